@@ -1,0 +1,73 @@
+#pragma once
+
+#include "framework/core/events/TIArgEventProvider.h"
+#include "framework/core/events/TListenerList.h"
+
+namespace Vesk::Core {
+
+// Event provider for listeners that take an argument. Unlike CEventProvider each pass keeps its
+// own position, read after the command returns: an entry appended during a pass always runs in
+// it, and after a nested pass the outer one goes on with its own next entry. Running entries are
+// skipped by nested passes. Single-threaded.
+template <class Arg>
+class TArgEventProvider : public TIArgEventProvider<Arg>, public TIArgNotify<Arg> {
+public:
+    using Command = TIArgCommand<Arg>;
+    using Entry = TListenerEntry<Command>;
+
+    TArgEventProvider() = default;
+    TArgEventProvider(TArgEventProvider const&) = delete;
+    TArgEventProvider& operator=(TArgEventProvider const&) = delete;
+
+    Entry* AddListener(Command* command) override { return m_listeners.Append(command); }
+    void AddListenerRef(Command& command) override { AddListener(&command); }
+    void RemoveListener(Command*& command, bool deleteCommand) override
+    {
+        if (!command)
+            return;
+        RemoveAll(command);
+        if (deleteCommand) {
+            delete command;
+            command = nullptr;
+        }
+    }
+    void RemoveListenerRef(Command& command) override
+    {
+        Command* pointer = &command;
+        RemoveListener(pointer, false);
+    }
+    // Frees the entries; the commands stay with their owners.
+    ~TArgEventProvider() override = default;
+
+    void Notify(Arg arg) override
+    {
+        TListenerPassScope<Command> pass(m_listeners);
+        for (Entry* entry = m_listeners.First(); entry; entry = List::LiveFrom(entry->next)) {
+            if (entry->busy)
+                continue;
+            entry->busy = true;
+            struct CClear {
+                Entry* entry;
+                ~CClear() { entry->busy = false; }
+            } clear{entry};
+            entry->command->Execute(static_cast<Arg>(arg));
+        }
+    }
+
+private:
+    using List = TListenerList<Command>;
+
+    void RemoveAll(Command const* command)
+    {
+        Entry* entry = m_listeners.Find(command);
+        while (entry) {
+            Entry* next = entry->next; // read first: Remove may free entry
+            m_listeners.Remove(entry);
+            entry = List::FindFrom(command, next);
+        }
+    }
+
+    List m_listeners;
+};
+
+} // namespace Vesk::Core

@@ -1,0 +1,339 @@
+// Re-entry table of the two single-threaded event providers: listeners that add, remove or notify
+// while a pass runs. Run under ASan: a pass that touched a removed entry would be reported.
+#include "framework/core/events/CEventProvider.h"
+#include "framework/core/events/TArgEventProvider.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace Vesk::Core {
+namespace {
+
+class CHarness;
+
+// A listener usable on both providers; it logs its name and runs its action on its first run only.
+class CProbe : public ICommand, public TIArgCommand<int> {
+public:
+    CProbe(CHarness& harness, char name) : m_harness(harness), m_name(name) {}
+    void Execute() override;
+    void Execute(int arg) override;
+
+    std::function<void(CHarness&)> action;
+
+private:
+    CHarness& m_harness;
+    char m_name;
+    bool m_ran = false;
+};
+
+// Drives one provider kind through the same script.
+class CHarness {
+public:
+    explicit CHarness(bool argProvider) : m_arg(argProvider)
+    {
+        for (char name : std::string("ABCDE"))
+            m_probes[name] = std::make_unique<CProbe>(*this, name);
+    }
+    CProbe& Probe(char name) { return *m_probes.at(name); }
+    void On(char name, std::function<void(CHarness&)> action) { Probe(name).action = std::move(action); }
+    void Add(char name)
+    {
+        if (m_arg)
+            m_argProvider.AddListener(&Probe(name));
+        else
+            m_provider.AddListener(&Probe(name));
+    }
+    void Remove(char name)
+    {
+        if (m_arg) {
+            TIArgCommand<int>* command = &Probe(name);
+            m_argProvider.RemoveListener(command, false);
+        } else {
+            ICommand* command = &Probe(name);
+            m_provider.RemoveListener(command, false);
+        }
+    }
+    void Notify()
+    {
+        if (m_arg)
+            m_argProvider.Notify(7);
+        else
+            m_provider.Notify();
+    }
+    void SetEnabled(bool enabled) { m_provider.SetEnabled(enabled); }
+    // Two passes, logged as "first|second".
+    std::string TwoPasses()
+    {
+        log.clear();
+        Notify();
+        log += '|';
+        Notify();
+        return log;
+    }
+
+    std::string log;
+    bool argProvider() const { return m_arg; }
+
+private:
+    bool m_arg;
+    std::map<char, std::unique_ptr<CProbe>> m_probes;
+    // Declared after the probes so that the providers go first.
+    CEventProvider m_provider;
+    TArgEventProvider<int> m_argProvider;
+};
+
+void CProbe::Execute()
+{
+    m_harness.log += m_name;
+    if (!m_ran && action) {
+        m_ran = true;
+        action(m_harness);
+    }
+}
+
+void CProbe::Execute(int arg)
+{
+    EXPECT_EQ(arg, 7);
+    Execute();
+}
+
+struct CReentryCase {
+    char const* name;
+    char const* listeners;
+    std::function<void(CHarness&)> script;
+    char const* plain; // CEventProvider
+    char const* arg;   // TArgEventProvider
+};
+
+std::vector<CReentryCase> const& ReentryCases()
+{
+    static std::vector<CReentryCase> const cases = {
+        {"plain", "ABCD", nullptr, "ABCD|ABCD", "ABCD|ABCD"},
+        {"listener removes itself", "ABCD", [](CHarness& h) { h.On('B', [](CHarness& h) { h.Remove('B'); }); },
+         "ABCD|ACD", "ABCD|ACD"},
+        {"listener removes the next one", "ABCD", [](CHarness& h) { h.On('B', [](CHarness& h) { h.Remove('C'); }); },
+         "ABD|ABD", "ABD|ABD"},
+        {"listener removes an earlier one", "ABCD",
+         [](CHarness& h) { h.On('C', [](CHarness& h) { h.Remove('A'); }); }, "ABCD|BCD", "ABCD|BCD"},
+        {"listener removes itself and others", "ABCD",
+         [](CHarness& h) {
+             h.On('B', [](CHarness& h) {
+                 h.Remove('A');
+                 h.Remove('B');
+                 h.Remove('C');
+             });
+         },
+         "ABD|D", "ABD|D"},
+        {"last listener removes itself", "ABCD", [](CHarness& h) { h.On('D', [](CHarness& h) { h.Remove('D'); }); },
+         "ABCD|ABC", "ABCD|ABC"},
+        {"earlier listener adds one", "ABCD", [](CHarness& h) { h.On('B', [](CHarness& h) { h.Add('E'); }); },
+         "ABCDE|ABCDE", "ABCDE|ABCDE"},
+        // The plain provider has read its position before the last listener ran.
+        {"last listener adds one", "ABCD", [](CHarness& h) { h.On('D', [](CHarness& h) { h.Add('E'); }); },
+         "ABCD|ABCDE", "ABCDE|ABCDE"},
+        // Once C is removed B is the last entry: what it adds does not run in this pass.
+        {"listener adds one behind a removed last entry", "ABC",
+         [](CHarness& h) {
+             h.On('B', [](CHarness& h) {
+                 h.Remove('C');
+                 h.Add('E');
+             });
+         },
+         "AB|ABE", "ABE|ABE"},
+        {"listener removes and re-adds the next one", "ABCD",
+         [](CHarness& h) {
+             h.On('A', [](CHarness& h) {
+                 h.Remove('B');
+                 h.Add('B');
+             });
+         },
+         "ACDB|ACDB", "ACDB|ACDB"},
+        // Nested pass: the running C is skipped; the plain provider's outer pass ends after C,
+        // the argument provider's goes on with D.
+        {"listener notifies again", "ABCD", [](CHarness& h) { h.On('C', [](CHarness& h) { h.Notify(); }); },
+         "ABCABD|ABCD", "ABCABDD|ABCD"},
+        {"first listener notifies again", "ABC", [](CHarness& h) { h.On('A', [](CHarness& h) { h.Notify(); }); },
+         "ABC|ABC", "ABCBC|ABC"},
+        // The entry the outer pass is running is removed from inside the nested pass.
+        {"nested pass removes the outer running entry", "ABCD",
+         [](CHarness& h) {
+             h.On('B', [](CHarness& h) { h.Notify(); });
+             h.On('D', [](CHarness& h) { h.Remove('B'); });
+         },
+         "ABACD|ACD", "ABACDCD|ACD"},
+        // ... and the entry the outer pass would visit next.
+        {"nested pass removes the outer pass's next entry", "ABCD",
+         [](CHarness& h) {
+             h.On('B', [](CHarness& h) { h.Notify(); });
+             h.On('A', [](CHarness& h) { h.Remove('C'); });
+         },
+         "ABAD|ABD", "ABADD|ABD"},
+        {"nested pass removes every entry", "ABC",
+         [](CHarness& h) {
+             h.On('B', [](CHarness& h) { h.Notify(); });
+             h.On('C', [](CHarness& h) {
+                 h.Remove('A');
+                 h.Remove('B');
+                 h.Remove('C');
+             });
+         },
+         "ABAC|", "ABAC|"},
+        {"same command added twice runs twice", "AA", nullptr, "AA|AA", "AA|AA"},
+    };
+    return cases;
+}
+
+class CEventProviderReentry : public ::testing::TestWithParam<bool> {};
+
+TEST_P(CEventProviderReentry, Table)
+{
+    bool const argProvider = GetParam();
+    for (CReentryCase const& c : ReentryCases()) {
+        SCOPED_TRACE(c.name);
+        CHarness harness(argProvider);
+        if (c.script)
+            c.script(harness);
+        for (char const* name = c.listeners; *name; ++name)
+            harness.Add(*name);
+        EXPECT_EQ(harness.TwoPasses(), argProvider ? c.arg : c.plain);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Providers, CEventProviderReentry, ::testing::Values(false, true),
+                         [](auto const& info) { return info.param ? "TArgEventProvider" : "CEventProvider"; });
+
+TEST(CEventProvider, RemoveListenerTakesOneEntryTheArgProviderAll)
+{
+    CHarness plain(false);
+    plain.Add('A');
+    plain.Add('A');
+    plain.Remove('A');
+    EXPECT_EQ(plain.TwoPasses(), "A|A");
+
+    CHarness arg(true);
+    arg.Add('A');
+    arg.Add('B');
+    arg.Add('A');
+    arg.Remove('A');
+    EXPECT_EQ(arg.TwoPasses(), "B|B");
+}
+
+TEST(CEventProvider, DisabledProviderKeepsItsListeners)
+{
+    CHarness h(false);
+    h.Add('A');
+    h.Add('B');
+    h.SetEnabled(false);
+    EXPECT_EQ(h.TwoPasses(), "|");
+    h.SetEnabled(true);
+    EXPECT_EQ(h.TwoPasses(), "AB|AB");
+}
+
+// Counts its destructions; with selfRemove it removes (and deletes) itself from inside Execute.
+class CCountedCommand : public ICommand, public TIArgCommand<int> {
+public:
+    CCountedCommand(int& destroyed, int& runs) : m_destroyed(destroyed), m_runs(runs) {}
+    ~CCountedCommand() override { ++m_destroyed; }
+    void Execute() override
+    {
+        ++m_runs;
+        if (plain) {
+            ICommand* self = this;
+            plain->RemoveListener(self, true); // this is gone now
+            EXPECT_EQ(self, nullptr);
+        }
+    }
+    void Execute(int) override
+    {
+        ++m_runs;
+        if (arg) {
+            TIArgCommand<int>* self = this;
+            arg->RemoveListener(self, true);
+        }
+    }
+    CEventProvider* plain = nullptr;
+    TArgEventProvider<int>* arg = nullptr;
+
+private:
+    int& m_destroyed;
+    int& m_runs;
+};
+
+TEST(CEventProvider, ListenerDeletesItselfDuringThePass)
+{
+    int destroyed = 0, runs = 0;
+    CEventProvider provider;
+    auto* first = new CCountedCommand(destroyed, runs);
+    auto* self = new CCountedCommand(destroyed, runs);
+    CCountedCommand last(destroyed, runs);
+    self->plain = &provider;
+    provider.AddListener(first);
+    provider.AddListener(self);
+    provider.AddListener(&last);
+    provider.Notify();
+    EXPECT_EQ(runs, 3);
+    EXPECT_EQ(destroyed, 1);
+    provider.Notify();
+    EXPECT_EQ(runs, 5);
+    // Removing with deletion frees the command; the variable is nulled.
+    ICommand* variable = first;
+    provider.RemoveListener(variable, true);
+    EXPECT_EQ(variable, nullptr);
+    EXPECT_EQ(destroyed, 2);
+    provider.RemoveListenerRef(last);
+    provider.Notify();
+    EXPECT_EQ(runs, 5);
+}
+
+TEST(TArgEventProvider, ListenerDeletesItselfDuringThePass)
+{
+    int destroyed = 0, runs = 0;
+    TArgEventProvider<int> provider;
+    auto* self = new CCountedCommand(destroyed, runs);
+    CCountedCommand last(destroyed, runs);
+    self->arg = &provider;
+    provider.AddListener(self);
+    provider.AddListenerRef(last);
+    provider.Notify(1);
+    provider.Notify(1);
+    EXPECT_EQ(runs, 3);
+    EXPECT_EQ(destroyed, 1);
+}
+
+TEST(CEventProvider, RemovingAnUnregisteredCommandWithDeletionDestroysIt)
+{
+    int destroyed = 0, runs = 0;
+    CEventProvider plain;
+    ICommand* command = new CCountedCommand(destroyed, runs);
+    plain.RemoveListener(command, true);
+    EXPECT_EQ(command, nullptr);
+    EXPECT_EQ(destroyed, 1);
+    plain.RemoveListener(command, true); // null: nothing
+    EXPECT_EQ(destroyed, 1);
+
+    TArgEventProvider<int> arg;
+    TIArgCommand<int>* argCommand = new CCountedCommand(destroyed, runs);
+    arg.RemoveListener(argCommand, true);
+    EXPECT_EQ(argCommand, nullptr);
+    EXPECT_EQ(destroyed, 2);
+}
+
+TEST(CEventProvider, DestructionLeavesCommandsAlone)
+{
+    int destroyed = 0, runs = 0;
+    CCountedCommand command(destroyed, runs);
+    {
+        CEventProvider provider;
+        provider.AddListenerRef(command);
+        TArgEventProvider<int> arg;
+        arg.AddListenerRef(command);
+    }
+    EXPECT_EQ(destroyed, 0);
+}
+
+} // namespace
+} // namespace Vesk::Core
