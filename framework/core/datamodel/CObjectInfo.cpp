@@ -1,0 +1,137 @@
+#include "framework/core/datamodel/CObjectInfo.h"
+
+#include "framework/core/core/CCharString.h"
+
+namespace Vesk::DataModel {
+
+namespace {
+
+const Runtime::IClonableNamedObjectsFactory* CloneOf(const Runtime::IClonableNamedObjectsFactory* factory)
+{
+    return factory != nullptr ? factory->Clone() : nullptr;
+}
+
+} // namespace
+
+CObjectInfo::CObjectInfo(const char* name, const char* description, const Runtime::IClonableNamedObjectsFactory* factory)
+    : m_pName(Core::DuplicateText(name)),
+      m_pDescription(Core::DuplicateText(description)),
+      m_Factory(CloneOf(factory), true)
+{
+}
+
+CObjectInfo::CObjectInfo(const CObjectInfo& other)
+    : IConstObjectInfo(),
+      IObjectInfo(),
+      m_pName(Core::DuplicateText(other.m_pName)),
+      m_pDescription(Core::DuplicateText(other.m_pDescription)),
+      m_Factory(CloneOf(other.m_Factory.GetConst()), true)
+{
+}
+
+CObjectInfo::CObjectInfo(const IConstObjectInfo& other)
+    : m_pName(Core::DuplicateText(other.GetName())),
+      m_pDescription(Core::DuplicateText(other.GetDescription())),
+      m_Factory(CloneOf(other.GetFactory()), true)
+{
+}
+
+CObjectInfo::~CObjectInfo()
+{
+    delete[] m_pName;
+    delete[] m_pDescription;
+}
+
+const char* CObjectInfo::GetName() const
+{
+    return m_pName != nullptr ? m_pName : "";
+}
+
+const char* CObjectInfo::GetDescription() const
+{
+    return m_pDescription != nullptr ? m_pDescription : "";
+}
+
+const Runtime::IClonableNamedObjectsFactory* CObjectInfo::GetFactory() const
+{
+    return m_Factory.GetConst();
+}
+
+Core::IEventProvider& CObjectInfo::GetEventProvider() const
+{
+    return m_EventProvider;
+}
+
+void CObjectInfo::SetName(const char* name)
+{
+    Core::ReplaceText(m_pName, name);
+    m_EventProvider.Notify();
+}
+
+void CObjectInfo::SetDescription(const char* description)
+{
+    Core::ReplaceText(m_pDescription, description);
+    m_EventProvider.Notify();
+}
+
+void CObjectInfo::SetFactory(const Runtime::IClonableNamedObjectsFactory* factory)
+{
+    SetFactoryValue(factory);
+    m_EventProvider.Notify();
+}
+
+void CObjectInfo::SetFactoryValue(const Runtime::IClonableNamedObjectsFactory* factory)
+{
+    // Clone first: factory may be the one held now.
+    m_Factory.Set(CloneOf(factory), true);
+}
+
+void CObjectInfo::AttachFactory(const Runtime::IClonableNamedObjectsFactory* factory, bool owned)
+{
+    m_Factory.Set(factory, owned);
+    m_EventProvider.Notify();
+}
+
+void CObjectInfo::CopyNamesValues(const IConstObjectInfo& other)
+{
+    Core::ReplaceText(m_pName, other.GetName());
+    Core::ReplaceText(m_pDescription, other.GetDescription());
+}
+
+void CObjectInfo::CopyValues(const IConstObjectInfo& other)
+{
+    CopyNamesValues(other);
+    SetFactoryValue(other.GetFactory());
+}
+
+void CObjectInfo::CopyFrom(const IConstObjectInfo& other)
+{
+    CopyValues(other);
+    m_EventProvider.Notify();
+}
+
+void CObjectInfo::CopyNames(const IConstObjectInfo& other)
+{
+    CopyNamesValues(other);
+    m_EventProvider.Notify();
+}
+
+IObjectInfo& CObjectInfo::operator=(const IConstObjectInfo& other)
+{
+    CopyFrom(other);
+    return *this;
+}
+
+CObjectInfo& CObjectInfo::operator=(const CObjectInfo& other)
+{
+    CopyFrom(other);
+    return *this;
+}
+
+bool CObjectInfo::Equals(const IConstObjectInfo& other) const
+{
+    // Stored texts against the other's answers: an info with a null text equals no info.
+    return Core::TextEquals(m_pName, other.GetName()) && Core::TextEquals(m_pDescription, other.GetDescription());
+}
+
+} // namespace Vesk::DataModel

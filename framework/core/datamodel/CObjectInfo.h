@@ -1,0 +1,54 @@
+#pragma once
+
+#include "framework/core/core/TOwnership.h"
+#include "framework/core/datamodel/IObjectInfo.h"
+#include "framework/core/events/CEventProvider.h"
+
+namespace Vesk::DataModel {
+
+// The shared implementation of object descriptions; the info records of parameters, curves,
+// strings, buses and the rest derive from it (IObjectInfo is a virtual base, so it exists once
+// per object). Not thread-safe: changed on the thread that owns the model; listeners run inside
+// the setter and see the new values.
+class CObjectInfo : public virtual IObjectInfo
+{
+public:
+    // Copies both texts (null stays null) and stores a clone of the factory when one is given.
+    explicit CObjectInfo(const char* name = nullptr, const char* description = nullptr,
+                         const Runtime::IClonableNamedObjectsFactory* factory = nullptr);
+    // Copies the other's stored texts (null stays null) and clones its factory.
+    CObjectInfo(const CObjectInfo& other);
+    // Takes GetName and GetDescription (so the copies are never null) and a clone of GetFactory.
+    explicit CObjectInfo(const IConstObjectInfo& other);
+    ~CObjectInfo() override;
+
+    const char* GetName() const override;
+    const char* GetDescription() const override;
+    const Runtime::IClonableNamedObjectsFactory* GetFactory() const override;
+    Core::IEventProvider& GetEventProvider() const override;
+
+    void SetName(const char* name) override;
+    void SetDescription(const char* description) override;
+    void SetFactory(const Runtime::IClonableNamedObjectsFactory* factory) override;
+    void CopyFrom(const IConstObjectInfo& other) override;
+    void CopyNames(const IConstObjectInfo& other) override;
+    IObjectInfo& operator=(const IConstObjectInfo& other) override;
+    CObjectInfo& operator=(const CObjectInfo& other);
+    bool Equals(const IConstObjectInfo& other) const override;
+
+    // The same changes without notifying, for the copy operations of derived info classes.
+    void CopyValues(const IConstObjectInfo& other);
+    void CopyNamesValues(const IConstObjectInfo& other);
+    void SetFactoryValue(const Runtime::IClonableNamedObjectsFactory* factory);
+    // Stores factory as it is (no clone) with the given owned flag, deleting the previous one
+    // when it was owned and differs; notifies.
+    void AttachFactory(const Runtime::IClonableNamedObjectsFactory* factory, bool owned);
+
+private:
+    mutable Core::CEventProvider m_EventProvider;
+    char* m_pName = nullptr;
+    char* m_pDescription = nullptr;
+    Core::TOwnership<const Runtime::IClonableNamedObjectsFactory> m_Factory;
+};
+
+} // namespace Vesk::DataModel

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "framework/core/core/TOwnership.h"
+#include "framework/core/runtime/IDynamicObject.h"
+
+namespace Vesk::Runtime {
+
+// A dynamic object built from members of any type, each kept under an interface identifier in
+// a TOwnership holder that the object owns (the holder deletes its member when its flag is set).
+class CDynamicObject : public IDynamicObject
+{
+public:
+    CDynamicObject() = default;
+    ~CDynamicObject() override;
+    CDynamicObject(const CDynamicObject&) = delete;
+    CDynamicObject& operator=(const CDynamicObject&) = delete;
+
+    void* GetMember(const char* id) override;
+    const void* GetMember(const char* id) const override;
+    using IDynamicObject::GetMemberAs;
+
+    // Takes the holder (heap-allocated) over and files it under a copy of id. When id is null,
+    // empty or present already, the holder is destroyed at once (deleting its member when owned)
+    // and false is returned.
+    template <class T>
+    bool AddMember(Core::TOwnership<T>* holder, const char* id)
+    {
+        return AddHolder(std::make_unique<THolder<T>>(holder), id);
+    }
+
+private:
+    // Type-erased face of a TOwnership<T>, so members of different types share one map.
+    class IHolder
+    {
+    public:
+        virtual void* Get() const = 0;
+        virtual ~IHolder() = default;
+    };
+    template <class T>
+    class THolder : public IHolder
+    {
+    public:
+        explicit THolder(Core::TOwnership<T>* holder) : m_pHolder(holder) {}
+        void* Get() const override { return m_pHolder ? static_cast<void*>(m_pHolder->Get()) : nullptr; }
+
+    private:
+        std::unique_ptr<Core::TOwnership<T>> m_pHolder;
+    };
+    struct CLess
+    {
+        bool operator()(const char* a, const char* b) const;
+    };
+
+    bool AddHolder(std::unique_ptr<IHolder> holder, const char* id);
+
+    std::map<const char*, std::unique_ptr<IHolder>, CLess> m_Members; // keys are owned copies
+};
+
+} // namespace Vesk::Runtime

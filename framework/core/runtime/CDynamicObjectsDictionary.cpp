@@ -1,0 +1,118 @@
+#include "framework/core/runtime/CDynamicObjectsDictionary.h"
+
+#include "framework/core/containers/TStdConstIterator.h"
+#include "framework/core/containers/TStdConstValueIterator.h"
+#include "framework/core/containers/TStdIterator.h"
+#include "framework/core/containers/TStdPairFirstValueAccess.h"
+#include "framework/core/core/CCharString.h"
+
+namespace Vesk::Runtime {
+
+CDynamicObjectsDictionary::CDynamicObjectsDictionary()
+{
+    m_Map.max_load_factor(1.0f);
+}
+
+CDynamicObjectsDictionary::~CDynamicObjectsDictionary()
+{
+    // Listeners that outlive the dictionary see every entry leave.
+    Clear();
+}
+
+IDynamicObject* CDynamicObjectsDictionary::Find(const char* name) const
+{
+    if (name == nullptr)
+        return nullptr;
+    auto found = m_Map.find(name);
+    return found != m_Map.end() ? found->second.holder->Get() : nullptr;
+}
+
+Containers::IIterator<IDynamicObject>* CDynamicObjectsDictionary::NewIterator() const
+{
+    return new Containers::TStdIterator<IDynamicObject, Map, CDicoConverter>(&m_Map);
+}
+
+Containers::IConstIterator<IDynamicObject>* CDynamicObjectsDictionary::NewConstIterator() const
+{
+    return new Containers::TStdConstIterator<IDynamicObject, Map, CDicoConstConverter>(&m_Map);
+}
+
+Containers::IConstValueIterator<const char*>* CDynamicObjectsDictionary::NewNamesIterator() const
+{
+    return new Containers::TStdConstValueIterator<const char*, Map, Containers::TStdPairFirstValueAccess<const char*>>(
+        &m_Map);
+}
+
+bool CDynamicObjectsDictionary::Add(const char* name, IDynamicObject* object, bool owned)
+{
+    auto holder = std::make_unique<Holder>(object, owned);
+    if (name == nullptr || m_Map.find(name) != m_Map.end())
+        return false; // the new holder deletes the object when owned
+    std::unique_ptr<char[]> key(Core::DuplicateText(name));
+    auto inserted = m_Map.emplace(key.get(), CSlot{std::move(holder), ++m_NextSerial});
+    key.release();
+    Entry entry{inserted.first->first, object};
+    m_Added.Notify(entry);
+    return true;
+}
+
+std::unique_ptr<CDynamicObjectsDictionary::Holder> CDynamicObjectsDictionary::Take(const char* key, std::uint64_t serial)
+{
+    auto found = m_Map.find(key);
+    if (found == m_Map.end() || found->second.serial != serial)
+        return nullptr;
+    std::unique_ptr<Holder> taken = std::move(found->second.holder);
+    const char* storedKey = found->first;
+    m_Map.erase(found);
+    delete[] storedKey;
+    return taken;
+}
+
+std::unique_ptr<CDynamicObjectsDictionary::Holder> CDynamicObjectsDictionary::NotifyAndTake(Map::iterator position,
+                                                                                            const char* name)
+{
+    // The entry is looked up again after the listeners ran, by a private copy of its name: a
+    // listener may remove it (freeing the stored name, which may be the caller's name too) or
+    // change the map.
+    const std::uint64_t serial = position->second.serial;
+    Core::CCharString key(position->first);
+    Entry entry{name != nullptr ? name : key.GetString(), position->second.holder->Get()};
+    m_Removed.Notify(entry);
+    return Take(key.GetString(), serial);
+}
+
+void CDynamicObjectsDictionary::Remove(const char* name)
+{
+    if (name == nullptr)
+        return;
+    auto found = m_Map.find(name);
+    if (found == m_Map.end())
+        return;
+    NotifyAndTake(found, name); // the returned holder deletes an owned object
+}
+
+IDynamicObject* CDynamicObjectsDictionary::Detach(const char* name, bool& owned)
+{
+    owned = false;
+    if (name == nullptr)
+        return nullptr;
+    auto found = m_Map.find(name);
+    if (found == m_Map.end())
+        return nullptr;
+    const bool wasOwned = found->second.holder->IsOwned();
+    std::unique_ptr<Holder> taken = NotifyAndTake(found, name);
+    if (!taken)
+        return nullptr; // a listener removed the entry (and its object) meanwhile
+    owned = wasOwned;
+    return taken->Detach();
+}
+
+void CDynamicObjectsDictionary::Clear()
+{
+    // One entry at a time, looked up afresh after its listeners ran, so that listeners may
+    // change the dictionary without invalidating the walk.
+    while (!m_Map.empty())
+        NotifyAndTake(m_Map.begin(), nullptr);
+}
+
+} // namespace Vesk::Runtime

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "framework/core/core/TOwnership.h"
+#include "framework/core/coreutilities/CCharEquals.h"
+#include "framework/core/coreutilities/CCharHash.h"
+#include "framework/core/events/TArgEventProvider.h"
+#include "framework/core/runtime/IDynamicObjectsDictionary.h"
+
+namespace Vesk::Runtime {
+
+// Dynamic objects kept by name. Listeners of the removed event run while the entry is still in
+// the dictionary; listeners of the added event run after insertion. Listeners may change the
+// dictionary (the entry being added or removed included). Single-threaded: used on the thread
+// that owns the model or the skin.
+class CDynamicObjectsDictionary : public virtual IDynamicObjectsDictionary
+{
+public:
+    using Holder = Core::TOwnership<IDynamicObject>;
+    // An entry's holder, with a serial number that tells a re-added entry from the one a pass started
+    // with (listeners may remove and re-add names while they run).
+    struct CSlot
+    {
+        std::unique_ptr<Holder> holder;
+        std::uint64_t serial = 0;
+    };
+    using Map = std::unordered_map<const char*, CSlot, CoreUtilities::CCharHash, CoreUtilities::CCharEquals>;
+
+    // Iterator accessors: the held object, writable or const. Entries are expected to hold objects.
+    struct CDicoConverter
+    {
+        IDynamicObject& operator()(Map::value_type& element) const { return *element.second.holder->Get(); }
+    };
+    struct CDicoConstConverter
+    {
+        const IDynamicObject& operator()(const Map::value_type& element) const { return *element.second.holder->GetConst(); }
+    };
+
+    CDynamicObjectsDictionary();
+    ~CDynamicObjectsDictionary() override;
+    CDynamicObjectsDictionary(const CDynamicObjectsDictionary&) = delete;
+    CDynamicObjectsDictionary& operator=(const CDynamicObjectsDictionary&) = delete;
+
+    IDynamicObject* Find(const char* name) const override;
+    Containers::IIterator<IDynamicObject>* NewIterator() const override;
+    Containers::IConstIterator<IDynamicObject>* NewConstIterator() const override;
+    Containers::IConstValueIterator<const char*>* NewNamesIterator() const override;
+    EntryEventProvider& GetAddedEventProvider() const override { return m_Added; }
+    EntryEventProvider& GetRemovedEventProvider() const override { return m_Removed; }
+
+    void Clear() override;
+    bool Add(const char* name, IDynamicObject* object, bool owned) override;
+    void Remove(const char* name) override;
+    IDynamicObject* Detach(const char* name, bool& owned) override;
+
+private:
+    // Takes the entry of key out of the map after its listeners ran, provided it is still the
+    // entry of that serial (a listener may have removed or replaced it meanwhile); returns its holder.
+    std::unique_ptr<Holder> Take(const char* key, std::uint64_t serial);
+    // Tells the removed listeners about the entry at position, then takes it out.
+    std::unique_ptr<Holder> NotifyAndTake(Map::iterator position, const char* name);
+
+    mutable Map m_Map; // keys are owned copies (array new); iterators hand out writable objects
+    mutable Core::TArgEventProvider<Entry&> m_Added;
+    mutable Core::TArgEventProvider<Entry&> m_Removed;
+    std::uint64_t m_NextSerial = 0;
+};
+
+} // namespace Vesk::Runtime
