@@ -1,0 +1,430 @@
+#include "framework/core/serialization/CMemDataObject.h"
+
+#include "framework/core/serialization/CDataBuffer.h"
+#include "framework/core/serialization/CMemDataObjectWriter.h"
+#include "framework/core/serialization/TStdContainerDeSerializer.h"
+#include "framework/core/serialization/TStdContainerSerializer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <list>
+
+namespace Vesk::Serialization {
+
+namespace {
+
+const unsigned char kMagic[4] = {'V', 's', 'M', 'm'};
+constexpr std::size_t kHeaderSize = 12;
+
+bool TextLess(const char* a, const char* b)
+{
+    return std::strcmp(a != nullptr ? a : "", b != nullptr ? b : "") < 0;
+}
+
+char* CopyName(const char* name)
+{
+    const std::size_t length = std::strlen(name);
+    char* copy = new char[length + 1];
+    std::memcpy(copy, name, length + 1);
+    return copy;
+}
+
+} // namespace
+
+CMemDataObject::CMemDataObject(const Containers::IConstNamedAttributes* context) : m_context(context)
+{
+}
+
+CMemDataObject::CMemDataObject(const CMemDataObject& other) : m_context(other.m_context)
+{
+    other.WriteValuesTo(*this);
+}
+
+CMemDataObject::~CMemDataObject()
+{
+    Clear();
+}
+
+CDataBuffer* CMemDataObject::Find(const char* name) const
+{
+    if (name == nullptr)
+        return nullptr;
+    const auto found = m_values.find(name);
+    return found != m_values.end() ? found->second : nullptr;
+}
+
+const CDataBuffer* CMemDataObject::GetBuffer(const char* name) const
+{
+    return Find(name);
+}
+
+bool CMemDataObject::Insert(const char* name, CDataBuffer* buffer)
+{
+    if (name == nullptr || name[0] == '\0' || m_values.find(name) != m_values.end()) {
+        delete buffer;
+        return false;
+    }
+    char* key = CopyName(name);
+    m_values.emplace(key, buffer);
+    return true;
+}
+
+CDataBuffer* CMemDataObject::NewBufferFor(const char* name)
+{
+    RemoveValue(name);
+    return new CDataBuffer(0, m_context);
+}
+
+void CMemDataObject::Store(const char* name, CDataBuffer* buffer)
+{
+    Insert(name, buffer);
+}
+
+bool CMemDataObject::IsIncremental() const { return m_incremental; }
+const Containers::IConstNamedAttributes* CMemDataObject::GetContext() const { return m_context; }
+bool CMemDataObject::HasValue(const char* name) const { return Find(name) != nullptr; }
+
+bool CMemDataObject::ReadBool(const char* name, bool& value) const
+{
+    const CDataBuffer* buffer = Find(name);
+    return buffer != nullptr && buffer->ReadBool(value);
+}
+
+bool CMemDataObject::ReadInt(const char* name, std::int32_t& value) const
+{
+    const CDataBuffer* buffer = Find(name);
+    return buffer != nullptr && buffer->ReadInt(value);
+}
+
+bool CMemDataObject::ReadInt64(const char* name, std::int64_t& value) const
+{
+    const CDataBuffer* buffer = Find(name);
+    return buffer != nullptr && buffer->ReadInt64(value);
+}
+
+bool CMemDataObject::ReadFloat(const char* name, float& value) const
+{
+    const CDataBuffer* buffer = Find(name);
+    return buffer != nullptr && buffer->ReadFloat(value);
+}
+
+bool CMemDataObject::ReadDouble(const char* name, double& value) const
+{
+    const CDataBuffer* buffer = Find(name);
+    return buffer != nullptr && buffer->ReadDouble(value);
+}
+
+bool CMemDataObject::ReadString(const char* name, char*& text) const
+{
+    const CDataBuffer* buffer = Find(name);
+    return buffer != nullptr && buffer->ReadString(text);
+}
+
+bool CMemDataObject::ReadData(const char* name, unsigned char*& data, std::int32_t& size) const
+{
+    std::size_t size64 = 0;
+    const bool result = ReadData64(name, data, size64);
+    size = static_cast<std::int32_t>(size64);
+    return result;
+}
+
+bool CMemDataObject::ReadData64(const char* name, unsigned char*& data, std::size_t& size) const
+{
+    const CDataBuffer* buffer = Find(name);
+    return buffer != nullptr && buffer->ReadData64(data, size);
+}
+
+bool CMemDataObject::ReadObject(const char* name, IDeSerialize& object) const
+{
+    const CDataBuffer* buffer = Find(name);
+    return buffer != nullptr && buffer->ReadObject(object);
+}
+
+bool CMemDataObject::ReadDataInto(const char* name, void* buffer, std::size_t& capacity) const
+{
+    const CDataBuffer* value = Find(name);
+    return value != nullptr && value->ReadDataInto(buffer, capacity);
+}
+
+bool CMemDataObject::WriteBool(const char* name, const bool& value)
+{
+    CDataBuffer* buffer = NewBufferFor(name);
+    const bool result = buffer->WriteBool(value);
+    Store(name, buffer);
+    return result;
+}
+
+bool CMemDataObject::WriteInt(const char* name, const std::int32_t& value)
+{
+    CDataBuffer* buffer = NewBufferFor(name);
+    const bool result = buffer->WriteInt(value);
+    Store(name, buffer);
+    return result;
+}
+
+bool CMemDataObject::WriteInt64(const char* name, const std::int64_t& value)
+{
+    CDataBuffer* buffer = NewBufferFor(name);
+    const bool result = buffer->WriteInt64(value);
+    Store(name, buffer);
+    return result;
+}
+
+bool CMemDataObject::WriteFloat(const char* name, const float& value)
+{
+    CDataBuffer* buffer = NewBufferFor(name);
+    const bool result = buffer->WriteFloat(value);
+    Store(name, buffer);
+    return result;
+}
+
+bool CMemDataObject::WriteDouble(const char* name, const double& value)
+{
+    CDataBuffer* buffer = NewBufferFor(name);
+    const bool result = buffer->WriteDouble(value);
+    Store(name, buffer);
+    return result;
+}
+
+bool CMemDataObject::WriteString(const char* name, const char* text)
+{
+    CDataBuffer* buffer = NewBufferFor(name);
+    const bool result = buffer->WriteString(text);
+    Store(name, buffer);
+    return result;
+}
+
+bool CMemDataObject::WriteData(const char* name, const void* data, std::size_t size)
+{
+    CDataBuffer* buffer = NewBufferFor(name);
+    const bool result = buffer->WriteData(data, size);
+    Store(name, buffer);
+    return result;
+}
+
+bool CMemDataObject::WriteObject(const char* name, const ISerialize& object)
+{
+    CDataBuffer* buffer = NewBufferFor(name);
+    const bool result = buffer->WriteObject(object);
+    Store(name, buffer);
+    return result;
+}
+
+bool CMemDataObject::RemoveValue(const char* name)
+{
+    if (name == nullptr)
+        return true;
+    const auto found = m_values.find(name);
+    if (found != m_values.end()) {
+        const char* key = found->first;
+        CDataBuffer* buffer = found->second;
+        m_values.erase(found);
+        delete[] key;
+        delete buffer;
+    }
+    return true;
+}
+
+void CMemDataObject::Clear()
+{
+    for (auto& entry : m_values) {
+        delete[] entry.first;
+        delete entry.second;
+    }
+    m_values.clear();
+}
+
+bool CMemDataObject::WriteValuesTo(IWriteDataStream& stream) const
+{
+    bool result = true;
+    for (const auto& entry : m_values) {
+        const bool written = entry.second->WriteTo(stream, entry.first);
+        result = written && result;
+    }
+    return result;
+}
+
+bool CMemDataObjectWriter::Serialize(IWriteDataStream& stream) const
+{
+    return m_object != nullptr && m_object->WriteValuesTo(stream);
+}
+
+bool CMemDataObject::CMemDataSerializer::Serialize(IWriteDataStream& stream) const
+{
+    bool result = true;
+    for (const auto& entry : m_object->m_values) {
+        const bool written = stream.WriteObject(entry.first, *static_cast<const ISerialize*>(entry.second));
+        result = written && result;
+    }
+    return result;
+}
+
+bool CMemDataObject::CMemDataDeSerializer::DeSerialize(const IReadDataStream& stream)
+{
+    bool result = true;
+    for (const char* name : *m_names) {
+        if (name == nullptr)
+            continue;
+        if (CDataBuffer* buffer = m_object->Find(name)) {
+            const bool read = stream.ReadObject(name, *static_cast<IDeSerialize*>(buffer));
+            result = read && result;
+        } else {
+            auto* fresh = new CDataBuffer(0, nullptr);
+            const bool read = stream.ReadObject(name, *static_cast<IDeSerialize*>(fresh));
+            result = read && result;
+            m_object->Insert(name, fresh);
+        }
+    }
+    return result;
+}
+
+bool CMemDataObject::Serialize(IWriteDataStream& stream) const
+{
+    std::list<const char*> names;
+    for (const auto& entry : m_values)
+        names.push_back(entry.first);
+    names.sort(TextLess);
+    const TStdContainerSerializer<const char*> idsWriter(names, "id");
+    const bool idsWritten = stream.WriteObject("ids", idsWriter);
+    const CMemDataSerializer dataWriter(*this);
+    const bool dataWritten = stream.WriteObject("data", dataWriter);
+    return idsWritten && dataWritten;
+}
+
+bool CMemDataObject::DeSerialize(const IReadDataStream& stream)
+{
+    const bool incremental = stream.IsIncremental();
+    std::list<char*> read(m_values.size(), nullptr);
+    TStdContainerDeSerializer<char*> idsReader(read, "id");
+    const bool result = stream.ReadObject("ids", idsReader);
+
+    std::vector<const char*> current;
+    current.reserve(m_values.size());
+    for (const auto& entry : m_values)
+        current.push_back(entry.first);
+    std::sort(current.begin(), current.end(), TextLess);
+
+    std::vector<const char*> names;
+    names.reserve(read.size());
+    if (incremental && !read.empty()) {
+        auto position = current.begin();
+        for (const char* name : read) {
+            if (position != current.end()) {
+                names.push_back(name != nullptr ? name : *position);
+                ++position;
+            } else {
+                names.push_back(name);
+            }
+        }
+    } else {
+        names.assign(read.begin(), read.end());
+    }
+
+    // Remove every current name that the new names lack; both walks go in ascending order, as
+    // Serialize writes the "ids".
+    std::vector<const char*> doomed;
+    {
+        auto position = names.begin();
+        for (const char* name : current) {
+            while (position != names.end() && TextLess(*position, name))
+                ++position;
+            if (position == names.end() || std::strcmp(*position != nullptr ? *position : "", name) != 0)
+                doomed.push_back(name);
+        }
+    }
+    // The new names may point at current keys (incremental walk); keep copies of those that are removed.
+    for (const char*& name : names) {
+        if (name != nullptr && std::find(doomed.begin(), doomed.end(), name) != doomed.end())
+            name = nullptr;
+    }
+    for (const char* name : doomed) {
+        char* copy = CopyName(name);
+        RemoveValue(copy);
+        delete[] copy;
+    }
+
+    CMemDataDeSerializer dataReader(*this, names);
+    stream.ReadObject("data", dataReader);
+
+    for (char* name : read)
+        delete[] name;
+    return result;
+}
+
+std::size_t CMemDataObject::GetBinarySize() const
+{
+    std::size_t size = kHeaderSize;
+    for (const auto& entry : m_values)
+        size += std::strlen(entry.first) + 1 + entry.second->GetBinarySize();
+    return size;
+}
+
+bool CMemDataObject::WriteBinary(unsigned char* block, std::size_t& size) const
+{
+    std::memcpy(block, kMagic, sizeof kMagic);
+    const std::uint64_t count = m_values.size();
+    std::memcpy(block + 4, &count, sizeof count);
+    std::size_t used = kHeaderSize;
+    bool result = true;
+    for (const auto& entry : m_values) {
+        const std::size_t nameSize = std::strlen(entry.first) + 1;
+        std::memcpy(block + used, entry.first, nameSize);
+        used += nameSize;
+        std::size_t entrySize = 0;
+        result = entry.second->WriteBinary(block + used, entrySize);
+        used += entrySize;
+        if (!result)
+            break;
+    }
+    size = used;
+    return result;
+}
+
+bool CMemDataObject::ReadBinary(const unsigned char* block, std::size_t& size)
+{
+    return ReadBinaryAt(block, size, 0);
+}
+
+bool CMemDataObject::ReadBinaryAt(const unsigned char* block, std::size_t& size, int depth)
+{
+    const std::size_t available = size;
+    size = 0;
+    Clear();
+    if (block == nullptr || available < kHeaderSize || std::memcmp(block, kMagic, sizeof kMagic) != 0)
+        return false;
+    std::uint64_t count = 0;
+    std::memcpy(&count, block + 4, sizeof count);
+    std::size_t cursor = kHeaderSize;
+    bool ok = true;
+    // The count is only a bound on the walk; nothing is allocated from it.
+    for (std::uint64_t index = 0; index < count && ok; ++index) {
+        if (cursor >= available)
+            break; // fewer entries than announced, ending on an entry boundary
+        const unsigned char* name = block + cursor;
+        const void* end = std::memchr(name, '\0', available - cursor);
+        if (end == nullptr || end == name) {
+            ok = false;
+            break;
+        }
+        const std::size_t nameSize = static_cast<const unsigned char*>(end) - name + 1;
+        cursor += nameSize;
+        if (cursor >= available) {
+            ok = false;
+            break;
+        }
+        auto* buffer = new CDataBuffer(0, nullptr);
+        std::size_t entrySize = available - cursor;
+        ok = buffer->ReadBinary(block + cursor, entrySize, depth);
+        Insert(reinterpret_cast<const char*>(name), buffer);
+        cursor += entrySize;
+    }
+    if (!ok) {
+        // A malformed block is refused as a whole, never half applied.
+        Clear();
+        return false;
+    }
+    size = cursor;
+    return true;
+}
+
+} // namespace Vesk::Serialization

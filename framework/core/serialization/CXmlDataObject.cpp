@@ -1,0 +1,100 @@
+#include "framework/core/serialization/CXmlDataObject.h"
+
+#include <tinyxml2.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace Vesk::Serialization {
+
+namespace {
+
+tinyxml2::XMLElement* NewDocumentRoot(tinyxml2::XMLDocument& document, const char* rootName)
+{
+    document.InsertEndChild(document.NewDeclaration());
+    return static_cast<tinyxml2::XMLElement*>(
+        document.InsertEndChild(document.NewElement(rootName != nullptr ? rootName : "Root")));
+}
+
+} // namespace
+
+CXmlDataObject::CXmlDataObject(const char* rootName, std::int32_t mode)
+    : CXmlDocHolder(), CXmlBaseDataObject(nullptr, mode, nullptr, false)
+{
+    SetCurrentElement(NewDocumentRoot(GetDocument(), rootName));
+}
+
+CXmlDataObject::CXmlDataObject(const CXmlDataObject& other)
+    : CXmlDocHolder(), CXmlBaseDataObject(nullptr, other.GetMode(), other.GetContext(), other.IsIncremental())
+{
+    char* text = nullptr;
+    other.SaveToText(text);
+    LoadFromText(text);
+    delete[] text;
+}
+
+CXmlDataObject::~CXmlDataObject() = default;
+
+bool CXmlDataObject::SaveToText(char*& text) const
+{
+    tinyxml2::XMLPrinter printer(nullptr, true);
+    GetDocument().Print(&printer);
+    const int size = printer.CStrSize(); // includes the terminator
+    text = new char[size > 0 ? size : 1];
+    if (size > 0)
+        std::memcpy(text, printer.CStr(), static_cast<std::size_t>(size));
+    else
+        text[0] = '\0';
+    return true;
+}
+
+bool CXmlDataObject::LoadFromText(const char* text, long long length)
+{
+    tinyxml2::XMLDocument& document = GetDocument();
+    document.Clear();
+    SetCurrentElement(nullptr);
+    if (text == nullptr)
+        return false;
+    const std::size_t bytes = length < 0 ? std::strlen(text) : static_cast<std::size_t>(length);
+    if (document.Parse(text, bytes) != tinyxml2::XML_SUCCESS) {
+        document.Clear();
+        return false;
+    }
+    SetCurrentElement(document.FirstChildElement());
+    return GetCurrentElement() != nullptr;
+}
+
+bool CXmlDataObject::LoadFromFile(const char* path)
+{
+    tinyxml2::XMLDocument& document = GetDocument();
+    document.Clear();
+    SetCurrentElement(nullptr);
+    if (path == nullptr || document.LoadFile(path) != tinyxml2::XML_SUCCESS) {
+        document.Clear();
+        return false;
+    }
+    SetCurrentElement(document.FirstChildElement());
+    return GetCurrentElement() != nullptr;
+}
+
+bool CXmlDataObject::SaveToFile(const char* path) const
+{
+    if (path == nullptr)
+        return false;
+    // Created 0644 whatever the process umask allows; the document holds nothing private by itself.
+    const int descriptor = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (descriptor < 0)
+        return false;
+    std::FILE* file = ::fdopen(descriptor, "w");
+    if (file == nullptr) {
+        ::close(descriptor);
+        return false;
+    }
+    const bool printed = GetDocument().SaveFile(file, false) == tinyxml2::XML_SUCCESS;
+    const bool closed = std::fclose(file) == 0;
+    return printed && closed;
+}
+
+} // namespace Vesk::Serialization

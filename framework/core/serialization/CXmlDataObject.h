@@ -1,0 +1,28 @@
+#pragma once
+#include "framework/core/serialization/CXmlBaseDataObject.h"
+#include "framework/core/serialization/CXmlDocHolder.h"
+
+namespace Vesk::Serialization {
+
+// A whole XML document with a data stream on its root element: the form of presets, settings,
+// plug-in states and clipboard contents. New documents start with the XML declaration and one root
+// element.
+class CXmlDataObject : public CXmlDocHolder, public CXmlBaseDataObject {
+public:
+    explicit CXmlDataObject(const char* rootName = "Root", std::int32_t mode = eAttributeMode);
+    // Takes the other's mode, context and incremental flag and a parsed copy of its text.
+    CXmlDataObject(const CXmlDataObject& other);
+    CXmlDataObject& operator=(const CXmlDataObject&) = delete;
+    ~CXmlDataObject() override;
+
+    // Prints the document compactly into a new[] text that the caller frees with delete[]; always true.
+    bool SaveToText(char*& text) const;
+    // Replaces the document by the parsed text (length -1: up to the NUL). On success the first element,
+    // whatever its name, becomes current. On failure the document is empty and every access fails.
+    bool LoadFromText(const char* text, long long length = -1);
+    bool LoadFromFile(const char* path);
+    // Writes the document in indented form; false when the file cannot be written.
+    bool SaveToFile(const char* path) const;
+};
+
+} // namespace Vesk::Serialization
