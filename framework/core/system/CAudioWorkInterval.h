@@ -1,0 +1,34 @@
+#pragma once
+
+#include "framework/core/system/CWorkgroupHandle.h"
+
+namespace Vesk::System {
+
+// A realtime work interval: threads join it as a workgroup, and the thread
+// that runs an audio block declares the block's start and deadline.
+class CAudioWorkInterval {
+public:
+    CAudioWorkInterval();
+    ~CAudioWorkInterval();
+
+    CAudioWorkInterval(const CAudioWorkInterval&) = delete;
+    CAudioWorkInterval& operator=(const CAudioWorkInterval&) = delete;
+
+    // A null name gives "Tarnwick Audio Realtime Group".
+    void Create(const char* name);
+    bool IsCurrentThreadMember() const;
+    bool StartInterval(double seconds);
+    bool UpdateInterval(double seconds);
+    bool FinishInterval();
+
+    const CWorkgroupHandle& GetWorkgroup() const { return m_Workgroup; }
+    Platform::Workgroup::Workgroup* GetInterval() const { return m_Interval; }
+    double GetTicksPerSecond() const { return m_TicksPerSecond; }
+
+private:
+    CWorkgroupHandle m_Workgroup;
+    Platform::Workgroup::Workgroup* m_Interval = nullptr; // one reference of its own
+    double m_TicksPerSecond;
+};
+
+} // namespace Vesk::System

@@ -1,0 +1,17 @@
+#include "framework/core/system/CCommandThread.h"
+
+namespace Vesk::System {
+
+CCommandThread::CCommandThread(Core::ICommand* body, bool owned, bool startNow)
+    : CThread(&CCommandThread::Run, this, false), m_Body(body, owned) {
+    // Started only once the body is in place.
+    if (startNow)
+        Start(-1.0f);
+}
+
+void CCommandThread::Run(CCommandThread* self) {
+    if (Core::ICommand* body = self->m_Body.Get())
+        body->Execute();
+}
+
+} // namespace Vesk::System

@@ -1,0 +1,27 @@
+#include "framework/core/system/CCriticalSection.h"
+
+namespace Vesk::System {
+
+CCriticalSection::CCriticalSection() {
+    pthread_mutexattr_t attr;
+    pthread_mutexattr_init(&attr);
+    pthread_mutexattr_settype(&attr, PTHREAD_MUTEX_RECURSIVE);
+    pthread_mutexattr_setprotocol(&attr, PTHREAD_PRIO_INHERIT);
+    if (pthread_mutex_init(&m_Mutex, &attr) != 0) {
+        // Priority inheritance is not available everywhere; a plain recursive
+        // mutex still keeps the locking contract.
+        pthread_mutexattr_setprotocol(&attr, PTHREAD_PRIO_NONE);
+        pthread_mutex_init(&m_Mutex, &attr);
+    }
+    pthread_mutexattr_destroy(&attr);
+}
+
+CCriticalSection::~CCriticalSection() { pthread_mutex_destroy(&m_Mutex); }
+
+void CCriticalSection::Lock() { pthread_mutex_lock(&m_Mutex); }
+
+void CCriticalSection::Unlock() { pthread_mutex_unlock(&m_Mutex); }
+
+bool CCriticalSection::TryLock() { return pthread_mutex_trylock(&m_Mutex) == 0; }
+
+} // namespace Vesk::System

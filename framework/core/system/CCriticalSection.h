@@ -1,0 +1,32 @@
+#pragma once
+
+#include <pthread.h>
+
+#include "framework/core/system/ILock.h"
+
+namespace Vesk::System {
+
+// Recursive mutex with priority inheritance: the audio thread takes these
+// locks too, so a lower-priority holder is boosted while it blocks it.
+class CCriticalSection : public virtual Core::ILock {
+public:
+    CCriticalSection();
+    ~CCriticalSection() override;
+
+    CCriticalSection(const CCriticalSection&) = delete;
+    CCriticalSection& operator=(const CCriticalSection&) = delete;
+
+    void Lock() override;
+    void Unlock() override;
+    bool TryLock() override;
+
+    // Lower-case aliases so std::lock_guard / std::unique_lock work on it.
+    void lock() { Lock(); }
+    void unlock() { Unlock(); }
+    bool try_lock() { return TryLock(); }
+
+private:
+    pthread_mutex_t m_Mutex;
+};
+
+} // namespace Vesk::System

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "framework/core/system/CCriticalSection.h"
+
+namespace Vesk::System {
+
+// A flag that its owners read and write while holding the embedded lock.
+class CLockableBool : public CCriticalSection {
+public:
+    CLockableBool() = default;
+    ~CLockableBool() override = default;
+
+    bool GetValue() const { return m_Value; }
+    void SetValue(bool value) { m_Value = value; }
+
+private:
+    bool m_Value = false;
+};
+
+} // namespace Vesk::System

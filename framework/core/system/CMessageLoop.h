@@ -1,0 +1,105 @@
+#pragma once
+
+#include <atomic>
+#include <deque>
+#include <list>
+#include <memory>
+#include <unordered_map>
+
+#include "framework/core/core/TOwnership.h"
+#include "framework/core/events/ICommand.h"
+#include "framework/core/events/TCommand.h"
+#include "framework/core/system/CCommandThread.h"
+#include "framework/core/system/CCriticalSection.h"
+#include "framework/core/system/CEvent.h"
+#include "framework/core/system/CPreciseCPUWatch.h"
+#include "framework/core/system/CTimerSerializer.h"
+#include "framework/core/system/CWaitableEvent.h"
+#include "framework/core/system/IThreadInvoker.h"
+#include "framework/core/system/ITimerProvider.h"
+
+namespace Vesk::System {
+
+// A thread with a command queue and timers. Commands and timers run only on
+// the loop thread, one at a time; Invoke from the loop thread runs inline.
+class CMessageLoop : public virtual IThreadInvoker,
+                     public virtual ITimerProvider,
+                     public virtual IPreciseTimerProvider {
+public:
+    CMessageLoop();
+    // Stops the loop, releases every Invoke still waiting and drops the queue.
+    ~CMessageLoop() override;
+
+    CMessageLoop(const CMessageLoop&) = delete;
+    CMessageLoop& operator=(const CMessageLoop&) = delete;
+
+    // Runs the command on the loop thread and waits for it. Fails at once
+    // (false) when the loop is not running or stops before the command ran; an
+    // owned command is then deleted.
+    bool Invoke(Core::ICommand* command, bool owned) override;
+    bool Post(Core::ICommand* command, bool owned) override;
+    bool IsInvokerThread() override;
+
+    void AddTimer(int periodMs, Core::ICommand* command) override { AddPreciseTimer(command, periodMs); }
+    void AddTimer(Core::ICommand* command, double periodMs) override { AddPreciseTimer(command, periodMs); }
+    void RemoveTimer(Core::ICommand* command, bool deleteCommand) override {
+        RemovePreciseTimer(command, deleteCommand);
+    }
+    virtual void AddPreciseTimer(Core::ICommand* command, double periodMs);
+    virtual void RemovePreciseTimer(Core::ICommand* command, bool deleteCommand);
+
+    // priority as for CThread::Start (-1 keeps the default scheduling).
+    bool Start(float priority);
+    void Stop();
+    bool IsThreadAlive() const { return m_ThreadAlive.load(std::memory_order_acquire); }
+
+    CTimerSerializer& GetTimerSerializer() { return m_TimerSerializer; }
+    // Commands queued and not yet taken by the loop.
+    int GetQueuedCommandCount() const;
+    // The wait the loop computed last, in milliseconds (-1: no limit).
+    double GetNextWait() const { return m_NextWait.load(std::memory_order_relaxed); }
+
+private:
+    // An Invoke caller waiting for its command.
+    struct InvokeWaiter {
+        CEvent done{false};
+        bool ran = false;
+    };
+    struct QueuedCommand {
+        Core::TOwnership<Core::ICommand> command;
+        InvokeWaiter* waiter; // null for posted commands
+    };
+    struct TimerRecord {
+        CPreciseCPUWatch watch;
+        uint64_t periodTicks = 0;
+        Core::ICommand* command = nullptr;
+        CCriticalSection runLock; // held while the command runs
+        bool removed = false;     // set under runLock; the loop then skips it
+        bool due = false;
+    };
+    using RecordPtr = std::shared_ptr<TimerRecord>;
+
+    void LoopFunction();
+    bool RunOneQueuedCommand();
+    bool RunOneDueTimer();
+    void ComputeNextWait();
+    void ReleaseInvokeWaiters();
+
+    mutable CCriticalSection m_QueueLock;
+    std::deque<QueuedCommand> m_Queue;
+    std::unordered_map<Core::ICommand*, RecordPtr> m_Timers;
+    std::list<RecordPtr> m_DueList;
+    CCriticalSection m_TimerLock;
+    std::atomic<bool> m_Running{false};
+    std::atomic<bool> m_ThreadAlive{false};
+    bool m_AcceptInvokes = false; // under m_QueueLock
+    CWaitableEvent m_WakeUp{false};
+    CEvent m_Started{false};
+    Core::TCommand<CMessageLoop> m_LoopCommand;
+    CCommandThread m_Thread;
+    std::atomic<double> m_NextWait{-1.0};
+    CTimerSerializer m_TimerSerializer;
+    std::atomic<ThreadHandle> m_LoopThreadHandle{};
+};
+
+} // namespace Vesk::System

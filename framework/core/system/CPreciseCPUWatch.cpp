@@ -1,0 +1,15 @@
+#include "framework/core/system/CPreciseCPUWatch.h"
+
+#include "platform/hosttime/HostTime.h"
+
+namespace Vesk::System {
+
+CPreciseCPUWatch::CPreciseCPUWatch() {
+    const auto timebase = Platform::HostTime::GetTimebase();
+    m_Numer = timebase.numer;
+    m_Denom = timebase.denom;
+}
+
+uint64_t CPreciseCPUWatch::Now() { return Platform::HostTime::AbsoluteTime(); }
+
+} // namespace Vesk::System

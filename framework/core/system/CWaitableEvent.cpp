@@ -1,0 +1,56 @@
+#include "framework/core/system/CWaitableEvent.h"
+
+#include <chrono>
+#include <cmath>
+
+namespace Vesk::System {
+
+CWaitableEvent::CWaitableEvent(bool initiallySignalled) : m_Signalled(initiallySignalled) {}
+
+bool CWaitableEvent::Wait(int milliseconds) {
+    if (milliseconds < 0)
+        return WaitNanoseconds(-1);
+    return WaitNanoseconds(static_cast<long long>(milliseconds) * 1000000LL);
+}
+
+bool CWaitableEvent::Wait(double milliseconds) {
+    if (std::isnan(milliseconds) || milliseconds < 0.0)
+        return WaitNanoseconds(-1);
+    const double nanos = std::nearbyint(milliseconds * 1e6);
+    // Beyond what the steady clock can add without overflow counts as no limit.
+    if (nanos >= 9.0e18)
+        return WaitNanoseconds(-1);
+    return WaitNanoseconds(static_cast<long long>(nanos));
+}
+
+bool CWaitableEvent::WaitNanoseconds(long long nanoseconds) {
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    if (nanoseconds < 0) {
+        m_Condition.wait(lock, [this] { return m_Signalled; });
+    } else {
+        const auto now = std::chrono::steady_clock::now();
+        const long long headroom =
+            std::chrono::steady_clock::time_point::max().time_since_epoch().count() - now.time_since_epoch().count();
+        if (nanoseconds >= headroom) {
+            m_Condition.wait(lock, [this] { return m_Signalled; });
+            m_Signalled = false;
+            return true;
+        }
+        const auto deadline = now + std::chrono::nanoseconds(nanoseconds);
+        if (!m_Condition.wait_until(lock, deadline, [this] { return m_Signalled; }))
+            return false;
+    }
+    m_Signalled = false;
+    return true;
+}
+
+bool CWaitableEvent::Set() {
+    // Notify under the mutex: a waiter may destroy the event as soon as its
+    // wait returns.
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Signalled = true;
+    m_Condition.notify_one();
+    return true;
+}
+
+} // namespace Vesk::System

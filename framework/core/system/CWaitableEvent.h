@@ -1,0 +1,31 @@
+#pragma once
+
+#include <condition_variable>
+#include <mutex>
+
+namespace Vesk::System {
+
+// Auto-reset event: a successful wait consumes the signal; several Set calls
+// before a wait leave a single signal.
+class CWaitableEvent {
+public:
+    explicit CWaitableEvent(bool initiallySignalled = false);
+    virtual ~CWaitableEvent() = default;
+
+    CWaitableEvent(const CWaitableEvent&) = delete;
+    CWaitableEvent& operator=(const CWaitableEvent&) = delete;
+
+    // Negative values wait without limit.
+    bool Wait(int milliseconds);
+    bool Wait(double milliseconds);
+    bool Set();
+
+private:
+    bool WaitNanoseconds(long long nanoseconds);
+
+    std::condition_variable m_Condition;
+    std::mutex m_Mutex;
+    bool m_Signalled;
+};
+
+} // namespace Vesk::System

@@ -1,0 +1,27 @@
+#pragma once
+// Typed byte blobs under named formats on the system clipboard.
+#include <cstdint>
+
+#include "framework/core/containers/IConstValueIterator.h"
+#include "framework/core/core/IConstBuffer.h"
+
+namespace Vesk::System {
+
+class IClipboard {
+public:
+    // Empties the clipboard; true when there is one.
+    virtual bool Clear() = 0;
+    // Adds the format when absent and stores the bytes under it; other formats stay.
+    virtual bool SetData(const void* bytes, int32_t length, const char* format) = 0;
+    // False for a null format.
+    virtual bool HasFormat(const char* format) = 0;
+    // -1 without a clipboard.
+    virtual long GetChangeCount() = 0;
+    // A new buffer with the format's data (the caller deletes it), or null.
+    virtual Core::IConstBuffer* GetData(const char* format) = 0;
+    // A new iterator over the formats as they were stored (the caller deletes it), or null.
+    virtual Containers::IConstValueIterator<const char*>* NewFormatsIterator() = 0;
+    virtual ~IClipboard() = default;
+};
+
+} // namespace Vesk::System

@@ -1,0 +1,26 @@
+#pragma once
+
+namespace Vesk::System {
+
+// Something that runs when triggered, on a worker thread.
+class IWorkerTask {
+public:
+    virtual void Trigger() = 0;
+    virtual ~IWorkerTask() = default;
+};
+
+// A task of a worker pool: it can also be run on the caller's thread when still pending.
+class IPoolWorkerTask : public virtual IWorkerTask {
+public:
+    // Runs the task here when a trigger is pending; true when it ran.
+    virtual bool RunIfPending() = 0;
+};
+
+// A pool task whose runs can be waited for.
+class IWaitablePoolWorkerTask : public virtual IPoolWorkerTask {
+public:
+    // Waits without limit for the end of a run (consuming its signal).
+    virtual void Wait() = 0;
+};
+
+} // namespace Vesk::System

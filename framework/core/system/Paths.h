@@ -1,0 +1,60 @@
+#pragma once
+// Path text and file system helpers. Paths always use '/' as the separator.
+// Operations on a CCharString work in place unless they return a new string;
+// returned NUL-terminated texts are array-new and freed by the caller.
+#include "framework/core/core/CCharString.h"
+
+namespace Vesk::System {
+
+// Separators and path text.
+char GetPathSeparator();
+const char* GetPathSeparatorString();
+void ToForwardSlashes(Core::CCharString& path);
+bool IsAbsolutePath(const char* path);
+void AppendPathComponent(Core::CCharString& path, const char* name);
+void EnsureTrailingSlash(Core::CCharString& path);
+Core::CCharString GetFolderPart(const char* path);
+Core::CCharString GetExtension(const char* path);
+void InsertBeforeExtension(Core::CCharString& path, const char* text);
+Core::CCharString GetFileNamePart(const char* path);
+Core::CCharString GetFileNameWithoutExtension(const char* path);
+void NormalizePath(Core::CCharString& path);
+void ToParentPath(Core::CCharString& path);
+bool MakeAbsolutePath(Core::CCharString& path, const char* baseFolder);
+bool MakeRelativePath(Core::CCharString& path, const char* baseFolder);
+// False here: Linux file systems compare names byte by byte.
+bool IsCaseInsensitiveFileSystem();
+
+namespace Detail {
+// MakeRelativePath with the file system's case rule given explicitly.
+bool MakeRelativePath(Core::CCharString& path, const char* baseFolder, bool caseInsensitive);
+} // namespace Detail
+
+// File system.
+bool PathExists(const char* path);
+bool IsDirectory(const char* path);
+// A package is a bundle folder shown as one file: here, a folder whose name has
+// an extension and that holds a "Contents" folder.
+bool IsPackage(const char* path);
+bool MakeDirectory(const char* path);
+bool CreateDirectories(const char* path);
+bool DeleteFile(const char* path);
+bool DeleteEmptyFolder(const char* path);
+
+// An exclusive lock file held through its open descriptor.
+struct CLockFileRecord {
+    char* path; // array-new
+    int fd;
+};
+
+// Null when the file cannot be opened or another descriptor holds the lock.
+CLockFileRecord* CreateLockFile(const char* path, bool createFolder);
+void ReleaseLockFile(CLockFileRecord* record);
+
+// Replaces '/', ':' and '\' by the replacement in place; true when the text is
+// a usable name: not empty, not only replacement characters, not "." or "..".
+bool MakeValidFileName(char* text, char replacement);
+// Nothing is forbidden in folder paths here; only the result is computed.
+bool MakeValidFolderPath(char* text, char replacement);
+
+} // namespace Vesk::System

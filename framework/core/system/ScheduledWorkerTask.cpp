@@ -1,0 +1,34 @@
+#include "framework/core/system/ScheduledWorkerTask.h"
+
+namespace Vesk::System {
+
+ScheduledWorkerTask::ScheduledWorkerTask(Core::ICommand* work, bool owned, Core::ICommand* readyNotification)
+    : m_ReadyNotification(readyNotification), m_Work(work, owned) {}
+
+ScheduledWorkerTask::~ScheduledWorkerTask() { delete m_PoolTask; }
+
+void ScheduledWorkerTask::Execute() {
+    if (m_Enabled) {
+        if (Core::ICommand* work = m_Work.Get())
+            work->Execute();
+    }
+    for (ScheduledWorkerTask* successor : m_Successors)
+        successor->SignalPredecessorDone();
+    m_Finished.store(true, std::memory_order_release);
+}
+
+void ScheduledWorkerTask::SignalPredecessorDone() {
+    // Full barrier: exactly one thread sees the count complete.
+    if (m_CompletedPredecessors.fetch_add(1, std::memory_order_seq_cst) + 1 != m_PredecessorCount)
+        return;
+    if (m_Enabled) {
+        m_PoolTask->Trigger();
+    } else {
+        for (ScheduledWorkerTask* successor : m_Successors)
+            successor->SignalPredecessorDone();
+    }
+    if (m_ReadyNotification)
+        m_ReadyNotification->Execute();
+}
+
+} // namespace Vesk::System

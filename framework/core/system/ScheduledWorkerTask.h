@@ -1,0 +1,54 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "framework/core/core/TOwnership.h"
+#include "framework/core/events/ICommand.h"
+#include "framework/core/system/IWorkerTask.h"
+
+namespace Vesk::System {
+
+class CWorkerTasksScheduler;
+
+// One node of a scheduler's task graph: its work, its successors and the
+// number of its predecessors that have completed in the current run.
+class ScheduledWorkerTask : public Core::ICommand {
+public:
+    // Deletes its pool task, which unregisters it from the pool.
+    ~ScheduledWorkerTask() override;
+
+    ScheduledWorkerTask(const ScheduledWorkerTask&) = delete;
+    ScheduledWorkerTask& operator=(const ScheduledWorkerTask&) = delete;
+
+    // Runs the work when enabled, then releases the successors.
+    void Execute() override;
+
+    // A disabled task is skipped; its successors are released as if it had run.
+    // Change it only while no run is in progress.
+    void SetEnabled(bool enabled) { m_Enabled = enabled; }
+    bool IsEnabled() const { return m_Enabled; }
+    int GetPredecessorCount() const { return m_PredecessorCount; }
+    int GetCompletedPredecessors() const { return m_CompletedPredecessors.load(); }
+
+private:
+    friend class CWorkerTasksScheduler;
+
+    ScheduledWorkerTask(Core::ICommand* work, bool owned, Core::ICommand* readyNotification);
+    // A predecessor is done; the thread that completes the count releases the task.
+    void SignalPredecessorDone();
+    bool IsReady() const { return m_CompletedPredecessors.load() == m_PredecessorCount; }
+
+    bool m_Enabled = true;
+    IWaitablePoolWorkerTask* m_PoolTask = nullptr; // owned
+    Core::ICommand* m_ReadyNotification;
+    Core::TOwnership<Core::ICommand> m_Work;
+    int m_PredecessorCount = 0;
+    std::vector<ScheduledWorkerTask*> m_Successors;
+    std::atomic<int32_t> m_CompletedPredecessors{0};
+    // Set when the current run's Execute has released the successors.
+    std::atomic<bool> m_Finished{false};
+};
+
+} // namespace Vesk::System

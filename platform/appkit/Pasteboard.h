@@ -1,0 +1,44 @@
+#pragma once
+// An in-process pasteboard: typed byte blobs under type identifiers, in the
+// order the types were declared, with a change count. Stands in for the
+// system pasteboard until the X11 selection comes with the GUI.
+#include "platform/corefoundation/CFBase.h"
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Vesk::Platform::AppKit {
+
+class CPasteboard final : public CF::CFObject {
+public:
+    // The process-wide general pasteboard (never destroyed; Retain/Release on it are harmless).
+    static CPasteboard* General();
+
+    // Removes every type and its data; returns the new change count.
+    long ClearContents();
+    // Declares the type when absent (its data starts empty); true.
+    bool AddType(const std::string& type);
+    // Stores the bytes under a declared type; false when the type is not declared.
+    bool SetData(const std::string& type, const void* bytes, size_t length);
+    bool HasType(const std::string& type) const;
+    // False when the type is not declared.
+    bool GetData(const std::string& type, std::vector<uint8_t>& bytes) const;
+    std::vector<std::string> GetTypes() const;
+    long GetChangeCount() const;
+
+private:
+    mutable std::mutex fLock;
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> fItems;
+    long fChangeCount = 0;
+};
+
+// The dynamic type identifier made for a legacy pasteboard type name:
+// "dyn.a" followed by the name's bytes in lower-case hex. Null-safe: "" for null.
+std::string CreateDynamicTypeForPboardType(const char* name);
+// The legacy name behind such an identifier; false for any other text.
+bool CopyPboardTypeOfDynamicType(const char* type, std::string& name);
+
+} // namespace Vesk::Platform::AppKit

@@ -1,0 +1,215 @@
+#include "platform/corefoundation/CFBundle.h"
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <tinyxml2.h>
+
+#include <climits>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace Vesk::Platform::CF {
+
+namespace {
+
+constexpr const char* kArchFolder = "Contents/x86_64-linux/";
+
+// Bundles alive, by canonical path. Guarded by a mutex that is also held while
+// a bundle's count drops to zero, so a lookup never revives a dying bundle.
+struct CBundleCache {
+    std::mutex lock;
+    std::map<std::string, CFBundle*> bundles;
+};
+
+CBundleCache& GetCache()
+{
+    // Never destroyed: bundles still alive at exit may be released from static destructors.
+    static auto* cache = new CBundleCache;
+    return *cache;
+}
+
+bool IsFolder(const std::string& path)
+{
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsFile(const std::string& path)
+{
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::map<std::string, std::string> ReadInfoPlist(const std::string& file)
+{
+    std::map<std::string, std::string> values;
+    tinyxml2::XMLDocument doc;
+    if (doc.LoadFile(file.c_str()) != tinyxml2::XML_SUCCESS)
+        return values;
+    const tinyxml2::XMLElement* root = doc.FirstChildElement("plist");
+    const tinyxml2::XMLElement* dict = root ? root->FirstChildElement("dict") : nullptr;
+    if (!dict)
+        return values;
+    for (const tinyxml2::XMLElement* key = dict->FirstChildElement("key"); key;
+         key = key->NextSiblingElement("key")) {
+        const tinyxml2::XMLElement* value = key->NextSiblingElement();
+        if (value && std::string(value->Name()) == "string" && key->GetText())
+            values[key->GetText()] = value->GetText() ? value->GetText() : "";
+    }
+    return values;
+}
+
+} // namespace
+
+class CFBundle final : public CFObject {
+public:
+    explicit CFBundle(std::string path)
+        : fPath(std::move(path))
+    {
+        if (!IsFolder(fPath)) {
+            fExecutable = fPath;
+            return;
+        }
+        fInfo = ReadInfoPlist(fPath + "/Contents/Info.plist");
+        std::string name;
+        auto it = fInfo.find("CFBundleExecutable");
+        if (it != fInfo.end() && !it->second.empty() && it->second.find('/') == std::string::npos) {
+            name = it->second;
+        } else {
+            name = fPath.substr(fPath.rfind('/') + 1);
+            size_t dot = name.rfind('.');
+            if (dot != std::string::npos && dot > 0)
+                name.resize(dot);
+        }
+        std::string base = fPath + "/" + kArchFolder + name;
+        if (IsFile(base))
+            fExecutable = base;
+        else if (IsFile(base + ".so"))
+            fExecutable = base + ".so";
+    }
+
+    ~CFBundle() override
+    {
+        if (fHandle)
+            dlclose(fHandle);
+    }
+
+    void ReleaseObject() override
+    {
+        CBundleCache& cache = GetCache();
+        {
+            std::lock_guard<std::mutex> guard(cache.lock);
+            if (ReleaseRef() != 0)
+                return;
+            auto it = cache.bundles.find(fPath);
+            if (it != cache.bundles.end() && it->second == this)
+                cache.bundles.erase(it);
+        }
+        delete this;
+    }
+
+    bool IsLoaded() const
+    {
+        std::lock_guard<std::mutex> guard(fLoadLock);
+        return fHandle != nullptr;
+    }
+
+    bool Load()
+    {
+        std::lock_guard<std::mutex> guard(fLoadLock);
+        if (fHandle)
+            return true;
+        if (fExecutable.empty())
+            return false;
+        fHandle = dlopen(fExecutable.c_str(), RTLD_NOW | RTLD_LOCAL);
+        return fHandle != nullptr;
+    }
+
+    void* Lookup(const char* name) const
+    {
+        std::lock_guard<std::mutex> guard(fLoadLock);
+        return fHandle ? dlsym(fHandle, name) : nullptr;
+    }
+
+    const std::string& GetPath() const { return fPath; }
+    const std::string& GetExecutable() const { return fExecutable; }
+
+    const char* GetInfoString(const char* key) const
+    {
+        auto it = fInfo.find(key);
+        return it == fInfo.end() ? nullptr : it->second.c_str();
+    }
+
+private:
+    std::string fPath;
+    std::string fExecutable;
+    std::map<std::string, std::string> fInfo;
+    mutable std::mutex fLoadLock;
+    void* fHandle = nullptr;
+};
+
+CFBundleRef BundleCreate(const char* posixPath)
+{
+    if (!posixPath || !*posixPath)
+        return nullptr;
+    char resolved[PATH_MAX];
+    if (!realpath(posixPath, resolved))
+        return nullptr;
+    CBundleCache& cache = GetCache();
+    std::lock_guard<std::mutex> guard(cache.lock);
+    auto it = cache.bundles.find(resolved);
+    if (it != cache.bundles.end()) {
+        it->second->RetainRef();
+        return it->second;
+    }
+    auto* bundle = new CFBundle(resolved);
+    cache.bundles.emplace(bundle->GetPath(), bundle);
+    return bundle;
+}
+
+CFBundleRef Retain(CFBundleRef bundle)
+{
+    Retain(static_cast<CFTypeRef>(bundle));
+    return bundle;
+}
+
+void Release(CFBundleRef bundle)
+{
+    Release(static_cast<CFTypeRef>(bundle));
+}
+
+long GetRetainCount(CFBundleRef bundle)
+{
+    return GetRetainCount(static_cast<CFTypeRef>(bundle));
+}
+
+bool BundleIsExecutableLoaded(CFBundleRef bundle)
+{
+    return bundle && bundle->IsLoaded();
+}
+
+bool BundleLoadExecutable(CFBundleRef bundle)
+{
+    return bundle && bundle->Load();
+}
+
+void* BundleGetFunctionPointerForName(CFBundleRef bundle, const char* name)
+{
+    if (!bundle || !name || !*name)
+        return nullptr;
+    return bundle->Lookup(name);
+}
+
+const char* BundleGetExecutablePath(CFBundleRef bundle)
+{
+    return bundle ? bundle->GetExecutable().c_str() : "";
+}
+
+const char* BundleGetInfoString(CFBundleRef bundle, const char* key)
+{
+    return bundle && key ? bundle->GetInfoString(key) : nullptr;
+}
+
+} // namespace Vesk::Platform::CF

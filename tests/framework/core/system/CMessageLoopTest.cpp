@@ -1,0 +1,267 @@
+#include "framework/core/system/CMessageLoop.h"
+#include "framework/core/system/CMessageLoopThread.h"
+#include "tests/support/CFunctionCommand.h"
+#include "tests/support/WaitFor.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+using namespace Vesk::System;
+using Vesk::TestSupport::CFunctionCommand;
+using Vesk::TestSupport::WaitFor;
+
+namespace {
+
+constexpr int kLongWaitMs = 60000;
+
+// Holds the loop thread inside a command until the test opens it.
+struct Gate {
+    CEvent entered{false};
+    CEvent open{false};
+    CFunctionCommand command{[this] {
+        entered.Set();
+        open.Wait(-1);
+    }};
+};
+
+struct Recorder {
+    std::mutex mutex;
+    std::string order;
+    void Add(char c) {
+        std::lock_guard<std::mutex> lock(mutex);
+        order += c;
+    }
+    std::string Get() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return order;
+    }
+};
+
+} // namespace
+
+TEST(CMessageLoopTest, InvokeFromLoopThreadRunsInline) {
+    CMessageLoopThread loop;
+    std::atomic<bool> innerRan{false};
+    bool innerRanBeforeReturn = false;
+    bool onLoopThread = false;
+    CFunctionCommand inner([&] { innerRan = true; });
+    CFunctionCommand outer([&] {
+        onLoopThread = loop.IsInvokerThread();
+        EXPECT_TRUE(loop.Invoke(&inner, false));
+        innerRanBeforeReturn = innerRan.load();
+    });
+    EXPECT_FALSE(loop.IsInvokerThread());
+    EXPECT_TRUE(loop.Invoke(&outer, false));
+    EXPECT_TRUE(onLoopThread);
+    EXPECT_TRUE(innerRanBeforeReturn);
+}
+
+TEST(CMessageLoopTest, InvokeRunsBeforeQueuedPostsAndOwnedCommandsAreDeleted) {
+    CMessageLoopThread loop;
+    Gate gate;
+    Recorder recorder;
+    std::atomic<int> destroyed{0};
+    loop.Post(&gate.command, false);
+    ASSERT_TRUE(gate.entered.Wait(kLongWaitMs));
+    loop.Post(new CFunctionCommand([&] { recorder.Add('A'); }, &destroyed), true);
+    loop.Post(new CFunctionCommand([&] { recorder.Add('B'); }, &destroyed), true);
+    bool invoked = false;
+    std::thread invoker([&] { invoked = loop.Invoke(new CFunctionCommand([&] { recorder.Add('D'); }, &destroyed), true); });
+    ASSERT_TRUE(WaitFor([&] { return loop.GetQueuedCommandCount() == 3; }));
+    gate.open.Set();
+    invoker.join();
+    EXPECT_TRUE(invoked);
+    ASSERT_TRUE(WaitFor([&] { return destroyed.load() == 3; }));
+    EXPECT_EQ(recorder.Get(), "DAB");
+}
+
+TEST(CMessageLoopTest, InvokeOnLoopNeverStartedOrStoppedFailsAtOnce) {
+    std::atomic<int> destroyed{0};
+    std::atomic<int> runs{0};
+    {
+        CMessageLoop loop;
+        EXPECT_FALSE(loop.Invoke(new CFunctionCommand([&] { runs++; }, &destroyed), true));
+        EXPECT_EQ(destroyed.load(), 1); // a refused owned command is dropped
+        ASSERT_TRUE(loop.Start(-1.0f));
+        EXPECT_TRUE(loop.Invoke(new CFunctionCommand([&] { runs++; }, &destroyed), true));
+        loop.Stop();
+        EXPECT_FALSE(loop.IsThreadAlive());
+        CFunctionCommand kept([&] { runs++; });
+        EXPECT_FALSE(loop.Invoke(&kept, false));
+        // A loop can be started again.
+        ASSERT_TRUE(loop.Start(-1.0f));
+        EXPECT_TRUE(loop.Invoke(&kept, false));
+    }
+    EXPECT_EQ(runs.load(), 2);
+    EXPECT_EQ(destroyed.load(), 2);
+}
+
+TEST(CMessageLoopTest, StoppingReleasesAnInvokeQueuedBehindARunningCommand) {
+    CMessageLoopThread loop;
+    CEvent entered(false);
+    CEvent open(false);
+    // The running command stops its own loop once released.
+    CFunctionCommand stopper([&] {
+        entered.Set();
+        open.Wait(-1);
+        loop.Stop();
+    });
+    loop.Post(&stopper, false);
+    ASSERT_TRUE(entered.Wait(kLongWaitMs));
+    std::atomic<int> ran{0};
+    std::atomic<int> destroyed{0};
+    int result = -1;
+    std::thread invoker([&] { result = loop.Invoke(new CFunctionCommand([&] { ran++; }, &destroyed), true) ? 1 : 0; });
+    ASSERT_TRUE(WaitFor([&] { return loop.GetQueuedCommandCount() == 1; }));
+    open.Set();
+    invoker.join();
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ran.load(), 0);
+    EXPECT_EQ(destroyed.load(), 1);
+}
+
+TEST(CMessageLoopTest, DestroyingLoopNeverHangsAnInvokeCaller) {
+    std::atomic<int> ran{0};
+    std::atomic<int> destroyed{0};
+    auto loop = std::make_unique<CMessageLoopThread>();
+    Gate gate;
+    loop->Post(&gate.command, false);
+    ASSERT_TRUE(gate.entered.Wait(kLongWaitMs));
+    int result = -1;
+    std::thread invoker([&] { result = loop->Invoke(new CFunctionCommand([&] { ran++; }, &destroyed), true) ? 1 : 0; });
+    ASSERT_TRUE(WaitFor([&] { return loop->GetQueuedCommandCount() == 1; }));
+    std::thread destroyer([&] { loop.reset(); });
+    gate.open.Set();
+    destroyer.join();
+    invoker.join();
+    // Whether the loop reached the command before it stopped or not, the caller
+    // is released with the matching answer and the command is deleted once.
+    EXPECT_EQ(result, ran.load());
+    EXPECT_EQ(destroyed.load(), 1);
+}
+
+TEST(CMessageLoopTest, LoopStoppedFromItsCommandDropsQueuedPostsOnDestruction) {
+    std::atomic<int> destroyed{0};
+    auto loop = std::make_unique<CMessageLoopThread>();
+    Gate gate;
+    loop->Post(&gate.command, false);
+    ASSERT_TRUE(gate.entered.Wait(kLongWaitMs));
+    // Stop from inside a command: the loop ends after it, with work still queued.
+    loop->Post(new CFunctionCommand([&] { loop->Stop(); }), true);
+    loop->Post(new CFunctionCommand([] {}, &destroyed), true);
+    gate.open.Set();
+    ASSERT_TRUE(WaitFor([&] { return !loop->IsThreadAlive(); }));
+    EXPECT_FALSE(loop->Invoke(new CFunctionCommand([] {}, &destroyed), true));
+    EXPECT_EQ(destroyed.load(), 1);
+    loop.reset();
+    EXPECT_EQ(destroyed.load(), 2); // the dropped post was deleted with the loop
+}
+
+TEST(CMessageLoopTest, AddTimerTwiceKeepsOneTimerWithTheSecondPeriod) {
+    CMessageLoopThread loop;
+    std::atomic<int> runs{0};
+    CFunctionCommand timer([&] { runs++; });
+    loop.AddTimer(3600 * 1000, &timer); // an hour: never due in this test
+    loop.AddTimer(1, &timer);
+    ASSERT_TRUE(WaitFor([&] { return runs.load() >= 3; }));
+    loop.AddTimer(3600 * 1000, &timer);
+    // After the replacement returns at most a run already under way completes.
+    const int settled = runs.load();
+    CEvent probe(false);
+    CFunctionCommand probeCommand([&] { probe.Set(); });
+    loop.Post(&probeCommand, false);
+    ASSERT_TRUE(probe.Wait(kLongWaitMs));
+    EXPECT_LE(runs.load(), settled + 1);
+    loop.RemoveTimer(&timer, false);
+}
+
+TEST(CMessageLoopTest, RemoveTimerNeverAddedDeletesCommand) {
+    CMessageLoop loop;
+    std::atomic<int> destroyed{0};
+    loop.RemoveTimer(new CFunctionCommand([] {}, &destroyed), true);
+    EXPECT_EQ(destroyed.load(), 1);
+}
+
+TEST(CMessageLoopTest, TimerRemovingItselfDuringItsRunIsSafe) {
+    CMessageLoopThread loop;
+    std::atomic<int> runs{0};
+    std::atomic<int> destroyed{0};
+    CFunctionCommand* self = nullptr;
+    self = new CFunctionCommand(
+        [&] {
+            runs++;
+            loop.RemoveTimer(self, true); // frees the command (and the record) mid-run
+        },
+        &destroyed);
+    loop.AddTimer(1, self);
+    ASSERT_TRUE(WaitFor([&] { return destroyed.load() == 1; }));
+    CEvent probe(false);
+    CFunctionCommand probeCommand([&] { probe.Set(); });
+    loop.Post(&probeCommand, false);
+    ASSERT_TRUE(probe.Wait(kLongWaitMs));
+    EXPECT_EQ(runs.load(), 1);
+}
+
+TEST(CMessageLoopTest, SlowTimerRunsBackToBackNeverOverlapping) {
+    CMessageLoopThread loop;
+    std::atomic<int> inRun{0};
+    std::atomic<int> overlaps{0};
+    std::atomic<int> runs{0};
+    CFunctionCommand timer([&] {
+        if (inRun.fetch_add(1) != 0)
+            overlaps++;
+        // Longer than the period.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(3);
+        while (std::chrono::steady_clock::now() < until) {
+        }
+        inRun.fetch_sub(1);
+        runs++;
+    });
+    loop.AddTimer(2, &timer);
+    ASSERT_TRUE(WaitFor([&] { return runs.load() >= 5; }));
+    loop.RemoveTimer(&timer, false); // waits for a run in progress
+    const int after = runs.load();
+    CEvent probe(false);
+    CFunctionCommand probeCommand([&] { probe.Set(); });
+    loop.Post(&probeCommand, false);
+    ASSERT_TRUE(probe.Wait(kLongWaitMs));
+    EXPECT_EQ(runs.load(), after); // nothing runs after removal returned
+    EXPECT_EQ(overlaps.load(), 0);
+}
+
+TEST(CMessageLoopTest, LoopWithoutTimersWaitsWithoutLimit) {
+    CMessageLoopThread loop;
+    CEvent ran(false);
+    CFunctionCommand command([&] { ran.Set(); });
+    loop.Post(&command, false);
+    ASSERT_TRUE(ran.Wait(kLongWaitMs));
+    ASSERT_TRUE(WaitFor([&] { return loop.GetNextWait() == -1.0; }));
+    CFunctionCommand timer([] {});
+    loop.AddTimer(3600 * 1000, &timer);
+    ASSERT_TRUE(WaitFor([&] { return loop.GetNextWait() > 1000.0; }));
+    loop.RemoveTimer(&timer, false);
+}
+
+TEST(CMessageLoopTest, TimerSerializerTicksOnTheLoop) {
+    CMessageLoopThread loop;
+    std::atomic<int> runs{0};
+    std::atomic<bool> onLoop{true};
+    CFunctionCommand timer([&] {
+        if (!loop.IsInvokerThread())
+            onLoop = false;
+        runs++;
+    });
+    // The serializer is driven by and changed on the loop's thread.
+    CFunctionCommand add([&] { loop.GetTimerSerializer().AddTimer(10, &timer); });
+    loop.Invoke(&add, false);
+    ASSERT_TRUE(WaitFor([&] { return runs.load() >= 3; }));
+    CFunctionCommand remove([&] { loop.GetTimerSerializer().RemoveTimer(&timer, false); });
+    loop.Invoke(&remove, false);
+    EXPECT_TRUE(onLoop.load());
+    EXPECT_EQ(loop.GetTimerSerializer().GetBasePeriod(), -1);
+}

@@ -1,0 +1,158 @@
+#include "framework/core/system/CTimerSerializer.h"
+#include "tests/support/CFakeTimerProvider.h"
+#include "tests/support/CFunctionCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace Vesk::System;
+using Vesk::TestSupport::CFakeTimerProvider;
+using Vesk::TestSupport::CFunctionCommand;
+
+TEST(CTimerSerializerTest, PeriodsRoundUpToTheTenMillisecondGrid) {
+    struct Case {
+        int requested, period;
+    };
+    const Case cases[] = {{-5, 10}, {0, 10}, {10, 10}, {11, 20}, {19, 20}, {20, 20}, {25, 30}, {101, 110}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(CTimerSerializer::RoundPeriod(c.requested), c.period) << c.requested;
+        CFakeTimerProvider provider;
+        CTimerSerializer serializer(&provider, true);
+        CFunctionCommand command([] {});
+        serializer.AddTimer(c.requested, &command);
+        EXPECT_EQ(serializer.GetBasePeriod(), c.period) << c.requested;
+        EXPECT_EQ(provider.GetPeriod(serializer.GetTickCommand()), c.period) << c.requested;
+    }
+}
+
+TEST(CTimerSerializerTest, BaseIsTheGcdAndFollowsRemovals) {
+    CFakeTimerProvider provider;
+    CTimerSerializer serializer(&provider, true);
+    CFunctionCommand a([] {}), b([] {}), c([] {});
+    serializer.AddTimer(30, &a);
+    serializer.AddTimer(50, &b);
+    EXPECT_EQ(serializer.GetBasePeriod(), 10);
+    EXPECT_EQ(provider.GetPeriod(serializer.GetTickCommand()), 10);
+    serializer.RemoveTimer(&a, false);
+    EXPECT_EQ(serializer.GetBasePeriod(), 50);
+    EXPECT_EQ(provider.GetPeriod(serializer.GetTickCommand()), 50);
+    serializer.AddTimer(100, &c);
+    EXPECT_EQ(serializer.GetBasePeriod(), 50);
+    // Removing the last entry unregisters the serializer.
+    serializer.RemoveTimer(&b, false);
+    serializer.RemoveTimer(&c, false);
+    EXPECT_EQ(serializer.GetBasePeriod(), -1);
+    EXPECT_EQ(provider.GetTimerCount(), 0);
+    // Adding again registers at the new period.
+    serializer.AddTimer(40, &a);
+    EXPECT_EQ(provider.GetPeriod(serializer.GetTickCommand()), 40);
+}
+
+TEST(CTimerSerializerTest, GridRunsEachTimerOnItsOwnMultipleOfTicks) {
+    CFakeTimerProvider provider;
+    CTimerSerializer serializer(&provider, true);
+    std::string trace;
+    CFunctionCommand t30([&] { trace += 'a'; }), t40([&] { trace += 'b'; }), t100([&] { trace += 'c'; });
+    serializer.AddTimer(25, &t30);
+    serializer.AddTimer(40, &t40);
+    EXPECT_EQ(serializer.GetBasePeriod(), 10);
+    std::string perTick;
+    for (int tick = 1; tick <= 12; ++tick) {
+        trace.clear();
+        provider.Tick();
+        perTick += trace.empty() ? "-" : trace;
+        perTick += ' ';
+    }
+    EXPECT_EQ(perTick, "- - a b - a - b a - - ab ");
+    serializer.AddTimer(100, &t100);
+    EXPECT_EQ(serializer.GetBasePeriod(), 10);
+    serializer.RemoveTimer(&t30, false);
+    EXPECT_EQ(serializer.GetBasePeriod(), 20); // gcd(40, 100)
+    EXPECT_EQ(provider.GetPeriod(serializer.GetTickCommand()), 20);
+}
+
+TEST(CTimerSerializerTest, SameCommandTwiceGivesTwoEntriesAndRemoveTakesOne) {
+    CFakeTimerProvider provider;
+    CTimerSerializer serializer(&provider, true);
+    int runs = 0;
+    CFunctionCommand command([&] { ++runs; });
+    serializer.AddTimer(10, &command);
+    serializer.AddTimer(10, &command);
+    provider.Tick();
+    EXPECT_EQ(runs, 2);
+    serializer.RemoveTimer(&command, false);
+    provider.Tick();
+    EXPECT_EQ(runs, 3);
+}
+
+TEST(CTimerSerializerTest, CommandMayRemoveEntriesDuringATick) {
+    CFakeTimerProvider provider;
+    CTimerSerializer serializer(&provider, true);
+    std::string trace;
+    CFunctionCommand* self = nullptr;
+    CFunctionCommand later([&] { trace += 'L'; });
+    CFunctionCommand last([&] { trace += 'Z'; });
+    self = new CFunctionCommand([&] {
+        trace += 'S';
+        serializer.RemoveTimer(&later, false);
+        serializer.RemoveTimer(self, true); // itself, deleted
+    });
+    serializer.AddTimer(10, self);
+    serializer.AddTimer(10, &later);
+    serializer.AddTimer(10, &last);
+    provider.Tick();
+    EXPECT_EQ(trace, "SZ");
+    provider.Tick();
+    EXPECT_EQ(trace, "SZZ");
+}
+
+TEST(CTimerSerializerTest, EnablingRegistersAndNotifies) {
+    CFakeTimerProvider provider;
+    CTimerSerializer serializer(&provider, false);
+    int notifications = 0;
+    CFunctionCommand listener([&] { ++notifications; });
+    serializer.GetEnableEventProvider()->AddListener(&listener);
+    CFunctionCommand command([] {});
+    serializer.AddTimer(20, &command);
+    EXPECT_EQ(provider.GetTimerCount(), 0); // disabled: not registered
+    serializer.SetEnabled(true);
+    EXPECT_EQ(provider.GetPeriod(serializer.GetTickCommand()), 20);
+    EXPECT_EQ(notifications, 1);
+    serializer.SetEnabled(true);
+    EXPECT_EQ(notifications, 1);
+    CFakeTimerProvider other;
+    serializer.SetTimerProvider(&other);
+    EXPECT_EQ(provider.GetTimerCount(), 0);
+    EXPECT_EQ(other.GetPeriod(serializer.GetTickCommand()), 20);
+    EXPECT_TRUE(serializer.IsEnabled());
+    serializer.SetEnabled(false);
+    EXPECT_EQ(other.GetTimerCount(), 0);
+    serializer.GetEnableEventProvider()->RemoveListenerRef(listener);
+}
+
+TEST(CTimerSerializerTest, ResetCountersRestartsEveryCount) {
+    CFakeTimerProvider provider;
+    CTimerSerializer serializer(&provider, true);
+    int runs = 0;
+    CFunctionCommand command([&] { ++runs; }), fine([] {});
+    serializer.AddTimer(30, &command);
+    serializer.AddTimer(10, &fine); // base 10: the 30 ms timer runs every third tick
+    provider.Tick(2);
+    serializer.ResetCounters();
+    provider.Tick(2);
+    EXPECT_EQ(runs, 0);
+    provider.Tick();
+    EXPECT_EQ(runs, 1);
+}
+
+TEST(CTimerSerializerTest, DestructionUnregistersFromProvider) {
+    CFakeTimerProvider provider;
+    {
+        CTimerSerializer serializer(&provider, true);
+        CFunctionCommand command([] {});
+        serializer.AddTimer(10, &command);
+        EXPECT_EQ(provider.GetTimerCount(), 1);
+    }
+    EXPECT_EQ(provider.GetTimerCount(), 0);
+}

@@ -1,0 +1,158 @@
+#include "framework/core/system/CWorkerTasksScheduler.h"
+#include "tests/support/CFunctionCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+using namespace Vesk::System;
+using Vesk::TestSupport::CFunctionCommand;
+
+namespace {
+
+// A -> B, A -> C, B -> D, C -> D; each node records its run and checks its inputs.
+struct Diamond {
+    std::atomic<int> a{0}, b{0}, c{0}, d{0};
+    std::atomic<int> orderErrors{0};
+    ScheduledWorkerTask *ta, *tb, *tc, *td;
+
+    explicit Diamond(CWorkerTasksScheduler& scheduler) {
+        ta = scheduler.AddTask(new CFunctionCommand([this] { a++; }), true);
+        tb = scheduler.AddTask(new CFunctionCommand([this] {
+                                   if (b.load() + 1 != a.load())
+                                       orderErrors++;
+                                   b++;
+                               }),
+                               true);
+        tc = scheduler.AddTask(new CFunctionCommand([this] {
+                                   if (c.load() + 1 != a.load())
+                                       orderErrors++;
+                                   c++;
+                               }),
+                               true);
+        td = scheduler.AddTask(new CFunctionCommand([this] {
+                                   if (d.load() + 1 != b.load() || d.load() + 1 != c.load())
+                                       orderErrors++;
+                                   d++;
+                               }),
+                               true);
+        scheduler.AddDependency(ta, tb);
+        scheduler.AddDependency(ta, tc);
+        scheduler.AddDependency(tb, td);
+        scheduler.AddDependency(tc, td);
+    }
+    bool CountersAreZero() const {
+        for (auto* t : {ta, tb, tc, td})
+            if (t->GetCompletedPredecessors() != 0)
+                return false;
+        return true;
+    }
+};
+
+} // namespace
+
+TEST(CWorkerTasksSchedulerTest, DiamondRunsInOrderThousandTimesOnWorkers) {
+    CWorkerThreadsPool pool(4, -1.0f);
+    CWorkerTasksScheduler scheduler(&pool);
+    Diamond diamond(scheduler);
+    for (int run = 1; run <= 1000; ++run) {
+        const int ranHere = scheduler.Run();
+        ASSERT_GE(ranHere, 0);
+        ASSERT_LE(ranHere, 4);
+        ASSERT_EQ(diamond.d.load(), run);
+        ASSERT_TRUE(diamond.CountersAreZero());
+    }
+    EXPECT_EQ(diamond.a.load(), 1000);
+    EXPECT_EQ(diamond.b.load(), 1000);
+    EXPECT_EQ(diamond.c.load(), 1000);
+    EXPECT_EQ(diamond.orderErrors.load(), 0);
+}
+
+TEST(CWorkerTasksSchedulerTest, WithoutWorkersTheCallerRunsEverything) {
+    CWorkerThreadsPool pool(0, -1.0f);
+    CWorkerTasksScheduler scheduler(&pool);
+    EXPECT_EQ(scheduler.Run(), 0); // no tasks
+    EXPECT_EQ(scheduler.GetPool(), &pool);
+    Diamond diamond(scheduler);
+    for (int run = 1; run <= 10; ++run) {
+        EXPECT_EQ(scheduler.Run(), 4);
+        EXPECT_EQ(diamond.d.load(), run);
+        EXPECT_TRUE(diamond.CountersAreZero());
+    }
+    EXPECT_EQ(diamond.orderErrors.load(), 0);
+}
+
+TEST(CWorkerTasksSchedulerTest, DisabledTaskReleasesItsSuccessors) {
+    for (int threads : {0, 3}) {
+        CWorkerThreadsPool pool(threads, -1.0f);
+        CWorkerTasksScheduler scheduler(&pool);
+        std::atomic<int> a{0}, b{0}, c{0};
+        std::atomic<int> cBeforeA{0};
+        auto* ta = scheduler.AddTask(new CFunctionCommand([&] { a++; }), true);
+        auto* tb = scheduler.AddTask(new CFunctionCommand([&] { b++; }), true);
+        auto* tc = scheduler.AddTask(new CFunctionCommand([&] {
+                                         if (a.load() != c.load() + 1)
+                                             cBeforeA++;
+                                         c++;
+                                     }),
+                                     true);
+        scheduler.AddDependency(ta, tb);
+        scheduler.AddDependency(tb, tc);
+        scheduler.AddDependency(nullptr, tc); // ignored
+        tb->SetEnabled(false);
+        for (int run = 0; run < 100; ++run) {
+            const int ranHere = scheduler.Run();
+            if (threads == 0) {
+                EXPECT_EQ(ranHere, 2); // the enabled tasks
+            }
+        }
+        EXPECT_EQ(a.load(), 100) << threads;
+        EXPECT_EQ(b.load(), 0) << threads;
+        EXPECT_EQ(c.load(), 100) << threads;
+        EXPECT_EQ(cBeforeA.load(), 0) << threads;
+
+        // A disabled root releases its successors too.
+        ta->SetEnabled(false);
+        scheduler.Run();
+        EXPECT_EQ(a.load(), 100);
+        EXPECT_EQ(c.load(), 101);
+    }
+}
+
+TEST(CWorkerTasksSchedulerTest, AfterClearDependenciesEveryTaskIsARoot) {
+    CWorkerThreadsPool pool(0, -1.0f);
+    CWorkerTasksScheduler scheduler(&pool);
+    Diamond diamond(scheduler);
+    scheduler.ClearDependencies();
+    for (auto* t : {diamond.ta, diamond.tb, diamond.tc, diamond.td})
+        EXPECT_EQ(t->GetPredecessorCount(), 0);
+    EXPECT_EQ(scheduler.Run(), 4);
+    EXPECT_EQ(diamond.d.load(), 1);
+}
+
+TEST(CWorkerTasksSchedulerTest, WideGraphUnderContention) {
+    // 1 root -> 32 middles -> 1 sink, on more workers than the graph is wide at its ends.
+    CWorkerThreadsPool pool(8, -1.0f);
+    CWorkerTasksScheduler scheduler(&pool);
+    std::atomic<int> middles{0};
+    std::atomic<int> sinkErrors{0};
+    auto* root = scheduler.AddTask(new CFunctionCommand([] {}), true);
+    int runs = 0;
+    auto* sink = scheduler.AddTask(new CFunctionCommand([&] {
+                                       ++runs;
+                                       if (middles.load() != 32 * runs)
+                                           sinkErrors++;
+                                   }),
+                                   true);
+    for (int i = 0; i < 32; ++i) {
+        auto* middle = scheduler.AddTask(new CFunctionCommand([&] { middles++; }), true);
+        scheduler.AddDependency(root, middle);
+        scheduler.AddDependency(middle, sink);
+    }
+    for (int run = 0; run < 300; ++run)
+        scheduler.Run();
+    EXPECT_EQ(runs, 300);
+    EXPECT_EQ(sinkErrors.load(), 0);
+}

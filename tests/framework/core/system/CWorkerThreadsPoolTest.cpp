@@ -1,0 +1,204 @@
+#include "framework/core/system/CAudioWorkInterval.h"
+#include "framework/core/system/CEvent.h"
+#include "framework/core/system/CWorkerThread.h"
+#include "framework/core/system/CWorkerThreadsPool.h"
+#include "platform/workgroup/Workgroup.h"
+#include "tests/support/CFunctionCommand.h"
+#include "tests/support/WaitFor.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+using namespace Vesk::System;
+using Vesk::TestSupport::CFunctionCommand;
+using Vesk::TestSupport::WaitFor;
+
+namespace {
+constexpr int kLongWaitMs = 60000;
+}
+
+TEST(CWorkerThreadsPoolTest, SharedPoolSizesFromProcessorCount) {
+    struct Case {
+        int processors, realtime, fallback;
+    };
+    const Case cases[] = {{1, 0, 1}, {2, 1, 2}, {8, 7, 8}, {32, 31, 32}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(CWorkerThreadsPool::SharedPoolMaxThreads(c.processors), c.realtime) << c.processors;
+        EXPECT_EQ(CWorkerThreadsPool::SharedDefaultPoolMaxThreads(c.processors), c.fallback) << c.processors;
+    }
+    EXPECT_EQ(CWorkerThreadsPool::GetSharedPool()->GetMaxThreads(),
+              CWorkerThreadsPool::SharedPoolMaxThreads(GetLogicalProcessorCount()));
+    EXPECT_EQ(CWorkerThreadsPool::GetSharedPool(), CWorkerThreadsPool::GetSharedPool());
+    EXPECT_FLOAT_EQ(CWorkerThreadsPool::GetSharedPool()->GetPriority(), 1.0f);
+    EXPECT_FLOAT_EQ(CWorkerThreadsPool::GetSharedDefaultPool()->GetPriority(), 0.5f);
+    CWorkerThreadsPool negative(-1, 0.0f);
+    EXPECT_EQ(negative.GetMaxThreads(), GetLogicalProcessorCount());
+}
+
+TEST(CWorkerThreadsPoolTest, ThreadsAreCreatedPerTaskUpToTheMaximum) {
+    // As on an 8-processor machine: 7 threads at most.
+    CWorkerThreadsPool pool(CWorkerThreadsPool::SharedPoolMaxThreads(8), -1.0f);
+    std::vector<std::unique_ptr<IPoolWorkerTask>> tasks;
+    CFunctionCommand command([] {});
+    for (int i = 1; i <= 8; ++i) {
+        tasks.emplace_back(pool.NewTask(&command, false));
+        EXPECT_EQ(pool.GetThreadCount(), std::min(i, 7)) << i;
+    }
+    tasks.clear();
+    EXPECT_EQ(pool.GetThreadCount(), 0); // the last task stops every thread
+    EXPECT_EQ(pool.GetTaskCount(), 0);
+    tasks.emplace_back(pool.NewTask(&command, false));
+    EXPECT_EQ(pool.GetThreadCount(), 1);
+    EXPECT_EQ(pool.NewTask(nullptr, false), nullptr);
+    EXPECT_EQ(pool.GetTaskCount(), 1);
+}
+
+TEST(CWorkerThreadsPoolTest, TaskArrayGrowsToTwiceCountPlusTwo) {
+    CWorkerThreadsPool pool(0, -1.0f);
+    CFunctionCommand command([] {});
+    std::vector<std::unique_ptr<IPoolWorkerTask>> tasks;
+    const int expected[] = {2, 2, 6, 6, 6, 6, 14, 14};
+    for (int i = 0; i < 8; ++i) {
+        tasks.emplace_back(pool.NewTask(&command, false));
+        EXPECT_EQ(pool.GetTaskCapacity(), expected[i]) << i + 1;
+        EXPECT_EQ(dynamic_cast<CWorkerThreadsPool::CWorkerTask*>(tasks.back().get())->GetIndex(), i);
+    }
+    // Removing a task moves the later ones down.
+    tasks.erase(tasks.begin() + 2);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(dynamic_cast<CWorkerThreadsPool::CWorkerTask*>(tasks[i].get())->GetIndex(), i);
+}
+
+TEST(CWorkerThreadsPoolTest, ZeroThreadPoolRunsOnlyThroughRunIfPending) {
+    CWorkerThreadsPool pool(0, -1.0f);
+    int runs = 0;
+    std::atomic<int> destroyed{0};
+    std::unique_ptr<IPoolWorkerTask> task(pool.NewTask(new CFunctionCommand([&] { ++runs; }, &destroyed), true));
+    EXPECT_EQ(pool.GetThreadCount(), 0);
+    EXPECT_FALSE(task->RunIfPending());
+    task->Trigger();
+    task->Trigger();
+    task->Trigger();
+    EXPECT_TRUE(task->RunIfPending());
+    EXPECT_FALSE(task->RunIfPending());
+    EXPECT_EQ(runs, 1);
+    task.reset();
+    EXPECT_EQ(destroyed.load(), 1); // the owned command goes with the task
+}
+
+TEST(CWorkerThreadsPoolTest, WorkersRunTriggeredTasksManyTimes) {
+    CWorkerThreadsPool pool(4, -1.0f);
+    std::atomic<int> runs[6] = {};
+    std::vector<std::unique_ptr<IWaitablePoolWorkerTask>> tasks;
+    std::vector<std::unique_ptr<CFunctionCommand>> commands;
+    for (int i = 0; i < 6; ++i) {
+        commands.emplace_back(new CFunctionCommand([&runs, i] { runs[i]++; }));
+        tasks.emplace_back(pool.NewWaitableTask(commands.back().get(), false));
+    }
+    for (int round = 0; round < 200; ++round) {
+        for (auto& task : tasks)
+            task->Trigger();
+        for (auto& task : tasks)
+            task->Wait();
+    }
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(runs[i].load(), 200) << i;
+}
+
+TEST(CWorkerThreadsPoolTest, DeletingATaskWaitsForItsRunningRun) {
+    CWorkerThreadsPool pool(2, -1.0f);
+    CEvent entered(false), open(false);
+    std::atomic<bool> finished{false};
+    std::unique_ptr<IPoolWorkerTask> task(pool.NewTask(new CFunctionCommand([&] {
+                                                           entered.Set();
+                                                           open.Wait(-1);
+                                                           finished = true;
+                                                       }),
+                                                       true));
+    task->Trigger();
+    ASSERT_TRUE(entered.Wait(kLongWaitMs));
+    std::atomic<bool> finishedWhenDeleted{false};
+    std::thread deleter([&] {
+        task.reset();
+        finishedWhenDeleted = finished.load();
+    });
+    open.Set();
+    deleter.join();
+    EXPECT_TRUE(finishedWhenDeleted.load());
+}
+
+TEST(CWorkerThreadsPoolTest, DeletingThePoolWhileATaskRuns) {
+    auto pool = std::make_unique<CWorkerThreadsPool>(2, -1.0f);
+    CEvent entered(false), open(false);
+    std::atomic<int> runs{0};
+    std::unique_ptr<IWaitablePoolWorkerTask> task(pool->NewWaitableTask(new CFunctionCommand([&] {
+                                                                            if (runs++ == 0) {
+                                                                                entered.Set();
+                                                                                open.Wait(-1);
+                                                                            }
+                                                                        }),
+                                                                        true));
+    task->Trigger();
+    ASSERT_TRUE(entered.Wait(kLongWaitMs));
+    std::thread destroyer([&] { pool.reset(); }); // joins the worker after its run
+    open.Set();
+    destroyer.join();
+    task->Wait();
+    EXPECT_EQ(runs.load(), 1);
+    // The orphaned task still runs where its owner asks for it, and deletes cleanly.
+    task->Trigger();
+    EXPECT_TRUE(task->RunIfPending());
+    EXPECT_EQ(runs.load(), 2);
+    task.reset();
+}
+
+TEST(CWorkerThreadsPoolTest, WorkersJoinTheWorkgroupOnTheirNextWake) {
+    CWorkerThreadsPool pool(1, -1.0f);
+    std::atomic<Platform::Workgroup::Workgroup*> seen{nullptr};
+    std::unique_ptr<IWaitablePoolWorkerTask> task(pool.NewWaitableTask(
+        new CFunctionCommand([&] { seen = Platform::Workgroup::GetCurrentThreadWorkgroup(); }), true));
+    task->Trigger();
+    task->Wait();
+    EXPECT_EQ(seen.load(), nullptr);
+    CAudioWorkInterval first, second;
+    first.Create("first");
+    second.Create("second");
+    pool.SetWorkgroup(first.GetWorkgroup());
+    pool.SetWorkgroup(first.GetWorkgroup()); // the same: nothing changes
+    task->Trigger();
+    task->Wait();
+    EXPECT_EQ(seen.load(), first.GetInterval());
+    pool.SetWorkgroup(second.GetWorkgroup());
+    task->Trigger();
+    task->Wait();
+    EXPECT_EQ(seen.load(), second.GetInterval());
+    pool.SetWorkgroup(CWorkgroupHandle());
+    task->Trigger();
+    task->Wait();
+    EXPECT_EQ(seen.load(), nullptr);
+}
+
+TEST(CWorkerThreadTest, RunsItsCommandOnEachTriggerAndStops) {
+    CWorkerThread worker(false, -1.0f);
+    EXPECT_FALSE(worker.IsRunning());
+    std::atomic<int> runs{0};
+    std::atomic<int> destroyed{0};
+    worker.SetCommand(new CFunctionCommand([&] { runs++; }, &destroyed), true);
+    worker.Start();
+    EXPECT_TRUE(worker.IsRunning());
+    worker.Trigger();
+    ASSERT_TRUE(WaitFor([&] { return runs.load() == 1; }));
+    worker.Trigger();
+    ASSERT_TRUE(WaitFor([&] { return runs.load() == 2; }));
+    worker.SetCommand(new CFunctionCommand([&] { runs += 10; }, &destroyed), true);
+    EXPECT_EQ(destroyed.load(), 1); // the previous owned command
+    worker.Trigger();
+    ASSERT_TRUE(WaitFor([&] { return runs.load() == 12; }));
+    worker.Stop();
+    EXPECT_FALSE(worker.IsRunning());
+    worker.Stop();
+}
