@@ -11,6 +11,12 @@ packages=(
   locales
   # framework core
   libtinyxml2-dev libutfcpp-dev
+  # DSP core
+  libwavpack-dev libfftw3-dev
+  # resampler
+  libsamplerate0-dev
+  # formula language
+  antlr3 libantlr3c-dev default-jre-headless
 )
 
 missing=()

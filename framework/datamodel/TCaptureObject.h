@@ -1,0 +1,155 @@
+#pragma once
+
+#include <atomic>
+#include <type_traits>
+
+#include "framework/core/events/CEventProvider.h"
+#include "framework/core/system/ILock.h"
+#include "framework/datamodel/TCaptureObjectKind.h"
+#include "framework/datamodel/TCaptureValueHolder.h"
+#include "framework/datamodel/TICaptureObject.h"
+
+namespace Vesk::DataModel {
+
+// The implementation behind every model object: a record (built blank), the stored value, the
+// value-changed provider (notified only on a real change, the kind's equality deciding), a
+// set-notification provider (notified after every set, changed or not), the capture providers and
+// flag, and an optional lock (not owned) taken around the setters and the capture operations.
+//
+// E is Core::CEventProvider for objects of one thread, System::CMTEventProvider for objects that
+// several threads use. The multi-thread form keeps its value in a holder that copies and pins
+// under its own mutex (see TCaptureValueHolder), changes the capture flag with a compare-and-
+// exchange, and runs listeners only after every lock of the object is released, so a listener
+// never waits for a lock that another listener may hold.
+template <class IConstInfo, class CInfo, class E>
+class TCaptureObject : public virtual TICaptureObject<typename TCaptureObjectKind<IConstInfo>::Value, IConstInfo> {
+public:
+    using Kind = TCaptureObjectKind<IConstInfo>;
+    using T = typename Kind::Value;
+    static constexpr bool kMultiThread = !std::is_same_v<E, Core::CEventProvider>;
+    using Holder = TCaptureValueHolder<T, typename Kind::Equal, kMultiThread>;
+
+    // The blank record's default becomes the value.
+    explicit TCaptureObject(Core::ILock* lock = nullptr) : m_lock(lock) { m_value.Set(Kind::Default(m_info)); }
+    TCaptureObject(const TCaptureObject&) = delete;
+    TCaptureObject& operator=(const TCaptureObject&) = delete;
+
+    Core::IEventProvider& GetValueChangedEventProvider() const override { return m_valueChangedProvider; }
+    ~TCaptureObject() override = default;
+    T GetValue() const override { return GetCurrentValue(); }
+    const IConstObjectInfo& GetObjectInfo() const override { return m_info; }
+    const IConstInfo& GetInfo() const override { return m_info; }
+    char* GetValueText() const override
+    {
+        if constexpr (std::is_same_v<IConstInfo, Objects::IConstStringInfo>)
+            return m_value.CopyText();
+        else
+            return Kind::ValueText(m_info, GetCurrentValue());
+    }
+    void SetValueFromText(const char* text) override
+    {
+        if constexpr (std::is_same_v<IConstInfo, Objects::IConstParamInfo>)
+            DataModel::SetValueFromText(*this, text);
+        else if constexpr (std::is_same_v<IConstInfo, Objects::IConstStringInfo>)
+            SetValue(text);
+        // Curves, surfaces and custom properties have no text form to read.
+    }
+    Core::IEventProvider& GetBeginCaptureEventProvider() const override { return m_captureProvider; }
+    Core::IEventProvider& GetEndCaptureEventProvider() const override { return m_releaseProvider; }
+    bool IsCapturing() const override { return m_capturing.load(std::memory_order_acquire); }
+    void BeginCapture() override
+    {
+        bool began = false;
+        {
+            CGuard guard(m_lock);
+            bool expected = false;
+            began = m_capturing.compare_exchange_strong(expected, true);
+        }
+        if (began)
+            m_captureProvider.Notify();
+    }
+    void EndCapture() override
+    {
+        bool ended = false;
+        {
+            CGuard guard(m_lock);
+            bool expected = true;
+            ended = m_capturing.compare_exchange_strong(expected, false);
+        }
+        if (ended)
+            m_releaseProvider.Notify();
+    }
+    void SetValue(T value) override { SetValueAndNotifyChange(value); }
+
+    // DoSetValue under the lock, then the value-changed event when the value changed and the set
+    // notification in any case.
+    virtual void SetValueAndNotifyChange(T value)
+    {
+        bool changed = false;
+        {
+            CGuard guard(m_lock);
+            changed = DoSetValue(value);
+        }
+        if (changed)
+            m_valueChangedProvider.Notify();
+        m_setNotificationProvider.Notify();
+    }
+    // Stores the value as it is (no clamping); the value-changed event on a change, no set
+    // notification.
+    virtual void SetValueQuietly(T value)
+    {
+        bool changed = false;
+        {
+            CGuard guard(m_lock);
+            changed = m_value.Set(value);
+        }
+        if (changed)
+            m_valueChangedProvider.Notify();
+    }
+    // The stored value, without the object's lock. Valid until the next change (multi-thread
+    // objects: until the reading thread reads this object again).
+    virtual T GetCurrentValue() const { return m_value.Get(); }
+
+    // Notified after every set through SetValueAndNotifyChange, changed or not.
+    Core::IEventProvider& GetSetNotificationEventProvider() const { return m_setNotificationProvider; }
+    // The concrete record, for creators that configure it.
+    CInfo& GetInfoRecord() { return m_info; }
+    Core::ILock* GetLock() const { return m_lock; }
+
+protected:
+    // Stores the value; answers whether it changed. Parameters override it to clamp first.
+    virtual bool DoSetValue(T value) { return m_value.Set(value); }
+
+    // Takes the optional lock for a scope.
+    class CGuard {
+    public:
+        explicit CGuard(Core::ILock* lock) : m_lock(lock)
+        {
+            if (m_lock != nullptr)
+                m_lock->Lock();
+        }
+        ~CGuard()
+        {
+            if (m_lock != nullptr)
+                m_lock->Unlock();
+        }
+        CGuard(const CGuard&) = delete;
+        CGuard& operator=(const CGuard&) = delete;
+
+    private:
+        Core::ILock* m_lock;
+    };
+
+    void NotifyValueChanged() { m_valueChangedProvider.Notify(); }
+
+    CInfo m_info;
+    Holder m_value;
+    mutable E m_valueChangedProvider;
+    mutable E m_setNotificationProvider;
+    mutable E m_captureProvider;
+    mutable E m_releaseProvider;
+    std::atomic<bool> m_capturing{false};
+    Core::ILock* m_lock;
+};
+
+} // namespace Vesk::DataModel

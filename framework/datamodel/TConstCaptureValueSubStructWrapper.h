@@ -1,0 +1,81 @@
+#pragma once
+
+#include <functional>
+
+#include "framework/core/core/CCapture.h"
+#include "framework/core/events/CEventProvider.h"
+#include "framework/datamodel/TICaptureObject.h"
+#include "framework/datamodel/ValueText.h"
+#include "framework/datamodel/objects/CParamInfo.h"
+
+namespace Vesk::DataModel {
+
+// One component of a structured property (the width of a size, the x of a point, a channel of a
+// colour) as a read-only parameter. Reading reads the whole structure and picks the component
+// through the bound component getter. Otherwise it behaves as the value wrapper: same record,
+// same ownership of provider and capture, same text functions.
+template <class Object, class IConstInfo, class CInfo, class Struct, class T>
+class TConstCaptureValueSubStructWrapper : public virtual TIConstCaptureObject<double, IConstInfo> {
+public:
+    using ComponentGetter = T (Struct::*)() const;
+    using StructureGetter = Struct (Object::*)() const;
+
+    TConstCaptureValueSubStructWrapper(Object* object, StructureGetter structureGetter,
+                                       ComponentGetter componentGetter, Core::IEventProvider* provider,
+                                       const Core::IConstCapture* capture)
+        : m_object(object), m_componentGetter(componentGetter), m_structureGetter(structureGetter),
+          m_valueChangedProvider(provider), m_capture(capture)
+    {
+        if (m_valueChangedProvider == nullptr) {
+            m_ownProvider = new Core::CEventProvider();
+            m_valueChangedProvider = m_ownProvider;
+        }
+        if (m_capture == nullptr) {
+            m_ownCapture = new Core::CCapture();
+            m_capture = m_ownCapture;
+        }
+    }
+    TConstCaptureValueSubStructWrapper(const TConstCaptureValueSubStructWrapper&) = delete;
+    TConstCaptureValueSubStructWrapper& operator=(const TConstCaptureValueSubStructWrapper&) = delete;
+
+    Core::IEventProvider& GetValueChangedEventProvider() const override { return *m_valueChangedProvider; }
+    ~TConstCaptureValueSubStructWrapper() override
+    {
+        delete m_ownProvider;
+        delete m_ownCapture;
+    }
+    double GetValue() const override
+    {
+        if (m_object == nullptr || m_componentGetter == nullptr || m_structureGetter == nullptr)
+            return m_info.GetDefault();
+        const Struct structure = std::invoke(m_structureGetter, m_object);
+        return static_cast<double>(std::invoke(m_componentGetter, structure));
+    }
+    const IConstObjectInfo& GetObjectInfo() const override { return m_info; }
+    const IConstInfo& GetInfo() const override { return m_info; }
+    char* GetValueText() const override { return FormatValueWithUnit(m_info, GetValue()); }
+    Core::IEventProvider& GetBeginCaptureEventProvider() const override { return m_capture->GetBeginCaptureEventProvider(); }
+    Core::IEventProvider& GetEndCaptureEventProvider() const override { return m_capture->GetEndCaptureEventProvider(); }
+    bool IsCapturing() const override { return m_capture->IsCapturing(); }
+
+    // The creator configures the record after construction (usually with CopyFrom).
+    CInfo& GetInfoRecord() { return m_info; }
+
+protected:
+    void NotifyOwnProvider()
+    {
+        if (m_ownProvider != nullptr)
+            m_ownProvider->Notify();
+    }
+
+    CInfo m_info;
+    Object* m_object;
+    ComponentGetter m_componentGetter;
+    StructureGetter m_structureGetter;
+    Core::IEventProvider* m_valueChangedProvider;
+    const Core::IConstCapture* m_capture;
+    Core::CEventProvider* m_ownProvider = nullptr;
+    Core::CCapture* m_ownCapture = nullptr;
+};
+
+} // namespace Vesk::DataModel

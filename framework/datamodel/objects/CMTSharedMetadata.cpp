@@ -1,0 +1,359 @@
+#include "framework/datamodel/objects/CMTSharedMetadata.h"
+
+#include <cstring>
+#include <type_traits>
+
+#include "framework/core/containers/TConstValueIteratorMux.h"
+#include "framework/core/core/TOwnership.h"
+#include "framework/core/runtime/CDynamicObject.h"
+#include "framework/datamodel/objects/CEnumToText.h"
+#include "framework/datamodel/objects/CMTCaptureCurve.h"
+#include "framework/datamodel/objects/CMTCaptureCustomProperty.h"
+#include "framework/datamodel/objects/CMTCaptureParam.h"
+#include "framework/datamodel/objects/CMTCaptureString.h"
+#include "framework/datamodel/objects/CMTCaptureSurface.h"
+#include "framework/datamodel/objects/CStringInfo.h"
+#include "framework/datamodel/objects/TCaptureObjectRef.h"
+
+namespace Vesk::DataModel::Objects {
+
+namespace {
+
+// The writable face of every item, filed under an identifier of its own so that handles can be
+// made for read-only items too (their public faces stay read-only).
+constexpr const char* kItemId = "CMTSharedMetadata.Item";
+
+template <class Item>
+struct TItemKind;
+
+template <>
+struct TItemKind<CMTCaptureParam> {
+    using Writable = ICaptureParam;
+    using Const = IConstCaptureParam;
+};
+template <>
+struct TItemKind<CMTCaptureString> {
+    using Writable = ICaptureString;
+    using Const = IConstCaptureString;
+};
+template <>
+struct TItemKind<CMTCaptureCurve> {
+    using Writable = ICaptureCurve;
+    using Const = IConstCaptureCurve;
+};
+template <>
+struct TItemKind<CMTCaptureSurface> {
+    using Writable = ICaptureSurface;
+    using Const = IConstCaptureSurface;
+};
+template <>
+struct TItemKind<CMTCaptureCustomProperty> {
+    using Writable = ICaptureCustomProperty;
+    using Const = IConstCaptureCustomProperty;
+};
+
+template <class I>
+const char* IdOf()
+{
+    return Runtime::TTypeInfo<I>::Id();
+}
+
+bool Is(const char* a, const char* b)
+{
+    return a != nullptr && b != nullptr && std::strcmp(a, b) == 0;
+}
+
+// A handle of kind K for the item, seen through the face asked for, or null when id is not K's.
+template <class Writable, class Const>
+void* MakeHandle(const Runtime::IDynamicObject& item, const char* interfaceId)
+{
+    const bool writable = Is(interfaceId, IdOf<Writable>());
+    if (!writable && !Is(interfaceId, IdOf<Const>()))
+        return nullptr;
+    if (item.GetMember(interfaceId) == nullptr)
+        return nullptr;
+    auto* target = static_cast<Writable*>(const_cast<void*>(item.GetMember(kItemId)));
+    if (target == nullptr)
+        return nullptr;
+    using Value = decltype(target->GetValue());
+    using Info = std::remove_cvref_t<decltype(target->GetInfo())>;
+    auto* handle = new TCaptureObjectRef<Value, Info>(*target);
+    if (writable)
+        return static_cast<Writable*>(handle);
+    return static_cast<Const*>(handle);
+}
+
+template <class Writable, class Const>
+bool DestroyHandle(void* object, const char* interfaceId)
+{
+    if (Is(interfaceId, IdOf<Writable>())) {
+        delete static_cast<Writable*>(object);
+        return true;
+    }
+    if (Is(interfaceId, IdOf<Const>())) {
+        delete static_cast<Const*>(object);
+        return true;
+    }
+    return false;
+}
+
+CParamInfo BooleanRecord(const char* name, const char* comment, const char* texts, double defaultValue)
+{
+    return CParamInfo(kParamBoolean, name, nullptr, comment, new CEnumToText(texts, 0, false), 0.0, 1.0, defaultValue);
+}
+
+// Re-creates the source item under name with the first kind interface it answers, copying its
+// record and then its value.
+template <class Item>
+bool CopyItem(CMTSharedMetadata& target, const char* name, const Runtime::IDynamicObject& source,
+              Item* (CMTSharedMetadata::*writableAdder)(const char*, const typename std::remove_cvref_t<
+                                                            decltype(std::declval<Item&>().GetInfo())>&),
+              Item* (CMTSharedMetadata::*constAdder)(const char*, const typename std::remove_cvref_t<
+                                                         decltype(std::declval<Item&>().GetInfo())>&))
+{
+    using Kind = TItemKind<Item>;
+    Item* copy = nullptr;
+    const typename Kind::Const* item = nullptr;
+    if (const void* writable = source.GetMember(IdOf<typename Kind::Writable>())) {
+        item = static_cast<const typename Kind::Writable*>(writable);
+        copy = (target.*writableAdder)(name, item->GetInfo());
+    } else if (const void* readOnly = source.GetMember(IdOf<typename Kind::Const>())) {
+        item = static_cast<const typename Kind::Const*>(readOnly);
+        copy = (target.*constAdder)(name, item->GetInfo());
+    } else {
+        return false;
+    }
+    if (copy != nullptr)
+        copy->SetValue(item->GetValue());
+    return true;
+}
+
+} // namespace
+
+CMTSharedMetadata::CMTSharedMetadata() = default;
+
+CMTSharedMetadata::CMTSharedMetadata(const CMTSharedMetadata& other)
+    : Runtime::INamedObjectsFactory(other), Runtime::IClonableNamedObjectsFactory(other)
+{
+    // Held for the whole copy.
+    struct CHold {
+        explicit CHold(Core::ILock* lock) : lock(lock) { lock->Lock(); }
+        ~CHold() { lock->Unlock(); }
+        Core::ILock* lock;
+    } hold(other.GetLock());
+    if (other.m_aggregate)
+        m_aggregate.reset(new CNamedObjectsFactoryAggregate(*other.m_aggregate));
+    std::unique_ptr<Containers::IConstValueIterator<const char*>> names(other.m_items.NewNamesIterator());
+    if (!names)
+        return;
+    for (names->First(); !names->IsEnd(); names->Next()) {
+        const char* name = names->GetValue();
+        const Runtime::IDynamicObject* source = other.m_items.Find(name);
+        if (source == nullptr)
+            continue;
+        CopyItem<CMTCaptureParam>(*this, name, *source, &CMTSharedMetadata::AddWritableParam, &CMTSharedMetadata::AddParam) ||
+            CopyItem<CMTCaptureString>(*this, name, *source, &CMTSharedMetadata::AddWritableString,
+                                       &CMTSharedMetadata::AddString) ||
+            CopyItem<CMTCaptureCurve>(*this, name, *source, &CMTSharedMetadata::AddWritableCurve, &CMTSharedMetadata::AddCurve) ||
+            CopyItem<CMTCaptureSurface>(*this, name, *source, &CMTSharedMetadata::AddWritableSurface,
+                                        &CMTSharedMetadata::AddSurface) ||
+            CopyItem<CMTCaptureCustomProperty>(*this, name, *source, &CMTSharedMetadata::AddWritableCustomProperty,
+                                               &CMTSharedMetadata::AddCustomProperty);
+    }
+}
+
+CMTSharedMetadata::~CMTSharedMetadata()
+{
+    m_aggregate.reset();
+    m_items.Clear();
+}
+
+void* CMTSharedMetadata::CreateNamedObject(const char* name, const char* interfaceId, void* context) const
+{
+    if (m_aggregate) {
+        if (void* object = m_aggregate->CreateNamedObject(name, interfaceId, context))
+            return object;
+    }
+    if (name == nullptr || interfaceId == nullptr)
+        return nullptr;
+    const Runtime::IDynamicObject* item = m_items.Find(name);
+    if (item == nullptr)
+        return nullptr;
+    if (Is(interfaceId, kConstObjectInfoId)) {
+        const void* info = item->GetMember(kConstObjectInfoId);
+        return info != nullptr
+                   ? static_cast<IConstObjectInfo*>(new CObjectInfo(*static_cast<const IConstObjectInfo*>(info)))
+                   : nullptr;
+    }
+    if (void* handle = MakeHandle<ICaptureParam, IConstCaptureParam>(*item, interfaceId))
+        return handle;
+    if (void* handle = MakeHandle<ICaptureString, IConstCaptureString>(*item, interfaceId))
+        return handle;
+    if (void* handle = MakeHandle<ICaptureCurve, IConstCaptureCurve>(*item, interfaceId))
+        return handle;
+    if (void* handle = MakeHandle<ICaptureSurface, IConstCaptureSurface>(*item, interfaceId))
+        return handle;
+    return MakeHandle<ICaptureCustomProperty, IConstCaptureCustomProperty>(*item, interfaceId);
+}
+
+bool CMTSharedMetadata::DestroyNamedObject(void* object, const char* interfaceId) const
+{
+    if (m_aggregate && m_aggregate->DestroyNamedObject(object, interfaceId))
+        return true;
+    if (Is(interfaceId, kConstObjectInfoId)) {
+        delete static_cast<IConstObjectInfo*>(object);
+        return true;
+    }
+    return DestroyHandle<ICaptureParam, IConstCaptureParam>(object, interfaceId) ||
+           DestroyHandle<ICaptureString, IConstCaptureString>(object, interfaceId) ||
+           DestroyHandle<ICaptureCurve, IConstCaptureCurve>(object, interfaceId) ||
+           DestroyHandle<ICaptureSurface, IConstCaptureSurface>(object, interfaceId) ||
+           DestroyHandle<ICaptureCustomProperty, IConstCaptureCustomProperty>(object, interfaceId);
+}
+
+Containers::IConstValueIterator<const char*>* CMTSharedMetadata::NewNamesIterator() const
+{
+    Containers::IConstValueIterator<const char*>* items = m_items.NewNamesIterator();
+    Containers::IConstValueIterator<const char*>* more = m_aggregate ? m_aggregate->NewNamesIterator() : nullptr;
+    if (items == nullptr)
+        return more;
+    if (more == nullptr)
+        return items;
+    return new Containers::TConstValueIteratorMux<const char*>(items, more);
+}
+
+Runtime::IClonableNamedObjectsFactory* CMTSharedMetadata::Clone() const
+{
+    return new CMTSharedMetadata(*this);
+}
+
+void CMTSharedMetadata::AddObjectsFactory(const Runtime::IClonableNamedObjectsFactory& factory)
+{
+    if (!m_aggregate)
+        m_aggregate.reset(new CNamedObjectsFactoryAggregate());
+    m_aggregate->Add(factory.Clone());
+}
+
+template <class Item, class Info>
+Item* CMTSharedMetadata::AddItem(const char* name, const Info& info, bool writable)
+{
+    using Kind = TItemKind<Item>;
+    auto* item = new Item(m_invoker.GetLock());
+    item->GetInfoRecord().CopyFrom(info);
+    item->SetValueQuietly(TCaptureObjectKind<Info>::Default(item->GetInfo()));
+
+    auto* object = new Runtime::CDynamicObject();
+    object->AddMember(new Core::TOwnership<typename Kind::Const>(item, true), IdOf<typename Kind::Const>());
+    object->AddMember(new Core::TOwnership<typename Kind::Writable>(item, false), kItemId);
+    if (writable)
+        object->AddMember(new Core::TOwnership<typename Kind::Writable>(item, false), IdOf<typename Kind::Writable>());
+    object->AddMember(new Core::TOwnership<IConstObjectInfo>(const_cast<IConstObjectInfo*>(&item->GetObjectInfo()), false),
+                      kConstObjectInfoId);
+    object->AddMember(new Core::TOwnership<Core::IValueChangedEventProvider>(item, false), kValueChangedEventProviderId);
+    object->AddMember(new Core::TOwnership<Core::IConstCapture>(item, false), kConstCaptureId);
+    if (!m_items.Add(name, object, true))
+        return nullptr; // the dictionary kept the first item and destroyed this one
+    return item;
+}
+
+CMTCaptureParam* CMTSharedMetadata::AddParam(const char* name, const IConstParamInfo& info)
+{
+    return AddItem<CMTCaptureParam>(name, info, false);
+}
+CMTCaptureString* CMTSharedMetadata::AddString(const char* name, const IConstStringInfo& info)
+{
+    return AddItem<CMTCaptureString>(name, info, false);
+}
+CMTCaptureCurve* CMTSharedMetadata::AddCurve(const char* name, const IConstCurveInfo& info)
+{
+    return AddItem<CMTCaptureCurve>(name, info, false);
+}
+CMTCaptureSurface* CMTSharedMetadata::AddSurface(const char* name, const IConstSurfaceInfo& info)
+{
+    return AddItem<CMTCaptureSurface>(name, info, false);
+}
+CMTCaptureCustomProperty* CMTSharedMetadata::AddCustomProperty(const char* name, const IConstCustomPropertyInfo& info)
+{
+    return AddItem<CMTCaptureCustomProperty>(name, info, false);
+}
+CMTCaptureParam* CMTSharedMetadata::AddWritableParam(const char* name, const IConstParamInfo& info)
+{
+    return AddItem<CMTCaptureParam>(name, info, true);
+}
+CMTCaptureString* CMTSharedMetadata::AddWritableString(const char* name, const IConstStringInfo& info)
+{
+    return AddItem<CMTCaptureString>(name, info, true);
+}
+CMTCaptureCurve* CMTSharedMetadata::AddWritableCurve(const char* name, const IConstCurveInfo& info)
+{
+    return AddItem<CMTCaptureCurve>(name, info, true);
+}
+CMTCaptureSurface* CMTSharedMetadata::AddWritableSurface(const char* name, const IConstSurfaceInfo& info)
+{
+    return AddItem<CMTCaptureSurface>(name, info, true);
+}
+CMTCaptureCustomProperty* CMTSharedMetadata::AddWritableCustomProperty(const char* name,
+                                                                       const IConstCustomPropertyInfo& info)
+{
+    return AddItem<CMTCaptureCustomProperty>(name, info, true);
+}
+
+CMTCaptureParam* CMTSharedMetadata::AddLockedMetadata()
+{
+    return AddParam("locked", BooleanRecord("Locked", "Item is Locked when loading presets", "Off;On", 1.0));
+}
+
+CMTCaptureParam* CMTSharedMetadata::AddLockedMetadata(double defaultValue)
+{
+    return AddWritableParam("locked",
+                            BooleanRecord("Locked", "If true, item is Locked when loading presets", "Off;On", defaultValue));
+}
+
+CMTCaptureString* CMTSharedMetadata::AddLockContextMetadata(const char* defaultText)
+{
+    return AddWritableString("lock_context", CStringInfo("Lock Context", nullptr, defaultText));
+}
+
+CMTCaptureParam* CMTSharedMetadata::AddPersistentMetadata(double defaultValue)
+{
+    return AddParam("persistent", BooleanRecord("Persistent", "Object not saved if false", "No;Yes", defaultValue));
+}
+
+CMTCaptureParam* CMTSharedMetadata::AddPersistentWhenDefaultMetadata(double defaultValue)
+{
+    return AddParam("persistent_when_default", BooleanRecord("Persistent When Default",
+                                                             "Object not saved when default if false", "No;Yes",
+                                                             defaultValue));
+}
+
+CMTCaptureString* CMTSharedMetadata::AddPersistenceContextMetadata(const char* defaultText)
+{
+    return AddString("persistence_context", CStringInfo("Persistence Context", nullptr, defaultText));
+}
+
+CMTCaptureParam* CMTSharedMetadata::AddReadOnlyMetadata()
+{
+    return AddParam("read_only", BooleanRecord("Read Only", "Object not editable if true", "No;Yes", 1.0));
+}
+
+CMTCaptureParam* CMTSharedMetadata::AddIsReferenceMetadata()
+{
+    return AddParam("is_reference",
+                    BooleanRecord("Is Reference Type", "Object can be cloned without much memory usage", "No;Yes", 1.0));
+}
+
+CMTCaptureParam* CMTSharedMetadata::AddMaxSlopeMetadata(double maximum)
+{
+    return AddParam("max_slope",
+                    CParamInfo(kParamContinuous, "Max Parameter Slope", nullptr, nullptr, nullptr, 0.0, maximum, maximum));
+}
+
+void CMTSharedMetadata::AddSelfPluginMetadata()
+{
+    AddPersistentMetadata(0.0);
+    AddReadOnlyMetadata();
+    AddIsReferenceMetadata();
+    AddParam("self_plugin", CParamInfo(kParamBoolean, "[Private]", nullptr, nullptr, nullptr, 0.0, 1.0, 1.0));
+}
+
+} // namespace Vesk::DataModel::Objects

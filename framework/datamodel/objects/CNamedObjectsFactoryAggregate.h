@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "framework/core/runtime/IClonableNamedObjectsFactory.h"
+
+namespace Vesk::DataModel::Objects {
+
+// Further factories answering through one metadata, asked in the order they were added. Owns them.
+class CNamedObjectsFactoryAggregate : public virtual Runtime::IClonableNamedObjectsFactory {
+public:
+    CNamedObjectsFactoryAggregate() = default;
+    CNamedObjectsFactoryAggregate(const CNamedObjectsFactoryAggregate& other);
+    CNamedObjectsFactoryAggregate& operator=(const CNamedObjectsFactoryAggregate&) = delete;
+    ~CNamedObjectsFactoryAggregate() override;
+
+    // The first object a factory makes; null for a null name or interface.
+    void* CreateNamedObject(const char* name, const char* interfaceId, void* context) const override;
+    bool DestroyNamedObject(void* object, const char* interfaceId) const override;
+    // The names of every factory in turn (those without names skipped), or null when none has any.
+    Containers::IConstValueIterator<const char*>* NewNamesIterator() const override;
+    Runtime::IClonableNamedObjectsFactory* Clone() const override;
+
+    // Takes factory over.
+    void Add(Runtime::IClonableNamedObjectsFactory* factory);
+    int GetCount() const { return static_cast<int>(m_factories.size()); }
+
+private:
+    std::vector<std::unique_ptr<Runtime::IClonableNamedObjectsFactory>> m_factories;
+};
+
+} // namespace Vesk::DataModel::Objects

@@ -1,0 +1,179 @@
+#include "framework/datamodel/objects/CParamInfo.h"
+
+#include <cmath>
+
+#include "framework/core/core/CCharString.h"
+#include "framework/datamodel/objects/CParamValueToText.h"
+
+namespace Vesk::DataModel::Objects {
+
+namespace {
+
+const char* DefaultFormat(std::uint32_t valueType)
+{
+    return valueType == kParamBoolean || valueType == kParamInteger || valueType == kParamTrigger ? "%.0f" : "%.2f";
+}
+
+// Setters of the range notify on a change, and always when either side is NaN.
+bool Differs(double a, double b)
+{
+    return std::isnan(a) || std::isnan(b) || a != b;
+}
+
+} // namespace
+
+CParamInfo::CParamInfo(std::uint32_t valueType, const char* name, const char* unit, const char* description,
+                       IParamValueToText* valueToText, double min, double max, double defaultValue,
+                       IParamPositionMapper* positionMapper, const Runtime::IClonableNamedObjectsFactory* metadata)
+    : CObjectInfo(name, description, metadata), m_valueType(valueType), m_unit(Core::DuplicateText(unit)), m_min(min),
+      m_max(max), m_default(defaultValue), m_linearMapper(valueType, min, max)
+{
+    if (valueToText != nullptr)
+        m_valueToText.Set(valueToText, true);
+    else
+        m_valueToText.Set(new CParamValueToText(DefaultFormat(valueType), false, "{value}"), true);
+    if (positionMapper != nullptr)
+        m_positionMapper.Set(positionMapper, true);
+    else
+        m_positionMapper.Set(&m_linearMapper, false);
+}
+
+CParamInfo::CParamInfo(const CParamInfo& other)
+    : IConstObjectInfo(other), IObjectInfo(other), IConstParamInfo(other), IParamInfo(other), CObjectInfo(other),
+      m_valueType(other.m_valueType), m_unit(Core::DuplicateText(other.m_unit)), m_min(other.m_min),
+      m_max(other.m_max), m_default(other.m_default), m_linearMapper(other.m_linearMapper)
+{
+    m_valueToText.Set(other.GetValueToText() ? other.GetValueToText()->Clone() : nullptr, true);
+    m_positionMapper.Set(other.GetPositionMapper() ? other.GetPositionMapper()->Clone() : nullptr, true);
+}
+
+CParamInfo::CParamInfo(const IConstParamInfo& other)
+    : CObjectInfo(static_cast<const IConstObjectInfo&>(other)), m_valueType(other.GetValueType()),
+      m_unit(Core::DuplicateText(other.GetUnit())), m_min(other.GetMin()), m_max(other.GetMax()),
+      m_default(other.GetDefault()), m_linearMapper(other.GetValueType(), other.GetMin(), other.GetMax())
+{
+    m_valueToText.Set(other.GetValueToText() ? other.GetValueToText()->Clone() : nullptr, true);
+    m_positionMapper.Set(other.GetPositionMapper() ? other.GetPositionMapper()->Clone() : nullptr, true);
+}
+
+CParamInfo& CParamInfo::operator=(const CParamInfo& other)
+{
+    if (this != &other)
+        CopyFrom(static_cast<const IConstParamInfo&>(other));
+    return *this;
+}
+
+CParamInfo& CParamInfo::operator=(const IConstParamInfo& other)
+{
+    if (this != &other)
+        CopyFrom(other);
+    return *this;
+}
+
+CParamInfo::~CParamInfo()
+{
+    delete[] m_unit;
+    m_unit = nullptr;
+    // The holders delete what they own: the mapper first, then the converter.
+    m_positionMapper.Set(nullptr, false);
+    m_valueToText.Set(nullptr, false);
+}
+
+void CParamInfo::NotifyChange()
+{
+    // The record's provider is the plain provider of its CObjectInfo part.
+    static_cast<Core::CEventProvider&>(GetEventProvider()).Notify();
+}
+
+const char* CParamInfo::GetUnit() const
+{
+    return m_unit != nullptr ? m_unit : "";
+}
+
+void CParamInfo::SetValueType(std::uint32_t valueType)
+{
+    if (valueType == m_valueType)
+        return;
+    m_valueType = valueType;
+    m_linearMapper.SetValueType(valueType);
+    NotifyChange();
+}
+
+void CParamInfo::SetUnit(const char* unit)
+{
+    Core::ReplaceText(m_unit, unit);
+    NotifyChange();
+}
+
+void CParamInfo::SetMin(double value)
+{
+    if (!Differs(m_min, value))
+        return;
+    m_min = value;
+    m_linearMapper.SetMin(value);
+    NotifyChange();
+}
+
+void CParamInfo::SetDefault(double value)
+{
+    if (!Differs(m_default, value))
+        return;
+    m_default = value;
+    NotifyChange();
+}
+
+void CParamInfo::SetMax(double value)
+{
+    if (!Differs(m_max, value))
+        return;
+    m_max = value;
+    m_linearMapper.SetMax(value);
+    NotifyChange();
+}
+
+void CParamInfo::SetValueToText(IParamValueToText* converter, bool owned)
+{
+    m_valueToText.Set(converter, owned);
+    NotifyChange();
+}
+
+void CParamInfo::SetPositionMapper(IParamPositionMapper* mapper, bool owned)
+{
+    m_positionMapper.Set(mapper, owned);
+    NotifyChange();
+}
+
+void CParamInfo::CopyParamValues(const IConstParamInfo& other)
+{
+    m_default = other.GetDefault();
+    m_max = other.GetMax();
+    m_linearMapper.SetMax(m_max);
+    m_min = other.GetMin();
+    m_linearMapper.SetMin(m_min);
+    m_valueType = other.GetValueType();
+    m_linearMapper.SetValueType(m_valueType);
+    // Copy the unit before freeing ours: other may be this very record.
+    char* unit = Core::DuplicateText(other.GetUnit());
+    delete[] m_unit;
+    m_unit = unit;
+    IParamValueToText* converter = other.GetValueToText() ? other.GetValueToText()->Clone() : nullptr;
+    IParamPositionMapper* mapper = other.GetPositionMapper() ? other.GetPositionMapper()->Clone() : nullptr;
+    m_valueToText.Set(converter, true);
+    m_positionMapper.Set(mapper, true);
+}
+
+void CParamInfo::CopyFrom(const IConstParamInfo& other)
+{
+    CopyValues(other);
+    CopyParamValues(other);
+    NotifyChange();
+}
+
+void CParamInfo::CopyFromKeepingMetadata(const IConstParamInfo& other)
+{
+    CopyNamesValues(other);
+    CopyParamValues(other);
+    NotifyChange();
+}
+
+} // namespace Vesk::DataModel::Objects

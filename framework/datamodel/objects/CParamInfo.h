@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+
+#include "framework/core/core/TOwnership.h"
+#include "framework/core/datamodel/CObjectInfo.h"
+#include "framework/datamodel/objects/CLinearPositionMapper.h"
+#include "framework/datamodel/objects/IParamInfo.h"
+
+namespace Vesk::DataModel::Objects {
+
+// The description of every parameter: value type, unit, range, default, value-to-text converter
+// and position mapper, on top of the common name, description and metadata. Nothing ties the
+// range and the default together: clamping belongs to the parameter objects. Not locked.
+class CParamInfo : public CObjectInfo, public virtual IParamInfo {
+public:
+    // A null converter makes an owned default one ("%.0f" for value types 0, 1 and 3, "%.2f"
+    // otherwise, template "{value}"); a null mapper uses the embedded linear mapper, which follows
+    // the value type and the range. Given converter and mapper are taken over (owned).
+    explicit CParamInfo(std::uint32_t valueType = kParamContinuous, const char* name = nullptr,
+                        const char* unit = nullptr, const char* description = nullptr,
+                        IParamValueToText* valueToText = nullptr, double min = 0.0, double max = 0.0,
+                        double defaultValue = 0.0, IParamPositionMapper* positionMapper = nullptr,
+                        const Runtime::IClonableNamedObjectsFactory* metadata = nullptr);
+    CParamInfo(const CParamInfo& other);
+    explicit CParamInfo(const IConstParamInfo& other);
+    CParamInfo& operator=(const CParamInfo& other);
+    CParamInfo& operator=(const IConstParamInfo& other);
+    ~CParamInfo() override;
+
+    std::uint32_t GetValueType() const override { return m_valueType; }
+    const char* GetUnit() const override;
+    IParamValueToText* GetValueToText() const override { return m_valueToText.Get(); }
+    IParamPositionMapper* GetPositionMapper() const override { return m_positionMapper.Get(); }
+    double GetMin() const override { return m_min; }
+    double GetDefault() const override { return m_default; }
+    double GetMax() const override { return m_max; }
+
+    void SetValueType(std::uint32_t valueType) override;
+    void SetUnit(const char* unit) override;
+    void SetMin(double value) override;
+    void SetDefault(double value) override;
+    void SetMax(double value) override;
+    void SetValueToText(IParamValueToText* converter, bool owned) override;
+    void SetPositionMapper(IParamPositionMapper* mapper, bool owned) override;
+    using CObjectInfo::CopyFrom;
+    void CopyFrom(const IConstParamInfo& other) override;
+    // As CopyFrom, but the record keeps its own metadata.
+    void CopyFromKeepingMetadata(const IConstParamInfo& other);
+
+protected:
+    void NotifyChange();
+
+private:
+    void CopyParamValues(const IConstParamInfo& other);
+
+    std::uint32_t m_valueType;
+    char* m_unit = nullptr;
+    double m_min;
+    double m_max;
+    double m_default;
+    CLinearPositionMapper m_linearMapper;
+    Core::TOwnership<IParamValueToText> m_valueToText;
+    Core::TOwnership<IParamPositionMapper> m_positionMapper;
+};
+
+} // namespace Vesk::DataModel::Objects

@@ -1,0 +1,227 @@
+#include "framework/datamodel/objects/CParamValueToText.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "framework/datamodel/objects/IParamInfo.h"
+#include "framework/datamodel/objects/NumberText.h"
+
+namespace Vesk::DataModel::Objects {
+
+namespace {
+
+constexpr const char* kFallbackFormat = "%.2f";
+constexpr const char* kPatternStarts = ".#+- 0123456789";
+
+const char* CheckedFormat(const char* format)
+{
+    return NumberText::IsSingleFloatConversion(format) ? format : kFallbackFormat;
+}
+
+// Rounds to digits significant digits (digits >= 1); 0, NaN and infinities pass unchanged.
+double RoundToSignificantDigits(double value, std::int32_t digits)
+{
+    if (value == 0.0 || !std::isfinite(value))
+        return value;
+    if (value < 0.0)
+        return -RoundToSignificantDigits(-value, digits);
+    const double k = static_cast<double>(digits) - std::trunc(std::log10(value) + 1.0);
+    const double power = k < 0.0 ? 1.0 / std::pow(10.0, -k) : std::pow(10.0, k);
+    if (!std::isfinite(power) || power == 0.0)
+        return value;
+    const double rounded = std::floor(value * power + 0.5) / power;
+    return std::isfinite(rounded) ? rounded : value;
+}
+
+// The SI prefix letter for a positive finite value, and the value scaled for it.
+char ApplySuffix(double& value)
+{
+    if (!(value > 0.0) || !std::isfinite(value))
+        return '\0';
+    const double d = std::trunc(std::trunc(std::log10(value)) / 3.0);
+    if (d == 0.0 || d < -3.0 || d > 4.0)
+        return '\0';
+    static const char kLetters[] = {'p', 'u', 'm', '\0', 'k', 'M', 'G', 'T'};
+    const int index = static_cast<int>(d);
+    const float scale = std::pow(10.0f, static_cast<float>(-3 * index));
+    value *= scale;
+    return kLetters[index + 3];
+}
+
+} // namespace
+
+CParamValueToText::CParamValueToText(const char* format, bool valueSuffix, const char* textTemplate)
+    : m_template(textTemplate), m_format(CheckedFormat(format)), m_valueSuffix(valueSuffix ? 1 : 0)
+{
+}
+
+CParamValueToText::CParamValueToText(const CParamValueToText& other)
+    : IParamValueToText(other), m_template(other.m_template), m_format(other.m_format),
+      m_valueSuffix(other.m_valueSuffix), m_significantDigits(other.m_significantDigits),
+      m_dropTrailingZeros(other.m_dropTrailingZeros), m_addSpaceAfterValue(other.m_addSpaceAfterValue)
+{
+}
+
+CParamValueToText::~CParamValueToText() = default;
+
+Core::CCharString CParamValueToText::PrintNumber(double value) const
+{
+    if (m_significantDigits >= 1)
+        value = RoundToSignificantDigits(value, m_significantDigits);
+    const char prefix = m_valueSuffix ? ApplySuffix(value) : '\0';
+
+    char buffer[512];
+    int length = NumberText::Print(buffer, sizeof buffer, m_format.GetString(), value);
+
+    if (m_dropTrailingZeros && length > 0 && std::strchr(buffer, '.') != nullptr) {
+        const int limit = (m_significantDigits > 0 ? m_significantDigits : 0) + 1;
+        while (length > limit && buffer[length - 1] == '0')
+            buffer[--length] = '\0';
+        if (length > 0 && buffer[length - 1] == '.')
+            buffer[--length] = '\0';
+    }
+
+    Core::CCharString result;
+    result.AppendN(buffer, length);
+    if (m_addSpaceAfterValue)
+        result.AppendN(" ", 1);
+    if (prefix != '\0')
+        result.AppendN(&prefix, 1);
+    return result;
+}
+
+char* CParamValueToText::ValueToText(double value) const
+{
+    const Core::CCharString text = ExpandTemplate(m_template.GetString(), [&](const char* name, Core::CCharString& out) {
+        if (std::strcmp(name, "value") != 0)
+            return false;
+        out.AppendString(PrintNumber(value));
+        return true;
+    });
+    return NumberText::NewText(text.GetString());
+}
+
+bool CParamValueToText::TextToValue(const char* text, double& value) const
+{
+    double parsed = 0.0;
+    if (!NumberText::ParseDouble(text, parsed))
+        return false;
+    if (m_valueSuffix) {
+        const char* p = text;
+        while (*p != '\0' && std::strchr("0123456789.,+- ", *p) != nullptr)
+            ++p;
+        switch (*p) {
+        case 'G': parsed *= 1e9; break;
+        case 'M': parsed *= 1e6; break;
+        case 'T': parsed *= 1e12; break;
+        case 'k': parsed *= 1e3; break;
+        case 'm': parsed *= 1e-3; break;
+        case 'p': parsed *= 1e-9; break;
+        case 'u': parsed *= 1e-6; break;
+        default: break;
+        }
+    }
+    value = parsed;
+    return true;
+}
+
+IParamValueToText* CParamValueToText::Clone() const
+{
+    return new CParamValueToText(*this);
+}
+
+char* CParamValueToText::FormatDefault(std::uint32_t valueType, double value)
+{
+    const bool whole = valueType == kParamBoolean || valueType == kParamInteger || valueType == kParamTrigger;
+    char buffer[512];
+    NumberText::Print(buffer, sizeof buffer, whole ? "%.0f" : "%.2f", value);
+    return NumberText::NewText(buffer);
+}
+
+bool CParamValueToText::IsValidValueFormat(const char* text)
+{
+    if (text == nullptr || *text == '\0')
+        return true;
+    if (*text != '%' && std::strchr(kPatternStarts, *text) == nullptr)
+        return false;
+    Core::CCharString pattern;
+    if (*text != '%')
+        pattern.AppendN("%", 1);
+    pattern.Append(text);
+    if (NumberText::IsSingleFloatConversion(pattern.GetString()))
+        return pattern.GetString()[pattern.GetLength() - 1] == 'f';
+    pattern.AppendN("f", 1);
+    return NumberText::IsSingleFloatConversion(pattern.GetString());
+}
+
+void CParamValueToText::SetFormat(const char* format)
+{
+    if (!NumberText::IsSingleFloatConversion(format) || m_format.EqualsText(format))
+        return;
+    m_format = format;
+    const int length = static_cast<int>(std::strlen(format));
+    if (length < 3 || std::strchr(kPatternStarts, format[1]) == nullptr)
+        m_valueFormat.Clear();
+    else
+        m_valueFormat = format + 1;
+    m_eventProvider.Notify();
+}
+
+void CParamValueToText::SetValueFormat(const char* text)
+{
+    if (text == nullptr || !IsValidValueFormat(text))
+        text = "";
+    if (m_valueFormat.EqualsText(text))
+        return;
+    if (*text == '\0') {
+        m_valueFormat.Clear();
+        m_format = "%.1f";
+    } else {
+        m_valueFormat = text;
+        Core::CCharString pattern;
+        if (*text != '%')
+            pattern.AppendN("%", 1);
+        pattern.Append(text);
+        if (!NumberText::IsSingleFloatConversion(pattern.GetString()))
+            pattern.AppendN("f", 1);
+        m_format = pattern;
+    }
+    m_eventProvider.Notify();
+}
+
+void CParamValueToText::SetValueSuffix(bool valueSuffix)
+{
+    const std::uint8_t flag = valueSuffix ? 1 : 0;
+    if (flag == m_valueSuffix)
+        return;
+    m_valueSuffix = flag;
+    m_eventProvider.Notify();
+}
+
+void CParamValueToText::SetSignificantDigits(std::int32_t digits)
+{
+    if (digits == m_significantDigits)
+        return;
+    m_significantDigits = digits;
+    m_eventProvider.Notify();
+}
+
+void CParamValueToText::SetDropTrailingZeros(bool drop)
+{
+    const std::uint8_t flag = drop ? 1 : 0;
+    if (flag == m_dropTrailingZeros)
+        return;
+    m_dropTrailingZeros = flag;
+    m_eventProvider.Notify();
+}
+
+void CParamValueToText::SetAddSpaceAfterValue(bool add)
+{
+    const std::uint8_t flag = add ? 1 : 0;
+    if (flag == m_addSpaceAfterValue)
+        return;
+    m_addSpaceAfterValue = flag;
+    m_eventProvider.Notify();
+}
+
+} // namespace Vesk::DataModel::Objects

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <cstdint>
+
+#include "framework/core/core/CCharString.h"
+#include "framework/core/events/CEventProvider.h"
+#include "framework/datamodel/objects/IParamValueToText.h"
+
+namespace Vesk::DataModel::Objects {
+
+// The general number converter: a printf pattern with one floating conversion, a text template
+// in which "{value}" stands for the printed number, optional SI prefixes, significant digits and
+// trailing-zero removal. Numbers are printed and parsed in the "C" locale.
+class CParamValueToText : public virtual IParamValueToText {
+public:
+    // An invalid format (anything but one floating conversion) is replaced by "%.2f".
+    CParamValueToText(const char* format = "%.2f", bool valueSuffix = false, const char* textTemplate = "{value}");
+    // Copies the settings; the copy's value format starts empty and it has no listeners.
+    CParamValueToText(const CParamValueToText& other);
+    CParamValueToText& operator=(const CParamValueToText&) = delete;
+    ~CParamValueToText() override;
+
+    char* ValueToText(double value) const override;
+    bool TextToValue(const char* text, double& value) const override;
+    IParamValueToText* Clone() const override;
+
+    // "%.0f" for booleans, integers and triggers, "%.2f" otherwise.
+    static char* FormatDefault(std::uint32_t valueType, double value);
+    // The skin's short form (".1", "+.1", "02.3"); empty is valid. The printf form ("%.1f") and
+    // the short form with its conversion letter (".1f", what GetValueFormat publishes) are
+    // accepted too.
+    static bool IsValidValueFormat(const char* text);
+
+    // An invalid pattern is ignored.
+    void SetFormat(const char* format);
+    void SetValueFormat(const char* text);
+    const char* GetValueFormat() const { return m_valueFormat.GetString(); }
+    const char* GetFormat() const { return m_format.GetString(); }
+    const char* GetTemplate() const { return m_template.GetString(); }
+    Core::IEventProvider& GetEventProvider() const { return m_eventProvider; }
+
+    void SetValueSuffix(bool valueSuffix);
+    void SetSignificantDigits(std::int32_t digits);
+    void SetDropTrailingZeros(bool drop);
+    void SetAddSpaceAfterValue(bool add);
+    bool GetValueSuffix() const { return m_valueSuffix != 0; }
+    std::int32_t GetSignificantDigits() const { return m_significantDigits; }
+    bool GetDropTrailingZeros() const { return m_dropTrailingZeros != 0; }
+    bool GetAddSpaceAfterValue() const { return m_addSpaceAfterValue != 0; }
+
+    // The printed number with every setting applied (what "{value}" becomes).
+    Core::CCharString PrintNumber(double value) const;
+    // Expands a template: literal text copied, "{{" gives "{", each placeholder replaced by what
+    // replace appends for it (replace answers false to copy the placeholder unchanged).
+    template <class Replace>
+    static Core::CCharString ExpandTemplate(const char* textTemplate, Replace replace);
+
+private:
+    Core::CCharString m_template;
+    Core::CCharString m_format;
+    Core::CCharString m_valueFormat;
+    std::uint8_t m_valueSuffix;
+    mutable Core::CEventProvider m_eventProvider;
+    std::int32_t m_significantDigits = -1;
+    std::uint8_t m_dropTrailingZeros = 0;
+    std::uint8_t m_addSpaceAfterValue = 0;
+};
+
+template <class Replace>
+Core::CCharString CParamValueToText::ExpandTemplate(const char* textTemplate, Replace replace)
+{
+    Core::CCharString result;
+    if (textTemplate == nullptr)
+        return result;
+    const char* p = textTemplate;
+    while (*p != '\0') {
+        if (p[0] == '{' && p[1] == '{') {
+            result.AppendN("{", 1);
+            p += 2;
+            continue;
+        }
+        if (*p == '{') {
+            const char* close = p + 1;
+            while (*close != '\0' && *close != '}')
+                ++close;
+            if (*close == '\0') {
+                result.Append(p); // no closing brace: the rest as it is
+                break;
+            }
+            const Core::CCharString name = [&] {
+                Core::CCharString n;
+                n.AppendN(p + 1, static_cast<int>(close - p - 1));
+                return n;
+            }();
+            if (!replace(name.GetString(), result))
+                result.AppendN(p, static_cast<int>(close - p + 1));
+            p = close + 1;
+            continue;
+        }
+        const char* next = p;
+        while (*next != '\0' && *next != '{')
+            ++next;
+        result.AppendN(p, static_cast<int>(next - p));
+        p = next;
+    }
+    return result;
+}
+
+} // namespace Vesk::DataModel::Objects

@@ -1,0 +1,71 @@
+#include "framework/datamodel/objects/CStringInfo.h"
+
+#include "framework/core/core/CCharString.h"
+
+namespace Vesk::DataModel::Objects {
+
+namespace {
+
+void Notify(const IConstObjectInfo& info)
+{
+    // Every record's provider is the plain provider of its CObjectInfo part.
+    static_cast<Core::CEventProvider&>(info.GetEventProvider()).Notify();
+}
+
+} // namespace
+
+CStringInfo::CStringInfo(const char* name, const char* description, const char* defaultText,
+                         const Runtime::IClonableNamedObjectsFactory* metadata)
+    : CObjectInfo(name, description, metadata), m_default(Core::DuplicateText(defaultText))
+{
+}
+
+CStringInfo::CStringInfo(const CStringInfo& other)
+    : IConstObjectInfo(other), IObjectInfo(other), IConstStringInfo(other), IStringInfo(other), CObjectInfo(other),
+      m_default(Core::DuplicateText(other.m_default))
+{
+}
+
+CStringInfo::CStringInfo(const IConstStringInfo& other)
+    : CObjectInfo(static_cast<const IConstObjectInfo&>(other)), m_default(Core::DuplicateText(other.GetDefault()))
+{
+}
+
+CStringInfo& CStringInfo::operator=(const CStringInfo& other)
+{
+    if (this != &other)
+        CopyFrom(static_cast<const IConstStringInfo&>(other));
+    return *this;
+}
+
+CStringInfo& CStringInfo::operator=(const IConstStringInfo& other)
+{
+    if (this != &other)
+        CopyFrom(other);
+    return *this;
+}
+
+CStringInfo::~CStringInfo()
+{
+    delete[] m_default;
+}
+
+const char* CStringInfo::GetDefault() const
+{
+    return m_default != nullptr ? m_default : "";
+}
+
+void CStringInfo::SetDefault(const char* text)
+{
+    Core::ReplaceText(m_default, text);
+    Notify(*this);
+}
+
+void CStringInfo::CopyFrom(const IConstStringInfo& other)
+{
+    CopyValues(other);
+    Core::ReplaceText(m_default, other.GetDefault());
+    Notify(*this);
+}
+
+} // namespace Vesk::DataModel::Objects

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "framework/core/datamodel/CObjectInfo.h"
+#include "framework/datamodel/objects/IStringInfo.h"
+
+namespace Vesk::DataModel::Objects {
+
+class CStringInfo : public CObjectInfo, public virtual IStringInfo {
+public:
+    explicit CStringInfo(const char* name = nullptr, const char* description = nullptr,
+                         const char* defaultText = nullptr,
+                         const Runtime::IClonableNamedObjectsFactory* metadata = nullptr);
+    CStringInfo(const CStringInfo& other);
+    explicit CStringInfo(const IConstStringInfo& other);
+    CStringInfo& operator=(const CStringInfo& other);
+    CStringInfo& operator=(const IConstStringInfo& other);
+    ~CStringInfo() override;
+
+    const char* GetDefault() const override;
+    void SetDefault(const char* text) override;
+    using CObjectInfo::CopyFrom;
+    // Name, description, a clone of the metadata and the default text, then one notification.
+    void CopyFrom(const IConstStringInfo& other) override;
+
+private:
+    char* m_default = nullptr;
+};
+
+} // namespace Vesk::DataModel::Objects

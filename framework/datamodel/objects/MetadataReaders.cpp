@@ -1,0 +1,47 @@
+#include "framework/datamodel/objects/MetadataReaders.h"
+
+#include <memory>
+
+namespace Vesk::DataModel::Objects {
+
+namespace {
+
+// The item's value > 0, or fallback when there is no metadata or no such item.
+bool ReadFlag(const IConstObjectInfo& info, const char* name, bool fallback)
+{
+    const Runtime::IClonableNamedObjectsFactory* metadata = info.GetFactory();
+    if (metadata == nullptr)
+        return fallback;
+    std::unique_ptr<IConstCaptureParam> item(static_cast<IConstCaptureParam*>(
+        metadata->CreateNamedObject(name, Runtime::TTypeInfo<IConstCaptureParam>::Id(), nullptr)));
+    if (!item)
+        return fallback;
+    return item->GetValue() > 0.0;
+}
+
+} // namespace
+
+ICaptureParam* FindLockedItem(const Runtime::IClonableNamedObjectsFactory* metadata)
+{
+    if (metadata == nullptr)
+        return nullptr;
+    return static_cast<ICaptureParam*>(
+        metadata->CreateNamedObject("locked", Runtime::TTypeInfo<ICaptureParam>::Id(), nullptr));
+}
+
+bool IsReadOnly(const IConstObjectInfo& info)
+{
+    return ReadFlag(info, "read_only", false);
+}
+
+bool IsPersistent(const IConstObjectInfo& info)
+{
+    return ReadFlag(info, "persistent", true);
+}
+
+bool IsReference(const IConstObjectInfo& info)
+{
+    return ReadFlag(info, "is_reference", false);
+}
+
+} // namespace Vesk::DataModel::Objects

@@ -1,0 +1,46 @@
+#include "framework/math/CBinaryFunctionsIf.h"
+
+#include <memory>
+
+#include "framework/math/TBinaryFunction.h"
+#include "framework/math/MathClassRegistration.h"
+
+namespace Vesk::Math {
+
+namespace Detail {
+extern const char g_binaryFunctionsIfUnit;
+const char g_binaryFunctionsIfUnit = 0;
+} // namespace Detail
+
+CBinaryFunctionsIf::CBinaryFunctionsIf()
+    : TIfFunction<IBinaryFunction>(CAverageFunction::GetInstance(), CAverageFunction::GetInstance(), CAverageFunction::GetInstance(), 0)
+{
+}
+
+CBinaryFunctionsIf::CBinaryFunctionsIf(const IBinaryFunction* condition, const IBinaryFunction* whenTrue, const IBinaryFunction* whenFalse, bool owned)
+    : TIfFunction<IBinaryFunction>(condition, whenTrue, whenFalse, owned ? 1 : 0)
+{
+}
+
+IBinaryFunction* CBinaryFunctionsIf::Clone() const
+{
+    std::unique_ptr<const IBinaryFunction> condition(m_condition->Clone());
+    std::unique_ptr<const IBinaryFunction> whenTrue(m_whenTrue->Clone());
+    std::unique_ptr<const IBinaryFunction> whenFalse(m_whenFalse->Clone());
+    auto* copy = new CBinaryFunctionsIf(condition.get(), whenTrue.get(), whenFalse.get(), true);
+    condition.release();
+    whenTrue.release();
+    whenFalse.release();
+    return copy;
+}
+
+IBinaryFunction* CBinaryFunctionsIf::CreateDefault() const
+{
+    return CAverageFunction::GetInstance()->Clone();
+}
+
+namespace {
+const bool s_registered = (Detail::RegisterFunctionClass<CBinaryFunctionsIf, IBinaryFunction>(), true);
+} // namespace
+
+} // namespace Vesk::Math

@@ -1,0 +1,48 @@
+#include "framework/math/CConstantsCombination.h"
+
+#include <memory>
+
+#include "framework/math/CConstant.h"
+#include "framework/math/MathClassRegistration.h"
+
+namespace Vesk::Math {
+
+namespace Detail {
+extern const char g_constantsCombinationUnit;
+const char g_constantsCombinationUnit = 0;
+} // namespace Detail
+
+CConstantsCombination::CConstantsCombination()
+    : TNFunctionsCombination<IConstant>(new CConstant(0.0), new CConstant(0.0),
+                                        CAverageFunction::GetInstance()->Clone(), 1)
+{
+}
+
+CConstantsCombination::CConstantsCombination(const IConstant* func1, const IConstant* func2,
+                                             const IBinaryFunction* combineFunction, bool owned)
+    : TNFunctionsCombination<IConstant>(func1, func2, combineFunction, owned ? 1 : 0)
+{
+}
+
+IConstant* CConstantsCombination::Clone() const
+{
+    std::unique_ptr<const IConstant> first(m_func1->Clone());
+    std::unique_ptr<const IConstant> second(m_func2->Clone());
+    std::unique_ptr<const IBinaryFunction> combine(m_combineFunction->Clone());
+    auto* copy = new CConstantsCombination(first.get(), second.get(), combine.get(), true);
+    first.release();
+    second.release();
+    combine.release();
+    return copy;
+}
+
+IConstant* CConstantsCombination::NewDefaultFunction() const
+{
+    return new CConstant(0.0);
+}
+
+namespace {
+const bool s_registered = (Detail::RegisterFunctionClass<CConstantsCombination, IConstant>(), true);
+} // namespace
+
+} // namespace Vesk::Math

@@ -1,0 +1,57 @@
+#include "framework/math/CConstantsIf.h"
+
+#include <memory>
+
+#include "framework/math/CConstant.h"
+#include "framework/math/MathClassRegistration.h"
+
+namespace Vesk::Math {
+
+namespace Detail {
+extern const char g_constantsIfUnit;
+const char g_constantsIfUnit = 0;
+} // namespace Detail
+
+namespace {
+
+// The part of every factory-made constant if: a zero that lives as long as the program.
+const IConstant* SharedZero()
+{
+    static const CConstant* const zero = new CConstant(0.0);
+    return zero;
+}
+
+} // namespace
+
+CConstantsIf::CConstantsIf()
+    : TIfFunction<IConstant>(SharedZero(), SharedZero(), SharedZero(), 0)
+{
+}
+
+CConstantsIf::CConstantsIf(const IConstant* condition, const IConstant* whenTrue, const IConstant* whenFalse, bool owned)
+    : TIfFunction<IConstant>(condition, whenTrue, whenFalse, owned ? 1 : 0)
+{
+}
+
+IConstant* CConstantsIf::Clone() const
+{
+    std::unique_ptr<const IConstant> condition(m_condition->Clone());
+    std::unique_ptr<const IConstant> whenTrue(m_whenTrue->Clone());
+    std::unique_ptr<const IConstant> whenFalse(m_whenFalse->Clone());
+    auto* copy = new CConstantsIf(condition.get(), whenTrue.get(), whenFalse.get(), true);
+    condition.release();
+    whenTrue.release();
+    whenFalse.release();
+    return copy;
+}
+
+IConstant* CConstantsIf::CreateDefault() const
+{
+    return new CConstant(0.0);
+}
+
+namespace {
+const bool s_registered = (Detail::RegisterFunctionClass<CConstantsIf, IConstant>(), true);
+} // namespace
+
+} // namespace Vesk::Math

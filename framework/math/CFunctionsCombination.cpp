@@ -1,0 +1,48 @@
+#include "framework/math/CFunctionsCombination.h"
+
+#include <memory>
+
+#include "framework/math/MathClassRegistration.h"
+#include "framework/math/TFunction.h"
+
+namespace Vesk::Math {
+
+namespace Detail {
+extern const char g_functionsCombinationUnit;
+const char g_functionsCombinationUnit = 0;
+} // namespace Detail
+
+CFunctionsCombination::CFunctionsCombination()
+    : TNFunctionsCombination<IFunction>(CIdentityFunction::GetInstance(), CIdentityFunction::GetInstance(),
+                                        CAverageFunction::GetInstance(), 0)
+{
+}
+
+CFunctionsCombination::CFunctionsCombination(const IFunction* func1, const IFunction* func2,
+                                             const IBinaryFunction* combine, bool owned)
+    : TNFunctionsCombination<IFunction>(func1, func2, combine, owned ? 1 : 0)
+{
+}
+
+IFunction* CFunctionsCombination::Clone() const
+{
+    std::unique_ptr<const IFunction> first(m_func1->Clone());
+    std::unique_ptr<const IFunction> second(m_func2->Clone());
+    std::unique_ptr<const IBinaryFunction> combine(m_combineFunction->Clone());
+    auto* copy = new CFunctionsCombination(first.get(), second.get(), combine.get(), true);
+    first.release();
+    second.release();
+    combine.release();
+    return copy;
+}
+
+IFunction* CFunctionsCombination::NewDefaultFunction() const
+{
+    return CIdentityFunction::GetInstance()->Clone();
+}
+
+namespace {
+const bool s_registered = (Detail::RegisterFunctionClass<CFunctionsCombination, IFunction>(), true);
+} // namespace
+
+} // namespace Vesk::Math

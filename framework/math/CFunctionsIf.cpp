@@ -1,0 +1,46 @@
+#include "framework/math/CFunctionsIf.h"
+
+#include <memory>
+
+#include "framework/math/TFunction.h"
+#include "framework/math/MathClassRegistration.h"
+
+namespace Vesk::Math {
+
+namespace Detail {
+extern const char g_functionsIfUnit;
+const char g_functionsIfUnit = 0;
+} // namespace Detail
+
+CFunctionsIf::CFunctionsIf()
+    : TIfFunction<IFunction>(CIdentityFunction::GetInstance(), CIdentityFunction::GetInstance(), CIdentityFunction::GetInstance(), 0)
+{
+}
+
+CFunctionsIf::CFunctionsIf(const IFunction* condition, const IFunction* whenTrue, const IFunction* whenFalse, bool owned)
+    : TIfFunction<IFunction>(condition, whenTrue, whenFalse, owned ? 1 : 0)
+{
+}
+
+IFunction* CFunctionsIf::Clone() const
+{
+    std::unique_ptr<const IFunction> condition(m_condition->Clone());
+    std::unique_ptr<const IFunction> whenTrue(m_whenTrue->Clone());
+    std::unique_ptr<const IFunction> whenFalse(m_whenFalse->Clone());
+    auto* copy = new CFunctionsIf(condition.get(), whenTrue.get(), whenFalse.get(), true);
+    condition.release();
+    whenTrue.release();
+    whenFalse.release();
+    return copy;
+}
+
+IFunction* CFunctionsIf::CreateDefault() const
+{
+    return CIdentityFunction::GetInstance()->Clone();
+}
+
+namespace {
+const bool s_registered = (Detail::RegisterFunctionClass<CFunctionsIf, IFunction>(), true);
+} // namespace
+
+} // namespace Vesk::Math

@@ -1,0 +1,128 @@
+#include "framework/math/grammar/CFormulaParse.h"
+
+#include <cstring>
+#include <new>
+
+// The generated headers define every token type as a macro (OR, NOT, MINUS ...): they stay in this unit.
+#include "framework/math/grammar/FormulaLexer.h"
+#include "framework/math/grammar/FormulaParser.h"
+
+namespace Vesk::Math {
+
+namespace {
+
+// Room the runtime reserves up front in the lexer's, the token stream's and the parser's vectors.
+constexpr ANTLR3_UINT32 kSizeHint = 1025;
+
+} // namespace
+
+struct CFormulaParse::Objects {
+    pANTLR3_INPUT_STREAM input = nullptr;
+    pFormulaLexer lexer = nullptr;
+    pANTLR3_COMMON_TOKEN_STREAM tokens = nullptr;
+    pFormulaParser parser = nullptr;
+};
+
+CFormulaParse::CFormulaParse(const char* text)
+{
+    if (text == nullptr)
+        return;
+    m_objects = new Objects();
+    Objects& o = *m_objects;
+    const auto chars = reinterpret_cast<pANTLR3_UINT8>(const_cast<char*>(text));
+    o.input = antlr3StringStreamNew(chars, ANTLR3_ENC_8BIT, static_cast<ANTLR3_UINT32>(std::strlen(text)), chars);
+    if (o.input == nullptr)
+        return;
+    o.lexer = FormulaLexerNewSSD(o.input, nullptr);
+    if (o.lexer == nullptr)
+        return;
+    o.tokens = antlr3CommonTokenStreamSourceNew(kSizeHint, TOKENSOURCE(o.lexer));
+    if (o.tokens == nullptr)
+        return;
+    o.parser = FormulaParserNewSSD(o.tokens, nullptr);
+    if (o.parser == nullptr)
+        return;
+    const FormulaParser_expression_return result = o.parser->expression(o.parser);
+    m_root = result.tree;
+    m_syntaxErrors = o.parser->pParser->rec->getNumberOfSyntaxErrors(o.parser->pParser->rec);
+}
+
+CFormulaParse::~CFormulaParse()
+{
+    if (m_objects == nullptr)
+        return;
+    Objects& o = *m_objects;
+    // The parser's tree adaptor owns every node: freeing the parser frees the tree.
+    if (o.parser != nullptr)
+        o.parser->free(o.parser);
+    if (o.tokens != nullptr)
+        o.tokens->free(o.tokens);
+    if (o.lexer != nullptr)
+        o.lexer->free(o.lexer);
+    if (o.input != nullptr)
+        o.input->close(o.input);
+    delete m_objects;
+}
+
+EFormulaToken CFormulaParse::GetToken(Node node)
+{
+    if (node == nullptr)
+        return EFormulaToken::Invalid;
+    switch (node->getType(node)) {
+    case PARAM: return EFormulaToken::Param;
+    case NEGATE: return EFormulaToken::Negate;
+    case STRING: return EFormulaToken::String;
+    case OR: return EFormulaToken::Or;
+    case AND: return EFormulaToken::And;
+    case EQUALS: return EFormulaToken::Equals;
+    case NOTEQUALS: return EFormulaToken::NotEquals;
+    case LTH: return EFormulaToken::Lth;
+    case LTEQ: return EFormulaToken::Lteq;
+    case GT: return EFormulaToken::Gt;
+    case GTEQ: return EFormulaToken::Gteq;
+    case PLUS: return EFormulaToken::Plus;
+    case MINUS: return EFormulaToken::Minus;
+    case MULT: return EFormulaToken::Mult;
+    case DIV: return EFormulaToken::Div;
+    case MOD: return EFormulaToken::Mod;
+    case POW: return EFormulaToken::Pow;
+    case NOT: return EFormulaToken::Not;
+    case INTEGER: return EFormulaToken::Integer;
+    case FLOAT: return EFormulaToken::Float;
+    case DATETIME: return EFormulaToken::DateTime;
+    case BOOLEAN: return EFormulaToken::Boolean;
+    case IDENT: return EFormulaToken::Ident;
+    default: return EFormulaToken::Invalid;
+    }
+}
+
+int CFormulaParse::GetChildCount(Node node)
+{
+    return node == nullptr ? 0 : static_cast<int>(node->getChildCount(node));
+}
+
+CFormulaParse::Node CFormulaParse::GetChild(Node node, int index)
+{
+    if (node == nullptr || index < 0)
+        return nullptr;
+    return static_cast<Node>(node->getChild(node, static_cast<ANTLR3_UINT32>(index)));
+}
+
+const char* CFormulaParse::GetText(Node node)
+{
+    if (node == nullptr)
+        return nullptr;
+    const pANTLR3_STRING text = node->getText(node);
+    return text == nullptr ? nullptr : reinterpret_cast<const char*>(text->chars);
+}
+
+const char* CFormulaParse::GetTokenName(Node node)
+{
+    static const char* const kNames[] = {"<invalid>", "PARAM", "NEGATE", "STRING", "OR", "AND", "EQUALS", "NOTEQUALS",
+                                         "LTH", "LTEQ", "GT", "GTEQ", "PLUS", "MINUS", "MULT", "DIV", "MOD", "POW",
+                                         "NOT", "INTEGER", "FLOAT", "DATETIME", "BOOLEAN", "IDENT"};
+    static_assert(sizeof(kNames) / sizeof(kNames[0]) == static_cast<int>(EFormulaToken::Ident) + 1);
+    return kNames[static_cast<int>(GetToken(node))];
+}
+
+} // namespace Vesk::Math

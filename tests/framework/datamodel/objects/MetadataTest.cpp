@@ -1,0 +1,167 @@
+// Object metadata: items attach to every kind of record, notify, and clone with their object.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "framework/datamodel/objects/CCaptureCurve.h"
+#include "framework/datamodel/objects/CCaptureCustomProperty.h"
+#include "framework/datamodel/objects/CCaptureParam.h"
+#include "framework/datamodel/objects/CCaptureString.h"
+#include "framework/datamodel/objects/CCaptureSurface.h"
+#include "framework/datamodel/objects/CMTCaptureParam.h"
+#include "framework/datamodel/objects/CMTCaptureString.h"
+#include "framework/datamodel/objects/CMTSharedMetadata.h"
+#include "framework/datamodel/objects/MetadataReaders.h"
+#include "framework/core/runtime/TObjectFactory.h"
+#include "framework/datamodel/objects/TRuntimeObjectFactory.h"
+#include "framework/datamodel/objects/IDynamicPropertyValueLoader.h"
+#include "tests/support/datamodel/CRecordingListener.h"
+
+namespace {
+
+using namespace Vesk;
+using namespace Vesk::DataModel;
+using namespace Vesk::DataModel::Objects;
+using TestSupport::CRecordingListener;
+
+template <class I>
+std::unique_ptr<I> Create(const Runtime::IClonableNamedObjectsFactory* metadata, const char* name)
+{
+    return std::unique_ptr<I>(static_cast<I*>(metadata->CreateNamedObject(name, Runtime::TTypeInfo<I>::Id(), nullptr)));
+}
+
+CMTSharedMetadata StandardMetadata()
+{
+    CMTSharedMetadata metadata;
+    metadata.AddPersistentMetadata(1);
+    metadata.AddPersistentWhenDefaultMetadata(0);
+    metadata.AddLockedMetadata(1);
+    metadata.AddLockContextMetadata("Preset");
+    metadata.AddPersistenceContextMetadata("-Incremental");
+    metadata.AddMaxSlopeMetadata(10);
+    metadata.AddWritableParam("priority", CParamInfo(kParamBoolean, "Priority", nullptr, nullptr, nullptr, 0, 1, 1));
+    metadata.AddCurve("shape", CCurveInfo("Shape"));
+    metadata.AddSurface("field", CSurfaceInfo("Field"));
+    metadata.AddWritableCustomProperty("slot", CCustomPropertyInfo("Slot"));
+    return CMTSharedMetadata(metadata);
+}
+
+TEST(MetadataTest, StandardItemsAnswerThroughTheirInterfaces)
+{
+    CMTSharedMetadata metadata = StandardMetadata();
+    EXPECT_NE(Create<IConstCaptureParam>(&metadata, "persistent"), nullptr);
+    EXPECT_EQ(Create<ICaptureParam>(&metadata, "persistent"), nullptr); // read-only item
+    EXPECT_EQ(Create<IConstCaptureString>(&metadata, "persistent"), nullptr); // another kind
+    EXPECT_EQ(Create<IConstCaptureParam>(&metadata, "missing"), nullptr);
+
+    auto slope = Create<IConstCaptureParam>(&metadata, "max_slope");
+    ASSERT_NE(slope, nullptr);
+    EXPECT_EQ(slope->GetValue(), 10);
+    EXPECT_EQ(slope->GetInfo().GetMax(), 10);
+    EXPECT_STREQ(slope->GetInfo().GetName(), "Max Parameter Slope");
+
+    auto persistent = Create<IConstCaptureParam>(&metadata, "persistent");
+    std::unique_ptr<char[]> text(persistent->GetValueText());
+    EXPECT_STREQ(text.get(), "Yes");
+    EXPECT_STREQ(persistent->GetInfo().GetDescription(), "Object not saved if false");
+
+    auto context = Create<ICaptureString>(&metadata, "lock_context");
+    ASSERT_NE(context, nullptr);
+    EXPECT_STREQ(context->GetValue(), "Preset");
+    EXPECT_NE(Create<IConstCaptureCurve>(&metadata, "shape"), nullptr);
+    EXPECT_NE(Create<IConstCaptureSurface>(&metadata, "field"), nullptr);
+    EXPECT_NE(Create<ICaptureCustomProperty>(&metadata, "slot"), nullptr);
+
+    std::set<std::string> names;
+    std::unique_ptr<Containers::IConstValueIterator<const char*>> it(metadata.NewNamesIterator());
+    for (it->First(); !it->IsEnd(); it->Next())
+        names.insert(it->GetValue());
+    EXPECT_EQ(names.size(), 10u);
+    EXPECT_EQ(names.count("locked"), 1u);
+
+    // Adding a name twice keeps the first item.
+    EXPECT_EQ(metadata.AddLockedMetadata(), nullptr);
+    std::unique_ptr<ICaptureParam> locked(FindLockedItem(&metadata));
+    EXPECT_NE(locked, nullptr);
+    CMTSharedMetadata readOnlyLock;
+    readOnlyLock.AddLockedMetadata();
+    EXPECT_EQ(FindLockedItem(&readOnlyLock), nullptr);
+    EXPECT_EQ(FindLockedItem(nullptr), nullptr);
+}
+
+TEST(MetadataTest, ItemsAttachToEveryKindOfObjectNotifyAndCloneWithIt)
+{
+    CMTSharedMetadata metadata = StandardMetadata();
+    CCaptureParam param;
+    CCaptureString text;
+    CCaptureCurve curve;
+    CCaptureSurface surface;
+    CCaptureCustomProperty property;
+    param.GetInfoRecord().SetFactory(&metadata);
+    text.GetInfoRecord().SetFactory(&metadata);
+    curve.GetInfoRecord().SetFactory(&metadata);
+    surface.GetInfoRecord().SetFactory(&metadata);
+    property.GetInfoRecord().SetFactory(&metadata);
+    const IConstObjectInfo* records[] = {&param.GetObjectInfo(), &text.GetObjectInfo(), &curve.GetObjectInfo(),
+                                         &surface.GetObjectInfo(), &property.GetObjectInfo()};
+    for (const IConstObjectInfo* record : records) {
+        ASSERT_NE(record->GetFactory(), nullptr);
+        EXPECT_NE(record->GetFactory(), &metadata); // each record keeps its own clone
+        EXPECT_TRUE(IsPersistent(*record));
+        EXPECT_FALSE(IsReadOnly(*record));
+        auto locked = Create<ICaptureParam>(record->GetFactory(), "locked");
+        ASSERT_NE(locked, nullptr);
+        CRecordingListener changes(locked->GetValueChangedEventProvider());
+        locked->SetValue(0);
+        EXPECT_EQ(changes.GetCount(), 1);
+        // A second handle sees the same item.
+        EXPECT_EQ(Create<IConstCaptureParam>(record->GetFactory(), "locked")->GetValue(), 0);
+    }
+
+    // A copied record carries a deep copy: the changed value, independent from then on.
+    CParamInfo copy(param.GetInfo());
+    EXPECT_EQ(Create<IConstCaptureParam>(copy.GetFactory(), "locked")->GetValue(), 0);
+    Create<ICaptureParam>(copy.GetFactory(), "locked")->SetValue(1);
+    EXPECT_EQ(Create<IConstCaptureParam>(param.GetInfo().GetFactory(), "locked")->GetValue(), 0);
+    CCaptureParam other;
+    other.GetInfoRecord().CopyFrom(param.GetInfo());
+    EXPECT_EQ(Create<IConstCaptureParam>(other.GetInfo().GetFactory(), "locked")->GetValue(), 0);
+    EXPECT_STREQ(Create<IConstCaptureString>(other.GetInfo().GetFactory(), "persistence_context")->GetValue(),
+                 "-Incremental");
+
+    // Metadata of a record without metadata, or without the item.
+    CParamInfo bare;
+    EXPECT_TRUE(IsPersistent(bare));
+    EXPECT_FALSE(IsReference(bare));
+    CMTSharedMetadata selfPlugin;
+    selfPlugin.AddSelfPluginMetadata();
+    bare.SetFactory(&selfPlugin);
+    EXPECT_FALSE(IsPersistent(bare));
+    EXPECT_TRUE(IsReadOnly(bare));
+    EXPECT_TRUE(IsReference(bare));
+}
+
+struct CLoader : IDynamicPropertyValueLoader {
+    static constexpr const char* ClassId = "{7A0D2B31-5C1E-4E8A-9D0B-2F4C6A8E1B3D}";
+    IDynamicPropertyValue* Load(const char*) override { return nullptr; }
+};
+
+TEST(MetadataTest, AggregateAnswersFirst)
+{
+    Runtime::RegisterClass(CLoader::ClassId, IDynamicPropertyValueLoader::InterfaceId,
+                           &Runtime::TObjectFactory<CLoader, IDynamicPropertyValueLoader>::GetInstance());
+    CMTSharedMetadata metadata;
+    metadata.AddString("wav_file_loader", CStringInfo("Loader"));
+    metadata.AddObjectsFactory(TRuntimeObjectFactory<IDynamicPropertyValueLoader, IDynamicPropertyValueLoader>(
+        "wav_file_loader", CLoader::ClassId));
+    std::unique_ptr<Runtime::IClonableNamedObjectsFactory> clone(metadata.Clone());
+    void* loader = clone->CreateNamedObject("wav_file_loader", IDynamicPropertyValueLoader::InterfaceId, nullptr);
+    ASSERT_NE(loader, nullptr);
+    EXPECT_TRUE(clone->DestroyNamedObject(loader, IDynamicPropertyValueLoader::InterfaceId));
+    EXPECT_EQ(clone->CreateNamedObject("other", IDynamicPropertyValueLoader::InterfaceId, nullptr), nullptr);
+    EXPECT_NE(Create<IConstCaptureString>(clone.get(), "wav_file_loader"), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,144 @@
+// Parameter records, SnapValue and the position mappers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "framework/datamodel/objects/CFunctionPositionMapper.h"
+#include "framework/datamodel/objects/CLinearPositionMapper.h"
+#include "framework/datamodel/objects/CLogPositionMapper.h"
+#include "framework/datamodel/objects/CParamInfo.h"
+#include "framework/datamodel/objects/CParamValueToText.h"
+#include "framework/datamodel/objects/ResponseFunctions.h"
+#include "framework/datamodel/objects/SnapValue.h"
+#include "framework/math/FunctionsLibrary.h"
+#include "framework/math/TFunction.h"
+#include "tests/support/datamodel/CRecordingListener.h"
+
+namespace {
+
+using namespace Vesk::DataModel::Objects;
+using Vesk::TestSupport::CRecordingListener;
+
+std::string Text(const IConstParamInfo& info, double value)
+{
+    std::unique_ptr<char[]> text(info.GetValueToText()->ValueToText(value));
+    return text.get();
+}
+
+TEST(ParamInfoTest, DefaultConverterFollowsTheValueType)
+{
+    EXPECT_EQ(Text(CParamInfo(kParamContinuous), 0.25), "0.25");
+    EXPECT_EQ(Text(CParamInfo(kParamBoolean), 0.75), "1");
+    EXPECT_EQ(Text(CParamInfo(kParamInteger), 2.4), "2");
+    EXPECT_EQ(Text(CParamInfo(kParamTrigger), 0.25), "0");
+    EXPECT_EQ(Text(CParamInfo(9), 0.25), "0.25");
+    EXPECT_STREQ(CParamInfo().GetUnit(), "");
+    EXPECT_STREQ(CParamInfo().GetName(), "");
+}
+
+TEST(ParamInfoTest, SettersNotifyByTheirRules)
+{
+    CParamInfo info(kParamContinuous, "Gain", "Hz", nullptr, nullptr, 0, 1, 0);
+    CRecordingListener changes(info.GetEventProvider());
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+
+    info.SetMin(0);
+    info.SetValueType(kParamContinuous);
+    EXPECT_EQ(changes.GetCount(), 0);
+    info.SetMin(nan);
+    info.SetMin(nan);
+    EXPECT_EQ(changes.GetCount(), 2);
+    info.SetUnit("Hz"); // always
+    EXPECT_EQ(changes.GetCount(), 3);
+    info.SetValueToText(info.GetValueToText(), true); // the held one: neither deleted nor silent
+    EXPECT_EQ(changes.GetCount(), 4);
+    EXPECT_EQ(Text(info, 0.5), "0.50");
+
+    CParamInfo copy(info); // constructors never notify
+    copy.CopyFrom(CParamInfo(kParamInteger, "Steps", nullptr, "d", nullptr, 0, 10, 5));
+    EXPECT_STREQ(copy.GetName(), "Steps");
+    EXPECT_EQ(copy.GetMax(), 10);
+    EXPECT_EQ(changes.GetCount(), 4);
+}
+
+TEST(ParamInfoTest, CopiedMapperIsOwnCloneThatNoLongerFollowsTheRange)
+{
+    CParamInfo source(kParamContinuous, nullptr, nullptr, nullptr, nullptr, 0, 10, 0);
+    CParamInfo copy;
+    copy.CopyFrom(source);
+    EXPECT_EQ(copy.GetPositionMapper()->ValueToPosition(5), 0.5);
+    copy.SetMax(20);
+    EXPECT_EQ(copy.GetMax(), 20);
+    EXPECT_EQ(copy.GetPositionMapper()->ValueToPosition(5), 0.5);
+    // The embedded mapper of a fresh record follows its range.
+    source.SetMax(20);
+    EXPECT_EQ(source.GetPositionMapper()->ValueToPosition(5), 0.25);
+}
+
+TEST(SnapValueTest, Table)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        unsigned type;
+        double value, min, max, expected;
+    } cases[] = {
+        {0, 0.5, 0, 1, 0},        {0, 0.5000001, 0, 1, 1}, {0, nan, 0, 1, 0}, {3, 0.7, 0, 100, 0},
+        {1, 2.5, 0, 10, 3},       {1, 12.4, 0, 10, 12},    {1, -2.5, -10, 10, -3}, {2, 0.123, 0, 1, 0.123},
+        {7, 0.123, 0, 1, 0.123},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SnapValue(c.type, c.value, c.min, c.max), c.expected) << c.type << " " << c.value;
+    EXPECT_TRUE(std::signbit(SnapValue(kParamInteger, -0.0, 0, 1)));
+    EXPECT_TRUE(std::isnan(SnapValue(kParamInteger, nan, 0, 1)));
+}
+
+TEST(PositionMapperTest, LinearLogAndFunction)
+{
+    CLinearPositionMapper linear(kParamContinuous, -10, 10);
+    EXPECT_EQ(linear.ValueToPosition(0), 0.5);
+    EXPECT_EQ(linear.PositionToValue(0.25), -5);
+    EXPECT_EQ(linear.ValueToPosition(15), 1.25);
+    CLinearPositionMapper integer(kParamInteger, 0, 10);
+    EXPECT_DOUBLE_EQ(integer.ValueToPosition(2.5), 0.3);
+    EXPECT_EQ(integer.PositionToValue(0.26), 3);
+    CLinearPositionMapper boolean(kParamBoolean, 0, 1);
+    EXPECT_EQ(boolean.ValueToPosition(0.4), 0);
+    EXPECT_EQ(boolean.PositionToValue(0.51), 1);
+    CLinearPositionMapper empty(kParamContinuous, 5, 5);
+    EXPECT_EQ(empty.ValueToPosition(7), 2);
+    EXPECT_EQ(empty.PositionToValue(0.9), 5);
+
+    CLogPositionMapper log(kParamContinuous, 20, 20000);
+    EXPECT_EQ(log.ValueToPosition(20), 0);
+    EXPECT_DOUBLE_EQ(log.ValueToPosition(20000), 1);
+    EXPECT_NEAR(log.ValueToPosition(632.46), 0.5, 1e-5);
+    EXPECT_NEAR(log.PositionToValue(0.5), 632.46, 0.01);
+    CLogPositionMapper zero(kParamContinuous, 0, 1);
+    EXPECT_EQ(zero.ValueToPosition(1), 1);
+    EXPECT_EQ(zero.ValueToPosition(0.999), 0);
+    EXPECT_EQ(zero.PositionToValue(0.3), 0);
+    EXPECT_EQ(zero.PositionToValue(1), 1);
+
+    const Vesk::Math::IFunction* toValue = nullptr;
+    const Vesk::Math::IFunction* toPosition = nullptr;
+    GetResponseFunctions(11, toValue, toPosition);
+    CFunctionPositionMapper bent(kParamContinuous, toValue->Clone(), toPosition->Clone(), 0, 10);
+    EXPECT_NEAR(bent.PositionToValue(0), 0, 1e-12);
+    EXPECT_NEAR(bent.PositionToValue(1), 10, 1e-9);
+    EXPECT_NEAR(bent.PositionToValue(0.5), 10 * (std::sqrt(101.0) - 1) / 100, 1e-9);
+    std::unique_ptr<IParamPositionMapper> clone(bent.Clone());
+    EXPECT_NEAR(clone->ValueToPosition(bent.PositionToValue(0.3)), 0.3, 1e-9);
+
+    GetResponseFunctions(4, toValue, toPosition);
+    EXPECT_EQ(toValue->Evaluate(0.25), 0.5);
+    EXPECT_EQ(toPosition->Evaluate(0.5), 0.25);
+    for (int kind : {3, 6, 9, -1, 13}) {
+        GetResponseFunctions(kind, toValue, toPosition);
+        EXPECT_EQ(toValue->Evaluate(0.3), 0.3) << kind;
+        EXPECT_EQ(toPosition->Evaluate(0.3), 0.3) << kind;
+    }
+}
+
+} // namespace

@@ -1,0 +1,199 @@
+#pragma once
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "framework/core/serialization/CMemDataObject.h"
+#include "framework/core/serialization/CTypeSerializer.h"
+#include "framework/core/serialization/IReadDataStream.h"
+#include "framework/core/serialization/ISerializable.h"
+#include "framework/core/serialization/TRuntimeDeSerializer.h"
+#include "framework/math/IBinaryFunction.h"
+#include "framework/math/IConstant.h"
+#include "framework/math/IFunction.h"
+
+namespace Vesk::Math::MathTest {
+
+using Serialization::CMemDataObject;
+using Serialization::IReadDataStream;
+using Serialization::IWriteDataStream;
+
+// Writes whatever the lambda writes: builds stored records by hand.
+class CWriter : public virtual Serialization::ISerialize {
+public:
+    explicit CWriter(std::function<bool(IWriteDataStream&)> write) : m_write(std::move(write)) {}
+    bool Serialize(IWriteDataStream& stream) const override { return m_write(stream); }
+
+private:
+    std::function<bool(IWriteDataStream&)> m_write;
+};
+
+// A memory data object seen as an incremental stream, nested objects included.
+class CIncrementalView : public virtual IReadDataStream {
+public:
+    explicit CIncrementalView(const IReadDataStream& inner) : m_inner(&inner) {}
+
+    bool IsIncremental() const override { return true; }
+    bool ReadBool(const char* n, bool& v) const override { return m_inner->ReadBool(n, v); }
+    bool ReadInt(const char* n, std::int32_t& v) const override { return m_inner->ReadInt(n, v); }
+    bool ReadInt64(const char* n, std::int64_t& v) const override { return m_inner->ReadInt64(n, v); }
+    bool ReadFloat(const char* n, float& v) const override { return m_inner->ReadFloat(n, v); }
+    bool ReadDouble(const char* n, double& v) const override { return m_inner->ReadDouble(n, v); }
+    bool ReadString(const char* n, char*& t) const override { return m_inner->ReadString(n, t); }
+    bool ReadData(const char* n, unsigned char*& d, std::int32_t& s) const override { return m_inner->ReadData(n, d, s); }
+    bool ReadData64(const char* n, unsigned char*& d, std::size_t& s) const override
+    {
+        return m_inner->ReadData64(n, d, s);
+    }
+    bool ReadObject(const char* name, Serialization::IDeSerialize& object) const override
+    {
+        CNested nested(object);
+        return m_inner->ReadObject(name, nested);
+    }
+    bool ReadDataInto(const char* n, void* b, std::size_t& c) const override { return m_inner->ReadDataInto(n, b, c); }
+    const Containers::IConstNamedAttributes* GetContext() const override { return m_inner->GetContext(); }
+    bool HasValue(const char* n) const override { return m_inner->HasValue(n); }
+
+private:
+    class CNested : public virtual Serialization::IDeSerialize {
+    public:
+        explicit CNested(Serialization::IDeSerialize& object) : m_object(&object) {}
+        bool DeSerialize(const IReadDataStream& stream) override
+        {
+            CIncrementalView view(stream);
+            return m_object->DeSerialize(view);
+        }
+
+    private:
+        Serialization::IDeSerialize* m_object;
+    };
+
+    const IReadDataStream* m_inner;
+};
+
+// Writes a typed record of the object under key.
+inline void WriteRecord(IWriteDataStream& store, const char* key, const Serialization::ITypeSerializable* object)
+{
+    Serialization::CTypeSerializer serializer(object);
+    store.WriteObject(key, serializer);
+}
+
+// A record with the given type and a content object written by content (nothing when empty).
+inline void WriteRecordByHand(CMemDataObject& store, const char* key, const char* typeId,
+                              std::function<bool(IWriteDataStream&)> content = {})
+{
+    CWriter record([&](IWriteDataStream& s) {
+        s.WriteBool("isNull", false);
+        s.WriteString("type", typeId);
+        CWriter body([&](IWriteDataStream& c) { return content ? content(c) : true; });
+        s.WriteObject(Serialization::CTypeSerializer::GetContentName(typeId).GetString(), body);
+        return true;
+    });
+    store.WriteObject(key, record);
+}
+
+// A record that holds only a content object (no "isNull", no "type"): an incremental partial update.
+inline void WriteContentOnly(CMemDataObject& store, const char* key, const char* typeId,
+                             std::function<bool(IWriteDataStream&)> content)
+{
+    CWriter record([&](IWriteDataStream& s) {
+        CWriter body([&](IWriteDataStream& c) { return content(c); });
+        return s.WriteObject(Serialization::CTypeSerializer::GetContentName(typeId).GetString(), body);
+    });
+    store.WriteObject(key, record);
+}
+
+// A curve that counts its evaluations and its destruction (not registered).
+class CCountingFunction : public virtual IFunction {
+public:
+    CCountingFunction(double value, int* evaluations = nullptr, int* destroyed = nullptr)
+        : m_value(value), m_evaluations(evaluations), m_destroyed(destroyed)
+    {
+    }
+    bool Serialize(IWriteDataStream&) const override { return true; }
+    ~CCountingFunction() override
+    {
+        if (m_destroyed != nullptr)
+            ++*m_destroyed;
+    }
+    const char* GetTypeId() const override { return "{TEST-COUNTING-FUNCTION}"; }
+    double Evaluate(double) const override
+    {
+        if (m_evaluations != nullptr)
+            ++*m_evaluations;
+        return m_value;
+    }
+    IFunction* Clone() const override { return new CCountingFunction(m_value, m_evaluations, m_destroyed); }
+    bool DeSerialize(const IReadDataStream&) override { return true; }
+
+private:
+    double m_value;
+    int* m_evaluations;
+    int* m_destroyed;
+};
+
+// Sends the store through its byte block, as the network link does.
+inline std::unique_ptr<CMemDataObject> ThroughBinary(const CMemDataObject& store)
+{
+    std::vector<unsigned char> block(store.GetBinarySize());
+    std::size_t size = block.size();
+    EXPECT_TRUE(store.WriteBinary(block.data(), size));
+    auto copy = std::make_unique<CMemDataObject>();
+    EXPECT_TRUE(copy->ReadBinary(block.data(), size));
+    return copy;
+}
+
+// Writes the object as a typed record, passes the store through its byte block and reads it back
+// through the class registry.
+template <class I>
+std::unique_ptr<I> RoundTrip(const I& object)
+{
+    CMemDataObject store;
+    WriteRecord(store, "f", &object);
+    auto copy = ThroughBinary(store);
+    I* read = nullptr;
+    Serialization::TRuntimeDeSerializer<I> reader(&read);
+    EXPECT_TRUE(copy->ReadObject("f", reader));
+    return std::unique_ptr<I>(read);
+}
+
+inline bool SameBits(double a, double b)
+{
+    if (std::isnan(a) && std::isnan(b))
+        return true;
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+inline const std::vector<double>& Grid()
+{
+    static const std::vector<double> grid = {-1000.0, -3.5, -2.0, -1.0, -0.5, -0.0, 0.0, 0.125, 0.5, 1.0,
+                                             2.0, 2.5, 7.25, 1000.0, std::numeric_limits<double>::quiet_NaN(),
+                                             std::numeric_limits<double>::infinity()};
+    return grid;
+}
+
+inline void ExpectSameEvaluations(const IFunction& a, const IFunction& b)
+{
+    for (double x : Grid())
+        EXPECT_TRUE(SameBits(a.Evaluate(x), b.Evaluate(x))) << "x=" << x << " " << a.GetTypeId();
+}
+
+inline void ExpectSameEvaluations(const IBinaryFunction& a, const IBinaryFunction& b)
+{
+    for (double x : Grid())
+        for (double y : Grid())
+            EXPECT_TRUE(SameBits(a.Evaluate(x, y), b.Evaluate(x, y))) << "x=" << x << " y=" << y << " " << a.GetTypeId();
+}
+
+inline void ExpectSameEvaluations(const IConstant& a, const IConstant& b)
+{
+    EXPECT_TRUE(SameBits(a.GetValue(), b.GetValue())) << a.GetTypeId();
+}
+
+} // namespace Vesk::Math::MathTest
