@@ -1,0 +1,142 @@
+#include "framework/datamodel/CDataModelPersistencyPolicy.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "framework/core/containers/IConstNamedAttributes.h"
+#include "framework/core/core/CCharString.h"
+#include "framework/datamodel/CaptureObjectTypeInfo.h"
+
+namespace Vesk::DataModel {
+
+namespace {
+
+// The value of a parameter item, or nothing when the metadata lacks it.
+std::optional<double> ReadParamItem(const Runtime::IClonableNamedObjectsFactory* metadata, const char* name)
+{
+    if (metadata == nullptr)
+        return std::nullopt;
+    std::unique_ptr<IConstCaptureParam> item(static_cast<IConstCaptureParam*>(
+        metadata->CreateNamedObject(name, Runtime::TTypeInfo<IConstCaptureParam>::Id(), nullptr)));
+    if (!item)
+        return std::nullopt;
+    return item->GetValue();
+}
+
+// A copy of a string item's text (the handle goes before the call returns), or nothing.
+std::optional<std::string> ReadStringItem(const Runtime::IClonableNamedObjectsFactory* metadata, const char* name)
+{
+    if (metadata == nullptr)
+        return std::nullopt;
+    std::unique_ptr<IConstCaptureString> item(static_cast<IConstCaptureString*>(
+        metadata->CreateNamedObject(name, Runtime::TTypeInfo<IConstCaptureString>::Id(), nullptr)));
+    if (!item)
+        return std::nullopt;
+    const char* text = item->GetValue();
+    return std::string(text != nullptr ? text : "");
+}
+
+const char* ApplicativeContext(const Containers::IConstNamedAttributes* context)
+{
+    return context != nullptr ? context->GetValue("ApplicativeContext") : nullptr;
+}
+
+bool IsIncremental(const Containers::IConstNamedAttributes* context)
+{
+    if (context == nullptr)
+        return false;
+    const char* incremental = context->GetValue("Incremental");
+    return Core::TextEquals(incremental, "true") || Core::TextEquals(incremental, "1");
+}
+
+} // namespace
+
+IDataModelPersistencyPolicy& CDataModelPersistencyPolicy::GetInstance()
+{
+    static CDataModelPersistencyPolicy instance;
+    return instance;
+}
+
+bool CDataModelPersistencyPolicy::MatchesContextList(const char* applicativeContext, const char* list)
+{
+    if (list != nullptr && list[0] == '-')
+        return !Core::ContainsItem(applicativeContext, list + 1, ';');
+    if (list != nullptr && list[0] == '+')
+        ++list;
+    return Core::ContainsItem(applicativeContext, list, ';');
+}
+
+bool CDataModelPersistencyPolicy::IsLockEffective(const Containers::IConstNamedAttributes* context,
+                                                  const Runtime::IClonableNamedObjectsFactory* metadata)
+{
+    const char* applicative = ApplicativeContext(context);
+    if (applicative == nullptr)
+        return false;
+    const std::optional<std::string> lockContext = ReadStringItem(metadata, "lock_context");
+    return MatchesContextList(applicative, lockContext ? lockContext->c_str() : "Preset");
+}
+
+bool CDataModelPersistencyPolicy::IsMetadataItemPersistent(const Containers::IConstNamedAttributes* context,
+                                                           const Runtime::IClonableNamedObjectsFactory* metadata,
+                                                           const char* itemName) const
+{
+    // The lock is not part of the data of an operation it applies to.
+    if (Core::TextEquals(itemName, "locked"))
+        return !IsLockEffective(context, metadata);
+    return true;
+}
+
+bool CDataModelPersistencyPolicy::IsMetadataItemLoadable(const Containers::IConstNamedAttributes* context,
+                                                         const Runtime::IClonableNamedObjectsFactory* metadata,
+                                                         const char* itemName) const
+{
+    return IsMetadataItemPersistent(context, metadata, itemName);
+}
+
+bool CDataModelPersistencyPolicy::IsPersistent(const Containers::IConstNamedAttributes* context,
+                                               const IConstObjectInfo* info, bool* skipWhenDefault) const
+{
+    if (skipWhenDefault != nullptr)
+        *skipWhenDefault = false;
+    const Runtime::IClonableNamedObjectsFactory* metadata = info != nullptr ? info->GetFactory() : nullptr;
+    if (metadata == nullptr)
+        return true;
+
+    bool result = true;
+    const std::optional<double> persistent = ReadParamItem(metadata, "persistent");
+    if (persistent && *persistent == 0.0) {
+        result = false;
+    } else if (const char* applicative = ApplicativeContext(context)) {
+        if (const std::optional<std::string> list = ReadStringItem(metadata, "persistence_context"))
+            result = MatchesContextList(applicative, list->c_str());
+    }
+
+    if (skipWhenDefault != nullptr && !IsIncremental(context)) {
+        if (const std::optional<double> whenDefault = ReadParamItem(metadata, "persistent_when_default"))
+            *skipWhenDefault = *whenDefault == 0.0;
+    }
+    return result;
+}
+
+bool CDataModelPersistencyPolicy::IsLoadable(const Containers::IConstNamedAttributes* context,
+                                             const IConstObjectInfo* info) const
+{
+    const Runtime::IClonableNamedObjectsFactory* metadata = info != nullptr ? info->GetFactory() : nullptr;
+    if (metadata == nullptr)
+        return true;
+    const std::optional<double> persistent = ReadParamItem(metadata, "persistent");
+    if (persistent && *persistent == 0.0)
+        return false;
+    if (const char* applicative = ApplicativeContext(context)) {
+        const std::optional<std::string> list = ReadStringItem(metadata, "persistence_context");
+        if (list && !MatchesContextList(applicative, list->c_str()))
+            return false;
+    }
+    const std::optional<double> locked = ReadParamItem(metadata, "locked");
+    if (!locked || *locked != 1.0)
+        return true;
+    return !IsLockEffective(context, metadata);
+}
+
+} // namespace Vesk::DataModel

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Vesk::DataModel {
+
+// The host clock that timed model objects (glides, animations) read: ticks and the time base that
+// turns ticks into nanoseconds (ticks * numer / denom). Tests put a fake one in its place.
+class IHostClock {
+public:
+    virtual std::uint64_t Now() const = 0;
+    virtual std::uint32_t GetNumer() const = 0;
+    virtual std::uint32_t GetDenom() const = 0;
+    virtual ~IHostClock() = default;
+};
+
+// The platform's host time.
+class CHostClock : public IHostClock {
+public:
+    std::uint64_t Now() const override;
+    std::uint32_t GetNumer() const override;
+    std::uint32_t GetDenom() const override;
+
+    // The shared instance (it has no state).
+    static const CHostClock& Get();
+};
+
+} // namespace Vesk::DataModel

@@ -1,0 +1,102 @@
+#include "framework/datamodel/objects/CCaptureSurfaceFromCurveOverTime.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "framework/datamodel/objects/CCurveFromParamOverTime.h"
+#include "framework/datamodel/objects/NumberText.h"
+#include "framework/math/CConstantFunction.h"
+
+namespace Vesk::DataModel::Objects {
+
+CCaptureSurfaceFromCurveOverTime::CCaptureSurfaceFromCurveOverTime(const IConstCaptureCurve* source,
+                                                                   System::ITimerProvider& timers,
+                                                                   const IHostClock* clock)
+    : m_timers(&timers), m_info(nullptr, nullptr), m_clock(clock != nullptr ? clock : &CHostClock::Get()),
+      m_sourceInfoCommand(this, &CCaptureSurfaceFromCurveOverTime::OnSourceInfoChanged)
+{
+    if (source != nullptr)
+        Connect(*source);
+    SetRefreshTime(100);
+    SetDuration(10000);
+    m_start = m_clock->Now();
+}
+
+CCaptureSurfaceFromCurveOverTime::~CCaptureSurfaceFromCurveOverTime()
+{
+    // Quiet: listeners are not told of the destruction.
+    Detach(false);
+    if (m_timerCommand != nullptr)
+        m_timers->RemoveTimer(m_timerCommand, true);
+}
+
+char* CCaptureSurfaceFromCurveOverTime::GetValueText() const
+{
+    return NumberText::NewText(m_info.GetName());
+}
+
+void CCaptureSurfaceFromCurveOverTime::Detach(bool notify)
+{
+    if (m_source != nullptr)
+        m_source->GetInfo().GetEventProvider().RemoveListenerRef(m_sourceInfoCommand);
+    m_source = nullptr;
+    m_history.SetDefaultFunction(Math::CConstantFunction(0.0));
+    if (notify)
+        m_valueChanged.Notify();
+}
+
+void CCaptureSurfaceFromCurveOverTime::Connect(const IConstCaptureCurve& source)
+{
+    Detach(true);
+    m_source = &source;
+    OnSourceInfoChanged();
+    source.GetInfo().GetEventProvider().AddListenerRef(m_sourceInfoCommand);
+}
+
+void CCaptureSurfaceFromCurveOverTime::Disconnect()
+{
+    Detach(true);
+}
+
+void CCaptureSurfaceFromCurveOverTime::OnSourceInfoChanged()
+{
+    if (m_source == nullptr)
+        return;
+    const IConstCurveInfo& info = m_source->GetInfo();
+    m_history.SetDefaultFunction(Math::CConstantFunction(info.GetYInfo().GetDefault()));
+    m_info.SetYInfo(info.GetXInfo());
+    m_info.SetZInfo(info.GetYInfo());
+}
+
+void CCaptureSurfaceFromCurveOverTime::SetDuration(int milliseconds)
+{
+    milliseconds = std::clamp(milliseconds, 0, kMaxOverTimeDurationMs);
+    const double seconds = DurationSeconds(milliseconds);
+    m_history.SetDuration(seconds);
+    m_history.SetPointsCount(static_cast<int>(std::trunc(seconds * 1000.0 / m_refreshPeriod)));
+    const CParamInfo time(kParamContinuous, "time", "s", nullptr, nullptr, milliseconds * -0.001, 0.0, 0.0);
+    m_info.SetXInfo(time);
+    m_valueChanged.Notify();
+}
+
+void CCaptureSurfaceFromCurveOverTime::SetRefreshTime(int milliseconds)
+{
+    m_refreshPeriod = static_cast<float>(milliseconds >= 2 ? milliseconds : 1);
+    if (m_timerCommand != nullptr)
+        m_timers->RemoveTimer(m_timerCommand, true);
+    m_timerCommand =
+        new Core::TCommand<CCaptureSurfaceFromCurveOverTime>(this, &CCaptureSurfaceFromCurveOverTime::OnTimer);
+    m_timers->AddTimer(static_cast<int>(m_refreshPeriod), m_timerCommand);
+    const double seconds = m_history.GetDuration();
+    m_history.SetPointsCount(static_cast<int>(std::trunc(std::trunc(seconds * 1000.0) / m_refreshPeriod)));
+}
+
+void CCaptureSurfaceFromCurveOverTime::OnTimer()
+{
+    if (!m_recording || m_source == nullptr)
+        return;
+    m_history.AddCurve(ElapsedSeconds(*m_clock, m_start), m_source->GetValue());
+    m_valueChanged.Notify();
+}
+
+} // namespace Vesk::DataModel::Objects
