@@ -13,7 +13,7 @@
 #include "framework/datamodel/objects/CMTCaptureString.h"
 #include "framework/datamodel/objects/CMTCaptureSurface.h"
 #include "framework/datamodel/objects/CStringInfo.h"
-#include "framework/datamodel/objects/TCaptureObjectRef.h"
+#include "framework/datamodel/objects/CNamedObjectsMTProxyFactory.h"
 
 namespace Vesk::DataModel::Objects {
 
@@ -56,45 +56,6 @@ template <class I>
 const char* IdOf()
 {
     return Runtime::TTypeInfo<I>::Id();
-}
-
-bool Is(const char* a, const char* b)
-{
-    return a != nullptr && b != nullptr && std::strcmp(a, b) == 0;
-}
-
-// A handle of kind K for the item, seen through the face asked for, or null when id is not K's.
-template <class Writable, class Const>
-void* MakeHandle(const Runtime::IDynamicObject& item, const char* interfaceId)
-{
-    const bool writable = Is(interfaceId, IdOf<Writable>());
-    if (!writable && !Is(interfaceId, IdOf<Const>()))
-        return nullptr;
-    if (item.GetMember(interfaceId) == nullptr)
-        return nullptr;
-    auto* target = static_cast<Writable*>(const_cast<void*>(item.GetMember(kItemId)));
-    if (target == nullptr)
-        return nullptr;
-    using Value = decltype(target->GetValue());
-    using Info = std::remove_cvref_t<decltype(target->GetInfo())>;
-    auto* handle = new TCaptureObjectRef<Value, Info>(*target);
-    if (writable)
-        return static_cast<Writable*>(handle);
-    return static_cast<Const*>(handle);
-}
-
-template <class Writable, class Const>
-bool DestroyHandle(void* object, const char* interfaceId)
-{
-    if (Is(interfaceId, IdOf<Writable>())) {
-        delete static_cast<Writable*>(object);
-        return true;
-    }
-    if (Is(interfaceId, IdOf<Const>())) {
-        delete static_cast<Const*>(object);
-        return true;
-    }
-    return false;
 }
 
 CParamInfo BooleanRecord(const char* name, const char* comment, const char* texts, double defaultValue)
@@ -176,39 +137,16 @@ void* CMTSharedMetadata::CreateNamedObject(const char* name, const char* interfa
     }
     if (name == nullptr || interfaceId == nullptr)
         return nullptr;
-    const Runtime::IDynamicObject* item = m_items.Find(name);
-    if (item == nullptr)
-        return nullptr;
-    if (Is(interfaceId, kConstObjectInfoId)) {
-        const void* info = item->GetMember(kConstObjectInfoId);
-        return info != nullptr
-                   ? static_cast<IConstObjectInfo*>(new CObjectInfo(*static_cast<const IConstObjectInfo*>(info)))
-                   : nullptr;
-    }
-    if (void* handle = MakeHandle<ICaptureParam, IConstCaptureParam>(*item, interfaceId))
-        return handle;
-    if (void* handle = MakeHandle<ICaptureString, IConstCaptureString>(*item, interfaceId))
-        return handle;
-    if (void* handle = MakeHandle<ICaptureCurve, IConstCaptureCurve>(*item, interfaceId))
-        return handle;
-    if (void* handle = MakeHandle<ICaptureSurface, IConstCaptureSurface>(*item, interfaceId))
-        return handle;
-    return MakeHandle<ICaptureCustomProperty, IConstCaptureCustomProperty>(*item, interfaceId);
+    // Items are multi-thread objects behind the metadata's lock: callers get proxies that run
+    // their item operations through the metadata's invoker, so they may live on any thread.
+    return CNamedObjectsMTProxyFactory(m_items, m_invoker).CreateNamedObject(name, interfaceId, context);
 }
 
 bool CMTSharedMetadata::DestroyNamedObject(void* object, const char* interfaceId) const
 {
     if (m_aggregate && m_aggregate->DestroyNamedObject(object, interfaceId))
         return true;
-    if (Is(interfaceId, kConstObjectInfoId)) {
-        delete static_cast<IConstObjectInfo*>(object);
-        return true;
-    }
-    return DestroyHandle<ICaptureParam, IConstCaptureParam>(object, interfaceId) ||
-           DestroyHandle<ICaptureString, IConstCaptureString>(object, interfaceId) ||
-           DestroyHandle<ICaptureCurve, IConstCaptureCurve>(object, interfaceId) ||
-           DestroyHandle<ICaptureSurface, IConstCaptureSurface>(object, interfaceId) ||
-           DestroyHandle<ICaptureCustomProperty, IConstCaptureCustomProperty>(object, interfaceId);
+    return CNamedObjectsMTProxyFactory(m_items, m_invoker).DestroyNamedObject(object, interfaceId);
 }
 
 Containers::IConstValueIterator<const char*>* CMTSharedMetadata::NewNamesIterator() const

@@ -79,7 +79,7 @@ private:
     Item* AddItem(const char* name, const Info& info, bool writable);
 
     mutable System::CMutexThreadInvoker m_invoker;
-    Runtime::CDynamicObjectsDictionary m_items;
+    mutable Runtime::CDynamicObjectsDictionary m_items;
     std::unique_ptr<CNamedObjectsFactoryAggregate> m_aggregate;
 };
 
