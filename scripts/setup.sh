@@ -17,6 +17,10 @@ packages=(
   libsamplerate0-dev
   # formula language
   antlr3 libantlr3c-dev default-jre-headless
+  # MIDI devices
+  libportmidi-dev
+  # benchmarks
+  libzita-convolver-dev
 )
 
 missing=()

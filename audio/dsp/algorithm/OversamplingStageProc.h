@@ -1,0 +1,35 @@
+#pragma once
+
+#include "audio/dsp/algorithm/HalfBandFilterProc.h"
+
+namespace Vesk::Audio::DSP::Algorithm {
+
+// One 2x stage: a half-band interpolator (gain 1, which makes up for the zero-stuffing) and a
+// half-band decimator (gain 0.5), with a state per channel in each.
+class OversamplingStageProc {
+public:
+    // One channel with room for six sections per branch; coefficients and states zero.
+    OversamplingStageProc();
+
+    // Channel states resized to channels (new ones zero), coefficients of the order loaded with
+    // each filter's own steep flag. Every channel keeps room for the largest order, so an order
+    // set later never outgrows the states.
+    void Setup(int order, int channels);
+    // Zeroes every section memory and delayed branch output of both filters.
+    void Reset();
+    // Order and set of both filters.
+    void SetOrder(int order, bool steep);
+
+    HalfBandFilterProc& GetInterpolator() { return m_interpolator; }
+    HalfBandFilterProc& GetDecimator() { return m_decimator; }
+    const HalfBandFilterProc& GetInterpolator() const { return m_interpolator; }
+    const HalfBandFilterProc& GetDecimator() const { return m_decimator; }
+    int GetChannels() const { return m_channels; }
+
+private:
+    HalfBandFilterProc m_interpolator{1.0};
+    HalfBandFilterProc m_decimator{0.5};
+    int m_channels = 1;
+};
+
+} // namespace Vesk::Audio::DSP::Algorithm

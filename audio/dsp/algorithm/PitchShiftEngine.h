@@ -1,0 +1,197 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "audio/dsp/algorithm/OversamplerProc.h"
+#include "audio/dsp/algorithm/PitchShiftTapsProc.h"
+#include "audio/dsp/core/IFilter.h"
+#include "audio/dsp/core/TChannelWorkArrays.h"
+#include "audio/dsp/filters/SampleFrameDriver.h"
+
+namespace Vesk::Audio::DSP::Algorithm {
+
+// Processing values of the single-voice shifter (record 0: current; 1 and 2: per-sample steps;
+// gain steps multiply, the others add).
+struct PitchShifterValues {
+    double shift = 0.0;      // semitones
+    double lookahead = 0.0;  // samples at the host rate
+    double spread = 0.0;     // fraction
+    double mix = 1.0;        // fraction
+    double compensate = 0.0; // 0 or 1
+    double gain = 1.0;       // linear
+};
+
+// The single-voice pitch shifter's engine: per-channel tap settings and memory, a dry delay line
+// per channel for the compensated dry path, and the oversampler (0 or 1 active stage).
+struct PitchShifterEngine {
+    std::vector<PitchShifterChannelRecord> channels;
+    std::vector<Core::TCircularBuffer<double>> dryLines;
+    OversamplerProc oversampler{1, 2};
+    int32_t stages = 0;
+    PitchShifterValues values[3];
+    // The dry path reads e = D_int back and f = D_int - 1 back: dry = (f - e) weight + e.
+    int32_t dryDelay = 1;
+    double dryWeight = 1.0;
+    int32_t latency = 0;
+
+    // Channel records and lines for the rate: delay lines of 3 R + 1 samples (R = 0.16 rate,
+    // rounded), dry lines of R' + 1 (R' = 0.08 rate, rounded), both to powers of two.
+    void Setup(int32_t channelsCount, double sampleRate);
+    // Clears every line, cursor and phase and the oversampler's memories.
+    void Reset();
+    // Latency, dry delay, window lengths and increments from record 0.
+    void ComputeDerived();
+    // Every phase back into [0, L) (between blocks).
+    void ReducePhases();
+    int32_t GetFactor() const { return 1 << stages; }
+};
+
+// Processing values of the pitch bender (all steps add).
+struct PitchBenderValues {
+    double position = 0.0;  // fraction
+    double low = 0.0;       // semitones
+    double high = 0.0;      // semitones
+    double mix = 1.0;       // fraction
+    double lookahead = 0.0; // samples at the host rate
+    double mode = 0.0;
+};
+
+// The pitch bender's engine: one tap setting shared by all channels, the channel memories, the
+// oversampler (two active stages, factor 4) and the fade to dry at zero shift.
+struct PitchBenderEngine {
+    PitchShiftTapsProc taps;
+    std::vector<PitchShiftChannelState> channels;
+    OversamplerProc oversampler{1, 2};
+    PitchBenderValues values[3];
+    double fade = 0.0;
+    double fadeCoefficient = 0.0;
+
+    // Delay lines of 3 R + 1 samples (R = 0.32 rate, rounded), the oversampler at two steep
+    // order-3 stages, the fade coefficient exp(-46.05... / rate) and the fade at 0.
+    void Setup(int32_t channelsCount, double sampleRate);
+    void Reset();
+    // L = (extra taps + 1) x lookahead x 4 from record 0.
+    void ComputeWindow();
+    void ReducePhases();
+};
+
+// The first step of both block routines. Filter supplies SetInputProperties and
+// SetVariationRecord(record, increments) (record 1 or 2 from that ramp order's per-sample
+// increments). Returns false, touching nothing, when the streams do not cover the counts;
+// orders receives the number of ramp orders taken (at most two).
+template <class Filter>
+bool PrepareBlockProcessing(TChannelWorkArrays<double>& work, Filter& filter, const CProcessData& data,
+                            int32_t inputs, int32_t outputs, int& orders)
+{
+    orders = 0;
+    if (!SampleFrame::HasStreams(data, inputs, outputs))
+        return false;
+    if (data.variations != nullptr) {
+        filter.SetInputProperties(data.variations->GetStartProperties());
+        orders = SampleFrame::RampOrders(*data.variations);
+        const auto& ramps = data.variations->GetRampRates(kParamsKind);
+        for (int k = 0; k < orders; ++k)
+            filter.SetVariationRecord(k + 1, ramps.GetAt(k));
+    }
+    SampleFrame::BindStreams(work, data, inputs, outputs);
+    return true;
+}
+
+// The single-voice shifter's per-sample loop. Filter supplies what PrepareBlockProcessing uses
+// and SetLatency(samples). Returns whether the block was processed; the filter then applies the
+// end properties and reduces the phases.
+template <class Filter>
+bool ProcessPitchShifterBlock(TChannelWorkArrays<double>& work, Filter& filter, PitchShifterEngine& engine,
+                              const CProcessData& data, int32_t inputs, int32_t outputs)
+{
+    int orders = 0;
+    if (!PrepareBlockProcessing(work, filter, data, inputs, outputs, orders))
+        return false;
+    double* frame = work.GetValues().GetData();
+    const int32_t mask = work.GetMask();
+    const int32_t channels = static_cast<int32_t>(engine.channels.size());
+    const int32_t processed = outputs < channels ? outputs : channels;
+    for (int32_t i = 0; i < data.samplesCount; ++i) {
+        SampleFrame::ReadFrame(work, frame, inputs, outputs);
+        const PitchShifterValues& v = engine.values[0];
+        for (int32_t j = 0; j < processed; ++j) {
+            Core::TCircularBuffer<double>& dryLine = engine.dryLines[static_cast<std::size_t>(j)];
+            dryLine.Write(frame[j]);
+            const double e = dryLine.Read(engine.dryDelay);
+            const double f = dryLine.Read(engine.dryDelay - 1);
+            const double dry = (f - e) * engine.dryWeight + e;
+            PitchShifterChannelRecord& record = engine.channels[static_cast<std::size_t>(j)];
+            const double wet = engine.oversampler.ProcessOversampled(
+                frame[j], j, engine.stages, [&record](double& s) { record.taps.ProcessSample(record.state, s); });
+            frame[j] = ((wet - dry) * v.mix + dry) * v.gain;
+        }
+        SampleFrame::WriteFrame(work, frame, outputs);
+        if (orders > 0) {
+            for (int k = orders; k >= 1; --k) {
+                PitchShifterValues& to = engine.values[k - 1];
+                const PitchShifterValues& step = engine.values[k];
+                to.shift += step.shift;
+                to.lookahead += step.lookahead;
+                to.spread += step.spread;
+                to.mix += step.mix;
+                to.compensate += step.compensate;
+                to.gain *= step.gain;
+            }
+            if ((i & mask) == 0) {
+                engine.ComputeDerived();
+                filter.SetLatency(engine.latency);
+            }
+        }
+    }
+    return true;
+}
+
+// The pitch bender's per-sample loop (see ProcessPitchShifterBlock).
+template <class Filter>
+bool ProcessPitchBenderBlock(TChannelWorkArrays<double>& work, Filter& filter, PitchBenderEngine& engine,
+                             const CProcessData& data, int32_t inputs, int32_t outputs)
+{
+    int orders = 0;
+    if (!PrepareBlockProcessing(work, filter, data, inputs, outputs, orders))
+        return false;
+    double* frame = work.GetValues().GetData();
+    const int32_t mask = work.GetMask();
+    const int32_t channels = static_cast<int32_t>(engine.channels.size());
+    const int32_t processed = outputs < channels ? outputs : channels;
+    const int32_t stages = engine.oversampler.GetStagesCount();
+    for (int32_t i = 0; i < data.samplesCount; ++i) {
+        SampleFrame::ReadFrame(work, frame, inputs, outputs);
+        const PitchBenderValues& v = engine.values[0];
+        const double shift = (v.high - v.low) * v.position + v.low;
+        engine.taps.increment = PitchShiftTapsProc::IncrementForSemitones(shift);
+        const double z = std::fabs(shift) < 1e-5 ? 1.0 : 0.0;
+        engine.fade = (engine.fade - z) * engine.fadeCoefficient + z;
+        const double wetWeight = v.mix - engine.fade * v.mix;
+        for (int32_t j = 0; j < processed; ++j) {
+            const double dry = frame[j];
+            PitchShiftChannelState& state = engine.channels[static_cast<std::size_t>(j)];
+            const double wet = engine.oversampler.ProcessOversampled(
+                dry, j, stages, [&engine, &state](double& s) { engine.taps.ProcessSample(state, s); });
+            frame[j] = (wet - dry) * wetWeight + dry;
+        }
+        SampleFrame::WriteFrame(work, frame, outputs);
+        if (orders > 0) {
+            for (int k = orders; k >= 1; --k) {
+                PitchBenderValues& to = engine.values[k - 1];
+                const PitchBenderValues& step = engine.values[k];
+                to.position += step.position;
+                to.low += step.low;
+                to.high += step.high;
+                to.mix += step.mix;
+                to.lookahead += step.lookahead;
+            }
+            if ((i & mask) == 0)
+                engine.ComputeWindow();
+        }
+    }
+    return true;
+}
+
+} // namespace Vesk::Audio::DSP::Algorithm

@@ -1,0 +1,505 @@
+#include "audio/dsp/core/AudioStreamUtilities.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+
+#include "framework/math/IBaseFunction.h"
+
+namespace Vesk::Audio::DSP {
+
+namespace {
+
+inline int64_t At(int32_t k, int32_t stride)
+{
+    return static_cast<int64_t>(k) * stride;
+}
+
+// Results whose exponent bits are all zero (denormals and zeros) are written as +0, so that
+// feedback paths never drop into slow denormal arithmetic.
+inline float FlushDenormal(float x)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return (bits & 0x7F800000u) == 0 ? 0.0f : x;
+}
+
+// Reads a stream sample, 0 past its end or without samples.
+struct Reader {
+    const float* p;
+    int32_t stride;
+    int32_t count;
+
+    explicit Reader(const IAudioStream* s)
+        : p(s ? s->GetSamples() : nullptr), stride(s ? s->GetStride() : 0), count(s ? s->GetSamplesCount() : 0)
+    {
+        if (!p)
+            count = 0;
+    }
+    float Get(int32_t k) const { return k >= 0 && k < count ? p[At(k, stride)] : 0.0f; }
+    bool Dense(int32_t n) const { return p && stride == 1 && count >= n; }
+};
+
+inline float Clamp01(float g)
+{
+    return g < 0.0f ? 0.0f : (g > 1.0f ? 1.0f : g);
+}
+
+const IAudioStream* StreamOrNull(const IAudioStreams* streams, int32_t index)
+{
+    if (!streams || index < 0 || index >= streams->GetCount())
+        return nullptr;
+    return &streams->GetAt(index);
+}
+
+} // namespace
+
+void ClearStream(IAudioStream& stream, int32_t n)
+{
+    const int32_t count = stream.GetSamplesCount();
+    const int32_t m = std::min(n, count);
+    if (m == count) {
+        stream.SetSilent(true);
+        return;
+    }
+    if (m <= 0)
+        return;
+    float* p = stream.GetSamplesForWriting();
+    if (!p)
+        return;
+    const int32_t stride = stream.GetStride();
+    if (stride == 1)
+        std::fill_n(p, m, 0.0f);
+    else if (stride == 0)
+        *p = 0.0f;
+    else
+        for (int32_t k = 0; k < m; ++k)
+            p[At(k, stride)] = 0.0f;
+}
+
+void ClearStreams(IAudioStreams& streams, int32_t n)
+{
+    for (int i = 0, c = streams.GetCount(); i < c; ++i)
+        ClearStream(streams.GetAt(i), n);
+}
+
+void SetStreamSilent(IAudioStream& stream)
+{
+    stream.SetSilent(true);
+}
+
+void SetStreamsSilent(IAudioStreams& streams)
+{
+    for (int i = 0, c = streams.GetCount(); i < c; ++i)
+        streams.GetAt(i).SetSilent(true);
+}
+
+void CopyStream(const IAudioStream& source, IAudioStream& destination, int32_t n)
+{
+    if (&source == &destination)
+        return;
+    const float* src = source.GetSamples();
+    const int32_t srcStride = source.GetStride();
+    if (src && src == destination.GetSamples() && srcStride == destination.GetStride())
+        return;
+    if (source.IsSilent() && source.GetSamplesCount() >= n && n == destination.GetSamplesCount()) {
+        destination.SetSilent(true);
+        return;
+    }
+    // Never write past the destination; reading past the source yields silence.
+    const int32_t m = std::min(n, destination.GetSamplesCount());
+    if (m <= 0)
+        return;
+    float* dst = destination.GetSamplesForWriting();
+    if (!dst)
+        return;
+    const int32_t dstStride = destination.GetStride();
+    const Reader in(&source);
+    if (dstStride == 0) {
+        *dst = in.Get(m - 1);
+        return;
+    }
+    if (in.p && srcStride == 0 && in.count > 0) {
+        const float v = *in.p;
+        if (dstStride == 1)
+            std::fill_n(dst, m, v);
+        else
+            for (int32_t k = 0; k < m; ++k)
+                dst[At(k, dstStride)] = v;
+        return;
+    }
+    if (in.Dense(m) && dstStride == 1) {
+        std::memmove(dst, src, static_cast<size_t>(m) * sizeof(float));
+        return;
+    }
+    for (int32_t k = 0; k < m; ++k)
+        dst[At(k, dstStride)] = in.Get(k);
+}
+
+void AddStream(const IAudioStream& source, IAudioStream& destination, int32_t n)
+{
+    if (n < 1 || source.IsSilent())
+        return;
+    if (destination.IsSilent()) {
+        CopyStream(source, destination, n);
+        return;
+    }
+    const int32_t m = std::min(n, destination.GetSamplesCount());
+    float* dst = m > 0 ? destination.GetSamplesForWriting() : nullptr;
+    if (!dst)
+        return;
+    const int32_t dstStride = destination.GetStride();
+    const Reader in(&source);
+    if (dstStride == 0) {
+        // Every sample of a stride-0 destination is the same value: the last add wins.
+        *dst += in.Get(m - 1);
+        return;
+    }
+    if (in.Dense(m) && dstStride == 1 && !StreamsOverlap(source, destination)) {
+        const float* __restrict s = in.p;
+        float* __restrict d = dst;
+        for (int32_t k = 0; k < m; ++k)
+            d[k] += s[k];
+        return;
+    }
+    for (int32_t k = 0; k < m; ++k)
+        dst[At(k, dstStride)] += in.Get(k);
+}
+
+void CopyStreams(const IAudioStreams* sources, IAudioStreams* destinations, int32_t n)
+{
+    if (!sources || !destinations)
+        return;
+    const int srcCount = sources->GetCount();
+    const int dstCount = destinations->GetCount();
+    if (srcCount == 0 || dstCount == 0)
+        return;
+    for (int i = 0; i < dstCount; ++i)
+        CopyStream(sources->GetAt(std::min(i, srcCount - 1)), destinations->GetAt(i), n);
+}
+
+void MixStreams(const IAudioStreams* sources, IAudioStreams* destinations, int32_t n)
+{
+    if (n < 1 || !sources || !destinations)
+        return;
+    const int srcCount = sources->GetCount();
+    const int dstCount = destinations->GetCount();
+    if (srcCount == 0 || dstCount == 0)
+        return;
+    for (int i = 0; i < dstCount; ++i)
+        AddStream(sources->GetAt(std::min(i, srcCount - 1)), destinations->GetAt(i), n);
+}
+
+void CopyStreamsOrClear(const IAudioStreams* sources, IAudioStreams* destinations, int32_t n)
+{
+    if (!destinations)
+        return;
+    const int srcCount = sources ? sources->GetCount() : 0;
+    for (int i = 0, c = destinations->GetCount(); i < c; ++i) {
+        if (i < srcCount)
+            CopyStream(sources->GetAt(i), destinations->GetAt(i), n);
+        else
+            ClearStream(destinations->GetAt(i), n);
+    }
+}
+
+void InvertStreams(IAudioStreams& streams, int32_t n)
+{
+    for (int i = 0, c = streams.GetCount(); i < c; ++i) {
+        IAudioStream& s = streams.GetAt(i);
+        if (s.IsSilent())
+            continue;
+        const int32_t m = std::min(n, s.GetSamplesCount());
+        float* p = m > 0 ? s.GetSamplesForWriting() : nullptr;
+        if (!p)
+            continue;
+        const int32_t stride = s.GetStride();
+        if (stride == 0) {
+            *p = -*p;
+            continue;
+        }
+        for (int32_t k = 0; k < m; ++k)
+            p[At(k, stride)] = -p[At(k, stride)];
+    }
+}
+
+void SanitizeStreams(IAudioStreams& streams)
+{
+    for (int i = 0, c = streams.GetCount(); i < c; ++i) {
+        IAudioStream& s = streams.GetAt(i);
+        if (s.IsSilent())
+            continue;
+        const int32_t stride = s.GetStride();
+        const int32_t m = stride == 0 ? std::min(1, s.GetSamplesCount()) : s.GetSamplesCount();
+        float* p = m > 0 ? s.GetSamplesForWriting() : nullptr;
+        if (!p)
+            continue;
+        for (int32_t k = 0; k < m; ++k) {
+            float& x = p[At(k, stride)];
+            if (!(std::fabs(x) >= FLT_MIN) || std::isinf(x))
+                x = 0.0f;
+        }
+    }
+}
+
+bool IsStreamSilent(const IAudioStream& stream, float threshold)
+{
+    if (stream.IsSilent())
+        return true;
+    const float* p = stream.GetSamples();
+    const int32_t count = stream.GetSamplesCount();
+    if (!p || count <= 0)
+        return true;
+    const int32_t stride = stream.GetStride();
+    if (stride == 0)
+        return std::fabs(*p) < threshold;
+    for (int32_t k = 0; k < count; ++k)
+        if (std::fabs(p[At(k, stride)]) > threshold)
+            return false;
+    return true;
+}
+
+bool AreStreamsSilent(const IAudioStreams& streams, float threshold)
+{
+    for (int i = 0, c = streams.GetCount(); i < c; ++i)
+        if (!IsStreamSilent(streams.GetAt(i), threshold))
+            return false;
+    return true;
+}
+
+int32_t GetAudibleLength(const IAudioStream& stream, float threshold)
+{
+    const float* p = stream.GetSamples();
+    const int32_t count = stream.GetSamplesCount();
+    if (stream.IsSilent() || !p || count <= 0)
+        return 0;
+    const int32_t stride = stream.GetStride();
+    if (stride == 0)
+        return std::fabs(*p) < threshold ? 0 : count;
+    for (int32_t k = count - 1; k >= 0; --k)
+        if (std::fabs(p[At(k, stride)]) > threshold)
+            return k + 1;
+    return 0;
+}
+
+int32_t GetStreamsAudibleLength(const IAudioStreams& streams, float threshold)
+{
+    int32_t length = 0;
+    for (int i = 0, c = streams.GetCount(); i < c; ++i)
+        length = std::max(length, GetAudibleLength(streams.GetAt(i), threshold));
+    return length;
+}
+
+namespace {
+
+// First and last address (as integers, so that unrelated blocks compare safely) of a stream.
+void AddressRange(const IAudioStream& s, uintptr_t& lo, uintptr_t& hi)
+{
+    const uintptr_t first = reinterpret_cast<uintptr_t>(s.GetSamples());
+    const int64_t span = At(s.GetSamplesCount() - 1, s.GetStride()) * static_cast<int64_t>(sizeof(float));
+    const uintptr_t last = first + static_cast<uintptr_t>(span);
+    lo = span >= 0 ? first : last;
+    hi = span >= 0 ? last : first;
+}
+
+} // namespace
+
+bool StreamsOverlap(const IAudioStream& a, const IAudioStream& b)
+{
+    if (!a.GetSamples() || !b.GetSamples() || a.GetSamplesCount() <= 0 || b.GetSamplesCount() <= 0)
+        return false;
+    if (&a == &b)
+        return true;
+    uintptr_t aLo, aHi, bLo, bHi;
+    AddressRange(a, aLo, aHi);
+    AddressRange(b, bLo, bHi);
+    return aLo <= bHi && bLo <= aHi;
+}
+
+bool StreamEqual(const IAudioStream& a, const IAudioStream& b, int32_t n)
+{
+    const int32_t ca = a.GetSamplesCount();
+    const int32_t cb = b.GetSamplesCount();
+    if (n < 0)
+        n = std::max(ca, cb);
+    if ((ca < n) != (cb < n))
+        return false;
+    const int32_t m = std::min(n, std::min(ca, cb));
+    const float* pa = a.GetSamples();
+    const float* pb = b.GetSamples();
+    const int32_t sa = a.GetStride();
+    const int32_t sb = b.GetStride();
+    if (m <= 0 || !pa || !pb || (pa == pb && sa == sb))
+        return true;
+    if (sa == 1 && sb == 1)
+        return std::memcmp(pa, pb, static_cast<size_t>(m) * sizeof(float)) == 0;
+    for (int32_t k = 0; k < m; ++k)
+        if (!(pa[At(k, sa)] == pb[At(k, sb)]))
+            return false;
+    return true;
+}
+
+bool StreamsEqual(const IAudioStreams& a, const IAudioStreams& b, int32_t n)
+{
+    if (a.GetCount() != b.GetCount())
+        return false;
+    for (int i = 0, c = a.GetCount(); i < c; ++i)
+        if (!StreamEqual(a.GetAt(i), b.GetAt(i), n))
+            return false;
+    return true;
+}
+
+namespace {
+
+bool InterleavedLayout(const IAudioStreams& streams, const float*& base, int32_t& maxStride, int32_t& maxCount,
+                       int64_t& maxOffset)
+{
+    const int count = streams.GetCount();
+    if (count <= 0)
+        return false;
+    base = nullptr;
+    maxStride = 0;
+    maxCount = 0;
+    for (int i = 0; i < count; ++i) {
+        const IAudioStream& s = streams.GetAt(i);
+        const float* p = s.GetSamples();
+        if (!p)
+            return false;
+        if (!base || reinterpret_cast<uintptr_t>(p) < reinterpret_cast<uintptr_t>(base))
+            base = p;
+        maxStride = std::max(maxStride, s.GetStride());
+        maxCount = std::max(maxCount, s.GetSamplesCount());
+    }
+    maxOffset = 0;
+    for (int i = 0; i < count; ++i) {
+        const uintptr_t bytes =
+            reinterpret_cast<uintptr_t>(streams.GetAt(i).GetSamples()) - reinterpret_cast<uintptr_t>(base);
+        if (bytes % sizeof(float) != 0)
+            return false;
+        const uintptr_t offset = bytes / sizeof(float);
+        if (offset >= static_cast<uintptr_t>(maxStride))
+            return false;
+        maxOffset = std::max(maxOffset, static_cast<int64_t>(offset));
+    }
+    return true;
+}
+
+} // namespace
+
+const float* GetInterleavedBase(const IAudioStreams& streams, int64_t& length)
+{
+    const float* base;
+    int32_t maxStride, maxCount;
+    int64_t maxOffset;
+    if (!InterleavedLayout(streams, base, maxStride, maxCount, maxOffset))
+        return nullptr;
+    length = maxCount > 0 ? maxOffset + static_cast<int64_t>(maxStride) * (maxCount - 1) + 1 : 0;
+    return base;
+}
+
+int32_t GetInterleavedChannelIndex(const IAudioStreams& streams, int32_t index)
+{
+    const float* base;
+    int32_t maxStride, maxCount;
+    int64_t maxOffset;
+    if (index < 0 || index >= streams.GetCount() || !InterleavedLayout(streams, base, maxStride, maxCount, maxOffset))
+        return -1;
+    return static_cast<int32_t>(streams.GetAt(index).GetSamples() - base);
+}
+
+namespace {
+
+float CrossfadeInto(const IAudioStream* from, const IAudioStream* to, IAudioStream& out, int32_t n, float g,
+                    float step)
+{
+    const int32_t m = std::min(n, out.GetSamplesCount());
+    float* dst = m > 0 ? out.GetSamplesForWriting() : nullptr;
+    if (!dst)
+        return g;
+    const int32_t dstStride = out.GetStride();
+    const Reader a(from);
+    const Reader b(to);
+    if (a.Dense(m) && b.Dense(m) && dstStride == 1) {
+        for (int32_t k = 0; k < m; ++k) {
+            const float x = a.p[k];
+            dst[k] = FlushDenormal(x + (b.p[k] - x) * g);
+            g = Clamp01(g + step);
+        }
+        return g;
+    }
+    for (int32_t k = 0; k < m; ++k) {
+        const float x = a.Get(k);
+        dst[At(k, dstStride)] = FlushDenormal(x + (b.Get(k) - x) * g);
+        g = Clamp01(g + step);
+    }
+    return g;
+}
+
+} // namespace
+
+bool CrossfadeStream(const IAudioStream& from, const IAudioStream& to, IAudioStream& out, int32_t n, float& gain,
+                     float step)
+{
+    gain = CrossfadeInto(&from, &to, out, n, gain, step);
+    return gain > 0.0f && gain < 1.0f;
+}
+
+bool CrossfadeStreams(const IAudioStreams* from, const IAudioStreams* to, IAudioStreams& out, int32_t n,
+                      float& gain, int32_t channels, float step)
+{
+    const int outCount = out.GetCount();
+    const int limit = channels < 0 || channels > outCount ? outCount : channels;
+    float g = gain;
+    for (int c = 0; c < limit; ++c)
+        g = CrossfadeInto(StreamOrNull(from, c), StreamOrNull(to, c), out.GetAt(c), n, gain, step);
+    gain = g;
+    return gain > 0.0f && gain < 1.0f;
+}
+
+namespace {
+
+void Fade(const IAudioStreams* sources, IAudioStreams& destinations, int32_t n, float& gain,
+          const Math::IBaseFunction* curve, float step, bool reversed)
+{
+    float last = gain;
+    for (int c = 0, count = destinations.GetCount(); c < count; ++c) {
+        IAudioStream& out = destinations.GetAt(c);
+        float* dst = out.GetSamplesForWriting();
+        if (n < 1)
+            continue;
+        const int32_t dstCount = out.GetSamplesCount();
+        const int32_t m = std::min(n, dstCount);
+        if (!dst || m <= 0)
+            continue;
+        const int32_t dstStride = out.GetStride();
+        const Reader in(StreamOrNull(sources, c));
+        float g = gain;
+        for (int32_t j = 0; j < m; ++j) {
+            const int32_t kd = reversed ? dstCount - 1 - j : j;
+            const int32_t ks = reversed ? in.count - 1 - j : j;
+            const float w = curve ? static_cast<float>(curve->Evaluate(g)) : g;
+            dst[At(dstStride == 0 ? 0 : kd, dstStride)] = FlushDenormal(in.Get(ks) * w);
+            g = Clamp01(g + step);
+        }
+        last = g;
+    }
+    if (n >= 1)
+        gain = last;
+}
+
+} // namespace
+
+void FadeStreams(const IAudioStreams* sources, IAudioStreams& destinations, int32_t n, float& gain,
+                 const Math::IBaseFunction* curve, float step)
+{
+    Fade(sources, destinations, n, gain, curve, step, false);
+}
+
+void FadeStreamsReversed(const IAudioStreams* sources, IAudioStreams& destinations, int32_t n, float& gain,
+                         const Math::IBaseFunction* curve, float step)
+{
+    Fade(sources, destinations, n, gain, curve, step, true);
+}
+
+} // namespace Vesk::Audio::DSP

@@ -1,0 +1,468 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "audio/dsp/core/CDynamicParamsValues.h"
+#include "audio/dsp/core/CFilterBypassManager.h"
+#include "audio/dsp/core/CFilterProductInfo.h"
+#include "audio/dsp/core/CFilterProperties.h"
+#include "audio/dsp/core/CFilterPropertiesVariations.h"
+#include "audio/dsp/core/CProcessInfo.h"
+#include "audio/dsp/core/IFilter.h"
+#include "framework/core/core/CDirty.h"
+#include "framework/core/core/TOwnership.h"
+#include "framework/core/coreutilities/TDynamicCollection.h"
+#include "framework/datamodel/objects/CCurveInfo.h"
+#include "framework/datamodel/objects/CCustomPropertyInfo.h"
+#include "framework/datamodel/objects/CParamInfo.h"
+#include "framework/datamodel/objects/CStringInfo.h"
+#include "framework/datamodel/objects/CSurfaceInfo.h"
+
+namespace Vesk::Audio::DSP {
+
+class IAudioInitConfig;
+
+// The filter made of filters: an ordered list of children, its own lists of input and output
+// members and the ties between them. Every input value a child receives is one of the
+// aggregate's inputs passed through a mapper (value x scale + offset for parameters) or a value
+// fixed by the aggregate; every output it publishes is a child's output or one of its own.
+// Derived classes (the chain, the parallelizers) process the blocks with the per-child
+// operations of CFilterItem. Children live in stable storage: adding one never moves the others.
+class CAggregateFilter : public virtual IFilter {
+public:
+    using SharedMetadata = Runtime::IClonableNamedObjectsFactory;
+    // Answers true when the child is to run, for the value of its bypass parameter.
+    using BypassTest = bool (*)(double value);
+
+    class CFilterParamMapper {
+    public:
+        int32_t source = -1; // -1: not mapped, the child gets offset
+        double scale = 1.0;
+        double offset = 0.0;
+        bool changed = false; // the next transfer marks the child's value changed
+    };
+
+    class CFilterStringMapper {
+    public:
+        int32_t source = -1; // -1: the fixed value
+        bool changed = false;
+    };
+
+    // Where an output comes from: a child and the index in that child's list of the kind, or
+    // (-1, -1) for an output the aggregate produces itself.
+    struct MappedFilterItem {
+        int32_t child = -1;
+        int32_t index = -1;
+    };
+
+    // One child with its mappers, its fixed values and its optional bypass manager.
+    class CFilterItem {
+    public:
+        CFilterItem() = default;
+        // Deep copy: the child is cloned, the bypass manager copied.
+        CFilterItem(const CFilterItem& other) { *this = other; }
+        CFilterItem& operator=(const CFilterItem& other);
+        // Deletes the bypass manager, then the child when owned.
+        ~CFilterItem();
+
+        void SetFilter(IFilter* filter, bool owned);
+        // Writes the child's input values into target; true when any of them is marked changed.
+        bool UpdateChildProperties(const IConstFilterProperties& source, CFilterProperties& target);
+        // The same for the property changes of a block; true when the child must be given target.
+        bool UpdateChildVariations(const IConstFilterPropertiesVariations& source,
+                                   CFilterPropertiesVariations& target);
+        void Process(const CProcessData& data);
+        bool ProcessIfNeeded(const CProcessData& data);
+        int32_t GetLatency() const;
+
+        IFilter* GetFilter() const { return filter.Get(); }
+
+        int32_t bypassParam = -1;
+        std::unique_ptr<CFilterBypassManager> bypassManager;
+        std::vector<CFilterParamMapper> paramMappers;
+        std::vector<CFilterParamMapper> privateParamMappers;
+        std::vector<int32_t> customPropertySources;
+        std::vector<CFilterStringMapper> stringMappers;
+        bool forceUpdate = true;
+        bool bypassState = false;
+        BypassTest bypassTest = nullptr;
+        IAudioInitConfig* initConfig = nullptr;
+        int32_t inputsCount = 0;
+        int32_t outputsCount = 0;
+        CFilterProperties fixedValues;
+        Core::TOwnership<IFilter> filter;
+        const IIOConfiguration* currentIOConfiguration = nullptr;
+
+    private:
+        void TransferParams(std::vector<CFilterParamMapper>& mappers,
+                            const Containers::IConstValueVector<double>& values,
+                            const Containers::IConstVector<Core::IDirty>& flags,
+                            Containers::IValueVector<double>& targetValues, Containers::IVector<Core::IDirty>& targetFlags,
+                            bool& changed);
+    };
+
+    // ---- IFilter ----
+    const IConstFilterProductInfo& GetProductInfo() const override { return m_ProductInfo; }
+    void Setup(const CProcessSetup& setup, double sampleRate) override;
+    const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& GetInputParamsInfo() const override
+    {
+        return m_InputParams;
+    }
+    const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& GetPrivateInputParamsInfo() const override
+    {
+        return m_InputPrivateParams;
+    }
+    const Containers::IConstVector<DataModel::Objects::IConstStringInfo>& GetInputStringsInfo() const override
+    {
+        return m_InputStrings;
+    }
+    const Containers::IConstVector<DataModel::Objects::IConstCurveInfo>& GetInputCurvesInfo() const override
+    {
+        return m_InputCurves;
+    }
+    const Containers::IConstVector<DataModel::Objects::IConstSurfaceInfo>& GetInputSurfacesInfo() const override
+    {
+        return m_InputSurfaces;
+    }
+    const Containers::IConstVector<DataModel::Objects::IConstCustomPropertyInfo>&
+    GetInputCustomPropertiesInfo() const override
+    {
+        return m_InputCustomProperties;
+    }
+    void SetInputProperties(const IConstFilterProperties& properties) override;
+    const IProcessInfo& GetProcessInfo() const override;
+    const IIOConfiguration& GetCurrentIOConfiguration() const override;
+    bool NeedsProcessing(const CProcessData& data) const override;
+    void SetSuspended(bool suspended) override;
+    void Reset() override;
+    bool IsRoutingOnly() const override { return false; }
+    // Stored only: the children are not told.
+    void SetBypassed(bool bypassed) override { m_Bypassed = bypassed; }
+    bool IsSpilloverEnabled() const override;
+    bool IsMIDIThruWhenBypassed() const override;
+    void Resync(int32_t value) override;
+    Serialization::ISerializable* GetPersistentState() override { return nullptr; }
+    void UpdatePersistentState() override {}
+    void ApplyPersistentState() override {}
+    IOutputDataSync* GetOutputDataSync() override { return nullptr; }
+    bool UpdateOutputParams() override;
+    bool UpdateOutputData() override;
+
+    const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& GetOutputParamsInfo() const override
+    {
+        return m_OutputParams;
+    }
+    const FilterValues::Params& GetOutputParamsValues() const override { return m_OutputParamsValues; }
+    const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& GetPrivateOutputParamsInfo() const override
+    {
+        return m_OutputPrivateParams;
+    }
+    const FilterValues::Params& GetPrivateOutputParamsValues() const override { return m_OutputPrivateParamsValues; }
+    const Containers::IConstVector<DataModel::Objects::IConstStringInfo>& GetOutputStringsInfo() const override
+    {
+        return m_OutputStrings;
+    }
+    const FilterValues::Strings& GetOutputStringsValues() const override { return m_OutputStringsValues; }
+    FilterValues::DirtyFlags& GetOutputStringsDirtyFlags() override { return m_OutputDirty[0]; }
+    const Containers::IConstVector<DataModel::Objects::IConstCurveInfo>& GetOutputCurvesInfo() const override
+    {
+        return m_OutputCurves;
+    }
+    const FilterValues::Curves& GetOutputCurvesValues() const override { return m_OutputCurvesValues; }
+    FilterValues::DirtyFlags& GetOutputCurvesDirtyFlags() override { return m_OutputDirty[1]; }
+    const Containers::IConstVector<DataModel::Objects::IConstSurfaceInfo>& GetOutputSurfacesInfo() const override
+    {
+        return m_OutputSurfaces;
+    }
+    const FilterValues::Surfaces& GetOutputSurfacesValues() const override { return m_OutputSurfacesValues; }
+    FilterValues::DirtyFlags& GetOutputSurfacesDirtyFlags() override { return m_OutputDirty[2]; }
+    const Containers::IConstVector<DataModel::Objects::IConstCustomPropertyInfo>&
+    GetOutputCustomPropertiesInfo() const override
+    {
+        return m_OutputCustomProperties;
+    }
+    const FilterValues::CustomProperties& GetOutputCustomPropertiesValues() const override
+    {
+        return m_OutputCustomPropertiesValues;
+    }
+    FilterValues::DirtyFlags& GetOutputCustomPropertiesDirtyFlags() override { return m_OutputDirty[3]; }
+    void* GetReservedObject() override { return nullptr; }
+    int32_t GetReservedIndex() const override { return -1; }
+
+    // ---- the aggregate's own virtual operations ----
+    virtual void SetProductInfo(const IConstFilterProductInfo& info);
+    // Fixes the channel layouts: later children no longer widen them.
+    virtual void SetProcessInfo(const IProcessInfo& info);
+    virtual bool IsChildActive(int32_t index) const;
+    virtual bool HasOwnOutputData() const { return false; }
+    // Adapts the set-up record of child index (counts, init configuration, IO configuration).
+    virtual void PrepareChildSetup(CProcessSetup& setup, int32_t index);
+    virtual void OnInputPropertiesChanged(const IConstFilterProperties& properties);
+
+    // ---- declaring children and members (from the composites' constructors) ----
+    // Every operation that names a child or a member answers -1 when it does not exist.
+    int32_t AddFilter(IFilter* filter, bool owned);
+    int32_t AddBypassParam(const char* name, bool onByDefault, const SharedMetadata* metadata = nullptr);
+    void BindBypassParam(int32_t inputParamIndex, BypassTest test = nullptr);
+    void SetLastFilterInitConfig(IAudioInitConfig* config);
+    IFilter* GetChildFilter(int32_t index) const;
+    int32_t GetChildrenCount() const { return static_cast<int32_t>(m_Items.size()); }
+    void ReserveParams(int32_t count);
+
+    int32_t MapParam(int32_t item, int32_t childParam, const DataModel::Objects::IConstParamInfo* record = nullptr);
+    int32_t MapPrivateParam(int32_t item, int32_t childParam,
+                            const DataModel::Objects::IConstParamInfo* record = nullptr);
+    int32_t MapParamDecorated(int32_t item, int32_t childParam, const char* prefix, const char* suffix,
+                              const SharedMetadata* metadata);
+    int32_t MapPrivateParamDecorated(int32_t item, int32_t childParam, const char* prefix, const char* suffix,
+                                     const SharedMetadata* metadata);
+    int32_t MapLastFilterParamDecorated(int32_t childParam, const char* prefix, const char* suffix,
+                                        const SharedMetadata* metadata);
+    int32_t ExposeLastFilterParams(const char* prefix = nullptr, const char* suffix = nullptr,
+                                   const SharedMetadata* metadata = nullptr);
+    int32_t ExposeLastFilterPrivateParams(const char* prefix = nullptr, const char* suffix = nullptr,
+                                          const SharedMetadata* metadata = nullptr);
+    int32_t SetParamMapping(int32_t item, int32_t childParam, double scale, double offset);
+    int32_t SetLastFilterParamMapping(int32_t childParam, int32_t source, double scale, double offset);
+    int32_t SetLastFilterParamValue(int32_t childParam, double value);
+    int32_t AddParam(const DataModel::Objects::IConstParamInfo& record);
+    int32_t AddPrivateParam(const DataModel::Objects::IConstParamInfo& record);
+
+    int32_t MapString(int32_t item, int32_t childString, const DataModel::Objects::IConstStringInfo* record = nullptr);
+    int32_t MapStringDecorated(int32_t item, int32_t childString, const char* prefix, const char* suffix,
+                               const SharedMetadata* metadata);
+    int32_t MapLastFilterString(int32_t childString, const DataModel::Objects::IConstStringInfo* record = nullptr);
+    int32_t ExposeLastFilterStrings(const char* prefix = nullptr, const char* suffix = nullptr,
+                                    const SharedMetadata* metadata = nullptr);
+    int32_t SetStringSource(int32_t item, int32_t childString, int32_t inputString);
+    int32_t SetLastFilterStringSource(int32_t childString, int32_t inputString);
+    int32_t AddString(const DataModel::Objects::IConstStringInfo& record);
+    int32_t MapCustomProperty(int32_t item, int32_t childProperty,
+                              const DataModel::Objects::IConstCustomPropertyInfo* record = nullptr);
+    int32_t MapLastFilterCustomProperty(int32_t childProperty,
+                                        const DataModel::Objects::IConstCustomPropertyInfo* record = nullptr);
+    int32_t ExposeLastFilterCustomProperties(const char* prefix = nullptr, const char* suffix = nullptr,
+                                             const SharedMetadata* metadata = nullptr);
+    int32_t AddCustomProperty(const DataModel::Objects::IConstCustomPropertyInfo& record);
+
+    int32_t MapLastFilterOutputParam(int32_t childParam, const DataModel::Objects::IConstParamInfo* record = nullptr);
+    int32_t MapLastFilterPrivateOutputParam(int32_t childParam,
+                                            const DataModel::Objects::IConstParamInfo* record = nullptr);
+    int32_t AddPrivateOutputParam(const DataModel::Objects::IConstParamInfo& record);
+    int32_t ExposeLastFilterOutputParams(const char* prefix = nullptr, const char* suffix = nullptr);
+    int32_t ExposeLastFilterPrivateOutputParams(const char* prefix = nullptr, const char* suffix = nullptr);
+    int32_t MapLastFilterOutputString(int32_t childString, const DataModel::Objects::IConstStringInfo* record = nullptr);
+    int32_t MapLastFilterOutputStringDecorated(int32_t childString, const char* prefix, const char* suffix);
+    int32_t ExposeLastFilterOutputStrings(const char* prefix = nullptr, const char* suffix = nullptr);
+    int32_t MapLastFilterOutputCurve(int32_t childCurve, const DataModel::Objects::IConstCurveInfo* record = nullptr);
+    int32_t MapLastFilterOutputSurface(int32_t childSurface,
+                                       const DataModel::Objects::IConstSurfaceInfo* record = nullptr);
+    int32_t MapLastFilterOutputCustomProperty(int32_t childProperty,
+                                              const DataModel::Objects::IConstCustomPropertyInfo* record = nullptr);
+    int32_t ExposeLastFilterOutputCurves(const char* prefix = nullptr, const char* suffix = nullptr);
+    int32_t ExposeLastFilterOutputSurfaces(const char* prefix = nullptr, const char* suffix = nullptr);
+    int32_t ExposeLastFilterOutputCustomProperties(const char* prefix = nullptr, const char* suffix = nullptr);
+    int32_t AddOutputCurve(const DataModel::Objects::IConstCurveInfo& record);
+    int32_t ExposeAllLastFilterProperties(const char* prefix = nullptr, const char* suffix = nullptr);
+
+    // ---- inspection ----
+    CFilterItem& GetItem(int32_t index) { return *m_Items[static_cast<size_t>(index)]; }
+    const CFilterItem& GetItem(int32_t index) const { return *m_Items[static_cast<size_t>(index)]; }
+    int32_t GetInputsCount() const { return m_InputsCount; }
+    int32_t GetOutputsCount() const { return m_OutputsCount; }
+    double GetSampleRate() const { return m_SampleRate; }
+    int32_t GetIOConfigurationIndex() const { return m_IOConfigurationIndex; }
+    bool IsBypassed() const { return m_Bypassed; }
+    double GetBypassFadeTime() const { return m_BypassFadeTime; }
+
+protected:
+    // itemsCapacity: how many children the composite will add.
+    explicit CAggregateFilter(int32_t itemsCapacity);
+    // Clones every child and re-points every list to the copy's own records and children.
+    CAggregateFilter(const CAggregateFilter& other);
+    CAggregateFilter& operator=(const CAggregateFilter&) = delete;
+    ~CAggregateFilter() override;
+
+    CFilterProperties& GetChildValues() { return m_ChildValues; }
+    CFilterPropertiesVariations& GetChildVariations() { return m_ChildVariations; }
+    bool IsProcessed() const { return m_Processed; }
+    void SetProcessed(bool processed) { m_Processed = processed; }
+    CDynamicParamsValues& GetOutputParamsStore() { return m_OutputParamsValues; }
+    CDynamicParamsValues& GetPrivateOutputParamsStore() { return m_OutputPrivateParamsValues; }
+
+    // Own records the aggregate owns, published as a list of their interface. Records never move.
+    template <class T, class I>
+    class TOwnedRecords : public Containers::IConstVector<I> {
+    public:
+        TOwnedRecords() = default;
+        TOwnedRecords(const TOwnedRecords& other)
+        {
+            m_Records.reserve(other.m_Records.size());
+            for (const auto& record : other.m_Records)
+                m_Records.push_back(std::make_unique<T>(*record));
+        }
+        TOwnedRecords& operator=(const TOwnedRecords&) = delete;
+        int GetCount() const override { return static_cast<int>(m_Records.size()); }
+        const I& GetAt(int index) const override { return *m_Records[static_cast<size_t>(index)]; }
+        T& GetRecord(int index) { return *m_Records[static_cast<size_t>(index)]; }
+        int32_t Add(std::unique_ptr<T> record)
+        {
+            m_Records.push_back(std::move(record));
+            return static_cast<int32_t>(m_Records.size()) - 1;
+        }
+        void Reserve(int32_t count) { m_Records.reserve(static_cast<size_t>(count)); }
+
+    private:
+        std::vector<std::unique_ptr<T>> m_Records;
+    };
+
+    // A published member list: entry i names a source (-1: the aggregate's own records of the
+    // kind, else a child's list of the kind on the list's side) and an index in it. Sources are
+    // resolved when read, so a copied aggregate reads its own records and its own children.
+    template <class I>
+    class TMemberList : public Containers::IConstVector<I> {
+    public:
+        using Resolver = const Containers::IConstVector<I>& (*)(const CAggregateFilter& owner, int32_t child);
+        TMemberList(const CAggregateFilter* owner, Resolver resolver) : m_Owner(owner), m_Resolver(resolver) {}
+        TMemberList(const TMemberList&) = delete;
+        TMemberList& operator=(const TMemberList&) = delete;
+        int GetCount() const override { return static_cast<int>(m_Entries.size()); }
+        const I& GetAt(int index) const override
+        {
+            const MappedFilterItem& entry = m_Entries[static_cast<size_t>(index)];
+            return m_Resolver(*m_Owner, entry.child).GetAt(entry.index);
+        }
+        int32_t Append(int32_t child, int32_t index)
+        {
+            m_Entries.push_back(MappedFilterItem{child, index});
+            return static_cast<int32_t>(m_Entries.size()) - 1;
+        }
+        void CopyEntries(const TMemberList& other) { m_Entries = other.m_Entries; }
+
+    private:
+        const CAggregateFilter* m_Owner;
+        Resolver m_Resolver;
+        std::vector<MappedFilterItem> m_Entries;
+    };
+
+    // Values of a kind published as pointers into the children's values (never owned).
+    template <class V>
+    class TPointerValues : public Containers::IConstValueVector<V> {
+    public:
+        int GetCount() const override { return static_cast<int>(m_Values.size()); }
+        V GetAt(int index) const override { return m_Values[static_cast<size_t>(index)]; }
+        void Set(int32_t index, V value) { m_Values[static_cast<size_t>(index)] = value; }
+        void Grow(int32_t count)
+        {
+            if (static_cast<size_t>(count) > m_Values.size())
+                m_Values.resize(static_cast<size_t>(count), V{});
+        }
+
+    private:
+        std::vector<V> m_Values;
+    };
+
+    using DirtyFlags = CoreUtilities::TDynamicCollection<Core::CDirty, Core::IDirty>;
+
+private:
+    CFilterItem* GetLastItem() const;
+    CFilterItem* GetItemWithChild(int32_t item) const;
+    void GrowChildValues(const IFilter& child);
+    void WidenProcessInfo(const IFilter& child);
+    int32_t AppendInputParam(bool priv, int32_t item, int32_t childParam,
+                             const DataModel::Objects::IConstParamInfo* record);
+    int32_t MapParamDecoratedImpl(bool priv, int32_t item, int32_t childParam, const char* prefix,
+                                  const char* suffix, const SharedMetadata* metadata);
+    int32_t ExposeParamsImpl(bool priv, const char* prefix, const char* suffix, const SharedMetadata* metadata);
+    int32_t MapOutputParamImpl(bool priv, int32_t childParam, const DataModel::Objects::IConstParamInfo* record);
+    int32_t ExposeOutputParamsImpl(bool priv, const char* prefix, const char* suffix);
+    template <class Kind>
+    int32_t MapOutputImpl(int32_t childIndex, const typename Kind::IInfo* record);
+    template <class Kind>
+    int32_t ExposeOutputsImpl(const char* prefix, const char* suffix);
+    template <class Kind>
+    bool CopyOutputData(bool changed);
+    void RefreshChildOutputValues();
+
+    template <class Kind>
+    friend struct AggregateKinds;
+
+    static const Containers::IConstVector<DataModel::Objects::IConstParamInfo>&
+    ResolveInputParams(const CAggregateFilter& owner, int32_t child);
+    static const Containers::IConstVector<DataModel::Objects::IConstParamInfo>&
+    ResolveInputPrivateParams(const CAggregateFilter& owner, int32_t child);
+    static const Containers::IConstVector<DataModel::Objects::IConstStringInfo>&
+    ResolveInputStrings(const CAggregateFilter& owner, int32_t child);
+    static const Containers::IConstVector<DataModel::Objects::IConstCurveInfo>&
+    ResolveInputCurves(const CAggregateFilter& owner, int32_t child);
+    static const Containers::IConstVector<DataModel::Objects::IConstSurfaceInfo>&
+    ResolveInputSurfaces(const CAggregateFilter& owner, int32_t child);
+    static const Containers::IConstVector<DataModel::Objects::IConstCustomPropertyInfo>&
+    ResolveInputCustomProperties(const CAggregateFilter& owner, int32_t child);
+    static const Containers::IConstVector<DataModel::Objects::IConstParamInfo>&
+    ResolveOutputParams(const CAggregateFilter& owner, int32_t child);
+    static const Containers::IConstVector<DataModel::Objects::IConstParamInfo>&
+    ResolveOutputPrivateParams(const CAggregateFilter& owner, int32_t child);
+    static const Containers::IConstVector<DataModel::Objects::IConstStringInfo>&
+    ResolveOutputStrings(const CAggregateFilter& owner, int32_t child);
+    static const Containers::IConstVector<DataModel::Objects::IConstCurveInfo>&
+    ResolveOutputCurves(const CAggregateFilter& owner, int32_t child);
+    static const Containers::IConstVector<DataModel::Objects::IConstSurfaceInfo>&
+    ResolveOutputSurfaces(const CAggregateFilter& owner, int32_t child);
+    static const Containers::IConstVector<DataModel::Objects::IConstCustomPropertyInfo>&
+    ResolveOutputCustomProperties(const CAggregateFilter& owner, int32_t child);
+
+    std::vector<std::unique_ptr<CFilterItem>> m_Items;
+    CFilterProperties m_ChildValues;
+    CFilterPropertiesVariations m_ChildVariations;
+    bool m_Bypassed = false;
+    double m_BypassFadeTime = 20.0;
+    bool m_Processed = false;
+    TOwnedRecords<DataModel::Objects::CParamInfo, DataModel::Objects::IConstParamInfo> m_OwnParams;
+    TOwnedRecords<DataModel::Objects::CStringInfo, DataModel::Objects::IConstStringInfo> m_OwnStrings;
+    TOwnedRecords<DataModel::Objects::CCurveInfo, DataModel::Objects::IConstCurveInfo> m_OwnCurves;
+    TOwnedRecords<DataModel::Objects::CSurfaceInfo, DataModel::Objects::IConstSurfaceInfo> m_OwnSurfaces;
+    TOwnedRecords<DataModel::Objects::CCustomPropertyInfo, DataModel::Objects::IConstCustomPropertyInfo>
+        m_OwnCustomProperties;
+    int32_t m_IOConfigurationIndex = -1;
+    CFilterProductInfo m_ProductInfo;
+    TMemberList<DataModel::Objects::IConstParamInfo> m_InputParams;
+    TMemberList<DataModel::Objects::IConstParamInfo> m_InputPrivateParams;
+    TMemberList<DataModel::Objects::IConstStringInfo> m_InputStrings;
+    TMemberList<DataModel::Objects::IConstCurveInfo> m_InputCurves;
+    TMemberList<DataModel::Objects::IConstSurfaceInfo> m_InputSurfaces;
+    TMemberList<DataModel::Objects::IConstCustomPropertyInfo> m_InputCustomProperties;
+    TMemberList<DataModel::Objects::IConstParamInfo> m_OutputParams;
+    std::vector<MappedFilterItem> m_OutputParamsSources;
+    TMemberList<DataModel::Objects::IConstParamInfo> m_OutputPrivateParams;
+    std::vector<MappedFilterItem> m_OutputPrivateParamsSources;
+    TMemberList<DataModel::Objects::IConstStringInfo> m_OutputStrings;
+    std::vector<MappedFilterItem> m_OutputStringsSources;
+    TMemberList<DataModel::Objects::IConstCurveInfo> m_OutputCurves;
+    std::vector<MappedFilterItem> m_OutputCurvesSources;
+    TMemberList<DataModel::Objects::IConstSurfaceInfo> m_OutputSurfaces;
+    std::vector<MappedFilterItem> m_OutputSurfacesSources;
+    TMemberList<DataModel::Objects::IConstCustomPropertyInfo> m_OutputCustomProperties;
+    std::vector<MappedFilterItem> m_OutputCustomPropertiesSources;
+    // Replaced whole when it widens or is set, so that only its documented constructors are used.
+    std::unique_ptr<CProcessInfo> m_ProcessInfo;
+    bool m_WidenInputs = true;
+    bool m_WidenOutputs = true;
+    CDynamicParamsValues m_OutputPrivateParamsValues;
+    CDynamicParamsValues m_OutputParamsValues;
+    TPointerValues<const char*> m_OutputStringsValues;
+    TPointerValues<const Math::IFunction*> m_OutputCurvesValues;
+    TPointerValues<const Math::IBinaryFunction*> m_OutputSurfacesValues;
+    TPointerValues<const DataModel::Objects::IDynamicPropertyValue*> m_OutputCustomPropertiesValues;
+    // Strings, curves, surfaces, custom properties.
+    DirtyFlags m_OutputDirty[4];
+    int32_t m_InputsCount = 0;
+    int32_t m_OutputsCount = 0;
+    double m_SampleRate = 0.0;
+    bool m_OutputParamsReady = false;
+    bool m_OutputDataReady = false;
+};
+
+} // namespace Vesk::Audio::DSP

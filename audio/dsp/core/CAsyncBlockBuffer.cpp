@@ -1,0 +1,306 @@
+#include "audio/dsp/core/CAsyncBlockBuffer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <mutex>
+
+#include "audio/dsp/core/AudioStreamUtilities.h"
+#include "audio/dsp/core/CAudioStreams.h"
+#include "framework/core/system/CWorkerThreadsPool.h"
+
+namespace Vesk::Audio::DSP {
+
+namespace {
+
+constexpr int32_t kUnconfiguredCapacity = 256;
+
+void ClearMIDI(MIDI::CBufferMIDITarget& midi)
+{
+    midi.SetEndTime(-1.0);
+    midi.Clear();
+}
+
+} // namespace
+
+void CAsyncBlockBuffer::SizeBlock(CAsyncBlock& block, int32_t channels, int32_t capacity)
+{
+    auto& streams = block.streams.GetVector();
+    streams.SetCount(std::max(0, channels), false);
+    for (auto& stream : streams) {
+        stream.Resize(capacity);
+        stream.Resize(0);
+    }
+    block.samplesCount = 0;
+}
+
+void CAsyncBlockBuffer::SetupAsyncBlockBuffer(int32_t channels, int32_t maxBlockSize, int32_t blocksKept)
+{
+    std::lock_guard<System::CCriticalSection> guard(m_Lock);
+    m_BlocksKept = blocksKept;
+    const int64_t product = static_cast<int64_t>(maxBlockSize) * blocksKept;
+    const int32_t capacity = product > 0 && product <= std::numeric_limits<int32_t>::max()
+                                 ? static_cast<int32_t>(product)
+                                 : kUnconfiguredCapacity;
+    SizeBlock(m_AudioBlock, channels, capacity);
+    SizeBlock(m_WorkerBlock, channels, capacity);
+    m_Views.Resize(std::max(0, channels));
+}
+
+void CAsyncBlockBuffer::InitAsyncProperties(const IFilter& filter)
+{
+    std::lock_guard<System::CCriticalSection> guard(m_Lock);
+    m_WorkerProperties.SetCountsFromFilter(filter);
+    m_PendingProperties.SetCountsFromFilter(filter);
+}
+
+void CAsyncBlockBuffer::EnsureAsyncMIDICapacity(int32_t n)
+{
+    std::lock_guard<System::CCriticalSection> guard(m_Lock);
+    m_AudioBlock.midi.Reserve(n);
+    // Beyond the reserved room events are dropped: the audio thread never allocates for MIDI.
+    m_AudioBlock.midi.SetGrowable(false);
+    m_WorkerBlock.midi.Reserve(n);
+}
+
+void CAsyncBlockBuffer::SetAsyncStreamsCount(int32_t n)
+{
+    std::lock_guard<System::CCriticalSection> guard(m_Lock);
+    m_ChannelsOverride = n;
+}
+
+bool CAsyncBlockBuffer::SetAsyncOfflineMode(bool offline)
+{
+    std::lock_guard<System::CCriticalSection> guard(m_Lock);
+    const bool changed = m_AudioBlock.offline != offline;
+    m_AudioBlock.offline = offline;
+    return changed;
+}
+
+bool CAsyncBlockBuffer::UpdateAsyncProperties(const IConstFilterProperties& properties)
+{
+    std::lock_guard<System::CCriticalSection> guard(m_Lock);
+    return m_PendingProperties.CopyChangedFrom(properties);
+}
+
+bool CAsyncBlockBuffer::HasPendingAsyncProperties()
+{
+    std::lock_guard<System::CCriticalSection> guard(m_Lock);
+    return m_PendingProperties.IsAnyDirty();
+}
+
+bool CAsyncBlockBuffer::PushAsyncBlock(const CProcessData& data)
+{
+    if (!data.inputs || data.samplesCount <= 0)
+        return false;
+    std::lock_guard<System::CCriticalSection> guard(m_Lock);
+    CAsyncBlock& block = m_AudioBlock;
+    auto& streams = block.streams.GetVector();
+    block.offline = data.offline;
+
+    const int32_t firstCapacity = streams.GetCount() > 0 ? streams[0].GetCapacity() : 0;
+    const int64_t limit = std::max<int64_t>(static_cast<int64_t>(data.samplesCount) * m_BlocksKept, firstCapacity);
+
+    int64_t buffered = block.samplesCount;
+    if (block.restartPending) {
+        block.restartPending = false;
+        buffered = 0;
+    }
+    int64_t added = data.samplesCount;
+    if (buffered + added > limit) {
+        // The worker fell behind: drop what it has not taken rather than wait for it.
+        buffered = 0;
+        added = std::min<int64_t>(added, limit);
+    }
+    if (buffered == 0)
+        ClearMIDI(block.midi);
+
+    const int32_t channels = m_ChannelsOverride >= 0 ? m_ChannelsOverride : streams.GetCount();
+    streams.SetCount(channels, false);
+    if (m_Views.GetCount() < channels)
+        m_Views.Resize(channels);
+    const int32_t total = static_cast<int32_t>(buffered + added);
+    for (int32_t c = 0; c < channels; ++c) {
+        CDynamicAudioStream& stream = streams[c];
+        const int32_t had = std::min<int32_t>(stream.GetSamplesCount(), static_cast<int32_t>(buffered));
+        stream.Resize(total);
+        float* samples = stream.GetSamplesForWriting();
+        // A channel added now holds silence for the part buffered before it existed.
+        std::fill(samples + had, samples + buffered, 0.0f);
+        m_Views[c].SetSamples(samples + buffered, static_cast<int32_t>(added));
+    }
+    CAudioStreams views(m_Views.GetData(), channels);
+    CopyStreamsOrClear(data.inputs, &views, static_cast<int32_t>(added));
+
+    if (data.midiInput && block.midi.GetCapacity() > 0) {
+        const MIDIEventVector& events = *data.midiInput;
+        for (int i = 0, n = events.GetCount(); i < n; ++i) {
+            MIDI::CMIDIEvent event(events.GetAt(i));
+            if (event.GetTime() >= static_cast<double>(added))
+                continue; // beyond the part of the block that was kept
+            event.SetTime(event.GetTime() + static_cast<double>(buffered));
+            block.midi.ReceiveEvent(event);
+        }
+    }
+    block.samplesCount = total;
+    return true;
+}
+
+bool CAsyncBlockBuffer::SkipAsyncSamples(int32_t n)
+{
+    if (n <= 0)
+        return false;
+    std::lock_guard<System::CCriticalSection> guard(m_Lock);
+    m_AudioBlock.restartPending = true;
+    // Only the count grows: the skipped span has no samples, and the count saturates.
+    const int64_t sum = static_cast<int64_t>(m_AudioBlock.samplesCount) + n;
+    m_AudioBlock.samplesCount = static_cast<int32_t>(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max()));
+    return true;
+}
+
+bool CAsyncBlockBuffer::TrySetPending()
+{
+    std::lock_guard<System::CCriticalSection> guard(m_Lock);
+    const bool wasClear = !m_Pending;
+    m_Pending = true;
+    return wasClear;
+}
+
+void CAsyncBlockBuffer::ResetAsyncBlockBuffer()
+{
+    std::lock_guard<System::CCriticalSection> guard(m_Lock);
+    m_AudioBlock.samplesCount = 0;
+    for (auto& stream : m_AudioBlock.streams.GetVector())
+        stream.Resize(0);
+    ClearMIDI(m_AudioBlock.midi);
+}
+
+void CAsyncBlockBuffer::CopyAudioToWorker()
+{
+    CAsyncBlock& from = m_AudioBlock;
+    CAsyncBlock& to = m_WorkerBlock;
+    auto& source = from.streams.GetVector();
+    auto& target = to.streams.GetVector();
+    target.SetCount(source.GetCount(), false);
+    for (int c = 0; c < source.GetCount(); ++c) {
+        const int32_t length = source[c].GetSamplesCount();
+        target[c].Resize(length);
+        if (length > 0)
+            std::memcpy(target[c].GetSamplesForWriting(), source[c].GetSamples(), sizeof(float) * length);
+        target[c].SetSilent(source[c].IsSilent());
+    }
+    to.samplesCount = from.samplesCount;
+    to.restartPending = from.restartPending;
+    to.offline = from.offline;
+    to.midi = from.midi;
+}
+
+void CAsyncBlockBuffer::PopAsyncBlock(int32_t n)
+{
+    std::lock_guard<System::CCriticalSection> guard(m_Lock);
+    m_WorkerProperties.CopyChangedFrom(m_PendingProperties);
+    m_PendingProperties.ClearDirtyFlags();
+    m_WorkerPending = m_Pending;
+    m_Pending = false;
+
+    CAsyncBlock& worker = m_WorkerBlock;
+    worker.samplesCount = 0;
+    ClearMIDI(worker.midi);
+    worker.offline = m_AudioBlock.offline;
+    for (auto& stream : worker.streams.GetVector())
+        stream.Resize(0);
+
+    const int32_t buffered = m_AudioBlock.samplesCount;
+    if (buffered < std::max(n, 0))
+        return; // not enough yet: keep accumulating
+
+    CopyAudioToWorker();
+    if (n <= 0 || n >= buffered) {
+        // Everything went to the worker; keeping it would hand the same audio over twice.
+        m_AudioBlock.samplesCount = 0;
+        m_AudioBlock.restartPending = false;
+        for (auto& stream : m_AudioBlock.streams.GetVector())
+            stream.Resize(0);
+        ClearMIDI(m_AudioBlock.midi);
+        return;
+    }
+    // Keep the samples beyond n for the next pop.
+    for (auto& stream : m_AudioBlock.streams.GetVector()) {
+        const int32_t length = stream.GetSamplesCount();
+        const int32_t rest = std::max(0, length - n);
+        if (rest > 0) {
+            float* samples = stream.GetSamplesForWriting();
+            std::memmove(samples, samples + n, sizeof(float) * rest);
+        }
+        stream.Resize(rest);
+    }
+    m_AudioBlock.samplesCount = buffered - n;
+    m_AudioBlock.midi.DropBeforeAndRebase(n);
+
+    worker.samplesCount = n;
+    for (auto& stream : worker.streams.GetVector())
+        stream.Resize(std::min(n, stream.GetSamplesCount()));
+    worker.midi.SortByTime();
+    int kept = 0;
+    while (kept < worker.midi.GetCount() && worker.midi.GetAt(kept).GetTime() < n)
+        ++kept;
+    worker.midi.Truncate(kept);
+}
+
+void CAsyncBlockBuffer::PostCall(void* argument, PostedFunction function)
+{
+    std::lock_guard<System::CCriticalSection> guard(m_Lock);
+    const int count = m_PostedCalls.GetCount();
+    if (count == m_PostedCalls.GetAllocated())
+        m_PostedCalls.SetCapacity(std::max(8, count * 2));
+    m_PostedCalls.Resize(count + 1);
+    m_PostedCalls[count] = PostedCall{argument, function};
+}
+
+void CAsyncBlockBuffer::RunPostedCalls()
+{
+    {
+        std::lock_guard<System::CCriticalSection> guard(m_Lock);
+        const int count = m_PostedCalls.GetCount();
+        m_RunningCalls.Resize(count);
+        for (int i = 0; i < count; ++i)
+            m_RunningCalls[i] = m_PostedCalls[i];
+        m_PostedCalls.Resize(0);
+    }
+    // Unlocked, so that a call may itself post or push.
+    for (int i = 0; i < m_RunningCalls.GetCount(); ++i)
+        if (m_RunningCalls[i].function)
+            m_RunningCalls[i].function(m_RunningCalls[i].argument);
+    m_RunningCalls.Resize(0);
+}
+
+void CAsyncBlockBuffer::StartWorkerTask(Core::ICommand& command, System::CWorkerThreadsPool* pool)
+{
+    if (m_WorkerTask)
+        return;
+    if (!pool)
+        pool = System::CWorkerThreadsPool::GetSharedDefaultPool();
+    m_WorkerTask.reset(pool->NewTask(&command, false));
+}
+
+void CAsyncBlockBuffer::ReleaseWorkerTask()
+{
+    // Deleting the task waits for a run in progress.
+    m_WorkerTask.reset();
+}
+
+void CAsyncBlockBuffer::FreeAsyncBlockBuffer()
+{
+    if (m_Freed)
+        return;
+    m_Freed = true;
+    ReleaseWorkerTask();
+    m_WorkerProperties.ReleaseValues();
+    m_PendingProperties.ReleaseValues();
+    RunPostedCalls();
+    m_PostedCalls.FreeStorage();
+    m_RunningCalls.FreeStorage();
+    m_Views.FreeStorage();
+}
+
+} // namespace Vesk::Audio::DSP

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "audio/dsp/core/CAudioStream.h"
+#include "audio/dsp/core/CDynamicAudioStream.h"
+#include "audio/dsp/core/CFilterProperties.h"
+#include "audio/dsp/core/IFilter.h"
+#include "audio/midi/CBufferMIDITarget.h"
+#include "framework/core/core/Array.h"
+#include "framework/core/coreutilities/TDynamicCollection.h"
+#include "framework/core/events/ICommand.h"
+#include "framework/core/system/CCriticalSection.h"
+#include "framework/core/system/IWorkerTask.h"
+
+namespace Vesk::System {
+class CWorkerThreadsPool;
+}
+
+namespace Vesk::Audio::DSP {
+
+// One block handed between the audio thread and a worker: audio, MIDI (times in samples from
+// the block's start) and flags. After a skip the count may exceed what the streams hold (the
+// skipped span carries no samples): readers take each stream's own length.
+struct CAsyncBlock {
+    using Streams = CoreUtilities::TDynamicCollection<CDynamicAudioStream, IAudioStream>;
+
+    int32_t samplesCount = 0;
+    Streams streams;
+    bool restartPending = false;
+    bool offline = false;
+    MIDI::CBufferMIDITarget midi;
+};
+
+// The bounded hand-over between a filter's audio thread and its worker task. The audio thread
+// pushes every block; the worker pops exactly the samples it wants, with the changed input
+// properties. When the worker falls behind, old audio is dropped rather than letting the audio
+// thread wait: one lock, held only for copies into preallocated streams.
+class CAsyncBlockBuffer {
+public:
+    using PostedFunction = void (*)(void* argument);
+
+    CAsyncBlockBuffer() = default;
+    CAsyncBlockBuffer(const CAsyncBlockBuffer&) = delete;
+    CAsyncBlockBuffer& operator=(const CAsyncBlockBuffer&) = delete;
+    ~CAsyncBlockBuffer() { FreeAsyncBlockBuffer(); }
+
+    // Set-up side. Both blocks get channels streams of maxBlockSize x blocksKept samples of room
+    // (256 when that is not positive).
+    void SetupAsyncBlockBuffer(int32_t channels, int32_t maxBlockSize, int32_t blocksKept);
+    void InitAsyncProperties(const IFilter& filter);
+    // The audio block's MIDI holds at least n events; MIDI is buffered only once this was
+    // called with a positive count, and never grows on the audio thread.
+    void EnsureAsyncMIDICapacity(int32_t n);
+    // Not negative: the channel count pushes give the audio block.
+    void SetAsyncStreamsCount(int32_t n);
+
+    // Audio thread.
+    bool SetAsyncOfflineMode(bool offline);
+    bool UpdateAsyncProperties(const IConstFilterProperties& properties);
+    bool HasPendingAsyncProperties();
+    bool PushAsyncBlock(const CProcessData& data);
+    // Counts n skipped samples (saturating) and restarts the buffered audio at the next push.
+    bool SkipAsyncSamples(int32_t n);
+    // True when the pending flag was clear: the caller then wakes the worker.
+    bool TrySetPending();
+    void ResetAsyncBlockBuffer();
+
+    // Worker side: takes n samples (everything for n <= 0) when that many are buffered.
+    void PopAsyncBlock(int32_t n);
+    const CAsyncBlock& GetWorkerBlock() const { return m_WorkerBlock; }
+    CAsyncBlock& GetWorkerBlock() { return m_WorkerBlock; }
+    CFilterProperties& GetWorkerProperties() { return m_WorkerProperties; }
+    bool IsWorkerPending() const { return m_WorkerPending; }
+
+    // Queues a call; RunPostedCalls runs the queue outside the lock, in order.
+    void PostCall(void* argument, PostedFunction function);
+    void RunPostedCalls();
+
+    // Starts a task for command (not owned) in the pool (the shared default pool when null).
+    void StartWorkerTask(Core::ICommand& command, System::CWorkerThreadsPool* pool = nullptr);
+    void ReleaseWorkerTask();
+    bool HasWorkerTask() const { return m_WorkerTask != nullptr; }
+    System::IPoolWorkerTask* GetWorkerTask() const { return m_WorkerTask.get(); }
+    void ReleaseWorkerPropertyValues() { m_WorkerProperties.ReleaseValues(); }
+    // Releases the task and the shared values, runs the posted calls one last time.
+    void FreeAsyncBlockBuffer();
+
+    System::CCriticalSection& GetResultsLock() { return m_ResultsLock; }
+    // For inspection by owners and tests; take the lock while the worker runs.
+    const CAsyncBlock& GetAudioBlock() const { return m_AudioBlock; }
+    System::CCriticalSection& GetLock() { return m_Lock; }
+
+private:
+    struct PostedCall {
+        void* argument = nullptr;
+        PostedFunction function = nullptr;
+    };
+
+    static void SizeBlock(CAsyncBlock& block, int32_t channels, int32_t capacity);
+    void CopyAudioToWorker();
+
+    CAsyncBlock m_WorkerBlock;
+    CFilterProperties m_WorkerProperties;
+    bool m_WorkerPending = false;
+    System::CCriticalSection m_Lock;
+    System::CCriticalSection m_ResultsLock;
+    std::unique_ptr<System::IPoolWorkerTask> m_WorkerTask;
+    CAsyncBlock m_AudioBlock;
+    CFilterProperties m_PendingProperties;
+    bool m_Pending = false;
+    Core::Array<PostedCall> m_PostedCalls{nullptr, true};
+    Core::Array<PostedCall> m_RunningCalls{nullptr, true};
+    Core::Array<CAudioStream> m_Views;
+    int32_t m_BlocksKept = 0;
+    int32_t m_ChannelsOverride = -1;
+    bool m_Freed = false;
+};
+
+} // namespace Vesk::Audio::DSP

@@ -1,0 +1,434 @@
+#include "audio/dsp/core/CFilterBypassManagerBase.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "audio/dsp/core/AudioStreamUtilities.h"
+#include "audio/dsp/core/IIOConfiguration.h"
+#include "audio/midi/CMIDIEvent.h"
+
+namespace Vesk::Audio::DSP {
+
+namespace {
+
+// 1 divided by the single-precision value of 0.001: a fade time in ms times the rate gives the
+// number of samples a crossfade lasts.
+constexpr double kInverseMilliseconds = 999.999952502551;
+
+inline float Clamp01(float g)
+{
+    return g < 0.0f ? 0.0f : (g > 1.0f ? 1.0f : g);
+}
+
+// Results whose exponent bits are all zero (denormals and zeros) are written as +0.
+inline float Flush(float x)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return (bits & 0x7F800000u) == 0 ? 0.0f : x;
+}
+
+// Sample reader honouring the stride; 0 past the stream's end or for a missing stream.
+struct Reader {
+    const float* p = nullptr;
+    int64_t stride = 0;
+    int32_t count = 0;
+
+    explicit Reader(const IAudioStream* s)
+    {
+        if (s && s->GetSamples()) {
+            p = s->GetSamples();
+            stride = s->GetStride();
+            count = s->GetSamplesCount();
+        }
+    }
+    float Get(int32_t k) const { return k < count ? p[k * stride] : 0.0f; }
+};
+
+const IAudioStream* StreamAt(const IAudioStreams* streams, int32_t index)
+{
+    return streams && index < streams->GetCount() ? &streams->GetAt(index) : nullptr;
+}
+
+// Runs mix(a, b, g) over n samples of every destination channel, advancing g by step after each
+// sample (clamped to [0, 1]) and storing the final gain back. Channels are walked from the last to
+// the first: an output may be the very stream the dry signal reads (in-place chains), and a mono
+// dry signal feeds every output from channel 0, which must therefore be written last. Answers
+// whether the gain is still strictly between 0 and 1.
+template <class Mix>
+bool RampChannels(const IAudioStreams* a, const IAudioStreams* b, IAudioStreams& out, int32_t n, float& gain,
+                  float step, Mix mix)
+{
+    float last = gain;
+    for (int32_t j = out.GetCount() - 1; j >= 0; --j) {
+        Reader ra(StreamAt(a, j));
+        Reader rb(StreamAt(b, j));
+        IAudioStream& o = out.GetAt(j);
+        float* dst = o.GetSamplesForWriting();
+        const int64_t stride = o.GetStride();
+        const int32_t m = dst ? std::min(n, o.GetSamplesCount()) : 0;
+        float g = gain;
+        for (int32_t k = 0; k < n; ++k) {
+            const float x = Flush(mix(ra.Get(k), rb.Get(k), g));
+            if (k < m)
+                dst[k * stride] = x;
+            g = Clamp01(g + step);
+        }
+        last = g;
+    }
+    if (out.GetCount() == 0) {
+        for (int32_t k = 0; k < n; ++k)
+            last = Clamp01(last + step);
+    }
+    gain = last;
+    return gain != 0.0f && gain != 1.0f;
+}
+
+int32_t FirstBusChannels(const Containers::IVector<IBusInfo>& busses, int32_t channels)
+{
+    return busses.GetCount() > 0 ? busses.GetAt(0).GetChannelsCount() : channels;
+}
+
+} // namespace
+
+const MIDI::IConstMIDIEvent& CFilterBypassManagerBase::CNoMIDIEvents::GetAt(int) const
+{
+    // Callers stay below the count, so this is never reached; answer a harmless blank event.
+    static const MIDI::CMIDIEvent blank;
+    return blank;
+}
+
+CFilterBypassManagerBase::CFilterBypassManagerBase(CStreamCollection* wetStreams) : m_WetStreams(wetStreams) {}
+
+CFilterBypassManagerBase::CFilterBypassManagerBase(const CFilterBypassManagerBase& other,
+                                                   CStreamCollection* wetStreams)
+    : m_SeenAudio(other.m_SeenAudio), m_WetStreams(wetStreams), m_SampleRate(other.m_SampleRate),
+      m_Steady(other.m_Steady), m_Gain(other.m_Gain), m_Step(other.m_Step), m_FadeTime(other.m_FadeTime),
+      m_Engaged(other.m_Engaged), m_Filter(other.m_Filter), m_SilentInputs(other.m_SilentInputs),
+      m_DelayLines(other.m_DelayLines), m_DryMap(other.m_DryMap), m_Latency(other.m_Latency),
+      m_ForceSpillover(other.m_ForceSpillover), m_SilentWhenBypassed(other.m_SilentWhenBypassed),
+      m_FilterRan(other.m_FilterRan)
+{
+}
+
+void CFilterBypassManagerBase::ComputeStep()
+{
+    if (m_FadeTime > 0.0 && m_SampleRate > 0.0) {
+        m_Step = static_cast<float>(kInverseMilliseconds / (m_FadeTime * m_SampleRate));
+        // A crossfade never lasts less than the latency.
+        if (m_Latency >= 1)
+            m_Step = std::min(m_Step, 1.0f / static_cast<float>(m_Latency));
+    } else {
+        m_Step = 0.0f;
+        m_Steady = 1;
+    }
+    if (!m_Engaged)
+        m_Step = -m_Step;
+}
+
+void CFilterBypassManagerBase::Setup(IFilter* filter, int32_t maxBlockSize, double sampleRate)
+{
+    m_Filter = filter;
+    if (m_Filter)
+        m_Filter->SetBypassed(!m_Engaged);
+    m_SampleRate = sampleRate;
+    m_Latency = m_Filter ? m_Filter->GetLatency() : 0;
+
+    int32_t inputs = 0;
+    int32_t outputs = 0;
+    if (m_Filter) {
+        const IIOConfiguration& configuration = m_Filter->GetCurrentIOConfiguration();
+        inputs = configuration.GetInputs().GetCount();
+        outputs = configuration.GetOutputs().GetCount();
+    }
+    const int32_t widest = std::max(inputs, outputs);
+    m_WetStreams->GetVector().SetCount(widest, false);
+    m_DelayLines.GetVector().SetCount(inputs, false);
+    m_DryMap.SetCount(widest);
+    const int32_t latency = std::max(m_Latency, 0);
+    if (maxBlockSize > 0) {
+        for (CDynamicAudioStream& stream : m_WetStreams->GetVector())
+            stream.Resize(maxBlockSize);
+        for (CDynamicAudioStream& line : m_DelayLines.GetVector())
+            line.Resize(maxBlockSize + latency);
+    } else {
+        for (CDynamicAudioStream& line : m_DelayLines.GetVector())
+            line.Resize(latency);
+    }
+    SetStreamsSilent(m_DelayLines);
+
+    ComputeStep();
+    m_Gain = m_Engaged ? 1.0f : 0.0f;
+    m_Steady = 1;
+    m_SeenAudio = false;
+    m_FilterRan = false;
+}
+
+void CFilterBypassManagerBase::SetFadeTime(double milliseconds)
+{
+    m_FadeTime = milliseconds;
+    ComputeStep();
+}
+
+void CFilterBypassManagerBase::Reset()
+{
+    m_Steady = 1;
+    m_Gain = m_Engaged ? 1.0f : 0.0f;
+    m_SeenAudio = false;
+    m_FilterRan = false;
+}
+
+void CFilterBypassManagerBase::SetBypassed(bool bypassed)
+{
+    if (m_Filter)
+        m_Filter->SetBypassed(bypassed);
+    if (m_Engaged == !bypassed)
+        return;
+    m_Engaged = !bypassed;
+    m_Step = -m_Step;
+    // Without a fade time or before any audio the switch is immediate; a running crossfade
+    // simply turns round from where it is.
+    if (m_Step == 0.0f || m_Steady == 0 || !m_SeenAudio)
+        return;
+    m_Steady = 0;
+    if (bypassed) {
+        m_Gain = 1.0f;
+        m_Step = -std::fabs(m_Step);
+    } else {
+        m_Gain = 0.0f;
+        m_Step = std::fabs(m_Step);
+    }
+}
+
+bool CFilterBypassManagerBase::IsSpilloverEnabled() const
+{
+    if (m_ForceSpillover)
+        return true;
+    return m_Filter ? m_Filter->IsSpilloverEnabled() : false;
+}
+
+bool CFilterBypassManagerBase::IsIdle() const
+{
+    if (m_Engaged || m_Steady == 0)
+        return false;
+    if (m_ForceSpillover)
+        return !m_FilterRan;
+    return !IsSpilloverEnabled() || !m_FilterRan;
+}
+
+void CFilterBypassManagerBase::ReadLatency()
+{
+    const int32_t latency = m_Filter->GetLatency();
+    if (latency != m_Latency) {
+        m_Latency = latency;
+        ComputeStep();
+    }
+}
+
+void CFilterBypassManagerBase::PrepareFilterData(const CProcessData& data, CProcessData& filterData)
+{
+    filterData = data;
+    if (data.midiOutput && !m_Engaged && m_Filter->IsMIDIThruWhenBypassed()) {
+        if (data.midiInput)
+            data.midiOutput->ReceiveEvents(*data.midiInput);
+        filterData.midiInput = &m_NoMIDIEvents;
+        filterData.midiOutput = &m_DummyMIDITarget;
+    }
+}
+
+void CFilterBypassManagerBase::FeedDelayLines(const IAudioStreams* source, int32_t n)
+{
+    const int32_t latency = m_Latency;
+    const int32_t count = n > 0 ? n : 0;
+    for (int32_t i = 0; i < m_DelayLines.GetCount(); ++i) {
+        CDynamicAudioStream& line = m_DelayLines.GetVector()[i];
+        const int32_t length = line.GetSamplesCount();
+        float* p = line.GetSamplesForWriting();
+        // Keep the last `latency` samples: they are the history the next block starts with.
+        if (latency < length)
+            std::memmove(p, p + (length - latency), sizeof(float) * static_cast<size_t>(latency));
+        line.Resize(count + latency);
+        p = line.GetSamplesForWriting();
+        if (length < latency) {
+            // Fewer samples than the latency (right after Setup, or the latency grew): the
+            // existing ones end the history and zeros come before them.
+            std::memmove(p + (latency - length), p, sizeof(float) * static_cast<size_t>(length));
+            std::memset(p, 0, sizeof(float) * static_cast<size_t>(latency - length));
+        }
+        float* dst = p + latency;
+        const IAudioStream* s = StreamAt(source, i);
+        if (!s || s->IsSilent()) {
+            std::memset(dst, 0, sizeof(float) * static_cast<size_t>(count));
+            continue;
+        }
+        Reader r(s);
+        for (int32_t k = 0; k < count; ++k)
+            dst[k] = r.Get(k);
+    }
+}
+
+IAudioStreams* CFilterBypassManagerBase::BuildDry(IAudioStreams* source, int32_t n,
+                                                  const IIOConfiguration& configuration)
+{
+    IAudioStreams* dry;
+    if (m_SilentWhenBypassed) {
+        dry = &m_SilentInputs;
+    } else if (m_Latency > 0) {
+        FeedDelayLines(source, n);
+        dry = &m_DelayLines;
+    } else {
+        dry = source ? source : &m_SilentInputs;
+    }
+
+    // Fit the dry signal to the filter's main layout (its first busses when it declares busses).
+    const int32_t dryCount = dry->GetCount();
+    int32_t a = dryCount;
+    const int32_t b = FirstBusChannels(configuration.GetInputBusses(), configuration.GetInputs().GetCount());
+    a = std::min(a, b);
+    const int32_t c = FirstBusChannels(configuration.GetOutputBusses(), configuration.GetOutputs().GetCount());
+    a = std::min(a, c);
+    if (b == 1 && c > 1 && dryCount > 0) {
+        // A mono input feeds every output.
+        m_DryMap.SetCount(c);
+        for (int32_t j = 0; j < c; ++j)
+            m_DryMap.SetItem(j, dry, 0);
+        return &m_DryMap;
+    }
+    if (a == dryCount)
+        return dry;
+    a = std::max(a, 0);
+    m_DryMap.SetCount(a);
+    for (int32_t j = 0; j < a; ++j)
+        m_DryMap.SetItem(j, dry, j);
+    return &m_DryMap;
+}
+
+void CFilterBypassManagerBase::SizeWetStreams(int32_t count, int32_t n, bool clear)
+{
+    m_WetStreams->GetVector().SetCount(count, false);
+    for (CDynamicAudioStream& stream : m_WetStreams->GetVector()) {
+        stream.Resize(n);
+        if (clear)
+            ClearStream(stream, n);
+    }
+}
+
+void CFilterBypassManagerBase::ProcessBypassed(const CProcessData& data, CProcessData& filterData,
+                                               IAudioStreams* dry, int32_t outputs, bool spillover)
+{
+    SizeWetStreams(outputs, data.samplesCount, false);
+    filterData.inputs = nullptr;
+    filterData.outputs = m_WetStreams;
+    m_FilterRan = m_Filter->ProcessIfNeeded(filterData);
+    if (!data.outputs)
+        return;
+    CopyStreamsOrClear(dry, data.outputs, data.samplesCount);
+    if (spillover)
+        MixStreams(m_WetStreams, data.outputs, data.samplesCount);
+}
+
+void CFilterBypassManagerBase::MixCrossfade(const CProcessData& data, IAudioStreams* dry, bool spillover)
+{
+    bool fading;
+    if (!data.outputs) {
+        // Nothing to write, but the crossfade still moves on with time.
+        CEmptyStreams none(0, 0);
+        fading = RampChannels(nullptr, nullptr, none, data.samplesCount, m_Gain, m_Step,
+                              [](float, float, float) { return 0.0f; });
+    } else if (spillover) {
+        // The dry signal fades out linearly while the filter's output (its tail) is added.
+        fading = RampChannels(dry, nullptr, *data.outputs, data.samplesCount, m_Gain, m_Step,
+                              [](float d, float, float g) { return d * (1.0f - g); });
+        MixStreams(m_WetStreams, data.outputs, data.samplesCount);
+    } else {
+        // wet.g + dry.(1 - g^2): a unity filter keeps the level constant through the switch.
+        fading = RampChannels(m_WetStreams, dry, *data.outputs, data.samplesCount, m_Gain, m_Step,
+                              [](float w, float d, float g) { return w * g + d * (1.0f - g * g); });
+    }
+    if (!fading)
+        m_Steady = 1;
+}
+
+void CFilterBypassManagerBase::Process(const CProcessData& data)
+{
+    const int32_t n = data.samplesCount;
+    if (n > 0)
+        m_SeenAudio = true;
+    if (!m_Filter)
+        return;
+    m_FilterRan = true;
+    if (m_Filter->IsRoutingOnly()) {
+        m_Filter->Process(data);
+        return;
+    }
+    const bool spillover = IsSpilloverEnabled();
+    ReadLatency();
+    CProcessData filterData;
+    PrepareFilterData(data, filterData);
+
+    const IIOConfiguration& configuration = m_Filter->GetCurrentIOConfiguration();
+    const int32_t inputs = configuration.GetInputs().GetCount();
+    const int32_t outputs = configuration.GetOutputs().GetCount();
+    m_SilentInputs.SetCount(inputs);
+    m_SilentInputs.SetSamplesCount(n);
+    IAudioStreams* dry = BuildDry(data.inputs, n, configuration);
+
+    if (m_Steady != 0) {
+        if (m_Engaged)
+            m_Filter->Process(filterData);
+        else
+            ProcessBypassed(data, filterData, dry, outputs, spillover);
+        return;
+    }
+
+    // Crossfading: the filter's input fades with the crossfade (on a copy of the gain, which
+    // the output mix below advances), and the filter works in place on the wet streams.
+    SizeWetStreams(std::max(inputs, outputs), n, true);
+    float gain = m_Gain;
+    RampChannels(data.inputs, nullptr, *m_WetStreams, n, gain, m_Step,
+                 [](float in, float, float g) { return in * g; });
+    filterData.inputs = m_WetStreams;
+    filterData.outputs = m_WetStreams;
+    m_Filter->Process(filterData);
+    MixCrossfade(data, dry, spillover);
+}
+
+bool CFilterBypassManagerBase::ProcessIfNeeded(const CProcessData& data)
+{
+    if (!m_Filter)
+        return false;
+    if (m_Filter->IsRoutingOnly()) {
+        m_FilterRan = m_Filter->ProcessIfNeeded(data);
+        return m_FilterRan;
+    }
+    const int32_t n = data.samplesCount;
+    const bool spillover = IsSpilloverEnabled();
+    ReadLatency();
+    CProcessData filterData;
+    PrepareFilterData(data, filterData);
+
+    const IIOConfiguration& configuration = m_Filter->GetCurrentIOConfiguration();
+    const int32_t inputs = configuration.GetInputs().GetCount();
+    const int32_t outputs = configuration.GetOutputs().GetCount();
+    m_SilentInputs.SetCount(inputs);
+    m_SilentInputs.SetSamplesCount(n);
+    // The delay lines take silence: what comes out is the delayed rest of earlier input.
+    IAudioStreams* dry = BuildDry(&m_SilentInputs, n, configuration);
+
+    if (m_Steady != 0) {
+        if (m_Engaged)
+            m_FilterRan = m_Filter->ProcessIfNeeded(filterData);
+        else
+            ProcessBypassed(data, filterData, dry, outputs, spillover);
+        return m_FilterRan;
+    }
+
+    SizeWetStreams(outputs, n, false);
+    filterData.outputs = m_WetStreams;
+    m_FilterRan = m_Filter->ProcessIfNeeded(filterData);
+    MixCrossfade(data, dry, spillover);
+    return m_FilterRan;
+}
+
+} // namespace Vesk::Audio::DSP

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstdint>
+
+#include "audio/dsp/core/AudioStreamUtilities.h"
+#include "audio/dsp/core/CDummyMidiTarget.h"
+#include "audio/dsp/core/CDynamicAudioStream.h"
+#include "audio/dsp/core/CEmptyStreams.h"
+#include "audio/dsp/core/IFilter.h"
+#include "framework/core/containers/TVectorMapper.h"
+#include "framework/core/coreutilities/TDynamicCollection.h"
+
+namespace Vesk::Audio::DSP {
+
+class IIOConfiguration;
+
+// Switches one filter between engaged and bypassed without clicks and without moving the signal
+// in time: while bypassed the output is the input delayed by the filter's latency, and every
+// switch is a short crossfade. Audio thread only (or the owner's set-up path while processing is
+// stopped); no locks, and no allocation once Setup has sized the buffers for the largest block.
+class CFilterBypassManagerBase {
+public:
+    using CStreamCollection = CoreUtilities::TDynamicCollection<CDynamicAudioStream, IAudioStream>;
+
+    // wetStreams: the scratch streams the filter writes into when its output must be mixed;
+    // owned by the derived class.
+    explicit CFilterBypassManagerBase(CStreamCollection* wetStreams);
+    // Copies the state (delay-line history included); the wrapped filter pointer is kept until
+    // the next Setup replaces it.
+    CFilterBypassManagerBase(const CFilterBypassManagerBase& other, CStreamCollection* wetStreams);
+    CFilterBypassManagerBase(const CFilterBypassManagerBase&) = delete;
+    CFilterBypassManagerBase& operator=(const CFilterBypassManagerBase&) = delete;
+    virtual ~CFilterBypassManagerBase() = default;
+
+    // Binds the filter (not owned) and sizes the buffers for blocks of up to maxBlockSize samples.
+    void Setup(IFilter* filter, int32_t maxBlockSize, double sampleRate);
+    void SetFadeTime(double milliseconds);
+    // Jumps to the steady state of the current target.
+    void Reset();
+    void SetBypassed(bool bypassed);
+    // Parallel branches are summed, so a bypassed branch must contribute silence.
+    void SetSilentWhenBypassed(bool silent) { m_SilentWhenBypassed = silent; }
+    void SetForceSpillover(bool force) { m_ForceSpillover = force; }
+
+    bool IsSpilloverEnabled() const;
+    // Bypassed, not fading, and nothing of the filter's tail is sounding any more.
+    bool IsIdle() const;
+    // The filter's latency: the dry path is delayed to match it.
+    int32_t GetLatency() const { return m_Latency; }
+    void Process(const CProcessData& data);
+    // For a block whose inputs are silent or absent; answers whether the filter produced output.
+    bool ProcessIfNeeded(const CProcessData& data);
+
+    bool IsBypassed() const { return !m_Engaged; }
+    bool IsSteady() const { return m_Steady != 0; }
+    float GetGain() const { return m_Gain; }
+    float GetStep() const { return m_Step; }
+    double GetFadeTime() const { return m_FadeTime; }
+    IFilter* GetFilter() const { return m_Filter; }
+
+private:
+    // An empty event list handed to a bypassed filter whose MIDI goes around it.
+    class CNoMIDIEvents : public Containers::IConstVector<MIDI::IConstMIDIEvent> {
+    public:
+        int GetCount() const override { return 0; }
+        const MIDI::IConstMIDIEvent& GetAt(int) const override;
+    };
+
+    void ComputeStep();
+    void ReadLatency();
+    // Copies data into filterData, routing MIDI around the filter when it is bypassed and asks so.
+    void PrepareFilterData(const CProcessData& data, CProcessData& filterData);
+    // The dry signal of one block, fitted to the filter's main layout.
+    IAudioStreams* BuildDry(IAudioStreams* source, int32_t n, const IIOConfiguration& configuration);
+    void FeedDelayLines(const IAudioStreams* source, int32_t n);
+    void SizeWetStreams(int32_t count, int32_t n, bool clear);
+    // Steady and bypassed: the filter runs on silence, the output is the dry signal (plus the
+    // filter's tail with spillover).
+    void ProcessBypassed(const CProcessData& data, CProcessData& filterData, IAudioStreams* dry, int32_t outputs,
+                         bool spillover);
+    // Mixes the filter's output (in the wet streams) with the dry signal while a crossfade runs.
+    void MixCrossfade(const CProcessData& data, IAudioStreams* dry, bool spillover);
+
+    bool m_SeenAudio = false;
+    CStreamCollection* m_WetStreams;
+    double m_SampleRate = 0.0;
+    int32_t m_Steady = 1;
+    float m_Gain = 0.0f;
+    float m_Step = 0.0f;
+    double m_FadeTime = 0.0;
+    bool m_Engaged = true;
+    IFilter* m_Filter = nullptr;
+    CEmptyStreams m_SilentInputs{1, 1};
+    CStreamCollection m_DelayLines;
+    Containers::TVectorMapper<IAudioStream, IAudioStreams> m_DryMap;
+    int32_t m_Latency = 0;
+    bool m_ForceSpillover = false;
+    bool m_SilentWhenBypassed = false;
+    bool m_FilterRan = false;
+    CNoMIDIEvents m_NoMIDIEvents;
+    CDummyMidiTarget m_DummyMIDITarget;
+};
+
+} // namespace Vesk::Audio::DSP

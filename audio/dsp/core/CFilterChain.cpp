@@ -1,0 +1,331 @@
+#include "audio/dsp/core/CFilterChain.h"
+
+#include <algorithm>
+
+#include "audio/dsp/core/AudioStreamUtilities.h"
+#include "audio/dsp/core/CTransportInfoAdapter.h"
+#include "audio/dsp/core/IIOConfiguration.h"
+
+namespace Vesk::Audio::DSP {
+
+CFilterChain::CFilterChain(int32_t itemsCapacity) : CAggregateFilter(itemsCapacity) {}
+
+CFilterChain::CFilterChain(const CFilterChain& other)
+    : IFilter(other), CAggregateFilter(other), m_Scratch(other.m_Scratch), m_Widest(other.m_Widest),
+      m_FirstStageLimit(other.m_FirstStageLimit), m_CachedLatency(other.m_CachedLatency),
+      m_LatencyDirty(other.m_LatencyDirty), m_ChildInputs(other.m_ChildInputs), m_ChildOutputs(other.m_ChildOutputs)
+{
+}
+
+int32_t CFilterChain::MapLastFilterParam(int32_t childParam, const DataModel::Objects::IConstParamInfo* record)
+{
+    if (GetChildrenCount() == 0)
+        return -1;
+    return MapParam(GetChildrenCount() - 1, childParam, record);
+}
+
+int32_t CFilterChain::GetChildOutputsCount(int32_t index) const
+{
+    return GetItem(index).outputsCount;
+}
+
+void CFilterChain::BeforeChildProcess(int32_t) {}
+
+void CFilterChain::OnInputPropertiesChanged(const IConstFilterProperties&)
+{
+    m_LatencyDirty = true;
+}
+
+void CFilterChain::GetChildCounts(int32_t index, int32_t& inputs, int32_t& outputs) const
+{
+    if (static_cast<size_t>(index) < m_ChildInputs.size()) {
+        inputs = m_ChildInputs[static_cast<size_t>(index)];
+        outputs = m_ChildOutputs[static_cast<size_t>(index)];
+        return;
+    }
+    ReadChildCounts(index, inputs, outputs);
+}
+
+void CFilterChain::ReadChildCounts(int32_t index, int32_t& inputs, int32_t& outputs) const
+{
+    const CFilterItem& item = GetItem(index);
+    const IIOConfiguration* configuration = item.currentIOConfiguration;
+    if (!configuration && item.GetFilter())
+        configuration = &item.GetFilter()->GetCurrentIOConfiguration();
+    inputs = configuration ? configuration->GetInputs().GetCount() : 0;
+    outputs = configuration ? configuration->GetOutputs().GetCount() : 0;
+}
+
+void CFilterChain::Setup(const CProcessSetup& setup, double sampleRate)
+{
+    CAggregateFilter::Setup(setup, sampleRate);
+    const IIOConfiguration& configuration = GetCurrentIOConfiguration();
+    const int32_t ins = configuration.GetInputs().GetCount();
+    const int32_t outs = configuration.GetOutputs().GetCount();
+    const int32_t children = GetChildrenCount();
+
+    int32_t limit = GetOutputsCount();
+    int32_t widest = std::max(ins, outs);
+    m_ChildInputs.assign(static_cast<size_t>(children), 0);
+    m_ChildOutputs.assign(static_cast<size_t>(children), 0);
+    for (int32_t i = 0; i < children; ++i) {
+        int32_t cin = 0;
+        int32_t cout = 0;
+        if (GetItem(i).GetFilter())
+            ReadChildCounts(i, cin, cout);
+        m_ChildInputs[static_cast<size_t>(i)] = cin;
+        m_ChildOutputs[static_cast<size_t>(i)] = cout;
+        if (i > 0)
+            limit = std::max(limit, cin);
+        widest = std::max({widest, cin, cout});
+    }
+    m_FirstStageLimit = std::min(limit, ins);
+    m_Widest = std::max(widest, 0);
+
+    m_InputMap.SetCount(m_Widest);
+    m_OutputMap.SetCount(m_Widest);
+    const int32_t scratch = std::max(m_Widest - std::min(ins, outs), 0);
+    m_Scratch.GetVector().SetCount(scratch, false);
+    const int32_t length = setup.maxBlockSize < 0 ? 256 : setup.maxBlockSize;
+    for (CDynamicAudioStream& stream : m_Scratch.GetVector())
+        stream.Resize(length);
+
+    SetProcessed(false);
+    m_LatencyDirty = true;
+}
+
+void CFilterChain::PrepareScratch(int32_t n)
+{
+    for (CDynamicAudioStream& stream : m_Scratch.GetVector()) {
+        stream.Resize(n);
+        ClearStream(stream, n);
+    }
+}
+
+int32_t CFilterChain::MapThenScratch(StreamMap& map, IAudioStreams* source)
+{
+    const int32_t own = source ? std::min(source->GetCount(), m_Widest) : 0;
+    // Without enough scratch streams (a caller that passes fewer channels than the layout) the
+    // map simply ends early.
+    const int32_t count = std::min(m_Widest, own + m_Scratch.GetCount());
+    map.SetCount(count);
+    for (int32_t j = 0; j < count; ++j) {
+        if (j < own)
+            map.SetItem(j, source, j);
+        else
+            map.SetItem(j, &m_Scratch, j - own);
+    }
+    return count;
+}
+
+const IConstFilterPropertiesVariations* CFilterChain::ChildVariations(const CProcessData& data, int32_t index)
+{
+    if (!data.variations)
+        return nullptr;
+    CFilterPropertiesVariations& variations = GetChildVariations();
+    return GetItem(index).UpdateChildVariations(*data.variations, variations) ? &variations : nullptr;
+}
+
+void CFilterChain::RunChild(const CProcessData& data, int32_t i, int32_t children, int32_t& inputsMapped,
+                            int32_t outputsMapped, const ITransportInfo* transport)
+{
+    CFilterItem& item = GetItem(i);
+    const int32_t n = data.samplesCount;
+    CProcessData childData = data;
+    childData.variations = ChildVariations(data, i);
+    int32_t cin = 0;
+    int32_t cout = 0;
+    GetChildCounts(i, cin, cout);
+    if (i == 1 && m_Widest > 0) {
+        // From the second child on every child reads and writes the same streams.
+        inputsMapped = MapThenScratch(m_InputMap, data.outputs);
+    }
+    if (m_Widest > 0) {
+        m_InputMap.SetCount(std::min(cin, inputsMapped));
+        m_OutputMap.SetCount(std::min(cout, outputsMapped));
+        childData.inputs = &m_InputMap;
+        childData.outputs = &m_OutputMap;
+    } else {
+        childData.inputs = data.outputs;
+        childData.outputs = data.outputs;
+    }
+    childData.transport = transport;
+    BeforeChildProcess(i);
+    item.Process(childData);
+
+    m_InputMap.SetCount(inputsMapped);
+    m_OutputMap.SetCount(outputsMapped);
+    if (data.variations) {
+        GetChildVariations().GetStart().ClearDirtyFlags();
+        GetChildVariations().GetEnd().ClearDirtyFlags();
+    }
+
+    // Carry the channels this child does not produce but later children (or the chain's
+    // outputs) need.
+    int32_t reach;
+    if (i == 0) {
+        reach = m_FirstStageLimit;
+    } else if (i < children - 1) {
+        int32_t nextIn = 0;
+        int32_t nextOut = 0;
+        if (GetItem(i + 1).GetFilter())
+            GetChildCounts(i + 1, nextIn, nextOut);
+        reach = nextIn;
+    } else {
+        reach = GetOutputsCount();
+    }
+    if (m_Widest == 0)
+        return;
+    const int32_t end = std::min(outputsMapped, reach);
+    for (int32_t j = std::max(GetChildOutputsCount(i), 0); j < end; ++j) {
+        if (j < inputsMapped)
+            CopyStream(m_InputMap.GetAt(j), m_OutputMap.GetAt(j), n);
+        else
+            ClearStream(m_OutputMap.GetAt(j), n);
+    }
+}
+
+void CFilterChain::Process(const CProcessData& data)
+{
+    const int32_t n = data.samplesCount;
+    PrepareScratch(n);
+    int32_t inputsMapped = 0;
+    int32_t outputsMapped = 0;
+    if (m_Widest > 0) {
+        inputsMapped = MapThenScratch(m_InputMap, data.inputs);
+        outputsMapped = MapThenScratch(m_OutputMap, data.outputs);
+    }
+    const int32_t children = GetChildrenCount();
+    int64_t latency = 0;
+    for (int32_t i = 0; i < children; ++i) {
+        CFilterItem& item = GetItem(i);
+        if (!item.GetFilter())
+            continue;
+        // Later children see the transport shifted back by the latency of those before them.
+        CTransportInfoAdapter shifted(data.transport);
+        const ITransportInfo* transport = data.transport;
+        if (latency != 0 && data.transport) {
+            shifted.SetOffset(-latency, GetSampleRate());
+            transport = &shifted;
+        }
+        RunChild(data, i, children, inputsMapped, outputsMapped, transport);
+        latency += item.GetLatency();
+    }
+    SetProcessed(true);
+    m_LatencyDirty = true;
+}
+
+bool CFilterChain::ProcessIfNeeded(const CProcessData& data)
+{
+    const int32_t n = data.samplesCount;
+    if (!NeedsProcessing(data)) {
+        if (data.variations) {
+            SetInputProperties(data.variations->GetStartProperties());
+            SetInputProperties(data.variations->GetEndProperties());
+        }
+        if (data.outputs)
+            ClearStreams(*data.outputs, n);
+        return IsProcessed();
+    }
+
+    PrepareScratch(n);
+    int32_t inputsMapped = 0;
+    int32_t outputsMapped = 0;
+    if (m_Widest > 0) {
+        // In place from the start.
+        inputsMapped = MapThenScratch(m_InputMap, data.outputs);
+        outputsMapped = MapThenScratch(m_OutputMap, data.outputs);
+    }
+    SetProcessed(false);
+    int64_t latency = 0;
+    const int32_t children = GetChildrenCount();
+    int32_t i = 0;
+
+    // First stage: silent input, children run only when they need to, until one produced output.
+    for (; i < children; ++i) {
+        CFilterItem& item = GetItem(i);
+        if (!item.GetFilter())
+            continue;
+        CProcessData childData = data;
+        childData.variations = ChildVariations(data, i);
+        int32_t cin = 0;
+        int32_t cout = 0;
+        GetChildCounts(i, cin, cout);
+        if (m_Widest > 0) {
+            m_OutputMap.SetCount(std::min(cout, outputsMapped));
+            childData.outputs = &m_OutputMap;
+        } else {
+            childData.outputs = data.outputs;
+        }
+        childData.inputs = data.inputs;
+        CTransportInfoAdapter shifted(data.transport);
+        if (latency != 0 && data.transport) {
+            shifted.SetOffset(-latency, GetSampleRate());
+            childData.transport = &shifted;
+        }
+        BeforeChildProcess(i);
+        const bool ran = item.ProcessIfNeeded(childData);
+        if (ran)
+            SetProcessed(true);
+        if (data.variations) {
+            GetChildVariations().GetStart().ClearDirtyFlags();
+            GetChildVariations().GetEnd().ClearDirtyFlags();
+        }
+        const int32_t childLatency = item.GetLatency();
+        if (m_Widest > 0)
+            m_OutputMap.SetCount(outputsMapped);
+        if (i == 0 && m_Widest > 0) {
+            for (int32_t j = std::max(GetChildOutputsCount(0), 0); j < outputsMapped; ++j)
+                ClearStream(m_OutputMap.GetAt(j), n);
+        }
+        latency += childLatency;
+        if (ran && cout > 0) {
+            ++i;
+            break;
+        }
+    }
+
+    // Second stage: the rest runs in place on what the first stage produced.
+    for (; i < children; ++i) {
+        if (!GetItem(i).GetFilter())
+            continue;
+        RunChild(data, i, children, inputsMapped, outputsMapped, data.transport);
+    }
+    m_LatencyDirty = true;
+    return IsProcessed();
+}
+
+int32_t CFilterChain::GetLatency() const
+{
+    if (!m_LatencyDirty)
+        return m_CachedLatency;
+    int32_t sum = 0;
+    for (int32_t i = 0; i < GetChildrenCount(); ++i) {
+        if (const IFilter* child = GetItem(i).GetFilter())
+            sum += child->GetLatency();
+    }
+    m_CachedLatency = sum;
+    m_LatencyDirty = false;
+    return sum;
+}
+
+int32_t CFilterChain::GetTailSize() const
+{
+    int32_t result = 0;
+    int32_t run = 0;
+    for (int32_t i = 0; i < GetChildrenCount(); ++i) {
+        const IFilter* child = GetItem(i).GetFilter();
+        if (!child)
+            continue;
+        const int32_t tail = child->GetTailSize();
+        if (tail < 0)
+            return -1;
+        const int32_t sum = tail + run;
+        result = std::max(result, sum);
+        if (child->GetCurrentIOConfiguration().GetOutputs().GetCount() > 0)
+            run = sum;
+    }
+    return result;
+}
+
+} // namespace Vesk::Audio::DSP

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "audio/dsp/core/AudioStreamUtilities.h"
+#include "audio/dsp/core/CAggregateFilter.h"
+#include "audio/dsp/core/CDynamicAudioStream.h"
+#include "framework/core/containers/TVectorMapper.h"
+#include "framework/core/coreutilities/TDynamicCollection.h"
+
+namespace Vesk::Audio::DSP {
+
+// An aggregate that runs its children one after the other on the same block: the first child
+// reads the chain's inputs and writes its outputs, every later child works in place on the
+// outputs. Channels a child does not produce are carried past it; channels beyond the chain's
+// own counts live in scratch streams. Latencies and tails add up along the chain. Processing
+// allocates nothing once Setup has sized the maps and the scratch streams.
+class CFilterChain : public CAggregateFilter {
+public:
+    // itemsCapacity: how many children the composite will add.
+    explicit CFilterChain(int32_t itemsCapacity = 0);
+    CFilterChain(const CFilterChain& other);
+    CFilterChain& operator=(const CFilterChain&) = delete;
+    ~CFilterChain() override = default;
+
+    IFilter* Clone() const override { return new CFilterChain(*this); }
+    void Setup(const CProcessSetup& setup, double sampleRate) override;
+    int32_t GetTailSize() const override;
+    int32_t GetLatency() const override;
+    void Process(const CProcessData& data) override;
+    bool ProcessIfNeeded(const CProcessData& data) override;
+    void OnInputPropertiesChanged(const IConstFilterProperties& properties) override;
+
+    // The output channel count of the child recorded at Setup.
+    virtual int32_t GetChildOutputsCount(int32_t index) const;
+    // Called just before a child runs.
+    virtual void BeforeChildProcess(int32_t index);
+
+    // MapParam on the last child.
+    int32_t MapLastFilterParam(int32_t childParam, const DataModel::Objects::IConstParamInfo* record = nullptr);
+
+    int32_t GetWidestChannelsCount() const { return m_Widest; }
+    int32_t GetFirstStageLimit() const { return m_FirstStageLimit; }
+    int32_t GetScratchStreamsCount() const { return m_Scratch.GetCount(); }
+
+private:
+    using StreamMap = Containers::TVectorMapper<IAudioStream, IAudioStreams>;
+
+    void GetChildCounts(int32_t index, int32_t& inputs, int32_t& outputs) const;
+    void ReadChildCounts(int32_t index, int32_t& inputs, int32_t& outputs) const;
+    void PrepareScratch(int32_t n);
+    // Entry j is (source, j) below the source's count, then the scratch streams up to the widest
+    // count; answers the number of entries.
+    int32_t MapThenScratch(StreamMap& map, IAudioStreams* source);
+    // One child of the in-place stage (Process, and the second stage of ProcessIfNeeded).
+    void RunChild(const CProcessData& data, int32_t index, int32_t childrenCount, int32_t& inputsMapped,
+                  int32_t outputsMapped, const ITransportInfo* transport);
+    const IConstFilterPropertiesVariations* ChildVariations(const CProcessData& data, int32_t index);
+
+    CoreUtilities::TDynamicCollection<CDynamicAudioStream, IAudioStream> m_Scratch;
+    StreamMap m_InputMap;
+    StreamMap m_OutputMap;
+    int32_t m_Widest = 0;
+    int32_t m_FirstStageLimit = 0;
+    mutable int32_t m_CachedLatency = 0;
+    mutable bool m_LatencyDirty = true;
+    // Channel counts of every child's configuration, recorded at Setup (read per child per block).
+    std::vector<int32_t> m_ChildInputs;
+    std::vector<int32_t> m_ChildOutputs;
+};
+
+} // namespace Vesk::Audio::DSP

@@ -1,0 +1,510 @@
+#include "audio/dsp/core/CFilterParallelizer.h"
+
+#include <algorithm>
+
+#include "audio/dsp/core/AudioStreamUtilities.h"
+#include "audio/dsp/core/CProcessInfo.h"
+#include "audio/dsp/core/IIOConfiguration.h"
+#include "audio/dsp/filters/CIOBypassFilter.h"
+
+namespace Vesk::Audio::DSP {
+
+namespace {
+
+constexpr int32_t kDefaultBlockCapacity = 256;
+// Room every latency delay has before it must grow.
+constexpr int32_t kReservedDelay = 512;
+
+int32_t InputsOf(const IFilter* filter)
+{
+    return filter != nullptr ? filter->GetCurrentIOConfiguration().GetInputs().GetCount() : 0;
+}
+
+int32_t OutputsOf(const IFilter* filter)
+{
+    return filter != nullptr ? filter->GetCurrentIOConfiguration().GetOutputs().GetCount() : 0;
+}
+
+void ResizeStreams(CFilterParallelizer::StreamCollection& streams, int32_t n)
+{
+    for (CDynamicAudioStream& stream : streams.GetVector())
+        stream.Resize(n);
+}
+
+void ClearDirty(CFilterPropertiesVariations& variations)
+{
+    variations.GetStart().ClearDirtyFlags();
+    variations.GetEnd().ClearDirtyFlags();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// CFilterProcessCommand
+
+CFilterParallelizer::CFilterProcessCommand::CFilterProcessCommand(CFilterItem* item_,
+                                                                  CFilterPropertiesVariations* variations_,
+                                                                  StreamCollection* outputs_)
+    : item(item_), variations(variations_), outputs(outputs_)
+{
+    InitDelayLines(latencyDelay, 1);
+    IFilter* filter = item != nullptr ? item->GetFilter() : nullptr;
+    inputMap.SetCount(InputsOf(filter));
+    outputMap.SetCount(OutputsOf(filter));
+}
+
+void CFilterParallelizer::CFilterProcessCommand::Execute()
+{
+    processed = false;
+    if (block == nullptr || item == nullptr)
+        return;
+    const CProcessData& data = *block;
+    const int32_t n = data.samplesCount;
+    IFilter* filter = item->GetFilter();
+    bool changed = false;
+    if (data.variations != nullptr && filter != nullptr)
+        changed = item->UpdateChildVariations(*data.variations, *variations);
+
+    if (active && filter != nullptr) {
+        const int32_t ins = InputsOf(filter);
+        const int32_t outs = OutputsOf(filter);
+        if (data.inputs != nullptr) {
+            m_Silence.SetSamplesCount(n);
+            inputMap.SetCount(ins);
+            const int32_t shared = std::min(ins, data.inputs->GetCount());
+            for (int32_t j = 0; j < ins; ++j) {
+                if (j < shared)
+                    inputMap.SetItem(j, data.inputs, j);
+                else
+                    inputMap.SetItem(j, &m_Silence, 0);
+            }
+        }
+        outputMap.SetCount(outs);
+        for (int32_t j = 0; j < outs; ++j) {
+            outputs->GetVector()[j].Resize(n);
+            outputMap.SetItem(j, outputs, j);
+        }
+
+        SetDelayLinesDelay(latencyDelay, targetLatency);
+        const int32_t own = filter->GetLatency();
+        const int32_t delayed = std::min(GetDelayLinesCount(latencyDelay), outs);
+        for (int32_t c = 0; c < delayed; ++c)
+            SetDelayLineDelay(latencyDelay, c, std::max(targetLatency - own, 0));
+
+        CProcessData childData = data;
+        childData.outputs = &outputMap;
+        childData.variations = changed ? variations : nullptr;
+        if (midiOutput != nullptr)
+            childData.midiOutput = midiOutput;
+        if (midiReturn != nullptr)
+            childData.midiReturn = midiReturn;
+        if (data.inputs != nullptr) {
+            childData.inputs = &inputMap;
+            item->Process(childData);
+            processed = true;
+            ProcessDelayLines(latencyDelay, &outputMap, &outputMap, n);
+        } else {
+            childData.inputs = nullptr;
+            if (item->ProcessIfNeeded(childData)) {
+                ProcessDelayLines(latencyDelay, &outputMap, &outputMap, n);
+                processed = true;
+            } else {
+                processed = ProcessDelayLinesTail(latencyDelay, &outputMap, n);
+            }
+        }
+    } else if (!active && changed && filter != nullptr) {
+        // Beyond the active limit a child only follows its parameters.
+        if (variations->GetStart().IsAnyDirty())
+            filter->SetInputProperties(variations->GetStart());
+        if (variations->GetEnd().IsAnyDirty())
+            filter->SetInputProperties(variations->GetEnd());
+    }
+    if (data.variations != nullptr)
+        ClearDirty(*variations);
+}
+
+// ---------------------------------------------------------------------------------------------
+// CFilterParallelizer
+
+CFilterParallelizer::CFilterParallelizer(int32_t initialCapacity) : CAggregateFilter(initialCapacity) {}
+
+CFilterParallelizer::CFilterParallelizer(const CFilterParallelizer& other)
+    : CAggregateFilter(other), m_SummingIndex(other.m_SummingIndex), m_ScratchCount(other.m_ScratchCount),
+      m_ActiveLimit(other.m_ActiveLimit), m_IdlePassThrough(other.m_IdlePassThrough), m_Latency(other.m_Latency),
+      m_LatencyDirty(other.m_LatencyDirty), m_OutputsFollowChildren(other.m_OutputsFollowChildren)
+{
+}
+
+CFilterParallelizer::~CFilterParallelizer() = default;
+
+IFilter* CFilterParallelizer::Clone() const { return new CFilterParallelizer(*this); }
+
+void CFilterParallelizer::SetProcessInfo(const IProcessInfo& info)
+{
+    CAggregateFilter::SetProcessInfo(info);
+    m_OutputsFollowChildren = false;
+}
+
+int32_t CFilterParallelizer::AddSummingFilter(IFilter* filter, bool owned)
+{
+    const int32_t index = AddFilter(filter, owned);
+    m_SummingIndex = index;
+    if (m_OutputsFollowChildren && filter != nullptr) {
+        const int32_t inputs = GetProcessInfo().GetInputs().GetCount();
+        const int32_t outputs = filter->GetProcessInfo().GetOutputs().GetCount();
+        SetProcessInfo(CProcessInfo(inputs, outputs));
+    }
+    return index;
+}
+
+bool CFilterParallelizer::IsChildActive(int32_t index) const
+{
+    if (index == m_SummingIndex)
+        return true;
+    return m_ActiveLimit < 0 || index < m_ActiveLimit;
+}
+
+void CFilterParallelizer::OnInputPropertiesChanged(const IConstFilterProperties&) { m_LatencyDirty = true; }
+
+int32_t CFilterParallelizer::GetActiveCount() const
+{
+    return m_ActiveLimit < 0 ? GetChildrenCount() : m_ActiveLimit;
+}
+
+void CFilterParallelizer::SetActiveCount(int32_t count)
+{
+    count = std::max(count, 0);
+    const int32_t current = GetActiveCount();
+    for (int32_t i = count; i < current && i < GetChildrenCount(); ++i) {
+        if (i == m_SummingIndex)
+            continue;
+        if (IFilter* child = GetItem(i).GetFilter())
+            child->Reset();
+    }
+    m_ActiveLimit = std::min(count, GetChildrenCount());
+}
+
+int32_t CFilterParallelizer::GetChildLatency(int32_t index) const
+{
+    if (index < 0 || index >= GetChildrenCount() || index == m_SummingIndex)
+        return 0;
+    const IFilter* child = GetItem(index).GetFilter();
+    return child != nullptr ? child->GetLatency() : 0;
+}
+
+bool CFilterParallelizer::IsChildEnabled(int32_t index) const
+{
+    const CFilterItem& item = GetItem(index);
+    return !(item.bypassManager && item.bypassManager->IsIdle());
+}
+
+bool CFilterParallelizer::RunChildren() { return false; }
+
+CFilterParallelizer::CFilterProcessCommand* CFilterParallelizer::CreateChildProcessCommand(int32_t index)
+{
+    return new CFilterProcessCommand(&GetItem(index), &GetChildVariations(), &m_ScratchStreams);
+}
+
+void CFilterParallelizer::Setup(const CProcessSetup& setup, double sampleRate)
+{
+    CAggregateFilter::Setup(setup, sampleRate);
+    const int32_t ownInputs = GetCurrentIOConfiguration().GetInputs().GetCount();
+    const int32_t ownOutputs = GetCurrentIOConfiguration().GetOutputs().GetCount();
+    const int32_t children = GetChildrenCount();
+
+    int32_t scratch = std::max(ownInputs, ownOutputs);
+    for (int32_t i = 0; i < children; ++i) {
+        const IFilter* child = GetItem(i).GetFilter();
+        scratch = std::max({scratch, InputsOf(child), OutputsOf(child)});
+    }
+    const IFilter* summing = m_SummingIndex >= 0 ? GetItem(m_SummingIndex).GetFilter() : nullptr;
+    const int32_t sumCount = std::max(ownOutputs, OutputsOf(summing));
+    m_ScratchCount = scratch;
+
+    const int32_t capacity = setup.maxBlockSize < 0 ? kDefaultBlockCapacity : setup.maxBlockSize;
+    for (StreamCollection* streams : {&m_ScratchStreams, &m_SumStreams, &m_DiscardStreams}) {
+        streams->GetVector().SetCount(streams == &m_ScratchStreams ? scratch : sumCount, true);
+        ResizeStreams(*streams, capacity);
+    }
+    m_StreamMap.SetCount(scratch);
+
+    if (static_cast<int32_t>(m_Commands.size()) != children) {
+        m_Commands.clear();
+        m_Commands.resize(static_cast<size_t>(children));
+        for (int32_t i = 0; i < children; ++i)
+            if (i != m_SummingIndex)
+                m_Commands[static_cast<size_t>(i)].reset(CreateChildProcessCommand(i));
+    }
+    for (auto& command : m_Commands)
+        if (command)
+            SetupDelayLines(command->latencyDelay, kReservedDelay, ownOutputs);
+
+    // A bypassed branch must add nothing to the sum, not its dry input.
+    for (int32_t i = 0; i < children; ++i) {
+        CFilterItem& item = GetItem(i);
+        if (i != m_SummingIndex && item.bypassManager)
+            item.bypassManager->SetSilentWhenBypassed(true);
+    }
+
+    if (m_IdlePassThrough) {
+        auto passThrough = std::make_unique<Filters::CIOBypassFilter>(ownInputs, ownOutputs);
+        CProcessSetup passSetup = setup;
+        passSetup.ioConfigurationIndex = -1;
+        passThrough->Setup(passSetup, sampleRate);
+        m_PassThroughManager.SetFadeTime(GetBypassFadeTime());
+        m_PassThroughManager.SetSilentWhenBypassed(true);
+        m_PassThroughManager.SetBypassed(true);
+        m_PassThroughManager.Setup(passThrough.get(), capacity, sampleRate);
+        m_PassThrough = std::move(passThrough);
+    }
+    SetProcessed(false);
+    m_LatencyDirty = true;
+}
+
+int32_t CFilterParallelizer::ComputeTargetLatency() const
+{
+    int32_t target = 0;
+    for (int32_t i = 0; i < GetChildrenCount(); ++i) {
+        if (i == m_SummingIndex)
+            continue;
+        if (const IFilter* child = GetItem(i).GetFilter())
+            target = std::max(target, child->GetLatency());
+    }
+    return target;
+}
+
+int32_t CFilterParallelizer::GetLatency() const
+{
+    if (m_LatencyDirty) {
+        int32_t latency = ComputeTargetLatency();
+        if (m_SummingIndex >= 0)
+            if (const IFilter* summing = GetItem(m_SummingIndex).GetFilter())
+                latency += summing->GetLatency();
+        m_Latency = latency;
+        m_LatencyDirty = false;
+    }
+    return m_Latency;
+}
+
+int32_t CFilterParallelizer::GetTailSize() const
+{
+    int32_t tail = 0;
+    const int32_t limit = std::min(GetActiveCount(), GetChildrenCount());
+    for (int32_t i = 0; i < limit; ++i) {
+        if (i == m_SummingIndex)
+            continue;
+        const IFilter* child = GetItem(i).GetFilter();
+        if (child == nullptr)
+            continue;
+        const int32_t t = child->GetTailSize();
+        if (t < 0)
+            return -1;
+        tail = std::max(tail, t);
+    }
+    if (tail > 0 && m_SummingIndex >= 0) {
+        if (const IFilter* summing = GetItem(m_SummingIndex).GetFilter()) {
+            const int32_t t = summing->GetTailSize();
+            if (t < 0)
+                return -1;
+            tail += t;
+        }
+    }
+    return tail;
+}
+
+bool CFilterParallelizer::IsSpilloverEnabled() const
+{
+    const int32_t limit = std::min(GetActiveCount(), GetChildrenCount());
+    for (int32_t i = 0; i < limit; ++i) {
+        const CFilterItem& item = GetItem(i);
+        if (item.GetFilter() == nullptr)
+            continue;
+        if (item.bypassManager ? item.bypassManager->IsSpilloverEnabled() : item.GetFilter()->IsSpilloverEnabled())
+            return true;
+    }
+    if (m_SummingIndex >= limit) {
+        const CFilterItem& item = GetItem(m_SummingIndex);
+        if (item.GetFilter() != nullptr)
+            return item.bypassManager ? item.bypassManager->IsSpilloverEnabled()
+                                      : item.GetFilter()->IsSpilloverEnabled();
+    }
+    return false;
+}
+
+void CFilterParallelizer::PrepareBlock(const CProcessData& data, bool processedFlag)
+{
+    const int32_t n = std::max(data.samplesCount, 0);
+    SetProcessed(processedFlag);
+    ResizeStreams(m_ScratchStreams, n);
+    ResizeStreams(m_SumStreams, n);
+    for (CDynamicAudioStream& stream : m_SumStreams.GetVector())
+        stream.SetSilent(true);
+}
+
+void CFilterParallelizer::CallSummingChild(int32_t index, const CProcessData& data, bool enabled, bool ifNeeded)
+{
+    CFilterItem& summing = GetItem(m_SummingIndex);
+    CFilterProcessCommand& command = *GetCommand(index);
+    const int32_t n = data.samplesCount;
+    bool changed = false;
+    if (data.variations != nullptr)
+        changed = summing.UpdateChildVariations(*data.variations, GetChildVariations());
+
+    const int32_t summingInputs = InputsOf(summing.GetFilter());
+    const int32_t shared = std::min(summingInputs, command.outputMap.GetCount());
+    m_Silence.SetSamplesCount(n);
+    m_StreamMap.SetCount(summingInputs);
+    for (int32_t j = 0; j < summingInputs; ++j) {
+        if (j < shared)
+            m_StreamMap.SetItem(j, &command.outputMap, j);
+        else
+            m_StreamMap.SetItem(j, &m_Silence, 0);
+    }
+    IAudioStreams* outputs = &m_SumStreams;
+    if (!enabled) {
+        ResizeStreams(m_DiscardStreams, n);
+        for (CDynamicAudioStream& stream : m_DiscardStreams.GetVector())
+            stream.SetSilent(true);
+        outputs = &m_DiscardStreams;
+    }
+    CProcessData summingData = data;
+    summingData.inputs = &m_StreamMap;
+    summingData.outputs = outputs;
+    summingData.variations = changed ? &GetChildVariations() : nullptr;
+    if (ifNeeded && !command.processed)
+        command.processed = summing.ProcessIfNeeded(summingData);
+    else
+        summing.Process(summingData);
+    if (data.variations != nullptr)
+        ClearDirty(GetChildVariations());
+}
+
+void CFilterParallelizer::ExecuteInactiveCommands()
+{
+    if (m_ActiveLimit < 0)
+        return;
+    for (int32_t i = m_ActiveLimit; i < GetCommandsCount(); ++i)
+        if (CFilterProcessCommand* command = GetCommand(i))
+            command->Execute();
+}
+
+void CFilterParallelizer::ForwardChildMIDI(int32_t, const CProcessData&) {}
+
+void CFilterParallelizer::Process(const CProcessData& data)
+{
+    const int32_t n = data.samplesCount;
+    PrepareBlock(data, true);
+    if (m_SummingIndex >= 0) {
+        // The summing child restarts its per-child count on this call.
+        CProcessData start;
+        start.samplesCount = -1;
+        start.reservedValue = -1;
+        GetItem(m_SummingIndex).Process(start);
+    }
+    const int32_t target = ComputeTargetLatency();
+    const int32_t limit = std::min(GetActiveCount(), GetChildrenCount());
+    for (int32_t i = 0; i < GetCommandsCount(); ++i) {
+        if (CFilterProcessCommand* command = GetCommand(i)) {
+            command->targetLatency = target;
+            command->block = &data;
+            command->active = i < limit;
+        }
+    }
+    const bool ran = RunChildren();
+
+    int32_t producing = 0;
+    for (int32_t i = 0; i < limit; ++i) {
+        CFilterProcessCommand* command = GetCommand(i);
+        if (command == nullptr)
+            continue; // the summing child
+        if (!ran)
+            command->Execute();
+        ForwardChildMIDI(i, data);
+        const bool enabled = IsChildEnabled(i);
+        const CFilterItem& item = GetItem(i);
+        const bool running = !item.bypassManager || !item.bypassManager->IsBypassed();
+        if (m_SummingIndex < 0)
+            MixStreams(&command->outputMap, &m_SumStreams, enabled ? n : 0);
+        else
+            CallSummingChild(i, data, enabled, false);
+        if (enabled && running)
+            ++producing;
+    }
+    if (!ran)
+        ExecuteInactiveCommands();
+
+    if (data.outputs != nullptr) {
+        if (m_IdlePassThrough && m_PassThrough) {
+            m_PassThroughManager.SetBypassed(producing > 0);
+            if (!m_PassThroughManager.IsIdle()) {
+                const int32_t outs = GetCurrentIOConfiguration().GetOutputs().GetCount();
+                m_StreamMap.SetCount(outs);
+                for (int32_t j = 0; j < outs; ++j)
+                    m_StreamMap.SetItem(j, &m_ScratchStreams, j);
+                CProcessData passData = data;
+                passData.outputs = &m_StreamMap;
+                passData.variations = nullptr;
+                m_PassThroughManager.Process(passData);
+                MixStreams(&m_StreamMap, &m_SumStreams, n);
+            }
+        }
+        CopyStreamsOrClear(&m_SumStreams, data.outputs, n);
+    }
+    m_LatencyDirty = true;
+}
+
+bool CFilterParallelizer::ProcessIfNeeded(const CProcessData& data)
+{
+    if (!NeedsProcessing(data)) {
+        if (data.variations != nullptr) {
+            SetInputProperties(data.variations->GetStartProperties());
+            SetInputProperties(data.variations->GetEndProperties());
+        }
+        if (data.outputs != nullptr)
+            ClearStreams(*data.outputs, data.samplesCount);
+        return false;
+    }
+    const int32_t n = data.samplesCount;
+    PrepareBlock(data, false);
+    if (m_SummingIndex >= 0) {
+        CProcessData start;
+        start.samplesCount = -1;
+        start.reservedValue = -1;
+        GetItem(m_SummingIndex).ProcessIfNeeded(start);
+    }
+    const int32_t target = ComputeTargetLatency();
+    const int32_t limit = std::min(GetActiveCount(), GetChildrenCount());
+    for (int32_t i = 0; i < GetCommandsCount(); ++i) {
+        if (CFilterProcessCommand* command = GetCommand(i)) {
+            command->targetLatency = target;
+            command->block = &data;
+            command->active = i < limit;
+        }
+    }
+    const bool ran = RunChildren();
+    for (int32_t i = 0; i < limit; ++i) {
+        CFilterProcessCommand* command = GetCommand(i);
+        if (command == nullptr)
+            continue;
+        if (!ran)
+            command->Execute();
+        ForwardChildMIDI(i, data);
+        const bool enabled = IsChildEnabled(i);
+        if (m_SummingIndex < 0) {
+            if (enabled && command->processed)
+                MixStreams(&command->outputMap, &m_SumStreams, n);
+        } else {
+            CallSummingChild(i, data, enabled, true);
+        }
+        if (command->processed)
+            SetProcessed(true);
+    }
+    if (!ran)
+        ExecuteInactiveCommands();
+    if (data.outputs != nullptr)
+        CopyStreamsOrClear(&m_SumStreams, data.outputs, n);
+    m_LatencyDirty = true;
+    return IsProcessed();
+}
+
+} // namespace Vesk::Audio::DSP

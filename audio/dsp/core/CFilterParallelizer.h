@@ -1,0 +1,127 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "audio/dsp/core/CAggregateFilter.h"
+#include "audio/dsp/core/CDelayLines.h"
+#include "audio/dsp/core/CDynamicAudioStream.h"
+#include "audio/dsp/core/CEmptyStreams.h"
+#include "audio/dsp/core/CFilterBypassManager.h"
+#include "audio/midi/CBufferMIDITarget.h"
+#include "framework/core/containers/TVectorMapper.h"
+#include "framework/core/coreutilities/TDynamicCollection.h"
+#include "framework/core/events/ICommand.h"
+
+namespace Vesk::Audio::DSP {
+
+namespace Filters {
+class CIOBypassFilter;
+}
+
+// Children side by side: every child gets the same input block, each child's output is delayed
+// to the largest child latency, and the outputs are added. An optional summing child is called
+// once per other child, with that child's output as input and the sum as output, and so decides
+// how each child enters the sum. Children from the active limit on only receive parameter
+// changes. With the idle pass-through on, the input reaches the output (crossfaded) while no
+// child produces sound.
+class CFilterParallelizer : public CAggregateFilter {
+public:
+    using StreamCollection = CoreUtilities::TDynamicCollection<CDynamicAudioStream, IAudioStream>;
+    using StreamMap = Containers::TVectorMapper<IAudioStream, IAudioStreams>;
+
+    // Runs one child for the current block: maps its inputs, processes it into its output
+    // streams and delays them to the target latency.
+    class CFilterProcessCommand : public Core::ICommand {
+    public:
+        // Nothing is owned. variations: where the child's mapped property changes go;
+        // outputs: the streams the child writes (at least as many as it has outputs).
+        CFilterProcessCommand(CFilterItem* item, CFilterPropertiesVariations* variations, StreamCollection* outputs);
+        ~CFilterProcessCommand() override = default;
+
+        void Execute() override;
+
+        CFilterItem* item;
+        CDelayLines latencyDelay;
+        CFilterPropertiesVariations* variations;
+        StreamCollection* outputs;
+        StreamMap inputMap;
+        StreamMap outputMap;
+        int32_t targetLatency = 0;
+        const CProcessData* block = nullptr;
+        bool processed = false;
+        bool active = true;
+        // Where the child's MIDI goes instead of the block's targets (null: the block's own).
+        MIDI::IMIDITarget* midiOutput = nullptr;
+        MIDI::IMIDITarget* midiReturn = nullptr;
+
+    private:
+        CEmptyStreams m_Silence{1, 0};
+    };
+
+    explicit CFilterParallelizer(int32_t initialCapacity);
+    ~CFilterParallelizer() override;
+
+    IFilter* Clone() const override;
+    void Setup(const CProcessSetup& setup, double sampleRate) override;
+    int32_t GetTailSize() const override;
+    int32_t GetLatency() const override;
+    void Process(const CProcessData& data) override;
+    bool ProcessIfNeeded(const CProcessData& data) override;
+    bool IsSpilloverEnabled() const override;
+    bool IsChildActive(int32_t index) const override;
+    void OnInputPropertiesChanged(const IConstFilterProperties& properties) override;
+    void SetProcessInfo(const IProcessInfo& info) override;
+
+    virtual CFilterProcessCommand* CreateChildProcessCommand(int32_t index);
+    // False when the commands are to run inside the block loop on this thread.
+    virtual bool RunChildren();
+    // False only while the child's bypass manager reports it fully bypassed.
+    virtual bool IsChildEnabled(int32_t index) const;
+
+    // Adds the summing child. While the output count still follows the children, it becomes the
+    // summing child's output count and stops following later children.
+    int32_t AddSummingFilter(IFilter* filter, bool owned);
+    int32_t GetSummingIndex() const { return m_SummingIndex; }
+    // Takes effect at the next Setup.
+    void SetIdlePassThrough(bool on) { m_IdlePassThrough = on; }
+    int32_t GetActiveCount() const;
+    // Resets the children that leave the active range.
+    void SetActiveCount(int32_t count);
+    int32_t GetChildLatency(int32_t index) const;
+
+protected:
+    CFilterParallelizer(const CFilterParallelizer& other);
+
+    CFilterProcessCommand* GetCommand(int32_t index) const { return m_Commands[static_cast<size_t>(index)].get(); }
+    int32_t GetCommandsCount() const { return static_cast<int32_t>(m_Commands.size()); }
+    StreamCollection& GetScratchStreams() { return m_ScratchStreams; }
+    // Hands the MIDI a child collected during a multi-core run to the block's targets.
+    virtual void ForwardChildMIDI(int32_t index, const CProcessData& data);
+
+private:
+    int32_t ComputeTargetLatency() const;
+    void PrepareBlock(const CProcessData& data, bool processedFlag);
+    void CallSummingChild(int32_t index, const CProcessData& data, bool enabled, bool ifNeeded);
+    void ExecuteInactiveCommands();
+
+    int32_t m_SummingIndex = -1;
+    std::vector<std::unique_ptr<CFilterProcessCommand>> m_Commands;
+    StreamCollection m_ScratchStreams;
+    StreamCollection m_SumStreams;
+    // Stands in for the sum while a disabled child meets the summing child.
+    StreamCollection m_DiscardStreams;
+    StreamMap m_StreamMap;
+    CEmptyStreams m_Silence{1, 0};
+    int32_t m_ScratchCount = 0;
+    int32_t m_ActiveLimit = -1;
+    bool m_IdlePassThrough = false;
+    std::unique_ptr<Filters::CIOBypassFilter> m_PassThrough;
+    CFilterBypassManager m_PassThroughManager;
+    mutable int32_t m_Latency = 0;
+    mutable bool m_LatencyDirty = true;
+    bool m_OutputsFollowChildren = true;
+};
+
+} // namespace Vesk::Audio::DSP

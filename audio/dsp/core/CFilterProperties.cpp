@@ -1,0 +1,191 @@
+#include "audio/dsp/core/CFilterProperties.h"
+
+#include <algorithm>
+
+#include "audio/dsp/core/IFilter.h"
+#include "framework/core/core/CCharString.h"
+#include "framework/core/core/MTRefCountItem.h"
+#include "framework/core/core/OwnedPtr.h"
+#include "framework/datamodel/objects/ICurveInfo.h"
+#include "framework/datamodel/objects/IConstCustomPropertyInfo.h"
+#include "framework/datamodel/objects/IDynamicPropertyValue.h"
+#include "framework/datamodel/objects/IParamInfo.h"
+#include "framework/datamodel/objects/IStringInfo.h"
+#include "framework/datamodel/objects/ISurfaceInfo.h"
+#include "framework/math/IBinaryFunction.h"
+#include "framework/math/IFunction.h"
+
+namespace Vesk::Audio::DSP {
+
+using DataModel::Objects::IDynamicPropertyValue;
+
+TextItem* CFilterProperties::NewText(const char* text)
+{
+    return new Core::MTRefCountItem<const char*, Core::CCharString>(text ? text : "");
+}
+
+FunctionItem* CFilterProperties::NewFunction(const Math::IFunction& function)
+{
+    return new Core::MTRefCountItem<const Math::IFunction&, Core::OwnedPtr<const Math::IFunction>>(function.Clone());
+}
+
+BinaryFunctionItem* CFilterProperties::NewBinaryFunction(const Math::IBinaryFunction& function)
+{
+    return new Core::MTRefCountItem<const Math::IBinaryFunction&, Core::OwnedPtr<const Math::IBinaryFunction>>(
+        function.Clone());
+}
+
+PropertyValueItem* CFilterProperties::NewPropertyValue(const IDynamicPropertyValue& value)
+{
+    return new Core::MTRefCountItem<const IDynamicPropertyValue&, Core::OwnedPtr<const IDynamicPropertyValue>>(
+        value.Clone());
+}
+
+int CFilterProperties::GetKindCount(int kind) const
+{
+    return m_Dirty[kind].GetCount();
+}
+
+void CFilterProperties::SetKindCount(int kind, int count)
+{
+    switch (kind) {
+    case kParamsKind:
+        m_Params.SetCount(count);
+        break;
+    case kPrivateParamsKind:
+        m_PrivateParams.SetCount(count);
+        break;
+    case kStringsKind:
+        m_Strings.SetCount(count);
+        break;
+    case kCurvesKind:
+        m_Curves.SetCount(count);
+        break;
+    case kSurfacesKind:
+        m_Surfaces.SetCount(count);
+        break;
+    default:
+        m_CustomProperties.SetCount(count);
+        break;
+    }
+    auto& flags = m_Dirty[kind].GetVector();
+    const int old = flags.GetCount();
+    flags.SetCount(count, false);
+    for (int i = old; i < count; ++i)
+        flags[i].ClearDirty();
+}
+
+void CFilterProperties::SetCountsFromFilter(const IFilter& filter)
+{
+    SetKindCount(kParamsKind, filter.GetInputParamsInfo().GetCount());
+    SetKindCount(kPrivateParamsKind, filter.GetPrivateInputParamsInfo().GetCount());
+    SetKindCount(kStringsKind, filter.GetInputStringsInfo().GetCount());
+    SetKindCount(kCurvesKind, filter.GetInputCurvesInfo().GetCount());
+    SetKindCount(kSurfacesKind, filter.GetInputSurfacesInfo().GetCount());
+    SetKindCount(kCustomPropertiesKind, filter.GetInputCustomPropertiesInfo().GetCount());
+}
+
+void CFilterProperties::InitFromFilterDefaults(const IFilter& filter)
+{
+    SetCountsFromFilter(filter);
+    const auto& params = filter.GetInputParamsInfo();
+    for (int i = 0; i < params.GetCount(); ++i)
+        m_Params.SetAt(i, params.GetAt(i).GetDefault());
+    const auto& privateParams = filter.GetPrivateInputParamsInfo();
+    for (int i = 0; i < privateParams.GetCount(); ++i)
+        m_PrivateParams.SetAt(i, privateParams.GetAt(i).GetDefault());
+    const auto& strings = filter.GetInputStringsInfo();
+    for (int i = 0; i < strings.GetCount(); ++i)
+        m_Strings.Attach(i, NewText(strings.GetAt(i).GetDefault()));
+    const auto& curves = filter.GetInputCurvesInfo();
+    for (int i = 0; i < curves.GetCount(); ++i)
+        m_Curves.Attach(i, NewFunction(curves.GetAt(i).GetDefaultFunction()));
+    const auto& surfaces = filter.GetInputSurfacesInfo();
+    for (int i = 0; i < surfaces.GetCount(); ++i)
+        m_Surfaces.Attach(i, NewBinaryFunction(surfaces.GetAt(i).GetDefaultFunction()));
+    const auto& properties = filter.GetInputCustomPropertiesInfo();
+    for (int i = 0; i < properties.GetCount(); ++i)
+        m_CustomProperties.Attach(i, NewPropertyValue(properties.GetAt(i).GetDefault()));
+    for (auto& flags : m_Dirty)
+        for (auto& flag : flags.GetVector())
+            flag.SetDirty();
+}
+
+void CFilterProperties::CopyValueFrom(const IConstFilterProperties& other, int kind, int index)
+{
+    switch (kind) {
+    case kParamsKind:
+        m_Params.SetAt(index, other.GetParamsValues().GetAt(index));
+        break;
+    case kPrivateParamsKind:
+        m_PrivateParams.SetAt(index, other.GetPrivateParamsValues().GetAt(index));
+        break;
+    case kStringsKind:
+        m_Strings.SetAt(index, other.GetStringsValues().GetAt(index));
+        break;
+    case kCurvesKind:
+        m_Curves.SetAt(index, other.GetCurvesValues().GetAt(index));
+        break;
+    case kSurfacesKind:
+        m_Surfaces.SetAt(index, other.GetSurfacesValues().GetAt(index));
+        break;
+    default:
+        m_CustomProperties.SetAt(index, other.GetCustomPropertiesValues().GetAt(index));
+        break;
+    }
+}
+
+bool CFilterProperties::CopyChangedFrom(const IConstFilterProperties& other)
+{
+    bool copied = false;
+    for (int kind = 0; kind < kFilterValueKindsCount; ++kind) {
+        const auto& theirs = other.GetDirtyFlags(kind);
+        auto& mine = m_Dirty[kind].GetVector();
+        const int count = std::min(theirs.GetCount(), mine.GetCount());
+        for (int i = 0; i < count; ++i) {
+            if (!theirs.GetAt(i).IsDirty())
+                continue;
+            CopyValueFrom(other, kind, i);
+            mine[i].SetDirty();
+            copied = true;
+        }
+    }
+    return copied;
+}
+
+void CFilterProperties::ClearDirtyFlags()
+{
+    for (auto& flags : m_Dirty)
+        for (auto& flag : flags.GetVector())
+            flag.ClearDirty();
+}
+
+bool CFilterProperties::IsKindDirty(int kind) const
+{
+    for (const auto& flag : m_Dirty[kind].GetVector())
+        if (flag.IsDirty())
+            return true;
+    return false;
+}
+
+bool CFilterProperties::IsAnyDirty() const
+{
+    for (int kind = 0; kind < kFilterValueKindsCount; ++kind)
+        if (IsKindDirty(kind))
+            return true;
+    return false;
+}
+
+void CFilterProperties::ReleaseValues()
+{
+    for (int i = 0; i < m_Strings.GetCount(); ++i)
+        m_Strings.Release(i);
+    for (int i = 0; i < m_Curves.GetCount(); ++i)
+        m_Curves.Release(i);
+    for (int i = 0; i < m_Surfaces.GetCount(); ++i)
+        m_Surfaces.Release(i);
+    for (int i = 0; i < m_CustomProperties.GetCount(); ++i)
+        m_CustomProperties.Release(i);
+}
+
+} // namespace Vesk::Audio::DSP

@@ -1,0 +1,144 @@
+#include "audio/dsp/core/CIOConfiguration.h"
+
+namespace Vesk::Audio::DSP {
+
+namespace {
+
+template <class Collection, class Record>
+void FillChannels(Collection& channels, int32_t count, const Record* records)
+{
+    auto& items = channels.GetVector();
+    items.SetCount(count, true);
+    if (records == nullptr)
+        return;
+    for (int32_t k = 0; k < items.GetCount(); ++k)
+        items[k].CopyValues(records[k]);
+}
+
+// One bus named name over all count channels of a side, or none without channels.
+void SetSingleBus(CIOConfiguration::Busses& busses, int32_t count, const char* name)
+{
+    auto& items = busses.GetVector();
+    if (count <= 0) {
+        items.SetCount(0, true);
+        return;
+    }
+    items.SetCount(1, true);
+    items[0] = CBusInfo(name, 0, count);
+}
+
+} // namespace
+
+CIOConfiguration::CIOConfiguration(int32_t inputs, int32_t outputs, const char* name, const CInputInfo* inputInfos,
+                                   const COutputInfo* outputInfos)
+    : DataModel::CObjectInfo(name)
+{
+    FillChannels(m_Inputs, inputs, inputInfos);
+    FillChannels(m_Outputs, outputs, outputInfos);
+    SetSingleBus(m_InputBusses, inputs, InputBusName);
+    SetSingleBus(m_OutputBusses, outputs, OutputBusName);
+}
+
+CIOConfiguration::CIOConfiguration(int32_t inputs, int32_t outputs, const char* name, const CInputInfo* inputInfos,
+                                   const COutputInfo* outputInfos, int32_t inputBusses, int32_t outputBusses,
+                                   const CBusInfo* inputBusInfos, const CBusInfo* outputBusInfos)
+    : DataModel::CObjectInfo(name)
+{
+    FillChannels(m_Inputs, inputs, inputInfos);
+    FillChannels(m_Outputs, outputs, outputInfos);
+    FillBusses(m_InputBusses, inputBusses, inputBusInfos, inputs, InputBusName);
+    FillBusses(m_OutputBusses, outputBusses, outputBusInfos, outputs, OutputBusName);
+}
+
+CIOConfiguration::CIOConfiguration(const IIOConfiguration& other) : DataModel::CObjectInfo(other)
+{
+    CopyCollections(other);
+}
+
+CIOConfiguration::CIOConfiguration(const CIOConfiguration& other)
+    : DataModel::IConstObjectInfo(), IIOConfiguration(), DataModel::CObjectInfo(other)
+{
+    CopyCollections(other);
+}
+
+void CIOConfiguration::CopyCollections(const IIOConfiguration& other)
+{
+    const auto& inputs = other.GetInputs();
+    auto& ownInputs = m_Inputs.GetVector();
+    ownInputs.SetCount(inputs.GetCount(), true);
+    for (int32_t k = 0; k < inputs.GetCount(); ++k)
+        ownInputs[k].CopyValues(inputs.GetAt(k));
+
+    const auto& outputs = other.GetOutputs();
+    auto& ownOutputs = m_Outputs.GetVector();
+    ownOutputs.SetCount(outputs.GetCount(), true);
+    for (int32_t k = 0; k < outputs.GetCount(); ++k)
+        ownOutputs[k].CopyValues(outputs.GetAt(k));
+
+    CopyBusses(m_InputBusses, other.GetInputBusses());
+    CopyBusses(m_OutputBusses, other.GetOutputBusses());
+}
+
+void CIOConfiguration::FillBusses(Busses& busses, int32_t count, const CBusInfo* records, int32_t channels,
+                                  const char* defaultName)
+{
+    if (count <= 0) {
+        SetSingleBus(busses, channels, defaultName);
+        return;
+    }
+    auto& items = busses.GetVector();
+    items.SetCount(count, true);
+    int32_t first = 0;
+    for (int32_t k = 0; k < count; ++k) {
+        if (records != nullptr)
+            items[k].CopyFrom(records[k]);
+        // Each bus starts where the previous ended, whatever the record said.
+        items[k].m_FirstChannel = first;
+        first += items[k].m_ChannelsCount;
+    }
+}
+
+void CIOConfiguration::CopyBusses(Busses& target, const Containers::IVector<IBusInfo>& source)
+{
+    auto& items = target.GetVector();
+    items.SetCount(source.GetCount(), true);
+    for (int32_t k = 0; k < source.GetCount(); ++k) {
+        const IBusInfo& bus = source.GetAt(k);
+        items[k].CopyValues(bus);
+        items[k].m_FirstChannel = bus.GetFirstChannel();
+        items[k].m_ChannelsCount = bus.GetChannelsCount();
+    }
+}
+
+CIOConfiguration& CIOConfiguration::Assign(const CIOConfiguration& other)
+{
+    if (this == &other)
+        return *this;
+    DataModel::CObjectInfo::operator=(other);
+    m_Inputs.GetVector() = other.m_Inputs.GetVector();
+    m_Outputs.GetVector() = other.m_Outputs.GetVector();
+    m_InputBusses.GetVector() = other.m_InputBusses.GetVector();
+    m_OutputBusses.GetVector() = other.m_OutputBusses.GetVector();
+    return *this;
+}
+
+void CIOConfiguration::SetInputsCount(int32_t count)
+{
+    auto& items = m_Inputs.GetVector();
+    const int32_t old = items.GetCount();
+    items.SetCount(count, false);
+    // Records above the old count may be left over from an earlier, larger count.
+    for (int32_t k = old; k < items.GetCount(); ++k)
+        items[k] = CInputInfo();
+}
+
+void CIOConfiguration::SetOutputsCount(int32_t count)
+{
+    auto& items = m_Outputs.GetVector();
+    const int32_t old = items.GetCount();
+    items.SetCount(count, false);
+    for (int32_t k = old; k < items.GetCount(); ++k)
+        items[k] = COutputInfo();
+}
+
+} // namespace Vesk::Audio::DSP

@@ -1,0 +1,155 @@
+#include "audio/dsp/core/CMultiCoreFilterParallelizer.h"
+
+#include <algorithm>
+
+#include "framework/core/system/CWorkerThreadsPool.h"
+
+namespace Vesk::Audio::DSP {
+
+CMultiCoreFilterParallelizer::CMultiCoreFilterParallelizer(int32_t initialCapacity, System::CWorkerThreadsPool* pool)
+    : CFilterParallelizer(initialCapacity), m_Pool(pool),
+      m_Scheduler(std::make_unique<System::CWorkerTasksScheduler>(pool))
+{
+}
+
+CMultiCoreFilterParallelizer::CMultiCoreFilterParallelizer(const CMultiCoreFilterParallelizer& other)
+    : CFilterParallelizer(other), multiCore(other.multiCore), m_Pool(other.m_Pool),
+      m_Scheduler(std::make_unique<System::CWorkerTasksScheduler>(other.m_Pool))
+{
+}
+
+CMultiCoreFilterParallelizer::~CMultiCoreFilterParallelizer()
+{
+    // Tasks first: no worker may touch a record or a command after this.
+    m_Scheduler.reset();
+    m_Records.clear();
+}
+
+IFilter* CMultiCoreFilterParallelizer::Clone() const { return new CMultiCoreFilterParallelizer(*this); }
+
+CFilterParallelizer::CFilterProcessCommand* CMultiCoreFilterParallelizer::CreateChildProcessCommand(int32_t index)
+{
+    CChildRecord& record = *m_Records[static_cast<size_t>(index)];
+    auto* command = new CFilterProcessCommand(&GetItem(index), &record.variations, &record.outputs);
+    return command;
+}
+
+void CMultiCoreFilterParallelizer::Setup(const CProcessSetup& setup, double sampleRate)
+{
+    const int32_t children = GetChildrenCount();
+    while (static_cast<int32_t>(m_Records.size()) < children)
+        m_Records.push_back(std::make_unique<CChildRecord>());
+    m_Records.resize(static_cast<size_t>(children));
+
+    CFilterParallelizer::Setup(setup, sampleRate);
+
+    StreamCollection& scratch = GetScratchStreams();
+    for (int32_t i = 0; i < children && i < GetCommandsCount(); ++i) {
+        CFilterProcessCommand* command = GetCommand(i);
+        if (command == nullptr)
+            continue;
+        CChildRecord& record = *m_Records[static_cast<size_t>(i)];
+        if (record.task == nullptr) {
+            record.task = m_Scheduler->AddTask(command, false);
+            if (const IFilter* child = GetItem(i).GetFilter())
+                record.variations.SetupForFilter(*child, std::max(setup.reserveCount, 0));
+        }
+        record.outputs.GetVector().SetCount(scratch.GetCount(), true);
+        for (int32_t j = 0; j < scratch.GetCount(); ++j)
+            record.outputs.GetVector()[j].Resize(scratch.GetVector()[j].GetSamplesCount());
+        record.midiOutput.SetGrowable(false);
+        record.midiReturn.SetGrowable(false);
+    }
+    const size_t n = static_cast<size_t>(children);
+    if (m_Successors.size() != n * n) {
+        m_Successors.assign(n * n, 0);
+        m_Visited.assign(n, 0);
+        m_SearchStack.assign(n, 0);
+    }
+}
+
+bool CMultiCoreFilterParallelizer::Reaches(int32_t from, int32_t to)
+{
+    const int32_t n = static_cast<int32_t>(m_Visited.size());
+    std::fill(m_Visited.begin(), m_Visited.end(), 0);
+    int32_t top = 0;
+    m_SearchStack[static_cast<size_t>(top++)] = from;
+    m_Visited[static_cast<size_t>(from)] = 1;
+    while (top > 0) {
+        const int32_t at = m_SearchStack[static_cast<size_t>(--top)];
+        if (at == to)
+            return true;
+        for (int32_t next = 0; next < n; ++next) {
+            if (m_Successors[static_cast<size_t>(at * n + next)] && !m_Visited[static_cast<size_t>(next)]) {
+                m_Visited[static_cast<size_t>(next)] = 1;
+                m_SearchStack[static_cast<size_t>(top++)] = next;
+            }
+        }
+    }
+    return false;
+}
+
+bool CMultiCoreFilterParallelizer::AddChildDependency(int32_t first, int32_t second)
+{
+    const int32_t n = static_cast<int32_t>(m_Records.size());
+    if (first < 0 || second < 0 || first >= n || second >= n || first == second)
+        return false;
+    System::ScheduledWorkerTask* firstTask = m_Records[static_cast<size_t>(first)]->task;
+    System::ScheduledWorkerTask* secondTask = m_Records[static_cast<size_t>(second)]->task;
+    if (firstTask == nullptr || secondTask == nullptr || m_Visited.size() != static_cast<size_t>(n))
+        return false;
+    uint8_t& edge = m_Successors[static_cast<size_t>(first * n + second)];
+    if (edge)
+        return true;
+    // first -> second closes a cycle when first is already reachable from second.
+    if (Reaches(second, first))
+        return false;
+    edge = 1;
+    m_Scheduler->AddDependency(firstTask, secondTask);
+    return true;
+}
+
+void CMultiCoreFilterParallelizer::ClearChildDependencies()
+{
+    std::fill(m_Successors.begin(), m_Successors.end(), 0);
+    m_Scheduler->ClearDependencies();
+}
+
+bool CMultiCoreFilterParallelizer::RunChildren()
+{
+    // Children send MIDI from several threads at once: each into its own buffer. On one thread
+    // they deliver straight to the block's targets.
+    for (int32_t i = 0; i < GetCommandsCount(); ++i) {
+        if (CFilterProcessCommand* command = GetCommand(i)) {
+            CChildRecord& record = *m_Records[static_cast<size_t>(i)];
+            const CProcessData* block = command->block;
+            const bool collect = multiCore && block != nullptr;
+            command->midiOutput = collect && block->midiOutput != nullptr ? &record.midiOutput : nullptr;
+            command->midiReturn = collect && block->midiReturn != nullptr ? &record.midiReturn : nullptr;
+        }
+    }
+    if (!multiCore)
+        return false;
+    m_Scheduler->Run();
+    return true;
+}
+
+void CMultiCoreFilterParallelizer::ForwardChildMIDI(int32_t index, const CProcessData& data)
+{
+    CFilterProcessCommand* command = GetCommand(index);
+    if (command == nullptr || (command->midiOutput == nullptr && command->midiReturn == nullptr))
+        return;
+    CChildRecord& record = *m_Records[static_cast<size_t>(index)];
+    if (record.midiOutput.GetCount() > 0) {
+        if (data.midiOutput != nullptr)
+            data.midiOutput->ReceiveEvents(record.midiOutput.GetEvents());
+        record.midiOutput.Clear();
+    }
+    if (record.midiReturn.GetCount() > 0) {
+        if (data.midiReturn != nullptr)
+            data.midiReturn->ReceiveEvents(record.midiReturn.GetEvents());
+        record.midiReturn.Clear();
+    }
+}
+
+} // namespace Vesk::Audio::DSP

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "audio/dsp/core/CFilterParallelizer.h"
+#include "framework/core/system/CWorkerTasksScheduler.h"
+
+namespace Vesk::System {
+class CWorkerThreadsPool;
+class ScheduledWorkerTask;
+} // namespace Vesk::System
+
+namespace Vesk::Audio::DSP {
+
+// The parallelizer whose children run as tasks of a worker pool, with optional ordering
+// between children. Summing, routing and copying stay on the calling thread, in child order, so
+// the result does not depend on which worker finished first. MIDI that children send during a
+// multi-core run is collected per child and handed on in child order afterwards.
+class CMultiCoreFilterParallelizer : public CFilterParallelizer {
+public:
+    // Events one child may send per block and target during a multi-core run; more are dropped
+    // (collecting them must not allocate on a worker).
+    static constexpr int kMIDIEventsPerChild = 1024;
+
+    // pool: where the children run (the mixer passes the shared pool); not owned.
+    CMultiCoreFilterParallelizer(int32_t initialCapacity, System::CWorkerThreadsPool* pool);
+    // The scheduler (and its tasks) goes first, then the per-child records, then the rest.
+    ~CMultiCoreFilterParallelizer() override;
+
+    IFilter* Clone() const override;
+    void Setup(const CProcessSetup& setup, double sampleRate) override;
+    CFilterProcessCommand* CreateChildProcessCommand(int32_t index) override;
+    bool RunChildren() override;
+
+    // second runs only after first has finished. Refused (false) before the first Setup, for
+    // the summing child, for a child and itself, and when it would close a cycle (the run would
+    // wait for ever).
+    bool AddChildDependency(int32_t first, int32_t second);
+    void ClearChildDependencies();
+
+    // Set by the owner between blocks.
+    bool multiCore = true;
+
+protected:
+    CMultiCoreFilterParallelizer(const CMultiCoreFilterParallelizer& other);
+    void ForwardChildMIDI(int32_t index, const CProcessData& data) override;
+
+private:
+    struct CChildRecord {
+        StreamCollection outputs;
+        CFilterPropertiesVariations variations;
+        System::ScheduledWorkerTask* task = nullptr; // the scheduler's
+        MIDI::CBufferMIDITarget midiOutput{kMIDIEventsPerChild};
+        MIDI::CBufferMIDITarget midiReturn{kMIDIEventsPerChild};
+    };
+
+    bool Reaches(int32_t from, int32_t to);
+
+    System::CWorkerThreadsPool* m_Pool;
+    std::vector<std::unique_ptr<CChildRecord>> m_Records;
+    // successor matrix of the dependencies (children x children) and a search stack, sized at
+    // set-up so that the owner may rebuild dependencies before every block without allocating.
+    std::vector<uint8_t> m_Successors;
+    std::vector<int32_t> m_SearchStack;
+    std::vector<uint8_t> m_Visited;
+    std::unique_ptr<System::CWorkerTasksScheduler> m_Scheduler;
+};
+
+} // namespace Vesk::Audio::DSP

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+
+#include "audio/dsp/core/CIOConfiguration.h"
+#include "audio/dsp/core/IIOConfiguration.h"
+
+namespace Vesk::Audio::DSP {
+
+// A filter's process information. As a CIOConfiguration it is the main configuration; it adds
+// the supported configurations and the default index. A filter runs on list entry k when its
+// set-up chose an index k within the list, else on the main configuration, so a record with an
+// empty list always runs on its main configuration.
+class CProcessInfo : public CIOConfiguration, public virtual IProcessInfo {
+public:
+    using Configurations = CoreUtilities::TDynamicCollection<CIOConfiguration, IIOConfiguration>;
+
+    static constexpr const char* MainName = "Main";
+
+    // Unnamed, 0 x 0, no busses, no list.
+    CProcessInfo();
+    // "Main" inputs x outputs with the given channel records; no list.
+    CProcessInfo(int32_t inputs, int32_t outputs, const CInputInfo* inputInfos = nullptr,
+                 const COutputInfo* outputInfos = nullptr);
+    // "Main" as wide as the widest entries (no busses) and copies of the count configurations.
+    CProcessInfo(int32_t count, const CIOConfiguration* configurations, int32_t defaultIndex);
+    explicit CProcessInfo(const IProcessInfo& other);
+    CProcessInfo(const CProcessInfo& other);
+    ~CProcessInfo() override = default;
+    CProcessInfo& operator=(const CProcessInfo& other);
+
+    // The standard sets filters build.
+    // "Main" channels x channels and the list 1x1, 2x2, ..., channels x channels.
+    static CProcessInfo CreateForChannels(int32_t channels);
+    // "Main" inputs x outputs and every (k step) x (m step) up to it, outputs-major:
+    // for 4, 4, 2 the list is 2x2, 4x2, 2x4, 4x4.
+    static CProcessInfo CreateInSteps(int32_t inputs, int32_t outputs, int32_t step);
+    // "Main" inputs x 0 and the list 1x0, ..., inputs x 0.
+    static CProcessInfo CreateForInputs(int32_t inputs);
+
+    const Containers::IVector<IIOConfiguration>& GetIOConfigurations() const override { return m_Configurations; }
+    int32_t GetDefaultIOConfigurationIndex() const override { return m_DefaultIndex; }
+
+    // Widens the main configuration's channels to the largest counts of the list (0 x 0 for an
+    // empty list); busses are left alone.
+    void TakeWidestChannels();
+    // Copies into the main configuration the output busses of the entry with the most output
+    // busses, then the input busses of the entry with the most input busses (ties: more
+    // channels, then the earlier entry). Nothing for an empty list.
+    void TakeWidestBusses();
+
+private:
+    Configurations m_Configurations;
+    int32_t m_DefaultIndex = -1;
+};
+
+} // namespace Vesk::Audio::DSP

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+
+#include "audio/dsp/core/AudioStreamUtilities.h"
+#include "framework/core/core/Array.h"
+
+struct SRC_STATE_tag;
+
+namespace Vesk::Audio::DSP {
+
+// Sample-rate conversion of several channels, one libsamplerate converter per channel, for
+// streaming use (end of input is never signalled). Samples are contiguous 32-bit floats.
+struct CResampler {
+    Core::Array<SRC_STATE_tag*> converters;
+    // 0 fast, 1 medium, 2 best; the list "Fast;Medium;Best" offers them.
+    int32_t quality = 1;
+    // Carries the fraction of a frame between calls that convert no channel.
+    double fractionalPosition = 0.0;
+};
+
+// The libsamplerate converter a quality selects: 0 the fastest sinc, 2 the best, anything else
+// the medium one.
+int ResamplerConverterType(int32_t quality);
+
+void InitResampler(CResampler& resampler, int32_t channelsCount, int32_t quality);
+void FreeResampler(CResampler& resampler);
+// Converts n input frames per channel at ratio (output rate / input rate); every output stream
+// must hold ceil(n x ratio) samples. Returns the frames produced (by the last channel that
+// converted). Without channels to convert it only counts frames, carrying the fraction over.
+int32_t ProcessResampler(CResampler& resampler, const IAudioStreams* inputs, IAudioStreams* outputs, int32_t n,
+                         double ratio);
+// One conversion per channel of raw buffers; returns the frames produced by the last channel
+// that converted, 0 when none did.
+int32_t ProcessResamplerBuffers(CResampler& resampler, const float* const* inputs, float* const* outputs,
+                                int32_t inputFrames, int32_t outputCapacity, double ratio);
+// The converters' delay in output samples, -1 when a conversion failed. Primes the converters
+// with silence: later output starts with that much silence.
+double MeasureResamplerLatency(CResampler& resampler, double ratio);
+int32_t GetResamplerQuality(const CResampler& resampler);
+int32_t GetResamplerChannelsCount(const CResampler& resampler);
+
+// How MeasureResamplerLatency feeds the converters for a ratio: frames of silence per call and
+// output room per call.
+void GetResamplerLatencyChunks(double ratio, int32_t& chunkFrames, int32_t& outputCapacity);
+
+} // namespace Vesk::Audio::DSP

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "audio/dsp/core/IFilter.h"
+#include "framework/core/core/CCharString.h"
+
+namespace Vesk::Audio {
+
+// Writes recordings as WAV files of 32-bit IEEE float samples, interleaved.
+//
+// Layout of a file (little endian): "RIFF" size "WAVE"; a "JUNK" chunk of 28 zero bytes that
+// becomes the "ds64" chunk when the file outgrows 32-bit sizes; "fmt " (18 bytes: format 3,
+// channels, rate, bytes per second, block align, 32 bits, extension size 0); "fact" (frame
+// count); an optional "bext" chunk (602 bytes: empty texts, zero date and time, the time
+// reference, version 1, everything else zero, no coding history); "data". Sizes are written
+// when the file closes. A file larger than the RIFF limit turns into RF64 at that point: the
+// header reads "RF64", the 32-bit sizes read 0xFFFFFFFF and "ds64" carries the true sizes.
+//
+// Files are created new (never overwriting or appending to an existing file) with mode 0644.
+// One thread at a time.
+class CWavFileWriter {
+public:
+    // riffLimit: the largest RIFF size a plain RIFF file may have (tests lower it to check the
+    // RF64 switch without writing gigabytes).
+    explicit CWavFileWriter(uint64_t riffLimit = 0xFFFFFFFFull);
+    CWavFileWriter(const CWavFileWriter&) = delete;
+    CWavFileWriter& operator=(const CWavFileWriter&) = delete;
+    ~CWavFileWriter();
+
+    // Closes an open file when the channel count or the rounded rate changes; sizes the
+    // interleaving buffer for blockSize frames (1024 when not positive).
+    void SetFormat(int32_t channels, int32_t blockSize, double sampleRate);
+    // Creates path (failing when it exists) and writes the header. startPosition >= 0 adds a
+    // "bext" chunk with that time reference. A positive latencyOffset skips that many of the
+    // next samples (and MayClose later asks for as many more); a negative one writes that many
+    // samples of silence at once.
+    bool Open(const char* path, int32_t latencyOffset, int64_t startPosition);
+    bool IsOpen() const { return m_File >= 0; }
+    // False while a latency tail remains to be written. The first call after an open with a
+    // positive latency offset turns it into the tail.
+    bool MayClose();
+    // Appends frames first .. first + n - 1 of the streams (missing, silent or short channels
+    // give zeros); null streams write silence. Honours a pending skip and, in the tail, writes
+    // at most the tail.
+    bool Write(const DSP::IAudioStreamVector* streams, int32_t n, int32_t first = 0);
+    bool WriteSilence(int64_t n);
+    // Writes the final sizes and closes; false when the file could not be finalised.
+    bool Close();
+
+    int32_t GetChannelsCount() const { return m_Channels; }
+    int32_t GetSampleRate() const { return m_Rate; }
+    uint64_t GetFramesWritten() const { return m_Frames; }
+    // The open file's path (empty when none).
+    const char* GetPath() const { return m_Path.GetString(); }
+    // The error number of the last failed open or write (0 when none).
+    int GetLastError() const { return m_LastError; }
+
+    // Bytes before the "data" chunk's samples with and without a "bext" chunk.
+    static constexpr uint32_t kHeaderBytes = 12 + 36 + 26 + 12 + 8;
+    static constexpr uint32_t kBextChunkBytes = 8 + 602;
+
+private:
+    bool WriteBytes(const void* bytes, size_t count);
+    bool WriteFrames(const DSP::IAudioStreamVector* streams, int32_t first, int32_t n);
+    bool Finalise();
+
+    uint64_t m_RiffLimit;
+    int m_File = -1;
+    int32_t m_Channels = 0;
+    int32_t m_Rate = 0;
+    int32_t m_BlockSize = 1024;
+    std::vector<float> m_Interleaved;
+    Core::CCharString m_Path;
+    bool m_HasBext = false;
+    int64_t m_TimeReference = 0;
+    uint64_t m_Frames = 0;
+    int64_t m_Skip = 0;
+    int64_t m_PendingTail = 0;
+    int64_t m_Tail = -1; // -1: not in the tail phase
+    bool m_WriteFailed = false;
+    int m_LastError = 0;
+};
+
+} // namespace Vesk::Audio

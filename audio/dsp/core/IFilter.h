@@ -1,0 +1,151 @@
+#pragma once
+
+#include <cstdint>
+
+#include "audio/dsp/core/IAudioStream.h"
+#include "audio/dsp/core/IFilterProperties.h"
+#include "audio/dsp/core/ITransportInfo.h"
+#include "framework/core/containers/IVector.h"
+
+namespace Vesk::Audio::MIDI {
+class IConstMIDIEvent;
+class IMIDITarget;
+} // namespace Vesk::Audio::MIDI
+
+namespace Vesk::DataModel::Objects {
+class IConstParamInfo;
+class IConstStringInfo;
+class IConstCurveInfo;
+class IConstSurfaceInfo;
+class IConstCustomPropertyInfo;
+} // namespace Vesk::DataModel::Objects
+
+namespace Vesk::Serialization {
+class ISerializable;
+}
+
+namespace Vesk::Audio::DSP {
+
+class IConstFilterProductInfo;
+class IProcessInfo;
+class IIOConfiguration;
+class IOutputDataSync;
+
+// What Setup receives.
+struct CProcessSetup {
+    // Put every input property back to its default value.
+    bool resetToDefaults = false;
+    // The largest sample count Process will ever be given.
+    int32_t maxBlockSize = 0;
+    // Pre-sizing hint of the plug-in core's property-change buffers; filters ignore it.
+    int32_t reserveCount = 0;
+    // Index into the supported IO configurations; -1 selects the main configuration.
+    int32_t ioConfigurationIndex = -1;
+    // Channels the caller feeds and reads; -1 means all of the selected configuration.
+    int32_t connectedInputs = -1;
+    int32_t connectedOutputs = -1;
+    // Processing runs faster than real time.
+    bool offline = false;
+};
+
+using IAudioStreamVector = Containers::IVector<IAudioStream>;
+using MIDIEventVector = Containers::IConstVector<MIDI::IConstMIDIEvent>;
+
+// One block. A filter that hands the record to children copies every field and replaces only
+// those it changes (inputs, outputs, variations, MIDI fields).
+struct CProcessData {
+    IAudioStreamVector* inputs = nullptr;
+    // A filter without outputs is not run.
+    IAudioStreamVector* outputs = nullptr;
+    int32_t samplesCount = 0;
+    const IConstFilterPropertiesVariations* variations = nullptr;
+    // Sorted by time (sample offset within the block).
+    const MIDIEventVector* midiInput = nullptr;
+    MIDI::IMIDITarget* midiOutput = nullptr;
+    MIDI::IMIDITarget* midiReturn = nullptr;
+    const ITransportInfo* transport = nullptr;
+    // Passed on unchanged; the standalone engine sets -1, and 0 asks the meters to pause.
+    int32_t reservedValue = 0;
+    bool offline = false;
+};
+
+namespace FilterValues {
+using Params = Containers::IConstValueVector<double>;
+using Strings = Containers::IConstValueVector<const char*>;
+using Curves = Containers::IConstValueVector<const Math::IFunction*>;
+using Surfaces = Containers::IConstValueVector<const Math::IBinaryFunction*>;
+using CustomProperties = Containers::IConstValueVector<const DataModel::Objects::IDynamicPropertyValue*>;
+// The caller clears the flags of the values it copied.
+using DirtyFlags = Containers::IVector<Core::IDirty>;
+} // namespace FilterValues
+
+// Every audio object of the system: mixer, strips, building-block filters, effects and hosted
+// plug-ins. Process, ProcessIfNeeded, NeedsProcessing and SetInputProperties run on the audio
+// thread and must not allocate, block or log.
+class IFilter {
+public:
+    // A filter of the same class with the same settings, infos and current values, not set up.
+    virtual IFilter* Clone() const = 0;
+    virtual const IConstFilterProductInfo& GetProductInfo() const = 0;
+    // Selects the IO configuration, fixes channel counts and allocates per-channel state.
+    virtual void Setup(const CProcessSetup& setup, double sampleRate) = 0;
+
+    virtual const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& GetInputParamsInfo() const = 0;
+    virtual const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& GetPrivateInputParamsInfo() const = 0;
+    virtual const Containers::IConstVector<DataModel::Objects::IConstStringInfo>& GetInputStringsInfo() const = 0;
+    virtual const Containers::IConstVector<DataModel::Objects::IConstCurveInfo>& GetInputCurvesInfo() const = 0;
+    virtual const Containers::IConstVector<DataModel::Objects::IConstSurfaceInfo>& GetInputSurfacesInfo() const = 0;
+    virtual const Containers::IConstVector<DataModel::Objects::IConstCustomPropertyInfo>&
+    GetInputCustomPropertiesInfo() const = 0;
+
+    // Applies the values whose dirty flag is set.
+    virtual void SetInputProperties(const IConstFilterProperties& properties) = 0;
+    virtual const IProcessInfo& GetProcessInfo() const = 0;
+    virtual const IIOConfiguration& GetCurrentIOConfiguration() const = 0;
+    // Samples the output keeps sounding after silent input; negative = endless.
+    virtual int32_t GetTailSize() const = 0;
+    virtual int32_t GetLatency() const = 0;
+    // Whether a block of silent inputs must still be processed.
+    virtual bool NeedsProcessing(const CProcessData& data) const = 0;
+    virtual void SetSuspended(bool suspended) = 0;
+    virtual void Process(const CProcessData& data) = 0;
+    // Processes a silent block only when needed; otherwise marks the outputs silent, false.
+    virtual bool ProcessIfNeeded(const CProcessData& data) = 0;
+    virtual void Reset() = 0;
+    virtual bool IsRoutingOnly() const = 0;
+    virtual void SetBypassed(bool bypassed) = 0;
+    virtual bool IsSpilloverEnabled() const = 0;
+    virtual bool IsMIDIThruWhenBypassed() const = 0;
+    virtual void Resync(int32_t value) = 0;
+    virtual Serialization::ISerializable* GetPersistentState() = 0;
+    virtual void UpdatePersistentState() = 0;
+    virtual void ApplyPersistentState() = 0;
+    virtual IOutputDataSync* GetOutputDataSync() = 0;
+    virtual bool UpdateOutputParams() = 0;
+    virtual bool UpdateOutputData() = 0;
+
+    virtual const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& GetOutputParamsInfo() const = 0;
+    virtual const FilterValues::Params& GetOutputParamsValues() const = 0;
+    virtual const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& GetPrivateOutputParamsInfo() const = 0;
+    virtual const FilterValues::Params& GetPrivateOutputParamsValues() const = 0;
+    virtual const Containers::IConstVector<DataModel::Objects::IConstStringInfo>& GetOutputStringsInfo() const = 0;
+    virtual const FilterValues::Strings& GetOutputStringsValues() const = 0;
+    virtual FilterValues::DirtyFlags& GetOutputStringsDirtyFlags() = 0;
+    virtual const Containers::IConstVector<DataModel::Objects::IConstCurveInfo>& GetOutputCurvesInfo() const = 0;
+    virtual const FilterValues::Curves& GetOutputCurvesValues() const = 0;
+    virtual FilterValues::DirtyFlags& GetOutputCurvesDirtyFlags() = 0;
+    virtual const Containers::IConstVector<DataModel::Objects::IConstSurfaceInfo>& GetOutputSurfacesInfo() const = 0;
+    virtual const FilterValues::Surfaces& GetOutputSurfacesValues() const = 0;
+    virtual FilterValues::DirtyFlags& GetOutputSurfacesDirtyFlags() = 0;
+    virtual const Containers::IConstVector<DataModel::Objects::IConstCustomPropertyInfo>&
+    GetOutputCustomPropertiesInfo() const = 0;
+    virtual const FilterValues::CustomProperties& GetOutputCustomPropertiesValues() const = 0;
+    virtual FilterValues::DirtyFlags& GetOutputCustomPropertiesDirtyFlags() = 0;
+
+    // Unused extension points: null and -1.
+    virtual void* GetReservedObject() = 0;
+    virtual int32_t GetReservedIndex() const = 0;
+    virtual ~IFilter() = default;
+};
+
+} // namespace Vesk::Audio::DSP

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+
+namespace Vesk::Core {
+
+// A ring of samples whose size is 0 or a power of two, so that every index is reduced with
+// "& mask" and reads and writes stay inside the storage whatever the delay.
+// Writers advance the write position with (position + 1) & mask before storing; readers take
+// data[(position - delay) & mask].
+template <class T>
+class TCircularBuffer {
+public:
+    // The largest size a ring can take: the next power of two would not fit an int32.
+    static constexpr int32_t kMaxSize = int32_t(1) << 30;
+
+    TCircularBuffer() = default;
+    // Copies are deep: the copy owns storage of the same size with the same samples, mask
+    // and write position.
+    TCircularBuffer(const TCircularBuffer& other)
+        : m_mask(other.m_mask), m_writePosition(other.m_writePosition), m_size(other.m_size)
+    {
+        if (m_size > 0) {
+            m_data = std::make_unique<T[]>(static_cast<size_t>(m_size));
+            std::copy_n(other.m_data.get(), m_size, m_data.get());
+        }
+    }
+    TCircularBuffer& operator=(const TCircularBuffer& other)
+    {
+        if (this != &other) {
+            std::unique_ptr<T[]> fresh;
+            if (other.m_size > 0) {
+                fresh = std::make_unique<T[]>(static_cast<size_t>(other.m_size));
+                std::copy_n(other.m_data.get(), other.m_size, fresh.get());
+            }
+            m_data = std::move(fresh);
+            m_mask = other.m_mask;
+            m_writePosition = other.m_writePosition;
+            m_size = other.m_size;
+        }
+        return *this;
+    }
+    TCircularBuffer(TCircularBuffer&&) noexcept = default;
+    TCircularBuffer& operator=(TCircularBuffer&&) noexcept = default;
+    ~TCircularBuffer() = default;
+
+    // The size a request is rounded to: 0 stays 0, 1 becomes 2, a power of two stays, anything
+    // else goes up to the next power of two; -1 when the request exceeds kMaxSize.
+    static int32_t RoundSize(int32_t n)
+    {
+        if (n <= 0)
+            return 0;
+        if (n > kMaxSize)
+            return -1;
+        int32_t size = 2;
+        while (size < n)
+            size <<= 1;
+        return size;
+    }
+
+    int32_t GetSize() const { return m_size; }
+
+    // Rounds n as RoundSize does. When the size changes the storage is replaced and its content
+    // is undefined until cleared (the write position becomes 0). A request beyond kMaxSize
+    // releases the storage and answers false.
+    bool SetSize(int32_t n)
+    {
+        const int32_t size = RoundSize(n);
+        if (size < 0) {
+            Release();
+            return false;
+        }
+        if (size == m_size)
+            return true;
+        m_data.reset(size > 0 ? new T[static_cast<size_t>(size)] : nullptr);
+        m_size = size;
+        m_mask = size > 0 ? size - 1 : 0;
+        m_writePosition = 0;
+        return true;
+    }
+
+    void Release()
+    {
+        m_data.reset();
+        m_size = 0;
+        m_mask = 0;
+        m_writePosition = 0;
+    }
+
+    // Zeroes the samples and rewinds the write position.
+    void Clear()
+    {
+        if (m_size > 0)
+            std::fill_n(m_data.get(), m_size, T(0));
+        m_writePosition = 0;
+    }
+
+    T* GetData() { return m_data.get(); }
+    const T* GetData() const { return m_data.get(); }
+    int32_t GetMask() const { return m_mask; }
+    int32_t GetWritePosition() const { return m_writePosition; }
+    void SetWritePosition(int32_t position) { m_writePosition = position & m_mask; }
+
+    // One sample in, with the write position advanced first.
+    void Write(T value)
+    {
+        m_writePosition = (m_writePosition + 1) & m_mask;
+        m_data[m_writePosition] = value;
+    }
+    // The sample written delay writes ago (0: the last one written).
+    T Read(int32_t delay) const { return m_data[(m_writePosition - delay) & m_mask]; }
+
+private:
+    std::unique_ptr<T[]> m_data;
+    int32_t m_mask = 0;
+    int32_t m_writePosition = 0;
+    int32_t m_size = 0;
+};
+
+} // namespace Vesk::Core

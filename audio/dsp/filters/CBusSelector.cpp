@@ -1,0 +1,55 @@
+#include "audio/dsp/filters/CBusSelector.h"
+
+#include "audio/dsp/core/AudioStreamUtilities.h"
+#include "audio/dsp/filters/FilterMakerInfo.h"
+#include "audio/dsp/filters/SelectorRounding.h"
+#include "framework/datamodel/objects/CParamValueToText.h"
+
+namespace Vesk::Audio::DSP::Filters {
+
+CBusSelector::CBusSelector(int32_t bussesCount, int32_t channelsPerBus)
+    : m_ProcessInfo(bussesCount * channelsPerBus, channelsPerBus)
+{
+    auto& params = m_InputParams.GetVector();
+    params.SetCount(1, true);
+    params[0] = DataModel::Objects::CParamInfo(DataModel::Objects::kParamInteger, "Bus", nullptr, nullptr,
+                                               new DataModel::Objects::CParamValueToText("%.0f", false, "{value}"),
+                                               0.0, bussesCount, 0.0);
+}
+
+const IConstFilterProductInfo& CBusSelector::GetProductInfo() const
+{
+    static const CFilterProductInfo info(kFilterVendor, "Bus selector", "1.0", kFilterCopyright, nullptr);
+    return info;
+}
+
+void CBusSelector::OnInputParamsChanged(const Containers::IConstValueVector<double>& values)
+{
+    if (values.GetCount() > 0)
+        m_SelectedBus = RoundSelectorValue(values.GetAt(0));
+}
+
+void CBusSelector::ProcessAudio(const CProcessData& data)
+{
+    const int32_t n = data.samplesCount;
+    if (data.variations)
+        SetInputProperties(data.variations->GetStartProperties());
+    if (data.inputs && data.outputs) {
+        // The channels per bus are the current configuration's outputs.
+        const int64_t perBus = GetCurrentIOConfiguration().GetOutputs().GetCount();
+        const int32_t available = data.inputs->GetCount();
+        const int32_t outputs = data.outputs->GetCount() < m_OutputsCount ? data.outputs->GetCount() : m_OutputsCount;
+        for (int32_t i = 0; i < outputs; ++i) {
+            // 64 bits: a bus value far outside the range must not wrap onto a real channel.
+            const int64_t j = static_cast<int64_t>(m_SelectedBus) * perBus + i;
+            if (j >= 0 && j < m_InputsCount && j < available)
+                CopyStream(data.inputs->GetAt(static_cast<int>(j)), data.outputs->GetAt(i), n);
+            else
+                ClearStream(data.outputs->GetAt(i), n);
+        }
+    }
+    if (data.variations)
+        SetInputProperties(data.variations->GetEndProperties());
+}
+
+} // namespace Vesk::Audio::DSP::Filters

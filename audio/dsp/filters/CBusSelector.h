@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+
+#include "audio/dsp/core/CBaseCoreDSPFilter.h"
+#include "audio/dsp/core/CFilterProductInfo.h"
+#include "audio/dsp/core/CProcessInfo.h"
+
+namespace Vesk::Audio::DSP::Filters {
+
+// Passes one bus (a group of adjacent input channels) of a multi-bus input to its outputs,
+// chosen by "Bus". The range ends at the busses count: that top value selects no bus and gives
+// silent outputs. Routing only: the bypass manager runs it directly.
+class CBusSelector : public CBaseCoreDSPFilter {
+public:
+    CBusSelector(int32_t bussesCount, int32_t channelsPerBus);
+    CBusSelector(const CBusSelector& other) = default;
+    CBusSelector& operator=(const CBusSelector&) = delete;
+    ~CBusSelector() override = default;
+
+    IFilter* Clone() const override { return new CBusSelector(*this); }
+    const IConstFilterProductInfo& GetProductInfo() const override;
+    const IProcessInfo& GetProcessInfo() const override { return m_ProcessInfo; }
+    bool IsRoutingOnly() const override { return true; }
+
+    void OnInputParamsChanged(const Containers::IConstValueVector<double>& values) override;
+    void ProcessAudio(const CProcessData& data) override;
+
+    int32_t GetSelectedBus() const { return m_SelectedBus; }
+
+private:
+    CProcessInfo m_ProcessInfo;
+    int32_t m_SelectedBus = 0;
+};
+
+} // namespace Vesk::Audio::DSP::Filters

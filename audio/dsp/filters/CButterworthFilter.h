@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+
+#include "audio/dsp/algorithm/ButterworthFilterProc.h"
+#include "audio/dsp/core/CBaseCoreDSPFilter.h"
+#include "audio/dsp/core/CProcessInfo.h"
+#include "audio/dsp/core/TChannelWorkArrays.h"
+#include "audio/dsp/filters/SampleFrameDriver.h"
+#include "audio/dsp/filters/TFunctionPointers.h"
+#include "audio/dsp/functions/CFilterCascadeGainResponse.h"
+#include "framework/core/core/CDirty.h"
+#include "framework/core/coreutilities/TDynamicCollection.h"
+#include "framework/math/CFunctionsComposition.h"
+
+namespace Vesk::Audio::DSP::Filters {
+
+// The base of the filters whose order is a parameter: a Butterworth cascade per channel whose
+// order ("Slope", 0 to the maximum order) may glide through real values without clicks. A type
+// supplies its section design (DesignSections), its product information and its parameters'
+// differences from the base's "Frequency" and "Slope".
+class CButterworthFilter : public CBaseCoreDSPFilter {
+public:
+    struct Create {
+        int32_t channels = 1;
+        int32_t maxOrder = 0;
+    };
+    using Proc = Algorithm::ButterworthFilterProc<double>;
+
+    explicit CButterworthFilter(const Create& create);
+    CButterworthFilter(const CButterworthFilter& other);
+    ~CButterworthFilter() override = default;
+
+    const IProcessInfo& GetProcessInfo() const override { return m_ProcessInfo; }
+    bool UpdateOutputData() override;
+    const FilterValues::Curves& GetOutputCurvesValues() const override { return m_CurveValues; }
+    FilterValues::DirtyFlags& GetOutputCurvesDirtyFlags() override { return m_CurveFlags; }
+    void OnProcessSkipped(int32_t samplesCount) override;
+    void OnSetup(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
+    void OnReset() override;
+    // Level 0 from "Frequency" and "Slope", then a design (nothing while the sample rate is 0).
+    void OnInputParamsChanged(const Containers::IConstValueVector<double>& values) override;
+    void ProcessAudio(const CProcessData& data) override;
+
+    // The block driver's pieces: (w, N) steps add.
+    void SetStepRecord(int order, const Containers::IConstValueVector<double>& increments);
+    void AdvanceRamp(int orders);
+    void Recompute() { DesignSections(); }
+    void ProcessFrame(double* frame)
+    {
+        const int32_t count = m_Proc.GetChannelsCount();
+        for (int32_t c = 0; c < count; ++c)
+            m_Proc.ProcessSample(m_Proc.GetChannel(c), frame[c]);
+    }
+
+    int32_t GetMaxOrder() const { return m_MaxOrder; }
+    const Proc& GetProc() const { return m_Proc; }
+    // Level 0: (w, N); levels 1 and 2: their steps.
+    const double* GetDesignValues(int level) const { return m_Design[level]; }
+    const Functions::CFilterCascadeGainResponse& GetResponse() const { return m_Response; }
+
+protected:
+    // Runs the type's design from level 0 (order held within 0 .. maximum order, frequency below
+    // Nyquist) and sets the design-changed flag.
+    virtual void DesignSections() = 0;
+    template <class Numerators>
+    void DesignWith()
+    {
+        m_Proc.Design<Numerators>(DesignOmega(), DesignOrder());
+        m_DesignChanged = true;
+    }
+    double DesignOmega() const;
+    double DesignOrder() const;
+
+    TChannelWorkArrays<double> m_Work;
+    CProcessInfo m_ProcessInfo;
+    Proc m_Proc;
+    double m_AngularStep = 0.0;
+    double m_Design[3][2] = {};
+    int32_t m_MaxOrder;
+
+private:
+    void LinkCurves();
+
+    Functions::CFilterCascadeGainResponse m_Response;
+    Math::CFunctionsComposition m_ResponseDb{2, 0};
+    bool m_DesignChanged = false;
+    CoreUtilities::TDynamicCollection<Core::CDirty, Core::IDirty> m_CurveFlags{2};
+    TFunctionPointers<2> m_CurveValues;
+    double m_LastParams[2] = {};
+    bool m_HasParams = false;
+};
+
+} // namespace Vesk::Audio::DSP::Filters

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "audio/dsp/core/CBaseCoreDSPFilter.h"
+#include "audio/dsp/core/CDynamicAudioStream.h"
+#include "audio/dsp/core/CFilterProductInfo.h"
+#include "audio/dsp/core/CProcessInfo.h"
+#include "framework/core/coreutilities/TDynamicCollection.h"
+
+namespace Vesk::Audio::DSP::Filters {
+
+// Feeds each output from any one input channel, or from none ("Input 0", "Input 1", ...), and
+// optionally folds the outputs onto fewer selections ("Channels": "Mono" repeats the choice of
+// output 0 on every output, "Stereo" alternates the first two). Routing only: the bypass
+// manager runs it directly.
+class CChannelsSelector : public CBaseCoreDSPFilter {
+public:
+    CChannelsSelector(int32_t inputsCount, int32_t outputsCount, bool withChannelsParam);
+    CChannelsSelector(const CChannelsSelector& other);
+    CChannelsSelector& operator=(const CChannelsSelector&) = delete;
+    ~CChannelsSelector() override = default;
+
+    IFilter* Clone() const override { return new CChannelsSelector(*this); }
+    const IConstFilterProductInfo& GetProductInfo() const override;
+    const IProcessInfo& GetProcessInfo() const override { return m_ProcessInfo; }
+    bool IsRoutingOnly() const override { return true; }
+
+    void OnInputParamsChanged(const Containers::IConstValueVector<double>& values) override;
+    void OnSetup(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
+    void ProcessAudio(const CProcessData& data) override;
+
+    // The input feeding output i, -1 (or any negative value) for none.
+    int32_t GetChannelMapEntry(int32_t output) const { return m_ChannelMap[static_cast<size_t>(output)]; }
+    int32_t GetSelectionsCount() const { return m_SelectionsCount; }
+
+private:
+    using WorkStreams = CoreUtilities::TDynamicCollection<CDynamicAudioStream, IAudioStream>;
+
+    std::vector<int32_t> m_ChannelMap;
+    // Decouple inputs from outputs, which may share buffers.
+    WorkStreams m_WorkStreams;
+    CProcessInfo m_ProcessInfo;
+    bool m_WithChannelsParam;
+    int32_t m_SelectionsCount;
+};
+
+} // namespace Vesk::Audio::DSP::Filters

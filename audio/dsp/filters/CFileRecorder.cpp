@@ -1,0 +1,617 @@
+#include "audio/dsp/filters/CFileRecorder.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/dsp/core/CEmptyStreams.h"
+#include "audio/dsp/core/CFilterProductInfo.h"
+#include "audio/dsp/filters/FilterMakerInfo.h"
+#include "framework/core/system/Paths.h"
+#include "framework/core/system/StandardFolders.h"
+#include "framework/datamodel/objects/CEnumToText.h"
+
+namespace Vesk::Audio::DSP::Filters {
+
+namespace {
+
+using DataModel::Objects::CParamInfo;
+using DataModel::Objects::CStringInfo;
+
+constexpr int32_t kStatusRoom = 1024;
+constexpr int32_t kPathRoom = 2048;
+constexpr int kMaxSuffix = 999999998;
+
+const CBaseCoreDSPFilter::ParamInfos& RecordParamInfos()
+{
+    static const CBaseCoreDSPFilter::ParamInfos infos = [] {
+        CBaseCoreDSPFilter::ParamInfos list;
+        auto& items = list.GetVector();
+        items.SetCount(1, true);
+        items[0] = CParamInfo(DataModel::Objects::kParamInteger, "Record", nullptr, nullptr,
+                              new DataModel::Objects::CEnumToText("Off;Arm;On", 0), 0.0, 2.0, 0.0);
+        return list;
+    }();
+    return infos;
+}
+
+const CBaseCoreDSPFilter::StringInfos& OutputStringInfos()
+{
+    static const CBaseCoreDSPFilter::StringInfos infos = [] {
+        CBaseCoreDSPFilter::StringInfos list;
+        auto& items = list.GetVector();
+        items.SetCount(2, true);
+        items[0] = CStringInfo("File Path");
+        items[1] = CStringInfo("Status");
+        return list;
+    }();
+    return infos;
+}
+
+int RoundHalfAway(double value)
+{
+    if (!(value == value))
+        return 0;
+    const double r = value < 0.0 ? value - 0.5 : value + 0.5;
+    if (r >= 2147483647.0)
+        return 2147483647;
+    if (r <= -2147483648.0)
+        return -2147483647 - 1;
+    return static_cast<int>(r);
+}
+
+// One folder or file name: characters that would change the path's meaning become '_'.
+std::string SanitizeComponent(const std::string& part)
+{
+    std::string out = part;
+    for (char& c : out)
+        if (c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 0x20)
+            c = '_';
+    return out;
+}
+
+// Splits a relative path at '/' and '\'; empty and "." parts go. False when a part is "..".
+bool SplitRelative(const std::string& text, std::vector<std::string>& parts)
+{
+    parts.clear();
+    std::string current;
+    const auto flush = [&]() {
+        if (current == "..")
+            return false;
+        if (!current.empty() && current != ".")
+            parts.push_back(SanitizeComponent(current));
+        current.clear();
+        return true;
+    };
+    for (char c : text) {
+        if (c == '/' || c == '\\') {
+            if (!flush())
+                return false;
+        } else {
+            current.push_back(c);
+        }
+    }
+    return flush();
+}
+
+std::string StripTrailingSlashes(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+void ReleaseDefault(char* text)
+{
+    delete[] text;
+}
+
+} // namespace
+
+CFileRecorder::CFileRecorder(const Create& create)
+    : m_ProcessInfo(CProcessInfo::CreateForInputs(create.channels))
+{
+    InitInfos(create);
+    m_TakeFolder.Reserve(std::max(0, create.takeFolderRoom));
+    Core::CCharString root = create.directory;
+    if (root.IsEmpty()) {
+        // Without a folder from the owner, recordings go to Documents/Recordings.
+        char* documents = nullptr;
+        System::GetDocumentsFolder(&documents);
+        std::unique_ptr<char[], void (*)(char*)> holder(documents, ReleaseDefault);
+        root.SetString(documents ? documents : ".");
+        System::AppendPathComponent(root, "Recordings");
+    }
+    System::NormalizePath(root);
+    m_RecordingsFolder.SetString(StripTrailingSlashes(root.GetString()).c_str());
+}
+
+CFileRecorder::CFileRecorder(const CFileRecorder& other)
+    : IFilter(other), CBaseCoreDSPFilter(other), m_ProcessInfo(other.m_ProcessInfo),
+      m_LatencyOffset(other.m_LatencyOffset), m_PositionOffset(other.m_PositionOffset),
+      m_RecordingsFolder(other.m_RecordingsFolder), m_OutputStringValues(other.m_OutputStringValues)
+{
+    {
+        std::lock_guard<System::CCriticalSection> guard(const_cast<CFileRecorder&>(other).m_TakeFolderLock);
+        m_TakeFolder.Reserve(other.m_TakeFolder.GetMaxLength());
+        m_TakeFolder.SetString(other.m_TakeFolder.GetString(), false);
+    }
+    for (int i = 0; i < 2; ++i)
+        if (const_cast<CFileRecorder&>(other).m_OutputStringFlags.GetAt(i).IsDirty())
+            m_OutputStringFlags.GetAt(i).SetDirty();
+}
+
+CFileRecorder::~CFileRecorder()
+{
+    // The worker goes first: it is the only user of the writer.
+    m_Buffer.ReleaseWorkerTask();
+    std::lock_guard<std::mutex> guard(m_BodyLock);
+    m_Writer.Close();
+}
+
+void CFileRecorder::InitInfos(const Create& create)
+{
+    AssignParamInfos(m_InputParams, RecordParamInfos());
+    auto& strings = m_InputStrings.GetVector();
+    strings.SetCount(2, true);
+    strings[0] = CStringInfo("Directory", nullptr, create.directory.GetString());
+    strings[1] = CStringInfo("File", nullptr, create.fileName.GetString());
+    AssignStringInfos(m_OutputStrings, OutputStringInfos());
+}
+
+const IConstFilterProductInfo& CFileRecorder::GetProductInfo() const
+{
+    static const CFilterProductInfo info(kFilterVendor, "File Recorder", "1.0", kFilterCopyright, nullptr);
+    return info;
+}
+
+void CFileRecorder::FormatRecordingTimestamp(Core::CCharString& text)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buffer[64];
+    const size_t length = std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H-%M-%S", &local);
+    buffer[length] = '\0';
+    text.SetString(buffer, false);
+}
+
+void CFileRecorder::SetRecordingOffsets(int32_t latencyOffset, int32_t positionOffset)
+{
+    m_LatencyOffset = latencyOffset;
+    m_PositionOffset = positionOffset;
+}
+
+void CFileRecorder::SetTakeFolder(const char* text)
+{
+    std::lock_guard<System::CCriticalSection> guard(m_TakeFolderLock);
+    m_TakeFolder.SetString(text ? text : "", false);
+}
+
+void CFileRecorder::OnSetupChanged(const CProcessSetup& setup, bool changed, double newRate, double)
+{
+    if (changed) {
+        m_Buffer.ReleaseWorkerTask();
+        std::lock_guard<std::mutex> body(m_BodyLock);
+        m_Offline = setup.offline;
+        int32_t blocksKept = 8;
+        if (setup.maxBlockSize >= 0) {
+            const double perQuarterSecond =
+                setup.maxBlockSize > 0 ? newRate / (4.0 * setup.maxBlockSize) + 0.5 : 0.0;
+            const int32_t k = perQuarterSecond >= 2147483647.0 ? 2147483647 : static_cast<int32_t>(perQuarterSecond);
+            blocksKept = k >= 9 ? k : 8;
+        }
+        const int32_t inputs = GetCurrentIOConfiguration().GetInputs().GetCount();
+        m_Buffer.SetupAsyncBlockBuffer(inputs, setup.maxBlockSize, blocksKept);
+        m_Buffer.InitAsyncProperties(*this);
+        if (m_Writer.IsOpen())
+            CloseTake();
+        m_Writer.SetFormat(inputs, setup.maxBlockSize, newRate);
+        m_WorkerRate = newRate;
+        {
+            std::lock_guard<System::CCriticalSection> results(m_Buffer.GetResultsLock());
+            m_StatusText.Reserve(kStatusRoom);
+            m_FilePathText.Reserve(kPathRoom);
+        }
+        m_OpenedPath.Reserve(kPathRoom);
+        m_Playing = false;
+        std::lock_guard<System::CCriticalSection> guard(m_Buffer.GetLock());
+        m_WorkerPlaying = false;
+        m_TakeStartPending = false;
+        m_DroppedSamples = 0;
+        m_TakeLeadDropped = 0;
+        m_FileOpen = false;
+    } else {
+        if (!m_Offline && setup.offline)
+            m_Buffer.ReleaseWorkerTask();
+        m_Offline = setup.offline;
+    }
+    if (!m_Buffer.HasWorkerTask())
+        m_Buffer.StartWorkerTask(m_Command);
+}
+
+void CFileRecorder::OnReset()
+{
+    // Audio still waiting for the worker is dropped, but its span stays in the take as silence.
+    std::lock_guard<System::CCriticalSection> guard(m_Buffer.GetLock());
+    const int64_t buffered = m_Buffer.GetAudioBlock().samplesCount;
+    if (buffered > 0) {
+        AccountDropLocked(buffered);
+        m_Buffer.ResetAsyncBlockBuffer();
+    }
+}
+
+void CFileRecorder::OnProcessSkipped(int32_t samples)
+{
+    if (samples <= 0 || !(IsWanted(m_Mode, m_Playing) || m_FileOpen.load(std::memory_order_acquire)))
+        return;
+    // The skipped span is recorded as silence, in pieces no longer than a block so that the
+    // hand-over never grows on the audio thread.
+    const int32_t piece = m_MaxBlockSize > 0 ? m_MaxBlockSize : samples;
+    bool changed = false;
+    {
+        std::lock_guard<System::CCriticalSection> guard(m_Buffer.GetLock());
+        CEmptyStreams silence(GetCurrentIOConfiguration().GetInputs().GetCount(), 0);
+        CProcessData data;
+        data.inputs = &silence;
+        for (int32_t done = 0; done < samples;) {
+            const int32_t n = std::min(piece, samples - done);
+            silence.SetSamplesCount(n);
+            data.samplesCount = n;
+            changed = PushLocked(data) || changed;
+            done += n;
+        }
+    }
+    if (changed)
+        Wake();
+}
+
+void CFileRecorder::SetInputProperties(const IConstFilterProperties& properties)
+{
+    const bool wasRecording = IsWanted(m_Mode, m_Playing);
+    const auto& values = properties.GetParamsValues();
+    if (values.GetCount() > 0)
+        m_Mode = RoundHalfAway(values.GetAt(0));
+    if (!wasRecording && IsWanted(m_Mode, m_Playing)) {
+        // Started between blocks: the take begins with the next block.
+        int64_t position = -1;
+        if (m_NextBlockPosition >= 0)
+            position = std::max<int64_t>(0, m_NextBlockPosition + m_PositionOffset + m_LatencyOffset);
+        std::lock_guard<System::CCriticalSection> guard(m_Buffer.GetLock());
+        m_WorkerLatencyOffset = m_LatencyOffset;
+        MarkTakeStartLocked(position);
+    }
+    if (!m_Buffer.UpdateAsyncProperties(properties))
+        return;
+    Wake();
+}
+
+void CFileRecorder::ProcessAudio(const CProcessData& data)
+{
+    if (data.offline != m_Offline) {
+        m_Offline = data.offline;
+        if (m_Offline) {
+            m_Buffer.ReleaseWorkerTask();
+            m_Buffer.StartWorkerTask(m_Command);
+        }
+    }
+    if (data.inputs == nullptr)
+        return;
+    const bool wasRecording = IsWanted(m_Mode, m_Playing);
+    if (data.transport)
+        m_Playing = data.transport->IsPlaying();
+    bool changed = false;
+    {
+        std::lock_guard<System::CCriticalSection> guard(m_Buffer.GetLock());
+        m_WorkerPlaying = m_Playing;
+        if (data.variations) {
+            const IConstFilterProperties& start = data.variations->GetStartProperties();
+            const IConstFilterProperties& end = data.variations->GetEndProperties();
+            if (start.GetParamsValues().GetCount() > 0)
+                m_Mode = RoundHalfAway(start.GetParamsValues().GetAt(0));
+            if (end.GetParamsValues().GetCount() > 0)
+                m_Mode = RoundHalfAway(end.GetParamsValues().GetAt(0));
+            const bool fromStart = m_Buffer.UpdateAsyncProperties(start);
+            const bool fromEnd = m_Buffer.UpdateAsyncProperties(end);
+            changed = fromStart || fromEnd;
+        }
+        const bool wanted = IsWanted(m_Mode, m_Playing);
+        if (wanted && !wasRecording) {
+            int64_t position = -1;
+            if (data.transport)
+                position = std::max<int64_t>(
+                    0, data.transport->GetSamplePosition() + m_PositionOffset + m_LatencyOffset);
+            m_WorkerLatencyOffset = m_LatencyOffset;
+            MarkTakeStartLocked(position);
+        }
+        if (wanted || wasRecording || m_FileOpen.load(std::memory_order_acquire))
+            changed = PushLocked(data) || changed;
+    }
+    m_NextBlockPosition = data.transport ? data.transport->GetSamplePosition() + data.samplesCount : -1;
+    if (changed)
+        Wake();
+}
+
+void CFileRecorder::MarkTakeStartLocked(int64_t startPosition)
+{
+    m_TakeStartPending = true;
+    m_TakeStartOffset = m_Buffer.GetAudioBlock().samplesCount;
+    m_TakeStartPosition = startPosition;
+    m_TakeLeadDropped = 0;
+}
+
+bool CFileRecorder::PushLocked(const CProcessData& data)
+{
+    const CAsyncBlock& block = m_Buffer.GetAudioBlock();
+    const int64_t before = block.samplesCount;
+    const bool restart = block.restartPending;
+    if (!m_Buffer.PushAsyncBlock(data))
+        return false;
+    // The buffer either appends or, when the worker lags, keeps only the new block.
+    if (before > 0 && (restart || block.samplesCount < before + data.samplesCount))
+        AccountDropLocked(before);
+    return true;
+}
+
+void CFileRecorder::AccountDropLocked(int64_t samples)
+{
+    if (m_TakeStartPending) {
+        const int64_t old = std::min<int64_t>(samples, m_TakeStartOffset);
+        m_DroppedSamples += old;
+        m_TakeLeadDropped += samples - old;
+        m_TakeStartOffset = 0;
+    } else {
+        m_DroppedSamples += samples;
+    }
+}
+
+void CFileRecorder::Wake()
+{
+    if (m_Offline) {
+        // Offline processing waits for the worker: run its body here, in turn with any run
+        // already on a worker thread.
+        RunWorkerBody();
+        return;
+    }
+    if (System::IPoolWorkerTask* task = m_Buffer.GetWorkerTask())
+        task->Trigger();
+}
+
+void CFileRecorder::WorkerCommand()
+{
+    RunWorkerBody();
+}
+
+const char* CFileRecorder::WorkerString(int index) const
+{
+    const auto& strings = const_cast<CAsyncBlockBuffer&>(m_Buffer).GetWorkerProperties().GetStringsValues();
+    if (index < strings.GetCount()) {
+        if (TextItem* item = strings.GetAt(index)) {
+            const char* text = item->GetConst();
+            if (text != nullptr)
+                return text;
+        }
+    }
+    return m_InputStrings.GetAt(index).GetDefault();
+}
+
+void CFileRecorder::RunWorkerBody()
+{
+    std::lock_guard<std::mutex> body(m_BodyLock);
+    bool hasStart;
+    int32_t startOffset;
+    int64_t startPosition;
+    int64_t leadDropped;
+    int64_t dropped;
+    bool playing;
+    {
+        std::lock_guard<System::CCriticalSection> guard(m_Buffer.GetLock());
+        m_Buffer.PopAsyncBlock(0);
+        hasStart = m_TakeStartPending;
+        startOffset = m_TakeStartOffset;
+        startPosition = m_TakeStartPosition;
+        leadDropped = m_TakeLeadDropped;
+        dropped = m_DroppedSamples;
+        playing = m_WorkerPlaying;
+        m_TakeStartPending = false;
+        m_TakeLeadDropped = 0;
+        m_DroppedSamples = 0;
+        m_LatencyForWorker = m_WorkerLatencyOffset;
+    }
+    CFilterProperties& properties = m_Buffer.GetWorkerProperties();
+    if (m_WorkerRate != 0.0 && properties.IsAnyDirty()) {
+        if (properties.GetParamsValues().GetCount() > 0)
+            m_WorkerMode = RoundHalfAway(properties.GetParamsValues().GetAt(0));
+        properties.ClearDirtyFlags();
+    }
+
+    const CAsyncBlock& block = m_Buffer.GetWorkerBlock();
+    const int32_t n = block.samplesCount;
+    const IAudioStreamVector* streams = &block.streams;
+    int32_t first = 0;
+    int64_t lead = dropped;
+    if (hasStart) {
+        first = std::clamp(startOffset, 0, n);
+        if (m_FileOpen.load(std::memory_order_relaxed)) {
+            // A new take while the last one is still open: the last one ends here.
+            if (dropped > 0)
+                WriteTake(nullptr, 0, static_cast<int32_t>(std::min<int64_t>(dropped, INT32_MAX)));
+            WriteTake(streams, 0, first);
+            CloseTake();
+        }
+        lead = leadDropped;
+        m_StartPosition = startPosition;
+        m_TakeDrops = 0;
+    }
+
+    const bool wanted = m_WorkerMode == 2 || (playing && m_WorkerMode == 1);
+    const bool done = !wanted || m_FileOpen.load(std::memory_order_relaxed);
+    if (wanted && !m_FileOpen.load(std::memory_order_relaxed))
+        OpenTake();
+    if (m_FileOpen.load(std::memory_order_relaxed)) {
+        if (lead > 0) {
+            m_Writer.WriteSilence(lead);
+            m_TakeDrops += lead;
+            Core::CCharString text;
+            text.Format("Dropped %lld samples", static_cast<long long>(m_TakeDrops));
+            SetStatus(text.GetString());
+        }
+        if (n > first)
+            WriteTake(streams, first, n - first);
+        // Stopping: the samples up to the stop are in; the writer may still want its tail.
+        if (!wanted && m_Writer.MayClose())
+            CloseTake();
+    }
+    if (!done) {
+        std::lock_guard<System::CCriticalSection> results(m_Buffer.GetResultsLock());
+        m_FilePathText.SetString(m_OpenedPath.GetString(), false);
+        m_OutputStringsChanged = true;
+    }
+}
+
+void CFileRecorder::WriteTake(const IAudioStreamVector* streams, int32_t first, int32_t n)
+{
+    if (n <= 0)
+        return;
+    if (!m_Writer.Write(streams, n, first)) {
+        Core::CCharString text;
+        text.Format("Write error: %s", std::strerror(m_Writer.GetLastError()));
+        SetStatus(text.GetString());
+    }
+}
+
+bool CFileRecorder::ComposeTakePath(const char* directory, const char* file, Core::CCharString& folder,
+                                    Core::CCharString& name) const
+{
+    const std::string root = m_RecordingsFolder.GetString();
+    std::string dir = directory ? directory : "";
+    std::replace(dir.begin(), dir.end(), '\\', '/');
+    bool accepted = true;
+    if (!dir.empty() && dir.front() == '/') {
+        Core::CCharString normal(dir.c_str());
+        System::NormalizePath(normal);
+        const std::string absolute = StripTrailingSlashes(normal.GetString());
+        if (absolute == root)
+            dir.clear();
+        else if (absolute.size() > root.size() && absolute.compare(0, root.size(), root) == 0 &&
+                 (root == "/" || absolute[root.size()] == '/'))
+            dir = absolute.substr(root.size());
+        else
+            accepted = false;
+    }
+    std::vector<std::string> parts;
+    if (!accepted || !SplitRelative(dir, parts)) {
+        accepted = false;
+        parts.clear();
+    }
+
+    std::string take;
+    {
+        std::lock_guard<System::CCriticalSection> guard(const_cast<System::CCriticalSection&>(m_TakeFolderLock));
+        take = m_TakeFolder.GetString();
+    }
+    if (!take.empty() && take != "." && take != "..")
+        parts.push_back(SanitizeComponent(take));
+
+    std::string fileText = file ? file : "";
+    std::replace(fileText.begin(), fileText.end(), '\\', '/');
+    const size_t slash = fileText.rfind('/');
+    std::string fileName = slash == std::string::npos ? fileText : fileText.substr(slash + 1);
+    std::vector<std::string> fileFolders;
+    // A folder part that climbs is dropped whole; the name still counts.
+    if (slash != std::string::npos && SplitRelative(fileText.substr(0, slash), fileFolders))
+        parts.insert(parts.end(), fileFolders.begin(), fileFolders.end());
+
+    std::string path = root;
+    for (const std::string& part : parts)
+        path += (path.empty() || path.back() == '/' ? "" : "/") + part;
+    folder.SetString(path.c_str());
+    Core::CCharString bare = System::GetFileNameWithoutExtension(fileName.c_str());
+    name.SetString(SanitizeComponent(bare.GetString()).c_str());
+    return accepted;
+}
+
+void CFileRecorder::OpenTake()
+{
+    Core::CCharString folder;
+    Core::CCharString name;
+    const bool accepted = ComposeTakePath(WorkerString(0), WorkerString(1), folder, name);
+    System::CreateDirectories(folder.GetString()); // a failure shows as a failed open
+    Core::CCharString stamp;
+    FormatRecordingTimestamp(stamp);
+    Core::CCharString base = folder;
+    System::AppendPathComponent(base, stamp.GetString());
+    base.Append(" ");
+    base.AppendString(name);
+
+    m_OpenedPath.SetString("", false);
+    Core::CCharString candidate;
+    int error = 0;
+    for (int i = 0; i <= kMaxSuffix; ++i) {
+        if (i > 0)
+            candidate.Format("%s-%d.wav", base.GetString(), i);
+        else
+            candidate.Format("%s.wav", base.GetString());
+        if (System::PathExists(candidate.GetString()))
+            continue;
+        if (m_Writer.Open(candidate.GetString(), m_LatencyForWorker, m_StartPosition)) {
+            m_OpenedPath.SetString(candidate.GetString(), false);
+            m_FileOpen.store(true, std::memory_order_release);
+            break;
+        }
+        error = m_Writer.GetLastError();
+        if (error != EEXIST && !System::PathExists(candidate.GetString()))
+            break;
+    }
+    if (m_FileOpen.load(std::memory_order_relaxed)) {
+        SetStatus(accepted ? "" : "Directory outside the recordings folder was ignored");
+    } else {
+        Core::CCharString text;
+        text.Format("Cannot create recording: %s", std::strerror(error != 0 ? error : EINVAL));
+        SetStatus(text.GetString());
+    }
+}
+
+void CFileRecorder::CloseTake()
+{
+    const bool ok = m_Writer.Close();
+    m_FileOpen.store(false, std::memory_order_release);
+    if (!ok) {
+        Core::CCharString text;
+        text.Format("Write error: %s", std::strerror(m_Writer.GetLastError()));
+        SetStatus(text.GetString());
+    }
+}
+
+void CFileRecorder::SetStatus(const char* text)
+{
+    std::lock_guard<System::CCriticalSection> results(m_Buffer.GetResultsLock());
+    if (m_StatusText.EqualsText(text))
+        return;
+    m_StatusText.SetString(text, false);
+    m_OutputStringsChanged = true;
+}
+
+bool CFileRecorder::UpdateOutputData()
+{
+    std::lock_guard<System::CCriticalSection> results(m_Buffer.GetResultsLock());
+    const bool changed = m_OutputStringsChanged;
+    if (changed) {
+        const char* texts[2] = {m_FilePathText.GetString(), m_StatusText.GetString()};
+        for (int i = 0; i < 2; ++i) {
+            if (std::strcmp(m_OutputStringValues.GetAt(i), texts[i]) != 0) {
+                m_OutputStringValues.SetAt(i, texts[i]);
+                m_OutputStringFlags.GetAt(i).SetDirty();
+            }
+        }
+        m_OutputStringsChanged = false;
+    }
+    return changed;
+}
+
+} // namespace Vesk::Audio::DSP::Filters

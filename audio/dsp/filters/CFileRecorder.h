@@ -1,0 +1,137 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+
+#include "audio/dsp/core/CAsyncBlockBuffer.h"
+#include "audio/dsp/core/CBaseCoreDSPFilter.h"
+#include "audio/dsp/core/CDynamicStringsValues.h"
+#include "audio/dsp/core/CProcessInfo.h"
+#include "audio/dsp/core/CWavFileWriter.h"
+#include "framework/core/core/CCharString.h"
+#include "framework/core/core/CDirty.h"
+#include "framework/core/coreutilities/TDynamicCollection.h"
+#include "framework/core/events/TCommand.h"
+#include "framework/core/system/CCriticalSection.h"
+
+namespace Vesk::Audio::DSP::Filters {
+
+// Records its input channels to WAV files. "Record" ("Off", "Arm", "On") decides: "On" records
+// at once, "Arm" while the transport plays. The audio thread only decides whether a take runs
+// and hands blocks to a worker of the default pool, which names, opens, writes and closes the
+// files. Every take is a new file "<date time> <name>.wav" inside the recordings folder (the
+// construction directory), in the "Directory" sub-folder, the owner's take folder and the
+// folder part of "File"; names never climb out of the recordings folder, and an existing file is
+// never overwritten (the next free "-n" suffix is taken).
+//
+// When the worker falls behind, the audio it could not take is written as silence so the take's
+// time line stays true; drops, open and write failures show in "Status".
+class CFileRecorder : public CBaseCoreDSPFilter {
+public:
+    struct Create {
+        int32_t channels = 2;
+        Core::CCharString fileName = "Recording";
+        // The recordings folder: default of "Directory" and the folder recordings stay in.
+        Core::CCharString directory;
+        // Characters reserved for the take folder, so that setting it on the audio thread does
+        // not allocate.
+        int32_t takeFolderRoom = 0;
+    };
+
+    explicit CFileRecorder(const Create& create);
+    CFileRecorder(const CFileRecorder& other);
+    CFileRecorder& operator=(const CFileRecorder&) = delete;
+    ~CFileRecorder() override;
+
+    IFilter* Clone() const override { return new CFileRecorder(*this); }
+    const IConstFilterProductInfo& GetProductInfo() const override;
+    const IProcessInfo& GetProcessInfo() const override { return m_ProcessInfo; }
+    bool IsGenerating() const override { return true; }
+    void OnSetupChanged(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
+    void OnReset() override;
+    void OnProcessSkipped(int32_t samples) override;
+    void SetInputProperties(const IConstFilterProperties& properties) override;
+    void ProcessAudio(const CProcessData& data) override;
+    bool UpdateOutputData() override;
+    const FilterValues::Strings& GetOutputStringsValues() const override { return m_OutputStringValues; }
+    FilterValues::DirtyFlags& GetOutputStringsDirtyFlags() override { return m_OutputStringFlags; }
+
+    // Called by the owner on the audio thread. latencyOffset > 0 skips that many samples at the
+    // start of a file and adds as many at its end; < 0 pads that much silence at the start.
+    // positionOffset is added to the transport position to form the time reference.
+    void SetRecordingOffsets(int32_t latencyOffset, int32_t positionOffset);
+    void SetTakeFolder(const char* text);
+    // The current local time as "%Y-%m-%d %H-%M-%S" (19 characters).
+    static void FormatRecordingTimestamp(Core::CCharString& text);
+
+    // The folder every recording stays in.
+    const char* GetRecordingsFolder() const { return m_RecordingsFolder.GetString(); }
+    // Inspection (tests): the folder path and file name a take would use now, without the time
+    // stamp; false when "Directory" was refused.
+    bool ComposeTakePath(const char* directory, const char* file, Core::CCharString& folder,
+                         Core::CCharString& name) const;
+
+private:
+    using DirtyFlags = CoreUtilities::TDynamicCollection<Core::CDirty, Core::IDirty>;
+
+    void InitInfos(const Create& create);
+    static bool IsWanted(int mode, bool playing) { return mode == 2 || (mode == 1 && playing); }
+    // Under the buffer lock: the audio buffered so far belongs before the new take.
+    void MarkTakeStartLocked(int64_t startPosition);
+    // Under the buffer lock: pushes the block, counting the audio the buffer drops.
+    bool PushLocked(const CProcessData& data);
+    void AccountDropLocked(int64_t samples);
+    void Wake();
+    void WorkerCommand();
+    void RunWorkerBody();
+    void OpenTake();
+    void CloseTake();
+    void WriteTake(const IAudioStreamVector* streams, int32_t first, int32_t n);
+    void SetStatus(const char* text);
+    const char* WorkerString(int index) const;
+
+    CProcessInfo m_ProcessInfo;
+    int m_Mode = 0;
+    bool m_Playing = false;
+    int32_t m_LatencyOffset = 0;
+    int32_t m_PositionOffset = 0;
+    bool m_Offline = false;
+    // Song position of the next block (from the last transport), -1 when unknown.
+    int64_t m_NextBlockPosition = -1;
+    CAsyncBlockBuffer m_Buffer;
+    Core::TCommand<CFileRecorder> m_Command{this, &CFileRecorder::WorkerCommand};
+    System::CCriticalSection m_TakeFolderLock;
+    Core::CCharString m_TakeFolder;
+    Audio::CWavFileWriter m_Writer;
+    Core::CCharString m_RecordingsFolder;
+
+    // Shared under the buffer lock.
+    bool m_WorkerPlaying = false;
+    bool m_TakeStartPending = false;
+    int32_t m_TakeStartOffset = 0;
+    int64_t m_TakeStartPosition = -1;
+    int64_t m_DroppedSamples = 0;   // before the take start (or since the last pop)
+    int64_t m_TakeLeadDropped = 0;  // after the take start
+    int32_t m_WorkerLatencyOffset = 0;
+    int32_t m_LatencyForWorker = 0; // worker's copy for the next open
+
+    // Worker side (and set-up while no worker runs), serialised by the body lock.
+    std::mutex m_BodyLock;
+    int m_WorkerMode = 0;
+    double m_WorkerRate = 0.0;
+    int64_t m_StartPosition = -1;
+    int64_t m_TakeDrops = 0;
+    Core::CCharString m_OpenedPath;
+    std::atomic<bool> m_FileOpen{false};
+
+    // Shared under the buffer's results lock.
+    Core::CCharString m_FilePathText;
+    Core::CCharString m_StatusText;
+    bool m_OutputStringsChanged = true;
+
+    CDynamicStringsValues m_OutputStringValues{2};
+    DirtyFlags m_OutputStringFlags{2};
+};
+
+} // namespace Vesk::Audio::DSP::Filters

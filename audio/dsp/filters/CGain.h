@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+
+#include "audio/dsp/core/CBaseCoreDSPFilter.h"
+#include "audio/dsp/core/CFilterProductInfo.h"
+#include "audio/dsp/core/CProcessInfo.h"
+#include "audio/dsp/core/TChannelWorkArrays.h"
+#include "framework/core/core/CCharString.h"
+#include "framework/core/core/CDirty.h"
+#include "framework/core/coreutilities/TDynamicCollection.h"
+#include "framework/math/CConstantFunction.h"
+
+namespace Vesk::Audio::DSP::Filters {
+
+// Multiplies every channel by one gain set in decibels ("Gain"), following per-block gain ramps
+// (linear in decibels) and flushing subnormal results to zero. Publishes a flat frequency
+// response (gain and zero phase) as two output curves for displays.
+class CGain : public CBaseCoreDSPFilter {
+public:
+    // The construction record; each user picks its channel count, range and display format.
+    struct Create {
+        int32_t channels = 1;
+        double minGain = -60.0; // dB
+        double maxGain = 60.0;  // dB
+        Core::CCharString format = "%+.2f";
+    };
+
+    explicit CGain(const Create& create);
+    CGain(const CGain& other);
+    CGain& operator=(const CGain&) = delete;
+    ~CGain() override = default;
+
+    IFilter* Clone() const override { return new CGain(*this); }
+    const IConstFilterProductInfo& GetProductInfo() const override;
+    const IProcessInfo& GetProcessInfo() const override { return m_ProcessInfo; }
+    bool UpdateOutputData() override;
+    const FilterValues::Curves& GetOutputCurvesValues() const override { return m_CurveValues; }
+    FilterValues::DirtyFlags& GetOutputCurvesDirtyFlags() override { return m_CurveFlags; }
+
+    void OnInputParamsChanged(const Containers::IConstValueVector<double>& values) override;
+    void OnSetup(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
+    void ProcessAudio(const CProcessData& data) override;
+
+    // The linear gain applied to the next sample frame.
+    float GetCurrentGain() const { return m_Ramp[0]; }
+
+private:
+    // The two curve functions as the output curve values, in curve order.
+    class CCurveValues : public Containers::IConstValueVector<const Math::IFunction*> {
+    public:
+        explicit CCurveValues(const CGain& owner) : m_Owner(owner) {}
+        int GetCount() const override { return 2; }
+        const Math::IFunction* GetAt(int index) const override
+        {
+            return index == 0 ? static_cast<const Math::IFunction*>(&m_Owner.m_GainCurve)
+                              : static_cast<const Math::IFunction*>(&m_Owner.m_PhaseCurve);
+        }
+
+    private:
+        const CGain& m_Owner;
+    };
+    using DirtyFlags = CoreUtilities::TDynamicCollection<Core::CDirty, Core::IDirty>;
+
+    void InitOutputCurves();
+
+    TChannelWorkArrays<float> m_Work;
+    // 0: the current linear gain; 1 and 2: the per-sample factors of the two ramp orders.
+    float m_Ramp[3] = {1.0f, 1.0f, 1.0f};
+    Math::CConstantFunction m_GainCurve{1.0};
+    Math::CConstantFunction m_PhaseCurve{0.0};
+    CCurveValues m_CurveValues{*this};
+    DirtyFlags m_CurveFlags{2};
+    CProcessInfo m_ProcessInfo;
+};
+
+} // namespace Vesk::Audio::DSP::Filters

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "audio/dsp/filters/CBiquadFilter.h"
+
+namespace Vesk::Audio::DSP::Filters {
+
+// A second-order low shelf of slope 1: everything below "Frequency" is raised or
+// lowered by "Gain" dB, the corner sits at half the gain. Design values: w (additive) and
+// s = 10^(gain / 80) (multiplicative).
+class CLowShelfFilter : public TBiquadDesignFilter<CLowShelfFilter, 2, 0b10u> {
+public:
+    explicit CLowShelfFilter(const Create& create);
+    CLowShelfFilter(const CLowShelfFilter& other) = default;
+    ~CLowShelfFilter() override = default;
+
+    IFilter* Clone() const override { return new CLowShelfFilter(*this); }
+    const IConstFilterProductInfo& GetProductInfo() const override;
+
+    static void ComputeDesignValues(const Containers::IConstValueVector<double>& values, double invSampleRate,
+                                    double design[2]);
+    void DesignCoefficients();
+};
+
+} // namespace Vesk::Audio::DSP::Filters

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+
+#include "audio/dsp/core/CBaseCoreDSPFilter.h"
+#include "audio/dsp/core/CFilterProductInfo.h"
+#include "audio/dsp/core/CProcessInfo.h"
+
+namespace Vesk::Audio::DSP::Filters {
+
+// Outputs silence on every channel whatever its input; muting is done by inserting it or
+// switching it into a chain.
+class CMuteFilter : public CBaseCoreDSPFilter {
+public:
+    explicit CMuteFilter(int32_t channels);
+    CMuteFilter(const CMuteFilter& other) = default;
+    CMuteFilter& operator=(const CMuteFilter&) = delete;
+    ~CMuteFilter() override = default;
+
+    IFilter* Clone() const override { return new CMuteFilter(*this); }
+    const IConstFilterProductInfo& GetProductInfo() const override;
+    const IProcessInfo& GetProcessInfo() const override { return m_ProcessInfo; }
+    // The inputs are never read.
+    void ProcessAudio(const CProcessData& data) override;
+
+private:
+    CProcessInfo m_ProcessInfo;
+};
+
+} // namespace Vesk::Audio::DSP::Filters

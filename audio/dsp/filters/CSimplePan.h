@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+
+#include "audio/dsp/core/CBaseCoreDSPFilter.h"
+#include "audio/dsp/core/CFilterProductInfo.h"
+#include "audio/dsp/core/CProcessInfo.h"
+#include "audio/dsp/core/TChannelWorkArrays.h"
+
+namespace Vesk::Audio::DSP::Filters {
+
+// Places a stereo signal between left and right with "Pan" in percent. The channel on the side
+// of the pan stays at unity and the opposite one is attenuated, so a centred pan leaves the
+// signal untouched. Channels beyond the second pass unchanged.
+class CSimplePan : public CBaseCoreDSPFilter {
+public:
+    CSimplePan();
+    CSimplePan(const CSimplePan& other);
+    CSimplePan& operator=(const CSimplePan&) = delete;
+    ~CSimplePan() override = default;
+
+    IFilter* Clone() const override { return new CSimplePan(*this); }
+    const IConstFilterProductInfo& GetProductInfo() const override;
+    const IProcessInfo& GetProcessInfo() const override;
+
+    void OnInputParamsChanged(const Containers::IConstValueVector<double>& values) override;
+    void OnSetup(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
+    void ProcessAudio(const CProcessData& data) override;
+
+    // -1 (left) to 1 (right).
+    double GetPosition() const { return m_Ramp[0]; }
+    float GetLeftGain() const { return m_LeftGain; }
+    float GetRightGain() const { return m_RightGain; }
+
+    // Percent to position: 0.01 rounded to single precision, as the position has always been
+    // scaled (a full pan leaves the far channel at about -159 dB, not at 0).
+    static constexpr double kPercent = static_cast<double>(0.01f);
+
+private:
+    void UpdateGains();
+
+    TChannelWorkArrays<float> m_Work;
+    float m_LeftGain = 1.0f;
+    float m_RightGain = 1.0f;
+    // 0: the position; 1 and 2: the per-sample increments of the two ramp orders.
+    double m_Ramp[3] = {0.0, 0.0, 0.0};
+};
+
+} // namespace Vesk::Audio::DSP::Filters

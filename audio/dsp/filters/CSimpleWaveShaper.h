@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+
+#include "audio/dsp/algorithm/OversamplerProc.h"
+#include "audio/dsp/core/CBaseCoreDSPFilter.h"
+#include "audio/dsp/core/CProcessInfo.h"
+#include "audio/dsp/core/TChannelWorkArrays.h"
+#include "audio/dsp/functions/CWaveShapingFunction.h"
+
+namespace Vesk::Audio::DSP::Filters {
+
+// Distorts every channel through a static odd transfer curve ("Saturate", "Clip" or "Freak Out")
+// pushed by "Drive", softened at its corners by "Softness", folded on its negative half by
+// "Rectify" and blended with the input by "Mix". The curve runs oversampled (2x at 33942 Hz and
+// above, 4x below) to keep the distortion's aliasing low.
+class CSimpleWaveShaper : public CBaseCoreDSPFilter {
+public:
+    // The curve applied to every oversampled sample.
+    class CTransferFunction {
+    public:
+        virtual double Evaluate(double x) const;
+        virtual ~CTransferFunction() = default;
+
+        Functions::CWaveShapingFunction curve;
+        double negativeFactor = 1.0;
+        double mix = 1.0;
+        int32_t channels = 0;
+    };
+
+    // Internal form of the parameters: shape, softness 0..1, rectify 0..-2, threshold (a
+    // factor) and mix 0..1.
+    struct CRampEntry {
+        double shape = 1.0;
+        double softness = 1.0;
+        double rectify = 0.0;
+        double threshold = 1.0;
+        double mix = 1.0;
+    };
+
+    explicit CSimpleWaveShaper(int32_t channels);
+    CSimpleWaveShaper(const CSimpleWaveShaper& other) = default;
+    ~CSimpleWaveShaper() override = default;
+
+    IFilter* Clone() const override { return new CSimpleWaveShaper(*this); }
+    const IConstFilterProductInfo& GetProductInfo() const override;
+    const IProcessInfo& GetProcessInfo() const override { return m_ProcessInfo; }
+    void OnSetup(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
+    void OnReset() override;
+    void OnInputParamsChanged(const Containers::IConstValueVector<double>& values) override;
+    void ProcessAudio(const CProcessData& data) override;
+
+    const CTransferFunction& GetTransferFunction() const { return m_Transfer; }
+    const Algorithm::OversamplerProc& GetOversampler() const { return m_Oversampler; }
+    const CRampEntry& GetRampEntry(int index) const { return m_Ramp[index]; }
+
+private:
+    static CRampEntry ToInternal(const Containers::IConstValueVector<double>& values);
+    // The transfer function from ramp entry 0.
+    void ApplyEntry();
+
+    TChannelWorkArrays<double> m_Work;
+    CProcessInfo m_ProcessInfo;
+    Algorithm::OversamplerProc m_Oversampler;
+    CRampEntry m_Ramp[3];
+    CTransferFunction m_Transfer;
+};
+
+} // namespace Vesk::Audio::DSP::Filters

@@ -1,0 +1,188 @@
+#include "audio/dsp/filters/CStereoSpread.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "audio/dsp/core/AudioStreamUtilities.h"
+#include "audio/dsp/filters/DenormalGuard.h"
+#include "audio/dsp/filters/FilterMakerInfo.h"
+#include "audio/dsp/filters/FrameLoop.h"
+#include "framework/datamodel/objects/CParamValueToText.h"
+
+namespace Vesk::Audio::DSP::Filters {
+
+namespace {
+
+// One stereo frame: each channel takes -k times the other, normalised by g.
+inline void SpreadFrame(float left, float right, double k, double g, float& outLeft, float& outRight)
+{
+    const double l = left;
+    const double r = right;
+    outLeft = FlushSubnormalFloat(static_cast<float>(FlushTinyDouble((l - k * r) * g)));
+    outRight = FlushSubnormalFloat(static_cast<float>(FlushTinyDouble((r - k * l) * g)));
+}
+
+// A steady spread over plain buffers; the caller made sure that no output shares memory with
+// an input other than its own, so both forms may vectorise.
+void SpreadInPlace(float* __restrict left, float* __restrict right, int32_t n, double k, double g)
+{
+    for (int32_t s = 0; s < n; ++s)
+        SpreadFrame(left[s], right[s], k, g, left[s], right[s]);
+}
+
+void SpreadApart(const float* __restrict inLeft, const float* __restrict inRight, float* __restrict outLeft,
+                 float* __restrict outRight, int32_t n, double k, double g)
+{
+    for (int32_t s = 0; s < n; ++s)
+        SpreadFrame(inLeft[s], inRight[s], k, g, outLeft[s], outRight[s]);
+}
+
+// (v - 100) x c is computed as v x c - 100 x c: exactly 0 at 100 %.
+constexpr double kFullWidth = 100.0 * CStereoSpread::kPercent;
+
+const CBaseCoreDSPFilter::ParamInfos& SpreadParamInfos()
+{
+    static const CBaseCoreDSPFilter::ParamInfos infos = [] {
+        CBaseCoreDSPFilter::ParamInfos list;
+        auto& items = list.GetVector();
+        items.SetCount(1, true);
+        items[0] = DataModel::Objects::CParamInfo(DataModel::Objects::kParamContinuous, "Spread", "%", nullptr,
+                                                  new DataModel::Objects::CParamValueToText("%.0f", false, "{value}"),
+                                                  0.0, 100.0, 100.0);
+        return list;
+    }();
+    return infos;
+}
+
+} // namespace
+
+CStereoSpread::CStereoSpread() : m_Work(2, 2)
+{
+    AssignParamInfos(m_InputParams, SpreadParamInfos());
+}
+
+CStereoSpread::CStereoSpread(const CStereoSpread& other)
+    : IFilter(other), CBaseCoreDSPFilter(other), m_Work(other.m_Work), m_Normalization(other.m_Normalization)
+{
+    m_Ramp[0] = other.m_Ramp[0];
+}
+
+const IConstFilterProductInfo& CStereoSpread::GetProductInfo() const
+{
+    static const CFilterProductInfo info(kFilterVendor, "Stereo Spread", "1", kFilterCopyright, nullptr);
+    return info;
+}
+
+const IProcessInfo& CStereoSpread::GetProcessInfo() const
+{
+    static const CProcessInfo info = [] {
+        const CIOConfiguration stereo(2, 2, "Stereo");
+        return CProcessInfo(1, &stereo, 0);
+    }();
+    return info;
+}
+
+void CStereoSpread::SetInputProperties(const IConstFilterProperties& properties)
+{
+    const auto& flags = properties.GetDirtyFlags(kParamsKind);
+    bool changed = false;
+    for (int i = 0, count = flags.GetCount(); i < count && !changed; ++i)
+        changed = flags.GetAt(i).IsDirty();
+    if (!changed)
+        return;
+    const auto& values = properties.GetParamsValues();
+    if (values.GetCount() == 1)
+        m_Ramp[0] = values.GetAt(0) * kPercent - kFullWidth;
+    m_Normalization = 1.0 / (1.0 + std::fabs(m_Ramp[0]));
+}
+
+void CStereoSpread::OnSetup(const CProcessSetup&, bool, double, double)
+{
+    SizeChannelWork(m_Work, m_InputsCount, m_OutputsCount);
+}
+
+void CStereoSpread::ProcessAudio(const CProcessData& data)
+{
+    const int32_t n = data.samplesCount;
+    if (data.variations == nullptr && m_Ramp[0] == 0.0) {
+        if (data.inputs && data.outputs)
+            CopyStreams(data.inputs, data.outputs, n);
+        else if (data.outputs)
+            ClearStreams(*data.outputs, n);
+        return;
+    }
+    if (!HasStreamsForSetup(data, m_InputsCount, m_OutputsCount))
+        return;
+
+    // With fewer than two channels on either side there is no opposite channel to mix in: the
+    // signal passes and the parameter still follows the block.
+    if (m_InputsCount < 2 || m_OutputsCount < 2) {
+        if (data.variations)
+            SetInputProperties(data.variations->GetStartProperties());
+        if (data.inputs && data.outputs)
+            CopyStreams(data.inputs, data.outputs, n);
+        else if (data.outputs)
+            ClearStreams(*data.outputs, n);
+        if (data.variations)
+            SetInputProperties(data.variations->GetEndProperties());
+        return;
+    }
+
+    int32_t orders = 0;
+    if (data.variations) {
+        SetInputProperties(data.variations->GetStartProperties());
+        const auto& ramps = data.variations->GetRampRates(kParamsKind);
+        orders = std::min(ramps.GetCount(), 2);
+        for (int32_t i = 0; i < orders; ++i) {
+            const auto& list = ramps.GetAt(i);
+            if (list.GetCount() == 1)
+                m_Ramp[i + 1] = list.GetAt(0) * kPercent;
+        }
+    }
+
+    if (orders == 0 && CanRunByChannel(data, m_InputsCount, m_OutputsCount)) {
+        const float* inLeft = data.inputs->GetAt(0).GetSamples();
+        const float* inRight = data.inputs->GetAt(1).GetSamples();
+        float* outLeft = data.outputs->GetAt(0).GetSamplesForWriting();
+        float* outRight = data.outputs->GetAt(1).GetSamplesForWriting();
+        const bool inPlace = inLeft == outLeft && inRight == outRight;
+        const bool apart = inLeft != outLeft && inRight != outRight && !StreamsOverlap(data.outputs->GetAt(0), data.outputs->GetAt(1));
+        if (inPlace || apart) {
+            if (inPlace)
+                SpreadInPlace(outLeft, outRight, n, m_Ramp[0], m_Normalization);
+            else
+                SpreadApart(inLeft, inRight, outLeft, outRight, n, m_Ramp[0], m_Normalization);
+            if (data.variations)
+                SetInputProperties(data.variations->GetEndProperties());
+            return;
+        }
+    }
+    BindChannelCursors(m_Work, data, m_InputsCount, m_OutputsCount);
+    // Local copies stay in registers while the outputs are written.
+    double k = m_Ramp[0];
+    double increment = m_Ramp[1];
+    const double incrementStep = m_Ramp[2];
+    double g = m_Normalization;
+    RunFrames(m_Work, m_InputsCount, m_OutputsCount, n, [&](double* frame, auto) {
+        // The values round to single precision here, so the write that follows is exact.
+        float left;
+        float right;
+        SpreadFrame(static_cast<float>(frame[0]), static_cast<float>(frame[1]), k, g, left, right);
+        frame[0] = left;
+        frame[1] = right;
+        if (orders > 0) {
+            if (orders > 1)
+                increment += incrementStep;
+            k += increment;
+            g = 1.0 / (1.0 + std::fabs(k));
+        }
+    });
+    m_Ramp[0] = k;
+    m_Ramp[1] = increment;
+    m_Normalization = g;
+
+    if (data.variations)
+        SetInputProperties(data.variations->GetEndProperties());
+}
+
+} // namespace Vesk::Audio::DSP::Filters

@@ -1,0 +1,181 @@
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+#include "audio/dsp/core/AudioStreamUtilities.h"
+#include "audio/dsp/core/IFilter.h"
+#include "audio/dsp/filters/DenormalGuard.h"
+#include "audio/dsp/core/TChannelWorkArrays.h"
+
+namespace Vesk::Audio::DSP::Filters {
+
+// The frame loop of the per-sample filters: each frame reads one sample per input into the
+// work values (widened to T), zeroes the values from the inputs count to the outputs count - 1,
+// lets the filter change the frame, then writes the first outputsCount values to the outputs.
+// Everything works on the work arrays sized at set-up, so a block never allocates.
+
+// True when the block brings at least the set-up's number of streams on each side that has
+// channels; a filter leaves its outputs untouched otherwise.
+inline bool HasStreamsForSetup(const CProcessData& data, int32_t inputsCount, int32_t outputsCount)
+{
+    if (inputsCount > 0 && (data.inputs == nullptr || data.inputs->GetCount() < inputsCount))
+        return false;
+    if (outputsCount > 0 && (data.outputs == nullptr || data.outputs->GetCount() < outputsCount))
+        return false;
+    return true;
+}
+
+// Points the cursors at the block's streams; call after HasStreamsForSetup.
+template <class T>
+void BindChannelCursors(TChannelWorkArrays<T>& work, const CProcessData& data, int32_t inputsCount,
+                        int32_t outputsCount)
+{
+    CChannelCursor* in = work.GetInputCursors().GetData();
+    for (int32_t c = 0; c < inputsCount; ++c) {
+        const IAudioStream& stream = data.inputs->GetAt(c);
+        // Input cursors are only read through.
+        in[c].samples = const_cast<float*>(stream.GetSamples());
+        in[c].stride = stream.GetStride();
+    }
+    CChannelCursor* out = work.GetOutputCursors().GetData();
+    for (int32_t c = 0; c < outputsCount; ++c) {
+        IAudioStream& stream = data.outputs->GetAt(c);
+        out[c].samples = stream.GetSamplesForWriting();
+        out[c].stride = stream.GetStride();
+    }
+}
+
+namespace Detail {
+
+// The frame loop for a fixed channel count on both sides: the frame lives in registers instead
+// of the work array, which spares a store and a reload per sample and channel. Reads and writes
+// happen in the same order as in the general loop, so shared input and output buffers give the
+// same result.
+template <int N, class T, class Frame>
+void RunFixedFrames(CChannelCursor* in, CChannelCursor* out, int32_t n, Frame& frame)
+{
+    const float* source[N];
+    int32_t sourceStride[N];
+    float* target[N];
+    int32_t targetStride[N];
+    for (int c = 0; c < N; ++c) {
+        source[c] = in[c].samples;
+        sourceStride[c] = in[c].stride;
+        target[c] = out[c].samples;
+        targetStride[c] = out[c].stride;
+    }
+    for (int32_t s = 0; s < n; ++s) {
+        T values[N < 2 ? 2 : N] = {};
+        for (int c = 0; c < N; ++c)
+            values[c] = static_cast<T>(source[c][static_cast<int64_t>(s) * sourceStride[c]]);
+        frame(values, std::integral_constant<int32_t, N>());
+        for (int c = 0; c < N; ++c)
+            target[c][static_cast<int64_t>(s) * targetStride[c]] = static_cast<float>(values[c]);
+    }
+    for (int c = 0; c < N; ++c) {
+        in[c].samples += static_cast<int64_t>(n) * sourceStride[c];
+        out[c].samples += static_cast<int64_t>(n) * targetStride[c];
+    }
+}
+
+} // namespace Detail
+
+// Runs n frames; frame(values, outputs) processes one frame of outputs values in place and
+// advances per-sample state. outputs is a compile-time constant on the fixed paths, so that a
+// loop over it unrolls.
+// Mono and stereo set-ups keep the frame in registers; other shapes go through the work values.
+template <class T, class Frame>
+void RunFrames(TChannelWorkArrays<T>& work, int32_t inputsCount, int32_t outputsCount, int32_t n, Frame&& frame)
+{
+    CChannelCursor* in = work.GetInputCursors().GetData();
+    CChannelCursor* out = work.GetOutputCursors().GetData();
+    if (inputsCount == 2 && outputsCount == 2) {
+        Detail::RunFixedFrames<2, T>(in, out, n, frame);
+        return;
+    }
+    if (inputsCount == 1 && outputsCount == 1) {
+        Detail::RunFixedFrames<1, T>(in, out, n, frame);
+        return;
+    }
+    T* values = work.GetValues().GetData();
+    for (int32_t s = 0; s < n; ++s) {
+        for (int32_t c = 0; c < inputsCount; ++c) {
+            values[c] = static_cast<T>(*in[c].samples);
+            in[c].samples += in[c].stride;
+        }
+        for (int32_t c = inputsCount; c < outputsCount; ++c)
+            values[c] = T(0);
+        frame(values, outputsCount);
+        for (int32_t c = 0; c < outputsCount; ++c) {
+            *out[c].samples = static_cast<float>(values[c]);
+            out[c].samples += out[c].stride;
+        }
+    }
+}
+
+// Whether a filter whose output c depends on input c alone may run channel by channel instead
+// of frame by frame with the same result: plain buffers (stride 1) on both sides, at least as
+// many inputs as outputs, and every output either working in place on its own input or sharing
+// no memory with any input. Call after HasStreamsForSetup.
+inline bool CanRunByChannel(const CProcessData& data, int32_t inputsCount, int32_t outputsCount)
+{
+    if (outputsCount <= 0 || inputsCount < outputsCount)
+        return false;
+    for (int32_t o = 0; o < outputsCount; ++o) {
+        const IAudioStream& out = data.outputs->GetAt(o);
+        if (out.GetStride() != 1 || out.GetSamplesCount() < data.samplesCount)
+            return false;
+        for (int32_t i = 0; i < inputsCount; ++i) {
+            const IAudioStream& in = data.inputs->GetAt(i);
+            if (in.GetStride() != 1 || in.GetSamplesCount() < data.samplesCount)
+                return false;
+            if (i == o && in.GetSamples() == out.GetSamples())
+                continue;
+            if (StreamsOverlap(in, out))
+                return false;
+        }
+    }
+    return true;
+}
+
+// out = in x gain over n plain samples (single precision), subnormal results as +0. The
+// in-place and the separate forms are written apart so that both vectorise.
+inline void ScaleChannel(const float* in, float* out, int32_t n, float gain)
+{
+    if (in == out) {
+        for (int32_t k = 0; k < n; ++k)
+            out[k] = FlushSubnormalFloat(out[k] * gain);
+        return;
+    }
+    const float* __restrict source = in;
+    float* __restrict target = out;
+    for (int32_t k = 0; k < n; ++k)
+        target[k] = FlushSubnormalFloat(source[k] * gain);
+}
+
+// The same with the product taken in double precision.
+inline void ScaleChannel(const float* in, float* out, int32_t n, double gain)
+{
+    if (in == out) {
+        for (int32_t k = 0; k < n; ++k)
+            out[k] = FlushSubnormalFloat(static_cast<float>(static_cast<double>(out[k]) * gain));
+        return;
+    }
+    const float* __restrict source = in;
+    float* __restrict target = out;
+    for (int32_t k = 0; k < n; ++k)
+        target[k] = FlushSubnormalFloat(static_cast<float>(static_cast<double>(source[k]) * gain));
+}
+
+// The work arrays for a set-up: a frame of max(inputs, outputs) values, one cursor per input and
+// per output.
+template <class T>
+void SizeChannelWork(TChannelWorkArrays<T>& work, int32_t inputsCount, int32_t outputsCount)
+{
+    work.ResizeChannelValues(inputsCount > outputsCount ? inputsCount : outputsCount, T(0));
+    work.ResizeInputCursors(inputsCount);
+    work.ResizeOutputCursors(outputsCount);
+}
+
+} // namespace Vesk::Audio::DSP::Filters

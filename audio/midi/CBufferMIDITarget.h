@@ -1,0 +1,94 @@
+#pragma once
+#include "audio/midi/CMIDIEvent.h"
+#include "audio/midi/IMIDITarget.h"
+#include "framework/core/containers/TConstVectorAdapter.h"
+#include "framework/core/containers/TVectorAdapter.h"
+#include "framework/core/core/Array.h"
+#include "framework/core/system/ILock.h"
+
+namespace Vesk::Audio::MIDI {
+
+// The general MIDI queue: collects received events in arrival order, sorts them by time
+// lazily when they are read, shows the events of the current block and drops them afterwards
+// while moving the later ones back in time.
+//
+// Per block of n samples a consumer calls SetEndTime(n), reads GetEvents(), then calls
+// SetEndTime(-1) and DropBeforeAndRebase(n).
+//
+// Producers may append from other threads when a lock is set (SetLock): both receive
+// operations hold it for the whole append. Everything else belongs to the consumer and takes
+// no lock.
+class CBufferMIDITarget : public virtual IMIDITarget {
+public:
+    using EventArray = Core::Array<CMIDIEvent>;
+    using ConstView = Containers::TConstVectorAdapter<CMIDIEvent, IConstMIDIEvent, EventArray,
+                                                      Core::TIdentityConverter<CMIDIEvent, IConstMIDIEvent>>;
+    using MutableView =
+        Containers::TVectorAdapter<CMIDIEvent, IMIDIEvent, EventArray, Core::TIdentityConverter<CMIDIEvent, IMIDIEvent>>;
+
+    // Allocates exactly capacity default records up front (none for 0), so that appends
+    // within the capacity never allocate.
+    explicit CBufferMIDITarget(int capacity = 0);
+    // Copies as assignment does; the copy has no lock and shows all its events.
+    CBufferMIDITarget(const CBufferMIDITarget& other);
+    // Copies the growable and sorted flags and the records in use; the lock and the visible
+    // count stay as they were.
+    CBufferMIDITarget& operator=(const CBufferMIDITarget& other);
+    ~CBufferMIDITarget() override;
+
+    // Stores the lock taken around appends (not owned; null removes it).
+    void SetLock(Core::ILock* lock) { m_lock = lock; }
+    Core::ILock* GetLock() const { return m_lock; }
+
+    // When false, appends beyond the capacity are refused instead of enlarging the array.
+    void SetGrowable(bool growable) { m_growable = growable; }
+    bool IsGrowable() const { return m_growable; }
+
+    bool ReceiveEvent(const IConstMIDIEvent& event) override;
+    bool ReceiveEvents(const Containers::IConstVector<IConstMIDIEvent>& events) override;
+
+    // The events in use (up to the limit SetEndTime set), in array order.
+    const Containers::IConstVector<IConstMIDIEvent>& GetEvents() const { return m_constView; }
+    // All events in use, writable.
+    Containers::IVector<IMIDIEvent>& GetMutableEvents() { return m_mutableView; }
+
+    // Records in use, whatever limit the view has.
+    int GetCount() const { return m_events.GetCount(); }
+    int GetCapacity() const { return m_events.GetAllocated(); }
+    const CMIDIEvent& GetAt(int index) const { return m_events[index]; }
+    CMIDIEvent& GetAt(int index) { return m_events[index]; }
+    // Keeps the first count records (a count at or above the current one changes nothing).
+    void Truncate(int count);
+    // Sets the count of records in use; new records are default records, and the sorted
+    // flag is cleared when records were added. Used by readers that fill records in place.
+    void Resize(int count);
+    // Grows the storage to at least capacity records (never shrinks, keeps the records).
+    void Reserve(int capacity);
+
+    bool IsSorted() const { return m_sorted; }
+    // Stable sort by time of the records in use, when they are not known to be sorted.
+    void SortByTime();
+    // Count 0 (storage kept) and sorted; no lock is taken.
+    void Clear();
+    // Sorts when needed, removes the records earlier than time and subtracts time from the
+    // times of the others. Records whose time is not finite can never come due and are
+    // removed too, so they cannot pile up block after block.
+    void DropBeforeAndRebase(double time);
+    // Sorts when needed and limits GetEvents to the records earlier than time; a negative or
+    // NaN time lifts the limit. The limit stays until the next call.
+    void SetEndTime(double time);
+    // The same operation under the name some users know it by.
+    void SeekToTime(double time) { SetEndTime(time); }
+
+private:
+    void SetVisibleCount(int count);
+
+    bool m_growable = true;
+    EventArray m_events;
+    bool m_sorted = true;
+    ConstView m_constView;
+    MutableView m_mutableView;
+    Core::ILock* m_lock = nullptr;
+};
+
+} // namespace Vesk::Audio::MIDI

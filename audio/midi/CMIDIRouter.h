@@ -1,0 +1,50 @@
+#pragma once
+#include <memory>
+
+#include "audio/midi/CBufferMIDITarget.h"
+#include "audio/midi/CMIDIRoutingTable.h"
+#include "audio/midi/IMIDITarget.h"
+#include "framework/core/system/CCriticalSection.h"
+
+namespace Vesk::Audio::MIDI {
+
+// Moves MIDI between the mixer's effect slots and a set of numbered ports, following a
+// routing table. Each port is a buffer of the events of one block. Per block the caller sets
+// the table and the port locking, prepares and runs each slot (CMIDIRouterClient), delivers
+// the ports it outputs and clears them.
+class CMIDIRouter {
+public:
+    static constexpr int kPortCapacity = 4096;
+
+    // portCount ports, each with room for 4096 events; with locks, one critical section per
+    // port that guards appends while SetPortLocking(true) is in force.
+    CMIDIRouter(int portCount, bool withLocks);
+    CMIDIRouter(const CMIDIRouter&) = delete;
+    CMIDIRouter& operator=(const CMIDIRouter&) = delete;
+    virtual ~CMIDIRouter();
+
+    // The table is not owned and never modified; the caller keeps it alive.
+    void SetRoutingTable(const CMIDIRoutingTable* table) { m_table = table; }
+    const CMIDIRoutingTable* GetRoutingTable() const { return m_table; }
+
+    int GetPortCount() const { return m_portCount; }
+    // Attaches (true) or detaches (false) the port locks; nothing without locks.
+    void SetPortLocking(bool locking);
+    // The port's buffer as a target, or null when there is no such port.
+    IMIDITarget* GetPortTarget(int port);
+    // The port's buffer itself, or null (used by the router clients).
+    CBufferMIDITarget* GetPortBuffer(int port);
+    // Passes the port's events, sorted, to the target; true when there was nothing to pass.
+    bool DeliverPort(IMIDITarget* target, int port);
+    // Empties every port and lifts its view limit, ready for the next block.
+    void ClearPorts();
+
+private:
+    const CMIDIRoutingTable* m_table = nullptr;
+    int m_portCount;
+    std::unique_ptr<CBufferMIDITarget[]> m_ports;
+    int m_lockCount = 0;
+    std::unique_ptr<System::CCriticalSection[]> m_locks;
+};
+
+} // namespace Vesk::Audio::MIDI

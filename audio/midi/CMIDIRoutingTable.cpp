@@ -1,0 +1,196 @@
+#include "audio/midi/CMIDIRoutingTable.h"
+
+#include <cstring>
+
+#include "framework/core/runtime/CObjectsFactory.h"
+#include "framework/core/runtime/TObjectFactory.h"
+#include "framework/core/serialization/IReadDataStream.h"
+#include "framework/core/serialization/IWriteDataStream.h"
+#include "framework/core/serialization/TStdContainerDeSerializer.h"
+#include "framework/core/serialization/TStdContainerSerializer.h"
+
+namespace Vesk::Audio::MIDI {
+
+namespace {
+
+constexpr const char* kConnectionsKey = "connections";
+constexpr const char* kItemPrefix = "c";
+
+bool IsValid(const CMIDIRoutingTable::MIDIConnection& c)
+{
+    return c.sourceType >= 0 && c.sourceIndex >= 0 && c.destinationType >= 0 && c.destinationIndex >= 0 &&
+           c.channel >= 0 && c.channel <= CMIDIRoutingTable::kMaxChannel;
+}
+
+// The nested object "connections" in both directions, through the list serializers.
+class CConnectionsWriter : public virtual Serialization::ISerialize {
+public:
+    explicit CConnectionsWriter(const CMIDIRoutingTable::ConnectionList& list) : m_list(&list) {}
+    bool Serialize(Serialization::IWriteDataStream& stream) const override
+    {
+        return Serialization::TStdContainerSerializer<CMIDIRoutingTable::MIDIConnection>(*m_list, kItemPrefix)
+            .Serialize(stream);
+    }
+
+private:
+    const CMIDIRoutingTable::ConnectionList* m_list;
+};
+
+} // namespace
+
+const bool CMIDIRoutingTable::Registered = Runtime::RegisterClass(
+    CMIDIRoutingTable::ClassId, DataModel::Objects::IDynamicPropertyValue::InterfaceId,
+    &Runtime::TObjectFactory<CMIDIRoutingTable, DataModel::Objects::IDynamicPropertyValue>::GetInstance());
+
+// MIDIConnection
+
+CMIDIRoutingTable::MIDIConnection::MIDIConnection(std::int32_t sourceType_, std::int32_t sourceIndex_,
+                                                  std::int32_t destinationType_, std::int32_t destinationIndex_,
+                                                  std::int32_t channel_)
+    : sourceType(sourceType_), sourceIndex(sourceIndex_), destinationType(destinationType_),
+      destinationIndex(destinationIndex_), channel(channel_)
+{
+}
+
+bool CMIDIRoutingTable::MIDIConnection::Serialize(Serialization::IWriteDataStream& stream) const
+{
+    bool ok = stream.WriteInt("sourceType", sourceType);
+    ok = stream.WriteInt("sourceIndex", sourceIndex) && ok;
+    ok = stream.WriteInt("destinationType", destinationType) && ok;
+    ok = stream.WriteInt("destinationIndex", destinationIndex) && ok;
+    ok = stream.WriteInt("channel", channel) && ok;
+    return ok;
+}
+
+bool CMIDIRoutingTable::MIDIConnection::DeSerialize(const Serialization::IReadDataStream& stream)
+{
+    bool ok = stream.ReadInt("sourceType", sourceType);
+    ok = stream.ReadInt("sourceIndex", sourceIndex) && ok;
+    ok = stream.ReadInt("destinationType", destinationType) && ok;
+    ok = stream.ReadInt("destinationIndex", destinationIndex) && ok;
+    ok = stream.ReadInt("channel", channel) && ok;
+    return ok || stream.IsIncremental();
+}
+
+bool CMIDIRoutingTable::MIDIConnection::operator==(const MIDIConnection& other) const
+{
+    return SameEndpoints(other) && channel == other.channel;
+}
+
+bool CMIDIRoutingTable::MIDIConnection::operator<(const MIDIConnection& other) const
+{
+    const std::int32_t a[] = {sourceType, sourceIndex, destinationType, destinationIndex, channel};
+    const std::int32_t b[] = {other.sourceType, other.sourceIndex, other.destinationType, other.destinationIndex,
+                              other.channel};
+    for (int i = 0; i < 5; ++i)
+        if (a[i] != b[i])
+            return a[i] < b[i];
+    return false;
+}
+
+bool CMIDIRoutingTable::MIDIConnection::SameEndpoints(const MIDIConnection& other) const
+{
+    return sourceType == other.sourceType && sourceIndex == other.sourceIndex &&
+           destinationType == other.destinationType && destinationIndex == other.destinationIndex;
+}
+
+bool CMIDIRoutingTable::MIDIConnection::Matches(const MIDIConnection& pattern) const
+{
+    auto field = [](std::int32_t value, std::int32_t wanted) { return wanted == -1 || value == wanted; };
+    return field(sourceType, pattern.sourceType) && field(sourceIndex, pattern.sourceIndex) &&
+           field(destinationType, pattern.destinationType) && field(destinationIndex, pattern.destinationIndex) &&
+           (pattern.channel == 0 || channel == pattern.channel);
+}
+
+// CMIDIRoutingTable
+
+void* CMIDIRoutingTable::GetMember(const char* id)
+{
+    return id != nullptr && std::strcmp(id, ClassId) == 0 ? static_cast<void*>(this) : nullptr;
+}
+
+const void* CMIDIRoutingTable::GetMember(const char* id) const
+{
+    return id != nullptr && std::strcmp(id, ClassId) == 0 ? static_cast<const void*>(this) : nullptr;
+}
+
+DataModel::Objects::IDynamicPropertyValue* CMIDIRoutingTable::Clone() const
+{
+    return new CMIDIRoutingTable(*this);
+}
+
+bool CMIDIRoutingTable::Equals(const DataModel::Objects::IDynamicPropertyValue& other) const
+{
+    const auto* table = static_cast<const CMIDIRoutingTable*>(other.QueryInterfaceConst(ClassId));
+    return table != nullptr && table->m_connections == m_connections;
+}
+
+bool CMIDIRoutingTable::Serialize(Serialization::IWriteDataStream& stream) const
+{
+    const CConnectionsWriter writer(m_connections);
+    stream.WriteObject(kConnectionsKey, writer);
+    return true;
+}
+
+bool CMIDIRoutingTable::DeSerialize(const Serialization::IReadDataStream& stream)
+{
+    Serialization::TStdContainerDeSerializer<MIDIConnection> reader(m_connections, kItemPrefix);
+    const bool read = stream.ReadObject(kConnectionsKey, reader);
+    // A preset is outside input: the router must only ever see the form AddConnection keeps.
+    Normalize();
+    return read || stream.IsIncremental();
+}
+
+bool CMIDIRoutingTable::AddConnection(const MIDIConnection& connection)
+{
+    if (!IsValid(connection))
+        return false;
+    for (const MIDIConnection& existing : m_connections)
+        if (existing == connection)
+            return false;
+    m_connections.remove_if([&](const MIDIConnection& existing) {
+        return existing.SameEndpoints(connection) && (connection.channel == 0 || existing.channel == 0);
+    });
+    m_connections.push_back(connection);
+    SortConnections();
+    return true;
+}
+
+bool CMIDIRoutingTable::RemoveConnections(const MIDIConnection& pattern)
+{
+    const auto before = m_connections.size();
+    m_connections.remove_if([&](const MIDIConnection& existing) { return existing.Matches(pattern); });
+    return m_connections.size() != before;
+}
+
+CMIDIRoutingTable::ConstIterator CMIDIRoutingTable::FindConnection(ConstIterator start, ConstIterator end,
+                                                                   const MIDIConnection& pattern)
+{
+    for (; start != end; ++start)
+        if (start->Matches(pattern))
+            return start;
+    return end;
+}
+
+void CMIDIRoutingTable::Normalize()
+{
+    m_connections.remove_if([](const MIDIConnection& c) { return !IsValid(c); });
+    SortConnections();
+    // Sorted, so equal connections are neighbours and the channel-0 connection of a pair of
+    // endpoints comes first among them.
+    auto it = m_connections.begin();
+    while (it != m_connections.end()) {
+        auto next = std::next(it);
+        while (next != m_connections.end() && next->SameEndpoints(*it) && (*next == *it || it->channel == 0))
+            next = m_connections.erase(next);
+        it = next;
+    }
+}
+
+void CMIDIRoutingTable::SortConnections()
+{
+    // std::list::sort is a stable merge sort.
+    m_connections.sort();
+}
+
+} // namespace Vesk::Audio::MIDI

@@ -1,0 +1,156 @@
+// Overhead of composing filters: eight gains over 64-sample stereo blocks, applied in a plain
+// loop, through a filter chain, and through an aggregate whose children have mapped parameters,
+// bypass managers and per-block property changes.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "audio/dsp/core/CBaseCoreDSPFilter.h"
+#include "audio/dsp/core/CDynamicAudioStream.h"
+#include "audio/dsp/core/CFilterChain.h"
+#include "audio/dsp/core/CFilterProductInfo.h"
+#include "audio/dsp/core/CFilterPropertiesVariations.h"
+#include "audio/dsp/core/CProcessInfo.h"
+#include "framework/core/coreutilities/TDynamicCollection.h"
+
+using namespace Vesk;
+using namespace Vesk::Audio::DSP;
+
+namespace {
+
+constexpr int kChannels = 2;
+constexpr int kBlock = 64;
+constexpr int kFilters = 8;
+constexpr float kGains[kFilters] = {1.01f, 0.99f, 1.02f, 0.98f, 1.0f, 1.03f, 0.97f, 1.0f};
+
+class CBenchGain : public CBaseCoreDSPFilter {
+public:
+    explicit CBenchGain(float gain) : m_Gain(gain), m_ProcessInfo(kChannels, kChannels)
+    {
+        m_InputParams.GetVector().SetCount(1, false);
+        m_InputParams.GetVector()[0].SetName("Gain");
+        m_InputParams.GetVector()[0].SetMax(4.0);
+        m_InputParams.GetVector()[0].SetDefault(gain);
+    }
+    CBenchGain(const CBenchGain& other)
+        : IFilter(other), CBaseCoreDSPFilter(other), m_Gain(other.m_Gain), m_ProcessInfo(other.m_ProcessInfo)
+    {
+    }
+    IFilter* Clone() const override { return new CBenchGain(*this); }
+    const IConstFilterProductInfo& GetProductInfo() const override
+    {
+        static const CFilterProductInfo info("Tarnwick Audio", "Bench Gain");
+        return info;
+    }
+    const IProcessInfo& GetProcessInfo() const override { return m_ProcessInfo; }
+    void OnInputParamsChanged(const Containers::IConstValueVector<double>& values) override
+    {
+        m_Gain = static_cast<float>(values.GetAt(0));
+    }
+    void ProcessAudio(const CProcessData& data) override
+    {
+        const int n = data.samplesCount;
+        for (int j = 0; j < data.outputs->GetCount(); ++j) {
+            const float* in = data.inputs->GetAt(j).GetSamples();
+            float* out = data.outputs->GetAt(j).GetSamplesForWriting();
+            for (int k = 0; k < n; ++k)
+                out[k] = in[k] * m_Gain;
+        }
+    }
+
+private:
+    float m_Gain;
+    CProcessInfo m_ProcessInfo;
+};
+
+struct Buffers {
+    CoreUtilities::TDynamicCollection<CDynamicAudioStream, IAudioStream> in;
+    CoreUtilities::TDynamicCollection<CDynamicAudioStream, IAudioStream> out;
+    Buffers()
+    {
+        for (auto* c : {&in, &out}) {
+            c->GetVector().SetCount(kChannels, false);
+            for (auto& s : c->GetVector()) {
+                s.Resize(kBlock);
+                float* p = s.GetSamplesForWriting();
+                for (int k = 0; k < kBlock; ++k)
+                    p[k] = 0.001f * static_cast<float>(k + 1);
+            }
+        }
+    }
+};
+
+void BM_PlainLoop(benchmark::State& state)
+{
+    std::vector<float> in(kChannels * kBlock, 0.5f);
+    std::vector<float> out(kChannels * kBlock);
+    for (auto _ : state) {
+        for (int j = 0; j < kChannels; ++j) {
+            const float* src = in.data() + j * kBlock;
+            float* dst = out.data() + j * kBlock;
+            for (int k = 0; k < kBlock; ++k)
+                dst[k] = src[k] * kGains[0];
+            for (int f = 1; f < kFilters; ++f) {
+                for (int k = 0; k < kBlock; ++k)
+                    dst[k] *= kGains[f];
+            }
+        }
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PlainLoop);
+
+void BM_Chain8(benchmark::State& state)
+{
+    CFilterChain chain(kFilters);
+    for (float g : kGains)
+        chain.AddFilter(new CBenchGain(g), true);
+    CProcessSetup setup;
+    setup.maxBlockSize = kBlock;
+    chain.Setup(setup, 48000.0);
+    Buffers b;
+    CProcessData data;
+    data.inputs = &b.in;
+    data.outputs = &b.out;
+    data.samplesCount = kBlock;
+    for (auto _ : state) {
+        chain.Process(data);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Chain8);
+
+// Every child's gain mapped from the aggregate, every child behind an engaged bypass manager,
+// and the block's property changes passed down child by child.
+void BM_Aggregate8Mapped(benchmark::State& state)
+{
+    CFilterChain chain(kFilters);
+    for (float g : kGains) {
+        chain.AddFilter(new CBenchGain(g), true);
+        chain.ExposeLastFilterParams();
+        chain.AddBypassParam("Bypass", true);
+    }
+    CProcessSetup setup;
+    setup.maxBlockSize = kBlock;
+    setup.reserveCount = 2;
+    chain.Setup(setup, 48000.0);
+    CFilterPropertiesVariations variations;
+    variations.InitForFilter(chain, 2);
+    chain.SetInputProperties(variations.GetStartProperties());
+    variations.Commit(true);
+    Buffers b;
+    CProcessData data;
+    data.inputs = &b.in;
+    data.outputs = &b.out;
+    data.samplesCount = kBlock;
+    data.variations = &variations;
+    for (auto _ : state) {
+        chain.Process(data);
+        variations.Commit(true);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Aggregate8Mapped);
+
+} // namespace

@@ -1,0 +1,363 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "audio/dsp/core/CFilterChain.h"
+#include "audio/dsp/core/CFilterProperties.h"
+#include "audio/dsp/core/CFilterPropertiesVariations.h"
+#include "framework/datamodel/objects/CStringInfo.h"
+#include "tests/support/dsp/CTestGainFilter.h"
+#include "tests/support/dsp/CTestMIDIFilter.h"
+#include "tests/support/dsp/CTestSpilloverFilter.h"
+#include "tests/support/dsp/CTestStreams.h"
+
+using namespace Vesk;
+using namespace Vesk::Audio::DSP;
+using namespace Vesk::TestSupport;
+
+namespace {
+
+constexpr double kRate = 48000.0;
+
+CTestGainFilter& Gain(CAggregateFilter& aggregate, int index)
+{
+    return *dynamic_cast<CTestGainFilter*>(aggregate.GetChildFilter(index));
+}
+
+void SetUpAggregate(IFilter& filter, int32_t maxBlock = 64, int32_t reserve = 1)
+{
+    CProcessSetup setup;
+    setup.maxBlockSize = maxBlock;
+    setup.reserveCount = reserve;
+    filter.Setup(setup, kRate);
+}
+
+// The aggregate's input values at their defaults, no flag set.
+std::unique_ptr<CFilterProperties> Inputs(const IFilter& filter)
+{
+    auto properties = std::make_unique<CFilterProperties>();
+    properties->InitFromFilterDefaults(filter);
+    properties->ClearDirtyFlags();
+    return properties;
+}
+
+void SetParam(CFilterProperties& properties, int index, double value)
+{
+    properties.GetParamsValues().SetAt(index, value);
+    properties.GetDirtyFlags(kParamsKind).GetAt(index).SetDirty();
+}
+
+// Two gain children: input 0 drives child 0 at 15 %, input 1 drives child 1 as x * 2 + 0.25.
+class TwoChildren : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        chain.AddFilter(new CTestGainFilter(2), true);
+        ASSERT_EQ(chain.MapParam(0, 0), 0);
+        ASSERT_EQ(chain.SetParamMapping(0, 0, 0.15, 0.0), 0);
+        chain.AddFilter(new CTestGainFilter(2), true);
+        ASSERT_EQ(chain.MapLastFilterParam(0), 1);
+        ASSERT_EQ(chain.SetParamMapping(1, 0, 2.0, 0.25), 1);
+        SetUpAggregate(chain);
+    }
+
+    CFilterChain chain{2};
+};
+
+} // namespace
+
+TEST_F(TwoChildren, ParametersReachChildrenScaledAndOffset)
+{
+    auto inputs = Inputs(chain);
+    SetParam(*inputs, 0, 1.0);
+    SetParam(*inputs, 1, 0.5);
+    chain.SetInputProperties(*inputs);
+    EXPECT_DOUBLE_EQ(Gain(chain, 0).GetGain(), 0.15);
+    EXPECT_DOUBLE_EQ(Gain(chain, 1).GetGain(), 1.25);
+    // The unmapped private parameter gets its record's default, the string its default text.
+    ASSERT_EQ(Gain(chain, 0).lastPrivateParams.size(), 1u);
+    EXPECT_EQ(Gain(chain, 0).lastPrivateParams[0], 0.0);
+    ASSERT_EQ(Gain(chain, 0).lastStrings.size(), 1u);
+    EXPECT_EQ(Gain(chain, 0).lastStrings[0], "gain");
+
+    // A fixed value wins over the mapping, whatever its source does.
+    chain.SetLastFilterParamValue(0, 34.0);
+    SetParam(*inputs, 1, 0.9);
+    chain.SetInputProperties(*inputs);
+    EXPECT_DOUBLE_EQ(Gain(chain, 1).lastParams[0], 34.0);
+}
+
+TEST_F(TwoChildren, FirstTransferAfterSetupMarksEverythingThenOnlyChanges)
+{
+    auto inputs = Inputs(chain);
+    SetParam(*inputs, 0, 1.0);
+    chain.SetInputProperties(*inputs);
+    // Every value of every child, although only input 0 changed.
+    for (int c = 0; c < 2; ++c) {
+        CTestGainFilter& child = Gain(chain, c);
+        EXPECT_EQ(child.calls.setInputProperties, 1);
+        EXPECT_EQ(child.lastParamFlags, std::vector<bool>{true});
+        EXPECT_EQ(child.lastPrivateParamFlags, std::vector<bool>{true});
+        EXPECT_EQ(child.lastStringFlags, std::vector<bool>{true});
+    }
+
+    inputs->ClearDirtyFlags();
+    SetParam(*inputs, 0, 0.5);
+    chain.SetInputProperties(*inputs);
+    EXPECT_EQ(Gain(chain, 0).calls.setInputProperties, 2);
+    EXPECT_EQ(Gain(chain, 0).lastParamFlags, std::vector<bool>{true});
+    EXPECT_EQ(Gain(chain, 0).lastPrivateParamFlags, std::vector<bool>{false});
+    EXPECT_EQ(Gain(chain, 1).calls.setInputProperties, 1); // nothing of child 1 changed
+
+    // A set without flags reaches nobody.
+    inputs->ClearDirtyFlags();
+    chain.SetInputProperties(*inputs);
+    EXPECT_EQ(Gain(chain, 0).calls.setInputProperties, 2);
+
+    // A new Setup forces the full transfer again.
+    SetUpAggregate(chain);
+    SetParam(*inputs, 0, 0.5);
+    chain.SetInputProperties(*inputs);
+    EXPECT_EQ(Gain(chain, 1).calls.setInputProperties, 2);
+    EXPECT_EQ(Gain(chain, 1).lastParamFlags, std::vector<bool>{true});
+}
+
+TEST_F(TwoChildren, ResetToDefaultsPassesDefaultsThroughTheMappers)
+{
+    CProcessSetup setup;
+    setup.maxBlockSize = 64;
+    setup.resetToDefaults = true;
+    chain.Setup(setup, kRate);
+    // Defaults of the re-exposed records (1.0) through the mappers.
+    EXPECT_DOUBLE_EQ(Gain(chain, 0).GetGain(), 0.15);
+    EXPECT_DOUBLE_EQ(Gain(chain, 1).GetGain(), 2.25);
+}
+
+TEST_F(TwoChildren, RampRatesAreScaledButNeverOffset)
+{
+    CFilterPropertiesVariations variations;
+    variations.InitForFilter(chain, 2);
+    variations.GetStart().ClearDirtyFlags();
+    variations.GetEnd().GetParamsValues().SetAt(0, 2.0); // from 1.0 to 2.0 over 100 samples
+    variations.GetEnd().GetDirtyFlags(kParamsKind).GetAt(0).SetDirty();
+    variations.ComputeRamps(100, nullptr, nullptr);
+
+    CTestStreams in(2, 100);
+    CTestStreams out(2, 100);
+    CProcessData data;
+    data.inputs = &in;
+    data.outputs = &out;
+    data.samplesCount = 100;
+    data.variations = &variations;
+    chain.Process(data);
+
+    ASSERT_TRUE(Gain(chain, 0).lastHadVariations);
+    ASSERT_EQ(Gain(chain, 0).lastParamRampRates.size(), 1u);
+    EXPECT_DOUBLE_EQ(Gain(chain, 0).lastParamRampRates[0][0], 0.01 * 0.15);
+    // Child 1's start and end values changed (first transfer), but none of its rates is moving.
+    EXPECT_TRUE(Gain(chain, 1).lastHadVariations);
+    EXPECT_TRUE(Gain(chain, 1).lastParamRampRates.empty());
+
+    // Next block: the same rates, nothing changed for child 1, which then gets no variations.
+    variations.Commit(true);
+    variations.GetEnd().GetParamsValues().SetAt(0, 3.0);
+    variations.GetEnd().GetDirtyFlags(kParamsKind).GetAt(0).SetDirty();
+    variations.ComputeRamps(100, nullptr, nullptr);
+    chain.Process(data);
+    EXPECT_TRUE(Gain(chain, 0).lastHadVariations);
+    EXPECT_FALSE(Gain(chain, 1).lastHadVariations);
+}
+
+TEST(AggregateFilter, BypassParameterSwitchesAtOneHalf)
+{
+    struct Case {
+        double value;
+        bool bypassed;
+    };
+    const Case cases[] = {{0.0, true}, {0.49, true}, {0.5, false}, {1.0, false}};
+    CFilterChain chain(1);
+    chain.AddFilter(new CTestGainFilter(2), true);
+    const int32_t bypass = chain.AddBypassParam("Bypass", true);
+    ASSERT_EQ(bypass, 0);
+    EXPECT_EQ(chain.AddBypassParam("Again", true), -1); // one per child
+    const auto& record = chain.GetInputParamsInfo().GetAt(bypass);
+    EXPECT_STREQ(record.GetName(), "Bypass");
+    EXPECT_EQ(record.GetDefault(), 1.0);
+    EXPECT_EQ(record.GetValueType(), 0u);
+    SetUpAggregate(chain);
+
+    auto inputs = Inputs(chain);
+    for (const Case& c : cases) {
+        SetParam(*inputs, bypass, c.value);
+        chain.SetInputProperties(*inputs);
+        EXPECT_EQ(chain.GetItem(0).bypassState, c.bypassed) << c.value;
+        EXPECT_EQ(chain.GetItem(0).bypassManager->IsBypassed(), c.bypassed) << c.value;
+        EXPECT_EQ(Gain(chain, 0).lastBypassed, c.bypassed) << c.value;
+    }
+}
+
+TEST(AggregateFilter, BoundBypassParameterUsesItsTest)
+{
+    CFilterChain chain(1);
+    chain.AddFilter(new CTestGainFilter(2), true);
+    const int32_t level = chain.MapLastFilterParam(0);
+    chain.BindBypassParam(level, [](double v) { return v > 1.0; });
+    SetUpAggregate(chain);
+    auto inputs = Inputs(chain);
+    SetParam(*inputs, level, 1.0);
+    chain.SetInputProperties(*inputs);
+    EXPECT_TRUE(chain.GetItem(0).bypassState);
+    SetParam(*inputs, level, 1.5);
+    chain.SetInputProperties(*inputs);
+    EXPECT_FALSE(chain.GetItem(0).bypassState);
+}
+
+TEST(AggregateFilter, OutputDirtyFlagsMoveFromChildrenToTheAggregate)
+{
+    CFilterChain chain(2);
+    chain.AddFilter(new CTestGainFilter(2, 1.0), true);
+    EXPECT_EQ(chain.ExposeLastFilterOutputStrings(), 0);
+    EXPECT_EQ(chain.ExposeLastFilterOutputParams("A "), 0);
+    chain.AddFilter(new CTestGainFilter(2, 2.0), true);
+    EXPECT_EQ(chain.ExposeLastFilterOutputStrings(), 1);
+    EXPECT_EQ(chain.ExposeLastFilterOutputParams("B "), 1);
+    EXPECT_STREQ(chain.GetOutputParamsInfo().GetAt(1).GetName(), "B Level");
+
+    // Mapping took the children's pending marks.
+    auto& flags = chain.GetOutputStringsDirtyFlags();
+    EXPECT_TRUE(flags.GetAt(0).IsDirty());
+    EXPECT_FALSE(Gain(chain, 0).GetOutputStringsDirtyFlags().GetAt(0).IsDirty());
+    flags.GetAt(0).ClearDirty();
+    flags.GetAt(1).ClearDirty();
+
+    SetUpAggregate(chain);
+    EXPECT_TRUE(chain.UpdateOutputParams()); // the first update copies every mapped output
+    EXPECT_EQ(chain.GetOutputParamsValues().GetAt(0), 1.0);
+    EXPECT_EQ(chain.GetOutputParamsValues().GetAt(1), 2.0);
+    chain.UpdateOutputData();
+
+    auto inputs = Inputs(chain);
+    chain.SetInputProperties(*inputs); // nothing flagged
+    Gain(chain, 0).SetGain(3.0);
+    EXPECT_TRUE(chain.UpdateOutputData());
+    EXPECT_TRUE(flags.GetAt(0).IsDirty());
+    EXPECT_FALSE(flags.GetAt(1).IsDirty());
+    EXPECT_FALSE(Gain(chain, 0).GetOutputStringsDirtyFlags().GetAt(0).IsDirty());
+    // The same text object, not a copy.
+    EXPECT_EQ(chain.GetOutputStringsValues().GetAt(0), Gain(chain, 0).GetOutputStringsValues().GetAt(0));
+    EXPECT_STREQ(chain.GetOutputStringsValues().GetAt(0), "gain=3");
+}
+
+TEST(AggregateFilter, ExposedRecordsAreTheChildsOwnUnlessDecorated)
+{
+    CFilterChain chain(2);
+    chain.AddFilter(new CTestGainFilter(2), true);
+    EXPECT_EQ(chain.ExposeLastFilterParams(), 0);
+    chain.AddFilter(new CTestGainFilter(2), true);
+    EXPECT_EQ(chain.ExposeLastFilterParams("Filter "), 1);
+    EXPECT_EQ(&chain.GetInputParamsInfo().GetAt(0), &Gain(chain, 0).GetInputParamsInfo().GetAt(0));
+    EXPECT_STREQ(chain.GetInputParamsInfo().GetAt(1).GetName(), "Filter Gain");
+
+    DataModel::Objects::CStringInfo record("Title");
+    EXPECT_EQ(chain.AddString(record), 0);
+    EXPECT_EQ(chain.AddString(record), 1);
+    EXPECT_NE(&chain.GetInputStringsInfo().GetAt(0), &chain.GetInputStringsInfo().GetAt(1));
+    // Declarations that name nothing answer -1.
+    EXPECT_EQ(chain.MapParam(5, 0), -1);
+    EXPECT_EQ(chain.MapParam(-1, 0), -1);
+    EXPECT_EQ(chain.MapParamDecorated(0, 7, "x", nullptr, nullptr), -1);
+    EXPECT_EQ(chain.SetParamMapping(0, 3, 1.0, 0.0), -1);
+    EXPECT_EQ(chain.GetChildFilter(2), nullptr);
+}
+
+TEST(AggregateFilter, ChildrenStayInPlaceWhenAddedBeyondTheCapacity)
+{
+    CFilterChain chain(1);
+    auto* first = new CTestGainFilter(2);
+    chain.AddFilter(first, true);
+    chain.ExposeLastFilterParams();
+    for (int i = 0; i < 4; ++i)
+        chain.AddFilter(new CTestGainFilter(2), true);
+    // No child was replaced by a clone: pointers and lists into them stay valid.
+    EXPECT_EQ(chain.GetChildFilter(0), first);
+    EXPECT_EQ(&chain.GetInputParamsInfo().GetAt(0), &first->GetInputParamsInfo().GetAt(0));
+    SetUpAggregate(chain);
+    EXPECT_EQ(first->calls.setup, 1);
+}
+
+TEST(AggregateFilter, ClonedAggregateRunsIndependentlyOfItsSource)
+{
+    CFilterChain source(2);
+    source.AddFilter(new CTestGainFilter(1, 1.0), true);
+    source.ExposeLastFilterParams();
+    source.AddFilter(new CTestGainFilter(1, 1.0), true);
+    source.ExposeLastFilterParams("Second ");
+    source.AddBypassParam("Bypass", true);
+    SetUpAggregate(source);
+
+    std::unique_ptr<IFilter> copy(source.Clone());
+    auto& clone = dynamic_cast<CFilterChain&>(*copy);
+    EXPECT_EQ(clone.GetSampleRate(), 0.0); // not set up
+    ASSERT_EQ(clone.GetChildrenCount(), 2);
+    EXPECT_NE(clone.GetChildFilter(0), source.GetChildFilter(0));
+    // Lists read the clone's own children and own records.
+    EXPECT_EQ(&clone.GetInputParamsInfo().GetAt(0), &Gain(clone, 0).GetInputParamsInfo().GetAt(0));
+    EXPECT_NE(&clone.GetInputParamsInfo().GetAt(1), &source.GetInputParamsInfo().GetAt(1));
+    EXPECT_STREQ(clone.GetInputParamsInfo().GetAt(1).GetName(), "Second Gain");
+    ASSERT_TRUE(clone.GetItem(1).bypassManager);
+
+    SetUpAggregate(clone);
+    auto inputs = Inputs(clone);
+    SetParam(*inputs, 0, 0.5);
+    SetParam(*inputs, 1, 3.0);
+    clone.SetInputProperties(*inputs);
+    CTestStreams in(1, 64);
+    CTestStreams out(1, 64);
+    in.FillAll(1.0f);
+    CProcessData data;
+    data.inputs = &in;
+    data.outputs = &out;
+    data.samplesCount = 64;
+    clone.Process(data);
+    EXPECT_FLOAT_EQ(out.Read(0)[5], 1.5f);
+
+    EXPECT_EQ(Gain(source, 0).GetGain(), 1.0);
+    EXPECT_EQ(Gain(source, 0).calls.process, 0);
+    EXPECT_EQ(Gain(source, 1).calls.setInputProperties, 0);
+    EXPECT_EQ(Gain(clone, 1).GetGain(), 3.0);
+}
+
+TEST(AggregateFilter, QueriesCombineTheChildren)
+{
+    CFilterChain empty(0);
+    EXPECT_TRUE(empty.IsMIDIThruWhenBypassed());
+    EXPECT_FALSE(empty.IsSpilloverEnabled());
+
+    CFilterChain chain(3);
+    chain.AddFilter(new CTestMIDIFilter(2, true), true);
+    chain.AddFilter(new CTestSpilloverFilter(2), true);
+    EXPECT_TRUE(chain.IsSpilloverEnabled());
+    EXPECT_FALSE(chain.IsMIDIThruWhenBypassed()); // the spillover child says false
+    SetUpAggregate(chain);
+
+    chain.SetBypassed(true); // stored only
+    EXPECT_TRUE(chain.IsBypassed());
+    auto& child = dynamic_cast<CTestFilter&>(*chain.GetChildFilter(0));
+    EXPECT_EQ(child.calls.setBypassed, 0);
+
+    chain.Resync(7);
+    chain.SetSuspended(true);
+    chain.Reset();
+    EXPECT_EQ(child.lastResync, 7);
+    EXPECT_TRUE(child.lastSuspended);
+    EXPECT_EQ(child.calls.reset, 1);
+
+    CTestStreams in(2, 16);
+    CProcessData data;
+    data.inputs = &in;
+    EXPECT_TRUE(chain.NeedsProcessing(data)); // input streams, whatever the children say
+    data.inputs = nullptr;
+    EXPECT_FALSE(chain.NeedsProcessing(data));
+}

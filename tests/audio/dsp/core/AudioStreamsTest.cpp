@@ -1,0 +1,315 @@
+#include "audio/dsp/algorithm/CCircularAudioBuffer.h"
+#include "audio/dsp/core/AudioStreamUtilities.h"
+#include "audio/dsp/core/CAudioStream.h"
+#include "audio/dsp/core/CAudioStreams.h"
+#include "audio/dsp/core/CDynamicAudioStream.h"
+#include "audio/dsp/core/CEmptyStreams.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+using namespace Vesk::Audio::DSP;
+
+namespace {
+
+// A stream that counts the writes it is asked for, to prove silent paths touch no memory.
+struct CountingStream : CAudioStream {
+    using CAudioStream::CAudioStream;
+    int writes = 0;
+    float* GetSamplesForWriting() override
+    {
+        ++writes;
+        return CAudioStream::GetSamplesForWriting();
+    }
+};
+
+std::vector<float> Ramp(int n, float start = 1.0f)
+{
+    std::vector<float> v(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        v[static_cast<size_t>(i)] = start + static_cast<float>(i);
+    return v;
+}
+
+} // namespace
+
+TEST(AudioStreamTest, SilentFlagZeroesOnlyWhenTurnedOn)
+{
+    std::vector<float> buffer = Ramp(4);
+    CAudioStream view(buffer.data(), 4);
+    view.SetSilent(true);
+    EXPECT_EQ(buffer, std::vector<float>(4, 0.0f));
+    buffer[0] = 5.0f;  // written behind the view's back
+    view.SetSilent(false);
+    EXPECT_EQ(buffer[0], 5.0f);
+
+    CDynamicAudioStream dynamic;
+    dynamic.Resize(3);
+    dynamic.GetSamplesForWriting()[1] = 2.0f;
+    dynamic.SetSilent(true);
+    dynamic.GetSamplesForWriting()[1] = 3.0f;  // clears the flag and writes
+    dynamic.SetSilent(true);
+    dynamic.GetSamplesForWriting()[2] = 4.0f;
+    dynamic.SetSilent(true);
+    const_cast<float*>(dynamic.GetSamples())[0] = 9.0f;  // stale value under a silent flag
+    dynamic.SetSilent(false);  // any change of the flag zeroes the buffer
+    EXPECT_EQ(dynamic.GetSamples()[0], 0.0f);
+}
+
+TEST(AudioStreamTest, CopyOfOwnedStreamOwnsItsOwnSamples)
+{
+    CAudioStream owned(new float[6]{1, 2, 3, 4, 5, 6}, 2, 1, 2, true);
+    CAudioStream copy(owned);
+    EXPECT_NE(copy.GetSamples(), owned.GetSamples());
+    EXPECT_EQ(copy.GetSamples()[0], 2.0f);
+    EXPECT_EQ(copy.GetSamples()[2], 4.0f);
+
+    // A stride-0 stream holds one value past its offset: the copy must hold it too.
+    CAudioStream single(new float[3]{0, 0, 7}, 100, 2, 0, true);
+    CAudioStream singleCopy(single);
+    EXPECT_EQ(singleCopy.GetSamples()[0], 7.0f);
+
+    float shared[2] = {1, 2};
+    CAudioStream view(shared, 2);
+    CAudioStream viewCopy(view);
+    EXPECT_EQ(viewCopy.GetSamples(), shared);
+}
+
+TEST(AudioStreamTest, DynamicStreamGrowsIntoZeroedAudibleSamples)
+{
+    CDynamicAudioStream stream;
+    stream.SetSilent(true);
+    stream.Resize(4);
+    EXPECT_FALSE(stream.IsSilent());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(stream.GetSamples()[i], 0.0f);
+    stream.GetSamplesForWriting()[3] = 1.0f;
+    stream.Resize(2);
+    stream.Resize(4);  // within capacity: the old samples come back
+    EXPECT_EQ(stream.GetSamples()[3], 1.0f);
+    EXPECT_EQ(stream.GetCapacity(), 4);
+    stream.Resize(1, true);
+    EXPECT_EQ(stream.GetCapacity(), 1);
+}
+
+TEST(AudioStreamTest, EmptyStreamsShareOneSilentSample)
+{
+    CEmptyStreams empty(3, 256);
+    EXPECT_EQ(empty.GetCount(), 3);
+    EXPECT_EQ(&empty.GetAt(0), &empty.GetAt(2));
+    EXPECT_EQ(empty.GetAt(1).GetStride(), 0);
+    EXPECT_TRUE(empty.GetAt(1).IsSilent());
+    empty.GetAt(0).GetSamplesForWriting()[0] = 1.0f;
+    EXPECT_FALSE(empty.GetAt(0).IsSilent());
+    empty.GetAt(0).SetSilent(true);
+    EXPECT_TRUE(empty.GetAt(0).IsSilent());
+    empty.SetSamplesCount(64);
+    EXPECT_EQ(empty.GetAt(0).GetSamplesCount(), 64);
+}
+
+TEST(StreamUtilitiesTest, ClearStream)
+{
+    struct Case {
+        int n;
+        bool startSilent;
+        bool silentAfter;
+        int writes;
+        std::vector<float> after;
+    };
+    const Case cases[] = {
+        {4, false, true, 0, {0, 0, 0, 0}},  // whole length: set silent (zeroed once)
+        {9, false, true, 0, {0, 0, 0, 0}},
+        {4, true, true, 0, {1, 2, 3, 4}},   // already silent: untouched
+        {2, false, false, 1, {0, 0, 3, 4}},  // part: zeroed through a write
+        {0, false, false, 0, {1, 2, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        std::vector<float> buffer = Ramp(4);
+        CountingStream stream(buffer.data(), 4);
+        if (c.startSilent) {
+            stream.SetSilent(true);
+            buffer = Ramp(4);  // pretend stale contents to see whether they are touched
+        }
+        ClearStream(stream, c.n);
+        EXPECT_EQ(stream.IsSilent(), c.silentAfter) << c.n;
+        EXPECT_EQ(stream.writes, c.writes) << c.n;
+        EXPECT_EQ(buffer, c.after) << c.n;
+    }
+}
+
+TEST(StreamUtilitiesTest, CopyAndAdd)
+{
+    std::vector<float> src = Ramp(4), dst(4, 9.0f);
+    CAudioStream source(src.data(), 4), destination(dst.data(), 4);
+
+    destination.SetSilent(true);
+    AddStream(source, destination, 4);  // into silence: a copy
+    EXPECT_EQ(dst, Ramp(4));
+    EXPECT_FALSE(destination.IsSilent());
+    AddStream(source, destination, 4);
+    EXPECT_EQ(dst, (std::vector<float>{2, 4, 6, 8}));
+
+    source.SetSilent(true);
+    CountingStream counted(dst.data(), 4);
+    CopyStream(source, counted, 4);  // silent source of full length: flag only
+    EXPECT_TRUE(counted.IsSilent());
+    EXPECT_EQ(counted.writes, 0);
+
+    // Strided copies, a stride-0 source fills, a stride-0 destination takes one value.
+    std::vector<float> interleaved(8, 0.0f);
+    std::vector<float> mono = Ramp(4);
+    CAudioStream right(interleaved.data(), 4, 1, 2), monoStream(mono.data(), 4);
+    CopyStream(monoStream, right, 4);
+    EXPECT_EQ(interleaved, (std::vector<float>{0, 1, 0, 2, 0, 3, 0, 4}));
+    float constant = 0.5f;
+    CAudioStream constantStream(&constant, 4, 0, 0);
+    CopyStream(constantStream, monoStream, 4);
+    EXPECT_EQ(mono, std::vector<float>(4, 0.5f));
+}
+
+TEST(StreamUtilitiesTest, CollectionsReuseTheLastSourceOrClear)
+{
+    std::vector<float> a = Ramp(2), b(2, 7.0f), c(2, 7.0f);
+    CAudioStream src[1] = {CAudioStream(a.data(), 2)};
+    CAudioStream dst[2] = {CAudioStream(b.data(), 2), CAudioStream(c.data(), 2)};
+    CAudioStreams sources(src, 1), destinations(dst, 2);
+    CopyStreams(&sources, &destinations, 2);
+    EXPECT_EQ(b, Ramp(2));
+    EXPECT_EQ(c, Ramp(2));
+    MixStreams(&sources, &destinations, 2);
+    EXPECT_EQ(c, (std::vector<float>{2, 4}));
+    CopyStreamsOrClear(&sources, &destinations, 2);
+    EXPECT_TRUE(destinations.GetAt(1).IsSilent());
+    CopyStreamsOrClear(nullptr, &destinations, 2);
+    EXPECT_TRUE(destinations.GetAt(0).IsSilent());
+}
+
+TEST(StreamUtilitiesTest, SilenceAndAudibleLength)
+{
+    const float t = 0.5f;
+    struct Case {
+        std::vector<float> samples;
+        int stride;
+        bool silent;
+        int audible;
+    };
+    const Case cases[] = {
+        {{0.1f, 0.5f, -0.5f}, 1, true, 0},   // exactly the threshold stays silent
+        {{0.1f, 0.6f, 0.0f}, 1, false, 2},
+        {{0.5f}, 0, false, 3},                // a stride-0 value must be strictly below
+        {{0.4f}, 0, true, 0},
+        {{}, 1, true, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<float> buffer = c.samples;
+        CAudioStream s(buffer.empty() ? nullptr : buffer.data(), c.stride == 0 ? 3 : static_cast<int>(buffer.size()), 0,
+                       c.stride);
+        EXPECT_EQ(IsStreamSilent(s, t), c.silent);
+        EXPECT_EQ(GetAudibleLength(s, t), c.audible);
+    }
+}
+
+TEST(StreamUtilitiesTest, SanitizeAndInvert)
+{
+    std::vector<float> v = {1.0f, std::numeric_limits<float>::quiet_NaN(), INFINITY, 1e-40f, -2.0f};
+    CAudioStream s[1] = {CAudioStream(v.data(), 5)};
+    CAudioStreams streams(s, 1);
+    SanitizeStreams(streams);
+    EXPECT_EQ(v, (std::vector<float>{1, 0, 0, 0, -2}));
+    InvertStreams(streams, 4);
+    EXPECT_EQ(v, (std::vector<float>{-1, 0, 0, 0, -2}));
+}
+
+TEST(StreamUtilitiesTest, OverlapEqualityAndInterleaving)
+{
+    std::vector<float> buffer = Ramp(8);
+    CAudioStream left(buffer.data(), 4, 0, 2), right(buffer.data(), 4, 1, 2), tail(buffer.data() + 7, 1);
+    EXPECT_TRUE(StreamsOverlap(left, right));
+    EXPECT_TRUE(StreamsOverlap(right, tail));
+    EXPECT_FALSE(StreamsOverlap(left, tail));
+
+    CAudioStream pair[2] = {left, right};
+    CAudioStreams channels(pair, 2);
+    int64_t length = 0;
+    EXPECT_EQ(GetInterleavedBase(channels, length), buffer.data());
+    EXPECT_EQ(length, 8);
+    EXPECT_EQ(GetInterleavedChannelIndex(channels, 1), 1);
+    EXPECT_EQ(GetInterleavedChannelIndex(channels, 2), -1);
+
+    std::vector<float> other = {1, 3, 5, 7};
+    CAudioStream dense(other.data(), 4);
+    EXPECT_TRUE(StreamEqual(left, dense, -1));
+    other[3] = -0.0f;
+    std::vector<float> zeros = {1, 3, 5, 0};
+    CAudioStream zeroStream(zeros.data(), 4, 0, 1);
+    EXPECT_FALSE(StreamEqual(dense, zeroStream, 4));  // stride 1 on both sides: byte for byte
+    std::vector<float> nanBuffer = {std::nanf("")};
+    CAudioStream nan1(nanBuffer.data(), 1, 0, 0), nan2(nanBuffer.data(), 1, 0, 1);
+    EXPECT_FALSE(StreamEqual(nan1, nan2, 1));
+    CAudioStream shorter(other.data(), 2);
+    EXPECT_FALSE(StreamEqual(dense, shorter, 3));
+}
+
+TEST(StreamUtilitiesTest, CrossfadeRampsAndClampsTheGain)
+{
+    std::vector<float> from(4, 0.0f), to(4, 1.0f), out(4);
+    CAudioStream a(from.data(), 4), b(to.data(), 4), o(out.data(), 4);
+    float gain = 0.5f;
+    EXPECT_FALSE(CrossfadeStream(a, b, o, 4, gain, 0.25f));
+    EXPECT_EQ(out, (std::vector<float>{0.5f, 0.75f, 1.0f, 1.0f}));
+    EXPECT_EQ(gain, 1.0f);
+
+    // Fewer target streams than outputs: the extra output fades towards silence.
+    std::vector<float> x0(2, 1.0f), x1(2, 1.0f), y0(2, 2.0f), o0(2), o1(2);
+    CAudioStream fromArr[2] = {CAudioStream(x0.data(), 2), CAudioStream(x1.data(), 2)};
+    CAudioStream toArr[1] = {CAudioStream(y0.data(), 2)};
+    CAudioStream outArr[2] = {CAudioStream(o0.data(), 2), CAudioStream(o1.data(), 2)};
+    CAudioStreams fromS(fromArr, 2), toS(toArr, 1), outS(outArr, 2);
+    gain = 0.5f;
+    EXPECT_TRUE(CrossfadeStreams(&fromS, &toS, outS, 2, gain, -1, 0.1f));
+    EXPECT_FLOAT_EQ(o0[0], 1.5f);
+    EXPECT_FLOAT_EQ(o1[0], 0.5f);
+    EXPECT_FLOAT_EQ(o1[1], 0.4f);
+    EXPECT_FLOAT_EQ(gain, 0.7f);
+}
+
+TEST(StreamUtilitiesTest, FadeForwardAndReversed)
+{
+    std::vector<float> src(4, 2.0f), dst(4);
+    CAudioStream s[1] = {CAudioStream(src.data(), 4)};
+    CAudioStream d[1] = {CAudioStream(dst.data(), 4)};
+    CAudioStreams sources(s, 1), destinations(d, 1);
+    float gain = 0.0f;
+    FadeStreams(&sources, destinations, 4, gain, nullptr, 0.25f);
+    EXPECT_EQ(dst, (std::vector<float>{0.0f, 0.5f, 1.0f, 1.5f}));
+    gain = 0.0f;
+    FadeStreamsReversed(&sources, destinations, 4, gain, nullptr, 0.25f);
+    EXPECT_EQ(dst, (std::vector<float>{1.5f, 1.0f, 0.5f, 0.0f}));
+    EXPECT_EQ(gain, 1.0f);
+    // n < 1 writes nothing and keeps the gain, but the destinations are taken for writing.
+    d[0].SetSilent(true);
+    gain = 0.3f;
+    FadeStreams(&sources, destinations, 0, gain, nullptr, 0.25f);
+    EXPECT_FALSE(d[0].IsSilent());
+    EXPECT_EQ(gain, 0.3f);
+}
+
+TEST(CircularAudioBufferTest, SizesArePowersOfTwo)
+{
+    Vesk::Audio::DSP::Algorithm::CCircularAudioBuffer five(5), one(1), none(0);
+    EXPECT_EQ(five.GetSize(), 8);
+    EXPECT_EQ(five.GetMask(), 7);
+    EXPECT_EQ(one.GetSize(), 2);
+    EXPECT_EQ(none.GetSize(), 0);
+    EXPECT_EQ(none.GetData(), nullptr);
+    five.SetWritePosition(6);
+    five.EnsureCapacity(100);
+    EXPECT_EQ(five.GetSize(), 128);
+    EXPECT_EQ(five.GetWritePosition(), 6);
+    Vesk::Audio::DSP::Algorithm::CCircularAudioBuffer copy(five);
+    EXPECT_EQ(copy.GetSize(), 128);
+    EXPECT_NE(copy.GetData(), five.GetData());
+}

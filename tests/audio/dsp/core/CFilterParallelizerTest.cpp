@@ -1,0 +1,314 @@
+#include <atomic>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "audio/dsp/core/CFilterParallelizer.h"
+#include "audio/dsp/core/CMultiCoreFilterParallelizer.h"
+#include "audio/midi/CBufferMIDITarget.h"
+#include "audio/midi/CMIDIEvent.h"
+#include "framework/core/system/CWorkerThreadsPool.h"
+#include "tests/support/dsp/CTestFilter.h"
+#include "tests/support/dsp/CTestGainFilter.h"
+#include "tests/support/dsp/CTestLatencyFilter.h"
+#include "tests/support/dsp/CTestStreams.h"
+
+namespace {
+
+using Vesk::Audio::DSP::CFilterParallelizer;
+using Vesk::Audio::DSP::CMultiCoreFilterParallelizer;
+using Vesk::Audio::DSP::CProcessData;
+using Vesk::Audio::DSP::CProcessSetup;
+using Vesk::Audio::DSP::IFilter;
+using Vesk::System::CWorkerThreadsPool;
+using Vesk::TestSupport::CTestFilter;
+using Vesk::TestSupport::CTestGainFilter;
+using Vesk::TestSupport::CTestLatencyFilter;
+using Vesk::TestSupport::CTestStreams;
+
+constexpr int kBlock = 64;
+
+// A child with some work in it: a one-pole filter with its own coefficient, so that children
+// differ and the float sum depends on the order of addition. It sends one MIDI event a block
+// carrying its id, and notes when it ran among all children.
+class CWorkChild : public CTestFilter {
+public:
+    CWorkChild(int id, std::atomic<int>* clock) : CTestFilter(2, 2), m_Id(id), m_Clock(clock) {}
+    IFilter* Clone() const override { return new CWorkChild(*this); }
+    void Render(const CProcessData& data) override
+    {
+        if (m_Clock != nullptr)
+            ranAt = m_Clock->fetch_add(1);
+        const float a = 0.5f + 0.01f * float(m_Id);
+        for (int c = 0; c < data.outputs->GetCount(); ++c) {
+            const auto& in = data.inputs->GetAt(c < data.inputs->GetCount() ? c : 0);
+            float* out = data.outputs->GetAt(c).GetSamplesForWriting();
+            for (int k = 0; k < data.samplesCount; ++k) {
+                m_State[c] = a * m_State[c] + (1 - a) * Read(in, k) * float(m_Id + 1) * 0.37f;
+                out[k] = m_State[c];
+            }
+        }
+        if (data.midiOutput != nullptr) {
+            Vesk::Audio::MIDI::CMIDIEvent e;
+            e.GetMutableData()[0] = 0x90;
+            e.GetMutableData()[1] = static_cast<unsigned char>(m_Id);
+            data.midiOutput->ReceiveEvent(e);
+        }
+    }
+    int ranAt = -1;
+
+private:
+    int m_Id;
+    std::atomic<int>* m_Clock;
+    float m_State[2] = {0, 0};
+};
+
+// Routes each child into the sum with weight (n + 1) for the n-th child of the block, and
+// counts its calls.
+class CSummingChild : public CTestFilter {
+public:
+    CSummingChild() : CTestFilter(2, 2) {}
+    IFilter* Clone() const override { return new CSummingChild(*this); }
+    void Process(const CProcessData& data) override
+    {
+        if (data.samplesCount < 0) {
+            ++starts;
+            m_Call = 0;
+            return;
+        }
+        ++childCalls;
+        const float w = float(++m_Call);
+        for (int c = 0; c < data.outputs->GetCount(); ++c) {
+            float* out = data.outputs->GetAt(c).GetSamplesForWriting();
+            for (int k = 0; k < data.samplesCount; ++k)
+                out[k] += w * Read(data.inputs->GetAt(c), k);
+        }
+    }
+    int starts = 0;
+    int childCalls = 0;
+
+private:
+    int m_Call = 0;
+};
+
+std::vector<float> Noise(size_t n, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> d(-1.0f, 1.0f);
+    std::vector<float> v(n);
+    for (float& x : v)
+        x = d(rng);
+    return v;
+}
+
+CProcessSetup MakeSetup(int block = kBlock)
+{
+    CProcessSetup setup;
+    setup.maxBlockSize = block;
+    return setup;
+}
+
+// Runs blocks of noise through a filter with 2 inputs and 2 outputs; returns every output sample.
+std::vector<float> RunBlocks(IFilter& filter, int blocks, Vesk::Audio::MIDI::IMIDITarget* midi = nullptr)
+{
+    const std::vector<float> noise = Noise(size_t(blocks) * kBlock * 2, 99);
+    std::vector<float> result;
+    CTestStreams in(2, kBlock), out(2, kBlock);
+    for (int b = 0; b < blocks; ++b) {
+        for (int c = 0; c < 2; ++c)
+            std::memcpy(in.Channel(c), noise.data() + (size_t(b) * 2 + c) * kBlock, kBlock * sizeof(float));
+        CProcessData data;
+        data.inputs = &in;
+        data.outputs = &out;
+        data.samplesCount = kBlock;
+        data.midiOutput = midi;
+        filter.Process(data);
+        for (int c = 0; c < 2; ++c)
+            result.insert(result.end(), out.Read(c), out.Read(c) + kBlock);
+    }
+    return result;
+}
+
+template <class P>
+void AddWorkChildren(P& p, int count, std::atomic<int>* clock = nullptr)
+{
+    for (int i = 0; i < count; ++i)
+        p.AddFilter(new CWorkChild(i, clock), true);
+}
+
+TEST(FilterParallelizer, SumsChildrenAlignedOnTheLargestLatency)
+{
+    CFilterParallelizer p(2);
+    p.AddFilter(new CTestLatencyFilter(2, 0), true);
+    p.AddFilter(new CTestLatencyFilter(2, 10), true);
+    p.Setup(MakeSetup(), 48000);
+    EXPECT_EQ(p.GetLatency(), 10);
+    EXPECT_EQ(p.GetChildLatency(1), 10);
+    EXPECT_EQ(p.GetChildLatency(5), 0);
+    const std::vector<float> y = RunBlocks(p, 4);
+    const std::vector<float> x = Noise(4 * kBlock * 2, 99);
+    // Both paths delayed by 10: the output is twice the input, 10 samples late.
+    for (int b = 0; b < 4; ++b)
+        for (int c = 0; c < 2; ++c)
+            for (int k = 0; k < kBlock; ++k) {
+                const int t = b * kBlock + k - 10;
+                const float want = t < 0 ? 0.0f : 2.0f * x[size_t((t / kBlock) * 2 + c) * kBlock + t % kBlock];
+                ASSERT_FLOAT_EQ(y[size_t(b * 2 + c) * kBlock + k], want) << b << " " << c << " " << k;
+            }
+}
+
+// The sum must not depend on where the children ran: one thread, the pool, a pool without
+// workers, and the multi-core class switched off all give the same bits.
+TEST(FilterParallelizer, SameBitsOnOneThreadOnWorkersAndWithoutWorkers)
+{
+    constexpr int kChildren = 16;
+    CFilterParallelizer single(kChildren);
+    AddWorkChildren(single, kChildren);
+    single.Setup(MakeSetup(), 48000);
+    const std::vector<float> want = RunBlocks(single, 20);
+
+    CWorkerThreadsPool workers(4, 0.5f);
+    CWorkerThreadsPool none(0, 0.5f);
+    for (CWorkerThreadsPool* pool : {&workers, &none}) {
+        for (bool multiCore : {true, false}) {
+            CMultiCoreFilterParallelizer p(kChildren, pool);
+            AddWorkChildren(p, kChildren);
+            p.multiCore = multiCore;
+            p.Setup(MakeSetup(), 48000);
+            const std::vector<float> got = RunBlocks(p, 20);
+            ASSERT_EQ(got.size(), want.size());
+            EXPECT_EQ(0, std::memcmp(got.data(), want.data(), want.size() * sizeof(float)))
+                << (pool == &none ? "no workers" : "4 workers") << (multiCore ? ", multi-core" : ", off");
+        }
+    }
+}
+
+TEST(FilterParallelizer, SummingChildSeesEveryActiveChildOnce)
+{
+    CFilterParallelizer p(4);
+    for (int i = 0; i < 3; ++i)
+        p.AddFilter(new CTestGainFilter(2, 1.0), true);
+    auto* summing = new CSummingChild;
+    EXPECT_EQ(p.AddSummingFilter(summing, true), 3);
+    p.Setup(MakeSetup(), 48000);
+    p.SetActiveCount(2);
+    const std::vector<float> y = RunBlocks(p, 3);
+    EXPECT_EQ(summing->starts, 3);
+    EXPECT_EQ(summing->childCalls, 6) << "two active children, three blocks";
+    // Children weighted 1 and 2 by the summing child.
+    const std::vector<float> x = Noise(3 * kBlock * 2, 99);
+    for (size_t i = 0; i < y.size(); ++i)
+        ASSERT_FLOAT_EQ(y[i], 3.0f * x[i]);
+}
+
+TEST(FilterParallelizer, ActiveLimitZeroIsSilentUnlessIdlePassThrough)
+{
+    for (bool passThrough : {false, true}) {
+        CFilterParallelizer p(2);
+        p.AddFilter(new CTestGainFilter(2, 1.0), true);
+        p.AddFilter(new CTestGainFilter(2, 1.0), true);
+        p.SetIdlePassThrough(passThrough);
+        p.Setup(MakeSetup(), 48000);
+        p.SetActiveCount(0);
+        EXPECT_EQ(p.GetActiveCount(), 0);
+        EXPECT_EQ(p.GetTailSize(), 0);
+        const std::vector<float> y = RunBlocks(p, 200); // well past the crossfade
+        const std::vector<float> x = Noise(200 * kBlock * 2, 99);
+        const size_t last = y.size() - kBlock;
+        if (passThrough)
+            EXPECT_FLOAT_EQ(y[last + 5], x[last + 5]) << "the input passes once the crossfade is over";
+        else
+            EXPECT_EQ(y[last + 5], 0.0f);
+    }
+}
+
+TEST(FilterParallelizer, SetActiveCountResetsLeavingChildrenOnly)
+{
+    CFilterParallelizer p(3);
+    auto* a = new CTestGainFilter(2, 1.0);
+    auto* b = new CTestGainFilter(2, 1.0);
+    auto* c = new CTestGainFilter(2, 1.0);
+    p.AddFilter(a, true);
+    p.AddFilter(b, true);
+    p.AddFilter(c, true);
+    p.Setup(MakeSetup(), 48000);
+    const int before[] = {a->calls.reset, b->calls.reset, c->calls.reset};
+    p.SetActiveCount(1);
+    EXPECT_EQ(a->calls.reset, before[0]);
+    EXPECT_EQ(b->calls.reset, before[1] + 1);
+    EXPECT_EQ(c->calls.reset, before[2] + 1);
+    p.SetActiveCount(3);
+    EXPECT_EQ(b->calls.reset, before[1] + 1) << "coming back is no second reset";
+    p.SetActiveCount(10);
+    EXPECT_EQ(p.GetActiveCount(), 3);
+}
+
+TEST(MultiCoreFilterParallelizer, DependenciesOrderChildrenAndCyclesAreRefused)
+{
+    constexpr int kChildren = 6;
+    CWorkerThreadsPool workers(4, 0.5f);
+    std::atomic<int> clock{0};
+    CMultiCoreFilterParallelizer p(kChildren, &workers);
+    AddWorkChildren(p, kChildren, &clock);
+    EXPECT_FALSE(p.AddChildDependency(0, 1)) << "no tasks before the first set-up";
+    p.Setup(MakeSetup(), 48000);
+    EXPECT_TRUE(p.AddChildDependency(0, 1));
+    EXPECT_TRUE(p.AddChildDependency(1, 2));
+    EXPECT_FALSE(p.AddChildDependency(2, 0)) << "would close a cycle";
+    EXPECT_FALSE(p.AddChildDependency(3, 3));
+    EXPECT_FALSE(p.AddChildDependency(0, kChildren));
+    EXPECT_TRUE(p.AddChildDependency(0, 1)) << "an existing dependency";
+    for (int round = 0; round < 20; ++round) {
+        RunBlocks(p, 1);
+        auto* c0 = dynamic_cast<CWorkChild*>(p.GetChildFilter(0));
+        auto* c1 = dynamic_cast<CWorkChild*>(p.GetChildFilter(1));
+        auto* c2 = dynamic_cast<CWorkChild*>(p.GetChildFilter(2));
+        ASSERT_LT(c0->ranAt, c1->ranAt);
+        ASSERT_LT(c1->ranAt, c2->ranAt);
+    }
+    p.ClearChildDependencies();
+    EXPECT_TRUE(p.AddChildDependency(2, 0)) << "allowed once the others are gone";
+    RunBlocks(p, 2);
+}
+
+// Children send MIDI from worker threads into a target that takes no lock; the parallelizer
+// collects it per child and delivers it in child order on the calling thread.
+TEST(MultiCoreFilterParallelizer, ChildMIDIArrivesInChildOrder)
+{
+    constexpr int kChildren = 8;
+    CWorkerThreadsPool workers(4, 0.5f);
+    CMultiCoreFilterParallelizer p(kChildren, &workers);
+    AddWorkChildren(p, kChildren);
+    p.Setup(MakeSetup(), 48000);
+    p.SetActiveCount(6);
+    Vesk::Audio::MIDI::CBufferMIDITarget target(64);
+    for (int round = 0; round < 10; ++round) {
+        target.Clear();
+        RunBlocks(p, 1, &target);
+        ASSERT_EQ(target.GetCount(), 6);
+        for (int i = 0; i < 6; ++i)
+            ASSERT_EQ(target.GetAt(i).GetData()[1], i);
+    }
+}
+
+TEST(FilterParallelizer, CloneKeepsSettingsButNotBuffers)
+{
+    CWorkerThreadsPool none(0, 0.5f);
+    CMultiCoreFilterParallelizer p(3, &none);
+    AddWorkChildren(p, 2);
+    p.AddSummingFilter(new CSummingChild, true);
+    p.SetActiveCount(1);
+    p.multiCore = false;
+    std::unique_ptr<IFilter> copy(p.Clone());
+    auto& clone = dynamic_cast<CMultiCoreFilterParallelizer&>(*copy);
+    EXPECT_EQ(clone.GetActiveCount(), 1);
+    EXPECT_EQ(clone.GetSummingIndex(), 2);
+    EXPECT_FALSE(clone.multiCore);
+    clone.Setup(MakeSetup(), 48000);
+    p.Setup(MakeSetup(), 48000);
+    EXPECT_EQ(RunBlocks(clone, 3), RunBlocks(p, 3));
+}
+
+} // namespace

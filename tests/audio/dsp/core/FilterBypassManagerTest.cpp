@@ -1,0 +1,309 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "audio/dsp/core/CFilterBypassManager.h"
+#include "audio/midi/CBufferMIDITarget.h"
+#include "audio/midi/CMIDIEvent.h"
+#include "tests/support/dsp/CTestGainFilter.h"
+#include "tests/support/dsp/CTestLatencyFilter.h"
+#include "tests/support/dsp/CTestMIDIFilter.h"
+#include "tests/support/dsp/CTestMonoFilter.h"
+#include "tests/support/dsp/CTestRoutingFilter.h"
+#include "tests/support/dsp/CTestSpilloverFilter.h"
+#include "tests/support/dsp/CTestStreams.h"
+
+using namespace Vesk;
+using namespace Vesk::Audio::DSP;
+using namespace Vesk::TestSupport;
+
+namespace {
+
+constexpr double kRate = 48000.0;
+
+// Sets a filter and its manager up the way an aggregate does.
+void SetUpManaged(IFilter& filter, CFilterBypassManager& manager, int32_t maxBlock, double fadeMs)
+{
+    CProcessSetup setup;
+    setup.maxBlockSize = maxBlock;
+    filter.Setup(setup, kRate);
+    manager.Setup(&filter, maxBlock, kRate);
+    manager.SetFadeTime(fadeMs);
+}
+
+void RunBlock(CFilterBypassManager& manager, CTestStreams& in, CTestStreams& out, int32_t n)
+{
+    CProcessData data;
+    data.inputs = &in;
+    data.outputs = &out;
+    data.samplesCount = n;
+    manager.Process(data);
+}
+
+// Processes single samples until the crossfade is over; answers how many it took.
+int FadeLength(CFilterBypassManager& manager, int channels, int limit)
+{
+    CTestStreams in(channels, 1);
+    CTestStreams out(channels, 1);
+    int samples = 0;
+    while (!manager.IsSteady() && samples < limit) {
+        RunBlock(manager, in, out, 1);
+        ++samples;
+    }
+    return samples;
+}
+
+} // namespace
+
+TEST(FilterBypassManager, StepFollowsFadeTimeRateAndLatency)
+{
+    struct Case {
+        int32_t latency;
+        double fadeMs;
+        float step;
+        int minLength;
+        int maxLength;
+    };
+    const Case cases[] = {
+        // 20 ms at 48 kHz lasts about 960 samples.
+        {0, 20.0, static_cast<float>(999.999952502551 / 960000.0), 960, 961},
+        // A crossfade never lasts less than the latency.
+        {2048, 20.0, 1.0f / 2048.0f, 2048, 2048},
+        {0, 10.0, static_cast<float>(999.999952502551 / 480000.0), 480, 481},
+        // Without a fade time the switch is immediate.
+        {0, 0.0, 0.0f, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "latency " << c.latency << " fade " << c.fadeMs);
+        CTestLatencyFilter filter(1, c.latency);
+        CFilterBypassManager manager;
+        SetUpManaged(filter, manager, 64, c.fadeMs);
+        EXPECT_FLOAT_EQ(manager.GetStep(), c.step);
+
+        CTestStreams in(1, 64);
+        CTestStreams out(1, 64);
+        RunBlock(manager, in, out, 64); // audio seen: the next switch fades
+        manager.SetBypassed(true);
+        EXPECT_LE(manager.GetStep(), 0.0f);
+        const int length = FadeLength(manager, 1, 10000);
+        EXPECT_GE(length, c.minLength);
+        EXPECT_LE(length, c.maxLength);
+        EXPECT_TRUE(manager.IsSteady());
+        EXPECT_TRUE(manager.IsBypassed());
+        if (c.fadeMs > 0.0) {
+            EXPECT_EQ(manager.GetGain(), 0.0f);
+        }
+    }
+}
+
+TEST(FilterBypassManager, BypassedLatencyFilterOutputsInputDelayedExactlyAcrossBlocks)
+{
+    CTestLatencyFilter filter(2, 256);
+    CFilterBypassManager manager;
+    SetUpManaged(filter, manager, 100, 20.0);
+    // Requested before any audio: no crossfade, the first block is already bypassed.
+    manager.SetBypassed(true);
+    EXPECT_TRUE(manager.IsSteady());
+    EXPECT_TRUE(filter.lastBypassed);
+    EXPECT_EQ(manager.GetLatency(), 256);
+
+    CTestStreams in(2, 100);
+    CTestStreams out(2, 100);
+    int64_t sample = 0;
+    for (int block = 0; block < 8; ++block) {
+        for (int k = 0; k < 100; ++k) {
+            in.Channel(0)[k] = static_cast<float>(sample + k + 1);
+            in.Channel(1)[k] = -static_cast<float>(sample + k + 1);
+        }
+        RunBlock(manager, in, out, 100);
+        for (int k = 0; k < 100; ++k) {
+            const int64_t t = sample + k;
+            const float expected = t >= 256 ? static_cast<float>(t - 256 + 1) : 0.0f;
+            ASSERT_EQ(out.Read(0)[k], expected) << "sample " << t;
+            ASSERT_EQ(out.Read(1)[k], -expected) << "sample " << t;
+        }
+        sample += 100;
+    }
+    // The wrapped filter never processed audio while bypassed.
+    EXPECT_EQ(filter.calls.process, 0);
+}
+
+TEST(FilterBypassManager, UnityFilterKeepsTheLevelThroughBothSwitches)
+{
+    CTestGainFilter filter(2, 1.0);
+    CFilterBypassManager manager;
+    SetUpManaged(filter, manager, 64, 20.0);
+    CTestStreams in(2, 64);
+    CTestStreams out(2, 64);
+    in.FillAll(0.5f);
+    RunBlock(manager, in, out, 64);
+
+    for (bool bypass : {true, false}) {
+        manager.SetBypassed(bypass);
+        ASSERT_FALSE(manager.IsSteady());
+        int blocks = 0;
+        while (!manager.IsSteady() && blocks < 100) {
+            in.FillAll(0.5f);
+            RunBlock(manager, in, out, 64);
+            for (int j = 0; j < 2; ++j) {
+                for (int k = 0; k < 64; ++k)
+                    ASSERT_NEAR(out.Read(j)[k], 0.5f, 1e-6f) << "bypass " << bypass << " block " << blocks;
+            }
+            ++blocks;
+        }
+        // About 960 samples in blocks of 64.
+        EXPECT_GE(blocks, 15);
+        EXPECT_LE(blocks, 16);
+        EXPECT_EQ(manager.IsBypassed(), bypass);
+    }
+}
+
+TEST(FilterBypassManager, SecondToggleReversesTheFadeFromWhereItIs)
+{
+    // A filter that outputs silence makes the dry share visible: out = in x (1 - g^2).
+    CTestGainFilter filter(1, 0.0);
+    CFilterBypassManager manager;
+    SetUpManaged(filter, manager, 300, 20.0);
+    CTestStreams in(1, 300);
+    CTestStreams out(1, 300);
+    in.FillAll(1.0f);
+    RunBlock(manager, in, out, 300);
+    const float step = std::fabs(manager.GetStep());
+
+    manager.SetBypassed(true);
+    in.FillAll(1.0f);
+    RunBlock(manager, in, out, 300);
+    const float reached = manager.GetGain();
+    EXPECT_NEAR(reached, 1.0f - 300 * step, 1e-4f);
+    const float lastOut = out.Read(0)[299];
+
+    manager.SetBypassed(false);
+    EXPECT_FALSE(manager.IsSteady());
+    EXPECT_EQ(manager.GetGain(), reached); // no jump
+    in.FillAll(1.0f);
+    RunBlock(manager, in, out, 300);
+    // The first sample after the reversal continues from the last one before it.
+    EXPECT_NEAR(out.Read(0)[0], lastOut, 2.0f * step);
+    EXPECT_GT(out.Read(0)[0], out.Read(0)[299]); // back towards the engaged (silent) filter
+    // Running back takes as long as the way there.
+    const int rest = FadeLength(manager, 1, 10000);
+    EXPECT_LE(rest, 2);
+    EXPECT_FALSE(manager.IsBypassed());
+    EXPECT_EQ(manager.GetGain(), 1.0f);
+}
+
+TEST(FilterBypassManager, MIDIGoesAroundABypassedFilterOnlyWhenItAsks)
+{
+    for (bool thru : {true, false}) {
+        SCOPED_TRACE(thru ? "thru" : "not thru");
+        CTestMIDIFilter filter(1, thru);
+        CFilterBypassManager manager;
+        SetUpManaged(filter, manager, 64, 20.0);
+        manager.SetBypassed(true);
+
+        Audio::MIDI::CMIDIEvent events[3];
+        for (int i = 0; i < 3; ++i) {
+            events[i].SetSize(3);
+            events[i].GetMutableData()[0] = 0x90;
+            events[i].SetTime(i * 10.0);
+        }
+        Audio::MIDI::CBufferMIDITarget input(8);
+        for (const auto& e : events)
+            input.ReceiveEvent(e);
+        Audio::MIDI::CBufferMIDITarget output(8);
+        CTestStreams in(1, 64);
+        CTestStreams out(1, 64);
+        CProcessData data;
+        data.inputs = &in;
+        data.outputs = &out;
+        data.samplesCount = 64;
+        data.midiInput = &input.GetEvents();
+        data.midiOutput = &output;
+        manager.Process(data);
+
+        // Either way the events reach the output exactly once: straight, or through the filter.
+        EXPECT_EQ(output.GetCount(), 3);
+        EXPECT_EQ(filter.eventsReceived, thru ? 0 : 3);
+    }
+}
+
+TEST(FilterBypassManager, BypassedMonoToStereoFilterFeedsBothOutputs)
+{
+    CTestMonoFilter filter(2, 3.0f);
+    CFilterBypassManager manager;
+    SetUpManaged(filter, manager, 32, 20.0);
+    manager.SetBypassed(true);
+    CTestStreams in(1, 32);
+    CTestStreams out(2, 32);
+    for (int k = 0; k < 32; ++k)
+        in.Channel(0)[k] = 0.01f * k;
+    RunBlock(manager, in, out, 32);
+    for (int k = 0; k < 32; ++k) {
+        EXPECT_EQ(out.Read(0)[k], 0.01f * k);
+        EXPECT_EQ(out.Read(1)[k], 0.01f * k);
+    }
+}
+
+TEST(FilterBypassManager, RoutingFilterRunsDirectlyAndOnlyLearnsTheState)
+{
+    CTestRoutingFilter filter(2);
+    CFilterBypassManager manager;
+    SetUpManaged(filter, manager, 16, 20.0);
+    CTestStreams in(2, 16);
+    CTestStreams out(2, 16);
+    RunBlock(manager, in, out, 16);
+    manager.SetBypassed(true);
+    EXPECT_TRUE(filter.lastBypassed);
+    in.Fill(0, 1.0f);
+    in.Fill(1, 2.0f);
+    RunBlock(manager, in, out, 16);
+    // No crossfade, no delay: the filter's own (swapped) output.
+    EXPECT_EQ(filter.calls.process, 2);
+    EXPECT_EQ(out.Read(0)[0], 2.0f);
+    EXPECT_EQ(out.Read(1)[15], 1.0f);
+}
+
+TEST(FilterBypassManager, SilentWhenBypassedGivesSilence)
+{
+    CTestGainFilter filter(2, 1.0);
+    CFilterBypassManager manager;
+    manager.SetSilentWhenBypassed(true);
+    SetUpManaged(filter, manager, 16, 20.0);
+    manager.SetBypassed(true);
+    CTestStreams in(2, 16);
+    CTestStreams out(2, 16);
+    in.FillAll(0.7f);
+    out.FillAll(9.0f);
+    RunBlock(manager, in, out, 16);
+    for (int j = 0; j < 2; ++j) {
+        for (int k = 0; k < 16; ++k)
+            ASSERT_EQ(out.Read(j)[k], 0.0f);
+    }
+}
+
+TEST(FilterBypassManager, SpilloverTailIsAddedToTheDrySignalWhileItLasts)
+{
+    for (bool spillover : {true, false}) {
+        SCOPED_TRACE(spillover ? "spillover" : "no spillover");
+        CTestSpilloverFilter filter(1, 256, 0.25f);
+        filter.spillover = spillover;
+        CFilterBypassManager manager;
+        SetUpManaged(filter, manager, 64, 0.0); // no fade: the switch is immediate
+        CTestStreams in(1, 64);
+        CTestStreams out(1, 64);
+        in.FillAll(1.0f);
+        RunBlock(manager, in, out, 64);
+        EXPECT_EQ(out.Read(0)[0], 1.25f);
+
+        manager.SetBypassed(true);
+        for (int block = 0; block < 6; ++block) {
+            in.FillAll(1.0f);
+            RunBlock(manager, in, out, 64);
+            // The filter runs on silence for its 256-sample tail (four blocks).
+            const float expected = spillover && block < 4 ? 1.25f : 1.0f;
+            EXPECT_EQ(out.Read(0)[10], expected) << "block " << block;
+        }
+        EXPECT_TRUE(manager.IsIdle());
+    }
+}

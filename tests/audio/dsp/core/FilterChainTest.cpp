@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "audio/dsp/core/CFilterChain.h"
+#include "audio/dsp/core/CProcessInfo.h"
+#include "tests/support/dsp/CTestGainFilter.h"
+#include "tests/support/dsp/CTestGeneratorFilter.h"
+#include "tests/support/dsp/CTestLatencyFilter.h"
+#include "tests/support/dsp/CTestMonoFilter.h"
+#include "tests/support/dsp/CTestStreams.h"
+#include "tests/support/dsp/CTestTransport.h"
+
+using namespace Vesk;
+using namespace Vesk::Audio::DSP;
+using namespace Vesk::TestSupport;
+
+namespace {
+
+constexpr double kRate = 48000.0;
+
+void SetUpChain(IFilter& filter, int32_t maxBlock = 64)
+{
+    CProcessSetup setup;
+    setup.maxBlockSize = maxBlock;
+    filter.Setup(setup, kRate);
+}
+
+CProcessData Block(CTestStreams* in, CTestStreams* out, int32_t n)
+{
+    CProcessData data;
+    data.inputs = in;
+    data.outputs = out;
+    data.samplesCount = n;
+    return data;
+}
+
+CTestFilter& Child(CFilterChain& chain, int index)
+{
+    return dynamic_cast<CTestFilter&>(*chain.GetChildFilter(index));
+}
+
+} // namespace
+
+TEST(FilterChain, MonoFirstChildCarriesTheOtherChannelAcross)
+{
+    CFilterChain chain(1);
+    chain.AddFilter(new CTestMonoFilter(1, 2.0f), true);
+    chain.SetProcessInfo(CProcessInfo(2, 2));
+    SetUpChain(chain);
+    EXPECT_EQ(chain.GetFirstStageLimit(), 2);
+
+    CTestStreams in(2, 64);
+    CTestStreams out(2, 64);
+    in.Fill(0, 0.25f);
+    in.Fill(1, 0.75f);
+    chain.Process(Block(&in, &out, 64));
+    EXPECT_EQ(out.Read(0)[63], 0.5f);
+    EXPECT_EQ(out.Read(1)[0], 0.75f); // carried past the mono child
+
+    // Silent block after audio, tail over: nothing runs and every output is silent.
+    out.FillAll(9.0f);
+    EXPECT_FALSE(chain.ProcessIfNeeded(Block(nullptr, &out, 64)));
+    EXPECT_TRUE(out.GetAt(0).IsSilent());
+    EXPECT_TRUE(out.GetAt(1).IsSilent());
+}
+
+TEST(FilterChain, FirstStageOfASilentBlockClearsWhatTheFirstChildDoesNotWrite)
+{
+    CFilterChain chain(2);
+    chain.AddFilter(new CTestMonoFilter(1, 1.0f), true);
+    chain.AddFilter(new CTestGeneratorFilter(2, 0.5f), true);
+    chain.SetProcessInfo(CProcessInfo(2, 2));
+    SetUpChain(chain);
+    CTestStreams out(2, 64);
+    out.FillAll(9.0f);
+    EXPECT_TRUE(chain.ProcessIfNeeded(Block(nullptr, &out, 64)));
+    // The mono child was skipped, channel 1 cleared; the generator then ran on silence.
+    EXPECT_EQ(Child(chain, 0).calls.processAudio, 0);
+    EXPECT_EQ(out.Read(0)[3], 0.5f);
+    EXPECT_EQ(out.Read(1)[3], 0.5f);
+}
+
+TEST(FilterChain, LatenciesSumAndLaterChildrenSeeShiftedTransport)
+{
+    CFilterChain chain(3);
+    chain.AddFilter(new CTestLatencyFilter(2, 64), true);
+    chain.AddFilter(new CTestGainFilter(2), true);
+    chain.AddFilter(new CTestLatencyFilter(2, 128), true);
+    SetUpChain(chain);
+    EXPECT_EQ(chain.GetLatency(), 192);
+
+    CTestTransport transport(10000);
+    CTestStreams in(2, 64);
+    CTestStreams out(2, 64);
+    CProcessData data = Block(&in, &out, 64);
+    data.transport = &transport;
+    chain.Process(data);
+    EXPECT_EQ(Child(chain, 0).lastTransportPosition, 10000);
+    EXPECT_EQ(Child(chain, 1).lastTransportPosition, 10000 - 64);
+    EXPECT_EQ(Child(chain, 2).lastTransportPosition, 10000 - 64);
+    EXPECT_EQ(chain.GetLatency(), 192);
+}
+
+TEST(FilterChain, TailsAddUpAlongChildrenWithOutputs)
+{
+    struct Case {
+        int32_t first;
+        bool firstHasOutputs;
+        int32_t second;
+        int32_t expected;
+    };
+    const Case cases[] = {{100, true, -1, -1}, {100, false, 50, 100}, {100, true, 50, 150}, {0, true, 0, 0}};
+    for (const Case& c : cases) {
+        CFilterChain chain(2);
+        auto* first = new CTestMonoFilter(c.firstHasOutputs ? 1 : 0);
+        first->SetTail(c.first);
+        chain.AddFilter(first, true);
+        auto* second = new CTestMonoFilter(1);
+        second->SetTail(c.second);
+        chain.AddFilter(second, true);
+        EXPECT_EQ(chain.GetTailSize(), c.expected) << c.first << " / " << c.second;
+    }
+}
+
+TEST(FilterChain, SilentChainOfElapsedTailsStaysSilentAndSkipsItsChildren)
+{
+    CFilterChain chain(2);
+    chain.AddFilter(new CTestGainFilter(2), true);
+    chain.AddFilter(new CTestLatencyFilter(2, 32), true);
+    SetUpChain(chain, 64);
+    CTestStreams out(2, 64);
+    out.FillAll(3.0f);
+    EXPECT_FALSE(chain.ProcessIfNeeded(Block(nullptr, &out, 64)));
+    EXPECT_TRUE(out.GetAt(0).IsSilent());
+    EXPECT_TRUE(out.GetAt(1).IsSilent());
+    EXPECT_EQ(Child(chain, 0).calls.processAudio, 0);
+    EXPECT_EQ(Child(chain, 1).calls.processAudio, 0);
+}
+
+TEST(FilterChain, EmptyChainLeavesOutputsAlone)
+{
+    CFilterChain chain(0);
+    chain.SetProcessInfo(CProcessInfo(2, 2));
+    SetUpChain(chain);
+    CTestStreams in(2, 16);
+    CTestStreams out(2, 16);
+    out.FillAll(0.3f);
+    chain.Process(Block(&in, &out, 16));
+    EXPECT_EQ(out.Read(0)[0], 0.3f);
+    EXPECT_EQ(chain.GetLatency(), 0);
+    EXPECT_EQ(chain.GetTailSize(), 0);
+}
+
+TEST(FilterChain, WiderChildrenRunInScratchStreams)
+{
+    CFilterChain chain(2);
+    chain.AddFilter(new CTestGainFilter(4, 1.0), true);
+    chain.AddFilter(new CTestGainFilter(4, 2.0), true);
+    chain.SetProcessInfo(CProcessInfo(2, 2));
+    SetUpChain(chain, 32);
+    EXPECT_EQ(chain.GetWidestChannelsCount(), 4);
+    EXPECT_EQ(chain.GetScratchStreamsCount(), 2);
+    CTestStreams in(2, 32);
+    CTestStreams out(2, 32);
+    in.FillAll(1.0f);
+    chain.Process(Block(&in, &out, 32));
+    EXPECT_EQ(out.Read(0)[31], 2.0f);
+    EXPECT_EQ(out.Read(1)[0], 2.0f);
+}
+
+TEST(FilterChain, SecondChildWorksInPlaceOnTheOutputs)
+{
+    CFilterChain chain(2);
+    chain.AddFilter(new CTestGainFilter(2, 2.0), true);
+    chain.AddFilter(new CTestGainFilter(2, 3.0), true);
+    SetUpChain(chain);
+    CTestStreams in(2, 8);
+    CTestStreams out(2, 8);
+    in.FillAll(1.0f);
+    chain.Process(Block(&in, &out, 8));
+    EXPECT_EQ(out.Read(0)[7], 6.0f);
+    EXPECT_EQ(in.Read(0)[7], 1.0f); // inputs untouched
+    // Setup with no maximum block size still gives usable scratch streams.
+    CProcessSetup setup;
+    setup.maxBlockSize = -1;
+    chain.Setup(setup, kRate);
+    chain.Process(Block(&in, &out, 8));
+    EXPECT_EQ(out.Read(1)[0], 6.0f);
+}

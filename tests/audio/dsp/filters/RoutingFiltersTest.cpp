@@ -1,0 +1,313 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "audio/dsp/filters/CBusSelector.h"
+#include "audio/dsp/filters/CBypassFilter.h"
+#include "audio/dsp/filters/CChannelsSelector.h"
+#include "audio/dsp/filters/CIOBypassFilter.h"
+#include "audio/dsp/filters/CMuteFilter.h"
+#include "audio/dsp/filters/CircularBufferFilter.h"
+#include "tests/audio/dsp/filters/StripFilterTestKit.h"
+
+using namespace Vesk::Audio::DSP;
+using namespace Vesk::Audio::DSP::Filters;
+using namespace StripFilterTest;
+
+namespace {
+
+std::vector<float> Zeros(size_t n)
+{
+    return std::vector<float>(n, 0.0f);
+}
+
+} // namespace
+
+TEST(CChannelsSelectorTest, ParameterTexts)
+{
+    CChannelsSelector stereo(2, 2, true);
+    const auto& params = stereo.GetInputParamsInfo();
+    EXPECT_EQ(TextOf(params.GetAt(0).GetValueToText()->ValueToText(1.0)), "Mono");
+    EXPECT_EQ(TextOf(params.GetAt(0).GetValueToText()->ValueToText(2.0)), "Stereo");
+    EXPECT_EQ(TextOf(params.GetAt(1).GetValueToText()->ValueToText(-1.0)), "None");
+    EXPECT_EQ(TextOf(params.GetAt(1).GetValueToText()->ValueToText(0.0)), "Channel 1");
+    EXPECT_EQ(TextOf(params.GetAt(2).GetValueToText()->ValueToText(1.0)), "Channel 2");
+
+    CChannelsSelector three(4, 3, true);
+    EXPECT_EQ(TextOf(three.GetInputParamsInfo().GetAt(0).GetValueToText()->ValueToText(3.0)), "3");
+    EXPECT_EQ(TextOf(three.GetInputParamsInfo().GetAt(1).GetValueToText()->ValueToText(3.0)), "Channel 4");
+}
+
+TEST(CChannelsSelectorTest, Selections)
+{
+    struct Case {
+        const char* what;
+        std::vector<double> values; // "Channels", "Input 0", "Input 1"
+        int source0;                // -1: silent
+        int source1;
+    };
+    const Case cases[] = {
+        {"defaults", {2, 0, 1}, 0, 1},
+        {"swap", {2, 1, 0}, 1, 0},
+        {"none", {2, 0, -1}, 0, -1},
+        {"beyond the inputs", {2, 0, 5}, 0, -1},
+        {"far below", {2, -7, 1}, -1, 1},
+        {"rounded half away from zero", {2, 0.5, 0.49}, 1, 0},
+        {"mono repeats output 0", {1, 1, 0}, 1, 1},
+        {"NaN reads as none", {2, NAN, 1}, -1, 1},
+        // A selections count below 1 selects as 1 instead of dividing by zero.
+        {"zero selections", {0, 1, 0}, 1, 1},
+        {"negative selections", {-3, 0, 1}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        CChannelsSelector selector(2, 2, true);
+        selector.Setup(MakeSetup(32), 48000.0);
+        SetParams(selector, c.values);
+        Block block(2, 2, 32);
+        block.FillSines();
+        selector.Process(block.data);
+        EXPECT_EQ(block.out[0], c.source0 < 0 ? Zeros(32) : block.in[static_cast<size_t>(c.source0)]) << c.what;
+        EXPECT_EQ(block.out[1], c.source1 < 0 ? Zeros(32) : block.in[static_cast<size_t>(c.source1)]) << c.what;
+    }
+}
+
+TEST(CChannelsSelectorTest, DefaultsBeforeAnyValueSelectNothing)
+{
+    CChannelsSelector selector(2, 2, false);
+    EXPECT_EQ(selector.GetChannelMapEntry(0), -1);
+    EXPECT_EQ(selector.GetChannelMapEntry(1), -1);
+    EXPECT_EQ(selector.GetSelectionsCount(), 2);
+    // A filter without outputs has no selection and must not divide by zero.
+    CChannelsSelector empty(2, 0, true);
+    empty.Setup(MakeSetup(16), 48000.0);
+    Block block(2, 0, 16);
+    empty.Process(block.data);
+}
+
+TEST(CChannelsSelectorTest, SharedBuffersSwapCorrectly)
+{
+    CChannelsSelector selector(2, 2, false);
+    selector.Setup(MakeSetup(16), 48000.0);
+    SetParams(selector, {1, 0});
+    std::vector<float> left(16, 1.0f), right(16, 2.0f);
+    CAudioStream views[2] = {CAudioStream(left.data(), 16), CAudioStream(right.data(), 16)};
+    CAudioStreams streams(views, 2);
+    CProcessData data;
+    data.inputs = &streams;
+    data.outputs = &streams; // in place
+    data.samplesCount = 16;
+    selector.Process(data);
+    EXPECT_EQ(left, std::vector<float>(16, 2.0f));
+    EXPECT_EQ(right, std::vector<float>(16, 1.0f));
+}
+
+TEST(CChannelsSelectorTest, SilentInputsPassAsFlagsAndBlocksLongerThanTheSetupWork)
+{
+    CChannelsSelector selector(2, 2, false);
+    selector.Setup(MakeSetup(-1), 48000.0); // no maximum: work streams of 128
+    SetParams(selector, {1, 0});
+    Block block(2, 2, 300);
+    block.FillSines();
+    block.InStream(1).SetSilent(true);
+    selector.Process(block.data);
+    EXPECT_TRUE(block.OutStream(0).IsSilent());
+    EXPECT_EQ(block.out[1], block.in[0]);
+}
+
+TEST(CBusSelectorTest, SelectsABusAndTheTopValueIsSilence)
+{
+    struct Case {
+        double bus;
+        int first; // -1: silent
+    };
+    for (const Case c : {Case{0, 0}, Case{1, 2}, Case{2, -1}, Case{-1, -1}, Case{1e12, -1}, Case{0.6, 2}}) {
+        CBusSelector selector(2, 2);
+        selector.Setup(MakeSetup(32), 48000.0);
+        SetParams(selector, {c.bus});
+        Block block(4, 2, 32);
+        block.FillSines();
+        selector.Process(block.data);
+        for (size_t o = 0; o < 2; ++o)
+            EXPECT_EQ(block.out[o], c.first < 0 ? Zeros(32) : block.in[static_cast<size_t>(c.first) + o]) << c.bus;
+    }
+}
+
+TEST(CBypassFiltersTest, CopyClearAndSpread)
+{
+    // More output streams than input streams: the extra outputs are cleared.
+    CBypassFilter bypass(2);
+    bypass.Setup(MakeSetup(16), 48000.0);
+    Block wide(1, 2, 16);
+    wide.FillSines();
+    bypass.Process(wide.data);
+    EXPECT_EQ(wide.out[0], wide.in[0]);
+    EXPECT_EQ(wide.out[1], Zeros(16));
+    EXPECT_TRUE(wide.OutStream(1).IsSilent());
+
+    CIOBypassFilter spread(1, 2);
+    spread.Setup(MakeSetup(16), 48000.0);
+    Block mono(1, 2, 16);
+    mono.FillSines();
+    spread.Process(mono.data);
+    EXPECT_EQ(mono.out[0], mono.in[0]);
+    EXPECT_EQ(mono.out[1], mono.in[0]);
+
+    CIOBypassFilter repeat(2, 3);
+    repeat.Setup(MakeSetup(16), 48000.0);
+    Block three(2, 3, 16);
+    three.FillSines();
+    repeat.Process(three.data);
+    EXPECT_EQ(three.out[0], three.in[0]);
+    EXPECT_EQ(three.out[1], three.in[1]);
+    EXPECT_EQ(three.out[2], three.in[1]);
+
+    // Without input or output streams nothing happens.
+    Block none(2, 2, 16);
+    none.data.inputs = nullptr;
+    bypass.Process(none.data);
+    repeat.Process(none.data);
+    EXPECT_EQ(none.out[0][0], Block::kUntouched);
+}
+
+TEST(CMuteFilterTest, AnyInputGivesSilenceAndZeroChannelsProcessNothing)
+{
+    CMuteFilter mute(2);
+    mute.Setup(MakeSetup(16), 48000.0);
+    Block block(2, 2, 16);
+    std::fill(block.in[0].begin(), block.in[0].end(), 1.0f);
+    mute.Process(block.data);
+    EXPECT_TRUE(block.OutStream(0).IsSilent());
+    EXPECT_EQ(block.out[1], Zeros(16));
+
+    // A block shorter than the streams zeroes its part only.
+    block.ResetOutputs();
+    block.data.samplesCount = 4;
+    mute.Process(block.data);
+    EXPECT_EQ(block.out[0][3], 0.0f);
+    EXPECT_EQ(block.out[0][4], Block::kUntouched);
+
+    CMuteFilter none(0);
+    EXPECT_EQ(none.GetProcessInfo().GetInputs().GetCount(), 0);
+    EXPECT_EQ(none.GetProcessInfo().GetIOConfigurations().GetCount(), 0);
+    none.Setup(MakeSetup(16), 48000.0);
+    Block empty(0, 0, 16);
+    none.Process(empty.data);
+}
+
+TEST(CircularBufferFilterTest, RingCapacityFollowsBlockAndDelay)
+{
+    struct Case {
+        double rate;
+        int block;
+        int capacity;
+        int blockSize;
+    };
+    for (const Case c : {Case{48000.0, 512, 1024, 512}, Case{44100.0, -1, 1024, 256}, Case{48000.0, 64, 1024, 64},
+                         Case{96000.0, 512, 2048, 512}}) {
+        CircularBufferFilter<float> delay(2, 10.0);
+        delay.Setup(MakeSetup(c.block), c.rate);
+        ASSERT_EQ(delay.GetRings().size(), 2u);
+        EXPECT_EQ(delay.GetRings()[0].GetSize(), c.capacity) << c.rate << " " << c.block;
+        EXPECT_EQ(delay.GetBlockSize(), c.blockSize);
+        EXPECT_EQ(delay.GetTailSize(), c.capacity);
+    }
+    // Zero block and zero delay leave rings without storage; processing must not touch them.
+    CircularBufferFilter<float> nothing(1, 0.0);
+    nothing.Setup(MakeSetup(0), 48000.0);
+    EXPECT_EQ(nothing.GetRings()[0].GetSize(), 0);
+    Block block(1, 1, 8);
+    block.FillSines();
+    nothing.Process(block.data);
+    EXPECT_EQ(block.out[0], block.in[0]);
+}
+
+TEST(CircularBufferFilterTest, PassesInputAndKeepsHistory)
+{
+    CircularBufferFilter<float> delay(2, 10.0);
+    delay.Setup(MakeSetup(512), 48000.0);
+    Block block(2, 2, 512);
+    block.FillSines();
+    delay.Process(block.data);
+    EXPECT_EQ(block.out, block.in);
+    for (size_t c = 0; c < 2; ++c) {
+        const auto& ring = delay.GetRings()[c];
+        EXPECT_EQ(ring.GetWritePosition(), 512);
+        // The position points at the newest sample; k frames earlier is (position - k) & mask.
+        for (int k = 0; k < 512; ++k)
+            ASSERT_EQ(ring.Read(k), block.in[c][static_cast<size_t>(511 - k)]) << k;
+    }
+    // Reads past the written history see the cleared ring.
+    EXPECT_EQ(delay.GetRings()[0].Read(700), 0.0f);
+}
+
+TEST(CircularBufferFilterTest, FlushEdgesResetBypassAndSetup)
+{
+    CircularBufferFilter<float> delay(1, 10.0);
+    delay.Setup(MakeSetup(64), 48000.0);
+    Block block(1, 1, 64);
+    block.FillSines(1);
+    auto process = [&] {
+        block.ResetOutputs();
+        delay.Process(block.data);
+    };
+    auto held = [&] { return delay.GetRings()[0].GetWritePosition() != 0; };
+
+    process();
+    ASSERT_TRUE(held());
+    SetParams(delay, {1.0}); // rising edge flushes
+    EXPECT_FALSE(held());
+    EXPECT_EQ(delay.GetRings()[0].Read(1), 0.0f);
+    process();
+    SetParams(delay, {0.8}); // still on: kept
+    EXPECT_TRUE(held());
+    SetParams(delay, {0.2}); // falling edge flushes too
+    EXPECT_FALSE(held());
+
+    process();
+    delay.Reset();
+    EXPECT_FALSE(held());
+
+    // Bypassed: audio passes, the rings stay as they were cleared at the switch.
+    process();
+    delay.SetBypassed(true);
+    EXPECT_FALSE(held());
+    process();
+    EXPECT_EQ(block.out[0], block.in[0]);
+    EXPECT_FALSE(held());
+    delay.SetBypassed(false);
+    process();
+    EXPECT_TRUE(held());
+
+    // A set-up hook that keeps the capacity keeps contents and position; one that changes it
+    // starts from a cleared ring. (The whole Setup also resets the filter, which clears them.)
+    const int position = delay.GetRings()[0].GetWritePosition();
+    const float newest = delay.GetRings()[0].Read(0);
+    delay.OnSetup(MakeSetup(64), false, 48000.0, 48000.0);
+    EXPECT_EQ(delay.GetRings()[0].GetWritePosition(), position);
+    EXPECT_EQ(delay.GetRings()[0].Read(0), newest);
+    delay.OnSetup(MakeSetup(4096), true, 48000.0, 48000.0);
+    EXPECT_EQ(delay.GetRings()[0].GetSize(), 8192);
+    EXPECT_FALSE(held());
+    EXPECT_EQ(delay.GetRings()[0].Read(0), 0.0f);
+}
+
+TEST(CircularBufferFilterTest, CloneCopiesRings)
+{
+    CircularBufferFilter<float> delay(1, 10.0);
+    delay.Setup(MakeSetup(64), 48000.0);
+    Block block(1, 1, 64);
+    block.FillSines(5);
+    delay.Process(block.data);
+    std::unique_ptr<IFilter> clone(delay.Clone());
+    auto* copy = dynamic_cast<CircularBufferFilter<float>*>(clone.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetRings()[0].GetWritePosition(), 64);
+    EXPECT_EQ(copy->GetRings()[0].Read(3), delay.GetRings()[0].Read(3));
+    EXPECT_NE(copy->GetRings()[0].GetData(), delay.GetRings()[0].GetData());
+    EXPECT_EQ(copy->GetDelay(), 10.0);
+    delay.Reset();
+    EXPECT_EQ(copy->GetRings()[0].Read(3), block.in[0][60]);
+}

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "audio/dsp/core/CAudioStream.h"
+#include "audio/dsp/core/CAudioStreams.h"
+#include "audio/dsp/core/CFilterProperties.h"
+#include "audio/dsp/core/CFilterPropertiesVariations.h"
+#include "audio/dsp/core/IFilter.h"
+
+namespace StripFilterTest {
+
+using namespace Vesk::Audio::DSP;
+
+// Input and output channels of one block over plain float buffers; outputs start at a marker
+// value so that untouched outputs show.
+class Block {
+public:
+    static constexpr float kUntouched = -7.0f;
+
+    Block(int inputs, int outputs, int samples)
+        : in(static_cast<size_t>(inputs), std::vector<float>(static_cast<size_t>(samples))),
+          out(static_cast<size_t>(outputs), std::vector<float>(static_cast<size_t>(samples), kUntouched)),
+          m_InViews(new CAudioStream[inputs > 0 ? inputs : 1]), m_OutViews(new CAudioStream[outputs > 0 ? outputs : 1]),
+          m_Inputs(m_InViews.get(), inputs), m_Outputs(m_OutViews.get(), outputs)
+    {
+        for (int i = 0; i < inputs; ++i)
+            m_InViews[i].SetSamples(in[static_cast<size_t>(i)].data(), samples);
+        for (int i = 0; i < outputs; ++i)
+            m_OutViews[i].SetSamples(out[static_cast<size_t>(i)].data(), samples);
+        data.inputs = &m_Inputs;
+        data.outputs = &m_Outputs;
+        data.samplesCount = samples;
+    }
+
+    // Channel c: a sine of its own frequency and amplitude, so that channels never match.
+    void FillSines(int firstSample = 0)
+    {
+        for (size_t c = 0; c < in.size(); ++c)
+            for (size_t k = 0; k < in[c].size(); ++k)
+                in[c][k] = static_cast<float>(
+                    (0.5 + 0.1 * static_cast<double>(c)) *
+                    std::sin(2.0 * std::numbers::pi * (440.0 * (static_cast<double>(c) + 1.0)) *
+                             static_cast<double>(k + static_cast<size_t>(firstSample)) / 48000.0));
+    }
+    void ResetOutputs()
+    {
+        for (size_t c = 0; c < out.size(); ++c) {
+            std::fill(out[c].begin(), out[c].end(), kUntouched);
+            m_OutViews[c].SetSilent(false);
+        }
+    }
+    CAudioStream& InStream(int c) { return m_InViews[c]; }
+    CAudioStream& OutStream(int c) { return m_OutViews[c]; }
+    CAudioStreams& Inputs() { return m_Inputs; }
+    CAudioStreams& Outputs() { return m_Outputs; }
+
+    std::vector<std::vector<float>> in;
+    std::vector<std::vector<float>> out;
+    CProcessData data;
+
+private:
+    std::unique_ptr<CAudioStream[]> m_InViews;
+    std::unique_ptr<CAudioStream[]> m_OutViews;
+    CAudioStreams m_Inputs;
+    CAudioStreams m_Outputs;
+};
+
+inline CProcessSetup MakeSetup(int maxBlockSize, int inputs = -1, int outputs = -1, bool defaults = true)
+{
+    CProcessSetup setup;
+    setup.resetToDefaults = defaults;
+    setup.maxBlockSize = maxBlockSize;
+    setup.connectedInputs = inputs;
+    setup.connectedOutputs = outputs;
+    return setup;
+}
+
+// A property set with the given parameter values, every one flagged changed.
+inline std::unique_ptr<CFilterProperties> MakeParams(const IFilter& filter, const std::vector<double>& values)
+{
+    auto properties = std::make_unique<CFilterProperties>();
+    properties->SetCountsFromFilter(filter);
+    for (size_t i = 0; i < values.size(); ++i) {
+        properties->GetParamsValues().SetAt(static_cast<int>(i), values[i]);
+        properties->GetDirtyFlags(kParamsKind).GetAt(static_cast<int>(i)).SetDirty();
+    }
+    return properties;
+}
+
+inline void SetParams(IFilter& filter, const std::vector<double>& values)
+{
+    filter.SetInputProperties(*MakeParams(filter, values));
+}
+
+// The changes of one block for a one-parameter filter: start and end values (flagged) and the
+// per-sample differences of each ramp order.
+inline std::unique_ptr<CFilterPropertiesVariations> MakeVariations(const IFilter& filter, double start, double end,
+                                                                   const std::vector<double>& orders)
+{
+    auto variations = std::make_unique<CFilterPropertiesVariations>();
+    variations->SetupForFilter(filter, 2);
+    variations->GetStart().GetParamsValues().SetAt(0, start);
+    variations->GetStart().GetDirtyFlags(kParamsKind).GetAt(0).SetDirty();
+    variations->GetEnd().GetParamsValues().SetAt(0, end);
+    variations->GetEnd().GetDirtyFlags(kParamsKind).GetAt(0).SetDirty();
+    auto& items = variations->GetRampRatesCollection(kParamsKind).GetVector();
+    items.SetCount(static_cast<int>(orders.size()), false);
+    for (size_t i = 0; i < orders.size(); ++i) {
+        items[static_cast<int>(i)].SetCount(1);
+        items[static_cast<int>(i)].SetAt(0, orders[i]);
+    }
+    return variations;
+}
+
+inline std::string TextOf(char* text)
+{
+    std::string result = text ? text : "";
+    delete[] text;
+    return result;
+}
+
+} // namespace StripFilterTest

@@ -1,0 +1,258 @@
+#include "audio/midi/CMIDIRouter.h"
+#include "audio/midi/CMIDIRouterClient.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "CountingAllocator.h"
+#include "MIDITestTransport.h"
+
+namespace Vesk::Audio::MIDI {
+namespace {
+
+using Connection = CMIDIRoutingTable::MIDIConnection;
+
+constexpr int kPorts = 18;
+constexpr int kBlock = 64;
+
+CMIDIEvent Note(int channel, double time, int note = 60)
+{
+    CMIDIEvent event;
+    event.GetMutableData()[0] = static_cast<unsigned char>(0x90 | ((channel - 1) & 0x0F));
+    event.GetMutableData()[1] = static_cast<unsigned char>(note);
+    event.GetMutableData()[2] = 100;
+    event.SetTime(time);
+    return event;
+}
+
+CMIDIEvent System(unsigned char status, double time)
+{
+    CMIDIEvent event;
+    event.GetMutableData()[0] = status;
+    event.SetTime(time);
+    return event;
+}
+
+std::vector<double> Times(const DSP::MIDIEventVector* events)
+{
+    std::vector<double> times;
+    if (events != nullptr)
+        for (int i = 0; i < events->GetCount(); ++i)
+            times.push_back(events->GetAt(i).GetTime());
+    return times;
+}
+
+std::vector<int> Notes(const DSP::MIDIEventVector* events)
+{
+    std::vector<int> notes;
+    if (events != nullptr)
+        for (int i = 0; i < events->GetCount(); ++i)
+            notes.push_back(events->GetAt(i).GetData()[1] != 0 ? events->GetAt(i).GetData()[1]
+                                                               : events->GetAt(i).GetData()[0]);
+    return notes;
+}
+
+class CMIDIRouterTest : public ::testing::Test {
+protected:
+    CMIDIRouterTest() : router(kPorts, true), client(&router), incomingBuffer(16)
+    {
+        context.samplesCount = kBlock;
+        router.SetRoutingTable(&table);
+    }
+
+    CMIDIRouter router;
+    CMIDIRouterClient client;
+    CMIDIRoutingTable table;
+    CBufferMIDITarget incomingBuffer;
+    DSP::CProcessData context;
+};
+
+TEST_F(CMIDIRouterTest, NoTableMeansNoMIDI)
+{
+    router.SetRoutingTable(nullptr);
+    CBufferMIDITarget other(1);
+    context.midiInput = &other.GetEvents();
+    context.midiOutput = &other;
+    context.midiReturn = &other;
+    client.PrepareSlot(0, &incomingBuffer.GetEvents(), context);
+    EXPECT_EQ(nullptr, context.midiInput);
+    EXPECT_EQ(nullptr, context.midiOutput);
+    EXPECT_EQ(nullptr, context.midiReturn);
+}
+
+TEST_F(CMIDIRouterTest, SinglePortZeroInputIsTheIncomingVectorItself)
+{
+    table.AddConnection(Connection(0, 0, 1, 2, 0));
+    incomingBuffer.ReceiveEvent(Note(1, -5));
+    incomingBuffer.ReceiveEvent(Note(1, 3));
+    client.PrepareSlot(2, &incomingBuffer.GetEvents(), context);
+    EXPECT_EQ(&incomingBuffer.GetEvents(), context.midiInput);
+    EXPECT_EQ(nullptr, context.midiOutput);
+    client.PrepareSlot(2, nullptr, context);
+    EXPECT_EQ(nullptr, context.midiInput);
+    client.PrepareSlot(1, &incomingBuffer.GetEvents(), context);
+    EXPECT_EQ(nullptr, context.midiInput);
+}
+
+TEST_F(CMIDIRouterTest, SeveralInputsAreMergedSortedAndLimitedToTheBlock)
+{
+    table.AddConnection(Connection(0, 0, 1, 4, 0));
+    table.AddConnection(Connection(0, 3, 1, 4, 0));
+    incomingBuffer.ReceiveEvent(Note(1, 10, 1));
+    incomingBuffer.ReceiveEvent(Note(1, -2, 2));
+    incomingBuffer.ReceiveEvent(Note(1, 40, 3));
+    IMIDITarget* port3 = router.GetPortTarget(3);
+    port3->ReceiveEvent(Note(2, 64, 4));
+    port3->ReceiveEvent(Note(2, 20, 5));
+    port3->ReceiveEvent(Note(2, 10, 6));
+    client.PrepareSlot(4, &incomingBuffer.GetEvents(), context);
+    EXPECT_EQ((std::vector<double>{10, 10, 20, 40}), Times(context.midiInput));
+    EXPECT_EQ((std::vector<int>{1, 6, 5, 3}), Notes(context.midiInput));
+}
+
+TEST_F(CMIDIRouterTest, ChannelFilterPassesSystemMessages)
+{
+    table.AddConnection(Connection(0, 0, 1, 0, 2));
+    incomingBuffer.ReceiveEvent(Note(1, 1, 1));
+    incomingBuffer.ReceiveEvent(Note(2, 2, 2));
+    incomingBuffer.ReceiveEvent(Note(3, 3, 3));
+    incomingBuffer.ReceiveEvent(Note(16, 4, 4));
+    incomingBuffer.ReceiveEvent(System(0xF8, 5));
+    CMIDIEvent sysex = System(0xF0, 6);
+    sysex.GetMutableData()[1] = 0x43;
+    sysex.SetSize(4);
+    incomingBuffer.ReceiveEvent(sysex);
+    client.PrepareSlot(0, &incomingBuffer.GetEvents(), context);
+    EXPECT_EQ((std::vector<int>{2, 0xF8, 0x43}), Notes(context.midiInput));
+}
+
+TEST_F(CMIDIRouterTest, OutputsFanOutToEveryRoutedPort)
+{
+    table.AddConnection(Connection(1, 7, 0, 2, 0));
+    table.AddConnection(Connection(1, 7, 0, 5, 0));
+    table.AddConnection(Connection(1, 7, 0, 18, 0)); // beyond the ports: ignored
+    table.AddConnection(Connection(0, 2, 1, 8, 0));
+    client.PrepareSlot(7, nullptr, context);
+    ASSERT_NE(nullptr, context.midiOutput);
+    EXPECT_EQ(nullptr, context.midiInput);
+    context.midiOutput->ReceiveEvent(Note(1, 12, 9));
+    CMIDIRouterClient other(&router);
+    DSP::CProcessData next;
+    next.samplesCount = kBlock;
+    other.PrepareSlot(8, nullptr, next);
+    EXPECT_EQ((std::vector<int>{9}), Notes(next.midiInput));
+    EXPECT_EQ(nullptr, next.midiOutput);
+
+    TestSupport::MIDI::CRecordingTarget out;
+    EXPECT_TRUE(router.DeliverPort(&out, 5));
+    EXPECT_EQ(1u, out.events.size());
+    EXPECT_TRUE(router.DeliverPort(&out, 3));
+    EXPECT_TRUE(router.DeliverPort(nullptr, 5));
+    EXPECT_TRUE(router.DeliverPort(&out, 40));
+    EXPECT_EQ(1u, out.events.size());
+    router.ClearPorts();
+    EXPECT_TRUE(router.DeliverPort(&out, 5));
+    EXPECT_EQ(1u, out.events.size());
+    EXPECT_EQ(nullptr, router.GetPortTarget(18));
+    EXPECT_EQ(nullptr, router.GetPortTarget(-1));
+}
+
+TEST_F(CMIDIRouterTest, LoadedTableWithDuplicatesCannotOverflowTheTargets)
+{
+    // A slot routed to every port on every channel, with duplicates: what a hostile preset
+    // can hold before normalisation, built here by adding the channels one by one.
+    CMIDIRoutingTable wide;
+    for (int port = 0; port < kPorts + 3; ++port)
+        for (int channel = 1; channel <= 16; ++channel)
+            wide.AddConnection(Connection(1, 0, 0, port, channel));
+    router.SetRoutingTable(&wide);
+    TestSupport::MIDI::CAllocationCounter counter;
+    client.PrepareSlot(0, nullptr, context);
+    EXPECT_EQ(0u, counter.GetCount());
+    ASSERT_NE(nullptr, context.midiOutput);
+    context.midiOutput->ReceiveEvent(Note(1, 1));
+    for (int port = 0; port < kPorts; ++port) {
+        TestSupport::MIDI::CRecordingTarget out;
+        router.DeliverPort(&out, port);
+        EXPECT_EQ(1u, out.events.size()) << port;
+    }
+}
+
+TEST_F(CMIDIRouterTest, OutOfRangeInputPortsAreIgnored)
+{
+    CMIDIRoutingTable t;
+    t.AddConnection(Connection(0, 18, 1, 0, 0));
+    t.AddConnection(Connection(0, 99, 1, 0, 0));
+    router.SetRoutingTable(&t);
+    client.PrepareSlot(0, &incomingBuffer.GetEvents(), context);
+    EXPECT_EQ(nullptr, context.midiInput);
+}
+
+TEST(CMIDIRouterLockTest, LockingNeedsLocks)
+{
+    CMIDIRouter plain(4, false);
+    plain.SetPortLocking(true);
+    CMIDIRouter locked(4, true);
+    locked.SetPortLocking(true);
+    auto* buffer = locked.GetPortBuffer(2);
+    EXPECT_NE(nullptr, buffer->GetLock());
+    EXPECT_EQ(nullptr, plain.GetPortBuffer(2)->GetLock());
+    locked.SetPortLocking(false);
+    EXPECT_EQ(nullptr, buffer->GetLock());
+    CMIDIRouter none(0, true);
+    none.SetPortLocking(true);
+    EXPECT_EQ(nullptr, none.GetPortTarget(0));
+}
+
+} // namespace
+} // namespace Vesk::Audio::MIDI
+
+namespace Vesk::Audio::MIDI {
+namespace {
+
+// The per-block path of the mixer: 512 events over 16 ports, every slot reading two ports
+// (one filtered by channel) and writing one; delivery and clearing. Nothing may allocate.
+TEST(CMIDIRouterBlockTest, BlockCycleAllocatesNothing)
+{
+    constexpr int ports = 16;
+    CMIDIRoutingTable table;
+    for (int slot = 0; slot < ports; ++slot) {
+        table.AddConnection(Connection(0, slot, 1, slot, 0));
+        table.AddConnection(Connection(0, (slot + 1) % ports, 1, slot, 1 + slot % 16));
+        table.AddConnection(Connection(1, slot, 0, (slot + 5) % ports, 0));
+    }
+    CMIDIRouter router(ports, true);
+    router.SetRoutingTable(&table);
+    router.SetPortLocking(true);
+    CMIDIRouterClient client(&router);
+    CBufferMIDITarget output(4096);
+    DSP::CProcessData context;
+    context.samplesCount = kBlock;
+    std::vector<CMIDIEvent> events;
+    for (int i = 0; i < 512; ++i)
+        events.push_back(Note(1 + i % 16, (i * 37) % kBlock, i % 128));
+
+    std::size_t delivered = 0;
+    TestSupport::MIDI::CAllocationCounter counter;
+    for (int block = 0; block < 4; ++block) {
+        for (int i = 0; i < 512; ++i)
+            router.GetPortTarget(i % ports)->ReceiveEvent(events[static_cast<std::size_t>(i)]);
+        for (int slot = 0; slot < ports; ++slot) {
+            client.PrepareSlot(slot, nullptr, context);
+            ASSERT_NE(nullptr, context.midiInput);
+            ASSERT_NE(nullptr, context.midiOutput);
+            context.midiOutput->ReceiveEvents(*context.midiInput);
+        }
+        for (int port = 0; port < ports; ++port)
+            router.DeliverPort(&output, port);
+        delivered = static_cast<std::size_t>(output.GetCount());
+        router.ClearPorts();
+        output.Clear();
+    }
+    EXPECT_EQ(0u, counter.GetCount());
+    EXPECT_GT(delivered, 512u);
+}
+
+} // namespace
+} // namespace Vesk::Audio::MIDI

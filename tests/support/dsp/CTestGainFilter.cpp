@@ -1,0 +1,75 @@
+#include "tests/support/dsp/CTestGainFilter.h"
+
+#include <cstdio>
+
+namespace Vesk::TestSupport {
+
+using namespace Audio::DSP;
+using namespace DataModel::Objects;
+
+CTestGainFilter::CTestGainFilter(int32_t channels, double gain) : CTestFilter(channels, channels), m_Gain(gain)
+{
+    m_InputParams.GetVector().SetCount(1, false);
+    CParamInfo& g = m_InputParams.GetVector()[0];
+    g.SetName("Gain");
+    g.SetMin(0.0);
+    g.SetMax(4.0);
+    g.SetDefault(gain);
+    m_InputPrivateParams.GetVector().SetCount(1, false);
+    m_InputPrivateParams.GetVector()[0].SetName("Trim");
+    m_InputStrings.GetVector().SetCount(1, false);
+    m_InputStrings.GetVector()[0].SetName("Label");
+    m_InputStrings.GetVector()[0].SetDefault("gain");
+    m_OutputParams.GetVector().SetCount(1, false);
+    m_OutputParams.GetVector()[0].SetName("Level");
+    m_OutputStrings.GetVector().SetCount(1, false);
+    m_OutputStrings.GetVector()[0].SetName("State");
+    SetGain(gain);
+}
+
+CTestGainFilter::CTestGainFilter(const CTestGainFilter& other)
+    : IFilter(other), CTestFilter(other), m_Gain(other.m_Gain), m_Level(other.m_Level), m_State(other.m_State),
+      m_StateDirty(other.m_StateDirty)
+{
+}
+
+void CTestGainFilter::SetGain(double gain)
+{
+    m_Gain = gain;
+    char text[64];
+    std::snprintf(text, sizeof text, "gain=%g", gain);
+    m_State = text;
+    m_StateDirty.GetAt(0).SetDirty();
+}
+
+void CTestGainFilter::OnInputParamsChanged(const Containers::IConstValueVector<double>& values)
+{
+    if (values.GetCount() > 0 && values.GetAt(0) != m_Gain)
+        SetGain(values.GetAt(0));
+}
+
+void CTestGainFilter::ComputeOutputParams()
+{
+    m_Level.SetValue(0, m_Gain);
+}
+
+bool CTestGainFilter::UpdateOutputData()
+{
+    CTestFilter::UpdateOutputData();
+    return m_StateDirty.GetAt(0).IsDirty();
+}
+
+void CTestGainFilter::Render(const CProcessData& data)
+{
+    if (!data.outputs)
+        return;
+    const float gain = static_cast<float>(m_Gain);
+    for (int j = 0; j < data.outputs->GetCount(); ++j) {
+        IAudioStream& out = data.outputs->GetAt(j);
+        const IAudioStream* in = data.inputs && j < data.inputs->GetCount() ? &data.inputs->GetAt(j) : nullptr;
+        for (int32_t k = 0; k < data.samplesCount; ++k)
+            Write(out, k, in ? Read(*in, k) * gain : 0.0f);
+    }
+}
+
+} // namespace Vesk::TestSupport
