@@ -101,6 +101,41 @@ void BM_PlainLoop(benchmark::State& state)
 }
 BENCHMARK(BM_PlainLoop);
 
+// BM_PlainLoop is a bound no chain can reach: the compiler knows its eight gains and fuses the
+// eight passes into one that keeps the block in registers. A chain of filters makes one pass
+// through the block per filter, with gains known only at run time; this loop does that work and
+// nothing else, so the chain's ratio to it is the cost of composing alone.
+void BM_PlainLoopPerFilter(benchmark::State& state)
+{
+    std::vector<float> in(kChannels * kBlock, 0.5f);
+    std::vector<float> out(kChannels * kBlock);
+    float gains[kFilters];
+    for (int f = 0; f < kFilters; ++f)
+        gains[f] = kGains[f];
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(gains);
+        for (int j = 0; j < kChannels; ++j) {
+            const float* src = in.data() + j * kBlock;
+            float* dst = out.data() + j * kBlock;
+            for (int k = 0; k < kBlock; ++k)
+                dst[k] = src[k] * gains[0];
+        }
+        for (int f = 1; f < kFilters; ++f) {
+            // Each pass reads what the previous one stored.
+            benchmark::ClobberMemory();
+            const float g = gains[f];
+            for (int j = 0; j < kChannels; ++j) {
+                float* dst = out.data() + j * kBlock;
+                for (int k = 0; k < kBlock; ++k)
+                    dst[k] *= g;
+            }
+        }
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PlainLoopPerFilter);
+
 void BM_Chain8(benchmark::State& state)
 {
     CFilterChain chain(kFilters);

@@ -25,7 +25,8 @@ public:
                                   ComponentSetter componentSetter, Core::IEventProvider* provider,
                                   Core::ICapture* capture)
         : Base(object, structureGetter, componentGetter, provider, capture), m_componentSetter(componentSetter),
-          m_structureSetter(structureSetter), m_writableCapture(capture != nullptr ? capture : this->m_ownCapture)
+          m_structureSetter(structureSetter),
+          m_writableCapture(capture != nullptr ? capture : this->m_links.GetOwnCapture())
     {
     }
 

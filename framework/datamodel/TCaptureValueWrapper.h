@@ -26,13 +26,13 @@ public:
     TCaptureValueWrapper(Object* object, Getter getter, Setter setter, Core::IEventProvider* provider,
                          Core::ICapture* capture)
         : Base(object, getter, provider, capture), m_setter(setter),
-          m_writableCapture(capture != nullptr ? capture : this->m_ownCapture)
+          m_writableCapture(capture != nullptr ? capture : this->m_links.GetOwnCapture())
     {
     }
     TCaptureValueWrapper(Object* object, MutableGetter getter, Setter setter, Core::IEventProvider* provider,
                          Core::ICapture* capture)
         : Base(object, getter, provider, capture), m_setter(setter),
-          m_writableCapture(capture != nullptr ? capture : this->m_ownCapture)
+          m_writableCapture(capture != nullptr ? capture : this->m_links.GetOwnCapture())
     {
     }
 

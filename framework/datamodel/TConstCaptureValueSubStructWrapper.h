@@ -2,8 +2,7 @@
 
 #include <functional>
 
-#include "framework/core/core/CCapture.h"
-#include "framework/core/events/CEventProvider.h"
+#include "framework/datamodel/CWrapperProviderAndCapture.h"
 #include "framework/datamodel/TICaptureObject.h"
 #include "framework/datamodel/ValueText.h"
 #include "framework/datamodel/objects/CParamInfo.h"
@@ -24,26 +23,17 @@ public:
                                        ComponentGetter componentGetter, Core::IEventProvider* provider,
                                        const Core::IConstCapture* capture)
         : m_object(object), m_componentGetter(componentGetter), m_structureGetter(structureGetter),
-          m_valueChangedProvider(provider), m_capture(capture)
+          m_links(provider, capture)
     {
-        if (m_valueChangedProvider == nullptr) {
-            m_ownProvider = new Core::CEventProvider();
-            m_valueChangedProvider = m_ownProvider;
-        }
-        if (m_capture == nullptr) {
-            m_ownCapture = new Core::CCapture();
-            m_capture = m_ownCapture;
-        }
     }
     TConstCaptureValueSubStructWrapper(const TConstCaptureValueSubStructWrapper&) = delete;
     TConstCaptureValueSubStructWrapper& operator=(const TConstCaptureValueSubStructWrapper&) = delete;
 
-    Core::IEventProvider& GetValueChangedEventProvider() const override { return *m_valueChangedProvider; }
-    ~TConstCaptureValueSubStructWrapper() override
+    Core::IEventProvider& GetValueChangedEventProvider() const override
     {
-        delete m_ownProvider;
-        delete m_ownCapture;
+        return m_links.GetValueChangedEventProvider();
     }
+    ~TConstCaptureValueSubStructWrapper() override = default;
     double GetValue() const override
     {
         if (m_object == nullptr || m_componentGetter == nullptr || m_structureGetter == nullptr)
@@ -54,28 +44,28 @@ public:
     const IConstObjectInfo& GetObjectInfo() const override { return m_info; }
     const IConstInfo& GetInfo() const override { return m_info; }
     char* GetValueText() const override { return FormatValueWithUnit(m_info, GetValue()); }
-    Core::IEventProvider& GetBeginCaptureEventProvider() const override { return m_capture->GetBeginCaptureEventProvider(); }
-    Core::IEventProvider& GetEndCaptureEventProvider() const override { return m_capture->GetEndCaptureEventProvider(); }
-    bool IsCapturing() const override { return m_capture->IsCapturing(); }
+    Core::IEventProvider& GetBeginCaptureEventProvider() const override
+    {
+        return m_links.GetCapture().GetBeginCaptureEventProvider();
+    }
+    Core::IEventProvider& GetEndCaptureEventProvider() const override
+    {
+        return m_links.GetCapture().GetEndCaptureEventProvider();
+    }
+    bool IsCapturing() const override { return m_links.GetCapture().IsCapturing(); }
 
     // The creator configures the record after construction (usually with CopyFrom).
     CInfo& GetInfoRecord() { return m_info; }
 
 protected:
-    void NotifyOwnProvider()
-    {
-        if (m_ownProvider != nullptr)
-            m_ownProvider->Notify();
-    }
+    void NotifyOwnProvider() { m_links.NotifyOwnProvider(); }
 
     CInfo m_info;
     Object* m_object;
     ComponentGetter m_componentGetter;
     StructureGetter m_structureGetter;
-    Core::IEventProvider* m_valueChangedProvider;
-    const Core::IConstCapture* m_capture;
-    Core::CEventProvider* m_ownProvider = nullptr;
-    Core::CCapture* m_ownCapture = nullptr;
+    // The value-changed provider and the capture, given or owned.
+    CWrapperProviderAndCapture m_links;
 };
 
 } // namespace Vesk::DataModel

@@ -4,8 +4,7 @@
 
 #include <type_traits>
 
-#include "framework/core/core/CCapture.h"
-#include "framework/core/events/CEventProvider.h"
+#include "framework/datamodel/CWrapperProviderAndCapture.h"
 #include "framework/datamodel/DefaultGetValueConverter.h"
 #include "framework/datamodel/TICaptureObject.h"
 #include "framework/datamodel/ValueText.h"
@@ -32,17 +31,8 @@ public:
     // object may be null; provider and capture may be null (the wrapper then makes its own).
     TConstCaptureValueWrapper(Object* object, Getter getter, Core::IEventProvider* provider,
                               const Core::IConstCapture* capture)
-        : m_object(object), m_getter(getter), m_valueChangedProvider(provider),
-          m_capture(capture)
+        : m_object(object), m_getter(getter), m_links(provider, capture)
     {
-        if (m_valueChangedProvider == nullptr) {
-            m_ownProvider = new Core::CEventProvider();
-            m_valueChangedProvider = m_ownProvider;
-        }
-        if (m_capture == nullptr) {
-            m_ownCapture = new Core::CCapture();
-            m_capture = m_ownCapture;
-        }
     }
     // The same with a getter that is not a const member.
     TConstCaptureValueWrapper(Object* object, MutableGetter getter, Core::IEventProvider* provider,
@@ -54,12 +44,11 @@ public:
     TConstCaptureValueWrapper(const TConstCaptureValueWrapper&) = delete;
     TConstCaptureValueWrapper& operator=(const TConstCaptureValueWrapper&) = delete;
 
-    Core::IEventProvider& GetValueChangedEventProvider() const override { return *m_valueChangedProvider; }
-    ~TConstCaptureValueWrapper() override
+    Core::IEventProvider& GetValueChangedEventProvider() const override
     {
-        delete m_ownProvider;
-        delete m_ownCapture;
+        return m_links.GetValueChangedEventProvider();
     }
+    ~TConstCaptureValueWrapper() override = default;
     S GetValue() const override
     {
         if (m_object == nullptr)
@@ -79,29 +68,29 @@ public:
         else
             return FormatValueWithUnit(m_info, GetValue());
     }
-    Core::IEventProvider& GetBeginCaptureEventProvider() const override { return m_capture->GetBeginCaptureEventProvider(); }
-    Core::IEventProvider& GetEndCaptureEventProvider() const override { return m_capture->GetEndCaptureEventProvider(); }
-    bool IsCapturing() const override { return m_capture->IsCapturing(); }
+    Core::IEventProvider& GetBeginCaptureEventProvider() const override
+    {
+        return m_links.GetCapture().GetBeginCaptureEventProvider();
+    }
+    Core::IEventProvider& GetEndCaptureEventProvider() const override
+    {
+        return m_links.GetCapture().GetEndCaptureEventProvider();
+    }
+    bool IsCapturing() const override { return m_links.GetCapture().IsCapturing(); }
 
     // The creator configures the record after construction (usually with CopyFrom).
     CInfo& GetInfoRecord() { return m_info; }
 
 protected:
     // Notifies the provider the wrapper made itself; a given provider is the object's to notify.
-    void NotifyOwnProvider()
-    {
-        if (m_ownProvider != nullptr)
-            m_ownProvider->Notify();
-    }
+    void NotifyOwnProvider() { m_links.NotifyOwnProvider(); }
 
     CInfo m_info;
     Object* m_object;
     Getter m_getter;
     MutableGetter m_mutableGetter = nullptr;
-    Core::IEventProvider* m_valueChangedProvider;
-    const Core::IConstCapture* m_capture;
-    Core::CEventProvider* m_ownProvider = nullptr;
-    Core::CCapture* m_ownCapture = nullptr;
+    // The value-changed provider and the capture, given or owned.
+    CWrapperProviderAndCapture m_links;
 };
 
 } // namespace Vesk::DataModel

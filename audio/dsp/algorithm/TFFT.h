@@ -75,7 +75,7 @@ public:
             a[2 * k] = er + tr;
             a[2 * k + 1] = -(ei + ti);
             if (j != k) {
-                // X[j] = conj(E) - exp(+2 pi i k / n)... written from the mirrored terms.
+                // X[n/2 - k] = conj(E - exp(-2 pi i k / n) O).
                 const T xr = er - tr;
                 const T xi = -ei + ti;
                 a[2 * j] = xr;
@@ -114,7 +114,7 @@ private:
         // The table holds the angles of size n = 2m: step through it by n / length.
         for (int length = 2; length <= m; length <<= 1) {
             const int half = length / 2;
-            const int step = 2 * (m / half) / 2; // table entries of angle 2 pi / length
+            const int step = m / half; // table entry k * step holds the angle 2 pi k / length
             for (int start = 0; start < m; start += length) {
                 for (int k = 0; k < half; ++k) {
                     const T c = m_Table[2 * (k * step)];

@@ -16,7 +16,7 @@ namespace {
 
 bool HasDirtyFlag(const Containers::IConstVector<Core::IDirty>& flags)
 {
-    for (int i = 0; i < flags.GetCount(); ++i) {
+    for (int i = 0, n = flags.GetCount(); i < n; ++i) {
         if (flags.GetAt(i).IsDirty())
             return true;
     }
@@ -235,18 +235,97 @@ void CAggregateFilter::CFilterItem::TransferParams(std::vector<CFilterParamMappe
     }
 }
 
-bool CAggregateFilter::CFilterItem::UpdateChildProperties(const IConstFilterProperties& source,
-                                                          CFilterProperties& target)
+void CAggregateFilter::CFilterItem::ApplyBypass(const IConstFilterProperties& source)
 {
-    bool changed = false;
-    IFilter* child = filter.Get();
-
     if (bypassParam != -1 && bypassManager) {
         const double v = source.GetParamsValues().GetAt(bypassParam);
         const bool bypassed = bypassTest ? !bypassTest(v) : v < 0.5;
         bypassState = bypassed;
         bypassManager->SetBypassed(bypassed);
     }
+}
+
+namespace {
+
+bool AnyMapperChanged(const std::vector<CAggregateFilter::CFilterParamMapper>& mappers)
+{
+    for (const auto& m : mappers) {
+        if (m.changed)
+            return true;
+    }
+    return false;
+}
+
+bool AnyMappedSourceDirty(const std::vector<CAggregateFilter::CFilterParamMapper>& mappers,
+                          const Containers::IConstVector<Core::IDirty>& flags)
+{
+    for (const auto& m : mappers) {
+        if (m.source >= 0 && flags.GetAt(m.source).IsDirty())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool CAggregateFilter::CFilterItem::HasNoPendingMark() const
+{
+    if (forceUpdate || AnyMapperChanged(paramMappers) || AnyMapperChanged(privateParamMappers))
+        return false;
+    for (const CFilterStringMapper& m : stringMappers) {
+        if (m.changed)
+            return false;
+    }
+    return true;
+}
+
+bool CAggregateFilter::CFilterItem::IsTransferIdle(const IConstFilterProperties& source) const
+{
+    // Conservative: every mapper is looked at, even beyond the child's current counts, so that
+    // an idle answer is only given when the full transfer would mark nothing.
+    if (!HasNoPendingMark())
+        return false;
+    if (AnyMappedSourceDirty(paramMappers, source.GetDirtyFlags(kParamsKind)) ||
+        AnyMappedSourceDirty(privateParamMappers, source.GetDirtyFlags(kPrivateParamsKind)))
+        return false;
+    if (!stringMappers.empty()) {
+        const auto& flags = source.GetDirtyFlags(kStringsKind);
+        for (const CFilterStringMapper& m : stringMappers) {
+            if (m.source >= 0 && flags.GetAt(m.source).IsDirty())
+                return false;
+        }
+    }
+    if (!customPropertySources.empty()) {
+        const auto& flags = source.GetDirtyFlags(kCustomPropertiesKind);
+        for (const int32_t s : customPropertySources) {
+            if (s >= 0 && flags.GetAt(s).IsDirty())
+                return false;
+        }
+    }
+    return true;
+}
+
+bool CAggregateFilter::CFilterItem::AreMappedRatesZero(const IConstFilterPropertiesVariations& source) const
+{
+    const auto& lists = source.GetRampRates(kParamsKind);
+    for (int j = 0; j < lists.GetCount(); ++j) {
+        const auto& rates = lists.GetAt(j);
+        for (const CFilterParamMapper& m : paramMappers) {
+            // The same product the transfer computes: NaN and infinities count as moving.
+            if (m.source >= 0 && !(rates.GetAt(m.source) * m.scale == 0.0))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool CAggregateFilter::CFilterItem::UpdateChildProperties(const IConstFilterProperties& source,
+                                                          CFilterProperties& target)
+{
+    bool changed = false;
+    IFilter* child = filter.Get();
+
+    ApplyBypass(source);
 
     SizeKind(target, kParamsKind, static_cast<int>(paramMappers.size()));
     TransferParams(paramMappers, source.GetParamsValues(), source.GetDirtyFlags(kParamsKind),
@@ -311,8 +390,19 @@ bool CAggregateFilter::CFilterItem::UpdateChildProperties(const IConstFilterProp
 bool CAggregateFilter::CFilterItem::UpdateChildVariations(const IConstFilterPropertiesVariations& source,
                                                           CFilterPropertiesVariations& target)
 {
-    const bool a = UpdateChildProperties(source.GetStartProperties(), target.GetStart());
-    const bool b = UpdateChildProperties(source.GetEndProperties(), target.GetEnd());
+    // Most blocks change nothing a child reads. Then the full transfer would mark no value and
+    // leave no ramp, and the child would not be given the target at all: only the bypass
+    // decisions of both sets are taken, in the same order, and the target is left alone.
+    const IConstFilterProperties& start = source.GetStartProperties();
+    const IConstFilterProperties& end = source.GetEndProperties();
+    if (IsTransferIdle(start) && IsTransferIdle(end) && AreMappedRatesZero(source)) {
+        ApplyBypass(start);
+        ApplyBypass(end);
+        return false;
+    }
+
+    const bool a = UpdateChildProperties(start, target.GetStart());
+    const bool b = UpdateChildProperties(end, target.GetEnd());
 
     auto mapRates = [&](int kind, const std::vector<CFilterParamMapper>& mappers) {
         const auto& rates = source.GetRampRates(kind);
@@ -336,6 +426,29 @@ bool CAggregateFilter::CFilterItem::UpdateChildVariations(const IConstFilterProp
         target.GetRampRatesCollection(kind).GetVector().SetCount(0, false);
 
     return a || b || target.GetRampRates(kParamsKind).GetCount() > 0;
+}
+
+bool CAggregateFilter::CarriesNoChange(const IConstFilterPropertiesVariations& variations)
+{
+    if (variations.GetRampRates(kParamsKind).GetCount() > 0)
+        return false;
+    for (const IConstFilterProperties* set : {&variations.GetStartProperties(), &variations.GetEndProperties()}) {
+        if (HasAnyDirtyFlag(*set))
+            return false;
+    }
+    return true;
+}
+
+bool CAggregateFilter::UpdateChildVariations(int32_t index, const IConstFilterPropertiesVariations& source,
+                                             bool unchanged)
+{
+    CFilterItem& item = *m_Items[static_cast<size_t>(index)];
+    if (unchanged && item.HasNoPendingMark()) {
+        item.ApplyBypass(source.GetStartProperties());
+        item.ApplyBypass(source.GetEndProperties());
+        return false;
+    }
+    return item.UpdateChildVariations(source, m_ChildVariations);
 }
 
 void CAggregateFilter::CFilterItem::Process(const CProcessData& data)
@@ -648,7 +761,11 @@ void CAggregateFilter::SetInputProperties(const IConstFilterProperties& properti
         IFilter* child = item->filter.Get();
         if (!child)
             continue;
-        if (item->UpdateChildProperties(properties, m_ChildValues))
+        // A child none of whose sources changed would be marked nothing and not be called; its
+        // bypass is still decided.
+        if (item->IsTransferIdle(properties))
+            item->ApplyBypass(properties);
+        else if (item->UpdateChildProperties(properties, m_ChildValues))
             child->SetInputProperties(m_ChildValues);
         // Keep no child value alive between calls.
         m_ChildValues.ReleaseValues();

@@ -96,6 +96,17 @@ public:
         const IIOConfiguration* currentIOConfiguration = nullptr;
 
     private:
+        friend class CAggregateFilter;
+
+        // No forced update and no mapper whose changed flag is set.
+        bool HasNoPendingMark() const;
+        // The bypass decision of one transfer (its first step).
+        void ApplyBypass(const IConstFilterProperties& source);
+        // True when a transfer of source could mark no value of the child changed: no forced
+        // update, no changed mapper and no dirty source that this child reads.
+        bool IsTransferIdle(const IConstFilterProperties& source) const;
+        // True when no ramp rate the child would receive differs from 0.
+        bool AreMappedRatesZero(const IConstFilterPropertiesVariations& source) const;
         void TransferParams(std::vector<CFilterParamMapper>& mappers,
                             const Containers::IConstValueVector<double>& values,
                             const Containers::IConstVector<Core::IDirty>& flags,
@@ -287,6 +298,13 @@ protected:
 
     CFilterProperties& GetChildValues() { return m_ChildValues; }
     CFilterPropertiesVariations& GetChildVariations() { return m_ChildVariations; }
+    // True when a block's property changes carry no dirty flag in either set and no parameter
+    // ramp: then only a forced update or a changed mapper can give a child anything.
+    static bool CarriesNoChange(const IConstFilterPropertiesVariations& variations);
+    // The item's UpdateChildVariations into the per-child property set, for a block whose
+    // changes were found to carry nothing by CarriesNoChange (unchanged = true): the flags and
+    // rates of the source are then not looked up child by child. The same answer and effects.
+    bool UpdateChildVariations(int32_t index, const IConstFilterPropertiesVariations& source, bool unchanged);
     bool IsProcessed() const { return m_Processed; }
     void SetProcessed(bool processed) { m_Processed = processed; }
     CDynamicParamsValues& GetOutputParamsStore() { return m_OutputParamsValues; }

@@ -362,8 +362,17 @@ void CFilterBypassManagerBase::Process(const CProcessData& data)
         m_Filter->Process(data);
         return;
     }
-    const bool spillover = IsSpilloverEnabled();
     ReadLatency();
+    if (m_Steady != 0 && m_Engaged) {
+        // Engaged and steady (nearly every block): the output is the filter's alone, so the dry
+        // signal is not built; only the delay lines take the block, for the history a later
+        // switch needs. The filter's MIDI is its own while engaged, so it gets the block as is.
+        if (!m_SilentWhenBypassed && m_Latency > 0)
+            FeedDelayLines(data.inputs, n);
+        m_Filter->Process(data);
+        return;
+    }
+    const bool spillover = IsSpilloverEnabled();
     CProcessData filterData;
     PrepareFilterData(data, filterData);
 
@@ -375,10 +384,7 @@ void CFilterBypassManagerBase::Process(const CProcessData& data)
     IAudioStreams* dry = BuildDry(data.inputs, n, configuration);
 
     if (m_Steady != 0) {
-        if (m_Engaged)
-            m_Filter->Process(filterData);
-        else
-            ProcessBypassed(data, filterData, dry, outputs, spillover);
+        ProcessBypassed(data, filterData, dry, outputs, spillover);
         return;
     }
 
@@ -403,8 +409,15 @@ bool CFilterBypassManagerBase::ProcessIfNeeded(const CProcessData& data)
         return m_FilterRan;
     }
     const int32_t n = data.samplesCount;
-    const bool spillover = IsSpilloverEnabled();
     ReadLatency();
+    if (m_Steady != 0 && m_Engaged) {
+        // As in Process: no dry signal to build; the delay lines take silence.
+        if (!m_SilentWhenBypassed && m_Latency > 0)
+            FeedDelayLines(nullptr, n);
+        m_FilterRan = m_Filter->ProcessIfNeeded(data);
+        return m_FilterRan;
+    }
+    const bool spillover = IsSpilloverEnabled();
     CProcessData filterData;
     PrepareFilterData(data, filterData);
 
@@ -417,10 +430,7 @@ bool CFilterBypassManagerBase::ProcessIfNeeded(const CProcessData& data)
     IAudioStreams* dry = BuildDry(&m_SilentInputs, n, configuration);
 
     if (m_Steady != 0) {
-        if (m_Engaged)
-            m_FilterRan = m_Filter->ProcessIfNeeded(filterData);
-        else
-            ProcessBypassed(data, filterData, dry, outputs, spillover);
+        ProcessBypassed(data, filterData, dry, outputs, spillover);
         return m_FilterRan;
     }
 

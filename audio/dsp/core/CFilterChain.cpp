@@ -94,6 +94,17 @@ void CFilterChain::Setup(const CProcessSetup& setup, double sampleRate)
     m_LatencyDirty = true;
 }
 
+namespace {
+
+// Entries survive a cut, so a map that already has the count is left as it is.
+inline void CutMap(Containers::TVectorMapper<IAudioStream, IAudioStreams>& map, int32_t count)
+{
+    if (map.GetCount() != count)
+        map.SetCount(count);
+}
+
+} // namespace
+
 void CFilterChain::PrepareScratch(int32_t n)
 {
     for (CDynamicAudioStream& stream : m_Scratch.GetVector()) {
@@ -118,12 +129,17 @@ int32_t CFilterChain::MapThenScratch(StreamMap& map, IAudioStreams* source)
     return count;
 }
 
+void CFilterChain::ClearChildVariationsFlags()
+{
+    GetChildVariations().GetStart().ClearDirtyFlags();
+    GetChildVariations().GetEnd().ClearDirtyFlags();
+}
+
 const IConstFilterPropertiesVariations* CFilterChain::ChildVariations(const CProcessData& data, int32_t index)
 {
     if (!data.variations)
         return nullptr;
-    CFilterPropertiesVariations& variations = GetChildVariations();
-    return GetItem(index).UpdateChildVariations(*data.variations, variations) ? &variations : nullptr;
+    return UpdateChildVariations(index, *data.variations, m_VariationsUnchanged) ? &GetChildVariations() : nullptr;
 }
 
 void CFilterChain::RunChild(const CProcessData& data, int32_t i, int32_t children, int32_t& inputsMapped,
@@ -141,8 +157,8 @@ void CFilterChain::RunChild(const CProcessData& data, int32_t i, int32_t childre
         inputsMapped = MapThenScratch(m_InputMap, data.outputs);
     }
     if (m_Widest > 0) {
-        m_InputMap.SetCount(std::min(cin, inputsMapped));
-        m_OutputMap.SetCount(std::min(cout, outputsMapped));
+        CutMap(m_InputMap, std::min(cin, inputsMapped));
+        CutMap(m_OutputMap, std::min(cout, outputsMapped));
         childData.inputs = &m_InputMap;
         childData.outputs = &m_OutputMap;
     } else {
@@ -153,12 +169,11 @@ void CFilterChain::RunChild(const CProcessData& data, int32_t i, int32_t childre
     BeforeChildProcess(i);
     item.Process(childData);
 
-    m_InputMap.SetCount(inputsMapped);
-    m_OutputMap.SetCount(outputsMapped);
-    if (data.variations) {
-        GetChildVariations().GetStart().ClearDirtyFlags();
-        GetChildVariations().GetEnd().ClearDirtyFlags();
-    }
+    CutMap(m_InputMap, inputsMapped);
+    CutMap(m_OutputMap, outputsMapped);
+    // A transfer that marked nothing left every flag clear (and the child was not given the set).
+    if (childData.variations)
+        ClearChildVariationsFlags();
 
     // Carry the channels this child does not produce but later children (or the chain's
     // outputs) need.
@@ -188,6 +203,8 @@ void CFilterChain::RunChild(const CProcessData& data, int32_t i, int32_t childre
 void CFilterChain::Process(const CProcessData& data)
 {
     const int32_t n = data.samplesCount;
+    // Looked at once for the block rather than child by child.
+    m_VariationsUnchanged = data.variations && CarriesNoChange(*data.variations);
     PrepareScratch(n);
     int32_t inputsMapped = 0;
     int32_t outputsMapped = 0;
@@ -228,6 +245,7 @@ bool CFilterChain::ProcessIfNeeded(const CProcessData& data)
         return IsProcessed();
     }
 
+    m_VariationsUnchanged = data.variations && CarriesNoChange(*data.variations);
     PrepareScratch(n);
     int32_t inputsMapped = 0;
     int32_t outputsMapped = 0;
@@ -252,7 +270,7 @@ bool CFilterChain::ProcessIfNeeded(const CProcessData& data)
         int32_t cout = 0;
         GetChildCounts(i, cin, cout);
         if (m_Widest > 0) {
-            m_OutputMap.SetCount(std::min(cout, outputsMapped));
+            CutMap(m_OutputMap, std::min(cout, outputsMapped));
             childData.outputs = &m_OutputMap;
         } else {
             childData.outputs = data.outputs;
@@ -267,13 +285,11 @@ bool CFilterChain::ProcessIfNeeded(const CProcessData& data)
         const bool ran = item.ProcessIfNeeded(childData);
         if (ran)
             SetProcessed(true);
-        if (data.variations) {
-            GetChildVariations().GetStart().ClearDirtyFlags();
-            GetChildVariations().GetEnd().ClearDirtyFlags();
-        }
+        if (childData.variations)
+            ClearChildVariationsFlags();
         const int32_t childLatency = item.GetLatency();
         if (m_Widest > 0)
-            m_OutputMap.SetCount(outputsMapped);
+            CutMap(m_OutputMap, outputsMapped);
         if (i == 0 && m_Widest > 0) {
             for (int32_t j = std::max(GetChildOutputsCount(0), 0); j < outputsMapped; ++j)
                 ClearStream(m_OutputMap.GetAt(j), n);

@@ -57,6 +57,7 @@ private:
     void RunChild(const CProcessData& data, int32_t index, int32_t childrenCount, int32_t& inputsMapped,
                   int32_t outputsMapped, const ITransportInfo* transport);
     const IConstFilterPropertiesVariations* ChildVariations(const CProcessData& data, int32_t index);
+    void ClearChildVariationsFlags();
 
     CoreUtilities::TDynamicCollection<CDynamicAudioStream, IAudioStream> m_Scratch;
     StreamMap m_InputMap;
@@ -65,6 +66,8 @@ private:
     int32_t m_FirstStageLimit = 0;
     mutable int32_t m_CachedLatency = 0;
     mutable bool m_LatencyDirty = true;
+    // The current block's property changes carry nothing (CarriesNoChange).
+    bool m_VariationsUnchanged = false;
     // Channel counts of every child's configuration, recorded at Setup (read per child per block).
     std::vector<int32_t> m_ChildInputs;
     std::vector<int32_t> m_ChildOutputs;

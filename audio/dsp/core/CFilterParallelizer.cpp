@@ -235,9 +235,15 @@ void CFilterParallelizer::Setup(const CProcessSetup& setup, double sampleRate)
             if (i != m_SummingIndex)
                 m_Commands[static_cast<size_t>(i)].reset(CreateChildProcessCommand(i));
     }
-    for (auto& command : m_Commands)
-        if (command)
+    // The children are set up, so their latencies are known: size the latency delays for them
+    // now, or the first block would grow them on the audio thread.
+    const int32_t targetLatency = ComputeTargetLatency();
+    for (auto& command : m_Commands) {
+        if (command) {
             SetupDelayLines(command->latencyDelay, kReservedDelay, ownOutputs);
+            SetDelayLinesDelay(command->latencyDelay, targetLatency);
+        }
+    }
 
     // A bypassed branch must add nothing to the sum, not its dry input.
     for (int32_t i = 0; i < children; ++i) {

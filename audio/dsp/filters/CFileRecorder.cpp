@@ -223,6 +223,8 @@ void CFileRecorder::OnSetupChanged(const CProcessSetup& setup, bool changed, dou
         std::lock_guard<System::CCriticalSection> guard(m_Buffer.GetLock());
         m_WorkerPlaying = false;
         m_TakeStartPending = false;
+        m_TakeStopPending = false;
+        m_StartNeedsPosition = false;
         m_DroppedSamples = 0;
         m_TakeLeadDropped = 0;
         m_FileOpen = false;
@@ -250,9 +252,9 @@ void CFileRecorder::OnProcessSkipped(int32_t samples)
 {
     if (samples <= 0 || !(IsWanted(m_Mode, m_Playing) || m_FileOpen.load(std::memory_order_acquire)))
         return;
-    // The skipped span is recorded as silence, in pieces no longer than a block so that the
+    // The skipped span is recorded as silence, in chunks no longer than a block so that the
     // hand-over never grows on the audio thread.
-    const int32_t piece = m_MaxBlockSize > 0 ? m_MaxBlockSize : samples;
+    const int32_t chunk = m_MaxBlockSize > 0 ? m_MaxBlockSize : samples;
     bool changed = false;
     {
         std::lock_guard<System::CCriticalSection> guard(m_Buffer.GetLock());
@@ -260,7 +262,7 @@ void CFileRecorder::OnProcessSkipped(int32_t samples)
         CProcessData data;
         data.inputs = &silence;
         for (int32_t done = 0; done < samples;) {
-            const int32_t n = std::min(piece, samples - done);
+            const int32_t n = std::min(chunk, samples - done);
             silence.SetSamplesCount(n);
             data.samplesCount = n;
             changed = PushLocked(data) || changed;
@@ -277,14 +279,20 @@ void CFileRecorder::SetInputProperties(const IConstFilterProperties& properties)
     const auto& values = properties.GetParamsValues();
     if (values.GetCount() > 0)
         m_Mode = RoundHalfAway(values.GetAt(0));
-    if (!wasRecording && IsWanted(m_Mode, m_Playing)) {
-        // Started between blocks: the take begins with the next block.
-        int64_t position = -1;
-        if (m_NextBlockPosition >= 0)
-            position = std::max<int64_t>(0, m_NextBlockPosition + m_PositionOffset + m_LatencyOffset);
+    const bool wanted = IsWanted(m_Mode, m_Playing);
+    if (wasRecording != wanted) {
         std::lock_guard<System::CCriticalSection> guard(m_Buffer.GetLock());
-        m_WorkerLatencyOffset = m_LatencyOffset;
-        MarkTakeStartLocked(position);
+        if (wanted) {
+            // Started between blocks: the take begins with the next block.
+            int64_t position = -1;
+            if (m_NextBlockPosition >= 0)
+                position = std::max<int64_t>(0, m_NextBlockPosition + m_PositionOffset + m_LatencyOffset);
+            m_StartNeedsPosition = m_NextBlockPosition < 0;
+            m_WorkerLatencyOffset = m_LatencyOffset;
+            MarkTakeStartLocked(position);
+        } else {
+            MarkTakeStopLocked();
+        }
     }
     if (!m_Buffer.UpdateAsyncProperties(properties))
         return;
@@ -302,6 +310,7 @@ void CFileRecorder::ProcessAudio(const CProcessData& data)
     }
     if (data.inputs == nullptr)
         return;
+    const int oldMode = m_Mode;
     const bool wasRecording = IsWanted(m_Mode, m_Playing);
     if (data.transport)
         m_Playing = data.transport->IsPlaying();
@@ -320,17 +329,30 @@ void CFileRecorder::ProcessAudio(const CProcessData& data)
             const bool fromEnd = m_Buffer.UpdateAsyncProperties(end);
             changed = fromStart || fromEnd;
         }
+        const int64_t position =
+            data.transport ? std::max<int64_t>(0, data.transport->GetSamplePosition() + m_PositionOffset +
+                                                      m_LatencyOffset)
+                           : -1;
+        if (m_StartNeedsPosition) {
+            if (m_TakeStartPending)
+                m_TakeStartPosition = position;
+            m_StartNeedsPosition = false;
+        }
         const bool wanted = IsWanted(m_Mode, m_Playing);
         if (wanted && !wasRecording) {
-            int64_t position = -1;
-            if (data.transport)
-                position = std::max<int64_t>(
-                    0, data.transport->GetSamplePosition() + m_PositionOffset + m_LatencyOffset);
             m_WorkerLatencyOffset = m_LatencyOffset;
             MarkTakeStartLocked(position);
         }
+        // A transport that stopped ends the take before this block; a "Record" change made
+        // during the block ends it after the block.
+        const bool stopped = wasRecording && !wanted;
+        const bool stoppedByTransport = stopped && !IsWanted(oldMode, m_Playing);
+        if (stoppedByTransport)
+            MarkTakeStopLocked();
         if (wanted || wasRecording || m_FileOpen.load(std::memory_order_acquire))
             changed = PushLocked(data) || changed;
+        if (stopped && !stoppedByTransport)
+            MarkTakeStopLocked();
     }
     m_NextBlockPosition = data.transport ? data.transport->GetSamplePosition() + data.samplesCount : -1;
     if (changed)
@@ -343,6 +365,14 @@ void CFileRecorder::MarkTakeStartLocked(int64_t startPosition)
     m_TakeStartOffset = m_Buffer.GetAudioBlock().samplesCount;
     m_TakeStartPosition = startPosition;
     m_TakeLeadDropped = 0;
+    // A stop before this start concerns the last take, which the start closes anyway.
+    m_TakeStopPending = false;
+}
+
+void CFileRecorder::MarkTakeStopLocked()
+{
+    m_TakeStopPending = true;
+    m_TakeStopOffset = m_Buffer.GetAudioBlock().samplesCount;
 }
 
 bool CFileRecorder::PushLocked(const CProcessData& data)
@@ -360,6 +390,8 @@ bool CFileRecorder::PushLocked(const CProcessData& data)
 
 void CFileRecorder::AccountDropLocked(int64_t samples)
 {
+    // Everything buffered goes: markers move to the start of what remains.
+    m_TakeStopOffset = 0;
     if (m_TakeStartPending) {
         const int64_t old = std::min<int64_t>(samples, m_TakeStartOffset);
         m_DroppedSamples += old;
@@ -404,23 +436,37 @@ void CFileRecorder::RunWorkerBody()
 {
     std::lock_guard<std::mutex> body(m_BodyLock);
     bool hasStart;
+    bool keepStart = false;
     int32_t startOffset;
     int64_t startPosition;
     int64_t leadDropped;
     int64_t dropped;
+    bool hasStop;
+    int32_t stopOffset;
     bool playing;
     {
         std::lock_guard<System::CCriticalSection> guard(m_Buffer.GetLock());
         m_Buffer.PopAsyncBlock(0);
+        const int32_t popped = m_Buffer.GetWorkerBlock().samplesCount;
         hasStart = m_TakeStartPending;
         startOffset = m_TakeStartOffset;
         startPosition = m_TakeStartPosition;
         leadDropped = m_TakeLeadDropped;
         dropped = m_DroppedSamples;
+        hasStop = m_TakeStopPending;
+        stopOffset = m_TakeStopOffset;
         playing = m_WorkerPlaying;
-        m_TakeStartPending = false;
-        m_TakeLeadDropped = 0;
         m_DroppedSamples = 0;
+        m_TakeStopPending = false;
+        if (hasStart && popped <= startOffset && leadDropped == 0) {
+            // The take has no audio yet: it starts with the next hand-over, whose block may
+            // still bring its time reference.
+            keepStart = true;
+            m_TakeStartOffset = 0;
+        } else {
+            m_TakeStartPending = false;
+            m_TakeLeadDropped = 0;
+        }
         m_LatencyForWorker = m_WorkerLatencyOffset;
     }
     CFilterProperties& properties = m_Buffer.GetWorkerProperties();
@@ -440,18 +486,22 @@ void CFileRecorder::RunWorkerBody()
         if (m_FileOpen.load(std::memory_order_relaxed)) {
             // A new take while the last one is still open: the last one ends here.
             if (dropped > 0)
-                WriteTake(nullptr, 0, static_cast<int32_t>(std::min<int64_t>(dropped, INT32_MAX)));
+                m_Writer.WriteSilence(dropped);
             WriteTake(streams, 0, first);
             CloseTake();
         }
         lead = leadDropped;
-        m_StartPosition = startPosition;
-        m_TakeDrops = 0;
+        if (!keepStart) {
+            m_StartPosition = startPosition;
+            m_TakeDrops = 0;
+        }
     }
 
     const bool wanted = m_WorkerMode == 2 || (playing && m_WorkerMode == 1);
-    const bool done = !wanted || m_FileOpen.load(std::memory_order_relaxed);
-    if (wanted && !m_FileOpen.load(std::memory_order_relaxed))
+    const bool open = m_FileOpen.load(std::memory_order_relaxed);
+    const bool done = !wanted || open || keepStart;
+    // A take opens with its first audio.
+    if (wanted && !open && !keepStart && (n > first || lead > 0))
         OpenTake();
     if (m_FileOpen.load(std::memory_order_relaxed)) {
         if (lead > 0) {
@@ -461,11 +511,18 @@ void CFileRecorder::RunWorkerBody()
             text.Format("Dropped %lld samples", static_cast<long long>(m_TakeDrops));
             SetStatus(text.GetString());
         }
-        if (n > first)
-            WriteTake(streams, first, n - first);
-        // Stopping: the samples up to the stop are in; the writer may still want its tail.
-        if (!wanted && m_Writer.MayClose())
-            CloseTake();
+        // Up to the stop the audio belongs to the take; after it, only to the latency tail.
+        const int32_t stopAt = hasStop ? std::clamp(stopOffset, first, n) : (wanted ? n : first);
+        WriteTake(streams, first, stopAt - first);
+        if (!wanted) {
+            if (!m_Writer.MayClose()) {
+                WriteTake(streams, stopAt, n - stopAt);
+                if (m_Writer.MayClose())
+                    CloseTake();
+            } else {
+                CloseTake();
+            }
+        }
     }
     if (!done) {
         std::lock_guard<System::CCriticalSection> results(m_Buffer.GetResultsLock());

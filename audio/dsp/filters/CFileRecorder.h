@@ -71,6 +71,14 @@ public:
     // stamp; false when "Directory" was refused.
     bool ComposeTakePath(const char* directory, const char* file, Core::CCharString& folder,
                          Core::CCharString& name) const;
+    // True while a take's file is open (any thread).
+    bool IsFileOpen() const { return m_FileOpen.load(std::memory_order_acquire); }
+
+protected:
+    // The worker task's body (tests wrap it to hold the worker back).
+    virtual void WorkerCommand();
+    // Stops the worker task (waiting for a run in progress); the next set-up starts a new one.
+    void ReleaseWorker() { m_Buffer.ReleaseWorkerTask(); }
 
 private:
     using DirtyFlags = CoreUtilities::TDynamicCollection<Core::CDirty, Core::IDirty>;
@@ -79,11 +87,13 @@ private:
     static bool IsWanted(int mode, bool playing) { return mode == 2 || (mode == 1 && playing); }
     // Under the buffer lock: the audio buffered so far belongs before the new take.
     void MarkTakeStartLocked(int64_t startPosition);
+    // Under the buffer lock: the audio buffered so far belongs to the take, what follows only to
+    // its latency tail.
+    void MarkTakeStopLocked();
     // Under the buffer lock: pushes the block, counting the audio the buffer drops.
     bool PushLocked(const CProcessData& data);
     void AccountDropLocked(int64_t samples);
     void Wake();
-    void WorkerCommand();
     void RunWorkerBody();
     void OpenTake();
     void CloseTake();
@@ -99,6 +109,9 @@ private:
     bool m_Offline = false;
     // Song position of the next block (from the last transport), -1 when unknown.
     int64_t m_NextBlockPosition = -1;
+    // A take started between blocks before any transport was seen: the next block's transport
+    // gives its time reference.
+    bool m_StartNeedsPosition = false;
     CAsyncBlockBuffer m_Buffer;
     Core::TCommand<CFileRecorder> m_Command{this, &CFileRecorder::WorkerCommand};
     System::CCriticalSection m_TakeFolderLock;
@@ -113,6 +126,8 @@ private:
     int64_t m_TakeStartPosition = -1;
     int64_t m_DroppedSamples = 0;   // before the take start (or since the last pop)
     int64_t m_TakeLeadDropped = 0;  // after the take start
+    bool m_TakeStopPending = false;
+    int32_t m_TakeStopOffset = 0;   // buffered samples that belong to the take before its stop
     int32_t m_WorkerLatencyOffset = 0;
     int32_t m_LatencyForWorker = 0; // worker's copy for the next open
 

@@ -7,6 +7,7 @@
 #include "audio/dsp/filters/DenormalGuard.h"
 #include "audio/dsp/filters/FilterMakerInfo.h"
 #include "audio/dsp/filters/FrameLoop.h"
+#include "audio/dsp/filters/RampedParamBlock.h"
 #include "framework/datamodel/objects/CParamValueToText.h"
 #include "framework/math/FunctionsLibrary.h"
 
@@ -87,36 +88,21 @@ void CGain::ProcessAudio(const CProcessData& data)
     const int32_t n = data.samplesCount;
     // Exactly unity and no ramp: the samples need no touching.
     if (data.variations == nullptr && m_Ramp[0] == 1.0f) {
-        if (data.inputs && data.outputs)
-            CopyStreams(data.inputs, data.outputs, n);
-        else if (data.outputs)
-            ClearStreams(*data.outputs, n);
+        PassBlock(data);
         return;
     }
     if (!HasStreamsForSetup(data, m_InputsCount, m_OutputsCount))
         return;
 
-    int32_t orders = 0;
-    if (data.variations) {
-        SetInputProperties(data.variations->GetStartProperties());
-        const auto& ramps = data.variations->GetRampRates(kParamsKind);
-        orders = std::min(ramps.GetCount(), 2);
-        for (int32_t i = 0; i < orders; ++i) {
-            const auto& list = ramps.GetAt(i);
-            // An increment in dB per sample becomes a factor per sample.
-            if (list.GetCount() == 1)
-                m_Ramp[i + 1] = static_cast<float>(Math::FunctionsLibrary::FromdB(list.GetAt(0)));
-        }
-    }
+    // An increment in dB per sample becomes a factor per sample.
+    const int32_t orders = BeginParamRamps(*this, data, m_Ramp, false, [](double rate) {
+        return static_cast<float>(Math::FunctionsLibrary::FromdB(rate));
+    });
 
     // A steady gain on plain buffers: channel by channel, vectorised.
     if (orders == 0 && CanRunByChannel(data, m_InputsCount, m_OutputsCount)) {
-        for (int32_t c = 0; c < m_OutputsCount; ++c) {
-            const float* in = data.inputs->GetAt(c).GetSamples();
-            ScaleChannel(in, data.outputs->GetAt(c).GetSamplesForWriting(), n, m_Ramp[0]);
-        }
-        if (data.variations)
-            SetInputProperties(data.variations->GetEndProperties());
+        ScaleChannels(data, m_OutputsCount, m_Ramp[0]);
+        EndParamRamps(*this, data);
         return;
     }
     BindChannelCursors(m_Work, data, m_InputsCount, m_OutputsCount);
@@ -139,8 +125,7 @@ void CGain::ProcessAudio(const CProcessData& data)
     m_Ramp[1] = factor;
 
     // The end value replaces the ramped gain, so rounding does not accumulate across blocks.
-    if (data.variations)
-        SetInputProperties(data.variations->GetEndProperties());
+    EndParamRamps(*this, data);
 }
 
 bool CGain::UpdateOutputData()

@@ -1,11 +1,9 @@
 #include "audio/dsp/filters/CHighShelfFilter.h"
 
-#include <cmath>
-#include <numbers>
-
 #include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/filters/FilterMakerInfo.h"
 #include "audio/dsp/filters/FilterParamInfos.h"
+#include "audio/dsp/filters/ShelfCoefficients.h"
 #include "audio/dsp/filters/ShelfParamInfos.h"
 
 namespace Vesk::Audio::DSP::Filters {
@@ -31,17 +29,7 @@ void CHighShelfFilter::ComputeDesignValues(const Containers::IConstValueVector<d
 
 void CHighShelfFilter::DesignCoefficients()
 {
-    const double w = ClampedOmega(m_Design[0][0]);
-    const double s = m_Design[0][1];
-    const double a = s * s;
-    const double beta = std::numbers::sqrt2 * std::sin(w) * s;
-    const double c = std::cos(w);
-    const double a0 = beta + (a + 1.0) - (a - 1.0) * c;
-    m_Coefficients.b0 = a * ((a + 1.0) + (a - 1.0) * c + beta) / a0;
-    m_Coefficients.b1 = -2.0 * a * ((a - 1.0) + (a + 1.0) * c) / a0;
-    m_Coefficients.b2 = a * ((a + 1.0) + (a - 1.0) * c - beta) / a0;
-    m_Coefficients.f1 = -2.0 * ((a - 1.0) - (a + 1.0) * c) / a0;
-    m_Coefficients.f2 = (beta - ((a + 1.0) - (a - 1.0) * c)) / a0;
+    DesignShelfCoefficients(ClampedOmega(m_Design[0][0]), m_Design[0][1], true, m_Coefficients);
     SetResponseChanged();
 }
 

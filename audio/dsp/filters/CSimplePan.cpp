@@ -7,6 +7,7 @@
 #include "audio/dsp/filters/DenormalGuard.h"
 #include "audio/dsp/filters/FilterMakerInfo.h"
 #include "audio/dsp/filters/FrameLoop.h"
+#include "audio/dsp/filters/RampedParamBlock.h"
 #include "framework/datamodel/objects/CParamValueToText.h"
 
 namespace Vesk::Audio::DSP::Filters {
@@ -87,26 +88,13 @@ void CSimplePan::ProcessAudio(const CProcessData& data)
 {
     const int32_t n = data.samplesCount;
     if (data.variations == nullptr && m_Ramp[0] == 0.0) {
-        if (data.inputs && data.outputs)
-            CopyStreams(data.inputs, data.outputs, n);
-        else if (data.outputs)
-            ClearStreams(*data.outputs, n);
+        PassBlock(data);
         return;
     }
     if (!HasStreamsForSetup(data, m_InputsCount, m_OutputsCount))
         return;
 
-    int32_t orders = 0;
-    if (data.variations) {
-        SetInputProperties(data.variations->GetStartProperties());
-        const auto& ramps = data.variations->GetRampRates(kParamsKind);
-        orders = std::min(ramps.GetCount(), 2);
-        for (int32_t i = 0; i < orders; ++i) {
-            const auto& list = ramps.GetAt(i);
-            if (list.GetCount() >= 1)
-                m_Ramp[i + 1] = list.GetAt(0) * kPercent;
-        }
-    }
+    const int32_t orders = BeginParamRamps(*this, data, m_Ramp, true, [](double rate) { return rate * kPercent; });
 
     // A steady pan on plain buffers: each channel scaled by its gain, vectorised; channels
     // beyond the second (and a mono set-up) pass unchanged.
@@ -120,8 +108,7 @@ void CSimplePan::ProcessAudio(const CProcessData& data)
             else if (in != out)
                 std::copy(in, in + n, out);
         }
-        if (data.variations)
-            SetInputProperties(data.variations->GetEndProperties());
+        EndParamRamps(*this, data);
         return;
     }
     BindChannelCursors(m_Work, data, m_InputsCount, m_OutputsCount);
@@ -149,8 +136,7 @@ void CSimplePan::ProcessAudio(const CProcessData& data)
     m_LeftGain = left;
     m_RightGain = right;
 
-    if (data.variations)
-        SetInputProperties(data.variations->GetEndProperties());
+    EndParamRamps(*this, data);
 }
 
 } // namespace Vesk::Audio::DSP::Filters

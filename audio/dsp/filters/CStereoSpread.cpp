@@ -7,6 +7,7 @@
 #include "audio/dsp/filters/DenormalGuard.h"
 #include "audio/dsp/filters/FilterMakerInfo.h"
 #include "audio/dsp/filters/FrameLoop.h"
+#include "audio/dsp/filters/RampedParamBlock.h"
 #include "framework/datamodel/objects/CParamValueToText.h"
 
 namespace Vesk::Audio::DSP::Filters {
@@ -105,10 +106,7 @@ void CStereoSpread::ProcessAudio(const CProcessData& data)
 {
     const int32_t n = data.samplesCount;
     if (data.variations == nullptr && m_Ramp[0] == 0.0) {
-        if (data.inputs && data.outputs)
-            CopyStreams(data.inputs, data.outputs, n);
-        else if (data.outputs)
-            ClearStreams(*data.outputs, n);
+        PassBlock(data);
         return;
     }
     if (!HasStreamsForSetup(data, m_InputsCount, m_OutputsCount))
@@ -119,26 +117,12 @@ void CStereoSpread::ProcessAudio(const CProcessData& data)
     if (m_InputsCount < 2 || m_OutputsCount < 2) {
         if (data.variations)
             SetInputProperties(data.variations->GetStartProperties());
-        if (data.inputs && data.outputs)
-            CopyStreams(data.inputs, data.outputs, n);
-        else if (data.outputs)
-            ClearStreams(*data.outputs, n);
-        if (data.variations)
-            SetInputProperties(data.variations->GetEndProperties());
+        PassBlock(data);
+        EndParamRamps(*this, data);
         return;
     }
 
-    int32_t orders = 0;
-    if (data.variations) {
-        SetInputProperties(data.variations->GetStartProperties());
-        const auto& ramps = data.variations->GetRampRates(kParamsKind);
-        orders = std::min(ramps.GetCount(), 2);
-        for (int32_t i = 0; i < orders; ++i) {
-            const auto& list = ramps.GetAt(i);
-            if (list.GetCount() == 1)
-                m_Ramp[i + 1] = list.GetAt(0) * kPercent;
-        }
-    }
+    const int32_t orders = BeginParamRamps(*this, data, m_Ramp, false, [](double rate) { return rate * kPercent; });
 
     if (orders == 0 && CanRunByChannel(data, m_InputsCount, m_OutputsCount)) {
         const float* inLeft = data.inputs->GetAt(0).GetSamples();
@@ -146,14 +130,14 @@ void CStereoSpread::ProcessAudio(const CProcessData& data)
         float* outLeft = data.outputs->GetAt(0).GetSamplesForWriting();
         float* outRight = data.outputs->GetAt(1).GetSamplesForWriting();
         const bool inPlace = inLeft == outLeft && inRight == outRight;
-        const bool apart = inLeft != outLeft && inRight != outRight && !StreamsOverlap(data.outputs->GetAt(0), data.outputs->GetAt(1));
+        const bool apart = inLeft != outLeft && inRight != outRight &&
+                           !StreamsOverlap(data.outputs->GetAt(0), data.outputs->GetAt(1));
         if (inPlace || apart) {
             if (inPlace)
                 SpreadInPlace(outLeft, outRight, n, m_Ramp[0], m_Normalization);
             else
                 SpreadApart(inLeft, inRight, outLeft, outRight, n, m_Ramp[0], m_Normalization);
-            if (data.variations)
-                SetInputProperties(data.variations->GetEndProperties());
+            EndParamRamps(*this, data);
             return;
         }
     }
@@ -181,8 +165,7 @@ void CStereoSpread::ProcessAudio(const CProcessData& data)
     m_Ramp[1] = increment;
     m_Normalization = g;
 
-    if (data.variations)
-        SetInputProperties(data.variations->GetEndProperties());
+    EndParamRamps(*this, data);
 }
 
 } // namespace Vesk::Audio::DSP::Filters

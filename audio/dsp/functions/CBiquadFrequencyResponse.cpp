@@ -2,23 +2,9 @@
 
 #include <cmath>
 
-#include "framework/core/serialization/IReadDataStream.h"
-#include "framework/core/serialization/IWriteDataStream.h"
+#include "audio/dsp/functions/ResponseFields.h"
 
 namespace Vesk::Audio::DSP::Functions {
-
-namespace {
-
-bool ReadOrDefault(const Serialization::IReadDataStream& stream, const char* key, double& field, double fallback)
-{
-    if (stream.ReadDouble(key, field))
-        return true;
-    if (!stream.IsIncremental())
-        field = fallback;
-    return false;
-}
-
-} // namespace
 
 void CBiquadFrequencyResponse::Terms(double w, double& nr, double& ni, double& dr, double& di) const
 {
@@ -34,23 +20,22 @@ void CBiquadFrequencyResponse::Terms(double w, double& nr, double& ni, double& d
 
 bool CBiquadFrequencyResponse::Serialize(Serialization::IWriteDataStream& stream) const
 {
-    bool ok = stream.WriteDouble("inputCoeff0", inputCoeff0);
-    ok = stream.WriteDouble("inputCoeff1", inputCoeff1) && ok;
-    ok = stream.WriteDouble("inputCoeff2", inputCoeff2) && ok;
-    ok = stream.WriteDouble("outputCoeff1", outputCoeff1) && ok;
-    ok = stream.WriteDouble("outputCoeff2", outputCoeff2) && ok;
-    ok = stream.WriteDouble("invSampleRate", invSampleRate) && ok;
-    return ok;
+    return WriteResponseValues(stream, {{"inputCoeff0", inputCoeff0},
+                                       {"inputCoeff1", inputCoeff1},
+                                       {"inputCoeff2", inputCoeff2},
+                                       {"outputCoeff1", outputCoeff1},
+                                       {"outputCoeff2", outputCoeff2},
+                                       {"invSampleRate", invSampleRate}});
 }
 
 bool CBiquadFrequencyResponse::DeSerialize(const Serialization::IReadDataStream& stream)
 {
-    bool all = ReadOrDefault(stream, "inputCoeff0", inputCoeff0, 1.0);
-    all = ReadOrDefault(stream, "inputCoeff1", inputCoeff1, 0.0) && all;
-    all = ReadOrDefault(stream, "inputCoeff2", inputCoeff2, 0.0) && all;
-    all = ReadOrDefault(stream, "outputCoeff1", outputCoeff1, 0.0) && all;
-    all = ReadOrDefault(stream, "outputCoeff2", outputCoeff2, 0.0) && all;
-    all = ReadOrDefault(stream, "invSampleRate", invSampleRate, 0.0) && all;
+    const bool all = ReadResponseFields(stream, {{"inputCoeff0", inputCoeff0, 1.0},
+                                                {"inputCoeff1", inputCoeff1, 0.0},
+                                                {"inputCoeff2", inputCoeff2, 0.0},
+                                                {"outputCoeff1", outputCoeff1, 0.0},
+                                                {"outputCoeff2", outputCoeff2, 0.0},
+                                                {"invSampleRate", invSampleRate, 0.0}});
     return all || stream.IsIncremental();
 }
 

@@ -2,23 +2,9 @@
 
 #include <algorithm>
 
-#include "framework/core/serialization/IReadDataStream.h"
-#include "framework/core/serialization/IWriteDataStream.h"
+#include "audio/dsp/functions/ResponseFields.h"
 
 namespace Vesk::Audio::DSP::Functions {
-
-namespace {
-
-bool ReadOrZero(const Serialization::IReadDataStream& stream, const char* key, double& field)
-{
-    if (stream.ReadDouble(key, field))
-        return true;
-    if (!stream.IsIncremental())
-        field = 0.0;
-    return false;
-}
-
-} // namespace
 
 double CMonoQuadFrequencyResponse::Omega(double f) const
 {
@@ -27,19 +13,18 @@ double CMonoQuadFrequencyResponse::Omega(double f) const
 
 bool CMonoQuadFrequencyResponse::Serialize(Serialization::IWriteDataStream& stream) const
 {
-    bool ok = stream.WriteDouble("inputCoeff0", m_B0);
-    ok = stream.WriteDouble("inputCoeff1", m_B1) && ok;
-    ok = stream.WriteDouble("outputCoeff1", m_A1) && ok;
-    ok = stream.WriteDouble("invSampleRate", m_InvSampleRate) && ok;
-    return ok;
+    return WriteResponseValues(stream, {{"inputCoeff0", m_B0},
+                                       {"inputCoeff1", m_B1},
+                                       {"outputCoeff1", m_A1},
+                                       {"invSampleRate", m_InvSampleRate}});
 }
 
 bool CMonoQuadFrequencyResponse::DeSerialize(const Serialization::IReadDataStream& stream)
 {
-    bool all = ReadOrZero(stream, "inputCoeff0", m_B0);
-    all = ReadOrZero(stream, "inputCoeff1", m_B1) && all;
-    all = ReadOrZero(stream, "outputCoeff1", m_A1) && all;
-    all = ReadOrZero(stream, "invSampleRate", m_InvSampleRate) && all;
+    const bool all = ReadResponseFields(stream, {{"inputCoeff0", m_B0, 0.0},
+                                                {"inputCoeff1", m_B1, 0.0},
+                                                {"outputCoeff1", m_A1, 0.0},
+                                                {"invSampleRate", m_InvSampleRate, 0.0}});
     return all || stream.IsIncremental();
 }
 

@@ -1,41 +1,23 @@
 #pragma once
 
-#include <optional>
-
 #include "framework/core/containers/IConstValueIterator.h"
+#include "framework/core/containers/TStdIteratorBase.h"
 
 namespace Vesk::Containers {
 
 // IConstValueIterator over a standard container that it does not own; the accessor turns a
 // container element into a V (for maps keyed by texts: the key). Finished until First is called.
 template <class V, class Container, class Accessor>
-class TStdConstValueIterator : public IConstValueIterator<V>
+class TStdConstValueIterator
+    : public TStdIteratorBase<IConstValueIterator<V>, const Container, typename Container::const_iterator>
 {
+    using Base = TStdIteratorBase<IConstValueIterator<V>, const Container, typename Container::const_iterator>;
+
 public:
-    explicit TStdConstValueIterator(const Container* container) : m_pContainer(container) {}
-    explicit TStdConstValueIterator(const Container& container) : m_pContainer(&container) {}
+    explicit TStdConstValueIterator(const Container* container) : Base(container) {}
+    explicit TStdConstValueIterator(const Container& container) : Base(&container) {}
 
-    bool IsEnd() const override { return !m_Current.has_value(); }
-    void Reset() override { m_Current.reset(); }
-    void First() override
-    {
-        m_Current.reset();
-        if (m_pContainer != nullptr && m_pContainer->begin() != m_pContainer->end())
-            m_Current = m_pContainer->begin();
-    }
-    void Next() override
-    {
-        if (!m_Current.has_value())
-            return;
-        ++*m_Current;
-        if (*m_Current == m_pContainer->end())
-            m_Current.reset();
-    }
-    V GetValue() const override { return Accessor()(**m_Current); }
-
-private:
-    const Container* m_pContainer;
-    std::optional<typename Container::const_iterator> m_Current;
+    V GetValue() const override { return Accessor()(this->Current()); }
 };
 
 } // namespace Vesk::Containers

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <optional>
-
 #include "framework/core/containers/IIterator.h"
+#include "framework/core/containers/TStdIteratorBase.h"
 
 namespace Vesk::Containers {
 
@@ -10,34 +9,16 @@ namespace Vesk::Containers {
 // element into a writable T&. A new iterator is finished until First is called. Changing the
 // container while iterating is not supported.
 template <class T, class Container, class Accessor>
-class TStdIterator : public IIterator<T>
+class TStdIterator : public TStdIteratorBase<IIterator<T>, Container, typename Container::iterator>
 {
+    using Base = TStdIteratorBase<IIterator<T>, Container, typename Container::iterator>;
+
 public:
-    explicit TStdIterator(Container* container) : m_pContainer(container) {}
-    explicit TStdIterator(Container& container) : m_pContainer(&container) {}
+    explicit TStdIterator(Container* container) : Base(container) {}
+    explicit TStdIterator(Container& container) : Base(&container) {}
 
-    bool IsEnd() const override { return !m_Current.has_value(); }
-    void Reset() override { m_Current.reset(); }
-    void First() override
-    {
-        m_Current.reset();
-        if (m_pContainer != nullptr && m_pContainer->begin() != m_pContainer->end())
-            m_Current = m_pContainer->begin();
-    }
-    void Next() override
-    {
-        if (!m_Current.has_value())
-            return;
-        ++*m_Current;
-        if (*m_Current == m_pContainer->end())
-            m_Current.reset();
-    }
-    const T& GetValue() const override { return Accessor()(**m_Current); }
-    T& GetValue() override { return Accessor()(**m_Current); }
-
-private:
-    Container* m_pContainer;
-    std::optional<typename Container::iterator> m_Current;
+    const T& GetValue() const override { return Accessor()(this->Current()); }
+    T& GetValue() override { return Accessor()(this->Current()); }
 };
 
 } // namespace Vesk::Containers

@@ -4,6 +4,7 @@
 #include "framework/core/runtime/TObjectFactory.h"
 #include "framework/core/serialization/CMemDataObject.h"
 #include "framework/core/serialization/CMemDataObjectWriter.h"
+#include "framework/core/serialization/HeldBytes.h"
 #include "framework/core/serialization/IReadDataStream.h"
 #include "framework/core/serialization/IWriteDataStream.h"
 
@@ -84,10 +85,7 @@ const Containers::IConstNamedAttributes* CDataBuffer::GetContext() const
 template <class T>
 bool CDataBuffer::ReadFixed(std::int32_t type, T& value) const
 {
-    if (m_type != type || m_length != sizeof(T) || m_bytes == nullptr)
-        return false;
-    std::memcpy(&value, m_bytes, sizeof(T));
-    return true;
+    return m_type == type && CopyHeldFixed(m_bytes, m_length, value);
 }
 
 template <class T>
@@ -142,14 +140,7 @@ bool CDataBuffer::ReadData64(unsigned char*& data, std::size_t& size) const
 {
     if (m_type != eBytes)
         return false;
-    if (m_length == 0 || m_bytes == nullptr) {
-        data = nullptr;
-        size = 0;
-        return true;
-    }
-    data = new unsigned char[m_length];
-    std::memcpy(data, m_bytes, m_length);
-    size = m_length;
+    CopyHeldBytes(m_bytes, m_length, data, size);
     return true;
 }
 
@@ -223,12 +214,7 @@ bool CDataBuffer::WriteDouble(const double& value)
 bool CDataBuffer::WriteString(const char* text)
 {
     FreePayload();
-    m_length = 0;
-    if (text != nullptr) {
-        m_length = std::strlen(text) + 1;
-        m_bytes = new unsigned char[m_length];
-        std::memcpy(m_bytes, text, m_length);
-    }
+    m_bytes = NewHeldText(text, m_length);
     m_type = eString;
     return true;
 }

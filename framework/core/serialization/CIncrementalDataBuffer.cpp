@@ -1,6 +1,7 @@
 #include "framework/core/serialization/CIncrementalDataBuffer.h"
 
 #include "framework/core/serialization/CIncrementalMemDataObject.h"
+#include "framework/core/serialization/HeldBytes.h"
 #include "framework/core/serialization/ISerializable.h"
 
 #include <cstring>
@@ -31,10 +32,7 @@ void CIncrementalDataBuffer::Release()
 template <class T>
 bool CIncrementalDataBuffer::GetFixed(std::int32_t type, T& value) const
 {
-    if (m_type != type || m_length != sizeof(T) || m_bytes == nullptr)
-        return false;
-    std::memcpy(&value, m_bytes, sizeof(T));
-    return true;
+    return m_type == type && CopyHeldFixed(m_bytes, m_length, value);
 }
 
 template <class T>
@@ -78,14 +76,7 @@ bool CIncrementalDataBuffer::GetData64(unsigned char*& data, std::size_t& size) 
 {
     if (m_type != eBytes)
         return false;
-    if (m_bytes == nullptr || m_length == 0) {
-        data = nullptr;
-        size = 0;
-        return true;
-    }
-    data = new unsigned char[m_length];
-    std::memcpy(data, m_bytes, m_length);
-    size = m_length;
+    CopyHeldBytes(m_bytes, m_length, data, size);
     return true;
 }
 
@@ -137,11 +128,7 @@ void CIncrementalDataBuffer::SetDouble(double value) { SetFixed(eFloat64, value)
 void CIncrementalDataBuffer::SetString(const char* text)
 {
     Release();
-    if (text != nullptr) {
-        m_length = std::strlen(text) + 1;
-        m_bytes = new unsigned char[m_length];
-        std::memcpy(m_bytes, text, m_length);
-    }
+    m_bytes = NewHeldText(text, m_length);
     m_type = eString;
 }
 

@@ -1,10 +1,8 @@
 #include "framework/datamodel/objects/CCaptureSurfaceFromCurveOverTime.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "framework/datamodel/objects/CCurveFromParamOverTime.h"
 #include "framework/datamodel/objects/NumberText.h"
+#include "framework/datamodel/objects/OverTimeHistory.h"
 #include "framework/math/CConstantFunction.h"
 
 namespace Vesk::DataModel::Objects {
@@ -70,25 +68,14 @@ void CCaptureSurfaceFromCurveOverTime::OnSourceInfoChanged()
 
 void CCaptureSurfaceFromCurveOverTime::SetDuration(int milliseconds)
 {
-    milliseconds = std::clamp(milliseconds, 0, kMaxOverTimeDurationMs);
-    const double seconds = DurationSeconds(milliseconds);
-    m_history.SetDuration(seconds);
-    m_history.SetPointsCount(static_cast<int>(std::trunc(seconds * 1000.0 / m_refreshPeriod)));
-    const CParamInfo time(kParamContinuous, "time", "s", nullptr, nullptr, milliseconds * -0.001, 0.0, 0.0);
-    m_info.SetXInfo(time);
+    SetHistoryWindow(m_history, m_info, milliseconds, m_refreshPeriod);
     m_valueChanged.Notify();
 }
 
 void CCaptureSurfaceFromCurveOverTime::SetRefreshTime(int milliseconds)
 {
-    m_refreshPeriod = static_cast<float>(milliseconds >= 2 ? milliseconds : 1);
-    if (m_timerCommand != nullptr)
-        m_timers->RemoveTimer(m_timerCommand, true);
-    m_timerCommand =
-        new Core::TCommand<CCaptureSurfaceFromCurveOverTime>(this, &CCaptureSurfaceFromCurveOverTime::OnTimer);
-    m_timers->AddTimer(static_cast<int>(m_refreshPeriod), m_timerCommand);
-    const double seconds = m_history.GetDuration();
-    m_history.SetPointsCount(static_cast<int>(std::trunc(std::trunc(seconds * 1000.0) / m_refreshPeriod)));
+    RestartHistoryTimer(*m_timers, m_timerCommand, this, &CCaptureSurfaceFromCurveOverTime::OnTimer, m_history,
+                        m_refreshPeriod, milliseconds);
 }
 
 void CCaptureSurfaceFromCurveOverTime::OnTimer()

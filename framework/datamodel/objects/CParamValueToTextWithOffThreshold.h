@@ -1,24 +1,21 @@
 #pragma once
 
-#include "framework/datamodel/objects/CParamValueToText.h"
+#include <functional>
+
+#include "framework/datamodel/objects/TParamValueToTextWithOff.h"
 
 namespace Vesk::DataModel::Objects {
 
-// A number converter that prints a fixed text ("auto", "none") at or below a limit.
-class CParamValueToTextWithOffThreshold : public CParamValueToText {
+// A number converter that prints a fixed text ("auto", "none") at or below a limit (NaN prints as a number); the
+// exact off text (case-sensitive) parses to the limit.
+class CParamValueToTextWithOffThreshold
+    : public TParamValueToTextWithOff<CParamValueToTextWithOffThreshold, std::less_equal<double>> {
 public:
     CParamValueToTextWithOffThreshold(const char* format, const char* offText, bool valueSuffix,
-                                      const char* textTemplate, double limit);
-
-    // The off text when value <= limit (NaN prints as a number).
-    char* ValueToText(double value) const override;
-    // The exact off text (case-sensitive) gives the limit.
-    bool TextToValue(const char* text, double& value) const override;
-    IParamValueToText* Clone() const override;
-
-private:
-    Core::CCharString m_offText;
-    double m_limit;
+                                      const char* textTemplate, double limit)
+        : TParamValueToTextWithOff(format, offText, valueSuffix, textTemplate, limit)
+    {
+    }
 };
 
 } // namespace Vesk::DataModel::Objects

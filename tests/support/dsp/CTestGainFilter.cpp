@@ -1,5 +1,6 @@
 #include "tests/support/dsp/CTestGainFilter.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace Vesk::TestSupport {
@@ -64,11 +65,26 @@ void CTestGainFilter::Render(const CProcessData& data)
     if (!data.outputs)
         return;
     const float gain = static_cast<float>(m_Gain);
+    const int32_t n = data.samplesCount;
+    if (n <= 0)
+        return;
     for (int j = 0; j < data.outputs->GetCount(); ++j) {
         IAudioStream& out = data.outputs->GetAt(j);
         const IAudioStream* in = data.inputs && j < data.inputs->GetCount() ? &data.inputs->GetAt(j) : nullptr;
-        for (int32_t k = 0; k < data.samplesCount; ++k)
-            Write(out, k, in ? Read(*in, k) * gain : 0.0f);
+        // Streams are resolved once per channel, not once per sample; what is read and written
+        // is what Read and Write would do sample by sample (strides honoured, 0 past the end).
+        const float* src = in ? in->GetSamples() : nullptr;
+        const int32_t srcCount = src ? in->GetSamplesCount() : 0;
+        const int64_t srcStride = src ? in->GetStride() : 0;
+        float* dst = out.GetSamplesForWriting();
+        if (!dst)
+            continue;
+        const int32_t dstCount = std::min(n, out.GetSamplesCount());
+        const int64_t dstStride = out.GetStride();
+        // Read answers 0 past the end of an input, which is then scaled like any sample.
+        const float fill = in ? 0.0f * gain : 0.0f;
+        for (int32_t k = 0; k < dstCount; ++k)
+            dst[k * dstStride] = k < srcCount ? src[k * srcStride] * gain : fill;
     }
 }
 

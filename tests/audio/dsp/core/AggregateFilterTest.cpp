@@ -66,6 +66,30 @@ protected:
     CFilterChain chain{2};
 };
 
+// A gain child that records its gain's values and flags in the block's property changes.
+class CRecordingGain : public CTestGainFilter {
+public:
+    using CTestGainFilter::CTestGainFilter;
+    void Process(const CProcessData& data) override
+    {
+        startGainFlag = false;
+        endGain = -1.0;
+        endGainFlag = false;
+        if (data.variations) {
+            const auto& start = data.variations->GetStartProperties();
+            const auto& end = data.variations->GetEndProperties();
+            startGainFlag = start.GetDirtyFlags(kParamsKind).GetAt(0).IsDirty();
+            endGain = end.GetParamsValues().GetAt(0);
+            endGainFlag = end.GetDirtyFlags(kParamsKind).GetAt(0).IsDirty();
+        }
+        CTestGainFilter::Process(data);
+    }
+
+    bool startGainFlag = false;
+    double endGain = -1.0;
+    bool endGainFlag = false;
+};
+
 } // namespace
 
 TEST_F(TwoChildren, ParametersReachChildrenScaledAndOffset)
@@ -168,6 +192,72 @@ TEST_F(TwoChildren, RampRatesAreScaledButNeverOffset)
     chain.Process(data);
     EXPECT_TRUE(Gain(chain, 0).lastHadVariations);
     EXPECT_FALSE(Gain(chain, 1).lastHadVariations);
+}
+
+TEST(AggregateFilter, BlocksWithoutChangesPassOnlyBypassMapperChangesAndRamps)
+{
+    CFilterChain chain(2);
+    auto* first = new CRecordingGain(2);
+    auto* second = new CRecordingGain(2);
+    chain.AddFilter(first, true);
+    ASSERT_EQ(chain.ExposeLastFilterParams(), 0);
+    chain.AddFilter(second, true);
+    ASSERT_EQ(chain.ExposeLastFilterParams(), 1);
+    const int32_t bypass = chain.AddBypassParam("Bypass", true); // bypasses the second child
+    SetUpAggregate(chain, 64, 2);
+
+    CFilterPropertiesVariations variations;
+    variations.InitForFilter(chain, 2);
+    CTestStreams in(2, 64);
+    CTestStreams out(2, 64);
+    CProcessData data;
+    data.inputs = &in;
+    data.outputs = &out;
+    data.samplesCount = 64;
+    data.variations = &variations;
+    chain.Process(data); // the first block after Setup gives every child everything
+    EXPECT_TRUE(first->lastHadVariations);
+    EXPECT_TRUE(second->lastHadVariations);
+
+    variations.Commit(true);
+    chain.Process(data);
+    EXPECT_FALSE(first->lastHadVariations);
+    EXPECT_FALSE(second->lastHadVariations);
+
+    // A mapping changed between blocks reaches its child in a block without changes: the start
+    // set marks it, the end set follows the source's flags.
+    ASSERT_EQ(chain.SetParamMapping(0, 0, 0.5, 0.0), 0);
+    chain.Process(data);
+    ASSERT_TRUE(first->lastHadVariations);
+    EXPECT_TRUE(first->startGainFlag);
+    EXPECT_FALSE(first->endGainFlag);
+    EXPECT_DOUBLE_EQ(first->endGain, 0.5);
+    EXPECT_FALSE(second->lastHadVariations);
+    chain.Process(data);
+    EXPECT_FALSE(first->lastHadVariations);
+
+    // The bypass follows the block's values even without flags: a bypass applied apart is
+    // undone by the next block, whose sets hold "On".
+    auto inputs = Inputs(chain);
+    SetParam(*inputs, bypass, 0.0);
+    chain.SetInputProperties(*inputs);
+    EXPECT_TRUE(chain.GetItem(1).bypassManager->IsBypassed());
+    chain.Process(data);
+    EXPECT_FALSE(chain.GetItem(1).bypassManager->IsBypassed());
+    EXPECT_FALSE(chain.GetItem(1).bypassState);
+    EXPECT_FALSE(second->lastHadVariations);
+
+    // A ramp of the second child's source reaches the second child alone.
+    variations.GetEnd().GetParamsValues().SetAt(1, 2.0);
+    variations.GetEnd().GetDirtyFlags(kParamsKind).GetAt(1).SetDirty();
+    variations.ComputeRamps(64, nullptr, nullptr);
+    chain.Process(data);
+    EXPECT_FALSE(first->lastHadVariations);
+    ASSERT_TRUE(second->lastHadVariations);
+    ASSERT_EQ(second->lastParamRampRates.size(), 1u);
+    EXPECT_DOUBLE_EQ(second->lastParamRampRates[0][0], 1.0 / 64);
+    EXPECT_TRUE(second->endGainFlag);
+    EXPECT_DOUBLE_EQ(second->endGain, 2.0);
 }
 
 TEST(AggregateFilter, BypassParameterSwitchesAtOneHalf)

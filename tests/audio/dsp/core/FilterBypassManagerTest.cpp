@@ -129,6 +129,50 @@ TEST(FilterBypassManager, BypassedLatencyFilterOutputsInputDelayedExactlyAcrossB
     EXPECT_EQ(filter.calls.process, 0);
 }
 
+TEST(FilterBypassManager, EngagedBlocksKeepTheDryHistoryForASwitch)
+{
+    CTestLatencyFilter filter(2, 256);
+    CFilterBypassManager manager;
+    SetUpManaged(filter, manager, 100, 0.0); // no fade time: the switch is immediate
+    CTestStreams in(2, 100);
+    CTestStreams out(2, 100);
+    int64_t sample = 0;
+    auto fill = [&] {
+        for (int k = 0; k < 100; ++k) {
+            in.Channel(0)[k] = static_cast<float>(sample + k + 1);
+            in.Channel(1)[k] = -static_cast<float>(sample + k + 1);
+        }
+    };
+    // Engaged: three blocks of input, then one silent block through ProcessIfNeeded.
+    for (int block = 0; block < 3; ++block) {
+        fill();
+        RunBlock(manager, in, out, 100);
+        sample += 100;
+    }
+    CProcessData silent;
+    silent.outputs = &out;
+    silent.samplesCount = 100;
+    manager.ProcessIfNeeded(silent);
+    sample += 100;
+    EXPECT_EQ(filter.calls.process, 3);
+
+    // Bypassed from the next sample on: the output is the input of 256 samples ago, taken
+    // from what the engaged blocks passed (the silent block counts as zeros).
+    manager.SetBypassed(true);
+    ASSERT_TRUE(manager.IsSteady());
+    for (int block = 0; block < 2; ++block) {
+        fill();
+        RunBlock(manager, in, out, 100);
+        for (int k = 0; k < 100; ++k) {
+            const int64_t source = sample + k - 256;
+            const float expected = source < 300 ? static_cast<float>(source + 1) : 0.0f;
+            ASSERT_EQ(out.Read(0)[k], expected) << "sample " << sample + k;
+            ASSERT_EQ(out.Read(1)[k], -expected) << "sample " << sample + k;
+        }
+        sample += 100;
+    }
+}
+
 TEST(FilterBypassManager, UnityFilterKeepsTheLevelThroughBothSwitches)
 {
     CTestGainFilter filter(2, 1.0);

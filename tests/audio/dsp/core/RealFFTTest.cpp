@@ -1,12 +1,15 @@
 #include "audio/dsp/core/RealFFT.h"
+#include "tests/audio/dsp/realtime/CountingAllocator.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
+#include <utility>
 #include <vector>
 
 using Vesk::Audio::DSP::RealFFT;
+using Vesk::TestSupport::DSP::CAllocationCounter;
 
 namespace {
 
@@ -42,6 +45,30 @@ std::vector<float> RandomSignal(size_t n, unsigned seed)
     for (auto& v : x)
         v = dist(rng);
     return x;
+}
+
+// Bin k of the packed forward result, in double precision: R[k] and I[k] by a rotating phasor
+// (its drift over a few million steps stays far below what the float transform can resolve).
+std::pair<double, double> NaiveBin(const std::vector<float>& x, size_t k)
+{
+    const size_t n = x.size();
+    const double step = 2.0 * M_PI * static_cast<double>(k) / static_cast<double>(n);
+    const double dc = std::cos(step), ds = std::sin(step);
+    double c = 1.0, s = 0.0, re = 0.0, im = 0.0;
+    for (size_t j = 0; j < n; ++j) {
+        re += x[j] * c;
+        im += x[j] * s;
+        const double nc = c * dc - s * ds;
+        s = c * ds + s * dc;
+        c = nc;
+        if ((j & 1023) == 1023) {
+            // Re-anchor the phasor so that the rounding cannot accumulate.
+            const double angle = 2.0 * M_PI * static_cast<double>(((j + 1) * k) % n) / static_cast<double>(n);
+            c = std::cos(angle);
+            s = std::sin(angle);
+        }
+    }
+    return {re, im};
 }
 
 } // namespace
@@ -108,4 +135,43 @@ TEST(RealFFTTest, RejectedSizesLeaveDataUntouched)
         for (float v : data)
             EXPECT_EQ(v, 7.0f);
     }
+}
+
+// Long transforms take the paths short ones never reach: twiddles made over many chunks and the
+// last pass paired with blocks elsewhere in the array during the bit reversal (2^19 ends in a
+// radix-4 pass, 2^20 in a radix-8 pass). Sampled bins are checked against the direct sum.
+TEST(RealFFTTest, LongTransformsMatchSampledBins)
+{
+    for (int32_t n : {8192, 1 << 19, 1 << 20}) {
+        const std::vector<float> x = RandomSignal(static_cast<size_t>(n), static_cast<unsigned>(n));
+        std::vector<float> data = x;
+        RealFFT(n, 1, data.data());
+        const double tolerance = 2e-6 * std::sqrt(static_cast<double>(n)) * std::log2(2.0 * n);
+        const size_t half = static_cast<size_t>(n / 2);
+        for (size_t k : {size_t{1}, size_t{1000}, half / 2 - 1, half / 2 + 1, half - 1}) {
+            const auto [re, im] = NaiveBin(x, k);
+            EXPECT_NEAR(data[2 * k], re, tolerance) << "n = " << n << ", bin " << k;
+            EXPECT_NEAR(data[2 * k + 1], im, tolerance) << "n = " << n << ", bin " << k;
+        }
+        EXPECT_NEAR(data[0], NaiveBin(x, 0).first, tolerance) << "n = " << n;
+        EXPECT_NEAR(data[1], NaiveBin(x, half).first, tolerance) << "n = " << n;
+
+        RealFFT(n, -1, data.data());
+        double worstBack = 0.0;
+        for (int32_t i = 0; i < n; ++i)
+            worstBack = std::max(worstBack, std::fabs(data[i] * (2.0 / n) - x[i]));
+        EXPECT_LT(worstBack, 2e-6 * std::log2(2.0 * n)) << "n = " << n;
+    }
+}
+
+// The transform runs on the audio thread: no heap allocation in either direction, at any size.
+TEST(RealFFTTest, AllocatesNothing)
+{
+    std::vector<float> data = RandomSignal(1 << 16, 5);
+    CAllocationCounter counter;
+    for (int32_t n = 2; n <= (1 << 16); n *= 2) {
+        RealFFT(n, 1, data.data());
+        RealFFT(n, -1, data.data());
+    }
+    EXPECT_EQ(counter.GetCount(), 0u);
 }

@@ -261,6 +261,65 @@ TEST_P(FilterContractTest, SetupChangesBetweenBlocks)
     ExpectBlock(first, row, "restored");
 }
 
+// Strips run their stages in place: the result must be the one of separate buffers, with and
+// without a ramp, and with the channels of one interleaved buffer.
+TEST_P(FilterContractTest, InPlaceAndInterleavedMatchSeparateBuffers)
+{
+    const Contract& row = GetParam();
+    if (row.inputs != row.outputs)
+        return;
+    const int n = 96;
+    for (bool ramp : {false, true}) {
+        std::unique_ptr<IFilter> reference(row.make());
+        std::unique_ptr<IFilter> inPlace(row.make());
+        std::unique_ptr<IFilter> interleaved(row.make());
+        std::unique_ptr<CFilterPropertiesVariations> variations;
+        for (IFilter* f : {reference.get(), inPlace.get(), interleaved.get()}) {
+            f->Setup(MakeSetup(n), 48000.0);
+            if (!row.setting.empty())
+                SetParams(*f, row.setting);
+        }
+        if (ramp && row.params.size() == 1 && row.params[0].type == DM::kParamContinuous) {
+            const double from = row.setting[0];
+            const double to = from + (row.params[0].max - row.params[0].min) * 0.1;
+            variations = MakeVariations(*reference, from, to, {(to - from) / n});
+        }
+
+        Block block(row.inputs, row.outputs, n);
+        block.FillSines();
+        block.data.variations = variations.get();
+        reference->Process(block.data);
+
+        // In place: the outputs are the input streams.
+        Block same(row.inputs, row.outputs, n);
+        same.FillSines();
+        same.data.outputs = same.data.inputs;
+        same.data.variations = variations.get();
+        inPlace->Process(same.data);
+        for (int c = 0; c < row.outputs; ++c)
+            EXPECT_EQ(same.in[static_cast<size_t>(c)], block.out[static_cast<size_t>(c)]) << "in place " << c << ramp;
+
+        // Interleaved: channel c at offset c with a stride of the channel count, in place.
+        std::vector<float> frames(static_cast<size_t>(n * row.inputs));
+        for (int c = 0; c < row.inputs; ++c)
+            for (int k = 0; k < n; ++k)
+                frames[static_cast<size_t>(k * row.inputs + c)] = block.in[static_cast<size_t>(c)][static_cast<size_t>(k)];
+        std::vector<CAudioStream> views;
+        for (int c = 0; c < row.inputs; ++c)
+            views.emplace_back(frames.data(), n, c, row.inputs);
+        CAudioStreams streams(views.data(), row.inputs);
+        CProcessData data = block.data;
+        data.inputs = &streams;
+        data.outputs = &streams;
+        interleaved->Process(data);
+        for (int c = 0; c < row.outputs; ++c)
+            for (int k = 0; k < n; ++k)
+                ASSERT_EQ(frames[static_cast<size_t>(k * row.inputs + c)],
+                          block.out[static_cast<size_t>(c)][static_cast<size_t>(k)])
+                    << "interleaved " << c << " " << k << " " << ramp;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(StripFilters, FilterContractTest, ::testing::ValuesIn(Contracts()),
                          [](const ::testing::TestParamInfo<Contract>& info) { return std::string(info.param.label); });
 

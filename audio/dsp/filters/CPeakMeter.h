@@ -1,0 +1,122 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "audio/dsp/core/CAsyncBlockBuffer.h"
+#include "audio/dsp/core/CBaseCoreDSPFilter.h"
+#include "audio/dsp/core/CParamsValues.h"
+#include "audio/dsp/core/CProcessInfo.h"
+#include "framework/core/events/TCommand.h"
+
+namespace Vesk::Audio::DSP::Filters {
+
+// Measures every channel that passes it and publishes four output parameters per channel: the
+// peak with attack, hold and release ballistics ("Peak"), a peak-hold that stays a while and then
+// falls at a fixed rate in dB per second ("Peak Hold"), the highest level since the last reset
+// ("Peak Max") and a latched clip indication ("Clipped"). A pure sink.
+//
+// With four or more channels the measuring runs on a worker of the default pool: the audio thread
+// only hands blocks over, and the worker publishes into one half of a double-buffered snapshot
+// and switches halves under the hand-over buffer's results lock.
+class CPeakMeter : public CBaseCoreDSPFilter {
+public:
+    struct Create {
+        int32_t channels = 2;
+        double floor = -60.0;          // dB
+        double ceiling = 0.0;          // dB, of "Peak" and "Peak Hold"
+        double peakMaxCeiling = 0.0;   // dB, of "Peak Max"
+        bool privateOutputs = true;
+        bool resetWhenInactive = true; // a block with connection flag 0 resets instead
+    };
+
+    struct CChannelPeak {
+        int32_t counter = 0;
+        double value = 0.0;
+        bool clip = false;
+        double maximum = 0.0;
+    };
+    struct CChannelHold {
+        int32_t counter = 0;
+        double value = 0.0;
+    };
+    struct CMeterSnapshot {
+        double peak = 0.0;
+        double maximum = 0.0;
+        double hold = 0.0;
+        bool clip = false;
+    };
+
+    // Measuring moves to a worker from this many channels on.
+    static constexpr int32_t kWorkerChannels = 4;
+
+    explicit CPeakMeter(const Create& create);
+    CPeakMeter(const CPeakMeter& other);
+    CPeakMeter& operator=(const CPeakMeter&) = delete;
+    ~CPeakMeter() override;
+
+    IFilter* Clone() const override { return new CPeakMeter(*this); }
+    const IConstFilterProductInfo& GetProductInfo() const override;
+    const IProcessInfo& GetProcessInfo() const override { return m_ProcessInfo; }
+    void SetInputProperties(const IConstFilterProperties& properties) override;
+    int32_t GetTailSize() const override { return m_Tail.load(std::memory_order_relaxed); }
+    void OnSetup(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
+    void OnReset() override;
+    void ProcessAudio(const CProcessData& data) override;
+    void ComputeOutputParams() override;
+    const FilterValues::Params& GetOutputParamsValues() const override;
+    const FilterValues::Params& GetPrivateOutputParamsValues() const override;
+
+    // Builds 4 x n output infos from the four templates, suffixing the channel number from 1 for
+    // n >= 2 ("Peak(1)"); n <= 0 empties the list.
+    static void BuildChannelOutputInfos(const DataModel::Objects::IConstParamInfo* templates[4], ParamInfos& target,
+                                        int32_t n, const char* open, const char* close);
+
+    bool HasWorker() const { return m_Buffer.HasWorkerTask(); }
+    const std::vector<CChannelPeak>& GetPeakStates() const { return m_Peaks; }
+    const std::vector<CChannelHold>& GetHoldStates() const { return m_Holds; }
+    double GetReleaseCoefficient() const { return m_ReleaseCoefficient; }
+    double GetAttackCoefficient() const { return m_AttackCoefficient; }
+    int32_t GetHoldLength() const { return m_HoldLength; }
+    int32_t GetReleaseLength() const { return m_ReleaseLength; }
+    double GetHoldReleaseCoefficient() const { return m_HoldReleaseCoefficient; }
+    int32_t GetMeterHoldLength() const { return m_MeterHoldLength; }
+
+private:
+    void UpdateBallistics(const IConstFilterProperties& properties);
+    void MeasureBlock(const IAudioStreamVector& inputs, int32_t n);
+    void ProcessAsyncBlocks();
+    void Publish(int32_t half);
+    void ResetLevels();
+    void ComputeFromSnapshot();
+
+    CProcessInfo m_ProcessInfo;
+    CAsyncBlockBuffer m_Buffer;
+    Core::TCommand<CPeakMeter> m_Command{this, &CPeakMeter::ProcessAsyncBlocks};
+    double m_ReleaseCoefficient = 0.0;
+    double m_AttackCoefficient = 0.0;
+    int32_t m_HoldLength = 0;
+    int32_t m_ReleaseLength = 0;
+    std::vector<CChannelPeak> m_Peaks;
+    double m_HoldReleaseCoefficient = 1.0;
+    double m_HoldAttackCoefficient = 0.0;
+    int32_t m_MeterHoldLength = 0;
+    int32_t m_HoldFallLength = 0;
+    std::vector<CChannelHold> m_Holds;
+    bool m_ClipReset = false;
+    bool m_MaxReset = false;
+    bool m_ResetWhenInactive = true;
+    std::vector<CMeterSnapshot> m_Snapshot;
+    int32_t m_CurrentHalf = 0;
+    double m_Floor = -60.0;
+    double m_Ceiling = 0.0;
+    double m_PeakMaxCeiling = 0.0;
+    CParamsValues m_OutputValues;
+    int32_t m_Channels = 0;       // channels of the last set-up
+    int32_t m_BuiltChannels = 0;  // channels of the output table
+    double m_Rate = 0.0;          // the set-up's rate, for the ballistics
+    std::atomic<int32_t> m_Tail{0};
+};
+
+} // namespace Vesk::Audio::DSP::Filters

@@ -1,0 +1,302 @@
+#include "audio/dsp/filters/CPluginsChainFilter.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+#include "audio/dsp/core/AudioStreamUtilities.h"
+#include "audio/dsp/core/CAutoAudioIOMappingFactory.h"
+#include "audio/dsp/core/FilterKinds.h"
+#include "audio/dsp/core/IIOConfiguration.h"
+#include "audio/dsp/filters/FilterMakerInfo.h"
+#include "audio/dsp/plugin/IAudioProcessor.h"
+#include "audio/dsp/pluginhost/PluginSlotsChain.h"
+#include "framework/datamodel/objects/CEnumToText.h"
+#include "framework/datamodel/objects/CMTSharedMetadata.h"
+#include "framework/datamodel/objects/IDynamicPropertyValue.h"
+
+namespace Vesk::Audio::DSP::Filters {
+
+using DataModel::Objects::CCustomPropertyInfo;
+using DataModel::Objects::CEnumToText;
+using DataModel::Objects::CMTSharedMetadata;
+using DataModel::Objects::CParamInfo;
+using PluginHost::HostedPluginSlot;
+
+namespace {
+
+// The delay lines start with room for this many samples.
+constexpr int32_t kInitialDelayCapacity = 512;
+// Stream size when the set-up gives no maximum block size.
+constexpr int32_t kDefaultBlockSize = 256;
+
+// "Bypass 1", "Bypass 2", ... or the bare word when there is only one slot.
+void SlotName(char (&buffer)[32], const char* word, int32_t slot, int32_t count)
+{
+    if (count == 1)
+        std::snprintf(buffer, sizeof(buffer), "%s", word);
+    else
+        std::snprintf(buffer, sizeof(buffer), "%s %d", word, static_cast<int>(slot + 1));
+}
+
+int32_t Saturate(int64_t value)
+{
+    return static_cast<int32_t>(std::min<int64_t>(value, std::numeric_limits<int32_t>::max()));
+}
+
+} // namespace
+
+CPluginsChainFilter::CPluginsChainFilter(const IProcessInfo& processInfo, const Config& config)
+    : m_ProcessInfo(processInfo)
+{
+    const int32_t count = std::max(config.slotsCount, int32_t(0));
+    m_Slots.Resize(count);
+    for (HostedPluginSlot& slot : m_Slots)
+        slot.Init();
+    if (config.ioMapper != nullptr)
+        m_IOAdapter = CAutoAudioIOMapper(config.ioMapper->GetMinInputsCount(), config.ioMapper->GetMinOutputsCount(),
+                                         config.ioMapper->GetInner());
+
+    CMTSharedMetadata slotMetadata;
+    if (config.locked)
+        slotMetadata.AddLockedMetadata(0.0);
+    if (config.readOnly)
+        slotMetadata.AddReadOnlyMetadata();
+    if (config.isReference)
+        slotMetadata.AddIsReferenceMetadata();
+    // The plug-in value loaders belong here too; the hosting layer adds them with its formats.
+    if (config.objectsFactory != nullptr)
+        slotMetadata.AddObjectsFactory(*config.objectsFactory);
+    slotMetadata.AddObjectsFactory(CAutoAudioIOMappingFactory(config.ioMapper));
+
+    char name[32];
+    auto& properties = m_InputCustomProperties.GetVector();
+    properties.SetCount(count, true);
+    for (int32_t i = 0; i < count; ++i) {
+        SlotName(name, "Plugin", i, count);
+        properties[i] = CCustomPropertyInfo(name, nullptr, &slotMetadata);
+        if (config.defaultSlotValue != nullptr)
+            properties[i].SetDefault(*config.defaultSlotValue);
+    }
+
+    if (config.bypassParams) {
+        CMTSharedMetadata bypassMetadata;
+        bypassMetadata.AddLockedMetadata(0.0);
+        auto& params = m_InputParams.GetVector();
+        params.SetCount(count, true);
+        for (int32_t i = 0; i < count; ++i) {
+            SlotName(name, "Bypass", i, count);
+            params[i] = CParamInfo(DataModel::Objects::kParamBoolean, name, nullptr, nullptr,
+                                   new CEnumToText("Active;Bypassed", 0), 0.0, 1.0, 0.0, nullptr,
+                                   config.locked ? &bypassMetadata : nullptr);
+        }
+    }
+}
+
+CPluginsChainFilter::CPluginsChainFilter(const CPluginsChainFilter& other)
+    : CBaseCoreDSPFilter(other), m_ProcessInfo(other.m_ProcessInfo),
+      m_IntermediateStreams(other.m_IntermediateStreams), m_ExtraOutputs(other.m_ExtraOutputs),
+      m_MIDIRouter(other.m_MIDIRouter), m_FirstSlotIndex(other.m_FirstSlotIndex), m_IOAdapter(other.m_IOAdapter),
+      m_Ins(other.m_Ins), m_Outs(other.m_Outs), m_BlockOutputs(other.m_BlockOutputs)
+{
+    m_Slots.Resize(other.m_Slots.GetCount());
+    for (HostedPluginSlot& slot : m_Slots)
+        slot.Init();
+    // The output map must point at this filter's own extra streams, not the original's.
+    if (other.m_SampleRate > 0.0)
+        PrepareBuffers();
+}
+
+CPluginsChainFilter::~CPluginsChainFilter()
+{
+    for (HostedPluginSlot& slot : m_Slots)
+        slot.Unload();
+}
+
+const IConstFilterProductInfo& CPluginsChainFilter::GetProductInfo() const
+{
+    static const CFilterProductInfo info(kFilterVendor, "Plugins Chainer", "2", kFilterCopyright, nullptr);
+    return info;
+}
+
+void CPluginsChainFilter::SetMIDIRouterClient(MIDI::CMIDIRouterClient* client, int32_t firstSlotIndex)
+{
+    m_MIDIRouter = client;
+    m_FirstSlotIndex = firstSlotIndex;
+}
+
+void CPluginsChainFilter::OnSetup(const CProcessSetup&, bool, double, double)
+{
+    for (HostedPluginSlot& slot : m_Slots)
+        if (Plugin::IAudioProcessor* processor = slot.GetProcessor())
+            processor->Start();
+    PrepareBuffers();
+}
+
+void CPluginsChainFilter::PrepareBuffers()
+{
+    const IIOConfiguration& configuration = GetCurrentIOConfiguration();
+    m_Ins = configuration.GetInputs().GetCount();
+    m_Outs = configuration.GetOutputs().GetCount();
+    // The owner may connect fewer outputs than the configuration has; the rest are extra streams.
+    m_BlockOutputs = std::clamp(m_OutputsCount, int32_t(0), m_Outs);
+    const int32_t channels = std::max(m_Ins, m_Outs);
+    const int32_t blockSize = m_MaxBlockSize > 0 ? m_MaxBlockSize : kDefaultBlockSize;
+
+    SetupDelayLines(m_DelayLines, kInitialDelayCapacity, m_BlockOutputs);
+
+    m_IntermediateStreams.GetVector().SetCount(channels, false);
+    for (CDynamicAudioStream& stream : m_IntermediateStreams.GetVector())
+        stream.Resize(blockSize);
+    m_Latencies.Resize(channels);
+    for (int32_t& latency : m_Latencies)
+        latency = 0;
+    m_ExtraOutputs.GetVector().SetCount(channels - m_BlockOutputs, false);
+    for (CDynamicAudioStream& stream : m_ExtraOutputs.GetVector())
+        stream.Resize(blockSize);
+
+    m_OutputMap.SetCount(channels);
+    for (int32_t i = m_BlockOutputs; i < channels; ++i)
+        m_OutputMap.SetItem(i, &m_ExtraOutputs, i - m_BlockOutputs);
+}
+
+void CPluginsChainFilter::SetSlotBypass(int32_t slot, double value)
+{
+    if (Plugin::IAudioProcessor* processor = m_Slots[slot].GetProcessor())
+        processor->SetBypass(value > 0.5);
+}
+
+void CPluginsChainFilter::SetInputProperties(const IConstFilterProperties& properties)
+{
+    if (m_SampleRate == 0.0)
+        return;
+    const auto& params = properties.GetParamsValues();
+    const int32_t bypassCount = std::min({m_InputParams.GetCount(), params.GetCount(), m_Slots.GetCount()});
+
+    const auto& valueFlags = properties.GetDirtyFlags(kCustomPropertiesKind);
+    const auto& values = properties.GetCustomPropertiesValues();
+    const int32_t slots = std::min({valueFlags.GetCount(), values.GetCount(), m_Slots.GetCount()});
+    for (int32_t i = 0; i < slots; ++i) {
+        if (!valueFlags.GetAt(i).IsDirty())
+            continue;
+        HostedPluginSlot& slot = m_Slots[i];
+        slot.Attach(values.GetAt(i));
+        if (Plugin::IAudioProcessor* processor = slot.GetProcessor()) {
+            CAudioInitInfo request;
+            request.inputsCount = m_Ins;
+            request.outputsCount = m_Outs;
+            const CAudioInitInfo adapted = m_IOAdapter.Adapt(processor->GetProcessInfo(), request);
+            slot.SetMappedChannels(adapted.inputsCount, adapted.outputsCount);
+            if (i < bypassCount)
+                processor->SetBypass(params.GetAt(i) > 0.5);
+        }
+        slot.SetChannelsCount(std::min(m_Ins, m_Outs));
+    }
+
+    const auto& paramFlags = properties.GetDirtyFlags(kParamsKind);
+    const int32_t switches = std::min(bypassCount, paramFlags.GetCount());
+    for (int32_t i = 0; i < switches; ++i)
+        if (paramFlags.GetAt(i).IsDirty())
+            SetSlotBypass(i, params.GetAt(i));
+}
+
+int32_t CPluginsChainFilter::GetTailSize() const
+{
+    int64_t tail = 0;
+    for (const HostedPluginSlot& slot : m_Slots) {
+        if (!slot.IsLoaded())
+            continue;
+        const int32_t slotTail = slot.GetTail();
+        if (slotTail < 0)
+            return -1;
+        tail += slotTail;
+    }
+    return Saturate(tail);
+}
+
+int32_t CPluginsChainFilter::GetLatency() const
+{
+    int64_t latency = 0;
+    for (HostedPluginSlot& slot : m_Slots) {
+        slot.UpdateLatency();
+        if (slot.IsLoaded())
+            latency += slot.GetLatency();
+    }
+    return Saturate(latency);
+}
+
+void CPluginsChainFilter::SetSuspended(bool suspended)
+{
+    for (HostedPluginSlot& slot : m_Slots) {
+        Plugin::IAudioProcessor* processor = slot.GetProcessor();
+        if (processor == nullptr)
+            continue;
+        if (suspended)
+            processor->Stop();
+        else
+            processor->Start();
+    }
+}
+
+bool CPluginsChainFilter::IsGenerating() const
+{
+    return std::any_of(m_Slots.begin(), m_Slots.end(), [](const HostedPluginSlot& slot) { return slot.IsGenerating(); });
+}
+
+bool CPluginsChainFilter::AcceptsMIDI() const
+{
+    return std::any_of(m_Slots.begin(), m_Slots.end(), [](const HostedPluginSlot& slot) { return slot.IsLoaded(); });
+}
+
+void CPluginsChainFilter::ProcessAudio(const CProcessData& data)
+{
+    if (data.variations)
+        SetInputProperties(data.variations->GetStartProperties());
+    const int32_t n = data.samplesCount;
+    IAudioStreamVector* outputs = data.outputs;
+    if (outputs != nullptr && outputs->GetCount() < m_BlockOutputs) {
+        // Fewer outputs than set up: nothing sensible can be delivered.
+        ClearStreams(*outputs, n);
+        outputs = nullptr;
+    }
+
+    if (outputs != nullptr) {
+        const int32_t latency = GetLatency();
+        for (CDynamicAudioStream& stream : m_IntermediateStreams.GetVector())
+            stream.Resize(n);
+        for (CDynamicAudioStream& stream : m_ExtraOutputs.GetVector())
+            stream.Resize(n);
+        for (int32_t i = 0; i < m_BlockOutputs; ++i)
+            m_OutputMap.SetItem(i, outputs, i);
+
+        CProcessData chain = data;
+        chain.outputs = &m_OutputMap;
+        chain.variations = nullptr;
+        PluginHost::SlotsProcessContext context;
+        PluginHost::InitSlotsProcessContext(context, &m_Latencies, &m_IntermediateStreams, m_MIDIRouter,
+                                            m_FirstSlotIndex);
+        PluginHost::ProcessPluginSlots(context, m_Slots.GetData(), 0, m_Slots.GetCount(), chain, data.midiInput,
+                                       m_SampleRate);
+
+        // No slot ran: the inputs are the result.
+        if (chain.inputs != &m_OutputMap) {
+            if (chain.inputs != nullptr)
+                CopyStreamsOrClear(chain.inputs, outputs, n);
+            else
+                ClearStreams(*outputs, n);
+        }
+
+        // Every channel leaves with the chain's whole latency: each is delayed by what its
+        // slots did not already delay it by.
+        SetDelayLinesDelay(m_DelayLines, latency);
+        const int32_t channels = std::min(GetDelayLinesCount(m_DelayLines), m_Latencies.GetCount());
+        for (int32_t c = 0; c < channels; ++c)
+            SetDelayLineDelay(m_DelayLines, c, latency - m_Latencies[c]);
+        ProcessDelayLines(m_DelayLines, outputs, outputs, n);
+    }
+
+    if (data.variations)
+        SetInputProperties(data.variations->GetEndProperties());
+}
+
+} // namespace Vesk::Audio::DSP::Filters

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <cstdint>
+
+#include "audio/dsp/core/CAutoAudioIOMapper.h"
+#include "audio/dsp/core/CBaseCoreDSPFilter.h"
+#include "audio/dsp/core/CDelayLines.h"
+#include "audio/dsp/core/CDynamicAudioStream.h"
+#include "audio/dsp/core/CFilterProductInfo.h"
+#include "audio/dsp/core/CProcessInfo.h"
+#include "audio/dsp/pluginhost/HostedPluginSlot.h"
+#include "framework/core/containers/TVectorMapper.h"
+#include "framework/core/core/Array.h"
+#include "framework/core/coreutilities/TDynamicCollection.h"
+
+namespace Vesk::Audio::MIDI {
+class CMIDIRouterClient;
+}
+
+namespace Vesk::DataModel::Objects {
+class IDynamicPropertyValue;
+}
+
+namespace Vesk::Runtime {
+class IClonableNamedObjectsFactory;
+}
+
+namespace Vesk::Audio::DSP::Filters {
+
+// A fixed number of hosted plug-in slots run in series. Each slot's plug-in arrives as the value
+// of one custom property; each slot may have a bypass switch, whose state lives in the hosted
+// processor. The chain reports the sum of its slots' latencies and delays every output channel so
+// that all of them leave with exactly that latency, whichever slots processed them.
+// Takes no lock: set-up, property changes and processing come from the owner's processing
+// context, and slots are attached only from SetInputProperties.
+class CPluginsChainFilter : public CBaseCoreDSPFilter {
+public:
+    struct Config {
+        int32_t slotsCount = 0;
+        // Slots and bypass switches get the "locked" metadata item (off by default).
+        bool locked = false;
+        // Slots get the "read_only" item.
+        bool readOnly = false;
+        // Slots get the "is_reference" item.
+        bool isReference = false;
+        // One bypass switch per slot.
+        bool bypassParams = false;
+        // Copied as every slot's default value when given.
+        const DataModel::Objects::IDynamicPropertyValue* defaultSlotValue = nullptr;
+        // Published to the slots as "AudioInitConfig" and copied into the chain's own adapter.
+        const CAutoAudioIOMapper* ioMapper = nullptr;
+        // Added to the slots' metadata when given.
+        const Runtime::IClonableNamedObjectsFactory* objectsFactory = nullptr;
+    };
+
+    CPluginsChainFilter(const IProcessInfo& processInfo, const Config& config);
+    // Same slots count, infos, buffers, MIDI routing and IO adapter; the slots are empty and the
+    // delay lines and latencies fresh.
+    CPluginsChainFilter(const CPluginsChainFilter& other);
+    CPluginsChainFilter& operator=(const CPluginsChainFilter&) = delete;
+    // Unloads every slot.
+    ~CPluginsChainFilter() override;
+
+    IFilter* Clone() const override { return new CPluginsChainFilter(*this); }
+    const IConstFilterProductInfo& GetProductInfo() const override;
+    const IProcessInfo& GetProcessInfo() const override { return m_ProcessInfo; }
+    // Attaches changed slot values and applies changed bypass switches; ignored before the first
+    // set-up.
+    void SetInputProperties(const IConstFilterProperties& properties) override;
+    // The sum of the loaded slots' tails; -1 as soon as one is endless.
+    int32_t GetTailSize() const override;
+    // Refreshes every slot's latency and sums those of the loaded slots.
+    int32_t GetLatency() const override;
+    // Stops the hosted processors when suspending, starts them when resuming.
+    void SetSuspended(bool suspended) override;
+    void OnSetup(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
+    void ProcessAudio(const CProcessData& data) override;
+    bool IsGenerating() const override;
+    bool AcceptsMIDI() const override;
+
+    // The owner's MIDI routing: the router client (not owned, may be null) and the number of the
+    // chain's first slot in the owner's slot numbering.
+    void SetMIDIRouterClient(MIDI::CMIDIRouterClient* client, int32_t firstSlotIndex);
+    int32_t GetSlotsCount() const { return m_Slots.GetCount(); }
+
+private:
+    using Streams = CoreUtilities::TDynamicCollection<CDynamicAudioStream, IAudioStream>;
+
+    // Sizes delay lines, streams, latencies and the output map for the current configuration.
+    void PrepareBuffers();
+    void SetSlotBypass(int32_t slot, double value);
+
+    // Mutable: GetLatency refreshes the slots' latencies.
+    mutable Core::Array<PluginHost::HostedPluginSlot> m_Slots;
+    CProcessInfo m_ProcessInfo;
+    Streams m_IntermediateStreams;
+    Streams m_ExtraOutputs;
+    Containers::TVectorMapper<IAudioStream> m_OutputMap;
+    CDelayLines m_DelayLines;
+    Core::Array<int32_t> m_Latencies;
+    MIDI::CMIDIRouterClient* m_MIDIRouter = nullptr;
+    int32_t m_FirstSlotIndex = 0;
+    CAutoAudioIOMapper m_IOAdapter;
+    // Channel counts of the configuration in use, and how many outputs the block provides.
+    int32_t m_Ins = 0;
+    int32_t m_Outs = 0;
+    int32_t m_BlockOutputs = 0;
+};
+
+} // namespace Vesk::Audio::DSP::Filters

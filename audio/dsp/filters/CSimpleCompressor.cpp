@@ -1,0 +1,203 @@
+#include "audio/dsp/filters/CSimpleCompressor.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "audio/dsp/core/CFilterProductInfo.h"
+#include "audio/dsp/filters/DenormalGuard.h"
+#include "audio/dsp/filters/FilterMakerInfo.h"
+#include "audio/dsp/filters/SampleFrameDriver.h"
+#include "framework/datamodel/objects/CFunctionPositionMapper.h"
+#include "framework/datamodel/objects/CLinearPositionMapper.h"
+#include "framework/datamodel/objects/CParamValueToText.h"
+#include "framework/datamodel/objects/CRatioToText.h"
+#include "framework/math/FunctionsLibrary.h"
+#include "framework/math/TFunction.h"
+
+namespace Vesk::Audio::DSP::Filters {
+
+namespace {
+
+using DataModel::Objects::CFunctionPositionMapper;
+using DataModel::Objects::CParamInfo;
+using DataModel::Objects::CParamValueToText;
+using DataModel::Objects::kParamContinuous;
+using Math::FunctionsLibrary;
+
+constexpr double kMinusLn10 = -2.302585092994046;
+
+CParamValueToText* OneDecimal()
+{
+    return new CParamValueToText("%.1f", false, "{value}");
+}
+
+// Times feel logarithmic: position p shows 1001^p - 1 ms.
+CFunctionPositionMapper* TimeMapper()
+{
+    return new CFunctionPositionMapper(kParamContinuous, new Math::TFunction<&FunctionsLibrary::NormExp3>(),
+                                       new Math::TFunction<&FunctionsLibrary::NormLog3>(), 0.0, 1000.0);
+}
+
+const CBaseCoreDSPFilter::ParamInfos& CompressorParamInfos()
+{
+    static const CBaseCoreDSPFilter::ParamInfos infos = [] {
+        CBaseCoreDSPFilter::ParamInfos list;
+        auto& items = list.GetVector();
+        items.SetCount(4, true);
+        items[0] = CParamInfo(kParamContinuous, "Threshold", "dB", nullptr, OneDecimal(), -60.0, 0.0, 0.0);
+        // Position 0 is 1:1 (value 1), position 1 is oo:1 (value 0).
+        items[1] = CParamInfo(kParamContinuous, "Ratio", nullptr, nullptr,
+                              new DataModel::Objects::CRatioToText("%.2f", true), 0.0, 1.0, 1.0,
+                              new DataModel::Objects::CLinearPositionMapper(kParamContinuous, 1.0, 0.0));
+        items[2] = CParamInfo(kParamContinuous, "Attack", "ms", nullptr, OneDecimal(), 0.0, 1000.0, 10.0, TimeMapper());
+        items[3] = CParamInfo(kParamContinuous, "Release", "ms", nullptr, OneDecimal(), 0.0, 1000.0, 400.0,
+                              TimeMapper());
+        return list;
+    }();
+    return infos;
+}
+
+const CBaseCoreDSPFilter::ParamInfos& CompressorOutputInfos()
+{
+    static const CBaseCoreDSPFilter::ParamInfos infos = [] {
+        CBaseCoreDSPFilter::ParamInfos list;
+        auto& items = list.GetVector();
+        items.SetCount(1, true);
+        items[0] = CParamInfo(kParamContinuous, "GR", "dB", nullptr, nullptr, -60.0, 0.0, 0.0);
+        return list;
+    }();
+    return infos;
+}
+
+} // namespace
+
+CSimpleCompressor::CSimpleCompressor(const Create& create)
+    : m_Work(create.channels, create.channels), m_ProcessInfo(CProcessInfo::CreateForChannels(create.channels)),
+      m_Envelopes(static_cast<size_t>(std::max(0, create.channels)))
+{
+    AssignParamInfos(m_InputParams, CompressorParamInfos());
+    AssignParamInfos(m_OutputPrivateParams, CompressorOutputInfos());
+}
+
+CSimpleCompressor::CSimpleCompressor(const CSimpleCompressor& other)
+    : IFilter(other), CBaseCoreDSPFilter(other), m_Work(other.m_Work), m_ProcessInfo(other.m_ProcessInfo),
+      m_ReleaseCoefficient(other.m_ReleaseCoefficient), m_AttackCoefficient(other.m_AttackCoefficient),
+      m_HoldLength(other.m_HoldLength), m_ReleaseLength(other.m_ReleaseLength), m_Envelopes(other.m_Envelopes),
+      m_Exponent(other.m_Exponent), m_Threshold(other.m_Threshold), m_Gain(other.m_Gain),
+      m_OutputValues(other.m_OutputValues)
+{
+    std::copy(std::begin(other.m_Ramp), std::end(other.m_Ramp), std::begin(m_Ramp));
+}
+
+const IConstFilterProductInfo& CSimpleCompressor::GetProductInfo() const
+{
+    static const CFilterProductInfo info(kFilterVendor, "Compressor", "1.0", kFilterCopyright, nullptr);
+    return info;
+}
+
+void CSimpleCompressor::OnInputParamsChanged(const Containers::IConstValueVector<double>& values)
+{
+    const double r = m_SampleRate;
+    if (r == 0.0 || values.GetCount() < 4)
+        return;
+    m_Ramp[0].threshold = FunctionsLibrary::FromdB(values.GetAt(0));
+    m_Ramp[0].slope = values.GetAt(1);
+    m_Ramp[0].attack = values.GetAt(2) * r * 0.001;
+    m_Ramp[0].release = values.GetAt(3) * r * 0.001;
+    Recompute();
+}
+
+void CSimpleCompressor::Recompute()
+{
+    const CRampEntry& e = m_Ramp[0];
+    m_HoldLength = 0;
+    m_ReleaseLength = static_cast<int32_t>(e.release);
+    m_ReleaseCoefficient = e.release != 0.0 ? std::exp(kMinusLn10 / e.release) : 0.0;
+    m_AttackCoefficient = e.attack != 0.0 ? std::exp(kMinusLn10 / e.attack) : 0.0;
+    m_Exponent = e.slope - 1.0;
+    m_Threshold = e.threshold;
+}
+
+void CSimpleCompressor::SetStepRecord(int order, const Containers::IConstValueVector<double>& increments)
+{
+    if (increments.GetCount() < 4)
+        return;
+    const double r = m_SampleRate;
+    m_Ramp[order].threshold = FunctionsLibrary::FromdB(increments.GetAt(0));
+    m_Ramp[order].slope = increments.GetAt(1);
+    m_Ramp[order].attack = increments.GetAt(2) * r * 0.001;
+    m_Ramp[order].release = increments.GetAt(3) * r * 0.001;
+}
+
+void CSimpleCompressor::AdvanceRamp(int orders)
+{
+    for (int i = orders - 1; i >= 0; --i) {
+        m_Ramp[i].threshold *= m_Ramp[i + 1].threshold;
+        m_Ramp[i].slope += m_Ramp[i + 1].slope;
+        m_Ramp[i].attack += m_Ramp[i + 1].attack;
+        m_Ramp[i].release += m_Ramp[i + 1].release;
+    }
+}
+
+void CSimpleCompressor::OnSetup(const CProcessSetup&, bool, double, double)
+{
+    const int32_t width = std::max(m_InputsCount, m_OutputsCount);
+    m_Work.ResizeChannelValues(width, 0.0);
+    m_Work.ResizeInputCursors(m_InputsCount);
+    m_Work.ResizeOutputCursors(m_OutputsCount);
+    m_Envelopes.resize(static_cast<size_t>(width));
+    m_Envelopes.shrink_to_fit();
+}
+
+void CSimpleCompressor::OnReset()
+{
+    for (CChannelEnvelope& envelope : m_Envelopes)
+        envelope = CChannelEnvelope();
+    m_Gain = 1.0;
+}
+
+void CSimpleCompressor::ProcessFrame(double* frame)
+{
+    double f = 0.0;
+    const size_t channels = m_Envelopes.size();
+    for (size_t j = 0; j < channels; ++j) {
+        CChannelEnvelope& envelope = m_Envelopes[j];
+        const double x = std::fabs(frame[j]);
+        double value = envelope.value;
+        if (x > value) {
+            envelope.counter = 0;
+            value = (value - x) * m_AttackCoefficient + x;
+        } else if (envelope.counter < m_HoldLength) {
+            ++envelope.counter;
+        } else {
+            value = (value - x) * m_ReleaseCoefficient + x;
+        }
+        value = FlushTinyDouble(value);
+        envelope.value = value;
+        f = std::max(f, value);
+    }
+    // A power only while the envelope is above the threshold.
+    const double gain = f > m_Threshold ? std::pow(f / m_Threshold, m_Exponent) : 1.0;
+    m_Gain = gain;
+    for (size_t j = 0; j < channels; ++j)
+        frame[j] = FlushTinyDouble(frame[j] * gain);
+}
+
+void CSimpleCompressor::ProcessAudio(const CProcessData& data)
+{
+    SampleFrameDriver(*this, m_Work, data, m_InputsCount, m_OutputsCount);
+}
+
+void CSimpleCompressor::ComputeOutputParams()
+{
+    double gr = 0.0;
+    if (m_Exponent != 0.0) {
+        const double g = m_Gain > 0.0 ? std::max(-60.0, 20.0 * std::log10(m_Gain)) : -60.0;
+        gr = std::min(0.0, g);
+    }
+    const double current = m_OutputValues.GetValue(0);
+    if (gr != current || std::isnan(gr) || std::isnan(current))
+        m_OutputValues.SetValue(0, gr);
+}
+
+} // namespace Vesk::Audio::DSP::Filters

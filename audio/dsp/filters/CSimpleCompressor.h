@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "audio/dsp/core/CBaseCoreDSPFilter.h"
+#include "audio/dsp/core/CParamsValues.h"
+#include "audio/dsp/core/CProcessInfo.h"
+#include "audio/dsp/core/TChannelWorkArrays.h"
+
+namespace Vesk::Audio::DSP::Filters {
+
+// A feed-forward peak compressor with a hard knee. It follows the loudest channel with an
+// envelope of separate attack and release times and, above "Threshold", reduces all channels
+// together so that the output level grows by the slope "Ratio" (1 is 1:1, 0 is oo:1) of the
+// input level. Publishes the gain reduction as the private output "GR" (dB). No latency.
+class CSimpleCompressor : public CBaseCoreDSPFilter {
+public:
+    struct Create {
+        int32_t channels = 2;
+    };
+    struct CChannelEnvelope {
+        int32_t counter = 0;
+        double value = 0.0;
+    };
+    // Threshold (linear), slope, attack and release (samples); entries 1 and 2 hold the steps.
+    struct CRampEntry {
+        double threshold = 1.0;
+        double slope = 1.0;
+        double attack = 0.0;
+        double release = 0.0;
+    };
+
+    explicit CSimpleCompressor(const Create& create);
+    CSimpleCompressor(const CSimpleCompressor& other);
+    CSimpleCompressor& operator=(const CSimpleCompressor&) = delete;
+    ~CSimpleCompressor() override = default;
+
+    IFilter* Clone() const override { return new CSimpleCompressor(*this); }
+    const IConstFilterProductInfo& GetProductInfo() const override;
+    const IProcessInfo& GetProcessInfo() const override { return m_ProcessInfo; }
+    void OnInputParamsChanged(const Containers::IConstValueVector<double>& values) override;
+    void OnSetup(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
+    void OnReset() override;
+    void ProcessAudio(const CProcessData& data) override;
+    int32_t GetTailSize() const override { return m_ReleaseLength * 4 + m_HoldLength; }
+    void ComputeOutputParams() override;
+    const FilterValues::Params& GetPrivateOutputParamsValues() const override { return m_OutputValues; }
+
+    double GetGain() const { return m_Gain; }
+    double GetThreshold() const { return m_Threshold; }
+    double GetExponent() const { return m_Exponent; }
+    double GetAttackCoefficient() const { return m_AttackCoefficient; }
+    double GetReleaseCoefficient() const { return m_ReleaseCoefficient; }
+
+    // The sample-frame steps (used by the frame driver).
+    void SetStepRecord(int order, const Containers::IConstValueVector<double>& increments);
+    void AdvanceRamp(int orders);
+    void Recompute();
+    void ProcessFrame(double* frame);
+
+private:
+    TChannelWorkArrays<double> m_Work;
+    CProcessInfo m_ProcessInfo;
+    CRampEntry m_Ramp[3];
+    double m_ReleaseCoefficient = 0.0;
+    double m_AttackCoefficient = 0.0;
+    int32_t m_HoldLength = 0;
+    int32_t m_ReleaseLength = 0;
+    std::vector<CChannelEnvelope> m_Envelopes;
+    double m_Exponent = 0.0;
+    double m_Threshold = 1.0;
+    double m_Gain = 1.0;
+    CParamsValues m_OutputValues{1};
+};
+
+} // namespace Vesk::Audio::DSP::Filters

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "audio/dsp/algorithm/TFFTAnalyzer.h"
+#include "audio/dsp/core/CAsyncBlockBuffer.h"
+#include "audio/dsp/core/CBaseCoreDSPFilter.h"
+#include "audio/dsp/core/CProcessInfo.h"
+#include "framework/core/core/CDirty.h"
+#include "framework/core/core/TConstrainedSplineInterpolator.h"
+#include "framework/core/core/TLookupTable.h"
+#include "framework/core/coreutilities/TDynamicCollection.h"
+#include "framework/core/events/TCommand.h"
+#include "framework/math/IFunction.h"
+
+namespace Vesk::Audio::DSP::Filters {
+
+// Measures the spectrum of its input on a worker and publishes, per analysed channel (or for the
+// mean of all channels), "Instant Spectrum" (smoothed) and "Max Spectrum" (peak hold) as curves
+// of level in dB over frequency. The audio thread only hands blocks over; new curves are built
+// as reference-counted copies and swapped in under the hand-over buffer's results lock, so
+// readers never see a table being written.
+class CSpectrumAnalyzer : public CBaseCoreDSPFilter {
+public:
+    using Table = Core::TLookupTable<double, Core::TConstrainedSplineInterpolator<double, double>>;
+    using Analyzer = Algorithm::TFFTAnalyzer<float, double, Table>;
+
+    struct Create {
+        int32_t channels = 2;
+        double minFrequency = 20.0;
+        double maxFrequency = 22000.0;
+        double minGain = -120.0;
+        bool sumChannels = true;
+        // Negative: a random phase; otherwise min(value, 1) is every analyzer's frame phase.
+        double framePhase = -1.0;
+        bool analyseOnlyWhileActive = true;
+    };
+
+    // What the parameters ask of the analyzers.
+    struct CSettings {
+        int frameLength = 0;
+        int overlap = 1;
+        int attack = 0;
+        int release = 0;
+        double absoluteThreshold = -120.0; // dB
+        double relativeThreshold = 0.0;    // fraction
+        double peakDecay = 0.0;            // dB per sample
+    };
+
+    explicit CSpectrumAnalyzer(const Create& create);
+    CSpectrumAnalyzer(const CSpectrumAnalyzer& other);
+    CSpectrumAnalyzer& operator=(const CSpectrumAnalyzer&) = delete;
+    ~CSpectrumAnalyzer() override;
+
+    IFilter* Clone() const override { return new CSpectrumAnalyzer(*this); }
+    const IConstFilterProductInfo& GetProductInfo() const override;
+    void SetInputProperties(const IConstFilterProperties& properties) override;
+    const IProcessInfo& GetProcessInfo() const override { return m_ProcessInfo; }
+    int32_t GetTailSize() const override { return m_Tail.load(std::memory_order_relaxed); }
+    bool UpdateOutputData() override;
+    const FilterValues::Curves& GetOutputCurvesValues() const override { return m_CurveValues; }
+    FilterValues::DirtyFlags& GetOutputCurvesDirtyFlags() override { return m_CurveFlags; }
+    void OnProcessSkipped(int32_t samples) override;
+    void OnSetup(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
+    void OnReset() override;
+    void ProcessAudio(const CProcessData& data) override;
+
+    // False when the rate is 0 or nothing changed; the dirty flags are left to the caller.
+    static bool ComputeAnalysisSettings(const IConstFilterProperties& properties, double rate, CSettings& settings);
+
+    bool IsSumMode() const { return m_SumMode; }
+    int32_t GetAnalyzersCount() const { return m_AnalyzersCount.load(std::memory_order_acquire); }
+    // The worker's analyzers; only while no worker runs (tests).
+    const std::vector<Analyzer>& GetAnalyzers() const { return m_Analyzers; }
+    // The curve every channel without measurement shows.
+    const Math::IFunction* GetDefaultCurve() const { return m_DefaultCurve.get(); }
+
+private:
+    class CCurveValues : public Containers::IConstValueVector<const Math::IFunction*> {
+    public:
+        int GetCount() const override { return static_cast<int>(items.size()); }
+        const Math::IFunction* GetAt(int index) const override { return items[static_cast<size_t>(index)]; }
+        std::vector<const Math::IFunction*> items;
+    };
+    using DirtyFlags = CoreUtilities::TDynamicCollection<Core::CDirty, Core::IDirty>;
+
+    void InitCurveInfos(const Create& create);
+    void InitAnalysis();
+    void PrepareAnalyzer(Analyzer& analyzer, double phase) const;
+    void AnalyzeAsyncBlocks();
+    void ReleasePending();
+    void Wake();
+
+    CProcessInfo m_ProcessInfo;
+    CAsyncBlockBuffer m_Buffer;
+    Core::TCommand<CSpectrumAnalyzer> m_Command{this, &CSpectrumAnalyzer::AnalyzeAsyncBlocks};
+    std::vector<Analyzer> m_Analyzers;
+    // Under the results lock.
+    std::vector<Math::IFunction*> m_PendingInstant;
+    std::vector<Math::IFunction*> m_PendingMax;
+    bool m_NewCurves = false;
+    CCurveValues m_CurveValues;
+    DirtyFlags m_CurveFlags;
+    std::unique_ptr<Math::IFunction> m_DefaultCurve;
+    double m_MinFrequency;
+    double m_MaxFrequency;
+    double m_MinGain;
+    bool m_SumMode;
+    float m_ChannelScale = 1.0f;
+    bool m_RandomPhase;
+    double m_FramePhase;
+    bool m_AnalyseOnlyWhileActive;
+    std::atomic<int32_t> m_Tail{0};
+    std::atomic<int32_t> m_AnalyzersCount{0};
+    double m_WorkerRate = 0.0;
+};
+
+} // namespace Vesk::Audio::DSP::Filters

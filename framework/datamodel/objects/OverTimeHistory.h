@@ -1,0 +1,48 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+
+#include "framework/core/events/TCommand.h"
+#include "framework/core/system/ITimerProvider.h"
+#include "framework/datamodel/objects/CCurveFromParamOverTime.h"
+#include "framework/datamodel/objects/CParamInfo.h"
+
+namespace Vesk::DataModel::Objects {
+
+// The sampling shared by the objects over time (a parameter's history as a curve, a curve's
+// history as a surface): a ring history sized from a window length and a timer period, and a
+// time axis that runs from minus the window to 0 seconds. History is the ring (SetDuration,
+// GetDuration, SetPointsCount), Info the object's record (SetXInfo).
+
+// Sizes the history for a window of milliseconds (cut to 0 .. kMaxOverTimeDurationMs) at one
+// point per period milliseconds, and sets the record's time axis to match.
+template <class History, class Info>
+void SetHistoryWindow(History& history, Info& info, int milliseconds, double period)
+{
+    milliseconds = std::clamp(milliseconds, 0, kMaxOverTimeDurationMs);
+    const double seconds = DurationSeconds(milliseconds);
+    history.SetDuration(seconds);
+    history.SetPointsCount(static_cast<int>(std::trunc(seconds * 1000.0 / period)));
+    const CParamInfo time(kParamContinuous, "time", "s", nullptr, nullptr, milliseconds * -0.001, 0.0, 0.0);
+    info.SetXInfo(time);
+}
+
+// Stores the period (milliseconds, at least 1, in single precision) and restarts the sampling
+// timer at it, replacing command with a new one that calls onTimer on owner; then re-sizes the
+// history for the new period. The timer runs at the stored period, so that it agrees with what
+// the object reports as its refresh time.
+template <class Owner, class History>
+void RestartHistoryTimer(System::ITimerProvider& timers, Core::ICommand*& command, Owner* owner,
+                         void (Owner::*onTimer)(), History& history, double& period, int milliseconds)
+{
+    period = static_cast<float>(milliseconds >= 2 ? milliseconds : 1);
+    if (command != nullptr)
+        timers.RemoveTimer(command, true);
+    command = new Core::TCommand<Owner>(owner, onTimer);
+    timers.AddTimer(static_cast<int>(period), command);
+    const double seconds = history.GetDuration();
+    history.SetPointsCount(static_cast<int>(std::trunc(std::trunc(seconds * 1000.0) / period)));
+}
+
+} // namespace Vesk::DataModel::Objects

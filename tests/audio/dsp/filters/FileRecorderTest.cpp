@@ -1,0 +1,417 @@
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "audio/dsp/core/CFilterProductInfo.h"
+#include "audio/dsp/core/CFilterProperties.h"
+#include "audio/dsp/core/CWavFileWriter.h"
+#include "audio/dsp/filters/CFileRecorder.h"
+#include "tests/support/dsp/CTestStreams.h"
+#include "tests/support/dsp/CTestTransport.h"
+
+namespace {
+
+using namespace Vesk::Audio::DSP;
+using Vesk::Audio::DSP::Filters::CFileRecorder;
+using Vesk::TestSupport::CTestStreams;
+using Vesk::TestSupport::CTestTransport;
+namespace fs = std::filesystem;
+
+constexpr double kRate = 48000.0;
+
+std::vector<uint8_t> Bytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+uint64_t U64(const std::vector<uint8_t>& b, size_t at)
+{
+    uint64_t v = 0;
+    for (int i = 7; i >= 0; --i)
+        v = (v << 8) | b[at + i];
+    return v;
+}
+
+float Sample(const std::vector<uint8_t>& b, size_t at)
+{
+    float f;
+    std::memcpy(&f, &b[at], 4);
+    return f;
+}
+
+// Sets "Record" and, when given, "Directory" and "File".
+void SetProperties(CFileRecorder& recorder, double record, const char* directory = nullptr, const char* file = nullptr)
+{
+    CFilterProperties properties;
+    properties.SetCountsFromFilter(recorder);
+    properties.GetParamsValues().SetAt(0, record);
+    properties.GetDirtyFlags(kParamsKind).GetAt(0).SetDirty();
+    const char* texts[2] = {directory, file};
+    for (int i = 0; i < 2; ++i) {
+        if (!texts[i])
+            continue;
+        TextItem* item = CFilterProperties::NewText(texts[i]);
+        properties.GetStringsValues().SetAt(i, item);
+        item->Release();
+        properties.GetDirtyFlags(kStringsKind).GetAt(i).SetDirty();
+    }
+    recorder.SetInputProperties(properties);
+}
+
+class FileRecorderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/lumbra-rec-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = pattern;
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    CFileRecorder::Create Record(const char* file = "Vocals")
+    {
+        CFileRecorder::Create create;
+        create.channels = 2;
+        create.fileName = file;
+        create.directory = root.c_str();
+        create.takeFolderRoom = 27;
+        return create;
+    }
+
+    static void SetUpFilter(CFileRecorder& recorder, bool offline, int32_t maxBlock = 64)
+    {
+        CProcessSetup setup;
+        setup.maxBlockSize = maxBlock;
+        setup.offline = offline;
+        recorder.Setup(setup, kRate);
+    }
+
+    // One block of n frames: channel 0 counts up from `first`, channel 1 is its negative.
+    static void Process(CFileRecorder& recorder, int32_t n, float first, const ITransportInfo* transport,
+                        bool offline = true)
+    {
+        CTestStreams inputs(2, n);
+        for (int i = 0; i < n; ++i) {
+            inputs.Channel(0)[i] = first + static_cast<float>(i);
+            inputs.Channel(1)[i] = -(first + static_cast<float>(i));
+        }
+        CProcessData data;
+        data.inputs = &inputs;
+        data.samplesCount = n;
+        data.transport = transport;
+        data.offline = offline;
+        recorder.Process(data);
+    }
+
+    std::vector<std::string> Recordings() const
+    {
+        std::vector<std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(root))
+            if (entry.is_regular_file())
+                files.push_back(entry.path().string());
+        return files;
+    }
+
+    static std::string FilePath(CFileRecorder& recorder)
+    {
+        recorder.UpdateOutputData();
+        return recorder.GetOutputStringsValues().GetAt(0);
+    }
+
+    std::string root;
+};
+
+TEST_F(FileRecorderTest, DescribesItself)
+{
+    CFileRecorder recorder(Record());
+    EXPECT_STREQ(recorder.GetProductInfo().GetName(), "File Recorder");
+    EXPECT_EQ(recorder.GetProcessInfo().GetOutputs().GetCount(), 0);
+    EXPECT_EQ(recorder.GetProcessInfo().GetInputs().GetCount(), 2);
+    ASSERT_EQ(recorder.GetInputParamsInfo().GetCount(), 1);
+    EXPECT_STREQ(recorder.GetInputParamsInfo().GetAt(0).GetName(), "Record");
+    ASSERT_EQ(recorder.GetInputStringsInfo().GetCount(), 2);
+    EXPECT_STREQ(recorder.GetInputStringsInfo().GetAt(0).GetName(), "Directory");
+    EXPECT_STREQ(recorder.GetInputStringsInfo().GetAt(0).GetDefault(), root.c_str());
+    EXPECT_STREQ(recorder.GetInputStringsInfo().GetAt(1).GetDefault(), "Vocals");
+    ASSERT_EQ(recorder.GetOutputStringsInfo().GetCount(), 2);
+    EXPECT_STREQ(recorder.GetOutputStringsInfo().GetAt(0).GetName(), "File Path");
+    EXPECT_STREQ(recorder.GetOutputStringsInfo().GetAt(1).GetName(), "Status");
+    EXPECT_TRUE(recorder.IsGenerating());
+    Vesk::Core::CCharString stamp;
+    CFileRecorder::FormatRecordingTimestamp(stamp);
+    EXPECT_TRUE(std::regex_match(stamp.GetString(), std::regex(R"(\d{4}-\d\d-\d\d \d\d-\d\d-\d\d)")));
+}
+
+// A take in the take folder: the name, the time reference with both offsets, the latency skip
+// and tail, and every sample in order.
+TEST_F(FileRecorderTest, RecordsATakeWithTimeReferenceAndLatency)
+{
+    CFileRecorder recorder(Record());
+    SetUpFilter(recorder, true);
+    recorder.SetTakeFolder("2024-05-01 14-05-02");
+    recorder.SetRecordingOffsets(10, 1000);
+    CTestTransport transport(48000);
+    SetProperties(recorder, 2.0);
+    // Started between blocks: the take starts with the next block, at 48000.
+    for (int b = 0; b < 4; ++b) {
+        Process(recorder, 64, static_cast<float>(b * 64), &transport);
+        transport.position += 64;
+    }
+    SetProperties(recorder, 0.0);
+    EXPECT_TRUE(recorder.IsFileOpen()); // the latency tail is still due
+    Process(recorder, 64, 256.0f, &transport);
+    EXPECT_FALSE(recorder.IsFileOpen());
+
+    const std::string path = FilePath(recorder);
+    const std::regex name(R"(.*/2024-05-01 14-05-02/\d{4}-\d\d-\d\d \d\d-\d\d-\d\d Vocals\.wav)");
+    EXPECT_TRUE(std::regex_match(path, name)) << path;
+    ASSERT_EQ(Recordings(), std::vector<std::string>{path});
+    const std::vector<uint8_t> b = Bytes(path);
+    const size_t data = Vesk::Audio::CWavFileWriter::kHeaderBytes + Vesk::Audio::CWavFileWriter::kBextChunkBytes;
+    EXPECT_EQ(U64(b, 94 + 338), 48000u + 1000u + 10u);
+    // 256 samples minus the 10 skipped, plus the tail of 10.
+    ASSERT_EQ(b.size(), data + 256 * 8);
+    EXPECT_EQ(Sample(b, data), 10.0f);
+    EXPECT_EQ(Sample(b, data + 4), -10.0f);
+    EXPECT_EQ(Sample(b, data + 255 * 8), 265.0f);
+}
+
+TEST_F(FileRecorderTest, ArmRecordsOnlyWhileTheTransportPlays)
+{
+    struct CStopped : CTestTransport {
+        bool IsPlaying() const override { return playing; }
+        bool playing = false;
+    } transport;
+    CFileRecorder recorder(Record());
+    SetUpFilter(recorder, true);
+    SetProperties(recorder, 1.0);
+    Process(recorder, 64, 0.0f, &transport);
+    EXPECT_FALSE(recorder.IsFileOpen());
+    EXPECT_TRUE(Recordings().empty());
+    transport.playing = true;
+    Process(recorder, 64, 0.0f, &transport);
+    EXPECT_TRUE(recorder.IsFileOpen());
+    transport.playing = false;
+    Process(recorder, 64, 64.0f, &transport);
+    EXPECT_FALSE(recorder.IsFileOpen());
+    ASSERT_EQ(Recordings().size(), 1u);
+    // Without a transport position there would be no "bext"; with one there is.
+    EXPECT_EQ(Bytes(Recordings()[0]).size(), 704u + 64 * 8);
+}
+
+TEST_F(FileRecorderTest, WithoutTransportThereIsNoTimeReference)
+{
+    CFileRecorder recorder(Record());
+    SetUpFilter(recorder, true);
+    recorder.SetRecordingOffsets(-100, 0);
+    SetProperties(recorder, 2.0);
+    Process(recorder, 64, 1.0f, nullptr);
+    SetProperties(recorder, 0.0);
+    Process(recorder, 64, 0.0f, nullptr);
+    ASSERT_EQ(Recordings().size(), 1u);
+    const std::vector<uint8_t> b = Bytes(Recordings()[0]);
+    ASSERT_EQ(b.size(), 94u + (100 + 64) * 8);
+    EXPECT_EQ(Sample(b, 94 + 99 * 8), 0.0f);
+    EXPECT_EQ(Sample(b, 94 + 100 * 8), 1.0f);
+}
+
+// Two recorders of the same folder and name started in the same second never share a file,
+// and an existing file is never touched.
+TEST_F(FileRecorderTest, CollidingTakesGetSuffixes)
+{
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        fs::remove_all(root);
+        fs::create_directories(root);
+        CFileRecorder a(Record("Bass"));
+        CFileRecorder b(Record("Bass"));
+        SetUpFilter(a, true);
+        SetUpFilter(b, true);
+        Vesk::Core::CCharString stamp;
+        CFileRecorder::FormatRecordingTimestamp(stamp);
+        const std::string first = root + "/" + stamp.GetString() + " Bass.wav";
+        std::ofstream(first) << "older take";
+        SetProperties(a, 2.0);
+        Process(a, 64, 0.0f, nullptr);
+        SetProperties(b, 2.0);
+        Process(b, 64, 0.0f, nullptr);
+        const std::string pathA = FilePath(a);
+        const std::string pathB = FilePath(b);
+        Vesk::Core::CCharString after;
+        CFileRecorder::FormatRecordingTimestamp(after);
+        if (!after.Equals(stamp))
+            continue; // the clock ticked over: try again within one second
+        EXPECT_EQ(pathA, root + "/" + stamp.GetString() + " Bass-1.wav");
+        EXPECT_EQ(pathB, root + "/" + stamp.GetString() + " Bass-2.wav");
+        EXPECT_EQ(Bytes(first).size(), 10u);
+        return;
+    }
+    FAIL() << "the clock ticked over in every attempt";
+}
+
+// A start while the last take's file is still open (in its latency tail) closes it and opens a
+// new file.
+TEST_F(FileRecorderTest, RestartDuringTheTailOpensANewTake)
+{
+    CFileRecorder recorder(Record());
+    SetUpFilter(recorder, true);
+    recorder.SetRecordingOffsets(1000, 0);
+    SetProperties(recorder, 2.0);
+    Process(recorder, 64, 0.0f, nullptr);
+    SetProperties(recorder, 0.0);
+    Process(recorder, 64, 0.0f, nullptr);
+    ASSERT_TRUE(recorder.IsFileOpen());
+    const std::string first = FilePath(recorder);
+    SetProperties(recorder, 2.0);
+    Process(recorder, 64, 0.0f, nullptr);
+    const std::string second = FilePath(recorder);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(Recordings().size(), 2u);
+    EXPECT_TRUE(recorder.IsFileOpen());
+}
+
+TEST_F(FileRecorderTest, HostileNamesStayInTheRecordingsFolder)
+{
+    CFileRecorder recorder(Record());
+    struct Case {
+        const char* directory;
+        const char* file;
+        const char* folder; // relative to the root
+        const char* name;
+        bool accepted;
+    };
+    const std::string outside = "/tmp";
+    const std::string inside = root + "/Sub/Deeper";
+    const Case cases[] = {
+        {root.c_str(), "a/b:c", "/a", "b_c", true},
+        {"Drums", "Kick", "/Drums", "Kick", true},
+        {inside.c_str(), "x.wav", "/Sub/Deeper", "x", true},
+        {"../../etc", "passwd", "", "passwd", false},
+        {"/etc", "x", "", "x", false},
+        {outside.c_str(), "x", "", "x", false},
+        {"a/../../b", "x", "", "x", false},
+        {"ok\\..\\..", "x", "", "x", false},
+        {"", "../../../escape", "", "escape", true},
+        {"", "/abs/name", "/abs", "name", true},
+        {"", "a/./b/../c", "", "c", true},
+    };
+    for (const Case& c : cases) {
+        Vesk::Core::CCharString folder, name;
+        EXPECT_EQ(recorder.ComposeTakePath(c.directory, c.file, folder, name), c.accepted) << c.directory;
+        EXPECT_EQ(std::string(folder.GetString()), root + c.folder) << c.directory << " | " << c.file;
+        EXPECT_EQ(std::string(name.GetString()), c.name) << c.file;
+    }
+
+    // A real take with hostile values lands inside the root.
+    SetUpFilter(recorder, true);
+    SetProperties(recorder, 2.0, "../../..", "../../x:y");
+    Process(recorder, 64, 0.0f, nullptr);
+    SetProperties(recorder, 0.0);
+    Process(recorder, 64, 0.0f, nullptr);
+    const std::vector<std::string> files = Recordings();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].rfind(root + "/", 0), 0u);
+    EXPECT_TRUE(std::regex_match(files[0], std::regex(".* x_y\\.wav"))) << files[0];
+    recorder.UpdateOutputData();
+    EXPECT_STREQ(recorder.GetOutputStringsValues().GetAt(1), "Directory outside the recordings folder was ignored");
+}
+
+TEST_F(FileRecorderTest, OpenFailureShowsInStatus)
+{
+    CFileRecorder recorder(Record());
+    SetUpFilter(recorder, true);
+    // A file where the folder should be: the folder cannot be made, the open fails.
+    std::ofstream(root + "/Blocked") << "x";
+    SetProperties(recorder, 2.0, "Blocked");
+    Process(recorder, 64, 0.0f, nullptr);
+    EXPECT_FALSE(recorder.IsFileOpen());
+    EXPECT_EQ(FilePath(recorder), "");
+    EXPECT_EQ(std::string(recorder.GetOutputStringsValues().GetAt(1)).rfind("Cannot create recording", 0), 0u);
+}
+
+// Holds the worker back until the test lets it go.
+class CGatedRecorder : public CFileRecorder {
+public:
+    using CFileRecorder::CFileRecorder;
+    ~CGatedRecorder() override
+    {
+        Open();
+        ReleaseWorker();
+    }
+    void Open()
+    {
+        std::lock_guard<std::mutex> guard(m_Mutex);
+        m_Open = true;
+        m_Changed.notify_all();
+    }
+
+protected:
+    void WorkerCommand() override
+    {
+        {
+            std::unique_lock<std::mutex> lock(m_Mutex);
+            m_Changed.wait(lock, [this] { return m_Open; });
+        }
+        CFileRecorder::WorkerCommand();
+    }
+
+private:
+    std::mutex m_Mutex;
+    std::condition_variable m_Changed;
+    bool m_Open = false;
+};
+
+template <class Condition>
+bool WaitFor(Condition condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+// A worker that falls behind loses audio, but the lost span is written as silence: the take
+// keeps its length, and "Status" reports the drop.
+TEST_F(FileRecorderTest, DroppedAudioBecomesSilenceAndShowsInStatus)
+{
+    CGatedRecorder recorder(Record());
+    SetUpFilter(recorder, false, 4096); // 8 blocks kept
+    SetProperties(recorder, 2.0);
+    for (int b = 0; b < 10; ++b)
+        Process(recorder, 4096, static_cast<float>(b * 4096), nullptr, false);
+    recorder.Open();
+    ASSERT_TRUE(WaitFor([&] { return recorder.IsFileOpen(); }));
+    SetProperties(recorder, 0.0);
+    Process(recorder, 4096, 0.0f, nullptr, false);
+    ASSERT_TRUE(WaitFor([&] { return !recorder.IsFileOpen(); }));
+    ASSERT_TRUE(WaitFor([&] {
+        recorder.UpdateOutputData();
+        return std::string(recorder.GetOutputStringsValues().GetAt(1)).find("Dropped") == 0;
+    }));
+    EXPECT_STREQ(recorder.GetOutputStringsValues().GetAt(1), "Dropped 32768 samples");
+
+    const std::vector<std::string> files = Recordings();
+    ASSERT_EQ(files.size(), 1u);
+    const std::vector<uint8_t> b = Bytes(files[0]);
+    ASSERT_EQ(b.size(), 94u + 10 * 4096 * 8);
+    EXPECT_EQ(Sample(b, 94 + (8 * 4096 - 1) * 8), 0.0f);      // dropped: silence
+    EXPECT_EQ(Sample(b, 94 + 8 * 4096 * 8), 8.0f * 4096.0f);   // the kept blocks, in place
+    EXPECT_EQ(Sample(b, 94 + (10 * 4096 - 1) * 8), 10.0f * 4096.0f - 1.0f);
+}
+
+} // namespace

@@ -1,0 +1,246 @@
+// Once a filter is set up, its per-block path (property changes, Process, ProcessIfNeeded) must
+// not touch the heap: the audio thread cannot afford the allocator's locks. Every filter here
+// runs a few blocks with moving parameters, silent blocks and skipped blocks under an
+// allocation counter.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "audio/dsp/core/CFilterBypassManager.h"
+#include "audio/dsp/core/CFilterChain.h"
+#include "audio/dsp/core/CFilterParallelizer.h"
+#include "audio/dsp/core/CFilterProperties.h"
+#include "audio/dsp/core/CFilterPropertiesVariations.h"
+#include "audio/dsp/core/CMultiCoreFilterParallelizer.h"
+#include "audio/dsp/core/CProcessInfo.h"
+#include "audio/dsp/filters/CBiquadFilter.h"
+#include "audio/dsp/filters/CBusSelector.h"
+#include "audio/dsp/filters/CButterworthAllPassFilter.h"
+#include "audio/dsp/filters/CButterworthHighPassFilter.h"
+#include "audio/dsp/filters/CButterworthLowPassFilter.h"
+#include "audio/dsp/filters/CBypassFilter.h"
+#include "audio/dsp/filters/CChannelsSelector.h"
+#include "audio/dsp/filters/CFaderGain.h"
+#include "audio/dsp/filters/CGain.h"
+#include "audio/dsp/filters/CHighShelfFilter.h"
+#include "audio/dsp/filters/CIOBypassFilter.h"
+#include "audio/dsp/filters/CLowShelfFilter.h"
+#include "audio/dsp/filters/CMuteFilter.h"
+#include "audio/dsp/filters/CPeakFilter.h"
+#include "audio/dsp/filters/CPhaseShifter.h"
+#include "audio/dsp/filters/CSimplePan.h"
+#include "audio/dsp/filters/CSimpleWaveShaper.h"
+#include "audio/dsp/filters/CStereoSpread.h"
+#include "audio/dsp/filters/CircularBufferFilter.h"
+#include "framework/core/system/CWorkerThreadsPool.h"
+#include "framework/datamodel/objects/IParamInfo.h"
+#include "tests/audio/dsp/filters/StripFilterTestKit.h"
+#include "tests/audio/dsp/realtime/CountingAllocator.h"
+#include "tests/support/dsp/CTestLatencyFilter.h"
+
+using namespace Vesk::Audio::DSP;
+using namespace Vesk::Audio::DSP::Filters;
+using StripFilterTest::Block;
+using Vesk::TestSupport::DSP::CAllocationCounter;
+
+namespace {
+
+constexpr int kMaxBlock = 256;
+
+struct Row {
+    const char* label;
+    std::function<IFilter*()> make;
+};
+
+IFilter* Chain()
+{
+    auto* chain = new CFilterChain(2);
+    chain->AddFilter(new CPeakFilter(CBiquadFilter::Create{2}), true);
+    chain->ExposeLastFilterParams();
+    chain->AddFilter(new CSimpleWaveShaper(2), true);
+    chain->ExposeLastFilterParams();
+    return chain;
+}
+
+template <class P>
+IFilter* Parallel(P* parallelizer)
+{
+    parallelizer->AddFilter(new CButterworthLowPassFilter(CButterworthFilter::Create{2, 8}), true);
+    parallelizer->ExposeLastFilterParams();
+    parallelizer->AddFilter(new CircularBufferFilter<float>(2, 3.0), true);
+    parallelizer->AddFilter(new CPeakFilter(CBiquadFilter::Create{2}), true);
+    parallelizer->ExposeLastFilterParams();
+    return parallelizer;
+}
+
+Vesk::System::CWorkerThreadsPool& Pool()
+{
+    static Vesk::System::CWorkerThreadsPool pool(2, 0.5f);
+    return pool;
+}
+
+std::vector<Row> Rows()
+{
+    return {
+        {"Peak", [] { return new CPeakFilter(CBiquadFilter::Create{2}); }},
+        {"LowShelf", [] { return new CLowShelfFilter(CBiquadFilter::Create{2}); }},
+        {"HighShelf", [] { return new CHighShelfFilter(CBiquadFilter::Create{2}); }},
+        {"LowPass", [] { return new CButterworthLowPassFilter(CButterworthFilter::Create{2, 20}); }},
+        {"HighPass", [] { return new CButterworthHighPassFilter(CButterworthFilter::Create{2, 20}); }},
+        {"AllPass", [] { return new CButterworthAllPassFilter(CButterworthFilter::Create{2, 9}); }},
+        {"PhaseShifter", [] { return new CPhaseShifter(2); }},
+        {"WaveShaper", [] { return new CSimpleWaveShaper(2); }},
+        {"Gain", [] { return new CGain(CGain::Create{2, -60.0, 60.0, "%+.2f"}); }},
+        {"FaderGain", [] { return new CFaderGain(CFaderGain::Create{2, 0.125, -50.0, 20.0}); }},
+        {"Mute", [] { return new CMuteFilter(2); }},
+        {"Pan", [] { return new CSimplePan(); }},
+        {"StereoSpread", [] { return new CStereoSpread(); }},
+        {"ChannelsSelector", [] { return new CChannelsSelector(3, 2, true); }},
+        {"BusSelector", [] { return new CBusSelector(2, 2); }},
+        {"Bypass", [] { return new CBypassFilter(2); }},
+        {"IOBypass", [] { return new CIOBypassFilter(2, 3); }},
+        {"Delay", [] { return new CircularBufferFilter<float>(2, 10.0); }},
+        {"Chain", Chain},
+        {"Parallelizer", [] { return Parallel(new CFilterParallelizer(3)); }},
+        {"MultiCoreParallelizer", [] { return Parallel(new CMultiCoreFilterParallelizer(3, &Pool())); }},
+    };
+}
+
+class ProcessAllocationTest : public testing::TestWithParam<Row> {};
+
+// Parameter i at fraction t of its range.
+double Between(const IFilter& filter, int i, double t)
+{
+    const auto& info = filter.GetInputParamsInfo().GetAt(i);
+    return info.GetMin() + (info.GetMax() - info.GetMin()) * t;
+}
+
+TEST_P(ProcessAllocationTest, BlocksAfterSetupAllocateNothing)
+{
+    std::unique_ptr<IFilter> filter(GetParam().make());
+    CProcessSetup setup = StripFilterTest::MakeSetup(kMaxBlock);
+    setup.reserveCount = 2;
+    filter->Setup(setup, 48000.0);
+
+    const int inputs = filter->GetProcessInfo().GetInputs().GetCount();
+    const int outputs = filter->GetProcessInfo().GetOutputs().GetCount();
+    const int params = filter->GetInputParamsInfo().GetCount();
+    Block block(inputs, outputs, kMaxBlock);
+    block.FillSines();
+
+    // What the host side prepares once: a full property set and the per-block variations.
+    CFilterProperties properties;
+    properties.InitFromFilterDefaults(*filter);
+    CFilterPropertiesVariations variations;
+    variations.SetupForFilter(*filter, setup.reserveCount);
+
+    std::size_t allocations = 0;
+    {
+        CAllocationCounter counter;
+        filter->SetInputProperties(properties);
+        for (int b = 0; b < 6; ++b) {
+            // Every parameter moves during the block (end values flagged, ramps computed).
+            for (int i = 0; i < params; ++i) {
+                variations.GetEnd().GetParamsValues().SetAt(i, Between(*filter, i, (b % 3 + 1) * 0.25));
+                variations.GetEnd().GetDirtyFlags(kParamsKind).GetAt(i).SetDirty();
+            }
+            const int samples = b == 3 ? kMaxBlock / 3 : kMaxBlock;
+            variations.ComputeRamps(samples, nullptr, nullptr);
+            CProcessData data = block.data;
+            data.samplesCount = samples;
+            data.variations = &variations;
+            if (b == 4)
+                filter->ProcessIfNeeded(data); // silent inputs: the filter may skip
+            else
+                filter->Process(data);
+            variations.Commit(true);
+        }
+        allocations = counter.GetCount();
+    }
+    EXPECT_EQ(allocations, 0u) << GetParam().label;
+}
+
+INSTANTIATE_TEST_SUITE_P(Filters, ProcessAllocationTest, testing::ValuesIn(Rows()),
+                         [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.label); });
+
+// A branch whose latency exceeds what the latency delays reserve by default: the other branches'
+// delays must already be long enough when the first block comes.
+TEST(ProcessAllocation, ParallelBranchesWithLongLatencyAllocateNothing)
+{
+    using Vesk::TestSupport::CTestLatencyFilter;
+    CFilterParallelizer single(2);
+    CMultiCoreFilterParallelizer multi(2, &Pool());
+    for (CFilterParallelizer* parallelizer : {&single, static_cast<CFilterParallelizer*>(&multi)}) {
+        parallelizer->AddFilter(new CTestLatencyFilter(2, 2000), true);
+        parallelizer->AddFilter(new CTestLatencyFilter(2, 0), true);
+        parallelizer->Setup(StripFilterTest::MakeSetup(kMaxBlock), 48000.0);
+        Block block(2, 2, kMaxBlock);
+        block.in[0].assign(kMaxBlock, 0.0f);
+        block.in[0][0] = 1.0f;
+        // Sample 2000 lies in block 7 at 2000 - 7 x 256 = 208.
+        constexpr std::size_t kAt = 2000 - 7 * kMaxBlock;
+        float atLatency = 0.0f;
+        float after = 1.0f;
+        std::size_t allocations = 0;
+        {
+            CAllocationCounter counter;
+            for (int b = 0; b < 10; ++b) {
+                parallelizer->Process(block.data);
+                block.in[0][0] = 0.0f;
+                if (b == 7) {
+                    atLatency = block.out[0][kAt];
+                    after = block.out[0][kAt + 1];
+                }
+            }
+            allocations = counter.GetCount();
+        }
+        EXPECT_EQ(allocations, 0u) << (parallelizer == &single ? "one thread" : "multi-core");
+        // The branches stay aligned: the impulse comes out of both after 2000 samples, summed.
+        EXPECT_EQ(parallelizer->GetLatency(), 2000);
+        EXPECT_FLOAT_EQ(atLatency, 2.0f);
+        EXPECT_FLOAT_EQ(after, 0.0f);
+    }
+}
+
+// Switching a filter with latency in and out crossfades against the delayed dry signal; neither
+// the switches nor the fades may allocate.
+TEST(ProcessAllocation, BypassSwitchesAndFadesAllocateNothing)
+{
+    Vesk::TestSupport::CTestLatencyFilter filter(2, 300);
+    filter.Setup(StripFilterTest::MakeSetup(kMaxBlock), 48000.0);
+    CFilterBypassManager manager;
+    manager.Setup(&filter, kMaxBlock, 48000.0);
+    manager.SetFadeTime(10.0);
+    Block block(2, 2, kMaxBlock);
+    block.FillSines();
+    std::size_t allocations = 0;
+    {
+        CAllocationCounter counter;
+        for (int b = 0; b < 24; ++b) {
+            if (b % 6 == 1)
+                manager.SetBypassed(b % 12 == 1);
+            CProcessData data = block.data;
+            data.samplesCount = b % 5 == 4 ? kMaxBlock / 2 : kMaxBlock;
+            if (b % 7 == 3) {
+                data.inputs = nullptr;
+                manager.ProcessIfNeeded(data);
+            } else {
+                manager.Process(data);
+            }
+        }
+        allocations = counter.GetCount();
+    }
+    EXPECT_EQ(allocations, 0u);
+}
+
+TEST(ProcessAllocationCounter, SeesAllocationsOfThisThreadOnly)
+{
+    CAllocationCounter counter;
+    delete new int(1);
+    EXPECT_EQ(counter.GetCount(), 1u);
+}
+
+} // namespace
