@@ -1,134 +1,595 @@
 #include "audio/dsp/core/RealFFT.h"
 
-#include <cmath>
-#include <utility>
+#include <algorithm>
+#include <cstring>
 
 namespace Vesk::Audio::DSP {
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
+// Four floats in one register: the inner loops work on two interleaved complex values at a time,
+// which maps onto the baseline SIMD width of every target without any -march flag.
+using V4 = float __attribute__((vector_size(16)));
+using V4i = int32_t __attribute__((vector_size(16)));
 
-// Twiddle factors are advanced by rotation instead of being read from tables. The recurrence
-// runs in double precision, so its drift stays far below single-precision rounding even over
-// the 2048 steps of the longest pass.
-struct Rotor {
-    double c = 1.0;
-    double s = 0.0;
-    double dc;
-    double ds;
-    explicit Rotor(double angle) : dc(std::cos(angle)), ds(std::sin(angle)) {}
-    void Advance()
-    {
-        const double nc = c * dc - s * ds;
-        s = c * ds + s * dc;
-        c = nc;
-    }
+inline V4 Load(const float* p)
+{
+    V4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void Store(float* p, V4 v) { std::memcpy(p, &v, sizeof v); }
+
+// Flips the sign of the lanes whose mask bit is set.
+inline V4 FlipSigns(V4 v, V4i mask) { return reinterpret_cast<V4>(reinterpret_cast<V4i>(v) ^ mask); }
+
+constexpr int32_t kSign = static_cast<int32_t>(0x80000000u);
+constexpr V4i kNegRe = {kSign, 0, kSign, 0};
+constexpr V4i kNegIm = {0, kSign, 0, kSign};
+
+// (re, im) pairs swapped within each complex value.
+inline V4 SwapReIm(V4 v) { return __builtin_shufflevector(v, v, 1, 0, 3, 2); }
+
+// Complex product of both values in v with twiddles given as re = (c, c, c', c') and
+// im = (-s, s, -s', s').
+inline V4 Rotate(V4 v, V4 re, V4 im) { return v * re + SwapReIm(v) * im; }
+
+// cos and sin of 2 pi / 2^k: the roots of unity every pass starts from, so no transform has to
+// call a sine routine.
+constexpr double kRoots[31][2] = {
+    {1.0, 0.0},
+    {-1.0, 0.0},
+    {0.0, 1.0},
+    {0.7071067811865476, 0.7071067811865476},
+    {0.9238795325112867, 0.3826834323650898},
+    {0.9807852804032304, 0.19509032201612825},
+    {0.9951847266721969, 0.0980171403295606},
+    {0.9987954562051724, 0.049067674327418015},
+    {0.9996988186962042, 0.024541228522912288},
+    {0.9999247018391445, 0.012271538285719925},
+    {0.9999811752826011, 0.006135884649154475},
+    {0.9999952938095762, 0.003067956762965976},
+    {0.9999988234517019, 0.0015339801862847655},
+    {0.9999997058628822, 0.0007669903187427045},
+    {0.9999999264657179, 0.00038349518757139556},
+    {0.9999999816164293, 0.0001917475973107033},
+    {0.9999999954041073, 9.587379909597734e-05},
+    {0.9999999988510269, 4.793689960306688e-05},
+    {0.9999999997127567, 2.396844980841822e-05},
+    {0.9999999999281892, 1.1984224905069705e-05},
+    {0.9999999999820472, 5.9921124526424275e-06},
+    {0.9999999999955118, 2.996056226334661e-06},
+    {0.999999999998878, 1.4980281131690111e-06},
+    {0.9999999999997194, 7.490140565847157e-07},
+    {0.9999999999999298, 3.7450702829238413e-07},
+    {0.9999999999999825, 1.8725351414619535e-07},
+    {0.9999999999999957, 9.362675707309808e-08},
+    {0.9999999999999989, 4.681337853654909e-08},
+    {0.9999999999999998, 2.340668926827455e-08},
+    {0.9999999999999999, 1.1703344634137277e-08},
+    {1.0, 5.8516723170686385e-09},
 };
 
-// Complex in-place DFT of m points (2m floats), decimation in frequency, kernel exp(S 2 pi i jk/m),
-// unscaled. Radix-4 passes (each equal to two radix-2 passes), one radix-2 pass when log2 m is
-// odd, then the bit reversal.
-template <int S>
-void ComplexTransform(int32_t m, float* a)
+int Log2(int32_t n) { return __builtin_ctz(static_cast<uint32_t>(n)); }
+
+// Successive powers w^j of a root of unity, eight at a time, as four pairs in the form (c, c, c', c')
+// and (s, s, s', s'). Each power is an anchor w^8k, stepped in double precision, times a base power
+// w^t (t < 8) made once from the constants w, w^2, w^4 with at most two products. The error stays
+// within a few units in the last place for any length, and a power costs four lane-wise products.
+class Powers {
+public:
+    // Powers of w = exp(sign 2 pi i / 2^rootLog2) (rootLog2 >= 3), starting at w^first (0 or 1)
+    // times the given start value, all multiplied by scale (a power of two, so exactly).
+    Powers(int rootLog2, int sign, int32_t first, double startRe = 1.0, double startIm = 0.0, float scale = 1.0f)
+        : m_AnchorRe(startRe), m_AnchorIm(startIm)
+    {
+        // w, w^2, w^4 and w^8 are known constants; every other base power is one or two products.
+        const float c1 = static_cast<float>(kRoots[rootLog2][0]);
+        const float s1 = static_cast<float>(sign * kRoots[rootLog2][1]);
+        const float c2 = static_cast<float>(kRoots[rootLog2 - 1][0]);
+        const float s2 = static_cast<float>(sign * kRoots[rootLog2 - 1][1]);
+        const float c4 = static_cast<float>(kRoots[rootLog2 - 2][0]);
+        const float s4 = static_cast<float>(sign * kRoots[rootLog2 - 2][1]);
+        const V4 k = {scale, scale, scale, scale};
+        if (first == 0) {
+            m_BaseRe[0] = k * V4{1.0f, 1.0f, c1, c1};
+            m_BaseIm[0] = k * V4{0.0f, 0.0f, s1, s1};
+        } else {
+            m_BaseRe[0] = k * V4{c1, c1, c2, c2};
+            m_BaseIm[0] = k * V4{s1, s1, s2, s2};
+        }
+        Times(0, 1, c2, s2);
+        Times(0, 2, c4, s4);
+        Times(1, 3, c4, s4);
+        m_StepRe = kRoots[rootLog2 - 3][0];
+        m_StepIm = sign * kRoots[rootLog2 - 3][1];
+    }
+
+    // The next eight powers.
+    void Next(V4 re[4], V4 im[4])
+    {
+        const float ar = static_cast<float>(m_AnchorRe), ai = static_cast<float>(m_AnchorIm);
+        const V4 r = {ar, ar, ar, ar}, i = {ai, ai, ai, ai};
+        for (int t = 0; t < 4; ++t) {
+            re[t] = r * m_BaseRe[t] - i * m_BaseIm[t];
+            im[t] = r * m_BaseIm[t] + i * m_BaseRe[t];
+        }
+        Step(m_AnchorRe, m_AnchorIm, m_StepRe, m_StepIm);
+    }
+
+private:
+    // Base pair to = base pair from times c + i s.
+    void Times(int from, int to, float c, float s)
+    {
+        const V4 vc = {c, c, c, c}, vs = {s, s, s, s};
+        m_BaseRe[to] = m_BaseRe[from] * vc - m_BaseIm[from] * vs;
+        m_BaseIm[to] = m_BaseRe[from] * vs + m_BaseIm[from] * vc;
+    }
+
+    static void Step(double& re, double& im, double c, double s)
+    {
+        const double r = re * c - im * s;
+        im = re * s + im * c;
+        re = r;
+    }
+
+    V4 m_BaseRe[4];
+    V4 m_BaseIm[4];
+    double m_AnchorRe;
+    double m_AnchorIm;
+    double m_StepRe;
+    double m_StepIm;
+};
+
+// Twiddles are made per chunk of this many indices in a stack buffer (a few kilobytes at most),
+// never for a whole pass.
+constexpr int32_t kChunk = 32;
+
+struct TwiddlePair {
+    V4 re1, im1, re2, im2, re3, im3;
+};
+
+// Fills tw with the twiddles w^j, w^2j, w^3j of the next count indices (count even).
+inline void MakeTwiddles(Powers& powers, int32_t count, TwiddlePair* tw)
 {
-    int32_t len = m;
-    for (; len >= 4; len >>= 2) {
-        const int32_t q = len >> 2;
-        const int32_t stride = 2 * len;
-        const int32_t end = 2 * m;
-        if (q == 1) {
-            // Last radix-4 pass: all twiddles are 1.
-            for (int32_t b = 0; b < end; b += 8) {
-                float* p = a + b;
-                const float t0r = p[0] + p[4], t0i = p[1] + p[5];
-                const float t1r = p[0] - p[4], t1i = p[1] - p[5];
-                const float t2r = p[2] + p[6], t2i = p[3] + p[7];
-                const float dr = p[2] - p[6], di = p[3] - p[7];
-                const float t3r = S > 0 ? -di : di;
-                const float t3i = S > 0 ? dr : -dr;
-                p[0] = t0r + t2r;
-                p[1] = t0i + t2i;
-                p[2] = t0r - t2r;
-                p[3] = t0i - t2i;
-                p[4] = t1r + t3r;
-                p[5] = t1i + t3i;
-                p[6] = t1r - t3r;
-                p[7] = t1i - t3i;
-            }
-            continue;
+    for (int32_t p0 = 0; p0 < count / 2; p0 += 4) {
+        V4 re[4], im[4];
+        powers.Next(re, im);
+        for (int t = 0; t < 4 && p0 + t < count / 2; ++t) {
+            // w^2j and w^3j from w^j; the sine carries the alternating sign Rotate expects.
+            const V4 c1 = re[t], s1 = FlipSigns(im[t], kNegRe);
+            const V4 c2 = c1 * c1 - s1 * s1, s2 = (c1 + c1) * s1;
+            TwiddlePair& tp = tw[p0 + t];
+            tp.re1 = c1;
+            tp.im1 = s1;
+            tp.re2 = c2;
+            tp.im2 = s2;
+            tp.re3 = c2 * c1 - s2 * s1;
+            tp.im3 = c2 * s1 + s2 * c1;
         }
-        Rotor w(S * kTwoPi / len);
-        for (int32_t j = 0; j < q; ++j) {
-            const double w2c = w.c * w.c - w.s * w.s;
-            const double w2s = 2.0 * w.c * w.s;
-            const float c1 = static_cast<float>(w.c), s1 = static_cast<float>(w.s);
-            const float c2 = static_cast<float>(w2c), s2 = static_cast<float>(w2s);
-            const float c3 = static_cast<float>(w.c * w2c - w.s * w2s);
-            const float s3 = static_cast<float>(w.c * w2s + w.s * w2c);
-            for (int32_t b = 2 * j; b < end; b += stride) {
-                float* p0 = a + b;
-                float* p1 = p0 + 2 * q;
-                float* p2 = p1 + 2 * q;
-                float* p3 = p2 + 2 * q;
-                const float t0r = p0[0] + p2[0], t0i = p0[1] + p2[1];
-                const float t1r = p0[0] - p2[0], t1i = p0[1] - p2[1];
-                const float t2r = p1[0] + p3[0], t2i = p1[1] + p3[1];
-                const float dr = p1[0] - p3[0], di = p1[1] - p3[1];
-                const float t3r = S > 0 ? -di : di;
-                const float t3i = S > 0 ? dr : -dr;
-                p0[0] = t0r + t2r;
-                p0[1] = t0i + t2i;
-                const float ur = t0r - t2r, ui = t0i - t2i;
-                p1[0] = ur * c2 - ui * s2;
-                p1[1] = ur * s2 + ui * c2;
-                const float vr = t1r + t3r, vi = t1i + t3i;
-                p2[0] = vr * c1 - vi * s1;
-                p2[1] = vr * s1 + vi * c1;
-                const float xr = t1r - t3r, xi = t1i - t3i;
-                p3[0] = xr * c3 - xi * s3;
-                p3[1] = xr * s3 + xi * c3;
-            }
-            w.Advance();
-        }
-    }
-    if (len == 2) {
-        for (int32_t b = 0; b < 2 * m; b += 4) {
-            float* p = a + b;
-            const float xr = p[0] - p[2], xi = p[1] - p[3];
-            p[0] += p[2];
-            p[1] += p[3];
-            p[2] = xr;
-            p[3] = xi;
-        }
-    }
-    // Bit reversal of the m complex points.
-    for (int32_t i = 0, j = 0; i < m; ++i) {
-        if (i < j) {
-            std::swap(a[2 * i], a[2 * j]);
-            std::swap(a[2 * i + 1], a[2 * j + 1]);
-        }
-        int32_t bit = m >> 1;
-        while (bit > 0 && (j & bit)) {
-            j ^= bit;
-            bit >>= 1;
-        }
-        j |= bit;
     }
 }
 
-// Turns the transform Z of the n/2 complex points (x[2m], x[2m+1]) into the real transform's
-// bins k and n/2 - k (forward), or back (inverse), for 0 < k < n/4.
-template <bool Forward>
-void RealPass(int32_t n, float* a)
+// Radix-4 decimation-in-frequency butterfly on two adjacent indices j: slot 1 receives the
+// (t0 - t2) w^2j outputs, slot 2 (t1 + t3) w^j, slot 3 (t1 - t3) w^3j; the final bit reversal puts
+// them in place.
+template <int S>
+inline void Butterfly(V4& x0, V4& x1, V4& x2, V4& x3, const TwiddlePair& t)
 {
-    const int32_t half = n >> 1;
-    Rotor w(kTwoPi / n);
-    for (int32_t j = 2; j < half; j += 2) {
-        w.Advance();
+    const V4 t0 = x0 + x2, t1 = x0 - x2;
+    const V4 t2 = x1 + x3;
+    // (x1 - x3) times S i.
+    const V4 t3 = FlipSigns(SwapReIm(x1 - x3), S > 0 ? kNegRe : kNegIm);
+    x0 = t0 + t2;
+    x1 = Rotate(t0 - t2, t.re2, t.im2);
+    x2 = Rotate(t1 + t3, t.re1, t.im1);
+    x3 = Rotate(t1 - t3, t.re3, t.im3);
+}
+
+// Radix-4 pass over blocks of len complex points (len >= 8), kernel exp(S 2 pi i jk/m).
+template <int S>
+void Radix4Pass(float* a, int32_t m, int lenLog2)
+{
+    const int32_t len = int32_t{1} << lenLog2;
+    const int32_t q = len >> 2;
+    Powers powers(lenLog2, S, 0);
+    TwiddlePair tw[kChunk / 2];
+    for (int32_t j0 = 0; j0 < q; j0 += kChunk) {
+        const int32_t count = std::min(kChunk, q - j0);
+        MakeTwiddles(powers, count, tw);
+        for (int32_t b = 0; b < m; b += len) {
+            float* p0 = a + 2 * (b + j0);
+            float* p1 = p0 + 2 * q;
+            float* p2 = p1 + 2 * q;
+            float* p3 = p2 + 2 * q;
+            for (int32_t p = 0; p < count / 2; ++p) {
+                V4 x0 = Load(p0 + 4 * p), x1 = Load(p1 + 4 * p);
+                V4 x2 = Load(p2 + 4 * p), x3 = Load(p3 + 4 * p);
+                Butterfly<S>(x0, x1, x2, x3, tw[p]);
+                Store(p0 + 4 * p, x0);
+                Store(p1 + 4 * p, x1);
+                Store(p2 + 4 * p, x2);
+                Store(p3 + 4 * p, x3);
+            }
+        }
+    }
+}
+
+// Two radix-4 passes in one sweep (blocks of len >= 32 points, then their quarters): each index j
+// below len/16 gathers the sixteen points j + t len/16 once, which halves the memory traffic.
+template <int S>
+void Radix16Pass(float* a, int32_t m, int lenLog2)
+{
+    const int32_t len = int32_t{1} << lenLog2;
+    const int32_t q16 = len >> 4;
+    // The first level's indices j + r len/16 start at the powers exp(S 2 pi i r/16).
+    const double c16 = kRoots[4][0], s16 = kRoots[4][1];
+    Powers outer[4] = {
+        Powers(lenLog2, S, 0),
+        Powers(lenLog2, S, 0, c16, S * s16),
+        Powers(lenLog2, S, 0, kRoots[3][0], S * kRoots[3][1]),
+        Powers(lenLog2, S, 0, s16, S * c16),
+    };
+    Powers inner(lenLog2 - 2, S, 0);
+    TwiddlePair tw[5][kChunk / 2];
+    for (int32_t j0 = 0; j0 < q16; j0 += kChunk) {
+        const int32_t count = std::min(kChunk, q16 - j0);
+        for (int r = 0; r < 4; ++r)
+            MakeTwiddles(outer[r], count, tw[r]);
+        MakeTwiddles(inner, count, tw[4]);
+        for (int32_t b = 0; b < m; b += len) {
+            float* base = a + 2 * (b + j0);
+            for (int32_t p = 0; p < count / 2; ++p) {
+                float* at = base + 4 * p;
+                V4 x[16];
+                for (int t = 0; t < 16; ++t)
+                    x[t] = Load(at + 2 * t * q16);
+                for (int r = 0; r < 4; ++r)
+                    Butterfly<S>(x[r], x[r + 4], x[r + 8], x[r + 12], tw[r][p]);
+                for (int quarter = 0; quarter < 16; quarter += 4)
+                    Butterfly<S>(x[quarter], x[quarter + 1], x[quarter + 2], x[quarter + 3], tw[4][p]);
+                for (int t = 0; t < 16; ++t)
+                    Store(at + 2 * t * q16, x[t]);
+            }
+        }
+    }
+}
+
+// Last radix-4 pass (blocks of 4 points, all twiddles 1).
+template <int S>
+void Radix4Last(float* a, int32_t m)
+{
+    for (int32_t b = 0; b < m; b += 4) {
+        float* p = a + 2 * b;
+        const V4 lo = Load(p), hi = Load(p + 4); // (x0, x1), (x2, x3)
+        const V4 sum = lo + hi;                  // (t0, t2)
+        const V4 diff = lo - hi;                 // (t1, x1 - x3)
+        const V4 u = __builtin_shufflevector(sum, diff, 0, 1, 4, 5); // (t0, t1)
+        V4 v = __builtin_shufflevector(sum, diff, 2, 3, 7, 6);       // (t2, swapped x1 - x3)
+        v = FlipSigns(v, S > 0 ? V4i{0, 0, kSign, 0} : V4i{0, 0, 0, kSign}); // (t2, t3)
+        const V4 y02 = u + v, y13 = u - v; // (y0, y2), (y1, y3)
+        Store(p, __builtin_shufflevector(y02, y13, 0, 1, 4, 5));
+        Store(p + 4, __builtin_shufflevector(y02, y13, 2, 3, 6, 7));
+    }
+}
+
+// Last radix-2 pass (pairs of points).
+void Radix2Last(float* a, int32_t m)
+{
+    for (int32_t b = 0; b < m; b += 2) {
+        float* p = a + 2 * b;
+        const V4 x = Load(p);
+        const V4 lo = __builtin_shufflevector(x, x, 0, 1, 0, 1);
+        const V4 hi = __builtin_shufflevector(x, x, 2, 3, 2, 3);
+        Store(p, lo + FlipSigns(hi, V4i{0, 0, kSign, kSign}));
+    }
+}
+
+uint32_t ReverseBits(uint32_t v, int bits)
+{
+    v = ((v >> 1) & 0x55555555u) | ((v & 0x55555555u) << 1);
+    v = ((v >> 2) & 0x33333333u) | ((v & 0x33333333u) << 2);
+    v = ((v >> 4) & 0x0F0F0F0Fu) | ((v & 0x0F0F0F0Fu) << 4);
+    v = ((v >> 8) & 0x00FF00FFu) | ((v & 0x00FF00FFu) << 8);
+    v = (v >> 16) | (v << 16);
+    return bits == 0 ? 0 : v >> (32 - bits);
+}
+
+inline void SwapPoints(float* a, uint32_t i, uint32_t j)
+{
+    uint64_t x, y;
+    std::memcpy(&x, a + 2 * i, 8);
+    std::memcpy(&y, a + 2 * j, 8);
+    std::memcpy(a + 2 * i, &y, 8);
+    std::memcpy(a + 2 * j, &x, 8);
+}
+
+// Bit reversal of 2^bits complex points. An index is split into high h bits, middle bits and low
+// h bits; for a fixed middle part, reversing is a transpose of the (high, reversed low) square,
+// so the swaps are enumerated directly without comparing indices.
+void BitReverse(float* a, int bits)
+{
+    if (bits < 2)
+        return;
+    const int h = std::min(bits / 2, 8);
+    const int mid = bits - 2 * h;
+    const int highShift = bits - h;
+    uint32_t rev[256];
+    for (uint32_t i = 0; i < (1u << h); ++i)
+        rev[i] = ReverseBits(i, h);
+    for (uint32_t b = 0; b < (1u << mid); ++b) {
+        const uint32_t rb = ReverseBits(b, mid);
+        if (rb < b)
+            continue;
+        const uint32_t iMid = b << h, jMid = rb << h;
+        for (uint32_t x = 0; x < (1u << h); ++x) {
+            // Element (x, b, rev y) goes to (y, rb, rev x).
+            const uint32_t iBase = (x << highShift) | iMid;
+            const uint32_t jTail = jMid | rev[x];
+            for (uint32_t y = rb == b ? x + 1 : 0; y < (1u << h); ++y)
+                SwapPoints(a, iBase | rev[y], (y << highShift) | jTail);
+        }
+    }
+}
+
+// First pass when log2 m is odd: radix 2 over the whole array, so that the remaining passes are
+// all radix 4 and the last one can be fused with the bit reversal.
+template <int S>
+void Radix2Pass(float* a, int32_t m, int bits)
+{
+    const int32_t half = m >> 1;
+    Powers powers(bits, S, 0);
+    float* p0 = a;
+    float* p1 = a + 2 * half;
+    for (int32_t p = 0; p < half / 2; p += 4) {
+        V4 re[4], im[4];
+        powers.Next(re, im);
+        for (int t = 0; t < 4 && p + t < half / 2; ++t) {
+            const int32_t i = 4 * (p + t);
+            const V4 x0 = Load(p0 + i), x1 = Load(p1 + i);
+            Store(p0 + i, x0 + x1);
+            Store(p1 + i, Rotate(x0 - x1, re[t], FlipSigns(im[t], kNegRe)));
+        }
+    }
+}
+
+// Radix-4 butterfly of the group of four points (lo, hi) = ((x0, x1), (x2, x3)) with unit
+// twiddles; returns (y0, y2) and (y1, y3).
+template <int S>
+inline void Butterfly4(V4 lo, V4 hi, V4& y02, V4& y13)
+{
+    const V4 sum = lo + hi;  // (t0, t2)
+    const V4 diff = lo - hi; // (t1, x1 - x3)
+    const V4 u = __builtin_shufflevector(sum, diff, 0, 1, 4, 5); // (t0, t1)
+    V4 v = __builtin_shufflevector(sum, diff, 2, 3, 7, 6);       // (t2, swapped x1 - x3)
+    v = FlipSigns(v, S > 0 ? V4i{0, 0, kSign, 0} : V4i{0, 0, 0, kSign}); // (t2, t3)
+    y02 = u + v;
+    y13 = u - v;
+}
+
+// The last radix-4 pass fused with the bit reversal, for m = 2^bits points, bits >= 4. An index
+// is split into high h bits, middle bits and low h bits; reversal maps (a, b, c) to
+// (rev c, rev b, rev a). Four groups whose rows differ in the top two bits of a, at the same b and
+// the same column group c / 4, land exactly in four such groups elsewhere, transposed; so the
+// groups are handled in pairs of blocks of 16 points, each written where the other was read.
+template <int S>
+void Radix4LastReversed(float* a, int bits)
+{
+    const int h = std::min(bits / 2, 8);
+    const int mid = bits - 2 * h;
+    const int rowShift = bits - h;
+    const int sub = h - 2; // bits of a' and u
+    uint32_t rev[64];
+    for (uint32_t i = 0; i < (1u << sub); ++i)
+        rev[i] = ReverseBits(i, sub);
+    // Start (in floats) of group s of block (a', b, u).
+    const size_t groupStride = size_t{2} << (sub + rowShift);
+    auto block = [&](uint32_t aPrime, uint32_t b, uint32_t u) {
+        return a + 2 * ((size_t{aPrime} << rowShift) | (b << h) | (u << 2));
+    };
+    // Butterflies on the four groups of the block at (a', b, u), results transposed.
+    auto compute = [&](const float* first, V4 out[8]) {
+        V4 y02[4], y13[4];
+        for (uint32_t s = 0; s < 4; ++s) {
+            const float* g = first + s * groupStride;
+            Butterfly4<S>(Load(g), Load(g + 4), y02[s], y13[s]);
+        }
+        // Destination group r' takes y_rev(r') of the source groups in the order 0, 2, 1, 3.
+        out[0] = __builtin_shufflevector(y02[0], y02[2], 0, 1, 4, 5);
+        out[1] = __builtin_shufflevector(y02[1], y02[3], 0, 1, 4, 5);
+        out[2] = __builtin_shufflevector(y02[0], y02[2], 2, 3, 6, 7);
+        out[3] = __builtin_shufflevector(y02[1], y02[3], 2, 3, 6, 7);
+        out[4] = __builtin_shufflevector(y13[0], y13[2], 0, 1, 4, 5);
+        out[5] = __builtin_shufflevector(y13[1], y13[3], 0, 1, 4, 5);
+        out[6] = __builtin_shufflevector(y13[0], y13[2], 2, 3, 6, 7);
+        out[7] = __builtin_shufflevector(y13[1], y13[3], 2, 3, 6, 7);
+    };
+    auto store = [&](float* first, const V4 out[8]) {
+        for (uint32_t s = 0; s < 4; ++s) {
+            float* g = first + s * groupStride;
+            Store(g, out[2 * s]);
+            Store(g + 4, out[2 * s + 1]);
+        }
+    };
+    for (uint32_t b = 0; b < (1u << mid); ++b) {
+        const uint32_t rb = ReverseBits(b, mid);
+        if (rb < b)
+            continue;
+        for (uint32_t x = 0; x < (1u << sub); ++x) {
+            // Block (x, b, rev y) pairs with block (y, rb, rev x).
+            for (uint32_t y = rb == b ? x : 0; y < (1u << sub); ++y) {
+                float* one = block(x, b, rev[y]);
+                if (rb == b && y == x) {
+                    V4 out[8];
+                    compute(one, out);
+                    store(one, out);
+                    continue;
+                }
+                // The other block is read whole first; then this one can go straight to its place.
+                float* other = block(y, rb, rev[x]);
+                V4 held[8], out[8];
+                compute(other, held);
+                compute(one, out);
+                store(other, out);
+                store(one, held);
+            }
+        }
+    }
+}
+
+// Radix-8 butterfly of eight consecutive points v = ((x0, x1), (x2, x3), (x4, x5), (x6, x7)) with
+// unit outer twiddles; e receives the outputs at positions (0, 2), (1, 3), (4, 6), (5, 7).
+template <int S>
+inline void Butterfly8(const float* g, V4 e[4])
+{
+    constexpr float c = 0.70710678f;
+    constexpr float sc = S * c;
+    // Twiddles 1, w, w^2, w^3 of the first radix-2 step, w = exp(S 2 pi i / 8).
+    const V4 re01 = {1.0f, 1.0f, c, c};
+    const V4 im01 = {0.0f, 0.0f, -sc, sc};
+    const V4 re23 = {0.0f, 0.0f, -c, -c};
+    const V4 im23 = {-float(S), float(S), -sc, sc};
+    const V4 v0 = Load(g), v1 = Load(g + 4), v2 = Load(g + 8), v3 = Load(g + 12);
+    Butterfly4<S>(v0 + v2, v1 + v3, e[0], e[1]);
+    Butterfly4<S>(Rotate(v0 - v2, re01, im01), Rotate(v1 - v3, re23, im23), e[2], e[3]);
+}
+
+// As Radix4LastReversed with a last radix-8 pass (blocks of 64 points), for odd bits >= 7.
+template <int S>
+void Radix8LastReversed(float* a, int bits)
+{
+    const int h = std::min(bits / 2, 8);
+    const int mid = bits - 2 * h;
+    const int rowShift = bits - h;
+    const int sub = h - 3;
+    uint32_t rev[64];
+    for (uint32_t i = 0; i < (1u << sub); ++i)
+        rev[i] = ReverseBits(i, sub);
+    const size_t groupStride = size_t{2} << (sub + rowShift);
+    auto block = [&](uint32_t aPrime, uint32_t b, uint32_t u) {
+        return a + 2 * ((size_t{aPrime} << rowShift) | (b << h) | (u << 3));
+    };
+    // Destination group r' takes position rev(r') of the source groups in the order
+    // 0, 4, 2, 6, 1, 5, 3, 7.
+    auto compute = [&](const float* first, V4 out[32]) {
+        V4 e[8][4];
+        for (uint32_t s = 0; s < 8; ++s)
+            Butterfly8<S>(first + s * groupStride, e[s]);
+        constexpr uint32_t kLoGroup[4] = {0, 4, 1, 5};
+        constexpr uint32_t kPairs[4][2] = {{0, 4}, {2, 6}, {1, 5}, {3, 7}};
+        for (uint32_t k = 0; k < 4; ++k) {
+            for (uint32_t v = 0; v < 4; ++v) {
+                const V4 x = e[kPairs[k][0]][v], y = e[kPairs[k][1]][v];
+                out[4 * kLoGroup[v] + k] = __builtin_shufflevector(x, y, 0, 1, 4, 5);
+                out[4 * (kLoGroup[v] + 2) + k] = __builtin_shufflevector(x, y, 2, 3, 6, 7);
+            }
+        }
+    };
+    auto store = [&](float* first, const V4 out[32]) {
+        for (uint32_t s = 0; s < 8; ++s) {
+            float* g = first + s * groupStride;
+            for (uint32_t k = 0; k < 4; ++k)
+                Store(g + 4 * k, out[4 * s + k]);
+        }
+    };
+    for (uint32_t b = 0; b < (1u << mid); ++b) {
+        const uint32_t rb = ReverseBits(b, mid);
+        if (rb < b)
+            continue;
+        for (uint32_t x = 0; x < (1u << sub); ++x) {
+            for (uint32_t y = rb == b ? x : 0; y < (1u << sub); ++y) {
+                float* one = block(x, b, rev[y]);
+                if (rb == b && y == x) {
+                    V4 out[32];
+                    compute(one, out);
+                    store(one, out);
+                    continue;
+                }
+                // The other block is read whole first; then this one can go straight to its place.
+                float* other = block(y, rb, rev[x]);
+                V4 held[32], out[32];
+                compute(other, held);
+                compute(one, out);
+                store(other, out);
+                store(one, held);
+            }
+        }
+    }
+}
+
+// Complex in-place DFT of m = 2^bits points, kernel exp(S 2 pi i jk/m), unscaled, decimation in
+// frequency: paired radix-4 passes where they fit, a single radix-4 pass where not, and a last
+// radix-4 or radix-8 pass that also does the bit reversal.
+template <int S>
+void ComplexTransform(float* a, int bits)
+{
+    const int32_t m = int32_t{1} << bits;
+    if (bits < 4) {
+        int lenLog2 = bits;
+        for (; lenLog2 >= 3; lenLog2 -= 2)
+            Radix4Pass<S>(a, m, lenLog2);
+        if (lenLog2 == 2)
+            Radix4Last<S>(a, m);
+        else if (lenLog2 == 1)
+            Radix2Last(a, m);
+        BitReverse(a, bits);
+        return;
+    }
+    int lenLog2 = bits;
+    if ((bits & 1) && bits < 7)
+        Radix2Pass<S>(a, m, lenLog2--);
+    const int lastLog2 = 2 + (lenLog2 & 1);
+    // A paired pass over one short block makes more twiddles than it saves; two single passes then.
+    for (; lenLog2 - 4 >= lastLog2 && (lenLog2 >= 7 || lenLog2 < bits); lenLog2 -= 4)
+        Radix16Pass<S>(a, m, lenLog2);
+    for (; lenLog2 > lastLog2; lenLog2 -= 2)
+        Radix4Pass<S>(a, m, lenLog2);
+    if (lenLog2 == 3)
+        Radix8LastReversed<S>(a, bits);
+    else
+        Radix4LastReversed<S>(a, bits);
+}
+
+// Turns the transform Z of the n/2 complex points (x[2j], x[2j+1]) into the real transform's bins
+// k and n/2 - k (forward), or back (inverse), for 0 < k < n/4; with w = exp(2 pi i k/n) the
+// factor is (1 - i w)/2 (its conjugate backwards).
+template <bool Forward>
+void RealPass(float* a, int32_t n, int nLog2)
+{
+    const int32_t m = n >> 1;
+    const int32_t quarter = m >> 1;
+    // Halved powers: (1 - i w)/2 = (0.5 - s/2) + i c/2.
+    Powers powers(nLog2, 1, 1, 1.0, 0.0, 0.5f);
+    const V4 half = {0.5f, 0.5f, 0.5f, 0.5f};
+    // Vector pairs (k, k + 1) for k = 1, 3, ..., quarter - 3; then k = quarter - 1 alone.
+    const int32_t pairs = quarter / 2 - 1;
+    float* front = a + 2;
+    float* back = a + 2 * (m - 2);
+    for (int32_t p0 = 0; p0 < pairs; p0 += 4) {
+        V4 wc[4], ws[4];
+        powers.Next(wc, ws);
+        const int count = std::min(4, pairs - p0);
+        for (int p = 0; p < count; ++p, front += 4, back -= 4) {
+            const V4 re = half - ws[p];
+            const V4 im = FlipSigns(wc[p], Forward ? kNegRe : kNegIm);
+            V4 f = Load(front);
+            V4 r = Load(back);
+            r = __builtin_shufflevector(r, r, 2, 3, 0, 1); // (z[m - k], z[m - k - 1])
+            const V4 x = f + FlipSigns(r, kNegRe);
+            const V4 y = Rotate(x, re, im);
+            f -= y;
+            r += FlipSigns(y, kNegIm);
+            Store(front, f);
+            Store(back, __builtin_shufflevector(r, r, 2, 3, 0, 1));
+        }
+    }
+    if (quarter >= 2) {
+        // k = n/4 - 1: the angle is pi/2 - 2 pi/n.
+        const int32_t j = 2 * (quarter - 1);
         const int32_t k = n - j;
-        const float wkr = static_cast<float>(0.5 - 0.5 * w.s);
-        const float wki = static_cast<float>(0.5 * w.c);
+        const float wkr = static_cast<float>(0.5 - 0.5 * kRoots[nLog2][0]);
+        const float wki = static_cast<float>(0.5 * kRoots[nLog2][1]);
         const float xr = a[j] - a[k];
         const float xi = a[j + 1] + a[k + 1];
         float yr, yi;
@@ -152,12 +613,13 @@ void RealFFT(int32_t n, int32_t direction, float* data)
 {
     if (n < 2 || (n & (n - 1)) != 0 || !data)
         return;
+    const int nLog2 = Log2(n);
     if (direction >= 0) {
         if (n > 4) {
-            ComplexTransform<1>(n >> 1, data);
-            RealPass<true>(n, data);
+            ComplexTransform<1>(data, nLog2 - 1);
+            RealPass<true>(data, n, nLog2);
         } else if (n == 4) {
-            ComplexTransform<1>(2, data);
+            ComplexTransform<1>(data, 1);
         }
         const float d = data[0] - data[1];
         data[0] += data[1];
@@ -166,10 +628,10 @@ void RealFFT(int32_t n, int32_t direction, float* data)
         data[1] = 0.5f * (data[0] - data[1]);
         data[0] -= data[1];
         if (n > 4) {
-            RealPass<false>(n, data);
-            ComplexTransform<-1>(n >> 1, data);
+            RealPass<false>(data, n, nLog2);
+            ComplexTransform<-1>(data, nLog2 - 1);
         } else if (n == 4) {
-            ComplexTransform<-1>(2, data);
+            ComplexTransform<-1>(data, 1);
         }
     }
 }
