@@ -60,8 +60,9 @@ TEST(HalfBandOversamplerTest, EveryRowIsAPowerComplementaryHalfBand)
             // Sorted ascending the coefficients alternate A, B, A, B ..., starting with A.
             for (int i = 0; i < order; ++i) {
                 EXPECT_LT(a[i], b[i]) << order << " " << i;
-                if (i + 1 < order)
+                if (i + 1 < order) {
                     EXPECT_LT(b[i], a[i + 1]) << order << " " << i;
+                }
             }
             RecordProperty((std::string(steep ? "steep" : "normal") + std::to_string(order)).c_str(),
                            std::to_string(StopBandDb(f)));
