@@ -139,24 +139,8 @@ void CBrickwallLimiter::OnReset()
 
 void CBrickwallLimiter::ProcessFrame(double* frame)
 {
-    double f = 0.0;
+    const double f = FollowPeakEnvelopes(m_Envelopes, frame, m_AttackCoefficient, m_ReleaseCoefficient, m_HoldLength);
     const size_t channels = m_Envelopes.size();
-    for (size_t j = 0; j < channels; ++j) {
-        CChannelEnvelope& envelope = m_Envelopes[j];
-        const double x = std::fabs(frame[j]);
-        double value = envelope.value;
-        if (x > value) {
-            envelope.counter = 0;
-            value = (value - x) * m_AttackCoefficient + x;
-        } else if (envelope.counter < m_HoldLength) {
-            ++envelope.counter;
-        } else {
-            value = (value - x) * m_ReleaseCoefficient + x;
-        }
-        value = FlushTinyDouble(value);
-        envelope.value = value;
-        f = std::max(f, value);
-    }
     const double t = m_Threshold;
     double gain = 1.0;
     if (f > 2.0 - t)

@@ -7,6 +7,7 @@
 #include "audio/dsp/core/CParamsValues.h"
 #include "audio/dsp/core/CProcessInfo.h"
 #include "audio/dsp/core/TChannelWorkArrays.h"
+#include "audio/dsp/filters/PeakEnvelopeFollower.h"
 
 namespace Vesk::Audio::DSP::Filters {
 
@@ -20,10 +21,6 @@ public:
     struct Create {
         int32_t channels = 2;
         bool privateOutput = true;
-    };
-    struct CChannelEnvelope {
-        int32_t counter = 0;
-        double value = 0.0;
     };
     // Decay in samples and knee threshold (linear); entries 1 and 2 hold the per-sample steps.
     struct CRampEntry {

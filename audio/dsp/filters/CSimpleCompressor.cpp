@@ -158,24 +158,8 @@ void CSimpleCompressor::OnReset()
 
 void CSimpleCompressor::ProcessFrame(double* frame)
 {
-    double f = 0.0;
+    const double f = FollowPeakEnvelopes(m_Envelopes, frame, m_AttackCoefficient, m_ReleaseCoefficient, m_HoldLength);
     const size_t channels = m_Envelopes.size();
-    for (size_t j = 0; j < channels; ++j) {
-        CChannelEnvelope& envelope = m_Envelopes[j];
-        const double x = std::fabs(frame[j]);
-        double value = envelope.value;
-        if (x > value) {
-            envelope.counter = 0;
-            value = (value - x) * m_AttackCoefficient + x;
-        } else if (envelope.counter < m_HoldLength) {
-            ++envelope.counter;
-        } else {
-            value = (value - x) * m_ReleaseCoefficient + x;
-        }
-        value = FlushTinyDouble(value);
-        envelope.value = value;
-        f = std::max(f, value);
-    }
     // A power only while the envelope is above the threshold.
     const double gain = f > m_Threshold ? std::pow(f / m_Threshold, m_Exponent) : 1.0;
     m_Gain = gain;

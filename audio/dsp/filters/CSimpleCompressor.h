@@ -7,6 +7,7 @@
 #include "audio/dsp/core/CParamsValues.h"
 #include "audio/dsp/core/CProcessInfo.h"
 #include "audio/dsp/core/TChannelWorkArrays.h"
+#include "audio/dsp/filters/PeakEnvelopeFollower.h"
 
 namespace Vesk::Audio::DSP::Filters {
 
@@ -18,10 +19,6 @@ class CSimpleCompressor : public CBaseCoreDSPFilter {
 public:
     struct Create {
         int32_t channels = 2;
-    };
-    struct CChannelEnvelope {
-        int32_t counter = 0;
-        double value = 0.0;
     };
     // Threshold (linear), slope, attack and release (samples); entries 1 and 2 hold the steps.
     struct CRampEntry {
