@@ -2,14 +2,17 @@
 // of empty tasks, (b) the speed-up on 64 CPU-heavy tasks of about 50 us each.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "framework/core/events/ICommand.h"
 #include "framework/core/system/CWorkerTasksScheduler.h"
 #include "framework/core/system/CWorkerThreadsPool.h"
+#include "framework/core/system/SpinWait.h"
 
 using namespace Vesk;
 
@@ -24,7 +27,11 @@ public:
 class CSpinWork : public Core::ICommand {
 public:
     explicit CSpinWork(uint64_t iterations) : m_Iterations(iterations) {}
-    void Execute() override { benchmark::DoNotOptimize(Spin(m_Iterations)); }
+    void Execute() override {
+        benchmark::DoNotOptimize(Spin(m_Iterations));
+        s_Runs.fetch_add(1, std::memory_order_relaxed);
+    }
+    static inline std::atomic<int64_t> s_Runs{0};
 
     static uint64_t Spin(uint64_t iterations) {
         uint64_t x = 88172645463325252ULL;
@@ -96,11 +103,59 @@ void BM_Independent64SpinTasks(benchmark::State& state) {
     for (int i = 0; i < 64; ++i)
         scheduler.AddTask(new CSpinWork(iterations), true);
     scheduler.Run();
+    CSpinWork::s_Runs = 0;
     for (auto _ : state)
         scheduler.Run();
+    state.counters["runsPerBlock"] = static_cast<double>(CSpinWork::s_Runs.load()) / state.iterations();
     // Serial work per block: 64 x ~50 us.
     state.counters["serialWork_us"] = 64 * 50;
 }
 BENCHMARK(BM_Independent64SpinTasks)->Arg(0)->Arg(1)->Arg(4)->Arg(8)->Arg(16)->Arg(24)->Arg(31)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// Reference for (b): the same 64 tasks on plain threads that never sleep and
+// take work from one shared counter, with no scheduler at all. It shows what
+// the machine itself allows (on a virtual machine, how many processors the host
+// really gives at the moment of the run).
+void BM_ReferenceSpinningThreads64SpinTasks(benchmark::State& state) {
+    const int helpers = static_cast<int>(state.range(0));
+    const uint64_t iterations = CSpinWork::IterationsFor50us();
+    std::atomic<int> next{64};
+    std::atomic<int> done{64};
+    std::atomic<uint32_t> generation{0};
+    std::atomic<bool> quit{false};
+    const auto work = [&] {
+        int task = 0;
+        while ((task = next.fetch_add(1)) < 64) {
+            benchmark::DoNotOptimize(CSpinWork::Spin(iterations));
+            done.fetch_add(1);
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int i = 0; i < helpers; ++i) {
+        threads.emplace_back([&] {
+            uint32_t seen = 0;
+            while (!quit.load()) {
+                if (generation.load() == seen) {
+                    System::CpuRelax();
+                    continue;
+                }
+                seen = generation.load();
+                work();
+            }
+        });
+    }
+    for (auto _ : state) {
+        done = 0;
+        next = 0;
+        generation.fetch_add(1);
+        work();
+        while (done.load() < 64)
+            System::CpuRelax();
+    }
+    quit = true;
+    for (auto& thread : threads)
+        thread.join();
+}
+BENCHMARK(BM_ReferenceSpinningThreads64SpinTasks)->Arg(0)->Arg(8)->Arg(16)->Arg(24)->Arg(31)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace

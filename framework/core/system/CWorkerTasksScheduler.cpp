@@ -4,32 +4,29 @@
 
 namespace Vesk::System {
 
+namespace {
+// Longest the calling thread spins for workers before it sleeps.
+constexpr std::chrono::microseconds kSpinLimit(1000);
+} // namespace
+
 CWorkerTasksScheduler::CWorkerTasksScheduler(CWorkerThreadsPool* pool)
-    : m_Pool(pool ? pool : CWorkerThreadsPool::GetSharedDefaultPool()),
-      m_ReadyNotification(this, &CWorkerTasksScheduler::OnTaskReady) {}
+    : m_Pool(pool ? pool : CWorkerThreadsPool::GetSharedDefaultPool()) {}
 
 CWorkerTasksScheduler::~CWorkerTasksScheduler() {
+    // Each deletion unregisters the pool task, waiting for a worker still
+    // running it, so no worker touches this scheduler afterwards.
     for (ScheduledWorkerTask* task : m_AllTasks)
         delete task;
 }
 
-namespace {
-// Longest the calling thread spins for a worker before it sleeps.
-constexpr std::chrono::microseconds kSpinLimit(50);
-} // namespace
-
-void CWorkerTasksScheduler::OnTaskReady() {
-    m_ReadySignals.fetch_add(1, std::memory_order_release);
-    m_ReadyEvent.Set();
-}
-
 ScheduledWorkerTask* CWorkerTasksScheduler::AddTask(Core::ICommand* command, bool owned) {
-    auto* task = new ScheduledWorkerTask(command, owned, &m_ReadyNotification);
+    auto* task = new ScheduledWorkerTask(command, owned, this);
     task->m_PoolTask = m_Pool->NewWaitableTask(task, false);
     m_AllTasks.push_back(task);
     // Runs never allocate.
-    m_RemainingTasks.reserve(m_AllTasks.size());
-    m_ReadyTasks.reserve(m_AllTasks.size());
+    m_ReadySlots = std::make_unique<std::atomic<ScheduledWorkerTask*>[]>(m_AllTasks.size());
+    for (size_t i = 0; i < m_AllTasks.size(); ++i)
+        m_ReadySlots[i].store(nullptr, std::memory_order_relaxed);
     return task;
 }
 
@@ -47,57 +44,91 @@ void CWorkerTasksScheduler::ClearDependencies() {
     }
 }
 
+void CWorkerTasksScheduler::Publish(ScheduledWorkerTask* task) {
+    const int slot = m_ReadyCount.fetch_add(1, std::memory_order_relaxed);
+    m_ReadySlots[static_cast<size_t>(slot)].store(task, std::memory_order_seq_cst);
+}
+
+void CWorkerTasksScheduler::WakeCaller() {
+    // Pairs with WaitUntil: either the caller sees the change before it
+    // sleeps, or this sees that it is about to sleep.
+    if (m_CallerWaiting.load(std::memory_order_seq_cst))
+        m_ReadyEvent.Set();
+}
+
+void CWorkerTasksScheduler::OnTaskReady(ScheduledWorkerTask* task) {
+    Publish(task);
+    WakeCaller();
+}
+
+void CWorkerTasksScheduler::OnTaskFinished() { WakeCaller(); }
+
+template <class Predicate>
+void CWorkerTasksScheduler::WaitUntil(Predicate done) {
+    // Workers usually release the next task within microseconds.
+    if (SpinUntil(done, kSpinLimit))
+        return;
+    for (;;) {
+        m_CallerWaiting.store(true, std::memory_order_seq_cst);
+        if (done())
+            break;
+        // A signal left from an earlier wait only costs one more look.
+        m_ReadyEvent.Wait(-1);
+        if (done())
+            break;
+    }
+    m_CallerWaiting.store(false, std::memory_order_relaxed);
+}
+
 int CWorkerTasksScheduler::Run() {
-    m_RemainingTasks.assign(m_AllTasks.begin(), m_AllTasks.end());
-    const size_t total = m_AllTasks.size();
+    const int total = static_cast<int>(m_AllTasks.size());
     if (total == 0)
         return 0;
-    size_t dispatched = 0;
-    int ranHere = 0;
-    bool firstPass = true;
-    uint32_t seenSignals = m_ReadySignals.load(std::memory_order_acquire);
-    while (dispatched < total) {
-        if (!firstPass) {
-            // Workers usually make the next task ready within microseconds.
-            if (!SpinUntil([&] { return m_ReadySignals.load(std::memory_order_acquire) != seenSignals; }, kSpinLimit))
-                m_ReadyEvent.Wait(-1);
-            seenSignals = m_ReadySignals.load(std::memory_order_acquire);
-        }
-        for (ScheduledWorkerTask*& slot : m_RemainingTasks) {
-            if (slot && slot->IsReady()) {
-                m_ReadyTasks.push_back(slot);
-                slot = nullptr;
-            }
-        }
-        if (firstPass) {
-            for (ScheduledWorkerTask* task : m_ReadyTasks) {
-                if (task->m_Enabled) {
-                    task->m_PoolTask->Trigger();
-                } else {
-                    for (ScheduledWorkerTask* successor : task->m_Successors)
-                        successor->SignalPredecessorDone();
-                }
-            }
-        }
-        // Do not sleep while work is ready that no worker has taken yet.
-        for (ScheduledWorkerTask* task : m_ReadyTasks) {
-            if (task->m_Enabled && task->m_PoolTask->RunIfPending())
-                ++ranHere;
-        }
-        dispatched += m_ReadyTasks.size();
-        m_ReadyTasks.clear();
-        firstPass = false;
-    }
+    m_ReadyCount.store(0, std::memory_order_relaxed);
+
+    // The roots are ready from the start: list them all, then start them all
+    // (a disabled one releases its successors at once).
+    int roots = 0;
     for (ScheduledWorkerTask* task : m_AllTasks) {
+        if (task->m_PredecessorCount == 0) {
+            m_ReadySlots[static_cast<size_t>(roots++)].store(task, std::memory_order_relaxed);
+        }
+    }
+    m_ReadyCount.store(roots, std::memory_order_seq_cst);
+    for (int i = 0; i < roots; ++i) {
+        ScheduledWorkerTask* task = m_ReadySlots[static_cast<size_t>(i)].load(std::memory_order_relaxed);
         if (task->m_Enabled) {
-            SpinUntil([task] { return task->m_Finished.load(std::memory_order_acquire); }, kSpinLimit);
-            task->m_PoolTask->Wait();
+            task->m_PoolTask->Trigger();
+        } else {
+            for (ScheduledWorkerTask* successor : task->m_Successors)
+                successor->SignalPredecessorDone();
         }
     }
+
+    // Take every ready task in turn: run it here unless a worker has taken it.
+    int ranHere = 0;
+    for (int next = 0; next < total; ++next) {
+        std::atomic<ScheduledWorkerTask*>& slot = m_ReadySlots[static_cast<size_t>(next)];
+        ScheduledWorkerTask* task = slot.load(std::memory_order_acquire);
+        if (!task) {
+            WaitUntil([&] { return (task = slot.load(std::memory_order_seq_cst)) != nullptr; });
+        }
+        if (task->m_Enabled && task->m_PoolTask->RunIfPending())
+            ++ranHere;
+    }
+    // Then wait until the workers' runs have ended (each task's own flag: no
+    // counter that every worker would have to write).
     for (ScheduledWorkerTask* task : m_AllTasks) {
-        task->m_CompletedPredecessors.store(0);
+        if (task->m_Enabled && !task->m_Finished.load(std::memory_order_acquire))
+            WaitUntil([task] { return task->m_Finished.load(std::memory_order_seq_cst); });
+    }
+
+    for (ScheduledWorkerTask* task : m_AllTasks) {
+        task->m_CompletedPredecessors.store(0, std::memory_order_relaxed);
         task->m_Finished.store(false, std::memory_order_relaxed);
     }
+    for (int i = 0; i < total; ++i)
+        m_ReadySlots[static_cast<size_t>(i)].store(nullptr, std::memory_order_relaxed);
     return ranHere;
 }
 

@@ -2,10 +2,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "framework/core/events/ICommand.h"
-#include "framework/core/events/TCommand.h"
 #include "framework/core/system/CWaitableEvent.h"
 #include "framework/core/system/CWorkerThreadsPool.h"
 #include "framework/core/system/ScheduledWorkerTask.h"
@@ -36,16 +36,30 @@ public:
     int Run();
 
 private:
-    void OnTaskReady();
+    friend class ScheduledWorkerTask;
+
+    // Called by whichever thread released the task (its last predecessor done).
+    void OnTaskReady(ScheduledWorkerTask* task);
+    // Called by whichever thread ran an enabled task, after it set its finished flag.
+    void OnTaskFinished();
+    void Publish(ScheduledWorkerTask* task);
+    void WakeCaller();
+    // Spins briefly, then sleeps on the event until `done` answers true.
+    template <class Predicate>
+    void WaitUntil(Predicate done);
 
     CWaitableEvent m_ReadyEvent{false};
-    // Counts ready notifications, so that the caller can spin on it before it sleeps.
-    std::atomic<uint32_t> m_ReadySignals{0};
+    // True while the caller is about to sleep on the event: only then does a
+    // ready or finished task need the event's lock and wake-up.
+    std::atomic<bool> m_CallerWaiting{false};
     std::vector<ScheduledWorkerTask*> m_AllTasks;
-    std::vector<ScheduledWorkerTask*> m_RemainingTasks;
-    std::vector<ScheduledWorkerTask*> m_ReadyTasks;
+    // The ready list of the current run: tasks in the order they became ready,
+    // each slot written once by the thread that released its task, so the
+    // calling thread reads every ready task once instead of re-examining all
+    // remaining tasks after each release. Sized when tasks are added.
+    std::unique_ptr<std::atomic<ScheduledWorkerTask*>[]> m_ReadySlots;
+    alignas(64) std::atomic<int> m_ReadyCount{0};
     CWorkerThreadsPool* m_Pool;
-    Core::TCommand<CWorkerTasksScheduler> m_ReadyNotification;
 };
 
 } // namespace Vesk::System

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <mutex>
+#include <thread>
 
 #include "framework/core/system/CThread.h"
 #include "framework/core/system/SpinWait.h"
@@ -19,35 +20,69 @@ public:
         m_Running.store(true);
         m_Thread.Start(priority);
     }
-    void RequestStop() { m_Running.store(false); }
+    void RequestStop() { m_Running.store(false, std::memory_order_seq_cst); }
+    bool IsRunning() const { return m_Running.load(std::memory_order_seq_cst); }
 
     void Execute() override {
         CheckWorkgroup();
         for (;;) {
-            m_Pool->WaitWake();
-            if (!m_Running.load())
+            m_Pool->WaitForWork(this);
+            if (!IsRunning())
                 break;
             CheckWorkgroup();
-            m_Pool->RunNextTask();
-            if (!m_Running.load())
-                break;
+            // Run tasks while any are pending. A pick can come back empty
+            // while the bits still show a run that another worker is taking;
+            // the worker then looks again instead of sleeping.
+            while (m_Pool->HasPendingTasks() && m_Pool->RunNextTask(this) && IsRunning()) {
+            }
         }
         m_Membership.Leave();
     }
 
-private:
     void CheckWorkgroup() {
+        // All workers of a block wake together: comparing a change counter
+        // spares them queueing on the workgroup lock when nothing changed.
+        const uint32_t version = m_Pool->m_WorkgroupVersion.load(std::memory_order_acquire);
+        if (m_Checked && version == m_SeenVersion)
+            return;
         const CWorkgroupHandle wanted = m_Pool->GetWantedWorkgroup();
         if (!m_Membership.IsJoinedTo(wanted)) {
             m_Membership.Leave();
             m_Membership.Join(wanted);
         }
+        // A join that failed is tried again at the next wake.
+        if (m_Membership.IsJoinedTo(wanted)) {
+            m_SeenVersion = version;
+            m_Checked = true;
+        }
     }
 
+    // The shared side of the pool's swap lock: set while this worker reads the
+    // task array. A picker that finds a writer waiting steps back until the
+    // writer is done.
+    void BeginPicking() {
+        for (;;) {
+            m_Picking.store(true, std::memory_order_seq_cst);
+            if (!m_Pool->m_SwapWriter.load(std::memory_order_seq_cst))
+                return;
+            m_Picking.store(false, std::memory_order_release);
+            while (m_Pool->m_SwapWriter.load(std::memory_order_acquire))
+                std::this_thread::yield();
+        }
+    }
+    void EndPicking() { m_Picking.store(false, std::memory_order_release); }
+    bool IsPicking() const { return m_Picking.load(std::memory_order_seq_cst); }
+
+private:
     CCommandThread m_Thread;
     std::atomic<bool> m_Running{false};
     CWorkerThreadsPool* m_Pool;
     CWorkgroupMembership m_Membership;
+    uint32_t m_SeenVersion = 0;
+    bool m_Checked = false;
+
+    // On a cache line of its own: written by this worker at every pick.
+    alignas(64) std::atomic<bool> m_Picking{false};
 };
 
 // ---- pool ----
@@ -64,12 +99,11 @@ CWorkerThreadsPool::~CWorkerThreadsPool() {
     std::unique_ptr<TaskArray> tasks;
     {
         std::lock_guard<CCriticalSection> writers(m_WritersLock);
-        StopThreads(); // joins: a run in progress ends first
-        std::unique_lock<std::shared_mutex> swap(m_SwapLock);
+        StopThreads(); // joins: a run in progress ends first; no worker picks any more
         if (m_Tasks) {
             for (int i = 0; i < m_Tasks->used; ++i) {
                 m_Tasks->data[i]->m_Pool.store(nullptr);
-                m_Tasks->data[i]->m_Index = -1;
+                m_Tasks->data[i]->m_Index.store(-1, std::memory_order_relaxed);
             }
         }
         tasks.reset(m_Tasks);
@@ -107,10 +141,12 @@ IWaitablePoolWorkerTask* CWorkerThreadsPool::NewWaitableTask(Core::ICommand* com
 }
 
 void CWorkerThreadsPool::SetWorkgroup(const CWorkgroupHandle& workgroup) {
-    std::unique_lock<std::shared_mutex> swap(m_SwapLock);
+    std::lock_guard<CCriticalSection> writers(m_WritersLock);
     std::lock_guard<CCriticalSection> lock(m_WorkgroupLock);
-    if (workgroup != m_Workgroup)
+    if (workgroup != m_Workgroup) {
         m_Workgroup = workgroup;
+        m_WorkgroupVersion.fetch_add(1, std::memory_order_release);
+    }
 }
 
 CWorkgroupHandle CWorkerThreadsPool::GetWantedWorkgroup() {
@@ -128,21 +164,32 @@ int CWorkerThreadsPool::GetThreadCount() const {
     return m_Threads.used;
 }
 
+// The task array changes only under the writers lock.
 int CWorkerThreadsPool::GetTaskCount() const {
-    std::shared_lock<std::shared_mutex> swap(m_SwapLock);
+    std::lock_guard<CCriticalSection> writers(m_WritersLock);
     return m_Tasks ? m_Tasks->used : 0;
 }
 
 int CWorkerThreadsPool::GetTaskCapacity() const {
-    std::shared_lock<std::shared_mutex> swap(m_SwapLock);
+    std::lock_guard<CCriticalSection> writers(m_WritersLock);
     return m_Tasks ? m_Tasks->allocated : 0;
 }
+
+void CWorkerThreadsPool::LockSwap() {
+    m_SwapWriter.store(true, std::memory_order_seq_cst);
+    for (int i = 0; i < m_Threads.used; ++i) {
+        while (m_Threads.data[i]->IsPicking())
+            std::this_thread::yield();
+    }
+}
+
+void CWorkerThreadsPool::UnlockSwap() { m_SwapWriter.store(false, std::memory_order_release); }
 
 void CWorkerThreadsPool::Register(CWorkerTask* task) {
     std::unique_ptr<TaskArray> oldArray; // freed after the writers lock is released
     std::lock_guard<CCriticalSection> writers(m_WritersLock);
     const int count = m_Tasks ? m_Tasks->used : 0;
-    task->m_Index = count;
+    task->m_Index.store(count, std::memory_order_relaxed);
     if (!m_Tasks || m_Tasks->used == m_Tasks->allocated) {
         auto grown = std::make_unique<TaskArray>();
         grown->allocated = 2 * count + 2;
@@ -151,13 +198,15 @@ void CWorkerThreadsPool::Register(CWorkerTask* task) {
             grown->data[i] = m_Tasks->data[i];
         grown->data[count] = task;
         grown->used = count + 1;
-        std::unique_lock<std::shared_mutex> swap(m_SwapLock);
+        LockSwap();
         oldArray.reset(m_Tasks);
         m_Tasks = grown.release();
+        UnlockSwap();
     } else {
-        std::unique_lock<std::shared_mutex> swap(m_SwapLock);
+        LockSwap();
         m_Tasks->data[count] = task;
         m_Tasks->used = count + 1;
+        UnlockSwap();
     }
     // One thread per task, up to the maximum.
     const int tasks = count + 1;
@@ -171,73 +220,152 @@ void CWorkerThreadsPool::Register(CWorkerTask* task) {
 void CWorkerThreadsPool::Unregister(CWorkerTask* task) {
     std::unique_ptr<TaskArray> detached; // freed after the writers lock is released
     std::lock_guard<CCriticalSection> writers(m_WritersLock);
-    const int index = task->m_Index;
+    const int index = task->m_Index.load(std::memory_order_relaxed);
     if (!m_Tasks || index < 0 || index >= m_Tasks->used || m_Tasks->data[index] != task)
         return;
-    {
-        std::unique_lock<std::shared_mutex> swap(m_SwapLock);
-        if (m_Tasks->used == 1) {
-            detached.reset(m_Tasks);
-            m_Tasks = nullptr;
-        } else {
-            for (int i = index + 1; i < m_Tasks->used; ++i) {
-                m_Tasks->data[i - 1] = m_Tasks->data[i];
-                --m_Tasks->data[i - 1]->m_Index;
-            }
-            --m_Tasks->used;
+    LockSwap();
+    if (m_Tasks->used == 1) {
+        detached.reset(m_Tasks);
+        m_Tasks = nullptr;
+    } else {
+        for (int i = index + 1; i < m_Tasks->used; ++i) {
+            m_Tasks->data[i - 1] = m_Tasks->data[i];
+            m_Tasks->data[i - 1]->m_Index.fetch_sub(1, std::memory_order_seq_cst);
+        }
+        --m_Tasks->used;
+    }
+    // The tasks that moved show their pending runs at their new places (a
+    // trigger that read an old index marks the old place, which is harmless).
+    if (m_Tasks) {
+        for (int i = index; i < m_Tasks->used; ++i) {
+            if (m_Tasks->data[i]->m_Pending.load(std::memory_order_seq_cst) == 1)
+                MarkPending(i);
         }
     }
+    UnlockSwap();
     // A worker that picked the task holds its lock until the run ends.
     task->m_TaskLock.Lock();
     task->m_TaskLock.Unlock();
-    task->m_Index = -1;
+    task->m_Index.store(-1, std::memory_order_relaxed);
     if (!m_Tasks)
         StopThreads();
 }
 
-bool CWorkerThreadsPool::RunNextTask() {
-    m_SwapLock.lock_shared();
+bool CWorkerThreadsPool::HasPendingTasks() const {
+    for (const PendingWord& word : m_PendingBits) {
+        if (word.bits.load(std::memory_order_seq_cst) != 0)
+            return true;
+    }
+    return false;
+}
+
+void CWorkerThreadsPool::MarkPending(int index) {
+    const int position = PendingPosition(index);
+    PendingWordAt(position).fetch_or(PendingMaskAt(position), std::memory_order_seq_cst);
+}
+
+bool CWorkerThreadsPool::AnyPendingAt(int position, int count) const {
+    for (int index = position; index < count; index += kPendingBits) {
+        if (m_Tasks->data[index]->m_Pending.load(std::memory_order_seq_cst) == 1)
+            return true;
+    }
+    return false;
+}
+
+CWorkerThreadsPool::CWorkerTask* CWorkerThreadsPool::TakeTaskAt(int position, int count) {
+    std::atomic<uint64_t>& word = PendingWordAt(position);
+    const uint64_t mask = PendingMaskAt(position);
+    // Whoever clears the bit looks at its tasks; the others pass on.
+    if ((word.fetch_and(~mask, std::memory_order_seq_cst) & mask) == 0)
+        return nullptr;
     CWorkerTask* chosen = nullptr;
-    const int count = m_Tasks ? m_Tasks->used : 0;
-    for (int tries = 0; tries < count; ++tries) {
-        // Round robin over all tasks, shared by the workers that pick at the same time.
-        int index = m_DispatchCursor.load(std::memory_order_relaxed);
-        int next = 0;
-        do {
-            next = (index + 1 >= count) ? 0 : index + 1;
-        } while (!m_DispatchCursor.compare_exchange_weak(index, next, std::memory_order_relaxed));
-        CWorkerTask* task = m_Tasks->data[next];
-        if (task->m_Pending.exchange(0, std::memory_order_acq_rel) == 1) {
+    for (int index = position; index < count && !chosen; index += kPendingBits) {
+        CWorkerTask* task = m_Tasks->data[index];
+        // Read before exchanging: a run taken elsewhere costs no write.
+        if (task->m_Pending.load(std::memory_order_seq_cst) == 1 &&
+            task->m_Pending.exchange(0, std::memory_order_seq_cst) == 1)
             chosen = task;
-            break;
+    }
+    // Another task at this place (or this one, triggered again) still waits.
+    if (AnyPendingAt(position, count))
+        word.fetch_or(mask, std::memory_order_seq_cst);
+    return chosen;
+}
+
+bool CWorkerThreadsPool::RunNextTask(CPoolWorkerThread* worker) {
+    worker->BeginPicking();
+    const int count = m_Tasks ? m_Tasks->used : 0;
+    CWorkerTask* chosen = nullptr;
+    if (count > 0) {
+        // Round robin: start at the word after the last dispatch's, so that
+        // consecutive picks spread over all tasks.
+        const int last = m_DispatchCursor.load(std::memory_order_relaxed);
+        const int firstWord = last < 0 ? 0 : (last + 1) % kPendingWords;
+        for (int step = 0; step < kPendingWords && !chosen; ++step) {
+            const int wordIndex = (firstWord + step) % kPendingWords;
+            std::atomic<uint64_t>& word = m_PendingBits[wordIndex].bits;
+            uint64_t bits = word.load(std::memory_order_seq_cst);
+            while (bits != 0 && !chosen) {
+                const int position = __builtin_ctzll(bits) * kPendingWords + wordIndex;
+                bits &= bits - 1;
+                if (position < count)
+                    chosen = TakeTaskAt(position, count);
+                else
+                    word.fetch_and(~PendingMaskAt(position), std::memory_order_seq_cst); // left by a removed task
+            }
         }
+        if (chosen)
+            m_DispatchCursor.store(PendingPosition(chosen->m_Index.load(std::memory_order_relaxed)),
+                                   std::memory_order_relaxed);
     }
     if (!chosen) {
-        m_SwapLock.unlock_shared();
+        worker->EndPicking();
         return false;
     }
     // Hand over to the task lock so that unregistering waits only for this task.
     chosen->m_TaskLock.Lock();
-    m_SwapLock.unlock_shared();
+    worker->EndPicking();
+    // A workgroup set before the trigger applies to this run already.
+    worker->CheckWorkgroup();
     chosen->Execute();
     chosen->m_TaskLock.Unlock();
     return true;
 }
 
+void CWorkerThreadsPool::AnnounceRun(int index) {
+    if (index >= 0)
+        MarkPending(index);
+    if (m_Sleepers.load(std::memory_order_seq_cst) > 0)
+        PostWake();
+}
+
 void CWorkerThreadsPool::PostWake() { sem_post(&m_WakeSemaphore); }
 
-void CWorkerThreadsPool::WaitWake() {
-    // Work of one block arrives in bursts: spin briefly before sleeping, which
-    // also spares the triggering thread the wake-up call.
-    if (SpinUntil([this] { return sem_trywait(&m_WakeSemaphore) == 0; }, std::chrono::microseconds(kSpinMicroseconds)))
+void CWorkerThreadsPool::WaitForWork(CPoolWorkerThread* worker) {
+    const auto ready = [this, worker] { return HasPendingTasks() || !worker->IsRunning(); };
+    // Idle workers read the shared count only every few pauses, so that the
+    // triggering thread gets its cache line quickly.
+    const auto readySlowly = [&ready] {
+        for (int i = 0; i < kSpinBackOff; ++i)
+            CpuRelax();
+        return ready();
+    };
+    // Work of one block arrives in bursts: spin briefly before sleeping.
+    if (SpinUntil(readySlowly, std::chrono::microseconds(kSpinMicroseconds)))
         return;
-    while (sem_wait(&m_WakeSemaphore) != 0 && errno == EINTR) {
+    m_Sleepers.fetch_add(1, std::memory_order_seq_cst);
+    if (!ready()) {
+        while (sem_wait(&m_WakeSemaphore) != 0 && errno == EINTR) {
+        }
     }
+    m_Sleepers.fetch_sub(1, std::memory_order_seq_cst);
 }
 
 void CWorkerThreadsPool::StopThreads() {
     for (int i = 0; i < m_Threads.used; ++i)
         m_Threads.data[i]->RequestStop();
+    // Every worker wakes: each either sees its stop before it sleeps or is
+    // woken by one of these posts.
     for (int i = 0; i < m_Threads.used; ++i)
         PostWake();
     for (int i = 0; i < m_Threads.used; ++i) {
@@ -263,14 +391,15 @@ void CWorkerThreadsPool::CWorkerTask::Detach() {
 }
 
 void CWorkerThreadsPool::CWorkerTask::Trigger() {
-    if (m_Pending.exchange(1, std::memory_order_acq_rel) == 1)
+    if (m_Pending.exchange(1, std::memory_order_seq_cst) == 1)
         return; // one pending run at most
     if (CWorkerThreadsPool* pool = m_Pool.load(std::memory_order_acquire))
-        pool->PostWake();
+        pool->AnnounceRun(m_Index.load(std::memory_order_seq_cst));
 }
 
 bool CWorkerThreadsPool::CWorkerTask::RunIfPending() {
-    if (m_Pending.exchange(0, std::memory_order_acq_rel) != 1)
+    // Its pending bit stays; the worker that looks there finds nothing and clears it.
+    if (m_Pending.exchange(0, std::memory_order_seq_cst) != 1)
         return false;
     Execute();
     return true;

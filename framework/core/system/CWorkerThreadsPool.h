@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <memory>
 #include <semaphore.h>
-#include <shared_mutex>
 
 #include "framework/core/core/TOwnership.h"
 #include "framework/core/events/ICommand.h"
@@ -18,9 +17,10 @@
 namespace Vesk::System {
 
 // Worker threads that run registered tasks whenever they are triggered.
-// Triggering allocates nothing and takes no lock (an atomic exchange and a
-// semaphore post), so the audio thread may trigger. Threads are created one
-// per registered task up to the maximum and all stop when the last task goes.
+// Triggering allocates nothing and takes no lock (atomic operations, and a
+// semaphore post only when a worker sleeps), so the audio thread may trigger.
+// Threads are created one per registered task up to the maximum and all stop
+// when the last task goes.
 class CWorkerThreadsPool {
 public:
     class CWorkerTask;
@@ -70,27 +70,64 @@ private:
 
     void Register(CWorkerTask* task);
     void Unregister(CWorkerTask* task);
-    bool RunNextTask();
+    bool RunNextTask(CPoolWorkerThread* worker);
+    bool HasPendingTasks() const;
+    void AnnounceRun(int index);
+    CWorkerTask* TakeTaskAt(int position, int count);
+    bool AnyPendingAt(int position, int count) const;
+    void WaitForWork(CPoolWorkerThread* worker);
     void PostWake();
-    void WaitWake();
     void StopThreads();
     CWorkgroupHandle GetWantedWorkgroup();
+    // Exclusive side of the swap lock (writers lock held): waits until no
+    // worker is picking a task; the workers' side is in RunNextTask.
+    void LockSwap();
+    void UnlockSwap();
 
     // How long an idle worker spins for new work before it sleeps.
-    static constexpr int kSpinMicroseconds = 50;
+    static constexpr int kSpinMicroseconds = 200;
+    // Pauses between two looks of a spinning worker at the pending bits.
+    static constexpr int kSpinBackOff = 8;
 
     std::atomic<int> m_DispatchCursor{-1};
     TaskArray* m_Tasks = nullptr;
-    // Workers only read the task array and pick concurrently (shared); adding
-    // and removing tasks swaps it (exclusive). A plain recursive mutex here
-    // would convoy every worker of a block through one lock.
-    mutable std::shared_mutex m_SwapLock;
+    // The swap lock. Every worker of a block picks tasks at the same moment,
+    // so its shared side is a flag of the worker's own (no shared counter for
+    // all of them to write); only adding and removing tasks, which are rare,
+    // raise this flag and wait for the pickers.
+    std::atomic<bool> m_SwapWriter{false};
     mutable CCriticalSection m_WritersLock;
     CCriticalSection m_WorkgroupLock;
     Array<CPoolWorkerThread*> m_Threads;
-    sem_t m_WakeSemaphore;
+    // Wake-ups. The pending bit of a task's place (its index mod 256) is set
+    // by a trigger after it raised the task's flag; a worker clears a bit before it looks
+    // at the flags of the tasks at that bit and sets it again when one of them
+    // is still pending after its pick. So a pending run always shows as a bit,
+    // or a worker is on its way to it, and idle workers read four words
+    // instead of every task's flag. A trigger posts the semaphore only when a
+    // worker sleeps; a worker announces its sleep, then reads the bits once
+    // more. Both sides use sequentially consistent operations, so one of them
+    // always sees the other: a wake-up is never lost, and workers that spin
+    // for work cost the triggering thread no semaphore operation.
+    // Neighbouring tasks (often triggered together) fall on different words,
+    // each on a cache line of its own.
+    static constexpr int kPendingWords = 4;
+    static constexpr int kPendingBits = 64 * kPendingWords;
+    struct alignas(64) PendingWord {
+        std::atomic<uint64_t> bits{0};
+    };
+    PendingWord m_PendingBits[kPendingWords];
+    // Where the task at a place of the task array shows its pending run.
+    static int PendingPosition(int index) { return index % kPendingBits; }
+    std::atomic<uint64_t>& PendingWordAt(int position) { return m_PendingBits[position % kPendingWords].bits; }
+    static uint64_t PendingMaskAt(int position) { return uint64_t{1} << (position / kPendingWords); }
+    void MarkPending(int index);
+    alignas(64) std::atomic<int> m_Sleepers{0};
+    alignas(64) sem_t m_WakeSemaphore;
     float m_Priority;
     CWorkgroupHandle m_Workgroup;
+    // Raised on every change of the workgroup (under the workgroup lock).
+    std::atomic<uint32_t> m_WorkgroupVersion{0};
 };
 
 // A registered task: at most one pending run; the pending flag changes only
@@ -106,7 +143,7 @@ public:
     // Runs the command (nothing when there is none).
     void Execute() override;
 
-    int GetIndex() const { return m_Index; }
+    int GetIndex() const { return m_Index.load(std::memory_order_relaxed); }
 
 protected:
     // Called by the derived class's destructor so that no worker runs a half-destroyed task.
@@ -116,10 +153,13 @@ private:
     friend class CWorkerThreadsPool;
 
     std::atomic<CWorkerThreadsPool*> m_Pool;
-    int m_Index = -1;
-    std::atomic<int32_t> m_Pending{0};
+    // Changed by the pool under its writers lock; read by triggers to mark
+    // their pending bit (the pool re-marks the tasks it moves).
+    std::atomic<int> m_Index{-1};
+    // Written by triggers and takers: on a cache line of its own.
+    alignas(64) std::atomic<int32_t> m_Pending{0};
     Core::TOwnership<Core::ICommand> m_Command;
-    CCriticalSection m_TaskLock; // held while a worker runs the task
+    alignas(64) CCriticalSection m_TaskLock; // held while a worker runs the task
     bool m_Detached = false;
 };
 

@@ -1,9 +1,11 @@
 #include "framework/core/system/ScheduledWorkerTask.h"
 
+#include "framework/core/system/CWorkerTasksScheduler.h"
+
 namespace Vesk::System {
 
-ScheduledWorkerTask::ScheduledWorkerTask(Core::ICommand* work, bool owned, Core::ICommand* readyNotification)
-    : m_ReadyNotification(readyNotification), m_Work(work, owned) {}
+ScheduledWorkerTask::ScheduledWorkerTask(Core::ICommand* work, bool owned, CWorkerTasksScheduler* scheduler)
+    : m_Scheduler(scheduler), m_Work(work, owned) {}
 
 ScheduledWorkerTask::~ScheduledWorkerTask() { delete m_PoolTask; }
 
@@ -14,7 +16,10 @@ void ScheduledWorkerTask::Execute() {
     }
     for (ScheduledWorkerTask* successor : m_Successors)
         successor->SignalPredecessorDone();
-    m_Finished.store(true, std::memory_order_release);
+    if (m_Enabled) {
+        m_Finished.store(true, std::memory_order_seq_cst);
+        m_Scheduler->OnTaskFinished();
+    }
 }
 
 void ScheduledWorkerTask::SignalPredecessorDone() {
@@ -27,8 +32,7 @@ void ScheduledWorkerTask::SignalPredecessorDone() {
         for (ScheduledWorkerTask* successor : m_Successors)
             successor->SignalPredecessorDone();
     }
-    if (m_ReadyNotification)
-        m_ReadyNotification->Execute();
+    m_Scheduler->OnTaskReady(this);
 }
 
 } // namespace Vesk::System

@@ -35,20 +35,22 @@ public:
 private:
     friend class CWorkerTasksScheduler;
 
-    ScheduledWorkerTask(Core::ICommand* work, bool owned, Core::ICommand* readyNotification);
+    ScheduledWorkerTask(Core::ICommand* work, bool owned, CWorkerTasksScheduler* scheduler);
     // A predecessor is done; the thread that completes the count releases the task.
     void SignalPredecessorDone();
-    bool IsReady() const { return m_CompletedPredecessors.load() == m_PredecessorCount; }
 
     bool m_Enabled = true;
     IWaitablePoolWorkerTask* m_PoolTask = nullptr; // owned
-    Core::ICommand* m_ReadyNotification;
+    // Told when the task becomes ready and when its run has finished.
+    CWorkerTasksScheduler* m_Scheduler;
     Core::TOwnership<Core::ICommand> m_Work;
     int m_PredecessorCount = 0;
     std::vector<ScheduledWorkerTask*> m_Successors;
-    std::atomic<int32_t> m_CompletedPredecessors{0};
-    // Set when the current run's Execute has released the successors.
-    std::atomic<bool> m_Finished{false};
+    // Written by other threads during a run: each on a cache line of its own,
+    // away from the fields above that every thread only reads.
+    alignas(64) std::atomic<int32_t> m_CompletedPredecessors{0};
+    // Set when the current run has released the successors (enabled tasks).
+    alignas(64) std::atomic<bool> m_Finished{false};
 };
 
 } // namespace Vesk::System

@@ -109,6 +109,87 @@ TEST(CWorkerThreadsPoolTest, WorkersRunTriggeredTasksManyTimes) {
         EXPECT_EQ(runs[i].load(), 200) << i;
 }
 
+// Several threads trigger bursts while workers go to sleep and wake up: a
+// wake-up lost between a burst and a sleeping worker hangs a round here.
+TEST(CWorkerThreadsPoolTest, BurstsFromSeveralThreadsAllRunOnWorkers) {
+    constexpr int kTriggerers = 3;
+    constexpr int kTasksEach = 8;
+    constexpr int kRounds = 150;
+    CWorkerThreadsPool pool(8, -1.0f);
+    std::atomic<int> runs[kTriggerers * kTasksEach] = {};
+    std::vector<std::unique_ptr<IPoolWorkerTask>> tasks;
+    for (int i = 0; i < kTriggerers * kTasksEach; ++i)
+        tasks.emplace_back(pool.NewTask(new CFunctionCommand([&runs, i] { runs[i]++; }), true));
+    std::atomic<bool> ok{true};
+    std::vector<std::thread> triggerers;
+    for (int t = 0; t < kTriggerers; ++t) {
+        triggerers.emplace_back([&, t] {
+            for (int round = 1; round <= kRounds && ok; ++round) {
+                for (int i = 0; i < kTasksEach; ++i)
+                    tasks[t * kTasksEach + i]->Trigger();
+                const bool done = WaitFor(
+                    [&] {
+                        for (int i = 0; i < kTasksEach; ++i)
+                            if (runs[t * kTasksEach + i].load() < round)
+                                return false;
+                        return true;
+                    });
+                if (!done)
+                    ok = false;
+            }
+        });
+    }
+    for (auto& thread : triggerers)
+        thread.join();
+    ASSERT_TRUE(ok.load());
+    for (int i = 0; i < kTriggerers * kTasksEach; ++i)
+        EXPECT_EQ(runs[i].load(), kRounds) << i;
+}
+
+// More tasks than the pool has places to mark pending runs: tasks that share
+// a place must all run, every round.
+TEST(CWorkerThreadsPoolTest, ManyMoreTasksThanWorkersAllRunEachRound) {
+    constexpr int kTasks = 600;
+    CWorkerThreadsPool pool(4, -1.0f);
+    std::vector<std::atomic<int>> runs(kTasks);
+    std::vector<std::unique_ptr<IWaitablePoolWorkerTask>> tasks;
+    for (int i = 0; i < kTasks; ++i)
+        tasks.emplace_back(pool.NewWaitableTask(new CFunctionCommand([&runs, i] { runs[i]++; }), true));
+    for (int round = 1; round <= 20; ++round) {
+        for (int i = kTasks - 1; i >= 0; --i)
+            tasks[i]->Trigger();
+        for (auto& task : tasks)
+            task->Wait();
+    }
+    for (int i = 0; i < kTasks; ++i)
+        ASSERT_EQ(runs[i].load(), 20) << i;
+}
+
+// Removing a task moves the ones after it: their pending runs must follow.
+TEST(CWorkerThreadsPoolTest, PendingRunsSurviveTheRemovalOfAnEarlierTask) {
+    CWorkerThreadsPool pool(1, -1.0f);
+    CEvent entered(false), open(false);
+    std::unique_ptr<IPoolWorkerTask> blocker(pool.NewTask(new CFunctionCommand([&] {
+                                                              entered.Set();
+                                                              open.Wait(-1);
+                                                          }),
+                                                          true));
+    std::atomic<int> runs[4] = {};
+    std::vector<std::unique_ptr<IPoolWorkerTask>> tasks;
+    for (int i = 0; i < 4; ++i)
+        tasks.emplace_back(pool.NewTask(new CFunctionCommand([&runs, i] { runs[i]++; }), true));
+    blocker->Trigger();
+    ASSERT_TRUE(entered.Wait(kLongWaitMs)); // the only worker is busy
+    tasks[1]->Trigger();
+    tasks[3]->Trigger();
+    tasks[0].reset(); // the others move down one place while pending
+    tasks[2].reset();
+    open.Set();
+    EXPECT_TRUE(WaitFor([&] { return runs[1].load() == 1 && runs[3].load() == 1; }));
+    EXPECT_EQ(runs[0].load(), 0);
+    EXPECT_EQ(runs[2].load(), 0);
+}
+
 TEST(CWorkerThreadsPoolTest, DeletingATaskWaitsForItsRunningRun) {
     CWorkerThreadsPool pool(2, -1.0f);
     CEvent entered(false), open(false);
