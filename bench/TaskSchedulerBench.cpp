@@ -158,4 +158,35 @@ void BM_ReferenceSpinningThreads64SpinTasks(benchmark::State& state) {
 }
 BENCHMARK(BM_ReferenceSpinningThreads64SpinTasks)->Arg(0)->Arg(8)->Arg(16)->Arg(24)->Arg(31)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
+// Reference for (a): one cache line handed back and forth between two
+// threads that never sleep. Every hand-over of a task between processors costs
+// a few such trips, so this shows what the machine itself charges for them
+// (virtual machines often several times what bare processors do).
+void BM_ReferenceCacheLineRoundTrip(benchmark::State& state) {
+    alignas(64) std::atomic<int64_t> ball{0};
+    std::atomic<bool> quit{false};
+    std::thread partner([&] {
+        int64_t seen = 0;
+        while (!quit.load(std::memory_order_relaxed)) {
+            const int64_t value = ball.load(std::memory_order_acquire);
+            if (value != seen && (value & 1) != 0) {
+                seen = value + 1;
+                ball.store(seen, std::memory_order_release);
+            } else {
+                System::CpuRelax();
+            }
+        }
+    });
+    int64_t value = 0;
+    for (auto _ : state) {
+        ball.store(++value, std::memory_order_release);
+        while (ball.load(std::memory_order_acquire) != value + 1)
+            System::CpuRelax();
+        ++value;
+    }
+    quit = true;
+    partner.join();
+}
+BENCHMARK(BM_ReferenceCacheLineRoundTrip)->UseRealTime()->Unit(benchmark::kNanosecond);
+
 } // namespace

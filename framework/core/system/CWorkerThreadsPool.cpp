@@ -398,8 +398,11 @@ void CWorkerThreadsPool::CWorkerTask::Trigger() {
 }
 
 bool CWorkerThreadsPool::CWorkerTask::RunIfPending() {
-    // Its pending bit stays; the worker that looks there finds nothing and clears it.
-    if (m_Pending.exchange(0, std::memory_order_seq_cst) != 1)
+    // Read before exchanging: a run a worker has taken costs no write, and a
+    // run a worker is about to take is not pulled away from it for nothing.
+    // Its pending bit stays; the worker that looks there finds nothing and
+    // clears it.
+    if (m_Pending.load(std::memory_order_seq_cst) != 1 || m_Pending.exchange(0, std::memory_order_seq_cst) != 1)
         return false;
     Execute();
     return true;
