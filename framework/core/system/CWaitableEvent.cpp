@@ -26,29 +26,38 @@ bool CWaitableEvent::Wait(double milliseconds) {
 bool CWaitableEvent::WaitNanoseconds(long long nanoseconds) {
     std::unique_lock<std::mutex> lock(m_Mutex);
     if (nanoseconds < 0) {
-        m_Condition.wait(lock, [this] { return m_Signalled; });
+        m_Condition.wait(lock, [this] { return m_Signalled.load(); });
     } else {
         const auto now = std::chrono::steady_clock::now();
         const long long headroom =
             std::chrono::steady_clock::time_point::max().time_since_epoch().count() - now.time_since_epoch().count();
         if (nanoseconds >= headroom) {
-            m_Condition.wait(lock, [this] { return m_Signalled; });
-            m_Signalled = false;
+            m_Condition.wait(lock, [this] { return m_Signalled.load(); });
+            m_Signalled.exchange(false);
             return true;
         }
         const auto deadline = now + std::chrono::nanoseconds(nanoseconds);
-        if (!m_Condition.wait_until(lock, deadline, [this] { return m_Signalled; }))
+        if (!m_Condition.wait_until(lock, deadline, [this] { return m_Signalled.load(); }))
             return false;
     }
-    m_Signalled = false;
+    // An exchange, so that a Set that found the flag already raised (and so
+    // only confirmed it) is seen complete by this wait.
+    m_Signalled.exchange(false);
     return true;
 }
 
 bool CWaitableEvent::Set() {
-    // Notify under the mutex: a waiter may destroy the event as soon as its
-    // wait returns.
+    // Already signalled: the signals merge, and no waiter can be blocked. The
+    // flag is confirmed by a read-modify-write, so that the wait that consumes
+    // it also sees what this caller did before Set. Nothing of the event is
+    // touched afterwards.
+    bool raised = true;
+    if (m_Signalled.compare_exchange_strong(raised, true, std::memory_order_acq_rel))
+        return true;
+    // Raise and notify under the mutex: a waiter may destroy the event as soon
+    // as its wait returns.
     std::lock_guard<std::mutex> lock(m_Mutex);
-    m_Signalled = true;
+    m_Signalled.store(true);
     m_Condition.notify_one();
     return true;
 }

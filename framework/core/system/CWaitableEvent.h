@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 
@@ -25,7 +26,9 @@ private:
 
     std::condition_variable m_Condition;
     std::mutex m_Mutex;
-    bool m_Signalled;
+    // Changed under the mutex, except that Set on an event already signalled
+    // only confirms the flag (see Set).
+    std::atomic<bool> m_Signalled;
 };
 
 } // namespace Vesk::System
