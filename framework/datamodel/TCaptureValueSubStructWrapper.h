@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "framework/datamodel/DefaultGetValueConverter.h"
+#include "framework/datamodel/InvokeComponent.h"
 #include "framework/datamodel/TConstCaptureValueSubStructWrapper.h"
 
 namespace Vesk::DataModel {
@@ -44,7 +45,7 @@ public:
         if (this->m_object != nullptr && m_componentSetter != nullptr && m_structureSetter != nullptr &&
             this->m_structureGetter != nullptr) {
             Struct structure = std::invoke(this->m_structureGetter, this->m_object);
-            std::invoke(m_componentSetter, structure, ToStored(value));
+            InvokeComponent(m_componentSetter, structure, ToStored(value));
             std::invoke(m_structureSetter, this->m_object, structure);
         }
         this->NotifyOwnProvider();

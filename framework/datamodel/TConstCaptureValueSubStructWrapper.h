@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "framework/datamodel/CWrapperProviderAndCapture.h"
+#include "framework/datamodel/InvokeComponent.h"
 #include "framework/datamodel/TICaptureObject.h"
 #include "framework/datamodel/ValueText.h"
 #include "framework/datamodel/objects/CParamInfo.h"
@@ -39,7 +40,7 @@ public:
         if (m_object == nullptr || m_componentGetter == nullptr || m_structureGetter == nullptr)
             return m_info.GetDefault();
         const Struct structure = std::invoke(m_structureGetter, m_object);
-        return static_cast<double>(std::invoke(m_componentGetter, structure));
+        return static_cast<double>(InvokeComponent(m_componentGetter, structure));
     }
     const IConstObjectInfo& GetObjectInfo() const override { return m_info; }
     const IConstInfo& GetInfo() const override { return m_info; }

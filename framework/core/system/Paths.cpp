@@ -59,8 +59,8 @@ std::string NormalizeText(std::string path)
             if (parts[j] == "." || parts[j].empty())
                 continue;
             if (parts[j] != "..") {
-                parts[j] = ".";
-                parts[i] = ".";
+                parts[j].assign(1, '.');
+                parts[i].assign(1, '.');
             }
             break;
         }

@@ -170,7 +170,7 @@ TEST(CMIDIRoutingTableTest, LoadedTableIsNormalised)
                     }
                 } item;
                 item.row = rows[i];
-                stream.WriteObject(("c" + std::to_string(i)).c_str(), item);
+                stream.WriteObject((std::string("c") += std::to_string(i)).c_str(), item);
             }
             return true;
         }
