@@ -89,8 +89,10 @@ private:
     // Pauses between two looks of a spinning worker at the pending bits.
     static constexpr int kSpinBackOff = 8;
 
-    std::atomic<int> m_DispatchCursor{-1};
-    TaskArray* m_Tasks = nullptr;
+    // Written at every pick: on a cache line of its own, away from the task
+    // array pointer and the writer flag that every pick reads.
+    alignas(64) std::atomic<int> m_DispatchCursor{-1};
+    alignas(64) TaskArray* m_Tasks = nullptr;
     // The swap lock. Every worker of a block picks tasks at the same moment,
     // so its shared side is a flag of the worker's own (no shared counter for
     // all of them to write); only adding and removing tasks, which are rare,
@@ -161,6 +163,10 @@ private:
     Core::TOwnership<Core::ICommand> m_Command;
     alignas(64) CCriticalSection m_TaskLock; // held while a worker runs the task
     bool m_Detached = false;
+    // Starts a fresh cache line, so that the interface parts placed after the
+    // members (their table pointers are read at every Trigger) never share a
+    // line with the task lock, which every run writes.
+    alignas(64) const char m_InterfacesLine = 0;
 };
 
 // A task whose runs can be waited for: each run sets its event.
@@ -173,7 +179,10 @@ public:
     void Wait() override;
 
 private:
-    CWaitableEvent m_Done{false};
+    // Written at every run, so kept apart from the interface parts that
+    // follow the members (see m_InterfacesLine).
+    alignas(64) CWaitableEvent m_Done{false};
+    alignas(64) const char m_InterfacesLine = 0;
 };
 
 } // namespace Vesk::System
