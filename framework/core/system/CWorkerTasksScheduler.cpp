@@ -85,6 +85,9 @@ int CWorkerTasksScheduler::Run() {
     if (total == 0)
         return 0;
     m_ReadyCount.store(0, std::memory_order_relaxed);
+    // 64 bits: the numbers never come round again.
+    const uint64_t run = m_Run.load(std::memory_order_relaxed) + 1;
+    m_Run.store(run, std::memory_order_release);
 
     // The roots are ready from the start: list them all, then start them all
     // (a disabled one releases its successors at once).
@@ -119,14 +122,10 @@ int CWorkerTasksScheduler::Run() {
     // Then wait until the workers' runs have ended (each task's own flag: no
     // counter that every worker would have to write).
     for (ScheduledWorkerTask* task : m_AllTasks) {
-        if (task->m_Enabled && !task->m_Finished.load(std::memory_order_acquire))
-            WaitUntil([task] { return task->m_Finished.load(std::memory_order_seq_cst); });
+        if (task->m_Enabled && task->m_FinishedRun.load(std::memory_order_acquire) != run)
+            WaitUntil([task, run] { return task->m_FinishedRun.load(std::memory_order_seq_cst) == run; });
     }
 
-    for (ScheduledWorkerTask* task : m_AllTasks) {
-        task->m_CompletedPredecessors.store(0, std::memory_order_relaxed);
-        task->m_Finished.store(false, std::memory_order_relaxed);
-    }
     for (int i = 0; i < total; ++i)
         m_ReadySlots[static_cast<size_t>(i)].store(nullptr, std::memory_order_relaxed);
     return ranHere;

@@ -43,6 +43,8 @@ private:
     // Called by whichever thread ran an enabled task, after it set its finished flag.
     void OnTaskFinished();
     void Publish(ScheduledWorkerTask* task);
+    // The number of the run in progress (read by the threads that run tasks).
+    uint64_t CurrentRun() const { return m_Run.load(std::memory_order_acquire); }
     void WakeCaller();
     // Spins briefly, then sleeps on the event until `done` answers true.
     template <class Predicate>
@@ -59,6 +61,8 @@ private:
     // remaining tasks after each release. Sized when tasks are added.
     std::unique_ptr<std::atomic<ScheduledWorkerTask*>[]> m_ReadySlots;
     alignas(64) std::atomic<int> m_ReadyCount{0};
+    // Raised by the calling thread at the start of every run.
+    alignas(64) std::atomic<uint64_t> m_Run{0};
     CWorkerThreadsPool* m_Pool;
 };
 

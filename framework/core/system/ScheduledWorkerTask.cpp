@@ -17,7 +17,7 @@ void ScheduledWorkerTask::Execute() {
     for (ScheduledWorkerTask* successor : m_Successors)
         successor->SignalPredecessorDone();
     if (m_Enabled) {
-        m_Finished.store(true, std::memory_order_seq_cst);
+        m_FinishedRun.store(m_Scheduler->CurrentRun(), std::memory_order_seq_cst);
         m_Scheduler->OnTaskFinished();
     }
 }
@@ -26,6 +26,10 @@ void ScheduledWorkerTask::SignalPredecessorDone() {
     // Full barrier: exactly one thread sees the count complete.
     if (m_CompletedPredecessors.fetch_add(1, std::memory_order_seq_cst) + 1 != m_PredecessorCount)
         return;
+    // Every predecessor of this run has signalled: the count starts again from
+    // 0 for the next run (written here, where the line already is, rather than
+    // by the calling thread at the end of the run).
+    m_CompletedPredecessors.store(0, std::memory_order_relaxed);
     if (m_Enabled) {
         m_PoolTask->Trigger();
     } else {

@@ -49,8 +49,10 @@ private:
     // Written by other threads during a run: each on a cache line of its own,
     // away from the fields above that every thread only reads.
     alignas(64) std::atomic<int32_t> m_CompletedPredecessors{0};
-    // Set when the current run has released the successors (enabled tasks).
-    alignas(64) std::atomic<bool> m_Finished{false};
+    // The number of the last run in which this (enabled) task released its
+    // successors: a number instead of a flag, so that nobody has to clear it
+    // between runs.
+    alignas(64) std::atomic<uint64_t> m_FinishedRun{0};
 };
 
 } // namespace Vesk::System
