@@ -1,12 +1,21 @@
 # Helpers that keep the per-folder CMake files to one line each.
 # A library is every .cpp below its folder; include paths start at the repository root.
 
+# EXCLUDE_DIRS names sub-folders whose sources the library leaves out.
 function(lumbra_add_library name dir)
-  cmake_parse_arguments(ARG "" "" "DEPS;EXTRA_DIRS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXTRA_DIRS;EXCLUDE_DIRS" ${ARGN})
   set(srcs)
   foreach(d ${dir} ${ARG_EXTRA_DIRS})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS "${d}/*.cpp" "${d}/*.c")
     list(APPEND srcs ${found})
+  endforeach()
+  foreach(x ${ARG_EXCLUDE_DIRS})
+    foreach(src ${srcs})
+      string(FIND "${src}" "${x}/" at)
+      if(at EQUAL 0)
+        list(REMOVE_ITEM srcs "${src}")
+      endif()
+    endforeach()
   endforeach()
   if(srcs)
     add_library(${name} STATIC ${srcs})

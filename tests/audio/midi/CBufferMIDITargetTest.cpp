@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "CountingAllocator.h"
+#include "tests/support/allocation/CAllocationCounter.h"
 
 namespace Vesk::Audio::MIDI {
 namespace {
@@ -172,7 +172,7 @@ TEST(CBufferMIDITargetTest, AppendsTakeTheLockAndDoNotAllocateWithinCapacity)
     buffer.SetLock(&lock);
     const CEventList list({At(3), At(1)});
     {
-        TestSupport::MIDI::CAllocationCounter counter;
+        TestSupport::CAllocationCounter counter;
         buffer.ReceiveEvent(At(2));
         buffer.ReceiveEvents(list);
         buffer.SetEndTime(2.5);

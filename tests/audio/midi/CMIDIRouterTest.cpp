@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "CountingAllocator.h"
+#include "tests/support/allocation/CAllocationCounter.h"
 #include "MIDITestTransport.h"
 
 namespace Vesk::Audio::MIDI {
@@ -167,7 +167,7 @@ TEST_F(CMIDIRouterTest, LoadedTableWithDuplicatesCannotOverflowTheTargets)
         for (int channel = 1; channel <= 16; ++channel)
             wide.AddConnection(Connection(1, 0, 0, port, channel));
     router.SetRoutingTable(&wide);
-    TestSupport::MIDI::CAllocationCounter counter;
+    TestSupport::CAllocationCounter counter;
     client.PrepareSlot(0, nullptr, context);
     EXPECT_EQ(0u, counter.GetCount());
     ASSERT_NE(nullptr, context.midiOutput);
@@ -234,7 +234,7 @@ TEST(CMIDIRouterBlockTest, BlockCycleAllocatesNothing)
         events.push_back(Note(1 + i % 16, (i * 37) % kBlock, i % 128));
 
     std::size_t delivered = 0;
-    TestSupport::MIDI::CAllocationCounter counter;
+    TestSupport::CAllocationCounter counter;
     for (int block = 0; block < 4; ++block) {
         for (int i = 0; i < 512; ++i)
             router.GetPortTarget(i % ports)->ReceiveEvent(events[static_cast<std::size_t>(i)]);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "CountingAllocator.h"
+#include "tests/support/allocation/CAllocationCounter.h"
 #include "MIDITestTransport.h"
 
 namespace Vesk::Audio::MIDI {
@@ -216,7 +216,7 @@ TEST_F(MIDIClockTest, NoTransportOrBadValues)
 TEST_F(MIDIClockTest, AllocatesNothing)
 {
     transport.playing = true;
-    TestSupport::MIDI::CAllocationCounter counter;
+    TestSupport::CAllocationCounter counter;
     class CDropTarget : public IMIDITarget {
     public:
         bool ReceiveEvent(const IConstMIDIEvent&) override { return true; }

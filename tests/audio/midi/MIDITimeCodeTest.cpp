@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "CountingAllocator.h"
+#include "tests/support/allocation/CAllocationCounter.h"
 #include "MIDITestTransport.h"
 
 namespace Vesk::Audio::MIDI {
@@ -203,7 +203,7 @@ TEST_F(MIDITimeCodeTest, NoTransportAndNoAllocation)
         bool ReceiveEvents(const Containers::IConstVector<IConstMIDIEvent>&) override { return true; }
     } drop;
     StartAt(3.0);
-    TestSupport::MIDI::CAllocationCounter counter;
+    TestSupport::CAllocationCounter counter;
     for (int i = 0; i < 50; ++i) {
         transport.tempo = 100.0 + i; // an announcement every block
         GenerateMTC(state, drop, &transport, kBlock, kRate, 0.0);

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "CountingAllocator.h"
+#include "tests/support/allocation/CAllocationCounter.h"
 
 namespace Vesk::Audio::MIDI {
 namespace {
@@ -119,7 +119,7 @@ TEST(SortEventsByTimeTest, AllocatesNothing)
 {
     {
         // The counter itself sees allocations.
-        TestSupport::MIDI::CAllocationCounter counter;
+        TestSupport::CAllocationCounter counter;
         delete new int(1);
         EXPECT_EQ(1u, counter.GetCount());
     }
@@ -128,7 +128,7 @@ TEST(SortEventsByTimeTest, AllocatesNothing)
         std::vector<CMIDIEvent> events(static_cast<std::size_t>(count));
         for (CMIDIEvent& event : events)
             event.SetTime(static_cast<double>(random() % 100));
-        TestSupport::MIDI::CAllocationCounter counter;
+        TestSupport::CAllocationCounter counter;
         SortEventsByTime(events.data(), count);
         EXPECT_EQ(0u, counter.GetCount()) << count;
         EXPECT_TRUE(std::is_sorted(events.begin(), events.end(), Earlier));

@@ -1,5 +1,5 @@
 #include "audio/dsp/core/RealFFT.h"
-#include "tests/audio/dsp/realtime/CountingAllocator.h"
+#include "tests/support/allocation/CAllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 using Vesk::Audio::DSP::RealFFT;
-using Vesk::TestSupport::DSP::CAllocationCounter;
+using Vesk::TestSupport::CAllocationCounter;
 
 namespace {
 

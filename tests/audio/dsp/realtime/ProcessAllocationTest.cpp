@@ -38,13 +38,13 @@
 #include "framework/core/system/CWorkerThreadsPool.h"
 #include "framework/datamodel/objects/IParamInfo.h"
 #include "tests/audio/dsp/filters/StripFilterTestKit.h"
-#include "tests/audio/dsp/realtime/CountingAllocator.h"
+#include "tests/support/allocation/CAllocationCounter.h"
 #include "tests/support/dsp/CTestLatencyFilter.h"
 
 using namespace Vesk::Audio::DSP;
 using namespace Vesk::Audio::DSP::Filters;
 using StripFilterTest::Block;
-using Vesk::TestSupport::DSP::CAllocationCounter;
+using Vesk::TestSupport::CAllocationCounter;
 
 namespace {
 

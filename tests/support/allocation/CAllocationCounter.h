@@ -1,7 +1,7 @@
 #pragma once
 #include <cstddef>
 
-namespace Vesk::TestSupport::MIDI {
+namespace Vesk::TestSupport {
 
 // Counts the heap allocations the current thread makes while a CAllocationCounter is alive
 // (the test program replaces the global allocation functions to do so).
@@ -15,4 +15,4 @@ public:
     std::size_t GetCount() const;
 };
 
-} // namespace Vesk::TestSupport::MIDI
+} // namespace Vesk::TestSupport

@@ -1,4 +1,4 @@
-#include "CountingAllocator.h"
+#include "tests/support/allocation/CAllocationCounter.h"
 
 #include <cstdlib>
 #include <new>
@@ -26,7 +26,7 @@ void* Allocate(std::size_t size, std::size_t alignment)
 
 } // namespace
 
-namespace Vesk::TestSupport::MIDI {
+namespace Vesk::TestSupport {
 
 CAllocationCounter::CAllocationCounter()
 {
@@ -44,7 +44,7 @@ std::size_t CAllocationCounter::GetCount() const
     return t_count;
 }
 
-} // namespace Vesk::TestSupport::MIDI
+} // namespace Vesk::TestSupport
 
 void* operator new(std::size_t size)
 {
