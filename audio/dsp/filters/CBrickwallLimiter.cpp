@@ -122,18 +122,12 @@ void CBrickwallLimiter::AdvanceRamp(int orders)
 
 void CBrickwallLimiter::OnSetup(const CProcessSetup&, bool, double, double)
 {
-    const int32_t width = std::max(m_InputsCount, m_OutputsCount);
-    m_Work.ResizeChannelValues(width, 0.0);
-    m_Work.ResizeInputCursors(m_InputsCount);
-    m_Work.ResizeOutputCursors(m_OutputsCount);
-    m_Envelopes.resize(static_cast<size_t>(width));
-    m_Envelopes.shrink_to_fit();
+    SetupPeakEnvelopes(m_Work, m_Envelopes, m_InputsCount, m_OutputsCount);
 }
 
 void CBrickwallLimiter::OnReset()
 {
-    for (CChannelEnvelope& envelope : m_Envelopes)
-        envelope = CChannelEnvelope();
+    ResetPeakEnvelopes(m_Envelopes);
     m_Gain = 1.0;
 }
 

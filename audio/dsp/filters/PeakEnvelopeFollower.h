@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "audio/dsp/core/TChannelWorkArrays.h"
 #include "audio/dsp/filters/DenormalGuard.h"
 
 namespace Vesk::Audio::DSP::Filters {
@@ -41,6 +42,25 @@ inline double FollowPeakEnvelopes(std::vector<CChannelEnvelope>& envelopes, cons
         loudest = std::max(loudest, value);
     }
     return loudest;
+}
+
+// The set-up both dynamics filters make: work arrays for their channels and one envelope for
+// each of the wider side.
+inline void SetupPeakEnvelopes(TChannelWorkArrays<double>& work, std::vector<CChannelEnvelope>& envelopes,
+                               int32_t inputs, int32_t outputs)
+{
+    const int32_t width = std::max(inputs, outputs);
+    work.ResizeChannelValues(width, 0.0);
+    work.ResizeInputCursors(inputs);
+    work.ResizeOutputCursors(outputs);
+    envelopes.resize(static_cast<size_t>(width));
+    envelopes.shrink_to_fit();
+}
+
+inline void ResetPeakEnvelopes(std::vector<CChannelEnvelope>& envelopes)
+{
+    for (CChannelEnvelope& envelope : envelopes)
+        envelope = CChannelEnvelope();
 }
 
 } // namespace Vesk::Audio::DSP::Filters
