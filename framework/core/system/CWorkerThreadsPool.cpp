@@ -300,7 +300,7 @@ bool CWorkerThreadsPool::RunNextTask(CPoolWorkerThread* worker) {
         // Round robin: start at the word after the last dispatch's, so that
         // consecutive picks spread over all tasks.
         const int last = m_DispatchCursor.load(std::memory_order_relaxed);
-        const int firstWord = last < 0 ? 0 : (last + 1) % kPendingWords;
+        const int firstWord = last < 0 ? 0 : (PendingPosition(last) + 1) % kPendingWords;
         for (int step = 0; step < kPendingWords && !chosen; ++step) {
             const int wordIndex = (firstWord + step) % kPendingWords;
             std::atomic<uint64_t>& word = m_PendingBits[wordIndex].bits;
@@ -315,8 +315,7 @@ bool CWorkerThreadsPool::RunNextTask(CPoolWorkerThread* worker) {
             }
         }
         if (chosen)
-            m_DispatchCursor.store(PendingPosition(chosen->m_Index.load(std::memory_order_relaxed)),
-                                   std::memory_order_relaxed);
+            m_DispatchCursor.store(chosen->m_Index.load(std::memory_order_relaxed), std::memory_order_relaxed);
     }
     if (!chosen) {
         worker->EndPicking();
@@ -343,8 +342,8 @@ void CWorkerThreadsPool::PostWake() { sem_post(&m_WakeSemaphore); }
 
 void CWorkerThreadsPool::WaitForWork(CPoolWorkerThread* worker) {
     const auto ready = [this, worker] { return HasPendingTasks() || !worker->IsRunning(); };
-    // Idle workers read the shared count only every few pauses, so that the
-    // triggering thread gets its cache line quickly.
+    // Idle workers read the pending bits only every few pauses, so that a
+    // triggering thread gets their cache lines quickly.
     const auto readySlowly = [&ready] {
         for (int i = 0; i < kSpinBackOff; ++i)
             CpuRelax();
