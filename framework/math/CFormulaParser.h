@@ -11,8 +11,9 @@ namespace Vesk::Math {
 // plain build knows only the built-in names ("pi", the variables, the library functions); a
 // parametrized build makes every other name a parameter that the caller sets later. Results are owned
 // by the caller; null means the formula was rejected (syntax error, string or date literal, unknown
-// name in a plain build, wrong argument count), and nothing built for it is left behind. Stateless:
-// create one where needed; builds on several threads at once are independent.
+// name in a plain build, wrong argument count, text or tree past the limits kMaxFormulaLength,
+// kMaxFormulaNesting and kMaxFormulaTreeDepth of CFormulaParse.h), and nothing built for it is left
+// behind. Stateless: create one where needed; builds on several threads at once are independent.
 class CFormulaParser {
 public:
     IConstant* ParseConstant(const char* formula) const;

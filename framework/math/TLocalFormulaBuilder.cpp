@@ -43,6 +43,26 @@ IBinaryFunction* NewOperator(EFormulaToken token)
 template <class T>
 T* TLocalFormulaBuilder<T>::Walk(Node node)
 {
+    if (m_depth == 0)
+        m_tooDeepReported = false;
+    if (m_depth >= kMaxFormulaTreeDepth) {
+        if (!m_tooDeepReported)
+            CFormulaParse::ReportRefusal(EFormulaRefusal::TreeTooDeep);
+        m_tooDeepReported = true;
+        return nullptr;
+    }
+    // The level ends on every path, exceptions included.
+    struct Level {
+        int& m_depth;
+        explicit Level(int& depth) : m_depth(++depth) {}
+        ~Level() { --m_depth; }
+    } level(m_depth);
+    return WalkNode(node);
+}
+
+template <class T>
+T* TLocalFormulaBuilder<T>::WalkNode(Node node)
+{
     const EFormulaToken token = CFormulaParse::GetToken(node);
     switch (token) {
     case EFormulaToken::Param: return BuildName(node);

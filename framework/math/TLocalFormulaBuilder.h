@@ -9,7 +9,8 @@ namespace Vesk::Math {
 // Turns the syntax tree of a formula into a function object of interface T (IConstant, IFunction or
 // IBinaryFunction). Every Build operation returns a new object owned by the caller, or null; a
 // failure anywhere makes the whole walk fail, and whatever was built for it is released.
-// Builders live on the stack of one build and are never deleted through this base.
+// Builders live on the stack of one build and are never deleted through this base. The walk goes no
+// deeper than kMaxFormulaTreeDepth levels: a deeper tree fails, reported once per walk.
 template <class T>
 class TLocalFormulaBuilder {
 public:
@@ -24,7 +25,8 @@ public:
     // Only "if" (condition, value when true, value when false).
     virtual T* BuildCall3(Node node);
 
-    // The object for the subtree at node, or null.
+    // The object for the subtree at node, or null (also when the subtree, counted from the root of the
+    // walk, reaches deeper than kMaxFormulaTreeDepth).
     T* Walk(Node node);
 
 protected:
@@ -45,6 +47,13 @@ protected:
     static IFunction* NewLibraryFunction(const char* name);
     // A new library surface for a two-argument call name ("min", "max", "bitvalue"), or null.
     static IBinaryFunction* NewLibraryBinaryFunction(const char* name);
+
+private:
+    // The object for the node, by its type.
+    T* WalkNode(Node node);
+
+    int m_depth = 0; // levels of Walk under way
+    bool m_tooDeepReported = false;
 };
 
 extern template class TLocalFormulaBuilder<IConstant>;

@@ -1,5 +1,6 @@
 #include "framework/math/grammar/CFormulaParse.h"
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -14,6 +15,27 @@ namespace {
 // Room the runtime reserves up front in the lexer's, the token stream's and the parser's vectors.
 constexpr ANTLR3_UINT32 kSizeHint = 1025;
 
+// The generator names the literal tokens of the grammar by their types: "(" and ")" are its first two.
+constexpr ANTLR3_UINT32 kOpenToken = T__31;
+constexpr ANTLR3_UINT32 kCloseToken = T__32;
+
+// The tokens' parentheses nested as the parser would see them (those inside string and date literals
+// are not tokens), in one pass.
+EFormulaRefusal ScanParentheses(pANTLR3_VECTOR tokens)
+{
+    int depth = 0;
+    const ANTLR3_UINT32 count = tokens->size(tokens);
+    for (ANTLR3_UINT32 i = 0; i < count; ++i) {
+        const auto token = static_cast<pANTLR3_COMMON_TOKEN>(tokens->get(tokens, i));
+        const ANTLR3_UINT32 type = token->getType(token);
+        if (type == kOpenToken && ++depth > kMaxFormulaNesting)
+            return EFormulaRefusal::TooDeep;
+        if (type == kCloseToken && --depth < 0)
+            return EFormulaRefusal::Unbalanced;
+    }
+    return depth == 0 ? EFormulaRefusal::None : EFormulaRefusal::Unbalanced;
+}
+
 } // namespace
 
 struct CFormulaParse::Objects {
@@ -27,24 +49,69 @@ CFormulaParse::CFormulaParse(const char* text)
 {
     if (text == nullptr)
         return;
+    // Never reads past the first character beyond the limit, however long the text.
+    const std::size_t length = ::strnlen(text, kMaxFormulaLength + 1);
+    if (length > kMaxFormulaLength) {
+        m_refusal = EFormulaRefusal::TooLong;
+        ReportRefusal(m_refusal);
+        return;
+    }
     m_objects = new Objects();
+    if (!OpenTokens(text, length) || !CheckParentheses())
+        return;
     Objects& o = *m_objects;
-    const auto chars = reinterpret_cast<pANTLR3_UINT8>(const_cast<char*>(text));
-    o.input = antlr3StringStreamNew(chars, ANTLR3_ENC_8BIT, static_cast<ANTLR3_UINT32>(std::strlen(text)), chars);
-    if (o.input == nullptr)
-        return;
-    o.lexer = FormulaLexerNewSSD(o.input, nullptr);
-    if (o.lexer == nullptr)
-        return;
-    o.tokens = antlr3CommonTokenStreamSourceNew(kSizeHint, TOKENSOURCE(o.lexer));
-    if (o.tokens == nullptr)
-        return;
     o.parser = FormulaParserNewSSD(o.tokens, nullptr);
     if (o.parser == nullptr)
         return;
     const FormulaParser_expression_return result = o.parser->expression(o.parser);
     m_root = result.tree;
     m_syntaxErrors = o.parser->pParser->rec->getNumberOfSyntaxErrors(o.parser->pParser->rec);
+}
+
+bool CFormulaParse::OpenTokens(const char* text, std::size_t length)
+{
+    Objects& o = *m_objects;
+    const auto chars = reinterpret_cast<pANTLR3_UINT8>(const_cast<char*>(text));
+    o.input = antlr3StringStreamNew(chars, ANTLR3_ENC_8BIT, static_cast<ANTLR3_UINT32>(length), chars);
+    if (o.input == nullptr)
+        return false;
+    o.lexer = FormulaLexerNewSSD(o.input, nullptr);
+    if (o.lexer == nullptr)
+        return false;
+    o.tokens = antlr3CommonTokenStreamSourceNew(kSizeHint, TOKENSOURCE(o.lexer));
+    return o.tokens != nullptr;
+}
+
+bool CFormulaParse::CheckParentheses()
+{
+    // The token stream lexes the whole text on this first request; the parser reads the same buffer.
+    const pANTLR3_VECTOR tokens = m_objects->tokens->getTokens(m_objects->tokens);
+    if (tokens == nullptr)
+        return false;
+    m_refusal = ScanParentheses(tokens);
+    if (m_refusal == EFormulaRefusal::None)
+        return true;
+    ReportRefusal(m_refusal);
+    return false;
+}
+
+void CFormulaParse::ReportRefusal(EFormulaRefusal refusal)
+{
+    switch (refusal) {
+    case EFormulaRefusal::TooLong:
+        std::fprintf(stderr, "formula refused: the text is longer than %zu characters\n", kMaxFormulaLength);
+        break;
+    case EFormulaRefusal::TooDeep:
+        std::fprintf(stderr, "formula refused: more than %d parentheses are open at once\n", kMaxFormulaNesting);
+        break;
+    case EFormulaRefusal::Unbalanced:
+        std::fprintf(stderr, "formula refused: a parenthesis is not matched\n");
+        break;
+    case EFormulaRefusal::TreeTooDeep:
+        std::fprintf(stderr, "formula refused: operations are nested more than %d levels deep\n", kMaxFormulaTreeDepth);
+        break;
+    case EFormulaRefusal::None: break;
+    }
 }
 
 CFormulaParse::~CFormulaParse()

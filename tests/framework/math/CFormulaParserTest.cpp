@@ -16,7 +16,9 @@
 #include "framework/math/FunctionsLibrary.h"
 #include "framework/math/TBinaryFunction.h"
 #include "framework/math/TFunction.h"
+#include "framework/math/grammar/CFormulaParse.h"
 #include "tests/support/CScopedLocale.h"
+#include "tests/support/RepeatedText.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +32,8 @@
 
 using namespace Vesk::Math;
 using Vesk::Containers::IConstValueIterator;
+using Vesk::TestSupport::Nest;
+using Vesk::TestSupport::Repeat;
 
 namespace {
 
@@ -116,6 +120,60 @@ TEST(CFormulaParserTest, RejectedFormulas)
     EXPECT_EQ(parser.ParseParametrizedBinaryFunction(nullptr, "x", "y"), nullptr);
 }
 
+// Deep, long and unbalanced texts fail in every entry, without exhausting the stack; the last one is
+// within the text limits but one level deeper than the builders walk. The leaves are numbers, which
+// every builder accepts, so only the limits fail them.
+TEST(CFormulaParserTest, HostileFormulasFail)
+{
+    const std::string hostile[] = {
+        Nest("(", 2500, "1"),
+        Nest("sin(", 2500, "1"),
+        Nest("-(", 2500, "1"),
+        Repeat("(", 4000) + "1",
+        Repeat("1+", 9999) + "1",
+        Repeat("1+", kMaxFormulaTreeDepth) + "1",
+    };
+    const CFormulaParser parser;
+    for (const std::string& text : hostile) {
+        const char* formula = text.c_str();
+        const std::string name = text.substr(0, 12) + "... (" + std::to_string(text.size()) + " characters)";
+        EXPECT_EQ(std::unique_ptr<IConstant>(parser.ParseConstant(formula)), nullptr) << name;
+        EXPECT_EQ(std::unique_ptr<IFunction>(parser.ParseFunction(formula, "x")), nullptr) << name;
+        EXPECT_EQ(std::unique_ptr<IBinaryFunction>(BuildSurface(formula)), nullptr) << name;
+        EXPECT_EQ(std::unique_ptr<TIParametrizedFunction<IConstant>>(parser.ParseParametrizedConstant(formula)), nullptr)
+            << name;
+        EXPECT_EQ(std::unique_ptr<TIParametrizedFunction<IFunction>>(parser.ParseParametrizedFunction(formula, "x")),
+                  nullptr)
+            << name;
+        EXPECT_EQ(std::unique_ptr<TIParametrizedFunction<IBinaryFunction>>(
+                      parser.ParseParametrizedBinaryFunction(formula, "x", "y")),
+                  nullptr)
+            << name;
+    }
+}
+
+// A chain of n terms is n levels deep: the builders walk kMaxFormulaTreeDepth levels and no more,
+// and a walk refused for depth leaves the builder ready for the next one.
+TEST(CFormulaParserTest, TreeDepthLimit)
+{
+    const std::string atLimit = Repeat("x+", kMaxFormulaTreeDepth - 1) + "x";
+    const std::string pastLimit = "1+" + atLimit;
+    const CFormulaParser parser;
+    std::unique_ptr<IFunction> curve(parser.ParseFunction(atLimit.c_str(), "x"));
+    ASSERT_NE(curve, nullptr);
+    EXPECT_EQ(curve->Evaluate(0.5), kMaxFormulaTreeDepth * 0.5);
+    std::unique_ptr<TIParametrizedFunction<IConstant>> constant(parser.ParseParametrizedConstant(atLimit.c_str()));
+    ASSERT_NE(constant, nullptr);
+    EXPECT_TRUE(constant->SetConstantParameter("x", 2));
+    EXPECT_EQ(constant->GetFunction()->GetValue(), kMaxFormulaTreeDepth * 2.0);
+
+    CBinaryFunctionFormulaBuilder builder("x", "y");
+    EXPECT_EQ(std::unique_ptr<IBinaryFunction>(CFormulaParser::Build<IBinaryFunction>(builder, pastLimit.c_str())),
+              nullptr);
+    std::unique_ptr<IBinaryFunction> surface(CFormulaParser::Build<IBinaryFunction>(builder, atLimit.c_str()));
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->Evaluate(1, 7), kMaxFormulaTreeDepth * 1.0);
+}
 
 TEST(CFormulaParserTest, NumbersReadInTheCLocale)
 {

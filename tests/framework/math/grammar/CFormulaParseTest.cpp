@@ -1,4 +1,5 @@
 #include "framework/math/grammar/CFormulaParse.h"
+#include "tests/support/RepeatedText.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,12 @@
 #include <vector>
 
 using Vesk::Math::CFormulaParse;
+using Vesk::Math::EFormulaRefusal;
 using Vesk::Math::EFormulaToken;
+using Vesk::Math::kMaxFormulaLength;
+using Vesk::Math::kMaxFormulaNesting;
+using Vesk::TestSupport::Nest;
+using Vesk::TestSupport::Repeat;
 
 namespace {
 
@@ -117,6 +123,67 @@ TEST(CFormulaParseTest, SyntaxErrorCounts)
     for (const ErrorCase& c : cases) {
         CFormulaParse parse(c.text);
         EXPECT_EQ(parse.GetSyntaxErrorCount(), c.errors) << c.text;
+    }
+}
+
+struct RefusalCase {
+    const char* name;
+    std::string text;
+    EFormulaRefusal refusal;
+};
+
+// Refused texts have no tree and count one error; none reaches the parser, whose rules recurse per
+// parenthesis and whose recovery from each missing ")" walks every open rule.
+TEST(CFormulaParseTest, HostileTextsAreRefusedBeforeParsing)
+{
+    const RefusalCase cases[] = {
+        {"2000 nested parentheses", Nest("(", 2000, "1"), EFormulaRefusal::TooDeep},
+        {"one level past the limit", Nest("(", kMaxFormulaNesting + 1, "1"), EFormulaRefusal::TooDeep},
+        {"calls one level past the limit", Nest("f(", kMaxFormulaNesting + 1, "1"), EFormulaRefusal::TooDeep},
+        {"4000 unclosed parentheses", Repeat("(", 4000), EFormulaRefusal::TooDeep},
+        {"2000 unclosed calls", Repeat("f(", 2000), EFormulaRefusal::TooDeep},
+        {"10000 chained terms", Repeat("1+", 9999) + "1", EFormulaRefusal::TooLong},
+        {"one character too long", "1" + std::string(kMaxFormulaLength, ' '), EFormulaRefusal::TooLong},
+        {"unclosed at the limit", Repeat("(", kMaxFormulaNesting) + "1", EFormulaRefusal::Unbalanced},
+        {"an unclosed call", "f(1,", EFormulaRefusal::Unbalanced},
+        {"a lone closing parenthesis", "true)", EFormulaRefusal::Unbalanced},
+        {"closed before opened", ")1(", EFormulaRefusal::Unbalanced},
+        {"closed once more", "(1))+(1", EFormulaRefusal::Unbalanced},
+        {"opened after a broken literal", "'\\q(' + 1", EFormulaRefusal::Unbalanced}, // the lexer drops "'\\q"
+    };
+    for (const RefusalCase& c : cases) {
+        CFormulaParse parse(c.text.c_str());
+        EXPECT_EQ(parse.GetRefusal(), c.refusal) << c.name;
+        EXPECT_EQ(parse.GetRoot(), nullptr) << c.name;
+        EXPECT_EQ(parse.GetSyntaxErrorCount(), 1u) << c.name;
+    }
+}
+
+struct LimitCase {
+    const char* name;
+    std::string text;
+    const char* tree; // null: only the error count is checked
+    bool valid;
+};
+
+// Texts at the limits parse as usual; so do parentheses inside literals, which are no tokens.
+TEST(CFormulaParseTest, TextsWithinTheLimitsParse)
+{
+    const LimitCase cases[] = {
+        {"nesting at the limit", Nest("(", kMaxFormulaNesting, "7"), "7", true},
+        {"calls at the limit", Nest("f(", kMaxFormulaNesting, "x"), nullptr, true},
+        {"length at the limit", "1" + std::string(kMaxFormulaLength - 1, ' '), "1", true},
+        {"a long chain (the parser loops)", Repeat("1+", kMaxFormulaLength / 2 - 1) + "1", nullptr, true},
+        {"literals", "'((' + #)#", "PLUS('((', #)#)", true},
+        {"syntax errors at the deepest level", Nest("(", kMaxFormulaNesting, Repeat("1 2+", 900) + "1"), nullptr, false},
+    };
+    for (const LimitCase& c : cases) {
+        CFormulaParse parse(c.text.c_str());
+        EXPECT_EQ(parse.GetRefusal(), EFormulaRefusal::None) << c.name;
+        EXPECT_EQ(parse.GetSyntaxErrorCount() == 0, c.valid) << c.name;
+        if (c.tree != nullptr) {
+            EXPECT_EQ(Render(parse.GetRoot()), c.tree) << c.name;
+        }
     }
 }
 
