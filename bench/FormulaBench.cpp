@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "framework/math/CFormulaParser.h"
 #include "framework/math/IFunction.h"
@@ -67,5 +68,27 @@ void BM_BuildFromText(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BuildFromText)->Unit(benchmark::kMicrosecond);
+
+// Hostile texts fail quickly. range(0) = 0: 4000 unclosed parentheses, refused before parsing;
+// 1: 900 syntax errors inside 64 open parentheses, each recovered from at the deepest level.
+void BM_HostileText(benchmark::State& state)
+{
+    std::string text;
+    if (state.range(0) == 0) {
+        text.assign(4000, '(');
+    } else {
+        text.assign(64, '(');
+        for (int i = 0; i < 900; ++i)
+            text += "1 2+";
+        text += "1" + std::string(64, ')');
+    }
+    const Vesk::Math::CFormulaParser parser;
+    for (auto _ : state) {
+        std::unique_ptr<Vesk::Math::IFunction> curve(parser.ParseFunction(text.c_str(), "x"));
+        if (curve != nullptr)
+            state.SkipWithError("a hostile text built");
+    }
+}
+BENCHMARK(BM_HostileText)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
