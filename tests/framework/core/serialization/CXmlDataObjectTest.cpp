@@ -287,6 +287,11 @@ TEST(CXmlDataObject, FilesAreWrittenAndReadBack)
     CXmlDataObject loaded;
     ASSERT_TRUE(loaded.LoadFromFile(path.c_str()));
     EXPECT_EQ(Text(loaded), Text(object));
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("<v/>></v>", file); // text beside the root: its saved form would not load again
+    std::fclose(file);
+    EXPECT_FALSE(loaded.LoadFromFile(path.c_str()));
     std::remove(path.c_str());
     EXPECT_FALSE(loaded.LoadFromFile(path.c_str()));
     EXPECT_FALSE(object.SaveToFile("/nonexistent-folder/x.xml"));
