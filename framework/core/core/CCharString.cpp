@@ -19,6 +19,12 @@ namespace {
 
 const char kEmptyText[] = "";
 
+// The bases strtol accepts: 0 (from the prefix) or 2 to 36. Any other base parses nothing.
+bool IsIntegerBase(int base)
+{
+    return base == 0 || (base >= 2 && base <= 36);
+}
+
 // One "C" locale object per thread, created on first use and freed when the thread ends,
 // so that number parsing never depends on the user's decimal separator.
 class CThreadCLocale {
@@ -407,6 +413,10 @@ int CCharString::CountOccurrences(const char* pattern) const
 
 bool CCharString::ToInt(int& out, int base) const
 {
+    if (!IsIntegerBase(base)) {
+        out = 0;
+        return false;
+    }
     const char* text = GetString();
     char* end = nullptr;
     const long value = std::strtol(text, &end, base);
@@ -564,7 +574,7 @@ int CommonPrefixLength(const char* a, const char* b)
 
 int ParseInt(const char* text, int& out, int base)
 {
-    if (text == nullptr)
+    if (text == nullptr || !IsIntegerBase(base))
         return 0;
     char* end = nullptr;
     const long value = std::strtol(text, &end, base);

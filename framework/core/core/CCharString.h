@@ -66,8 +66,9 @@ public:
     int FindLastChar(char ch, int start = -1) const;
     int CountOccurrences(const char* pattern) const;
 
-    // Numbers (parsing is in the "C" locale whatever the process locale).
-    bool ToInt(int& out, int base = 10) const;
+    // Numbers (parsing is in the "C" locale whatever the process locale). A base other than 0 or 2..36
+    // is refused: false, out 0.
+    [[nodiscard]] bool ToInt(int& out, int base = 10) const;
     bool ToNumber(double& out) const;
 };
 
@@ -88,6 +89,7 @@ int FindTextInText(const char* text, const char* pattern, int start = 0);
 int FindAnyOf(const char* text, const char* characters, int start = 0);
 int FindLastCharInText(const char* text, char ch, int start = -1);
 int CommonPrefixLength(const char* a, const char* b);
+// The number of characters consumed; 0 (out untouched) for a null text or a base other than 0 or 2..36.
 int ParseInt(const char* text, int& out, int base = 10);
 int ParseDouble(const char* text, double& out);
 bool HasWildcards(const char* text);

@@ -129,9 +129,9 @@ bool CDataBuffer::ReadString(char*& text) const
         text = nullptr;
         return true;
     }
+    // A text payload always ends with its NUL (ReadBinary adds one a block lacks).
     text = new char[m_length];
     std::memcpy(text, m_bytes, m_length);
-    // A block from outside may lack the terminator: the copy always ends with one.
     text[m_length - 1] = '\0';
     return true;
 }
@@ -488,7 +488,7 @@ bool CDataBuffer::DeSerialize(const IReadDataStream& stream)
 std::size_t CDataBuffer::GetBinarySize() const
 {
     if (m_type == eObject)
-        return 1 + (m_object != nullptr ? m_object->GetBinarySize() : 0);
+        return 1 + (m_object != nullptr ? m_object->GetBinarySize() : CMemDataObject().GetBinarySize());
     return 9 + (m_bytes != nullptr ? m_length : 0);
 }
 
@@ -496,8 +496,11 @@ bool CDataBuffer::WriteBinary(unsigned char* block, std::size_t& size) const
 {
     block[0] = static_cast<unsigned char>(m_type);
     if (m_type == eObject) {
+        // An Object value without a nested object is written as an empty nested block: a bare type
+        // byte reads back only as the last entry of a block.
+        const CMemDataObject empty;
         std::size_t nested = 0;
-        const bool result = m_object == nullptr || m_object->WriteBinary(block + 1, nested);
+        const bool result = (m_object != nullptr ? *m_object : empty).WriteBinary(block + 1, nested);
         size = 1 + nested;
         return result;
     }
@@ -539,9 +542,13 @@ bool CDataBuffer::ReadBinary(const unsigned char* block, std::size_t& size, int 
     if (length > available - 9)
         return false;
     if (length > 0) {
-        m_bytes = new unsigned char[length];
+        // A text payload without its NUL keeps every byte and gains the NUL.
+        const bool addNul = m_type == eString && block[9 + length - 1] != '\0';
+        m_length = length + (addNul ? 1 : 0);
+        m_bytes = new unsigned char[m_length];
         std::memcpy(m_bytes, block + 9, length);
-        m_length = length;
+        if (addNul)
+            m_bytes[length] = '\0';
     }
     size = 9 + length;
     return true;

@@ -18,6 +18,17 @@ tinyxml2::XMLElement* NewDocumentRoot(tinyxml2::XMLDocument& document, const cha
         document.InsertEndChild(document.NewElement(rootName != nullptr ? rootName : "Root")));
 }
 
+// Text beside the root element: the parser takes some such documents (text after the root's closing
+// tag), but their saved form does not parse again, so they are refused at load.
+bool HasTextBesideRoot(const tinyxml2::XMLDocument& document)
+{
+    for (const tinyxml2::XMLNode* node = document.FirstChild(); node != nullptr; node = node->NextSibling()) {
+        if (node->ToText() != nullptr)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 CXmlDataObject::CXmlDataObject(const char* rootName, std::int32_t mode)
@@ -58,7 +69,13 @@ bool CXmlDataObject::LoadFromText(const char* text, long long length)
     if (text == nullptr)
         return false;
     const std::size_t bytes = length < 0 ? std::strlen(text) : static_cast<std::size_t>(length);
-    if (document.Parse(text, bytes) != tinyxml2::XML_SUCCESS) {
+    return TakeParsed(document.Parse(text, bytes) == tinyxml2::XML_SUCCESS);
+}
+
+bool CXmlDataObject::TakeParsed(bool parsed)
+{
+    tinyxml2::XMLDocument& document = GetDocument();
+    if (!parsed || HasTextBesideRoot(document)) {
         document.Clear();
         return false;
     }
@@ -71,12 +88,7 @@ bool CXmlDataObject::LoadFromFile(const char* path)
     tinyxml2::XMLDocument& document = GetDocument();
     document.Clear();
     SetCurrentElement(nullptr);
-    if (path == nullptr || document.LoadFile(path) != tinyxml2::XML_SUCCESS) {
-        document.Clear();
-        return false;
-    }
-    SetCurrentElement(document.FirstChildElement());
-    return GetCurrentElement() != nullptr;
+    return TakeParsed(path != nullptr && document.LoadFile(path) == tinyxml2::XML_SUCCESS);
 }
 
 bool CXmlDataObject::SaveToFile(const char* path) const

@@ -18,11 +18,17 @@ public:
     // Prints the document compactly into a new[] text that the caller frees with delete[]; always true.
     bool SaveToText(char*& text) const;
     // Replaces the document by the parsed text (length -1: up to the NUL). On success the first element,
-    // whatever its name, becomes current. On failure the document is empty and every access fails.
+    // whatever its name, becomes current. A document with text beside its root element is refused, so
+    // that whatever loads also saves into a form that loads again. On failure the document is empty and
+    // every access fails.
     bool LoadFromText(const char* text, long long length = -1);
     bool LoadFromFile(const char* path);
     // Writes the document in indented form; false when the file cannot be written.
     bool SaveToFile(const char* path) const;
+
+private:
+    // The end of both loads: keeps a sound parsed document and makes its first element current.
+    bool TakeParsed(bool parsed);
 };
 
 } // namespace Vesk::Serialization

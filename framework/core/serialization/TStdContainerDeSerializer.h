@@ -40,6 +40,25 @@ bool ReadContainerElement(const IReadDataStream& stream, const char* name, T& el
     return stream.ReadObject(name, element);
 }
 
+// Items a store may leave out in a row (an incremental store leaves out elements that keep their
+// initial contents) before the rest of a stored count is taken for damage.
+inline constexpr std::int32_t kMaxAbsentItemRun = 64;
+
+// How much of a stored count the store backs. Elements from `from` on are believed only as far as the
+// store carries their items: the items are probed upward, and the walk ends after kMaxAbsentItemRun
+// absent items in a row. Returns one past the last item found (`from` when none is, count when the
+// walk reaches it), so that readers size nothing and walk nothing beyond what the store holds.
+[[nodiscard]] inline std::int32_t StoredItemsBound(const IReadDataStream& stream, const char* item, std::int32_t from,
+                                                   std::int32_t count)
+{
+    std::int32_t bound = from;
+    for (std::int32_t index = from; index < count && index - bound < kMaxAbsentItemRun; ++index) {
+        if (stream.HasValue(ContainerItemName(item, index).GetString()))
+            bound = index + 1;
+    }
+    return count > from ? bound : count;
+}
+
 template <class T>
 void DestroyContainerElement(T& element)
 {
@@ -52,8 +71,10 @@ void DestroyContainerElement(T& element)
 } // namespace Detail
 
 // Reads the container form back into a list: existing elements are read in place, the list grows or
-// shrinks to the count read, and an incremental stream keeps elements whose read failed. A text list
-// owns its texts (new[]); removed texts are freed.
+// shrinks to the count read, and an incremental stream keeps elements whose read failed. Every index is
+// tried even after a failure. A count is believed only as far as the store carries its items
+// (StoredItemsBound): the list never grows on the stream's word alone, and a cut count fails a full
+// read. A text list owns its texts (new[]); removed texts are freed.
 template <class T, class Container = std::list<T>>
 class TStdContainerDeSerializer : public virtual IDeSerialize {
 public:
@@ -80,6 +101,10 @@ public:
         }
         if (count < 0)
             count = 0;
+        const std::int32_t bound =
+            Detail::StoredItemsBound(stream, m_item, static_cast<std::int32_t>(m_container->size()), count);
+        const bool cut = bound < count;
+        count = bound;
 
         int index = 0;
         auto position = m_container->begin();
@@ -92,10 +117,9 @@ public:
             Detail::DestroyContainerElement(*position);
             position = m_container->erase(position);
         }
-        // Elements are appended one by one as they are read, never allocated ahead on the stream's word.
-        // Once a complete stream has failed nothing more can be appended, so the walk stops there: a
-        // count of two billion in a damaged preset costs nothing.
-        for (; index < count && (ok || incremental); ++index) {
+        // Elements are appended one by one as they are read. Once a complete stream has failed nothing
+        // more is appended, but the remaining indexes are still read.
+        for (; index < count; ++index) {
             T element{};
             if (m_initializer != nullptr)
                 m_initializer->Execute(element);
@@ -107,6 +131,7 @@ public:
             else
                 Detail::DestroyContainerElement(element);
         }
+        ok = ok && !cut;
         return ok || incremental;
     }
 

@@ -32,10 +32,11 @@ protected:
 };
 
 // First sets the vector's length from the stored count (shrinking allowed), then reads the elements.
+// A count is refused, the vector untouched, above kMaxCount or beyond what the store carries
+// (StoredItemsBound): the vector is never sized on a stream's word alone.
 template <class Vector>
 class TDynamicVectorDeSerializer : public TVectorDeSerializer<Vector> {
 public:
-    // Counts above this are refused: a vector is never sized on a stream's word beyond it.
     static constexpr std::int32_t kMaxCount = 1 << 24;
 
     TDynamicVectorDeSerializer(Vector& vector, const char* item) : TVectorDeSerializer<Vector>(vector, item) {}
@@ -45,6 +46,9 @@ public:
         std::int32_t count = 0;
         if (stream.ReadInt(Detail::ContainerCountName(this->m_item).GetString(), count)) {
             if (count < 0 || count > kMaxCount)
+                return false;
+            const auto current = static_cast<std::int32_t>(this->m_vector->GetCount());
+            if (Detail::StoredItemsBound(stream, this->m_item, current, count) < count)
                 return false;
             this->m_vector->SetCount(count, true);
             return this->ReadElements(stream);

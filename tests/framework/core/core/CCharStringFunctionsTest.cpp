@@ -154,6 +154,10 @@ TEST(TextFunctions, ParseIntAndDouble)
     EXPECT_EQ(i, 12);
     EXPECT_EQ(ParseInt("7f", i, 16), 2);
     EXPECT_EQ(i, 127);
+    for (const int base : {1, 37, -1}) {
+        EXPECT_EQ(ParseInt("12", i, base), 0) << base;
+        EXPECT_EQ(i, 127) << "untouched for base " << base;
+    }
     double d = -5;
     EXPECT_EQ(ParseDouble(nullptr, d), 0);
     EXPECT_EQ(ParseDouble("1e3x", d), 3);

@@ -311,6 +311,7 @@ TEST(CCharString, ToInt)
     const Case cases[] = {
         {"42", 10, true, 42},   {"  -17xyz", 10, true, -17}, {"0x1F", 16, true, 31}, {"0x1F", 0, true, 31},
         {"ff", 16, true, 255},  {"abc", 10, false, 0},       {"", 10, false, 0},     {"+8", 10, true, 8},
+        {"z", 36, true, 35},    {"12", 1, false, 0},         {"12", 37, false, 0},   {"12", -2, false, 0},
     };
     for (const Case& c : cases) {
         int out = -1;

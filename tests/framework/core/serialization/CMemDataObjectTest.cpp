@@ -217,6 +217,64 @@ TEST(CMemDataObjectBinary, ShortBlocksThatEndOnAnEntryBoundaryAreAccepted)
     EXPECT_FALSE(object.ReadBool("b", flag));
 }
 
+TEST(CMemDataObjectBinary, AnObjectWithoutNestedObjectIsWrittenAsAnEmptyNestedBlock)
+{
+    // The bare form (a type byte alone, as the last entry) still reads.
+    Bytes bare = Header(1);
+    AppendText(bare, "a");
+    Append(bare, {1});
+    CMemDataObject object;
+    std::size_t size = bare.size();
+    ASSERT_TRUE(object.ReadBinary(bare.data(), size));
+    ASSERT_NE(object.GetBuffer("a"), nullptr);
+    EXPECT_EQ(object.GetBuffer("a")->GetType(), CDataBuffer::eObject);
+
+    Bytes expected = Header(1);
+    AppendText(expected, "a");
+    Append(expected, {1});
+    const Bytes empty = Header(0);
+    expected.insert(expected.end(), empty.begin(), empty.end());
+    EXPECT_EQ(Block(object), expected);
+
+    // Followed by another entry, it still reads back.
+    object.WriteInt("b", 5);
+    const Bytes two = Block(object);
+    CMemDataObject read;
+    size = two.size();
+    ASSERT_TRUE(read.ReadBinary(two.data(), size));
+    EXPECT_EQ(size, two.size());
+    ASSERT_NE(read.GetBuffer("a"), nullptr);
+    EXPECT_EQ(read.GetBuffer("a")->GetType(), CDataBuffer::eObject);
+    std::int32_t b = 0;
+    EXPECT_TRUE(read.ReadInt("b", b));
+    EXPECT_EQ(b, 5);
+}
+
+TEST(CMemDataObjectBinary, ATextPayloadWithoutItsNulKeepsEveryByte)
+{
+    struct Case {
+        std::initializer_list<int> payload;
+        const char* text;
+    };
+    const Case cases[] = {{{'a', 'b', 'c'}, "abc"}, {{'a', 'b', 'c', 0}, "abc"}, {{'x'}, "x"}, {{0}, ""}};
+    for (const Case& c : cases) {
+        Bytes block = Header(1);
+        AppendText(block, "t");
+        Append(block, {6});
+        AppendU64(block, c.payload.size());
+        Append(block, c.payload);
+        CMemDataObject object;
+        std::size_t size = block.size();
+        ASSERT_TRUE(object.ReadBinary(block.data(), size)) << c.text;
+        EXPECT_EQ(size, block.size()) << c.text;
+        char* text = nullptr;
+        ASSERT_TRUE(object.ReadString("t", text)) << c.text;
+        EXPECT_STREQ(text, c.text);
+        delete[] text;
+        EXPECT_TRUE(object.GetBuffer("t")->IsEqualString(c.text)) << c.text;
+    }
+}
+
 TEST(CMemDataObjectBinary, MalformedBlocksAreRefusedWhole)
 {
     auto withEntry = [](std::initializer_list<int> entry) {

@@ -247,6 +247,34 @@ TEST(CXmlDataObject, LoadingAndFailures)
     EXPECT_FALSE(object.LoadFromText(nullptr));
 }
 
+TEST(CXmlDataObject, WhateverLoadsSavesIntoAFormThatLoadsAgain)
+{
+    struct Case {
+        const char* text;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"<v/>></v>", false},
+        {"<v/>>", false},
+        {"<?xml version=\"1.0\"?>\n<v a=\"1\"/>\n", true},
+        {"<!-- c --><v/><!DOCTYPE x>", true},
+        {"<v/><w/>", true},
+    };
+    for (const Case& c : cases) {
+        CXmlDataObject object;
+        EXPECT_EQ(object.LoadFromText(c.text), c.loads) << c.text;
+        if (!c.loads) {
+            std::int32_t a = 0;
+            EXPECT_FALSE(object.ReadInt("a", a)) << c.text;
+            continue;
+        }
+        const std::string saved = Text(object);
+        CXmlDataObject reloaded;
+        EXPECT_TRUE(reloaded.LoadFromText(saved.c_str())) << c.text;
+        EXPECT_EQ(Text(reloaded), saved) << c.text;
+    }
+}
+
 TEST(CXmlDataObject, FilesAreWrittenAndReadBack)
 {
     const std::string path = ::testing::TempDir() + "lumbra_xml_" + std::to_string(::getpid()) + ".xml";
@@ -259,6 +287,11 @@ TEST(CXmlDataObject, FilesAreWrittenAndReadBack)
     CXmlDataObject loaded;
     ASSERT_TRUE(loaded.LoadFromFile(path.c_str()));
     EXPECT_EQ(Text(loaded), Text(object));
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("<v/>></v>", file); // text beside the root: its saved form would not load again
+    std::fclose(file);
+    EXPECT_FALSE(loaded.LoadFromFile(path.c_str()));
     std::remove(path.c_str());
     EXPECT_FALSE(loaded.LoadFromFile(path.c_str()));
     EXPECT_FALSE(object.SaveToFile("/nonexistent-folder/x.xml"));

@@ -94,8 +94,8 @@ TEST(TStdContainerDeSerializer, Table)
     Case cases[] = {
         {"shorter count keeps the first, read", Records({{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}, {"e", 5}}),
          Stream(2, {{0, Record("p", 10)}, {1, Record("q", 11)}}), true, "p=10;q=11;", 0},
-        {"full stream missing item1 stops growth", {}, Stream(3, {{0, Record("p", 10)}, {2, Record("r", 12)}}), false,
-         "p=10;", 2},
+        {"full stream missing item1 stops growth, item2 is still read", {},
+         Stream(3, {{0, Record("p", 10)}, {2, Record("r", 12)}}), false, "p=10;", 3},
         {"incremental stream keeps every element", {},
          Stream(3, {{0, Record("p", 10)}, {2, Record("r", 12)}}, true), true, "p=10;init=-1;r=12;", 3},
         {"missing count in a full stream leaves the list", Records({{"a", 1}}), Stream(-1, {{0, Record("p", 10)}}),
@@ -139,12 +139,49 @@ TEST(TStdContainerDeSerializer, TextListsOwnTheirTexts)
 
 TEST(TStdContainerDeSerializer, AHugeCountFromADamagedStreamCostsNothing)
 {
-    std::list<Record> list;
-    CMemDataObject stream = Stream(2000000000, {});
-    Initializer initializer;
-    EXPECT_FALSE((TStdContainerDeSerializer<Record>(list, "item", &initializer).DeSerialize(stream)));
-    EXPECT_TRUE(list.empty());
-    EXPECT_EQ(initializer.calls, 1);
+    // The count is believed only as far as the store carries items: nothing is created past them.
+    for (const bool incremental : {false, true}) {
+        std::list<Record> list;
+        CMemDataObject stream = Stream(2000000000, {{0, Record("p", 10)}, {3, Record("s", 13)}}, incremental);
+        Initializer initializer;
+        EXPECT_EQ((TStdContainerDeSerializer<Record>(list, "item", &initializer).DeSerialize(stream)), incremental);
+        EXPECT_EQ(Names(list), incremental ? "p=10;init=-1;init=-1;s=13;" : "p=10;") << incremental;
+        EXPECT_EQ(initializer.calls, 4) << incremental;
+    }
+}
+
+namespace {
+
+// An element that records every name it is read under, and fails on a value other than an object.
+struct TracedElement : ISerializable {
+    static inline std::vector<std::string>* s_reads = nullptr;
+    bool Serialize(IWriteDataStream& stream) const override { return stream.WriteInt("v", 1); }
+    bool DeSerialize(const IReadDataStream& stream) override
+    {
+        std::int32_t v = 0;
+        s_reads->push_back(std::to_string(stream.ReadInt("v", v) ? v : -1));
+        return v == 1;
+    }
+};
+
+} // namespace
+
+TEST(TStdContainerDeSerializer, EveryIndexIsReadAfterAFailingElement)
+{
+    CMemDataObject stream;
+    stream.WriteInt("itemCount", 4);
+    const TracedElement good;
+    stream.WriteObject("item0", good);
+    stream.WriteInt("item1", 7); // not an object: this element fails
+    stream.WriteObject("item2", good);
+    stream.WriteObject("item3", good);
+    std::vector<std::string> reads;
+    TracedElement::s_reads = &reads;
+    std::list<TracedElement> list;
+    EXPECT_FALSE((TStdContainerDeSerializer<TracedElement>(list, "item").DeSerialize(stream)));
+    EXPECT_EQ(list.size(), 1u);
+    EXPECT_EQ(reads, (std::vector<std::string>{"1", "1", "1"})); // item0, item2 and item3
+    TracedElement::s_reads = nullptr;
 }
 
 using DoubleVector = Vesk::Core::TDynamicVector<double, Vesk::Core::CStepGrowthStrategy, Vesk::Core::TEqualOperatorCopier>;
@@ -194,4 +231,37 @@ TEST(TVectorSerializer, DynamicReaderWithoutCount)
     stream.WriteInt("valueCount", -5);
     EXPECT_FALSE(TDynamicVectorDeSerializer<DoubleVector>(vector, "value").DeSerialize(stream));
     EXPECT_EQ(vector.GetCount(), 2);
+}
+
+TEST(TVectorSerializer, DynamicReaderRefusesACountTheStoreDoesNotCarry)
+{
+    struct Case {
+        const char* what;
+        bool incremental;
+        std::int32_t count;
+        std::vector<int> items;
+        bool result;
+        int countAfter;
+    };
+    const Case cases[] = {
+        {"huge count, one item", false, 1 << 24, {0}, false, 2},
+        {"huge count, incremental", true, 1 << 24, {0, 2}, false, 2},
+        {"items end long before the count", false, 200, {0, 1, 2, 3}, false, 2},
+        {"a short gap in an incremental store", true, 4, {3}, true, 4},
+        {"every item present", false, 3, {0, 1, 2}, true, 3},
+        {"shrinking needs no items", true, 1, {}, true, 1},
+    };
+    for (const Case& c : cases) {
+        CMemDataObject stream;
+        stream.m_incremental = c.incremental;
+        stream.WriteInt("valueCount", c.count);
+        for (const int item : c.items)
+            stream.WriteDouble(("value" + std::to_string(item)).c_str(), 4.0);
+        DoubleVector vector;
+        vector.SetCount(2, true);
+        vector[0] = 1.0;
+        vector[1] = 2.0;
+        EXPECT_EQ(TDynamicVectorDeSerializer<DoubleVector>(vector, "value").DeSerialize(stream), c.result) << c.what;
+        EXPECT_EQ(vector.GetCount(), c.countAfter) << c.what;
+    }
 }
