@@ -17,7 +17,9 @@
 #endif
 
 #if defined(VESK_COUNT_THROUGH_SANITIZER)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's interface (its header is not always installed).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, std::size_t),
+                                                          void (*onFree)(const volatile void*));
 #endif
 
 namespace {
