@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -77,12 +78,12 @@ bool CMIDIDataSerializer::DeSerialize(const Serialization::IReadDataStream& stre
 
     m_buffer->Reserve(n);
     bool inOrder = true;
-    double previous = -kMaxEventTime;
+    double previous = -std::numeric_limits<double>::infinity();
     int taken = 0;
     for (int i = 0; i < n; ++i) {
         const unsigned char* entry = raw + static_cast<std::size_t>(i) * kEntrySize;
         const double time = GetDouble(entry + 4);
-        if (!std::isfinite(time) || std::fabs(time) > kMaxEventTime)
+        if (!std::isfinite(time))
             continue;
         m_buffer->Resize(taken + 1);
         CMIDIEvent& event = m_buffer->GetAt(taken++);
@@ -95,7 +96,8 @@ bool CMIDIDataSerializer::DeSerialize(const Serialization::IReadDataStream& stre
         inOrder = inOrder && time >= previous;
         previous = time;
     }
-    // Senders write sorted buffers; a list that is not in order is sorted before it is read.
+    // Senders write sorted buffers. Filling the records cleared the flag: an ordered list gets it
+    // back; one that is not stays unmarked, so the buffer sorts it before it is read.
     if (inOrder)
         m_buffer->SortByTime();
     return true;

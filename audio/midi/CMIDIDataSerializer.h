@@ -12,14 +12,13 @@ namespace Vesk::Audio::MIDI {
 // stored: a record read back has length 3, or 4 when its bytes are System Exclusive data.
 //
 // What is read comes from a peer, so reading is bounded: at most kMaxEventsPerMessage records
-// are taken, and entries whose time is not finite or lies beyond kMaxEventTime samples before
-// or after the block are refused (a far-future event would otherwise wait in the receiving
-// queues block after block).
+// are taken, and entries whose time is not finite are refused (they could never come due).
+// Every finite time is kept, however far from the block. The records keep the stream's order;
+// the buffer is marked sorted when that order is by time, and otherwise sorts when it is read.
 class CMIDIDataSerializer : public virtual Serialization::ISerializable {
 public:
     static constexpr int kEntrySize = 12;
     static constexpr int kMaxEventsPerMessage = 16384;
-    static constexpr double kMaxEventTime = 65536.0;
 
     // The buffer is not owned.
     explicit CMIDIDataSerializer(CBufferMIDITarget* buffer) : m_buffer(buffer) {}

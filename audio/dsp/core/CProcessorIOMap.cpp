@@ -284,24 +284,39 @@ void CProcessorIOMap::BeginBlock(CBlock& block, int32_t processorInputs, int32_t
             block.outputsView = Containers::TVectorAdapter<IAudioStream, IAudioStream>(outputs, 0, nO);
             block.outputs = &block.outputsView;
         } else {
-            const int32_t scratchCount = scratch != nullptr ? scratch->GetCount() : 0;
-            for (int32_t i = 0; i < m_outputsCount; ++i) {
-                const int32_t k = i < m_outputsMap.GetCount() ? m_outputsMap[i] : -1;
-                if (k < 0 || k >= slotOutputs) {
-                    m_outputsMapper.SetItem(i, &m_discardView, i);
-                    continue;
-                }
-                // Writing slot output k in place would destroy slot input k before another
-                // processor input has read it: such an output goes to a scratch stream first.
-                const int32_t reader = inputs != nullptr && k < slotInputs ? FindInputMapping(k) : -1;
-                if (reader >= 0 && reader != i && k < scratchCount &&
-                    StreamsOverlap(inputs->GetAt(k), outputs->GetAt(k)))
-                    m_outputsMapper.SetItem(i, scratch, k);
-                else
-                    m_outputsMapper.SetItem(i, outputs, k);
-            }
+            MapOutputs(inputs, outputs, scratch, nI);
             block.outputs = &m_outputsMapper;
         }
+    }
+}
+
+int32_t CProcessorIOMap::FindSlotInputReader(int32_t slotInput, int32_t processorInputs) const noexcept
+{
+    // Unmapped inputs pass straight through: processor input k reads slot input k.
+    if (m_inputsCount < 0)
+        return slotInput < processorInputs ? slotInput : -1;
+    return FindInputMapping(slotInput);
+}
+
+void CProcessorIOMap::MapOutputs(IAudioStreams* inputs, IAudioStreams* outputs, IAudioStreams* scratch,
+                                 int32_t processorInputs) noexcept
+{
+    const int32_t slotInputs = inputs != nullptr ? inputs->GetCount() : 0;
+    const int32_t slotOutputs = outputs->GetCount();
+    const int32_t scratchCount = scratch != nullptr ? scratch->GetCount() : 0;
+    for (int32_t i = 0; i < m_outputsCount; ++i) {
+        const int32_t k = i < m_outputsMap.GetCount() ? m_outputsMap[i] : -1;
+        if (k < 0 || k >= slotOutputs) {
+            m_outputsMapper.SetItem(i, &m_discardView, i);
+            continue;
+        }
+        // Writing slot output k in place would destroy slot input k before another processor
+        // input has read it: such an output goes to a scratch stream first.
+        const int32_t reader = k < slotInputs ? FindSlotInputReader(k, processorInputs) : -1;
+        if (reader >= 0 && reader != i && k < scratchCount && StreamsOverlap(inputs->GetAt(k), outputs->GetAt(k)))
+            m_outputsMapper.SetItem(i, scratch, k);
+        else
+            m_outputsMapper.SetItem(i, outputs, k);
     }
 }
 

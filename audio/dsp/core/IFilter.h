@@ -64,8 +64,9 @@ struct CProcessData {
     MIDI::IMIDITarget* midiOutput = nullptr;
     MIDI::IMIDITarget* midiReturn = nullptr;
     const ITransportInfo* transport = nullptr;
-    // Passed on unchanged; the standalone engine sets -1, and 0 asks the meters to pause.
-    int32_t reservedValue = 0;
+    // Passed on unchanged; the standalone engine sets -1, and 0 asks the meters to pause. A caller
+    // that leaves it unset gets -1: not paused.
+    int32_t reservedValue = -1;
     bool offline = false;
 };
 

@@ -25,6 +25,29 @@ float BitsFloat(int32_t bits)
     return value;
 }
 
+// The fixed header every WavPack block starts with: "wvpk", then the block's size less 8 bytes
+// (little-endian), then the rest of a 32-byte header.
+constexpr int64_t kBlockHeaderSize = 32;
+
+// The library trusts the headers it is given, so a received frame is checked before it sees it:
+// one block, or the blocks of a multichannel frame, each at least a header long, each starting
+// with "wvpk", and their declared sizes covering the frame exactly.
+bool IsWholeBlockSequence(const unsigned char* bytes, int64_t length)
+{
+    int64_t offset = 0;
+    while (offset < length) {
+        const unsigned char* block = bytes + offset;
+        if (length - offset < kBlockHeaderSize || std::memcmp(block, "wvpk", 4) != 0)
+            return false;
+        const int64_t size = static_cast<int64_t>(block[4]) | static_cast<int64_t>(block[5]) << 8 |
+                             static_cast<int64_t>(block[6]) << 16 | static_cast<int64_t>(block[7]) << 24;
+        if (size + 8 < kBlockHeaderSize || size + 8 > length - offset)
+            return false;
+        offset += size + 8;
+    }
+    return offset == length && length > 0;
+}
+
 } // namespace
 
 int32_t WavpackStreamBaseEncoder::ChannelMask(int32_t channels)
@@ -192,7 +215,7 @@ int32_t WavpackStreamBaseEncoder::Encode(const Containers::IVector<IAudioStream>
 
 IAudioData* DecodeWavpackFrame(WavpackInterleaveBuffer& buffer, const void* bytes, int32_t length, AudioDataMaker make)
 {
-    if (!bytes || length <= 0 || !make)
+    if (!bytes || length <= 0 || !make || !IsWholeBlockSequence(static_cast<const unsigned char*>(bytes), length))
         return nullptr;
     char error[128] = {};
     // The raw decoder only reads the block, whatever its parameter's constness says.

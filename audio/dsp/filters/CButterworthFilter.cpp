@@ -41,6 +41,7 @@ CButterworthFilter::CButterworthFilter(const Create& create)
       m_Proc(create.channels, create.maxOrder > 0 ? create.maxOrder : 0),
       m_MaxOrder(create.maxOrder > 0 ? create.maxOrder : 0)
 {
+    m_Response.ReserveStages(m_MaxOrder / 2);
     CMTSharedMetadata metadata;
     metadata.AddMaxSlopeMetadata(std::max(10.0 * (m_MaxOrder + 1), 200.0 / 3.0));
     auto& params = m_InputParams.GetVector();
@@ -61,6 +62,7 @@ CButterworthFilter::CButterworthFilter(const CButterworthFilter& other)
       m_AngularStep(other.m_AngularStep), m_MaxOrder(other.m_MaxOrder), m_Response(other.m_Response),
       m_HasParams(other.m_HasParams)
 {
+    m_Response.ReserveStages(m_MaxOrder / 2);
     for (int k = 0; k < 3; ++k)
         for (int i = 0; i < 2; ++i)
             m_Design[k][i] = other.m_Design[k][i];

@@ -70,9 +70,18 @@ void CFilterCascadeGainResponse::SetSampleRate(double sampleRate)
 void CFilterCascadeGainResponse::SetStagesCount(int count)
 {
     const int old = biquads.GetCount();
-    biquads.SetCount(count, true);
+    biquads.SetCount(count, false);
     for (int i = old; i < biquads.GetCount(); ++i)
         biquads[i] = CBiquadGain();
+}
+
+void CFilterCascadeGainResponse::ReserveStages(int count)
+{
+    const int used = biquads.GetCount();
+    if (count > biquads.GetCapacity()) {
+        biquads.SetCount(count, false);
+        biquads.SetCount(used, false);
+    }
 }
 
 double CFilterCascadeGainResponse::Evaluate(double f) const

@@ -33,8 +33,11 @@ public:
 
     // 1 / rate (0 for a rate of 0) into the odd filter and every stage.
     void SetSampleRate(double sampleRate);
-    // Resizes the stage vector; stages that come into use are default (flat) stages.
+    // Resizes the stage vector; stages that come into use are default (flat) stages. The storage
+    // never shrinks, so changes within what ReserveStages sized allocate nothing.
     void SetStagesCount(int count);
+    // Sizes the storage for up to count stages (the filter's highest order) once.
+    void ReserveStages(int count);
 
     Biquads biquads;
     bool useOddStage = false;

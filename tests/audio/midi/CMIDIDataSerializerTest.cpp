@@ -104,6 +104,31 @@ TEST(CMIDIDataSerializerTest, RoundTripThroughBinaryBlock)
     EXPECT_TRUE(back.IsSorted());
 }
 
+TEST(CMIDIDataSerializerTest, FarTimesSurviveARoundTrip)
+{
+    // Times far from the block, in order and out of order: all come back, and the sorted flag
+    // follows the order the list was stored in.
+    struct Case {
+        std::vector<double> times;
+        bool sorted;
+    };
+    const Case cases[] = {
+        {{-70000.0, 0.0, 65536.5, 100000.0, 1e9}, true},
+        {{100000.0, 3.0}, false},
+        {{-1e15, -100000.0}, true},
+    };
+    for (const Case& c : cases) {
+        CBufferMIDITarget buffer(0);
+        for (double t : c.times)
+            buffer.ReceiveEvent(Make({0x90, 0x3C, 0x64}, t));
+        const CBufferMIDITarget back = RoundTrip(buffer);
+        ASSERT_EQ(static_cast<int>(c.times.size()), back.GetCount()) << c.times[0];
+        for (int i = 0; i < back.GetCount(); ++i)
+            EXPECT_EQ(c.times[static_cast<std::size_t>(i)], back.GetAt(i).GetTime()) << i;
+        EXPECT_EQ(c.sorted, back.IsSorted()) << c.times[0];
+    }
+}
+
 TEST(CMIDIDataSerializerTest, ShortOrMissingValues)
 {
     CMemDataObject data;
@@ -146,12 +171,17 @@ TEST(CMIDIDataSerializerTest, HostileInputIsBounded)
     data.WriteData("events", block.data(), block.size());
     CBufferMIDITarget target(0);
     EXPECT_TRUE(CMIDIDataSerializer(&target).DeSerialize(data));
-    ASSERT_EQ(3, target.GetCount());
+    // Only the times that are not finite are refused; the rest keep the stream's order.
+    ASSERT_EQ(5, target.GetCount());
+    const double stored[] = {1.0, 1e12, -1e12, 5.0, 2.0};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(stored[i], target.GetAt(i).GetTime()) << i;
     // Out of order as sent: the buffer sorts before it is read.
+    EXPECT_FALSE(target.IsSorted());
     target.SetEndTime(-1);
-    EXPECT_EQ(1.0, target.GetEvents().GetAt(0).GetTime());
-    EXPECT_EQ(2.0, target.GetEvents().GetAt(1).GetTime());
-    EXPECT_EQ(5.0, target.GetEvents().GetAt(2).GetTime());
+    const double sorted[] = {-1e12, 1.0, 2.0, 5.0, 1e12};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(sorted[i], target.GetEvents().GetAt(i).GetTime()) << i;
 
     // A huge count with a huge block takes no more than the cap.
     const int many = CMIDIDataSerializer::kMaxEventsPerMessage + 100;

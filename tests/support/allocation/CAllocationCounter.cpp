@@ -1,17 +1,75 @@
 #include "tests/support/allocation/CAllocationCounter.h"
 
+#include <dlfcn.h>
+#include <pthread.h>
+
+#include <atomic>
 #include <cstdlib>
+#include <ctime>
 #include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VESK_COUNT_THROUGH_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VESK_COUNT_THROUGH_SANITIZER 1
+#endif
+#endif
+
+#if defined(VESK_COUNT_THROUGH_SANITIZER)
+// The sanitizer runtime's interface (its header is not always installed).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, std::size_t),
+                                                          void (*onFree)(const volatile void*));
+#endif
 
 namespace {
 
+// Plain thread-locals of the program: reading them allocates nothing and takes no lock.
 thread_local int t_depth = 0;
-thread_local std::size_t t_count = 0;
+thread_local std::size_t t_allocations = 0;
+thread_local std::size_t t_frees = 0;
+thread_local std::size_t t_locks = 0;
+thread_local std::size_t t_waits = 0;
+
+void Count(std::size_t& counter)
+{
+    if (t_depth > 0)
+        ++counter;
+}
+
+// The definition the program's own one hides (the C library's, or the sanitizer's), looked up
+// on first use without a guarded static: threads racing here store the same address.
+template <class F>
+F Next(std::atomic<F>& cached, const char* name)
+{
+    F next = cached.load(std::memory_order_acquire);
+    if (next == nullptr) {
+        next = reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+        cached.store(next, std::memory_order_release);
+    }
+    return next;
+}
+
+#if defined(VESK_COUNT_THROUGH_SANITIZER)
+
+// The sanitizer runs its hooks for every allocation and free it serves, operator new and
+// realloc included.
+void OnMalloc(const volatile void*, std::size_t)
+{
+    Count(t_allocations);
+}
+
+void OnFree(const volatile void*)
+{
+    Count(t_frees);
+}
+
+[[maybe_unused]] const int g_hooksInstalled = __sanitizer_install_malloc_and_free_hooks(&OnMalloc, &OnFree);
+
+#endif
 
 void* Allocate(std::size_t size, std::size_t alignment)
 {
-    if (t_depth > 0)
-        ++t_count;
     if (size == 0)
         size = 1;
     void* block = nullptr;
@@ -30,8 +88,8 @@ namespace Vesk::TestSupport {
 
 CAllocationCounter::CAllocationCounter()
 {
-    ++t_depth;
-    t_count = 0;
+    if (t_depth++ == 0)
+        t_allocations = t_frees = t_locks = t_waits = 0;
 }
 
 CAllocationCounter::~CAllocationCounter()
@@ -41,10 +99,100 @@ CAllocationCounter::~CAllocationCounter()
 
 std::size_t CAllocationCounter::GetCount() const
 {
-    return t_count;
+    return t_allocations;
+}
+
+std::size_t CAllocationCounter::GetFreeCount() const
+{
+    return t_frees;
+}
+
+std::size_t CAllocationCounter::GetLockCount() const
+{
+    return t_locks;
+}
+
+std::size_t CAllocationCounter::GetWaitCount() const
+{
+    return t_waits;
 }
 
 } // namespace Vesk::TestSupport
+
+#if !defined(VESK_COUNT_THROUGH_SANITIZER)
+
+// Without the sanitizer the C library's allocator is called under its internal names, which
+// need no lookup (a lookup could itself allocate).
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* block, std::size_t size);
+void __libc_free(void* block);
+
+void* malloc(std::size_t size)
+{
+    Count(t_allocations);
+    return __libc_malloc(size);
+}
+
+void* calloc(std::size_t count, std::size_t size)
+{
+    Count(t_allocations);
+    return __libc_calloc(count, size);
+}
+
+void* realloc(void* block, std::size_t size)
+{
+    Count(t_allocations);
+    return __libc_realloc(block, size);
+}
+
+void free(void* block)
+{
+    if (block != nullptr)
+        Count(t_frees);
+    __libc_free(block);
+}
+}
+
+#endif
+
+// The blocking calls: counted, then forwarded to the definition this one hides.
+extern "C" {
+
+int pthread_mutex_lock(pthread_mutex_t* mutex)
+{
+    using Lock = int (*)(pthread_mutex_t*);
+    static std::atomic<Lock> cached{nullptr};
+    Count(t_locks);
+    return Next(cached, "pthread_mutex_lock")(mutex);
+}
+
+int pthread_cond_wait(pthread_cond_t* condition, pthread_mutex_t* mutex)
+{
+    using Wait = int (*)(pthread_cond_t*, pthread_mutex_t*);
+    static std::atomic<Wait> cached{nullptr};
+    Count(t_waits);
+    return Next(cached, "pthread_cond_wait")(condition, mutex);
+}
+
+int pthread_cond_timedwait(pthread_cond_t* condition, pthread_mutex_t* mutex, const struct timespec* until)
+{
+    using Wait = int (*)(pthread_cond_t*, pthread_mutex_t*, const struct timespec*);
+    static std::atomic<Wait> cached{nullptr};
+    Count(t_waits);
+    return Next(cached, "pthread_cond_timedwait")(condition, mutex, until);
+}
+
+int pthread_cond_clockwait(pthread_cond_t* condition, pthread_mutex_t* mutex, clockid_t clock,
+                           const struct timespec* until)
+{
+    using Wait = int (*)(pthread_cond_t*, pthread_mutex_t*, clockid_t, const struct timespec*);
+    static std::atomic<Wait> cached{nullptr};
+    Count(t_waits);
+    return Next(cached, "pthread_cond_clockwait")(condition, mutex, clock, until);
+}
+}
 
 void* operator new(std::size_t size)
 {

@@ -3,8 +3,13 @@
 
 namespace Vesk::TestSupport {
 
-// Counts the heap allocations the current thread makes while a CAllocationCounter is alive
-// (the test program replaces the global allocation functions to do so).
+// Counts what the current thread does while a CAllocationCounter is alive on it: heap
+// allocations (operator new, malloc, calloc, realloc), frees, mutex locks and condition waits
+// (pthread_mutex_lock, pthread_cond_wait, pthread_cond_timedwait, pthread_cond_clockwait).
+// Other threads, and this thread outside the counter's life, are not counted, so the test
+// framework's own work never shows. The test program replaces the allocation functions and
+// the pthread calls above to do so (under AddressSanitizer, allocations are seen through the
+// sanitizer's malloc hooks instead).
 class CAllocationCounter {
 public:
     CAllocationCounter();
@@ -12,7 +17,11 @@ public:
     CAllocationCounter(const CAllocationCounter&) = delete;
     CAllocationCounter& operator=(const CAllocationCounter&) = delete;
 
+    // Allocations, a realloc counting as one.
     std::size_t GetCount() const;
+    std::size_t GetFreeCount() const;
+    std::size_t GetLockCount() const;
+    std::size_t GetWaitCount() const;
 };
 
 } // namespace Vesk::TestSupport

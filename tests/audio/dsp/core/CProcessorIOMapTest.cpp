@@ -257,6 +257,26 @@ TEST(CProcessorIOMapTest, InPlaceSwap)
     }
 }
 
+// In place with unmapped inputs and swapped outputs: processor output 0 lands in slot 1, which
+// processor input 1 has still to read, so it goes through a scratch stream.
+TEST(CProcessorIOMapTest, InPlaceSwapWithUnmappedInputs)
+{
+    CProcessorIOMap map;
+    map.SetOutputsCount(2);
+    map.SetOutputMapping(0, 1);
+    map.SetOutputMapping(1, 0);
+    ASSERT_EQ(map.GetInputsCount(), -1);
+    FakeProcessor processor{{{2}, {2}}};
+    Channels in(2);
+    Channels out(in); // the same samples
+    Channels scratch(2, false);
+    map.Process(processor, Block(&in.streams, &out.streams), &scratch.streams, -1, -1);
+    for (int i = 0; i < kN; ++i) {
+        EXPECT_EQ(out.At(1, i), Channels::Value(0, i) + 1000.0f) << i;
+        EXPECT_EQ(out.At(0, i), Channels::Value(1, i) + 2000.0f) << i;
+    }
+}
+
 TEST(CProcessorIOMapTest, RoundTrip)
 {
     CProcessorIOMap map;

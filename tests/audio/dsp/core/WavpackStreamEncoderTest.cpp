@@ -198,6 +198,21 @@ TEST(WavpackStreamDecoderTest, RefusesMalformedAndHostileBlocks)
     std::vector<unsigned char> headerNoise = noise;
     std::memcpy(headerNoise.data(), good.data(), 32);
     bad.push_back(headerNoise);
+    // Short blocks with and without the "wvpk" mark: the library would read past them.
+    bad.push_back({0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D});
+    bad.push_back(std::vector<unsigned char>(good.begin(), good.begin() + 31));
+    // A whole block followed by a stray byte, and one whose declared size runs past the end.
+    std::vector<unsigned char> trailing = good;
+    trailing.push_back(0);
+    bad.push_back(trailing);
+    std::vector<unsigned char> oversized = good;
+    const uint32_t longer = static_cast<uint32_t>(good.size() - 8 + 64);
+    std::memcpy(oversized.data() + 4, &longer, 4);
+    bad.push_back(oversized);
+    // A block without its mark, otherwise intact.
+    std::vector<unsigned char> unmarked = good;
+    unmarked[0] = 'W';
+    bad.push_back(unmarked);
     // A header that declares far more samples than the sender can pack.
     std::vector<unsigned char> huge = good;
     const uint32_t manySamples = 0x7FFFFFFF;
@@ -208,14 +223,9 @@ TEST(WavpackStreamDecoderTest, RefusesMalformedAndHostileBlocks)
     for (size_t i = 0; i < bad.size(); ++i) {
         IAudioData* data = DecodeWavpackFrame(buffer, bad[i].empty() ? nullptr : bad[i].data(),
                                               static_cast<int32_t>(bad[i].size()), &TestAudioData::Make);
-        // A refused block gives nothing; one the codec still reads must hold the declared shape.
-        if (data) {
-            EXPECT_LE(data->GetSamplesCount(), static_cast<uint64_t>(kMaxDecodedSamples)) << i;
-            delete data;
-        }
-        if (i < 2 || i == 5) {
-            EXPECT_EQ(data, nullptr) << i;
-        }
+        // The framing checks refuse all but the last, whose sample count the decoder refuses.
+        EXPECT_EQ(data, nullptr) << i;
+        delete data;
     }
 }
 

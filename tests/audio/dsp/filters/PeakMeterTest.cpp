@@ -181,6 +181,18 @@ TEST_F(PeakMeterTest, InactiveBlocksResetPeakAndHoldButNotMaxAndClip)
     EXPECT_EQ(Out(meter, 3), 1.0);
 }
 
+// A caller that never sets the reserved value is not asking for a pause.
+TEST_F(PeakMeterTest, BlocksLeavingTheReservedValueUnsetAreMeasured)
+{
+    CPeakMeter meter(Make(1));
+    SetUpMeter(meter, {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0});
+    Block b(1, 0, 64);
+    for (float& sample : b.in[0])
+        sample = 0.1f;
+    meter.Process(b.data);
+    EXPECT_NEAR(Out(meter, 0), -20.0, 1e-5);
+}
+
 TEST_F(PeakMeterTest, ThreeChannelsMeasureInlineFourOnAWorker)
 {
     CPeakMeter three(Make(3));

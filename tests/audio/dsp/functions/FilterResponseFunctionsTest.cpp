@@ -5,6 +5,7 @@
 #include "framework/core/runtime/CObjectsFactory.h"
 #include "framework/core/serialization/CMemDataObject.h"
 #include "framework/core/serialization/IWriteDataStream.h"
+#include "tests/support/allocation/CAllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,32 @@ TEST(FilterResponseFunctionsTest, CombAndCascade)
     EXPECT_NEAR(20 * std::log10(cascade.Evaluate(1000.0)), 12.0 - 6.0206, 1e-3);
     cascade.SetSampleRate(0.0);
     EXPECT_EQ(cascade.biquads[1].invSampleRate, 0.0);
+}
+
+// A moving slope changes the stage count often: once sized for the highest order, the cascade
+// neither frees nor allocates, and stages coming back into use start flat.
+TEST(FilterResponseFunctionsTest, CascadeStageChangesWithinTheReserveAllocateNothing)
+{
+    CFilterCascadeGainResponse cascade;
+    cascade.ReserveStages(10);
+    EXPECT_EQ(cascade.biquads.GetCount(), 0);
+    cascade.SetSampleRate(48000.0);
+    std::size_t allocations = 0;
+    {
+        Vesk::TestSupport::CAllocationCounter counter;
+        for (int count : {10, 1, 7, 0, 10, 3}) {
+            cascade.SetStagesCount(count);
+            ASSERT_EQ(cascade.biquads.GetCount(), count);
+            if (count > 0)
+                SetPeak(cascade.biquads[count - 1], 6.0);
+        }
+        cascade.SetStagesCount(10);
+        allocations = counter.GetCount();
+    }
+    EXPECT_EQ(allocations, 0u);
+    // Stage 2 was set last while the count was 3; stages 3..9 came back flat.
+    for (int i = 3; i < 10; ++i)
+        EXPECT_EQ(cascade.biquads[i].Evaluate(1000.0), CBiquadGain().Evaluate(1000.0)) << i;
 }
 
 TEST(FilterResponseFunctionsTest, SerializationRoundTripsAndMissingKeys)

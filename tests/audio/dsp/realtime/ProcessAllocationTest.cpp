@@ -1,11 +1,18 @@
 // Once a filter is set up, its per-block path (property changes, Process, ProcessIfNeeded) must
-// not touch the heap: the audio thread cannot afford the allocator's locks. Every filter here
-// runs a few blocks with moving parameters, silent blocks and skipped blocks under an
-// allocation counter.
+// not touch the heap nor block: the audio thread cannot afford the allocator's locks, nor waits.
+// Every filter here runs a few blocks with moving parameters, silent blocks and skipped blocks
+// under a counter of allocations, frees, mutex locks and condition waits. The only blocking
+// calls allowed are named where they are allowed.
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
 #include <functional>
+#include <mutex>
+#include <thread>
 #include <memory>
 #include <vector>
 
@@ -16,7 +23,9 @@
 #include "audio/dsp/core/CFilterPropertiesVariations.h"
 #include "audio/dsp/core/CMultiCoreFilterParallelizer.h"
 #include "audio/dsp/core/CProcessInfo.h"
+#include "audio/dsp/filters/CBgFFTConvolver.h"
 #include "audio/dsp/filters/CBiquadFilter.h"
+#include "audio/dsp/filters/CBrickwallLimiter.h"
 #include "audio/dsp/filters/CBusSelector.h"
 #include "audio/dsp/filters/CButterworthAllPassFilter.h"
 #include "audio/dsp/filters/CButterworthHighPassFilter.h"
@@ -30,9 +39,12 @@
 #include "audio/dsp/filters/CLowShelfFilter.h"
 #include "audio/dsp/filters/CMuteFilter.h"
 #include "audio/dsp/filters/CPeakFilter.h"
+#include "audio/dsp/filters/CPeakMeter.h"
 #include "audio/dsp/filters/CPhaseShifter.h"
+#include "audio/dsp/filters/CSimpleCompressor.h"
 #include "audio/dsp/filters/CSimplePan.h"
 #include "audio/dsp/filters/CSimpleWaveShaper.h"
+#include "audio/dsp/filters/CSpectrumAnalyzer.h"
 #include "audio/dsp/filters/CStereoSpread.h"
 #include "audio/dsp/filters/CircularBufferFilter.h"
 #include "framework/core/system/CWorkerThreadsPool.h"
@@ -50,10 +62,29 @@ namespace {
 
 constexpr int kMaxBlock = 256;
 
+// The hand-over buffer of the worker-thread meters: the audio thread takes its one lock for the
+// property changes at the start and end of a block and for the push, only for copies into
+// preallocated streams.
+constexpr const char* kHandOverLock = "the hand-over buffer's short lock";
+// When the audio thread runs a pool task itself, the task's completion event takes its mutex to
+// wake a waiter. Known and not yet removed: it belongs to the worker pool.
+constexpr const char* kPoolCompletionLock = "the worker pool's completion event, set by the audio thread";
+
 struct Row {
     const char* label;
     std::function<IFilter*()> make;
+    // Null: no mutex lock at all; otherwise the one lock allowed, at most kLocksPerBlock a block.
+    const char* allowedLock = nullptr;
 };
+
+constexpr int kLocksPerBlock = 3;
+
+IFilter* PeakMeter(int channels)
+{
+    CPeakMeter::Create create;
+    create.channels = channels;
+    return new CPeakMeter(create);
+}
 
 IFilter* Chain()
 {
@@ -105,7 +136,13 @@ std::vector<Row> Rows()
         {"Delay", [] { return new CircularBufferFilter<float>(2, 10.0); }},
         {"Chain", Chain},
         {"Parallelizer", [] { return Parallel(new CFilterParallelizer(3)); }},
-        {"MultiCoreParallelizer", [] { return Parallel(new CMultiCoreFilterParallelizer(3, &Pool())); }},
+        {"MultiCoreParallelizer", [] { return Parallel(new CMultiCoreFilterParallelizer(3, &Pool())); },
+         kPoolCompletionLock},
+        {"Limiter", [] { return new CBrickwallLimiter(CBrickwallLimiter::Create{}); }},
+        {"Compressor", [] { return new CSimpleCompressor(CSimpleCompressor::Create{}); }},
+        {"PeakMeter", [] { return PeakMeter(2); }},
+        {"PeakMeterOnAWorker", [] { return PeakMeter(4); }, kHandOverLock},
+        {"SpectrumAnalyzer", [] { return new CSpectrumAnalyzer(CSpectrumAnalyzer::Create{}); }, kHandOverLock},
     };
 }
 
@@ -137,11 +174,15 @@ TEST_P(ProcessAllocationTest, BlocksAfterSetupAllocateNothing)
     CFilterPropertiesVariations variations;
     variations.SetupForFilter(*filter, setup.reserveCount);
 
+    constexpr int kBlocks = 6;
     std::size_t allocations = 0;
+    std::size_t frees = 0;
+    std::size_t locks = 0;
+    std::size_t waits = 0;
     {
         CAllocationCounter counter;
         filter->SetInputProperties(properties);
-        for (int b = 0; b < 6; ++b) {
+        for (int b = 0; b < kBlocks; ++b) {
             // Every parameter moves during the block (end values flagged, ramps computed).
             for (int i = 0; i < params; ++i) {
                 variations.GetEnd().GetParamsValues().SetAt(i, Between(*filter, i, (b % 3 + 1) * 0.25));
@@ -159,8 +200,18 @@ TEST_P(ProcessAllocationTest, BlocksAfterSetupAllocateNothing)
             variations.Commit(true);
         }
         allocations = counter.GetCount();
+        frees = counter.GetFreeCount();
+        locks = counter.GetLockCount();
+        waits = counter.GetWaitCount();
     }
-    EXPECT_EQ(allocations, 0u) << GetParam().label;
+    const Row& row = GetParam();
+    EXPECT_EQ(allocations, 0u) << row.label;
+    EXPECT_EQ(frees, 0u) << row.label;
+    EXPECT_EQ(waits, 0u) << row.label;
+    if (row.allowedLock != nullptr)
+        EXPECT_LE(locks, static_cast<std::size_t>(kLocksPerBlock * kBlocks + 1)) << row.label << ": " << row.allowedLock;
+    else
+        EXPECT_EQ(locks, 0u) << row.label;
 }
 
 INSTANTIATE_TEST_SUITE_P(Filters, ProcessAllocationTest, testing::ValuesIn(Rows()),
@@ -236,11 +287,95 @@ TEST(ProcessAllocation, BypassSwitchesAndFadesAllocateNothing)
     EXPECT_EQ(allocations, 0u);
 }
 
+// The convolver's tail runs on a worker; before the audio thread uses a tail result it waits
+// for a job a worker has taken. That wait, and the pool's locks around it, are the background
+// convolver's tail wait: allowed, once per tail step at most. Nothing allocates or frees.
+TEST(ProcessAllocation, BackgroundConvolverOnlyWaitsForItsTail)
+{
+    constexpr const char* kTailWait = "the background convolver's tail wait";
+    Vesk::System::CWorkerThreadsPool workers(2, 0.5f);
+    CBgFFTConvolver convolver(&workers);
+    std::vector<float> response(1500, 0.0f);
+    for (std::size_t i = 0; i < response.size(); i += 7)
+        response[i] = 1.0f / static_cast<float>(i + 1);
+    ASSERT_TRUE(convolver.Init(16, 64, response.data(), response.size()));
+    ASSERT_TRUE(convolver.HasTailStage());
+    std::vector<float> in(kMaxBlock, 0.25f);
+    std::vector<float> out(kMaxBlock);
+    constexpr int kBlocks = 40;
+    std::size_t allocations = 0;
+    std::size_t frees = 0;
+    std::size_t blocking = 0;
+    {
+        CAllocationCounter counter;
+        for (int b = 0; b < kBlocks; ++b)
+            convolver.Process(in.data(), out.data(), kMaxBlock);
+        allocations = counter.GetCount();
+        frees = counter.GetFreeCount();
+        blocking = counter.GetLockCount() + counter.GetWaitCount();
+    }
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(frees, 0u);
+    // Each block of 256 samples completes at most 256 / 64 tail steps, each with one wait and a
+    // few locks of the pool's task.
+    EXPECT_LE(blocking, static_cast<std::size_t>(kBlocks * (kMaxBlock / 64) * 4)) << kTailWait;
+}
+
 TEST(ProcessAllocationCounter, SeesAllocationsOfThisThreadOnly)
 {
     CAllocationCounter counter;
     delete new int(1);
     EXPECT_EQ(counter.GetCount(), 1u);
+    EXPECT_EQ(counter.GetFreeCount(), 1u);
+}
+
+// malloc, calloc, realloc and free are seen, whoever calls them; so are the blocking calls.
+TEST(ProcessAllocationCounter, SeesTheCLibraryAndBlockingCalls)
+{
+    std::mutex mutex;
+    std::condition_variable condition;
+    std::size_t allocations = 0;
+    std::size_t frees = 0;
+    std::size_t locks = 0;
+    std::size_t waits = 0;
+    {
+        CAllocationCounter counter;
+        void* block = std::malloc(16);
+        block = std::realloc(block, 64);
+        std::free(block);
+        std::free(std::calloc(4, 4));
+        std::unique_lock<std::mutex> lock(mutex);
+        condition.wait_for(lock, std::chrono::milliseconds(1));
+        allocations = counter.GetCount();
+        frees = counter.GetFreeCount();
+        locks = counter.GetLockCount();
+        waits = counter.GetWaitCount();
+    }
+    EXPECT_GE(allocations, 3u);
+    EXPECT_GE(frees, 2u);
+    EXPECT_GE(locks, 1u);
+    EXPECT_EQ(waits, 1u);
+
+    // Another thread's work is not counted: it runs while this thread's counter is armed.
+    std::atomic<int> stage{0};
+    std::thread other([&] {
+        while (stage.load() == 0)
+            std::this_thread::yield();
+        std::free(std::malloc(8));
+        std::lock_guard<std::mutex> lock(mutex);
+        stage.store(2);
+    });
+    {
+        CAllocationCounter counter;
+        stage.store(1);
+        while (stage.load() != 2)
+            std::this_thread::yield();
+        allocations = counter.GetCount();
+        locks = counter.GetLockCount();
+    }
+    other.join();
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(locks, 0u);
 }
 
 } // namespace
