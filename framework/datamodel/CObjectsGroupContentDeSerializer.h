@@ -15,7 +15,8 @@ public:
         : m_group(group), m_policy(policy)
     {
     }
-    // False when a member's value could not be read; every member is tried.
+    // False when a member's value could not be read; every member is tried. A member that the
+    // writer leaves out at its default is not missing.
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
 
     bool m_read = false;

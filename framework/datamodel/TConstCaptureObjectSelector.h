@@ -36,7 +36,8 @@ struct TSelectorStartingInfo<Objects::CCustomPropertyInfo> {
 // Stands for one object out of a list of candidates (not owned; entries may be null) and presents
 // it as a single capture object: reads go to the selected object, its change and capture events
 // reach the selector's listeners through relays, and the selector's own record mirrors the
-// selected object's record. No lock: one thread (the skin model's).
+// selected object's record, metadata included (a clone of it, taken at each change of the
+// selection or of that record). No lock: one thread (the skin model's).
 //
 // C: the presented read-only interface; N: the record class; Cand: the candidates' interface.
 template <class C, class N, class Cand>
@@ -127,11 +128,12 @@ public:
     }
 
     // The record's own copy of the selected object's record (also run when that record changes).
+    // The copy holds its own clone of the metadata, so the record stays whole after the selection
+    // moves on or the selected object is gone.
     void UpdateInfo()
     {
         if (const Cand* selected = Selected()) {
             m_info.CopyFrom(selected->GetInfo());
-            m_info.AttachFactory(selected->GetInfo().GetFactory(), false);
             return;
         }
         const N starting = Detail::TSelectorStartingInfo<N>::Make();

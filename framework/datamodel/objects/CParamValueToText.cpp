@@ -142,11 +142,11 @@ bool CParamValueToText::IsValidValueFormat(const char* text)
 {
     if (text == nullptr || *text == '\0')
         return true;
-    if (*text != '%' && std::strchr(kPatternStarts, *text) == nullptr)
+    // The short form never carries its own "%": the conversion's "%" is always ours.
+    if (std::strchr(kPatternStarts, *text) == nullptr)
         return false;
     Core::CCharString pattern;
-    if (*text != '%')
-        pattern.AppendN("%", 1);
+    pattern.AppendN("%", 1);
     pattern.Append(text);
     if (NumberText::IsSingleFloatConversion(pattern.GetString()))
         return pattern.GetString()[pattern.GetLength() - 1] == 'f';
@@ -179,8 +179,7 @@ void CParamValueToText::SetValueFormat(const char* text)
     } else {
         m_valueFormat = text;
         Core::CCharString pattern;
-        if (*text != '%')
-            pattern.AppendN("%", 1);
+        pattern.AppendN("%", 1);
         pattern.Append(text);
         if (!NumberText::IsSingleFloatConversion(pattern.GetString()))
             pattern.AppendN("f", 1);

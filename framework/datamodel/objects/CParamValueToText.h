@@ -26,9 +26,10 @@ public:
 
     // "%.0f" for booleans, integers and triggers, "%.2f" otherwise.
     static char* FormatDefault(std::uint32_t valueType, double value);
-    // The skin's short form (".1", "+.1", "02.3"); empty is valid. The printf form ("%.1f") and
-    // the short form with its conversion letter (".1f", what GetValueFormat publishes) are
-    // accepted too.
+    // The skin's short form (".1", "+.1", "02.3"): flags, width and precision of one floating
+    // conversion, without its "%"; empty is valid. The short form with its conversion letter
+    // (".1f", what GetValueFormat publishes after SetFormat) is accepted too. A text that starts
+    // with "%" (the printf form, or "%" alone) is not a value format.
     static bool IsValidValueFormat(const char* text);
 
     // An invalid pattern is ignored.

@@ -192,6 +192,16 @@ double PriorityOf(const Runtime::IDynamicObject& object)
     return item ? item->GetValue() : 0.0;
 }
 
+// Whether a writer with this policy leaves the object's value out while it is at its default.
+bool IsLeftOutAtDefault(const Containers::IConstNamedAttributes* context, const IConstObjectInfo* info,
+                        const IDataModelPersistencyPolicy* policy)
+{
+    if (policy == nullptr || info == nullptr)
+        return false;
+    bool skipWhenDefault = false;
+    return policy->IsPersistent(context, info, &skipWhenDefault) && skipWhenDefault;
+}
+
 std::vector<std::string> NamesOf(const Runtime::IConstDynamicObjectsDictionary& objects)
 {
     std::vector<std::string> result;
@@ -286,7 +296,11 @@ bool ReadObjectValue(const Serialization::IReadDataStream& stream, const char* n
     if (!ReadObjectMetadata(stream, name, info, policy))
         return true;
     Serialization::CReadDataStreamAttribute holder(stream, name);
-    return deserializer->DeSerialize(holder);
+    if (deserializer->DeSerialize(holder))
+        return true;
+    // A writer with the same policy leaves such a value out while it is at its default: its
+    // absence is the default, which the deserializer has just applied, not a loss.
+    return !stream.HasValue(name) && IsLeftOutAtDefault(stream.GetContext(), info, policy);
 }
 
 bool WriteObjectMetadata(Serialization::IWriteDataStream& stream, const char* name, const IConstObjectInfo* info,

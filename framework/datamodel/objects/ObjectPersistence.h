@@ -20,7 +20,8 @@ namespace Vesk::DataModel::Objects {
 bool WriteObjectValue(Serialization::IWriteDataStream& stream, const char* name, const Runtime::IDynamicObject& object,
                       const IDataModelPersistencyPolicy* policy);
 // False when the object has no value deserializer; otherwise true when nothing needed reading,
-// else the deserializer's result.
+// else the deserializer's result, except that an absent value which the writer leaves out at its
+// default ("persistent_when_default" 0 outside incremental contexts) counts as read.
 bool ReadObjectValue(const Serialization::IReadDataStream& stream, const char* name, Runtime::IDynamicObject& object,
                      const IDataModelPersistencyPolicy* policy);
 

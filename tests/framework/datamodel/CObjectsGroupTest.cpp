@@ -36,11 +36,14 @@ std::set<std::string> NamesIn(const CMemDataObject& stream)
 }
 
 // A parameter 0..10, default 1, with a writable "locked" item (so that it has a ".meta").
+// skipAtDefault adds "persistent_when_default" 0.
 struct CMember {
-    explicit CMember(double priority = -1.0, bool serializer = true)
+    explicit CMember(double priority = -1.0, bool serializer = true, bool skipAtDefault = false)
     {
         CMTSharedMetadata metadata;
         metadata.AddLockedMetadata(0.0);
+        if (skipAtDefault)
+            metadata.AddPersistentWhenDefaultMetadata(0.0);
         if (priority >= 0.0)
             metadata.AddParam("persistence_priority", CParamInfo(kParamContinuous, nullptr, nullptr, nullptr, nullptr, 0.0, 5.0, priority));
         param.GetInfoRecord().CopyFrom(CParamInfo(kParamContinuous, nullptr, nullptr, nullptr, nullptr, 0.0, 10.0, 1.0, nullptr, &metadata));
@@ -175,6 +178,53 @@ TEST_F(CObjectsGroupContentTest, RoundTripWritesTheExpectedNames)
     EXPECT_EQ(a.param.GetValue(), 5.0);
     EXPECT_EQ(b.param.GetValue(), 6.0);
     EXPECT_EQ(inner.param.GetValue(), 1.0);
+}
+
+// A member that the writer leaves out at its default is read back as its default, and the read
+// succeeds; a member that the writer would have written still fails when it is missing.
+TEST_F(CObjectsGroupContentTest, MembersLeftOutAtTheirDefaultReadBackWithSuccess)
+{
+    Containers::CNamedAttributes preset;
+    preset.SetValue("ApplicativeContext", "Preset");
+    for (const Containers::IConstNamedAttributes* context : {static_cast<const Containers::IConstNamedAttributes*>(&preset),
+                                                             static_cast<const Containers::IConstNamedAttributes*>(nullptr)}) {
+        SCOPED_TRACE(context != nullptr ? "Preset" : "no context");
+        CMember atDefault(-1.0, true, true);
+        CMember changed(-1.0, true, true);
+        CMember plain;
+        CMember inner;
+        CObjectsGroup nested;
+        CMTSharedMetadata nestedMetadata;
+        nestedMetadata.AddPersistentWhenDefaultMetadata(0.0);
+        nested.GetInfoRecord().SetFactory(&nestedMetadata);
+        ASSERT_TRUE(nested.AddObject("I", inner.object.get()));
+        auto nestedObject = TestSupport::MakeGroupObject(nested, policy);
+        CObjectsGroup group;
+        ASSERT_TRUE(group.AddObject("D", atDefault.object.get()));
+        ASSERT_TRUE(group.AddObject("C", changed.object.get()));
+        ASSERT_TRUE(group.AddObject("P", plain.object.get()));
+        ASSERT_TRUE(group.AddObject("N", nestedObject.get()));
+        changed.param.SetValue(2.0);
+        plain.param.SetValue(3.0);
+
+        CMemDataObject stream(context);
+        ASSERT_TRUE(CObjectsGroupContentSerializer(group, policy).Serialize(stream));
+        EXPECT_FALSE(stream.HasValue("D"));
+        EXPECT_FALSE(stream.HasValue("N"));
+        EXPECT_TRUE(stream.HasValue("C"));
+
+        for (CMember* member : {&atDefault, &changed, &plain, &inner})
+            member->param.SetValue(9.0);
+        EXPECT_TRUE(CObjectsGroupContentDeSerializer(group, policy).DeSerialize(stream));
+        EXPECT_EQ(atDefault.param.GetValue(), 1.0);
+        EXPECT_EQ(changed.param.GetValue(), 2.0);
+        EXPECT_EQ(plain.param.GetValue(), 3.0);
+        EXPECT_EQ(inner.param.GetValue(), 1.0);
+
+        ASSERT_TRUE(stream.RemoveValue("P"));
+        EXPECT_FALSE(CObjectsGroupContentDeSerializer(group, policy).DeSerialize(stream));
+        EXPECT_EQ(plain.param.GetValue(), 1.0);
+    }
 }
 
 TEST_F(CObjectsGroupContentTest, PriorityMembersAreReadFirst)

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/datamodel/TConnectCommand.h"
@@ -11,6 +13,7 @@
 #include "framework/datamodel/objects/CCaptureString.h"
 #include "framework/datamodel/objects/CEmptyDynamicPropertyValue.h"
 #include "framework/datamodel/objects/CMTSharedMetadata.h"
+#include "tests/support/WaitFor.h"
 #include "tests/support/datamodel/CFakeSkinModel.h"
 #include "tests/support/datamodel/CRecordingListener.h"
 #include "tests/support/datamodel/FakeModelObjects.h"
@@ -108,13 +111,13 @@ TEST(CaptureObjectSelectorsTest, SwitchingAndClampingTable)
     selector->SetValue(6.0);
     EXPECT_EQ(objects.params[0].GetValue(), 6.0);
     EXPECT_EQ(objects.params[1].GetValue(), 2.0);
-    // The selected record's changes are copied at once (twice notified: copy, then factory).
+    // The selected record's changes are copied at once (one notification).
     CRecordingListener infoChanges(selector->GetInfo().GetEventProvider());
     objects.params[0].GetInfoRecord().SetMax(99.0);
     EXPECT_EQ(selector->GetInfo().GetMax(), 99.0);
-    EXPECT_EQ(infoChanges.GetCount(), 2);
+    EXPECT_EQ(infoChanges.GetCount(), 1);
     objects.params[2].GetInfoRecord().SetMax(77.0);
-    EXPECT_EQ(infoChanges.GetCount(), 2);
+    EXPECT_EQ(infoChanges.GetCount(), 1);
 }
 
 TEST(CaptureObjectSelectorsTest, CaptureStateAcrossSwitches)
@@ -180,6 +183,49 @@ TEST(CaptureObjectSelectorsTest, DisconnectAndDestructionAreSilent)
     EXPECT_EQ(values.GetCount(), 0);
     EXPECT_EQ(ends.GetCount(), 0);
     objects.params[0].SetValue(5.0); // no longer linked
+}
+
+double LockedOf(const IConstObjectInfo& info)
+{
+    const Runtime::IClonableNamedObjectsFactory* metadata = info.GetFactory();
+    if (metadata == nullptr)
+        return -1.0;
+    std::unique_ptr<IConstCaptureParam> item(static_cast<IConstCaptureParam*>(
+        metadata->CreateNamedObject("locked", Runtime::TTypeInfo<IConstCaptureParam>::Id(), nullptr)));
+    return item ? item->GetValue() : -1.0;
+}
+
+// The selector's record keeps the last selection's metadata after a disconnect; it must stay
+// readable once that object is gone, also from another thread (metadata items are thread-safe).
+TEST(CaptureObjectSelectorsTest, RecordMetadataOutlivesTheSelectedObject)
+{
+    CParamSelector selector;
+    {
+        Objects::CMTSharedMetadata metadata;
+        metadata.AddLockedMetadata(1.0);
+        auto param = std::make_unique<CCaptureParam>();
+        param->GetInfoRecord().CopyFrom(
+            CParamInfo(Objects::kParamContinuous, "p", nullptr, nullptr, nullptr, 0.0, 1.0, 0.0, nullptr, &metadata));
+        selector.AddObject(param.get());
+        selector.SetSelectedIndex(0);
+        EXPECT_EQ(LockedOf(selector.GetInfo()), 1.0);
+        selector.Disconnect();
+
+        std::atomic<bool> reading{false};
+        std::atomic<int> reads{0};
+        std::thread reader([&] {
+            reading = true;
+            while (reads.load() < 1000) {
+                EXPECT_EQ(LockedOf(selector.GetInfo()), 1.0);
+                ++reads;
+            }
+        });
+        ASSERT_TRUE(TestSupport::WaitFor([&] { return reading.load(); }));
+        param.reset();
+        reader.join();
+    }
+    EXPECT_EQ(LockedOf(selector.GetInfo()), 1.0);
+    EXPECT_STREQ(selector.GetInfo().GetName(), "p");
 }
 
 TEST(CaptureObjectSelectorsTest, StartingValuesOfTheKinds)

@@ -139,36 +139,58 @@ TEST(ActionMTProxyTest, DescriptionChangesArriveByTheUpdatePass)
 }
 
 // The source lives on a message-loop thread that keeps toggling its enable state, while the
-// proxy thread executes it; neither side may wait for the other.
+// proxy thread executes it; neither side may wait for the other. How many executions land while
+// the source is enabled depends on the schedule (none when the proxy thread only starts after the
+// last toggle, which disables), so the checks are made once the toggles are over: the proxy takes
+// over the source's last state and executes exactly when the source is enabled.
 TEST(ActionMTProxyStressTest, ConcurrentEnableChangesAndExecuteFinish)
 {
-    System::CMessageLoopThread sourceLoop;
-    System::CMessageLoopThread proxyLoop;
-    std::atomic<int> runs{0};
-    CAction source(new CFunctionCommand([&] { ++runs; }), true);
-    CConstActionMTProxy* proxy = nullptr;
-    TestKit::RunOn(proxyLoop, [&] { proxy = new CConstActionMTProxy(source, &proxyLoop, &sourceLoop); });
+    constexpr int kToggles = 2000;
+    for (const bool proxyStartsLate : {false, true}) {
+        SCOPED_TRACE(proxyStartsLate ? "proxy thread starts after the toggles" : "free schedule");
+        System::CMessageLoopThread sourceLoop;
+        System::CMessageLoopThread proxyLoop;
+        std::atomic<int> runs{0};
+        CAction source(new CFunctionCommand([&] { ++runs; }), true);
+        CConstActionMTProxy* proxy = nullptr;
+        TestKit::RunOn(proxyLoop, [&] { proxy = new CConstActionMTProxy(source, &proxyLoop, &sourceLoop); });
 
-    std::atomic<int> toggles{0};
-    CFunctionCommand execute([&] {
-        for (int i = 0; i < 2000; ++i)
+        std::atomic<int> toggles{0};
+        CFunctionCommand holdProxy([&] { ASSERT_TRUE(TestSupport::WaitFor([&] { return toggles.load() == kToggles; })); });
+        if (proxyStartsLate)
+            proxyLoop.Post(&holdProxy, false);
+        CFunctionCommand execute([&] {
+            for (int i = 0; i < kToggles; ++i)
+                proxy->Execute();
+        });
+        proxyLoop.Post(&execute, false);
+        // Many small enable changes, interleaved on the source thread with the proxy's invokes.
+        for (int i = 0; i < kToggles; ++i)
+            sourceLoop.Post(new CFunctionCommand([&, i] {
+                                source.SetEnabled(i % 2 == 0);
+                                ++toggles;
+                            }),
+                            true);
+        ASSERT_TRUE(TestSupport::WaitFor([&] { return toggles.load() == kToggles; }));
+        // The proxy goes on its own thread, after the executions queued there.
+        int before = 0;
+        TestKit::RunOn(proxyLoop, [&] {
+            proxy->UpdateValue();
+            EXPECT_FALSE(proxy->IsEnabled());
+            EXPECT_LE(runs.load(), kToggles);
+            before = runs.load();
             proxy->Execute();
-    });
-    proxyLoop.Post(&execute, false);
-    // Many small enable changes, interleaved on the source thread with the proxy's invokes.
-    for (int i = 0; i < 2000; ++i)
-        sourceLoop.Post(new CFunctionCommand([&, i] {
-                            source.SetEnabled(i % 2 == 0);
-                            ++toggles;
-                        }),
-                        true);
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return toggles.load() == 2000; }));
-    // The proxy goes on its own thread, after the executions queued there.
-    TestKit::RunOn(proxyLoop, [&] {
-        proxy->UpdateValue();
-        delete proxy;
-    });
-    EXPECT_GT(runs.load(), 0);
+        });
+        EXPECT_EQ(runs.load(), before);
+        TestKit::RunOn(sourceLoop, [&] { source.SetEnabled(true); });
+        TestKit::RunOn(proxyLoop, [&] {
+            proxy->UpdateValue();
+            EXPECT_TRUE(proxy->IsEnabled());
+            proxy->Execute();
+            delete proxy;
+        });
+        EXPECT_EQ(runs.load(), before + 1);
+    }
 }
 
 } // namespace

@@ -186,11 +186,19 @@ TEST(ValueFormatTest, SettersKeepFormatsSafeAndStable)
     const struct {
         const char* text;
         bool valid;
-    } formats[] = {{"", true},     {".1", true},   {"+.1", true},  {"02.3", true}, {".2f", true},
-                   {"%.2f", true}, {"%s", false},  {"%n", false},  {".1%n", false}, {"abc", false},
-                   {"%.2f%s", false}, {".999", false}, {"999.1", false}, {".1d", false}};
+    } formats[] = {{"", true},        {".1", true},    {"+.1", true},    {"02.3", true}, {".2f", true},
+                   {"%.2f", false},   {"%", false},    {"%%", false},    {"%5", false},  {"%s", false},
+                   {"%n", false},     {".1%n", false}, {"abc", false},   {"%.2f%s", false},
+                   {".999", false},   {"999.1", false}, {".1d", false}};
     for (const auto& f : formats)
         EXPECT_EQ(CParamValueToText::IsValidValueFormat(f.text), f.valid) << f.text;
+
+    // A lone "%" is no value format: it neither becomes "%f" nor replaces the format.
+    converter.SetValueFormat("%");
+    EXPECT_STREQ(converter.GetFormat(), "%.2f");
+    EXPECT_STREQ(converter.GetValueFormat(), "");
+    std::unique_ptr<char[]> printed(converter.ValueToText(0.25));
+    EXPECT_STREQ(printed.get(), "0.25");
 
     // An invalid value format on a new converter changes nothing.
     converter.SetValueFormat("%s");
@@ -202,6 +210,11 @@ TEST(ValueFormatTest, SettersKeepFormatsSafeAndStable)
     converter.SetValueFormat(".3");
     EXPECT_EQ(changes.GetCount(), 1);
     converter.SetValueFormat("x1");
+    EXPECT_STREQ(converter.GetFormat(), "%.1f");
+    EXPECT_STREQ(converter.GetValueFormat(), "");
+    // Once a value format is set, a refused one counts as empty, like any invalid text.
+    converter.SetValueFormat(".3");
+    converter.SetValueFormat("%");
     EXPECT_STREQ(converter.GetFormat(), "%.1f");
     EXPECT_STREQ(converter.GetValueFormat(), "");
 
