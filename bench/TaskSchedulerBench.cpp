@@ -26,9 +26,9 @@ public:
 // Busy work of a fixed number of iterations, calibrated once to ~50 us.
 class CSpinWork : public Core::ICommand {
 public:
-    explicit CSpinWork(uint64_t iterations) : m_Iterations(iterations) {}
+    explicit CSpinWork(uint64_t iterations) : m_iterations(iterations) {}
     void Execute() override {
-        benchmark::DoNotOptimize(Spin(m_Iterations));
+        benchmark::DoNotOptimize(Spin(m_iterations));
         s_Runs.fetch_add(1, std::memory_order_relaxed);
     }
     static inline std::atomic<int64_t> s_Runs{0};
@@ -61,7 +61,7 @@ public:
     }
 
 private:
-    uint64_t m_Iterations;
+    uint64_t m_iterations;
 };
 
 // Four layers of 16 nodes; each node waits for two nodes of the layer above,

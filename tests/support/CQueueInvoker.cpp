@@ -11,15 +11,15 @@ bool CQueueInvoker::Invoke(Core::ICommand* command, bool owned) {
 }
 
 bool CQueueInvoker::Post(Core::ICommand* command, bool owned) {
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    ++m_PostCount;
-    m_Queue.emplace_back(command, owned);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ++m_postCount;
+    m_queue.emplace_back(command, owned);
     return true;
 }
 
 bool CQueueInvoker::IsInvokerThread() {
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    return m_IsInvokerThread;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_isInvokerThread;
 }
 
 int CQueueInvoker::RunPending() {
@@ -27,11 +27,11 @@ int CQueueInvoker::RunPending() {
     for (;;) {
         Core::TOwnership<Core::ICommand> item;
         {
-            std::lock_guard<std::mutex> lock(m_Mutex);
-            if (m_Queue.empty())
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_queue.empty())
                 return ran;
-            item = std::move(m_Queue.front());
-            m_Queue.pop_front();
+            item = std::move(m_queue.front());
+            m_queue.pop_front();
         }
         if (Core::ICommand* command = item.Get())
             command->Execute();
@@ -41,23 +41,23 @@ int CQueueInvoker::RunPending() {
 
 void CQueueInvoker::Drop() {
     std::deque<Core::TOwnership<Core::ICommand>> dropped;
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    dropped.swap(m_Queue);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    dropped.swap(m_queue);
 }
 
 int CQueueInvoker::GetPendingCount() const {
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    return static_cast<int>(m_Queue.size());
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return static_cast<int>(m_queue.size());
 }
 
 int CQueueInvoker::GetPostCount() const {
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    return m_PostCount;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_postCount;
 }
 
 void CQueueInvoker::SetIsInvokerThread(bool value) {
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    m_IsInvokerThread = value;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_isInvokerThread = value;
 }
 
 } // namespace Vesk::TestSupport
