@@ -4,7 +4,8 @@
 
 namespace Vesk::TestSupport {
 
-void CFakeTimerProvider::AddTimer(int periodMs, Core::ICommand* command) {
+void CFakeTimerProvider::AddTimer(int periodMs, Core::ICommand* command)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     ++m_addCount;
     for (Timer& timer : m_timers) {
@@ -16,7 +17,8 @@ void CFakeTimerProvider::AddTimer(int periodMs, Core::ICommand* command) {
     m_timers.push_back(Timer{command, periodMs});
 }
 
-void CFakeTimerProvider::RemoveTimer(Core::ICommand* command, bool deleteCommand) {
+void CFakeTimerProvider::RemoveTimer(Core::ICommand* command, bool deleteCommand)
+{
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         auto found = std::find_if(m_timers.begin(), m_timers.end(),
@@ -30,7 +32,8 @@ void CFakeTimerProvider::RemoveTimer(Core::ICommand* command, bool deleteCommand
         delete command;
 }
 
-void CFakeTimerProvider::Tick() {
+void CFakeTimerProvider::Tick()
+{
     std::vector<Core::ICommand*> snapshot;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -49,7 +52,8 @@ void CFakeTimerProvider::Tick() {
     }
 }
 
-int CFakeTimerProvider::GetPeriod(Core::ICommand* command) const {
+int CFakeTimerProvider::GetPeriod(Core::ICommand* command) const
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     for (const Timer& timer : m_timers)
         if (timer.command == command)
@@ -57,17 +61,20 @@ int CFakeTimerProvider::GetPeriod(Core::ICommand* command) const {
     return -1;
 }
 
-int CFakeTimerProvider::GetTimerCount() const {
+int CFakeTimerProvider::GetTimerCount() const
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     return static_cast<int>(m_timers.size());
 }
 
-int CFakeTimerProvider::GetAddCount() const {
+int CFakeTimerProvider::GetAddCount() const
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_addCount;
 }
 
-int CFakeTimerProvider::GetRemoveCount() const {
+int CFakeTimerProvider::GetRemoveCount() const
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_removeCount;
 }

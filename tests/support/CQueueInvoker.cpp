@@ -2,7 +2,8 @@
 
 namespace Vesk::TestSupport {
 
-bool CQueueInvoker::Invoke(Core::ICommand* command, bool owned) {
+bool CQueueInvoker::Invoke(Core::ICommand* command, bool owned)
+{
     if (command)
         command->Execute();
     if (owned)
@@ -10,19 +11,22 @@ bool CQueueInvoker::Invoke(Core::ICommand* command, bool owned) {
     return true;
 }
 
-bool CQueueInvoker::Post(Core::ICommand* command, bool owned) {
+bool CQueueInvoker::Post(Core::ICommand* command, bool owned)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     ++m_postCount;
     m_queue.emplace_back(command, owned);
     return true;
 }
 
-bool CQueueInvoker::IsInvokerThread() {
+bool CQueueInvoker::IsInvokerThread()
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_isInvokerThread;
 }
 
-int CQueueInvoker::RunPending() {
+int CQueueInvoker::RunPending()
+{
     int ran = 0;
     for (;;) {
         Core::TOwnership<Core::ICommand> item;
@@ -39,23 +43,27 @@ int CQueueInvoker::RunPending() {
     }
 }
 
-void CQueueInvoker::Drop() {
+void CQueueInvoker::Drop()
+{
     std::deque<Core::TOwnership<Core::ICommand>> dropped;
     std::lock_guard<std::mutex> lock(m_mutex);
     dropped.swap(m_queue);
 }
 
-int CQueueInvoker::GetPendingCount() const {
+int CQueueInvoker::GetPendingCount() const
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     return static_cast<int>(m_queue.size());
 }
 
-int CQueueInvoker::GetPostCount() const {
+int CQueueInvoker::GetPostCount() const
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_postCount;
 }
 
-void CQueueInvoker::SetIsInvokerThread(bool value) {
+void CQueueInvoker::SetIsInvokerThread(bool value)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     m_isInvokerThread = value;
 }

@@ -8,7 +8,8 @@ CCancellableThreadInvoker::CCancellableCommand::CCancellableCommand(Core::IComma
                                                                    std::shared_ptr<Shared> shared)
     : m_command(command, owned), m_shared(std::move(shared)) {}
 
-void CCancellableThreadInvoker::CCancellableCommand::RunOnce() {
+void CCancellableThreadInvoker::CCancellableCommand::RunOnce()
+{
     std::lock_guard<CCriticalSection> run(m_runLock);
     if (m_done)
         return;
@@ -17,12 +18,14 @@ void CCancellableThreadInvoker::CCancellableCommand::RunOnce() {
         command->Execute();
 }
 
-void CCancellableThreadInvoker::CCancellableCommand::Cancel() {
+void CCancellableThreadInvoker::CCancellableCommand::Cancel()
+{
     std::lock_guard<CCriticalSection> run(m_runLock);
     m_done = true;
 }
 
-void CCancellableThreadInvoker::CCancellableCommand::Execute() {
+void CCancellableThreadInvoker::CCancellableCommand::Execute()
+{
     RunOnce();
     bool dropListReference = false;
     {
@@ -40,7 +43,8 @@ void CCancellableThreadInvoker::CCancellableCommand::Execute() {
 CCancellableThreadInvoker::CCancellableThreadInvoker(IThreadInvoker* target)
     : m_target(target), m_shared(std::make_shared<Shared>()) {}
 
-CCancellableThreadInvoker::~CCancellableThreadInvoker() {
+CCancellableThreadInvoker::~CCancellableThreadInvoker()
+{
     std::list<CCancellableCommand*> pending;
     {
         std::lock_guard<CCriticalSection> lock(m_shared->lock);
@@ -55,11 +59,13 @@ CCancellableThreadInvoker::~CCancellableThreadInvoker() {
     }
 }
 
-bool CCancellableThreadInvoker::Invoke(Core::ICommand* command, bool owned) {
+bool CCancellableThreadInvoker::Invoke(Core::ICommand* command, bool owned)
+{
     return m_target ? m_target->Invoke(command, owned) : false;
 }
 
-bool CCancellableThreadInvoker::Post(Core::ICommand* command, bool owned) {
+bool CCancellableThreadInvoker::Post(Core::ICommand* command, bool owned)
+{
     CCancellableCommand* cancellable = nullptr;
     {
         std::lock_guard<CCriticalSection> lock(m_shared->lock);
@@ -77,12 +83,14 @@ bool CCancellableThreadInvoker::Post(Core::ICommand* command, bool owned) {
 
 bool CCancellableThreadInvoker::IsInvokerThread() { return m_target ? m_target->IsInvokerThread() : false; }
 
-void CCancellableThreadInvoker::SetEnabled(bool accepting) {
+void CCancellableThreadInvoker::SetEnabled(bool accepting)
+{
     std::lock_guard<CCriticalSection> lock(m_shared->lock);
     m_shared->accepting = accepting;
 }
 
-void CCancellableThreadInvoker::RunPendingNow() {
+void CCancellableThreadInvoker::RunPendingNow()
+{
     std::list<CCancellableCommand*> pending;
     {
         std::lock_guard<CCriticalSection> lock(m_shared->lock);

@@ -2,7 +2,8 @@
 
 namespace Vesk::System {
 
-CCriticalSection::CCriticalSection() {
+CCriticalSection::CCriticalSection()
+{
     pthread_mutexattr_t attr;
     pthread_mutexattr_init(&attr);
     pthread_mutexattr_settype(&attr, PTHREAD_MUTEX_RECURSIVE);

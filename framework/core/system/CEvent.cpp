@@ -5,17 +5,20 @@
 
 namespace Vesk::System {
 
-CEvent::CEvent(bool initiallySignalled) : m_signalled(initiallySignalled) {
+CEvent::CEvent(bool initiallySignalled) : m_signalled(initiallySignalled)
+{
     pthread_cond_init(&m_condition, nullptr);
     pthread_mutex_init(&m_mutex, nullptr);
 }
 
-CEvent::~CEvent() {
+CEvent::~CEvent()
+{
     pthread_cond_destroy(&m_condition);
     pthread_mutex_destroy(&m_mutex);
 }
 
-timespec CEvent::ComputeDeadline(long seconds, long microseconds, int milliseconds) {
+timespec CEvent::ComputeDeadline(long seconds, long microseconds, int milliseconds)
+{
     timespec deadline{};
     deadline.tv_sec = seconds + milliseconds / 1000;
     long nanos = microseconds * 1000L + static_cast<long>(milliseconds % 1000) * 1000000L;
@@ -27,7 +30,8 @@ timespec CEvent::ComputeDeadline(long seconds, long microseconds, int millisecon
     return deadline;
 }
 
-bool CEvent::Wait(int milliseconds) {
+bool CEvent::Wait(int milliseconds)
+{
     pthread_mutex_lock(&m_mutex);
     if (milliseconds < 0) {
         while (!m_signalled)
@@ -46,7 +50,8 @@ bool CEvent::Wait(int milliseconds) {
     return signalled;
 }
 
-bool CEvent::Set() {
+bool CEvent::Set()
+{
     pthread_mutex_lock(&m_mutex);
     m_signalled = true;
     const bool woken = pthread_cond_broadcast(&m_condition) == 0;
@@ -54,7 +59,8 @@ bool CEvent::Set() {
     return woken;
 }
 
-bool CEvent::Reset() {
+bool CEvent::Reset()
+{
     pthread_mutex_lock(&m_mutex);
     m_signalled = false;
     pthread_mutex_unlock(&m_mutex);

@@ -11,7 +11,8 @@ CMessageLoop::CMessageLoop()
       m_thread(&m_loopCommand, false, false),
       m_timerSerializer(this, true) {}
 
-CMessageLoop::~CMessageLoop() {
+CMessageLoop::~CMessageLoop()
+{
     Stop();
     ReleaseInvokeWaiters();
     {
@@ -27,7 +28,8 @@ CMessageLoop::~CMessageLoop() {
     m_timers.clear();
 }
 
-bool CMessageLoop::Start(float priority) {
+bool CMessageLoop::Start(float priority)
+{
     if (IsThreadAlive() && m_running.load())
         return true;
     if (!IsInvokerThread())
@@ -48,7 +50,8 @@ bool CMessageLoop::Start(float priority) {
     return true;
 }
 
-void CMessageLoop::Stop() {
+void CMessageLoop::Stop()
+{
     {
         // From now on Invoke fails at once instead of queuing behind a loop that ends.
         std::lock_guard<CCriticalSection> lock(m_queueLock);
@@ -61,12 +64,14 @@ void CMessageLoop::Stop() {
     m_thread.Join();
 }
 
-bool CMessageLoop::IsInvokerThread() {
+bool CMessageLoop::IsInvokerThread()
+{
     return m_threadAlive.load(std::memory_order_acquire) &&
            pthread_equal(m_loopThreadHandle.load(std::memory_order_acquire), pthread_self()) != 0;
 }
 
-bool CMessageLoop::Invoke(Core::ICommand* command, bool owned) {
+bool CMessageLoop::Invoke(Core::ICommand* command, bool owned)
+{
     if (!command)
         return false;
     if (IsInvokerThread()) {
@@ -91,12 +96,14 @@ bool CMessageLoop::Invoke(Core::ICommand* command, bool owned) {
     return waiter.ran;
 }
 
-int CMessageLoop::GetQueuedCommandCount() const {
+int CMessageLoop::GetQueuedCommandCount() const
+{
     std::lock_guard<CCriticalSection> lock(m_queueLock);
     return static_cast<int>(m_queue.size());
 }
 
-bool CMessageLoop::Post(Core::ICommand* command, bool owned) {
+bool CMessageLoop::Post(Core::ICommand* command, bool owned)
+{
     if (!command)
         return false;
     {
@@ -107,7 +114,8 @@ bool CMessageLoop::Post(Core::ICommand* command, bool owned) {
     return true;
 }
 
-void CMessageLoop::ReleaseInvokeWaiters() {
+void CMessageLoop::ReleaseInvokeWaiters()
+{
     std::vector<QueuedCommand> released;
     {
         std::lock_guard<CCriticalSection> lock(m_queueLock);
@@ -129,7 +137,8 @@ void CMessageLoop::ReleaseInvokeWaiters() {
     }
 }
 
-void CMessageLoop::AddPreciseTimer(Core::ICommand* command, double periodMs) {
+void CMessageLoop::AddPreciseTimer(Core::ICommand* command, double periodMs)
+{
     if (!command)
         return;
     {
@@ -154,7 +163,8 @@ void CMessageLoop::AddPreciseTimer(Core::ICommand* command, double periodMs) {
     m_wakeUp.Set(); // the loop recomputes its wait
 }
 
-void CMessageLoop::RemovePreciseTimer(Core::ICommand* command, bool deleteCommand) {
+void CMessageLoop::RemovePreciseTimer(Core::ICommand* command, bool deleteCommand)
+{
     RecordPtr record;
     {
         std::lock_guard<CCriticalSection> lock(m_timerLock);
@@ -179,7 +189,8 @@ void CMessageLoop::RemovePreciseTimer(Core::ICommand* command, bool deleteComman
         delete command;
 }
 
-bool CMessageLoop::RunOneQueuedCommand() {
+bool CMessageLoop::RunOneQueuedCommand()
+{
     InvokeWaiter* waiter = nullptr;
     {
         QueuedCommand item{Core::TOwnership<Core::ICommand>(), nullptr};
@@ -202,7 +213,8 @@ bool CMessageLoop::RunOneQueuedCommand() {
     return true;
 }
 
-bool CMessageLoop::RunOneDueTimer() {
+bool CMessageLoop::RunOneDueTimer()
+{
     RecordPtr record;
     {
         std::lock_guard<CCriticalSection> lock(m_timerLock);
@@ -219,7 +231,8 @@ bool CMessageLoop::RunOneDueTimer() {
     return true;
 }
 
-void CMessageLoop::ComputeNextWait() {
+void CMessageLoop::ComputeNextWait()
+{
     const uint64_t t0 = CPreciseCPUWatch::Now();
     bool anyTimer = false;
     bool anyDue = false;
@@ -261,7 +274,8 @@ void CMessageLoop::ComputeNextWait() {
     m_nextWait.store(milliseconds, std::memory_order_relaxed);
 }
 
-void CMessageLoop::LoopFunction() {
+void CMessageLoop::LoopFunction()
+{
     m_loopThreadHandle.store(pthread_self(), std::memory_order_release);
     m_threadAlive.store(true, std::memory_order_release);
     m_started.Set();

@@ -4,7 +4,8 @@
 
 namespace Vesk::System {
 
-bool CMutexThreadInvoker::Invoke(Core::ICommand* command, bool owned) {
+bool CMutexThreadInvoker::Invoke(Core::ICommand* command, bool owned)
+{
     if (command) {
         std::lock_guard<CCriticalSection> lock(m_lock);
         command->Execute();

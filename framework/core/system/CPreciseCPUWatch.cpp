@@ -4,7 +4,8 @@
 
 namespace Vesk::System {
 
-CPreciseCPUWatch::CPreciseCPUWatch() {
+CPreciseCPUWatch::CPreciseCPUWatch()
+{
     const auto timebase = Platform::HostTime::GetTimebase();
     m_numer = timebase.numer;
     m_denom = timebase.denom;

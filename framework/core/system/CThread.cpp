@@ -8,23 +8,27 @@
 
 namespace Vesk::System {
 
-CThread::~CThread() {
+CThread::~CThread()
+{
     m_function = nullptr;
     m_trampoline = nullptr;
 }
 
-void* CThread::Entry(void* self) {
+void* CThread::Entry(void* self)
+{
     auto* thread = static_cast<CThread*>(self);
     if (thread->m_function && thread->m_owner && thread->m_trampoline)
         thread->m_trampoline(thread->m_function, thread->m_owner);
     return nullptr;
 }
 
-int CThread::ComputeSchedulingPriority(int minPriority, int maxPriority, float priority) {
+int CThread::ComputeSchedulingPriority(int minPriority, int maxPriority, float priority)
+{
     return minPriority + static_cast<int>(static_cast<float>(maxPriority - minPriority) * priority);
 }
 
-void CThread::Start(float priority) {
+void CThread::Start(float priority)
+{
     ThreadHandle handle{};
     if (pthread_create(&handle, nullptr, &CThread::Entry, this) != 0)
         return;
@@ -46,16 +50,19 @@ void CThread::Start(float priority) {
     }
 }
 
-void CThread::Cancel() {
+void CThread::Cancel()
+{
     if (m_hasHandle.load(std::memory_order_acquire))
         pthread_cancel(m_handle);
 }
 
-bool CThread::IsCurrentThread() const {
+bool CThread::IsCurrentThread() const
+{
     return m_hasHandle.load(std::memory_order_acquire) && pthread_equal(m_handle, pthread_self()) != 0;
 }
 
-void CThread::Join() {
+void CThread::Join()
+{
     // A handle is joined once; a second Join without a new Start does nothing.
     if (m_hasHandle.exchange(false, std::memory_order_acq_rel))
         pthread_join(m_handle, nullptr);
@@ -69,7 +76,8 @@ void JoinThread(ThreadHandle handle) { pthread_join(handle, nullptr); }
 
 bool ThreadHandlesEqual(ThreadHandle a, ThreadHandle b) { return pthread_equal(a, b) != 0; }
 
-int LogicalProcessorCountFromSystemValue(long value) {
+int LogicalProcessorCountFromSystemValue(long value)
+{
     if (value < 1 || value > 0x7fffffffL)
         return 1;
     return static_cast<int>(value);

@@ -24,11 +24,13 @@ CThreadInvokerSerializer::CThreadInvokerSerializer(IThreadInvoker* target, ITime
     : m_timerProvider(timerProvider),
       m_target(target),
       m_refreshTime(refreshTimeMs),
-      m_liveness(std::make_shared<Liveness>()) {
+      m_liveness(std::make_shared<Liveness>())
+{
     m_liveness->self = this;
 }
 
-CThreadInvokerSerializer::~CThreadInvokerSerializer() {
+CThreadInvokerSerializer::~CThreadInvokerSerializer()
+{
     Stop();
     {
         // Waits for a delivery that is flushing on another thread.
@@ -38,23 +40,27 @@ CThreadInvokerSerializer::~CThreadInvokerSerializer() {
     Clear();
 }
 
-bool CThreadInvokerSerializer::Invoke(Core::ICommand* command, bool owned) {
+bool CThreadInvokerSerializer::Invoke(Core::ICommand* command, bool owned)
+{
     return m_target ? m_target->Invoke(command, owned) : false;
 }
 
 bool CThreadInvokerSerializer::IsInvokerThread() { return m_target ? m_target->IsInvokerThread() : false; }
 
-bool CThreadInvokerSerializer::IsStarted() const {
+bool CThreadInvokerSerializer::IsStarted() const
+{
     std::lock_guard<CCriticalSection> run(m_runLock);
     return m_started;
 }
 
-void CThreadInvokerSerializer::PostDelivery() {
+void CThreadInvokerSerializer::PostDelivery()
+{
     if (m_target)
         m_target->Post(new CDelivery(m_liveness), true);
 }
 
-bool CThreadInvokerSerializer::Post(Core::ICommand* command, bool owned) {
+bool CThreadInvokerSerializer::Post(Core::ICommand* command, bool owned)
+{
     bool wasEmpty = false;
     {
         std::lock_guard<CCriticalSection> lock(m_listLock);
@@ -69,7 +75,8 @@ bool CThreadInvokerSerializer::Post(Core::ICommand* command, bool owned) {
     return true;
 }
 
-void CThreadInvokerSerializer::Flush() {
+void CThreadInvokerSerializer::Flush()
+{
     std::shared_ptr<Liveness> liveness = m_liveness;
     m_runLock.Lock();
     for (;;) {
@@ -90,7 +97,8 @@ void CThreadInvokerSerializer::Flush() {
     m_runLock.Unlock();
 }
 
-void CThreadInvokerSerializer::Start() {
+void CThreadInvokerSerializer::Start()
+{
     bool post = false;
     {
         std::lock_guard<CCriticalSection> run(m_runLock);
@@ -107,7 +115,8 @@ void CThreadInvokerSerializer::Start() {
         PostDelivery();
 }
 
-void CThreadInvokerSerializer::Stop() {
+void CThreadInvokerSerializer::Stop()
+{
     bool removeTimer = false;
     {
         std::lock_guard<CCriticalSection> run(m_runLock);
@@ -120,7 +129,8 @@ void CThreadInvokerSerializer::Stop() {
         m_timerProvider->RemoveTimer(this, false);
 }
 
-void CThreadInvokerSerializer::SetRefreshTime(int milliseconds) {
+void CThreadInvokerSerializer::SetRefreshTime(int milliseconds)
+{
     if (milliseconds == m_refreshTime.load())
         return;
     if (IsStarted()) {
@@ -132,7 +142,8 @@ void CThreadInvokerSerializer::SetRefreshTime(int milliseconds) {
     }
 }
 
-void CThreadInvokerSerializer::Drain() {
+void CThreadInvokerSerializer::Drain()
+{
     {
         std::lock_guard<CCriticalSection> lock(m_listLock);
         m_accepting = false;
@@ -143,7 +154,8 @@ void CThreadInvokerSerializer::Drain() {
     m_accepting = true;
 }
 
-void CThreadInvokerSerializer::Clear() {
+void CThreadInvokerSerializer::Clear()
+{
     std::deque<Core::TOwnership<Core::ICommand>> dropped;
     {
         std::lock_guard<CCriticalSection> run(m_runLock);

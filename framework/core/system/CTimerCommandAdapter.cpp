@@ -3,13 +3,15 @@
 namespace Vesk::System {
 
 CTimerCommandAdapter::CTimerCommandAdapter(ITimerProvider* provider, Core::ICommand* command, bool owned)
-    : m_provider(provider), m_command(command, owned) {
+    : m_provider(provider), m_command(command, owned)
+{
     m_timerCommand = new Core::TCommand<CTimerCommandAdapter>(this, &CTimerCommandAdapter::OnTimer);
     if (m_provider)
         m_provider->AddTimer(m_refreshTime, m_timerCommand);
 }
 
-CTimerCommandAdapter::~CTimerCommandAdapter() {
+CTimerCommandAdapter::~CTimerCommandAdapter()
+{
     if (m_provider)
         m_provider->RemoveTimer(m_timerCommand, true);
     else
@@ -19,14 +21,16 @@ CTimerCommandAdapter::~CTimerCommandAdapter() {
 
 void CTimerCommandAdapter::Execute() { m_pending.store(true, std::memory_order_release); }
 
-void CTimerCommandAdapter::OnTimer() {
+void CTimerCommandAdapter::OnTimer()
+{
     if (m_enabled.load() && m_pending.exchange(false, std::memory_order_acq_rel)) {
         if (Core::ICommand* command = m_command.Get())
             command->Execute();
     }
 }
 
-void CTimerCommandAdapter::SetRefreshTime(int milliseconds) {
+void CTimerCommandAdapter::SetRefreshTime(int milliseconds)
+{
     if (m_provider)
         m_provider->RemoveTimer(m_timerCommand, true);
     else

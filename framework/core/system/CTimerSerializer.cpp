@@ -7,14 +7,16 @@ namespace Vesk::System {
 CTimerSerializer::CTimerSerializer(ITimerProvider* provider, bool enabled)
     : m_cursor(m_entries.end()), m_provider(provider), m_enabled(enabled) {}
 
-CTimerSerializer::~CTimerSerializer() {
+CTimerSerializer::~CTimerSerializer()
+{
     if (m_enabled && m_basePeriod > 0 && m_provider)
         m_provider->RemoveTimer(this, false);
 }
 
 int CTimerSerializer::RoundPeriod(int periodMs) { return periodMs < 11 ? 10 : ((periodMs + 9) / 10) * 10; }
 
-void CTimerSerializer::SetBasePeriod(int basePeriod) {
+void CTimerSerializer::SetBasePeriod(int basePeriod)
+{
     if (basePeriod == m_basePeriod)
         return;
     m_basePeriod = basePeriod;
@@ -25,13 +27,15 @@ void CTimerSerializer::SetBasePeriod(int basePeriod) {
     }
 }
 
-void CTimerSerializer::AddTimer(int periodMs, Core::ICommand* command) {
+void CTimerSerializer::AddTimer(int periodMs, Core::ICommand* command)
+{
     const int period = RoundPeriod(periodMs);
     m_entries.push_back(Entry{command, 0, period});
     SetBasePeriod(m_basePeriod < 0 ? period : std::gcd(m_basePeriod, period));
 }
 
-void CTimerSerializer::RemoveTimer(Core::ICommand* command, bool deleteCommand) {
+void CTimerSerializer::RemoveTimer(Core::ICommand* command, bool deleteCommand)
+{
     if (!command)
         return;
     for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
@@ -56,7 +60,8 @@ void CTimerSerializer::RemoveTimer(Core::ICommand* command, bool deleteCommand) 
     SetBasePeriod(base < 11 ? 10 : base);
 }
 
-void CTimerSerializer::SetEnabled(bool enabled) {
+void CTimerSerializer::SetEnabled(bool enabled)
+{
     if (enabled == m_enabled)
         return;
     m_enabled = enabled;
@@ -69,19 +74,22 @@ void CTimerSerializer::SetEnabled(bool enabled) {
     m_enableEventProvider.Notify();
 }
 
-void CTimerSerializer::SetTimerProvider(ITimerProvider* provider) {
+void CTimerSerializer::SetTimerProvider(ITimerProvider* provider)
+{
     const bool enabled = m_enabled;
     SetEnabled(false);
     m_provider = provider;
     SetEnabled(enabled);
 }
 
-void CTimerSerializer::ResetCounters() {
+void CTimerSerializer::ResetCounters()
+{
     for (Entry& entry : m_entries)
         entry.elapsedMs = 0;
 }
 
-void CTimerSerializer::Execute() {
+void CTimerSerializer::Execute()
+{
     if (m_ticking)
         return; // a command that drives the provider re-entrantly gets no nested tick
     m_ticking = true;

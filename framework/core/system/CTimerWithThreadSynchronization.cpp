@@ -32,11 +32,13 @@ private:
 
 CTimerWithThreadSynchronization::CThreadSyncCommandAdapter::CThreadSyncCommandAdapter(Core::ICommand* command,
                                                                                        IThreadInvoker* invoker)
-    : m_state(std::make_shared<SharedState>()), m_invoker(invoker) {
+    : m_state(std::make_shared<SharedState>()), m_invoker(invoker)
+{
     m_state->command = command;
 }
 
-void CTimerWithThreadSynchronization::CThreadSyncCommandAdapter::Execute() {
+void CTimerWithThreadSynchronization::CThreadSyncCommandAdapter::Execute()
+{
     {
         std::lock_guard<CCriticalSection> lock(m_state->idleLock);
         if (!m_state->idle && m_state->skipped < kMaxSkippedTicks) {
@@ -50,18 +52,21 @@ void CTimerWithThreadSynchronization::CThreadSyncCommandAdapter::Execute() {
         m_invoker->Post(new CThreadSyncDelivery(m_state), true);
 }
 
-void CTimerWithThreadSynchronization::CThreadSyncCommandAdapter::Cancel() {
+void CTimerWithThreadSynchronization::CThreadSyncCommandAdapter::Cancel()
+{
     std::lock_guard<CCriticalSection> run(m_state->runLock);
     m_state->active = false;
 }
 
 CTimerWithThreadSynchronization::CTimerWithThreadSynchronization(ITimerProvider* tickProvider,
                                                                  IThreadInvoker* invoker)
-    : m_tickProvider(tickProvider), m_invoker(invoker) {
+    : m_tickProvider(tickProvider), m_invoker(invoker)
+{
     m_adapters.max_load_factor(1.0f);
 }
 
-CTimerWithThreadSynchronization::~CTimerWithThreadSynchronization() {
+CTimerWithThreadSynchronization::~CTimerWithThreadSynchronization()
+{
     for (auto& [command, adapter] : m_adapters) {
         adapter->Cancel();
         if (m_tickProvider)
@@ -72,7 +77,8 @@ CTimerWithThreadSynchronization::~CTimerWithThreadSynchronization() {
     m_adapters.clear();
 }
 
-void CTimerWithThreadSynchronization::AddTimer(int periodMs, Core::ICommand* command) {
+void CTimerWithThreadSynchronization::AddTimer(int periodMs, Core::ICommand* command)
+{
     if (!command)
         return;
     CThreadSyncCommandAdapter*& adapter = m_adapters[command];
@@ -82,7 +88,8 @@ void CTimerWithThreadSynchronization::AddTimer(int periodMs, Core::ICommand* com
         m_tickProvider->AddTimer(periodMs, adapter);
 }
 
-void CTimerWithThreadSynchronization::RemoveTimer(Core::ICommand* command, bool deleteCommand) {
+void CTimerWithThreadSynchronization::RemoveTimer(Core::ICommand* command, bool deleteCommand)
+{
     auto found = m_adapters.find(command);
     if (found != m_adapters.end()) {
         CThreadSyncCommandAdapter* adapter = found->second;

@@ -7,13 +7,15 @@ namespace Vesk::System {
 
 CWaitableEvent::CWaitableEvent(bool initiallySignalled) : m_signalled(initiallySignalled) {}
 
-bool CWaitableEvent::Wait(int milliseconds) {
+bool CWaitableEvent::Wait(int milliseconds)
+{
     if (milliseconds < 0)
         return WaitNanoseconds(-1);
     return WaitNanoseconds(static_cast<long long>(milliseconds) * 1000000LL);
 }
 
-bool CWaitableEvent::Wait(double milliseconds) {
+bool CWaitableEvent::Wait(double milliseconds)
+{
     if (std::isnan(milliseconds) || milliseconds < 0.0)
         return WaitNanoseconds(-1);
     const double nanos = std::nearbyint(milliseconds * 1e6);
@@ -23,7 +25,8 @@ bool CWaitableEvent::Wait(double milliseconds) {
     return WaitNanoseconds(static_cast<long long>(nanos));
 }
 
-bool CWaitableEvent::WaitNanoseconds(long long nanoseconds) {
+bool CWaitableEvent::WaitNanoseconds(long long nanoseconds)
+{
     std::unique_lock<std::mutex> lock(m_mutex);
     if (nanoseconds < 0) {
         m_condition.wait(lock, [this] { return m_signalled.load(); });
@@ -46,7 +49,8 @@ bool CWaitableEvent::WaitNanoseconds(long long nanoseconds) {
     return true;
 }
 
-bool CWaitableEvent::Set() {
+bool CWaitableEvent::Set()
+{
     // Already signalled: the signals merge, and no waiter can be blocked. The
     // flag is confirmed by a read-modify-write, so that the wait that consumes
     // it also sees what this caller did before Set. Nothing of the event is

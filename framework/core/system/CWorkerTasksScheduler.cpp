@@ -12,14 +12,16 @@ constexpr std::chrono::microseconds kSpinLimit(1000);
 CWorkerTasksScheduler::CWorkerTasksScheduler(CWorkerThreadsPool* pool)
     : m_pool(pool ? pool : CWorkerThreadsPool::GetSharedDefaultPool()) {}
 
-CWorkerTasksScheduler::~CWorkerTasksScheduler() {
+CWorkerTasksScheduler::~CWorkerTasksScheduler()
+{
     // Each deletion unregisters the pool task, waiting for a worker still
     // running it, so no worker touches this scheduler afterwards.
     for (ScheduledWorkerTask* task : m_allTasks)
         delete task;
 }
 
-ScheduledWorkerTask* CWorkerTasksScheduler::AddTask(Core::ICommand* command, bool owned) {
+ScheduledWorkerTask* CWorkerTasksScheduler::AddTask(Core::ICommand* command, bool owned)
+{
     auto* task = new ScheduledWorkerTask(command, owned, this);
     task->m_poolTask = m_pool->NewWaitableTask(task, false);
     m_allTasks.push_back(task);
@@ -30,33 +32,38 @@ ScheduledWorkerTask* CWorkerTasksScheduler::AddTask(Core::ICommand* command, boo
     return task;
 }
 
-void CWorkerTasksScheduler::AddDependency(ScheduledWorkerTask* task, ScheduledWorkerTask* successor) {
+void CWorkerTasksScheduler::AddDependency(ScheduledWorkerTask* task, ScheduledWorkerTask* successor)
+{
     if (!task || !successor)
         return;
     task->m_successors.push_back(successor);
     ++successor->m_predecessorCount;
 }
 
-void CWorkerTasksScheduler::ClearDependencies() {
+void CWorkerTasksScheduler::ClearDependencies()
+{
     for (ScheduledWorkerTask* task : m_allTasks) {
         task->m_predecessorCount = 0;
         task->m_successors.clear();
     }
 }
 
-void CWorkerTasksScheduler::Publish(ScheduledWorkerTask* task) {
+void CWorkerTasksScheduler::Publish(ScheduledWorkerTask* task)
+{
     const int slot = m_readyCount.fetch_add(1, std::memory_order_relaxed);
     m_readySlots[static_cast<size_t>(slot)].store(task, std::memory_order_seq_cst);
 }
 
-void CWorkerTasksScheduler::WakeCaller() {
+void CWorkerTasksScheduler::WakeCaller()
+{
     // Pairs with WaitUntil: either the caller sees the change before it
     // sleeps, or this sees that it is about to sleep.
     if (m_callerWaiting.load(std::memory_order_seq_cst))
         m_readyEvent.Set();
 }
 
-void CWorkerTasksScheduler::OnTaskReady(ScheduledWorkerTask* task) {
+void CWorkerTasksScheduler::OnTaskReady(ScheduledWorkerTask* task)
+{
     Publish(task);
     WakeCaller();
 }
@@ -64,7 +71,8 @@ void CWorkerTasksScheduler::OnTaskReady(ScheduledWorkerTask* task) {
 void CWorkerTasksScheduler::OnTaskFinished() { WakeCaller(); }
 
 template <class Predicate>
-void CWorkerTasksScheduler::WaitUntil(Predicate done) {
+void CWorkerTasksScheduler::WaitUntil(Predicate done)
+{
     // Workers usually release the next task within microseconds.
     if (SpinUntil(done, kSpinLimit))
         return;
@@ -80,7 +88,8 @@ void CWorkerTasksScheduler::WaitUntil(Predicate done) {
     m_callerWaiting.store(false, std::memory_order_relaxed);
 }
 
-int CWorkerTasksScheduler::Run() {
+int CWorkerTasksScheduler::Run()
+{
     const int total = static_cast<int>(m_allTasks.size());
     if (total == 0)
         return 0;

@@ -5,25 +5,29 @@
 namespace Vesk::System {
 
 CWorkerThread::CWorkerThread(bool start, float priority)
-    : m_loopCommand(this, &CWorkerThread::Loop), m_thread(&m_loopCommand, false, false), m_priority(priority) {
+    : m_loopCommand(this, &CWorkerThread::Loop), m_thread(&m_loopCommand, false, false), m_priority(priority)
+{
     if (start)
         Start();
 }
 
-CWorkerThread::~CWorkerThread() {
+CWorkerThread::~CWorkerThread()
+{
     Stop();
     std::lock_guard<CCriticalSection> lock(m_lock);
     m_command.Set(nullptr);
 }
 
-void CWorkerThread::Start() {
+void CWorkerThread::Start()
+{
     if (m_running.load())
         return;
     m_running.store(true);
     m_thread.Start(m_priority);
 }
 
-void CWorkerThread::Stop() {
+void CWorkerThread::Stop()
+{
     if (!m_running.load())
         return;
     m_running.store(false);
@@ -33,17 +37,20 @@ void CWorkerThread::Stop() {
 
 void CWorkerThread::Trigger() { m_wake.Set(); }
 
-void CWorkerThread::SetCommand(Core::ICommand* command, bool owned) {
+void CWorkerThread::SetCommand(Core::ICommand* command, bool owned)
+{
     std::lock_guard<CCriticalSection> lock(m_lock);
     m_command.Set(command, owned);
 }
 
-void CWorkerThread::SetWorkgroup(const CWorkgroupHandle& workgroup) {
+void CWorkerThread::SetWorkgroup(const CWorkgroupHandle& workgroup)
+{
     std::lock_guard<CCriticalSection> lock(m_lock);
     m_workgroup = workgroup;
 }
 
-void CWorkerThread::CheckWorkgroup() {
+void CWorkerThread::CheckWorkgroup()
+{
     CWorkgroupHandle wanted;
     {
         std::lock_guard<CCriticalSection> lock(m_lock);
@@ -55,7 +62,8 @@ void CWorkerThread::CheckWorkgroup() {
     }
 }
 
-void CWorkerThread::Loop() {
+void CWorkerThread::Loop()
+{
     CheckWorkgroup();
     for (;;) {
         m_wake.Wait(-1);

@@ -87,7 +87,8 @@ private:
 
 // ---- pool ----
 
-CWorkerThreadsPool::CWorkerThreadsPool(int maxThreads, float priority) : m_priority(priority) {
+CWorkerThreadsPool::CWorkerThreadsPool(int maxThreads, float priority) : m_priority(priority)
+{
     if (maxThreads < 0)
         maxThreads = GetLogicalProcessorCount();
     m_threads.allocated = maxThreads;
@@ -95,7 +96,8 @@ CWorkerThreadsPool::CWorkerThreadsPool(int maxThreads, float priority) : m_prior
     sem_init(&m_wakeSemaphore, 0, 0);
 }
 
-CWorkerThreadsPool::~CWorkerThreadsPool() {
+CWorkerThreadsPool::~CWorkerThreadsPool()
+{
     std::unique_ptr<TaskArray> tasks;
     {
         std::lock_guard<CCriticalSection> writers(m_writersLock);
@@ -112,19 +114,22 @@ CWorkerThreadsPool::~CWorkerThreadsPool() {
     sem_destroy(&m_wakeSemaphore);
 }
 
-CWorkerThreadsPool* CWorkerThreadsPool::GetSharedPool() {
+CWorkerThreadsPool* CWorkerThreadsPool::GetSharedPool()
+{
     static std::unique_ptr<CWorkerThreadsPool> pool =
         std::make_unique<CWorkerThreadsPool>(SharedPoolMaxThreads(GetLogicalProcessorCount()), 1.0f);
     return pool.get();
 }
 
-CWorkerThreadsPool* CWorkerThreadsPool::GetSharedDefaultPool() {
+CWorkerThreadsPool* CWorkerThreadsPool::GetSharedDefaultPool()
+{
     static std::unique_ptr<CWorkerThreadsPool> pool =
         std::make_unique<CWorkerThreadsPool>(SharedDefaultPoolMaxThreads(GetLogicalProcessorCount()), 0.5f);
     return pool.get();
 }
 
-IPoolWorkerTask* CWorkerThreadsPool::NewTask(Core::ICommand* command, bool owned) {
+IPoolWorkerTask* CWorkerThreadsPool::NewTask(Core::ICommand* command, bool owned)
+{
     if (!command)
         return nullptr;
     auto* task = new CWorkerTask(this, command, owned);
@@ -132,7 +137,8 @@ IPoolWorkerTask* CWorkerThreadsPool::NewTask(Core::ICommand* command, bool owned
     return task;
 }
 
-IWaitablePoolWorkerTask* CWorkerThreadsPool::NewWaitableTask(Core::ICommand* command, bool owned) {
+IWaitablePoolWorkerTask* CWorkerThreadsPool::NewWaitableTask(Core::ICommand* command, bool owned)
+{
     if (!command)
         return nullptr;
     auto* task = new CWaitableWorkerTask(this, command, owned);
@@ -140,7 +146,8 @@ IWaitablePoolWorkerTask* CWorkerThreadsPool::NewWaitableTask(Core::ICommand* com
     return task;
 }
 
-void CWorkerThreadsPool::SetWorkgroup(const CWorkgroupHandle& workgroup) {
+void CWorkerThreadsPool::SetWorkgroup(const CWorkgroupHandle& workgroup)
+{
     std::lock_guard<CCriticalSection> writers(m_writersLock);
     std::lock_guard<CCriticalSection> lock(m_workgroupLock);
     if (workgroup != m_workgroup) {
@@ -149,33 +156,39 @@ void CWorkerThreadsPool::SetWorkgroup(const CWorkgroupHandle& workgroup) {
     }
 }
 
-CWorkgroupHandle CWorkerThreadsPool::GetWantedWorkgroup() {
+CWorkgroupHandle CWorkerThreadsPool::GetWantedWorkgroup()
+{
     std::lock_guard<CCriticalSection> lock(m_workgroupLock);
     return m_workgroup;
 }
 
-int CWorkerThreadsPool::GetMaxThreads() const {
+int CWorkerThreadsPool::GetMaxThreads() const
+{
     std::lock_guard<CCriticalSection> writers(m_writersLock);
     return m_threads.allocated;
 }
 
-int CWorkerThreadsPool::GetThreadCount() const {
+int CWorkerThreadsPool::GetThreadCount() const
+{
     std::lock_guard<CCriticalSection> writers(m_writersLock);
     return m_threads.used;
 }
 
 // The task array changes only under the writers lock.
-int CWorkerThreadsPool::GetTaskCount() const {
+int CWorkerThreadsPool::GetTaskCount() const
+{
     std::lock_guard<CCriticalSection> writers(m_writersLock);
     return m_tasks ? m_tasks->used : 0;
 }
 
-int CWorkerThreadsPool::GetTaskCapacity() const {
+int CWorkerThreadsPool::GetTaskCapacity() const
+{
     std::lock_guard<CCriticalSection> writers(m_writersLock);
     return m_tasks ? m_tasks->allocated : 0;
 }
 
-void CWorkerThreadsPool::LockSwap() {
+void CWorkerThreadsPool::LockSwap()
+{
     m_swapWriter.store(true, std::memory_order_seq_cst);
     for (int i = 0; i < m_threads.used; ++i) {
         while (m_threads.data[i]->IsPicking())
@@ -185,7 +198,8 @@ void CWorkerThreadsPool::LockSwap() {
 
 void CWorkerThreadsPool::UnlockSwap() { m_swapWriter.store(false, std::memory_order_release); }
 
-void CWorkerThreadsPool::Register(CWorkerTask* task) {
+void CWorkerThreadsPool::Register(CWorkerTask* task)
+{
     std::unique_ptr<TaskArray> oldArray; // freed after the writers lock is released
     std::lock_guard<CCriticalSection> writers(m_writersLock);
     const int count = m_tasks ? m_tasks->used : 0;
@@ -217,7 +231,8 @@ void CWorkerThreadsPool::Register(CWorkerTask* task) {
     }
 }
 
-void CWorkerThreadsPool::Unregister(CWorkerTask* task) {
+void CWorkerThreadsPool::Unregister(CWorkerTask* task)
+{
     std::unique_ptr<TaskArray> detached; // freed after the writers lock is released
     std::lock_guard<CCriticalSection> writers(m_writersLock);
     const int index = task->m_index.load(std::memory_order_relaxed);
@@ -251,7 +266,8 @@ void CWorkerThreadsPool::Unregister(CWorkerTask* task) {
         StopThreads();
 }
 
-bool CWorkerThreadsPool::HasPendingTasks() const {
+bool CWorkerThreadsPool::HasPendingTasks() const
+{
     for (const PendingWord& word : m_pendingBits) {
         if (word.bits.load(std::memory_order_seq_cst) != 0)
             return true;
@@ -259,12 +275,14 @@ bool CWorkerThreadsPool::HasPendingTasks() const {
     return false;
 }
 
-void CWorkerThreadsPool::MarkPending(int index) {
+void CWorkerThreadsPool::MarkPending(int index)
+{
     const int position = PendingPosition(index);
     PendingWordAt(position).fetch_or(PendingMaskAt(position), std::memory_order_seq_cst);
 }
 
-bool CWorkerThreadsPool::AnyPendingAt(int position, int count) const {
+bool CWorkerThreadsPool::AnyPendingAt(int position, int count) const
+{
     for (int index = position; index < count; index += kPendingBits) {
         if (m_tasks->data[index]->m_pending.load(std::memory_order_seq_cst) == 1)
             return true;
@@ -272,7 +290,8 @@ bool CWorkerThreadsPool::AnyPendingAt(int position, int count) const {
     return false;
 }
 
-CWorkerThreadsPool::CWorkerTask* CWorkerThreadsPool::TakeTaskAt(int position, int count) {
+CWorkerThreadsPool::CWorkerTask* CWorkerThreadsPool::TakeTaskAt(int position, int count)
+{
     std::atomic<uint64_t>& word = PendingWordAt(position);
     const uint64_t mask = PendingMaskAt(position);
     // Whoever clears the bit looks at its tasks; the others pass on.
@@ -292,7 +311,8 @@ CWorkerThreadsPool::CWorkerTask* CWorkerThreadsPool::TakeTaskAt(int position, in
     return chosen;
 }
 
-bool CWorkerThreadsPool::RunNextTask(CPoolWorkerThread* worker) {
+bool CWorkerThreadsPool::RunNextTask(CPoolWorkerThread* worker)
+{
     worker->BeginPicking();
     const int count = m_tasks ? m_tasks->used : 0;
     CWorkerTask* chosen = nullptr;
@@ -331,7 +351,8 @@ bool CWorkerThreadsPool::RunNextTask(CPoolWorkerThread* worker) {
     return true;
 }
 
-void CWorkerThreadsPool::AnnounceRun(int index) {
+void CWorkerThreadsPool::AnnounceRun(int index)
+{
     if (index >= 0)
         MarkPending(index);
     if (m_sleepers.load(std::memory_order_seq_cst) > 0)
@@ -340,7 +361,8 @@ void CWorkerThreadsPool::AnnounceRun(int index) {
 
 void CWorkerThreadsPool::PostWake() { sem_post(&m_wakeSemaphore); }
 
-void CWorkerThreadsPool::WaitForWork(CPoolWorkerThread* worker) {
+void CWorkerThreadsPool::WaitForWork(CPoolWorkerThread* worker)
+{
     const auto ready = [this, worker] { return HasPendingTasks() || !worker->IsRunning(); };
     // Idle workers read the pending bits only every few pauses, so that a
     // triggering thread gets their cache lines quickly.
@@ -360,7 +382,8 @@ void CWorkerThreadsPool::WaitForWork(CPoolWorkerThread* worker) {
     m_sleepers.fetch_sub(1, std::memory_order_seq_cst);
 }
 
-void CWorkerThreadsPool::StopThreads() {
+void CWorkerThreadsPool::StopThreads()
+{
     for (int i = 0; i < m_threads.used; ++i)
         m_threads.data[i]->RequestStop();
     // Every worker wakes: each either sees its stop before it sleeps or is
@@ -381,7 +404,8 @@ CWorkerThreadsPool::CWorkerTask::CWorkerTask(CWorkerThreadsPool* pool, Core::ICo
 
 CWorkerThreadsPool::CWorkerTask::~CWorkerTask() { Detach(); }
 
-void CWorkerThreadsPool::CWorkerTask::Detach() {
+void CWorkerThreadsPool::CWorkerTask::Detach()
+{
     if (m_detached)
         return;
     m_detached = true;
@@ -389,14 +413,16 @@ void CWorkerThreadsPool::CWorkerTask::Detach() {
         pool->Unregister(this);
 }
 
-void CWorkerThreadsPool::CWorkerTask::Trigger() {
+void CWorkerThreadsPool::CWorkerTask::Trigger()
+{
     if (m_pending.exchange(1, std::memory_order_seq_cst) == 1)
         return; // one pending run at most
     if (CWorkerThreadsPool* pool = m_pool.load(std::memory_order_acquire))
         pool->AnnounceRun(m_index.load(std::memory_order_seq_cst));
 }
 
-bool CWorkerThreadsPool::CWorkerTask::RunIfPending() {
+bool CWorkerThreadsPool::CWorkerTask::RunIfPending()
+{
     // Read before exchanging: a run a worker has taken costs no write, and a
     // run a worker is about to take is not pulled away from it for nothing.
     // Its pending bit stays; the worker that looks there finds nothing and
@@ -407,7 +433,8 @@ bool CWorkerThreadsPool::CWorkerTask::RunIfPending() {
     return true;
 }
 
-void CWorkerThreadsPool::CWorkerTask::Execute() {
+void CWorkerThreadsPool::CWorkerTask::Execute()
+{
     if (Core::ICommand* command = m_command.Get())
         command->Execute();
 }
@@ -416,12 +443,14 @@ CWorkerThreadsPool::CWaitableWorkerTask::CWaitableWorkerTask(CWorkerThreadsPool*
                                                              bool owned)
     : CWorkerTask(pool, command, owned) {}
 
-CWorkerThreadsPool::CWaitableWorkerTask::~CWaitableWorkerTask() {
+CWorkerThreadsPool::CWaitableWorkerTask::~CWaitableWorkerTask()
+{
     // Unregister before the event goes: no worker may run the task from here on.
     Detach();
 }
 
-void CWorkerThreadsPool::CWaitableWorkerTask::Execute() {
+void CWorkerThreadsPool::CWaitableWorkerTask::Execute()
+{
     CWorkerTask::Execute();
     m_done.Set();
 }

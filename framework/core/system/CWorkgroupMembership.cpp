@@ -2,7 +2,8 @@
 
 namespace Vesk::System {
 
-void CWorkgroupMembership::Join(const CWorkgroupHandle& workgroup) {
+void CWorkgroupMembership::Join(const CWorkgroupHandle& workgroup)
+{
     m_token = Platform::Workgroup::JoinToken{};
     m_workgroup.Clear();
     if (workgroup.IsEmpty())
@@ -13,7 +14,8 @@ void CWorkgroupMembership::Join(const CWorkgroupHandle& workgroup) {
         m_token = Platform::Workgroup::JoinToken{};
 }
 
-bool CWorkgroupMembership::Leave() {
+bool CWorkgroupMembership::Leave()
+{
     if (m_workgroup.IsEmpty())
         return false;
     Platform::Workgroup::Leave(m_workgroup.Get(), &m_token);

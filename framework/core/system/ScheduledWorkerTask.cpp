@@ -9,7 +9,8 @@ ScheduledWorkerTask::ScheduledWorkerTask(Core::ICommand* work, bool owned, CWork
 
 ScheduledWorkerTask::~ScheduledWorkerTask() { delete m_poolTask; }
 
-void ScheduledWorkerTask::Execute() {
+void ScheduledWorkerTask::Execute()
+{
     if (m_enabled) {
         if (Core::ICommand* work = m_work.Get())
             work->Execute();
@@ -22,7 +23,8 @@ void ScheduledWorkerTask::Execute() {
     }
 }
 
-void ScheduledWorkerTask::SignalPredecessorDone() {
+void ScheduledWorkerTask::SignalPredecessorDone()
+{
     // Full barrier: exactly one thread sees the count complete.
     if (m_completedPredecessors.fetch_add(1, std::memory_order_seq_cst) + 1 != m_predecessorCount)
         return;
