@@ -46,7 +46,8 @@ CBiquadFilter::CBiquadFilter(const Create& create)
 CBiquadFilter::CBiquadFilter(const CBiquadFilter& other)
     : CBaseCoreDSPFilter(other), m_Work(other.m_Work), m_ProcessInfo(other.m_ProcessInfo),
       m_Coefficients(other.m_Coefficients), m_InvSampleRate(other.m_InvSampleRate),
-      m_GainFunction(other.m_GainFunction), m_PhaseFunction(other.m_PhaseFunction)
+      m_GainFunction(other.m_GainFunction), m_PhaseFunction(other.m_PhaseFunction),
+      m_ResponseGain(other.m_ResponseGain)
 {
     Algorithm::Detail::CopyArrayItems(m_States, other.m_States);
     for (int i = 0; i < 3; ++i)
@@ -103,8 +104,9 @@ bool CBiquadFilter::UpdateOutputData()
     m_GainFunction.invSampleRate = m_InvSampleRate;
     m_PhaseFunction.invSampleRate = m_InvSampleRate;
     const Coefficients& c = m_Coefficients;
-    if (m_GainFunction.DiffersFrom(c.b0, c.b1, c.b2, c.f1, c.f2)) {
-        m_GainFunction.SetCoefficients(c.b0, c.b1, c.b2, c.f1, c.f2);
+    const double g = m_ResponseGain;
+    if (m_GainFunction.DiffersFrom(c.b0 * g, c.b1 * g, c.b2 * g, c.f1, c.f2)) {
+        m_GainFunction.SetCoefficients(c.b0 * g, c.b1 * g, c.b2 * g, c.f1, c.f2);
         m_CurveFlags.GetAt(0).SetDirty();
         m_CurveFlags.GetAt(1).SetDirty();
     }

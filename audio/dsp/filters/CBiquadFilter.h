@@ -63,6 +63,8 @@ protected:
     // Called by OnSetup once the rate is known: types redesign from their last parameters.
     virtual void OnRateChanged() {}
     void SetResponseChanged() { m_ResponseChanged = true; }
+    // A gain that the type applies after the section: the published response includes it.
+    void SetResponseGain(double gain) { m_ResponseGain = gain; }
     void ClearStates();
 
     TChannelWorkArrays<double> m_Work;
@@ -78,6 +80,7 @@ private:
     Math::CFunctionsComposition m_GainDbFunction{2, 0};
     Functions::CBiquadPhaseShift m_PhaseFunction;
     bool m_ResponseChanged = false;
+    double m_ResponseGain = 1.0;
     CoreUtilities::TDynamicCollection<Core::CDirty, Core::IDirty> m_CurveFlags{3};
     TFunctionPointers<3> m_CurveValues;
 };
