@@ -27,7 +27,7 @@ const CBaseCoreDSPFilter::ParamInfos& BandParams()
 
 CBandFilter::CBandFilter(const Create& create) : TBiquadDesignFilter(create)
 {
-    AssignParamInfos(m_InputParams, BandParams());
+    AssignParamInfos(m_inputParams, BandParams());
 }
 
 const IConstFilterProductInfo& CBandFilter::GetProductInfo() const
@@ -48,7 +48,7 @@ void CBandFilter::ComputeDesignValues(const Containers::IConstValueVector<double
 
 void CBandFilter::DesignCoefficients() noexcept
 {
-    ResonantDesign::DesignBandPass(ResonantDesign::ClampOmega(m_Design[0][0]), m_Design[0][1], m_Coefficients);
+    ResonantDesign::DesignBandPass(ResonantDesign::ClampOmega(m_design[0][0]), m_design[0][1], m_coefficients);
     SetResponseChanged();
 }
 

@@ -9,7 +9,7 @@ namespace Vesk::Audio::DSP::Filters {
 CResonantHighPassFilter::CResonantHighPassFilter(const Create& create) : TBiquadDesignFilter(create)
 {
     static const ParamInfos* const params = NewResonantPassParams(500.0);
-    AssignParamInfos(m_InputParams, *params);
+    AssignParamInfos(m_inputParams, *params);
 }
 
 const IConstFilterProductInfo& CResonantHighPassFilter::GetProductInfo() const
@@ -21,7 +21,7 @@ const IConstFilterProductInfo& CResonantHighPassFilter::GetProductInfo() const
 
 void CResonantHighPassFilter::DesignCoefficients() noexcept
 {
-    ResonantDesign::DesignHighPass(ResonantDesign::ClampOmega(m_Design[0][0]), m_Design[0][1], m_Coefficients);
+    ResonantDesign::DesignHighPass(ResonantDesign::ClampOmega(m_design[0][0]), m_design[0][1], m_coefficients);
     SetResponseChanged();
 }
 

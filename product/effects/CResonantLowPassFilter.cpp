@@ -9,7 +9,7 @@ namespace Vesk::Audio::DSP::Filters {
 CResonantLowPassFilter::CResonantLowPassFilter(const Create& create) : TBiquadDesignFilter(create)
 {
     static const ParamInfos* const params = NewResonantPassParams(2000.0);
-    AssignParamInfos(m_InputParams, *params);
+    AssignParamInfos(m_inputParams, *params);
 }
 
 const IConstFilterProductInfo& CResonantLowPassFilter::GetProductInfo() const
@@ -21,7 +21,7 @@ const IConstFilterProductInfo& CResonantLowPassFilter::GetProductInfo() const
 
 void CResonantLowPassFilter::DesignCoefficients() noexcept
 {
-    ResonantDesign::DesignLowPass(ResonantDesign::ClampOmega(m_Design[0][0]), m_Design[0][1], m_Coefficients);
+    ResonantDesign::DesignLowPass(ResonantDesign::ClampOmega(m_design[0][0]), m_design[0][1], m_coefficients);
     SetResponseChanged();
 }
 

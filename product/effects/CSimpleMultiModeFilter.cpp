@@ -36,7 +36,7 @@ const CBaseCoreDSPFilter::ParamInfos& MultiModeParams()
 
 CSimpleMultiModeFilter::CSimpleMultiModeFilter(const Create& create) : TBiquadDesignFilter(create)
 {
-    AssignParamInfos(m_InputParams, MultiModeParams());
+    AssignParamInfos(m_inputParams, MultiModeParams());
 }
 
 const IConstFilterProductInfo& CSimpleMultiModeFilter::GetProductInfo() const
@@ -47,7 +47,7 @@ const IConstFilterProductInfo& CSimpleMultiModeFilter::GetProductInfo() const
 
 void CSimpleMultiModeFilter::ProcessAudio(const CProcessData& data)
 {
-    SampleFrameDriver(*this, m_Work, data, m_InputsCount, m_OutputsCount);
+    SampleFrameDriver(*this, m_work, data, m_inputsCount, m_outputsCount);
 }
 
 void CSimpleMultiModeFilter::ComputeDesignValues(const Containers::IConstValueVector<double>& values,
@@ -70,29 +70,29 @@ CSimpleMultiModeFilter::EMode CSimpleMultiModeFilter::ModeOf(double type) noexce
 
 void CSimpleMultiModeFilter::DesignCoefficients() noexcept
 {
-    const double w = ResonantDesign::ClampOmega(m_Design[0][1]);
-    const double r = m_Design[0][2];
-    switch (ModeOf(m_Design[0][0])) {
+    const double w = ResonantDesign::ClampOmega(m_design[0][1]);
+    const double r = m_design[0][2];
+    switch (ModeOf(m_design[0][0])) {
     case kLowPass:
     case kHighPass: {
         const double g = std::pow(10.0, 1.15 * r - 0.15);
-        m_OutputGain = 1.0 / std::sqrt(std::numbers::sqrt2 * g);
-        if (ModeOf(m_Design[0][0]) == kLowPass)
-            ResonantDesign::DesignLowPass(w, g, m_Coefficients);
+        m_outputGain = 1.0 / std::sqrt(std::numbers::sqrt2 * g);
+        if (ModeOf(m_design[0][0]) == kLowPass)
+            ResonantDesign::DesignLowPass(w, g, m_coefficients);
         else
-            ResonantDesign::DesignHighPass(w, g, m_Coefficients);
+            ResonantDesign::DesignHighPass(w, g, m_coefficients);
         break;
     }
     case kBandPass:
-        m_OutputGain = std::pow(10.0, r * 0.5);
-        ResonantDesign::DesignBandPass(w, 2.0 - 1.96 * std::sqrt(r), m_Coefficients);
+        m_outputGain = std::pow(10.0, r * 0.5);
+        ResonantDesign::DesignBandPass(w, 2.0 - 1.96 * std::sqrt(r), m_coefficients);
         break;
     case kNotch:
-        m_OutputGain = 1.0;
-        ResonantDesign::DesignNotch(w, 4.0 - 3.92 * std::sqrt(r), m_Coefficients);
+        m_outputGain = 1.0;
+        ResonantDesign::DesignNotch(w, 4.0 - 3.92 * std::sqrt(r), m_coefficients);
         break;
     }
-    SetResponseGain(m_OutputGain);
+    SetResponseGain(m_outputGain);
     SetResponseChanged();
 }
 

@@ -39,17 +39,17 @@ public:
     void ProcessFrame(double* frame) noexcept
     {
         CBiquadFilter::ProcessFrame(frame);
-        const int32_t count = m_States.GetCount();
+        const int32_t count = m_states.GetCount();
         for (int32_t c = 0; c < count; ++c)
-            frame[c] *= m_OutputGain;
+            frame[c] *= m_outputGain;
     }
 
-    double GetOutputGain() const { return m_OutputGain; }
+    double GetOutputGain() const { return m_outputGain; }
     // The mode of a type value: rounded, held within 0 .. 3.
     [[nodiscard]] static EMode ModeOf(double type) noexcept;
 
 private:
-    double m_OutputGain = 1.0;
+    double m_outputGain = 1.0;
 };
 
 } // namespace Vesk::Audio::DSP::Filters
