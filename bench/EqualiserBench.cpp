@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/StereoNoiseBlock.h"
+
 #include <cmath>
 #include <memory>
 #include <random>
@@ -19,39 +21,9 @@ using namespace Vesk::Audio::DSP;
 
 namespace {
 
-constexpr int kBlock = 64;
-constexpr int kChannels = 2;
-constexpr double kRate = 48000.0;
+using namespace BenchSupport;
+
 constexpr int kBands = 10;
-
-void ReportRealtime(benchmark::State& state)
-{
-    state.counters["realtime"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kBlock / kRate, benchmark::Counter::kIsRate);
-}
-
-// Two channels of noise, processed in place by each band in turn.
-struct CStereoBlock {
-    CStereoBlock()
-    {
-        std::mt19937 rng(7);
-        std::uniform_real_distribution<float> dist(-0.5f, 0.5f);
-        for (auto& channel : samples) {
-            channel.resize(kBlock);
-            for (float& v : channel)
-                v = dist(rng);
-        }
-        for (int c = 0; c < kChannels; ++c)
-            views[c].SetSamples(samples[c].data(), kBlock);
-        data.inputs = &streams;
-        data.outputs = &streams;
-        data.samplesCount = kBlock;
-    }
-    std::vector<float> samples[kChannels];
-    CAudioStream views[kChannels];
-    CAudioStreams streams{views, kChannels};
-    CProcessData data;
-};
 
 std::vector<std::unique_ptr<Filters::CPeakFilter>> MakeBands()
 {

@@ -46,7 +46,8 @@ CBiquadFilter::CBiquadFilter(const Create& create)
 CBiquadFilter::CBiquadFilter(const CBiquadFilter& other)
     : CBaseCoreDSPFilter(other), m_work(other.m_work), m_processInfo(other.m_processInfo),
       m_coefficients(other.m_coefficients), m_invSampleRate(other.m_invSampleRate),
-      m_gainFunction(other.m_gainFunction), m_phaseFunction(other.m_phaseFunction)
+      m_gainFunction(other.m_gainFunction), m_phaseFunction(other.m_phaseFunction),
+      m_responseGain(other.m_responseGain)
 {
     Algorithm::Detail::CopyArrayItems(m_states, other.m_states);
     for (int i = 0; i < 3; ++i)
@@ -103,8 +104,9 @@ bool CBiquadFilter::UpdateOutputData()
     m_gainFunction.invSampleRate = m_invSampleRate;
     m_phaseFunction.invSampleRate = m_invSampleRate;
     const Coefficients& c = m_coefficients;
-    if (m_gainFunction.DiffersFrom(c.b0, c.b1, c.b2, c.f1, c.f2)) {
-        m_gainFunction.SetCoefficients(c.b0, c.b1, c.b2, c.f1, c.f2);
+    const double g = m_responseGain;
+    if (m_gainFunction.DiffersFrom(c.b0 * g, c.b1 * g, c.b2 * g, c.f1, c.f2)) {
+        m_gainFunction.SetCoefficients(c.b0 * g, c.b1 * g, c.b2 * g, c.f1, c.f2);
         m_curveFlags.GetAt(0).SetDirty();
         m_curveFlags.GetAt(1).SetDirty();
     }

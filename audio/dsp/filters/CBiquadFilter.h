@@ -63,6 +63,8 @@ protected:
     // Called by OnSetup once the rate is known: types redesign from their last parameters.
     virtual void OnRateChanged() {}
     void SetResponseChanged() { m_responseChanged = true; }
+    // A gain that the type applies after the section: the published response includes it.
+    void SetResponseGain(double gain) { m_responseGain = gain; }
     void ClearStates();
 
     TChannelWorkArrays<double> m_work;
@@ -78,6 +80,7 @@ private:
     Math::CFunctionsComposition m_gainDbFunction{2, 0};
     Functions::CBiquadPhaseShift m_phaseFunction;
     bool m_responseChanged = false;
+    double m_responseGain = 1.0;
     CoreUtilities::TDynamicCollection<Core::CDirty, Core::IDirty> m_curveFlags{3};
     TFunctionPointers<3> m_curveValues;
 };

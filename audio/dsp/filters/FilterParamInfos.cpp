@@ -26,10 +26,9 @@ CParamInfo MakeGainParamInfo()
                       0.0);
 }
 
-double ClampedOmega(double omega)
+double ClampedOmega(double omega, double maxFraction)
 {
-    // 0.499 of the rate: 22 kHz at 44.1 kHz (0.4989) stays as it is.
-    constexpr double kMax = 2.0 * std::numbers::pi * 0.499;
+    const double kMax = 2.0 * std::numbers::pi * maxFraction;
     if (omega > kMax)
         return kMax;
     if (omega < 0.0)

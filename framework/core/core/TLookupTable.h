@@ -86,14 +86,18 @@ public:
     int GetCount() const override { return m_count; }
     ~TLookupTable() override = default;
 
-    // Resizes the storage to n values plus the guards, keeping the first entries (new ones are
-    // undefined and the guards are not rewritten), then recomputes the scale unless min equals max.
+    // Resizes the storage to n values plus the guards (n held within 0 .. kMaxCount), keeping the
+    // first entries; entries the resize adds are 0, and a table left without values has guards of
+    // 0. The guards are not rewritten otherwise. Recomputes the scale unless min equals max.
     void SetCount(int n) override
     {
         n = ClampCount(n);
+        const int kept = m_storage.GetCount();
         m_count = n;
         m_storage.SetCount(n + kGuardCount, true);
         m_values = m_storage.GetItems();
+        for (int i = n == 0 ? 0 : kept; i < m_storage.GetCount(); ++i)
+            m_values[i] = 0;
         UpdateScale();
     }
 

@@ -25,9 +25,10 @@ inline bool ReadTableBound(const IReadDataStream& stream, const char* name, doub
 
 // Reads the stored form written by TLookupTableSerializer back into a table; the scale and the guard
 // entries are rebuilt. Tables come from presets, the clipboard and the network, so the stored count
-// is taken only together with a "values" block of exactly that many values: a count of 0 or below, a
-// count that disagrees with the block or one above the table's limit leaves count and values as they
-// were (the block itself, already in memory, is the only allocation a stored form can cause).
+// is taken only together with a "values" block of exactly that many values and only within
+// 0 .. Table::kMaxCount (2^24 values): a negative count, one above that cap or one that disagrees
+// with the block leaves count and values as they were (the block itself, already in memory, is the
+// only allocation a stored form can cause). A count of 0 with an empty block empties the table.
 template <class Table>
 class TLookupTableDeSerializer : public virtual IDeSerialize {
 public:
@@ -61,10 +62,12 @@ public:
             return incremental;
         const std::unique_ptr<unsigned char[]> block(raw);
 
-        if (count >= 1 && count <= Table::kMaxCount &&
+        if (count >= 0 && count <= Table::kMaxCount &&
             static_cast<std::int64_t>(size) == static_cast<std::int64_t>(count) * static_cast<std::int64_t>(sizeof(T))) {
             m_table->SetCount(count);
             T* values = m_table->GetValues();
+            if (count == 0)
+                return (hasMin && hasMax) || incremental;
             if constexpr (std::endian::native == std::endian::little) {
                 std::memcpy(values, block.get(), static_cast<std::size_t>(size));
             } else {

@@ -5,6 +5,7 @@
 
 #include "framework/datamodel/objects/IParamInfo.h"
 #include "framework/datamodel/objects/NumberText.h"
+#include "framework/datamodel/objects/RoundToSignificantDigits.h"
 
 namespace Vesk::DataModel::Objects {
 
@@ -16,21 +17,6 @@ constexpr const char* kPatternStarts = ".#+- 0123456789";
 const char* CheckedFormat(const char* format)
 {
     return NumberText::IsSingleFloatConversion(format) ? format : kFallbackFormat;
-}
-
-// Rounds to digits significant digits (digits >= 1); 0, NaN and infinities pass unchanged.
-double RoundToSignificantDigits(double value, std::int32_t digits)
-{
-    if (value == 0.0 || !std::isfinite(value))
-        return value;
-    if (value < 0.0)
-        return -RoundToSignificantDigits(-value, digits);
-    const double k = static_cast<double>(digits) - std::trunc(std::log10(value) + 1.0);
-    const double power = k < 0.0 ? 1.0 / std::pow(10.0, -k) : std::pow(10.0, k);
-    if (!std::isfinite(power) || power == 0.0)
-        return value;
-    const double rounded = std::floor(value * power + 0.5) / power;
-    return std::isfinite(rounded) ? rounded : value;
 }
 
 // The SI prefix letter for a positive finite value, and the value scaled for it.
@@ -67,7 +53,7 @@ CParamValueToText::~CParamValueToText() = default;
 Core::CCharString CParamValueToText::PrintNumber(double value) const
 {
     if (m_significantDigits >= 1)
-        value = RoundToSignificantDigits(value, m_significantDigits);
+        value = RoundToSignificantDigits(m_significantDigits, value);
     const char prefix = m_valueSuffix ? ApplySuffix(value) : '\0';
 
     char buffer[512];

@@ -171,6 +171,9 @@ TEST(TLookupTableTest, SetCountKeepsFirstEntriesAndScaleRuleForEqualBounds)
     table.SetMax(0.0); // equal bounds: scale keeps its value
     table.SetCount(9);
     EXPECT_EQ(table.GetScale(), 0.5);
+    EXPECT_EQ(table.GetValue(3), 3.0); // the old entry that still fits
+    for (int j = 4; j < 10; ++j)
+        EXPECT_EQ(table.GetStorage()[j], 0.0) << j; // added entries are zero
     table.SetCount(-4);
     EXPECT_EQ(table.GetCount(), 0);
     EXPECT_EQ(table.GetStorageCount(), 1);

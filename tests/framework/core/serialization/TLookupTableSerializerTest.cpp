@@ -162,7 +162,7 @@ TEST(TLookupTableSerializerTest, InvalidCountsAreRefused)
         std::size_t blockBytes;
     };
     const float block[4] = {1, 2, 3, 4};
-    for (const Case& c : {Case{0, 0}, Case{-1, 0}, Case{-2, 8}, Case{0x7FFFFFFF, 8}, Case{1 << 30, 16},
+    for (const Case& c : {Case{0, 4}, Case{-1, 0}, Case{-2, 8}, Case{0x7FFFFFFF, 8}, Case{1 << 30, 16},
                           Case{0x40000001, 4}, Case{5, 16}, Case{3, 16}}) {
         DoubleSpline table;
         Fill(table, 0.0, 1.0, {3, 4});
@@ -176,6 +176,19 @@ TEST(TLookupTableSerializerTest, InvalidCountsAreRefused)
         EXPECT_EQ(table.GetStorageCount(), 5) << c.count;
         EXPECT_EQ(table.Lookup(1.0), 4.0) << c.count;
     }
+
+    // A stored count of 0 with an empty block empties the table.
+    DoubleSpline emptied;
+    Fill(emptied, 0.0, 1.0, {3, 4});
+    CMemDataObject zero;
+    zero.WriteDouble("min", 0.0);
+    zero.WriteDouble("max", 1.0);
+    zero.WriteInt("valuesCount", 0);
+    zero.WriteData("values", nullptr, 0);
+    EXPECT_TRUE(TLookupTableDeSerializer<DoubleSpline>(emptied).DeSerialize(zero));
+    EXPECT_EQ(emptied.GetCount(), 0);
+    EXPECT_EQ(emptied.GetStorageCount(), 3);
+    EXPECT_EQ(emptied.Lookup(0.5), 0.0);
 
     // A factory-made empty table that never receives values stays safe to look up.
     FloatNearest empty;

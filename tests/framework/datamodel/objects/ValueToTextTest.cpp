@@ -78,7 +78,7 @@ TEST_P(ValueToTextTest, PrintsNumbersByTheTable)
         {"%.0f", "{value}", false, -1, true, false, 100, "100"},
         {"%.0f", "{value}", false, 2, false, false, 1234.5, "1200"},
         {"%.4f", "{value}", false, 2, false, false, 0.5123, "0.5100"},
-        {"%.4f", "{value}", false, 2, false, false, 0.05123, "0.0500"},
+        {"%.4f", "{value}", false, 2, false, false, 0.05123, "0.0510"},
         {"%+.1f", "{value}", false, -1, false, false, 0.25, "+0.2"},
     };
     for (const CPrintCase& c : cases) {

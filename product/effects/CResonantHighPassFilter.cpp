@@ -1,0 +1,28 @@
+#include "product/effects/CResonantHighPassFilter.h"
+
+#include "audio/dsp/core/CFilterProductInfo.h"
+#include "audio/dsp/filters/FilterMakerInfo.h"
+#include "product/effects/ResonantDesign.h"
+
+namespace Vesk::Audio::DSP::Filters {
+
+CResonantHighPassFilter::CResonantHighPassFilter(const Create& create) : TBiquadDesignFilter(create)
+{
+    static const ParamInfos* const params = NewResonantPassParams(500.0);
+    AssignParamInfos(m_inputParams, *params);
+}
+
+const IConstFilterProductInfo& CResonantHighPassFilter::GetProductInfo() const
+{
+    static const CFilterProductInfo info(kFilterVendor, "HP Filter", "1.0", kFilterCopyright, "", kFilterProductCode,
+                                         "");
+    return info;
+}
+
+void CResonantHighPassFilter::DesignCoefficients() noexcept
+{
+    ResonantDesign::DesignHighPass(ResonantDesign::ClampOmega(m_design[0][0]), m_design[0][1], m_coefficients);
+    SetResponseChanged();
+}
+
+} // namespace Vesk::Audio::DSP::Filters

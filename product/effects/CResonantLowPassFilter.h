@@ -1,0 +1,30 @@
+#pragma once
+
+#include "audio/dsp/filters/CBiquadFilter.h"
+#include "product/effects/ResonantParams.h"
+
+namespace Vesk::Audio::DSP::Filters {
+
+// The "LP Filter" effect: a resonant low-pass section per channel, "Frequency"
+// (default 2000 Hz) and "Reso Boost" (the gain at the cutoff in dB; -3 dB is
+// close to maximally flat). Processing follows CBiquadFilter: per-block methods
+// on the audio thread, no allocation.
+class CResonantLowPassFilter : public TBiquadDesignFilter<CResonantLowPassFilter, 2, kResonantPassRatioMask> {
+public:
+    explicit CResonantLowPassFilter(const Create& create);
+    CResonantLowPassFilter(const CResonantLowPassFilter& other) = default;
+    ~CResonantLowPassFilter() override = default;
+
+    IFilter* Clone() const override { return new CResonantLowPassFilter(*this); }
+    const IConstFilterProductInfo& GetProductInfo() const override;
+
+    static void ComputeDesignValues(const Containers::IConstValueVector<double>& values, double invSampleRate,
+                                    double design[2])
+    {
+        ComputeResonantPassDesign(values, invSampleRate, design);
+    }
+    // Audio thread: no allocation, no lock.
+    void DesignCoefficients() noexcept;
+};
+
+} // namespace Vesk::Audio::DSP::Filters

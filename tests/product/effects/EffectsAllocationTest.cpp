@@ -1,0 +1,112 @@
+// The effects' per-block paths (parameter sets, ramped blocks, skipped blocks, the delay lines
+// and the tempo sync) run without touching the heap once set up.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "audio/dsp/algorithm/FeedForwardDelayProc.h"
+#include "audio/dsp/algorithm/FeedbackDelayProc.h"
+#include "audio/dsp/core/CFilterProperties.h"
+#include "audio/dsp/core/CFilterPropertiesVariations.h"
+#include "audio/dsp/core/CProcessInfo.h"
+#include "framework/datamodel/objects/IParamInfo.h"
+#include "product/effects/CBandFilter.h"
+#include "product/effects/CLFOTempoSync.h"
+#include "product/effects/CResonantHighPassFilter.h"
+#include "product/effects/CResonantLowPassFilter.h"
+#include "product/effects/CSimpleMultiModeFilter.h"
+#include "tests/audio/dsp/filters/StripFilterTestKit.h"
+#include "tests/support/allocation/CAllocationCounter.h"
+#include "tests/support/dsp/CTestTransport.h"
+
+using namespace Vesk::Audio::DSP;
+using namespace Vesk::Audio::DSP::Filters;
+using StripFilterTest::Block;
+using Vesk::TestSupport::CAllocationCounter;
+
+namespace {
+
+constexpr int kMaxBlock = 256;
+
+struct Row {
+    const char* label;
+    std::function<IFilter*()> make;
+};
+
+class EffectsAllocationTest : public testing::TestWithParam<Row> {};
+
+TEST_P(EffectsAllocationTest, BlocksAfterSetupAllocateNothing)
+{
+    std::unique_ptr<IFilter> filter(GetParam().make());
+    CProcessSetup setup = StripFilterTest::MakeSetup(kMaxBlock);
+    setup.reserveCount = 2;
+    filter->Setup(setup, 48000.0);
+    const int channels = filter->GetProcessInfo().GetInputs().GetCount();
+    const int params = filter->GetInputParamsInfo().GetCount();
+    Block block(channels, channels, kMaxBlock);
+    block.FillSines();
+    CFilterProperties properties;
+    properties.InitFromFilterDefaults(*filter);
+    CFilterPropertiesVariations variations;
+    variations.SetupForFilter(*filter, setup.reserveCount);
+
+    CAllocationCounter counter;
+    filter->SetInputProperties(properties);
+    for (int b = 0; b < 6; ++b) {
+        for (int i = 0; i < params; ++i) {
+            const auto& info = filter->GetInputParamsInfo().GetAt(i);
+            variations.GetEnd().GetParamsValues().SetAt(i, info.GetMin() +
+                                                               (info.GetMax() - info.GetMin()) * (b % 3 + 1) * 0.25);
+            variations.GetEnd().GetDirtyFlags(kParamsKind).GetAt(i).SetDirty();
+        }
+        variations.ComputeRamps(kMaxBlock, nullptr, nullptr);
+        CProcessData data = block.data;
+        data.variations = &variations;
+        if (b == 4)
+            filter->ProcessIfNeeded(data);
+        else
+            filter->Process(data);
+        filter->UpdateOutputData();
+        variations.Commit(true);
+    }
+    EXPECT_EQ(counter.GetCount(), 0u) << GetParam().label;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Effects, EffectsAllocationTest,
+    testing::Values(Row{"ResonantLowPass", [] { return new CResonantLowPassFilter(CBiquadFilter::Create{2}); }},
+                    Row{"ResonantHighPass", [] { return new CResonantHighPassFilter(CBiquadFilter::Create{2}); }},
+                    Row{"BandPass", [] { return new CBandFilter(CBiquadFilter::Create{2}); }},
+                    Row{"MultiMode", [] { return new CSimpleMultiModeFilter(CBiquadFilter::Create{2}); }}),
+    [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.label); });
+
+TEST(EffectsAllocation, DelayLinesAndTempoSyncAllocateNothing)
+{
+    Algorithm::FeedbackDelayProc<double> feedback(2);
+    Algorithm::FeedForwardDelayProc<double> forward(2);
+    ASSERT_TRUE(feedback.rings.SizeFor(4800.0));
+    ASSERT_TRUE(forward.rings.SizeFor(4800.0));
+    CLFOTempoSync sync;
+    sync.SetSampleRate(48000.0);
+    Vesk::TestSupport::CTestTransport transport;
+
+    CAllocationCounter counter;
+    feedback.rings.Clear();
+    forward.rings.Clear();
+    feedback.loopGain = 0.5;
+    for (int i = 0; i < 1000; ++i) {
+        feedback.SetDelay(100.25 + i);
+        forward.SetDelay(3000.5 - i);
+        double frame[2] = {0.5, -0.25};
+        feedback.ProcessFrame(frame);
+        forward.ProcessFrame(frame);
+        (void)sync.Update(&transport, 48000.0, i * 3.0, 1.0);
+        sync.Tick();
+    }
+    EXPECT_EQ(counter.GetCount(), 0u);
+}
+
+} // namespace
