@@ -1,77 +1,73 @@
 #include "audio/plugin/CStagedMIDIEvent.h"
 
+#include <cstring>
+
 #include "audio/midi/CMIDIEvent.h"
 
 namespace Vesk::Audio::Plugin {
 
 namespace {
 
-std::uint32_t PackBytes(const MIDI::IConstMIDIEvent& event) noexcept
+// The four inline bytes travel as one word. Like CMIDIEvent::Assign, this reads the first four
+// bytes of any record (every record of this system holds four).
+std::uint32_t PackBytes(const unsigned char* data) noexcept
 {
-    const unsigned char* data = event.GetData();
-    if (data == nullptr)
-        return 0;
-    const int size = MIDI::ClampMIDISize(event.GetSize());
     std::uint32_t packed = 0;
-    for (int i = 0; i < size; ++i)
-        packed |= static_cast<std::uint32_t>(data[i]) << (8 * i);
+    if (data != nullptr)
+        std::memcpy(&packed, data, sizeof packed);
     return packed;
 }
 
 void UnpackBytes(std::uint32_t packed, MIDI::IMIDIEvent& destination) noexcept
 {
     unsigned char* data = destination.GetMutableData();
-    if (data == nullptr)
-        return;
-    const int size = MIDI::ClampMIDISize(destination.GetSize());
-    for (int i = 0; i < size; ++i)
-        data[i] = static_cast<unsigned char>(packed >> (8 * i));
+    if (data != nullptr)
+        std::memcpy(data, &packed, sizeof packed);
 }
 
 } // namespace
 
 void CStagedMIDIEvent::Write(const MIDI::IConstMIDIEvent& event) noexcept
 {
-    // A single writer: plain loads and stores of the count are enough, and on common hardware
+    // The event is read before the count turns odd, so the reader's retry window stays a few
+    // stores wide. A single writer keeps its own copy of the count, and on common hardware
     // the release orderings cost no locked instruction.
-    const std::uint32_t sequence = m_sequence.load(std::memory_order_relaxed);
-    m_sequence.store(sequence + 1, std::memory_order_relaxed);
+    const std::uint64_t size = static_cast<std::uint32_t>(MIDI::ClampMIDISize(event.GetSize()));
+    const std::uint64_t message = PackBytes(event.GetData()) | (size << 32);
+    const double time = event.GetTime();
+    m_sequence.store(++m_writerSequence, std::memory_order_relaxed);
     std::atomic_thread_fence(std::memory_order_release);
-    m_bytes.store(PackBytes(event), std::memory_order_relaxed);
-    m_size.store(MIDI::ClampMIDISize(event.GetSize()), std::memory_order_relaxed);
-    m_time.store(event.GetTime(), std::memory_order_relaxed);
-    m_sequence.store(sequence + 2, std::memory_order_release);
-    m_changed.store(true, std::memory_order_release);
+    m_message.store(message, std::memory_order_relaxed);
+    m_time.store(time, std::memory_order_relaxed);
+    m_sequence.store(++m_writerSequence, std::memory_order_release);
 }
 
 bool CStagedMIDIEvent::TakeIfChanged(MIDI::IMIDIEvent& destination) noexcept
 {
-    if (!m_changed.exchange(false, std::memory_order_acq_rel))
+    if (!IsChanged())
         return false;
-    std::uint32_t bytes = 0;
-    std::int32_t size = 0;
+    std::uint64_t message = 0;
     double time = 0.0;
-    ReadStable(bytes, size, time);
-    destination.SetSize(size);
+    m_taken = ReadStable(message, time);
+    destination.SetSize(static_cast<int>(message >> 32));
     destination.SetTime(time);
-    UnpackBytes(bytes, destination);
+    UnpackBytes(static_cast<std::uint32_t>(message), destination);
     return true;
 }
 
-void CStagedMIDIEvent::ReadStable(std::uint32_t& bytes, std::int32_t& size, double& time) const noexcept
+std::uint32_t CStagedMIDIEvent::ReadStable(std::uint64_t& message, double& time) const noexcept
 {
-    // The writer holds the count odd for a few stores only, so this loop ends at once in
+    // The writer holds the count odd for two stores only, so this loop ends at once in
     // practice; it never waits for a lock.
     for (;;) {
         const std::uint32_t before = m_sequence.load(std::memory_order_acquire);
         if ((before & 1U) != 0)
             continue;
-        bytes = m_bytes.load(std::memory_order_relaxed);
-        size = m_size.load(std::memory_order_relaxed);
+        message = m_message.load(std::memory_order_relaxed);
         time = m_time.load(std::memory_order_relaxed);
         std::atomic_thread_fence(std::memory_order_acquire);
         if (m_sequence.load(std::memory_order_relaxed) == before)
-            return;
+            return before;
     }
 }
 

@@ -19,27 +19,29 @@ public:
     CStagedMIDIEvent(const CStagedMIDIEvent&) = delete;
     CStagedMIDIEvent& operator=(const CStagedMIDIEvent&) = delete;
 
-    // Audio thread: no allocation, no lock. Stages size, time and message bytes (not the port)
-    // and sets the changed mark.
+    // Audio thread: no allocation, no lock. Stages size, time and message bytes (not the port).
     void Write(const MIDI::IConstMIDIEvent& event) noexcept;
 
-    // Reading thread. When the changed mark is set: clears it, copies the staged size, time and
-    // bytes into destination (its port is kept) and answers true; otherwise answers false.
+    // Reading thread. When an event was staged since the last take: copies the staged size,
+    // time and bytes into destination (its port is kept) and answers true; otherwise false.
     [[nodiscard]] bool TakeIfChanged(MIDI::IMIDIEvent& destination) noexcept;
 
-    // Any thread: whether a staged event waits to be taken over.
-    bool IsChanged() const noexcept { return m_changed.load(std::memory_order_acquire); }
+    // Reading thread: whether a staged event waits to be taken over.
+    bool IsChanged() const noexcept { return m_sequence.load(std::memory_order_acquire) != m_taken; }
 
 private:
-    void ReadStable(std::uint32_t& bytes, std::int32_t& size, double& time) const noexcept;
+    // The count at which the event was read.
+    std::uint32_t ReadStable(std::uint64_t& message, double& time) const noexcept;
 
     // Odd while the writer is between its writes.
     std::atomic<std::uint32_t> m_sequence{0};
-    // The four message bytes, first byte in the low eight bits.
-    std::atomic<std::uint32_t> m_bytes{0};
-    std::atomic<std::int32_t> m_size{3};
+    // The writer's own copy of the count (only the writer touches it).
+    std::uint32_t m_writerSequence = 0;
+    // The four message bytes in the low half, the size in the high half.
+    std::atomic<std::uint64_t> m_message{std::uint64_t{3} << 32};
     std::atomic<double> m_time{0.0};
-    std::atomic<bool> m_changed{false};
+    // The count of the event the reader took last (only the reader touches it).
+    std::uint32_t m_taken = 0;
 };
 
 } // namespace Vesk::Audio::Plugin

@@ -166,9 +166,22 @@ TEST(CParamsMappingTable, ReadsOlderAndListForms)
                                       : table.DeSerialize(*stored);
         EXPECT_EQ(c.result, result);
         EXPECT_EQ(c.slots, table.GetSlotCount());
-        if (c.entriesInSlot1 >= 0 && table.GetSlotCount() > 1)
+        if (c.entriesInSlot1 >= 0 && table.GetSlotCount() > 1) {
             EXPECT_EQ(c.entriesInSlot1, table.GetSlot(1).GetCount());
+        }
     }
+}
+
+TEST(CParamsMappingTable, OlderFormSlotLoadsAsOneEntry)
+{
+    auto stored = XmlFromBody("<Root><map mCount=\"3\"><m0 pCount=\"0\"/><m1 pluginPropIndex=\"2\" "
+                              "paramIndex=\"7\"/><m2 pCount=\"0\"/></map></Root>");
+    ASSERT_NE(nullptr, stored);
+    CParamsMappingTable table;
+    EXPECT_TRUE(table.DeSerialize(*stored));
+    ASSERT_EQ(3, table.GetSlotCount());
+    EXPECT_EQ(1, table.GetSlot(1).GetCount());
+    ExpectEntry(table.GetSlot(1), 0, 2, 7, 0.0, 1.0);
 }
 
 TEST(CParamsMappingTable, MissingBoundsDefaultFromAFullStreamAndStayFromAPartialOne)
