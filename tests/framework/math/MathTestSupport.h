@@ -17,6 +17,8 @@
 #include "framework/math/IBinaryFunction.h"
 #include "framework/math/IConstant.h"
 #include "framework/math/IFunction.h"
+#include "tests/support/serialization/CIncrementalView.h"
+#include "tests/support/serialization/CWriter.h"
 
 namespace Vesk::Math::MathTest {
 
@@ -24,58 +26,8 @@ using Serialization::CMemDataObject;
 using Serialization::IReadDataStream;
 using Serialization::IWriteDataStream;
 
-// Writes whatever the lambda writes: builds stored records by hand.
-class CWriter : public virtual Serialization::ISerialize {
-public:
-    explicit CWriter(std::function<bool(IWriteDataStream&)> write) : m_write(std::move(write)) {}
-    bool Serialize(IWriteDataStream& stream) const override { return m_write(stream); }
-
-private:
-    std::function<bool(IWriteDataStream&)> m_write;
-};
-
-// A memory data object seen as an incremental stream, nested objects included.
-class CIncrementalView : public virtual IReadDataStream {
-public:
-    explicit CIncrementalView(const IReadDataStream& inner) : m_inner(&inner) {}
-
-    bool IsIncremental() const override { return true; }
-    bool ReadBool(const char* n, bool& v) const override { return m_inner->ReadBool(n, v); }
-    bool ReadInt(const char* n, std::int32_t& v) const override { return m_inner->ReadInt(n, v); }
-    bool ReadInt64(const char* n, std::int64_t& v) const override { return m_inner->ReadInt64(n, v); }
-    bool ReadFloat(const char* n, float& v) const override { return m_inner->ReadFloat(n, v); }
-    bool ReadDouble(const char* n, double& v) const override { return m_inner->ReadDouble(n, v); }
-    bool ReadString(const char* n, char*& t) const override { return m_inner->ReadString(n, t); }
-    bool ReadData(const char* n, unsigned char*& d, std::int32_t& s) const override { return m_inner->ReadData(n, d, s); }
-    bool ReadData64(const char* n, unsigned char*& d, std::size_t& s) const override
-    {
-        return m_inner->ReadData64(n, d, s);
-    }
-    bool ReadObject(const char* name, Serialization::IDeSerialize& object) const override
-    {
-        CNested nested(object);
-        return m_inner->ReadObject(name, nested);
-    }
-    bool ReadDataInto(const char* n, void* b, std::size_t& c) const override { return m_inner->ReadDataInto(n, b, c); }
-    const Containers::IConstNamedAttributes* GetContext() const override { return m_inner->GetContext(); }
-    bool HasValue(const char* n) const override { return m_inner->HasValue(n); }
-
-private:
-    class CNested : public virtual Serialization::IDeSerialize {
-    public:
-        explicit CNested(Serialization::IDeSerialize& object) : m_object(&object) {}
-        bool DeSerialize(const IReadDataStream& stream) override
-        {
-            CIncrementalView view(stream);
-            return m_object->DeSerialize(view);
-        }
-
-    private:
-        Serialization::IDeSerialize* m_object;
-    };
-
-    const IReadDataStream* m_inner;
-};
+using TestSupport::CIncrementalView;
+using TestSupport::CWriter;
 
 // Writes a typed record of the object under key.
 inline void WriteRecord(IWriteDataStream& store, const char* key, const Serialization::ITypeSerializable* object)

@@ -1,0 +1,16 @@
+#include "audio/pluginhost/common/PluginHostClassesAnchor.h"
+
+#include "audio/pluginhost/common/CParamsMappingTable.h"
+
+namespace Vesk::Audio::PluginHost::Detail {
+
+// Refers to the registration flag of every registering unit, so that the linker keeps them.
+extern const char g_pluginHostClassesAnchor = 0;
+
+namespace {
+[[gnu::used]] const bool* const s_registrations[] = {
+    &CParamsMappingTable::Registered,
+};
+} // namespace
+
+} // namespace Vesk::Audio::PluginHost::Detail
