@@ -42,6 +42,11 @@ const IBitmap& CSharedBitmapResource::PickBitmap(IDrawSurface& surface)
     if (sx != sy || !IsWhole(size.width * sx) || !IsWhole(size.height * sx))
         return *m_bitmap;
     Core::C2DSize const target(RoundHalfAway(size.width * sx), RoundHalfAway(size.height * sx));
+    // At 1:1 the bitmap itself is the device copy.
+    if (!target.Differs(m_bitmap->GetSize())) {
+        m_deviceCache.reset();
+        return *m_bitmap;
+    }
     if (m_deviceCache && m_deviceCache->GetSize().Differs(target))
         m_deviceCache.reset();
     if (!m_deviceCache) {
@@ -61,6 +66,9 @@ void CSharedBitmapResource::Draw(IDrawSurface& surface)
     surface.SaveState();
     surface.GetTransform().Scale(double(size.width) / b.width, double(size.height) / b.height);
     surface.GetSource().SetBitmap(bitmap, kExtendNone, kFilterBilinear, 0, 0);
+    // The caller's clip already bounds the part it wants; a fresh path keeps the clip a rectangle
+    // (a union with the caller's path would need a mask).
+    surface.GetPath().Clear();
     surface.GetPath().Rectangle(0, 0, b.width, b.height);
     surface.ClipWithPath();
     if (m_opacity == 1.0)

@@ -41,6 +41,10 @@ cairo_surface_t* WrapMemory(const IBitmap& bitmap)
 
 cairo_surface_t* CreateCairoSurfaceForBitmap(const IBitmap& bitmap, cairo_surface_t* /*target*/)
 {
+    // A 32-bit context keeps one cairo surface for its memory: reused rather than made per use.
+    CBitmapContext* context = bitmap.GetNativeBitmap();
+    if (context && context->GetBitsPerPixel() == 32)
+        return context->CreateCairoSurface();
     if (cairo_surface_t* surface = WrapMemory(bitmap))
         return surface;
     if (CBitmapContext* native = bitmap.GetNativeBitmap())

@@ -68,12 +68,21 @@ CBitmapContext* CBitmapContext::Create(int width, int height, int bitsPerPixel)
     return context;
 }
 
-CBitmapContext::~CBitmapContext() = default;
+CBitmapContext::~CBitmapContext()
+{
+    if (m_surface) {
+        cairo_surface_finish(m_surface);
+        cairo_surface_destroy(m_surface);
+    }
+}
 
 cairo_surface_t* CBitmapContext::CreateCairoSurface()
 {
+    if (m_surface)
+        return cairo_surface_reference(m_surface);
     cairo_surface_t* surface = nullptr;
-    if (m_bitsPerPixel == 32) {
+    bool const direct = m_bitsPerPixel == 32;
+    if (direct) {
         cairo_format_t const format = m_bitmapInfo == kBitmapInfoSkipFirst32 ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32;
         surface = cairo_image_surface_create_for_data(m_data.get(), format, m_width, m_height, m_bytesPerRow);
     } else {
@@ -86,6 +95,8 @@ cairo_surface_t* CBitmapContext::CreateCairoSurface()
         return nullptr;
     }
     cairo_surface_set_user_data(surface, &kContextKey, this, nullptr);
+    if (direct)
+        m_surface = cairo_surface_reference(surface);
     return surface;
 }
 

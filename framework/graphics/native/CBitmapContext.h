@@ -32,7 +32,7 @@ public:
     std::uint8_t* GetData() { return m_data.get(); }
     const std::uint8_t* GetData() const { return m_data.get(); }
     std::size_t GetByteCount() const { return static_cast<std::size_t>(m_bytesPerRow) * static_cast<std::size_t>(m_height); }
-    // A new cairo surface over the memory (the caller destroys it), or null. The surface carries
+    // A cairo surface over the memory (a reference the caller destroys), or null. The surface carries
     // this context as user data (GetContextOf).
     [[nodiscard]] cairo_surface_t* CreateCairoSurface();
     // The context a cairo surface from CreateCairoSurface draws into, or null.
@@ -51,6 +51,8 @@ private:
     int m_bitmapInfo = 0;
     bool m_grey = false;
     std::unique_ptr<std::uint8_t[]> m_data;
+    // The direct cairo surface of 32-bit memory, made once and handed out with a new reference.
+    cairo_surface_t* m_surface = nullptr;
 };
 
 } // namespace Vesk::Graphics
