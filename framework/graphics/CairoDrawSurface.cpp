@@ -39,18 +39,23 @@ CairoDrawSurface::~CairoDrawSurface()
     ReleaseContext();
 }
 
+// Every face switches to cairo's inert context, on which every call does nothing.
 void CairoDrawSurface::ReleaseContext()
 {
-    if (m_context)
-        cairo_destroy(m_context);
-    m_context = nullptr;
+    if (m_released)
+        return;
+    m_released = true;
     SetMaskPattern(nullptr);
     m_targetBitmap.reset();
+    cairo_destroy(m_context);
+    m_context = cairo_create(nullptr);
+    m_path.Release();
+    m_sourceSelector.Release();
 }
 
 void* CairoDrawSurface::GetMember(const char* id)
 {
-    if (!id || !m_context)
+    if (!id || m_released)
         return nullptr;
     if (std::strcmp(id, kCairoContextId) == 0)
         return m_context;
@@ -135,19 +140,19 @@ void CairoDrawSurface::ShowPage()
 
 void CairoDrawSurface::BeginNativeDraw()
 {
-    if (cairo_surface_t* target = m_context ? cairo_get_target(m_context) : nullptr)
+    if (cairo_surface_t* target = m_released ? nullptr : cairo_get_target(m_context))
         cairo_surface_flush(target);
 }
 
 void CairoDrawSurface::EndNativeDraw()
 {
-    if (cairo_surface_t* target = m_context ? cairo_get_target(m_context) : nullptr)
+    if (cairo_surface_t* target = m_released ? nullptr : cairo_get_target(m_context))
         cairo_surface_mark_dirty(target);
 }
 
 std::pair<double, double> CairoDrawSurface::GetDeviceScale()
 {
-    cairo_surface_t* target = m_context ? cairo_get_target(m_context) : nullptr;
+    cairo_surface_t* target = m_released ? nullptr : cairo_get_target(m_context);
     if (!target)
         return {0.0, 0.0};
     double dx = 1.0;
@@ -181,7 +186,7 @@ void CairoDrawSurface::SnapToDevicePixel(double& x, double& y)
 
 bool CairoDrawSurface::HasError()
 {
-    if (!m_context)
+    if (m_released)
         return false;
     if (cairo_status(m_context) != CAIRO_STATUS_SUCCESS)
         return true;
@@ -428,6 +433,12 @@ CairoDrawSurface::CairoSourcePatternSelector::CairoSourcePatternSelector(cairo_t
 CairoDrawSurface::CairoSourcePatternSelector::~CairoSourcePatternSelector()
 {
     cairo_destroy(m_context);
+}
+
+void CairoDrawSurface::CairoSourcePatternSelector::Release()
+{
+    cairo_destroy(m_context);
+    m_context = cairo_create(nullptr);
 }
 
 void CairoDrawSurface::CairoSourcePatternSelector::SetRGB(double r, double g, double b)

@@ -135,6 +135,7 @@ private:
     CairoMaskPatternSelector m_maskSelector;
     CairoSourcePatternSelector m_sourceSelector;
     std::string m_text;
+    bool m_released = false;
 };
 
 } // namespace Vesk::Graphics

@@ -15,6 +15,12 @@ CairoPath::~CairoPath()
     cairo_destroy(m_context);
 }
 
+void CairoPath::Release()
+{
+    cairo_destroy(m_context);
+    m_context = cairo_create(nullptr);
+}
+
 void CairoPath::MoveTo(double x, double y)
 {
     cairo_move_to(m_context, x, y);

@@ -30,6 +30,8 @@ public:
     void Close() override;
     void Clear() override;
     Geometry::Rectangle<double> GetExtents() override;
+    // Drops the context: the path does nothing afterwards.
+    void Release();
 
 private:
     cairo_t* m_context;

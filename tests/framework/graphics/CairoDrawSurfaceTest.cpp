@@ -1,4 +1,5 @@
 #include "framework/graphics/C2DRectangleGraphics.h"
+#include "framework/graphics/CAdaptedCairoSurface.h"
 #include "framework/graphics/CColorDrawer.h"
 #include "framework/graphics/CDIBBitmap.h"
 #include "framework/graphics/DrawingFunctions.h"
@@ -220,6 +221,33 @@ TEST(GraphicsObjectsTest, SizeAndColourChangesNotifyOnlyWhenTheyChangeSomething)
     EXPECT_EQ(drawer.GetSize().height, 10);
     EXPECT_FALSE(drawer.IsTransparent());
     drawer.GetInvalidateEvent().RemoveListenerRef(counter);
+}
+
+} // namespace
+
+namespace {
+
+TEST(AdaptedCairoSurfaceTest, DrawsAtTheDeviceScaleAndDetaches)
+{
+    std::unique_ptr<CBitmapContext> window(CBitmapContext::Create(200, 100, 32));
+    std::unique_ptr<IAdaptedDrawSurface> surface(CreateAdaptedDrawSurface(window.get(), 100, 50, 2.0));
+    ASSERT_TRUE(surface);
+    auto const [sx, sy] = surface->GetDeviceScale();
+    EXPECT_EQ(sx, 2);
+    EXPECT_EQ(sy, 2);
+    FillRectangle(*surface, Core::C2DRectangle(99, 49, 1, 1));
+    EXPECT_EQ(surface->Detach(), window.get());
+    EXPECT_FALSE(surface->HasError());
+    surface->Paint();
+    surface->GetPath().Rectangle(0, 0, 10, 10);
+    surface->FillPath();
+    std::uint32_t corner = 0;
+    std::memcpy(&corner, window->GetData() + 99 * window->GetBytesPerRow() + 199 * 4, 4);
+    EXPECT_EQ(corner, 0xFF000000u) << "the last device pixel, drawn before Detach";
+    std::uint32_t origin = 1;
+    std::memcpy(&origin, window->GetData(), 4);
+    EXPECT_EQ(origin, 0u) << "nothing drawn after Detach";
+    EXPECT_EQ(CreateAdaptedDrawSurface(nullptr, 10, 10, 1.0), nullptr);
 }
 
 } // namespace
