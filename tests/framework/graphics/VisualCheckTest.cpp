@@ -1,6 +1,6 @@
 // Draws labels, knobs from a film strip and an inline SVG into one picture and writes it as
-// "graphics_visual_check.png" in the test's working folder (the build tree), for a person to
-// look at; the test itself checks a few pixels of each part.
+// "graphics_visual_check.png" beside the test program (in the build tree, whatever the working
+// folder), for a person to look at; the test itself checks a few pixels of each part.
 #include "framework/core/containers/CNamedAttributes.h"
 #include "framework/core/core/TValue.h"
 #include "framework/graphics/CColorDrawer.h"
@@ -15,6 +15,7 @@
 #include "framework/graphics/IRGBPixelAccess.h"
 #include "framework/graphics/ImageFunctions.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <memory>
@@ -109,9 +110,10 @@ TEST(VisualCheckTest, WritesLabelsKnobsAndSVG)
     DrawAt(*surface, svg, 10, 100);
     surface.reset();
 
-    std::string const path = "graphics_visual_check.png";
+    std::string const path =
+        (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "graphics_visual_check.png").string();
     ASSERT_TRUE(SaveBitmapAsPNG(picture, path.c_str()));
-    std::cout << "[ picture ] " << path << " in the test's working folder\n";
+    std::cout << "[ picture ] " << path << "\n";
 
     // The disc of the first knob, the SVG's blue frame and white circle, and label text.
     Core::CColor const disc = GetBitmapPixel(picture, Core::C2DPoint(30, 78));
