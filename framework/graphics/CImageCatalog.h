@@ -35,13 +35,4 @@ protected:
     std::vector<std::unique_ptr<CNormalImageElement>> m_elements;
 };
 
-// A catalogue whose number of slots can change.
-class CDynamicImageCatalog : public CImageCatalog
-{
-public:
-    explicit CDynamicImageCatalog(int count = 0) : CImageCatalog(count) {}
-    // Elements at count and beyond are deleted; new slots are empty.
-    void SetCount(int count) { m_elements.resize(static_cast<std::size_t>(count > 0 ? count : 0)); }
-};
-
 } // namespace Vesk::Graphics

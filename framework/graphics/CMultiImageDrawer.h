@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/graphics/C2DGraphicsBase.h"
-#include "framework/graphics/CImageCatalog.h"
+#include "framework/graphics/CDynamicImageCatalog.h"
 
 namespace Vesk::Graphics {
 
