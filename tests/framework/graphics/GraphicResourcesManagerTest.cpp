@@ -155,3 +155,28 @@ TEST_F(GraphicResourcesManagerTest, ProxyReleasesCascadeToTheTarget)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GraphicResourcesManagerTest, SVGResourcesShareTheParsedFile)
+{
+    m_folder.WriteFile("half.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"10\">"
+                                   "<rect width=\"10\" height=\"10\" fill=\"#ffffff\"/></svg>");
+    std::unique_ptr<ISharedImageResource> a(m_manager.CreateImageResource("half.svg", 1.0));
+    std::unique_ptr<ISharedImageResource> b(m_manager.CreateImageResource("half.svg", 2.0));
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->GetSource(), b->GetSource());
+    EXPECT_TRUE(a->IsTransparent());
+    EXPECT_TRUE(a->HitTest(Core::C2DPoint(5, 5)));
+    EXPECT_FALSE(a->HitTest(Core::C2DPoint(15, 5)));
+    EXPECT_FALSE(a->HitTest(Core::C2DPoint(20, 5)));
+    std::unique_ptr<ISharedBitmap> scaled(b->CreateScaledBitmap(1.0));
+    ASSERT_TRUE(scaled);
+    EXPECT_EQ(scaled->GetSize().width, 40);
+    a.reset();
+    b.reset();
+    m_manager.ReleaseResources(false);
+    EXPECT_EQ(m_manager.CreateImageResource("broken.svg", 1.0), nullptr);
+}
+
+} // namespace
