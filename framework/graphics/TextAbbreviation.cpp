@@ -83,7 +83,7 @@ std::size_t Utf8PrefixLength(const std::string& text, std::size_t length)
 
 std::string RemoveSpaces(const std::string& text, int target)
 {
-    int n = static_cast<int>(text.size()) - target;
+    int const n = static_cast<int>(text.size()) - target;
     std::vector<std::string> pieces;
     std::size_t start = 0;
     while (true) {
@@ -93,13 +93,13 @@ std::string RemoveSpaces(const std::string& text, int target)
             break;
         start = end + 1;
     }
-    std::string result = pieces.back();
-    for (auto piece = pieces.rbegin() + 1; piece != pieces.rend(); ++piece) {
-        if (n <= 0)
-            result.insert(0, " ");
-        else
-            --n;
-        result.insert(0, *piece);
+    // The last n gaps disappear, the earlier ones stay.
+    int const gaps = static_cast<int>(pieces.size()) - 1;
+    std::string result = pieces.front();
+    for (int gap = 0; gap < gaps; ++gap) {
+        if (gap < gaps - n)
+            result += ' ';
+        result += pieces[static_cast<std::size_t>(gap) + 1];
     }
     return result;
 }
