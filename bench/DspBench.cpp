@@ -119,22 +119,22 @@ IAudioData* MakeAudioData(double rate, uint64_t samples, int32_t channels);
 class BenchAudioData : public IAudioData {
 public:
     BenchAudioData(double rate, uint64_t samples, int32_t channels)
-        : m_Rate(rate), m_Samples(samples), m_Array(new CAudioStream[static_cast<size_t>(channels)]),
-          m_Streams(m_Array, channels, true)
+        : m_rate(rate), m_samples(samples), m_array(new CAudioStream[static_cast<size_t>(channels)]),
+          m_streams(m_array, channels, true)
     {
         for (int32_t c = 0; c < channels; ++c)
-            m_Array[c].SetSamples(new float[samples], static_cast<int32_t>(samples), 0, 1, true);
+            m_array[c].SetSamples(new float[samples], static_cast<int32_t>(samples), 0, 1, true);
     }
-    double GetSampleRate() const override { return m_Rate; }
-    uint64_t GetSamplesCount() const override { return m_Samples; }
-    const Vesk::Containers::IVector<IAudioStream>& GetStreams() const override { return m_Streams; }
-    Vesk::Containers::IVector<IAudioStream>& GetStreams() override { return m_Streams; }
+    double GetSampleRate() const override { return m_rate; }
+    uint64_t GetSamplesCount() const override { return m_samples; }
+    const Vesk::Containers::IVector<IAudioStream>& GetStreams() const override { return m_streams; }
+    Vesk::Containers::IVector<IAudioStream>& GetStreams() override { return m_streams; }
 
 private:
-    double m_Rate;
-    uint64_t m_Samples;
-    CAudioStream* m_Array;
-    CAudioStreams m_Streams;
+    double m_rate;
+    uint64_t m_samples;
+    CAudioStream* m_array;
+    CAudioStreams m_streams;
 };
 
 IAudioData* MakeAudioData(double rate, uint64_t samples, int32_t channels)

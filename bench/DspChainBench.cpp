@@ -25,15 +25,15 @@ constexpr float kGains[kFilters] = {1.01f, 0.99f, 1.02f, 0.98f, 1.0f, 1.03f, 0.9
 
 class CBenchGain : public CBaseCoreDSPFilter {
 public:
-    explicit CBenchGain(float gain) : m_Gain(gain), m_ProcessInfo(kChannels, kChannels)
+    explicit CBenchGain(float gain) : m_gain(gain), m_processInfo(kChannels, kChannels)
     {
-        m_InputParams.GetVector().SetCount(1, false);
-        m_InputParams.GetVector()[0].SetName("Gain");
-        m_InputParams.GetVector()[0].SetMax(4.0);
-        m_InputParams.GetVector()[0].SetDefault(gain);
+        m_inputParams.GetVector().SetCount(1, false);
+        m_inputParams.GetVector()[0].SetName("Gain");
+        m_inputParams.GetVector()[0].SetMax(4.0);
+        m_inputParams.GetVector()[0].SetDefault(gain);
     }
     CBenchGain(const CBenchGain& other)
-        : IFilter(other), CBaseCoreDSPFilter(other), m_Gain(other.m_Gain), m_ProcessInfo(other.m_ProcessInfo)
+        : IFilter(other), CBaseCoreDSPFilter(other), m_gain(other.m_gain), m_processInfo(other.m_processInfo)
     {
     }
     IFilter* Clone() const override { return new CBenchGain(*this); }
@@ -42,10 +42,10 @@ public:
         static const CFilterProductInfo info("Tarnwick Audio", "Bench Gain");
         return info;
     }
-    const IProcessInfo& GetProcessInfo() const override { return m_ProcessInfo; }
+    const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
     void OnInputParamsChanged(const Containers::IConstValueVector<double>& values) override
     {
-        m_Gain = static_cast<float>(values.GetAt(0));
+        m_gain = static_cast<float>(values.GetAt(0));
     }
     void ProcessAudio(const CProcessData& data) override
     {
@@ -54,13 +54,13 @@ public:
             const float* in = data.inputs->GetAt(j).GetSamples();
             float* out = data.outputs->GetAt(j).GetSamplesForWriting();
             for (int k = 0; k < n; ++k)
-                out[k] = in[k] * m_Gain;
+                out[k] = in[k] * m_gain;
         }
     }
 
 private:
-    float m_Gain;
-    CProcessInfo m_ProcessInfo;
+    float m_gain;
+    CProcessInfo m_processInfo;
 };
 
 struct Buffers {

@@ -51,14 +51,14 @@ void Calibrate()
 
 class CStripWork : public CBaseCoreDSPFilter {
 public:
-    CStripWork() : m_Info(2, 2) {}
+    CStripWork() : m_info(2, 2) {}
     IFilter* Clone() const override { return new CStripWork(*this); }
     const IConstFilterProductInfo& GetProductInfo() const override
     {
         static const CFilterProductInfo info("Tarnwick Audio", "Strip Work");
         return info;
     }
-    const IProcessInfo& GetProcessInfo() const override { return m_Info; }
+    const IProcessInfo& GetProcessInfo() const override { return m_info; }
     void ProcessAudio(const CProcessData& data) override
     {
         const float v = Work(data.inputs->GetAt(0).GetSamples()[0], g_Rounds);
@@ -70,7 +70,7 @@ public:
     }
 
 private:
-    CProcessInfo m_Info;
+    CProcessInfo m_info;
 };
 
 void RunStrips(benchmark::State& state, bool multiCore)

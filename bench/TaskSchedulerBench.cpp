@@ -26,9 +26,9 @@ public:
 // Busy work of a fixed number of iterations, calibrated once to ~50 us.
 class CSpinWork : public Core::ICommand {
 public:
-    explicit CSpinWork(uint64_t iterations) : m_Iterations(iterations) {}
+    explicit CSpinWork(uint64_t iterations) : m_iterations(iterations) {}
     void Execute() override {
-        benchmark::DoNotOptimize(Spin(m_Iterations));
+        benchmark::DoNotOptimize(Spin(m_iterations));
         s_Runs.fetch_add(1, std::memory_order_relaxed);
     }
     static inline std::atomic<int64_t> s_Runs{0};
@@ -61,12 +61,13 @@ public:
     }
 
 private:
-    uint64_t m_Iterations;
+    uint64_t m_iterations;
 };
 
 // Four layers of 16 nodes; each node waits for two nodes of the layer above,
 // like strips feeding sub-mixers feeding busses.
-void BuildLayeredGraph(System::CWorkerTasksScheduler& scheduler) {
+void BuildLayeredGraph(System::CWorkerTasksScheduler& scheduler)
+{
     constexpr int kLayers = 4;
     constexpr int kWidth = 16;
     std::vector<System::ScheduledWorkerTask*> previous;
@@ -84,7 +85,8 @@ void BuildLayeredGraph(System::CWorkerTasksScheduler& scheduler) {
     }
 }
 
-void BM_GraphOverhead64EmptyTasks(benchmark::State& state) {
+void BM_GraphOverhead64EmptyTasks(benchmark::State& state)
+{
     System::CWorkerThreadsPool pool(static_cast<int>(state.range(0)), -1.0f);
     System::CWorkerTasksScheduler scheduler(&pool);
     BuildLayeredGraph(scheduler);
@@ -96,7 +98,8 @@ void BM_GraphOverhead64EmptyTasks(benchmark::State& state) {
 }
 BENCHMARK(BM_GraphOverhead64EmptyTasks)->Arg(0)->Arg(1)->Arg(4)->Arg(8)->Arg(31)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-void BM_Independent64SpinTasks(benchmark::State& state) {
+void BM_Independent64SpinTasks(benchmark::State& state)
+{
     System::CWorkerThreadsPool pool(static_cast<int>(state.range(0)), -1.0f);
     System::CWorkerTasksScheduler scheduler(&pool);
     const uint64_t iterations = CSpinWork::IterationsFor50us();
@@ -116,7 +119,8 @@ BENCHMARK(BM_Independent64SpinTasks)->Arg(0)->Arg(1)->Arg(4)->Arg(8)->Arg(16)->A
 // take work from one shared counter, with no scheduler at all. It shows what
 // the machine itself allows (on a virtual machine, how many processors the host
 // really gives at the moment of the run).
-void BM_ReferenceSpinningThreads64SpinTasks(benchmark::State& state) {
+void BM_ReferenceSpinningThreads64SpinTasks(benchmark::State& state)
+{
     const int helpers = static_cast<int>(state.range(0));
     const uint64_t iterations = CSpinWork::IterationsFor50us();
     std::atomic<int> next{64};
@@ -162,7 +166,8 @@ BENCHMARK(BM_ReferenceSpinningThreads64SpinTasks)->Arg(0)->Arg(8)->Arg(16)->Arg(
 // threads that never sleep. Every hand-over of a task between processors costs
 // a few such trips, so this shows what the machine itself charges for them
 // (virtual machines often several times what bare processors do).
-void BM_ReferenceCacheLineRoundTrip(benchmark::State& state) {
+void BM_ReferenceCacheLineRoundTrip(benchmark::State& state)
+{
     alignas(64) std::atomic<int64_t> ball{0};
     std::atomic<bool> quit{false};
     std::thread partner([&] {

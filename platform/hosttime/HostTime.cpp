@@ -4,7 +4,8 @@
 
 namespace Platform::HostTime {
 
-uint64_t AbsoluteTime() {
+uint64_t AbsoluteTime()
+{
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<uint64_t>(ts.tv_sec) * 1000000000ULL + static_cast<uint64_t>(ts.tv_nsec);

@@ -5,7 +5,8 @@
 
 namespace Platform::ThreadPolicy {
 
-TimeConstraint ComputeTimeConstraint(uint32_t numer, uint32_t denom) {
+TimeConstraint ComputeTimeConstraint(uint32_t numer, uint32_t denom)
+{
     const double ticksPerMillisecond = static_cast<double>(denom) * 1000000.0 / static_cast<double>(numer);
     TimeConstraint policy{};
     policy.period = static_cast<uint32_t>(ticksPerMillisecond);
@@ -17,7 +18,8 @@ TimeConstraint ComputeTimeConstraint(uint32_t numer, uint32_t denom) {
 
 bool IsRealtimeDisabled() { return std::getenv("LUMBRA_NO_REALTIME") != nullptr; }
 
-bool SetTimeConstraintPolicy(pthread_t thread, const TimeConstraint& policy) {
+bool SetTimeConstraintPolicy(pthread_t thread, const TimeConstraint& policy)
+{
     if (IsRealtimeDisabled() || policy.period == 0)
         return false;
     sched_param param{};

@@ -19,25 +19,29 @@ thread_local Workgroup* t_Current = nullptr;
 constexpr uint64_t kTokenMagic = 0x576f726b67727570ULL; // marks a filled token
 }
 
-Workgroup* CreateWorkInterval(const char* name) {
+Workgroup* CreateWorkInterval(const char* name)
+{
     auto* workgroup = new Workgroup;
     workgroup->name = name ? name : "";
     return workgroup;
 }
 
-void Retain(Workgroup* workgroup) {
+void Retain(Workgroup* workgroup)
+{
     if (workgroup)
         workgroup->references.fetch_add(1, std::memory_order_relaxed);
 }
 
-void Release(Workgroup* workgroup) {
+void Release(Workgroup* workgroup)
+{
     if (workgroup && workgroup->references.fetch_sub(1, std::memory_order_acq_rel) == 1)
         delete workgroup;
 }
 
 const char* GetName(const Workgroup* workgroup) { return workgroup ? workgroup->name.c_str() : nullptr; }
 
-int Join(Workgroup* workgroup, JoinToken* token) {
+int Join(Workgroup* workgroup, JoinToken* token)
+{
     if (!workgroup || !token)
         return -1;
     if (t_Current)
@@ -48,7 +52,8 @@ int Join(Workgroup* workgroup, JoinToken* token) {
     return 0;
 }
 
-void Leave(Workgroup* workgroup, JoinToken* token) {
+void Leave(Workgroup* workgroup, JoinToken* token)
+{
     if (!token || token->opaque[0] != kTokenMagic || token->opaque[1] != reinterpret_cast<uintptr_t>(workgroup))
         return;
     if (t_Current == workgroup)
@@ -58,7 +63,8 @@ void Leave(Workgroup* workgroup, JoinToken* token) {
 
 Workgroup* GetCurrentThreadWorkgroup() { return t_Current; }
 
-int IntervalStart(Workgroup* interval, uint64_t start, uint64_t deadline) {
+int IntervalStart(Workgroup* interval, uint64_t start, uint64_t deadline)
+{
     if (!interval || deadline < start)
         return -1;
     interval->start.store(start);
@@ -67,14 +73,16 @@ int IntervalStart(Workgroup* interval, uint64_t start, uint64_t deadline) {
     return 0;
 }
 
-int IntervalUpdate(Workgroup* interval, uint64_t deadline) {
+int IntervalUpdate(Workgroup* interval, uint64_t deadline)
+{
     if (!interval || !interval->running.load())
         return -1;
     interval->deadline.store(deadline);
     return 0;
 }
 
-int IntervalFinish(Workgroup* interval) {
+int IntervalFinish(Workgroup* interval)
+{
     if (!interval || !interval->running.exchange(false))
         return -1;
     interval->deadline.store(0);

@@ -4,44 +4,47 @@
 
 namespace Vesk::TestSupport {
 
-void CFakeTimerProvider::AddTimer(int periodMs, Core::ICommand* command) {
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    ++m_AddCount;
-    for (Timer& timer : m_Timers) {
+void CFakeTimerProvider::AddTimer(int periodMs, Core::ICommand* command)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ++m_addCount;
+    for (Timer& timer : m_timers) {
         if (timer.command == command) {
             timer.periodMs = periodMs;
             return;
         }
     }
-    m_Timers.push_back(Timer{command, periodMs});
+    m_timers.push_back(Timer{command, periodMs});
 }
 
-void CFakeTimerProvider::RemoveTimer(Core::ICommand* command, bool deleteCommand) {
+void CFakeTimerProvider::RemoveTimer(Core::ICommand* command, bool deleteCommand)
+{
     {
-        std::lock_guard<std::mutex> lock(m_Mutex);
-        auto found = std::find_if(m_Timers.begin(), m_Timers.end(),
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto found = std::find_if(m_timers.begin(), m_timers.end(),
                                   [command](const Timer& timer) { return timer.command == command; });
-        if (found != m_Timers.end()) {
-            m_Timers.erase(found);
-            ++m_RemoveCount;
+        if (found != m_timers.end()) {
+            m_timers.erase(found);
+            ++m_removeCount;
         }
     }
     if (deleteCommand)
         delete command;
 }
 
-void CFakeTimerProvider::Tick() {
+void CFakeTimerProvider::Tick()
+{
     std::vector<Core::ICommand*> snapshot;
     {
-        std::lock_guard<std::mutex> lock(m_Mutex);
-        for (const Timer& timer : m_Timers)
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const Timer& timer : m_timers)
             snapshot.push_back(timer.command);
     }
     for (Core::ICommand* command : snapshot) {
         bool registered = false;
         {
-            std::lock_guard<std::mutex> lock(m_Mutex);
-            registered = std::any_of(m_Timers.begin(), m_Timers.end(),
+            std::lock_guard<std::mutex> lock(m_mutex);
+            registered = std::any_of(m_timers.begin(), m_timers.end(),
                                      [command](const Timer& timer) { return timer.command == command; });
         }
         if (registered)
@@ -49,27 +52,31 @@ void CFakeTimerProvider::Tick() {
     }
 }
 
-int CFakeTimerProvider::GetPeriod(Core::ICommand* command) const {
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    for (const Timer& timer : m_Timers)
+int CFakeTimerProvider::GetPeriod(Core::ICommand* command) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const Timer& timer : m_timers)
         if (timer.command == command)
             return timer.periodMs;
     return -1;
 }
 
-int CFakeTimerProvider::GetTimerCount() const {
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    return static_cast<int>(m_Timers.size());
+int CFakeTimerProvider::GetTimerCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return static_cast<int>(m_timers.size());
 }
 
-int CFakeTimerProvider::GetAddCount() const {
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    return m_AddCount;
+int CFakeTimerProvider::GetAddCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_addCount;
 }
 
-int CFakeTimerProvider::GetRemoveCount() const {
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    return m_RemoveCount;
+int CFakeTimerProvider::GetRemoveCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_removeCount;
 }
 
 } // namespace Vesk::TestSupport

@@ -36,10 +36,10 @@ private:
         Core::ICommand* command;
         int periodMs;
     };
-    mutable std::mutex m_Mutex;
-    std::vector<Timer> m_Timers;
-    int m_AddCount = 0;
-    int m_RemoveCount = 0;
+    mutable std::mutex m_mutex;
+    std::vector<Timer> m_timers;
+    int m_addCount = 0;
+    int m_removeCount = 0;
 };
 
 } // namespace Vesk::TestSupport

@@ -12,19 +12,19 @@ namespace Vesk::TestSupport {
 class CFunctionCommand : public Core::ICommand {
 public:
     explicit CFunctionCommand(std::function<void()> function, std::atomic<int>* destroyed = nullptr)
-        : m_Function(std::move(function)), m_Destroyed(destroyed) {}
+        : m_function(std::move(function)), m_destroyed(destroyed) {}
     ~CFunctionCommand() override {
-        if (m_Destroyed)
-            m_Destroyed->fetch_add(1);
+        if (m_destroyed)
+            m_destroyed->fetch_add(1);
     }
     void Execute() override {
-        if (m_Function)
-            m_Function();
+        if (m_function)
+            m_function();
     }
 
 private:
-    std::function<void()> m_Function;
-    std::atomic<int>* m_Destroyed;
+    std::function<void()> m_function;
+    std::atomic<int>* m_destroyed;
 };
 
 } // namespace Vesk::TestSupport

@@ -30,10 +30,10 @@ public:
     void SetIsInvokerThread(bool value);
 
 private:
-    mutable std::mutex m_Mutex;
-    std::deque<Core::TOwnership<Core::ICommand>> m_Queue;
-    int m_PostCount = 0;
-    bool m_IsInvokerThread = true;
+    mutable std::mutex m_mutex;
+    std::deque<Core::TOwnership<Core::ICommand>> m_queue;
+    int m_postCount = 0;
+    bool m_isInvokerThread = true;
 };
 
 } // namespace Vesk::TestSupport

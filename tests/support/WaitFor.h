@@ -7,7 +7,8 @@
 namespace Vesk::TestSupport {
 
 template <class Predicate>
-bool WaitFor(Predicate predicate, std::chrono::milliseconds limit = std::chrono::seconds(60)) {
+bool WaitFor(Predicate predicate, std::chrono::milliseconds limit = std::chrono::seconds(60))
+{
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!predicate()) {
         if (std::chrono::steady_clock::now() >= deadline)

@@ -16,18 +16,18 @@ int32_t CCircularAudioBuffer::RoundSize(int32_t n)
 
 CCircularAudioBuffer::CCircularAudioBuffer(int32_t n)
 {
-    m_Size = RoundSize(n);
-    m_Mask = m_Size - 1;
-    if (m_Size > 0)
-        m_Data = new float[static_cast<size_t>(m_Size)]();
+    m_size = RoundSize(n);
+    m_mask = m_size - 1;
+    if (m_size > 0)
+        m_data = new float[static_cast<size_t>(m_size)]();
 }
 
 CCircularAudioBuffer::CCircularAudioBuffer(const CCircularAudioBuffer& other)
-    : m_Size(other.m_Size), m_Mask(other.m_Mask), m_WritePosition(other.m_WritePosition)
+    : m_size(other.m_size), m_mask(other.m_mask), m_writePosition(other.m_writePosition)
 {
-    if (m_Size > 0) {
-        m_Data = new float[static_cast<size_t>(m_Size)];
-        std::copy_n(other.m_Data, m_Size, m_Data);
+    if (m_size > 0) {
+        m_data = new float[static_cast<size_t>(m_size)];
+        std::copy_n(other.m_data, m_size, m_data);
     }
 }
 
@@ -35,39 +35,39 @@ CCircularAudioBuffer& CCircularAudioBuffer::operator=(const CCircularAudioBuffer
 {
     if (this != &other) {
         CCircularAudioBuffer copy(other);
-        std::swap(m_Data, copy.m_Data);
-        std::swap(m_Size, copy.m_Size);
-        std::swap(m_Mask, copy.m_Mask);
-        std::swap(m_WritePosition, copy.m_WritePosition);
+        std::swap(m_data, copy.m_data);
+        std::swap(m_size, copy.m_size);
+        std::swap(m_mask, copy.m_mask);
+        std::swap(m_writePosition, copy.m_writePosition);
     }
     return *this;
 }
 
 CCircularAudioBuffer::~CCircularAudioBuffer()
 {
-    delete[] m_Data;
+    delete[] m_data;
 }
 
 void CCircularAudioBuffer::EnsureCapacity(int32_t n)
 {
-    if (m_Size >= n)
+    if (m_size >= n)
         return;
     const int32_t size = RoundSize(n);
     if (size == 0)
         return;
     float* fresh = new float[static_cast<size_t>(size)];
-    delete[] m_Data;
-    m_Data = fresh;
-    m_Size = size;
-    m_Mask = size - 1;
+    delete[] m_data;
+    m_data = fresh;
+    m_size = size;
+    m_mask = size - 1;
     // The position is kept, but it must stay inside the new block.
-    m_WritePosition &= m_Mask;
+    m_writePosition &= m_mask;
 }
 
 void CCircularAudioBuffer::Clear()
 {
-    if (m_Size > 0)
-        std::fill_n(m_Data, m_Size, 0.0f);
+    if (m_size > 0)
+        std::fill_n(m_data, m_size, 0.0f);
 }
 
 } // namespace Vesk::Audio::DSP::Algorithm

@@ -19,21 +19,21 @@ public:
     void EnsureCapacity(int32_t n);
     void Clear();
 
-    float* GetData() { return m_Data; }
-    const float* GetData() const { return m_Data; }
-    int32_t GetSize() const { return m_Size; }
-    int32_t GetMask() const { return m_Mask; }
-    int32_t GetWritePosition() const { return m_WritePosition; }
-    void SetWritePosition(int32_t position) { m_WritePosition = m_Size > 0 ? (position & m_Mask) : 0; }
+    float* GetData() { return m_data; }
+    const float* GetData() const { return m_data; }
+    int32_t GetSize() const { return m_size; }
+    int32_t GetMask() const { return m_mask; }
+    int32_t GetWritePosition() const { return m_writePosition; }
+    void SetWritePosition(int32_t position) { m_writePosition = m_size > 0 ? (position & m_mask) : 0; }
 
     // Smallest power of two not below n, at least 2; 0 for n <= 0 (and for sizes beyond 2^30).
     static int32_t RoundSize(int32_t n);
 
 private:
-    float* m_Data = nullptr;
-    int32_t m_Size = 0;
-    int32_t m_Mask = -1;
-    int32_t m_WritePosition = 0;
+    float* m_data = nullptr;
+    int32_t m_size = 0;
+    int32_t m_mask = -1;
+    int32_t m_writePosition = 0;
 };
 
 } // namespace Vesk::Audio::DSP::Algorithm

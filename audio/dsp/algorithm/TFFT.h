@@ -22,7 +22,7 @@ public:
     TFFT(const TFFT& other) = default;
     TFFT& operator=(const TFFT& other) = default;
 
-    int GetCount() const override { return m_Size; }
+    int GetCount() const override { return m_size; }
     ~TFFT() override = default;
     // The count is the size: setting one sets the other.
     void SetCount(int n) override { SetSize(n); }
@@ -31,21 +31,21 @@ public:
     // a rebuild at the next transform.
     void SetSize(int n)
     {
-        if (n == m_Size)
+        if (n == m_size)
             return;
-        m_Size = n < 0 ? 0 : n;
-        m_Table.assign(static_cast<size_t>(m_Size), T(0));
-        m_Work.assign(static_cast<size_t>(std::sqrt(static_cast<double>(m_Size))) + 2, 0);
+        m_size = n < 0 ? 0 : n;
+        m_table.assign(static_cast<size_t>(m_size), T(0));
+        m_work.assign(static_cast<size_t>(std::sqrt(static_cast<double>(m_size))) + 2, 0);
     }
 
     // Transforms N values in place. Sizes that are not a power of two (or below 2) leave the
     // data as it is.
     void Transform(T* a)
     {
-        const int n = m_Size;
+        const int n = m_size;
         if (n < 2 || (n & (n - 1)) != 0)
             return;
-        if (m_Work[0] != n)
+        if (m_work[0] != n)
             BuildTables();
         if (n == 2) {
             const T x0 = a[0];
@@ -68,7 +68,7 @@ public:
             // E = (Z[k] + conj Z[j]) / 2, O = (Z[k] - conj Z[j]) / (2i).
             const T er = (zkr + zjr) * T(0.5), ei = (zki - zji) * T(0.5);
             const T orr = (zki + zji) * T(0.5), oi = -(zkr - zjr) * T(0.5);
-            const T c = m_Table[2 * k], s = m_Table[2 * k + 1];
+            const T c = m_table[2 * k], s = m_table[2 * k + 1];
             // X[k] = E + exp(-2 pi i k / n) O; the layout keeps -Im X[k].
             const T tr = orr * c + oi * s;
             const T ti = oi * c - orr * s;
@@ -87,13 +87,13 @@ public:
 private:
     void BuildTables()
     {
-        const int n = m_Size;
+        const int n = m_size;
         for (int k = 0; k < n / 2; ++k) {
             const double angle = 2.0 * std::numbers::pi * k / n;
-            m_Table[2 * k] = static_cast<T>(std::cos(angle));
-            m_Table[2 * k + 1] = static_cast<T>(std::sin(angle));
+            m_table[2 * k] = static_cast<T>(std::cos(angle));
+            m_table[2 * k + 1] = static_cast<T>(std::sin(angle));
         }
-        m_Work[0] = n;
+        m_work[0] = n;
     }
 
     // Complex DFT of m points in place, kernel exp(-2 pi i jk / m), radix 2.
@@ -117,8 +117,8 @@ private:
             const int step = m / half; // table entry k * step holds the angle 2 pi k / length
             for (int start = 0; start < m; start += length) {
                 for (int k = 0; k < half; ++k) {
-                    const T c = m_Table[2 * (k * step)];
-                    const T s = m_Table[2 * (k * step) + 1];
+                    const T c = m_table[2 * (k * step)];
+                    const T s = m_table[2 * (k * step) + 1];
                     T* p = a + 2 * (start + k);
                     T* q = a + 2 * (start + k + half);
                     // q * exp(-i angle)
@@ -133,10 +133,10 @@ private:
         }
     }
 
-    int m_Size = 0;
-    std::vector<T> m_Table;
+    int m_size = 0;
+    std::vector<T> m_table;
     // Entry 0 records the size the table was built for (0: build at the next transform).
-    std::vector<int> m_Work;
+    std::vector<int> m_work;
 };
 
 } // namespace Vesk::Audio::DSP::Algorithm

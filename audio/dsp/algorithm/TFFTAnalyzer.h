@@ -35,7 +35,7 @@ public:
 
     TFFTAnalyzer()
     {
-        for (Curve* curve : {&m_Instant, &m_Peak, &m_Average}) {
+        for (Curve* curve : {&m_instant, &m_peak, &m_average}) {
             curve->GetTable().SetCount(3);
             std::fill_n(curve->GetTable().GetValues(), 3, typename Table::ValueType(0));
             curve->GetTable().WriteGuards();
@@ -50,70 +50,70 @@ public:
     {
         const int n = frameLength < 0 ? 0 : frameLength;
         const int k = overlap < 1 ? 1 : overlap;
-        const bool lengthChanged = n != m_FrameLength;
-        if (lengthChanged || k != static_cast<int>(m_Frames.size())) {
-            m_CurvesDirty = true;
-            Resize(m_Frames, static_cast<size_t>(k));
+        const bool lengthChanged = n != m_frameLength;
+        if (lengthChanged || k != static_cast<int>(m_frames.size())) {
+            m_curvesDirty = true;
+            Resize(m_frames, static_cast<size_t>(k));
             for (int f = 0; f < k; ++f) {
-                Resize(m_Frames[f].buffer, static_cast<size_t>(n));
-                m_Frames[f].position = -static_cast<int>(static_cast<int64_t>(f) * n / k);
+                Resize(m_frames[f].buffer, static_cast<size_t>(n));
+                m_frames[f].position = -static_cast<int>(static_cast<int64_t>(f) * n / k);
             }
-            m_FrameLength = n;
-            m_FFT.SetSize(n);
-            if (static_cast<int>(m_Window.size()) != n) {
-                Resize(m_Window, static_cast<size_t>(n));
-                m_WindowSum = 0.0;
+            m_frameLength = n;
+            m_fft.SetSize(n);
+            if (static_cast<int>(m_window.size()) != n) {
+                Resize(m_window, static_cast<size_t>(n));
+                m_windowSum = 0.0;
                 for (int i = 0; i < n; ++i) {
                     const double x = n > 1 ? static_cast<double>(i) / (n - 1) : 0.0;
-                    m_Window[i] = static_cast<T>(0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * x));
-                    m_WindowSum += 1.0;
+                    m_window[i] = static_cast<T>(0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * x));
+                    m_windowSum += 1.0;
                 }
             }
         }
 
         const int points =
             sampleRate > 0.0 ? static_cast<int>(n * highestFrequency / sampleRate + 0.5) + 1 : 1;
-        if (points != m_Points) {
-            m_CurvesDirty = true;
-            m_Points = points;
+        if (points != m_points) {
+            m_curvesDirty = true;
+            m_points = points;
             const double top = n > 1 ? points * sampleRate / (n - 1) : 0.0;
-            for (Curve* curve : {&m_Instant, &m_Peak, &m_Average}) {
+            for (Curve* curve : {&m_instant, &m_peak, &m_average}) {
                 Table& table = curve->GetTable();
                 table.SetCount(points);
                 table.SetMax(static_cast<typename Table::ValueType>(top));
-                std::fill_n(table.GetValues(), points, static_cast<typename Table::ValueType>(m_Floor));
+                std::fill_n(table.GetValues(), points, static_cast<typename Table::ValueType>(m_floor));
                 table.WriteGuards();
             }
-            Resize(m_Power, static_cast<size_t>(points));
-            std::fill(m_Power.begin(), m_Power.end(), S(0));
-            m_UpdateCount = 0;
+            Resize(m_power, static_cast<size_t>(points));
+            std::fill(m_power.begin(), m_power.end(), S(0));
+            m_updateCount = 0;
         }
 
-        m_ReleaseTime = release;
+        m_releaseTime = release;
         const double perFrame = -std::log(10.0) * n / k;
-        m_Release = static_cast<S>(release != 0.0 ? std::exp(perFrame / (release * 0.5)) : 0.0);
-        m_Attack = static_cast<S>(attack != 0.0 ? std::exp(perFrame / (attack * 0.5)) : 0.0);
+        m_release = static_cast<S>(release != 0.0 ? std::exp(perFrame / (release * 0.5)) : 0.0);
+        m_attack = static_cast<S>(attack != 0.0 ? std::exp(perFrame / (attack * 0.5)) : 0.0);
 
         if (lengthChanged) {
-            std::fill(m_Power.begin(), m_Power.end(), S(0));
+            std::fill(m_power.begin(), m_power.end(), S(0));
             StaggerFrames();
-            m_SamplesSinceUpdate = 0;
-            m_UpdateCount = 0;
-            CopyValues(m_Instant, m_Peak);
+            m_samplesSinceUpdate = 0;
+            m_updateCount = 0;
+            CopyValues(m_instant, m_peak);
         }
     }
 
     void AddSample(S x)
     {
-        ++m_SamplesSinceUpdate;
-        const int n = m_FrameLength;
-        for (CFFTLocalData& frame : m_Frames) {
+        ++m_samplesSinceUpdate;
+        const int n = m_frameLength;
+        for (CFFTLocalData& frame : m_frames) {
             if (frame.position >= 0)
-                frame.buffer[frame.position] = m_Window[frame.position] * static_cast<T>(x);
+                frame.buffer[frame.position] = m_window[frame.position] * static_cast<T>(x);
             if (++frame.position >= n) {
-                m_CurvesDirty = true;
+                m_curvesDirty = true;
                 frame.position = 0;
-                m_FFT.Transform(frame.buffer.data());
+                m_fft.Transform(frame.buffer.data());
                 FoldSpectrum(frame.buffer.data());
             }
         }
@@ -122,52 +122,52 @@ public:
     // Rebuilds the curves when new spectrum data arrived; true when it did.
     bool UpdateCurves()
     {
-        if (!m_CurvesDirty)
+        if (!m_curvesDirty)
             return false;
-        m_CurvesDirty = false;
+        m_curvesDirty = false;
         using Math::FunctionsLibrary;
-        const double floorPower = FunctionsLibrary::FromdB(2.0 * m_Floor);
+        const double floorPower = FunctionsLibrary::FromdB(2.0 * m_floor);
         double threshold = floorPower;
-        if (m_AbsoluteOn)
-            threshold = std::max(threshold, m_AbsoluteThreshold);
-        if (m_RelativeOn) {
+        if (m_absoluteOn)
+            threshold = std::max(threshold, m_absoluteThreshold);
+        if (m_relativeOn) {
             double peak = floorPower;
-            for (S p : m_Power)
+            for (S p : m_power)
                 peak = std::max(peak, static_cast<double>(p));
             // FromdB((TodB(peak) - 2 floor) r + 2 floor), written as peak^r floor^(1 - r) so
             // that r = 1 gives the peak itself and only the loudest point passes.
-            const double r = m_RelativeThreshold;
+            const double r = m_relativeThreshold;
             threshold = std::max(threshold, std::pow(peak, r) * std::pow(floorPower, 1.0 - r));
         }
         using V = typename Table::ValueType;
-        V* instant = m_Instant.GetTable().GetValues();
-        V* peakHold = m_Peak.GetTable().GetValues();
-        V* average = m_Average.GetTable().GetValues();
-        const int points = std::min<int>(m_Points, static_cast<int>(m_Power.size()));
-        const double fall = m_PeakDecay * m_SamplesSinceUpdate;
-        const double count = m_UpdateCount;
+        V* instant = m_instant.GetTable().GetValues();
+        V* peakHold = m_peak.GetTable().GetValues();
+        V* average = m_average.GetTable().GetValues();
+        const int points = std::min<int>(m_points, static_cast<int>(m_power.size()));
+        const double fall = m_peakDecay * m_samplesSinceUpdate;
+        const double count = m_updateCount;
         for (int k = 0; k < points; ++k) {
-            const double power = m_Power[k];
-            const double level = power >= threshold ? 0.5 * FunctionsLibrary::TodB(power) : m_Floor;
+            const double power = m_power[k];
+            const double level = power >= threshold ? 0.5 * FunctionsLibrary::TodB(power) : m_floor;
             instant[k] = static_cast<V>(level);
             peakHold[k] = static_cast<V>(std::max(level, static_cast<double>(peakHold[k]) - fall));
             average[k] = static_cast<V>((static_cast<double>(average[k]) * count + level) / (count + 1.0));
         }
-        m_Instant.GetTable().WriteGuards();
-        m_Peak.GetTable().WriteGuards();
-        m_Average.GetTable().WriteGuards();
-        m_SamplesSinceUpdate = 0;
-        ++m_UpdateCount;
+        m_instant.GetTable().WriteGuards();
+        m_peak.GetTable().WriteGuards();
+        m_average.GetTable().WriteGuards();
+        m_samplesSinceUpdate = 0;
+        ++m_updateCount;
         return true;
     }
 
     void Reset()
     {
-        std::fill(m_Power.begin(), m_Power.end(), S(0));
+        std::fill(m_power.begin(), m_power.end(), S(0));
         StaggerFrames();
-        m_SamplesSinceUpdate = 0;
-        m_UpdateCount = 0;
-        m_CurvesDirty = true;
+        m_samplesSinceUpdate = 0;
+        m_updateCount = 0;
+        m_curvesDirty = true;
     }
 
     // n samples of silence pass without transforms.
@@ -175,9 +175,9 @@ public:
     {
         if (n <= 0)
             return;
-        m_SamplesSinceUpdate = static_cast<int>(std::min<int64_t>(m_SamplesSinceUpdate + n, INT32_MAX));
-        const int size = m_FrameLength;
-        for (CFFTLocalData& frame : m_Frames) {
+        m_samplesSinceUpdate = static_cast<int>(std::min<int64_t>(m_samplesSinceUpdate + n, INT32_MAX));
+        const int size = m_frameLength;
+        for (CFFTLocalData& frame : m_frames) {
             int64_t left = n;
             if (frame.position < 0) {
                 const int64_t wait = std::min<int64_t>(left, -static_cast<int64_t>(frame.position));
@@ -200,67 +200,67 @@ public:
         }
     }
 
-    void SetShrink(bool shrink) { m_Shrink = shrink; }
+    void SetShrink(bool shrink) { m_shrink = shrink; }
     // Marks the curves dirty when the floor changes.
     void SetFloor(double floor)
     {
-        if (floor != m_Floor)
-            m_CurvesDirty = true;
-        m_Floor = floor;
+        if (floor != m_floor)
+            m_curvesDirty = true;
+        m_floor = floor;
     }
-    void SetFramePhase(double phase) { m_FramePhase = phase; }
+    void SetFramePhase(double phase) { m_framePhase = phase; }
     // In dB; kept as a power ratio.
     void SetAbsoluteThreshold(double dB, bool on)
     {
         const double value = Math::FunctionsLibrary::FromdB(2.0 * dB);
-        if (value != m_AbsoluteThreshold || (on && !m_AbsoluteOn))
-            m_CurvesDirty = true;
-        m_AbsoluteThreshold = value;
-        m_AbsoluteOn = on;
+        if (value != m_absoluteThreshold || (on && !m_absoluteOn))
+            m_curvesDirty = true;
+        m_absoluteThreshold = value;
+        m_absoluteOn = on;
     }
     // A fraction from 0 to 1 of the range from the floor to the loudest point.
     void SetRelativeThreshold(double fraction, bool on)
     {
-        if (fraction != m_RelativeThreshold || (on && !m_RelativeOn))
-            m_CurvesDirty = true;
-        m_RelativeThreshold = fraction;
-        m_RelativeOn = on;
+        if (fraction != m_relativeThreshold || (on && !m_relativeOn))
+            m_curvesDirty = true;
+        m_relativeThreshold = fraction;
+        m_relativeOn = on;
     }
     // dB per sample.
-    void SetPeakDecay(double decay) { m_PeakDecay = decay; }
+    void SetPeakDecay(double decay) { m_peakDecay = decay; }
 
-    const Curve& GetInstantCurve() const { return m_Instant; }
-    const Curve& GetPeakCurve() const { return m_Peak; }
-    const Curve& GetAverageCurve() const { return m_Average; }
-    const std::vector<S>& GetPowerSpectrum() const { return m_Power; }
-    const std::vector<CFFTLocalData>& GetFrames() const { return m_Frames; }
-    int GetFrameLength() const { return m_FrameLength; }
-    int GetOverlap() const { return static_cast<int>(m_Frames.size()); }
-    int GetPointsCount() const { return m_Points; }
-    double GetFloor() const { return m_Floor; }
-    double GetReleaseTime() const { return m_ReleaseTime; }
-    double GetFramePhase() const { return m_FramePhase; }
-    S GetAttackCoefficient() const { return m_Attack; }
-    S GetReleaseCoefficient() const { return m_Release; }
-    double GetWindowSum() const { return m_WindowSum; }
-    int GetUpdateCount() const { return m_UpdateCount; }
+    const Curve& GetInstantCurve() const { return m_instant; }
+    const Curve& GetPeakCurve() const { return m_peak; }
+    const Curve& GetAverageCurve() const { return m_average; }
+    const std::vector<S>& GetPowerSpectrum() const { return m_power; }
+    const std::vector<CFFTLocalData>& GetFrames() const { return m_frames; }
+    int GetFrameLength() const { return m_frameLength; }
+    int GetOverlap() const { return static_cast<int>(m_frames.size()); }
+    int GetPointsCount() const { return m_points; }
+    double GetFloor() const { return m_floor; }
+    double GetReleaseTime() const { return m_releaseTime; }
+    double GetFramePhase() const { return m_framePhase; }
+    S GetAttackCoefficient() const { return m_attack; }
+    S GetReleaseCoefficient() const { return m_release; }
+    double GetWindowSum() const { return m_windowSum; }
+    int GetUpdateCount() const { return m_updateCount; }
 
 private:
     template <class V>
     void Resize(std::vector<V>& v, size_t n)
     {
         v.resize(n);
-        if (m_Shrink && v.capacity() > n)
+        if (m_shrink && v.capacity() > n)
             v.shrink_to_fit();
     }
 
     void StaggerFrames()
     {
-        const int n = m_FrameLength;
-        const int k = static_cast<int>(m_Frames.size());
-        const int phase = static_cast<int>(n * m_FramePhase);
+        const int n = m_frameLength;
+        const int k = static_cast<int>(m_frames.size());
+        const int phase = static_cast<int>(n * m_framePhase);
         for (int f = 0; f < k; ++f)
-            m_Frames[f].position = -(phase + static_cast<int>(static_cast<int64_t>(f) * n / k));
+            m_frames[f].position = -(phase + static_cast<int>(static_cast<int64_t>(f) * n / k));
     }
 
     static void CopyValues(const Curve& from, Curve& to)
@@ -274,10 +274,10 @@ private:
 
     void FoldSpectrum(const T* a)
     {
-        const int n = m_FrameLength;
-        const int bins = std::min(m_Points, n / 2 + 1);
-        const double scale = 4.0 / (m_WindowSum * m_WindowSum);
-        for (int k = 0; k < bins && k < static_cast<int>(m_Power.size()); ++k) {
+        const int n = m_frameLength;
+        const int bins = std::min(m_points, n / 2 + 1);
+        const double scale = 4.0 / (m_windowSum * m_windowSum);
+        for (int k = 0; k < bins && k < static_cast<int>(m_power.size()); ++k) {
             S square;
             if (k == 0)
                 square = static_cast<S>(a[0] * a[0]);
@@ -286,41 +286,41 @@ private:
             else
                 square = static_cast<S>(a[2 * k] * a[2 * k] + a[2 * k + 1] * a[2 * k + 1]);
             const S power = static_cast<S>(square * scale);
-            const S old = m_Power[k];
-            const S c = old > power ? m_Release : m_Attack;
+            const S old = m_power[k];
+            const S c = old > power ? m_release : m_attack;
             S value = (old - power) * c + power;
             if constexpr (std::is_same_v<S, float>) {
                 if ((std::bit_cast<uint32_t>(value) & 0x7F800000u) == 0)
                     value = 0.0f;
             }
-            m_Power[k] = value;
+            m_power[k] = value;
         }
     }
 
-    bool m_Shrink = true;
-    double m_FramePhase = 0.0;
-    std::vector<S> m_Power;
-    Curve m_Instant;
-    Curve m_Peak;
-    Curve m_Average;
-    int m_UpdateCount = 0;
-    S m_Attack = 0;
-    S m_Release = 0;
-    double m_ReleaseTime = 0.0;
-    int m_FrameLength = 0;
-    double m_Floor = -120.0;
-    double m_AbsoluteThreshold = Math::FunctionsLibrary::FromdB(-120.0);
-    double m_RelativeThreshold = 0.0;
-    double m_PeakDecay = 0.0;
-    bool m_AbsoluteOn = false;
-    bool m_RelativeOn = false;
-    bool m_CurvesDirty = true;
-    int m_SamplesSinceUpdate = 0;
-    int m_Points = 0;
-    std::vector<CFFTLocalData> m_Frames;
-    TFFT<T> m_FFT;
-    std::vector<T> m_Window;
-    double m_WindowSum = 0.0;
+    bool m_shrink = true;
+    double m_framePhase = 0.0;
+    std::vector<S> m_power;
+    Curve m_instant;
+    Curve m_peak;
+    Curve m_average;
+    int m_updateCount = 0;
+    S m_attack = 0;
+    S m_release = 0;
+    double m_releaseTime = 0.0;
+    int m_frameLength = 0;
+    double m_floor = -120.0;
+    double m_absoluteThreshold = Math::FunctionsLibrary::FromdB(-120.0);
+    double m_relativeThreshold = 0.0;
+    double m_peakDecay = 0.0;
+    bool m_absoluteOn = false;
+    bool m_relativeOn = false;
+    bool m_curvesDirty = true;
+    int m_samplesSinceUpdate = 0;
+    int m_points = 0;
+    std::vector<CFFTLocalData> m_frames;
+    TFFT<T> m_fft;
+    std::vector<T> m_window;
+    double m_windowSum = 0.0;
 };
 
 } // namespace Vesk::Audio::DSP::Algorithm

@@ -97,10 +97,10 @@ struct AggregateKinds<OutputStringsTag> {
     using CInfo = CStringInfo;
     using Value = const char*;
     static constexpr int kDirty = 0;
-    static auto& List(CAggregateFilter& a) { return a.m_OutputStrings; }
-    static auto& Sources(CAggregateFilter& a) { return a.m_OutputStringsSources; }
-    static auto& Values(CAggregateFilter& a) { return a.m_OutputStringsValues; }
-    static auto& Own(CAggregateFilter& a) { return a.m_OwnStrings; }
+    static auto& List(CAggregateFilter& a) { return a.m_outputStrings; }
+    static auto& Sources(CAggregateFilter& a) { return a.m_outputStringsSources; }
+    static auto& Values(CAggregateFilter& a) { return a.m_outputStringsValues; }
+    static auto& Own(CAggregateFilter& a) { return a.m_ownStrings; }
     static const auto& ChildList(const IFilter& f) { return f.GetOutputStringsInfo(); }
     static Value ChildValue(const IFilter& f, int32_t j) { return f.GetOutputStringsValues().GetAt(j); }
     static auto& ChildDirty(IFilter& f) { return f.GetOutputStringsDirtyFlags(); }
@@ -112,10 +112,10 @@ struct AggregateKinds<OutputCurvesTag> {
     using CInfo = CCurveInfo;
     using Value = const Math::IFunction*;
     static constexpr int kDirty = 1;
-    static auto& List(CAggregateFilter& a) { return a.m_OutputCurves; }
-    static auto& Sources(CAggregateFilter& a) { return a.m_OutputCurvesSources; }
-    static auto& Values(CAggregateFilter& a) { return a.m_OutputCurvesValues; }
-    static auto& Own(CAggregateFilter& a) { return a.m_OwnCurves; }
+    static auto& List(CAggregateFilter& a) { return a.m_outputCurves; }
+    static auto& Sources(CAggregateFilter& a) { return a.m_outputCurvesSources; }
+    static auto& Values(CAggregateFilter& a) { return a.m_outputCurvesValues; }
+    static auto& Own(CAggregateFilter& a) { return a.m_ownCurves; }
     static const auto& ChildList(const IFilter& f) { return f.GetOutputCurvesInfo(); }
     static Value ChildValue(const IFilter& f, int32_t j) { return f.GetOutputCurvesValues().GetAt(j); }
     static auto& ChildDirty(IFilter& f) { return f.GetOutputCurvesDirtyFlags(); }
@@ -127,10 +127,10 @@ struct AggregateKinds<OutputSurfacesTag> {
     using CInfo = CSurfaceInfo;
     using Value = const Math::IBinaryFunction*;
     static constexpr int kDirty = 2;
-    static auto& List(CAggregateFilter& a) { return a.m_OutputSurfaces; }
-    static auto& Sources(CAggregateFilter& a) { return a.m_OutputSurfacesSources; }
-    static auto& Values(CAggregateFilter& a) { return a.m_OutputSurfacesValues; }
-    static auto& Own(CAggregateFilter& a) { return a.m_OwnSurfaces; }
+    static auto& List(CAggregateFilter& a) { return a.m_outputSurfaces; }
+    static auto& Sources(CAggregateFilter& a) { return a.m_outputSurfacesSources; }
+    static auto& Values(CAggregateFilter& a) { return a.m_outputSurfacesValues; }
+    static auto& Own(CAggregateFilter& a) { return a.m_ownSurfaces; }
     static const auto& ChildList(const IFilter& f) { return f.GetOutputSurfacesInfo(); }
     static Value ChildValue(const IFilter& f, int32_t j) { return f.GetOutputSurfacesValues().GetAt(j); }
     static auto& ChildDirty(IFilter& f) { return f.GetOutputSurfacesDirtyFlags(); }
@@ -142,10 +142,10 @@ struct AggregateKinds<OutputCustomPropertiesTag> {
     using CInfo = CCustomPropertyInfo;
     using Value = const IDynamicPropertyValue*;
     static constexpr int kDirty = 3;
-    static auto& List(CAggregateFilter& a) { return a.m_OutputCustomProperties; }
-    static auto& Sources(CAggregateFilter& a) { return a.m_OutputCustomPropertiesSources; }
-    static auto& Values(CAggregateFilter& a) { return a.m_OutputCustomPropertiesValues; }
-    static auto& Own(CAggregateFilter& a) { return a.m_OwnCustomProperties; }
+    static auto& List(CAggregateFilter& a) { return a.m_outputCustomProperties; }
+    static auto& Sources(CAggregateFilter& a) { return a.m_outputCustomPropertiesSources; }
+    static auto& Values(CAggregateFilter& a) { return a.m_outputCustomPropertiesValues; }
+    static auto& Own(CAggregateFilter& a) { return a.m_ownCustomProperties; }
     static const auto& ChildList(const IFilter& f) { return f.GetOutputCustomPropertiesInfo(); }
     static Value ChildValue(const IFilter& f, int32_t j) { return f.GetOutputCustomPropertiesValues().GetAt(j); }
     static auto& ChildDirty(IFilter& f) { return f.GetOutputCustomPropertiesDirtyFlags(); }
@@ -442,13 +442,13 @@ bool CAggregateFilter::CarriesNoChange(const IConstFilterPropertiesVariations& v
 bool CAggregateFilter::UpdateChildVariations(int32_t index, const IConstFilterPropertiesVariations& source,
                                              bool unchanged)
 {
-    CFilterItem& item = *m_Items[static_cast<size_t>(index)];
+    CFilterItem& item = *m_items[static_cast<size_t>(index)];
     if (unchanged && item.HasNoPendingMark()) {
         item.ApplyBypass(source.GetStartProperties());
         item.ApplyBypass(source.GetEndProperties());
         return false;
     }
-    return item.UpdateChildVariations(source, m_ChildVariations);
+    return item.UpdateChildVariations(source, m_childVariations);
 }
 
 void CAggregateFilter::CFilterItem::Process(const CProcessData& data)
@@ -483,22 +483,22 @@ int32_t CAggregateFilter::CFilterItem::GetLatency() const
     {                                                                                                      \
         if (child < 0)                                                                                     \
             return owner.Own;                                                                              \
-        return owner.m_Items[static_cast<size_t>(child)]->filter.Get()->Getter();                           \
+        return owner.m_items[static_cast<size_t>(child)]->filter.Get()->Getter();                           \
     }
 
-LUMBRA_AGGREGATE_RESOLVER(ResolveInputParams, IConstParamInfo, m_OwnParams, GetInputParamsInfo)
-LUMBRA_AGGREGATE_RESOLVER(ResolveInputPrivateParams, IConstParamInfo, m_OwnParams, GetPrivateInputParamsInfo)
-LUMBRA_AGGREGATE_RESOLVER(ResolveInputStrings, IConstStringInfo, m_OwnStrings, GetInputStringsInfo)
-LUMBRA_AGGREGATE_RESOLVER(ResolveInputCurves, IConstCurveInfo, m_OwnCurves, GetInputCurvesInfo)
-LUMBRA_AGGREGATE_RESOLVER(ResolveInputSurfaces, IConstSurfaceInfo, m_OwnSurfaces, GetInputSurfacesInfo)
-LUMBRA_AGGREGATE_RESOLVER(ResolveInputCustomProperties, IConstCustomPropertyInfo, m_OwnCustomProperties,
+LUMBRA_AGGREGATE_RESOLVER(ResolveInputParams, IConstParamInfo, m_ownParams, GetInputParamsInfo)
+LUMBRA_AGGREGATE_RESOLVER(ResolveInputPrivateParams, IConstParamInfo, m_ownParams, GetPrivateInputParamsInfo)
+LUMBRA_AGGREGATE_RESOLVER(ResolveInputStrings, IConstStringInfo, m_ownStrings, GetInputStringsInfo)
+LUMBRA_AGGREGATE_RESOLVER(ResolveInputCurves, IConstCurveInfo, m_ownCurves, GetInputCurvesInfo)
+LUMBRA_AGGREGATE_RESOLVER(ResolveInputSurfaces, IConstSurfaceInfo, m_ownSurfaces, GetInputSurfacesInfo)
+LUMBRA_AGGREGATE_RESOLVER(ResolveInputCustomProperties, IConstCustomPropertyInfo, m_ownCustomProperties,
                           GetInputCustomPropertiesInfo)
-LUMBRA_AGGREGATE_RESOLVER(ResolveOutputParams, IConstParamInfo, m_OwnParams, GetOutputParamsInfo)
-LUMBRA_AGGREGATE_RESOLVER(ResolveOutputPrivateParams, IConstParamInfo, m_OwnParams, GetPrivateOutputParamsInfo)
-LUMBRA_AGGREGATE_RESOLVER(ResolveOutputStrings, IConstStringInfo, m_OwnStrings, GetOutputStringsInfo)
-LUMBRA_AGGREGATE_RESOLVER(ResolveOutputCurves, IConstCurveInfo, m_OwnCurves, GetOutputCurvesInfo)
-LUMBRA_AGGREGATE_RESOLVER(ResolveOutputSurfaces, IConstSurfaceInfo, m_OwnSurfaces, GetOutputSurfacesInfo)
-LUMBRA_AGGREGATE_RESOLVER(ResolveOutputCustomProperties, IConstCustomPropertyInfo, m_OwnCustomProperties,
+LUMBRA_AGGREGATE_RESOLVER(ResolveOutputParams, IConstParamInfo, m_ownParams, GetOutputParamsInfo)
+LUMBRA_AGGREGATE_RESOLVER(ResolveOutputPrivateParams, IConstParamInfo, m_ownParams, GetPrivateOutputParamsInfo)
+LUMBRA_AGGREGATE_RESOLVER(ResolveOutputStrings, IConstStringInfo, m_ownStrings, GetOutputStringsInfo)
+LUMBRA_AGGREGATE_RESOLVER(ResolveOutputCurves, IConstCurveInfo, m_ownCurves, GetOutputCurvesInfo)
+LUMBRA_AGGREGATE_RESOLVER(ResolveOutputSurfaces, IConstSurfaceInfo, m_ownSurfaces, GetOutputSurfacesInfo)
+LUMBRA_AGGREGATE_RESOLVER(ResolveOutputCustomProperties, IConstCustomPropertyInfo, m_ownCustomProperties,
                           GetOutputCustomPropertiesInfo)
 
 #undef LUMBRA_AGGREGATE_RESOLVER
@@ -507,97 +507,97 @@ LUMBRA_AGGREGATE_RESOLVER(ResolveOutputCustomProperties, IConstCustomPropertyInf
 // Construction and copy
 
 CAggregateFilter::CAggregateFilter(int32_t itemsCapacity)
-    : m_ProductInfo("", "", "", "", "", kFilterProductCode, ""),
-      m_InputParams(this, &ResolveInputParams),
-      m_InputPrivateParams(this, &ResolveInputPrivateParams),
-      m_InputStrings(this, &ResolveInputStrings),
-      m_InputCurves(this, &ResolveInputCurves),
-      m_InputSurfaces(this, &ResolveInputSurfaces),
-      m_InputCustomProperties(this, &ResolveInputCustomProperties),
-      m_OutputParams(this, &ResolveOutputParams),
-      m_OutputPrivateParams(this, &ResolveOutputPrivateParams),
-      m_OutputStrings(this, &ResolveOutputStrings),
-      m_OutputCurves(this, &ResolveOutputCurves),
-      m_OutputSurfaces(this, &ResolveOutputSurfaces),
-      m_OutputCustomProperties(this, &ResolveOutputCustomProperties),
-      m_ProcessInfo(std::make_unique<CProcessInfo>())
+    : m_productInfo("", "", "", "", "", kFilterProductCode, ""),
+      m_inputParams(this, &ResolveInputParams),
+      m_inputPrivateParams(this, &ResolveInputPrivateParams),
+      m_inputStrings(this, &ResolveInputStrings),
+      m_inputCurves(this, &ResolveInputCurves),
+      m_inputSurfaces(this, &ResolveInputSurfaces),
+      m_inputCustomProperties(this, &ResolveInputCustomProperties),
+      m_outputParams(this, &ResolveOutputParams),
+      m_outputPrivateParams(this, &ResolveOutputPrivateParams),
+      m_outputStrings(this, &ResolveOutputStrings),
+      m_outputCurves(this, &ResolveOutputCurves),
+      m_outputSurfaces(this, &ResolveOutputSurfaces),
+      m_outputCustomProperties(this, &ResolveOutputCustomProperties),
+      m_processInfo(std::make_unique<CProcessInfo>())
 {
     if (itemsCapacity > 0)
-        m_Items.reserve(static_cast<size_t>(itemsCapacity));
+        m_items.reserve(static_cast<size_t>(itemsCapacity));
 }
 
 CAggregateFilter::CAggregateFilter(const CAggregateFilter& other)
     : IFilter(other),
-      m_ChildValues(other.m_ChildValues),
-      m_Bypassed(other.m_Bypassed),
-      m_BypassFadeTime(other.m_BypassFadeTime),
-      m_Processed(false),
-      m_OwnParams(other.m_OwnParams),
-      m_OwnStrings(other.m_OwnStrings),
-      m_OwnCurves(other.m_OwnCurves),
-      m_OwnSurfaces(other.m_OwnSurfaces),
-      m_OwnCustomProperties(other.m_OwnCustomProperties),
-      m_IOConfigurationIndex(other.m_IOConfigurationIndex),
-      m_ProductInfo(other.m_ProductInfo),
-      m_InputParams(this, &ResolveInputParams),
-      m_InputPrivateParams(this, &ResolveInputPrivateParams),
-      m_InputStrings(this, &ResolveInputStrings),
-      m_InputCurves(this, &ResolveInputCurves),
-      m_InputSurfaces(this, &ResolveInputSurfaces),
-      m_InputCustomProperties(this, &ResolveInputCustomProperties),
-      m_OutputParams(this, &ResolveOutputParams),
-      m_OutputParamsSources(other.m_OutputParamsSources),
-      m_OutputPrivateParams(this, &ResolveOutputPrivateParams),
-      m_OutputPrivateParamsSources(other.m_OutputPrivateParamsSources),
-      m_OutputStrings(this, &ResolveOutputStrings),
-      m_OutputStringsSources(other.m_OutputStringsSources),
-      m_OutputCurves(this, &ResolveOutputCurves),
-      m_OutputCurvesSources(other.m_OutputCurvesSources),
-      m_OutputSurfaces(this, &ResolveOutputSurfaces),
-      m_OutputSurfacesSources(other.m_OutputSurfacesSources),
-      m_OutputCustomProperties(this, &ResolveOutputCustomProperties),
-      m_OutputCustomPropertiesSources(other.m_OutputCustomPropertiesSources),
-      m_ProcessInfo(std::make_unique<CProcessInfo>(*other.m_ProcessInfo)),
-      m_WidenInputs(other.m_WidenInputs),
-      m_WidenOutputs(other.m_WidenOutputs),
-      m_OutputPrivateParamsValues(other.m_OutputPrivateParamsValues),
-      m_OutputParamsValues(other.m_OutputParamsValues),
-      m_OutputStringsValues(other.m_OutputStringsValues),
-      m_OutputCurvesValues(other.m_OutputCurvesValues),
-      m_OutputSurfacesValues(other.m_OutputSurfacesValues),
-      m_OutputCustomPropertiesValues(other.m_OutputCustomPropertiesValues),
-      m_InputsCount(other.m_InputsCount),
-      m_OutputsCount(other.m_OutputsCount),
-      m_SampleRate(0.0),
-      m_OutputParamsReady(other.m_OutputParamsReady),
-      m_OutputDataReady(other.m_OutputDataReady)
+      m_childValues(other.m_childValues),
+      m_bypassed(other.m_bypassed),
+      m_bypassFadeTime(other.m_bypassFadeTime),
+      m_processed(false),
+      m_ownParams(other.m_ownParams),
+      m_ownStrings(other.m_ownStrings),
+      m_ownCurves(other.m_ownCurves),
+      m_ownSurfaces(other.m_ownSurfaces),
+      m_ownCustomProperties(other.m_ownCustomProperties),
+      m_ioConfigurationIndex(other.m_ioConfigurationIndex),
+      m_productInfo(other.m_productInfo),
+      m_inputParams(this, &ResolveInputParams),
+      m_inputPrivateParams(this, &ResolveInputPrivateParams),
+      m_inputStrings(this, &ResolveInputStrings),
+      m_inputCurves(this, &ResolveInputCurves),
+      m_inputSurfaces(this, &ResolveInputSurfaces),
+      m_inputCustomProperties(this, &ResolveInputCustomProperties),
+      m_outputParams(this, &ResolveOutputParams),
+      m_outputParamsSources(other.m_outputParamsSources),
+      m_outputPrivateParams(this, &ResolveOutputPrivateParams),
+      m_outputPrivateParamsSources(other.m_outputPrivateParamsSources),
+      m_outputStrings(this, &ResolveOutputStrings),
+      m_outputStringsSources(other.m_outputStringsSources),
+      m_outputCurves(this, &ResolveOutputCurves),
+      m_outputCurvesSources(other.m_outputCurvesSources),
+      m_outputSurfaces(this, &ResolveOutputSurfaces),
+      m_outputSurfacesSources(other.m_outputSurfacesSources),
+      m_outputCustomProperties(this, &ResolveOutputCustomProperties),
+      m_outputCustomPropertiesSources(other.m_outputCustomPropertiesSources),
+      m_processInfo(std::make_unique<CProcessInfo>(*other.m_processInfo)),
+      m_widenInputs(other.m_widenInputs),
+      m_widenOutputs(other.m_widenOutputs),
+      m_outputPrivateParamsValues(other.m_outputPrivateParamsValues),
+      m_outputParamsValues(other.m_outputParamsValues),
+      m_outputStringsValues(other.m_outputStringsValues),
+      m_outputCurvesValues(other.m_outputCurvesValues),
+      m_outputSurfacesValues(other.m_outputSurfacesValues),
+      m_outputCustomPropertiesValues(other.m_outputCustomPropertiesValues),
+      m_inputsCount(other.m_inputsCount),
+      m_outputsCount(other.m_outputsCount),
+      m_sampleRate(0.0),
+      m_outputParamsReady(other.m_outputParamsReady),
+      m_outputDataReady(other.m_outputDataReady)
 {
-    m_Items.reserve(other.m_Items.capacity());
-    for (const auto& item : other.m_Items)
-        m_Items.push_back(std::make_unique<CFilterItem>(*item));
+    m_items.reserve(other.m_items.capacity());
+    for (const auto& item : other.m_items)
+        m_items.push_back(std::make_unique<CFilterItem>(*item));
 
     // The per-child property changes are rebuilt block by block: the copy takes their shape
     // and current contents.
-    auto& source = const_cast<CFilterPropertiesVariations&>(other.m_ChildVariations);
-    m_ChildVariations.GetStart() = source.GetStart();
-    m_ChildVariations.GetEnd() = source.GetEnd();
+    auto& source = const_cast<CFilterPropertiesVariations&>(other.m_childVariations);
+    m_childVariations.GetStart() = source.GetStart();
+    m_childVariations.GetEnd() = source.GetEnd();
     for (int kind = 0; kind < kFilterValueKindsCount; ++kind)
-        m_ChildVariations.GetRampRatesCollection(kind) = source.GetRampRatesCollection(kind);
+        m_childVariations.GetRampRatesCollection(kind) = source.GetRampRatesCollection(kind);
 
-    m_InputParams.CopyEntries(other.m_InputParams);
-    m_InputPrivateParams.CopyEntries(other.m_InputPrivateParams);
-    m_InputStrings.CopyEntries(other.m_InputStrings);
-    m_InputCurves.CopyEntries(other.m_InputCurves);
-    m_InputSurfaces.CopyEntries(other.m_InputSurfaces);
-    m_InputCustomProperties.CopyEntries(other.m_InputCustomProperties);
-    m_OutputParams.CopyEntries(other.m_OutputParams);
-    m_OutputPrivateParams.CopyEntries(other.m_OutputPrivateParams);
-    m_OutputStrings.CopyEntries(other.m_OutputStrings);
-    m_OutputCurves.CopyEntries(other.m_OutputCurves);
-    m_OutputSurfaces.CopyEntries(other.m_OutputSurfaces);
-    m_OutputCustomProperties.CopyEntries(other.m_OutputCustomProperties);
+    m_inputParams.CopyEntries(other.m_inputParams);
+    m_inputPrivateParams.CopyEntries(other.m_inputPrivateParams);
+    m_inputStrings.CopyEntries(other.m_inputStrings);
+    m_inputCurves.CopyEntries(other.m_inputCurves);
+    m_inputSurfaces.CopyEntries(other.m_inputSurfaces);
+    m_inputCustomProperties.CopyEntries(other.m_inputCustomProperties);
+    m_outputParams.CopyEntries(other.m_outputParams);
+    m_outputPrivateParams.CopyEntries(other.m_outputPrivateParams);
+    m_outputStrings.CopyEntries(other.m_outputStrings);
+    m_outputCurves.CopyEntries(other.m_outputCurves);
+    m_outputSurfaces.CopyEntries(other.m_outputSurfaces);
+    m_outputCustomProperties.CopyEntries(other.m_outputCustomProperties);
     for (int k = 0; k < 4; ++k)
-        m_OutputDirty[k] = other.m_OutputDirty[k];
+        m_outputDirty[k] = other.m_outputDirty[k];
 
     RefreshChildOutputValues();
 }
@@ -605,7 +605,7 @@ CAggregateFilter::CAggregateFilter(const CAggregateFilter& other)
 CAggregateFilter::~CAggregateFilter()
 {
     // Output values point into the children: drop them first, then the children.
-    m_Items.clear();
+    m_items.clear();
 }
 
 void CAggregateFilter::RefreshChildOutputValues()
@@ -621,7 +621,7 @@ void CAggregateFilter::RefreshChildOutputValues()
                 values.Set(static_cast<int32_t>(i), typename Kind::Value{});
                 continue;
             }
-            IFilter* child = m_Items[static_cast<size_t>(s.child)]->filter.Get();
+            IFilter* child = m_items[static_cast<size_t>(s.child)]->filter.Get();
             values.Set(static_cast<int32_t>(i), child ? Kind::ChildValue(*child, s.index) : typename Kind::Value{});
         }
     };
@@ -630,10 +630,10 @@ void CAggregateFilter::RefreshChildOutputValues()
     refresh(SurfacesKind{});
     refresh(CustomPropertiesKind{});
     // Own output curves show their record's default curve.
-    for (int i = 0; i < m_OutputCurves.GetCount(); ++i) {
-        if (static_cast<size_t>(i) < m_OutputCurvesSources.size() && m_OutputCurvesSources[i].child >= 0)
+    for (int i = 0; i < m_outputCurves.GetCount(); ++i) {
+        if (static_cast<size_t>(i) < m_outputCurvesSources.size() && m_outputCurvesSources[i].child >= 0)
             continue;
-        m_OutputCurvesValues.Set(i, &m_OutputCurves.GetAt(i).GetDefaultFunction());
+        m_outputCurvesValues.Set(i, &m_outputCurves.GetAt(i).GetDefaultFunction());
     }
 }
 
@@ -642,53 +642,53 @@ void CAggregateFilter::RefreshChildOutputValues()
 
 const IProcessInfo& CAggregateFilter::GetProcessInfo() const
 {
-    return *m_ProcessInfo;
+    return *m_processInfo;
 }
 
 const IIOConfiguration& CAggregateFilter::GetCurrentIOConfiguration() const
 {
-    const auto& list = m_ProcessInfo->GetIOConfigurations();
-    if (m_IOConfigurationIndex >= 0 && m_IOConfigurationIndex < list.GetCount())
-        return list.GetAt(m_IOConfigurationIndex);
-    return *m_ProcessInfo;
+    const auto& list = m_processInfo->GetIOConfigurations();
+    if (m_ioConfigurationIndex >= 0 && m_ioConfigurationIndex < list.GetCount())
+        return list.GetAt(m_ioConfigurationIndex);
+    return *m_processInfo;
 }
 
 void CAggregateFilter::SetProcessInfo(const IProcessInfo& info)
 {
-    m_ProcessInfo = std::make_unique<CProcessInfo>(info);
-    m_WidenInputs = false;
-    m_WidenOutputs = false;
+    m_processInfo = std::make_unique<CProcessInfo>(info);
+    m_widenInputs = false;
+    m_widenOutputs = false;
 }
 
 void CAggregateFilter::WidenProcessInfo(const IFilter& child)
 {
     const IProcessInfo& childInfo = child.GetProcessInfo();
-    int32_t inputs = m_ProcessInfo->GetInputs().GetCount();
-    int32_t outputs = m_ProcessInfo->GetOutputs().GetCount();
+    int32_t inputs = m_processInfo->GetInputs().GetCount();
+    int32_t outputs = m_processInfo->GetOutputs().GetCount();
     const int32_t oldInputs = inputs;
     const int32_t oldOutputs = outputs;
-    if (m_WidenInputs)
+    if (m_widenInputs)
         inputs = std::max(inputs, childInfo.GetInputs().GetCount());
-    if (m_WidenOutputs)
+    if (m_widenOutputs)
         outputs = std::max(outputs, childInfo.GetOutputs().GetCount());
     if (inputs == oldInputs && outputs == oldOutputs)
         return;
     // While the widen flags are set nothing but widening has shaped the process information (a
     // main configuration of default channels and no list), so a new one of the wider counts is
     // the same layout.
-    m_ProcessInfo = std::make_unique<CProcessInfo>(inputs, outputs);
+    m_processInfo = std::make_unique<CProcessInfo>(inputs, outputs);
 }
 
 void CAggregateFilter::Setup(const CProcessSetup& setup, double sampleRate)
 {
-    m_SampleRate = sampleRate;
-    m_IOConfigurationIndex = setup.ioConfigurationIndex;
+    m_sampleRate = sampleRate;
+    m_ioConfigurationIndex = setup.ioConfigurationIndex;
     const IIOConfiguration& configuration = GetCurrentIOConfiguration();
-    m_InputsCount = setup.connectedInputs < 0 ? configuration.GetInputs().GetCount() : setup.connectedInputs;
-    m_OutputsCount = setup.connectedOutputs < 0 ? configuration.GetOutputs().GetCount() : setup.connectedOutputs;
+    m_inputsCount = setup.connectedInputs < 0 ? configuration.GetInputs().GetCount() : setup.connectedInputs;
+    m_outputsCount = setup.connectedOutputs < 0 ? configuration.GetOutputs().GetCount() : setup.connectedOutputs;
 
-    for (size_t i = 0; i < m_Items.size(); ++i) {
-        CFilterItem& item = *m_Items[i];
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        CFilterItem& item = *m_items[i];
         IFilter* child = item.filter.Get();
         item.forceUpdate = true;
         if (!child)
@@ -699,7 +699,7 @@ void CAggregateFilter::Setup(const CProcessSetup& setup, double sampleRate)
         child->Setup(childSetup, sampleRate);
         if (item.bypassManager) {
             item.bypassManager->Setup(child, setup.maxBlockSize, sampleRate);
-            item.bypassManager->SetFadeTime(m_BypassFadeTime);
+            item.bypassManager->SetFadeTime(m_bypassFadeTime);
         }
         const IIOConfiguration& childConfiguration = child->GetCurrentIOConfiguration();
         item.currentIOConfiguration = &childConfiguration;
@@ -712,11 +712,11 @@ void CAggregateFilter::Setup(const CProcessSetup& setup, double sampleRate)
     // Ramp lists sized now, so that no block needs memory later.
     const int lists = std::max(setup.reserveCount, 0);
     for (int kind = 0; kind < kFilterValueKindsCount; ++kind) {
-        auto& collection = m_ChildVariations.GetRampRatesCollection(kind);
+        auto& collection = m_childVariations.GetRampRatesCollection(kind);
         collection.GetVector().SetCount(lists, false);
         if (kind == kParamsKind || kind == kPrivateParamsKind) {
             for (CDynamicParamsValues& list : collection.GetVector())
-                list.SetCount(m_ChildValues.GetKindCount(kind));
+                list.SetCount(m_childValues.GetKindCount(kind));
         }
     }
 
@@ -725,13 +725,13 @@ void CAggregateFilter::Setup(const CProcessSetup& setup, double sampleRate)
         defaults.InitFromFilterDefaults(*this);
         SetInputProperties(defaults);
     }
-    m_OutputParamsReady = false;
-    m_OutputDataReady = false;
+    m_outputParamsReady = false;
+    m_outputDataReady = false;
 }
 
 void CAggregateFilter::PrepareChildSetup(CProcessSetup& setup, int32_t index)
 {
-    IFilter* child = m_Items[static_cast<size_t>(index)]->filter.Get();
+    IFilter* child = m_items[static_cast<size_t>(index)]->filter.Get();
     if (!child)
         return;
     const IIOConfiguration& configuration = GetCurrentIOConfiguration();
@@ -739,9 +739,9 @@ void CAggregateFilter::PrepareChildSetup(CProcessSetup& setup, int32_t index)
         setup.connectedInputs = configuration.GetInputs().GetCount();
     if (setup.connectedOutputs < 0)
         setup.connectedOutputs = configuration.GetOutputs().GetCount();
-    if (IAudioInitConfig* config = m_Items[static_cast<size_t>(index)]->initConfig) {
+    if (IAudioInitConfig* config = m_items[static_cast<size_t>(index)]->initConfig) {
         CAudioInitInfo request;
-        request.sampleRate = m_SampleRate;
+        request.sampleRate = m_sampleRate;
         request.maxBlockSize = setup.maxBlockSize;
         request.inputsCount = setup.connectedInputs;
         request.outputsCount = setup.connectedOutputs;
@@ -757,7 +757,7 @@ void CAggregateFilter::SetInputProperties(const IConstFilterProperties& properti
 {
     if (!HasAnyDirtyFlag(properties))
         return;
-    for (const auto& item : m_Items) {
+    for (const auto& item : m_items) {
         IFilter* child = item->filter.Get();
         if (!child)
             continue;
@@ -765,10 +765,10 @@ void CAggregateFilter::SetInputProperties(const IConstFilterProperties& properti
         // bypass is still decided.
         if (item->IsTransferIdle(properties))
             item->ApplyBypass(properties);
-        else if (item->UpdateChildProperties(properties, m_ChildValues))
-            child->SetInputProperties(m_ChildValues);
+        else if (item->UpdateChildProperties(properties, m_childValues))
+            child->SetInputProperties(m_childValues);
         // Keep no child value alive between calls.
-        m_ChildValues.ReleaseValues();
+        m_childValues.ReleaseValues();
     }
     OnInputPropertiesChanged(properties);
 }
@@ -779,10 +779,10 @@ bool CAggregateFilter::NeedsProcessing(const CProcessData& data) const
 {
     if (data.inputs)
         return true;
-    if (m_Processed)
+    if (m_processed)
         return true;
-    for (size_t i = 0; i < m_Items.size(); ++i) {
-        const IFilter* child = m_Items[i]->filter.Get();
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        const IFilter* child = m_items[i]->filter.Get();
         if (child && IsChildActive(static_cast<int32_t>(i)) && child->NeedsProcessing(data))
             return true;
     }
@@ -791,7 +791,7 @@ bool CAggregateFilter::NeedsProcessing(const CProcessData& data) const
 
 void CAggregateFilter::SetSuspended(bool suspended)
 {
-    for (const auto& item : m_Items) {
+    for (const auto& item : m_items) {
         if (IFilter* child = item->filter.Get())
             child->SetSuspended(suspended);
     }
@@ -799,7 +799,7 @@ void CAggregateFilter::SetSuspended(bool suspended)
 
 void CAggregateFilter::Reset()
 {
-    for (const auto& item : m_Items) {
+    for (const auto& item : m_items) {
         if (IFilter* child = item->filter.Get())
             child->Reset();
         if (item->bypassManager)
@@ -809,8 +809,8 @@ void CAggregateFilter::Reset()
 
 bool CAggregateFilter::IsSpilloverEnabled() const
 {
-    for (size_t i = 0; i < m_Items.size(); ++i) {
-        const CFilterItem& item = *m_Items[i];
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        const CFilterItem& item = *m_items[i];
         if (!IsChildActive(static_cast<int32_t>(i)))
             continue;
         if (item.bypassManager) {
@@ -825,7 +825,7 @@ bool CAggregateFilter::IsSpilloverEnabled() const
 
 bool CAggregateFilter::IsMIDIThruWhenBypassed() const
 {
-    for (const auto& item : m_Items) {
+    for (const auto& item : m_items) {
         const IFilter* child = item->filter.Get();
         if (child && !child->IsMIDIThruWhenBypassed())
             return false;
@@ -835,7 +835,7 @@ bool CAggregateFilter::IsMIDIThruWhenBypassed() const
 
 void CAggregateFilter::Resync(int32_t value)
 {
-    for (const auto& item : m_Items) {
+    for (const auto& item : m_items) {
         if (IFilter* child = item->filter.Get())
             child->Resync(value);
     }
@@ -848,29 +848,29 @@ bool CAggregateFilter::IsChildActive(int32_t) const
 
 void CAggregateFilter::SetProductInfo(const IConstFilterProductInfo& info)
 {
-    m_ProductInfo.AssignFrom(info);
+    m_productInfo.AssignFrom(info);
 }
 
 bool CAggregateFilter::UpdateOutputParams()
 {
     bool changed = false;
-    if (!m_Items.empty()) {
-        for (size_t i = 0; i < m_Items.size(); ++i) {
-            IFilter* child = m_Items[i]->filter.Get();
-            if (child && (!m_OutputParamsReady || IsChildActive(static_cast<int32_t>(i))))
+    if (!m_items.empty()) {
+        for (size_t i = 0; i < m_items.size(); ++i) {
+            IFilter* child = m_items[i]->filter.Get();
+            if (child && (!m_outputParamsReady || IsChildActive(static_cast<int32_t>(i))))
                 changed = child->UpdateOutputParams() || changed;
         }
-        if (!changed && m_OutputParamsReady)
+        if (!changed && m_outputParamsReady)
             return false;
-    } else if (m_OutputParamsReady) {
+    } else if (m_outputParamsReady) {
         return false;
     }
     auto copy = [&](const std::vector<MappedFilterItem>& sources, CDynamicParamsValues& values, bool priv) {
         for (size_t i = 0; i < sources.size() && static_cast<int>(i) < values.GetCount(); ++i) {
             const MappedFilterItem& s = sources[i];
-            if (s.child < 0 || (m_OutputParamsReady && !IsChildActive(s.child)))
+            if (s.child < 0 || (m_outputParamsReady && !IsChildActive(s.child)))
                 continue;
-            const IFilter* child = m_Items[static_cast<size_t>(s.child)]->filter.Get();
+            const IFilter* child = m_items[static_cast<size_t>(s.child)]->filter.Get();
             if (!child)
                 continue;
             const auto& childValues = priv ? child->GetPrivateOutputParamsValues() : child->GetOutputParamsValues();
@@ -878,9 +878,9 @@ bool CAggregateFilter::UpdateOutputParams()
             changed = true;
         }
     };
-    copy(m_OutputParamsSources, m_OutputParamsValues, false);
-    copy(m_OutputPrivateParamsSources, m_OutputPrivateParamsValues, true);
-    m_OutputParamsReady = true;
+    copy(m_outputParamsSources, m_outputParamsValues, false);
+    copy(m_outputPrivateParamsSources, m_outputPrivateParamsValues, true);
+    m_outputParamsReady = true;
     return changed;
 }
 
@@ -889,12 +889,12 @@ bool CAggregateFilter::CopyOutputData(bool changed)
 {
     const auto& sources = Kind::Sources(*this);
     auto& values = Kind::Values(*this);
-    DirtyFlags& flags = m_OutputDirty[Kind::kDirty];
+    DirtyFlags& flags = m_outputDirty[Kind::kDirty];
     for (size_t i = 0; i < sources.size() && static_cast<int>(i) < values.GetCount(); ++i) {
         const MappedFilterItem& s = sources[i];
-        if (s.child < 0 || (m_OutputDataReady && !IsChildActive(s.child)))
+        if (s.child < 0 || (m_outputDataReady && !IsChildActive(s.child)))
             continue;
-        IFilter* child = m_Items[static_cast<size_t>(s.child)]->filter.Get();
+        IFilter* child = m_items[static_cast<size_t>(s.child)]->filter.Get();
         if (!child)
             continue;
         values.Set(static_cast<int32_t>(i), Kind::ChildValue(*child, s.index));
@@ -912,15 +912,15 @@ bool CAggregateFilter::CopyOutputData(bool changed)
 bool CAggregateFilter::UpdateOutputData()
 {
     bool childChanged = false;
-    if (!m_Items.empty()) {
-        for (size_t i = 0; i < m_Items.size(); ++i) {
-            IFilter* child = m_Items[i]->filter.Get();
-            if (child && (!m_OutputDataReady || IsChildActive(static_cast<int32_t>(i))))
+    if (!m_items.empty()) {
+        for (size_t i = 0; i < m_items.size(); ++i) {
+            IFilter* child = m_items[i]->filter.Get();
+            if (child && (!m_outputDataReady || IsChildActive(static_cast<int32_t>(i))))
                 childChanged = child->UpdateOutputData() || childChanged;
         }
-        if (!childChanged && m_OutputDataReady)
+        if (!childChanged && m_outputDataReady)
             return false;
-    } else if (m_OutputDataReady) {
+    } else if (m_outputDataReady) {
         return false;
     }
     bool changed = HasOwnOutputData();
@@ -928,7 +928,7 @@ bool CAggregateFilter::UpdateOutputData()
     changed = CopyOutputData<CurvesKind>(changed);
     changed = CopyOutputData<SurfacesKind>(changed);
     changed = CopyOutputData<CustomPropertiesKind>(changed);
-    m_OutputDataReady = true;
+    m_outputDataReady = true;
     return changed;
 }
 
@@ -937,14 +937,14 @@ bool CAggregateFilter::UpdateOutputData()
 
 CAggregateFilter::CFilterItem* CAggregateFilter::GetLastItem() const
 {
-    return m_Items.empty() ? nullptr : m_Items.back().get();
+    return m_items.empty() ? nullptr : m_items.back().get();
 }
 
 CAggregateFilter::CFilterItem* CAggregateFilter::GetItemWithChild(int32_t item) const
 {
-    if (item < 0 || static_cast<size_t>(item) >= m_Items.size())
+    if (item < 0 || static_cast<size_t>(item) >= m_items.size())
         return nullptr;
-    CFilterItem* found = m_Items[static_cast<size_t>(item)].get();
+    CFilterItem* found = m_items[static_cast<size_t>(item)].get();
     return found->filter.Get() ? found : nullptr;
 }
 
@@ -955,24 +955,24 @@ void CAggregateFilter::GrowChildValues(const IFilter& child)
         child.GetInputStringsInfo().GetCount(),  child.GetInputCurvesInfo().GetCount(),
         child.GetInputSurfacesInfo().GetCount(), child.GetInputCustomPropertiesInfo().GetCount()};
     for (int kind = 0; kind < kFilterValueKindsCount; ++kind) {
-        if (m_ChildValues.GetKindCount(kind) < counts[kind])
-            m_ChildValues.SetKindCount(kind, counts[kind]);
-        if (m_ChildVariations.GetStart().GetKindCount(kind) < counts[kind])
-            m_ChildVariations.GetStart().SetKindCount(kind, counts[kind]);
-        if (m_ChildVariations.GetEnd().GetKindCount(kind) < counts[kind])
-            m_ChildVariations.GetEnd().SetKindCount(kind, counts[kind]);
+        if (m_childValues.GetKindCount(kind) < counts[kind])
+            m_childValues.SetKindCount(kind, counts[kind]);
+        if (m_childVariations.GetStart().GetKindCount(kind) < counts[kind])
+            m_childVariations.GetStart().SetKindCount(kind, counts[kind]);
+        if (m_childVariations.GetEnd().GetKindCount(kind) < counts[kind])
+            m_childVariations.GetEnd().SetKindCount(kind, counts[kind]);
     }
 }
 
 int32_t CAggregateFilter::AddFilter(IFilter* filter, bool owned)
 {
-    m_Items.push_back(std::make_unique<CFilterItem>());
-    m_Items.back()->SetFilter(filter, owned);
+    m_items.push_back(std::make_unique<CFilterItem>());
+    m_items.back()->SetFilter(filter, owned);
     if (filter) {
         GrowChildValues(*filter);
         WidenProcessInfo(*filter);
     }
-    return static_cast<int32_t>(m_Items.size()) - 1;
+    return static_cast<int32_t>(m_items.size()) - 1;
 }
 
 int32_t CAggregateFilter::AddBypassParam(const char* name, bool onByDefault, const SharedMetadata* metadata)
@@ -991,8 +991,8 @@ int32_t CAggregateFilter::AddBypassParam(const char* name, bool onByDefault, con
     record->SetValueToText(new CEnumToText("Off;On", 0, false), true);
     if (metadata)
         record->SetFactory(metadata);
-    const int32_t own = m_OwnParams.Add(std::move(record));
-    item->bypassParam = m_InputParams.Append(-1, own);
+    const int32_t own = m_ownParams.Add(std::move(record));
+    item->bypassParam = m_inputParams.Append(-1, own);
     return item->bypassParam;
 }
 
@@ -1015,15 +1015,15 @@ void CAggregateFilter::SetLastFilterInitConfig(IAudioInitConfig* config)
 
 IFilter* CAggregateFilter::GetChildFilter(int32_t index) const
 {
-    if (index < 0 || static_cast<size_t>(index) >= m_Items.size())
+    if (index < 0 || static_cast<size_t>(index) >= m_items.size())
         return nullptr;
-    return m_Items[static_cast<size_t>(index)]->filter.Get();
+    return m_items[static_cast<size_t>(index)]->filter.Get();
 }
 
 void CAggregateFilter::ReserveParams(int32_t count)
 {
-    if (m_OwnParams.GetCount() < count)
-        m_OwnParams.Reserve(count);
+    if (m_ownParams.GetCount() < count)
+        m_ownParams.Reserve(count);
 }
 
 // ---- input parameters ----
@@ -1034,12 +1034,12 @@ int32_t CAggregateFilter::AppendInputParam(bool priv, int32_t itemIndex, int32_t
     CFilterItem* item = GetItemWithChild(itemIndex);
     if (!item)
         return -1;
-    TMemberList<IConstParamInfo>& list = priv ? m_InputPrivateParams : m_InputParams;
+    TMemberList<IConstParamInfo>& list = priv ? m_inputPrivateParams : m_inputParams;
     int32_t index;
     if (record) {
         auto own = std::make_unique<CParamInfo>();
         own->CopyFrom(*record);
-        index = list.Append(-1, m_OwnParams.Add(std::move(own)));
+        index = list.Append(-1, m_ownParams.Add(std::move(own)));
     } else {
         index = list.Append(itemIndex, childParam);
     }
@@ -1093,7 +1093,7 @@ int32_t CAggregateFilter::MapPrivateParamDecorated(int32_t item, int32_t childPa
 int32_t CAggregateFilter::MapLastFilterParamDecorated(int32_t childParam, const char* prefix, const char* suffix,
                                                       const SharedMetadata* metadata)
 {
-    if (m_Items.empty())
+    if (m_items.empty())
         return -1;
     return MapParamDecorated(GetChildrenCount() - 1, childParam, prefix, suffix, metadata);
 }
@@ -1166,14 +1166,14 @@ int32_t CAggregateFilter::AddParam(const IConstParamInfo& record)
 {
     auto own = std::make_unique<CParamInfo>();
     own->CopyFrom(record);
-    return m_InputParams.Append(-1, m_OwnParams.Add(std::move(own)));
+    return m_inputParams.Append(-1, m_ownParams.Add(std::move(own)));
 }
 
 int32_t CAggregateFilter::AddPrivateParam(const IConstParamInfo& record)
 {
     auto own = std::make_unique<CParamInfo>();
     own->CopyFrom(record);
-    return m_InputPrivateParams.Append(-1, m_OwnParams.Add(std::move(own)));
+    return m_inputPrivateParams.Append(-1, m_ownParams.Add(std::move(own)));
 }
 
 // ---- input strings and custom properties ----
@@ -1187,9 +1187,9 @@ int32_t CAggregateFilter::MapString(int32_t itemIndex, int32_t childString, cons
     if (record) {
         auto own = std::make_unique<CStringInfo>();
         own->CopyFrom(*record);
-        index = m_InputStrings.Append(-1, m_OwnStrings.Add(std::move(own)));
+        index = m_inputStrings.Append(-1, m_ownStrings.Add(std::move(own)));
     } else {
-        index = m_InputStrings.Append(itemIndex, childString);
+        index = m_inputStrings.Append(itemIndex, childString);
     }
     item->stringMappers[static_cast<size_t>(childString)].source = index;
     return index;
@@ -1210,7 +1210,7 @@ int32_t CAggregateFilter::MapStringDecorated(int32_t itemIndex, int32_t childStr
 
 int32_t CAggregateFilter::MapLastFilterString(int32_t childString, const IConstStringInfo* record)
 {
-    if (m_Items.empty())
+    if (m_items.empty())
         return -1;
     return MapString(GetChildrenCount() - 1, childString, record);
 }
@@ -1249,7 +1249,7 @@ int32_t CAggregateFilter::AddString(const IConstStringInfo& record)
 {
     auto own = std::make_unique<CStringInfo>();
     own->CopyFrom(record);
-    return m_InputStrings.Append(-1, m_OwnStrings.Add(std::move(own)));
+    return m_inputStrings.Append(-1, m_ownStrings.Add(std::move(own)));
 }
 
 int32_t CAggregateFilter::MapCustomProperty(int32_t itemIndex, int32_t childProperty,
@@ -1262,9 +1262,9 @@ int32_t CAggregateFilter::MapCustomProperty(int32_t itemIndex, int32_t childProp
     if (record) {
         auto own = std::make_unique<CCustomPropertyInfo>();
         own->CopyFrom(*record);
-        index = m_InputCustomProperties.Append(-1, m_OwnCustomProperties.Add(std::move(own)));
+        index = m_inputCustomProperties.Append(-1, m_ownCustomProperties.Add(std::move(own)));
     } else {
-        index = m_InputCustomProperties.Append(itemIndex, childProperty);
+        index = m_inputCustomProperties.Append(itemIndex, childProperty);
     }
     item->customPropertySources[static_cast<size_t>(childProperty)] = index;
     return index;
@@ -1272,7 +1272,7 @@ int32_t CAggregateFilter::MapCustomProperty(int32_t itemIndex, int32_t childProp
 
 int32_t CAggregateFilter::MapLastFilterCustomProperty(int32_t childProperty, const IConstCustomPropertyInfo* record)
 {
-    if (m_Items.empty())
+    if (m_items.empty())
         return -1;
     return MapCustomProperty(GetChildrenCount() - 1, childProperty, record);
 }
@@ -1301,7 +1301,7 @@ int32_t CAggregateFilter::AddCustomProperty(const IConstCustomPropertyInfo& reco
 {
     auto own = std::make_unique<CCustomPropertyInfo>();
     own->CopyFrom(record);
-    return m_InputCustomProperties.Append(-1, m_OwnCustomProperties.Add(std::move(own)));
+    return m_inputCustomProperties.Append(-1, m_ownCustomProperties.Add(std::move(own)));
 }
 
 // ---- outputs ----
@@ -1325,17 +1325,17 @@ int32_t CAggregateFilter::MapOutputParamImpl(bool priv, int32_t childParam, cons
     if (!item || !item->filter.Get())
         return -1;
     const int32_t itemIndex = GetChildrenCount() - 1;
-    TMemberList<IConstParamInfo>& list = priv ? m_OutputPrivateParams : m_OutputParams;
+    TMemberList<IConstParamInfo>& list = priv ? m_outputPrivateParams : m_outputParams;
     int32_t index;
     if (record) {
         auto own = std::make_unique<CParamInfo>();
         own->CopyFrom(*record);
-        index = list.Append(-1, m_OwnParams.Add(std::move(own)));
+        index = list.Append(-1, m_ownParams.Add(std::move(own)));
     } else {
         index = list.Append(itemIndex, childParam);
     }
-    SetSource(priv ? m_OutputPrivateParamsSources : m_OutputParamsSources, index, itemIndex, childParam);
-    CDynamicParamsValues& values = priv ? m_OutputPrivateParamsValues : m_OutputParamsValues;
+    SetSource(priv ? m_outputPrivateParamsSources : m_outputParamsSources, index, itemIndex, childParam);
+    CDynamicParamsValues& values = priv ? m_outputPrivateParamsValues : m_outputParamsValues;
     if (values.GetCount() < list.GetCount())
         values.SetCount(list.GetCount());
     return index;
@@ -1355,10 +1355,10 @@ int32_t CAggregateFilter::AddPrivateOutputParam(const IConstParamInfo& record)
 {
     auto own = std::make_unique<CParamInfo>();
     own->CopyFrom(record);
-    const int32_t index = m_OutputPrivateParams.Append(-1, m_OwnParams.Add(std::move(own)));
-    SetSource(m_OutputPrivateParamsSources, index, -1, -1);
-    if (m_OutputPrivateParamsValues.GetCount() < m_OutputPrivateParams.GetCount())
-        m_OutputPrivateParamsValues.SetCount(m_OutputPrivateParams.GetCount());
+    const int32_t index = m_outputPrivateParams.Append(-1, m_ownParams.Add(std::move(own)));
+    SetSource(m_outputPrivateParamsSources, index, -1, -1);
+    if (m_outputPrivateParamsValues.GetCount() < m_outputPrivateParams.GetCount())
+        m_outputPrivateParamsValues.SetCount(m_outputPrivateParams.GetCount());
     return index;
 }
 
@@ -1410,7 +1410,7 @@ int32_t CAggregateFilter::MapOutputImpl(int32_t childIndex, const typename Kind:
     }
     SetSource(Kind::Sources(*this), index, itemIndex, childIndex);
     Kind::Values(*this).Grow(list.GetCount());
-    DirtyFlags& flags = m_OutputDirty[Kind::kDirty];
+    DirtyFlags& flags = m_outputDirty[Kind::kDirty];
     if (flags.GetCount() < list.GetCount())
         flags.GetVector().SetCount(list.GetCount(), false);
     Kind::Values(*this).Set(index, Kind::ChildValue(child, childIndex));
@@ -1499,14 +1499,14 @@ int32_t CAggregateFilter::AddOutputCurve(const IConstCurveInfo& record)
 {
     auto own = std::make_unique<CCurveInfo>();
     own->CopyFrom(record);
-    const int32_t ownIndex = m_OwnCurves.Add(std::move(own));
-    const int32_t index = m_OutputCurves.Append(-1, ownIndex);
-    SetSource(m_OutputCurvesSources, index, -1, -1);
-    m_OutputCurvesValues.Grow(m_OutputCurves.GetCount());
-    m_OutputCurvesValues.Set(index, &m_OwnCurves.GetAt(ownIndex).GetDefaultFunction());
-    DirtyFlags& flags = m_OutputDirty[CurvesKind::kDirty];
-    if (flags.GetCount() < m_OutputCurves.GetCount())
-        flags.GetVector().SetCount(m_OutputCurves.GetCount(), false);
+    const int32_t ownIndex = m_ownCurves.Add(std::move(own));
+    const int32_t index = m_outputCurves.Append(-1, ownIndex);
+    SetSource(m_outputCurvesSources, index, -1, -1);
+    m_outputCurvesValues.Grow(m_outputCurves.GetCount());
+    m_outputCurvesValues.Set(index, &m_ownCurves.GetAt(ownIndex).GetDefaultFunction());
+    DirtyFlags& flags = m_outputDirty[CurvesKind::kDirty];
+    if (flags.GetCount() < m_outputCurves.GetCount())
+        flags.GetVector().SetCount(m_outputCurves.GetCount(), false);
     flags.GetAt(index).SetDirty();
     return index;
 }

@@ -115,32 +115,32 @@ public:
     };
 
     // ---- IFilter ----
-    const IConstFilterProductInfo& GetProductInfo() const override { return m_ProductInfo; }
+    const IConstFilterProductInfo& GetProductInfo() const override { return m_productInfo; }
     void Setup(const CProcessSetup& setup, double sampleRate) override;
     const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& GetInputParamsInfo() const override
     {
-        return m_InputParams;
+        return m_inputParams;
     }
     const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& GetPrivateInputParamsInfo() const override
     {
-        return m_InputPrivateParams;
+        return m_inputPrivateParams;
     }
     const Containers::IConstVector<DataModel::Objects::IConstStringInfo>& GetInputStringsInfo() const override
     {
-        return m_InputStrings;
+        return m_inputStrings;
     }
     const Containers::IConstVector<DataModel::Objects::IConstCurveInfo>& GetInputCurvesInfo() const override
     {
-        return m_InputCurves;
+        return m_inputCurves;
     }
     const Containers::IConstVector<DataModel::Objects::IConstSurfaceInfo>& GetInputSurfacesInfo() const override
     {
-        return m_InputSurfaces;
+        return m_inputSurfaces;
     }
     const Containers::IConstVector<DataModel::Objects::IConstCustomPropertyInfo>&
     GetInputCustomPropertiesInfo() const override
     {
-        return m_InputCustomProperties;
+        return m_inputCustomProperties;
     }
     void SetInputProperties(const IConstFilterProperties& properties) override;
     const IProcessInfo& GetProcessInfo() const override;
@@ -150,7 +150,7 @@ public:
     void Reset() override;
     bool IsRoutingOnly() const override { return false; }
     // Stored only: the children are not told.
-    void SetBypassed(bool bypassed) override { m_Bypassed = bypassed; }
+    void SetBypassed(bool bypassed) override { m_bypassed = bypassed; }
     bool IsSpilloverEnabled() const override;
     bool IsMIDIThruWhenBypassed() const override;
     void Resync(int32_t value) override;
@@ -163,42 +163,42 @@ public:
 
     const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& GetOutputParamsInfo() const override
     {
-        return m_OutputParams;
+        return m_outputParams;
     }
-    const FilterValues::Params& GetOutputParamsValues() const override { return m_OutputParamsValues; }
+    const FilterValues::Params& GetOutputParamsValues() const override { return m_outputParamsValues; }
     const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& GetPrivateOutputParamsInfo() const override
     {
-        return m_OutputPrivateParams;
+        return m_outputPrivateParams;
     }
-    const FilterValues::Params& GetPrivateOutputParamsValues() const override { return m_OutputPrivateParamsValues; }
+    const FilterValues::Params& GetPrivateOutputParamsValues() const override { return m_outputPrivateParamsValues; }
     const Containers::IConstVector<DataModel::Objects::IConstStringInfo>& GetOutputStringsInfo() const override
     {
-        return m_OutputStrings;
+        return m_outputStrings;
     }
-    const FilterValues::Strings& GetOutputStringsValues() const override { return m_OutputStringsValues; }
-    FilterValues::DirtyFlags& GetOutputStringsDirtyFlags() override { return m_OutputDirty[0]; }
+    const FilterValues::Strings& GetOutputStringsValues() const override { return m_outputStringsValues; }
+    FilterValues::DirtyFlags& GetOutputStringsDirtyFlags() override { return m_outputDirty[0]; }
     const Containers::IConstVector<DataModel::Objects::IConstCurveInfo>& GetOutputCurvesInfo() const override
     {
-        return m_OutputCurves;
+        return m_outputCurves;
     }
-    const FilterValues::Curves& GetOutputCurvesValues() const override { return m_OutputCurvesValues; }
-    FilterValues::DirtyFlags& GetOutputCurvesDirtyFlags() override { return m_OutputDirty[1]; }
+    const FilterValues::Curves& GetOutputCurvesValues() const override { return m_outputCurvesValues; }
+    FilterValues::DirtyFlags& GetOutputCurvesDirtyFlags() override { return m_outputDirty[1]; }
     const Containers::IConstVector<DataModel::Objects::IConstSurfaceInfo>& GetOutputSurfacesInfo() const override
     {
-        return m_OutputSurfaces;
+        return m_outputSurfaces;
     }
-    const FilterValues::Surfaces& GetOutputSurfacesValues() const override { return m_OutputSurfacesValues; }
-    FilterValues::DirtyFlags& GetOutputSurfacesDirtyFlags() override { return m_OutputDirty[2]; }
+    const FilterValues::Surfaces& GetOutputSurfacesValues() const override { return m_outputSurfacesValues; }
+    FilterValues::DirtyFlags& GetOutputSurfacesDirtyFlags() override { return m_outputDirty[2]; }
     const Containers::IConstVector<DataModel::Objects::IConstCustomPropertyInfo>&
     GetOutputCustomPropertiesInfo() const override
     {
-        return m_OutputCustomProperties;
+        return m_outputCustomProperties;
     }
     const FilterValues::CustomProperties& GetOutputCustomPropertiesValues() const override
     {
-        return m_OutputCustomPropertiesValues;
+        return m_outputCustomPropertiesValues;
     }
-    FilterValues::DirtyFlags& GetOutputCustomPropertiesDirtyFlags() override { return m_OutputDirty[3]; }
+    FilterValues::DirtyFlags& GetOutputCustomPropertiesDirtyFlags() override { return m_outputDirty[3]; }
     void* GetReservedObject() override { return nullptr; }
     int32_t GetReservedIndex() const override { return -1; }
 
@@ -219,7 +219,7 @@ public:
     void BindBypassParam(int32_t inputParamIndex, BypassTest test = nullptr);
     void SetLastFilterInitConfig(IAudioInitConfig* config);
     IFilter* GetChildFilter(int32_t index) const;
-    int32_t GetChildrenCount() const { return static_cast<int32_t>(m_Items.size()); }
+    int32_t GetChildrenCount() const { return static_cast<int32_t>(m_items.size()); }
     void ReserveParams(int32_t count);
 
     int32_t MapParam(int32_t item, int32_t childParam, const DataModel::Objects::IConstParamInfo* record = nullptr);
@@ -279,14 +279,14 @@ public:
     int32_t ExposeAllLastFilterProperties(const char* prefix = nullptr, const char* suffix = nullptr);
 
     // ---- inspection ----
-    CFilterItem& GetItem(int32_t index) { return *m_Items[static_cast<size_t>(index)]; }
-    const CFilterItem& GetItem(int32_t index) const { return *m_Items[static_cast<size_t>(index)]; }
-    int32_t GetInputsCount() const { return m_InputsCount; }
-    int32_t GetOutputsCount() const { return m_OutputsCount; }
-    double GetSampleRate() const { return m_SampleRate; }
-    int32_t GetIOConfigurationIndex() const { return m_IOConfigurationIndex; }
-    bool IsBypassed() const { return m_Bypassed; }
-    double GetBypassFadeTime() const { return m_BypassFadeTime; }
+    CFilterItem& GetItem(int32_t index) { return *m_items[static_cast<size_t>(index)]; }
+    const CFilterItem& GetItem(int32_t index) const { return *m_items[static_cast<size_t>(index)]; }
+    int32_t GetInputsCount() const { return m_inputsCount; }
+    int32_t GetOutputsCount() const { return m_outputsCount; }
+    double GetSampleRate() const { return m_sampleRate; }
+    int32_t GetIOConfigurationIndex() const { return m_ioConfigurationIndex; }
+    bool IsBypassed() const { return m_bypassed; }
+    double GetBypassFadeTime() const { return m_bypassFadeTime; }
 
 protected:
     // itemsCapacity: how many children the composite will add.
@@ -296,8 +296,8 @@ protected:
     CAggregateFilter& operator=(const CAggregateFilter&) = delete;
     ~CAggregateFilter() override;
 
-    CFilterProperties& GetChildValues() { return m_ChildValues; }
-    CFilterPropertiesVariations& GetChildVariations() { return m_ChildVariations; }
+    CFilterProperties& GetChildValues() { return m_childValues; }
+    CFilterPropertiesVariations& GetChildVariations() { return m_childVariations; }
     // True when a block's property changes carry no dirty flag in either set and no parameter
     // ramp: then only a forced update or a changed mapper can give a child anything.
     static bool CarriesNoChange(const IConstFilterPropertiesVariations& variations);
@@ -305,10 +305,10 @@ protected:
     // changes were found to carry nothing by CarriesNoChange (unchanged = true): the flags and
     // rates of the source are then not looked up child by child. The same answer and effects.
     bool UpdateChildVariations(int32_t index, const IConstFilterPropertiesVariations& source, bool unchanged);
-    bool IsProcessed() const { return m_Processed; }
-    void SetProcessed(bool processed) { m_Processed = processed; }
-    CDynamicParamsValues& GetOutputParamsStore() { return m_OutputParamsValues; }
-    CDynamicParamsValues& GetPrivateOutputParamsStore() { return m_OutputPrivateParamsValues; }
+    bool IsProcessed() const { return m_processed; }
+    void SetProcessed(bool processed) { m_processed = processed; }
+    CDynamicParamsValues& GetOutputParamsStore() { return m_outputParamsValues; }
+    CDynamicParamsValues& GetPrivateOutputParamsStore() { return m_outputPrivateParamsValues; }
 
     // Own records the aggregate owns, published as a list of their interface. Records never move.
     template <class T, class I>
@@ -317,23 +317,23 @@ protected:
         TOwnedRecords() = default;
         TOwnedRecords(const TOwnedRecords& other)
         {
-            m_Records.reserve(other.m_Records.size());
-            for (const auto& record : other.m_Records)
-                m_Records.push_back(std::make_unique<T>(*record));
+            m_records.reserve(other.m_records.size());
+            for (const auto& record : other.m_records)
+                m_records.push_back(std::make_unique<T>(*record));
         }
         TOwnedRecords& operator=(const TOwnedRecords&) = delete;
-        int GetCount() const override { return static_cast<int>(m_Records.size()); }
-        const I& GetAt(int index) const override { return *m_Records[static_cast<size_t>(index)]; }
-        T& GetRecord(int index) { return *m_Records[static_cast<size_t>(index)]; }
+        int GetCount() const override { return static_cast<int>(m_records.size()); }
+        const I& GetAt(int index) const override { return *m_records[static_cast<size_t>(index)]; }
+        T& GetRecord(int index) { return *m_records[static_cast<size_t>(index)]; }
         int32_t Add(std::unique_ptr<T> record)
         {
-            m_Records.push_back(std::move(record));
-            return static_cast<int32_t>(m_Records.size()) - 1;
+            m_records.push_back(std::move(record));
+            return static_cast<int32_t>(m_records.size()) - 1;
         }
-        void Reserve(int32_t count) { m_Records.reserve(static_cast<size_t>(count)); }
+        void Reserve(int32_t count) { m_records.reserve(static_cast<size_t>(count)); }
 
     private:
-        std::vector<std::unique_ptr<T>> m_Records;
+        std::vector<std::unique_ptr<T>> m_records;
     };
 
     // A published member list: entry i names a source (-1: the aggregate's own records of the
@@ -343,43 +343,43 @@ protected:
     class TMemberList : public Containers::IConstVector<I> {
     public:
         using Resolver = const Containers::IConstVector<I>& (*)(const CAggregateFilter& owner, int32_t child);
-        TMemberList(const CAggregateFilter* owner, Resolver resolver) : m_Owner(owner), m_Resolver(resolver) {}
+        TMemberList(const CAggregateFilter* owner, Resolver resolver) : m_owner(owner), m_resolver(resolver) {}
         TMemberList(const TMemberList&) = delete;
         TMemberList& operator=(const TMemberList&) = delete;
-        int GetCount() const override { return static_cast<int>(m_Entries.size()); }
+        int GetCount() const override { return static_cast<int>(m_entries.size()); }
         const I& GetAt(int index) const override
         {
-            const MappedFilterItem& entry = m_Entries[static_cast<size_t>(index)];
-            return m_Resolver(*m_Owner, entry.child).GetAt(entry.index);
+            const MappedFilterItem& entry = m_entries[static_cast<size_t>(index)];
+            return m_resolver(*m_owner, entry.child).GetAt(entry.index);
         }
         int32_t Append(int32_t child, int32_t index)
         {
-            m_Entries.push_back(MappedFilterItem{child, index});
-            return static_cast<int32_t>(m_Entries.size()) - 1;
+            m_entries.push_back(MappedFilterItem{child, index});
+            return static_cast<int32_t>(m_entries.size()) - 1;
         }
-        void CopyEntries(const TMemberList& other) { m_Entries = other.m_Entries; }
+        void CopyEntries(const TMemberList& other) { m_entries = other.m_entries; }
 
     private:
-        const CAggregateFilter* m_Owner;
-        Resolver m_Resolver;
-        std::vector<MappedFilterItem> m_Entries;
+        const CAggregateFilter* m_owner;
+        Resolver m_resolver;
+        std::vector<MappedFilterItem> m_entries;
     };
 
     // Values of a kind published as pointers into the children's values (never owned).
     template <class V>
     class TPointerValues : public Containers::IConstValueVector<V> {
     public:
-        int GetCount() const override { return static_cast<int>(m_Values.size()); }
-        V GetAt(int index) const override { return m_Values[static_cast<size_t>(index)]; }
-        void Set(int32_t index, V value) { m_Values[static_cast<size_t>(index)] = value; }
+        int GetCount() const override { return static_cast<int>(m_values.size()); }
+        V GetAt(int index) const override { return m_values[static_cast<size_t>(index)]; }
+        void Set(int32_t index, V value) { m_values[static_cast<size_t>(index)] = value; }
         void Grow(int32_t count)
         {
-            if (static_cast<size_t>(count) > m_Values.size())
-                m_Values.resize(static_cast<size_t>(count), V{});
+            if (static_cast<size_t>(count) > m_values.size())
+                m_values.resize(static_cast<size_t>(count), V{});
         }
 
     private:
-        std::vector<V> m_Values;
+        std::vector<V> m_values;
     };
 
     using DirtyFlags = CoreUtilities::TDynamicCollection<Core::CDirty, Core::IDirty>;
@@ -432,55 +432,55 @@ private:
     static const Containers::IConstVector<DataModel::Objects::IConstCustomPropertyInfo>&
     ResolveOutputCustomProperties(const CAggregateFilter& owner, int32_t child);
 
-    std::vector<std::unique_ptr<CFilterItem>> m_Items;
-    CFilterProperties m_ChildValues;
-    CFilterPropertiesVariations m_ChildVariations;
-    bool m_Bypassed = false;
-    double m_BypassFadeTime = 20.0;
-    bool m_Processed = false;
-    TOwnedRecords<DataModel::Objects::CParamInfo, DataModel::Objects::IConstParamInfo> m_OwnParams;
-    TOwnedRecords<DataModel::Objects::CStringInfo, DataModel::Objects::IConstStringInfo> m_OwnStrings;
-    TOwnedRecords<DataModel::Objects::CCurveInfo, DataModel::Objects::IConstCurveInfo> m_OwnCurves;
-    TOwnedRecords<DataModel::Objects::CSurfaceInfo, DataModel::Objects::IConstSurfaceInfo> m_OwnSurfaces;
+    std::vector<std::unique_ptr<CFilterItem>> m_items;
+    CFilterProperties m_childValues;
+    CFilterPropertiesVariations m_childVariations;
+    bool m_bypassed = false;
+    double m_bypassFadeTime = 20.0;
+    bool m_processed = false;
+    TOwnedRecords<DataModel::Objects::CParamInfo, DataModel::Objects::IConstParamInfo> m_ownParams;
+    TOwnedRecords<DataModel::Objects::CStringInfo, DataModel::Objects::IConstStringInfo> m_ownStrings;
+    TOwnedRecords<DataModel::Objects::CCurveInfo, DataModel::Objects::IConstCurveInfo> m_ownCurves;
+    TOwnedRecords<DataModel::Objects::CSurfaceInfo, DataModel::Objects::IConstSurfaceInfo> m_ownSurfaces;
     TOwnedRecords<DataModel::Objects::CCustomPropertyInfo, DataModel::Objects::IConstCustomPropertyInfo>
-        m_OwnCustomProperties;
-    int32_t m_IOConfigurationIndex = -1;
-    CFilterProductInfo m_ProductInfo;
-    TMemberList<DataModel::Objects::IConstParamInfo> m_InputParams;
-    TMemberList<DataModel::Objects::IConstParamInfo> m_InputPrivateParams;
-    TMemberList<DataModel::Objects::IConstStringInfo> m_InputStrings;
-    TMemberList<DataModel::Objects::IConstCurveInfo> m_InputCurves;
-    TMemberList<DataModel::Objects::IConstSurfaceInfo> m_InputSurfaces;
-    TMemberList<DataModel::Objects::IConstCustomPropertyInfo> m_InputCustomProperties;
-    TMemberList<DataModel::Objects::IConstParamInfo> m_OutputParams;
-    std::vector<MappedFilterItem> m_OutputParamsSources;
-    TMemberList<DataModel::Objects::IConstParamInfo> m_OutputPrivateParams;
-    std::vector<MappedFilterItem> m_OutputPrivateParamsSources;
-    TMemberList<DataModel::Objects::IConstStringInfo> m_OutputStrings;
-    std::vector<MappedFilterItem> m_OutputStringsSources;
-    TMemberList<DataModel::Objects::IConstCurveInfo> m_OutputCurves;
-    std::vector<MappedFilterItem> m_OutputCurvesSources;
-    TMemberList<DataModel::Objects::IConstSurfaceInfo> m_OutputSurfaces;
-    std::vector<MappedFilterItem> m_OutputSurfacesSources;
-    TMemberList<DataModel::Objects::IConstCustomPropertyInfo> m_OutputCustomProperties;
-    std::vector<MappedFilterItem> m_OutputCustomPropertiesSources;
+        m_ownCustomProperties;
+    int32_t m_ioConfigurationIndex = -1;
+    CFilterProductInfo m_productInfo;
+    TMemberList<DataModel::Objects::IConstParamInfo> m_inputParams;
+    TMemberList<DataModel::Objects::IConstParamInfo> m_inputPrivateParams;
+    TMemberList<DataModel::Objects::IConstStringInfo> m_inputStrings;
+    TMemberList<DataModel::Objects::IConstCurveInfo> m_inputCurves;
+    TMemberList<DataModel::Objects::IConstSurfaceInfo> m_inputSurfaces;
+    TMemberList<DataModel::Objects::IConstCustomPropertyInfo> m_inputCustomProperties;
+    TMemberList<DataModel::Objects::IConstParamInfo> m_outputParams;
+    std::vector<MappedFilterItem> m_outputParamsSources;
+    TMemberList<DataModel::Objects::IConstParamInfo> m_outputPrivateParams;
+    std::vector<MappedFilterItem> m_outputPrivateParamsSources;
+    TMemberList<DataModel::Objects::IConstStringInfo> m_outputStrings;
+    std::vector<MappedFilterItem> m_outputStringsSources;
+    TMemberList<DataModel::Objects::IConstCurveInfo> m_outputCurves;
+    std::vector<MappedFilterItem> m_outputCurvesSources;
+    TMemberList<DataModel::Objects::IConstSurfaceInfo> m_outputSurfaces;
+    std::vector<MappedFilterItem> m_outputSurfacesSources;
+    TMemberList<DataModel::Objects::IConstCustomPropertyInfo> m_outputCustomProperties;
+    std::vector<MappedFilterItem> m_outputCustomPropertiesSources;
     // Replaced whole when it widens or is set, so that only its documented constructors are used.
-    std::unique_ptr<CProcessInfo> m_ProcessInfo;
-    bool m_WidenInputs = true;
-    bool m_WidenOutputs = true;
-    CDynamicParamsValues m_OutputPrivateParamsValues;
-    CDynamicParamsValues m_OutputParamsValues;
-    TPointerValues<const char*> m_OutputStringsValues;
-    TPointerValues<const Math::IFunction*> m_OutputCurvesValues;
-    TPointerValues<const Math::IBinaryFunction*> m_OutputSurfacesValues;
-    TPointerValues<const DataModel::Objects::IDynamicPropertyValue*> m_OutputCustomPropertiesValues;
+    std::unique_ptr<CProcessInfo> m_processInfo;
+    bool m_widenInputs = true;
+    bool m_widenOutputs = true;
+    CDynamicParamsValues m_outputPrivateParamsValues;
+    CDynamicParamsValues m_outputParamsValues;
+    TPointerValues<const char*> m_outputStringsValues;
+    TPointerValues<const Math::IFunction*> m_outputCurvesValues;
+    TPointerValues<const Math::IBinaryFunction*> m_outputSurfacesValues;
+    TPointerValues<const DataModel::Objects::IDynamicPropertyValue*> m_outputCustomPropertiesValues;
     // Strings, curves, surfaces, custom properties.
-    DirtyFlags m_OutputDirty[4];
-    int32_t m_InputsCount = 0;
-    int32_t m_OutputsCount = 0;
-    double m_SampleRate = 0.0;
-    bool m_OutputParamsReady = false;
-    bool m_OutputDataReady = false;
+    DirtyFlags m_outputDirty[4];
+    int32_t m_inputsCount = 0;
+    int32_t m_outputsCount = 0;
+    double m_sampleRate = 0.0;
+    bool m_outputParamsReady = false;
+    bool m_outputDataReady = false;
 };
 
 } // namespace Vesk::Audio::DSP

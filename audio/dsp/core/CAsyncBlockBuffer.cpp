@@ -36,70 +36,70 @@ void CAsyncBlockBuffer::SizeBlock(CAsyncBlock& block, int32_t channels, int32_t 
 
 void CAsyncBlockBuffer::SetupAsyncBlockBuffer(int32_t channels, int32_t maxBlockSize, int32_t blocksKept)
 {
-    std::lock_guard<System::CCriticalSection> guard(m_Lock);
-    m_BlocksKept = blocksKept;
+    std::lock_guard<System::CCriticalSection> guard(m_lock);
+    m_blocksKept = blocksKept;
     const int64_t product = static_cast<int64_t>(maxBlockSize) * blocksKept;
     const int32_t capacity = product > 0 && product <= std::numeric_limits<int32_t>::max()
                                  ? static_cast<int32_t>(product)
                                  : kUnconfiguredCapacity;
-    SizeBlock(m_AudioBlock, channels, capacity);
-    SizeBlock(m_WorkerBlock, channels, capacity);
-    m_Views.Resize(std::max(0, channels));
+    SizeBlock(m_audioBlock, channels, capacity);
+    SizeBlock(m_workerBlock, channels, capacity);
+    m_views.Resize(std::max(0, channels));
 }
 
 void CAsyncBlockBuffer::InitAsyncProperties(const IFilter& filter)
 {
-    std::lock_guard<System::CCriticalSection> guard(m_Lock);
-    m_WorkerProperties.SetCountsFromFilter(filter);
-    m_PendingProperties.SetCountsFromFilter(filter);
+    std::lock_guard<System::CCriticalSection> guard(m_lock);
+    m_workerProperties.SetCountsFromFilter(filter);
+    m_pendingProperties.SetCountsFromFilter(filter);
 }
 
 void CAsyncBlockBuffer::EnsureAsyncMIDICapacity(int32_t n)
 {
-    std::lock_guard<System::CCriticalSection> guard(m_Lock);
-    m_AudioBlock.midi.Reserve(n);
+    std::lock_guard<System::CCriticalSection> guard(m_lock);
+    m_audioBlock.midi.Reserve(n);
     // Beyond the reserved room events are dropped: the audio thread never allocates for MIDI.
-    m_AudioBlock.midi.SetGrowable(false);
-    m_WorkerBlock.midi.Reserve(n);
+    m_audioBlock.midi.SetGrowable(false);
+    m_workerBlock.midi.Reserve(n);
 }
 
 void CAsyncBlockBuffer::SetAsyncStreamsCount(int32_t n)
 {
-    std::lock_guard<System::CCriticalSection> guard(m_Lock);
-    m_ChannelsOverride = n;
+    std::lock_guard<System::CCriticalSection> guard(m_lock);
+    m_channelsOverride = n;
 }
 
 bool CAsyncBlockBuffer::SetAsyncOfflineMode(bool offline)
 {
-    std::lock_guard<System::CCriticalSection> guard(m_Lock);
-    const bool changed = m_AudioBlock.offline != offline;
-    m_AudioBlock.offline = offline;
+    std::lock_guard<System::CCriticalSection> guard(m_lock);
+    const bool changed = m_audioBlock.offline != offline;
+    m_audioBlock.offline = offline;
     return changed;
 }
 
 bool CAsyncBlockBuffer::UpdateAsyncProperties(const IConstFilterProperties& properties)
 {
-    std::lock_guard<System::CCriticalSection> guard(m_Lock);
-    return m_PendingProperties.CopyChangedFrom(properties);
+    std::lock_guard<System::CCriticalSection> guard(m_lock);
+    return m_pendingProperties.CopyChangedFrom(properties);
 }
 
 bool CAsyncBlockBuffer::HasPendingAsyncProperties()
 {
-    std::lock_guard<System::CCriticalSection> guard(m_Lock);
-    return m_PendingProperties.IsAnyDirty();
+    std::lock_guard<System::CCriticalSection> guard(m_lock);
+    return m_pendingProperties.IsAnyDirty();
 }
 
 bool CAsyncBlockBuffer::PushAsyncBlock(const CProcessData& data)
 {
     if (!data.inputs || data.samplesCount <= 0)
         return false;
-    std::lock_guard<System::CCriticalSection> guard(m_Lock);
-    CAsyncBlock& block = m_AudioBlock;
+    std::lock_guard<System::CCriticalSection> guard(m_lock);
+    CAsyncBlock& block = m_audioBlock;
     auto& streams = block.streams.GetVector();
     block.offline = data.offline;
 
     const int32_t firstCapacity = streams.GetCount() > 0 ? streams[0].GetCapacity() : 0;
-    const int64_t limit = std::max<int64_t>(static_cast<int64_t>(data.samplesCount) * m_BlocksKept, firstCapacity);
+    const int64_t limit = std::max<int64_t>(static_cast<int64_t>(data.samplesCount) * m_blocksKept, firstCapacity);
 
     int64_t buffered = block.samplesCount;
     if (block.restartPending) {
@@ -115,10 +115,10 @@ bool CAsyncBlockBuffer::PushAsyncBlock(const CProcessData& data)
     if (buffered == 0)
         ClearMIDI(block.midi);
 
-    const int32_t channels = m_ChannelsOverride >= 0 ? m_ChannelsOverride : streams.GetCount();
+    const int32_t channels = m_channelsOverride >= 0 ? m_channelsOverride : streams.GetCount();
     streams.SetCount(channels, false);
-    if (m_Views.GetCount() < channels)
-        m_Views.Resize(channels);
+    if (m_views.GetCount() < channels)
+        m_views.Resize(channels);
     const int32_t total = static_cast<int32_t>(buffered + added);
     for (int32_t c = 0; c < channels; ++c) {
         CDynamicAudioStream& stream = streams[c];
@@ -127,9 +127,9 @@ bool CAsyncBlockBuffer::PushAsyncBlock(const CProcessData& data)
         float* samples = stream.GetSamplesForWriting();
         // A channel added now holds silence for the part buffered before it existed.
         std::fill(samples + had, samples + buffered, 0.0f);
-        m_Views[c].SetSamples(samples + buffered, static_cast<int32_t>(added));
+        m_views[c].SetSamples(samples + buffered, static_cast<int32_t>(added));
     }
-    CAudioStreams views(m_Views.GetData(), channels);
+    CAudioStreams views(m_views.GetData(), channels);
     CopyStreamsOrClear(data.inputs, &views, static_cast<int32_t>(added));
 
     if (data.midiInput && block.midi.GetCapacity() > 0) {
@@ -150,35 +150,35 @@ bool CAsyncBlockBuffer::SkipAsyncSamples(int32_t n)
 {
     if (n <= 0)
         return false;
-    std::lock_guard<System::CCriticalSection> guard(m_Lock);
-    m_AudioBlock.restartPending = true;
+    std::lock_guard<System::CCriticalSection> guard(m_lock);
+    m_audioBlock.restartPending = true;
     // Only the count grows: the skipped span has no samples, and the count saturates.
-    const int64_t sum = static_cast<int64_t>(m_AudioBlock.samplesCount) + n;
-    m_AudioBlock.samplesCount = static_cast<int32_t>(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max()));
+    const int64_t sum = static_cast<int64_t>(m_audioBlock.samplesCount) + n;
+    m_audioBlock.samplesCount = static_cast<int32_t>(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max()));
     return true;
 }
 
 bool CAsyncBlockBuffer::TrySetPending()
 {
-    std::lock_guard<System::CCriticalSection> guard(m_Lock);
-    const bool wasClear = !m_Pending;
-    m_Pending = true;
+    std::lock_guard<System::CCriticalSection> guard(m_lock);
+    const bool wasClear = !m_pending;
+    m_pending = true;
     return wasClear;
 }
 
 void CAsyncBlockBuffer::ResetAsyncBlockBuffer()
 {
-    std::lock_guard<System::CCriticalSection> guard(m_Lock);
-    m_AudioBlock.samplesCount = 0;
-    for (auto& stream : m_AudioBlock.streams.GetVector())
+    std::lock_guard<System::CCriticalSection> guard(m_lock);
+    m_audioBlock.samplesCount = 0;
+    for (auto& stream : m_audioBlock.streams.GetVector())
         stream.Resize(0);
-    ClearMIDI(m_AudioBlock.midi);
+    ClearMIDI(m_audioBlock.midi);
 }
 
 void CAsyncBlockBuffer::CopyAudioToWorker()
 {
-    CAsyncBlock& from = m_AudioBlock;
-    CAsyncBlock& to = m_WorkerBlock;
+    CAsyncBlock& from = m_audioBlock;
+    CAsyncBlock& to = m_workerBlock;
     auto& source = from.streams.GetVector();
     auto& target = to.streams.GetVector();
     target.SetCount(source.GetCount(), false);
@@ -197,35 +197,35 @@ void CAsyncBlockBuffer::CopyAudioToWorker()
 
 void CAsyncBlockBuffer::PopAsyncBlock(int32_t n)
 {
-    std::lock_guard<System::CCriticalSection> guard(m_Lock);
-    m_WorkerProperties.CopyChangedFrom(m_PendingProperties);
-    m_PendingProperties.ClearDirtyFlags();
-    m_WorkerPending = m_Pending;
-    m_Pending = false;
+    std::lock_guard<System::CCriticalSection> guard(m_lock);
+    m_workerProperties.CopyChangedFrom(m_pendingProperties);
+    m_pendingProperties.ClearDirtyFlags();
+    m_workerPending = m_pending;
+    m_pending = false;
 
-    CAsyncBlock& worker = m_WorkerBlock;
+    CAsyncBlock& worker = m_workerBlock;
     worker.samplesCount = 0;
     ClearMIDI(worker.midi);
-    worker.offline = m_AudioBlock.offline;
+    worker.offline = m_audioBlock.offline;
     for (auto& stream : worker.streams.GetVector())
         stream.Resize(0);
 
-    const int32_t buffered = m_AudioBlock.samplesCount;
+    const int32_t buffered = m_audioBlock.samplesCount;
     if (buffered < std::max(n, 0))
         return; // not enough yet: keep accumulating
 
     CopyAudioToWorker();
     if (n <= 0 || n >= buffered) {
         // Everything went to the worker; keeping it would hand the same audio over twice.
-        m_AudioBlock.samplesCount = 0;
-        m_AudioBlock.restartPending = false;
-        for (auto& stream : m_AudioBlock.streams.GetVector())
+        m_audioBlock.samplesCount = 0;
+        m_audioBlock.restartPending = false;
+        for (auto& stream : m_audioBlock.streams.GetVector())
             stream.Resize(0);
-        ClearMIDI(m_AudioBlock.midi);
+        ClearMIDI(m_audioBlock.midi);
         return;
     }
     // Keep the samples beyond n for the next pop.
-    for (auto& stream : m_AudioBlock.streams.GetVector()) {
+    for (auto& stream : m_audioBlock.streams.GetVector()) {
         const int32_t length = stream.GetSamplesCount();
         const int32_t rest = std::max(0, length - n);
         if (rest > 0) {
@@ -234,8 +234,8 @@ void CAsyncBlockBuffer::PopAsyncBlock(int32_t n)
         }
         stream.Resize(rest);
     }
-    m_AudioBlock.samplesCount = buffered - n;
-    m_AudioBlock.midi.DropBeforeAndRebase(n);
+    m_audioBlock.samplesCount = buffered - n;
+    m_audioBlock.midi.DropBeforeAndRebase(n);
 
     worker.samplesCount = n;
     for (auto& stream : worker.streams.GetVector())
@@ -249,58 +249,58 @@ void CAsyncBlockBuffer::PopAsyncBlock(int32_t n)
 
 void CAsyncBlockBuffer::PostCall(void* argument, PostedFunction function)
 {
-    std::lock_guard<System::CCriticalSection> guard(m_Lock);
-    const int count = m_PostedCalls.GetCount();
-    if (count == m_PostedCalls.GetAllocated())
-        m_PostedCalls.SetCapacity(std::max(8, count * 2));
-    m_PostedCalls.Resize(count + 1);
-    m_PostedCalls[count] = PostedCall{argument, function};
+    std::lock_guard<System::CCriticalSection> guard(m_lock);
+    const int count = m_postedCalls.GetCount();
+    if (count == m_postedCalls.GetAllocated())
+        m_postedCalls.SetCapacity(std::max(8, count * 2));
+    m_postedCalls.Resize(count + 1);
+    m_postedCalls[count] = PostedCall{argument, function};
 }
 
 void CAsyncBlockBuffer::RunPostedCalls()
 {
     {
-        std::lock_guard<System::CCriticalSection> guard(m_Lock);
-        const int count = m_PostedCalls.GetCount();
-        m_RunningCalls.Resize(count);
+        std::lock_guard<System::CCriticalSection> guard(m_lock);
+        const int count = m_postedCalls.GetCount();
+        m_runningCalls.Resize(count);
         for (int i = 0; i < count; ++i)
-            m_RunningCalls[i] = m_PostedCalls[i];
-        m_PostedCalls.Resize(0);
+            m_runningCalls[i] = m_postedCalls[i];
+        m_postedCalls.Resize(0);
     }
     // Unlocked, so that a call may itself post or push.
-    for (int i = 0; i < m_RunningCalls.GetCount(); ++i)
-        if (m_RunningCalls[i].function)
-            m_RunningCalls[i].function(m_RunningCalls[i].argument);
-    m_RunningCalls.Resize(0);
+    for (int i = 0; i < m_runningCalls.GetCount(); ++i)
+        if (m_runningCalls[i].function)
+            m_runningCalls[i].function(m_runningCalls[i].argument);
+    m_runningCalls.Resize(0);
 }
 
 void CAsyncBlockBuffer::StartWorkerTask(Core::ICommand& command, System::CWorkerThreadsPool* pool)
 {
-    if (m_WorkerTask)
+    if (m_workerTask)
         return;
     if (!pool)
         pool = System::CWorkerThreadsPool::GetSharedDefaultPool();
-    m_WorkerTask.reset(pool->NewTask(&command, false));
+    m_workerTask.reset(pool->NewTask(&command, false));
 }
 
 void CAsyncBlockBuffer::ReleaseWorkerTask()
 {
     // Deleting the task waits for a run in progress.
-    m_WorkerTask.reset();
+    m_workerTask.reset();
 }
 
 void CAsyncBlockBuffer::FreeAsyncBlockBuffer()
 {
-    if (m_Freed)
+    if (m_freed)
         return;
-    m_Freed = true;
+    m_freed = true;
     ReleaseWorkerTask();
-    m_WorkerProperties.ReleaseValues();
-    m_PendingProperties.ReleaseValues();
+    m_workerProperties.ReleaseValues();
+    m_pendingProperties.ReleaseValues();
     RunPostedCalls();
-    m_PostedCalls.FreeStorage();
-    m_RunningCalls.FreeStorage();
-    m_Views.FreeStorage();
+    m_postedCalls.FreeStorage();
+    m_runningCalls.FreeStorage();
+    m_views.FreeStorage();
 }
 
 } // namespace Vesk::Audio::DSP

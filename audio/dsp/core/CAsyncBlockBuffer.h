@@ -69,10 +69,10 @@ public:
 
     // Worker side: takes n samples (everything for n <= 0) when that many are buffered.
     void PopAsyncBlock(int32_t n);
-    const CAsyncBlock& GetWorkerBlock() const { return m_WorkerBlock; }
-    CAsyncBlock& GetWorkerBlock() { return m_WorkerBlock; }
-    CFilterProperties& GetWorkerProperties() { return m_WorkerProperties; }
-    bool IsWorkerPending() const { return m_WorkerPending; }
+    const CAsyncBlock& GetWorkerBlock() const { return m_workerBlock; }
+    CAsyncBlock& GetWorkerBlock() { return m_workerBlock; }
+    CFilterProperties& GetWorkerProperties() { return m_workerProperties; }
+    bool IsWorkerPending() const { return m_workerPending; }
 
     // Queues a call; RunPostedCalls runs the queue outside the lock, in order.
     void PostCall(void* argument, PostedFunction function);
@@ -81,16 +81,16 @@ public:
     // Starts a task for command (not owned) in the pool (the shared default pool when null).
     void StartWorkerTask(Core::ICommand& command, System::CWorkerThreadsPool* pool = nullptr);
     void ReleaseWorkerTask();
-    bool HasWorkerTask() const { return m_WorkerTask != nullptr; }
-    System::IPoolWorkerTask* GetWorkerTask() const { return m_WorkerTask.get(); }
-    void ReleaseWorkerPropertyValues() { m_WorkerProperties.ReleaseValues(); }
+    bool HasWorkerTask() const { return m_workerTask != nullptr; }
+    System::IPoolWorkerTask* GetWorkerTask() const { return m_workerTask.get(); }
+    void ReleaseWorkerPropertyValues() { m_workerProperties.ReleaseValues(); }
     // Releases the task and the shared values, runs the posted calls one last time.
     void FreeAsyncBlockBuffer();
 
-    System::CCriticalSection& GetResultsLock() { return m_ResultsLock; }
+    System::CCriticalSection& GetResultsLock() { return m_resultsLock; }
     // For inspection by owners and tests; take the lock while the worker runs.
-    const CAsyncBlock& GetAudioBlock() const { return m_AudioBlock; }
-    System::CCriticalSection& GetLock() { return m_Lock; }
+    const CAsyncBlock& GetAudioBlock() const { return m_audioBlock; }
+    System::CCriticalSection& GetLock() { return m_lock; }
 
 private:
     struct PostedCall {
@@ -101,21 +101,21 @@ private:
     static void SizeBlock(CAsyncBlock& block, int32_t channels, int32_t capacity);
     void CopyAudioToWorker();
 
-    CAsyncBlock m_WorkerBlock;
-    CFilterProperties m_WorkerProperties;
-    bool m_WorkerPending = false;
-    System::CCriticalSection m_Lock;
-    System::CCriticalSection m_ResultsLock;
-    std::unique_ptr<System::IPoolWorkerTask> m_WorkerTask;
-    CAsyncBlock m_AudioBlock;
-    CFilterProperties m_PendingProperties;
-    bool m_Pending = false;
-    Core::Array<PostedCall> m_PostedCalls{nullptr, true};
-    Core::Array<PostedCall> m_RunningCalls{nullptr, true};
-    Core::Array<CAudioStream> m_Views;
-    int32_t m_BlocksKept = 0;
-    int32_t m_ChannelsOverride = -1;
-    bool m_Freed = false;
+    CAsyncBlock m_workerBlock;
+    CFilterProperties m_workerProperties;
+    bool m_workerPending = false;
+    System::CCriticalSection m_lock;
+    System::CCriticalSection m_resultsLock;
+    std::unique_ptr<System::IPoolWorkerTask> m_workerTask;
+    CAsyncBlock m_audioBlock;
+    CFilterProperties m_pendingProperties;
+    bool m_pending = false;
+    Core::Array<PostedCall> m_postedCalls{nullptr, true};
+    Core::Array<PostedCall> m_runningCalls{nullptr, true};
+    Core::Array<CAudioStream> m_views;
+    int32_t m_blocksKept = 0;
+    int32_t m_channelsOverride = -1;
+    bool m_freed = false;
 };
 
 } // namespace Vesk::Audio::DSP

@@ -42,65 +42,65 @@ CAudioStream::~CAudioStream()
 
 void CAudioStream::CopyFrom(const CAudioStream& other)
 {
-    m_Offset = other.m_Offset;
-    m_SamplesCount = other.m_SamplesCount;
-    m_Stride = other.m_Stride;
-    m_Silent = other.m_Silent;
-    m_OwnsSamples = other.m_OwnsSamples;
-    if (other.m_OwnsSamples && other.m_Samples) {
-        const int64_t floats = SpannedFloats(other.m_Offset, other.m_SamplesCount, other.m_Stride);
-        m_Samples = new float[static_cast<size_t>(floats)];
-        std::memcpy(m_Samples, other.m_Samples, static_cast<size_t>(floats) * sizeof(float));
+    m_offset = other.m_offset;
+    m_samplesCount = other.m_samplesCount;
+    m_stride = other.m_stride;
+    m_silent = other.m_silent;
+    m_ownsSamples = other.m_ownsSamples;
+    if (other.m_ownsSamples && other.m_samples) {
+        const int64_t floats = SpannedFloats(other.m_offset, other.m_samplesCount, other.m_stride);
+        m_samples = new float[static_cast<size_t>(floats)];
+        std::memcpy(m_samples, other.m_samples, static_cast<size_t>(floats) * sizeof(float));
     } else {
-        m_Samples = other.m_Samples;
+        m_samples = other.m_samples;
     }
 }
 
 void CAudioStream::Free()
 {
-    if (m_OwnsSamples)
-        delete[] m_Samples;
-    m_Samples = nullptr;
-    m_SamplesCount = 0;
-    m_Offset = 0;
-    m_Stride = 1;
-    m_OwnsSamples = false;
-    m_Silent = false;
+    if (m_ownsSamples)
+        delete[] m_samples;
+    m_samples = nullptr;
+    m_samplesCount = 0;
+    m_offset = 0;
+    m_stride = 1;
+    m_ownsSamples = false;
+    m_silent = false;
 }
 
 void CAudioStream::SetSamples(float* samples, int32_t samplesCount, int32_t offset, int32_t stride, bool ownsSamples)
 {
-    if (m_OwnsSamples && m_Samples != samples)
-        delete[] m_Samples;
-    m_Samples = samples;
-    m_SamplesCount = samplesCount;
-    m_Offset = offset;
-    m_Stride = stride;
-    m_OwnsSamples = ownsSamples;
-    m_Silent = false;
+    if (m_ownsSamples && m_samples != samples)
+        delete[] m_samples;
+    m_samples = samples;
+    m_samplesCount = samplesCount;
+    m_offset = offset;
+    m_stride = stride;
+    m_ownsSamples = ownsSamples;
+    m_silent = false;
 }
 
 void CAudioStream::SetSilent(bool silent)
 {
-    if (m_Silent == silent)
+    if (m_silent == silent)
         return;
-    m_Silent = silent;
+    m_silent = silent;
     if (silent)
         ZeroSamples();
 }
 
 void CAudioStream::ZeroSamples()
 {
-    if (!m_Samples || m_SamplesCount <= 0)
+    if (!m_samples || m_samplesCount <= 0)
         return;
-    float* p = m_Samples + m_Offset;
-    if (m_Stride == 1) {
-        std::fill_n(p, m_SamplesCount, 0.0f);
-    } else if (m_Stride == 0) {
+    float* p = m_samples + m_offset;
+    if (m_stride == 1) {
+        std::fill_n(p, m_samplesCount, 0.0f);
+    } else if (m_stride == 0) {
         *p = 0.0f;
     } else {
-        for (int32_t k = 0; k < m_SamplesCount; ++k)
-            p[static_cast<int64_t>(k) * m_Stride] = 0.0f;
+        for (int32_t k = 0; k < m_samplesCount; ++k)
+            p[static_cast<int64_t>(k) * m_stride] = 0.0f;
     }
 }
 

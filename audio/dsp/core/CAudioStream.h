@@ -11,8 +11,8 @@ public:
     CAudioStream() = default;
     CAudioStream(float* samples, int32_t samplesCount, int32_t offset = 0, int32_t stride = 1,
                  bool ownsSamples = false)
-        : m_Samples(samples), m_Offset(offset), m_SamplesCount(samplesCount), m_Stride(stride),
-          m_OwnsSamples(ownsSamples)
+        : m_samples(samples), m_offset(offset), m_samplesCount(samplesCount), m_stride(stride),
+          m_ownsSamples(ownsSamples)
     {
     }
     // Owned samples are copied into a new block (the copy owns it); others are shared.
@@ -20,29 +20,29 @@ public:
     CAudioStream& operator=(const CAudioStream& other);
     ~CAudioStream() override;
 
-    const float* GetSamples() const override { return m_Samples ? m_Samples + m_Offset : nullptr; }
+    const float* GetSamples() const override { return m_samples ? m_samples + m_offset : nullptr; }
     float* GetSamplesForWriting() override
     {
-        m_Silent = false;
-        return m_Samples ? m_Samples + m_Offset : nullptr;
+        m_silent = false;
+        return m_samples ? m_samples + m_offset : nullptr;
     }
-    int32_t GetSamplesCount() const override { return m_SamplesCount; }
-    int32_t GetStride() const override { return m_Stride; }
-    bool IsSilent() const override { return m_Silent; }
+    int32_t GetSamplesCount() const override { return m_samplesCount; }
+    int32_t GetStride() const override { return m_stride; }
+    bool IsSilent() const override { return m_silent; }
     // Turning the flag on zeroes the samples at once; turning it off writes nothing.
     void SetSilent(bool silent) override;
 
     // Re-points the view (owned samples are freed first); the silent flag is cleared.
     void SetSamples(float* samples, int32_t samplesCount, int32_t offset = 0, int32_t stride = 1,
                     bool ownsSamples = false);
-    void SetSamplesCount(int32_t samplesCount) { m_SamplesCount = samplesCount; }
-    void SetStride(int32_t stride) { m_Stride = stride; }
-    void SetOffset(int32_t offset) { m_Offset = offset; }
-    void SetOwnsSamples(bool owns) { m_OwnsSamples = owns; }
-    int32_t GetOffset() const { return m_Offset; }
-    bool OwnsSamples() const { return m_OwnsSamples; }
+    void SetSamplesCount(int32_t samplesCount) { m_samplesCount = samplesCount; }
+    void SetStride(int32_t stride) { m_stride = stride; }
+    void SetOffset(int32_t offset) { m_offset = offset; }
+    void SetOwnsSamples(bool owns) { m_ownsSamples = owns; }
+    int32_t GetOffset() const { return m_offset; }
+    bool OwnsSamples() const { return m_ownsSamples; }
     // The block the view points into (sample 0 is at offset).
-    float* GetBuffer() const { return m_Samples; }
+    float* GetBuffer() const { return m_samples; }
     // Writes zeros over every sample (one value for stride 0); the flag is left as it is.
     void ZeroSamples();
 
@@ -50,12 +50,12 @@ private:
     void Free();
     void CopyFrom(const CAudioStream& other);
 
-    float* m_Samples = nullptr;
-    int32_t m_Offset = 0;
-    int32_t m_SamplesCount = 0;
-    int32_t m_Stride = 1;
-    bool m_OwnsSamples = false;
-    bool m_Silent = false;
+    float* m_samples = nullptr;
+    int32_t m_offset = 0;
+    int32_t m_samplesCount = 0;
+    int32_t m_stride = 1;
+    bool m_ownsSamples = false;
+    bool m_silent = false;
 };
 
 } // namespace Vesk::Audio::DSP

@@ -9,25 +9,25 @@ namespace Vesk::Audio::DSP {
 class CAudioStreams : public Containers::IVector<IAudioStream> {
 public:
     CAudioStreams(CAudioStream* streams, int32_t count, bool ownsArray = false)
-        : m_Streams(streams), m_OwnsArray(ownsArray), m_Count(streams ? count : 0)
+        : m_streams(streams), m_ownsArray(ownsArray), m_count(streams ? count : 0)
     {
     }
     CAudioStreams(const CAudioStreams&) = delete;
     CAudioStreams& operator=(const CAudioStreams&) = delete;
     ~CAudioStreams() override
     {
-        if (m_OwnsArray)
-            delete[] m_Streams;
+        if (m_ownsArray)
+            delete[] m_streams;
     }
 
-    int GetCount() const override { return m_Count; }
-    const IAudioStream& GetAt(int index) const override { return m_Streams[index]; }
-    IAudioStream& GetAt(int index) override { return m_Streams[index]; }
+    int GetCount() const override { return m_count; }
+    const IAudioStream& GetAt(int index) const override { return m_streams[index]; }
+    IAudioStream& GetAt(int index) override { return m_streams[index]; }
 
 private:
-    CAudioStream* m_Streams;
-    bool m_OwnsArray;
-    int32_t m_Count;
+    CAudioStream* m_streams;
+    bool m_ownsArray;
+    int32_t m_count;
 };
 
 } // namespace Vesk::Audio::DSP

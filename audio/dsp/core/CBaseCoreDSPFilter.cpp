@@ -70,7 +70,7 @@ const IIOConfiguration& CBaseCoreDSPFilter::GetCurrentIOConfiguration() const
 {
     const IProcessInfo& info = GetProcessInfo();
     const auto& list = info.GetIOConfigurations();
-    const int32_t index = m_IOConfigurationIndex;
+    const int32_t index = m_ioConfigurationIndex;
     // An index beyond the list falls back to the main configuration without error.
     if (index >= 0 && index < list.GetCount())
         return list.GetAt(index);
@@ -79,29 +79,29 @@ const IIOConfiguration& CBaseCoreDSPFilter::GetCurrentIOConfiguration() const
 
 void CBaseCoreDSPFilter::Setup(const CProcessSetup& setup, double sampleRate)
 {
-    const double oldRate = m_SampleRate;
-    const int32_t oldIndex = m_IOConfigurationIndex;
-    const int32_t oldInputs = m_InputsCount;
-    const int32_t oldOutputs = m_OutputsCount;
-    const int32_t oldMaxBlockSize = m_MaxBlockSize;
+    const double oldRate = m_sampleRate;
+    const int32_t oldIndex = m_ioConfigurationIndex;
+    const int32_t oldInputs = m_inputsCount;
+    const int32_t oldOutputs = m_outputsCount;
+    const int32_t oldMaxBlockSize = m_maxBlockSize;
 
-    m_IOConfigurationIndex = setup.ioConfigurationIndex;
-    m_InputsCount = setup.connectedInputs;
-    m_OutputsCount = setup.connectedOutputs;
+    m_ioConfigurationIndex = setup.ioConfigurationIndex;
+    m_inputsCount = setup.connectedInputs;
+    m_outputsCount = setup.connectedOutputs;
     const IIOConfiguration& configuration = GetCurrentIOConfiguration();
     const int32_t inputs = configuration.GetInputs().GetCount();
     const int32_t outputs = configuration.GetOutputs().GetCount();
-    if (m_InputsCount < 0 || m_InputsCount > inputs)
-        m_InputsCount = inputs;
-    if (m_OutputsCount < 0 || m_OutputsCount > outputs)
-        m_OutputsCount = outputs;
-    m_SampleRate = sampleRate;
-    m_MaxBlockSize = setup.maxBlockSize;
+    if (m_inputsCount < 0 || m_inputsCount > inputs)
+        m_inputsCount = inputs;
+    if (m_outputsCount < 0 || m_outputsCount > outputs)
+        m_outputsCount = outputs;
+    m_sampleRate = sampleRate;
+    m_maxBlockSize = setup.maxBlockSize;
 
     // A NaN rate counts as a change.
-    const bool changed = !(sampleRate == oldRate) || m_IOConfigurationIndex != oldIndex ||
-                         m_InputsCount != oldInputs || m_OutputsCount != oldOutputs ||
-                         m_MaxBlockSize != oldMaxBlockSize;
+    const bool changed = !(sampleRate == oldRate) || m_ioConfigurationIndex != oldIndex ||
+                         m_inputsCount != oldInputs || m_outputsCount != oldOutputs ||
+                         m_maxBlockSize != oldMaxBlockSize;
     OnSetupChanged(setup, changed, sampleRate, oldRate);
 
     if (setup.resetToDefaults) {
@@ -109,9 +109,9 @@ void CBaseCoreDSPFilter::Setup(const CProcessSetup& setup, double sampleRate)
         defaults.InitFromFilterDefaults(*this);
         SetInputProperties(defaults);
     }
-    m_SamplesSinceInput = 0;
-    m_InputSilent = false;
-    m_HasProcessedInput = false;
+    m_samplesSinceInput = 0;
+    m_inputSilent = false;
+    m_hasProcessedInput = false;
     OnReset();
 }
 
@@ -129,7 +129,7 @@ void CBaseCoreDSPFilter::SetInputProperties(const IConstFilterProperties& proper
 bool CBaseCoreDSPFilter::NeedsProcessing(const CProcessData& data) const
 {
     const int32_t tail = GetTailSize();
-    if (m_HasProcessedInput && (tail < 0 || m_SamplesSinceInput < tail))
+    if (m_hasProcessedInput && (tail < 0 || m_samplesSinceInput < tail))
         return true;
     if (IsGenerating())
         return true;
@@ -140,10 +140,10 @@ bool CBaseCoreDSPFilter::NeedsProcessing(const CProcessData& data) const
 
 void CBaseCoreDSPFilter::Process(const CProcessData& data)
 {
-    m_SamplesSinceInput = 0;
-    m_InputSilent = false;
+    m_samplesSinceInput = 0;
+    m_inputSilent = false;
     if (data.samplesCount > 0)
-        m_HasProcessedInput = true;
+        m_hasProcessedInput = true;
     if (data.inputs && data.outputs)
         OnBeforeProcessAudio(data.inputs, data.outputs, data.samplesCount, data.variations);
     ProcessAudio(data);
@@ -151,7 +151,7 @@ void CBaseCoreDSPFilter::Process(const CProcessData& data)
 
 bool CBaseCoreDSPFilter::ProcessIfNeeded(const CProcessData& data)
 {
-    m_InputSilent = true;
+    m_inputSilent = true;
     if (!data.outputs)
         return false;
     bool processed;
@@ -173,8 +173,8 @@ bool CBaseCoreDSPFilter::ProcessIfNeeded(const CProcessData& data)
             SetInputProperties(data.variations->GetEndProperties());
         processed = false;
     }
-    if (data.samplesCount > 0 && m_SamplesSinceInput <= std::numeric_limits<int64_t>::max() - data.samplesCount)
-        m_SamplesSinceInput += data.samplesCount;
+    if (data.samplesCount > 0 && m_samplesSinceInput <= std::numeric_limits<int64_t>::max() - data.samplesCount)
+        m_samplesSinceInput += data.samplesCount;
     return processed;
 }
 

@@ -40,42 +40,42 @@ public:
 
     const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& GetInputParamsInfo() const override
     {
-        return m_InputParams;
+        return m_inputParams;
     }
     const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& GetPrivateInputParamsInfo() const override
     {
-        return m_InputPrivateParams;
+        return m_inputPrivateParams;
     }
     const Containers::IConstVector<DataModel::Objects::IConstStringInfo>& GetInputStringsInfo() const override
     {
-        return m_InputStrings;
+        return m_inputStrings;
     }
     const Containers::IConstVector<DataModel::Objects::IConstCurveInfo>& GetInputCurvesInfo() const override
     {
-        return m_InputCurves;
+        return m_inputCurves;
     }
     const Containers::IConstVector<DataModel::Objects::IConstSurfaceInfo>& GetInputSurfacesInfo() const override
     {
-        return m_InputSurfaces;
+        return m_inputSurfaces;
     }
     const Containers::IConstVector<DataModel::Objects::IConstCustomPropertyInfo>&
     GetInputCustomPropertiesInfo() const override
     {
-        return m_InputCustomProperties;
+        return m_inputCustomProperties;
     }
 
     // Reacts to parameter changes only: other kinds belong to filters that override this.
     void SetInputProperties(const IConstFilterProperties& properties) override;
     const IIOConfiguration& GetCurrentIOConfiguration() const override;
-    int32_t GetTailSize() const override { return m_TailSize; }
-    int32_t GetLatency() const override { return m_Latency; }
+    int32_t GetTailSize() const override { return m_tailSize; }
+    int32_t GetLatency() const override { return m_latency; }
     bool NeedsProcessing(const CProcessData& data) const override;
     void SetSuspended(bool) override {}
     void Process(const CProcessData& data) override;
     bool ProcessIfNeeded(const CProcessData& data) override;
     void Reset() override { OnReset(); }
     bool IsRoutingOnly() const override { return false; }
-    void SetBypassed(bool bypassed) override { m_Bypassed = bypassed; }
+    void SetBypassed(bool bypassed) override { m_bypassed = bypassed; }
     bool IsSpilloverEnabled() const override { return false; }
     bool IsMIDIThruWhenBypassed() const override { return false; }
     void Resync(int32_t) override {}
@@ -88,36 +88,36 @@ public:
 
     const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& GetOutputParamsInfo() const override
     {
-        return m_OutputParams;
+        return m_outputParams;
     }
     const FilterValues::Params& GetOutputParamsValues() const override;
     const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& GetPrivateOutputParamsInfo() const override
     {
-        return m_OutputPrivateParams;
+        return m_outputPrivateParams;
     }
     const FilterValues::Params& GetPrivateOutputParamsValues() const override;
     const Containers::IConstVector<DataModel::Objects::IConstStringInfo>& GetOutputStringsInfo() const override
     {
-        return m_OutputStrings;
+        return m_outputStrings;
     }
     const FilterValues::Strings& GetOutputStringsValues() const override;
     FilterValues::DirtyFlags& GetOutputStringsDirtyFlags() override;
     const Containers::IConstVector<DataModel::Objects::IConstCurveInfo>& GetOutputCurvesInfo() const override
     {
-        return m_OutputCurves;
+        return m_outputCurves;
     }
     const FilterValues::Curves& GetOutputCurvesValues() const override;
     FilterValues::DirtyFlags& GetOutputCurvesDirtyFlags() override;
     const Containers::IConstVector<DataModel::Objects::IConstSurfaceInfo>& GetOutputSurfacesInfo() const override
     {
-        return m_OutputSurfaces;
+        return m_outputSurfaces;
     }
     const FilterValues::Surfaces& GetOutputSurfacesValues() const override;
     FilterValues::DirtyFlags& GetOutputSurfacesDirtyFlags() override;
     const Containers::IConstVector<DataModel::Objects::IConstCustomPropertyInfo>&
     GetOutputCustomPropertiesInfo() const override
     {
-        return m_OutputCustomProperties;
+        return m_outputCustomProperties;
     }
     const FilterValues::CustomProperties& GetOutputCustomPropertiesValues() const override;
     FilterValues::DirtyFlags& GetOutputCustomPropertiesDirtyFlags() override;
@@ -130,8 +130,8 @@ public:
     virtual void OnProcessSkipped(int32_t) {}
     virtual void ComputeOutputParams() {}
     virtual void OnOutputParamsUpdated() {}
-    virtual int32_t GetIOConfigurationIndex() const { return m_IOConfigurationIndex; }
-    virtual bool IsInputSilent() const { return m_InputSilent; }
+    virtual int32_t GetIOConfigurationIndex() const { return m_ioConfigurationIndex; }
+    virtual bool IsInputSilent() const { return m_inputSilent; }
     // changed: rate, configuration, channel counts or maximum block size differ from before.
     virtual void OnSetupChanged(const CProcessSetup& setup, bool changed, double newRate, double oldRate)
     {
@@ -147,13 +147,13 @@ public:
     {
     }
 
-    double GetSampleRate() const { return m_SampleRate; }
-    int32_t GetInputsCount() const { return m_InputsCount; }
-    int32_t GetOutputsCount() const { return m_OutputsCount; }
-    int32_t GetMaxBlockSize() const { return m_MaxBlockSize; }
-    bool IsBypassed() const { return m_Bypassed; }
-    int64_t GetSamplesSinceInput() const { return m_SamplesSinceInput; }
-    bool HasProcessedInput() const { return m_HasProcessedInput; }
+    double GetSampleRate() const { return m_sampleRate; }
+    int32_t GetInputsCount() const { return m_inputsCount; }
+    int32_t GetOutputsCount() const { return m_outputsCount; }
+    int32_t GetMaxBlockSize() const { return m_maxBlockSize; }
+    bool IsBypassed() const { return m_bypassed; }
+    int64_t GetSamplesSinceInput() const { return m_samplesSinceInput; }
+    bool HasProcessedInput() const { return m_hasProcessedInput; }
 
     // Copy every item of a source info list into one of the filter's collections.
     static void AssignParamInfos(ParamInfos& target,
@@ -167,33 +167,33 @@ protected:
     // Counts the tail again from now (for a tail that got shorter).
     void RestartTail()
     {
-        m_SamplesSinceInput = 0;
-        m_InputSilent = false;
+        m_samplesSinceInput = 0;
+        m_inputSilent = false;
     }
 
-    double m_SampleRate = 0.0;
-    int32_t m_TailSize = 0;
-    int32_t m_Latency = 0;
-    bool m_Bypassed = false;
-    int32_t m_InputsCount = 0;
-    int32_t m_OutputsCount = 0;
-    ParamInfos m_InputParams;
-    ParamInfos m_InputPrivateParams;
-    StringInfos m_InputStrings;
-    CurveInfos m_InputCurves;
-    SurfaceInfos m_InputSurfaces;
-    CustomPropertyInfos m_InputCustomProperties;
-    ParamInfos m_OutputParams;
-    ParamInfos m_OutputPrivateParams;
-    StringInfos m_OutputStrings;
-    CurveInfos m_OutputCurves;
-    SurfaceInfos m_OutputSurfaces;
-    CustomPropertyInfos m_OutputCustomProperties;
-    int64_t m_SamplesSinceInput = 0;
-    bool m_InputSilent = false;
-    bool m_HasProcessedInput = false;
-    int32_t m_IOConfigurationIndex = -1;
-    int32_t m_MaxBlockSize = 0;
+    double m_sampleRate = 0.0;
+    int32_t m_tailSize = 0;
+    int32_t m_latency = 0;
+    bool m_bypassed = false;
+    int32_t m_inputsCount = 0;
+    int32_t m_outputsCount = 0;
+    ParamInfos m_inputParams;
+    ParamInfos m_inputPrivateParams;
+    StringInfos m_inputStrings;
+    CurveInfos m_inputCurves;
+    SurfaceInfos m_inputSurfaces;
+    CustomPropertyInfos m_inputCustomProperties;
+    ParamInfos m_outputParams;
+    ParamInfos m_outputPrivateParams;
+    StringInfos m_outputStrings;
+    CurveInfos m_outputCurves;
+    SurfaceInfos m_outputSurfaces;
+    CustomPropertyInfos m_outputCustomProperties;
+    int64_t m_samplesSinceInput = 0;
+    bool m_inputSilent = false;
+    bool m_hasProcessedInput = false;
+    int32_t m_ioConfigurationIndex = -1;
+    int32_t m_maxBlockSize = 0;
 };
 
 } // namespace Vesk::Audio::DSP

@@ -3,7 +3,7 @@
 namespace Vesk::Audio::DSP {
 
 CBusInfo::CBusInfo(const char* name, int32_t firstChannel, int32_t channelsCount)
-    : DataModel::CObjectInfo(name), m_FirstChannel(firstChannel), m_ChannelsCount(channelsCount)
+    : DataModel::CObjectInfo(name), m_firstChannel(firstChannel), m_channelsCount(channelsCount)
 {
 }
 
@@ -11,8 +11,8 @@ CBusInfo& CBusInfo::operator=(const CBusInfo& other)
 {
     if (this != &other) {
         DataModel::CObjectInfo::operator=(other);
-        m_FirstChannel = other.m_FirstChannel;
-        m_ChannelsCount = other.m_ChannelsCount;
+        m_firstChannel = other.m_firstChannel;
+        m_channelsCount = other.m_channelsCount;
     }
     return *this;
 }
@@ -20,8 +20,8 @@ CBusInfo& CBusInfo::operator=(const CBusInfo& other)
 void CBusInfo::CopyFrom(const IBusInfo& other)
 {
     DataModel::CObjectInfo::CopyFrom(other);
-    m_FirstChannel = other.GetFirstChannel();
-    m_ChannelsCount = other.GetChannelsCount();
+    m_firstChannel = other.GetFirstChannel();
+    m_channelsCount = other.GetChannelsCount();
 }
 
 } // namespace Vesk::Audio::DSP

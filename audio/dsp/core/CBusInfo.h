@@ -23,14 +23,14 @@ public:
     // Name, description and factory (notifying once, as CObjectInfo does), then both counts
     // without a further notification.
     virtual void CopyFrom(const IBusInfo& other);
-    int32_t GetFirstChannel() const override { return m_FirstChannel; }
-    int32_t GetChannelsCount() const override { return m_ChannelsCount; }
+    int32_t GetFirstChannel() const override { return m_firstChannel; }
+    int32_t GetChannelsCount() const override { return m_channelsCount; }
 
 private:
     friend class CIOConfiguration;
 
-    int32_t m_FirstChannel = 0;
-    int32_t m_ChannelsCount = 0;
+    int32_t m_firstChannel = 0;
+    int32_t m_channelsCount = 0;
 };
 
 } // namespace Vesk::Audio::DSP

@@ -6,30 +6,30 @@ namespace Vesk::Audio::DSP {
 
 void CDynamicAudioStream::SetSilent(bool silent)
 {
-    if (m_Silent == silent)
+    if (m_silent == silent)
         return;
-    m_Silent = silent;
+    m_silent = silent;
     ZeroSamples();
 }
 
 void CDynamicAudioStream::ZeroSamples()
 {
-    if (m_Samples.GetCount() > 0)
-        std::fill_n(m_Samples.GetItems(), m_Samples.GetCount(), 0.0f);
+    if (m_samples.GetCount() > 0)
+        std::fill_n(m_samples.GetItems(), m_samples.GetCount(), 0.0f);
 }
 
 void CDynamicAudioStream::Resize(int32_t count, bool allowShrink)
 {
     if (count < 0)
         count = 0;
-    const int32_t oldCount = m_Samples.GetCount();
-    const int32_t oldCapacity = m_Samples.GetCapacity();
+    const int32_t oldCount = m_samples.GetCount();
+    const int32_t oldCapacity = m_samples.GetCapacity();
     if (count > oldCount)
         SetSilent(false);
-    m_Samples.SetCount(count, allowShrink);
+    m_samples.SetCount(count, allowShrink);
     // A reallocation leaves the new elements of a float array undefined: never hand those out.
-    if (m_Samples.GetCapacity() != oldCapacity && count > oldCount)
-        std::fill(m_Samples.GetItems() + oldCount, m_Samples.GetItems() + count, 0.0f);
+    if (m_samples.GetCapacity() != oldCapacity && count > oldCount)
+        std::fill(m_samples.GetItems() + oldCount, m_samples.GetItems() + count, 0.0f);
 }
 
 } // namespace Vesk::Audio::DSP

@@ -16,27 +16,27 @@ public:
     CDynamicAudioStream& operator=(const CDynamicAudioStream& other) = default;
     ~CDynamicAudioStream() override = default;
 
-    const float* GetSamples() const override { return m_Samples.GetItems(); }
+    const float* GetSamples() const override { return m_samples.GetItems(); }
     float* GetSamplesForWriting() override
     {
-        m_Silent = false;
-        return m_Samples.GetItems();
+        m_silent = false;
+        return m_samples.GetItems();
     }
-    int32_t GetSamplesCount() const override { return m_Samples.GetCount(); }
+    int32_t GetSamplesCount() const override { return m_samples.GetCount(); }
     int32_t GetStride() const override { return 1; }
-    bool IsSilent() const override { return m_Silent; }
+    bool IsSilent() const override { return m_silent; }
     void SetSilent(bool silent) override;
 
     // Growing first turns a silent stream into a zeroed, audible one. Room gained by a
     // reallocation is zeroed; the capacity shrinks only when allowShrink is set.
     void Resize(int32_t count, bool allowShrink = false);
-    int32_t GetCapacity() const { return m_Samples.GetCapacity(); }
+    int32_t GetCapacity() const { return m_samples.GetCapacity(); }
     void ZeroSamples();
 
 private:
     using Buffer = Core::TDynamicVector<float, Core::CStepGrowthStrategy, Core::TMemoryCopier>;
-    Buffer m_Samples;
-    bool m_Silent = false;
+    Buffer m_samples;
+    bool m_silent = false;
 };
 
 } // namespace Vesk::Audio::DSP

@@ -9,12 +9,12 @@ CDynamicParamsValues::CDynamicParamsValues(int count, const Containers::IConstVa
     SetCount(count);
     if (source)
         for (int i = 0, n = std::min(count, source->GetCount()); i < n; ++i)
-            m_Values[i] = source->GetAt(i);
+            m_values[i] = source->GetAt(i);
 }
 
 CDynamicParamsValues::CDynamicParamsValues(const CDynamicParamsValues& other)
     : Containers::IConstCount(), Containers::IConstValueVector<double>(), Containers::IValueVector<double>(),
-      m_Values(other.m_Values)
+      m_values(other.m_values)
 {
 }
 
@@ -22,18 +22,18 @@ CDynamicParamsValues& CDynamicParamsValues::operator=(const CDynamicParamsValues
 {
     if (this != &other) {
         // Keep the capacity when it suffices, so that pre-sized items never reallocate.
-        m_Values.SetCount(other.GetCount(), false);
-        std::copy(other.m_Values.begin(), other.m_Values.end(), m_Values.begin());
+        m_values.SetCount(other.GetCount(), false);
+        std::copy(other.m_values.begin(), other.m_values.end(), m_values.begin());
     }
     return *this;
 }
 
 void CDynamicParamsValues::SetCount(int count)
 {
-    const int old = m_Values.GetCount();
-    m_Values.SetCount(count, false);
-    for (int i = old; i < m_Values.GetCount(); ++i)
-        m_Values[i] = 0.0;
+    const int old = m_values.GetCount();
+    m_values.SetCount(count, false);
+    for (int i = old; i < m_values.GetCount(); ++i)
+        m_values[i] = 0.0;
 }
 
 } // namespace Vesk::Audio::DSP

@@ -16,15 +16,15 @@ public:
     CDynamicParamsValues& operator=(const CDynamicParamsValues& other);
     ~CDynamicParamsValues() override = default;
 
-    int GetCount() const override { return m_Values.GetCount(); }
-    double GetAt(int index) const override { return m_Values[index]; }
-    void SetAt(int index, double value) override { m_Values[index] = value; }
+    int GetCount() const override { return m_values.GetCount(); }
+    double GetAt(int index) const override { return m_values[index]; }
+    void SetAt(int index, double value) override { m_values[index] = value; }
     // New values are 0; the capacity never shrinks, so a block never reallocates.
     void SetCount(int count) override;
-    int GetCapacity() const { return m_Values.GetCapacity(); }
+    int GetCapacity() const { return m_values.GetCapacity(); }
 
 private:
-    Core::TDynamicVector<double, Core::CStepGrowthStrategy, Core::TMemoryCopier> m_Values;
+    Core::TDynamicVector<double, Core::CStepGrowthStrategy, Core::TMemoryCopier> m_values;
 };
 
 } // namespace Vesk::Audio::DSP

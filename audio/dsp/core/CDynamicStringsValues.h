@@ -16,19 +16,19 @@ public:
     CDynamicStringsValues& operator=(const CDynamicStringsValues& other) = default;
     ~CDynamicStringsValues() override = default;
 
-    int GetCount() const override { return m_Values.GetCount(); }
-    const char* GetAt(int index) const override { return m_Values[index].GetString(); }
-    void SetAt(int index, const char* text) override { m_Values[index].AssignText(text); }
+    int GetCount() const override { return m_values.GetCount(); }
+    const char* GetAt(int index) const override { return m_values[index].GetString(); }
+    void SetAt(int index, const char* text) override { m_values[index].AssignText(text); }
     void SetCount(int count) override
     {
-        const int old = m_Values.GetCount();
-        m_Values.SetCount(count, false);
-        for (int i = old; i < m_Values.GetCount(); ++i)
-            m_Values[i].Clear();
+        const int old = m_values.GetCount();
+        m_values.SetCount(count, false);
+        for (int i = old; i < m_values.GetCount(); ++i)
+            m_values[i].Clear();
     }
 
 private:
-    Core::TDynamicVector<Core::CCharString, Core::CStepGrowthStrategy, Core::TEqualOperatorCopier> m_Values;
+    Core::TDynamicVector<Core::CCharString, Core::CStepGrowthStrategy, Core::TEqualOperatorCopier> m_values;
 };
 
 } // namespace Vesk::Audio::DSP

@@ -8,23 +8,23 @@ namespace Vesk::Audio::DSP {
 // the stride write that one value only.
 class CEmptyStream : public IAudioStream {
 public:
-    explicit CEmptyStream(int32_t samplesCount = 0) : m_SamplesCount(samplesCount) {}
+    explicit CEmptyStream(int32_t samplesCount = 0) : m_samplesCount(samplesCount) {}
 
-    const float* GetSamples() const override { return &m_Value; }
-    float* GetSamplesForWriting() override { return &m_Value; }
-    int32_t GetSamplesCount() const override { return m_SamplesCount; }
+    const float* GetSamples() const override { return &m_value; }
+    float* GetSamplesForWriting() override { return &m_value; }
+    int32_t GetSamplesCount() const override { return m_samplesCount; }
     int32_t GetStride() const override { return 0; }
-    bool IsSilent() const override { return m_Value == 0.0f; }
+    bool IsSilent() const override { return m_value == 0.0f; }
     void SetSilent(bool silent) override
     {
         if (silent)
-            m_Value = 0.0f;
+            m_value = 0.0f;
     }
-    void SetSamplesCount(int32_t samplesCount) { m_SamplesCount = samplesCount; }
+    void SetSamplesCount(int32_t samplesCount) { m_samplesCount = samplesCount; }
 
 private:
-    float m_Value = 0.0f;
-    int32_t m_SamplesCount;
+    float m_value = 0.0f;
+    int32_t m_samplesCount;
 };
 
 } // namespace Vesk::Audio::DSP

@@ -99,129 +99,129 @@ const MIDI::IConstMIDIEvent& CFilterBypassManagerBase::CNoMIDIEvents::GetAt(int)
     return blank;
 }
 
-CFilterBypassManagerBase::CFilterBypassManagerBase(CStreamCollection* wetStreams) : m_WetStreams(wetStreams) {}
+CFilterBypassManagerBase::CFilterBypassManagerBase(CStreamCollection* wetStreams) : m_wetStreams(wetStreams) {}
 
 CFilterBypassManagerBase::CFilterBypassManagerBase(const CFilterBypassManagerBase& other,
                                                    CStreamCollection* wetStreams)
-    : m_SeenAudio(other.m_SeenAudio), m_WetStreams(wetStreams), m_SampleRate(other.m_SampleRate),
-      m_Steady(other.m_Steady), m_Gain(other.m_Gain), m_Step(other.m_Step), m_FadeTime(other.m_FadeTime),
-      m_Engaged(other.m_Engaged), m_Filter(other.m_Filter), m_SilentInputs(other.m_SilentInputs),
-      m_DelayLines(other.m_DelayLines), m_DryMap(other.m_DryMap), m_Latency(other.m_Latency),
-      m_ForceSpillover(other.m_ForceSpillover), m_SilentWhenBypassed(other.m_SilentWhenBypassed),
-      m_FilterRan(other.m_FilterRan)
+    : m_seenAudio(other.m_seenAudio), m_wetStreams(wetStreams), m_sampleRate(other.m_sampleRate),
+      m_steady(other.m_steady), m_gain(other.m_gain), m_step(other.m_step), m_fadeTime(other.m_fadeTime),
+      m_engaged(other.m_engaged), m_filter(other.m_filter), m_silentInputs(other.m_silentInputs),
+      m_delayLines(other.m_delayLines), m_dryMap(other.m_dryMap), m_latency(other.m_latency),
+      m_forceSpillover(other.m_forceSpillover), m_silentWhenBypassed(other.m_silentWhenBypassed),
+      m_filterRan(other.m_filterRan)
 {
 }
 
 void CFilterBypassManagerBase::ComputeStep()
 {
-    if (m_FadeTime > 0.0 && m_SampleRate > 0.0) {
-        m_Step = static_cast<float>(kInverseMilliseconds / (m_FadeTime * m_SampleRate));
+    if (m_fadeTime > 0.0 && m_sampleRate > 0.0) {
+        m_step = static_cast<float>(kInverseMilliseconds / (m_fadeTime * m_sampleRate));
         // A crossfade never lasts less than the latency.
-        if (m_Latency >= 1)
-            m_Step = std::min(m_Step, 1.0f / static_cast<float>(m_Latency));
+        if (m_latency >= 1)
+            m_step = std::min(m_step, 1.0f / static_cast<float>(m_latency));
     } else {
-        m_Step = 0.0f;
-        m_Steady = 1;
+        m_step = 0.0f;
+        m_steady = 1;
     }
-    if (!m_Engaged)
-        m_Step = -m_Step;
+    if (!m_engaged)
+        m_step = -m_step;
 }
 
 void CFilterBypassManagerBase::Setup(IFilter* filter, int32_t maxBlockSize, double sampleRate)
 {
-    m_Filter = filter;
-    if (m_Filter)
-        m_Filter->SetBypassed(!m_Engaged);
-    m_SampleRate = sampleRate;
-    m_Latency = m_Filter ? m_Filter->GetLatency() : 0;
+    m_filter = filter;
+    if (m_filter)
+        m_filter->SetBypassed(!m_engaged);
+    m_sampleRate = sampleRate;
+    m_latency = m_filter ? m_filter->GetLatency() : 0;
 
     int32_t inputs = 0;
     int32_t outputs = 0;
-    if (m_Filter) {
-        const IIOConfiguration& configuration = m_Filter->GetCurrentIOConfiguration();
+    if (m_filter) {
+        const IIOConfiguration& configuration = m_filter->GetCurrentIOConfiguration();
         inputs = configuration.GetInputs().GetCount();
         outputs = configuration.GetOutputs().GetCount();
     }
     const int32_t widest = std::max(inputs, outputs);
-    m_WetStreams->GetVector().SetCount(widest, false);
-    m_DelayLines.GetVector().SetCount(inputs, false);
-    m_DryMap.SetCount(widest);
-    const int32_t latency = std::max(m_Latency, 0);
+    m_wetStreams->GetVector().SetCount(widest, false);
+    m_delayLines.GetVector().SetCount(inputs, false);
+    m_dryMap.SetCount(widest);
+    const int32_t latency = std::max(m_latency, 0);
     if (maxBlockSize > 0) {
-        for (CDynamicAudioStream& stream : m_WetStreams->GetVector())
+        for (CDynamicAudioStream& stream : m_wetStreams->GetVector())
             stream.Resize(maxBlockSize);
-        for (CDynamicAudioStream& line : m_DelayLines.GetVector())
+        for (CDynamicAudioStream& line : m_delayLines.GetVector())
             line.Resize(maxBlockSize + latency);
     } else {
-        for (CDynamicAudioStream& line : m_DelayLines.GetVector())
+        for (CDynamicAudioStream& line : m_delayLines.GetVector())
             line.Resize(latency);
     }
-    SetStreamsSilent(m_DelayLines);
+    SetStreamsSilent(m_delayLines);
 
     ComputeStep();
-    m_Gain = m_Engaged ? 1.0f : 0.0f;
-    m_Steady = 1;
-    m_SeenAudio = false;
-    m_FilterRan = false;
+    m_gain = m_engaged ? 1.0f : 0.0f;
+    m_steady = 1;
+    m_seenAudio = false;
+    m_filterRan = false;
 }
 
 void CFilterBypassManagerBase::SetFadeTime(double milliseconds)
 {
-    m_FadeTime = milliseconds;
+    m_fadeTime = milliseconds;
     ComputeStep();
 }
 
 void CFilterBypassManagerBase::Reset()
 {
-    m_Steady = 1;
-    m_Gain = m_Engaged ? 1.0f : 0.0f;
-    m_SeenAudio = false;
-    m_FilterRan = false;
+    m_steady = 1;
+    m_gain = m_engaged ? 1.0f : 0.0f;
+    m_seenAudio = false;
+    m_filterRan = false;
 }
 
 void CFilterBypassManagerBase::SetBypassed(bool bypassed)
 {
-    if (m_Filter)
-        m_Filter->SetBypassed(bypassed);
-    if (m_Engaged == !bypassed)
+    if (m_filter)
+        m_filter->SetBypassed(bypassed);
+    if (m_engaged == !bypassed)
         return;
-    m_Engaged = !bypassed;
-    m_Step = -m_Step;
+    m_engaged = !bypassed;
+    m_step = -m_step;
     // Without a fade time or before any audio the switch is immediate; a running crossfade
     // simply turns round from where it is.
-    if (m_Step == 0.0f || m_Steady == 0 || !m_SeenAudio)
+    if (m_step == 0.0f || m_steady == 0 || !m_seenAudio)
         return;
-    m_Steady = 0;
+    m_steady = 0;
     if (bypassed) {
-        m_Gain = 1.0f;
-        m_Step = -std::fabs(m_Step);
+        m_gain = 1.0f;
+        m_step = -std::fabs(m_step);
     } else {
-        m_Gain = 0.0f;
-        m_Step = std::fabs(m_Step);
+        m_gain = 0.0f;
+        m_step = std::fabs(m_step);
     }
 }
 
 bool CFilterBypassManagerBase::IsSpilloverEnabled() const
 {
-    if (m_ForceSpillover)
+    if (m_forceSpillover)
         return true;
-    return m_Filter ? m_Filter->IsSpilloverEnabled() : false;
+    return m_filter ? m_filter->IsSpilloverEnabled() : false;
 }
 
 bool CFilterBypassManagerBase::IsIdle() const
 {
-    if (m_Engaged || m_Steady == 0)
+    if (m_engaged || m_steady == 0)
         return false;
-    if (m_ForceSpillover)
-        return !m_FilterRan;
-    return !IsSpilloverEnabled() || !m_FilterRan;
+    if (m_forceSpillover)
+        return !m_filterRan;
+    return !IsSpilloverEnabled() || !m_filterRan;
 }
 
 void CFilterBypassManagerBase::ReadLatency()
 {
-    const int32_t latency = m_Filter->GetLatency();
-    if (latency != m_Latency) {
-        m_Latency = latency;
+    const int32_t latency = m_filter->GetLatency();
+    if (latency != m_latency) {
+        m_latency = latency;
         ComputeStep();
     }
 }
@@ -229,20 +229,20 @@ void CFilterBypassManagerBase::ReadLatency()
 void CFilterBypassManagerBase::PrepareFilterData(const CProcessData& data, CProcessData& filterData)
 {
     filterData = data;
-    if (data.midiOutput && !m_Engaged && m_Filter->IsMIDIThruWhenBypassed()) {
+    if (data.midiOutput && !m_engaged && m_filter->IsMIDIThruWhenBypassed()) {
         if (data.midiInput)
             data.midiOutput->ReceiveEvents(*data.midiInput);
-        filterData.midiInput = &m_NoMIDIEvents;
-        filterData.midiOutput = &m_DummyMIDITarget;
+        filterData.midiInput = &m_noMIDIEvents;
+        filterData.midiOutput = &m_dummyMIDITarget;
     }
 }
 
 void CFilterBypassManagerBase::FeedDelayLines(const IAudioStreams* source, int32_t n)
 {
-    const int32_t latency = m_Latency;
+    const int32_t latency = m_latency;
     const int32_t count = n > 0 ? n : 0;
-    for (int32_t i = 0; i < m_DelayLines.GetCount(); ++i) {
-        CDynamicAudioStream& line = m_DelayLines.GetVector()[i];
+    for (int32_t i = 0; i < m_delayLines.GetCount(); ++i) {
+        CDynamicAudioStream& line = m_delayLines.GetVector()[i];
         const int32_t length = line.GetSamplesCount();
         float* p = line.GetSamplesForWriting();
         // Keep the last `latency` samples: they are the history the next block starts with.
@@ -272,13 +272,13 @@ IAudioStreams* CFilterBypassManagerBase::BuildDry(IAudioStreams* source, int32_t
                                                   const IIOConfiguration& configuration)
 {
     IAudioStreams* dry;
-    if (m_SilentWhenBypassed) {
-        dry = &m_SilentInputs;
-    } else if (m_Latency > 0) {
+    if (m_silentWhenBypassed) {
+        dry = &m_silentInputs;
+    } else if (m_latency > 0) {
         FeedDelayLines(source, n);
-        dry = &m_DelayLines;
+        dry = &m_delayLines;
     } else {
-        dry = source ? source : &m_SilentInputs;
+        dry = source ? source : &m_silentInputs;
     }
 
     // Fit the dry signal to the filter's main layout (its first busses when it declares busses).
@@ -290,24 +290,24 @@ IAudioStreams* CFilterBypassManagerBase::BuildDry(IAudioStreams* source, int32_t
     a = std::min(a, c);
     if (b == 1 && c > 1 && dryCount > 0) {
         // A mono input feeds every output.
-        m_DryMap.SetCount(c);
+        m_dryMap.SetCount(c);
         for (int32_t j = 0; j < c; ++j)
-            m_DryMap.SetItem(j, dry, 0);
-        return &m_DryMap;
+            m_dryMap.SetItem(j, dry, 0);
+        return &m_dryMap;
     }
     if (a == dryCount)
         return dry;
     a = std::max(a, 0);
-    m_DryMap.SetCount(a);
+    m_dryMap.SetCount(a);
     for (int32_t j = 0; j < a; ++j)
-        m_DryMap.SetItem(j, dry, j);
-    return &m_DryMap;
+        m_dryMap.SetItem(j, dry, j);
+    return &m_dryMap;
 }
 
 void CFilterBypassManagerBase::SizeWetStreams(int32_t count, int32_t n, bool clear)
 {
-    m_WetStreams->GetVector().SetCount(count, false);
-    for (CDynamicAudioStream& stream : m_WetStreams->GetVector()) {
+    m_wetStreams->GetVector().SetCount(count, false);
+    for (CDynamicAudioStream& stream : m_wetStreams->GetVector()) {
         stream.Resize(n);
         if (clear)
             ClearStream(stream, n);
@@ -319,13 +319,13 @@ void CFilterBypassManagerBase::ProcessBypassed(const CProcessData& data, CProces
 {
     SizeWetStreams(outputs, data.samplesCount, false);
     filterData.inputs = nullptr;
-    filterData.outputs = m_WetStreams;
-    m_FilterRan = m_Filter->ProcessIfNeeded(filterData);
+    filterData.outputs = m_wetStreams;
+    m_filterRan = m_filter->ProcessIfNeeded(filterData);
     if (!data.outputs)
         return;
     CopyStreamsOrClear(dry, data.outputs, data.samplesCount);
     if (spillover)
-        MixStreams(m_WetStreams, data.outputs, data.samplesCount);
+        MixStreams(m_wetStreams, data.outputs, data.samplesCount);
 }
 
 void CFilterBypassManagerBase::MixCrossfade(const CProcessData& data, IAudioStreams* dry, bool spillover)
@@ -334,56 +334,56 @@ void CFilterBypassManagerBase::MixCrossfade(const CProcessData& data, IAudioStre
     if (!data.outputs) {
         // Nothing to write, but the crossfade still moves on with time.
         CEmptyStreams none(0, 0);
-        fading = RampChannels(nullptr, nullptr, none, data.samplesCount, m_Gain, m_Step,
+        fading = RampChannels(nullptr, nullptr, none, data.samplesCount, m_gain, m_step,
                               [](float, float, float) { return 0.0f; });
     } else if (spillover) {
         // The dry signal fades out linearly while the filter's output (its tail) is added.
-        fading = RampChannels(dry, nullptr, *data.outputs, data.samplesCount, m_Gain, m_Step,
+        fading = RampChannels(dry, nullptr, *data.outputs, data.samplesCount, m_gain, m_step,
                               [](float d, float, float g) { return d * (1.0f - g); });
-        MixStreams(m_WetStreams, data.outputs, data.samplesCount);
+        MixStreams(m_wetStreams, data.outputs, data.samplesCount);
     } else {
         // wet.g + dry.(1 - g^2): a unity filter keeps the level constant through the switch.
-        fading = RampChannels(m_WetStreams, dry, *data.outputs, data.samplesCount, m_Gain, m_Step,
+        fading = RampChannels(m_wetStreams, dry, *data.outputs, data.samplesCount, m_gain, m_step,
                               [](float w, float d, float g) { return w * g + d * (1.0f - g * g); });
     }
     if (!fading)
-        m_Steady = 1;
+        m_steady = 1;
 }
 
 void CFilterBypassManagerBase::Process(const CProcessData& data)
 {
     const int32_t n = data.samplesCount;
     if (n > 0)
-        m_SeenAudio = true;
-    if (!m_Filter)
+        m_seenAudio = true;
+    if (!m_filter)
         return;
-    m_FilterRan = true;
-    if (m_Filter->IsRoutingOnly()) {
-        m_Filter->Process(data);
+    m_filterRan = true;
+    if (m_filter->IsRoutingOnly()) {
+        m_filter->Process(data);
         return;
     }
     ReadLatency();
-    if (m_Steady != 0 && m_Engaged) {
+    if (m_steady != 0 && m_engaged) {
         // Engaged and steady (nearly every block): the output is the filter's alone, so the dry
         // signal is not built; only the delay lines take the block, for the history a later
         // switch needs. The filter's MIDI is its own while engaged, so it gets the block as is.
-        if (!m_SilentWhenBypassed && m_Latency > 0)
+        if (!m_silentWhenBypassed && m_latency > 0)
             FeedDelayLines(data.inputs, n);
-        m_Filter->Process(data);
+        m_filter->Process(data);
         return;
     }
     const bool spillover = IsSpilloverEnabled();
     CProcessData filterData;
     PrepareFilterData(data, filterData);
 
-    const IIOConfiguration& configuration = m_Filter->GetCurrentIOConfiguration();
+    const IIOConfiguration& configuration = m_filter->GetCurrentIOConfiguration();
     const int32_t inputs = configuration.GetInputs().GetCount();
     const int32_t outputs = configuration.GetOutputs().GetCount();
-    m_SilentInputs.SetCount(inputs);
-    m_SilentInputs.SetSamplesCount(n);
+    m_silentInputs.SetCount(inputs);
+    m_silentInputs.SetSamplesCount(n);
     IAudioStreams* dry = BuildDry(data.inputs, n, configuration);
 
-    if (m_Steady != 0) {
+    if (m_steady != 0) {
         ProcessBypassed(data, filterData, dry, outputs, spillover);
         return;
     }
@@ -391,54 +391,54 @@ void CFilterBypassManagerBase::Process(const CProcessData& data)
     // Crossfading: the filter's input fades with the crossfade (on a copy of the gain, which
     // the output mix below advances), and the filter works in place on the wet streams.
     SizeWetStreams(std::max(inputs, outputs), n, true);
-    float gain = m_Gain;
-    RampChannels(data.inputs, nullptr, *m_WetStreams, n, gain, m_Step,
+    float gain = m_gain;
+    RampChannels(data.inputs, nullptr, *m_wetStreams, n, gain, m_step,
                  [](float in, float, float g) { return in * g; });
-    filterData.inputs = m_WetStreams;
-    filterData.outputs = m_WetStreams;
-    m_Filter->Process(filterData);
+    filterData.inputs = m_wetStreams;
+    filterData.outputs = m_wetStreams;
+    m_filter->Process(filterData);
     MixCrossfade(data, dry, spillover);
 }
 
 bool CFilterBypassManagerBase::ProcessIfNeeded(const CProcessData& data)
 {
-    if (!m_Filter)
+    if (!m_filter)
         return false;
-    if (m_Filter->IsRoutingOnly()) {
-        m_FilterRan = m_Filter->ProcessIfNeeded(data);
-        return m_FilterRan;
+    if (m_filter->IsRoutingOnly()) {
+        m_filterRan = m_filter->ProcessIfNeeded(data);
+        return m_filterRan;
     }
     const int32_t n = data.samplesCount;
     ReadLatency();
-    if (m_Steady != 0 && m_Engaged) {
+    if (m_steady != 0 && m_engaged) {
         // As in Process: no dry signal to build; the delay lines take silence.
-        if (!m_SilentWhenBypassed && m_Latency > 0)
+        if (!m_silentWhenBypassed && m_latency > 0)
             FeedDelayLines(nullptr, n);
-        m_FilterRan = m_Filter->ProcessIfNeeded(data);
-        return m_FilterRan;
+        m_filterRan = m_filter->ProcessIfNeeded(data);
+        return m_filterRan;
     }
     const bool spillover = IsSpilloverEnabled();
     CProcessData filterData;
     PrepareFilterData(data, filterData);
 
-    const IIOConfiguration& configuration = m_Filter->GetCurrentIOConfiguration();
+    const IIOConfiguration& configuration = m_filter->GetCurrentIOConfiguration();
     const int32_t inputs = configuration.GetInputs().GetCount();
     const int32_t outputs = configuration.GetOutputs().GetCount();
-    m_SilentInputs.SetCount(inputs);
-    m_SilentInputs.SetSamplesCount(n);
+    m_silentInputs.SetCount(inputs);
+    m_silentInputs.SetSamplesCount(n);
     // The delay lines take silence: what comes out is the delayed rest of earlier input.
-    IAudioStreams* dry = BuildDry(&m_SilentInputs, n, configuration);
+    IAudioStreams* dry = BuildDry(&m_silentInputs, n, configuration);
 
-    if (m_Steady != 0) {
+    if (m_steady != 0) {
         ProcessBypassed(data, filterData, dry, outputs, spillover);
-        return m_FilterRan;
+        return m_filterRan;
     }
 
     SizeWetStreams(outputs, n, false);
-    filterData.outputs = m_WetStreams;
-    m_FilterRan = m_Filter->ProcessIfNeeded(filterData);
+    filterData.outputs = m_wetStreams;
+    m_filterRan = m_filter->ProcessIfNeeded(filterData);
     MixCrossfade(data, dry, spillover);
-    return m_FilterRan;
+    return m_filterRan;
 }
 
 } // namespace Vesk::Audio::DSP

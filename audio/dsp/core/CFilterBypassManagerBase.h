@@ -39,24 +39,24 @@ public:
     void Reset();
     void SetBypassed(bool bypassed);
     // Parallel branches are summed, so a bypassed branch must contribute silence.
-    void SetSilentWhenBypassed(bool silent) { m_SilentWhenBypassed = silent; }
-    void SetForceSpillover(bool force) { m_ForceSpillover = force; }
+    void SetSilentWhenBypassed(bool silent) { m_silentWhenBypassed = silent; }
+    void SetForceSpillover(bool force) { m_forceSpillover = force; }
 
     bool IsSpilloverEnabled() const;
     // Bypassed, not fading, and nothing of the filter's tail is sounding any more.
     bool IsIdle() const;
     // The filter's latency: the dry path is delayed to match it.
-    int32_t GetLatency() const { return m_Latency; }
+    int32_t GetLatency() const { return m_latency; }
     void Process(const CProcessData& data);
     // For a block whose inputs are silent or absent; answers whether the filter produced output.
     bool ProcessIfNeeded(const CProcessData& data);
 
-    bool IsBypassed() const { return !m_Engaged; }
-    bool IsSteady() const { return m_Steady != 0; }
-    float GetGain() const { return m_Gain; }
-    float GetStep() const { return m_Step; }
-    double GetFadeTime() const { return m_FadeTime; }
-    IFilter* GetFilter() const { return m_Filter; }
+    bool IsBypassed() const { return !m_engaged; }
+    bool IsSteady() const { return m_steady != 0; }
+    float GetGain() const { return m_gain; }
+    float GetStep() const { return m_step; }
+    double GetFadeTime() const { return m_fadeTime; }
+    IFilter* GetFilter() const { return m_filter; }
 
 private:
     // An empty event list handed to a bypassed filter whose MIDI goes around it.
@@ -81,24 +81,24 @@ private:
     // Mixes the filter's output (in the wet streams) with the dry signal while a crossfade runs.
     void MixCrossfade(const CProcessData& data, IAudioStreams* dry, bool spillover);
 
-    bool m_SeenAudio = false;
-    CStreamCollection* m_WetStreams;
-    double m_SampleRate = 0.0;
-    int32_t m_Steady = 1;
-    float m_Gain = 0.0f;
-    float m_Step = 0.0f;
-    double m_FadeTime = 0.0;
-    bool m_Engaged = true;
-    IFilter* m_Filter = nullptr;
-    CEmptyStreams m_SilentInputs{1, 1};
-    CStreamCollection m_DelayLines;
-    Containers::TVectorMapper<IAudioStream, IAudioStreams> m_DryMap;
-    int32_t m_Latency = 0;
-    bool m_ForceSpillover = false;
-    bool m_SilentWhenBypassed = false;
-    bool m_FilterRan = false;
-    CNoMIDIEvents m_NoMIDIEvents;
-    CDummyMidiTarget m_DummyMIDITarget;
+    bool m_seenAudio = false;
+    CStreamCollection* m_wetStreams;
+    double m_sampleRate = 0.0;
+    int32_t m_steady = 1;
+    float m_gain = 0.0f;
+    float m_step = 0.0f;
+    double m_fadeTime = 0.0;
+    bool m_engaged = true;
+    IFilter* m_filter = nullptr;
+    CEmptyStreams m_silentInputs{1, 1};
+    CStreamCollection m_delayLines;
+    Containers::TVectorMapper<IAudioStream, IAudioStreams> m_dryMap;
+    int32_t m_latency = 0;
+    bool m_forceSpillover = false;
+    bool m_silentWhenBypassed = false;
+    bool m_filterRan = false;
+    CNoMIDIEvents m_noMIDIEvents;
+    CDummyMidiTarget m_dummyMIDITarget;
 };
 
 } // namespace Vesk::Audio::DSP

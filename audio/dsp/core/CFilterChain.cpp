@@ -11,9 +11,9 @@ namespace Vesk::Audio::DSP {
 CFilterChain::CFilterChain(int32_t itemsCapacity) : CAggregateFilter(itemsCapacity) {}
 
 CFilterChain::CFilterChain(const CFilterChain& other)
-    : IFilter(other), CAggregateFilter(other), m_Scratch(other.m_Scratch), m_Widest(other.m_Widest),
-      m_FirstStageLimit(other.m_FirstStageLimit), m_CachedLatency(other.m_CachedLatency),
-      m_LatencyDirty(other.m_LatencyDirty), m_ChildInputs(other.m_ChildInputs), m_ChildOutputs(other.m_ChildOutputs)
+    : IFilter(other), CAggregateFilter(other), m_scratch(other.m_scratch), m_widest(other.m_widest),
+      m_firstStageLimit(other.m_firstStageLimit), m_cachedLatency(other.m_cachedLatency),
+      m_latencyDirty(other.m_latencyDirty), m_childInputs(other.m_childInputs), m_childOutputs(other.m_childOutputs)
 {
 }
 
@@ -33,14 +33,14 @@ void CFilterChain::BeforeChildProcess(int32_t) {}
 
 void CFilterChain::OnInputPropertiesChanged(const IConstFilterProperties&)
 {
-    m_LatencyDirty = true;
+    m_latencyDirty = true;
 }
 
 void CFilterChain::GetChildCounts(int32_t index, int32_t& inputs, int32_t& outputs) const
 {
-    if (static_cast<size_t>(index) < m_ChildInputs.size()) {
-        inputs = m_ChildInputs[static_cast<size_t>(index)];
-        outputs = m_ChildOutputs[static_cast<size_t>(index)];
+    if (static_cast<size_t>(index) < m_childInputs.size()) {
+        inputs = m_childInputs[static_cast<size_t>(index)];
+        outputs = m_childOutputs[static_cast<size_t>(index)];
         return;
     }
     ReadChildCounts(index, inputs, outputs);
@@ -66,32 +66,32 @@ void CFilterChain::Setup(const CProcessSetup& setup, double sampleRate)
 
     int32_t limit = GetOutputsCount();
     int32_t widest = std::max(ins, outs);
-    m_ChildInputs.assign(static_cast<size_t>(children), 0);
-    m_ChildOutputs.assign(static_cast<size_t>(children), 0);
+    m_childInputs.assign(static_cast<size_t>(children), 0);
+    m_childOutputs.assign(static_cast<size_t>(children), 0);
     for (int32_t i = 0; i < children; ++i) {
         int32_t cin = 0;
         int32_t cout = 0;
         if (GetItem(i).GetFilter())
             ReadChildCounts(i, cin, cout);
-        m_ChildInputs[static_cast<size_t>(i)] = cin;
-        m_ChildOutputs[static_cast<size_t>(i)] = cout;
+        m_childInputs[static_cast<size_t>(i)] = cin;
+        m_childOutputs[static_cast<size_t>(i)] = cout;
         if (i > 0)
             limit = std::max(limit, cin);
         widest = std::max({widest, cin, cout});
     }
-    m_FirstStageLimit = std::min(limit, ins);
-    m_Widest = std::max(widest, 0);
+    m_firstStageLimit = std::min(limit, ins);
+    m_widest = std::max(widest, 0);
 
-    m_InputMap.SetCount(m_Widest);
-    m_OutputMap.SetCount(m_Widest);
-    const int32_t scratch = std::max(m_Widest - std::min(ins, outs), 0);
-    m_Scratch.GetVector().SetCount(scratch, false);
+    m_inputMap.SetCount(m_widest);
+    m_outputMap.SetCount(m_widest);
+    const int32_t scratch = std::max(m_widest - std::min(ins, outs), 0);
+    m_scratch.GetVector().SetCount(scratch, false);
     const int32_t length = setup.maxBlockSize < 0 ? 256 : setup.maxBlockSize;
-    for (CDynamicAudioStream& stream : m_Scratch.GetVector())
+    for (CDynamicAudioStream& stream : m_scratch.GetVector())
         stream.Resize(length);
 
     SetProcessed(false);
-    m_LatencyDirty = true;
+    m_latencyDirty = true;
 }
 
 namespace {
@@ -107,7 +107,7 @@ inline void CutMap(Containers::TVectorMapper<IAudioStream, IAudioStreams>& map, 
 
 void CFilterChain::PrepareScratch(int32_t n)
 {
-    for (CDynamicAudioStream& stream : m_Scratch.GetVector()) {
+    for (CDynamicAudioStream& stream : m_scratch.GetVector()) {
         stream.Resize(n);
         ClearStream(stream, n);
     }
@@ -115,16 +115,16 @@ void CFilterChain::PrepareScratch(int32_t n)
 
 int32_t CFilterChain::MapThenScratch(StreamMap& map, IAudioStreams* source)
 {
-    const int32_t own = source ? std::min(source->GetCount(), m_Widest) : 0;
+    const int32_t own = source ? std::min(source->GetCount(), m_widest) : 0;
     // Without enough scratch streams (a caller that passes fewer channels than the layout) the
     // map simply ends early.
-    const int32_t count = std::min(m_Widest, own + m_Scratch.GetCount());
+    const int32_t count = std::min(m_widest, own + m_scratch.GetCount());
     map.SetCount(count);
     for (int32_t j = 0; j < count; ++j) {
         if (j < own)
             map.SetItem(j, source, j);
         else
-            map.SetItem(j, &m_Scratch, j - own);
+            map.SetItem(j, &m_scratch, j - own);
     }
     return count;
 }
@@ -139,7 +139,7 @@ const IConstFilterPropertiesVariations* CFilterChain::ChildVariations(const CPro
 {
     if (!data.variations)
         return nullptr;
-    return UpdateChildVariations(index, *data.variations, m_VariationsUnchanged) ? &GetChildVariations() : nullptr;
+    return UpdateChildVariations(index, *data.variations, m_variationsUnchanged) ? &GetChildVariations() : nullptr;
 }
 
 void CFilterChain::RunChild(const CProcessData& data, int32_t i, int32_t children, int32_t& inputsMapped,
@@ -152,15 +152,15 @@ void CFilterChain::RunChild(const CProcessData& data, int32_t i, int32_t childre
     int32_t cin = 0;
     int32_t cout = 0;
     GetChildCounts(i, cin, cout);
-    if (i == 1 && m_Widest > 0) {
+    if (i == 1 && m_widest > 0) {
         // From the second child on every child reads and writes the same streams.
-        inputsMapped = MapThenScratch(m_InputMap, data.outputs);
+        inputsMapped = MapThenScratch(m_inputMap, data.outputs);
     }
-    if (m_Widest > 0) {
-        CutMap(m_InputMap, std::min(cin, inputsMapped));
-        CutMap(m_OutputMap, std::min(cout, outputsMapped));
-        childData.inputs = &m_InputMap;
-        childData.outputs = &m_OutputMap;
+    if (m_widest > 0) {
+        CutMap(m_inputMap, std::min(cin, inputsMapped));
+        CutMap(m_outputMap, std::min(cout, outputsMapped));
+        childData.inputs = &m_inputMap;
+        childData.outputs = &m_outputMap;
     } else {
         childData.inputs = data.outputs;
         childData.outputs = data.outputs;
@@ -169,8 +169,8 @@ void CFilterChain::RunChild(const CProcessData& data, int32_t i, int32_t childre
     BeforeChildProcess(i);
     item.Process(childData);
 
-    CutMap(m_InputMap, inputsMapped);
-    CutMap(m_OutputMap, outputsMapped);
+    CutMap(m_inputMap, inputsMapped);
+    CutMap(m_outputMap, outputsMapped);
     // A transfer that marked nothing left every flag clear (and the child was not given the set).
     if (childData.variations)
         ClearChildVariationsFlags();
@@ -179,7 +179,7 @@ void CFilterChain::RunChild(const CProcessData& data, int32_t i, int32_t childre
     // outputs) need.
     int32_t reach;
     if (i == 0) {
-        reach = m_FirstStageLimit;
+        reach = m_firstStageLimit;
     } else if (i < children - 1) {
         int32_t nextIn = 0;
         int32_t nextOut = 0;
@@ -189,14 +189,14 @@ void CFilterChain::RunChild(const CProcessData& data, int32_t i, int32_t childre
     } else {
         reach = GetOutputsCount();
     }
-    if (m_Widest == 0)
+    if (m_widest == 0)
         return;
     const int32_t end = std::min(outputsMapped, reach);
     for (int32_t j = std::max(GetChildOutputsCount(i), 0); j < end; ++j) {
         if (j < inputsMapped)
-            CopyStream(m_InputMap.GetAt(j), m_OutputMap.GetAt(j), n);
+            CopyStream(m_inputMap.GetAt(j), m_outputMap.GetAt(j), n);
         else
-            ClearStream(m_OutputMap.GetAt(j), n);
+            ClearStream(m_outputMap.GetAt(j), n);
     }
 }
 
@@ -204,13 +204,13 @@ void CFilterChain::Process(const CProcessData& data)
 {
     const int32_t n = data.samplesCount;
     // Looked at once for the block rather than child by child.
-    m_VariationsUnchanged = data.variations && CarriesNoChange(*data.variations);
+    m_variationsUnchanged = data.variations && CarriesNoChange(*data.variations);
     PrepareScratch(n);
     int32_t inputsMapped = 0;
     int32_t outputsMapped = 0;
-    if (m_Widest > 0) {
-        inputsMapped = MapThenScratch(m_InputMap, data.inputs);
-        outputsMapped = MapThenScratch(m_OutputMap, data.outputs);
+    if (m_widest > 0) {
+        inputsMapped = MapThenScratch(m_inputMap, data.inputs);
+        outputsMapped = MapThenScratch(m_outputMap, data.outputs);
     }
     const int32_t children = GetChildrenCount();
     int64_t latency = 0;
@@ -229,7 +229,7 @@ void CFilterChain::Process(const CProcessData& data)
         latency += item.GetLatency();
     }
     SetProcessed(true);
-    m_LatencyDirty = true;
+    m_latencyDirty = true;
 }
 
 bool CFilterChain::ProcessIfNeeded(const CProcessData& data)
@@ -245,14 +245,14 @@ bool CFilterChain::ProcessIfNeeded(const CProcessData& data)
         return IsProcessed();
     }
 
-    m_VariationsUnchanged = data.variations && CarriesNoChange(*data.variations);
+    m_variationsUnchanged = data.variations && CarriesNoChange(*data.variations);
     PrepareScratch(n);
     int32_t inputsMapped = 0;
     int32_t outputsMapped = 0;
-    if (m_Widest > 0) {
+    if (m_widest > 0) {
         // In place from the start.
-        inputsMapped = MapThenScratch(m_InputMap, data.outputs);
-        outputsMapped = MapThenScratch(m_OutputMap, data.outputs);
+        inputsMapped = MapThenScratch(m_inputMap, data.outputs);
+        outputsMapped = MapThenScratch(m_outputMap, data.outputs);
     }
     SetProcessed(false);
     int64_t latency = 0;
@@ -269,9 +269,9 @@ bool CFilterChain::ProcessIfNeeded(const CProcessData& data)
         int32_t cin = 0;
         int32_t cout = 0;
         GetChildCounts(i, cin, cout);
-        if (m_Widest > 0) {
-            CutMap(m_OutputMap, std::min(cout, outputsMapped));
-            childData.outputs = &m_OutputMap;
+        if (m_widest > 0) {
+            CutMap(m_outputMap, std::min(cout, outputsMapped));
+            childData.outputs = &m_outputMap;
         } else {
             childData.outputs = data.outputs;
         }
@@ -288,11 +288,11 @@ bool CFilterChain::ProcessIfNeeded(const CProcessData& data)
         if (childData.variations)
             ClearChildVariationsFlags();
         const int32_t childLatency = item.GetLatency();
-        if (m_Widest > 0)
-            CutMap(m_OutputMap, outputsMapped);
-        if (i == 0 && m_Widest > 0) {
+        if (m_widest > 0)
+            CutMap(m_outputMap, outputsMapped);
+        if (i == 0 && m_widest > 0) {
             for (int32_t j = std::max(GetChildOutputsCount(0), 0); j < outputsMapped; ++j)
-                ClearStream(m_OutputMap.GetAt(j), n);
+                ClearStream(m_outputMap.GetAt(j), n);
         }
         latency += childLatency;
         if (ran && cout > 0) {
@@ -307,21 +307,21 @@ bool CFilterChain::ProcessIfNeeded(const CProcessData& data)
             continue;
         RunChild(data, i, children, inputsMapped, outputsMapped, data.transport);
     }
-    m_LatencyDirty = true;
+    m_latencyDirty = true;
     return IsProcessed();
 }
 
 int32_t CFilterChain::GetLatency() const
 {
-    if (!m_LatencyDirty)
-        return m_CachedLatency;
+    if (!m_latencyDirty)
+        return m_cachedLatency;
     int32_t sum = 0;
     for (int32_t i = 0; i < GetChildrenCount(); ++i) {
         if (const IFilter* child = GetItem(i).GetFilter())
             sum += child->GetLatency();
     }
-    m_CachedLatency = sum;
-    m_LatencyDirty = false;
+    m_cachedLatency = sum;
+    m_latencyDirty = false;
     return sum;
 }
 

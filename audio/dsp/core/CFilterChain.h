@@ -40,9 +40,9 @@ public:
     // MapParam on the last child.
     int32_t MapLastFilterParam(int32_t childParam, const DataModel::Objects::IConstParamInfo* record = nullptr);
 
-    int32_t GetWidestChannelsCount() const { return m_Widest; }
-    int32_t GetFirstStageLimit() const { return m_FirstStageLimit; }
-    int32_t GetScratchStreamsCount() const { return m_Scratch.GetCount(); }
+    int32_t GetWidestChannelsCount() const { return m_widest; }
+    int32_t GetFirstStageLimit() const { return m_firstStageLimit; }
+    int32_t GetScratchStreamsCount() const { return m_scratch.GetCount(); }
 
 private:
     using StreamMap = Containers::TVectorMapper<IAudioStream, IAudioStreams>;
@@ -59,18 +59,18 @@ private:
     const IConstFilterPropertiesVariations* ChildVariations(const CProcessData& data, int32_t index);
     void ClearChildVariationsFlags();
 
-    CoreUtilities::TDynamicCollection<CDynamicAudioStream, IAudioStream> m_Scratch;
-    StreamMap m_InputMap;
-    StreamMap m_OutputMap;
-    int32_t m_Widest = 0;
-    int32_t m_FirstStageLimit = 0;
-    mutable int32_t m_CachedLatency = 0;
-    mutable bool m_LatencyDirty = true;
+    CoreUtilities::TDynamicCollection<CDynamicAudioStream, IAudioStream> m_scratch;
+    StreamMap m_inputMap;
+    StreamMap m_outputMap;
+    int32_t m_widest = 0;
+    int32_t m_firstStageLimit = 0;
+    mutable int32_t m_cachedLatency = 0;
+    mutable bool m_latencyDirty = true;
     // The current block's property changes carry nothing (CarriesNoChange).
-    bool m_VariationsUnchanged = false;
+    bool m_variationsUnchanged = false;
     // Channel counts of every child's configuration, recorded at Setup (read per child per block).
-    std::vector<int32_t> m_ChildInputs;
-    std::vector<int32_t> m_ChildOutputs;
+    std::vector<int32_t> m_childInputs;
+    std::vector<int32_t> m_childOutputs;
 };
 
 } // namespace Vesk::Audio::DSP

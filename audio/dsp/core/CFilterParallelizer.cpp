@@ -69,14 +69,14 @@ void CFilterParallelizer::CFilterProcessCommand::Execute()
         const int32_t ins = InputsOf(filter);
         const int32_t outs = OutputsOf(filter);
         if (data.inputs != nullptr) {
-            m_Silence.SetSamplesCount(n);
+            m_silence.SetSamplesCount(n);
             inputMap.SetCount(ins);
             const int32_t shared = std::min(ins, data.inputs->GetCount());
             for (int32_t j = 0; j < ins; ++j) {
                 if (j < shared)
                     inputMap.SetItem(j, data.inputs, j);
                 else
-                    inputMap.SetItem(j, &m_Silence, 0);
+                    inputMap.SetItem(j, &m_silence, 0);
             }
         }
         outputMap.SetCount(outs);
@@ -129,9 +129,9 @@ void CFilterParallelizer::CFilterProcessCommand::Execute()
 CFilterParallelizer::CFilterParallelizer(int32_t initialCapacity) : CAggregateFilter(initialCapacity) {}
 
 CFilterParallelizer::CFilterParallelizer(const CFilterParallelizer& other)
-    : CAggregateFilter(other), m_SummingIndex(other.m_SummingIndex), m_ScratchCount(other.m_ScratchCount),
-      m_ActiveLimit(other.m_ActiveLimit), m_IdlePassThrough(other.m_IdlePassThrough), m_Latency(other.m_Latency),
-      m_LatencyDirty(other.m_LatencyDirty), m_OutputsFollowChildren(other.m_OutputsFollowChildren)
+    : CAggregateFilter(other), m_summingIndex(other.m_summingIndex), m_scratchCount(other.m_scratchCount),
+      m_activeLimit(other.m_activeLimit), m_idlePassThrough(other.m_idlePassThrough), m_latency(other.m_latency),
+      m_latencyDirty(other.m_latencyDirty), m_outputsFollowChildren(other.m_outputsFollowChildren)
 {
 }
 
@@ -142,14 +142,14 @@ IFilter* CFilterParallelizer::Clone() const { return new CFilterParallelizer(*th
 void CFilterParallelizer::SetProcessInfo(const IProcessInfo& info)
 {
     CAggregateFilter::SetProcessInfo(info);
-    m_OutputsFollowChildren = false;
+    m_outputsFollowChildren = false;
 }
 
 int32_t CFilterParallelizer::AddSummingFilter(IFilter* filter, bool owned)
 {
     const int32_t index = AddFilter(filter, owned);
-    m_SummingIndex = index;
-    if (m_OutputsFollowChildren && filter != nullptr) {
+    m_summingIndex = index;
+    if (m_outputsFollowChildren && filter != nullptr) {
         const int32_t inputs = GetProcessInfo().GetInputs().GetCount();
         const int32_t outputs = filter->GetProcessInfo().GetOutputs().GetCount();
         SetProcessInfo(CProcessInfo(inputs, outputs));
@@ -159,16 +159,16 @@ int32_t CFilterParallelizer::AddSummingFilter(IFilter* filter, bool owned)
 
 bool CFilterParallelizer::IsChildActive(int32_t index) const
 {
-    if (index == m_SummingIndex)
+    if (index == m_summingIndex)
         return true;
-    return m_ActiveLimit < 0 || index < m_ActiveLimit;
+    return m_activeLimit < 0 || index < m_activeLimit;
 }
 
-void CFilterParallelizer::OnInputPropertiesChanged(const IConstFilterProperties&) { m_LatencyDirty = true; }
+void CFilterParallelizer::OnInputPropertiesChanged(const IConstFilterProperties&) { m_latencyDirty = true; }
 
 int32_t CFilterParallelizer::GetActiveCount() const
 {
-    return m_ActiveLimit < 0 ? GetChildrenCount() : m_ActiveLimit;
+    return m_activeLimit < 0 ? GetChildrenCount() : m_activeLimit;
 }
 
 void CFilterParallelizer::SetActiveCount(int32_t count)
@@ -176,17 +176,17 @@ void CFilterParallelizer::SetActiveCount(int32_t count)
     count = std::max(count, 0);
     const int32_t current = GetActiveCount();
     for (int32_t i = count; i < current && i < GetChildrenCount(); ++i) {
-        if (i == m_SummingIndex)
+        if (i == m_summingIndex)
             continue;
         if (IFilter* child = GetItem(i).GetFilter())
             child->Reset();
     }
-    m_ActiveLimit = std::min(count, GetChildrenCount());
+    m_activeLimit = std::min(count, GetChildrenCount());
 }
 
 int32_t CFilterParallelizer::GetChildLatency(int32_t index) const
 {
-    if (index < 0 || index >= GetChildrenCount() || index == m_SummingIndex)
+    if (index < 0 || index >= GetChildrenCount() || index == m_summingIndex)
         return 0;
     const IFilter* child = GetItem(index).GetFilter();
     return child != nullptr ? child->GetLatency() : 0;
@@ -202,7 +202,7 @@ bool CFilterParallelizer::RunChildren() { return false; }
 
 CFilterParallelizer::CFilterProcessCommand* CFilterParallelizer::CreateChildProcessCommand(int32_t index)
 {
-    return new CFilterProcessCommand(&GetItem(index), &GetChildVariations(), &m_ScratchStreams);
+    return new CFilterProcessCommand(&GetItem(index), &GetChildVariations(), &m_scratchStreams);
 }
 
 void CFilterParallelizer::Setup(const CProcessSetup& setup, double sampleRate)
@@ -217,28 +217,28 @@ void CFilterParallelizer::Setup(const CProcessSetup& setup, double sampleRate)
         const IFilter* child = GetItem(i).GetFilter();
         scratch = std::max({scratch, InputsOf(child), OutputsOf(child)});
     }
-    const IFilter* summing = m_SummingIndex >= 0 ? GetItem(m_SummingIndex).GetFilter() : nullptr;
+    const IFilter* summing = m_summingIndex >= 0 ? GetItem(m_summingIndex).GetFilter() : nullptr;
     const int32_t sumCount = std::max(ownOutputs, OutputsOf(summing));
-    m_ScratchCount = scratch;
+    m_scratchCount = scratch;
 
     const int32_t capacity = setup.maxBlockSize < 0 ? kDefaultBlockCapacity : setup.maxBlockSize;
-    for (StreamCollection* streams : {&m_ScratchStreams, &m_SumStreams, &m_DiscardStreams}) {
-        streams->GetVector().SetCount(streams == &m_ScratchStreams ? scratch : sumCount, true);
+    for (StreamCollection* streams : {&m_scratchStreams, &m_sumStreams, &m_discardStreams}) {
+        streams->GetVector().SetCount(streams == &m_scratchStreams ? scratch : sumCount, true);
         ResizeStreams(*streams, capacity);
     }
-    m_StreamMap.SetCount(scratch);
+    m_streamMap.SetCount(scratch);
 
-    if (static_cast<int32_t>(m_Commands.size()) != children) {
-        m_Commands.clear();
-        m_Commands.resize(static_cast<size_t>(children));
+    if (static_cast<int32_t>(m_commands.size()) != children) {
+        m_commands.clear();
+        m_commands.resize(static_cast<size_t>(children));
         for (int32_t i = 0; i < children; ++i)
-            if (i != m_SummingIndex)
-                m_Commands[static_cast<size_t>(i)].reset(CreateChildProcessCommand(i));
+            if (i != m_summingIndex)
+                m_commands[static_cast<size_t>(i)].reset(CreateChildProcessCommand(i));
     }
     // The children are set up, so their latencies are known: size the latency delays for them
     // now, or the first block would grow them on the audio thread.
     const int32_t targetLatency = ComputeTargetLatency();
-    for (auto& command : m_Commands) {
+    for (auto& command : m_commands) {
         if (command) {
             SetupDelayLines(command->latencyDelay, kReservedDelay, ownOutputs);
             SetDelayLinesDelay(command->latencyDelay, targetLatency);
@@ -248,30 +248,30 @@ void CFilterParallelizer::Setup(const CProcessSetup& setup, double sampleRate)
     // A bypassed branch must add nothing to the sum, not its dry input.
     for (int32_t i = 0; i < children; ++i) {
         CFilterItem& item = GetItem(i);
-        if (i != m_SummingIndex && item.bypassManager)
+        if (i != m_summingIndex && item.bypassManager)
             item.bypassManager->SetSilentWhenBypassed(true);
     }
 
-    if (m_IdlePassThrough) {
+    if (m_idlePassThrough) {
         auto passThrough = std::make_unique<Filters::CIOBypassFilter>(ownInputs, ownOutputs);
         CProcessSetup passSetup = setup;
         passSetup.ioConfigurationIndex = -1;
         passThrough->Setup(passSetup, sampleRate);
-        m_PassThroughManager.SetFadeTime(GetBypassFadeTime());
-        m_PassThroughManager.SetSilentWhenBypassed(true);
-        m_PassThroughManager.SetBypassed(true);
-        m_PassThroughManager.Setup(passThrough.get(), capacity, sampleRate);
-        m_PassThrough = std::move(passThrough);
+        m_passThroughManager.SetFadeTime(GetBypassFadeTime());
+        m_passThroughManager.SetSilentWhenBypassed(true);
+        m_passThroughManager.SetBypassed(true);
+        m_passThroughManager.Setup(passThrough.get(), capacity, sampleRate);
+        m_passThrough = std::move(passThrough);
     }
     SetProcessed(false);
-    m_LatencyDirty = true;
+    m_latencyDirty = true;
 }
 
 int32_t CFilterParallelizer::ComputeTargetLatency() const
 {
     int32_t target = 0;
     for (int32_t i = 0; i < GetChildrenCount(); ++i) {
-        if (i == m_SummingIndex)
+        if (i == m_summingIndex)
             continue;
         if (const IFilter* child = GetItem(i).GetFilter())
             target = std::max(target, child->GetLatency());
@@ -281,15 +281,15 @@ int32_t CFilterParallelizer::ComputeTargetLatency() const
 
 int32_t CFilterParallelizer::GetLatency() const
 {
-    if (m_LatencyDirty) {
+    if (m_latencyDirty) {
         int32_t latency = ComputeTargetLatency();
-        if (m_SummingIndex >= 0)
-            if (const IFilter* summing = GetItem(m_SummingIndex).GetFilter())
+        if (m_summingIndex >= 0)
+            if (const IFilter* summing = GetItem(m_summingIndex).GetFilter())
                 latency += summing->GetLatency();
-        m_Latency = latency;
-        m_LatencyDirty = false;
+        m_latency = latency;
+        m_latencyDirty = false;
     }
-    return m_Latency;
+    return m_latency;
 }
 
 int32_t CFilterParallelizer::GetTailSize() const
@@ -297,7 +297,7 @@ int32_t CFilterParallelizer::GetTailSize() const
     int32_t tail = 0;
     const int32_t limit = std::min(GetActiveCount(), GetChildrenCount());
     for (int32_t i = 0; i < limit; ++i) {
-        if (i == m_SummingIndex)
+        if (i == m_summingIndex)
             continue;
         const IFilter* child = GetItem(i).GetFilter();
         if (child == nullptr)
@@ -307,8 +307,8 @@ int32_t CFilterParallelizer::GetTailSize() const
             return -1;
         tail = std::max(tail, t);
     }
-    if (tail > 0 && m_SummingIndex >= 0) {
-        if (const IFilter* summing = GetItem(m_SummingIndex).GetFilter()) {
+    if (tail > 0 && m_summingIndex >= 0) {
+        if (const IFilter* summing = GetItem(m_summingIndex).GetFilter()) {
             const int32_t t = summing->GetTailSize();
             if (t < 0)
                 return -1;
@@ -328,8 +328,8 @@ bool CFilterParallelizer::IsSpilloverEnabled() const
         if (item.bypassManager ? item.bypassManager->IsSpilloverEnabled() : item.GetFilter()->IsSpilloverEnabled())
             return true;
     }
-    if (m_SummingIndex >= limit) {
-        const CFilterItem& item = GetItem(m_SummingIndex);
+    if (m_summingIndex >= limit) {
+        const CFilterItem& item = GetItem(m_summingIndex);
         if (item.GetFilter() != nullptr)
             return item.bypassManager ? item.bypassManager->IsSpilloverEnabled()
                                       : item.GetFilter()->IsSpilloverEnabled();
@@ -341,15 +341,15 @@ void CFilterParallelizer::PrepareBlock(const CProcessData& data, bool processedF
 {
     const int32_t n = std::max(data.samplesCount, 0);
     SetProcessed(processedFlag);
-    ResizeStreams(m_ScratchStreams, n);
-    ResizeStreams(m_SumStreams, n);
-    for (CDynamicAudioStream& stream : m_SumStreams.GetVector())
+    ResizeStreams(m_scratchStreams, n);
+    ResizeStreams(m_sumStreams, n);
+    for (CDynamicAudioStream& stream : m_sumStreams.GetVector())
         stream.SetSilent(true);
 }
 
 void CFilterParallelizer::CallSummingChild(int32_t index, const CProcessData& data, bool enabled, bool ifNeeded)
 {
-    CFilterItem& summing = GetItem(m_SummingIndex);
+    CFilterItem& summing = GetItem(m_summingIndex);
     CFilterProcessCommand& command = *GetCommand(index);
     const int32_t n = data.samplesCount;
     bool changed = false;
@@ -358,23 +358,23 @@ void CFilterParallelizer::CallSummingChild(int32_t index, const CProcessData& da
 
     const int32_t summingInputs = InputsOf(summing.GetFilter());
     const int32_t shared = std::min(summingInputs, command.outputMap.GetCount());
-    m_Silence.SetSamplesCount(n);
-    m_StreamMap.SetCount(summingInputs);
+    m_silence.SetSamplesCount(n);
+    m_streamMap.SetCount(summingInputs);
     for (int32_t j = 0; j < summingInputs; ++j) {
         if (j < shared)
-            m_StreamMap.SetItem(j, &command.outputMap, j);
+            m_streamMap.SetItem(j, &command.outputMap, j);
         else
-            m_StreamMap.SetItem(j, &m_Silence, 0);
+            m_streamMap.SetItem(j, &m_silence, 0);
     }
-    IAudioStreams* outputs = &m_SumStreams;
+    IAudioStreams* outputs = &m_sumStreams;
     if (!enabled) {
-        ResizeStreams(m_DiscardStreams, n);
-        for (CDynamicAudioStream& stream : m_DiscardStreams.GetVector())
+        ResizeStreams(m_discardStreams, n);
+        for (CDynamicAudioStream& stream : m_discardStreams.GetVector())
             stream.SetSilent(true);
-        outputs = &m_DiscardStreams;
+        outputs = &m_discardStreams;
     }
     CProcessData summingData = data;
-    summingData.inputs = &m_StreamMap;
+    summingData.inputs = &m_streamMap;
     summingData.outputs = outputs;
     summingData.variations = changed ? &GetChildVariations() : nullptr;
     if (ifNeeded && !command.processed)
@@ -387,9 +387,9 @@ void CFilterParallelizer::CallSummingChild(int32_t index, const CProcessData& da
 
 void CFilterParallelizer::ExecuteInactiveCommands()
 {
-    if (m_ActiveLimit < 0)
+    if (m_activeLimit < 0)
         return;
-    for (int32_t i = m_ActiveLimit; i < GetCommandsCount(); ++i)
+    for (int32_t i = m_activeLimit; i < GetCommandsCount(); ++i)
         if (CFilterProcessCommand* command = GetCommand(i))
             command->Execute();
 }
@@ -400,12 +400,12 @@ void CFilterParallelizer::Process(const CProcessData& data)
 {
     const int32_t n = data.samplesCount;
     PrepareBlock(data, true);
-    if (m_SummingIndex >= 0) {
+    if (m_summingIndex >= 0) {
         // The summing child restarts its per-child count on this call.
         CProcessData start;
         start.samplesCount = -1;
         start.reservedValue = -1;
-        GetItem(m_SummingIndex).Process(start);
+        GetItem(m_summingIndex).Process(start);
     }
     const int32_t target = ComputeTargetLatency();
     const int32_t limit = std::min(GetActiveCount(), GetChildrenCount());
@@ -429,8 +429,8 @@ void CFilterParallelizer::Process(const CProcessData& data)
         const bool enabled = IsChildEnabled(i);
         const CFilterItem& item = GetItem(i);
         const bool running = !item.bypassManager || !item.bypassManager->IsBypassed();
-        if (m_SummingIndex < 0)
-            MixStreams(&command->outputMap, &m_SumStreams, enabled ? n : 0);
+        if (m_summingIndex < 0)
+            MixStreams(&command->outputMap, &m_sumStreams, enabled ? n : 0);
         else
             CallSummingChild(i, data, enabled, false);
         if (enabled && running)
@@ -440,23 +440,23 @@ void CFilterParallelizer::Process(const CProcessData& data)
         ExecuteInactiveCommands();
 
     if (data.outputs != nullptr) {
-        if (m_IdlePassThrough && m_PassThrough) {
-            m_PassThroughManager.SetBypassed(producing > 0);
-            if (!m_PassThroughManager.IsIdle()) {
+        if (m_idlePassThrough && m_passThrough) {
+            m_passThroughManager.SetBypassed(producing > 0);
+            if (!m_passThroughManager.IsIdle()) {
                 const int32_t outs = GetCurrentIOConfiguration().GetOutputs().GetCount();
-                m_StreamMap.SetCount(outs);
+                m_streamMap.SetCount(outs);
                 for (int32_t j = 0; j < outs; ++j)
-                    m_StreamMap.SetItem(j, &m_ScratchStreams, j);
+                    m_streamMap.SetItem(j, &m_scratchStreams, j);
                 CProcessData passData = data;
-                passData.outputs = &m_StreamMap;
+                passData.outputs = &m_streamMap;
                 passData.variations = nullptr;
-                m_PassThroughManager.Process(passData);
-                MixStreams(&m_StreamMap, &m_SumStreams, n);
+                m_passThroughManager.Process(passData);
+                MixStreams(&m_streamMap, &m_sumStreams, n);
             }
         }
-        CopyStreamsOrClear(&m_SumStreams, data.outputs, n);
+        CopyStreamsOrClear(&m_sumStreams, data.outputs, n);
     }
-    m_LatencyDirty = true;
+    m_latencyDirty = true;
 }
 
 bool CFilterParallelizer::ProcessIfNeeded(const CProcessData& data)
@@ -472,11 +472,11 @@ bool CFilterParallelizer::ProcessIfNeeded(const CProcessData& data)
     }
     const int32_t n = data.samplesCount;
     PrepareBlock(data, false);
-    if (m_SummingIndex >= 0) {
+    if (m_summingIndex >= 0) {
         CProcessData start;
         start.samplesCount = -1;
         start.reservedValue = -1;
-        GetItem(m_SummingIndex).ProcessIfNeeded(start);
+        GetItem(m_summingIndex).ProcessIfNeeded(start);
     }
     const int32_t target = ComputeTargetLatency();
     const int32_t limit = std::min(GetActiveCount(), GetChildrenCount());
@@ -496,9 +496,9 @@ bool CFilterParallelizer::ProcessIfNeeded(const CProcessData& data)
             command->Execute();
         ForwardChildMIDI(i, data);
         const bool enabled = IsChildEnabled(i);
-        if (m_SummingIndex < 0) {
+        if (m_summingIndex < 0) {
             if (enabled && command->processed)
-                MixStreams(&command->outputMap, &m_SumStreams, n);
+                MixStreams(&command->outputMap, &m_sumStreams, n);
         } else {
             CallSummingChild(i, data, enabled, true);
         }
@@ -508,8 +508,8 @@ bool CFilterParallelizer::ProcessIfNeeded(const CProcessData& data)
     if (!ran)
         ExecuteInactiveCommands();
     if (data.outputs != nullptr)
-        CopyStreamsOrClear(&m_SumStreams, data.outputs, n);
-    m_LatencyDirty = true;
+        CopyStreamsOrClear(&m_sumStreams, data.outputs, n);
+    m_latencyDirty = true;
     return IsProcessed();
 }
 

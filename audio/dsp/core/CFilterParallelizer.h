@@ -57,7 +57,7 @@ public:
         MIDI::IMIDITarget* midiReturn = nullptr;
 
     private:
-        CEmptyStreams m_Silence{1, 0};
+        CEmptyStreams m_silence{1, 0};
     };
 
     explicit CFilterParallelizer(int32_t initialCapacity);
@@ -83,9 +83,9 @@ public:
     // Adds the summing child. While the output count still follows the children, it becomes the
     // summing child's output count and stops following later children.
     int32_t AddSummingFilter(IFilter* filter, bool owned);
-    int32_t GetSummingIndex() const { return m_SummingIndex; }
+    int32_t GetSummingIndex() const { return m_summingIndex; }
     // Takes effect at the next Setup.
-    void SetIdlePassThrough(bool on) { m_IdlePassThrough = on; }
+    void SetIdlePassThrough(bool on) { m_idlePassThrough = on; }
     int32_t GetActiveCount() const;
     // Resets the children that leave the active range.
     void SetActiveCount(int32_t count);
@@ -94,9 +94,9 @@ public:
 protected:
     CFilterParallelizer(const CFilterParallelizer& other);
 
-    CFilterProcessCommand* GetCommand(int32_t index) const { return m_Commands[static_cast<size_t>(index)].get(); }
-    int32_t GetCommandsCount() const { return static_cast<int32_t>(m_Commands.size()); }
-    StreamCollection& GetScratchStreams() { return m_ScratchStreams; }
+    CFilterProcessCommand* GetCommand(int32_t index) const { return m_commands[static_cast<size_t>(index)].get(); }
+    int32_t GetCommandsCount() const { return static_cast<int32_t>(m_commands.size()); }
+    StreamCollection& GetScratchStreams() { return m_scratchStreams; }
     // Hands the MIDI a child collected during a multi-core run to the block's targets.
     virtual void ForwardChildMIDI(int32_t index, const CProcessData& data);
 
@@ -106,22 +106,22 @@ private:
     void CallSummingChild(int32_t index, const CProcessData& data, bool enabled, bool ifNeeded);
     void ExecuteInactiveCommands();
 
-    int32_t m_SummingIndex = -1;
-    std::vector<std::unique_ptr<CFilterProcessCommand>> m_Commands;
-    StreamCollection m_ScratchStreams;
-    StreamCollection m_SumStreams;
+    int32_t m_summingIndex = -1;
+    std::vector<std::unique_ptr<CFilterProcessCommand>> m_commands;
+    StreamCollection m_scratchStreams;
+    StreamCollection m_sumStreams;
     // Stands in for the sum while a disabled child meets the summing child.
-    StreamCollection m_DiscardStreams;
-    StreamMap m_StreamMap;
-    CEmptyStreams m_Silence{1, 0};
-    int32_t m_ScratchCount = 0;
-    int32_t m_ActiveLimit = -1;
-    bool m_IdlePassThrough = false;
-    std::unique_ptr<Filters::CIOBypassFilter> m_PassThrough;
-    CFilterBypassManager m_PassThroughManager;
-    mutable int32_t m_Latency = 0;
-    mutable bool m_LatencyDirty = true;
-    bool m_OutputsFollowChildren = true;
+    StreamCollection m_discardStreams;
+    StreamMap m_streamMap;
+    CEmptyStreams m_silence{1, 0};
+    int32_t m_scratchCount = 0;
+    int32_t m_activeLimit = -1;
+    bool m_idlePassThrough = false;
+    std::unique_ptr<Filters::CIOBypassFilter> m_passThrough;
+    CFilterBypassManager m_passThroughManager;
+    mutable int32_t m_latency = 0;
+    mutable bool m_latencyDirty = true;
+    bool m_outputsFollowChildren = true;
 };
 
 } // namespace Vesk::Audio::DSP

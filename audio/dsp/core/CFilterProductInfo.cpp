@@ -5,8 +5,8 @@ namespace Vesk::Audio::DSP {
 CFilterProductInfo::CFilterProductInfo(const char* vendor, const char* name, const char* version,
                                        const char* copyright, const char* description, int32_t code,
                                        const char* shortName)
-    : CObjectInfo(name, description), m_Vendor(vendor ? vendor : ""), m_ShortName(shortName ? shortName : ""),
-      m_Version(version ? version : ""), m_Copyright(copyright ? copyright : ""), m_Code(code)
+    : CObjectInfo(name, description), m_vendor(vendor ? vendor : ""), m_shortName(shortName ? shortName : ""),
+      m_version(version ? version : ""), m_copyright(copyright ? copyright : ""), m_code(code)
 {
 }
 
@@ -22,7 +22,7 @@ CFilterProductInfo::CFilterProductInfo(const CFilterProductInfo& other) : CObjec
 
 const char* CFilterProductInfo::GetShortName() const
 {
-    return m_ShortName.IsEmpty() ? GetName() : m_ShortName.GetString();
+    return m_shortName.IsEmpty() ? GetName() : m_shortName.GetString();
 }
 
 void CFilterProductInfo::SetText(Core::CCharString& field, const char* text)
@@ -30,41 +30,41 @@ void CFilterProductInfo::SetText(Core::CCharString& field, const char* text)
     if (field.EqualsText(text ? text : ""))
         return;
     field.AssignText(text);
-    m_Changed.Notify();
+    m_changed.Notify();
 }
 
 void CFilterProductInfo::AssignFrom(const IConstFilterProductInfo& other)
 {
     CopyValues(other);
-    SetText(m_Copyright, other.GetCopyright());
-    SetText(m_Vendor, other.GetVendor());
-    SetText(m_ShortName, other.GetShortName());
-    SetText(m_Version, other.GetVersion());
+    SetText(m_copyright, other.GetCopyright());
+    SetText(m_vendor, other.GetVendor());
+    SetText(m_shortName, other.GetShortName());
+    SetText(m_version, other.GetVersion());
     SetCode(other.GetCode());
-    m_Changed.Notify();
+    m_changed.Notify();
 }
 
 void CFilterProductInfo::SetVendor(const char* vendor)
 {
-    SetText(m_Vendor, vendor);
+    SetText(m_vendor, vendor);
 }
 
 void CFilterProductInfo::SetVersion(const char* version)
 {
-    SetText(m_Version, version);
+    SetText(m_version, version);
 }
 
 void CFilterProductInfo::SetCopyright(const char* copyright)
 {
-    SetText(m_Copyright, copyright);
+    SetText(m_copyright, copyright);
 }
 
 void CFilterProductInfo::SetCode(int32_t code)
 {
-    if (m_Code == code)
+    if (m_code == code)
         return;
-    m_Code = code;
-    m_Changed.Notify();
+    m_code = code;
+    m_changed.Notify();
 }
 
 } // namespace Vesk::Audio::DSP

@@ -28,12 +28,12 @@ public:
     CFilterProductInfo& operator=(const CFilterProductInfo&) = delete;
     ~CFilterProductInfo() override = default;
 
-    const char* GetVendor() const override { return m_Vendor.GetString(); }
+    const char* GetVendor() const override { return m_vendor.GetString(); }
     // The short name, or the name when it is empty.
     const char* GetShortName() const override;
-    const char* GetVersion() const override { return m_Version.GetString(); }
-    const char* GetCopyright() const override { return m_Copyright.GetString(); }
-    int32_t GetCode() const override { return m_Code; }
+    const char* GetVersion() const override { return m_version.GetString(); }
+    const char* GetCopyright() const override { return m_copyright.GetString(); }
+    int32_t GetCode() const override { return m_code; }
 
     // Copies the object info, then copyright, vendor, short name (as the other answers it) and
     // version, then the code, notifying for each part that differs and once more at the end.
@@ -43,18 +43,18 @@ public:
     void SetCopyright(const char* copyright);
     void SetCode(int32_t code);
 
-    Core::CEventProvider& GetChangedEventProvider() { return m_Changed; }
+    Core::CEventProvider& GetChangedEventProvider() { return m_changed; }
 
 private:
     // Replaces the text and notifies only when it differs.
     void SetText(Core::CCharString& field, const char* text);
 
-    Core::CCharString m_Vendor;
-    Core::CCharString m_ShortName;
-    Core::CCharString m_Version;
-    Core::CCharString m_Copyright;
-    int32_t m_Code = kFilterProductCode;
-    Core::CEventProvider m_Changed;
+    Core::CCharString m_vendor;
+    Core::CCharString m_shortName;
+    Core::CCharString m_version;
+    Core::CCharString m_copyright;
+    int32_t m_code = kFilterProductCode;
+    Core::CEventProvider m_changed;
 };
 
 } // namespace Vesk::Audio::DSP

@@ -43,32 +43,32 @@ PropertyValueItem* CFilterProperties::NewPropertyValue(const IDynamicPropertyVal
 
 int CFilterProperties::GetKindCount(int kind) const
 {
-    return m_Dirty[kind].GetCount();
+    return m_dirty[kind].GetCount();
 }
 
 void CFilterProperties::SetKindCount(int kind, int count)
 {
     switch (kind) {
     case kParamsKind:
-        m_Params.SetCount(count);
+        m_params.SetCount(count);
         break;
     case kPrivateParamsKind:
-        m_PrivateParams.SetCount(count);
+        m_privateParams.SetCount(count);
         break;
     case kStringsKind:
-        m_Strings.SetCount(count);
+        m_strings.SetCount(count);
         break;
     case kCurvesKind:
-        m_Curves.SetCount(count);
+        m_curves.SetCount(count);
         break;
     case kSurfacesKind:
-        m_Surfaces.SetCount(count);
+        m_surfaces.SetCount(count);
         break;
     default:
-        m_CustomProperties.SetCount(count);
+        m_customProperties.SetCount(count);
         break;
     }
-    auto& flags = m_Dirty[kind].GetVector();
+    auto& flags = m_dirty[kind].GetVector();
     const int old = flags.GetCount();
     flags.SetCount(count, false);
     for (int i = old; i < count; ++i)
@@ -90,23 +90,23 @@ void CFilterProperties::InitFromFilterDefaults(const IFilter& filter)
     SetCountsFromFilter(filter);
     const auto& params = filter.GetInputParamsInfo();
     for (int i = 0; i < params.GetCount(); ++i)
-        m_Params.SetAt(i, params.GetAt(i).GetDefault());
+        m_params.SetAt(i, params.GetAt(i).GetDefault());
     const auto& privateParams = filter.GetPrivateInputParamsInfo();
     for (int i = 0; i < privateParams.GetCount(); ++i)
-        m_PrivateParams.SetAt(i, privateParams.GetAt(i).GetDefault());
+        m_privateParams.SetAt(i, privateParams.GetAt(i).GetDefault());
     const auto& strings = filter.GetInputStringsInfo();
     for (int i = 0; i < strings.GetCount(); ++i)
-        m_Strings.Attach(i, NewText(strings.GetAt(i).GetDefault()));
+        m_strings.Attach(i, NewText(strings.GetAt(i).GetDefault()));
     const auto& curves = filter.GetInputCurvesInfo();
     for (int i = 0; i < curves.GetCount(); ++i)
-        m_Curves.Attach(i, NewFunction(curves.GetAt(i).GetDefaultFunction()));
+        m_curves.Attach(i, NewFunction(curves.GetAt(i).GetDefaultFunction()));
     const auto& surfaces = filter.GetInputSurfacesInfo();
     for (int i = 0; i < surfaces.GetCount(); ++i)
-        m_Surfaces.Attach(i, NewBinaryFunction(surfaces.GetAt(i).GetDefaultFunction()));
+        m_surfaces.Attach(i, NewBinaryFunction(surfaces.GetAt(i).GetDefaultFunction()));
     const auto& properties = filter.GetInputCustomPropertiesInfo();
     for (int i = 0; i < properties.GetCount(); ++i)
-        m_CustomProperties.Attach(i, NewPropertyValue(properties.GetAt(i).GetDefault()));
-    for (auto& flags : m_Dirty)
+        m_customProperties.Attach(i, NewPropertyValue(properties.GetAt(i).GetDefault()));
+    for (auto& flags : m_dirty)
         for (auto& flag : flags.GetVector())
             flag.SetDirty();
 }
@@ -115,22 +115,22 @@ void CFilterProperties::CopyValueFrom(const IConstFilterProperties& other, int k
 {
     switch (kind) {
     case kParamsKind:
-        m_Params.SetAt(index, other.GetParamsValues().GetAt(index));
+        m_params.SetAt(index, other.GetParamsValues().GetAt(index));
         break;
     case kPrivateParamsKind:
-        m_PrivateParams.SetAt(index, other.GetPrivateParamsValues().GetAt(index));
+        m_privateParams.SetAt(index, other.GetPrivateParamsValues().GetAt(index));
         break;
     case kStringsKind:
-        m_Strings.SetAt(index, other.GetStringsValues().GetAt(index));
+        m_strings.SetAt(index, other.GetStringsValues().GetAt(index));
         break;
     case kCurvesKind:
-        m_Curves.SetAt(index, other.GetCurvesValues().GetAt(index));
+        m_curves.SetAt(index, other.GetCurvesValues().GetAt(index));
         break;
     case kSurfacesKind:
-        m_Surfaces.SetAt(index, other.GetSurfacesValues().GetAt(index));
+        m_surfaces.SetAt(index, other.GetSurfacesValues().GetAt(index));
         break;
     default:
-        m_CustomProperties.SetAt(index, other.GetCustomPropertiesValues().GetAt(index));
+        m_customProperties.SetAt(index, other.GetCustomPropertiesValues().GetAt(index));
         break;
     }
 }
@@ -140,7 +140,7 @@ bool CFilterProperties::CopyChangedFrom(const IConstFilterProperties& other)
     bool copied = false;
     for (int kind = 0; kind < kFilterValueKindsCount; ++kind) {
         const auto& theirs = other.GetDirtyFlags(kind);
-        auto& mine = m_Dirty[kind].GetVector();
+        auto& mine = m_dirty[kind].GetVector();
         const int count = std::min(theirs.GetCount(), mine.GetCount());
         for (int i = 0; i < count; ++i) {
             if (!theirs.GetAt(i).IsDirty())
@@ -155,14 +155,14 @@ bool CFilterProperties::CopyChangedFrom(const IConstFilterProperties& other)
 
 void CFilterProperties::ClearDirtyFlags()
 {
-    for (auto& flags : m_Dirty)
+    for (auto& flags : m_dirty)
         for (auto& flag : flags.GetVector())
             flag.ClearDirty();
 }
 
 bool CFilterProperties::IsKindDirty(int kind) const
 {
-    for (const auto& flag : m_Dirty[kind].GetVector())
+    for (const auto& flag : m_dirty[kind].GetVector())
         if (flag.IsDirty())
             return true;
     return false;
@@ -178,14 +178,14 @@ bool CFilterProperties::IsAnyDirty() const
 
 void CFilterProperties::ReleaseValues()
 {
-    for (int i = 0; i < m_Strings.GetCount(); ++i)
-        m_Strings.Release(i);
-    for (int i = 0; i < m_Curves.GetCount(); ++i)
-        m_Curves.Release(i);
-    for (int i = 0; i < m_Surfaces.GetCount(); ++i)
-        m_Surfaces.Release(i);
-    for (int i = 0; i < m_CustomProperties.GetCount(); ++i)
-        m_CustomProperties.Release(i);
+    for (int i = 0; i < m_strings.GetCount(); ++i)
+        m_strings.Release(i);
+    for (int i = 0; i < m_curves.GetCount(); ++i)
+        m_curves.Release(i);
+    for (int i = 0; i < m_surfaces.GetCount(); ++i)
+        m_surfaces.Release(i);
+    for (int i = 0; i < m_customProperties.GetCount(); ++i)
+        m_customProperties.Release(i);
 }
 
 } // namespace Vesk::Audio::DSP

@@ -20,24 +20,24 @@ public:
     CFilterProperties& operator=(const CFilterProperties& other) = default;
     ~CFilterProperties() override = default;
 
-    const Containers::IConstValueVector<double>& GetParamsValues() const override { return m_Params; }
-    const Containers::IConstValueVector<double>& GetPrivateParamsValues() const override { return m_PrivateParams; }
-    const Containers::IConstValueVector<TextItem*>& GetStringsValues() const override { return m_Strings; }
-    const Containers::IConstValueVector<FunctionItem*>& GetCurvesValues() const override { return m_Curves; }
-    const Containers::IConstValueVector<BinaryFunctionItem*>& GetSurfacesValues() const override { return m_Surfaces; }
+    const Containers::IConstValueVector<double>& GetParamsValues() const override { return m_params; }
+    const Containers::IConstValueVector<double>& GetPrivateParamsValues() const override { return m_privateParams; }
+    const Containers::IConstValueVector<TextItem*>& GetStringsValues() const override { return m_strings; }
+    const Containers::IConstValueVector<FunctionItem*>& GetCurvesValues() const override { return m_curves; }
+    const Containers::IConstValueVector<BinaryFunctionItem*>& GetSurfacesValues() const override { return m_surfaces; }
     const Containers::IConstValueVector<PropertyValueItem*>& GetCustomPropertiesValues() const override
     {
-        return m_CustomProperties;
+        return m_customProperties;
     }
-    const Containers::IConstVector<Core::IDirty>& GetDirtyFlags(int kind) const override { return m_Dirty[kind]; }
+    const Containers::IConstVector<Core::IDirty>& GetDirtyFlags(int kind) const override { return m_dirty[kind]; }
 
-    Containers::IValueVector<double>& GetParamsValues() override { return m_Params; }
-    Containers::IValueVector<double>& GetPrivateParamsValues() override { return m_PrivateParams; }
-    Containers::IValueVector<TextItem*>& GetStringsValues() override { return m_Strings; }
-    Containers::IValueVector<FunctionItem*>& GetCurvesValues() override { return m_Curves; }
-    Containers::IValueVector<BinaryFunctionItem*>& GetSurfacesValues() override { return m_Surfaces; }
-    Containers::IValueVector<PropertyValueItem*>& GetCustomPropertiesValues() override { return m_CustomProperties; }
-    Containers::IVector<Core::IDirty>& GetDirtyFlags(int kind) override { return m_Dirty[kind]; }
+    Containers::IValueVector<double>& GetParamsValues() override { return m_params; }
+    Containers::IValueVector<double>& GetPrivateParamsValues() override { return m_privateParams; }
+    Containers::IValueVector<TextItem*>& GetStringsValues() override { return m_strings; }
+    Containers::IValueVector<FunctionItem*>& GetCurvesValues() override { return m_curves; }
+    Containers::IValueVector<BinaryFunctionItem*>& GetSurfacesValues() override { return m_surfaces; }
+    Containers::IValueVector<PropertyValueItem*>& GetCustomPropertiesValues() override { return m_customProperties; }
+    Containers::IVector<Core::IDirty>& GetDirtyFlags(int kind) override { return m_dirty[kind]; }
 
     // Sizes every kind to the filter's input info lists; kept values and flags stay, new flags
     // are clear, new numbers 0, new shared entries empty.
@@ -66,13 +66,13 @@ public:
 private:
     using DirtyFlags = CoreUtilities::TDynamicCollection<Core::CDirty, Core::IDirty>;
 
-    CDynamicParamsValues m_Params;
-    CDynamicParamsValues m_PrivateParams;
-    TRefCountValueVector<const char*> m_Strings;
-    TRefCountValueVector<const Math::IFunction&> m_Curves;
-    TRefCountValueVector<const Math::IBinaryFunction&> m_Surfaces;
-    TRefCountValueVector<const DataModel::Objects::IDynamicPropertyValue&> m_CustomProperties;
-    DirtyFlags m_Dirty[kFilterValueKindsCount];
+    CDynamicParamsValues m_params;
+    CDynamicParamsValues m_privateParams;
+    TRefCountValueVector<const char*> m_strings;
+    TRefCountValueVector<const Math::IFunction&> m_curves;
+    TRefCountValueVector<const Math::IBinaryFunction&> m_surfaces;
+    TRefCountValueVector<const DataModel::Objects::IDynamicPropertyValue&> m_customProperties;
+    DirtyFlags m_dirty[kFilterValueKindsCount];
 };
 
 } // namespace Vesk::Audio::DSP

@@ -9,48 +9,48 @@ namespace Vesk::Audio::DSP {
 void CFilterPropertiesVariations::ReserveRamps(int reserveCount)
 {
     for (int kind = 0; kind < kFilterValueKindsCount; ++kind) {
-        auto& items = m_RampRates[kind].GetVector();
+        auto& items = m_rampRates[kind].GetVector();
         items.SetCount(reserveCount > 0 ? reserveCount : 0, false);
         // Items live as long as the array: sized now, they keep their room while the count is 0.
         for (auto& item : items)
-            item.SetCount(m_Start->GetKindCount(kind));
+            item.SetCount(m_start->GetKindCount(kind));
         items.SetCount(0, false);
     }
 }
 
 void CFilterPropertiesVariations::SetupForFilter(const IFilter& filter, int reserveCount)
 {
-    m_First.SetCountsFromFilter(filter);
-    m_Second.SetCountsFromFilter(filter);
+    m_first.SetCountsFromFilter(filter);
+    m_second.SetCountsFromFilter(filter);
     ReserveRamps(reserveCount);
 }
 
 void CFilterPropertiesVariations::InitForFilter(const IFilter& filter, int reserveCount)
 {
-    m_First.InitFromFilterDefaults(filter);
-    m_Second.InitFromFilterDefaults(filter);
-    m_End->ClearDirtyFlags();
+    m_first.InitFromFilterDefaults(filter);
+    m_second.InitFromFilterDefaults(filter);
+    m_end->ClearDirtyFlags();
     ReserveRamps(reserveCount);
 }
 
 void CFilterPropertiesVariations::ClearRamps()
 {
-    for (auto& ramps : m_RampRates)
+    for (auto& ramps : m_rampRates)
         ramps.GetVector().SetCount(0, false);
 }
 
 void CFilterPropertiesVariations::Commit(bool clearStartFlags)
 {
     for (int kind = 0; kind < kFilterValueKindsCount; ++kind) {
-        const auto& flags = m_End->GetDirtyFlags(kind);
-        for (int i = 0, n = std::min(flags.GetCount(), m_Start->GetKindCount(kind)); i < n; ++i)
+        const auto& flags = m_end->GetDirtyFlags(kind);
+        for (int i = 0, n = std::min(flags.GetCount(), m_start->GetKindCount(kind)); i < n; ++i)
             if (flags.GetAt(i).IsDirty())
-                m_Start->CopyValueFrom(*m_End, kind, i);
+                m_start->CopyValueFrom(*m_end, kind, i);
     }
-    std::swap(m_Start, m_End);
+    std::swap(m_start, m_end);
     if (clearStartFlags)
-        m_Start->ClearDirtyFlags();
-    m_End->ClearDirtyFlags();
+        m_start->ClearDirtyFlags();
+    m_end->ClearDirtyFlags();
     ClearRamps();
 }
 
@@ -58,14 +58,14 @@ bool CFilterPropertiesVariations::ComputeParamRamps(int kind, int samplesCount,
                                                     const Containers::IConstValueVector<double>* maxSlopes,
                                                     const Containers::IConstValueVector<double>* minSlopes)
 {
-    auto& items = m_RampRates[kind].GetVector();
+    auto& items = m_rampRates[kind].GetVector();
     items.SetCount(1, false);
     CDynamicParamsValues& rates = items[0];
-    const int count = m_End->GetKindCount(kind);
+    const int count = m_end->GetKindCount(kind);
     rates.SetCount(count);
-    auto& endValues = kind == kParamsKind ? m_End->GetParamsValues() : m_End->GetPrivateParamsValues();
-    const auto& startValues = kind == kParamsKind ? m_Start->GetParamsValues() : m_Start->GetPrivateParamsValues();
-    const auto& flags = m_End->GetDirtyFlags(kind);
+    auto& endValues = kind == kParamsKind ? m_end->GetParamsValues() : m_end->GetPrivateParamsValues();
+    const auto& startValues = kind == kParamsKind ? m_start->GetParamsValues() : m_start->GetPrivateParamsValues();
+    const auto& flags = m_end->GetDirtyFlags(kind);
     bool anyFlag = false;
     bool limited = false;
     for (int i = 0; i < count; ++i) {
@@ -96,12 +96,12 @@ bool CFilterPropertiesVariations::ComputeParamRamps(int kind, int samplesCount,
 
 void CFilterPropertiesVariations::ComputeCrossfadeRamps(int kind, int samplesCount)
 {
-    auto& items = m_RampRates[kind].GetVector();
+    auto& items = m_rampRates[kind].GetVector();
     items.SetCount(1, false);
     CDynamicParamsValues& rates = items[0];
-    const int count = m_End->GetKindCount(kind);
+    const int count = m_end->GetKindCount(kind);
     rates.SetCount(count);
-    const auto& flags = m_End->GetDirtyFlags(kind);
+    const auto& flags = m_end->GetDirtyFlags(kind);
     bool anyFlag = false;
     for (int i = 0; i < count; ++i) {
         const bool dirty = flags.GetAt(i).IsDirty();
@@ -140,8 +140,8 @@ void CFilterPropertiesVariations::TrimRampRates(RampRates& collection)
 
 void CFilterPropertiesVariations::ReleaseValues()
 {
-    m_First.ReleaseValues();
-    m_Second.ReleaseValues();
+    m_first.ReleaseValues();
+    m_second.ReleaseValues();
 }
 
 } // namespace Vesk::Audio::DSP

@@ -19,16 +19,16 @@ public:
     CFilterPropertiesVariations& operator=(const CFilterPropertiesVariations&) = delete;
     ~CFilterPropertiesVariations() override = default;
 
-    const IConstFilterProperties& GetStartProperties() const override { return *m_Start; }
-    const IConstFilterProperties& GetEndProperties() const override { return *m_End; }
+    const IConstFilterProperties& GetStartProperties() const override { return *m_start; }
+    const IConstFilterProperties& GetEndProperties() const override { return *m_end; }
     const Containers::IConstVector<Containers::IConstValueVector<double>>& GetRampRates(int kind) const override
     {
-        return m_RampRates[kind];
+        return m_rampRates[kind];
     }
 
-    CFilterProperties& GetStart() { return *m_Start; }
-    CFilterProperties& GetEnd() { return *m_End; }
-    RampRates& GetRampRatesCollection(int kind) { return m_RampRates[kind]; }
+    CFilterProperties& GetStart() { return *m_start; }
+    CFilterProperties& GetEnd() { return *m_end; }
+    RampRates& GetRampRatesCollection(int kind) { return m_rampRates[kind]; }
 
     // Sizes both sets to the filter and reserves reserveCount ramp items per kind, so that
     // blocks never allocate.
@@ -55,11 +55,11 @@ private:
     void ComputeCrossfadeRamps(int kind, int samplesCount);
     void ClearRamps();
 
-    CFilterProperties m_First;
-    CFilterProperties m_Second;
-    CFilterProperties* m_Start = &m_First;
-    CFilterProperties* m_End = &m_Second;
-    RampRates m_RampRates[kFilterValueKindsCount];
+    CFilterProperties m_first;
+    CFilterProperties m_second;
+    CFilterProperties* m_start = &m_first;
+    CFilterProperties* m_end = &m_second;
+    RampRates m_rampRates[kFilterValueKindsCount];
 };
 
 } // namespace Vesk::Audio::DSP

@@ -33,10 +33,10 @@ CIOConfiguration::CIOConfiguration(int32_t inputs, int32_t outputs, const char* 
                                    const COutputInfo* outputInfos)
     : DataModel::CObjectInfo(name)
 {
-    FillChannels(m_Inputs, inputs, inputInfos);
-    FillChannels(m_Outputs, outputs, outputInfos);
-    SetSingleBus(m_InputBusses, inputs, InputBusName);
-    SetSingleBus(m_OutputBusses, outputs, OutputBusName);
+    FillChannels(m_inputs, inputs, inputInfos);
+    FillChannels(m_outputs, outputs, outputInfos);
+    SetSingleBus(m_inputBusses, inputs, InputBusName);
+    SetSingleBus(m_outputBusses, outputs, OutputBusName);
 }
 
 CIOConfiguration::CIOConfiguration(int32_t inputs, int32_t outputs, const char* name, const CInputInfo* inputInfos,
@@ -44,10 +44,10 @@ CIOConfiguration::CIOConfiguration(int32_t inputs, int32_t outputs, const char* 
                                    const CBusInfo* inputBusInfos, const CBusInfo* outputBusInfos)
     : DataModel::CObjectInfo(name)
 {
-    FillChannels(m_Inputs, inputs, inputInfos);
-    FillChannels(m_Outputs, outputs, outputInfos);
-    FillBusses(m_InputBusses, inputBusses, inputBusInfos, inputs, InputBusName);
-    FillBusses(m_OutputBusses, outputBusses, outputBusInfos, outputs, OutputBusName);
+    FillChannels(m_inputs, inputs, inputInfos);
+    FillChannels(m_outputs, outputs, outputInfos);
+    FillBusses(m_inputBusses, inputBusses, inputBusInfos, inputs, InputBusName);
+    FillBusses(m_outputBusses, outputBusses, outputBusInfos, outputs, OutputBusName);
 }
 
 CIOConfiguration::CIOConfiguration(const IIOConfiguration& other) : DataModel::CObjectInfo(other)
@@ -64,19 +64,19 @@ CIOConfiguration::CIOConfiguration(const CIOConfiguration& other)
 void CIOConfiguration::CopyCollections(const IIOConfiguration& other)
 {
     const auto& inputs = other.GetInputs();
-    auto& ownInputs = m_Inputs.GetVector();
+    auto& ownInputs = m_inputs.GetVector();
     ownInputs.SetCount(inputs.GetCount(), true);
     for (int32_t k = 0; k < inputs.GetCount(); ++k)
         ownInputs[k].CopyValues(inputs.GetAt(k));
 
     const auto& outputs = other.GetOutputs();
-    auto& ownOutputs = m_Outputs.GetVector();
+    auto& ownOutputs = m_outputs.GetVector();
     ownOutputs.SetCount(outputs.GetCount(), true);
     for (int32_t k = 0; k < outputs.GetCount(); ++k)
         ownOutputs[k].CopyValues(outputs.GetAt(k));
 
-    CopyBusses(m_InputBusses, other.GetInputBusses());
-    CopyBusses(m_OutputBusses, other.GetOutputBusses());
+    CopyBusses(m_inputBusses, other.GetInputBusses());
+    CopyBusses(m_outputBusses, other.GetOutputBusses());
 }
 
 void CIOConfiguration::FillBusses(Busses& busses, int32_t count, const CBusInfo* records, int32_t channels,
@@ -93,8 +93,8 @@ void CIOConfiguration::FillBusses(Busses& busses, int32_t count, const CBusInfo*
         if (records != nullptr)
             items[k].CopyFrom(records[k]);
         // Each bus starts where the previous ended, whatever the record said.
-        items[k].m_FirstChannel = first;
-        first += items[k].m_ChannelsCount;
+        items[k].m_firstChannel = first;
+        first += items[k].m_channelsCount;
     }
 }
 
@@ -105,8 +105,8 @@ void CIOConfiguration::CopyBusses(Busses& target, const Containers::IVector<IBus
     for (int32_t k = 0; k < source.GetCount(); ++k) {
         const IBusInfo& bus = source.GetAt(k);
         items[k].CopyValues(bus);
-        items[k].m_FirstChannel = bus.GetFirstChannel();
-        items[k].m_ChannelsCount = bus.GetChannelsCount();
+        items[k].m_firstChannel = bus.GetFirstChannel();
+        items[k].m_channelsCount = bus.GetChannelsCount();
     }
 }
 
@@ -115,16 +115,16 @@ CIOConfiguration& CIOConfiguration::Assign(const CIOConfiguration& other)
     if (this == &other)
         return *this;
     DataModel::CObjectInfo::operator=(other);
-    m_Inputs.GetVector() = other.m_Inputs.GetVector();
-    m_Outputs.GetVector() = other.m_Outputs.GetVector();
-    m_InputBusses.GetVector() = other.m_InputBusses.GetVector();
-    m_OutputBusses.GetVector() = other.m_OutputBusses.GetVector();
+    m_inputs.GetVector() = other.m_inputs.GetVector();
+    m_outputs.GetVector() = other.m_outputs.GetVector();
+    m_inputBusses.GetVector() = other.m_inputBusses.GetVector();
+    m_outputBusses.GetVector() = other.m_outputBusses.GetVector();
     return *this;
 }
 
 void CIOConfiguration::SetInputsCount(int32_t count)
 {
-    auto& items = m_Inputs.GetVector();
+    auto& items = m_inputs.GetVector();
     const int32_t old = items.GetCount();
     items.SetCount(count, false);
     // Records above the old count may be left over from an earlier, larger count.
@@ -134,7 +134,7 @@ void CIOConfiguration::SetInputsCount(int32_t count)
 
 void CIOConfiguration::SetOutputsCount(int32_t count)
 {
-    auto& items = m_Outputs.GetVector();
+    auto& items = m_outputs.GetVector();
     const int32_t old = items.GetCount();
     items.SetCount(count, false);
     for (int32_t k = old; k < items.GetCount(); ++k)

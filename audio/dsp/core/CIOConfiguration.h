@@ -44,10 +44,10 @@ public:
     CIOConfiguration& Assign(const CIOConfiguration& other);
     CIOConfiguration& operator=(const CIOConfiguration& other) { return Assign(other); }
 
-    const Containers::IVector<IInputInfo>& GetInputs() const override { return m_Inputs; }
-    const Containers::IVector<IOutputInfo>& GetOutputs() const override { return m_Outputs; }
-    const Containers::IVector<IBusInfo>& GetInputBusses() const override { return m_InputBusses; }
-    const Containers::IVector<IBusInfo>& GetOutputBusses() const override { return m_OutputBusses; }
+    const Containers::IVector<IInputInfo>& GetInputs() const override { return m_inputs; }
+    const Containers::IVector<IOutputInfo>& GetOutputs() const override { return m_outputs; }
+    const Containers::IVector<IBusInfo>& GetInputBusses() const override { return m_inputBusses; }
+    const Containers::IVector<IBusInfo>& GetOutputBusses() const override { return m_outputBusses; }
 
 protected:
     // Sets the channel count of one side; records kept up to the new count, new ones default.
@@ -56,10 +56,10 @@ protected:
     // Replaces one side's bus list by copies of source (names, descriptions, both counts).
     static void CopyBusses(Busses& target, const Containers::IVector<IBusInfo>& source);
 
-    Inputs m_Inputs;
-    Outputs m_Outputs;
-    Busses m_InputBusses;
-    Busses m_OutputBusses;
+    Inputs m_inputs;
+    Outputs m_outputs;
+    Busses m_inputBusses;
+    Busses m_outputBusses;
 
 private:
     // count busses copied from records (default busses without records), their first channels

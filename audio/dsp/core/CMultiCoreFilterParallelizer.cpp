@@ -7,29 +7,29 @@
 namespace Vesk::Audio::DSP {
 
 CMultiCoreFilterParallelizer::CMultiCoreFilterParallelizer(int32_t initialCapacity, System::CWorkerThreadsPool* pool)
-    : CFilterParallelizer(initialCapacity), m_Pool(pool),
-      m_Scheduler(std::make_unique<System::CWorkerTasksScheduler>(pool))
+    : CFilterParallelizer(initialCapacity), m_pool(pool),
+      m_scheduler(std::make_unique<System::CWorkerTasksScheduler>(pool))
 {
 }
 
 CMultiCoreFilterParallelizer::CMultiCoreFilterParallelizer(const CMultiCoreFilterParallelizer& other)
-    : CFilterParallelizer(other), multiCore(other.multiCore), m_Pool(other.m_Pool),
-      m_Scheduler(std::make_unique<System::CWorkerTasksScheduler>(other.m_Pool))
+    : CFilterParallelizer(other), multiCore(other.multiCore), m_pool(other.m_pool),
+      m_scheduler(std::make_unique<System::CWorkerTasksScheduler>(other.m_pool))
 {
 }
 
 CMultiCoreFilterParallelizer::~CMultiCoreFilterParallelizer()
 {
     // Tasks first: no worker may touch a record or a command after this.
-    m_Scheduler.reset();
-    m_Records.clear();
+    m_scheduler.reset();
+    m_records.clear();
 }
 
 IFilter* CMultiCoreFilterParallelizer::Clone() const { return new CMultiCoreFilterParallelizer(*this); }
 
 CFilterParallelizer::CFilterProcessCommand* CMultiCoreFilterParallelizer::CreateChildProcessCommand(int32_t index)
 {
-    CChildRecord& record = *m_Records[static_cast<size_t>(index)];
+    CChildRecord& record = *m_records[static_cast<size_t>(index)];
     auto* command = new CFilterProcessCommand(&GetItem(index), &record.variations, &record.outputs);
     return command;
 }
@@ -37,9 +37,9 @@ CFilterParallelizer::CFilterProcessCommand* CMultiCoreFilterParallelizer::Create
 void CMultiCoreFilterParallelizer::Setup(const CProcessSetup& setup, double sampleRate)
 {
     const int32_t children = GetChildrenCount();
-    while (static_cast<int32_t>(m_Records.size()) < children)
-        m_Records.push_back(std::make_unique<CChildRecord>());
-    m_Records.resize(static_cast<size_t>(children));
+    while (static_cast<int32_t>(m_records.size()) < children)
+        m_records.push_back(std::make_unique<CChildRecord>());
+    m_records.resize(static_cast<size_t>(children));
 
     CFilterParallelizer::Setup(setup, sampleRate);
 
@@ -48,9 +48,9 @@ void CMultiCoreFilterParallelizer::Setup(const CProcessSetup& setup, double samp
         CFilterProcessCommand* command = GetCommand(i);
         if (command == nullptr)
             continue;
-        CChildRecord& record = *m_Records[static_cast<size_t>(i)];
+        CChildRecord& record = *m_records[static_cast<size_t>(i)];
         if (record.task == nullptr) {
-            record.task = m_Scheduler->AddTask(command, false);
+            record.task = m_scheduler->AddTask(command, false);
             if (const IFilter* child = GetItem(i).GetFilter())
                 record.variations.SetupForFilter(*child, std::max(setup.reserveCount, 0));
         }
@@ -61,28 +61,28 @@ void CMultiCoreFilterParallelizer::Setup(const CProcessSetup& setup, double samp
         record.midiReturn.SetGrowable(false);
     }
     const size_t n = static_cast<size_t>(children);
-    if (m_Successors.size() != n * n) {
-        m_Successors.assign(n * n, 0);
-        m_Visited.assign(n, 0);
-        m_SearchStack.assign(n, 0);
+    if (m_successors.size() != n * n) {
+        m_successors.assign(n * n, 0);
+        m_visited.assign(n, 0);
+        m_searchStack.assign(n, 0);
     }
 }
 
 bool CMultiCoreFilterParallelizer::Reaches(int32_t from, int32_t to)
 {
-    const int32_t n = static_cast<int32_t>(m_Visited.size());
-    std::fill(m_Visited.begin(), m_Visited.end(), 0);
+    const int32_t n = static_cast<int32_t>(m_visited.size());
+    std::fill(m_visited.begin(), m_visited.end(), 0);
     int32_t top = 0;
-    m_SearchStack[static_cast<size_t>(top++)] = from;
-    m_Visited[static_cast<size_t>(from)] = 1;
+    m_searchStack[static_cast<size_t>(top++)] = from;
+    m_visited[static_cast<size_t>(from)] = 1;
     while (top > 0) {
-        const int32_t at = m_SearchStack[static_cast<size_t>(--top)];
+        const int32_t at = m_searchStack[static_cast<size_t>(--top)];
         if (at == to)
             return true;
         for (int32_t next = 0; next < n; ++next) {
-            if (m_Successors[static_cast<size_t>(at * n + next)] && !m_Visited[static_cast<size_t>(next)]) {
-                m_Visited[static_cast<size_t>(next)] = 1;
-                m_SearchStack[static_cast<size_t>(top++)] = next;
+            if (m_successors[static_cast<size_t>(at * n + next)] && !m_visited[static_cast<size_t>(next)]) {
+                m_visited[static_cast<size_t>(next)] = 1;
+                m_searchStack[static_cast<size_t>(top++)] = next;
             }
         }
     }
@@ -91,28 +91,28 @@ bool CMultiCoreFilterParallelizer::Reaches(int32_t from, int32_t to)
 
 bool CMultiCoreFilterParallelizer::AddChildDependency(int32_t first, int32_t second)
 {
-    const int32_t n = static_cast<int32_t>(m_Records.size());
+    const int32_t n = static_cast<int32_t>(m_records.size());
     if (first < 0 || second < 0 || first >= n || second >= n || first == second)
         return false;
-    System::ScheduledWorkerTask* firstTask = m_Records[static_cast<size_t>(first)]->task;
-    System::ScheduledWorkerTask* secondTask = m_Records[static_cast<size_t>(second)]->task;
-    if (firstTask == nullptr || secondTask == nullptr || m_Visited.size() != static_cast<size_t>(n))
+    System::ScheduledWorkerTask* firstTask = m_records[static_cast<size_t>(first)]->task;
+    System::ScheduledWorkerTask* secondTask = m_records[static_cast<size_t>(second)]->task;
+    if (firstTask == nullptr || secondTask == nullptr || m_visited.size() != static_cast<size_t>(n))
         return false;
-    uint8_t& edge = m_Successors[static_cast<size_t>(first * n + second)];
+    uint8_t& edge = m_successors[static_cast<size_t>(first * n + second)];
     if (edge)
         return true;
     // first -> second closes a cycle when first is already reachable from second.
     if (Reaches(second, first))
         return false;
     edge = 1;
-    m_Scheduler->AddDependency(firstTask, secondTask);
+    m_scheduler->AddDependency(firstTask, secondTask);
     return true;
 }
 
 void CMultiCoreFilterParallelizer::ClearChildDependencies()
 {
-    std::fill(m_Successors.begin(), m_Successors.end(), 0);
-    m_Scheduler->ClearDependencies();
+    std::fill(m_successors.begin(), m_successors.end(), 0);
+    m_scheduler->ClearDependencies();
 }
 
 bool CMultiCoreFilterParallelizer::RunChildren()
@@ -121,7 +121,7 @@ bool CMultiCoreFilterParallelizer::RunChildren()
     // they deliver straight to the block's targets.
     for (int32_t i = 0; i < GetCommandsCount(); ++i) {
         if (CFilterProcessCommand* command = GetCommand(i)) {
-            CChildRecord& record = *m_Records[static_cast<size_t>(i)];
+            CChildRecord& record = *m_records[static_cast<size_t>(i)];
             const CProcessData* block = command->block;
             const bool collect = multiCore && block != nullptr;
             command->midiOutput = collect && block->midiOutput != nullptr ? &record.midiOutput : nullptr;
@@ -130,7 +130,7 @@ bool CMultiCoreFilterParallelizer::RunChildren()
     }
     if (!multiCore)
         return false;
-    m_Scheduler->Run();
+    m_scheduler->Run();
     return true;
 }
 
@@ -139,7 +139,7 @@ void CMultiCoreFilterParallelizer::ForwardChildMIDI(int32_t index, const CProces
     CFilterProcessCommand* command = GetCommand(index);
     if (command == nullptr || (command->midiOutput == nullptr && command->midiReturn == nullptr))
         return;
-    CChildRecord& record = *m_Records[static_cast<size_t>(index)];
+    CChildRecord& record = *m_records[static_cast<size_t>(index)];
     if (record.midiOutput.GetCount() > 0) {
         if (data.midiOutput != nullptr)
             data.midiOutput->ReceiveEvents(record.midiOutput.GetEvents());

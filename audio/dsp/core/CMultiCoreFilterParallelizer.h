@@ -58,14 +58,14 @@ private:
 
     bool Reaches(int32_t from, int32_t to);
 
-    System::CWorkerThreadsPool* m_Pool;
-    std::vector<std::unique_ptr<CChildRecord>> m_Records;
+    System::CWorkerThreadsPool* m_pool;
+    std::vector<std::unique_ptr<CChildRecord>> m_records;
     // successor matrix of the dependencies (children x children) and a search stack, sized at
     // set-up so that the owner may rebuild dependencies before every block without allocating.
-    std::vector<uint8_t> m_Successors;
-    std::vector<int32_t> m_SearchStack;
-    std::vector<uint8_t> m_Visited;
-    std::unique_ptr<System::CWorkerTasksScheduler> m_Scheduler;
+    std::vector<uint8_t> m_successors;
+    std::vector<int32_t> m_searchStack;
+    std::vector<uint8_t> m_visited;
+    std::unique_ptr<System::CWorkerTasksScheduler> m_scheduler;
 };
 
 } // namespace Vesk::Audio::DSP

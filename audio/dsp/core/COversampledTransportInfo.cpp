@@ -7,7 +7,7 @@ namespace Vesk::Audio::DSP {
 
 int64_t COversampledTransportInfo::GetSamplePosition() const
 {
-    const double scaled = (static_cast<double>(m_Source->GetSamplePosition()) - m_Offset) * m_Ratio;
+    const double scaled = (static_cast<double>(m_source->GetSamplePosition()) - m_offset) * m_ratio;
     const double rounded = std::trunc(scaled >= 0.0 ? scaled + 0.5 : scaled - 0.5);
     // Saturate instead of relying on an undefined conversion of an out-of-range value.
     if (std::isnan(rounded))
@@ -21,13 +21,13 @@ int64_t COversampledTransportInfo::GetSamplePosition() const
 
 double COversampledTransportInfo::GetTimeInSeconds() const
 {
-    return m_Source->GetTimeInSeconds() - m_Offset / m_SampleRate;
+    return m_source->GetTimeInSeconds() - m_offset / m_sampleRate;
 }
 
 double COversampledTransportInfo::GetPPQPosition() const
 {
-    const double qps = QuarterNotesPerSecond(m_Source->GetTempo(), m_Source->GetTimeSignatureDenominator());
-    return m_Source->GetPPQPosition() - QuarterNotesForSeconds(qps, m_Offset / m_SampleRate);
+    const double qps = QuarterNotesPerSecond(m_source->GetTempo(), m_source->GetTimeSignatureDenominator());
+    return m_source->GetPPQPosition() - QuarterNotesForSeconds(qps, m_offset / m_sampleRate);
 }
 
 } // namespace Vesk::Audio::DSP

@@ -13,9 +13,9 @@ CProcessInfo::CProcessInfo(int32_t inputs, int32_t outputs, const CInputInfo* in
 }
 
 CProcessInfo::CProcessInfo(int32_t count, const CIOConfiguration* configurations, int32_t defaultIndex)
-    : CIOConfiguration(0, 0, MainName), m_DefaultIndex(defaultIndex)
+    : CIOConfiguration(0, 0, MainName), m_defaultIndex(defaultIndex)
 {
-    auto& items = m_Configurations.GetVector();
+    auto& items = m_configurations.GetVector();
     items.SetCount(configurations != nullptr ? count : 0, true);
     for (int32_t k = 0; k < items.GetCount(); ++k)
         items[k] = configurations[k];
@@ -25,10 +25,10 @@ CProcessInfo::CProcessInfo(int32_t count, const CIOConfiguration* configurations
 
 CProcessInfo::CProcessInfo(const IProcessInfo& other)
     : CIOConfiguration(static_cast<const IIOConfiguration&>(other)),
-      m_DefaultIndex(other.GetDefaultIOConfigurationIndex())
+      m_defaultIndex(other.GetDefaultIOConfigurationIndex())
 {
     const auto& list = other.GetIOConfigurations();
-    auto& items = m_Configurations.GetVector();
+    auto& items = m_configurations.GetVector();
     items.SetCount(list.GetCount(), true);
     for (int32_t k = 0; k < list.GetCount(); ++k)
         items[k] = CIOConfiguration(list.GetAt(k));
@@ -36,8 +36,8 @@ CProcessInfo::CProcessInfo(const IProcessInfo& other)
 
 CProcessInfo::CProcessInfo(const CProcessInfo& other)
     : DataModel::IConstObjectInfo(), IIOConfiguration(), IProcessInfo(), CIOConfiguration(other),
-      m_Configurations(other.m_Configurations),
-      m_DefaultIndex(other.m_DefaultIndex)
+      m_configurations(other.m_configurations),
+      m_defaultIndex(other.m_defaultIndex)
 {
 }
 
@@ -45,8 +45,8 @@ CProcessInfo& CProcessInfo::operator=(const CProcessInfo& other)
 {
     if (this != &other) {
         CIOConfiguration::Assign(other);
-        m_Configurations.GetVector() = other.m_Configurations.GetVector();
-        m_DefaultIndex = other.m_DefaultIndex;
+        m_configurations.GetVector() = other.m_configurations.GetVector();
+        m_defaultIndex = other.m_defaultIndex;
     }
     return *this;
 }
@@ -55,7 +55,7 @@ CProcessInfo CProcessInfo::CreateForChannels(int32_t channels)
 {
     CProcessInfo info(channels, channels);
     if (channels > 0) {
-        auto& items = info.m_Configurations.GetVector();
+        auto& items = info.m_configurations.GetVector();
         items.SetCount(channels, true);
         for (int32_t k = 1; k <= channels; ++k)
             items[k - 1] = CIOConfiguration(k, k);
@@ -69,7 +69,7 @@ CProcessInfo CProcessInfo::CreateInSteps(int32_t inputs, int32_t outputs, int32_
     if (inputs > 0 && outputs > 0 && step > 0) {
         const int32_t inputSteps = inputs / step;
         const int32_t outputSteps = outputs / step;
-        auto& items = info.m_Configurations.GetVector();
+        auto& items = info.m_configurations.GetVector();
         items.SetCount(inputSteps * outputSteps, true);
         for (int32_t m = 1; m <= outputSteps; ++m)
             for (int32_t k = 1; k <= inputSteps; ++k)
@@ -82,7 +82,7 @@ CProcessInfo CProcessInfo::CreateForInputs(int32_t inputs)
 {
     CProcessInfo info(inputs, 0);
     if (inputs > 0) {
-        auto& items = info.m_Configurations.GetVector();
+        auto& items = info.m_configurations.GetVector();
         items.SetCount(inputs, true);
         for (int32_t k = 1; k <= inputs; ++k)
             items[k - 1] = CIOConfiguration(k, 0);
@@ -94,7 +94,7 @@ void CProcessInfo::TakeWidestChannels()
 {
     int32_t inputs = 0;
     int32_t outputs = 0;
-    const auto& items = m_Configurations.GetVector();
+    const auto& items = m_configurations.GetVector();
     for (int32_t k = 0; k < items.GetCount(); ++k) {
         inputs = std::max(inputs, items[k].GetInputs().GetCount());
         outputs = std::max(outputs, items[k].GetOutputs().GetCount());
@@ -105,7 +105,7 @@ void CProcessInfo::TakeWidestChannels()
 
 void CProcessInfo::TakeWidestBusses()
 {
-    const auto& items = m_Configurations.GetVector();
+    const auto& items = m_configurations.GetVector();
     if (items.GetCount() == 0)
         return;
 
@@ -134,9 +134,9 @@ void CProcessInfo::TakeWidestBusses()
         }
     }
     if (outputPick >= 0)
-        CopyBusses(m_OutputBusses, items[outputPick].GetOutputBusses());
+        CopyBusses(m_outputBusses, items[outputPick].GetOutputBusses());
     if (inputPick >= 0)
-        CopyBusses(m_InputBusses, items[inputPick].GetInputBusses());
+        CopyBusses(m_inputBusses, items[inputPick].GetInputBusses());
 }
 
 } // namespace Vesk::Audio::DSP

@@ -38,8 +38,8 @@ public:
     // "Main" inputs x 0 and the list 1x0, ..., inputs x 0.
     static CProcessInfo CreateForInputs(int32_t inputs);
 
-    const Containers::IVector<IIOConfiguration>& GetIOConfigurations() const override { return m_Configurations; }
-    int32_t GetDefaultIOConfigurationIndex() const override { return m_DefaultIndex; }
+    const Containers::IVector<IIOConfiguration>& GetIOConfigurations() const override { return m_configurations; }
+    int32_t GetDefaultIOConfigurationIndex() const override { return m_defaultIndex; }
 
     // Widens the main configuration's channels to the largest counts of the list (0 x 0 for an
     // empty list); busses are left alone.
@@ -50,8 +50,8 @@ public:
     void TakeWidestBusses();
 
 private:
-    Configurations m_Configurations;
-    int32_t m_DefaultIndex = -1;
+    Configurations m_configurations;
+    int32_t m_defaultIndex = -1;
 };
 
 } // namespace Vesk::Audio::DSP

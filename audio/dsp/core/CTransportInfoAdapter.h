@@ -10,14 +10,14 @@ namespace Vesk::Audio::DSP {
 class CTransportInfoAdapter : public ITransportInfo {
 public:
     // The source is not owned and may be null.
-    explicit CTransportInfoAdapter(const ITransportInfo* source = nullptr) : m_Source(source) {}
+    explicit CTransportInfoAdapter(const ITransportInfo* source = nullptr) : m_source(source) {}
 
-    void SetSource(const ITransportInfo* source) { m_Source = source; }
-    const ITransportInfo* GetSource() const { return m_Source; }
+    void SetSource(const ITransportInfo* source) { m_source = source; }
+    const ITransportInfo* GetSource() const { return m_source; }
     // Seconds offset = samples / sampleRate (0 for a rate of exactly 0).
     void SetOffset(int64_t samples, double sampleRate);
-    int64_t GetSampleOffset() const { return m_SampleOffset; }
-    double GetSecondsOffset() const { return m_SecondsOffset; }
+    int64_t GetSampleOffset() const { return m_sampleOffset; }
+    double GetSecondsOffset() const { return m_secondsOffset; }
 
     double GetTempo() const override;
     int32_t GetTimeSignatureNumerator() const override;
@@ -42,9 +42,9 @@ public:
 private:
     double GetQuarterNotesShift() const;
 
-    int64_t m_SampleOffset = 0;
-    double m_SecondsOffset = 0.0;
-    const ITransportInfo* m_Source;
+    int64_t m_sampleOffset = 0;
+    double m_secondsOffset = 0.0;
+    const ITransportInfo* m_source;
 };
 
 } // namespace Vesk::Audio::DSP

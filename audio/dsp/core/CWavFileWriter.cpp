@@ -22,11 +22,11 @@ constexpr uint32_t k32BitUnknown = 0xFFFFFFFFu;
 
 class CHeader {
 public:
-    void Tag(const char* tag) { m_Bytes.insert(m_Bytes.end(), tag, tag + 4); }
+    void Tag(const char* tag) { m_bytes.insert(m_bytes.end(), tag, tag + 4); }
     void U16(uint32_t v)
     {
-        m_Bytes.push_back(static_cast<uint8_t>(v));
-        m_Bytes.push_back(static_cast<uint8_t>(v >> 8));
+        m_bytes.push_back(static_cast<uint8_t>(v));
+        m_bytes.push_back(static_cast<uint8_t>(v >> 8));
     }
     void U32(uint32_t v)
     {
@@ -38,11 +38,11 @@ public:
         U32(static_cast<uint32_t>(v));
         U32(static_cast<uint32_t>(v >> 32));
     }
-    void Zeros(size_t n) { m_Bytes.insert(m_Bytes.end(), n, 0); }
-    const std::vector<uint8_t>& Bytes() const { return m_Bytes; }
+    void Zeros(size_t n) { m_bytes.insert(m_bytes.end(), n, 0); }
+    const std::vector<uint8_t>& Bytes() const { return m_bytes; }
 
 private:
-    std::vector<uint8_t> m_Bytes;
+    std::vector<uint8_t> m_bytes;
 };
 
 uint32_t Saturate32(uint64_t v)
@@ -104,7 +104,7 @@ std::vector<uint8_t> BuildHeader(uint32_t channels, uint32_t rate, uint64_t fram
 
 } // namespace
 
-CWavFileWriter::CWavFileWriter(uint64_t riffLimit) : m_RiffLimit(riffLimit) {}
+CWavFileWriter::CWavFileWriter(uint64_t riffLimit) : m_riffLimit(riffLimit) {}
 
 CWavFileWriter::~CWavFileWriter()
 {
@@ -119,55 +119,55 @@ void CWavFileWriter::SetFormat(int32_t channels, int32_t blockSize, double sampl
                          : rounded >= static_cast<double>(std::numeric_limits<int32_t>::max())
                              ? std::numeric_limits<int32_t>::max()
                              : static_cast<int32_t>(rounded);
-    if (IsOpen() && (channels != m_Channels || rate != m_Rate))
+    if (IsOpen() && (channels != m_channels || rate != m_rate))
         Close();
-    m_Channels = channels;
-    m_Rate = rate;
-    m_BlockSize = blockSize > 0 ? blockSize : 1024;
-    m_Interleaved.assign(static_cast<size_t>(m_BlockSize) * static_cast<size_t>(std::max(channels, 1)), 0.0f);
+    m_channels = channels;
+    m_rate = rate;
+    m_blockSize = blockSize > 0 ? blockSize : 1024;
+    m_interleaved.assign(static_cast<size_t>(m_blockSize) * static_cast<size_t>(std::max(channels, 1)), 0.0f);
 }
 
 bool CWavFileWriter::Open(const char* path, int32_t latencyOffset, int64_t startPosition)
 {
     Close();
-    m_LastError = 0;
-    if (path == nullptr || *path == '\0' || m_Channels <= 0) {
-        m_LastError = EINVAL;
+    m_lastError = 0;
+    if (path == nullptr || *path == '\0' || m_channels <= 0) {
+        m_lastError = EINVAL;
         return false;
     }
     // Create-new: an existing file (another take, another recorder) is never touched.
     const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
-        m_LastError = errno;
+        m_lastError = errno;
         return false;
     }
-    m_File = fd;
-    m_Path.SetString(path);
-    m_HasBext = startPosition >= 0;
-    m_Frames = 0;
-    m_WriteFailed = false;
-    m_Skip = latencyOffset > 0 ? latencyOffset : 0;
-    m_PendingTail = m_Skip;
-    m_Tail = -1;
+    m_file = fd;
+    m_path.SetString(path);
+    m_hasBext = startPosition >= 0;
+    m_frames = 0;
+    m_writeFailed = false;
+    m_skip = latencyOffset > 0 ? latencyOffset : 0;
+    m_pendingTail = m_skip;
+    m_tail = -1;
     const std::vector<uint8_t> header =
-        BuildHeader(static_cast<uint32_t>(m_Channels), static_cast<uint32_t>(m_Rate), 0, m_HasBext,
-                    m_HasBext ? startPosition : 0, m_RiffLimit);
+        BuildHeader(static_cast<uint32_t>(m_channels), static_cast<uint32_t>(m_rate), 0, m_hasBext,
+                    m_hasBext ? startPosition : 0, m_riffLimit);
     if (!WriteBytes(header.data(), header.size())) {
-        const int error = m_LastError;
-        ::close(m_File);
-        m_File = -1;
+        const int error = m_lastError;
+        ::close(m_file);
+        m_file = -1;
         ::unlink(path); // our own empty file, created just now
-        m_Path.Clear();
-        m_LastError = error;
+        m_path.Clear();
+        m_lastError = error;
         return false;
     }
     // The time reference is kept for the final header.
-    m_TimeReference = m_HasBext ? startPosition : 0;
+    m_timeReference = m_hasBext ? startPosition : 0;
     if (latencyOffset < 0 && !WriteSilence(-static_cast<int64_t>(latencyOffset))) {
-        const int error = m_LastError;
+        const int error = m_lastError;
         Close();
         ::unlink(path); // holds nothing but the silence we could not finish
-        m_LastError = error;
+        m_lastError = error;
         return false;
     }
     return true;
@@ -177,12 +177,12 @@ bool CWavFileWriter::MayClose()
 {
     if (!IsOpen())
         return true;
-    if (m_PendingTail > 0) {
-        m_Tail = m_PendingTail;
-        m_PendingTail = 0;
+    if (m_pendingTail > 0) {
+        m_tail = m_pendingTail;
+        m_pendingTail = 0;
         return false;
     }
-    return m_Tail <= 0;
+    return m_tail <= 0;
 }
 
 bool CWavFileWriter::Write(const DSP::IAudioStreamVector* streams, int32_t n, int32_t first)
@@ -190,15 +190,15 @@ bool CWavFileWriter::Write(const DSP::IAudioStreamVector* streams, int32_t n, in
     if (!IsOpen() || n <= 0)
         return IsOpen();
     int32_t count = n;
-    if (m_Skip > 0) {
-        const int32_t skipped = static_cast<int32_t>(std::min<int64_t>(m_Skip, count));
-        m_Skip -= skipped;
+    if (m_skip > 0) {
+        const int32_t skipped = static_cast<int32_t>(std::min<int64_t>(m_skip, count));
+        m_skip -= skipped;
         first += skipped;
         count -= skipped;
     }
-    if (m_Tail >= 0) {
-        count = static_cast<int32_t>(std::min<int64_t>(count, m_Tail));
-        m_Tail -= count;
+    if (m_tail >= 0) {
+        count = static_cast<int32_t>(std::min<int64_t>(count, m_tail));
+        m_tail -= count;
     }
     return WriteFrames(streams, first, count);
 }
@@ -207,7 +207,7 @@ bool CWavFileWriter::WriteSilence(int64_t n)
 {
     bool ok = IsOpen();
     while (ok && n > 0) {
-        const int32_t chunk = static_cast<int32_t>(std::min<int64_t>(n, m_BlockSize));
+        const int32_t chunk = static_cast<int32_t>(std::min<int64_t>(n, m_blockSize));
         ok = Write(nullptr, chunk);
         n -= chunk;
     }
@@ -216,10 +216,10 @@ bool CWavFileWriter::WriteSilence(int64_t n)
 
 bool CWavFileWriter::WriteFrames(const DSP::IAudioStreamVector* streams, int32_t first, int32_t n)
 {
-    const int32_t channels = m_Channels;
+    const int32_t channels = m_channels;
     while (n > 0) {
-        const int32_t chunk = std::min(n, m_BlockSize);
-        float* out = m_Interleaved.data();
+        const int32_t chunk = std::min(n, m_blockSize);
+        float* out = m_interleaved.data();
         std::fill_n(out, static_cast<size_t>(chunk) * channels, 0.0f);
         const int32_t available = streams ? std::min(streams->GetCount(), channels) : 0;
         for (int32_t c = 0; c < available; ++c) {
@@ -238,7 +238,7 @@ bool CWavFileWriter::WriteFrames(const DSP::IAudioStreamVector* streams, int32_t
         }
         if (!WriteBytes(out, static_cast<size_t>(chunk) * channels * kBytesPerSample))
             return false;
-        m_Frames += static_cast<uint64_t>(chunk);
+        m_frames += static_cast<uint64_t>(chunk);
         first += chunk;
         n -= chunk;
     }
@@ -249,12 +249,12 @@ bool CWavFileWriter::WriteBytes(const void* bytes, size_t count)
 {
     const char* p = static_cast<const char*>(bytes);
     while (count > 0) {
-        const ssize_t written = ::write(m_File, p, count);
+        const ssize_t written = ::write(m_file, p, count);
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            m_LastError = errno;
-            m_WriteFailed = true;
+            m_lastError = errno;
+            m_writeFailed = true;
             return false;
         }
         p += written;
@@ -265,16 +265,16 @@ bool CWavFileWriter::WriteBytes(const void* bytes, size_t count)
 
 bool CWavFileWriter::Finalise()
 {
-    const std::vector<uint8_t> header = BuildHeader(static_cast<uint32_t>(m_Channels), static_cast<uint32_t>(m_Rate),
-                                                    m_Frames, m_HasBext, m_TimeReference, m_RiffLimit);
+    const std::vector<uint8_t> header = BuildHeader(static_cast<uint32_t>(m_channels), static_cast<uint32_t>(m_rate),
+                                                    m_frames, m_hasBext, m_timeReference, m_riffLimit);
     size_t done = 0;
     while (done < header.size()) {
         const ssize_t written =
-            ::pwrite(m_File, header.data() + done, header.size() - done, static_cast<off_t>(done));
+            ::pwrite(m_file, header.data() + done, header.size() - done, static_cast<off_t>(done));
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            m_LastError = errno;
+            m_lastError = errno;
             return false;
         }
         done += static_cast<size_t>(written);
@@ -286,16 +286,16 @@ bool CWavFileWriter::Close()
 {
     if (!IsOpen())
         return true;
-    bool ok = Finalise() && !m_WriteFailed;
-    if (::close(m_File) != 0) {
-        m_LastError = errno;
+    bool ok = Finalise() && !m_writeFailed;
+    if (::close(m_file) != 0) {
+        m_lastError = errno;
         ok = false;
     }
-    m_File = -1;
-    m_Path.Clear();
-    m_Skip = 0;
-    m_PendingTail = 0;
-    m_Tail = -1;
+    m_file = -1;
+    m_path.Clear();
+    m_skip = 0;
+    m_pendingTail = 0;
+    m_tail = -1;
     return ok;
 }
 

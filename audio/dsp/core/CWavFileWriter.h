@@ -37,7 +37,7 @@ public:
     // next samples (and MayClose later asks for as many more); a negative one writes that many
     // samples of silence at once.
     bool Open(const char* path, int32_t latencyOffset, int64_t startPosition);
-    bool IsOpen() const { return m_File >= 0; }
+    bool IsOpen() const { return m_file >= 0; }
     // False while a latency tail remains to be written. The first call after an open with a
     // positive latency offset turns it into the tail.
     bool MayClose();
@@ -49,13 +49,13 @@ public:
     // Writes the final sizes and closes; false when the file could not be finalised.
     bool Close();
 
-    int32_t GetChannelsCount() const { return m_Channels; }
-    int32_t GetSampleRate() const { return m_Rate; }
-    uint64_t GetFramesWritten() const { return m_Frames; }
+    int32_t GetChannelsCount() const { return m_channels; }
+    int32_t GetSampleRate() const { return m_rate; }
+    uint64_t GetFramesWritten() const { return m_frames; }
     // The open file's path (empty when none).
-    const char* GetPath() const { return m_Path.GetString(); }
+    const char* GetPath() const { return m_path.GetString(); }
     // The error number of the last failed open or write (0 when none).
-    int GetLastError() const { return m_LastError; }
+    int GetLastError() const { return m_lastError; }
 
     // Bytes before the "data" chunk's samples with and without a "bext" chunk.
     static constexpr uint32_t kHeaderBytes = 12 + 36 + 26 + 12 + 8;
@@ -66,21 +66,21 @@ private:
     bool WriteFrames(const DSP::IAudioStreamVector* streams, int32_t first, int32_t n);
     bool Finalise();
 
-    uint64_t m_RiffLimit;
-    int m_File = -1;
-    int32_t m_Channels = 0;
-    int32_t m_Rate = 0;
-    int32_t m_BlockSize = 1024;
-    std::vector<float> m_Interleaved;
-    Core::CCharString m_Path;
-    bool m_HasBext = false;
-    int64_t m_TimeReference = 0;
-    uint64_t m_Frames = 0;
-    int64_t m_Skip = 0;
-    int64_t m_PendingTail = 0;
-    int64_t m_Tail = -1; // -1: not in the tail phase
-    bool m_WriteFailed = false;
-    int m_LastError = 0;
+    uint64_t m_riffLimit;
+    int m_file = -1;
+    int32_t m_channels = 0;
+    int32_t m_rate = 0;
+    int32_t m_blockSize = 1024;
+    std::vector<float> m_interleaved;
+    Core::CCharString m_path;
+    bool m_hasBext = false;
+    int64_t m_timeReference = 0;
+    uint64_t m_frames = 0;
+    int64_t m_skip = 0;
+    int64_t m_pendingTail = 0;
+    int64_t m_tail = -1; // -1: not in the tail phase
+    bool m_writeFailed = false;
+    int m_lastError = 0;
 };
 
 } // namespace Vesk::Audio

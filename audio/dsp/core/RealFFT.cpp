@@ -82,7 +82,7 @@ public:
     // Powers of w = exp(sign 2 pi i / 2^rootLog2) (rootLog2 >= 3), starting at w^first (0 or 1)
     // times the given start value, all multiplied by scale (a power of two, so exactly).
     Powers(int rootLog2, int sign, int32_t first, double startRe = 1.0, double startIm = 0.0, float scale = 1.0f)
-        : m_AnchorRe(startRe), m_AnchorIm(startIm)
+        : m_anchorRe(startRe), m_anchorIm(startIm)
     {
         // w, w^2, w^4 and w^8 are known constants; every other base power is one or two products.
         const float c1 = static_cast<float>(kRoots[rootLog2][0]);
@@ -93,29 +93,29 @@ public:
         const float s4 = static_cast<float>(sign * kRoots[rootLog2 - 2][1]);
         const V4 k = {scale, scale, scale, scale};
         if (first == 0) {
-            m_BaseRe[0] = k * V4{1.0f, 1.0f, c1, c1};
-            m_BaseIm[0] = k * V4{0.0f, 0.0f, s1, s1};
+            m_baseRe[0] = k * V4{1.0f, 1.0f, c1, c1};
+            m_baseIm[0] = k * V4{0.0f, 0.0f, s1, s1};
         } else {
-            m_BaseRe[0] = k * V4{c1, c1, c2, c2};
-            m_BaseIm[0] = k * V4{s1, s1, s2, s2};
+            m_baseRe[0] = k * V4{c1, c1, c2, c2};
+            m_baseIm[0] = k * V4{s1, s1, s2, s2};
         }
         Times(0, 1, c2, s2);
         Times(0, 2, c4, s4);
         Times(1, 3, c4, s4);
-        m_StepRe = kRoots[rootLog2 - 3][0];
-        m_StepIm = sign * kRoots[rootLog2 - 3][1];
+        m_stepRe = kRoots[rootLog2 - 3][0];
+        m_stepIm = sign * kRoots[rootLog2 - 3][1];
     }
 
     // The next eight powers.
     void Next(V4 re[4], V4 im[4])
     {
-        const float ar = static_cast<float>(m_AnchorRe), ai = static_cast<float>(m_AnchorIm);
+        const float ar = static_cast<float>(m_anchorRe), ai = static_cast<float>(m_anchorIm);
         const V4 r = {ar, ar, ar, ar}, i = {ai, ai, ai, ai};
         for (int t = 0; t < 4; ++t) {
-            re[t] = r * m_BaseRe[t] - i * m_BaseIm[t];
-            im[t] = r * m_BaseIm[t] + i * m_BaseRe[t];
+            re[t] = r * m_baseRe[t] - i * m_baseIm[t];
+            im[t] = r * m_baseIm[t] + i * m_baseRe[t];
         }
-        Step(m_AnchorRe, m_AnchorIm, m_StepRe, m_StepIm);
+        Step(m_anchorRe, m_anchorIm, m_stepRe, m_stepIm);
     }
 
 private:
@@ -123,8 +123,8 @@ private:
     void Times(int from, int to, float c, float s)
     {
         const V4 vc = {c, c, c, c}, vs = {s, s, s, s};
-        m_BaseRe[to] = m_BaseRe[from] * vc - m_BaseIm[from] * vs;
-        m_BaseIm[to] = m_BaseRe[from] * vs + m_BaseIm[from] * vc;
+        m_baseRe[to] = m_baseRe[from] * vc - m_baseIm[from] * vs;
+        m_baseIm[to] = m_baseRe[from] * vs + m_baseIm[from] * vc;
     }
 
     static void Step(double& re, double& im, double c, double s)
@@ -134,12 +134,12 @@ private:
         re = r;
     }
 
-    V4 m_BaseRe[4];
-    V4 m_BaseIm[4];
-    double m_AnchorRe;
-    double m_AnchorIm;
-    double m_StepRe;
-    double m_StepIm;
+    V4 m_baseRe[4];
+    V4 m_baseIm[4];
+    double m_anchorRe;
+    double m_anchorIm;
+    double m_stepRe;
+    double m_stepIm;
 };
 
 // Twiddles are made per chunk of this many indices in a stack buffer (a few kilobytes at most),

@@ -22,39 +22,39 @@ class TChannelWorkArrays {
 public:
     // n gives the mask 2^n - 1 (0 for n = 0).
     TChannelWorkArrays(int32_t inputs = 0, int32_t outputs = 0, int32_t n = 0)
-        : m_Mask(n > 0 && n < 31 ? (1 << n) - 1 : 0)
+        : m_mask(n > 0 && n < 31 ? (1 << n) - 1 : 0)
     {
         ResizeChannelValues(std::max(inputs, outputs), T());
-        ResizeItems(m_InputCursors, inputs);
-        ResizeItems(m_OutputCursors, outputs);
+        ResizeItems(m_inputCursors, inputs);
+        ResizeItems(m_outputCursors, outputs);
     }
-    TChannelWorkArrays(const TChannelWorkArrays& other) : m_Mask(other.m_Mask)
+    TChannelWorkArrays(const TChannelWorkArrays& other) : m_mask(other.m_mask)
     {
-        CopyArray(m_Values, other.m_Values);
-        CopyArray(m_InputCursors, other.m_InputCursors);
-        CopyArray(m_OutputCursors, other.m_OutputCursors);
+        CopyArray(m_values, other.m_values);
+        CopyArray(m_inputCursors, other.m_inputCursors);
+        CopyArray(m_outputCursors, other.m_outputCursors);
     }
     TChannelWorkArrays& operator=(const TChannelWorkArrays&) = delete;
 
     // Keeps the old values and writes fill into the new ones.
     void ResizeChannelValues(int32_t count, T fill)
     {
-        const int32_t old = m_Values.GetCount();
-        m_Values.Resize(count);
-        for (int32_t i = old; i < m_Values.GetCount(); ++i)
-            m_Values[i] = fill;
+        const int32_t old = m_values.GetCount();
+        m_values.Resize(count);
+        for (int32_t i = old; i < m_values.GetCount(); ++i)
+            m_values[i] = fill;
     }
     // Keeps the old cursors and zeroes the new ones.
-    void ResizeInputCursors(int32_t count) { ResizeItems(m_InputCursors, count); }
-    void ResizeOutputCursors(int32_t count) { ResizeItems(m_OutputCursors, count); }
+    void ResizeInputCursors(int32_t count) { ResizeItems(m_inputCursors, count); }
+    void ResizeOutputCursors(int32_t count) { ResizeItems(m_outputCursors, count); }
 
-    Core::Array<T>& GetValues() { return m_Values; }
-    Core::Array<CChannelCursor>& GetInputCursors() { return m_InputCursors; }
-    Core::Array<CChannelCursor>& GetOutputCursors() { return m_OutputCursors; }
-    const Core::Array<T>& GetValues() const { return m_Values; }
-    const Core::Array<CChannelCursor>& GetInputCursors() const { return m_InputCursors; }
-    const Core::Array<CChannelCursor>& GetOutputCursors() const { return m_OutputCursors; }
-    int32_t GetMask() const { return m_Mask; }
+    Core::Array<T>& GetValues() { return m_values; }
+    Core::Array<CChannelCursor>& GetInputCursors() { return m_inputCursors; }
+    Core::Array<CChannelCursor>& GetOutputCursors() { return m_outputCursors; }
+    const Core::Array<T>& GetValues() const { return m_values; }
+    const Core::Array<CChannelCursor>& GetInputCursors() const { return m_inputCursors; }
+    const Core::Array<CChannelCursor>& GetOutputCursors() const { return m_outputCursors; }
+    int32_t GetMask() const { return m_mask; }
 
 private:
     template <class E>
@@ -74,10 +74,10 @@ private:
             to[i] = from[i];
     }
 
-    Core::Array<T> m_Values;
-    Core::Array<CChannelCursor> m_InputCursors;
-    Core::Array<CChannelCursor> m_OutputCursors;
-    int32_t m_Mask;
+    Core::Array<T> m_values;
+    Core::Array<CChannelCursor> m_inputCursors;
+    Core::Array<CChannelCursor> m_outputCursors;
+    int32_t m_mask;
 };
 
 } // namespace Vesk::Audio::DSP

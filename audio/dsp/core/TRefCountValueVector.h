@@ -16,24 +16,24 @@ class TRefCountValueVector : public Containers::IValueVector<Core::IRefCountItem
 public:
     using Item = Core::IRefCountItem<X>;
 
-    int GetCount() const override { return m_Items.GetCount(); }
-    Item* GetAt(int index) const override { return m_Items[index].Get(); }
-    void SetAt(int index, Item* item) override { m_Items[index].Set(item); }
+    int GetCount() const override { return m_items.GetCount(); }
+    Item* GetAt(int index) const override { return m_items[index].Get(); }
+    void SetAt(int index, Item* item) override { m_items[index].Set(item); }
     // Dropped entries give their reference back at once; new entries are empty.
     void SetCount(int count) override
     {
         if (count < 0)
             count = 0;
-        for (int i = count; i < m_Items.GetCount(); ++i)
-            m_Items[i].Reset();
-        m_Items.SetCount(count, false);
+        for (int i = count; i < m_items.GetCount(); ++i)
+            m_items[i].Reset();
+        m_items.SetCount(count, false);
     }
     // Adopts the caller's reference (for instance the count 1 of a new holder).
-    void Attach(int index, Item* item) { m_Items[index].Attach(item); }
-    void Release(int index) { m_Items[index].Reset(); }
+    void Attach(int index, Item* item) { m_items[index].Attach(item); }
+    void Release(int index) { m_items[index].Reset(); }
 
 private:
-    Core::TDynamicVector<Core::RefCountItemPtr<X>, Core::CStepGrowthStrategy, Core::TEqualOperatorCopier> m_Items;
+    Core::TDynamicVector<Core::RefCountItemPtr<X>, Core::CStepGrowthStrategy, Core::TEqualOperatorCopier> m_items;
 };
 
 } // namespace Vesk::Audio::DSP

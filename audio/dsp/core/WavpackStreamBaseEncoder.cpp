@@ -56,33 +56,33 @@ int32_t WavpackStreamBaseEncoder::QualityFlag(int32_t qualityType)
 
 WavpackStreamBaseEncoder::WavpackStreamBaseEncoder(int32_t channels)
 {
-    m_Config.bits_per_sample = 32;
-    m_Config.bytes_per_sample = 4;
-    m_Config.float_norm_exp = 127;
-    m_Config.num_channels = channels;
-    m_Config.channel_mask = ChannelMask(channels);
-    m_Config.flags = CONFIG_EXTRA_MODE | CONFIG_VERY_HIGH_FLAG;
-    m_Config.xmode = 1;
-    m_Context = WavpackOpenFileOutput(&WavpackStreamBaseEncoder::BlockOutput, &m_Output, nullptr);
+    m_config.bits_per_sample = 32;
+    m_config.bytes_per_sample = 4;
+    m_config.float_norm_exp = 127;
+    m_config.num_channels = channels;
+    m_config.channel_mask = ChannelMask(channels);
+    m_config.flags = CONFIG_EXTRA_MODE | CONFIG_VERY_HIGH_FLAG;
+    m_config.xmode = 1;
+    m_context = WavpackOpenFileOutput(&WavpackStreamBaseEncoder::BlockOutput, &m_output, nullptr);
 }
 
 WavpackStreamBaseEncoder::~WavpackStreamBaseEncoder()
 {
-    if (m_Context)
-        WavpackCloseFile(m_Context);
+    if (m_context)
+        WavpackCloseFile(m_context);
 }
 
 void WavpackStreamBaseEncoder::SetFormat(int32_t maxSamples, double sampleRate)
 {
     const double rounded = sampleRate + 0.5;
     // An unusable rate becomes 0, which WavPack refuses, instead of an undefined conversion.
-    m_Config.sample_rate = rounded >= 1.0 && rounded < 2147483647.0 ? static_cast<int32_t>(rounded) : 0;
-    const int64_t channels = std::max(0, m_Config.num_channels);
+    m_config.sample_rate = rounded >= 1.0 && rounded < 2147483647.0 ? static_cast<int32_t>(rounded) : 0;
+    const int64_t channels = std::max(0, m_config.num_channels);
     int64_t words = static_cast<int64_t>(std::max(0, maxSamples)) * channels;
     if (words > std::numeric_limits<int32_t>::max())
         words = 0;
-    m_MaxSamples = words > 0 || channels == 0 ? std::max(0, maxSamples) : 0;
-    m_Interleaved.Resize(static_cast<int>(words));
+    m_maxSamples = words > 0 || channels == 0 ? std::max(0, maxSamples) : 0;
+    m_interleaved.Resize(static_cast<int>(words));
 }
 
 void WavpackStreamBaseEncoder::SetLossyMode(int32_t qualityType, double quality)
@@ -92,42 +92,42 @@ void WavpackStreamBaseEncoder::SetLossyMode(int32_t qualityType, double quality)
     bits = std::clamp(bits, 0.0f, 24.0f);
     if (std::isnan(bits))
         bits = 24.0f;
-    if (flags != m_Config.flags || bits != m_Config.bitrate)
-        m_ConfigurationChanged = true;
-    m_Config.flags = flags;
-    m_Config.bitrate = bits;
+    if (flags != m_config.flags || bits != m_config.bitrate)
+        m_configurationChanged = true;
+    m_config.flags = flags;
+    m_config.bitrate = bits;
 }
 
 void WavpackStreamBaseEncoder::SetLosslessMode(int32_t qualityType)
 {
     const int32_t flags = CONFIG_EXTRA_MODE | QualityFlag(qualityType);
-    if (flags != m_Config.flags || m_Config.bitrate != 0.0f)
-        m_ConfigurationChanged = true;
-    m_Config.flags = flags;
-    m_Config.bitrate = 0.0f;
+    if (flags != m_config.flags || m_config.bitrate != 0.0f)
+        m_configurationChanged = true;
+    m_config.flags = flags;
+    m_config.bitrate = 0.0f;
 }
 
 int32_t WavpackStreamBaseEncoder::GetMaxEncodedSize(int32_t n) const
 {
-    const int64_t size = static_cast<int64_t>(std::max(n, kMinBlockLength)) * std::max(0, m_Config.num_channels) * 8 + 1024;
+    const int64_t size = static_cast<int64_t>(std::max(n, kMinBlockLength)) * std::max(0, m_config.num_channels) * 8 + 1024;
     return size > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max() : static_cast<int32_t>(size);
 }
 
 bool WavpackStreamBaseEncoder::Reconfigure()
 {
-    WavpackCloseFile(m_Context);
-    m_Context = WavpackOpenFileOutput(&WavpackStreamBaseEncoder::BlockOutput, &m_Output, nullptr);
-    if (!m_Context)
+    WavpackCloseFile(m_context);
+    m_context = WavpackOpenFileOutput(&WavpackStreamBaseEncoder::BlockOutput, &m_output, nullptr);
+    if (!m_context)
         return false;
     // The blocks must stay decodable by every receiver, whose limit is the format's 8000 samples.
-    if (m_Config.num_channels < 1 || m_Config.num_channels > kMaxWavpackChannels ||
-        m_Config.block_samples > kMaxBlockLength)
+    if (m_config.num_channels < 1 || m_config.num_channels > kMaxWavpackChannels ||
+        m_config.block_samples > kMaxBlockLength)
         return false;
-    WavpackConfig config = m_Config; // WavPack may adjust the record it is given
+    WavpackConfig config = m_config; // WavPack may adjust the record it is given
     // The stream's total length is unknown (-1): the installed WavPack refuses a total of 0.
-    if (!WavpackSetConfiguration64(m_Context, &config, -1, nullptr))
+    if (!WavpackSetConfiguration64(m_context, &config, -1, nullptr))
         return false;
-    return WavpackPackInit(m_Context) != 0;
+    return WavpackPackInit(m_context) != 0;
 }
 
 int WavpackStreamBaseEncoder::BlockOutput(void* id, void* data, int32_t bcount)
@@ -148,26 +148,26 @@ int WavpackStreamBaseEncoder::BlockOutput(void* id, void* data, int32_t bcount)
 int32_t WavpackStreamBaseEncoder::Encode(const Containers::IVector<IAudioStream>& streams, void* output, int32_t n)
 {
     // The interleave buffer holds what SetFormat sized: a longer block would overrun it.
-    if (n <= 0 || n > m_MaxSamples)
+    if (n <= 0 || n > m_maxSamples)
         return 0;
     const int32_t blockLength = std::max(n, kMinBlockLength);
-    if (blockLength != m_Config.block_samples)
-        m_ConfigurationChanged = true;
-    m_Config.block_samples = blockLength;
+    if (blockLength != m_config.block_samples)
+        m_configurationChanged = true;
+    m_config.block_samples = blockLength;
 
-    if (m_ConfigurationChanged && m_Context && m_Ready) {
-        m_Ready = Reconfigure();
-        m_ConfigurationChanged = false;
+    if (m_configurationChanged && m_context && m_ready) {
+        m_ready = Reconfigure();
+        m_configurationChanged = false;
     }
-    if (!output || !m_Ready || !m_Context)
+    if (!output || !m_ready || !m_context)
         return 0;
 
-    const int32_t channels = m_Config.num_channels;
-    m_Output = OutputState{};
-    m_Output.target = static_cast<unsigned char*>(output);
-    m_Output.capacity = static_cast<int64_t>(blockLength) * channels * 8 + 1024;
+    const int32_t channels = m_config.num_channels;
+    m_output = OutputState{};
+    m_output.target = static_cast<unsigned char*>(output);
+    m_output.capacity = static_cast<int64_t>(blockLength) * channels * 8 + 1024;
 
-    int32_t* words = m_Interleaved.GetData();
+    int32_t* words = m_interleaved.GetData();
     const IAudioStream* first = streams.GetCount() > 0 ? &streams.GetAt(0) : nullptr;
     if (channels == 1 && first && first->GetStride() == 1 && first->GetSamples() && first->GetSamplesCount() >= n) {
         // WavPack copies the samples it is given, so the stream can be handed over as it is.
@@ -185,9 +185,9 @@ int32_t WavpackStreamBaseEncoder::Encode(const Containers::IVector<IAudioStream>
                 words[static_cast<int64_t>(i) * channels + k] = 0;
         }
     }
-    if (WavpackPackSamples(m_Context, words, static_cast<uint32_t>(n)))
-        WavpackFlushSamples(m_Context);
-    return static_cast<int32_t>(m_Output.written);
+    if (WavpackPackSamples(m_context, words, static_cast<uint32_t>(n)))
+        WavpackFlushSamples(m_context);
+    return static_cast<int32_t>(m_output.written);
 }
 
 IAudioData* DecodeWavpackFrame(WavpackInterleaveBuffer& buffer, const void* bytes, int32_t length, AudioDataMaker make)

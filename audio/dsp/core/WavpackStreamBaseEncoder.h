@@ -38,9 +38,9 @@ public:
     // sends raw audio). n must not exceed the maximum SetFormat sized for.
     int32_t Encode(const Containers::IVector<IAudioStream>& streams, void* output, int32_t n);
 
-    int32_t GetChannelsCount() const { return m_Config.num_channels; }
-    const WavpackConfig& GetConfiguration() const { return m_Config; }
-    bool IsReady() const { return m_Ready; }
+    int32_t GetChannelsCount() const { return m_config.num_channels; }
+    const WavpackConfig& GetConfiguration() const { return m_config; }
+    bool IsReady() const { return m_ready; }
 
     static int32_t ChannelMask(int32_t channels);
 
@@ -57,13 +57,13 @@ private:
     static int32_t QualityFlag(int32_t qualityType);
     bool Reconfigure();
 
-    WavpackConfig m_Config{};
-    WavpackContext* m_Context = nullptr;
-    OutputState m_Output;
-    WavpackInterleaveBuffer m_Interleaved;
-    int64_t m_MaxSamples = 0;
-    bool m_ConfigurationChanged = true;
-    bool m_Ready = true;
+    WavpackConfig m_config{};
+    WavpackContext* m_context = nullptr;
+    OutputState m_output;
+    WavpackInterleaveBuffer m_interleaved;
+    int64_t m_maxSamples = 0;
+    bool m_configurationChanged = true;
+    bool m_ready = true;
 };
 
 // The encoder the sender makes afresh for every block.

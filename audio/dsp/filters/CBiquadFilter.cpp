@@ -36,37 +36,37 @@ const CBaseCoreDSPFilter::CurveInfos& CBiquadFilter::GetResponseCurveInfos()
 }
 
 CBiquadFilter::CBiquadFilter(const Create& create)
-    : m_Work(create.channels, create.channels, 0), m_ProcessInfo(CProcessInfo::CreateForChannels(create.channels))
+    : m_work(create.channels, create.channels, 0), m_processInfo(CProcessInfo::CreateForChannels(create.channels))
 {
-    Algorithm::Detail::ResizeZeroed(m_States, create.channels > 0 ? create.channels : 0);
-    AssignCurveInfos(m_OutputCurves, GetResponseCurveInfos());
+    Algorithm::Detail::ResizeZeroed(m_states, create.channels > 0 ? create.channels : 0);
+    AssignCurveInfos(m_outputCurves, GetResponseCurveInfos());
     LinkCurves();
 }
 
 CBiquadFilter::CBiquadFilter(const CBiquadFilter& other)
-    : CBaseCoreDSPFilter(other), m_Work(other.m_Work), m_ProcessInfo(other.m_ProcessInfo),
-      m_Coefficients(other.m_Coefficients), m_InvSampleRate(other.m_InvSampleRate),
-      m_GainFunction(other.m_GainFunction), m_PhaseFunction(other.m_PhaseFunction)
+    : CBaseCoreDSPFilter(other), m_work(other.m_work), m_processInfo(other.m_processInfo),
+      m_coefficients(other.m_coefficients), m_invSampleRate(other.m_invSampleRate),
+      m_gainFunction(other.m_gainFunction), m_phaseFunction(other.m_phaseFunction)
 {
-    Algorithm::Detail::CopyArrayItems(m_States, other.m_States);
+    Algorithm::Detail::CopyArrayItems(m_states, other.m_states);
     for (int i = 0; i < 3; ++i)
-        if (other.m_CurveFlags.GetAt(i).IsDirty())
-            m_CurveFlags.GetAt(i).SetDirty();
+        if (other.m_curveFlags.GetAt(i).IsDirty())
+            m_curveFlags.GetAt(i).SetDirty();
     LinkCurves();
 }
 
 void CBiquadFilter::LinkCurves()
 {
-    m_GainDbFunction.SetAt(0, &m_GainFunction);
-    m_GainDbFunction.SetAt(1, Math::TFunction<&Math::FunctionsLibrary::TodB>::GetInstance());
-    m_CurveValues.Set(0, &m_GainFunction);
-    m_CurveValues.Set(1, &m_GainDbFunction);
-    m_CurveValues.Set(2, &m_PhaseFunction);
+    m_gainDbFunction.SetAt(0, &m_gainFunction);
+    m_gainDbFunction.SetAt(1, Math::TFunction<&Math::FunctionsLibrary::TodB>::GetInstance());
+    m_curveValues.Set(0, &m_gainFunction);
+    m_curveValues.Set(1, &m_gainDbFunction);
+    m_curveValues.Set(2, &m_phaseFunction);
 }
 
 void CBiquadFilter::ClearStates()
 {
-    for (State& state : m_States)
+    for (State& state : m_states)
         state = State();
 }
 
@@ -83,34 +83,34 @@ void CBiquadFilter::OnReset()
 
 void CBiquadFilter::OnSetup(const CProcessSetup&, bool, double newRate, double)
 {
-    m_InvSampleRate = newRate != 0.0 ? 1.0 / newRate : 0.0;
-    const int32_t inputs = m_InputsCount;
-    const int32_t outputs = m_OutputsCount;
-    m_Work.ResizeChannelValues(inputs > outputs ? inputs : outputs, 0.0);
-    m_Work.ResizeInputCursors(inputs);
-    m_Work.ResizeOutputCursors(outputs);
+    m_invSampleRate = newRate != 0.0 ? 1.0 / newRate : 0.0;
+    const int32_t inputs = m_inputsCount;
+    const int32_t outputs = m_outputsCount;
+    m_work.ResizeChannelValues(inputs > outputs ? inputs : outputs, 0.0);
+    m_work.ResizeInputCursors(inputs);
+    m_work.ResizeOutputCursors(outputs);
     const int32_t processed = inputs < outputs ? inputs : outputs;
-    Algorithm::Detail::ResizeZeroed(m_States, processed);
-    m_States.SetCapacity(processed);
+    Algorithm::Detail::ResizeZeroed(m_states, processed);
+    m_states.SetCapacity(processed);
     OnRateChanged();
 }
 
 bool CBiquadFilter::UpdateOutputData()
 {
-    if (!m_ResponseChanged)
+    if (!m_responseChanged)
         return false;
-    m_ResponseChanged = false;
-    m_GainFunction.invSampleRate = m_InvSampleRate;
-    m_PhaseFunction.invSampleRate = m_InvSampleRate;
-    const Coefficients& c = m_Coefficients;
-    if (m_GainFunction.DiffersFrom(c.b0, c.b1, c.b2, c.f1, c.f2)) {
-        m_GainFunction.SetCoefficients(c.b0, c.b1, c.b2, c.f1, c.f2);
-        m_CurveFlags.GetAt(0).SetDirty();
-        m_CurveFlags.GetAt(1).SetDirty();
+    m_responseChanged = false;
+    m_gainFunction.invSampleRate = m_invSampleRate;
+    m_phaseFunction.invSampleRate = m_invSampleRate;
+    const Coefficients& c = m_coefficients;
+    if (m_gainFunction.DiffersFrom(c.b0, c.b1, c.b2, c.f1, c.f2)) {
+        m_gainFunction.SetCoefficients(c.b0, c.b1, c.b2, c.f1, c.f2);
+        m_curveFlags.GetAt(0).SetDirty();
+        m_curveFlags.GetAt(1).SetDirty();
     }
-    if (m_PhaseFunction.DiffersFrom(c.b0, c.b1, c.b2, c.f1, c.f2)) {
-        m_PhaseFunction.SetCoefficients(c.b0, c.b1, c.b2, c.f1, c.f2);
-        m_CurveFlags.GetAt(2).SetDirty();
+    if (m_phaseFunction.DiffersFrom(c.b0, c.b1, c.b2, c.f1, c.f2)) {
+        m_phaseFunction.SetCoefficients(c.b0, c.b1, c.b2, c.f1, c.f2);
+        m_curveFlags.GetAt(2).SetDirty();
     }
     return true;
 }

@@ -33,18 +33,18 @@ public:
     CBiquadFilter(const CBiquadFilter& other);
     ~CBiquadFilter() override = default;
 
-    const IProcessInfo& GetProcessInfo() const override { return m_ProcessInfo; }
+    const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
     bool UpdateOutputData() override;
-    const FilterValues::Curves& GetOutputCurvesValues() const override { return m_CurveValues; }
-    FilterValues::DirtyFlags& GetOutputCurvesDirtyFlags() override { return m_CurveFlags; }
+    const FilterValues::Curves& GetOutputCurvesValues() const override { return m_curveValues; }
+    FilterValues::DirtyFlags& GetOutputCurvesDirtyFlags() override { return m_curveFlags; }
     void OnProcessSkipped(int32_t samplesCount) override;
     void OnSetup(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
     void OnReset() override;
 
-    const Coefficients& GetCoefficients() const { return m_Coefficients; }
-    int32_t GetStatesCount() const { return m_States.GetCount(); }
-    const State& GetState(int32_t channel) const { return m_States[channel]; }
-    double GetInvSampleRate() const { return m_InvSampleRate; }
+    const Coefficients& GetCoefficients() const { return m_coefficients; }
+    int32_t GetStatesCount() const { return m_states.GetCount(); }
+    const State& GetState(int32_t channel) const { return m_states[channel]; }
+    double GetInvSampleRate() const { return m_invSampleRate; }
 
     // The three curve descriptions of the family, built once; the Butterworth filters use the
     // first two.
@@ -53,39 +53,39 @@ public:
     // The per-sample step on every processed channel (the smaller of the channel counts).
     void ProcessFrame(double* frame)
     {
-        const int32_t count = m_States.GetCount();
-        State* states = m_States.GetData();
+        const int32_t count = m_states.GetCount();
+        State* states = m_states.GetData();
         for (int32_t c = 0; c < count; ++c)
-            frame[c] = Algorithm::RunBiquad(m_Coefficients, states[c], frame[c]);
+            frame[c] = Algorithm::RunBiquad(m_coefficients, states[c], frame[c]);
     }
 
 protected:
     // Called by OnSetup once the rate is known: types redesign from their last parameters.
     virtual void OnRateChanged() {}
-    void SetResponseChanged() { m_ResponseChanged = true; }
+    void SetResponseChanged() { m_responseChanged = true; }
     void ClearStates();
 
-    TChannelWorkArrays<double> m_Work;
-    CProcessInfo m_ProcessInfo;
-    Coefficients m_Coefficients;
-    Core::Array<State> m_States;
-    double m_InvSampleRate = 0.0;
+    TChannelWorkArrays<double> m_work;
+    CProcessInfo m_processInfo;
+    Coefficients m_coefficients;
+    Core::Array<State> m_states;
+    double m_invSampleRate = 0.0;
 
 private:
     void LinkCurves();
 
-    Functions::CBiquadGain m_GainFunction;
-    Math::CFunctionsComposition m_GainDbFunction{2, 0};
-    Functions::CBiquadPhaseShift m_PhaseFunction;
-    bool m_ResponseChanged = false;
-    CoreUtilities::TDynamicCollection<Core::CDirty, Core::IDirty> m_CurveFlags{3};
-    TFunctionPointers<3> m_CurveValues;
+    Functions::CBiquadGain m_gainFunction;
+    Math::CFunctionsComposition m_gainDbFunction{2, 0};
+    Functions::CBiquadPhaseShift m_phaseFunction;
+    bool m_responseChanged = false;
+    CoreUtilities::TDynamicCollection<Core::CDirty, Core::IDirty> m_curveFlags{3};
+    TFunctionPointers<3> m_curveValues;
 };
 
 // The glide machinery of a biquad type with N design values. Derived supplies
 //   static void ComputeDesignValues(const Containers::IConstValueVector<double>& values,
 //                                   double invSampleRate, double design[N]);
-//   void DesignCoefficients();        (from m_Design[0], sets the response flag)
+//   void DesignCoefficients();        (from m_design[0], sets the response flag)
 // and the multiplicative components as the bit mask MultiplicativeMask (bit i: component i
 // steps by a ratio).
 template <class Derived, int N, unsigned MultiplicativeMask>
@@ -96,61 +96,61 @@ public:
     {
         for (int k = 0; k < 3; ++k)
             for (int i = 0; i < N; ++i)
-                m_Design[k][i] = other.m_Design[k][i];
+                m_design[k][i] = other.m_design[k][i];
         for (int i = 0; i < kMaxParams; ++i)
-            m_LastParams[i] = other.m_LastParams[i];
-        m_LastParamsCount = other.m_LastParamsCount;
+            m_lastParams[i] = other.m_lastParams[i];
+        m_lastParamsCount = other.m_lastParamsCount;
     }
 
     // Design from the parameters (nothing while the sample rate is 0).
     void OnInputParamsChanged(const Containers::IConstValueVector<double>& values) override
     {
-        if (m_SampleRate == 0.0)
+        if (m_sampleRate == 0.0)
             return;
-        m_LastParamsCount = values.GetCount() < kMaxParams ? values.GetCount() : kMaxParams;
-        for (int i = 0; i < m_LastParamsCount; ++i)
-            m_LastParams[i] = values.GetAt(i);
-        Derived::ComputeDesignValues(values, m_InvSampleRate, m_Design[0]);
+        m_lastParamsCount = values.GetCount() < kMaxParams ? values.GetCount() : kMaxParams;
+        for (int i = 0; i < m_lastParamsCount; ++i)
+            m_lastParams[i] = values.GetAt(i);
+        Derived::ComputeDesignValues(values, m_invSampleRate, m_design[0]);
         static_cast<Derived*>(this)->DesignCoefficients();
     }
 
     void ProcessAudio(const CProcessData& data) override
     {
-        SampleFrameDriver(*this, m_Work, data, m_InputsCount, m_OutputsCount);
+        SampleFrameDriver(*this, m_work, data, m_inputsCount, m_outputsCount);
     }
 
     // The driver's pieces.
     void SetStepRecord(int order, const Containers::IConstValueVector<double>& increments)
     {
-        Derived::ComputeDesignValues(increments, m_InvSampleRate, m_Design[order]);
+        Derived::ComputeDesignValues(increments, m_invSampleRate, m_design[order]);
     }
     void AdvanceRamp(int orders)
     {
         for (int k = orders - 1; k >= 0; --k)
             for (int i = 0; i < N; ++i) {
                 if ((MultiplicativeMask >> i) & 1u)
-                    m_Design[k][i] *= m_Design[k + 1][i];
+                    m_design[k][i] *= m_design[k + 1][i];
                 else
-                    m_Design[k][i] += m_Design[k + 1][i];
+                    m_design[k][i] += m_design[k + 1][i];
             }
     }
     void Recompute() { static_cast<Derived*>(this)->DesignCoefficients(); }
 
-    const double* GetDesignValues(int level) const { return m_Design[level]; }
+    const double* GetDesignValues(int level) const { return m_design[level]; }
 
 protected:
     // A new rate: the last parameters are designed again at it.
     void OnRateChanged() override
     {
-        if (m_SampleRate == 0.0 || m_LastParamsCount == 0)
+        if (m_sampleRate == 0.0 || m_lastParamsCount == 0)
             return;
-        CParamsView view(m_LastParams, m_LastParamsCount);
-        Derived::ComputeDesignValues(view, m_InvSampleRate, m_Design[0]);
+        CParamsView view(m_lastParams, m_lastParamsCount);
+        Derived::ComputeDesignValues(view, m_invSampleRate, m_design[0]);
         static_cast<Derived*>(this)->DesignCoefficients();
     }
 
     static constexpr int kMaxParams = 4;
-    double m_Design[3][N] = {};
+    double m_design[3][N] = {};
 
 private:
     class CParamsView : public Containers::IConstValueVector<double> {
@@ -164,8 +164,8 @@ private:
         int m_count;
     };
 
-    double m_LastParams[kMaxParams] = {};
-    int m_LastParamsCount = 0;
+    double m_lastParams[kMaxParams] = {};
+    int m_lastParamsCount = 0;
 };
 
 } // namespace Vesk::Audio::DSP::Filters

@@ -58,20 +58,20 @@ const DecibelTable& Decibels()
 } // namespace
 
 CBrickwallLimiter::CBrickwallLimiter(const Create& create)
-    : m_Work(create.channels, create.channels), m_ProcessInfo(CProcessInfo::CreateForChannels(create.channels)),
-      m_Envelopes(static_cast<size_t>(std::max(0, create.channels)))
+    : m_work(create.channels, create.channels), m_processInfo(CProcessInfo::CreateForChannels(create.channels)),
+      m_envelopes(static_cast<size_t>(std::max(0, create.channels)))
 {
-    AssignParamInfos(m_InputParams, LimiterParamInfos());
-    AssignParamInfos(create.privateOutput ? m_OutputPrivateParams : m_OutputParams, LimiterOutputInfos());
+    AssignParamInfos(m_inputParams, LimiterParamInfos());
+    AssignParamInfos(create.privateOutput ? m_outputPrivateParams : m_outputParams, LimiterOutputInfos());
 }
 
 CBrickwallLimiter::CBrickwallLimiter(const CBrickwallLimiter& other)
-    : IFilter(other), CBaseCoreDSPFilter(other), m_Work(other.m_Work), m_ProcessInfo(other.m_ProcessInfo),
-      m_ReleaseCoefficient(other.m_ReleaseCoefficient), m_AttackCoefficient(other.m_AttackCoefficient),
-      m_HoldLength(other.m_HoldLength), m_ReleaseLength(other.m_ReleaseLength), m_Envelopes(other.m_Envelopes),
-      m_Threshold(other.m_Threshold), m_Gain(other.m_Gain), m_OutputValues(other.m_OutputValues)
+    : IFilter(other), CBaseCoreDSPFilter(other), m_work(other.m_work), m_processInfo(other.m_processInfo),
+      m_releaseCoefficient(other.m_releaseCoefficient), m_attackCoefficient(other.m_attackCoefficient),
+      m_holdLength(other.m_holdLength), m_releaseLength(other.m_releaseLength), m_envelopes(other.m_envelopes),
+      m_threshold(other.m_threshold), m_gain(other.m_gain), m_outputValues(other.m_outputValues)
 {
-    std::copy(std::begin(other.m_Ramp), std::end(other.m_Ramp), std::begin(m_Ramp));
+    std::copy(std::begin(other.m_ramp), std::end(other.m_ramp), std::begin(m_ramp));
 }
 
 const IConstFilterProductInfo& CBrickwallLimiter::GetProductInfo() const
@@ -87,86 +87,86 @@ double CBrickwallLimiter::AttenuationDecibels(double gain)
 
 void CBrickwallLimiter::OnInputParamsChanged(const Containers::IConstValueVector<double>& values)
 {
-    if (m_SampleRate == 0.0 || values.GetCount() < 2)
+    if (m_sampleRate == 0.0 || values.GetCount() < 2)
         return;
-    m_Ramp[0].decay = values.GetAt(0) * m_SampleRate * 0.001;
-    m_Ramp[0].threshold = FunctionsLibrary::FromdB(-values.GetAt(1));
+    m_ramp[0].decay = values.GetAt(0) * m_sampleRate * 0.001;
+    m_ramp[0].threshold = FunctionsLibrary::FromdB(-values.GetAt(1));
     Recompute();
 }
 
 void CBrickwallLimiter::Recompute()
 {
-    const double d = m_Ramp[0].decay;
-    m_Threshold = m_Ramp[0].threshold;
-    m_HoldLength = 0;
-    m_ReleaseLength = static_cast<int32_t>(d);
-    m_ReleaseCoefficient = d != 0.0 ? std::exp(kMinusLn10 / d) : 0.0;
-    m_AttackCoefficient = 0.0;
+    const double d = m_ramp[0].decay;
+    m_threshold = m_ramp[0].threshold;
+    m_holdLength = 0;
+    m_releaseLength = static_cast<int32_t>(d);
+    m_releaseCoefficient = d != 0.0 ? std::exp(kMinusLn10 / d) : 0.0;
+    m_attackCoefficient = 0.0;
 }
 
 void CBrickwallLimiter::SetStepRecord(int order, const Containers::IConstValueVector<double>& increments)
 {
     if (increments.GetCount() < 2)
         return;
-    m_Ramp[order].decay = increments.GetAt(0) * m_SampleRate * 0.001;
-    m_Ramp[order].threshold = FunctionsLibrary::FromdB(-increments.GetAt(1));
+    m_ramp[order].decay = increments.GetAt(0) * m_sampleRate * 0.001;
+    m_ramp[order].threshold = FunctionsLibrary::FromdB(-increments.GetAt(1));
 }
 
 void CBrickwallLimiter::AdvanceRamp(int orders)
 {
     for (int i = orders - 1; i >= 0; --i) {
-        m_Ramp[i].decay += m_Ramp[i + 1].decay;
-        m_Ramp[i].threshold *= m_Ramp[i + 1].threshold;
+        m_ramp[i].decay += m_ramp[i + 1].decay;
+        m_ramp[i].threshold *= m_ramp[i + 1].threshold;
     }
 }
 
 void CBrickwallLimiter::OnSetup(const CProcessSetup&, bool, double, double)
 {
-    SetupPeakEnvelopes(m_Work, m_Envelopes, m_InputsCount, m_OutputsCount);
+    SetupPeakEnvelopes(m_work, m_envelopes, m_inputsCount, m_outputsCount);
 }
 
 void CBrickwallLimiter::OnReset()
 {
-    ResetPeakEnvelopes(m_Envelopes);
-    m_Gain = 1.0;
+    ResetPeakEnvelopes(m_envelopes);
+    m_gain = 1.0;
 }
 
 void CBrickwallLimiter::ProcessFrame(double* frame)
 {
-    const double f = FollowPeakEnvelopes(m_Envelopes, frame, m_AttackCoefficient, m_ReleaseCoefficient, m_HoldLength);
-    const size_t channels = m_Envelopes.size();
-    const double t = m_Threshold;
+    const double f = FollowPeakEnvelopes(m_envelopes, frame, m_attackCoefficient, m_releaseCoefficient, m_holdLength);
+    const size_t channels = m_envelopes.size();
+    const double t = m_threshold;
     double gain = 1.0;
     if (f > 2.0 - t)
         gain = 1.0 / f;
     else if (f > t)
         gain = (f + (f - t) * (f - t) / (4.0 * t - 4.0)) / f;
-    m_Gain = gain;
+    m_gain = gain;
     for (size_t j = 0; j < channels; ++j)
         frame[j] = FlushTinyDouble(frame[j] * gain);
 }
 
 void CBrickwallLimiter::ProcessAudio(const CProcessData& data)
 {
-    SampleFrameDriver(*this, m_Work, data, m_InputsCount, m_OutputsCount);
+    SampleFrameDriver(*this, m_work, data, m_inputsCount, m_outputsCount);
 }
 
 void CBrickwallLimiter::ComputeOutputParams()
 {
-    const double a = AttenuationDecibels(m_Gain);
-    const double current = m_OutputValues.GetValue(0);
+    const double a = AttenuationDecibels(m_gain);
+    const double current = m_outputValues.GetValue(0);
     if (a != current || std::isnan(a) || std::isnan(current))
-        m_OutputValues.SetValue(0, a);
+        m_outputValues.SetValue(0, a);
 }
 
 const FilterValues::Params& CBrickwallLimiter::GetOutputParamsValues() const
 {
-    return m_OutputParams.GetCount() > 0 ? m_OutputValues : CBaseCoreDSPFilter::GetOutputParamsValues();
+    return m_outputParams.GetCount() > 0 ? m_outputValues : CBaseCoreDSPFilter::GetOutputParamsValues();
 }
 
 const FilterValues::Params& CBrickwallLimiter::GetPrivateOutputParamsValues() const
 {
-    return m_OutputPrivateParams.GetCount() > 0 ? m_OutputValues : CBaseCoreDSPFilter::GetPrivateOutputParamsValues();
+    return m_outputPrivateParams.GetCount() > 0 ? m_outputValues : CBaseCoreDSPFilter::GetPrivateOutputParamsValues();
 }
 
 } // namespace Vesk::Audio::DSP::Filters

@@ -35,12 +35,12 @@ public:
 
     IFilter* Clone() const override { return new CBrickwallLimiter(*this); }
     const IConstFilterProductInfo& GetProductInfo() const override;
-    const IProcessInfo& GetProcessInfo() const override { return m_ProcessInfo; }
+    const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
     void OnInputParamsChanged(const Containers::IConstValueVector<double>& values) override;
     void OnSetup(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
     void OnReset() override;
     void ProcessAudio(const CProcessData& data) override;
-    int32_t GetTailSize() const override { return static_cast<int32_t>(m_Ramp[0].decay * 4.0 + 0.5); }
+    int32_t GetTailSize() const override { return static_cast<int32_t>(m_ramp[0].decay * 4.0 + 0.5); }
     void ComputeOutputParams() override;
     const FilterValues::Params& GetOutputParamsValues() const override;
     const FilterValues::Params& GetPrivateOutputParamsValues() const override;
@@ -48,10 +48,10 @@ public:
     // The shared decibel table: TodB over [0.001, 1.0] in 2048 points, read linearly and clamped.
     static double AttenuationDecibels(double gain);
 
-    double GetGain() const { return m_Gain; }
-    double GetThreshold() const { return m_Threshold; }
-    double GetReleaseCoefficient() const { return m_ReleaseCoefficient; }
-    int32_t GetReleaseLength() const { return m_ReleaseLength; }
+    double GetGain() const { return m_gain; }
+    double GetThreshold() const { return m_threshold; }
+    double GetReleaseCoefficient() const { return m_releaseCoefficient; }
+    int32_t GetReleaseLength() const { return m_releaseLength; }
 
     // The sample-frame steps (used by the frame driver).
     void SetStepRecord(int order, const Containers::IConstValueVector<double>& increments);
@@ -60,17 +60,17 @@ public:
     void ProcessFrame(double* frame);
 
 private:
-    TChannelWorkArrays<double> m_Work;
-    CProcessInfo m_ProcessInfo;
-    CRampEntry m_Ramp[3];
-    double m_ReleaseCoefficient = 0.0;
-    double m_AttackCoefficient = 0.0;
-    int32_t m_HoldLength = 0;
-    int32_t m_ReleaseLength = 0;
-    std::vector<CChannelEnvelope> m_Envelopes;
-    double m_Threshold = 1.0;
-    double m_Gain = 1.0;
-    CParamsValues m_OutputValues{1};
+    TChannelWorkArrays<double> m_work;
+    CProcessInfo m_processInfo;
+    CRampEntry m_ramp[3];
+    double m_releaseCoefficient = 0.0;
+    double m_attackCoefficient = 0.0;
+    int32_t m_holdLength = 0;
+    int32_t m_releaseLength = 0;
+    std::vector<CChannelEnvelope> m_envelopes;
+    double m_threshold = 1.0;
+    double m_gain = 1.0;
+    CParamsValues m_outputValues{1};
 };
 
 } // namespace Vesk::Audio::DSP::Filters

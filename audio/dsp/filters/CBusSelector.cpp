@@ -8,9 +8,9 @@
 namespace Vesk::Audio::DSP::Filters {
 
 CBusSelector::CBusSelector(int32_t bussesCount, int32_t channelsPerBus)
-    : m_ProcessInfo(bussesCount * channelsPerBus, channelsPerBus)
+    : m_processInfo(bussesCount * channelsPerBus, channelsPerBus)
 {
-    auto& params = m_InputParams.GetVector();
+    auto& params = m_inputParams.GetVector();
     params.SetCount(1, true);
     params[0] = DataModel::Objects::CParamInfo(DataModel::Objects::kParamInteger, "Bus", nullptr, nullptr,
                                                new DataModel::Objects::CParamValueToText("%.0f", false, "{value}"),
@@ -26,7 +26,7 @@ const IConstFilterProductInfo& CBusSelector::GetProductInfo() const
 void CBusSelector::OnInputParamsChanged(const Containers::IConstValueVector<double>& values)
 {
     if (values.GetCount() > 0)
-        m_SelectedBus = RoundSelectorValue(values.GetAt(0));
+        m_selectedBus = RoundSelectorValue(values.GetAt(0));
 }
 
 void CBusSelector::ProcessAudio(const CProcessData& data)
@@ -38,11 +38,11 @@ void CBusSelector::ProcessAudio(const CProcessData& data)
         // The channels per bus are the current configuration's outputs.
         const int64_t perBus = GetCurrentIOConfiguration().GetOutputs().GetCount();
         const int32_t available = data.inputs->GetCount();
-        const int32_t outputs = data.outputs->GetCount() < m_OutputsCount ? data.outputs->GetCount() : m_OutputsCount;
+        const int32_t outputs = data.outputs->GetCount() < m_outputsCount ? data.outputs->GetCount() : m_outputsCount;
         for (int32_t i = 0; i < outputs; ++i) {
             // 64 bits: a bus value far outside the range must not wrap onto a real channel.
-            const int64_t j = static_cast<int64_t>(m_SelectedBus) * perBus + i;
-            if (j >= 0 && j < m_InputsCount && j < available)
+            const int64_t j = static_cast<int64_t>(m_selectedBus) * perBus + i;
+            if (j >= 0 && j < m_inputsCount && j < available)
                 CopyStream(data.inputs->GetAt(static_cast<int>(j)), data.outputs->GetAt(i), n);
             else
                 ClearStream(data.outputs->GetAt(i), n);

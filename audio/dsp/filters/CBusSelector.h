@@ -20,17 +20,17 @@ public:
 
     IFilter* Clone() const override { return new CBusSelector(*this); }
     const IConstFilterProductInfo& GetProductInfo() const override;
-    const IProcessInfo& GetProcessInfo() const override { return m_ProcessInfo; }
+    const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
     bool IsRoutingOnly() const override { return true; }
 
     void OnInputParamsChanged(const Containers::IConstValueVector<double>& values) override;
     void ProcessAudio(const CProcessData& data) override;
 
-    int32_t GetSelectedBus() const { return m_SelectedBus; }
+    int32_t GetSelectedBus() const { return m_selectedBus; }
 
 private:
-    CProcessInfo m_ProcessInfo;
-    int32_t m_SelectedBus = 0;
+    CProcessInfo m_processInfo;
+    int32_t m_selectedBus = 0;
 };
 
 } // namespace Vesk::Audio::DSP::Filters

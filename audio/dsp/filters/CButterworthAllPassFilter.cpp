@@ -11,8 +11,8 @@ CButterworthAllPassFilter::CButterworthAllPassFilter(const Create& create) : CBu
 {
     DataModel::Objects::CParamInfo amount(DataModel::Objects::kParamInteger, "Amount", "", "",
                                           new DataModel::Objects::CParamValueToText("%.0f", false, "{value}"), 0.0,
-                                          static_cast<double>(m_MaxOrder), 0.0);
-    m_InputParams.GetVector()[1] = amount;
+                                          static_cast<double>(m_maxOrder), 0.0);
+    m_inputParams.GetVector()[1] = amount;
 }
 
 const IConstFilterProductInfo& CButterworthAllPassFilter::GetProductInfo() const

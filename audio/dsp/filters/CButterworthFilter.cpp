@@ -37,19 +37,19 @@ std::string SlopeLabels(int32_t maxOrder)
 } // namespace
 
 CButterworthFilter::CButterworthFilter(const Create& create)
-    : m_Work(create.channels, create.channels, 0), m_ProcessInfo(CProcessInfo::CreateForChannels(create.channels)),
-      m_Proc(create.channels, create.maxOrder > 0 ? create.maxOrder : 0),
-      m_MaxOrder(create.maxOrder > 0 ? create.maxOrder : 0)
+    : m_work(create.channels, create.channels, 0), m_processInfo(CProcessInfo::CreateForChannels(create.channels)),
+      m_proc(create.channels, create.maxOrder > 0 ? create.maxOrder : 0),
+      m_maxOrder(create.maxOrder > 0 ? create.maxOrder : 0)
 {
     CMTSharedMetadata metadata;
-    metadata.AddMaxSlopeMetadata(std::max(10.0 * (m_MaxOrder + 1), 200.0 / 3.0));
-    auto& params = m_InputParams.GetVector();
+    metadata.AddMaxSlopeMetadata(std::max(10.0 * (m_maxOrder + 1), 200.0 / 3.0));
+    auto& params = m_inputParams.GetVector();
     params.SetCount(2, true);
     params[0] = MakeFrequencyParamInfo("Frequency", "Hz", 20.0, 22000.0, 20.0);
-    params[1] = CParamInfo(kParamInteger, "Slope", "dB/oct", "", new CEnumToText(SlopeLabels(m_MaxOrder).c_str(), 0),
-                           0.0, static_cast<double>(m_MaxOrder), 0.0, nullptr, &metadata);
+    params[1] = CParamInfo(kParamInteger, "Slope", "dB/oct", "", new CEnumToText(SlopeLabels(m_maxOrder).c_str(), 0),
+                           0.0, static_cast<double>(m_maxOrder), 0.0, nullptr, &metadata);
     const CurveInfos& curves = CBiquadFilter::GetResponseCurveInfos();
-    auto& outputs = m_OutputCurves.GetVector();
+    auto& outputs = m_outputCurves.GetVector();
     outputs.SetCount(2, true);
     outputs[0].CopyFrom(curves.GetAt(0));
     outputs[1].CopyFrom(curves.GetAt(1));
@@ -57,148 +57,148 @@ CButterworthFilter::CButterworthFilter(const Create& create)
 }
 
 CButterworthFilter::CButterworthFilter(const CButterworthFilter& other)
-    : CBaseCoreDSPFilter(other), m_Work(other.m_Work), m_ProcessInfo(other.m_ProcessInfo), m_Proc(other.m_Proc),
-      m_AngularStep(other.m_AngularStep), m_MaxOrder(other.m_MaxOrder), m_Response(other.m_Response),
-      m_HasParams(other.m_HasParams)
+    : CBaseCoreDSPFilter(other), m_work(other.m_work), m_processInfo(other.m_processInfo), m_proc(other.m_proc),
+      m_angularStep(other.m_angularStep), m_maxOrder(other.m_maxOrder), m_response(other.m_response),
+      m_hasParams(other.m_hasParams)
 {
     for (int k = 0; k < 3; ++k)
         for (int i = 0; i < 2; ++i)
-            m_Design[k][i] = other.m_Design[k][i];
-    m_LastParams[0] = other.m_LastParams[0];
-    m_LastParams[1] = other.m_LastParams[1];
+            m_design[k][i] = other.m_design[k][i];
+    m_lastParams[0] = other.m_lastParams[0];
+    m_lastParams[1] = other.m_lastParams[1];
     for (int i = 0; i < 2; ++i)
-        if (other.m_CurveFlags.GetAt(i).IsDirty())
-            m_CurveFlags.GetAt(i).SetDirty();
+        if (other.m_curveFlags.GetAt(i).IsDirty())
+            m_curveFlags.GetAt(i).SetDirty();
     LinkCurves();
 }
 
 void CButterworthFilter::LinkCurves()
 {
-    m_ResponseDb.SetAt(0, &m_Response);
-    m_ResponseDb.SetAt(1, Math::TFunction<&Math::FunctionsLibrary::TodB>::GetInstance());
-    m_CurveValues.Set(0, &m_Response);
-    m_CurveValues.Set(1, &m_ResponseDb);
+    m_responseDb.SetAt(0, &m_response);
+    m_responseDb.SetAt(1, Math::TFunction<&Math::FunctionsLibrary::TodB>::GetInstance());
+    m_curveValues.Set(0, &m_response);
+    m_curveValues.Set(1, &m_responseDb);
 }
 
 double CButterworthFilter::DesignOmega() const
 {
-    return ClampedOmega(m_Design[0][0]);
+    return ClampedOmega(m_design[0][0]);
 }
 
 double CButterworthFilter::DesignOrder() const
 {
     // Storage is reserved for the maximum order: a larger (or NaN) order would outgrow it.
-    const double order = m_Design[0][1];
+    const double order = m_design[0][1];
     if (!(order > 0.0))
         return 0.0;
-    return order < m_MaxOrder ? order : static_cast<double>(m_MaxOrder);
+    return order < m_maxOrder ? order : static_cast<double>(m_maxOrder);
 }
 
 void CButterworthFilter::OnProcessSkipped(int32_t samplesCount)
 {
     if (samplesCount > 0)
-        m_Proc.ClearStates();
+        m_proc.ClearStates();
 }
 
 void CButterworthFilter::OnReset()
 {
-    m_Proc.ClearStates();
+    m_proc.ClearStates();
 }
 
 void CButterworthFilter::OnSetup(const CProcessSetup&, bool, double newRate, double)
 {
     if (newRate != 0.0)
-        m_AngularStep = 2.0 * std::numbers::pi / newRate;
-    const int32_t inputs = m_InputsCount;
-    const int32_t outputs = m_OutputsCount;
-    m_Work.ResizeChannelValues(inputs > outputs ? inputs : outputs, 0.0);
-    m_Work.ResizeInputCursors(inputs);
-    m_Work.ResizeOutputCursors(outputs);
-    m_Proc.SetChannelsCount(inputs < outputs ? inputs : outputs);
-    m_Proc.TrimChannels();
-    m_Proc.SetStagesCount(m_MaxOrder / 2);
-    m_Proc.TrimStages();
-    const int32_t order = 2 * (m_MaxOrder / 2) + (m_Proc.IsOdd() ? 1 : 0);
-    for (int32_t c = 0; c < m_Proc.GetChannelsCount(); ++c)
-        m_Proc.GetChannel(c).SetOrder(order);
-    if (m_HasParams && newRate != 0.0) {
-        m_Design[0][0] = m_LastParams[0] * m_AngularStep;
-        m_Design[0][1] = m_LastParams[1];
+        m_angularStep = 2.0 * std::numbers::pi / newRate;
+    const int32_t inputs = m_inputsCount;
+    const int32_t outputs = m_outputsCount;
+    m_work.ResizeChannelValues(inputs > outputs ? inputs : outputs, 0.0);
+    m_work.ResizeInputCursors(inputs);
+    m_work.ResizeOutputCursors(outputs);
+    m_proc.SetChannelsCount(inputs < outputs ? inputs : outputs);
+    m_proc.TrimChannels();
+    m_proc.SetStagesCount(m_maxOrder / 2);
+    m_proc.TrimStages();
+    const int32_t order = 2 * (m_maxOrder / 2) + (m_proc.IsOdd() ? 1 : 0);
+    for (int32_t c = 0; c < m_proc.GetChannelsCount(); ++c)
+        m_proc.GetChannel(c).SetOrder(order);
+    if (m_hasParams && newRate != 0.0) {
+        m_design[0][0] = m_lastParams[0] * m_angularStep;
+        m_design[0][1] = m_lastParams[1];
         DesignSections();
     }
 }
 
 void CButterworthFilter::OnInputParamsChanged(const Containers::IConstValueVector<double>& values)
 {
-    if (m_SampleRate == 0.0 || values.GetCount() < 2)
+    if (m_sampleRate == 0.0 || values.GetCount() < 2)
         return;
-    m_LastParams[0] = values.GetAt(0);
-    m_LastParams[1] = values.GetAt(1);
-    m_HasParams = true;
-    m_Design[0][0] = m_LastParams[0] * m_AngularStep;
-    m_Design[0][1] = m_LastParams[1];
+    m_lastParams[0] = values.GetAt(0);
+    m_lastParams[1] = values.GetAt(1);
+    m_hasParams = true;
+    m_design[0][0] = m_lastParams[0] * m_angularStep;
+    m_design[0][1] = m_lastParams[1];
     DesignSections();
 }
 
 void CButterworthFilter::ProcessAudio(const CProcessData& data)
 {
-    SampleFrameDriver(*this, m_Work, data, m_InputsCount, m_OutputsCount);
+    SampleFrameDriver(*this, m_work, data, m_inputsCount, m_outputsCount);
 }
 
 void CButterworthFilter::SetStepRecord(int order, const Containers::IConstValueVector<double>& increments)
 {
     if (increments.GetCount() < 2)
         return;
-    m_Design[order][0] = increments.GetAt(0) * m_AngularStep;
-    m_Design[order][1] = increments.GetAt(1);
+    m_design[order][0] = increments.GetAt(0) * m_angularStep;
+    m_design[order][1] = increments.GetAt(1);
 }
 
 void CButterworthFilter::AdvanceRamp(int orders)
 {
     for (int k = orders - 1; k >= 0; --k) {
-        m_Design[k][0] += m_Design[k + 1][0];
-        m_Design[k][1] += m_Design[k + 1][1];
+        m_design[k][0] += m_design[k + 1][0];
+        m_design[k][1] += m_design[k + 1][1];
     }
 }
 
 bool CButterworthFilter::UpdateOutputData()
 {
-    if (!m_DesignChanged)
+    if (!m_designChanged)
         return false;
-    m_DesignChanged = false;
-    const double rate = m_SampleRate;
+    m_designChanged = false;
+    const double rate = m_sampleRate;
     const double inverse = rate != 0.0 ? 1.0 / rate : 0.0;
     bool changed = false;
-    const int32_t stages = m_Proc.GetStagesCount();
-    if (m_Response.biquads.GetCount() != stages) {
-        m_Response.SetStagesCount(stages);
+    const int32_t stages = m_proc.GetStagesCount();
+    if (m_response.biquads.GetCount() != stages) {
+        m_response.SetStagesCount(stages);
         changed = true;
     }
     for (int32_t k = 0; k < stages; ++k) {
-        const Proc::Stage& s = m_Proc.GetStage(k);
-        Functions::CBiquadGain& gain = m_Response.biquads[k];
+        const Proc::Stage& s = m_proc.GetStage(k);
+        Functions::CBiquadGain& gain = m_response.biquads[k];
         if (gain.DiffersFrom(s.b0, s.b1, s.b2, s.f1, s.f2) || !(gain.invSampleRate == inverse)) {
             gain.SetCoefficients(s.b0, s.b1, s.b2, s.f1, s.f2);
             changed = true;
         }
     }
-    const bool odd = m_Proc.IsOdd();
-    if (m_Response.useOddStage != odd) {
-        m_Response.useOddStage = odd;
+    const bool odd = m_proc.IsOdd();
+    if (m_response.useOddStage != odd) {
+        m_response.useOddStage = odd;
         changed = true;
     }
-    Functions::CMonoQuadGain& first = m_Response.oddFilter;
-    if (odd && !(first.GetInputCoeff0() == m_Proc.g0 && first.GetInputCoeff1() == m_Proc.g1 &&
-                 first.GetOutputCoeff1() == m_Proc.h1)) {
-        first.SetCoefficients(m_Proc.g0, m_Proc.g1, m_Proc.h1, first.GetInvSampleRate());
+    Functions::CMonoQuadGain& first = m_response.oddFilter;
+    if (odd && !(first.GetInputCoeff0() == m_proc.g0 && first.GetInputCoeff1() == m_proc.g1 &&
+                 first.GetOutputCoeff1() == m_proc.h1)) {
+        first.SetCoefficients(m_proc.g0, m_proc.g1, m_proc.h1, first.GetInvSampleRate());
         changed = true;
     }
     if (!(first.GetInvSampleRate() == inverse))
         changed = true;
-    m_Response.SetSampleRate(rate);
+    m_response.SetSampleRate(rate);
     if (changed) {
-        m_CurveFlags.GetAt(0).SetDirty();
-        m_CurveFlags.GetAt(1).SetDirty();
+        m_curveFlags.GetAt(0).SetDirty();
+        m_curveFlags.GetAt(1).SetDirty();
     }
     return true;
 }

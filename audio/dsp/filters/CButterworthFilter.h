@@ -31,10 +31,10 @@ public:
     CButterworthFilter(const CButterworthFilter& other);
     ~CButterworthFilter() override = default;
 
-    const IProcessInfo& GetProcessInfo() const override { return m_ProcessInfo; }
+    const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
     bool UpdateOutputData() override;
-    const FilterValues::Curves& GetOutputCurvesValues() const override { return m_CurveValues; }
-    FilterValues::DirtyFlags& GetOutputCurvesDirtyFlags() override { return m_CurveFlags; }
+    const FilterValues::Curves& GetOutputCurvesValues() const override { return m_curveValues; }
+    FilterValues::DirtyFlags& GetOutputCurvesDirtyFlags() override { return m_curveFlags; }
     void OnProcessSkipped(int32_t samplesCount) override;
     void OnSetup(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
     void OnReset() override;
@@ -48,16 +48,16 @@ public:
     void Recompute() { DesignSections(); }
     void ProcessFrame(double* frame)
     {
-        const int32_t count = m_Proc.GetChannelsCount();
+        const int32_t count = m_proc.GetChannelsCount();
         for (int32_t c = 0; c < count; ++c)
-            m_Proc.ProcessSample(m_Proc.GetChannel(c), frame[c]);
+            m_proc.ProcessSample(m_proc.GetChannel(c), frame[c]);
     }
 
-    int32_t GetMaxOrder() const { return m_MaxOrder; }
-    const Proc& GetProc() const { return m_Proc; }
+    int32_t GetMaxOrder() const { return m_maxOrder; }
+    const Proc& GetProc() const { return m_proc; }
     // Level 0: (w, N); levels 1 and 2: their steps.
-    const double* GetDesignValues(int level) const { return m_Design[level]; }
-    const Functions::CFilterCascadeGainResponse& GetResponse() const { return m_Response; }
+    const double* GetDesignValues(int level) const { return m_design[level]; }
+    const Functions::CFilterCascadeGainResponse& GetResponse() const { return m_response; }
 
 protected:
     // Runs the type's design from level 0 (order held within 0 .. maximum order, frequency below
@@ -66,29 +66,29 @@ protected:
     template <class Numerators>
     void DesignWith()
     {
-        m_Proc.Design<Numerators>(DesignOmega(), DesignOrder());
-        m_DesignChanged = true;
+        m_proc.Design<Numerators>(DesignOmega(), DesignOrder());
+        m_designChanged = true;
     }
     double DesignOmega() const;
     double DesignOrder() const;
 
-    TChannelWorkArrays<double> m_Work;
-    CProcessInfo m_ProcessInfo;
-    Proc m_Proc;
-    double m_AngularStep = 0.0;
-    double m_Design[3][2] = {};
-    int32_t m_MaxOrder;
+    TChannelWorkArrays<double> m_work;
+    CProcessInfo m_processInfo;
+    Proc m_proc;
+    double m_angularStep = 0.0;
+    double m_design[3][2] = {};
+    int32_t m_maxOrder;
 
 private:
     void LinkCurves();
 
-    Functions::CFilterCascadeGainResponse m_Response;
-    Math::CFunctionsComposition m_ResponseDb{2, 0};
-    bool m_DesignChanged = false;
-    CoreUtilities::TDynamicCollection<Core::CDirty, Core::IDirty> m_CurveFlags{2};
-    TFunctionPointers<2> m_CurveValues;
-    double m_LastParams[2] = {};
-    bool m_HasParams = false;
+    Functions::CFilterCascadeGainResponse m_response;
+    Math::CFunctionsComposition m_responseDb{2, 0};
+    bool m_designChanged = false;
+    CoreUtilities::TDynamicCollection<Core::CDirty, Core::IDirty> m_curveFlags{2};
+    TFunctionPointers<2> m_curveValues;
+    double m_lastParams[2] = {};
+    bool m_hasParams = false;
 };
 
 } // namespace Vesk::Audio::DSP::Filters

@@ -7,7 +7,7 @@ namespace Vesk::Audio::DSP::Filters {
 
 CButterworthLowPassFilter::CButterworthLowPassFilter(const Create& create) : CButterworthFilter(create)
 {
-    m_InputParams.GetVector()[0].SetDefault(22000.0);
+    m_inputParams.GetVector()[0].SetDefault(22000.0);
 }
 
 const IConstFilterProductInfo& CButterworthLowPassFilter::GetProductInfo() const

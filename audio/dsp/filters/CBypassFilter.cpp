@@ -5,7 +5,7 @@
 
 namespace Vesk::Audio::DSP::Filters {
 
-CBypassFilter::CBypassFilter(int32_t channels) : m_ProcessInfo(CProcessInfo::CreateForChannels(channels)) {}
+CBypassFilter::CBypassFilter(int32_t channels) : m_processInfo(CProcessInfo::CreateForChannels(channels)) {}
 
 const IConstFilterProductInfo& CBypassFilter::GetProductInfo() const
 {

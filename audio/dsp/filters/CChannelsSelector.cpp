@@ -16,9 +16,9 @@ constexpr int32_t kDefaultWorkLength = 128;
 } // namespace
 
 CChannelsSelector::CChannelsSelector(int32_t inputsCount, int32_t outputsCount, bool withChannelsParam)
-    : m_ChannelMap(static_cast<size_t>(outputsCount > 0 ? outputsCount : 0), -1), m_WorkStreams(outputsCount),
-      m_ProcessInfo(inputsCount, outputsCount), m_WithChannelsParam(withChannelsParam),
-      m_SelectionsCount(outputsCount)
+    : m_channelMap(static_cast<size_t>(outputsCount > 0 ? outputsCount : 0), -1), m_workStreams(outputsCount),
+      m_processInfo(inputsCount, outputsCount), m_withChannelsParam(withChannelsParam),
+      m_selectionsCount(outputsCount)
 {
     using DataModel::Objects::CEnumToText;
     using DataModel::Objects::CParamInfo;
@@ -26,7 +26,7 @@ CChannelsSelector::CChannelsSelector(int32_t inputsCount, int32_t outputsCount, 
     using DataModel::Objects::kParamInteger;
 
     const int32_t offset = withChannelsParam ? 1 : 0;
-    auto& params = m_InputParams.GetVector();
+    auto& params = m_inputParams.GetVector();
     params.SetCount(outputsCount + offset, true);
 
     if (withChannelsParam) {
@@ -62,9 +62,9 @@ CChannelsSelector::CChannelsSelector(int32_t inputsCount, int32_t outputsCount, 
 }
 
 CChannelsSelector::CChannelsSelector(const CChannelsSelector& other)
-    : IFilter(other), CBaseCoreDSPFilter(other), m_ChannelMap(other.m_ChannelMap),
-      m_WorkStreams(other.m_WorkStreams), m_ProcessInfo(other.m_ProcessInfo),
-      m_WithChannelsParam(other.m_WithChannelsParam), m_SelectionsCount(other.m_SelectionsCount)
+    : IFilter(other), CBaseCoreDSPFilter(other), m_channelMap(other.m_channelMap),
+      m_workStreams(other.m_workStreams), m_processInfo(other.m_processInfo),
+      m_withChannelsParam(other.m_withChannelsParam), m_selectionsCount(other.m_selectionsCount)
 {
 }
 
@@ -76,21 +76,21 @@ const IConstFilterProductInfo& CChannelsSelector::GetProductInfo() const
 
 void CChannelsSelector::OnInputParamsChanged(const Containers::IConstValueVector<double>& values)
 {
-    const int32_t offset = m_WithChannelsParam ? 1 : 0;
+    const int32_t offset = m_withChannelsParam ? 1 : 0;
     const int32_t count = values.GetCount();
-    for (size_t i = 0; i < m_ChannelMap.size() && static_cast<int32_t>(i) + offset < count; ++i) {
+    for (size_t i = 0; i < m_channelMap.size() && static_cast<int32_t>(i) + offset < count; ++i) {
         const int32_t v = RoundSelectorValue(values.GetAt(static_cast<int32_t>(i) + offset));
-        m_ChannelMap[i] = v < m_InputsCount ? v : -1;
+        m_channelMap[i] = v < m_inputsCount ? v : -1;
     }
-    if (m_WithChannelsParam && count > 0)
-        m_SelectionsCount = RoundSelectorValue(values.GetAt(0));
+    if (m_withChannelsParam && count > 0)
+        m_selectionsCount = RoundSelectorValue(values.GetAt(0));
 }
 
 void CChannelsSelector::OnSetup(const CProcessSetup& setup, bool, double, double)
 {
     const int32_t length = setup.maxBlockSize < 0 ? kDefaultWorkLength : setup.maxBlockSize;
-    auto& streams = m_WorkStreams.GetVector();
-    streams.SetCount(m_OutputsCount, true);
+    auto& streams = m_workStreams.GetVector();
+    streams.SetCount(m_outputsCount, true);
     for (int32_t i = 0; i < streams.GetCount(); ++i) {
         streams[i].Resize(length);
         streams[i].ZeroSamples();
@@ -103,22 +103,22 @@ void CChannelsSelector::ProcessAudio(const CProcessData& data)
     if (data.variations)
         SetInputProperties(data.variations->GetStartProperties());
     if (data.inputs && data.outputs) {
-        auto& streams = m_WorkStreams.GetVector();
+        auto& streams = m_workStreams.GetVector();
         const int32_t inputs = data.inputs->GetCount();
-        const int32_t outputs = std::min(m_OutputsCount, static_cast<int32_t>(streams.GetCount()));
+        const int32_t outputs = std::min(m_outputsCount, static_cast<int32_t>(streams.GetCount()));
         // A selections count below 1 (outside the "Channels" range, or no outputs) selects as 1.
-        const int32_t selections = m_SelectionsCount < 1 ? 1 : m_SelectionsCount;
+        const int32_t selections = m_selectionsCount < 1 ? 1 : m_selectionsCount;
         for (int32_t o = 0; o < outputs; ++o) {
             CDynamicAudioStream& work = streams[o];
             work.Resize(n);
-            const int32_t source = m_ChannelMap[static_cast<size_t>(o % selections)];
+            const int32_t source = m_channelMap[static_cast<size_t>(o % selections)];
             // A source the block does not bring reads as none.
             if (source < 0 || source >= inputs)
                 ClearStream(work, n);
             else
                 CopyStream(data.inputs->GetAt(source), work, n);
         }
-        CopyStreams(&m_WorkStreams, data.outputs, n);
+        CopyStreams(&m_workStreams, data.outputs, n);
     }
     if (data.variations)
         SetInputProperties(data.variations->GetEndProperties());

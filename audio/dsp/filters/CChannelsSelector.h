@@ -24,7 +24,7 @@ public:
 
     IFilter* Clone() const override { return new CChannelsSelector(*this); }
     const IConstFilterProductInfo& GetProductInfo() const override;
-    const IProcessInfo& GetProcessInfo() const override { return m_ProcessInfo; }
+    const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
     bool IsRoutingOnly() const override { return true; }
 
     void OnInputParamsChanged(const Containers::IConstValueVector<double>& values) override;
@@ -32,18 +32,18 @@ public:
     void ProcessAudio(const CProcessData& data) override;
 
     // The input feeding output i, -1 (or any negative value) for none.
-    int32_t GetChannelMapEntry(int32_t output) const { return m_ChannelMap[static_cast<size_t>(output)]; }
-    int32_t GetSelectionsCount() const { return m_SelectionsCount; }
+    int32_t GetChannelMapEntry(int32_t output) const { return m_channelMap[static_cast<size_t>(output)]; }
+    int32_t GetSelectionsCount() const { return m_selectionsCount; }
 
 private:
     using WorkStreams = CoreUtilities::TDynamicCollection<CDynamicAudioStream, IAudioStream>;
 
-    std::vector<int32_t> m_ChannelMap;
+    std::vector<int32_t> m_channelMap;
     // Decouple inputs from outputs, which may share buffers.
-    WorkStreams m_WorkStreams;
-    CProcessInfo m_ProcessInfo;
-    bool m_WithChannelsParam;
-    int32_t m_SelectionsCount;
+    WorkStreams m_workStreams;
+    CProcessInfo m_processInfo;
+    bool m_withChannelsParam;
+    int32_t m_selectionsCount;
 };
 
 } // namespace Vesk::Audio::DSP::Filters

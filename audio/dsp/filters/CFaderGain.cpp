@@ -14,9 +14,9 @@
 namespace Vesk::Audio::DSP::Filters {
 
 CFaderGain::CFaderGain(const Create& create)
-    : m_Work(create.channels, create.channels), m_ProcessInfo(CProcessInfo::CreateForChannels(create.channels))
+    : m_work(create.channels, create.channels), m_processInfo(CProcessInfo::CreateForChannels(create.channels))
 {
-    auto& params = m_InputParams.GetVector();
+    auto& params = m_inputParams.GetVector();
     params.SetCount(1, true);
     params[0] = DataModel::Objects::CParamInfo(
         DataModel::Objects::kParamContinuous, "Gain", "dB", nullptr, new CFaderGainParamValueToText(), 0.0,
@@ -25,9 +25,9 @@ CFaderGain::CFaderGain(const Create& create)
 }
 
 CFaderGain::CFaderGain(const CFaderGain& other)
-    : IFilter(other), CBaseCoreDSPFilter(other), m_Work(other.m_Work), m_ProcessInfo(other.m_ProcessInfo)
+    : IFilter(other), CBaseCoreDSPFilter(other), m_work(other.m_work), m_processInfo(other.m_processInfo)
 {
-    m_Ramp[0] = other.m_Ramp[0];
+    m_ramp[0] = other.m_ramp[0];
 }
 
 const IConstFilterProductInfo& CFaderGain::GetProductInfo() const
@@ -38,42 +38,42 @@ const IConstFilterProductInfo& CFaderGain::GetProductInfo() const
 
 void CFaderGain::OnSetup(const CProcessSetup&, bool, double, double)
 {
-    SizeChannelWork(m_Work, m_InputsCount, m_OutputsCount);
+    SizeChannelWork(m_work, m_inputsCount, m_outputsCount);
 }
 
 void CFaderGain::OnInputParamsChanged(const Containers::IConstValueVector<double>& values)
 {
-    if (m_SampleRate == 0.0 || values.GetCount() != 1)
+    if (m_sampleRate == 0.0 || values.GetCount() != 1)
         return;
-    m_Ramp[0] = FlushTinyDouble(values.GetAt(0));
+    m_ramp[0] = FlushTinyDouble(values.GetAt(0));
 }
 
 void CFaderGain::ProcessAudio(const CProcessData& data)
 {
     const int32_t n = data.samplesCount;
-    if (data.variations == nullptr && m_Ramp[0] == 1.0) {
+    if (data.variations == nullptr && m_ramp[0] == 1.0) {
         PassBlock(data);
         return;
     }
-    if (!HasStreamsForSetup(data, m_InputsCount, m_OutputsCount))
+    if (!HasStreamsForSetup(data, m_inputsCount, m_outputsCount))
         return;
 
     const int32_t orders =
-        BeginParamRamps(*this, data, m_Ramp, false, [](double rate) { return FlushTinyDouble(rate); });
+        BeginParamRamps(*this, data, m_ramp, false, [](double rate) { return FlushTinyDouble(rate); });
 
     // A steady gain on plain buffers: channel by channel, vectorised.
-    if (orders == 0 && CanRunByChannel(data, m_InputsCount, m_OutputsCount)) {
-        ScaleChannels(data, m_OutputsCount, m_Ramp[0]);
+    if (orders == 0 && CanRunByChannel(data, m_inputsCount, m_outputsCount)) {
+        ScaleChannels(data, m_outputsCount, m_ramp[0]);
         EndParamRamps(*this, data);
         return;
     }
-    BindChannelCursors(m_Work, data, m_InputsCount, m_OutputsCount);
+    BindChannelCursors(m_work, data, m_inputsCount, m_outputsCount);
     // Local copies of the ramp stay in registers while the outputs are written.
-    const int32_t outputs = m_OutputsCount;
-    double gain = m_Ramp[0];
-    double increment = m_Ramp[1];
-    const double incrementStep = m_Ramp[2];
-    RunFrames(m_Work, m_InputsCount, outputs, n, [&](float* frame, auto channels) {
+    const int32_t outputs = m_outputsCount;
+    double gain = m_ramp[0];
+    double increment = m_ramp[1];
+    const double incrementStep = m_ramp[2];
+    RunFrames(m_work, m_inputsCount, outputs, n, [&](float* frame, auto channels) {
         for (int32_t c = 0; c < channels; ++c)
             frame[c] = FlushSubnormalFloat(static_cast<float>(static_cast<double>(frame[c]) * gain));
         if (orders > 1)
@@ -81,8 +81,8 @@ void CFaderGain::ProcessAudio(const CProcessData& data)
         if (orders > 0)
             gain += increment;
     });
-    m_Ramp[0] = gain;
-    m_Ramp[1] = increment;
+    m_ramp[0] = gain;
+    m_ramp[1] = increment;
 
     EndParamRamps(*this, data);
 }

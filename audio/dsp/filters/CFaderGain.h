@@ -30,20 +30,20 @@ public:
 
     IFilter* Clone() const override { return new CFaderGain(*this); }
     const IConstFilterProductInfo& GetProductInfo() const override;
-    const IProcessInfo& GetProcessInfo() const override { return m_ProcessInfo; }
+    const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
 
     void OnInputParamsChanged(const Containers::IConstValueVector<double>& values) override;
     void OnSetup(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
     void ProcessAudio(const CProcessData& data) override;
 
     // The linear gain applied to the next sample frame.
-    double GetCurrentGain() const { return m_Ramp[0]; }
+    double GetCurrentGain() const { return m_ramp[0]; }
 
 private:
-    TChannelWorkArrays<float> m_Work;
+    TChannelWorkArrays<float> m_work;
     // 0: the current linear gain; 1 and 2: the per-sample increments of the two ramp orders.
-    double m_Ramp[3] = {1.0, 0.0, 0.0};
-    CProcessInfo m_ProcessInfo;
+    double m_ramp[3] = {1.0, 0.0, 0.0};
+    CProcessInfo m_processInfo;
 };
 
 } // namespace Vesk::Audio::DSP::Filters

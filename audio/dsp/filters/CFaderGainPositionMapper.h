@@ -11,7 +11,7 @@ class CFaderGainPositionMapper : public virtual DataModel::Objects::IParamPositi
 public:
     // span and kneeGain in dB, kneePosition in 0..1.
     CFaderGainPositionMapper(double span, double kneeGain, double kneePosition)
-        : m_Span(span), m_KneeGain(kneeGain), m_KneePosition(kneePosition)
+        : m_span(span), m_kneeGain(kneeGain), m_kneePosition(kneePosition)
     {
     }
 
@@ -19,14 +19,14 @@ public:
     double PositionToValue(double position) const override;
     DataModel::Objects::IParamPositionMapper* Clone() const override;
 
-    double GetSpan() const { return m_Span; }
-    double GetKneeGain() const { return m_KneeGain; }
-    double GetKneePosition() const { return m_KneePosition; }
+    double GetSpan() const { return m_span; }
+    double GetKneeGain() const { return m_kneeGain; }
+    double GetKneePosition() const { return m_kneePosition; }
 
 private:
-    double m_Span;
-    double m_KneeGain;
-    double m_KneePosition;
+    double m_span;
+    double m_kneeGain;
+    double m_kneePosition;
 };
 
 } // namespace Vesk::Audio::DSP::Filters

@@ -114,10 +114,10 @@ void ReleaseDefault(char* text)
 } // namespace
 
 CFileRecorder::CFileRecorder(const Create& create)
-    : m_ProcessInfo(CProcessInfo::CreateForInputs(create.channels))
+    : m_processInfo(CProcessInfo::CreateForInputs(create.channels))
 {
     InitInfos(create);
-    m_TakeFolder.Reserve(std::max(0, create.takeFolderRoom));
+    m_takeFolder.Reserve(std::max(0, create.takeFolderRoom));
     Core::CCharString root = create.directory;
     if (root.IsEmpty()) {
         // Without a folder from the owner, recordings go to Documents/Recordings.
@@ -128,40 +128,40 @@ CFileRecorder::CFileRecorder(const Create& create)
         System::AppendPathComponent(root, "Recordings");
     }
     System::NormalizePath(root);
-    m_RecordingsFolder.SetString(StripTrailingSlashes(root.GetString()).c_str());
+    m_recordingsFolder.SetString(StripTrailingSlashes(root.GetString()).c_str());
 }
 
 CFileRecorder::CFileRecorder(const CFileRecorder& other)
-    : IFilter(other), CBaseCoreDSPFilter(other), m_ProcessInfo(other.m_ProcessInfo),
-      m_LatencyOffset(other.m_LatencyOffset), m_PositionOffset(other.m_PositionOffset),
-      m_RecordingsFolder(other.m_RecordingsFolder), m_OutputStringValues(other.m_OutputStringValues)
+    : IFilter(other), CBaseCoreDSPFilter(other), m_processInfo(other.m_processInfo),
+      m_latencyOffset(other.m_latencyOffset), m_positionOffset(other.m_positionOffset),
+      m_recordingsFolder(other.m_recordingsFolder), m_outputStringValues(other.m_outputStringValues)
 {
     {
-        std::lock_guard<System::CCriticalSection> guard(const_cast<CFileRecorder&>(other).m_TakeFolderLock);
-        m_TakeFolder.Reserve(other.m_TakeFolder.GetMaxLength());
-        m_TakeFolder.SetString(other.m_TakeFolder.GetString(), false);
+        std::lock_guard<System::CCriticalSection> guard(const_cast<CFileRecorder&>(other).m_takeFolderLock);
+        m_takeFolder.Reserve(other.m_takeFolder.GetMaxLength());
+        m_takeFolder.SetString(other.m_takeFolder.GetString(), false);
     }
     for (int i = 0; i < 2; ++i)
-        if (const_cast<CFileRecorder&>(other).m_OutputStringFlags.GetAt(i).IsDirty())
-            m_OutputStringFlags.GetAt(i).SetDirty();
+        if (const_cast<CFileRecorder&>(other).m_outputStringFlags.GetAt(i).IsDirty())
+            m_outputStringFlags.GetAt(i).SetDirty();
 }
 
 CFileRecorder::~CFileRecorder()
 {
     // The worker goes first: it is the only user of the writer.
-    m_Buffer.ReleaseWorkerTask();
-    std::lock_guard<std::mutex> guard(m_BodyLock);
-    m_Writer.Close();
+    m_buffer.ReleaseWorkerTask();
+    std::lock_guard<std::mutex> guard(m_bodyLock);
+    m_writer.Close();
 }
 
 void CFileRecorder::InitInfos(const Create& create)
 {
-    AssignParamInfos(m_InputParams, RecordParamInfos());
-    auto& strings = m_InputStrings.GetVector();
+    AssignParamInfos(m_inputParams, RecordParamInfos());
+    auto& strings = m_inputStrings.GetVector();
     strings.SetCount(2, true);
     strings[0] = CStringInfo("Directory", nullptr, create.directory.GetString());
     strings[1] = CStringInfo("File", nullptr, create.fileName.GetString());
-    AssignStringInfos(m_OutputStrings, OutputStringInfos());
+    AssignStringInfos(m_outputStrings, OutputStringInfos());
 }
 
 const IConstFilterProductInfo& CFileRecorder::GetProductInfo() const
@@ -183,22 +183,22 @@ void CFileRecorder::FormatRecordingTimestamp(Core::CCharString& text)
 
 void CFileRecorder::SetRecordingOffsets(int32_t latencyOffset, int32_t positionOffset)
 {
-    m_LatencyOffset = latencyOffset;
-    m_PositionOffset = positionOffset;
+    m_latencyOffset = latencyOffset;
+    m_positionOffset = positionOffset;
 }
 
 void CFileRecorder::SetTakeFolder(const char* text)
 {
-    std::lock_guard<System::CCriticalSection> guard(m_TakeFolderLock);
-    m_TakeFolder.SetString(text ? text : "", false);
+    std::lock_guard<System::CCriticalSection> guard(m_takeFolderLock);
+    m_takeFolder.SetString(text ? text : "", false);
 }
 
 void CFileRecorder::OnSetupChanged(const CProcessSetup& setup, bool changed, double newRate, double)
 {
     if (changed) {
-        m_Buffer.ReleaseWorkerTask();
-        std::lock_guard<std::mutex> body(m_BodyLock);
-        m_Offline = setup.offline;
+        m_buffer.ReleaseWorkerTask();
+        std::lock_guard<std::mutex> body(m_bodyLock);
+        m_offline = setup.offline;
         int32_t blocksKept = 8;
         if (setup.maxBlockSize >= 0) {
             const double perQuarterSecond =
@@ -207,57 +207,57 @@ void CFileRecorder::OnSetupChanged(const CProcessSetup& setup, bool changed, dou
             blocksKept = k >= 9 ? k : 8;
         }
         const int32_t inputs = GetCurrentIOConfiguration().GetInputs().GetCount();
-        m_Buffer.SetupAsyncBlockBuffer(inputs, setup.maxBlockSize, blocksKept);
-        m_Buffer.InitAsyncProperties(*this);
-        if (m_Writer.IsOpen())
+        m_buffer.SetupAsyncBlockBuffer(inputs, setup.maxBlockSize, blocksKept);
+        m_buffer.InitAsyncProperties(*this);
+        if (m_writer.IsOpen())
             CloseTake();
-        m_Writer.SetFormat(inputs, setup.maxBlockSize, newRate);
-        m_WorkerRate = newRate;
+        m_writer.SetFormat(inputs, setup.maxBlockSize, newRate);
+        m_workerRate = newRate;
         {
-            std::lock_guard<System::CCriticalSection> results(m_Buffer.GetResultsLock());
-            m_StatusText.Reserve(kStatusRoom);
-            m_FilePathText.Reserve(kPathRoom);
+            std::lock_guard<System::CCriticalSection> results(m_buffer.GetResultsLock());
+            m_statusText.Reserve(kStatusRoom);
+            m_filePathText.Reserve(kPathRoom);
         }
-        m_OpenedPath.Reserve(kPathRoom);
-        m_Playing = false;
-        std::lock_guard<System::CCriticalSection> guard(m_Buffer.GetLock());
-        m_WorkerPlaying = false;
-        m_TakeStartPending = false;
-        m_TakeStopPending = false;
-        m_StartNeedsPosition = false;
-        m_DroppedSamples = 0;
-        m_TakeLeadDropped = 0;
-        m_FileOpen = false;
+        m_openedPath.Reserve(kPathRoom);
+        m_playing = false;
+        std::lock_guard<System::CCriticalSection> guard(m_buffer.GetLock());
+        m_workerPlaying = false;
+        m_takeStartPending = false;
+        m_takeStopPending = false;
+        m_startNeedsPosition = false;
+        m_droppedSamples = 0;
+        m_takeLeadDropped = 0;
+        m_fileOpen = false;
     } else {
-        if (!m_Offline && setup.offline)
-            m_Buffer.ReleaseWorkerTask();
-        m_Offline = setup.offline;
+        if (!m_offline && setup.offline)
+            m_buffer.ReleaseWorkerTask();
+        m_offline = setup.offline;
     }
-    if (!m_Buffer.HasWorkerTask())
-        m_Buffer.StartWorkerTask(m_Command);
+    if (!m_buffer.HasWorkerTask())
+        m_buffer.StartWorkerTask(m_command);
 }
 
 void CFileRecorder::OnReset()
 {
     // Audio still waiting for the worker is dropped, but its span stays in the take as silence.
-    std::lock_guard<System::CCriticalSection> guard(m_Buffer.GetLock());
-    const int64_t buffered = m_Buffer.GetAudioBlock().samplesCount;
+    std::lock_guard<System::CCriticalSection> guard(m_buffer.GetLock());
+    const int64_t buffered = m_buffer.GetAudioBlock().samplesCount;
     if (buffered > 0) {
         AccountDropLocked(buffered);
-        m_Buffer.ResetAsyncBlockBuffer();
+        m_buffer.ResetAsyncBlockBuffer();
     }
 }
 
 void CFileRecorder::OnProcessSkipped(int32_t samples)
 {
-    if (samples <= 0 || !(IsWanted(m_Mode, m_Playing) || m_FileOpen.load(std::memory_order_acquire)))
+    if (samples <= 0 || !(IsWanted(m_mode, m_playing) || m_fileOpen.load(std::memory_order_acquire)))
         return;
     // The skipped span is recorded as silence, in chunks no longer than a block so that the
     // hand-over never grows on the audio thread.
-    const int32_t chunk = m_MaxBlockSize > 0 ? m_MaxBlockSize : samples;
+    const int32_t chunk = m_maxBlockSize > 0 ? m_maxBlockSize : samples;
     bool changed = false;
     {
-        std::lock_guard<System::CCriticalSection> guard(m_Buffer.GetLock());
+        std::lock_guard<System::CCriticalSection> guard(m_buffer.GetLock());
         CEmptyStreams silence(GetCurrentIOConfiguration().GetInputs().GetCount(), 0);
         CProcessData data;
         data.inputs = &silence;
@@ -275,112 +275,112 @@ void CFileRecorder::OnProcessSkipped(int32_t samples)
 
 void CFileRecorder::SetInputProperties(const IConstFilterProperties& properties)
 {
-    const bool wasRecording = IsWanted(m_Mode, m_Playing);
+    const bool wasRecording = IsWanted(m_mode, m_playing);
     const auto& values = properties.GetParamsValues();
     if (values.GetCount() > 0)
-        m_Mode = RoundHalfAway(values.GetAt(0));
-    const bool wanted = IsWanted(m_Mode, m_Playing);
+        m_mode = RoundHalfAway(values.GetAt(0));
+    const bool wanted = IsWanted(m_mode, m_playing);
     if (wasRecording != wanted) {
-        std::lock_guard<System::CCriticalSection> guard(m_Buffer.GetLock());
+        std::lock_guard<System::CCriticalSection> guard(m_buffer.GetLock());
         if (wanted) {
             // Started between blocks: the take begins with the next block.
             int64_t position = -1;
-            if (m_NextBlockPosition >= 0)
-                position = std::max<int64_t>(0, m_NextBlockPosition + m_PositionOffset + m_LatencyOffset);
-            m_StartNeedsPosition = m_NextBlockPosition < 0;
-            m_WorkerLatencyOffset = m_LatencyOffset;
+            if (m_nextBlockPosition >= 0)
+                position = std::max<int64_t>(0, m_nextBlockPosition + m_positionOffset + m_latencyOffset);
+            m_startNeedsPosition = m_nextBlockPosition < 0;
+            m_workerLatencyOffset = m_latencyOffset;
             MarkTakeStartLocked(position);
         } else {
             MarkTakeStopLocked();
         }
     }
-    if (!m_Buffer.UpdateAsyncProperties(properties))
+    if (!m_buffer.UpdateAsyncProperties(properties))
         return;
     Wake();
 }
 
 void CFileRecorder::ProcessAudio(const CProcessData& data)
 {
-    if (data.offline != m_Offline) {
-        m_Offline = data.offline;
-        if (m_Offline) {
-            m_Buffer.ReleaseWorkerTask();
-            m_Buffer.StartWorkerTask(m_Command);
+    if (data.offline != m_offline) {
+        m_offline = data.offline;
+        if (m_offline) {
+            m_buffer.ReleaseWorkerTask();
+            m_buffer.StartWorkerTask(m_command);
         }
     }
     if (data.inputs == nullptr)
         return;
-    const int oldMode = m_Mode;
-    const bool wasRecording = IsWanted(m_Mode, m_Playing);
+    const int oldMode = m_mode;
+    const bool wasRecording = IsWanted(m_mode, m_playing);
     if (data.transport)
-        m_Playing = data.transport->IsPlaying();
+        m_playing = data.transport->IsPlaying();
     bool changed = false;
     {
-        std::lock_guard<System::CCriticalSection> guard(m_Buffer.GetLock());
-        m_WorkerPlaying = m_Playing;
+        std::lock_guard<System::CCriticalSection> guard(m_buffer.GetLock());
+        m_workerPlaying = m_playing;
         if (data.variations) {
             const IConstFilterProperties& start = data.variations->GetStartProperties();
             const IConstFilterProperties& end = data.variations->GetEndProperties();
             if (start.GetParamsValues().GetCount() > 0)
-                m_Mode = RoundHalfAway(start.GetParamsValues().GetAt(0));
+                m_mode = RoundHalfAway(start.GetParamsValues().GetAt(0));
             if (end.GetParamsValues().GetCount() > 0)
-                m_Mode = RoundHalfAway(end.GetParamsValues().GetAt(0));
-            const bool fromStart = m_Buffer.UpdateAsyncProperties(start);
-            const bool fromEnd = m_Buffer.UpdateAsyncProperties(end);
+                m_mode = RoundHalfAway(end.GetParamsValues().GetAt(0));
+            const bool fromStart = m_buffer.UpdateAsyncProperties(start);
+            const bool fromEnd = m_buffer.UpdateAsyncProperties(end);
             changed = fromStart || fromEnd;
         }
         const int64_t position =
-            data.transport ? std::max<int64_t>(0, data.transport->GetSamplePosition() + m_PositionOffset +
-                                                      m_LatencyOffset)
+            data.transport ? std::max<int64_t>(0, data.transport->GetSamplePosition() + m_positionOffset +
+                                                      m_latencyOffset)
                            : -1;
-        if (m_StartNeedsPosition) {
-            if (m_TakeStartPending)
-                m_TakeStartPosition = position;
-            m_StartNeedsPosition = false;
+        if (m_startNeedsPosition) {
+            if (m_takeStartPending)
+                m_takeStartPosition = position;
+            m_startNeedsPosition = false;
         }
-        const bool wanted = IsWanted(m_Mode, m_Playing);
+        const bool wanted = IsWanted(m_mode, m_playing);
         if (wanted && !wasRecording) {
-            m_WorkerLatencyOffset = m_LatencyOffset;
+            m_workerLatencyOffset = m_latencyOffset;
             MarkTakeStartLocked(position);
         }
         // A transport that stopped ends the take before this block; a "Record" change made
         // during the block ends it after the block.
         const bool stopped = wasRecording && !wanted;
-        const bool stoppedByTransport = stopped && !IsWanted(oldMode, m_Playing);
+        const bool stoppedByTransport = stopped && !IsWanted(oldMode, m_playing);
         if (stoppedByTransport)
             MarkTakeStopLocked();
-        if (wanted || wasRecording || m_FileOpen.load(std::memory_order_acquire))
+        if (wanted || wasRecording || m_fileOpen.load(std::memory_order_acquire))
             changed = PushLocked(data) || changed;
         if (stopped && !stoppedByTransport)
             MarkTakeStopLocked();
     }
-    m_NextBlockPosition = data.transport ? data.transport->GetSamplePosition() + data.samplesCount : -1;
+    m_nextBlockPosition = data.transport ? data.transport->GetSamplePosition() + data.samplesCount : -1;
     if (changed)
         Wake();
 }
 
 void CFileRecorder::MarkTakeStartLocked(int64_t startPosition)
 {
-    m_TakeStartPending = true;
-    m_TakeStartOffset = m_Buffer.GetAudioBlock().samplesCount;
-    m_TakeStartPosition = startPosition;
-    m_TakeLeadDropped = 0;
+    m_takeStartPending = true;
+    m_takeStartOffset = m_buffer.GetAudioBlock().samplesCount;
+    m_takeStartPosition = startPosition;
+    m_takeLeadDropped = 0;
     // A stop before this start concerns the last take, which the start closes anyway.
-    m_TakeStopPending = false;
+    m_takeStopPending = false;
 }
 
 void CFileRecorder::MarkTakeStopLocked()
 {
-    m_TakeStopPending = true;
-    m_TakeStopOffset = m_Buffer.GetAudioBlock().samplesCount;
+    m_takeStopPending = true;
+    m_takeStopOffset = m_buffer.GetAudioBlock().samplesCount;
 }
 
 bool CFileRecorder::PushLocked(const CProcessData& data)
 {
-    const CAsyncBlock& block = m_Buffer.GetAudioBlock();
+    const CAsyncBlock& block = m_buffer.GetAudioBlock();
     const int64_t before = block.samplesCount;
     const bool restart = block.restartPending;
-    if (!m_Buffer.PushAsyncBlock(data))
+    if (!m_buffer.PushAsyncBlock(data))
         return false;
     // The buffer either appends or, when the worker lags, keeps only the new block.
     if (before > 0 && (restart || block.samplesCount < before + data.samplesCount))
@@ -391,26 +391,26 @@ bool CFileRecorder::PushLocked(const CProcessData& data)
 void CFileRecorder::AccountDropLocked(int64_t samples)
 {
     // Everything buffered goes: markers move to the start of what remains.
-    m_TakeStopOffset = 0;
-    if (m_TakeStartPending) {
-        const int64_t old = std::min<int64_t>(samples, m_TakeStartOffset);
-        m_DroppedSamples += old;
-        m_TakeLeadDropped += samples - old;
-        m_TakeStartOffset = 0;
+    m_takeStopOffset = 0;
+    if (m_takeStartPending) {
+        const int64_t old = std::min<int64_t>(samples, m_takeStartOffset);
+        m_droppedSamples += old;
+        m_takeLeadDropped += samples - old;
+        m_takeStartOffset = 0;
     } else {
-        m_DroppedSamples += samples;
+        m_droppedSamples += samples;
     }
 }
 
 void CFileRecorder::Wake()
 {
-    if (m_Offline) {
+    if (m_offline) {
         // Offline processing waits for the worker: run its body here, in turn with any run
         // already on a worker thread.
         RunWorkerBody();
         return;
     }
-    if (System::IPoolWorkerTask* task = m_Buffer.GetWorkerTask())
+    if (System::IPoolWorkerTask* task = m_buffer.GetWorkerTask())
         task->Trigger();
 }
 
@@ -421,7 +421,7 @@ void CFileRecorder::WorkerCommand()
 
 const char* CFileRecorder::WorkerString(int index) const
 {
-    const auto& strings = const_cast<CAsyncBlockBuffer&>(m_Buffer).GetWorkerProperties().GetStringsValues();
+    const auto& strings = const_cast<CAsyncBlockBuffer&>(m_buffer).GetWorkerProperties().GetStringsValues();
     if (index < strings.GetCount()) {
         if (TextItem* item = strings.GetAt(index)) {
             const char* text = item->GetConst();
@@ -429,12 +429,12 @@ const char* CFileRecorder::WorkerString(int index) const
                 return text;
         }
     }
-    return m_InputStrings.GetAt(index).GetDefault();
+    return m_inputStrings.GetAt(index).GetDefault();
 }
 
 void CFileRecorder::RunWorkerBody()
 {
-    std::lock_guard<std::mutex> body(m_BodyLock);
+    std::lock_guard<std::mutex> body(m_bodyLock);
     bool hasStart;
     bool keepStart = false;
     int32_t startOffset;
@@ -445,79 +445,79 @@ void CFileRecorder::RunWorkerBody()
     int32_t stopOffset;
     bool playing;
     {
-        std::lock_guard<System::CCriticalSection> guard(m_Buffer.GetLock());
-        m_Buffer.PopAsyncBlock(0);
-        const int32_t popped = m_Buffer.GetWorkerBlock().samplesCount;
-        hasStart = m_TakeStartPending;
-        startOffset = m_TakeStartOffset;
-        startPosition = m_TakeStartPosition;
-        leadDropped = m_TakeLeadDropped;
-        dropped = m_DroppedSamples;
-        hasStop = m_TakeStopPending;
-        stopOffset = m_TakeStopOffset;
-        playing = m_WorkerPlaying;
-        m_DroppedSamples = 0;
-        m_TakeStopPending = false;
+        std::lock_guard<System::CCriticalSection> guard(m_buffer.GetLock());
+        m_buffer.PopAsyncBlock(0);
+        const int32_t popped = m_buffer.GetWorkerBlock().samplesCount;
+        hasStart = m_takeStartPending;
+        startOffset = m_takeStartOffset;
+        startPosition = m_takeStartPosition;
+        leadDropped = m_takeLeadDropped;
+        dropped = m_droppedSamples;
+        hasStop = m_takeStopPending;
+        stopOffset = m_takeStopOffset;
+        playing = m_workerPlaying;
+        m_droppedSamples = 0;
+        m_takeStopPending = false;
         if (hasStart && popped <= startOffset && leadDropped == 0) {
             // The take has no audio yet: it starts with the next hand-over, whose block may
             // still bring its time reference.
             keepStart = true;
-            m_TakeStartOffset = 0;
+            m_takeStartOffset = 0;
         } else {
-            m_TakeStartPending = false;
-            m_TakeLeadDropped = 0;
+            m_takeStartPending = false;
+            m_takeLeadDropped = 0;
         }
-        m_LatencyForWorker = m_WorkerLatencyOffset;
+        m_latencyForWorker = m_workerLatencyOffset;
     }
-    CFilterProperties& properties = m_Buffer.GetWorkerProperties();
-    if (m_WorkerRate != 0.0 && properties.IsAnyDirty()) {
+    CFilterProperties& properties = m_buffer.GetWorkerProperties();
+    if (m_workerRate != 0.0 && properties.IsAnyDirty()) {
         if (properties.GetParamsValues().GetCount() > 0)
-            m_WorkerMode = RoundHalfAway(properties.GetParamsValues().GetAt(0));
+            m_workerMode = RoundHalfAway(properties.GetParamsValues().GetAt(0));
         properties.ClearDirtyFlags();
     }
 
-    const CAsyncBlock& block = m_Buffer.GetWorkerBlock();
+    const CAsyncBlock& block = m_buffer.GetWorkerBlock();
     const int32_t n = block.samplesCount;
     const IAudioStreamVector* streams = &block.streams;
     int32_t first = 0;
     int64_t lead = dropped;
     if (hasStart) {
         first = std::clamp(startOffset, 0, n);
-        if (m_FileOpen.load(std::memory_order_relaxed)) {
+        if (m_fileOpen.load(std::memory_order_relaxed)) {
             // A new take while the last one is still open: the last one ends here.
             if (dropped > 0)
-                m_Writer.WriteSilence(dropped);
+                m_writer.WriteSilence(dropped);
             WriteTake(streams, 0, first);
             CloseTake();
         }
         lead = leadDropped;
         if (!keepStart) {
-            m_StartPosition = startPosition;
-            m_TakeDrops = 0;
+            m_startPosition = startPosition;
+            m_takeDrops = 0;
         }
     }
 
-    const bool wanted = m_WorkerMode == 2 || (playing && m_WorkerMode == 1);
-    const bool open = m_FileOpen.load(std::memory_order_relaxed);
+    const bool wanted = m_workerMode == 2 || (playing && m_workerMode == 1);
+    const bool open = m_fileOpen.load(std::memory_order_relaxed);
     const bool done = !wanted || open || keepStart;
     // A take opens with its first audio.
     if (wanted && !open && !keepStart && (n > first || lead > 0))
         OpenTake();
-    if (m_FileOpen.load(std::memory_order_relaxed)) {
+    if (m_fileOpen.load(std::memory_order_relaxed)) {
         if (lead > 0) {
-            m_Writer.WriteSilence(lead);
-            m_TakeDrops += lead;
+            m_writer.WriteSilence(lead);
+            m_takeDrops += lead;
             Core::CCharString text;
-            text.Format("Dropped %lld samples", static_cast<long long>(m_TakeDrops));
+            text.Format("Dropped %lld samples", static_cast<long long>(m_takeDrops));
             SetStatus(text.GetString());
         }
         // Up to the stop the audio belongs to the take; after it, only to the latency tail.
         const int32_t stopAt = hasStop ? std::clamp(stopOffset, first, n) : (wanted ? n : first);
         WriteTake(streams, first, stopAt - first);
         if (!wanted) {
-            if (!m_Writer.MayClose()) {
+            if (!m_writer.MayClose()) {
                 WriteTake(streams, stopAt, n - stopAt);
-                if (m_Writer.MayClose())
+                if (m_writer.MayClose())
                     CloseTake();
             } else {
                 CloseTake();
@@ -525,9 +525,9 @@ void CFileRecorder::RunWorkerBody()
         }
     }
     if (!done) {
-        std::lock_guard<System::CCriticalSection> results(m_Buffer.GetResultsLock());
-        m_FilePathText.SetString(m_OpenedPath.GetString(), false);
-        m_OutputStringsChanged = true;
+        std::lock_guard<System::CCriticalSection> results(m_buffer.GetResultsLock());
+        m_filePathText.SetString(m_openedPath.GetString(), false);
+        m_outputStringsChanged = true;
     }
 }
 
@@ -535,9 +535,9 @@ void CFileRecorder::WriteTake(const IAudioStreamVector* streams, int32_t first, 
 {
     if (n <= 0)
         return;
-    if (!m_Writer.Write(streams, n, first)) {
+    if (!m_writer.Write(streams, n, first)) {
         Core::CCharString text;
-        text.Format("Write error: %s", std::strerror(m_Writer.GetLastError()));
+        text.Format("Write error: %s", std::strerror(m_writer.GetLastError()));
         SetStatus(text.GetString());
     }
 }
@@ -545,7 +545,7 @@ void CFileRecorder::WriteTake(const IAudioStreamVector* streams, int32_t first, 
 bool CFileRecorder::ComposeTakePath(const char* directory, const char* file, Core::CCharString& folder,
                                     Core::CCharString& name) const
 {
-    const std::string root = m_RecordingsFolder.GetString();
+    const std::string root = m_recordingsFolder.GetString();
     std::string dir = directory ? directory : "";
     std::replace(dir.begin(), dir.end(), '\\', '/');
     bool accepted = true;
@@ -569,8 +569,8 @@ bool CFileRecorder::ComposeTakePath(const char* directory, const char* file, Cor
 
     std::string take;
     {
-        std::lock_guard<System::CCriticalSection> guard(const_cast<System::CCriticalSection&>(m_TakeFolderLock));
-        take = m_TakeFolder.GetString();
+        std::lock_guard<System::CCriticalSection> guard(const_cast<System::CCriticalSection&>(m_takeFolderLock));
+        take = m_takeFolder.GetString();
     }
     if (!take.empty() && take != "." && take != "..")
         parts.push_back(SanitizeComponent(take));
@@ -606,7 +606,7 @@ void CFileRecorder::OpenTake()
     base.Append(" ");
     base.AppendString(name);
 
-    m_OpenedPath.SetString("", false);
+    m_openedPath.SetString("", false);
     Core::CCharString candidate;
     int error = 0;
     for (int i = 0; i <= kMaxSuffix; ++i) {
@@ -616,16 +616,16 @@ void CFileRecorder::OpenTake()
             candidate.Format("%s.wav", base.GetString());
         if (System::PathExists(candidate.GetString()))
             continue;
-        if (m_Writer.Open(candidate.GetString(), m_LatencyForWorker, m_StartPosition)) {
-            m_OpenedPath.SetString(candidate.GetString(), false);
-            m_FileOpen.store(true, std::memory_order_release);
+        if (m_writer.Open(candidate.GetString(), m_latencyForWorker, m_startPosition)) {
+            m_openedPath.SetString(candidate.GetString(), false);
+            m_fileOpen.store(true, std::memory_order_release);
             break;
         }
-        error = m_Writer.GetLastError();
+        error = m_writer.GetLastError();
         if (error != EEXIST && !System::PathExists(candidate.GetString()))
             break;
     }
-    if (m_FileOpen.load(std::memory_order_relaxed)) {
+    if (m_fileOpen.load(std::memory_order_relaxed)) {
         SetStatus(accepted ? "" : "Directory outside the recordings folder was ignored");
     } else {
         Core::CCharString text;
@@ -636,37 +636,37 @@ void CFileRecorder::OpenTake()
 
 void CFileRecorder::CloseTake()
 {
-    const bool ok = m_Writer.Close();
-    m_FileOpen.store(false, std::memory_order_release);
+    const bool ok = m_writer.Close();
+    m_fileOpen.store(false, std::memory_order_release);
     if (!ok) {
         Core::CCharString text;
-        text.Format("Write error: %s", std::strerror(m_Writer.GetLastError()));
+        text.Format("Write error: %s", std::strerror(m_writer.GetLastError()));
         SetStatus(text.GetString());
     }
 }
 
 void CFileRecorder::SetStatus(const char* text)
 {
-    std::lock_guard<System::CCriticalSection> results(m_Buffer.GetResultsLock());
-    if (m_StatusText.EqualsText(text))
+    std::lock_guard<System::CCriticalSection> results(m_buffer.GetResultsLock());
+    if (m_statusText.EqualsText(text))
         return;
-    m_StatusText.SetString(text, false);
-    m_OutputStringsChanged = true;
+    m_statusText.SetString(text, false);
+    m_outputStringsChanged = true;
 }
 
 bool CFileRecorder::UpdateOutputData()
 {
-    std::lock_guard<System::CCriticalSection> results(m_Buffer.GetResultsLock());
-    const bool changed = m_OutputStringsChanged;
+    std::lock_guard<System::CCriticalSection> results(m_buffer.GetResultsLock());
+    const bool changed = m_outputStringsChanged;
     if (changed) {
-        const char* texts[2] = {m_FilePathText.GetString(), m_StatusText.GetString()};
+        const char* texts[2] = {m_filePathText.GetString(), m_statusText.GetString()};
         for (int i = 0; i < 2; ++i) {
-            if (std::strcmp(m_OutputStringValues.GetAt(i), texts[i]) != 0) {
-                m_OutputStringValues.SetAt(i, texts[i]);
-                m_OutputStringFlags.GetAt(i).SetDirty();
+            if (std::strcmp(m_outputStringValues.GetAt(i), texts[i]) != 0) {
+                m_outputStringValues.SetAt(i, texts[i]);
+                m_outputStringFlags.GetAt(i).SetDirty();
             }
         }
-        m_OutputStringsChanged = false;
+        m_outputStringsChanged = false;
     }
     return changed;
 }

@@ -46,7 +46,7 @@ public:
 
     IFilter* Clone() const override { return new CFileRecorder(*this); }
     const IConstFilterProductInfo& GetProductInfo() const override;
-    const IProcessInfo& GetProcessInfo() const override { return m_ProcessInfo; }
+    const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
     bool IsGenerating() const override { return true; }
     void OnSetupChanged(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
     void OnReset() override;
@@ -54,8 +54,8 @@ public:
     void SetInputProperties(const IConstFilterProperties& properties) override;
     void ProcessAudio(const CProcessData& data) override;
     bool UpdateOutputData() override;
-    const FilterValues::Strings& GetOutputStringsValues() const override { return m_OutputStringValues; }
-    FilterValues::DirtyFlags& GetOutputStringsDirtyFlags() override { return m_OutputStringFlags; }
+    const FilterValues::Strings& GetOutputStringsValues() const override { return m_outputStringValues; }
+    FilterValues::DirtyFlags& GetOutputStringsDirtyFlags() override { return m_outputStringFlags; }
 
     // Called by the owner on the audio thread. latencyOffset > 0 skips that many samples at the
     // start of a file and adds as many at its end; < 0 pads that much silence at the start.
@@ -66,19 +66,19 @@ public:
     static void FormatRecordingTimestamp(Core::CCharString& text);
 
     // The folder every recording stays in.
-    const char* GetRecordingsFolder() const { return m_RecordingsFolder.GetString(); }
+    const char* GetRecordingsFolder() const { return m_recordingsFolder.GetString(); }
     // Inspection (tests): the folder path and file name a take would use now, without the time
     // stamp; false when "Directory" was refused.
     bool ComposeTakePath(const char* directory, const char* file, Core::CCharString& folder,
                          Core::CCharString& name) const;
     // True while a take's file is open (any thread).
-    bool IsFileOpen() const { return m_FileOpen.load(std::memory_order_acquire); }
+    bool IsFileOpen() const { return m_fileOpen.load(std::memory_order_acquire); }
 
 protected:
     // The worker task's body (tests wrap it to hold the worker back).
     virtual void WorkerCommand();
     // Stops the worker task (waiting for a run in progress); the next set-up starts a new one.
-    void ReleaseWorker() { m_Buffer.ReleaseWorkerTask(); }
+    void ReleaseWorker() { m_buffer.ReleaseWorkerTask(); }
 
 private:
     using DirtyFlags = CoreUtilities::TDynamicCollection<Core::CDirty, Core::IDirty>;
@@ -101,52 +101,52 @@ private:
     void SetStatus(const char* text);
     const char* WorkerString(int index) const;
 
-    CProcessInfo m_ProcessInfo;
-    int m_Mode = 0;
-    bool m_Playing = false;
-    int32_t m_LatencyOffset = 0;
-    int32_t m_PositionOffset = 0;
-    bool m_Offline = false;
+    CProcessInfo m_processInfo;
+    int m_mode = 0;
+    bool m_playing = false;
+    int32_t m_latencyOffset = 0;
+    int32_t m_positionOffset = 0;
+    bool m_offline = false;
     // Song position of the next block (from the last transport), -1 when unknown.
-    int64_t m_NextBlockPosition = -1;
+    int64_t m_nextBlockPosition = -1;
     // A take started between blocks before any transport was seen: the next block's transport
     // gives its time reference.
-    bool m_StartNeedsPosition = false;
-    CAsyncBlockBuffer m_Buffer;
-    Core::TCommand<CFileRecorder> m_Command{this, &CFileRecorder::WorkerCommand};
-    System::CCriticalSection m_TakeFolderLock;
-    Core::CCharString m_TakeFolder;
-    Audio::CWavFileWriter m_Writer;
-    Core::CCharString m_RecordingsFolder;
+    bool m_startNeedsPosition = false;
+    CAsyncBlockBuffer m_buffer;
+    Core::TCommand<CFileRecorder> m_command{this, &CFileRecorder::WorkerCommand};
+    System::CCriticalSection m_takeFolderLock;
+    Core::CCharString m_takeFolder;
+    Audio::CWavFileWriter m_writer;
+    Core::CCharString m_recordingsFolder;
 
     // Shared under the buffer lock.
-    bool m_WorkerPlaying = false;
-    bool m_TakeStartPending = false;
-    int32_t m_TakeStartOffset = 0;
-    int64_t m_TakeStartPosition = -1;
-    int64_t m_DroppedSamples = 0;   // before the take start (or since the last pop)
-    int64_t m_TakeLeadDropped = 0;  // after the take start
-    bool m_TakeStopPending = false;
-    int32_t m_TakeStopOffset = 0;   // buffered samples that belong to the take before its stop
-    int32_t m_WorkerLatencyOffset = 0;
-    int32_t m_LatencyForWorker = 0; // worker's copy for the next open
+    bool m_workerPlaying = false;
+    bool m_takeStartPending = false;
+    int32_t m_takeStartOffset = 0;
+    int64_t m_takeStartPosition = -1;
+    int64_t m_droppedSamples = 0;   // before the take start (or since the last pop)
+    int64_t m_takeLeadDropped = 0;  // after the take start
+    bool m_takeStopPending = false;
+    int32_t m_takeStopOffset = 0;   // buffered samples that belong to the take before its stop
+    int32_t m_workerLatencyOffset = 0;
+    int32_t m_latencyForWorker = 0; // worker's copy for the next open
 
     // Worker side (and set-up while no worker runs), serialised by the body lock.
-    std::mutex m_BodyLock;
-    int m_WorkerMode = 0;
-    double m_WorkerRate = 0.0;
-    int64_t m_StartPosition = -1;
-    int64_t m_TakeDrops = 0;
-    Core::CCharString m_OpenedPath;
-    std::atomic<bool> m_FileOpen{false};
+    std::mutex m_bodyLock;
+    int m_workerMode = 0;
+    double m_workerRate = 0.0;
+    int64_t m_startPosition = -1;
+    int64_t m_takeDrops = 0;
+    Core::CCharString m_openedPath;
+    std::atomic<bool> m_fileOpen{false};
 
     // Shared under the buffer's results lock.
-    Core::CCharString m_FilePathText;
-    Core::CCharString m_StatusText;
-    bool m_OutputStringsChanged = true;
+    Core::CCharString m_filePathText;
+    Core::CCharString m_statusText;
+    bool m_outputStringsChanged = true;
 
-    CDynamicStringsValues m_OutputStringValues{2};
-    DirtyFlags m_OutputStringFlags{2};
+    CDynamicStringsValues m_outputStringValues{2};
+    DirtyFlags m_outputStringFlags{2};
 };
 
 } // namespace Vesk::Audio::DSP::Filters

@@ -41,28 +41,28 @@ const CBaseCoreDSPFilter::CurveInfos& GainCurveInfos()
 } // namespace
 
 CGain::CGain(const Create& create)
-    : m_Work(create.channels, create.channels), m_ProcessInfo(CProcessInfo::CreateForChannels(create.channels))
+    : m_work(create.channels, create.channels), m_processInfo(CProcessInfo::CreateForChannels(create.channels))
 {
     const double defaultGain = std::min(create.maxGain, std::max(create.minGain, 0.0));
-    auto& params = m_InputParams.GetVector();
+    auto& params = m_inputParams.GetVector();
     params.SetCount(1, true);
     params[0] = CParamInfo(kParamContinuous, "Gain", "dB", nullptr,
                            new DataModel::Objects::CParamValueToText(create.format.GetString(), false, "{value}"),
                            create.minGain, create.maxGain, defaultGain);
-    m_Ramp[0] = static_cast<float>(Math::FunctionsLibrary::FromdB(defaultGain));
+    m_ramp[0] = static_cast<float>(Math::FunctionsLibrary::FromdB(defaultGain));
     InitOutputCurves();
 }
 
 CGain::CGain(const CGain& other)
-    : IFilter(other), CBaseCoreDSPFilter(other), m_Work(other.m_Work), m_GainCurve(other.m_GainCurve),
-      m_ProcessInfo(other.m_ProcessInfo)
+    : IFilter(other), CBaseCoreDSPFilter(other), m_work(other.m_work), m_gainCurve(other.m_gainCurve),
+      m_processInfo(other.m_processInfo)
 {
-    m_Ramp[0] = other.m_Ramp[0];
+    m_ramp[0] = other.m_ramp[0];
 }
 
 void CGain::InitOutputCurves()
 {
-    AssignCurveInfos(m_OutputCurves, GainCurveInfos());
+    AssignCurveInfos(m_outputCurves, GainCurveInfos());
 }
 
 const IConstFilterProductInfo& CGain::GetProductInfo() const
@@ -73,46 +73,46 @@ const IConstFilterProductInfo& CGain::GetProductInfo() const
 
 void CGain::OnSetup(const CProcessSetup&, bool, double, double)
 {
-    SizeChannelWork(m_Work, m_InputsCount, m_OutputsCount);
+    SizeChannelWork(m_work, m_inputsCount, m_outputsCount);
 }
 
 void CGain::OnInputParamsChanged(const Containers::IConstValueVector<double>& values)
 {
-    if (m_SampleRate == 0.0 || values.GetCount() != 1)
+    if (m_sampleRate == 0.0 || values.GetCount() != 1)
         return;
-    m_Ramp[0] = static_cast<float>(Math::FunctionsLibrary::FromdB(values.GetAt(0)));
+    m_ramp[0] = static_cast<float>(Math::FunctionsLibrary::FromdB(values.GetAt(0)));
 }
 
 void CGain::ProcessAudio(const CProcessData& data)
 {
     const int32_t n = data.samplesCount;
     // Exactly unity and no ramp: the samples need no touching.
-    if (data.variations == nullptr && m_Ramp[0] == 1.0f) {
+    if (data.variations == nullptr && m_ramp[0] == 1.0f) {
         PassBlock(data);
         return;
     }
-    if (!HasStreamsForSetup(data, m_InputsCount, m_OutputsCount))
+    if (!HasStreamsForSetup(data, m_inputsCount, m_outputsCount))
         return;
 
     // An increment in dB per sample becomes a factor per sample.
-    const int32_t orders = BeginParamRamps(*this, data, m_Ramp, false, [](double rate) {
+    const int32_t orders = BeginParamRamps(*this, data, m_ramp, false, [](double rate) {
         return static_cast<float>(Math::FunctionsLibrary::FromdB(rate));
     });
 
     // A steady gain on plain buffers: channel by channel, vectorised.
-    if (orders == 0 && CanRunByChannel(data, m_InputsCount, m_OutputsCount)) {
-        ScaleChannels(data, m_OutputsCount, m_Ramp[0]);
+    if (orders == 0 && CanRunByChannel(data, m_inputsCount, m_outputsCount)) {
+        ScaleChannels(data, m_outputsCount, m_ramp[0]);
         EndParamRamps(*this, data);
         return;
     }
-    BindChannelCursors(m_Work, data, m_InputsCount, m_OutputsCount);
+    BindChannelCursors(m_work, data, m_inputsCount, m_outputsCount);
     // The ramp runs on local copies, which stay in registers (stores to the outputs could
     // otherwise alias the members and force reloads).
-    const int32_t outputs = m_OutputsCount;
-    float gain = m_Ramp[0];
-    float factor = m_Ramp[1];
-    const float factorStep = m_Ramp[2];
-    RunFrames(m_Work, m_InputsCount, outputs, n, [&](float* frame, auto channels) {
+    const int32_t outputs = m_outputsCount;
+    float gain = m_ramp[0];
+    float factor = m_ramp[1];
+    const float factorStep = m_ramp[2];
+    RunFrames(m_work, m_inputsCount, outputs, n, [&](float* frame, auto channels) {
         for (int32_t c = 0; c < channels; ++c)
             frame[c] = FlushSubnormalFloat(frame[c] * gain);
         // The highest order first: the second changes the factor, which then moves the gain.
@@ -121,8 +121,8 @@ void CGain::ProcessAudio(const CProcessData& data)
         if (orders > 0)
             gain *= factor;
     });
-    m_Ramp[0] = gain;
-    m_Ramp[1] = factor;
+    m_ramp[0] = gain;
+    m_ramp[1] = factor;
 
     // The end value replaces the ramped gain, so rounding does not accumulate across blocks.
     EndParamRamps(*this, data);
@@ -130,14 +130,14 @@ void CGain::ProcessAudio(const CProcessData& data)
 
 bool CGain::UpdateOutputData()
 {
-    const double gain = static_cast<double>(m_Ramp[0]);
-    const double current = m_GainCurve.GetValue();
+    const double gain = static_cast<double>(m_ramp[0]);
+    const double current = m_gainCurve.GetValue();
     const bool changed = current != gain || std::isnan(current) || std::isnan(gain);
     if (changed) {
-        m_GainCurve.SetValue(gain);
-        m_CurveFlags.GetAt(0).SetDirty();
+        m_gainCurve.SetValue(gain);
+        m_curveFlags.GetAt(0).SetDirty();
     }
-    m_PhaseCurve.SetValue(0.0);
+    m_phaseCurve.SetValue(0.0);
     return changed;
 }
 

@@ -33,45 +33,45 @@ public:
 
     IFilter* Clone() const override { return new CGain(*this); }
     const IConstFilterProductInfo& GetProductInfo() const override;
-    const IProcessInfo& GetProcessInfo() const override { return m_ProcessInfo; }
+    const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
     bool UpdateOutputData() override;
-    const FilterValues::Curves& GetOutputCurvesValues() const override { return m_CurveValues; }
-    FilterValues::DirtyFlags& GetOutputCurvesDirtyFlags() override { return m_CurveFlags; }
+    const FilterValues::Curves& GetOutputCurvesValues() const override { return m_curveValues; }
+    FilterValues::DirtyFlags& GetOutputCurvesDirtyFlags() override { return m_curveFlags; }
 
     void OnInputParamsChanged(const Containers::IConstValueVector<double>& values) override;
     void OnSetup(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
     void ProcessAudio(const CProcessData& data) override;
 
     // The linear gain applied to the next sample frame.
-    float GetCurrentGain() const { return m_Ramp[0]; }
+    float GetCurrentGain() const { return m_ramp[0]; }
 
 private:
     // The two curve functions as the output curve values, in curve order.
     class CCurveValues : public Containers::IConstValueVector<const Math::IFunction*> {
     public:
-        explicit CCurveValues(const CGain& owner) : m_Owner(owner) {}
+        explicit CCurveValues(const CGain& owner) : m_owner(owner) {}
         int GetCount() const override { return 2; }
         const Math::IFunction* GetAt(int index) const override
         {
-            return index == 0 ? static_cast<const Math::IFunction*>(&m_Owner.m_GainCurve)
-                              : static_cast<const Math::IFunction*>(&m_Owner.m_PhaseCurve);
+            return index == 0 ? static_cast<const Math::IFunction*>(&m_owner.m_gainCurve)
+                              : static_cast<const Math::IFunction*>(&m_owner.m_phaseCurve);
         }
 
     private:
-        const CGain& m_Owner;
+        const CGain& m_owner;
     };
     using DirtyFlags = CoreUtilities::TDynamicCollection<Core::CDirty, Core::IDirty>;
 
     void InitOutputCurves();
 
-    TChannelWorkArrays<float> m_Work;
+    TChannelWorkArrays<float> m_work;
     // 0: the current linear gain; 1 and 2: the per-sample factors of the two ramp orders.
-    float m_Ramp[3] = {1.0f, 1.0f, 1.0f};
-    Math::CConstantFunction m_GainCurve{1.0};
-    Math::CConstantFunction m_PhaseCurve{0.0};
-    CCurveValues m_CurveValues{*this};
-    DirtyFlags m_CurveFlags{2};
-    CProcessInfo m_ProcessInfo;
+    float m_ramp[3] = {1.0f, 1.0f, 1.0f};
+    Math::CConstantFunction m_gainCurve{1.0};
+    Math::CConstantFunction m_phaseCurve{0.0};
+    CCurveValues m_curveValues{*this};
+    DirtyFlags m_curveFlags{2};
+    CProcessInfo m_processInfo;
 };
 
 } // namespace Vesk::Audio::DSP::Filters

@@ -11,7 +11,7 @@ namespace Vesk::Audio::DSP::Filters {
 CHighShelfFilter::CHighShelfFilter(const Create& create) : TBiquadDesignFilter(create)
 {
     static const ParamInfos* const params = NewShelfParamInfos();
-    AssignParamInfos(m_InputParams, *params);
+    AssignParamInfos(m_inputParams, *params);
 }
 
 const IConstFilterProductInfo& CHighShelfFilter::GetProductInfo() const
@@ -29,7 +29,7 @@ void CHighShelfFilter::ComputeDesignValues(const Containers::IConstValueVector<d
 
 void CHighShelfFilter::DesignCoefficients()
 {
-    DesignShelfCoefficients(ClampedOmega(m_Design[0][0]), m_Design[0][1], true, m_Coefficients);
+    DesignShelfCoefficients(ClampedOmega(m_design[0][0]), m_design[0][1], true, m_coefficients);
     SetResponseChanged();
 }
 

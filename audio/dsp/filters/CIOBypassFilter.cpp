@@ -6,7 +6,7 @@
 namespace Vesk::Audio::DSP::Filters {
 
 CIOBypassFilter::CIOBypassFilter(int32_t inputsCount, int32_t outputsCount)
-    : m_ProcessInfo(inputsCount, outputsCount)
+    : m_processInfo(inputsCount, outputsCount)
 {
 }
 

@@ -20,11 +20,11 @@ public:
 
     IFilter* Clone() const override { return new CIOBypassFilter(*this); }
     const IConstFilterProductInfo& GetProductInfo() const override;
-    const IProcessInfo& GetProcessInfo() const override { return m_ProcessInfo; }
+    const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
     void ProcessAudio(const CProcessData& data) override;
 
 private:
-    CProcessInfo m_ProcessInfo;
+    CProcessInfo m_processInfo;
 };
 
 } // namespace Vesk::Audio::DSP::Filters

@@ -7,14 +7,14 @@
 
 namespace Vesk::Audio::DSP::Algorithm {
 
-CLFO::CLFO(int32_t size) : m_Table(size) {}
+CLFO::CLFO(int32_t size) : m_table(size) {}
 
 CLFO::~CLFO() = default;
 
 void CLFO::FillSine(float minimum, float maximum)
 {
-    float* table = m_Table.GetData();
-    const int32_t n = m_Table.GetSize();
+    float* table = m_table.GetData();
+    const int32_t n = m_table.GetSize();
     if (table == nullptr || n <= 0)
         return;
     // The span is taken in single precision, as the parameters are, then halved in double.
@@ -28,8 +28,8 @@ void CLFO::FillSine(float minimum, float maximum)
 
 void CLFO::FillTriangle()
 {
-    float* table = m_Table.GetData();
-    const int32_t n = m_Table.GetSize();
+    float* table = m_table.GetData();
+    const int32_t n = m_table.GetSize();
     if (table == nullptr || n <= 3)
         return;
     const int32_t q = n / 4;
@@ -44,8 +44,8 @@ void CLFO::FillTriangle()
 
 void CLFO::FillFromFunction(const Math::IBaseFunction* function)
 {
-    float* table = m_Table.GetData();
-    const int32_t n = m_Table.GetSize();
+    float* table = m_table.GetData();
+    const int32_t n = m_table.GetSize();
     if (function == nullptr || table == nullptr || n <= 0)
         return;
     const double scale = 1.0 / static_cast<double>(n);
@@ -56,39 +56,39 @@ void CLFO::FillFromFunction(const Math::IBaseFunction* function)
 // Without a table the phase is left unwrapped: a remainder by 0 would make it NaN for good.
 void CLFO::WrapPhase()
 {
-    if (m_Table.GetSize() > 0)
-        m_Phase = std::fmod(m_Phase, static_cast<double>(m_Table.GetSize()));
+    if (m_table.GetSize() > 0)
+        m_phase = std::fmod(m_phase, static_cast<double>(m_table.GetSize()));
 }
 
 void CLFO::SetPhaseFromSamples(int64_t samples)
 {
-    m_Phase = static_cast<double>(samples) * m_Increment;
+    m_phase = static_cast<double>(samples) * m_increment;
 }
 
 void CLFO::SetNormalizedPhase(double x)
 {
-    m_Phase = static_cast<double>(m_Table.GetSize()) * x;
+    m_phase = static_cast<double>(m_table.GetSize()) * x;
 }
 
 void CLFO::Advance(int64_t samples)
 {
-    m_Phase = static_cast<double>(samples) * m_Increment + m_Phase;
+    m_phase = static_cast<double>(samples) * m_increment + m_phase;
     WrapPhase();
 }
 
 double CLFO::GetCycleTime(double samplesAhead) const
 {
-    if (!(m_Increment > 0.0) || m_Table.GetSize() <= 0)
+    if (!(m_increment > 0.0) || m_table.GetSize() <= 0)
         return 0.0;
-    return std::fmod(samplesAhead * m_Increment + m_Phase, static_cast<double>(m_Table.GetSize())) / m_Increment;
+    return std::fmod(samplesAhead * m_increment + m_phase, static_cast<double>(m_table.GetSize())) / m_increment;
 }
 
 double CLFO::GetNormalizedPhase(double samplesAhead) const
 {
-    const int32_t n = m_Table.GetSize();
+    const int32_t n = m_table.GetSize();
     if (n <= 0)
         return 0.0;
-    return std::fmod(samplesAhead * m_Increment + m_Phase, static_cast<double>(n)) / static_cast<double>(n);
+    return std::fmod(samplesAhead * m_increment + m_phase, static_cast<double>(n)) / static_cast<double>(n);
 }
 
 } // namespace Vesk::Audio::DSP::Algorithm

@@ -41,24 +41,24 @@ public:
     // The phase in cycles samplesAhead samples from now, the phase itself unchanged.
     double GetNormalizedPhase(double samplesAhead) const;
 
-    void SetIncrement(double increment) { m_Increment = increment; }
-    double GetIncrement() const { return m_Increment; }
-    void SetPhaseOffset(double offset) { m_PhaseOffset = offset; }
-    double GetPhaseOffset() const { return m_PhaseOffset; }
-    void SetPhase(double phase) { m_Phase = phase; }
-    double GetPhase() const { return m_Phase; }
+    void SetIncrement(double increment) { m_increment = increment; }
+    double GetIncrement() const { return m_increment; }
+    void SetPhaseOffset(double offset) { m_phaseOffset = offset; }
+    double GetPhaseOffset() const { return m_phaseOffset; }
+    void SetPhase(double phase) { m_phase = phase; }
+    double GetPhase() const { return m_phase; }
 
-    int32_t GetLength() const { return m_Table.GetSize(); }
+    int32_t GetLength() const { return m_table.GetSize(); }
     // N - 1 (meaningless without storage).
-    int32_t GetMask() const { return m_Table.GetMask(); }
-    const float* GetTable() const { return m_Table.GetData(); }
-    float* GetTable() { return m_Table.GetData(); }
+    int32_t GetMask() const { return m_table.GetMask(); }
+    const float* GetTable() const { return m_table.GetData(); }
+    float* GetTable() { return m_table.GetData(); }
 
 private:
-    double m_Increment = 0.0;
-    double m_PhaseOffset = 0.0;
-    CCircularAudioBuffer m_Table;
-    double m_Phase = 0.0;
+    double m_increment = 0.0;
+    double m_phaseOffset = 0.0;
+    CCircularAudioBuffer m_table;
+    double m_phase = 0.0;
 };
 
 } // namespace Vesk::Audio::DSP::Algorithm

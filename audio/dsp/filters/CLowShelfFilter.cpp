@@ -11,7 +11,7 @@ namespace Vesk::Audio::DSP::Filters {
 CLowShelfFilter::CLowShelfFilter(const Create& create) : TBiquadDesignFilter(create)
 {
     static const ParamInfos* const params = NewShelfParamInfos();
-    AssignParamInfos(m_InputParams, *params);
+    AssignParamInfos(m_inputParams, *params);
 }
 
 const IConstFilterProductInfo& CLowShelfFilter::GetProductInfo() const
@@ -29,7 +29,7 @@ void CLowShelfFilter::ComputeDesignValues(const Containers::IConstValueVector<do
 
 void CLowShelfFilter::DesignCoefficients()
 {
-    DesignShelfCoefficients(ClampedOmega(m_Design[0][0]), m_Design[0][1], false, m_Coefficients);
+    DesignShelfCoefficients(ClampedOmega(m_design[0][0]), m_design[0][1], false, m_coefficients);
     SetResponseChanged();
 }
 

@@ -5,7 +5,7 @@
 
 namespace Vesk::Audio::DSP::Filters {
 
-CMuteFilter::CMuteFilter(int32_t channels) : m_ProcessInfo(CProcessInfo::CreateForChannels(channels)) {}
+CMuteFilter::CMuteFilter(int32_t channels) : m_processInfo(CProcessInfo::CreateForChannels(channels)) {}
 
 const IConstFilterProductInfo& CMuteFilter::GetProductInfo() const
 {

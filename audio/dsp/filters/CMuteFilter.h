@@ -19,12 +19,12 @@ public:
 
     IFilter* Clone() const override { return new CMuteFilter(*this); }
     const IConstFilterProductInfo& GetProductInfo() const override;
-    const IProcessInfo& GetProcessInfo() const override { return m_ProcessInfo; }
+    const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
     // The inputs are never read.
     void ProcessAudio(const CProcessData& data) override;
 
 private:
-    CProcessInfo m_ProcessInfo;
+    CProcessInfo m_processInfo;
 };
 
 } // namespace Vesk::Audio::DSP::Filters

@@ -28,7 +28,7 @@ const CBaseCoreDSPFilter::ParamInfos& PeakParams()
 
 CPeakFilter::CPeakFilter(const Create& create) : TBiquadDesignFilter(create)
 {
-    AssignParamInfos(m_InputParams, PeakParams());
+    AssignParamInfos(m_inputParams, PeakParams());
 }
 
 const IConstFilterProductInfo& CPeakFilter::GetProductInfo() const
@@ -50,17 +50,17 @@ void CPeakFilter::ComputeDesignValues(const Containers::IConstValueVector<double
 
 void CPeakFilter::DesignCoefficients()
 {
-    const double w = ClampedOmega(m_Design[0][0]);
-    const double h = m_Design[0][1];
-    const double a = m_Design[0][2];
+    const double w = ClampedOmega(m_design[0][0]);
+    const double h = m_design[0][1];
+    const double a = m_design[0][2];
     const double alpha = std::sin(w) * h;
     const double cw = std::cos(w);
     const double a0 = 1.0 + alpha / a;
-    m_Coefficients.b0 = (1.0 + alpha * a) / a0;
-    m_Coefficients.b1 = -2.0 * cw / a0;
-    m_Coefficients.b2 = (1.0 - alpha * a) / a0;
-    m_Coefficients.f1 = 2.0 * cw / a0;
-    m_Coefficients.f2 = (alpha / a - 1.0) / a0;
+    m_coefficients.b0 = (1.0 + alpha * a) / a0;
+    m_coefficients.b1 = -2.0 * cw / a0;
+    m_coefficients.b2 = (1.0 - alpha * a) / a0;
+    m_coefficients.f1 = 2.0 * cw / a0;
+    m_coefficients.f2 = (alpha / a - 1.0) / a0;
     SetResponseChanged();
 }
 

@@ -59,14 +59,14 @@ double ToDecibels(double v, double floor)
 } // namespace
 
 CPeakMeter::CPeakMeter(const Create& create)
-    : m_ProcessInfo(create.channels, 0), m_Peaks(static_cast<size_t>(std::max(0, create.channels))),
-      m_Holds(static_cast<size_t>(std::max(0, create.channels))),
-      m_ResetWhenInactive(create.resetWhenInactive),
-      m_Snapshot(static_cast<size_t>(2 * std::max(0, create.channels))), m_Floor(create.floor),
-      m_Ceiling(create.ceiling), m_PeakMaxCeiling(create.peakMaxCeiling),
-      m_OutputValues(4 * std::max(0, create.channels)), m_BuiltChannels(std::max(0, create.channels))
+    : m_processInfo(create.channels, 0), m_peaks(static_cast<size_t>(std::max(0, create.channels))),
+      m_holds(static_cast<size_t>(std::max(0, create.channels))),
+      m_resetWhenInactive(create.resetWhenInactive),
+      m_snapshot(static_cast<size_t>(2 * std::max(0, create.channels))), m_floor(create.floor),
+      m_ceiling(create.ceiling), m_peakMaxCeiling(create.peakMaxCeiling),
+      m_outputValues(4 * std::max(0, create.channels)), m_builtChannels(std::max(0, create.channels))
 {
-    AssignParamInfos(m_InputParams, MeterParamInfos());
+    AssignParamInfos(m_inputParams, MeterParamInfos());
     const CParamInfo peak(kParamContinuous, "Peak", "dB", nullptr, WholeNumbers("%+.1f"), create.floor,
                           create.ceiling, create.floor);
     const CParamInfo hold(kParamContinuous, "Peak Hold", "dB", nullptr, WholeNumbers("%+.1f"), create.floor,
@@ -76,28 +76,28 @@ CPeakMeter::CPeakMeter(const Create& create)
     const CParamInfo clipped(kParamBoolean, "Clipped", nullptr, nullptr, new CEnumToText("No Clip;Clip", 0), 0.0,
                              1.0, 0.0);
     const DataModel::Objects::IConstParamInfo* templates[4] = {&peak, &hold, &maximum, &clipped};
-    BuildChannelOutputInfos(templates, create.privateOutputs ? m_OutputPrivateParams : m_OutputParams,
+    BuildChannelOutputInfos(templates, create.privateOutputs ? m_outputPrivateParams : m_outputParams,
                             create.channels, "(", ")");
 }
 
 CPeakMeter::CPeakMeter(const CPeakMeter& other)
-    : IFilter(other), CBaseCoreDSPFilter(other), m_ProcessInfo(other.m_ProcessInfo),
-      m_ReleaseCoefficient(other.m_ReleaseCoefficient), m_AttackCoefficient(other.m_AttackCoefficient),
-      m_HoldLength(other.m_HoldLength), m_ReleaseLength(other.m_ReleaseLength), m_Peaks(other.m_Peaks),
-      m_HoldReleaseCoefficient(other.m_HoldReleaseCoefficient),
-      m_HoldAttackCoefficient(other.m_HoldAttackCoefficient), m_MeterHoldLength(other.m_MeterHoldLength),
-      m_HoldFallLength(other.m_HoldFallLength), m_Holds(other.m_Holds), m_ClipReset(other.m_ClipReset),
-      m_MaxReset(other.m_MaxReset), m_ResetWhenInactive(other.m_ResetWhenInactive), m_Snapshot(other.m_Snapshot),
-      m_CurrentHalf(other.m_CurrentHalf), m_Floor(other.m_Floor), m_Ceiling(other.m_Ceiling),
-      m_PeakMaxCeiling(other.m_PeakMaxCeiling), m_OutputValues(other.m_OutputValues), m_Channels(other.m_Channels),
-      m_BuiltChannels(other.m_BuiltChannels), m_Rate(other.m_Rate)
+    : IFilter(other), CBaseCoreDSPFilter(other), m_processInfo(other.m_processInfo),
+      m_releaseCoefficient(other.m_releaseCoefficient), m_attackCoefficient(other.m_attackCoefficient),
+      m_holdLength(other.m_holdLength), m_releaseLength(other.m_releaseLength), m_peaks(other.m_peaks),
+      m_holdReleaseCoefficient(other.m_holdReleaseCoefficient),
+      m_holdAttackCoefficient(other.m_holdAttackCoefficient), m_meterHoldLength(other.m_meterHoldLength),
+      m_holdFallLength(other.m_holdFallLength), m_holds(other.m_holds), m_clipReset(other.m_clipReset),
+      m_maxReset(other.m_maxReset), m_resetWhenInactive(other.m_resetWhenInactive), m_snapshot(other.m_snapshot),
+      m_currentHalf(other.m_currentHalf), m_floor(other.m_floor), m_ceiling(other.m_ceiling),
+      m_peakMaxCeiling(other.m_peakMaxCeiling), m_outputValues(other.m_outputValues), m_channels(other.m_channels),
+      m_builtChannels(other.m_builtChannels), m_rate(other.m_rate)
 {
-    m_Tail.store(other.m_Tail.load());
+    m_tail.store(other.m_tail.load());
 }
 
 CPeakMeter::~CPeakMeter()
 {
-    m_Buffer.ReleaseWorkerTask();
+    m_buffer.ReleaseWorkerTask();
 }
 
 const IConstFilterProductInfo& CPeakMeter::GetProductInfo() const
@@ -134,7 +134,7 @@ void CPeakMeter::BuildChannelOutputInfos(const DataModel::Objects::IConstParamIn
 
 void CPeakMeter::UpdateBallistics(const IConstFilterProperties& properties)
 {
-    const double r = m_Rate;
+    const double r = m_rate;
     if (r == 0.0 || !HasDirtyProperties(properties))
         return;
     const auto& v = properties.GetParamsValues();
@@ -143,66 +143,66 @@ void CPeakMeter::UpdateBallistics(const IConstFilterProperties& properties)
     const double A = v.GetAt(0), H = v.GetAt(1), R = v.GetAt(2), M = v.GetAt(3), S = v.GetAt(4);
     const double C = v.GetAt(5), X = v.GetAt(6);
     const double a = A * r * 0.001;
-    m_HoldLength = static_cast<int32_t>(H * r * 0.001 + 0.5);
+    m_holdLength = static_cast<int32_t>(H * r * 0.001 + 0.5);
     const double q = R * r * 0.001;
-    m_ReleaseLength = static_cast<int32_t>(q);
-    m_ReleaseCoefficient = q != 0.0 ? std::exp(kMinusThousandLn10 / (R * r)) : 0.0;
-    m_AttackCoefficient = a != 0.0 ? std::exp(kMinusThousandLn10 / (A * r)) : 0.0;
-    m_MeterHoldLength = static_cast<int32_t>(M * r * 0.001);
+    m_releaseLength = static_cast<int32_t>(q);
+    m_releaseCoefficient = q != 0.0 ? std::exp(kMinusThousandLn10 / (R * r)) : 0.0;
+    m_attackCoefficient = a != 0.0 ? std::exp(kMinusThousandLn10 / (A * r)) : 0.0;
+    m_meterHoldLength = static_cast<int32_t>(M * r * 0.001);
     const double u = S / (r * 20.0);
     if (u != 0.0) {
-        m_HoldFallLength = static_cast<int32_t>(1.0 / u);
-        m_HoldReleaseCoefficient = std::exp(u * kMinusLn10);
+        m_holdFallLength = static_cast<int32_t>(1.0 / u);
+        m_holdReleaseCoefficient = std::exp(u * kMinusLn10);
     } else {
-        m_HoldFallLength = 0;
-        m_HoldReleaseCoefficient = 1.0;
+        m_holdFallLength = 0;
+        m_holdReleaseCoefficient = 1.0;
     }
-    m_HoldAttackCoefficient = 0.0;
+    m_holdAttackCoefficient = 0.0;
 
     const bool clip = C > 0.5;
-    if (clip != m_ClipReset) {
-        m_ClipReset = clip;
-        for (CChannelPeak& peak : m_Peaks)
+    if (clip != m_clipReset) {
+        m_clipReset = clip;
+        for (CChannelPeak& peak : m_peaks)
             peak.clip = false;
     }
     const bool maxReset = X > 0.5;
-    if (maxReset != m_MaxReset) {
-        m_MaxReset = maxReset;
-        for (CChannelPeak& peak : m_Peaks)
+    if (maxReset != m_maxReset) {
+        m_maxReset = maxReset;
+        for (CChannelPeak& peak : m_peaks)
             peak.maximum = 0.0;
     }
 
-    const double span = m_Ceiling - m_Floor;
-    const int64_t t1 = m_HoldLength + (m_ReleaseLength != 0
-                                           ? static_cast<int64_t>(m_ReleaseLength * std::fabs(span + 10.0) * 0.05)
+    const double span = m_ceiling - m_floor;
+    const int64_t t1 = m_holdLength + (m_releaseLength != 0
+                                           ? static_cast<int64_t>(m_releaseLength * std::fabs(span + 10.0) * 0.05)
                                            : 0);
-    const int64_t t2 = m_MeterHoldLength + (m_HoldFallLength != 0
-                                                ? static_cast<int64_t>(m_HoldFallLength * std::fabs(span) * 0.05)
+    const int64_t t2 = m_meterHoldLength + (m_holdFallLength != 0
+                                                ? static_cast<int64_t>(m_holdFallLength * std::fabs(span) * 0.05)
                                                 : 0);
     const int64_t cap = static_cast<int64_t>(10.0 * r);
-    m_Tail.store(static_cast<int32_t>(std::min(std::max(t1, t2), cap)), std::memory_order_relaxed);
+    m_tail.store(static_cast<int32_t>(std::min(std::max(t1, t2), cap)), std::memory_order_relaxed);
 }
 
 void CPeakMeter::SetInputProperties(const IConstFilterProperties& properties)
 {
-    if (!m_Buffer.HasWorkerTask()) {
+    if (!m_buffer.HasWorkerTask()) {
         UpdateBallistics(properties);
         return;
     }
-    if (m_Buffer.UpdateAsyncProperties(properties))
-        m_Buffer.GetWorkerTask()->Trigger();
+    if (m_buffer.UpdateAsyncProperties(properties))
+        m_buffer.GetWorkerTask()->Trigger();
 }
 
 void CPeakMeter::MeasureBlock(const IAudioStreamVector& inputs, int32_t n)
 {
     if (n < 1)
         return;
-    const double floorLinear = std::pow(10.0, m_Floor * 0.05);
-    const int32_t channels = std::min<int32_t>(static_cast<int32_t>(m_Peaks.size()), inputs.GetCount());
+    const double floorLinear = std::pow(10.0, m_floor * 0.05);
+    const int32_t channels = std::min<int32_t>(static_cast<int32_t>(m_peaks.size()), inputs.GetCount());
     for (int32_t c = 0; c < channels; ++c) {
         const IAudioStream& stream = inputs.GetAt(c);
-        CChannelPeak& peak = m_Peaks[c];
-        CChannelHold& hold = m_Holds[c];
+        CChannelPeak& peak = m_peaks[c];
+        CChannelHold& hold = m_holds[c];
         // A silent meter that already rests at the floor costs nothing.
         if (stream.IsSilent() && peak.value <= floorLinear && hold.value <= floorLinear)
             continue;
@@ -218,11 +218,11 @@ void CPeakMeter::MeasureBlock(const IAudioStreamVector& inputs, int32_t n)
             double value = peak.value;
             if (x > value) {
                 peak.counter = 0;
-                value = (value - x) * m_AttackCoefficient + x;
-            } else if (peak.counter < m_HoldLength) {
+                value = (value - x) * m_attackCoefficient + x;
+            } else if (peak.counter < m_holdLength) {
                 ++peak.counter;
             } else {
-                value = (value - x) * m_ReleaseCoefficient + x;
+                value = (value - x) * m_releaseCoefficient + x;
             }
             if (magnitude > 1.0f)
                 peak.clip = true;
@@ -235,11 +235,11 @@ void CPeakMeter::MeasureBlock(const IAudioStreamVector& inputs, int32_t n)
             double held = hold.value;
             if (g > held) {
                 hold.counter = 0;
-                held = (held - g) * m_HoldAttackCoefficient + g;
-            } else if (hold.counter < m_MeterHoldLength) {
+                held = (held - g) * m_holdAttackCoefficient + g;
+            } else if (hold.counter < m_meterHoldLength) {
                 ++hold.counter;
             } else {
-                held = (held - g) * m_HoldReleaseCoefficient + g;
+                held = (held - g) * m_holdReleaseCoefficient + g;
             }
             hold.value = FlushTinyDouble(held);
         }
@@ -248,23 +248,23 @@ void CPeakMeter::MeasureBlock(const IAudioStreamVector& inputs, int32_t n)
 
 void CPeakMeter::Publish(int32_t half)
 {
-    const size_t channels = m_Peaks.size();
-    for (size_t c = 0; c < channels && half + c < m_Snapshot.size(); ++c) {
-        CMeterSnapshot& entry = m_Snapshot[half + c];
-        entry.peak = m_Peaks[c].value;
-        entry.maximum = m_Peaks[c].maximum;
-        entry.hold = m_Holds[c].value;
-        entry.clip = m_Peaks[c].clip;
+    const size_t channels = m_peaks.size();
+    for (size_t c = 0; c < channels && half + c < m_snapshot.size(); ++c) {
+        CMeterSnapshot& entry = m_snapshot[half + c];
+        entry.peak = m_peaks[c].value;
+        entry.maximum = m_peaks[c].maximum;
+        entry.hold = m_holds[c].value;
+        entry.clip = m_peaks[c].clip;
     }
 }
 
 void CPeakMeter::ResetLevels()
 {
-    for (CChannelPeak& peak : m_Peaks) {
+    for (CChannelPeak& peak : m_peaks) {
         peak.counter = 0;
         peak.value = 0.0;
     }
-    for (CChannelHold& hold : m_Holds) {
+    for (CChannelHold& hold : m_holds) {
         hold.counter = 0;
         hold.value = 0.0;
     }
@@ -274,95 +274,95 @@ void CPeakMeter::ProcessAudio(const CProcessData& data)
 {
     if (data.inputs == nullptr || data.outputs == nullptr)
         return;
-    if (data.inputs->GetCount() < static_cast<int>(m_Peaks.size()))
+    if (data.inputs->GetCount() < static_cast<int>(m_peaks.size()))
         return;
-    const bool worker = m_Buffer.HasWorkerTask();
+    const bool worker = m_buffer.HasWorkerTask();
     bool noted = false;
     if (data.variations) {
         if (worker) {
-            const bool fromStart = m_Buffer.UpdateAsyncProperties(data.variations->GetStartProperties());
-            const bool fromEnd = m_Buffer.UpdateAsyncProperties(data.variations->GetEndProperties());
+            const bool fromStart = m_buffer.UpdateAsyncProperties(data.variations->GetStartProperties());
+            const bool fromEnd = m_buffer.UpdateAsyncProperties(data.variations->GetEndProperties());
             noted = fromStart || fromEnd;
         } else {
             UpdateBallistics(data.variations->GetStartProperties());
             UpdateBallistics(data.variations->GetEndProperties());
         }
     }
-    if (m_ResetWhenInactive && data.reservedValue == 0) {
+    if (m_resetWhenInactive && data.reservedValue == 0) {
         OnReset();
     } else if (worker) {
-        noted = m_Buffer.PushAsyncBlock(data) || noted;
+        noted = m_buffer.PushAsyncBlock(data) || noted;
     } else {
         MeasureBlock(*data.inputs, data.samplesCount);
-        Publish(m_CurrentHalf);
+        Publish(m_currentHalf);
     }
     if (worker && noted)
-        m_Buffer.GetWorkerTask()->Trigger();
+        m_buffer.GetWorkerTask()->Trigger();
 }
 
 void CPeakMeter::ProcessAsyncBlocks()
 {
-    m_Buffer.PopAsyncBlock(0);
-    if (m_Buffer.IsWorkerPending())
+    m_buffer.PopAsyncBlock(0);
+    if (m_buffer.IsWorkerPending())
         ResetLevels();
-    UpdateBallistics(m_Buffer.GetWorkerProperties());
-    m_Buffer.GetWorkerProperties().ClearDirtyFlags();
-    const CAsyncBlock& block = m_Buffer.GetWorkerBlock();
+    UpdateBallistics(m_buffer.GetWorkerProperties());
+    m_buffer.GetWorkerProperties().ClearDirtyFlags();
+    const CAsyncBlock& block = m_buffer.GetWorkerBlock();
     MeasureBlock(block.streams, block.samplesCount);
-    const int32_t channels = static_cast<int32_t>(m_Peaks.size());
+    const int32_t channels = static_cast<int32_t>(m_peaks.size());
     int32_t other;
     {
-        std::lock_guard<System::CCriticalSection> guard(m_Buffer.GetResultsLock());
-        other = m_CurrentHalf == 0 ? channels : 0;
+        std::lock_guard<System::CCriticalSection> guard(m_buffer.GetResultsLock());
+        other = m_currentHalf == 0 ? channels : 0;
     }
     Publish(other);
-    std::lock_guard<System::CCriticalSection> guard(m_Buffer.GetResultsLock());
-    m_CurrentHalf = other;
+    std::lock_guard<System::CCriticalSection> guard(m_buffer.GetResultsLock());
+    m_currentHalf = other;
 }
 
 void CPeakMeter::OnSetup(const CProcessSetup& setup, bool, double newRate, double)
 {
-    m_Buffer.ReleaseWorkerTask();
-    m_Rate = newRate;
-    const int32_t channels = m_InputsCount;
-    const int32_t previous = static_cast<int32_t>(m_Snapshot.size() / 2);
-    m_Snapshot.resize(static_cast<size_t>(2 * channels));
-    m_Snapshot.shrink_to_fit();
-    m_Peaks.resize(static_cast<size_t>(channels));
-    m_Peaks.shrink_to_fit();
-    m_Holds.resize(static_cast<size_t>(channels));
-    m_Holds.shrink_to_fit();
-    if (m_CurrentHalf != 0)
-        m_CurrentHalf = channels;
+    m_buffer.ReleaseWorkerTask();
+    m_rate = newRate;
+    const int32_t channels = m_inputsCount;
+    const int32_t previous = static_cast<int32_t>(m_snapshot.size() / 2);
+    m_snapshot.resize(static_cast<size_t>(2 * channels));
+    m_snapshot.shrink_to_fit();
+    m_peaks.resize(static_cast<size_t>(channels));
+    m_peaks.shrink_to_fit();
+    m_holds.resize(static_cast<size_t>(channels));
+    m_holds.shrink_to_fit();
+    if (m_currentHalf != 0)
+        m_currentHalf = channels;
     for (int32_t c = 0; c < channels; ++c) {
-        CMeterSnapshot& entry = m_Snapshot[m_CurrentHalf + c];
+        CMeterSnapshot& entry = m_snapshot[m_currentHalf + c];
         entry.peak = 0.0;
         entry.maximum = 0.0;
         entry.hold = 0.0;
         if (c >= previous)
             entry.clip = false;
     }
-    for (int32_t c = channels; c < m_BuiltChannels; ++c) {
-        m_OutputValues.SetValue(4 * c, m_Floor);
-        m_OutputValues.SetValue(4 * c + 1, m_Floor);
-        m_OutputValues.SetValue(4 * c + 2, m_Floor);
-        m_OutputValues.SetValue(4 * c + 3, 0.0);
+    for (int32_t c = channels; c < m_builtChannels; ++c) {
+        m_outputValues.SetValue(4 * c, m_floor);
+        m_outputValues.SetValue(4 * c + 1, m_floor);
+        m_outputValues.SetValue(4 * c + 2, m_floor);
+        m_outputValues.SetValue(4 * c + 3, 0.0);
     }
-    m_Channels = channels;
+    m_channels = channels;
     if (channels >= kWorkerChannels) {
-        m_Buffer.SetupAsyncBlockBuffer(channels, setup.maxBlockSize, 2);
-        m_Buffer.InitAsyncProperties(*this);
-        m_Buffer.StartWorkerTask(m_Command);
+        m_buffer.SetupAsyncBlockBuffer(channels, setup.maxBlockSize, 2);
+        m_buffer.InitAsyncProperties(*this);
+        m_buffer.StartWorkerTask(m_command);
     } else {
-        m_Buffer.SetupAsyncBlockBuffer(0, 0, 0);
+        m_buffer.SetupAsyncBlockBuffer(0, 0, 0);
     }
 }
 
 void CPeakMeter::OnReset()
 {
-    if (m_Buffer.HasWorkerTask()) {
-        if (m_Buffer.TrySetPending())
-            m_Buffer.GetWorkerTask()->Trigger();
+    if (m_buffer.HasWorkerTask()) {
+        if (m_buffer.TrySetPending())
+            m_buffer.GetWorkerTask()->Trigger();
         return;
     }
     ResetLevels();
@@ -370,22 +370,22 @@ void CPeakMeter::OnReset()
 
 void CPeakMeter::ComputeFromSnapshot()
 {
-    const int32_t channels = std::min<int32_t>(m_Channels, m_BuiltChannels);
-    const double floor = m_Floor;
+    const int32_t channels = std::min<int32_t>(m_channels, m_builtChannels);
+    const double floor = m_floor;
     const auto clamp = [floor](double x, double lo, double hi) { return std::max(lo, std::min(hi, std::max(floor, x))); };
-    for (int32_t c = 0; c < channels && m_CurrentHalf + c < static_cast<int32_t>(m_Snapshot.size()); ++c) {
-        const CMeterSnapshot& e = m_Snapshot[m_CurrentHalf + c];
-        m_OutputValues.SetValue(4 * c, clamp(ToDecibels(e.peak, floor), floor, m_Ceiling));
-        m_OutputValues.SetValue(4 * c + 1, clamp(ToDecibels(e.hold, floor), floor, m_Ceiling));
-        m_OutputValues.SetValue(4 * c + 2, clamp(ToDecibels(e.maximum, floor), floor, m_PeakMaxCeiling));
-        m_OutputValues.SetValue(4 * c + 3, e.clip ? 1.0 : 0.0);
+    for (int32_t c = 0; c < channels && m_currentHalf + c < static_cast<int32_t>(m_snapshot.size()); ++c) {
+        const CMeterSnapshot& e = m_snapshot[m_currentHalf + c];
+        m_outputValues.SetValue(4 * c, clamp(ToDecibels(e.peak, floor), floor, m_ceiling));
+        m_outputValues.SetValue(4 * c + 1, clamp(ToDecibels(e.hold, floor), floor, m_ceiling));
+        m_outputValues.SetValue(4 * c + 2, clamp(ToDecibels(e.maximum, floor), floor, m_peakMaxCeiling));
+        m_outputValues.SetValue(4 * c + 3, e.clip ? 1.0 : 0.0);
     }
 }
 
 void CPeakMeter::ComputeOutputParams()
 {
-    if (m_Buffer.HasWorkerTask()) {
-        std::lock_guard<System::CCriticalSection> guard(m_Buffer.GetResultsLock());
+    if (m_buffer.HasWorkerTask()) {
+        std::lock_guard<System::CCriticalSection> guard(m_buffer.GetResultsLock());
         ComputeFromSnapshot();
     } else {
         ComputeFromSnapshot();
@@ -394,12 +394,12 @@ void CPeakMeter::ComputeOutputParams()
 
 const FilterValues::Params& CPeakMeter::GetOutputParamsValues() const
 {
-    return m_OutputParams.GetCount() > 0 ? m_OutputValues : CBaseCoreDSPFilter::GetOutputParamsValues();
+    return m_outputParams.GetCount() > 0 ? m_outputValues : CBaseCoreDSPFilter::GetOutputParamsValues();
 }
 
 const FilterValues::Params& CPeakMeter::GetPrivateOutputParamsValues() const
 {
-    return m_OutputPrivateParams.GetCount() > 0 ? m_OutputValues : CBaseCoreDSPFilter::GetPrivateOutputParamsValues();
+    return m_outputPrivateParams.GetCount() > 0 ? m_outputValues : CBaseCoreDSPFilter::GetPrivateOutputParamsValues();
 }
 
 } // namespace Vesk::Audio::DSP::Filters

@@ -58,9 +58,9 @@ public:
 
     IFilter* Clone() const override { return new CPeakMeter(*this); }
     const IConstFilterProductInfo& GetProductInfo() const override;
-    const IProcessInfo& GetProcessInfo() const override { return m_ProcessInfo; }
+    const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
     void SetInputProperties(const IConstFilterProperties& properties) override;
-    int32_t GetTailSize() const override { return m_Tail.load(std::memory_order_relaxed); }
+    int32_t GetTailSize() const override { return m_tail.load(std::memory_order_relaxed); }
     void OnSetup(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
     void OnReset() override;
     void ProcessAudio(const CProcessData& data) override;
@@ -73,15 +73,15 @@ public:
     static void BuildChannelOutputInfos(const DataModel::Objects::IConstParamInfo* templates[4], ParamInfos& target,
                                         int32_t n, const char* open, const char* close);
 
-    bool HasWorker() const { return m_Buffer.HasWorkerTask(); }
-    const std::vector<CChannelPeak>& GetPeakStates() const { return m_Peaks; }
-    const std::vector<CChannelHold>& GetHoldStates() const { return m_Holds; }
-    double GetReleaseCoefficient() const { return m_ReleaseCoefficient; }
-    double GetAttackCoefficient() const { return m_AttackCoefficient; }
-    int32_t GetHoldLength() const { return m_HoldLength; }
-    int32_t GetReleaseLength() const { return m_ReleaseLength; }
-    double GetHoldReleaseCoefficient() const { return m_HoldReleaseCoefficient; }
-    int32_t GetMeterHoldLength() const { return m_MeterHoldLength; }
+    bool HasWorker() const { return m_buffer.HasWorkerTask(); }
+    const std::vector<CChannelPeak>& GetPeakStates() const { return m_peaks; }
+    const std::vector<CChannelHold>& GetHoldStates() const { return m_holds; }
+    double GetReleaseCoefficient() const { return m_releaseCoefficient; }
+    double GetAttackCoefficient() const { return m_attackCoefficient; }
+    int32_t GetHoldLength() const { return m_holdLength; }
+    int32_t GetReleaseLength() const { return m_releaseLength; }
+    double GetHoldReleaseCoefficient() const { return m_holdReleaseCoefficient; }
+    int32_t GetMeterHoldLength() const { return m_meterHoldLength; }
 
 private:
     void UpdateBallistics(const IConstFilterProperties& properties);
@@ -91,32 +91,32 @@ private:
     void ResetLevels();
     void ComputeFromSnapshot();
 
-    CProcessInfo m_ProcessInfo;
-    CAsyncBlockBuffer m_Buffer;
-    Core::TCommand<CPeakMeter> m_Command{this, &CPeakMeter::ProcessAsyncBlocks};
-    double m_ReleaseCoefficient = 0.0;
-    double m_AttackCoefficient = 0.0;
-    int32_t m_HoldLength = 0;
-    int32_t m_ReleaseLength = 0;
-    std::vector<CChannelPeak> m_Peaks;
-    double m_HoldReleaseCoefficient = 1.0;
-    double m_HoldAttackCoefficient = 0.0;
-    int32_t m_MeterHoldLength = 0;
-    int32_t m_HoldFallLength = 0;
-    std::vector<CChannelHold> m_Holds;
-    bool m_ClipReset = false;
-    bool m_MaxReset = false;
-    bool m_ResetWhenInactive = true;
-    std::vector<CMeterSnapshot> m_Snapshot;
-    int32_t m_CurrentHalf = 0;
-    double m_Floor = -60.0;
-    double m_Ceiling = 0.0;
-    double m_PeakMaxCeiling = 0.0;
-    CParamsValues m_OutputValues;
-    int32_t m_Channels = 0;       // channels of the last set-up
-    int32_t m_BuiltChannels = 0;  // channels of the output table
-    double m_Rate = 0.0;          // the set-up's rate, for the ballistics
-    std::atomic<int32_t> m_Tail{0};
+    CProcessInfo m_processInfo;
+    CAsyncBlockBuffer m_buffer;
+    Core::TCommand<CPeakMeter> m_command{this, &CPeakMeter::ProcessAsyncBlocks};
+    double m_releaseCoefficient = 0.0;
+    double m_attackCoefficient = 0.0;
+    int32_t m_holdLength = 0;
+    int32_t m_releaseLength = 0;
+    std::vector<CChannelPeak> m_peaks;
+    double m_holdReleaseCoefficient = 1.0;
+    double m_holdAttackCoefficient = 0.0;
+    int32_t m_meterHoldLength = 0;
+    int32_t m_holdFallLength = 0;
+    std::vector<CChannelHold> m_holds;
+    bool m_clipReset = false;
+    bool m_maxReset = false;
+    bool m_resetWhenInactive = true;
+    std::vector<CMeterSnapshot> m_snapshot;
+    int32_t m_currentHalf = 0;
+    double m_floor = -60.0;
+    double m_ceiling = 0.0;
+    double m_peakMaxCeiling = 0.0;
+    CParamsValues m_outputValues;
+    int32_t m_channels = 0;       // channels of the last set-up
+    int32_t m_builtChannels = 0;  // channels of the output table
+    double m_rate = 0.0;          // the set-up's rate, for the ballistics
+    std::atomic<int32_t> m_tail{0};
 };
 
 } // namespace Vesk::Audio::DSP::Filters

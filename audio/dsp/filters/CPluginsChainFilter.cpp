@@ -47,14 +47,14 @@ int32_t Saturate(int64_t value)
 } // namespace
 
 CPluginsChainFilter::CPluginsChainFilter(const IProcessInfo& processInfo, const Config& config)
-    : m_ProcessInfo(processInfo)
+    : m_processInfo(processInfo)
 {
     const int32_t count = std::max(config.slotsCount, int32_t(0));
-    m_Slots.Resize(count);
-    for (HostedPluginSlot& slot : m_Slots)
+    m_slots.Resize(count);
+    for (HostedPluginSlot& slot : m_slots)
         slot.Init();
     if (config.ioMapper != nullptr)
-        m_IOAdapter = CAutoAudioIOMapper(config.ioMapper->GetMinInputsCount(), config.ioMapper->GetMinOutputsCount(),
+        m_ioAdapter = CAutoAudioIOMapper(config.ioMapper->GetMinInputsCount(), config.ioMapper->GetMinOutputsCount(),
                                          config.ioMapper->GetInner());
 
     CMTSharedMetadata slotMetadata;
@@ -70,7 +70,7 @@ CPluginsChainFilter::CPluginsChainFilter(const IProcessInfo& processInfo, const 
     slotMetadata.AddObjectsFactory(CAutoAudioIOMappingFactory(config.ioMapper));
 
     char name[32];
-    auto& properties = m_InputCustomProperties.GetVector();
+    auto& properties = m_inputCustomProperties.GetVector();
     properties.SetCount(count, true);
     for (int32_t i = 0; i < count; ++i) {
         SlotName(name, "Plugin", i, count);
@@ -82,7 +82,7 @@ CPluginsChainFilter::CPluginsChainFilter(const IProcessInfo& processInfo, const 
     if (config.bypassParams) {
         CMTSharedMetadata bypassMetadata;
         bypassMetadata.AddLockedMetadata(0.0);
-        auto& params = m_InputParams.GetVector();
+        auto& params = m_inputParams.GetVector();
         params.SetCount(count, true);
         for (int32_t i = 0; i < count; ++i) {
             SlotName(name, "Bypass", i, count);
@@ -94,22 +94,22 @@ CPluginsChainFilter::CPluginsChainFilter(const IProcessInfo& processInfo, const 
 }
 
 CPluginsChainFilter::CPluginsChainFilter(const CPluginsChainFilter& other)
-    : CBaseCoreDSPFilter(other), m_ProcessInfo(other.m_ProcessInfo),
-      m_IntermediateStreams(other.m_IntermediateStreams), m_ExtraOutputs(other.m_ExtraOutputs),
-      m_MIDIRouter(other.m_MIDIRouter), m_FirstSlotIndex(other.m_FirstSlotIndex), m_IOAdapter(other.m_IOAdapter),
-      m_Ins(other.m_Ins), m_Outs(other.m_Outs), m_BlockOutputs(other.m_BlockOutputs)
+    : CBaseCoreDSPFilter(other), m_processInfo(other.m_processInfo),
+      m_intermediateStreams(other.m_intermediateStreams), m_extraOutputs(other.m_extraOutputs),
+      m_midiRouter(other.m_midiRouter), m_firstSlotIndex(other.m_firstSlotIndex), m_ioAdapter(other.m_ioAdapter),
+      m_ins(other.m_ins), m_outs(other.m_outs), m_blockOutputs(other.m_blockOutputs)
 {
-    m_Slots.Resize(other.m_Slots.GetCount());
-    for (HostedPluginSlot& slot : m_Slots)
+    m_slots.Resize(other.m_slots.GetCount());
+    for (HostedPluginSlot& slot : m_slots)
         slot.Init();
     // The output map must point at this filter's own extra streams, not the original's.
-    if (other.m_SampleRate > 0.0)
+    if (other.m_sampleRate > 0.0)
         PrepareBuffers();
 }
 
 CPluginsChainFilter::~CPluginsChainFilter()
 {
-    for (HostedPluginSlot& slot : m_Slots)
+    for (HostedPluginSlot& slot : m_slots)
         slot.Unload();
 }
 
@@ -121,13 +121,13 @@ const IConstFilterProductInfo& CPluginsChainFilter::GetProductInfo() const
 
 void CPluginsChainFilter::SetMIDIRouterClient(MIDI::CMIDIRouterClient* client, int32_t firstSlotIndex)
 {
-    m_MIDIRouter = client;
-    m_FirstSlotIndex = firstSlotIndex;
+    m_midiRouter = client;
+    m_firstSlotIndex = firstSlotIndex;
 }
 
 void CPluginsChainFilter::OnSetup(const CProcessSetup&, bool, double, double)
 {
-    for (HostedPluginSlot& slot : m_Slots)
+    for (HostedPluginSlot& slot : m_slots)
         if (Plugin::IAudioProcessor* processor = slot.GetProcessor())
             processor->Start();
     PrepareBuffers();
@@ -136,61 +136,61 @@ void CPluginsChainFilter::OnSetup(const CProcessSetup&, bool, double, double)
 void CPluginsChainFilter::PrepareBuffers()
 {
     const IIOConfiguration& configuration = GetCurrentIOConfiguration();
-    m_Ins = configuration.GetInputs().GetCount();
-    m_Outs = configuration.GetOutputs().GetCount();
+    m_ins = configuration.GetInputs().GetCount();
+    m_outs = configuration.GetOutputs().GetCount();
     // The owner may connect fewer outputs than the configuration has; the rest are extra streams.
-    m_BlockOutputs = std::clamp(m_OutputsCount, int32_t(0), m_Outs);
-    const int32_t channels = std::max(m_Ins, m_Outs);
-    const int32_t blockSize = m_MaxBlockSize > 0 ? m_MaxBlockSize : kDefaultBlockSize;
+    m_blockOutputs = std::clamp(m_outputsCount, int32_t(0), m_outs);
+    const int32_t channels = std::max(m_ins, m_outs);
+    const int32_t blockSize = m_maxBlockSize > 0 ? m_maxBlockSize : kDefaultBlockSize;
 
-    SetupDelayLines(m_DelayLines, kInitialDelayCapacity, m_BlockOutputs);
+    SetupDelayLines(m_delayLines, kInitialDelayCapacity, m_blockOutputs);
 
-    m_IntermediateStreams.GetVector().SetCount(channels, false);
-    for (CDynamicAudioStream& stream : m_IntermediateStreams.GetVector())
+    m_intermediateStreams.GetVector().SetCount(channels, false);
+    for (CDynamicAudioStream& stream : m_intermediateStreams.GetVector())
         stream.Resize(blockSize);
-    m_Latencies.Resize(channels);
-    for (int32_t& latency : m_Latencies)
+    m_latencies.Resize(channels);
+    for (int32_t& latency : m_latencies)
         latency = 0;
-    m_ExtraOutputs.GetVector().SetCount(channels - m_BlockOutputs, false);
-    for (CDynamicAudioStream& stream : m_ExtraOutputs.GetVector())
+    m_extraOutputs.GetVector().SetCount(channels - m_blockOutputs, false);
+    for (CDynamicAudioStream& stream : m_extraOutputs.GetVector())
         stream.Resize(blockSize);
 
-    m_OutputMap.SetCount(channels);
-    for (int32_t i = m_BlockOutputs; i < channels; ++i)
-        m_OutputMap.SetItem(i, &m_ExtraOutputs, i - m_BlockOutputs);
+    m_outputMap.SetCount(channels);
+    for (int32_t i = m_blockOutputs; i < channels; ++i)
+        m_outputMap.SetItem(i, &m_extraOutputs, i - m_blockOutputs);
 }
 
 void CPluginsChainFilter::SetSlotBypass(int32_t slot, double value)
 {
-    if (Plugin::IAudioProcessor* processor = m_Slots[slot].GetProcessor())
+    if (Plugin::IAudioProcessor* processor = m_slots[slot].GetProcessor())
         processor->SetBypass(value > 0.5);
 }
 
 void CPluginsChainFilter::SetInputProperties(const IConstFilterProperties& properties)
 {
-    if (m_SampleRate == 0.0)
+    if (m_sampleRate == 0.0)
         return;
     const auto& params = properties.GetParamsValues();
-    const int32_t bypassCount = std::min({m_InputParams.GetCount(), params.GetCount(), m_Slots.GetCount()});
+    const int32_t bypassCount = std::min({m_inputParams.GetCount(), params.GetCount(), m_slots.GetCount()});
 
     const auto& valueFlags = properties.GetDirtyFlags(kCustomPropertiesKind);
     const auto& values = properties.GetCustomPropertiesValues();
-    const int32_t slots = std::min({valueFlags.GetCount(), values.GetCount(), m_Slots.GetCount()});
+    const int32_t slots = std::min({valueFlags.GetCount(), values.GetCount(), m_slots.GetCount()});
     for (int32_t i = 0; i < slots; ++i) {
         if (!valueFlags.GetAt(i).IsDirty())
             continue;
-        HostedPluginSlot& slot = m_Slots[i];
+        HostedPluginSlot& slot = m_slots[i];
         slot.Attach(values.GetAt(i));
         if (Plugin::IAudioProcessor* processor = slot.GetProcessor()) {
             CAudioInitInfo request;
-            request.inputsCount = m_Ins;
-            request.outputsCount = m_Outs;
-            const CAudioInitInfo adapted = m_IOAdapter.Adapt(processor->GetProcessInfo(), request);
+            request.inputsCount = m_ins;
+            request.outputsCount = m_outs;
+            const CAudioInitInfo adapted = m_ioAdapter.Adapt(processor->GetProcessInfo(), request);
             slot.SetMappedChannels(adapted.inputsCount, adapted.outputsCount);
             if (i < bypassCount)
                 processor->SetBypass(params.GetAt(i) > 0.5);
         }
-        slot.SetChannelsCount(std::min(m_Ins, m_Outs));
+        slot.SetChannelsCount(std::min(m_ins, m_outs));
     }
 
     const auto& paramFlags = properties.GetDirtyFlags(kParamsKind);
@@ -203,7 +203,7 @@ void CPluginsChainFilter::SetInputProperties(const IConstFilterProperties& prope
 int32_t CPluginsChainFilter::GetTailSize() const
 {
     int64_t tail = 0;
-    for (const HostedPluginSlot& slot : m_Slots) {
+    for (const HostedPluginSlot& slot : m_slots) {
         if (!slot.IsLoaded())
             continue;
         const int32_t slotTail = slot.GetTail();
@@ -217,7 +217,7 @@ int32_t CPluginsChainFilter::GetTailSize() const
 int32_t CPluginsChainFilter::GetLatency() const
 {
     int64_t latency = 0;
-    for (HostedPluginSlot& slot : m_Slots) {
+    for (HostedPluginSlot& slot : m_slots) {
         slot.UpdateLatency();
         if (slot.IsLoaded())
             latency += slot.GetLatency();
@@ -227,7 +227,7 @@ int32_t CPluginsChainFilter::GetLatency() const
 
 void CPluginsChainFilter::SetSuspended(bool suspended)
 {
-    for (HostedPluginSlot& slot : m_Slots) {
+    for (HostedPluginSlot& slot : m_slots) {
         Plugin::IAudioProcessor* processor = slot.GetProcessor();
         if (processor == nullptr)
             continue;
@@ -240,12 +240,12 @@ void CPluginsChainFilter::SetSuspended(bool suspended)
 
 bool CPluginsChainFilter::IsGenerating() const
 {
-    return std::any_of(m_Slots.begin(), m_Slots.end(), [](const HostedPluginSlot& slot) { return slot.IsGenerating(); });
+    return std::any_of(m_slots.begin(), m_slots.end(), [](const HostedPluginSlot& slot) { return slot.IsGenerating(); });
 }
 
 bool CPluginsChainFilter::AcceptsMIDI() const
 {
-    return std::any_of(m_Slots.begin(), m_Slots.end(), [](const HostedPluginSlot& slot) { return slot.IsLoaded(); });
+    return std::any_of(m_slots.begin(), m_slots.end(), [](const HostedPluginSlot& slot) { return slot.IsLoaded(); });
 }
 
 void CPluginsChainFilter::ProcessAudio(const CProcessData& data)
@@ -254,7 +254,7 @@ void CPluginsChainFilter::ProcessAudio(const CProcessData& data)
         SetInputProperties(data.variations->GetStartProperties());
     const int32_t n = data.samplesCount;
     IAudioStreamVector* outputs = data.outputs;
-    if (outputs != nullptr && outputs->GetCount() < m_BlockOutputs) {
+    if (outputs != nullptr && outputs->GetCount() < m_blockOutputs) {
         // Fewer outputs than set up: nothing sensible can be delivered.
         ClearStreams(*outputs, n);
         outputs = nullptr;
@@ -262,24 +262,24 @@ void CPluginsChainFilter::ProcessAudio(const CProcessData& data)
 
     if (outputs != nullptr) {
         const int32_t latency = GetLatency();
-        for (CDynamicAudioStream& stream : m_IntermediateStreams.GetVector())
+        for (CDynamicAudioStream& stream : m_intermediateStreams.GetVector())
             stream.Resize(n);
-        for (CDynamicAudioStream& stream : m_ExtraOutputs.GetVector())
+        for (CDynamicAudioStream& stream : m_extraOutputs.GetVector())
             stream.Resize(n);
-        for (int32_t i = 0; i < m_BlockOutputs; ++i)
-            m_OutputMap.SetItem(i, outputs, i);
+        for (int32_t i = 0; i < m_blockOutputs; ++i)
+            m_outputMap.SetItem(i, outputs, i);
 
         CProcessData chain = data;
-        chain.outputs = &m_OutputMap;
+        chain.outputs = &m_outputMap;
         chain.variations = nullptr;
         PluginHost::SlotsProcessContext context;
-        PluginHost::InitSlotsProcessContext(context, &m_Latencies, &m_IntermediateStreams, m_MIDIRouter,
-                                            m_FirstSlotIndex);
-        PluginHost::ProcessPluginSlots(context, m_Slots.GetData(), 0, m_Slots.GetCount(), chain, data.midiInput,
-                                       m_SampleRate);
+        PluginHost::InitSlotsProcessContext(context, &m_latencies, &m_intermediateStreams, m_midiRouter,
+                                            m_firstSlotIndex);
+        PluginHost::ProcessPluginSlots(context, m_slots.GetData(), 0, m_slots.GetCount(), chain, data.midiInput,
+                                       m_sampleRate);
 
         // No slot ran: the inputs are the result.
-        if (chain.inputs != &m_OutputMap) {
+        if (chain.inputs != &m_outputMap) {
             if (chain.inputs != nullptr)
                 CopyStreamsOrClear(chain.inputs, outputs, n);
             else
@@ -288,11 +288,11 @@ void CPluginsChainFilter::ProcessAudio(const CProcessData& data)
 
         // Every channel leaves with the chain's whole latency: each is delayed by what its
         // slots did not already delay it by.
-        SetDelayLinesDelay(m_DelayLines, latency);
-        const int32_t channels = std::min(GetDelayLinesCount(m_DelayLines), m_Latencies.GetCount());
+        SetDelayLinesDelay(m_delayLines, latency);
+        const int32_t channels = std::min(GetDelayLinesCount(m_delayLines), m_latencies.GetCount());
         for (int32_t c = 0; c < channels; ++c)
-            SetDelayLineDelay(m_DelayLines, c, latency - m_Latencies[c]);
-        ProcessDelayLines(m_DelayLines, outputs, outputs, n);
+            SetDelayLineDelay(m_delayLines, c, latency - m_latencies[c]);
+        ProcessDelayLines(m_delayLines, outputs, outputs, n);
     }
 
     if (data.variations)

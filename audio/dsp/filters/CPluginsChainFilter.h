@@ -63,7 +63,7 @@ public:
 
     IFilter* Clone() const override { return new CPluginsChainFilter(*this); }
     const IConstFilterProductInfo& GetProductInfo() const override;
-    const IProcessInfo& GetProcessInfo() const override { return m_ProcessInfo; }
+    const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
     // Attaches changed slot values and applies changed bypass switches; ignored before the first
     // set-up.
     void SetInputProperties(const IConstFilterProperties& properties) override;
@@ -81,7 +81,7 @@ public:
     // The owner's MIDI routing: the router client (not owned, may be null) and the number of the
     // chain's first slot in the owner's slot numbering.
     void SetMIDIRouterClient(MIDI::CMIDIRouterClient* client, int32_t firstSlotIndex);
-    int32_t GetSlotsCount() const { return m_Slots.GetCount(); }
+    int32_t GetSlotsCount() const { return m_slots.GetCount(); }
 
 private:
     using Streams = CoreUtilities::TDynamicCollection<CDynamicAudioStream, IAudioStream>;
@@ -91,20 +91,20 @@ private:
     void SetSlotBypass(int32_t slot, double value);
 
     // Mutable: GetLatency refreshes the slots' latencies.
-    mutable Core::Array<PluginHost::HostedPluginSlot> m_Slots;
-    CProcessInfo m_ProcessInfo;
-    Streams m_IntermediateStreams;
-    Streams m_ExtraOutputs;
-    Containers::TVectorMapper<IAudioStream> m_OutputMap;
-    CDelayLines m_DelayLines;
-    Core::Array<int32_t> m_Latencies;
-    MIDI::CMIDIRouterClient* m_MIDIRouter = nullptr;
-    int32_t m_FirstSlotIndex = 0;
-    CAutoAudioIOMapper m_IOAdapter;
+    mutable Core::Array<PluginHost::HostedPluginSlot> m_slots;
+    CProcessInfo m_processInfo;
+    Streams m_intermediateStreams;
+    Streams m_extraOutputs;
+    Containers::TVectorMapper<IAudioStream> m_outputMap;
+    CDelayLines m_delayLines;
+    Core::Array<int32_t> m_latencies;
+    MIDI::CMIDIRouterClient* m_midiRouter = nullptr;
+    int32_t m_firstSlotIndex = 0;
+    CAutoAudioIOMapper m_ioAdapter;
     // Channel counts of the configuration in use, and how many outputs the block provides.
-    int32_t m_Ins = 0;
-    int32_t m_Outs = 0;
-    int32_t m_BlockOutputs = 0;
+    int32_t m_ins = 0;
+    int32_t m_outs = 0;
+    int32_t m_blockOutputs = 0;
 };
 
 } // namespace Vesk::Audio::DSP::Filters

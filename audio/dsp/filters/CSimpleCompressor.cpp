@@ -72,21 +72,21 @@ const CBaseCoreDSPFilter::ParamInfos& CompressorOutputInfos()
 } // namespace
 
 CSimpleCompressor::CSimpleCompressor(const Create& create)
-    : m_Work(create.channels, create.channels), m_ProcessInfo(CProcessInfo::CreateForChannels(create.channels)),
-      m_Envelopes(static_cast<size_t>(std::max(0, create.channels)))
+    : m_work(create.channels, create.channels), m_processInfo(CProcessInfo::CreateForChannels(create.channels)),
+      m_envelopes(static_cast<size_t>(std::max(0, create.channels)))
 {
-    AssignParamInfos(m_InputParams, CompressorParamInfos());
-    AssignParamInfos(m_OutputPrivateParams, CompressorOutputInfos());
+    AssignParamInfos(m_inputParams, CompressorParamInfos());
+    AssignParamInfos(m_outputPrivateParams, CompressorOutputInfos());
 }
 
 CSimpleCompressor::CSimpleCompressor(const CSimpleCompressor& other)
-    : IFilter(other), CBaseCoreDSPFilter(other), m_Work(other.m_Work), m_ProcessInfo(other.m_ProcessInfo),
-      m_ReleaseCoefficient(other.m_ReleaseCoefficient), m_AttackCoefficient(other.m_AttackCoefficient),
-      m_HoldLength(other.m_HoldLength), m_ReleaseLength(other.m_ReleaseLength), m_Envelopes(other.m_Envelopes),
-      m_Exponent(other.m_Exponent), m_Threshold(other.m_Threshold), m_Gain(other.m_Gain),
-      m_OutputValues(other.m_OutputValues)
+    : IFilter(other), CBaseCoreDSPFilter(other), m_work(other.m_work), m_processInfo(other.m_processInfo),
+      m_releaseCoefficient(other.m_releaseCoefficient), m_attackCoefficient(other.m_attackCoefficient),
+      m_holdLength(other.m_holdLength), m_releaseLength(other.m_releaseLength), m_envelopes(other.m_envelopes),
+      m_exponent(other.m_exponent), m_threshold(other.m_threshold), m_gain(other.m_gain),
+      m_outputValues(other.m_outputValues)
 {
-    std::copy(std::begin(other.m_Ramp), std::end(other.m_Ramp), std::begin(m_Ramp));
+    std::copy(std::begin(other.m_ramp), std::end(other.m_ramp), std::begin(m_ramp));
 }
 
 const IConstFilterProductInfo& CSimpleCompressor::GetProductInfo() const
@@ -97,85 +97,85 @@ const IConstFilterProductInfo& CSimpleCompressor::GetProductInfo() const
 
 void CSimpleCompressor::OnInputParamsChanged(const Containers::IConstValueVector<double>& values)
 {
-    const double r = m_SampleRate;
+    const double r = m_sampleRate;
     if (r == 0.0 || values.GetCount() < 4)
         return;
-    m_Ramp[0].threshold = FunctionsLibrary::FromdB(values.GetAt(0));
-    m_Ramp[0].slope = values.GetAt(1);
-    m_Ramp[0].attack = values.GetAt(2) * r * 0.001;
-    m_Ramp[0].release = values.GetAt(3) * r * 0.001;
+    m_ramp[0].threshold = FunctionsLibrary::FromdB(values.GetAt(0));
+    m_ramp[0].slope = values.GetAt(1);
+    m_ramp[0].attack = values.GetAt(2) * r * 0.001;
+    m_ramp[0].release = values.GetAt(3) * r * 0.001;
     Recompute();
 }
 
 void CSimpleCompressor::Recompute()
 {
-    const CRampEntry& e = m_Ramp[0];
-    m_HoldLength = 0;
-    m_ReleaseLength = static_cast<int32_t>(e.release);
-    m_ReleaseCoefficient = e.release != 0.0 ? std::exp(kMinusLn10 / e.release) : 0.0;
-    m_AttackCoefficient = e.attack != 0.0 ? std::exp(kMinusLn10 / e.attack) : 0.0;
-    m_Exponent = e.slope - 1.0;
-    m_Threshold = e.threshold;
+    const CRampEntry& e = m_ramp[0];
+    m_holdLength = 0;
+    m_releaseLength = static_cast<int32_t>(e.release);
+    m_releaseCoefficient = e.release != 0.0 ? std::exp(kMinusLn10 / e.release) : 0.0;
+    m_attackCoefficient = e.attack != 0.0 ? std::exp(kMinusLn10 / e.attack) : 0.0;
+    m_exponent = e.slope - 1.0;
+    m_threshold = e.threshold;
 }
 
 void CSimpleCompressor::SetStepRecord(int order, const Containers::IConstValueVector<double>& increments)
 {
     if (increments.GetCount() < 4)
         return;
-    const double r = m_SampleRate;
-    m_Ramp[order].threshold = FunctionsLibrary::FromdB(increments.GetAt(0));
-    m_Ramp[order].slope = increments.GetAt(1);
-    m_Ramp[order].attack = increments.GetAt(2) * r * 0.001;
-    m_Ramp[order].release = increments.GetAt(3) * r * 0.001;
+    const double r = m_sampleRate;
+    m_ramp[order].threshold = FunctionsLibrary::FromdB(increments.GetAt(0));
+    m_ramp[order].slope = increments.GetAt(1);
+    m_ramp[order].attack = increments.GetAt(2) * r * 0.001;
+    m_ramp[order].release = increments.GetAt(3) * r * 0.001;
 }
 
 void CSimpleCompressor::AdvanceRamp(int orders)
 {
     for (int i = orders - 1; i >= 0; --i) {
-        m_Ramp[i].threshold *= m_Ramp[i + 1].threshold;
-        m_Ramp[i].slope += m_Ramp[i + 1].slope;
-        m_Ramp[i].attack += m_Ramp[i + 1].attack;
-        m_Ramp[i].release += m_Ramp[i + 1].release;
+        m_ramp[i].threshold *= m_ramp[i + 1].threshold;
+        m_ramp[i].slope += m_ramp[i + 1].slope;
+        m_ramp[i].attack += m_ramp[i + 1].attack;
+        m_ramp[i].release += m_ramp[i + 1].release;
     }
 }
 
 void CSimpleCompressor::OnSetup(const CProcessSetup&, bool, double, double)
 {
-    SetupPeakEnvelopes(m_Work, m_Envelopes, m_InputsCount, m_OutputsCount);
+    SetupPeakEnvelopes(m_work, m_envelopes, m_inputsCount, m_outputsCount);
 }
 
 void CSimpleCompressor::OnReset()
 {
-    ResetPeakEnvelopes(m_Envelopes);
-    m_Gain = 1.0;
+    ResetPeakEnvelopes(m_envelopes);
+    m_gain = 1.0;
 }
 
 void CSimpleCompressor::ProcessFrame(double* frame)
 {
-    const double f = FollowPeakEnvelopes(m_Envelopes, frame, m_AttackCoefficient, m_ReleaseCoefficient, m_HoldLength);
-    const size_t channels = m_Envelopes.size();
+    const double f = FollowPeakEnvelopes(m_envelopes, frame, m_attackCoefficient, m_releaseCoefficient, m_holdLength);
+    const size_t channels = m_envelopes.size();
     // A power only while the envelope is above the threshold.
-    const double gain = f > m_Threshold ? std::pow(f / m_Threshold, m_Exponent) : 1.0;
-    m_Gain = gain;
+    const double gain = f > m_threshold ? std::pow(f / m_threshold, m_exponent) : 1.0;
+    m_gain = gain;
     for (size_t j = 0; j < channels; ++j)
         frame[j] = FlushTinyDouble(frame[j] * gain);
 }
 
 void CSimpleCompressor::ProcessAudio(const CProcessData& data)
 {
-    SampleFrameDriver(*this, m_Work, data, m_InputsCount, m_OutputsCount);
+    SampleFrameDriver(*this, m_work, data, m_inputsCount, m_outputsCount);
 }
 
 void CSimpleCompressor::ComputeOutputParams()
 {
     double gr = 0.0;
-    if (m_Exponent != 0.0) {
-        const double g = m_Gain > 0.0 ? std::max(-60.0, 20.0 * std::log10(m_Gain)) : -60.0;
+    if (m_exponent != 0.0) {
+        const double g = m_gain > 0.0 ? std::max(-60.0, 20.0 * std::log10(m_gain)) : -60.0;
         gr = std::min(0.0, g);
     }
-    const double current = m_OutputValues.GetValue(0);
+    const double current = m_outputValues.GetValue(0);
     if (gr != current || std::isnan(gr) || std::isnan(current))
-        m_OutputValues.SetValue(0, gr);
+        m_outputValues.SetValue(0, gr);
 }
 
 } // namespace Vesk::Audio::DSP::Filters

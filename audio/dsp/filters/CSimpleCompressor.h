@@ -35,20 +35,20 @@ public:
 
     IFilter* Clone() const override { return new CSimpleCompressor(*this); }
     const IConstFilterProductInfo& GetProductInfo() const override;
-    const IProcessInfo& GetProcessInfo() const override { return m_ProcessInfo; }
+    const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
     void OnInputParamsChanged(const Containers::IConstValueVector<double>& values) override;
     void OnSetup(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
     void OnReset() override;
     void ProcessAudio(const CProcessData& data) override;
-    int32_t GetTailSize() const override { return m_ReleaseLength * 4 + m_HoldLength; }
+    int32_t GetTailSize() const override { return m_releaseLength * 4 + m_holdLength; }
     void ComputeOutputParams() override;
-    const FilterValues::Params& GetPrivateOutputParamsValues() const override { return m_OutputValues; }
+    const FilterValues::Params& GetPrivateOutputParamsValues() const override { return m_outputValues; }
 
-    double GetGain() const { return m_Gain; }
-    double GetThreshold() const { return m_Threshold; }
-    double GetExponent() const { return m_Exponent; }
-    double GetAttackCoefficient() const { return m_AttackCoefficient; }
-    double GetReleaseCoefficient() const { return m_ReleaseCoefficient; }
+    double GetGain() const { return m_gain; }
+    double GetThreshold() const { return m_threshold; }
+    double GetExponent() const { return m_exponent; }
+    double GetAttackCoefficient() const { return m_attackCoefficient; }
+    double GetReleaseCoefficient() const { return m_releaseCoefficient; }
 
     // The sample-frame steps (used by the frame driver).
     void SetStepRecord(int order, const Containers::IConstValueVector<double>& increments);
@@ -57,18 +57,18 @@ public:
     void ProcessFrame(double* frame);
 
 private:
-    TChannelWorkArrays<double> m_Work;
-    CProcessInfo m_ProcessInfo;
-    CRampEntry m_Ramp[3];
-    double m_ReleaseCoefficient = 0.0;
-    double m_AttackCoefficient = 0.0;
-    int32_t m_HoldLength = 0;
-    int32_t m_ReleaseLength = 0;
-    std::vector<CChannelEnvelope> m_Envelopes;
-    double m_Exponent = 0.0;
-    double m_Threshold = 1.0;
-    double m_Gain = 1.0;
-    CParamsValues m_OutputValues{1};
+    TChannelWorkArrays<double> m_work;
+    CProcessInfo m_processInfo;
+    CRampEntry m_ramp[3];
+    double m_releaseCoefficient = 0.0;
+    double m_attackCoefficient = 0.0;
+    int32_t m_holdLength = 0;
+    int32_t m_releaseLength = 0;
+    std::vector<CChannelEnvelope> m_envelopes;
+    double m_exponent = 0.0;
+    double m_threshold = 1.0;
+    double m_gain = 1.0;
+    CParamsValues m_outputValues{1};
 };
 
 } // namespace Vesk::Audio::DSP::Filters

@@ -30,16 +30,16 @@ const CBaseCoreDSPFilter::ParamInfos& PanParamInfos()
 
 } // namespace
 
-CSimplePan::CSimplePan() : m_Work(2, 2)
+CSimplePan::CSimplePan() : m_work(2, 2)
 {
-    AssignParamInfos(m_InputParams, PanParamInfos());
+    AssignParamInfos(m_inputParams, PanParamInfos());
 }
 
 CSimplePan::CSimplePan(const CSimplePan& other)
-    : IFilter(other), CBaseCoreDSPFilter(other), m_Work(other.m_Work), m_LeftGain(other.m_LeftGain),
-      m_RightGain(other.m_RightGain)
+    : IFilter(other), CBaseCoreDSPFilter(other), m_work(other.m_work), m_leftGain(other.m_leftGain),
+      m_rightGain(other.m_rightGain)
 {
-    std::copy(std::begin(other.m_Ramp), std::end(other.m_Ramp), m_Ramp);
+    std::copy(std::begin(other.m_ramp), std::end(other.m_ramp), m_ramp);
 }
 
 const IConstFilterProductInfo& CSimplePan::GetProductInfo() const
@@ -68,58 +68,58 @@ inline void PanGains(double p, float& left, float& right)
 
 void CSimplePan::UpdateGains()
 {
-    PanGains(m_Ramp[0], m_LeftGain, m_RightGain);
+    PanGains(m_ramp[0], m_leftGain, m_rightGain);
 }
 
 void CSimplePan::OnSetup(const CProcessSetup&, bool, double, double)
 {
-    SizeChannelWork(m_Work, m_InputsCount, m_OutputsCount);
+    SizeChannelWork(m_work, m_inputsCount, m_outputsCount);
 }
 
 void CSimplePan::OnInputParamsChanged(const Containers::IConstValueVector<double>& values)
 {
-    if (m_SampleRate == 0.0 || values.GetCount() < 1)
+    if (m_sampleRate == 0.0 || values.GetCount() < 1)
         return;
-    m_Ramp[0] = values.GetAt(0) * kPercent;
+    m_ramp[0] = values.GetAt(0) * kPercent;
     UpdateGains();
 }
 
 void CSimplePan::ProcessAudio(const CProcessData& data)
 {
     const int32_t n = data.samplesCount;
-    if (data.variations == nullptr && m_Ramp[0] == 0.0) {
+    if (data.variations == nullptr && m_ramp[0] == 0.0) {
         PassBlock(data);
         return;
     }
-    if (!HasStreamsForSetup(data, m_InputsCount, m_OutputsCount))
+    if (!HasStreamsForSetup(data, m_inputsCount, m_outputsCount))
         return;
 
-    const int32_t orders = BeginParamRamps(*this, data, m_Ramp, true, [](double rate) { return rate * kPercent; });
+    const int32_t orders = BeginParamRamps(*this, data, m_ramp, true, [](double rate) { return rate * kPercent; });
 
     // A steady pan on plain buffers: each channel scaled by its gain, vectorised; channels
     // beyond the second (and a mono set-up) pass unchanged.
-    if (orders == 0 && CanRunByChannel(data, m_InputsCount, m_OutputsCount)) {
-        const bool stereo = m_OutputsCount >= 2;
-        for (int32_t c = 0; c < m_OutputsCount; ++c) {
+    if (orders == 0 && CanRunByChannel(data, m_inputsCount, m_outputsCount)) {
+        const bool stereo = m_outputsCount >= 2;
+        for (int32_t c = 0; c < m_outputsCount; ++c) {
             const float* in = data.inputs->GetAt(c).GetSamples();
             float* out = data.outputs->GetAt(c).GetSamplesForWriting();
             if (stereo && c < 2)
-                ScaleChannel(in, out, n, c == 0 ? m_LeftGain : m_RightGain);
+                ScaleChannel(in, out, n, c == 0 ? m_leftGain : m_rightGain);
             else if (in != out)
                 std::copy(in, in + n, out);
         }
         EndParamRamps(*this, data);
         return;
     }
-    BindChannelCursors(m_Work, data, m_InputsCount, m_OutputsCount);
+    BindChannelCursors(m_work, data, m_inputsCount, m_outputsCount);
     // Local copies stay in registers while the outputs are written.
-    const bool stereo = m_OutputsCount >= 2;
-    double position = m_Ramp[0];
-    double increment = m_Ramp[1];
-    const double incrementStep = m_Ramp[2];
-    float left = m_LeftGain;
-    float right = m_RightGain;
-    RunFrames(m_Work, m_InputsCount, m_OutputsCount, n, [&](float* frame, auto) {
+    const bool stereo = m_outputsCount >= 2;
+    double position = m_ramp[0];
+    double increment = m_ramp[1];
+    const double incrementStep = m_ramp[2];
+    float left = m_leftGain;
+    float right = m_rightGain;
+    RunFrames(m_work, m_inputsCount, m_outputsCount, n, [&](float* frame, auto) {
         if (stereo) {
             frame[0] = FlushSubnormalFloat(frame[0] * left);
             frame[1] = FlushSubnormalFloat(frame[1] * right);
@@ -131,10 +131,10 @@ void CSimplePan::ProcessAudio(const CProcessData& data)
             PanGains(position, left, right);
         }
     });
-    m_Ramp[0] = position;
-    m_Ramp[1] = increment;
-    m_LeftGain = left;
-    m_RightGain = right;
+    m_ramp[0] = position;
+    m_ramp[1] = increment;
+    m_leftGain = left;
+    m_rightGain = right;
 
     EndParamRamps(*this, data);
 }

@@ -28,9 +28,9 @@ public:
     void ProcessAudio(const CProcessData& data) override;
 
     // -1 (left) to 1 (right).
-    double GetPosition() const { return m_Ramp[0]; }
-    float GetLeftGain() const { return m_LeftGain; }
-    float GetRightGain() const { return m_RightGain; }
+    double GetPosition() const { return m_ramp[0]; }
+    float GetLeftGain() const { return m_leftGain; }
+    float GetRightGain() const { return m_rightGain; }
 
     // Percent to position: 0.01 rounded to single precision, as the position has always been
     // scaled (a full pan leaves the far channel at about -159 dB, not at 0).
@@ -39,11 +39,11 @@ public:
 private:
     void UpdateGains();
 
-    TChannelWorkArrays<float> m_Work;
-    float m_LeftGain = 1.0f;
-    float m_RightGain = 1.0f;
+    TChannelWorkArrays<float> m_work;
+    float m_leftGain = 1.0f;
+    float m_rightGain = 1.0f;
     // 0: the position; 1 and 2: the per-sample increments of the two ramp orders.
-    double m_Ramp[3] = {0.0, 0.0, 0.0};
+    double m_ramp[3] = {0.0, 0.0, 0.0};
 };
 
 } // namespace Vesk::Audio::DSP::Filters

@@ -79,11 +79,11 @@ double CSimpleWaveShaper::CTransferFunction::Evaluate(double x) const
 }
 
 CSimpleWaveShaper::CSimpleWaveShaper(int32_t channels)
-    : m_Work(channels, channels, 0), m_ProcessInfo(CProcessInfo::CreateForChannels(channels)),
-      m_Oversampler(channels, 2)
+    : m_work(channels, channels, 0), m_processInfo(CProcessInfo::CreateForChannels(channels)),
+      m_oversampler(channels, 2)
 {
-    m_Transfer.channels = channels;
-    AssignParamInfos(m_InputParams, ShaperParams());
+    m_transfer.channels = channels;
+    AssignParamInfos(m_inputParams, ShaperParams());
 }
 
 const IConstFilterProductInfo& CSimpleWaveShaper::GetProductInfo() const
@@ -95,24 +95,24 @@ const IConstFilterProductInfo& CSimpleWaveShaper::GetProductInfo() const
 
 void CSimpleWaveShaper::OnSetup(const CProcessSetup&, bool, double newRate, double)
 {
-    const int32_t inputs = m_InputsCount;
-    const int32_t outputs = m_OutputsCount;
-    m_Work.ResizeChannelValues(inputs > outputs ? inputs : outputs, 0.0);
-    m_Work.ResizeInputCursors(inputs);
-    m_Work.ResizeOutputCursors(outputs);
-    m_Transfer.channels = outputs;
-    m_Oversampler.Setup(outputs, 2);
+    const int32_t inputs = m_inputsCount;
+    const int32_t outputs = m_outputsCount;
+    m_work.ResizeChannelValues(inputs > outputs ? inputs : outputs, 0.0);
+    m_work.ResizeInputCursors(inputs);
+    m_work.ResizeOutputCursors(outputs);
+    m_transfer.channels = outputs;
+    m_oversampler.Setup(outputs, 2);
     int stages = 0;
     if (newRate != 0.0) {
         const int k = static_cast<int>(std::log2(std::max(96000.0 / newRate, 1.0)) + 0.5);
         stages = k < 2 ? 1 : 2;
     }
-    m_Oversampler.SetStages(stages, 3, true);
+    m_oversampler.SetStages(stages, 3, true);
 }
 
 void CSimpleWaveShaper::OnReset()
 {
-    m_Oversampler.Reset();
+    m_oversampler.Reset();
 }
 
 CSimpleWaveShaper::CRampEntry CSimpleWaveShaper::ToInternal(const Containers::IConstValueVector<double>& values)
@@ -128,31 +128,31 @@ CSimpleWaveShaper::CRampEntry CSimpleWaveShaper::ToInternal(const Containers::IC
 
 void CSimpleWaveShaper::ApplyEntry()
 {
-    const CRampEntry& entry = m_Ramp[0];
-    m_Transfer.mix = entry.mix;
-    m_Transfer.negativeFactor = 1.0 + entry.rectify;
+    const CRampEntry& entry = m_ramp[0];
+    m_transfer.mix = entry.mix;
+    m_transfer.negativeFactor = 1.0 + entry.rectify;
     // Truncation of shape + 0.5, held to 0..2 (a NaN shape selects "Saturate").
     const double rounded = entry.shape + 0.5;
     int index = rounded >= 1.0 ? static_cast<int>(rounded >= 3.0 ? 2.0 : rounded) : 0;
     if (index > 2)
         index = 2;
     const CShape& shape = kShapes[index];
-    m_Transfer.curve.SetShape(shape.xd, shape.yd, shape.xu, shape.yu, entry.softness, entry.threshold, shape.e);
+    m_transfer.curve.SetShape(shape.xd, shape.yd, shape.xu, shape.yu, entry.softness, entry.threshold, shape.e);
 }
 
 void CSimpleWaveShaper::OnInputParamsChanged(const Containers::IConstValueVector<double>& values)
 {
-    if (m_SampleRate == 0.0)
+    if (m_sampleRate == 0.0)
         return;
     if (values.GetCount() == kParamsCount)
-        m_Ramp[0] = ToInternal(values);
+        m_ramp[0] = ToInternal(values);
     ApplyEntry();
 }
 
 void CSimpleWaveShaper::ProcessAudio(const CProcessData& data)
 {
-    const int32_t inputs = m_InputsCount;
-    const int32_t outputs = m_OutputsCount;
+    const int32_t inputs = m_inputsCount;
+    const int32_t outputs = m_outputsCount;
     if (!SampleFrame::HasStreams(data, inputs, outputs))
         return;
     int orders = 0;
@@ -163,27 +163,27 @@ void CSimpleWaveShaper::ProcessAudio(const CProcessData& data)
         for (int k = 0; k < available; ++k) {
             const auto& increments = ramps.GetAt(k);
             if (increments.GetCount() == kParamsCount)
-                m_Ramp[k + 1] = ToInternal(increments);
+                m_ramp[k + 1] = ToInternal(increments);
         }
         orders = available;
     }
-    SampleFrame::BindStreams(m_Work, data, inputs, outputs);
-    double* frame = m_Work.GetValues().GetData();
-    const int32_t mask = m_Work.GetMask();
-    const int level = m_Oversampler.GetStagesCount();
-    const CTransferFunction& transfer = m_Transfer;
+    SampleFrame::BindStreams(m_work, data, inputs, outputs);
+    double* frame = m_work.GetValues().GetData();
+    const int32_t mask = m_work.GetMask();
+    const int level = m_oversampler.GetStagesCount();
+    const CTransferFunction& transfer = m_transfer;
     const auto shape = [&transfer](double* values, int count) {
         for (int c = 0; c < count; ++c)
             values[c] = transfer.Evaluate(values[c]);
     };
     for (int32_t i = 0; i < data.samplesCount; ++i) {
-        SampleFrame::ReadFrame(m_Work, frame, inputs, outputs);
-        m_Oversampler.ProcessOversampledFrame(frame, m_Transfer.channels, level, shape);
-        SampleFrame::WriteFrame(m_Work, frame, outputs);
+        SampleFrame::ReadFrame(m_work, frame, inputs, outputs);
+        m_oversampler.ProcessOversampledFrame(frame, m_transfer.channels, level, shape);
+        SampleFrame::WriteFrame(m_work, frame, outputs);
         if (orders > 0) {
             for (int k = orders - 1; k >= 0; --k) {
-                CRampEntry& to = m_Ramp[k];
-                const CRampEntry& step = m_Ramp[k + 1];
+                CRampEntry& to = m_ramp[k];
+                const CRampEntry& step = m_ramp[k + 1];
                 to.shape += step.shape;
                 to.softness += step.softness;
                 to.rectify += step.rectify;

@@ -44,26 +44,26 @@ public:
 
     IFilter* Clone() const override { return new CSimpleWaveShaper(*this); }
     const IConstFilterProductInfo& GetProductInfo() const override;
-    const IProcessInfo& GetProcessInfo() const override { return m_ProcessInfo; }
+    const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
     void OnSetup(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
     void OnReset() override;
     void OnInputParamsChanged(const Containers::IConstValueVector<double>& values) override;
     void ProcessAudio(const CProcessData& data) override;
 
-    const CTransferFunction& GetTransferFunction() const { return m_Transfer; }
-    const Algorithm::OversamplerProc& GetOversampler() const { return m_Oversampler; }
-    const CRampEntry& GetRampEntry(int index) const { return m_Ramp[index]; }
+    const CTransferFunction& GetTransferFunction() const { return m_transfer; }
+    const Algorithm::OversamplerProc& GetOversampler() const { return m_oversampler; }
+    const CRampEntry& GetRampEntry(int index) const { return m_ramp[index]; }
 
 private:
     static CRampEntry ToInternal(const Containers::IConstValueVector<double>& values);
     // The transfer function from ramp entry 0.
     void ApplyEntry();
 
-    TChannelWorkArrays<double> m_Work;
-    CProcessInfo m_ProcessInfo;
-    Algorithm::OversamplerProc m_Oversampler;
-    CRampEntry m_Ramp[3];
-    CTransferFunction m_Transfer;
+    TChannelWorkArrays<double> m_work;
+    CProcessInfo m_processInfo;
+    Algorithm::OversamplerProc m_oversampler;
+    CRampEntry m_ramp[3];
+    CTransferFunction m_transfer;
 };
 
 } // namespace Vesk::Audio::DSP::Filters

@@ -63,48 +63,48 @@ void ReleaseFunction(void* function)
 } // namespace
 
 CSpectrumAnalyzer::CSpectrumAnalyzer(const Create& create)
-    : m_ProcessInfo(CProcessInfo::CreateForInputs(create.channels)), m_MinFrequency(create.minFrequency),
-      m_MaxFrequency(create.maxFrequency), m_MinGain(create.minGain),
-      m_SumMode(create.channels != 1 && create.sumChannels), m_RandomPhase(create.framePhase < 0.0),
-      m_FramePhase(std::min(create.framePhase, 1.0)), m_AnalyseOnlyWhileActive(create.analyseOnlyWhileActive)
+    : m_processInfo(CProcessInfo::CreateForInputs(create.channels)), m_minFrequency(create.minFrequency),
+      m_maxFrequency(create.maxFrequency), m_minGain(create.minGain),
+      m_sumMode(create.channels != 1 && create.sumChannels), m_randomPhase(create.framePhase < 0.0),
+      m_framePhase(std::min(create.framePhase, 1.0)), m_analyseOnlyWhileActive(create.analyseOnlyWhileActive)
 {
-    AssignParamInfos(m_InputParams, AnalyzerParamInfos());
+    AssignParamInfos(m_inputParams, AnalyzerParamInfos());
     const int channels = std::max(0, create.channels);
-    m_Analyzers.resize(m_SumMode ? 1 : static_cast<size_t>(channels));
-    for (Analyzer& analyzer : m_Analyzers)
-        analyzer.SetFramePhase(m_RandomPhase ? 0.0 : m_FramePhase);
-    m_AnalyzersCount.store(static_cast<int32_t>(m_Analyzers.size()));
-    m_CurveValues.items.assign(static_cast<size_t>(2 * channels), nullptr);
-    m_CurveFlags.GetVector().SetCount(2 * channels, false);
+    m_analyzers.resize(m_sumMode ? 1 : static_cast<size_t>(channels));
+    for (Analyzer& analyzer : m_analyzers)
+        analyzer.SetFramePhase(m_randomPhase ? 0.0 : m_framePhase);
+    m_analyzersCount.store(static_cast<int32_t>(m_analyzers.size()));
+    m_curveValues.items.assign(static_cast<size_t>(2 * channels), nullptr);
+    m_curveFlags.GetVector().SetCount(2 * channels, false);
     InitCurveInfos(create);
     InitAnalysis();
 }
 
 CSpectrumAnalyzer::CSpectrumAnalyzer(const CSpectrumAnalyzer& other)
-    : IFilter(other), CBaseCoreDSPFilter(other), m_ProcessInfo(other.m_ProcessInfo), m_Analyzers(other.m_Analyzers),
-      m_MinFrequency(other.m_MinFrequency), m_MaxFrequency(other.m_MaxFrequency), m_MinGain(other.m_MinGain),
-      m_SumMode(other.m_SumMode), m_ChannelScale(other.m_ChannelScale), m_RandomPhase(other.m_RandomPhase),
-      m_FramePhase(other.m_FramePhase), m_AnalyseOnlyWhileActive(other.m_AnalyseOnlyWhileActive),
-      m_WorkerRate(other.m_WorkerRate)
+    : IFilter(other), CBaseCoreDSPFilter(other), m_processInfo(other.m_processInfo), m_analyzers(other.m_analyzers),
+      m_minFrequency(other.m_minFrequency), m_maxFrequency(other.m_maxFrequency), m_minGain(other.m_minGain),
+      m_sumMode(other.m_sumMode), m_channelScale(other.m_channelScale), m_randomPhase(other.m_randomPhase),
+      m_framePhase(other.m_framePhase), m_analyseOnlyWhileActive(other.m_analyseOnlyWhileActive),
+      m_workerRate(other.m_workerRate)
 {
-    m_AnalyzersCount.store(static_cast<int32_t>(m_Analyzers.size()));
-    m_CurveValues.items.assign(other.m_CurveValues.items.size(), nullptr);
-    m_CurveFlags.GetVector().SetCount(other.m_CurveFlags.GetCount(), false);
-    for (int i = 0; i < m_CurveFlags.GetCount(); ++i)
-        if (const_cast<CSpectrumAnalyzer&>(other).m_CurveFlags.GetAt(i).IsDirty())
-            m_CurveFlags.GetAt(i).SetDirty();
+    m_analyzersCount.store(static_cast<int32_t>(m_analyzers.size()));
+    m_curveValues.items.assign(other.m_curveValues.items.size(), nullptr);
+    m_curveFlags.GetVector().SetCount(other.m_curveFlags.GetCount(), false);
+    for (int i = 0; i < m_curveFlags.GetCount(); ++i)
+        if (const_cast<CSpectrumAnalyzer&>(other).m_curveFlags.GetAt(i).IsDirty())
+            m_curveFlags.GetAt(i).SetDirty();
     InitAnalysis();
 }
 
 CSpectrumAnalyzer::~CSpectrumAnalyzer()
 {
-    m_Buffer.ReleaseWorkerTask();
+    m_buffer.ReleaseWorkerTask();
     ReleasePending();
-    for (const Math::IFunction* value : m_CurveValues.items)
-        if (value != m_DefaultCurve.get())
+    for (const Math::IFunction* value : m_curveValues.items)
+        if (value != m_defaultCurve.get())
             delete value;
-    m_CurveValues.items.clear();
-    m_Buffer.FreeAsyncBlockBuffer();
+    m_curveValues.items.clear();
+    m_buffer.FreeAsyncBlockBuffer();
 }
 
 const IConstFilterProductInfo& CSpectrumAnalyzer::GetProductInfo() const
@@ -122,8 +122,8 @@ void CSpectrumAnalyzer::InitCurveInfos(const Create& create)
     const CParamInfo gain(kParamContinuous, "Gain", "dB", nullptr, nullptr, create.minGain, 0.0, create.minGain);
     const CCurveInfo instant("Instant Spectrum", nullptr, instantX, gain, nullptr);
     const CCurveInfo peak("Max Spectrum", nullptr, maxX, gain, nullptr);
-    auto& items = m_OutputCurves.GetVector();
-    if (create.channels == 1 || m_SumMode) {
+    auto& items = m_outputCurves.GetVector();
+    if (create.channels == 1 || m_sumMode) {
         items.SetCount(2, true);
         items[0].CopyFrom(instant);
         items[1].CopyFrom(peak);
@@ -151,19 +151,19 @@ void CSpectrumAnalyzer::PrepareAnalyzer(Analyzer& analyzer, double phase) const
 {
     analyzer.SetShrink(false);
     analyzer.SetFloor(kFloor);
-    if (m_RandomPhase)
+    if (m_randomPhase)
         analyzer.SetFramePhase(phase);
 }
 
 void CSpectrumAnalyzer::InitAnalysis()
 {
-    m_DefaultCurve.reset(SharedFloorFunction().Clone());
-    for (const Math::IFunction*& value : m_CurveValues.items)
-        value = m_DefaultCurve.get();
+    m_defaultCurve.reset(SharedFloorFunction().Clone());
+    for (const Math::IFunction*& value : m_curveValues.items)
+        value = m_defaultCurve.get();
     System::CRandomState random;
     System::SeedRandomEngine(random);
     const double u = std::uniform_real_distribution<double>(0.0, 1.0)(random.GetEngine());
-    for (Analyzer& analyzer : m_Analyzers)
+    for (Analyzer& analyzer : m_analyzers)
         PrepareAnalyzer(analyzer, u);
 }
 
@@ -195,82 +195,82 @@ bool CSpectrumAnalyzer::ComputeAnalysisSettings(const IConstFilterProperties& pr
 
 void CSpectrumAnalyzer::Wake()
 {
-    if (System::IPoolWorkerTask* task = m_Buffer.GetWorkerTask())
+    if (System::IPoolWorkerTask* task = m_buffer.GetWorkerTask())
         task->Trigger();
 }
 
 void CSpectrumAnalyzer::SetInputProperties(const IConstFilterProperties& properties)
 {
-    if (m_Buffer.UpdateAsyncProperties(properties))
+    if (m_buffer.UpdateAsyncProperties(properties))
         Wake();
 }
 
 void CSpectrumAnalyzer::OnProcessSkipped(int32_t samples)
 {
     if (samples > 0)
-        m_Buffer.SkipAsyncSamples(samples);
+        m_buffer.SkipAsyncSamples(samples);
 }
 
 void CSpectrumAnalyzer::OnReset()
 {
-    m_Buffer.TrySetPending();
+    m_buffer.TrySetPending();
 }
 
 void CSpectrumAnalyzer::ProcessAudio(const CProcessData& data)
 {
-    if (data.inputs && !m_SumMode && data.inputs->GetCount() < static_cast<int>(m_Analyzers.size()))
+    if (data.inputs && !m_sumMode && data.inputs->GetCount() < static_cast<int>(m_analyzers.size()))
         return;
     bool changed = false;
     if (data.variations) {
-        const bool fromStart = m_Buffer.UpdateAsyncProperties(data.variations->GetStartProperties());
-        const bool fromEnd = m_Buffer.UpdateAsyncProperties(data.variations->GetEndProperties());
+        const bool fromStart = m_buffer.UpdateAsyncProperties(data.variations->GetStartProperties());
+        const bool fromEnd = m_buffer.UpdateAsyncProperties(data.variations->GetEndProperties());
         changed = fromStart || fromEnd;
     }
-    if (m_AnalyseOnlyWhileActive && data.reservedValue == 0)
-        m_Buffer.TrySetPending();
+    if (m_analyseOnlyWhileActive && data.reservedValue == 0)
+        m_buffer.TrySetPending();
     else
-        changed = m_Buffer.PushAsyncBlock(data) || changed;
+        changed = m_buffer.PushAsyncBlock(data) || changed;
     if (changed)
         Wake();
 }
 
 void CSpectrumAnalyzer::OnSetup(const CProcessSetup& setup, bool, double newRate, double)
 {
-    m_Buffer.ReleaseWorkerTask();
-    m_WorkerRate = newRate;
-    const int32_t inputs = m_InputsCount;
-    if (m_SumMode) {
-        m_ChannelScale = inputs > 0 ? 1.0f / static_cast<float>(inputs) : 1.0f;
-    } else if (inputs != static_cast<int32_t>(m_Analyzers.size())) {
-        const size_t old = m_Analyzers.size();
-        m_Analyzers.resize(static_cast<size_t>(std::max(0, inputs)));
-        const double phase = old > 0 ? m_Analyzers[0].GetFramePhase() : 0.0;
-        for (size_t i = old; i < m_Analyzers.size(); ++i) {
-            m_Analyzers[i].SetFramePhase(m_RandomPhase ? phase : m_FramePhase);
-            PrepareAnalyzer(m_Analyzers[i], phase);
+    m_buffer.ReleaseWorkerTask();
+    m_workerRate = newRate;
+    const int32_t inputs = m_inputsCount;
+    if (m_sumMode) {
+        m_channelScale = inputs > 0 ? 1.0f / static_cast<float>(inputs) : 1.0f;
+    } else if (inputs != static_cast<int32_t>(m_analyzers.size())) {
+        const size_t old = m_analyzers.size();
+        m_analyzers.resize(static_cast<size_t>(std::max(0, inputs)));
+        const double phase = old > 0 ? m_analyzers[0].GetFramePhase() : 0.0;
+        for (size_t i = old; i < m_analyzers.size(); ++i) {
+            m_analyzers[i].SetFramePhase(m_randomPhase ? phase : m_framePhase);
+            PrepareAnalyzer(m_analyzers[i], phase);
         }
-        m_AnalyzersCount.store(static_cast<int32_t>(m_Analyzers.size()), std::memory_order_release);
+        m_analyzersCount.store(static_cast<int32_t>(m_analyzers.size()), std::memory_order_release);
     }
-    m_Buffer.SetupAsyncBlockBuffer(inputs, setup.maxBlockSize, 2);
-    m_Buffer.InitAsyncProperties(*this);
-    m_Buffer.RunPostedCalls();
+    m_buffer.SetupAsyncBlockBuffer(inputs, setup.maxBlockSize, 2);
+    m_buffer.InitAsyncProperties(*this);
+    m_buffer.RunPostedCalls();
     {
-        std::lock_guard<System::CCriticalSection> guard(m_Buffer.GetResultsLock());
+        std::lock_guard<System::CCriticalSection> guard(m_buffer.GetResultsLock());
         ReleasePending();
-        m_PendingInstant.assign(m_Analyzers.size(), nullptr);
-        m_PendingMax.assign(m_Analyzers.size(), nullptr);
-        m_NewCurves = false;
+        m_pendingInstant.assign(m_analyzers.size(), nullptr);
+        m_pendingMax.assign(m_analyzers.size(), nullptr);
+        m_newCurves = false;
     }
-    m_Buffer.StartWorkerTask(m_Command);
+    m_buffer.StartWorkerTask(m_command);
 }
 
 void CSpectrumAnalyzer::ReleasePending()
 {
-    for (Math::IFunction*& f : m_PendingInstant) {
+    for (Math::IFunction*& f : m_pendingInstant) {
         delete f;
         f = nullptr;
     }
-    for (Math::IFunction*& f : m_PendingMax) {
+    for (Math::IFunction*& f : m_pendingMax) {
         delete f;
         f = nullptr;
     }
@@ -278,43 +278,43 @@ void CSpectrumAnalyzer::ReleasePending()
 
 void CSpectrumAnalyzer::AnalyzeAsyncBlocks()
 {
-    m_Buffer.PopAsyncBlock(0);
-    if (m_Buffer.IsWorkerPending())
-        for (Analyzer& analyzer : m_Analyzers)
+    m_buffer.PopAsyncBlock(0);
+    if (m_buffer.IsWorkerPending())
+        for (Analyzer& analyzer : m_analyzers)
             analyzer.Reset();
 
     CSettings settings;
-    CFilterProperties& properties = m_Buffer.GetWorkerProperties();
-    const double rate = m_WorkerRate;
+    CFilterProperties& properties = m_buffer.GetWorkerProperties();
+    const double rate = m_workerRate;
     if (ComputeAnalysisSettings(properties, rate, settings)) {
         properties.ClearDirtyFlags();
-        for (Analyzer& analyzer : m_Analyzers) {
+        for (Analyzer& analyzer : m_analyzers) {
             analyzer.Configure(settings.frameLength, settings.overlap, rate, settings.attack, settings.release,
                                kHighestFrequency);
             analyzer.SetAbsoluteThreshold(settings.absoluteThreshold, true);
             analyzer.SetRelativeThreshold(settings.relativeThreshold, true);
             analyzer.SetPeakDecay(settings.peakDecay);
         }
-        if (!m_Analyzers.empty()) {
-            const double floor = std::fabs(m_Analyzers[0].GetFloor());
-            const double release = m_Analyzers[0].GetReleaseTime();
+        if (!m_analyzers.empty()) {
+            const double floor = std::fabs(m_analyzers[0].GetFloor());
+            const double release = m_analyzers[0].GetReleaseTime();
             const int64_t d = settings.peakDecay > 0.00001 ? static_cast<int64_t>(floor / settings.peakDecay) : 0;
             const int64_t tail = std::max<int64_t>(d, static_cast<int64_t>(release * floor * 0.05)) +
                                  2 * static_cast<int64_t>(settings.frameLength);
-            m_Tail.store(static_cast<int32_t>(std::min<int64_t>(tail, INT32_MAX)), std::memory_order_relaxed);
+            m_tail.store(static_cast<int32_t>(std::min<int64_t>(tail, INT32_MAX)), std::memory_order_relaxed);
         }
     }
 
-    const CAsyncBlock& block = m_Buffer.GetWorkerBlock();
+    const CAsyncBlock& block = m_buffer.GetWorkerBlock();
     const int32_t n = block.samplesCount;
     if (n > 0) {
         const auto& streams = block.streams;
         if (block.restartPending) {
-            for (Analyzer& analyzer : m_Analyzers)
+            for (Analyzer& analyzer : m_analyzers)
                 analyzer.SkipSamples(n);
-        } else if (m_SumMode) {
-            if (!m_Analyzers.empty()) {
-                Analyzer& analyzer = m_Analyzers[0];
+        } else if (m_sumMode) {
+            if (!m_analyzers.empty()) {
+                Analyzer& analyzer = m_analyzers[0];
                 const int channels = streams.GetCount();
                 for (int32_t i = 0; i < n; ++i) {
                     float x = 0.0f;
@@ -324,77 +324,77 @@ void CSpectrumAnalyzer::AnalyzeAsyncBlocks()
                         if (samples != nullptr && !stream.IsSilent() && i < stream.GetSamplesCount())
                             x += samples[static_cast<int64_t>(i) * stream.GetStride()];
                     }
-                    analyzer.AddSample(x * m_ChannelScale);
+                    analyzer.AddSample(x * m_channelScale);
                 }
             }
         } else {
-            const int channels = std::min<int>(streams.GetCount(), static_cast<int>(m_Analyzers.size()));
+            const int channels = std::min<int>(streams.GetCount(), static_cast<int>(m_analyzers.size()));
             for (int c = 0; c < channels; ++c) {
                 const IAudioStream& stream = streams.GetAt(c);
                 const float* samples = stream.GetSamples();
                 const bool silent = samples == nullptr || stream.IsSilent();
                 const int32_t count = stream.GetSamplesCount();
                 for (int32_t i = 0; i < n; ++i)
-                    m_Analyzers[c].AddSample(!silent && i < count ? samples[static_cast<int64_t>(i) * stream.GetStride()]
+                    m_analyzers[c].AddSample(!silent && i < count ? samples[static_cast<int64_t>(i) * stream.GetStride()]
                                                                   : 0.0f);
             }
         }
 
-        const size_t count = m_Analyzers.size();
+        const size_t count = m_analyzers.size();
         for (size_t i = 0; i < count; ++i) {
-            if (!m_Analyzers[i].UpdateCurves())
+            if (!m_analyzers[i].UpdateCurves())
                 continue;
             Math::IFunction* instant =
-                new Math::CFunctionMTRefCountProxy(new Analyzer::Curve(m_Analyzers[i].GetInstantCurve()));
-            Math::IFunction* peak = new Math::CFunctionMTRefCountProxy(new Analyzer::Curve(m_Analyzers[i].GetPeakCurve()));
-            std::lock_guard<System::CCriticalSection> guard(m_Buffer.GetResultsLock());
-            if (i < m_PendingInstant.size()) {
-                if (m_PendingInstant[i])
-                    m_Buffer.PostCall(m_PendingInstant[i], ReleaseFunction);
-                if (m_PendingMax[i])
-                    m_Buffer.PostCall(m_PendingMax[i], ReleaseFunction);
-                m_PendingInstant[i] = instant;
-                m_PendingMax[i] = peak;
-                m_NewCurves = true;
+                new Math::CFunctionMTRefCountProxy(new Analyzer::Curve(m_analyzers[i].GetInstantCurve()));
+            Math::IFunction* peak = new Math::CFunctionMTRefCountProxy(new Analyzer::Curve(m_analyzers[i].GetPeakCurve()));
+            std::lock_guard<System::CCriticalSection> guard(m_buffer.GetResultsLock());
+            if (i < m_pendingInstant.size()) {
+                if (m_pendingInstant[i])
+                    m_buffer.PostCall(m_pendingInstant[i], ReleaseFunction);
+                if (m_pendingMax[i])
+                    m_buffer.PostCall(m_pendingMax[i], ReleaseFunction);
+                m_pendingInstant[i] = instant;
+                m_pendingMax[i] = peak;
+                m_newCurves = true;
             } else {
                 delete instant;
                 delete peak;
             }
         }
     }
-    m_Buffer.RunPostedCalls();
+    m_buffer.RunPostedCalls();
 }
 
 bool CSpectrumAnalyzer::UpdateOutputData()
 {
-    std::lock_guard<System::CCriticalSection> guard(m_Buffer.GetResultsLock());
-    const bool hadNew = m_NewCurves;
-    auto& values = m_CurveValues.items;
-    const Math::IFunction* fallback = m_DefaultCurve.get();
+    std::lock_guard<System::CCriticalSection> guard(m_buffer.GetResultsLock());
+    const bool hadNew = m_newCurves;
+    auto& values = m_curveValues.items;
+    const Math::IFunction* fallback = m_defaultCurve.get();
     const auto replace = [&](size_t index, const Math::IFunction* function) {
         if (index >= values.size()) {
             delete function;
             return;
         }
         if (values[index] != fallback)
-            m_Buffer.PostCall(const_cast<Math::IFunction*>(values[index]), ReleaseFunction);
+            m_buffer.PostCall(const_cast<Math::IFunction*>(values[index]), ReleaseFunction);
         values[index] = function;
-        m_CurveFlags.GetAt(static_cast<int>(index)).SetDirty();
+        m_curveFlags.GetAt(static_cast<int>(index)).SetDirty();
     };
     if (hadNew) {
-        for (size_t i = 0; i < m_PendingInstant.size(); ++i) {
-            if (m_PendingInstant[i])
-                replace(2 * i, m_PendingInstant[i]);
-            if (m_PendingMax[i])
-                replace(2 * i + 1, m_PendingMax[i]);
-            m_PendingInstant[i] = nullptr;
-            m_PendingMax[i] = nullptr;
+        for (size_t i = 0; i < m_pendingInstant.size(); ++i) {
+            if (m_pendingInstant[i])
+                replace(2 * i, m_pendingInstant[i]);
+            if (m_pendingMax[i])
+                replace(2 * i + 1, m_pendingMax[i]);
+            m_pendingInstant[i] = nullptr;
+            m_pendingMax[i] = nullptr;
         }
-        m_NewCurves = false;
+        m_newCurves = false;
     }
-    if (!m_SumMode) {
-        const size_t analyzers = static_cast<size_t>(m_AnalyzersCount.load(std::memory_order_acquire));
-        const size_t inputs = static_cast<size_t>(m_ProcessInfo.GetInputs().GetCount());
+    if (!m_sumMode) {
+        const size_t analyzers = static_cast<size_t>(m_analyzersCount.load(std::memory_order_acquire));
+        const size_t inputs = static_cast<size_t>(m_processInfo.GetInputs().GetCount());
         for (size_t c = analyzers; c < inputs; ++c)
             for (size_t j = 2 * c; j < 2 * c + 2 && j < values.size(); ++j)
                 if (values[j] != fallback)

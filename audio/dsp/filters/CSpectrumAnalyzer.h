@@ -58,11 +58,11 @@ public:
     IFilter* Clone() const override { return new CSpectrumAnalyzer(*this); }
     const IConstFilterProductInfo& GetProductInfo() const override;
     void SetInputProperties(const IConstFilterProperties& properties) override;
-    const IProcessInfo& GetProcessInfo() const override { return m_ProcessInfo; }
-    int32_t GetTailSize() const override { return m_Tail.load(std::memory_order_relaxed); }
+    const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
+    int32_t GetTailSize() const override { return m_tail.load(std::memory_order_relaxed); }
     bool UpdateOutputData() override;
-    const FilterValues::Curves& GetOutputCurvesValues() const override { return m_CurveValues; }
-    FilterValues::DirtyFlags& GetOutputCurvesDirtyFlags() override { return m_CurveFlags; }
+    const FilterValues::Curves& GetOutputCurvesValues() const override { return m_curveValues; }
+    FilterValues::DirtyFlags& GetOutputCurvesDirtyFlags() override { return m_curveFlags; }
     void OnProcessSkipped(int32_t samples) override;
     void OnSetup(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
     void OnReset() override;
@@ -71,12 +71,12 @@ public:
     // False when the rate is 0 or nothing changed; the dirty flags are left to the caller.
     static bool ComputeAnalysisSettings(const IConstFilterProperties& properties, double rate, CSettings& settings);
 
-    bool IsSumMode() const { return m_SumMode; }
-    int32_t GetAnalyzersCount() const { return m_AnalyzersCount.load(std::memory_order_acquire); }
+    bool IsSumMode() const { return m_sumMode; }
+    int32_t GetAnalyzersCount() const { return m_analyzersCount.load(std::memory_order_acquire); }
     // The worker's analyzers; only while no worker runs (tests).
-    const std::vector<Analyzer>& GetAnalyzers() const { return m_Analyzers; }
+    const std::vector<Analyzer>& GetAnalyzers() const { return m_analyzers; }
     // The curve every channel without measurement shows.
-    const Math::IFunction* GetDefaultCurve() const { return m_DefaultCurve.get(); }
+    const Math::IFunction* GetDefaultCurve() const { return m_defaultCurve.get(); }
 
 private:
     class CCurveValues : public Containers::IConstValueVector<const Math::IFunction*> {
@@ -94,28 +94,28 @@ private:
     void ReleasePending();
     void Wake();
 
-    CProcessInfo m_ProcessInfo;
-    CAsyncBlockBuffer m_Buffer;
-    Core::TCommand<CSpectrumAnalyzer> m_Command{this, &CSpectrumAnalyzer::AnalyzeAsyncBlocks};
-    std::vector<Analyzer> m_Analyzers;
+    CProcessInfo m_processInfo;
+    CAsyncBlockBuffer m_buffer;
+    Core::TCommand<CSpectrumAnalyzer> m_command{this, &CSpectrumAnalyzer::AnalyzeAsyncBlocks};
+    std::vector<Analyzer> m_analyzers;
     // Under the results lock.
-    std::vector<Math::IFunction*> m_PendingInstant;
-    std::vector<Math::IFunction*> m_PendingMax;
-    bool m_NewCurves = false;
-    CCurveValues m_CurveValues;
-    DirtyFlags m_CurveFlags;
-    std::unique_ptr<Math::IFunction> m_DefaultCurve;
-    double m_MinFrequency;
-    double m_MaxFrequency;
-    double m_MinGain;
-    bool m_SumMode;
-    float m_ChannelScale = 1.0f;
-    bool m_RandomPhase;
-    double m_FramePhase;
-    bool m_AnalyseOnlyWhileActive;
-    std::atomic<int32_t> m_Tail{0};
-    std::atomic<int32_t> m_AnalyzersCount{0};
-    double m_WorkerRate = 0.0;
+    std::vector<Math::IFunction*> m_pendingInstant;
+    std::vector<Math::IFunction*> m_pendingMax;
+    bool m_newCurves = false;
+    CCurveValues m_curveValues;
+    DirtyFlags m_curveFlags;
+    std::unique_ptr<Math::IFunction> m_defaultCurve;
+    double m_minFrequency;
+    double m_maxFrequency;
+    double m_minGain;
+    bool m_sumMode;
+    float m_channelScale = 1.0f;
+    bool m_randomPhase;
+    double m_framePhase;
+    bool m_analyseOnlyWhileActive;
+    std::atomic<int32_t> m_tail{0};
+    std::atomic<int32_t> m_analyzersCount{0};
+    double m_workerRate = 0.0;
 };
 
 } // namespace Vesk::Audio::DSP::Filters

@@ -57,15 +57,15 @@ const CBaseCoreDSPFilter::ParamInfos& SpreadParamInfos()
 
 } // namespace
 
-CStereoSpread::CStereoSpread() : m_Work(2, 2)
+CStereoSpread::CStereoSpread() : m_work(2, 2)
 {
-    AssignParamInfos(m_InputParams, SpreadParamInfos());
+    AssignParamInfos(m_inputParams, SpreadParamInfos());
 }
 
 CStereoSpread::CStereoSpread(const CStereoSpread& other)
-    : IFilter(other), CBaseCoreDSPFilter(other), m_Work(other.m_Work), m_Normalization(other.m_Normalization)
+    : IFilter(other), CBaseCoreDSPFilter(other), m_work(other.m_work), m_normalization(other.m_normalization)
 {
-    m_Ramp[0] = other.m_Ramp[0];
+    m_ramp[0] = other.m_ramp[0];
 }
 
 const IConstFilterProductInfo& CStereoSpread::GetProductInfo() const
@@ -93,28 +93,28 @@ void CStereoSpread::SetInputProperties(const IConstFilterProperties& properties)
         return;
     const auto& values = properties.GetParamsValues();
     if (values.GetCount() == 1)
-        m_Ramp[0] = values.GetAt(0) * kPercent - kFullWidth;
-    m_Normalization = 1.0 / (1.0 + std::fabs(m_Ramp[0]));
+        m_ramp[0] = values.GetAt(0) * kPercent - kFullWidth;
+    m_normalization = 1.0 / (1.0 + std::fabs(m_ramp[0]));
 }
 
 void CStereoSpread::OnSetup(const CProcessSetup&, bool, double, double)
 {
-    SizeChannelWork(m_Work, m_InputsCount, m_OutputsCount);
+    SizeChannelWork(m_work, m_inputsCount, m_outputsCount);
 }
 
 void CStereoSpread::ProcessAudio(const CProcessData& data)
 {
     const int32_t n = data.samplesCount;
-    if (data.variations == nullptr && m_Ramp[0] == 0.0) {
+    if (data.variations == nullptr && m_ramp[0] == 0.0) {
         PassBlock(data);
         return;
     }
-    if (!HasStreamsForSetup(data, m_InputsCount, m_OutputsCount))
+    if (!HasStreamsForSetup(data, m_inputsCount, m_outputsCount))
         return;
 
     // With fewer than two channels on either side there is no opposite channel to mix in: the
     // signal passes and the parameter still follows the block.
-    if (m_InputsCount < 2 || m_OutputsCount < 2) {
+    if (m_inputsCount < 2 || m_outputsCount < 2) {
         if (data.variations)
             SetInputProperties(data.variations->GetStartProperties());
         PassBlock(data);
@@ -122,9 +122,9 @@ void CStereoSpread::ProcessAudio(const CProcessData& data)
         return;
     }
 
-    const int32_t orders = BeginParamRamps(*this, data, m_Ramp, false, [](double rate) { return rate * kPercent; });
+    const int32_t orders = BeginParamRamps(*this, data, m_ramp, false, [](double rate) { return rate * kPercent; });
 
-    if (orders == 0 && CanRunByChannel(data, m_InputsCount, m_OutputsCount)) {
+    if (orders == 0 && CanRunByChannel(data, m_inputsCount, m_outputsCount)) {
         const float* inLeft = data.inputs->GetAt(0).GetSamples();
         const float* inRight = data.inputs->GetAt(1).GetSamples();
         float* outLeft = data.outputs->GetAt(0).GetSamplesForWriting();
@@ -134,20 +134,20 @@ void CStereoSpread::ProcessAudio(const CProcessData& data)
                            !StreamsOverlap(data.outputs->GetAt(0), data.outputs->GetAt(1));
         if (inPlace || apart) {
             if (inPlace)
-                SpreadInPlace(outLeft, outRight, n, m_Ramp[0], m_Normalization);
+                SpreadInPlace(outLeft, outRight, n, m_ramp[0], m_normalization);
             else
-                SpreadApart(inLeft, inRight, outLeft, outRight, n, m_Ramp[0], m_Normalization);
+                SpreadApart(inLeft, inRight, outLeft, outRight, n, m_ramp[0], m_normalization);
             EndParamRamps(*this, data);
             return;
         }
     }
-    BindChannelCursors(m_Work, data, m_InputsCount, m_OutputsCount);
+    BindChannelCursors(m_work, data, m_inputsCount, m_outputsCount);
     // Local copies stay in registers while the outputs are written.
-    double k = m_Ramp[0];
-    double increment = m_Ramp[1];
-    const double incrementStep = m_Ramp[2];
-    double g = m_Normalization;
-    RunFrames(m_Work, m_InputsCount, m_OutputsCount, n, [&](double* frame, auto) {
+    double k = m_ramp[0];
+    double increment = m_ramp[1];
+    const double incrementStep = m_ramp[2];
+    double g = m_normalization;
+    RunFrames(m_work, m_inputsCount, m_outputsCount, n, [&](double* frame, auto) {
         // The values round to single precision here, so the write that follows is exact.
         float left;
         float right;
@@ -161,9 +161,9 @@ void CStereoSpread::ProcessAudio(const CProcessData& data)
             g = 1.0 / (1.0 + std::fabs(k));
         }
     });
-    m_Ramp[0] = k;
-    m_Ramp[1] = increment;
-    m_Normalization = g;
+    m_ramp[0] = k;
+    m_ramp[1] = increment;
+    m_normalization = g;
 
     EndParamRamps(*this, data);
 }

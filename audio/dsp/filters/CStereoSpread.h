@@ -29,17 +29,17 @@ public:
     void ProcessAudio(const CProcessData& data) override;
 
     // The crossfeed coefficient, -1 (mono) to 0 (full width), and its normalisation.
-    double GetCrossfeed() const { return m_Ramp[0]; }
-    double GetNormalization() const { return m_Normalization; }
+    double GetCrossfeed() const { return m_ramp[0]; }
+    double GetNormalization() const { return m_normalization; }
 
     // Percent to coefficient units: 0.01 rounded to single precision.
     static constexpr double kPercent = static_cast<double>(0.01f);
 
 private:
-    TChannelWorkArrays<double> m_Work;
+    TChannelWorkArrays<double> m_work;
     // 0: the crossfeed coefficient k; 1 and 2: the per-sample increments of the two ramp orders.
-    double m_Ramp[3] = {0.0, 0.0, 0.0};
-    double m_Normalization = 1.0;
+    double m_ramp[3] = {0.0, 0.0, 0.0};
+    double m_normalization = 1.0;
 };
 
 } // namespace Vesk::Audio::DSP::Filters

@@ -29,17 +29,17 @@ const CBaseCoreDSPFilter::ParamInfos& DelayParamInfos()
 
 template <class T>
 CircularBufferFilter<T>::CircularBufferFilter(int32_t channels, double delayMs)
-    : m_Rings(static_cast<size_t>(channels > 0 ? channels : 0)), m_Work(channels, channels),
-      m_ProcessInfo(channels, channels), m_Delay(delayMs)
+    : m_rings(static_cast<size_t>(channels > 0 ? channels : 0)), m_work(channels, channels),
+      m_processInfo(channels, channels), m_delay(delayMs)
 {
-    AssignParamInfos(m_InputParams, DelayParamInfos());
+    AssignParamInfos(m_inputParams, DelayParamInfos());
 }
 
 template <class T>
 CircularBufferFilter<T>::CircularBufferFilter(const CircularBufferFilter& other)
-    : IFilter(other), CBaseCoreDSPFilter(other), m_Rings(other.m_Rings), m_Work(other.m_Work),
-      m_ProcessInfo(other.m_ProcessInfo), m_Delay(other.m_Delay), m_BlockSize(other.m_BlockSize),
-      m_Flush(other.m_Flush)
+    : IFilter(other), CBaseCoreDSPFilter(other), m_rings(other.m_rings), m_work(other.m_work),
+      m_processInfo(other.m_processInfo), m_delay(other.m_delay), m_blockSize(other.m_blockSize),
+      m_flush(other.m_flush)
 {
 }
 
@@ -53,13 +53,13 @@ const IConstFilterProductInfo& CircularBufferFilter<T>::GetProductInfo() const
 template <class T>
 int32_t CircularBufferFilter<T>::GetTailSize() const
 {
-    return m_Rings.empty() ? 0 : m_Rings.front().GetSize();
+    return m_rings.empty() ? 0 : m_rings.front().GetSize();
 }
 
 template <class T>
 void CircularBufferFilter<T>::SetBypassed(bool bypassed)
 {
-    const bool wasBypassed = m_Bypassed;
+    const bool wasBypassed = m_bypassed;
     CBaseCoreDSPFilter::SetBypassed(bypassed);
     // The history of a bypassed tap would go stale: start again from silence.
     if (bypassed && !wasBypassed)
@@ -69,7 +69,7 @@ void CircularBufferFilter<T>::SetBypassed(bool bypassed)
 template <class T>
 void CircularBufferFilter<T>::ClearRings()
 {
-    for (Ring& ring : m_Rings)
+    for (Ring& ring : m_rings)
         ring.Clear();
 }
 
@@ -80,8 +80,8 @@ void CircularBufferFilter<T>::OnInputParamsChanged(const Containers::IConstValue
         return;
     // Both edges flush.
     const bool flush = values.GetAt(0) > 0.5;
-    if (flush != m_Flush) {
-        m_Flush = flush;
+    if (flush != m_flush) {
+        m_flush = flush;
         ClearRings();
     }
 }
@@ -89,20 +89,20 @@ void CircularBufferFilter<T>::OnInputParamsChanged(const Containers::IConstValue
 template <class T>
 void CircularBufferFilter<T>::OnSetup(const CProcessSetup& setup, bool, double newRate, double)
 {
-    SizeChannelWork(m_Work, m_InputsCount, m_OutputsCount);
+    SizeChannelWork(m_work, m_inputsCount, m_outputsCount);
     // Rings beyond the inputs go; new ones start empty; kept ones keep their history.
-    m_Rings.resize(static_cast<size_t>(m_InputsCount));
-    m_BlockSize = setup.maxBlockSize < 0 ? kDefaultBlockSize : setup.maxBlockSize;
+    m_rings.resize(static_cast<size_t>(m_inputsCount));
+    m_blockSize = setup.maxBlockSize < 0 ? kDefaultBlockSize : setup.maxBlockSize;
 
     // The delay in samples, rounded half up, kept within what a ring can hold.
-    double delay = std::floor(m_Delay * 0.001 * newRate + 0.5);
-    const double limit = static_cast<double>(Ring::kMaxSize) - static_cast<double>(m_BlockSize);
+    double delay = std::floor(m_delay * 0.001 * newRate + 0.5);
+    const double limit = static_cast<double>(Ring::kMaxSize) - static_cast<double>(m_blockSize);
     if (!(delay > 0.0))
         delay = 0.0;
     else if (delay > limit)
         delay = limit;
-    const int32_t required = m_BlockSize + static_cast<int32_t>(delay);
-    for (Ring& ring : m_Rings) {
+    const int32_t required = m_blockSize + static_cast<int32_t>(delay);
+    for (Ring& ring : m_rings) {
         if (ring.GetSize() != Ring::RoundSize(required)) {
             ring.SetSize(required);
             ring.Clear();
@@ -120,22 +120,22 @@ template <class T>
 void CircularBufferFilter<T>::ProcessAudio(const CProcessData& data)
 {
     const int32_t n = data.samplesCount;
-    if (m_Bypassed) {
+    if (m_bypassed) {
         if (data.inputs && data.outputs)
             CopyStreams(data.inputs, data.outputs, n);
         else if (data.outputs)
             ClearStreams(*data.outputs, n);
         return;
     }
-    if (!HasStreamsForSetup(data, m_InputsCount, m_OutputsCount))
+    if (!HasStreamsForSetup(data, m_inputsCount, m_outputsCount))
         return;
     if (data.variations)
         SetInputProperties(data.variations->GetStartProperties());
 
-    BindChannelCursors(m_Work, data, m_InputsCount, m_OutputsCount);
-    Ring* rings = m_Rings.data();
-    const int32_t ringsCount = static_cast<int32_t>(m_Rings.size());
-    RunFrames(m_Work, m_InputsCount, m_OutputsCount, n, [rings, ringsCount](float* frame, auto) {
+    BindChannelCursors(m_work, data, m_inputsCount, m_outputsCount);
+    Ring* rings = m_rings.data();
+    const int32_t ringsCount = static_cast<int32_t>(m_rings.size());
+    RunFrames(m_work, m_inputsCount, m_outputsCount, n, [rings, ringsCount](float* frame, auto) {
         for (int32_t j = 0; j < ringsCount; ++j) {
             // A ring left without storage (zero block size and zero delay) is skipped.
             if (rings[j].GetSize() > 0)

@@ -29,7 +29,7 @@ public:
 
     IFilter* Clone() const override { return new CircularBufferFilter(*this); }
     const IConstFilterProductInfo& GetProductInfo() const override;
-    const IProcessInfo& GetProcessInfo() const override { return m_ProcessInfo; }
+    const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
     // The capacity of the first ring: silence keeps the filter running until the rings hold
     // only zeros.
     int32_t GetTailSize() const override;
@@ -43,19 +43,19 @@ public:
 
     // One ring per input channel of the set-up, for readers; sized at set-up and not resized
     // while blocks run.
-    const std::vector<Ring>& GetRings() const { return m_Rings; }
-    double GetDelay() const { return m_Delay; }
-    int32_t GetBlockSize() const { return m_BlockSize; }
+    const std::vector<Ring>& GetRings() const { return m_rings; }
+    double GetDelay() const { return m_delay; }
+    int32_t GetBlockSize() const { return m_blockSize; }
 
 private:
     void ClearRings();
 
-    std::vector<Ring> m_Rings;
-    TChannelWorkArrays<float> m_Work;
-    CProcessInfo m_ProcessInfo;
-    double m_Delay;
-    int32_t m_BlockSize = 0;
-    bool m_Flush = false;
+    std::vector<Ring> m_rings;
+    TChannelWorkArrays<float> m_work;
+    CProcessInfo m_processInfo;
+    double m_delay;
+    int32_t m_blockSize = 0;
+    bool m_flush = false;
 };
 
 extern template class CircularBufferFilter<float>;

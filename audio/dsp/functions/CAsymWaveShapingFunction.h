@@ -20,14 +20,14 @@ public:
     Math::IFunction* Clone() const override { return new CAsymWaveShapingFunction(*this); }
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
 
-    CWaveShapingFunction& GetPositiveFunction() { return m_Positive; }
-    CWaveShapingFunction& GetNegativeFunction() { return m_Negative; }
-    const CWaveShapingFunction& GetPositiveFunction() const { return m_Positive; }
-    const CWaveShapingFunction& GetNegativeFunction() const { return m_Negative; }
+    CWaveShapingFunction& GetPositiveFunction() { return m_positive; }
+    CWaveShapingFunction& GetNegativeFunction() { return m_negative; }
+    const CWaveShapingFunction& GetPositiveFunction() const { return m_positive; }
+    const CWaveShapingFunction& GetNegativeFunction() const { return m_negative; }
 
 private:
-    CWaveShapingFunction m_Positive;
-    CWaveShapingFunction m_Negative;
+    CWaveShapingFunction m_positive;
+    CWaveShapingFunction m_negative;
 };
 
 } // namespace Vesk::Audio::DSP::Functions

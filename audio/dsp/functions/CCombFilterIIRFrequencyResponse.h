@@ -15,27 +15,27 @@ public:
 
     void SetParameters(double dry, double wet, double feedback, double delay, double invSampleRate)
     {
-        m_Dry = dry;
-        m_Wet = wet;
-        m_Feedback = feedback;
-        m_Delay = delay;
-        m_InvSampleRate = invSampleRate;
+        m_dry = dry;
+        m_wet = wet;
+        m_feedback = feedback;
+        m_delay = delay;
+        m_invSampleRate = invSampleRate;
     }
-    double GetDry() const { return m_Dry; }
-    double GetWet() const { return m_Wet; }
-    double GetFeedback() const { return m_Feedback; }
-    double GetDelay() const { return m_Delay; }
-    double GetInvSampleRate() const { return m_InvSampleRate; }
+    double GetDry() const { return m_dry; }
+    double GetWet() const { return m_wet; }
+    double GetFeedback() const { return m_feedback; }
+    double GetDelay() const { return m_delay; }
+    double GetInvSampleRate() const { return m_invSampleRate; }
 
 protected:
     CCombFilterIIRFrequencyResponse() = default;
     CCombFilterIIRFrequencyResponse(const CCombFilterIIRFrequencyResponse& other) = default;
 
-    double m_Dry = 1.0;
-    double m_Wet = 0.0;
-    double m_Feedback = 0.0;
-    double m_Delay = 0.0;
-    double m_InvSampleRate = 0.0;
+    double m_dry = 1.0;
+    double m_wet = 0.0;
+    double m_feedback = 0.0;
+    double m_delay = 0.0;
+    double m_invSampleRate = 0.0;
 };
 
 } // namespace Vesk::Audio::DSP::Functions

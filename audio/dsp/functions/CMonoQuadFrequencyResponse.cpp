@@ -8,23 +8,23 @@ namespace Vesk::Audio::DSP::Functions {
 
 double CMonoQuadFrequencyResponse::Omega(double f) const
 {
-    return 6.283185307179586 * std::min(0.5, f * m_InvSampleRate);
+    return 6.283185307179586 * std::min(0.5, f * m_invSampleRate);
 }
 
 bool CMonoQuadFrequencyResponse::Serialize(Serialization::IWriteDataStream& stream) const
 {
-    return WriteResponseValues(stream, {{"inputCoeff0", m_B0},
-                                       {"inputCoeff1", m_B1},
-                                       {"outputCoeff1", m_A1},
-                                       {"invSampleRate", m_InvSampleRate}});
+    return WriteResponseValues(stream, {{"inputCoeff0", m_b0},
+                                       {"inputCoeff1", m_b1},
+                                       {"outputCoeff1", m_a1},
+                                       {"invSampleRate", m_invSampleRate}});
 }
 
 bool CMonoQuadFrequencyResponse::DeSerialize(const Serialization::IReadDataStream& stream)
 {
-    const bool all = ReadResponseFields(stream, {{"inputCoeff0", m_B0, 0.0},
-                                                {"inputCoeff1", m_B1, 0.0},
-                                                {"outputCoeff1", m_A1, 0.0},
-                                                {"invSampleRate", m_InvSampleRate, 0.0}});
+    const bool all = ReadResponseFields(stream, {{"inputCoeff0", m_b0, 0.0},
+                                                {"inputCoeff1", m_b1, 0.0},
+                                                {"outputCoeff1", m_a1, 0.0},
+                                                {"invSampleRate", m_invSampleRate, 0.0}});
     return all || stream.IsIncremental();
 }
 

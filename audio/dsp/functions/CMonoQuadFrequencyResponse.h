@@ -16,15 +16,15 @@ public:
 
     void SetCoefficients(double b0, double b1, double a1, double invSampleRate)
     {
-        m_B0 = b0;
-        m_B1 = b1;
-        m_A1 = a1;
-        m_InvSampleRate = invSampleRate;
+        m_b0 = b0;
+        m_b1 = b1;
+        m_a1 = a1;
+        m_invSampleRate = invSampleRate;
     }
-    double GetInputCoeff0() const { return m_B0; }
-    double GetInputCoeff1() const { return m_B1; }
-    double GetOutputCoeff1() const { return m_A1; }
-    double GetInvSampleRate() const { return m_InvSampleRate; }
+    double GetInputCoeff0() const { return m_b0; }
+    double GetInputCoeff1() const { return m_b1; }
+    double GetOutputCoeff1() const { return m_a1; }
+    double GetInvSampleRate() const { return m_invSampleRate; }
 
 protected:
     CMonoQuadFrequencyResponse() = default;
@@ -32,10 +32,10 @@ protected:
     // Angular frequency of f, held at Nyquist above half the sample rate.
     double Omega(double f) const;
 
-    double m_B0 = 0.0;
-    double m_B1 = 0.0;
-    double m_A1 = 0.0;
-    double m_InvSampleRate = 0.0;
+    double m_b0 = 0.0;
+    double m_b1 = 0.0;
+    double m_a1 = 0.0;
+    double m_invSampleRate = 0.0;
 };
 
 } // namespace Vesk::Audio::DSP::Functions

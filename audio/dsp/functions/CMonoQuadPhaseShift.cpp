@@ -15,12 +15,12 @@ double CMonoQuadPhaseShift::AngleInTurns(double re, double im)
 
 double CMonoQuadPhaseShift::Evaluate(double f) const
 {
-    if (f * m_InvSampleRate > 0.5)
+    if (f * m_invSampleRate > 0.5)
         return 0.0;
     const double w = Omega(f);
     const double c = std::cos(w);
     const double s = std::sin(w);
-    return AngleInTurns(m_B0 + m_B1 * c, m_B1 * s) - AngleInTurns(1.0 + m_A1 * c, m_A1 * s);
+    return AngleInTurns(m_b0 + m_b1 * c, m_b1 * s) - AngleInTurns(1.0 + m_a1 * c, m_a1 * s);
 }
 
 } // namespace Vesk::Audio::DSP::Functions

@@ -27,32 +27,32 @@ public:
     // abscissas that are off the diagonal) and the output at input 1.
     void SetShape(double xd, double yd, double xu, double yu, double knee, double drive, double y1);
 
-    double GetUpKnee() const { return m_UpKnee; }
-    double GetDownKnee() const { return m_DownKnee; }
-    double GetXUp() const { return m_XUp; }
-    double GetYUp() const { return m_YUp; }
-    double GetUpRatio() const { return m_UpRatio; }
-    double GetMidRatio() const { return m_MidRatio; }
-    double GetXDown() const { return m_XDown; }
-    double GetYDown() const { return m_YDown; }
-    double GetDownRatio() const { return m_DownRatio; }
+    double GetUpKnee() const { return m_upKnee; }
+    double GetDownKnee() const { return m_downKnee; }
+    double GetXUp() const { return m_xUp; }
+    double GetYUp() const { return m_yUp; }
+    double GetUpRatio() const { return m_upRatio; }
+    double GetMidRatio() const { return m_midRatio; }
+    double GetXDown() const { return m_xDown; }
+    double GetYDown() const { return m_yDown; }
+    double GetDownRatio() const { return m_downRatio; }
 
 private:
     void ComputeKneeCoefficients();
 
-    double m_UpKnee = 0.0;
-    double m_DownKnee = 0.0;
-    double m_XUp = 1.0;
-    double m_YUp = 1.0;
-    double m_UpRatio = 1.0;
-    double m_MidRatio = 1.0;
-    double m_XDown = 1.0;
-    double m_YDown = 0.0;
-    double m_DownRatio = 1.0;
-    double m_Cu1 = 0.0;
-    double m_Cu2 = 0.0;
-    double m_Cd1 = 0.0;
-    double m_Cd2 = 0.0;
+    double m_upKnee = 0.0;
+    double m_downKnee = 0.0;
+    double m_xUp = 1.0;
+    double m_yUp = 1.0;
+    double m_upRatio = 1.0;
+    double m_midRatio = 1.0;
+    double m_xDown = 1.0;
+    double m_yDown = 0.0;
+    double m_downRatio = 1.0;
+    double m_cu1 = 0.0;
+    double m_cu2 = 0.0;
+    double m_cd1 = 0.0;
+    double m_cd2 = 0.0;
 };
 
 } // namespace Vesk::Audio::DSP::Functions

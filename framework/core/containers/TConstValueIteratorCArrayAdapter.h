@@ -14,19 +14,19 @@ template <class V, class E, class Converter>
 class TConstValueIteratorCArrayAdapter : public IConstValueIterator<V>
 {
 public:
-    TConstValueIteratorCArrayAdapter(const E* array, std::int32_t count) : m_pArray(array), m_Count(count) {}
+    TConstValueIteratorCArrayAdapter(const E* array, std::int32_t count) : m_pArray(array), m_count(count) {}
 
-    bool IsEnd() const override { return m_pArray == nullptr || m_Position < 0 || m_Position >= m_Count; }
-    void Reset() override { m_Position = -1; }
-    void First() override { m_Position = 0; }
+    bool IsEnd() const override { return m_pArray == nullptr || m_position < 0 || m_position >= m_count; }
+    void Reset() override { m_position = -1; }
+    void First() override { m_position = 0; }
     void Next() override
     {
-        if (m_Position >= 0)
-            ++m_Position;
+        if (m_position >= 0)
+            ++m_position;
     }
     V GetValue() const override
     {
-        const auto& converted = Converter::Convert(m_pArray[m_Position]);
+        const auto& converted = Converter::Convert(m_pArray[m_position]);
         if constexpr (std::is_convertible_v<decltype(converted), V>)
             return converted;
         else
@@ -35,8 +35,8 @@ public:
 
 private:
     const E* m_pArray;
-    std::int32_t m_Position = -1;
-    std::int32_t m_Count;
+    std::int32_t m_position = -1;
+    std::int32_t m_count;
 };
 
 } // namespace Vesk::Containers

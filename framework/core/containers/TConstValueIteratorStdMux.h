@@ -15,10 +15,10 @@ class TConstValueIteratorStdMux : public IConstValueIterator<V>
 {
 public:
     TConstValueIteratorStdMux() = default;
-    explicit TConstValueIteratorStdMux(std::vector<I*> sources) : m_Sources(std::move(sources)), m_Position(m_Sources.size()) {}
+    explicit TConstValueIteratorStdMux(std::vector<I*> sources) : m_sources(std::move(sources)), m_position(m_sources.size()) {}
     ~TConstValueIteratorStdMux() override
     {
-        for (I* source : m_Sources)
+        for (I* source : m_sources)
             delete source;
     }
     TConstValueIteratorStdMux(const TConstValueIteratorStdMux&) = delete;
@@ -26,52 +26,52 @@ public:
 
     bool IsEnd() const override
     {
-        if (m_Position >= m_Sources.size() || m_Sources[m_Position] == nullptr)
+        if (m_position >= m_sources.size() || m_sources[m_position] == nullptr)
             return true;
-        return m_Sources[m_Position]->IsEnd();
+        return m_sources[m_position]->IsEnd();
     }
     void Reset() override
     {
-        for (I* source : m_Sources)
+        for (I* source : m_sources)
             if (source != nullptr)
                 source->Reset();
-        m_Position = m_Sources.size();
+        m_position = m_sources.size();
     }
     void First() override
     {
-        m_Position = 0;
+        m_position = 0;
         SkipNullSources();
-        if (m_Position < m_Sources.size())
-            m_Sources[m_Position]->First();
+        if (m_position < m_sources.size())
+            m_sources[m_position]->First();
         AdvanceWhileAtEnd();
     }
     void Next() override
     {
-        if (m_Position < m_Sources.size() && m_Sources[m_Position] != nullptr)
-            m_Sources[m_Position]->Next();
+        if (m_position < m_sources.size() && m_sources[m_position] != nullptr)
+            m_sources[m_position]->Next();
         AdvanceWhileAtEnd();
     }
-    V GetValue() const override { return m_Sources[m_Position]->GetValue(); }
+    V GetValue() const override { return m_sources[m_position]->GetValue(); }
 
 private:
     void SkipNullSources()
     {
-        while (m_Position < m_Sources.size() && m_Sources[m_Position] == nullptr)
-            ++m_Position;
+        while (m_position < m_sources.size() && m_sources[m_position] == nullptr)
+            ++m_position;
     }
     void AdvanceWhileAtEnd()
     {
-        while (m_Position < m_Sources.size() && m_Sources[m_Position]->IsEnd())
+        while (m_position < m_sources.size() && m_sources[m_position]->IsEnd())
         {
-            ++m_Position;
+            ++m_position;
             SkipNullSources();
-            if (m_Position < m_Sources.size())
-                m_Sources[m_Position]->First();
+            if (m_position < m_sources.size())
+                m_sources[m_position]->First();
         }
     }
 
-    std::vector<I*> m_Sources;
-    std::size_t m_Position = 0;
+    std::vector<I*> m_sources;
+    std::size_t m_position = 0;
 };
 
 } // namespace Vesk::Containers

@@ -12,35 +12,35 @@ template <class Interface, class Container, class Iterator>
 class TStdIteratorBase : public Interface
 {
 public:
-    bool IsEnd() const override { return !m_HasCurrent; }
-    void Reset() override { m_HasCurrent = false; }
+    bool IsEnd() const override { return !m_hasCurrent; }
+    void Reset() override { m_hasCurrent = false; }
     void First() override
     {
-        m_HasCurrent = false;
+        m_hasCurrent = false;
         if (m_pContainer != nullptr && m_pContainer->begin() != m_pContainer->end()) {
-            m_Current = m_pContainer->begin();
-            m_HasCurrent = true;
+            m_current = m_pContainer->begin();
+            m_hasCurrent = true;
         }
     }
     void Next() override
     {
-        if (!m_HasCurrent)
+        if (!m_hasCurrent)
             return;
-        ++m_Current;
-        if (m_Current == m_pContainer->end())
-            m_HasCurrent = false;
+        ++m_current;
+        if (m_current == m_pContainer->end())
+            m_hasCurrent = false;
     }
 
 protected:
     explicit TStdIteratorBase(Container* container) : m_pContainer(container) {}
 
     // The current element; only valid while !IsEnd().
-    decltype(auto) Current() const { return *m_Current; }
+    decltype(auto) Current() const { return *m_current; }
 
 private:
     Container* m_pContainer;
-    Iterator m_Current{};
-    bool m_HasCurrent = false;
+    Iterator m_current{};
+    bool m_hasCurrent = false;
 };
 
 } // namespace Vesk::Containers

@@ -16,7 +16,7 @@ const Runtime::IClonableNamedObjectsFactory* CloneOf(const Runtime::IClonableNam
 CObjectInfo::CObjectInfo(const char* name, const char* description, const Runtime::IClonableNamedObjectsFactory* factory)
     : m_pName(Core::DuplicateText(name)),
       m_pDescription(Core::DuplicateText(description)),
-      m_Factory(CloneOf(factory), true)
+      m_factory(CloneOf(factory), true)
 {
 }
 
@@ -25,14 +25,14 @@ CObjectInfo::CObjectInfo(const CObjectInfo& other)
       IObjectInfo(),
       m_pName(Core::DuplicateText(other.m_pName)),
       m_pDescription(Core::DuplicateText(other.m_pDescription)),
-      m_Factory(CloneOf(other.m_Factory.GetConst()), true)
+      m_factory(CloneOf(other.m_factory.GetConst()), true)
 {
 }
 
 CObjectInfo::CObjectInfo(const IConstObjectInfo& other)
     : m_pName(Core::DuplicateText(other.GetName())),
       m_pDescription(Core::DuplicateText(other.GetDescription())),
-      m_Factory(CloneOf(other.GetFactory()), true)
+      m_factory(CloneOf(other.GetFactory()), true)
 {
 }
 
@@ -54,42 +54,42 @@ const char* CObjectInfo::GetDescription() const
 
 const Runtime::IClonableNamedObjectsFactory* CObjectInfo::GetFactory() const
 {
-    return m_Factory.GetConst();
+    return m_factory.GetConst();
 }
 
 Core::IEventProvider& CObjectInfo::GetEventProvider() const
 {
-    return m_EventProvider;
+    return m_eventProvider;
 }
 
 void CObjectInfo::SetName(const char* name)
 {
     Core::ReplaceText(m_pName, name);
-    m_EventProvider.Notify();
+    m_eventProvider.Notify();
 }
 
 void CObjectInfo::SetDescription(const char* description)
 {
     Core::ReplaceText(m_pDescription, description);
-    m_EventProvider.Notify();
+    m_eventProvider.Notify();
 }
 
 void CObjectInfo::SetFactory(const Runtime::IClonableNamedObjectsFactory* factory)
 {
     SetFactoryValue(factory);
-    m_EventProvider.Notify();
+    m_eventProvider.Notify();
 }
 
 void CObjectInfo::SetFactoryValue(const Runtime::IClonableNamedObjectsFactory* factory)
 {
     // Clone first: factory may be the one held now.
-    m_Factory.Set(CloneOf(factory), true);
+    m_factory.Set(CloneOf(factory), true);
 }
 
 void CObjectInfo::AttachFactory(const Runtime::IClonableNamedObjectsFactory* factory, bool owned)
 {
-    m_Factory.Set(factory, owned);
-    m_EventProvider.Notify();
+    m_factory.Set(factory, owned);
+    m_eventProvider.Notify();
 }
 
 void CObjectInfo::CopyNamesValues(const IConstObjectInfo& other)
@@ -107,13 +107,13 @@ void CObjectInfo::CopyValues(const IConstObjectInfo& other)
 void CObjectInfo::CopyFrom(const IConstObjectInfo& other)
 {
     CopyValues(other);
-    m_EventProvider.Notify();
+    m_eventProvider.Notify();
 }
 
 void CObjectInfo::CopyNames(const IConstObjectInfo& other)
 {
     CopyNamesValues(other);
-    m_EventProvider.Notify();
+    m_eventProvider.Notify();
 }
 
 IObjectInfo& CObjectInfo::operator=(const IConstObjectInfo& other)

@@ -45,10 +45,10 @@ public:
     void AttachFactory(const Runtime::IClonableNamedObjectsFactory* factory, bool owned);
 
 private:
-    mutable Core::CEventProvider m_EventProvider;
+    mutable Core::CEventProvider m_eventProvider;
     char* m_pName = nullptr;
     char* m_pDescription = nullptr;
-    Core::TOwnership<const Runtime::IClonableNamedObjectsFactory> m_Factory;
+    Core::TOwnership<const Runtime::IClonableNamedObjectsFactory> m_factory;
 };
 
 } // namespace Vesk::DataModel

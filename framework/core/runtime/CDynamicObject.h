@@ -56,7 +56,7 @@ private:
 
     bool AddHolder(std::unique_ptr<IHolder> holder, const char* id);
 
-    std::map<const char*, std::unique_ptr<IHolder>, CLess> m_Members; // keys are owned copies
+    std::map<const char*, std::unique_ptr<IHolder>, CLess> m_members; // keys are owned copies
 };
 
 } // namespace Vesk::Runtime

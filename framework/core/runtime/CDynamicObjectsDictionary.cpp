@@ -10,7 +10,7 @@ namespace Vesk::Runtime {
 
 CDynamicObjectsDictionary::CDynamicObjectsDictionary()
 {
-    m_Map.max_load_factor(1.0f);
+    m_map.max_load_factor(1.0f);
 }
 
 CDynamicObjectsDictionary::~CDynamicObjectsDictionary()
@@ -23,47 +23,47 @@ IDynamicObject* CDynamicObjectsDictionary::Find(const char* name) const
 {
     if (name == nullptr)
         return nullptr;
-    auto found = m_Map.find(name);
-    return found != m_Map.end() ? found->second.holder->Get() : nullptr;
+    auto found = m_map.find(name);
+    return found != m_map.end() ? found->second.holder->Get() : nullptr;
 }
 
 Containers::IIterator<IDynamicObject>* CDynamicObjectsDictionary::NewIterator() const
 {
-    return new Containers::TStdIterator<IDynamicObject, Map, CDicoConverter>(&m_Map);
+    return new Containers::TStdIterator<IDynamicObject, Map, CDicoConverter>(&m_map);
 }
 
 Containers::IConstIterator<IDynamicObject>* CDynamicObjectsDictionary::NewConstIterator() const
 {
-    return new Containers::TStdConstIterator<IDynamicObject, Map, CDicoConstConverter>(&m_Map);
+    return new Containers::TStdConstIterator<IDynamicObject, Map, CDicoConstConverter>(&m_map);
 }
 
 Containers::IConstValueIterator<const char*>* CDynamicObjectsDictionary::NewNamesIterator() const
 {
     return new Containers::TStdConstValueIterator<const char*, Map, Containers::TStdPairFirstValueAccess<const char*>>(
-        &m_Map);
+        &m_map);
 }
 
 bool CDynamicObjectsDictionary::Add(const char* name, IDynamicObject* object, bool owned)
 {
     auto holder = std::make_unique<Holder>(object, owned);
-    if (name == nullptr || m_Map.find(name) != m_Map.end())
+    if (name == nullptr || m_map.find(name) != m_map.end())
         return false; // the new holder deletes the object when owned
     std::unique_ptr<char[]> key(Core::DuplicateText(name));
-    auto inserted = m_Map.emplace(key.get(), CSlot{std::move(holder), ++m_NextSerial});
+    auto inserted = m_map.emplace(key.get(), CSlot{std::move(holder), ++m_nextSerial});
     key.release();
     Entry entry{inserted.first->first, object};
-    m_Added.Notify(entry);
+    m_added.Notify(entry);
     return true;
 }
 
 std::unique_ptr<CDynamicObjectsDictionary::Holder> CDynamicObjectsDictionary::Take(const char* key, std::uint64_t serial)
 {
-    auto found = m_Map.find(key);
-    if (found == m_Map.end() || found->second.serial != serial)
+    auto found = m_map.find(key);
+    if (found == m_map.end() || found->second.serial != serial)
         return nullptr;
     std::unique_ptr<Holder> taken = std::move(found->second.holder);
     const char* storedKey = found->first;
-    m_Map.erase(found);
+    m_map.erase(found);
     delete[] storedKey;
     return taken;
 }
@@ -77,7 +77,7 @@ std::unique_ptr<CDynamicObjectsDictionary::Holder> CDynamicObjectsDictionary::No
     const std::uint64_t serial = position->second.serial;
     Core::CCharString key(position->first);
     Entry entry{name != nullptr ? name : key.GetString(), position->second.holder->Get()};
-    m_Removed.Notify(entry);
+    m_removed.Notify(entry);
     return Take(key.GetString(), serial);
 }
 
@@ -85,8 +85,8 @@ void CDynamicObjectsDictionary::Remove(const char* name)
 {
     if (name == nullptr)
         return;
-    auto found = m_Map.find(name);
-    if (found == m_Map.end())
+    auto found = m_map.find(name);
+    if (found == m_map.end())
         return;
     NotifyAndTake(found, name); // the returned holder deletes an owned object
 }
@@ -96,8 +96,8 @@ IDynamicObject* CDynamicObjectsDictionary::Detach(const char* name, bool& owned)
     owned = false;
     if (name == nullptr)
         return nullptr;
-    auto found = m_Map.find(name);
-    if (found == m_Map.end())
+    auto found = m_map.find(name);
+    if (found == m_map.end())
         return nullptr;
     const bool wasOwned = found->second.holder->IsOwned();
     std::unique_ptr<Holder> taken = NotifyAndTake(found, name);
@@ -111,8 +111,8 @@ void CDynamicObjectsDictionary::Clear()
 {
     // One entry at a time, looked up afresh after its listeners ran, so that listeners may
     // change the dictionary without invalidating the walk.
-    while (!m_Map.empty())
-        NotifyAndTake(m_Map.begin(), nullptr);
+    while (!m_map.empty())
+        NotifyAndTake(m_map.begin(), nullptr);
 }
 
 } // namespace Vesk::Runtime

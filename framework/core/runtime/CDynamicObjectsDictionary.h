@@ -48,8 +48,8 @@ public:
     Containers::IIterator<IDynamicObject>* NewIterator() const override;
     Containers::IConstIterator<IDynamicObject>* NewConstIterator() const override;
     Containers::IConstValueIterator<const char*>* NewNamesIterator() const override;
-    EntryEventProvider& GetAddedEventProvider() const override { return m_Added; }
-    EntryEventProvider& GetRemovedEventProvider() const override { return m_Removed; }
+    EntryEventProvider& GetAddedEventProvider() const override { return m_added; }
+    EntryEventProvider& GetRemovedEventProvider() const override { return m_removed; }
 
     void Clear() override;
     bool Add(const char* name, IDynamicObject* object, bool owned) override;
@@ -63,10 +63,10 @@ private:
     // Tells the removed listeners about the entry at position, then takes it out.
     std::unique_ptr<Holder> NotifyAndTake(Map::iterator position, const char* name);
 
-    mutable Map m_Map; // keys are owned copies (array new); iterators hand out writable objects
-    mutable Core::TArgEventProvider<Entry&> m_Added;
-    mutable Core::TArgEventProvider<Entry&> m_Removed;
-    std::uint64_t m_NextSerial = 0;
+    mutable Map m_map; // keys are owned copies (array new); iterators hand out writable objects
+    mutable Core::TArgEventProvider<Entry&> m_added;
+    mutable Core::TArgEventProvider<Entry&> m_removed;
+    std::uint64_t m_nextSerial = 0;
 };
 
 } // namespace Vesk::Runtime

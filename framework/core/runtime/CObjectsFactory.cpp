@@ -22,12 +22,12 @@ Core::CCharString BuildKey(const char* classId, const char* interfaceId)
 
 CObjectsFactory::CObjectsFactory()
 {
-    m_Map.max_load_factor(1.0f);
+    m_map.max_load_factor(1.0f);
 }
 
 CObjectsFactory::~CObjectsFactory()
 {
-    for (auto& entry : m_Map)
+    for (auto& entry : m_map)
         delete[] entry.first;
 }
 
@@ -43,38 +43,38 @@ bool CObjectsFactory::Register(const char* classId, const char* interfaceId, IOb
     Core::CCharString key = BuildKey(classId, interfaceId);
     if (key.IsEmpty())
         return false;
-    std::unique_lock lock(m_Lock);
-    if (m_Map.find(key.GetString()) != m_Map.end())
+    std::unique_lock lock(m_lock);
+    if (m_map.find(key.GetString()) != m_map.end())
         return false;
     char* ownedKey = key.Detach();
-    m_Map.emplace(ownedKey, factory);
+    m_map.emplace(ownedKey, factory);
     return true;
 }
 
 bool CObjectsFactory::IsRegistered(const char* classId, const char* interfaceId) const
 {
     Core::CCharString key = BuildKey(classId, interfaceId);
-    std::shared_lock lock(m_Lock);
-    return m_Map.find(key.GetString()) != m_Map.end();
+    std::shared_lock lock(m_lock);
+    return m_map.find(key.GetString()) != m_map.end();
 }
 
 IObjectFactory* CObjectsFactory::GetFactory(const char* classId, const char* interfaceId) const
 {
     Core::CCharString key = BuildKey(classId, interfaceId);
-    std::shared_lock lock(m_Lock);
-    auto found = m_Map.find(key.GetString());
-    return found != m_Map.end() ? found->second : nullptr;
+    std::shared_lock lock(m_lock);
+    auto found = m_map.find(key.GetString());
+    return found != m_map.end() ? found->second : nullptr;
 }
 
 void CObjectsFactory::Unregister(const char* classId, const char* interfaceId)
 {
     Core::CCharString key = BuildKey(classId, interfaceId);
-    std::unique_lock lock(m_Lock);
-    auto found = m_Map.find(key.GetString());
-    if (found == m_Map.end())
+    std::unique_lock lock(m_lock);
+    auto found = m_map.find(key.GetString());
+    if (found == m_map.end())
         return;
     const char* ownedKey = found->first;
-    m_Map.erase(found);
+    m_map.erase(found);
     delete[] ownedKey;
 }
 

@@ -36,8 +36,8 @@ public:
 private:
     using Map = std::unordered_map<const char*, IObjectFactory*, CoreUtilities::CCharHash, CoreUtilities::CCharEquals>;
 
-    mutable std::shared_mutex m_Lock;
-    Map m_Map; // keys are owned heap copies (array new)
+    mutable std::shared_mutex m_lock;
+    Map m_map; // keys are owned heap copies (array new)
 };
 
 // The registry singleton, created on first use (thread-safe) and destroyed at exit.

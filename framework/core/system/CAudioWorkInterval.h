@@ -21,14 +21,14 @@ public:
     bool UpdateInterval(double seconds);
     bool FinishInterval();
 
-    const CWorkgroupHandle& GetWorkgroup() const { return m_Workgroup; }
-    Platform::Workgroup::Workgroup* GetInterval() const { return m_Interval; }
-    double GetTicksPerSecond() const { return m_TicksPerSecond; }
+    const CWorkgroupHandle& GetWorkgroup() const { return m_workgroup; }
+    Platform::Workgroup::Workgroup* GetInterval() const { return m_interval; }
+    double GetTicksPerSecond() const { return m_ticksPerSecond; }
 
 private:
-    CWorkgroupHandle m_Workgroup;
-    Platform::Workgroup::Workgroup* m_Interval = nullptr; // one reference of its own
-    double m_TicksPerSecond;
+    CWorkgroupHandle m_workgroup;
+    Platform::Workgroup::Workgroup* m_interval = nullptr; // one reference of its own
+    double m_ticksPerSecond;
 };
 
 } // namespace Vesk::System

@@ -6,30 +6,33 @@ namespace Vesk::System {
 
 CCancellableThreadInvoker::CCancellableCommand::CCancellableCommand(Core::ICommand* command, bool owned,
                                                                    std::shared_ptr<Shared> shared)
-    : m_Command(command, owned), m_Shared(std::move(shared)) {}
+    : m_command(command, owned), m_shared(std::move(shared)) {}
 
-void CCancellableThreadInvoker::CCancellableCommand::RunOnce() {
-    std::lock_guard<CCriticalSection> run(m_RunLock);
-    if (m_Done)
+void CCancellableThreadInvoker::CCancellableCommand::RunOnce()
+{
+    std::lock_guard<CCriticalSection> run(m_runLock);
+    if (m_done)
         return;
-    m_Done = true;
-    if (Core::ICommand* command = m_Command.Get())
+    m_done = true;
+    if (Core::ICommand* command = m_command.Get())
         command->Execute();
 }
 
-void CCancellableThreadInvoker::CCancellableCommand::Cancel() {
-    std::lock_guard<CCriticalSection> run(m_RunLock);
-    m_Done = true;
+void CCancellableThreadInvoker::CCancellableCommand::Cancel()
+{
+    std::lock_guard<CCriticalSection> run(m_runLock);
+    m_done = true;
 }
 
-void CCancellableThreadInvoker::CCancellableCommand::Execute() {
+void CCancellableThreadInvoker::CCancellableCommand::Execute()
+{
     RunOnce();
     bool dropListReference = false;
     {
-        std::lock_guard<CCriticalSection> lock(m_Shared->lock);
-        if (m_InList) {
-            m_InList = false;
-            m_Shared->pending.remove(this);
+        std::lock_guard<CCriticalSection> lock(m_shared->lock);
+        if (m_inList) {
+            m_inList = false;
+            m_shared->pending.remove(this);
             dropListReference = true;
         }
     }
@@ -38,16 +41,17 @@ void CCancellableThreadInvoker::CCancellableCommand::Execute() {
 }
 
 CCancellableThreadInvoker::CCancellableThreadInvoker(IThreadInvoker* target)
-    : m_Target(target), m_Shared(std::make_shared<Shared>()) {}
+    : m_target(target), m_shared(std::make_shared<Shared>()) {}
 
-CCancellableThreadInvoker::~CCancellableThreadInvoker() {
+CCancellableThreadInvoker::~CCancellableThreadInvoker()
+{
     std::list<CCancellableCommand*> pending;
     {
-        std::lock_guard<CCriticalSection> lock(m_Shared->lock);
-        m_Shared->accepting = false;
-        pending.swap(m_Shared->pending);
+        std::lock_guard<CCriticalSection> lock(m_shared->lock);
+        m_shared->accepting = false;
+        pending.swap(m_shared->pending);
         for (CCancellableCommand* command : pending)
-            command->m_InList = false;
+            command->m_inList = false;
     }
     for (CCancellableCommand* command : pending) {
         command->Cancel();
@@ -55,40 +59,44 @@ CCancellableThreadInvoker::~CCancellableThreadInvoker() {
     }
 }
 
-bool CCancellableThreadInvoker::Invoke(Core::ICommand* command, bool owned) {
-    return m_Target ? m_Target->Invoke(command, owned) : false;
+bool CCancellableThreadInvoker::Invoke(Core::ICommand* command, bool owned)
+{
+    return m_target ? m_target->Invoke(command, owned) : false;
 }
 
-bool CCancellableThreadInvoker::Post(Core::ICommand* command, bool owned) {
+bool CCancellableThreadInvoker::Post(Core::ICommand* command, bool owned)
+{
     CCancellableCommand* cancellable = nullptr;
     {
-        std::lock_guard<CCriticalSection> lock(m_Shared->lock);
-        if (!m_Shared->accepting || !m_Target)
+        std::lock_guard<CCriticalSection> lock(m_shared->lock);
+        if (!m_shared->accepting || !m_target)
             return false;
-        cancellable = new CCancellableCommand(command, owned, m_Shared);
-        m_Shared->pending.push_back(cancellable);
+        cancellable = new CCancellableCommand(command, owned, m_shared);
+        m_shared->pending.push_back(cancellable);
         // The wrapper's reference is taken before the list's can be dropped elsewhere.
         cancellable->AddReference();
     }
     auto* wrapper = new CCancellableCommandWrapper(cancellable);
     cancellable->Release(); // the wrapper now holds the reference taken above
-    return m_Target->Post(wrapper, true);
+    return m_target->Post(wrapper, true);
 }
 
-bool CCancellableThreadInvoker::IsInvokerThread() { return m_Target ? m_Target->IsInvokerThread() : false; }
+bool CCancellableThreadInvoker::IsInvokerThread() { return m_target ? m_target->IsInvokerThread() : false; }
 
-void CCancellableThreadInvoker::SetEnabled(bool accepting) {
-    std::lock_guard<CCriticalSection> lock(m_Shared->lock);
-    m_Shared->accepting = accepting;
+void CCancellableThreadInvoker::SetEnabled(bool accepting)
+{
+    std::lock_guard<CCriticalSection> lock(m_shared->lock);
+    m_shared->accepting = accepting;
 }
 
-void CCancellableThreadInvoker::RunPendingNow() {
+void CCancellableThreadInvoker::RunPendingNow()
+{
     std::list<CCancellableCommand*> pending;
     {
-        std::lock_guard<CCriticalSection> lock(m_Shared->lock);
-        pending.swap(m_Shared->pending);
+        std::lock_guard<CCriticalSection> lock(m_shared->lock);
+        pending.swap(m_shared->pending);
         for (CCancellableCommand* command : pending)
-            command->m_InList = false;
+            command->m_inList = false;
     }
     // Run outside the list lock: a command may post again. A command that the
     // target is running right now is waited for, not run twice.

@@ -45,8 +45,8 @@ public:
     };
 
 private:
-    IThreadInvoker* m_Target;
-    std::shared_ptr<Shared> m_Shared;
+    IThreadInvoker* m_target;
+    std::shared_ptr<Shared> m_shared;
 };
 
 // The caller's command, referenced by the pending list and by the wrapper posted to the target.
@@ -57,9 +57,9 @@ public:
 
     // Runs the inner command unless done; then leaves the pending list.
     void Execute() override;
-    void AddReference() { m_References.fetch_add(1, std::memory_order_relaxed); }
+    void AddReference() { m_references.fetch_add(1, std::memory_order_relaxed); }
     void Release() {
-        if (m_References.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        if (m_references.fetch_sub(1, std::memory_order_acq_rel) == 1)
             delete this;
     }
 
@@ -71,25 +71,25 @@ private:
     // Marks it done without running (the invoker went away).
     void Cancel();
 
-    Core::TOwnership<Core::ICommand> m_Command;
-    bool m_Done = false;        // under m_RunLock
-    CCriticalSection m_RunLock; // serialises the run with RunPendingNow
-    std::atomic<int> m_References{1};
-    std::shared_ptr<Shared> m_Shared;
-    bool m_InList = true; // under m_Shared->lock; cleared when the invoker lets go
+    Core::TOwnership<Core::ICommand> m_command;
+    bool m_done = false;        // under m_runLock
+    CCriticalSection m_runLock; // serialises the run with RunPendingNow
+    std::atomic<int> m_references{1};
+    std::shared_ptr<Shared> m_shared;
+    bool m_inList = true; // under m_shared->lock; cleared when the invoker lets go
 };
 
 // What the target receives (owned): one reference to a cancellable command.
 class CCancellableThreadInvoker::CCancellableCommandWrapper : public Core::ICommand {
 public:
-    explicit CCancellableCommandWrapper(CCancellableCommand* command) : m_Command(command) {
-        m_Command->AddReference();
+    explicit CCancellableCommandWrapper(CCancellableCommand* command) : m_command(command) {
+        m_command->AddReference();
     }
-    ~CCancellableCommandWrapper() override { m_Command->Release(); }
-    void Execute() override { m_Command->Execute(); }
+    ~CCancellableCommandWrapper() override { m_command->Release(); }
+    void Execute() override { m_command->Execute(); }
 
 private:
-    CCancellableCommand* m_Command;
+    CCancellableCommand* m_command;
 };
 
 } // namespace Vesk::System

@@ -3,14 +3,16 @@
 namespace Vesk::System {
 
 CCommandThread::CCommandThread(Core::ICommand* body, bool owned, bool startNow)
-    : CThread(&CCommandThread::Run, this, false), m_Body(body, owned) {
+    : CThread(&CCommandThread::Run, this, false), m_body(body, owned)
+{
     // Started only once the body is in place.
     if (startNow)
         Start(-1.0f);
 }
 
-void CCommandThread::Run(CCommandThread* self) {
-    if (Core::ICommand* body = self->m_Body.Get())
+void CCommandThread::Run(CCommandThread* self)
+{
+    if (Core::ICommand* body = self->m_body.Get())
         body->Execute();
 }
 

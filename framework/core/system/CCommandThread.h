@@ -16,7 +16,7 @@ public:
 private:
     static void Run(CCommandThread* self);
 
-    Core::TOwnership<Core::ICommand> m_Body;
+    Core::TOwnership<Core::ICommand> m_body;
 };
 
 } // namespace Vesk::System

@@ -26,7 +26,7 @@ public:
     bool try_lock() { return TryLock(); }
 
 private:
-    pthread_mutex_t m_Mutex;
+    pthread_mutex_t m_mutex;
 };
 
 } // namespace Vesk::System

@@ -5,17 +5,20 @@
 
 namespace Vesk::System {
 
-CEvent::CEvent(bool initiallySignalled) : m_Signalled(initiallySignalled) {
-    pthread_cond_init(&m_Condition, nullptr);
-    pthread_mutex_init(&m_Mutex, nullptr);
+CEvent::CEvent(bool initiallySignalled) : m_signalled(initiallySignalled)
+{
+    pthread_cond_init(&m_condition, nullptr);
+    pthread_mutex_init(&m_mutex, nullptr);
 }
 
-CEvent::~CEvent() {
-    pthread_cond_destroy(&m_Condition);
-    pthread_mutex_destroy(&m_Mutex);
+CEvent::~CEvent()
+{
+    pthread_cond_destroy(&m_condition);
+    pthread_mutex_destroy(&m_mutex);
 }
 
-timespec CEvent::ComputeDeadline(long seconds, long microseconds, int milliseconds) {
+timespec CEvent::ComputeDeadline(long seconds, long microseconds, int milliseconds)
+{
     timespec deadline{};
     deadline.tv_sec = seconds + milliseconds / 1000;
     long nanos = microseconds * 1000L + static_cast<long>(milliseconds % 1000) * 1000000L;
@@ -27,37 +30,40 @@ timespec CEvent::ComputeDeadline(long seconds, long microseconds, int millisecon
     return deadline;
 }
 
-bool CEvent::Wait(int milliseconds) {
-    pthread_mutex_lock(&m_Mutex);
+bool CEvent::Wait(int milliseconds)
+{
+    pthread_mutex_lock(&m_mutex);
     if (milliseconds < 0) {
-        while (!m_Signalled)
-            pthread_cond_wait(&m_Condition, &m_Mutex);
-    } else if (!m_Signalled) {
+        while (!m_signalled)
+            pthread_cond_wait(&m_condition, &m_mutex);
+    } else if (!m_signalled) {
         timeval now{};
         gettimeofday(&now, nullptr);
         const timespec deadline = ComputeDeadline(now.tv_sec, now.tv_usec, milliseconds);
-        while (!m_Signalled) {
-            if (pthread_cond_timedwait(&m_Condition, &m_Mutex, &deadline) == ETIMEDOUT)
+        while (!m_signalled) {
+            if (pthread_cond_timedwait(&m_condition, &m_mutex, &deadline) == ETIMEDOUT)
                 break;
         }
     }
-    const bool signalled = m_Signalled;
-    pthread_mutex_unlock(&m_Mutex);
+    const bool signalled = m_signalled;
+    pthread_mutex_unlock(&m_mutex);
     return signalled;
 }
 
-bool CEvent::Set() {
-    pthread_mutex_lock(&m_Mutex);
-    m_Signalled = true;
-    const bool woken = pthread_cond_broadcast(&m_Condition) == 0;
-    pthread_mutex_unlock(&m_Mutex);
+bool CEvent::Set()
+{
+    pthread_mutex_lock(&m_mutex);
+    m_signalled = true;
+    const bool woken = pthread_cond_broadcast(&m_condition) == 0;
+    pthread_mutex_unlock(&m_mutex);
     return woken;
 }
 
-bool CEvent::Reset() {
-    pthread_mutex_lock(&m_Mutex);
-    m_Signalled = false;
-    pthread_mutex_unlock(&m_Mutex);
+bool CEvent::Reset()
+{
+    pthread_mutex_lock(&m_mutex);
+    m_signalled = false;
+    pthread_mutex_unlock(&m_mutex);
     return true;
 }
 

@@ -25,9 +25,9 @@ public:
     static timespec ComputeDeadline(long seconds, long microseconds, int milliseconds);
 
 private:
-    pthread_cond_t m_Condition;
-    pthread_mutex_t m_Mutex;
-    bool m_Signalled;
+    pthread_cond_t m_condition;
+    pthread_mutex_t m_mutex;
+    bool m_signalled;
 };
 
 } // namespace Vesk::System

@@ -10,11 +10,11 @@ public:
     CLockableBool() = default;
     ~CLockableBool() override = default;
 
-    bool GetValue() const { return m_Value; }
-    void SetValue(bool value) { m_Value = value; }
+    bool GetValue() const { return m_value; }
+    void SetValue(bool value) { m_value = value; }
 
 private:
-    bool m_Value = false;
+    bool m_value = false;
 };
 
 } // namespace Vesk::System

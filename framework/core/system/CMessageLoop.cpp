@@ -7,66 +7,71 @@
 namespace Vesk::System {
 
 CMessageLoop::CMessageLoop()
-    : m_LoopCommand(this, &CMessageLoop::LoopFunction),
-      m_Thread(&m_LoopCommand, false, false),
-      m_TimerSerializer(this, true) {}
+    : m_loopCommand(this, &CMessageLoop::LoopFunction),
+      m_thread(&m_loopCommand, false, false),
+      m_timerSerializer(this, true) {}
 
-CMessageLoop::~CMessageLoop() {
+CMessageLoop::~CMessageLoop()
+{
     Stop();
     ReleaseInvokeWaiters();
     {
         std::deque<QueuedCommand> dropped;
         {
-            std::lock_guard<CCriticalSection> lock(m_QueueLock);
-            dropped.swap(m_Queue);
+            std::lock_guard<CCriticalSection> lock(m_queueLock);
+            dropped.swap(m_queue);
         }
         // Owned commands are deleted with their holders.
     }
-    std::lock_guard<CCriticalSection> lock(m_TimerLock);
-    m_DueList.clear();
-    m_Timers.clear();
+    std::lock_guard<CCriticalSection> lock(m_timerLock);
+    m_dueList.clear();
+    m_timers.clear();
 }
 
-bool CMessageLoop::Start(float priority) {
-    if (IsThreadAlive() && m_Running.load())
+bool CMessageLoop::Start(float priority)
+{
+    if (IsThreadAlive() && m_running.load())
         return true;
     if (!IsInvokerThread())
-        m_Thread.Join(); // reap a loop that stopped itself
+        m_thread.Join(); // reap a loop that stopped itself
     {
-        std::lock_guard<CCriticalSection> lock(m_QueueLock);
-        m_AcceptInvokes = true;
+        std::lock_guard<CCriticalSection> lock(m_queueLock);
+        m_acceptInvokes = true;
     }
-    m_Running.store(true);
-    m_Thread.Start(priority);
-    if (!m_Thread.IsStarted()) {
-        m_Running.store(false);
-        std::lock_guard<CCriticalSection> lock(m_QueueLock);
-        m_AcceptInvokes = false;
+    m_running.store(true);
+    m_thread.Start(priority);
+    if (!m_thread.IsStarted()) {
+        m_running.store(false);
+        std::lock_guard<CCriticalSection> lock(m_queueLock);
+        m_acceptInvokes = false;
         return false;
     }
-    m_Started.Wait(-1);
+    m_started.Wait(-1);
     return true;
 }
 
-void CMessageLoop::Stop() {
+void CMessageLoop::Stop()
+{
     {
         // From now on Invoke fails at once instead of queuing behind a loop that ends.
-        std::lock_guard<CCriticalSection> lock(m_QueueLock);
-        m_AcceptInvokes = false;
+        std::lock_guard<CCriticalSection> lock(m_queueLock);
+        m_acceptInvokes = false;
     }
-    m_Running.store(false);
-    m_WakeUp.Set();
+    m_running.store(false);
+    m_wakeUp.Set();
     if (IsInvokerThread())
         return; // the loop ends after the command it is running
-    m_Thread.Join();
+    m_thread.Join();
 }
 
-bool CMessageLoop::IsInvokerThread() {
-    return m_ThreadAlive.load(std::memory_order_acquire) &&
-           pthread_equal(m_LoopThreadHandle.load(std::memory_order_acquire), pthread_self()) != 0;
+bool CMessageLoop::IsInvokerThread()
+{
+    return m_threadAlive.load(std::memory_order_acquire) &&
+           pthread_equal(m_loopThreadHandle.load(std::memory_order_acquire), pthread_self()) != 0;
 }
 
-bool CMessageLoop::Invoke(Core::ICommand* command, bool owned) {
+bool CMessageLoop::Invoke(Core::ICommand* command, bool owned)
+{
     if (!command)
         return false;
     if (IsInvokerThread()) {
@@ -77,45 +82,48 @@ bool CMessageLoop::Invoke(Core::ICommand* command, bool owned) {
     }
     InvokeWaiter waiter;
     {
-        std::lock_guard<CCriticalSection> lock(m_QueueLock);
-        if (!m_AcceptInvokes) {
+        std::lock_guard<CCriticalSection> lock(m_queueLock);
+        if (!m_acceptInvokes) {
             if (owned)
                 delete command;
             return false;
         }
         // Ahead of everything posted.
-        m_Queue.push_front(QueuedCommand{Core::TOwnership<Core::ICommand>(command, owned), &waiter});
+        m_queue.push_front(QueuedCommand{Core::TOwnership<Core::ICommand>(command, owned), &waiter});
     }
-    m_WakeUp.Set();
+    m_wakeUp.Set();
     waiter.done.Wait(-1);
     return waiter.ran;
 }
 
-int CMessageLoop::GetQueuedCommandCount() const {
-    std::lock_guard<CCriticalSection> lock(m_QueueLock);
-    return static_cast<int>(m_Queue.size());
+int CMessageLoop::GetQueuedCommandCount() const
+{
+    std::lock_guard<CCriticalSection> lock(m_queueLock);
+    return static_cast<int>(m_queue.size());
 }
 
-bool CMessageLoop::Post(Core::ICommand* command, bool owned) {
+bool CMessageLoop::Post(Core::ICommand* command, bool owned)
+{
     if (!command)
         return false;
     {
-        std::lock_guard<CCriticalSection> lock(m_QueueLock);
-        m_Queue.push_back(QueuedCommand{Core::TOwnership<Core::ICommand>(command, owned), nullptr});
+        std::lock_guard<CCriticalSection> lock(m_queueLock);
+        m_queue.push_back(QueuedCommand{Core::TOwnership<Core::ICommand>(command, owned), nullptr});
     }
-    m_WakeUp.Set();
+    m_wakeUp.Set();
     return true;
 }
 
-void CMessageLoop::ReleaseInvokeWaiters() {
+void CMessageLoop::ReleaseInvokeWaiters()
+{
     std::vector<QueuedCommand> released;
     {
-        std::lock_guard<CCriticalSection> lock(m_QueueLock);
-        m_AcceptInvokes = false;
-        for (auto it = m_Queue.begin(); it != m_Queue.end();) {
+        std::lock_guard<CCriticalSection> lock(m_queueLock);
+        m_acceptInvokes = false;
+        for (auto it = m_queue.begin(); it != m_queue.end();) {
             if (it->waiter) {
                 released.push_back(std::move(*it));
-                it = m_Queue.erase(it);
+                it = m_queue.erase(it);
             } else {
                 ++it;
             }
@@ -129,43 +137,45 @@ void CMessageLoop::ReleaseInvokeWaiters() {
     }
 }
 
-void CMessageLoop::AddPreciseTimer(Core::ICommand* command, double periodMs) {
+void CMessageLoop::AddPreciseTimer(Core::ICommand* command, double periodMs)
+{
     if (!command)
         return;
     {
-        std::lock_guard<CCriticalSection> lock(m_TimerLock);
-        auto found = m_Timers.find(command);
-        if (found != m_Timers.end()) {
+        std::lock_guard<CCriticalSection> lock(m_timerLock);
+        auto found = m_timers.find(command);
+        if (found != m_timers.end()) {
             TimerRecord& record = *found->second;
             record.periodTicks = record.watch.MillisecondsToTicks(std::max(periodMs, 0.0));
             record.watch.Start();
             if (record.due) {
                 record.due = false;
-                m_DueList.remove(found->second);
+                m_dueList.remove(found->second);
             }
         } else {
             auto record = std::make_shared<TimerRecord>();
             record->watch.Start();
             record->periodTicks = record->watch.MillisecondsToTicks(std::max(periodMs, 0.0));
             record->command = command;
-            m_Timers.emplace(command, std::move(record));
+            m_timers.emplace(command, std::move(record));
         }
     }
-    m_WakeUp.Set(); // the loop recomputes its wait
+    m_wakeUp.Set(); // the loop recomputes its wait
 }
 
-void CMessageLoop::RemovePreciseTimer(Core::ICommand* command, bool deleteCommand) {
+void CMessageLoop::RemovePreciseTimer(Core::ICommand* command, bool deleteCommand)
+{
     RecordPtr record;
     {
-        std::lock_guard<CCriticalSection> lock(m_TimerLock);
-        auto found = m_Timers.find(command);
-        if (found != m_Timers.end()) {
+        std::lock_guard<CCriticalSection> lock(m_timerLock);
+        auto found = m_timers.find(command);
+        if (found != m_timers.end()) {
             record = found->second;
             if (record->due) {
                 record->due = false;
-                m_DueList.remove(record);
+                m_dueList.remove(record);
             }
-            m_Timers.erase(found);
+            m_timers.erase(found);
         }
     }
     if (record) {
@@ -179,16 +189,17 @@ void CMessageLoop::RemovePreciseTimer(Core::ICommand* command, bool deleteComman
         delete command;
 }
 
-bool CMessageLoop::RunOneQueuedCommand() {
+bool CMessageLoop::RunOneQueuedCommand()
+{
     InvokeWaiter* waiter = nullptr;
     {
         QueuedCommand item{Core::TOwnership<Core::ICommand>(), nullptr};
         {
-            std::lock_guard<CCriticalSection> lock(m_QueueLock);
-            if (m_Queue.empty())
+            std::lock_guard<CCriticalSection> lock(m_queueLock);
+            if (m_queue.empty())
                 return false;
-            item = std::move(m_Queue.front());
-            m_Queue.pop_front();
+            item = std::move(m_queue.front());
+            m_queue.pop_front();
         }
         waiter = item.waiter;
         if (Core::ICommand* command = item.command.Get())
@@ -202,14 +213,15 @@ bool CMessageLoop::RunOneQueuedCommand() {
     return true;
 }
 
-bool CMessageLoop::RunOneDueTimer() {
+bool CMessageLoop::RunOneDueTimer()
+{
     RecordPtr record;
     {
-        std::lock_guard<CCriticalSection> lock(m_TimerLock);
-        if (m_DueList.empty())
+        std::lock_guard<CCriticalSection> lock(m_timerLock);
+        if (m_dueList.empty())
             return false;
-        record = std::move(m_DueList.front());
-        m_DueList.pop_front();
+        record = std::move(m_dueList.front());
+        m_dueList.pop_front();
         record->due = false;
         record->watch.Start(); // the period counts from the start of this run
     }
@@ -219,7 +231,8 @@ bool CMessageLoop::RunOneDueTimer() {
     return true;
 }
 
-void CMessageLoop::ComputeNextWait() {
+void CMessageLoop::ComputeNextWait()
+{
     const uint64_t t0 = CPreciseCPUWatch::Now();
     bool anyTimer = false;
     bool anyDue = false;
@@ -227,9 +240,9 @@ void CMessageLoop::ComputeNextWait() {
     uint32_t numer = 1;
     uint32_t denom = 1;
     {
-        std::lock_guard<CCriticalSection> lock(m_TimerLock);
-        anyTimer = !m_Timers.empty();
-        for (auto& [command, record] : m_Timers) {
+        std::lock_guard<CCriticalSection> lock(m_timerLock);
+        anyTimer = !m_timers.empty();
+        for (auto& [command, record] : m_timers) {
             const uint64_t now = CPreciseCPUWatch::Now();
             const uint64_t elapsed = record->watch.GetElapsedTicksAt(now);
             uint64_t remaining = 0;
@@ -238,7 +251,7 @@ void CMessageLoop::ComputeNextWait() {
                 record->watch.ResetAt(now);
                 if (!record->due) {
                     record->due = true;
-                    m_DueList.push_back(record);
+                    m_dueList.push_back(record);
                 }
             } else {
                 remaining = record->periodTicks - elapsed;
@@ -247,10 +260,10 @@ void CMessageLoop::ComputeNextWait() {
             numer = record->watch.GetNumer();
             denom = record->watch.GetDenom();
         }
-        anyDue = !m_DueList.empty();
+        anyDue = !m_dueList.empty();
     }
     if (!anyDue && !anyTimer) {
-        m_NextWait.store(-1.0, std::memory_order_relaxed);
+        m_nextWait.store(-1.0, std::memory_order_relaxed);
         return;
     }
     const int64_t ticks = static_cast<int64_t>((anyDue ? 0 : smallest) + t0 - CPreciseCPUWatch::Now());
@@ -258,18 +271,19 @@ void CMessageLoop::ComputeNextWait() {
                           (static_cast<double>(denom) * 1e6);
     if (!(milliseconds > 0.0))
         milliseconds = 0.0;
-    m_NextWait.store(milliseconds, std::memory_order_relaxed);
+    m_nextWait.store(milliseconds, std::memory_order_relaxed);
 }
 
-void CMessageLoop::LoopFunction() {
-    m_LoopThreadHandle.store(pthread_self(), std::memory_order_release);
-    m_ThreadAlive.store(true, std::memory_order_release);
-    m_Started.Set();
-    while (m_Running.load()) {
-        m_WakeUp.Wait(m_NextWait.load(std::memory_order_relaxed));
+void CMessageLoop::LoopFunction()
+{
+    m_loopThreadHandle.store(pthread_self(), std::memory_order_release);
+    m_threadAlive.store(true, std::memory_order_release);
+    m_started.Set();
+    while (m_running.load()) {
+        m_wakeUp.Wait(m_nextWait.load(std::memory_order_relaxed));
         bool stopping = false;
         for (;;) {
-            if (!m_Running.load()) {
+            if (!m_running.load()) {
                 stopping = true;
                 break;
             }
@@ -278,14 +292,14 @@ void CMessageLoop::LoopFunction() {
             if (!ranCommand && !ranTimer)
                 break;
         }
-        if (stopping || !m_Running.load())
+        if (stopping || !m_running.load())
             break;
         ComputeNextWait();
     }
     // No caller stays blocked on a loop that has ended.
     ReleaseInvokeWaiters();
-    m_Started.Reset();
-    m_ThreadAlive.store(false, std::memory_order_release);
+    m_started.Reset();
+    m_threadAlive.store(false, std::memory_order_release);
 }
 
 } // namespace Vesk::System

@@ -51,13 +51,13 @@ public:
     // priority as for CThread::Start (-1 keeps the default scheduling).
     bool Start(float priority);
     void Stop();
-    bool IsThreadAlive() const { return m_ThreadAlive.load(std::memory_order_acquire); }
+    bool IsThreadAlive() const { return m_threadAlive.load(std::memory_order_acquire); }
 
-    CTimerSerializer& GetTimerSerializer() { return m_TimerSerializer; }
+    CTimerSerializer& GetTimerSerializer() { return m_timerSerializer; }
     // Commands queued and not yet taken by the loop.
     int GetQueuedCommandCount() const;
     // The wait the loop computed last, in milliseconds (-1: no limit).
-    double GetNextWait() const { return m_NextWait.load(std::memory_order_relaxed); }
+    double GetNextWait() const { return m_nextWait.load(std::memory_order_relaxed); }
 
 private:
     // An Invoke caller waiting for its command.
@@ -85,21 +85,21 @@ private:
     void ComputeNextWait();
     void ReleaseInvokeWaiters();
 
-    mutable CCriticalSection m_QueueLock;
-    std::deque<QueuedCommand> m_Queue;
-    std::unordered_map<Core::ICommand*, RecordPtr> m_Timers;
-    std::list<RecordPtr> m_DueList;
-    CCriticalSection m_TimerLock;
-    std::atomic<bool> m_Running{false};
-    std::atomic<bool> m_ThreadAlive{false};
-    bool m_AcceptInvokes = false; // under m_QueueLock
-    CWaitableEvent m_WakeUp{false};
-    CEvent m_Started{false};
-    Core::TCommand<CMessageLoop> m_LoopCommand;
-    CCommandThread m_Thread;
-    std::atomic<double> m_NextWait{-1.0};
-    CTimerSerializer m_TimerSerializer;
-    std::atomic<ThreadHandle> m_LoopThreadHandle{};
+    mutable CCriticalSection m_queueLock;
+    std::deque<QueuedCommand> m_queue;
+    std::unordered_map<Core::ICommand*, RecordPtr> m_timers;
+    std::list<RecordPtr> m_dueList;
+    CCriticalSection m_timerLock;
+    std::atomic<bool> m_running{false};
+    std::atomic<bool> m_threadAlive{false};
+    bool m_acceptInvokes = false; // under m_queueLock
+    CWaitableEvent m_wakeUp{false};
+    CEvent m_started{false};
+    Core::TCommand<CMessageLoop> m_loopCommand;
+    CCommandThread m_thread;
+    std::atomic<double> m_nextWait{-1.0};
+    CTimerSerializer m_timerSerializer;
+    std::atomic<ThreadHandle> m_loopThreadHandle{};
 };
 
 } // namespace Vesk::System

@@ -4,9 +4,10 @@
 
 namespace Vesk::System {
 
-bool CMutexThreadInvoker::Invoke(Core::ICommand* command, bool owned) {
+bool CMutexThreadInvoker::Invoke(Core::ICommand* command, bool owned)
+{
     if (command) {
-        std::lock_guard<CCriticalSection> lock(m_Lock);
+        std::lock_guard<CCriticalSection> lock(m_lock);
         command->Execute();
     }
     if (owned)

@@ -17,10 +17,10 @@ public:
 
     // The lock the commands run under, for owners whose own work must not
     // overlap them.
-    Core::ILock* GetLock() { return &m_Lock; }
+    Core::ILock* GetLock() { return &m_lock; }
 
 private:
-    CCriticalSection m_Lock;
+    CCriticalSection m_lock;
 };
 
 } // namespace Vesk::System

@@ -4,10 +4,11 @@
 
 namespace Vesk::System {
 
-CPreciseCPUWatch::CPreciseCPUWatch() {
+CPreciseCPUWatch::CPreciseCPUWatch()
+{
     const auto timebase = Platform::HostTime::GetTimebase();
-    m_Numer = timebase.numer;
-    m_Denom = timebase.denom;
+    m_numer = timebase.numer;
+    m_denom = timebase.denom;
 }
 
 uint64_t CPreciseCPUWatch::Now() { return Platform::HostTime::AbsoluteTime(); }

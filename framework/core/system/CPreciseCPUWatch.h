@@ -16,39 +16,39 @@ public:
     void Stop() { StopAt(Now()); }
     // The same with a time already read, so several watches can share one reading.
     void StartAt(uint64_t now) {
-        m_Running = true;
-        m_Start = now;
+        m_running = true;
+        m_start = now;
     }
     void StopAt(uint64_t now) {
-        m_Stop = now;
-        m_Running = false;
+        m_stop = now;
+        m_running = false;
     }
     // Stopped with no elapsed time.
     void ResetAt(uint64_t now) {
-        m_Start = m_Stop = now;
-        m_Running = false;
+        m_start = m_stop = now;
+        m_running = false;
     }
-    bool IsRunning() const { return m_Running; }
+    bool IsRunning() const { return m_running; }
 
     uint64_t GetElapsedTicks() const { return GetElapsedTicksAt(Now()); }
-    uint64_t GetElapsedTicksAt(uint64_t now) const { return (m_Running ? now : m_Stop) - m_Start; }
+    uint64_t GetElapsedTicksAt(uint64_t now) const { return (m_running ? now : m_stop) - m_start; }
     double GetElapsedMilliseconds() const { return TicksToMilliseconds(GetElapsedTicks()); }
 
     double TicksToMilliseconds(uint64_t ticks) const {
-        return static_cast<double>(ticks) * m_Numer / (static_cast<double>(m_Denom) * 1e6);
+        return static_cast<double>(ticks) * m_numer / (static_cast<double>(m_denom) * 1e6);
     }
     uint64_t MillisecondsToTicks(double milliseconds) const {
-        return static_cast<uint64_t>(m_Denom * 1000000.0 * milliseconds / m_Numer);
+        return static_cast<uint64_t>(m_denom * 1000000.0 * milliseconds / m_numer);
     }
-    uint32_t GetNumer() const { return m_Numer; }
-    uint32_t GetDenom() const { return m_Denom; }
+    uint32_t GetNumer() const { return m_numer; }
+    uint32_t GetDenom() const { return m_denom; }
 
 private:
-    uint64_t m_Start = 0;
-    uint64_t m_Stop = 0;
-    bool m_Running = false;
-    uint32_t m_Numer;
-    uint32_t m_Denom;
+    uint64_t m_start = 0;
+    uint64_t m_stop = 0;
+    bool m_running = false;
+    uint32_t m_numer;
+    uint32_t m_denom;
 };
 
 } // namespace Vesk::System

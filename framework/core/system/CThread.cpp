@@ -8,28 +8,32 @@
 
 namespace Vesk::System {
 
-CThread::~CThread() {
-    m_Function = nullptr;
-    m_Trampoline = nullptr;
+CThread::~CThread()
+{
+    m_function = nullptr;
+    m_trampoline = nullptr;
 }
 
-void* CThread::Entry(void* self) {
+void* CThread::Entry(void* self)
+{
     auto* thread = static_cast<CThread*>(self);
-    if (thread->m_Function && thread->m_Owner && thread->m_Trampoline)
-        thread->m_Trampoline(thread->m_Function, thread->m_Owner);
+    if (thread->m_function && thread->m_owner && thread->m_trampoline)
+        thread->m_trampoline(thread->m_function, thread->m_owner);
     return nullptr;
 }
 
-int CThread::ComputeSchedulingPriority(int minPriority, int maxPriority, float priority) {
+int CThread::ComputeSchedulingPriority(int minPriority, int maxPriority, float priority)
+{
     return minPriority + static_cast<int>(static_cast<float>(maxPriority - minPriority) * priority);
 }
 
-void CThread::Start(float priority) {
+void CThread::Start(float priority)
+{
     ThreadHandle handle{};
     if (pthread_create(&handle, nullptr, &CThread::Entry, this) != 0)
         return;
-    m_Handle = handle;
-    m_HasHandle.store(true, std::memory_order_release);
+    m_handle = handle;
+    m_hasHandle.store(true, std::memory_order_release);
     if (priority < 0.0f)
         return;
     int policy = 0;
@@ -46,22 +50,25 @@ void CThread::Start(float priority) {
     }
 }
 
-void CThread::Cancel() {
-    if (m_HasHandle.load(std::memory_order_acquire))
-        pthread_cancel(m_Handle);
+void CThread::Cancel()
+{
+    if (m_hasHandle.load(std::memory_order_acquire))
+        pthread_cancel(m_handle);
 }
 
-bool CThread::IsCurrentThread() const {
-    return m_HasHandle.load(std::memory_order_acquire) && pthread_equal(m_Handle, pthread_self()) != 0;
+bool CThread::IsCurrentThread() const
+{
+    return m_hasHandle.load(std::memory_order_acquire) && pthread_equal(m_handle, pthread_self()) != 0;
 }
 
-void CThread::Join() {
+void CThread::Join()
+{
     // A handle is joined once; a second Join without a new Start does nothing.
-    if (m_HasHandle.exchange(false, std::memory_order_acq_rel))
-        pthread_join(m_Handle, nullptr);
+    if (m_hasHandle.exchange(false, std::memory_order_acq_rel))
+        pthread_join(m_handle, nullptr);
 }
 
-ThreadHandle CThread::GetHandle() const { return m_Handle; }
+ThreadHandle CThread::GetHandle() const { return m_handle; }
 
 ThreadHandle GetCurrentThreadHandle() { return pthread_self(); }
 
@@ -69,7 +76,8 @@ void JoinThread(ThreadHandle handle) { pthread_join(handle, nullptr); }
 
 bool ThreadHandlesEqual(ThreadHandle a, ThreadHandle b) { return pthread_equal(a, b) != 0; }
 
-int LogicalProcessorCountFromSystemValue(long value) {
+int LogicalProcessorCountFromSystemValue(long value)
+{
     if (value < 1 || value > 0x7fffffffL)
         return 1;
     return static_cast<int>(value);

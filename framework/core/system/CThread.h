@@ -17,9 +17,9 @@ class CThread {
 public:
     template <class Owner>
     CThread(void (*threadFunction)(Owner*), Owner* owner, bool startNow)
-        : m_Owner(owner),
-          m_Function(reinterpret_cast<RawFunction>(threadFunction)),
-          m_Trampoline(&Trampoline<Owner>) {
+        : m_owner(owner),
+          m_function(reinterpret_cast<RawFunction>(threadFunction)),
+          m_trampoline(&Trampoline<Owner>) {
         if (startNow)
             Start(-1.0f);
     }
@@ -36,7 +36,7 @@ public:
     virtual void Join();
     virtual ThreadHandle GetHandle() const;
     // Whether Start created a thread that was not joined yet.
-    bool IsStarted() const { return m_HasHandle.load(std::memory_order_acquire); }
+    bool IsStarted() const { return m_hasHandle.load(std::memory_order_acquire); }
 
     // min + (int)((max - min) * priority), computed in single precision.
     static int ComputeSchedulingPriority(int minPriority, int maxPriority, float priority);
@@ -51,12 +51,12 @@ private:
     }
     static void* Entry(void* self);
 
-    ThreadHandle m_Handle{};
-    std::atomic<bool> m_HasHandle{false}; // published after m_Handle is stored
-    void* m_Owner = nullptr;
-    RawFunction m_Function = nullptr;
-    TrampolineFunction m_Trampoline = nullptr;
-    CCriticalSection m_Lock;
+    ThreadHandle m_handle{};
+    std::atomic<bool> m_hasHandle{false}; // published after m_handle is stored
+    void* m_owner = nullptr;
+    RawFunction m_function = nullptr;
+    TrampolineFunction m_trampoline = nullptr;
+    CCriticalSection m_lock;
 };
 
 ThreadHandle GetCurrentThreadHandle();

@@ -8,60 +8,66 @@ namespace Vesk::System {
 // delivery that outlives the serializer does nothing.
 class CThreadInvokerSerializer::CDelivery : public Core::ICommand {
 public:
-    explicit CDelivery(std::shared_ptr<Liveness> liveness) : m_Liveness(std::move(liveness)) {}
+    explicit CDelivery(std::shared_ptr<Liveness> liveness) : m_liveness(std::move(liveness)) {}
     void Execute() override {
-        std::lock_guard<CCriticalSection> lock(m_Liveness->lock);
-        if (m_Liveness->self)
-            m_Liveness->self->Flush();
+        std::lock_guard<CCriticalSection> lock(m_liveness->lock);
+        if (m_liveness->self)
+            m_liveness->self->Flush();
     }
 
 private:
-    std::shared_ptr<Liveness> m_Liveness;
+    std::shared_ptr<Liveness> m_liveness;
 };
 
 CThreadInvokerSerializer::CThreadInvokerSerializer(IThreadInvoker* target, ITimerProvider* timerProvider,
                                                    int refreshTimeMs)
-    : m_TimerProvider(timerProvider),
-      m_Target(target),
-      m_RefreshTime(refreshTimeMs),
-      m_Liveness(std::make_shared<Liveness>()) {
-    m_Liveness->self = this;
+    : m_timerProvider(timerProvider),
+      m_target(target),
+      m_refreshTime(refreshTimeMs),
+      m_liveness(std::make_shared<Liveness>())
+{
+    m_liveness->self = this;
 }
 
-CThreadInvokerSerializer::~CThreadInvokerSerializer() {
+CThreadInvokerSerializer::~CThreadInvokerSerializer()
+{
     Stop();
     {
         // Waits for a delivery that is flushing on another thread.
-        std::lock_guard<CCriticalSection> lock(m_Liveness->lock);
-        m_Liveness->self = nullptr;
+        std::lock_guard<CCriticalSection> lock(m_liveness->lock);
+        m_liveness->self = nullptr;
     }
     Clear();
 }
 
-bool CThreadInvokerSerializer::Invoke(Core::ICommand* command, bool owned) {
-    return m_Target ? m_Target->Invoke(command, owned) : false;
+bool CThreadInvokerSerializer::Invoke(Core::ICommand* command, bool owned)
+{
+    return m_target ? m_target->Invoke(command, owned) : false;
 }
 
-bool CThreadInvokerSerializer::IsInvokerThread() { return m_Target ? m_Target->IsInvokerThread() : false; }
+bool CThreadInvokerSerializer::IsInvokerThread() { return m_target ? m_target->IsInvokerThread() : false; }
 
-bool CThreadInvokerSerializer::IsStarted() const {
-    std::lock_guard<CCriticalSection> run(m_RunLock);
-    return m_Started;
+bool CThreadInvokerSerializer::IsStarted() const
+{
+    std::lock_guard<CCriticalSection> run(m_runLock);
+    return m_started;
 }
 
-void CThreadInvokerSerializer::PostDelivery() {
-    if (m_Target)
-        m_Target->Post(new CDelivery(m_Liveness), true);
+void CThreadInvokerSerializer::PostDelivery()
+{
+    if (m_target)
+        m_target->Post(new CDelivery(m_liveness), true);
 }
 
-bool CThreadInvokerSerializer::Post(Core::ICommand* command, bool owned) {
+bool CThreadInvokerSerializer::Post(Core::ICommand* command, bool owned)
+{
     bool wasEmpty = false;
     {
-        std::lock_guard<CCriticalSection> lock(m_ListLock);
-        if (!m_Accepting)
+        std::lock_guard<CCriticalSection> lock(m_listLock);
+        if (!m_accepting)
             return false;
-        wasEmpty = m_Pending.empty();
-        m_Pending.emplace_back(command, owned);
+        wasEmpty = m_pending.empty();
+        m_pending.emplace_back(command, owned);
     }
     // A non-empty list already has a delivery due; with a timer the next tick delivers.
     if (wasEmpty && !UsesTimer())
@@ -69,17 +75,18 @@ bool CThreadInvokerSerializer::Post(Core::ICommand* command, bool owned) {
     return true;
 }
 
-void CThreadInvokerSerializer::Flush() {
-    std::shared_ptr<Liveness> liveness = m_Liveness;
-    m_RunLock.Lock();
+void CThreadInvokerSerializer::Flush()
+{
+    std::shared_ptr<Liveness> liveness = m_liveness;
+    m_runLock.Lock();
     for (;;) {
         Core::TOwnership<Core::ICommand> item;
         {
-            std::lock_guard<CCriticalSection> lock(m_ListLock);
-            if (m_Pending.empty() || !m_Started)
+            std::lock_guard<CCriticalSection> lock(m_listLock);
+            if (m_pending.empty() || !m_started)
                 break;
-            item = std::move(m_Pending.front());
-            m_Pending.pop_front();
+            item = std::move(m_pending.front());
+            m_pending.pop_front();
         }
         if (Core::ICommand* command = item.Get())
             command->Execute();
@@ -87,68 +94,73 @@ void CThreadInvokerSerializer::Flush() {
         if (!liveness->self)
             return; // the command destroyed this serializer: touch nothing more
     }
-    m_RunLock.Unlock();
+    m_runLock.Unlock();
 }
 
-void CThreadInvokerSerializer::Start() {
+void CThreadInvokerSerializer::Start()
+{
     bool post = false;
     {
-        std::lock_guard<CCriticalSection> run(m_RunLock);
-        m_Started = true;
+        std::lock_guard<CCriticalSection> run(m_runLock);
+        m_started = true;
         if (UsesTimer()) {
-            m_TimerRegistered = true;
-            m_TimerProvider->AddTimer(m_RefreshTime.load(), this);
+            m_timerRegistered = true;
+            m_timerProvider->AddTimer(m_refreshTime.load(), this);
         } else {
-            std::lock_guard<CCriticalSection> lock(m_ListLock);
-            post = !m_Pending.empty();
+            std::lock_guard<CCriticalSection> lock(m_listLock);
+            post = !m_pending.empty();
         }
     }
     if (post)
         PostDelivery();
 }
 
-void CThreadInvokerSerializer::Stop() {
+void CThreadInvokerSerializer::Stop()
+{
     bool removeTimer = false;
     {
-        std::lock_guard<CCriticalSection> run(m_RunLock);
-        m_Started = false;
-        removeTimer = m_TimerRegistered;
-        m_TimerRegistered = false;
+        std::lock_guard<CCriticalSection> run(m_runLock);
+        m_started = false;
+        removeTimer = m_timerRegistered;
+        m_timerRegistered = false;
     }
     // Outside the run lock: removal waits for a tick in progress, which flushes under it.
-    if (removeTimer && m_TimerProvider)
-        m_TimerProvider->RemoveTimer(this, false);
+    if (removeTimer && m_timerProvider)
+        m_timerProvider->RemoveTimer(this, false);
 }
 
-void CThreadInvokerSerializer::SetRefreshTime(int milliseconds) {
-    if (milliseconds == m_RefreshTime.load())
+void CThreadInvokerSerializer::SetRefreshTime(int milliseconds)
+{
+    if (milliseconds == m_refreshTime.load())
         return;
     if (IsStarted()) {
         Stop(); // removes the timer registered under the previous refresh time
-        m_RefreshTime.store(milliseconds);
+        m_refreshTime.store(milliseconds);
         Start();
     } else {
-        m_RefreshTime.store(milliseconds);
+        m_refreshTime.store(milliseconds);
     }
 }
 
-void CThreadInvokerSerializer::Drain() {
+void CThreadInvokerSerializer::Drain()
+{
     {
-        std::lock_guard<CCriticalSection> lock(m_ListLock);
-        m_Accepting = false;
+        std::lock_guard<CCriticalSection> lock(m_listLock);
+        m_accepting = false;
     }
     Flush();
     Clear();
-    std::lock_guard<CCriticalSection> lock(m_ListLock);
-    m_Accepting = true;
+    std::lock_guard<CCriticalSection> lock(m_listLock);
+    m_accepting = true;
 }
 
-void CThreadInvokerSerializer::Clear() {
+void CThreadInvokerSerializer::Clear()
+{
     std::deque<Core::TOwnership<Core::ICommand>> dropped;
     {
-        std::lock_guard<CCriticalSection> run(m_RunLock);
-        std::lock_guard<CCriticalSection> lock(m_ListLock);
-        dropped.swap(m_Pending);
+        std::lock_guard<CCriticalSection> run(m_runLock);
+        std::lock_guard<CCriticalSection> lock(m_listLock);
+        dropped.swap(m_pending);
     }
     // Owned commands are deleted with their holders, outside the locks.
 }

@@ -37,7 +37,7 @@ public:
     virtual void Flush();
     void Execute() override { Flush(); }
     void SetRefreshTime(int milliseconds) override;
-    int GetRefreshTime() const override { return m_RefreshTime.load(); }
+    int GetRefreshTime() const override { return m_refreshTime.load(); }
 
     void Start();
     void Stop();
@@ -55,19 +55,19 @@ private:
     };
     class CDelivery;
 
-    bool UsesTimer() const { return m_RefreshTime.load() > 0 && m_TimerProvider; }
+    bool UsesTimer() const { return m_refreshTime.load() > 0 && m_timerProvider; }
     void PostDelivery();
 
-    std::deque<Core::TOwnership<Core::ICommand>> m_Pending;
-    ITimerProvider* m_TimerProvider;
-    IThreadInvoker* m_Target;
-    CCriticalSection m_ListLock;
-    mutable CCriticalSection m_RunLock;
-    std::atomic<int> m_RefreshTime;
-    bool m_Started = false; // under m_RunLock
-    bool m_Accepting = true; // under m_ListLock
-    bool m_TimerRegistered = false; // under m_RunLock
-    std::shared_ptr<Liveness> m_Liveness;
+    std::deque<Core::TOwnership<Core::ICommand>> m_pending;
+    ITimerProvider* m_timerProvider;
+    IThreadInvoker* m_target;
+    CCriticalSection m_listLock;
+    mutable CCriticalSection m_runLock;
+    std::atomic<int> m_refreshTime;
+    bool m_started = false; // under m_runLock
+    bool m_accepting = true; // under m_listLock
+    bool m_timerRegistered = false; // under m_runLock
+    std::shared_ptr<Liveness> m_liveness;
 };
 
 } // namespace Vesk::System

@@ -5,39 +5,44 @@
 namespace Vesk::System {
 
 CThreadedTimer::CThreadedTimer(IThreadInvoker* invoker, bool enabled)
-    : m_Invoker(invoker), m_Synchronization(&m_Loop, invoker), m_Enabled(enabled) {
+    : m_invoker(invoker), m_synchronization(&m_loop, invoker), m_enabled(enabled)
+{
     if (enabled)
-        m_Loop.Start(-1.0f);
+        m_loop.Start(-1.0f);
 }
 
-CThreadedTimer::~CThreadedTimer() {
+CThreadedTimer::~CThreadedTimer()
+{
     // No tick may run while the synchronised timers and their adapters are released.
-    m_Loop.Stop();
+    m_loop.Stop();
 }
 
-void CThreadedTimer::AddTimer(int periodMs, Core::ICommand* command) { m_Synchronization.AddTimer(periodMs, command); }
+void CThreadedTimer::AddTimer(int periodMs, Core::ICommand* command) { m_synchronization.AddTimer(periodMs, command); }
 
-void CThreadedTimer::RemoveTimer(Core::ICommand* command, bool deleteCommand) {
-    m_Synchronization.RemoveTimer(command, deleteCommand);
+void CThreadedTimer::RemoveTimer(Core::ICommand* command, bool deleteCommand)
+{
+    m_synchronization.RemoveTimer(command, deleteCommand);
 }
 
-bool CThreadedTimer::IsEnabled() const {
-    std::lock_guard<CCriticalSection> lock(m_Lock);
-    return m_Enabled;
+bool CThreadedTimer::IsEnabled() const
+{
+    std::lock_guard<CCriticalSection> lock(m_lock);
+    return m_enabled;
 }
 
-void CThreadedTimer::SetEnabled(bool enabled) {
+void CThreadedTimer::SetEnabled(bool enabled)
+{
     {
-        std::lock_guard<CCriticalSection> lock(m_Lock);
-        if (enabled == m_Enabled)
+        std::lock_guard<CCriticalSection> lock(m_lock);
+        if (enabled == m_enabled)
             return;
-        m_Enabled = enabled;
+        m_enabled = enabled;
         if (!enabled)
-            m_Loop.Stop();
-        else if (!m_Loop.IsThreadAlive())
-            m_Loop.Start(-1.0f);
+            m_loop.Stop();
+        else if (!m_loop.IsThreadAlive())
+            m_loop.Start(-1.0f);
     }
-    m_EnableEventProvider.Notify();
+    m_enableEventProvider.Notify();
 }
 
 } // namespace Vesk::System

@@ -23,18 +23,18 @@ public:
     void RemoveTimer(Core::ICommand* command, bool deleteCommand) override;
     void SetEnabled(bool enabled) override;
     bool IsEnabled() const override;
-    Core::IEventProvider* GetEnableEventProvider() override { return &m_EnableEventProvider; }
+    Core::IEventProvider* GetEnableEventProvider() override { return &m_enableEventProvider; }
 
     // The tick thread; alive exactly while enabled.
-    const CMessageLoop& GetTickLoop() const { return m_Loop; }
+    const CMessageLoop& GetTickLoop() const { return m_loop; }
 
 private:
-    IThreadInvoker* m_Invoker;
-    CMessageLoop m_Loop;
-    CTimerWithThreadSynchronization m_Synchronization;
-    bool m_Enabled;
-    CMTEventProvider m_EnableEventProvider;
-    mutable CCriticalSection m_Lock;
+    IThreadInvoker* m_invoker;
+    CMessageLoop m_loop;
+    CTimerWithThreadSynchronization m_synchronization;
+    bool m_enabled;
+    CMTEventProvider m_enableEventProvider;
+    mutable CCriticalSection m_lock;
 };
 
 } // namespace Vesk::System

@@ -24,19 +24,19 @@ public:
     void Execute() override;
     // Re-registers the timer, even when the value is unchanged.
     void SetRefreshTime(int milliseconds) override;
-    int GetRefreshTime() const override { return m_RefreshTime; }
+    int GetRefreshTime() const override { return m_refreshTime; }
     virtual void OnTimer();
 
-    void SetEnabled(bool enabled) { m_Enabled.store(enabled); }
-    bool IsEnabled() const { return m_Enabled.load(); }
+    void SetEnabled(bool enabled) { m_enabled.store(enabled); }
+    bool IsEnabled() const { return m_enabled.load(); }
 
 private:
-    std::atomic<bool> m_Pending{false};
-    ITimerProvider* m_Provider;
-    Core::TOwnership<Core::ICommand> m_Command;
-    Core::TCommand<CTimerCommandAdapter>* m_TimerCommand = nullptr; // owned
-    std::atomic<bool> m_Enabled{true};
-    int m_RefreshTime = 50;
+    std::atomic<bool> m_pending{false};
+    ITimerProvider* m_provider;
+    Core::TOwnership<Core::ICommand> m_command;
+    Core::TCommand<CTimerCommandAdapter>* m_timerCommand = nullptr; // owned
+    std::atomic<bool> m_enabled{true};
+    int m_refreshTime = 50;
 };
 
 } // namespace Vesk::System

@@ -5,99 +5,107 @@
 namespace Vesk::System {
 
 CTimerSerializer::CTimerSerializer(ITimerProvider* provider, bool enabled)
-    : m_Cursor(m_Entries.end()), m_Provider(provider), m_Enabled(enabled) {}
+    : m_cursor(m_entries.end()), m_provider(provider), m_enabled(enabled) {}
 
-CTimerSerializer::~CTimerSerializer() {
-    if (m_Enabled && m_BasePeriod > 0 && m_Provider)
-        m_Provider->RemoveTimer(this, false);
+CTimerSerializer::~CTimerSerializer()
+{
+    if (m_enabled && m_basePeriod > 0 && m_provider)
+        m_provider->RemoveTimer(this, false);
 }
 
 int CTimerSerializer::RoundPeriod(int periodMs) { return periodMs < 11 ? 10 : ((periodMs + 9) / 10) * 10; }
 
-void CTimerSerializer::SetBasePeriod(int basePeriod) {
-    if (basePeriod == m_BasePeriod)
+void CTimerSerializer::SetBasePeriod(int basePeriod)
+{
+    if (basePeriod == m_basePeriod)
         return;
-    m_BasePeriod = basePeriod;
-    if (m_Enabled) {
+    m_basePeriod = basePeriod;
+    if (m_enabled) {
         // Re-register so that the provider ticks at the new base.
         SetEnabled(false);
         SetEnabled(true);
     }
 }
 
-void CTimerSerializer::AddTimer(int periodMs, Core::ICommand* command) {
+void CTimerSerializer::AddTimer(int periodMs, Core::ICommand* command)
+{
     const int period = RoundPeriod(periodMs);
-    m_Entries.push_back(Entry{command, 0, period});
-    SetBasePeriod(m_BasePeriod < 0 ? period : std::gcd(m_BasePeriod, period));
+    m_entries.push_back(Entry{command, 0, period});
+    SetBasePeriod(m_basePeriod < 0 ? period : std::gcd(m_basePeriod, period));
 }
 
-void CTimerSerializer::RemoveTimer(Core::ICommand* command, bool deleteCommand) {
+void CTimerSerializer::RemoveTimer(Core::ICommand* command, bool deleteCommand)
+{
     if (!command)
         return;
-    for (auto it = m_Entries.begin(); it != m_Entries.end(); ++it) {
+    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
         if (it->command != command)
             continue;
-        if (it == m_Cursor)
-            ++m_Cursor;
-        m_Entries.erase(it);
+        if (it == m_cursor)
+            ++m_cursor;
+        m_entries.erase(it);
         break;
     }
     if (deleteCommand)
         delete command;
-    if (m_Entries.empty()) {
-        if (m_BasePeriod > 0 && m_Enabled && m_Provider)
-            m_Provider->RemoveTimer(this, false);
-        m_BasePeriod = -1;
+    if (m_entries.empty()) {
+        if (m_basePeriod > 0 && m_enabled && m_provider)
+            m_provider->RemoveTimer(this, false);
+        m_basePeriod = -1;
         return;
     }
     int base = 0;
-    for (const Entry& entry : m_Entries)
+    for (const Entry& entry : m_entries)
         base = std::gcd(base, entry.periodMs);
     SetBasePeriod(base < 11 ? 10 : base);
 }
 
-void CTimerSerializer::SetEnabled(bool enabled) {
-    if (enabled == m_Enabled)
+void CTimerSerializer::SetEnabled(bool enabled)
+{
+    if (enabled == m_enabled)
         return;
-    m_Enabled = enabled;
-    if (m_Provider) {
-        if (enabled && m_BasePeriod > 0)
-            m_Provider->AddTimer(m_BasePeriod, this);
+    m_enabled = enabled;
+    if (m_provider) {
+        if (enabled && m_basePeriod > 0)
+            m_provider->AddTimer(m_basePeriod, this);
         else
-            m_Provider->RemoveTimer(this, false);
+            m_provider->RemoveTimer(this, false);
     }
-    m_EnableEventProvider.Notify();
+    m_enableEventProvider.Notify();
 }
 
-void CTimerSerializer::SetTimerProvider(ITimerProvider* provider) {
-    const bool enabled = m_Enabled;
+void CTimerSerializer::SetTimerProvider(ITimerProvider* provider)
+{
+    const bool enabled = m_enabled;
     SetEnabled(false);
-    m_Provider = provider;
+    m_provider = provider;
     SetEnabled(enabled);
 }
 
-void CTimerSerializer::ResetCounters() {
-    for (Entry& entry : m_Entries)
+void CTimerSerializer::ResetCounters()
+{
+    for (Entry& entry : m_entries)
         entry.elapsedMs = 0;
 }
 
-void CTimerSerializer::Execute() {
-    if (m_Ticking)
+void CTimerSerializer::Execute()
+{
+    if (m_ticking)
         return; // a command that drives the provider re-entrantly gets no nested tick
-    m_Ticking = true;
-    const int base = m_BasePeriod;
-    m_Cursor = m_Entries.begin();
-    while (m_Cursor != m_Entries.end()) {
+    m_ticking = true;
+    const int base = m_basePeriod;
+    m_cursor = m_entries.begin();
+    while (m_cursor != m_entries.end()) {
         // Advance first: the command may remove any entry, itself included.
-        Entry& entry = *m_Cursor;
-        ++m_Cursor;
+        Entry& entry = *m_cursor;
+        ++m_cursor;
         entry.elapsedMs += base;
         if (entry.elapsedMs >= entry.periodMs) {
             entry.elapsedMs = 0;
             entry.command->Execute();
         }
     }
-    m_Ticking = false;
+    m_ticking = false;
 }
 
 } // namespace Vesk::System

@@ -27,15 +27,15 @@ public:
     void AddTimer(int periodMs, Core::ICommand* command) override;
     void RemoveTimer(Core::ICommand* command, bool deleteCommand) override;
     void SetEnabled(bool enabled) override;
-    bool IsEnabled() const override { return m_Enabled; }
-    Core::IEventProvider* GetEnableEventProvider() override { return &m_EnableEventProvider; }
+    bool IsEnabled() const override { return m_enabled; }
+    Core::IEventProvider* GetEnableEventProvider() override { return &m_enableEventProvider; }
 
     void SetTimerProvider(ITimerProvider* provider);
-    ITimerProvider* GetTimerProvider() const { return m_Provider; }
+    ITimerProvider* GetTimerProvider() const { return m_provider; }
     // Restarts every timer's count.
     void ResetCounters();
     // The period the underlying provider ticks at; -1 without timers.
-    int GetBasePeriod() const { return m_BasePeriod; }
+    int GetBasePeriod() const { return m_basePeriod; }
     // The command registered with the underlying provider.
     Core::ICommand* GetTickCommand() { return this; }
 
@@ -52,13 +52,13 @@ private:
     void Execute() override; // one tick of the underlying provider
     void SetBasePeriod(int basePeriod);
 
-    std::list<Entry> m_Entries;
-    std::list<Entry>::iterator m_Cursor;
-    bool m_Ticking = false;
-    int m_BasePeriod = -1;
-    ITimerProvider* m_Provider;
-    bool m_Enabled;
-    Core::CEventProvider m_EnableEventProvider;
+    std::list<Entry> m_entries;
+    std::list<Entry>::iterator m_cursor;
+    bool m_ticking = false;
+    int m_basePeriod = -1;
+    ITimerProvider* m_provider;
+    bool m_enabled;
+    Core::CEventProvider m_enableEventProvider;
 };
 
 } // namespace Vesk::System

@@ -10,10 +10,10 @@ namespace {
 class CThreadSyncDelivery : public Core::ICommand {
 public:
     explicit CThreadSyncDelivery(std::shared_ptr<CTimerWithThreadSynchronization::CThreadSyncCommandAdapter::SharedState> state)
-        : m_State(std::move(state)) {}
+        : m_state(std::move(state)) {}
 
     void Execute() override {
-        auto& state = *m_State;
+        auto& state = *m_state;
         std::lock_guard<CCriticalSection> run(state.runLock);
         if (!state.active || !state.command)
             return;
@@ -25,71 +25,78 @@ public:
     }
 
 private:
-    std::shared_ptr<CTimerWithThreadSynchronization::CThreadSyncCommandAdapter::SharedState> m_State;
+    std::shared_ptr<CTimerWithThreadSynchronization::CThreadSyncCommandAdapter::SharedState> m_state;
 };
 
 } // namespace
 
 CTimerWithThreadSynchronization::CThreadSyncCommandAdapter::CThreadSyncCommandAdapter(Core::ICommand* command,
                                                                                        IThreadInvoker* invoker)
-    : m_State(std::make_shared<SharedState>()), m_Invoker(invoker) {
-    m_State->command = command;
+    : m_state(std::make_shared<SharedState>()), m_invoker(invoker)
+{
+    m_state->command = command;
 }
 
-void CTimerWithThreadSynchronization::CThreadSyncCommandAdapter::Execute() {
+void CTimerWithThreadSynchronization::CThreadSyncCommandAdapter::Execute()
+{
     {
-        std::lock_guard<CCriticalSection> lock(m_State->idleLock);
-        if (!m_State->idle && m_State->skipped < kMaxSkippedTicks) {
-            ++m_State->skipped; // the previous delivery has not run yet
+        std::lock_guard<CCriticalSection> lock(m_state->idleLock);
+        if (!m_state->idle && m_state->skipped < kMaxSkippedTicks) {
+            ++m_state->skipped; // the previous delivery has not run yet
             return;
         }
-        m_State->idle = false;
-        m_State->skipped = 0;
+        m_state->idle = false;
+        m_state->skipped = 0;
     }
-    if (m_Invoker)
-        m_Invoker->Post(new CThreadSyncDelivery(m_State), true);
+    if (m_invoker)
+        m_invoker->Post(new CThreadSyncDelivery(m_state), true);
 }
 
-void CTimerWithThreadSynchronization::CThreadSyncCommandAdapter::Cancel() {
-    std::lock_guard<CCriticalSection> run(m_State->runLock);
-    m_State->active = false;
+void CTimerWithThreadSynchronization::CThreadSyncCommandAdapter::Cancel()
+{
+    std::lock_guard<CCriticalSection> run(m_state->runLock);
+    m_state->active = false;
 }
 
 CTimerWithThreadSynchronization::CTimerWithThreadSynchronization(ITimerProvider* tickProvider,
                                                                  IThreadInvoker* invoker)
-    : m_TickProvider(tickProvider), m_Invoker(invoker) {
-    m_Adapters.max_load_factor(1.0f);
+    : m_tickProvider(tickProvider), m_invoker(invoker)
+{
+    m_adapters.max_load_factor(1.0f);
 }
 
-CTimerWithThreadSynchronization::~CTimerWithThreadSynchronization() {
-    for (auto& [command, adapter] : m_Adapters) {
+CTimerWithThreadSynchronization::~CTimerWithThreadSynchronization()
+{
+    for (auto& [command, adapter] : m_adapters) {
         adapter->Cancel();
-        if (m_TickProvider)
-            m_TickProvider->RemoveTimer(adapter, true); // waits for a tick in progress, deletes the adapter
+        if (m_tickProvider)
+            m_tickProvider->RemoveTimer(adapter, true); // waits for a tick in progress, deletes the adapter
         else
             delete adapter;
     }
-    m_Adapters.clear();
+    m_adapters.clear();
 }
 
-void CTimerWithThreadSynchronization::AddTimer(int periodMs, Core::ICommand* command) {
+void CTimerWithThreadSynchronization::AddTimer(int periodMs, Core::ICommand* command)
+{
     if (!command)
         return;
-    CThreadSyncCommandAdapter*& adapter = m_Adapters[command];
+    CThreadSyncCommandAdapter*& adapter = m_adapters[command];
     if (!adapter)
-        adapter = new CThreadSyncCommandAdapter(command, m_Invoker);
-    if (m_TickProvider)
-        m_TickProvider->AddTimer(periodMs, adapter);
+        adapter = new CThreadSyncCommandAdapter(command, m_invoker);
+    if (m_tickProvider)
+        m_tickProvider->AddTimer(periodMs, adapter);
 }
 
-void CTimerWithThreadSynchronization::RemoveTimer(Core::ICommand* command, bool deleteCommand) {
-    auto found = m_Adapters.find(command);
-    if (found != m_Adapters.end()) {
+void CTimerWithThreadSynchronization::RemoveTimer(Core::ICommand* command, bool deleteCommand)
+{
+    auto found = m_adapters.find(command);
+    if (found != m_adapters.end()) {
         CThreadSyncCommandAdapter* adapter = found->second;
-        m_Adapters.erase(found);
+        m_adapters.erase(found);
         adapter->Cancel();
-        if (m_TickProvider)
-            m_TickProvider->RemoveTimer(adapter, true);
+        if (m_tickProvider)
+            m_tickProvider->RemoveTimer(adapter, true);
         else
             delete adapter;
     }

@@ -33,9 +33,9 @@ public:
     static constexpr int kMaxSkippedTicks = 16;
 
 private:
-    ITimerProvider* m_TickProvider;
-    IThreadInvoker* m_Invoker;
-    std::unordered_map<Core::ICommand*, CThreadSyncCommandAdapter*> m_Adapters;
+    ITimerProvider* m_tickProvider;
+    IThreadInvoker* m_invoker;
+    std::unordered_map<Core::ICommand*, CThreadSyncCommandAdapter*> m_adapters;
 };
 
 // Registered with the tick provider for one timer; its Execute runs on each tick.
@@ -61,8 +61,8 @@ public:
     void Cancel();
 
 private:
-    std::shared_ptr<SharedState> m_State;
-    IThreadInvoker* m_Invoker;
+    std::shared_ptr<SharedState> m_state;
+    IThreadInvoker* m_invoker;
 };
 
 } // namespace Vesk::System

@@ -5,15 +5,17 @@
 
 namespace Vesk::System {
 
-CWaitableEvent::CWaitableEvent(bool initiallySignalled) : m_Signalled(initiallySignalled) {}
+CWaitableEvent::CWaitableEvent(bool initiallySignalled) : m_signalled(initiallySignalled) {}
 
-bool CWaitableEvent::Wait(int milliseconds) {
+bool CWaitableEvent::Wait(int milliseconds)
+{
     if (milliseconds < 0)
         return WaitNanoseconds(-1);
     return WaitNanoseconds(static_cast<long long>(milliseconds) * 1000000LL);
 }
 
-bool CWaitableEvent::Wait(double milliseconds) {
+bool CWaitableEvent::Wait(double milliseconds)
+{
     if (std::isnan(milliseconds) || milliseconds < 0.0)
         return WaitNanoseconds(-1);
     const double nanos = std::nearbyint(milliseconds * 1e6);
@@ -23,42 +25,44 @@ bool CWaitableEvent::Wait(double milliseconds) {
     return WaitNanoseconds(static_cast<long long>(nanos));
 }
 
-bool CWaitableEvent::WaitNanoseconds(long long nanoseconds) {
-    std::unique_lock<std::mutex> lock(m_Mutex);
+bool CWaitableEvent::WaitNanoseconds(long long nanoseconds)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
     if (nanoseconds < 0) {
-        m_Condition.wait(lock, [this] { return m_Signalled.load(); });
+        m_condition.wait(lock, [this] { return m_signalled.load(); });
     } else {
         const auto now = std::chrono::steady_clock::now();
         const long long headroom =
             std::chrono::steady_clock::time_point::max().time_since_epoch().count() - now.time_since_epoch().count();
         if (nanoseconds >= headroom) {
-            m_Condition.wait(lock, [this] { return m_Signalled.load(); });
-            m_Signalled.exchange(false);
+            m_condition.wait(lock, [this] { return m_signalled.load(); });
+            m_signalled.exchange(false);
             return true;
         }
         const auto deadline = now + std::chrono::nanoseconds(nanoseconds);
-        if (!m_Condition.wait_until(lock, deadline, [this] { return m_Signalled.load(); }))
+        if (!m_condition.wait_until(lock, deadline, [this] { return m_signalled.load(); }))
             return false;
     }
     // An exchange, so that a Set that found the flag already raised (and so
     // only confirmed it) is seen complete by this wait.
-    m_Signalled.exchange(false);
+    m_signalled.exchange(false);
     return true;
 }
 
-bool CWaitableEvent::Set() {
+bool CWaitableEvent::Set()
+{
     // Already signalled: the signals merge, and no waiter can be blocked. The
     // flag is confirmed by a read-modify-write, so that the wait that consumes
     // it also sees what this caller did before Set. Nothing of the event is
     // touched afterwards.
     bool raised = true;
-    if (m_Signalled.compare_exchange_strong(raised, true, std::memory_order_acq_rel))
+    if (m_signalled.compare_exchange_strong(raised, true, std::memory_order_acq_rel))
         return true;
     // Raise and notify under the mutex: a waiter may destroy the event as soon
     // as its wait returns.
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    m_Signalled.store(true);
-    m_Condition.notify_one();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_signalled.store(true);
+    m_condition.notify_one();
     return true;
 }
 

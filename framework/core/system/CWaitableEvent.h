@@ -24,11 +24,11 @@ public:
 private:
     bool WaitNanoseconds(long long nanoseconds);
 
-    std::condition_variable m_Condition;
-    std::mutex m_Mutex;
+    std::condition_variable m_condition;
+    std::mutex m_mutex;
     // Changed under the mutex, except that Set on an event already signalled
     // only confirms the flag (see Set).
-    std::atomic<bool> m_Signalled;
+    std::atomic<bool> m_signalled;
 };
 
 } // namespace Vesk::System

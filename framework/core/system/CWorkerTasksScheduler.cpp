@@ -10,53 +10,60 @@ constexpr std::chrono::microseconds kSpinLimit(1000);
 } // namespace
 
 CWorkerTasksScheduler::CWorkerTasksScheduler(CWorkerThreadsPool* pool)
-    : m_Pool(pool ? pool : CWorkerThreadsPool::GetSharedDefaultPool()) {}
+    : m_pool(pool ? pool : CWorkerThreadsPool::GetSharedDefaultPool()) {}
 
-CWorkerTasksScheduler::~CWorkerTasksScheduler() {
+CWorkerTasksScheduler::~CWorkerTasksScheduler()
+{
     // Each deletion unregisters the pool task, waiting for a worker still
     // running it, so no worker touches this scheduler afterwards.
-    for (ScheduledWorkerTask* task : m_AllTasks)
+    for (ScheduledWorkerTask* task : m_allTasks)
         delete task;
 }
 
-ScheduledWorkerTask* CWorkerTasksScheduler::AddTask(Core::ICommand* command, bool owned) {
+ScheduledWorkerTask* CWorkerTasksScheduler::AddTask(Core::ICommand* command, bool owned)
+{
     auto* task = new ScheduledWorkerTask(command, owned, this);
-    task->m_PoolTask = m_Pool->NewWaitableTask(task, false);
-    m_AllTasks.push_back(task);
+    task->m_poolTask = m_pool->NewWaitableTask(task, false);
+    m_allTasks.push_back(task);
     // Runs never allocate.
-    m_ReadySlots = std::make_unique<std::atomic<ScheduledWorkerTask*>[]>(m_AllTasks.size());
-    for (size_t i = 0; i < m_AllTasks.size(); ++i)
-        m_ReadySlots[i].store(nullptr, std::memory_order_relaxed);
+    m_readySlots = std::make_unique<std::atomic<ScheduledWorkerTask*>[]>(m_allTasks.size());
+    for (size_t i = 0; i < m_allTasks.size(); ++i)
+        m_readySlots[i].store(nullptr, std::memory_order_relaxed);
     return task;
 }
 
-void CWorkerTasksScheduler::AddDependency(ScheduledWorkerTask* task, ScheduledWorkerTask* successor) {
+void CWorkerTasksScheduler::AddDependency(ScheduledWorkerTask* task, ScheduledWorkerTask* successor)
+{
     if (!task || !successor)
         return;
-    task->m_Successors.push_back(successor);
-    ++successor->m_PredecessorCount;
+    task->m_successors.push_back(successor);
+    ++successor->m_predecessorCount;
 }
 
-void CWorkerTasksScheduler::ClearDependencies() {
-    for (ScheduledWorkerTask* task : m_AllTasks) {
-        task->m_PredecessorCount = 0;
-        task->m_Successors.clear();
+void CWorkerTasksScheduler::ClearDependencies()
+{
+    for (ScheduledWorkerTask* task : m_allTasks) {
+        task->m_predecessorCount = 0;
+        task->m_successors.clear();
     }
 }
 
-void CWorkerTasksScheduler::Publish(ScheduledWorkerTask* task) {
-    const int slot = m_ReadyCount.fetch_add(1, std::memory_order_relaxed);
-    m_ReadySlots[static_cast<size_t>(slot)].store(task, std::memory_order_seq_cst);
+void CWorkerTasksScheduler::Publish(ScheduledWorkerTask* task)
+{
+    const int slot = m_readyCount.fetch_add(1, std::memory_order_relaxed);
+    m_readySlots[static_cast<size_t>(slot)].store(task, std::memory_order_seq_cst);
 }
 
-void CWorkerTasksScheduler::WakeCaller() {
+void CWorkerTasksScheduler::WakeCaller()
+{
     // Pairs with WaitUntil: either the caller sees the change before it
     // sleeps, or this sees that it is about to sleep.
-    if (m_CallerWaiting.load(std::memory_order_seq_cst))
-        m_ReadyEvent.Set();
+    if (m_callerWaiting.load(std::memory_order_seq_cst))
+        m_readyEvent.Set();
 }
 
-void CWorkerTasksScheduler::OnTaskReady(ScheduledWorkerTask* task) {
+void CWorkerTasksScheduler::OnTaskReady(ScheduledWorkerTask* task)
+{
     Publish(task);
     WakeCaller();
 }
@@ -64,46 +71,48 @@ void CWorkerTasksScheduler::OnTaskReady(ScheduledWorkerTask* task) {
 void CWorkerTasksScheduler::OnTaskFinished() { WakeCaller(); }
 
 template <class Predicate>
-void CWorkerTasksScheduler::WaitUntil(Predicate done) {
+void CWorkerTasksScheduler::WaitUntil(Predicate done)
+{
     // Workers usually release the next task within microseconds.
     if (SpinUntil(done, kSpinLimit))
         return;
     for (;;) {
-        m_CallerWaiting.store(true, std::memory_order_seq_cst);
+        m_callerWaiting.store(true, std::memory_order_seq_cst);
         if (done())
             break;
         // A signal left from an earlier wait only costs one more look.
-        m_ReadyEvent.Wait(-1);
+        m_readyEvent.Wait(-1);
         if (done())
             break;
     }
-    m_CallerWaiting.store(false, std::memory_order_relaxed);
+    m_callerWaiting.store(false, std::memory_order_relaxed);
 }
 
-int CWorkerTasksScheduler::Run() {
-    const int total = static_cast<int>(m_AllTasks.size());
+int CWorkerTasksScheduler::Run()
+{
+    const int total = static_cast<int>(m_allTasks.size());
     if (total == 0)
         return 0;
-    m_ReadyCount.store(0, std::memory_order_relaxed);
+    m_readyCount.store(0, std::memory_order_relaxed);
     // 64 bits: the numbers never come round again.
-    const uint64_t run = m_Run.load(std::memory_order_relaxed) + 1;
-    m_Run.store(run, std::memory_order_release);
+    const uint64_t run = m_run.load(std::memory_order_relaxed) + 1;
+    m_run.store(run, std::memory_order_release);
 
     // The roots are ready from the start: list them all, then start them all
     // (a disabled one releases its successors at once).
     int roots = 0;
-    for (ScheduledWorkerTask* task : m_AllTasks) {
-        if (task->m_PredecessorCount == 0) {
-            m_ReadySlots[static_cast<size_t>(roots++)].store(task, std::memory_order_relaxed);
+    for (ScheduledWorkerTask* task : m_allTasks) {
+        if (task->m_predecessorCount == 0) {
+            m_readySlots[static_cast<size_t>(roots++)].store(task, std::memory_order_relaxed);
         }
     }
-    m_ReadyCount.store(roots, std::memory_order_seq_cst);
+    m_readyCount.store(roots, std::memory_order_seq_cst);
     for (int i = 0; i < roots; ++i) {
-        ScheduledWorkerTask* task = m_ReadySlots[static_cast<size_t>(i)].load(std::memory_order_relaxed);
-        if (task->m_Enabled) {
-            task->m_PoolTask->Trigger();
+        ScheduledWorkerTask* task = m_readySlots[static_cast<size_t>(i)].load(std::memory_order_relaxed);
+        if (task->m_enabled) {
+            task->m_poolTask->Trigger();
         } else {
-            for (ScheduledWorkerTask* successor : task->m_Successors)
+            for (ScheduledWorkerTask* successor : task->m_successors)
                 successor->SignalPredecessorDone();
         }
     }
@@ -111,23 +120,23 @@ int CWorkerTasksScheduler::Run() {
     // Take every ready task in turn: run it here unless a worker has taken it.
     int ranHere = 0;
     for (int next = 0; next < total; ++next) {
-        std::atomic<ScheduledWorkerTask*>& slot = m_ReadySlots[static_cast<size_t>(next)];
+        std::atomic<ScheduledWorkerTask*>& slot = m_readySlots[static_cast<size_t>(next)];
         ScheduledWorkerTask* task = slot.load(std::memory_order_acquire);
         if (!task) {
             WaitUntil([&] { return (task = slot.load(std::memory_order_seq_cst)) != nullptr; });
         }
-        if (task->m_Enabled && task->m_PoolTask->RunIfPending())
+        if (task->m_enabled && task->m_poolTask->RunIfPending())
             ++ranHere;
     }
     // Then wait until the workers' runs have ended (each task's own flag: no
     // counter that every worker would have to write).
-    for (ScheduledWorkerTask* task : m_AllTasks) {
-        if (task->m_Enabled && task->m_FinishedRun.load(std::memory_order_acquire) != run)
-            WaitUntil([task, run] { return task->m_FinishedRun.load(std::memory_order_seq_cst) == run; });
+    for (ScheduledWorkerTask* task : m_allTasks) {
+        if (task->m_enabled && task->m_finishedRun.load(std::memory_order_acquire) != run)
+            WaitUntil([task, run] { return task->m_finishedRun.load(std::memory_order_seq_cst) == run; });
     }
 
     for (int i = 0; i < total; ++i)
-        m_ReadySlots[static_cast<size_t>(i)].store(nullptr, std::memory_order_relaxed);
+        m_readySlots[static_cast<size_t>(i)].store(nullptr, std::memory_order_relaxed);
     return ranHere;
 }
 

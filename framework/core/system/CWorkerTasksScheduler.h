@@ -25,7 +25,7 @@ public:
     CWorkerTasksScheduler(const CWorkerTasksScheduler&) = delete;
     CWorkerTasksScheduler& operator=(const CWorkerTasksScheduler&) = delete;
 
-    CWorkerThreadsPool* GetPool() const { return m_Pool; }
+    CWorkerThreadsPool* GetPool() const { return m_pool; }
 
     ScheduledWorkerTask* AddTask(Core::ICommand* command, bool owned);
     // successor runs only after task; nothing when either is null.
@@ -44,26 +44,26 @@ private:
     void OnTaskFinished();
     void Publish(ScheduledWorkerTask* task);
     // The number of the run in progress (read by the threads that run tasks).
-    uint64_t CurrentRun() const { return m_Run.load(std::memory_order_acquire); }
+    uint64_t CurrentRun() const { return m_run.load(std::memory_order_acquire); }
     void WakeCaller();
     // Spins briefly, then sleeps on the event until `done` answers true.
     template <class Predicate>
     void WaitUntil(Predicate done);
 
-    CWaitableEvent m_ReadyEvent{false};
+    CWaitableEvent m_readyEvent{false};
     // True while the caller is about to sleep on the event: only then does a
     // ready or finished task need the event's lock and wake-up.
-    std::atomic<bool> m_CallerWaiting{false};
-    std::vector<ScheduledWorkerTask*> m_AllTasks;
+    std::atomic<bool> m_callerWaiting{false};
+    std::vector<ScheduledWorkerTask*> m_allTasks;
     // The ready list of the current run: tasks in the order they became ready,
     // each slot written once by the thread that released its task, so the
     // calling thread reads every ready task once instead of re-examining all
     // remaining tasks after each release. Sized when tasks are added.
-    std::unique_ptr<std::atomic<ScheduledWorkerTask*>[]> m_ReadySlots;
-    alignas(64) std::atomic<int> m_ReadyCount{0};
+    std::unique_ptr<std::atomic<ScheduledWorkerTask*>[]> m_readySlots;
+    alignas(64) std::atomic<int> m_readyCount{0};
     // Raised by the calling thread at the start of every run.
-    alignas(64) std::atomic<uint64_t> m_Run{0};
-    CWorkerThreadsPool* m_Pool;
+    alignas(64) std::atomic<uint64_t> m_run{0};
+    CWorkerThreadsPool* m_pool;
 };
 
 } // namespace Vesk::System

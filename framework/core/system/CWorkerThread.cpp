@@ -5,73 +5,81 @@
 namespace Vesk::System {
 
 CWorkerThread::CWorkerThread(bool start, float priority)
-    : m_LoopCommand(this, &CWorkerThread::Loop), m_Thread(&m_LoopCommand, false, false), m_Priority(priority) {
+    : m_loopCommand(this, &CWorkerThread::Loop), m_thread(&m_loopCommand, false, false), m_priority(priority)
+{
     if (start)
         Start();
 }
 
-CWorkerThread::~CWorkerThread() {
+CWorkerThread::~CWorkerThread()
+{
     Stop();
-    std::lock_guard<CCriticalSection> lock(m_Lock);
-    m_Command.Set(nullptr);
+    std::lock_guard<CCriticalSection> lock(m_lock);
+    m_command.Set(nullptr);
 }
 
-void CWorkerThread::Start() {
-    if (m_Running.load())
+void CWorkerThread::Start()
+{
+    if (m_running.load())
         return;
-    m_Running.store(true);
-    m_Thread.Start(m_Priority);
+    m_running.store(true);
+    m_thread.Start(m_priority);
 }
 
-void CWorkerThread::Stop() {
-    if (!m_Running.load())
+void CWorkerThread::Stop()
+{
+    if (!m_running.load())
         return;
-    m_Running.store(false);
-    m_Wake.Set();
-    m_Thread.Join();
+    m_running.store(false);
+    m_wake.Set();
+    m_thread.Join();
 }
 
-void CWorkerThread::Trigger() { m_Wake.Set(); }
+void CWorkerThread::Trigger() { m_wake.Set(); }
 
-void CWorkerThread::SetCommand(Core::ICommand* command, bool owned) {
-    std::lock_guard<CCriticalSection> lock(m_Lock);
-    m_Command.Set(command, owned);
+void CWorkerThread::SetCommand(Core::ICommand* command, bool owned)
+{
+    std::lock_guard<CCriticalSection> lock(m_lock);
+    m_command.Set(command, owned);
 }
 
-void CWorkerThread::SetWorkgroup(const CWorkgroupHandle& workgroup) {
-    std::lock_guard<CCriticalSection> lock(m_Lock);
-    m_Workgroup = workgroup;
+void CWorkerThread::SetWorkgroup(const CWorkgroupHandle& workgroup)
+{
+    std::lock_guard<CCriticalSection> lock(m_lock);
+    m_workgroup = workgroup;
 }
 
-void CWorkerThread::CheckWorkgroup() {
+void CWorkerThread::CheckWorkgroup()
+{
     CWorkgroupHandle wanted;
     {
-        std::lock_guard<CCriticalSection> lock(m_Lock);
-        wanted = m_Workgroup;
+        std::lock_guard<CCriticalSection> lock(m_lock);
+        wanted = m_workgroup;
     }
-    if (!m_Membership.IsJoinedTo(wanted)) {
-        m_Membership.Leave();
-        m_Membership.Join(wanted);
+    if (!m_membership.IsJoinedTo(wanted)) {
+        m_membership.Leave();
+        m_membership.Join(wanted);
     }
 }
 
-void CWorkerThread::Loop() {
+void CWorkerThread::Loop()
+{
     CheckWorkgroup();
     for (;;) {
-        m_Wake.Wait(-1);
-        if (!m_Running.load())
+        m_wake.Wait(-1);
+        if (!m_running.load())
             break;
         {
-            std::lock_guard<CCriticalSection> lock(m_Lock);
-            if (Core::ICommand* command = m_Command.Get()) {
+            std::lock_guard<CCriticalSection> lock(m_lock);
+            if (Core::ICommand* command = m_command.Get()) {
                 CheckWorkgroup();
                 command->Execute();
             }
         }
-        if (!m_Running.load())
+        if (!m_running.load())
             break;
     }
-    m_Membership.Leave();
+    m_membership.Leave();
 }
 
 } // namespace Vesk::System

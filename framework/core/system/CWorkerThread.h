@@ -31,7 +31,7 @@ public:
 
     void Start();
     void Stop();
-    bool IsRunning() const { return m_Running.load(); }
+    bool IsRunning() const { return m_running.load(); }
     // The thread re-joins when it next runs the command.
     void SetWorkgroup(const CWorkgroupHandle& workgroup);
 
@@ -39,15 +39,15 @@ private:
     void Loop();
     void CheckWorkgroup();
 
-    Core::TCommand<CWorkerThread> m_LoopCommand;
-    CCommandThread m_Thread;
-    std::atomic<bool> m_Running{false};
-    float m_Priority;
-    Core::TOwnership<Core::ICommand> m_Command;
-    CWaitableEvent m_Wake{false};
-    CWorkgroupHandle m_Workgroup;
-    CWorkgroupMembership m_Membership;
-    CCriticalSection m_Lock; // guards the command (held while it runs) and the wanted workgroup
+    Core::TCommand<CWorkerThread> m_loopCommand;
+    CCommandThread m_thread;
+    std::atomic<bool> m_running{false};
+    float m_priority;
+    Core::TOwnership<Core::ICommand> m_command;
+    CWaitableEvent m_wake{false};
+    CWorkgroupHandle m_workgroup;
+    CWorkgroupMembership m_membership;
+    CCriticalSection m_lock; // guards the command (held while it runs) and the wanted workgroup
 };
 
 } // namespace Vesk::System

@@ -56,7 +56,7 @@ public:
     int GetTaskCount() const;
     // Capacity of the task array (0 without tasks).
     int GetTaskCapacity() const;
-    float GetPriority() const { return m_Priority; }
+    float GetPriority() const { return m_priority; }
 
 private:
     class CPoolWorkerThread;
@@ -91,16 +91,16 @@ private:
 
     // Written at every pick: on a cache line of its own, away from the task
     // array pointer and the writer flag that every pick reads.
-    alignas(64) std::atomic<int> m_DispatchCursor{-1};
-    alignas(64) TaskArray* m_Tasks = nullptr;
+    alignas(64) std::atomic<int> m_dispatchCursor{-1};
+    alignas(64) TaskArray* m_tasks = nullptr;
     // The swap lock. Every worker of a block picks tasks at the same moment,
     // so its shared side is a flag of the worker's own (no shared counter for
     // all of them to write); only adding and removing tasks, which are rare,
     // raise this flag and wait for the pickers.
-    std::atomic<bool> m_SwapWriter{false};
-    mutable CCriticalSection m_WritersLock;
-    CCriticalSection m_WorkgroupLock;
-    Array<CPoolWorkerThread*> m_Threads;
+    std::atomic<bool> m_swapWriter{false};
+    mutable CCriticalSection m_writersLock;
+    CCriticalSection m_workgroupLock;
+    Array<CPoolWorkerThread*> m_threads;
     // Wake-ups. The pending bit of a task's place (its index mod 256) is set
     // by a trigger after it raised the task's flag; a worker clears a bit before it looks
     // at the flags of the tasks at that bit and sets it again when one of them
@@ -118,18 +118,18 @@ private:
     struct alignas(64) PendingWord {
         std::atomic<uint64_t> bits{0};
     };
-    PendingWord m_PendingBits[kPendingWords];
+    PendingWord m_pendingBits[kPendingWords];
     // Where the task at a place of the task array shows its pending run.
     static int PendingPosition(int index) { return index % kPendingBits; }
-    std::atomic<uint64_t>& PendingWordAt(int position) { return m_PendingBits[position % kPendingWords].bits; }
+    std::atomic<uint64_t>& PendingWordAt(int position) { return m_pendingBits[position % kPendingWords].bits; }
     static uint64_t PendingMaskAt(int position) { return uint64_t{1} << (position / kPendingWords); }
     void MarkPending(int index);
-    alignas(64) std::atomic<int> m_Sleepers{0};
-    alignas(64) sem_t m_WakeSemaphore;
-    float m_Priority;
-    CWorkgroupHandle m_Workgroup;
+    alignas(64) std::atomic<int> m_sleepers{0};
+    alignas(64) sem_t m_wakeSemaphore;
+    float m_priority;
+    CWorkgroupHandle m_workgroup;
     // Raised on every change of the workgroup (under the workgroup lock).
-    std::atomic<uint32_t> m_WorkgroupVersion{0};
+    std::atomic<uint32_t> m_workgroupVersion{0};
 };
 
 // A registered task: at most one pending run; the pending flag changes only
@@ -145,7 +145,7 @@ public:
     // Runs the command (nothing when there is none).
     void Execute() override;
 
-    int GetIndex() const { return m_Index.load(std::memory_order_relaxed); }
+    int GetIndex() const { return m_index.load(std::memory_order_relaxed); }
 
 protected:
     // Called by the derived class's destructor so that no worker runs a half-destroyed task.
@@ -154,19 +154,19 @@ protected:
 private:
     friend class CWorkerThreadsPool;
 
-    std::atomic<CWorkerThreadsPool*> m_Pool;
+    std::atomic<CWorkerThreadsPool*> m_pool;
     // Changed by the pool under its writers lock; read by triggers to mark
     // their pending bit (the pool re-marks the tasks it moves).
-    std::atomic<int> m_Index{-1};
+    std::atomic<int> m_index{-1};
     // Written by triggers and takers: on a cache line of its own.
-    alignas(64) std::atomic<int32_t> m_Pending{0};
-    Core::TOwnership<Core::ICommand> m_Command;
-    alignas(64) CCriticalSection m_TaskLock; // held while a worker runs the task
-    bool m_Detached = false;
+    alignas(64) std::atomic<int32_t> m_pending{0};
+    Core::TOwnership<Core::ICommand> m_command;
+    alignas(64) CCriticalSection m_taskLock; // held while a worker runs the task
+    bool m_detached = false;
     // Starts a fresh cache line, so that the interface parts placed after the
     // members (their table pointers are read at every Trigger) never share a
     // line with the task lock, which every run writes.
-    alignas(64) const char m_InterfacesLine = 0;
+    alignas(64) const char m_interfacesLine = 0;
 };
 
 // A task whose runs can be waited for: each run sets its event.
@@ -180,9 +180,9 @@ public:
 
 private:
     // Written at every run, so kept apart from the interface parts that
-    // follow the members (see m_InterfacesLine).
-    alignas(64) CWaitableEvent m_Done{false};
-    alignas(64) const char m_InterfacesLine = 0;
+    // follow the members (see m_interfacesLine).
+    alignas(64) CWaitableEvent m_done{false};
+    alignas(64) const char m_interfacesLine = 0;
 };
 
 } // namespace Vesk::System

@@ -2,23 +2,25 @@
 
 namespace Vesk::System {
 
-void CWorkgroupMembership::Join(const CWorkgroupHandle& workgroup) {
-    m_Token = Platform::Workgroup::JoinToken{};
-    m_Workgroup.Clear();
+void CWorkgroupMembership::Join(const CWorkgroupHandle& workgroup)
+{
+    m_token = Platform::Workgroup::JoinToken{};
+    m_workgroup.Clear();
     if (workgroup.IsEmpty())
         return;
-    if (Platform::Workgroup::Join(workgroup.Get(), &m_Token) == 0)
-        m_Workgroup = workgroup;
+    if (Platform::Workgroup::Join(workgroup.Get(), &m_token) == 0)
+        m_workgroup = workgroup;
     else
-        m_Token = Platform::Workgroup::JoinToken{};
+        m_token = Platform::Workgroup::JoinToken{};
 }
 
-bool CWorkgroupMembership::Leave() {
-    if (m_Workgroup.IsEmpty())
+bool CWorkgroupMembership::Leave()
+{
+    if (m_workgroup.IsEmpty())
         return false;
-    Platform::Workgroup::Leave(m_Workgroup.Get(), &m_Token);
-    m_Token = Platform::Workgroup::JoinToken{};
-    m_Workgroup.Clear();
+    Platform::Workgroup::Leave(m_workgroup.Get(), &m_token);
+    m_token = Platform::Workgroup::JoinToken{};
+    m_workgroup.Clear();
     return true;
 }
 

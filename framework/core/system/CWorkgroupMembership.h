@@ -19,11 +19,11 @@ public:
     // False when no workgroup is joined.
     bool Leave();
     // Two empty workgroups count as equal.
-    bool IsJoinedTo(const CWorkgroupHandle& workgroup) const { return m_Workgroup == workgroup; }
+    bool IsJoinedTo(const CWorkgroupHandle& workgroup) const { return m_workgroup == workgroup; }
 
 private:
-    Platform::Workgroup::JoinToken m_Token{};
-    CWorkgroupHandle m_Workgroup;
+    Platform::Workgroup::JoinToken m_token{};
+    CWorkgroupHandle m_workgroup;
 };
 
 } // namespace Vesk::System

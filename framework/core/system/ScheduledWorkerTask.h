@@ -27,10 +27,10 @@ public:
 
     // A disabled task is skipped; its successors are released as if it had run.
     // Change it only while no run is in progress.
-    void SetEnabled(bool enabled) { m_Enabled = enabled; }
-    bool IsEnabled() const { return m_Enabled; }
-    int GetPredecessorCount() const { return m_PredecessorCount; }
-    int GetCompletedPredecessors() const { return m_CompletedPredecessors.load(); }
+    void SetEnabled(bool enabled) { m_enabled = enabled; }
+    bool IsEnabled() const { return m_enabled; }
+    int GetPredecessorCount() const { return m_predecessorCount; }
+    int GetCompletedPredecessors() const { return m_completedPredecessors.load(); }
 
 private:
     friend class CWorkerTasksScheduler;
@@ -39,20 +39,20 @@ private:
     // A predecessor is done; the thread that completes the count releases the task.
     void SignalPredecessorDone();
 
-    bool m_Enabled = true;
-    IWaitablePoolWorkerTask* m_PoolTask = nullptr; // owned
+    bool m_enabled = true;
+    IWaitablePoolWorkerTask* m_poolTask = nullptr; // owned
     // Told when the task becomes ready and when its run has finished.
-    CWorkerTasksScheduler* m_Scheduler;
-    Core::TOwnership<Core::ICommand> m_Work;
-    int m_PredecessorCount = 0;
-    std::vector<ScheduledWorkerTask*> m_Successors;
+    CWorkerTasksScheduler* m_scheduler;
+    Core::TOwnership<Core::ICommand> m_work;
+    int m_predecessorCount = 0;
+    std::vector<ScheduledWorkerTask*> m_successors;
     // Written by other threads during a run: each on a cache line of its own,
     // away from the fields above that every thread only reads.
-    alignas(64) std::atomic<int32_t> m_CompletedPredecessors{0};
+    alignas(64) std::atomic<int32_t> m_completedPredecessors{0};
     // The number of the last run in which this (enabled) task released its
     // successors: a number instead of a flag, so that nobody has to clear it
     // between runs.
-    alignas(64) std::atomic<uint64_t> m_FinishedRun{0};
+    alignas(64) std::atomic<uint64_t> m_finishedRun{0};
 };
 
 } // namespace Vesk::System

@@ -7,7 +7,8 @@
 namespace Vesk::System {
 
 // Tells the processor that the caller is spinning.
-inline void CpuRelax() {
+inline void CpuRelax()
+{
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_ia32_pause();
 #else
@@ -20,7 +21,8 @@ inline void CpuRelax() {
 // pieces of work of one audio block without a sleep and wake-up (which cost
 // more than the wait itself).
 template <class Predicate>
-bool SpinUntil(Predicate done, std::chrono::nanoseconds limit) {
+bool SpinUntil(Predicate done, std::chrono::nanoseconds limit)
+{
     if (done())
         return true;
     const auto deadline = std::chrono::steady_clock::now() + limit;

@@ -7,10 +7,10 @@ namespace Vesk::TestSupport {
 
 using namespace Audio::DSP;
 
-CTestFilter::CTestFilter(int32_t inputs, int32_t outputs) : m_ProcessInfo(inputs, outputs) {}
+CTestFilter::CTestFilter(int32_t inputs, int32_t outputs) : m_processInfo(inputs, outputs) {}
 
 CTestFilter::CTestFilter(const CTestFilter& other)
-    : IFilter(other), CBaseCoreDSPFilter(other), m_ProcessInfo(other.m_ProcessInfo)
+    : IFilter(other), CBaseCoreDSPFilter(other), m_processInfo(other.m_processInfo)
 {
 }
 

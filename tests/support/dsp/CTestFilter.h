@@ -36,7 +36,7 @@ public:
     ~CTestFilter() override = default;
 
     const Audio::DSP::IConstFilterProductInfo& GetProductInfo() const override;
-    const Audio::DSP::IProcessInfo& GetProcessInfo() const override { return m_ProcessInfo; }
+    const Audio::DSP::IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
     void Setup(const Audio::DSP::CProcessSetup& setup, double sampleRate) override;
     void SetInputProperties(const Audio::DSP::IConstFilterProperties& properties) override;
     void Process(const Audio::DSP::CProcessData& data) override;
@@ -50,8 +50,8 @@ public:
     void OnProcessSkipped(int32_t samplesCount) override;
     void ProcessAudio(const Audio::DSP::CProcessData& data) override;
 
-    void SetTail(int32_t samples) { m_TailSize = samples; }
-    void SetLatencyValue(int32_t samples) { m_Latency = samples; }
+    void SetTail(int32_t samples) { m_tailSize = samples; }
+    void SetLatencyValue(int32_t samples) { m_latency = samples; }
 
     // What the filter does to one block; the default copies inputs to outputs.
     virtual void Render(const Audio::DSP::CProcessData& data);
@@ -83,7 +83,7 @@ public:
 protected:
     void RecordBlock(const Audio::DSP::CProcessData& data);
 
-    Audio::DSP::CProcessInfo m_ProcessInfo;
+    Audio::DSP::CProcessInfo m_processInfo;
 };
 
 } // namespace Vesk::TestSupport

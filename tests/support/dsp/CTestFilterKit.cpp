@@ -30,12 +30,12 @@ void AddValue(const CProcessData& data, float value)
 
 void CTestGeneratorFilter::Render(const CProcessData& data)
 {
-    AddValue(data, m_Value);
+    AddValue(data, m_value);
 }
 
 void CTestSpilloverFilter::Render(const CProcessData& data)
 {
-    AddValue(data, m_Value);
+    AddValue(data, m_value);
 }
 
 void CTestRoutingFilter::Render(const CProcessData& data)

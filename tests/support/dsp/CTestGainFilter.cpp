@@ -8,63 +8,63 @@ namespace Vesk::TestSupport {
 using namespace Audio::DSP;
 using namespace DataModel::Objects;
 
-CTestGainFilter::CTestGainFilter(int32_t channels, double gain) : CTestFilter(channels, channels), m_Gain(gain)
+CTestGainFilter::CTestGainFilter(int32_t channels, double gain) : CTestFilter(channels, channels), m_gain(gain)
 {
-    m_InputParams.GetVector().SetCount(1, false);
-    CParamInfo& g = m_InputParams.GetVector()[0];
+    m_inputParams.GetVector().SetCount(1, false);
+    CParamInfo& g = m_inputParams.GetVector()[0];
     g.SetName("Gain");
     g.SetMin(0.0);
     g.SetMax(4.0);
     g.SetDefault(gain);
-    m_InputPrivateParams.GetVector().SetCount(1, false);
-    m_InputPrivateParams.GetVector()[0].SetName("Trim");
-    m_InputStrings.GetVector().SetCount(1, false);
-    m_InputStrings.GetVector()[0].SetName("Label");
-    m_InputStrings.GetVector()[0].SetDefault("gain");
-    m_OutputParams.GetVector().SetCount(1, false);
-    m_OutputParams.GetVector()[0].SetName("Level");
-    m_OutputStrings.GetVector().SetCount(1, false);
-    m_OutputStrings.GetVector()[0].SetName("State");
+    m_inputPrivateParams.GetVector().SetCount(1, false);
+    m_inputPrivateParams.GetVector()[0].SetName("Trim");
+    m_inputStrings.GetVector().SetCount(1, false);
+    m_inputStrings.GetVector()[0].SetName("Label");
+    m_inputStrings.GetVector()[0].SetDefault("gain");
+    m_outputParams.GetVector().SetCount(1, false);
+    m_outputParams.GetVector()[0].SetName("Level");
+    m_outputStrings.GetVector().SetCount(1, false);
+    m_outputStrings.GetVector()[0].SetName("State");
     SetGain(gain);
 }
 
 CTestGainFilter::CTestGainFilter(const CTestGainFilter& other)
-    : IFilter(other), CTestFilter(other), m_Gain(other.m_Gain), m_Level(other.m_Level), m_State(other.m_State),
-      m_StateDirty(other.m_StateDirty)
+    : IFilter(other), CTestFilter(other), m_gain(other.m_gain), m_level(other.m_level), m_state(other.m_state),
+      m_stateDirty(other.m_stateDirty)
 {
 }
 
 void CTestGainFilter::SetGain(double gain)
 {
-    m_Gain = gain;
+    m_gain = gain;
     char text[64];
     std::snprintf(text, sizeof text, "gain=%g", gain);
-    m_State = text;
-    m_StateDirty.GetAt(0).SetDirty();
+    m_state = text;
+    m_stateDirty.GetAt(0).SetDirty();
 }
 
 void CTestGainFilter::OnInputParamsChanged(const Containers::IConstValueVector<double>& values)
 {
-    if (values.GetCount() > 0 && values.GetAt(0) != m_Gain)
+    if (values.GetCount() > 0 && values.GetAt(0) != m_gain)
         SetGain(values.GetAt(0));
 }
 
 void CTestGainFilter::ComputeOutputParams()
 {
-    m_Level.SetValue(0, m_Gain);
+    m_level.SetValue(0, m_gain);
 }
 
 bool CTestGainFilter::UpdateOutputData()
 {
     CTestFilter::UpdateOutputData();
-    return m_StateDirty.GetAt(0).IsDirty();
+    return m_stateDirty.GetAt(0).IsDirty();
 }
 
 void CTestGainFilter::Render(const CProcessData& data)
 {
     if (!data.outputs)
         return;
-    const float gain = static_cast<float>(m_Gain);
+    const float gain = static_cast<float>(m_gain);
     const int32_t n = data.samplesCount;
     if (n <= 0)
         return;

@@ -23,32 +23,32 @@ public:
     void OnInputParamsChanged(const Containers::IConstValueVector<double>& values) override;
     void ComputeOutputParams() override;
     bool UpdateOutputData() override;
-    const Audio::DSP::FilterValues::Params& GetOutputParamsValues() const override { return m_Level; }
-    const Audio::DSP::FilterValues::Strings& GetOutputStringsValues() const override { return m_StateValues; }
-    Audio::DSP::FilterValues::DirtyFlags& GetOutputStringsDirtyFlags() override { return m_StateDirty; }
+    const Audio::DSP::FilterValues::Params& GetOutputParamsValues() const override { return m_level; }
+    const Audio::DSP::FilterValues::Strings& GetOutputStringsValues() const override { return m_stateValues; }
+    Audio::DSP::FilterValues::DirtyFlags& GetOutputStringsDirtyFlags() override { return m_stateDirty; }
     void Render(const Audio::DSP::CProcessData& data) override;
 
-    double GetGain() const { return m_Gain; }
+    double GetGain() const { return m_gain; }
     // Changes the gain as a parameter change would.
     void SetGain(double gain);
 
 private:
     class CStateValues : public Containers::IConstValueVector<const char*> {
     public:
-        explicit CStateValues(const std::string* text) : m_Text(text) {}
+        explicit CStateValues(const std::string* text) : m_text(text) {}
         int GetCount() const override { return 1; }
-        const char* GetAt(int) const override { return m_Text->c_str(); }
-        void Rebind(const std::string* text) { m_Text = text; }
+        const char* GetAt(int) const override { return m_text->c_str(); }
+        void Rebind(const std::string* text) { m_text = text; }
 
     private:
-        const std::string* m_Text;
+        const std::string* m_text;
     };
 
-    double m_Gain;
-    Audio::DSP::CParamsValues m_Level{1};
-    std::string m_State;
-    CStateValues m_StateValues{&m_State};
-    CoreUtilities::TDynamicCollection<Core::CDirty, Core::IDirty> m_StateDirty{1};
+    double m_gain;
+    Audio::DSP::CParamsValues m_level{1};
+    std::string m_state;
+    CStateValues m_stateValues{&m_state};
+    CoreUtilities::TDynamicCollection<Core::CDirty, Core::IDirty> m_stateDirty{1};
 };
 
 } // namespace Vesk::TestSupport

@@ -8,7 +8,7 @@ namespace Vesk::TestSupport {
 class CTestGeneratorFilter : public CTestFilter {
 public:
     explicit CTestGeneratorFilter(int32_t channels = 2, float value = 0.5f)
-        : CTestFilter(channels, channels), m_Value(value)
+        : CTestFilter(channels, channels), m_value(value)
     {
     }
     IFilter* Clone() const override { return new CTestGeneratorFilter(*this); }
@@ -18,7 +18,7 @@ public:
     bool generating = true;
 
 private:
-    float m_Value;
+    float m_value;
 };
 
 } // namespace Vesk::TestSupport

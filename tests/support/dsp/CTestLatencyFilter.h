@@ -16,8 +16,8 @@ public:
     void Render(const Audio::DSP::CProcessData& data) override;
 
 private:
-    std::vector<std::vector<float>> m_Lines;
-    size_t m_Position = 0;
+    std::vector<std::vector<float>> m_lines;
+    size_t m_position = 0;
 };
 
 } // namespace Vesk::TestSupport

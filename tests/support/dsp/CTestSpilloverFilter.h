@@ -9,9 +9,9 @@ namespace Vesk::TestSupport {
 class CTestSpilloverFilter : public CTestFilter {
 public:
     CTestSpilloverFilter(int32_t channels = 2, int32_t tail = 256, float value = 0.25f)
-        : CTestFilter(channels, channels), m_Value(value)
+        : CTestFilter(channels, channels), m_value(value)
     {
-        m_TailSize = tail;
+        m_tailSize = tail;
     }
     IFilter* Clone() const override { return new CTestSpilloverFilter(*this); }
     bool IsSpilloverEnabled() const override { return spillover; }
@@ -20,7 +20,7 @@ public:
     bool spillover = true;
 
 private:
-    float m_Value;
+    float m_value;
 };
 
 } // namespace Vesk::TestSupport

@@ -19,12 +19,12 @@ namespace {
 // A leaf filter that records what the base asks of it.
 class RecordingFilter : public CBaseCoreDSPFilter {
 public:
-    explicit RecordingFilter(int32_t tail = 0) : m_Info(CProcessInfo::CreateForChannels(2))
+    explicit RecordingFilter(int32_t tail = 0) : m_info(CProcessInfo::CreateForChannels(2))
     {
-        m_TailSize = tail;
-        m_InputParams.GetVector().SetCount(2, false);
-        m_InputParams.GetVector()[0] = Vesk::DataModel::Objects::CParamInfo(2, "Gain", "", "", nullptr, 0, 1, 0.25);
-        m_InputParams.GetVector()[1] = Vesk::DataModel::Objects::CParamInfo(2, "Mix", "", "", nullptr, 0, 1, 0.75);
+        m_tailSize = tail;
+        m_inputParams.GetVector().SetCount(2, false);
+        m_inputParams.GetVector()[0] = Vesk::DataModel::Objects::CParamInfo(2, "Gain", "", "", nullptr, 0, 1, 0.25);
+        m_inputParams.GetVector()[1] = Vesk::DataModel::Objects::CParamInfo(2, "Mix", "", "", nullptr, 0, 1, 0.75);
     }
     IFilter* Clone() const override { return new RecordingFilter(*this); }
     const IConstFilterProductInfo& GetProductInfo() const override
@@ -32,7 +32,7 @@ public:
         static const CFilterProductInfo info("Test", "Recording");
         return info;
     }
-    const IProcessInfo& GetProcessInfo() const override { return m_Info; }
+    const IProcessInfo& GetProcessInfo() const override { return m_info; }
 
     void OnInputParamsChanged(const Vesk::Containers::IConstValueVector<double>& values) override
     {
@@ -53,7 +53,7 @@ public:
     bool IsGenerating() const override { return generating; }
     bool AcceptsMIDI() const override { return acceptsMIDI; }
 
-    CProcessInfo m_Info;
+    CProcessInfo m_info;
     std::vector<std::string> log;
     bool lastChanged = false;
     int processed = 0;

@@ -35,34 +35,34 @@ constexpr int kBlock = 64;
 // carrying its id, and notes when it ran among all children.
 class CWorkChild : public CTestFilter {
 public:
-    CWorkChild(int id, std::atomic<int>* clock) : CTestFilter(2, 2), m_Id(id), m_Clock(clock) {}
+    CWorkChild(int id, std::atomic<int>* clock) : CTestFilter(2, 2), m_id(id), m_clock(clock) {}
     IFilter* Clone() const override { return new CWorkChild(*this); }
     void Render(const CProcessData& data) override
     {
-        if (m_Clock != nullptr)
-            ranAt = m_Clock->fetch_add(1);
-        const float a = 0.5f + 0.01f * float(m_Id);
+        if (m_clock != nullptr)
+            ranAt = m_clock->fetch_add(1);
+        const float a = 0.5f + 0.01f * float(m_id);
         for (int c = 0; c < data.outputs->GetCount(); ++c) {
             const auto& in = data.inputs->GetAt(c < data.inputs->GetCount() ? c : 0);
             float* out = data.outputs->GetAt(c).GetSamplesForWriting();
             for (int k = 0; k < data.samplesCount; ++k) {
-                m_State[c] = a * m_State[c] + (1 - a) * Read(in, k) * float(m_Id + 1) * 0.37f;
-                out[k] = m_State[c];
+                m_state[c] = a * m_state[c] + (1 - a) * Read(in, k) * float(m_id + 1) * 0.37f;
+                out[k] = m_state[c];
             }
         }
         if (data.midiOutput != nullptr) {
             Vesk::Audio::MIDI::CMIDIEvent e;
             e.GetMutableData()[0] = 0x90;
-            e.GetMutableData()[1] = static_cast<unsigned char>(m_Id);
+            e.GetMutableData()[1] = static_cast<unsigned char>(m_id);
             data.midiOutput->ReceiveEvent(e);
         }
     }
     int ranAt = -1;
 
 private:
-    int m_Id;
-    std::atomic<int>* m_Clock;
-    float m_State[2] = {0, 0};
+    int m_id;
+    std::atomic<int>* m_clock;
+    float m_state[2] = {0, 0};
 };
 
 // Routes each child into the sum with weight (n + 1) for the n-th child of the block, and
@@ -75,11 +75,11 @@ public:
     {
         if (data.samplesCount < 0) {
             ++starts;
-            m_Call = 0;
+            m_call = 0;
             return;
         }
         ++childCalls;
-        const float w = float(++m_Call);
+        const float w = float(++m_call);
         for (int c = 0; c < data.outputs->GetCount(); ++c) {
             float* out = data.outputs->GetAt(c).GetSamplesForWriting();
             for (int k = 0; k < data.samplesCount; ++k)
@@ -90,7 +90,7 @@ public:
     int childCalls = 0;
 
 private:
-    int m_Call = 0;
+    int m_call = 0;
 };
 
 std::vector<float> Noise(size_t n, unsigned seed)

@@ -352,25 +352,25 @@ public:
     }
     void Open()
     {
-        std::lock_guard<std::mutex> guard(m_Mutex);
-        m_Open = true;
-        m_Changed.notify_all();
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_open = true;
+        m_changed.notify_all();
     }
 
 protected:
     void WorkerCommand() override
     {
         {
-            std::unique_lock<std::mutex> lock(m_Mutex);
-            m_Changed.wait(lock, [this] { return m_Open; });
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_changed.wait(lock, [this] { return m_open; });
         }
         CFileRecorder::WorkerCommand();
     }
 
 private:
-    std::mutex m_Mutex;
-    std::condition_variable m_Changed;
-    bool m_Open = false;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_open = false;
 };
 
 template <class Condition>

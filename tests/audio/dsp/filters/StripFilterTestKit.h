@@ -26,15 +26,15 @@ public:
     Block(int inputs, int outputs, int samples)
         : in(static_cast<size_t>(inputs), std::vector<float>(static_cast<size_t>(samples))),
           out(static_cast<size_t>(outputs), std::vector<float>(static_cast<size_t>(samples), kUntouched)),
-          m_InViews(new CAudioStream[inputs > 0 ? inputs : 1]), m_OutViews(new CAudioStream[outputs > 0 ? outputs : 1]),
-          m_Inputs(m_InViews.get(), inputs), m_Outputs(m_OutViews.get(), outputs)
+          m_inViews(new CAudioStream[inputs > 0 ? inputs : 1]), m_outViews(new CAudioStream[outputs > 0 ? outputs : 1]),
+          m_inputs(m_inViews.get(), inputs), m_outputs(m_outViews.get(), outputs)
     {
         for (int i = 0; i < inputs; ++i)
-            m_InViews[i].SetSamples(in[static_cast<size_t>(i)].data(), samples);
+            m_inViews[i].SetSamples(in[static_cast<size_t>(i)].data(), samples);
         for (int i = 0; i < outputs; ++i)
-            m_OutViews[i].SetSamples(out[static_cast<size_t>(i)].data(), samples);
-        data.inputs = &m_Inputs;
-        data.outputs = &m_Outputs;
+            m_outViews[i].SetSamples(out[static_cast<size_t>(i)].data(), samples);
+        data.inputs = &m_inputs;
+        data.outputs = &m_outputs;
         data.samplesCount = samples;
     }
 
@@ -52,23 +52,23 @@ public:
     {
         for (size_t c = 0; c < out.size(); ++c) {
             std::fill(out[c].begin(), out[c].end(), kUntouched);
-            m_OutViews[c].SetSilent(false);
+            m_outViews[c].SetSilent(false);
         }
     }
-    CAudioStream& InStream(int c) { return m_InViews[c]; }
-    CAudioStream& OutStream(int c) { return m_OutViews[c]; }
-    CAudioStreams& Inputs() { return m_Inputs; }
-    CAudioStreams& Outputs() { return m_Outputs; }
+    CAudioStream& InStream(int c) { return m_inViews[c]; }
+    CAudioStream& OutStream(int c) { return m_outViews[c]; }
+    CAudioStreams& Inputs() { return m_inputs; }
+    CAudioStreams& Outputs() { return m_outputs; }
 
     std::vector<std::vector<float>> in;
     std::vector<std::vector<float>> out;
     CProcessData data;
 
 private:
-    std::unique_ptr<CAudioStream[]> m_InViews;
-    std::unique_ptr<CAudioStream[]> m_OutViews;
-    CAudioStreams m_Inputs;
-    CAudioStreams m_Outputs;
+    std::unique_ptr<CAudioStream[]> m_inViews;
+    std::unique_ptr<CAudioStream[]> m_outViews;
+    CAudioStreams m_inputs;
+    CAudioStreams m_outputs;
 };
 
 inline CProcessSetup MakeSetup(int maxBlockSize, int inputs = -1, int outputs = -1, bool defaults = true)

@@ -25,11 +25,11 @@ int g_liveSources = 0;
 class CSource : public TStdConstValueIterator<const char*, Texts, CTextAccess>
 {
 public:
-    explicit CSource(Texts texts) : TStdConstValueIterator(&m_Texts), m_Texts(std::move(texts)) { ++g_liveSources; }
+    explicit CSource(Texts texts) : TStdConstValueIterator(&m_texts), m_texts(std::move(texts)) { ++g_liveSources; }
     ~CSource() override { --g_liveSources; }
 
 private:
-    Texts m_Texts;
+    Texts m_texts;
 };
 
 std::string Collect(IConstValueIterator<const char*>& it)

@@ -37,20 +37,20 @@ int TagOf(const IConstObjectInfo& info)
 class CChangeCounter
 {
 public:
-    explicit CChangeCounter(CObjectInfo& info) : m_Info(info) { info.GetEventProvider().AddListener(&m_Command); }
-    ~CChangeCounter() { m_Info.GetEventProvider().RemoveListenerRef(m_Command); }
+    explicit CChangeCounter(CObjectInfo& info) : m_info(info) { info.GetEventProvider().AddListener(&m_command); }
+    ~CChangeCounter() { m_info.GetEventProvider().RemoveListenerRef(m_command); }
     void OnChange()
     {
         ++count;
-        seenName = m_Info.GetName();
+        seenName = m_info.GetName();
     }
 
     int count = 0;
     std::string seenName;
 
 private:
-    CObjectInfo& m_Info;
-    Vesk::Core::TCommand<CChangeCounter> m_Command{this, &CChangeCounter::OnChange};
+    CObjectInfo& m_info;
+    Vesk::Core::TCommand<CChangeCounter> m_command{this, &CChangeCounter::OnChange};
 };
 
 class CObjectInfoTest : public testing::Test

@@ -22,12 +22,12 @@ public:
 class CGreeter : public IGreeter
 {
 public:
-    explicit CGreeter(int value) : m_Value(value) { ++g_liveMembers; }
+    explicit CGreeter(int value) : m_value(value) { ++g_liveMembers; }
     ~CGreeter() override { --g_liveMembers; }
-    int Greet() const override { return m_Value; }
+    int Greet() const override { return m_value; }
 
 private:
-    int m_Value;
+    int m_value;
 };
 
 } // namespace

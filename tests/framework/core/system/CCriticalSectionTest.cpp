@@ -9,7 +9,8 @@
 using Vesk::System::CCriticalSection;
 using Vesk::System::CLockableBool;
 
-TEST(CCriticalSectionTest, RecursiveLockAndTryLockFromOwner) {
+TEST(CCriticalSectionTest, RecursiveLockAndTryLockFromOwner)
+{
     CCriticalSection cs;
     cs.Lock();
     cs.Lock();
@@ -27,7 +28,8 @@ TEST(CCriticalSectionTest, RecursiveLockAndTryLockFromOwner) {
     EXPECT_TRUE(taken);
 }
 
-TEST(CCriticalSectionTest, TryLockHeldByOtherThreadFailsAtOnce) {
+TEST(CCriticalSectionTest, TryLockHeldByOtherThreadFailsAtOnce)
+{
     CCriticalSection cs;
     cs.Lock();
     cs.Lock();
@@ -38,7 +40,8 @@ TEST(CCriticalSectionTest, TryLockHeldByOtherThreadFailsAtOnce) {
     cs.Unlock();
 }
 
-TEST(CCriticalSectionTest, ExcludesOtherThreadsThroughILock) {
+TEST(CCriticalSectionTest, ExcludesOtherThreadsThroughILock)
+{
     CLockableBool lockable; // exercised through its ILock face, like owners do
     Vesk::Core::ILock& lock = lockable;
     int counter = 0;

@@ -15,7 +15,8 @@ namespace {
 constexpr int kLongWaitMs = 30000;
 }
 
-TEST(CEventTest, DeadlineCarriesIntoSeconds) {
+TEST(CEventTest, DeadlineCarriesIntoSeconds)
+{
     const timespec d = CEvent::ComputeDeadline(1000, 600000, 1500);
     EXPECT_EQ(d.tv_sec, 1002);
     EXPECT_EQ(d.tv_nsec, 100000000L);
@@ -27,7 +28,8 @@ TEST(CEventTest, DeadlineCarriesIntoSeconds) {
     EXPECT_EQ(f.tv_nsec, 999999000L);
 }
 
-TEST(CEventTest, SignalledStaysSignalledUntilReset) {
+TEST(CEventTest, SignalledStaysSignalledUntilReset)
+{
     CEvent ev(true);
     EXPECT_TRUE(ev.Wait(0));
     EXPECT_TRUE(ev.Wait(0));
@@ -37,7 +39,8 @@ TEST(CEventTest, SignalledStaysSignalledUntilReset) {
     EXPECT_FALSE(ev.Wait(1));
 }
 
-TEST(CEventTest, SetWakesEveryWaiter) {
+TEST(CEventTest, SetWakesEveryWaiter)
+{
     CEvent ev(false);
     std::atomic<int> woken{0};
     std::vector<std::thread> threads;
@@ -53,7 +56,8 @@ TEST(CEventTest, SetWakesEveryWaiter) {
     EXPECT_TRUE(ev.Wait(0)); // waits leave the signal in place
 }
 
-TEST(CWaitableEventTest, SignalIsAFlagConsumedByOneWait) {
+TEST(CWaitableEventTest, SignalIsAFlagConsumedByOneWait)
+{
     CWaitableEvent ev(false);
     EXPECT_FALSE(ev.Wait(0));
     EXPECT_FALSE(ev.Wait(0.0));
@@ -68,7 +72,8 @@ TEST(CWaitableEventTest, SignalIsAFlagConsumedByOneWait) {
     EXPECT_TRUE(initially.Wait(1e300)); // too large for nanoseconds: no limit, signal present
 }
 
-TEST(CWaitableEventTest, SetReleasesExactlyOneWaiter) {
+TEST(CWaitableEventTest, SetReleasesExactlyOneWaiter)
+{
     CWaitableEvent ev(false);
     std::atomic<int> woken{0};
     std::vector<std::thread> threads;

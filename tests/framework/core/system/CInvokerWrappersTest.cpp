@@ -20,7 +20,8 @@ using Vesk::TestSupport::CFunctionCommand;
 using Vesk::TestSupport::CQueueInvoker;
 using Vesk::TestSupport::WaitFor;
 
-TEST(CMutexThreadInvokerTest, PostHasRunWhenItReturnsUnderTheSharedLock) {
+TEST(CMutexThreadInvokerTest, PostHasRunWhenItReturnsUnderTheSharedLock)
+{
     CMutexThreadInvoker invoker;
     std::atomic<int> destroyed{0};
     bool ran = false;
@@ -44,7 +45,8 @@ TEST(CMutexThreadInvokerTest, PostHasRunWhenItReturnsUnderTheSharedLock) {
     EXPECT_TRUE(invoker.Invoke(&kept, false));
 }
 
-TEST(CCancellableThreadInvokerTest, RefusesPostsWhenDisabled) {
+TEST(CCancellableThreadInvokerTest, RefusesPostsWhenDisabled)
+{
     CQueueInvoker target;
     CCancellableThreadInvoker invoker(&target);
     invoker.SetEnabled(false);
@@ -58,7 +60,8 @@ TEST(CCancellableThreadInvokerTest, RefusesPostsWhenDisabled) {
     EXPECT_FALSE(invoker.IsInvokerThread());
 }
 
-TEST(CCancellableThreadInvokerTest, RunPendingNowRunsEveryCommandExactlyOnce) {
+TEST(CCancellableThreadInvokerTest, RunPendingNowRunsEveryCommandExactlyOnce)
+{
     CQueueInvoker target;
     std::string trace;
     std::atomic<int> destroyed{0};
@@ -78,7 +81,8 @@ TEST(CCancellableThreadInvokerTest, RunPendingNowRunsEveryCommandExactlyOnce) {
     EXPECT_EQ(destroyed.load(), 3);
 }
 
-TEST(CCancellableThreadInvokerTest, DeliveredCommandsLeaveThePendingList) {
+TEST(CCancellableThreadInvokerTest, DeliveredCommandsLeaveThePendingList)
+{
     CQueueInvoker target;
     int runs = 0;
     CCancellableThreadInvoker invoker(&target);
@@ -90,7 +94,8 @@ TEST(CCancellableThreadInvokerTest, DeliveredCommandsLeaveThePendingList) {
     EXPECT_EQ(runs, 1);
 }
 
-TEST(CCancellableThreadInvokerTest, WrappersOutliveTheInvokerHarmlessly) {
+TEST(CCancellableThreadInvokerTest, WrappersOutliveTheInvokerHarmlessly)
+{
     CQueueInvoker target;
     int runs = 0;
     std::atomic<int> destroyed{0};
@@ -104,7 +109,8 @@ TEST(CCancellableThreadInvokerTest, WrappersOutliveTheInvokerHarmlessly) {
     EXPECT_EQ(destroyed.load(), 1);
 }
 
-TEST(CCancellableThreadInvokerTest, RunPendingNowRacingTheTargetRunsEachOnce) {
+TEST(CCancellableThreadInvokerTest, RunPendingNowRacingTheTargetRunsEachOnce)
+{
     std::atomic<int> runs{0};
     for (int round = 0; round < 50; ++round) {
         CMessageLoopThread loop;
@@ -122,7 +128,8 @@ TEST(CCancellableThreadInvokerTest, RunPendingNowRacingTheTargetRunsEachOnce) {
     }
 }
 
-TEST(CThreadInvokerSerializerTest, BatchesPostsIntoOneDeliveryInOrder) {
+TEST(CThreadInvokerSerializerTest, BatchesPostsIntoOneDeliveryInOrder)
+{
     CQueueInvoker target;
     CThreadInvokerSerializer serializer(&target, nullptr, 50);
     serializer.Start();
@@ -140,7 +147,8 @@ TEST(CThreadInvokerSerializerTest, BatchesPostsIntoOneDeliveryInOrder) {
     EXPECT_EQ(trace, "abcdef");
 }
 
-TEST(CThreadInvokerSerializerTest, TimerDeliversAndRefreshZeroFallsBackToPosting) {
+TEST(CThreadInvokerSerializerTest, TimerDeliversAndRefreshZeroFallsBackToPosting)
+{
     CQueueInvoker target;
     CFakeTimerProvider timer;
     CThreadInvokerSerializer serializer(&target, &timer, 50);
@@ -168,7 +176,8 @@ TEST(CThreadInvokerSerializerTest, TimerDeliversAndRefreshZeroFallsBackToPosting
     EXPECT_EQ(runs, 2); // stopped: nothing is delivered
 }
 
-TEST(CThreadInvokerSerializerTest, DrainFlushesAndClearDrops) {
+TEST(CThreadInvokerSerializerTest, DrainFlushesAndClearDrops)
+{
     CQueueInvoker target;
     CThreadInvokerSerializer serializer(&target, nullptr, 0);
     std::atomic<int> destroyed{0};
@@ -196,7 +205,8 @@ TEST(CThreadInvokerSerializerTest, DrainFlushesAndClearDrops) {
     EXPECT_TRUE(serializer.Post(&again, false)); // accepting again
 }
 
-TEST(CThreadInvokerSerializerTest, QueuedDeliveryOutlivesTheSerializerHarmlessly) {
+TEST(CThreadInvokerSerializerTest, QueuedDeliveryOutlivesTheSerializerHarmlessly)
+{
     CQueueInvoker target;
     std::atomic<int> destroyed{0};
     {
@@ -209,7 +219,8 @@ TEST(CThreadInvokerSerializerTest, QueuedDeliveryOutlivesTheSerializerHarmlessly
     EXPECT_EQ(target.RunPending(), 1); // the delivery runs and does nothing
 }
 
-TEST(CThreadInvokerSerializerTest, TimerOnARealLoopStopsCleanly) {
+TEST(CThreadInvokerSerializerTest, TimerOnARealLoopStopsCleanly)
+{
     CMessageLoopThread loop;
     std::atomic<int> runs{0};
     {

@@ -44,7 +44,8 @@ struct Recorder {
 
 } // namespace
 
-TEST(CMessageLoopTest, InvokeFromLoopThreadRunsInline) {
+TEST(CMessageLoopTest, InvokeFromLoopThreadRunsInline)
+{
     CMessageLoopThread loop;
     std::atomic<bool> innerRan{false};
     bool innerRanBeforeReturn = false;
@@ -61,7 +62,8 @@ TEST(CMessageLoopTest, InvokeFromLoopThreadRunsInline) {
     EXPECT_TRUE(innerRanBeforeReturn);
 }
 
-TEST(CMessageLoopTest, InvokeRunsBeforeQueuedPostsAndOwnedCommandsAreDeleted) {
+TEST(CMessageLoopTest, InvokeRunsBeforeQueuedPostsAndOwnedCommandsAreDeleted)
+{
     CMessageLoopThread loop;
     Gate gate;
     Recorder recorder;
@@ -80,7 +82,8 @@ TEST(CMessageLoopTest, InvokeRunsBeforeQueuedPostsAndOwnedCommandsAreDeleted) {
     EXPECT_EQ(recorder.Get(), "DAB");
 }
 
-TEST(CMessageLoopTest, InvokeOnLoopNeverStartedOrStoppedFailsAtOnce) {
+TEST(CMessageLoopTest, InvokeOnLoopNeverStartedOrStoppedFailsAtOnce)
+{
     std::atomic<int> destroyed{0};
     std::atomic<int> runs{0};
     {
@@ -101,7 +104,8 @@ TEST(CMessageLoopTest, InvokeOnLoopNeverStartedOrStoppedFailsAtOnce) {
     EXPECT_EQ(destroyed.load(), 2);
 }
 
-TEST(CMessageLoopTest, StoppingReleasesAnInvokeQueuedBehindARunningCommand) {
+TEST(CMessageLoopTest, StoppingReleasesAnInvokeQueuedBehindARunningCommand)
+{
     CMessageLoopThread loop;
     CEvent entered(false);
     CEvent open(false);
@@ -125,7 +129,8 @@ TEST(CMessageLoopTest, StoppingReleasesAnInvokeQueuedBehindARunningCommand) {
     EXPECT_EQ(destroyed.load(), 1);
 }
 
-TEST(CMessageLoopTest, DestroyingLoopNeverHangsAnInvokeCaller) {
+TEST(CMessageLoopTest, DestroyingLoopNeverHangsAnInvokeCaller)
+{
     std::atomic<int> ran{0};
     std::atomic<int> destroyed{0};
     auto loop = std::make_unique<CMessageLoopThread>();
@@ -145,7 +150,8 @@ TEST(CMessageLoopTest, DestroyingLoopNeverHangsAnInvokeCaller) {
     EXPECT_EQ(destroyed.load(), 1);
 }
 
-TEST(CMessageLoopTest, LoopStoppedFromItsCommandDropsQueuedPostsOnDestruction) {
+TEST(CMessageLoopTest, LoopStoppedFromItsCommandDropsQueuedPostsOnDestruction)
+{
     std::atomic<int> destroyed{0};
     auto loop = std::make_unique<CMessageLoopThread>();
     Gate gate;
@@ -162,7 +168,8 @@ TEST(CMessageLoopTest, LoopStoppedFromItsCommandDropsQueuedPostsOnDestruction) {
     EXPECT_EQ(destroyed.load(), 2); // the dropped post was deleted with the loop
 }
 
-TEST(CMessageLoopTest, AddTimerTwiceKeepsOneTimerWithTheSecondPeriod) {
+TEST(CMessageLoopTest, AddTimerTwiceKeepsOneTimerWithTheSecondPeriod)
+{
     CMessageLoopThread loop;
     std::atomic<int> runs{0};
     CFunctionCommand timer([&] { runs++; });
@@ -180,14 +187,16 @@ TEST(CMessageLoopTest, AddTimerTwiceKeepsOneTimerWithTheSecondPeriod) {
     loop.RemoveTimer(&timer, false);
 }
 
-TEST(CMessageLoopTest, RemoveTimerNeverAddedDeletesCommand) {
+TEST(CMessageLoopTest, RemoveTimerNeverAddedDeletesCommand)
+{
     CMessageLoop loop;
     std::atomic<int> destroyed{0};
     loop.RemoveTimer(new CFunctionCommand([] {}, &destroyed), true);
     EXPECT_EQ(destroyed.load(), 1);
 }
 
-TEST(CMessageLoopTest, TimerRemovingItselfDuringItsRunIsSafe) {
+TEST(CMessageLoopTest, TimerRemovingItselfDuringItsRunIsSafe)
+{
     CMessageLoopThread loop;
     std::atomic<int> runs{0};
     std::atomic<int> destroyed{0};
@@ -207,7 +216,8 @@ TEST(CMessageLoopTest, TimerRemovingItselfDuringItsRunIsSafe) {
     EXPECT_EQ(runs.load(), 1);
 }
 
-TEST(CMessageLoopTest, SlowTimerRunsBackToBackNeverOverlapping) {
+TEST(CMessageLoopTest, SlowTimerRunsBackToBackNeverOverlapping)
+{
     CMessageLoopThread loop;
     std::atomic<int> inRun{0};
     std::atomic<int> overlaps{0};
@@ -234,7 +244,8 @@ TEST(CMessageLoopTest, SlowTimerRunsBackToBackNeverOverlapping) {
     EXPECT_EQ(overlaps.load(), 0);
 }
 
-TEST(CMessageLoopTest, LoopWithoutTimersWaitsWithoutLimit) {
+TEST(CMessageLoopTest, LoopWithoutTimersWaitsWithoutLimit)
+{
     CMessageLoopThread loop;
     CEvent ran(false);
     CFunctionCommand command([&] { ran.Set(); });
@@ -247,7 +258,8 @@ TEST(CMessageLoopTest, LoopWithoutTimersWaitsWithoutLimit) {
     loop.RemoveTimer(&timer, false);
 }
 
-TEST(CMessageLoopTest, TimerSerializerTicksOnTheLoop) {
+TEST(CMessageLoopTest, TimerSerializerTicksOnTheLoop)
+{
     CMessageLoopThread loop;
     std::atomic<int> runs{0};
     std::atomic<bool> onLoop{true};

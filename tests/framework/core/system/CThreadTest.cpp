@@ -22,7 +22,8 @@ struct Owner {
 };
 } // namespace
 
-TEST(CThreadTest, SchedulingPriorityMapsOntoPolicyRange) {
+TEST(CThreadTest, SchedulingPriorityMapsOntoPolicyRange)
+{
     struct Case {
         int min, max;
         float priority;
@@ -34,7 +35,8 @@ TEST(CThreadTest, SchedulingPriorityMapsOntoPolicyRange) {
             << c.min << ".." << c.max << " at " << c.priority;
 }
 
-TEST(CThreadTest, RunsOwnerFunctionAndJoins) {
+TEST(CThreadTest, RunsOwnerFunctionAndJoins)
+{
     Owner owner;
     CThread thread(&Owner::Body, &owner, false);
     EXPECT_FALSE(thread.IsCurrentThread());
@@ -46,7 +48,8 @@ TEST(CThreadTest, RunsOwnerFunctionAndJoins) {
     thread.Join(); // a second Join without Start is harmless
 }
 
-TEST(CThreadTest, PriorityStartWithoutRealtimeStillRuns) {
+TEST(CThreadTest, PriorityStartWithoutRealtimeStillRuns)
+{
     Vesk::TestSupport::CScopedEnvironment noRealtime("LUMBRA_NO_REALTIME", "1");
     Owner owner;
     CThread thread(&Owner::Body, &owner, false);
@@ -57,7 +60,8 @@ TEST(CThreadTest, PriorityStartWithoutRealtimeStillRuns) {
                                                                 Platform::ThreadPolicy::ComputeTimeConstraint(1, 1)));
 }
 
-TEST(CThreadTest, CommandThreadRunsBodyOnItsOwnThreadAndDeletesOwnedBody) {
+TEST(CThreadTest, CommandThreadRunsBodyOnItsOwnThreadAndDeletesOwnedBody)
+{
     std::atomic<int> destroyed{0};
     std::thread::id ranOn;
     {
@@ -78,14 +82,16 @@ TEST(CThreadTest, CommandThreadRunsBodyOnItsOwnThreadAndDeletesOwnedBody) {
     EXPECT_EQ(destroyed.load(), 2); // only the stack body itself
 }
 
-TEST(CThreadTest, LogicalProcessorCountFallsBackToOne) {
+TEST(CThreadTest, LogicalProcessorCountFallsBackToOne)
+{
     EXPECT_EQ(LogicalProcessorCountFromSystemValue(-1), 1);
     EXPECT_EQ(LogicalProcessorCountFromSystemValue(0), 1);
     EXPECT_EQ(LogicalProcessorCountFromSystemValue(8), 8);
     EXPECT_GE(GetLogicalProcessorCount(), 1);
 }
 
-TEST(CThreadTest, TimeConstraintValuesFromTimebase) {
+TEST(CThreadTest, TimeConstraintValuesFromTimebase)
+{
     const auto ns = Platform::ThreadPolicy::ComputeTimeConstraint(1, 1);
     EXPECT_EQ(ns.period, 1000000u);
     EXPECT_EQ(ns.computation, 900000u);
@@ -98,7 +104,8 @@ TEST(CThreadTest, TimeConstraintValuesFromTimebase) {
     EXPECT_EQ(odd.preemptible, 0u);
 }
 
-TEST(CWorkgroupTest, EmptyMembershipMatchesEmptyWorkgroupAndLeaveFails) {
+TEST(CWorkgroupTest, EmptyMembershipMatchesEmptyWorkgroupAndLeaveFails)
+{
     CWorkgroupMembership membership;
     EXPECT_TRUE(membership.IsJoinedTo(CWorkgroupHandle()));
     EXPECT_FALSE(membership.Leave());
@@ -107,7 +114,8 @@ TEST(CWorkgroupTest, EmptyMembershipMatchesEmptyWorkgroupAndLeaveFails) {
     EXPECT_EQ(Platform::Workgroup::GetCurrentThreadWorkgroup(), nullptr);
 }
 
-TEST(CWorkgroupTest, JoinLeaveAndCurrentThreadMembership) {
+TEST(CWorkgroupTest, JoinLeaveAndCurrentThreadMembership)
+{
     CAudioWorkInterval interval;
     EXPECT_FALSE(interval.StartInterval(0.001)); // no interval yet
     interval.Create(nullptr);
@@ -129,7 +137,8 @@ TEST(CWorkgroupTest, JoinLeaveAndCurrentThreadMembership) {
     EXPECT_TRUE(membership.IsJoinedTo(CWorkgroupHandle()));
 }
 
-TEST(CWorkgroupTest, IntervalDeadlineFollowsBlockDuration) {
+TEST(CWorkgroupTest, IntervalDeadlineFollowsBlockDuration)
+{
     CAudioWorkInterval interval;
     interval.Create("Test Group");
     EXPECT_STREQ(Platform::Workgroup::GetName(interval.GetInterval()), "Test Group");

@@ -13,7 +13,8 @@ using Vesk::TestSupport::CFunctionCommand;
 using Vesk::TestSupport::CQueueInvoker;
 using Vesk::TestSupport::WaitFor;
 
-TEST(CThreadedTimerTest, CreatedDisabledHasNoThreadUntilEnabled) {
+TEST(CThreadedTimerTest, CreatedDisabledHasNoThreadUntilEnabled)
+{
     CQueueInvoker invoker;
     CThreadedTimer timer(&invoker, false);
     EXPECT_FALSE(timer.IsEnabled());
@@ -32,7 +33,8 @@ TEST(CThreadedTimerTest, CreatedDisabledHasNoThreadUntilEnabled) {
     timer.GetEnableEventProvider()->RemoveListenerRef(listener);
 }
 
-TEST(CThreadedTimerTest, TicksOnItsThreadAndRunsCommandsOnTheInvokers) {
+TEST(CThreadedTimerTest, TicksOnItsThreadAndRunsCommandsOnTheInvokers)
+{
     CMessageLoopThread uiThread; // stands in for the user-interface thread
     std::atomic<int> runs{0};
     std::atomic<bool> onInvokerThread{true};
@@ -62,7 +64,8 @@ TEST(CThreadedTimerTest, TicksOnItsThreadAndRunsCommandsOnTheInvokers) {
     EXPECT_TRUE(onInvokerThread.load());
 }
 
-TEST(CThreadedTimerTest, DestroyedWithDeliveriesQueuedAtTheInvoker) {
+TEST(CThreadedTimerTest, DestroyedWithDeliveriesQueuedAtTheInvoker)
+{
     CQueueInvoker invoker;
     std::atomic<int> runs{0};
     CFunctionCommand command([&] { runs++; });

@@ -12,7 +12,8 @@ using namespace Vesk::System;
 using Vesk::TestSupport::CFakeTimerProvider;
 using Vesk::TestSupport::CFunctionCommand;
 
-TEST(CTimerCommandAdapterTest, ManyChangesWithinAPeriodRunOnceAtTheNextTick) {
+TEST(CTimerCommandAdapterTest, ManyChangesWithinAPeriodRunOnceAtTheNextTick)
+{
     CFakeTimerProvider provider;
     int runs = 0;
     CTimerCommandAdapter adapter(&provider, new CFunctionCommand([&] { ++runs; }), true);
@@ -39,7 +40,8 @@ TEST(CTimerCommandAdapterTest, ManyChangesWithinAPeriodRunOnceAtTheNextTick) {
     EXPECT_EQ(runs, 0 + 1);
 }
 
-TEST(CTimerCommandAdapterTest, RefreshTimeReRegistersAndDestructionUnregisters) {
+TEST(CTimerCommandAdapterTest, RefreshTimeReRegistersAndDestructionUnregisters)
+{
     CFakeTimerProvider provider;
     std::atomic<int> destroyed{0};
     {

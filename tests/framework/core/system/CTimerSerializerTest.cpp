@@ -10,7 +10,8 @@ using namespace Vesk::System;
 using Vesk::TestSupport::CFakeTimerProvider;
 using Vesk::TestSupport::CFunctionCommand;
 
-TEST(CTimerSerializerTest, PeriodsRoundUpToTheTenMillisecondGrid) {
+TEST(CTimerSerializerTest, PeriodsRoundUpToTheTenMillisecondGrid)
+{
     struct Case {
         int requested, period;
     };
@@ -26,7 +27,8 @@ TEST(CTimerSerializerTest, PeriodsRoundUpToTheTenMillisecondGrid) {
     }
 }
 
-TEST(CTimerSerializerTest, BaseIsTheGcdAndFollowsRemovals) {
+TEST(CTimerSerializerTest, BaseIsTheGcdAndFollowsRemovals)
+{
     CFakeTimerProvider provider;
     CTimerSerializer serializer(&provider, true);
     CFunctionCommand a([] {}), b([] {}), c([] {});
@@ -49,7 +51,8 @@ TEST(CTimerSerializerTest, BaseIsTheGcdAndFollowsRemovals) {
     EXPECT_EQ(provider.GetPeriod(serializer.GetTickCommand()), 40);
 }
 
-TEST(CTimerSerializerTest, GridRunsEachTimerOnItsOwnMultipleOfTicks) {
+TEST(CTimerSerializerTest, GridRunsEachTimerOnItsOwnMultipleOfTicks)
+{
     CFakeTimerProvider provider;
     CTimerSerializer serializer(&provider, true);
     std::string trace;
@@ -72,7 +75,8 @@ TEST(CTimerSerializerTest, GridRunsEachTimerOnItsOwnMultipleOfTicks) {
     EXPECT_EQ(provider.GetPeriod(serializer.GetTickCommand()), 20);
 }
 
-TEST(CTimerSerializerTest, SameCommandTwiceGivesTwoEntriesAndRemoveTakesOne) {
+TEST(CTimerSerializerTest, SameCommandTwiceGivesTwoEntriesAndRemoveTakesOne)
+{
     CFakeTimerProvider provider;
     CTimerSerializer serializer(&provider, true);
     int runs = 0;
@@ -86,7 +90,8 @@ TEST(CTimerSerializerTest, SameCommandTwiceGivesTwoEntriesAndRemoveTakesOne) {
     EXPECT_EQ(runs, 3);
 }
 
-TEST(CTimerSerializerTest, CommandMayRemoveEntriesDuringATick) {
+TEST(CTimerSerializerTest, CommandMayRemoveEntriesDuringATick)
+{
     CFakeTimerProvider provider;
     CTimerSerializer serializer(&provider, true);
     std::string trace;
@@ -107,7 +112,8 @@ TEST(CTimerSerializerTest, CommandMayRemoveEntriesDuringATick) {
     EXPECT_EQ(trace, "SZZ");
 }
 
-TEST(CTimerSerializerTest, EnablingRegistersAndNotifies) {
+TEST(CTimerSerializerTest, EnablingRegistersAndNotifies)
+{
     CFakeTimerProvider provider;
     CTimerSerializer serializer(&provider, false);
     int notifications = 0;
@@ -131,7 +137,8 @@ TEST(CTimerSerializerTest, EnablingRegistersAndNotifies) {
     serializer.GetEnableEventProvider()->RemoveListenerRef(listener);
 }
 
-TEST(CTimerSerializerTest, ResetCountersRestartsEveryCount) {
+TEST(CTimerSerializerTest, ResetCountersRestartsEveryCount)
+{
     CFakeTimerProvider provider;
     CTimerSerializer serializer(&provider, true);
     int runs = 0;
@@ -146,7 +153,8 @@ TEST(CTimerSerializerTest, ResetCountersRestartsEveryCount) {
     EXPECT_EQ(runs, 1);
 }
 
-TEST(CTimerSerializerTest, DestructionUnregistersFromProvider) {
+TEST(CTimerSerializerTest, DestructionUnregistersFromProvider)
+{
     CFakeTimerProvider provider;
     {
         CTimerSerializer serializer(&provider, true);

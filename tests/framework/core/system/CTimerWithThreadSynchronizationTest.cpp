@@ -21,7 +21,8 @@ struct Fixture {
 };
 } // namespace
 
-TEST(CTimerWithThreadSynchronizationTest, BlockedInvokerGetsOneDeliveryPerSeventeenTicks) {
+TEST(CTimerWithThreadSynchronizationTest, BlockedInvokerGetsOneDeliveryPerSeventeenTicks)
+{
     Fixture f;
     CTimerWithThreadSynchronization timer(&f.ticks, &f.invoker);
     timer.AddTimer(10, &f.command);
@@ -48,7 +49,8 @@ TEST(CTimerWithThreadSynchronizationTest, BlockedInvokerGetsOneDeliveryPerSevent
     EXPECT_EQ(f.ticks.GetTimerCount(), 0);
 }
 
-TEST(CTimerWithThreadSynchronizationTest, AddingAgainChangesThePeriodOfTheSameAdapter) {
+TEST(CTimerWithThreadSynchronizationTest, AddingAgainChangesThePeriodOfTheSameAdapter)
+{
     Fixture f;
     CTimerWithThreadSynchronization timer(&f.ticks, &f.invoker);
     timer.AddTimer(10, &f.command);
@@ -61,7 +63,8 @@ TEST(CTimerWithThreadSynchronizationTest, AddingAgainChangesThePeriodOfTheSameAd
     EXPECT_EQ(f.ticks.GetTimerCount(), 1);
 }
 
-TEST(CTimerWithThreadSynchronizationTest, DeliveryOfRemovedTimerDoesNothingEvenAtTheSameAddress) {
+TEST(CTimerWithThreadSynchronizationTest, DeliveryOfRemovedTimerDoesNothingEvenAtTheSameAddress)
+{
     Fixture f;
     CTimerWithThreadSynchronization timer(&f.ticks, &f.invoker);
     timer.AddTimer(10, &f.command);
@@ -77,7 +80,8 @@ TEST(CTimerWithThreadSynchronizationTest, DeliveryOfRemovedTimerDoesNothingEvenA
     EXPECT_EQ(f.runs, 1);
 }
 
-TEST(CTimerWithThreadSynchronizationTest, DeliveriesOutliveTheSynchroniserHarmlessly) {
+TEST(CTimerWithThreadSynchronizationTest, DeliveriesOutliveTheSynchroniserHarmlessly)
+{
     Fixture f;
     std::atomic<int> destroyed{0};
     auto* owned = new CFunctionCommand([&] { ++f.runs; }, &destroyed);

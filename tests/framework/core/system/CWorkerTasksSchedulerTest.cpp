@@ -53,7 +53,8 @@ struct Diamond {
 
 } // namespace
 
-TEST(CWorkerTasksSchedulerTest, DiamondRunsInOrderThousandTimesOnWorkers) {
+TEST(CWorkerTasksSchedulerTest, DiamondRunsInOrderThousandTimesOnWorkers)
+{
     CWorkerThreadsPool pool(4, -1.0f);
     CWorkerTasksScheduler scheduler(&pool);
     Diamond diamond(scheduler);
@@ -70,7 +71,8 @@ TEST(CWorkerTasksSchedulerTest, DiamondRunsInOrderThousandTimesOnWorkers) {
     EXPECT_EQ(diamond.orderErrors.load(), 0);
 }
 
-TEST(CWorkerTasksSchedulerTest, WithoutWorkersTheCallerRunsEverything) {
+TEST(CWorkerTasksSchedulerTest, WithoutWorkersTheCallerRunsEverything)
+{
     CWorkerThreadsPool pool(0, -1.0f);
     CWorkerTasksScheduler scheduler(&pool);
     EXPECT_EQ(scheduler.Run(), 0); // no tasks
@@ -84,7 +86,8 @@ TEST(CWorkerTasksSchedulerTest, WithoutWorkersTheCallerRunsEverything) {
     EXPECT_EQ(diamond.orderErrors.load(), 0);
 }
 
-TEST(CWorkerTasksSchedulerTest, DisabledTaskReleasesItsSuccessors) {
+TEST(CWorkerTasksSchedulerTest, DisabledTaskReleasesItsSuccessors)
+{
     for (int threads : {0, 3}) {
         CWorkerThreadsPool pool(threads, -1.0f);
         CWorkerTasksScheduler scheduler(&pool);
@@ -121,7 +124,8 @@ TEST(CWorkerTasksSchedulerTest, DisabledTaskReleasesItsSuccessors) {
     }
 }
 
-TEST(CWorkerTasksSchedulerTest, AfterClearDependenciesEveryTaskIsARoot) {
+TEST(CWorkerTasksSchedulerTest, AfterClearDependenciesEveryTaskIsARoot)
+{
     CWorkerThreadsPool pool(0, -1.0f);
     CWorkerTasksScheduler scheduler(&pool);
     Diamond diamond(scheduler);
@@ -132,7 +136,8 @@ TEST(CWorkerTasksSchedulerTest, AfterClearDependenciesEveryTaskIsARoot) {
     EXPECT_EQ(diamond.d.load(), 1);
 }
 
-TEST(CWorkerTasksSchedulerTest, WideGraphUnderContention) {
+TEST(CWorkerTasksSchedulerTest, WideGraphUnderContention)
+{
     // 1 root -> 32 middles -> 1 sink, on more workers than the graph is wide at its ends.
     CWorkerThreadsPool pool(8, -1.0f);
     CWorkerTasksScheduler scheduler(&pool);

@@ -21,7 +21,8 @@ namespace {
 constexpr int kLongWaitMs = 60000;
 }
 
-TEST(CWorkerThreadsPoolTest, SharedPoolSizesFromProcessorCount) {
+TEST(CWorkerThreadsPoolTest, SharedPoolSizesFromProcessorCount)
+{
     struct Case {
         int processors, realtime, fallback;
     };
@@ -39,7 +40,8 @@ TEST(CWorkerThreadsPoolTest, SharedPoolSizesFromProcessorCount) {
     EXPECT_EQ(negative.GetMaxThreads(), GetLogicalProcessorCount());
 }
 
-TEST(CWorkerThreadsPoolTest, ThreadsAreCreatedPerTaskUpToTheMaximum) {
+TEST(CWorkerThreadsPoolTest, ThreadsAreCreatedPerTaskUpToTheMaximum)
+{
     // As on an 8-processor machine: 7 threads at most.
     CWorkerThreadsPool pool(CWorkerThreadsPool::SharedPoolMaxThreads(8), -1.0f);
     std::vector<std::unique_ptr<IPoolWorkerTask>> tasks;
@@ -57,7 +59,8 @@ TEST(CWorkerThreadsPoolTest, ThreadsAreCreatedPerTaskUpToTheMaximum) {
     EXPECT_EQ(pool.GetTaskCount(), 1);
 }
 
-TEST(CWorkerThreadsPoolTest, TaskArrayGrowsToTwiceCountPlusTwo) {
+TEST(CWorkerThreadsPoolTest, TaskArrayGrowsToTwiceCountPlusTwo)
+{
     CWorkerThreadsPool pool(0, -1.0f);
     CFunctionCommand command([] {});
     std::vector<std::unique_ptr<IPoolWorkerTask>> tasks;
@@ -73,7 +76,8 @@ TEST(CWorkerThreadsPoolTest, TaskArrayGrowsToTwiceCountPlusTwo) {
         EXPECT_EQ(dynamic_cast<CWorkerThreadsPool::CWorkerTask*>(tasks[i].get())->GetIndex(), i);
 }
 
-TEST(CWorkerThreadsPoolTest, ZeroThreadPoolRunsOnlyThroughRunIfPending) {
+TEST(CWorkerThreadsPoolTest, ZeroThreadPoolRunsOnlyThroughRunIfPending)
+{
     CWorkerThreadsPool pool(0, -1.0f);
     int runs = 0;
     std::atomic<int> destroyed{0};
@@ -90,7 +94,8 @@ TEST(CWorkerThreadsPoolTest, ZeroThreadPoolRunsOnlyThroughRunIfPending) {
     EXPECT_EQ(destroyed.load(), 1); // the owned command goes with the task
 }
 
-TEST(CWorkerThreadsPoolTest, WorkersRunTriggeredTasksManyTimes) {
+TEST(CWorkerThreadsPoolTest, WorkersRunTriggeredTasksManyTimes)
+{
     CWorkerThreadsPool pool(4, -1.0f);
     std::atomic<int> runs[6] = {};
     std::vector<std::unique_ptr<IWaitablePoolWorkerTask>> tasks;
@@ -111,7 +116,8 @@ TEST(CWorkerThreadsPoolTest, WorkersRunTriggeredTasksManyTimes) {
 
 // Several threads trigger bursts while workers go to sleep and wake up: a
 // wake-up lost between a burst and a sleeping worker hangs a round here.
-TEST(CWorkerThreadsPoolTest, BurstsFromSeveralThreadsAllRunOnWorkers) {
+TEST(CWorkerThreadsPoolTest, BurstsFromSeveralThreadsAllRunOnWorkers)
+{
     constexpr int kTriggerers = 3;
     constexpr int kTasksEach = 8;
     constexpr int kRounds = 150;
@@ -148,7 +154,8 @@ TEST(CWorkerThreadsPoolTest, BurstsFromSeveralThreadsAllRunOnWorkers) {
 
 // More tasks than the pool has places to mark pending runs: tasks that share
 // a place must all run, every round.
-TEST(CWorkerThreadsPoolTest, ManyMoreTasksThanWorkersAllRunEachRound) {
+TEST(CWorkerThreadsPoolTest, ManyMoreTasksThanWorkersAllRunEachRound)
+{
     constexpr int kTasks = 600;
     CWorkerThreadsPool pool(4, -1.0f);
     std::vector<std::atomic<int>> runs(kTasks);
@@ -166,7 +173,8 @@ TEST(CWorkerThreadsPoolTest, ManyMoreTasksThanWorkersAllRunEachRound) {
 }
 
 // Removing a task moves the ones after it: their pending runs must follow.
-TEST(CWorkerThreadsPoolTest, PendingRunsSurviveTheRemovalOfAnEarlierTask) {
+TEST(CWorkerThreadsPoolTest, PendingRunsSurviveTheRemovalOfAnEarlierTask)
+{
     CWorkerThreadsPool pool(1, -1.0f);
     CEvent entered(false), open(false);
     std::unique_ptr<IPoolWorkerTask> blocker(pool.NewTask(new CFunctionCommand([&] {
@@ -190,7 +198,8 @@ TEST(CWorkerThreadsPoolTest, PendingRunsSurviveTheRemovalOfAnEarlierTask) {
     EXPECT_EQ(runs[2].load(), 0);
 }
 
-TEST(CWorkerThreadsPoolTest, DeletingATaskWaitsForItsRunningRun) {
+TEST(CWorkerThreadsPoolTest, DeletingATaskWaitsForItsRunningRun)
+{
     CWorkerThreadsPool pool(2, -1.0f);
     CEvent entered(false), open(false);
     std::atomic<bool> finished{false};
@@ -212,7 +221,8 @@ TEST(CWorkerThreadsPoolTest, DeletingATaskWaitsForItsRunningRun) {
     EXPECT_TRUE(finishedWhenDeleted.load());
 }
 
-TEST(CWorkerThreadsPoolTest, DeletingThePoolWhileATaskRuns) {
+TEST(CWorkerThreadsPoolTest, DeletingThePoolWhileATaskRuns)
+{
     auto pool = std::make_unique<CWorkerThreadsPool>(2, -1.0f);
     CEvent entered(false), open(false);
     std::atomic<int> runs{0};
@@ -237,7 +247,8 @@ TEST(CWorkerThreadsPoolTest, DeletingThePoolWhileATaskRuns) {
     task.reset();
 }
 
-TEST(CWorkerThreadsPoolTest, WorkersJoinTheWorkgroupOnTheirNextWake) {
+TEST(CWorkerThreadsPoolTest, WorkersJoinTheWorkgroupOnTheirNextWake)
+{
     CWorkerThreadsPool pool(1, -1.0f);
     std::atomic<Platform::Workgroup::Workgroup*> seen{nullptr};
     std::unique_ptr<IWaitablePoolWorkerTask> task(pool.NewWaitableTask(
@@ -263,7 +274,8 @@ TEST(CWorkerThreadsPoolTest, WorkersJoinTheWorkgroupOnTheirNextWake) {
     EXPECT_EQ(seen.load(), nullptr);
 }
 
-TEST(CWorkerThreadTest, RunsItsCommandOnEachTriggerAndStops) {
+TEST(CWorkerThreadTest, RunsItsCommandOnEachTriggerAndStops)
+{
     CWorkerThread worker(false, -1.0f);
     EXPECT_FALSE(worker.IsRunning());
     std::atomic<int> runs{0};
