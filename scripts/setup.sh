@@ -19,6 +19,9 @@ packages=(
   antlr3 libantlr3c-dev default-jre-headless
   # MIDI devices
   libportmidi-dev
+  # graphics: cairo, fonts, PNG, SVG, and a font for the tests
+  libcairo2-dev libpixman-1-dev libpng-dev zlib1g-dev librsvg2-dev libfontconfig-dev libfreetype-dev
+  fonts-dejavu-core
   # benchmarks
   libzita-convolver-dev
 )

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "framework/core/core/IMessageLog.h"
+#include "framework/core/core/IRefCountItem.h"
+#include "framework/core/system/CCriticalSection.h"
+#include "framework/graphics/IConstSVGImage.h"
+#include "framework/graphics/IGraphicResourcesManager.h"
+#include "framework/graphics/ISharedBitmap.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace Vesk::Graphics {
+
+using SVGCacheItem = Core::IRefCountItem<const IConstSVGImage&>;
+
+// The caches of a resource manager and the lookups over them; derived managers fill the caches
+// through the Load hooks. Names may be confined to a skin folder (SetSkinFolder): they then
+// resolve inside it, and a name that escapes it is logged and refused. Any thread: every
+// operation holds the manager's recursive lock.
+class CGraphicResourcesManagerBase : public virtual IGraphicResourcesManager
+{
+public:
+    CGraphicResourcesManagerBase();
+    ~CGraphicResourcesManagerBase() override;
+    CGraphicResourcesManagerBase(const CGraphicResourcesManagerBase&) = delete;
+    CGraphicResourcesManagerBase& operator=(const CGraphicResourcesManagerBase&) = delete;
+
+    void Lock() override { m_lock.Lock(); }
+    void Unlock() override { m_lock.Unlock(); }
+    bool TryLock() override { return m_lock.TryLock(); }
+    ISharedBitmap* GetMaskBitmap(const char* name, double scale) override;
+    ISharedBitmap* GetAlphaMaskBitmap(const char* name, double scale) override;
+    ISharedBitmap* GetImage(const char* name, bool* transparent, double scale) override;
+    ISharedBitmap* GetMaskedImage(const char* name, const char* maskName, bool* transparent, double scale) override;
+    ISharedImageResource* CreateMaskResource(const char* name, double scale) override;
+    ISharedImageResource* CreateAlphaMaskResource(const char* name, double scale) override;
+    ISharedImageResource* CreateImageResource(const char* name, double scale) override;
+    ISharedImageResource* CreateMaskedImageResource(const char* name, const char* maskName, double scale) override;
+    ISharedBitmap* GetScaledBitmap(const char* name, bool fromMaskCache, double scale) override;
+    void ReleaseResources(bool all) override;
+    void TrimToMemoryLimit() override;
+    void SetMemoryLimit(std::int64_t bytes) override;
+
+    // Confines file names to the folder (empty: names are used as given). Main thread, before use.
+    void SetSkinFolder(const char* folder);
+    // Where refused names are reported (not owned; may be null).
+    void SetMessageLog(Core::IMessageLog* log) { m_log = log; }
+    std::int64_t GetCachedBytes() const { return m_cachedBytes; }
+    // An SVG name ends in ".svg" exactly.
+    static bool IsSVGName(const char* name);
+
+protected:
+    struct Key
+    {
+        std::string name;
+        double scale;
+        bool operator==(const Key& other) const { return name == other.name && scale == other.scale; }
+    };
+    struct KeyHash
+    {
+        std::size_t operator()(const Key& key) const;
+    };
+    struct ImageEntry
+    {
+        std::unique_ptr<ISharedBitmap> bitmap;
+        bool transparent = false;
+    };
+    using BitmapCache = std::unordered_map<Key, ImageEntry, KeyHash>;
+
+    virtual ISharedBitmap* LoadMaskBitmap(const Key& key) = 0;
+    virtual ISharedBitmap* LoadAlphaMaskBitmap(const Key& key) = 0;
+    virtual ISharedBitmap* LoadImage(const Key& key, bool& transparent) = 0;
+    virtual ISharedBitmap* LoadMaskedImage(const char* name, const char* maskName, bool& notCacheable, bool& transparent,
+                                           double scale) = 0;
+    virtual IConstSVGImage* LoadSVG(const char* name);
+    virtual ISharedBitmap* LoadScaledBitmap(const char* name, bool fromMaskCache, double scale) = 0;
+
+    // The SVG item of a name with one reference for the caller, or null.
+    SVGCacheItem* GetSVGItem(const char* name);
+    // The file a name stands for; false (logged) when the name leaves the skin folder.
+    bool ResolveFileName(const char* name, std::string& path);
+    // Looks (name, scale) up in a cache, loading a missing copy scaled from (name, 1.0).
+    ISharedBitmap* LookUpScaled(BitmapCache& cache, const char* name, double scale);
+    void ReleaseUnused(BitmapCache& cache);
+    BitmapCache& GetBitmapCache() { return m_bitmapCache; }
+    BitmapCache& GetImageCache() { return m_imageCache; }
+
+private:
+    template <class Loader>
+    ISharedBitmap* LookUp(BitmapCache& cache, const Key& key, bool* transparent, Loader load);
+    void Insert(BitmapCache& cache, const Key& key, ISharedBitmap* bitmap, bool transparent);
+    ISharedImageResource* CreateBitmapResource(ISharedBitmap* bitmap, bool transparent, const std::string& name,
+                                               double bitmapScale, double factor, bool fromMaskCache);
+
+    BitmapCache m_bitmapCache;
+    BitmapCache m_imageCache;
+    std::unordered_map<std::string, SVGCacheItem*> m_svgCache;
+    std::int64_t m_cachedBytes = 0;
+    std::int64_t m_memoryLimit = 0;
+    System::CCriticalSection m_lock;
+    std::string m_skinFolder;
+    Core::IMessageLog* m_log = nullptr;
+};
+
+} // namespace Vesk::Graphics

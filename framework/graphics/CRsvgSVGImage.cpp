@@ -1,0 +1,99 @@
+#include "framework/graphics/CRsvgSVGImage.h"
+
+#include "framework/graphics/IDrawSurface.h"
+
+#include <cstdio>
+#include <cstring>
+#include <librsvg/rsvg.h>
+
+namespace Vesk::Graphics {
+
+namespace {
+
+constexpr double kDotsPerInch = 96.0;
+// The largest side an SVG image may state, in pixels.
+constexpr double kMaxSide = 65536.0;
+
+bool ReadSize(RsvgHandle* handle, double& width, double& height)
+{
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &width, &height)) {
+        gboolean hasWidth = FALSE;
+        gboolean hasHeight = FALSE;
+        gboolean hasViewBox = FALSE;
+        RsvgLength w;
+        RsvgLength h;
+        RsvgRectangle viewBox{};
+        rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &w, &hasHeight, &h, &hasViewBox, &viewBox);
+        if (!hasViewBox)
+            return false;
+        width = viewBox.width;
+        height = viewBox.height;
+    }
+    return width >= 0 && height >= 0 && width <= kMaxSide && height <= kMaxSide;
+}
+
+} // namespace
+
+CRsvgSVGImage* CRsvgSVGImage::Adopt(RsvgHandle* handle)
+{
+    if (!handle)
+        return nullptr;
+    auto* image = new CRsvgSVGImage(handle);
+    if (!ReadSize(handle, image->m_width, image->m_height)) {
+        delete image;
+        return nullptr;
+    }
+    return image;
+}
+
+CRsvgSVGImage* CRsvgSVGImage::LoadFromFile(const char* path)
+{
+    if (!path)
+        return nullptr;
+    GError* error = nullptr;
+    RsvgHandle* handle = rsvg_handle_new_from_file(path, &error);
+    if (error)
+        g_error_free(error);
+    if (handle)
+        rsvg_handle_set_dpi(handle, kDotsPerInch);
+    return Adopt(handle);
+}
+
+CRsvgSVGImage* CRsvgSVGImage::LoadFromText(const char* text, const Core::CColor& currentColor)
+{
+    if (!text)
+        return nullptr;
+    GError* error = nullptr;
+    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text), std::strlen(text), &error);
+    if (error)
+        g_error_free(error);
+    if (!handle)
+        return nullptr;
+    rsvg_handle_set_dpi(handle, kDotsPerInch);
+    char style[64];
+    std::snprintf(style, sizeof style, "svg { color: #%02x%02x%02x; }", currentColor.r, currentColor.g, currentColor.b);
+    rsvg_handle_set_stylesheet(handle, reinterpret_cast<const guint8*>(style), std::strlen(style), nullptr);
+    return Adopt(handle);
+}
+
+CRsvgSVGImage::~CRsvgSVGImage()
+{
+    g_object_unref(m_handle);
+}
+
+void CRsvgSVGImage::Draw(IDrawSurface& surface) const
+{
+    auto* context = static_cast<cairo_t*>(surface.QueryInterface(kCairoContextId));
+    if (!context || m_width <= 0 || m_height <= 0)
+        return;
+    RsvgRectangle const viewport{0, 0, m_width, m_height};
+    GError* error = nullptr;
+    cairo_save(context);
+    cairo_new_path(context);
+    rsvg_handle_render_document(m_handle, context, &viewport, &error);
+    cairo_restore(context);
+    if (error)
+        g_error_free(error);
+}
+
+} // namespace Vesk::Graphics

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "framework/graphics/ISharedBitmap.h"
+#include "framework/graphics/ISharedImageResource.h"
+
+#include <memory>
+#include <string>
+
+namespace Vesk::Graphics {
+
+class IGraphicResourcesManager;
+
+// A drawable resource over a shared bitmap from a resource manager; keeps a copy at the last
+// device scale so that high-resolution screens get pixels 1:1. Main thread.
+class CSharedBitmapResource : public virtual ISharedImageResource
+{
+public:
+    // Takes over the bitmap; the manager (may be null) must outlive the resource.
+    CSharedBitmapResource(ISharedBitmap* bitmap, bool transparent, IGraphicResourcesManager* manager, const char* name,
+                          double factor);
+    void Draw(IDrawSurface& surface) override;
+    bool HitTest(const Core::C2DPoint& point) override;
+    bool SetOpacity(double opacity) override
+    {
+        m_opacity = opacity;
+        return true;
+    }
+    Core::C2DSize GetSize() const override;
+    ISharedBitmap* CreateScaledBitmap(double scale) override;
+    bool IsTransparent() override { return m_transparent; }
+    void SetStretched(bool stretched) override { m_stretched = stretched; }
+    const void* GetSource() const override { return m_bitmap->GetNativeBitmap(); }
+    void SetScale(double scale) { m_scale = scale; }
+    void SetFromMaskCache(bool fromMaskCache) { m_fromMaskCache = fromMaskCache; }
+
+private:
+    const IBitmap& PickBitmap(IDrawSurface& surface);
+
+    bool m_fromMaskCache = false;
+    double m_scale = 1.0;
+    std::unique_ptr<ISharedBitmap> m_bitmap;
+    double m_factor;
+    bool m_transparent;
+    IGraphicResourcesManager* m_manager;
+    std::string m_name;
+    std::unique_ptr<ISharedBitmap> m_deviceCache;
+    double m_opacity = 1.0;
+    bool m_stretched = false;
+};
+
+} // namespace Vesk::Graphics

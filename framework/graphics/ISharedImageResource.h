@@ -1,0 +1,25 @@
+#pragma once
+
+#include "framework/core/core/C2DSize.h"
+#include "framework/graphics/I2DDrawer.h"
+
+namespace Vesk::Graphics {
+
+class ISharedBitmap;
+
+// A drawable image of a fixed size in user units. Draw may change the surface's transformation:
+// callers bracket it with SaveState/RestoreState. Main thread.
+class ISharedImageResource : public virtual I2DDrawer
+{
+public:
+    virtual Core::C2DSize GetSize() const = 0;
+    // The resource rendered at GetSize x scale (owned by the caller), or null.
+    [[nodiscard]] virtual ISharedBitmap* CreateScaledBitmap(double scale) = 0;
+    // Some pixel is not fully opaque.
+    virtual bool IsTransparent() = 0;
+    virtual void SetStretched(bool stretched) = 0;
+    // Identifies the underlying picture: equal non-null sources show the same picture.
+    virtual const void* GetSource() const = 0;
+};
+
+} // namespace Vesk::Graphics

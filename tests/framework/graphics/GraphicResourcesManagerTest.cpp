@@ -1,0 +1,182 @@
+#include "framework/core/coreutilities/CMemMessageLog.h"
+#include "framework/graphics/CGraphicResourcesManager.h"
+#include "framework/graphics/CGraphicResourcesManagerProxy.h"
+#include "framework/graphics/CSharedBitmapResource.h"
+#include "framework/graphics/CSharedSVGResource.h"
+#include "tests/support/CTempFolder.h"
+#include "tests/support/graphics/PNGFixture.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+
+using namespace Vesk;
+using namespace Vesk::Graphics;
+
+namespace {
+
+constexpr const char* kSquareSVG =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"6\"><rect width=\"10\" height=\"6\" fill=\"#fff\"/></svg>";
+
+// Counts the files the manager reads, by file name.
+class CCountingManager : public CGraphicResourcesManager
+{
+public:
+    std::map<std::string, int> reads;
+
+protected:
+    CBitmapContext* ReadImageFile(const char* path, bool& transparent) override
+    {
+        std::string const name = path;
+        ++reads[name.substr(name.rfind('/') + 1)];
+        return CGraphicResourcesManager::ReadImageFile(path, transparent);
+    }
+};
+
+class GraphicResourcesManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::vector<std::vector<unsigned char>> rows(4, std::vector<unsigned char>(16, 200));
+        ASSERT_TRUE(TestSupport::WritePNGFixture(m_folder.Sub("knob.png"), 4, 4, PNG_COLOR_TYPE_RGBA, 8, rows));
+        std::vector<std::vector<unsigned char>> grey(4, std::vector<unsigned char>(4, 255));
+        ASSERT_TRUE(TestSupport::WritePNGFixture(m_folder.Sub("mask.png"), 4, 4, PNG_COLOR_TYPE_GRAY, 8, grey));
+        m_folder.WriteFile("shape.svg", kSquareSVG);
+        m_folder.WriteFile("upper.SVG", kSquareSVG);
+        m_manager.SetSkinFolder(m_folder.GetPath().c_str());
+        m_manager.SetMessageLog(&m_log);
+    }
+
+    TestSupport::CTempFolder m_folder;
+    CoreUtilities::CMemMessageLog m_log;
+    CCountingManager m_manager;
+};
+
+TEST_F(GraphicResourcesManagerTest, ReadsEachFileOncePerKeyAndCountsShares)
+{
+    bool transparent = true;
+    std::unique_ptr<ISharedBitmap> first(m_manager.GetImage("knob.png", &transparent, 1.0));
+    std::unique_ptr<ISharedBitmap> second(m_manager.GetImage("knob.png", &transparent, 1.0));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(m_manager.reads["knob.png"], 1);
+    EXPECT_EQ(second->GetRefCount(), 3);
+    EXPECT_TRUE(transparent);
+    std::unique_ptr<ISharedBitmap> twice(m_manager.GetImage("knob.png", nullptr, 2.0));
+    ASSERT_TRUE(twice);
+    EXPECT_EQ(twice->GetSize().width, 8);
+    EXPECT_EQ(m_manager.reads["knob.png"], 1);
+    EXPECT_EQ(m_manager.GetCachedBytes(), 4 * 4 * 4 + 8 * 8 * 4);
+}
+
+TEST_F(GraphicResourcesManagerTest, FailedLoadsAreCachedAsNull)
+{
+    EXPECT_EQ(m_manager.GetImage("missing.png", nullptr, 1.0), nullptr);
+    EXPECT_EQ(m_manager.GetImage("missing.png", nullptr, 1.0), nullptr);
+    EXPECT_EQ(m_manager.reads["missing.png"], 1);
+    m_manager.ReleaseResources(false);
+    EXPECT_EQ(m_manager.GetImage("missing.png", nullptr, 1.0), nullptr);
+    EXPECT_EQ(m_manager.reads["missing.png"], 1);
+    m_manager.ReleaseResources(true);
+    EXPECT_EQ(m_manager.GetImage("missing.png", nullptr, 1.0), nullptr);
+    EXPECT_EQ(m_manager.reads["missing.png"], 2);
+}
+
+TEST_F(GraphicResourcesManagerTest, ReleasingKeepsWhatOthersHold)
+{
+    std::unique_ptr<ISharedBitmap> held(m_manager.GetImage("knob.png", nullptr, 1.0));
+    std::unique_ptr<ISharedBitmap>(m_manager.GetMaskBitmap("mask.png", 1.0)).reset();
+    m_manager.TrimToMemoryLimit();
+    EXPECT_EQ(m_manager.GetCachedBytes(), 4 * 4 * 4);
+    std::unique_ptr<ISharedBitmap> again(m_manager.GetImage("knob.png", nullptr, 1.0));
+    EXPECT_EQ(m_manager.reads["knob.png"], 1);
+    EXPECT_EQ(m_manager.reads["mask.png"], 1);
+}
+
+TEST_F(GraphicResourcesManagerTest, ResourceFactories)
+{
+    std::unique_ptr<ISharedImageResource> svg(m_manager.CreateImageResource("shape.svg", 2.0));
+    ASSERT_NE(dynamic_cast<CSharedSVGResource*>(svg.get()), nullptr);
+    EXPECT_EQ(svg->GetSize().width, 20);
+    std::unique_ptr<ISharedImageResource> upper(m_manager.CreateImageResource("upper.SVG", 1.0));
+    ASSERT_NE(dynamic_cast<CSharedBitmapResource*>(upper.get()), nullptr);
+    EXPECT_EQ(upper->GetSize().width, 10);
+    std::unique_ptr<ISharedImageResource> mask(m_manager.CreateMaskResource("knob.png", 2.0));
+    ASSERT_TRUE(mask);
+    EXPECT_EQ(mask->GetSize().width, 8);
+    std::unique_ptr<ISharedImageResource> plain(m_manager.CreateMaskedImageResource("knob.png", "", 1.0));
+    ASSERT_TRUE(plain);
+    std::unique_ptr<ISharedImageResource> noMask(m_manager.CreateMaskedImageResource("knob.png", "nomask.png", 1.0));
+    std::unique_ptr<ISharedImageResource> noMaskAgain(m_manager.CreateMaskedImageResource("knob.png", "nomask.png", 1.0));
+    ASSERT_TRUE(noMask);
+    EXPECT_EQ(m_manager.reads["nomask.png"], 1) << "a missing mask is cached as null";
+    std::unique_ptr<ISharedImageResource> masked(m_manager.CreateMaskedImageResource("knob.png", "mask.png", 1.0));
+    ASSERT_TRUE(masked);
+    EXPECT_TRUE(masked->IsTransparent());
+}
+
+TEST_F(GraphicResourcesManagerTest, HitTestScalesByTheFactor)
+{
+    std::unique_ptr<ISharedImageResource> resource(m_manager.CreateImageResource("knob.png", 2.0));
+    ASSERT_TRUE(resource);
+    EXPECT_EQ(resource->GetSize().width, 8);
+    EXPECT_TRUE(resource->HitTest(Core::C2DPoint(6, 6)));
+    EXPECT_FALSE(resource->HitTest(Core::C2DPoint(8, 0)));
+}
+
+TEST_F(GraphicResourcesManagerTest, NamesThatLeaveTheSkinFolderAreRefused)
+{
+    m_folder.WriteFile("outside.png", "");
+    m_manager.SetSkinFolder(m_folder.Sub("skin").c_str());
+    m_folder.MakeFolder("skin");
+    EXPECT_EQ(m_manager.GetImage("../knob.png", nullptr, 1.0), nullptr);
+    EXPECT_EQ(m_manager.GetImage(m_folder.Sub("knob.png").c_str(), nullptr, 1.0), nullptr);
+    EXPECT_EQ(m_manager.CreateImageResource("../shape.svg", 1.0), nullptr);
+    EXPECT_EQ(m_manager.reads.size(), 0u);
+    EXPECT_EQ(m_log.CountMessages(), 3);
+}
+
+TEST_F(GraphicResourcesManagerTest, ProxyReleasesCascadeToTheTarget)
+{
+    auto proxy = std::make_unique<CGraphicResourcesManagerProxy>(m_manager);
+    std::unique_ptr<ISharedBitmap> bitmap(proxy->GetImage("knob.png", nullptr, 1.0));
+    ASSERT_TRUE(bitmap);
+    EXPECT_EQ(bitmap->GetRefCount(), 2);
+    std::unique_ptr<ISharedBitmap>(proxy->GetImage("knob.png", nullptr, 1.0)).reset();
+    EXPECT_EQ(m_manager.reads["knob.png"], 1);
+    proxy->ReleaseResources(false);
+    std::unique_ptr<ISharedBitmap>(m_manager.GetImage("knob.png", nullptr, 1.0)).reset();
+    EXPECT_EQ(m_manager.reads["knob.png"], 1) << "held through the proxy";
+    bitmap.reset();
+    proxy->ReleaseResources(false);
+    std::unique_ptr<ISharedBitmap>(m_manager.GetImage("knob.png", nullptr, 1.0)).reset();
+    EXPECT_EQ(m_manager.reads["knob.png"], 2) << "dropped by both";
+    proxy.reset();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GraphicResourcesManagerTest, SVGResourcesShareTheParsedFile)
+{
+    m_folder.WriteFile("half.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"10\">"
+                                   "<rect width=\"10\" height=\"10\" fill=\"#ffffff\"/></svg>");
+    std::unique_ptr<ISharedImageResource> a(m_manager.CreateImageResource("half.svg", 1.0));
+    std::unique_ptr<ISharedImageResource> b(m_manager.CreateImageResource("half.svg", 2.0));
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->GetSource(), b->GetSource());
+    EXPECT_TRUE(a->IsTransparent());
+    EXPECT_TRUE(a->HitTest(Core::C2DPoint(5, 5)));
+    EXPECT_FALSE(a->HitTest(Core::C2DPoint(15, 5)));
+    EXPECT_FALSE(a->HitTest(Core::C2DPoint(20, 5)));
+    std::unique_ptr<ISharedBitmap> scaled(b->CreateScaledBitmap(1.0));
+    ASSERT_TRUE(scaled);
+    EXPECT_EQ(scaled->GetSize().width, 40);
+    a.reset();
+    b.reset();
+    m_manager.ReleaseResources(false);
+    EXPECT_EQ(m_manager.CreateImageResource("broken.svg", 1.0), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,106 @@
+#include "framework/core/containers/CNamedAttributes.h"
+#include "framework/graphics/CRsvgSVGImage.h"
+#include "framework/graphics/CSVGSourceGraphics.h"
+#include "framework/graphics/SVGRasterizer.h"
+#include "tests/support/CTempFolder.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace Vesk;
+using namespace Vesk::Graphics;
+
+namespace {
+
+constexpr const char* kInnerRect = "<rect x=\"0\" y=\"0\" width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>";
+
+TEST(SVGSourceGraphicsTest, WritesTheExactDocument)
+{
+    CSVGSourceGraphics graphics;
+    Containers::CNamedAttributes attributes;
+    attributes.SetValue("fill", "<a&\"b\"&#x41;");
+    graphics.SetSource("<g/>", attributes);
+    graphics.SetScale(2);
+    graphics.SetHorizontalMargin(2);
+    graphics.SetVerticalMargin(1);
+    graphics.SetSize(Core::C2DSize(40, 20));
+    EXPECT_EQ(graphics.WriteDocument(true),
+              "<svg fill=\"&lt;a&amp;&quot;b&quot;&#x41;\" width=\"18.000000\" height=\"9.000000\" "
+              "viewBox=\"0 0 18.000000 9.000000\">\n<g/></svg>\n");
+    EXPECT_EQ(graphics.WriteDocument(false), "<svg fill=\"&lt;a&amp;&quot;b&quot;&#x41;\">\n<g/></svg>\n");
+    EXPECT_EQ(graphics.GetInnerGraphics().GetSize().width, 36);
+    EXPECT_EQ(graphics.GetInnerGraphics().GetSize().height, 18);
+    Containers::CNamedAttributes withViewBox;
+    withViewBox.SetValue("viewBox", "0 0 5 5");
+    graphics.SetSource("", withViewBox);
+    EXPECT_EQ(graphics.WriteDocument(true), "<svg viewBox=\"0 0 5 5\" width=\"18.000000\" height=\"9.000000\">\n</svg>\n");
+}
+
+TEST(SVGSourceGraphicsTest, SettersInvalidateOnlyOnChange)
+{
+    CSVGSourceGraphics graphics;
+    int invalidations = 0;
+    struct CCount : Core::TIArgCommand<const Core::C2DRectangle&>
+    {
+        int& count;
+        explicit CCount(int& c) : count(c) {}
+        void Execute(const Core::C2DRectangle&) override { ++count; }
+    } counter(invalidations);
+    graphics.GetInvalidateEvent().AddListener(&counter);
+    graphics.SetScale(1.0);
+    EXPECT_EQ(invalidations, 0);
+    graphics.SetCurrentColor(Core::CColor(1, 2, 3));
+    EXPECT_EQ(invalidations, 1);
+    EXPECT_EQ(graphics.GetCurrentColor(), 0x030201u);
+    graphics.GetInvalidateEvent().RemoveListenerRef(counter);
+}
+
+TEST(SVGSourceGraphicsTest, HitTestsShiftByTheMarginsLikeDrawing)
+{
+    CSVGSourceGraphics graphics;
+    graphics.SetSource(kInnerRect, Containers::CNamedAttributes());
+    graphics.SetHorizontalMargin(5);
+    graphics.SetVerticalMargin(5);
+    graphics.SetSize(Core::C2DSize(30, 30));
+    EXPECT_FALSE(graphics.HitTest(Core::C2DPoint(2, 2))) << "inside the margin";
+    EXPECT_TRUE(graphics.HitTest(Core::C2DPoint(6, 6)));
+    EXPECT_TRUE(graphics.HitTest(Core::C2DPoint(24, 24)));
+    EXPECT_FALSE(graphics.HitTest(Core::C2DPoint(26, 26))) << "inside the far margin";
+    EXPECT_FALSE(graphics.IsTransparent());
+}
+
+TEST(SVGSourceGraphicsTest, TextThatDoesNotParseDrawsAndHitsNothing)
+{
+    CSVGSourceGraphics graphics;
+    graphics.SetSource("<rect", Containers::CNamedAttributes());
+    graphics.SetSize(Core::C2DSize(10, 10));
+    EXPECT_TRUE(graphics.IsTransparent());
+    EXPECT_FALSE(graphics.HitTest(Core::C2DPoint(5, 5)));
+}
+
+TEST(SVGRasterizerTest, SizesRoundAndHostileDocumentsAreRefused)
+{
+    std::unique_ptr<CRsvgSVGImage> image(CRsvgSVGImage::LoadFromText(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><rect width=\"10\" height=\"10\"/></svg>",
+        Core::CColor()));
+    ASSERT_TRUE(image);
+    bool transparent = true;
+    EXPECT_EQ(RasterizeSVG(*image, &transparent, 0.04), nullptr);
+    std::unique_ptr<CBitmapContext> one(RasterizeSVG(*image, &transparent, 0.05));
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->GetWidth(), 1);
+    EXPECT_FALSE(transparent);
+    std::unique_ptr<CRsvgSVGImage> huge(CRsvgSVGImage::LoadFromText(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000000000\" height=\"1000000000\"/>", Core::CColor()));
+    EXPECT_EQ(huge, nullptr);
+    std::unique_ptr<CRsvgSVGImage> big(CRsvgSVGImage::LoadFromText(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20000\" height=\"20000\"/>", Core::CColor()));
+    ASSERT_TRUE(big);
+    EXPECT_EQ(RasterizeSVG(*big, nullptr, 1.0), nullptr) << "above the pixel cap";
+    EXPECT_EQ(CRsvgSVGImage::LoadFromText("not svg", Core::CColor()), nullptr);
+    TestSupport::CTempFolder folder;
+    folder.WriteFile("broken.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"5\"");
+    EXPECT_EQ(RasterizeSVGFile(folder.Sub("broken.svg").c_str(), nullptr, 1.0), nullptr);
+}
+
+} // namespace
