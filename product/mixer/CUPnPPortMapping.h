@@ -13,8 +13,9 @@ namespace Vesk::Audio::DSP::Filters {
 // the mapping, but only one that was made. Mappings hold a finite lease (kLeaseSeconds) so that
 // a crashed owner leaves nothing open for long; an owner that keeps the mapping calls Renew
 // every kRenewIntervalSeconds. Construction, Renew and destruction block for the discovery
-// delay and the gateway's answers: owners run them off the audio thread, and guard the external
-// address they copy out; the object itself takes no lock.
+// delay and the gateway's answers, so "any thread" below never includes the audio thread: owners
+// run them on a worker and guard the external address they copy out; the object itself takes no
+// lock.
 class CUPnPPortMapping {
 public:
     // How long the gateway keeps a mapping that is not renewed.
@@ -26,18 +27,21 @@ public:
     static constexpr const char* kProtocol = "TCP";
 
     // Maps port through miniupnpc. Never fails as an object: a failed mapping leaves IsSuccess
-    // false and the external address empty. Any thread but the audio thread (blocking).
+    // false and the external address empty. Blocks.
+    // Any thread.
     CUPnPPortMapping(int32_t port, const char* description);
     // The same through a given gateway (tests use a fake one).
     CUPnPPortMapping(int32_t port, const char* description, std::unique_ptr<IUPnPGateway> gateway);
     // Removes the mapping when one was made; without one, no call reaches the gateway.
-    // Any thread but the audio thread (blocking).
+    // Blocks.
+    // Any thread.
     ~CUPnPPortMapping();
     CUPnPPortMapping(const CUPnPPortMapping&) = delete;
     CUPnPPortMapping& operator=(const CUPnPPortMapping&) = delete;
 
     // Adds the mapping again with a fresh lease; nothing for a mapping that failed (true only when
-    // the gateway accepted). Any thread but the audio thread (blocking).
+    // the gateway accepted). Blocks.
+    // Any thread.
     [[nodiscard]] bool Renew();
 
     bool IsSuccess() const { return m_success; }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "product/mixer/CMiniUPnPGateway.h"
 #include "product/mixer/CUPnPPortMapping.h"
 #include "product/mixer/UPnPStatus.h"
 #include "tests/support/mixer/CFakeUPnPGateway.h"
@@ -107,6 +108,23 @@ TEST(UPnPPortMapping, RenewAddsTheSameMappingWithAFreshLease)
     script->gatewayFound = true;
     mapping.reset();
     EXPECT_EQ(script->deleted.size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// The miniupnpc gateway answers every request with a refusal until a gateway was found; these
+// calls send nothing (discovery only runs in Connect, which this test never calls).
+TEST(MiniUPnPGateway, RefusesEveryRequestBeforeAGatewayWasFound)
+{
+    CMiniUPnPGateway gateway;
+    std::string address = "untouched";
+    EXPECT_FALSE(gateway.AddPortMapping("8010", "QV Lumbra", "TCP", CUPnPPortMapping::kLeaseSeconds));
+    EXPECT_FALSE(gateway.GetExternalAddress(address));
+    EXPECT_EQ(address, "untouched");
+    EXPECT_FALSE(gateway.DeletePortMapping("8010", "TCP"));
+    gateway.Disconnect();
 }
 
 } // namespace
