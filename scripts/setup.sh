@@ -15,6 +15,8 @@ packages=(
   libwavpack-dev libfftw3-dev
   # resampler
   libsamplerate0-dev
+  # UPnP port mapping of the mixer's receivers
+  libminiupnpc-dev
   # formula language
   antlr3 libantlr3c-dev default-jre-headless
   # MIDI devices

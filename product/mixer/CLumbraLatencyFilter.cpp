@@ -1,0 +1,101 @@
+#include "product/mixer/CLumbraLatencyFilter.h"
+
+#include <algorithm>
+
+#include "audio/dsp/filters/FilterMakerInfo.h"
+#include "audio/dsp/filters/FrameLoop.h"
+#include "product/mixer/MixerBlockPreparation.h"
+
+namespace Vesk::Audio::DSP::Filters {
+
+namespace {
+
+int32_t AtLeastZero(int32_t value)
+{
+    return value > 0 ? value : 0;
+}
+
+} // namespace
+
+CLumbraLatencyFilter::CLumbraLatencyFilter(int32_t channelsPerBus, int32_t bussesCount)
+    : m_channelsPerBus(AtLeastZero(channelsPerBus)), m_totalInputs(m_channelsPerBus * AtLeastZero(bussesCount)),
+      m_processInfo(m_totalInputs, m_channelsPerBus)
+{
+}
+
+CLumbraLatencyFilter::CLumbraLatencyFilter(const CLumbraLatencyFilter& other)
+    : IFilter(other), CBaseCoreDSPFilter(other), m_channelsPerBus(other.m_channelsPerBus), m_totalInputs(other.m_totalInputs),
+      m_processInfo(other.m_processInfo)
+{
+}
+
+const IConstFilterProductInfo& CLumbraLatencyFilter::GetProductInfo() const
+{
+    static const CFilterProductInfo info(kFilterVendor, "Multi-In Busses Summing Box with latency compensation", "1", nullptr,
+                                         nullptr, kFilterProductCode, nullptr);
+    return info;
+}
+
+int32_t CLumbraLatencyFilter::RequiredRingSize(int32_t delay)
+{
+    if (delay < kMinRingSize)
+        return kMinRingSize;
+    return Ring::RoundSize(std::min(delay, kMaxDelay) + 1);
+}
+
+bool CLumbraLatencyFilter::SizeRings(int32_t size)
+{
+    bool changed = false;
+    for (Ring& ring : m_rings) {
+        if (ring.GetSize() != size) {
+            ring.SetSize(size);
+            ring.Clear();
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+void CLumbraLatencyFilter::OnSetup(const CProcessSetup&, bool, double, double)
+{
+    SizeChannelWork(m_work, GetInputsCount(), GetOutputsCount());
+    m_rings.resize(static_cast<size_t>(AtLeastZero(GetInputsCount() - m_channelsPerBus)));
+    // Sized for the delay in force, not the minimum: a Setup after a long delay must not leave
+    // rings shorter than the delay they serve.
+    SizeRings(RequiredRingSize(m_delay));
+}
+
+void CLumbraLatencyFilter::SetLatency(int32_t samples)
+{
+    const int32_t delay = std::clamp(samples, 0, kMaxDelay);
+    if (delay == m_delay)
+        return;
+    m_delay = delay;
+    if (SizeRings(RequiredRingSize(delay)))
+        for (Ring& ring : m_rings)
+            ring.Clear();
+}
+
+void CLumbraLatencyFilter::ProcessAudio(const CProcessData& data) noexcept
+{
+    const int32_t inputs = GetInputsCount();
+    const int32_t outputs = GetOutputsCount();
+    if (!PrepareBlockStreams(*this, m_work, data, inputs, outputs))
+        return;
+    Ring* rings = m_rings.data();
+    const int32_t ringsCount = static_cast<int32_t>(m_rings.size());
+    const int32_t perBus = m_channelsPerBus;
+    const int32_t delay = m_delay;
+    RunFrames(m_work, inputs, outputs, std::max(data.samplesCount, 0),
+              [rings, ringsCount, perBus, delay, inputs](float* frame, auto) {
+                  for (int32_t j = 0; j < ringsCount; ++j) {
+                      rings[j].Write(frame[perBus + j]);
+                      frame[perBus + j] = rings[j].Read(delay);
+                  }
+                  for (int32_t m = perBus; m < inputs; ++m)
+                      frame[m % perBus] += frame[m];
+              });
+    FinishBlock(*this, data);
+}
+
+} // namespace Vesk::Audio::DSP::Filters

@@ -1,0 +1,168 @@
+// The latency-compensating bus summer: sums, clicks through the delay, ring sizes across delay
+// changes and set-ups, clones.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "product/mixer/CLumbraLatencyFilter.h"
+#include "tests/audio/dsp/filters/StripFilterTestKit.h"
+
+using namespace Vesk::Audio::DSP;
+using namespace Vesk::Audio::DSP::Filters;
+using StripFilterTest::Block;
+using StripFilterTest::MakeSetup;
+
+namespace {
+
+constexpr int kBlock = 64;
+
+// Runs the filter over samples, block by block, with a click of 1 on input channel clickChannel
+// at sample 0; returns every output channel.
+std::vector<std::vector<float>> RunClick(CLumbraLatencyFilter& filter, int clickChannel, int samples)
+{
+    std::vector<std::vector<float>> out(2);
+    Block block(4, 2, kBlock);
+    for (int start = 0; start < samples; start += kBlock) {
+        for (auto& channel : block.in)
+            std::fill(channel.begin(), channel.end(), 0.0f);
+        if (start == 0 && clickChannel >= 0)
+            block.in[static_cast<size_t>(clickChannel)][0] = 1.0f;
+        filter.Process(block.data);
+        for (size_t c = 0; c < 2; ++c)
+            out[c].insert(out[c].end(), block.out[c].begin(), block.out[c].end());
+    }
+    return out;
+}
+
+// Where the single non-zero sample of a channel is, -1 when there is none or more than one.
+int ClickAt(const std::vector<float>& channel)
+{
+    int at = -1;
+    for (size_t k = 0; k < channel.size(); ++k) {
+        if (channel[k] != 0.0f) {
+            if (at >= 0 || channel[k] != 1.0f)
+                return -1;
+            at = static_cast<int>(k);
+        }
+    }
+    return at;
+}
+
+std::unique_ptr<CLumbraLatencyFilter> SetUpFilter()
+{
+    auto filter = std::make_unique<CLumbraLatencyFilter>(2, 2);
+    filter->Setup(MakeSetup(kBlock), 48000.0);
+    return filter;
+}
+
+TEST(LumbraLatencyFilter, DescribesItselfAndReportsTheDelayAsTail)
+{
+    auto filter = SetUpFilter();
+    EXPECT_STREQ(filter->GetProductInfo().GetName(), "Multi-In Busses Summing Box with latency compensation");
+    EXPECT_EQ(filter->GetProductInfo().GetCode(), 13);
+    EXPECT_EQ(filter->GetProcessInfo().GetInputs().GetCount(), 4);
+    EXPECT_EQ(filter->GetProcessInfo().GetOutputs().GetCount(), 2);
+    EXPECT_EQ(filter->GetInputParamsInfo().GetCount(), 0);
+    ASSERT_EQ(filter->GetRings().size(), 2u);
+    EXPECT_EQ(filter->GetRings()[0].GetSize(), 1024);
+    filter->SetLatency(300);
+    EXPECT_EQ(filter->GetTailSize(), 300);
+    EXPECT_EQ(filter->GetLatency(), 0);
+}
+
+TEST(LumbraLatencyFilter, WithoutDelayTheBussesAreSummedSampleBySample)
+{
+    auto filter = SetUpFilter();
+    Block block(4, 2, kBlock);
+    block.FillSines();
+    filter->Process(block.data);
+    for (int k = 0; k < kBlock; ++k) {
+        ASSERT_EQ(block.out[0][k], block.in[0][k] + block.in[2][k]) << k;
+        ASSERT_EQ(block.out[1][k], block.in[1][k] + block.in[3][k]) << k;
+    }
+}
+
+TEST(LumbraLatencyFilter, AClickOnTheSecondBusArrivesAfterExactlyTheDelay)
+{
+    auto filter = SetUpFilter();
+    filter->SetLatency(100);
+    EXPECT_EQ(ClickAt(RunClick(*filter, 2, 256)[0]), 100);
+    EXPECT_EQ(ClickAt(RunClick(*filter, 3, 256)[1]), 100);
+    EXPECT_EQ(ClickAt(RunClick(*filter, 0, 256)[0]), 0) << "the first bus is never delayed";
+}
+
+TEST(LumbraLatencyFilter, ADelayWithinTheRingKeepsTheContent)
+{
+    auto filter = SetUpFilter();
+    filter->SetLatency(100);
+    // The click enters at sample 0; after 64 samples the delay becomes 200.
+    std::vector<float> out = RunClick(*filter, 2, kBlock)[0];
+    filter->SetLatency(200);
+    EXPECT_EQ(filter->GetRings()[0].GetSize(), 1024);
+    const std::vector<float> rest = RunClick(*filter, -1, 256)[0];
+    out.insert(out.end(), rest.begin(), rest.end());
+    EXPECT_EQ(ClickAt(out), 200);
+
+    // The same delay again changes nothing either.
+    filter->SetLatency(200);
+    RunClick(*filter, 2, kBlock);
+    filter->SetLatency(200);
+    EXPECT_EQ(ClickAt(RunClick(*filter, -1, 256)[0]), 200 - kBlock);
+}
+
+TEST(LumbraLatencyFilter, ALongDelayGrowsEveryRingToAPowerOfTwoAndClearsIt)
+{
+    auto filter = SetUpFilter();
+    filter->SetLatency(100);
+    RunClick(*filter, 2, kBlock);
+    filter->SetLatency(5000);
+    for (const auto& ring : filter->GetRings()) {
+        EXPECT_EQ(ring.GetSize(), 8192);
+        EXPECT_EQ(ring.GetWritePosition(), 0);
+        for (int k = 0; k < ring.GetSize(); ++k)
+            ASSERT_EQ(ring.GetData()[k], 0.0f) << "new storage starts silent";
+    }
+    EXPECT_EQ(ClickAt(RunClick(*filter, 2, 5120)[0]), 5000);
+}
+
+TEST(LumbraLatencyFilter, RingSizesFollowTheDelay)
+{
+    const std::vector<std::pair<int, int>> cases = {{0, 1024},    {1023, 1024}, {1024, 2048},
+                                                    {1500, 2048}, {2047, 2048}, {5000, 8192}};
+    for (const auto& [delay, size] : cases)
+        EXPECT_EQ(CLumbraLatencyFilter::RequiredRingSize(delay), size) << delay;
+}
+
+// A set-up after a long delay keeps rings that hold the delay, so the click still arrives on time.
+TEST(LumbraLatencyFilter, ASetupKeepsTheRingsSizedForTheCurrentDelay)
+{
+    auto filter = SetUpFilter();
+    filter->SetLatency(5000);
+    filter->Setup(MakeSetup(kBlock * 2), 44100.0);
+    for (const auto& ring : filter->GetRings())
+        EXPECT_EQ(ring.GetSize(), 8192);
+    EXPECT_EQ(ClickAt(RunClick(*filter, 2, 5120)[0]), 5000);
+}
+
+TEST(LumbraLatencyFilter, ACloneStartsWithoutRingsOrDelayUntilSetUp)
+{
+    auto filter = SetUpFilter();
+    filter->SetLatency(700);
+    std::unique_ptr<IFilter> copy(filter->Clone());
+    auto& clone = dynamic_cast<CLumbraLatencyFilter&>(*copy);
+    EXPECT_TRUE(clone.GetRings().empty());
+    EXPECT_EQ(clone.GetDelay(), 0);
+    EXPECT_EQ(clone.GetProcessInfo().GetInputs().GetCount(), 4);
+    EXPECT_EQ(clone.GetSampleRate(), 48000.0);
+    // Processing before the clone's own set-up touches nothing it does not have.
+    Block block(4, 2, kBlock);
+    block.FillSines();
+    clone.Process(block.data);
+    clone.Setup(MakeSetup(kBlock), 48000.0);
+    clone.SetLatency(100);
+    EXPECT_EQ(ClickAt(RunClick(clone, 2, 256)[0]), 100);
+}
+
+} // namespace

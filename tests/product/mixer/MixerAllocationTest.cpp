@@ -1,0 +1,160 @@
+// The summers' and the selector's per-block paths (parameter changes, blocks of every size, the
+// summing protocol of a parallel section, delay lines read and written) run without touching the
+// heap or taking a lock once set up.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "audio/dsp/core/CFilterProperties.h"
+#include "audio/dsp/core/CFilterPropertiesVariations.h"
+#include "audio/dsp/filters/CircularBufferFilter.h"
+#include "framework/datamodel/objects/IParamInfo.h"
+#include "product/mixer/CLumbraLatencyFilter.h"
+#include "product/mixer/CLumbraMultiChSelector.h"
+#include "product/mixer/CMultiBusSummer.h"
+#include "tests/audio/dsp/filters/StripFilterTestKit.h"
+#include "tests/support/allocation/CAllocationCounter.h"
+
+using namespace Vesk::Audio::DSP;
+using namespace Vesk::Audio::DSP::Filters;
+using StripFilterTest::Block;
+using Vesk::TestSupport::CAllocationCounter;
+
+namespace {
+
+constexpr int kMaxBlock = 256;
+
+// A filter set up for the test, with what it reads kept alive beside it; block runs one block
+// the way the filter's owner does.
+struct Subject {
+    std::unique_ptr<IFilter> filter;
+    std::unique_ptr<CircularBufferFilter<float>> source;
+    std::function<void(const CProcessData&)> block;
+};
+
+Subject Summer()
+{
+    Subject subject;
+    auto* summer = new CMultiBusSummer(2, 8, 2, 1, true);
+    subject.filter.reset(summer);
+    summer->Setup(StripFilterTest::MakeSetup(kMaxBlock), 48000.0);
+    subject.block = [summer](const CProcessData& data) {
+        CProcessData start;
+        start.samplesCount = -1;
+        summer->Process(start);
+        for (int i = 0; i < 8; ++i) {
+            CProcessData child = data;
+            child.variations = i == 0 ? data.variations : nullptr;
+            if (i % 2 == 0)
+                summer->ProcessIfNeeded(child);
+            else
+                summer->Process(child);
+        }
+    };
+    return subject;
+}
+
+Subject LatencySummer()
+{
+    Subject subject;
+    auto* filter = new CLumbraLatencyFilter(2, 2);
+    subject.filter.reset(filter);
+    filter->Setup(StripFilterTest::MakeSetup(kMaxBlock), 48000.0);
+    filter->SetLatency(1500);
+    subject.block = [filter](const CProcessData& data) { filter->Process(data); };
+    return subject;
+}
+
+Subject Selector()
+{
+    Subject subject;
+    subject.source = std::make_unique<CircularBufferFilter<float>>(2, 10.0);
+    subject.source->Setup(StripFilterTest::MakeSetup(kMaxBlock), 48000.0);
+    auto* selector = new CLumbraMultiChSelector(8, 2);
+    subject.filter.reset(selector);
+    for (int k = 0; k < 8; ++k)
+        selector->SetSourceLines(k, k == 5 ? nullptr : &subject.source->GetRings());
+    selector->Setup(StripFilterTest::MakeSetup(kMaxBlock), 48000.0);
+    selector->SetActiveSourcesCount(8);
+    selector->SetSourceEnabled(3, false);
+    CircularBufferFilter<float>* source = subject.source.get();
+    subject.block = [selector, source](const CProcessData& data) {
+        CProcessData feed = data;
+        feed.outputs = data.inputs;
+        feed.variations = nullptr;
+        source->Process(feed);
+        for (int k = 0; k < 8; ++k) {
+            selector->SetSourceDelay(k, 100 * k);
+            for (int c = 0; c < 2; ++c)
+                selector->SetTapReadPosition(k, c, source->GetRings()[0].GetWritePosition() - data.samplesCount);
+        }
+        selector->Process(data);
+    };
+    return subject;
+}
+
+struct Row {
+    const char* label;
+    std::function<Subject()> make;
+};
+
+void PrintTo(const Row& row, std::ostream* os)
+{
+    *os << row.label;
+}
+
+class MixerAllocationTest : public testing::TestWithParam<Row> {};
+
+TEST_P(MixerAllocationTest, BlocksAfterSetupAllocateNothing)
+{
+    Subject subject = GetParam().make();
+    IFilter& filter = *subject.filter;
+    const int inputs = filter.GetProcessInfo().GetInputs().GetCount();
+    const int outputs = filter.GetProcessInfo().GetOutputs().GetCount();
+    const int params = filter.GetInputParamsInfo().GetCount();
+    Block block(inputs, outputs, kMaxBlock);
+    block.FillSines();
+    CFilterProperties properties;
+    properties.InitFromFilterDefaults(filter);
+    CFilterPropertiesVariations variations;
+    variations.SetupForFilter(filter, 2);
+
+    std::size_t allocations = 0;
+    std::size_t frees = 0;
+    std::size_t locks = 0;
+    {
+        CAllocationCounter counter;
+        filter.SetInputProperties(properties);
+        for (int b = 0; b < 6; ++b) {
+            for (int i = 0; i < params; ++i) {
+                const auto& info = filter.GetInputParamsInfo().GetAt(i);
+                variations.GetEnd().GetParamsValues().SetAt(i, (b + i) % 2 == 0 ? info.GetMin() : info.GetMax());
+                variations.GetEnd().GetDirtyFlags(kParamsKind).GetAt(i).SetDirty();
+            }
+            const int samples = b == 3 ? kMaxBlock / 3 : kMaxBlock;
+            variations.ComputeRamps(samples, nullptr, nullptr);
+            CProcessData data = block.data;
+            data.samplesCount = samples;
+            data.variations = &variations;
+            subject.block(data);
+            variations.Commit(true);
+        }
+        allocations = counter.GetCount();
+        frees = counter.GetFreeCount();
+        locks = counter.GetLockCount() + counter.GetWaitCount();
+    }
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(frees, 0u);
+    EXPECT_EQ(locks, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Filters, MixerAllocationTest,
+                         testing::Values(Row{"MultiBusSummer", Summer}, Row{"LatencySummer", LatencySummer},
+                                         Row{"MultiChSelector", Selector}),
+                         [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.label); });
+
+} // namespace
