@@ -8,7 +8,7 @@
 #include "audio/dsp/core/CDynamicAudioStream.h"
 #include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/CProcessInfo.h"
-#include "audio/dsp/pluginhost/HostedPluginSlot.h"
+#include "audio/pluginhost/common/HostedPluginSlot.h"
 #include "framework/core/containers/TVectorMapper.h"
 #include "framework/core/core/Array.h"
 #include "framework/core/coreutilities/TDynamicCollection.h"

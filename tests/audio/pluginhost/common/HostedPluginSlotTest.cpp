@@ -1,14 +1,14 @@
-#include "audio/dsp/pluginhost/HostedPluginSlot.h"
+#include "audio/pluginhost/common/HostedPluginSlot.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "audio/dsp/pluginhost/PluginSlotsChain.h"
+#include "audio/pluginhost/common/PluginSlotsChain.h"
 #include "audio/midi/CBufferMIDITarget.h"
 #include "audio/midi/CMIDIRouter.h"
 #include "audio/midi/CMIDIRouterClient.h"
-#include "tests/support/dsp/CFakeHostedPlugin.h"
+#include "tests/support/plugin/CFakeHostedPlugin.h"
 #include "tests/support/dsp/CTestStreams.h"
 #include "tests/support/dsp/CTestTransport.h"
 

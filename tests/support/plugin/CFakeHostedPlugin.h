@@ -11,10 +11,10 @@
 #include "audio/dsp/core/CFilterProperties.h"
 #include "audio/dsp/core/CProcessInfo.h"
 #include "audio/dsp/core/CProcessorIOMap.h"
-#include "audio/dsp/plugin/IAudioPlugin.h"
-#include "audio/dsp/plugin/IAudioProcessingOptions.h"
-#include "audio/dsp/plugin/IAudioProcessor.h"
-#include "audio/dsp/pluginhost/HostedPluginSlot.h"
+#include "audio/plugin/IAudioPlugin.h"
+#include "audio/plugin/IAudioProcessingOptions.h"
+#include "audio/plugin/IAudioProcessor.h"
+#include "audio/pluginhost/common/HostedPluginSlot.h"
 #include "framework/datamodel/objects/IDynamicPropertyValue.h"
 
 namespace Vesk::TestSupport {

@@ -1,12 +1,12 @@
-#include "audio/dsp/pluginhost/HostedPluginSlot.h"
+#include "audio/pluginhost/common/HostedPluginSlot.h"
 
 #include <algorithm>
 
 #include "audio/dsp/core/CProcessorIOMap.h"
 #include "audio/dsp/core/IIOConfiguration.h"
-#include "audio/dsp/plugin/IAudioPlugin.h"
-#include "audio/dsp/plugin/IAudioProcessingOptions.h"
-#include "audio/dsp/plugin/IAudioProcessor.h"
+#include "audio/plugin/IAudioPlugin.h"
+#include "audio/plugin/IAudioProcessingOptions.h"
+#include "audio/plugin/IAudioProcessor.h"
 #include "framework/core/containers/TVectorAdapter.h"
 #include "framework/datamodel/objects/IDynamicPropertyValue.h"
 

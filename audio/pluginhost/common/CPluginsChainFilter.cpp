@@ -1,4 +1,4 @@
-#include "audio/dsp/filters/CPluginsChainFilter.h"
+#include "audio/pluginhost/common/CPluginsChainFilter.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,8 +9,8 @@
 #include "audio/dsp/core/FilterKinds.h"
 #include "audio/dsp/core/IIOConfiguration.h"
 #include "audio/dsp/filters/FilterMakerInfo.h"
-#include "audio/dsp/plugin/IAudioProcessor.h"
-#include "audio/dsp/pluginhost/PluginSlotsChain.h"
+#include "audio/plugin/IAudioProcessor.h"
+#include "audio/pluginhost/common/PluginSlotsChain.h"
 #include "framework/datamodel/objects/CEnumToText.h"
 #include "framework/datamodel/objects/CMTSharedMetadata.h"
 #include "framework/datamodel/objects/IDynamicPropertyValue.h"

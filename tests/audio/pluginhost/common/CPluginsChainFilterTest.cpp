@@ -1,11 +1,11 @@
-#include "audio/dsp/filters/CPluginsChainFilter.h"
+#include "audio/pluginhost/common/CPluginsChainFilter.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "FilterTestBlock.h"
+#include "tests/audio/dsp/filters/FilterTestBlock.h"
 #include "audio/dsp/core/CAutoAudioIOMapper.h"
 #include "audio/dsp/core/CFilterProperties.h"
 #include "audio/dsp/core/CFilterPropertiesVariations.h"
@@ -14,7 +14,7 @@
 #include "framework/datamodel/CaptureObjectTypeInfo.h"
 #include "framework/datamodel/objects/IConstCustomPropertyInfo.h"
 #include "framework/datamodel/objects/IParamValueToText.h"
-#include "tests/support/dsp/CFakeHostedPlugin.h"
+#include "tests/support/plugin/CFakeHostedPlugin.h"
 
 namespace {
 

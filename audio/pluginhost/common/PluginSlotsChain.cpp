@@ -1,10 +1,10 @@
-#include "audio/dsp/pluginhost/PluginSlotsChain.h"
+#include "audio/pluginhost/common/PluginSlotsChain.h"
 
 #include <algorithm>
 #include <limits>
 
 #include "audio/dsp/core/CTransportInfoAdapter.h"
-#include "audio/dsp/pluginhost/HostedPluginSlot.h"
+#include "audio/pluginhost/common/HostedPluginSlot.h"
 #include "audio/midi/CMIDIRouterClient.h"
 
 namespace Vesk::Audio::PluginHost {

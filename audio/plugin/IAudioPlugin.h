@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "audio/dsp/core/CFilterProductInfo.h"
-#include "audio/dsp/plugin/IAudioProcessor.h"
+#include "audio/plugin/IAudioProcessor.h"
 
 namespace Vesk::Audio::Plugin {
 
