@@ -186,11 +186,11 @@ void CPluginsChainFilter::SetInputProperties(const IConstFilterProperties& prope
             request.inputsCount = m_ins;
             request.outputsCount = m_outs;
             const CAudioInitInfo adapted = m_ioAdapter.Adapt(processor->GetProcessInfo(), request);
-            slot.SetMappedChannels(adapted.inputsCount, adapted.outputsCount);
+            slot.SetChannelLimits(adapted.inputsCount, adapted.outputsCount);
             if (i < bypassCount)
                 processor->SetBypass(params.GetAt(i) > 0.5);
         }
-        slot.SetChannelsCount(std::min(m_ins, m_outs));
+        slot.SetSpreadCount(std::min(m_ins, m_outs));
     }
 
     const auto& paramFlags = properties.GetDirtyFlags(kParamsKind);
@@ -240,7 +240,7 @@ void CPluginsChainFilter::SetSuspended(bool suspended)
 
 bool CPluginsChainFilter::IsGenerating() const
 {
-    return std::any_of(m_slots.begin(), m_slots.end(), [](const HostedPluginSlot& slot) { return slot.IsGenerating(); });
+    return std::any_of(m_slots.begin(), m_slots.end(), [](const HostedPluginSlot& slot) { return slot.IsGenerator(); });
 }
 
 bool CPluginsChainFilter::AcceptsMIDI() const
@@ -248,7 +248,7 @@ bool CPluginsChainFilter::AcceptsMIDI() const
     return std::any_of(m_slots.begin(), m_slots.end(), [](const HostedPluginSlot& slot) { return slot.IsLoaded(); });
 }
 
-void CPluginsChainFilter::ProcessAudio(const CProcessData& data)
+void CPluginsChainFilter::ProcessAudio(const CProcessData& data) noexcept
 {
     if (data.variations)
         SetInputProperties(data.variations->GetStartProperties());
@@ -272,10 +272,10 @@ void CPluginsChainFilter::ProcessAudio(const CProcessData& data)
         CProcessData chain = data;
         chain.outputs = &m_outputMap;
         chain.variations = nullptr;
-        PluginHost::SlotsProcessContext context;
-        PluginHost::InitSlotsProcessContext(context, &m_latencies, &m_intermediateStreams, m_midiRouter,
+        PluginHost::SlotChainContext context;
+        PluginHost::InitSlotChainContext(context, &m_latencies, &m_intermediateStreams, m_midiRouter,
                                             m_firstSlotIndex);
-        PluginHost::ProcessPluginSlots(context, m_slots.GetData(), 0, m_slots.GetCount(), chain, data.midiInput,
+        PluginHost::ProcessSlotChain(context, m_slots.GetData(), 0, m_slots.GetCount(), chain, data.midiInput,
                                        m_sampleRate);
 
         // No slot ran: the inputs are the result.

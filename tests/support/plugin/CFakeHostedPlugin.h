@@ -1,10 +1,20 @@
 #pragma once
 
+// The hosted plug-in that slot, plug-in core, mixer and effects tests load into their slots:
+// - CFakeAudioProcessor: output o = input o x gain (+ offset), delayed by exactly its latency;
+//   settable channels, latency and tail; bypass with bypass events; parameters whose gestures
+//   may be driven from any thread; it records what it last saw.
+// - CFakePresetsManager: a current preset path and a preset-change event.
+// - CFakeAudioPlugin: the plug-in around them, with a state (gain, offset, parameters) and a
+//   state lock; it counts its live instances, so leak and sharing tests can see deletions.
+// - CFakeSlotValue: a minimal slot value that answers the plug-in, an IO map and options.
+
+#include <atomic>
 #include <cstdint>
 #include <cstring>
-#include <deque>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "audio/dsp/core/CFilterProductInfo.h"
@@ -15,60 +25,41 @@
 #include "audio/plugin/IAudioProcessingOptions.h"
 #include "audio/plugin/IAudioProcessor.h"
 #include "audio/pluginhost/common/HostedPluginSlot.h"
+#include "framework/core/system/CCriticalSection.h"
+#include "framework/core/system/CMTEventProvider.h"
 #include "framework/datamodel/objects/IDynamicPropertyValue.h"
 
 namespace Vesk::TestSupport {
 
-// A hosted processor for slot tests: output o = input o x gain (+ offset), delayed by exactly
-// its latency (zeros first); missing inputs read silence; bypassed it passes its input undelayed.
-// It records what the last block looked like and counts Start and Stop.
+// Processing runs on the caller's thread and allocates only when its latency or width grew since
+// the last Prepare or block. Bypass and parameters may change from any thread; their events fire
+// on the changing thread.
 class CFakeAudioProcessor : public Audio::Plugin::IAudioProcessor {
 public:
-    CFakeAudioProcessor(int32_t inputs, int32_t outputs) : info(inputs, outputs) {}
+    static constexpr int32_t kMaxChannels = 64;
+
+    CFakeAudioProcessor(int32_t inputs, int32_t outputs, int32_t paramsCount = 4);
 
     const Audio::DSP::IProcessInfo& GetProcessInfo() const override { return info; }
     const Audio::DSP::IIOConfiguration& GetIOConfiguration() const override { return info; }
     int32_t GetTailSize() const override { return tail; }
     int32_t GetLatency() const override { return latency; }
+    void Prepare(const Audio::Plugin::ProcessSetup& setup, double sampleRate) override;
     void Start() override { ++starts; }
+    void Process(const Audio::DSP::CProcessData& data) noexcept override;
+    void Reset() override;
     void Stop() override { ++stops; }
-    void SetBypass(bool bypass) override { bypassed = bypass; }
+    void SetBypass(bool bypass) override;
+    bool IsBypassed() const override { return bypassed; }
+    Core::IEventProvider* GetBypassEvents() override { return &bypassEvents; }
+    void SetParamValue(int32_t index, double value) override;
 
-    void Process(const Audio::DSP::CProcessData& data) override
-    {
-        ++blocks;
-        seenInputs = data.inputs != nullptr ? data.inputs->GetCount() : -1;
-        seenOutputs = data.outputs != nullptr ? data.outputs->GetCount() : -1;
-        seenPosition = data.transport != nullptr ? data.transport->GetSamplePosition()
-                                                 : std::numeric_limits<int64_t>::min();
-        seenMIDI = data.midiInput;
-        if (data.outputs == nullptr)
-            return;
-        const int32_t outs = data.outputs->GetCount();
-        if (static_cast<int32_t>(lines.size()) < outs)
-            lines.resize(static_cast<size_t>(outs), std::deque<float>(static_cast<size_t>(latency), 0.0f));
-        // Every input of a frame is read before any output is written: safe in place.
-        std::vector<float> frame(static_cast<size_t>(outs));
-        for (int32_t i = 0; i < data.samplesCount; ++i) {
-            for (int32_t o = 0; o < outs; ++o) {
-                const bool has = data.inputs != nullptr && o < data.inputs->GetCount();
-                const Audio::DSP::IAudioStream* in = has ? &data.inputs->GetAt(o) : nullptr;
-                frame[static_cast<size_t>(o)] = in != nullptr ? in->GetSamples()[i * in->GetStride()] : 0.0f;
-            }
-            for (int32_t o = 0; o < outs; ++o) {
-                const float x = frame[static_cast<size_t>(o)];
-                float y = x;
-                if (!bypassed) {
-                    std::deque<float>& line = lines[static_cast<size_t>(o)];
-                    line.push_back(x * gain + offset);
-                    y = line.front();
-                    line.pop_front();
-                }
-                Audio::DSP::IAudioStream& out = data.outputs->GetAt(o);
-                out.GetSamplesForWriting()[i * out.GetStride()] = y;
-            }
-        }
-    }
+    int32_t GetParamsCount() const { return static_cast<int32_t>(m_params.size()); }
+    double GetParamValue(int32_t index) const;
+    // A gesture on parameter index: begin, any number of values, end. Each step notifies
+    // gestureEvents on the calling thread, with lastGestureParam set first.
+    void BeginGesture(int32_t index);
+    void EndGesture(int32_t index);
 
     Audio::DSP::CProcessInfo info;
     int32_t latency = 0;
@@ -78,27 +69,67 @@ public:
     bool bypassed = false;
     int starts = 0;
     int stops = 0;
+    int resets = 0;
+    int prepares = 0;
     int blocks = 0;
+    Audio::Plugin::ProcessSetup lastSetup;
+    double lastSampleRate = 0.0;
     int32_t seenInputs = -2;
     int32_t seenOutputs = -2;
+    int32_t seenFrames = -1;
     int64_t seenPosition = 0;
+    bool seenOffline = false;
     const Audio::DSP::MIDIEventVector* seenMIDI = nullptr;
+    double seenFirstMIDITime = -1.0;
+    System::CMTEventProvider bypassEvents;
+    System::CMTEventProvider gestureEvents;
+    std::atomic<int32_t> lastGestureParam{-1};
+    std::atomic<int32_t> openGestures{0};
 
 private:
-    std::vector<std::deque<float>> lines;
+    void SizeLines(int32_t outputs);
+
+    std::vector<std::atomic<double>> m_params;
+    std::vector<std::vector<float>> m_lines;
+    int32_t m_linePosition = 0;
+    int32_t m_lineLength = 0;
+};
+
+class CFakePresetsManager {
+public:
+    // A new[] copy of the current preset path, "" when none; the caller deletes it.
+    char* GetCurrentPresetPath() const;
+    // Records the path and context and notifies presetEvents; false for a null path.
+    bool LoadPresetFile(const char* path, const char* applicativeContext);
+
+    std::string currentPath;
+    std::string lastContext;
+    System::CMTEventProvider presetEvents;
 };
 
 class CFakeAudioPlugin : public Audio::Plugin::IAudioPlugin {
 public:
-    CFakeAudioPlugin(int32_t inputs, int32_t outputs, int32_t category = Audio::Plugin::kPluginCategoryEffect)
-        : processor(inputs, outputs), info("Test Maker", "Fake Plug-in", "1", "", nullptr, category)
-    {
-    }
+    CFakeAudioPlugin(int32_t inputs, int32_t outputs, int32_t category = Audio::Plugin::kPluginCategoryEffect);
+    ~CFakeAudioPlugin() override;
+
     const Audio::DSP::IConstFilterProductInfo& GetProductInfo() const override { return info; }
+    const char* GetFormatName() const override { return "Fake"; }
     Audio::Plugin::IAudioProcessor* GetProcessor() override { return &processor; }
+    Core::ILock* GetStateLock() override { return &stateLock; }
+    // The state: "gain", "offset" and "param" + index for every parameter.
+    bool Serialize(Serialization::IWriteDataStream& stream) const override;
+    // Reads what the state holds; false (and nothing changed) when "gain" is missing.
+    bool DeSerialize(const Serialization::IReadDataStream& stream) override;
+
+    static int LiveCount() { return s_live.load(); }
 
     CFakeAudioProcessor processor;
     Audio::DSP::CFilterProductInfo info;
+    CFakePresetsManager presets;
+    System::CCriticalSection stateLock;
+
+private:
+    static inline std::atomic<int> s_live{0};
 };
 
 // A slot value: answers the plug-in (when it holds one), its IO map (when given) and its
@@ -127,7 +158,9 @@ public:
     bool Serialize(Serialization::IWriteDataStream&) const override { return false; }
     bool DeSerialize(const Serialization::IReadDataStream&) override { return false; }
 
+    void SetInfiniteTail(bool infinite) override { infiniteTail = infinite; }
     bool IsInfiniteTail() const override { return infiniteTail; }
+    void SetLatency(int32_t latency) override { latencyOverride = latency; }
     int32_t GetLatency() const override { return latencyOverride; }
 
     // A new shared holder (count 1, the caller's) of a copy of this value.

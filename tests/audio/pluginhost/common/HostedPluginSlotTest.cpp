@@ -120,10 +120,10 @@ TEST(HostedPluginSlotTest, InstrumentsMIDIProcessorsAndGeneratorsGenerate)
     for (const auto& c : cases) {
         Slot slot;
         slot.Load(CFakeSlotValue(std::make_shared<CFakeAudioPlugin>(2, 2, c.category)));
-        EXPECT_EQ(slot.IsGenerating(), c.generating) << c.category;
+        EXPECT_EQ(slot.IsGenerator(), c.generating) << c.category;
     }
     Slot empty;
-    EXPECT_FALSE(empty.IsGenerating());
+    EXPECT_FALSE(empty.IsGenerator());
 }
 
 TEST(HostedPluginSlotTest, ChannelsBeyondThePluginPassDryUnlessMuted)
@@ -152,7 +152,7 @@ TEST(HostedPluginSlotTest, MonoOutputIsSpreadOverTheChannelsCount)
     for (const int spread : {1, 2}) {
         Slot slot;
         slot.Load(CFakeSlotValue(Plugin(1, 1, 5.0f)));
-        slot.SetChannelsCount(spread);
+        slot.SetSpreadCount(spread);
         CTestStreams in(2, kN), out(2, kN);
         FillChannels(in);
         CProcessData data{&in, &out, kN};
@@ -168,7 +168,7 @@ TEST(HostedPluginSlotTest, OutputLimitNarrowsWhatThePluginSees)
     auto plugin = Plugin(2, 2, 5.0f);
     Slot slot;
     slot.Load(CFakeSlotValue(plugin));
-    slot.SetMappedChannels(-1, 1);
+    slot.SetChannelLimits(-1, 1);
     CTestStreams in(2, kN), out(2, kN);
     FillChannels(in);
     CProcessData data{&in, &out, kN};
@@ -212,9 +212,9 @@ protected:
 
     void Run(int32_t first = 0)
     {
-        Audio::PluginHost::SlotsProcessContext context;
-        Audio::PluginHost::InitSlotsProcessContext(context, &latencies, &scratch, router, first);
-        Audio::PluginHost::ProcessPluginSlots(context, slots, 0, 3, data, data.midiInput, 48000.0);
+        Audio::PluginHost::SlotChainContext context;
+        Audio::PluginHost::InitSlotChainContext(context, &latencies, &scratch, router, first);
+        Audio::PluginHost::ProcessSlotChain(context, slots, 0, 3, data, data.midiInput, 48000.0);
     }
 
     Slot slots[3];

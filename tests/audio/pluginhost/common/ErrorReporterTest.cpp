@@ -1,0 +1,87 @@
+#include "audio/pluginhost/common/ErrorReporter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/CQueueInvoker.h"
+#include "tests/support/plugin/CRecordingMissingPluginsReport.h"
+
+namespace {
+
+using namespace Vesk;
+using Audio::PluginHost::ErrorReporter;
+using Audio::PluginHost::ReportMissingPlugin;
+using Lines = std::vector<std::string>;
+
+// Installs a recording report and a queue standing for the main thread; removes both after.
+struct Reporting : ::testing::Test {
+    Reporting()
+    {
+        ErrorReporter::GetInstance().SetReportWindow(&report, &mainThread);
+        // Lines that earlier tests of this program left are not this test's.
+        mainThread.RunPending();
+        report.lines.clear();
+        report.shows = 0;
+    }
+    ~Reporting() override
+    {
+        ErrorReporter::GetInstance().SetReportWindow(nullptr, nullptr);
+        mainThread.RunPending();
+    }
+    TestSupport::CRecordingMissingPluginsReport report;
+    TestSupport::CQueueInvoker mainThread;
+};
+
+TEST_F(Reporting, ABurstIsShownOnceSortedAndWithoutDuplicates)
+{
+    ReportMissingPlugin("b", nullptr);
+    ReportMissingPlugin("a", nullptr);
+    ReportMissingPlugin("b", nullptr);
+    for (int slot = 0; slot < 3; ++slot)
+        ReportMissingPlugin("Comp", "/x/Comp.vst");
+    EXPECT_EQ(report.shows, 0); // nothing is shown on the loading thread
+    mainThread.RunPending();
+    EXPECT_EQ(report.lines, (Lines{"Comp (Comp.vst)", "a", "b"}));
+    EXPECT_EQ(report.shows, 1);
+}
+
+TEST_F(Reporting, LinesNameThePluginItsFileOrBoth)
+{
+    ReportMissingPlugin("Delay", nullptr);
+    ReportMissingPlugin("", "/plugins/Echo.vst3");
+    ReportMissingPlugin("Verb", "/plugins/");
+    mainThread.RunPending();
+    EXPECT_EQ(report.lines, (Lines{"Delay", "Echo.vst3", "Verb"}));
+}
+
+TEST_F(Reporting, ReportsFromLoadingThreadsAreGatheredOnTheMainThread)
+{
+    std::vector<std::thread> loaders;
+    for (int t = 0; t < 4; ++t)
+        loaders.emplace_back([t] {
+            for (int i = 0; i < 50; ++i)
+                ReportMissingPlugin(("P" + std::to_string((t + i) % 5)).c_str(), nullptr);
+        });
+    for (std::thread& loader : loaders)
+        loader.join();
+    mainThread.RunPending();
+    EXPECT_EQ(report.lines, (Lines{"P0", "P1", "P2", "P3", "P4"}));
+    EXPECT_EQ(report.shows, 1);
+    EXPECT_EQ(ErrorReporter::GetInstance().GetPendingLinesCount(), 0);
+}
+
+TEST(ErrorReporterTest, LinesWaitForTheWindowAndAreShownWhenItComes)
+{
+    ReportMissingPlugin("Early", nullptr);
+    TestSupport::CRecordingMissingPluginsReport report;
+    TestSupport::CQueueInvoker mainThread;
+    ErrorReporter::GetInstance().SetReportWindow(&report, &mainThread);
+    mainThread.RunPending();
+    EXPECT_EQ(report.lines, (Lines{"Early"}));
+    ErrorReporter::GetInstance().SetReportWindow(nullptr, nullptr);
+}
+
+} // namespace
