@@ -253,6 +253,25 @@ TEST_F(PluginSlotsChainTest, LaterSlotsSeeTheTransportBehindByTheLatencyOnTheirC
     EXPECT_EQ(out.Read(2)[0], 3.0f);
 }
 
+TEST_F(PluginSlotsChainTest, AnIndexMapPicksEveryOtherRecord)
+{
+    // Two chains interleaved in one array: positions 0 and 1 of the chain at offset 1 are
+    // records 1 and 3.
+    Slot interleaved[4];
+    auto a = Plugin(3, 3, 2.0f);
+    auto b = Plugin(3, 3, 5.0f);
+    auto other = Plugin(3, 3, 100.0f);
+    interleaved[0].Load(CFakeSlotValue(other));
+    interleaved[1].Load(CFakeSlotValue(a));
+    interleaved[3].Load(CFakeSlotValue(b));
+    const Audio::PluginHost::SlotIndexMap map{1, 2};
+    Audio::PluginHost::SlotChainContext context;
+    Audio::PluginHost::InitSlotChainContext(context, &latencies, &scratch, nullptr, 0);
+    Audio::PluginHost::ProcessSlotChain(context, interleaved, 0, 2, data, nullptr, 48000.0, &map);
+    EXPECT_EQ(other->processor.blocks, 0);
+    EXPECT_EQ(out.Read(2)[0], 30.0f); // 3 x 2 x 5
+}
+
 TEST_F(PluginSlotsChainTest, TheRouterGivesEachSlotItsOwnMIDI)
 {
     Audio::MIDI::CMIDIRoutingTable table;
