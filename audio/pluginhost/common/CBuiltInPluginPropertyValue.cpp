@@ -3,8 +3,10 @@
 #include <cstring>
 
 #include "audio/pluginhost/common/ErrorReporter.h"
+#include "framework/core/containers/CNamedAttributes.h"
 #include "framework/core/coreutilities/Base64.h"
 #include "framework/core/runtime/CObjectsFactory.h"
+#include "framework/core/runtime/INamedObjectsFactory.h"
 #include "framework/core/runtime/IObjectFactory.h"
 #include "framework/core/serialization/CXmlDataObject.h"
 #include "framework/core/serialization/IReadDataStream.h"
@@ -16,6 +18,7 @@ namespace {
 
 constexpr const char* kTypeName = "Builtin";
 constexpr const char* kStateRoot = "Root";
+constexpr const char* kHostLockName = "host_controller_locked";
 
 // The effect's state as XML text; false when it cannot be written or printed.
 bool StateText(const Plugin::IAudioPlugin& plugin, std::string& text)
@@ -55,8 +58,46 @@ private:
 
 CBuiltInPluginPropertyValue::CBuiltInPluginPropertyValue(const CBuiltInPluginPropertyValue& other)
     : CAudioPluginPropertyValue(other), m_pluginName(other.m_pluginName), m_pluginId(other.m_pluginId),
-      m_pendingState(other.m_pendingState ? std::make_unique<std::string>(*other.m_pendingState) : nullptr)
+      m_pendingState(other.m_pendingState ? std::make_unique<std::string>(*other.m_pendingState) : nullptr),
+      m_hostLock(other.m_hostLock)
 {
+    if (m_hostLock != nullptr)
+        m_hostLock->AddRef();
+}
+
+CBuiltInPluginPropertyValue::~CBuiltInPluginPropertyValue()
+{
+    ReleaseHostLock();
+}
+
+void CBuiltInPluginPropertyValue::ReleaseHostLock()
+{
+    if (m_hostLock != nullptr)
+        m_hostLock->Release();
+    m_hostLock = nullptr;
+}
+
+void CBuiltInPluginPropertyValue::ConnectMetadata(const Runtime::INamedObjectsFactory& metadata)
+{
+    CAudioPluginPropertyValue::ConnectMetadata(metadata);
+    ReleaseHostLock();
+    void* item = metadata.CreateNamedObject(kHostLockName, Runtime::TTypeInfo<DataModel::IConstCaptureParam>::Id(), nullptr);
+    if (item != nullptr)
+        m_hostLock = new HostLockHolder(static_cast<DataModel::IConstCaptureParam*>(item));
+}
+
+void CBuiltInPluginPropertyValue::DisconnectMetadata(const Runtime::INamedObjectsFactory& metadata)
+{
+    CAudioPluginPropertyValue::DisconnectMetadata(metadata);
+    ReleaseHostLock();
+}
+
+bool CBuiltInPluginPropertyValue::IsHostLockedPreset(const Serialization::IReadDataStream& stream) const
+{
+    const Containers::IConstNamedAttributes* context = stream.GetContext();
+    const char* applicative = context != nullptr ? context->GetValue("ApplicativeContext") : nullptr;
+    return applicative != nullptr && std::strcmp(applicative, "Preset") == 0 && m_hostLock != nullptr &&
+           m_hostLock->GetConst().GetValue() != 0.0;
 }
 
 bool CBuiltInPluginPropertyValue::RegisterFactories()
@@ -196,7 +237,14 @@ bool CBuiltInPluginPropertyValue::ReadState(const Serialization::IReadDataStream
     Serialization::CXmlDataObject document(kStateRoot, Serialization::CXmlDataObject::eAttributeMode);
     if (!document.LoadFromText(text.c_str()))
         return false;
-    return plugin->DeSerialize(document);
+    Containers::CNamedAttributes locked;
+    if (IsHostLockedPreset(stream)) {
+        locked.SetValue(kHostLockName, "true");
+        document.SetContext(&locked);
+    }
+    const bool read = plugin->DeSerialize(document);
+    document.SetContext(nullptr);
+    return read;
 }
 
 bool CBuiltInPluginPropertyValue::DeSerialize(const Serialization::IReadDataStream& stream)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "audio/pluginhost/common/CAudioPluginPropertyValue.h"
+#include "framework/datamodel/CaptureObjectTypeInfo.h"
 
 namespace Vesk::Audio::PluginHost {
 
@@ -18,7 +19,7 @@ public:
     CBuiltInPluginPropertyValue() = default;
     // Shares the effect; copies the name, the id and the pending state text.
     CBuiltInPluginPropertyValue(const CBuiltInPluginPropertyValue& other);
-    ~CBuiltInPluginPropertyValue() override = default;
+    ~CBuiltInPluginPropertyValue() override;
 
     void* GetMember(const char* id) override;
     const void* GetMember(const char* id) const override;
@@ -27,6 +28,9 @@ public:
     const char* GetIdText() const override;
     const char* GetPathText() const override { return ""; }
     void ReloadPlugin() override;
+    // The base's, then the metadata's "host_controller_locked" item.
+    void ConnectMetadata(const Runtime::INamedObjectsFactory& metadata) override;
+    void DisconnectMetadata(const Runtime::INamedObjectsFactory& metadata) override;
     void ConnectPreferences(const Runtime::INamedObjectsFactory&) override {}
     void DisconnectPreferences(const Runtime::INamedObjectsFactory&) override {}
     const char* GetTypeId() const override { return ClassId; }
@@ -45,12 +49,18 @@ public:
 private:
     void InstallPlugin(Plugin::IAudioPlugin* plugin, const std::string& id);
     std::string StateKey() const;
+    void ReleaseHostLock();
+    // Whether a preset is loading while the host has locked the controllers.
+    bool IsHostLockedPreset(const Serialization::IReadDataStream& stream) const;
     bool ReadState(const Serialization::IReadDataStream& stream);
 
     std::string m_pluginName;
     std::string m_pluginId;
     std::unique_ptr<std::string> m_pendingState;
     mutable std::string m_idText;
+    using HostLockHolder =
+        Core::MTRefCountItem<DataModel::IConstCaptureParam&, Core::OwnedPtr<DataModel::IConstCaptureParam>>;
+    HostLockHolder* m_hostLock = nullptr;
 };
 
 } // namespace Vesk::Audio::PluginHost

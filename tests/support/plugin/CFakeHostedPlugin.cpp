@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "audio/midi/IMIDIEvent.h"
+#include "framework/core/containers/IConstNamedAttributes.h"
 #include "framework/core/serialization/IReadDataStream.h"
 #include "framework/core/serialization/IWriteDataStream.h"
 
@@ -170,6 +171,9 @@ bool CFakeAudioPlugin::Serialize(Serialization::IWriteDataStream& stream) const
 
 bool CFakeAudioPlugin::DeSerialize(const Serialization::IReadDataStream& stream)
 {
+    const Containers::IConstNamedAttributes* context = stream.GetContext();
+    const char* locked = context != nullptr ? context->GetValue("host_controller_locked") : nullptr;
+    seenHostLock = locked != nullptr ? locked : "";
     double gain = 0.0;
     if (!stream.ReadDouble("gain", gain))
         return false;

@@ -123,6 +123,10 @@ public:
 
     static int LiveCount() { return s_live.load(); }
 
+    // The "host_controller_locked" attribute of the context the last state was read with, ""
+    // when there was none.
+    std::string seenHostLock;
+
     CFakeAudioProcessor processor;
     Audio::DSP::CFilterProductInfo info;
     CFakePresetsManager presets;

@@ -6,7 +6,10 @@
 #include <string>
 
 #include "audio/pluginhost/common/ErrorReporter.h"
+#include "framework/core/containers/CNamedAttributes.h"
 #include "framework/core/runtime/CObjectsFactory.h"
+#include "framework/datamodel/objects/CMTSharedMetadata.h"
+#include "framework/datamodel/objects/CParamInfo.h"
 #include "framework/core/serialization/CXmlDataObject.h"
 #include "tests/audio/pluginhost/common/SlotValueTestKit.h"
 #include "tests/support/CQueueInvoker.h"
@@ -100,6 +103,44 @@ TEST_F(BuiltIn, AnUnknownEffectKeepsItsStateByteForByteAndIsReportedOnce)
     mainThread.RunPending();
     EXPECT_EQ(report.lines, (std::vector<std::string>{"Gone Verb"}));
     EXPECT_EQ(report.shows, 1);
+}
+
+TEST_F(BuiltIn, OnlyAPresetLoadedWhileTheHostLocksTheControllersTellsTheEffect)
+{
+    CBuiltInPluginPropertyValue source;
+    ASSERT_TRUE(source.LoadPluginByID(TestSupport::kFakeEffectId));
+    Serialization::CXmlDataObject saved("Root", Serialization::CXmlDataObject::eAttributeMode);
+    ASSERT_TRUE(source.Serialize(saved));
+    char* text = nullptr;
+    ASSERT_TRUE(saved.SaveToText(text));
+    const std::string stored = text;
+    delete[] text;
+
+    struct Case {
+        double locked; // < 0: no such metadata item
+        const char* context;
+        const char* seen;
+    };
+    for (const Case c : {Case{1.0, "Preset", "true"}, Case{0.0, "Preset", ""}, Case{1.0, "State", ""},
+                         Case{-1.0, "Preset", ""}}) {
+        DataModel::Objects::CMTSharedMetadata metadata;
+        if (c.locked >= 0.0)
+            metadata.AddParam("host_controller_locked",
+                              DataModel::Objects::CParamInfo(DataModel::Objects::kParamBoolean, "locked", nullptr,
+                                                             nullptr, nullptr, 0.0, 1.0, c.locked));
+        CBuiltInPluginPropertyValue value;
+        value.ConnectMetadata(metadata);
+        ASSERT_TRUE(value.LoadPluginByID(TestSupport::kFakeEffectId));
+        Containers::CNamedAttributes context;
+        context.SetValue("ApplicativeContext", c.context);
+        Serialization::CXmlDataObject document("Root", Serialization::CXmlDataObject::eAttributeMode);
+        ASSERT_TRUE(document.LoadFromText(stored.c_str()));
+        document.SetContext(&context);
+        EXPECT_TRUE(value.DeSerialize(document));
+        EXPECT_EQ(HeldFake(value)->seenHostLock, c.seen) << c.locked << " " << c.context;
+        std::unique_ptr<DataModel::Objects::IDynamicPropertyValue> copy(value.Clone());
+        value.DisconnectMetadata(metadata);
+    }
 }
 
 TEST_F(BuiltIn, IdTextAndRegistryFactories)
