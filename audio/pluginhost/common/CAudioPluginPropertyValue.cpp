@@ -79,10 +79,9 @@ double CAudioPluginPropertyValue::OfferedRatio(double ratio)
 CAudioPluginPropertyValue::CAudioPluginPropertyValue() = default;
 
 CAudioPluginPropertyValue::CAudioPluginPropertyValue(const CAudioPluginPropertyValue& other)
-    : m_plugin(other.m_plugin), m_ratio(other.m_ratio), m_quality(other.m_quality),
-      m_offlineRatio(other.m_offlineRatio), m_offlineQuality(other.m_offlineQuality),
-      m_infiniteTail(other.m_infiniteTail), m_latency(other.m_latency), m_initConfig(other.m_initConfig),
-      m_requested(other.m_requested), m_effective(other.m_effective)
+    : m_plugin(other.m_plugin), m_ratio(other.m_ratio), m_quality(other.m_quality), m_offlineRatio(other.m_offlineRatio),
+      m_offlineQuality(other.m_offlineQuality), m_infiniteTail(other.m_infiniteTail), m_latency(other.m_latency),
+      m_initConfig(other.m_initConfig), m_requested(other.m_requested), m_effective(other.m_effective)
 {
     CopyIOMap(other.m_ioMap, m_ioMap);
     if (m_plugin != nullptr)

@@ -41,8 +41,8 @@ int32_t OutputsCount(const Plugin::IAudioProcessor& processor)
     return processor.GetIOConfiguration().GetOutputs().GetCount();
 }
 
-void SizeStreams(CoreUtilities::TDynamicCollection<DSP::CDynamicAudioStream, DSP::IAudioStream>& streams,
-                 int32_t count, int32_t frames)
+void SizeStreams(CoreUtilities::TDynamicCollection<DSP::CDynamicAudioStream, DSP::IAudioStream>& streams, int32_t count,
+                 int32_t frames)
 {
     streams.GetVector().SetCount(count, false);
     for (DSP::CDynamicAudioStream& stream : streams.GetVector())

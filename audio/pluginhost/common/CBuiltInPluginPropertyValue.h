@@ -58,8 +58,7 @@ private:
     std::string m_pluginId;
     std::unique_ptr<std::string> m_pendingState;
     mutable std::string m_idText;
-    using HostLockHolder =
-        Core::MTRefCountItem<DataModel::IConstCaptureParam&, Core::OwnedPtr<DataModel::IConstCaptureParam>>;
+    using HostLockHolder = Core::MTRefCountItem<DataModel::IConstCaptureParam&, Core::OwnedPtr<DataModel::IConstCaptureParam>>;
     HostLockHolder* m_hostLock = nullptr;
 };
 

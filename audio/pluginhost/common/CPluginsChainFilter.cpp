@@ -46,8 +46,7 @@ int32_t Saturate(int64_t value)
 
 } // namespace
 
-CPluginsChainFilter::CPluginsChainFilter(const IProcessInfo& processInfo, const Config& config)
-    : m_processInfo(processInfo)
+CPluginsChainFilter::CPluginsChainFilter(const IProcessInfo& processInfo, const Config& config) : m_processInfo(processInfo)
 {
     const int32_t count = std::max(config.slotsCount, int32_t(0));
     m_slots.Resize(count);
@@ -86,18 +85,17 @@ CPluginsChainFilter::CPluginsChainFilter(const IProcessInfo& processInfo, const 
         params.SetCount(count, true);
         for (int32_t i = 0; i < count; ++i) {
             SlotName(name, "Bypass", i, count);
-            params[i] = CParamInfo(DataModel::Objects::kParamBoolean, name, nullptr, nullptr,
-                                   new CEnumToText("Active;Bypassed", 0), 0.0, 1.0, 0.0, nullptr,
-                                   config.locked ? &bypassMetadata : nullptr);
+            params[i] =
+                CParamInfo(DataModel::Objects::kParamBoolean, name, nullptr, nullptr, new CEnumToText("Active;Bypassed", 0), 0.0,
+                           1.0, 0.0, nullptr, config.locked ? &bypassMetadata : nullptr);
         }
     }
 }
 
 CPluginsChainFilter::CPluginsChainFilter(const CPluginsChainFilter& other)
-    : CBaseCoreDSPFilter(other), m_processInfo(other.m_processInfo),
-      m_intermediateStreams(other.m_intermediateStreams), m_extraOutputs(other.m_extraOutputs),
-      m_midiRouter(other.m_midiRouter), m_firstSlotIndex(other.m_firstSlotIndex), m_ioAdapter(other.m_ioAdapter),
-      m_ins(other.m_ins), m_outs(other.m_outs), m_blockOutputs(other.m_blockOutputs)
+    : CBaseCoreDSPFilter(other), m_processInfo(other.m_processInfo), m_intermediateStreams(other.m_intermediateStreams),
+      m_extraOutputs(other.m_extraOutputs), m_midiRouter(other.m_midiRouter), m_firstSlotIndex(other.m_firstSlotIndex),
+      m_ioAdapter(other.m_ioAdapter), m_ins(other.m_ins), m_outs(other.m_outs), m_blockOutputs(other.m_blockOutputs)
 {
     m_slots.Resize(other.m_slots.GetCount());
     for (HostedPluginSlot& slot : m_slots)
@@ -273,10 +271,8 @@ void CPluginsChainFilter::ProcessAudio(const CProcessData& data) noexcept
         chain.outputs = &m_outputMap;
         chain.variations = nullptr;
         PluginHost::SlotChainContext context;
-        PluginHost::InitSlotChainContext(context, &m_latencies, &m_intermediateStreams, m_midiRouter,
-                                            m_firstSlotIndex);
-        PluginHost::ProcessSlotChain(context, m_slots.GetData(), 0, m_slots.GetCount(), chain, data.midiInput,
-                                       m_sampleRate);
+        PluginHost::InitSlotChainContext(context, &m_latencies, &m_intermediateStreams, m_midiRouter, m_firstSlotIndex);
+        PluginHost::ProcessSlotChain(context, m_slots.GetData(), 0, m_slots.GetCount(), chain, data.midiInput, m_sampleRate);
 
         // No slot ran: the inputs are the result.
         if (chain.inputs != &m_outputMap) {

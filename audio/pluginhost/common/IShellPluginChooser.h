@@ -10,8 +10,7 @@ namespace Vesk::Audio::PluginHost {
 class IShellPluginChooser {
 public:
     // The chosen line's index, or -1 when the user cancelled or chose nothing.
-    virtual int32_t Choose(void* parent, const char* title, const char* prompt, const char* const* lines,
-                           int32_t count) = 0;
+    virtual int32_t Choose(void* parent, const char* title, const char* prompt, const char* const* lines, int32_t count) = 0;
     virtual ~IShellPluginChooser() = default;
 };
 

@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "audio/dsp/core/CTransportInfoAdapter.h"
-#include "audio/pluginhost/common/HostedPluginSlot.h"
 #include "audio/midi/CMIDIRouterClient.h"
+#include "audio/pluginhost/common/HostedPluginSlot.h"
 
 namespace Vesk::Audio::PluginHost {
 
@@ -19,8 +19,8 @@ int32_t SaturatedAdd(int32_t a, int32_t b)
 
 } // namespace
 
-void InitSlotChainContext(SlotChainContext& context, Core::Array<int32_t>* latencies,
-                             DSP::IAudioStreams* scratch, MIDI::CMIDIRouterClient* midiRouter, int32_t firstSlotIndex)
+void InitSlotChainContext(SlotChainContext& context, Core::Array<int32_t>* latencies, DSP::IAudioStreams* scratch,
+                          MIDI::CMIDIRouterClient* midiRouter, int32_t firstSlotIndex)
 {
     context.latencies = latencies;
     context.scratch = scratch;

@@ -24,8 +24,8 @@ struct SlotChainContext {
     int32_t firstSlotIndex = 0;
 };
 
-void InitSlotChainContext(SlotChainContext& context, Core::Array<int32_t>* latencies,
-                             DSP::IAudioStreams* scratch, MIDI::CMIDIRouterClient* midiRouter, int32_t firstSlotIndex);
+void InitSlotChainContext(SlotChainContext& context, Core::Array<int32_t>* latencies, DSP::IAudioStreams* scratch,
+                          MIDI::CMIDIRouterClient* midiRouter, int32_t firstSlotIndex);
 
 // Runs positions first to end - 1 (slots[p], or as indexMap places them) in series on data, skipping empty slots: each reads what
 // the one before wrote (the first reads data.inputs) and writes data.outputs. Each slot sees the

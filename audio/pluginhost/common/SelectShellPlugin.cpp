@@ -8,8 +8,8 @@
 
 namespace Vesk::Audio::PluginHost {
 
-IAudioPluginPropertyValueFactory* SelectShellPlugin(IShellPluginChooser& chooser, void* parent,
-                                                    PluginFactoriesIterator& plugins, const char* fileName)
+IAudioPluginPropertyValueFactory* SelectShellPlugin(IShellPluginChooser& chooser, void* parent, PluginFactoriesIterator& plugins,
+                                                    const char* fileName)
 {
     std::vector<std::unique_ptr<IAudioPluginPropertyValueFactory>> entries;
     for (plugins.First(); !plugins.IsEnd(); plugins.Next())

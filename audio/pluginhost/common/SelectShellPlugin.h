@@ -13,7 +13,6 @@ using PluginFactoriesIterator = Containers::IConstIterator<IAudioPluginPropertyV
 // without asking, several are offered through chooser, titled with fileName followed by
 // " Plug-In Shell - Select". Answers a copy the caller owns, or null. Main thread.
 [[nodiscard]] IAudioPluginPropertyValueFactory* SelectShellPlugin(IShellPluginChooser& chooser, void* parent,
-                                                                  PluginFactoriesIterator& plugins,
-                                                                  const char* fileName);
+                                                                  PluginFactoriesIterator& plugins, const char* fileName);
 
 } // namespace Vesk::Audio::PluginHost

@@ -93,11 +93,9 @@ void CFakeAudioProcessor::Process(const Audio::DSP::CProcessData& data) noexcept
     seenOutputs = data.outputs != nullptr ? data.outputs->GetCount() : -1;
     seenFrames = data.samplesCount;
     seenOffline = data.offline;
-    seenPosition =
-        data.transport != nullptr ? data.transport->GetSamplePosition() : std::numeric_limits<int64_t>::min();
+    seenPosition = data.transport != nullptr ? data.transport->GetSamplePosition() : std::numeric_limits<int64_t>::min();
     seenMIDI = data.midiInput;
-    seenFirstMIDITime =
-        data.midiInput != nullptr && data.midiInput->GetCount() > 0 ? data.midiInput->GetAt(0).GetTime() : -1.0;
+    seenFirstMIDITime = data.midiInput != nullptr && data.midiInput->GetCount() > 0 ? data.midiInput->GetAt(0).GetTime() : -1.0;
     if (data.outputs == nullptr)
         return;
     const int32_t outs = std::min(data.outputs->GetCount(), kMaxChannels);

@@ -138,8 +138,7 @@ private:
 
 // A slot value: answers the plug-in (when it holds one), its IO map (when given) and its
 // processing options. Copies share the plug-in and the map, as real slot values do.
-class CFakeSlotValue : public virtual DataModel::Objects::IDynamicPropertyValue,
-                       public Audio::Plugin::IAudioProcessingOptions {
+class CFakeSlotValue : public virtual DataModel::Objects::IDynamicPropertyValue, public Audio::Plugin::IAudioProcessingOptions {
 public:
     static constexpr const char* ClassId = "{6A1E0F3C-0B7D-4E52-9C8B-2F4D5A6B7C80}";
 

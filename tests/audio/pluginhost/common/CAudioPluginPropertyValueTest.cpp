@@ -76,8 +76,7 @@ TEST(CAudioPluginPropertyValueTest, TheWrapperIsThereExactlyWhenOversamplingIsOn
         value->SetOfflineOversampling(c.offlineRatio, -1);
         auto* plugin = static_cast<const IAudioPlugin*>(PluginOf(*value));
         ASSERT_NE(plugin, nullptr);
-        EXPECT_EQ(dynamic_cast<const CAudioPluginWrapper*>(plugin) != nullptr, c.wrapped)
-            << c.ratio << " / " << c.offlineRatio;
+        EXPECT_EQ(dynamic_cast<const CAudioPluginWrapper*>(plugin) != nullptr, c.wrapped) << c.ratio << " / " << c.offlineRatio;
         EXPECT_NE(HeldFake(*value), nullptr);
     }
 }
@@ -116,7 +115,7 @@ TEST(CAudioPluginPropertyValueTest, InitPreparesOnceAndTheIOMapLimitsTheChannels
     map.SetInputsCount(4);
     value->SetIOMap(map);
     EXPECT_EQ(fake->processor.prepares, 2);
-    EXPECT_EQ(fake->processor.lastSetup.inputsCount, 2);  // the plug-in has 2 inputs
+    EXPECT_EQ(fake->processor.lastSetup.inputsCount, 2); // the plug-in has 2 inputs
     EXPECT_EQ(fake->processor.lastSetup.outputsCount, 2);
     value->SetIOMap(map);
     EXPECT_EQ(fake->processor.prepares, 2);
@@ -160,8 +159,7 @@ TEST(CAudioPluginPropertyValueTest, StoredRatiosAreBroughtToTheOfferedOnes)
                                  "\" type=\"Builtin\" pluginID=\"\" savedState=\"false\"/>";
         LoadText(value, text);
         EXPECT_DOUBLE_EQ(value.GetOversamplingRatio(), c.ratio) << c.stored;
-        EXPECT_DOUBLE_EQ(value.GetOfflineOversamplingRatio(), std::string(c.stored) == "0" ? 0.0 : c.offlineRatio)
-            << c.stored;
+        EXPECT_DOUBLE_EQ(value.GetOfflineOversamplingRatio(), std::string(c.stored) == "0" ? 0.0 : c.offlineRatio) << c.stored;
     }
 }
 

@@ -42,6 +42,19 @@ struct Wrapped {
     CAudioPluginWrapper wrapper;
 };
 
+// One mono block over owned streams.
+struct MonoBlock {
+    MonoBlock()
+    {
+        data.inputs = &in;
+        data.outputs = &out;
+        data.samplesCount = kBlock;
+    }
+    CTestStreams in{1, kBlock};
+    CTestStreams out{1, kBlock};
+    CProcessData data;
+};
+
 // Runs blocks of one impulse at sample 0 and answers the position of the largest output.
 int32_t ImpulsePeak(Audio::Plugin::IAudioProcessor& processor, int32_t blocks)
 {
@@ -111,14 +124,9 @@ TEST(CAudioPluginWrapperTest, MIDITimesMoveWithTheUpSamplerLatencyAndTheRatio)
     Audio::MIDI::CMIDIEvent note;
     note.SetTime(10.0);
     midi.ReceiveEvent(note);
-    CTestStreams in(1, kBlock);
-    CTestStreams out(1, kBlock);
-    CProcessData data;
-    data.inputs = &in;
-    data.outputs = &out;
-    data.samplesCount = kBlock;
-    data.midiInput = &midi.GetEvents();
-    processor.Process(data);
+    MonoBlock block;
+    block.data.midiInput = &midi.GetEvents();
+    processor.Process(block.data);
     // The up-sampler's delay, measured as the wrapper measures it, in base-rate samples.
     Audio::DSP::CResampler reference;
     Audio::DSP::InitResampler(reference, 1, 1);
@@ -142,22 +150,17 @@ TEST(CAudioPluginWrapperTest, OfflineSettingsReprepareOnlyWhenTheyDiffer)
         wrapper.GetProcessorWrapper().SetOfflineOversampling(c.offlineQuality, c.offlineRatio);
         wrapper.GetProcessor()->Prepare(SetupFor(kBlock), 48000.0);
         const int prepares = fake->processor.prepares;
-        CTestStreams in(1, kBlock);
-        CTestStreams out(1, kBlock);
-        CProcessData data;
-        data.inputs = &in;
-        data.outputs = &out;
-        data.samplesCount = kBlock;
-        data.offline = true;
-        wrapper.GetProcessor()->Process(data);
+        MonoBlock block;
+        block.data.offline = true;
+        wrapper.GetProcessor()->Process(block.data);
         if (c.offlineRate == 0.0) {
             EXPECT_EQ(fake->processor.prepares, prepares);
             continue;
         }
         EXPECT_EQ(fake->processor.prepares, prepares + 1);
         EXPECT_DOUBLE_EQ(fake->processor.lastSampleRate, c.offlineRate);
-        data.offline = false;
-        wrapper.GetProcessor()->Process(data);
+        block.data.offline = false;
+        wrapper.GetProcessor()->Process(block.data);
         EXPECT_EQ(fake->processor.prepares, prepares + 2);
     }
 }

@@ -8,12 +8,11 @@
 #include "audio/pluginhost/common/ErrorReporter.h"
 #include "framework/core/containers/CNamedAttributes.h"
 #include "framework/core/runtime/CObjectsFactory.h"
+#include "framework/core/serialization/CXmlDataObject.h"
 #include "framework/datamodel/objects/CMTSharedMetadata.h"
 #include "framework/datamodel/objects/CParamInfo.h"
-#include "framework/core/serialization/CXmlDataObject.h"
+#include "tests/audio/pluginhost/common/MissingPluginsReporting.h"
 #include "tests/audio/pluginhost/common/SlotValueTestKit.h"
-#include "tests/support/CQueueInvoker.h"
-#include "tests/support/plugin/CRecordingMissingPluginsReport.h"
 
 namespace {
 
@@ -40,23 +39,8 @@ bool LoadText(CBuiltInPluginPropertyValue& value, const std::string& text)
     return value.DeSerialize(document);
 }
 
-struct BuiltIn : ::testing::Test {
-    BuiltIn()
-    {
-        TestSupport::RegisterFakeEffect();
-        ErrorReporter::GetInstance().SetReportWindow(&report, &mainThread);
-        // Lines that earlier tests of this program left are not this test's.
-        mainThread.RunPending();
-        report.lines.clear();
-        report.shows = 0;
-    }
-    ~BuiltIn() override
-    {
-        ErrorReporter::GetInstance().SetReportWindow(nullptr, nullptr);
-        mainThread.RunPending();
-    }
-    TestSupport::CRecordingMissingPluginsReport report;
-    TestSupport::CQueueInvoker mainThread;
+struct BuiltIn : TestSupport::MissingPluginsReporting {
+    BuiltIn() { TestSupport::RegisterFakeEffect(); }
 };
 
 TEST_F(BuiltIn, ASavedEffectComesBackWithItsState)
@@ -81,11 +65,10 @@ TEST_F(BuiltIn, ASavedEffectComesBackWithItsState)
 
 TEST_F(BuiltIn, AnUnknownEffectKeepsItsStateByteForByteAndIsReportedOnce)
 {
-    const std::string stored =
-        "<Root oversamplingRatio=\"1\" oversamplingQuality=\"1\" infiniteTail=\"0\" latency=\"-1\" "
-        "type=\"Builtin\" pluginID=\"{NOT-REGISTERED}\" savedState=\"1\" "
-        "cGx1Z2lue05PVC1SRUdJU1RFUkVEfQ=\"&lt;Root a=&quot;1&quot; b=&quot;x y&quot;/&gt;\" "
-        "pluginName=\"Gone Verb\"/>";
+    const std::string stored = "<Root oversamplingRatio=\"1\" oversamplingQuality=\"1\" infiniteTail=\"0\" latency=\"-1\" "
+                               "type=\"Builtin\" pluginID=\"{NOT-REGISTERED}\" savedState=\"1\" "
+                               "cGx1Z2lue05PVC1SRUdJU1RFUkVEfQ=\"&lt;Root a=&quot;1&quot; b=&quot;x y&quot;/&gt;\" "
+                               "pluginName=\"Gone Verb\"/>";
     CBuiltInPluginPropertyValue value;
     LoadText(value, stored);
     EXPECT_EQ(HeldFake(value), nullptr);
@@ -97,8 +80,7 @@ TEST_F(BuiltIn, AnUnknownEffectKeepsItsStateByteForByteAndIsReportedOnce)
     const std::string saved = Saved(value);
     EXPECT_NE(saved.find("pluginID=\"{NOT-REGISTERED}\""), std::string::npos);
     EXPECT_NE(saved.find("savedState=\"1\""), std::string::npos);
-    EXPECT_NE(saved.find("cGx1Z2lue05PVC1SRUdJU1RFUkVEfQ=\"&lt;Root a=&quot;1&quot; b=&quot;x y&quot;/&gt;\""),
-              std::string::npos)
+    EXPECT_NE(saved.find("cGx1Z2lue05PVC1SRUdJU1RFUkVEfQ=\"&lt;Root a=&quot;1&quot; b=&quot;x y&quot;/&gt;\""), std::string::npos)
         << saved;
     mainThread.RunPending();
     EXPECT_EQ(report.lines, (std::vector<std::string>{"Gone Verb"}));
@@ -121,13 +103,13 @@ TEST_F(BuiltIn, OnlyAPresetLoadedWhileTheHostLocksTheControllersTellsTheEffect)
         const char* context;
         const char* seen;
     };
-    for (const Case c : {Case{1.0, "Preset", "true"}, Case{0.0, "Preset", ""}, Case{1.0, "State", ""},
-                         Case{-1.0, "Preset", ""}}) {
+    for (const Case c :
+         {Case{1.0, "Preset", "true"}, Case{0.0, "Preset", ""}, Case{1.0, "State", ""}, Case{-1.0, "Preset", ""}}) {
         DataModel::Objects::CMTSharedMetadata metadata;
         if (c.locked >= 0.0)
             metadata.AddParam("host_controller_locked",
-                              DataModel::Objects::CParamInfo(DataModel::Objects::kParamBoolean, "locked", nullptr,
-                                                             nullptr, nullptr, 0.0, 1.0, c.locked));
+                              DataModel::Objects::CParamInfo(DataModel::Objects::kParamBoolean, "locked", nullptr, nullptr,
+                                                             nullptr, 0.0, 1.0, c.locked));
         CBuiltInPluginPropertyValue value;
         value.ConnectMetadata(metadata);
         ASSERT_TRUE(value.LoadPluginByID(TestSupport::kFakeEffectId));
@@ -148,8 +130,8 @@ TEST_F(BuiltIn, IdTextAndRegistryFactories)
     CBuiltInPluginPropertyValue value;
     value.LoadPluginByID("X");
     EXPECT_STREQ(value.GetIdText(), "{3E2902C6-FFDD-448D-8848-B2BE23C77690}-X");
-    void* created = Runtime::CreateObject(CBuiltInPluginPropertyValue::ClassId,
-                                          Audio::PluginHost::IAudioPluginPropertyValue::InterfaceId);
+    void* created =
+        Runtime::CreateObject(CBuiltInPluginPropertyValue::ClassId, Audio::PluginHost::IAudioPluginPropertyValue::InterfaceId);
     ASSERT_NE(created, nullptr);
     delete static_cast<Audio::PluginHost::IAudioPluginPropertyValue*>(created);
 }

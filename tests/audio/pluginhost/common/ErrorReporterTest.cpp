@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/audio/pluginhost/common/MissingPluginsReporting.h"
 #include "tests/support/CQueueInvoker.h"
 #include "tests/support/plugin/CRecordingMissingPluginsReport.h"
 
@@ -16,24 +17,7 @@ using Audio::PluginHost::ErrorReporter;
 using Audio::PluginHost::ReportMissingPlugin;
 using Lines = std::vector<std::string>;
 
-// Installs a recording report and a queue standing for the main thread; removes both after.
-struct Reporting : ::testing::Test {
-    Reporting()
-    {
-        ErrorReporter::GetInstance().SetReportWindow(&report, &mainThread);
-        // Lines that earlier tests of this program left are not this test's.
-        mainThread.RunPending();
-        report.lines.clear();
-        report.shows = 0;
-    }
-    ~Reporting() override
-    {
-        ErrorReporter::GetInstance().SetReportWindow(nullptr, nullptr);
-        mainThread.RunPending();
-    }
-    TestSupport::CRecordingMissingPluginsReport report;
-    TestSupport::CQueueInvoker mainThread;
-};
+using Reporting = TestSupport::MissingPluginsReporting;
 
 TEST_F(Reporting, ABurstIsShownOnceSortedAndWithoutDuplicates)
 {

@@ -4,13 +4,13 @@
 
 #include <memory>
 
-#include "audio/pluginhost/common/PluginSlotsChain.h"
 #include "audio/midi/CBufferMIDITarget.h"
 #include "audio/midi/CMIDIRouter.h"
 #include "audio/midi/CMIDIRouterClient.h"
-#include "tests/support/plugin/CFakeHostedPlugin.h"
+#include "audio/pluginhost/common/PluginSlotsChain.h"
 #include "tests/support/dsp/CTestStreams.h"
 #include "tests/support/dsp/CTestTransport.h"
+#include "tests/support/plugin/CFakeHostedPlugin.h"
 
 namespace {
 

@@ -48,8 +48,7 @@ private:
 class CRecordingChooser : public Audio::PluginHost::IShellPluginChooser {
 public:
     explicit CRecordingChooser(int32_t answer) : m_answer(answer) {}
-    int32_t Choose(void*, const char* chosenTitle, const char* chosenPrompt, const char* const* lines,
-                   int32_t count) override
+    int32_t Choose(void*, const char* chosenTitle, const char* chosenPrompt, const char* const* lines, int32_t count) override
     {
         ++asked;
         title = chosenTitle;
@@ -87,8 +86,7 @@ TEST(SelectShellPluginTest, NoneOrOneNeedsNoQuestion)
     Shell empty(0);
     EXPECT_EQ(SelectShellPlugin(chooser, nullptr, *empty.iterator, "Empty.vst"), nullptr);
     Shell single(1);
-    std::unique_ptr<IAudioPluginPropertyValueFactory> chosen(
-        SelectShellPlugin(chooser, nullptr, *single.iterator, "Single.vst"));
+    std::unique_ptr<IAudioPluginPropertyValueFactory> chosen(SelectShellPlugin(chooser, nullptr, *single.iterator, "Single.vst"));
     ASSERT_NE(chosen, nullptr);
     EXPECT_STREQ(chosen->GetName(), "Synth 1");
     EXPECT_EQ(chooser.asked, 0);

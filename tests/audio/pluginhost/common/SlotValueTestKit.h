@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "audio/pluginhost/common/CBuiltInPluginPropertyValue.h"
 #include "audio/pluginhost/common/CAudioPluginWrapper.h"
+#include "audio/pluginhost/common/CBuiltInPluginPropertyValue.h"
 #include "framework/core/runtime/CObjectsFactory.h"
 #include "framework/core/runtime/IObjectFactory.h"
 #include "tests/support/plugin/CFakeHostedPlugin.h"
