@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "audio/pluginhost/common/IPluginLoadErrorDisplay.h"
+#include "audio/pluginhost/common/ShowPluginLoadError.h"
 #include "tests/audio/pluginhost/common/MissingPluginsReporting.h"
 #include "tests/support/CQueueInvoker.h"
 #include "tests/support/plugin/CRecordingMissingPluginsReport.h"
@@ -66,6 +68,33 @@ TEST(ErrorReporterTest, LinesWaitForTheWindowAndAreShownWhenItComes)
     mainThread.RunPending();
     EXPECT_EQ(report.lines, (Lines{"Early"}));
     ErrorReporter::GetInstance().SetReportWindow(nullptr, nullptr);
+}
+
+class CRecordingErrorDisplay : public Audio::PluginHost::IPluginLoadErrorDisplay {
+public:
+    void ShowError(void* window, const char* message, const char* informative) override
+    {
+        ++shows;
+        shownOver = window;
+        shownMessage = message;
+        shownText = informative;
+    }
+    int shows = 0;
+    void* shownOver = nullptr;
+    std::string shownMessage;
+    std::string shownText;
+};
+
+TEST(ShowPluginLoadErrorTest, NamesTheFileAndTheFormat)
+{
+    CRecordingErrorDisplay display;
+    int window = 0;
+    Audio::PluginHost::ShowPluginLoadError(display, &window, "/Library/Audio/Plug-Ins/VST3/Odd.vst3", "VST3");
+    EXPECT_EQ(display.shows, 1);
+    EXPECT_EQ(display.shownOver, &window);
+    EXPECT_EQ(display.shownMessage, "Error Loading the Plug-In");
+    EXPECT_EQ(display.shownText, "Could not load \"/Library/Audio/Plug-Ins/VST3/Odd.vst3\"\n\nPlease check that this is "
+                                 "a compatible 64-bit Intel VST3 plug-in.");
 }
 
 } // namespace
