@@ -32,8 +32,10 @@ void ErrorReporter::SetReportWindow(IMissingPluginsReport* report, System::IThre
         std::lock_guard<std::recursive_mutex> guard(m_lock);
         m_report = report;
         m_invoker = invoker;
-        // Lines recorded before the window existed are shown by one run.
-        if (invoker != nullptr && !m_lines.empty() && m_pendingRuns == 0) {
+        // Runs posted to an earlier invoker may never come: count afresh. Lines recorded before
+        // the window existed are shown by one run.
+        m_pendingRuns = 0;
+        if (invoker != nullptr && !m_lines.empty()) {
             ++m_pendingRuns;
             post = invoker;
         }

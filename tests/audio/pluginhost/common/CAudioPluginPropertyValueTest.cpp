@@ -163,6 +163,46 @@ TEST(CAudioPluginPropertyValueTest, StoredRatiosAreBroughtToTheOfferedOnes)
     }
 }
 
+std::string Saved(const CBuiltInPluginPropertyValue& value)
+{
+    Serialization::CXmlDataObject document("Root", Serialization::CXmlDataObject::eAttributeMode);
+    EXPECT_TRUE(value.Serialize(document));
+    char* text = nullptr;
+    EXPECT_TRUE(document.SaveToText(text));
+    std::string saved = text != nullptr ? text : "";
+    delete[] text;
+    return saved;
+}
+
+TEST(CAudioPluginPropertyValueTest, TheStoredFormOfTheOptions)
+{
+    CBuiltInPluginPropertyValue defaults;
+    EXPECT_EQ(Saved(defaults), "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Root oversamplingRatio=\"1\" "
+                               "oversamplingQuality=\"1\" infiniteTail=\"0\" latency=\"-1\" type=\"Builtin\" "
+                               "pluginID=\"\" savedState=\"0\" pluginName=\"\"><ioMap inputsCount=\"-1\" "
+                               "outputsCount=\"-1\" muteUnusedChannels=\"0\"/></Root>");
+    const std::string stored =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Root oversamplingRatio=\"2\" oversamplingQuality=\"0\" "
+        "offRatio=\"4\" offQuality=\"2\" infiniteTail=\"1\" latency=\"32\" type=\"Builtin\" pluginID=\"\" "
+        "savedState=\"0\" pluginName=\"\"><ioMap inputsCount=\"-1\" outputsCount=\"-1\" "
+        "muteUnusedChannels=\"1\"/></Root>";
+    CBuiltInPluginPropertyValue restored;
+    LoadText(restored, stored);
+    EXPECT_DOUBLE_EQ(restored.GetOfflineOversamplingRatio(), 4.0);
+    EXPECT_EQ(restored.GetLatency(), 32);
+    EXPECT_EQ(Saved(restored), stored);
+}
+
+TEST(CAudioPluginPropertyValueTest, StoredCountsAndLatenciesStayWithinTheirCaps)
+{
+    CBuiltInPluginPropertyValue value;
+    LoadText(value, "<Root latency=\"2147483647\" type=\"Builtin\"><ioMap inputsCount=\"100000000\" "
+                    "outputsCount=\"4097\" inputsMapCount=\"100000000\"/></Root>");
+    EXPECT_LE(value.GetIOMap().GetInputsCount(), Audio::DSP::CProcessorIOMap::kMaxChannels);
+    EXPECT_LE(value.GetIOMap().GetOutputsCount(), Audio::DSP::CProcessorIOMap::kMaxChannels);
+    EXPECT_EQ(value.GetLatency(), CAudioPluginPropertyValue::kMaxLatencyOverride);
+}
+
 TEST(CAudioPluginPropertyValueTest, ALoadWithoutTheKeysResetsTheOptions)
 {
     CBuiltInPluginPropertyValue value;
