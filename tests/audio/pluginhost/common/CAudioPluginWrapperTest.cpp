@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
+#include "audio/dsp/core/CAudioStream.h"
+#include "audio/dsp/core/CAudioStreams.h"
 #include "audio/midi/CBufferMIDITarget.h"
 #include "audio/midi/CMIDIEvent.h"
 #include "tests/support/dsp/CTestStreams.h"
@@ -88,6 +91,36 @@ TEST(CAudioPluginWrapperTest, AnImpulseArrivesExactlyTheReportedLatencyLate)
         const int32_t latency = processor.GetLatency();
         EXPECT_GT(latency, wrappedLatency / 2);
         EXPECT_EQ(ImpulsePeak(processor, 8), latency) << "wrapped latency " << wrappedLatency;
+    }
+}
+
+TEST(CAudioPluginWrapperTest, InterleavedStreamsGiveTheSameResultAsContiguousOnes)
+{
+    // One interleaved stereo buffer read and written through stride-2 views, against the same
+    // signal in contiguous streams: the wrapper copies through its scratch streams.
+    Wrapped contiguous(2.0);
+    Wrapped interleaved(2.0);
+    std::vector<float> frames(2 * kBlock, 0.0f);
+    std::vector<float> written(2 * kBlock, 0.0f);
+    for (int32_t i = 0; i < kBlock; ++i)
+        frames[2 * i] = std::sin(0.3f * i);
+    Audio::DSP::CAudioStream inView(frames.data(), kBlock, 0, 2);
+    Audio::DSP::CAudioStream outView(written.data(), kBlock, 0, 2);
+    Audio::DSP::CAudioStreams inViews(&inView, 1);
+    Audio::DSP::CAudioStreams outViews(&outView, 1);
+    MonoBlock block;
+    for (int32_t i = 0; i < kBlock; ++i)
+        block.in.Channel(0)[i] = frames[2 * i];
+    for (int round = 0; round < 3; ++round) {
+        contiguous.wrapper.GetProcessor()->Process(block.data);
+        CProcessData data = block.data;
+        data.inputs = &inViews;
+        data.outputs = &outViews;
+        interleaved.wrapper.GetProcessor()->Process(data);
+    }
+    for (int32_t i = 0; i < kBlock; ++i) {
+        EXPECT_EQ(written[2 * i], block.out.Read(0)[i]) << i;
+        EXPECT_EQ(written[2 * i + 1], 0.0f) << i; // the other channel's samples are untouched
     }
 }
 
