@@ -137,21 +137,26 @@ struct ReadCase {
 TEST(CParamsMappingTable, ReadsOlderAndListForms)
 {
     const ReadCase cases[] = {
-        {"older single-entry form", "<Root><map mCount=\"3\"><m0 pCount=\"0\"/><m1 pluginPropIndex=\"2\" "
-                                    "paramIndex=\"7\"/><m2 pCount=\"0\"/></map></Root>",
+        {"older single-entry form",
+         "<Root><map mCount=\"3\"><m0 pCount=\"0\"/><m1 pluginPropIndex=\"2\" "
+         "paramIndex=\"7\"/><m2 pCount=\"0\"/></map></Root>",
          false, true, 3, 1},
-        {"older form without a plug-in", "<Root><map mCount=\"2\"><m0 pCount=\"0\"/><m1 pluginPropIndex=\"-1\" "
-                                         "paramIndex=\"7\"/></map></Root>",
+        {"older form without a plug-in",
+         "<Root><map mCount=\"2\"><m0 pCount=\"0\"/><m1 pluginPropIndex=\"-1\" "
+         "paramIndex=\"7\"/></map></Root>",
          false, true, 2, 0},
-        {"lone unmapped entry", "<Root><map mCount=\"2\"><m0 pCount=\"0\"/><m1 pCount=\"1\"><p0 pluginPropIndex=\"1\" "
-                                "paramIndex=\"-1\"/></m1></map></Root>",
+        {"lone unmapped entry",
+         "<Root><map mCount=\"2\"><m0 pCount=\"0\"/><m1 pCount=\"1\"><p0 pluginPropIndex=\"1\" "
+         "paramIndex=\"-1\"/></m1></map></Root>",
          false, true, 2, 0},
-        {"unmapped entry beside another", "<Root><map mCount=\"2\"><m0 pCount=\"0\"/><m1 pCount=\"2\"><p0 "
-                                          "pluginPropIndex=\"1\" paramIndex=\"-1\"/><p1 pluginPropIndex=\"1\" "
-                                          "paramIndex=\"3\"/></m1></map></Root>",
+        {"unmapped entry beside another",
+         "<Root><map mCount=\"2\"><m0 pCount=\"0\"/><m1 pCount=\"2\"><p0 "
+         "pluginPropIndex=\"1\" paramIndex=\"-1\"/><p1 pluginPropIndex=\"1\" "
+         "paramIndex=\"3\"/></m1></map></Root>",
          false, true, 2, 2},
-        {"entry without an index", "<Root><map mCount=\"2\"><m0 pCount=\"0\"/><m1 pCount=\"2\"><p0 "
-                                   "pluginPropIndex=\"1\"/><p1 pluginPropIndex=\"1\" paramIndex=\"3\"/></m1></map></Root>",
+        {"entry without an index",
+         "<Root><map mCount=\"2\"><m0 pCount=\"0\"/><m1 pCount=\"2\"><p0 "
+         "pluginPropIndex=\"1\"/><p1 pluginPropIndex=\"1\" paramIndex=\"3\"/></m1></map></Root>",
          false, false, 2, 2},
         {"negative count is empty", "<Root><map mCount=\"-4\"/></Root>", false, true, 0, -1},
         {"no map", "<Root/>", false, false, 1, -1},
@@ -162,8 +167,7 @@ TEST(CParamsMappingTable, ReadsOlderAndListForms)
         auto stored = XmlFromBody(c.body);
         ASSERT_NE(nullptr, stored);
         CParamsMappingTable table(1);
-        const bool result = c.partial ? table.DeSerialize(TestSupport::CIncrementalView(*stored))
-                                      : table.DeSerialize(*stored);
+        const bool result = c.partial ? table.DeSerialize(TestSupport::CIncrementalView(*stored)) : table.DeSerialize(*stored);
         EXPECT_EQ(c.result, result);
         EXPECT_EQ(c.slots, table.GetSlotCount());
         if (c.entriesInSlot1 >= 0 && table.GetSlotCount() > 1) {
@@ -187,7 +191,7 @@ TEST(CParamsMappingTable, OlderFormSlotLoadsAsOneEntry)
 TEST(CParamsMappingTable, MissingBoundsDefaultFromAFullStreamAndStayFromAPartialOne)
 {
     const std::string body = "<Root><map mCount=\"1\"><m0 pCount=\"1\"><p0 pluginPropIndex=\"4\" paramIndex=\"5\"/>"
-                              "</m0></map></Root>";
+                             "</m0></map></Root>";
     auto stored = XmlFromBody(body);
     ASSERT_NE(nullptr, stored);
     CParamsMappingTable table(1);
@@ -223,8 +227,7 @@ TEST(CParamsMappingTable, RefusesCountsAboveTheCapOrDisagreeingWithTheItems)
         {"<Root><map mCount=\"1\"><m0 pCount=\"0\"/><m1 pCount=\"0\"/></map></Root>", true},
         {"<Root><map mCount=\"-1\"><m0 pCount=\"0\"/></map></Root>", true},
         {"<Root><map mCount=\"1\"><m0 pCount=\"4097\"/></map></Root>", true},
-        {"<Root><map mCount=\"1\"><m0 pCount=\"2\"><p0 pluginPropIndex=\"1\" paramIndex=\"1\"/></m0></map></Root>",
-         false},
+        {"<Root><map mCount=\"1\"><m0 pCount=\"2\"><p0 pluginPropIndex=\"1\" paramIndex=\"1\"/></m0></map></Root>", false},
         {"<Root><map mCount=\"2\"><m0 pCount=\"0\"/><m1 pCount=\"0\"><p0 pluginPropIndex=\"1\" "
          "paramIndex=\"1\"/></m1></map></Root>",
          true},

@@ -1,16 +1,16 @@
-#include "audio/dsp/pluginhost/HostedPluginSlot.h"
+#include "audio/pluginhost/common/HostedPluginSlot.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "audio/dsp/pluginhost/PluginSlotsChain.h"
 #include "audio/midi/CBufferMIDITarget.h"
 #include "audio/midi/CMIDIRouter.h"
 #include "audio/midi/CMIDIRouterClient.h"
-#include "tests/support/dsp/CFakeHostedPlugin.h"
+#include "audio/pluginhost/common/PluginSlotsChain.h"
 #include "tests/support/dsp/CTestStreams.h"
 #include "tests/support/dsp/CTestTransport.h"
+#include "tests/support/plugin/CFakeHostedPlugin.h"
 
 namespace {
 
@@ -120,10 +120,10 @@ TEST(HostedPluginSlotTest, InstrumentsMIDIProcessorsAndGeneratorsGenerate)
     for (const auto& c : cases) {
         Slot slot;
         slot.Load(CFakeSlotValue(std::make_shared<CFakeAudioPlugin>(2, 2, c.category)));
-        EXPECT_EQ(slot.IsGenerating(), c.generating) << c.category;
+        EXPECT_EQ(slot.IsGenerator(), c.generating) << c.category;
     }
     Slot empty;
-    EXPECT_FALSE(empty.IsGenerating());
+    EXPECT_FALSE(empty.IsGenerator());
 }
 
 TEST(HostedPluginSlotTest, ChannelsBeyondThePluginPassDryUnlessMuted)
@@ -152,7 +152,7 @@ TEST(HostedPluginSlotTest, MonoOutputIsSpreadOverTheChannelsCount)
     for (const int spread : {1, 2}) {
         Slot slot;
         slot.Load(CFakeSlotValue(Plugin(1, 1, 5.0f)));
-        slot.SetChannelsCount(spread);
+        slot.SetSpreadCount(spread);
         CTestStreams in(2, kN), out(2, kN);
         FillChannels(in);
         CProcessData data{&in, &out, kN};
@@ -168,7 +168,7 @@ TEST(HostedPluginSlotTest, OutputLimitNarrowsWhatThePluginSees)
     auto plugin = Plugin(2, 2, 5.0f);
     Slot slot;
     slot.Load(CFakeSlotValue(plugin));
-    slot.SetMappedChannels(-1, 1);
+    slot.SetChannelLimits(-1, 1);
     CTestStreams in(2, kN), out(2, kN);
     FillChannels(in);
     CProcessData data{&in, &out, kN};
@@ -212,9 +212,9 @@ protected:
 
     void Run(int32_t first = 0)
     {
-        Audio::PluginHost::SlotsProcessContext context;
-        Audio::PluginHost::InitSlotsProcessContext(context, &latencies, &scratch, router, first);
-        Audio::PluginHost::ProcessPluginSlots(context, slots, 0, 3, data, data.midiInput, 48000.0);
+        Audio::PluginHost::SlotChainContext context;
+        Audio::PluginHost::InitSlotChainContext(context, &latencies, &scratch, router, first);
+        Audio::PluginHost::ProcessSlotChain(context, slots, 0, 3, data, data.midiInput, 48000.0);
     }
 
     Slot slots[3];
@@ -251,6 +251,25 @@ TEST_F(PluginSlotsChainTest, LaterSlotsSeeTheTransportBehindByTheLatencyOnTheirC
     EXPECT_EQ(out.Read(0)[11], 0.0f);
     EXPECT_EQ(out.Read(0)[12], 6.0f);
     EXPECT_EQ(out.Read(2)[0], 3.0f);
+}
+
+TEST_F(PluginSlotsChainTest, AnIndexMapPicksEveryOtherRecord)
+{
+    // Two chains interleaved in one array: positions 0 and 1 of the chain at offset 1 are
+    // records 1 and 3.
+    Slot interleaved[4];
+    auto a = Plugin(3, 3, 2.0f);
+    auto b = Plugin(3, 3, 5.0f);
+    auto other = Plugin(3, 3, 100.0f);
+    interleaved[0].Load(CFakeSlotValue(other));
+    interleaved[1].Load(CFakeSlotValue(a));
+    interleaved[3].Load(CFakeSlotValue(b));
+    const Audio::PluginHost::SlotIndexMap map{1, 2};
+    Audio::PluginHost::SlotChainContext context;
+    Audio::PluginHost::InitSlotChainContext(context, &latencies, &scratch, nullptr, 0);
+    Audio::PluginHost::ProcessSlotChain(context, interleaved, 0, 2, data, nullptr, 48000.0, &map);
+    EXPECT_EQ(other->processor.blocks, 0);
+    EXPECT_EQ(out.Read(2)[0], 30.0f); // 3 x 2 x 5
 }
 
 TEST_F(PluginSlotsChainTest, TheRouterGivesEachSlotItsOwnMIDI)

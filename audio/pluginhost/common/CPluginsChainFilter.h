@@ -8,7 +8,7 @@
 #include "audio/dsp/core/CDynamicAudioStream.h"
 #include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/CProcessInfo.h"
-#include "audio/dsp/pluginhost/HostedPluginSlot.h"
+#include "audio/pluginhost/common/HostedPluginSlot.h"
 #include "framework/core/containers/TVectorMapper.h"
 #include "framework/core/core/Array.h"
 #include "framework/core/coreutilities/TDynamicCollection.h"
@@ -74,7 +74,8 @@ public:
     // Stops the hosted processors when suspending, starts them when resuming.
     void SetSuspended(bool suspended) override;
     void OnSetup(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
-    void ProcessAudio(const CProcessData& data) override;
+    // Audio thread: no allocation, no lock.
+    void ProcessAudio(const CProcessData& data) noexcept override;
     bool IsGenerating() const override;
     bool AcceptsMIDI() const override;
 

@@ -1,12 +1,12 @@
-#include "audio/dsp/pluginhost/HostedPluginSlot.h"
+#include "audio/pluginhost/common/HostedPluginSlot.h"
 
 #include <algorithm>
 
 #include "audio/dsp/core/CProcessorIOMap.h"
 #include "audio/dsp/core/IIOConfiguration.h"
-#include "audio/dsp/plugin/IAudioPlugin.h"
-#include "audio/dsp/plugin/IAudioProcessingOptions.h"
-#include "audio/dsp/plugin/IAudioProcessor.h"
+#include "audio/plugin/IAudioPlugin.h"
+#include "audio/plugin/IAudioProcessingOptions.h"
+#include "audio/plugin/IAudioProcessor.h"
 #include "framework/core/containers/TVectorAdapter.h"
 #include "framework/datamodel/objects/IDynamicPropertyValue.h"
 
@@ -69,7 +69,7 @@ void HostedPluginSlot::Attach(DSP::PropertyValueItem* item)
         previous->Release();
 }
 
-Plugin::IAudioProcessor* HostedPluginSlot::GetProcessor() const
+Plugin::IAudioProcessor* HostedPluginSlot::GetProcessor() const noexcept
 {
     return plugin != nullptr ? plugin->GetProcessor() : nullptr;
 }
@@ -93,7 +93,7 @@ int32_t HostedPluginSlot::GetTail() const
     return processor != nullptr ? processor->GetTailSize() : 0;
 }
 
-bool HostedPluginSlot::IsGenerating() const
+bool HostedPluginSlot::IsGenerator() const
 {
     if (plugin == nullptr)
         return false;
@@ -102,18 +102,18 @@ bool HostedPluginSlot::IsGenerating() const
            code == Plugin::kPluginCategoryGenerator;
 }
 
-void HostedPluginSlot::SetMappedChannels(int32_t inputs, int32_t outputs)
+void HostedPluginSlot::SetChannelLimits(int32_t inputs, int32_t outputs)
 {
-    mappedInputs = inputs;
-    mappedOutputs = outputs;
+    inputLimit = inputs;
+    outputLimit = outputs;
 }
 
-void HostedPluginSlot::SetChannelsCount(int32_t count)
+void HostedPluginSlot::SetSpreadCount(int32_t count)
 {
-    channelsCount = count;
+    spreadCount = count;
 }
 
-void HostedPluginSlot::Process(const CProcessData& data, IAudioStreams* scratch) const
+void HostedPluginSlot::Process(const CProcessData& data, IAudioStreams* scratch) const noexcept
 {
     Plugin::IAudioProcessor* processor = GetProcessor();
     if (processor == nullptr)
@@ -122,10 +122,10 @@ void HostedPluginSlot::Process(const CProcessData& data, IAudioStreams* scratch)
     const int32_t processorOutputs = processor->GetIOConfiguration().GetOutputs().GetCount();
 
     if (ioMap != nullptr && ioMap->IsActive()) {
-        ioMap->Process(*processor, data, scratch, mappedInputs, mappedOutputs);
+        ioMap->Process(*processor, data, scratch, inputLimit, outputLimit);
     } else {
-        int32_t inputs = Limited(processor->GetIOConfiguration().GetInputs().GetCount(), mappedInputs);
-        int32_t outputs = Limited(processorOutputs, mappedOutputs);
+        int32_t inputs = Limited(processor->GetIOConfiguration().GetInputs().GetCount(), inputLimit);
+        int32_t outputs = Limited(processorOutputs, outputLimit);
         if (data.inputs != nullptr)
             inputs = std::min(inputs, data.inputs->GetCount());
         if (data.outputs != nullptr)
@@ -150,47 +150,47 @@ void HostedPluginSlot::Process(const CProcessData& data, IAudioStreams* scratch)
         }
     }
 
-    // A mono plug-in's output is spread over the first channelsCount outputs.
+    // A mono plug-in's output is spread over the first spreadCount outputs.
     if (ioMap != nullptr && (ioMap->GetOutputsCount() >= 0 || ioMap->GetMuteUnusedChannels()))
         return;
     if (processorOutputs != 1 || data.outputs == nullptr || data.outputs->GetCount() == 0)
         return;
-    const int32_t spread = std::min(data.outputs->GetCount(), channelsCount);
+    const int32_t spread = std::min(data.outputs->GetCount(), spreadCount);
     const IAudioStream& mono = data.outputs->GetAt(0);
     for (int32_t i = 1; i < spread; ++i)
         CopyStream(mono, data.outputs->GetAt(i), n);
 }
 
-bool HostedPluginSlot::UsesInput(int32_t c) const
+bool HostedPluginSlot::UsesInput(int32_t c) const noexcept
 {
     const Plugin::IAudioProcessor* processor = GetProcessor();
     if (processor == nullptr || c < 0)
         return false;
     if (ioMap != nullptr && ioMap->GetInputsCount() >= 0)
         return ioMap->FindInputMapping(c) >= 0;
-    return c < Limited(processor->GetIOConfiguration().GetInputs().GetCount(), mappedInputs);
+    return c < Limited(processor->GetIOConfiguration().GetInputs().GetCount(), inputLimit);
 }
 
-bool HostedPluginSlot::UsesOutput(int32_t c) const
+bool HostedPluginSlot::UsesOutput(int32_t c) const noexcept
 {
     const Plugin::IAudioProcessor* processor = GetProcessor();
     if (processor == nullptr || c < 0)
         return false;
     if (ioMap != nullptr && ioMap->GetOutputsCount() >= 0)
         return ioMap->FindOutputMapping(c) >= 0;
-    return c < Limited(processor->GetIOConfiguration().GetOutputs().GetCount(), mappedOutputs);
+    return c < Limited(processor->GetIOConfiguration().GetOutputs().GetCount(), outputLimit);
 }
 
-bool HostedPluginSlot::FeedsOutput(int32_t c) const
+bool HostedPluginSlot::FeedsOutput(int32_t c) const noexcept
 {
     const Plugin::IAudioProcessor* processor = GetProcessor();
     if (processor == nullptr || c < 0)
         return false;
     if (ioMap != nullptr && ioMap->GetOutputsCount() >= 0)
         return ioMap->FindOutputMapping(c) >= 0;
-    const int32_t outputs = Limited(processor->GetIOConfiguration().GetOutputs().GetCount(), mappedOutputs);
+    const int32_t outputs = Limited(processor->GetIOConfiguration().GetOutputs().GetCount(), outputLimit);
     // Output 0 of a mono plug-in carries its signal whatever the spread.
-    return outputs == 1 ? c < std::max(channelsCount, int32_t(1)) : c < outputs;
+    return outputs == 1 ? c < std::max(spreadCount, int32_t(1)) : c < outputs;
 }
 
 } // namespace Vesk::Audio::PluginHost

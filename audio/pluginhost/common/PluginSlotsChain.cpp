@@ -1,11 +1,11 @@
-#include "audio/dsp/pluginhost/PluginSlotsChain.h"
+#include "audio/pluginhost/common/PluginSlotsChain.h"
 
 #include <algorithm>
 #include <limits>
 
 #include "audio/dsp/core/CTransportInfoAdapter.h"
-#include "audio/dsp/pluginhost/HostedPluginSlot.h"
 #include "audio/midi/CMIDIRouterClient.h"
+#include "audio/pluginhost/common/HostedPluginSlot.h"
 
 namespace Vesk::Audio::PluginHost {
 
@@ -19,8 +19,8 @@ int32_t SaturatedAdd(int32_t a, int32_t b)
 
 } // namespace
 
-void InitSlotsProcessContext(SlotsProcessContext& context, Core::Array<int32_t>* latencies,
-                             DSP::IAudioStreams* scratch, MIDI::CMIDIRouterClient* midiRouter, int32_t firstSlotIndex)
+void InitSlotChainContext(SlotChainContext& context, Core::Array<int32_t>* latencies, DSP::IAudioStreams* scratch,
+                          MIDI::CMIDIRouterClient* midiRouter, int32_t firstSlotIndex)
 {
     context.latencies = latencies;
     context.scratch = scratch;
@@ -28,8 +28,9 @@ void InitSlotsProcessContext(SlotsProcessContext& context, Core::Array<int32_t>*
     context.firstSlotIndex = firstSlotIndex;
 }
 
-void ProcessPluginSlots(SlotsProcessContext& context, const HostedPluginSlot* slots, int32_t first, int32_t end,
-                        DSP::CProcessData& data, const DSP::MIDIEventVector* midiInput, double sampleRate)
+void ProcessSlotChain(SlotChainContext& context, const HostedPluginSlot* slots, int32_t first, int32_t end,
+                      DSP::CProcessData& data, const DSP::MIDIEventVector* midiInput, double sampleRate,
+                      const SlotIndexMap* indexMap) noexcept
 {
     if (slots == nullptr)
         return;
@@ -42,11 +43,12 @@ void ProcessPluginSlots(SlotsProcessContext& context, const HostedPluginSlot* sl
     DSP::CProcessData work = data;
     int32_t chainLatency = 0;
     for (int32_t p = first; p < end; ++p) {
-        const HostedPluginSlot& slot = slots[p];
+        const int32_t index = indexMap != nullptr ? indexMap->offset + indexMap->stride * p : p;
+        const HostedPluginSlot& slot = slots[index];
         if (!slot.IsLoaded())
             continue;
         if (context.midiRouter != nullptr)
-            context.midiRouter->PrepareSlot(context.firstSlotIndex + p, midiInput, work);
+            context.midiRouter->PrepareSlot(context.firstSlotIndex + index, midiInput, work);
 
         // The slot hears the block as late as the most delayed of its channels.
         work.transport = data.transport;

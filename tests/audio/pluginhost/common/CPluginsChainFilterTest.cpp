@@ -1,11 +1,10 @@
-#include "audio/dsp/filters/CPluginsChainFilter.h"
+#include "audio/pluginhost/common/CPluginsChainFilter.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "FilterTestBlock.h"
 #include "audio/dsp/core/CAutoAudioIOMapper.h"
 #include "audio/dsp/core/CFilterProperties.h"
 #include "audio/dsp/core/CFilterPropertiesVariations.h"
@@ -14,7 +13,8 @@
 #include "framework/datamodel/CaptureObjectTypeInfo.h"
 #include "framework/datamodel/objects/IConstCustomPropertyInfo.h"
 #include "framework/datamodel/objects/IParamValueToText.h"
-#include "tests/support/dsp/CFakeHostedPlugin.h"
+#include "tests/audio/dsp/filters/FilterTestBlock.h"
+#include "tests/support/plugin/CFakeHostedPlugin.h"
 
 namespace {
 
@@ -97,8 +97,7 @@ std::vector<std::vector<float>> ImpulseResponse(Audio::DSP::IFilter& filter, int
             channel[0] = b == 0 ? 1.0f : 0.0f;
         filter.Process(block.data);
         for (int c = 0; c < outputs; ++c)
-            result[static_cast<size_t>(c)].insert(result[static_cast<size_t>(c)].end(), block.out[c].begin(),
-                                                  block.out[c].end());
+            result[static_cast<size_t>(c)].insert(result[static_cast<size_t>(c)].end(), block.out[c].begin(), block.out[c].end());
     }
     return result;
 }
@@ -210,9 +209,8 @@ TEST(CPluginsChainFilterTest, EveryChannelLeavesWithTheWholeChainLatency)
             const float first = ch < c.firstWidth || c.firstWidth == 1 ? 2.0f : 1.0f;
             const float second = ch < c.secondWidth ? 3.0f : 1.0f;
             for (size_t i = 0; i < out[ch].size(); ++i)
-                ASSERT_EQ(out[ch][i], i == 192 ? first * second : 0.0f)
-                    << "case " << c.channels << "/" << c.firstWidth << "/" << c.secondWidth << " channel " << ch
-                    << " sample " << i;
+                ASSERT_EQ(out[ch][i], i == 192 ? first * second : 0.0f) << "case " << c.channels << "/" << c.firstWidth << "/"
+                                                                        << c.secondWidth << " channel " << ch << " sample " << i;
         }
     }
 }
@@ -368,7 +366,7 @@ TEST(CPluginsChainFilterTest, BlockChangesApplyAtTheStartAndTheEndOfTheBlock)
     block.in[0][5] = 1.0f;
     block.data.variations = &variations;
     chain.filter.Process(block.data);
-    EXPECT_EQ(block.out[0][5], 2.0f); // the plug-in loaded at the start ran this block
+    EXPECT_EQ(block.out[0][5], 2.0f);        // the plug-in loaded at the start ran this block
     EXPECT_TRUE(plugin->processor.bypassed); // the switch changed at its end
 }
 

@@ -1,4 +1,4 @@
-#include "audio/dsp/filters/CPluginsChainFilter.h"
+#include "audio/pluginhost/common/CPluginsChainFilter.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,8 +9,8 @@
 #include "audio/dsp/core/FilterKinds.h"
 #include "audio/dsp/core/IIOConfiguration.h"
 #include "audio/dsp/filters/FilterMakerInfo.h"
-#include "audio/dsp/plugin/IAudioProcessor.h"
-#include "audio/dsp/pluginhost/PluginSlotsChain.h"
+#include "audio/plugin/IAudioProcessor.h"
+#include "audio/pluginhost/common/PluginSlotsChain.h"
 #include "framework/datamodel/objects/CEnumToText.h"
 #include "framework/datamodel/objects/CMTSharedMetadata.h"
 #include "framework/datamodel/objects/IDynamicPropertyValue.h"
@@ -46,8 +46,7 @@ int32_t Saturate(int64_t value)
 
 } // namespace
 
-CPluginsChainFilter::CPluginsChainFilter(const IProcessInfo& processInfo, const Config& config)
-    : m_processInfo(processInfo)
+CPluginsChainFilter::CPluginsChainFilter(const IProcessInfo& processInfo, const Config& config) : m_processInfo(processInfo)
 {
     const int32_t count = std::max(config.slotsCount, int32_t(0));
     m_slots.Resize(count);
@@ -86,18 +85,17 @@ CPluginsChainFilter::CPluginsChainFilter(const IProcessInfo& processInfo, const 
         params.SetCount(count, true);
         for (int32_t i = 0; i < count; ++i) {
             SlotName(name, "Bypass", i, count);
-            params[i] = CParamInfo(DataModel::Objects::kParamBoolean, name, nullptr, nullptr,
-                                   new CEnumToText("Active;Bypassed", 0), 0.0, 1.0, 0.0, nullptr,
-                                   config.locked ? &bypassMetadata : nullptr);
+            params[i] =
+                CParamInfo(DataModel::Objects::kParamBoolean, name, nullptr, nullptr, new CEnumToText("Active;Bypassed", 0), 0.0,
+                           1.0, 0.0, nullptr, config.locked ? &bypassMetadata : nullptr);
         }
     }
 }
 
 CPluginsChainFilter::CPluginsChainFilter(const CPluginsChainFilter& other)
-    : CBaseCoreDSPFilter(other), m_processInfo(other.m_processInfo),
-      m_intermediateStreams(other.m_intermediateStreams), m_extraOutputs(other.m_extraOutputs),
-      m_midiRouter(other.m_midiRouter), m_firstSlotIndex(other.m_firstSlotIndex), m_ioAdapter(other.m_ioAdapter),
-      m_ins(other.m_ins), m_outs(other.m_outs), m_blockOutputs(other.m_blockOutputs)
+    : CBaseCoreDSPFilter(other), m_processInfo(other.m_processInfo), m_intermediateStreams(other.m_intermediateStreams),
+      m_extraOutputs(other.m_extraOutputs), m_midiRouter(other.m_midiRouter), m_firstSlotIndex(other.m_firstSlotIndex),
+      m_ioAdapter(other.m_ioAdapter), m_ins(other.m_ins), m_outs(other.m_outs), m_blockOutputs(other.m_blockOutputs)
 {
     m_slots.Resize(other.m_slots.GetCount());
     for (HostedPluginSlot& slot : m_slots)
@@ -186,11 +184,11 @@ void CPluginsChainFilter::SetInputProperties(const IConstFilterProperties& prope
             request.inputsCount = m_ins;
             request.outputsCount = m_outs;
             const CAudioInitInfo adapted = m_ioAdapter.Adapt(processor->GetProcessInfo(), request);
-            slot.SetMappedChannels(adapted.inputsCount, adapted.outputsCount);
+            slot.SetChannelLimits(adapted.inputsCount, adapted.outputsCount);
             if (i < bypassCount)
                 processor->SetBypass(params.GetAt(i) > 0.5);
         }
-        slot.SetChannelsCount(std::min(m_ins, m_outs));
+        slot.SetSpreadCount(std::min(m_ins, m_outs));
     }
 
     const auto& paramFlags = properties.GetDirtyFlags(kParamsKind);
@@ -240,7 +238,7 @@ void CPluginsChainFilter::SetSuspended(bool suspended)
 
 bool CPluginsChainFilter::IsGenerating() const
 {
-    return std::any_of(m_slots.begin(), m_slots.end(), [](const HostedPluginSlot& slot) { return slot.IsGenerating(); });
+    return std::any_of(m_slots.begin(), m_slots.end(), [](const HostedPluginSlot& slot) { return slot.IsGenerator(); });
 }
 
 bool CPluginsChainFilter::AcceptsMIDI() const
@@ -248,7 +246,7 @@ bool CPluginsChainFilter::AcceptsMIDI() const
     return std::any_of(m_slots.begin(), m_slots.end(), [](const HostedPluginSlot& slot) { return slot.IsLoaded(); });
 }
 
-void CPluginsChainFilter::ProcessAudio(const CProcessData& data)
+void CPluginsChainFilter::ProcessAudio(const CProcessData& data) noexcept
 {
     if (data.variations)
         SetInputProperties(data.variations->GetStartProperties());
@@ -272,11 +270,9 @@ void CPluginsChainFilter::ProcessAudio(const CProcessData& data)
         CProcessData chain = data;
         chain.outputs = &m_outputMap;
         chain.variations = nullptr;
-        PluginHost::SlotsProcessContext context;
-        PluginHost::InitSlotsProcessContext(context, &m_latencies, &m_intermediateStreams, m_midiRouter,
-                                            m_firstSlotIndex);
-        PluginHost::ProcessPluginSlots(context, m_slots.GetData(), 0, m_slots.GetCount(), chain, data.midiInput,
-                                       m_sampleRate);
+        PluginHost::SlotChainContext context;
+        PluginHost::InitSlotChainContext(context, &m_latencies, &m_intermediateStreams, m_midiRouter, m_firstSlotIndex);
+        PluginHost::ProcessSlotChain(context, m_slots.GetData(), 0, m_slots.GetCount(), chain, data.midiInput, m_sampleRate);
 
         // No slot ran: the inputs are the result.
         if (chain.inputs != &m_outputMap) {

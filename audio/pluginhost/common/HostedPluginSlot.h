@@ -34,10 +34,10 @@ struct HostedPluginSlot {
     // Samples, as UpdateLatency last computed it.
     int32_t latency = 0;
     // How many outputs a single-output plug-in's signal is copied to.
-    int32_t channelsCount = 1;
+    int32_t spreadCount = 1;
     // The most input and output channels handed to the plug-in; -1 = no limit.
-    int32_t mappedInputs = -1;
-    int32_t mappedOutputs = -1;
+    int32_t inputLimit = -1;
+    int32_t outputLimit = -1;
 
     void Init();
     // Releases the value and forgets the three faces.
@@ -48,29 +48,29 @@ struct HostedPluginSlot {
     // plug-in, leaves the slot empty.
     void Attach(DSP::PropertyValueItem* item);
     // Null when empty.
-    Plugin::IAudioProcessor* GetProcessor() const;
+    Plugin::IAudioProcessor* GetProcessor() const noexcept;
     // The options' latency override when it is 0 or more, else the processor's latency, else 0.
     void UpdateLatency();
     int32_t GetLatency() const { return latency; }
     // -1 when the options ask for an infinite tail, else the processor's tail, 0 when empty.
     int32_t GetTail() const;
     // Instruments, MIDI processors and generators sound without input.
-    bool IsGenerating() const;
-    void SetMappedChannels(int32_t inputs, int32_t outputs);
-    void SetChannelsCount(int32_t count);
+    bool IsGenerator() const;
+    void SetChannelLimits(int32_t inputs, int32_t outputs);
+    void SetSpreadCount(int32_t count);
 
     // Runs the plug-in on one block: through the IO map when it is active, else on the first
     // channels up to the plug-in's and the slot's limits. Slot outputs the plug-in does not feed
     // carry the input of the same number (silence with the map's mute option, or without such an
-    // input); a mono plug-in's output is spread over the first channelsCount outputs. scratch
+    // input); a mono plug-in's output is spread over the first spreadCount outputs. scratch
     // streams protect in-place processing through the map. Nothing without a plug-in.
-    void Process(const DSP::CProcessData& data, DSP::IAudioStreams* scratch) const;
+    void Process(const DSP::CProcessData& data, DSP::IAudioStreams* scratch) const noexcept;
 
     // Whether the plug-in reads slot input channel c / writes slot output channel c.
-    bool UsesInput(int32_t c) const;
-    bool UsesOutput(int32_t c) const;
+    bool UsesInput(int32_t c) const noexcept;
+    bool UsesOutput(int32_t c) const noexcept;
     // Whether slot output c carries the plug-in's signal (and so its latency), spread included.
-    bool FeedsOutput(int32_t c) const;
+    bool FeedsOutput(int32_t c) const noexcept;
 };
 
 } // namespace Vesk::Audio::PluginHost
