@@ -1,0 +1,43 @@
+#pragma once
+// The mapping between a MIDI position (0..1) and a parameter value for one MIDI CC setting: the
+// position passes the setting's response curve and is scaled between the parameter positions of
+// the setting's min and max, then the parameter's position mapper gives the value.
+
+#include "audio/plugin/IMIDICCSetting.h"
+#include "framework/datamodel/objects/IParamInfo.h"
+
+namespace Vesk::Audio::Plugin {
+
+// The fields of a setting that the mapping reads, so that the audio thread can keep them in a
+// plain record.
+struct CMIDIRange {
+    int curve = DataModel::Objects::kCurveLinear;
+    double min = 0.0;
+    double max = 0.0;
+
+    static CMIDIRange FromSetting(const IMIDICCSetting& setting)
+    {
+        return CMIDIRange{setting.GetCurve(), setting.GetMin(), setting.GetMax()};
+    }
+};
+
+// Any thread; no allocation. The value of a MIDI position.
+[[nodiscard]] double ParamPositionToValue(const DataModel::Objects::IConstParamInfo& info, const CMIDIRange& range,
+                                          double position) noexcept;
+// Any thread; no allocation. The MIDI position (0..1) of a value; with min equal to max, the
+// inverse curve of the clamped distance from min's position.
+[[nodiscard]] double ParamValueToPosition(const DataModel::Objects::IConstParamInfo& info, const CMIDIRange& range,
+                                          double value) noexcept;
+
+[[nodiscard]] inline double ParamPositionToValue(const DataModel::Objects::IConstParamInfo& info,
+                                                 const IMIDICCSetting& setting, double position) noexcept
+{
+    return ParamPositionToValue(info, CMIDIRange::FromSetting(setting), position);
+}
+[[nodiscard]] inline double ParamValueToPosition(const DataModel::Objects::IConstParamInfo& info,
+                                                 const IMIDICCSetting& setting, double value) noexcept
+{
+    return ParamValueToPosition(info, CMIDIRange::FromSetting(setting), value);
+}
+
+} // namespace Vesk::Audio::Plugin
