@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "audio/midi/CMIDIEvent.h"
 #include "audio/midi/MIDIMessageFunctions.h"
