@@ -9,6 +9,7 @@
 #include "framework/core/system/CCriticalSection.h"
 #include "framework/datamodel/objects/CEmptyDynamicPropertyValue.h"
 #include "framework/math/CConstantFunction.h"
+#include "tests/support/TRecordVector.h"
 #include "tests/support/WaitFor.h"
 
 namespace Vesk::Audio::Plugin {
@@ -16,22 +17,8 @@ namespace {
 
 using namespace DataModel::Objects;
 
-// A read-only vector of information records.
 template <class CInfo, class IInfo>
-class CInfos : public Containers::IConstVector<IInfo> {
-public:
-    explicit CInfos(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            m_records.push_back(std::make_unique<CInfo>());
-    }
-    int GetCount() const override { return static_cast<int>(m_records.size()); }
-    const IInfo& GetAt(int index) const override { return *m_records[static_cast<std::size_t>(index)]; }
-    CInfo& Record(int index) { return *m_records[static_cast<std::size_t>(index)]; }
-
-private:
-    std::vector<std::unique_ptr<CInfo>> m_records;
-};
+using CInfos = TestSupport::TRecordVector<CInfo, IInfo>;
 
 // Counts the curves alive, so that a test sees when a replaced one is destroyed.
 std::atomic<int> g_liveCurves{0};
