@@ -56,6 +56,10 @@ CMIDIControl::CMIDIControl(CInputParams& inputs, const COutputParams& outputs, I
 {
     m_lastProgram.fill(-1);
     m_lastBank.fill(-1);
+    // The response curves are shared objects made on first use: make them here, not on the audio
+    // thread.
+    for (int curve = 0; curve < DataModel::Objects::kCurveCount; ++curve)
+        (void)CMIDIRange::Make(curve, 0.0, 0.0);
     Containers::IVector<IMIDICCSetting>& settings = m_controller.GetInputCCSettings();
     for (int i = 0; i < settings.GetCount(); ++i)
         settings.GetAt(i).GetChangedEventProvider()->AddListener(&m_settingsListener);
@@ -71,8 +75,10 @@ CMIDIControl::~CMIDIControl()
 void CMIDIControl::ApplyPendingUpdates() noexcept
 {
     if (m_indexDirty.load(std::memory_order_relaxed) && m_indexDirty.exchange(false))
-        m_index.Rebuild(m_controller.GetInputCCSettings());
+        m_index.Rebuild(m_controller.GetInputCCSettings(), m_inputs);
     if (m_forgetRequested.load(std::memory_order_relaxed) && m_forgetRequested.exchange(false)) {
+        // A prepare may have changed the parameters' records: their positions are taken again.
+        m_index.Rebuild(m_controller.GetInputCCSettings(), m_inputs);
         std::fill(m_inputMIDIValues.begin(), m_inputMIDIValues.end(), -1);
         std::fill(m_outputMIDIValues.begin(), m_outputMIDIValues.end(), -1);
     }

@@ -68,7 +68,8 @@ public:
     void SetCurrentPreset(int bank, int indexInBank) noexcept;
     [[nodiscard]] int GetCurrentBank() const noexcept { return m_currentBank.load(); }
     // Any thread: every stored MIDI value is forgotten before the next audio-thread operation,
-    // so that the next output sends every value again (after a state load or a prepare).
+    // so that the next output sends every value again (after a state load or a prepare); the
+    // settings snapshot is taken again with the parameters' current records.
     void ForgetMIDIValues() noexcept { m_forgetRequested.store(true); }
 
     // Preset timer. True once per program change received: the request's program, channel and

@@ -41,16 +41,17 @@ int CMIDIControlIndex::BucketsOf(const CEntry& entry, int (&buckets)[2]) noexcep
     }
 }
 
-void CMIDIControlIndex::Rebuild(const Containers::IConstVector<IMIDICCSetting>& settings) noexcept
+void CMIDIControlIndex::Rebuild(const Containers::IConstVector<IMIDICCSetting>& settings, const CParams& params) noexcept
 {
-    const int count = std::min(settings.GetCount(), static_cast<int>(m_entries.size()));
+    const int count = std::min({settings.GetCount(), params.GetCount(), static_cast<int>(m_entries.size())});
     m_entryCount = 0;
     for (int i = 0; i < count; ++i) {
         const IMIDICCSetting& setting = settings.GetAt(i);
         if (!setting.IsMIDIEnabled())
             continue;
-        m_entries[static_cast<std::size_t>(m_entryCount++)] =
-            CEntry{i, setting.GetType(), setting.GetChannel(), setting.GetNumber(), CMIDIRange::FromSetting(setting)};
+        CEntry& entry = m_entries[static_cast<std::size_t>(m_entryCount++)];
+        entry = CEntry{i, setting.GetType(), setting.GetChannel(), setting.GetNumber(), CMIDIRange::FromSetting(setting)};
+        ResolvePositions(params.GetAt(i).GetInfo(), entry.range);
     }
     // Counting sort of the entries into their buckets; entry order is parameter order.
     std::fill(m_offsets.begin(), m_offsets.end(), 0);

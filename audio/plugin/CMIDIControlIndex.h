@@ -6,6 +6,7 @@
 #include "audio/plugin/IMIDICCSetting.h"
 #include "audio/plugin/ParamPositionFunctions.h"
 #include "framework/core/containers/IVector.h"
+#include "framework/datamodel/TICaptureObject.h"
 
 namespace Vesk::Audio::Plugin {
 
@@ -35,9 +36,11 @@ public:
     // Set-up only (not while processing). Room for `settingCount` settings; empty.
     explicit CMIDIControlIndex(int settingCount);
 
+    using CParams = Containers::IConstVector<DataModel::TICaptureObject<double, DataModel::Objects::IConstParamInfo>>;
+
     // Audio thread: no allocation, no lock. Takes the enabled settings among the first
-    // min(settings, room) of the vector.
-    void Rebuild(const Containers::IConstVector<IMIDICCSetting>& settings) noexcept;
+    // min(settings, params, room), with the parameter positions of their min and max.
+    void Rebuild(const Containers::IConstVector<IMIDICCSetting>& settings, const CParams& params) noexcept;
 
     // Every enabled setting, in parameter order.
     [[nodiscard]] const CEntry* GetEntries() const noexcept { return m_entries.data(); }
