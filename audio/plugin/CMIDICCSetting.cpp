@@ -142,10 +142,9 @@ void CMIDICCSetting::SetChannel(int channel)
 
 void CMIDICCSetting::SetNumber(int number)
 {
-    if (number == GetNumber())
-        return;
-    m_number.store(ClampNumber(GetType(), number), std::memory_order_relaxed);
-    m_changedEvent.Notify();
+    const int held = ClampNumber(GetType(), number);
+    if (m_number.exchange(held, std::memory_order_relaxed) != held)
+        m_changedEvent.Notify();
 }
 
 void CMIDICCSetting::SetAutomationEnabled(bool enabled)
@@ -224,6 +223,7 @@ bool CMIDICCSetting::DeSerialize(const Serialization::IReadDataStream& stream)
             fields.type = type;
         ok = type >= 0 && ok;
     }
+    fields.number = ClampNumber(static_cast<EEventTrigger>(fields.type), fields.number);
     ApplyFields(fields);
     if (fields.Differs(before))
         m_changedEvent.Notify();
@@ -232,6 +232,10 @@ bool CMIDICCSetting::DeSerialize(const Serialization::IReadDataStream& stream)
 
 int CMIDICCSetting::ClampNumber(EEventTrigger type, int number)
 {
+    // A 14-bit controller pair is named by its coarse controller; the fine one (32 to 63)
+    // names the same pair.
+    if (type == kCC14Bit && number >= 32 && number <= 63)
+        return number - 32;
     int high = 127;
     switch (type) {
     case kPitchBend:

@@ -59,7 +59,8 @@ public:
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
 
     // The number held to the range of a type: 0 for pitch bend and channel pressure, 0..16383
-    // for NRPN, 0..31 for 14-bit CC, 0..127 otherwise.
+    // for NRPN, 0..127 otherwise; for 14-bit CC a fine controller 32..63 gives its coarse one
+    // (number - 32) and anything else is held to 0..31. Stored settings are held the same way.
     static int ClampNumber(EEventTrigger type, int number);
     // Stored names ("CC", ... / "Log3", ...); null outside the range.
     static const char* GetTypeName(int type);

@@ -26,7 +26,7 @@ using Type = IMIDICCSetting::EEventTrigger;
 struct NumberCase {
     const char* name;
     Type type;
-    int number;      // set (through a read, so unchecked) before the change
+    int number;      // set through a read before the change
     bool changeType; // SetType(to) or SetNumber(value)
     Type to;
     int value;
@@ -39,12 +39,16 @@ const NumberCase kNumberCases[] = {
     {"back to CC keeps 0", IMIDICCSetting::kPitchBend, 0, true, IMIDICCSetting::kCC, 0, 0, 1},
     {"14-bit holds to 31", IMIDICCSetting::kCC, 74, true, IMIDICCSetting::kCC14Bit, 0, 31, 1},
     {"channel pressure zeroes", IMIDICCSetting::kNote, 60, true, IMIDICCSetting::kChannelTouch, 0, 0, 1},
-    {"same type fires nothing, out of range kept", IMIDICCSetting::kCC, 500, true, IMIDICCSetting::kCC, 0, 500, 0},
+    {"same type fires nothing", IMIDICCSetting::kCC, 100, true, IMIDICCSetting::kCC, 0, 100, 0},
+    {"14-bit: a fine controller names its coarse one", IMIDICCSetting::kCC, 39, true, IMIDICCSetting::kCC14Bit, 0, 7,
+     1},
+    {"14-bit: 63 names 31", IMIDICCSetting::kCC14Bit, 0, false, IMIDICCSetting::kCC14Bit, 63, 31, 1},
+    {"14-bit: 64 holds to 31", IMIDICCSetting::kCC14Bit, 0, false, IMIDICCSetting::kCC14Bit, 64, 31, 1},
     {"CC number 200 stores 127", IMIDICCSetting::kCC, 0, false, IMIDICCSetting::kCC, 200, 127, 1},
     {"negative stores 0", IMIDICCSetting::kCC, 10, false, IMIDICCSetting::kCC, -5, 0, 1},
     {"NRPN holds to 16383", IMIDICCSetting::kNRPN, 0, false, IMIDICCSetting::kNRPN, 20000, 16383, 1},
     {"NRPN takes 9000", IMIDICCSetting::kNRPN, 0, false, IMIDICCSetting::kNRPN, 9000, 9000, 1},
-    {"held value equal to the old still fires", IMIDICCSetting::kCC, 127, false, IMIDICCSetting::kCC, 200, 127, 1},
+    {"held value equal to the old fires nothing", IMIDICCSetting::kCC, 127, false, IMIDICCSetting::kCC, 200, 127, 0},
     {"equal number fires nothing", IMIDICCSetting::kCC, 42, false, IMIDICCSetting::kCC, 42, 42, 0},
 };
 
@@ -77,6 +81,29 @@ TEST(CMIDICCSetting, TypeAndNumberAreHeldToTheTypesRange)
             setting.SetNumber(c.value);
         EXPECT_EQ(c.expected, setting.GetNumber());
         EXPECT_EQ(c.fires, changed.GetCount());
+    }
+}
+
+// A stored number is held like a typed one: a document cannot hand the audio thread a number
+// outside the type's range.
+TEST(CMIDICCSetting, StoredNumbersAreHeldToTheTypesRange)
+{
+    const struct {
+        Type type;
+        int stored;
+        int expected;
+    } cases[] = {{IMIDICCSetting::kCC14Bit, 39, 7},      {IMIDICCSetting::kCC14Bit, 32, 0},
+                 {IMIDICCSetting::kCC14Bit, 70, 31},     {IMIDICCSetting::kCC14Bit, -3, 0},
+                 {IMIDICCSetting::kCC, 500, 127},        {IMIDICCSetting::kNRPN, 99999, 16383},
+                 {IMIDICCSetting::kPitchBend, 12, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        auto stored = XmlFromBody(StoredBody("version=\"3\" type=\"" + std::string(CMIDICCSetting::GetTypeName(c.type)) +
+                                             "\" number=\"" + std::to_string(c.stored) + "\""));
+        ASSERT_NE(nullptr, stored);
+        CMIDICCSetting setting;
+        (void)setting.DeSerialize(TestSupport::CIncrementalView(*stored));
+        EXPECT_EQ(c.expected, setting.GetNumber());
     }
 }
 

@@ -8,10 +8,13 @@
 #include <ctime>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer and ThreadSanitizer the runtime owns the allocator (and must be able to
+// allocate while it starts, before the program could look its functions up): count through its
+// hooks instead of replacing the allocation functions.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define VESK_COUNT_THROUGH_SANITIZER 1
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 #define VESK_COUNT_THROUGH_SANITIZER 1
 #endif
 #endif

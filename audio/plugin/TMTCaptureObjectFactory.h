@@ -1,0 +1,174 @@
+#pragma once
+
+#include <atomic>
+#include <mutex>
+
+#include "audio/plugin/FactoryValueKinds.h"
+#include "framework/core/system/CMTEventProvider.h"
+#include "framework/core/system/ILock.h"
+#include "framework/datamodel/TICaptureObjectFactory.h"
+
+namespace Vesk::Audio::Plugin {
+
+// The factory of one output object of a plug-in's DSP core. Its value is normally the DSP's own
+// output object, held without ownership and refreshed under the external lock (the lock that
+// guards the DSP's outputs); readers get copies made under that lock. A value set from outside is
+// an owned copy. Any thread; listeners run after the lock is released.
+template <class IConstInfo, class CInfo>
+class TMTCaptureObjectFactory
+    : public virtual DataModel::TICaptureObjectFactory<typename TFactoryValueKind<IConstInfo>::T, IConstInfo>,
+      public virtual Core::ILock {
+public:
+    using KindOps = TFactoryValueKind<IConstInfo>;
+    using T = typename KindOps::T;
+    using Copy = typename KindOps::Copy;
+    using Stored = typename KindOps::Stored;
+
+    TMTCaptureObjectFactory() = default;
+    TMTCaptureObjectFactory(const TMTCaptureObjectFactory&) = delete;
+    TMTCaptureObjectFactory& operator=(const TMTCaptureObjectFactory&) = delete;
+    // An unowned output value is left to the DSP core.
+    ~TMTCaptureObjectFactory() override { Release(); }
+
+    Core::IEventProvider& GetValueChangedEventProvider() const override { return m_valueChanged; }
+    // Any thread. A null text gives null; other kinds need a value.
+    [[nodiscard]] Copy CreateValue() const override
+    {
+        CGuard guard(m_externalLock);
+        if constexpr (KindOps::kIsText)
+            return KindOps::MakeCopy(m_value);
+        else
+            return m_value != nullptr ? KindOps::MakeCopy(*m_value) : nullptr;
+    }
+    const DataModel::IConstObjectInfo& GetObjectInfo() const override { return m_info; }
+    const IConstInfo& GetInfo() const override { return m_info; }
+    [[nodiscard]] char* GetValueText() const override
+    {
+        if constexpr (KindOps::kIsText)
+            return KindOps::Text(m_info, m_value);
+        else
+            return m_value != nullptr ? KindOps::Text(m_info, *m_value) : nullptr;
+    }
+    void SetValueFromText(const char* text) override
+    {
+        if constexpr (KindOps::kIsText)
+            SetValue(text);
+    }
+    void Lock() override
+    {
+        if (m_externalLock != nullptr)
+            m_externalLock->Lock();
+    }
+    void Unlock() override
+    {
+        if (m_externalLock != nullptr)
+            m_externalLock->Unlock();
+    }
+    bool TryLock() override { return m_externalLock == nullptr || m_externalLock->TryLock(); }
+    // Any thread. Keeps an owned copy unless value equals the current one; notifies the
+    // value-changed listeners and sets the changed flag in either case.
+    void SetValue(T value) override
+    {
+        {
+            CGuard guard(m_externalLock);
+            if (!Holds(value)) {
+                Copy copy = KindOps::MakeCopy(value);
+                Replace(copy, true);
+                m_holderChanged.Notify();
+            }
+            m_changed.store(true);
+        }
+        m_valueChanged.Notify();
+    }
+    void BeginCapture() override
+    {
+        bool expected = false;
+        if (m_capturing.compare_exchange_strong(expected, true))
+            m_beginCapture.Notify();
+    }
+    void EndCapture() override
+    {
+        bool expected = true;
+        if (m_capturing.compare_exchange_strong(expected, false))
+            m_endCapture.Notify();
+    }
+    bool IsCapturing() const override { return m_capturing.load(); }
+    Core::IEventProvider& GetBeginCaptureEventProvider() const override { return m_beginCapture; }
+    Core::IEventProvider& GetEndCaptureEventProvider() const override { return m_endCapture; }
+
+    // With the external lock held (the output refresh): the DSP's object becomes the value
+    // without ownership; the holder's listeners hear of it when it differs; sets the changed flag.
+    void RefreshLocked(Stored value)
+    {
+        bool same = false;
+        if constexpr (KindOps::kIsText)
+            same = Holds(value);
+        else
+            same = value != nullptr && Holds(*value);
+        Replace(const_cast<Copy>(value), false);
+        if (!same)
+            m_holderChanged.Notify();
+        m_changed.store(true);
+    }
+    // After the refresh, outside the lock: a changed factory clears its flag and notifies.
+    void NotifyIfChanged()
+    {
+        if (m_changed.exchange(false))
+            m_valueChanged.Notify();
+    }
+    [[nodiscard]] bool IsChanged() const { return m_changed.load(); }
+    // Notified (under the external lock) when the held value changes.
+    Core::IEventProvider& GetHolderChangedEventProvider() const { return m_holderChanged; }
+    void SetExternalLock(Core::ILock* lock) { m_externalLock = lock; }
+    CInfo& GetInfoRecord() { return m_info; }
+
+private:
+    class CGuard {
+    public:
+        explicit CGuard(Core::ILock* lock) : m_lock(lock)
+        {
+            if (m_lock != nullptr)
+                m_lock->Lock();
+        }
+        ~CGuard()
+        {
+            if (m_lock != nullptr)
+                m_lock->Unlock();
+        }
+        CGuard(const CGuard&) = delete;
+        CGuard& operator=(const CGuard&) = delete;
+
+    private:
+        Core::ILock* m_lock;
+    };
+
+    bool Holds(T value) const { return KindOps::Equals(m_value, value); }
+    // Deletes an owned previous value that is not the new one.
+    void Replace(Copy value, bool owned)
+    {
+        if (m_owned && m_value != value)
+            Release();
+        m_value = value;
+        m_owned = owned;
+    }
+    void Release()
+    {
+        if (m_owned && m_value != nullptr)
+            KindOps::Free(const_cast<Copy>(m_value));
+        m_value = nullptr;
+        m_owned = false;
+    }
+
+    Stored m_value = nullptr;
+    bool m_owned = false;
+    Core::ILock* m_externalLock = nullptr;
+    CInfo m_info;
+    mutable System::CMTEventProvider m_holderChanged;
+    mutable System::CMTEventProvider m_valueChanged;
+    mutable System::CMTEventProvider m_beginCapture;
+    mutable System::CMTEventProvider m_endCapture;
+    std::atomic<bool> m_capturing{false};
+    std::atomic<bool> m_changed{true};
+};
+
+} // namespace Vesk::Audio::Plugin

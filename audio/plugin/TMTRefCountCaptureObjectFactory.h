@@ -1,0 +1,233 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <list>
+#include <mutex>
+#include <thread>
+
+#include "audio/plugin/FactoryValueKinds.h"
+#include "framework/core/system/CCriticalSection.h"
+#include "framework/core/system/CMTEventProvider.h"
+#include "framework/core/system/ILock.h"
+#include "framework/datamodel/TICaptureObjectFactory.h"
+
+namespace Vesk::Audio::Plugin {
+
+// The factory of one input object (text, curve, surface or custom property) of a plug-in's DSP
+// core. The current value lives in a reference-counted item: a reader takes a reference under the
+// external lock and may keep using the value after it has been replaced. A replaced item waits in
+// the retired list until only the list holds it, and is destroyed by a clean-up pass (inside the
+// next set, or CollectGarbage), which can be restricted to one thread.
+//
+// Any thread may set, read and collect. The external lock (shared by a collection) guards the
+// current item; the retired-items lock guards the retired list; the two are never held together.
+// Listeners run after the locks are released, on the setting thread.
+template <class T, class IConstInfo, class CInfo>
+class TMTRefCountCaptureObjectFactory : public virtual DataModel::TICaptureObjectFactory<T, IConstInfo>,
+                                        public virtual Core::ILock {
+public:
+    using KindOps = TFactoryValueKind<IConstInfo>;
+    using Copy = typename KindOps::Copy;
+    using Item = Core::IRefCountItem<T>;
+    // Runs on every copy that SetValue makes, before it becomes the value.
+    using Initializer = std::function<void(Copy)>;
+
+    TMTRefCountCaptureObjectFactory() = default;
+    TMTRefCountCaptureObjectFactory(const TMTRefCountCaptureObjectFactory&) = delete;
+    TMTRefCountCaptureObjectFactory& operator=(const TMTRefCountCaptureObjectFactory&) = delete;
+
+    // Items still held by readers survive until their last Release.
+    ~TMTRefCountCaptureObjectFactory() override
+    {
+        if (m_current != nullptr)
+            m_current->Release();
+        std::lock_guard<System::CCriticalSection> guard(m_retiredLock);
+        for (Item* item : m_retired)
+            item->Release();
+        m_retired.clear();
+    }
+
+    Core::IEventProvider& GetValueChangedEventProvider() const override { return m_valueChanged; }
+    // Any thread. Needs a current item (the collection sets one).
+    [[nodiscard]] Copy CreateValue() const override
+    {
+        CExternalGuard guard(m_externalLock);
+        return KindOps::MakeCopy(m_current->GetConst());
+    }
+    const DataModel::IConstObjectInfo& GetObjectInfo() const override { return m_info; }
+    const IConstInfo& GetInfo() const override { return m_info; }
+    [[nodiscard]] char* GetValueText() const override
+    {
+        CExternalGuard guard(m_externalLock);
+        return KindOps::Text(m_info, m_current->GetConst());
+    }
+    void SetValueFromText(const char* text) override
+    {
+        if constexpr (KindOps::kIsText)
+            SetValue(text);
+    }
+    void Lock() override
+    {
+        if (m_externalLock != nullptr)
+            m_externalLock->Lock();
+    }
+    void Unlock() override
+    {
+        if (m_externalLock != nullptr)
+            m_externalLock->Unlock();
+    }
+    bool TryLock() override { return m_externalLock == nullptr || m_externalLock->TryLock(); }
+    // Any thread. The factory keeps a copy of value.
+    void SetValue(T value) override { DoSetValue(value, nullptr); }
+    // Any thread. The factory takes value over (a new[] text for texts, may be null).
+    void AdoptValue(Copy value)
+    {
+        if constexpr (!KindOps::kIsText) {
+            if (value == nullptr)
+                return;
+        }
+        DoSetValue(KindOps::FromStored(value), &value);
+    }
+    void BeginCapture() override
+    {
+        bool expected = false;
+        if (m_capturing.compare_exchange_strong(expected, true))
+            m_beginCapture.Notify();
+    }
+    void EndCapture() override
+    {
+        bool expected = true;
+        if (m_capturing.compare_exchange_strong(expected, false))
+            m_endCapture.Notify();
+    }
+    bool IsCapturing() const override { return m_capturing.load(); }
+    Core::IEventProvider& GetBeginCaptureEventProvider() const override { return m_beginCapture; }
+    Core::IEventProvider& GetEndCaptureEventProvider() const override { return m_endCapture; }
+
+    // Any thread. The clean-up pass on its own.
+    void CollectGarbage()
+    {
+        std::lock_guard<System::CCriticalSection> guard(m_retiredLock);
+        CleanUp();
+    }
+    // From now on only the calling thread destroys retired items.
+    void SetCleanupThread()
+    {
+        std::lock_guard<System::CCriticalSection> guard(m_retiredLock);
+        m_cleanupThread = std::this_thread::get_id();
+        m_cleanupRestricted = true;
+    }
+    // Set-up only (not while processing).
+    void SetExternalLock(Core::ILock* lock) { m_externalLock = lock; }
+    void SetInitializer(Initializer initializer) { m_initializer = std::move(initializer); }
+    CInfo& GetInfoRecord() { return m_info; }
+
+    // With the external lock held: the current item, to take a reference (AddRef) to.
+    [[nodiscard]] Item* GetCurrentItem() const { return m_current; }
+    // Any thread: a reference to the current item (the caller releases it).
+    [[nodiscard]] Item* AcquireCurrentItem() const
+    {
+        CExternalGuard guard(m_externalLock);
+        m_current->AddRef();
+        return m_current;
+    }
+    // Set on every change; the internals clear it when they have passed the change on.
+    [[nodiscard]] bool IsChanged() const { return m_changed.load(); }
+    void ClearChanged() { m_changed.store(false); }
+    // The number of retired items not yet destroyed.
+    [[nodiscard]] int GetRetiredCount() const
+    {
+        std::lock_guard<System::CCriticalSection> guard(m_retiredLock);
+        return static_cast<int>(m_retired.size());
+    }
+
+private:
+    class CExternalGuard {
+    public:
+        explicit CExternalGuard(Core::ILock* lock) : m_lock(lock)
+        {
+            if (m_lock != nullptr)
+                m_lock->Lock();
+        }
+        ~CExternalGuard()
+        {
+            if (m_lock != nullptr)
+                m_lock->Unlock();
+        }
+        CExternalGuard(const CExternalGuard&) = delete;
+        CExternalGuard& operator=(const CExternalGuard&) = delete;
+
+    private:
+        Core::ILock* m_lock;
+    };
+
+    [[nodiscard]] bool IsChange(T value) const
+    {
+        CExternalGuard guard(m_externalLock);
+        if (m_current == nullptr)
+            return true;
+        return !KindOps::Equals(KindOps::ToStored(m_current->GetConst()), value);
+    }
+
+    // adopted: null to copy value, else the caller's object (value refers to it) to take over.
+    void DoSetValue(T value, Copy* adopted)
+    {
+        if (!IsChange(value)) {
+            std::lock_guard<System::CCriticalSection> guard(m_retiredLock);
+            if (adopted != nullptr)
+                m_retired.push_back(KindOps::Wrap(*adopted));
+            CleanUp();
+            return;
+        }
+        Copy copy = adopted != nullptr ? *adopted : KindOps::MakeCopy(value);
+        if (adopted == nullptr && m_initializer)
+            m_initializer(copy);
+        Item* fresh = KindOps::Wrap(copy);
+        Item* previous = nullptr;
+        {
+            CExternalGuard guard(m_externalLock);
+            previous = m_current;
+            m_current = fresh;
+            m_changed.store(true);
+        }
+        {
+            std::lock_guard<System::CCriticalSection> guard(m_retiredLock);
+            if (previous != nullptr)
+                m_retired.push_back(previous);
+            CleanUp();
+        }
+        m_valueChanged.Notify();
+    }
+
+    // With the retired-items lock held.
+    void CleanUp()
+    {
+        if (m_cleanupRestricted && std::this_thread::get_id() != m_cleanupThread)
+            return;
+        for (auto it = m_retired.begin(); it != m_retired.end();) {
+            if ((*it)->GetCount() == 1) {
+                (*it)->Release();
+                it = m_retired.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    Item* m_current = nullptr;
+    Core::ILock* m_externalLock = nullptr;
+    CInfo m_info;
+    mutable System::CCriticalSection m_retiredLock;
+    std::list<Item*> m_retired;
+    std::thread::id m_cleanupThread;
+    bool m_cleanupRestricted = false;
+    mutable System::CMTEventProvider m_valueChanged;
+    mutable System::CMTEventProvider m_beginCapture;
+    mutable System::CMTEventProvider m_endCapture;
+    std::atomic<bool> m_capturing{false};
+    std::atomic<bool> m_changed{true};
+    Initializer m_initializer;
+};
+
+} // namespace Vesk::Audio::Plugin
