@@ -15,6 +15,8 @@ packages=(
   libwavpack-dev libfftw3-dev
   # resampler
   libsamplerate0-dev
+  # audio files: reads WAV, FLAC, AIFF and MPEG audio, and writes them for the test fixtures
+  libsndfile1-dev
   # formula language
   antlr3 libantlr3c-dev default-jre-headless
   # MIDI devices
