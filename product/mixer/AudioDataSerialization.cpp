@@ -54,9 +54,7 @@ bool WriteChannel(IWriteDataStream& stream, const DSP::IAudioStream& channel, in
     const int64_t floats = samples == nullptr ? 0
                            : increment > 1    ? StreamExtent(count, increment)
                                               : count * std::max(increment, 0);
-    return stream.WriteData(ChannelKey(index, "Samples").c_str(), samples,
-                            static_cast<size_t>(floats) * sizeof(float)) &&
-           ok;
+    return stream.WriteData(ChannelKey(index, "Samples").c_str(), samples, static_cast<size_t>(floats) * sizeof(float)) && ok;
 }
 
 } // namespace
@@ -170,8 +168,8 @@ bool CAudioDataReader::ReadHeader()
     if (m_reference == nullptr && !(hasChannels && hasCount && hasRate))
         return false;
     // Stream counts are 32-bit: a channel holds fewer than 2^31 samples.
-    if (channels < 0 || channels > kMaxAudioDataChannels || count < 0 || count >= kMaxAudioDataSamples ||
-        !std::isfinite(rate) || rate < 0.0)
+    if (channels < 0 || channels > kMaxAudioDataChannels || count < 0 || count >= kMaxAudioDataSamples || !std::isfinite(rate) ||
+        rate < 0.0)
         return false;
     m_channels = channels;
     m_count = count;
@@ -274,12 +272,12 @@ bool CAudioDataReader::ReadChannelOffset(int32_t c, const DSP::IAudioStream* ref
         return false;
     if (c == 0 || m_sharedBuffer == nullptr) {
         m_sharedBuffer = m_buffer.get();
-        m_data->GetStream(c).SetSamples(m_buffer.release(), static_cast<int32_t>(m_count),
-                                        static_cast<int32_t>(offset), increment, true);
+        m_data->GetStream(c).SetSamples(m_buffer.release(), static_cast<int32_t>(m_count), static_cast<int32_t>(offset),
+                                        increment, true);
         return true;
     }
-    m_data->GetStream(c).SetSamples(m_sharedBuffer, static_cast<int32_t>(m_count), static_cast<int32_t>(offset),
-                                    increment, false);
+    m_data->GetStream(c).SetSamples(m_sharedBuffer, static_cast<int32_t>(m_count), static_cast<int32_t>(offset), increment,
+                                    false);
     return true;
 }
 
@@ -299,8 +297,7 @@ bool CAudioDataReader::ReadStoredSamples(const std::string& key, float* samples,
     return ok;
 }
 
-bool CAudioDataReader::ReadSeparateSamples(int32_t c, const DSP::IAudioStream* reference, int32_t increment,
-                                           bool silent)
+bool CAudioDataReader::ReadSeparateSamples(int32_t c, const DSP::IAudioStream* reference, int32_t increment, bool silent)
 {
     DSP::CAudioStream& stream = m_data->GetStream(c);
     const int64_t size = m_count * increment;

@@ -26,7 +26,6 @@ inline constexpr int64_t kMaxAudioDataSamples = int64_t{1} << 31;
 // Reads audio data; null when a required value is missing, or when a count, offset, increment
 // or length does not fit the buffers read or the caps above. With a reference and an
 // incremental stream, absent values keep the reference's. The caller owns the result.
-[[nodiscard]] CAudioData* ReadAudioData(const Serialization::IReadDataStream& stream,
-                                        const DSP::IAudioData* reference = nullptr);
+[[nodiscard]] CAudioData* ReadAudioData(const Serialization::IReadDataStream& stream, const DSP::IAudioData* reference = nullptr);
 
 } // namespace Vesk::Audio

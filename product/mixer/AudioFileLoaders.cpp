@@ -17,15 +17,15 @@ using DataModel::Objects::IDynamicPropertyValue;
 using DataModel::Objects::IDynamicPropertyValueLoader;
 using DataModel::Objects::IDynamicPropertyValueSaver;
 
-bool CAudioFilePropertyLoader::Registered = Runtime::RegisterClass(
-    ClassId, IDynamicPropertyValueLoader::InterfaceId,
-    &Runtime::TObjectFactory<CAudioFilePropertyLoader, IDynamicPropertyValueLoader>::GetInstance());
+bool CAudioFilePropertyLoader::Registered =
+    Runtime::RegisterClass(ClassId, IDynamicPropertyValueLoader::InterfaceId,
+                           &Runtime::TObjectFactory<CAudioFilePropertyLoader, IDynamicPropertyValueLoader>::GetInstance());
 bool CAudioFilePropertyLoaderNoResample::Registered = Runtime::RegisterClass(
     ClassId, IDynamicPropertyValueLoader::InterfaceId,
     &Runtime::TObjectFactory<CAudioFilePropertyLoaderNoResample, IDynamicPropertyValueLoader>::GetInstance());
-bool CAudioFilePropertySaver::Registered = Runtime::RegisterClass(
-    ClassId, IDynamicPropertyValueSaver::InterfaceId,
-    &Runtime::TObjectFactory<CAudioFilePropertySaver, IDynamicPropertyValueSaver>::GetInstance());
+bool CAudioFilePropertySaver::Registered =
+    Runtime::RegisterClass(ClassId, IDynamicPropertyValueSaver::InterfaceId,
+                           &Runtime::TObjectFactory<CAudioFilePropertySaver, IDynamicPropertyValueSaver>::GetInstance());
 
 IDynamicPropertyValue* CAudioFilePropertyLoader::Load(const char* path)
 {
@@ -39,17 +39,14 @@ bool CAudioFilePropertySaver::Save(const IDynamicPropertyValue& value, const cha
     return data != nullptr && SaveAudioFile(path, *data);
 }
 
-CAudioFileLoaderFactory::CAudioFileLoaderFactory(const char* name, bool resample) : m_name(name), m_resample(resample)
-{
-}
+CAudioFileLoaderFactory::CAudioFileLoaderFactory(const char* name, bool resample) : m_name(name), m_resample(resample) {}
 
 void* CAudioFileLoaderFactory::CreateNamedObject(const char* name, const char* interfaceId, void*) const
 {
     if (name == nullptr || interfaceId == nullptr || std::strcmp(name, m_name) != 0 ||
         std::strcmp(interfaceId, IDynamicPropertyValueLoader::InterfaceId) != 0)
         return nullptr;
-    IDynamicPropertyValueLoader* loader = m_resample ? new CAudioFilePropertyLoader()
-                                                     : new CAudioFilePropertyLoaderNoResample();
+    IDynamicPropertyValueLoader* loader = m_resample ? new CAudioFilePropertyLoader() : new CAudioFilePropertyLoaderNoResample();
     return loader;
 }
 
@@ -63,8 +60,7 @@ bool CAudioFileLoaderFactory::DestroyNamedObject(void* object, const char* inter
 
 void RegisterAudioFileLoaders(DataModel::Objects::CMTSharedMetadata& metadata, bool resample)
 {
-    for (const char* name : {"wav_file_loader", "flac_file_loader", "mp3_file_loader", "aiff_file_loader",
-                             "aif_file_loader"})
+    for (const char* name : {"wav_file_loader", "flac_file_loader", "mp3_file_loader", "aiff_file_loader", "aif_file_loader"})
         metadata.AddObjectsFactory(CAudioFileLoaderFactory(name, resample));
 }
 

@@ -34,8 +34,7 @@ std::string DecoderType(const char* path, const char* type)
         if (dot != nullptr && (slash == nullptr || dot > slash))
             text = dot;
     }
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
     return text;
 }
 
@@ -45,8 +44,7 @@ int ConverterFor(int quality)
 }
 
 // One src_simple call; the frames generated, or -1 on a converter error.
-int64_t Convert(const float* in, int64_t inFrames, float* out, int64_t outFrames, double ratio, int channels,
-                int converter)
+int64_t Convert(const float* in, int64_t inFrames, float* out, int64_t outFrames, double ratio, int channels, int converter)
 {
     SRC_DATA job{};
     job.data_in = in;
@@ -85,8 +83,8 @@ bool ResampleInterleaved(const DSP::IAudioData& source, CAudioData& result, int 
     if (!out)
         return false;
     const double ratio = result.GetSampleRate() / source.GetSampleRate();
-    const int64_t made = Convert(base, static_cast<int64_t>(source.GetSamplesCount()), out.get(), newCount, ratio,
-                                 channels, converter);
+    const int64_t made =
+        Convert(base, static_cast<int64_t>(source.GetSamplesCount()), out.get(), newCount, ratio, channels, converter);
     if (made < 0)
         return false;
     float* buffer = out.release();
@@ -100,8 +98,7 @@ bool NeedsSeparateCopy(const DSP::IAudioStreams& streams, uint64_t count)
 {
     for (int c = 0; c < streams.GetCount(); ++c) {
         const DSP::IAudioStream& s = streams.GetAt(c);
-        if (s.GetStride() != 1 || s.IsSilent() || s.GetSamples() == nullptr ||
-            static_cast<uint64_t>(s.GetSamplesCount()) < count)
+        if (s.GetStride() != 1 || s.IsSilent() || s.GetSamples() == nullptr || static_cast<uint64_t>(s.GetSamplesCount()) < count)
             return true;
     }
     return false;
@@ -123,9 +120,8 @@ bool ResampleSeparate(const DSP::IAudioData& source, CAudioData& result, int con
         std::unique_ptr<float[]> out(new (std::nothrow) float[static_cast<size_t>(newCount)]());
         if (!out)
             return false;
-        const int64_t frames = Convert(input->GetStreams().GetAt(c).GetSamples(),
-                                       static_cast<int64_t>(source.GetSamplesCount()), out.get(), newCount, ratio, 1,
-                                       converter);
+        const int64_t frames = Convert(input->GetStreams().GetAt(c).GetSamples(), static_cast<int64_t>(source.GetSamplesCount()),
+                                       out.get(), newCount, ratio, 1, converter);
         if (frames < 0)
             return false;
         made = std::min(made, frames);

@@ -7,8 +7,7 @@
 
 namespace Vesk::Audio {
 
-CAudioData::CAudioData(const CAudioData& other)
-    : m_sampleRate(other.m_sampleRate), m_samplesCount(other.m_samplesCount)
+CAudioData::CAudioData(const CAudioData& other) : m_sampleRate(other.m_sampleRate), m_samplesCount(other.m_samplesCount)
 {
     m_streams.reserve(other.m_streams.size());
     for (const auto& source : other.m_streams)

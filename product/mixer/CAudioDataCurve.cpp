@@ -103,10 +103,10 @@ bool CAudioDataCurve::DeSerialize(const Serialization::IReadDataStream& stream)
 
 namespace {
 
-const bool s_registered =
-    (CAudioDataCurve::Registered = Runtime::RegisterClass(CAudioDataCurve::ClassId, Math::IFunction::InterfaceId,
-                                                          &Runtime::TObjectFactory<CAudioDataCurve, Math::IFunction>::GetInstance()),
-     true);
+const bool s_registered = (CAudioDataCurve::Registered =
+                               Runtime::RegisterClass(CAudioDataCurve::ClassId, Math::IFunction::InterfaceId,
+                                                      &Runtime::TObjectFactory<CAudioDataCurve, Math::IFunction>::GetInstance()),
+                           true);
 
 } // namespace
 

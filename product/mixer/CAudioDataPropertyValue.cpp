@@ -27,8 +27,7 @@ bool Is(const char* id, const char* wanted)
 } // namespace
 
 CAudioDataPropertyValue::CAudioDataPropertyValue(DSP::IAudioData* data, bool autoResample)
-    : m_data(data), m_current(data), m_sampleRate(data != nullptr ? data->GetSampleRate() : 0.0),
-      m_autoResample(autoResample)
+    : m_data(data), m_current(data), m_sampleRate(data != nullptr ? data->GetSampleRate() : 0.0), m_autoResample(autoResample)
 {
 }
 
@@ -51,9 +50,9 @@ const void* CAudioDataPropertyValue::GetMember(const char* id) const
 bool CAudioDataPropertyValue::Equals(const IDynamicPropertyValue& other) const
 {
     const auto* same = static_cast<const CAudioDataPropertyValue*>(other.QueryInterfaceConst(ClassId));
-    const auto* data = same != nullptr ? same->m_current
-                                       : static_cast<const DSP::IAudioData*>(
-                                             other.QueryInterfaceConst(DSP::IAudioData::InterfaceId));
+    const auto* data = same != nullptr
+                           ? same->m_current
+                           : static_cast<const DSP::IAudioData*>(other.QueryInterfaceConst(DSP::IAudioData::InterfaceId));
     return AudioDataEqual(m_current, data);
 }
 

@@ -12,8 +12,7 @@ namespace Vesk::Audio {
 // loaded data and its resampled copy; with auto-resample on, users ask for their rate through
 // ISampleRate and are shown a copy at that rate. The shared counts are atomic, so clones may be
 // released on any thread; the value itself belongs to one thread at a time.
-class CAudioDataPropertyValue : public virtual DataModel::Objects::IDynamicPropertyValue,
-                                public virtual DSP::ISampleRate {
+class CAudioDataPropertyValue : public virtual DataModel::Objects::IDynamicPropertyValue, public virtual DSP::ISampleRate {
 public:
     static constexpr const char* ClassId = "{81C2491E-6BA9-4C43-BCC7-D3231E48DE2F}";
     static bool Registered;

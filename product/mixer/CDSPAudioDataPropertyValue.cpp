@@ -37,8 +37,7 @@ IDynamicPropertyValue* CDSPAudioDataPropertyValue::Clone() const
 
 bool CDSPAudioDataPropertyValue::Equals(const IDynamicPropertyValue& other) const
 {
-    return AudioDataEqual(&m_data,
-                          static_cast<const DSP::IAudioData*>(other.QueryInterfaceConst(DSP::IAudioData::InterfaceId)));
+    return AudioDataEqual(&m_data, static_cast<const DSP::IAudioData*>(other.QueryInterfaceConst(DSP::IAudioData::InterfaceId)));
 }
 
 bool CDSPAudioDataPropertyValue::Serialize(Serialization::IWriteDataStream& stream) const

@@ -30,12 +30,9 @@ bool KindMatches(int format, EAudioFileKind kind)
 {
     const int major = format & SF_FORMAT_TYPEMASK;
     switch (kind) {
-    case EAudioFileKind::kWav:
-        return major == SF_FORMAT_WAV || major == SF_FORMAT_WAVEX || major == SF_FORMAT_RF64;
-    case EAudioFileKind::kFlac:
-        return major == SF_FORMAT_FLAC;
-    case EAudioFileKind::kAny:
-        break;
+    case EAudioFileKind::kWav: return major == SF_FORMAT_WAV || major == SF_FORMAT_WAVEX || major == SF_FORMAT_RF64;
+    case EAudioFileKind::kFlac: return major == SF_FORMAT_FLAC;
+    case EAudioFileKind::kAny: break;
     }
     return true;
 }
@@ -63,8 +60,7 @@ void DeinterleaveStereo(const float* __restrict in, float* __restrict left, floa
     }
 }
 
-void Deinterleave(const float* __restrict in, const std::vector<float*>& out, int32_t channels, int64_t at,
-                  int64_t frames)
+void Deinterleave(const float* __restrict in, const std::vector<float*>& out, int32_t channels, int64_t at, int64_t frames)
 {
     if (channels == 2) {
         DeinterleaveStereo(in, out[0] + at, out[1] + at, frames);

@@ -80,12 +80,12 @@ TEST(AudioFilesTest, SavesThirtyTwoBitFloatWavAtTheRoundedRate)
     EXPECT_EQ(b.substr(0, 4), "RIFF");
     EXPECT_EQ(U32(b, 4), b.size() - 8);
     EXPECT_EQ(b.substr(48, 4), "fmt ");
-    EXPECT_EQ(U32(b, 56) & 0xFFFF, 3u);     // IEEE float
-    EXPECT_EQ(U32(b, 56) >> 16, 2u);        // channels
-    EXPECT_EQ(U32(b, 60), 48000u);          // rate
-    EXPECT_EQ(U32(b, 64), 48000u * 8);      // bytes per second
-    EXPECT_EQ(U32(b, 68) & 0xFFFF, 8u);     // block align
-    EXPECT_EQ(U32(b, 68) >> 16, 32u);       // bits
+    EXPECT_EQ(U32(b, 56) & 0xFFFF, 3u); // IEEE float
+    EXPECT_EQ(U32(b, 56) >> 16, 2u);    // channels
+    EXPECT_EQ(U32(b, 60), 48000u);      // rate
+    EXPECT_EQ(U32(b, 64), 48000u * 8);  // bytes per second
+    EXPECT_EQ(U32(b, 68) & 0xFFFF, 8u); // block align
+    EXPECT_EQ(U32(b, 68) >> 16, 32u);   // bits
     EXPECT_EQ(b.substr(86, 4), "data");
     EXPECT_EQ(U32(b, 90), 8000u);
     float first = 0.0f;
@@ -128,12 +128,9 @@ TEST(AudioFilesTest, LoadsEveryFormatTheTestsCanWrite)
         bool lossy;
     };
     const Case cases[] = {
-        {"Take.WAV", SF_FORMAT_WAV | SF_FORMAT_PCM_16, false},
-        {"take.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, false},
-        {"take.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, false},
-        {"take.aif", SF_FORMAT_AIFF | SF_FORMAT_FLOAT, false},
-        {"take.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, true},
-        {"take", SF_FORMAT_WAV | SF_FORMAT_FLOAT, false},
+        {"Take.WAV", SF_FORMAT_WAV | SF_FORMAT_PCM_16, false},         {"take.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, false},
+        {"take.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, false},       {"take.aif", SF_FORMAT_AIFF | SF_FORMAT_FLOAT, false},
+        {"take.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, true}, {"take", SF_FORMAT_WAV | SF_FORMAT_FLOAT, false},
     };
     constexpr int32_t kFrames = 44100;
     for (const Case& c : cases) {

@@ -148,8 +148,7 @@ TEST(CAudioDataPropertyValueTest, LoadersAreFoundByNameAndTheSaverWritesWav)
     const std::string path = WriteWav(folder, 100, 48000);
     Vesk::DataModel::Objects::CMTSharedMetadata metadata;
     Vesk::Audio::RegisterAudioFileLoaders(metadata, false);
-    for (const char* name : {"wav_file_loader", "flac_file_loader", "mp3_file_loader", "aiff_file_loader",
-                             "aif_file_loader"}) {
+    for (const char* name : {"wav_file_loader", "flac_file_loader", "mp3_file_loader", "aiff_file_loader", "aif_file_loader"}) {
         void* made = metadata.CreateNamedObject(name, IDynamicPropertyValueLoader::InterfaceId, nullptr);
         ASSERT_NE(made, nullptr) << name;
         std::unique_ptr<IDynamicPropertyValueLoader> loader(static_cast<IDynamicPropertyValueLoader*>(made));

@@ -213,22 +213,16 @@ TEST_F(WavFileWriterTest, LatencyLongerThanABlock)
     writer.SetFormat(1, kBlock, 48000.0);
     const std::string path = folder + "/latency.wav";
     ASSERT_TRUE(writer.Open(path.c_str(), 300, -1));
+    const uint64_t writtenAfter[] = {0, 212, 212 + 256, 212 + 300};
     for (int32_t block = 0; block < 4; ++block) {
         for (int32_t i = 0; i < kBlock; ++i)
             streams.Channel(0)[i] = static_cast<float>(block * kBlock + i);
-        if (block == 2) {
-            EXPECT_FALSE(writer.MayClose());
-        }
+        if (block == 2)
+            EXPECT_FALSE(writer.MayClose()); // the stop request arms a tail of 300 frames
         ASSERT_TRUE(writer.Write(&streams, kBlock));
-        if (block == 0) {
-            EXPECT_EQ(writer.GetFramesWritten(), 0u);
-        }
-        if (block == 1) {
-            EXPECT_EQ(writer.GetFramesWritten(), 212u);
-        }
-        if (block == 2) {
-            EXPECT_FALSE(writer.MayClose());
-        }
+        EXPECT_EQ(writer.GetFramesWritten(), writtenAfter[block]) << block;
+        if (block == 2)
+            EXPECT_FALSE(writer.MayClose()); // 44 frames still to come
     }
     EXPECT_TRUE(writer.MayClose());
     EXPECT_EQ(writer.GetFramesWritten(), 212u + 300u);
