@@ -217,12 +217,14 @@ TEST_F(WavFileWriterTest, LatencyLongerThanABlock)
     for (int32_t block = 0; block < 4; ++block) {
         for (int32_t i = 0; i < kBlock; ++i)
             streams.Channel(0)[i] = static_cast<float>(block * kBlock + i);
-        if (block == 2)
+        if (block == 2) {
             EXPECT_FALSE(writer.MayClose()); // the stop request arms a tail of 300 frames
+        }
         ASSERT_TRUE(writer.Write(&streams, kBlock));
         EXPECT_EQ(writer.GetFramesWritten(), writtenAfter[block]) << block;
-        if (block == 2)
+        if (block == 2) {
             EXPECT_FALSE(writer.MayClose()); // 44 frames still to come
+        }
     }
     EXPECT_TRUE(writer.MayClose());
     EXPECT_EQ(writer.GetFramesWritten(), 212u + 300u);
