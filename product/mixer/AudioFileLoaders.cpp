@@ -2,42 +2,12 @@
 
 #include <cstring>
 
-#include "framework/core/runtime/CObjectsFactory.h"
-#include "framework/core/runtime/TObjectFactory.h"
 #include "framework/datamodel/objects/CMTSharedMetadata.h"
-#include "product/mixer/AudioFiles.h"
-#include "product/mixer/CAudioData.h"
-#include "product/mixer/CAudioDataPropertyValue.h"
 #include "product/mixer/CAudioFilePropertyLoaderNoResample.h"
-#include "product/mixer/CAudioFilePropertySaver.h"
 
 namespace Vesk::Audio {
 
-using DataModel::Objects::IDynamicPropertyValue;
 using DataModel::Objects::IDynamicPropertyValueLoader;
-using DataModel::Objects::IDynamicPropertyValueSaver;
-
-bool CAudioFilePropertyLoader::Registered =
-    Runtime::RegisterClass(ClassId, IDynamicPropertyValueLoader::InterfaceId,
-                           &Runtime::TObjectFactory<CAudioFilePropertyLoader, IDynamicPropertyValueLoader>::GetInstance());
-bool CAudioFilePropertyLoaderNoResample::Registered = Runtime::RegisterClass(
-    ClassId, IDynamicPropertyValueLoader::InterfaceId,
-    &Runtime::TObjectFactory<CAudioFilePropertyLoaderNoResample, IDynamicPropertyValueLoader>::GetInstance());
-bool CAudioFilePropertySaver::Registered =
-    Runtime::RegisterClass(ClassId, IDynamicPropertyValueSaver::InterfaceId,
-                           &Runtime::TObjectFactory<CAudioFilePropertySaver, IDynamicPropertyValueSaver>::GetInstance());
-
-IDynamicPropertyValue* CAudioFilePropertyLoader::Load(const char* path)
-{
-    CAudioData* data = LoadAudioFile(path, nullptr, 1, 0.0);
-    return data != nullptr ? new CAudioDataPropertyValue(data, m_autoResample) : nullptr;
-}
-
-bool CAudioFilePropertySaver::Save(const IDynamicPropertyValue& value, const char* path)
-{
-    const auto* data = static_cast<const DSP::IAudioData*>(value.QueryInterfaceConst(DSP::IAudioData::InterfaceId));
-    return data != nullptr && SaveAudioFile(path, *data);
-}
 
 CAudioFileLoaderFactory::CAudioFileLoaderFactory(const char* name, bool resample) : m_name(name), m_resample(resample) {}
 
