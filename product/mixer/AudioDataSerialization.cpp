@@ -84,6 +84,8 @@ bool WriteAudioData(IWriteDataStream& stream, const DSP::IAudioData& data)
 
 namespace {
 
+constexpr size_t kReadFailed = static_cast<size_t>(-1);
+
 std::unique_ptr<float[]> NewZeroed(int64_t count)
 {
     return std::unique_ptr<float[]>(new (std::nothrow) float[static_cast<size_t>(count)]());
@@ -121,7 +123,9 @@ private:
     bool ReadSamplesBuffer();
     bool ReadChannel(int32_t c);
     bool ReadSeparateSamples(int32_t c, const DSP::IAudioStream* reference, int32_t increment, bool silent);
-    bool ReadStoredSamples(const std::string& key, float* samples, int64_t size, size_t bytes);
+    // Reads a stored byte block into samples (at most size floats); the bytes read, or
+    // kReadFailed.
+    size_t ReadStoredSamples(const char* key, float* samples, int64_t size, size_t bytes) const;
     bool ReadChannelOffset(int32_t c, const DSP::IAudioStream* reference, int32_t increment);
 
     // Takes count samples from the allocation budget; false when it would overflow it.
@@ -220,21 +224,13 @@ bool CAudioDataReader::ReadSamplesBuffer()
         return true; // too short for one sample: the channels are read in the separate form
     if (!Spend(length) || !(m_buffer = NewZeroed(length)))
         return false;
-    if (bytes % sizeof(float) == 0) {
-        size_t capacity = bytes;
-        if (!m_stream.ReadDataInto("samples", m_buffer.get(), capacity))
-            return false;
-    } else {
-        unsigned char* copy = nullptr;
-        size_t size = 0;
-        if (!m_stream.ReadData64("samples", copy, size) || size < bytes) {
-            delete[] copy;
-            return false;
-        }
-        std::memcpy(m_buffer.get(), copy, static_cast<size_t>(length) * sizeof(float));
-        delete[] copy;
-    }
-    m_bufferLength = length;
+    // The size asked first may be an estimate (text encodings): the bytes read decide.
+    const size_t read = ReadStoredSamples("samples", m_buffer.get(), length, bytes);
+    if (read == kReadFailed)
+        return false;
+    m_bufferLength = static_cast<int64_t>(read / sizeof(float));
+    if (m_bufferLength == 0)
+        m_buffer.reset();
     return true;
 }
 
@@ -281,20 +277,20 @@ bool CAudioDataReader::ReadChannelOffset(int32_t c, const DSP::IAudioStream* ref
     return true;
 }
 
-bool CAudioDataReader::ReadStoredSamples(const std::string& key, float* samples, int64_t size, size_t bytes)
+size_t CAudioDataReader::ReadStoredSamples(const char* key, float* samples, int64_t size, size_t bytes) const
 {
     const size_t capacity = static_cast<size_t>(size) * sizeof(float);
     if (bytes <= capacity) {
         size_t room = capacity;
-        return m_stream.ReadDataInto(key.c_str(), samples, room);
+        return m_stream.ReadDataInto(key, samples, room) ? std::min(room, capacity) : kReadFailed;
     }
     unsigned char* copy = nullptr;
     size_t read = 0;
-    const bool ok = m_stream.ReadData64(key.c_str(), copy, read) && read >= capacity;
+    const bool ok = m_stream.ReadData64(key, copy, read);
     if (ok)
-        std::memcpy(samples, copy, capacity);
+        std::memcpy(samples, copy, std::min(read, capacity));
     delete[] copy;
-    return ok;
+    return ok ? std::min(read, capacity) : kReadFailed;
 }
 
 bool CAudioDataReader::ReadSeparateSamples(int32_t c, const DSP::IAudioStream* reference, int32_t increment, bool silent)
@@ -315,7 +311,10 @@ bool CAudioDataReader::ReadSeparateSamples(int32_t c, const DSP::IAudioStream* r
         size_t bytes = 0;
         const std::string key = ChannelKey(c, "Samples");
         if (m_stream.ReadDataInto(key.c_str(), nullptr, bytes)) {
-            if (static_cast<int64_t>(bytes / sizeof(float)) < needed || !ReadStoredSamples(key, samples.get(), size, bytes))
+            if (static_cast<int64_t>(bytes / sizeof(float)) < needed)
+                return false;
+            const size_t read = ReadStoredSamples(key.c_str(), samples.get(), size, bytes);
+            if (read == kReadFailed || static_cast<int64_t>(read / sizeof(float)) < needed)
                 return false;
         } else {
             // Absent: an incremental stream keeps the reference channel's samples.

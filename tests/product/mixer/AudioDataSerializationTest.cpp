@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/serialization/CMemDataObject.h"
+#include "framework/core/serialization/CXmlDataObject.h"
 #include "product/mixer/AudioDataSerialization.h"
 #include "product/mixer/CAudioData.h"
 
@@ -104,6 +105,18 @@ TEST(AudioDataSerializationTest, InterleavedStereoRoundTripsAsOneSharedBuffer)
     auto copy = std::make_unique<CAudioData>(*read);
     read.reset();
     ExpectSameSamples(*data, *copy);
+}
+
+// Presets and host state keep audio data in XML documents (byte blocks as text).
+TEST(AudioDataSerializationTest, RoundTripsThroughXml)
+{
+    for (const auto& data : {MakeInterleaved(2, kCount), MakeSeparate(3, kCount - 1)}) {
+        Vesk::Serialization::CXmlDataObject document;
+        ASSERT_TRUE(WriteAudioData(document, *data));
+        std::unique_ptr<CAudioData> read(ReadAudioData(document));
+        ASSERT_NE(read, nullptr);
+        ExpectSameSamples(*data, *read);
+    }
 }
 
 TEST(AudioDataSerializationTest, SeparateMonoBuffersRoundTrip)
