@@ -1,9 +1,11 @@
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <sndfile.h>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -117,6 +119,23 @@ TEST(AudioFilesTest, SaveFailuresAreReportedAndNothingIsOverwritten)
     const auto empty = MakeTone(1, 0, 44100.0);
     EXPECT_FALSE(SaveAudioFile(folder.Sub("empty.wav").c_str(), *empty));
     EXPECT_EQ(CTempFolder::ReadFile(folder.Sub("empty.wav")).size(), 94u); // the header only
+}
+
+// A full disk, played by a file size limit: the save reports the failed write.
+TEST(AudioFilesTest, AFullDiskFailsTheSave)
+{
+    CTempFolder folder;
+    const auto data = MakeTone(2, 10000, 48000.0);
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved = SaveAudioFile(folder.Sub("full.wav").c_str(), *data);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(saved);
 }
 
 TEST(AudioFilesTest, LoadsEveryFormatTheTestsCanWrite)
