@@ -17,6 +17,8 @@ packages=(
   libsamplerate0-dev
   # UPnP port mapping of the mixer's receivers
   libminiupnpc-dev
+  # audio files: reads WAV, FLAC, AIFF and MPEG audio, and writes them for the test fixtures
+  libsndfile1-dev
   # formula language
   antlr3 libantlr3c-dev default-jre-headless
   # MIDI devices

@@ -52,12 +52,12 @@ uint32_t Saturate32(uint64_t v)
 
 // The whole header, everything before the samples, for the given state.
 std::vector<uint8_t> BuildHeader(uint32_t channels, uint32_t rate, uint64_t frames, bool hasBext,
-                                 int64_t timeReference, uint64_t riffLimit)
+                                 int64_t timeReference, uint64_t rf64DataBytes)
 {
     const uint64_t headerBytes = CWavFileWriter::kHeaderBytes + (hasBext ? CWavFileWriter::kBextChunkBytes : 0);
     const uint64_t dataBytes = frames * channels * kBytesPerSample;
     const uint64_t riffSize = headerBytes - 8 + dataBytes;
-    const bool rf64 = riffSize > riffLimit;
+    const bool rf64 = dataBytes >= rf64DataBytes || riffSize > k32BitUnknown;
 
     CHeader h;
     h.Tag(rf64 ? "RF64" : "RIFF");
@@ -94,7 +94,7 @@ std::vector<uint8_t> BuildHeader(uint32_t channels, uint32_t rate, uint64_t fram
         h.U32(kBextBytes);
         h.Zeros(kBextTimeReferenceAt); // texts, date and time
         h.U64(static_cast<uint64_t>(timeReference));
-        h.U16(1);
+        h.U16(0); // version
         h.Zeros(kBextBytes - kBextVersionAt - 2); // UMID, loudness, reserved
     }
     h.Tag("data");
@@ -104,7 +104,7 @@ std::vector<uint8_t> BuildHeader(uint32_t channels, uint32_t rate, uint64_t fram
 
 } // namespace
 
-CWavFileWriter::CWavFileWriter(uint64_t riffLimit) : m_riffLimit(riffLimit) {}
+CWavFileWriter::CWavFileWriter(uint64_t rf64DataBytes) : m_rf64DataBytes(rf64DataBytes) {}
 
 CWavFileWriter::~CWavFileWriter()
 {
@@ -151,7 +151,7 @@ bool CWavFileWriter::Open(const char* path, int32_t latencyOffset, int64_t start
     m_tail = -1;
     const std::vector<uint8_t> header =
         BuildHeader(static_cast<uint32_t>(m_channels), static_cast<uint32_t>(m_rate), 0, m_hasBext,
-                    m_hasBext ? startPosition : 0, m_riffLimit);
+                    m_hasBext ? startPosition : 0, m_rf64DataBytes);
     if (!WriteBytes(header.data(), header.size())) {
         const int error = m_lastError;
         ::close(m_file);
@@ -266,7 +266,7 @@ bool CWavFileWriter::WriteBytes(const void* bytes, size_t count)
 bool CWavFileWriter::Finalise()
 {
     const std::vector<uint8_t> header = BuildHeader(static_cast<uint32_t>(m_channels), static_cast<uint32_t>(m_rate),
-                                                    m_frames, m_hasBext, m_timeReference, m_riffLimit);
+                                                    m_frames, m_hasBext, m_timeReference, m_rf64DataBytes);
     size_t done = 0;
     while (done < header.size()) {
         const ssize_t written =

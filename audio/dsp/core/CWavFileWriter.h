@@ -14,17 +14,20 @@ namespace Vesk::Audio {
 // becomes the "ds64" chunk when the file outgrows 32-bit sizes; "fmt " (18 bytes: format 3,
 // channels, rate, bytes per second, block align, 32 bits, extension size 0); "fact" (frame
 // count); an optional "bext" chunk (602 bytes: empty texts, zero date and time, the time
-// reference, version 1, everything else zero, no coding history); "data". Sizes are written
-// when the file closes. A file larger than the RIFF limit turns into RF64 at that point: the
-// header reads "RF64", the 32-bit sizes read 0xFFFFFFFF and "ds64" carries the true sizes.
+// reference, version 0, everything else zero, no coding history); "data". Sizes are written
+// when the file closes. A file whose sample data reaches 2 GiB turns into RF64 at that point:
+// the header reads "RF64", the 32-bit sizes read 0xFFFFFFFF and "ds64" carries the true sizes.
 //
 // Files are created new (never overwriting or appending to an existing file) with mode 0644.
 // One thread at a time.
 class CWavFileWriter {
 public:
-    // riffLimit: the largest RIFF size a plain RIFF file may have (tests lower it to check the
-    // RF64 switch without writing gigabytes).
-    explicit CWavFileWriter(uint64_t riffLimit = 0xFFFFFFFFull);
+    // The data size from which a file is finalised as RF64.
+    static constexpr uint64_t kRF64DataBytes = uint64_t{1} << 31;
+
+    // rf64DataBytes: the data size from which a file becomes RF64 (tests lower it to check the
+    // switch without writing gigabytes).
+    explicit CWavFileWriter(uint64_t rf64DataBytes = kRF64DataBytes);
     CWavFileWriter(const CWavFileWriter&) = delete;
     CWavFileWriter& operator=(const CWavFileWriter&) = delete;
     ~CWavFileWriter();
@@ -66,7 +69,7 @@ private:
     bool WriteFrames(const DSP::IAudioStreamVector* streams, int32_t first, int32_t n);
     bool Finalise();
 
-    uint64_t m_riffLimit;
+    uint64_t m_rf64DataBytes;
     int m_file = -1;
     int32_t m_channels = 0;
     int32_t m_rate = 0;

@@ -105,7 +105,7 @@ TEST_F(WavFileWriterTest, HeaderWithBroadcastExtensionIsByteExact)
     for (size_t i = 0; i < 338; ++i)
         ASSERT_EQ(b[bext + i], 0) << "texts, date and time " << i;
     EXPECT_EQ(U64(b, bext + 338), 0x0123456789ABull);
-    EXPECT_EQ(U16(b, bext + 346), 1);
+    EXPECT_EQ(U16(b, bext + 346), 0); // version
     for (size_t i = 348; i < 602; ++i)
         ASSERT_EQ(b[bext + i], 0) << "UMID, loudness, reserved " << i;
     EXPECT_EQ(Tag(b, 696), "data");
@@ -129,14 +129,27 @@ TEST_F(WavFileWriterTest, WithoutTimeReferenceThereIsNoBext)
     EXPECT_EQ(U32(b, 4), CWavFileWriter::kHeaderBytes - 8);
 }
 
-// Past the RIFF limit the header becomes RF64 with the true sizes in "ds64".
+// Once the data reaches the RF64 size (2 GiB, lowered here) the header becomes RF64 with the
+// true sizes in "ds64"; one frame less stays RIFF.
 TEST_F(WavFileWriterTest, LargeFilesTurnIntoRF64)
 {
-    CWavFileWriter writer(200);
+    {
+        CWavFileWriter writer(160);
+        writer.SetFormat(2, 16, 48000.0);
+        const std::string path = folder + "/short.wav";
+        ASSERT_TRUE(writer.Open(path.c_str(), 0, -1));
+        ASSERT_TRUE(writer.WriteSilence(19)); // 152 data bytes
+        ASSERT_TRUE(writer.Close());
+        const std::vector<uint8_t> b = Bytes(path);
+        EXPECT_EQ(Tag(b, 0), "RIFF");
+        EXPECT_EQ(Tag(b, 12), "JUNK");
+        EXPECT_EQ(U32(b, 90), 152u);
+    }
+    CWavFileWriter writer(160);
     writer.SetFormat(2, 16, 48000.0);
     const std::string path = folder + "/long.wav";
     ASSERT_TRUE(writer.Open(path.c_str(), 0, -1));
-    ASSERT_TRUE(writer.WriteSilence(20)); // 160 data bytes: RIFF size 246 > 200
+    ASSERT_TRUE(writer.WriteSilence(20)); // 160 data bytes
     ASSERT_TRUE(writer.Close());
     const std::vector<uint8_t> b = Bytes(path);
     ASSERT_EQ(b.size(), 94u + 160u);
@@ -188,6 +201,38 @@ TEST_F(WavFileWriterTest, LatencyOffsetsSkipPadAndAddATail)
         EXPECT_EQ(Sample(b, 94 + 99 * 4), 0.0f);
         EXPECT_EQ(Sample(b, 94 + 100 * 4), 1.0f);
     }
+}
+
+// A latency of 300 frames with blocks of 256: the first block is dropped, frames 44 to 255 of
+// the second are written, and after the stop request two more blocks carry the tail.
+TEST_F(WavFileWriterTest, LatencyLongerThanABlock)
+{
+    constexpr int32_t kBlock = 256;
+    CTestStreams streams(1, kBlock);
+    CWavFileWriter writer;
+    writer.SetFormat(1, kBlock, 48000.0);
+    const std::string path = folder + "/latency.wav";
+    ASSERT_TRUE(writer.Open(path.c_str(), 300, -1));
+    const uint64_t writtenAfter[] = {0, 212, 212 + 256, 212 + 300};
+    for (int32_t block = 0; block < 4; ++block) {
+        for (int32_t i = 0; i < kBlock; ++i)
+            streams.Channel(0)[i] = static_cast<float>(block * kBlock + i);
+        if (block == 2) {
+            EXPECT_FALSE(writer.MayClose()); // the stop request arms a tail of 300 frames
+        }
+        ASSERT_TRUE(writer.Write(&streams, kBlock));
+        EXPECT_EQ(writer.GetFramesWritten(), writtenAfter[block]) << block;
+        if (block == 2) {
+            EXPECT_FALSE(writer.MayClose()); // 44 frames still to come
+        }
+    }
+    EXPECT_TRUE(writer.MayClose());
+    EXPECT_EQ(writer.GetFramesWritten(), 212u + 300u);
+    ASSERT_TRUE(writer.Close());
+    const std::vector<uint8_t> b = Bytes(path);
+    ASSERT_EQ(b.size(), CWavFileWriter::kHeaderBytes + 512u * 4);
+    EXPECT_EQ(Sample(b, CWavFileWriter::kHeaderBytes), 300.0f);          // frame 44 of block 1
+    EXPECT_EQ(Sample(b, CWavFileWriter::kHeaderBytes + 511 * 4), 811.0f); // frame 43 of block 3
 }
 
 TEST_F(WavFileWriterTest, NeverOpensAnExistingFileAndCreates0644)

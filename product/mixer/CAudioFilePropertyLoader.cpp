@@ -1,0 +1,28 @@
+#include "product/mixer/CAudioFilePropertyLoader.h"
+
+#include "framework/core/runtime/CObjectsFactory.h"
+#include "framework/core/runtime/TObjectFactory.h"
+#include "product/mixer/AudioFiles.h"
+#include "product/mixer/CAudioData.h"
+#include "product/mixer/CAudioDataPropertyValue.h"
+#include "product/mixer/CAudioFilePropertyLoaderNoResample.h"
+
+namespace Vesk::Audio {
+
+using DataModel::Objects::IDynamicPropertyValue;
+using DataModel::Objects::IDynamicPropertyValueLoader;
+
+bool CAudioFilePropertyLoader::Registered =
+    Runtime::RegisterClass(ClassId, IDynamicPropertyValueLoader::InterfaceId,
+                           &Runtime::TObjectFactory<CAudioFilePropertyLoader, IDynamicPropertyValueLoader>::GetInstance());
+bool CAudioFilePropertyLoaderNoResample::Registered = Runtime::RegisterClass(
+    ClassId, IDynamicPropertyValueLoader::InterfaceId,
+    &Runtime::TObjectFactory<CAudioFilePropertyLoaderNoResample, IDynamicPropertyValueLoader>::GetInstance());
+
+IDynamicPropertyValue* CAudioFilePropertyLoader::Load(const char* path)
+{
+    CAudioData* data = LoadAudioFile(path, nullptr, 1, 0.0);
+    return data != nullptr ? new CAudioDataPropertyValue(data, m_autoResample) : nullptr;
+}
+
+} // namespace Vesk::Audio
