@@ -1,6 +1,9 @@
 #include "product/mixer/AudioFiles.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <unistd.h>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -174,12 +177,17 @@ CAudioData* LoadAudioFile(const char* path, const char* type, int quality, doubl
     return data.release();
 }
 
-bool SaveAudioFile(const char* path, const DSP::IAudioData& data)
+namespace {
+
+// Writes the data as a new WAV file at path (never over an existing file). opened tells whether
+// the file was created, so that the caller knows it is its own to remove.
+bool WriteNewWavFile(const char* path, const DSP::IAudioData& data, bool& opened)
 {
     const DSP::IAudioStreams& streams = data.GetStreams();
     CWavFileWriter writer;
     writer.SetFormat(streams.GetCount(), kSaveBlockFrames, data.GetSampleRate());
-    if (path == nullptr || streams.GetCount() <= 0 || !writer.Open(path, 0, -1))
+    opened = streams.GetCount() > 0 && writer.Open(path, 0, -1);
+    if (!opened)
         return false;
     const uint64_t total = data.GetSamplesCount();
     // Streams count samples in 32 bits: longer data cannot be held by them.
@@ -192,6 +200,31 @@ bool SaveAudioFile(const char* path, const DSP::IAudioData& data)
     // Closing writes the final sizes: its failure is a failed save as well.
     const bool closed = writer.Close();
     return complete && closed;
+}
+
+// A name beside the target that no other save of this process uses at the same time.
+std::string PartialFileName(const char* path)
+{
+    static std::atomic<unsigned> s_next{0};
+    return std::string(path) + ".saving-" + std::to_string(::getpid()) + "-" + std::to_string(s_next++);
+}
+
+} // namespace
+
+bool SaveAudioFile(const char* path, const DSP::IAudioData& data)
+{
+    if (path == nullptr)
+        return false;
+    // The file is written beside the target and renamed over it once complete, so a save that
+    // fails (a full disk, a write error) leaves whatever the target held before.
+    const std::string partial = PartialFileName(path);
+    bool opened = false;
+    const bool written = WriteNewWavFile(partial.c_str(), data, opened);
+    if (written && std::rename(partial.c_str(), path) == 0)
+        return true;
+    if (opened)
+        std::remove(partial.c_str());
+    return false;
 }
 
 } // namespace Vesk::Audio

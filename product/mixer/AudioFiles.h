@@ -24,8 +24,9 @@ class CAudioData;
 // no channels, or the conversion fails). The source is not changed.
 [[nodiscard]] CAudioData* ResampleAudioData(const DSP::IAudioData& source, int quality, double newRate);
 
-// True when every sample frame was written and the file was finalised. Empty data writes only
-// the header and gives false; so do an existing file, a missing folder and a full disk.
+// True when every sample frame was written and the file was finalised. An existing file is
+// replaced only by a complete save: the new file is written beside it and renamed over it, so
+// empty data, a missing folder or a full disk give false and leave the target as it was.
 [[nodiscard]] bool SaveAudioFile(const char* path, const DSP::IAudioData& data);
 
 } // namespace Vesk::Audio

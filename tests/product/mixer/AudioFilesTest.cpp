@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <cmath>
 #include <csignal>
 #include <cstdint>
@@ -107,18 +108,31 @@ TEST(AudioFilesTest, SavesThirtyTwoBitFloatWavAtTheRoundedRate)
     }
 }
 
-TEST(AudioFilesTest, SaveFailuresAreReportedAndNothingIsOverwritten)
+TEST(AudioFilesTest, SaveFailuresAreReportedAndLeaveTheTargetAsItWas)
 {
     CTempFolder folder;
     const auto data = MakeTone(1, 10, 44100.0);
-    folder.WriteFile("kept.wav", "keep me");
-    EXPECT_FALSE(SaveAudioFile(folder.Sub("kept.wav").c_str(), *data));
-    EXPECT_EQ(CTempFolder::ReadFile(folder.Sub("kept.wav")), "keep me");
     EXPECT_FALSE(SaveAudioFile(folder.Sub("missing/take.wav").c_str(), *data));
     EXPECT_FALSE(SaveAudioFile(nullptr, *data));
+    folder.WriteFile("kept.wav", "keep me");
     const auto empty = MakeTone(1, 0, 44100.0);
+    EXPECT_FALSE(SaveAudioFile(folder.Sub("kept.wav").c_str(), *empty));
+    EXPECT_EQ(CTempFolder::ReadFile(folder.Sub("kept.wav")), "keep me");
     EXPECT_FALSE(SaveAudioFile(folder.Sub("empty.wav").c_str(), *empty));
-    EXPECT_EQ(CTempFolder::ReadFile(folder.Sub("empty.wav")).size(), 94u); // the header only
+    EXPECT_FALSE(std::filesystem::exists(folder.Sub("empty.wav")));
+    // Nothing half-written is left beside the targets.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.GetPath()), {}), 1);
+}
+
+TEST(AudioFilesTest, ACompleteSaveReplacesAnExistingFile)
+{
+    CTempFolder folder;
+    folder.WriteFile("take.wav", "an older take");
+    const auto data = MakeTone(2, 1000, 48000.0);
+    ASSERT_TRUE(SaveAudioFile(folder.Sub("take.wav").c_str(), *data));
+    const std::unique_ptr<CAudioData> loaded(LoadAudioFile(folder.Sub("take.wav").c_str(), nullptr, 1, 0.0));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetSamplesCount(), 1000u);
 }
 
 // A full disk, played by a file size limit: the save reports the failed write.

@@ -161,7 +161,7 @@ TEST(CAudioDataPropertyValueTest, LoadersAreFoundByNameAndTheSaverWritesWav)
     std::unique_ptr<IDynamicPropertyValue> value(loader.Load(path.c_str()));
     Vesk::Audio::CAudioFilePropertySaver saver;
     EXPECT_TRUE(saver.Save(*value, folder.Sub("copy.wav").c_str()));
-    EXPECT_FALSE(saver.Save(*value, folder.Sub("copy.wav").c_str())); // never overwritten
+    EXPECT_TRUE(saver.Save(*value, folder.Sub("copy.wav").c_str())); // a complete save replaces the file
     EXPECT_FALSE(saver.Save(CAudioDataPropertyValue(), folder.Sub("none.wav").c_str()));
     std::unique_ptr<IDynamicPropertyValue> back(loader.Load(folder.Sub("copy.wav").c_str()));
     ASSERT_NE(back, nullptr);
