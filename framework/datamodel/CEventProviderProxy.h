@@ -23,11 +23,15 @@ public:
                         System::IThreadInvoker* invoker);
     ~CEventProviderProxy() override;
 
-    // Clears what is pending, then runs the listeners: a notification that comes while they run
-    // is delivered by the next tick.
+    // The proxy's thread (the invoker's, or the timer's inside a tick). Clears what is pending,
+    // then runs the listeners: a notification that comes while they run is delivered by the next
+    // tick.
     void Notify() override;
+    // Main thread, or the timer's thread inside a tick.
     void SetRefreshTime(int milliseconds) override;
+    // Any thread.
     int GetRefreshTime() const override { return m_refreshTime; }
+    // The timer's thread.
     virtual void OnTimer();
 
     Core::ICommand* GetTimerCommand() const { return m_timer->GetCommand(); }

@@ -16,11 +16,16 @@ public:
     CMTCapture(const CMTCapture&) = delete;
     CMTCapture& operator=(const CMTCapture&) = delete;
 
+    // Any thread.
     Core::IEventProvider& GetBeginCaptureEventProvider() const override { return m_begin; }
+    // Any thread.
     Core::IEventProvider& GetEndCaptureEventProvider() const override { return m_end; }
+    // Any thread.
     bool IsCapturing() const override { return m_state.load() == 1; }
     ~CMTCapture() override = default;
+    // Any thread. The listeners run on the thread that begins.
     void BeginCapture() override;
+    // Any thread. The listeners run on the thread that ends.
     void EndCapture() override;
 
 private:

@@ -20,12 +20,13 @@ public:
     CProxyPoster(const CProxyPoster&) = delete;
     CProxyPoster& operator=(const CProxyPoster&) = delete;
 
-    // Posts command (not owned; it must live as long as this poster is not cancelled) through
-    // invoker. With an outstanding flag the post is coalesced: nothing is posted while an earlier
-    // post with the same flag waits, and the flag is cleared just before the command runs, so a
-    // change that comes while it runs is posted again. False when nothing was posted.
+    // Any thread. Posts command (not owned; it must live as long as this poster is not
+    // cancelled) through invoker. With an outstanding flag the post is coalesced: nothing is
+    // posted while an earlier post with the same flag waits, and the flag is cleared just before
+    // the command runs, so a change that comes while it runs is posted again. False when nothing
+    // was posted.
     bool Post(System::IThreadInvoker& invoker, Core::ICommand& command, std::atomic<bool>* outstanding = nullptr);
-    // Posts still queued become harmless.
+    // Any thread. Posts still queued become harmless; waits for a posted command that runs now.
     void Cancel();
 
     struct CShared {

@@ -8,8 +8,11 @@ namespace Vesk::DataModel {
 // turns ticks into nanoseconds (ticks * numer / denom). Tests put a fake one in its place.
 class IHostClock {
 public:
+    // Any thread.
     virtual std::uint64_t Now() const = 0;
+    // Any thread.
     virtual std::uint32_t GetNumer() const = 0;
+    // Any thread.
     virtual std::uint32_t GetDenom() const = 0;
     virtual ~IHostClock() = default;
 };

@@ -7,7 +7,10 @@ namespace Vesk::DataModel {
 // (what is marked meanwhile is delivered after the switch comes back on).
 class IProxyValueUpdate {
 public:
+    // Any thread. Takes the proxy's lock; the listeners run on the calling thread, so the proxy's
+    // own thread (or its timer's) is the one that calls it.
     virtual void UpdateValue() = 0;
+    // Any thread. Takes the proxy's lock.
     virtual void EnableUpdates(bool enable) = 0;
     virtual ~IProxyValueUpdate() = default;
 };

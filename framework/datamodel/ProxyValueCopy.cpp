@@ -1,7 +1,6 @@
 #include "framework/datamodel/ProxyValueCopy.h"
 
-#include <cstring>
-
+#include "framework/core/core/CCharString.h"
 #include "framework/datamodel/objects/CMTCaptureCurve.h"
 #include "framework/datamodel/objects/CMTCaptureCustomProperty.h"
 #include "framework/datamodel/objects/CMTCaptureSurface.h"
@@ -12,13 +11,7 @@ char* CopySourceValue(const IConstCaptureString& source)
 {
     // The multi-thread string pins what it hands out for the reading thread until that thread
     // reads again, so the text stays valid for the copy.
-    const char* text = source.GetValue();
-    if (text == nullptr)
-        return nullptr;
-    const std::size_t size = std::strlen(text) + 1;
-    char* copy = new char[size];
-    std::memcpy(copy, text, size);
-    return copy;
+    return Core::DuplicateText(source.GetValue());
 }
 
 Math::IFunction* CopySourceValue(const IConstCaptureCurve& source)

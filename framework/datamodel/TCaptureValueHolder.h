@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "framework/core/core/CCharString.h"
+
 namespace Vesk::DataModel {
 
 // The stored value of a capture object, owned, with the kind's equality deciding what is a change.
@@ -89,23 +91,13 @@ public:
     {
         if (Equal()(m_value, value))
             return false;
-        char* copy = Duplicate(value);
+        char* copy = Core::DuplicateText(value);
         delete[] m_value;
         m_value = copy;
         return true;
     }
     // A new text (array new); "" for a null value.
-    char* CopyText() const { return Duplicate(m_value != nullptr ? m_value : ""); }
-
-    static char* Duplicate(const char* text)
-    {
-        if (text == nullptr)
-            return nullptr;
-        const std::size_t size = std::strlen(text) + 1;
-        char* copy = new char[size];
-        std::memcpy(copy, text, size);
-        return copy;
-    }
+    char* CopyText() const { return Core::DuplicateText(m_value != nullptr ? m_value : ""); }
 
 private:
     char* m_value = nullptr;
@@ -127,13 +119,13 @@ public:
         std::lock_guard<std::mutex> guard(m_mutex);
         if (Equal()(m_value.get(), value))
             return false;
-        m_value = value != nullptr ? Snapshot(TCaptureValueHolder<const char*, Equal, false>::Duplicate(value)) : Snapshot();
+        m_value = value != nullptr ? Snapshot(Core::DuplicateText(value)) : Snapshot();
         return true;
     }
     char* CopyText() const
     {
         std::lock_guard<std::mutex> guard(m_mutex);
-        return TCaptureValueHolder<const char*, Equal, false>::Duplicate(m_value ? m_value.get() : "");
+        return Core::DuplicateText(m_value ? m_value.get() : "");
     }
 
 private:

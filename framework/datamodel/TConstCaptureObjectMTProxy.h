@@ -84,7 +84,7 @@ public:
             self->UpdateValue();
         if (m_textStale.load())
             self->RefreshUnderLock(self->m_refreshText);
-        return DuplicateText(m_text.GetString());
+        return Core::DuplicateText(m_text.GetString());
     }
     Core::IEventProvider& GetBeginCaptureEventProvider() const override { return m_beginCapture; }
     Core::IEventProvider& GetEndCaptureEventProvider() const override { return m_endCapture; }

@@ -70,7 +70,7 @@ public:
         if (!m_cache.HasValue())
             return nullptr;
         if constexpr (std::is_same_v<T, const char*>)
-            return DuplicateText(m_cache.Get());
+            return Core::DuplicateText(m_cache.Get());
         else
             return Kind::ValueText(m_source->GetInfo(), m_cache.Get());
     }

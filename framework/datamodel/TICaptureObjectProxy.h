@@ -6,7 +6,9 @@
 namespace Vesk::DataModel {
 
 // A capture object and its update control in one pointer: what a holder asks for when it also
-// drives UpdateValue and EnableUpdates of the proxy standing in for the object.
+// drives UpdateValue and EnableUpdates of the proxy standing in for the object. The capture
+// methods are for the proxy's own thread; the update control says its contexts in
+// IProxyValueUpdate.
 template <class IConstObject>
 class TIConstCaptureObjectProxy : public virtual IConstObject, public virtual IProxyValueUpdate {
 };

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "framework/core/core/CCharString.h"
 #include "framework/datamodel/TCaptureObjectKind.h"
 
 namespace Vesk::DataModel {
@@ -13,17 +14,6 @@ namespace Vesk::DataModel {
 // stored pointer with the new value.
 template <class T, class Equal>
 class TProxyValueCache;
-
-// A copy made with array new; null stays null.
-inline char* DuplicateText(const char* text)
-{
-    if (text == nullptr)
-        return nullptr;
-    const std::size_t size = std::strlen(text) + 1;
-    char* copy = new char[size];
-    std::memcpy(copy, text, size);
-    return copy;
-}
 
 template <class Equal>
 class TProxyValueCache<double, Equal> {
@@ -70,7 +60,7 @@ public:
         Replace(value);
         return true;
     }
-    void Replace(const char* value) { Adopt(DuplicateText(value)); }
+    void Replace(const char* value) { Adopt(Core::DuplicateText(value)); }
     // Takes an array-new text (or null: an absent text) over.
     void Adopt(char* text)
     {

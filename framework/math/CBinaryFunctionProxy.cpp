@@ -1,10 +1,8 @@
 #include "framework/math/CBinaryFunctionProxy.h"
 
-#include <memory>
-
-#include "framework/math/FunctionMemberIO.h"
 #include "framework/math/MathClassRegistration.h"
 #include "framework/math/TBinaryFunction.h"
+#include "framework/math/TFunctionProxyImpl.h"
 
 namespace Vesk::Math {
 
@@ -13,38 +11,11 @@ extern const char g_binaryFunctionProxyUnit;
 const char g_binaryFunctionProxyUnit = 0;
 } // namespace Detail
 
-namespace {
+template class TFunctionProxy<CBinaryFunctionProxy, IBinaryFunction>;
 
-void InstallAverage(Core::TOwnershipWithClone<const IBinaryFunction>& holder)
+const IBinaryFunction* CBinaryFunctionProxy::Fallback()
 {
-    holder.Set(CAverageFunction::GetInstance(), false);
-}
-
-} // namespace
-
-CBinaryFunctionProxy::CBinaryFunctionProxy(const IBinaryFunction* surface, bool owned) : m_holder(surface, owned)
-{
-    if (surface == nullptr)
-        InstallAverage(m_holder);
-}
-
-bool CBinaryFunctionProxy::Serialize(Serialization::IWriteDataStream& stream) const
-{
-    return Detail::WriteTypedMember(stream, "value", m_holder.Get());
-}
-
-IBinaryFunction* CBinaryFunctionProxy::Clone() const
-{
-    std::unique_ptr<const IBinaryFunction> surface(m_holder->Clone());
-    auto* copy = new CBinaryFunctionProxy(surface.get(), true);
-    surface.release();
-    return copy;
-}
-
-bool CBinaryFunctionProxy::DeSerialize(const Serialization::IReadDataStream& stream)
-{
-    return Detail::ReadHolderMember<IBinaryFunction>(stream, "value", m_holder, InstallAverage) ||
-           stream.IsIncremental();
+    return CAverageFunction::GetInstance();
 }
 
 namespace {

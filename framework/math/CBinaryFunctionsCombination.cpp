@@ -1,7 +1,5 @@
 #include "framework/math/CBinaryFunctionsCombination.h"
 
-#include <memory>
-
 #include "framework/math/MathClassRegistration.h"
 
 namespace Vesk::Math {
@@ -26,14 +24,7 @@ CBinaryFunctionsCombination::CBinaryFunctionsCombination(const IBinaryFunction* 
 
 IBinaryFunction* CBinaryFunctionsCombination::Clone() const
 {
-    std::unique_ptr<const IBinaryFunction> first(m_func1->Clone());
-    std::unique_ptr<const IBinaryFunction> second(m_func2->Clone());
-    std::unique_ptr<const IBinaryFunction> combine(m_combineFunction->Clone());
-    auto* copy = new CBinaryFunctionsCombination(first.get(), second.get(), combine.get(), true);
-    first.release();
-    second.release();
-    combine.release();
-    return copy;
+    return CloneAs<CBinaryFunctionsCombination>();
 }
 
 IBinaryFunction* CBinaryFunctionsCombination::NewDefaultFunction() const

@@ -1,7 +1,5 @@
 #include "framework/math/CBinaryFunctionsIf.h"
 
-#include <memory>
-
 #include "framework/math/TBinaryFunction.h"
 #include "framework/math/MathClassRegistration.h"
 
@@ -24,14 +22,7 @@ CBinaryFunctionsIf::CBinaryFunctionsIf(const IBinaryFunction* condition, const I
 
 IBinaryFunction* CBinaryFunctionsIf::Clone() const
 {
-    std::unique_ptr<const IBinaryFunction> condition(m_condition->Clone());
-    std::unique_ptr<const IBinaryFunction> whenTrue(m_whenTrue->Clone());
-    std::unique_ptr<const IBinaryFunction> whenFalse(m_whenFalse->Clone());
-    auto* copy = new CBinaryFunctionsIf(condition.get(), whenTrue.get(), whenFalse.get(), true);
-    condition.release();
-    whenTrue.release();
-    whenFalse.release();
-    return copy;
+    return CloneAs<CBinaryFunctionsIf>();
 }
 
 IBinaryFunction* CBinaryFunctionsIf::CreateDefault() const

@@ -1,7 +1,5 @@
 #include "framework/math/CConstantsCombination.h"
 
-#include <memory>
-
 #include "framework/math/CConstant.h"
 #include "framework/math/MathClassRegistration.h"
 
@@ -26,14 +24,7 @@ CConstantsCombination::CConstantsCombination(const IConstant* func1, const ICons
 
 IConstant* CConstantsCombination::Clone() const
 {
-    std::unique_ptr<const IConstant> first(m_func1->Clone());
-    std::unique_ptr<const IConstant> second(m_func2->Clone());
-    std::unique_ptr<const IBinaryFunction> combine(m_combineFunction->Clone());
-    auto* copy = new CConstantsCombination(first.get(), second.get(), combine.get(), true);
-    first.release();
-    second.release();
-    combine.release();
-    return copy;
+    return CloneAs<CConstantsCombination>();
 }
 
 IConstant* CConstantsCombination::NewDefaultFunction() const

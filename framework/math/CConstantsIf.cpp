@@ -1,7 +1,5 @@
 #include "framework/math/CConstantsIf.h"
 
-#include <memory>
-
 #include "framework/math/CConstant.h"
 #include "framework/math/MathClassRegistration.h"
 
@@ -35,14 +33,7 @@ CConstantsIf::CConstantsIf(const IConstant* condition, const IConstant* whenTrue
 
 IConstant* CConstantsIf::Clone() const
 {
-    std::unique_ptr<const IConstant> condition(m_condition->Clone());
-    std::unique_ptr<const IConstant> whenTrue(m_whenTrue->Clone());
-    std::unique_ptr<const IConstant> whenFalse(m_whenFalse->Clone());
-    auto* copy = new CConstantsIf(condition.get(), whenTrue.get(), whenFalse.get(), true);
-    condition.release();
-    whenTrue.release();
-    whenFalse.release();
-    return copy;
+    return CloneAs<CConstantsIf>();
 }
 
 IConstant* CConstantsIf::CreateDefault() const

@@ -1,10 +1,8 @@
 #include "framework/math/CFunctionProxy.h"
 
-#include <memory>
-
-#include "framework/math/FunctionMemberIO.h"
 #include "framework/math/MathClassRegistration.h"
 #include "framework/math/TFunction.h"
+#include "framework/math/TFunctionProxyImpl.h"
 
 namespace Vesk::Math {
 
@@ -13,38 +11,11 @@ extern const char g_functionProxyUnit;
 const char g_functionProxyUnit = 0;
 } // namespace Detail
 
-namespace {
+template class TFunctionProxy<CFunctionProxy, IFunction>;
 
-void InstallIdentity(Core::TOwnershipWithClone<const IFunction>& holder)
+const IFunction* CFunctionProxy::Fallback()
 {
-    holder.Set(CIdentityFunction::GetInstance(), false);
-}
-
-} // namespace
-
-CFunctionProxy::CFunctionProxy(const IFunction* function, bool owned) : m_holder(function, owned)
-{
-    if (function == nullptr)
-        InstallIdentity(m_holder);
-}
-
-bool CFunctionProxy::Serialize(Serialization::IWriteDataStream& stream) const
-{
-    return Detail::WriteTypedMember(stream, "value", m_holder.Get());
-}
-
-IFunction* CFunctionProxy::Clone() const
-{
-    std::unique_ptr<const IFunction> function(m_holder->Clone());
-    auto* copy = new CFunctionProxy(function.get(), true);
-    function.release();
-    return copy;
-}
-
-bool CFunctionProxy::DeSerialize(const Serialization::IReadDataStream& stream)
-{
-    return Detail::ReadHolderMember<IFunction>(stream, "value", m_holder, InstallIdentity) ||
-           stream.IsIncremental();
+    return CIdentityFunction::GetInstance();
 }
 
 namespace {

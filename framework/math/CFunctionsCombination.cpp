@@ -1,7 +1,5 @@
 #include "framework/math/CFunctionsCombination.h"
 
-#include <memory>
-
 #include "framework/math/MathClassRegistration.h"
 #include "framework/math/TFunction.h"
 
@@ -26,14 +24,7 @@ CFunctionsCombination::CFunctionsCombination(const IFunction* func1, const IFunc
 
 IFunction* CFunctionsCombination::Clone() const
 {
-    std::unique_ptr<const IFunction> first(m_func1->Clone());
-    std::unique_ptr<const IFunction> second(m_func2->Clone());
-    std::unique_ptr<const IBinaryFunction> combine(m_combineFunction->Clone());
-    auto* copy = new CFunctionsCombination(first.get(), second.get(), combine.get(), true);
-    first.release();
-    second.release();
-    combine.release();
-    return copy;
+    return CloneAs<CFunctionsCombination>();
 }
 
 IFunction* CFunctionsCombination::NewDefaultFunction() const

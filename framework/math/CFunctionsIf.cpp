@@ -1,7 +1,5 @@
 #include "framework/math/CFunctionsIf.h"
 
-#include <memory>
-
 #include "framework/math/TFunction.h"
 #include "framework/math/MathClassRegistration.h"
 
@@ -24,14 +22,7 @@ CFunctionsIf::CFunctionsIf(const IFunction* condition, const IFunction* whenTrue
 
 IFunction* CFunctionsIf::Clone() const
 {
-    std::unique_ptr<const IFunction> condition(m_condition->Clone());
-    std::unique_ptr<const IFunction> whenTrue(m_whenTrue->Clone());
-    std::unique_ptr<const IFunction> whenFalse(m_whenFalse->Clone());
-    auto* copy = new CFunctionsIf(condition.get(), whenTrue.get(), whenFalse.get(), true);
-    condition.release();
-    whenTrue.release();
-    whenFalse.release();
-    return copy;
+    return CloneAs<CFunctionsIf>();
 }
 
 IFunction* CFunctionsIf::CreateDefault() const

@@ -20,7 +20,7 @@ template <class Table>
 class TCircularLUTFunction : public virtual IFunction, public virtual Containers::ICount {
 public:
     using T = typename Table::ValueType;
-    static constexpr const char* ClassId = Detail::TLUTFunctionClassIds<Table>::kCircular;
+    static constexpr const char* ClassId = Detail::kLUTFunctionClassIds<Table>.circular;
     static inline bool Registered = false;
 
     TCircularLUTFunction() = default;

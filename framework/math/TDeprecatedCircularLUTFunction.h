@@ -14,7 +14,7 @@ template <class Table>
 class TDeprecatedCircularLUTFunction : public TLUTFunction<Table> {
 public:
     using T = typename Table::ValueType;
-    static constexpr const char* ClassId = Detail::TLUTFunctionClassIds<Table>::kDeprecatedCircular;
+    static constexpr const char* ClassId = Detail::kLUTFunctionClassIds<Table>.deprecatedCircular;
     static inline bool Registered = false;
 
     TDeprecatedCircularLUTFunction() = default;

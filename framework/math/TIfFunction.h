@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "framework/core/serialization/IReadDataStream.h"
 #include "framework/core/serialization/TRuntimeDeSerializer.h"
@@ -84,6 +85,20 @@ public:
     bool IsOwned() const { return m_owned == 1; }
 
 protected:
+    // A new Derived over clones of the three parts, which it owns (a failing clone leaks nothing).
+    template <class Derived>
+    Derived* CloneAs() const
+    {
+        std::unique_ptr<const T> condition(m_condition->Clone());
+        std::unique_ptr<const T> whenTrue(m_whenTrue->Clone());
+        std::unique_ptr<const T> whenFalse(m_whenFalse->Clone());
+        auto* copy = new Derived(condition.get(), whenTrue.get(), whenFalse.get(), true);
+        condition.release();
+        whenTrue.release();
+        whenFalse.release();
+        return copy;
+    }
+
     const T* m_condition;
     const T* m_whenTrue;
     const T* m_whenFalse;

@@ -12,12 +12,12 @@ const char g_lutFunctionsUnit = 0;
 
 namespace {
 
-using FloatNearest = Core::TLookupTable<float, Core::TNearestInterpolator<float, float>>;
-using FloatLinear = Core::TLookupTable<float, Core::TLinearInterpolator<float, float>>;
-using FloatSpline = Core::TLookupTable<float, Core::TConstrainedSplineInterpolator<float, float>>;
-using DoubleNearest = Core::TLookupTable<double, Core::TNearestInterpolator<double, double>>;
-using DoubleLinear = Core::TLookupTable<double, Core::TLinearInterpolator<double, double>>;
-using DoubleSpline = Core::TLookupTable<double, Core::TConstrainedSplineInterpolator<double, double>>;
+using FloatNearest = Detail::FloatNearestTable;
+using FloatLinear = Detail::FloatLinearTable;
+using FloatSpline = Detail::FloatConstrainedSplineTable;
+using DoubleNearest = Detail::DoubleNearestTable;
+using DoubleLinear = Detail::DoubleLinearTable;
+using DoubleSpline = Detail::DoubleConstrainedSplineTable;
 
 bool RegisterLUTFunctions()
 {

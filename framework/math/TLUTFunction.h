@@ -35,7 +35,7 @@ template <class Table>
 class TLUTFunction : public virtual IFunction {
 public:
     using T = typename Table::ValueType;
-    static constexpr const char* ClassId = Detail::TLUTFunctionClassIds<Table>::kFunction;
+    static constexpr const char* ClassId = Detail::kLUTFunctionClassIds<Table>.function;
     // The outcome of the start-up registration (kept for inspection only).
     static inline bool Registered = false;
 

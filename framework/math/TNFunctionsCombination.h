@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "framework/core/serialization/IReadDataStream.h"
 #include "framework/core/serialization/TRuntimeDeSerializer.h"
@@ -104,6 +105,20 @@ public:
     bool IsOwned() const { return m_owned == 1; }
 
 protected:
+    // A new Derived over clones of the three parts, which it owns (a failing clone leaks nothing).
+    template <class Derived>
+    Derived* CloneAs() const
+    {
+        std::unique_ptr<const I> first(m_func1->Clone());
+        std::unique_ptr<const I> second(m_func2->Clone());
+        std::unique_ptr<const IBinaryFunction> combine(m_combineFunction->Clone());
+        auto* copy = new Derived(first.get(), second.get(), combine.get(), true);
+        first.release();
+        second.release();
+        combine.release();
+        return copy;
+    }
+
     const I* m_func1;
     const I* m_func2;
     const IBinaryFunction* m_combineFunction;

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "framework/datamodel/controls/ControlCapture.h"
+
 namespace Vesk::DataModel::Controls {
 
 CBaseParamTextViewer::CBaseParamTextViewer(const IConstCaptureParam* object)
@@ -110,22 +112,12 @@ void CParamTextControl::Connect(ICaptureParam* parameter)
 
 void CParamTextControl::BeginCapture()
 {
-    if (m_captured)
-        return;
-    m_captured = true;
-    m_captureEvent.Notify();
-    if (m_parameter != nullptr)
-        m_parameter->BeginCapture();
+    BeginControlCapture(m_captured, m_captureEvent, m_parameter);
 }
 
 void CParamTextControl::EndCapture()
 {
-    if (!m_captured)
-        return;
-    m_captured = false;
-    if (m_parameter != nullptr)
-        m_parameter->EndCapture();
-    m_releaseEvent.Notify();
+    EndControlCapture(m_captured, m_releaseEvent, m_parameter);
 }
 
 void CParamTextControl::SetValue(const char* text)

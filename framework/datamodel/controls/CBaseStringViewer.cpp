@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/core/core/CCharString.h"
+#include "framework/datamodel/controls/ControlCapture.h"
 
 namespace Vesk::DataModel::Controls {
 
@@ -63,22 +64,12 @@ void CStringControl::SetValueFromText(const char* text)
 
 void CStringControl::BeginCapture()
 {
-    if (m_captured)
-        return;
-    m_captured = true;
-    m_captureEvent.Notify();
-    if (m_writable != nullptr)
-        m_writable->BeginCapture();
+    BeginControlCapture(m_captured, m_captureEvent, m_writable);
 }
 
 void CStringControl::EndCapture()
 {
-    if (!m_captured)
-        return;
-    m_captured = false;
-    if (m_writable != nullptr)
-        m_writable->EndCapture();
-    m_releaseEvent.Notify();
+    EndControlCapture(m_captured, m_releaseEvent, m_writable);
 }
 
 } // namespace Vesk::DataModel::Controls

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "framework/datamodel/controls/ControlCapture.h"
+
 namespace Vesk::DataModel::Controls {
 
 CParamControl::CParamControl(ICaptureParam* parameter)
@@ -33,22 +35,12 @@ void CParamControl::Disconnect()
 
 void CParamControl::BeginCapture()
 {
-    if (m_captured)
-        return;
-    m_captured = true;
-    m_captureEvent.Notify();
-    if (m_parameter != nullptr)
-        m_parameter->BeginCapture();
+    BeginControlCapture(m_captured, m_captureEvent, m_parameter);
 }
 
 void CParamControl::EndCapture()
 {
-    if (!m_captured)
-        return;
-    m_captured = false;
-    if (m_parameter != nullptr)
-        m_parameter->EndCapture();
-    m_releaseEvent.Notify();
+    EndControlCapture(m_captured, m_releaseEvent, m_parameter);
 }
 
 void CParamControl::SetPosition(double position)

@@ -13,7 +13,7 @@ CCurveInfo::CCurveInfo(const char* name, const char* description)
 CCurveInfo::CCurveInfo(const char* name, const char* description, const IConstParamInfo& xInfo,
                        const IConstParamInfo& yInfo, const Math::IFunction* defaultFunction)
     : CObjectInfo(name, description), m_xInfo(xInfo), m_yInfo(yInfo), m_axisCommand(this, &CCurveInfo::OnAxisChanged),
-      m_defaultFunction(defaultFunction ? defaultFunction->Clone() : nullptr, true)
+      m_defaultFunction(defaultFunction)
 {
     AttachAxisCommand();
 }
@@ -22,7 +22,7 @@ CCurveInfo::CCurveInfo(const CCurveInfo& other)
     : IConstObjectInfo(other), IObjectInfo(other), IConstCurveInfo(other), ICurveInfo(other), CObjectInfo(other),
       m_xInfo(static_cast<const IConstParamInfo&>(other.m_xInfo)),
       m_yInfo(static_cast<const IConstParamInfo&>(other.m_yInfo)), m_axisCommand(this, &CCurveInfo::OnAxisChanged),
-      m_defaultFunction(other.m_defaultFunction.Get() ? other.m_defaultFunction.Get()->Clone() : nullptr, true)
+      m_defaultFunction(other.m_defaultFunction.GetGiven())
 {
     AttachAxisCommand();
 }
@@ -36,37 +36,29 @@ CCurveInfo& CCurveInfo::operator=(const CCurveInfo& other)
 
 CCurveInfo::~CCurveInfo()
 {
-    m_fallbackConstant.Set(nullptr);
-    m_defaultFunction.Set(nullptr);
+    m_defaultFunction.Clear();
     DetachAxisCommand();
 }
 
 void CCurveInfo::AttachAxisCommand()
 {
-    DetachAxisCommand();
-    m_xInfo.GetEventProvider().AddListenerRef(m_axisCommand);
-    m_yInfo.GetEventProvider().AddListenerRef(m_axisCommand);
+    AttachToAxes(m_axisCommand, {&m_xInfo, &m_yInfo});
 }
 
 void CCurveInfo::DetachAxisCommand()
 {
-    m_xInfo.GetEventProvider().RemoveListenerRef(m_axisCommand);
-    m_yInfo.GetEventProvider().RemoveListenerRef(m_axisCommand);
+    DetachFromAxes(m_axisCommand, {&m_xInfo, &m_yInfo});
 }
 
 void CCurveInfo::OnAxisChanged()
 {
-    m_fallbackConstant.Set(nullptr);
+    m_defaultFunction.ForgetFallback();
     static_cast<Core::CEventProvider&>(GetEventProvider()).Notify();
 }
 
 const Math::IFunction& CCurveInfo::GetDefaultFunction() const
 {
-    if (m_defaultFunction.Get() != nullptr)
-        return *m_defaultFunction.Get();
-    if (m_fallbackConstant.Get() == nullptr)
-        m_fallbackConstant.Set(new Math::CConstantFunction(m_yInfo.GetDefault()), true);
-    return *m_fallbackConstant.Get();
+    return m_defaultFunction.Get(m_yInfo.GetDefault());
 }
 
 void CCurveInfo::SetXInfo(const IConstParamInfo& info)
@@ -81,9 +73,7 @@ void CCurveInfo::SetYInfo(const IConstParamInfo& info)
 
 void CCurveInfo::SetDefaultFunction(const Math::IFunction& function)
 {
-    Math::IFunction* copy = function.Clone();
-    m_fallbackConstant.Set(nullptr);
-    m_defaultFunction.Set(copy, true);
+    m_defaultFunction.Adopt(function.Clone());
     static_cast<Core::CEventProvider&>(GetEventProvider()).Notify();
 }
 
@@ -95,8 +85,7 @@ void CCurveInfo::CopyFrom(const IConstCurveInfo& other)
     CopyValues(other);
     m_xInfo.CopyFrom(other.GetXInfo());
     m_yInfo.CopyFrom(other.GetYInfo());
-    m_fallbackConstant.Set(nullptr);
-    m_defaultFunction.Set(copy, true);
+    m_defaultFunction.Adopt(copy);
     AttachAxisCommand();
     static_cast<Core::CEventProvider&>(GetEventProvider()).Notify();
 }

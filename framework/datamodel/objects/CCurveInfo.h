@@ -1,10 +1,11 @@
 #pragma once
 
-#include "framework/core/core/TOwnership.h"
 #include "framework/core/datamodel/CObjectInfo.h"
 #include "framework/core/events/TCommand.h"
 #include "framework/datamodel/objects/CParamInfo.h"
 #include "framework/datamodel/objects/ICurveInfo.h"
+#include "framework/datamodel/objects/TRecordDefaultFunction.h"
+#include "framework/math/CConstantFunction.h"
 #include "framework/math/IFunction.h"
 
 namespace Vesk::DataModel::Objects {
@@ -46,8 +47,7 @@ private:
     CParamInfo m_xInfo;
     CParamInfo m_yInfo;
     Core::TCommand<CCurveInfo> m_axisCommand;
-    Core::TOwnership<Math::IFunction> m_defaultFunction;
-    mutable Core::TOwnership<Math::IFunction> m_fallbackConstant;
+    TRecordDefaultFunction<Math::IFunction, Math::CConstantFunction> m_defaultFunction;
 };
 
 } // namespace Vesk::DataModel::Objects

@@ -35,9 +35,14 @@ public:
     CNamedObjectsMTProxyFactory(Runtime::IDynamicObjectsDictionary& dictionary, System::IThreadInvoker& sourceInvoker);
     ~CNamedObjectsMTProxyFactory() override;
 
+    // Any thread. The new proxy connects on the source thread, through its invoker (a call from
+    // another thread waits for it).
     void* CreateNamedObject(const char* name, const char* interfaceId, void* context) const override;
-    // True for every registered identifier (also with a null object, which deletes nothing).
+    // Any thread. The proxy disconnects on the source thread, through its invoker (a call from
+    // another thread waits for it). True for every registered identifier (also with a null object, which deletes
+    // nothing).
     bool DestroyNamedObject(void* object, const char* interfaceId) const override;
+    // Any thread (the dictionary must not change meanwhile).
     Containers::IConstValueIterator<const char*>* NewNamesIterator() const override;
 
 private:

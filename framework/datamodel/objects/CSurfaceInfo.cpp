@@ -13,7 +13,7 @@ CSurfaceInfo::CSurfaceInfo(const char* name, const char* description)
 CSurfaceInfo::CSurfaceInfo(const IConstSurfaceInfo& other)
     : CObjectInfo(static_cast<const IConstObjectInfo&>(other)), m_xInfo(other.GetXInfo()), m_yInfo(other.GetYInfo()),
       m_zInfo(other.GetZInfo()), m_axisCommand(this, &CSurfaceInfo::OnAxisChanged),
-      m_defaultFunction(other.GetDefaultFunction().Clone(), true)
+      m_defaultFunction(&other.GetDefaultFunction())
 {
     AttachAxisCommand();
 }
@@ -31,39 +31,29 @@ CSurfaceInfo& CSurfaceInfo::operator=(const CSurfaceInfo& other)
 
 CSurfaceInfo::~CSurfaceInfo()
 {
-    m_fallbackConstant.Set(nullptr);
-    m_defaultFunction.Set(nullptr);
+    m_defaultFunction.Clear();
     DetachAxisCommand();
 }
 
 void CSurfaceInfo::AttachAxisCommand()
 {
-    DetachAxisCommand();
-    m_xInfo.GetEventProvider().AddListenerRef(m_axisCommand);
-    m_yInfo.GetEventProvider().AddListenerRef(m_axisCommand);
-    m_zInfo.GetEventProvider().AddListenerRef(m_axisCommand);
+    AttachToAxes(m_axisCommand, {&m_xInfo, &m_yInfo, &m_zInfo});
 }
 
 void CSurfaceInfo::DetachAxisCommand()
 {
-    m_xInfo.GetEventProvider().RemoveListenerRef(m_axisCommand);
-    m_yInfo.GetEventProvider().RemoveListenerRef(m_axisCommand);
-    m_zInfo.GetEventProvider().RemoveListenerRef(m_axisCommand);
+    DetachFromAxes(m_axisCommand, {&m_xInfo, &m_yInfo, &m_zInfo});
 }
 
 void CSurfaceInfo::OnAxisChanged()
 {
-    m_fallbackConstant.Set(nullptr);
+    m_defaultFunction.ForgetFallback();
     static_cast<Core::CEventProvider&>(GetEventProvider()).Notify();
 }
 
 const Math::IBinaryFunction& CSurfaceInfo::GetDefaultFunction() const
 {
-    if (m_defaultFunction.Get() != nullptr)
-        return *m_defaultFunction.Get();
-    if (m_fallbackConstant.Get() == nullptr)
-        m_fallbackConstant.Set(new Math::CConstantBinaryFunction(m_zInfo.GetDefault()), true);
-    return *m_fallbackConstant.Get();
+    return m_defaultFunction.Get(m_zInfo.GetDefault());
 }
 
 void CSurfaceInfo::SetXInfo(const IConstParamInfo& info)
@@ -83,9 +73,7 @@ void CSurfaceInfo::SetZInfo(const IConstParamInfo& info)
 
 void CSurfaceInfo::SetDefaultFunction(const Math::IBinaryFunction& function)
 {
-    Math::IBinaryFunction* copy = function.Clone();
-    m_fallbackConstant.Set(nullptr);
-    m_defaultFunction.Set(copy, true);
+    m_defaultFunction.Adopt(function.Clone());
     static_cast<Core::CEventProvider&>(GetEventProvider()).Notify();
 }
 
@@ -96,7 +84,7 @@ void CSurfaceInfo::CopyFrom(const IConstSurfaceInfo& other)
     m_xInfo.CopyFrom(other.GetXInfo());
     m_yInfo.CopyFrom(other.GetYInfo());
     m_zInfo.CopyFrom(other.GetZInfo());
-    m_fallbackConstant.Set(nullptr);
+    m_defaultFunction.ForgetFallback();
     AttachAxisCommand();
     static_cast<Core::CEventProvider&>(GetEventProvider()).Notify();
 }

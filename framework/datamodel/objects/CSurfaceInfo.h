@@ -1,10 +1,11 @@
 #pragma once
 
-#include "framework/core/core/TOwnership.h"
 #include "framework/core/datamodel/CObjectInfo.h"
 #include "framework/core/events/TCommand.h"
 #include "framework/datamodel/objects/CParamInfo.h"
 #include "framework/datamodel/objects/ISurfaceInfo.h"
+#include "framework/datamodel/objects/TRecordDefaultFunction.h"
+#include "framework/math/CConstantBinaryFunction.h"
 #include "framework/math/IBinaryFunction.h"
 
 namespace Vesk::DataModel::Objects {
@@ -50,8 +51,7 @@ private:
     CParamInfo m_yInfo;
     CParamInfo m_zInfo;
     Core::TCommand<CSurfaceInfo> m_axisCommand;
-    Core::TOwnership<Math::IBinaryFunction> m_defaultFunction;
-    mutable Core::TOwnership<Math::IBinaryFunction> m_fallbackConstant;
+    TRecordDefaultFunction<Math::IBinaryFunction, Math::CConstantBinaryFunction> m_defaultFunction;
 };
 
 } // namespace Vesk::DataModel::Objects

@@ -132,12 +132,7 @@ std::int64_t SaturateToInt64(double value)
 
 char* NewText(const char* text)
 {
-    if (text == nullptr)
-        text = "";
-    const std::size_t size = std::strlen(text) + 1;
-    char* copy = new char[size];
-    std::memcpy(copy, text, size);
-    return copy;
+    return Core::DuplicateText(text != nullptr ? text : "");
 }
 
 } // namespace Vesk::DataModel::Objects::NumberText

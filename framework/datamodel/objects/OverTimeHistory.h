@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "framework/core/events/TCommand.h"
 #include "framework/core/system/ITimerProvider.h"
-#include "framework/datamodel/objects/CCurveFromParamOverTime.h"
+#include "framework/datamodel/IHostClock.h"
 #include "framework/datamodel/objects/CParamInfo.h"
 
 namespace Vesk::DataModel::Objects {
@@ -14,6 +15,15 @@ namespace Vesk::DataModel::Objects {
 // history as a surface): a ring history sized from a window length and a timer period, and a
 // time axis that runs from minus the window to 0 seconds. History is the ring (SetDuration,
 // GetDuration, SetPointsCount), Info the object's record (SetXInfo).
+
+// Window lengths beyond this (ten minutes) are cut to it before any ring is sized: a ring holds
+// window / period points, so markup must not be able to ask for an arbitrary allocation.
+inline constexpr int kMaxOverTimeDurationMs = 600000;
+
+// Seconds since start on clock, rounded to single precision.
+double ElapsedSeconds(const IHostClock& clock, std::uint64_t start);
+// The window in seconds as the history takes it: milliseconds in single precision times 0.001.
+double DurationSeconds(int milliseconds);
 
 // Sizes the history for a window of milliseconds (cut to 0 .. kMaxOverTimeDurationMs) at one
 // point per period milliseconds, and sets the record's time axis to match.

@@ -128,11 +128,7 @@ TEST(CObjectsGroupTest, EveryMemberChangeIsRelayed)
 class CObjectsGroupContentTest : public ::testing::Test {
 protected:
     const IDataModelPersistencyPolicy* policy = &CDataModelPersistencyPolicy::GetInstance();
-    Containers::CNamedAttributes undo = [] {
-        Containers::CNamedAttributes attributes;
-        attributes.SetValue("ApplicativeContext", "Undo");
-        return attributes;
-    }();
+    Containers::CNamedAttributes undo = TestSupport::ApplicativeContext("Undo");
 };
 
 TEST_F(CObjectsGroupContentTest, RoundTripWritesTheExpectedNames)
@@ -184,8 +180,7 @@ TEST_F(CObjectsGroupContentTest, RoundTripWritesTheExpectedNames)
 // succeeds; a member that the writer would have written still fails when it is missing.
 TEST_F(CObjectsGroupContentTest, MembersLeftOutAtTheirDefaultReadBackWithSuccess)
 {
-    Containers::CNamedAttributes preset;
-    preset.SetValue("ApplicativeContext", "Preset");
+    const Containers::CNamedAttributes preset = TestSupport::ApplicativeContext("Preset");
     for (const Containers::IConstNamedAttributes* context : {static_cast<const Containers::IConstNamedAttributes*>(&preset),
                                                              static_cast<const Containers::IConstNamedAttributes*>(nullptr)}) {
         SCOPED_TRACE(context != nullptr ? "Preset" : "no context");

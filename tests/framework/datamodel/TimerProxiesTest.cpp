@@ -6,7 +6,7 @@
 #include "framework/datamodel/CEventProviderProxy.h"
 #include "framework/datamodel/CaptureObjectProxies.h"
 #include "framework/datamodel/TCaptureValueWrapper.h"
-#include "tests/framework/datamodel/ProxyTestKit.h"
+#include "tests/support/datamodel/ProxyTestKit.h"
 #include "tests/support/CFakeTimerProvider.h"
 #include "tests/support/CQueueInvoker.h"
 #include "tests/support/datamodel/CRecordingListener.h"

@@ -12,7 +12,7 @@
 #include "framework/math/TBinaryFunction.h"
 #include "framework/math/TFunction.h"
 
-#include "MathTestSupport.h"
+#include "tests/support/math/MathTestSupport.h"
 
 namespace Vesk::Math {
 namespace {

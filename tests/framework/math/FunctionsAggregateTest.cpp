@@ -8,7 +8,7 @@
 #include "framework/math/TFunction.h"
 #include "framework/math/TFunctionsOperation.h"
 
-#include "MathTestSupport.h"
+#include "tests/support/math/MathTestSupport.h"
 
 namespace Vesk::Math {
 namespace {

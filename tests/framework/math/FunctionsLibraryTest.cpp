@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "MathTestSupport.h"
+#include "tests/support/math/MathTestSupport.h"
 
 namespace Vesk::Math {
 namespace {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/LookupTableFill.h"
+
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -26,6 +28,7 @@ using Math::TCircularLUTFunction;
 using Math::TDeprecatedCircularLUTFunction;
 using Math::TLUTFunction;
 using Serialization::CMemDataObject;
+using Vesk::TestSupport::FillLookupTable;
 
 namespace {
 
@@ -35,19 +38,6 @@ using FloatSpline = TLookupTable<float, TConstrainedSplineInterpolator<float, fl
 using DoubleNearest = TLookupTable<double, TNearestInterpolator<double, double>>;
 using DoubleLinear = TLookupTable<double, TLinearInterpolator<double, double>>;
 using DoubleSpline = TLookupTable<double, TConstrainedSplineInterpolator<double, double>>;
-
-template <class Table>
-void Fill(Table& table, typename Table::ValueType min, typename Table::ValueType max,
-          std::initializer_list<typename Table::ValueType> values)
-{
-    table.SetMin(min);
-    table.SetMax(max);
-    table.SetCount(static_cast<int>(values.size()));
-    int i = 0;
-    for (auto v : values)
-        table.GetValues()[i++] = v;
-    table.WriteGuards();
-}
 
 // Transcribed from the class table of the lookup-table functions.
 TEST(LUTFunctionsTest, ClassIdentifiersAreRegisteredForCurvesOnly)
@@ -75,14 +65,14 @@ TEST(LUTFunctionsTest, ClassIdentifiersAreRegisteredForCurvesOnly)
 TEST(LUTFunctionsTest, FloatTablesLookUpInSinglePrecision)
 {
     TLUTFunction<FloatLinear> f;
-    Fill(f.GetTable(), 0.0f, 1.0f, {0, 1});
+    FillLookupTable(f.GetTable(), 0.0f, 1.0f, {0, 1});
     EXPECT_EQ(f.Evaluate(0.1), static_cast<double>(0.1f));
     EXPECT_NE(f.Evaluate(0.1), 0.1);
     EXPECT_EQ(f.Evaluate(1e300), 1.0); // far outside the float range: clamped, no undefined conversion
     EXPECT_EQ(f.Evaluate(-1e300), 0.0);
 
     TLUTFunction<DoubleLinear> d;
-    Fill(d.GetTable(), 0.0, 1.0, {0, 1});
+    FillLookupTable(d.GetTable(), 0.0, 1.0, {0, 1});
     EXPECT_EQ(d.Evaluate(0.1), 0.1);
 }
 
@@ -95,7 +85,7 @@ protected:
                      std::int32_t limit, std::int32_t count = 5, int tableCount = 5)
     {
         TLUTFunction<FloatNearest> inner;
-        Fill(inner.GetTable(), 0.0f, static_cast<float>(tableCount - 1), {10, 11, 12, 13, 14});
+        FillLookupTable(inner.GetTable(), 0.0f, static_cast<float>(tableCount - 1), {10, 11, 12, 13, 14});
         inner.GetTable().SetCount(tableCount);
         inner.GetTable().WriteGuards();
         CMemDataObject form;
@@ -198,7 +188,7 @@ TEST_F(CircularTest, BrokenRelationsAreRefused)
 TEST(LUTFunctionsTest, DeprecatedFormShiftsAndWrapsOnce)
 {
     TDeprecatedCircularLUTFunction<FloatSpline> f;
-    Fill(f.GetTable(), 0.0f, 1.0f, {0, 2, 3, 7});
+    FillLookupTable(f.GetTable(), 0.0f, 1.0f, {0, 2, 3, 7});
     f.SetOffsetValue(0.25f);
     const FloatSpline& table = f.GetTable();
     EXPECT_EQ(f.Evaluate(0.5), static_cast<double>(table.Lookup(0.75f)));
@@ -240,7 +230,7 @@ template <class F>
 void FillAndRoundTrip()
 {
     F function;
-    Fill(function.GetTable(), 0, 4, {1, 3, 2, 5, 4});
+    FillLookupTable(function.GetTable(), 0, 4, {1, 3, 2, 5, 4});
     ExpectTypedRoundTrip(function);
 }
 
@@ -255,7 +245,7 @@ TEST(LUTFunctionsTest, TypedRecordsRoundTrip)
     FillAndRoundTrip<TDeprecatedCircularLUTFunction<FloatSpline>>();
 
     TLUTFunction<DoubleSpline> inner;
-    Fill(inner.GetTable(), 0.0, 4.0, {1, 3, 2, 5, 4});
+    FillLookupTable(inner.GetTable(), 0.0, 4.0, {1, 3, 2, 5, 4});
     CMemDataObject form;
     form.WriteObject("function", inner);
     form.WriteInt("offset", 3);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "framework/core/containers/CNamedAttributes.h"
 #include "framework/core/runtime/CDynamicObject.h"
 #include "framework/core/serialization/CEmptyDataObject.h"
 #include "framework/core/serialization/IReadDataStream.h"
@@ -155,6 +156,14 @@ inline std::unique_ptr<Runtime::CDynamicObject> MakeGroupObject(DataModel::CObje
     AddFace<Serialization::IValueSerializable>(*object, face, DataModel::Objects::kValueSerializableId);
     AddFace<Serialization::IValueDeSerialize>(*object, face, DataModel::Objects::kValueDeSerializeId);
     return object;
+}
+
+// The stream context of one applicative context ("Undo", "Preset", ...).
+inline Containers::CNamedAttributes ApplicativeContext(const char* name)
+{
+    Containers::CNamedAttributes attributes;
+    attributes.SetValue("ApplicativeContext", name);
+    return attributes;
 }
 
 } // namespace Vesk::TestSupport

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/LookupTableFill.h"
+
 #include <cmath>
 #include <initializer_list>
 #include <limits>
@@ -14,6 +16,7 @@ using Vesk::Core::TConstrainedSplineInterpolator;
 using Vesk::Core::TLinearInterpolator;
 using Vesk::Core::TLookupTable;
 using Vesk::Core::TNearestInterpolator;
+using Vesk::TestSupport::FillLookupTable;
 
 namespace {
 
@@ -24,25 +27,12 @@ using LinearTable = TLookupTable<T, TLinearInterpolator<T, T>>;
 template <class T>
 using SplineTable = TLookupTable<T, TConstrainedSplineInterpolator<T, T>>;
 
-template <class Table>
-void Fill(Table& table, typename Table::ValueType min, typename Table::ValueType max,
-          std::initializer_list<typename Table::ValueType> values)
-{
-    table.SetMin(min);
-    table.SetMax(max);
-    table.SetCount(static_cast<int>(values.size()));
-    int i = 0;
-    for (auto v : values)
-        table.GetValues()[i++] = v;
-    table.WriteGuards();
-}
-
 const float kNaNf = std::numeric_limits<float>::quiet_NaN();
 
 TEST(TLookupTableTest, NearestRoundsHalvesUpAndClamps)
 {
     NearestTable<float> table;
-    Fill(table, 0.0f, 1.0f, {10, 20, 30});
+    FillLookupTable(table, 0.0f, 1.0f, {10, 20, 30});
     EXPECT_EQ(table.GetScale(), 2.0f);
     struct Case {
         float x;
@@ -56,7 +46,7 @@ TEST(TLookupTableTest, NearestRoundsHalvesUpAndClamps)
 TEST(TLookupTableTest, LinearReadsTheGuardAtTheEnd)
 {
     LinearTable<double> table;
-    Fill(table, 0.0, 1.0, {0, 10});
+    FillLookupTable(table, 0.0, 1.0, {0, 10});
     EXPECT_EQ(table.GetStorageCount(), 3);
     EXPECT_EQ(table.GetStorage()[2], 10.0);
     EXPECT_DOUBLE_EQ(table.Lookup(0.25), 2.5);
@@ -68,7 +58,7 @@ TEST(TLookupTableTest, LinearReadsTheGuardAtTheEnd)
 TEST(TLookupTableTest, SplineHasZeroSlopeAtTurningPointsAndEnds)
 {
     SplineTable<double> peak;
-    Fill(peak, 0.0, 2.0, {0, 1, 0});
+    FillLookupTable(peak, 0.0, 2.0, {0, 1, 0});
     EXPECT_EQ(peak.GetStorageCount(), 6);
     EXPECT_EQ(peak.Lookup(1.0), 1.0);
     EXPECT_DOUBLE_EQ(peak.Lookup(0.5), 0.5);
@@ -76,14 +66,14 @@ TEST(TLookupTableTest, SplineHasZeroSlopeAtTurningPointsAndEnds)
     EXPECT_EQ(peak.Lookup(2.0), 0.0);
 
     SplineTable<double> ramp;
-    Fill(ramp, 0.0, 3.0, {0, 1, 2, 3});
+    FillLookupTable(ramp, 0.0, 3.0, {0, 1, 2, 3});
     EXPECT_NEAR(ramp.Lookup(1.5), 1.5, 1e-12);
     EXPECT_DOUBLE_EQ(ramp.Lookup(0.5), 0.375);
     EXPECT_DOUBLE_EQ(ramp.Lookup(2.5), 2.625);
     EXPECT_EQ(ramp.Lookup(3.0), 3.0);
 
     SplineTable<float> rampf;
-    Fill(rampf, 0.0f, 3.0f, {0, 1, 2, 3});
+    FillLookupTable(rampf, 0.0f, 3.0f, {0, 1, 2, 3});
     EXPECT_NEAR(rampf.Lookup(1.5f), 1.5f, 1e-6f);
     EXPECT_FLOAT_EQ(rampf.Lookup(0.5f), 0.375f);
 }
@@ -91,7 +81,7 @@ TEST(TLookupTableTest, SplineHasZeroSlopeAtTurningPointsAndEnds)
 TEST(TLookupTableTest, SplineNeverOvershootsMonotoneSamples)
 {
     SplineTable<double> table;
-    Fill(table, 0.0, 4.0, {0, 0.1, 5, 5.1, 9});
+    FillLookupTable(table, 0.0, 4.0, {0, 0.1, 5, 5.1, 9});
     double previous = table.Lookup(0.0);
     for (int i = 1; i <= 400; ++i) {
         const double y = table.Lookup(i / 100.0);
@@ -124,7 +114,7 @@ TYPED_TEST(TLookupTableAllTest, EmptyTableHasOnlyZeroGuardsAndAnswersZero)
 TYPED_TEST(TLookupTableAllTest, CopyIsDeepAndIncludesGuards)
 {
     TypeParam table;
-    Fill(table, 1, 3, {4, 8, 2});
+    FillLookupTable(table, 1, 3, {4, 8, 2});
     TypeParam copy(table);
     table.GetValues()[0] = 100;
     ASSERT_EQ(copy.GetCount(), 3);
@@ -151,7 +141,7 @@ TYPED_TEST(TLookupTableAllTest, DamagedRangeStaysInsideTheStorage)
     for (const Range& r : {Range{nan, 1}, Range{0, nan}, Range{-inf, inf}, Range{0, std::numeric_limits<T>::denorm_min()},
                            Range{-std::numeric_limits<T>::max(), std::numeric_limits<T>::max()}}) {
         TypeParam table;
-        Fill(table, r.min, r.max, {1, 2, 3});
+        FillLookupTable(table, r.min, r.max, {1, 2, 3});
         for (T x : {T(0), T(0.5), T(1), -inf, inf, nan}) {
             const T y = table.Lookup(x);
             EXPECT_TRUE(std::isnan(y) || (y >= 1 && y <= 3)) << y;
@@ -162,7 +152,7 @@ TYPED_TEST(TLookupTableAllTest, DamagedRangeStaysInsideTheStorage)
 TEST(TLookupTableTest, SetCountKeepsFirstEntriesAndScaleRuleForEqualBounds)
 {
     LinearTable<double> table;
-    Fill(table, 0.0, 4.0, {0, 1, 2, 3, 4});
+    FillLookupTable(table, 0.0, 4.0, {0, 1, 2, 3, 4});
     EXPECT_EQ(table.GetScale(), 1.0);
     table.SetCount(3);
     EXPECT_EQ(table.GetStorageCount(), 4);

@@ -59,7 +59,8 @@ struct Gain : ISerializable {
     bool DeSerialize(const IReadDataStream& s) override { return s.ReadDouble("gain", gain); }
 };
 
-// The entries of a block as written by the Part's layout, keyed by name (the map's order is no format).
+// The entries of a block in the binary format (name, kind tag, 8-byte size, payload), keyed by name
+// (the map's order is no format).
 std::map<std::string, Bytes> GoldenEntries()
 {
     std::map<std::string, Bytes> entries;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/LookupTableFill.h"
+
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -22,6 +24,7 @@ using Vesk::Core::TNearestInterpolator;
 using Vesk::Serialization::CMemDataObject;
 using Vesk::Serialization::TLookupTableDeSerializer;
 using Vesk::Serialization::TLookupTableSerializer;
+using Vesk::TestSupport::FillLookupTable;
 
 namespace {
 
@@ -29,19 +32,6 @@ using FloatNearest = TLookupTable<float, TNearestInterpolator<float, float>>;
 using FloatSpline = TLookupTable<float, TConstrainedSplineInterpolator<float, float>>;
 using DoubleLinear = TLookupTable<double, TLinearInterpolator<double, double>>;
 using DoubleSpline = TLookupTable<double, TConstrainedSplineInterpolator<double, double>>;
-
-template <class Table>
-void Fill(Table& table, typename Table::ValueType min, typename Table::ValueType max,
-          std::initializer_list<typename Table::ValueType> values)
-{
-    table.SetMin(min);
-    table.SetMax(max);
-    table.SetCount(static_cast<int>(values.size()));
-    int i = 0;
-    for (auto v : values)
-        table.GetValues()[i++] = v;
-    table.WriteGuards();
-}
 
 std::vector<unsigned char> ReadBlock(const CMemDataObject& store, const char* name)
 {
@@ -55,7 +45,7 @@ std::vector<unsigned char> ReadBlock(const CMemDataObject& store, const char* na
 TEST(TLookupTableSerializerTest, StoredFormIsByteExact)
 {
     FloatSpline table;
-    Fill(table, -1.0f, 2.0f, {1.0f, -2.0f});
+    FillLookupTable(table, -1.0f, 2.0f, {1.0f, -2.0f});
     CMemDataObject store;
     EXPECT_TRUE(TLookupTableSerializer<FloatSpline>(table).Serialize(store));
     float min = 0, max = 0;
@@ -70,7 +60,7 @@ TEST(TLookupTableSerializerTest, StoredFormIsByteExact)
     EXPECT_EQ(ReadBlock(store, "values"), (std::vector<unsigned char>{0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x00, 0xC0}));
 
     DoubleLinear doubles;
-    Fill(doubles, 0.0, 1.0, {1.0});
+    FillLookupTable(doubles, 0.0, 1.0, {1.0});
     CMemDataObject doubleStore;
     EXPECT_TRUE(TLookupTableSerializer<DoubleLinear>(doubles).Serialize(doubleStore));
     double dmin = -1;
@@ -82,7 +72,7 @@ TEST(TLookupTableSerializerTest, StoredFormIsByteExact)
 TEST(TLookupTableSerializerTest, RoundTripRebuildsScaleAndGuards)
 {
     DoubleSpline table;
-    Fill(table, 0.0, 3.0, {0, 1, 2, 3});
+    FillLookupTable(table, 0.0, 3.0, {0, 1, 2, 3});
     CMemDataObject store;
     ASSERT_TRUE(TLookupTableSerializer<DoubleSpline>(table).Serialize(store));
 
@@ -100,7 +90,7 @@ TEST(TLookupTableSerializerTest, RoundTripRebuildsScaleAndGuards)
 TEST(TLookupTableSerializerTest, ShortBlockReadsTrueButKeepsTheTable)
 {
     FloatNearest table;
-    Fill(table, 0.0f, 1.0f, {7, 8});
+    FillLookupTable(table, 0.0f, 1.0f, {7, 8});
     CMemDataObject store;
     store.WriteFloat("min", 0.0f);
     store.WriteFloat("max", 2.0f);
@@ -119,7 +109,7 @@ TEST(TLookupTableSerializerTest, ShortBlockReadsTrueButKeepsTheTable)
 TEST(TLookupTableSerializerTest, IncrementalStreamWithOnlyMax)
 {
     FloatNearest table;
-    Fill(table, 0.0f, 1.0f, {10, 20, 30});
+    FillLookupTable(table, 0.0f, 1.0f, {10, 20, 30});
     CMemDataObject store;
     store.m_incremental = true;
     store.WriteFloat("max", 4.0f);
@@ -134,7 +124,7 @@ TEST(TLookupTableSerializerTest, IncrementalStreamWithOnlyMax)
 TEST(TLookupTableSerializerTest, CompleteStreamMissingValuesOrBoundsFails)
 {
     FloatNearest table;
-    Fill(table, 1.0f, 2.0f, {10, 20});
+    FillLookupTable(table, 1.0f, 2.0f, {10, 20});
     CMemDataObject noValues;
     noValues.WriteFloat("min", 0.0f);
     noValues.WriteFloat("max", 1.0f);
@@ -165,7 +155,7 @@ TEST(TLookupTableSerializerTest, InvalidCountsAreRefused)
     for (const Case& c : {Case{0, 4}, Case{-1, 0}, Case{-2, 8}, Case{0x7FFFFFFF, 8}, Case{1 << 30, 16},
                           Case{0x40000001, 4}, Case{5, 16}, Case{3, 16}}) {
         DoubleSpline table;
-        Fill(table, 0.0, 1.0, {3, 4});
+        FillLookupTable(table, 0.0, 1.0, {3, 4});
         CMemDataObject store;
         store.WriteDouble("min", 0.0);
         store.WriteDouble("max", 1.0);
@@ -179,7 +169,7 @@ TEST(TLookupTableSerializerTest, InvalidCountsAreRefused)
 
     // A stored count of 0 with an empty block empties the table.
     DoubleSpline emptied;
-    Fill(emptied, 0.0, 1.0, {3, 4});
+    FillLookupTable(emptied, 0.0, 1.0, {3, 4});
     CMemDataObject zero;
     zero.WriteDouble("min", 0.0);
     zero.WriteDouble("max", 1.0);

@@ -7,7 +7,7 @@
 #include "framework/datamodel/objects/CAction.h"
 #include "framework/datamodel/objects/CConstActionMTProxy.h"
 #include "framework/datamodel/objects/TActionWrapper.h"
-#include "tests/framework/datamodel/ProxyTestKit.h"
+#include "tests/support/datamodel/ProxyTestKit.h"
 #include "tests/support/CFunctionCommand.h"
 #include "tests/support/CQueueInvoker.h"
 #include "tests/support/WaitFor.h"

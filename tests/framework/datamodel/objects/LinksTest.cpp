@@ -14,24 +14,17 @@
 #include "framework/math/TFunction.h"
 #include "tests/support/CFakeTimerProvider.h"
 #include "tests/support/datamodel/CFakeClock.h"
+#include "tests/support/datamodel/CRangedParam.h"
 #include "tests/support/datamodel/CRecordingListener.h"
 #include "tests/support/datamodel/TFakeCaptureObject.h"
 
 using namespace Vesk;
 using namespace Vesk::DataModel;
 using namespace Vesk::DataModel::Objects;
+using TestSupport::CRangedParam;
 using TestSupport::CRecordingListener;
 
 namespace {
-
-struct CRangedParam : CCaptureParam {
-    CRangedParam(double min, double max, double value = 0.0)
-    {
-        GetInfoRecord().SetMin(min);
-        GetInfoRecord().SetMax(max);
-        SetValue(value);
-    }
-};
 
 // A function that doubles, for mapping tests.
 struct CDouble : Math::CConstantFunction {

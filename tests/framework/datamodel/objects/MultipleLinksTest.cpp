@@ -10,22 +10,15 @@
 #include "framework/datamodel/objects/CMultipleCaptureStringLink.h"
 #include "framework/core/containers/TStdConstIterator.h"
 #include "framework/math/CConstantFunction.h"
+#include "tests/support/datamodel/CRangedParam.h"
 #include "tests/support/datamodel/TFakeCaptureObject.h"
 
 using namespace Vesk;
 using namespace Vesk::DataModel;
 using namespace Vesk::DataModel::Objects;
+using TestSupport::CRangedParam;
 
 namespace {
-
-struct CRangedParam : CCaptureParam {
-    CRangedParam(double min, double max, double value = 0.0)
-    {
-        GetInfoRecord().SetMin(min);
-        GetInfoRecord().SetMax(max);
-        SetValue(value);
-    }
-};
 
 using CNumber = Core::TValue<double>;
 struct CAccess {

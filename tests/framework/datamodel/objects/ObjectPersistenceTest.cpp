@@ -97,16 +97,8 @@ public:
 class ObjectPersistenceTest : public ::testing::Test {
 protected:
     const IDataModelPersistencyPolicy* policy = &CDataModelPersistencyPolicy::GetInstance();
-    Containers::CNamedAttributes undo = [] {
-        Containers::CNamedAttributes attributes;
-        attributes.SetValue("ApplicativeContext", "Undo");
-        return attributes;
-    }();
-    Containers::CNamedAttributes preset = [] {
-        Containers::CNamedAttributes attributes;
-        attributes.SetValue("ApplicativeContext", "Preset");
-        return attributes;
-    }();
+    Containers::CNamedAttributes undo = TestSupport::ApplicativeContext("Undo");
+    Containers::CNamedAttributes preset = TestSupport::ApplicativeContext("Preset");
 };
 
 TEST_F(ObjectPersistenceTest, StandardMetadataRoundTripsInTheMetaLayout)
