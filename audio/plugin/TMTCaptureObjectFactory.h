@@ -3,6 +3,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "framework/core/system/COptionalLockGuard.h"
 #include "audio/plugin/FactoryValueKinds.h"
 #include "framework/core/system/CMTEventProvider.h"
 #include "framework/core/system/ILock.h"
@@ -34,7 +35,7 @@ public:
     // Any thread. A null text gives null; other kinds need a value.
     [[nodiscard]] Copy CreateValue() const override
     {
-        CGuard guard(m_externalLock);
+        Core::COptionalLockGuard guard(m_externalLock);
         if constexpr (KindOps::kIsText)
             return KindOps::MakeCopy(m_value);
         else
@@ -70,7 +71,7 @@ public:
     void SetValue(T value) override
     {
         {
-            CGuard guard(m_externalLock);
+            Core::COptionalLockGuard guard(m_externalLock);
             if (!Holds(value)) {
                 Copy copy = KindOps::MakeCopy(value);
                 Replace(copy, true);
@@ -123,24 +124,6 @@ public:
     CInfo& GetInfoRecord() { return m_info; }
 
 private:
-    class CGuard {
-    public:
-        explicit CGuard(Core::ILock* lock) : m_lock(lock)
-        {
-            if (m_lock != nullptr)
-                m_lock->Lock();
-        }
-        ~CGuard()
-        {
-            if (m_lock != nullptr)
-                m_lock->Unlock();
-        }
-        CGuard(const CGuard&) = delete;
-        CGuard& operator=(const CGuard&) = delete;
-
-    private:
-        Core::ILock* m_lock;
-    };
 
     bool Holds(T value) const { return KindOps::Equals(m_value, value); }
     // Deletes an owned previous value that is not the new one.

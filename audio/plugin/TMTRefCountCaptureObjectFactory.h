@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 
+#include "framework/core/system/COptionalLockGuard.h"
 #include "audio/plugin/FactoryValueKinds.h"
 #include "framework/core/system/CCriticalSection.h"
 #include "framework/core/system/CMTEventProvider.h"
@@ -52,14 +53,14 @@ public:
     // Any thread. Needs a current item (the collection sets one).
     [[nodiscard]] Copy CreateValue() const override
     {
-        CExternalGuard guard(m_externalLock);
+        Core::COptionalLockGuard guard(m_externalLock);
         return KindOps::MakeCopy(m_current->GetConst());
     }
     const DataModel::IConstObjectInfo& GetObjectInfo() const override { return m_info; }
     const IConstInfo& GetInfo() const override { return m_info; }
     [[nodiscard]] char* GetValueText() const override
     {
-        CExternalGuard guard(m_externalLock);
+        Core::COptionalLockGuard guard(m_externalLock);
         return KindOps::Text(m_info, m_current->GetConst());
     }
     void SetValueFromText(const char* text) override
@@ -128,7 +129,7 @@ public:
     // Any thread: a reference to the current item (the caller releases it).
     [[nodiscard]] Item* AcquireCurrentItem() const
     {
-        CExternalGuard guard(m_externalLock);
+        Core::COptionalLockGuard guard(m_externalLock);
         m_current->AddRef();
         return m_current;
     }
@@ -143,28 +144,10 @@ public:
     }
 
 private:
-    class CExternalGuard {
-    public:
-        explicit CExternalGuard(Core::ILock* lock) : m_lock(lock)
-        {
-            if (m_lock != nullptr)
-                m_lock->Lock();
-        }
-        ~CExternalGuard()
-        {
-            if (m_lock != nullptr)
-                m_lock->Unlock();
-        }
-        CExternalGuard(const CExternalGuard&) = delete;
-        CExternalGuard& operator=(const CExternalGuard&) = delete;
-
-    private:
-        Core::ILock* m_lock;
-    };
 
     [[nodiscard]] bool IsChange(T value) const
     {
-        CExternalGuard guard(m_externalLock);
+        Core::COptionalLockGuard guard(m_externalLock);
         if (m_current == nullptr)
             return true;
         return !KindOps::Equals(KindOps::ToStored(m_current->GetConst()), value);
@@ -186,7 +169,7 @@ private:
         Item* fresh = KindOps::Wrap(copy);
         Item* previous = nullptr;
         {
-            CExternalGuard guard(m_externalLock);
+            Core::COptionalLockGuard guard(m_externalLock);
             previous = m_current;
             m_current = fresh;
             m_changed.store(true);

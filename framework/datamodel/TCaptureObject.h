@@ -3,6 +3,7 @@
 #include <atomic>
 #include <type_traits>
 
+#include "framework/core/system/COptionalLockGuard.h"
 #include "framework/core/events/CEventProvider.h"
 #include "framework/core/system/ILock.h"
 #include "framework/datamodel/TCaptureObjectKind.h"
@@ -61,7 +62,7 @@ public:
     {
         bool began = false;
         {
-            CGuard guard(m_lock);
+            Core::COptionalLockGuard guard(m_lock);
             bool expected = false;
             began = m_capturing.compare_exchange_strong(expected, true);
         }
@@ -72,7 +73,7 @@ public:
     {
         bool ended = false;
         {
-            CGuard guard(m_lock);
+            Core::COptionalLockGuard guard(m_lock);
             bool expected = true;
             ended = m_capturing.compare_exchange_strong(expected, false);
         }
@@ -87,7 +88,7 @@ public:
     {
         bool changed = false;
         {
-            CGuard guard(m_lock);
+            Core::COptionalLockGuard guard(m_lock);
             changed = DoSetValue(value);
         }
         if (changed)
@@ -100,7 +101,7 @@ public:
     {
         bool changed = false;
         {
-            CGuard guard(m_lock);
+            Core::COptionalLockGuard guard(m_lock);
             changed = m_value.Set(value);
         }
         if (changed)
@@ -120,25 +121,6 @@ protected:
     // Stores the value; answers whether it changed. Parameters override it to clamp first.
     virtual bool DoSetValue(T value) { return m_value.Set(value); }
 
-    // Takes the optional lock for a scope.
-    class CGuard {
-    public:
-        explicit CGuard(Core::ILock* lock) : m_lock(lock)
-        {
-            if (m_lock != nullptr)
-                m_lock->Lock();
-        }
-        ~CGuard()
-        {
-            if (m_lock != nullptr)
-                m_lock->Unlock();
-        }
-        CGuard(const CGuard&) = delete;
-        CGuard& operator=(const CGuard&) = delete;
-
-    private:
-        Core::ILock* m_lock;
-    };
 
     void NotifyValueChanged() { m_valueChangedProvider.Notify(); }
 
