@@ -121,7 +121,6 @@ protected:
     // Stores the value; answers whether it changed. Parameters override it to clamp first.
     virtual bool DoSetValue(T value) { return m_value.Set(value); }
 
-
     void NotifyValueChanged() { m_valueChangedProvider.Notify(); }
 
     CInfo m_info;
