@@ -73,6 +73,12 @@ void CNativeLoop::WakeUp()
     [[maybe_unused]] auto written = write(m_wakeFd, &one, sizeof one);
 }
 
+size_t CNativeLoop::GetQueuedCount() const
+{
+    std::lock_guard lock(m_queueLock);
+    return m_posted.size();
+}
+
 void CNativeLoop::DrainWakeUp()
 {
     m_wakePending.store(false);

@@ -47,6 +47,8 @@ public:
     bool PostAndWait(Function function);
     // Any thread.
     void WakeUp();
+    // Functions posted and not yet taken by the loop. Any thread.
+    [[nodiscard]] size_t GetQueuedCount() const;
 
     // A timer: first fire after the interval, then every interval (once when the interval is 0).
     // Loop thread.
