@@ -9,7 +9,7 @@ namespace Vesk::GUI::Native {
 class INativeView;
 
 enum class ENativeEventType : int32_t {
-    None = 0,
+    NoEvent = 0,
     LeftMouseDown = 1,
     LeftMouseUp = 2,
     RightMouseDown = 3,
@@ -76,7 +76,7 @@ struct NativeEvent {
     // Longest text of one key event, in bytes, terminating zero included.
     static constexpr int kMaxTextBytes = 16;
 
-    ENativeEventType type = ENativeEventType::None;
+    ENativeEventType type = ENativeEventType::NoEvent;
     NativeWindowId window = 0;
     // The view the event is for (set by whoever dispatches it to a view); may be null.
     INativeView* view = nullptr;
