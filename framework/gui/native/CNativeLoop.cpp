@@ -1,5 +1,6 @@
 #include "framework/gui/native/CNativeLoop.h"
 #include <poll.h>
+#include <time.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 #include <algorithm>
@@ -142,35 +143,36 @@ void CNativeLoop::Shutdown()
     WakeUp();
 }
 
-int CNativeLoop::ComputeTimeoutMs(std::chrono::milliseconds limit)
+std::chrono::microseconds CNativeLoop::ComputeTimeout(std::chrono::milliseconds limit)
 {
+    using std::chrono::microseconds;
     for (auto* source : m_sources)
         if (source->HasPendingEvents())
-            return 0;
+            return microseconds(0);
     {
         std::lock_guard lock(m_queueLock);
         for (auto const& posted : m_posted)
             if (posted.modes & GetCurrentMode())
-                return 0;
+                return microseconds(0);
     }
-    auto wait = std::chrono::duration_cast<std::chrono::microseconds>(limit);
+    auto wait = std::chrono::duration_cast<microseconds>(limit);
     auto const now = Clock::now();
     for (auto const& [id, timer] : m_timers)
         if ((timer.modes & GetCurrentMode()) && timer.nextFire != Clock::time_point::max())
-            wait = std::min(wait, std::chrono::duration_cast<std::chrono::microseconds>(timer.nextFire - now));
-    if (wait.count() <= 0)
-        return 0;
-    return static_cast<int>((wait.count() + 999) / 1000);
+            wait = std::min(wait, std::chrono::ceil<microseconds>(timer.nextFire - now));
+    return std::max(wait, microseconds(0));
 }
 
-void CNativeLoop::WaitForInput(int timeoutMs)
+void CNativeLoop::WaitForInput(std::chrono::microseconds timeout)
 {
     std::vector<pollfd> fds;
     fds.push_back({m_wakeFd, POLLIN, 0});
     for (auto* source : m_sources)
         if (int const fd = source->GetFileDescriptor(); fd >= 0)
             fds.push_back({fd, POLLIN, 0});
-    poll(fds.data(), fds.size(), timeoutMs);
+    // ppoll: timers are due to the microsecond, not rounded to whole milliseconds.
+    timespec const wait{static_cast<time_t>(timeout.count() / 1000000), static_cast<long>(timeout.count() % 1000000) * 1000};
+    ppoll(fds.data(), fds.size(), &wait, nullptr);
     if (fds[0].revents & POLLIN)
         DrainWakeUp();
 }
@@ -231,7 +233,7 @@ bool CNativeLoop::DispatchSources()
 
 bool CNativeLoop::RunOnce(std::chrono::milliseconds timeout)
 {
-    WaitForInput(ComputeTimeoutMs(timeout));
+    WaitForInput(ComputeTimeout(timeout));
     bool ran = RunDueTimers();
     ran = RunPostedCommands() || ran;
     DispatchSources();

@@ -87,8 +87,8 @@ private:
         bool repeats;
     };
 
-    int ComputeTimeoutMs(std::chrono::milliseconds limit);
-    void WaitForInput(int timeoutMs);
+    [[nodiscard]] std::chrono::microseconds ComputeTimeout(std::chrono::milliseconds limit);
+    void WaitForInput(std::chrono::microseconds timeout);
     bool RunPostedCommands();
     bool RunDueTimers();
     bool DispatchSources();
