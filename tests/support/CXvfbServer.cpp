@@ -1,15 +1,15 @@
 #include "tests/support/CXvfbServer.h"
+#include "tests/support/WaitFor.h"
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <signal.h>
+#include <string>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <chrono>
-#include <cstdlib>
-#include <cstring>
-#include <string>
-#include "tests/support/WaitFor.h"
 
 namespace Vesk::TestSupport {
 

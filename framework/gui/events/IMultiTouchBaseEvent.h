@@ -1,6 +1,6 @@
 #pragma once
-#include <cstdint>
 #include "framework/gui/events/IEvent.h"
+#include <cstdint>
 
 namespace Vesk::GUI {
 

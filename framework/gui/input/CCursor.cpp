@@ -4,9 +4,7 @@
 
 namespace Vesk::GUI {
 
-CCursor::CCursor(Native::CNativeCursor* cursor) : m_record(new CRecord{cursor, true})
-{
-}
+CCursor::CCursor(Native::CNativeCursor* cursor) : m_record(new CRecord{cursor, true}) {}
 
 CCursor::~CCursor()
 {

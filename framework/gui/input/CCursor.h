@@ -1,7 +1,7 @@
 #pragma once
+#include "framework/gui/input/ICursor.h"
 #include <atomic>
 #include <cstdint>
-#include "framework/gui/input/ICursor.h"
 
 namespace Vesk::GUI {
 

@@ -1,7 +1,7 @@
 #include "framework/gui/input/CDragDropRegistry.h"
-#include <algorithm>
 #include "framework/gui/input/IDragDropSource.h"
 #include "framework/gui/input/IDragDropTarget.h"
+#include <algorithm>
 
 namespace Vesk::GUI {
 

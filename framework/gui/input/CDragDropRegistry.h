@@ -1,6 +1,6 @@
 #pragma once
-#include <vector>
 #include "framework/core/core/C2DPoint.h"
+#include <vector>
 
 namespace Vesk::GUI {
 

@@ -1,11 +1,11 @@
 #pragma once
-#include <map>
-#include <string>
-#include <vector>
 #include "framework/core/core/CEnable.h"
 #include "framework/core/events/CEventProvider.h"
 #include "framework/core/events/ICommand.h"
 #include "framework/gui/input/IDragDropSource.h"
+#include <map>
+#include <string>
+#include <vector>
 
 namespace Vesk::GUI {
 

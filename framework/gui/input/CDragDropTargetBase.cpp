@@ -1,6 +1,6 @@
 #include "framework/gui/input/CDragDropTargetBase.h"
-#include <memory>
 #include "framework/gui/input/CTypeNamesIterator.h"
+#include <memory>
 
 namespace Vesk::GUI {
 

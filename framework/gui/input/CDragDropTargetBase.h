@@ -1,12 +1,12 @@
 #pragma once
-#include <set>
-#include <string>
-#include <utility>
-#include <vector>
 #include "framework/core/core/CEnable.h"
 #include "framework/core/events/CEventProvider.h"
 #include "framework/gui/input/IClipboardDataReceiver.h"
 #include "framework/gui/input/IDragDropTarget.h"
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace Vesk::GUI {
 

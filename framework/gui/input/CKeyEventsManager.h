@@ -1,8 +1,8 @@
 #pragma once
-#include <memory>
-#include <unordered_map>
 #include "framework/core/events/TArgEventProvider.h"
 #include "framework/gui/events/IKeyEventFilter.h"
+#include <memory>
+#include <unordered_map>
 
 namespace Vesk::GUI {
 

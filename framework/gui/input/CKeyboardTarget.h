@@ -8,12 +8,32 @@ namespace Vesk::GUI {
 class CKeyboardTarget : public IKeyboardTarget {
 public:
     explicit CKeyboardTarget(IKeyboardTarget* target = nullptr) : m_target(target) {}
-    void OnKeyDown(const IKeyEvent& event) override { if (m_target) m_target->OnKeyDown(event); }
-    void OnKeyUp(const IKeyEvent& event) override { if (m_target) m_target->OnKeyUp(event); }
-    void OnKeyChar(const IKeyEvent& event) override { if (m_target) m_target->OnKeyChar(event); }
+    void OnKeyDown(const IKeyEvent& event) override
+    {
+        if (m_target)
+            m_target->OnKeyDown(event);
+    }
+    void OnKeyUp(const IKeyEvent& event) override
+    {
+        if (m_target)
+            m_target->OnKeyUp(event);
+    }
+    void OnKeyChar(const IKeyEvent& event) override
+    {
+        if (m_target)
+            m_target->OnKeyChar(event);
+    }
     bool AcceptsKey(const IKeyEvent& event) override { return m_target && m_target->AcceptsKey(event); }
-    void OnFocusGained(const IEvent& event) override { if (m_target) m_target->OnFocusGained(event); }
-    void OnFocusLost(const IEvent& event) override { if (m_target) m_target->OnFocusLost(event); }
+    void OnFocusGained(const IEvent& event) override
+    {
+        if (m_target)
+            m_target->OnFocusGained(event);
+    }
+    void OnFocusLost(const IEvent& event) override
+    {
+        if (m_target)
+            m_target->OnFocusLost(event);
+    }
 
 private:
     IKeyboardTarget* m_target;

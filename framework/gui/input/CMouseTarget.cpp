@@ -3,9 +3,7 @@
 
 namespace Vesk::GUI {
 
-CMouseTarget::CMouseTarget(IMouseTarget* target) : m_target(target)
-{
-}
+CMouseTarget::CMouseTarget(IMouseTarget* target) : m_target(target) {}
 
 CMouseTarget::~CMouseTarget() = default;
 

@@ -1,6 +1,6 @@
 #pragma once
-#include <memory>
 #include "framework/gui/events/IMouseTarget.h"
+#include <memory>
 
 namespace Vesk::GUI {
 
@@ -17,20 +17,72 @@ public:
     CMouseTarget(const CMouseTarget&) = delete;
     CMouseTarget& operator=(const CMouseTarget&) = delete;
 
-    void OnLeftButtonDown(const IMouseEvent& e) override { if (m_target) m_target->OnLeftButtonDown(e); }
-    void OnLeftButtonUp(const IMouseEvent& e) override { if (m_target) m_target->OnLeftButtonUp(e); }
-    void OnLeftClick(const IMouseEvent& e) override { if (m_target) m_target->OnLeftClick(e); }
-    void OnLeftDoubleClick(const IMouseEvent& e) override { if (m_target) m_target->OnLeftDoubleClick(e); }
-    void OnRightButtonDown(const IMouseEvent& e) override { if (m_target) m_target->OnRightButtonDown(e); }
-    void OnRightButtonUp(const IMouseEvent& e) override { if (m_target) m_target->OnRightButtonUp(e); }
-    void OnRightClick(const IMouseEvent& e) override { if (m_target) m_target->OnRightClick(e); }
-    void OnRightDoubleClick(const IMouseEvent& e) override { if (m_target) m_target->OnRightDoubleClick(e); }
-    void OnMouseEnter(const IMouseEvent& e) override { if (m_target) m_target->OnMouseEnter(e); }
-    void OnMouseMove(const IMouseEvent& e) override { if (m_target) m_target->OnMouseMove(e); }
-    void OnMouseHover(const IMouseEvent& e) override { if (m_target) m_target->OnMouseHover(e); }
-    void OnMouseLeave(const IEvent& e) override { if (m_target) m_target->OnMouseLeave(e); }
+    void OnLeftButtonDown(const IMouseEvent& e) override
+    {
+        if (m_target)
+            m_target->OnLeftButtonDown(e);
+    }
+    void OnLeftButtonUp(const IMouseEvent& e) override
+    {
+        if (m_target)
+            m_target->OnLeftButtonUp(e);
+    }
+    void OnLeftClick(const IMouseEvent& e) override
+    {
+        if (m_target)
+            m_target->OnLeftClick(e);
+    }
+    void OnLeftDoubleClick(const IMouseEvent& e) override
+    {
+        if (m_target)
+            m_target->OnLeftDoubleClick(e);
+    }
+    void OnRightButtonDown(const IMouseEvent& e) override
+    {
+        if (m_target)
+            m_target->OnRightButtonDown(e);
+    }
+    void OnRightButtonUp(const IMouseEvent& e) override
+    {
+        if (m_target)
+            m_target->OnRightButtonUp(e);
+    }
+    void OnRightClick(const IMouseEvent& e) override
+    {
+        if (m_target)
+            m_target->OnRightClick(e);
+    }
+    void OnRightDoubleClick(const IMouseEvent& e) override
+    {
+        if (m_target)
+            m_target->OnRightDoubleClick(e);
+    }
+    void OnMouseEnter(const IMouseEvent& e) override
+    {
+        if (m_target)
+            m_target->OnMouseEnter(e);
+    }
+    void OnMouseMove(const IMouseEvent& e) override
+    {
+        if (m_target)
+            m_target->OnMouseMove(e);
+    }
+    void OnMouseHover(const IMouseEvent& e) override
+    {
+        if (m_target)
+            m_target->OnMouseHover(e);
+    }
+    void OnMouseLeave(const IEvent& e) override
+    {
+        if (m_target)
+            m_target->OnMouseLeave(e);
+    }
     bool OnMouseDrag(const IMouseEvent& e) override { return m_target && m_target->OnMouseDrag(e); }
-    void OnMouseWheel(const IMouseWheelEvent& e) override { if (m_target) m_target->OnMouseWheel(e); }
+    void OnMouseWheel(const IMouseWheelEvent& e) override
+    {
+        if (m_target)
+            m_target->OnMouseWheel(e);
+    }
     IMultiTouchTarget* GetMultiTouchTarget() override { return m_target ? m_target->GetMultiTouchTarget() : nullptr; }
 
     // The translator that turns one finger into left-button events for this target.

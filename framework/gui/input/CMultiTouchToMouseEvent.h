@@ -8,8 +8,7 @@ namespace Vesk::GUI::Private {
 // Made on the stack for one call.
 class CMultiTouchToMouseEvent : public virtual IMouseEvent {
 public:
-    CMultiTouchToMouseEvent(const IMultiTouchEvent& touch, bool left, bool right)
-        : m_touch(touch), m_left(left), m_right(right)
+    CMultiTouchToMouseEvent(const IMultiTouchEvent& touch, bool left, bool right) : m_touch(touch), m_left(left), m_right(right)
     {
     }
     INativeEvent& GetNativeEvent() const override { return m_touch.GetNativeEvent(); }

@@ -1,6 +1,6 @@
 #pragma once
-#include <cstdint>
 #include "framework/gui/events/IMultiTouchTarget.h"
+#include <cstdint>
 
 namespace Vesk::GUI {
 

@@ -1,8 +1,8 @@
 #pragma once
+#include "framework/core/containers/IConstValueIterator.h"
+#include "framework/core/containers/TStdIteratorBase.h"
 #include <string>
 #include <vector>
-#include "framework/core/containers/TStdIteratorBase.h"
-#include "framework/core/containers/IConstValueIterator.h"
 
 namespace Vesk::GUI {
 

@@ -3,8 +3,6 @@
 
 namespace Vesk::GUI {
 
-CMainThreadInvoker::CMainThreadInvoker() : COSXThreadInvoker(&Native::CNativeLoop::Main())
-{
-}
+CMainThreadInvoker::CMainThreadInvoker() : COSXThreadInvoker(&Native::CNativeLoop::Main()) {}
 
 } // namespace Vesk::GUI

@@ -1,6 +1,6 @@
 #include "framework/gui/native/CModuleClassRegistry.h"
-#include <cstdio>
 #include "framework/core/system/CModulePath.h"
+#include <cstdio>
 
 namespace Vesk::GUI::Native {
 

@@ -3,11 +3,11 @@
 // shared object) that holds this code: each image that links the toolkit has its own registry and
 // its own name suffix, so two of them loaded into one process never share a class, and each
 // disposes of its classes when it is unloaded. Any thread: every operation takes the lock.
+#include "platform/objcruntime/ObjCRuntime.h"
 #include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
-#include "platform/objcruntime/ObjCRuntime.h"
 
 namespace Vesk::GUI::Native {
 

@@ -1,9 +1,9 @@
 #include "framework/gui/native/CNativeLoop.h"
-#include <poll.h>
-#include <time.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
 #include <algorithm>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <time.h>
+#include <unistd.h>
 
 namespace Vesk::GUI::Native {
 
@@ -89,7 +89,8 @@ void CNativeLoop::DrainWakeUp()
 
 CNativeLoop::TimerId CNativeLoop::AddTimer(double intervalSeconds, Function function, uint32_t modes)
 {
-    auto const interval = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(std::max(0.0, intervalSeconds)));
+    auto const interval =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(std::max(0.0, intervalSeconds)));
     TimerId const id = m_nextTimerId++;
     m_timers.emplace(id, Timer{Clock::now() + interval, interval, std::move(function), modes, interval.count() > 0});
     return id;

@@ -4,6 +4,8 @@
 // loop's current mode is a stack (the default mode at the bottom, event tracking or a modal
 // session pushed above it). Post and PostAndWait may be called from any thread; everything else
 // belongs to the loop thread.
+#include "framework/gui/native/INativeEventSource.h"
+#include "framework/gui/native/RunLoopMode.h"
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -14,8 +16,6 @@
 #include <mutex>
 #include <thread>
 #include <vector>
-#include "framework/gui/native/INativeEventSource.h"
-#include "framework/gui/native/RunLoopMode.h"
 
 namespace Vesk::GUI::Native {
 

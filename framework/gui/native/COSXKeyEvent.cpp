@@ -1,7 +1,7 @@
 #include "framework/gui/native/COSXKeyEvent.h"
-#include <cstring>
 #include "framework/gui/events/VirtualKeys.h"
 #include "framework/gui/native/ModifierIndex.h"
+#include <cstring>
 
 namespace Vesk::GUI::Private {
 
@@ -61,10 +61,8 @@ int COSXKeyEvent::GetVirtualKey() const
             return kCharacter;
         return VirtualKeyOfCharacter(character, event->modifierFlags);
     }
-    case Native::ENativeEventType::FlagsChanged:
-        return VirtualKeyOfModifierChange(event->modifierFlags);
-    default:
-        return kUnknown;
+    case Native::ENativeEventType::FlagsChanged: return VirtualKeyOfModifierChange(event->modifierFlags);
+    default: return kUnknown;
     }
 }
 

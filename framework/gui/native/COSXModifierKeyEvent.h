@@ -8,10 +8,7 @@ namespace Vesk::GUI::Private {
 // changed.
 class COSXModifierKeyEvent : public IKeyEvent {
 public:
-    COSXModifierKeyEvent(COSXNativeNSEvent& nativeEvent, int virtualKey)
-        : m_nativeEvent(nativeEvent), m_virtualKey(virtualKey)
-    {
-    }
+    COSXModifierKeyEvent(COSXNativeNSEvent& nativeEvent, int virtualKey) : m_nativeEvent(nativeEvent), m_virtualKey(virtualKey) {}
     INativeEvent& GetNativeEvent() const override { return m_nativeEvent; }
     int GetVirtualKey() const override { return m_virtualKey; }
     int GetCharCode() const override { return -1; }

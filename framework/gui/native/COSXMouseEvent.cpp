@@ -1,7 +1,7 @@
 #include "framework/gui/native/COSXMouseEvent.h"
-#include <algorithm>
 #include "framework/gui/native/INativeView.h"
 #include "framework/gui/native/ModifierIndex.h"
+#include <algorithm>
 
 namespace Vesk::GUI::Private {
 

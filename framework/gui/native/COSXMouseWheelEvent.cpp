@@ -1,7 +1,7 @@
 #include "framework/gui/native/COSXMouseWheelEvent.h"
+#include "framework/gui/native/ModifierIndex.h"
 #include <algorithm>
 #include <cmath>
-#include "framework/gui/native/ModifierIndex.h"
 
 namespace Vesk::GUI::Private {
 

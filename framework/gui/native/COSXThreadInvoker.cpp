@@ -1,8 +1,8 @@
 #include "framework/gui/native/COSXThreadInvoker.h"
-#include <memory>
-#include <mutex>
 #include "framework/gui/native/CNativeLoop.h"
 #include "framework/gui/native/GUIUtilities.h"
+#include <memory>
+#include <mutex>
 
 namespace Vesk::GUI {
 
@@ -32,9 +32,7 @@ constexpr const char* kCallbackClassName = "COSXThreadInvoker_ObjCCallback";
 
 } // namespace
 
-COSXThreadInvoker::COSXThreadInvoker(Native::CNativeLoop* targetThread) : m_targetThread(targetThread)
-{
-}
+COSXThreadInvoker::COSXThreadInvoker(Native::CNativeLoop* targetThread) : m_targetThread(targetThread) {}
 
 COSXThreadInvoker::~COSXThreadInvoker()
 {
@@ -86,25 +84,35 @@ bool COSXThreadInvoker::DropHolder(CPendingCommand* holder)
     return true;
 }
 
-bool COSXThreadInvoker::Invoke(Core::ICommand* command, bool owned)
+COSXThreadInvoker::CPendingCommand* COSXThreadInvoker::Prepare(Core::ICommand* command, bool owned, bool* ran,
+                                                               Native::CNativeLoop*& target)
 {
     if (!m_targetThread.load()) {
         if (owned)
             delete command;
-        return false;
+        return nullptr;
     }
-    bool ran = false;
-    CPendingCommand* holder = CreateHolder(command, owned, &ran);
+    CPendingCommand* holder = CreateHolder(command, owned, ran);
     if (!holder->callback) {
         delete holder; // nothing could carry the command to the target thread
-        return false;
+        return nullptr;
     }
     Enqueue(holder);
-    Native::CNativeLoop* target = m_targetThread.load();
+    target = m_targetThread.load();
     if (!target) {
-        DropHolder(holder);
-        return false;
+        DropHolder(holder); // unbound meanwhile
+        return nullptr;
     }
+    return holder;
+}
+
+bool COSXThreadInvoker::Invoke(Core::ICommand* command, bool owned)
+{
+    bool ran = false;
+    Native::CNativeLoop* target = nullptr;
+    CPendingCommand* holder = Prepare(command, owned, &ran, target);
+    if (!holder)
+        return false;
     std::shared_ptr<CCallbackObject> callback = holder->callback;
     if (!target->PostAndWait([callback] { callback->OnCallback(); })) {
         // The loop went away before running it. When the callback took the holder meanwhile, wait
@@ -117,22 +125,10 @@ bool COSXThreadInvoker::Invoke(Core::ICommand* command, bool owned)
 
 bool COSXThreadInvoker::Post(Core::ICommand* command, bool owned)
 {
-    if (!m_targetThread.load()) {
-        if (owned)
-            delete command;
+    Native::CNativeLoop* target = nullptr;
+    CPendingCommand* holder = Prepare(command, owned, nullptr, target);
+    if (!holder)
         return false;
-    }
-    CPendingCommand* holder = CreateHolder(command, owned, nullptr);
-    if (!holder->callback) {
-        delete holder;
-        return false;
-    }
-    Enqueue(holder);
-    Native::CNativeLoop* target = m_targetThread.load();
-    if (!target) {
-        DropHolder(holder);
-        return false;
-    }
     std::shared_ptr<CCallbackObject> callback = holder->callback;
     uint32_t modes = Native::kCommonRunLoopModes;
     if (target->IsLoopThread() && target == &Native::CNativeLoop::Main())

@@ -5,11 +5,11 @@
 // command unless the command was detached meanwhile.
 // Invoke and Post: any thread. The target loop must keep running while another thread waits in
 // Invoke. Locks: execution lock, then set lock, both recursive.
-#include <atomic>
-#include <set>
 #include "framework/core/core/TOwnership.h"
 #include "framework/core/system/CCriticalSection.h"
 #include "framework/core/system/IThreadInvoker.h"
+#include <atomic>
+#include <set>
 
 namespace Vesk::GUI {
 
@@ -52,6 +52,9 @@ public:
 private:
     struct CCallbackObject;
     CPendingCommand* CreateHolder(Core::ICommand* command, bool owned, bool* ran);
+    // The pending holder of a command, queued in the set, with the target read again; null (an owned
+    // command deleted) when the invoker is unbound or no callback object could be made.
+    CPendingCommand* Prepare(Core::ICommand* command, bool owned, bool* ran, Native::CNativeLoop*& target);
     bool Enqueue(CPendingCommand* holder);
     // Removes the holder from the set when still there; deletes it then. Answers whether it was there.
     bool DropHolder(CPendingCommand* holder);

@@ -16,7 +16,8 @@ COSXTimerProvider::~COSXTimerProvider()
 void COSXTimerProvider::Schedule(Core::ICommand* command, CTimer& timer)
 {
     if (m_runLoop)
-        timer.id = m_runLoop->AddTimer(timer.interval, [command] { command->Execute(); }, Native::kCommonRunLoopModes);
+        timer.id = m_runLoop->AddTimer(
+            timer.interval, [command] { command->Execute(); }, Native::kCommonRunLoopModes);
 }
 
 void COSXTimerProvider::Unschedule(CTimer& timer)

@@ -3,9 +3,9 @@
 // modes, so they keep firing while a modal session runs or the mouse is tracked. Not locked: used
 // on the loop's thread, where the timers fire. A provider without a loop keeps its timers and
 // schedules them when a loop is set.
-#include <unordered_map>
 #include "framework/core/system/ITimerProvider.h"
 #include "framework/gui/native/CNativeLoop.h"
+#include <unordered_map>
 
 namespace Vesk::GUI {
 

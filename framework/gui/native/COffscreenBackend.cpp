@@ -1,6 +1,6 @@
 #include "framework/gui/native/COffscreenBackend.h"
-#include <cairo.h>
 #include "framework/gui/native/KeyTranslation.h"
+#include <cairo.h>
 
 namespace Vesk::GUI::Native {
 
@@ -80,21 +80,14 @@ void COffscreenBackend::TrackInputState(const NativeEvent& event)
         else
             m_keysDown.erase(event.keysym);
         break;
-    case ENativeEventType::KeyUp:
-        m_keysDown.erase(event.keysym);
-        break;
+    case ENativeEventType::KeyUp: m_keysDown.erase(event.keysym); break;
     case ENativeEventType::LeftMouseDown:
     case ENativeEventType::RightMouseDown:
-    case ENativeEventType::OtherMouseDown:
-        m_buttons |= 1u << (event.buttonNumber & 31);
-        break;
+    case ENativeEventType::OtherMouseDown: m_buttons |= 1u << (event.buttonNumber & 31); break;
     case ENativeEventType::LeftMouseUp:
     case ENativeEventType::RightMouseUp:
-    case ENativeEventType::OtherMouseUp:
-        m_buttons &= ~(1u << (event.buttonNumber & 31));
-        break;
-    default:
-        break;
+    case ENativeEventType::OtherMouseUp: m_buttons &= ~(1u << (event.buttonNumber & 31)); break;
+    default: break;
     }
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 // The offscreen back end: windows are cairo image surfaces in memory, events are what a test
 // posts. Everything runs on the loop thread. Key and button state follow the posted events.
+#include "framework/gui/native/INativeBackend.h"
 #include <deque>
 #include <map>
 #include <set>
 #include <string>
-#include "framework/gui/native/INativeBackend.h"
 
 namespace Vesk::GUI::Native {
 

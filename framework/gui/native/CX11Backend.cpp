@@ -1,9 +1,9 @@
 #include "framework/gui/native/CX11Backend.h"
+#include "framework/gui/native/KeyTranslation.h"
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <cairo-xlib.h>
 #include <cstdlib>
-#include "framework/gui/native/KeyTranslation.h"
 
 namespace Vesk::GUI::Native {
 
@@ -41,9 +41,9 @@ NativeWindowId CX11Backend::CreateWindow(int width, int height, const char* titl
     if (!m_display || width <= 0 || height <= 0 || width > kMaxWindowSide || height > kMaxWindowSide)
         return 0;
     int const screen = DefaultScreen(m_display);
-    ::Window const window = XCreateSimpleWindow(m_display, RootWindow(m_display, screen), 0, 0, static_cast<unsigned>(width),
-                                                static_cast<unsigned>(height), 0, BlackPixel(m_display, screen),
-                                                WhitePixel(m_display, screen));
+    ::Window const window =
+        XCreateSimpleWindow(m_display, RootWindow(m_display, screen), 0, 0, static_cast<unsigned>(width),
+                            static_cast<unsigned>(height), 0, BlackPixel(m_display, screen), WhitePixel(m_display, screen));
     XSelectInput(m_display, window, kEventMask);
     Atom protocols[] = {m_deleteWindowAtom};
     XSetWMProtocols(m_display, window, protocols, 1);
@@ -156,17 +156,13 @@ bool CX11Backend::Translate(XEvent& xevent, NativeEvent& event)
     event.window = xevent.xany.window;
     switch (xevent.type) {
     case KeyPress:
-    case KeyRelease:
-        return TranslateKey(xevent, event);
+    case KeyRelease: return TranslateKey(xevent, event);
     case ButtonPress:
-    case ButtonRelease:
-        return TranslateButton(xevent, event);
+    case ButtonRelease: return TranslateButton(xevent, event);
     case MotionNotify:
     case EnterNotify:
-    case LeaveNotify:
-        return TranslateMotion(xevent, event);
-    default:
-        return TranslateWindowEvent(xevent, event);
+    case LeaveNotify: return TranslateMotion(xevent, event);
+    default: return TranslateWindowEvent(xevent, event);
     }
 }
 
@@ -237,7 +233,7 @@ bool CX11Backend::TranslateMotion(XEvent& xevent, NativeEvent& event)
         event.timestamp = m.time * 0.001;
         SetLocation(event, m.window, m.x, m.y);
         using T = ENativeEventType;
-        event.type = (m.state & Button1Mask) ? T::LeftMouseDragged
+        event.type = (m.state & Button1Mask)   ? T::LeftMouseDragged
                      : (m.state & Button3Mask) ? T::RightMouseDragged
                      : (m.state & Button2Mask) ? T::OtherMouseDragged
                                                : T::MouseMoved;
@@ -255,12 +251,8 @@ bool CX11Backend::TranslateWindowEvent(XEvent& xevent, NativeEvent& event)
 {
     auto& window = m_windows[xevent.xany.window];
     switch (xevent.type) {
-    case MapNotify:
-        window.shown = true;
-        return false;
-    case UnmapNotify:
-        window.shown = false;
-        return false;
+    case MapNotify: window.shown = true; return false;
+    case UnmapNotify: window.shown = false; return false;
     case Expose:
         if (xevent.xexpose.count != 0)
             return false;
@@ -285,8 +277,7 @@ bool CX11Backend::TranslateWindowEvent(XEvent& xevent, NativeEvent& event)
             return false;
         event.type = ENativeEventType::WindowCloseRequest;
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -3,8 +3,8 @@
 // X connection (the loop polls its descriptor). Everything runs on the loop thread. Events from
 // the server are outside input: at most kMaxEventsPerPass are read per pass, and every field is
 // range-checked before use.
-#include <map>
 #include "framework/gui/native/INativeBackend.h"
+#include <map>
 
 typedef struct _XDisplay Display;
 union _XEvent;

@@ -1,9 +1,9 @@
 #include "framework/gui/native/GUIUtilities.h"
-#include <array>
-#include <cstring>
 #include "framework/gui/native/CNativeCursor.h"
 #include "framework/gui/native/INativeBackend.h"
 #include "framework/gui/native/KeyTranslation.h"
+#include <array>
+#include <cstring>
 
 namespace Vesk::GUI {
 

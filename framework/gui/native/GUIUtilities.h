@@ -2,8 +2,8 @@
 // The small platform layer under the toolkit: run-time classes under per-module names, the
 // application's back end, standard cursors, and the mouse and modifier-key state.
 // Main thread, except the class functions, which take the module registry's lock.
-#include <cstdint>
 #include "framework/gui/native/CModuleClassRegistry.h"
+#include <cstdint>
 
 namespace Vesk::GUI {
 

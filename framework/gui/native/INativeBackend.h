@@ -2,10 +2,10 @@
 // The native layer's window system: top-level windows with a cairo surface each, the event source
 // the loop watches, and the input state the toolkit asks for. Two implementations: the offscreen
 // back end (image surfaces and synthetic events) and the X11 back end.
-#include <cstdint>
 #include "framework/gui/native/INativeEventHandler.h"
 #include "framework/gui/native/INativeEventSource.h"
 #include "framework/gui/native/NativeEvent.h"
+#include <cstdint>
 
 typedef struct _cairo_surface cairo_surface_t;
 

@@ -113,23 +113,17 @@ uint32_t ModifierFlagOfKeysym(uint32_t keysym)
 {
     switch (keysym) {
     case Keysym::kShiftL:
-    case Keysym::kShiftR:
-        return ModifierFlags::kShift;
+    case Keysym::kShiftR: return ModifierFlags::kShift;
     case Keysym::kControlL:
-    case Keysym::kControlR:
-        return ModifierFlags::kControl;
+    case Keysym::kControlR: return ModifierFlags::kControl;
     case Keysym::kAltL:
     case Keysym::kAltR:
     case Keysym::kMetaL:
-    case Keysym::kMetaR:
-        return ModifierFlags::kOption;
+    case Keysym::kMetaR: return ModifierFlags::kOption;
     case Keysym::kSuperL: // both Super keys are Command
-    case Keysym::kSuperR:
-        return ModifierFlags::kCommand;
-    case Keysym::kCapsLock:
-        return ModifierFlags::kCapsLock;
-    default:
-        return 0;
+    case Keysym::kSuperR: return ModifierFlags::kCommand;
+    case Keysym::kCapsLock: return ModifierFlags::kCapsLock;
+    default: return 0;
     }
 }
 

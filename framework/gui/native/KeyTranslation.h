@@ -3,8 +3,8 @@
 // produces, the characters without modifiers, and the modifier flags. Both back ends use it, so a
 // key posted to the offscreen back end reads exactly like one from the X server. Keysym values
 // are the X protocol's.
-#include <cstdint>
 #include "framework/gui/native/NativeEvent.h"
+#include <cstdint>
 
 namespace Vesk::GUI::Native {
 

@@ -1,8 +1,8 @@
 #pragma once
+#include "framework/gui/native/NativeEvent.h"
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include "framework/gui/native/NativeEvent.h"
 
 namespace Vesk::GUI::Private {
 

@@ -1,8 +1,8 @@
 // Cursor handles share one native cursor and release it exactly once.
-#include <gtest/gtest.h>
-#include <memory>
 #include "framework/gui/input/CCursor.h"
 #include "framework/gui/native/CNativeCursor.h"
+#include <gtest/gtest.h>
+#include <memory>
 
 using namespace Vesk::GUI;
 using Native::CNativeCursor;
@@ -14,11 +14,21 @@ TEST(Cursor, KindsMapToShapesAndUnknownKindsToTheArrow)
         int kind;
         ECursorShape shape;
     } const cases[] = {
-        {0, ECursorShape::Arrow},           {1, ECursorShape::PointingHand},      {2, ECursorShape::Crosshair},
-        {3, ECursorShape::Arrow},           {4, ECursorShape::ResizeUp},          {5, ECursorShape::ResizeLeftRight},
-        {6, ECursorShape::ResizeLeftRight}, {7, ECursorShape::ResizeUpDown},      {8, ECursorShape::Arrow},
-        {9, ECursorShape::Arrow},           {10, ECursorShape::OperationNotAllowed}, {11, ECursorShape::Arrow},
-        {12, ECursorShape::IBeam},          {13, ECursorShape::OpenHand},         {14, ECursorShape::Arrow},
+        {0, ECursorShape::Arrow},
+        {1, ECursorShape::PointingHand},
+        {2, ECursorShape::Crosshair},
+        {3, ECursorShape::Arrow},
+        {4, ECursorShape::ResizeUp},
+        {5, ECursorShape::ResizeLeftRight},
+        {6, ECursorShape::ResizeLeftRight},
+        {7, ECursorShape::ResizeUpDown},
+        {8, ECursorShape::Arrow},
+        {9, ECursorShape::Arrow},
+        {10, ECursorShape::OperationNotAllowed},
+        {11, ECursorShape::Arrow},
+        {12, ECursorShape::IBeam},
+        {13, ECursorShape::OpenHand},
+        {14, ECursorShape::Arrow},
         {-1, ECursorShape::Arrow},
     };
     for (auto const& c : cases) {

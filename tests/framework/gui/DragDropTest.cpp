@@ -1,8 +1,4 @@
 // The drag-and-drop model: operation choice, drop, source state and the per-widget registry.
-#include <gtest/gtest.h>
-#include <memory>
-#include <string>
-#include <vector>
 #include "framework/core/events/CEventProvider.h"
 #include "framework/gui/input/CDragDropRegistry.h"
 #include "framework/gui/input/CDragDropSourceBase.h"
@@ -10,6 +6,10 @@
 #include "framework/gui/input/CTypeNamesIterator.h"
 #include "framework/gui/native/COSXMouseEvent.h"
 #include "tests/support/CFunctionCommand.h"
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 using namespace Vesk::GUI;
 using namespace Vesk::GUI::DragDrop;
@@ -29,7 +29,10 @@ public:
 
 class CReceiver : public IClipboardDataReceiver {
 public:
-    CReceiver(std::vector<std::string> types, bool can, bool succeeds) : m_types(std::move(types)), m_can(can), m_succeeds(succeeds) {}
+    CReceiver(std::vector<std::string> types, bool can, bool succeeds)
+        : m_types(std::move(types)), m_can(can), m_succeeds(succeeds)
+    {
+    }
     Vesk::Containers::IConstValueIterator<const char*>* CreateTypesIterator() override { return new CTypeNamesIterator(m_types); }
     bool CanReceive(Vesk::System::IClipboard&) override { return m_can; }
     bool Receive(Vesk::System::IClipboard&) override
@@ -93,7 +96,7 @@ TEST(DragDropTarget, OperationChoiceTable)
         {kCopy | kMove | kLink, kCopy | kMove | kLink, true, kOption | kControl, kCopy},
         {kLink, kLink, true, 0, kLink},
         {kCopy | kLink, kCopy | kLink, true, 0, kCopy},
-        {kMove, kCopy, true, 0, kNone},                 // nothing both allowed and taken
+        {kMove, kCopy, true, 0, kNone},                  // nothing both allowed and taken
         {kCopy | kMove, kCopy | kMove, false, 0, kNone}, // no receiver can read the clipboard
         {kMove | kLink, kLink, true, kOption, kLink},
     };

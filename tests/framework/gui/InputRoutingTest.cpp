@@ -1,7 +1,4 @@
 // Key filters of a widget, forwarding targets, native default targets and touch to mouse.
-#include <gtest/gtest.h>
-#include <string>
-#include <vector>
 #include "framework/core/events/TArgCommand.h"
 #include "framework/gui/events/IMultiTouchEvent.h"
 #include "framework/gui/events/IMultiTouchTarget.h"
@@ -13,6 +10,9 @@
 #include "framework/gui/native/CDummyEvent.h"
 #include "framework/gui/native/COSXKeyEvent.h"
 #include "framework/gui/native/COSXMouseEvent.h"
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace Vesk::GUI;
 using Vesk::GUI::Private::CDummyEvent;
@@ -161,7 +161,11 @@ public:
     void OnLeftClick(const IMouseEvent& e) override { Log("click", e); }
     void OnMouseEnter(const IMouseEvent& e) override { Log("enter", e); }
     void OnMouseMove(const IMouseEvent& e) override { Log("move", e); }
-    bool OnMouseDrag(const IMouseEvent& e) override { Log("drag", e); return true; }
+    bool OnMouseDrag(const IMouseEvent& e) override
+    {
+        Log("drag", e);
+        return true;
+    }
     void OnMouseLeave(const IEvent&) override { log += "leave;"; }
     std::string log;
 

@@ -1,11 +1,11 @@
 #pragma once
 // The keysym table both back ends are checked against: a key as the X server reports it (keysym
 // and the modifier state before the event) and what the toolkit's key event must answer.
-#include <gtest/gtest.h>
-#include <cstdint>
 #include "framework/gui/events/IKeyEvent.h"
 #include "framework/gui/events/VirtualKeys.h"
 #include "framework/gui/native/KeyTranslation.h"
+#include <cstdint>
+#include <gtest/gtest.h>
 
 namespace Vesk::TestSupport {
 

@@ -1,20 +1,20 @@
 // The key and wheel mapping: native events (from the offscreen back end's keysym path, or built
 // directly) read as the toolkit's virtual keys, char codes, texts and wheel steps.
-#include <gtest/gtest.h>
-#include <chrono>
-#include <cstring>
-#include <string>
-#include <vector>
 #include "framework/gui/events/VirtualKeys.h"
 #include "framework/gui/native/CNativeLoop.h"
-#include "framework/gui/native/COffscreenBackend.h"
 #include "framework/gui/native/COSXDummyCharKeyEvent.h"
 #include "framework/gui/native/COSXKeyEvent.h"
 #include "framework/gui/native/COSXModifierKeyEvent.h"
 #include "framework/gui/native/COSXMouseWheelEvent.h"
+#include "framework/gui/native/COffscreenBackend.h"
 #include "framework/gui/native/GUIUtilities.h"
 #include "framework/gui/native/KeyTranslation.h"
 #include "tests/framework/gui/KeyMappingCases.h"
+#include <chrono>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace Vesk::GUI;
 using namespace Vesk::GUI::Native;
@@ -122,8 +122,9 @@ TEST(KeyMapping, FunctionCharactersOutsideTheKeysymTable)
         uint32_t flags;
         int virtualKey;
     } const cases[] = {
-        {0xF740, 0, Keys::kUnknown}, {0xF736, 0, Keys::kUnknown},   {0xF718, 0, Keys::kCharacter},
-        {127, ModifierFlags::kFunction, Keys::kDelete}, {0xF728, 0, Keys::kBackspace}, {0xF717, 0, Keys::kF1 + 19},
+        {0xF740, 0, Keys::kUnknown},   {0xF736, 0, Keys::kUnknown},
+        {0xF718, 0, Keys::kCharacter}, {127, ModifierFlags::kFunction, Keys::kDelete},
+        {0xF728, 0, Keys::kBackspace}, {0xF717, 0, Keys::kF1 + 19},
     };
     for (auto const& c : cases) {
         NativeEvent native;
@@ -152,9 +153,9 @@ TEST(WheelMapping, StepsRoundAwayFromZeroAndShiftTurnsAMouseWheelHorizontal)
         {0, -0.3, false, 0, -1},
         {0, 0, false, 0, 0},
         {-2.5, 0, false, ModifierFlags::kShift, -3},
-        {-2.5, 1.2, true, ModifierFlags::kShift, 2},  // a trackpad keeps its vertical delta
-        {0, 2.0, false, ModifierFlags::kShift, 2},    // no horizontal delta: vertical
-        {3.0, 1e300, false, 0, 1000000},              // outside input is clamped
+        {-2.5, 1.2, true, ModifierFlags::kShift, 2}, // a trackpad keeps its vertical delta
+        {0, 2.0, false, ModifierFlags::kShift, 2},   // no horizontal delta: vertical
+        {3.0, 1e300, false, 0, 1000000},             // outside input is clamped
     };
     for (auto const& c : cases) {
         NativeEvent native;

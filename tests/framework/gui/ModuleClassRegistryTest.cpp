@@ -1,10 +1,10 @@
 // Two shared objects built from the toolkit, loaded into one process, register their run-time
 // classes under distinct names and dispose of them when they are unloaded.
-#include <gtest/gtest.h>
-#include <dlfcn.h>
-#include <string>
 #include "framework/gui/native/GUIUtilities.h"
 #include "platform/objcruntime/ObjCRuntime.h"
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 

@@ -1,14 +1,14 @@
 // Event classes over native calls: positions in flipped and unflipped views, button and modifier
 // indices, the dummy event, and passing a call on to the default handling.
-#include <gtest/gtest.h>
-#include <string>
-#include <cairo.h>
 #include "framework/gui/native/CDummyEvent.h"
-#include "framework/gui/native/COffscreenBackend.h"
 #include "framework/gui/native/COSXMouseEvent.h"
 #include "framework/gui/native/COSXWidgetEvents.h"
+#include "framework/gui/native/COffscreenBackend.h"
 #include "framework/gui/native/INativeDefaultHandler.h"
 #include "framework/gui/native/INativeView.h"
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <string>
 
 using namespace Vesk::GUI;
 using namespace Vesk::GUI::Private;
@@ -45,11 +45,8 @@ TEST(NativeEvents, MousePositionsAreTopLeftInUnflippedViewsAndAsGivenInFlippedOn
         double y;
         Vesk::Core::C2DPoint expected;
     } const cases[] = {
-        {false, 100, 15.7, 0, {5, 99}},
-        {false, 100, 10, 99, {0, 0}},
-        {false, 1, 10, 5, {0, -5}},
-        {false, 0, 10, 5, {0, -5}},
-        {true, 100, 12, 30.9, {2, 30}},
+        {false, 100, 15.7, 0, {5, 99}}, {false, 100, 10, 99, {0, 0}},   {false, 1, 10, 5, {0, -5}},
+        {false, 0, 10, 5, {0, -5}},     {true, 100, 12, 30.9, {2, 30}},
     };
     for (auto const& c : cases) {
         CView view(c.flipped, c.height);

@@ -1,14 +1,14 @@
 // The main-thread invoker and the run-loop timers on the native loop.
-#include <gtest/gtest.h>
-#include <atomic>
-#include <chrono>
-#include <thread>
 #include "framework/gui/native/CMainThreadInvoker.h"
 #include "framework/gui/native/CNativeLoop.h"
 #include "framework/gui/native/COSXThreadInvoker.h"
 #include "framework/gui/native/COSXTimerProvider.h"
 #include "tests/support/CFunctionCommand.h"
 #include "tests/support/WaitFor.h"
+#include <atomic>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
 
 using namespace Vesk::GUI;
 using Native::CNativeLoop;

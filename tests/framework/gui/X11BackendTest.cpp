@@ -1,14 +1,5 @@
 // The X11 back end under a private Xvfb server: a window opens and paints, and a key, clicks and
 // wheel steps sent through the server (XTest) arrive as the toolkit reads them.
-#include <gtest/gtest.h>
-#include <X11/Xlib.h>
-#include <X11/XKBlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
-#include <cairo.h>
-#include <chrono>
-#include <functional>
-#include <vector>
 #include "framework/gui/native/CNativeLoop.h"
 #include "framework/gui/native/COSXKeyEvent.h"
 #include "framework/gui/native/COSXMouseWheelEvent.h"
@@ -16,6 +7,15 @@
 #include "framework/gui/native/GUIUtilities.h"
 #include "tests/framework/gui/KeyMappingCases.h"
 #include "tests/support/CXvfbServer.h"
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <cairo.h>
+#include <chrono>
+#include <functional>
+#include <gtest/gtest.h>
+#include <vector>
 
 using namespace Vesk::GUI;
 using namespace Vesk::GUI::Native;
@@ -76,10 +76,7 @@ protected:
             return seen >= count;
         });
     }
-    void Key(uint32_t keysym, bool press)
-    {
-        XTestFakeKeyEvent(m_tester, XKeysymToKeycode(m_tester, keysym), press, CurrentTime);
-    }
+    void Key(uint32_t keysym, bool press) { XTestFakeKeyEvent(m_tester, XKeysymToKeycode(m_tester, keysym), press, CurrentTime); }
 
     Vesk::TestSupport::CXvfbServer m_server;
     CX11Backend m_backend;
