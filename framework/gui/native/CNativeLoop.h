@@ -31,7 +31,8 @@ public:
     CNativeLoop(const CNativeLoop&) = delete;
     CNativeLoop& operator=(const CNativeLoop&) = delete;
 
-    // The process's main loop, bound to the process's main thread; created on first use.
+    // The process's main loop, created on first use and bound to the thread that asks first (the
+    // application asks from its main thread before anything else does).
     static CNativeLoop& Main();
 
     // Any thread.

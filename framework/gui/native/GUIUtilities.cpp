@@ -2,7 +2,9 @@
 #include "framework/gui/native/CNativeCursor.h"
 #include "framework/gui/native/INativeBackend.h"
 #include "framework/gui/native/KeyTranslation.h"
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 
 namespace Vesk::GUI {
@@ -116,6 +118,29 @@ bool IsMouseButtonDown(int index)
 {
     auto* backend = GetNativeBackend();
     return backend && (backend->GetPressedMouseButtons() >> (static_cast<unsigned>(index) % 32u)) & 1u;
+}
+
+uint32_t PackColorComponents(double red, double green, double blue)
+{
+    auto const component = [](double value) {
+        double const scaled = std::isfinite(value) ? std::clamp(value * 255.0, 0.0, 255.0) : 0.0;
+        return static_cast<uint8_t>(scaled + 0.5);
+    };
+    return PackColor(Core::CColor(component(red), component(green), component(blue)));
+}
+
+uint32_t GetSystemColor(int index)
+{
+    // The light theme the toolkit draws its own controls in.
+    constexpr std::array<Core::CColor, 4> kSystemColors{
+        Core::CColor(0, 0, 0),       // text
+        Core::CColor(255, 255, 255), // text background
+        Core::CColor(236, 236, 236), // window background
+        Core::CColor(255, 255, 255), // control background
+    };
+    if (index < 0 || index >= static_cast<int>(kSystemColors.size()))
+        return 0;
+    return PackColor(kSystemColors[static_cast<size_t>(index)]);
 }
 
 } // namespace Vesk::GUI

@@ -2,6 +2,9 @@
 // The small platform layer under the toolkit: run-time classes under per-module names, the
 // application's back end, standard cursors, and the mouse and modifier-key state.
 // Main thread, except the class functions, which take the module registry's lock.
+#include "framework/core/core/C2DPoint.h"
+#include "framework/core/core/C2DRectangle.h"
+#include "framework/core/core/CColor.h"
 #include "framework/gui/native/CModuleClassRegistry.h"
 #include <cstdint>
 
@@ -37,5 +40,30 @@ bool RegisterClass(Native::RuntimeClass cls);
 [[nodiscard]] bool IsModifierKeyDown(int index);
 // Bit (index mod 32) of the held mouse buttons.
 [[nodiscard]] bool IsMouseButtonDown(int index);
+
+// Packed colours: R in bits 0-7, G in bits 8-15, B in bits 16-23.
+[[nodiscard]] constexpr uint32_t PackColor(Core::CColor color)
+{
+    return uint32_t{color.r} | (uint32_t{color.g} << 8) | (uint32_t{color.b} << 16);
+}
+// Components from 0 to 1, each times 255, clamped and rounded.
+[[nodiscard]] uint32_t PackColorComponents(double red, double green, double blue);
+// 0 text, 1 text background, 2 window background, 3 control background; 0 (black) for other
+// indices.
+[[nodiscard]] uint32_t GetSystemColor(int index);
+
+// The platform's scaling of a size in layout units: the identity here.
+[[nodiscard]] constexpr int ScaleHorizontalSize(int size)
+{
+    return size;
+}
+[[nodiscard]] constexpr int ScaleVerticalSize(int size)
+{
+    return size;
+}
+[[nodiscard]] inline Core::C2DPoint GetRectPosition(const Core::C2DRectangle& rect)
+{
+    return {rect.x, rect.y};
+}
 
 } // namespace Vesk::GUI
