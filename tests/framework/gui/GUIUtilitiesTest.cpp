@@ -1,7 +1,10 @@
 // Coordinate flips, colour packing and the small platform functions.
 #include "framework/gui/native/GUIUtilities.h"
+#include "framework/gui/native/CActionTarget.h"
 #include "framework/gui/native/Coordinates.h"
+#include "tests/support/CFunctionCommand.h"
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 
 using namespace Vesk::GUI;
@@ -55,4 +58,19 @@ TEST(GUIUtilities, ModuleClassNamesCarryTheModuleSuffixAndAreBuiltOnce)
     EXPECT_EQ(FindClass(nullptr), nullptr);
     EXPECT_FALSE(IsModifierKeyDown(2)); // no back end
     EXPECT_FALSE(IsMouseButtonDown(0));
+}
+
+TEST(GUIUtilities, AnActionTargetIsAnInstanceOfTheModuleClassAndRunsItsCommand)
+{
+    int runs = 0;
+    Vesk::TestSupport::CFunctionCommand command([&] { ++runs; });
+    std::unique_ptr<Native::CActionTarget> target(Native::CActionTarget::Create(&command));
+    ASSERT_NE(target, nullptr);
+    char* name = MakeModuleClassName("COSXActionTarget");
+    EXPECT_EQ(target->GetClass(), FindClass(name));
+    delete[] name;
+    target->OnAction(nullptr);
+    target->SetCommand(nullptr);
+    target->OnAction(nullptr);
+    EXPECT_EQ(runs, 1);
 }
