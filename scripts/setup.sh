@@ -26,6 +26,9 @@ packages=(
   # graphics: cairo, fonts, PNG, SVG, and a font for the tests
   libcairo2-dev libpixman-1-dev libpng-dev zlib1g-dev librsvg2-dev libfontconfig-dev libfreetype-dev
   fonts-dejavu-core
+  # GUI: the X11 back end (Xlib, XTest for synthetic input, cairo-xlib comes with cairo) and the
+  # X server the X11 tests start themselves
+  libx11-dev libxtst-dev xvfb xauth
   # benchmarks
   libzita-convolver-dev
 )

@@ -39,6 +39,9 @@ public:
     // Frees the entries; the commands stay with their owners.
     ~TArgEventProvider() override = default;
 
+    // Whether any listener is registered.
+    [[nodiscard]] bool HasListeners() const { return !m_listeners.IsEmpty(); }
+
     void Notify(Arg arg) override
     {
         TListenerPassScope<Command> pass(m_listeners);

@@ -1,0 +1,111 @@
+#pragma once
+// The native main loop: one thread runs it; it multiplexes posted commands, timers and the native
+// event sources with poll(). Commands and timers carry the run-loop modes they may run in; the
+// loop's current mode is a stack (the default mode at the bottom, event tracking or a modal
+// session pushed above it). Post and PostAndWait may be called from any thread; everything else
+// belongs to the loop thread.
+#include "framework/gui/native/INativeEventSource.h"
+#include "framework/gui/native/RunLoopMode.h"
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace Vesk::GUI::Native {
+
+class CNativeLoop {
+public:
+    using Clock = std::chrono::steady_clock;
+    using Function = std::function<void()>;
+    using TimerId = uint64_t;
+
+    // The loop thread is the constructing thread until BindToCurrentThread moves it.
+    CNativeLoop();
+    ~CNativeLoop();
+    CNativeLoop(const CNativeLoop&) = delete;
+    CNativeLoop& operator=(const CNativeLoop&) = delete;
+
+    // The process's main loop, created on first use and bound to the thread that asks first (the
+    // application asks from its main thread before anything else does).
+    static CNativeLoop& Main();
+
+    // Any thread.
+    void BindToCurrentThread();
+    [[nodiscard]] bool IsLoopThread() const;
+
+    // Queues a function to run on the loop thread in any of the given modes, and wakes the loop.
+    // Any thread.
+    void Post(Function function, uint32_t modes = kCommonRunLoopModes);
+    // Runs the function on the loop thread and returns when it has run. On the loop thread it runs
+    // at once. False when the loop was shut down before the function ran.
+    // Any thread.
+    bool PostAndWait(Function function);
+    // Any thread.
+    void WakeUp();
+    // Functions posted and not yet taken by the loop. Any thread.
+    [[nodiscard]] size_t GetQueuedCount() const;
+
+    // A timer: first fire after the interval, then every interval (once when the interval is 0).
+    // Loop thread.
+    TimerId AddTimer(double intervalSeconds, Function function, uint32_t modes);
+    void RemoveTimer(TimerId id);
+    void SetTimerModes(TimerId id, uint32_t modes);
+
+    // Loop thread.
+    void AddEventSource(INativeEventSource* source);
+    void RemoveEventSource(INativeEventSource* source);
+
+    // One pass: waits up to the timeout (or until woken, due or input arrives), then runs due
+    // timers, runnable commands and pending native events. Returns whether anything ran.
+    // Loop thread.
+    bool RunOnce(std::chrono::milliseconds timeout);
+    // Passes until the predicate holds or the limit runs out; answers the predicate.
+    bool RunUntil(const std::function<bool()>& predicate, std::chrono::milliseconds limit);
+    // Loop thread.
+    void PushMode(ERunLoopMode mode);
+    void PopMode();
+    [[nodiscard]] ERunLoopMode GetCurrentMode() const;
+
+    // Refuses later waits and releases every waiting PostAndWait. Any thread.
+    void Shutdown();
+
+private:
+    struct Posted {
+        Function function;
+        uint32_t modes;
+    };
+    struct Timer {
+        Clock::time_point nextFire;
+        Clock::duration interval;
+        Function function;
+        uint32_t modes;
+        bool repeats;
+    };
+
+    [[nodiscard]] std::chrono::microseconds ComputeTimeout(std::chrono::milliseconds limit);
+    void WaitForInput(std::chrono::microseconds timeout);
+    bool RunPostedCommands();
+    bool RunDueTimers();
+    bool DispatchSources();
+    void DrainWakeUp();
+
+    std::atomic<std::thread::id> m_thread;
+    int m_wakeFd = -1;
+    std::atomic<bool> m_wakePending{false};
+    std::atomic<bool> m_shutdown{false};
+    mutable std::mutex m_queueLock;
+    std::deque<Posted> m_posted;
+    std::condition_variable m_ranSignal;
+    std::vector<ERunLoopMode> m_modes;
+    std::map<TimerId, Timer> m_timers;
+    TimerId m_nextTimerId = 1;
+    std::vector<INativeEventSource*> m_sources;
+};
+
+} // namespace Vesk::GUI::Native

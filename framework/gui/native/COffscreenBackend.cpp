@@ -1,0 +1,106 @@
+#include "framework/gui/native/COffscreenBackend.h"
+#include "framework/gui/native/KeyTranslation.h"
+#include <cairo.h>
+
+namespace Vesk::GUI::Native {
+
+COffscreenBackend::~COffscreenBackend()
+{
+    for (auto& [id, window] : m_windows)
+        cairo_surface_destroy(window.surface);
+}
+
+NativeWindowId COffscreenBackend::CreateWindow(int width, int height, const char* title)
+{
+    if (width <= 0 || height <= 0)
+        return 0;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return 0;
+    }
+    NativeWindowId const id = m_nextWindow++;
+    m_windows[id] = Window{surface, title ? title : "", false};
+    return id;
+}
+
+void COffscreenBackend::DestroyWindow(NativeWindowId window)
+{
+    auto found = m_windows.find(window);
+    if (found == m_windows.end())
+        return;
+    cairo_surface_destroy(found->second.surface);
+    m_windows.erase(found);
+}
+
+void COffscreenBackend::ShowWindow(NativeWindowId window, bool show)
+{
+    if (auto found = m_windows.find(window); found != m_windows.end())
+        found->second.shown = show;
+}
+
+bool COffscreenBackend::IsWindowShown(NativeWindowId window) const
+{
+    auto found = m_windows.find(window);
+    return found != m_windows.end() && found->second.shown;
+}
+
+cairo_surface_t* COffscreenBackend::GetWindowSurface(NativeWindowId window)
+{
+    auto found = m_windows.find(window);
+    return found == m_windows.end() ? nullptr : found->second.surface;
+}
+
+std::string COffscreenBackend::GetWindowTitle(NativeWindowId window) const
+{
+    auto found = m_windows.find(window);
+    return found == m_windows.end() ? std::string() : found->second.title;
+}
+
+void COffscreenBackend::PostEvent(const NativeEvent& event)
+{
+    m_queue.push_back(event);
+}
+
+void COffscreenBackend::PostKey(NativeWindowId window, uint32_t keysym, uint32_t x11State, bool press)
+{
+    NativeEvent event;
+    event.window = window;
+    TranslateKey(event, keysym, x11State, press);
+    PostEvent(event);
+}
+
+void COffscreenBackend::TrackInputState(const NativeEvent& event)
+{
+    switch (event.type) {
+    case ENativeEventType::KeyDown:
+    case ENativeEventType::FlagsChanged:
+        if (event.type == ENativeEventType::KeyDown || (event.modifierFlags & ModifierFlagOfKeysym(event.keysym)))
+            m_keysDown.insert(event.keysym);
+        else
+            m_keysDown.erase(event.keysym);
+        break;
+    case ENativeEventType::KeyUp: m_keysDown.erase(event.keysym); break;
+    case ENativeEventType::LeftMouseDown:
+    case ENativeEventType::RightMouseDown:
+    case ENativeEventType::OtherMouseDown: m_buttons |= 1u << (event.buttonNumber & 31); break;
+    case ENativeEventType::LeftMouseUp:
+    case ENativeEventType::RightMouseUp:
+    case ENativeEventType::OtherMouseUp: m_buttons &= ~(1u << (event.buttonNumber & 31)); break;
+    default: break;
+    }
+}
+
+void COffscreenBackend::DispatchPendingEvents()
+{
+    // Events posted while dispatching wait for the next pass.
+    auto pending = std::move(m_queue);
+    m_queue.clear();
+    for (auto const& event : pending) {
+        TrackInputState(event);
+        if (m_handler)
+            m_handler->HandleNativeEvent(event);
+    }
+}
+
+} // namespace Vesk::GUI::Native

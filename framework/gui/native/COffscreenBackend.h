@@ -1,0 +1,55 @@
+#pragma once
+// The offscreen back end: windows are cairo image surfaces in memory, events are what a test
+// posts. Everything runs on the loop thread. Key and button state follow the posted events.
+#include "framework/gui/native/INativeBackend.h"
+#include <deque>
+#include <map>
+#include <set>
+#include <string>
+
+namespace Vesk::GUI::Native {
+
+class COffscreenBackend final : public INativeBackend, private INativeEventSource {
+public:
+    COffscreenBackend() = default;
+    ~COffscreenBackend() override;
+    COffscreenBackend(const COffscreenBackend&) = delete;
+    COffscreenBackend& operator=(const COffscreenBackend&) = delete;
+
+    NativeWindowId CreateWindow(int width, int height, const char* title) override;
+    void DestroyWindow(NativeWindowId window) override;
+    void ShowWindow(NativeWindowId window, bool show) override;
+    [[nodiscard]] bool IsWindowShown(NativeWindowId window) const override;
+    cairo_surface_t* GetWindowSurface(NativeWindowId window) override;
+    void FlushWindow(NativeWindowId) override {}
+    void SetEventHandler(INativeEventHandler* handler) override { m_handler = handler; }
+    INativeEventSource& GetEventSource() override { return *this; }
+    [[nodiscard]] bool IsKeyDown(uint32_t keysym) override { return m_keysDown.contains(keysym); }
+    [[nodiscard]] uint32_t GetPressedMouseButtons() override { return m_buttons; }
+
+    // Queues an event as the window system would deliver it. Main thread.
+    void PostEvent(const NativeEvent& event);
+    // A key press or release given as the X server gives it: keysym and the state before it.
+    void PostKey(NativeWindowId window, uint32_t keysym, uint32_t x11State, bool press);
+    [[nodiscard]] std::string GetWindowTitle(NativeWindowId window) const;
+
+private:
+    struct Window {
+        cairo_surface_t* surface = nullptr;
+        std::string title;
+        bool shown = false;
+    };
+    int GetFileDescriptor() const override { return -1; }
+    void DispatchPendingEvents() override;
+    bool HasPendingEvents() override { return !m_queue.empty(); }
+    void TrackInputState(const NativeEvent& event);
+
+    std::map<NativeWindowId, Window> m_windows;
+    NativeWindowId m_nextWindow = 1;
+    std::deque<NativeEvent> m_queue;
+    INativeEventHandler* m_handler = nullptr;
+    std::set<uint32_t> m_keysDown;
+    uint32_t m_buttons = 0;
+};
+
+} // namespace Vesk::GUI::Native

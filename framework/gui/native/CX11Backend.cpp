@@ -1,0 +1,284 @@
+#include "framework/gui/native/CX11Backend.h"
+#include "framework/gui/native/KeyTranslation.h"
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <cairo-xlib.h>
+#include <cstdlib>
+
+namespace Vesk::GUI::Native {
+
+namespace {
+
+constexpr long kEventMask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                            EnterWindowMask | LeaveWindowMask | ExposureMask | StructureNotifyMask | FocusChangeMask;
+constexpr unsigned long kDoubleClickMs = 500;
+constexpr int kDoubleClickDistance = 4;
+constexpr int kMaxWindowSide = 16384;
+
+} // namespace
+
+CX11Backend::~CX11Backend()
+{
+    while (!m_windows.empty())
+        DestroyWindow(m_windows.begin()->first);
+    if (m_display)
+        XCloseDisplay(m_display);
+}
+
+bool CX11Backend::Open(const char* displayName)
+{
+    if (m_display)
+        return true;
+    m_display = XOpenDisplay(displayName);
+    if (!m_display)
+        return false;
+    m_deleteWindowAtom = XInternAtom(m_display, "WM_DELETE_WINDOW", False);
+    return true;
+}
+
+NativeWindowId CX11Backend::CreateWindow(int width, int height, const char* title)
+{
+    if (!m_display || width <= 0 || height <= 0 || width > kMaxWindowSide || height > kMaxWindowSide)
+        return 0;
+    int const screen = DefaultScreen(m_display);
+    ::Window const window =
+        XCreateSimpleWindow(m_display, RootWindow(m_display, screen), 0, 0, static_cast<unsigned>(width),
+                            static_cast<unsigned>(height), 0, BlackPixel(m_display, screen), WhitePixel(m_display, screen));
+    XSelectInput(m_display, window, kEventMask);
+    Atom protocols[] = {m_deleteWindowAtom};
+    XSetWMProtocols(m_display, window, protocols, 1);
+    XStoreName(m_display, window, title ? title : "");
+    cairo_surface_t* surface = cairo_xlib_surface_create(m_display, window, DefaultVisual(m_display, screen), width, height);
+    m_windows[window] = Window{surface, width, height, false};
+    return window;
+}
+
+void CX11Backend::DestroyWindow(NativeWindowId window)
+{
+    auto found = m_windows.find(window);
+    if (found == m_windows.end())
+        return;
+    cairo_surface_destroy(found->second.surface);
+    XDestroyWindow(m_display, static_cast<::Window>(window));
+    XFlush(m_display);
+    m_windows.erase(found);
+}
+
+void CX11Backend::ShowWindow(NativeWindowId window, bool show)
+{
+    if (!m_windows.contains(window))
+        return;
+    if (show)
+        XMapWindow(m_display, static_cast<::Window>(window));
+    else
+        XUnmapWindow(m_display, static_cast<::Window>(window));
+    XFlush(m_display);
+}
+
+bool CX11Backend::IsWindowShown(NativeWindowId window) const
+{
+    auto found = m_windows.find(window);
+    return found != m_windows.end() && found->second.shown;
+}
+
+cairo_surface_t* CX11Backend::GetWindowSurface(NativeWindowId window)
+{
+    auto found = m_windows.find(window);
+    return found == m_windows.end() ? nullptr : found->second.surface;
+}
+
+void CX11Backend::FlushWindow(NativeWindowId window)
+{
+    if (auto* surface = GetWindowSurface(window))
+        cairo_surface_flush(surface);
+    if (m_display)
+        XFlush(m_display);
+}
+
+bool CX11Backend::IsKeyDown(uint32_t keysym)
+{
+    if (!m_display)
+        return false;
+    KeyCode const code = XKeysymToKeycode(m_display, keysym);
+    if (code == 0)
+        return false;
+    char keys[32] = {};
+    XQueryKeymap(m_display, keys);
+    return (keys[code / 8] >> (code % 8)) & 1;
+}
+
+uint32_t CX11Backend::GetPressedMouseButtons()
+{
+    if (!m_display)
+        return 0;
+    ::Window root = 0;
+    ::Window child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned mask = 0;
+    XQueryPointer(m_display, DefaultRootWindow(m_display), &root, &child, &rootX, &rootY, &x, &y, &mask);
+    uint32_t buttons = 0;
+    if (mask & Button1Mask)
+        buttons |= 1u << 0;
+    if (mask & Button3Mask)
+        buttons |= 1u << 1;
+    if (mask & Button2Mask)
+        buttons |= 1u << 2;
+    return buttons;
+}
+
+int CX11Backend::GetFileDescriptor() const
+{
+    return m_display ? ConnectionNumber(m_display) : -1;
+}
+
+bool CX11Backend::HasPendingEvents()
+{
+    return m_display && XQLength(m_display) > 0;
+}
+
+void CX11Backend::DispatchPendingEvents()
+{
+    if (!m_display)
+        return;
+    for (int i = 0; i < kMaxEventsPerPass && XPending(m_display) > 0; ++i) {
+        XEvent xevent;
+        XNextEvent(m_display, &xevent);
+        NativeEvent event;
+        if (Translate(xevent, event) && m_handler)
+            m_handler->HandleNativeEvent(event);
+    }
+}
+
+bool CX11Backend::Translate(XEvent& xevent, NativeEvent& event)
+{
+    if (!m_windows.contains(xevent.xany.window))
+        return false;
+    event.window = xevent.xany.window;
+    switch (xevent.type) {
+    case KeyPress:
+    case KeyRelease: return TranslateKey(xevent, event);
+    case ButtonPress:
+    case ButtonRelease: return TranslateButton(xevent, event);
+    case MotionNotify:
+    case EnterNotify:
+    case LeaveNotify: return TranslateMotion(xevent, event);
+    default: return TranslateWindowEvent(xevent, event);
+    }
+}
+
+bool CX11Backend::TranslateKey(XEvent& xevent, NativeEvent& event)
+{
+    KeySym keysym = NoSymbol;
+    char ignored[8];
+    // Applies Shift and Lock to the keysym; the text comes from the keysym itself.
+    XLookupString(&xevent.xkey, ignored, sizeof ignored, &keysym, nullptr);
+    if (keysym == NoSymbol)
+        return false;
+    Native::TranslateKey(event, static_cast<uint32_t>(keysym), xevent.xkey.state, xevent.type == KeyPress);
+    event.keyCode = xevent.xkey.keycode;
+    event.timestamp = xevent.xkey.time * 0.001;
+    return true;
+}
+
+void CX11Backend::SetLocation(NativeEvent& event, uint64_t window, int x, int y) const
+{
+    auto found = m_windows.find(window);
+    int const height = found == m_windows.end() ? 0 : found->second.height;
+    event.locationX = x;
+    event.locationY = (height > 0 ? height - 1 : 0) - y; // bottom-left origin
+}
+
+int CX11Backend::CountClicks(uint64_t window, int button, unsigned long time, int x, int y)
+{
+    LastPress& last = m_lastPress;
+    bool const continues = last.window == window && last.button == button && time - last.time <= kDoubleClickMs &&
+                           std::abs(x - last.x) <= kDoubleClickDistance && std::abs(y - last.y) <= kDoubleClickDistance;
+    last.count = continues ? last.count + 1 : 1;
+    last = LastPress{window, button, time, x, y, last.count};
+    return last.count;
+}
+
+bool CX11Backend::TranslateButton(XEvent& xevent, NativeEvent& event)
+{
+    XButtonEvent const& b = xevent.xbutton;
+    bool const press = xevent.type == ButtonPress;
+    event.modifierFlags = ModifierFlagsFromX11State(b.state);
+    event.timestamp = b.time * 0.001;
+    SetLocation(event, b.window, b.x, b.y);
+    if (b.button >= 4 && b.button <= 7) {
+        if (!press)
+            return false; // a wheel step is its press
+        event.type = ENativeEventType::ScrollWheel;
+        event.deltaY = b.button == 4 ? 1.0 : (b.button == 5 ? -1.0 : 0.0);
+        event.deltaX = b.button == 6 ? 1.0 : (b.button == 7 ? -1.0 : 0.0);
+        return true;
+    }
+    if (b.button < 1 || b.button > 3)
+        return false;
+    // X numbers the middle button 2 and the right one 3.
+    event.buttonNumber = b.button == 1 ? 0 : (b.button == 3 ? 1 : 2);
+    using T = ENativeEventType;
+    T const down[] = {T::LeftMouseDown, T::RightMouseDown, T::OtherMouseDown};
+    T const up[] = {T::LeftMouseUp, T::RightMouseUp, T::OtherMouseUp};
+    event.type = press ? down[event.buttonNumber] : up[event.buttonNumber];
+    event.clickCount = press ? CountClicks(b.window, event.buttonNumber, b.time, b.x, b.y) : m_lastPress.count;
+    return true;
+}
+
+bool CX11Backend::TranslateMotion(XEvent& xevent, NativeEvent& event)
+{
+    if (xevent.type == MotionNotify) {
+        XMotionEvent const& m = xevent.xmotion;
+        event.modifierFlags = ModifierFlagsFromX11State(m.state);
+        event.timestamp = m.time * 0.001;
+        SetLocation(event, m.window, m.x, m.y);
+        using T = ENativeEventType;
+        event.type = (m.state & Button1Mask)   ? T::LeftMouseDragged
+                     : (m.state & Button3Mask) ? T::RightMouseDragged
+                     : (m.state & Button2Mask) ? T::OtherMouseDragged
+                                               : T::MouseMoved;
+        return true;
+    }
+    XCrossingEvent const& c = xevent.xcrossing;
+    event.type = xevent.type == EnterNotify ? ENativeEventType::MouseEntered : ENativeEventType::MouseExited;
+    event.modifierFlags = ModifierFlagsFromX11State(c.state);
+    event.timestamp = c.time * 0.001;
+    SetLocation(event, c.window, c.x, c.y);
+    return true;
+}
+
+bool CX11Backend::TranslateWindowEvent(XEvent& xevent, NativeEvent& event)
+{
+    auto& window = m_windows[xevent.xany.window];
+    switch (xevent.type) {
+    case MapNotify: window.shown = true; return false;
+    case UnmapNotify: window.shown = false; return false;
+    case Expose:
+        if (xevent.xexpose.count != 0)
+            return false;
+        event.type = ENativeEventType::WindowExposed;
+        return true;
+    case ConfigureNotify: {
+        int const width = xevent.xconfigure.width;
+        int const height = xevent.xconfigure.height;
+        if (width <= 0 || height <= 0 || width > kMaxWindowSide || height > kMaxWindowSide ||
+            (width == window.width && height == window.height))
+            return false;
+        window.width = width;
+        window.height = height;
+        cairo_xlib_surface_set_size(window.surface, width, height);
+        event.type = ENativeEventType::WindowResized;
+        event.width = width;
+        event.height = height;
+        return true;
+    }
+    case ClientMessage:
+        if (xevent.xclient.format != 32 || static_cast<unsigned long>(xevent.xclient.data.l[0]) != m_deleteWindowAtom)
+            return false;
+        event.type = ENativeEventType::WindowCloseRequest;
+        return true;
+    default: return false;
+    }
+}
+
+} // namespace Vesk::GUI::Native

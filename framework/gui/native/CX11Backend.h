@@ -1,0 +1,74 @@
+#pragma once
+// The X11 back end: top-level windows through Xlib painted with cairo-xlib, events read from the
+// X connection (the loop polls its descriptor). Everything runs on the loop thread. Events from
+// the server are outside input: at most kMaxEventsPerPass are read per pass, and every field is
+// range-checked before use.
+#include "framework/gui/native/INativeBackend.h"
+#include <map>
+
+typedef struct _XDisplay Display;
+union _XEvent;
+
+namespace Vesk::GUI::Native {
+
+class CX11Backend final : public INativeBackend, private INativeEventSource {
+public:
+    static constexpr int kMaxEventsPerPass = 256;
+
+    CX11Backend() = default;
+    ~CX11Backend() override;
+    CX11Backend(const CX11Backend&) = delete;
+    CX11Backend& operator=(const CX11Backend&) = delete;
+
+    // Connects to the display (null: DISPLAY). False when the server cannot be reached.
+    [[nodiscard]] bool Open(const char* displayName);
+    [[nodiscard]] Display* GetDisplay() const { return m_display; }
+
+    NativeWindowId CreateWindow(int width, int height, const char* title) override;
+    void DestroyWindow(NativeWindowId window) override;
+    void ShowWindow(NativeWindowId window, bool show) override;
+    [[nodiscard]] bool IsWindowShown(NativeWindowId window) const override;
+    cairo_surface_t* GetWindowSurface(NativeWindowId window) override;
+    void FlushWindow(NativeWindowId window) override;
+    void SetEventHandler(INativeEventHandler* handler) override { m_handler = handler; }
+    INativeEventSource& GetEventSource() override { return *this; }
+    [[nodiscard]] bool IsKeyDown(uint32_t keysym) override;
+    [[nodiscard]] uint32_t GetPressedMouseButtons() override;
+
+private:
+    struct Window {
+        cairo_surface_t* surface = nullptr;
+        int width = 0;
+        int height = 0;
+        bool shown = false;
+    };
+    struct LastPress {
+        uint64_t window = 0;
+        int button = -1;
+        unsigned long time = 0;
+        int x = 0;
+        int y = 0;
+        int count = 0;
+    };
+
+    int GetFileDescriptor() const override;
+    void DispatchPendingEvents() override;
+    bool HasPendingEvents() override;
+
+    // False when the event is not one the toolkit reads.
+    bool Translate(_XEvent& xevent, NativeEvent& event);
+    bool TranslateKey(_XEvent& xevent, NativeEvent& event);
+    bool TranslateButton(_XEvent& xevent, NativeEvent& event);
+    bool TranslateMotion(_XEvent& xevent, NativeEvent& event);
+    bool TranslateWindowEvent(_XEvent& xevent, NativeEvent& event);
+    void SetLocation(NativeEvent& event, uint64_t window, int x, int y) const;
+    int CountClicks(uint64_t window, int button, unsigned long time, int x, int y);
+
+    Display* m_display = nullptr;
+    unsigned long m_deleteWindowAtom = 0;
+    std::map<NativeWindowId, Window> m_windows;
+    INativeEventHandler* m_handler = nullptr;
+    LastPress m_lastPress;
+};
+
+} // namespace Vesk::GUI::Native

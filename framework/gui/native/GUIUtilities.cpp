@@ -1,0 +1,146 @@
+#include "framework/gui/native/GUIUtilities.h"
+#include "framework/gui/native/CNativeCursor.h"
+#include "framework/gui/native/INativeBackend.h"
+#include "framework/gui/native/KeyTranslation.h"
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+namespace Vesk::GUI {
+
+namespace {
+
+Native::INativeBackend*& BackendSlot()
+{
+    static Native::INativeBackend* backend = nullptr;
+    return backend;
+}
+
+// The left and right keysym of each modifier index.
+constexpr std::array<std::array<uint32_t, 2>, 4> kModifierKeys{{
+    {Native::Keysym::kAltL, Native::Keysym::kAltR},
+    {Native::Keysym::kShiftL, Native::Keysym::kShiftR},
+    {Native::Keysym::kSuperL, Native::Keysym::kSuperR},
+    {Native::Keysym::kControlL, Native::Keysym::kControlR},
+}};
+
+} // namespace
+
+void SetNativeBackend(Native::INativeBackend* backend)
+{
+    BackendSlot() = backend;
+}
+
+Native::INativeBackend* GetNativeBackend()
+{
+    return BackendSlot();
+}
+
+char* MakeModuleClassName(const char* baseName)
+{
+    if (!baseName)
+        return nullptr;
+    const char* suffix = Native::CModuleClassRegistry::Get().GetSuffix();
+    size_t const length = std::strlen(baseName) + std::strlen(suffix);
+    auto* name = new char[length + 1];
+    std::strcpy(name, baseName);
+    std::strcat(name, suffix);
+    return name;
+}
+
+Native::RuntimeClass FindClass(const char* name)
+{
+    if (!name)
+        return nullptr;
+    if (auto cls = Platform::ObjC::GetClass(name))
+        return cls;
+    return Native::CModuleClassRegistry::Get().Find(name);
+}
+
+Native::RuntimeClass AllocateClass(const char* name, const char* superclassName)
+{
+    if (!name)
+        return nullptr;
+    Native::RuntimeClass superclass = superclassName ? Platform::ObjC::GetClass(superclassName) : nullptr;
+    return Platform::ObjC::AllocateClassPair(superclass, name);
+}
+
+bool RegisterClass(Native::RuntimeClass cls)
+{
+    return Native::CModuleClassRegistry::Get().Register(cls);
+}
+
+Native::RuntimeClass GetModuleClass(const char* baseName, const char* superclassName)
+{
+    char* name = MakeModuleClassName(baseName);
+    Native::RuntimeClass cls = FindClass(name);
+    if (!cls) {
+        cls = AllocateClass(name, superclassName);
+        if (cls)
+            RegisterClass(cls);
+        else
+            cls = FindClass(name); // taken meanwhile: use what is there
+    }
+    delete[] name;
+    return cls;
+}
+
+Native::CNativeCursor* GetStandardCursor(int index)
+{
+    using Native::ECursorShape;
+    ECursorShape shape = ECursorShape::Arrow;
+    switch (index) {
+    case 1: shape = ECursorShape::PointingHand; break;
+    case 2: shape = ECursorShape::Crosshair; break;
+    case 4: shape = ECursorShape::ResizeUp; break;
+    case 5:
+    case 6: shape = ECursorShape::ResizeLeftRight; break;
+    case 7: shape = ECursorShape::ResizeUpDown; break;
+    case 10: shape = ECursorShape::OperationNotAllowed; break;
+    case 12: shape = ECursorShape::IBeam; break;
+    case 13: shape = ECursorShape::OpenHand; break;
+    default: break;
+    }
+    return Native::CNativeCursor::Create(shape);
+}
+
+bool IsModifierKeyDown(int index)
+{
+    auto* backend = GetNativeBackend();
+    if (!backend || index < 0 || index >= static_cast<int>(kModifierKeys.size()))
+        return false;
+    auto const& keys = kModifierKeys[static_cast<size_t>(index)];
+    return backend->IsKeyDown(keys[0]) || backend->IsKeyDown(keys[1]);
+}
+
+bool IsMouseButtonDown(int index)
+{
+    auto* backend = GetNativeBackend();
+    return backend && (backend->GetPressedMouseButtons() >> (static_cast<unsigned>(index) % 32u)) & 1u;
+}
+
+uint32_t PackColorComponents(double red, double green, double blue)
+{
+    auto const component = [](double value) {
+        double const scaled = std::isfinite(value) ? std::clamp(value * 255.0, 0.0, 255.0) : 0.0;
+        return static_cast<uint8_t>(scaled + 0.5);
+    };
+    return PackColor(Core::CColor(component(red), component(green), component(blue)));
+}
+
+uint32_t GetSystemColor(int index)
+{
+    // The light theme the toolkit draws its own controls in.
+    constexpr std::array<Core::CColor, 4> kSystemColors{
+        Core::CColor(0, 0, 0),       // text
+        Core::CColor(255, 255, 255), // text background
+        Core::CColor(236, 236, 236), // window background
+        Core::CColor(255, 255, 255), // control background
+    };
+    if (index < 0 || index >= static_cast<int>(kSystemColors.size()))
+        return 0;
+    return PackColor(kSystemColors[static_cast<size_t>(index)]);
+}
+
+} // namespace Vesk::GUI

@@ -1,0 +1,37 @@
+#pragma once
+// The native layer's window system: top-level windows with a cairo surface each, the event source
+// the loop watches, and the input state the toolkit asks for. Two implementations: the offscreen
+// back end (image surfaces and synthetic events) and the X11 back end.
+#include "framework/gui/native/INativeEventHandler.h"
+#include "framework/gui/native/INativeEventSource.h"
+#include "framework/gui/native/NativeEvent.h"
+#include <cstdint>
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace Vesk::GUI::Native {
+
+class INativeBackend {
+public:
+    // A top-level window of that size in points, hidden; 0 on failure.
+    // Main thread (as every operation here).
+    virtual NativeWindowId CreateWindow(int width, int height, const char* title) = 0;
+    virtual void DestroyWindow(NativeWindowId window) = 0;
+    virtual void ShowWindow(NativeWindowId window, bool show) = 0;
+    [[nodiscard]] virtual bool IsWindowShown(NativeWindowId window) const = 0;
+    // The surface the window is painted on; valid until the window is destroyed or resized. Null
+    // for an unknown window.
+    virtual cairo_surface_t* GetWindowSurface(NativeWindowId window) = 0;
+    // Pushes what was painted to the screen.
+    virtual void FlushWindow(NativeWindowId window) = 0;
+    // Events read by the source go to the handler (may be null: they are dropped).
+    virtual void SetEventHandler(INativeEventHandler* handler) = 0;
+    virtual INativeEventSource& GetEventSource() = 0;
+    // Whether the key of that keysym is held now.
+    [[nodiscard]] virtual bool IsKeyDown(uint32_t keysym) = 0;
+    // Bit n is set while mouse button n (0 left, 1 right, 2 middle) is held.
+    [[nodiscard]] virtual uint32_t GetPressedMouseButtons() = 0;
+    virtual ~INativeBackend() = default;
+};
+
+} // namespace Vesk::GUI::Native

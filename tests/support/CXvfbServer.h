@@ -1,0 +1,31 @@
+#pragma once
+// A private X server for the tests that need a real one: starts `Xvfb :N -nolisten tcp` on a free
+// display number, waits until it accepts connections, and stops it on destruction.
+#include <string>
+#include <sys/types.h>
+
+namespace Vesk::TestSupport {
+
+class CXvfbServer {
+public:
+    CXvfbServer() = default;
+    ~CXvfbServer();
+    CXvfbServer(const CXvfbServer&) = delete;
+    CXvfbServer& operator=(const CXvfbServer&) = delete;
+
+    // False (with GetFailure) when Xvfb is not installed or no server came up.
+    bool Start();
+    void Stop();
+    // ":N" of the running server.
+    [[nodiscard]] const std::string& GetDisplayName() const { return m_displayName; }
+    [[nodiscard]] const std::string& GetFailure() const { return m_failure; }
+
+private:
+    bool StartOn(int display);
+
+    pid_t m_pid = -1;
+    std::string m_displayName;
+    std::string m_failure;
+};
+
+} // namespace Vesk::TestSupport
