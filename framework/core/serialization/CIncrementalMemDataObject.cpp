@@ -1,22 +1,11 @@
 #include "framework/core/serialization/CIncrementalMemDataObject.h"
 
 #include "framework/core/serialization/ISerializable.h"
+#include "framework/core/serialization/OwnedNameMap.h"
 
 #include <cstring>
 
 namespace Vesk::Serialization {
-
-namespace {
-
-char* CopyName(const char* name)
-{
-    const std::size_t length = std::strlen(name);
-    char* copy = new char[length + 1];
-    std::memcpy(copy, name, length + 1);
-    return copy;
-}
-
-} // namespace
 
 CIncrementalMemDataObject::CIncrementalMemDataObject(const CIncrementalMemDataObject* base, bool partial,
                                                      const Containers::IConstNamedAttributes* context)
@@ -223,16 +212,7 @@ bool CIncrementalMemDataObject::WriteObject(const char* name, const ISerialize& 
 
 bool CIncrementalMemDataObject::RemoveValue(const char* name)
 {
-    if (name == nullptr)
-        return true;
-    const auto found = m_values.find(name);
-    if (found != m_values.end()) {
-        const char* key = found->first;
-        CSharedValue* record = found->second;
-        m_values.erase(found);
-        delete[] key;
-        record->Release();
-    }
+    RemoveOwnedName(m_values, name, [](CSharedValue* value) { value->Release(); });
     return true;
 }
 

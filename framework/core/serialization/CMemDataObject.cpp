@@ -2,6 +2,7 @@
 
 #include "framework/core/serialization/CDataBuffer.h"
 #include "framework/core/serialization/CMemDataObjectWriter.h"
+#include "framework/core/serialization/OwnedNameMap.h"
 #include "framework/core/serialization/TStdContainerDeSerializer.h"
 #include "framework/core/serialization/TStdContainerSerializer.h"
 
@@ -19,14 +20,6 @@ constexpr std::size_t kHeaderSize = 12;
 bool TextLess(const char* a, const char* b)
 {
     return std::strcmp(a != nullptr ? a : "", b != nullptr ? b : "") < 0;
-}
-
-char* CopyName(const char* name)
-{
-    const std::size_t length = std::strlen(name);
-    char* copy = new char[length + 1];
-    std::memcpy(copy, name, length + 1);
-    return copy;
 }
 
 } // namespace
@@ -212,16 +205,7 @@ bool CMemDataObject::WriteObject(const char* name, const ISerialize& object)
 
 bool CMemDataObject::RemoveValue(const char* name)
 {
-    if (name == nullptr)
-        return true;
-    const auto found = m_values.find(name);
-    if (found != m_values.end()) {
-        const char* key = found->first;
-        CDataBuffer* buffer = found->second;
-        m_values.erase(found);
-        delete[] key;
-        delete buffer;
-    }
+    RemoveOwnedName(m_values, name, [](CDataBuffer* value) { delete value; });
     return true;
 }
 
