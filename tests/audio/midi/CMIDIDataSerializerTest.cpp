@@ -129,7 +129,7 @@ TEST(CMIDIDataSerializerTest, ShortOrMissingValues)
     EXPECT_FALSE(CMIDIDataSerializer(&target).DeSerialize(data));
     EXPECT_EQ(0, target.GetCount());
 
-    data.WriteInt("count", 5);
+    EXPECT_TRUE(data.WriteInt("count", 5));
     EXPECT_FALSE(CMIDIDataSerializer(&target).DeSerialize(data));
     EXPECT_EQ(0, target.GetCount());
 
@@ -139,11 +139,11 @@ TEST(CMIDIDataSerializerTest, ShortOrMissingValues)
         block.insert(block.end(), entry.begin(), entry.end());
     }
     block.resize(40); // three entries and four surplus bytes
-    data.WriteData("events", block.data(), block.size());
+    EXPECT_TRUE(data.WriteData("events", block.data(), block.size()));
     EXPECT_TRUE(CMIDIDataSerializer(&target).DeSerialize(data));
     EXPECT_EQ(3, target.GetCount());
 
-    data.WriteInt("count", -7);
+    EXPECT_TRUE(data.WriteInt("count", -7));
     EXPECT_TRUE(CMIDIDataSerializer(&target).DeSerialize(data));
     EXPECT_EQ(0, target.GetCount());
 }
@@ -158,8 +158,8 @@ TEST(CMIDIDataSerializerTest, HostileInputIsBounded)
         block.insert(block.end(), entry.begin(), entry.end());
     }
     CMemDataObject data;
-    data.WriteInt("count", 8);
-    data.WriteData("events", block.data(), block.size());
+    EXPECT_TRUE(data.WriteInt("count", 8));
+    EXPECT_TRUE(data.WriteData("events", block.data(), block.size()));
     CBufferMIDITarget target(0);
     EXPECT_TRUE(CMIDIDataSerializer(&target).DeSerialize(data));
     // Only the times that are not finite are refused; the rest keep the stream's order.
@@ -177,8 +177,8 @@ TEST(CMIDIDataSerializerTest, HostileInputIsBounded)
     // A huge count with a huge block takes no more than the cap.
     const int many = CMIDIDataSerializer::kMaxEventsPerMessage + 100;
     std::vector<unsigned char> big(static_cast<std::size_t>(many) * 12, 0);
-    data.WriteInt("count", std::numeric_limits<std::int32_t>::max());
-    data.WriteData("events", big.data(), big.size());
+    EXPECT_TRUE(data.WriteInt("count", std::numeric_limits<std::int32_t>::max()));
+    EXPECT_TRUE(data.WriteData("events", big.data(), big.size()));
     EXPECT_TRUE(CMIDIDataSerializer(&target).DeSerialize(data));
     EXPECT_EQ(CMIDIDataSerializer::kMaxEventsPerMessage, target.GetCount());
 }
