@@ -139,68 +139,54 @@ bool CMemDataObject::ReadDataInto(const char* name, void* buffer, std::size_t& c
     return value != nullptr && value->ReadDataInto(buffer, capacity);
 }
 
-bool CMemDataObject::WriteBool(const char* name, const bool& value)
+// Writes a value into a new buffer for the name and stores the buffer; the write's result.
+template <class Write>
+bool CMemDataObject::StoreWritten(const char* name, Write write)
 {
     CDataBuffer* buffer = NewBufferFor(name);
-    const bool result = buffer->WriteBool(value);
+    const bool result = write(*buffer);
     Store(name, buffer);
     return result;
+}
+
+bool CMemDataObject::WriteBool(const char* name, const bool& value)
+{
+    return StoreWritten(name, [&](CDataBuffer& buffer) { return buffer.WriteBool(value); });
 }
 
 bool CMemDataObject::WriteInt(const char* name, const std::int32_t& value)
 {
-    CDataBuffer* buffer = NewBufferFor(name);
-    const bool result = buffer->WriteInt(value);
-    Store(name, buffer);
-    return result;
+    return StoreWritten(name, [&](CDataBuffer& buffer) { return buffer.WriteInt(value); });
 }
 
 bool CMemDataObject::WriteInt64(const char* name, const std::int64_t& value)
 {
-    CDataBuffer* buffer = NewBufferFor(name);
-    const bool result = buffer->WriteInt64(value);
-    Store(name, buffer);
-    return result;
+    return StoreWritten(name, [&](CDataBuffer& buffer) { return buffer.WriteInt64(value); });
 }
 
 bool CMemDataObject::WriteFloat(const char* name, const float& value)
 {
-    CDataBuffer* buffer = NewBufferFor(name);
-    const bool result = buffer->WriteFloat(value);
-    Store(name, buffer);
-    return result;
+    return StoreWritten(name, [&](CDataBuffer& buffer) { return buffer.WriteFloat(value); });
 }
 
 bool CMemDataObject::WriteDouble(const char* name, const double& value)
 {
-    CDataBuffer* buffer = NewBufferFor(name);
-    const bool result = buffer->WriteDouble(value);
-    Store(name, buffer);
-    return result;
+    return StoreWritten(name, [&](CDataBuffer& buffer) { return buffer.WriteDouble(value); });
 }
 
 bool CMemDataObject::WriteString(const char* name, const char* text)
 {
-    CDataBuffer* buffer = NewBufferFor(name);
-    const bool result = buffer->WriteString(text);
-    Store(name, buffer);
-    return result;
+    return StoreWritten(name, [&](CDataBuffer& buffer) { return buffer.WriteString(text); });
 }
 
 bool CMemDataObject::WriteData(const char* name, const void* data, std::size_t size)
 {
-    CDataBuffer* buffer = NewBufferFor(name);
-    const bool result = buffer->WriteData(data, size);
-    Store(name, buffer);
-    return result;
+    return StoreWritten(name, [&](CDataBuffer& buffer) { return buffer.WriteData(data, size); });
 }
 
 bool CMemDataObject::WriteObject(const char* name, const ISerialize& object)
 {
-    CDataBuffer* buffer = NewBufferFor(name);
-    const bool result = buffer->WriteObject(object);
-    Store(name, buffer);
-    return result;
+    return StoreWritten(name, [&](CDataBuffer& buffer) { return buffer.WriteObject(object); });
 }
 
 bool CMemDataObject::RemoveValue(const char* name)

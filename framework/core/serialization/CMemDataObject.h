@@ -113,6 +113,8 @@ private:
     bool Insert(const char* name, CDataBuffer* buffer);
     CDataBuffer* NewBufferFor(const char* name);
     void Store(const char* name, CDataBuffer* buffer);
+    template <class Write>
+    bool StoreWritten(const char* name, Write write);
     bool ReadBinaryAt(const unsigned char* block, std::size_t& size, int depth);
 
     Map m_values;

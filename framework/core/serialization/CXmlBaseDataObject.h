@@ -62,6 +62,8 @@ protected:
 private:
     tinyxml2::XMLElement* FindValueElement(const char* name) const;
     const char* FindValueText(const char* name) const;
+    template <class Size>
+    bool ReadBase64(const char* name, unsigned char*& data, Size& size) const;
     bool CanWrite(const char* name) const;
     bool WriteText(const char* name, const char* typeElementName, const char* text);
 
