@@ -59,7 +59,7 @@ struct Gain : ISerializable {
     bool DeSerialize(const IReadDataStream& s) override { return s.ReadDouble("gain", gain); }
 };
 
-// The entries of a block as written by the Part's layout, keyed by name (the map's order is no format).
+// The entries of a block in the binary "VsMm" layout, keyed by name (the map's order is no format).
 std::map<std::string, Bytes> GoldenEntries()
 {
     std::map<std::string, Bytes> entries;
