@@ -110,91 +110,85 @@ public:
     void Sort(std::size_t size);
 
 private:
-    // First position in range whose record is not less than value.
-    std::size_t BinaryFirst(const Event& value, Range range) const
+    // First position in range whose record does not pass `before`; the records that pass
+    // come first in the range.
+    template <class Before>
+    std::size_t PartitionPoint(Range range, Before before) const
     {
-        std::size_t start = range.start;
-        std::size_t end = range.end - 1;
         if (range.start >= range.end)
             return range.start;
-        while (start < end) {
-            const std::size_t mid = start + (end - start) / 2;
-            if (less(a[mid], value))
-                start = mid + 1;
-            else
-                end = mid;
-        }
-        if (start == range.end - 1 && less(a[start], value))
-            ++start;
-        return start;
-    }
-
-    // First position in range whose record is greater than value.
-    std::size_t BinaryLast(const Event& value, Range range) const
-    {
         std::size_t start = range.start;
         std::size_t end = range.end - 1;
-        if (range.start >= range.end)
-            return range.end;
         while (start < end) {
             const std::size_t mid = start + (end - start) / 2;
-            if (!less(value, a[mid]))
+            if (before(a[mid]))
                 start = mid + 1;
             else
                 end = mid;
         }
-        if (start == range.end - 1 && !less(value, a[start]))
+        if (start == range.end - 1 && before(a[start]))
             ++start;
         return start;
     }
 
-    // Galloping searches, expecting about `unique` distinct values in the range.
+    // Galloping searches for the partition point, expecting about `unique` distinct values in
+    // the range: steps of length / unique from the start (or the end), then a binary search
+    // within the last step.
+    template <class Before>
+    std::size_t GallopForward(Range range, std::size_t unique, Before before) const
+    {
+        if (range.length() == 0)
+            return range.start;
+        const std::size_t skip = std::max<std::size_t>(range.length() / unique, 1);
+        std::size_t index;
+        for (index = range.start + skip; before(a[index - 1]); index += skip)
+            if (index >= range.end - skip)
+                return PartitionPoint(Range(index, range.end), before);
+        return PartitionPoint(Range(index - skip, index), before);
+    }
+
+    template <class Before>
+    std::size_t GallopBackward(Range range, std::size_t unique, Before before) const
+    {
+        if (range.length() == 0)
+            return range.start;
+        const std::size_t skip = std::max<std::size_t>(range.length() / unique, 1);
+        std::size_t index;
+        for (index = range.end - skip; index > range.start && !before(a[index - 1]); index -= skip)
+            if (index < range.start + skip)
+                return PartitionPoint(Range(range.start, index), before);
+        return PartitionPoint(Range(index, index + skip), before);
+    }
+
+    // Records earlier than value pass BeforeFirst; records not later than value pass BeforeLast.
+    auto BeforeFirst(const Event& value) const
+    {
+        return [this, &value](const Event& record) { return less(record, value); };
+    }
+    auto BeforeLast(const Event& value) const
+    {
+        return [this, &value](const Event& record) { return !less(value, record); };
+    }
+
+    // First position in range whose record is not less than value.
+    std::size_t BinaryFirst(const Event& value, Range range) const { return PartitionPoint(range, BeforeFirst(value)); }
+    // First position in range whose record is greater than value.
+    std::size_t BinaryLast(const Event& value, Range range) const { return PartitionPoint(range, BeforeLast(value)); }
     std::size_t FindFirstForward(const Event& value, Range range, std::size_t unique) const
     {
-        if (range.length() == 0)
-            return range.start;
-        const std::size_t skip = std::max<std::size_t>(range.length() / unique, 1);
-        std::size_t index;
-        for (index = range.start + skip; less(a[index - 1], value); index += skip)
-            if (index >= range.end - skip)
-                return BinaryFirst(value, Range(index, range.end));
-        return BinaryFirst(value, Range(index - skip, index));
+        return GallopForward(range, unique, BeforeFirst(value));
     }
-
     std::size_t FindLastForward(const Event& value, Range range, std::size_t unique) const
     {
-        if (range.length() == 0)
-            return range.start;
-        const std::size_t skip = std::max<std::size_t>(range.length() / unique, 1);
-        std::size_t index;
-        for (index = range.start + skip; !less(value, a[index - 1]); index += skip)
-            if (index >= range.end - skip)
-                return BinaryLast(value, Range(index, range.end));
-        return BinaryLast(value, Range(index - skip, index));
+        return GallopForward(range, unique, BeforeLast(value));
     }
-
     std::size_t FindFirstBackward(const Event& value, Range range, std::size_t unique) const
     {
-        if (range.length() == 0)
-            return range.start;
-        const std::size_t skip = std::max<std::size_t>(range.length() / unique, 1);
-        std::size_t index;
-        for (index = range.end - skip; index > range.start && !less(a[index - 1], value); index -= skip)
-            if (index < range.start + skip)
-                return BinaryFirst(value, Range(range.start, index));
-        return BinaryFirst(value, Range(index, index + skip));
+        return GallopBackward(range, unique, BeforeFirst(value));
     }
-
     std::size_t FindLastBackward(const Event& value, Range range, std::size_t unique) const
     {
-        if (range.length() == 0)
-            return range.start;
-        const std::size_t skip = std::max<std::size_t>(range.length() / unique, 1);
-        std::size_t index;
-        for (index = range.end - skip; index > range.start && less(value, a[index - 1]); index -= skip)
-            if (index < range.start + skip)
-                return BinaryLast(value, Range(range.start, index));
-        return BinaryLast(value, Range(index, index + skip));
+        return GallopBackward(range, unique, BeforeLast(value));
     }
 
     void InsertionSort(Range range)
