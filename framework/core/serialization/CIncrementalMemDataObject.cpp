@@ -1,7 +1,8 @@
 #include "framework/core/serialization/CIncrementalMemDataObject.h"
 
+#include "framework/core/core/CCharString.h"
+#include "framework/core/coreutilities/OwnedNameMap.h"
 #include "framework/core/serialization/ISerializable.h"
-#include "framework/core/serialization/OwnedNameMap.h"
 
 #include <cstring>
 
@@ -48,7 +49,7 @@ const CIncrementalMemDataObject::CSharedValue* CIncrementalMemDataObject::FindBa
 
 void CIncrementalMemDataObject::Insert(const char* name, CSharedValue* record)
 {
-    m_values.emplace(CopyName(name), record);
+    m_values.emplace(Core::DuplicateText(name), record);
 }
 
 bool CIncrementalMemDataObject::IsIncremental() const { return m_incremental; }
@@ -212,7 +213,7 @@ bool CIncrementalMemDataObject::WriteObject(const char* name, const ISerialize& 
 
 bool CIncrementalMemDataObject::RemoveValue(const char* name)
 {
-    RemoveOwnedName(m_values, name, [](CSharedValue* value) { value->Release(); });
+    CoreUtilities::RemoveOwnedName(m_values, name, [](CSharedValue* value) { value->Release(); });
     return true;
 }
 

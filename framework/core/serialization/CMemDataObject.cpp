@@ -1,8 +1,9 @@
 #include "framework/core/serialization/CMemDataObject.h"
 
+#include "framework/core/core/CCharString.h"
+#include "framework/core/coreutilities/OwnedNameMap.h"
 #include "framework/core/serialization/CDataBuffer.h"
 #include "framework/core/serialization/CMemDataObjectWriter.h"
-#include "framework/core/serialization/OwnedNameMap.h"
 #include "framework/core/serialization/TStdContainerDeSerializer.h"
 #include "framework/core/serialization/TStdContainerSerializer.h"
 
@@ -57,7 +58,7 @@ bool CMemDataObject::Insert(const char* name, CDataBuffer* buffer)
         delete buffer;
         return false;
     }
-    char* key = CopyName(name);
+    char* key = Core::DuplicateText(name);
     m_values.emplace(key, buffer);
     return true;
 }
@@ -191,7 +192,7 @@ bool CMemDataObject::WriteObject(const char* name, const ISerialize& object)
 
 bool CMemDataObject::RemoveValue(const char* name)
 {
-    RemoveOwnedName(m_values, name, [](CDataBuffer* value) { delete value; });
+    CoreUtilities::RemoveOwnedName(m_values, name, [](CDataBuffer* value) { delete value; });
     return true;
 }
 
@@ -308,7 +309,7 @@ bool CMemDataObject::DeSerialize(const IReadDataStream& stream)
             name = nullptr;
     }
     for (const char* name : doomed) {
-        char* copy = CopyName(name);
+        char* copy = Core::DuplicateText(name);
         RemoveValue(copy);
         delete[] copy;
     }
