@@ -28,14 +28,14 @@ void Send(IMIDITarget& target, CMIDIEvent& event, unsigned char status, double t
 
 // What the clock sees of the transport in one block.
 struct ClockBlock {
-    double length = 0.0;           // samples
+    double length = 0.0; // samples
     double samplesPerMinute = 0.0;
-    double tempo = 0.0;            // quarter notes per minute; 0 = none
-    double position = 0.0;         // quarter notes, as the transport reports it
+    double tempo = 0.0;    // quarter notes per minute; 0 = none
+    double position = 0.0; // quarter notes, as the transport reports it
     bool wasPlaying = false;
     bool playing = false;
-    double leadTime = 0.0;         // seconds
-    double leadOffset = 0.0;       // quarter notes
+    double leadTime = 0.0;   // seconds
+    double leadOffset = 0.0; // quarter notes
 };
 
 // The tempo in quarter notes per minute. A tempo that is negative or not a number is taken
@@ -172,8 +172,8 @@ void GenerateMIDIClock(MIDIClockState& state, IMIDITarget& target, const DSP::IT
     // Carry the remainder. A stopped transport stays where it is: predicting that it moves
     // on would take every longer block for a jump and resend stop and song position.
     state.phase -= block.length;
-    state.expectedPosition =
-        (std::isfinite(block.position) ? block.position : 0.0) + (block.playing ? q * block.length / block.samplesPerMinute : 0.0);
+    state.expectedPosition = (std::isfinite(block.position) ? block.position : 0.0) +
+                             (block.playing ? q * block.length / block.samplesPerMinute : 0.0);
 }
 
 } // namespace Vesk::Audio::MIDI

@@ -133,14 +133,14 @@ int PieceValue(const TimeCode& code, int piece)
 
 // What the time code sees of the transport in one block.
 struct TimeCodeBlock {
-    std::int64_t length = 0;       // samples
+    std::int64_t length = 0; // samples
     double sampleRate = 0.0;
-    double quarterFrame = 0.0;     // samples
-    double transportTime = 0.0;    // seconds, finite
+    double quarterFrame = 0.0;  // samples
+    double transportTime = 0.0; // seconds, finite
     std::int64_t samplePosition = 0;
     bool wasPlaying = false;
     bool playing = false;
-    double leadTime = 0.0;         // seconds, finite
+    double leadTime = 0.0; // seconds, finite
 };
 
 // Whether this block starts anew: the transport starts, the lead time changes, or the
@@ -181,11 +181,13 @@ double SendFullFrame(MTCState& state, CSender& sender, const TimeCodeBlock& bloc
     code.frames = frame > 0.0 ? static_cast<int>(frame) : 0;
     const double distance = code.frames - fraction;
     Carry(code);
+    // clang-format off
     const unsigned char fullFrame[10] = {0xF0, 0x7F, 0x7F, 0x01, 0x01,
                                          static_cast<unsigned char>(kRateBits | (code.hours & 0x1F)),
                                          static_cast<unsigned char>(code.minutes),
                                          static_cast<unsigned char>(code.seconds),
                                          static_cast<unsigned char>(code.frames), 0xF7};
+    // clang-format on
     sender.SendSysEx(fullFrame, 10, 0.0);
     state.nextPiece = 0;
     return (distance > 0.0 ? distance * block.sampleRate / kFramesPerSecond : 0.0) + base;
@@ -258,8 +260,8 @@ void GenerateMTC(MTCState& state, IMIDITarget& target, const DSP::ITransportInfo
     if (block.playing) {
         phase = SendQuarterFrames(state, sender, block, phase) - static_cast<double>(block.length);
         const std::int64_t n = block.length;
-        state.expectedPosition = block.samplePosition <= INT64_MAX - n ? block.samplePosition + n
-                                                                       : INT64_MAX; // saturated, never wrapped
+        state.expectedPosition =
+            block.samplePosition <= INT64_MAX - n ? block.samplePosition + n : INT64_MAX; // saturated, never wrapped
     } else {
         state.expectedPosition = block.samplePosition;
     }

@@ -341,8 +341,7 @@ private:
     LevelBuffers FindBuffers(LevelIterator& iterator, std::size_t blockSize, std::size_t bufferSize) const;
     std::size_t CountUniqueAtStart(Range A, std::size_t find, std::size_t& last) const;
     std::size_t CountUniqueAtEnd(Range B, std::size_t find, std::size_t& last) const;
-    bool TakeBuffer(BufferSearch& search, Range pair, Range values, std::size_t from, std::size_t to,
-                    bool atEndOfB) const;
+    bool TakeBuffer(BufferSearch& search, Range pair, Range values, std::size_t from, std::size_t to, bool atEndOfB) const;
     void PullOut(Pull& pull);
     static bool LeaveOutBuffers(const LevelBuffers& buffers, Range& A, Range& B);
     void MergePair(Range A, Range B, const LevelBuffers& buffers, std::size_t blockSize);
@@ -511,8 +510,7 @@ void WikiSorter::MergeLevelInPlace(LevelIterator& iterator)
 
 // Looks for buffers at the start of every A run and at the end of every B run, until both
 // are found or the level is done.
-WikiSorter::LevelBuffers WikiSorter::FindBuffers(LevelIterator& iterator, std::size_t blockSize,
-                                                 std::size_t bufferSize) const
+WikiSorter::LevelBuffers WikiSorter::FindBuffers(LevelIterator& iterator, std::size_t blockSize, std::size_t bufferSize) const
 {
     BufferSearch search;
     search.blockSize = blockSize;
@@ -571,8 +569,7 @@ std::size_t WikiSorter::CountUniqueAtEnd(Range B, std::size_t find, std::size_t&
 
 // Keeps the unique values found as a buffer when they are enough, or as the best first
 // buffer so far. Returns true when the search is over.
-bool WikiSorter::TakeBuffer(BufferSearch& search, Range pair, Range values, std::size_t from, std::size_t to,
-                            bool atEndOfB) const
+bool WikiSorter::TakeBuffer(BufferSearch& search, Range pair, Range values, std::size_t from, std::size_t to, bool atEndOfB) const
 {
     LevelBuffers& buffers = search.buffers;
     const std::size_t count = values.length();

@@ -26,7 +26,7 @@ namespace Vesk::Core::Detail {
 
 } // namespace Vesk::Core::Detail
 
-#define VESK_ASSERT(condition)                                                                                     \
+#define VESK_ASSERT(condition)                                                                                                   \
     ((condition) ? static_cast<void>(0) : ::Vesk::Core::Detail::AssertionFailed(__FILE__, __LINE__, #condition))
 
 #endif

@@ -384,26 +384,19 @@ bool CDataBuffer::DeSerialize(const IReadDataStream& stream)
     case eNone:
         Reset();
         return true;
-    case eObject:
-        return DeSerializeObject(stream, incremental) && typeRead;
-    case eBool:
-        return DeSerializeFixed<bool>(stream, type, incremental, &IReadDataStream::ReadBool, &CDataBuffer::WriteBool);
+    case eObject: return DeSerializeObject(stream, incremental) && typeRead;
+    case eBool: return DeSerializeFixed<bool>(stream, type, incremental, &IReadDataStream::ReadBool, &CDataBuffer::WriteBool);
     case eInt32:
         return DeSerializeFixed<std::int32_t>(stream, type, incremental, &IReadDataStream::ReadInt, &CDataBuffer::WriteInt);
     case eFloat32:
         return DeSerializeFixed<float>(stream, type, incremental, &IReadDataStream::ReadFloat, &CDataBuffer::WriteFloat);
     case eFloat64:
-        return DeSerializeFixed<double>(stream, type, incremental, &IReadDataStream::ReadDouble,
-                                        &CDataBuffer::WriteDouble);
+        return DeSerializeFixed<double>(stream, type, incremental, &IReadDataStream::ReadDouble, &CDataBuffer::WriteDouble);
     case eInt64:
-        return DeSerializeFixed<std::int64_t>(stream, type, incremental, &IReadDataStream::ReadInt64,
-                                              &CDataBuffer::WriteInt64);
-    case eString:
-        return DeSerializeString(stream, incremental) && typeRead;
-    case eBytes:
-        return DeSerializeBytes(stream, incremental) && typeRead;
-    default:
-        return false;
+        return DeSerializeFixed<std::int64_t>(stream, type, incremental, &IReadDataStream::ReadInt64, &CDataBuffer::WriteInt64);
+    case eString: return DeSerializeString(stream, incremental) && typeRead;
+    case eBytes: return DeSerializeBytes(stream, incremental) && typeRead;
+    default: return false;
     }
 }
 
@@ -441,8 +434,7 @@ bool CDataBuffer::DeSerializeObject(const IReadDataStream& stream, bool incremen
 
 template <class T>
 bool CDataBuffer::DeSerializeFixed(const IReadDataStream& stream, std::int32_t type, bool incremental,
-                                   bool (IReadDataStream::*read)(const char*, T&) const,
-                                   bool (CDataBuffer::*write)(const T&))
+                                   bool (IReadDataStream::*read)(const char*, T&) const, bool (CDataBuffer::*write)(const T&))
 {
     T value{};
     if ((stream.*read)("value", value))

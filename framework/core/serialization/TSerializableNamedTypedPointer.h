@@ -6,8 +6,8 @@
 #include "framework/core/serialization/CTypeSerializer.h"
 #include "framework/core/serialization/IReadDataStream.h"
 #include "framework/core/serialization/ISerializable.h"
-#include "framework/core/serialization/StreamText.h"
 #include "framework/core/serialization/IWriteDataStream.h"
+#include "framework/core/serialization/StreamText.h"
 #include "framework/core/serialization/TRuntimeDeSerializer.h"
 
 namespace Vesk::Serialization {

@@ -2,8 +2,8 @@
 #include "framework/core/core/CCharString.h"
 #include "framework/core/serialization/IReadDataStream.h"
 #include "framework/core/serialization/ISerializable.h"
-#include "framework/core/serialization/StreamText.h"
 #include "framework/core/serialization/IWriteDataStream.h"
+#include "framework/core/serialization/StreamText.h"
 
 #include <cstdint>
 #include <cstring>

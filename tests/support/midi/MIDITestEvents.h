@@ -8,8 +8,7 @@
 namespace Vesk::TestSupport::MIDI {
 
 // An event of the given bytes (at most four), length, time and port.
-inline Audio::MIDI::CMIDIEvent MakeEvent(std::initializer_list<int> bytes, int length = 3, double time = 0.0,
-                                         int port = -1)
+inline Audio::MIDI::CMIDIEvent MakeEvent(std::initializer_list<int> bytes, int length = 3, double time = 0.0, int port = -1)
 {
     Audio::MIDI::CMIDIEvent event;
     int i = 0;
