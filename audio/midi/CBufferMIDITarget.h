@@ -28,56 +28,82 @@ public:
 
     // Allocates exactly capacity default records up front (none for 0), so that appends
     // within the capacity never allocate.
+    // Set-up only (not while processing).
     explicit CBufferMIDITarget(int capacity = 0);
     // Copies as assignment does; the copy has no lock and shows all its events.
+    // Set-up only (not while processing).
     CBufferMIDITarget(const CBufferMIDITarget& other);
     // Copies the growable and sorted flags and the records in use; the lock and the visible
     // count stay as they were.
+    // Set-up only (not while processing).
     CBufferMIDITarget& operator=(const CBufferMIDITarget& other);
     ~CBufferMIDITarget() override;
 
     // Stores the lock taken around appends (not owned; null removes it).
+    // Audio thread: no allocation, no lock.
     void SetLock(Core::ILock* lock) { m_lock = lock; }
+    // Any thread.
     Core::ILock* GetLock() const { return m_lock; }
 
     // When false, appends beyond the capacity are refused instead of enlarging the array.
+    // Set-up only (not while processing).
     void SetGrowable(bool growable) { m_growable = growable; }
+    // Any thread.
     bool IsGrowable() const { return m_growable; }
 
+    // Within the capacity (or when not growable) no allocation; the lock, when set, is taken.
+    // Any thread.
     bool ReceiveEvent(const IConstMIDIEvent& event) override;
+    // Any thread.
     bool ReceiveEvents(const Containers::IConstVector<IConstMIDIEvent>& events) override;
 
     // The events in use (up to the limit SetEndTime set), in array order.
+    // Audio thread: no allocation, no lock.
     const Containers::IConstVector<IConstMIDIEvent>& GetEvents() const { return m_constView; }
     // All events in use, writable.
+    // Audio thread: no allocation, no lock.
     Containers::IVector<IMIDIEvent>& GetMutableEvents() { return m_mutableView; }
 
     // Records in use, whatever limit the view has.
+    // Audio thread: no allocation, no lock.
     int GetCount() const { return m_events.GetCount(); }
+    // Audio thread: no allocation, no lock.
     int GetCapacity() const { return m_events.GetAllocated(); }
+    // Audio thread: no allocation, no lock.
     const CMIDIEvent& GetAt(int index) const { return m_events[index]; }
+    // Audio thread: no allocation, no lock.
     CMIDIEvent& GetAt(int index) { return m_events[index]; }
     // Keeps the first count records (a count at or above the current one changes nothing).
+    // Audio thread: no allocation, no lock.
     void Truncate(int count);
     // Sets the count of records in use; new records are default records, and the sorted
     // flag is cleared when records were added. Used by readers that fill records in place.
+    // Allocates only beyond the capacity.
+    // Audio thread: no allocation, no lock.
     void Resize(int count);
     // Grows the storage to at least capacity records (never shrinks, keeps the records).
+    // Set-up only (not while processing).
     void Reserve(int capacity);
 
+    // Audio thread: no allocation, no lock.
     bool IsSorted() const { return m_sorted; }
     // Stable sort by time of the records in use, when they are not known to be sorted.
+    // Audio thread: no allocation, no lock.
     void SortByTime();
     // Count 0 (storage kept) and sorted; no lock is taken.
+    // Audio thread: no allocation, no lock.
     void Clear();
     // Sorts when needed, removes the records earlier than time and subtracts time from the
     // times of the others. Records whose time is not finite can never come due and are
     // removed too, so they cannot pile up block after block.
+    // Audio thread: no allocation, no lock.
     void DropBeforeAndRebase(double time);
     // Sorts when needed and limits GetEvents to the records earlier than time; a negative or
     // NaN time lifts the limit. The limit stays until the next call.
+    // Audio thread: no allocation, no lock.
     void SetEndTime(double time);
     // The same operation under the name some users know it by.
+    // Audio thread: no allocation, no lock.
     void SeekToTime(double time) { SetEndTime(time); }
 
 private:

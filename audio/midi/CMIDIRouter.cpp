@@ -22,7 +22,7 @@ CMIDIRouter::~CMIDIRouter()
         m_ports[i].SetLock(nullptr);
 }
 
-void CMIDIRouter::SetPortLocking(bool locking)
+void CMIDIRouter::SetPortLocking(bool locking) noexcept
 {
     if (m_lockCount != m_portCount || m_portCount < 1)
         return;
@@ -30,12 +30,12 @@ void CMIDIRouter::SetPortLocking(bool locking)
         m_ports[i].SetLock(locking ? &m_locks[i] : nullptr);
 }
 
-IMIDITarget* CMIDIRouter::GetPortTarget(int port)
+IMIDITarget* CMIDIRouter::GetPortTarget(int port) noexcept
 {
     return GetPortBuffer(port);
 }
 
-CBufferMIDITarget* CMIDIRouter::GetPortBuffer(int port)
+CBufferMIDITarget* CMIDIRouter::GetPortBuffer(int port) noexcept
 {
     return port >= 0 && port < m_portCount ? &m_ports[port] : nullptr;
 }
@@ -52,7 +52,7 @@ bool CMIDIRouter::DeliverPort(IMIDITarget* target, int port)
     return target->ReceiveEvents(events);
 }
 
-void CMIDIRouter::ClearPorts()
+void CMIDIRouter::ClearPorts() noexcept
 {
     for (int i = 0; i < m_portCount; ++i) {
         m_ports[i].Clear();

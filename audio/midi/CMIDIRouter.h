@@ -11,33 +11,43 @@ namespace Vesk::Audio::MIDI {
 // Moves MIDI between the mixer's effect slots and a set of numbered ports, following a
 // routing table. Each port is a buffer of the events of one block. Per block the caller sets
 // the table and the port locking, prepares and runs each slot (CMIDIRouterClient), delivers
-// the ports it outputs and clears them.
+// the ports it outputs and clears them. Everything per block runs on the audio thread; other
+// threads (MIDI inputs) may append to a port through its target while port locking is on.
 class CMIDIRouter {
 public:
     static constexpr int kPortCapacity = 4096;
 
     // portCount ports, each with room for 4096 events; with locks, one critical section per
     // port that guards appends while SetPortLocking(true) is in force.
+    // Set-up only (not while processing).
     CMIDIRouter(int portCount, bool withLocks);
     CMIDIRouter(const CMIDIRouter&) = delete;
     CMIDIRouter& operator=(const CMIDIRouter&) = delete;
     virtual ~CMIDIRouter();
 
     // The table is not owned and never modified; the caller keeps it alive.
-    void SetRoutingTable(const CMIDIRoutingTable* table) { m_table = table; }
-    const CMIDIRoutingTable* GetRoutingTable() const { return m_table; }
+    // Audio thread: no allocation, no lock.
+    void SetRoutingTable(const CMIDIRoutingTable* table) noexcept { m_table = table; }
+    // Audio thread: no allocation, no lock.
+    const CMIDIRoutingTable* GetRoutingTable() const noexcept { return m_table; }
 
-    int GetPortCount() const { return m_portCount; }
+    // Any thread.
+    int GetPortCount() const noexcept { return m_portCount; }
     // Attaches (true) or detaches (false) the port locks; nothing without locks.
-    void SetPortLocking(bool locking);
+    // Audio thread: no allocation, no lock.
+    void SetPortLocking(bool locking) noexcept;
     // The port's buffer as a target, or null when there is no such port.
-    IMIDITarget* GetPortTarget(int port);
+    // Any thread.
+    IMIDITarget* GetPortTarget(int port) noexcept;
     // The port's buffer itself, or null (used by the router clients).
-    CBufferMIDITarget* GetPortBuffer(int port);
+    // Audio thread: no allocation, no lock.
+    CBufferMIDITarget* GetPortBuffer(int port) noexcept;
     // Passes the port's events, sorted, to the target; true when there was nothing to pass.
+    // Audio thread: no allocation, no lock.
     bool DeliverPort(IMIDITarget* target, int port);
     // Empties every port and lifts its view limit, ready for the next block.
-    void ClearPorts();
+    // Audio thread: no allocation, no lock.
+    void ClearPorts() noexcept;
 
 private:
     const CMIDIRoutingTable* m_table = nullptr;

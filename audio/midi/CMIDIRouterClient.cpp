@@ -1,6 +1,7 @@
 #include "audio/midi/CMIDIRouterClient.h"
 
 #include "audio/midi/MIDIMessageFunctions.h"
+#include "framework/core/core/VeskAssert.h"
 
 namespace Vesk::Audio::MIDI {
 
@@ -28,27 +29,16 @@ void CMIDIRouterClient::AddOutputPort(int port)
     targets.Resize(targets.GetCount() + 1, target);
 }
 
-void CMIDIRouterClient::PrepareSlot(int slotIndex, const DSP::MIDIEventVector* incoming, DSP::CProcessData& context)
+void CMIDIRouterClient::PrepareSlot(int slotIndex, const DSP::MIDIEventVector* incoming, DSP::CProcessData& context) noexcept
 {
-    // 1. Start empty.
-    m_mux.GetTargets().Resize(0);
-    m_buffer.Clear();
-    m_buffer.SetEndTime(-1.0);
-    context.midiInput = nullptr;
-    context.midiOutput = nullptr;
-    context.midiReturn = nullptr;
-
-    // 2.
+    StartEmpty(context);
     const CMIDIRoutingTable* table = m_router != nullptr ? m_router->GetRoutingTable() : nullptr;
     if (table == nullptr)
         return;
 
     const int portCount = m_router->GetPortCount();
-    const DSP::MIDIEventVector* privateView = &m_buffer.GetEvents();
-    int inputsUsed = 0;
-    bool takenDirectly = false;
-
-    // 3. Table order: a slot's inputs come in ascending port order.
+    InputAssembly assembly;
+    // Table order: a slot's inputs come in ascending port order.
     for (const CMIDIRoutingTable::MIDIConnection& c : *table) {
         const bool isOutput = c.sourceType == CMIDIRoutingTable::kSlotEndpoint && c.sourceIndex == slotIndex &&
                               c.destinationType == CMIDIRoutingTable::kPortEndpoint;
@@ -61,50 +51,69 @@ void CMIDIRouterClient::PrepareSlot(int slotIndex, const DSP::MIDIEventVector* i
             AddOutputPort(c.destinationIndex);
             continue;
         }
-        if (!isInput || c.sourceIndex < 0 || c.sourceIndex >= portCount)
-            continue;
-        const int port = c.sourceIndex;
-        CBufferMIDITarget* portBuffer = m_router->GetPortBuffer(port);
-        if (inputsUsed++ == 0 && c.channel == 0) {
-            // a. The only input so far, on all channels: passed by reference.
-            if (port == 0) {
-                context.midiInput = incoming;
-            } else {
-                portBuffer->SortByTime();
-                portBuffer->SetEndTime(context.samplesCount);
-                context.midiInput = &portBuffer->GetEvents();
-            }
-            takenDirectly = true;
-            continue;
-        }
-        // b. Assembled in the private buffer.
-        if (takenDirectly) {
-            if (context.midiInput != nullptr)
-                m_buffer.ReceiveEvents(*context.midiInput);
-            takenDirectly = false;
-        }
-        context.midiInput = privateView;
-        const DSP::MIDIEventVector& source =
-            port == 0 && incoming != nullptr ? *incoming : portBuffer->GetEvents();
-        if (c.channel == 0) {
-            m_buffer.ReceiveEvents(source);
-        } else {
-            const int count = source.GetCount();
-            for (int i = 0; i < count; ++i) {
-                const IConstMIDIEvent& event = source.GetAt(i);
-                const int channel = GetChannel(event);
-                if (channel == 0 || channel == c.channel)
-                    m_buffer.ReceiveEvent(event);
-            }
-        }
+        if (isInput && c.sourceIndex >= 0 && c.sourceIndex < portCount)
+            AddInput(c, incoming, context, assembly);
     }
+    FinishAssembledInput(context);
+}
 
-    // 4. The assembled input: in time order, nothing before the block, nothing after it.
-    if (context.midiInput == privateView) {
-        m_buffer.SortByTime();
-        m_buffer.DropBeforeAndRebase(0.0);
-        m_buffer.SetEndTime(context.samplesCount);
+void CMIDIRouterClient::StartEmpty(DSP::CProcessData& context)
+{
+    m_mux.GetTargets().Resize(0);
+    m_buffer.Clear();
+    m_buffer.SetEndTime(-1.0);
+    context.midiInput = nullptr;
+    context.midiOutput = nullptr;
+    context.midiReturn = nullptr;
+}
+
+void CMIDIRouterClient::AddInput(const CMIDIRoutingTable::MIDIConnection& c, const DSP::MIDIEventVector* incoming,
+                                 DSP::CProcessData& context, InputAssembly& assembly)
+{
+    const int port = c.sourceIndex;
+    CBufferMIDITarget* portBuffer = m_router->GetPortBuffer(port);
+    VESK_ASSERT(portBuffer != nullptr); // the caller checked the port
+    if (assembly.inputsUsed++ == 0 && c.channel == 0) {
+        // The only input so far, on all channels: passed by reference.
+        if (port == 0) {
+            context.midiInput = incoming;
+        } else {
+            portBuffer->SortByTime();
+            portBuffer->SetEndTime(context.samplesCount);
+            context.midiInput = &portBuffer->GetEvents();
+        }
+        assembly.takenDirectly = true;
+        return;
     }
+    // A further input: everything is assembled in the private buffer.
+    if (assembly.takenDirectly) {
+        if (context.midiInput != nullptr)
+            m_buffer.ReceiveEvents(*context.midiInput);
+        assembly.takenDirectly = false;
+    }
+    context.midiInput = &m_buffer.GetEvents();
+    const DSP::MIDIEventVector& source = port == 0 && incoming != nullptr ? *incoming : portBuffer->GetEvents();
+    if (c.channel == 0) {
+        m_buffer.ReceiveEvents(source);
+        return;
+    }
+    const int count = source.GetCount();
+    for (int i = 0; i < count; ++i) {
+        const IConstMIDIEvent& event = source.GetAt(i);
+        const int channel = GetChannel(event);
+        if (channel == 0 || channel == c.channel)
+            m_buffer.ReceiveEvent(event);
+    }
+}
+
+// The assembled input: in time order, nothing before the block, nothing after it.
+void CMIDIRouterClient::FinishAssembledInput(DSP::CProcessData& context)
+{
+    if (context.midiInput != &m_buffer.GetEvents())
+        return;
+    m_buffer.SortByTime();
+    m_buffer.DropBeforeAndRebase(0.0);
+    m_buffer.SetEndTime(context.samplesCount);
 }
 
 } // namespace Vesk::Audio::MIDI

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "audio/midi/BlockPhase.h"
 #include "audio/midi/CMIDIEvent.h"
 
 namespace Vesk::Audio::MIDI {
@@ -130,6 +131,89 @@ int PieceValue(const TimeCode& code, int piece)
     }
 }
 
+// What the time code sees of the transport in one block.
+struct TimeCodeBlock {
+    std::int64_t length = 0; // samples
+    double sampleRate = 0.0;
+    double quarterFrame = 0.0;  // samples
+    double transportTime = 0.0; // seconds, finite
+    std::int64_t samplePosition = 0;
+    bool wasPlaying = false;
+    bool playing = false;
+    double leadTime = 0.0; // seconds, finite
+};
+
+// Whether this block starts anew: the transport starts, the lead time changes, or the
+// transport is more than a block away from where the previous block predicted (computed in
+// floating point: positions come from the host and may be anything).
+bool NeedsResynchronisation(const MTCState& state, const TimeCodeBlock& block)
+{
+    const double drift = static_cast<double>(block.samplePosition) - static_cast<double>(state.expectedPosition);
+    return (block.playing && !block.wasPlaying) || std::fabs(drift) > static_cast<double>(block.length) ||
+           block.leadTime != state.lastLeadTime;
+}
+
+void AnnounceTempo(MTCState& state, CSender& sender, double tempo, bool resync)
+{
+    if (state.tempoAnnouncements && tempo > 0.0 && tempo < 1000.0 && (resync || tempo != state.lastTempoSent)) {
+        state.lastTempoSent = tempo;
+        SendTempo(sender, tempo);
+    }
+}
+
+// Sends the full frame of the next frame boundary and returns the phase of the first quarter
+// frame after it.
+double SendFullFrame(MTCState& state, CSender& sender, const TimeCodeBlock& block, double phase)
+{
+    double start = block.transportTime + block.leadTime;
+    double base = 0.0;
+    if (start < 0.0) {
+        base = -start * block.sampleRate;
+        start = 0.0;
+    } else {
+        base = block.wasPlaying ? phase : 0.0;
+        start += base / block.sampleRate;
+    }
+    start = Sanitize(start);
+    double fraction = 0.0;
+    TimeCode code = SplitSeconds(start, fraction);
+    const double frame = std::ceil(fraction - 15.0 / block.sampleRate);
+    code.frames = frame > 0.0 ? static_cast<int>(frame) : 0;
+    const double distance = code.frames - fraction;
+    Carry(code);
+    // clang-format off
+    const unsigned char fullFrame[10] = {0xF0, 0x7F, 0x7F, 0x01, 0x01,
+                                         static_cast<unsigned char>(kRateBits | (code.hours & 0x1F)),
+                                         static_cast<unsigned char>(code.minutes),
+                                         static_cast<unsigned char>(code.seconds),
+                                         static_cast<unsigned char>(code.frames), 0xF7};
+    // clang-format on
+    sender.SendSysEx(fullFrame, 10, 0.0);
+    state.nextPiece = 0;
+    return (distance > 0.0 ? distance * block.sampleRate / kFramesPerSecond : 0.0) + base;
+}
+
+// Sends the quarter frames that fall in this block and returns the phase of the next one.
+double SendQuarterFrames(MTCState& state, CSender& sender, const TimeCodeBlock& block, double phase)
+{
+    while (phase < static_cast<double>(block.length)) {
+        double t = block.transportTime + block.leadTime + phase / block.sampleRate;
+        if (t > -0.0001) {
+            t = Sanitize(t);
+            double fraction = 0.0;
+            TimeCode code = SplitSeconds(t, fraction);
+            code.frames = static_cast<int>(std::round(fraction));
+            Carry(code);
+            const unsigned char message[2] = {
+                0xF1, static_cast<unsigned char>((state.nextPiece << 4) | PieceValue(code, state.nextPiece))};
+            sender.Send(message, 2, phase);
+            state.nextPiece = (state.nextPiece + 1) % 8;
+        }
+        phase += block.quarterFrame;
+    }
+    return phase;
+}
+
 } // namespace
 
 void InitMTCState(MTCState& state, bool tempoAnnouncements)
@@ -153,96 +237,36 @@ void GenerateMTC(MTCState& state, IMIDITarget& target, const DSP::ITransportInfo
     if (transport == nullptr || !(sampleRate > 0.0) || !std::isfinite(sampleRate))
         return;
     CSender sender(target);
-    const std::int64_t n = blockLength > 0 ? blockLength : 0;
+    TimeCodeBlock block;
+    block.length = blockLength > 0 ? blockLength : 0;
+    block.sampleRate = sampleRate;
     // A quarter frame every sample at the least, so that an absurd rate cannot stall the loop.
-    const double quarterFrame = sampleRate >= 120.0 ? sampleRate / 120.0 : 1.0;
-    if (!std::isfinite(leadTime))
-        leadTime = 0.0;
-    double transportTime = transport->GetTimeInSeconds();
-    if (!std::isfinite(transportTime))
-        transportTime = 0.0;
-    const std::int64_t samplePosition = transport->GetSamplePosition();
+    block.quarterFrame = sampleRate >= 120.0 ? sampleRate / 120.0 : 1.0;
+    block.leadTime = std::isfinite(leadTime) ? leadTime : 0.0;
+    const double transportTime = transport->GetTimeInSeconds();
+    block.transportTime = std::isfinite(transportTime) ? transportTime : 0.0;
+    block.samplePosition = transport->GetSamplePosition();
+    block.wasPlaying = state.playing;
+    block.playing = transport->IsPlaying();
+    state.playing = block.playing;
 
-    // 1.
-    const bool wasPlaying = state.playing;
-    const bool playing = transport->IsPlaying();
-    state.playing = playing;
-
-    // 2.
     double phase = state.phase;
-    if (phase < 0.0) {
-        phase += std::ceil(-phase / quarterFrame) * quarterFrame;
-        while (phase < 0.0)
-            phase += quarterFrame;
-    }
+    MoveOutOfThePast(phase, block.quarterFrame);
+    const bool resync = NeedsResynchronisation(state, block);
+    AnnounceTempo(state, sender, transport->GetTempo(), resync);
+    if (resync)
+        phase = SendFullFrame(state, sender, block, phase);
 
-    // 3. Computed in floating point: positions come from the host and may be anything.
-    const double drift = static_cast<double>(samplePosition) - static_cast<double>(state.expectedPosition);
-    const bool resync = (playing && !wasPlaying) || std::fabs(drift) > static_cast<double>(n) ||
-                        leadTime != state.lastLeadTime;
-
-    // 4. Tempo announcement.
-    const double tempo = transport->GetTempo();
-    if (state.tempoAnnouncements && tempo > 0.0 && tempo < 1000.0 && (resync || tempo != state.lastTempoSent)) {
-        state.lastTempoSent = tempo;
-        SendTempo(sender, tempo);
-    }
-
-    // 5. Full frame of the next frame boundary.
-    if (resync) {
-        double start = transportTime + leadTime;
-        double base = 0.0;
-        if (start < 0.0) {
-            base = -start * sampleRate;
-            start = 0.0;
-        } else {
-            base = wasPlaying ? phase : 0.0;
-            start += base / sampleRate;
-        }
-        start = Sanitize(start);
-        double fraction = 0.0;
-        TimeCode code = SplitSeconds(start, fraction);
-        const double frame = std::ceil(fraction - 15.0 / sampleRate);
-        code.frames = frame > 0.0 ? static_cast<int>(frame) : 0;
-        const double distance = code.frames - fraction;
-        Carry(code);
-        const unsigned char fullFrame[10] = {0xF0, 0x7F, 0x7F, 0x01, 0x01,
-                                             static_cast<unsigned char>(kRateBits | (code.hours & 0x1F)),
-                                             static_cast<unsigned char>(code.minutes),
-                                             static_cast<unsigned char>(code.seconds),
-                                             static_cast<unsigned char>(code.frames), 0xF7};
-        sender.SendSysEx(fullFrame, 10, 0.0);
-        state.nextPiece = 0;
-        phase = (distance > 0.0 ? distance * sampleRate / kFramesPerSecond : 0.0) + base;
-    }
-
-    // 6. Quarter frames while playing.
-    if (playing) {
-        while (phase < static_cast<double>(n)) {
-            double t = transportTime + leadTime + phase / sampleRate;
-            if (t > -0.0001) {
-                t = Sanitize(t);
-                double fraction = 0.0;
-                TimeCode code = SplitSeconds(t, fraction);
-                code.frames = static_cast<int>(std::round(fraction));
-                Carry(code);
-                const unsigned char message[2] = {
-                    0xF1, static_cast<unsigned char>((state.nextPiece << 4) | PieceValue(code, state.nextPiece))};
-                sender.Send(message, 2, phase);
-                state.nextPiece = (state.nextPiece + 1) % 8;
-            }
-            phase += quarterFrame;
-        }
-        phase -= static_cast<double>(n);
+    if (block.playing) {
+        phase = SendQuarterFrames(state, sender, block, phase) - static_cast<double>(block.length);
+        const std::int64_t n = block.length;
         state.expectedPosition =
-            samplePosition <= INT64_MAX - n ? samplePosition + n : INT64_MAX; // saturated, never wrapped
+            block.samplePosition <= INT64_MAX - n ? block.samplePosition + n : INT64_MAX; // saturated, never wrapped
     } else {
-        state.expectedPosition = samplePosition;
+        state.expectedPosition = block.samplePosition;
     }
     state.phase = phase;
-
-    // 7.
-    state.lastLeadTime = leadTime;
+    state.lastLeadTime = block.leadTime;
 }
 
 } // namespace Vesk::Audio::MIDI

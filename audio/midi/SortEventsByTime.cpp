@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "framework/core/core/VeskAssert.h"
+
 // A stable, in-place block merge sort (WikiSort): sorting networks for runs of 4 to 8
 // records, then levels of merges that go through a small cache on the stack while the runs
 // fit it and otherwise use ratio-based in-place block merging with internal buffers of
@@ -108,91 +110,85 @@ public:
     void Sort(std::size_t size);
 
 private:
-    // First position in range whose record is not less than value.
-    std::size_t BinaryFirst(const Event& value, Range range) const
+    // First position in range whose record does not pass `before`; the records that pass
+    // come first in the range.
+    template <class Before>
+    std::size_t PartitionPoint(Range range, Before before) const
     {
-        std::size_t start = range.start;
-        std::size_t end = range.end - 1;
         if (range.start >= range.end)
             return range.start;
-        while (start < end) {
-            const std::size_t mid = start + (end - start) / 2;
-            if (less(a[mid], value))
-                start = mid + 1;
-            else
-                end = mid;
-        }
-        if (start == range.end - 1 && less(a[start], value))
-            ++start;
-        return start;
-    }
-
-    // First position in range whose record is greater than value.
-    std::size_t BinaryLast(const Event& value, Range range) const
-    {
         std::size_t start = range.start;
         std::size_t end = range.end - 1;
-        if (range.start >= range.end)
-            return range.end;
         while (start < end) {
             const std::size_t mid = start + (end - start) / 2;
-            if (!less(value, a[mid]))
+            if (before(a[mid]))
                 start = mid + 1;
             else
                 end = mid;
         }
-        if (start == range.end - 1 && !less(value, a[start]))
+        if (start == range.end - 1 && before(a[start]))
             ++start;
         return start;
     }
 
-    // Galloping searches, expecting about `unique` distinct values in the range.
+    // Galloping searches for the partition point, expecting about `unique` distinct values in
+    // the range: steps of length / unique from the start (or the end), then a binary search
+    // within the last step.
+    template <class Before>
+    std::size_t GallopForward(Range range, std::size_t unique, Before before) const
+    {
+        if (range.length() == 0)
+            return range.start;
+        const std::size_t skip = std::max<std::size_t>(range.length() / unique, 1);
+        std::size_t index;
+        for (index = range.start + skip; before(a[index - 1]); index += skip)
+            if (index >= range.end - skip)
+                return PartitionPoint(Range(index, range.end), before);
+        return PartitionPoint(Range(index - skip, index), before);
+    }
+
+    template <class Before>
+    std::size_t GallopBackward(Range range, std::size_t unique, Before before) const
+    {
+        if (range.length() == 0)
+            return range.start;
+        const std::size_t skip = std::max<std::size_t>(range.length() / unique, 1);
+        std::size_t index;
+        for (index = range.end - skip; index > range.start && !before(a[index - 1]); index -= skip)
+            if (index < range.start + skip)
+                return PartitionPoint(Range(range.start, index), before);
+        return PartitionPoint(Range(index, index + skip), before);
+    }
+
+    // Records earlier than value pass BeforeFirst; records not later than value pass BeforeLast.
+    auto BeforeFirst(const Event& value) const
+    {
+        return [this, &value](const Event& record) { return less(record, value); };
+    }
+    auto BeforeLast(const Event& value) const
+    {
+        return [this, &value](const Event& record) { return !less(value, record); };
+    }
+
+    // First position in range whose record is not less than value.
+    std::size_t BinaryFirst(const Event& value, Range range) const { return PartitionPoint(range, BeforeFirst(value)); }
+    // First position in range whose record is greater than value.
+    std::size_t BinaryLast(const Event& value, Range range) const { return PartitionPoint(range, BeforeLast(value)); }
     std::size_t FindFirstForward(const Event& value, Range range, std::size_t unique) const
     {
-        if (range.length() == 0)
-            return range.start;
-        const std::size_t skip = std::max<std::size_t>(range.length() / unique, 1);
-        std::size_t index;
-        for (index = range.start + skip; less(a[index - 1], value); index += skip)
-            if (index >= range.end - skip)
-                return BinaryFirst(value, Range(index, range.end));
-        return BinaryFirst(value, Range(index - skip, index));
+        return GallopForward(range, unique, BeforeFirst(value));
     }
-
     std::size_t FindLastForward(const Event& value, Range range, std::size_t unique) const
     {
-        if (range.length() == 0)
-            return range.start;
-        const std::size_t skip = std::max<std::size_t>(range.length() / unique, 1);
-        std::size_t index;
-        for (index = range.start + skip; !less(value, a[index - 1]); index += skip)
-            if (index >= range.end - skip)
-                return BinaryLast(value, Range(index, range.end));
-        return BinaryLast(value, Range(index - skip, index));
+        return GallopForward(range, unique, BeforeLast(value));
     }
-
     std::size_t FindFirstBackward(const Event& value, Range range, std::size_t unique) const
     {
-        if (range.length() == 0)
-            return range.start;
-        const std::size_t skip = std::max<std::size_t>(range.length() / unique, 1);
-        std::size_t index;
-        for (index = range.end - skip; index > range.start && !less(a[index - 1], value); index -= skip)
-            if (index < range.start + skip)
-                return BinaryFirst(value, Range(range.start, index));
-        return BinaryFirst(value, Range(index, index + skip));
+        return GallopBackward(range, unique, BeforeFirst(value));
     }
-
     std::size_t FindLastBackward(const Event& value, Range range, std::size_t unique) const
     {
-        if (range.length() == 0)
-            return range.start;
-        const std::size_t skip = std::max<std::size_t>(range.length() / unique, 1);
-        std::size_t index;
-        for (index = range.end - skip; index > range.start && less(value, a[index - 1]); index -= skip)
-            if (index < range.start + skip)
-                return BinaryLast(value, Range(range.start, index));
-        return BinaryLast(value, Range(index, index + skip));
+        return GallopBackward(range, unique, BeforeLast(value));
     }
 
     void InsertionSort(Range range)
@@ -216,6 +212,7 @@ private:
     // cache may be used), else by three reversals.
     void Rotate(std::size_t amount, Range range, bool useCache)
     {
+        VESK_ASSERT(amount <= range.length());
         if (range.length() == 0)
             return;
         const std::size_t split = range.start + amount;
@@ -310,9 +307,49 @@ private:
         }
     }
 
+    // The internal buffers of one level: unique values pulled out of the array, and where
+    // each came from.
+    struct LevelBuffers {
+        Range buffer1;
+        Range buffer2;
+        Pull pull[2];
+    };
+
+    // The state of the search for a level's buffers.
+    struct BufferSearch {
+        std::size_t blockSize = 0;
+        std::size_t bufferSize = 0;
+        std::size_t find = 0;
+        bool findSeparately = false;
+        std::size_t pullIndex = 0;
+        LevelBuffers buffers;
+    };
+
+    // The A blocks of one pair on their way through B.
+    struct BlockRoll {
+        Range B;
+        Range blockA;
+        Range blockB;
+        Range lastA;
+        Range lastB;
+        std::size_t indexA = 0;
+    };
+
     void SortNetworks(LevelIterator& iterator);
     void MergeLevelThroughCache(LevelIterator& iterator, std::size_t size);
     void MergeLevelInPlace(LevelIterator& iterator);
+    LevelBuffers FindBuffers(LevelIterator& iterator, std::size_t blockSize, std::size_t bufferSize) const;
+    std::size_t CountUniqueAtStart(Range A, std::size_t find, std::size_t& last) const;
+    std::size_t CountUniqueAtEnd(Range B, std::size_t find, std::size_t& last) const;
+    bool TakeBuffer(BufferSearch& search, Range pair, Range values, std::size_t from, std::size_t to, bool atEndOfB) const;
+    void PullOut(Pull& pull);
+    static bool LeaveOutBuffers(const LevelBuffers& buffers, Range& A, Range& B);
+    void MergePair(Range A, Range B, const LevelBuffers& buffers, std::size_t blockSize);
+    void TagABlocks(Range blocks, Range buffer1, std::size_t blockSize);
+    void RollABlocks(BlockRoll& roll, Range buffer2, std::size_t blockSize);
+    void DropSmallestABlock(BlockRoll& roll, Range buffer2, std::size_t blockSize);
+    void MergeLocally(Range lastA, Range B, Range buffer2);
+    void Redistribute(const Pull& pull);
 
     Event* a;
     Event* m_cache;
@@ -446,284 +483,324 @@ void WikiSorter::MergeLevelThroughCache(LevelIterator& iterator, std::size_t siz
     }
 }
 
+// Merges every A+B pair of a level whose runs outgrow the cache, by blocks of about
+// sqrt(length): two internal buffers of unique values are pulled out of the array (one when
+// the A blocks fit the cache), every pair is merged with their help, and the buffers are put
+// back where their values belong.
 void WikiSorter::MergeLevelInPlace(LevelIterator& iterator)
 {
-    // 1. Pull out two internal buffers of about sqrt(length) unique values each (one when
-    //    the A blocks fit the cache). 2. For every A+B pair: split A into blocks, tag them
-    //    with buffer values, roll them through B and merge each locally. 3. Sort the second
-    //    buffer and redistribute both buffers.
-    std::size_t blockSize = static_cast<std::size_t>(std::sqrt(static_cast<double>(iterator.length())));
-    std::size_t bufferSize = iterator.length() / blockSize + 1;
+    const std::size_t blockSize = static_cast<std::size_t>(std::sqrt(static_cast<double>(iterator.length())));
+    LevelBuffers buffers = FindBuffers(iterator, blockSize, iterator.length() / blockSize + 1);
+    for (Pull& pull : buffers.pull)
+        PullOut(pull);
 
-    std::size_t index = 0;
-    std::size_t last = 0;
-    std::size_t count = 0;
-    std::size_t pullIndex = 0;
-    Range buffer1(0, 0);
-    Range buffer2(0, 0);
-    Range A, B;
-    Pull pull[2];
+    const std::size_t mergeBlockSize = iterator.length() / buffers.buffer1.length() + 1;
+    iterator.begin();
+    while (!iterator.finished()) {
+        Range A = iterator.nextRange();
+        Range B = iterator.nextRange();
+        if (LeaveOutBuffers(buffers, A, B))
+            MergePair(A, B, buffers, mergeBlockSize);
+    }
 
-    std::size_t find = bufferSize + bufferSize;
-    bool findSeparately = false;
+    InsertionSort(buffers.buffer2);
+    for (const Pull& pull : buffers.pull)
+        Redistribute(pull);
+}
+
+// Looks for buffers at the start of every A run and at the end of every B run, until both
+// are found or the level is done.
+WikiSorter::LevelBuffers WikiSorter::FindBuffers(LevelIterator& iterator, std::size_t blockSize, std::size_t bufferSize) const
+{
+    BufferSearch search;
+    search.blockSize = blockSize;
+    search.bufferSize = bufferSize;
+    search.find = bufferSize + bufferSize;
     if (blockSize <= m_cacheSize)
-        find = bufferSize;
-    else if (find > iterator.length()) {
-        find = bufferSize;
-        findSeparately = true;
+        search.find = bufferSize;
+    else if (search.find > iterator.length()) {
+        search.find = bufferSize;
+        search.findSeparately = true;
     }
 
-    auto notePull = [&](std::size_t to) {
-        pull[pullIndex].range = Range(A.start, B.end);
-        pull[pullIndex].count = count;
-        pull[pullIndex].from = index;
-        pull[pullIndex].to = to;
+    iterator.begin();
+    while (!iterator.finished()) {
+        const Range A = iterator.nextRange();
+        const Range B = iterator.nextRange();
+        const Range pair(A.start, B.end);
+
+        std::size_t last = 0;
+        std::size_t count = CountUniqueAtStart(A, search.find, last);
+        if (TakeBuffer(search, pair, Range(A.start, A.start + count), last, A.start, false))
+            break;
+
+        count = CountUniqueAtEnd(B, search.find, last);
+        if (TakeBuffer(search, pair, Range(B.end - count, B.end), last, B.end, true))
+            break;
+    }
+    return search.buffers;
+}
+
+// Counts up to `find` distinct values from the start of A; `last` ends on the last of them.
+std::size_t WikiSorter::CountUniqueAtStart(Range A, std::size_t find, std::size_t& last) const
+{
+    std::size_t count = 1;
+    for (last = A.start; count < find; ++count) {
+        const std::size_t index = FindLastForward(a[last], Range(last + 1, A.end), find - count);
+        if (index == A.end)
+            break;
+        last = index;
+    }
+    return count;
+}
+
+// Counts up to `find` distinct values from the end of B; `last` ends on the first of them.
+std::size_t WikiSorter::CountUniqueAtEnd(Range B, std::size_t find, std::size_t& last) const
+{
+    std::size_t count = 1;
+    for (last = B.end - 1; count < find; ++count) {
+        const std::size_t index = FindFirstBackward(a[last], Range(B.start, last), find - count);
+        if (index == B.start)
+            break;
+        last = index - 1;
+    }
+    return count;
+}
+
+// Keeps the unique values found as a buffer when they are enough, or as the best first
+// buffer so far. Returns true when the search is over.
+bool WikiSorter::TakeBuffer(BufferSearch& search, Range pair, Range values, std::size_t from, std::size_t to, bool atEndOfB) const
+{
+    LevelBuffers& buffers = search.buffers;
+    const std::size_t count = values.length();
+    const auto notePull = [&] {
+        Pull& pull = buffers.pull[search.pullIndex];
+        pull.range = pair;
+        pull.count = count;
+        pull.from = from;
+        pull.to = to;
     };
-
-    iterator.begin();
-    while (!iterator.finished()) {
-        A = iterator.nextRange();
-        B = iterator.nextRange();
-
-        // Unique values at the start of A.
-        for (last = A.start, count = 1; count < find; last = index, ++count) {
-            index = FindLastForward(a[last], Range(last + 1, A.end), find - count);
-            if (index == A.end)
-                break;
+    if (count < search.bufferSize) {
+        if (search.pullIndex == 0 && count > buffers.buffer1.length()) {
+            buffers.buffer1 = values;
+            notePull();
         }
-        index = last;
+        return false;
+    }
+    notePull();
+    search.pullIndex = 1;
+    if (count == search.bufferSize + search.bufferSize) {
+        buffers.buffer1 = Range(values.start, values.start + search.bufferSize);
+        buffers.buffer2 = Range(values.start + search.bufferSize, values.end);
+        return true;
+    }
+    if (search.find == search.bufferSize + search.bufferSize) {
+        buffers.buffer1 = values;
+        search.find = search.bufferSize;
+        return false;
+    }
+    if (search.blockSize <= m_cacheSize) {
+        buffers.buffer1 = values;
+        return true;
+    }
+    if (search.findSeparately) {
+        buffers.buffer1 = values;
+        search.findSeparately = false;
+        return false;
+    }
+    // buffer2 comes from this B: the A buffer of the same pair must stop short of it.
+    if (atEndOfB && buffers.pull[0].range.start == pair.start)
+        buffers.pull[0].range.end -= buffers.pull[1].count;
+    buffers.buffer2 = values;
+    return true;
+}
 
-        if (count >= bufferSize) {
-            notePull(A.start);
-            pullIndex = 1;
-            if (count == bufferSize + bufferSize) {
-                buffer1 = Range(A.start, A.start + bufferSize);
-                buffer2 = Range(A.start + bufferSize, A.start + count);
-                break;
-            } else if (find == bufferSize + bufferSize) {
-                buffer1 = Range(A.start, A.start + count);
-                find = bufferSize;
-            } else if (blockSize <= m_cacheSize) {
-                buffer1 = Range(A.start, A.start + count);
-                break;
-            } else if (findSeparately) {
-                buffer1 = Range(A.start, A.start + count);
-                findSeparately = false;
-            } else {
-                buffer2 = Range(A.start, A.start + count);
-                break;
-            }
-        } else if (pullIndex == 0 && count > buffer1.length()) {
-            buffer1 = Range(A.start, A.start + count);
-            notePull(A.start);
+// Moves the unique values of one buffer together, at the start of A or the end of B.
+void WikiSorter::PullOut(Pull& pull)
+{
+    const std::size_t length = pull.count;
+    if (pull.to < pull.from) {
+        std::size_t index = pull.from;
+        for (std::size_t count = 1; count < length; ++count) {
+            index = FindFirstBackward(a[index - 1], Range(pull.to, pull.from - (count - 1)), length - count);
+            const Range range(index + 1, pull.from + 1);
+            Rotate(range.length() - count, range, true);
+            pull.from = index + count;
         }
-
-        // Unique values at the end of B.
-        for (last = B.end - 1, count = 1; count < find; last = index - 1, ++count) {
-            index = FindFirstBackward(a[last], Range(B.start, last), find - count);
-            if (index == B.start)
-                break;
-        }
-        index = last;
-
-        if (count >= bufferSize) {
-            notePull(B.end);
-            pullIndex = 1;
-            if (count == bufferSize + bufferSize) {
-                buffer1 = Range(B.end - count, B.end - bufferSize);
-                buffer2 = Range(B.end - bufferSize, B.end);
-                break;
-            } else if (find == bufferSize + bufferSize) {
-                buffer1 = Range(B.end - count, B.end);
-                find = bufferSize;
-            } else if (blockSize <= m_cacheSize) {
-                buffer1 = Range(B.end - count, B.end);
-                break;
-            } else if (findSeparately) {
-                buffer1 = Range(B.end - count, B.end);
-                findSeparately = false;
-            } else {
-                // buffer2 comes from this B: the A buffer of the same pair must stop short of it.
-                if (pull[0].range.start == A.start)
-                    pull[0].range.end -= pull[1].count;
-                buffer2 = Range(B.end - count, B.end);
-                break;
-            }
-        } else if (pullIndex == 0 && count > buffer1.length()) {
-            buffer1 = Range(B.end - count, B.end);
-            notePull(B.end);
+    } else if (pull.to > pull.from) {
+        std::size_t index = pull.from + 1;
+        for (std::size_t count = 1; count < length; ++count) {
+            index = FindLastForward(a[index], Range(index, pull.to), length - count);
+            const Range range(pull.from, index - 1);
+            Rotate(count, range, true);
+            pull.from = index - 1 - count;
         }
     }
+}
 
-    // Pull the buffers out.
-    for (pullIndex = 0; pullIndex < 2; ++pullIndex) {
-        const std::size_t length = pull[pullIndex].count;
-        if (pull[pullIndex].to < pull[pullIndex].from) {
-            index = pull[pullIndex].from;
-            for (count = 1; count < length; ++count) {
-                index = FindFirstBackward(a[index - 1], Range(pull[pullIndex].to, pull[pullIndex].from - (count - 1)),
-                                          length - count);
-                const Range range(index + 1, pull[pullIndex].from + 1);
-                Rotate(range.length() - count, range, true);
-                pull[pullIndex].from = index + count;
-            }
-        } else if (pull[pullIndex].to > pull[pullIndex].from) {
-            index = pull[pullIndex].from + 1;
-            for (count = 1; count < length; ++count) {
-                index = FindLastForward(a[index], Range(index, pull[pullIndex].to), length - count);
-                const Range range(pull[pullIndex].from, index - 1);
-                Rotate(count, range, true);
-                pull[pullIndex].from = index - 1 - count;
-            }
-        }
-    }
-
-    bufferSize = buffer1.length();
-    blockSize = iterator.length() / bufferSize + 1;
-
-    iterator.begin();
-    while (!iterator.finished()) {
-        A = iterator.nextRange();
-        B = iterator.nextRange();
-
-        // Leave out the parts of A or B that hold the buffers.
-        const std::size_t start = A.start;
-        bool empty = false;
-        for (int p = 0; p < 2 && !empty; ++p) {
-            if (start != pull[p].range.start)
-                continue;
-            if (pull[p].from > pull[p].to) {
-                A.start += pull[p].count;
-                empty = A.length() == 0;
-            } else if (pull[p].from < pull[p].to) {
-                B.end -= pull[p].count;
-                empty = B.length() == 0;
-            }
-        }
-        if (empty)
+// Leaves out the parts of A or B that hold the buffers. Returns false when nothing is left
+// to merge.
+bool WikiSorter::LeaveOutBuffers(const LevelBuffers& buffers, Range& A, Range& B)
+{
+    const std::size_t start = A.start;
+    for (const Pull& pull : buffers.pull) {
+        if (start != pull.range.start)
             continue;
-
-        if (less(a[B.end - 1], a[A.start])) {
-            Rotate(A.length(), Range(A.start, B.end), true);
-        } else if (less(a[A.end], a[A.end - 1])) {
-            Range blockA(A.start, A.end);
-            const Range firstA(A.start, A.start + blockA.length() % blockSize);
-
-            // Tag each A block with a value of buffer1.
-            std::size_t indexA = firstA.end;
-            for (index = 0; indexA < blockA.end; ++index, indexA += blockSize)
-                std::swap(a[buffer1.start + index], a[indexA]);
-
-            Range lastA = firstA;
-            Range lastB(0, 0);
-            Range blockB(B.start, B.start + std::min(blockSize, B.length()));
-            blockA.start += firstA.length();
-            indexA = buffer1.start;
-
-            if (lastA.length() <= m_cacheSize)
-                std::copy(a + lastA.start, a + lastA.end, m_cache);
-            else if (buffer2.length() > 0)
-                BlockSwap(lastA.start, buffer2.start, lastA.length());
-
-            if (blockA.length() > 0) {
-                while (true) {
-                    if ((lastB.length() > 0 && !less(a[lastB.end - 1], a[indexA])) || blockB.length() == 0) {
-                        // Drop the smallest A block behind, splitting the previous B block.
-                        const std::size_t splitB = BinaryFirst(a[indexA], lastB);
-                        const std::size_t remainingB = lastB.end - splitB;
-
-                        std::size_t minA = blockA.start;
-                        for (std::size_t findA = minA + blockSize; findA < blockA.end; findA += blockSize)
-                            if (less(a[findA], a[minA]))
-                                minA = findA;
-                        BlockSwap(blockA.start, minA, blockSize);
-
-                        // Restore the tagged first value of the block.
-                        std::swap(a[blockA.start], a[indexA]);
-                        ++indexA;
-
-                        if (lastA.length() <= m_cacheSize)
-                            MergeExternal(lastA, Range(lastA.end, splitB));
-                        else if (buffer2.length() > 0)
-                            MergeInternal(lastA, Range(lastA.end, splitB), buffer2);
-                        else
-                            MergeInPlace(lastA, Range(lastA.end, splitB));
-
-                        if (buffer2.length() > 0 || blockSize <= m_cacheSize) {
-                            if (blockSize <= m_cacheSize)
-                                std::copy(a + blockA.start, a + blockA.start + blockSize, m_cache);
-                            else
-                                BlockSwap(blockA.start, buffer2.start, blockSize);
-                            // The A block's area holds values kept elsewhere now, so a block
-                            // swap does the rotation's work.
-                            BlockSwap(splitB, blockA.start + blockSize - remainingB, remainingB);
-                        } else {
-                            Rotate(blockA.start - splitB, Range(splitB, blockA.start + blockSize), true);
-                        }
-
-                        lastA = Range(blockA.start - remainingB, blockA.start - remainingB + blockSize);
-                        lastB = Range(lastA.end, lastA.end + remainingB);
-
-                        blockA.start += blockSize;
-                        if (blockA.length() == 0)
-                            break;
-                    } else if (blockB.length() < blockSize) {
-                        // The uneven last B block goes before the remaining A blocks; the cache
-                        // may hold the previous A block, so it is not used here.
-                        Rotate(blockB.start - blockA.start, Range(blockA.start, blockB.end), false);
-                        lastB = Range(blockA.start, blockA.start + blockB.length());
-                        blockA.start += blockB.length();
-                        blockA.end += blockB.length();
-                        blockB.end = blockB.start;
-                    } else {
-                        // Roll the leftmost A block to the end past the next B block.
-                        BlockSwap(blockA.start, blockB.start, blockSize);
-                        lastB = Range(blockA.start, blockA.start + blockSize);
-                        blockA.start += blockSize;
-                        blockA.end += blockSize;
-                        blockB.start += blockSize;
-                        if (blockB.end > B.end - blockSize)
-                            blockB.end = B.end;
-                        else
-                            blockB.end += blockSize;
-                    }
-                }
-            }
-
-            if (lastA.length() <= m_cacheSize)
-                MergeExternal(lastA, Range(lastA.end, B.end));
-            else if (buffer2.length() > 0)
-                MergeInternal(lastA, Range(lastA.end, B.end), buffer2);
-            else
-                MergeInPlace(lastA, Range(lastA.end, B.end));
+        if (pull.from > pull.to) {
+            A.start += pull.count;
+            if (A.length() == 0)
+                return false;
+        } else if (pull.from < pull.to) {
+            B.end -= pull.count;
+            if (B.length() == 0)
+                return false;
         }
     }
+    return true;
+}
 
-    InsertionSort(buffer2);
+// Merges one A+B pair: a rotation when B belongs wholly before A, else the block merge.
+void WikiSorter::MergePair(Range A, Range B, const LevelBuffers& buffers, std::size_t blockSize)
+{
+    if (less(a[B.end - 1], a[A.start])) {
+        Rotate(A.length(), Range(A.start, B.end), true);
+        return;
+    }
+    if (!less(a[A.end], a[A.end - 1]))
+        return;
 
-    // Redistribute the buffers where their values belong.
-    for (pullIndex = 0; pullIndex < 2; ++pullIndex) {
-        std::size_t unique = pull[pullIndex].count * 2;
-        if (pull[pullIndex].from > pull[pullIndex].to) {
-            Range buffer(pull[pullIndex].range.start, pull[pullIndex].range.start + pull[pullIndex].count);
-            while (buffer.length() > 0) {
-                index = FindFirstForward(a[buffer.start], Range(buffer.end, pull[pullIndex].range.end), unique);
-                const std::size_t amount = index - buffer.end;
-                Rotate(buffer.length(), Range(buffer.start, index), true);
-                buffer.start += amount + 1;
-                buffer.end += amount;
-                unique -= 2;
-            }
-        } else if (pull[pullIndex].from < pull[pullIndex].to) {
-            Range buffer(pull[pullIndex].range.end - pull[pullIndex].count, pull[pullIndex].range.end);
-            while (buffer.length() > 0) {
-                index = FindLastBackward(a[buffer.end - 1], Range(pull[pullIndex].range.start, buffer.start), unique);
-                const std::size_t amount = buffer.start - index;
-                Rotate(amount, Range(index, buffer.end), true);
-                buffer.start -= amount;
-                buffer.end -= amount + 1;
-                unique -= 2;
-            }
+    BlockRoll roll;
+    roll.B = B;
+    roll.blockA = A;
+    const Range firstA(A.start, A.start + roll.blockA.length() % blockSize);
+    TagABlocks(Range(firstA.end, A.end), buffers.buffer1, blockSize);
+
+    roll.lastA = firstA;
+    roll.blockB = Range(B.start, B.start + std::min(blockSize, B.length()));
+    roll.blockA.start += firstA.length();
+    roll.indexA = buffers.buffer1.start;
+
+    if (roll.lastA.length() <= m_cacheSize)
+        std::copy(a + roll.lastA.start, a + roll.lastA.end, m_cache);
+    else if (buffers.buffer2.length() > 0)
+        BlockSwap(roll.lastA.start, buffers.buffer2.start, roll.lastA.length());
+
+    if (roll.blockA.length() > 0)
+        RollABlocks(roll, buffers.buffer2, blockSize);
+    MergeLocally(roll.lastA, Range(roll.lastA.end, B.end), buffers.buffer2);
+}
+
+// Tags each A block with a value of buffer1, so that the blocks can be told apart once rolled.
+void WikiSorter::TagABlocks(Range blocks, Range buffer1, std::size_t blockSize)
+{
+    std::size_t index = 0;
+    for (std::size_t indexA = blocks.start; indexA < blocks.end; ++index, indexA += blockSize)
+        std::swap(a[buffer1.start + index], a[indexA]);
+}
+
+// Rolls the A blocks through B, dropping each behind where it belongs and merging it there.
+void WikiSorter::RollABlocks(BlockRoll& roll, Range buffer2, std::size_t blockSize)
+{
+    while (true) {
+        if ((roll.lastB.length() > 0 && !less(a[roll.lastB.end - 1], a[roll.indexA])) || roll.blockB.length() == 0) {
+            DropSmallestABlock(roll, buffer2, blockSize);
+            if (roll.blockA.length() == 0)
+                return;
+        } else if (roll.blockB.length() < blockSize) {
+            // The uneven last B block goes before the remaining A blocks; the cache may hold
+            // the previous A block, so it is not used here.
+            Rotate(roll.blockB.start - roll.blockA.start, Range(roll.blockA.start, roll.blockB.end), false);
+            roll.lastB = Range(roll.blockA.start, roll.blockA.start + roll.blockB.length());
+            roll.blockA.start += roll.blockB.length();
+            roll.blockA.end += roll.blockB.length();
+            roll.blockB.end = roll.blockB.start;
+        } else {
+            // Roll the leftmost A block to the end past the next B block.
+            BlockSwap(roll.blockA.start, roll.blockB.start, blockSize);
+            roll.lastB = Range(roll.blockA.start, roll.blockA.start + blockSize);
+            roll.blockA.start += blockSize;
+            roll.blockA.end += blockSize;
+            roll.blockB.start += blockSize;
+            if (roll.blockB.end > roll.B.end - blockSize)
+                roll.blockB.end = roll.B.end;
+            else
+                roll.blockB.end += blockSize;
+        }
+    }
+}
+
+// Drops the smallest A block behind, splitting the previous B block, and merges the
+// previous A block with what of B precedes it.
+void WikiSorter::DropSmallestABlock(BlockRoll& roll, Range buffer2, std::size_t blockSize)
+{
+    Range& blockA = roll.blockA;
+    const std::size_t splitB = BinaryFirst(a[roll.indexA], roll.lastB);
+    const std::size_t remainingB = roll.lastB.end - splitB;
+
+    std::size_t minA = blockA.start;
+    for (std::size_t findA = minA + blockSize; findA < blockA.end; findA += blockSize)
+        if (less(a[findA], a[minA]))
+            minA = findA;
+    BlockSwap(blockA.start, minA, blockSize);
+
+    // Restore the tagged first value of the block.
+    std::swap(a[blockA.start], a[roll.indexA]);
+    ++roll.indexA;
+
+    MergeLocally(roll.lastA, Range(roll.lastA.end, splitB), buffer2);
+
+    if (buffer2.length() > 0 || blockSize <= m_cacheSize) {
+        if (blockSize <= m_cacheSize)
+            std::copy(a + blockA.start, a + blockA.start + blockSize, m_cache);
+        else
+            BlockSwap(blockA.start, buffer2.start, blockSize);
+        // The A block's area holds values kept elsewhere now, so a block swap does the
+        // rotation's work.
+        BlockSwap(splitB, blockA.start + blockSize - remainingB, remainingB);
+    } else {
+        Rotate(blockA.start - splitB, Range(splitB, blockA.start + blockSize), true);
+    }
+
+    roll.lastA = Range(blockA.start - remainingB, blockA.start - remainingB + blockSize);
+    roll.lastB = Range(roll.lastA.end, roll.lastA.end + remainingB);
+    blockA.start += blockSize;
+}
+
+// Merges an A block with the B values after it: through the cache when the block is held
+// there, through the second buffer when there is one, else strictly in place.
+void WikiSorter::MergeLocally(Range lastA, Range B, Range buffer2)
+{
+    if (lastA.length() <= m_cacheSize)
+        MergeExternal(lastA, B);
+    else if (buffer2.length() > 0)
+        MergeInternal(lastA, B, buffer2);
+    else
+        MergeInPlace(lastA, B);
+}
+
+// Puts the values of one buffer back where they belong.
+void WikiSorter::Redistribute(const Pull& pull)
+{
+    std::size_t unique = pull.count * 2;
+    if (pull.from > pull.to) {
+        Range buffer(pull.range.start, pull.range.start + pull.count);
+        while (buffer.length() > 0) {
+            const std::size_t index = FindFirstForward(a[buffer.start], Range(buffer.end, pull.range.end), unique);
+            const std::size_t amount = index - buffer.end;
+            Rotate(buffer.length(), Range(buffer.start, index), true);
+            buffer.start += amount + 1;
+            buffer.end += amount;
+            unique -= 2;
+        }
+    } else if (pull.from < pull.to) {
+        Range buffer(pull.range.end - pull.count, pull.range.end);
+        while (buffer.length() > 0) {
+            const std::size_t index = FindLastBackward(a[buffer.end - 1], Range(pull.range.start, buffer.start), unique);
+            const std::size_t amount = buffer.start - index;
+            Rotate(amount, Range(index, buffer.end), true);
+            buffer.start -= amount;
+            buffer.end -= amount + 1;
+            unique -= 2;
         }
     }
 }

@@ -12,21 +12,30 @@
 
 namespace Vesk::Platform::AppKit {
 
+// Every method takes the pasteboard's lock, so any thread may call it.
 class CPasteboard final : public CF::CFObject {
 public:
     // The process-wide general pasteboard (never destroyed; Retain/Release on it are harmless).
+    // Any thread.
     static CPasteboard* General();
 
     // Removes every type and its data; returns the new change count.
+    // Any thread.
     long ClearContents();
     // Declares the type when absent (its data starts empty); true.
+    // Any thread.
     bool AddType(const std::string& type);
     // Stores the bytes under a declared type; false when the type is not declared.
+    // Any thread.
     bool SetData(const std::string& type, const void* bytes, size_t length);
+    // Any thread.
     bool HasType(const std::string& type) const;
     // False when the type is not declared.
+    // Any thread.
     bool GetData(const std::string& type, std::vector<uint8_t>& bytes) const;
+    // Any thread.
     std::vector<std::string> GetTypes() const;
+    // Any thread.
     long GetChangeCount() const;
 
 private:

@@ -9,16 +9,19 @@ namespace Vesk::Core {
 // A ring of samples whose size is 0 or a power of two, so that every index is reduced with
 // "& mask" and reads and writes stay inside the storage whatever the delay.
 // Writers advance the write position with (position + 1) & mask before storing; readers take
-// data[(position - delay) & mask].
+// data[(position - delay) & mask]. The ring has one owner: it is sized during set-up and
+// read and written on the audio thread, never from two threads at once.
 template <class T>
 class TCircularBuffer {
 public:
     // The largest size a ring can take: the next power of two would not fit an int32.
     static constexpr int32_t kMaxSize = int32_t(1) << 30;
 
+    // Set-up only (not while processing).
     TCircularBuffer() = default;
     // Copies are deep: the copy owns storage of the same size with the same samples, mask
     // and write position.
+    // Set-up only (not while processing).
     TCircularBuffer(const TCircularBuffer& other)
         : m_mask(other.m_mask), m_writePosition(other.m_writePosition), m_size(other.m_size)
     {
@@ -27,6 +30,7 @@ public:
             std::copy_n(other.m_data.get(), m_size, m_data.get());
         }
     }
+    // Set-up only (not while processing).
     TCircularBuffer& operator=(const TCircularBuffer& other)
     {
         if (this != &other) {
@@ -48,6 +52,7 @@ public:
 
     // The size a request is rounded to: 0 stays 0, 1 becomes 2, a power of two stays, anything
     // else goes up to the next power of two; -1 when the request exceeds kMaxSize.
+    // Any thread.
     static int32_t RoundSize(int32_t n)
     {
         if (n <= 0)
@@ -60,11 +65,13 @@ public:
         return size;
     }
 
-    int32_t GetSize() const { return m_size; }
+    // Audio thread: no allocation, no lock.
+    int32_t GetSize() const noexcept { return m_size; }
 
     // Rounds n as RoundSize does. When the size changes the storage is replaced and its content
     // is undefined until cleared (the write position becomes 0). A request beyond kMaxSize
     // releases the storage and answers false.
+    // Set-up only (not while processing).
     bool SetSize(int32_t n)
     {
         const int32_t size = RoundSize(n);
@@ -81,6 +88,7 @@ public:
         return true;
     }
 
+    // Set-up only (not while processing).
     void Release()
     {
         m_data.reset();
@@ -90,27 +98,35 @@ public:
     }
 
     // Zeroes the samples and rewinds the write position.
-    void Clear()
+    // Audio thread: no allocation, no lock.
+    void Clear() noexcept
     {
         if (m_size > 0)
             std::fill_n(m_data.get(), m_size, T(0));
         m_writePosition = 0;
     }
 
-    T* GetData() { return m_data.get(); }
-    const T* GetData() const { return m_data.get(); }
-    int32_t GetMask() const { return m_mask; }
-    int32_t GetWritePosition() const { return m_writePosition; }
-    void SetWritePosition(int32_t position) { m_writePosition = position & m_mask; }
+    // Audio thread: no allocation, no lock.
+    T* GetData() noexcept { return m_data.get(); }
+    // Audio thread: no allocation, no lock.
+    const T* GetData() const noexcept { return m_data.get(); }
+    // Audio thread: no allocation, no lock.
+    int32_t GetMask() const noexcept { return m_mask; }
+    // Audio thread: no allocation, no lock.
+    int32_t GetWritePosition() const noexcept { return m_writePosition; }
+    // Audio thread: no allocation, no lock.
+    void SetWritePosition(int32_t position) noexcept { m_writePosition = position & m_mask; }
 
     // One sample in, with the write position advanced first.
-    void Write(T value)
+    // Audio thread: no allocation, no lock.
+    void Write(T value) noexcept
     {
         m_writePosition = (m_writePosition + 1) & m_mask;
         m_data[m_writePosition] = value;
     }
     // The sample written delay writes ago (0: the last one written).
-    T Read(int32_t delay) const { return m_data[(m_writePosition - delay) & m_mask]; }
+    // Audio thread: no allocation, no lock.
+    T Read(int32_t delay) const noexcept { return m_data[(m_writePosition - delay) & m_mask]; }
 
 private:
     std::unique_ptr<T[]> m_data;

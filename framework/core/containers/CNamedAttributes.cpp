@@ -3,25 +3,13 @@
 #include "framework/core/containers/TStdConstValueIterator.h"
 #include "framework/core/containers/TStdPairFirstValueAccess.h"
 #include "framework/core/containers/TStdPairSecondValueAccess.h"
+#include "framework/core/core/CCharString.h"
+#include "framework/core/coreutilities/OwnedNameMap.h"
 
 #include <cstring>
 #include <memory>
 
 namespace Vesk::Containers {
-
-namespace {
-
-char* CopyText(const char* text)
-{
-    if (text == nullptr)
-        return nullptr;
-    const std::size_t length = std::strlen(text);
-    char* copy = new char[length + 1];
-    std::memcpy(copy, text, length + 1);
-    return copy;
-}
-
-} // namespace
 
 CNamedAttributes::CNamedAttributes(const CNamedAttributes& other) : INamedAttributes()
 {
@@ -94,29 +82,20 @@ void CNamedAttributes::SetValue(const char* name, const char* value)
     if (found != m_values.end()) {
         if (found->second == value)
             return;
-        char* copy = CopyText(value);
+        char* copy = Core::DuplicateText(value);
         delete[] found->second;
         found->second = copy;
         return;
     }
     if (name[0] == '\0')
         return;
-    char* key = CopyText(name);
-    m_values.emplace(key, CopyText(value));
+    char* key = Core::DuplicateText(name);
+    m_values.emplace(key, Core::DuplicateText(value));
 }
 
 void CNamedAttributes::RemoveValue(const char* name)
 {
-    if (name == nullptr)
-        return;
-    const auto found = m_values.find(name);
-    if (found == m_values.end())
-        return;
-    const char* key = found->first;
-    char* value = found->second;
-    m_values.erase(found);
-    delete[] key;
-    delete[] value;
+    CoreUtilities::RemoveOwnedName(m_values, name, [](char* value) { delete[] value; });
 }
 
 void CNamedAttributes::Clear()

@@ -16,16 +16,7 @@ public:
     {
     }
 
-    int GetCount() const override
-    {
-        if (m_count != -1)
-            return m_count;
-        if (m_source == nullptr)
-            return 0;
-        // Only what lies beyond the first index is visible through the window.
-        const int available = Detail::SourceCount(*m_source) - m_first;
-        return available > 0 ? available : 0;
-    }
+    int GetCount() const override { return Detail::WindowCount<Source>(m_source, m_first, m_count); }
     const I& GetAt(int index) const override
     {
         return Converter::Convert(Detail::SourceAt(*static_cast<const Source*>(m_source), m_first + index));

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "framework/core/core/IArrayAllocator.h"
+#include "framework/core/core/VeskAssert.h"
 
 namespace Vesk::Core {
 
@@ -27,8 +28,17 @@ public:
     bool IsConstructUsedOnly() const { return m_constructUsedOnly; }
     T* GetData() { return m_data; }
     const T* GetData() const { return m_data; }
-    T& operator[](int index) { return m_data[index]; }
-    const T& operator[](int index) const { return m_data[index]; }
+    // Callers keep indexes within 0 .. count - 1; debug builds check it.
+    T& operator[](int index)
+    {
+        VESK_ASSERT(index >= 0 && index < m_used);
+        return m_data[index];
+    }
+    const T& operator[](int index) const
+    {
+        VESK_ASSERT(index >= 0 && index < m_used);
+        return m_data[index];
+    }
     T* begin() { return m_data; }
     T* end() { return m_data + m_used; }
     const T* begin() const { return m_data; }

@@ -3,13 +3,15 @@
 #include <type_traits>
 #include <utility>
 
+#include "framework/core/core/VeskAssert.h"
+
 namespace Vesk::Core {
 
 // Growable array whose growth policy G is a template argument. This "no copy" form keeps
 // nothing across a reallocation: after one, every element is a fresh default element.
 // Elements live as long as the array, not as long as the count: lowering the count touches
 // nothing, and raising it again within the capacity brings the old objects back.
-// There is no bounds check anywhere: callers keep indexes within 0 .. count - 1.
+// Callers keep indexes within 0 .. count - 1; debug builds check it (VESK_ASSERT).
 template <class T, class G>
 class TNCDynamicVector {
 public:
@@ -76,8 +78,16 @@ public:
     int GetCapacity() const { return m_capacity; }
     T* GetItems() { return m_items; }
     const T* GetItems() const { return m_items; }
-    T& operator[](int index) { return m_items[index]; }
-    const T& operator[](int index) const { return m_items[index]; }
+    T& operator[](int index)
+    {
+        VESK_ASSERT(index >= 0 && index < m_count);
+        return m_items[index];
+    }
+    const T& operator[](int index) const
+    {
+        VESK_ASSERT(index >= 0 && index < m_count);
+        return m_items[index];
+    }
     T* begin() { return m_items; }
     T* end() { return m_items + m_count; }
     const T* begin() const { return m_items; }

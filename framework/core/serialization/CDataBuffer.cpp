@@ -372,15 +372,7 @@ bool CDataBuffer::Serialize(IWriteDataStream& stream) const
 bool CDataBuffer::DeSerialize(const IReadDataStream& stream)
 {
     const bool incremental = stream.IsIncremental();
-    std::int32_t type = -1;
-    char* typeName = nullptr;
-    if (stream.ReadString("type", typeName) && typeName != nullptr) {
-        for (std::int32_t code = 0; code <= kMaxType; ++code) {
-            if (std::strcmp(typeName, kTypeNames[code]) == 0)
-                type = code;
-        }
-    }
-    delete[] typeName;
+    std::int32_t type = ReadTypeCode(stream);
     const bool typeRead = type >= 0;
     if (!typeRead) {
         if (!incremental)
@@ -392,96 +384,107 @@ bool CDataBuffer::DeSerialize(const IReadDataStream& stream)
     case eNone:
         Reset();
         return true;
-    case eObject: {
-        const bool heldObject = m_type == eObject && m_object != nullptr;
-        if (!heldObject) {
-            FreePayload();
-            m_length = 0;
-            m_object = new CMemDataObject(m_context);
+    case eObject: return DeSerializeObject(stream, incremental) && typeRead;
+    case eBool: return DeSerializeFixed<bool>(stream, type, incremental, &IReadDataStream::ReadBool, &CDataBuffer::WriteBool);
+    case eInt32:
+        return DeSerializeFixed<std::int32_t>(stream, type, incremental, &IReadDataStream::ReadInt, &CDataBuffer::WriteInt);
+    case eFloat32:
+        return DeSerializeFixed<float>(stream, type, incremental, &IReadDataStream::ReadFloat, &CDataBuffer::WriteFloat);
+    case eFloat64:
+        return DeSerializeFixed<double>(stream, type, incremental, &IReadDataStream::ReadDouble, &CDataBuffer::WriteDouble);
+    case eInt64:
+        return DeSerializeFixed<std::int64_t>(stream, type, incremental, &IReadDataStream::ReadInt64, &CDataBuffer::WriteInt64);
+    case eString: return DeSerializeString(stream, incremental) && typeRead;
+    case eBytes: return DeSerializeBytes(stream, incremental) && typeRead;
+    default: return false;
+    }
+}
+
+// The code of the stream's type name, or -1 when it has none or an unknown one.
+std::int32_t CDataBuffer::ReadTypeCode(const IReadDataStream& stream)
+{
+    std::int32_t type = -1;
+    char* typeName = nullptr;
+    if (stream.ReadString("type", typeName) && typeName != nullptr) {
+        for (std::int32_t code = 0; code <= kMaxType; ++code) {
+            if (std::strcmp(typeName, kTypeNames[code]) == 0)
+                type = code;
         }
-        m_type = eObject;
-        if (stream.ReadObject("value", *static_cast<IDeSerialize*>(m_object)))
-            return typeRead;
-        if (incremental && heldObject)
-            return typeRead;
-        Reset();
-        return false;
     }
-    case eBool: {
-        bool value = false;
-        if (stream.ReadBool("value", value))
-            return WriteBool(value);
-        break;
+    delete[] typeName;
+    return type;
+}
+
+bool CDataBuffer::DeSerializeObject(const IReadDataStream& stream, bool incremental)
+{
+    const bool heldObject = m_type == eObject && m_object != nullptr;
+    if (!heldObject) {
+        FreePayload();
+        m_length = 0;
+        m_object = new CMemDataObject(m_context);
     }
-    case eInt32: {
-        std::int32_t value = 0;
-        if (stream.ReadInt("value", value))
-            return WriteInt(value);
-        break;
-    }
-    case eFloat32: {
-        float value = 0;
-        if (stream.ReadFloat("value", value))
-            return WriteFloat(value);
-        break;
-    }
-    case eFloat64: {
-        double value = 0;
-        if (stream.ReadDouble("value", value))
-            return WriteDouble(value);
-        break;
-    }
-    case eInt64: {
-        std::int64_t value = 0;
-        if (stream.ReadInt64("value", value))
-            return WriteInt64(value);
-        break;
-    }
-    case eString: {
-        char* text = nullptr;
-        if (stream.ReadString("value", text)) {
-            WriteString(text);
-            delete[] text;
-            return typeRead;
-        }
-        if (incremental && m_type == eString)
-            return typeRead;
-        if (m_bytes != nullptr || m_object != nullptr) {
-            FreePayload();
-            m_length = 0;
-            m_type = eNone;
-        }
-        return false;
-    }
-    case eBytes: {
-        unsigned char* data = nullptr;
-        std::int32_t size = 0;
-        if (stream.ReadData("value", data, size)) {
-            FreePayload();
-            m_bytes = data;
-            m_length = data != nullptr && size > 0 ? static_cast<std::size_t>(size) : 0;
-            if (m_length == 0) {
-                delete[] m_bytes;
-                m_bytes = nullptr;
-            }
-            m_type = eBytes;
-            return typeRead;
-        }
-        if (incremental && m_type == eBytes)
-            return typeRead;
-        if (m_bytes != nullptr || m_object != nullptr) {
-            FreePayload();
-            m_length = 0;
-            m_type = eNone;
-        }
-        return false;
-    }
-    default:
-        return false;
-    }
-    // A fixed-size value that could not be read.
+    m_type = eObject;
+    if (stream.ReadObject("value", *static_cast<IDeSerialize*>(m_object)))
+        return true;
+    if (incremental && heldObject)
+        return true;
+    Reset();
+    return false;
+}
+
+template <class T>
+bool CDataBuffer::DeSerializeFixed(const IReadDataStream& stream, std::int32_t type, bool incremental,
+                                   bool (IReadDataStream::*read)(const char*, T&) const, bool (CDataBuffer::*write)(const T&))
+{
+    T value{};
+    if ((stream.*read)("value", value))
+        return (this->*write)(value);
+    // A value that could not be read: an incremental stream keeps the value of the same type.
     if (!(incremental && m_type == type))
         Reset();
+    return false;
+}
+
+bool CDataBuffer::DeSerializeString(const IReadDataStream& stream, bool incremental)
+{
+    char* text = nullptr;
+    if (stream.ReadString("value", text)) {
+        WriteString(text);
+        delete[] text;
+        return true;
+    }
+    return KeepAfterFailedRead(eString, incremental);
+}
+
+bool CDataBuffer::DeSerializeBytes(const IReadDataStream& stream, bool incremental)
+{
+    unsigned char* data = nullptr;
+    std::int32_t size = 0;
+    if (stream.ReadData("value", data, size)) {
+        FreePayload();
+        m_bytes = data;
+        m_length = data != nullptr && size > 0 ? static_cast<std::size_t>(size) : 0;
+        if (m_length == 0) {
+            delete[] m_bytes;
+            m_bytes = nullptr;
+        }
+        m_type = eBytes;
+        return true;
+    }
+    return KeepAfterFailedRead(eBytes, incremental);
+}
+
+// After a string or bytes that could not be read: an incremental stream keeps the value of
+// the same type (and succeeds); otherwise a held payload is dropped.
+bool CDataBuffer::KeepAfterFailedRead(std::int32_t type, bool incremental)
+{
+    if (incremental && m_type == type)
+        return true;
+    if (m_bytes != nullptr || m_object != nullptr) {
+        FreePayload();
+        m_length = 0;
+        m_type = eNone;
+    }
     return false;
 }
 

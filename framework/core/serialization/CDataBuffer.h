@@ -101,6 +101,16 @@ private:
     bool IsEqualFixed(std::int32_t type, const T& value) const;
     void FreePayload();
 
+    // The steps of DeSerialize: the type, then the value of its kind.
+    static std::int32_t ReadTypeCode(const IReadDataStream& stream);
+    bool DeSerializeObject(const IReadDataStream& stream, bool incremental);
+    template <class T>
+    bool DeSerializeFixed(const IReadDataStream& stream, std::int32_t type, bool incremental,
+                          bool (IReadDataStream::*read)(const char*, T&) const, bool (CDataBuffer::*write)(const T&));
+    bool DeSerializeString(const IReadDataStream& stream, bool incremental);
+    bool DeSerializeBytes(const IReadDataStream& stream, bool incremental);
+    bool KeepAfterFailedRead(std::int32_t type, bool incremental);
+
     bool m_incremental = false;
     std::size_t m_length = 0;
     std::int32_t m_type = eNone;

@@ -14,27 +14,27 @@ public:
     }
 
     bool IsIncremental() const override { return m_incremental; }
-    bool ReadBool(const char*, bool&) const override { return false; }
-    bool ReadInt(const char*, std::int32_t&) const override { return false; }
-    bool ReadInt64(const char*, std::int64_t&) const override { return false; }
-    bool ReadFloat(const char*, float&) const override { return false; }
-    bool ReadDouble(const char*, double&) const override { return false; }
-    bool ReadString(const char*, char*&) const override { return false; }
-    bool ReadData(const char*, unsigned char*&, std::int32_t&) const override { return false; }
-    bool ReadData64(const char*, unsigned char*&, std::size_t&) const override { return false; }
-    bool ReadObject(const char*, IDeSerialize&) const override { return false; }
-    bool ReadDataInto(const char*, void*, std::size_t&) const override { return false; }
+    [[nodiscard]] bool ReadBool(const char*, bool&) const override { return false; }
+    [[nodiscard]] bool ReadInt(const char*, std::int32_t&) const override { return false; }
+    [[nodiscard]] bool ReadInt64(const char*, std::int64_t&) const override { return false; }
+    [[nodiscard]] bool ReadFloat(const char*, float&) const override { return false; }
+    [[nodiscard]] bool ReadDouble(const char*, double&) const override { return false; }
+    [[nodiscard]] bool ReadString(const char*, char*&) const override { return false; }
+    [[nodiscard]] bool ReadData(const char*, unsigned char*&, std::int32_t&) const override { return false; }
+    [[nodiscard]] bool ReadData64(const char*, unsigned char*&, std::size_t&) const override { return false; }
+    [[nodiscard]] bool ReadObject(const char*, IDeSerialize&) const override { return false; }
+    [[nodiscard]] bool ReadDataInto(const char*, void*, std::size_t&) const override { return false; }
     const Containers::IConstNamedAttributes* GetContext() const override { return m_context; }
     bool HasValue(const char*) const override { return false; }
 
-    bool WriteBool(const char*, const bool&) override { return false; }
-    bool WriteInt(const char*, const std::int32_t&) override { return false; }
-    bool WriteInt64(const char*, const std::int64_t&) override { return false; }
-    bool WriteFloat(const char*, const float&) override { return false; }
-    bool WriteDouble(const char*, const double&) override { return false; }
-    bool WriteString(const char*, const char*) override { return false; }
-    bool WriteData(const char*, const void*, std::size_t) override { return false; }
-    bool WriteObject(const char*, const ISerialize&) override { return false; }
+    [[nodiscard]] bool WriteBool(const char*, const bool&) override { return false; }
+    [[nodiscard]] bool WriteInt(const char*, const std::int32_t&) override { return false; }
+    [[nodiscard]] bool WriteInt64(const char*, const std::int64_t&) override { return false; }
+    [[nodiscard]] bool WriteFloat(const char*, const float&) override { return false; }
+    [[nodiscard]] bool WriteDouble(const char*, const double&) override { return false; }
+    [[nodiscard]] bool WriteString(const char*, const char*) override { return false; }
+    [[nodiscard]] bool WriteData(const char*, const void*, std::size_t) override { return false; }
+    [[nodiscard]] bool WriteObject(const char*, const ISerialize&) override { return false; }
 
 private:
     bool m_incremental;

@@ -1,22 +1,12 @@
 #include "framework/core/serialization/CIncrementalMemDataObject.h"
 
+#include "framework/core/core/CCharString.h"
+#include "framework/core/coreutilities/OwnedNameMap.h"
 #include "framework/core/serialization/ISerializable.h"
 
 #include <cstring>
 
 namespace Vesk::Serialization {
-
-namespace {
-
-char* CopyName(const char* name)
-{
-    const std::size_t length = std::strlen(name);
-    char* copy = new char[length + 1];
-    std::memcpy(copy, name, length + 1);
-    return copy;
-}
-
-} // namespace
 
 CIncrementalMemDataObject::CIncrementalMemDataObject(const CIncrementalMemDataObject* base, bool partial,
                                                      const Containers::IConstNamedAttributes* context)
@@ -59,7 +49,7 @@ const CIncrementalMemDataObject::CSharedValue* CIncrementalMemDataObject::FindBa
 
 void CIncrementalMemDataObject::Insert(const char* name, CSharedValue* record)
 {
-    m_values.emplace(CopyName(name), record);
+    m_values.emplace(Core::DuplicateText(name), record);
 }
 
 bool CIncrementalMemDataObject::IsIncremental() const { return m_incremental; }
@@ -223,16 +213,7 @@ bool CIncrementalMemDataObject::WriteObject(const char* name, const ISerialize& 
 
 bool CIncrementalMemDataObject::RemoveValue(const char* name)
 {
-    if (name == nullptr)
-        return true;
-    const auto found = m_values.find(name);
-    if (found != m_values.end()) {
-        const char* key = found->first;
-        CSharedValue* record = found->second;
-        m_values.erase(found);
-        delete[] key;
-        record->Release();
-    }
+    CoreUtilities::RemoveOwnedName(m_values, name, [](CSharedValue* value) { value->Release(); });
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "framework/core/serialization/CMemDataObject.h"
 
+#include "framework/core/core/CCharString.h"
+#include "framework/core/coreutilities/OwnedNameMap.h"
 #include "framework/core/serialization/CDataBuffer.h"
 #include "framework/core/serialization/CMemDataObjectWriter.h"
 #include "framework/core/serialization/TStdContainerDeSerializer.h"
@@ -19,14 +21,6 @@ constexpr std::size_t kHeaderSize = 12;
 bool TextLess(const char* a, const char* b)
 {
     return std::strcmp(a != nullptr ? a : "", b != nullptr ? b : "") < 0;
-}
-
-char* CopyName(const char* name)
-{
-    const std::size_t length = std::strlen(name);
-    char* copy = new char[length + 1];
-    std::memcpy(copy, name, length + 1);
-    return copy;
 }
 
 } // namespace
@@ -64,7 +58,7 @@ bool CMemDataObject::Insert(const char* name, CDataBuffer* buffer)
         delete buffer;
         return false;
     }
-    char* key = CopyName(name);
+    char* key = Core::DuplicateText(name);
     m_values.emplace(key, buffer);
     return true;
 }
@@ -146,82 +140,59 @@ bool CMemDataObject::ReadDataInto(const char* name, void* buffer, std::size_t& c
     return value != nullptr && value->ReadDataInto(buffer, capacity);
 }
 
-bool CMemDataObject::WriteBool(const char* name, const bool& value)
+// Writes a value into a new buffer for the name and stores the buffer; the write's result.
+template <class Write>
+bool CMemDataObject::StoreWritten(const char* name, Write write)
 {
     CDataBuffer* buffer = NewBufferFor(name);
-    const bool result = buffer->WriteBool(value);
+    const bool result = write(*buffer);
     Store(name, buffer);
     return result;
+}
+
+bool CMemDataObject::WriteBool(const char* name, const bool& value)
+{
+    return StoreWritten(name, [&](CDataBuffer& buffer) { return buffer.WriteBool(value); });
 }
 
 bool CMemDataObject::WriteInt(const char* name, const std::int32_t& value)
 {
-    CDataBuffer* buffer = NewBufferFor(name);
-    const bool result = buffer->WriteInt(value);
-    Store(name, buffer);
-    return result;
+    return StoreWritten(name, [&](CDataBuffer& buffer) { return buffer.WriteInt(value); });
 }
 
 bool CMemDataObject::WriteInt64(const char* name, const std::int64_t& value)
 {
-    CDataBuffer* buffer = NewBufferFor(name);
-    const bool result = buffer->WriteInt64(value);
-    Store(name, buffer);
-    return result;
+    return StoreWritten(name, [&](CDataBuffer& buffer) { return buffer.WriteInt64(value); });
 }
 
 bool CMemDataObject::WriteFloat(const char* name, const float& value)
 {
-    CDataBuffer* buffer = NewBufferFor(name);
-    const bool result = buffer->WriteFloat(value);
-    Store(name, buffer);
-    return result;
+    return StoreWritten(name, [&](CDataBuffer& buffer) { return buffer.WriteFloat(value); });
 }
 
 bool CMemDataObject::WriteDouble(const char* name, const double& value)
 {
-    CDataBuffer* buffer = NewBufferFor(name);
-    const bool result = buffer->WriteDouble(value);
-    Store(name, buffer);
-    return result;
+    return StoreWritten(name, [&](CDataBuffer& buffer) { return buffer.WriteDouble(value); });
 }
 
 bool CMemDataObject::WriteString(const char* name, const char* text)
 {
-    CDataBuffer* buffer = NewBufferFor(name);
-    const bool result = buffer->WriteString(text);
-    Store(name, buffer);
-    return result;
+    return StoreWritten(name, [&](CDataBuffer& buffer) { return buffer.WriteString(text); });
 }
 
 bool CMemDataObject::WriteData(const char* name, const void* data, std::size_t size)
 {
-    CDataBuffer* buffer = NewBufferFor(name);
-    const bool result = buffer->WriteData(data, size);
-    Store(name, buffer);
-    return result;
+    return StoreWritten(name, [&](CDataBuffer& buffer) { return buffer.WriteData(data, size); });
 }
 
 bool CMemDataObject::WriteObject(const char* name, const ISerialize& object)
 {
-    CDataBuffer* buffer = NewBufferFor(name);
-    const bool result = buffer->WriteObject(object);
-    Store(name, buffer);
-    return result;
+    return StoreWritten(name, [&](CDataBuffer& buffer) { return buffer.WriteObject(object); });
 }
 
 bool CMemDataObject::RemoveValue(const char* name)
 {
-    if (name == nullptr)
-        return true;
-    const auto found = m_values.find(name);
-    if (found != m_values.end()) {
-        const char* key = found->first;
-        CDataBuffer* buffer = found->second;
-        m_values.erase(found);
-        delete[] key;
-        delete buffer;
-    }
+    CoreUtilities::RemoveOwnedName(m_values, name, [](CDataBuffer* value) { delete value; });
     return true;
 }
 
@@ -338,7 +309,7 @@ bool CMemDataObject::DeSerialize(const IReadDataStream& stream)
             name = nullptr;
     }
     for (const char* name : doomed) {
-        char* copy = CopyName(name);
+        char* copy = Core::DuplicateText(name);
         RemoveValue(copy);
         delete[] copy;
     }

@@ -51,29 +51,29 @@ public:
 
     // IReadDataStream
     bool IsIncremental() const override;
-    bool ReadBool(const char* name, bool& value) const override;
-    bool ReadInt(const char* name, std::int32_t& value) const override;
-    bool ReadInt64(const char* name, std::int64_t& value) const override;
-    bool ReadFloat(const char* name, float& value) const override;
-    bool ReadDouble(const char* name, double& value) const override;
-    bool ReadString(const char* name, char*& text) const override;
-    bool ReadData(const char* name, unsigned char*& data, std::int32_t& size) const override;
-    bool ReadData64(const char* name, unsigned char*& data, std::size_t& size) const override;
-    bool ReadObject(const char* name, IDeSerialize& object) const override;
-    bool ReadDataInto(const char* name, void* buffer, std::size_t& capacity) const override;
+    [[nodiscard]] bool ReadBool(const char* name, bool& value) const override;
+    [[nodiscard]] bool ReadInt(const char* name, std::int32_t& value) const override;
+    [[nodiscard]] bool ReadInt64(const char* name, std::int64_t& value) const override;
+    [[nodiscard]] bool ReadFloat(const char* name, float& value) const override;
+    [[nodiscard]] bool ReadDouble(const char* name, double& value) const override;
+    [[nodiscard]] bool ReadString(const char* name, char*& text) const override;
+    [[nodiscard]] bool ReadData(const char* name, unsigned char*& data, std::int32_t& size) const override;
+    [[nodiscard]] bool ReadData64(const char* name, unsigned char*& data, std::size_t& size) const override;
+    [[nodiscard]] bool ReadObject(const char* name, IDeSerialize& object) const override;
+    [[nodiscard]] bool ReadDataInto(const char* name, void* buffer, std::size_t& capacity) const override;
     const Containers::IConstNamedAttributes* GetContext() const override;
     bool HasValue(const char* name) const override;
 
     // IWriteDataStream: a write replaces any earlier value of the name, whatever its kind. A null or
     // empty name stores nothing (and still reports true).
-    bool WriteBool(const char* name, const bool& value) override;
-    bool WriteInt(const char* name, const std::int32_t& value) override;
-    bool WriteInt64(const char* name, const std::int64_t& value) override;
-    bool WriteFloat(const char* name, const float& value) override;
-    bool WriteDouble(const char* name, const double& value) override;
-    bool WriteString(const char* name, const char* text) override;
-    bool WriteData(const char* name, const void* data, std::size_t size) override;
-    bool WriteObject(const char* name, const ISerialize& object) override;
+    [[nodiscard]] bool WriteBool(const char* name, const bool& value) override;
+    [[nodiscard]] bool WriteInt(const char* name, const std::int32_t& value) override;
+    [[nodiscard]] bool WriteInt64(const char* name, const std::int64_t& value) override;
+    [[nodiscard]] bool WriteFloat(const char* name, const float& value) override;
+    [[nodiscard]] bool WriteDouble(const char* name, const double& value) override;
+    [[nodiscard]] bool WriteString(const char* name, const char* text) override;
+    [[nodiscard]] bool WriteData(const char* name, const void* data, std::size_t size) override;
+    [[nodiscard]] bool WriteObject(const char* name, const ISerialize& object) override;
 
     bool RemoveValue(const char* name);
     void Clear();
@@ -113,6 +113,8 @@ private:
     bool Insert(const char* name, CDataBuffer* buffer);
     CDataBuffer* NewBufferFor(const char* name);
     void Store(const char* name, CDataBuffer* buffer);
+    template <class Write>
+    bool StoreWritten(const char* name, Write write);
     bool ReadBinaryAt(const unsigned char* block, std::size_t& size, int depth);
 
     Map m_values;

@@ -13,15 +13,15 @@ public:
     CReadDataStreamAttribute(const IReadDataStream& stream, const char* name);
 
     bool IsIncremental() const override;
-    bool ReadBool(bool& value) const override;
-    bool ReadInt(std::int32_t& value) const override;
-    bool ReadInt64(std::int64_t& value) const override;
-    bool ReadFloat(float& value) const override;
-    bool ReadDouble(double& value) const override;
-    bool ReadString(char*& text) const override;
-    bool ReadData(unsigned char*& data, std::int32_t& size) const override;
-    bool ReadData64(unsigned char*& data, std::size_t& size) const override;
-    bool ReadObject(IDeSerialize& object) const override;
+    [[nodiscard]] bool ReadBool(bool& value) const override;
+    [[nodiscard]] bool ReadInt(std::int32_t& value) const override;
+    [[nodiscard]] bool ReadInt64(std::int64_t& value) const override;
+    [[nodiscard]] bool ReadFloat(float& value) const override;
+    [[nodiscard]] bool ReadDouble(double& value) const override;
+    [[nodiscard]] bool ReadString(char*& text) const override;
+    [[nodiscard]] bool ReadData(unsigned char*& data, std::int32_t& size) const override;
+    [[nodiscard]] bool ReadData64(unsigned char*& data, std::size_t& size) const override;
+    [[nodiscard]] bool ReadObject(IDeSerialize& object) const override;
     const Containers::IConstNamedAttributes* GetContext() const override;
 
 private:

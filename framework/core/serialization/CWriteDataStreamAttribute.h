@@ -12,14 +12,14 @@ class CWriteDataStreamAttribute : public virtual IWriteDataHolder {
 public:
     CWriteDataStreamAttribute(IWriteDataStream& stream, const char* name);
 
-    bool WriteBool(const bool& value) override;
-    bool WriteInt(const std::int32_t& value) override;
-    bool WriteInt64(const std::int64_t& value) override;
-    bool WriteFloat(const float& value) override;
-    bool WriteDouble(const double& value) override;
-    bool WriteString(const char* text) override;
-    bool WriteData(const void* data, std::size_t size) override;
-    bool WriteObject(const ISerialize& object) override;
+    [[nodiscard]] bool WriteBool(const bool& value) override;
+    [[nodiscard]] bool WriteInt(const std::int32_t& value) override;
+    [[nodiscard]] bool WriteInt64(const std::int64_t& value) override;
+    [[nodiscard]] bool WriteFloat(const float& value) override;
+    [[nodiscard]] bool WriteDouble(const double& value) override;
+    [[nodiscard]] bool WriteString(const char* text) override;
+    [[nodiscard]] bool WriteData(const void* data, std::size_t size) override;
+    [[nodiscard]] bool WriteObject(const ISerialize& object) override;
 
 private:
     Core::CCharString m_name;

@@ -204,26 +204,27 @@ bool CXmlBaseDataObject::ReadString(const char* name, char*& text) const
     return true;
 }
 
-bool CXmlBaseDataObject::ReadData64(const char* name, unsigned char*& data, std::size_t& size) const
+// The value's Base64 text decoded into new[] bytes (null and size 0 for none).
+template <class Size>
+bool CXmlBaseDataObject::ReadBase64(const char* name, unsigned char*& data, Size& size) const
 {
     if (!HasValue(name))
         return false;
     const char* text = FindValueText(name);
-    std::size_t decoded = 0;
+    Size decoded = 0;
     data = text != nullptr ? CoreUtilities::DecodeBase64(text, decoded) : nullptr;
     size = data != nullptr ? decoded : 0;
     return true;
 }
 
+bool CXmlBaseDataObject::ReadData64(const char* name, unsigned char*& data, std::size_t& size) const
+{
+    return ReadBase64(name, data, size);
+}
+
 bool CXmlBaseDataObject::ReadData(const char* name, unsigned char*& data, std::int32_t& size) const
 {
-    if (!HasValue(name))
-        return false;
-    const char* text = FindValueText(name);
-    std::int32_t decoded = 0;
-    data = text != nullptr ? CoreUtilities::DecodeBase64(text, decoded) : nullptr;
-    size = data != nullptr ? decoded : 0;
-    return true;
+    return ReadBase64(name, data, size);
 }
 
 bool CXmlBaseDataObject::ReadDataInto(const char* name, void* buffer, std::size_t& capacity) const

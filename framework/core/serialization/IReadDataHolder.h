@@ -14,15 +14,15 @@ class IDeSerialize;
 class IReadDataHolder {
 public:
     virtual bool IsIncremental() const = 0;
-    virtual bool ReadBool(bool& value) const = 0;
-    virtual bool ReadInt(std::int32_t& value) const = 0;
-    virtual bool ReadInt64(std::int64_t& value) const = 0;
-    virtual bool ReadFloat(float& value) const = 0;
-    virtual bool ReadDouble(double& value) const = 0;
-    virtual bool ReadString(char*& text) const = 0;
-    virtual bool ReadData(unsigned char*& data, std::int32_t& size) const = 0;
-    virtual bool ReadData64(unsigned char*& data, std::size_t& size) const = 0;
-    virtual bool ReadObject(IDeSerialize& object) const = 0;
+    [[nodiscard]] virtual bool ReadBool(bool& value) const = 0;
+    [[nodiscard]] virtual bool ReadInt(std::int32_t& value) const = 0;
+    [[nodiscard]] virtual bool ReadInt64(std::int64_t& value) const = 0;
+    [[nodiscard]] virtual bool ReadFloat(float& value) const = 0;
+    [[nodiscard]] virtual bool ReadDouble(double& value) const = 0;
+    [[nodiscard]] virtual bool ReadString(char*& text) const = 0;
+    [[nodiscard]] virtual bool ReadData(unsigned char*& data, std::int32_t& size) const = 0;
+    [[nodiscard]] virtual bool ReadData64(unsigned char*& data, std::size_t& size) const = 0;
+    [[nodiscard]] virtual bool ReadObject(IDeSerialize& object) const = 0;
     virtual const Containers::IConstNamedAttributes* GetContext() const = 0;
     virtual ~IReadDataHolder() = default;
 };

@@ -9,13 +9,13 @@ class IWriteDataStream;
 
 class ISerialize {
 public:
-    virtual bool Serialize(IWriteDataStream& stream) const = 0;
+    [[nodiscard]] virtual bool Serialize(IWriteDataStream& stream) const = 0;
     virtual ~ISerialize() = default;
 };
 
 class IDeSerialize {
 public:
-    virtual bool DeSerialize(const IReadDataStream& stream) = 0;
+    [[nodiscard]] virtual bool DeSerialize(const IReadDataStream& stream) = 0;
     virtual ~IDeSerialize() = default;
 };
 

@@ -7,6 +7,7 @@
 #include "framework/core/serialization/IReadDataStream.h"
 #include "framework/core/serialization/ISerializable.h"
 #include "framework/core/serialization/IWriteDataStream.h"
+#include "framework/core/serialization/StreamText.h"
 #include "framework/core/serialization/TRuntimeDeSerializer.h"
 
 namespace Vesk::Serialization {
@@ -69,11 +70,7 @@ public:
 
     bool DeSerialize(const IReadDataStream& stream) override
     {
-        char* name = nullptr;
-        const bool nameRead = stream.ReadString("name", name);
-        if (nameRead)
-            m_name.AssignText(name);
-        delete[] name;
+        const bool nameRead = ReadText(stream, "name", m_name);
 
         I* const held = GetObject();
         I* object = held;

@@ -3,6 +3,7 @@
 #include "framework/core/serialization/IReadDataStream.h"
 #include "framework/core/serialization/ISerializable.h"
 #include "framework/core/serialization/IWriteDataStream.h"
+#include "framework/core/serialization/StreamText.h"
 
 #include <cstdint>
 #include <cstring>
@@ -65,11 +66,7 @@ public:
 
     bool DeSerialize(const IReadDataStream& stream) override
     {
-        char* name = nullptr;
-        const bool nameRead = stream.ReadString("name", name);
-        if (nameRead)
-            m_name.AssignText(name);
-        delete[] name;
+        const bool nameRead = ReadText(stream, "name", m_name);
 
         bool valueRead = false;
         if constexpr (kIsText) {

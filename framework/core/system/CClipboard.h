@@ -8,9 +8,11 @@
 
 namespace Vesk::System {
 
+// Every method may be called from any thread (see IClipboard).
 class CClipboard : public IClipboard {
 public:
     // Null means the general pasteboard. The pasteboard is retained.
+    // Any thread.
     explicit CClipboard(Platform::AppKit::CPasteboard* pasteboard = nullptr);
     ~CClipboard() override;
     CClipboard(const CClipboard&) = delete;
@@ -24,30 +26,45 @@ public:
     Containers::IConstValueIterator<const char*>* NewFormatsIterator() override;
 
     // The pasteboard type that stands for a format name.
+    // Any thread.
     static std::string FormatToPasteboardType(const char* format);
 
 private:
     Platform::AppKit::CPasteboard* m_pasteboard;
 };
 
+// The helpers below work on the process-wide clipboard; each may be called from any thread.
+
 // The process-wide clipboard over the general pasteboard.
+// Any thread.
 IClipboard& GetClipboard();
 
-const char* GetTextFormat();  // "public.utf8-plain-text"
+// "public.utf8-plain-text".
+// Any thread.
+const char* GetTextFormat();
+// Any thread.
 bool HasText();
 // The text's bytes without the NUL.
+// Any thread.
 bool SetText(const char* text);
 // *text receives a new[] copy of the text plus a NUL (null when absent); true when present.
+// Any thread.
 bool GetText(char** text);
 
-const char* GetFileFormat(); // "public.file-url"
+// "public.file-url".
+// Any thread.
+const char* GetFileFormat();
+// Any thread.
 bool HasFile();
 // Stores the file URL of a POSIX path; false for a null or relative path.
+// Any thread.
 bool SetFilePath(const char* path);
 // *path receives the POSIX path of the stored file URL (new[]); false when any step fails.
+// Any thread.
 bool GetFilePath(char** path);
 
 // The format name behind a dynamic type identifier ("dyn." ...), new[]; null for any other type.
+// Any thread.
 char* PasteboardTypeToFormat(const char* type);
 
 } // namespace Vesk::System

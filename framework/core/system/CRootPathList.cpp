@@ -46,12 +46,7 @@ int CRootPathList::ResolvePath(CCharString& path, bool mustExist, int preferredI
         path = candidate;
         return true;
     };
-    if (IsValidIndex(preferredIndex) && tryRoot(preferredIndex))
-        return preferredIndex;
-    for (int i = 0; i < GetCount(); ++i)
-        if (i != preferredIndex && tryRoot(i))
-            return i;
-    return -1;
+    return TryRoots(preferredIndex, tryRoot);
 }
 
 int CRootPathList::MakePathRelative(CCharString& path) const
@@ -83,12 +78,7 @@ int CRootPathList::FindPackageInRoots(CCharString& path, int preferredIndex, boo
         path.Attach(found);
         return true;
     };
-    if (IsValidIndex(preferredIndex) && tryRoot(preferredIndex))
-        return preferredIndex;
-    for (int i = 0; i < GetCount(); ++i)
-        if (i != preferredIndex && tryRoot(i))
-            return i;
-    return -1;
+    return TryRoots(preferredIndex, tryRoot);
 }
 
 } // namespace Vesk::System

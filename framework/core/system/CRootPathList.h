@@ -31,6 +31,18 @@ public:
 
 private:
     bool IsValidIndex(int index) const { return index >= 0 && index < GetCount(); }
+    // Tries the preferred root first, then the others in order; the index of the first root
+    // for which tryRoot succeeds, or -1.
+    template <class F>
+    int TryRoots(int preferredIndex, F tryRoot) const
+    {
+        if (IsValidIndex(preferredIndex) && tryRoot(preferredIndex))
+            return preferredIndex;
+        for (int i = 0; i < GetCount(); ++i)
+            if (i != preferredIndex && tryRoot(i))
+                return i;
+        return -1;
+    }
 
     std::vector<Core::CCharString> m_roots;
 };

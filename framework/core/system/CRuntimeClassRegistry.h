@@ -16,16 +16,21 @@ using RuntimeClass = Platform::ObjC::Class;
 
 class CRuntimeClassRegistry {
 public:
+    // Any thread.
     CRuntimeClassRegistry();
     // From the last registered class to the first: disposes of each (and of the
     // "NSKVONotifying_" subclass that key-value observing made of an "_NS" class).
+    // Main thread.
     ~CRuntimeClassRegistry();
     CRuntimeClassRegistry(const CRuntimeClassRegistry&) = delete;
     CRuntimeClassRegistry& operator=(const CRuntimeClassRegistry&) = delete;
 
     // False for null. A class whose name is new is registered with the runtime
     // and recorded; a name recorded already keeps its first class.
+    // Any thread.
     bool Register(RuntimeClass cls);
+    // Null when no class of that name is recorded.
+    // Any thread.
     RuntimeClass Find(const char* name);
 
 private:
@@ -35,10 +40,14 @@ private:
     std::unordered_map<const char*, size_t, CoreUtilities::CCharHash, CoreUtilities::CCharEquals> m_index;
 };
 
+// Any thread.
 CRuntimeClassRegistry& GetRuntimeClassRegistry();
+// Any thread.
 bool RegisterRuntimeClass(RuntimeClass cls);
+// Any thread.
 RuntimeClass FindRuntimeClass(const char* name);
 // The runtime's class of that name, else the recorded one; null for null.
+// Any thread.
 RuntimeClass GetClassByName(const char* name);
 
 } // namespace Vesk::System

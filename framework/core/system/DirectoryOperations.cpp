@@ -87,18 +87,7 @@ CCharString GetCaseCorrectPath(const char* path)
 {
     CCharString normalized(path);
     NormalizePath(normalized);
-    std::vector<std::string> parts;
-    {
-        std::string text = normalized.GetString();
-        size_t start = 0;
-        for (;;) {
-            size_t slash = text.find('/', start);
-            parts.push_back(text.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
-            if (slash == std::string::npos)
-                break;
-            start = slash + 1;
-        }
-    }
+    const std::vector<std::string> parts = SplitPathComponents(normalized.GetString());
     CCharString matched;
     CCharString corrected;
     size_t first = 0;

@@ -43,15 +43,7 @@ std::string NormalizeText(std::string path)
     if (path.find('.') == std::string::npos && path.find("//") == std::string::npos)
         return path;
 
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-        size_t slash = path.find('/', start);
-        parts.push_back(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
-        if (slash == std::string::npos)
-            break;
-        start = slash + 1;
-    }
+    std::vector<std::string> parts = SplitPathComponents(path);
     for (size_t i = 1; i < parts.size(); ++i) {
         if (parts[i] != "..")
             continue;
@@ -122,6 +114,20 @@ bool FolderExistsAfterMkdir(const char* path)
 }
 
 } // namespace
+
+std::vector<std::string> SplitPathComponents(const std::string& path)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        size_t slash = path.find('/', start);
+        parts.push_back(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+        if (slash == std::string::npos)
+            break;
+        start = slash + 1;
+    }
+    return parts;
+}
 
 char GetPathSeparator()
 {

@@ -4,12 +4,17 @@
 // returned NUL-terminated texts are array-new and freed by the caller.
 #include "framework/core/core/CCharString.h"
 
+#include <string>
+#include <vector>
+
 namespace Vesk::System {
 
 // Separators and path text.
 char GetPathSeparator();
 const char* GetPathSeparatorString();
 void ToForwardSlashes(Core::CCharString& path);
+// The texts between the slashes, empty ones included: "/a//b" gives "", "a", "", "b".
+std::vector<std::string> SplitPathComponents(const std::string& path);
 bool IsAbsolutePath(const char* path);
 void AppendPathComponent(Core::CCharString& path, const char* name);
 void EnsureTrailingSlash(Core::CCharString& path);

@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "tests/support/allocation/CAllocationCounter.h"
+#include "tests/support/midi/MIDITestEvents.h"
 
 namespace Vesk::Audio::MIDI {
 namespace {
+
+using TestSupport::MIDI::EventTimes;
 
 CMIDIEvent At(double time, int label = 0)
 {
@@ -19,14 +22,6 @@ CMIDIEvent At(double time, int label = 0)
     event.SetTime(time);
     event.SetPort(label);
     return event;
-}
-
-std::vector<double> Times(const Containers::IConstVector<IConstMIDIEvent>& events)
-{
-    std::vector<double> times;
-    for (int i = 0; i < events.GetCount(); ++i)
-        times.push_back(events.GetAt(i).GetTime());
-    return times;
 }
 
 std::vector<int> Labels(const Containers::IConstVector<IConstMIDIEvent>& events)
@@ -103,7 +98,7 @@ TEST(CBufferMIDITargetTest, EndTimeLimitsTheView)
     };
     for (const Case& c : cases) {
         buffer.SetEndTime(c.end);
-        EXPECT_EQ(c.visible, Times(buffer.GetEvents())) << c.end;
+        EXPECT_EQ(c.visible, EventTimes(buffer.GetEvents())) << c.end;
     }
     // The limit survives Clear until the next call.
     buffer.SetEndTime(15);
@@ -122,9 +117,9 @@ TEST(CBufferMIDITargetTest, DropBeforeAndRebase)
     CBufferMIDITarget copy(0);
     copy = buffer;
     copy.DropBeforeAndRebase(0);
-    EXPECT_EQ((std::vector<double>{0, 127.5, 128, 130}), Times(copy.GetEvents()));
+    EXPECT_EQ((std::vector<double>{0, 127.5, 128, 130}), EventTimes(copy.GetEvents()));
     buffer.DropBeforeAndRebase(128);
-    EXPECT_EQ((std::vector<double>{0, 2}), Times(buffer.GetEvents()));
+    EXPECT_EQ((std::vector<double>{0, 2}), EventTimes(buffer.GetEvents()));
     EXPECT_EQ(8, buffer.GetCapacity());
 }
 
@@ -135,10 +130,10 @@ TEST(CBufferMIDITargetTest, RecordsThatCanNeverComeDueAreDropped)
     for (double t : {std::numeric_limits<double>::quiet_NaN(), 3.0, inf, 70.0, -inf})
         buffer.ReceiveEvent(At(t));
     buffer.SetEndTime(64);
-    EXPECT_EQ((std::vector<double>{-inf, 3}), Times(buffer.GetEvents()));
+    EXPECT_EQ((std::vector<double>{-inf, 3}), EventTimes(buffer.GetEvents()));
     buffer.SetEndTime(-1);
     buffer.DropBeforeAndRebase(64);
-    EXPECT_EQ((std::vector<double>{6}), Times(buffer.GetEvents()));
+    EXPECT_EQ((std::vector<double>{6}), EventTimes(buffer.GetEvents()));
 }
 
 TEST(CBufferMIDITargetTest, FixedCapacityRefusesAndGrowableGrowsExactly)
@@ -204,8 +199,8 @@ TEST(CMIDITargetMuxTest, ForwardsToEveryTarget)
     EXPECT_FALSE(mux.ReceiveEvent(At(7)));
     EXPECT_FALSE(mux.ReceiveEvents(CEventList({At(8), At(9)})));
     EXPECT_EQ(2, refusing.calls);
-    EXPECT_EQ((std::vector<double>{7, 8, 9}), Times(first.GetEvents()));
-    EXPECT_EQ((std::vector<double>{7, 8, 9}), Times(second.GetEvents()));
+    EXPECT_EQ((std::vector<double>{7, 8, 9}), EventTimes(first.GetEvents()));
+    EXPECT_EQ((std::vector<double>{7, 8, 9}), EventTimes(second.GetEvents()));
 }
 
 } // namespace

@@ -8,22 +8,13 @@
 #include <vector>
 
 #include "framework/core/serialization/CMemDataObject.h"
+#include "tests/support/midi/MIDITestEvents.h"
 
 namespace Vesk::Audio::MIDI {
 namespace {
 
 using Serialization::CMemDataObject;
-
-CMIDIEvent Make(std::vector<int> bytes, double time, int length = 3, int port = -1)
-{
-    CMIDIEvent event;
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        event.GetMutableData()[i] = static_cast<unsigned char>(bytes[i]);
-    event.SetSize(length);
-    event.SetTime(time);
-    event.SetPort(port);
-    return event;
-}
+using TestSupport::MIDI::MakeEvent;
 
 std::vector<unsigned char> Entry(std::vector<unsigned char> bytes, double time)
 {
@@ -64,8 +55,8 @@ CBufferMIDITarget RoundTrip(CBufferMIDITarget& source, bool* result = nullptr)
 TEST(CMIDIDataSerializerTest, EntryBytesAreExact)
 {
     CBufferMIDITarget buffer(4);
-    buffer.ReceiveEvent(Make({0x90, 0x3C, 0x64}, 17.5));
-    buffer.ReceiveEvent(Make({0xF8}, -1.0, 1));
+    buffer.ReceiveEvent(MakeEvent({0x90, 0x3C, 0x64}, 3, 17.5));
+    buffer.ReceiveEvent(MakeEvent({0xF8}, 1, -1.0));
     buffer.SetEndTime(0); // the view's limit does not matter
     CMemDataObject data;
     EXPECT_TRUE(CMIDIDataSerializer(&buffer).Serialize(data));
@@ -85,12 +76,12 @@ TEST(CMIDIDataSerializerTest, RoundTripThroughBinaryBlock)
     EXPECT_TRUE(ok);
 
     CBufferMIDITarget buffer(8);
-    buffer.ReceiveEvent(Make({0x90, 0x3C, 0x64}, 17.5, 3, -2));
-    buffer.ReceiveEvent(Make({0xF8}, 20.0, 1));
-    buffer.ReceiveEvent(Make({0xF0, 0x43, 0x10, 0x4C}, 30.0, 4));
-    buffer.ReceiveEvent(Make({0x00, 0x00, 0x7E, 0x00}, 30.0, 4));
-    buffer.ReceiveEvent(Make({0xF7}, 30.0, 4));
-    buffer.ReceiveEvent(Make({0x3C, 0x64}, 31.0, 2));
+    buffer.ReceiveEvent(MakeEvent({0x90, 0x3C, 0x64}, 3, 17.5, -2));
+    buffer.ReceiveEvent(MakeEvent({0xF8}, 1, 20.0));
+    buffer.ReceiveEvent(MakeEvent({0xF0, 0x43, 0x10, 0x4C}, 4, 30.0));
+    buffer.ReceiveEvent(MakeEvent({0x00, 0x00, 0x7E, 0x00}, 4, 30.0));
+    buffer.ReceiveEvent(MakeEvent({0xF7}, 4, 30.0));
+    buffer.ReceiveEvent(MakeEvent({0x3C, 0x64}, 2, 31.0));
     const CBufferMIDITarget back = RoundTrip(buffer, &ok);
     EXPECT_TRUE(ok);
     ASSERT_EQ(6, back.GetCount());
@@ -120,7 +111,7 @@ TEST(CMIDIDataSerializerTest, FarTimesSurviveARoundTrip)
     for (const Case& c : cases) {
         CBufferMIDITarget buffer(0);
         for (double t : c.times)
-            buffer.ReceiveEvent(Make({0x90, 0x3C, 0x64}, t));
+            buffer.ReceiveEvent(MakeEvent({0x90, 0x3C, 0x64}, 3, t));
         const CBufferMIDITarget back = RoundTrip(buffer);
         ASSERT_EQ(static_cast<int>(c.times.size()), back.GetCount()) << c.times[0];
         for (int i = 0; i < back.GetCount(); ++i)
@@ -133,12 +124,12 @@ TEST(CMIDIDataSerializerTest, ShortOrMissingValues)
 {
     CMemDataObject data;
     CBufferMIDITarget target(0);
-    target.ReceiveEvent(Make({0x90}, 1));
+    target.ReceiveEvent(MakeEvent({0x90}, 3, 1));
     // Nothing at all: false and empty.
     EXPECT_FALSE(CMIDIDataSerializer(&target).DeSerialize(data));
     EXPECT_EQ(0, target.GetCount());
 
-    data.WriteInt("count", 5);
+    EXPECT_TRUE(data.WriteInt("count", 5));
     EXPECT_FALSE(CMIDIDataSerializer(&target).DeSerialize(data));
     EXPECT_EQ(0, target.GetCount());
 
@@ -148,11 +139,11 @@ TEST(CMIDIDataSerializerTest, ShortOrMissingValues)
         block.insert(block.end(), entry.begin(), entry.end());
     }
     block.resize(40); // three entries and four surplus bytes
-    data.WriteData("events", block.data(), block.size());
+    EXPECT_TRUE(data.WriteData("events", block.data(), block.size()));
     EXPECT_TRUE(CMIDIDataSerializer(&target).DeSerialize(data));
     EXPECT_EQ(3, target.GetCount());
 
-    data.WriteInt("count", -7);
+    EXPECT_TRUE(data.WriteInt("count", -7));
     EXPECT_TRUE(CMIDIDataSerializer(&target).DeSerialize(data));
     EXPECT_EQ(0, target.GetCount());
 }
@@ -167,8 +158,8 @@ TEST(CMIDIDataSerializerTest, HostileInputIsBounded)
         block.insert(block.end(), entry.begin(), entry.end());
     }
     CMemDataObject data;
-    data.WriteInt("count", 8);
-    data.WriteData("events", block.data(), block.size());
+    EXPECT_TRUE(data.WriteInt("count", 8));
+    EXPECT_TRUE(data.WriteData("events", block.data(), block.size()));
     CBufferMIDITarget target(0);
     EXPECT_TRUE(CMIDIDataSerializer(&target).DeSerialize(data));
     // Only the times that are not finite are refused; the rest keep the stream's order.
@@ -186,8 +177,8 @@ TEST(CMIDIDataSerializerTest, HostileInputIsBounded)
     // A huge count with a huge block takes no more than the cap.
     const int many = CMIDIDataSerializer::kMaxEventsPerMessage + 100;
     std::vector<unsigned char> big(static_cast<std::size_t>(many) * 12, 0);
-    data.WriteInt("count", std::numeric_limits<std::int32_t>::max());
-    data.WriteData("events", big.data(), big.size());
+    EXPECT_TRUE(data.WriteInt("count", std::numeric_limits<std::int32_t>::max()));
+    EXPECT_TRUE(data.WriteData("events", big.data(), big.size()));
     EXPECT_TRUE(CMIDIDataSerializer(&target).DeSerialize(data));
     EXPECT_EQ(CMIDIDataSerializer::kMaxEventsPerMessage, target.GetCount());
 }

@@ -5,20 +5,12 @@
 
 #include <initializer_list>
 
+#include "tests/support/midi/MIDITestEvents.h"
+
 namespace Vesk::Audio::MIDI {
 namespace {
 
-CMIDIEvent Make(std::initializer_list<int> bytes, int length = 3, double time = 0.0, int port = -1)
-{
-    CMIDIEvent event;
-    int i = 0;
-    for (int b : bytes)
-        event.GetMutableData()[i++] = static_cast<unsigned char>(b);
-    event.SetSize(length);
-    event.SetTime(time);
-    event.SetPort(port);
-    return event;
-}
+using TestSupport::MIDI::MakeEvent;
 
 // A record that claims more bytes than the inline four, as a foreign implementation might.
 class CLyingEvent : public virtual IConstMIDIEvent {
@@ -63,7 +55,7 @@ TEST(CMIDIEventTest, SizeIsClampedToTheInlineBytes)
     EXPECT_EQ(2.5, copy.GetTime());
     EXPECT_EQ(7, copy.GetPort());
     // Loops driven by the length stop at the inline bytes.
-    CMIDIEvent destination = Make({0x90}, 3, 0.0, 5);
+    CMIDIEvent destination = MakeEvent({0x90}, 3, 0.0, 5);
     CopyEvent(lying, destination);
     EXPECT_EQ(4, destination.GetSize());
     EXPECT_EQ(5, destination.GetPort());
@@ -74,7 +66,7 @@ TEST(CMIDIEventTest, SizeIsClampedToTheInlineBytes)
 
 TEST(CMIDIEventTest, NoteOnBytes)
 {
-    CMIDIEvent event = Make({0x90, 0x3C, 0x64});
+    CMIDIEvent event = MakeEvent({0x90, 0x3C, 0x64});
     EXPECT_EQ(kNoteOn, GetMessageKind(event));
     EXPECT_EQ(1, GetChannel(event));
     EXPECT_EQ(60, GetNoteNumber(event));
@@ -102,11 +94,11 @@ TEST(CMIDIEventTest, KindsOfStatusBytes)
         {0xFB, kContinue, 0},        {0xFC, kStop, 0},        {0xFE, kNone, 0},
     };
     for (const Case& c : cases) {
-        const CMIDIEvent event = Make({c.status, 0x10, 0x00});
+        const CMIDIEvent event = MakeEvent({c.status, 0x10, 0x00});
         EXPECT_EQ(c.kind, GetMessageKind(event)) << std::hex << c.status;
         EXPECT_EQ(c.channel, GetChannel(event)) << std::hex << c.status;
     }
-    CMIDIEvent event = Make({0x95, 1, 2});
+    CMIDIEvent event = MakeEvent({0x95, 1, 2});
     const EMIDIMessageKind kinds[] = {kNoteOff, kNoteOn, kControlChange, kProgramChange, kPitchBend, kPolyPressure,
                                       kChannelPressure};
     const int bases[] = {0x80, 0x90, 0xB0, 0xC0, 0xE0, 0xA0, 0xD0};
@@ -122,8 +114,8 @@ TEST(CMIDIEventTest, KindsOfStatusBytes)
 
 TEST(CMIDIEventTest, SysExRun)
 {
-    const CMIDIEvent run[] = {Make({0xF0, 0x43, 0x10, 0x4C}, 4), Make({0x00, 0x00, 0x7E, 0x00}, 4),
-                              Make({0xF7, 0x00, 0x00, 0x00}, 4)};
+    const CMIDIEvent run[] = {MakeEvent({0xF0, 0x43, 0x10, 0x4C}, 4), MakeEvent({0x00, 0x00, 0x7E, 0x00}, 4),
+                              MakeEvent({0xF7, 0x00, 0x00, 0x00}, 4)};
     const EMIDIMessageKind kinds[] = {kSysExStart, kNone, kSysExEnd};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(kinds[i], GetMessageKind(run[i]));
@@ -131,20 +123,20 @@ TEST(CMIDIEventTest, SysExRun)
         EXPECT_EQ(0, GetChannel(run[i]));
     }
     // F7 after a data byte ends the run too.
-    EXPECT_EQ(kSysExEnd, GetMessageKind(Make({0x01, 0xF7}, 2)));
-    EXPECT_EQ(kNone, GetMessageKind(Make({0x01, 0x02, 0xF7}, 2)));
+    EXPECT_EQ(kSysExEnd, GetMessageKind(MakeEvent({0x01, 0xF7}, 2)));
+    EXPECT_EQ(kNone, GetMessageKind(MakeEvent({0x01, 0x02, 0xF7}, 2)));
 }
 
 TEST(CMIDIEventTest, FourteenBitValues)
 {
-    EXPECT_EQ(0, GetPitchBend(Make({0xE0, 0x00, 0x40})));
-    EXPECT_EQ(8192, GetSongPosition(Make({0xE0, 0x00, 0x40})));
-    EXPECT_EQ(8191, GetPitchBend(Make({0xE0, 0x7F, 0x7F})));
-    EXPECT_EQ(-8192, GetPitchBend(Make({0xE0, 0x00, 0x00})));
-    EXPECT_EQ(0, GetPitchBend(Make({0xE0, 0x7F, 0x7F}, 2)));
-    EXPECT_EQ(-1, GetSongPosition(Make({0xF2, 0x7F, 0x7F}, 2)));
+    EXPECT_EQ(0, GetPitchBend(MakeEvent({0xE0, 0x00, 0x40})));
+    EXPECT_EQ(8192, GetSongPosition(MakeEvent({0xE0, 0x00, 0x40})));
+    EXPECT_EQ(8191, GetPitchBend(MakeEvent({0xE0, 0x7F, 0x7F})));
+    EXPECT_EQ(-8192, GetPitchBend(MakeEvent({0xE0, 0x00, 0x00})));
+    EXPECT_EQ(0, GetPitchBend(MakeEvent({0xE0, 0x7F, 0x7F}, 2)));
+    EXPECT_EQ(-1, GetSongPosition(MakeEvent({0xF2, 0x7F, 0x7F}, 2)));
 
-    CMIDIEvent event = Make({0xE0});
+    CMIDIEvent event = MakeEvent({0xE0});
     SetPitchBend(event, -8192);
     EXPECT_EQ(0x00, event.GetData()[1]);
     EXPECT_EQ(0x00, event.GetData()[2]);
@@ -158,19 +150,19 @@ TEST(CMIDIEventTest, FourteenBitValues)
 
 TEST(CMIDIEventTest, ChannelAndCopyRules)
 {
-    CMIDIEvent event = Make({0x94, 1, 2});
+    CMIDIEvent event = MakeEvent({0x94, 1, 2});
     SetChannel(event, 17);
     EXPECT_EQ(1, GetChannel(event));
     SetChannel(event, 0);
     EXPECT_EQ(1, GetChannel(event));
 
-    const CMIDIEvent a = Make({0x90, 1, 2}, 3, 1.0, 1);
-    const CMIDIEvent b = Make({0x90, 1, 2}, 3, 9.0, 4);
+    const CMIDIEvent a = MakeEvent({0x90, 1, 2}, 3, 1.0, 1);
+    const CMIDIEvent b = MakeEvent({0x90, 1, 2}, 3, 9.0, 4);
     EXPECT_TRUE(IsSameMessage(a, b));
-    EXPECT_FALSE(IsSameMessage(a, Make({0x90, 1, 2}, 2)));
-    EXPECT_FALSE(IsSameMessage(a, Make({0x90, 1, 3})));
+    EXPECT_FALSE(IsSameMessage(a, MakeEvent({0x90, 1, 2}, 2)));
+    EXPECT_FALSE(IsSameMessage(a, MakeEvent({0x90, 1, 3})));
 
-    CMIDIEvent destination = Make({0}, 1, 0.0, 42);
+    CMIDIEvent destination = MakeEvent({0}, 1, 0.0, 42);
     CopyEvent(a, destination);
     EXPECT_EQ(42, destination.GetPort());
     EXPECT_EQ(1.0, destination.GetTime());

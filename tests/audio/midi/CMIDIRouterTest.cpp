@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "tests/support/allocation/CAllocationCounter.h"
-#include "MIDITestTransport.h"
+#include "tests/support/midi/MIDITestEvents.h"
+#include "tests/support/midi/MIDITestTransport.h"
 
 namespace Vesk::Audio::MIDI {
 namespace {
@@ -36,11 +37,7 @@ CMIDIEvent System(unsigned char status, double time)
 
 std::vector<double> Times(const DSP::MIDIEventVector* events)
 {
-    std::vector<double> times;
-    if (events != nullptr)
-        for (int i = 0; i < events->GetCount(); ++i)
-            times.push_back(events->GetAt(i).GetTime());
-    return times;
+    return events != nullptr ? TestSupport::MIDI::EventTimes(*events) : std::vector<double>();
 }
 
 std::vector<int> Notes(const DSP::MIDIEventVector* events)

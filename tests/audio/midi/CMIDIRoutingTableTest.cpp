@@ -139,7 +139,7 @@ TEST(CMIDIRoutingTableTest, ReadingEmptyOrBrokenStreams)
         bool Serialize(Serialization::IWriteDataStream& stream) const override { return stream.WriteInt("x", 1); }
     };
     CMemDataObject broken;
-    broken.WriteObject("connections", NoCount());
+    EXPECT_TRUE(broken.WriteObject("connections", NoCount()));
     CMIDIRoutingTable kept(full);
     EXPECT_FALSE(kept.DeSerialize(broken));
     EXPECT_TRUE(kept.Equals(full));
@@ -176,7 +176,7 @@ TEST(CMIDIRoutingTableTest, LoadedTableIsNormalised)
         }
     };
     CMemDataObject data;
-    data.WriteObject("connections", Preset());
+    EXPECT_TRUE(data.WriteObject("connections", Preset()));
     CMIDIRoutingTable table;
     EXPECT_TRUE(table.DeSerialize(data));
     EXPECT_EQ((std::vector<Connection>{PortToSlot(0, 3), PortToSlot(2, 3), Connection(1, 3, 0, 5)}), List(table));

@@ -8,7 +8,7 @@
 #include "audio/midi/CMIDISession.h"
 #include "framework/core/containers/TVectorAdapter.h"
 #include "framework/core/core/Array.h"
-#include "tests/audio/midi/FakePortMidi.h"
+#include "tests/support/midi/FakePortMidi.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "audio/midi/CMIDISystem.h"
 #include "audio/midi/CPortMidiBackEnd.h"
-#include "tests/audio/midi/FakePortMidi.h"
+#include "tests/support/midi/FakePortMidi.h"
 
 // PortMidi keeps the default device names it finds while initialising for the life of the
 // process; that is the library's, not ours.

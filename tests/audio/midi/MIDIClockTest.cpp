@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tests/support/allocation/CAllocationCounter.h"
-#include "MIDITestTransport.h"
+#include "tests/support/midi/MIDITestTransport.h"
 
 namespace Vesk::Audio::MIDI {
 namespace {

@@ -167,8 +167,8 @@ TEST_F(CObjectsGroupContentTest, RoundTripWritesTheExpectedNames)
 
     // Without "N" the nested members meet their absent value (the default); the read reports it.
     CMemDataObject partial(&undo);
-    partial.WriteDouble("A", 5.0);
-    partial.WriteDouble("B", 6.0);
+    EXPECT_TRUE(partial.WriteDouble("A", 5.0));
+    EXPECT_TRUE(partial.WriteDouble("B", 6.0));
     CObjectsGroupContentDeSerializer partialReader(group, policy);
     EXPECT_FALSE(partialReader.DeSerialize(partial));
     EXPECT_EQ(a.param.GetValue(), 5.0);
@@ -239,8 +239,8 @@ TEST_F(CObjectsGroupContentTest, PriorityMembersAreReadFirst)
     } probe(seenByPlain, first.param);
     plain.param.GetValueChangedEventProvider().AddListenerRef(probe);
     CMemDataObject stream;
-    stream.WriteDouble("plain", 2.0);
-    stream.WriteDouble("first", 7.0);
+    EXPECT_TRUE(stream.WriteDouble("plain", 2.0));
+    EXPECT_TRUE(stream.WriteDouble("first", 7.0));
     EXPECT_TRUE(CObjectsGroupContentDeSerializer(group, policy).DeSerialize(stream));
     EXPECT_EQ(seenByPlain, 7.0);
     plain.param.GetValueChangedEventProvider().RemoveListenerRef(probe);

@@ -89,11 +89,11 @@ protected:
         inner.GetTable().SetCount(tableCount);
         inner.GetTable().WriteGuards();
         CMemDataObject form;
-        form.WriteObject("function", inner);
-        form.WriteInt("offset", offset);
-        form.WriteInt("currentIndex", currentIndex);
-        form.WriteInt("count", count);
-        form.WriteInt("limit", limit);
+        EXPECT_TRUE(form.WriteObject("function", inner));
+        EXPECT_TRUE(form.WriteInt("offset", offset));
+        EXPECT_TRUE(form.WriteInt("currentIndex", currentIndex));
+        EXPECT_TRUE(form.WriteInt("count", count));
+        EXPECT_TRUE(form.WriteInt("limit", limit));
         return f.DeSerialize(form);
     }
 };
@@ -247,11 +247,11 @@ TEST(LUTFunctionsTest, TypedRecordsRoundTrip)
     TLUTFunction<DoubleSpline> inner;
     FillLookupTable(inner.GetTable(), 0.0, 4.0, {1, 3, 2, 5, 4});
     CMemDataObject form;
-    form.WriteObject("function", inner);
-    form.WriteInt("offset", 3);
-    form.WriteInt("currentIndex", 2);
-    form.WriteInt("count", 5);
-    form.WriteInt("limit", 4);
+    EXPECT_TRUE(form.WriteObject("function", inner));
+    EXPECT_TRUE(form.WriteInt("offset", 3));
+    EXPECT_TRUE(form.WriteInt("currentIndex", 2));
+    EXPECT_TRUE(form.WriteInt("count", 5));
+    EXPECT_TRUE(form.WriteInt("limit", 4));
     TCircularLUTFunction<DoubleSpline> circular;
     ASSERT_TRUE(circular.DeSerialize(form));
     ExpectTypedRoundTrip(circular);

@@ -51,7 +51,7 @@ std::unique_ptr<CStoredTable> StoredTable(double min, double max, int32_t count,
 bool ReadFunction(SplineFunction& function, const Serialization::ISerialize& table)
 {
     CMemDataObject stream;
-    stream.WriteObject("table", table);
+    EXPECT_TRUE(stream.WriteObject("table", table));
     return function.DeSerialize(stream);
 }
 

@@ -245,7 +245,7 @@ TEST(SweptStoredFormsTest, DamagedFormsAreRefused)
     for (const Case& c : {Case{"mask", 3}, Case{"mask", 8}, Case{"currentIndex", 8}, Case{"currentIndex", -2},
                           Case{"pointsCount", 9}, Case{"pointsCount", -1}}) {
         CMemDataObject damaged(good);
-        damaged.WriteInt(c.name, c.value);
+        EXPECT_TRUE(damaged.WriteInt(c.name, c.value));
         CSweptValues read;
         read.SetDefaultValue(3);
         read.SetPointsCount(2);
@@ -257,7 +257,7 @@ TEST(SweptStoredFormsTest, DamagedFormsAreRefused)
         EXPECT_FALSE(read.AddPoint(10, 1));
 
         CMemDataObject incremental(good);
-        incremental.WriteInt(c.name, c.value);
+        EXPECT_TRUE(incremental.WriteInt(c.name, c.value));
         incremental.m_incremental = true;
         CSweptValues readIncremental;
         EXPECT_TRUE(readIncremental.DeSerialize(incremental));
@@ -267,11 +267,11 @@ TEST(SweptStoredFormsTest, DamagedFormsAreRefused)
     // A tiny form that names a huge ring without carrying it sizes nothing.
     CMemDataObject huge(good);
     CMemDataObject hugeRing;
-    hugeRing.WriteInt("valueCount", 1 << 24);
-    hugeRing.WriteDouble("value0", 1);
-    huge.WriteObject("values", hugeRing);
-    huge.WriteObject("times", hugeRing);
-    huge.WriteInt("mask", (1 << 24) - 1);
+    EXPECT_TRUE(hugeRing.WriteInt("valueCount", 1 << 24));
+    EXPECT_TRUE(hugeRing.WriteDouble("value0", 1));
+    EXPECT_TRUE(huge.WriteObject("values", hugeRing));
+    EXPECT_TRUE(huge.WriteObject("times", hugeRing));
+    EXPECT_TRUE(huge.WriteInt("mask", (1 << 24) - 1));
     CSweptValues read;
     EXPECT_FALSE(read.DeSerialize(huge));
     EXPECT_EQ(read.GetRingSize(), 0);
@@ -281,7 +281,7 @@ TEST(SweptStoredFormsTest, DamagedFormsAreRefused)
     curves.AddCurve(0, CConstantFunction(1));
     CMemDataObject curveForm;
     ASSERT_TRUE(curves.Serialize(curveForm));
-    curveForm.WriteInt("currentIndex", 4);
+    EXPECT_TRUE(curveForm.WriteInt("currentIndex", 4));
     CSweptCurvesFunction readCurves;
     readCurves.SetDefaultFunction(CConstantFunction(9));
     EXPECT_FALSE(readCurves.DeSerialize(curveForm));

@@ -91,7 +91,7 @@ TEST(HolderReaderTest, PlainContentNameIsAccepted)
         MathTest::CWriter body([](IWriteDataStream& c) { return c.WriteDouble("value", 4.0); });
         return s.WriteObject("content", body);
     });
-    store.WriteObject("f", record);
+    EXPECT_TRUE(store.WriteObject("f", record));
     EXPECT_TRUE(ReadInto(store, holder));
     EXPECT_EQ(holder->Evaluate(0.0), 4.0);
 }
@@ -125,7 +125,7 @@ TEST(HolderReaderTest, IncrementalFailureOnABorrowedObjectDropsTheCopy)
     CMemDataObject store;
     // Neither a content nor a type: the copy made for the update is dropped again.
     MathTest::CWriter record([](IWriteDataStream& s) { return s.WriteInt("unrelated", 1); });
-    store.WriteObject("f", record);
+    EXPECT_TRUE(store.WriteObject("f", record));
     EXPECT_TRUE(ReadInto(CIncrementalView(store), holder));
     EXPECT_EQ(holder.Get(), &shared);
     EXPECT_FALSE(holder.IsOwned());

@@ -340,23 +340,23 @@ TEST(CProcessorIOMapTest, DamagedStates)
     {
         // No "muteUnusedChannels" in a complete store: the option turns off.
         CMemDataObject stored;
-        stored.WriteInt("inputsCount", -1);
-        stored.WriteInt("outputsCount", -1);
+        EXPECT_TRUE(stored.WriteInt("inputsCount", -1));
+        EXPECT_TRUE(stored.WriteInt("outputsCount", -1));
         EXPECT_TRUE(map.DeSerialize(stored));
         EXPECT_FALSE(map.GetMuteUnusedChannels());
     }
     {
         // Counts and map sizes beyond the channel cap are refused instead of allocated.
         CMemDataObject stored;
-        stored.WriteInt("inputsCount", 2000000000);
-        stored.WriteInt("outputsCount", 1);
+        EXPECT_TRUE(stored.WriteInt("inputsCount", 2000000000));
+        EXPECT_TRUE(stored.WriteInt("outputsCount", 1));
         struct HugeMap : Vesk::Serialization::ISerialize {
             bool Serialize(Vesk::Serialization::IWriteDataStream& stream) const override
             {
                 return stream.WriteInt("outCount", 1 << 30) && stream.WriteInt("out0", 2000000000);
             }
         } huge;
-        stored.WriteObject("outputsMap", huge);
+        EXPECT_TRUE(stored.WriteObject("outputsMap", huge));
         EXPECT_FALSE(map.DeSerialize(stored));
         EXPECT_EQ(map.GetInputsCount(), -1);
         EXPECT_EQ(map.GetOutputsCount(), 1);
@@ -364,15 +364,15 @@ TEST(CProcessorIOMapTest, DamagedStates)
     {
         // A huge slot channel in an entry does not size the reverse map.
         CMemDataObject stored;
-        stored.WriteInt("inputsCount", -1);
-        stored.WriteInt("outputsCount", 1);
+        EXPECT_TRUE(stored.WriteInt("inputsCount", -1));
+        EXPECT_TRUE(stored.WriteInt("outputsCount", 1));
         struct FarEntry : Vesk::Serialization::ISerialize {
             bool Serialize(Vesk::Serialization::IWriteDataStream& stream) const override
             {
                 return stream.WriteInt("outCount", 1) && stream.WriteInt("out0", 2000000000);
             }
         } far;
-        stored.WriteObject("outputsMap", far);
+        EXPECT_TRUE(stored.WriteObject("outputsMap", far));
         EXPECT_TRUE(map.DeSerialize(stored));
         EXPECT_EQ(map.GetOutputMapping(0), 2000000000);
         EXPECT_EQ(map.FindOutputMapping(0), -1);
@@ -384,15 +384,15 @@ TEST(CProcessorIOMapTest, DamagedStates)
     {
         // A missing map count fails a complete store.
         CMemDataObject stored;
-        stored.WriteInt("inputsCount", 1);
-        stored.WriteInt("outputsCount", -1);
+        EXPECT_TRUE(stored.WriteInt("inputsCount", 1));
+        EXPECT_TRUE(stored.WriteInt("outputsCount", -1));
         struct NoCount : Vesk::Serialization::ISerialize {
             bool Serialize(Vesk::Serialization::IWriteDataStream& stream) const override
             {
                 return stream.WriteInt("in0", 0);
             }
         } noCount;
-        stored.WriteObject("inputsMap", noCount);
+        EXPECT_TRUE(stored.WriteObject("inputsMap", noCount));
         EXPECT_FALSE(map.DeSerialize(stored));
     }
 }

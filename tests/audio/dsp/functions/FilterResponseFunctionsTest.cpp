@@ -170,8 +170,8 @@ TEST(FilterResponseFunctionsTest, SerializationRoundTripsAndMissingKeys)
     // A count larger than the stage objects present: the read fails, extra stages stay default.
     CMemDataObject shortList;
     ASSERT_TRUE(shortList.WriteObject("biquads", CStageList(2, &cascade.biquads[0])));
-    shortList.WriteBool("useOddStage", false);
-    shortList.WriteObject("oddFilter", cascade.oddFilter);
+    EXPECT_TRUE(shortList.WriteBool("useOddStage", false));
+    EXPECT_TRUE(shortList.WriteObject("oddFilter", cascade.oddFilter));
     CFilterCascadeGainResponse partial;
     EXPECT_FALSE(partial.DeSerialize(shortList));
     ASSERT_EQ(partial.biquads.GetCount(), 2);
@@ -187,7 +187,7 @@ TEST(FilterResponseFunctionsTest, SerializationRoundTripsAndMissingKeys)
 
     // A biquad read without "inputCoeff0" resets b0 to 1 (complete stream) or keeps it.
     CMemDataObject noB0;
-    noB0.WriteDouble("inputCoeff1", 0.25);
+    EXPECT_TRUE(noB0.WriteDouble("inputCoeff1", 0.25));
     CBiquadGain gain;
     gain.inputCoeff0 = 3.0;
     EXPECT_FALSE(gain.DeSerialize(noB0));
@@ -201,9 +201,9 @@ TEST(FilterResponseFunctionsTest, SerializationRoundTripsAndMissingKeys)
     // The comb's read fails on a missing key whatever the stream's flag.
     CMemDataObject noDelay;
     noDelay.m_incremental = true;
-    noDelay.WriteDouble("dry", 0.5);
-    noDelay.WriteDouble("wet", 0.5);
-    noDelay.WriteDouble("invSampleRate", 0.5);
+    EXPECT_TRUE(noDelay.WriteDouble("dry", 0.5));
+    EXPECT_TRUE(noDelay.WriteDouble("wet", 0.5));
+    EXPECT_TRUE(noDelay.WriteDouble("invSampleRate", 0.5));
     CCombFilterGain comb;
     comb.delay = 7.0;
     EXPECT_FALSE(comb.DeSerialize(noDelay));

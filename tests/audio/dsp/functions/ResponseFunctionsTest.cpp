@@ -129,9 +129,9 @@ TEST(ResponseFunctionsTest, SerializeRoundTripAndMissingKeys)
 
     // A complete stream without "outputCoeff1": a1 becomes 0 and the read fails.
     CMemDataObject partial;
-    partial.WriteDouble("inputCoeff0", 2.0);
-    partial.WriteDouble("inputCoeff1", 0.0);
-    partial.WriteDouble("invSampleRate", 1.0 / 48000);
+    EXPECT_TRUE(partial.WriteDouble("inputCoeff0", 2.0));
+    EXPECT_TRUE(partial.WriteDouble("inputCoeff1", 0.0));
+    EXPECT_TRUE(partial.WriteDouble("invSampleRate", 1.0 / 48000));
     CMonoQuadGain gain;
     gain.SetCoefficients(1, 1, 0.5, 1);
     EXPECT_FALSE(gain.DeSerialize(partial));
@@ -144,7 +144,7 @@ TEST(ResponseFunctionsTest, SerializeRoundTripAndMissingKeys)
 
     // A complete stream without "dry": dry becomes 1.
     CMemDataObject noDry;
-    noDry.WriteDouble("wet", 0.5);
+    EXPECT_TRUE(noDry.WriteDouble("wet", 0.5));
     CCombFilterIIRGain comb;
     comb.SetParameters(0.2, 0.2, 0.2, 3, 0.1);
     EXPECT_FALSE(comb.DeSerialize(noDry));

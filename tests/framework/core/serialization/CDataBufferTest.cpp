@@ -86,8 +86,8 @@ TEST(CDataBuffer, Comparisons)
 TEST(CDataBuffer, DeSerializeFollowsTheIncrementalRule)
 {
     CMemDataObject stream;
-    stream.WriteString("type", "Float64");
-    stream.WriteDouble("value", 2.5);
+    EXPECT_TRUE(stream.WriteString("type", "Float64"));
+    EXPECT_TRUE(stream.WriteDouble("value", 2.5));
     CDataBuffer buffer;
     buffer.WriteString("old");
     EXPECT_TRUE(buffer.DeSerialize(stream));
@@ -135,9 +135,9 @@ TEST(CDataBuffer, SerializedFormThroughAMemoryObject)
 {
     // A memory object saved into another store writes sorted "ids" and one "type"/"value" object per entry.
     CMemDataObject object;
-    object.WriteInt("b", 1);
-    object.WriteInt("a", 2);
-    object.WriteInt("C", 3);
+    EXPECT_TRUE(object.WriteInt("b", 1));
+    EXPECT_TRUE(object.WriteInt("a", 2));
+    EXPECT_TRUE(object.WriteInt("C", 3));
     CMemDataObject store;
     ASSERT_TRUE(store.WriteObject("state", object));
 
@@ -172,7 +172,7 @@ TEST(CDataBuffer, SerializedFormThroughAMemoryObject)
     EXPECT_EQ(ids.ids, "C,a,b,");
 
     CMemDataObject restored;
-    restored.WriteInt("stale", 9);
+    EXPECT_TRUE(restored.WriteInt("stale", 9));
     ASSERT_TRUE(store.ReadObject("state", restored));
     EXPECT_FALSE(restored.HasValue("stale")); // absent from the full stream's ids
     std::int32_t value = 0;
@@ -183,7 +183,7 @@ TEST(CDataBuffer, MemoryObjectDeSerializeWithoutIds)
 {
     CMemDataObject empty;
     CMemDataObject full;
-    full.WriteInt("x", 1);
+    EXPECT_TRUE(full.WriteInt("x", 1));
     EXPECT_FALSE(full.DeSerialize(empty));
     EXPECT_EQ(full.GetCount(), 0u);
 
@@ -204,10 +204,10 @@ TEST(CDataBuffer, MemoryObjectDeSerializeWithoutIds)
     };
     CMemDataObject partial;
     partial.m_incremental = true;
-    partial.WriteObject("data", Data{});
+    EXPECT_TRUE(partial.WriteObject("data", Data{}));
     CMemDataObject target;
-    target.WriteInt("x", 1);
-    target.WriteInt("y", 2);
+    EXPECT_TRUE(target.WriteInt("x", 1));
+    EXPECT_TRUE(target.WriteInt("y", 2));
     target.DeSerialize(partial);
     std::int32_t x = 0, y = 0;
     EXPECT_TRUE(target.ReadInt("x", x) && x == 5);

@@ -231,12 +231,12 @@ TEST(CIncrementalHistoryManager, DroppingAValueIsAChange)
 TEST(CIncrementalMemDataObject, SharesEqualValuesButNeverNaN)
 {
     CIncrementalMemDataObject first;
-    first.WriteDouble("same", 1.0);
-    first.WriteDouble("nan", std::numeric_limits<double>::quiet_NaN());
+    EXPECT_TRUE(first.WriteDouble("same", 1.0));
+    EXPECT_TRUE(first.WriteDouble("nan", std::numeric_limits<double>::quiet_NaN()));
     CIncrementalMemDataObject second(&first, false, nullptr);
-    second.WriteDouble("same", 1.0);
+    EXPECT_TRUE(second.WriteDouble("same", 1.0));
     EXPECT_FALSE(second.IsUnchanged()); // it still lacks a value of its base
-    second.WriteDouble("nan", std::numeric_limits<double>::quiet_NaN());
+    EXPECT_TRUE(second.WriteDouble("nan", std::numeric_limits<double>::quiet_NaN()));
     EXPECT_FALSE(second.IsUnchanged());
     EXPECT_EQ(second.GetRecord("same"), first.GetRecord("same"));
     EXPECT_NE(second.GetRecord("nan"), first.GetRecord("nan"));

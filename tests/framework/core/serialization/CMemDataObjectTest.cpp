@@ -178,7 +178,7 @@ TEST(CMemDataObjectBinary, NestedObjectInsideNestedObjectSurvives)
         bool DeSerialize(const IReadDataStream&) override { return true; }
     };
     CMemDataObject object;
-    object.WriteObject("outer", Outer{});
+    EXPECT_TRUE(object.WriteObject("outer", Outer{}));
     const Bytes block = Block(object);
     CMemDataObject copy;
     std::size_t size = block.size();
@@ -238,7 +238,7 @@ TEST(CMemDataObjectBinary, AnObjectWithoutNestedObjectIsWrittenAsAnEmptyNestedBl
     EXPECT_EQ(Block(object), expected);
 
     // Followed by another entry, it still reads back.
-    object.WriteInt("b", 5);
+    EXPECT_TRUE(object.WriteInt("b", 5));
     const Bytes two = Block(object);
     CMemDataObject read;
     size = two.size();
@@ -317,7 +317,7 @@ TEST(CMemDataObjectBinary, MalformedBlocksAreRefusedWhole)
     };
     for (const Case& c : cases) {
         CMemDataObject object;
-        object.WriteInt("before", 1);
+        EXPECT_TRUE(object.WriteInt("before", 1));
         std::size_t size = c.block.size();
         EXPECT_FALSE(object.ReadBinary(c.block.data(), size)) << c.what;
         EXPECT_EQ(size, 0u) << c.what;
@@ -348,7 +348,7 @@ TEST(CMemDataObjectBinary, DuplicateNamesKeepTheFirstValue)
 TEST(CMemDataObject, WritesReplaceWhateverKindAndRefuseEmptyNames)
 {
     CMemDataObject object;
-    object.WriteString("x", "text");
+    EXPECT_TRUE(object.WriteString("x", "text"));
     EXPECT_TRUE(object.WriteInt("x", 5));
     char* text = nullptr;
     EXPECT_FALSE(object.ReadString("x", text));
@@ -381,8 +381,8 @@ TEST(CMemDataObject, ReadDataSizesAndEmptyBlocks)
 {
     CMemDataObject object;
     const unsigned char bytes[] = {9, 8, 7, 6};
-    object.WriteData("y", bytes, 4);
-    object.WriteData("empty", nullptr, 0);
+    EXPECT_TRUE(object.WriteData("y", bytes, 4));
+    EXPECT_TRUE(object.WriteData("empty", nullptr, 0));
     std::size_t capacity = 0;
     EXPECT_TRUE(object.ReadDataInto("y", nullptr, capacity));
     EXPECT_EQ(capacity, 4u);

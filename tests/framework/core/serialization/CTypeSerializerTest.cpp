@@ -145,11 +145,11 @@ TEST(TRuntimeDeSerializer, CreatesReadsInPlaceAndFallsBack)
 
     // A content object under the plain name "content" is accepted.
     CMemDataObject plain;
-    plain.WriteBool("isNull", false);
-    plain.WriteString("type", CTestCircle::ClassId);
+    EXPECT_TRUE(plain.WriteBool("isNull", false));
+    EXPECT_TRUE(plain.WriteString("type", CTestCircle::ClassId));
     CTestCircle stored;
     stored.radius = 5.0;
-    plain.WriteObject("content", stored);
+    EXPECT_TRUE(plain.WriteObject("content", stored));
     target = nullptr;
     ASSERT_TRUE(TRuntimeDeSerializer<ITestShape>(&target).DeSerialize(plain));
     EXPECT_EQ(target->Area(), 75.0);
@@ -157,15 +157,15 @@ TEST(TRuntimeDeSerializer, CreatesReadsInPlaceAndFallsBack)
 
     // An unknown class fails and leaves null.
     CMemDataObject unknown;
-    unknown.WriteBool("isNull", false);
-    unknown.WriteString("type", "{00000000-0000-0000-0000-000000000000}");
+    EXPECT_TRUE(unknown.WriteBool("isNull", false));
+    EXPECT_TRUE(unknown.WriteString("type", "{00000000-0000-0000-0000-000000000000}"));
     target = nullptr;
     EXPECT_FALSE(TRuntimeDeSerializer<ITestShape>(&target).DeSerialize(unknown));
     EXPECT_EQ(target, nullptr);
     // A differently cased identifier is another class.
     std::string lower = CTestCircle::ClassId;
     lower[16] = 'A'; // "4abc" becomes "4Abc"
-    unknown.WriteString("type", lower.c_str());
+    EXPECT_TRUE(unknown.WriteString("type", lower.c_str()));
     EXPECT_FALSE(TRuntimeDeSerializer<ITestShape>(&target).DeSerialize(unknown));
 }
 
@@ -208,7 +208,7 @@ TEST(TSerializableNamedTypedPointer, RoundTripSharingAndNull)
 
     // A full stream without "value" makes the object null; the copy keeps the shared one.
     CMemDataObject nameOnly;
-    nameOnly.WriteString("name", "c2");
+    EXPECT_TRUE(nameOnly.WriteString("name", "c2"));
     EXPECT_FALSE(read.front().DeSerialize(nameOnly));
     EXPECT_EQ(read.front().GetObject(), nullptr);
     ASSERT_NE(copy.GetObject(), nullptr);
@@ -281,7 +281,7 @@ TEST(CTypeDeSerializerTester, ProbesARecordWithoutReadingIt)
 {
     CTestCircle circle;
     CMemDataObject stream;
-    stream.WriteObject("shape", CTypeSerializer(&circle));
+    EXPECT_TRUE(stream.WriteObject("shape", CTypeSerializer(&circle)));
     CTypeDeSerializerTester full;
     EXPECT_TRUE(stream.ReadObject("shape", full));
     EXPECT_TRUE(full.WasFound());
@@ -299,8 +299,8 @@ TEST(CTypeDeSerializerTester, ProbesARecordWithoutReadingIt)
     EXPECT_TRUE(probe.tester.IsIncremental());
     EXPECT_FALSE(probe.tester.HasType());
     EXPECT_FALSE(probe.tester.HasIsNull());
-    holder.WriteBool("isNull", false);
-    holder.WriteString("type", CTestCircle::ClassId);
+    EXPECT_TRUE(holder.WriteBool("isNull", false));
+    EXPECT_TRUE(holder.WriteString("type", CTestCircle::ClassId));
     Probe second;
     EXPECT_TRUE(second.DeSerialize(holder));
     EXPECT_TRUE(second.tester.HasIsNull());

@@ -111,12 +111,12 @@ TEST(CXmlDataObject, NumberTexts)
 {
     Vesk::TestSupport::CScopedLocale scoped("de_DE.UTF-8");
     CXmlDataObject object;
-    object.WriteFloat("f1", 0.1f);
-    object.WriteFloat("f2", 1.0f);
-    object.WriteFloat("f3", 1e20f);
-    object.WriteDouble("d1", 0.1);
-    object.WriteDouble("d2", 1e20);
-    object.WriteInt64("l", -1234567890123ll);
+    EXPECT_TRUE(object.WriteFloat("f1", 0.1f));
+    EXPECT_TRUE(object.WriteFloat("f2", 1.0f));
+    EXPECT_TRUE(object.WriteFloat("f3", 1e20f));
+    EXPECT_TRUE(object.WriteDouble("d1", 0.1));
+    EXPECT_TRUE(object.WriteDouble("d2", 1e20));
+    EXPECT_TRUE(object.WriteInt64("l", -1234567890123ll));
     EXPECT_EQ(Text(object), std::string(kDeclaration) +
                                 "<Root f1=\"0.100000001\" f2=\"1\" f3=\"1.00000002e+20\" d1=\"0.10000000000000001\" "
                                 "d2=\"1e+20\" l=\"-1234567890123\"/>");
@@ -134,15 +134,15 @@ TEST(CXmlDataObject, EverythingWrittenReadsBackIncludingInfinitiesAndNaN)
                               std::numeric_limits<double>::max(), -0.0, 5e-324};
     for (double value : doubles) {
         CXmlDataObject object;
-        object.WriteDouble("v", value);
+        EXPECT_TRUE(object.WriteDouble("v", value));
         double read = 0;
         EXPECT_TRUE(object.ReadDouble("v", read)) << value;
         EXPECT_EQ(read, value);
         EXPECT_EQ(std::signbit(read), std::signbit(value));
     }
     CXmlDataObject object;
-    object.WriteFloat("nan", std::numeric_limits<float>::quiet_NaN());
-    object.WriteInt("min", std::numeric_limits<std::int32_t>::min());
+    EXPECT_TRUE(object.WriteFloat("nan", std::numeric_limits<float>::quiet_NaN()));
+    EXPECT_TRUE(object.WriteInt("min", std::numeric_limits<std::int32_t>::min()));
     float f = 0;
     std::int32_t i = 0;
     EXPECT_TRUE(object.ReadFloat("nan", f));
@@ -154,12 +154,12 @@ TEST(CXmlDataObject, EverythingWrittenReadsBackIncludingInfinitiesAndNaN)
 TEST(CXmlDataObject, TextThatIsNoNumberFailsAndKeepsTheTarget)
 {
     CXmlDataObject object;
-    object.WriteString("word", "abc");
-    object.WriteString("truth", "true");
-    object.WriteString("two", "2");
-    object.WriteString("trail", "12abc");
-    object.WriteString("empty", "");
-    object.WriteString("big", "99999999999");
+    EXPECT_TRUE(object.WriteString("word", "abc"));
+    EXPECT_TRUE(object.WriteString("truth", "true"));
+    EXPECT_TRUE(object.WriteString("two", "2"));
+    EXPECT_TRUE(object.WriteString("trail", "12abc"));
+    EXPECT_TRUE(object.WriteString("empty", ""));
+    EXPECT_TRUE(object.WriteString("big", "99999999999"));
     std::int32_t i = 7;
     EXPECT_FALSE(object.ReadInt("word", i));
     EXPECT_FALSE(object.ReadInt("trail", i));
@@ -181,12 +181,12 @@ TEST(CXmlDataObject, TextThatIsNoNumberFailsAndKeepsTheTarget)
 TEST(CXmlDataObject, ReplacingValuesAndObjectsInAttributeMode)
 {
     CXmlDataObject object;
-    object.WriteInt("a", 1);
-    object.WriteInt("b", 2);
-    object.WriteInt("a", 3);
+    EXPECT_TRUE(object.WriteInt("a", 1));
+    EXPECT_TRUE(object.WriteInt("b", 2));
+    EXPECT_TRUE(object.WriteInt("a", 3));
     EXPECT_EQ(Text(object), std::string(kDeclaration) + "<Root b=\"2\" a=\"3\"/>");
 
-    object.WriteObject("n", Child{});
+    EXPECT_TRUE(object.WriteObject("n", Child{}));
     char* text = nullptr;
     std::int32_t i = 0;
     // A name held only by a nested object: a string read gives "", a number read fails.
@@ -194,7 +194,7 @@ TEST(CXmlDataObject, ReplacingValuesAndObjectsInAttributeMode)
     EXPECT_STREQ(text, "");
     delete[] text;
     EXPECT_FALSE(object.ReadInt("n", i));
-    object.WriteString("n", "x");
+    EXPECT_TRUE(object.WriteString("n", "x"));
     Child child;
     EXPECT_FALSE(object.ReadObject("n", child));
     EXPECT_EQ(Text(object), std::string(kDeclaration) + "<Root b=\"2\" a=\"3\" n=\"x\"/>");
@@ -205,9 +205,9 @@ TEST(CXmlDataObject, ReplacingValuesAndObjectsInAttributeMode)
 TEST(CXmlDataObject, ElementModeKeepsOneValuePerName)
 {
     CXmlDataObject object("Root", CXmlBaseDataObject::eElementMode);
-    object.WriteInt("a", 1);
-    object.WriteInt("b", 2);
-    object.WriteInt("a", 3);
+    EXPECT_TRUE(object.WriteInt("a", 1));
+    EXPECT_TRUE(object.WriteInt("b", 2));
+    EXPECT_TRUE(object.WriteInt("a", 3));
     EXPECT_EQ(Text(object), std::string(kDeclaration) + "<Root><b>2</b><a>3</a></Root>");
 }
 
@@ -215,7 +215,7 @@ TEST(CXmlDataObject, ReadDataIntoSizes)
 {
     CXmlDataObject object;
     const unsigned char bytes[] = {1, 2, 3, 4};
-    object.WriteData("y", bytes, 4);
+    EXPECT_TRUE(object.WriteData("y", bytes, 4));
     std::size_t size = 0;
     EXPECT_TRUE(object.ReadDataInto("y", nullptr, size));
     EXPECT_EQ(size, 4u);

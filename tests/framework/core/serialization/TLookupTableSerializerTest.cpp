@@ -92,11 +92,11 @@ TEST(TLookupTableSerializerTest, ShortBlockReadsTrueButKeepsTheTable)
     FloatNearest table;
     FillLookupTable(table, 0.0f, 1.0f, {7, 8});
     CMemDataObject store;
-    store.WriteFloat("min", 0.0f);
-    store.WriteFloat("max", 2.0f);
-    store.WriteInt("valuesCount", 3);
+    EXPECT_TRUE(store.WriteFloat("min", 0.0f));
+    EXPECT_TRUE(store.WriteFloat("max", 2.0f));
+    EXPECT_TRUE(store.WriteInt("valuesCount", 3));
     const float values[3] = {1, 2, 3};
-    store.WriteData("values", values, sizeof(values) - 4);
+    EXPECT_TRUE(store.WriteData("values", values, sizeof(values) - 4));
     EXPECT_TRUE(TLookupTableDeSerializer<FloatNearest>(table).DeSerialize(store));
     ASSERT_EQ(table.GetCount(), 2);
     EXPECT_EQ(table.GetValue(0), 7.0f);
@@ -112,7 +112,7 @@ TEST(TLookupTableSerializerTest, IncrementalStreamWithOnlyMax)
     FillLookupTable(table, 0.0f, 1.0f, {10, 20, 30});
     CMemDataObject store;
     store.m_incremental = true;
-    store.WriteFloat("max", 4.0f);
+    EXPECT_TRUE(store.WriteFloat("max", 4.0f));
     EXPECT_TRUE(TLookupTableDeSerializer<FloatNearest>(table).DeSerialize(store));
     EXPECT_EQ(table.GetMin(), 0.0f);
     EXPECT_EQ(table.GetMax(), 4.0f);
@@ -126,17 +126,17 @@ TEST(TLookupTableSerializerTest, CompleteStreamMissingValuesOrBoundsFails)
     FloatNearest table;
     FillLookupTable(table, 1.0f, 2.0f, {10, 20});
     CMemDataObject noValues;
-    noValues.WriteFloat("min", 0.0f);
-    noValues.WriteFloat("max", 1.0f);
-    noValues.WriteInt("valuesCount", 2);
+    EXPECT_TRUE(noValues.WriteFloat("min", 0.0f));
+    EXPECT_TRUE(noValues.WriteFloat("max", 1.0f));
+    EXPECT_TRUE(noValues.WriteInt("valuesCount", 2));
     EXPECT_FALSE(TLookupTableDeSerializer<FloatNearest>(table).DeSerialize(noValues));
     EXPECT_EQ(table.GetCount(), 2);
 
     CMemDataObject noMin;
-    noMin.WriteFloat("max", 1.0f);
-    noMin.WriteInt("valuesCount", 1);
+    EXPECT_TRUE(noMin.WriteFloat("max", 1.0f));
+    EXPECT_TRUE(noMin.WriteInt("valuesCount", 1));
     const float one = 5.0f;
-    noMin.WriteData("values", &one, sizeof(one));
+    EXPECT_TRUE(noMin.WriteData("values", &one, sizeof(one)));
     EXPECT_FALSE(TLookupTableDeSerializer<FloatNearest>(table).DeSerialize(noMin));
     EXPECT_EQ(table.GetMin(), 0.0f); // a complete stream resets the missing bound
     EXPECT_EQ(table.GetCount(), 1);
@@ -157,10 +157,10 @@ TEST(TLookupTableSerializerTest, InvalidCountsAreRefused)
         DoubleSpline table;
         FillLookupTable(table, 0.0, 1.0, {3, 4});
         CMemDataObject store;
-        store.WriteDouble("min", 0.0);
-        store.WriteDouble("max", 1.0);
-        store.WriteInt("valuesCount", c.count);
-        store.WriteData("values", block, c.blockBytes);
+        EXPECT_TRUE(store.WriteDouble("min", 0.0));
+        EXPECT_TRUE(store.WriteDouble("max", 1.0));
+        EXPECT_TRUE(store.WriteInt("valuesCount", c.count));
+        EXPECT_TRUE(store.WriteData("values", block, c.blockBytes));
         EXPECT_TRUE(TLookupTableDeSerializer<DoubleSpline>(table).DeSerialize(store)) << c.count;
         EXPECT_EQ(table.GetCount(), 2) << c.count;
         EXPECT_EQ(table.GetStorageCount(), 5) << c.count;
@@ -171,10 +171,10 @@ TEST(TLookupTableSerializerTest, InvalidCountsAreRefused)
     DoubleSpline emptied;
     FillLookupTable(emptied, 0.0, 1.0, {3, 4});
     CMemDataObject zero;
-    zero.WriteDouble("min", 0.0);
-    zero.WriteDouble("max", 1.0);
-    zero.WriteInt("valuesCount", 0);
-    zero.WriteData("values", nullptr, 0);
+    EXPECT_TRUE(zero.WriteDouble("min", 0.0));
+    EXPECT_TRUE(zero.WriteDouble("max", 1.0));
+    EXPECT_TRUE(zero.WriteInt("valuesCount", 0));
+    EXPECT_TRUE(zero.WriteData("values", nullptr, 0));
     EXPECT_TRUE(TLookupTableDeSerializer<DoubleSpline>(emptied).DeSerialize(zero));
     EXPECT_EQ(emptied.GetCount(), 0);
     EXPECT_EQ(emptied.GetStorageCount(), 3);
@@ -183,10 +183,10 @@ TEST(TLookupTableSerializerTest, InvalidCountsAreRefused)
     // A factory-made empty table that never receives values stays safe to look up.
     FloatNearest empty;
     CMemDataObject store;
-    store.WriteFloat("min", 0.0f);
-    store.WriteFloat("max", 1.0f);
-    store.WriteInt("valuesCount", 0);
-    store.WriteData("values", nullptr, 0);
+    EXPECT_TRUE(store.WriteFloat("min", 0.0f));
+    EXPECT_TRUE(store.WriteFloat("max", 1.0f));
+    EXPECT_TRUE(store.WriteInt("valuesCount", 0));
+    EXPECT_TRUE(store.WriteData("values", nullptr, 0));
     EXPECT_TRUE(TLookupTableDeSerializer<FloatNearest>(empty).DeSerialize(store));
     EXPECT_EQ(empty.GetCount(), 0);
     EXPECT_EQ(empty.Lookup(0.5f), 0.0f);

@@ -41,10 +41,11 @@ CMemDataObject Stream(int count, std::vector<std::pair<int, Record>> items, bool
 {
     CMemDataObject stream;
     stream.m_incremental = incremental;
-    if (count >= 0)
-        stream.WriteInt("itemCount", count);
+    if (count >= 0) {
+        EXPECT_TRUE(stream.WriteInt("itemCount", count));
+    }
     for (const auto& item : items)
-        stream.WriteObject(("item" + std::to_string(item.first)).c_str(), item.second);
+        EXPECT_TRUE(stream.WriteObject(("item" + std::to_string(item.first)).c_str(), item.second));
     return stream;
 }
 
@@ -169,12 +170,12 @@ struct TracedElement : ISerializable {
 TEST(TStdContainerDeSerializer, EveryIndexIsReadAfterAFailingElement)
 {
     CMemDataObject stream;
-    stream.WriteInt("itemCount", 4);
+    EXPECT_TRUE(stream.WriteInt("itemCount", 4));
     const TracedElement good;
-    stream.WriteObject("item0", good);
-    stream.WriteInt("item1", 7); // not an object: this element fails
-    stream.WriteObject("item2", good);
-    stream.WriteObject("item3", good);
+    EXPECT_TRUE(stream.WriteObject("item0", good));
+    EXPECT_TRUE(stream.WriteInt("item1", 7)); // not an object: this element fails
+    EXPECT_TRUE(stream.WriteObject("item2", good));
+    EXPECT_TRUE(stream.WriteObject("item3", good));
     std::vector<std::string> reads;
     TracedElement::s_reads = &reads;
     std::list<TracedElement> list;
@@ -217,7 +218,7 @@ TEST(TVectorSerializer, DynamicReaderWithoutCount)
 {
     CMemDataObject stream;
     stream.m_incremental = true;
-    stream.WriteDouble("value0", 9.0);
+    EXPECT_TRUE(stream.WriteDouble("value0", 9.0));
     DoubleVector vector;
     vector.SetCount(2, true);
     vector[0] = 1.0;
@@ -228,7 +229,7 @@ TEST(TVectorSerializer, DynamicReaderWithoutCount)
     EXPECT_EQ(vector[1], 2.0);
 
     stream.m_incremental = false;
-    stream.WriteInt("valueCount", -5);
+    EXPECT_TRUE(stream.WriteInt("valueCount", -5));
     EXPECT_FALSE(TDynamicVectorDeSerializer<DoubleVector>(vector, "value").DeSerialize(stream));
     EXPECT_EQ(vector.GetCount(), 2);
 }
@@ -254,9 +255,9 @@ TEST(TVectorSerializer, DynamicReaderRefusesACountTheStoreDoesNotCarry)
     for (const Case& c : cases) {
         CMemDataObject stream;
         stream.m_incremental = c.incremental;
-        stream.WriteInt("valueCount", c.count);
+        EXPECT_TRUE(stream.WriteInt("valueCount", c.count));
         for (const int item : c.items)
-            stream.WriteDouble(("value" + std::to_string(item)).c_str(), 4.0);
+            EXPECT_TRUE(stream.WriteDouble(("value" + std::to_string(item)).c_str(), 4.0));
         DoubleVector vector;
         vector.SetCount(2, true);
         vector[0] = 1.0;

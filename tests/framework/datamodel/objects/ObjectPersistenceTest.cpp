@@ -196,8 +196,8 @@ TEST_F(ObjectPersistenceTest, PresetCannotUnlockALockedObject)
         }
     } meta;
     CMemDataObject stream(&preset);
-    stream.WriteObject("A.meta", meta);
-    stream.WriteDouble("A", 7.0);
+    EXPECT_TRUE(stream.WriteObject("A.meta", meta));
+    EXPECT_TRUE(stream.WriteDouble("A", 7.0));
 
     EXPECT_TRUE(ReadObjectValue(stream, "A", *locked.object, policy));
     EXPECT_EQ(locked.param.GetValue(), 2.0);
@@ -216,8 +216,8 @@ TEST_F(ObjectPersistenceTest, PresetCannotUnlockALockedObject)
         bool Serialize(Serialization::IWriteDataStream& stream) const override { return stream.WriteDouble("locked", 0.0); }
     } unlock;
     CMemDataObject undoStream(&undo);
-    undoStream.WriteObject("A.meta", unlock);
-    undoStream.WriteDouble("A", 7.0);
+    EXPECT_TRUE(undoStream.WriteObject("A.meta", unlock));
+    EXPECT_TRUE(undoStream.WriteDouble("A", 7.0));
     EXPECT_TRUE(ReadObjectValue(undoStream, "A", *locked.object, policy));
     EXPECT_EQ(ParamItem(locked.Info(), "locked"), 0.0);
     EXPECT_EQ(locked.param.GetValue(), 7.0);
@@ -229,7 +229,7 @@ TEST_F(ObjectPersistenceTest, AbsentMetaRunsTheItemsOverAnEmptyStore)
     SetParamItem(a.Info(), "locked", 1.0);
     SetStringItem(a.Info(), "lock_context", "Nowhere");
     CMemDataObject stream(&undo);
-    stream.WriteDouble("A", 5.0);
+    EXPECT_TRUE(stream.WriteDouble("A", 5.0));
     EXPECT_TRUE(ReadObjectValue(stream, "A", *a.object, policy));
     // The items met their absent value: back to their defaults; then the value was read.
     EXPECT_EQ(ParamItem(a.Info(), "locked"), 0.0);
@@ -240,7 +240,7 @@ TEST_F(ObjectPersistenceTest, AbsentMetaRunsTheItemsOverAnEmptyStore)
     SetParamItem(a.Info(), "locked", 1.0);
     CMemDataObject incremental(&undo);
     incremental.m_incremental = true;
-    incremental.WriteDouble("A", 6.0);
+    EXPECT_TRUE(incremental.WriteDouble("A", 6.0));
     EXPECT_TRUE(ReadObjectValue(incremental, "A", *a.object, policy));
     EXPECT_EQ(ParamItem(a.Info(), "locked"), 1.0);
     EXPECT_EQ(a.param.GetValue(), 6.0);
@@ -275,7 +275,7 @@ TEST_F(ObjectPersistenceTest, ReadObjectsReadsPriorityFirst)
         entry->listener = std::make_unique<CLog>(order, name);
         entry->param.GetValueChangedEventProvider().AddListenerRef(*entry->listener);
         dictionary.Add(name.c_str(), entry->object.get(), false);
-        stream.WriteDouble(name.c_str(), 3.0);
+        EXPECT_TRUE(stream.WriteDouble(name.c_str(), 3.0));
         entries.push_back(std::move(entry));
     }
     EXPECT_TRUE(ReadObjects(stream, dictionary, policy));
