@@ -69,12 +69,17 @@ constexpr const char* kHandOverLock = "the hand-over buffer's short lock";
 // When the audio thread runs a pool task itself, the task's completion event takes its mutex to
 // wake a waiter. Known and not yet removed: it belongs to the worker pool.
 constexpr const char* kPoolCompletionLock = "the worker pool's completion event, set by the audio thread";
+// The multi-core join: the audio thread spins for the branches the workers took, and when they
+// take longer (a loaded machine) it sleeps on its completion event until the last one is done.
+constexpr const char* kMultiCoreJoinWait = "the multi-core join, once the audio thread's spin runs out";
 
 struct Row {
     const char* label;
     std::function<IFilter*()> make;
     // Null: no mutex lock at all; otherwise the one lock allowed, at most kLocksPerBlock a block.
     const char* allowedLock = nullptr;
+    // Null: no condition wait at all; otherwise the one wait allowed, at most once a block.
+    const char* allowedWait = nullptr;
 };
 
 constexpr int kLocksPerBlock = 3;
@@ -137,7 +142,7 @@ std::vector<Row> Rows()
         {"Chain", Chain},
         {"Parallelizer", [] { return Parallel(new CFilterParallelizer(3)); }},
         {"MultiCoreParallelizer", [] { return Parallel(new CMultiCoreFilterParallelizer(3, &Pool())); },
-         kPoolCompletionLock},
+         kPoolCompletionLock, kMultiCoreJoinWait},
         {"Limiter", [] { return new CBrickwallLimiter(CBrickwallLimiter::Create{}); }},
         {"Compressor", [] { return new CSimpleCompressor(CSimpleCompressor::Create{}); }},
         {"PeakMeter", [] { return PeakMeter(2); }},
@@ -207,7 +212,10 @@ TEST_P(ProcessAllocationTest, BlocksAfterSetupAllocateNothing)
     const Row& row = GetParam();
     EXPECT_EQ(allocations, 0u) << row.label;
     EXPECT_EQ(frees, 0u) << row.label;
-    EXPECT_EQ(waits, 0u) << row.label;
+    if (row.allowedWait != nullptr)
+        EXPECT_LE(waits, static_cast<std::size_t>(kBlocks)) << row.label << ": " << row.allowedWait;
+    else
+        EXPECT_EQ(waits, 0u) << row.label;
     if (row.allowedLock != nullptr)
         EXPECT_LE(locks, static_cast<std::size_t>(kLocksPerBlock * kBlocks + 1)) << row.label << ": " << row.allowedLock;
     else
