@@ -451,7 +451,7 @@ bool CAggregateFilter::UpdateChildVariations(int32_t index, const IConstFilterPr
     return item.UpdateChildVariations(source, m_childVariations);
 }
 
-void CAggregateFilter::CFilterItem::Process(const CProcessData& data)
+void CAggregateFilter::CFilterItem::Process(const CProcessData& data) noexcept
 {
     if (!filter.Get())
         return;
@@ -461,7 +461,7 @@ void CAggregateFilter::CFilterItem::Process(const CProcessData& data)
         filter.Get()->Process(data);
 }
 
-bool CAggregateFilter::CFilterItem::ProcessIfNeeded(const CProcessData& data)
+bool CAggregateFilter::CFilterItem::ProcessIfNeeded(const CProcessData& data) noexcept
 {
     if (!filter.Get())
         return false;
@@ -775,7 +775,7 @@ void CAggregateFilter::SetInputProperties(const IConstFilterProperties& properti
 
 void CAggregateFilter::OnInputPropertiesChanged(const IConstFilterProperties&) {}
 
-bool CAggregateFilter::NeedsProcessing(const CProcessData& data) const
+bool CAggregateFilter::NeedsProcessing(const CProcessData& data) const noexcept
 {
     if (data.inputs)
         return true;

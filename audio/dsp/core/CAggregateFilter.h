@@ -73,8 +73,8 @@ public:
         // The same for the property changes of a block; true when the child must be given target.
         bool UpdateChildVariations(const IConstFilterPropertiesVariations& source,
                                    CFilterPropertiesVariations& target);
-        void Process(const CProcessData& data);
-        bool ProcessIfNeeded(const CProcessData& data);
+        void Process(const CProcessData& data) noexcept;
+        bool ProcessIfNeeded(const CProcessData& data) noexcept;
         int32_t GetLatency() const;
 
         IFilter* GetFilter() const { return filter.Get(); }
@@ -145,7 +145,7 @@ public:
     void SetInputProperties(const IConstFilterProperties& properties) override;
     const IProcessInfo& GetProcessInfo() const override;
     const IIOConfiguration& GetCurrentIOConfiguration() const override;
-    bool NeedsProcessing(const CProcessData& data) const override;
+    bool NeedsProcessing(const CProcessData& data) const noexcept override;
     void SetSuspended(bool suspended) override;
     void Reset() override;
     bool IsRoutingOnly() const override { return false; }

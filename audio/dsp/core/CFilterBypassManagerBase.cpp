@@ -350,7 +350,7 @@ void CFilterBypassManagerBase::MixCrossfade(const CProcessData& data, IAudioStre
         m_steady = 1;
 }
 
-void CFilterBypassManagerBase::Process(const CProcessData& data)
+void CFilterBypassManagerBase::Process(const CProcessData& data) noexcept
 {
     const int32_t n = data.samplesCount;
     if (n > 0)
@@ -400,7 +400,7 @@ void CFilterBypassManagerBase::Process(const CProcessData& data)
     MixCrossfade(data, dry, spillover);
 }
 
-bool CFilterBypassManagerBase::ProcessIfNeeded(const CProcessData& data)
+bool CFilterBypassManagerBase::ProcessIfNeeded(const CProcessData& data) noexcept
 {
     if (!m_filter)
         return false;

@@ -47,9 +47,9 @@ public:
     bool IsIdle() const;
     // The filter's latency: the dry path is delayed to match it.
     int32_t GetLatency() const { return m_latency; }
-    void Process(const CProcessData& data);
+    void Process(const CProcessData& data) noexcept;
     // For a block whose inputs are silent or absent; answers whether the filter produced output.
-    bool ProcessIfNeeded(const CProcessData& data);
+    bool ProcessIfNeeded(const CProcessData& data) noexcept;
 
     bool IsBypassed() const { return !m_engaged; }
     bool IsSteady() const { return m_steady != 0; }

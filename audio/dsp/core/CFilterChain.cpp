@@ -200,7 +200,7 @@ void CFilterChain::RunChild(const CProcessData& data, int32_t i, int32_t childre
     }
 }
 
-void CFilterChain::Process(const CProcessData& data)
+void CFilterChain::Process(const CProcessData& data) noexcept
 {
     const int32_t n = data.samplesCount;
     // Looked at once for the block rather than child by child.
@@ -232,7 +232,7 @@ void CFilterChain::Process(const CProcessData& data)
     m_latencyDirty = true;
 }
 
-bool CFilterChain::ProcessIfNeeded(const CProcessData& data)
+bool CFilterChain::ProcessIfNeeded(const CProcessData& data) noexcept
 {
     const int32_t n = data.samplesCount;
     if (!NeedsProcessing(data)) {

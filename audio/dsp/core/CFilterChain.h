@@ -28,8 +28,8 @@ public:
     void Setup(const CProcessSetup& setup, double sampleRate) override;
     int32_t GetTailSize() const override;
     int32_t GetLatency() const override;
-    void Process(const CProcessData& data) override;
-    bool ProcessIfNeeded(const CProcessData& data) override;
+    void Process(const CProcessData& data) noexcept override;
+    bool ProcessIfNeeded(const CProcessData& data) noexcept override;
     void OnInputPropertiesChanged(const IConstFilterProperties& properties) override;
 
     // The output channel count of the child recorded at Setup.

@@ -396,7 +396,7 @@ void CFilterParallelizer::ExecuteInactiveCommands()
 
 void CFilterParallelizer::ForwardChildMIDI(int32_t, const CProcessData&) {}
 
-void CFilterParallelizer::Process(const CProcessData& data)
+void CFilterParallelizer::Process(const CProcessData& data) noexcept
 {
     const int32_t n = data.samplesCount;
     PrepareBlock(data, true);
@@ -459,7 +459,7 @@ void CFilterParallelizer::Process(const CProcessData& data)
     m_latencyDirty = true;
 }
 
-bool CFilterParallelizer::ProcessIfNeeded(const CProcessData& data)
+bool CFilterParallelizer::ProcessIfNeeded(const CProcessData& data) noexcept
 {
     if (!NeedsProcessing(data)) {
         if (data.variations != nullptr) {

@@ -48,7 +48,7 @@ void CFaderGain::OnInputParamsChanged(const Containers::IConstValueVector<double
     m_ramp[0] = FlushTinyDouble(values.GetAt(0));
 }
 
-void CFaderGain::ProcessAudio(const CProcessData& data)
+void CFaderGain::ProcessAudio(const CProcessData& data) noexcept
 {
     const int32_t n = data.samplesCount;
     if (data.variations == nullptr && m_ramp[0] == 1.0) {

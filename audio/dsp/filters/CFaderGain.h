@@ -34,7 +34,7 @@ public:
 
     void OnInputParamsChanged(const Containers::IConstValueVector<double>& values) override;
     void OnSetup(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
-    void ProcessAudio(const CProcessData& data) override;
+    void ProcessAudio(const CProcessData& data) noexcept override;
 
     // The linear gain applied to the next sample frame.
     double GetCurrentGain() const { return m_ramp[0]; }

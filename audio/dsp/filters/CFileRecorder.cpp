@@ -248,7 +248,7 @@ void CFileRecorder::OnReset()
     }
 }
 
-void CFileRecorder::OnProcessSkipped(int32_t samples)
+void CFileRecorder::OnProcessSkipped(int32_t samples) noexcept
 {
     if (samples <= 0 || !(IsWanted(m_mode, m_playing) || m_fileOpen.load(std::memory_order_acquire)))
         return;
@@ -299,7 +299,7 @@ void CFileRecorder::SetInputProperties(const IConstFilterProperties& properties)
     Wake();
 }
 
-void CFileRecorder::ProcessAudio(const CProcessData& data)
+void CFileRecorder::ProcessAudio(const CProcessData& data) noexcept
 {
     if (data.offline != m_offline) {
         m_offline = data.offline;

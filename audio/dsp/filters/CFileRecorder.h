@@ -50,9 +50,9 @@ public:
     bool IsGenerating() const override { return true; }
     void OnSetupChanged(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
     void OnReset() override;
-    void OnProcessSkipped(int32_t samples) override;
+    void OnProcessSkipped(int32_t samples) noexcept override;
     void SetInputProperties(const IConstFilterProperties& properties) override;
-    void ProcessAudio(const CProcessData& data) override;
+    void ProcessAudio(const CProcessData& data) noexcept override;
     bool UpdateOutputData() override;
     const FilterValues::Strings& GetOutputStringsValues() const override { return m_outputStringValues; }
     FilterValues::DirtyFlags& GetOutputStringsDirtyFlags() override { return m_outputStringFlags; }

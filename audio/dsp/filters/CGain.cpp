@@ -83,7 +83,7 @@ void CGain::OnInputParamsChanged(const Containers::IConstValueVector<double>& va
     m_ramp[0] = static_cast<float>(Math::FunctionsLibrary::FromdB(values.GetAt(0)));
 }
 
-void CGain::ProcessAudio(const CProcessData& data)
+void CGain::ProcessAudio(const CProcessData& data) noexcept
 {
     const int32_t n = data.samplesCount;
     // Exactly unity and no ramp: the samples need no touching.

@@ -248,7 +248,7 @@ bool CPluginsChainFilter::AcceptsMIDI() const
     return std::any_of(m_slots.begin(), m_slots.end(), [](const HostedPluginSlot& slot) { return slot.IsLoaded(); });
 }
 
-void CPluginsChainFilter::ProcessAudio(const CProcessData& data)
+void CPluginsChainFilter::ProcessAudio(const CProcessData& data) noexcept
 {
     if (data.variations)
         SetInputProperties(data.variations->GetStartProperties());

@@ -74,7 +74,7 @@ public:
     // Stops the hosted processors when suspending, starts them when resuming.
     void SetSuspended(bool suspended) override;
     void OnSetup(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
-    void ProcessAudio(const CProcessData& data) override;
+    void ProcessAudio(const CProcessData& data) noexcept override;
     bool IsGenerating() const override;
     bool AcceptsMIDI() const override;
 

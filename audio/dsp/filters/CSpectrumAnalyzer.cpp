@@ -205,7 +205,7 @@ void CSpectrumAnalyzer::SetInputProperties(const IConstFilterProperties& propert
         Wake();
 }
 
-void CSpectrumAnalyzer::OnProcessSkipped(int32_t samples)
+void CSpectrumAnalyzer::OnProcessSkipped(int32_t samples) noexcept
 {
     if (samples > 0)
         m_buffer.SkipAsyncSamples(samples);
@@ -216,7 +216,7 @@ void CSpectrumAnalyzer::OnReset()
     m_buffer.TrySetPending();
 }
 
-void CSpectrumAnalyzer::ProcessAudio(const CProcessData& data)
+void CSpectrumAnalyzer::ProcessAudio(const CProcessData& data) noexcept
 {
     if (data.inputs && !m_sumMode && data.inputs->GetCount() < static_cast<int>(m_analyzers.size()))
         return;

@@ -102,7 +102,7 @@ void CStereoSpread::OnSetup(const CProcessSetup&, bool, double, double)
     SizeChannelWork(m_work, m_inputsCount, m_outputsCount);
 }
 
-void CStereoSpread::ProcessAudio(const CProcessData& data)
+void CStereoSpread::ProcessAudio(const CProcessData& data) noexcept
 {
     const int32_t n = data.samplesCount;
     if (data.variations == nullptr && m_ramp[0] == 0.0) {

@@ -26,7 +26,7 @@ public:
     void SetInputProperties(const IConstFilterProperties& properties) override;
 
     void OnSetup(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
-    void ProcessAudio(const CProcessData& data) override;
+    void ProcessAudio(const CProcessData& data) noexcept override;
 
     // The crossfeed coefficient, -1 (mono) to 0 (full width), and its normalisation.
     double GetCrossfeed() const { return m_ramp[0]; }

@@ -71,7 +71,7 @@ class CSummingChild : public CTestFilter {
 public:
     CSummingChild() : CTestFilter(2, 2) {}
     IFilter* Clone() const override { return new CSummingChild(*this); }
-    void Process(const CProcessData& data) override
+    void Process(const CProcessData& data) noexcept override
     {
         if (data.samplesCount < 0) {
             ++starts;
