@@ -396,16 +396,47 @@ private:
     int32_t ExposeParamsImpl(bool priv, const char* prefix, const char* suffix, const SharedMetadata* metadata);
     int32_t MapOutputParamImpl(bool priv, int32_t childParam, const DataModel::Objects::IConstParamInfo* record);
     int32_t ExposeOutputParamsImpl(bool priv, const char* prefix, const char* suffix);
-    template <class Kind>
-    int32_t MapOutputImpl(int32_t childIndex, const typename Kind::IInfo* record);
-    template <class Kind>
-    int32_t ExposeOutputsImpl(const char* prefix, const char* suffix);
-    template <class Kind>
-    bool CopyOutputData(bool changed);
-    void RefreshChildOutputValues();
+
+    // One row of the table of the output kinds published as pointers (strings, curves,
+    // surfaces, custom properties): where the aggregate keeps the kind, and how a child
+    // publishes it.
+    template <class I, class C, class V>
+    struct TOutputKind {
+        using IInfo = I;
+        using CInfo = C;
+        using Value = V;
+        int dirtyIndex; // into m_outputDirty
+        TMemberList<I> CAggregateFilter::*list;
+        std::vector<MappedFilterItem> CAggregateFilter::*sources;
+        TPointerValues<V> CAggregateFilter::*values;
+        TOwnedRecords<C, I> CAggregateFilter::*own;
+        const Containers::IConstVector<I>& (IFilter::*childList)() const;
+        const Containers::IConstValueVector<V>& (IFilter::*childValues)() const;
+        FilterValues::DirtyFlags& (IFilter::*childDirty)();
+    };
+    using StringsKind =
+        TOutputKind<DataModel::Objects::IConstStringInfo, DataModel::Objects::CStringInfo, const char*>;
+    using CurvesKind =
+        TOutputKind<DataModel::Objects::IConstCurveInfo, DataModel::Objects::CCurveInfo, const Math::IFunction*>;
+    using SurfacesKind = TOutputKind<DataModel::Objects::IConstSurfaceInfo, DataModel::Objects::CSurfaceInfo,
+                                     const Math::IBinaryFunction*>;
+    using CustomPropertiesKind =
+        TOutputKind<DataModel::Objects::IConstCustomPropertyInfo, DataModel::Objects::CCustomPropertyInfo,
+                    const DataModel::Objects::IDynamicPropertyValue*>;
+    static const StringsKind kOutputStrings;
+    static const CurvesKind kOutputCurves;
+    static const SurfacesKind kOutputSurfaces;
+    static const CustomPropertiesKind kOutputCustomProperties;
 
     template <class Kind>
-    friend struct AggregateKinds;
+    int32_t MapOutputImpl(const Kind& kind, int32_t childIndex, const typename Kind::IInfo* record);
+    template <class Kind>
+    int32_t ExposeOutputsImpl(const Kind& kind, const char* prefix, const char* suffix);
+    template <class Kind>
+    bool CopyOutputData(const Kind& kind, bool changed);
+    template <class Kind>
+    void RefreshChildOutputValues(const Kind& kind);
+    void RefreshChildOutputValues();
 
     static const Containers::IConstVector<DataModel::Objects::IConstParamInfo>&
     ResolveInputParams(const CAggregateFilter& owner, int32_t child);
