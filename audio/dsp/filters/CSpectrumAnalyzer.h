@@ -90,7 +90,12 @@ private:
     void InitCurveInfos(const Create& create);
     void InitAnalysis();
     void PrepareAnalyzer(Analyzer& analyzer, double phase) const;
+    // The worker's steps for one block, in this order.
     void AnalyzeAsyncBlocks();
+    void ApplyWorkerSettings();
+    void AddSummedSamples(const CAsyncBlock::Streams& streams, int32_t n);
+    void AddChannelSamples(const CAsyncBlock::Streams& streams, int32_t n);
+    void PublishUpdatedCurves();
     void ReleasePending();
     void Wake();
 
