@@ -396,19 +396,23 @@ void CFilterParallelizer::ExecuteInactiveCommands()
 
 void CFilterParallelizer::ForwardChildMIDI(int32_t, const CProcessData&) {}
 
-void CFilterParallelizer::Process(const CProcessData& data) noexcept
+void CFilterParallelizer::RestartSummingChild(bool ifNeeded) noexcept
 {
-    const int32_t n = data.samplesCount;
-    PrepareBlock(data, true);
-    if (m_summingIndex >= 0) {
-        // The summing child restarts its per-child count on this call.
-        CProcessData start;
-        start.samplesCount = -1;
-        start.reservedValue = -1;
+    if (m_summingIndex < 0)
+        return;
+    // The summing child restarts its per-child count on this call.
+    CProcessData start;
+    start.samplesCount = -1;
+    start.reservedValue = -1;
+    if (ifNeeded)
+        GetItem(m_summingIndex).ProcessIfNeeded(start);
+    else
         GetItem(m_summingIndex).Process(start);
-    }
+}
+
+void CFilterParallelizer::PrepareCommands(const CProcessData& data, int32_t limit) noexcept
+{
     const int32_t target = ComputeTargetLatency();
-    const int32_t limit = std::min(GetActiveCount(), GetChildrenCount());
     for (int32_t i = 0; i < GetCommandsCount(); ++i) {
         if (CFilterProcessCommand* command = GetCommand(i)) {
             command->targetLatency = target;
@@ -416,6 +420,58 @@ void CFilterParallelizer::Process(const CProcessData& data) noexcept
             command->active = i < limit;
         }
     }
+}
+
+bool CFilterParallelizer::MixChild(int32_t index, CFilterProcessCommand& command, const CProcessData& data) noexcept
+{
+    const bool enabled = IsChildEnabled(index);
+    const CFilterItem& item = GetItem(index);
+    const bool running = !item.bypassManager || !item.bypassManager->IsBypassed();
+    if (m_summingIndex < 0)
+        MixStreams(&command.outputMap, &m_sumStreams, enabled ? data.samplesCount : 0);
+    else
+        CallSummingChild(index, data, enabled, false);
+    return enabled && running;
+}
+
+void CFilterParallelizer::MixChildIfProcessed(int32_t index, CFilterProcessCommand& command,
+                                              const CProcessData& data) noexcept
+{
+    const bool enabled = IsChildEnabled(index);
+    if (m_summingIndex < 0) {
+        if (enabled && command.processed)
+            MixStreams(&command.outputMap, &m_sumStreams, data.samplesCount);
+    } else {
+        CallSummingChild(index, data, enabled, true);
+    }
+    if (command.processed)
+        SetProcessed(true);
+}
+
+void CFilterParallelizer::MixIdlePassThrough(const CProcessData& data, int32_t producing) noexcept
+{
+    if (!m_idlePassThrough || !m_passThrough)
+        return;
+    m_passThroughManager.SetBypassed(producing > 0);
+    if (m_passThroughManager.IsIdle())
+        return;
+    const int32_t outs = GetCurrentIOConfiguration().GetOutputs().GetCount();
+    m_streamMap.SetCount(outs);
+    for (int32_t j = 0; j < outs; ++j)
+        m_streamMap.SetItem(j, &m_scratchStreams, j);
+    CProcessData passData = data;
+    passData.outputs = &m_streamMap;
+    passData.variations = nullptr;
+    m_passThroughManager.Process(passData);
+    MixStreams(&m_streamMap, &m_sumStreams, data.samplesCount);
+}
+
+void CFilterParallelizer::ProcessBlock(const CProcessData& data, bool ifNeeded) noexcept
+{
+    PrepareBlock(data, !ifNeeded);
+    RestartSummingChild(ifNeeded);
+    const int32_t limit = std::min(GetActiveCount(), GetChildrenCount());
+    PrepareCommands(data, limit);
     const bool ran = RunChildren();
 
     int32_t producing = 0;
@@ -426,37 +482,25 @@ void CFilterParallelizer::Process(const CProcessData& data) noexcept
         if (!ran)
             command->Execute();
         ForwardChildMIDI(i, data);
-        const bool enabled = IsChildEnabled(i);
-        const CFilterItem& item = GetItem(i);
-        const bool running = !item.bypassManager || !item.bypassManager->IsBypassed();
-        if (m_summingIndex < 0)
-            MixStreams(&command->outputMap, &m_sumStreams, enabled ? n : 0);
-        else
-            CallSummingChild(i, data, enabled, false);
-        if (enabled && running)
+        if (ifNeeded)
+            MixChildIfProcessed(i, *command, data);
+        else if (MixChild(i, *command, data))
             ++producing;
     }
     if (!ran)
         ExecuteInactiveCommands();
 
     if (data.outputs != nullptr) {
-        if (m_idlePassThrough && m_passThrough) {
-            m_passThroughManager.SetBypassed(producing > 0);
-            if (!m_passThroughManager.IsIdle()) {
-                const int32_t outs = GetCurrentIOConfiguration().GetOutputs().GetCount();
-                m_streamMap.SetCount(outs);
-                for (int32_t j = 0; j < outs; ++j)
-                    m_streamMap.SetItem(j, &m_scratchStreams, j);
-                CProcessData passData = data;
-                passData.outputs = &m_streamMap;
-                passData.variations = nullptr;
-                m_passThroughManager.Process(passData);
-                MixStreams(&m_streamMap, &m_sumStreams, n);
-            }
-        }
-        CopyStreamsOrClear(&m_sumStreams, data.outputs, n);
+        if (!ifNeeded)
+            MixIdlePassThrough(data, producing);
+        CopyStreamsOrClear(&m_sumStreams, data.outputs, data.samplesCount);
     }
     m_latencyDirty = true;
+}
+
+void CFilterParallelizer::Process(const CProcessData& data) noexcept
+{
+    ProcessBlock(data, false);
 }
 
 bool CFilterParallelizer::ProcessIfNeeded(const CProcessData& data) noexcept
@@ -470,46 +514,7 @@ bool CFilterParallelizer::ProcessIfNeeded(const CProcessData& data) noexcept
             ClearStreams(*data.outputs, data.samplesCount);
         return false;
     }
-    const int32_t n = data.samplesCount;
-    PrepareBlock(data, false);
-    if (m_summingIndex >= 0) {
-        CProcessData start;
-        start.samplesCount = -1;
-        start.reservedValue = -1;
-        GetItem(m_summingIndex).ProcessIfNeeded(start);
-    }
-    const int32_t target = ComputeTargetLatency();
-    const int32_t limit = std::min(GetActiveCount(), GetChildrenCount());
-    for (int32_t i = 0; i < GetCommandsCount(); ++i) {
-        if (CFilterProcessCommand* command = GetCommand(i)) {
-            command->targetLatency = target;
-            command->block = &data;
-            command->active = i < limit;
-        }
-    }
-    const bool ran = RunChildren();
-    for (int32_t i = 0; i < limit; ++i) {
-        CFilterProcessCommand* command = GetCommand(i);
-        if (command == nullptr)
-            continue;
-        if (!ran)
-            command->Execute();
-        ForwardChildMIDI(i, data);
-        const bool enabled = IsChildEnabled(i);
-        if (m_summingIndex < 0) {
-            if (enabled && command->processed)
-                MixStreams(&command->outputMap, &m_sumStreams, n);
-        } else {
-            CallSummingChild(i, data, enabled, true);
-        }
-        if (command->processed)
-            SetProcessed(true);
-    }
-    if (!ran)
-        ExecuteInactiveCommands();
-    if (data.outputs != nullptr)
-        CopyStreamsOrClear(&m_sumStreams, data.outputs, n);
-    m_latencyDirty = true;
+    ProcessBlock(data, true);
     return IsProcessed();
 }
 
