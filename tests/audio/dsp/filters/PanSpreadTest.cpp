@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "audio/dsp/filters/CSimplePan.h"
 #include "audio/dsp/filters/CStereoSpread.h"
@@ -10,6 +12,47 @@
 using namespace Vesk::Audio::DSP;
 using namespace Vesk::Audio::DSP::Filters;
 using namespace StripFilterTest;
+
+namespace {
+
+// A block of sines passed bit for bit: pan and spread at their neutral settings, and any
+// setting on one channel, which has no opposite channel to mix.
+struct PassCase {
+    const char* label;
+    std::function<IFilter*()> make;
+    CProcessSetup setup;
+    int channels;
+    std::vector<double> params; // set after set-up; empty: none set
+};
+
+std::vector<PassCase> PassCases()
+{
+    const auto pan = [] { return new CSimplePan(); };
+    const auto spread = [] { return new CStereoSpread(); };
+    return {
+        {"pan: centre copies", pan, MakeSetup(32), 2, {}},
+        {"pan: mono passes whatever the pan", pan, MakeSetup(32, 1, 1, false), 1, {100.0}},
+        {"spread: full width copies", spread, MakeSetup(64), 2, {}},
+        {"spread: mono passes whatever the spread", spread, MakeSetup(32, 1, 1), 1, {0.0}},
+    };
+}
+
+} // namespace
+
+TEST(PanSpreadTest, NeutralOrMonoPassesBitForBit)
+{
+    for (const PassCase& c : PassCases()) {
+        SCOPED_TRACE(c.label);
+        std::unique_ptr<IFilter> filter(c.make());
+        filter->Setup(c.setup, 48000.0);
+        if (!c.params.empty())
+            SetParams(*filter, c.params);
+        Block block(c.channels, c.channels, c.setup.maxBlockSize);
+        block.FillSines();
+        filter->Process(block.data);
+        EXPECT_EQ(block.out, block.in);
+    }
+}
 
 TEST(CSimplePanTest, PanLawGains)
 {
@@ -28,24 +71,6 @@ TEST(CSimplePanTest, PanLawGains)
         EXPECT_EQ(pan.GetLeftGain(), c.left) << c.pan;
         EXPECT_EQ(pan.GetRightGain(), c.right) << c.pan;
     }
-}
-
-TEST(CSimplePanTest, CentreCopiesAndMonoPassesWhateverThePan)
-{
-    CSimplePan pan;
-    pan.Setup(MakeSetup(32), 48000.0);
-    Block block(2, 2, 32);
-    block.FillSines();
-    pan.Process(block.data);
-    EXPECT_EQ(block.out, block.in);
-
-    // One output: the frame passes unchanged.
-    pan.Setup(MakeSetup(32, 1, 1, false), 48000.0);
-    SetParams(pan, {100.0});
-    Block mono(1, 1, 32);
-    mono.FillSines();
-    pan.Process(mono.data);
-    EXPECT_EQ(mono.out[0], mono.in[0]);
 }
 
 TEST(CSimplePanTest, RampMovesThePositionEverySample)
@@ -128,16 +153,6 @@ TEST(CStereoSpreadTest, ValuesArriveWithoutARateAndOnlyWhenFlagged)
     EXPECT_EQ(spread.GetCrossfeed(), k);
 }
 
-TEST(CStereoSpreadTest, FullWidthCopiesBitForBit)
-{
-    CStereoSpread spread;
-    spread.Setup(MakeSetup(64), 48000.0);
-    Block block(2, 2, 64);
-    block.FillSines();
-    spread.Process(block.data);
-    EXPECT_EQ(block.out, block.in);
-}
-
 TEST(CStereoSpreadTest, RampInPercentPerSample)
 {
     CStereoSpread spread;
@@ -158,16 +173,15 @@ TEST(CStereoSpreadTest, RampInPercentPerSample)
     EXPECT_EQ(spread.GetCrossfeed(), 84.0 * c - 100.0 * c);
 }
 
-// A mono set-up has no opposite channel: the signal passes and nothing touches a second channel.
-TEST(CStereoSpreadTest, MonoSetupPassesThrough)
+// A mono set-up has no opposite channel: a ramp passes the signal too and nothing touches a
+// second channel.
+TEST(CStereoSpreadTest, MonoSetupPassesARampThrough)
 {
     CStereoSpread spread;
     spread.Setup(MakeSetup(32, 1, 1), 48000.0);
     SetParams(spread, {0.0});
     Block block(1, 1, 32);
     block.FillSines();
-    spread.Process(block.data);
-    EXPECT_EQ(block.out[0], block.in[0]);
 
     auto variations = MakeVariations(spread, 0.0, 40.0, {1.25});
     block.data.variations = variations.get();
