@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/core/containers/IVector.h"
 #include "framework/core/runtime/IClonableNamedObjectsFactory.h"
 #include "framework/datamodel/objects/CNamedObjectsFactoryAggregate.h"
 
@@ -39,6 +40,25 @@ std::unique_ptr<T> MakeDecoratedCopy(const I& source, const char* prefix, const 
 inline bool IsDecorated(const char* prefix, const char* suffix, const void* metadata)
 {
     return prefix || suffix || metadata;
+}
+
+// Maps every record of a child's list with map(index, record), record being a decorated copy
+// (of type T) when a prefix, a suffix or metadata is given, else null. Answers what the last
+// call of map answered, -1 for an empty list.
+template <class T, class I, class Map>
+int32_t MapEach(const Containers::IConstVector<I>& list, const char* prefix, const char* suffix,
+                const Runtime::IClonableNamedObjectsFactory* metadata, Map map)
+{
+    int32_t last = -1;
+    for (int i = 0; i < list.GetCount(); ++i) {
+        if (IsDecorated(prefix, suffix, metadata)) {
+            auto copy = MakeDecoratedCopy<T>(list.GetAt(i), prefix, suffix, metadata);
+            last = map(i, copy.get());
+        } else {
+            last = map(i, nullptr);
+        }
+    }
+    return last;
 }
 
 } // namespace Vesk::Audio::DSP::AggregateDeclarations

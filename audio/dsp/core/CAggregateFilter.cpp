@@ -436,30 +436,36 @@ void CAggregateFilter::SetProductInfo(const IConstFilterProductInfo& info)
     m_productInfo.AssignFrom(info);
 }
 
-bool CAggregateFilter::UpdateOutputParams()
+bool CAggregateFilter::UpdateChildrenOutputs(bool (IFilter::*update)(), bool ready)
 {
     bool changed = false;
-    if (!m_items.empty()) {
-        for (size_t i = 0; i < m_items.size(); ++i) {
-            IFilter* child = m_items[i]->filter.Get();
-            if (child && (!m_outputParamsReady || IsChildActive(static_cast<int32_t>(i))))
-                changed = child->UpdateOutputParams() || changed;
-        }
-        if (!changed && m_outputParamsReady)
-            return false;
-    } else if (m_outputParamsReady) {
-        return false;
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        IFilter* child = m_items[i]->filter.Get();
+        if (child && (!ready || IsChildActive(static_cast<int32_t>(i))))
+            changed = (child->*update)() || changed;
     }
+    return changed;
+}
+
+IFilter* CAggregateFilter::GetOutputSourceChild(const MappedFilterItem& source, bool ready) const
+{
+    if (source.child < 0 || (ready && !IsChildActive(source.child)))
+        return nullptr;
+    return m_items[static_cast<size_t>(source.child)]->filter.Get();
+}
+
+bool CAggregateFilter::UpdateOutputParams()
+{
+    bool changed = UpdateChildrenOutputs(&IFilter::UpdateOutputParams, m_outputParamsReady);
+    if (!changed && m_outputParamsReady)
+        return false;
     auto copy = [&](const std::vector<MappedFilterItem>& sources, CDynamicParamsValues& values, bool priv) {
         for (size_t i = 0; i < sources.size() && static_cast<int>(i) < values.GetCount(); ++i) {
-            const MappedFilterItem& s = sources[i];
-            if (s.child < 0 || (m_outputParamsReady && !IsChildActive(s.child)))
-                continue;
-            const IFilter* child = m_items[static_cast<size_t>(s.child)]->filter.Get();
+            const IFilter* child = GetOutputSourceChild(sources[i], m_outputParamsReady);
             if (!child)
                 continue;
             const auto& childValues = priv ? child->GetPrivateOutputParamsValues() : child->GetOutputParamsValues();
-            values.SetAt(static_cast<int>(i), childValues.GetAt(s.index));
+            values.SetAt(static_cast<int>(i), childValues.GetAt(sources[i].index));
             changed = true;
         }
     };
@@ -477,9 +483,7 @@ bool CAggregateFilter::CopyOutputData(const Kind& kind, bool changed)
     DirtyFlags& flags = m_outputDirty[kind.dirtyIndex];
     for (size_t i = 0; i < sources.size() && static_cast<int>(i) < values.GetCount(); ++i) {
         const MappedFilterItem& s = sources[i];
-        if (s.child < 0 || (m_outputDataReady && !IsChildActive(s.child)))
-            continue;
-        IFilter* child = m_items[static_cast<size_t>(s.child)]->filter.Get();
+        IFilter* child = GetOutputSourceChild(s, m_outputDataReady);
         if (!child)
             continue;
         values.Set(static_cast<int32_t>(i), (child->*kind.childValues)().GetAt(s.index));
@@ -496,18 +500,9 @@ bool CAggregateFilter::CopyOutputData(const Kind& kind, bool changed)
 
 bool CAggregateFilter::UpdateOutputData()
 {
-    bool childChanged = false;
-    if (!m_items.empty()) {
-        for (size_t i = 0; i < m_items.size(); ++i) {
-            IFilter* child = m_items[i]->filter.Get();
-            if (child && (!m_outputDataReady || IsChildActive(static_cast<int32_t>(i))))
-                childChanged = child->UpdateOutputData() || childChanged;
-        }
-        if (!childChanged && m_outputDataReady)
-            return false;
-    } else if (m_outputDataReady) {
+    const bool childChanged = UpdateChildrenOutputs(&IFilter::UpdateOutputData, m_outputDataReady);
+    if (!childChanged && m_outputDataReady)
         return false;
-    }
     bool changed = HasOwnOutputData();
     changed = CopyOutputData(kOutputStrings, changed);
     changed = CopyOutputData(kOutputCurves, changed);

@@ -437,6 +437,12 @@ private:
     template <class Kind>
     void RefreshChildOutputValues(const Kind& kind);
     void RefreshChildOutputValues();
+    // Calls update on the children (all of them before the first gathering, then the active
+    // ones); true when any answered true.
+    bool UpdateChildrenOutputs(bool (IFilter::*update)(), bool ready);
+    // The child an output is copied from, or null for an own output or, once ready, an
+    // inactive child.
+    IFilter* GetOutputSourceChild(const MappedFilterItem& source, bool ready) const;
 
     static const Containers::IConstVector<DataModel::Objects::IConstParamInfo>&
     ResolveInputParams(const CAggregateFilter& owner, int32_t child);

@@ -12,6 +12,7 @@ using namespace DataModel::Objects;
 
 using AggregateDeclarations::IsDecorated;
 using AggregateDeclarations::MakeDecoratedCopy;
+using AggregateDeclarations::MapEach;
 
 CAggregateFilter::CFilterItem* CAggregateFilter::GetLastItem() const
 {
@@ -362,17 +363,10 @@ int32_t CAggregateFilter::ExposeLastFilterCustomProperties(const char* prefix, c
     if (!item || !item->filter.Get())
         return -1;
     const int32_t itemIndex = GetChildrenCount() - 1;
-    const auto& list = item->filter.Get()->GetInputCustomPropertiesInfo();
-    int32_t last = -1;
-    for (int i = 0; i < list.GetCount(); ++i) {
-        if (IsDecorated(prefix, suffix, metadata)) {
-            auto copy = MakeDecoratedCopy<CCustomPropertyInfo>(list.GetAt(i), prefix, suffix, metadata);
-            last = MapCustomProperty(itemIndex, i, copy.get());
-        } else {
-            last = MapCustomProperty(itemIndex, i, nullptr);
-        }
-    }
-    return last;
+    return MapEach<CCustomPropertyInfo>(item->filter.Get()->GetInputCustomPropertiesInfo(), prefix, suffix, metadata,
+                                        [&](int i, const IConstCustomPropertyInfo* record) {
+                                            return MapCustomProperty(itemIndex, i, record);
+                                        });
 }
 
 int32_t CAggregateFilter::AddCustomProperty(const IConstCustomPropertyInfo& record)

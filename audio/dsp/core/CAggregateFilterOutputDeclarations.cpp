@@ -11,6 +11,7 @@ using namespace DataModel::Objects;
 
 using AggregateDeclarations::IsDecorated;
 using AggregateDeclarations::MakeDecoratedCopy;
+using AggregateDeclarations::MapEach;
 
 namespace {
 
@@ -75,16 +76,9 @@ int32_t CAggregateFilter::ExposeOutputParamsImpl(bool priv, const char* prefix, 
         return -1;
     const auto& list =
         priv ? item->filter.Get()->GetPrivateOutputParamsInfo() : item->filter.Get()->GetOutputParamsInfo();
-    int32_t last = -1;
-    for (int i = 0; i < list.GetCount(); ++i) {
-        if (IsDecorated(prefix, suffix, nullptr)) {
-            auto copy = MakeDecoratedCopy<CParamInfo>(list.GetAt(i), prefix, suffix, nullptr);
-            last = MapOutputParamImpl(priv, i, copy.get());
-        } else {
-            last = MapOutputParamImpl(priv, i, nullptr);
-        }
-    }
-    return last;
+    return MapEach<CParamInfo>(list, prefix, suffix, nullptr, [&](int i, const IConstParamInfo* record) {
+        return MapOutputParamImpl(priv, i, record);
+    });
 }
 
 int32_t CAggregateFilter::ExposeLastFilterOutputParams(const char* prefix, const char* suffix)
@@ -136,16 +130,9 @@ int32_t CAggregateFilter::ExposeOutputsImpl(const Kind& kind, const char* prefix
     if (!item || !item->filter.Get())
         return -1;
     const auto& list = (item->filter.Get()->*kind.childList)();
-    int32_t last = -1;
-    for (int i = 0; i < list.GetCount(); ++i) {
-        if (IsDecorated(prefix, suffix, nullptr)) {
-            auto copy = MakeDecoratedCopy<typename Kind::CInfo>(list.GetAt(i), prefix, suffix, nullptr);
-            last = MapOutputImpl(kind, i, copy.get());
-        } else {
-            last = MapOutputImpl(kind, i, nullptr);
-        }
-    }
-    return last;
+    return MapEach<typename Kind::CInfo>(list, prefix, suffix, nullptr, [&](int i, const typename Kind::IInfo* record) {
+        return MapOutputImpl(kind, i, record);
+    });
 }
 
 int32_t CAggregateFilter::MapLastFilterOutputString(int32_t childString, const IConstStringInfo* record)
