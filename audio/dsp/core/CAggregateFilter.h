@@ -112,6 +112,12 @@ public:
                             const Containers::IConstVector<Core::IDirty>& flags,
                             Containers::IValueVector<double>& targetValues, Containers::IVector<Core::IDirty>& targetFlags,
                             bool& changed);
+        // The steps of UpdateChildProperties after the parameters, in this order.
+        void TransferStrings(const IFilter* child, const IConstFilterProperties& source, CFilterProperties& target,
+                             bool& changed);
+        void TransferFixedFunctions(const IFilter* child, CFilterProperties& target, bool& changed);
+        void TransferCustomProperties(const IFilter* child, const IConstFilterProperties& source,
+                                      CFilterProperties& target, bool& changed);
     };
 
     // ---- IFilter ----

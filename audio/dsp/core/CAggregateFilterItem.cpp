@@ -201,7 +201,17 @@ bool CAggregateFilter::CFilterItem::UpdateChildProperties(const IConstFilterProp
     TransferParams(privateParamMappers, source.GetPrivateParamsValues(),
                    source.GetDirtyFlags(kPrivateParamsKind), target.GetPrivateParamsValues(),
                    target.GetDirtyFlags(kPrivateParamsKind), changed);
+    TransferStrings(child, source, target, changed);
+    TransferFixedFunctions(child, target, changed);
+    TransferCustomProperties(child, source, target, changed);
 
+    forceUpdate = false;
+    return changed;
+}
+
+void CAggregateFilter::CFilterItem::TransferStrings(const IFilter* child, const IConstFilterProperties& source,
+                                                    CFilterProperties& target, bool& changed)
+{
     // Strings: the same objects, references added.
     const int strings = child ? child->GetInputStringsInfo().GetCount() : 0;
     SizeKind(target, kStringsKind, strings);
@@ -218,7 +228,11 @@ bool CAggregateFilter::CFilterItem::UpdateChildProperties(const IConstFilterProp
         changed = changed || flag.IsDirty();
         m.changed = false;
     }
+}
 
+void CAggregateFilter::CFilterItem::TransferFixedFunctions(const IFilter* child, CFilterProperties& target,
+                                                           bool& changed)
+{
     // Curves and surfaces always take the fixed values.
     const int curves = child ? child->GetInputCurvesInfo().GetCount() : 0;
     SizeKind(target, kCurvesKind, curves);
@@ -234,7 +248,12 @@ bool CAggregateFilter::CFilterItem::UpdateChildProperties(const IConstFilterProp
     }
     if (curves > 0 || surfaces > 0)
         changed = changed || forceUpdate;
+}
 
+void CAggregateFilter::CFilterItem::TransferCustomProperties(const IFilter* child,
+                                                             const IConstFilterProperties& source,
+                                                             CFilterProperties& target, bool& changed)
+{
     const int properties = child ? child->GetInputCustomPropertiesInfo().GetCount() : 0;
     SizeKind(target, kCustomPropertiesKind, properties);
     for (int i = 0; i < properties && i < static_cast<int>(customPropertySources.size()); ++i) {
@@ -249,9 +268,6 @@ bool CAggregateFilter::CFilterItem::UpdateChildProperties(const IConstFilterProp
         }
         changed = changed || flag.IsDirty();
     }
-
-    forceUpdate = false;
-    return changed;
 }
 
 bool CAggregateFilter::CFilterItem::UpdateChildVariations(const IConstFilterPropertiesVariations& source,
