@@ -53,65 +53,79 @@ CFilterParallelizer::CFilterProcessCommand::CFilterProcessCommand(CFilterItem* i
     outputMap.SetCount(OutputsOf(filter));
 }
 
+void CFilterParallelizer::CFilterProcessCommand::MapStreams(const CProcessData& data, const IFilter* filter)
+{
+    const int32_t n = data.samplesCount;
+    const int32_t ins = InputsOf(filter);
+    const int32_t outs = OutputsOf(filter);
+    if (data.inputs != nullptr) {
+        m_silence.SetSamplesCount(n);
+        inputMap.SetCount(ins);
+        const int32_t shared = std::min(ins, data.inputs->GetCount());
+        for (int32_t j = 0; j < ins; ++j) {
+            if (j < shared)
+                inputMap.SetItem(j, data.inputs, j);
+            else
+                inputMap.SetItem(j, &m_silence, 0);
+        }
+    }
+    outputMap.SetCount(outs);
+    for (int32_t j = 0; j < outs; ++j) {
+        outputs->GetVector()[j].Resize(n);
+        outputMap.SetItem(j, outputs, j);
+    }
+}
+
+void CFilterParallelizer::CFilterProcessCommand::AlignLatency(const IFilter* filter)
+{
+    SetDelayLinesDelay(latencyDelay, targetLatency);
+    const int32_t own = filter->GetLatency();
+    const int32_t delayed = std::min(GetDelayLinesCount(latencyDelay), OutputsOf(filter));
+    for (int32_t c = 0; c < delayed; ++c)
+        SetDelayLineDelay(latencyDelay, c, std::max(targetLatency - own, 0));
+}
+
+void CFilterParallelizer::CFilterProcessCommand::RunChild(const CProcessData& data, bool changed)
+{
+    const int32_t n = data.samplesCount;
+    CProcessData childData = data;
+    childData.outputs = &outputMap;
+    childData.variations = changed ? variations : nullptr;
+    if (midiOutput != nullptr)
+        childData.midiOutput = midiOutput;
+    if (midiReturn != nullptr)
+        childData.midiReturn = midiReturn;
+    if (data.inputs != nullptr) {
+        childData.inputs = &inputMap;
+        item->Process(childData);
+        processed = true;
+        ProcessDelayLines(latencyDelay, &outputMap, &outputMap, n);
+    } else {
+        childData.inputs = nullptr;
+        if (item->ProcessIfNeeded(childData)) {
+            ProcessDelayLines(latencyDelay, &outputMap, &outputMap, n);
+            processed = true;
+        } else {
+            processed = ProcessDelayLinesTail(latencyDelay, &outputMap, n);
+        }
+    }
+}
+
 void CFilterParallelizer::CFilterProcessCommand::Execute()
 {
     processed = false;
     if (block == nullptr || item == nullptr)
         return;
     const CProcessData& data = *block;
-    const int32_t n = data.samplesCount;
     IFilter* filter = item->GetFilter();
     bool changed = false;
     if (data.variations != nullptr && filter != nullptr)
         changed = item->UpdateChildVariations(*data.variations, *variations);
 
     if (active && filter != nullptr) {
-        const int32_t ins = InputsOf(filter);
-        const int32_t outs = OutputsOf(filter);
-        if (data.inputs != nullptr) {
-            m_silence.SetSamplesCount(n);
-            inputMap.SetCount(ins);
-            const int32_t shared = std::min(ins, data.inputs->GetCount());
-            for (int32_t j = 0; j < ins; ++j) {
-                if (j < shared)
-                    inputMap.SetItem(j, data.inputs, j);
-                else
-                    inputMap.SetItem(j, &m_silence, 0);
-            }
-        }
-        outputMap.SetCount(outs);
-        for (int32_t j = 0; j < outs; ++j) {
-            outputs->GetVector()[j].Resize(n);
-            outputMap.SetItem(j, outputs, j);
-        }
-
-        SetDelayLinesDelay(latencyDelay, targetLatency);
-        const int32_t own = filter->GetLatency();
-        const int32_t delayed = std::min(GetDelayLinesCount(latencyDelay), outs);
-        for (int32_t c = 0; c < delayed; ++c)
-            SetDelayLineDelay(latencyDelay, c, std::max(targetLatency - own, 0));
-
-        CProcessData childData = data;
-        childData.outputs = &outputMap;
-        childData.variations = changed ? variations : nullptr;
-        if (midiOutput != nullptr)
-            childData.midiOutput = midiOutput;
-        if (midiReturn != nullptr)
-            childData.midiReturn = midiReturn;
-        if (data.inputs != nullptr) {
-            childData.inputs = &inputMap;
-            item->Process(childData);
-            processed = true;
-            ProcessDelayLines(latencyDelay, &outputMap, &outputMap, n);
-        } else {
-            childData.inputs = nullptr;
-            if (item->ProcessIfNeeded(childData)) {
-                ProcessDelayLines(latencyDelay, &outputMap, &outputMap, n);
-                processed = true;
-            } else {
-                processed = ProcessDelayLinesTail(latencyDelay, &outputMap, n);
-            }
-        }
+        MapStreams(data, filter);
+        AlignLatency(filter);
+        RunChild(data, changed);
     } else if (!active && changed && filter != nullptr) {
         // Beyond the active limit a child only follows its parameters.
         if (variations->GetStart().IsAnyDirty())

@@ -57,6 +57,11 @@ public:
         MIDI::IMIDITarget* midiReturn = nullptr;
 
     private:
+        // The steps of Execute for an active child, in this order.
+        void MapStreams(const CProcessData& data, const IFilter* filter);
+        void AlignLatency(const IFilter* filter);
+        void RunChild(const CProcessData& data, bool changed);
+
         CEmptyStreams m_silence{1, 0};
     };
 
