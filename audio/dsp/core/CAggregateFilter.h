@@ -391,6 +391,18 @@ protected:
     using DirtyFlags = CoreUtilities::TDynamicCollection<Core::CDirty, Core::IDirty>;
 
 private:
+    // Appends to list an own copy of record, kept in own; without a record, the child's member
+    // (child, childIndex). Answers the index in list.
+    template <class T, class I>
+    static int32_t AppendMember(TMemberList<I>& list, TOwnedRecords<T, I>& own, const I* record, int32_t child,
+                                int32_t childIndex)
+    {
+        if (!record)
+            return list.Append(child, childIndex);
+        auto copy = std::make_unique<T>();
+        copy->CopyFrom(*record);
+        return list.Append(-1, own.Add(std::move(copy)));
+    }
     CFilterItem* GetLastItem() const;
     CFilterItem* GetItemWithChild(int32_t item) const;
     void GrowChildValues(const IFilter& child);

@@ -114,14 +114,7 @@ int32_t CAggregateFilter::AppendInputParam(bool priv, int32_t itemIndex, int32_t
     if (!item)
         return -1;
     TMemberList<IConstParamInfo>& list = priv ? m_inputPrivateParams : m_inputParams;
-    int32_t index;
-    if (record) {
-        auto own = std::make_unique<CParamInfo>();
-        own->CopyFrom(*record);
-        index = list.Append(-1, m_ownParams.Add(std::move(own)));
-    } else {
-        index = list.Append(itemIndex, childParam);
-    }
+    const int32_t index = AppendMember(list, m_ownParams, record, itemIndex, childParam);
     CFilterParamMapper& m = (priv ? item->privateParamMappers : item->paramMappers)[static_cast<size_t>(childParam)];
     m.source = index;
     m.scale = 1.0;
@@ -243,16 +236,12 @@ int32_t CAggregateFilter::SetLastFilterParamValue(int32_t childParam, double val
 
 int32_t CAggregateFilter::AddParam(const IConstParamInfo& record)
 {
-    auto own = std::make_unique<CParamInfo>();
-    own->CopyFrom(record);
-    return m_inputParams.Append(-1, m_ownParams.Add(std::move(own)));
+    return AppendMember(m_inputParams, m_ownParams, &record, -1, -1);
 }
 
 int32_t CAggregateFilter::AddPrivateParam(const IConstParamInfo& record)
 {
-    auto own = std::make_unique<CParamInfo>();
-    own->CopyFrom(record);
-    return m_inputPrivateParams.Append(-1, m_ownParams.Add(std::move(own)));
+    return AppendMember(m_inputPrivateParams, m_ownParams, &record, -1, -1);
 }
 
 // ---- input strings and custom properties ----
@@ -262,14 +251,7 @@ int32_t CAggregateFilter::MapString(int32_t itemIndex, int32_t childString, cons
     CFilterItem* item = GetItemWithChild(itemIndex);
     if (!item)
         return -1;
-    int32_t index;
-    if (record) {
-        auto own = std::make_unique<CStringInfo>();
-        own->CopyFrom(*record);
-        index = m_inputStrings.Append(-1, m_ownStrings.Add(std::move(own)));
-    } else {
-        index = m_inputStrings.Append(itemIndex, childString);
-    }
+    const int32_t index = AppendMember(m_inputStrings, m_ownStrings, record, itemIndex, childString);
     item->stringMappers[static_cast<size_t>(childString)].source = index;
     return index;
 }
@@ -326,9 +308,7 @@ int32_t CAggregateFilter::SetLastFilterStringSource(int32_t childString, int32_t
 
 int32_t CAggregateFilter::AddString(const IConstStringInfo& record)
 {
-    auto own = std::make_unique<CStringInfo>();
-    own->CopyFrom(record);
-    return m_inputStrings.Append(-1, m_ownStrings.Add(std::move(own)));
+    return AppendMember(m_inputStrings, m_ownStrings, &record, -1, -1);
 }
 
 int32_t CAggregateFilter::MapCustomProperty(int32_t itemIndex, int32_t childProperty,
@@ -337,14 +317,8 @@ int32_t CAggregateFilter::MapCustomProperty(int32_t itemIndex, int32_t childProp
     CFilterItem* item = GetItemWithChild(itemIndex);
     if (!item)
         return -1;
-    int32_t index;
-    if (record) {
-        auto own = std::make_unique<CCustomPropertyInfo>();
-        own->CopyFrom(*record);
-        index = m_inputCustomProperties.Append(-1, m_ownCustomProperties.Add(std::move(own)));
-    } else {
-        index = m_inputCustomProperties.Append(itemIndex, childProperty);
-    }
+    const int32_t index =
+        AppendMember(m_inputCustomProperties, m_ownCustomProperties, record, itemIndex, childProperty);
     item->customPropertySources[static_cast<size_t>(childProperty)] = index;
     return index;
 }
@@ -371,9 +345,7 @@ int32_t CAggregateFilter::ExposeLastFilterCustomProperties(const char* prefix, c
 
 int32_t CAggregateFilter::AddCustomProperty(const IConstCustomPropertyInfo& record)
 {
-    auto own = std::make_unique<CCustomPropertyInfo>();
-    own->CopyFrom(record);
-    return m_inputCustomProperties.Append(-1, m_ownCustomProperties.Add(std::move(own)));
+    return AppendMember(m_inputCustomProperties, m_ownCustomProperties, &record, -1, -1);
 }
 
 } // namespace Vesk::Audio::DSP

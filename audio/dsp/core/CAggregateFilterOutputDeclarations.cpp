@@ -33,14 +33,7 @@ int32_t CAggregateFilter::MapOutputParamImpl(bool priv, int32_t childParam, cons
         return -1;
     const int32_t itemIndex = GetChildrenCount() - 1;
     TMemberList<IConstParamInfo>& list = priv ? m_outputPrivateParams : m_outputParams;
-    int32_t index;
-    if (record) {
-        auto own = std::make_unique<CParamInfo>();
-        own->CopyFrom(*record);
-        index = list.Append(-1, m_ownParams.Add(std::move(own)));
-    } else {
-        index = list.Append(itemIndex, childParam);
-    }
+    const int32_t index = AppendMember(list, m_ownParams, record, itemIndex, childParam);
     SetSource(priv ? m_outputPrivateParamsSources : m_outputParamsSources, index, itemIndex, childParam);
     CDynamicParamsValues& values = priv ? m_outputPrivateParamsValues : m_outputParamsValues;
     if (values.GetCount() < list.GetCount())
@@ -60,9 +53,7 @@ int32_t CAggregateFilter::MapLastFilterPrivateOutputParam(int32_t childParam, co
 
 int32_t CAggregateFilter::AddPrivateOutputParam(const IConstParamInfo& record)
 {
-    auto own = std::make_unique<CParamInfo>();
-    own->CopyFrom(record);
-    const int32_t index = m_outputPrivateParams.Append(-1, m_ownParams.Add(std::move(own)));
+    const int32_t index = AppendMember(m_outputPrivateParams, m_ownParams, &record, -1, -1);
     SetSource(m_outputPrivateParamsSources, index, -1, -1);
     if (m_outputPrivateParamsValues.GetCount() < m_outputPrivateParams.GetCount())
         m_outputPrivateParamsValues.SetCount(m_outputPrivateParams.GetCount());
@@ -100,14 +91,7 @@ int32_t CAggregateFilter::MapOutputImpl(const Kind& kind, int32_t childIndex, co
     IFilter& child = *item->filter.Get();
     const int32_t itemIndex = GetChildrenCount() - 1;
     auto& list = this->*kind.list;
-    int32_t index;
-    if (record) {
-        auto own = std::make_unique<typename Kind::CInfo>();
-        own->CopyFrom(*record);
-        index = list.Append(-1, (this->*kind.own).Add(std::move(own)));
-    } else {
-        index = list.Append(itemIndex, childIndex);
-    }
+    const int32_t index = AppendMember(list, this->*kind.own, record, itemIndex, childIndex);
     SetSource(this->*kind.sources, index, itemIndex, childIndex);
     auto& values = this->*kind.values;
     values.Grow(list.GetCount());
