@@ -72,6 +72,10 @@ private:
     void PrepareFilterData(const CProcessData& data, CProcessData& filterData);
     // The dry signal of one block, fitted to the filter's main layout.
     IAudioStreams* BuildDry(IAudioStreams* source, int32_t n, const IIOConfiguration& configuration);
+    // What both processing paths set up while bypassed or switching: the filter's block record,
+    // its channel counts, and the dry signal built from drySource.
+    IAudioStreams* PrepareSwitchBlock(const CProcessData& data, IAudioStreams* drySource, CProcessData& filterData,
+                                      int32_t& inputs, int32_t& outputs);
     void FeedDelayLines(const IAudioStreams* source, int32_t n);
     void SizeWetStreams(int32_t count, int32_t n, bool clear);
     // Steady and bypassed: the filter runs on silence, the output is the dry signal (plus the
