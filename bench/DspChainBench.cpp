@@ -47,7 +47,7 @@ public:
     {
         m_gain = static_cast<float>(values.GetAt(0));
     }
-    void ProcessAudio(const CProcessData& data) override
+    void ProcessAudio(const CProcessData& data) noexcept override
     {
         const int n = data.samplesCount;
         for (int j = 0; j < data.outputs->GetCount(); ++j) {

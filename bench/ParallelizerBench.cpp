@@ -59,7 +59,7 @@ public:
         return info;
     }
     const IProcessInfo& GetProcessInfo() const override { return m_info; }
-    void ProcessAudio(const CProcessData& data) override
+    void ProcessAudio(const CProcessData& data) noexcept override
     {
         const float v = Work(data.inputs->GetAt(0).GetSamples()[0], g_Rounds);
         for (int c = 0; c < data.outputs->GetCount(); ++c) {

@@ -45,7 +45,7 @@ const IConstFilterProductInfo& CSimpleMultiModeFilter::GetProductInfo() const
     return info;
 }
 
-void CSimpleMultiModeFilter::ProcessAudio(const CProcessData& data)
+void CSimpleMultiModeFilter::ProcessAudio(const CProcessData& data) noexcept
 {
     SampleFrameDriver(*this, m_work, data, m_inputsCount, m_outputsCount);
 }

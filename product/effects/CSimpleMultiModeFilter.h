@@ -27,7 +27,7 @@ public:
     IFilter* Clone() const override { return new CSimpleMultiModeFilter(*this); }
     const IConstFilterProductInfo& GetProductInfo() const override;
     // Audio thread: no allocation, no lock.
-    void ProcessAudio(const CProcessData& data) override;
+    void ProcessAudio(const CProcessData& data) noexcept override;
 
     static void ComputeDesignValues(const Containers::IConstValueVector<double>& values, double invSampleRate,
                                     double design[3]);

@@ -167,7 +167,12 @@ void AddStream(const IAudioStream& source, IAudioStream& destination, int32_t n)
         dst[At(k, dstStride)] += in.Get(k);
 }
 
-void CopyStreams(const IAudioStreams* sources, IAudioStreams* destinations, int32_t n)
+namespace {
+
+// Calls op(source, destination) for every destination, the last source serving the
+// destinations beyond the sources; nothing when either side is missing or empty.
+template <class Op>
+void ForEachDestination(const IAudioStreams* sources, IAudioStreams* destinations, Op op)
 {
     if (!sources || !destinations)
         return;
@@ -176,19 +181,25 @@ void CopyStreams(const IAudioStreams* sources, IAudioStreams* destinations, int3
     if (srcCount == 0 || dstCount == 0)
         return;
     for (int i = 0; i < dstCount; ++i)
-        CopyStream(sources->GetAt(std::min(i, srcCount - 1)), destinations->GetAt(i), n);
+        op(sources->GetAt(std::min(i, srcCount - 1)), destinations->GetAt(i));
+}
+
+} // namespace
+
+void CopyStreams(const IAudioStreams* sources, IAudioStreams* destinations, int32_t n)
+{
+    ForEachDestination(sources, destinations, [n](const IAudioStream& source, IAudioStream& destination) {
+        CopyStream(source, destination, n);
+    });
 }
 
 void MixStreams(const IAudioStreams* sources, IAudioStreams* destinations, int32_t n)
 {
-    if (n < 1 || !sources || !destinations)
+    if (n < 1)
         return;
-    const int srcCount = sources->GetCount();
-    const int dstCount = destinations->GetCount();
-    if (srcCount == 0 || dstCount == 0)
-        return;
-    for (int i = 0; i < dstCount; ++i)
-        AddStream(sources->GetAt(std::min(i, srcCount - 1)), destinations->GetAt(i), n);
+    ForEachDestination(sources, destinations, [n](const IAudioStream& source, IAudioStream& destination) {
+        AddStream(source, destination, n);
+    });
 }
 
 void CopyStreamsOrClear(const IAudioStreams* sources, IAudioStreams* destinations, int32_t n)

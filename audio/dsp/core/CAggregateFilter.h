@@ -73,8 +73,8 @@ public:
         // The same for the property changes of a block; true when the child must be given target.
         bool UpdateChildVariations(const IConstFilterPropertiesVariations& source,
                                    CFilterPropertiesVariations& target);
-        void Process(const CProcessData& data);
-        bool ProcessIfNeeded(const CProcessData& data);
+        void Process(const CProcessData& data) noexcept;
+        bool ProcessIfNeeded(const CProcessData& data) noexcept;
         int32_t GetLatency() const;
 
         IFilter* GetFilter() const { return filter.Get(); }
@@ -112,6 +112,12 @@ public:
                             const Containers::IConstVector<Core::IDirty>& flags,
                             Containers::IValueVector<double>& targetValues, Containers::IVector<Core::IDirty>& targetFlags,
                             bool& changed);
+        // The steps of UpdateChildProperties after the parameters, in this order.
+        void TransferStrings(const IFilter* child, const IConstFilterProperties& source, CFilterProperties& target,
+                             bool& changed);
+        void TransferFixedFunctions(const IFilter* child, CFilterProperties& target, bool& changed);
+        void TransferCustomProperties(const IFilter* child, const IConstFilterProperties& source,
+                                      CFilterProperties& target, bool& changed);
     };
 
     // ---- IFilter ----
@@ -145,7 +151,7 @@ public:
     void SetInputProperties(const IConstFilterProperties& properties) override;
     const IProcessInfo& GetProcessInfo() const override;
     const IIOConfiguration& GetCurrentIOConfiguration() const override;
-    bool NeedsProcessing(const CProcessData& data) const override;
+    bool NeedsProcessing(const CProcessData& data) const noexcept override;
     void SetSuspended(bool suspended) override;
     void Reset() override;
     bool IsRoutingOnly() const override { return false; }
@@ -385,6 +391,18 @@ protected:
     using DirtyFlags = CoreUtilities::TDynamicCollection<Core::CDirty, Core::IDirty>;
 
 private:
+    // Appends to list an own copy of record, kept in own; without a record, the child's member
+    // (child, childIndex). Answers the index in list.
+    template <class T, class I>
+    static int32_t AppendMember(TMemberList<I>& list, TOwnedRecords<T, I>& own, const I* record, int32_t child,
+                                int32_t childIndex)
+    {
+        if (!record)
+            return list.Append(child, childIndex);
+        auto copy = std::make_unique<T>();
+        copy->CopyFrom(*record);
+        return list.Append(-1, own.Add(std::move(copy)));
+    }
     CFilterItem* GetLastItem() const;
     CFilterItem* GetItemWithChild(int32_t item) const;
     void GrowChildValues(const IFilter& child);
@@ -396,16 +414,53 @@ private:
     int32_t ExposeParamsImpl(bool priv, const char* prefix, const char* suffix, const SharedMetadata* metadata);
     int32_t MapOutputParamImpl(bool priv, int32_t childParam, const DataModel::Objects::IConstParamInfo* record);
     int32_t ExposeOutputParamsImpl(bool priv, const char* prefix, const char* suffix);
-    template <class Kind>
-    int32_t MapOutputImpl(int32_t childIndex, const typename Kind::IInfo* record);
-    template <class Kind>
-    int32_t ExposeOutputsImpl(const char* prefix, const char* suffix);
-    template <class Kind>
-    bool CopyOutputData(bool changed);
-    void RefreshChildOutputValues();
+
+    // One row of the table of the output kinds published as pointers (strings, curves,
+    // surfaces, custom properties): where the aggregate keeps the kind, and how a child
+    // publishes it.
+    template <class I, class C, class V>
+    struct TOutputKind {
+        using IInfo = I;
+        using CInfo = C;
+        using Value = V;
+        int dirtyIndex; // into m_outputDirty
+        TMemberList<I> CAggregateFilter::*list;
+        std::vector<MappedFilterItem> CAggregateFilter::*sources;
+        TPointerValues<V> CAggregateFilter::*values;
+        TOwnedRecords<C, I> CAggregateFilter::*own;
+        const Containers::IConstVector<I>& (IFilter::*childList)() const;
+        const Containers::IConstValueVector<V>& (IFilter::*childValues)() const;
+        FilterValues::DirtyFlags& (IFilter::*childDirty)();
+    };
+    using StringsKind =
+        TOutputKind<DataModel::Objects::IConstStringInfo, DataModel::Objects::CStringInfo, const char*>;
+    using CurvesKind =
+        TOutputKind<DataModel::Objects::IConstCurveInfo, DataModel::Objects::CCurveInfo, const Math::IFunction*>;
+    using SurfacesKind = TOutputKind<DataModel::Objects::IConstSurfaceInfo, DataModel::Objects::CSurfaceInfo,
+                                     const Math::IBinaryFunction*>;
+    using CustomPropertiesKind =
+        TOutputKind<DataModel::Objects::IConstCustomPropertyInfo, DataModel::Objects::CCustomPropertyInfo,
+                    const DataModel::Objects::IDynamicPropertyValue*>;
+    static const StringsKind kOutputStrings;
+    static const CurvesKind kOutputCurves;
+    static const SurfacesKind kOutputSurfaces;
+    static const CustomPropertiesKind kOutputCustomProperties;
 
     template <class Kind>
-    friend struct AggregateKinds;
+    int32_t MapOutputImpl(const Kind& kind, int32_t childIndex, const typename Kind::IInfo* record);
+    template <class Kind>
+    int32_t ExposeOutputsImpl(const Kind& kind, const char* prefix, const char* suffix);
+    template <class Kind>
+    bool CopyOutputData(const Kind& kind, bool changed);
+    template <class Kind>
+    void RefreshChildOutputValues(const Kind& kind);
+    void RefreshChildOutputValues();
+    // Calls update on the children (all of them before the first gathering, then the active
+    // ones); true when any answered true.
+    bool UpdateChildrenOutputs(bool (IFilter::*update)(), bool ready);
+    // The child an output is copied from, or null for an own output or, once ready, an
+    // inactive child.
+    IFilter* GetOutputSourceChild(const MappedFilterItem& source, bool ready) const;
 
     static const Containers::IConstVector<DataModel::Objects::IConstParamInfo>&
     ResolveInputParams(const CAggregateFilter& owner, int32_t child);

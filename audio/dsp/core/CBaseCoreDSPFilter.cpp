@@ -126,7 +126,7 @@ void CBaseCoreDSPFilter::SetInputProperties(const IConstFilterProperties& proper
     }
 }
 
-bool CBaseCoreDSPFilter::NeedsProcessing(const CProcessData& data) const
+bool CBaseCoreDSPFilter::NeedsProcessing(const CProcessData& data) const noexcept
 {
     const int32_t tail = GetTailSize();
     if (m_hasProcessedInput && (tail < 0 || m_samplesSinceInput < tail))
@@ -138,7 +138,7 @@ bool CBaseCoreDSPFilter::NeedsProcessing(const CProcessData& data) const
     return false;
 }
 
-void CBaseCoreDSPFilter::Process(const CProcessData& data)
+void CBaseCoreDSPFilter::Process(const CProcessData& data) noexcept
 {
     m_samplesSinceInput = 0;
     m_inputSilent = false;
@@ -149,7 +149,7 @@ void CBaseCoreDSPFilter::Process(const CProcessData& data)
     ProcessAudio(data);
 }
 
-bool CBaseCoreDSPFilter::ProcessIfNeeded(const CProcessData& data)
+bool CBaseCoreDSPFilter::ProcessIfNeeded(const CProcessData& data) noexcept
 {
     m_inputSilent = true;
     if (!data.outputs)

@@ -69,10 +69,10 @@ public:
     const IIOConfiguration& GetCurrentIOConfiguration() const override;
     int32_t GetTailSize() const override { return m_tailSize; }
     int32_t GetLatency() const override { return m_latency; }
-    bool NeedsProcessing(const CProcessData& data) const override;
+    bool NeedsProcessing(const CProcessData& data) const noexcept override;
     void SetSuspended(bool) override {}
-    void Process(const CProcessData& data) override;
-    bool ProcessIfNeeded(const CProcessData& data) override;
+    void Process(const CProcessData& data) noexcept override;
+    bool ProcessIfNeeded(const CProcessData& data) noexcept override;
     void Reset() override { OnReset(); }
     bool IsRoutingOnly() const override { return false; }
     void SetBypassed(bool bypassed) override { m_bypassed = bypassed; }
@@ -124,10 +124,12 @@ public:
     void* GetReservedObject() override { return nullptr; }
     int32_t GetReservedIndex() const override { return -1; }
 
-    // Hooks, in this order after those of the filter interface.
+    // Hooks, in this order after those of the filter interface. The per-block hooks
+    // (OnBeforeProcessAudio, ProcessAudio, OnProcessSkipped) are noexcept.
     virtual void OnInputParamsChanged(const Containers::IConstValueVector<double>&) {}
     // The block was skipped: advance time-driven state without producing audio.
-    virtual void OnProcessSkipped(int32_t) {}
+    // Audio thread: no allocation, no lock.
+    virtual void OnProcessSkipped(int32_t) noexcept {}
     virtual void ComputeOutputParams() {}
     virtual void OnOutputParamsUpdated() {}
     virtual int32_t GetIOConfigurationIndex() const { return m_ioConfigurationIndex; }
@@ -139,11 +141,13 @@ public:
     }
     virtual void OnSetup(const CProcessSetup&, bool, double, double) {}
     virtual void OnReset() {}
-    virtual void ProcessAudio(const CProcessData&) {}
+    // Audio thread: no allocation, no lock.
+    virtual void ProcessAudio(const CProcessData&) noexcept {}
     virtual bool IsGenerating() const { return false; }
     virtual bool AcceptsMIDI() const { return false; }
+    // Audio thread: no allocation, no lock.
     virtual void OnBeforeProcessAudio(IAudioStreamVector*, IAudioStreamVector*, int32_t,
-                                      const IConstFilterPropertiesVariations*)
+                                      const IConstFilterPropertiesVariations*) noexcept
     {
     }
 

@@ -350,7 +350,21 @@ void CFilterBypassManagerBase::MixCrossfade(const CProcessData& data, IAudioStre
         m_steady = 1;
 }
 
-void CFilterBypassManagerBase::Process(const CProcessData& data)
+IAudioStreams* CFilterBypassManagerBase::PrepareSwitchBlock(const CProcessData& data, IAudioStreams* drySource,
+                                                            CProcessData& filterData, int32_t& inputs,
+                                                            int32_t& outputs)
+{
+    const int32_t n = data.samplesCount;
+    PrepareFilterData(data, filterData);
+    const IIOConfiguration& configuration = m_filter->GetCurrentIOConfiguration();
+    inputs = configuration.GetInputs().GetCount();
+    outputs = configuration.GetOutputs().GetCount();
+    m_silentInputs.SetCount(inputs);
+    m_silentInputs.SetSamplesCount(n);
+    return BuildDry(drySource, n, configuration);
+}
+
+void CFilterBypassManagerBase::Process(const CProcessData& data) noexcept
 {
     const int32_t n = data.samplesCount;
     if (n > 0)
@@ -374,14 +388,9 @@ void CFilterBypassManagerBase::Process(const CProcessData& data)
     }
     const bool spillover = IsSpilloverEnabled();
     CProcessData filterData;
-    PrepareFilterData(data, filterData);
-
-    const IIOConfiguration& configuration = m_filter->GetCurrentIOConfiguration();
-    const int32_t inputs = configuration.GetInputs().GetCount();
-    const int32_t outputs = configuration.GetOutputs().GetCount();
-    m_silentInputs.SetCount(inputs);
-    m_silentInputs.SetSamplesCount(n);
-    IAudioStreams* dry = BuildDry(data.inputs, n, configuration);
+    int32_t inputs = 0;
+    int32_t outputs = 0;
+    IAudioStreams* dry = PrepareSwitchBlock(data, data.inputs, filterData, inputs, outputs);
 
     if (m_steady != 0) {
         ProcessBypassed(data, filterData, dry, outputs, spillover);
@@ -400,7 +409,7 @@ void CFilterBypassManagerBase::Process(const CProcessData& data)
     MixCrossfade(data, dry, spillover);
 }
 
-bool CFilterBypassManagerBase::ProcessIfNeeded(const CProcessData& data)
+bool CFilterBypassManagerBase::ProcessIfNeeded(const CProcessData& data) noexcept
 {
     if (!m_filter)
         return false;
@@ -419,15 +428,10 @@ bool CFilterBypassManagerBase::ProcessIfNeeded(const CProcessData& data)
     }
     const bool spillover = IsSpilloverEnabled();
     CProcessData filterData;
-    PrepareFilterData(data, filterData);
-
-    const IIOConfiguration& configuration = m_filter->GetCurrentIOConfiguration();
-    const int32_t inputs = configuration.GetInputs().GetCount();
-    const int32_t outputs = configuration.GetOutputs().GetCount();
-    m_silentInputs.SetCount(inputs);
-    m_silentInputs.SetSamplesCount(n);
+    int32_t inputs = 0;
+    int32_t outputs = 0;
     // The delay lines take silence: what comes out is the delayed rest of earlier input.
-    IAudioStreams* dry = BuildDry(&m_silentInputs, n, configuration);
+    IAudioStreams* dry = PrepareSwitchBlock(data, &m_silentInputs, filterData, inputs, outputs);
 
     if (m_steady != 0) {
         ProcessBypassed(data, filterData, dry, outputs, spillover);

@@ -47,9 +47,9 @@ public:
     bool IsIdle() const;
     // The filter's latency: the dry path is delayed to match it.
     int32_t GetLatency() const { return m_latency; }
-    void Process(const CProcessData& data);
+    void Process(const CProcessData& data) noexcept;
     // For a block whose inputs are silent or absent; answers whether the filter produced output.
-    bool ProcessIfNeeded(const CProcessData& data);
+    bool ProcessIfNeeded(const CProcessData& data) noexcept;
 
     bool IsBypassed() const { return !m_engaged; }
     bool IsSteady() const { return m_steady != 0; }
@@ -72,6 +72,10 @@ private:
     void PrepareFilterData(const CProcessData& data, CProcessData& filterData);
     // The dry signal of one block, fitted to the filter's main layout.
     IAudioStreams* BuildDry(IAudioStreams* source, int32_t n, const IIOConfiguration& configuration);
+    // What both processing paths set up while bypassed or switching: the filter's block record,
+    // its channel counts, and the dry signal built from drySource.
+    IAudioStreams* PrepareSwitchBlock(const CProcessData& data, IAudioStreams* drySource, CProcessData& filterData,
+                                      int32_t& inputs, int32_t& outputs);
     void FeedDelayLines(const IAudioStreams* source, int32_t n);
     void SizeWetStreams(int32_t count, int32_t n, bool clear);
     // Steady and bypassed: the filter runs on silence, the output is the dry signal (plus the

@@ -200,7 +200,7 @@ void CFilterChain::RunChild(const CProcessData& data, int32_t i, int32_t childre
     }
 }
 
-void CFilterChain::Process(const CProcessData& data)
+void CFilterChain::Process(const CProcessData& data) noexcept
 {
     const int32_t n = data.samplesCount;
     // Looked at once for the block rather than child by child.
@@ -232,7 +232,46 @@ void CFilterChain::Process(const CProcessData& data)
     m_latencyDirty = true;
 }
 
-bool CFilterChain::ProcessIfNeeded(const CProcessData& data)
+bool CFilterChain::RunChildIfNeeded(const CProcessData& data, int32_t i, int32_t outputsMapped,
+                                    int64_t& latency) noexcept
+{
+    const int32_t n = data.samplesCount;
+    CFilterItem& item = GetItem(i);
+    CProcessData childData = data;
+    childData.variations = ChildVariations(data, i);
+    int32_t cin = 0;
+    int32_t cout = 0;
+    GetChildCounts(i, cin, cout);
+    if (m_widest > 0) {
+        CutMap(m_outputMap, std::min(cout, outputsMapped));
+        childData.outputs = &m_outputMap;
+    } else {
+        childData.outputs = data.outputs;
+    }
+    childData.inputs = data.inputs;
+    CTransportInfoAdapter shifted(data.transport);
+    if (latency != 0 && data.transport) {
+        shifted.SetOffset(-latency, GetSampleRate());
+        childData.transport = &shifted;
+    }
+    BeforeChildProcess(i);
+    const bool ran = item.ProcessIfNeeded(childData);
+    if (ran)
+        SetProcessed(true);
+    if (childData.variations)
+        ClearChildVariationsFlags();
+    const int32_t childLatency = item.GetLatency();
+    if (m_widest > 0)
+        CutMap(m_outputMap, outputsMapped);
+    if (i == 0 && m_widest > 0) {
+        for (int32_t j = std::max(GetChildOutputsCount(0), 0); j < outputsMapped; ++j)
+            ClearStream(m_outputMap.GetAt(j), n);
+    }
+    latency += childLatency;
+    return ran && cout > 0;
+}
+
+bool CFilterChain::ProcessIfNeeded(const CProcessData& data) noexcept
 {
     const int32_t n = data.samplesCount;
     if (!NeedsProcessing(data)) {
@@ -261,41 +300,9 @@ bool CFilterChain::ProcessIfNeeded(const CProcessData& data)
 
     // First stage: silent input, children run only when they need to, until one produced output.
     for (; i < children; ++i) {
-        CFilterItem& item = GetItem(i);
-        if (!item.GetFilter())
+        if (!GetItem(i).GetFilter())
             continue;
-        CProcessData childData = data;
-        childData.variations = ChildVariations(data, i);
-        int32_t cin = 0;
-        int32_t cout = 0;
-        GetChildCounts(i, cin, cout);
-        if (m_widest > 0) {
-            CutMap(m_outputMap, std::min(cout, outputsMapped));
-            childData.outputs = &m_outputMap;
-        } else {
-            childData.outputs = data.outputs;
-        }
-        childData.inputs = data.inputs;
-        CTransportInfoAdapter shifted(data.transport);
-        if (latency != 0 && data.transport) {
-            shifted.SetOffset(-latency, GetSampleRate());
-            childData.transport = &shifted;
-        }
-        BeforeChildProcess(i);
-        const bool ran = item.ProcessIfNeeded(childData);
-        if (ran)
-            SetProcessed(true);
-        if (childData.variations)
-            ClearChildVariationsFlags();
-        const int32_t childLatency = item.GetLatency();
-        if (m_widest > 0)
-            CutMap(m_outputMap, outputsMapped);
-        if (i == 0 && m_widest > 0) {
-            for (int32_t j = std::max(GetChildOutputsCount(0), 0); j < outputsMapped; ++j)
-                ClearStream(m_outputMap.GetAt(j), n);
-        }
-        latency += childLatency;
-        if (ran && cout > 0) {
+        if (RunChildIfNeeded(data, i, outputsMapped, latency)) {
             ++i;
             break;
         }

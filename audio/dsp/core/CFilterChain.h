@@ -28,8 +28,8 @@ public:
     void Setup(const CProcessSetup& setup, double sampleRate) override;
     int32_t GetTailSize() const override;
     int32_t GetLatency() const override;
-    void Process(const CProcessData& data) override;
-    bool ProcessIfNeeded(const CProcessData& data) override;
+    void Process(const CProcessData& data) noexcept override;
+    bool ProcessIfNeeded(const CProcessData& data) noexcept override;
     void OnInputPropertiesChanged(const IConstFilterProperties& properties) override;
 
     // The output channel count of the child recorded at Setup.
@@ -56,6 +56,9 @@ private:
     // One child of the in-place stage (Process, and the second stage of ProcessIfNeeded).
     void RunChild(const CProcessData& data, int32_t index, int32_t childrenCount, int32_t& inputsMapped,
                   int32_t outputsMapped, const ITransportInfo* transport);
+    // One child of the first stage of ProcessIfNeeded, on silent input: it runs only when it
+    // needs to. Adds its latency; true when it produced output (the in-place stage starts).
+    bool RunChildIfNeeded(const CProcessData& data, int32_t index, int32_t outputsMapped, int64_t& latency) noexcept;
     const IConstFilterPropertiesVariations* ChildVariations(const CProcessData& data, int32_t index);
     void ClearChildVariationsFlags();
 

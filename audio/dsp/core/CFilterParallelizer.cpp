@@ -53,65 +53,79 @@ CFilterParallelizer::CFilterProcessCommand::CFilterProcessCommand(CFilterItem* i
     outputMap.SetCount(OutputsOf(filter));
 }
 
+void CFilterParallelizer::CFilterProcessCommand::MapStreams(const CProcessData& data, const IFilter* filter)
+{
+    const int32_t n = data.samplesCount;
+    const int32_t ins = InputsOf(filter);
+    const int32_t outs = OutputsOf(filter);
+    if (data.inputs != nullptr) {
+        m_silence.SetSamplesCount(n);
+        inputMap.SetCount(ins);
+        const int32_t shared = std::min(ins, data.inputs->GetCount());
+        for (int32_t j = 0; j < ins; ++j) {
+            if (j < shared)
+                inputMap.SetItem(j, data.inputs, j);
+            else
+                inputMap.SetItem(j, &m_silence, 0);
+        }
+    }
+    outputMap.SetCount(outs);
+    for (int32_t j = 0; j < outs; ++j) {
+        outputs->GetVector()[j].Resize(n);
+        outputMap.SetItem(j, outputs, j);
+    }
+}
+
+void CFilterParallelizer::CFilterProcessCommand::AlignLatency(const IFilter* filter)
+{
+    SetDelayLinesDelay(latencyDelay, targetLatency);
+    const int32_t own = filter->GetLatency();
+    const int32_t delayed = std::min(GetDelayLinesCount(latencyDelay), OutputsOf(filter));
+    for (int32_t c = 0; c < delayed; ++c)
+        SetDelayLineDelay(latencyDelay, c, std::max(targetLatency - own, 0));
+}
+
+void CFilterParallelizer::CFilterProcessCommand::RunChild(const CProcessData& data, bool changed)
+{
+    const int32_t n = data.samplesCount;
+    CProcessData childData = data;
+    childData.outputs = &outputMap;
+    childData.variations = changed ? variations : nullptr;
+    if (midiOutput != nullptr)
+        childData.midiOutput = midiOutput;
+    if (midiReturn != nullptr)
+        childData.midiReturn = midiReturn;
+    if (data.inputs != nullptr) {
+        childData.inputs = &inputMap;
+        item->Process(childData);
+        processed = true;
+        ProcessDelayLines(latencyDelay, &outputMap, &outputMap, n);
+    } else {
+        childData.inputs = nullptr;
+        if (item->ProcessIfNeeded(childData)) {
+            ProcessDelayLines(latencyDelay, &outputMap, &outputMap, n);
+            processed = true;
+        } else {
+            processed = ProcessDelayLinesTail(latencyDelay, &outputMap, n);
+        }
+    }
+}
+
 void CFilterParallelizer::CFilterProcessCommand::Execute()
 {
     processed = false;
     if (block == nullptr || item == nullptr)
         return;
     const CProcessData& data = *block;
-    const int32_t n = data.samplesCount;
     IFilter* filter = item->GetFilter();
     bool changed = false;
     if (data.variations != nullptr && filter != nullptr)
         changed = item->UpdateChildVariations(*data.variations, *variations);
 
     if (active && filter != nullptr) {
-        const int32_t ins = InputsOf(filter);
-        const int32_t outs = OutputsOf(filter);
-        if (data.inputs != nullptr) {
-            m_silence.SetSamplesCount(n);
-            inputMap.SetCount(ins);
-            const int32_t shared = std::min(ins, data.inputs->GetCount());
-            for (int32_t j = 0; j < ins; ++j) {
-                if (j < shared)
-                    inputMap.SetItem(j, data.inputs, j);
-                else
-                    inputMap.SetItem(j, &m_silence, 0);
-            }
-        }
-        outputMap.SetCount(outs);
-        for (int32_t j = 0; j < outs; ++j) {
-            outputs->GetVector()[j].Resize(n);
-            outputMap.SetItem(j, outputs, j);
-        }
-
-        SetDelayLinesDelay(latencyDelay, targetLatency);
-        const int32_t own = filter->GetLatency();
-        const int32_t delayed = std::min(GetDelayLinesCount(latencyDelay), outs);
-        for (int32_t c = 0; c < delayed; ++c)
-            SetDelayLineDelay(latencyDelay, c, std::max(targetLatency - own, 0));
-
-        CProcessData childData = data;
-        childData.outputs = &outputMap;
-        childData.variations = changed ? variations : nullptr;
-        if (midiOutput != nullptr)
-            childData.midiOutput = midiOutput;
-        if (midiReturn != nullptr)
-            childData.midiReturn = midiReturn;
-        if (data.inputs != nullptr) {
-            childData.inputs = &inputMap;
-            item->Process(childData);
-            processed = true;
-            ProcessDelayLines(latencyDelay, &outputMap, &outputMap, n);
-        } else {
-            childData.inputs = nullptr;
-            if (item->ProcessIfNeeded(childData)) {
-                ProcessDelayLines(latencyDelay, &outputMap, &outputMap, n);
-                processed = true;
-            } else {
-                processed = ProcessDelayLinesTail(latencyDelay, &outputMap, n);
-            }
-        }
+        MapStreams(data, filter);
+        AlignLatency(filter);
+        RunChild(data, changed);
     } else if (!active && changed && filter != nullptr) {
         // Beyond the active limit a child only follows its parameters.
         if (variations->GetStart().IsAnyDirty())
@@ -396,19 +410,23 @@ void CFilterParallelizer::ExecuteInactiveCommands()
 
 void CFilterParallelizer::ForwardChildMIDI(int32_t, const CProcessData&) {}
 
-void CFilterParallelizer::Process(const CProcessData& data)
+void CFilterParallelizer::RestartSummingChild(bool ifNeeded) noexcept
 {
-    const int32_t n = data.samplesCount;
-    PrepareBlock(data, true);
-    if (m_summingIndex >= 0) {
-        // The summing child restarts its per-child count on this call.
-        CProcessData start;
-        start.samplesCount = -1;
-        start.reservedValue = -1;
+    if (m_summingIndex < 0)
+        return;
+    // The summing child restarts its per-child count on this call.
+    CProcessData start;
+    start.samplesCount = -1;
+    start.reservedValue = -1;
+    if (ifNeeded)
+        GetItem(m_summingIndex).ProcessIfNeeded(start);
+    else
         GetItem(m_summingIndex).Process(start);
-    }
+}
+
+void CFilterParallelizer::PrepareCommands(const CProcessData& data, int32_t limit) noexcept
+{
     const int32_t target = ComputeTargetLatency();
-    const int32_t limit = std::min(GetActiveCount(), GetChildrenCount());
     for (int32_t i = 0; i < GetCommandsCount(); ++i) {
         if (CFilterProcessCommand* command = GetCommand(i)) {
             command->targetLatency = target;
@@ -416,6 +434,58 @@ void CFilterParallelizer::Process(const CProcessData& data)
             command->active = i < limit;
         }
     }
+}
+
+bool CFilterParallelizer::MixChild(int32_t index, CFilterProcessCommand& command, const CProcessData& data) noexcept
+{
+    const bool enabled = IsChildEnabled(index);
+    const CFilterItem& item = GetItem(index);
+    const bool running = !item.bypassManager || !item.bypassManager->IsBypassed();
+    if (m_summingIndex < 0)
+        MixStreams(&command.outputMap, &m_sumStreams, enabled ? data.samplesCount : 0);
+    else
+        CallSummingChild(index, data, enabled, false);
+    return enabled && running;
+}
+
+void CFilterParallelizer::MixChildIfProcessed(int32_t index, CFilterProcessCommand& command,
+                                              const CProcessData& data) noexcept
+{
+    const bool enabled = IsChildEnabled(index);
+    if (m_summingIndex < 0) {
+        if (enabled && command.processed)
+            MixStreams(&command.outputMap, &m_sumStreams, data.samplesCount);
+    } else {
+        CallSummingChild(index, data, enabled, true);
+    }
+    if (command.processed)
+        SetProcessed(true);
+}
+
+void CFilterParallelizer::MixIdlePassThrough(const CProcessData& data, int32_t producing) noexcept
+{
+    if (!m_idlePassThrough || !m_passThrough)
+        return;
+    m_passThroughManager.SetBypassed(producing > 0);
+    if (m_passThroughManager.IsIdle())
+        return;
+    const int32_t outs = GetCurrentIOConfiguration().GetOutputs().GetCount();
+    m_streamMap.SetCount(outs);
+    for (int32_t j = 0; j < outs; ++j)
+        m_streamMap.SetItem(j, &m_scratchStreams, j);
+    CProcessData passData = data;
+    passData.outputs = &m_streamMap;
+    passData.variations = nullptr;
+    m_passThroughManager.Process(passData);
+    MixStreams(&m_streamMap, &m_sumStreams, data.samplesCount);
+}
+
+void CFilterParallelizer::ProcessBlock(const CProcessData& data, bool ifNeeded) noexcept
+{
+    PrepareBlock(data, !ifNeeded);
+    RestartSummingChild(ifNeeded);
+    const int32_t limit = std::min(GetActiveCount(), GetChildrenCount());
+    PrepareCommands(data, limit);
     const bool ran = RunChildren();
 
     int32_t producing = 0;
@@ -426,40 +496,28 @@ void CFilterParallelizer::Process(const CProcessData& data)
         if (!ran)
             command->Execute();
         ForwardChildMIDI(i, data);
-        const bool enabled = IsChildEnabled(i);
-        const CFilterItem& item = GetItem(i);
-        const bool running = !item.bypassManager || !item.bypassManager->IsBypassed();
-        if (m_summingIndex < 0)
-            MixStreams(&command->outputMap, &m_sumStreams, enabled ? n : 0);
-        else
-            CallSummingChild(i, data, enabled, false);
-        if (enabled && running)
+        if (ifNeeded)
+            MixChildIfProcessed(i, *command, data);
+        else if (MixChild(i, *command, data))
             ++producing;
     }
     if (!ran)
         ExecuteInactiveCommands();
 
     if (data.outputs != nullptr) {
-        if (m_idlePassThrough && m_passThrough) {
-            m_passThroughManager.SetBypassed(producing > 0);
-            if (!m_passThroughManager.IsIdle()) {
-                const int32_t outs = GetCurrentIOConfiguration().GetOutputs().GetCount();
-                m_streamMap.SetCount(outs);
-                for (int32_t j = 0; j < outs; ++j)
-                    m_streamMap.SetItem(j, &m_scratchStreams, j);
-                CProcessData passData = data;
-                passData.outputs = &m_streamMap;
-                passData.variations = nullptr;
-                m_passThroughManager.Process(passData);
-                MixStreams(&m_streamMap, &m_sumStreams, n);
-            }
-        }
-        CopyStreamsOrClear(&m_sumStreams, data.outputs, n);
+        if (!ifNeeded)
+            MixIdlePassThrough(data, producing);
+        CopyStreamsOrClear(&m_sumStreams, data.outputs, data.samplesCount);
     }
     m_latencyDirty = true;
 }
 
-bool CFilterParallelizer::ProcessIfNeeded(const CProcessData& data)
+void CFilterParallelizer::Process(const CProcessData& data) noexcept
+{
+    ProcessBlock(data, false);
+}
+
+bool CFilterParallelizer::ProcessIfNeeded(const CProcessData& data) noexcept
 {
     if (!NeedsProcessing(data)) {
         if (data.variations != nullptr) {
@@ -470,46 +528,7 @@ bool CFilterParallelizer::ProcessIfNeeded(const CProcessData& data)
             ClearStreams(*data.outputs, data.samplesCount);
         return false;
     }
-    const int32_t n = data.samplesCount;
-    PrepareBlock(data, false);
-    if (m_summingIndex >= 0) {
-        CProcessData start;
-        start.samplesCount = -1;
-        start.reservedValue = -1;
-        GetItem(m_summingIndex).ProcessIfNeeded(start);
-    }
-    const int32_t target = ComputeTargetLatency();
-    const int32_t limit = std::min(GetActiveCount(), GetChildrenCount());
-    for (int32_t i = 0; i < GetCommandsCount(); ++i) {
-        if (CFilterProcessCommand* command = GetCommand(i)) {
-            command->targetLatency = target;
-            command->block = &data;
-            command->active = i < limit;
-        }
-    }
-    const bool ran = RunChildren();
-    for (int32_t i = 0; i < limit; ++i) {
-        CFilterProcessCommand* command = GetCommand(i);
-        if (command == nullptr)
-            continue;
-        if (!ran)
-            command->Execute();
-        ForwardChildMIDI(i, data);
-        const bool enabled = IsChildEnabled(i);
-        if (m_summingIndex < 0) {
-            if (enabled && command->processed)
-                MixStreams(&command->outputMap, &m_sumStreams, n);
-        } else {
-            CallSummingChild(i, data, enabled, true);
-        }
-        if (command->processed)
-            SetProcessed(true);
-    }
-    if (!ran)
-        ExecuteInactiveCommands();
-    if (data.outputs != nullptr)
-        CopyStreamsOrClear(&m_sumStreams, data.outputs, n);
-    m_latencyDirty = true;
+    ProcessBlock(data, true);
     return IsProcessed();
 }
 

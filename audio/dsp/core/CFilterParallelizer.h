@@ -57,6 +57,11 @@ public:
         MIDI::IMIDITarget* midiReturn = nullptr;
 
     private:
+        // The steps of Execute for an active child, in this order.
+        void MapStreams(const CProcessData& data, const IFilter* filter);
+        void AlignLatency(const IFilter* filter);
+        void RunChild(const CProcessData& data, bool changed);
+
         CEmptyStreams m_silence{1, 0};
     };
 
@@ -67,8 +72,8 @@ public:
     void Setup(const CProcessSetup& setup, double sampleRate) override;
     int32_t GetTailSize() const override;
     int32_t GetLatency() const override;
-    void Process(const CProcessData& data) override;
-    bool ProcessIfNeeded(const CProcessData& data) override;
+    void Process(const CProcessData& data) noexcept override;
+    bool ProcessIfNeeded(const CProcessData& data) noexcept override;
     bool IsSpilloverEnabled() const override;
     bool IsChildActive(int32_t index) const override;
     void OnInputPropertiesChanged(const IConstFilterProperties& properties) override;
@@ -105,6 +110,16 @@ private:
     void PrepareBlock(const CProcessData& data, bool processedFlag);
     void CallSummingChild(int32_t index, const CProcessData& data, bool enabled, bool ifNeeded);
     void ExecuteInactiveCommands();
+    // One block of Process (ifNeeded false) or of ProcessIfNeeded (true): the latter calls the
+    // children's ProcessIfNeeded, mixes only the children that processed and runs no idle
+    // pass-through. Its steps follow.
+    void ProcessBlock(const CProcessData& data, bool ifNeeded) noexcept;
+    void RestartSummingChild(bool ifNeeded) noexcept;
+    void PrepareCommands(const CProcessData& data, int32_t limit) noexcept;
+    // True when the child is enabled and not bypassed (it produces sound).
+    bool MixChild(int32_t index, CFilterProcessCommand& command, const CProcessData& data) noexcept;
+    void MixChildIfProcessed(int32_t index, CFilterProcessCommand& command, const CProcessData& data) noexcept;
+    void MixIdlePassThrough(const CProcessData& data, int32_t producing) noexcept;
 
     int32_t m_summingIndex = -1;
     std::vector<std::unique_ptr<CFilterProcessCommand>> m_commands;

@@ -76,7 +76,7 @@ void FreeResampler(CResampler& resampler)
 }
 
 int32_t ProcessResampler(CResampler& resampler, const IAudioStreams* inputs, IAudioStreams* outputs, int32_t n,
-                         double ratio)
+                         double ratio) noexcept
 {
     const int32_t inputCount = inputs != nullptr ? inputs->GetCount() : 0;
     const int32_t outputCount = outputs != nullptr ? outputs->GetCount() : 0;
@@ -114,7 +114,7 @@ int32_t ProcessResampler(CResampler& resampler, const IAudioStreams* inputs, IAu
 }
 
 int32_t ProcessResamplerBuffers(CResampler& resampler, const float* const* inputs, float* const* outputs,
-                                int32_t inputFrames, int32_t outputCapacity, double ratio)
+                                int32_t inputFrames, int32_t outputCapacity, double ratio) noexcept
 {
     int32_t produced = 0;
     for (int32_t c = 0; c < resampler.converters.GetCount(); ++c) {

@@ -81,71 +81,125 @@ using DirtyFlags = Containers::IVector<Core::IDirty>;
 } // namespace FilterValues
 
 // Every audio object of the system: mixer, strips, building-block filters, effects and hosted
-// plug-ins. Process, ProcessIfNeeded, NeedsProcessing and SetInputProperties run on the audio
-// thread and must not allocate, block or log.
+// plug-ins. Each method states the thread it may be called from. The per-block methods
+// (NeedsProcessing, Process, ProcessIfNeeded) are noexcept; with SetInputProperties and the
+// output updates they run on the audio thread and must not allocate, block or log.
 class IFilter {
 public:
     // A filter of the same class with the same settings, infos and current values, not set up.
+    // Main thread.
     virtual IFilter* Clone() const = 0;
+    // Any thread.
     virtual const IConstFilterProductInfo& GetProductInfo() const = 0;
     // Selects the IO configuration, fixes channel counts and allocates per-channel state.
+    // Set-up only (not while processing).
     virtual void Setup(const CProcessSetup& setup, double sampleRate) = 0;
 
+    // The input member records. Any thread.
     virtual const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& GetInputParamsInfo() const = 0;
+    // Any thread.
     virtual const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& GetPrivateInputParamsInfo() const = 0;
+    // Any thread.
     virtual const Containers::IConstVector<DataModel::Objects::IConstStringInfo>& GetInputStringsInfo() const = 0;
+    // Any thread.
     virtual const Containers::IConstVector<DataModel::Objects::IConstCurveInfo>& GetInputCurvesInfo() const = 0;
+    // Any thread.
     virtual const Containers::IConstVector<DataModel::Objects::IConstSurfaceInfo>& GetInputSurfacesInfo() const = 0;
+    // Any thread.
     virtual const Containers::IConstVector<DataModel::Objects::IConstCustomPropertyInfo>&
     GetInputCustomPropertiesInfo() const = 0;
 
     // Applies the values whose dirty flag is set.
+    // Audio thread: no allocation, no lock.
     virtual void SetInputProperties(const IConstFilterProperties& properties) = 0;
+    // Any thread.
     virtual const IProcessInfo& GetProcessInfo() const = 0;
+    // Any thread.
     virtual const IIOConfiguration& GetCurrentIOConfiguration() const = 0;
     // Samples the output keeps sounding after silent input; negative = endless.
+    // Any thread.
     virtual int32_t GetTailSize() const = 0;
+    // Any thread.
     virtual int32_t GetLatency() const = 0;
     // Whether a block of silent inputs must still be processed.
-    virtual bool NeedsProcessing(const CProcessData& data) const = 0;
+    // Audio thread: no allocation, no lock.
+    virtual bool NeedsProcessing(const CProcessData& data) const noexcept = 0;
+    // Set-up only (not while processing).
     virtual void SetSuspended(bool suspended) = 0;
-    virtual void Process(const CProcessData& data) = 0;
+    // Audio thread: no allocation, no lock.
+    virtual void Process(const CProcessData& data) noexcept = 0;
     // Processes a silent block only when needed; otherwise marks the outputs silent, false.
-    virtual bool ProcessIfNeeded(const CProcessData& data) = 0;
+    // Audio thread: no allocation, no lock.
+    virtual bool ProcessIfNeeded(const CProcessData& data) noexcept = 0;
+    // Clears the sounding state (delay lines, envelopes).
+    // Audio thread: no allocation, no lock.
     virtual void Reset() = 0;
+    // Any thread.
     virtual bool IsRoutingOnly() const = 0;
+    // Audio thread: no allocation, no lock.
     virtual void SetBypassed(bool bypassed) = 0;
+    // Any thread.
     virtual bool IsSpilloverEnabled() const = 0;
+    // Any thread.
     virtual bool IsMIDIThruWhenBypassed() const = 0;
+    // Audio thread: no allocation, no lock.
     virtual void Resync(int32_t value) = 0;
+    // Main thread.
     virtual Serialization::ISerializable* GetPersistentState() = 0;
+    // Main thread.
     virtual void UpdatePersistentState() = 0;
+    // Main thread.
     virtual void ApplyPersistentState() = 0;
+    // Any thread.
     virtual IOutputDataSync* GetOutputDataSync() = 0;
+    // Gathers the output parameters after a block; true when any changed.
+    // Audio thread: no allocation, no lock.
     virtual bool UpdateOutputParams() = 0;
+    // Gathers the output strings, curves, surfaces and custom properties; true when any changed.
+    // Audio thread: no allocation, no lock.
     virtual bool UpdateOutputData() = 0;
 
+    // The output records and values; UpdateOutputParams and UpdateOutputData write the values
+    // and set their dirty flags.
+    // Any thread.
     virtual const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& GetOutputParamsInfo() const = 0;
+    // Audio thread: no allocation, no lock.
     virtual const FilterValues::Params& GetOutputParamsValues() const = 0;
+    // Any thread.
     virtual const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& GetPrivateOutputParamsInfo() const = 0;
+    // Audio thread: no allocation, no lock.
     virtual const FilterValues::Params& GetPrivateOutputParamsValues() const = 0;
+    // Any thread.
     virtual const Containers::IConstVector<DataModel::Objects::IConstStringInfo>& GetOutputStringsInfo() const = 0;
+    // Audio thread: no allocation, no lock.
     virtual const FilterValues::Strings& GetOutputStringsValues() const = 0;
+    // Audio thread: no allocation, no lock.
     virtual FilterValues::DirtyFlags& GetOutputStringsDirtyFlags() = 0;
+    // Any thread.
     virtual const Containers::IConstVector<DataModel::Objects::IConstCurveInfo>& GetOutputCurvesInfo() const = 0;
+    // Audio thread: no allocation, no lock.
     virtual const FilterValues::Curves& GetOutputCurvesValues() const = 0;
+    // Audio thread: no allocation, no lock.
     virtual FilterValues::DirtyFlags& GetOutputCurvesDirtyFlags() = 0;
+    // Any thread.
     virtual const Containers::IConstVector<DataModel::Objects::IConstSurfaceInfo>& GetOutputSurfacesInfo() const = 0;
+    // Audio thread: no allocation, no lock.
     virtual const FilterValues::Surfaces& GetOutputSurfacesValues() const = 0;
+    // Audio thread: no allocation, no lock.
     virtual FilterValues::DirtyFlags& GetOutputSurfacesDirtyFlags() = 0;
+    // Any thread.
     virtual const Containers::IConstVector<DataModel::Objects::IConstCustomPropertyInfo>&
     GetOutputCustomPropertiesInfo() const = 0;
+    // Audio thread: no allocation, no lock.
     virtual const FilterValues::CustomProperties& GetOutputCustomPropertiesValues() const = 0;
+    // Audio thread: no allocation, no lock.
     virtual FilterValues::DirtyFlags& GetOutputCustomPropertiesDirtyFlags() = 0;
 
-    // Unused extension points: null and -1.
+    // Unused extension points: null and -1. Any thread.
     virtual void* GetReservedObject() = 0;
+    // Any thread.
     virtual int32_t GetReservedIndex() const = 0;
+    // Main thread.
     virtual ~IFilter() = default;
 };
 

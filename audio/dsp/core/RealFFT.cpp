@@ -368,6 +368,37 @@ inline void Butterfly4(V4 lo, V4 hi, V4& y02, V4& y13)
     y13 = u - v;
 }
 
+// The pairing of blocks shared by the reversed last passes: block (x, b, rev y) pairs with
+// block (y, rev b, rev x); each is computed (into kVectors vectors) and stored where the other
+// was read, and a block that is its own partner is computed in place.
+template <size_t kVectors, class Block, class Compute, class Store>
+inline void SwapReversedBlocks(int mid, int sub, const uint32_t* rev, Block block, Compute compute, Store store)
+{
+    for (uint32_t b = 0; b < (1u << mid); ++b) {
+        const uint32_t rb = ReverseBits(b, mid);
+        if (rb < b)
+            continue;
+        for (uint32_t x = 0; x < (1u << sub); ++x) {
+            for (uint32_t y = rb == b ? x : 0; y < (1u << sub); ++y) {
+                float* one = block(x, b, rev[y]);
+                if (rb == b && y == x) {
+                    V4 out[kVectors];
+                    compute(one, out);
+                    store(one, out);
+                    continue;
+                }
+                // The other block is read whole first; then this one can go straight to its place.
+                float* other = block(y, rb, rev[x]);
+                V4 held[kVectors], out[kVectors];
+                compute(other, held);
+                compute(one, out);
+                store(other, out);
+                store(one, held);
+            }
+        }
+    }
+}
+
 // The last radix-4 pass fused with the bit reversal, for m = 2^bits points, bits >= 4. An index
 // is split into high h bits, middle bits and low h bits; reversal maps (a, b, c) to
 // (rev c, rev b, rev a). Four groups whose rows differ in the top two bits of a, at the same b and
@@ -412,30 +443,7 @@ void Radix4LastReversed(float* a, int bits)
             Store(g + 4, out[2 * s + 1]);
         }
     };
-    for (uint32_t b = 0; b < (1u << mid); ++b) {
-        const uint32_t rb = ReverseBits(b, mid);
-        if (rb < b)
-            continue;
-        for (uint32_t x = 0; x < (1u << sub); ++x) {
-            // Block (x, b, rev y) pairs with block (y, rb, rev x).
-            for (uint32_t y = rb == b ? x : 0; y < (1u << sub); ++y) {
-                float* one = block(x, b, rev[y]);
-                if (rb == b && y == x) {
-                    V4 out[8];
-                    compute(one, out);
-                    store(one, out);
-                    continue;
-                }
-                // The other block is read whole first; then this one can go straight to its place.
-                float* other = block(y, rb, rev[x]);
-                V4 held[8], out[8];
-                compute(other, held);
-                compute(one, out);
-                store(other, out);
-                store(one, held);
-            }
-        }
-    }
+    SwapReversedBlocks<8>(mid, sub, rev, block, compute, store);
 }
 
 // Radix-8 butterfly of eight consecutive points v = ((x0, x1), (x2, x3), (x4, x5), (x6, x7)) with
@@ -493,29 +501,7 @@ void Radix8LastReversed(float* a, int bits)
                 Store(g + 4 * k, out[4 * s + k]);
         }
     };
-    for (uint32_t b = 0; b < (1u << mid); ++b) {
-        const uint32_t rb = ReverseBits(b, mid);
-        if (rb < b)
-            continue;
-        for (uint32_t x = 0; x < (1u << sub); ++x) {
-            for (uint32_t y = rb == b ? x : 0; y < (1u << sub); ++y) {
-                float* one = block(x, b, rev[y]);
-                if (rb == b && y == x) {
-                    V4 out[32];
-                    compute(one, out);
-                    store(one, out);
-                    continue;
-                }
-                // The other block is read whole first; then this one can go straight to its place.
-                float* other = block(y, rb, rev[x]);
-                V4 held[32], out[32];
-                compute(other, held);
-                compute(one, out);
-                store(other, out);
-                store(one, held);
-            }
-        }
-    }
+    SwapReversedBlocks<32>(mid, sub, rev, block, compute, store);
 }
 
 // Complex in-place DFT of m = 2^bits points, kernel exp(S 2 pi i jk/m), unscaled, decimation in

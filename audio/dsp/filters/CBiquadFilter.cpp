@@ -71,7 +71,7 @@ void CBiquadFilter::ClearStates()
         state = State();
 }
 
-void CBiquadFilter::OnProcessSkipped(int32_t samplesCount)
+void CBiquadFilter::OnProcessSkipped(int32_t samplesCount) noexcept
 {
     if (samplesCount > 0)
         ClearStates();

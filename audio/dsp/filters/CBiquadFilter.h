@@ -37,7 +37,7 @@ public:
     bool UpdateOutputData() override;
     const FilterValues::Curves& GetOutputCurvesValues() const override { return m_curveValues; }
     FilterValues::DirtyFlags& GetOutputCurvesDirtyFlags() override { return m_curveFlags; }
-    void OnProcessSkipped(int32_t samplesCount) override;
+    void OnProcessSkipped(int32_t samplesCount) noexcept override;
     void OnSetup(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
     void OnReset() override;
 
@@ -117,7 +117,7 @@ public:
         static_cast<Derived*>(this)->DesignCoefficients();
     }
 
-    void ProcessAudio(const CProcessData& data) override
+    void ProcessAudio(const CProcessData& data) noexcept override
     {
         SampleFrameDriver(*this, m_work, data, m_inputsCount, m_outputsCount);
     }

@@ -146,7 +146,7 @@ void CBrickwallLimiter::ProcessFrame(double* frame)
         frame[j] = FlushTinyDouble(frame[j] * gain);
 }
 
-void CBrickwallLimiter::ProcessAudio(const CProcessData& data)
+void CBrickwallLimiter::ProcessAudio(const CProcessData& data) noexcept
 {
     SampleFrameDriver(*this, m_work, data, m_inputsCount, m_outputsCount);
 }

@@ -39,7 +39,7 @@ public:
     void OnInputParamsChanged(const Containers::IConstValueVector<double>& values) override;
     void OnSetup(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
     void OnReset() override;
-    void ProcessAudio(const CProcessData& data) override;
+    void ProcessAudio(const CProcessData& data) noexcept override;
     int32_t GetTailSize() const override { return static_cast<int32_t>(m_ramp[0].decay * 4.0 + 0.5); }
     void ComputeOutputParams() override;
     const FilterValues::Params& GetOutputParamsValues() const override;

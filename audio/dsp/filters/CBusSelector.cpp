@@ -29,7 +29,7 @@ void CBusSelector::OnInputParamsChanged(const Containers::IConstValueVector<doub
         m_selectedBus = RoundSelectorValue(values.GetAt(0));
 }
 
-void CBusSelector::ProcessAudio(const CProcessData& data)
+void CBusSelector::ProcessAudio(const CProcessData& data) noexcept
 {
     const int32_t n = data.samplesCount;
     if (data.variations)

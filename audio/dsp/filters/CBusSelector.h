@@ -24,7 +24,7 @@ public:
     bool IsRoutingOnly() const override { return true; }
 
     void OnInputParamsChanged(const Containers::IConstValueVector<double>& values) override;
-    void ProcessAudio(const CProcessData& data) override;
+    void ProcessAudio(const CProcessData& data) noexcept override;
 
     int32_t GetSelectedBus() const { return m_selectedBus; }
 

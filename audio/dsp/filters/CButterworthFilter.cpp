@@ -96,7 +96,7 @@ double CButterworthFilter::DesignOrder() const
     return order < m_maxOrder ? order : static_cast<double>(m_maxOrder);
 }
 
-void CButterworthFilter::OnProcessSkipped(int32_t samplesCount)
+void CButterworthFilter::OnProcessSkipped(int32_t samplesCount) noexcept
 {
     if (samplesCount > 0)
         m_proc.ClearStates();
@@ -142,7 +142,7 @@ void CButterworthFilter::OnInputParamsChanged(const Containers::IConstValueVecto
     DesignSections();
 }
 
-void CButterworthFilter::ProcessAudio(const CProcessData& data)
+void CButterworthFilter::ProcessAudio(const CProcessData& data) noexcept
 {
     SampleFrameDriver(*this, m_work, data, m_inputsCount, m_outputsCount);
 }

@@ -35,12 +35,12 @@ public:
     bool UpdateOutputData() override;
     const FilterValues::Curves& GetOutputCurvesValues() const override { return m_curveValues; }
     FilterValues::DirtyFlags& GetOutputCurvesDirtyFlags() override { return m_curveFlags; }
-    void OnProcessSkipped(int32_t samplesCount) override;
+    void OnProcessSkipped(int32_t samplesCount) noexcept override;
     void OnSetup(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
     void OnReset() override;
     // Level 0 from "Frequency" and "Slope", then a design (nothing while the sample rate is 0).
     void OnInputParamsChanged(const Containers::IConstValueVector<double>& values) override;
-    void ProcessAudio(const CProcessData& data) override;
+    void ProcessAudio(const CProcessData& data) noexcept override;
 
     // The block driver's pieces: (w, N) steps add.
     void SetStepRecord(int order, const Containers::IConstValueVector<double>& increments);

@@ -13,7 +13,7 @@ const IConstFilterProductInfo& CBypassFilter::GetProductInfo() const
     return info;
 }
 
-void CBypassFilter::ProcessAudio(const CProcessData& data)
+void CBypassFilter::ProcessAudio(const CProcessData& data) noexcept
 {
     if (data.inputs && data.outputs)
         CopyStreamsOrClear(data.inputs, data.outputs, data.samplesCount);

@@ -20,7 +20,7 @@ public:
     IFilter* Clone() const override { return new CBypassFilter(*this); }
     const IConstFilterProductInfo& GetProductInfo() const override;
     const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
-    void ProcessAudio(const CProcessData& data) override;
+    void ProcessAudio(const CProcessData& data) noexcept override;
 
 private:
     CProcessInfo m_processInfo;

@@ -97,7 +97,7 @@ void CChannelsSelector::OnSetup(const CProcessSetup& setup, bool, double, double
     }
 }
 
-void CChannelsSelector::ProcessAudio(const CProcessData& data)
+void CChannelsSelector::ProcessAudio(const CProcessData& data) noexcept
 {
     const int32_t n = data.samplesCount;
     if (data.variations)

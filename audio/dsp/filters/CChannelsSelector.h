@@ -29,7 +29,7 @@ public:
 
     void OnInputParamsChanged(const Containers::IConstValueVector<double>& values) override;
     void OnSetup(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
-    void ProcessAudio(const CProcessData& data) override;
+    void ProcessAudio(const CProcessData& data) noexcept override;
 
     // The input feeding output i, -1 (or any negative value) for none.
     int32_t GetChannelMapEntry(int32_t output) const { return m_channelMap[static_cast<size_t>(output)]; }

@@ -2,18 +2,26 @@
 
 #include <cstdint>
 
-#include "audio/dsp/core/CBaseCoreDSPFilter.h"
 #include "audio/dsp/core/CFilterProductInfo.h"
-#include "audio/dsp/core/CProcessInfo.h"
-#include "audio/dsp/core/TChannelWorkArrays.h"
+#include "audio/dsp/filters/DenormalGuard.h"
+#include "audio/dsp/filters/TRampedGainFilter.h"
 
 namespace Vesk::Audio::DSP::Filters {
+
+// Ramps in linear gain: a ramp rate is an increment per sample.
+struct CLinearGainLaw {
+    using Value = double;
+    static constexpr double kNoStep = 0.0;
+    static double StepOfRate(double rate) { return FlushTinyDouble(rate); }
+    static void Advance(double& value, double step) { value += step; }
+    static float Apply(float sample, double gain) { return static_cast<float>(static_cast<double>(sample) * gain); }
+};
 
 // The gain stage behind every mixer fader. Its parameter "Gain" holds a linear gain (0 to
 // 10^(maximum/20)), shown in decibels with "-oo" for silence, and maps onto a fader taper:
 // linear in amplitude below the knee position, linear in decibels above it. Ramps are
 // additive in linear gain.
-class CFaderGain : public CBaseCoreDSPFilter {
+class CFaderGain : public TRampedGainFilter<CLinearGainLaw> {
 public:
     // The construction record; the defaults are the values every mixer fader uses.
     struct Create {
@@ -30,20 +38,8 @@ public:
 
     IFilter* Clone() const override { return new CFaderGain(*this); }
     const IConstFilterProductInfo& GetProductInfo() const override;
-    const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
 
     void OnInputParamsChanged(const Containers::IConstValueVector<double>& values) override;
-    void OnSetup(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
-    void ProcessAudio(const CProcessData& data) override;
-
-    // The linear gain applied to the next sample frame.
-    double GetCurrentGain() const { return m_ramp[0]; }
-
-private:
-    TChannelWorkArrays<float> m_work;
-    // 0: the current linear gain; 1 and 2: the per-sample increments of the two ramp orders.
-    double m_ramp[3] = {1.0, 0.0, 0.0};
-    CProcessInfo m_processInfo;
 };
 
 } // namespace Vesk::Audio::DSP::Filters

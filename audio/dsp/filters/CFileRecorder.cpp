@@ -248,7 +248,7 @@ void CFileRecorder::OnReset()
     }
 }
 
-void CFileRecorder::OnProcessSkipped(int32_t samples)
+void CFileRecorder::OnProcessSkipped(int32_t samples) noexcept
 {
     if (samples <= 0 || !(IsWanted(m_mode, m_playing) || m_fileOpen.load(std::memory_order_acquire)))
         return;
@@ -299,7 +299,7 @@ void CFileRecorder::SetInputProperties(const IConstFilterProperties& properties)
     Wake();
 }
 
-void CFileRecorder::ProcessAudio(const CProcessData& data)
+void CFileRecorder::ProcessAudio(const CProcessData& data) noexcept
 {
     if (data.offline != m_offline) {
         m_offline = data.offline;
@@ -432,97 +432,116 @@ const char* CFileRecorder::WorkerString(int index) const
     return m_inputStrings.GetAt(index).GetDefault();
 }
 
-void CFileRecorder::RunWorkerBody()
+CFileRecorder::CWorkerHandOver CFileRecorder::TakeWorkerHandOver()
 {
-    std::lock_guard<std::mutex> body(m_bodyLock);
-    bool hasStart;
-    bool keepStart = false;
-    int32_t startOffset;
-    int64_t startPosition;
-    int64_t leadDropped;
-    int64_t dropped;
-    bool hasStop;
-    int32_t stopOffset;
-    bool playing;
-    {
-        std::lock_guard<System::CCriticalSection> guard(m_buffer.GetLock());
-        m_buffer.PopAsyncBlock(0);
-        const int32_t popped = m_buffer.GetWorkerBlock().samplesCount;
-        hasStart = m_takeStartPending;
-        startOffset = m_takeStartOffset;
-        startPosition = m_takeStartPosition;
-        leadDropped = m_takeLeadDropped;
-        dropped = m_droppedSamples;
-        hasStop = m_takeStopPending;
-        stopOffset = m_takeStopOffset;
-        playing = m_workerPlaying;
-        m_droppedSamples = 0;
-        m_takeStopPending = false;
-        if (hasStart && popped <= startOffset && leadDropped == 0) {
-            // The take has no audio yet: it starts with the next hand-over, whose block may
-            // still bring its time reference.
-            keepStart = true;
-            m_takeStartOffset = 0;
-        } else {
-            m_takeStartPending = false;
-            m_takeLeadDropped = 0;
-        }
-        m_latencyForWorker = m_workerLatencyOffset;
+    std::lock_guard<System::CCriticalSection> guard(m_buffer.GetLock());
+    CWorkerHandOver h;
+    m_buffer.PopAsyncBlock(0);
+    const int32_t popped = m_buffer.GetWorkerBlock().samplesCount;
+    h.hasStart = m_takeStartPending;
+    h.startOffset = m_takeStartOffset;
+    h.startPosition = m_takeStartPosition;
+    h.leadDropped = m_takeLeadDropped;
+    h.dropped = m_droppedSamples;
+    h.hasStop = m_takeStopPending;
+    h.stopOffset = m_takeStopOffset;
+    h.playing = m_workerPlaying;
+    m_droppedSamples = 0;
+    m_takeStopPending = false;
+    if (h.hasStart && popped <= h.startOffset && h.leadDropped == 0) {
+        // The take has no audio yet: it starts with the next hand-over, whose block may
+        // still bring its time reference.
+        h.keepStart = true;
+        m_takeStartOffset = 0;
+    } else {
+        m_takeStartPending = false;
+        m_takeLeadDropped = 0;
     }
+    m_latencyForWorker = m_workerLatencyOffset;
+    return h;
+}
+
+void CFileRecorder::ApplyWorkerProperties()
+{
     CFilterProperties& properties = m_buffer.GetWorkerProperties();
     if (m_workerRate != 0.0 && properties.IsAnyDirty()) {
         if (properties.GetParamsValues().GetCount() > 0)
             m_workerMode = RoundHalfAway(properties.GetParamsValues().GetAt(0));
         properties.ClearDirtyFlags();
     }
+}
+
+int32_t CFileRecorder::BeginTake(const CWorkerHandOver& h, const IAudioStreamVector* streams, int32_t n,
+                                 int64_t& lead)
+{
+    lead = h.dropped;
+    if (!h.hasStart)
+        return 0;
+    const int32_t first = std::clamp(h.startOffset, 0, n);
+    if (m_fileOpen.load(std::memory_order_relaxed)) {
+        // A new take while the last one is still open: the last one ends here.
+        if (h.dropped > 0)
+            m_writer.WriteSilence(h.dropped);
+        WriteTake(streams, 0, first);
+        CloseTake();
+    }
+    lead = h.leadDropped;
+    if (!h.keepStart) {
+        m_startPosition = h.startPosition;
+        m_takeDrops = 0;
+    }
+    return first;
+}
+
+void CFileRecorder::WriteDroppedLead(int64_t lead)
+{
+    if (lead <= 0)
+        return;
+    m_writer.WriteSilence(lead);
+    m_takeDrops += lead;
+    Core::CCharString text;
+    text.Format("Dropped %lld samples", static_cast<long long>(m_takeDrops));
+    SetStatus(text.GetString());
+}
+
+void CFileRecorder::WriteOpenTake(const CWorkerHandOver& h, const IAudioStreamVector* streams, int32_t first,
+                                  int32_t n, bool wanted)
+{
+    // Up to the stop the audio belongs to the take; after it, only to the latency tail.
+    const int32_t stopAt = h.hasStop ? std::clamp(h.stopOffset, first, n) : (wanted ? n : first);
+    WriteTake(streams, first, stopAt - first);
+    if (wanted)
+        return;
+    if (!m_writer.MayClose()) {
+        WriteTake(streams, stopAt, n - stopAt);
+        if (m_writer.MayClose())
+            CloseTake();
+    } else {
+        CloseTake();
+    }
+}
+
+void CFileRecorder::RunWorkerBody()
+{
+    std::lock_guard<std::mutex> body(m_bodyLock);
+    const CWorkerHandOver h = TakeWorkerHandOver();
+    ApplyWorkerProperties();
 
     const CAsyncBlock& block = m_buffer.GetWorkerBlock();
     const int32_t n = block.samplesCount;
     const IAudioStreamVector* streams = &block.streams;
-    int32_t first = 0;
-    int64_t lead = dropped;
-    if (hasStart) {
-        first = std::clamp(startOffset, 0, n);
-        if (m_fileOpen.load(std::memory_order_relaxed)) {
-            // A new take while the last one is still open: the last one ends here.
-            if (dropped > 0)
-                m_writer.WriteSilence(dropped);
-            WriteTake(streams, 0, first);
-            CloseTake();
-        }
-        lead = leadDropped;
-        if (!keepStart) {
-            m_startPosition = startPosition;
-            m_takeDrops = 0;
-        }
-    }
+    int64_t lead = 0;
+    const int32_t first = BeginTake(h, streams, n, lead);
 
-    const bool wanted = m_workerMode == 2 || (playing && m_workerMode == 1);
+    const bool wanted = m_workerMode == 2 || (h.playing && m_workerMode == 1);
     const bool open = m_fileOpen.load(std::memory_order_relaxed);
-    const bool done = !wanted || open || keepStart;
+    const bool done = !wanted || open || h.keepStart;
     // A take opens with its first audio.
-    if (wanted && !open && !keepStart && (n > first || lead > 0))
+    if (wanted && !open && !h.keepStart && (n > first || lead > 0))
         OpenTake();
     if (m_fileOpen.load(std::memory_order_relaxed)) {
-        if (lead > 0) {
-            m_writer.WriteSilence(lead);
-            m_takeDrops += lead;
-            Core::CCharString text;
-            text.Format("Dropped %lld samples", static_cast<long long>(m_takeDrops));
-            SetStatus(text.GetString());
-        }
-        // Up to the stop the audio belongs to the take; after it, only to the latency tail.
-        const int32_t stopAt = hasStop ? std::clamp(stopOffset, first, n) : (wanted ? n : first);
-        WriteTake(streams, first, stopAt - first);
-        if (!wanted) {
-            if (!m_writer.MayClose()) {
-                WriteTake(streams, stopAt, n - stopAt);
-                if (m_writer.MayClose())
-                    CloseTake();
-            } else {
-                CloseTake();
-            }
-        }
+        WriteDroppedLead(lead);
+        WriteOpenTake(h, streams, first, n, wanted);
     }
     if (!done) {
         std::lock_guard<System::CCriticalSection> results(m_buffer.GetResultsLock());

@@ -50,9 +50,9 @@ public:
     bool IsGenerating() const override { return true; }
     void OnSetupChanged(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
     void OnReset() override;
-    void OnProcessSkipped(int32_t samples) override;
+    void OnProcessSkipped(int32_t samples) noexcept override;
     void SetInputProperties(const IConstFilterProperties& properties) override;
-    void ProcessAudio(const CProcessData& data) override;
+    void ProcessAudio(const CProcessData& data) noexcept override;
     bool UpdateOutputData() override;
     const FilterValues::Strings& GetOutputStringsValues() const override { return m_outputStringValues; }
     FilterValues::DirtyFlags& GetOutputStringsDirtyFlags() override { return m_outputStringFlags; }
@@ -94,7 +94,28 @@ private:
     bool PushLocked(const CProcessData& data);
     void AccountDropLocked(int64_t samples);
     void Wake();
+    // What the worker takes over from the audio thread with one block.
+    struct CWorkerHandOver {
+        bool hasStart = false;
+        bool keepStart = false;
+        int32_t startOffset = 0;
+        int64_t startPosition = 0;
+        int64_t leadDropped = 0;
+        int64_t dropped = 0;
+        bool hasStop = false;
+        int32_t stopOffset = 0;
+        bool playing = false;
+    };
+    // The worker's steps for one block, in this order.
     void RunWorkerBody();
+    CWorkerHandOver TakeWorkerHandOver();
+    void ApplyWorkerProperties();
+    // Ends a still open take at a new take's start; answers the first sample of the new take
+    // and the silence (dropped samples) that leads it.
+    int32_t BeginTake(const CWorkerHandOver& h, const IAudioStreamVector* streams, int32_t n, int64_t& lead);
+    void WriteDroppedLead(int64_t lead);
+    void WriteOpenTake(const CWorkerHandOver& h, const IAudioStreamVector* streams, int32_t first, int32_t n,
+                       bool wanted);
     void OpenTake();
     void CloseTake();
     void WriteTake(const IAudioStreamVector* streams, int32_t first, int32_t n);

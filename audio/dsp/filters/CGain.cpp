@@ -3,11 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "audio/dsp/core/AudioStreamUtilities.h"
-#include "audio/dsp/filters/DenormalGuard.h"
 #include "audio/dsp/filters/FilterMakerInfo.h"
-#include "audio/dsp/filters/FrameLoop.h"
-#include "audio/dsp/filters/RampedParamBlock.h"
 #include "framework/datamodel/objects/CParamValueToText.h"
 #include "framework/math/FunctionsLibrary.h"
 
@@ -38,27 +34,31 @@ const CBaseCoreDSPFilter::CurveInfos& GainCurveInfos()
     return infos;
 }
 
+double DefaultGain(const CGain::Create& create)
+{
+    return std::min(create.maxGain, std::max(create.minGain, 0.0));
+}
+
 } // namespace
 
-CGain::CGain(const Create& create)
-    : m_work(create.channels, create.channels), m_processInfo(CProcessInfo::CreateForChannels(create.channels))
+float CDecibelGainLaw::StepOfRate(double rate)
 {
-    const double defaultGain = std::min(create.maxGain, std::max(create.minGain, 0.0));
+    return static_cast<float>(Math::FunctionsLibrary::FromdB(rate));
+}
+
+CGain::CGain(const Create& create)
+    : TRampedGainFilter(create.channels, static_cast<float>(Math::FunctionsLibrary::FromdB(DefaultGain(create))))
+{
+    const double defaultGain = DefaultGain(create);
     auto& params = m_inputParams.GetVector();
     params.SetCount(1, true);
     params[0] = CParamInfo(kParamContinuous, "Gain", "dB", nullptr,
                            new DataModel::Objects::CParamValueToText(create.format.GetString(), false, "{value}"),
                            create.minGain, create.maxGain, defaultGain);
-    m_ramp[0] = static_cast<float>(Math::FunctionsLibrary::FromdB(defaultGain));
     InitOutputCurves();
 }
 
-CGain::CGain(const CGain& other)
-    : IFilter(other), CBaseCoreDSPFilter(other), m_work(other.m_work), m_gainCurve(other.m_gainCurve),
-      m_processInfo(other.m_processInfo)
-{
-    m_ramp[0] = other.m_ramp[0];
-}
+CGain::CGain(const CGain& other) : IFilter(other), TRampedGainFilter(other), m_gainCurve(other.m_gainCurve) {}
 
 void CGain::InitOutputCurves()
 {
@@ -71,61 +71,11 @@ const IConstFilterProductInfo& CGain::GetProductInfo() const
     return info;
 }
 
-void CGain::OnSetup(const CProcessSetup&, bool, double, double)
-{
-    SizeChannelWork(m_work, m_inputsCount, m_outputsCount);
-}
-
 void CGain::OnInputParamsChanged(const Containers::IConstValueVector<double>& values)
 {
     if (m_sampleRate == 0.0 || values.GetCount() != 1)
         return;
     m_ramp[0] = static_cast<float>(Math::FunctionsLibrary::FromdB(values.GetAt(0)));
-}
-
-void CGain::ProcessAudio(const CProcessData& data)
-{
-    const int32_t n = data.samplesCount;
-    // Exactly unity and no ramp: the samples need no touching.
-    if (data.variations == nullptr && m_ramp[0] == 1.0f) {
-        PassBlock(data);
-        return;
-    }
-    if (!HasStreamsForSetup(data, m_inputsCount, m_outputsCount))
-        return;
-
-    // An increment in dB per sample becomes a factor per sample.
-    const int32_t orders = BeginParamRamps(*this, data, m_ramp, false, [](double rate) {
-        return static_cast<float>(Math::FunctionsLibrary::FromdB(rate));
-    });
-
-    // A steady gain on plain buffers: channel by channel, vectorised.
-    if (orders == 0 && CanRunByChannel(data, m_inputsCount, m_outputsCount)) {
-        ScaleChannels(data, m_outputsCount, m_ramp[0]);
-        EndParamRamps(*this, data);
-        return;
-    }
-    BindChannelCursors(m_work, data, m_inputsCount, m_outputsCount);
-    // The ramp runs on local copies, which stay in registers (stores to the outputs could
-    // otherwise alias the members and force reloads).
-    const int32_t outputs = m_outputsCount;
-    float gain = m_ramp[0];
-    float factor = m_ramp[1];
-    const float factorStep = m_ramp[2];
-    RunFrames(m_work, m_inputsCount, outputs, n, [&](float* frame, auto channels) {
-        for (int32_t c = 0; c < channels; ++c)
-            frame[c] = FlushSubnormalFloat(frame[c] * gain);
-        // The highest order first: the second changes the factor, which then moves the gain.
-        if (orders > 1)
-            factor *= factorStep;
-        if (orders > 0)
-            gain *= factor;
-    });
-    m_ramp[0] = gain;
-    m_ramp[1] = factor;
-
-    // The end value replaces the ramped gain, so rounding does not accumulate across blocks.
-    EndParamRamps(*this, data);
 }
 
 bool CGain::UpdateOutputData()

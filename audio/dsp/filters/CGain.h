@@ -2,10 +2,8 @@
 
 #include <cstdint>
 
-#include "audio/dsp/core/CBaseCoreDSPFilter.h"
 #include "audio/dsp/core/CFilterProductInfo.h"
-#include "audio/dsp/core/CProcessInfo.h"
-#include "audio/dsp/core/TChannelWorkArrays.h"
+#include "audio/dsp/filters/TRampedGainFilter.h"
 #include "framework/core/core/CCharString.h"
 #include "framework/core/core/CDirty.h"
 #include "framework/core/coreutilities/TDynamicCollection.h"
@@ -13,10 +11,19 @@
 
 namespace Vesk::Audio::DSP::Filters {
 
+// Ramps in decibels: a ramp rate (dB per sample) becomes a factor per sample.
+struct CDecibelGainLaw {
+    using Value = float;
+    static constexpr float kNoStep = 1.0f;
+    static float StepOfRate(double rate);
+    static void Advance(float& value, float step) { value *= step; }
+    static float Apply(float sample, float gain) { return sample * gain; }
+};
+
 // Multiplies every channel by one gain set in decibels ("Gain"), following per-block gain ramps
 // (linear in decibels) and flushing subnormal results to zero. Publishes a flat frequency
 // response (gain and zero phase) as two output curves for displays.
-class CGain : public CBaseCoreDSPFilter {
+class CGain : public TRampedGainFilter<CDecibelGainLaw> {
 public:
     // The construction record; each user picks its channel count, range and display format.
     struct Create {
@@ -33,17 +40,11 @@ public:
 
     IFilter* Clone() const override { return new CGain(*this); }
     const IConstFilterProductInfo& GetProductInfo() const override;
-    const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
     bool UpdateOutputData() override;
     const FilterValues::Curves& GetOutputCurvesValues() const override { return m_curveValues; }
     FilterValues::DirtyFlags& GetOutputCurvesDirtyFlags() override { return m_curveFlags; }
 
     void OnInputParamsChanged(const Containers::IConstValueVector<double>& values) override;
-    void OnSetup(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
-    void ProcessAudio(const CProcessData& data) override;
-
-    // The linear gain applied to the next sample frame.
-    float GetCurrentGain() const { return m_ramp[0]; }
 
 private:
     // The two curve functions as the output curve values, in curve order.
@@ -64,14 +65,10 @@ private:
 
     void InitOutputCurves();
 
-    TChannelWorkArrays<float> m_work;
-    // 0: the current linear gain; 1 and 2: the per-sample factors of the two ramp orders.
-    float m_ramp[3] = {1.0f, 1.0f, 1.0f};
     Math::CConstantFunction m_gainCurve{1.0};
     Math::CConstantFunction m_phaseCurve{0.0};
     CCurveValues m_curveValues{*this};
     DirtyFlags m_curveFlags{2};
-    CProcessInfo m_processInfo;
 };
 
 } // namespace Vesk::Audio::DSP::Filters

@@ -16,7 +16,7 @@ const IConstFilterProductInfo& CIOBypassFilter::GetProductInfo() const
     return info;
 }
 
-void CIOBypassFilter::ProcessAudio(const CProcessData& data)
+void CIOBypassFilter::ProcessAudio(const CProcessData& data) noexcept
 {
     if (!data.inputs || !data.outputs)
         return;

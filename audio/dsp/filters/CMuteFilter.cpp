@@ -13,7 +13,7 @@ const IConstFilterProductInfo& CMuteFilter::GetProductInfo() const
     return info;
 }
 
-void CMuteFilter::ProcessAudio(const CProcessData& data)
+void CMuteFilter::ProcessAudio(const CProcessData& data) noexcept
 {
     if (data.outputs)
         ClearStreams(*data.outputs, data.samplesCount);

@@ -21,7 +21,7 @@ public:
     const IConstFilterProductInfo& GetProductInfo() const override;
     const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
     // The inputs are never read.
-    void ProcessAudio(const CProcessData& data) override;
+    void ProcessAudio(const CProcessData& data) noexcept override;
 
 private:
     CProcessInfo m_processInfo;

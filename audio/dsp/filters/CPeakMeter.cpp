@@ -270,7 +270,7 @@ void CPeakMeter::ResetLevels()
     }
 }
 
-void CPeakMeter::ProcessAudio(const CProcessData& data)
+void CPeakMeter::ProcessAudio(const CProcessData& data) noexcept
 {
     if (data.inputs == nullptr || data.outputs == nullptr)
         return;

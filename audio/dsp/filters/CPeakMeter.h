@@ -63,7 +63,7 @@ public:
     int32_t GetTailSize() const override { return m_tail.load(std::memory_order_relaxed); }
     void OnSetup(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
     void OnReset() override;
-    void ProcessAudio(const CProcessData& data) override;
+    void ProcessAudio(const CProcessData& data) noexcept override;
     void ComputeOutputParams() override;
     const FilterValues::Params& GetOutputParamsValues() const override;
     const FilterValues::Params& GetPrivateOutputParamsValues() const override;

@@ -161,7 +161,7 @@ void CSimpleCompressor::ProcessFrame(double* frame)
         frame[j] = FlushTinyDouble(frame[j] * gain);
 }
 
-void CSimpleCompressor::ProcessAudio(const CProcessData& data)
+void CSimpleCompressor::ProcessAudio(const CProcessData& data) noexcept
 {
     SampleFrameDriver(*this, m_work, data, m_inputsCount, m_outputsCount);
 }

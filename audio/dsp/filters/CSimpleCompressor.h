@@ -39,7 +39,7 @@ public:
     void OnInputParamsChanged(const Containers::IConstValueVector<double>& values) override;
     void OnSetup(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
     void OnReset() override;
-    void ProcessAudio(const CProcessData& data) override;
+    void ProcessAudio(const CProcessData& data) noexcept override;
     int32_t GetTailSize() const override { return m_releaseLength * 4 + m_holdLength; }
     void ComputeOutputParams() override;
     const FilterValues::Params& GetPrivateOutputParamsValues() const override { return m_outputValues; }

@@ -84,7 +84,7 @@ void CSimplePan::OnInputParamsChanged(const Containers::IConstValueVector<double
     UpdateGains();
 }
 
-void CSimplePan::ProcessAudio(const CProcessData& data)
+void CSimplePan::ProcessAudio(const CProcessData& data) noexcept
 {
     const int32_t n = data.samplesCount;
     if (data.variations == nullptr && m_ramp[0] == 0.0) {

@@ -25,7 +25,7 @@ public:
 
     void OnInputParamsChanged(const Containers::IConstValueVector<double>& values) override;
     void OnSetup(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
-    void ProcessAudio(const CProcessData& data) override;
+    void ProcessAudio(const CProcessData& data) noexcept override;
 
     // -1 (left) to 1 (right).
     double GetPosition() const { return m_ramp[0]; }

@@ -149,7 +149,7 @@ void CSimpleWaveShaper::OnInputParamsChanged(const Containers::IConstValueVector
     ApplyEntry();
 }
 
-void CSimpleWaveShaper::ProcessAudio(const CProcessData& data)
+void CSimpleWaveShaper::ProcessAudio(const CProcessData& data) noexcept
 {
     const int32_t inputs = m_inputsCount;
     const int32_t outputs = m_outputsCount;

@@ -48,7 +48,7 @@ public:
     void OnSetup(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
     void OnReset() override;
     void OnInputParamsChanged(const Containers::IConstValueVector<double>& values) override;
-    void ProcessAudio(const CProcessData& data) override;
+    void ProcessAudio(const CProcessData& data) noexcept override;
 
     const CTransferFunction& GetTransferFunction() const { return m_transfer; }
     const Algorithm::OversamplerProc& GetOversampler() const { return m_oversampler; }

@@ -205,7 +205,7 @@ void CSpectrumAnalyzer::SetInputProperties(const IConstFilterProperties& propert
         Wake();
 }
 
-void CSpectrumAnalyzer::OnProcessSkipped(int32_t samples)
+void CSpectrumAnalyzer::OnProcessSkipped(int32_t samples) noexcept
 {
     if (samples > 0)
         m_buffer.SkipAsyncSamples(samples);
@@ -216,7 +216,7 @@ void CSpectrumAnalyzer::OnReset()
     m_buffer.TrySetPending();
 }
 
-void CSpectrumAnalyzer::ProcessAudio(const CProcessData& data)
+void CSpectrumAnalyzer::ProcessAudio(const CProcessData& data) noexcept
 {
     if (data.inputs && !m_sumMode && data.inputs->GetCount() < static_cast<int>(m_analyzers.size()))
         return;
@@ -276,91 +276,108 @@ void CSpectrumAnalyzer::ReleasePending()
     }
 }
 
+void CSpectrumAnalyzer::ApplyWorkerSettings()
+{
+    CSettings settings;
+    CFilterProperties& properties = m_buffer.GetWorkerProperties();
+    const double rate = m_workerRate;
+    if (!ComputeAnalysisSettings(properties, rate, settings))
+        return;
+    properties.ClearDirtyFlags();
+    for (Analyzer& analyzer : m_analyzers) {
+        analyzer.Configure(settings.frameLength, settings.overlap, rate, settings.attack, settings.release,
+                           kHighestFrequency);
+        analyzer.SetAbsoluteThreshold(settings.absoluteThreshold, true);
+        analyzer.SetRelativeThreshold(settings.relativeThreshold, true);
+        analyzer.SetPeakDecay(settings.peakDecay);
+    }
+    if (!m_analyzers.empty()) {
+        const double floor = std::fabs(m_analyzers[0].GetFloor());
+        const double release = m_analyzers[0].GetReleaseTime();
+        const int64_t d = settings.peakDecay > 0.00001 ? static_cast<int64_t>(floor / settings.peakDecay) : 0;
+        const int64_t tail = std::max<int64_t>(d, static_cast<int64_t>(release * floor * 0.05)) +
+                             2 * static_cast<int64_t>(settings.frameLength);
+        m_tail.store(static_cast<int32_t>(std::min<int64_t>(tail, INT32_MAX)), std::memory_order_relaxed);
+    }
+}
+
+void CSpectrumAnalyzer::AddSummedSamples(const CAsyncBlock::Streams& streams, int32_t n)
+{
+    if (m_analyzers.empty())
+        return;
+    Analyzer& analyzer = m_analyzers[0];
+    const int channels = streams.GetCount();
+    for (int32_t i = 0; i < n; ++i) {
+        float x = 0.0f;
+        for (int c = 0; c < channels; ++c) {
+            const IAudioStream& stream = streams.GetAt(c);
+            const float* samples = stream.GetSamples();
+            if (samples != nullptr && !stream.IsSilent() && i < stream.GetSamplesCount())
+                x += samples[static_cast<int64_t>(i) * stream.GetStride()];
+        }
+        analyzer.AddSample(x * m_channelScale);
+    }
+}
+
+void CSpectrumAnalyzer::AddChannelSamples(const CAsyncBlock::Streams& streams, int32_t n)
+{
+    const int channels = std::min<int>(streams.GetCount(), static_cast<int>(m_analyzers.size()));
+    for (int c = 0; c < channels; ++c) {
+        const IAudioStream& stream = streams.GetAt(c);
+        const float* samples = stream.GetSamples();
+        const bool silent = samples == nullptr || stream.IsSilent();
+        const int32_t count = stream.GetSamplesCount();
+        for (int32_t i = 0; i < n; ++i)
+            m_analyzers[c].AddSample(!silent && i < count ? samples[static_cast<int64_t>(i) * stream.GetStride()]
+                                                          : 0.0f);
+    }
+}
+
+void CSpectrumAnalyzer::PublishUpdatedCurves()
+{
+    const size_t count = m_analyzers.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (!m_analyzers[i].UpdateCurves())
+            continue;
+        Math::IFunction* instant =
+            new Math::CFunctionMTRefCountProxy(new Analyzer::Curve(m_analyzers[i].GetInstantCurve()));
+        Math::IFunction* peak = new Math::CFunctionMTRefCountProxy(new Analyzer::Curve(m_analyzers[i].GetPeakCurve()));
+        std::lock_guard<System::CCriticalSection> guard(m_buffer.GetResultsLock());
+        if (i < m_pendingInstant.size()) {
+            if (m_pendingInstant[i])
+                m_buffer.PostCall(m_pendingInstant[i], ReleaseFunction);
+            if (m_pendingMax[i])
+                m_buffer.PostCall(m_pendingMax[i], ReleaseFunction);
+            m_pendingInstant[i] = instant;
+            m_pendingMax[i] = peak;
+            m_newCurves = true;
+        } else {
+            delete instant;
+            delete peak;
+        }
+    }
+}
+
 void CSpectrumAnalyzer::AnalyzeAsyncBlocks()
 {
     m_buffer.PopAsyncBlock(0);
     if (m_buffer.IsWorkerPending())
         for (Analyzer& analyzer : m_analyzers)
             analyzer.Reset();
-
-    CSettings settings;
-    CFilterProperties& properties = m_buffer.GetWorkerProperties();
-    const double rate = m_workerRate;
-    if (ComputeAnalysisSettings(properties, rate, settings)) {
-        properties.ClearDirtyFlags();
-        for (Analyzer& analyzer : m_analyzers) {
-            analyzer.Configure(settings.frameLength, settings.overlap, rate, settings.attack, settings.release,
-                               kHighestFrequency);
-            analyzer.SetAbsoluteThreshold(settings.absoluteThreshold, true);
-            analyzer.SetRelativeThreshold(settings.relativeThreshold, true);
-            analyzer.SetPeakDecay(settings.peakDecay);
-        }
-        if (!m_analyzers.empty()) {
-            const double floor = std::fabs(m_analyzers[0].GetFloor());
-            const double release = m_analyzers[0].GetReleaseTime();
-            const int64_t d = settings.peakDecay > 0.00001 ? static_cast<int64_t>(floor / settings.peakDecay) : 0;
-            const int64_t tail = std::max<int64_t>(d, static_cast<int64_t>(release * floor * 0.05)) +
-                                 2 * static_cast<int64_t>(settings.frameLength);
-            m_tail.store(static_cast<int32_t>(std::min<int64_t>(tail, INT32_MAX)), std::memory_order_relaxed);
-        }
-    }
+    ApplyWorkerSettings();
 
     const CAsyncBlock& block = m_buffer.GetWorkerBlock();
     const int32_t n = block.samplesCount;
     if (n > 0) {
-        const auto& streams = block.streams;
         if (block.restartPending) {
             for (Analyzer& analyzer : m_analyzers)
                 analyzer.SkipSamples(n);
         } else if (m_sumMode) {
-            if (!m_analyzers.empty()) {
-                Analyzer& analyzer = m_analyzers[0];
-                const int channels = streams.GetCount();
-                for (int32_t i = 0; i < n; ++i) {
-                    float x = 0.0f;
-                    for (int c = 0; c < channels; ++c) {
-                        const IAudioStream& stream = streams.GetAt(c);
-                        const float* samples = stream.GetSamples();
-                        if (samples != nullptr && !stream.IsSilent() && i < stream.GetSamplesCount())
-                            x += samples[static_cast<int64_t>(i) * stream.GetStride()];
-                    }
-                    analyzer.AddSample(x * m_channelScale);
-                }
-            }
+            AddSummedSamples(block.streams, n);
         } else {
-            const int channels = std::min<int>(streams.GetCount(), static_cast<int>(m_analyzers.size()));
-            for (int c = 0; c < channels; ++c) {
-                const IAudioStream& stream = streams.GetAt(c);
-                const float* samples = stream.GetSamples();
-                const bool silent = samples == nullptr || stream.IsSilent();
-                const int32_t count = stream.GetSamplesCount();
-                for (int32_t i = 0; i < n; ++i)
-                    m_analyzers[c].AddSample(!silent && i < count ? samples[static_cast<int64_t>(i) * stream.GetStride()]
-                                                                  : 0.0f);
-            }
+            AddChannelSamples(block.streams, n);
         }
-
-        const size_t count = m_analyzers.size();
-        for (size_t i = 0; i < count; ++i) {
-            if (!m_analyzers[i].UpdateCurves())
-                continue;
-            Math::IFunction* instant =
-                new Math::CFunctionMTRefCountProxy(new Analyzer::Curve(m_analyzers[i].GetInstantCurve()));
-            Math::IFunction* peak = new Math::CFunctionMTRefCountProxy(new Analyzer::Curve(m_analyzers[i].GetPeakCurve()));
-            std::lock_guard<System::CCriticalSection> guard(m_buffer.GetResultsLock());
-            if (i < m_pendingInstant.size()) {
-                if (m_pendingInstant[i])
-                    m_buffer.PostCall(m_pendingInstant[i], ReleaseFunction);
-                if (m_pendingMax[i])
-                    m_buffer.PostCall(m_pendingMax[i], ReleaseFunction);
-                m_pendingInstant[i] = instant;
-                m_pendingMax[i] = peak;
-                m_newCurves = true;
-            } else {
-                delete instant;
-                delete peak;
-            }
-        }
+        PublishUpdatedCurves();
     }
     m_buffer.RunPostedCalls();
 }

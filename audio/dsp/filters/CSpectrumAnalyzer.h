@@ -63,10 +63,10 @@ public:
     bool UpdateOutputData() override;
     const FilterValues::Curves& GetOutputCurvesValues() const override { return m_curveValues; }
     FilterValues::DirtyFlags& GetOutputCurvesDirtyFlags() override { return m_curveFlags; }
-    void OnProcessSkipped(int32_t samples) override;
+    void OnProcessSkipped(int32_t samples) noexcept override;
     void OnSetup(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
     void OnReset() override;
-    void ProcessAudio(const CProcessData& data) override;
+    void ProcessAudio(const CProcessData& data) noexcept override;
 
     // False when the rate is 0 or nothing changed; the dirty flags are left to the caller.
     static bool ComputeAnalysisSettings(const IConstFilterProperties& properties, double rate, CSettings& settings);
@@ -90,7 +90,12 @@ private:
     void InitCurveInfos(const Create& create);
     void InitAnalysis();
     void PrepareAnalyzer(Analyzer& analyzer, double phase) const;
+    // The worker's steps for one block, in this order.
     void AnalyzeAsyncBlocks();
+    void ApplyWorkerSettings();
+    void AddSummedSamples(const CAsyncBlock::Streams& streams, int32_t n);
+    void AddChannelSamples(const CAsyncBlock::Streams& streams, int32_t n);
+    void PublishUpdatedCurves();
     void ReleasePending();
     void Wake();
 

@@ -102,9 +102,8 @@ void CStereoSpread::OnSetup(const CProcessSetup&, bool, double, double)
     SizeChannelWork(m_work, m_inputsCount, m_outputsCount);
 }
 
-void CStereoSpread::ProcessAudio(const CProcessData& data)
+void CStereoSpread::ProcessAudio(const CProcessData& data) noexcept
 {
-    const int32_t n = data.samplesCount;
     if (data.variations == nullptr && m_ramp[0] == 0.0) {
         PassBlock(data);
         return;
@@ -124,30 +123,39 @@ void CStereoSpread::ProcessAudio(const CProcessData& data)
 
     const int32_t orders = BeginParamRamps(*this, data, m_ramp, false, [](double rate) { return rate * kPercent; });
 
-    if (orders == 0 && CanRunByChannel(data, m_inputsCount, m_outputsCount)) {
-        const float* inLeft = data.inputs->GetAt(0).GetSamples();
-        const float* inRight = data.inputs->GetAt(1).GetSamples();
-        float* outLeft = data.outputs->GetAt(0).GetSamplesForWriting();
-        float* outRight = data.outputs->GetAt(1).GetSamplesForWriting();
-        const bool inPlace = inLeft == outLeft && inRight == outRight;
-        const bool apart = inLeft != outLeft && inRight != outRight &&
-                           !StreamsOverlap(data.outputs->GetAt(0), data.outputs->GetAt(1));
-        if (inPlace || apart) {
-            if (inPlace)
-                SpreadInPlace(outLeft, outRight, n, m_ramp[0], m_normalization);
-            else
-                SpreadApart(inLeft, inRight, outLeft, outRight, n, m_ramp[0], m_normalization);
-            EndParamRamps(*this, data);
-            return;
-        }
+    if (orders == 0 && CanRunByChannel(data, m_inputsCount, m_outputsCount) && SpreadSteadyChannels(data)) {
+        EndParamRamps(*this, data);
+        return;
     }
+    SpreadFrames(data, orders);
+    EndParamRamps(*this, data);
+}
+
+bool CStereoSpread::SpreadSteadyChannels(const CProcessData& data) noexcept
+{
+    const float* inLeft = data.inputs->GetAt(0).GetSamples();
+    const float* inRight = data.inputs->GetAt(1).GetSamples();
+    float* outLeft = data.outputs->GetAt(0).GetSamplesForWriting();
+    float* outRight = data.outputs->GetAt(1).GetSamplesForWriting();
+    const bool inPlace = inLeft == outLeft && inRight == outRight;
+    const bool apart = inLeft != outLeft && inRight != outRight &&
+                       !StreamsOverlap(data.outputs->GetAt(0), data.outputs->GetAt(1));
+    if (inPlace)
+        SpreadInPlace(outLeft, outRight, data.samplesCount, m_ramp[0], m_normalization);
+    else if (apart)
+        SpreadApart(inLeft, inRight, outLeft, outRight, data.samplesCount, m_ramp[0], m_normalization);
+    return inPlace || apart;
+}
+
+void CStereoSpread::SpreadFrames(const CProcessData& data, int32_t orders) noexcept
+{
     BindChannelCursors(m_work, data, m_inputsCount, m_outputsCount);
     // Local copies stay in registers while the outputs are written.
     double k = m_ramp[0];
     double increment = m_ramp[1];
     const double incrementStep = m_ramp[2];
     double g = m_normalization;
-    RunFrames(m_work, m_inputsCount, m_outputsCount, n, [&](double* frame, auto) {
+    RunFrames(m_work, m_inputsCount, m_outputsCount, data.samplesCount, [&](double* frame, auto) {
         // The values round to single precision here, so the write that follows is exact.
         float left;
         float right;
@@ -164,8 +172,5 @@ void CStereoSpread::ProcessAudio(const CProcessData& data)
     m_ramp[0] = k;
     m_ramp[1] = increment;
     m_normalization = g;
-
-    EndParamRamps(*this, data);
 }
-
 } // namespace Vesk::Audio::DSP::Filters

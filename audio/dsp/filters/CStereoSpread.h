@@ -26,7 +26,7 @@ public:
     void SetInputProperties(const IConstFilterProperties& properties) override;
 
     void OnSetup(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
-    void ProcessAudio(const CProcessData& data) override;
+    void ProcessAudio(const CProcessData& data) noexcept override;
 
     // The crossfeed coefficient, -1 (mono) to 0 (full width), and its normalisation.
     double GetCrossfeed() const { return m_ramp[0]; }
@@ -36,6 +36,11 @@ public:
     static constexpr double kPercent = static_cast<double>(0.01f);
 
 private:
+    // The steps of ProcessAudio: a steady spread on two plain channels, in place or apart
+    // (false when the streams overlap otherwise), else frame by frame with the ramp.
+    bool SpreadSteadyChannels(const CProcessData& data) noexcept;
+    void SpreadFrames(const CProcessData& data, int32_t orders) noexcept;
+
     TChannelWorkArrays<double> m_work;
     // 0: the crossfeed coefficient k; 1 and 2: the per-sample increments of the two ramp orders.
     double m_ramp[3] = {0.0, 0.0, 0.0};

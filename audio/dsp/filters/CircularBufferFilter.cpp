@@ -117,7 +117,7 @@ void CircularBufferFilter<T>::OnReset()
 }
 
 template <class T>
-void CircularBufferFilter<T>::ProcessAudio(const CProcessData& data)
+void CircularBufferFilter<T>::ProcessAudio(const CProcessData& data) noexcept
 {
     const int32_t n = data.samplesCount;
     if (m_bypassed) {

@@ -6,30 +6,15 @@
 
 #include "platform/fft/FFTConvolver.h"
 #include "platform/fft/TwoStageFFTConvolver.h"
+#include "tests/support/SignalReferences.h"
 
 namespace {
 
 using fftconvolver::FFTConvolver;
 using fftconvolver::TwoStageFFTConvolver;
 
-std::vector<float> Noise(size_t n, unsigned seed)
-{
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<float> d(-1.0f, 1.0f);
-    std::vector<float> v(n);
-    for (float& x : v)
-        x = d(rng);
-    return v;
-}
-
-std::vector<double> Direct(const std::vector<float>& x, const std::vector<float>& h)
-{
-    std::vector<double> y(x.size(), 0.0);
-    for (size_t n = 0; n < x.size(); ++n)
-        for (size_t k = 0; k < h.size() && k <= n; ++k)
-            y[n] += double(h[k]) * double(x[n - k]);
-    return y;
-}
+using Vesk::TestSupport::Noise;
+using Vesk::TestSupport::DirectConvolution;
 
 // Call lengths that cross every kind of boundary: single samples, partial head blocks, whole
 // head blocks and runs longer than a tail block.
@@ -86,7 +71,7 @@ TEST(TwoStageFFTConvolver, EqualsDirectConvolutionInEveryRegime)
         SCOPED_TRACE(r.name);
         const std::vector<float> h = Noise(r.irLength, 1);
         const std::vector<float> x = Noise(4000, 2);
-        const std::vector<double> want = Direct(x, h);
+        const std::vector<double> want = DirectConvolution(x, h);
 
         TwoStageFFTConvolver conv;
         ASSERT_TRUE(conv.Init(r.head, r.tail, h.data(), h.size()));
@@ -134,7 +119,7 @@ TEST(TwoStageFFTConvolver, ReadsAStridedImpulseResponse)
     ASSERT_TRUE(conv.Init(8, 32, interleaved.data() + 1, h.size(), 2));
     std::vector<float> y(x.size());
     conv.Process(x.data(), y.data(), x.size());
-    ExpectNear(y, Direct(x, h), "stride 2");
+    ExpectNear(y, DirectConvolution(x, h), "stride 2");
 }
 
 TEST(TwoStageFFTConvolver, EmptyImpulseResponseGivesSilence)
@@ -162,7 +147,7 @@ TEST(TwoStageFFTConvolver, CopyCarriesTheWholeState)
     b.Process(x.data() + 1111, yb.data(), yb.size());
     EXPECT_EQ(ya, yb);
     std::copy(ya.begin(), ya.end(), y.begin() + 1111);
-    ExpectNear(y, Direct(x, h), "original after the copy");
+    ExpectNear(y, DirectConvolution(x, h), "original after the copy");
 }
 
 TEST(FFTConvolver, UniformPartitionsEqualDirectConvolution)
@@ -178,7 +163,7 @@ TEST(FFTConvolver, UniformPartitionsEqualDirectConvolution)
         conv.Process(x.data() + at, y.data() + at, n);
         at += n;
     }
-    ExpectNear(y, Direct(x, h), "uniform");
+    ExpectNear(y, DirectConvolution(x, h), "uniform");
 }
 
 } // namespace

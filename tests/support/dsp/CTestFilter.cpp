@@ -74,14 +74,14 @@ void CTestFilter::RecordBlock(const CProcessData& data)
     lastTransportPosition = data.transport ? data.transport->GetSamplePosition() : 0;
 }
 
-void CTestFilter::Process(const CProcessData& data)
+void CTestFilter::Process(const CProcessData& data) noexcept
 {
     ++calls.process;
     RecordBlock(data);
     CBaseCoreDSPFilter::Process(data);
 }
 
-bool CTestFilter::ProcessIfNeeded(const CProcessData& data)
+bool CTestFilter::ProcessIfNeeded(const CProcessData& data) noexcept
 {
     ++calls.processIfNeeded;
     RecordBlock(data);
@@ -125,12 +125,12 @@ bool CTestFilter::UpdateOutputData()
     return CBaseCoreDSPFilter::UpdateOutputData();
 }
 
-void CTestFilter::OnProcessSkipped(int32_t)
+void CTestFilter::OnProcessSkipped(int32_t) noexcept
 {
     ++calls.skipped;
 }
 
-void CTestFilter::ProcessAudio(const CProcessData& data)
+void CTestFilter::ProcessAudio(const CProcessData& data) noexcept
 {
     ++calls.processAudio;
     Render(data);

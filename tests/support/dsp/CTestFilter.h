@@ -39,16 +39,16 @@ public:
     const Audio::DSP::IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
     void Setup(const Audio::DSP::CProcessSetup& setup, double sampleRate) override;
     void SetInputProperties(const Audio::DSP::IConstFilterProperties& properties) override;
-    void Process(const Audio::DSP::CProcessData& data) override;
-    bool ProcessIfNeeded(const Audio::DSP::CProcessData& data) override;
+    void Process(const Audio::DSP::CProcessData& data) noexcept override;
+    bool ProcessIfNeeded(const Audio::DSP::CProcessData& data) noexcept override;
     void Reset() override;
     void SetBypassed(bool bypassed) override;
     void SetSuspended(bool suspended) override;
     void Resync(int32_t value) override;
     bool UpdateOutputParams() override;
     bool UpdateOutputData() override;
-    void OnProcessSkipped(int32_t samplesCount) override;
-    void ProcessAudio(const Audio::DSP::CProcessData& data) override;
+    void OnProcessSkipped(int32_t samplesCount) noexcept override;
+    void ProcessAudio(const Audio::DSP::CProcessData& data) noexcept override;
 
     void SetTail(int32_t samples) { m_tailSize = samples; }
     void SetLatencyValue(int32_t samples) { m_latency = samples; }

@@ -85,24 +85,6 @@ TEST(CDelayLinesTest, CapacityRule)
     }
 }
 
-// Delay 1 on capacity 2 and delay 4 on capacity 4: the delay may equal the capacity.
-TEST(CDelayLinesTest, DelayEqualToCapacity)
-{
-    for (int delay : {1, 2, 4}) {
-        CDelayLines line;
-        InitDelayLines(line, 1);
-        SetupDelayLines(line, delay, -1);
-        SetDelayLinesDelay(line, delay);
-        ASSERT_EQ(line.channels[0].GetSize(), delay == 1 ? 2 : delay);
-        Channels in(1, 10), out(1, 10);
-        for (int i = 0; i < 10; ++i)
-            in.Set(0, i, Signal(0, i));
-        ProcessDelayLines(line, &in.streams, &out.streams, 10);
-        for (int i = 0; i < 10; ++i)
-            EXPECT_EQ(out.At(0, i), Expected(0, i, delay)) << "delay " << delay << " at " << i;
-    }
-}
-
 TEST(CDelayLinesTest, DelayZeroPassesInputAndSilence)
 {
     CDelayLines line;
@@ -208,51 +190,82 @@ TEST(CDelayLinesTest, SingleChannelDelay)
         EXPECT_EQ(out.At(1, i), Signal(1, i - 3)) << i;
 }
 
-TEST(CDelayLinesTest, ChannelAndStreamCounts)
+// One block through a line set up for setupDelay and running at delay: output t is input
+// t - delay. The delay may equal the capacity (delay 1 on capacity 2, delay 4 on capacity 4),
+// and the output stream may be the input stream.
+TEST(CDelayLinesTest, OneBlockIsDelayed)
 {
-    {
-        // Two channels, three inputs, four outputs: outputs 2 and 3 are not touched.
+    struct Case {
+        const char* label;
+        int setupDelay;
+        int delay;
+        int n;
+        bool inPlace;
+        int capacity; // -1: not checked
+    };
+    const Case cases[] = {
+        {"delay 1 on capacity 2", 1, 1, 10, false, 2},
+        {"delay 2 on capacity 2", 2, 2, 10, false, 2},
+        {"delay 4 on capacity 4", 4, 4, 10, false, 4},
+        {"in place", 16, 3, 20, true, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
         CDelayLines line;
-        InitDelayLines(line, 2);
-        SetupDelayLines(line, 4, -1);
-        SetDelayLinesDelay(line, 1);
-        Channels in(3, 4, 1.0f), out(4, 4);
-        ProcessDelayLines(line, &in.streams, &out.streams, 4);
-        for (int c = 0; c < 2; ++c)
-            EXPECT_EQ(out.At(c, 1), 1.0f);
-        for (int c = 2; c < 4; ++c) {
-            EXPECT_EQ(out.At(c, 0), -99.0f);
-            EXPECT_FALSE(out.views[c].IsSilent());
+        InitDelayLines(line, 1);
+        SetupDelayLines(line, c.setupDelay, -1);
+        SetDelayLinesDelay(line, c.delay);
+        if (c.capacity >= 0) {
+            ASSERT_EQ(line.channels[0].GetSize(), c.capacity);
         }
-    }
-    {
-        // Four channels, three inputs, four outputs: output 3 has no input and is silenced.
-        CDelayLines line;
-        InitDelayLines(line, 4);
-        SetupDelayLines(line, 4, -1);
-        SetDelayLinesDelay(line, 1);
-        Channels in(3, 4, 1.0f), out(4, 4);
-        ProcessDelayLines(line, &in.streams, &out.streams, 4);
-        for (int c = 0; c < 3; ++c)
-            EXPECT_EQ(out.At(c, 1), 1.0f);
-        EXPECT_TRUE(out.views[3].IsSilent());
-        EXPECT_EQ(out.At(3, 0), 0.0f);
+        Channels in(1, c.n), separate(1, c.n);
+        Channels& out = c.inPlace ? in : separate;
+        for (int i = 0; i < c.n; ++i)
+            in.Set(0, i, Signal(0, i));
+        ProcessDelayLines(line, &in.streams, &out.streams, c.n);
+        for (int i = 0; i < c.n; ++i)
+            EXPECT_EQ(out.At(0, i), Expected(0, i, c.delay)) << "at " << i;
     }
 }
 
-// In place: the output stream is the input stream.
-TEST(CDelayLinesTest, InPlace)
+// Lines, three inputs and four outputs: an output with a line and an input is delayed; one
+// beyond the lines is not touched; one with a line but no input is silenced.
+TEST(CDelayLinesTest, ChannelAndStreamCounts)
 {
-    CDelayLines line;
-    InitDelayLines(line, 1);
-    SetupDelayLines(line, 16, -1);
-    SetDelayLinesDelay(line, 3);
-    Channels io(1, 20);
-    for (int i = 0; i < 20; ++i)
-        io.Set(0, i, Signal(0, i));
-    ProcessDelayLines(line, &io.streams, &io.streams, 20);
-    for (int i = 0; i < 20; ++i)
-        EXPECT_EQ(io.At(0, i), Expected(0, i, 3));
+    enum Output { kDelayed, kUntouched, kSilenced };
+    struct Case {
+        const char* label;
+        int channels;
+        std::vector<Output> outputs;
+    };
+    const Case cases[] = {
+        {"two lines", 2, {kDelayed, kDelayed, kUntouched, kUntouched}},
+        {"four lines", 4, {kDelayed, kDelayed, kDelayed, kSilenced}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.label);
+        CDelayLines line;
+        InitDelayLines(line, k.channels);
+        SetupDelayLines(line, 4, -1);
+        SetDelayLinesDelay(line, 1);
+        Channels in(3, 4, 1.0f), out(4, 4);
+        ProcessDelayLines(line, &in.streams, &out.streams, 4);
+        for (int c = 0; c < 4; ++c) {
+            switch (k.outputs[static_cast<size_t>(c)]) {
+            case kDelayed:
+                EXPECT_EQ(out.At(c, 1), 1.0f) << "output " << c;
+                break;
+            case kUntouched:
+                EXPECT_EQ(out.At(c, 0), -99.0f) << "output " << c;
+                EXPECT_FALSE(out.views[c].IsSilent()) << "output " << c;
+                break;
+            case kSilenced:
+                EXPECT_TRUE(out.views[c].IsSilent()) << "output " << c;
+                EXPECT_EQ(out.At(c, 0), 0.0f) << "output " << c;
+                break;
+            }
+        }
+    }
 }
 
 // Delay 100, blocks of 64: two sounding blocks return the last 100 input samples, then false.

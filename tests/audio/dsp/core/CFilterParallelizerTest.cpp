@@ -14,6 +14,7 @@
 #include "tests/support/dsp/CTestGainFilter.h"
 #include "tests/support/dsp/CTestLatencyFilter.h"
 #include "tests/support/dsp/CTestStreams.h"
+#include "tests/support/SignalReferences.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ class CSummingChild : public CTestFilter {
 public:
     CSummingChild() : CTestFilter(2, 2) {}
     IFilter* Clone() const override { return new CSummingChild(*this); }
-    void Process(const CProcessData& data) override
+    void Process(const CProcessData& data) noexcept override
     {
         if (data.samplesCount < 0) {
             ++starts;
@@ -93,15 +94,7 @@ private:
     int m_call = 0;
 };
 
-std::vector<float> Noise(size_t n, unsigned seed)
-{
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<float> d(-1.0f, 1.0f);
-    std::vector<float> v(n);
-    for (float& x : v)
-        x = d(rng);
-    return v;
-}
+using Vesk::TestSupport::Noise;
 
 CProcessSetup MakeSetup(int block = kBlock)
 {

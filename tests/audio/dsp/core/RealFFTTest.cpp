@@ -1,5 +1,6 @@
 #include "audio/dsp/core/RealFFT.h"
 #include "tests/support/allocation/CAllocationCounter.h"
+#include "tests/support/SignalReferences.h"
 
 #include <gtest/gtest.h>
 
@@ -13,29 +14,7 @@ using Vesk::TestSupport::CAllocationCounter;
 
 namespace {
 
-// The packed forward result computed the slow way, in double precision.
-std::vector<double> NaiveForward(const std::vector<float>& x)
-{
-    const size_t n = x.size();
-    std::vector<double> out(n, 0.0);
-    for (size_t k = 0; k <= n / 2; ++k) {
-        double re = 0.0, im = 0.0;
-        for (size_t j = 0; j < n; ++j) {
-            const double angle = 2.0 * M_PI * static_cast<double>((j * k) % n) / static_cast<double>(n);
-            re += x[j] * std::cos(angle);
-            im += x[j] * std::sin(angle);
-        }
-        if (k == 0)
-            out[0] = re;
-        else if (k == n / 2)
-            out[1] = re;
-        else {
-            out[2 * k] = re;
-            out[2 * k + 1] = im;
-        }
-    }
-    return out;
-}
+using Vesk::TestSupport::DirectPackedRealDFT;
 
 std::vector<float> RandomSignal(size_t n, unsigned seed)
 {
@@ -77,7 +56,7 @@ TEST(RealFFTTest, MatchesNaiveDFTForEveryPowerOfTwo)
 {
     for (int32_t n = 2; n <= 4096; n *= 2) {
         const std::vector<float> x = RandomSignal(static_cast<size_t>(n), static_cast<unsigned>(n));
-        const std::vector<double> expected = NaiveForward(x);
+        const std::vector<double> expected = DirectPackedRealDFT(x);
         std::vector<float> data = x;
         RealFFT(n, 1, data.data());
         // Single-precision rounding grows with log n; the bins of a unit-range signal are ~sqrt(n).

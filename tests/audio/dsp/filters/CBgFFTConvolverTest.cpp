@@ -9,6 +9,7 @@
 #include "audio/dsp/filters/CBgFFTConvolver.h"
 #include "audio/dsp/filters/CConvolverProcessCommand.h"
 #include "framework/core/system/CWorkerThreadsPool.h"
+#include "tests/support/SignalReferences.h"
 
 namespace {
 
@@ -16,24 +17,8 @@ using Vesk::Audio::DSP::Filters::CBgFFTConvolver;
 using Vesk::Audio::DSP::Filters::CConvolverProcessCommand;
 using Vesk::System::CWorkerThreadsPool;
 
-std::vector<float> Noise(size_t n, unsigned seed)
-{
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<float> d(-1.0f, 1.0f);
-    std::vector<float> v(n);
-    for (float& x : v)
-        x = d(rng);
-    return v;
-}
-
-std::vector<double> Direct(const std::vector<float>& x, const std::vector<float>& h)
-{
-    std::vector<double> y(x.size(), 0.0);
-    for (size_t n = 0; n < x.size(); ++n)
-        for (size_t k = 0; k < h.size() && k <= n; ++k)
-            y[n] += double(h[k]) * double(x[n - k]);
-    return y;
-}
+using Vesk::TestSupport::Noise;
+using Vesk::TestSupport::DirectConvolution;
 
 double WorstError(const std::vector<float>& got, const std::vector<double>& want)
 {
@@ -54,7 +39,7 @@ void ExpectConvolvesLikeDirect(CWorkerThreadsPool& pool)
     std::vector<float> y(x.size());
     for (size_t i = 0; i < x.size(); i += 48)
         conv.Process(x.data() + i, y.data() + i, std::min<size_t>(48, x.size() - i));
-    EXPECT_LT(WorstError(y, Direct(x, h)), 2e-4);
+    EXPECT_LT(WorstError(y, DirectConvolution(x, h)), 2e-4);
 }
 
 // No worker ever claims the job: the audio thread runs it when it needs the result (otherwise
@@ -105,7 +90,7 @@ TEST(ConvolverProcessCommand, ConvolvesCopiesOrDoesNothing)
     command.samplesCount = 256;
     command.Execute();
     const float* o = out.GetSamples();
-    EXPECT_LT(WorstError(std::vector<float>(o, o + 256), Direct(x, h)), 2e-4);
+    EXPECT_LT(WorstError(std::vector<float>(o, o + 256), DirectConvolution(x, h)), 2e-4);
 
     // Without a convolver the channel passes dry; a silent input marks the output silent.
     command.convolver = nullptr;

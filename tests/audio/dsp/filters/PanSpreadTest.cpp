@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "audio/dsp/filters/CSimplePan.h"
 #include "audio/dsp/filters/CStereoSpread.h"
@@ -10,6 +12,113 @@
 using namespace Vesk::Audio::DSP;
 using namespace Vesk::Audio::DSP::Filters;
 using namespace StripFilterTest;
+
+namespace {
+
+// A block of sines passed bit for bit: pan and spread at their neutral settings, and any
+// setting on one channel, which has no opposite channel to mix.
+struct PassCase {
+    const char* label;
+    std::function<IFilter*()> make;
+    CProcessSetup setup;
+    int channels;
+    std::vector<double> params; // set after set-up; empty: none set
+};
+
+std::vector<PassCase> PassCases()
+{
+    const auto pan = [] { return new CSimplePan(); };
+    const auto spread = [] { return new CStereoSpread(); };
+    return {
+        {"pan: centre copies", pan, MakeSetup(32), 2, {}},
+        {"pan: mono passes whatever the pan", pan, MakeSetup(32, 1, 1, false), 1, {100.0}},
+        {"spread: full width copies", spread, MakeSetup(64), 2, {}},
+        {"spread: mono passes whatever the spread", spread, MakeSetup(32, 1, 1), 1, {0.0}},
+    };
+}
+
+// A ramp over one block of constant input (left 1, right as given): the position q moves by
+// step every sample, and each output is its own formula in q scaled by g = 1 / (1 + |q|).
+struct RampCase {
+    const char* label;
+    std::function<IFilter*()> make;
+    int samples;
+    float rightInput;
+    double start;
+    double end;
+    double rate;
+    double step;
+    std::function<double(double q)> left;
+    std::function<double(double q)> right;
+    // Checks of the filter after the block.
+    std::function<void(IFilter&)> after;
+};
+
+std::vector<RampCase> RampCases()
+{
+    const double pan = CSimplePan::kPercent;
+    const double spread = CStereoSpread::kPercent;
+    return {
+        {"pan moves the position every sample", [] { return new CSimplePan(); }, 8, 1.0f, 0.0, 8.0, 1.0, pan,
+         [](double q) { return 1.0 - q; }, [](double q) { return 1.0 + q; },
+         [pan](IFilter& filter) {
+             auto& panner = dynamic_cast<CSimplePan&>(filter);
+             // The end value is set exactly.
+             EXPECT_EQ(panner.GetPosition(), 8.0 * pan);
+             // A clone keeps position and gains.
+             std::unique_ptr<IFilter> clone(panner.Clone());
+             auto* copy = dynamic_cast<CSimplePan*>(clone.get());
+             ASSERT_NE(copy, nullptr);
+             EXPECT_EQ(copy->GetPosition(), panner.GetPosition());
+             EXPECT_EQ(copy->GetLeftGain(), panner.GetLeftGain());
+         }},
+        {"spread ramps in percent per sample", [] { return new CStereoSpread(); }, 16, 0.0f, 100.0, 84.0, -1.0,
+         -spread, [](double) { return 1.0; }, [](double q) { return -q; },
+         [spread](IFilter& filter) {
+             EXPECT_EQ(dynamic_cast<CStereoSpread&>(filter).GetCrossfeed(), 84.0 * spread - 100.0 * spread);
+         }},
+    };
+}
+
+} // namespace
+
+TEST(PanSpreadTest, RampMovesEverySample)
+{
+    for (const RampCase& c : RampCases()) {
+        SCOPED_TRACE(c.label);
+        std::unique_ptr<IFilter> filter(c.make());
+        filter->Setup(MakeSetup(c.samples), 48000.0);
+        Block block(2, 2, c.samples);
+        std::fill(block.in[0].begin(), block.in[0].end(), 1.0f);
+        std::fill(block.in[1].begin(), block.in[1].end(), c.rightInput);
+        auto variations = MakeVariations(*filter, c.start, c.end, {c.rate});
+        block.data.variations = variations.get();
+        filter->Process(block.data);
+        double q = 0.0;
+        for (size_t k = 0; k < static_cast<size_t>(c.samples); ++k) {
+            const double g = 1.0 / (1.0 + std::fabs(q));
+            EXPECT_EQ(block.out[0][k], static_cast<float>(c.left(q) * g)) << k;
+            EXPECT_EQ(block.out[1][k], static_cast<float>(c.right(q) * g)) << k;
+            q += c.step;
+        }
+        c.after(*filter);
+    }
+}
+
+TEST(PanSpreadTest, NeutralOrMonoPassesBitForBit)
+{
+    for (const PassCase& c : PassCases()) {
+        SCOPED_TRACE(c.label);
+        std::unique_ptr<IFilter> filter(c.make());
+        filter->Setup(c.setup, 48000.0);
+        if (!c.params.empty())
+            SetParams(*filter, c.params);
+        Block block(c.channels, c.channels, c.setup.maxBlockSize);
+        block.FillSines();
+        filter->Process(block.data);
+        EXPECT_EQ(block.out, block.in);
+    }
+}
 
 TEST(CSimplePanTest, PanLawGains)
 {
@@ -28,53 +137,6 @@ TEST(CSimplePanTest, PanLawGains)
         EXPECT_EQ(pan.GetLeftGain(), c.left) << c.pan;
         EXPECT_EQ(pan.GetRightGain(), c.right) << c.pan;
     }
-}
-
-TEST(CSimplePanTest, CentreCopiesAndMonoPassesWhateverThePan)
-{
-    CSimplePan pan;
-    pan.Setup(MakeSetup(32), 48000.0);
-    Block block(2, 2, 32);
-    block.FillSines();
-    pan.Process(block.data);
-    EXPECT_EQ(block.out, block.in);
-
-    // One output: the frame passes unchanged.
-    pan.Setup(MakeSetup(32, 1, 1, false), 48000.0);
-    SetParams(pan, {100.0});
-    Block mono(1, 1, 32);
-    mono.FillSines();
-    pan.Process(mono.data);
-    EXPECT_EQ(mono.out[0], mono.in[0]);
-}
-
-TEST(CSimplePanTest, RampMovesThePositionEverySample)
-{
-    CSimplePan pan;
-    pan.Setup(MakeSetup(8), 48000.0);
-    Block block(2, 2, 8);
-    std::fill(block.in[0].begin(), block.in[0].end(), 1.0f);
-    std::fill(block.in[1].begin(), block.in[1].end(), 1.0f);
-    auto variations = MakeVariations(pan, 0.0, 8.0, {1.0});
-    block.data.variations = variations.get();
-    pan.Process(block.data);
-    const double c = CSimplePan::kPercent;
-    double p = 0.0;
-    for (size_t k = 0; k < 8; ++k) {
-        const double g = 1.0 / (1.0 + std::fabs(p));
-        EXPECT_EQ(block.out[0][k], static_cast<float>((1.0 - p) * g)) << k;
-        EXPECT_EQ(block.out[1][k], static_cast<float>((1.0 + p) * g)) << k;
-        p += c;
-    }
-    // The end value is set exactly.
-    EXPECT_EQ(pan.GetPosition(), 8.0 * c);
-
-    // A clone keeps position and gains.
-    std::unique_ptr<IFilter> clone(pan.Clone());
-    auto* copy = dynamic_cast<CSimplePan*>(clone.get());
-    ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->GetPosition(), pan.GetPosition());
-    EXPECT_EQ(copy->GetLeftGain(), pan.GetLeftGain());
 }
 
 TEST(CSimplePanTest, ChangesBeforeSetupAreDropped)
@@ -128,46 +190,15 @@ TEST(CStereoSpreadTest, ValuesArriveWithoutARateAndOnlyWhenFlagged)
     EXPECT_EQ(spread.GetCrossfeed(), k);
 }
 
-TEST(CStereoSpreadTest, FullWidthCopiesBitForBit)
-{
-    CStereoSpread spread;
-    spread.Setup(MakeSetup(64), 48000.0);
-    Block block(2, 2, 64);
-    block.FillSines();
-    spread.Process(block.data);
-    EXPECT_EQ(block.out, block.in);
-}
-
-TEST(CStereoSpreadTest, RampInPercentPerSample)
-{
-    CStereoSpread spread;
-    spread.Setup(MakeSetup(16), 48000.0);
-    Block block(2, 2, 16);
-    std::fill(block.in[0].begin(), block.in[0].end(), 1.0f);
-    auto variations = MakeVariations(spread, 100.0, 84.0, {-1.0});
-    block.data.variations = variations.get();
-    spread.Process(block.data);
-    const double c = CStereoSpread::kPercent;
-    double k = 0.0;
-    for (size_t s = 0; s < 16; ++s) {
-        const double g = 1.0 / (1.0 + std::fabs(k));
-        EXPECT_EQ(block.out[0][s], static_cast<float>(1.0 * g)) << s;
-        EXPECT_EQ(block.out[1][s], static_cast<float>(-k * g)) << s;
-        k -= c;
-    }
-    EXPECT_EQ(spread.GetCrossfeed(), 84.0 * c - 100.0 * c);
-}
-
-// A mono set-up has no opposite channel: the signal passes and nothing touches a second channel.
-TEST(CStereoSpreadTest, MonoSetupPassesThrough)
+// A mono set-up has no opposite channel: a ramp passes the signal too and nothing touches a
+// second channel.
+TEST(CStereoSpreadTest, MonoSetupPassesARampThrough)
 {
     CStereoSpread spread;
     spread.Setup(MakeSetup(32, 1, 1), 48000.0);
     SetParams(spread, {0.0});
     Block block(1, 1, 32);
     block.FillSines();
-    spread.Process(block.data);
-    EXPECT_EQ(block.out[0], block.in[0]);
 
     auto variations = MakeVariations(spread, 0.0, 40.0, {1.25});
     block.data.variations = variations.get();

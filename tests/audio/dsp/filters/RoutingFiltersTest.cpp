@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,7 +25,73 @@ std::vector<float> Zeros(size_t n)
     return std::vector<float>(n, 0.0f);
 }
 
+// One block of sines through a routing filter: every output copies one input bit for bit, or
+// is silence.
+struct RoutingCase {
+    const char* label;
+    std::function<IFilter*()> make;
+    int inputs;
+    int outputs;
+    int samples;
+    std::vector<double> params; // set after set-up; empty: none set
+    std::vector<int> sources;   // per output: the input it copies, -1 silence
+    bool silenceFlagged;        // the silent outputs also carry the silent flag
+};
+
+std::vector<RoutingCase> RoutingCases()
+{
+    // "Channels", "Input 0", "Input 1".
+    const auto selector = [] { return new CChannelsSelector(2, 2, true); };
+    const auto bus = [] { return new CBusSelector(2, 2); };
+    return {
+        {"selector: defaults", selector, 2, 2, 32, {2, 0, 1}, {0, 1}, false},
+        {"selector: swap", selector, 2, 2, 32, {2, 1, 0}, {1, 0}, false},
+        {"selector: none", selector, 2, 2, 32, {2, 0, -1}, {0, -1}, false},
+        {"selector: beyond the inputs", selector, 2, 2, 32, {2, 0, 5}, {0, -1}, false},
+        {"selector: far below", selector, 2, 2, 32, {2, -7, 1}, {-1, 1}, false},
+        {"selector: rounded half away from zero", selector, 2, 2, 32, {2, 0.5, 0.49}, {1, 0}, false},
+        {"selector: mono repeats output 0", selector, 2, 2, 32, {1, 1, 0}, {1, 1}, false},
+        {"selector: NaN reads as none", selector, 2, 2, 32, {2, NAN, 1}, {-1, 1}, false},
+        // A selections count below 1 selects as 1 instead of dividing by zero.
+        {"selector: zero selections", selector, 2, 2, 32, {0, 1, 0}, {1, 1}, false},
+        {"selector: negative selections", selector, 2, 2, 32, {-3, 0, 1}, {0, 0}, false},
+        // The top bus value is silence.
+        {"bus 0", bus, 4, 2, 32, {0}, {0, 1}, false},
+        {"bus 1", bus, 4, 2, 32, {1}, {2, 3}, false},
+        {"bus 2", bus, 4, 2, 32, {2}, {-1, -1}, false},
+        {"bus -1", bus, 4, 2, 32, {-1}, {-1, -1}, false},
+        {"bus 1e12", bus, 4, 2, 32, {1e12}, {-1, -1}, false},
+        {"bus 0.6", bus, 4, 2, 32, {0.6}, {2, 3}, false},
+        // More output streams than input streams: the extra outputs are cleared.
+        {"bypass: wide", [] { return new CBypassFilter(2); }, 1, 2, 16, {}, {0, -1}, true},
+        {"IO bypass: spread", [] { return new CIOBypassFilter(1, 2); }, 1, 2, 16, {}, {0, 0}, false},
+        {"IO bypass: repeat", [] { return new CIOBypassFilter(2, 3); }, 2, 3, 16, {}, {0, 1, 1}, false},
+    };
+}
+
 } // namespace
+
+TEST(RoutingFiltersTest, EveryOutputCopiesItsSourceOrIsSilent)
+{
+    for (const RoutingCase& c : RoutingCases()) {
+        SCOPED_TRACE(c.label);
+        std::unique_ptr<IFilter> filter(c.make());
+        filter->Setup(MakeSetup(c.samples), 48000.0);
+        if (!c.params.empty())
+            SetParams(*filter, c.params);
+        Block block(c.inputs, c.outputs, c.samples);
+        block.FillSines();
+        filter->Process(block.data);
+        for (size_t o = 0; o < c.sources.size(); ++o) {
+            const int source = c.sources[o];
+            const size_t n = static_cast<size_t>(c.samples);
+            EXPECT_EQ(block.out[o], source < 0 ? Zeros(n) : block.in[static_cast<size_t>(source)]) << "output " << o;
+            if (source < 0 && c.silenceFlagged) {
+                EXPECT_TRUE(block.OutStream(static_cast<int>(o)).IsSilent()) << "output " << o;
+            }
+        }
+    }
+}
 
 TEST(CChannelsSelectorTest, ParameterTexts)
 {
@@ -39,39 +106,6 @@ TEST(CChannelsSelectorTest, ParameterTexts)
     CChannelsSelector three(4, 3, true);
     EXPECT_EQ(TextOf(three.GetInputParamsInfo().GetAt(0).GetValueToText()->ValueToText(3.0)), "3");
     EXPECT_EQ(TextOf(three.GetInputParamsInfo().GetAt(1).GetValueToText()->ValueToText(3.0)), "Channel 4");
-}
-
-TEST(CChannelsSelectorTest, Selections)
-{
-    struct Case {
-        const char* what;
-        std::vector<double> values; // "Channels", "Input 0", "Input 1"
-        int source0;                // -1: silent
-        int source1;
-    };
-    const Case cases[] = {
-        {"defaults", {2, 0, 1}, 0, 1},
-        {"swap", {2, 1, 0}, 1, 0},
-        {"none", {2, 0, -1}, 0, -1},
-        {"beyond the inputs", {2, 0, 5}, 0, -1},
-        {"far below", {2, -7, 1}, -1, 1},
-        {"rounded half away from zero", {2, 0.5, 0.49}, 1, 0},
-        {"mono repeats output 0", {1, 1, 0}, 1, 1},
-        {"NaN reads as none", {2, NAN, 1}, -1, 1},
-        // A selections count below 1 selects as 1 instead of dividing by zero.
-        {"zero selections", {0, 1, 0}, 1, 1},
-        {"negative selections", {-3, 0, 1}, 0, 0},
-    };
-    for (const Case& c : cases) {
-        CChannelsSelector selector(2, 2, true);
-        selector.Setup(MakeSetup(32), 48000.0);
-        SetParams(selector, c.values);
-        Block block(2, 2, 32);
-        block.FillSines();
-        selector.Process(block.data);
-        EXPECT_EQ(block.out[0], c.source0 < 0 ? Zeros(32) : block.in[static_cast<size_t>(c.source0)]) << c.what;
-        EXPECT_EQ(block.out[1], c.source1 < 0 ? Zeros(32) : block.in[static_cast<size_t>(c.source1)]) << c.what;
-    }
 }
 
 TEST(CChannelsSelectorTest, DefaultsBeforeAnyValueSelectNothing)
@@ -117,54 +151,13 @@ TEST(CChannelsSelectorTest, SilentInputsPassAsFlagsAndBlocksLongerThanTheSetupWo
     EXPECT_EQ(block.out[1], block.in[0]);
 }
 
-TEST(CBusSelectorTest, SelectsABusAndTheTopValueIsSilence)
+// Without input or output streams nothing happens.
+TEST(CBypassFiltersTest, NoStreamsNoWork)
 {
-    struct Case {
-        double bus;
-        int first; // -1: silent
-    };
-    for (const Case c : {Case{0, 0}, Case{1, 2}, Case{2, -1}, Case{-1, -1}, Case{1e12, -1}, Case{0.6, 2}}) {
-        CBusSelector selector(2, 2);
-        selector.Setup(MakeSetup(32), 48000.0);
-        SetParams(selector, {c.bus});
-        Block block(4, 2, 32);
-        block.FillSines();
-        selector.Process(block.data);
-        for (size_t o = 0; o < 2; ++o)
-            EXPECT_EQ(block.out[o], c.first < 0 ? Zeros(32) : block.in[static_cast<size_t>(c.first) + o]) << c.bus;
-    }
-}
-
-TEST(CBypassFiltersTest, CopyClearAndSpread)
-{
-    // More output streams than input streams: the extra outputs are cleared.
     CBypassFilter bypass(2);
     bypass.Setup(MakeSetup(16), 48000.0);
-    Block wide(1, 2, 16);
-    wide.FillSines();
-    bypass.Process(wide.data);
-    EXPECT_EQ(wide.out[0], wide.in[0]);
-    EXPECT_EQ(wide.out[1], Zeros(16));
-    EXPECT_TRUE(wide.OutStream(1).IsSilent());
-
-    CIOBypassFilter spread(1, 2);
-    spread.Setup(MakeSetup(16), 48000.0);
-    Block mono(1, 2, 16);
-    mono.FillSines();
-    spread.Process(mono.data);
-    EXPECT_EQ(mono.out[0], mono.in[0]);
-    EXPECT_EQ(mono.out[1], mono.in[0]);
-
     CIOBypassFilter repeat(2, 3);
     repeat.Setup(MakeSetup(16), 48000.0);
-    Block three(2, 3, 16);
-    three.FillSines();
-    repeat.Process(three.data);
-    EXPECT_EQ(three.out[0], three.in[0]);
-    EXPECT_EQ(three.out[1], three.in[1]);
-    EXPECT_EQ(three.out[2], three.in[1]);
-
-    // Without input or output streams nothing happens.
     Block none(2, 2, 16);
     none.data.inputs = nullptr;
     bypass.Process(none.data);

@@ -9,6 +9,7 @@
 #include "audio/dsp/algorithm/TFFTAnalyzer.h"
 #include "framework/core/core/TConstrainedSplineInterpolator.h"
 #include "framework/core/core/TLookupTable.h"
+#include "tests/support/SignalReferences.h"
 
 namespace {
 
@@ -18,29 +19,7 @@ using Analyzer = Vesk::Audio::DSP::Algorithm::TFFTAnalyzer<float, double, Table>
 
 constexpr double kRate = 48000.0;
 
-// The packed layout: R[0], R[n/2], then R[k], I[k] with I = +sum x sin.
-std::vector<double> NaiveTransform(const std::vector<double>& x)
-{
-    const int n = static_cast<int>(x.size());
-    std::vector<double> out(x.size());
-    for (int k = 0; k <= n / 2; ++k) {
-        double re = 0.0, im = 0.0;
-        for (int j = 0; j < n; ++j) {
-            const double a = 2.0 * std::numbers::pi * j * k / n;
-            re += x[j] * std::cos(a);
-            im += x[j] * std::sin(a);
-        }
-        if (k == 0)
-            out[0] = re;
-        else if (k == n / 2)
-            out[1] = re;
-        else {
-            out[2 * k] = re;
-            out[2 * k + 1] = im;
-        }
-    }
-    return out;
-}
+using Vesk::TestSupport::DirectPackedRealDFT;
 
 TEST(FFTTest, MatchesTheDirectTransformInThePackedLayout)
 {
@@ -55,7 +34,7 @@ TEST(FFTTest, MatchesTheDirectTransformInThePackedLayout)
         EXPECT_EQ(fft.GetCount(), n);
         std::vector<double> a = x;
         fft.Transform(a.data());
-        const std::vector<double> expected = NaiveTransform(x);
+        const std::vector<double> expected = DirectPackedRealDFT(x);
         for (int i = 0; i < n; ++i)
             ASSERT_NEAR(a[i], expected[i], 1e-9) << "n " << n << " element " << i;
     }

@@ -70,7 +70,7 @@ protected:
 class CRecordingGain : public CTestGainFilter {
 public:
     using CTestGainFilter::CTestGainFilter;
-    void Process(const CProcessData& data) override
+    void Process(const CProcessData& data) noexcept override
     {
         startGainFlag = false;
         endGain = -1.0;

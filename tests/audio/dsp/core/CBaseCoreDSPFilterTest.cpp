@@ -38,13 +38,13 @@ public:
     {
         log.push_back("params " + std::to_string(values.GetAt(0)));
     }
-    void OnProcessSkipped(int32_t n) override { log.push_back("skipped " + std::to_string(n)); }
+    void OnProcessSkipped(int32_t n) noexcept override { log.push_back("skipped " + std::to_string(n)); }
     void OnSetupChanged(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override
     {
         lastChanged = changed;
         CBaseCoreDSPFilter::OnSetupChanged(setup, changed, newRate, oldRate);
     }
-    void ProcessAudio(const CProcessData& data) override
+    void ProcessAudio(const CProcessData& data) noexcept override
     {
         ++processed;
         lastInputsCount = data.inputs ? data.inputs->GetCount() : -1;
