@@ -126,16 +126,20 @@ TEST(CAudioPluginPropertyValueTest, AnOversamplingChangeReloadsWithTheStateAndTh
     auto value = Loaded();
     value->Init(InitAt(48000.0));
     HeldFake(*value)->processor.gain = 0.25f;
-    CFakeAudioPlugin* before = HeldFake(*value);
+    // A mark that is not part of the state: a reloaded plug-in is a new instance without it (its
+    // address may be the old one's, which the allocator is free to reuse).
+    HeldFake(*value)->processor.prepares = 1000;
     value->SetOversampling(2.0, 1);
     CFakeAudioPlugin* after = HeldFake(*value);
     ASSERT_NE(after, nullptr);
-    EXPECT_NE(after, before);
+    EXPECT_LT(after->processor.prepares, 1000);
     EXPECT_FLOAT_EQ(after->processor.gain, 0.25f);
     EXPECT_FALSE(value->HasPendingState());
     EXPECT_DOUBLE_EQ(after->processor.lastSampleRate, 96000.0);
+    const int prepares = after->processor.prepares;
     value->SetOversampling(2.0, 1);
     EXPECT_EQ(HeldFake(*value), after);
+    EXPECT_EQ(after->processor.prepares, prepares);
 }
 
 bool LoadText(CBuiltInPluginPropertyValue& value, const std::string& text)
