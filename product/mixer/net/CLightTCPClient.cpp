@@ -29,6 +29,15 @@ bool ConnectWithTimeOut(int s, const addrinfo& a, int milliseconds)
     return connected;
 }
 
+// Readable with nothing to peek at: the peer has ended the connection.
+bool IsClosedByPeer(int s)
+{
+    if (PollSocket(s, POLLIN, 0) <= 0)
+        return false;
+    char probe;
+    return ::recv(s, &probe, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+}
+
 } // namespace
 
 CLightTCPClient::CLightTCPClient(const char* host, int port)
@@ -69,7 +78,8 @@ int CLightTCPClient::Connect() const
 bool CLightTCPClient::EnsureConnected()
 {
     if (m_socket >= 0) {
-        if (PollSocket(m_socket, POLLOUT, 0) > 0)
+        // A socket the peer has closed stays writable until the first send fails: probe it.
+        if (PollSocket(m_socket, POLLOUT, 0) > 0 && !IsClosedByPeer(m_socket))
             return true;
         Close();
     }
