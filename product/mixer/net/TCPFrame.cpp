@@ -56,7 +56,7 @@ int ReadFrame(CSocketStream& stream, MessageBuffer& buffer, int retries)
     if (length == 0)
         return 0;
     if (length < 0 || length > kMaxFramePayload)
-        return -1;
+        return kFrameRefused;
     buffer.Resize(length);
     if (!ReadExactly(stream, buffer.GetData(), length, retries))
         return -1;

@@ -19,13 +19,16 @@ inline constexpr int64_t kMaxFramePayload = int64_t(16) << 20;
 
 using MessageBuffer = Core::Array<char>;
 
+inline constexpr int kFrameRefused = -2;
+
 // Writes the header of a payload of length bytes into header.
 void EncodeFrameHeader(int32_t length, char (&header)[kFrameHeaderSize]);
 
 // Reads one frame into buffer (its used count becomes the payload length; its storage only
 // grows). Every read, of the header as of the payload, is repeated up to retries more times
 // when it gives nothing. Returns the payload length; 0 for a frame that is ignored (wrong magic,
-// zero length); -1 when the stream failed or the length is above kMaxFramePayload.
+// zero length); -1 when the stream failed; kFrameRefused (also negative) when the length is
+// above kMaxFramePayload: the rest of such a frame is left unread, so the connection must go.
 [[nodiscard]] int ReadFrame(CSocketStream& stream, MessageBuffer& buffer, int retries);
 
 // Sends the header with one send, then a non-empty payload in pieces; true when every byte

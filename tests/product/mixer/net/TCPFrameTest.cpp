@@ -138,7 +138,7 @@ TEST_F(SocketPair, LengthsBeyondTheCapFailWithoutAllocating)
         Send(Header("Vtcp", length));
         MessageBuffer buffer;
         CSocketStream reader = ReaderStream();
-        EXPECT_EQ(ReadFrame(reader, buffer, 1), -1);
+        EXPECT_EQ(ReadFrame(reader, buffer, 1), kFrameRefused);
         EXPECT_EQ(buffer.GetAllocated(), 0);
     }
     // Only the low 32 bits count: a high word does not change the length.
