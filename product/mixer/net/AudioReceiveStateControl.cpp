@@ -117,20 +117,47 @@ int AudioReceiveState::GetBufferTarget() const
     return target != 0 ? target : m_primingLevel.load();
 }
 
-#define LUMBRA_LOCKED_GETTER(Type, Name, member)      \
-    Type AudioReceiveState::Name()                    \
-    {                                                 \
-        std::lock_guard guard(m_bufferLock);          \
-        return member;                                \
-    }
-LUMBRA_LOCKED_GETTER(int, GetBufferedCount, m_buffered)
-LUMBRA_LOCKED_GETTER(double, GetStreamTime, m_streamTime)
-LUMBRA_LOCKED_GETTER(double, GetJitterEstimate, m_jitterEstimate)
-LUMBRA_LOCKED_GETTER(int, GetBlockLength, m_blockLength)
-LUMBRA_LOCKED_GETTER(int, GetBufferLatency, m_bufferLatency)
-LUMBRA_LOCKED_GETTER(int, GetPrimingLevel, m_primingLevel)
-LUMBRA_LOCKED_GETTER(int, GetLastChannelCount, m_lastChannelCount)
-#undef LUMBRA_LOCKED_GETTER
+int AudioReceiveState::GetBufferedCount()
+{
+    std::lock_guard guard(m_bufferLock);
+    return m_buffered;
+}
+
+double AudioReceiveState::GetStreamTime()
+{
+    std::lock_guard guard(m_bufferLock);
+    return m_streamTime;
+}
+
+double AudioReceiveState::GetJitterEstimate()
+{
+    std::lock_guard guard(m_bufferLock);
+    return m_jitterEstimate;
+}
+
+int AudioReceiveState::GetBlockLength()
+{
+    std::lock_guard guard(m_bufferLock);
+    return m_blockLength;
+}
+
+int AudioReceiveState::GetBufferLatency()
+{
+    std::lock_guard guard(m_bufferLock);
+    return m_bufferLatency;
+}
+
+int AudioReceiveState::GetPrimingLevel()
+{
+    std::lock_guard guard(m_bufferLock);
+    return m_primingLevel;
+}
+
+int AudioReceiveState::GetLastChannelCount()
+{
+    std::lock_guard guard(m_bufferLock);
+    return m_lastChannelCount;
+}
 
 void AudioReceiveState::SetResamplerLatency(double samples)
 {

@@ -9,6 +9,7 @@
 #include "audio/midi/CMIDIEvent.h"
 #include "product/mixer/net/AudioReceiveState.h"
 #include "tests/support/CRecordingMIDITarget.h"
+#include "tests/support/allocation/CAllocationCounter.h"
 
 using namespace Vesk::Audio::IO::TCPIO;
 using Vesk::Audio::MIDI::CBufferMIDITarget;
@@ -229,6 +230,30 @@ TEST(ReceiveState, LatencyRoundsTheNetworkPartToWholeBlocks)
     state.SetExtraLatency(10.0);
     state.SetResamplerLatency(5.5);
     EXPECT_DOUBLE_EQ(state.GetLatency(true, 0.0), 15.5);
+}
+
+TEST(ReceiveState, WritesAndReadsAllocateNothingOnceAllocated)
+{
+    AudioReceiveState state(1);
+    state.Allocate(2, 4096);
+    state.Reset(48000.0);
+    CBufferMIDITarget events(4);
+    CMIDIEvent note;
+    note.SetTime(3);
+    ASSERT_TRUE(events.ReceiveEvent(note));
+    CBufferMIDITarget sink(4096);
+    std::vector<float> in(64, 0.25f), left(64), right(64);
+    const CConstChannel streams[2] = {{in.data(), 1}, {in.data(), 1}};
+    const CChannel outputs[2] = {{left.data(), 1}, {right.data(), 1}};
+    Vesk::TestSupport::CAllocationCounter counter;
+    for (int i = 0; i < 200; ++i) {
+        state.Write({streams, 2, 64, &events.GetEvents()}, 0.0);
+        (void)state.Read({outputs, 2, 64, &sink}, false);
+        if (i % 50 == 49)
+            state.Flush();
+        sink.Clear();
+    }
+    EXPECT_EQ(counter.GetCount(), 0u);
 }
 
 TEST(ReceiveState, WithoutRingsNeverPrimes)
