@@ -83,9 +83,9 @@ void AudioReceiveState::AppendAudio(const CReceiveWriteBlock& block)
     for (int j = 0; j < rings; ++j) {
         auto& ring = m_rings[static_cast<size_t>(j)];
         // Fewer streams than rings: a single stream goes to every ring, otherwise zeros.
-        const CConstChannel* source = j < copied ? &block.streams[j]
+        const CConstChannel* source = j < copied                              ? &block.streams[j]
                                       : (withAudio && block.streamCount == 1) ? &block.streams[0]
-                                                                               : nullptr;
+                                                                              : nullptr;
         if (source == nullptr || source->samples == nullptr) {
             for (int k = 0; k < n; ++k)
                 ring.Write(0.0f);

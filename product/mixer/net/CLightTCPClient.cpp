@@ -45,7 +45,10 @@ CLightTCPClient::CLightTCPClient(const char* host, int port)
 {
 }
 
-CLightTCPClient::~CLightTCPClient() { Close(); }
+CLightTCPClient::~CLightTCPClient()
+{
+    Close();
+}
 
 int CLightTCPClient::Connect() const
 {

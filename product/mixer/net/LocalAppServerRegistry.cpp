@@ -65,12 +65,24 @@ void Detach(AudioReceiveState* state, bool sender)
 
 } // namespace
 
-AudioReceiveState* LocalAppServerRegistry::AttachSender(int port) { return Attach(port, true); }
+AudioReceiveState* LocalAppServerRegistry::AttachSender(int port)
+{
+    return Attach(port, true);
+}
 
-AudioReceiveState* LocalAppServerRegistry::AttachReceiver(int port) { return Attach(port, false); }
+AudioReceiveState* LocalAppServerRegistry::AttachReceiver(int port)
+{
+    return Attach(port, false);
+}
 
-void LocalAppServerRegistry::DetachSender(AudioReceiveState* state) { Detach(state, true); }
+void LocalAppServerRegistry::DetachSender(AudioReceiveState* state)
+{
+    Detach(state, true);
+}
 
-void LocalAppServerRegistry::DetachReceiver(AudioReceiveState* state) { Detach(state, false); }
+void LocalAppServerRegistry::DetachReceiver(AudioReceiveState* state)
+{
+    Detach(state, false);
+}
 
 } // namespace Vesk::Audio::IO::TCPIO

@@ -12,8 +12,7 @@ bool IsLocalIPv4(uint32_t a)
 {
     const uint32_t b0 = a >> 24;
     const uint32_t b1 = (a >> 16) & 0xff;
-    return b0 == 127 || b0 == 10 || (b0 == 172 && (b1 & 0xf0) == 16) || (b0 == 192 && b1 == 168) ||
-           (b0 == 169 && b1 == 254);
+    return b0 == 127 || b0 == 10 || (b0 == 172 && (b1 & 0xf0) == 16) || (b0 == 192 && b1 == 168) || (b0 == 169 && b1 == 254);
 }
 
 bool IsLocalIPv6(const in6_addr& a)

@@ -54,11 +54,9 @@ void ThreadedTCPAudioMIDIServer::ThreadedServerProc(ThreadedTCPAudioMIDIServer* 
     light.SetReadTimeOut(kConnectionTimeOut);
     light.SetWriteTimeOut(kConnectionTimeOut);
     light.SetConnectionHandler([server](CSocketStream& stream) { return server->HandleConnection(stream); });
-    light.SetPeerFilter(
-        [server](const sockaddr* address, socklen_t length) {
-            return IsPeerAllowed(address, length, server->m_acceptAnyPeer.load());
-        },
-        server->m_log);
+    light.SetPeerFilter([server](const sockaddr* address,
+                                 socklen_t length) { return IsPeerAllowed(address, length, server->m_acceptAnyPeer.load()); },
+                        server->m_log);
     (void)light.Listen(server->m_host.c_str(), server->m_port, 0);
     server->m_started.store(false);
 }

@@ -26,7 +26,10 @@ bool ReadText(const CMemDataObject& message, const char* name, std::string& text
 
 } // namespace
 
-int ThreadedTCPAudioMIDIServer::ServerChannelCount() { return m_state.GetChannelNameCount(); }
+int ThreadedTCPAudioMIDIServer::ServerChannelCount()
+{
+    return m_state.GetChannelNameCount();
+}
 
 bool ThreadedTCPAudioMIDIServer::SendMessage(CSocketStream& stream, const CMemDataObject& message)
 {
@@ -71,8 +74,8 @@ ThreadedTCPAudioMIDIServer::Outcome ThreadedTCPAudioMIDIServer::HandleConnect(CS
     const std::string name = m_state.GetServerName();
     const int32_t channels = ServerChannelCount();
     const int32_t ours = kProtocolVersion;
-    const bool written = reply.WriteString("server", name.c_str()) && reply.WriteInt("v", ours) &&
-                         reply.WriteInt("chCount", channels);
+    const bool written =
+        reply.WriteString("server", name.c_str()) && reply.WriteInt("v", ours) && reply.WriteInt("chCount", channels);
     const bool sent = written && SendMessage(stream, reply);
     if (sent) {
         m_lastSentServerName = name;
@@ -105,8 +108,7 @@ ThreadedTCPAudioMIDIServer::Outcome ThreadedTCPAudioMIDIServer::HandlePing(CSock
     return Outcome::kGoOn;
 }
 
-ThreadedTCPAudioMIDIServer::Outcome ThreadedTCPAudioMIDIServer::HandleFlush(CSocketStream& stream,
-                                                                            const CMemDataObject& message)
+ThreadedTCPAudioMIDIServer::Outcome ThreadedTCPAudioMIDIServer::HandleFlush(CSocketStream& stream, const CMemDataObject& message)
 {
     m_state.Flush();
     bool offline = false;

@@ -40,8 +40,7 @@ bool WithinCaps(const DSP::IAudioData& audio)
 
 } // namespace
 
-ThreadedTCPAudioMIDIServer::Outcome ThreadedTCPAudioMIDIServer::HandleStream(CSocketStream& stream,
-                                                                             const CMemDataObject& message)
+ThreadedTCPAudioMIDIServer::Outcome ThreadedTCPAudioMIDIServer::HandleStream(CSocketStream& stream, const CMemDataObject& message)
 {
     System::CPreciseCPUWatch watch;
     watch.Start();
@@ -78,8 +77,8 @@ ThreadedTCPAudioMIDIServer::Outcome ThreadedTCPAudioMIDIServer::HandleStream(CSo
 }
 
 // The message's audio, WavPack first, then raw; audio beyond the caps drops the connection.
-ThreadedTCPAudioMIDIServer::Outcome
-ThreadedTCPAudioMIDIServer::ReadAudio(const CMemDataObject& message, std::unique_ptr<DSP::IAudioData>& audio)
+ThreadedTCPAudioMIDIServer::Outcome ThreadedTCPAudioMIDIServer::ReadAudio(const CMemDataObject& message,
+                                                                          std::unique_ptr<DSP::IAudioData>& audio)
 {
     unsigned char* bytes = nullptr;
     int32_t size = 0;
@@ -117,16 +116,15 @@ void ThreadedTCPAudioMIDIServer::WriteAudio(const DSP::IAudioData& audio, double
         const auto& s = streams.GetAt(c);
         channels[c] = {s.IsSilent() ? nullptr : s.GetSamples(), s.GetStride()};
     }
-    const CReceiveWriteBlock block{channels, streams.GetCount(), static_cast<int>(audio.GetSamplesCount()),
-                                   &m_midi.GetEvents()};
+    const CReceiveWriteBlock block{channels, streams.GetCount(), static_cast<int>(audio.GetSamplesCount()), &m_midi.GetEvents()};
     m_state.Write(block, transferMs);
 }
 
 bool ThreadedTCPAudioMIDIServer::PrepareResampler(int channels, double ratio)
 {
     const int quality = m_resamplingQuality.load();
-    if (m_hasResampler && (DSP::GetResamplerQuality(m_resampler) != quality ||
-                           DSP::GetResamplerChannelsCount(m_resampler) != channels)) {
+    if (m_hasResampler &&
+        (DSP::GetResamplerQuality(m_resampler) != quality || DSP::GetResamplerChannelsCount(m_resampler) != channels)) {
         DSP::FreeResampler(m_resampler);
         m_hasResampler = false;
     }

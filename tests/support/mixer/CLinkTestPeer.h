@@ -17,10 +17,7 @@ namespace Vesk::TestSupport {
 
 class CLinkTestPeer {
 public:
-    explicit CLinkTestPeer(int port) : m_client("127.0.0.1", port)
-    {
-        m_client.SetReadTimeOut({5, 0});
-    }
+    explicit CLinkTestPeer(int port) : m_client("127.0.0.1", port) { m_client.SetReadTimeOut({5, 0}); }
 
     Audio::IO::TCPIO::CLightTCPClient& Client() { return m_client; }
 
@@ -77,9 +74,7 @@ public:
                 return replies;
             Serialization::CMemDataObject object;
             size_t size = raw.size();
-            replies.push_back(object.ReadBinary(reinterpret_cast<const unsigned char*>(raw.data()), size)
-                                  ? Keys(object)
-                                  : "?");
+            replies.push_back(object.ReadBinary(reinterpret_cast<const unsigned char*>(raw.data()), size) ? Keys(object) : "?");
         }
         return replies;
     }

@@ -34,7 +34,10 @@ public:
         m_thread = std::thread([this, port] { m_result = m_server.Listen("127.0.0.1", port, 0); });
     }
     ~RunningServer() { Stop(); }
-    bool WaitListening() { return WaitFor([this] { return m_server.IsRunning() || m_done.load(); }) && m_server.IsRunning(); }
+    bool WaitListening()
+    {
+        return WaitFor([this] { return m_server.IsRunning() || m_done.load(); }) && m_server.IsRunning();
+    }
     void Stop()
     {
         if (!m_thread.joinable())
@@ -185,11 +188,11 @@ TEST(PeerAddressRule, AcceptsLocalAndPrivateAddressesOrAnyWhenAsked)
     const socklen_t v4 = sizeof(sockaddr_in);
     const socklen_t v6 = sizeof(sockaddr_in6);
     const Case cases[] = {
-        {V4("127.0.0.1"), v4, true},     {V4("10.1.2.3"), v4, true},       {V4("172.16.0.1"), v4, true},
-        {V4("172.31.255.1"), v4, true},  {V4("172.32.0.1"), v4, false},    {V4("192.168.1.1"), v4, true},
-        {V4("169.254.3.4"), v4, true},   {V4("8.8.8.8"), v4, false},       {V4("192.169.0.1"), v4, false},
-        {V6("::1"), v6, true},           {V6("fe80::1"), v6, true},        {V6("fd12::1"), v6, true},
-        {V6("2001:db8::1"), v6, false},  {V6("::ffff:10.0.0.1"), v6, true}, {V6("::ffff:1.2.3.4"), v6, false},
+        {V4("127.0.0.1"), v4, true},    {V4("10.1.2.3"), v4, true},        {V4("172.16.0.1"), v4, true},
+        {V4("172.31.255.1"), v4, true}, {V4("172.32.0.1"), v4, false},     {V4("192.168.1.1"), v4, true},
+        {V4("169.254.3.4"), v4, true},  {V4("8.8.8.8"), v4, false},        {V4("192.169.0.1"), v4, false},
+        {V6("::1"), v6, true},          {V6("fe80::1"), v6, true},         {V6("fd12::1"), v6, true},
+        {V6("2001:db8::1"), v6, false}, {V6("::ffff:10.0.0.1"), v6, true}, {V6("::ffff:1.2.3.4"), v6, false},
         {V4("127.0.0.1"), 4, false},
     };
     for (const Case& c : cases) {

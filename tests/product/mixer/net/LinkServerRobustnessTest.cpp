@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <functional>
 #include <memory>
+#include <netinet/in.h>
 #include <random>
 #include <string>
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
@@ -146,7 +146,8 @@ TEST_F(HostileStreams, ServerSurvivesAndServesTheNextPeer)
         {"truncated header", [] { return std::string("Vtc"); }},
         {"truncated data object", [] { return Frame(LinkMessage("Stream")).substr(0, 20); }},
         {"wrong value types", WrongTypes},
-        {"WavPack garbage", [] {
+        {"WavPack garbage",
+         [] {
              CMemDataObject m = LinkMessage("Stream");
              const std::string junk = "wvpk" + RandomBytes(4, 200, false);
              EXPECT_TRUE(m.WriteData("wpsAudio", junk.data(), junk.size()));
