@@ -4,6 +4,7 @@
 // state (per iteration, real time).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <random>
 #include <vector>
@@ -141,7 +142,12 @@ void LoopbackTransfer(benchmark::State& state)
             state.SkipWithError("send failed");
             break;
         }
-        while (receiveState.GetBufferedCount() < kBlock) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (receiveState.GetBufferedCount() < kBlock && std::chrono::steady_clock::now() < deadline) {
+        }
+        if (receiveState.GetBufferedCount() < kBlock) {
+            state.SkipWithError("message lost");
+            break;
         }
         (void)receiveState.Read({outputs, 2, kBlock, nullptr}, false);
         receiveState.Flush();
