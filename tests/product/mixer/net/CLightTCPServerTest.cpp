@@ -92,6 +92,26 @@ TEST(LightTCPServer, ServesFramesFromAClientAndStopsOnShutdown)
     EXPECT_FALSE(server.IsRunning());
 }
 
+TEST(LightTCPServer, SecondClientIsServedOnlyAfterTheFirstLeaves)
+{
+    CLightTCPServer server;
+    Received received;
+    RecordMessages(server, received);
+    RunningServer running(server);
+    ASSERT_TRUE(running.WaitListening());
+    CLightTCPClient first("127.0.0.1", server.GetBoundPort());
+    CLightTCPClient second("127.0.0.1", server.GetBoundPort());
+    ASSERT_TRUE(first.SendFrame("a1", 2));
+    ASSERT_TRUE(WaitFor([&] { return received.Count() == 1; }));
+    ASSERT_TRUE(second.SendFrame("b", 1)); // waits in the backlog
+    ASSERT_TRUE(first.SendFrame("a2", 2));
+    ASSERT_TRUE(WaitFor([&] { return received.Count() == 2; }));
+    EXPECT_EQ(received.messages[1], "a2");
+    first.Close();
+    ASSERT_TRUE(WaitFor([&] { return received.Count() == 3; }));
+    EXPECT_EQ(received.messages[2], "b");
+}
+
 TEST(LightTCPServer, SecondReceiverOnTheSamePortFailsToListen)
 {
     CLightTCPServer first;
