@@ -82,7 +82,7 @@ TEST_F(LinkServer, ConnectRepliesWithNameVersionAndChannels)
     EXPECT_EQ(channels, 2);
     EXPECT_EQ(CLinkTestPeer::Keys(*reply), "chCount,server,v");
     EXPECT_TRUE(WaitFor([&] { return State().GetClientName() == "Alice"; }));
-    EXPECT_TRUE(State().IsConnected());
+    EXPECT_TRUE(WaitFor([&] { return State().IsConnected(); })); // marked once the reply went out
 }
 
 TEST_F(LinkServer, PingIsAnsweredWithTheTwoBytesOk)
