@@ -1,0 +1,224 @@
+#include "product/mixer/net/AudioReceiveState.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+#include "audio/midi/CMIDIEvent.h"
+
+namespace Vesk::Audio::IO::TCPIO {
+namespace {
+
+constexpr int kNameReserve = 256;
+constexpr int kChannelNameReserve = 128;
+
+} // namespace
+
+AudioReceiveState::AudioReceiveState(int port) : m_port(port)
+{
+    m_senderName.reserve(kNameReserve);
+    m_serverName.reserve(kNameReserve);
+    m_senderName = kNotConnected;
+    m_serverName = kNotConnected;
+    m_midi.SetGrowable(false); // events beyond what Allocate sized are dropped, never allocated
+}
+
+void AudioReceiveState::Allocate(int channelCount, int capacity)
+{
+    channelCount = std::max(channelCount, 0);
+    {
+        std::lock_guard guard(m_bufferLock);
+        m_rings.resize(static_cast<size_t>(channelCount));
+        for (auto& ring : m_rings) {
+            if (!ring.SetSize(std::max(capacity, 2)))
+                ring.SetSize(Core::TCircularBuffer<float>::kMaxSize);
+            ring.Clear();
+        }
+        if (m_midi.GetCapacity() < capacity)
+            m_midi.Reserve(capacity);
+    }
+    std::lock_guard guard(m_namesLock);
+    m_channelNames.assign(static_cast<size_t>(channelCount), std::string());
+    for (auto& name : m_channelNames)
+        name.reserve(kChannelNameReserve);
+    m_namesChanged = true;
+}
+
+void AudioReceiveState::Write(const CReceiveWriteBlock& block, double transferTimeMs) noexcept
+{
+    {
+        std::lock_guard guard(m_bufferLock);
+        if (!m_primed.load() && m_buffered == 0) {
+            m_initialTransferTime = transferTimeMs;
+            m_streamWatch.Start();
+        }
+        AppendEvents(block);
+        AppendAudio(block);
+        if (!m_rings.empty())
+            m_buffered = std::min(m_buffered, m_rings.front().GetSize());
+        m_lastPacketLength = std::max(block.sampleCount, 0);
+    }
+    if (m_dataCommand != nullptr)
+        m_dataCommand->Execute();
+}
+
+void AudioReceiveState::AppendEvents(const CReceiveWriteBlock& block)
+{
+    if (block.events == nullptr || !m_acceptMIDI)
+        return;
+    for (int i = 0; i < block.events->GetCount(); ++i) {
+        MIDI::CMIDIEvent event(block.events->GetAt(i));
+        event.SetTime(event.GetTime() + m_buffered);
+        m_midi.ReceiveEvent(event);
+    }
+}
+
+void AudioReceiveState::AppendAudio(const CReceiveWriteBlock& block)
+{
+    const int n = std::max(block.sampleCount, 0);
+    const int rings = static_cast<int>(m_rings.size());
+    const bool withAudio = block.streams != nullptr && block.streamCount > 0 && m_acceptAudio;
+    m_lastChannelCount = withAudio ? block.streamCount : 0;
+    const int copied = withAudio ? std::min(block.streamCount, rings) : 0;
+    for (int j = 0; j < rings; ++j) {
+        auto& ring = m_rings[static_cast<size_t>(j)];
+        // Fewer streams than rings: a single stream goes to every ring, otherwise zeros.
+        const CConstChannel* source = j < copied                              ? &block.streams[j]
+                                      : (withAudio && block.streamCount == 1) ? &block.streams[0]
+                                                                              : nullptr;
+        if (source == nullptr || source->samples == nullptr) {
+            for (int k = 0; k < n; ++k)
+                ring.Write(0.0f);
+            continue;
+        }
+        for (int k = 0; k < n; ++k)
+            ring.Write(source->samples[static_cast<ptrdiff_t>(k) * source->stride]);
+    }
+    // Saturates instead of overflowing; the ring capacity caps it right after.
+    m_buffered = n > INT32_MAX - m_buffered ? INT32_MAX : m_buffered + n;
+}
+
+bool AudioReceiveState::Read(const CReceiveReadBlock& block, bool pullMode, int* availableCount) noexcept
+{
+    std::unique_lock guard(m_bufferLock);
+    int n = block.sampleCount;
+    if (availableCount != nullptr) {
+        n = std::min(n, m_buffered);
+        *availableCount = n;
+    }
+    if (n < 1)
+        return false;
+    if (pullMode && !m_primed.load() && m_buffered > 0) {
+        m_streamWatch.Stop();
+        m_streamTime = m_streamWatch.GetElapsedMilliseconds() + m_initialTransferTime;
+    }
+    const int level = std::max({m_bufferTarget.load(), n, m_lastPacketLength});
+    if (!m_primed.load() && m_buffered >= level && !m_rings.empty())
+        Prime(level, n, pullMode, availableCount != nullptr);
+    const int target = m_bufferTarget.load() != 0 ? m_bufferTarget.load() : m_primingLevel.load();
+    m_fillLevel.store(target < 1 ? 0.0 : static_cast<double>(std::max(m_buffered, 0)) / target);
+    const int buffered = m_buffered;
+    CopyOut(block, n, buffered);
+    if (!m_primed.load())
+        return false;
+    DeliverMIDI(block, n);
+    return Consume(n, buffered, pullMode);
+}
+
+void AudioReceiveState::Prime(int level, int n, bool pullMode, bool countGiven)
+{
+    m_streamWatch.Stop();
+    m_primed.store(true);
+    m_wasPrimed = true;
+    const int excess = m_buffered - level;
+    m_midi.DropBeforeAndRebase(excess);
+    m_buffered = level;
+    const auto& first = m_rings.front();
+    m_readIndex = (first.GetWritePosition() - level + 1) & first.GetMask();
+    m_primingLevel = level;
+    if (pullMode) {
+        m_blockLength = std::min(n, m_lastPacketLength);
+        m_bufferLatency = excess + (countGiven ? 0 : n - m_blockLength);
+        return;
+    }
+    m_bufferLatency = std::max(0, level - n);
+    m_blockLength = n;
+    if (m_jitterFrozen)
+        return;
+    if (m_sampleRate == 0.0) {
+        m_jitterEstimate = 0.0;
+        return;
+    }
+    double w = m_streamWatch.GetElapsedMilliseconds() - (m_bufferLatency + excess) * 1000.0 / m_sampleRate;
+    w = std::min(w, n * 1000.0 / m_sampleRate);
+    m_jitterEstimate = std::max(0.0, w) + m_initialTransferTime;
+}
+
+void AudioReceiveState::CopyOut(const CReceiveReadBlock& block, int n, int buffered)
+{
+    if (block.outputs == nullptr)
+        return;
+    const int count = std::min(n, buffered);
+    const bool deliver = m_primed.load() && m_acceptAudio && count > 0;
+    const int copiedChannels = deliver ? std::min(block.outputCount, static_cast<int>(m_rings.size())) : 0;
+    for (int j = 0; j < copiedChannels; ++j) {
+        const auto& ring = m_rings[static_cast<size_t>(j)];
+        const CChannel& out = block.outputs[j];
+        const float* data = ring.GetData();
+        const int mask = ring.GetMask();
+        for (int k = 0; k < count; ++k)
+            out.samples[static_cast<ptrdiff_t>(k) * out.stride] = data[(m_readIndex + k) & mask];
+        for (int k = count; k < n; ++k)
+            out.samples[static_cast<ptrdiff_t>(k) * out.stride] = 0.0f;
+    }
+    for (int j = copiedChannels; j < block.outputCount; ++j) {
+        const CChannel& out = block.outputs[j];
+        const CChannel* mono = copiedChannels == 1 ? &block.outputs[0] : nullptr;
+        for (int k = 0; k < n; ++k)
+            out.samples[static_cast<ptrdiff_t>(k) * out.stride] =
+                mono != nullptr ? mono->samples[static_cast<ptrdiff_t>(k) * mono->stride] : 0.0f;
+    }
+}
+
+void AudioReceiveState::DeliverMIDI(const CReceiveReadBlock& block, int n)
+{
+    if (block.midi == nullptr)
+        return;
+    m_midi.SetEndTime(n);
+    const auto& due = m_midi.GetEvents();
+    if (m_acceptMIDI && due.GetCount() > 0)
+        m_midiActivity.store(1.0);
+    else
+        m_midiActivity.store(std::max(0.0, m_midiActivity.load() - n / m_midiActivityDecay));
+    if (m_acceptMIDI)
+        block.midi->ReceiveEvents(due);
+    m_midi.SetEndTime(-1);
+}
+
+bool AudioReceiveState::Consume(int n, int buffered, bool pullMode)
+{
+    const bool withinOverrun = buffered <= m_primingLevel * m_overrunFactor;
+    if (m_rings.empty() || (pullMode && buffered < n && withinOverrun))
+        return buffered >= n;
+    m_midi.DropBeforeAndRebase(n);
+    if (buffered < n) {
+        m_buffered = 0;
+        CountDropout();
+        return false;
+    }
+    m_readIndex = (m_readIndex + n) & m_rings.front().GetMask();
+    m_buffered -= n;
+    if (withinOverrun)
+        return true;
+    CountDropout();
+    return false;
+}
+
+void AudioReceiveState::CountDropout()
+{
+    m_primed.store(false);
+    m_dropoutCount.fetch_add(1);
+    m_jitterFrozen = true;
+}
+
+} // namespace Vesk::Audio::IO::TCPIO

@@ -1,0 +1,135 @@
+#pragma once
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "audio/dsp/core/TCircularBuffer.h"
+#include "audio/midi/CBufferMIDITarget.h"
+#include "framework/core/events/ICommand.h"
+#include "framework/core/system/CCriticalSection.h"
+#include "framework/core/system/CPreciseCPUWatch.h"
+#include "product/mixer/net/AudioReceiveBlocks.h"
+
+namespace Vesk::Audio::IO::TCPIO {
+
+// Where a received stream meets whoever plays it. One producer (a server thread, or a sender's
+// audio thread in the Application scope) writes blocks; one consumer (an audio thread) reads
+// them, priming on a steady amount of buffered audio and counting underruns and overruns as
+// dropouts. Two locks: the names lock guards the names, the buffer lock everything else; no
+// one holds both. Write and Read allocate nothing once Allocate has sized the rings.
+class AudioReceiveState {
+public:
+    static constexpr const char* kNotConnected = "[NOT CONNECTED]";
+
+    explicit AudioReceiveState(int port);
+    AudioReceiveState(const AudioReceiveState&) = delete;
+    AudioReceiveState& operator=(const AudioReceiveState&) = delete;
+
+    // Set-up only (not while processing): channel count rings of capacity samples (rounded up to
+    // a power of two), and as many empty channel names.
+    void Allocate(int channelCount, int capacity);
+
+    // Producer thread: no allocation; takes the buffer lock, then runs the data command.
+    void Write(const CReceiveWriteBlock& block, double transferTimeMs) noexcept;
+    // Audio thread: no allocation; takes the buffer lock. True when a full block was delivered.
+    [[nodiscard]] bool Read(const CReceiveReadBlock& block, bool pullMode, int* availableCount = nullptr) noexcept;
+    // Any thread: back to unprimed with nothing measured, for the consumer's sample rate.
+    void Reset(double sampleRate);
+    // Any thread: empties the buffered audio and events, keeping the jitter estimate once primed.
+    void Flush();
+    // Any thread: latency in samples for a network delay of delayMs.
+    [[nodiscard]] double GetLatency(bool offline, double delayMs);
+
+    // Names, any thread (names lock).
+    void SetServerName(const char* name);
+    void SetClientName(const char* name);
+    [[nodiscard]] std::string GetServerName();
+    [[nodiscard]] std::string GetClientName();
+    [[nodiscard]] int GetChannelNameCount();
+    [[nodiscard]] std::string GetChannelName(int index);
+    // Stores the name when index is in range and it differs; sets names changed.
+    void SetChannelName(int index, const char* name);
+    // Returns names changed and clears it.
+    [[nodiscard]] bool TakeNamesChanged();
+
+    // Any thread.
+    [[nodiscard]] int GetBufferTarget() const;
+    void SetBufferTarget(int samples) { m_bufferTarget.store(samples); }
+    [[nodiscard]] double GetFillLevel() const { return m_fillLevel.load(); }
+    [[nodiscard]] int GetDropoutCount() const { return m_dropoutCount.load(); }
+    void ResetDropoutCount() { m_dropoutCount.store(0); }
+    [[nodiscard]] double GetMIDIActivity() const { return m_midiActivity.load(); }
+    [[nodiscard]] bool IsConnected() const { return m_connected.load(); }
+    void SetConnected(bool connected) { m_connected.store(connected); }
+    [[nodiscard]] bool IsPrimed() const { return m_primed.load(); }
+    [[nodiscard]] int GetBufferedCount();
+    [[nodiscard]] double GetStreamTime();
+    [[nodiscard]] double GetJitterEstimate();
+    [[nodiscard]] int GetBlockLength();
+    [[nodiscard]] int GetBufferLatency();
+    [[nodiscard]] int GetPrimingLevel();
+    [[nodiscard]] int GetLastChannelCount();
+    [[nodiscard]] int GetPort() const { return m_port; }
+
+    // Set-up only (not while processing).
+    void SetMIDIActivityDecay(double samples) { m_midiActivityDecay = samples; }
+    void SetAcceptMIDI(bool accept) { m_acceptMIDI = accept; }
+    void SetAcceptAudio(bool accept) { m_acceptAudio = accept; }
+    void SetResamplerLatency(double samples);
+    void SetExtraLatency(double samples);
+    void SetDataCommand(Core::ICommand* command) { m_dataCommand = command; }
+    void SetResetCommand(Core::ICommand* command) { m_resetCommand = command; }
+    void SetFlushCommand(Core::ICommand* command) { m_flushCommand = command; }
+
+private:
+    void AppendEvents(const CReceiveWriteBlock& block);
+    void AppendAudio(const CReceiveWriteBlock& block);
+    void Prime(int level, int n, bool pullMode, bool countGiven);
+    void CopyOut(const CReceiveReadBlock& block, int n, int buffered);
+    void DeliverMIDI(const CReceiveReadBlock& block, int n);
+    [[nodiscard]] bool Consume(int n, int buffered, bool pullMode);
+    void CountDropout();
+
+    System::CCriticalSection m_namesLock;
+    std::string m_senderName;
+    std::string m_serverName;
+    std::vector<std::string> m_channelNames;
+    bool m_namesChanged = true;
+
+    std::atomic<int> m_bufferTarget{0};
+    std::atomic<double> m_fillLevel{0.0};
+    std::atomic<int> m_dropoutCount{0};
+    bool m_acceptMIDI = true;
+    bool m_acceptAudio = true;
+    std::atomic<double> m_midiActivity{0.0};
+    double m_midiActivityDecay = 1.0;
+    int m_port;
+    std::atomic<int> m_primingLevel{0};
+    int m_bufferLatency = 0;
+    double m_resamplerLatency = 0.0;
+    double m_extraLatency = 0.0;
+    double m_overrunFactor = 2.0;
+    int m_lastChannelCount = 0;
+    std::atomic<bool> m_connected{false};
+
+    System::CCriticalSection m_bufferLock;
+    std::vector<Core::TCircularBuffer<float>> m_rings;
+    int m_readIndex = 0;
+    MIDI::CBufferMIDITarget m_midi;
+    int m_buffered = 0;
+    std::atomic<bool> m_primed{false};
+    bool m_wasPrimed = false;
+    bool m_jitterFrozen = false;
+    Core::ICommand* m_dataCommand = nullptr;
+    Core::ICommand* m_resetCommand = nullptr;
+    Core::ICommand* m_flushCommand = nullptr;
+    int m_lastPacketLength = 0;
+    System::CPreciseCPUWatch m_streamWatch;
+    double m_initialTransferTime = 0.0;
+    double m_jitterEstimate = 0.0;
+    double m_streamTime = 0.0;
+    int m_blockLength = 0;
+    double m_sampleRate = 0.0;
+};
+
+} // namespace Vesk::Audio::IO::TCPIO

@@ -1,0 +1,134 @@
+// The threaded server's life: start, activation, stop and the connection loop. The messages
+// themselves are handled in ThreadedTCPAudioMIDIServerMessages.cpp.
+#include "product/mixer/net/ThreadedTCPAudioMIDIServer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "product/mixer/net/PeerAddressRule.h"
+
+namespace Vesk::Audio::IO::TCPIO {
+namespace {
+
+constexpr CTimeOut kIdleInterval{2, 0};
+constexpr CTimeOut kConnectionTimeOut{1, 0};
+
+} // namespace
+
+ThreadedTCPAudioMIDIServer::ThreadedTCPAudioMIDIServer(const char* host, int port, double sampleRate)
+    : m_thread(&ThreadedTCPAudioMIDIServer::ThreadedServerProc, this, false), m_state(port), m_sampleRate(sampleRate),
+      m_port(port), m_host(host != nullptr ? host : "")
+{
+    m_lightServer.SetIdleInterval(kIdleInterval);
+    m_state.SetMIDIActivityDecay(0.1 * sampleRate);
+}
+
+ThreadedTCPAudioMIDIServer::~ThreadedTCPAudioMIDIServer()
+{
+    Stop();
+    m_lightServer.ShutdownSockets();
+    if (m_thread.IsStarted())
+        m_thread.Join();
+    if (m_hasResampler)
+        DSP::FreeResampler(m_resampler);
+}
+
+bool ThreadedTCPAudioMIDIServer::Start()
+{
+    if (m_started.load())
+        return true;
+    if (m_stopRequested.load())
+        return false; // a stopped server is destroyed, not restarted
+    m_started.store(true);
+    m_lightServer.SetKeepServing(true);
+    m_thread.Start(1.0f);
+    while (!m_lightServer.IsRunning() && m_started.load())
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return m_started.load();
+}
+
+void ThreadedTCPAudioMIDIServer::ThreadedServerProc(ThreadedTCPAudioMIDIServer* server)
+{
+    CLightTCPServer& light = server->m_lightServer;
+    light.SetReadTimeOut(kConnectionTimeOut);
+    light.SetWriteTimeOut(kConnectionTimeOut);
+    light.SetConnectionHandler([server](CSocketStream& stream) { return server->HandleConnection(stream); });
+    light.SetPeerFilter([server](const sockaddr* address,
+                                 socklen_t length) { return IsPeerAllowed(address, length, server->m_acceptAnyPeer.load()); },
+                        server->m_log);
+    (void)light.Listen(server->m_host.c_str(), server->m_port, 0);
+    server->m_started.store(false);
+}
+
+void ThreadedTCPAudioMIDIServer::Activate()
+{
+    {
+        std::lock_guard guard(m_wakeLock);
+        m_active.store(true);
+    }
+    m_wake.notify_all();
+}
+
+void ThreadedTCPAudioMIDIServer::Stop()
+{
+    {
+        std::lock_guard guard(m_wakeLock);
+        m_stopRequested.store(true);
+    }
+    m_lightServer.RequestStop();
+    m_wake.notify_all();
+}
+
+AudioReceiveState* ThreadedTCPAudioMIDIServer::GetActiveReceiveState() noexcept
+{
+    return m_active.load() && m_started.load() ? &m_state : nullptr;
+}
+
+double ThreadedTCPAudioMIDIServer::GetResamplingRatio() const
+{
+    return m_driftCompensation.load() ? m_driftCorrection.load() : 1.0;
+}
+
+void ThreadedTCPAudioMIDIServer::SetResamplingQuality(int quality)
+{
+    m_resamplingQuality.store(std::clamp(quality, 0, 2));
+}
+
+// Until activated a connection is kept but not read: wait for activation (or stop) for at most
+// one read time-out instead of returning at once, which would spin on a readable socket.
+bool ThreadedTCPAudioMIDIServer::WaitUntilActive()
+{
+    std::unique_lock guard(m_wakeLock);
+    m_wake.wait_for(guard, std::chrono::milliseconds(kConnectionTimeOut.ToMilliseconds()),
+                    [this] { return m_active.load() || m_stopRequested.load(); });
+    return m_active.load() && !m_stopRequested.load();
+}
+
+bool ThreadedTCPAudioMIDIServer::HandleConnection(CSocketStream& stream)
+{
+    if (m_stopRequested.load())
+        return false;
+    if (!m_active.load() && !WaitUntilActive())
+        return !m_stopRequested.load();
+    if (ReadFrame(stream, m_messageBuffer, 1) < 0) {
+        m_state.SetConnected(false);
+        return false;
+    }
+    Outcome outcome = Outcome::kGoOn;
+    for (;;) {
+        outcome = HandleMessage(stream);
+        if (outcome != Outcome::kGoOn || m_stopRequested.load() || !m_active.load())
+            break;
+        const int read = ReadFrame(stream, m_messageBuffer, 1);
+        if (read == kFrameRefused)
+            outcome = Outcome::kDrop;
+        if (read < 0)
+            break;
+    }
+    const bool keep = outcome == Outcome::kGoOn && !m_stopRequested.load();
+    m_state.SetConnected(keep);
+    return keep;
+}
+
+} // namespace Vesk::Audio::IO::TCPIO

@@ -1,0 +1,160 @@
+// The receiving side of the link protocol: Connect, Ping, Flush and Stream, and the replies.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "framework/core/serialization/CMemDataObject.h"
+#include "framework/core/system/CPreciseCPUWatch.h"
+#include "product/mixer/net/ThreadedTCPAudioMIDIServer.h"
+
+namespace Vesk::Audio::IO::TCPIO {
+namespace {
+
+using Serialization::CMemDataObject;
+
+bool ReadText(const CMemDataObject& message, const char* name, std::string& text)
+{
+    char* copy = nullptr;
+    if (!message.ReadString(name, copy) || copy == nullptr)
+        return false;
+    text = copy;
+    delete[] copy;
+    return true;
+}
+
+} // namespace
+
+int ThreadedTCPAudioMIDIServer::ServerChannelCount()
+{
+    return m_state.GetChannelNameCount();
+}
+
+bool ThreadedTCPAudioMIDIServer::SendMessage(CSocketStream& stream, const CMemDataObject& message)
+{
+    m_replyBytes.resize(message.GetBinarySize());
+    size_t size = m_replyBytes.size();
+    if (!message.WriteBinary(m_replyBytes.data(), size))
+        return false;
+    return WriteFrame(stream, reinterpret_cast<const char*>(m_replyBytes.data()), static_cast<int32_t>(size));
+}
+
+ThreadedTCPAudioMIDIServer::Outcome ThreadedTCPAudioMIDIServer::HandleMessage(CSocketStream& stream)
+{
+    CMemDataObject message;
+    size_t size = static_cast<size_t>(m_messageBuffer.GetCount());
+    std::string type;
+    if (size == 0 || !message.ReadBinary(reinterpret_cast<const unsigned char*>(m_messageBuffer.GetData()), size) ||
+        !ReadText(message, "msgType", type))
+        return Outcome::kGoOn; // not a message: skipped
+    if (type == "Connect")
+        return HandleConnect(stream, message);
+    if (type == "Ping")
+        return HandlePing(stream);
+    if (type == "Flush")
+        return HandleFlush(stream, message);
+    if (type == "Stream")
+        return HandleStream(stream, message);
+    return Outcome::kGoOn;
+}
+
+ThreadedTCPAudioMIDIServer::Outcome ThreadedTCPAudioMIDIServer::HandleConnect(CSocketStream& stream,
+                                                                              const CMemDataObject& message)
+{
+    m_messageBuffer.SetCapacity(m_messageBuffer.GetCount());
+    std::string client;
+    if (ReadText(message, "client", client))
+        m_state.SetClientName(client.c_str());
+    int32_t version = 0;
+    m_senderVersion = message.ReadInt("v", version) ? version : 0;
+    m_state.Reset(m_sampleRate);
+
+    CMemDataObject reply;
+    const std::string name = m_state.GetServerName();
+    const int32_t channels = ServerChannelCount();
+    const int32_t ours = kProtocolVersion;
+    const bool written =
+        reply.WriteString("server", name.c_str()) && reply.WriteInt("v", ours) && reply.WriteInt("chCount", channels);
+    const bool sent = written && SendMessage(stream, reply);
+    if (sent) {
+        m_lastSentServerName = name;
+        m_lastSentChannelCount = channels;
+        m_state.SetConnected(true);
+    }
+    m_driftCorrection.store(1.0);
+    m_resamplingRatio.store(1.0);
+    m_lastSentLatency = -1.0;
+    m_networkDelay.store(-1.0);
+    m_synced.store(false);
+    m_senderOffline = false;
+    m_senderExtraDelay.store(0.0);
+    m_clientDelay.store(0.0);
+    m_clockOffset.store(0.0);
+    bool offline = false;
+    if (m_senderVersion >= 3 && message.ReadBool("offlineMode", offline))
+        m_senderOffline = offline;
+    return sent ? Outcome::kGoOn : Outcome::kReplyFailed;
+}
+
+ThreadedTCPAudioMIDIServer::Outcome ThreadedTCPAudioMIDIServer::HandlePing(CSocketStream& stream)
+{
+    m_messageBuffer.Resize(2);
+    m_messageBuffer[0] = 'O';
+    m_messageBuffer[1] = 'k';
+    if (!WriteFrame(stream, m_messageBuffer.GetData(), 2))
+        return Outcome::kReplyFailed;
+    m_state.SetConnected(true);
+    return Outcome::kGoOn;
+}
+
+ThreadedTCPAudioMIDIServer::Outcome ThreadedTCPAudioMIDIServer::HandleFlush(CSocketStream& stream, const CMemDataObject& message)
+{
+    m_state.Flush();
+    bool offline = false;
+    if (m_senderVersion < 3 || !message.ReadBool("offlineMode", offline) || offline == m_senderOffline)
+        return Outcome::kGoOn;
+    m_senderOffline = offline;
+    const double latency = ComputeLatencyMs();
+    if (latency == m_lastSentLatency)
+        return Outcome::kGoOn;
+    CMemDataObject reply;
+    if (!reply.WriteDouble("serverLatency", latency) || !SendMessage(stream, reply))
+        return Outcome::kReplyFailed;
+    m_lastSentLatency = latency;
+    return Outcome::kGoOn;
+}
+
+double ThreadedTCPAudioMIDIServer::ComputeLatencyMs()
+{
+    if (m_sampleRate == 0.0)
+        return m_lastSentLatency;
+    const double delay = std::max(m_networkDelay.load(), 0.0) + m_clientDelay.load();
+    return m_state.GetLatency(m_senderOffline, delay) * 1000.0 / m_sampleRate;
+}
+
+void ThreadedTCPAudioMIDIServer::ReadSenderValues(const CMemDataObject& message)
+{
+    std::string client;
+    if (ReadText(message, "client", client))
+        m_state.SetClientName(client.c_str());
+    double value = 0.0;
+    if (message.ReadDouble("dly", value) && std::isfinite(value))
+        m_networkDelay.store(value * 0.5);
+    if (message.ReadDouble("cdly", value) && std::isfinite(value))
+        m_clientDelay.store(value);
+    if (message.ReadDouble("xdly", value) && std::isfinite(value))
+        m_senderExtraDelay.store(value);
+    if (message.ReadDouble("clko", value) && std::isfinite(value))
+        m_clockOffset.store(value);
+    bool synced = false;
+    if (message.ReadBool("synced", synced))
+        m_synced.store(synced);
+    const int channels = ServerChannelCount();
+    std::string name;
+    for (int i = 0; i < channels; ++i)
+        if (ReadText(message, ("chName" + std::to_string(i)).c_str(), name))
+            m_state.SetChannelName(i, name.c_str());
+}
+
+} // namespace Vesk::Audio::IO::TCPIO

@@ -1,0 +1,198 @@
+// The Stream message on the receiving side: audio (WavPack or raw), MIDI, resampling to the
+// server's rate, the write into the receive state and the reply with changed values.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "audio/midi/CMIDIDataSerializer.h"
+#include "framework/core/serialization/CMemDataObject.h"
+#include "framework/core/system/CPreciseCPUWatch.h"
+#include "product/mixer/CAudioData.h"
+#include "product/mixer/CAudioDataSerializer.h"
+#include "product/mixer/net/ThreadedTCPAudioMIDIServer.h"
+
+namespace Vesk::Audio::IO::TCPIO {
+namespace {
+
+using Serialization::CMemDataObject;
+
+// libsamplerate converts within these ratios; beyond them a message gives no audio.
+constexpr double kMinRatio = 1.0 / 256.0;
+constexpr double kMaxRatio = 256.0;
+// What one resampled message may produce per channel.
+constexpr double kMaxResampledSamples = 4.0 * ThreadedTCPAudioMIDIServer::kMaxSamplesPerChannel;
+
+DSP::IAudioData* MakeDecodedAudio(double sampleRate, uint64_t samples, int32_t channels)
+{
+    auto data = std::make_unique<CAudioData>();
+    data->SetSampleRate(sampleRate);
+    data->SetSamplesCount(samples);
+    data->SetChannelsCount(channels);
+    return data->AllocateSeparate() ? data.release() : nullptr;
+}
+
+bool WithinCaps(const DSP::IAudioData& audio)
+{
+    return audio.GetStreams().GetCount() <= ThreadedTCPAudioMIDIServer::kMaxChannels &&
+           audio.GetSamplesCount() <= uint64_t(ThreadedTCPAudioMIDIServer::kMaxSamplesPerChannel);
+}
+
+} // namespace
+
+ThreadedTCPAudioMIDIServer::Outcome ThreadedTCPAudioMIDIServer::HandleStream(CSocketStream& stream, const CMemDataObject& message)
+{
+    System::CPreciseCPUWatch watch;
+    watch.Start();
+    m_state.SetConnected(true);
+    bool sendName = false;
+    if (message.ReadBool("sendName", sendName) && sendName) {
+        CMemDataObject reply;
+        const std::string name = m_state.GetServerName();
+        if (!reply.WriteString("server", name.c_str()) || !SendMessage(stream, reply))
+            return Outcome::kReplyFailed;
+        m_lastSentServerName = name;
+    }
+    ReadSenderValues(message);
+    std::unique_ptr<DSP::IAudioData> audio;
+    const Outcome read = ReadAudio(message, audio);
+    if (read != Outcome::kGoOn || !audio)
+        return read;
+    m_midi.Clear();
+    MIDI::CMIDIDataSerializer midi(&m_midi);
+    if (message.HasValue("midi") && !message.ReadObject("midi", midi))
+        m_midi.Clear();
+    const double s = audio->GetSampleRate();
+    if (std::isfinite(s) && s > 0.0) {
+        const double ratio = m_sampleRate / s;
+        m_resamplingRatio.store(ratio);
+        if (!m_driftCompensation.load() && s == m_sampleRate)
+            WriteAudio(*audio, watch.GetElapsedMilliseconds());
+        else
+            WriteResampled(*audio, ratio * (m_driftCompensation.load() ? m_driftCorrection.load() : 1.0),
+                           watch.GetElapsedMilliseconds());
+    }
+    audio.reset();
+    return m_senderVersion > 0 ? ReplyToStream(stream) : Outcome::kGoOn;
+}
+
+// The message's audio, WavPack first, then raw; audio beyond the caps drops the connection.
+ThreadedTCPAudioMIDIServer::Outcome ThreadedTCPAudioMIDIServer::ReadAudio(const CMemDataObject& message,
+                                                                          std::unique_ptr<DSP::IAudioData>& audio)
+{
+    unsigned char* bytes = nullptr;
+    int32_t size = 0;
+    if (message.ReadData("wpsAudio", bytes, size) && bytes != nullptr) {
+        audio.reset(DSP::DecodeWavpackFrame(m_decodeBuffer, bytes, size, &MakeDecodedAudio));
+        delete[] bytes;
+    }
+    if (!audio && message.HasValue("audio")) {
+        CAudioData* raw = nullptr;
+        CAudioDataSerializer serializer(&raw);
+        if (!message.ReadObject("audio", serializer)) {
+            delete raw;
+            raw = nullptr;
+        }
+        audio.reset(raw);
+    }
+    if (audio && !WithinCaps(*audio)) {
+        audio.reset();
+        return Outcome::kDrop;
+    }
+    return Outcome::kGoOn;
+}
+
+void ThreadedTCPAudioMIDIServer::WriteAudio(const DSP::IAudioData& audio, double transferMs)
+{
+    m_resamplerLatency = 0.0;
+    m_state.SetResamplerLatency(0.0);
+    if (m_hasResampler) {
+        DSP::FreeResampler(m_resampler);
+        m_hasResampler = false;
+    }
+    const auto& streams = audio.GetStreams();
+    CConstChannel channels[kMaxChannels];
+    for (int c = 0; c < streams.GetCount(); ++c) {
+        const auto& s = streams.GetAt(c);
+        channels[c] = {s.IsSilent() ? nullptr : s.GetSamples(), s.GetStride()};
+    }
+    const CReceiveWriteBlock block{channels, streams.GetCount(), static_cast<int>(audio.GetSamplesCount()), &m_midi.GetEvents()};
+    m_state.Write(block, transferMs);
+}
+
+bool ThreadedTCPAudioMIDIServer::PrepareResampler(int channels, double ratio)
+{
+    const int quality = m_resamplingQuality.load();
+    if (m_hasResampler &&
+        (DSP::GetResamplerQuality(m_resampler) != quality || DSP::GetResamplerChannelsCount(m_resampler) != channels)) {
+        DSP::FreeResampler(m_resampler);
+        m_hasResampler = false;
+    }
+    if (!m_hasResampler) {
+        DSP::InitResampler(m_resampler, channels, quality);
+        m_hasResampler = true;
+        m_resamplerLatency = std::max(0.0, DSP::MeasureResamplerLatency(m_resampler, ratio));
+    }
+    return true;
+}
+
+void ThreadedTCPAudioMIDIServer::WriteResampled(const DSP::IAudioData& audio, double ratio, double transferMs)
+{
+    const auto& streams = audio.GetStreams();
+    const int n = static_cast<int>(audio.GetSamplesCount());
+    const int channels = std::min(ServerChannelCount(), streams.GetCount());
+    const double produced = std::ceil(n * ratio);
+    if (!(ratio >= kMinRatio && ratio <= kMaxRatio) || produced > kMaxResampledSamples || channels < 1)
+        return;
+    const int capacity = static_cast<int>(produced);
+    PrepareResampler(channels, ratio);
+    m_inputWork.resize(size_t(channels));
+    m_outputWork.resize(size_t(channels));
+    const float* inputs[kMaxChannels];
+    float* outputs[kMaxChannels];
+    for (int c = 0; c < channels; ++c) {
+        const auto& s = streams.GetAt(c);
+        auto& in = m_inputWork[size_t(c)];
+        in.assign(size_t(n), 0.0f);
+        if (!s.IsSilent() && s.GetSamples() != nullptr)
+            for (int k = 0; k < n; ++k)
+                in[size_t(k)] = s.GetSamples()[static_cast<ptrdiff_t>(k) * s.GetStride()];
+        m_outputWork[size_t(c)].assign(size_t(capacity), 0.0f);
+        inputs[c] = in.data();
+        outputs[c] = m_outputWork[size_t(c)].data();
+    }
+    const int made = DSP::ProcessResamplerBuffers(m_resampler, inputs, outputs, n, capacity, ratio);
+    for (int i = 0; i < m_midi.GetCount(); ++i)
+        m_midi.GetAt(i).SetTime(m_midi.GetAt(i).GetTime() * ratio + m_resamplerLatency);
+    m_state.SetResamplerLatency(m_resamplerLatency);
+    CConstChannel written[kMaxChannels];
+    for (int c = 0; c < channels; ++c)
+        written[c] = {outputs[c], 1};
+    m_state.Write({written, channels, std::max(made, 0), &m_midi.GetEvents()}, transferMs);
+}
+
+ThreadedTCPAudioMIDIServer::Outcome ThreadedTCPAudioMIDIServer::ReplyToStream(CSocketStream& stream)
+{
+    CMemDataObject reply;
+    const std::string name = m_state.GetServerName();
+    const int32_t channels = ServerChannelCount();
+    const double latency = ComputeLatencyMs();
+    bool any = false;
+    if (name != m_lastSentServerName)
+        any = reply.WriteString("server", name.c_str()) || any;
+    if (m_senderVersion >= 2 && m_state.IsPrimed() && latency != m_lastSentLatency)
+        any = reply.WriteDouble("serverLatency", latency) || any;
+    if (m_senderVersion >= 2 && channels != m_lastSentChannelCount)
+        any = reply.WriteInt("chCount", channels) || any;
+    if (!any)
+        return Outcome::kGoOn;
+    if (!SendMessage(stream, reply))
+        return Outcome::kReplyFailed;
+    m_lastSentServerName = name;
+    if (m_senderVersion >= 2 && m_state.IsPrimed())
+        m_lastSentLatency = latency;
+    m_lastSentChannelCount = channels;
+    return Outcome::kGoOn;
+}
+
+} // namespace Vesk::Audio::IO::TCPIO

@@ -1,0 +1,286 @@
+// The receive state's priming, dropouts, channel fan-out, pull mode and latency parts.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "audio/midi/CBufferMIDITarget.h"
+#include "audio/midi/CMIDIEvent.h"
+#include "product/mixer/net/AudioReceiveState.h"
+#include "tests/support/CRecordingMIDITarget.h"
+#include "tests/support/allocation/CAllocationCounter.h"
+
+using namespace Vesk::Audio::IO::TCPIO;
+using Vesk::Audio::MIDI::CBufferMIDITarget;
+using Vesk::Audio::MIDI::CMIDIEvent;
+
+namespace {
+
+// Writes ramps (channel c, sample k holds first + k + 1000 c) and reads into owned outputs.
+class ReceiveStateFixture : public ::testing::Test {
+protected:
+    explicit ReceiveStateFixture(int rings = 2, int capacity = 4096) : m_state(8010)
+    {
+        m_state.Allocate(rings, capacity);
+        m_state.Reset(48000.0);
+    }
+    void WriteRamp(int n, int channels = 2, const CBufferMIDITarget* events = nullptr, double transferMs = 0.0)
+    {
+        auto data = std::vector<std::vector<float>>(size_t(channels), std::vector<float>(size_t(n)));
+        std::vector<CConstChannel> streams;
+        for (int c = 0; c < channels; ++c) {
+            for (int k = 0; k < n; ++k)
+                data[size_t(c)][size_t(k)] = float(m_next + k + 1000 * c);
+            streams.push_back({data[size_t(c)].data(), 1});
+        }
+        m_next += n;
+        CReceiveWriteBlock block{streams.data(), channels, n, events != nullptr ? &events->GetEvents() : nullptr};
+        m_state.Write(block, transferMs);
+    }
+    bool Read(int n, int outputs = 2, bool pull = false, int* available = nullptr)
+    {
+        m_out.assign(size_t(outputs), std::vector<float>(size_t(n), -1.0f));
+        std::vector<CChannel> channels;
+        for (auto& o : m_out)
+            channels.push_back({o.data(), 1});
+        CReceiveReadBlock block{channels.data(), outputs, n, &m_midi};
+        return m_state.Read(block, pull, available);
+    }
+
+    AudioReceiveState m_state;
+    std::vector<std::vector<float>> m_out;
+    Vesk::TestSupport::MIDI::CRecordingTarget m_midi;
+    int m_next = 0;
+};
+
+TEST_F(ReceiveStateFixture, PrimesOnTheSenderPacketAndDeliversInOrder)
+{
+    WriteRamp(256);
+    WriteRamp(512);
+    // Primes at max(target 0, read 128, packet 512) and keeps only the newest 512.
+    EXPECT_TRUE(Read(128));
+    EXPECT_TRUE(m_state.IsPrimed());
+    EXPECT_EQ(m_state.GetPrimingLevel(), 512);
+    EXPECT_EQ(m_state.GetBufferTarget(), 512);
+    EXPECT_EQ(m_out[0][0], 256.0f);
+    EXPECT_EQ(m_out[1][127], 256.0f + 127 + 1000);
+    EXPECT_DOUBLE_EQ(m_state.GetFillLevel(), 1.0);
+    EXPECT_EQ(m_state.GetBufferLatency(), 512 - 128);
+    EXPECT_TRUE(Read(128));
+    EXPECT_DOUBLE_EQ(m_state.GetFillLevel(), 384.0 / 512.0);
+}
+
+TEST_F(ReceiveStateFixture, UnprimedReadsGiveSilenceAndFalse)
+{
+    WriteRamp(100);
+    EXPECT_FALSE(Read(256));
+    EXPECT_EQ(m_out[0], std::vector<float>(256, 0.0f));
+    EXPECT_FALSE(Read(0));
+    EXPECT_EQ(m_state.GetDropoutCount(), 0);
+}
+
+TEST_F(ReceiveStateFixture, UnderrunCopiesWhatIsThereThenZerosAndUnprimes)
+{
+    WriteRamp(256);
+    ASSERT_TRUE(Read(256));
+    WriteRamp(100);
+    EXPECT_FALSE(Read(256));
+    EXPECT_EQ(m_out[0][0], 256.0f);
+    EXPECT_EQ(m_out[0][99], 355.0f);
+    EXPECT_EQ(m_out[0][100], 0.0f);
+    EXPECT_EQ(m_out[0][255], 0.0f);
+    EXPECT_EQ(m_state.GetDropoutCount(), 1);
+    EXPECT_FALSE(m_state.IsPrimed());
+    EXPECT_EQ(m_state.GetBufferedCount(), 0);
+}
+
+TEST_F(ReceiveStateFixture, OverrunDeliversThenUnprimesAndKeepsTheNewestOnPriming)
+{
+    WriteRamp(256);
+    ASSERT_TRUE(Read(256)); // priming level 256
+    WriteRamp(256);
+    WriteRamp(256);
+    WriteRamp(256); // 768 > 2 x 256
+    EXPECT_FALSE(Read(256));
+    EXPECT_EQ(m_out[0][0], 256.0f);
+    EXPECT_EQ(m_state.GetDropoutCount(), 1);
+    EXPECT_FALSE(m_state.IsPrimed());
+    // 512 left: priming keeps the newest 256.
+    EXPECT_TRUE(Read(256));
+    EXPECT_EQ(m_out[0][0], 768.0f);
+}
+
+TEST(ReceiveState, MonoSenderFillsEveryRingAndReachesEveryOutput)
+{
+    AudioReceiveState state(1);
+    state.Allocate(2, 1024);
+    state.Reset(48000.0);
+    std::vector<float> mono(64);
+    for (int k = 0; k < 64; ++k)
+        mono[size_t(k)] = float(k + 1);
+    const CConstChannel stream{mono.data(), 1};
+    state.Write({&stream, 1, 64, nullptr}, 0.0);
+    std::vector<float> left(64), right(64);
+    const CChannel outputs[2] = {{left.data(), 1}, {right.data(), 1}};
+    ASSERT_TRUE(state.Read({outputs, 2, 64, nullptr}, false));
+    EXPECT_EQ(left, mono);
+    EXPECT_EQ(right, mono);
+    // One ring read into two outputs: the channel is copied to both.
+    AudioReceiveState one(2);
+    one.Allocate(1, 1024);
+    one.Write({&stream, 1, 64, nullptr}, 0.0);
+    std::fill(right.begin(), right.end(), -1.0f);
+    ASSERT_TRUE(one.Read({outputs, 2, 64, nullptr}, false));
+    EXPECT_EQ(right, mono);
+}
+
+class SmallRings : public ReceiveStateFixture {
+protected:
+    SmallRings() : ReceiveStateFixture(2, 1000) {}
+};
+
+TEST_F(SmallRings, BufferedAudioIsClampedToTheRingCapacity)
+{
+    WriteRamp(500);
+    WriteRamp(1000);
+    EXPECT_EQ(m_state.GetBufferedCount(), 1024);
+    EXPECT_TRUE(Read(1000));
+    EXPECT_EQ(m_out[0][0], float(1500 - 1000)); // the newest 1000 of the 1024 kept
+}
+
+TEST_F(ReceiveStateFixture, PullModeWithACountNeverUnderruns)
+{
+    WriteRamp(256);
+    int available = 0;
+    EXPECT_TRUE(Read(128, 2, true, &available));
+    EXPECT_EQ(available, 128);
+    EXPECT_TRUE(Read(512, 2, true, &available));
+    EXPECT_EQ(available, 128);
+    EXPECT_FALSE(Read(512, 2, true, &available));
+    EXPECT_EQ(available, 0);
+    EXPECT_EQ(m_state.GetDropoutCount(), 0);
+    // Without a count a short pull read consumes nothing and fails.
+    WriteRamp(256);
+    EXPECT_FALSE(Read(512, 2, true));
+    EXPECT_EQ(m_state.GetBufferedCount(), 256);
+    EXPECT_EQ(m_state.GetDropoutCount(), 0);
+}
+
+TEST_F(ReceiveStateFixture, MIDIEventsFollowTheSamplesTheyCameWith)
+{
+    CBufferMIDITarget events(4);
+    CMIDIEvent note;
+    note.GetMutableData()[0] = 0x90;
+    note.GetMutableData()[1] = 60;
+    note.GetMutableData()[2] = 100;
+    note.SetTime(10);
+    ASSERT_TRUE(events.ReceiveEvent(note));
+    WriteRamp(128);
+    ASSERT_TRUE(Read(64));      // primed at 128, 64 left
+    WriteRamp(128, 2, &events); // the event lands at 64 + 10
+    ASSERT_TRUE(Read(64));
+    EXPECT_TRUE(m_midi.Take().empty());
+    EXPECT_TRUE(Read(64));
+    EXPECT_EQ(m_midi.Take(), std::vector<std::string>{"90 3C 64@10"});
+    EXPECT_DOUBLE_EQ(m_state.GetMIDIActivity(), 1.0);
+}
+
+TEST_F(ReceiveStateFixture, FlushKeepsTheJitterEstimateAndResetMeasuresAgain)
+{
+    WriteRamp(256);
+    ASSERT_TRUE(Read(256));
+    const double measured = m_state.GetJitterEstimate();
+    m_state.Flush();
+    EXPECT_EQ(m_state.GetBufferedCount(), 0);
+    EXPECT_FALSE(m_state.IsPrimed());
+    // The next priming keeps the estimate even though the fill took longer.
+    WriteRamp(256, 2, nullptr, 7.0);
+    ASSERT_TRUE(Read(256));
+    EXPECT_DOUBLE_EQ(m_state.GetJitterEstimate(), measured);
+    m_state.Reset(48000.0);
+    WriteRamp(256, 2, nullptr, 7.0); // first data of the fill: 7 ms in transit
+    ASSERT_TRUE(Read(256));
+    EXPECT_GE(m_state.GetJitterEstimate(), 7.0);
+}
+
+TEST(ReceiveState, LatencyRoundsTheNetworkPartToWholeBlocks)
+{
+    AudioReceiveState state(1);
+    state.Allocate(1, 1024);
+    state.Reset(1000.0); // one sample per millisecond
+    std::vector<float> zeros(256);
+    const CConstChannel stream{zeros.data(), 1};
+    state.Write({&stream, 1, 256, nullptr}, 0.0);
+    std::vector<float> out(256);
+    const CChannel output{out.data(), 1};
+    ASSERT_TRUE(state.Read({&output, 1, 256, nullptr}, false));
+    ASSERT_EQ(state.GetBlockLength(), 256);
+    ASSERT_EQ(state.GetBufferLatency(), 0);
+    const double jitter = state.GetJitterEstimate();
+    struct Case {
+        double x;
+        double network;
+    };
+    for (const Case c : {Case{300, 256}, Case{380, 512}, Case{100, 0}}) {
+        SCOPED_TRACE(c.x);
+        EXPECT_DOUBLE_EQ(state.GetLatency(false, c.x - jitter), c.network);
+        EXPECT_DOUBLE_EQ(state.GetLatency(true, c.x - jitter), 0.0);
+    }
+    state.SetExtraLatency(10.0);
+    state.SetResamplerLatency(5.5);
+    EXPECT_DOUBLE_EQ(state.GetLatency(true, 0.0), 15.5);
+}
+
+TEST(ReceiveState, WritesAndReadsAllocateNothingOnceAllocated)
+{
+    AudioReceiveState state(1);
+    state.Allocate(2, 4096);
+    state.Reset(48000.0);
+    CBufferMIDITarget events(4);
+    CMIDIEvent note;
+    note.SetTime(3);
+    ASSERT_TRUE(events.ReceiveEvent(note));
+    CBufferMIDITarget sink(4096);
+    std::vector<float> in(64, 0.25f), left(64), right(64);
+    const CConstChannel streams[2] = {{in.data(), 1}, {in.data(), 1}};
+    const CChannel outputs[2] = {{left.data(), 1}, {right.data(), 1}};
+    Vesk::TestSupport::CAllocationCounter counter;
+    for (int i = 0; i < 200; ++i) {
+        state.Write({streams, 2, 64, &events.GetEvents()}, 0.0);
+        (void)state.Read({outputs, 2, 64, &sink}, false);
+        if (i % 50 == 49)
+            state.Flush();
+        sink.Clear();
+    }
+    EXPECT_EQ(counter.GetCount(), 0u);
+}
+
+TEST(ReceiveState, WithoutRingsNeverPrimes)
+{
+    AudioReceiveState state(1);
+    std::vector<float> samples(64);
+    const CConstChannel stream{samples.data(), 1};
+    state.Write({&stream, 1, 64, nullptr}, 0.0);
+    std::vector<float> out(64);
+    const CChannel output{out.data(), 1};
+    EXPECT_FALSE(state.Read({&output, 1, 64, nullptr}, false));
+    EXPECT_FALSE(state.IsPrimed());
+}
+
+TEST(ReceiveState, NamesStartNotConnectedAndChannelNamesFlagChanges)
+{
+    AudioReceiveState state(1);
+    EXPECT_EQ(state.GetClientName(), "[NOT CONNECTED]");
+    EXPECT_EQ(state.GetServerName(), "[NOT CONNECTED]");
+    state.Allocate(2, 16);
+    EXPECT_TRUE(state.TakeNamesChanged());
+    state.SetChannelName(1, "Bass");
+    state.SetChannelName(2, "out of range");
+    EXPECT_TRUE(state.TakeNamesChanged());
+    state.SetChannelName(1, "Bass");
+    EXPECT_FALSE(state.TakeNamesChanged());
+    EXPECT_EQ(state.GetChannelName(1), "Bass");
+}
+
+} // namespace
