@@ -1,0 +1,246 @@
+#include "audio/plugin/CAudioPluginInternalsBase.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+#include "audio/plugin/CPackageInfo.h"
+#include "audio/plugin/CSharedAudioPluginFilePathsNoCreate.h"
+#include "audio/plugin/TAudioPluginConfig.h"
+#include "framework/datamodel/objects/MetadataReaders.h"
+#include "tests/audio/plugin/UserFoldersFixture.h"
+#include "tests/support/CFakeTimerProvider.h"
+#include "tests/support/CQueueInvoker.h"
+#include "tests/support/allocation/CAllocationCounter.h"
+#include "tests/support/datamodel/CFakeClock.h"
+#include "tests/support/plugin/CFakeDSPCore.h"
+
+namespace Vesk::Audio::Plugin {
+namespace {
+
+using TestSupport::CFakeDSPCore;
+constexpr double kRate = 48000.0;
+
+// Internals around a fake DSP core with fake timers, model thread and clock, and the face's
+// parameters bound to them.
+struct CAudioPluginInternalsTest : ::testing::Test {
+    PluginTest::CUserFoldersFixture folders;
+    CPackageInfo package{"Tarnwick Audio", "Tests", "Internals"};
+    TAudioPluginConfig<CSharedAudioPluginFilePathsNoCreate> config{&package};
+    TestSupport::CFakeTimerProvider timers;
+    TestSupport::CQueueInvoker modelThread;
+    TestSupport::CFakeClock clock;
+    std::atomic<int> destroyed{0};
+    std::unique_ptr<CAudioPluginInternalsBase> internals;
+    std::unique_ptr<CMTCaptureParams> params;
+
+    void Build(int paramCount = 2, bool withString = false, const char* name = "App")
+    {
+        CAudioPluginCreationRecord record;
+        record.dspCore = new CFakeDSPCore(paramCount, withString, &destroyed);
+        CAudioPluginInternalsServices services;
+        services.timers = &timers;
+        services.modelThread = &modelThread;
+        services.clock = &clock;
+        internals = std::make_unique<CAudioPluginInternalsBase>(record, config, name, services);
+        const auto& infos = internals->GetInputParamsInfo();
+        params = std::make_unique<CMTCaptureParams>(infos.GetCount());
+        for (int i = 0; i < infos.GetCount(); ++i) {
+            params->GetVector()[i].GetInfoRecord().CopyFrom(infos.GetAt(i));
+            params->GetVector()[i].SetValue(infos.GetAt(i).GetDefault());
+        }
+        internals->BindDSPObjects(*params, nullptr, nullptr, nullptr);
+    }
+    void TearDown() override
+    {
+        if (internals)
+            internals->DisconnectAll();
+        internals.reset();
+    }
+    CFakeDSPCore& Core() { return dynamic_cast<CFakeDSPCore&>(*internals->GetDSPCore()); }
+    void Prepare(int maxBlock)
+    {
+        DSP::CProcessSetup setup;
+        setup.maxBlockSize = maxBlock;
+        internals->PrepareDSP(setup, kRate);
+    }
+    // One block as the processor frames it, taking `busyMs` of the injected clock.
+    const DSP::IConstFilterPropertiesVariations* Block(int samples, double busyMs = 0.0)
+    {
+        internals->BeginProcessingBlock();
+        internals->AdvanceTimers(samples);
+        const auto* properties = internals->TryGetBlockInputProperties(samples);
+        clock.AdvanceMilliseconds(busyMs);
+        internals->AdvanceOutputSyncAndTimers(samples);
+        internals->CommitBlockInputProperties();
+        internals->EndProcessingBlock(samples);
+        return properties;
+    }
+};
+
+TEST_F(CAudioPluginInternalsTest, BypassIsInputZeroAndTheDSPParametersFollow)
+{
+    Build(3);
+    const auto& infos = internals->GetInputParamsInfo();
+    ASSERT_EQ(infos.GetCount(), 4);
+    const auto& bypass = infos.GetAt(0);
+    EXPECT_STREQ(bypass.GetName(), "Bypass");
+    EXPECT_EQ(bypass.GetValueType(), static_cast<uint32_t>(DataModel::Objects::kParamBoolean));
+    EXPECT_EQ(bypass.GetDefault(), 0.0);
+    EXPECT_EQ(bypass.GetMax(), 1.0);
+    std::unique_ptr<DataModel::ICaptureParam> locked(DataModel::Objects::FindLockedItem(bypass.GetFactory()));
+    ASSERT_NE(locked, nullptr);
+    EXPECT_EQ(locked->GetValue(), 1.0);
+    EXPECT_STREQ(infos.GetAt(1).GetName(), "Gain");
+    EXPECT_EQ(internals->GetGestureTimers().GetCount(), 4);
+}
+
+TEST_F(CAudioPluginInternalsTest, LongNamesAreCutTo255Characters)
+{
+    const std::string name(300, 'n');
+    Build(2, false, name.c_str());
+    EXPECT_EQ(internals->GetInstanceName(), std::string(255, 'n'));
+}
+
+TEST_F(CAudioPluginInternalsTest, CleanupTimerOnlyWithInputObjectsAndTeardownIsRepeatable)
+{
+    Build(2, false);
+    EXPECT_EQ(timers.GetTimerCount(), 1);
+    internals->DisconnectAll();
+    EXPECT_EQ(timers.GetTimerCount(), 0);
+    EXPECT_EQ(destroyed, 1);
+    internals->DisconnectAll();
+    internals.reset();
+    EXPECT_EQ(destroyed, 1);
+
+    Build(2, true);
+    EXPECT_EQ(timers.GetTimerCount(), 2);
+    internals->GetInputStrings().GetFactory(0).SetValue("changed");
+    timers.Tick();
+    internals.reset();
+    EXPECT_EQ(timers.GetTimerCount(), 0);
+    EXPECT_EQ(destroyed, 2);
+}
+
+TEST_F(CAudioPluginInternalsTest, PrepareSetsTheGestureTimeoutAndTheSlopes)
+{
+    Build(3);
+    Prepare(512);
+    EXPECT_EQ(internals->GetGestureTimers().GetTimeout(), 24512);
+    EXPECT_DOUBLE_EQ(internals->GetRiseSlopes().GetAt(0), 10.0 / kRate);
+    EXPECT_DOUBLE_EQ(internals->GetFallSlopes().GetAt(0), 5.0 / kRate);
+    // A boolean is never slope-limited; no metadata means no limit.
+    EXPECT_EQ(internals->GetRiseSlopes().GetAt(1), 0.0);
+    EXPECT_EQ(internals->GetRiseSlopes().GetAt(2), 0.0);
+    EXPECT_EQ(internals->GetSampleRate(), kRate);
+    EXPECT_TRUE(internals->IsPrepared());
+}
+
+TEST_F(CAudioPluginInternalsTest, FirstBlockAppliesEveryInputThenChangesRampWithinTheSlopes)
+{
+    Build(3);
+    Prepare(512);
+    EXPECT_EQ(Core().calls.setInputProperties, 1);
+    EXPECT_EQ(Core().lastParamFlags, (std::vector<bool>{true, true, true}));
+
+    // Nothing changed: no properties.
+    EXPECT_EQ(Block(512), nullptr);
+    params->GetAt(1).SetValue(1.0);
+    params->GetAt(3).SetValue(0.25);
+    const auto* properties = Block(512);
+    ASSERT_NE(properties, nullptr);
+    const double reach = 0.5 + 512 * 10.0 / kRate;
+    EXPECT_NEAR(properties->GetEndProperties().GetParamsValues().GetAt(0), reach, 1e-12);
+    EXPECT_DOUBLE_EQ(properties->GetEndProperties().GetParamsValues().GetAt(2), 0.25);
+    // The limited parameter goes on moving in the next blocks.
+    properties = Block(512);
+    ASSERT_NE(properties, nullptr);
+    EXPECT_NEAR(properties->GetEndProperties().GetParamsValues().GetAt(0), reach + 512 * 10.0 / kRate, 1e-12);
+    // Changing only "Bypass" marks no DSP parameter.
+    for (int i = 0; i < 5; ++i)
+        (void)Block(512);
+    params->GetAt(0).SetValue(1.0);
+    properties = Block(512);
+    EXPECT_EQ(properties, nullptr);
+}
+
+TEST_F(CAudioPluginInternalsTest, CpuMeterFollowsTheInjectedClock)
+{
+    Build();
+    internals->SetConnected(true);
+    Prepare(480);
+    // 10 ms blocks, half of each spent processing, for 1.5 s.
+    for (int i = 0; i < 150; ++i)
+        (void)Block(480, 5.0);
+    EXPECT_NEAR(internals->GetCpuLoad(), 0.45, 1e-9);
+    EXPECT_DOUBLE_EQ(internals->GetMaxCpuLoad(), 0.5);
+
+    Prepare(512);
+    const double blockMs = 512 / kRate * 1000.0;
+    (void)Block(512, blockMs * 0.9);
+    for (int i = 0; i < 187; ++i)
+        (void)Block(512, blockMs * 0.1);
+    EXPECT_NEAR(internals->GetMaxCpuLoad(), 0.9, 1e-6);
+    (void)Block(512, blockMs * 0.1);
+    EXPECT_NEAR(internals->GetMaxCpuLoad(), 0.1, 1e-6);
+}
+
+TEST_F(CAudioPluginInternalsTest, IdleTimerTakesOverOneAndAHalfSecondsAfterTheLastBlock)
+{
+    Build();
+    Prepare(512);
+    (void)Block(512);
+    params->GetAt(1).BeginCapture();
+    internals->GetGestureTimers().RestartGestureTimer(1);
+    const int32_t timeout = internals->GetGestureTimers().GetTimeout();
+    // The first tick sees the block; 29 more make 1.45 s without one.
+    timers.Tick(30);
+    EXPECT_TRUE(internals->IsProcessingActive());
+    EXPECT_EQ(internals->GetGestureTimers().GetRemaining(1), timeout);
+    timers.Tick();
+    EXPECT_FALSE(internals->IsProcessingActive());
+    // From now on each tick advances the timers by 50 ms of samples.
+    EXPECT_EQ(internals->GetGestureTimers().GetRemaining(1), timeout - 2400);
+    timers.Tick();
+    EXPECT_EQ(internals->GetGestureTimers().GetRemaining(1), timeout - 4800);
+    // A block makes the audio thread the owner again.
+    (void)Block(512);
+    EXPECT_TRUE(internals->IsProcessingActive());
+}
+
+TEST_F(CAudioPluginInternalsTest, BlocksNeitherAllocateNorWaitWhenNothingChanges)
+{
+    Build(8);
+    Prepare(64);
+    (void)Block(64);
+    params->GetAt(1).SetValue(0.9);
+    (void)Block(64);
+    TestSupport::CAllocationCounter counter;
+    for (int i = 0; i < 10; ++i)
+        (void)Block(64);
+    EXPECT_EQ(counter.GetCount(), 0u);
+}
+
+TEST_F(CAudioPluginInternalsTest, NestedStateChangesHoldTheStateLockUntilTheOuterEnd)
+{
+    Build();
+    Prepare(512);
+    // The audio thread runs on its own thread: it only try-locks the state lock.
+    auto audioBlock = [this] {
+        bool gotProperties = false;
+        std::thread([&] { gotProperties = Block(512) != nullptr; }).join();
+        return gotProperties;
+    };
+    internals->BeginStateChange();
+    internals->BeginStateChange();
+    params->GetAt(1).SetValue(0.1);
+    EXPECT_FALSE(audioBlock());
+    internals->EndStateChange();
+    EXPECT_FALSE(audioBlock());
+    internals->EndStateChange();
+    EXPECT_TRUE(audioBlock());
+}
+
+} // namespace
+} // namespace Vesk::Audio::Plugin
