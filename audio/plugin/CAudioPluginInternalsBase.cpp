@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/dsp/core/IIOConfiguration.h"
+#include "audio/plugin/InitCustomPropertyValue.h"
 #include "framework/datamodel/objects/CEnumToText.h"
 #include "framework/datamodel/objects/CMTSharedMetadata.h"
 #include "framework/datamodel/objects/MetadataReaders.h"
@@ -92,6 +93,7 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CAudioPluginCreationR
         m_delayLoadHandlers.back()->SetTargetFactory(&m_inputCustomProperties.GetFactory(i));
     }
     BuildPrivateParams();
+    AttachCustomPropertyInitializers();
     const auto& infos = m_dsp->GetInputParamsInfo();
     m_lastParams.SetCount(m_dspParamCount);
     for (int i = 0; i < m_dspParamCount; ++i)
@@ -123,6 +125,46 @@ void CAudioPluginInternalsBase::BuildBypassInfo()
     CMTSharedMetadata metadata;
     metadata.AddLockedMetadata(1.0);
     bypass.SetFactory(&metadata);
+}
+
+void CAudioPluginInternalsBase::AttachCustomPropertyInitializers()
+{
+    for (int i = 0; i < m_inputCustomProperties.GetCount(); ++i) {
+        auto& factory = m_inputCustomProperties.GetFactory(i);
+        const IConstCustomPropertyInfo* info = &factory.GetInfo();
+        factory.SetInitializer([this, info](IDynamicPropertyValue* value) {
+            if (value == nullptr)
+                return;
+            const DSP::CAudioInitInfo init = MakeAudioInitInfo();
+            InitCustomPropertyValue(*value, info, nullptr, &init);
+        });
+    }
+    RefreshCustomPropertyValues();
+}
+
+void CAudioPluginInternalsBase::RefreshCustomPropertyValues()
+{
+    for (int i = 0; i < m_inputCustomProperties.GetCount(); ++i) {
+        auto& factory = m_inputCustomProperties.GetFactory(i);
+        std::unique_ptr<IDynamicPropertyValue> current(factory.CreateValue());
+        if (current == nullptr)
+            continue;
+        // Stored only when the value took a change (values compare themselves).
+        const DSP::CAudioInitInfo init = MakeAudioInitInfo();
+        InitCustomPropertyValue(*current, &factory.GetInfo(), nullptr, &init);
+        factory.SetValue(*current);
+    }
+}
+
+DSP::CAudioInitInfo CAudioPluginInternalsBase::MakeAudioInitInfo() const
+{
+    DSP::CAudioInitInfo init;
+    init.sampleRate = m_sampleRate.load();
+    init.maxBlockSize = m_maxBlockSize.load();
+    init.inputsCount = m_inputChannels.load();
+    init.outputsCount = m_outputChannels.load();
+    init.offline = m_lastSetup.offline;
+    return init;
 }
 
 void CAudioPluginInternalsBase::BuildPrivateParams()

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/dsp/core/CAudioInitInfo.h"
 #include "audio/dsp/core/CDynamicParamsValues.h"
 #include "audio/dsp/core/CFilterBypassManager.h"
 #include "audio/dsp/core/CFilterPropertiesVariations.h"
@@ -128,6 +129,9 @@ private:
     void BuildPrivateParams();
     void ListenToInputObjects();
     void RegisterTimers();
+    void AttachCustomPropertyInitializers();
+    [[nodiscard]] DSP::CAudioInitInfo MakeAudioInitInfo() const;
+    void RefreshCustomPropertyValues();
     // Block frame and preparation.
     void ComputeSlopes(double sampleRate);
     void UpdateChannelCounts(const DSP::CProcessSetup& setup);

@@ -85,6 +85,11 @@ void CAudioPluginInternalsBase::PrepareDSP(const DSP::CProcessSetup& setup, doub
     m_lastSetup.resetToDefaults = false;
     UpdateChannelCounts(setup);
     {
+        // Values that follow the sample rate or the layout get the new one.
+        std::lock_guard<System::CCriticalSection> state(m_stateLock);
+        RefreshCustomPropertyValues();
+    }
+    {
         std::lock_guard<System::CCriticalSection> call(m_dspCallLock);
         std::unique_lock<System::CCriticalSection> state(m_dspStateLock, std::defer_lock);
         if (m_hasPersistentState)

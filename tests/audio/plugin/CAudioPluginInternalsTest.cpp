@@ -8,6 +8,8 @@
 #include "audio/plugin/CPackageInfo.h"
 #include "audio/plugin/CSharedAudioPluginFilePathsNoCreate.h"
 #include "audio/plugin/TAudioPluginConfig.h"
+#include "audio/plugin/IAudioInit.h"
+#include "framework/datamodel/objects/CEmptyDynamicPropertyValue.h"
 #include "framework/datamodel/objects/MetadataReaders.h"
 #include "tests/audio/plugin/UserFoldersFixture.h"
 #include "tests/support/CFakeTimerProvider.h"
@@ -35,10 +37,14 @@ struct CAudioPluginInternalsTest : ::testing::Test {
     std::unique_ptr<CAudioPluginInternalsBase> internals;
     std::unique_ptr<CMTCaptureParams> params;
 
-    void Build(int paramCount = 2, bool withString = false, const char* name = "App")
+    void Build(int paramCount = 2, bool withString = false, const char* name = "App",
+               const DataModel::Objects::IDynamicPropertyValue* customDefault = nullptr)
     {
         CAudioPluginCreationRecord record;
-        record.dspCore = new CFakeDSPCore(paramCount, withString, &destroyed);
+        auto* core = new CFakeDSPCore(paramCount, withString, &destroyed);
+        if (customDefault != nullptr)
+            core->AddCustomProperty(*customDefault);
+        record.dspCore = core;
         CAudioPluginInternalsServices services;
         services.timers = &timers;
         services.modelThread = &modelThread;
@@ -220,6 +226,46 @@ TEST_F(CAudioPluginInternalsTest, BlocksNeitherAllocateNorWaitWhenNothingChanges
     for (int i = 0; i < 10; ++i)
         (void)Block(64);
     EXPECT_EQ(counter.GetCount(), 0u);
+}
+
+// A custom property value that keeps the audio init record it was given.
+class CInitRecordingValue : public DataModel::Objects::CEmptyDynamicPropertyValue, public DSP::IAudioInit {
+public:
+    void* GetMember(const char* id) override
+    {
+        if (id != nullptr && std::string(id) == DSP::IAudioInit::InterfaceId)
+            return static_cast<DSP::IAudioInit*>(this);
+        return CEmptyDynamicPropertyValue::GetMember(id);
+    }
+    void Init(const DSP::CAudioInitInfo& params) override { init = params; }
+    IDynamicPropertyValue* Clone() const override { return new CInitRecordingValue(*this); }
+    bool Equals(const IDynamicPropertyValue& other) const override
+    {
+        const auto* value = dynamic_cast<const CInitRecordingValue*>(&other);
+        return value != nullptr && value->init.sampleRate == init.sampleRate &&
+               value->init.maxBlockSize == init.maxBlockSize;
+    }
+    DSP::CAudioInitInfo init;
+};
+
+TEST_F(CAudioPluginInternalsTest, CustomPropertyValuesGetTheAudioInitRecord)
+{
+    CInitRecordingValue initial;
+    initial.init.sampleRate = -1.0;
+    Build(2, false, "App", &initial);
+    auto value = [this] {
+        std::unique_ptr<const DataModel::Objects::IDynamicPropertyValue> copy(
+            internals->GetInputCustomProperties().GetFactory(0).CreateValue());
+        return dynamic_cast<const CInitRecordingValue&>(*copy).init;
+    };
+    // Never prepared: sample rate 0 and block size 0.
+    EXPECT_EQ(value().sampleRate, 0.0);
+    EXPECT_EQ(value().maxBlockSize, 0);
+    EXPECT_EQ(timers.GetTimerCount(), 2);
+    Prepare(512);
+    EXPECT_EQ(value().sampleRate, kRate);
+    EXPECT_EQ(value().maxBlockSize, 512);
+    EXPECT_EQ(value().outputsCount, 2);
 }
 
 TEST_F(CAudioPluginInternalsTest, NestedStateChangesHoldTheStateLockUntilTheOuterEnd)

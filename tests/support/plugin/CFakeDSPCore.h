@@ -44,6 +44,14 @@ public:
     }
     CFakeDSPCore(const CFakeDSPCore& other) : IFilter(other), CTestFilter(other), m_destroyed(nullptr) {}
     IFilter* Clone() const override { return new CFakeDSPCore(*this); }
+    // Before the internals are built: one input custom property with this default value.
+    void AddCustomProperty(const DataModel::Objects::IDynamicPropertyValue& defaultValue)
+    {
+        auto& infos = m_inputCustomProperties.GetVector();
+        infos.SetCount(infos.GetCount() + 1, false);
+        infos[infos.GetCount() - 1].SetName("Slot");
+        infos[infos.GetCount() - 1].SetDefault(defaultValue);
+    }
     ~CFakeDSPCore() override
     {
         if (m_destroyed != nullptr)
