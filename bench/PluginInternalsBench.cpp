@@ -44,8 +44,9 @@ struct CBench {
     Plugin::CPackageInfo package{"Tarnwick Audio", "Bench", "Internals"};
     Plugin::TAudioPluginConfig<Plugin::CSharedAudioPluginFilePathsNoCreate> config{&package};
     CNoTimers timers;
-    std::unique_ptr<Plugin::CAudioPluginInternalsBase> internals;
+    // The parameters outlive the internals' teardown, as the face's do.
     std::unique_ptr<Plugin::CMTCaptureParams> params;
+    std::unique_ptr<Plugin::CAudioPluginInternalsBase> internals;
 
     CBench()
     {

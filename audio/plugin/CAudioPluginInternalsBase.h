@@ -59,7 +59,7 @@ public:
     CAudioPluginInternalsBase& operator=(const CAudioPluginInternalsBase&) = delete;
 
     // Main thread, once: the face's parameter capture objects (index 0 "Bypass") and outputs.
-    // The commands may be null.
+    // The commands may be null. Everything given must outlive DisconnectAll.
     void BindDSPObjects(CParams& params, const COutputParams* outputs, Core::ICommand* hostUpdate,
                         Core::ICommand* outputsUpdated);
     // Main thread: stops timers and listeners and destroys the DSP core; runs once.
