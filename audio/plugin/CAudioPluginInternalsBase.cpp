@@ -323,6 +323,11 @@ void CAudioPluginInternalsBase::OnStateChangeEnded()
     m_model.EndStateChange();
 }
 
+std::unique_ptr<CDSPStateProperty> CAudioPluginInternalsBase::CreateDSPStateProperty()
+{
+    return m_dsp != nullptr ? std::make_unique<CDSPStateProperty>(*m_dsp, &m_dspStateLock) : nullptr;
+}
+
 double CAudioPluginInternalsBase::GetCpuLoad() const
 {
     return m_features.cpuMeterEnabled ? m_cpuMeter.GetLoad() : 0.0;

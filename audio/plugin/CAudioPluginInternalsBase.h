@@ -14,6 +14,7 @@
 #include "audio/plugin/CAudioPluginInternalsServices.h"
 #include "audio/plugin/CAudioPluginModel.h"
 #include "audio/plugin/CCustomPropertyDelayLoadHandler.h"
+#include "audio/plugin/CDSPStateProperty.h"
 #include "audio/plugin/CGestureAggregate.h"
 #include "audio/plugin/CGestureTimers.h"
 #include "audio/plugin/CMIDIControl.h"
@@ -97,6 +98,11 @@ public:
     [[nodiscard]] bool IsProcessingActive() const { return m_processingActive.load(); }
     [[nodiscard]] bool IsPrepared() const { return m_prepared.load(); }
     [[nodiscard]] bool IsDisconnected() const { return m_disconnected; }
+
+    // Main thread: a new custom property over the DSP core's persistent state, owned by the caller
+    // (the GUI is offered it only when the DSP core has such a state).
+    [[nodiscard]] std::unique_ptr<CDSPStateProperty> CreateDSPStateProperty();
+    [[nodiscard]] bool HasPersistentState() const { return m_hasPersistentState; }
 
     // Main thread: accessors for the face and the other parts of the core.
     [[nodiscard]] DSP::IFilter* GetDSPCore() { return m_dsp; }

@@ -6,6 +6,7 @@
 
 #include <atomic>
 
+#include "framework/datamodel/objects/CMTCaptureParam.h"
 #include "framework/datamodel/objects/CMTSharedMetadata.h"
 #include "tests/support/dsp/CTestFilter.h"
 
