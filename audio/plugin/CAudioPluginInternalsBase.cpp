@@ -231,7 +231,9 @@ void CAudioPluginInternalsBase::BindDSPObjects(CParams& params, const COutputPar
         param.GetEndCaptureEventProvider().AddListenerRef(m_gestures.GetGestureEndedCommand());
     }
     std::lock_guard<System::CCriticalSection> lock(m_processingLock);
-    m_boundParams = &params;
+    m_midiControl = std::make_unique<CMIDIControl>(params, outputs != nullptr ? *outputs : m_noOutputs,
+                                                   m_midiController, &m_gestureTimers);
+    m_boundParams.store(&params);
 }
 
 void CAudioPluginInternalsBase::UnbindParams()
@@ -239,7 +241,8 @@ void CAudioPluginInternalsBase::UnbindParams()
     CParams* params = nullptr;
     {
         std::lock_guard<System::CCriticalSection> lock(m_processingLock);
-        std::swap(params, m_boundParams);
+        params = m_boundParams.exchange(nullptr);
+        m_midiControl.reset();
     }
     if (params == nullptr)
         return;

@@ -113,6 +113,8 @@ public:
     [[nodiscard]] const std::string& GetInstanceName() const { return m_name; }
     [[nodiscard]] CMIDIController& GetMIDIController() { return m_midiController; }
     [[nodiscard]] CGestureTimers& GetGestureTimers() { return m_gestureTimers; }
+    // Null until the binding.
+    [[nodiscard]] CMIDIControl* GetMIDIControl() { return m_midiControl.get(); }
     [[nodiscard]] DataModel::CMTCapture& GetGestureCapture() { return m_gestures.GetCapture(); }
     [[nodiscard]] CAudioPluginModel& GetPluginModel() { return m_model; }
     [[nodiscard]] CStringInputFactories& GetInputStrings() { return m_inputStrings; }
@@ -244,7 +246,11 @@ private:
     std::atomic<bool> m_blockSeen{false};
     std::atomic<bool> m_processingActive{false};
     int m_idleTicks = 0;
-    CParams* m_boundParams = nullptr;
+    // Set by the binding under the processing lock; read by the timer thread too.
+    std::atomic<CParams*> m_boundParams{nullptr};
+    // MIDI control of the bound parameters, built by the binding.
+    std::unique_ptr<CMIDIControl> m_midiControl;
+    CConstMTCaptureParams m_noOutputs{0};
     const COutputParams* m_boundOutputs = nullptr;
     bool m_disconnected = false;
     std::atomic<bool> m_stateBeingLoaded{false};

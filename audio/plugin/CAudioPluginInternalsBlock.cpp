@@ -106,6 +106,8 @@ void CAudioPluginInternalsBase::PrepareDSP(const DSP::CProcessSetup& setup, doub
     m_dsp->Reset();
     m_dsp->UpdateOutputParams();
     (void)SyncOutputsFromDSP(true);
+    if (m_midiControl != nullptr)
+        m_midiControl->ForgetMIDIValues();
     m_prepared.store(true);
     RefreshLatency();
     m_processingLock.Unlock();
@@ -164,17 +166,18 @@ void CAudioPluginInternalsBase::ApplyInputPropertiesToDSP()
 
 bool CAudioPluginInternalsBase::CollectParams() noexcept
 {
-    if (m_boundParams == nullptr)
+    CParams* params = m_boundParams.load();
+    if (params == nullptr)
         return false;
     auto& current = m_properties.GetEnd();
     auto& values = current.GetParamsValues();
     auto& flags = current.GetDirtyFlags(DSP::kParamsKind);
     bool any = false;
-    for (int i = 0; i < m_dspParamCount && i + 1 < m_boundParams->GetCount(); ++i) {
+    for (int i = 0; i < m_dspParamCount && i + 1 < params->GetCount(); ++i) {
         const bool changed = m_paramChanged[static_cast<size_t>(i)].exchange(false);
         if (!changed && m_propertiesApplied)
             continue;
-        const double value = m_boundParams->GetAt(i + 1).GetValue();
+        const double value = params->GetAt(i + 1).GetValue();
         m_lastParams.SetAt(i, value);
         if (Differs(value, values.GetAt(i))) {
             values.SetAt(i, value);
@@ -253,7 +256,7 @@ void CAudioPluginInternalsBase::CommitBlockInputProperties() noexcept
 
 void CAudioPluginInternalsBase::AdvanceTimers(int samples) noexcept
 {
-    m_gestureTimers.Advance(samples, m_boundParams);
+    m_gestureTimers.Advance(samples, m_boundParams.load());
 }
 
 void CAudioPluginInternalsBase::AdvanceOutputSyncAndTimers(int samples) noexcept
@@ -294,7 +297,7 @@ void CAudioPluginInternalsBase::SetDSPSuspended(bool suspended)
 
 void CAudioPluginInternalsBase::OnIdleTimer()
 {
-    if (m_boundParams == nullptr || !m_prepared.load() || m_stateBeingLoaded.load())
+    if (m_boundParams.load() == nullptr || !m_prepared.load() || m_stateBeingLoaded.load())
         return;
     if (m_blockSeen.exchange(false)) {
         m_idleTicks = 0;

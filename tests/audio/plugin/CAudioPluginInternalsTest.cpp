@@ -8,7 +8,10 @@
 #include "audio/plugin/CPackageInfo.h"
 #include "audio/plugin/CSharedAudioPluginFilePathsNoCreate.h"
 #include "audio/plugin/TAudioPluginConfig.h"
+#include "audio/midi/CMIDIEvent.h"
 #include "audio/plugin/IAudioInit.h"
+#include "tests/audio/plugin/MIDITestEvents.h"
+#include "tests/support/CFunctionCommand.h"
 #include "framework/datamodel/objects/CEmptyDynamicPropertyValue.h"
 #include "framework/datamodel/objects/MetadataReaders.h"
 #include "tests/audio/plugin/UserFoldersFixture.h"
@@ -266,6 +269,39 @@ TEST_F(CAudioPluginInternalsTest, CustomPropertyValuesGetTheAudioInitRecord)
     EXPECT_EQ(value().sampleRate, kRate);
     EXPECT_EQ(value().maxBlockSize, 512);
     EXPECT_EQ(value().outputsCount, 2);
+}
+
+TEST_F(CAudioPluginInternalsTest, MIDIDrivenGestureEndsAfterHalfTheTimeoutOfBlocks)
+{
+    Build();
+    Prepare(512);
+    IMIDICCSetting& setting = internals->GetMIDIController().GetInputCCSettings().GetAt(1);
+    setting.SetType(IMIDICCSetting::kCC);
+    setting.SetNumber(7);
+    setting.SetChannel(0);
+    setting.SetMin(0.0);
+    setting.SetMax(1.0);
+    setting.SetMIDIEnabled(true);
+    int begun = 0;
+    int ended = 0;
+    TestSupport::CFunctionCommand onBegin([&] { ++begun; });
+    TestSupport::CFunctionCommand onEnd([&] { ++ended; });
+    internals->GetGestureCapture().GetBeginCaptureEventProvider().AddListener(&onBegin);
+    internals->GetGestureCapture().GetEndCaptureEventProvider().AddListener(&onEnd);
+
+    MIDI::CMIDIEvent scratch;
+    ASSERT_NE(internals->GetMIDIControl(), nullptr);
+    EXPECT_TRUE(internals->GetMIDIControl()->HandleMIDIInputEvent(PluginTest::MakeEvent(0xB0, 7, 127), scratch));
+    EXPECT_DOUBLE_EQ(params->GetAt(1).GetValue(), 1.0);
+    EXPECT_EQ(begun, 1);
+    // The timers count down twice per block: 24512 samples run out in the 24th block of 512.
+    for (int i = 0; i < 23; ++i)
+        (void)Block(512);
+    EXPECT_EQ(ended, 0);
+    (void)Block(512);
+    EXPECT_EQ(ended, 1);
+    internals->GetGestureCapture().GetBeginCaptureEventProvider().RemoveListenerRef(onBegin);
+    internals->GetGestureCapture().GetEndCaptureEventProvider().RemoveListenerRef(onEnd);
 }
 
 TEST_F(CAudioPluginInternalsTest, NestedStateChangesHoldTheStateLockUntilTheOuterEnd)
