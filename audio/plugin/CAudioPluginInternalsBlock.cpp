@@ -34,6 +34,25 @@ bool Differs(double a, double b)
     return a != b || std::isnan(a) || std::isnan(b);
 }
 
+// With the state lock held: the changed input objects of one kind go into the current set, sharing
+// the factories' items (the factories keep every replaced item until the clean-up, so releasing
+// one here never frees it).
+template <class Factories, class Values>
+bool CollectObjects(Factories& factories, Values& values, Containers::IVector<Core::IDirty>& flags, bool all) noexcept
+{
+    bool any = false;
+    for (int i = 0; i < factories.GetCount() && i < values.GetCount(); ++i) {
+        auto& factory = factories.GetFactory(i);
+        if (!factory.IsChanged() && !all)
+            continue;
+        factory.ClearChanged();
+        values.SetAt(i, factory.GetCurrentItem());
+        flags.GetAt(i).SetDirty();
+        any = true;
+    }
+    return any;
+}
+
 } // namespace
 
 void CAudioPluginInternalsBase::BeginProcessingBlock() noexcept
@@ -205,6 +224,14 @@ bool CAudioPluginInternalsBase::CollectInputProperties() noexcept
             any = true;
         }
     }
+    const bool all = !m_propertiesApplied;
+    any = CollectObjects(m_inputStrings, current.GetStringsValues(), current.GetDirtyFlags(DSP::kStringsKind), all) || any;
+    any = CollectObjects(m_inputCurves, current.GetCurvesValues(), current.GetDirtyFlags(DSP::kCurvesKind), all) || any;
+    any = CollectObjects(m_inputSurfaces, current.GetSurfacesValues(), current.GetDirtyFlags(DSP::kSurfacesKind), all) ||
+          any;
+    any = CollectObjects(m_inputCustomProperties, current.GetCustomPropertiesValues(),
+                         current.GetDirtyFlags(DSP::kCustomPropertiesKind), all) ||
+          any;
     if (m_stillMoving) {
         auto& values = current.GetParamsValues();
         auto& flags = current.GetDirtyFlags(DSP::kParamsKind);

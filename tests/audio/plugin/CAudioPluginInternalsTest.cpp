@@ -174,6 +174,21 @@ TEST_F(CAudioPluginInternalsTest, FirstBlockAppliesEveryInputThenChangesRampWith
     EXPECT_EQ(properties, nullptr);
 }
 
+TEST_F(CAudioPluginInternalsTest, ChangedInputStringsReachTheNextBlock)
+{
+    Build(2, true);
+    Prepare(512);
+    EXPECT_EQ(Core().lastStrings, (std::vector<std::string>{"label"}));
+    EXPECT_EQ(Block(512), nullptr);
+    internals->GetInputStrings().GetFactory(0).SetValue("changed");
+    const auto* properties = Block(512);
+    ASSERT_NE(properties, nullptr);
+    EXPECT_STREQ(properties->GetEndProperties().GetStringsValues().GetAt(0)->GetConst(), "changed");
+    // The replaced text is released by the clean-up timer once no set holds it.
+    timers.Tick();
+    EXPECT_EQ(Block(512), nullptr);
+}
+
 TEST_F(CAudioPluginInternalsTest, CpuMeterFollowsTheInjectedClock)
 {
     Build();
