@@ -101,20 +101,57 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CAudioPluginCreationR
     m_riseSlopes.SetCount(m_dspParamCount);
     m_fallSlopes.SetCount(m_dspParamCount);
     m_properties.SetupForFilter(*m_dsp, 0);
-    m_settings.Init(m_inputParamsInfo, m_dsp->GetOutputParamsInfo());
     m_outputSync.SetRefreshRate(record.outputRefreshRate);
-    if (DSP::IOutputDataSync* own = m_dsp->GetOutputDataSync())
-        own->SetRefreshRate(record.outputRefreshRate);
+    TakeGlobalSettings();
     m_hasPersistentState = m_dsp->GetPersistentState() != nullptr;
     m_inputChannels.store(m_dsp->GetProcessInfo().GetInputs().GetCount());
     m_outputChannels.store(m_dsp->GetProcessInfo().GetOutputs().GetCount());
     ListenToInputObjects();
     RegisterTimers();
+    if (m_name != "SelfBuiltin")
+        m_programChangeChannel.store(m_settings.GetDefaultSettings().GetProgramChangeChannel());
+}
+
+void CAudioPluginInternalsBase::TakeGlobalSettings()
+{
+    IAudioPluginDefaultSettings& global = m_settings.GetDefaultSettings();
+    global.GetInputCCSettingsEvents().AddListenerRef(m_globalInputCCCommand);
+    global.GetOutputCCSettingsEvents().AddListenerRef(m_globalOutputCCCommand);
+    m_settings.Init(m_inputParamsInfo, m_dsp->GetOutputParamsInfo());
+    global.GetInputCCSettings(m_midiController.GetInputCCSettings());
+    global.GetOutputCCSettings(m_midiController.GetOutputCCSettings());
+    const double rate = global.GetOutputRefreshRate();
+    if (rate > 0.0) {
+        m_outputSync.SetRefreshRate(rate);
+        if (DSP::IOutputDataSync* own = m_dsp->GetOutputDataSync())
+            own->SetRefreshRate(rate);
+    }
+}
+
+void CAudioPluginInternalsBase::OnGlobalInputCCSettingsChanged()
+{
+    if (m_useGlobalInputCC.load())
+        m_settings.GetDefaultSettings().GetInputCCSettings(m_midiController.GetInputCCSettings());
+}
+
+void CAudioPluginInternalsBase::OnGlobalOutputCCSettingsChanged()
+{
+    if (m_useGlobalOutputCC.load())
+        m_settings.GetDefaultSettings().GetOutputCCSettings(m_midiController.GetOutputCCSettings());
+}
+
+void CAudioPluginInternalsBase::SetUseGlobalCCSettings(bool inputs, bool outputs)
+{
+    m_useGlobalInputCC.store(inputs);
+    m_useGlobalOutputCC.store(outputs);
 }
 
 CAudioPluginInternalsBase::~CAudioPluginInternalsBase()
 {
     DisconnectAll();
+    IAudioPluginDefaultSettings& global = m_settings.GetDefaultSettings();
+    global.GetInputCCSettingsEvents().RemoveListenerRef(m_globalInputCCCommand);
+    global.GetOutputCCSettingsEvents().RemoveListenerRef(m_globalOutputCCCommand);
 }
 
 void CAudioPluginInternalsBase::BuildBypassInfo()
@@ -233,6 +270,7 @@ void CAudioPluginInternalsBase::BindDSPObjects(CParams& params, const COutputPar
     std::lock_guard<System::CCriticalSection> lock(m_processingLock);
     m_midiControl = std::make_unique<CMIDIControl>(params, outputs != nullptr ? *outputs : m_noOutputs,
                                                    m_midiController, &m_gestureTimers);
+    m_midiControl->SetProgramChangeChannel(m_programChangeChannel.load());
     m_boundParams.store(&params);
 }
 

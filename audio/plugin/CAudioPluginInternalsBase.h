@@ -98,6 +98,10 @@ public:
     [[nodiscard]] bool IsProcessingActive() const { return m_processingActive.load(); }
     [[nodiscard]] bool IsPrepared() const { return m_prepared.load(); }
     [[nodiscard]] bool IsDisconnected() const { return m_disconnected; }
+    // -1: none; 0: any channel; 1 to 16.
+    [[nodiscard]] int GetProgramChangeChannel() const { return m_programChangeChannel.load(); }
+    // Main thread: whether the global default CC settings are followed.
+    void SetUseGlobalCCSettings(bool inputs, bool outputs);
 
     // Main thread: a new custom property over the DSP core's persistent state, owned by the caller
     // (the GUI is offered it only when the DSP core has such a state).
@@ -138,6 +142,9 @@ private:
     void ListenToInputObjects();
     void RegisterTimers();
     void AttachCustomPropertyInitializers();
+    void TakeGlobalSettings();
+    void OnGlobalInputCCSettingsChanged();
+    void OnGlobalOutputCCSettingsChanged();
     [[nodiscard]] DSP::CAudioInitInfo MakeAudioInitInfo() const;
     void RefreshCustomPropertyValues();
     // Block frame and preparation.
@@ -174,6 +181,13 @@ private:
     CAudioPluginFeatures m_features;
     IAudioPluginStaticSettings& m_settings;
     std::atomic<bool> m_connected{false};
+    std::atomic<bool> m_useGlobalInputCC{true};
+    std::atomic<bool> m_useGlobalOutputCC{true};
+    std::atomic<int> m_programChangeChannel{-1};
+    Core::TCommand<CAudioPluginInternalsBase> m_globalInputCCCommand{
+        this, &CAudioPluginInternalsBase::OnGlobalInputCCSettingsChanged};
+    Core::TCommand<CAudioPluginInternalsBase> m_globalOutputCCCommand{
+        this, &CAudioPluginInternalsBase::OnGlobalOutputCCSettingsChanged};
 
     CSharedMessageLoopThread m_loop;
     System::ITimerProvider* m_timers;

@@ -132,6 +132,27 @@ TEST_F(CAudioPluginInternalsTest, CleanupTimerOnlyWithInputObjectsAndTeardownIsR
     EXPECT_EQ(destroyed, 2);
 }
 
+TEST_F(CAudioPluginInternalsTest, InstancesStartFromTheGlobalMIDISettingsExceptTheSelfBuiltInChannel)
+{
+    config.GetDefaultSettings().SetProgramChangeChannel(5);
+    Build(2, false, "App");
+    EXPECT_EQ(internals->GetProgramChangeChannel(), 5);
+    EXPECT_EQ(internals->GetMIDIControl()->GetProgramChangeChannel(), 5);
+    // A change of the global input CC settings reaches the instance while it follows them.
+    auto settings = std::make_unique<CMIDIController>(internals->GetInputParamsInfo().GetCount(), 0);
+    settings->GetInputCCSettings().GetAt(1).SetNumber(42);
+    config.GetDefaultSettings().SetInputCCSettings(settings->GetInputCCSettings());
+    EXPECT_EQ(internals->GetMIDIController().GetInputCCSettings().GetAt(1).GetNumber(), 42);
+    internals->SetUseGlobalCCSettings(false, true);
+    settings->GetInputCCSettings().GetAt(1).SetNumber(43);
+    config.GetDefaultSettings().SetInputCCSettings(settings->GetInputCCSettings());
+    EXPECT_EQ(internals->GetMIDIController().GetInputCCSettings().GetAt(1).GetNumber(), 42);
+    internals.reset();
+
+    Build(2, false, "SelfBuiltin");
+    EXPECT_EQ(internals->GetProgramChangeChannel(), -1);
+}
+
 TEST_F(CAudioPluginInternalsTest, PrepareSetsTheGestureTimeoutAndTheSlopes)
 {
     Build(3);
