@@ -82,6 +82,15 @@ public:
     // Audio thread: false when a non-blocking call found the DSP call lock busy.
     bool SyncOutputsFromDSP(bool blocking) noexcept;
 
+    // Main thread: every input back to its default ("Bypass" included); properties that hold the
+    // plug-in itself ("self_plugin") keep their value.
+    void ResetToDefaults();
+    void ResetInputObjectsToDefaults();
+    void ResetCustomPropertiesToDefaults();
+    // Audio thread: no allocation, no wait. Lets the DSP core update its savable state when the
+    // DSP state lock is free.
+    void TryRefreshDSPState() noexcept;
+
     // Any thread but the audio thread; begin and end on one thread.
     void BeginStateChange() { m_stateChanges.Begin(); }
     void EndStateChange() { m_stateChanges.End(); }

@@ -348,6 +348,10 @@ void CAudioPluginInternalsBase::IdleStep(int samples)
 {
     AdvanceOutputSyncAndTimers(samples);
     ApplyInputPropertiesToDSP();
+    if (m_hasPersistentState) {
+        std::lock_guard<System::CCriticalSection> state(m_dspStateLock);
+        m_dsp->UpdatePersistentState();
+    }
     DSP::IOutputDataSync& sync = GetOutputDataSync();
     if (sync.IsDue()) {
         sync.Rewind(false);

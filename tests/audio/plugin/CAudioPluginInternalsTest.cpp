@@ -41,12 +41,12 @@ struct CAudioPluginInternalsTest : ::testing::Test {
     std::unique_ptr<CMTCaptureParams> params;
 
     void Build(int paramCount = 2, bool withString = false, const char* name = "App",
-               const DataModel::Objects::IDynamicPropertyValue* customDefault = nullptr)
+               const DataModel::Objects::IDynamicPropertyValue* customDefault = nullptr, bool selfPlugin = false)
     {
         CAudioPluginCreationRecord record;
         auto* core = new CFakeDSPCore(paramCount, withString, &destroyed);
         if (customDefault != nullptr)
-            core->AddCustomProperty(*customDefault);
+            core->AddCustomProperty(*customDefault, selfPlugin);
         record.dspCore = core;
         CAudioPluginInternalsServices services;
         services.timers = &timers;
@@ -282,9 +282,10 @@ public:
     {
         const auto* value = dynamic_cast<const CInitRecordingValue*>(&other);
         return value != nullptr && value->init.sampleRate == init.sampleRate &&
-               value->init.maxBlockSize == init.maxBlockSize;
+               value->init.maxBlockSize == init.maxBlockSize && value->tag == tag;
     }
     DSP::CAudioInitInfo init;
+    int tag = 0;
 };
 
 TEST_F(CAudioPluginInternalsTest, CustomPropertyValuesGetTheAudioInitRecord)
@@ -338,6 +339,26 @@ TEST_F(CAudioPluginInternalsTest, MIDIDrivenGestureEndsAfterHalfTheTimeoutOfBloc
     EXPECT_EQ(ended, 1);
     internals->GetGestureCapture().GetBeginCaptureEventProvider().RemoveListenerRef(onBegin);
     internals->GetGestureCapture().GetEndCaptureEventProvider().RemoveListenerRef(onEnd);
+}
+
+TEST_F(CAudioPluginInternalsTest, ResetPutsInputsBackExceptThePluginItself)
+{
+    CInitRecordingValue initial;
+    Build(2, true, "App", &initial, true);
+    auto& slot = internals->GetInputCustomProperties().GetFactory(0);
+    CInitRecordingValue held;
+    held.tag = 7;
+    slot.SetValue(held);
+    params->GetAt(0).SetValue(1.0);
+    params->GetAt(1).SetValue(0.9);
+    internals->GetInputStrings().GetFactory(0).SetValue("changed");
+    internals->ResetToDefaults();
+    EXPECT_EQ(params->GetAt(0).GetValue(), 0.0);
+    EXPECT_EQ(params->GetAt(1).GetValue(), 0.5);
+    std::unique_ptr<char[]> text(internals->GetInputStrings().GetFactory(0).GetValueText());
+    EXPECT_STREQ(text.get(), "label");
+    std::unique_ptr<const DataModel::Objects::IDynamicPropertyValue> kept(slot.CreateValue());
+    EXPECT_EQ(dynamic_cast<const CInitRecordingValue&>(*kept).tag, 7);
 }
 
 TEST_F(CAudioPluginInternalsTest, NestedStateChangesHoldTheStateLockUntilTheOuterEnd)

@@ -46,12 +46,19 @@ public:
     CFakeDSPCore(const CFakeDSPCore& other) : IFilter(other), CTestFilter(other), m_destroyed(nullptr) {}
     IFilter* Clone() const override { return new CFakeDSPCore(*this); }
     // Before the internals are built: one input custom property with this default value.
-    void AddCustomProperty(const DataModel::Objects::IDynamicPropertyValue& defaultValue)
+    // selfPlugin: the property holds the plug-in itself ("self_plugin" metadata).
+    void AddCustomProperty(const DataModel::Objects::IDynamicPropertyValue& defaultValue, bool selfPlugin = false)
     {
         auto& infos = m_inputCustomProperties.GetVector();
         infos.SetCount(infos.GetCount() + 1, false);
-        infos[infos.GetCount() - 1].SetName("Slot");
-        infos[infos.GetCount() - 1].SetDefault(defaultValue);
+        auto& info = infos[infos.GetCount() - 1];
+        info.SetName("Slot");
+        info.SetDefault(defaultValue);
+        if (selfPlugin) {
+            DataModel::Objects::CMTSharedMetadata metadata;
+            metadata.AddSelfPluginMetadata();
+            info.SetFactory(&metadata);
+        }
     }
     ~CFakeDSPCore() override
     {
