@@ -82,6 +82,16 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CAudioPluginCreationR
       m_inputSurfaces(m_dsp->GetInputSurfacesInfo(), &m_stateLock),
       m_inputCustomProperties(m_dsp->GetInputCustomPropertiesInfo(), &m_stateLock),
       m_privateInputs(m_dsp->GetPrivateInputParamsInfo().GetCount()),
+      m_privateOutputs(m_dsp->GetPrivateOutputParamsInfo().GetCount()),
+      m_outputStrings(m_dsp->GetOutputStringsInfo(), [this](int i) { return m_dsp->GetOutputStringsValues().GetAt(i); },
+                      &m_dspCallLock),
+      m_outputCurves(m_dsp->GetOutputCurvesInfo(), [this](int i) { return m_dsp->GetOutputCurvesValues().GetAt(i); },
+                     &m_dspCallLock),
+      m_outputSurfaces(m_dsp->GetOutputSurfacesInfo(),
+                       [this](int i) { return m_dsp->GetOutputSurfacesValues().GetAt(i); }, &m_dspCallLock),
+      m_outputCustomProperties(m_dsp->GetOutputCustomPropertiesInfo(),
+                               [this](int i) { return m_dsp->GetOutputCustomPropertiesValues().GetAt(i); },
+                               &m_dspCallLock),
       m_dspParamCount(m_dsp->GetInputParamsInfo().GetCount())
 {
     BuildBypassInfo();
@@ -206,6 +216,12 @@ DSP::CAudioInitInfo CAudioPluginInternalsBase::MakeAudioInitInfo() const
 
 void CAudioPluginInternalsBase::BuildPrivateParams()
 {
+    const auto& outputInfos = m_dsp->GetPrivateOutputParamsInfo();
+    for (int i = 0; i < outputInfos.GetCount(); ++i) {
+        CMTCaptureParam& param = m_privateOutputs.GetVector()[i];
+        param.GetInfoRecord().CopyFrom(outputInfos.GetAt(i));
+        param.SetValue(outputInfos.GetAt(i).GetDefault());
+    }
     const auto& infos = m_dsp->GetPrivateInputParamsInfo();
     for (int i = 0; i < infos.GetCount(); ++i) {
         CMTCaptureParam& param = m_privateInputs.GetVector()[i];
@@ -334,6 +350,18 @@ void CAudioPluginInternalsBase::DisconnectAll()
     RemoveInputListeners();
     {
         std::lock_guard<System::CCriticalSection> lock(m_processingLock);
+        {
+            // The output objects refer to the DSP core's values: they let go of them first.
+            std::lock_guard<System::CCriticalSection> call(m_dspCallLock);
+            auto release = [](auto& factories) {
+                for (int i = 0; i < factories.GetCount(); ++i)
+                    factories.GetFactory(i).RefreshLocked(nullptr);
+            };
+            release(m_outputStrings);
+            release(m_outputCurves);
+            release(m_outputSurfaces);
+            release(m_outputCustomProperties);
+        }
         delete m_dsp;
         m_dsp = nullptr;
     }

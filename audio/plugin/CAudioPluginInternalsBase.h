@@ -133,6 +133,8 @@ public:
     [[nodiscard]] CStringInputFactories& GetInputStrings() { return m_inputStrings; }
     [[nodiscard]] CCustomPropertyInputFactories& GetInputCustomProperties() { return m_inputCustomProperties; }
     [[nodiscard]] CMTCaptureParams& GetPrivateInputParams() { return m_privateInputs; }
+    [[nodiscard]] CMTCaptureParams& GetPrivateOutputParams() { return m_privateOutputs; }
+    [[nodiscard]] CStringOutputFactories& GetOutputStrings() { return m_outputStrings; }
     [[nodiscard]] const CAudioPluginFeatures& GetFeatures() const { return m_features; }
     [[nodiscard]] Core::IEventProvider& GetStateChangedEventProvider() { return m_stateChangedEvent; }
     [[nodiscard]] DSP::IOutputDataSync& GetOutputDataSync();
@@ -164,6 +166,8 @@ private:
     bool CollectParams() noexcept;
     void IdleStep(int samples);
     void RefreshLatency() noexcept;
+    void RefreshOutputObjects() noexcept;
+    void NotifyOutputObjects() noexcept;
     // State and listeners.
     void OnStateChangeBegun() override;
     void OnStateChangeEnding() override;
@@ -232,6 +236,12 @@ private:
     CCustomPropertyInputFactories m_inputCustomProperties;
     std::vector<std::unique_ptr<CCustomPropertyDelayLoadHandler>> m_delayLoadHandlers;
     CMTCaptureParams m_privateInputs;
+    // Output objects of the DSP core, refreshed by the output synchronisation.
+    CMTCaptureParams m_privateOutputs;
+    CStringOutputFactories m_outputStrings;
+    CCurveOutputFactories m_outputCurves;
+    CSurfaceOutputFactories m_outputSurfaces;
+    CCustomPropertyOutputFactories m_outputCustomProperties;
 
     DSP::COutputDataSync m_outputSync;
     std::atomic<bool> m_outputSyncPending{false};

@@ -297,16 +297,63 @@ bool CAudioPluginInternalsBase::SyncOutputsFromDSP(bool blocking) noexcept
 {
     if (m_dsp == nullptr)
         return true;
-    if (!blocking && !m_dspCallLock.TryLock()) {
+    const auto& privateValues = m_dsp->GetPrivateOutputParamsValues();
+    for (int i = 0; i < m_privateOutputs.GetCount() && i < privateValues.GetCount(); ++i)
+        m_privateOutputs.GetVector()[i].SetValue(privateValues.GetAt(i));
+    const bool hasObjects = m_outputStrings.GetCount() > 0 || m_outputCurves.GetCount() > 0 ||
+                            m_outputSurfaces.GetCount() > 0 || m_outputCustomProperties.GetCount() > 0;
+    if (!hasObjects)
+        return true;
+    if (blocking) {
+        m_dspCallLock.Lock();
+    } else if (!m_dspCallLock.TryLock()) {
         m_outputSyncPending.store(true);
         return false;
     }
-    if (blocking)
-        m_dspCallLock.Lock();
-    (void)m_dsp->UpdateOutputData();
+    if (m_dsp->UpdateOutputData())
+        RefreshOutputObjects();
     m_dspCallLock.Unlock();
     m_outputSyncPending.store(false);
+    NotifyOutputObjects();
     return true;
+}
+
+namespace {
+// With the DSP call lock held: the DSP core's changed output objects of one kind.
+template <class Factories, class Values>
+void RefreshKind(Factories& factories, const Values& values, DSP::FilterValues::DirtyFlags& flags) noexcept
+{
+    for (int i = 0; i < factories.GetCount() && i < values.GetCount() && i < flags.GetCount(); ++i) {
+        if (!flags.GetAt(i).IsDirty())
+            continue;
+        flags.GetAt(i).ClearDirty();
+        factories.GetFactory(i).RefreshLocked(values.GetAt(i));
+    }
+}
+
+template <class Factories>
+void NotifyKind(Factories& factories) noexcept
+{
+    for (int i = 0; i < factories.GetCount(); ++i)
+        factories.GetFactory(i).NotifyIfChanged();
+}
+} // namespace
+
+void CAudioPluginInternalsBase::RefreshOutputObjects() noexcept
+{
+    RefreshKind(m_outputStrings, m_dsp->GetOutputStringsValues(), m_dsp->GetOutputStringsDirtyFlags());
+    RefreshKind(m_outputCurves, m_dsp->GetOutputCurvesValues(), m_dsp->GetOutputCurvesDirtyFlags());
+    RefreshKind(m_outputSurfaces, m_dsp->GetOutputSurfacesValues(), m_dsp->GetOutputSurfacesDirtyFlags());
+    RefreshKind(m_outputCustomProperties, m_dsp->GetOutputCustomPropertiesValues(),
+                m_dsp->GetOutputCustomPropertiesDirtyFlags());
+}
+
+void CAudioPluginInternalsBase::NotifyOutputObjects() noexcept
+{
+    NotifyKind(m_outputStrings);
+    NotifyKind(m_outputCurves);
+    NotifyKind(m_outputSurfaces);
+    NotifyKind(m_outputCustomProperties);
 }
 
 void CAudioPluginInternalsBase::SetDSPSuspended(bool suspended)

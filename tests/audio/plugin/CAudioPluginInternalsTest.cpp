@@ -19,6 +19,7 @@
 #include "tests/support/CQueueInvoker.h"
 #include "tests/support/allocation/CAllocationCounter.h"
 #include "tests/support/datamodel/CFakeClock.h"
+#include "tests/support/dsp/CTestGainFilter.h"
 #include "tests/support/plugin/CFakeDSPCore.h"
 
 namespace Vesk::Audio::Plugin {
@@ -208,6 +209,39 @@ TEST_F(CAudioPluginInternalsTest, ChangedInputStringsReachTheNextBlock)
     // The replaced text is released by the clean-up timer once no set holds it.
     timers.Tick();
     EXPECT_EQ(Block(512), nullptr);
+}
+
+TEST_F(CAudioPluginInternalsTest, OutputObjectsFollowTheDSPCoreUntilItGoes)
+{
+    CAudioPluginCreationRecord record;
+    auto* core = new TestSupport::CTestGainFilter(2, 1.0);
+    record.dspCore = core;
+    CAudioPluginInternalsServices services;
+    services.timers = &timers;
+    services.modelThread = &modelThread;
+    CAudioPluginInternalsBase gain(record, config, "App", services);
+    CMTCaptureParams bound(gain.GetInputParamsInfo().GetCount());
+    gain.BindDSPObjects(bound, nullptr, nullptr, nullptr);
+    DSP::CProcessSetup setup;
+    setup.maxBlockSize = 64;
+    gain.PrepareDSP(setup, kRate);
+    auto text = [&] {
+        std::unique_ptr<char[]> value(gain.GetOutputStrings().GetFactory(0).GetValueText());
+        return std::string(value != nullptr ? value.get() : "");
+    };
+    const std::string first = text();
+    EXPECT_NE(first.find("gain="), std::string::npos) << first;
+    int notified = 0;
+    TestSupport::CFunctionCommand onChange([&] { ++notified; });
+    gain.GetOutputStrings().GetFactory(0).GetValueChangedEventProvider().AddListener(&onChange);
+    core->SetGain(2.0);
+    EXPECT_TRUE(gain.SyncOutputsFromDSP(false));
+    EXPECT_EQ(notified, 1);
+    EXPECT_NE(text(), first);
+    gain.GetOutputStrings().GetFactory(0).GetValueChangedEventProvider().RemoveListenerRef(onChange);
+    gain.DisconnectAll();
+    // The DSP core is gone; its texts are no longer referred to.
+    EXPECT_EQ(text(), "");
 }
 
 TEST_F(CAudioPluginInternalsTest, CpuMeterFollowsTheInjectedClock)
