@@ -102,6 +102,7 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CAudioPluginCreationR
         m_delayLoadHandlers.push_back(std::make_unique<CCustomPropertyDelayLoadHandler>());
         m_delayLoadHandlers.back()->SetTargetFactory(&m_inputCustomProperties.GetFactory(i));
     }
+    m_heldValueLocks.assign(m_delayLoadHandlers.size(), nullptr);
     BuildPrivateParams();
     AttachCustomPropertyInitializers();
     const auto& infos = m_dsp->GetInputParamsInfo();
@@ -384,7 +385,13 @@ void CAudioPluginInternalsBase::OnStateChangeBegun()
 
 void CAudioPluginInternalsBase::OnStateChangeEnding()
 {
-    // Values that finished loading during the change are applied by their handlers as they come.
+    // Values that finished loading during the change are applied by their handlers as they come;
+    // the hosted objects' state locks kept by the reads are given back.
+    for (Core::ILock*& lock : m_heldValueLocks) {
+        if (lock != nullptr)
+            lock->Unlock();
+        lock = nullptr;
+    }
 }
 
 void CAudioPluginInternalsBase::OnStateChangeEnded()

@@ -14,6 +14,7 @@
 #include "audio/plugin/CAudioPluginInternalsServices.h"
 #include "audio/plugin/CAudioPluginModel.h"
 #include "audio/plugin/CCustomPropertyDelayLoadHandler.h"
+#include "audio/plugin/CCustomPropertyValuePostCreateCallback.h"
 #include "audio/plugin/CDSPStateProperty.h"
 #include "audio/plugin/CGestureAggregate.h"
 #include "audio/plugin/CGestureTimers.h"
@@ -90,6 +91,15 @@ public:
     // Audio thread: no allocation, no wait. Lets the DSP core update its savable state when the
     // DSP state lock is free.
     void TryRefreshDSPState() noexcept;
+
+    // Inside a state change, on its thread: the callback for one read of the input custom
+    // properties; init must outlive it. The value locks it keeps are released when the outermost
+    // state change ends.
+    [[nodiscard]] CCustomPropertyValuePostCreateCallback MakePostCreateCallback(const DSP::CAudioInitInfo& init)
+    {
+        return CCustomPropertyValuePostCreateCallback(nullptr, &init, m_delayLoadHandlers, m_heldValueLocks);
+    }
+    [[nodiscard]] DSP::CAudioInitInfo GetAudioInitInfo() const { return MakeAudioInitInfo(); }
 
     // Any thread but the audio thread; begin and end on one thread.
     void BeginStateChange() { m_stateChanges.Begin(); }
@@ -235,6 +245,8 @@ private:
     CSurfaceInputFactories m_inputSurfaces;
     CCustomPropertyInputFactories m_inputCustomProperties;
     std::vector<std::unique_ptr<CCustomPropertyDelayLoadHandler>> m_delayLoadHandlers;
+    // The state locks of hosted objects kept by a state read, one entry per custom property.
+    std::vector<Core::ILock*> m_heldValueLocks;
     CMTCaptureParams m_privateInputs;
     // Output objects of the DSP core, refreshed by the output synchronisation.
     CMTCaptureParams m_privateOutputs;

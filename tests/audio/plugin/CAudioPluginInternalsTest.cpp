@@ -395,6 +395,52 @@ TEST_F(CAudioPluginInternalsTest, ResetPutsInputsBackExceptThePluginItself)
     EXPECT_EQ(dynamic_cast<const CInitRecordingValue&>(*kept).tag, 7);
 }
 
+// A hosted value whose object's state lock a read keeps.
+class CLockedValue : public CInitRecordingValue {
+public:
+    void* GetMember(const char* id) override
+    {
+        if (id != nullptr && std::string(id) == CCustomPropertyValuePostCreateCallback::kStateLockId)
+            return static_cast<Core::ILock*>(&lock);
+        return CInitRecordingValue::GetMember(id);
+    }
+    System::CCriticalSection lock;
+};
+
+bool IsLockedElsewhere(System::CCriticalSection& lock)
+{
+    bool free = false;
+    std::thread([&] {
+        free = lock.TryLock();
+        if (free)
+            lock.Unlock();
+    }).join();
+    return !free;
+}
+
+TEST_F(CAudioPluginInternalsTest, AReadKeepsOnlyTheLastStateLockOfARowUntilTheChangeEnds)
+{
+    CInitRecordingValue initial;
+    Build(2, false, "App", &initial);
+    Prepare(256);
+    internals->BeginStateChange();
+    const DSP::CAudioInitInfo init = internals->GetAudioInitInfo();
+    CCustomPropertyValuePostCreateCallback callback = internals->MakePostCreateCallback(init);
+    CLockedValue first;
+    CLockedValue second;
+    callback.LockValueState(0, &first);
+    callback.LockValueState(0, &second);
+    EXPECT_FALSE(IsLockedElsewhere(first.lock));
+    EXPECT_TRUE(IsLockedElsewhere(second.lock));
+    callback.Connect(&internals->GetInputCustomProperties().GetFactory(0).GetInfo());
+    callback.Execute(&second);
+    EXPECT_EQ(second.init.maxBlockSize, 256);
+    callback.LockValueState(7, &first);
+    EXPECT_FALSE(IsLockedElsewhere(first.lock));
+    internals->EndStateChange();
+    EXPECT_FALSE(IsLockedElsewhere(second.lock));
+}
+
 TEST_F(CAudioPluginInternalsTest, NestedStateChangesHoldTheStateLockUntilTheOuterEnd)
 {
     Build();
