@@ -211,7 +211,7 @@ DSP::CAudioInitInfo CAudioPluginInternalsBase::MakeAudioInitInfo() const
     init.maxBlockSize = m_maxBlockSize.load();
     init.inputsCount = m_inputChannels.load();
     init.outputsCount = m_outputChannels.load();
-    init.offline = m_lastSetup.offline;
+    init.offline = m_offline.load();
     return init;
 }
 

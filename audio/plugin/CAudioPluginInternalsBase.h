@@ -152,7 +152,8 @@ public:
     [[nodiscard]] const Containers::IConstValueVector<double>& GetFallSlopes() const { return m_fallSlopes; }
     [[nodiscard]] CSharedMessageLoopThread& GetMessageLoopHolder() { return m_loop; }
 
-    // The timers' work, public so that a test may run it on its own thread.
+    // Timer thread (the shared message-loop thread): the 50 ms idle take-over and the 100 ms
+    // clean-up of replaced input values.
     void OnIdleTimer();
     void OnCleanupTimer();
 
@@ -225,7 +226,9 @@ private:
     std::atomic<int> m_outputChannels{0};
     std::atomic<int> m_latency{0};
     mutable System::CMTEventProvider m_latencyEvent;
+    // Written under the processing lock; the offline flag is also read by value initialisers.
     DSP::CProcessSetup m_lastSetup;
+    std::atomic<bool> m_offline{false};
 
     CGestureTimers m_gestureTimers;
     CPluginCpuMeter m_cpuMeter;

@@ -102,6 +102,7 @@ void CAudioPluginInternalsBase::PrepareDSP(const DSP::CProcessSetup& setup, doub
     m_outputSync.SetSampleRate(true, sampleRate);
     m_lastSetup = setup;
     m_lastSetup.resetToDefaults = false;
+    m_offline.store(setup.offline);
     UpdateChannelCounts(setup);
     {
         // Values that follow the sample rate or the layout get the new one.
