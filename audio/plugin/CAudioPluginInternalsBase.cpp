@@ -39,8 +39,7 @@ namespace {
 // Runs a command on a change of one object; removes itself at the end.
 class CItemChangedCallback : public Core::ICommand {
 public:
-    CItemChangedCallback(Core::ICommand& command, Core::IEventProvider& provider)
-        : m_command(command), m_provider(provider)
+    CItemChangedCallback(Core::ICommand& command, Core::IEventProvider& provider) : m_command(command), m_provider(provider)
     {
         m_provider.AddListenerRef(*this);
     }
@@ -76,22 +75,20 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CAudioPluginCreationR
       m_clock(ClockOf(services)),
       m_model(record.modelLoader, services.modelThread != nullptr ? *services.modelThread : m_loop.Get()),
       m_midiController(m_inputParamsInfo.GetCount(), m_dsp->GetOutputParamsInfo().GetCount()),
-      m_gestureTimers(m_inputParamsInfo.GetCount()),
-      m_inputStrings(m_dsp->GetInputStringsInfo(), &m_stateLock),
-      m_inputCurves(m_dsp->GetInputCurvesInfo(), &m_stateLock),
-      m_inputSurfaces(m_dsp->GetInputSurfacesInfo(), &m_stateLock),
+      m_gestureTimers(m_inputParamsInfo.GetCount()), m_inputStrings(m_dsp->GetInputStringsInfo(), &m_stateLock),
+      m_inputCurves(m_dsp->GetInputCurvesInfo(), &m_stateLock), m_inputSurfaces(m_dsp->GetInputSurfacesInfo(), &m_stateLock),
       m_inputCustomProperties(m_dsp->GetInputCustomPropertiesInfo(), &m_stateLock),
       m_privateInputs(m_dsp->GetPrivateInputParamsInfo().GetCount()),
       m_privateOutputs(m_dsp->GetPrivateOutputParamsInfo().GetCount()),
-      m_outputStrings(m_dsp->GetOutputStringsInfo(), [this](int i) { return m_dsp->GetOutputStringsValues().GetAt(i); },
-                      &m_dspCallLock),
-      m_outputCurves(m_dsp->GetOutputCurvesInfo(), [this](int i) { return m_dsp->GetOutputCurvesValues().GetAt(i); },
-                     &m_dspCallLock),
-      m_outputSurfaces(m_dsp->GetOutputSurfacesInfo(),
-                       [this](int i) { return m_dsp->GetOutputSurfacesValues().GetAt(i); }, &m_dspCallLock),
-      m_outputCustomProperties(m_dsp->GetOutputCustomPropertiesInfo(),
-                               [this](int i) { return m_dsp->GetOutputCustomPropertiesValues().GetAt(i); },
-                               &m_dspCallLock),
+      m_outputStrings(
+          m_dsp->GetOutputStringsInfo(), [this](int i) { return m_dsp->GetOutputStringsValues().GetAt(i); }, &m_dspCallLock),
+      m_outputCurves(
+          m_dsp->GetOutputCurvesInfo(), [this](int i) { return m_dsp->GetOutputCurvesValues().GetAt(i); }, &m_dspCallLock),
+      m_outputSurfaces(
+          m_dsp->GetOutputSurfacesInfo(), [this](int i) { return m_dsp->GetOutputSurfacesValues().GetAt(i); }, &m_dspCallLock),
+      m_outputCustomProperties(
+          m_dsp->GetOutputCustomPropertiesInfo(), [this](int i) { return m_dsp->GetOutputCustomPropertiesValues().GetAt(i); },
+          &m_dspCallLock),
       m_dspParamCount(m_dsp->GetInputParamsInfo().GetCount())
 {
     BuildBypassInfo();
@@ -268,8 +265,8 @@ void CAudioPluginInternalsBase::RegisterTimers()
     m_timersRegistered = true;
 }
 
-void CAudioPluginInternalsBase::BindDSPObjects(CParams& params, const COutputParams* outputs,
-                                               Core::ICommand* hostUpdate, Core::ICommand* outputsUpdated)
+void CAudioPluginInternalsBase::BindDSPObjects(CParams& params, const COutputParams* outputs, Core::ICommand* hostUpdate,
+                                               Core::ICommand* outputsUpdated)
 {
     m_hostUpdate = hostUpdate;
     m_outputsUpdated = outputsUpdated;
@@ -285,8 +282,8 @@ void CAudioPluginInternalsBase::BindDSPObjects(CParams& params, const COutputPar
         param.GetEndCaptureEventProvider().AddListenerRef(m_gestures.GetGestureEndedCommand());
     }
     std::lock_guard<System::CCriticalSection> lock(m_processingLock);
-    m_midiControl = std::make_unique<CMIDIControl>(params, outputs != nullptr ? *outputs : m_noOutputs,
-                                                   m_midiController, &m_gestureTimers);
+    m_midiControl =
+        std::make_unique<CMIDIControl>(params, outputs != nullptr ? *outputs : m_noOutputs, m_midiController, &m_gestureTimers);
     m_midiControl->SetProgramChangeChannel(m_programChangeChannel.load());
     m_boundParams.store(&params);
 }

@@ -208,8 +208,8 @@ private:
     std::atomic<bool> m_useGlobalInputCC{true};
     std::atomic<bool> m_useGlobalOutputCC{true};
     std::atomic<int> m_programChangeChannel{-1};
-    Core::TCommand<CAudioPluginInternalsBase> m_globalInputCCCommand{
-        this, &CAudioPluginInternalsBase::OnGlobalInputCCSettingsChanged};
+    Core::TCommand<CAudioPluginInternalsBase> m_globalInputCCCommand{this,
+                                                                     &CAudioPluginInternalsBase::OnGlobalInputCCSettingsChanged};
     Core::TCommand<CAudioPluginInternalsBase> m_globalOutputCCCommand{
         this, &CAudioPluginInternalsBase::OnGlobalOutputCCSettingsChanged};
 
@@ -281,8 +281,8 @@ private:
     Core::ICommand* m_hostUpdate = nullptr;
     Core::ICommand* m_outputsUpdated = nullptr;
     Core::TCommand<CAudioPluginInternalsBase> m_stateChangedCommand{this, &CAudioPluginInternalsBase::OnStateChanged};
-    Core::TCommand<CAudioPluginInternalsBase> m_stateChangedNoHostCommand{
-        this, &CAudioPluginInternalsBase::OnStateChangedNoHostUpdate};
+    Core::TCommand<CAudioPluginInternalsBase> m_stateChangedNoHostCommand{this,
+                                                                          &CAudioPluginInternalsBase::OnStateChangedNoHostUpdate};
     Core::TCommand<CAudioPluginInternalsBase> m_inputChangedCommand{this, &CAudioPluginInternalsBase::OnInputObjectChanged};
     Core::TCommand<CAudioPluginInternalsBase> m_idleCommand{this, &CAudioPluginInternalsBase::OnIdleTick};
     Core::TCommand<CAudioPluginInternalsBase> m_cleanupCommand{this, &CAudioPluginInternalsBase::OnCleanupTick};

@@ -72,8 +72,7 @@ void CAudioPluginInternalsBase::EndProcessingBlock(int samples) noexcept
         m_watchRunning = false;
         const double rate = m_sampleRate.load();
         if (samples > 0 && m_connected.load() && rate != 0.0) {
-            const double seconds =
-                static_cast<double>(elapsed) * m_clock.GetNumer() / m_clock.GetDenom() * 1e-9;
+            const double seconds = static_cast<double>(elapsed) * m_clock.GetNumer() / m_clock.GetDenom() * 1e-9;
             m_cpuMeter.AddBlock(seconds, samples / rate);
         }
     }
@@ -143,8 +142,7 @@ void CAudioPluginInternalsBase::UpdateChannelCounts(const DSP::CProcessSetup& se
             ? configurations.GetAt(setup.ioConfigurationIndex)
             : static_cast<const DSP::IIOConfiguration&>(info);
     m_inputChannels.store(setup.connectedInputs >= 0 ? setup.connectedInputs : configuration.GetInputs().GetCount());
-    m_outputChannels.store(setup.connectedOutputs >= 0 ? setup.connectedOutputs
-                                                       : configuration.GetOutputs().GetCount());
+    m_outputChannels.store(setup.connectedOutputs >= 0 ? setup.connectedOutputs : configuration.GetOutputs().GetCount());
 }
 
 void CAudioPluginInternalsBase::ComputeSlopes(double sampleRate)
@@ -228,8 +226,7 @@ bool CAudioPluginInternalsBase::CollectInputProperties() noexcept
     const bool all = !m_propertiesApplied;
     any = CollectObjects(m_inputStrings, current.GetStringsValues(), current.GetDirtyFlags(DSP::kStringsKind), all) || any;
     any = CollectObjects(m_inputCurves, current.GetCurvesValues(), current.GetDirtyFlags(DSP::kCurvesKind), all) || any;
-    any = CollectObjects(m_inputSurfaces, current.GetSurfacesValues(), current.GetDirtyFlags(DSP::kSurfacesKind), all) ||
-          any;
+    any = CollectObjects(m_inputSurfaces, current.GetSurfacesValues(), current.GetDirtyFlags(DSP::kSurfacesKind), all) || any;
     any = CollectObjects(m_inputCustomProperties, current.GetCustomPropertiesValues(),
                          current.GetDirtyFlags(DSP::kCustomPropertiesKind), all) ||
           any;
@@ -301,8 +298,8 @@ bool CAudioPluginInternalsBase::SyncOutputsFromDSP(bool blocking) noexcept
     const auto& privateValues = m_dsp->GetPrivateOutputParamsValues();
     for (int i = 0; i < m_privateOutputs.GetCount() && i < privateValues.GetCount(); ++i)
         m_privateOutputs.GetVector()[i].SetValue(privateValues.GetAt(i));
-    const bool hasObjects = m_outputStrings.GetCount() > 0 || m_outputCurves.GetCount() > 0 ||
-                            m_outputSurfaces.GetCount() > 0 || m_outputCustomProperties.GetCount() > 0;
+    const bool hasObjects = m_outputStrings.GetCount() > 0 || m_outputCurves.GetCount() > 0 || m_outputSurfaces.GetCount() > 0 ||
+                            m_outputCustomProperties.GetCount() > 0;
     if (!hasObjects)
         return true;
     if (blocking) {
@@ -345,8 +342,7 @@ void CAudioPluginInternalsBase::RefreshOutputObjects() noexcept
     RefreshKind(m_outputStrings, m_dsp->GetOutputStringsValues(), m_dsp->GetOutputStringsDirtyFlags());
     RefreshKind(m_outputCurves, m_dsp->GetOutputCurvesValues(), m_dsp->GetOutputCurvesDirtyFlags());
     RefreshKind(m_outputSurfaces, m_dsp->GetOutputSurfacesValues(), m_dsp->GetOutputSurfacesDirtyFlags());
-    RefreshKind(m_outputCustomProperties, m_dsp->GetOutputCustomPropertiesValues(),
-                m_dsp->GetOutputCustomPropertiesDirtyFlags());
+    RefreshKind(m_outputCustomProperties, m_dsp->GetOutputCustomPropertiesValues(), m_dsp->GetOutputCustomPropertiesDirtyFlags());
 }
 
 void CAudioPluginInternalsBase::NotifyOutputObjects() noexcept

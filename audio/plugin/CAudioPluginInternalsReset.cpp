@@ -28,8 +28,8 @@ void ResetAll(Factories& factories)
 {
     for (int i = 0; i < factories.GetCount(); ++i) {
         auto& factory = factories.GetFactory(i);
-        factory.SetValue(DataModel::TCaptureObjectKind<std::remove_cvref_t<decltype(factory.GetInfo())>>::Default(
-            factory.GetInfo()));
+        factory.SetValue(
+            DataModel::TCaptureObjectKind<std::remove_cvref_t<decltype(factory.GetInfo())>>::Default(factory.GetInfo()));
     }
 }
 

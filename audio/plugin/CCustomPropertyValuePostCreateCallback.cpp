@@ -4,9 +4,10 @@
 
 namespace Vesk::Audio::Plugin {
 
-CCustomPropertyValuePostCreateCallback::CCustomPropertyValuePostCreateCallback(
-    const Runtime::INamedObjectsFactory* namedObjects, const DSP::CAudioInitInfo* init, CHandlers& handlers,
-    std::vector<Core::ILock*>& heldLocks)
+CCustomPropertyValuePostCreateCallback::CCustomPropertyValuePostCreateCallback(const Runtime::INamedObjectsFactory* namedObjects,
+                                                                               const DSP::CAudioInitInfo* init,
+                                                                               CHandlers& handlers,
+                                                                               std::vector<Core::ILock*>& heldLocks)
     : m_namedObjects(namedObjects), m_init(init), m_handlers(handlers), m_heldLocks(heldLocks)
 {
 }

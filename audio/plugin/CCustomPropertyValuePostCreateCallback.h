@@ -22,9 +22,8 @@ public:
 
     // The handlers and the held locks (one entry per input custom property) belong to the
     // internals; named objects and init may be null.
-    CCustomPropertyValuePostCreateCallback(const Runtime::INamedObjectsFactory* namedObjects,
-                                           const DSP::CAudioInitInfo* init, CHandlers& handlers,
-                                           std::vector<Core::ILock*>& heldLocks);
+    CCustomPropertyValuePostCreateCallback(const Runtime::INamedObjectsFactory* namedObjects, const DSP::CAudioInitInfo* init,
+                                           CHandlers& handlers, std::vector<Core::ILock*>& heldLocks);
 
     // Before each row: the row's information record.
     void Connect(const DataModel::Objects::IConstCustomPropertyInfo* info) { m_info = info; }

@@ -26,8 +26,7 @@ private:
 };
 } // namespace
 
-CDSPStateProperty::CDSPStateProperty(DSP::IFilter& dspCore, Core::ILock* dspStateLock)
-    : m_dsp(dspCore), m_lock(dspStateLock)
+CDSPStateProperty::CDSPStateProperty(DSP::IFilter& dspCore, Core::ILock* dspStateLock) : m_dsp(dspCore), m_lock(dspStateLock)
 {
     SetValue(CDSPStatePropertyValue());
 }

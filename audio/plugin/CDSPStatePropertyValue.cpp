@@ -21,10 +21,7 @@ bool CDSPStatePropertyValue::Registered = Runtime::RegisterClass(
     ClassId, DataModel::Objects::IDynamicPropertyValue::InterfaceId,
     &Runtime::TObjectFactory<CDSPStatePropertyValue, DataModel::Objects::IDynamicPropertyValue>::GetInstance());
 
-CDSPStatePropertyValue::CDSPStatePropertyValue()
-    : m_document(std::make_unique<Serialization::CXmlDataObject>(kRootName))
-{
-}
+CDSPStatePropertyValue::CDSPStatePropertyValue() : m_document(std::make_unique<Serialization::CXmlDataObject>(kRootName)) {}
 
 CDSPStatePropertyValue::CDSPStatePropertyValue(const CDSPStatePropertyValue& other)
     : IDynamicPropertyValue(other), m_document(std::make_unique<Serialization::CXmlDataObject>(*other.m_document))

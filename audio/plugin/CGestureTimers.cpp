@@ -27,8 +27,7 @@ void CGestureTimers::RestartGestureTimer(int paramIndex) noexcept
 {
     if (paramIndex < 0 || paramIndex >= m_count)
         return;
-    const int32_t previous =
-        m_timers[static_cast<size_t>(paramIndex)].exchange(m_timeout.load(std::memory_order_relaxed));
+    const int32_t previous = m_timers[static_cast<size_t>(paramIndex)].exchange(m_timeout.load(std::memory_order_relaxed));
     if (previous <= 0)
         m_running.fetch_add(1);
 }

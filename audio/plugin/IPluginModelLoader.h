@@ -11,8 +11,7 @@ public:
     enum class EKind { kOwn, kShared, kGlobal };
     // A new model built from the file, with the objects of the given shared and global models
     // reachable when they are not null; null when the file had errors.
-    virtual IPluginSkinModel* Load(const char* path, EKind kind, IPluginSkinModel* shared,
-                                   IPluginSkinModel* global) = 0;
+    virtual IPluginSkinModel* Load(const char* path, EKind kind, IPluginSkinModel* shared, IPluginSkinModel* global) = 0;
     virtual ~IPluginModelLoader() = default;
 };
 

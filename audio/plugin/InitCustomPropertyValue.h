@@ -2,8 +2,8 @@
 
 #include "audio/dsp/core/CAudioInitInfo.h"
 #include "framework/core/runtime/INamedObjectsFactory.h"
-#include "framework/datamodel/objects/IDynamicPropertyValue.h"
 #include "framework/datamodel/objects/IConstCustomPropertyInfo.h"
+#include "framework/datamodel/objects/IDynamicPropertyValue.h"
 
 namespace Vesk::Audio::Plugin {
 

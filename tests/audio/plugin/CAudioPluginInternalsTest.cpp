@@ -5,17 +5,17 @@
 #include <string>
 #include <thread>
 
+#include "audio/midi/CMIDIEvent.h"
 #include "audio/plugin/CPackageInfo.h"
 #include "audio/plugin/CSharedAudioPluginFilePathsNoCreate.h"
-#include "audio/plugin/TAudioPluginConfig.h"
-#include "audio/midi/CMIDIEvent.h"
 #include "audio/plugin/IAudioInit.h"
-#include "tests/audio/plugin/MIDITestEvents.h"
-#include "tests/support/CFunctionCommand.h"
+#include "audio/plugin/TAudioPluginConfig.h"
 #include "framework/datamodel/objects/CEmptyDynamicPropertyValue.h"
 #include "framework/datamodel/objects/MetadataReaders.h"
+#include "tests/audio/plugin/MIDITestEvents.h"
 #include "tests/audio/plugin/UserFoldersFixture.h"
 #include "tests/support/CFakeTimerProvider.h"
+#include "tests/support/CFunctionCommand.h"
 #include "tests/support/CQueueInvoker.h"
 #include "tests/support/allocation/CAllocationCounter.h"
 #include "tests/support/datamodel/CFakeClock.h"
@@ -315,8 +315,8 @@ public:
     bool Equals(const IDynamicPropertyValue& other) const override
     {
         const auto* value = dynamic_cast<const CInitRecordingValue*>(&other);
-        return value != nullptr && value->init.sampleRate == init.sampleRate &&
-               value->init.maxBlockSize == init.maxBlockSize && value->tag == tag;
+        return value != nullptr && value->init.sampleRate == init.sampleRate && value->init.maxBlockSize == init.maxBlockSize &&
+               value->tag == tag;
     }
     DSP::CAudioInitInfo init;
     int tag = 0;

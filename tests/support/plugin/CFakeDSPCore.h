@@ -25,8 +25,7 @@ public:
         gain.SetDefault(0.5);
         CMTSharedMetadata gainSlopes;
         gainSlopes.AddMaxSlopeMetadata(10.0)->SetValue(10.0);
-        gainSlopes.AddParam("min_slope", CParamInfo(kParamContinuous, "Min Slope", nullptr, nullptr, nullptr, -100.0,
-                                                    0.0, -5.0));
+        gainSlopes.AddParam("min_slope", CParamInfo(kParamContinuous, "Min Slope", nullptr, nullptr, nullptr, -100.0, 0.0, -5.0));
         gain.SetFactory(&gainSlopes);
         auto& mode = m_inputParams.GetVector()[1];
         mode.SetName("Mode");
