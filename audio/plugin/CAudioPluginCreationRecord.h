@@ -1,0 +1,22 @@
+#pragma once
+
+#include "audio/dsp/core/IFilter.h"
+#include "audio/plugin/CAudioPluginFeatures.h"
+#include "audio/plugin/IPackageInfo.h"
+#include "audio/plugin/IPluginModelLoader.h"
+
+namespace Vesk::Audio::Plugin {
+
+// What a plug-in core is built from.
+struct CAudioPluginCreationRecord {
+    // Required; the internals own it from their construction on.
+    DSP::IFilter* dspCore = nullptr;
+    double outputRefreshRate = 50.0;
+    // Copied when given.
+    const IPackageInfo* packageInfo = nullptr;
+    CAudioPluginFeatures features;
+    // Builds the plug-in's models; null: no models.
+    IPluginModelLoader* modelLoader = nullptr;
+};
+
+} // namespace Vesk::Audio::Plugin

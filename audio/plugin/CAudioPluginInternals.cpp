@@ -1,0 +1,20 @@
+#include "audio/plugin/CAudioPluginInternals.h"
+
+#include "audio/plugin/CAudioPluginDllFilePaths.h"
+#include "audio/plugin/TAudioPluginConfig.h"
+
+namespace Vesk::Audio::Plugin {
+
+IAudioPluginStaticSettings& CAudioPluginInternals::GetSharedConfig(const IPackageInfo* packageInfo)
+{
+    static TAudioPluginConfig<CAudioPluginDllFilePaths> config(packageInfo);
+    return config;
+}
+
+CAudioPluginInternals::CAudioPluginInternals(const CAudioPluginCreationRecord& record, const char* instanceName,
+                                             const CAudioPluginInternalsServices& services)
+    : CAudioPluginInternalsBase(record, GetSharedConfig(record.packageInfo), instanceName, services)
+{
+}
+
+} // namespace Vesk::Audio::Plugin

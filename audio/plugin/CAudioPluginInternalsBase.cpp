@@ -1,0 +1,432 @@
+#include "audio/plugin/CAudioPluginInternalsBase.h"
+
+#include <algorithm>
+
+#include "audio/dsp/core/IIOConfiguration.h"
+#include "audio/plugin/InitCustomPropertyValue.h"
+#include "framework/datamodel/objects/CEnumToText.h"
+#include "framework/datamodel/objects/CMTSharedMetadata.h"
+#include "framework/datamodel/objects/MetadataReaders.h"
+
+namespace Vesk::Audio::Plugin {
+
+using namespace DataModel::Objects;
+
+// Marks a DSP parameter as changed when its capture object changes; removes itself at the end.
+class CAudioPluginInternalsBase::CParamChangedCallback : public Core::ICommand {
+public:
+    CParamChangedCallback(CAudioPluginInternalsBase& internals, Core::IEventProvider& provider, int dspIndex)
+        : m_internals(internals), m_provider(provider), m_dspIndex(dspIndex)
+    {
+        m_provider.AddListenerRef(*this);
+    }
+    ~CParamChangedCallback() override { m_provider.RemoveListenerRef(*this); }
+    void Execute() override
+    {
+        if (m_dspIndex < m_internals.m_dspParamCount)
+            m_internals.m_paramChanged[static_cast<size_t>(m_dspIndex)].store(true);
+        m_internals.m_someInputChanged.store(true);
+    }
+
+private:
+    CAudioPluginInternalsBase& m_internals;
+    Core::IEventProvider& m_provider;
+    int m_dspIndex;
+};
+
+namespace {
+
+// Runs a command on a change of one object; removes itself at the end.
+class CItemChangedCallback : public Core::ICommand {
+public:
+    CItemChangedCallback(Core::ICommand& command, Core::IEventProvider& provider) : m_command(command), m_provider(provider)
+    {
+        m_provider.AddListenerRef(*this);
+    }
+    ~CItemChangedCallback() override { m_provider.RemoveListenerRef(*this); }
+    void Execute() override { m_command.Execute(); }
+
+private:
+    Core::ICommand& m_command;
+    Core::IEventProvider& m_provider;
+};
+
+const DataModel::IHostClock& ClockOf(const CAudioPluginInternalsServices& services)
+{
+    return services.clock != nullptr ? *services.clock : DataModel::CHostClock::Get();
+}
+
+std::string CutName(const char* name)
+{
+    std::string text = name != nullptr ? name : "";
+    if (text.size() > static_cast<size_t>(CAudioPluginInternalsBase::kMaxNameLength))
+        text.resize(CAudioPluginInternalsBase::kMaxNameLength);
+    return text;
+}
+
+} // namespace
+
+CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CAudioPluginCreationRecord& record,
+                                                     IAudioPluginStaticSettings& settings, const char* instanceName,
+                                                     const CAudioPluginInternalsServices& services)
+    : m_dsp(record.dspCore), m_ownInputInfos(1), m_inputParamsInfo(m_ownInputInfos, m_dsp->GetInputParamsInfo()),
+      m_name(CutName(instanceName)), m_features(record.features), m_settings(settings),
+      m_timers(services.timers != nullptr ? services.timers : &m_loop.Get()), m_mainThread(services.mainThread),
+      m_clock(ClockOf(services)),
+      m_model(record.modelLoader, services.modelThread != nullptr ? *services.modelThread : m_loop.Get()),
+      m_midiController(m_inputParamsInfo.GetCount(), m_dsp->GetOutputParamsInfo().GetCount()),
+      m_gestureTimers(m_inputParamsInfo.GetCount()), m_inputStrings(m_dsp->GetInputStringsInfo(), &m_stateLock),
+      m_inputCurves(m_dsp->GetInputCurvesInfo(), &m_stateLock), m_inputSurfaces(m_dsp->GetInputSurfacesInfo(), &m_stateLock),
+      m_inputCustomProperties(m_dsp->GetInputCustomPropertiesInfo(), &m_stateLock),
+      m_privateInputs(m_dsp->GetPrivateInputParamsInfo().GetCount()),
+      m_privateOutputs(m_dsp->GetPrivateOutputParamsInfo().GetCount()),
+      m_outputStrings(
+          m_dsp->GetOutputStringsInfo(), [this](int i) { return m_dsp->GetOutputStringsValues().GetAt(i); }, &m_dspCallLock),
+      m_outputCurves(
+          m_dsp->GetOutputCurvesInfo(), [this](int i) { return m_dsp->GetOutputCurvesValues().GetAt(i); }, &m_dspCallLock),
+      m_outputSurfaces(
+          m_dsp->GetOutputSurfacesInfo(), [this](int i) { return m_dsp->GetOutputSurfacesValues().GetAt(i); }, &m_dspCallLock),
+      m_outputCustomProperties(
+          m_dsp->GetOutputCustomPropertiesInfo(), [this](int i) { return m_dsp->GetOutputCustomPropertiesValues().GetAt(i); },
+          &m_dspCallLock),
+      m_dspParamCount(m_dsp->GetInputParamsInfo().GetCount())
+{
+    BuildBypassInfo();
+    m_paramChanged = std::make_unique<std::atomic<bool>[]>(static_cast<size_t>(m_dspParamCount));
+    for (int i = 0; i < m_dspParamCount; ++i)
+        m_paramChanged[static_cast<size_t>(i)].store(false);
+    for (int i = 0; i < m_inputCustomProperties.GetCount(); ++i) {
+        m_delayLoadHandlers.push_back(std::make_unique<CCustomPropertyDelayLoadHandler>());
+        m_delayLoadHandlers.back()->SetTargetFactory(&m_inputCustomProperties.GetFactory(i));
+    }
+    m_heldValueLocks.assign(m_delayLoadHandlers.size(), nullptr);
+    BuildPrivateParams();
+    AttachCustomPropertyInitializers();
+    const auto& infos = m_dsp->GetInputParamsInfo();
+    m_lastParams.SetCount(m_dspParamCount);
+    for (int i = 0; i < m_dspParamCount; ++i)
+        m_lastParams.SetAt(i, infos.GetAt(i).GetDefault());
+    m_riseSlopes.SetCount(m_dspParamCount);
+    m_fallSlopes.SetCount(m_dspParamCount);
+    m_properties.SetupForFilter(*m_dsp, 0);
+    m_outputSync.SetRefreshRate(record.outputRefreshRate);
+    TakeGlobalSettings();
+    m_hasPersistentState = m_dsp->GetPersistentState() != nullptr;
+    m_inputChannels.store(m_dsp->GetProcessInfo().GetInputs().GetCount());
+    m_outputChannels.store(m_dsp->GetProcessInfo().GetOutputs().GetCount());
+    ListenToInputObjects();
+    RegisterTimers();
+    if (m_name != "SelfBuiltin")
+        m_programChangeChannel.store(m_settings.GetDefaultSettings().GetProgramChangeChannel());
+}
+
+void CAudioPluginInternalsBase::TakeGlobalSettings()
+{
+    IAudioPluginDefaultSettings& global = m_settings.GetDefaultSettings();
+    global.GetInputCCSettingsEvents().AddListenerRef(m_globalInputCCCommand);
+    global.GetOutputCCSettingsEvents().AddListenerRef(m_globalOutputCCCommand);
+    m_settings.Init(m_inputParamsInfo, m_dsp->GetOutputParamsInfo());
+    global.GetInputCCSettings(m_midiController.GetInputCCSettings());
+    global.GetOutputCCSettings(m_midiController.GetOutputCCSettings());
+    const double rate = global.GetOutputRefreshRate();
+    if (rate > 0.0) {
+        m_outputSync.SetRefreshRate(rate);
+        if (DSP::IOutputDataSync* own = m_dsp->GetOutputDataSync())
+            own->SetRefreshRate(rate);
+    }
+}
+
+void CAudioPluginInternalsBase::OnGlobalInputCCSettingsChanged()
+{
+    if (m_useGlobalInputCC.load())
+        m_settings.GetDefaultSettings().GetInputCCSettings(m_midiController.GetInputCCSettings());
+}
+
+void CAudioPluginInternalsBase::OnGlobalOutputCCSettingsChanged()
+{
+    if (m_useGlobalOutputCC.load())
+        m_settings.GetDefaultSettings().GetOutputCCSettings(m_midiController.GetOutputCCSettings());
+}
+
+void CAudioPluginInternalsBase::SetUseGlobalCCSettings(bool inputs, bool outputs)
+{
+    m_useGlobalInputCC.store(inputs);
+    m_useGlobalOutputCC.store(outputs);
+}
+
+CAudioPluginInternalsBase::~CAudioPluginInternalsBase()
+{
+    DisconnectAll();
+    IAudioPluginDefaultSettings& global = m_settings.GetDefaultSettings();
+    global.GetInputCCSettingsEvents().RemoveListenerRef(m_globalInputCCCommand);
+    global.GetOutputCCSettingsEvents().RemoveListenerRef(m_globalOutputCCCommand);
+}
+
+void CAudioPluginInternalsBase::BuildBypassInfo()
+{
+    CParamInfo& bypass = m_ownInputInfos.GetVector()[0];
+    bypass = CParamInfo(kParamBoolean, "Bypass", "", "", new CEnumToText("Off;On", 0, false), 0.0, 1.0, 0.0);
+    // Loading a preset leaves the bypass alone.
+    CMTSharedMetadata metadata;
+    metadata.AddLockedMetadata(1.0);
+    bypass.SetFactory(&metadata);
+}
+
+void CAudioPluginInternalsBase::AttachCustomPropertyInitializers()
+{
+    for (int i = 0; i < m_inputCustomProperties.GetCount(); ++i) {
+        auto& factory = m_inputCustomProperties.GetFactory(i);
+        const IConstCustomPropertyInfo* info = &factory.GetInfo();
+        factory.SetInitializer([this, info](IDynamicPropertyValue* value) {
+            if (value == nullptr)
+                return;
+            const DSP::CAudioInitInfo init = MakeAudioInitInfo();
+            InitCustomPropertyValue(*value, info, nullptr, &init);
+        });
+    }
+    RefreshCustomPropertyValues();
+}
+
+void CAudioPluginInternalsBase::RefreshCustomPropertyValues()
+{
+    for (int i = 0; i < m_inputCustomProperties.GetCount(); ++i) {
+        auto& factory = m_inputCustomProperties.GetFactory(i);
+        std::unique_ptr<IDynamicPropertyValue> current(factory.CreateValue());
+        if (current == nullptr)
+            continue;
+        // Stored only when the value took a change (values compare themselves).
+        const DSP::CAudioInitInfo init = MakeAudioInitInfo();
+        InitCustomPropertyValue(*current, &factory.GetInfo(), nullptr, &init);
+        factory.SetValue(*current);
+    }
+}
+
+DSP::CAudioInitInfo CAudioPluginInternalsBase::MakeAudioInitInfo() const
+{
+    DSP::CAudioInitInfo init;
+    init.sampleRate = m_sampleRate.load();
+    init.maxBlockSize = m_maxBlockSize.load();
+    init.inputsCount = m_inputChannels.load();
+    init.outputsCount = m_outputChannels.load();
+    init.offline = m_offline.load();
+    return init;
+}
+
+void CAudioPluginInternalsBase::BuildPrivateParams()
+{
+    const auto& outputInfos = m_dsp->GetPrivateOutputParamsInfo();
+    for (int i = 0; i < outputInfos.GetCount(); ++i) {
+        CMTCaptureParam& param = m_privateOutputs.GetVector()[i];
+        param.GetInfoRecord().CopyFrom(outputInfos.GetAt(i));
+        param.SetValue(outputInfos.GetAt(i).GetDefault());
+    }
+    const auto& infos = m_dsp->GetPrivateInputParamsInfo();
+    for (int i = 0; i < infos.GetCount(); ++i) {
+        CMTCaptureParam& param = m_privateInputs.GetVector()[i];
+        param.GetInfoRecord().CopyFrom(infos.GetAt(i));
+        param.SetValue(infos.GetAt(i).GetDefault());
+    }
+}
+
+void CAudioPluginInternalsBase::ListenToInputObjects()
+{
+    auto listen = [this](Core::IEventProvider& changed, const DataModel::IConstObjectInfo& info, Core::IConstCapture& capture) {
+        changed.AddListenerRef(m_inputChangedCommand);
+        if (IsPersistent(info))
+            m_listeners.push_back(std::make_unique<CItemChangedCallback>(m_stateChangedCommand, changed));
+        capture.GetBeginCaptureEventProvider().AddListenerRef(m_gestures.GetGestureBegunCommand());
+        capture.GetEndCaptureEventProvider().AddListenerRef(m_gestures.GetGestureEndedCommand());
+    };
+    for (int i = 0; i < m_privateInputs.GetCount(); ++i) {
+        auto& param = m_privateInputs.GetVector()[i];
+        listen(param.GetValueChangedEventProvider(), param.GetObjectInfo(), param);
+    }
+    auto listenAll = [&](auto& factories) {
+        for (int i = 0; i < factories.GetCount(); ++i) {
+            auto& factory = factories.GetFactory(i);
+            listen(factory.GetValueChangedEventProvider(), factory.GetObjectInfo(), factory);
+        }
+    };
+    listenAll(m_inputStrings);
+    listenAll(m_inputCurves);
+    listenAll(m_inputSurfaces);
+    listenAll(m_inputCustomProperties);
+}
+
+void CAudioPluginInternalsBase::RegisterTimers()
+{
+    const bool hasInputObjects = m_inputStrings.GetCount() > 0 || m_inputCurves.GetCount() > 0 ||
+                                 m_inputSurfaces.GetCount() > 0 || m_inputCustomProperties.GetCount() > 0;
+    if (hasInputObjects) {
+        m_timers->AddTimer(kCleanupPeriodMs, &m_cleanupCommand);
+        m_cleanupRegistered = true;
+    }
+    m_timers->AddTimer(kIdlePeriodMs, &m_idleCommand);
+    m_timersRegistered = true;
+}
+
+void CAudioPluginInternalsBase::BindDSPObjects(CParams& params, const COutputParams* outputs, Core::ICommand* hostUpdate,
+                                               Core::ICommand* outputsUpdated)
+{
+    m_hostUpdate = hostUpdate;
+    m_outputsUpdated = outputsUpdated;
+    m_boundOutputs = outputs;
+    for (int i = 0; i < params.GetCount(); ++i) {
+        auto& param = params.GetAt(i);
+        if (i != 0)
+            m_listeners.push_back(std::make_unique<CParamChangedCallback>(*this, param.GetValueChangedEventProvider(), i - 1));
+        if (IsPersistent(param.GetObjectInfo()))
+            m_listeners.push_back(
+                std::make_unique<CItemChangedCallback>(m_stateChangedNoHostCommand, param.GetValueChangedEventProvider()));
+        param.GetBeginCaptureEventProvider().AddListenerRef(m_gestures.GetGestureBegunCommand());
+        param.GetEndCaptureEventProvider().AddListenerRef(m_gestures.GetGestureEndedCommand());
+    }
+    std::lock_guard<System::CCriticalSection> lock(m_processingLock);
+    m_midiControl =
+        std::make_unique<CMIDIControl>(params, outputs != nullptr ? *outputs : m_noOutputs, m_midiController, &m_gestureTimers);
+    m_midiControl->SetProgramChangeChannel(m_programChangeChannel.load());
+    m_boundParams.store(&params);
+}
+
+void CAudioPluginInternalsBase::UnbindParams()
+{
+    CParams* params = nullptr;
+    {
+        std::lock_guard<System::CCriticalSection> lock(m_processingLock);
+        params = m_boundParams.exchange(nullptr);
+        m_midiControl.reset();
+    }
+    if (params == nullptr)
+        return;
+    for (int i = 0; i < params->GetCount(); ++i) {
+        auto& param = params->GetAt(i);
+        param.GetBeginCaptureEventProvider().RemoveListenerRef(m_gestures.GetGestureBegunCommand());
+        param.GetEndCaptureEventProvider().RemoveListenerRef(m_gestures.GetGestureEndedCommand());
+    }
+}
+
+void CAudioPluginInternalsBase::RemoveInputListeners()
+{
+    auto forget = [this](Core::IEventProvider& changed, Core::IConstCapture& capture) {
+        changed.RemoveListenerRef(m_inputChangedCommand);
+        capture.GetBeginCaptureEventProvider().RemoveListenerRef(m_gestures.GetGestureBegunCommand());
+        capture.GetEndCaptureEventProvider().RemoveListenerRef(m_gestures.GetGestureEndedCommand());
+    };
+    for (int i = 0; i < m_privateInputs.GetCount(); ++i) {
+        auto& param = m_privateInputs.GetVector()[i];
+        forget(param.GetValueChangedEventProvider(), param);
+    }
+    auto forgetAll = [&](auto& factories) {
+        for (int i = 0; i < factories.GetCount(); ++i)
+            forget(factories.GetFactory(i).GetValueChangedEventProvider(), factories.GetFactory(i));
+    };
+    forgetAll(m_inputStrings);
+    forgetAll(m_inputCurves);
+    forgetAll(m_inputSurfaces);
+    forgetAll(m_inputCustomProperties);
+}
+
+void CAudioPluginInternalsBase::DisconnectAll()
+{
+    if (m_disconnected)
+        return;
+    for (auto& handler : m_delayLoadHandlers) {
+        handler->DropTicket();
+        handler->SetTargetFactory(nullptr);
+    }
+    if (m_cleanupRegistered)
+        m_timers->RemoveTimer(&m_cleanupCommand, false);
+    if (m_timersRegistered)
+        m_timers->RemoveTimer(&m_idleCommand, false);
+    m_cleanupRegistered = m_timersRegistered = false;
+    m_mainThread = nullptr;
+    m_outputsUpdated = nullptr;
+    m_model.UnloadModels();
+    m_properties.ReleaseValues();
+    m_listeners.clear();
+    UnbindParams();
+    RemoveInputListeners();
+    {
+        std::lock_guard<System::CCriticalSection> lock(m_processingLock);
+        {
+            // The output objects refer to the DSP core's values: they let go of them first.
+            std::lock_guard<System::CCriticalSection> call(m_dspCallLock);
+            auto release = [](auto& factories) {
+                for (int i = 0; i < factories.GetCount(); ++i)
+                    factories.GetFactory(i).RefreshLocked(nullptr);
+            };
+            release(m_outputStrings);
+            release(m_outputCurves);
+            release(m_outputSurfaces);
+            release(m_outputCustomProperties);
+        }
+        delete m_dsp;
+        m_dsp = nullptr;
+    }
+    OnCleanupTimer();
+    m_model.Connect(nullptr);
+    m_disconnected = true;
+}
+
+void CAudioPluginInternalsBase::OnStateChanged()
+{
+    if (m_hostUpdate != nullptr)
+        m_hostUpdate->Execute();
+    m_stateChangedEvent.Notify();
+}
+
+void CAudioPluginInternalsBase::OnStateChangeBegun()
+{
+    m_model.BeginStateChange();
+}
+
+void CAudioPluginInternalsBase::OnStateChangeEnding()
+{
+    // Values that finished loading during the change are applied by their handlers as they come;
+    // the hosted objects' state locks kept by the reads are given back.
+    for (Core::ILock*& lock : m_heldValueLocks) {
+        if (lock != nullptr)
+            lock->Unlock();
+        lock = nullptr;
+    }
+}
+
+void CAudioPluginInternalsBase::OnStateChangeEnded()
+{
+    m_model.EndStateChange();
+}
+
+std::unique_ptr<CDSPStateProperty> CAudioPluginInternalsBase::CreateDSPStateProperty()
+{
+    return m_dsp != nullptr ? std::make_unique<CDSPStateProperty>(*m_dsp, &m_dspStateLock) : nullptr;
+}
+
+double CAudioPluginInternalsBase::GetCpuLoad() const
+{
+    return m_features.cpuMeterEnabled ? m_cpuMeter.GetLoad() : 0.0;
+}
+
+double CAudioPluginInternalsBase::GetMaxCpuLoad() const
+{
+    return m_features.cpuMeterEnabled ? m_cpuMeter.GetMaxLoad() : 0.0;
+}
+
+DSP::IOutputDataSync& CAudioPluginInternalsBase::GetOutputDataSync()
+{
+    DSP::IOutputDataSync* own = m_dsp != nullptr ? m_dsp->GetOutputDataSync() : nullptr;
+    return own != nullptr ? *own : m_outputSync;
+}
+
+void CAudioPluginInternalsBase::OnCleanupTimer()
+{
+    auto clean = [](auto& factories) {
+        for (int i = 0; i < factories.GetCount(); ++i)
+            factories.GetFactory(i).CollectGarbage();
+    };
+    clean(m_inputStrings);
+    clean(m_inputCurves);
+    clean(m_inputSurfaces);
+    clean(m_inputCustomProperties);
+}
+
+} // namespace Vesk::Audio::Plugin

@@ -1,0 +1,308 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/dsp/core/CAudioInitInfo.h"
+#include "audio/dsp/core/CDynamicParamsValues.h"
+#include "audio/dsp/core/CFilterBypassManager.h"
+#include "audio/dsp/core/CFilterPropertiesVariations.h"
+#include "audio/dsp/core/COutputDataSync.h"
+#include "audio/plugin/CAudioPluginCreationRecord.h"
+#include "audio/plugin/CAudioPluginInternalsServices.h"
+#include "audio/plugin/CAudioPluginModel.h"
+#include "audio/plugin/CCustomPropertyDelayLoadHandler.h"
+#include "audio/plugin/CCustomPropertyValuePostCreateCallback.h"
+#include "audio/plugin/CDSPStateProperty.h"
+#include "audio/plugin/CGestureAggregate.h"
+#include "audio/plugin/CGestureTimers.h"
+#include "audio/plugin/CMIDIControl.h"
+#include "audio/plugin/CMIDIController.h"
+#include "audio/plugin/CPluginCpuMeter.h"
+#include "audio/plugin/CSharedMessageLoopThread.h"
+#include "audio/plugin/CStateChangeNesting.h"
+#include "audio/plugin/CaptureObjectFactoryKinds.h"
+#include "audio/plugin/IAudioPluginStaticSettings.h"
+#include "audio/plugin/MTCaptureParamCollections.h"
+#include "framework/core/containers/TConstVectorMux.h"
+#include "framework/core/coreutilities/TDynamicCollection.h"
+#include "framework/core/system/CLockableBool.h"
+#include "framework/core/system/CMTEventProvider.h"
+#include "framework/datamodel/objects/CParamInfo.h"
+
+namespace Vesk::Audio::Plugin {
+
+// The format-independent heart of a plug-in core: it owns the DSP core and everything around it
+// that a host, the editor and the skin see: the "Bypass" parameter (input parameter 0, DSP input
+// parameter k being input parameter k + 1), the capture objects of the DSP core's input objects,
+// the process values, the MIDI controller settings, the plug-in model, the CPU meter, the gesture
+// timers, the locks that separate the audio thread from the rest, and timers on a message-loop
+// thread.
+//
+// Lock order, outer first: processing lock (a whole block) -> state lock (a whole state change)
+// -> DSP call lock -> DSP state lock. The audio thread only try-locks the state lock and the DSP
+// state lock.
+class CAudioPluginInternalsBase : private IStateChangeSteps {
+public:
+    using CParams = CMIDIControl::CInputParams;
+    using COutputParams = CMIDIControl::COutputParams;
+    static constexpr int kMaxNameLength = 255;
+    static constexpr int kIdlePeriodMs = 50;
+    static constexpr int kCleanupPeriodMs = 100;
+    static constexpr int kIdleTakeOverMs = 1500;
+
+    // Main thread. Takes the record's DSP core; the static settings outlive the internals.
+    CAudioPluginInternalsBase(const CAudioPluginCreationRecord& record, IAudioPluginStaticSettings& settings,
+                              const char* instanceName, const CAudioPluginInternalsServices& services = {});
+    virtual ~CAudioPluginInternalsBase();
+    CAudioPluginInternalsBase(const CAudioPluginInternalsBase&) = delete;
+    CAudioPluginInternalsBase& operator=(const CAudioPluginInternalsBase&) = delete;
+
+    // Main thread, once: the face's parameter capture objects (index 0 "Bypass") and outputs.
+    // The commands may be null. Everything given must outlive DisconnectAll.
+    void BindDSPObjects(CParams& params, const COutputParams* outputs, Core::ICommand* hostUpdate,
+                        Core::ICommand* outputsUpdated);
+    // Main thread: stops timers and listeners and destroys the DSP core; runs once.
+    void DisconnectAll();
+
+    // Audio thread: no allocation; waits only on the processing lock.
+    void BeginProcessingBlock() noexcept;
+    void EndProcessingBlock(int samples) noexcept;
+    // Set-up only (not while processing).
+    void PrepareDSP(const DSP::CProcessSetup& setup, double sampleRate);
+    void SetDSPSuspended(bool suspended);
+    // Audio thread: no allocation, no wait. The properties for this block, or null.
+    const DSP::IConstFilterPropertiesVariations* TryGetBlockInputProperties(int samples) noexcept;
+    // Audio thread: commits the properties after the DSP core used them.
+    void CommitBlockInputProperties() noexcept;
+    // Audio thread (or the idle timer in its place): no allocation, no lock.
+    void AdvanceTimers(int samples) noexcept;
+    void AdvanceOutputSyncAndTimers(int samples) noexcept;
+    // Audio thread: false when a non-blocking call found the DSP call lock busy.
+    bool SyncOutputsFromDSP(bool blocking) noexcept;
+
+    // Main thread: every input back to its default ("Bypass" included); properties that hold the
+    // plug-in itself ("self_plugin") keep their value.
+    void ResetToDefaults();
+    void ResetInputObjectsToDefaults();
+    void ResetCustomPropertiesToDefaults();
+    // Audio thread: no allocation, no wait. Lets the DSP core update its savable state when the
+    // DSP state lock is free.
+    void TryRefreshDSPState() noexcept;
+
+    // Inside a state change, on its thread: the callback for one read of the input custom
+    // properties; init must outlive it. The value locks it keeps are released when the outermost
+    // state change ends.
+    [[nodiscard]] CCustomPropertyValuePostCreateCallback MakePostCreateCallback(const DSP::CAudioInitInfo& init)
+    {
+        return CCustomPropertyValuePostCreateCallback(nullptr, &init, m_delayLoadHandlers, m_heldValueLocks);
+    }
+    [[nodiscard]] DSP::CAudioInitInfo GetAudioInitInfo() const { return MakeAudioInitInfo(); }
+
+    // Any thread but the audio thread; begin and end on one thread.
+    void BeginStateChange() { m_stateChanges.Begin(); }
+    void EndStateChange() { m_stateChanges.End(); }
+
+    // Any thread.
+    [[nodiscard]] double GetCpuLoad() const;
+    [[nodiscard]] double GetMaxCpuLoad() const;
+    void SetConnected(bool connected) { m_connected.store(connected); }
+    [[nodiscard]] double GetSampleRate() const { return m_sampleRate.load(); }
+    [[nodiscard]] int GetMaxBlockSize() const { return m_maxBlockSize.load(); }
+    [[nodiscard]] int GetLatency() const { return m_latency.load(); }
+    [[nodiscard]] int GetInputChannelsCount() const { return m_inputChannels.load(); }
+    [[nodiscard]] int GetOutputChannelsCount() const { return m_outputChannels.load(); }
+    [[nodiscard]] bool IsProcessingActive() const { return m_processingActive.load(); }
+    [[nodiscard]] bool IsPrepared() const { return m_prepared.load(); }
+    [[nodiscard]] bool IsDisconnected() const { return m_disconnected; }
+    // -1: none; 0: any channel; 1 to 16.
+    [[nodiscard]] int GetProgramChangeChannel() const { return m_programChangeChannel.load(); }
+    // Main thread: whether the global default CC settings are followed.
+    void SetUseGlobalCCSettings(bool inputs, bool outputs);
+
+    // Main thread: a new custom property over the DSP core's persistent state, owned by the caller
+    // (the GUI is offered it only when the DSP core has such a state).
+    [[nodiscard]] std::unique_ptr<CDSPStateProperty> CreateDSPStateProperty();
+    [[nodiscard]] bool HasPersistentState() const { return m_hasPersistentState; }
+
+    // Main thread: accessors for the face and the other parts of the core.
+    [[nodiscard]] DSP::IFilter* GetDSPCore() { return m_dsp; }
+    [[nodiscard]] const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& GetInputParamsInfo() const
+    {
+        return m_inputParamsInfo;
+    }
+    [[nodiscard]] const std::string& GetInstanceName() const { return m_name; }
+    [[nodiscard]] CMIDIController& GetMIDIController() { return m_midiController; }
+    [[nodiscard]] CGestureTimers& GetGestureTimers() { return m_gestureTimers; }
+    // Null until the binding.
+    [[nodiscard]] CMIDIControl* GetMIDIControl() { return m_midiControl.get(); }
+    [[nodiscard]] DataModel::CMTCapture& GetGestureCapture() { return m_gestures.GetCapture(); }
+    [[nodiscard]] CAudioPluginModel& GetPluginModel() { return m_model; }
+    [[nodiscard]] CStringInputFactories& GetInputStrings() { return m_inputStrings; }
+    [[nodiscard]] CCustomPropertyInputFactories& GetInputCustomProperties() { return m_inputCustomProperties; }
+    [[nodiscard]] CMTCaptureParams& GetPrivateInputParams() { return m_privateInputs; }
+    [[nodiscard]] CMTCaptureParams& GetPrivateOutputParams() { return m_privateOutputs; }
+    [[nodiscard]] CStringOutputFactories& GetOutputStrings() { return m_outputStrings; }
+    [[nodiscard]] const CAudioPluginFeatures& GetFeatures() const { return m_features; }
+    [[nodiscard]] Core::IEventProvider& GetStateChangedEventProvider() { return m_stateChangedEvent; }
+    [[nodiscard]] DSP::IOutputDataSync& GetOutputDataSync();
+    [[nodiscard]] const Containers::IConstValueVector<double>& GetRiseSlopes() const { return m_riseSlopes; }
+    [[nodiscard]] const Containers::IConstValueVector<double>& GetFallSlopes() const { return m_fallSlopes; }
+    [[nodiscard]] CSharedMessageLoopThread& GetMessageLoopHolder() { return m_loop; }
+
+    // Timer thread (the shared message-loop thread): the 50 ms idle take-over and the 100 ms
+    // clean-up of replaced input values.
+    void OnIdleTimer();
+    void OnCleanupTimer();
+
+private:
+    // Construction steps.
+    void BuildBypassInfo();
+    void BuildPrivateParams();
+    void ListenToInputObjects();
+    void RegisterTimers();
+    void AttachCustomPropertyInitializers();
+    void TakeGlobalSettings();
+    void OnGlobalInputCCSettingsChanged();
+    void OnGlobalOutputCCSettingsChanged();
+    [[nodiscard]] DSP::CAudioInitInfo MakeAudioInitInfo() const;
+    void RefreshCustomPropertyValues();
+    // Block frame and preparation.
+    void ComputeSlopes(double sampleRate);
+    void UpdateChannelCounts(const DSP::CProcessSetup& setup);
+    void ApplyInputPropertiesToDSP();
+    bool CollectInputProperties() noexcept;
+    bool CollectParams() noexcept;
+    void IdleStep(int samples);
+    void RefreshLatency() noexcept;
+    void RefreshOutputObjects() noexcept;
+    void NotifyOutputObjects() noexcept;
+    // State and listeners.
+    void OnStateChangeBegun() override;
+    void OnStateChangeEnding() override;
+    void OnStateChangeEnded() override;
+    void OnStateChanged();
+    void OnStateChangedNoHostUpdate() { m_stateChangedEvent.Notify(); }
+    void OnInputObjectChanged() { m_someInputChanged.store(true); }
+    void OnIdleTick() { OnIdleTimer(); }
+    void OnCleanupTick() { OnCleanupTimer(); }
+    void RemoveInputListeners();
+    void UnbindParams();
+
+    class CParamChangedCallback;
+
+    // The DSP core (owned until DisconnectAll) and its bypass.
+    DSP::IFilter* m_dsp;
+    DSP::CFilterBypassManager m_bypass;
+    // "Bypass", then the DSP core's input parameters.
+    CoreUtilities::TDynamicCollection<DataModel::Objects::CParamInfo, DataModel::Objects::IConstParamInfo,
+                                      Containers::IConstVector<DataModel::Objects::IConstParamInfo>>
+        m_ownInputInfos;
+    Containers::TConstVectorMux<DataModel::Objects::IConstParamInfo> m_inputParamsInfo;
+    std::string m_name;
+    CAudioPluginFeatures m_features;
+    IAudioPluginStaticSettings& m_settings;
+    std::atomic<bool> m_connected{false};
+    std::atomic<bool> m_useGlobalInputCC{true};
+    std::atomic<bool> m_useGlobalOutputCC{true};
+    std::atomic<int> m_programChangeChannel{-1};
+    Core::TCommand<CAudioPluginInternalsBase> m_globalInputCCCommand{this,
+                                                                     &CAudioPluginInternalsBase::OnGlobalInputCCSettingsChanged};
+    Core::TCommand<CAudioPluginInternalsBase> m_globalOutputCCCommand{
+        this, &CAudioPluginInternalsBase::OnGlobalOutputCCSettingsChanged};
+
+    CSharedMessageLoopThread m_loop;
+    System::ITimerProvider* m_timers;
+    System::IThreadInvoker* m_mainThread;
+    const DataModel::IHostClock& m_clock;
+    CAudioPluginModel m_model;
+    CMIDIController m_midiController;
+
+    std::atomic<double> m_sampleRate{0.0};
+    std::atomic<int> m_maxBlockSize{0};
+    std::atomic<int> m_inputChannels{0};
+    std::atomic<int> m_outputChannels{0};
+    std::atomic<int> m_latency{0};
+    mutable System::CMTEventProvider m_latencyEvent;
+    // Written under the processing lock; the offline flag is also read by value initialisers.
+    DSP::CProcessSetup m_lastSetup;
+    std::atomic<bool> m_offline{false};
+
+    CGestureTimers m_gestureTimers;
+    CPluginCpuMeter m_cpuMeter;
+    uint64_t m_blockStart = 0;
+    bool m_watchRunning = false;
+
+    // Locks, outer first (the processing lock is the frame's).
+    System::CCriticalSection m_stateLock;
+    System::CCriticalSection m_dspCallLock;
+    System::CCriticalSection m_dspStateLock;
+    bool m_hasPersistentState = false;
+    CStateChangeNesting m_stateChanges{m_stateLock, *this};
+
+    // Input objects of the DSP core.
+    CStringInputFactories m_inputStrings;
+    CCurveInputFactories m_inputCurves;
+    CSurfaceInputFactories m_inputSurfaces;
+    CCustomPropertyInputFactories m_inputCustomProperties;
+    std::vector<std::unique_ptr<CCustomPropertyDelayLoadHandler>> m_delayLoadHandlers;
+    // The state locks of hosted objects kept by a state read, one entry per custom property.
+    std::vector<Core::ILock*> m_heldValueLocks;
+    CMTCaptureParams m_privateInputs;
+    // Output objects of the DSP core, refreshed by the output synchronisation.
+    CMTCaptureParams m_privateOutputs;
+    CStringOutputFactories m_outputStrings;
+    CCurveOutputFactories m_outputCurves;
+    CSurfaceOutputFactories m_outputSurfaces;
+    CCustomPropertyOutputFactories m_outputCustomProperties;
+
+    DSP::COutputDataSync m_outputSync;
+    std::atomic<bool> m_outputSyncPending{false};
+
+    // Collection of input properties.
+    DSP::CDynamicParamsValues m_lastParams;
+    DSP::CFilterPropertiesVariations m_properties;
+    DSP::CDynamicParamsValues m_riseSlopes;
+    DSP::CDynamicParamsValues m_fallSlopes;
+    std::unique_ptr<std::atomic<bool>[]> m_paramChanged;
+    int m_dspParamCount;
+    std::atomic<bool> m_someInputChanged{false};
+    bool m_propertiesApplied = false;
+    bool m_rampsEnabled = false;
+    bool m_stillMoving = false;
+    bool m_blockHasProperties = false;
+
+    // Listeners and commands.
+    std::vector<std::unique_ptr<Core::ICommand>> m_listeners;
+    CGestureAggregate m_gestures;
+    System::CMTEventProvider m_stateChangedEvent;
+    Core::ICommand* m_hostUpdate = nullptr;
+    Core::ICommand* m_outputsUpdated = nullptr;
+    Core::TCommand<CAudioPluginInternalsBase> m_stateChangedCommand{this, &CAudioPluginInternalsBase::OnStateChanged};
+    Core::TCommand<CAudioPluginInternalsBase> m_stateChangedNoHostCommand{this,
+                                                                          &CAudioPluginInternalsBase::OnStateChangedNoHostUpdate};
+    Core::TCommand<CAudioPluginInternalsBase> m_inputChangedCommand{this, &CAudioPluginInternalsBase::OnInputObjectChanged};
+    Core::TCommand<CAudioPluginInternalsBase> m_idleCommand{this, &CAudioPluginInternalsBase::OnIdleTick};
+    Core::TCommand<CAudioPluginInternalsBase> m_cleanupCommand{this, &CAudioPluginInternalsBase::OnCleanupTick};
+    bool m_cleanupRegistered = false;
+    bool m_timersRegistered = false;
+
+    // The block frame.
+    System::CLockableBool m_processingLock;
+    std::atomic<bool> m_blockSeen{false};
+    std::atomic<bool> m_processingActive{false};
+    int m_idleTicks = 0;
+    // Set by the binding under the processing lock; read by the timer thread too.
+    std::atomic<CParams*> m_boundParams{nullptr};
+    // MIDI control of the bound parameters, built by the binding.
+    std::unique_ptr<CMIDIControl> m_midiControl;
+    CConstMTCaptureParams m_noOutputs{0};
+    const COutputParams* m_boundOutputs = nullptr;
+    bool m_disconnected = false;
+    std::atomic<bool> m_stateBeingLoaded{false};
+    std::atomic<bool> m_prepared{false};
+};
+
+} // namespace Vesk::Audio::Plugin

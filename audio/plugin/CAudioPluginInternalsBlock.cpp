@@ -1,0 +1,413 @@
+// The block frame, the preparation of the DSP core, the collection of input properties, the CPU
+// meter, the sample timers and the idle take-over of the plug-in internals.
+#include <cmath>
+#include <memory>
+#include <mutex>
+
+#include "audio/dsp/core/IIOConfiguration.h"
+#include "audio/plugin/CAudioPluginInternalsBase.h"
+#include "framework/datamodel/CaptureObjectTypeInfo.h"
+#include "framework/datamodel/objects/IParamInfo.h"
+
+namespace Vesk::Audio::Plugin {
+
+using namespace DataModel::Objects;
+
+namespace {
+
+// A number item of a parameter's metadata, when there is one.
+bool ReadNumberItem(const IConstParamInfo& info, const char* name, double& value)
+{
+    const Runtime::IClonableNamedObjectsFactory* metadata = info.GetFactory();
+    if (metadata == nullptr)
+        return false;
+    std::unique_ptr<DataModel::IConstCaptureParam> item(static_cast<DataModel::IConstCaptureParam*>(
+        metadata->CreateNamedObject(name, Runtime::TTypeInfo<DataModel::IConstCaptureParam>::Id(), nullptr)));
+    if (!item)
+        return false;
+    value = item->GetValue();
+    return true;
+}
+
+bool Differs(double a, double b)
+{
+    return a != b || std::isnan(a) || std::isnan(b);
+}
+
+// With the state lock held: the changed input objects of one kind go into the current set, sharing
+// the factories' items (the factories keep every replaced item until the clean-up, so releasing
+// one here never frees it).
+template <class Factories, class Values>
+bool CollectObjects(Factories& factories, Values& values, Containers::IVector<Core::IDirty>& flags, bool all) noexcept
+{
+    bool any = false;
+    for (int i = 0; i < factories.GetCount() && i < values.GetCount(); ++i) {
+        auto& factory = factories.GetFactory(i);
+        if (!factory.IsChanged() && !all)
+            continue;
+        factory.ClearChanged();
+        values.SetAt(i, factory.GetCurrentItem());
+        flags.GetAt(i).SetDirty();
+        any = true;
+    }
+    return any;
+}
+
+} // namespace
+
+void CAudioPluginInternalsBase::BeginProcessingBlock() noexcept
+{
+    m_blockSeen.store(true);
+    m_processingLock.Lock();
+    m_processingActive.store(true);
+    m_watchRunning = m_features.cpuMeterEnabled && m_connected.load();
+    if (m_watchRunning)
+        m_blockStart = m_clock.Now();
+}
+
+void CAudioPluginInternalsBase::EndProcessingBlock(int samples) noexcept
+{
+    if (m_watchRunning) {
+        const uint64_t elapsed = m_clock.Now() - m_blockStart;
+        m_watchRunning = false;
+        const double rate = m_sampleRate.load();
+        if (samples > 0 && m_connected.load() && rate != 0.0) {
+            const double seconds = static_cast<double>(elapsed) * m_clock.GetNumer() / m_clock.GetDenom() * 1e-9;
+            m_cpuMeter.AddBlock(seconds, samples / rate);
+        }
+    }
+    RefreshLatency();
+    m_processingLock.Unlock();
+    m_blockSeen.store(true);
+}
+
+void CAudioPluginInternalsBase::RefreshLatency() noexcept
+{
+    if (m_dsp == nullptr)
+        return;
+    const int latency = m_dsp->GetLatency();
+    if (m_latency.exchange(latency) != latency)
+        m_latencyEvent.Notify();
+}
+
+void CAudioPluginInternalsBase::PrepareDSP(const DSP::CProcessSetup& setup, double sampleRate)
+{
+    BeginProcessingBlock();
+    m_watchRunning = false;
+    m_sampleRate.store(sampleRate);
+    m_maxBlockSize.store(std::max(setup.maxBlockSize, 0));
+    m_gestureTimers.SetTimeout(sampleRate, std::max(setup.maxBlockSize, 0));
+    m_properties.SetupForFilter(*m_dsp, setup.reserveCount);
+    m_outputSync.SetSampleRate(true, sampleRate);
+    m_lastSetup = setup;
+    m_lastSetup.resetToDefaults = false;
+    m_offline.store(setup.offline);
+    UpdateChannelCounts(setup);
+    {
+        // Values that follow the sample rate or the layout get the new one.
+        std::lock_guard<System::CCriticalSection> state(m_stateLock);
+        RefreshCustomPropertyValues();
+    }
+    {
+        std::lock_guard<System::CCriticalSection> call(m_dspCallLock);
+        std::unique_lock<System::CCriticalSection> state(m_dspStateLock, std::defer_lock);
+        if (m_hasPersistentState)
+            state.lock();
+        m_dsp->Setup(setup, sampleRate);
+    }
+    if (sampleRate > 0.0)
+        ComputeSlopes(sampleRate);
+    m_bypass.Setup(m_dsp, std::max(setup.maxBlockSize, 0), sampleRate);
+    m_bypass.SetFadeTime(10.0);
+    m_propertiesApplied = false;
+    m_rampsEnabled = false;
+    ApplyInputPropertiesToDSP();
+    m_dsp->Reset();
+    m_dsp->UpdateOutputParams();
+    (void)SyncOutputsFromDSP(true);
+    if (m_midiControl != nullptr)
+        m_midiControl->ForgetMIDIValues();
+    m_prepared.store(true);
+    RefreshLatency();
+    m_processingLock.Unlock();
+    m_blockSeen.store(true);
+}
+
+void CAudioPluginInternalsBase::UpdateChannelCounts(const DSP::CProcessSetup& setup)
+{
+    const DSP::IProcessInfo& info = m_dsp->GetProcessInfo();
+    const auto& configurations = info.GetIOConfigurations();
+    const DSP::IIOConfiguration& configuration =
+        setup.ioConfigurationIndex >= 0 && setup.ioConfigurationIndex < configurations.GetCount()
+            ? configurations.GetAt(setup.ioConfigurationIndex)
+            : static_cast<const DSP::IIOConfiguration&>(info);
+    m_inputChannels.store(setup.connectedInputs >= 0 ? setup.connectedInputs : configuration.GetInputs().GetCount());
+    m_outputChannels.store(setup.connectedOutputs >= 0 ? setup.connectedOutputs : configuration.GetOutputs().GetCount());
+}
+
+void CAudioPluginInternalsBase::ComputeSlopes(double sampleRate)
+{
+    const auto& infos = m_dsp->GetInputParamsInfo();
+    for (int i = 0; i < m_dspParamCount; ++i) {
+        const IConstParamInfo& info = infos.GetAt(i);
+        double rise = 0.0;
+        double fall = 0.0;
+        double slope = 0.0;
+        const bool limitable = info.GetValueType() != kParamBoolean && info.GetValueType() != kParamTrigger;
+        if (limitable && ReadNumberItem(info, "max_slope", slope)) {
+            rise = fall = slope / sampleRate;
+            if (ReadNumberItem(info, "min_slope", slope))
+                fall = -slope / sampleRate;
+        }
+        m_riseSlopes.SetAt(i, rise);
+        m_fallSlopes.SetAt(i, fall);
+    }
+}
+
+void CAudioPluginInternalsBase::ApplyInputPropertiesToDSP()
+{
+    bool collected = false;
+    {
+        std::lock_guard<System::CCriticalSection> state(m_stateLock);
+        std::unique_lock<System::CCriticalSection> dspState(m_dspStateLock, std::defer_lock);
+        if (m_hasPersistentState)
+            dspState.lock();
+        collected = CollectInputProperties();
+        if (collected) {
+            m_propertiesApplied = true;
+            m_dsp->SetInputProperties(m_properties.GetEnd());
+        }
+    }
+    if (collected)
+        m_properties.Commit(true);
+}
+
+bool CAudioPluginInternalsBase::CollectParams() noexcept
+{
+    CParams* params = m_boundParams.load();
+    if (params == nullptr)
+        return false;
+    auto& current = m_properties.GetEnd();
+    auto& values = current.GetParamsValues();
+    auto& flags = current.GetDirtyFlags(DSP::kParamsKind);
+    bool any = false;
+    for (int i = 0; i < m_dspParamCount && i + 1 < params->GetCount(); ++i) {
+        const bool changed = m_paramChanged[static_cast<size_t>(i)].exchange(false);
+        if (!changed && m_propertiesApplied)
+            continue;
+        const double value = params->GetAt(i + 1).GetValue();
+        m_lastParams.SetAt(i, value);
+        if (Differs(value, values.GetAt(i))) {
+            values.SetAt(i, value);
+            flags.GetAt(i).SetDirty();
+            any = true;
+        }
+    }
+    return any;
+}
+
+bool CAudioPluginInternalsBase::CollectInputProperties() noexcept
+{
+    const bool someChanged = m_someInputChanged.exchange(false);
+    if (m_propertiesApplied && !someChanged && !m_stillMoving)
+        return false;
+    bool any = CollectParams();
+    auto& current = m_properties.GetEnd();
+    auto& privateValues = current.GetPrivateParamsValues();
+    auto& privateFlags = current.GetDirtyFlags(DSP::kPrivateParamsKind);
+    for (int i = 0; i < m_privateInputs.GetCount() && i < privateValues.GetCount(); ++i) {
+        const double value = m_privateInputs.GetVector()[i].GetValue();
+        if (Differs(value, privateValues.GetAt(i))) {
+            privateValues.SetAt(i, value);
+            privateFlags.GetAt(i).SetDirty();
+            any = true;
+        }
+    }
+    const bool all = !m_propertiesApplied;
+    any = CollectObjects(m_inputStrings, current.GetStringsValues(), current.GetDirtyFlags(DSP::kStringsKind), all) || any;
+    any = CollectObjects(m_inputCurves, current.GetCurvesValues(), current.GetDirtyFlags(DSP::kCurvesKind), all) || any;
+    any = CollectObjects(m_inputSurfaces, current.GetSurfacesValues(), current.GetDirtyFlags(DSP::kSurfacesKind), all) || any;
+    any = CollectObjects(m_inputCustomProperties, current.GetCustomPropertiesValues(),
+                         current.GetDirtyFlags(DSP::kCustomPropertiesKind), all) ||
+          any;
+    if (m_stillMoving) {
+        auto& values = current.GetParamsValues();
+        auto& flags = current.GetDirtyFlags(DSP::kParamsKind);
+        for (int i = 0; i < m_dspParamCount; ++i) {
+            if (Differs(m_lastParams.GetAt(i), values.GetAt(i))) {
+                values.SetAt(i, m_lastParams.GetAt(i));
+                flags.GetAt(i).SetDirty();
+                any = true;
+            }
+        }
+        m_stillMoving = false;
+    }
+    if (m_propertiesApplied)
+        return any;
+    for (int kind = 0; kind < DSP::kFilterValueKindsCount; ++kind) {
+        auto& flags = current.GetDirtyFlags(kind);
+        for (int i = 0; i < flags.GetCount(); ++i)
+            flags.GetAt(i).SetDirty();
+    }
+    return true;
+}
+
+const DSP::IConstFilterPropertiesVariations* CAudioPluginInternalsBase::TryGetBlockInputProperties(int samples) noexcept
+{
+    m_blockHasProperties = false;
+    if (!m_stateLock.TryLock())
+        return nullptr;
+    if (CollectInputProperties()) {
+        m_propertiesApplied = true;
+        m_blockHasProperties = true;
+        if (m_rampsEnabled) {
+            m_properties.GetStart().ClearDirtyFlags();
+            m_stillMoving = m_properties.ComputeRamps(samples, &m_riseSlopes, &m_fallSlopes);
+        } else {
+            m_properties.Commit(false);
+        }
+    }
+    m_stateLock.Unlock();
+    m_rampsEnabled = samples > 0;
+    return m_blockHasProperties ? &m_properties : nullptr;
+}
+
+void CAudioPluginInternalsBase::CommitBlockInputProperties() noexcept
+{
+    if (m_blockHasProperties)
+        m_properties.Commit(true);
+    m_blockHasProperties = false;
+}
+
+void CAudioPluginInternalsBase::AdvanceTimers(int samples) noexcept
+{
+    m_gestureTimers.Advance(samples, m_boundParams.load());
+}
+
+void CAudioPluginInternalsBase::AdvanceOutputSyncAndTimers(int samples) noexcept
+{
+    if (m_dsp != nullptr && m_dsp->GetOutputDataSync() == nullptr)
+        m_outputSync.AddSamples(samples);
+    AdvanceTimers(samples);
+}
+
+bool CAudioPluginInternalsBase::SyncOutputsFromDSP(bool blocking) noexcept
+{
+    if (m_dsp == nullptr)
+        return true;
+    const auto& privateValues = m_dsp->GetPrivateOutputParamsValues();
+    for (int i = 0; i < m_privateOutputs.GetCount() && i < privateValues.GetCount(); ++i)
+        m_privateOutputs.GetVector()[i].SetValue(privateValues.GetAt(i));
+    const bool hasObjects = m_outputStrings.GetCount() > 0 || m_outputCurves.GetCount() > 0 || m_outputSurfaces.GetCount() > 0 ||
+                            m_outputCustomProperties.GetCount() > 0;
+    if (!hasObjects)
+        return true;
+    if (blocking) {
+        m_dspCallLock.Lock();
+    } else if (!m_dspCallLock.TryLock()) {
+        m_outputSyncPending.store(true);
+        return false;
+    }
+    if (m_dsp->UpdateOutputData())
+        RefreshOutputObjects();
+    m_dspCallLock.Unlock();
+    m_outputSyncPending.store(false);
+    NotifyOutputObjects();
+    return true;
+}
+
+namespace {
+// With the DSP call lock held: the DSP core's changed output objects of one kind.
+template <class Factories, class Values>
+void RefreshKind(Factories& factories, const Values& values, DSP::FilterValues::DirtyFlags& flags) noexcept
+{
+    for (int i = 0; i < factories.GetCount() && i < values.GetCount() && i < flags.GetCount(); ++i) {
+        if (!flags.GetAt(i).IsDirty())
+            continue;
+        flags.GetAt(i).ClearDirty();
+        factories.GetFactory(i).RefreshLocked(values.GetAt(i));
+    }
+}
+
+template <class Factories>
+void NotifyKind(Factories& factories) noexcept
+{
+    for (int i = 0; i < factories.GetCount(); ++i)
+        factories.GetFactory(i).NotifyIfChanged();
+}
+} // namespace
+
+void CAudioPluginInternalsBase::RefreshOutputObjects() noexcept
+{
+    RefreshKind(m_outputStrings, m_dsp->GetOutputStringsValues(), m_dsp->GetOutputStringsDirtyFlags());
+    RefreshKind(m_outputCurves, m_dsp->GetOutputCurvesValues(), m_dsp->GetOutputCurvesDirtyFlags());
+    RefreshKind(m_outputSurfaces, m_dsp->GetOutputSurfacesValues(), m_dsp->GetOutputSurfacesDirtyFlags());
+    RefreshKind(m_outputCustomProperties, m_dsp->GetOutputCustomPropertiesValues(), m_dsp->GetOutputCustomPropertiesDirtyFlags());
+}
+
+void CAudioPluginInternalsBase::NotifyOutputObjects() noexcept
+{
+    NotifyKind(m_outputStrings);
+    NotifyKind(m_outputCurves);
+    NotifyKind(m_outputSurfaces);
+    NotifyKind(m_outputCustomProperties);
+}
+
+void CAudioPluginInternalsBase::SetDSPSuspended(bool suspended)
+{
+    BeginProcessingBlock();
+    {
+        std::lock_guard<System::CCriticalSection> call(m_dspCallLock);
+        std::unique_lock<System::CCriticalSection> state(m_dspStateLock, std::defer_lock);
+        if (m_hasPersistentState)
+            state.lock();
+        m_dsp->SetSuspended(suspended);
+    }
+    EndProcessingBlock(0);
+}
+
+void CAudioPluginInternalsBase::OnIdleTimer()
+{
+    if (m_boundParams.load() == nullptr || !m_prepared.load() || m_stateBeingLoaded.load())
+        return;
+    if (m_blockSeen.exchange(false)) {
+        m_idleTicks = 0;
+    } else if (m_processingActive.load()) {
+        if (++m_idleTicks * kIdlePeriodMs >= kIdleTakeOverMs && m_processingLock.TryLock()) {
+            m_idleTicks = 0;
+            m_processingActive.store(false);
+            m_processingLock.Unlock();
+        }
+    } else {
+        m_idleTicks = 0;
+    }
+    if (m_processingActive.load() || !m_processingLock.TryLock())
+        return;
+    if (!m_processingActive.load())
+        IdleStep(static_cast<int>(m_sampleRate.load() * 0.05));
+    m_processingLock.Unlock();
+}
+
+void CAudioPluginInternalsBase::IdleStep(int samples)
+{
+    AdvanceOutputSyncAndTimers(samples);
+    ApplyInputPropertiesToDSP();
+    if (m_hasPersistentState) {
+        std::lock_guard<System::CCriticalSection> state(m_dspStateLock);
+        m_dsp->UpdatePersistentState();
+    }
+    DSP::IOutputDataSync& sync = GetOutputDataSync();
+    if (sync.IsDue()) {
+        sync.Rewind(false);
+        (void)m_dsp->UpdateOutputParams();
+        if (m_outputsUpdated != nullptr)
+            m_outputsUpdated->Execute();
+        if (!SyncOutputsFromDSP(false))
+            (void)SyncOutputsFromDSP(false);
+    } else if (m_outputSyncPending.load()) {
+        (void)SyncOutputsFromDSP(false);
+    }
+    RefreshLatency();
+}
+
+} // namespace Vesk::Audio::Plugin

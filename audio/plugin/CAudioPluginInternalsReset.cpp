@@ -1,0 +1,83 @@
+// Putting the inputs of the plug-in internals back to their defaults, and the DSP core's savable
+// state.
+#include <memory>
+#include <mutex>
+
+#include "audio/plugin/CAudioPluginInternalsBase.h"
+#include "audio/plugin/InitCustomPropertyValue.h"
+#include "framework/datamodel/CaptureObjectTypeInfo.h"
+#include "framework/datamodel/TCaptureObjectKind.h"
+
+namespace Vesk::Audio::Plugin {
+
+namespace {
+
+// Whether the object's metadata has a number item of that name whose value is not 0.
+bool IsNumberItemSet(const DataModel::IConstObjectInfo& info, const char* name)
+{
+    const Runtime::IClonableNamedObjectsFactory* metadata = info.GetFactory();
+    if (metadata == nullptr)
+        return false;
+    std::unique_ptr<DataModel::IConstCaptureParam> item(static_cast<DataModel::IConstCaptureParam*>(
+        metadata->CreateNamedObject(name, Runtime::TTypeInfo<DataModel::IConstCaptureParam>::Id(), nullptr)));
+    return item != nullptr && item->GetValue() != 0.0;
+}
+
+template <class Factories>
+void ResetAll(Factories& factories)
+{
+    for (int i = 0; i < factories.GetCount(); ++i) {
+        auto& factory = factories.GetFactory(i);
+        factory.SetValue(
+            DataModel::TCaptureObjectKind<std::remove_cvref_t<decltype(factory.GetInfo())>>::Default(factory.GetInfo()));
+    }
+}
+
+} // namespace
+
+void CAudioPluginInternalsBase::ResetToDefaults()
+{
+    if (CParams* params = m_boundParams.load()) {
+        for (int i = 0; i < params->GetCount(); ++i)
+            params->GetAt(i).SetValue(params->GetAt(i).GetInfo().GetDefault());
+    }
+    ResetInputObjectsToDefaults();
+}
+
+void CAudioPluginInternalsBase::ResetInputObjectsToDefaults()
+{
+    for (int i = 0; i < m_privateInputs.GetCount(); ++i) {
+        auto& param = m_privateInputs.GetVector()[i];
+        param.SetValue(param.GetInfo().GetDefault());
+    }
+    ResetAll(m_inputStrings);
+    ResetAll(m_inputCurves);
+    ResetAll(m_inputSurfaces);
+    ResetCustomPropertiesToDefaults();
+}
+
+void CAudioPluginInternalsBase::ResetCustomPropertiesToDefaults()
+{
+    for (int i = 0; i < m_inputCustomProperties.GetCount(); ++i) {
+        auto& factory = m_inputCustomProperties.GetFactory(i);
+        // A property that holds the plug-in itself keeps it.
+        if (IsNumberItemSet(factory.GetInfo(), "self_plugin"))
+            continue;
+        std::unique_ptr<DataModel::Objects::IDynamicPropertyValue> value(factory.GetInfo().GetDefault().Clone());
+        if (value == nullptr)
+            continue;
+        const DSP::CAudioInitInfo init = MakeAudioInitInfo();
+        InitCustomPropertyValue(*value, &factory.GetInfo(), nullptr, &init);
+        factory.SetValue(*value);
+    }
+}
+
+void CAudioPluginInternalsBase::TryRefreshDSPState() noexcept
+{
+    if (!m_hasPersistentState || m_dsp == nullptr || !m_dspStateLock.TryLock())
+        return;
+    m_dsp->UpdatePersistentState();
+    m_dspStateLock.Unlock();
+}
+
+} // namespace Vesk::Audio::Plugin

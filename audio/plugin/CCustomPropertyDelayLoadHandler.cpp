@@ -1,0 +1,53 @@
+#include "audio/plugin/CCustomPropertyDelayLoadHandler.h"
+
+#include <functional>
+#include <utility>
+
+namespace Vesk::Audio::Plugin {
+
+namespace {
+// Posted to the invoker's thread, which deletes it after running it.
+class CApplyCommand : public Core::ICommand {
+public:
+    explicit CApplyCommand(std::function<void()> apply) : m_apply(std::move(apply)) {}
+    void Execute() override { m_apply(); }
+
+private:
+    std::function<void()> m_apply;
+};
+} // namespace
+
+void CCustomPropertyDelayLoadHandler::RegisterWith(DataModel::Objects::IDynamicPropertyValue* value)
+{
+    m_ticket.reset();
+    if (value == nullptr)
+        return;
+    auto* delayed = static_cast<IDelayedLoadValue*>(value->GetMember(IDelayedLoadValue::InterfaceId));
+    if (delayed != nullptr)
+        m_ticket.reset(delayed->RegisterLoadHandler(*this));
+}
+
+void CCustomPropertyDelayLoadHandler::Execute(DataModel::Objects::IDynamicPropertyValue* value)
+{
+    m_pending.reset(value);
+    if (m_invoker != nullptr && !m_invoker->IsInvokerThread()) {
+        (void)m_invoker->Post(new CApplyCommand([this] { Apply(); }), true);
+        return;
+    }
+    Apply();
+}
+
+void CCustomPropertyDelayLoadHandler::Apply()
+{
+    m_ticket.reset();
+    m_loaded = m_pending != nullptr;
+    if (m_pending != nullptr) {
+        // A detached handler drops the finished value.
+        if (m_factory != nullptr)
+            m_factory->SetValue(*m_pending);
+        m_pending.reset();
+    }
+    m_loadedEvent.Notify();
+}
+
+} // namespace Vesk::Audio::Plugin

@@ -1,0 +1,28 @@
+#include "audio/plugin/InitCustomPropertyValue.h"
+
+#include "audio/plugin/IAudioInit.h"
+#include "audio/plugin/IMetadataConnect.h"
+#include "audio/plugin/IPreferencesConnect.h"
+
+namespace Vesk::Audio::Plugin {
+
+void InitCustomPropertyValue(DataModel::Objects::IDynamicPropertyValue& value,
+                             const DataModel::Objects::IConstCustomPropertyInfo* info,
+                             const Runtime::INamedObjectsFactory* namedObjects, const DSP::CAudioInitInfo* init)
+{
+    const Runtime::INamedObjectsFactory* metadata = info != nullptr ? info->GetFactory() : nullptr;
+    if (metadata != nullptr) {
+        if (auto* connect = static_cast<IMetadataConnect*>(value.GetMember(IMetadataConnect::InterfaceId)))
+            connect->ConnectMetadata(*metadata);
+    }
+    if (namedObjects != nullptr) {
+        if (auto* connect = static_cast<IPreferencesConnect*>(value.GetMember(IPreferencesConnect::InterfaceId)))
+            connect->ConnectPreferences(*namedObjects);
+    }
+    if (init != nullptr) {
+        if (auto* audioInit = static_cast<DSP::IAudioInit*>(value.GetMember(DSP::IAudioInit::InterfaceId)))
+            audioInit->Init(*init);
+    }
+}
+
+} // namespace Vesk::Audio::Plugin

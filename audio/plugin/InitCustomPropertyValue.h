@@ -1,0 +1,17 @@
+#pragma once
+
+#include "audio/dsp/core/CAudioInitInfo.h"
+#include "framework/core/runtime/INamedObjectsFactory.h"
+#include "framework/datamodel/objects/IConstCustomPropertyInfo.h"
+#include "framework/datamodel/objects/IDynamicPropertyValue.h"
+
+namespace Vesk::Audio::Plugin {
+
+// Hands a new custom property value what it asks for: the metadata of its property's information
+// record (when given and present), the named objects (when given) and the audio init record (when
+// given). Main thread, or the thread of the state change that created the value.
+void InitCustomPropertyValue(DataModel::Objects::IDynamicPropertyValue& value,
+                             const DataModel::Objects::IConstCustomPropertyInfo* info,
+                             const Runtime::INamedObjectsFactory* namedObjects, const DSP::CAudioInitInfo* init);
+
+} // namespace Vesk::Audio::Plugin

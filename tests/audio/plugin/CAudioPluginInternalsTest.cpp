@@ -1,0 +1,465 @@
+#include "audio/plugin/CAudioPluginInternalsBase.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+#include "audio/midi/CMIDIEvent.h"
+#include "audio/plugin/CPackageInfo.h"
+#include "audio/plugin/CSharedAudioPluginFilePathsNoCreate.h"
+#include "audio/plugin/IAudioInit.h"
+#include "audio/plugin/TAudioPluginConfig.h"
+#include "framework/datamodel/objects/CEmptyDynamicPropertyValue.h"
+#include "framework/datamodel/objects/MetadataReaders.h"
+#include "tests/audio/plugin/MIDITestEvents.h"
+#include "tests/audio/plugin/UserFoldersFixture.h"
+#include "tests/support/CFakeTimerProvider.h"
+#include "tests/support/CFunctionCommand.h"
+#include "tests/support/CQueueInvoker.h"
+#include "tests/support/allocation/CAllocationCounter.h"
+#include "tests/support/datamodel/CFakeClock.h"
+#include "tests/support/dsp/CTestGainFilter.h"
+#include "tests/support/plugin/CFakeDSPCore.h"
+
+namespace Vesk::Audio::Plugin {
+namespace {
+
+using TestSupport::CFakeDSPCore;
+constexpr double kRate = 48000.0;
+
+// Internals around a fake DSP core with fake timers, model thread and clock, and the face's
+// parameters bound to them.
+struct CAudioPluginInternalsTest : ::testing::Test {
+    PluginTest::CUserFoldersFixture folders;
+    CPackageInfo package{"Tarnwick Audio", "Tests", "Internals"};
+    TAudioPluginConfig<CSharedAudioPluginFilePathsNoCreate> config{&package};
+    TestSupport::CFakeTimerProvider timers;
+    TestSupport::CQueueInvoker modelThread;
+    TestSupport::CFakeClock clock;
+    std::atomic<int> destroyed{0};
+    std::unique_ptr<CAudioPluginInternalsBase> internals;
+    std::unique_ptr<CMTCaptureParams> params;
+
+    void Build(int paramCount = 2, bool withString = false, const char* name = "App",
+               const DataModel::Objects::IDynamicPropertyValue* customDefault = nullptr, bool selfPlugin = false)
+    {
+        CAudioPluginCreationRecord record;
+        auto* core = new CFakeDSPCore(paramCount, withString, &destroyed);
+        if (customDefault != nullptr)
+            core->AddCustomProperty(*customDefault, selfPlugin);
+        record.dspCore = core;
+        CAudioPluginInternalsServices services;
+        services.timers = &timers;
+        services.modelThread = &modelThread;
+        services.clock = &clock;
+        internals = std::make_unique<CAudioPluginInternalsBase>(record, config, name, services);
+        const auto& infos = internals->GetInputParamsInfo();
+        params = std::make_unique<CMTCaptureParams>(infos.GetCount());
+        for (int i = 0; i < infos.GetCount(); ++i) {
+            params->GetVector()[i].GetInfoRecord().CopyFrom(infos.GetAt(i));
+            params->GetVector()[i].SetValue(infos.GetAt(i).GetDefault());
+        }
+        internals->BindDSPObjects(*params, nullptr, nullptr, nullptr);
+    }
+    void TearDown() override
+    {
+        if (internals)
+            internals->DisconnectAll();
+        internals.reset();
+    }
+    CFakeDSPCore& Core() { return dynamic_cast<CFakeDSPCore&>(*internals->GetDSPCore()); }
+    void Prepare(int maxBlock)
+    {
+        DSP::CProcessSetup setup;
+        setup.maxBlockSize = maxBlock;
+        internals->PrepareDSP(setup, kRate);
+    }
+    // One block as the processor frames it, taking `busyMs` of the injected clock.
+    const DSP::IConstFilterPropertiesVariations* Block(int samples, double busyMs = 0.0)
+    {
+        internals->BeginProcessingBlock();
+        internals->AdvanceTimers(samples);
+        const auto* properties = internals->TryGetBlockInputProperties(samples);
+        clock.AdvanceMilliseconds(busyMs);
+        internals->AdvanceOutputSyncAndTimers(samples);
+        internals->CommitBlockInputProperties();
+        internals->EndProcessingBlock(samples);
+        return properties;
+    }
+};
+
+TEST_F(CAudioPluginInternalsTest, BypassIsInputZeroAndTheDSPParametersFollow)
+{
+    Build(3);
+    const auto& infos = internals->GetInputParamsInfo();
+    ASSERT_EQ(infos.GetCount(), 4);
+    const auto& bypass = infos.GetAt(0);
+    EXPECT_STREQ(bypass.GetName(), "Bypass");
+    EXPECT_EQ(bypass.GetValueType(), static_cast<uint32_t>(DataModel::Objects::kParamBoolean));
+    EXPECT_EQ(bypass.GetDefault(), 0.0);
+    EXPECT_EQ(bypass.GetMax(), 1.0);
+    std::unique_ptr<DataModel::ICaptureParam> locked(DataModel::Objects::FindLockedItem(bypass.GetFactory()));
+    ASSERT_NE(locked, nullptr);
+    EXPECT_EQ(locked->GetValue(), 1.0);
+    EXPECT_STREQ(infos.GetAt(1).GetName(), "Gain");
+    EXPECT_EQ(internals->GetGestureTimers().GetCount(), 4);
+}
+
+TEST_F(CAudioPluginInternalsTest, LongNamesAreCutTo255Characters)
+{
+    const std::string name(300, 'n');
+    Build(2, false, name.c_str());
+    EXPECT_EQ(internals->GetInstanceName(), std::string(255, 'n'));
+}
+
+TEST_F(CAudioPluginInternalsTest, CleanupTimerOnlyWithInputObjectsAndTeardownIsRepeatable)
+{
+    Build(2, false);
+    EXPECT_EQ(timers.GetTimerCount(), 1);
+    internals->DisconnectAll();
+    EXPECT_EQ(timers.GetTimerCount(), 0);
+    EXPECT_EQ(destroyed, 1);
+    internals->DisconnectAll();
+    internals.reset();
+    EXPECT_EQ(destroyed, 1);
+
+    Build(2, true);
+    EXPECT_EQ(timers.GetTimerCount(), 2);
+    internals->GetInputStrings().GetFactory(0).SetValue("changed");
+    timers.Tick();
+    internals.reset();
+    EXPECT_EQ(timers.GetTimerCount(), 0);
+    EXPECT_EQ(destroyed, 2);
+}
+
+TEST_F(CAudioPluginInternalsTest, InstancesStartFromTheGlobalMIDISettingsExceptTheSelfBuiltInChannel)
+{
+    config.GetDefaultSettings().SetProgramChangeChannel(5);
+    Build(2, false, "App");
+    EXPECT_EQ(internals->GetProgramChangeChannel(), 5);
+    EXPECT_EQ(internals->GetMIDIControl()->GetProgramChangeChannel(), 5);
+    // A change of the global input CC settings reaches the instance while it follows them.
+    auto settings = std::make_unique<CMIDIController>(internals->GetInputParamsInfo().GetCount(), 0);
+    settings->GetInputCCSettings().GetAt(1).SetNumber(42);
+    config.GetDefaultSettings().SetInputCCSettings(settings->GetInputCCSettings());
+    EXPECT_EQ(internals->GetMIDIController().GetInputCCSettings().GetAt(1).GetNumber(), 42);
+    internals->SetUseGlobalCCSettings(false, true);
+    settings->GetInputCCSettings().GetAt(1).SetNumber(43);
+    config.GetDefaultSettings().SetInputCCSettings(settings->GetInputCCSettings());
+    EXPECT_EQ(internals->GetMIDIController().GetInputCCSettings().GetAt(1).GetNumber(), 42);
+    internals.reset();
+
+    Build(2, false, "SelfBuiltin");
+    EXPECT_EQ(internals->GetProgramChangeChannel(), -1);
+}
+
+TEST_F(CAudioPluginInternalsTest, PrepareSetsTheGestureTimeoutAndTheSlopes)
+{
+    Build(3);
+    Prepare(512);
+    EXPECT_EQ(internals->GetGestureTimers().GetTimeout(), 24512);
+    EXPECT_DOUBLE_EQ(internals->GetRiseSlopes().GetAt(0), 10.0 / kRate);
+    EXPECT_DOUBLE_EQ(internals->GetFallSlopes().GetAt(0), 5.0 / kRate);
+    // A boolean is never slope-limited; no metadata means no limit.
+    EXPECT_EQ(internals->GetRiseSlopes().GetAt(1), 0.0);
+    EXPECT_EQ(internals->GetRiseSlopes().GetAt(2), 0.0);
+    EXPECT_EQ(internals->GetSampleRate(), kRate);
+    EXPECT_TRUE(internals->IsPrepared());
+}
+
+TEST_F(CAudioPluginInternalsTest, FirstBlockAppliesEveryInputThenChangesRampWithinTheSlopes)
+{
+    Build(3);
+    Prepare(512);
+    EXPECT_EQ(Core().calls.setInputProperties, 1);
+    EXPECT_EQ(Core().lastParamFlags, (std::vector<bool>{true, true, true}));
+
+    // Nothing changed: no properties.
+    EXPECT_EQ(Block(512), nullptr);
+    params->GetAt(1).SetValue(1.0);
+    params->GetAt(3).SetValue(0.25);
+    const auto* properties = Block(512);
+    ASSERT_NE(properties, nullptr);
+    const double reach = 0.5 + 512 * 10.0 / kRate;
+    EXPECT_NEAR(properties->GetEndProperties().GetParamsValues().GetAt(0), reach, 1e-12);
+    EXPECT_DOUBLE_EQ(properties->GetEndProperties().GetParamsValues().GetAt(2), 0.25);
+    // The limited parameter goes on moving in the next blocks.
+    properties = Block(512);
+    ASSERT_NE(properties, nullptr);
+    EXPECT_NEAR(properties->GetEndProperties().GetParamsValues().GetAt(0), reach + 512 * 10.0 / kRate, 1e-12);
+    // Changing only "Bypass" marks no DSP parameter.
+    for (int i = 0; i < 5; ++i)
+        (void)Block(512);
+    params->GetAt(0).SetValue(1.0);
+    properties = Block(512);
+    EXPECT_EQ(properties, nullptr);
+}
+
+TEST_F(CAudioPluginInternalsTest, ChangedInputStringsReachTheNextBlock)
+{
+    Build(2, true);
+    Prepare(512);
+    EXPECT_EQ(Core().lastStrings, (std::vector<std::string>{"label"}));
+    EXPECT_EQ(Block(512), nullptr);
+    internals->GetInputStrings().GetFactory(0).SetValue("changed");
+    const auto* properties = Block(512);
+    ASSERT_NE(properties, nullptr);
+    EXPECT_STREQ(properties->GetEndProperties().GetStringsValues().GetAt(0)->GetConst(), "changed");
+    // The replaced text is released by the clean-up timer once no set holds it.
+    timers.Tick();
+    EXPECT_EQ(Block(512), nullptr);
+}
+
+TEST_F(CAudioPluginInternalsTest, OutputObjectsFollowTheDSPCoreUntilItGoes)
+{
+    CAudioPluginCreationRecord record;
+    auto* core = new TestSupport::CTestGainFilter(2, 1.0);
+    record.dspCore = core;
+    CAudioPluginInternalsServices services;
+    services.timers = &timers;
+    services.modelThread = &modelThread;
+    CAudioPluginInternalsBase gain(record, config, "App", services);
+    CMTCaptureParams bound(gain.GetInputParamsInfo().GetCount());
+    gain.BindDSPObjects(bound, nullptr, nullptr, nullptr);
+    DSP::CProcessSetup setup;
+    setup.maxBlockSize = 64;
+    gain.PrepareDSP(setup, kRate);
+    auto text = [&] {
+        std::unique_ptr<char[]> value(gain.GetOutputStrings().GetFactory(0).GetValueText());
+        return std::string(value != nullptr ? value.get() : "");
+    };
+    const std::string first = text();
+    EXPECT_NE(first.find("gain="), std::string::npos) << first;
+    int notified = 0;
+    TestSupport::CFunctionCommand onChange([&] { ++notified; });
+    gain.GetOutputStrings().GetFactory(0).GetValueChangedEventProvider().AddListener(&onChange);
+    core->SetGain(2.0);
+    EXPECT_TRUE(gain.SyncOutputsFromDSP(false));
+    EXPECT_EQ(notified, 1);
+    EXPECT_NE(text(), first);
+    gain.GetOutputStrings().GetFactory(0).GetValueChangedEventProvider().RemoveListenerRef(onChange);
+    gain.DisconnectAll();
+    // The DSP core is gone; its texts are no longer referred to.
+    EXPECT_EQ(text(), "");
+}
+
+TEST_F(CAudioPluginInternalsTest, CpuMeterFollowsTheInjectedClock)
+{
+    Build();
+    internals->SetConnected(true);
+    Prepare(480);
+    // 10 ms blocks, half of each spent processing, for 1.5 s.
+    for (int i = 0; i < 150; ++i)
+        (void)Block(480, 5.0);
+    EXPECT_NEAR(internals->GetCpuLoad(), 0.45, 1e-9);
+    EXPECT_DOUBLE_EQ(internals->GetMaxCpuLoad(), 0.5);
+
+    Prepare(512);
+    const double blockMs = 512 / kRate * 1000.0;
+    (void)Block(512, blockMs * 0.9);
+    for (int i = 0; i < 187; ++i)
+        (void)Block(512, blockMs * 0.1);
+    EXPECT_NEAR(internals->GetMaxCpuLoad(), 0.9, 1e-6);
+    (void)Block(512, blockMs * 0.1);
+    EXPECT_NEAR(internals->GetMaxCpuLoad(), 0.1, 1e-6);
+}
+
+TEST_F(CAudioPluginInternalsTest, IdleTimerTakesOverOneAndAHalfSecondsAfterTheLastBlock)
+{
+    Build();
+    Prepare(512);
+    (void)Block(512);
+    params->GetAt(1).BeginCapture();
+    internals->GetGestureTimers().RestartGestureTimer(1);
+    const int32_t timeout = internals->GetGestureTimers().GetTimeout();
+    // The first tick sees the block; 29 more make 1.45 s without one.
+    timers.Tick(30);
+    EXPECT_TRUE(internals->IsProcessingActive());
+    EXPECT_EQ(internals->GetGestureTimers().GetRemaining(1), timeout);
+    timers.Tick();
+    EXPECT_FALSE(internals->IsProcessingActive());
+    // From now on each tick advances the timers by 50 ms of samples.
+    EXPECT_EQ(internals->GetGestureTimers().GetRemaining(1), timeout - 2400);
+    timers.Tick();
+    EXPECT_EQ(internals->GetGestureTimers().GetRemaining(1), timeout - 4800);
+    // A block makes the audio thread the owner again.
+    (void)Block(512);
+    EXPECT_TRUE(internals->IsProcessingActive());
+}
+
+TEST_F(CAudioPluginInternalsTest, BlocksNeitherAllocateNorWaitWhenNothingChanges)
+{
+    Build(8);
+    Prepare(64);
+    (void)Block(64);
+    params->GetAt(1).SetValue(0.9);
+    (void)Block(64);
+    TestSupport::CAllocationCounter counter;
+    for (int i = 0; i < 10; ++i)
+        (void)Block(64);
+    EXPECT_EQ(counter.GetCount(), 0u);
+}
+
+// A custom property value that keeps the audio init record it was given.
+class CInitRecordingValue : public DataModel::Objects::CEmptyDynamicPropertyValue, public DSP::IAudioInit {
+public:
+    void* GetMember(const char* id) override
+    {
+        if (id != nullptr && std::string(id) == DSP::IAudioInit::InterfaceId)
+            return static_cast<DSP::IAudioInit*>(this);
+        return CEmptyDynamicPropertyValue::GetMember(id);
+    }
+    void Init(const DSP::CAudioInitInfo& params) override { init = params; }
+    IDynamicPropertyValue* Clone() const override { return new CInitRecordingValue(*this); }
+    bool Equals(const IDynamicPropertyValue& other) const override
+    {
+        const auto* value = dynamic_cast<const CInitRecordingValue*>(&other);
+        return value != nullptr && value->init.sampleRate == init.sampleRate && value->init.maxBlockSize == init.maxBlockSize &&
+               value->tag == tag;
+    }
+    DSP::CAudioInitInfo init;
+    int tag = 0;
+};
+
+TEST_F(CAudioPluginInternalsTest, CustomPropertyValuesGetTheAudioInitRecord)
+{
+    CInitRecordingValue initial;
+    initial.init.sampleRate = -1.0;
+    Build(2, false, "App", &initial);
+    auto value = [this] {
+        std::unique_ptr<const DataModel::Objects::IDynamicPropertyValue> copy(
+            internals->GetInputCustomProperties().GetFactory(0).CreateValue());
+        return dynamic_cast<const CInitRecordingValue&>(*copy).init;
+    };
+    // Never prepared: sample rate 0 and block size 0.
+    EXPECT_EQ(value().sampleRate, 0.0);
+    EXPECT_EQ(value().maxBlockSize, 0);
+    EXPECT_EQ(timers.GetTimerCount(), 2);
+    Prepare(512);
+    EXPECT_EQ(value().sampleRate, kRate);
+    EXPECT_EQ(value().maxBlockSize, 512);
+    EXPECT_EQ(value().outputsCount, 2);
+}
+
+TEST_F(CAudioPluginInternalsTest, MIDIDrivenGestureEndsAfterHalfTheTimeoutOfBlocks)
+{
+    Build();
+    Prepare(512);
+    IMIDICCSetting& setting = internals->GetMIDIController().GetInputCCSettings().GetAt(1);
+    setting.SetType(IMIDICCSetting::kCC);
+    setting.SetNumber(7);
+    setting.SetChannel(0);
+    setting.SetMin(0.0);
+    setting.SetMax(1.0);
+    setting.SetMIDIEnabled(true);
+    int begun = 0;
+    int ended = 0;
+    TestSupport::CFunctionCommand onBegin([&] { ++begun; });
+    TestSupport::CFunctionCommand onEnd([&] { ++ended; });
+    internals->GetGestureCapture().GetBeginCaptureEventProvider().AddListener(&onBegin);
+    internals->GetGestureCapture().GetEndCaptureEventProvider().AddListener(&onEnd);
+
+    MIDI::CMIDIEvent scratch;
+    ASSERT_NE(internals->GetMIDIControl(), nullptr);
+    EXPECT_TRUE(internals->GetMIDIControl()->HandleMIDIInputEvent(PluginTest::MakeEvent(0xB0, 7, 127), scratch));
+    EXPECT_DOUBLE_EQ(params->GetAt(1).GetValue(), 1.0);
+    EXPECT_EQ(begun, 1);
+    // The timers count down twice per block: 24512 samples run out in the 24th block of 512.
+    for (int i = 0; i < 23; ++i)
+        (void)Block(512);
+    EXPECT_EQ(ended, 0);
+    (void)Block(512);
+    EXPECT_EQ(ended, 1);
+    internals->GetGestureCapture().GetBeginCaptureEventProvider().RemoveListenerRef(onBegin);
+    internals->GetGestureCapture().GetEndCaptureEventProvider().RemoveListenerRef(onEnd);
+}
+
+TEST_F(CAudioPluginInternalsTest, ResetPutsInputsBackExceptThePluginItself)
+{
+    CInitRecordingValue initial;
+    Build(2, true, "App", &initial, true);
+    auto& slot = internals->GetInputCustomProperties().GetFactory(0);
+    CInitRecordingValue held;
+    held.tag = 7;
+    slot.SetValue(held);
+    params->GetAt(0).SetValue(1.0);
+    params->GetAt(1).SetValue(0.9);
+    internals->GetInputStrings().GetFactory(0).SetValue("changed");
+    internals->ResetToDefaults();
+    EXPECT_EQ(params->GetAt(0).GetValue(), 0.0);
+    EXPECT_EQ(params->GetAt(1).GetValue(), 0.5);
+    std::unique_ptr<char[]> text(internals->GetInputStrings().GetFactory(0).GetValueText());
+    EXPECT_STREQ(text.get(), "label");
+    std::unique_ptr<const DataModel::Objects::IDynamicPropertyValue> kept(slot.CreateValue());
+    EXPECT_EQ(dynamic_cast<const CInitRecordingValue&>(*kept).tag, 7);
+}
+
+// A hosted value whose object's state lock a read keeps.
+class CLockedValue : public CInitRecordingValue {
+public:
+    void* GetMember(const char* id) override
+    {
+        if (id != nullptr && std::string(id) == CCustomPropertyValuePostCreateCallback::kStateLockId)
+            return static_cast<Core::ILock*>(&lock);
+        return CInitRecordingValue::GetMember(id);
+    }
+    System::CCriticalSection lock;
+};
+
+bool IsLockedElsewhere(System::CCriticalSection& lock)
+{
+    bool free = false;
+    std::thread([&] {
+        free = lock.TryLock();
+        if (free)
+            lock.Unlock();
+    }).join();
+    return !free;
+}
+
+TEST_F(CAudioPluginInternalsTest, AReadKeepsOnlyTheLastStateLockOfARowUntilTheChangeEnds)
+{
+    CInitRecordingValue initial;
+    Build(2, false, "App", &initial);
+    Prepare(256);
+    internals->BeginStateChange();
+    const DSP::CAudioInitInfo init = internals->GetAudioInitInfo();
+    CCustomPropertyValuePostCreateCallback callback = internals->MakePostCreateCallback(init);
+    CLockedValue first;
+    CLockedValue second;
+    callback.LockValueState(0, &first);
+    callback.LockValueState(0, &second);
+    EXPECT_FALSE(IsLockedElsewhere(first.lock));
+    EXPECT_TRUE(IsLockedElsewhere(second.lock));
+    callback.Connect(&internals->GetInputCustomProperties().GetFactory(0).GetInfo());
+    callback.Execute(&second);
+    EXPECT_EQ(second.init.maxBlockSize, 256);
+    callback.LockValueState(7, &first);
+    EXPECT_FALSE(IsLockedElsewhere(first.lock));
+    internals->EndStateChange();
+    EXPECT_FALSE(IsLockedElsewhere(second.lock));
+}
+
+TEST_F(CAudioPluginInternalsTest, NestedStateChangesHoldTheStateLockUntilTheOuterEnd)
+{
+    Build();
+    Prepare(512);
+    // The audio thread runs on its own thread: it only try-locks the state lock.
+    auto audioBlock = [this] {
+        bool gotProperties = false;
+        std::thread([&] { gotProperties = Block(512) != nullptr; }).join();
+        return gotProperties;
+    };
+    internals->BeginStateChange();
+    internals->BeginStateChange();
+    params->GetAt(1).SetValue(0.1);
+    EXPECT_FALSE(audioBlock());
+    internals->EndStateChange();
+    EXPECT_FALSE(audioBlock());
+    internals->EndStateChange();
+    EXPECT_TRUE(audioBlock());
+}
+
+} // namespace
+} // namespace Vesk::Audio::Plugin

@@ -1,0 +1,35 @@
+#pragma once
+// Plug-in data paths whose model files and preferences folder a test chooses; the other paths are empty.
+
+#include <string>
+
+#include "audio/plugin/IAudioPluginDataPath.h"
+
+namespace Vesk::TestSupport {
+
+class CFakeDataPaths : public Audio::Plugin::IAudioPluginDataPath {
+public:
+    const char* GetModelFile() const override { return model.c_str(); }
+    const char* GetSharedModelFile() const override { return shared.c_str(); }
+    const char* GetGlobalModelFile() const override { return global.c_str(); }
+    const char* GetManualFile() const override { return ""; }
+    const char* GetAboutFile() const override { return ""; }
+    const char* GetDefaultSkinFile() const override { return ""; }
+    const char* GetDataFolder() const override { return ""; }
+    const char* GetPresetsFolder() const override { return ""; }
+    const char* GetSkinsFolder() const override { return ""; }
+    const char* GetLegalFolder() const override { return ""; }
+    const char* GetGlobalSettingsFile() const override { return ""; }
+    const char* GetPreferencesFolder() const override { return preferences.c_str(); }
+    const char* GetUserFolder() const override { return ""; }
+    const char* GetUserPresetsFolder() const override { return ""; }
+    const char* GetUserSkinsFolder() const override { return ""; }
+    const char* GetIdentifier() const override { return ""; }
+
+    std::string model;
+    std::string shared;
+    std::string global;
+    std::string preferences;
+};
+
+} // namespace Vesk::TestSupport
