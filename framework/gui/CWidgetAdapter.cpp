@@ -6,7 +6,7 @@ namespace Vesk::GUI {
 CWidgetAdapter::CWidgetAdapter(Native::CNativeView* view)
 {
     SetView(view, false);
-    OnFrameChanged();
+    ReadFrame();
 }
 
 CWidgetAdapter::~CWidgetAdapter()

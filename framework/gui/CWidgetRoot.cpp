@@ -104,16 +104,17 @@ Core::C2DPoint CWidgetRoot::SetPosition(const Core::C2DPoint& position)
 
 void CWidgetRoot::Move(const Core::C2DPoint& delta)
 {
+    const Core::C2DPoint moved(m_position.x + delta.x, m_position.y + delta.y);
     if (m_view && (delta.x != 0 || delta.y != 0)) {
         const CNativeView* superview = m_view->GetSuperview();
         const double dy = superview && superview->IsFlipped() ? delta.y : -delta.y;
         m_view->SetFrameOrigin(m_view->GetFrame().x + delta.x, m_view->GetFrame().y + dy);
         m_view->SetNeedsDisplay(true);
     }
-    m_position.Set(m_position.x + delta.x, m_position.y + delta.y);
+    m_position = moved;
 }
 
-void CWidgetRoot::OnFrameChanged()
+void CWidgetRoot::ReadFrame()
 {
     if (!m_view)
         return;
@@ -126,11 +127,13 @@ void CWidgetRoot::OnFrameChanged()
     const Native::NativeRect& frame = m_view->GetFrame();
     const Core::C2DSize size(static_cast<int32_t>(std::lround(frame.width)),
                              static_cast<int32_t>(std::lround(frame.height)));
-    if (size.Differs(m_size)) {
-        m_size = size;
-        m_sizeChanged.Notify();
-        m_resized.Notify();
-    }
+    m_size = size;
+}
+
+void CWidgetRoot::FireSizeChanged()
+{
+    m_resized.Notify();
+    m_sizeChanged.Notify();
 }
 
 void CWidgetRoot::BringToFront()

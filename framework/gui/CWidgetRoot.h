@@ -114,9 +114,13 @@ protected:
     // The light widget the widget was created in; positions are relative to it.
     void SetLightWidgetParent(IWidgetBase* parent) { m_lightParent = parent; }
     [[nodiscard]] IWidgetBase* GetLightWidgetParent() const { return m_lightParent; }
-    // The view's frame moved or changed size: refreshes the stored position and size (firing size
-    // changed and resized when the size differs).
-    void OnFrameChanged();
+    // Reads the stored position and size from the view's frame (sizes rounded); fires nothing.
+    void ReadFrame();
+    void FireSizeChanged();
+    void FireFocusChanged() { m_focusChanged.Notify(); }
+    void FirePositionInHostChanged() { m_positionInHostChanged.Notify(); }
+    void FireCreated() { m_created.Notify(); }
+    void FireDestroyed() { m_destroyed.Notify(); }
     void SetMouseOver(bool over);
     [[nodiscard]] CKeyEventsManager& GetKeyDownManager() { return m_keyDown; }
     [[nodiscard]] CKeyEventsManager& GetKeyUpManager() { return m_keyUp; }

@@ -15,13 +15,19 @@ CNativeView::~CNativeView()
 
 void CNativeView::SetFrame(const NativeRect& frame)
 {
+    if (frame == m_frame)
+        return;
     m_frame = frame;
+    FrameDidChange();
 }
 
 void CNativeView::SetFrameOrigin(double x, double y)
 {
-    m_frame.x = x;
-    m_frame.y = y;
+    SetFrame({x, y, m_frame.width, m_frame.height});
+}
+
+void CNativeView::DrawRect(const ViewDrawContext&)
+{
 }
 
 void CNativeView::SetHidden(bool hidden)

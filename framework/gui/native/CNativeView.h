@@ -5,6 +5,10 @@
 // Views belong to the thread of the loop that shows them. Main thread (every operation).
 #include <vector>
 
+namespace Vesk::Graphics {
+class CBitmapContext;
+}
+
 namespace Vesk::GUI::Native {
 
 class CNativeWindow;
@@ -21,6 +25,17 @@ struct NativeRect {
         return px >= x && py >= y && px < x + width && py < y + height;
     }
     bool operator==(const NativeRect&) const = default;
+};
+
+// What a view gets to paint itself: the window's backing image (pixels = points x scale, rows top
+// to bottom), the view's top-left corner in the window (points, top-left origin) and the damaged
+// rectangle in the view's framework coordinates (top-left origin), already clipped to the view.
+struct ViewDrawContext {
+    Graphics::CBitmapContext* backing = nullptr;
+    double scale = 1.0;
+    double originX = 0.0;
+    double originY = 0.0;
+    NativeRect dirty;
 };
 
 // Where AddSubview puts a view among its siblings.
@@ -89,6 +104,14 @@ public:
     // The toolkit object behind the view; null for a foreign view.
     [[nodiscard]] void* GetOwner() const { return m_owner; }
     void SetOwner(void* owner) { m_owner = owner; }
+    // Paints the view's own content (not its subviews); plain views paint nothing.
+    virtual void DrawRect(const ViewDrawContext& context);
+    // The responder questions a window asks when the focus moves; plain views never take it.
+    [[nodiscard]] virtual bool AcceptsFirstResponder() { return false; }
+    virtual bool BecomeFirstResponder() { return true; }
+    virtual bool ResignFirstResponder() { return true; }
+    // Called after every change of the frame.
+    virtual void FrameDidChange() {}
     [[nodiscard]] bool CanBecomeKeyView() const { return m_canBecomeKeyView; }
     void SetCanBecomeKeyView(bool can) { m_canBecomeKeyView = can; }
 

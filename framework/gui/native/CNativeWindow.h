@@ -1,10 +1,15 @@
 #pragma once
 // A window of the native layer as views see it: a content view, a first responder, key status,
-// a backing scale and its place on the screen (top-left corner, y downwards). Main thread.
+// a backing scale, its place on the screen (top-left corner, y downwards) and a backing image the
+// view tree is painted into; when bound to a back end window, what was painted is copied there.
+// Main thread.
+#include "framework/gui/native/CNativeView.h"
+#include "framework/gui/native/NativeEvent.h"
+#include <memory>
 
 namespace Vesk::GUI::Native {
 
-class CNativeView;
+class INativeBackend;
 
 class CNativeWindow {
 public:
@@ -31,7 +36,22 @@ public:
     void GetScreenOrigin(double& x, double& y) const;
     void SetScreenOrigin(double x, double y);
 
+    // Paints what the views marked for display into the backing image (made or remade to the
+    // content size at the backing scale) and copies it to the bound back end window. Answers the
+    // repainted area in window coordinates (top-left origin), empty when nothing was damaged.
+    NativeRect DisplayIfNeeded();
+    // The backing image, null before the first display.
+    [[nodiscard]] Graphics::CBitmapContext* GetBacking() const { return m_backing.get(); }
+    // The back end window that shows this one (null back end: none).
+    void BindBackend(INativeBackend* backend, NativeWindowId window);
+
 private:
+    bool EnsureBacking();
+    void CopyToBackend(const NativeRect& area);
+
+    std::unique_ptr<Graphics::CBitmapContext> m_backing;
+    INativeBackend* m_backend = nullptr;
+    NativeWindowId m_backendWindow = 0;
     CNativeView* m_contentView;
     CNativeView* m_firstResponder = nullptr;
     double m_scale = 1.0;
