@@ -1,6 +1,8 @@
 #include "framework/gui/native/CNativeWindow.h"
 #include "framework/graphics/native/CBitmapContext.h"
+#include "framework/gui/native/CNativeLoop.h"
 #include "framework/gui/native/INativeBackend.h"
+#include "framework/gui/native/INativeWindowDelegate.h"
 #include "framework/gui/native/ViewTreePainter.h"
 #include <cairo.h>
 #include <cmath>
@@ -15,6 +17,9 @@ CNativeWindow::CNativeWindow(CNativeView* contentView) : m_contentView(contentVi
 
 CNativeWindow::~CNativeWindow()
 {
+    SetOwner(nullptr);
+    for (CNativeWindow* owned : m_owned)
+        owned->m_owner = nullptr;
     if (m_contentView)
         m_contentView->SetWindowOfContent(nullptr);
 }

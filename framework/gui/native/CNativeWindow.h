@@ -6,10 +6,13 @@
 #include "framework/gui/native/CNativeView.h"
 #include "framework/gui/native/NativeEvent.h"
 #include <memory>
+#include <vector>
 
 namespace Vesk::GUI::Native {
 
+class CNativeLoop;
 class INativeBackend;
+class INativeWindowDelegate;
 
 class CNativeWindow {
 public:
@@ -45,11 +48,45 @@ public:
     // The back end window that shows this one (null back end: none).
     void BindBackend(INativeBackend* backend, NativeWindowId window);
 
+    void SetDelegate(INativeWindowDelegate* delegate) { m_delegate = delegate; }
+    // Shown windows only are drawn by the back end.
+    void SetShown(bool shown);
+    [[nodiscard]] bool IsShown() const { return m_shown; }
+    [[nodiscard]] int GetLevel() const { return m_level; }
+    void SetLevel(int level) { m_level = level; }
+    // Content size in points; the top edge stays where it is. Tells the delegate.
+    void SetContentSize(double width, double height);
+    void MoveTo(double screenX, double screenY);
+    // An owned window closes when its owner closes (null: none).
+    void SetOwner(CNativeWindow* owner);
+    [[nodiscard]] CNativeWindow* GetOwner() const { return m_owner; }
+    [[nodiscard]] const std::vector<CNativeWindow*>& GetOwnedWindows() const { return m_owned; }
+    // A user close: the delegate may refuse it; answers whether the window closed.
+    bool PerformClose();
+    // Closes without asking: owned windows first, then the delegate hears it; a closed window stays
+    // an object but shows nothing until it is shown again.
+    void Close();
+    [[nodiscard]] bool IsClosed() const { return m_closed; }
+    // Escape: the delegate's cancel operation.
+    bool CancelOperation();
+    // Runs the loop in the modal mode until StopModal (or the window closes); returns at once for a
+    // closed window or inside another run of this window.
+    void RunModal(CNativeLoop& loop);
+    void StopModal() { m_modal = false; }
+    [[nodiscard]] bool IsInModalRun() const { return m_modal; }
+
 private:
     bool EnsureBacking();
     void CopyToBackend(const NativeRect& area);
 
     std::unique_ptr<Graphics::CBitmapContext> m_backing;
+    INativeWindowDelegate* m_delegate = nullptr;
+    CNativeWindow* m_owner = nullptr;
+    std::vector<CNativeWindow*> m_owned;
+    int m_level = 0;
+    bool m_shown = false;
+    bool m_closed = false;
+    bool m_modal = false;
     INativeBackend* m_backend = nullptr;
     NativeWindowId m_backendWindow = 0;
     CNativeView* m_contentView;
