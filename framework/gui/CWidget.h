@@ -6,8 +6,15 @@
 #include "framework/gui/CWidgetBase.h"
 #include "framework/gui/ICreatableWidget.h"
 #include "framework/gui/IWidgetEventsTarget.h"
+#include "framework/gui/events/IKeyboardTarget.h"
+#include "framework/gui/events/IMouseTarget.h"
+#include "framework/gui/native/NativeEvent.h"
 
 namespace Vesk::GUI {
+
+namespace Private {
+class COSXNativeNSEvent;
+}
 
 class CWidget : public CWidgetBase, public virtual ICreatableWidget {
 public:
@@ -34,6 +41,16 @@ public:
     // Hears the widget's notifications; null here.
     [[nodiscard]] virtual IWidgetEventsTarget* GetEventsTarget() { return nullptr; }
 
+    // Where input goes; null (the default) leaves it to the view's own handling.
+    [[nodiscard]] virtual IMouseTarget* GetMouseTarget() { return nullptr; }
+    [[nodiscard]] virtual IKeyboardTarget* GetKeyboardTarget() { return nullptr; }
+    // A mouse, key or wheel event the window sent to the view: the targets, then the listeners.
+    // Answers whether the widget kept it (false: it went up the responder chain).
+    bool DispatchNativeEvent(Native::NativeEvent& event);
+    // Entered, exited and moved events of the view's tracking area.
+    void OnTrackingEvent(Native::NativeEvent& event);
+    void ResetMouseButtons();
+
     // Makes the view as a subview of the parent view, at the widget's position and size; false
     // without a parent view or when OnCreated refuses.
     bool CreateNativeView(Native::CNativeView* parent);
@@ -47,6 +64,19 @@ protected:
     void SetTracking(bool tracking) { m_tracking = tracking; }
 
 private:
+    bool HandleNativeEvent(Private::COSXNativeNSEvent& call);
+    void HandleMouseDown(Private::COSXNativeNSEvent& call, int button);
+    void HandleMouseUp(Private::COSXNativeNSEvent& call, int button);
+    void HandleMouseDragged(Private::COSXNativeNSEvent& call);
+    bool HandleKey(Private::COSXNativeNSEvent& call, bool down);
+    bool HandleFlagsChanged(Private::COSXNativeNSEvent& call);
+    void HandleTrackingEvent(Private::COSXNativeNSEvent& call);
+    void NotifyEventListeners(Private::COSXNativeNSEvent& call);
+    void LeaveMouse(const IEvent& event);
+    // The view's own handling: up the responder chain.
+    bool PassOn(Native::NativeEvent& event);
+
+    uint32_t m_lastModifiers = 0;
     bool m_buttons[3] = {false, false, false};
     bool m_tracking = false;
     int m_bufferingMode = 1;

@@ -16,6 +16,12 @@ public:
     bool AcceptsFirstResponder() override;
     bool BecomeFirstResponder() override;
     bool ResignFirstResponder() override;
+    CNativeView* HitTest(double x, double y) override;
+    bool HandleEvent(Native::NativeEvent& event) override;
+    void HandleTrackingEvent(Native::NativeEvent& event) override;
+    [[nodiscard]] bool WantsTracking() const override { return m_widget != nullptr; }
+    // The plain view's answer: up the responder chain.
+    bool PassOn(Native::NativeEvent& event) { return CNativeView::HandleEvent(event); }
 
 private:
     CWidgetBase* m_widget;

@@ -30,6 +30,46 @@ void CNativeView::DrawRect(const ViewDrawContext&)
 {
 }
 
+bool CNativeView::HandleEvent(NativeEvent& event)
+{
+    return m_superview && m_superview->HandleEvent(event);
+}
+
+NativeRect CNativeView::GetVisibleRectInWindow() const
+{
+    // Each view's top-left corner in the window: the sum of the offsets along the chain.
+    std::vector<const CNativeView*> chain;
+    for (const CNativeView* view = this; view; view = view->m_superview)
+        chain.push_back(view);
+    double left = 0.0;
+    double top = 0.0;
+    double right = 0.0;
+    double bottom = 0.0;
+    double x = 0.0;
+    double y = 0.0;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const CNativeView* view = *it;
+        if (view->m_superview) {
+            x += view->m_frame.x;
+            y += view->GetTopInSuperview();
+        }
+        if (it == chain.rbegin()) {
+            left = x;
+            top = y;
+            right = x + view->m_frame.width;
+            bottom = y + view->m_frame.height;
+        } else {
+            left = std::max(left, x);
+            top = std::max(top, y);
+            right = std::min(right, x + view->m_frame.width);
+            bottom = std::min(bottom, y + view->m_frame.height);
+        }
+    }
+    if (right <= left || bottom <= top)
+        return {};
+    return {left, top, right - left, bottom - top};
+}
+
 void CNativeView::SetHidden(bool hidden)
 {
     m_hidden = hidden;

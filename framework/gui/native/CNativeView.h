@@ -3,6 +3,8 @@
 // origin unless the superview is flipped), with subviews painted back to front, a hidden flag, an
 // alpha, a damaged rectangle waiting to be painted and an owner: the toolkit object that drew it.
 // Views belong to the thread of the loop that shows them. Main thread (every operation).
+#include "framework/gui/native/INativeView.h"
+#include "framework/gui/native/NativeEvent.h"
 #include <vector>
 
 namespace Vesk::Graphics {
@@ -41,7 +43,7 @@ struct ViewDrawContext {
 // Where AddSubview puts a view among its siblings.
 enum class EViewOrder { Below = -1, Above = 1 };
 
-class CNativeView {
+class CNativeView : public INativeView {
 public:
     CNativeView() = default;
     // Leaves its superview; subviews are let go (their superview becomes null), not deleted.
@@ -54,7 +56,9 @@ public:
     void SetFrameOrigin(double x, double y);
     [[nodiscard]] NativeRect GetBounds() const { return {0.0, 0.0, m_frame.width, m_frame.height}; }
 
-    [[nodiscard]] bool IsFlipped() const { return m_flipped; }
+    [[nodiscard]] bool IsFlipped() const override { return m_flipped; }
+    [[nodiscard]] double GetFrameHeight() const override { return m_frame.height; }
+    void ConvertPointFromWindow(double& x, double& y) const override { ConvertFromWindow(x, y); }
     void SetFlipped(bool flipped) { m_flipped = flipped; }
     [[nodiscard]] bool IsHidden() const { return m_hidden; }
     void SetHidden(bool hidden);
@@ -110,8 +114,17 @@ public:
     [[nodiscard]] virtual bool AcceptsFirstResponder() { return false; }
     virtual bool BecomeFirstResponder() { return true; }
     virtual bool ResignFirstResponder() { return true; }
+    // A mouse, key or wheel event the window sent to this view; plain views pass it up to their
+    // superview (the responder chain). Answers whether some view took it.
+    virtual bool HandleEvent(NativeEvent& event);
+    // Mouse entered (8), exited (9) or moved (5) within the view's visible rectangle.
+    virtual void HandleTrackingEvent(NativeEvent&) {}
+    // Whether the window reports pointer moves over this view as tracking events.
+    [[nodiscard]] virtual bool WantsTracking() const { return false; }
     // Called after every change of the frame.
     virtual void FrameDidChange() {}
+    // The view's rectangle in window coordinates (top-left origin), cut to its ancestors'.
+    [[nodiscard]] NativeRect GetVisibleRectInWindow() const;
     [[nodiscard]] bool CanBecomeKeyView() const { return m_canBecomeKeyView; }
     void SetCanBecomeKeyView(bool can) { m_canBecomeKeyView = can; }
 

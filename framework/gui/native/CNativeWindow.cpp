@@ -5,6 +5,7 @@
 #include "framework/gui/native/INativeWindowDelegate.h"
 #include "framework/gui/native/ViewTreePainter.h"
 #include <cairo.h>
+#include <algorithm>
 #include <cmath>
 
 namespace Vesk::GUI::Native {
@@ -48,6 +49,20 @@ void CNativeWindow::ForgetView(CNativeView* view)
 
 void CNativeWindow::ForgetFocus(CNativeView* view)
 {
+    for (CNativeView* at = m_mouseDownView; at; at = at->GetSuperview()) {
+        if (at == view) {
+            m_mouseDownView = nullptr;
+            break;
+        }
+    }
+    auto gone = [view](CNativeView* inside) {
+        for (CNativeView* at = inside; at; at = at->GetSuperview()) {
+            if (at == view)
+                return true;
+        }
+        return false;
+    };
+    m_inside.erase(std::remove_if(m_inside.begin(), m_inside.end(), gone), m_inside.end());
     for (CNativeView* at = m_firstResponder; at; at = at->GetSuperview()) {
         if (at == view) {
             m_firstResponder = nullptr;

@@ -75,14 +75,24 @@ public:
     void StopModal() { m_modal = false; }
     [[nodiscard]] bool IsInModalRun() const { return m_modal; }
 
+    // Routes an input event of this window: a mouse down to the view under the pointer (its drags
+    // and the up follow it there), keys to the first responder (Escape, when no view takes it, to
+    // the cancel operation), wheel steps to the view under the pointer, and pointer moves to the
+    // tracking views as entered, moved and exited. Answers whether some view took it.
+    bool SendEvent(NativeEvent& event);
+
 private:
     bool EnsureBacking();
+    [[nodiscard]] CNativeView* ViewAt(const NativeEvent& event) const;
+    void Track(NativeEvent& event);
     void CopyToBackend(const NativeRect& area);
 
     std::unique_ptr<Graphics::CBitmapContext> m_backing;
     INativeWindowDelegate* m_delegate = nullptr;
     CNativeWindow* m_owner = nullptr;
     std::vector<CNativeWindow*> m_owned;
+    CNativeView* m_mouseDownView = nullptr;
+    std::vector<CNativeView*> m_inside;
     int m_level = 0;
     bool m_shown = false;
     bool m_closed = false;
