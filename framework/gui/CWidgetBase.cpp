@@ -31,6 +31,7 @@ void CWidgetBase::AdoptView(CNativeView* view)
 {
     m_ownedView = view;
     SetView(view);
+    m_dragDrop.SetView(view);
     BindToCurrentThread();
     UpdateFromFrame();
 }
@@ -147,6 +148,7 @@ void CWidgetBase::Destroy()
     m_invoker.DetachPendingCommands();
     m_timers.SetRunLoop(nullptr);
     m_refreshPosted = false;
+    m_dragDrop.SetView(nullptr);
     CWidgetRoot::Destroy();
     if (auto* widgetView = dynamic_cast<CWidgetView*>(view))
         widgetView->ForgetWidget();

@@ -4,6 +4,7 @@
 // creates the view) and destroys the view. Main thread, except where a method says otherwise.
 #include "framework/gui/CWidgetRecursiveDrawer.h"
 #include "framework/gui/CWidgetRoot.h"
+#include "framework/gui/native/COSXDragDropBridge.h"
 #include "framework/gui/native/COSXThreadInvoker.h"
 #include "framework/gui/native/COSXTimerProvider.h"
 
@@ -20,10 +21,11 @@ public:
 
     [[nodiscard]] bool HasFocus() const override { return m_focus; }
     void SetOpacity(float opacity) override;
-    bool RegisterDragSource(IDragDropSource*) override { return false; }
-    bool UnregisterDragSource(IDragDropSource*) override { return false; }
-    bool RegisterDropTarget(IDragDropTarget*) override { return false; }
-    bool UnregisterDropTarget(IDragDropTarget*) override { return false; }
+    bool RegisterDragSource(IDragDropSource* source) override { return m_dragDrop.AddDragSource(source); }
+    bool UnregisterDragSource(IDragDropSource* source) override { return m_dragDrop.RemoveDragSource(source); }
+    bool RegisterDropTarget(IDragDropTarget* target) override { return m_dragDrop.AddDropTarget(target); }
+    bool UnregisterDropTarget(IDragDropTarget* target) override { return m_dragDrop.RemoveDropTarget(target); }
+    [[nodiscard]] COSXDragDropBridge& GetDragDropBridge() { return m_dragDrop; }
     [[nodiscard]] bool HasMouseCapture() const override { return false; }
     void InvalidateRect(const Core::C2DRectangle& rect) override;
     void InvalidateAll() override;
@@ -74,6 +76,7 @@ private:
     COSXTimerProvider m_timers;
     COSXThreadInvoker m_invoker;
     CWidgetRecursiveDrawer m_recursiveDrawer;
+    COSXDragDropBridge m_dragDrop;
     Native::CNativeView* m_ownedView = nullptr;
     Core::C2DSize m_cachedSize;
     Core::C2DPoint m_cachedPosition;

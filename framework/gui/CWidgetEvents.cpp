@@ -46,6 +46,10 @@ void CWidget::ResetMouseButtons()
 bool CWidget::DispatchNativeEvent(Native::NativeEvent& event)
 {
     COSXNativeNSEvent call(GetView(), nullptr, &event);
+    if (event.type == ENativeEventType::LeftMouseUp)
+        GetDragDropBridge().OnLeftMouseUp();
+    else if (event.type == ENativeEventType::LeftMouseDown)
+        (void)GetDragDropBridge().OnLeftMouseDown(COSXMouseEvent(call, true, false, false));
     const bool kept = HandleNativeEvent(call);
     // A handler may have destroyed the view.
     if (GetView())
@@ -118,11 +122,13 @@ void CWidget::HandleMouseUp(COSXNativeNSEvent& call, int button)
 void CWidget::HandleMouseDragged(COSXNativeNSEvent& call)
 {
     const COSXMouseEvent event(call, m_buttons[kLeft], m_buttons[kMiddle], m_buttons[kRight]);
-    if (IMouseTarget* mouse = GetMouseTarget()) {
+    IMouseTarget* mouse = GetMouseTarget();
+    if (mouse)
         mouse->OnMouseMove(event);
-        // Drags between applications are not started here yet; the target keeps the drag.
-        (void)mouse->OnMouseDrag(event);
-    }
+    if ((mouse && mouse->OnMouseDrag(event)) || !GetDragDropBridge().TryStartDrag(event))
+        return;
+    ResetMouseButtons();
+    LeaveMouse(event);
 }
 
 bool CWidget::HandleKey(COSXNativeNSEvent& call, bool down)

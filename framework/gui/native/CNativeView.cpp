@@ -30,6 +30,14 @@ void CNativeView::DrawRect(const ViewDrawContext&)
 {
 }
 
+void CNativeView::RegisterForDraggedTypes(const std::vector<std::string>& types)
+{
+    for (const std::string& type : types) {
+        if (std::find(m_draggedTypes.begin(), m_draggedTypes.end(), type) == m_draggedTypes.end())
+            m_draggedTypes.push_back(type);
+    }
+}
+
 bool CNativeView::HandleEvent(NativeEvent& event)
 {
     return m_superview && m_superview->HandleEvent(event);

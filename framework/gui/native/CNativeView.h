@@ -5,6 +5,7 @@
 // Views belong to the thread of the loop that shows them. Main thread (every operation).
 #include "framework/gui/native/INativeView.h"
 #include "framework/gui/native/NativeEvent.h"
+#include <string>
 #include <vector>
 
 namespace Vesk::Graphics {
@@ -125,6 +126,10 @@ public:
     virtual void FrameDidChange() {}
     // The view's rectangle in window coordinates (top-left origin), cut to its ancestors'.
     [[nodiscard]] NativeRect GetVisibleRectInWindow() const;
+    // The pasteboard types drops onto this view may carry (duplicates are kept once).
+    void RegisterForDraggedTypes(const std::vector<std::string>& types);
+    void UnregisterDraggedTypes() { m_draggedTypes.clear(); }
+    [[nodiscard]] const std::vector<std::string>& GetRegisteredDraggedTypes() const { return m_draggedTypes; }
     [[nodiscard]] bool CanBecomeKeyView() const { return m_canBecomeKeyView; }
     void SetCanBecomeKeyView(bool can) { m_canBecomeKeyView = can; }
 
@@ -136,6 +141,7 @@ private:
     void Detach(CNativeView* view);
     [[nodiscard]] const CNativeView* GetRoot() const;
 
+    std::vector<std::string> m_draggedTypes;
     NativeRect m_frame;
     NativeRect m_damage;
     CNativeView* m_superview = nullptr;
