@@ -319,7 +319,10 @@ double CWidgetRoot::GetBackingScaleFactor() const
 void CWidgetRoot::SetSize(const Core::C2DSize& size)
 {
     m_requestedSize = size;
-    if (m_view) {
+    if (m_view && m_view->IsContentView()) {
+        // The window follows its content view; its top edge stays.
+        GetNativeWindow()->SetContentSize(size.width, size.height);
+    } else if (m_view) {
         Native::NativeRect frame = m_view->GetFrame();
         const CNativeView* superview = m_view->GetSuperview();
         if (superview && !superview->IsFlipped())

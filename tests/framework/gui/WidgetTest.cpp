@@ -137,6 +137,30 @@ TEST_F(WidgetTest, ChildKeepsItsTopDistanceWhenTheParentHeightChanges)
     EXPECT_EQ(static_cast<CNativeView*>(keeper.GetNativeHandle())->GetFrame().y, keeperY);
 }
 
+TEST_F(WidgetTest, ContentWidgetResizesItsWindow)
+{
+    CFilledWidget content;
+    CFilledWidget child;
+    content.SetSize({100, 50});
+    child.SetPosition({5, 10});
+    child.SetSize({20, 10});
+    ASSERT_TRUE(content.CreateIn(m_content));
+    ASSERT_TRUE(child.CreateInWidget(&content));
+    auto* view = static_cast<CNativeView*>(content.GetNativeHandle());
+    view->RemoveFromSuperview();
+    view->SetFrameOrigin(0, 0);
+    CNativeWindow window(view);
+    window.SetScreenOrigin(300, 200);
+    content.SetSize({150, 70});
+    EXPECT_EQ(view->GetFrame(), (Native::NativeRect{0, 0, 150, 70}));
+    double x = 0;
+    double y = 0;
+    window.GetScreenOrigin(x, y);
+    EXPECT_EQ(y, 200.0); // the top edge stays
+    EXPECT_FALSE(child.GetPosition().Differs({5, 10}));
+    EXPECT_FALSE(content.GetSize().Differs({150, 70}));
+}
+
 TEST_F(WidgetTest, FocusFollowsTheFirstResponder)
 {
     CFilledWidget widget;
