@@ -2,7 +2,12 @@
 // Escape, owned windows closing with their owner, resize and move notifications, modal runs.
 #include "framework/gui/native/CNativeLoop.h"
 #include "framework/gui/native/CNativeWindow.h"
+#include "framework/gui/native/CNativeWindowDispatcher.h"
+#include "framework/gui/native/COffscreenBackend.h"
 #include "framework/gui/native/INativeWindowDelegate.h"
+#include "tests/support/gui/CFilledWidget.h"
+#include <cairo.h>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -126,4 +131,40 @@ TEST(NativeWindow, RunModalReturnsAfterStopModal)
     window.window.RunModal(loop);
     window.window.RunModal(loop);
     EXPECT_TRUE(window.window.IsClosed());
+}
+
+TEST(NativeWindow, TheLoopDrivesBackendEventsIntoTheWindow)
+{
+    CNativeLoop loop;
+    COffscreenBackend backend;
+    CNativeWindowDispatcher dispatcher;
+    backend.SetEventHandler(&dispatcher);
+    loop.AddEventSource(&backend.GetEventSource());
+    const NativeWindowId id = backend.CreateWindow(100, 50, "driven");
+    CTestWindow window;
+    window.window.BindBackend(&backend, id);
+    dispatcher.AddWindow(id, &window.window);
+    Vesk::TestSupport::CFilledWidget widget(Vesk::Core::CColor{255, 0, 0});
+    widget.SetSize({100, 50});
+    ASSERT_TRUE(widget.CreateIn(window.content));
+
+    NativeEvent event;
+    event.window = id;
+    event.type = ENativeEventType::WindowExposed;
+    backend.PostEvent(event);
+    ASSERT_TRUE(loop.RunUntil([&] { return window.window.GetBacking() != nullptr; }, std::chrono::seconds(30)));
+    cairo_surface_t* surface = backend.GetWindowSurface(id);
+    cairo_surface_flush(surface);
+    const auto* pixels = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface));
+    EXPECT_EQ(pixels[0] & 0xFFFFFFu, 0xFF0000u);
+
+    event.type = ENativeEventType::WindowResized;
+    event.width = 120;
+    event.height = 60;
+    backend.PostEvent(event);
+    event.type = ENativeEventType::WindowCloseRequest;
+    backend.PostEvent(event);
+    ASSERT_TRUE(loop.RunUntil([&] { return window.window.IsClosed(); }, std::chrono::seconds(30)));
+    EXPECT_EQ(window.delegate.log, "resize;query;close;");
+    dispatcher.RemoveWindow(id);
 }
