@@ -96,7 +96,8 @@ bool CXvfbServer::Start()
 bool CXvfbServer::StartOn(int display)
 {
     std::string const xvfb = FindXvfb();
-    std::string const name = ":" + std::to_string(display);
+    std::string name(":");
+    name += std::to_string(display); // appended: the optimiser warns wrongly about ":" + string
     pid_t const pid = fork();
     if (pid < 0)
         return false;

@@ -19,6 +19,8 @@ public:
     // The most recently added one that takes the point; null when none does.
     [[nodiscard]] IDragDropSource* FindDragSource(Core::C2DPoint point) const;
     [[nodiscard]] IDragDropTarget* FindDropTarget(Core::C2DPoint point) const;
+    [[nodiscard]] const std::vector<IDragDropTarget*>& GetDropTargets() const { return m_targets; }
+    [[nodiscard]] bool HasDragSources() const { return !m_sources.empty(); }
 
 private:
     std::vector<IDragDropSource*> m_sources;

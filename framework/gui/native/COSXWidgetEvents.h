@@ -1,8 +1,9 @@
 #pragma once
 // The events the toolkit makes itself about a widget, each over a dummy native event:
-// COSXSizeEvent (a size), COSXOpenEvent (the created object's rectangle), COSXEnableEvent (the
+// COSXSizeEvent (a size), COSXPositionEvent (a position), COSXOpenEvent (the created object's rectangle), COSXEnableEvent (the
 // BOOL of a setEnabled: call, over that call).
 #include "framework/gui/events/IEnableEvent.h"
+#include "framework/gui/events/IPositionEvent.h"
 #include "framework/gui/events/ISizeEvent.h"
 #include "framework/gui/events/IWindowCreateEvent.h"
 #include "framework/gui/native/CDummyEvent.h"
@@ -19,6 +20,17 @@ public:
 private:
     mutable CDummyEvent m_dummy;
     Core::C2DSize m_size;
+};
+
+class COSXPositionEvent : public IPositionEvent {
+public:
+    explicit COSXPositionEvent(Core::C2DPoint position) : m_position(position) {}
+    INativeEvent& GetNativeEvent() const override { return m_dummy; }
+    Core::C2DPoint GetPosition() const override { return m_position; }
+
+private:
+    mutable CDummyEvent m_dummy;
+    Core::C2DPoint m_position;
 };
 
 class COSXOpenEvent : public IWindowCreateEvent {

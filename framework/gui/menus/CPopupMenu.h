@@ -1,0 +1,32 @@
+#pragma once
+#include "framework/core/core/C2DPoint.h"
+#include "framework/gui/menus/CMenuBase.h"
+
+namespace Vesk::GUI {
+
+class IWidget;
+
+namespace Native {
+class CNativeLoop;
+class CNativeView;
+} // namespace Native
+
+// A menu shown on demand at a screen point over a view; answers the chosen index (-1 when it was
+// dismissed). Main thread.
+class CPopupMenu : public CMenuBase {
+public:
+    CPopupMenu() : CMenuBase("") {}
+    int PopupOverWidget(IWidget& widget, const Core::C2DPoint& screenPoint);
+    int PopupInView(Native::CNativeView* view, const Core::C2DPoint& screenPoint);
+    // The loop the popup runs in (the main loop unless a test gives its own).
+    void SetLoop(Native::CNativeLoop* loop) { m_loop = loop; }
+
+protected:
+    void OnItemChosen(int index) override;
+
+private:
+    Native::CNativeLoop* m_loop = nullptr;
+    int m_chosen = -1;
+};
+
+} // namespace Vesk::GUI

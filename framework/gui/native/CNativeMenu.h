@@ -1,0 +1,52 @@
+#pragma once
+// A menu of the native layer: items with a title, a key equivalent and modifier mask, an enabled
+// and a checked state, a separator flag and an optional sub-menu (not owned). Choosing an item tells
+// the menu's chooser with the item's index. A menu can be popped up: the loop runs until an item is
+// chosen or the menu is dismissed. Main thread.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Vesk::GUI::Native {
+
+class CNativeLoop;
+
+struct NativeMenuItem {
+    std::string title;
+    std::string keyEquivalent;
+    uint32_t keyModifiers = 0x100000; // Command
+    bool enabled = true;
+    bool checked = false;
+    bool separator = false;
+    // Items without a target only open their sub-menu, if any.
+    bool hasTarget = false;
+    class CNativeMenu* submenu = nullptr;
+};
+
+class CNativeMenu {
+public:
+    explicit CNativeMenu(std::string title) : m_title(std::move(title)) {}
+    [[nodiscard]] const std::string& GetTitle() const { return m_title; }
+    int AddItem(NativeMenuItem item);
+    void RemoveItemAt(int index);
+    [[nodiscard]] int GetItemCount() const { return static_cast<int>(m_items.size()); }
+    // Null for an index outside the menu.
+    [[nodiscard]] NativeMenuItem* GetItem(int index);
+    void SetChooser(std::function<void(int)> chooser) { m_chooser = std::move(chooser); }
+    // The user chose the item: nothing for a disabled item, a separator or one without target.
+    bool ChooseItem(int index);
+    // Runs the loop until a choice or a dismissal; answers the chosen index or -1.
+    int Popup(CNativeLoop& loop);
+    [[nodiscard]] bool IsPoppedUp() const { return m_popped; }
+    void Dismiss() { m_popped = false; }
+
+private:
+    std::string m_title;
+    std::vector<NativeMenuItem> m_items;
+    std::function<void(int)> m_chooser;
+    int m_popupChoice = -1;
+    bool m_popped = false;
+};
+
+} // namespace Vesk::GUI::Native

@@ -1,0 +1,144 @@
+#include "framework/gui/native/CNativeWindow.h"
+#include "framework/graphics/native/CBitmapContext.h"
+#include "framework/gui/native/CNativeLoop.h"
+#include "framework/gui/native/INativeBackend.h"
+#include "framework/gui/native/INativeWindowDelegate.h"
+#include "framework/gui/native/ViewTreePainter.h"
+#include <cairo.h>
+#include <algorithm>
+#include <cmath>
+
+namespace Vesk::GUI::Native {
+
+CNativeWindow::CNativeWindow(CNativeView* contentView) : m_contentView(contentView)
+{
+    if (m_contentView)
+        m_contentView->SetWindowOfContent(this);
+}
+
+CNativeWindow::~CNativeWindow()
+{
+    SetOwner(nullptr);
+    for (CNativeWindow* owned : m_owned)
+        owned->m_owner = nullptr;
+    if (m_contentView)
+        m_contentView->SetWindowOfContent(nullptr);
+}
+
+bool CNativeWindow::MakeFirstResponder(CNativeView* view)
+{
+    if (view == m_firstResponder)
+        return true;
+    if (view && (view->GetWindow() != this || !view->AcceptsFirstResponder()))
+        return false;
+    if (m_firstResponder && !m_firstResponder->ResignFirstResponder())
+        return false;
+    m_firstResponder = nullptr;
+    if (view && !view->BecomeFirstResponder())
+        return false;
+    m_firstResponder = view;
+    return true;
+}
+
+void CNativeWindow::ForgetView(CNativeView* view)
+{
+    ForgetFocus(view);
+    if (view == m_contentView)
+        m_contentView = nullptr;
+}
+
+void CNativeWindow::ForgetFocus(CNativeView* view)
+{
+    for (CNativeView* at = m_mouseDownView; at; at = at->GetSuperview()) {
+        if (at == view) {
+            m_mouseDownView = nullptr;
+            break;
+        }
+    }
+    auto gone = [view](CNativeView* inside) {
+        for (CNativeView* at = inside; at; at = at->GetSuperview()) {
+            if (at == view)
+                return true;
+        }
+        return false;
+    };
+    m_inside.erase(std::remove_if(m_inside.begin(), m_inside.end(), gone), m_inside.end());
+    for (CNativeView* at = m_firstResponder; at; at = at->GetSuperview()) {
+        if (at == view) {
+            m_firstResponder = nullptr;
+            break;
+        }
+    }
+}
+
+void CNativeWindow::BindBackend(INativeBackend* backend, NativeWindowId window)
+{
+    m_backend = backend;
+    m_backendWindow = window;
+}
+
+bool CNativeWindow::EnsureBacking()
+{
+    if (!m_contentView)
+        return false;
+    const int width = static_cast<int>(std::lround(m_contentView->GetFrame().width * m_scale));
+    const int height = static_cast<int>(std::lround(m_contentView->GetFrame().height * m_scale));
+    if (m_backing && m_backing->GetWidth() == width && m_backing->GetHeight() == height)
+        return true;
+    m_backing.reset(Graphics::CBitmapContext::Create(width, height, 32));
+    if (m_backing)
+        m_contentView->SetNeedsDisplay(true);
+    return m_backing != nullptr;
+}
+
+NativeRect CNativeWindow::DisplayIfNeeded()
+{
+    if (!EnsureBacking())
+        return {};
+    const NativeRect area = CollectDamage(*m_contentView);
+    if (area.IsEmpty())
+        return area;
+    PaintViewTree(*m_contentView, *m_backing, m_scale, area);
+    CopyToBackend(area);
+    return area;
+}
+
+void CNativeWindow::CopyToBackend(const NativeRect& area)
+{
+    if (!m_backend || !m_backendWindow)
+        return;
+    cairo_surface_t* target = m_backend->GetWindowSurface(m_backendWindow);
+    cairo_surface_t* source = m_backing->CreateCairoSurface();
+    if (target && source) {
+        cairo_t* cr = cairo_create(target);
+        cairo_rectangle(cr, area.x, area.y, area.width, area.height);
+        cairo_clip(cr);
+        cairo_scale(cr, 1.0 / m_scale, 1.0 / m_scale);
+        cairo_set_source_surface(cr, source, 0.0, 0.0);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        m_backend->FlushWindow(m_backendWindow);
+    }
+    if (source)
+        cairo_surface_destroy(source);
+}
+
+void CNativeWindow::MakeKeyWindow()
+{
+    m_key = true;
+}
+
+void CNativeWindow::GetScreenOrigin(double& x, double& y) const
+{
+    x = m_screenX;
+    y = m_screenY;
+}
+
+void CNativeWindow::SetScreenOrigin(double x, double y)
+{
+    m_screenX = x;
+    m_screenY = y;
+}
+
+} // namespace Vesk::GUI::Native

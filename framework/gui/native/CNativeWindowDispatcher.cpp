@@ -1,0 +1,45 @@
+#include "framework/gui/native/CNativeWindowDispatcher.h"
+#include "framework/gui/native/CNativeWindow.h"
+
+namespace Vesk::GUI::Native {
+
+void CNativeWindowDispatcher::AddWindow(NativeWindowId id, CNativeWindow* window)
+{
+    if (window)
+        m_windows[id] = window;
+}
+
+void CNativeWindowDispatcher::RemoveWindow(NativeWindowId id)
+{
+    m_windows.erase(id);
+}
+
+void CNativeWindowDispatcher::HandleNativeEvent(const NativeEvent& event)
+{
+    const auto found = m_windows.find(event.window);
+    if (found == m_windows.end())
+        return; // an event for a window we do not know: dropped
+    CNativeWindow& window = *found->second;
+    switch (event.type) {
+    case ENativeEventType::WindowExposed:
+        if (window.GetContentView())
+            window.GetContentView()->SetNeedsDisplay(true);
+        break;
+    case ENativeEventType::WindowResized:
+        if (event.width > 0 && event.height > 0)
+            window.SetContentSize(event.width, event.height);
+        break;
+    case ENativeEventType::WindowCloseRequest: (void)window.PerformClose(); break;
+    default: {
+        NativeEvent copy = event;
+        copy.view = nullptr;
+        (void)window.SendEvent(copy);
+        break;
+    }
+    }
+    // Every window paints its damage (windows leave the dispatcher before they are deleted).
+    for (auto& [id, each] : m_windows)
+        (void)each->DisplayIfNeeded();
+}
+
+} // namespace Vesk::GUI::Native

@@ -1,0 +1,118 @@
+// Routing a window's input events to its views.
+#include "framework/gui/native/CNativeWindow.h"
+#include <algorithm>
+
+namespace Vesk::GUI::Native {
+
+namespace {
+
+// Escape's character.
+constexpr char kEscape = 0x1B;
+// Tracking walks no deeper than this.
+constexpr int kMaxTrackingDepth = 256;
+
+void CollectTracking(CNativeView& view, std::vector<CNativeView*>& views, int depth)
+{
+    if (view.IsHidden() || depth > kMaxTrackingDepth)
+        return;
+    if (view.WantsTracking())
+        views.push_back(&view);
+    for (CNativeView* subview : view.GetSubviews())
+        CollectTracking(*subview, views, depth + 1);
+}
+
+bool IsMouseDown(ENativeEventType type)
+{
+    return type == ENativeEventType::LeftMouseDown || type == ENativeEventType::RightMouseDown ||
+           type == ENativeEventType::OtherMouseDown;
+}
+
+bool FollowsMouseDown(ENativeEventType type)
+{
+    switch (type) {
+    case ENativeEventType::LeftMouseUp:
+    case ENativeEventType::RightMouseUp:
+    case ENativeEventType::OtherMouseUp:
+    case ENativeEventType::LeftMouseDragged:
+    case ENativeEventType::RightMouseDragged:
+    case ENativeEventType::OtherMouseDragged:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsMouseUp(ENativeEventType type)
+{
+    return type == ENativeEventType::LeftMouseUp || type == ENativeEventType::RightMouseUp ||
+           type == ENativeEventType::OtherMouseUp;
+}
+
+} // namespace
+
+CNativeView* CNativeWindow::ViewAt(const NativeEvent& event) const
+{
+    if (!m_contentView)
+        return nullptr;
+    return m_contentView->HitTest(event.locationX, event.locationY);
+}
+
+bool CNativeWindow::SendEvent(NativeEvent& event)
+{
+    const ENativeEventType type = event.type;
+    CNativeView* target = nullptr;
+    if (IsMouseDown(type)) {
+        target = m_mouseDownView = ViewAt(event);
+    } else if (FollowsMouseDown(type)) {
+        target = m_mouseDownView;
+        if (IsMouseUp(type))
+            m_mouseDownView = nullptr;
+    } else if (type == ENativeEventType::ScrollWheel) {
+        target = ViewAt(event);
+    } else if (type == ENativeEventType::KeyDown || type == ENativeEventType::KeyUp ||
+               type == ENativeEventType::FlagsChanged) {
+        target = m_firstResponder;
+    } else if (type == ENativeEventType::MouseMoved) {
+        Track(event);
+        return true;
+    }
+    event.view = target;
+    const bool taken = target && target->HandleEvent(event);
+    if (!taken && type == ENativeEventType::KeyDown && event.characters[0] == kEscape)
+        return CancelOperation();
+    if (FollowsMouseDown(type) && !IsMouseUp(type))
+        Track(event);
+    return taken;
+}
+
+void CNativeWindow::Track(NativeEvent& event)
+{
+    if (!m_contentView)
+        return;
+    std::vector<CNativeView*> views;
+    CollectTracking(*m_contentView, views, 0);
+    // Window base coordinates to the window's top-left ones.
+    const double x = event.locationX;
+    const double y = m_contentView->GetFrame().height - 1.0 - event.locationY;
+    NativeEvent tracking = event;
+    for (CNativeView* view : views) {
+        const bool inside = view->GetVisibleRectInWindow().Contains(x, y);
+        const auto at = std::find(m_inside.begin(), m_inside.end(), view);
+        const bool wasInside = at != m_inside.end();
+        tracking.view = view;
+        if (inside && !wasInside) {
+            m_inside.push_back(view);
+            tracking.type = ENativeEventType::MouseEntered;
+        } else if (!inside && wasInside) {
+            m_inside.erase(at);
+            tracking.type = ENativeEventType::MouseExited;
+        } else if (inside && event.type == ENativeEventType::MouseMoved) {
+            tracking.type = ENativeEventType::MouseMoved;
+        } else {
+            continue;
+        }
+        view->HandleTrackingEvent(tracking);
+    }
+}
+
+} // namespace Vesk::GUI::Native

@@ -1,0 +1,253 @@
+#include "framework/gui/native/COSXDragDropBridge.h"
+#include "framework/core/system/CClipboard.h"
+#include "framework/gui/input/IDragDropSource.h"
+#include "framework/gui/input/IDragDropTarget.h"
+#include "framework/gui/native/COSXDropMouseEvent.h"
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+namespace Vesk::GUI {
+
+using namespace Native::DragOperation;
+
+namespace {
+
+// The pointer must move further than this from the press, in x or in y, to start a drag.
+constexpr int kDragThreshold = 2;
+
+std::vector<std::string> PasteboardTypes(Containers::IConstValueIterator<const char*>* iterator)
+{
+    std::unique_ptr<Containers::IConstValueIterator<const char*>> owned(iterator);
+    std::vector<std::string> types;
+    if (!owned)
+        return types;
+    for (owned->First(); !owned->IsEnd(); owned->Next()) {
+        if (const char* name = owned->GetValue())
+            types.push_back(System::CClipboard::FormatToPasteboardType(name));
+    }
+    return types;
+}
+
+uint64_t MaskOf(int allowed)
+{
+    uint64_t mask = 0;
+    mask |= (allowed & DragDrop::kCopy) ? kCopy : 0;
+    mask |= (allowed & DragDrop::kLink) ? kLink : 0;
+    mask |= (allowed & DragDrop::kMove) ? (kMove | kDelete) : 0;
+    if ((allowed & (DragDrop::kCopy | DragDrop::kMove | DragDrop::kLink)) == (DragDrop::kCopy | DragDrop::kMove | DragDrop::kLink))
+        mask |= kGeneric;
+    return mask;
+}
+
+int AllowedOf(uint64_t mask)
+{
+    if (mask & kGeneric)
+        return DragDrop::kCopy | DragDrop::kMove | DragDrop::kLink;
+    return ((mask & kCopy) ? DragDrop::kCopy : 0) | ((mask & kLink) ? DragDrop::kLink : 0) |
+           ((mask & (kMove | kDelete)) ? DragDrop::kMove : 0);
+}
+
+uint64_t AnswerOf(DragDropOperation operation)
+{
+    switch (operation) {
+    case DragDrop::kCopy: return kCopy;
+    case DragDrop::kMove: return kMove;
+    case DragDrop::kLink: return kLink;
+    default: return kNone;
+    }
+}
+
+} // namespace
+
+COSXDragDropBridge::CSession::~CSession()
+{
+    if (info.pasteboard)
+        Platform::CF::Release(info.pasteboard);
+}
+
+COSXDragDropBridge::~COSXDragDropBridge() = default;
+
+void COSXDragDropBridge::SetView(Native::CNativeView* view)
+{
+    if (view == m_view)
+        return;
+    m_view = view;
+    RegisterDraggedTypes();
+}
+
+void COSXDragDropBridge::RegisterDraggedTypes()
+{
+    if (!m_view)
+        return;
+    for (IDragDropTarget* target : m_registry.GetDropTargets())
+        m_view->RegisterForDraggedTypes(PasteboardTypes(target->BuildSupportedTypesIterator()));
+}
+
+bool COSXDragDropBridge::AddDropTarget(IDragDropTarget* target)
+{
+    (void)m_registry.AddDropTarget(target);
+    if (m_view && target)
+        m_view->RegisterForDraggedTypes(PasteboardTypes(target->BuildSupportedTypesIterator()));
+    return true;
+}
+
+bool COSXDragDropBridge::RemoveDropTarget(IDragDropTarget* target)
+{
+    const bool removed = m_registry.RemoveDropTarget(target);
+    if (m_current == target)
+        m_current = nullptr;
+    if (m_view) {
+        // Types another target also takes come back with the re-registration.
+        m_view->UnregisterDraggedTypes();
+        RegisterDraggedTypes();
+    }
+    return removed;
+}
+
+bool COSXDragDropBridge::OnLeftMouseDown(const IMouseEvent& event)
+{
+    bool armed = false;
+    if (m_registry.HasDragSources() && event.IsButtonDown(0)) {
+        m_armed = m_registry.FindDragSource(event.GetPosition());
+        armed = m_armed != nullptr;
+    }
+    m_mouseDown = event.GetPosition();
+    return armed;
+}
+
+bool COSXDragDropBridge::TryStartDrag(const IMouseEvent& event)
+{
+    if (!m_view || !m_armed || !event.IsButtonDown(0) || m_session)
+        return false;
+    const Core::C2DPoint point = event.GetPosition();
+    if (std::abs(point.x - m_mouseDown.x) <= kDragThreshold && std::abs(point.y - m_mouseDown.y) <= kDragThreshold)
+        return false;
+    const int allowed = m_armed->BeginDrag(m_mouseDown, event);
+    if (allowed == 0)
+        return false;
+    std::unique_ptr<Containers::IConstValueIterator<const char*>> types(m_armed->CreateTypesIterator());
+    if (!types)
+        return false;
+    auto session = std::make_unique<CSession>();
+    session->info.pasteboard = new Platform::AppKit::CPasteboard;
+    session->info.sourceOperationMask = MaskOf(allowed);
+    // The data goes onto the drag's own pasteboard as the drag starts.
+    System::CClipboard clipboard(session->info.pasteboard);
+    for (types->First(); !types->IsEnd(); types->Next()) {
+        if (const char* type = types->GetValue())
+            (void)m_armed->ProvideData(clipboard, type);
+    }
+    m_session = std::move(session);
+    return true;
+}
+
+void COSXDragDropBridge::EndDragSession(uint64_t operation)
+{
+    DragDropOperation result = DragDrop::kNone;
+    if (operation == kCopy)
+        result = DragDrop::kCopy;
+    else if (operation == kLink)
+        result = DragDrop::kLink;
+    else if (operation == kMove || operation == kDelete)
+        result = DragDrop::kMove;
+    if (IDragDropSource* source = m_armed) {
+        m_armed = nullptr;
+        source->EndDrag(result);
+    }
+    m_session.reset();
+}
+
+IDragDropTarget* COSXDragDropBridge::TargetAt(const NativeDraggingInfo&, const IMouseEvent& event) const
+{
+    return m_registry.FindDropTarget(event.GetPosition());
+}
+
+// Makes the target current (the old one leaves, the new one enters) or tells it the drag moved.
+void COSXDragDropBridge::MakeCurrent(IDragDropTarget* target, System::IClipboard& clipboard, const IMouseEvent& event,
+                                     int allowed, DragDropOperation& answer)
+{
+    if (target != m_current) {
+        if (m_current)
+            m_current->OnDragLeave();
+        m_current = target;
+        answer = target ? target->OnDragEnter(clipboard, event, allowed) : DragDrop::kNone;
+    } else {
+        answer = target ? target->OnDragOver(clipboard, event, allowed) : DragDrop::kNone;
+    }
+}
+
+uint64_t COSXDragDropBridge::DraggingEntered(const NativeDraggingInfo& info)
+{
+    if (!m_view || !info.pasteboard)
+        return kNone;
+    const Private::COSXDropMouseEvent event(info, *m_view);
+    IDragDropTarget* target = TargetAt(info, event);
+    if (!target)
+        return kNone;
+    System::CClipboard clipboard(info.pasteboard);
+    if (m_current && m_current != target)
+        m_current->OnDragLeave();
+    m_current = target;
+    return AnswerOf(target->OnDragEnter(clipboard, event, AllowedOf(info.sourceOperationMask)));
+}
+
+uint64_t COSXDragDropBridge::DraggingUpdated(const NativeDraggingInfo& info)
+{
+    if (!m_view || !info.pasteboard)
+        return kNone;
+    const Private::COSXDropMouseEvent event(info, *m_view);
+    System::CClipboard clipboard(info.pasteboard);
+    DragDropOperation answer = DragDrop::kNone;
+    MakeCurrent(TargetAt(info, event), clipboard, event, AllowedOf(info.sourceOperationMask), answer);
+    return AnswerOf(answer);
+}
+
+void COSXDragDropBridge::DraggingExited()
+{
+    if (IDragDropTarget* target = m_current) {
+        m_current = nullptr;
+        target->OnDragLeave();
+    }
+}
+
+bool COSXDragDropBridge::PrepareForDragOperation(const NativeDraggingInfo& info)
+{
+    if (!m_view || !info.pasteboard)
+        return false;
+    const Private::COSXDropMouseEvent event(info, *m_view);
+    IDragDropTarget* target = TargetAt(info, event);
+    if (!target)
+        return false;
+    System::CClipboard clipboard(info.pasteboard);
+    const int allowed = AllowedOf(info.sourceOperationMask);
+    if (target != m_current) {
+        DragDropOperation ignored = DragDrop::kNone;
+        MakeCurrent(target, clipboard, event, allowed, ignored);
+    }
+    const DragDropOperation result = target->PrepareDrop(clipboard, event, allowed);
+    if (result == DragDrop::kNone)
+        m_current = nullptr;
+    return result != DragDrop::kNone;
+}
+
+bool COSXDragDropBridge::PerformDragOperation(const NativeDraggingInfo& info)
+{
+    if (!m_view || !info.pasteboard)
+        return false;
+    const Private::COSXDropMouseEvent event(info, *m_view);
+    IDragDropTarget* target = TargetAt(info, event);
+    if (!target)
+        return false;
+    System::CClipboard clipboard(info.pasteboard);
+    const int allowed = AllowedOf(info.sourceOperationMask);
+    if (target != m_current) {
+        DragDropOperation ignored = DragDrop::kNone;
+        MakeCurrent(target, clipboard, event, allowed, ignored);
+    }
+    const DragDropOperation result = target->Drop(clipboard, event, allowed);
+    m_current = nullptr;
+    return result != DragDrop::kNone;
+}
+
+} // namespace Vesk::GUI

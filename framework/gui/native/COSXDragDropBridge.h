@@ -1,0 +1,66 @@
+#pragma once
+// A native widget's drag and drop: its registry of sources and targets, the dragged types of its
+// view, arming a source on mouse down, starting a drag once the pointer moved far enough, and the
+// destination calls of drags over the view turned into drop-target calls. Main thread.
+#include "framework/core/system/IClipboard.h"
+#include "framework/gui/events/IMouseEvent.h"
+#include "framework/gui/input/CDragDropRegistry.h"
+#include "framework/gui/input/DragDropOperation.h"
+#include "framework/gui/native/CNativeView.h"
+#include "framework/gui/native/NativeDragging.h"
+#include <memory>
+
+namespace Vesk::GUI {
+
+class COSXDragDropBridge {
+public:
+    using NativeDraggingInfo = Native::NativeDraggingInfo;
+    // A drag this bridge started: its data and allowed operations; ends with EndDragSession.
+    struct CSession {
+        CSession() = default;
+        ~CSession();
+        CSession(const CSession&) = delete;
+        CSession& operator=(const CSession&) = delete;
+        NativeDraggingInfo info;
+    };
+
+    COSXDragDropBridge() = default;
+    ~COSXDragDropBridge();
+    COSXDragDropBridge(const COSXDragDropBridge&) = delete;
+    COSXDragDropBridge& operator=(const COSXDragDropBridge&) = delete;
+
+    void SetView(Native::CNativeView* view);
+    void RegisterDraggedTypes();
+    bool AddDragSource(IDragDropSource* source) { return m_registry.AddDragSource(source); }
+    bool RemoveDragSource(IDragDropSource* source) { return m_registry.RemoveDragSource(source); }
+    bool AddDropTarget(IDragDropTarget* target);
+    bool RemoveDropTarget(IDragDropTarget* target);
+
+    bool OnLeftMouseDown(const IMouseEvent& event);
+    void OnLeftMouseUp() { m_armed = nullptr; }
+    bool TryStartDrag(const IMouseEvent& event);
+    // The drag in progress, null when none.
+    [[nodiscard]] CSession* GetSession() const { return m_session.get(); }
+    // The drag ended with that NSDragOperation: the armed source hears it.
+    void EndDragSession(uint64_t operation);
+
+    uint64_t DraggingEntered(const NativeDraggingInfo& info);
+    uint64_t DraggingUpdated(const NativeDraggingInfo& info);
+    void DraggingExited();
+    bool PrepareForDragOperation(const NativeDraggingInfo& info);
+    bool PerformDragOperation(const NativeDraggingInfo& info);
+
+private:
+    [[nodiscard]] IDragDropTarget* TargetAt(const NativeDraggingInfo& info, const IMouseEvent& event) const;
+    void MakeCurrent(IDragDropTarget* target, System::IClipboard& clipboard, const IMouseEvent& event, int allowed,
+                     DragDropOperation& answer);
+
+    CDragDropRegistry m_registry;
+    Native::CNativeView* m_view = nullptr;
+    IDragDropTarget* m_current = nullptr;
+    IDragDropSource* m_armed = nullptr;
+    Core::C2DPoint m_mouseDown;
+    std::unique_ptr<CSession> m_session;
+};
+
+} // namespace Vesk::GUI

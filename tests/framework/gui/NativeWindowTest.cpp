@@ -1,0 +1,170 @@
+// The native window's life: user close with the delegate's answer, hiding instead of closing,
+// Escape, owned windows closing with their owner, resize and move notifications, modal runs.
+#include "framework/gui/native/CNativeLoop.h"
+#include "framework/gui/native/CNativeWindow.h"
+#include "framework/gui/native/CNativeWindowDispatcher.h"
+#include "framework/gui/native/COffscreenBackend.h"
+#include "framework/gui/native/INativeWindowDelegate.h"
+#include "tests/support/gui/CFilledWidget.h"
+#include <cairo.h>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <string>
+
+using namespace Vesk::GUI::Native;
+
+namespace {
+
+// Records what the window tells it; hides instead of closing when asked to.
+class CDelegate : public INativeWindowDelegate {
+public:
+    bool WindowShouldClose(CNativeWindow& window) override
+    {
+        log += "query;";
+        if (!hideOnClose)
+            return true;
+        window.SetShown(false);
+        window.StopModal();
+        return false;
+    }
+    void WindowWillClose(CNativeWindow&) override { log += "close;"; }
+    void WindowDidResize(CNativeWindow&) override { log += "resize;"; }
+    void WindowDidMove(CNativeWindow&) override { log += "move;"; }
+    bool WindowCancelOperation(CNativeWindow& window) override
+    {
+        log += "escape;";
+        return closeOnEscape && window.PerformClose();
+    }
+    std::string log;
+    bool hideOnClose = false;
+    bool closeOnEscape = false;
+};
+
+struct CTestWindow {
+    CTestWindow() : window(&content)
+    {
+        content.SetFrame({0, 0, 100, 50});
+        window.SetDelegate(&delegate);
+        window.SetShown(true);
+    }
+    CNativeView content;
+    CNativeWindow window;
+    CDelegate delegate;
+};
+
+} // namespace
+
+TEST(NativeWindow, UserCloseAsksAndMayOnlyHide)
+{
+    CTestWindow closing;
+    EXPECT_TRUE(closing.window.PerformClose());
+    EXPECT_TRUE(closing.window.IsClosed());
+    EXPECT_FALSE(closing.window.IsShown());
+    EXPECT_EQ(closing.delegate.log, "query;close;");
+    EXPECT_FALSE(closing.window.PerformClose());
+
+    CTestWindow hiding;
+    hiding.delegate.hideOnClose = true;
+    EXPECT_FALSE(hiding.window.PerformClose());
+    EXPECT_FALSE(hiding.window.IsClosed());
+    EXPECT_FALSE(hiding.window.IsShown());
+    EXPECT_EQ(hiding.delegate.log, "query;");
+}
+
+TEST(NativeWindow, EscapeClosesOnlyWhenTheDelegateSaysSo)
+{
+    CTestWindow window;
+    EXPECT_FALSE(window.window.CancelOperation());
+    EXPECT_FALSE(window.window.IsClosed());
+    window.delegate.closeOnEscape = true;
+    EXPECT_TRUE(window.window.CancelOperation());
+    EXPECT_TRUE(window.window.IsClosed());
+    EXPECT_EQ(window.delegate.log, "escape;escape;query;close;");
+}
+
+TEST(NativeWindow, OwnedWindowsCloseBeforeTheirOwner)
+{
+    CTestWindow owner;
+    CTestWindow first;
+    CTestWindow second;
+    CTestWindow grandchild;
+    first.window.SetOwner(&owner.window);
+    second.window.SetOwner(&owner.window);
+    grandchild.window.SetOwner(&first.window);
+    owner.window.SetOwner(&grandchild.window); // a cycle is refused
+    EXPECT_EQ(owner.window.GetOwner(), nullptr);
+    owner.window.Close();
+    EXPECT_TRUE(first.window.IsClosed());
+    EXPECT_TRUE(second.window.IsClosed());
+    EXPECT_TRUE(grandchild.window.IsClosed());
+    EXPECT_TRUE(owner.window.GetOwnedWindows().empty());
+    EXPECT_EQ(grandchild.delegate.log, "close;");
+}
+
+TEST(NativeWindow, ResizeAndMoveAreToldOncePerChange)
+{
+    CTestWindow window;
+    window.window.SetContentSize(120, 60);
+    window.window.SetContentSize(120, 60);
+    window.window.MoveTo(10, 20);
+    window.window.MoveTo(10, 20);
+    EXPECT_EQ(window.delegate.log, "resize;move;");
+    EXPECT_TRUE(window.content.NeedsDisplay());
+}
+
+TEST(NativeWindow, RunModalReturnsAfterStopModal)
+{
+    CNativeLoop loop;
+    CTestWindow window;
+    bool ranInModal = false;
+    loop.Post([&] {
+        ranInModal = loop.GetCurrentMode() == kModalPanelRunLoopMode && window.window.IsInModalRun();
+        window.window.StopModal();
+    });
+    window.window.RunModal(loop);
+    EXPECT_TRUE(ranInModal);
+    EXPECT_FALSE(window.window.IsInModalRun());
+    EXPECT_EQ(loop.GetCurrentMode(), kDefaultRunLoopMode);
+
+    // A close ends the run too; a closed window's run returns at once.
+    loop.Post([&] { window.window.Close(); });
+    window.window.RunModal(loop);
+    window.window.RunModal(loop);
+    EXPECT_TRUE(window.window.IsClosed());
+}
+
+TEST(NativeWindow, TheLoopDrivesBackendEventsIntoTheWindow)
+{
+    CNativeLoop loop;
+    COffscreenBackend backend;
+    CNativeWindowDispatcher dispatcher;
+    backend.SetEventHandler(&dispatcher);
+    loop.AddEventSource(&backend.GetEventSource());
+    const NativeWindowId id = backend.CreateWindow(100, 50, "driven");
+    CTestWindow window;
+    window.window.BindBackend(&backend, id);
+    dispatcher.AddWindow(id, &window.window);
+    Vesk::TestSupport::CFilledWidget widget(Vesk::Core::CColor{255, 0, 0});
+    widget.SetSize({100, 50});
+    ASSERT_TRUE(widget.CreateIn(window.content));
+
+    NativeEvent event;
+    event.window = id;
+    event.type = ENativeEventType::WindowExposed;
+    backend.PostEvent(event);
+    ASSERT_TRUE(loop.RunUntil([&] { return window.window.GetBacking() != nullptr; }, std::chrono::seconds(30)));
+    cairo_surface_t* surface = backend.GetWindowSurface(id);
+    cairo_surface_flush(surface);
+    const auto* pixels = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface));
+    EXPECT_EQ(pixels[0] & 0xFFFFFFu, 0xFF0000u);
+
+    event.type = ENativeEventType::WindowResized;
+    event.width = 120;
+    event.height = 60;
+    backend.PostEvent(event);
+    event.type = ENativeEventType::WindowCloseRequest;
+    backend.PostEvent(event);
+    ASSERT_TRUE(loop.RunUntil([&] { return window.window.IsClosed(); }, std::chrono::seconds(30)));
+    EXPECT_EQ(window.delegate.log, "resize;query;close;");
+    dispatcher.RemoveWindow(id);
+}
