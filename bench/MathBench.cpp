@@ -67,9 +67,8 @@ void BM_CompositionResponse(benchmark::State& state)
 
 void BM_DirectResponse(benchmark::State& state)
 {
-    SumOverInputs(state, [](double x) {
-        return -(std::exp(std::fabs(std::sin(x * x)) * FunctionsLibrary::Ln101) * 0.01 - 0.01);
-    });
+    SumOverInputs(state,
+                  [](double x) { return -(std::exp(std::fabs(std::sin(x * x)) * FunctionsLibrary::Ln101) * 0.01 - 0.01); });
 }
 
 // x * x, negated, |.|, squared again, floored.

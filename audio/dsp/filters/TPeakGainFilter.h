@@ -62,8 +62,7 @@ protected:
     template <class GainFor>
     void ApplyEnvelopeGain(double* frame, GainFor gainFor)
     {
-        const double f =
-            FollowPeakEnvelopes(m_envelopes, frame, m_attackCoefficient, m_releaseCoefficient, m_holdLength);
+        const double f = FollowPeakEnvelopes(m_envelopes, frame, m_attackCoefficient, m_releaseCoefficient, m_holdLength);
         const std::size_t channels = m_envelopes.size();
         const double gain = gainFor(f);
         m_gain = gain;
