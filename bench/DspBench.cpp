@@ -52,6 +52,20 @@ void RealFFTInverse(benchmark::State& state)
     }
 }
 
+// Times plan over its prepared input, then destroys it and frees both of its arrays.
+template <class Out>
+void TimePlanThenFree(benchmark::State& state, fftwf_plan plan, void* in, Out* out)
+{
+    for (auto _ : state) {
+        fftwf_execute(plan);
+        benchmark::DoNotOptimize(out);
+        benchmark::ClobberMemory();
+    }
+    fftwf_destroy_plan(plan);
+    fftwf_free(in);
+    fftwf_free(out);
+}
+
 // FFTW's in-place real transforms with a measured plan (the fairest setting for it).
 void FftwForward(benchmark::State& state)
 {
@@ -61,14 +75,7 @@ void FftwForward(benchmark::State& state)
     fftwf_plan plan = fftwf_plan_dft_r2c_1d(n, in, out, FFTW_MEASURE);
     const std::vector<float> input = Noise(static_cast<size_t>(n));
     std::copy(input.begin(), input.end(), in);
-    for (auto _ : state) {
-        fftwf_execute(plan);
-        benchmark::DoNotOptimize(out);
-        benchmark::ClobberMemory();
-    }
-    fftwf_destroy_plan(plan);
-    fftwf_free(in);
-    fftwf_free(out);
+    TimePlanThenFree(state, plan, in, out);
 }
 
 void FftwInverse(benchmark::State& state)
@@ -82,14 +89,7 @@ void FftwInverse(benchmark::State& state)
         in[k][0] = input[static_cast<size_t>(2 * k)];
         in[k][1] = input[static_cast<size_t>(2 * k + 1)];
     }
-    for (auto _ : state) {
-        fftwf_execute(plan);
-        benchmark::DoNotOptimize(out);
-        benchmark::ClobberMemory();
-    }
-    fftwf_destroy_plan(plan);
-    fftwf_free(in);
-    fftwf_free(out);
+    TimePlanThenFree(state, plan, in, out);
 }
 
 BENCHMARK(RealFFTForward)->RangeMultiplier(2)->Range(64, 8192);
