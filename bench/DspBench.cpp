@@ -5,6 +5,7 @@
 #include "audio/dsp/core/CAudioStreams.h"
 #include "audio/dsp/core/RealFFT.h"
 #include "audio/dsp/core/WavpackStreamBaseEncoder.h"
+#include "tests/support/dsp/COwnedAudioData.h"
 
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 using namespace Vesk::Audio::DSP;
+using Vesk::TestSupport::COwnedAudioData;
 
 namespace {
 
@@ -50,6 +52,20 @@ void RealFFTInverse(benchmark::State& state)
     }
 }
 
+// Times plan over its prepared input, then destroys it and frees both of its arrays.
+template <class Out>
+void TimePlanThenFree(benchmark::State& state, fftwf_plan plan, void* in, Out* out)
+{
+    for (auto _ : state) {
+        fftwf_execute(plan);
+        benchmark::DoNotOptimize(out);
+        benchmark::ClobberMemory();
+    }
+    fftwf_destroy_plan(plan);
+    fftwf_free(in);
+    fftwf_free(out);
+}
+
 // FFTW's in-place real transforms with a measured plan (the fairest setting for it).
 void FftwForward(benchmark::State& state)
 {
@@ -59,14 +75,7 @@ void FftwForward(benchmark::State& state)
     fftwf_plan plan = fftwf_plan_dft_r2c_1d(n, in, out, FFTW_MEASURE);
     const std::vector<float> input = Noise(static_cast<size_t>(n));
     std::copy(input.begin(), input.end(), in);
-    for (auto _ : state) {
-        fftwf_execute(plan);
-        benchmark::DoNotOptimize(out);
-        benchmark::ClobberMemory();
-    }
-    fftwf_destroy_plan(plan);
-    fftwf_free(in);
-    fftwf_free(out);
+    TimePlanThenFree(state, plan, in, out);
 }
 
 void FftwInverse(benchmark::State& state)
@@ -80,14 +89,7 @@ void FftwInverse(benchmark::State& state)
         in[k][0] = input[static_cast<size_t>(2 * k)];
         in[k][1] = input[static_cast<size_t>(2 * k + 1)];
     }
-    for (auto _ : state) {
-        fftwf_execute(plan);
-        benchmark::DoNotOptimize(out);
-        benchmark::ClobberMemory();
-    }
-    fftwf_destroy_plan(plan);
-    fftwf_free(in);
-    fftwf_free(out);
+    TimePlanThenFree(state, plan, in, out);
 }
 
 BENCHMARK(RealFFTForward)->RangeMultiplier(2)->Range(64, 8192);
@@ -113,34 +115,6 @@ struct StereoBlock {
         views[1].SetSamples(right.data(), n);
     }
 };
-
-IAudioData* MakeAudioData(double rate, uint64_t samples, int32_t channels);
-
-class BenchAudioData : public IAudioData {
-public:
-    BenchAudioData(double rate, uint64_t samples, int32_t channels)
-        : m_rate(rate), m_samples(samples), m_array(new CAudioStream[static_cast<size_t>(channels)]),
-          m_streams(m_array, channels, true)
-    {
-        for (int32_t c = 0; c < channels; ++c)
-            m_array[c].SetSamples(new float[samples], static_cast<int32_t>(samples), 0, 1, true);
-    }
-    double GetSampleRate() const override { return m_rate; }
-    uint64_t GetSamplesCount() const override { return m_samples; }
-    const Vesk::Containers::IVector<IAudioStream>& GetStreams() const override { return m_streams; }
-    Vesk::Containers::IVector<IAudioStream>& GetStreams() override { return m_streams; }
-
-private:
-    double m_rate;
-    uint64_t m_samples;
-    CAudioStream* m_array;
-    CAudioStreams m_streams;
-};
-
-IAudioData* MakeAudioData(double rate, uint64_t samples, int32_t channels)
-{
-    return new BenchAudioData(rate, samples, channels);
-}
 
 // range(0): block length; range(1): 1 for lossless, 0 for lossy quality 1/3 ("Lossy HD").
 void WavpackEncode(benchmark::State& state)
@@ -178,7 +152,7 @@ void WavpackDecode(benchmark::State& state)
     bytes.resize(static_cast<size_t>(encoder.Encode(block.streams, bytes.data(), n)));
     WavpackInterleaveBuffer buffer;
     for (auto _ : state) {
-        IAudioData* data = DecodeWavpackFrame(buffer, bytes.data(), static_cast<int32_t>(bytes.size()), &MakeAudioData);
+        IAudioData* data = DecodeWavpackFrame(buffer, bytes.data(), static_cast<int32_t>(bytes.size()), &COwnedAudioData::Make);
         benchmark::DoNotOptimize(data);
         delete data;
     }

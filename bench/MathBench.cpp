@@ -39,6 +39,20 @@ std::unique_ptr<CFunctionsComposition> MakeComposition(std::initializer_list<con
     return composition;
 }
 
+// Times evaluate(x) summed over every input; evaluate is inlined, so the direct forms stay direct.
+template <class Evaluate>
+void SumOverInputs(benchmark::State& state, Evaluate evaluate)
+{
+    const std::vector<double>& inputs = Inputs();
+    for (auto _ : state) {
+        double sum = 0;
+        for (double x : inputs)
+            sum += evaluate(x);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kInputs);
+}
+
 // sin(x * x), then |.|, then the normalised exponential, then negated.
 void BM_CompositionResponse(benchmark::State& state)
 {
@@ -48,26 +62,13 @@ void BM_CompositionResponse(benchmark::State& state)
                                         TFunction<&FunctionsLibrary::NormExp2>::GetInstance(),
                                         TFunction<&FunctionsLibrary::Negate>::GetInstance()});
     const Vesk::Math::IFunction& function = *composition;
-    const std::vector<double>& inputs = Inputs();
-    for (auto _ : state) {
-        double sum = 0;
-        for (double x : inputs)
-            sum += function.Evaluate(x);
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(state.iterations() * kInputs);
+    SumOverInputs(state, [&function](double x) { return function.Evaluate(x); });
 }
 
 void BM_DirectResponse(benchmark::State& state)
 {
-    const std::vector<double>& inputs = Inputs();
-    for (auto _ : state) {
-        double sum = 0;
-        for (double x : inputs)
-            sum += -(std::exp(std::fabs(std::sin(x * x)) * FunctionsLibrary::Ln101) * 0.01 - 0.01);
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(state.iterations() * kInputs);
+    SumOverInputs(state,
+                  [](double x) { return -(std::exp(std::fabs(std::sin(x * x)) * FunctionsLibrary::Ln101) * 0.01 - 0.01); });
 }
 
 // x * x, negated, |.|, squared again, floored.
@@ -79,28 +80,15 @@ void BM_CompositionCheap(benchmark::State& state)
                                         TFunction<&FunctionsLibrary::Square>::GetInstance(),
                                         TFunction<&FunctionsLibrary::Floor>::GetInstance()});
     const Vesk::Math::IFunction& function = *composition;
-    const std::vector<double>& inputs = Inputs();
-    for (auto _ : state) {
-        double sum = 0;
-        for (double x : inputs)
-            sum += function.Evaluate(x);
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(state.iterations() * kInputs);
+    SumOverInputs(state, [&function](double x) { return function.Evaluate(x); });
 }
 
 void BM_DirectCheap(benchmark::State& state)
 {
-    const std::vector<double>& inputs = Inputs();
-    for (auto _ : state) {
-        double sum = 0;
-        for (double x : inputs) {
-            const double a = std::fabs(-(x * x));
-            sum += std::floor(a * a);
-        }
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(state.iterations() * kInputs);
+    SumOverInputs(state, [](double x) {
+        const double a = std::fabs(-(x * x));
+        return std::floor(a * a);
+    });
 }
 
 } // namespace

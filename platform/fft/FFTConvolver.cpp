@@ -3,19 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/fft/PowerOfTwo.h"
+
 namespace fftconvolver {
-
-namespace {
-
-size_t RoundUpToPowerOfTwo(size_t n)
-{
-    size_t p = 2;
-    while (p < n)
-        p <<= 1;
-    return p;
-}
-
-} // namespace
 
 FFTConvolver::FFTConvolver(const FFTConvolver& other) { *this = other; }
 

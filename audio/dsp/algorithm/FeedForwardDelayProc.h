@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "audio/dsp/algorithm/TDelayRings.h"
+#include "audio/dsp/algorithm/TDelayLineProc.h"
 
 namespace Vesk::Audio::DSP::Algorithm {
 
@@ -11,26 +11,15 @@ namespace Vesk::Audio::DSP::Algorithm {
 // the fraction f: the delay is D + f frames, and a whole delay of 0 reads the
 // frame's own input.
 template <class T>
-class FeedForwardDelayProc {
+class FeedForwardDelayProc : public TDelayLineProc<FeedForwardDelayProc<T>, T> {
 public:
-    explicit FeedForwardDelayProc(int32_t channels) : rings(channels) {}
+    using Base = TDelayLineProc<FeedForwardDelayProc<T>, T>;
+    using Base::dryGain;
+    using Base::fraction;
+    using Base::wetGain;
+    using Base::wholeDelay;
 
-    // Audio thread: no allocation, no lock.
-    void SetDelay(double delay) noexcept
-    {
-        const CSplitDelay split = CSplitDelay::From(delay);
-        wholeDelay = split.whole;
-        fraction = split.fraction;
-    }
-
-    // Audio thread: no allocation, no lock. frame[c] for every ring c, in place.
-    // Every ring must have been sized.
-    void ProcessFrame(T* frame) noexcept
-    {
-        const int32_t count = rings.GetCount();
-        for (int32_t c = 0; c < count; ++c)
-            frame[c] = ProcessSample(rings[c], frame[c]);
-    }
+    explicit FeedForwardDelayProc(int32_t channels) : Base(channels) {}
 
     // Audio thread: no allocation, no lock.
     T ProcessSample(typename TDelayRings<T>::Ring& ring, T x) noexcept
@@ -41,11 +30,6 @@ public:
         return (g0 + (g1 - g0) * static_cast<T>(fraction)) * wetGain + dryGain * x;
     }
 
-    T dryGain = 1;
-    T wetGain = 0;
-    double fraction = 0.0;
-    int32_t wholeDelay = 0;
-    TDelayRings<T> rings;
 };
 
 } // namespace Vesk::Audio::DSP::Algorithm

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "audio/dsp/algorithm/TDelayRings.h"
+#include "audio/dsp/algorithm/TDelayLineProc.h"
 #include "audio/dsp/filters/DenormalGuard.h"
 
 namespace Vesk::Audio::DSP::Algorithm {
@@ -13,26 +13,15 @@ namespace Vesk::Audio::DSP::Algorithm {
 // mixed with the dry input: the loop delay is D + 1 + f frames. Tiny values are
 // flushed to 0 so a decaying tail never turns denormal.
 template <class T>
-class FeedbackDelayProc {
+class FeedbackDelayProc : public TDelayLineProc<FeedbackDelayProc<T>, T> {
 public:
-    explicit FeedbackDelayProc(int32_t channels) : rings(channels) {}
+    using Base = TDelayLineProc<FeedbackDelayProc<T>, T>;
+    using Base::dryGain;
+    using Base::fraction;
+    using Base::wetGain;
+    using Base::wholeDelay;
 
-    // Audio thread: no allocation, no lock.
-    void SetDelay(double delay) noexcept
-    {
-        const CSplitDelay split = CSplitDelay::From(delay);
-        wholeDelay = split.whole;
-        fraction = split.fraction;
-    }
-
-    // Audio thread: no allocation, no lock. frame[c] for every ring c, in place.
-    // Every ring must have been sized.
-    void ProcessFrame(T* frame) noexcept
-    {
-        const int32_t count = rings.GetCount();
-        for (int32_t c = 0; c < count; ++c)
-            frame[c] = ProcessSample(rings[c], frame[c]);
-    }
+    explicit FeedbackDelayProc(int32_t channels) : Base(channels) {}
 
     // Audio thread: no allocation, no lock.
     T ProcessSample(typename TDelayRings<T>::Ring& ring, T x) noexcept
@@ -49,12 +38,7 @@ public:
         return Filters::FlushTinyDouble(x * dryGain + w * wetGain);
     }
 
-    T dryGain = 1;
-    T wetGain = 0;
     T loopGain = 0;
-    double fraction = 0.0;
-    int32_t wholeDelay = 0;
-    TDelayRings<T> rings;
 };
 
 } // namespace Vesk::Audio::DSP::Algorithm

@@ -21,6 +21,17 @@ struct PitchShifterValues {
     double mix = 1.0;        // fraction
     double compensate = 0.0; // 0 or 1
     double gain = 1.0;       // linear
+
+    // Audio thread: no allocation, no lock. One per-sample step.
+    void Advance(const PitchShifterValues& step) noexcept
+    {
+        shift += step.shift;
+        lookahead += step.lookahead;
+        spread += step.spread;
+        mix += step.mix;
+        compensate += step.compensate;
+        gain *= step.gain;
+    }
 };
 
 // The single-voice pitch shifter's engine: per-channel tap settings and memory, a dry delay line
@@ -56,6 +67,16 @@ struct PitchBenderValues {
     double mix = 1.0;       // fraction
     double lookahead = 0.0; // samples at the host rate
     double mode = 0.0;
+
+    // Audio thread: no allocation, no lock. One per-sample step (the mode stays).
+    void Advance(const PitchBenderValues& step) noexcept
+    {
+        position += step.position;
+        low += step.low;
+        high += step.high;
+        mix += step.mix;
+        lookahead += step.lookahead;
+    }
 };
 
 // The pitch bender's engine: one tap setting shared by all channels, the channel memories, the
@@ -99,6 +120,37 @@ bool PrepareBlockProcessing(TChannelWorkArrays<double>& work, Filter& filter, co
     return true;
 }
 
+// Steps the ramped records down from the highest order taken: record k - 1 advances by record k.
+template <class Values>
+void AdvanceRecords(Values (&values)[3], int orders) noexcept
+{
+    for (int k = orders; k >= 1; --k)
+        values[k - 1].Advance(values[k]);
+}
+
+// The per-sample loop both block routines share: each frame is read, handed to
+// processFrame(frame) to work on in place and written back; while ramps run, step(orders,
+// recompute) then advances the values, recompute being true on every mask + 1th sample.
+// Returns whether the block was processed (see PrepareBlockProcessing).
+template <class Filter, class ProcessFrame, class Step>
+bool ProcessRampedFrames(TChannelWorkArrays<double>& work, Filter& filter, const CProcessData& data, int32_t inputs,
+                         int32_t outputs, ProcessFrame processFrame, Step step)
+{
+    int orders = 0;
+    if (!PrepareBlockProcessing(work, filter, data, inputs, outputs, orders))
+        return false;
+    double* frame = work.GetValues().GetData();
+    const int32_t mask = work.GetMask();
+    for (int32_t i = 0; i < data.samplesCount; ++i) {
+        SampleFrame::ReadFrame(work, frame, inputs, outputs);
+        processFrame(frame);
+        SampleFrame::WriteFrame(work, frame, outputs);
+        if (orders > 0)
+            step(orders, (i & mask) == 0);
+    }
+    return true;
+}
+
 // The single-voice shifter's per-sample loop. Filter supplies what PrepareBlockProcessing uses
 // and SetLatency(samples). Returns whether the block was processed; the filter then applies the
 // end properties and reduces the phases.
@@ -106,15 +158,9 @@ template <class Filter>
 bool ProcessPitchShifterBlock(TChannelWorkArrays<double>& work, Filter& filter, PitchShifterEngine& engine,
                               const CProcessData& data, int32_t inputs, int32_t outputs)
 {
-    int orders = 0;
-    if (!PrepareBlockProcessing(work, filter, data, inputs, outputs, orders))
-        return false;
-    double* frame = work.GetValues().GetData();
-    const int32_t mask = work.GetMask();
     const int32_t channels = static_cast<int32_t>(engine.channels.size());
     const int32_t processed = outputs < channels ? outputs : channels;
-    for (int32_t i = 0; i < data.samplesCount; ++i) {
-        SampleFrame::ReadFrame(work, frame, inputs, outputs);
+    auto processFrame = [&engine, processed](double* frame) {
         const PitchShifterValues& v = engine.values[0];
         for (int32_t j = 0; j < processed; ++j) {
             Core::TCircularBuffer<double>& dryLine = engine.dryLines[static_cast<std::size_t>(j)];
@@ -127,25 +173,15 @@ bool ProcessPitchShifterBlock(TChannelWorkArrays<double>& work, Filter& filter, 
                 frame[j], j, engine.stages, [&record](double& s) { record.taps.ProcessSample(record.state, s); });
             frame[j] = ((wet - dry) * v.mix + dry) * v.gain;
         }
-        SampleFrame::WriteFrame(work, frame, outputs);
-        if (orders > 0) {
-            for (int k = orders; k >= 1; --k) {
-                PitchShifterValues& to = engine.values[k - 1];
-                const PitchShifterValues& step = engine.values[k];
-                to.shift += step.shift;
-                to.lookahead += step.lookahead;
-                to.spread += step.spread;
-                to.mix += step.mix;
-                to.compensate += step.compensate;
-                to.gain *= step.gain;
-            }
-            if ((i & mask) == 0) {
-                engine.ComputeDerived();
-                filter.SetLatency(engine.latency);
-            }
+    };
+    auto step = [&engine, &filter](int orders, bool recompute) {
+        AdvanceRecords(engine.values, orders);
+        if (recompute) {
+            engine.ComputeDerived();
+            filter.SetLatency(engine.latency);
         }
-    }
-    return true;
+    };
+    return ProcessRampedFrames(work, filter, data, inputs, outputs, processFrame, step);
 }
 
 // The pitch bender's per-sample loop (see ProcessPitchShifterBlock).
@@ -153,16 +189,10 @@ template <class Filter>
 bool ProcessPitchBenderBlock(TChannelWorkArrays<double>& work, Filter& filter, PitchBenderEngine& engine,
                              const CProcessData& data, int32_t inputs, int32_t outputs)
 {
-    int orders = 0;
-    if (!PrepareBlockProcessing(work, filter, data, inputs, outputs, orders))
-        return false;
-    double* frame = work.GetValues().GetData();
-    const int32_t mask = work.GetMask();
     const int32_t channels = static_cast<int32_t>(engine.channels.size());
     const int32_t processed = outputs < channels ? outputs : channels;
     const int32_t stages = engine.oversampler.GetStagesCount();
-    for (int32_t i = 0; i < data.samplesCount; ++i) {
-        SampleFrame::ReadFrame(work, frame, inputs, outputs);
+    auto processFrame = [&engine, processed, stages](double* frame) {
         const PitchBenderValues& v = engine.values[0];
         const double shift = (v.high - v.low) * v.position + v.low;
         engine.taps.increment = PitchShiftTapsProc::IncrementForSemitones(shift);
@@ -176,22 +206,13 @@ bool ProcessPitchBenderBlock(TChannelWorkArrays<double>& work, Filter& filter, P
                 dry, j, stages, [&engine, &state](double& s) { engine.taps.ProcessSample(state, s); });
             frame[j] = (wet - dry) * wetWeight + dry;
         }
-        SampleFrame::WriteFrame(work, frame, outputs);
-        if (orders > 0) {
-            for (int k = orders; k >= 1; --k) {
-                PitchBenderValues& to = engine.values[k - 1];
-                const PitchBenderValues& step = engine.values[k];
-                to.position += step.position;
-                to.low += step.low;
-                to.high += step.high;
-                to.mix += step.mix;
-                to.lookahead += step.lookahead;
-            }
-            if ((i & mask) == 0)
-                engine.ComputeWindow();
-        }
-    }
-    return true;
+    };
+    auto step = [&engine](int orders, bool recompute) {
+        AdvanceRecords(engine.values, orders);
+        if (recompute)
+            engine.ComputeWindow();
+    };
+    return ProcessRampedFrames(work, filter, data, inputs, outputs, processFrame, step);
 }
 
 } // namespace Vesk::Audio::DSP::Algorithm

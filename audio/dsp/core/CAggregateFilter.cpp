@@ -34,6 +34,16 @@ bool HasAnyDirtyFlag(const IConstFilterProperties& properties)
     return false;
 }
 
+// Calls visit(child) for every item that holds a filter, in order.
+template <class Items, class Visit>
+void ForEachChild(const Items& items, Visit visit)
+{
+    for (const auto& item : items) {
+        if (IFilter* child = item->filter.Get())
+            visit(*child);
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -376,10 +386,7 @@ bool CAggregateFilter::NeedsProcessing(const CProcessData& data) const noexcept
 
 void CAggregateFilter::SetSuspended(bool suspended)
 {
-    for (const auto& item : m_items) {
-        if (IFilter* child = item->filter.Get())
-            child->SetSuspended(suspended);
-    }
+    ForEachChild(m_items, [suspended](IFilter& child) { child.SetSuspended(suspended); });
 }
 
 void CAggregateFilter::Reset()
@@ -420,10 +427,7 @@ bool CAggregateFilter::IsMIDIThruWhenBypassed() const
 
 void CAggregateFilter::Resync(int32_t value)
 {
-    for (const auto& item : m_items) {
-        if (IFilter* child = item->filter.Get())
-            child->Resync(value);
-    }
+    ForEachChild(m_items, [value](IFilter& child) { child.Resync(value); });
 }
 
 bool CAggregateFilter::IsChildActive(int32_t) const

@@ -4,9 +4,7 @@
 #include <cmath>
 
 #include "audio/dsp/core/CFilterProductInfo.h"
-#include "audio/dsp/filters/DenormalGuard.h"
 #include "audio/dsp/filters/FilterMakerInfo.h"
-#include "audio/dsp/filters/SampleFrameDriver.h"
 #include "framework/core/core/TLinearInterpolator.h"
 #include "framework/core/core/TLookupTable.h"
 #include "framework/math/FunctionsLibrary.h"
@@ -57,19 +55,14 @@ const DecibelTable& Decibels()
 
 } // namespace
 
-CBrickwallLimiter::CBrickwallLimiter(const Create& create)
-    : m_work(create.channels, create.channels), m_processInfo(CProcessInfo::CreateForChannels(create.channels)),
-      m_envelopes(static_cast<size_t>(std::max(0, create.channels)))
+CBrickwallLimiter::CBrickwallLimiter(const Create& create) : TPeakGainFilter(create.channels)
 {
     AssignParamInfos(m_inputParams, LimiterParamInfos());
     AssignParamInfos(create.privateOutput ? m_outputPrivateParams : m_outputParams, LimiterOutputInfos());
 }
 
 CBrickwallLimiter::CBrickwallLimiter(const CBrickwallLimiter& other)
-    : IFilter(other), CBaseCoreDSPFilter(other), m_work(other.m_work), m_processInfo(other.m_processInfo),
-      m_releaseCoefficient(other.m_releaseCoefficient), m_attackCoefficient(other.m_attackCoefficient),
-      m_holdLength(other.m_holdLength), m_releaseLength(other.m_releaseLength), m_envelopes(other.m_envelopes),
-      m_threshold(other.m_threshold), m_gain(other.m_gain), m_outputValues(other.m_outputValues)
+    : IFilter(other), TPeakGainFilter(other)
 {
     std::copy(std::begin(other.m_ramp), std::end(other.m_ramp), std::begin(m_ramp));
 }
@@ -120,43 +113,21 @@ void CBrickwallLimiter::AdvanceRamp(int orders)
     }
 }
 
-void CBrickwallLimiter::OnSetup(const CProcessSetup&, bool, double, double)
-{
-    SetupPeakEnvelopes(m_work, m_envelopes, m_inputsCount, m_outputsCount);
-}
-
-void CBrickwallLimiter::OnReset()
-{
-    ResetPeakEnvelopes(m_envelopes);
-    m_gain = 1.0;
-}
-
 void CBrickwallLimiter::ProcessFrame(double* frame)
 {
-    const double f = FollowPeakEnvelopes(m_envelopes, frame, m_attackCoefficient, m_releaseCoefficient, m_holdLength);
-    const size_t channels = m_envelopes.size();
     const double t = m_threshold;
-    double gain = 1.0;
-    if (f > 2.0 - t)
-        gain = 1.0 / f;
-    else if (f > t)
-        gain = (f + (f - t) * (f - t) / (4.0 * t - 4.0)) / f;
-    m_gain = gain;
-    for (size_t j = 0; j < channels; ++j)
-        frame[j] = FlushTinyDouble(frame[j] * gain);
-}
-
-void CBrickwallLimiter::ProcessAudio(const CProcessData& data) noexcept
-{
-    SampleFrameDriver(*this, m_work, data, m_inputsCount, m_outputsCount);
+    ApplyEnvelopeGain(frame, [t](double f) {
+        if (f > 2.0 - t)
+            return 1.0 / f;
+        if (f > t)
+            return (f + (f - t) * (f - t) / (4.0 * t - 4.0)) / f;
+        return 1.0;
+    });
 }
 
 void CBrickwallLimiter::ComputeOutputParams()
 {
-    const double a = AttenuationDecibels(m_gain);
-    const double current = m_outputValues.GetValue(0);
-    if (a != current || std::isnan(a) || std::isnan(current))
-        m_outputValues.SetValue(0, a);
+    PublishOutputValue(AttenuationDecibels(m_gain));
 }
 
 const FilterValues::Params& CBrickwallLimiter::GetOutputParamsValues() const

@@ -4,9 +4,7 @@
 #include <cmath>
 
 #include "audio/dsp/core/CFilterProductInfo.h"
-#include "audio/dsp/filters/DenormalGuard.h"
 #include "audio/dsp/filters/FilterMakerInfo.h"
-#include "audio/dsp/filters/SampleFrameDriver.h"
 #include "framework/datamodel/objects/CFunctionPositionMapper.h"
 #include "framework/datamodel/objects/CLinearPositionMapper.h"
 #include "framework/datamodel/objects/CParamValueToText.h"
@@ -71,20 +69,14 @@ const CBaseCoreDSPFilter::ParamInfos& CompressorOutputInfos()
 
 } // namespace
 
-CSimpleCompressor::CSimpleCompressor(const Create& create)
-    : m_work(create.channels, create.channels), m_processInfo(CProcessInfo::CreateForChannels(create.channels)),
-      m_envelopes(static_cast<size_t>(std::max(0, create.channels)))
+CSimpleCompressor::CSimpleCompressor(const Create& create) : TPeakGainFilter(create.channels)
 {
     AssignParamInfos(m_inputParams, CompressorParamInfos());
     AssignParamInfos(m_outputPrivateParams, CompressorOutputInfos());
 }
 
 CSimpleCompressor::CSimpleCompressor(const CSimpleCompressor& other)
-    : IFilter(other), CBaseCoreDSPFilter(other), m_work(other.m_work), m_processInfo(other.m_processInfo),
-      m_releaseCoefficient(other.m_releaseCoefficient), m_attackCoefficient(other.m_attackCoefficient),
-      m_holdLength(other.m_holdLength), m_releaseLength(other.m_releaseLength), m_envelopes(other.m_envelopes),
-      m_exponent(other.m_exponent), m_threshold(other.m_threshold), m_gain(other.m_gain),
-      m_outputValues(other.m_outputValues)
+    : IFilter(other), TPeakGainFilter(other), m_exponent(other.m_exponent)
 {
     std::copy(std::begin(other.m_ramp), std::end(other.m_ramp), std::begin(m_ramp));
 }
@@ -139,31 +131,12 @@ void CSimpleCompressor::AdvanceRamp(int orders)
     }
 }
 
-void CSimpleCompressor::OnSetup(const CProcessSetup&, bool, double, double)
-{
-    SetupPeakEnvelopes(m_work, m_envelopes, m_inputsCount, m_outputsCount);
-}
-
-void CSimpleCompressor::OnReset()
-{
-    ResetPeakEnvelopes(m_envelopes);
-    m_gain = 1.0;
-}
-
 void CSimpleCompressor::ProcessFrame(double* frame)
 {
-    const double f = FollowPeakEnvelopes(m_envelopes, frame, m_attackCoefficient, m_releaseCoefficient, m_holdLength);
-    const size_t channels = m_envelopes.size();
+    const double t = m_threshold;
+    const double exponent = m_exponent;
     // A power only while the envelope is above the threshold.
-    const double gain = f > m_threshold ? std::pow(f / m_threshold, m_exponent) : 1.0;
-    m_gain = gain;
-    for (size_t j = 0; j < channels; ++j)
-        frame[j] = FlushTinyDouble(frame[j] * gain);
-}
-
-void CSimpleCompressor::ProcessAudio(const CProcessData& data) noexcept
-{
-    SampleFrameDriver(*this, m_work, data, m_inputsCount, m_outputsCount);
+    ApplyEnvelopeGain(frame, [t, exponent](double f) { return f > t ? std::pow(f / t, exponent) : 1.0; });
 }
 
 void CSimpleCompressor::ComputeOutputParams()
@@ -173,9 +146,7 @@ void CSimpleCompressor::ComputeOutputParams()
         const double g = m_gain > 0.0 ? std::max(-60.0, 20.0 * std::log10(m_gain)) : -60.0;
         gr = std::min(0.0, g);
     }
-    const double current = m_outputValues.GetValue(0);
-    if (gr != current || std::isnan(gr) || std::isnan(current))
-        m_outputValues.SetValue(0, gr);
+    PublishOutputValue(gr);
 }
 
 } // namespace Vesk::Audio::DSP::Filters

@@ -1,13 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
-#include "audio/dsp/core/CBaseCoreDSPFilter.h"
-#include "audio/dsp/core/CParamsValues.h"
-#include "audio/dsp/core/CProcessInfo.h"
-#include "audio/dsp/core/TChannelWorkArrays.h"
-#include "audio/dsp/filters/PeakEnvelopeFollower.h"
+#include "audio/dsp/filters/TPeakGainFilter.h"
 
 namespace Vesk::Audio::DSP::Filters {
 
@@ -15,7 +10,7 @@ namespace Vesk::Audio::DSP::Filters {
 // envelope of separate attack and release times and, above "Threshold", reduces all channels
 // together so that the output level grows by the slope "Ratio" (1 is 1:1, 0 is oo:1) of the
 // input level. Publishes the gain reduction as the private output "GR" (dB). No latency.
-class CSimpleCompressor : public CBaseCoreDSPFilter {
+class CSimpleCompressor : public TPeakGainFilter<CSimpleCompressor> {
 public:
     struct Create {
         int32_t channels = 2;
@@ -35,20 +30,13 @@ public:
 
     IFilter* Clone() const override { return new CSimpleCompressor(*this); }
     const IConstFilterProductInfo& GetProductInfo() const override;
-    const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
     void OnInputParamsChanged(const Containers::IConstValueVector<double>& values) override;
-    void OnSetup(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
-    void OnReset() override;
-    void ProcessAudio(const CProcessData& data) noexcept override;
     int32_t GetTailSize() const override { return m_releaseLength * 4 + m_holdLength; }
     void ComputeOutputParams() override;
     const FilterValues::Params& GetPrivateOutputParamsValues() const override { return m_outputValues; }
 
-    double GetGain() const { return m_gain; }
-    double GetThreshold() const { return m_threshold; }
     double GetExponent() const { return m_exponent; }
     double GetAttackCoefficient() const { return m_attackCoefficient; }
-    double GetReleaseCoefficient() const { return m_releaseCoefficient; }
 
     // The sample-frame steps (used by the frame driver).
     void SetStepRecord(int order, const Containers::IConstValueVector<double>& increments);
@@ -57,18 +45,8 @@ public:
     void ProcessFrame(double* frame);
 
 private:
-    TChannelWorkArrays<double> m_work;
-    CProcessInfo m_processInfo;
     CRampEntry m_ramp[3];
-    double m_releaseCoefficient = 0.0;
-    double m_attackCoefficient = 0.0;
-    int32_t m_holdLength = 0;
-    int32_t m_releaseLength = 0;
-    std::vector<CChannelEnvelope> m_envelopes;
     double m_exponent = 0.0;
-    double m_threshold = 1.0;
-    double m_gain = 1.0;
-    CParamsValues m_outputValues{1};
 };
 
 } // namespace Vesk::Audio::DSP::Filters

@@ -60,32 +60,32 @@ void CWaveShapingFunction::SetShape(double xd, double yd, double xu, double yu, 
     ComputeKneeCoefficients();
 }
 
+template <class Self, class Visit>
+bool CWaveShapingFunction::VisitSerializedFields(Self& self, Visit visit)
+{
+    bool ok = visit("upKnee", self.m_upKnee);
+    ok = visit("downKnee", self.m_downKnee) && ok;
+    ok = visit("xUp", self.m_xUp) && ok;
+    ok = visit("yUp", self.m_yUp) && ok;
+    ok = visit("upRatio", self.m_upRatio) && ok;
+    ok = visit("midRatio", self.m_midRatio) && ok;
+    ok = visit("xDown", self.m_xDown) && ok;
+    ok = visit("yDown", self.m_yDown) && ok;
+    ok = visit("downRatio", self.m_downRatio) && ok;
+    return ok;
+}
+
 bool CWaveShapingFunction::Serialize(Serialization::IWriteDataStream& stream) const
 {
-    bool ok = stream.WriteDouble("upKnee", m_upKnee);
-    ok = stream.WriteDouble("downKnee", m_downKnee) && ok;
-    ok = stream.WriteDouble("xUp", m_xUp) && ok;
-    ok = stream.WriteDouble("yUp", m_yUp) && ok;
-    ok = stream.WriteDouble("upRatio", m_upRatio) && ok;
-    ok = stream.WriteDouble("midRatio", m_midRatio) && ok;
-    ok = stream.WriteDouble("xDown", m_xDown) && ok;
-    ok = stream.WriteDouble("yDown", m_yDown) && ok;
-    ok = stream.WriteDouble("downRatio", m_downRatio) && ok;
-    return ok;
+    return VisitSerializedFields(*this,
+                                 [&stream](const char* name, const double& value) { return stream.WriteDouble(name, value); });
 }
 
 bool CWaveShapingFunction::DeSerialize(const Serialization::IReadDataStream& stream)
 {
     // Every key is attempted; a missing one leaves its field as it was.
-    bool ok = stream.ReadDouble("upKnee", m_upKnee);
-    ok = stream.ReadDouble("downKnee", m_downKnee) && ok;
-    ok = stream.ReadDouble("xUp", m_xUp) && ok;
-    ok = stream.ReadDouble("yUp", m_yUp) && ok;
-    ok = stream.ReadDouble("upRatio", m_upRatio) && ok;
-    ok = stream.ReadDouble("midRatio", m_midRatio) && ok;
-    ok = stream.ReadDouble("xDown", m_xDown) && ok;
-    ok = stream.ReadDouble("yDown", m_yDown) && ok;
-    ok = stream.ReadDouble("downRatio", m_downRatio) && ok;
+    const bool ok =
+        VisitSerializedFields(*this, [&stream](const char* name, double& value) { return stream.ReadDouble(name, value); });
     ComputeKneeCoefficients();
     return ok;
 }

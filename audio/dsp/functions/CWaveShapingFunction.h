@@ -39,6 +39,10 @@ public:
 
 private:
     void ComputeKneeCoefficients();
+    // Calls visit(name, field) for every serialized field of self, in stream order, each call
+    // made whatever the earlier ones returned; true when every call returned true.
+    template <class Self, class Visit>
+    static bool VisitSerializedFields(Self& self, Visit visit);
 
     double m_upKnee = 0.0;
     double m_downKnee = 0.0;

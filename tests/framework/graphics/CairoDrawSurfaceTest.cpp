@@ -5,6 +5,7 @@
 #include "framework/graphics/DrawingFunctions.h"
 #include "framework/graphics/IRGBPixelAccess.h"
 #include "framework/graphics/native/BitmapFormat.h"
+#include "tests/support/graphics/CInvalidationCounter.h"
 #include "tests/support/graphics/CPixelSurface.h"
 
 #include <gtest/gtest.h>
@@ -205,12 +206,7 @@ TEST(GraphicsObjectsTest, SizeAndColourChangesNotifyOnlyWhenTheyChangeSomething)
 {
     CColorDrawer drawer(Core::CColor(1, 2, 3), false);
     int invalidations = 0;
-    struct CCount : Core::TIArgCommand<const Core::C2DRectangle&>
-    {
-        int& count;
-        explicit CCount(int& c) : count(c) {}
-        void Execute(const Core::C2DRectangle&) override { ++count; }
-    } counter(invalidations);
+    TestSupport::CInvalidationCounter counter(invalidations);
     drawer.GetInvalidateEvent().AddListener(&counter);
     drawer.SetColor(Core::CColor(1, 2, 3));
     EXPECT_EQ(invalidations, 0);

@@ -4,6 +4,7 @@
 #include "framework/graphics/CMultiImageDrawer.h"
 #include "framework/graphics/CSharedBitmapResource.h"
 #include "framework/graphics/IRGBPixelAccess.h"
+#include "tests/support/graphics/CInvalidationCounter.h"
 #include "tests/support/graphics/CPixelSurface.h"
 
 #include <gtest/gtest.h>
@@ -155,12 +156,7 @@ TEST(FilmStripDrawerTest, SwitchingToTheSameImageDoesNotInvalidate)
     drawer.GetCatalog().SetImageElement(0, new CSharedBitmapResource(bitmap, false, nullptr, "a", 1.0), nullptr);
     drawer.GetCatalog().SetImageElement(1, new CSharedBitmapResource(bitmap->Share(), false, nullptr, "a", 1.0), nullptr);
     int invalidations = 0;
-    struct CCount : Core::TIArgCommand<const Core::C2DRectangle&>
-    {
-        int& count;
-        explicit CCount(int& c) : count(c) {}
-        void Execute(const Core::C2DRectangle&) override { ++count; }
-    } counter(invalidations);
+    TestSupport::CInvalidationCounter counter(invalidations);
     drawer.GetInvalidateEvent().AddListener(&counter);
     drawer.SetCurrentImage(1);
     EXPECT_EQ(invalidations, 0);

@@ -3,6 +3,7 @@
 #include "framework/graphics/CSVGSourceGraphics.h"
 #include "framework/graphics/SVGRasterizer.h"
 #include "tests/support/CTempFolder.h"
+#include "tests/support/graphics/CInvalidationCounter.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -40,12 +41,7 @@ TEST(SVGSourceGraphicsTest, SettersInvalidateOnlyOnChange)
 {
     CSVGSourceGraphics graphics;
     int invalidations = 0;
-    struct CCount : Core::TIArgCommand<const Core::C2DRectangle&>
-    {
-        int& count;
-        explicit CCount(int& c) : count(c) {}
-        void Execute(const Core::C2DRectangle&) override { ++count; }
-    } counter(invalidations);
+    TestSupport::CInvalidationCounter counter(invalidations);
     graphics.GetInvalidateEvent().AddListener(&counter);
     graphics.SetScale(1.0);
     EXPECT_EQ(invalidations, 0);

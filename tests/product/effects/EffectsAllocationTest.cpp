@@ -20,12 +20,14 @@
 #include "product/effects/CSimpleMultiModeFilter.h"
 #include "tests/audio/dsp/filters/StripFilterTestKit.h"
 #include "tests/support/allocation/CAllocationCounter.h"
+#include "tests/support/dsp/CMovingParamsBlocks.h"
 #include "tests/support/dsp/CTestTransport.h"
 
 using namespace Vesk::Audio::DSP;
 using namespace Vesk::Audio::DSP::Filters;
 using StripFilterTest::Block;
 using Vesk::TestSupport::CAllocationCounter;
+using Vesk::TestSupport::CMovingParamsBlocks;
 
 namespace {
 
@@ -45,33 +47,13 @@ TEST_P(EffectsAllocationTest, BlocksAfterSetupAllocateNothing)
     setup.reserveCount = 2;
     filter->Setup(setup, 48000.0);
     const int channels = filter->GetProcessInfo().GetInputs().GetCount();
-    const int params = filter->GetInputParamsInfo().GetCount();
     Block block(channels, channels, kMaxBlock);
     block.FillSines();
-    CFilterProperties properties;
-    properties.InitFromFilterDefaults(*filter);
-    CFilterPropertiesVariations variations;
-    variations.SetupForFilter(*filter, setup.reserveCount);
+    CMovingParamsBlocks blocks(*filter, setup.reserveCount);
 
     CAllocationCounter counter;
-    filter->SetInputProperties(properties);
-    for (int b = 0; b < 6; ++b) {
-        for (int i = 0; i < params; ++i) {
-            const auto& info = filter->GetInputParamsInfo().GetAt(i);
-            variations.GetEnd().GetParamsValues().SetAt(i, info.GetMin() +
-                                                               (info.GetMax() - info.GetMin()) * (b % 3 + 1) * 0.25);
-            variations.GetEnd().GetDirtyFlags(kParamsKind).GetAt(i).SetDirty();
-        }
-        variations.ComputeRamps(kMaxBlock, nullptr, nullptr);
-        CProcessData data = block.data;
-        data.variations = &variations;
-        if (b == 4)
-            filter->ProcessIfNeeded(data);
-        else
-            filter->Process(data);
-        filter->UpdateOutputData();
-        variations.Commit(true);
-    }
+    blocks.Run(
+        block.data, 6, [](int) { return kMaxBlock; }, [&filter] { filter->UpdateOutputData(); });
     EXPECT_EQ(counter.GetCount(), 0u) << GetParam().label;
 }
 

@@ -69,15 +69,25 @@ double DelayOf(const std::vector<double>& response)
     return sum != 0.0 ? weighted / sum : -1.0;
 }
 
+// Sizes the rings of proc for delays up to length frames and clears them; the line then
+// outputs its wet signal only. False when the rings cannot be sized.
+template <class Proc>
+bool MakeWetOnly(Proc& proc, double length)
+{
+    if (!proc.rings.SizeFor(length))
+        return false;
+    proc.rings.Clear();
+    proc.dryGain = 0.0;
+    proc.wetGain = 1.0;
+    return true;
+}
+
 TEST(DelayLineProcsTest, FeedbackLoopDelayIsWholePlusOnePlusFraction)
 {
     for (double delay : {1.0, 1.25, 3.0, 3.5, 9.75}) {
         FeedbackDelayProc<double> proc(1);
-        ASSERT_TRUE(proc.rings.SizeFor(16.0));
-        proc.rings.Clear();
+        ASSERT_TRUE(MakeWetOnly(proc, 16.0));
         proc.SetDelay(delay);
-        proc.dryGain = 0.0;
-        proc.wetGain = 1.0;
         proc.loopGain = 1.0;
         // The wet output shows the first pass round the loop only: the impulse one
         // loop later.
@@ -88,12 +98,8 @@ TEST(DelayLineProcsTest, FeedbackLoopDelayIsWholePlusOnePlusFraction)
     // line reads the frame's own input.
     FeedbackDelayProc<double> feedback(1);
     FeedForwardDelayProc<double> forward(1);
-    ASSERT_TRUE(feedback.rings.SizeFor(4.0));
-    ASSERT_TRUE(forward.rings.SizeFor(4.0));
-    feedback.rings.Clear();
-    forward.rings.Clear();
-    feedback.dryGain = forward.dryGain = 0.0;
-    feedback.wetGain = forward.wetGain = 1.0;
+    ASSERT_TRUE(MakeWetOnly(feedback, 4.0));
+    ASSERT_TRUE(MakeWetOnly(forward, 4.0));
     feedback.loopGain = 0.5;
     EXPECT_EQ(ImpulseResponse(feedback, 3), (std::vector<double>{0.0, 0.5, 0.25}));
     EXPECT_EQ(ImpulseResponse(forward, 2), (std::vector<double>{1.0, 0.0}));
@@ -103,11 +109,8 @@ TEST(DelayLineProcsTest, FeedForwardDelayIsWholePlusFraction)
 {
     for (double delay : {0.0, 0.5, 1.0, 4.25, 15.0}) {
         FeedForwardDelayProc<double> proc(1);
-        ASSERT_TRUE(proc.rings.SizeFor(16.0));
-        proc.rings.Clear();
+        ASSERT_TRUE(MakeWetOnly(proc, 16.0));
         proc.SetDelay(delay);
-        proc.dryGain = 0.0;
-        proc.wetGain = 1.0;
         std::vector<double> out = ImpulseResponse(proc, 20);
         EXPECT_NEAR(DelayOf(out), delay, 1e-12) << delay;
     }
@@ -129,11 +132,8 @@ TEST(DelayLineProcsTest, WithoutLoopGainTheInputIsStillWrittenAndTheOutputIsDry)
 TEST(DelayLineProcsTest, ADecayingFeedbackTailEndsInExactZeros)
 {
     FeedbackDelayProc<double> proc(1);
-    ASSERT_TRUE(proc.rings.SizeFor(2.0));
-    proc.rings.Clear();
+    ASSERT_TRUE(MakeWetOnly(proc, 2.0));
     proc.loopGain = 0.5;
-    proc.wetGain = 1.0;
-    proc.dryGain = 0.0;
     std::vector<double> out = ImpulseResponse(proc, 4000);
     for (double v : out)
         EXPECT_TRUE(v == 0.0 || std::fpclassify(v) == FP_NORMAL);

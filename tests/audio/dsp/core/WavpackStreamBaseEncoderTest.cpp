@@ -1,6 +1,7 @@
 #include "audio/dsp/core/CAudioStream.h"
 #include "audio/dsp/core/CAudioStreams.h"
 #include "audio/dsp/core/WavpackStreamBaseEncoder.h"
+#include "tests/support/dsp/COwnedAudioData.h"
 
 #include <gtest/gtest.h>
 
@@ -11,35 +12,9 @@
 #include <vector>
 
 using namespace Vesk::Audio::DSP;
+using Vesk::TestSupport::COwnedAudioData;
 
 namespace {
-
-// A stand-in for the network layer's audio data: one owned stride-1 array per channel.
-class TestAudioData : public IAudioData {
-public:
-    TestAudioData(double rate, uint64_t samples, int32_t channels)
-        : m_rate(rate), m_samples(samples), m_array(new CAudioStream[static_cast<size_t>(channels)]),
-          m_streams(m_array, channels, true)
-    {
-        for (int32_t c = 0; c < channels; ++c)
-            m_array[c].SetSamples(new float[samples], static_cast<int32_t>(samples), 0, 1, true);
-    }
-    double GetSampleRate() const override { return m_rate; }
-    uint64_t GetSamplesCount() const override { return m_samples; }
-    const Vesk::Containers::IVector<IAudioStream>& GetStreams() const override { return m_streams; }
-    Vesk::Containers::IVector<IAudioStream>& GetStreams() override { return m_streams; }
-
-    static IAudioData* Make(double rate, uint64_t samples, int32_t channels)
-    {
-        return new TestAudioData(rate, samples, channels);
-    }
-
-private:
-    double m_rate;
-    uint64_t m_samples;
-    CAudioStream* m_array;
-    CAudioStreams m_streams;
-};
 
 struct Block {
     std::vector<std::vector<float>> channels;
@@ -72,7 +47,7 @@ std::unique_ptr<IAudioData> Decode(const std::vector<unsigned char>& bytes)
 {
     WavpackInterleaveBuffer buffer;
     return std::unique_ptr<IAudioData>(DecodeWavpackFrame(buffer, bytes.data(), static_cast<int32_t>(bytes.size()),
-                                                          &TestAudioData::Make));
+                                                          &COwnedAudioData::Make));
 }
 
 } // namespace
@@ -222,7 +197,7 @@ TEST(WavpackStreamDecoderTest, RefusesMalformedAndHostileBlocks)
     WavpackInterleaveBuffer buffer;
     for (size_t i = 0; i < bad.size(); ++i) {
         IAudioData* data = DecodeWavpackFrame(buffer, bad[i].empty() ? nullptr : bad[i].data(),
-                                              static_cast<int32_t>(bad[i].size()), &TestAudioData::Make);
+                                              static_cast<int32_t>(bad[i].size()), &COwnedAudioData::Make);
         // The framing checks refuse all but the last, whose sample count the decoder refuses.
         EXPECT_EQ(data, nullptr) << i;
         delete data;

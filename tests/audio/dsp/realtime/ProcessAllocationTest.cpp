@@ -51,12 +51,14 @@
 #include "framework/datamodel/objects/IParamInfo.h"
 #include "tests/audio/dsp/filters/StripFilterTestKit.h"
 #include "tests/support/allocation/CAllocationCounter.h"
+#include "tests/support/dsp/CMovingParamsBlocks.h"
 #include "tests/support/dsp/CTestLatencyFilter.h"
 
 using namespace Vesk::Audio::DSP;
 using namespace Vesk::Audio::DSP::Filters;
 using StripFilterTest::Block;
 using Vesk::TestSupport::CAllocationCounter;
+using Vesk::TestSupport::CMovingParamsBlocks;
 
 namespace {
 
@@ -153,13 +155,6 @@ std::vector<Row> Rows()
 
 class ProcessAllocationTest : public testing::TestWithParam<Row> {};
 
-// Parameter i at fraction t of its range.
-double Between(const IFilter& filter, int i, double t)
-{
-    const auto& info = filter.GetInputParamsInfo().GetAt(i);
-    return info.GetMin() + (info.GetMax() - info.GetMin()) * t;
-}
-
 TEST_P(ProcessAllocationTest, BlocksAfterSetupAllocateNothing)
 {
     std::unique_ptr<IFilter> filter(GetParam().make());
@@ -169,15 +164,9 @@ TEST_P(ProcessAllocationTest, BlocksAfterSetupAllocateNothing)
 
     const int inputs = filter->GetProcessInfo().GetInputs().GetCount();
     const int outputs = filter->GetProcessInfo().GetOutputs().GetCount();
-    const int params = filter->GetInputParamsInfo().GetCount();
     Block block(inputs, outputs, kMaxBlock);
     block.FillSines();
-
-    // What the host side prepares once: a full property set and the per-block variations.
-    CFilterProperties properties;
-    properties.InitFromFilterDefaults(*filter);
-    CFilterPropertiesVariations variations;
-    variations.SetupForFilter(*filter, setup.reserveCount);
+    CMovingParamsBlocks blocks(*filter, setup.reserveCount);
 
     constexpr int kBlocks = 6;
     std::size_t allocations = 0;
@@ -186,24 +175,9 @@ TEST_P(ProcessAllocationTest, BlocksAfterSetupAllocateNothing)
     std::size_t waits = 0;
     {
         CAllocationCounter counter;
-        filter->SetInputProperties(properties);
-        for (int b = 0; b < kBlocks; ++b) {
-            // Every parameter moves during the block (end values flagged, ramps computed).
-            for (int i = 0; i < params; ++i) {
-                variations.GetEnd().GetParamsValues().SetAt(i, Between(*filter, i, (b % 3 + 1) * 0.25));
-                variations.GetEnd().GetDirtyFlags(kParamsKind).GetAt(i).SetDirty();
-            }
-            const int samples = b == 3 ? kMaxBlock / 3 : kMaxBlock;
-            variations.ComputeRamps(samples, nullptr, nullptr);
-            CProcessData data = block.data;
-            data.samplesCount = samples;
-            data.variations = &variations;
-            if (b == 4)
-                filter->ProcessIfNeeded(data); // silent inputs: the filter may skip
-            else
-                filter->Process(data);
-            variations.Commit(true);
-        }
+        // Block 3 is shorter than the others.
+        blocks.Run(
+            block.data, kBlocks, [](int b) { return b == 3 ? kMaxBlock / 3 : kMaxBlock; }, [] {});
         allocations = counter.GetCount();
         frees = counter.GetFreeCount();
         locks = counter.GetLockCount();
