@@ -211,43 +211,40 @@ void COSXDragDropBridge::DraggingExited()
     }
 }
 
-bool COSXDragDropBridge::PrepareForDragOperation(const NativeDraggingInfo& info)
+std::optional<DragDropOperation> COSXDragDropBridge::HandOverDrop(const NativeDraggingInfo& info, bool perform)
 {
     if (!m_view || !info.pasteboard)
-        return false;
+        return std::nullopt;
     const Private::COSXDropMouseEvent event(info, *m_view);
     IDragDropTarget* target = TargetAt(info, event);
     if (!target)
-        return false;
+        return std::nullopt;
     System::CClipboard clipboard(info.pasteboard);
     const int allowed = AllowedOf(info.sourceOperationMask);
     if (target != m_current) {
         DragDropOperation ignored = DragDrop::kNone;
         MakeCurrent(target, clipboard, event, allowed, ignored);
     }
-    const DragDropOperation result = target->PrepareDrop(clipboard, event, allowed);
-    if (result == DragDrop::kNone)
+    return perform ? target->Drop(clipboard, event, allowed) : target->PrepareDrop(clipboard, event, allowed);
+}
+
+bool COSXDragDropBridge::PrepareForDragOperation(const NativeDraggingInfo& info)
+{
+    const std::optional<DragDropOperation> result = HandOverDrop(info, false);
+    if (!result)
+        return false;
+    if (*result == DragDrop::kNone)
         m_current = nullptr;
-    return result != DragDrop::kNone;
+    return *result != DragDrop::kNone;
 }
 
 bool COSXDragDropBridge::PerformDragOperation(const NativeDraggingInfo& info)
 {
-    if (!m_view || !info.pasteboard)
+    const std::optional<DragDropOperation> result = HandOverDrop(info, true);
+    if (!result)
         return false;
-    const Private::COSXDropMouseEvent event(info, *m_view);
-    IDragDropTarget* target = TargetAt(info, event);
-    if (!target)
-        return false;
-    System::CClipboard clipboard(info.pasteboard);
-    const int allowed = AllowedOf(info.sourceOperationMask);
-    if (target != m_current) {
-        DragDropOperation ignored = DragDrop::kNone;
-        MakeCurrent(target, clipboard, event, allowed, ignored);
-    }
-    const DragDropOperation result = target->Drop(clipboard, event, allowed);
     m_current = nullptr;
-    return result != DragDrop::kNone;
+    return *result != DragDrop::kNone;
 }
 
 } // namespace Vesk::GUI

@@ -9,6 +9,7 @@
 #include "framework/gui/native/CNativeView.h"
 #include "framework/gui/native/NativeDragging.h"
 #include <memory>
+#include <optional>
 
 namespace Vesk::GUI {
 
@@ -52,6 +53,10 @@ public:
 
 private:
     [[nodiscard]] IDragDropTarget* TargetAt(const NativeDraggingInfo& info, const IMouseEvent& event) const;
+    // The last two steps of a drop share everything but the target's call: finds the target under
+    // the drop, makes it current and hands it the drop (PrepareDrop, or Drop when perform is set).
+    // Empty when there is no view, no data or no target.
+    [[nodiscard]] std::optional<DragDropOperation> HandOverDrop(const NativeDraggingInfo& info, bool perform);
     void MakeCurrent(IDragDropTarget* target, System::IClipboard& clipboard, const IMouseEvent& event, int allowed,
                      DragDropOperation& answer);
 
