@@ -2,6 +2,7 @@
 #include "framework/gui/IWidget.h"
 #include "framework/gui/native/CDummyEvent.h"
 #include "framework/gui/native/CNativeWindow.h"
+#include "framework/gui/windows/WindowStyle.h"
 
 namespace Vesk::GUI {
 
@@ -28,6 +29,16 @@ bool CWindow::CreateUnderObject(IObject* parent)
     if (!window)
         return false;
     return CreateNative(static_cast<Native::CNativeWindow*>(window));
+}
+
+bool CWindow::CreateWithFlags(Native::CNativeWindow* parent, int styleFlags)
+{
+    m_styleFlags = styleFlags;
+    if (!CreateNativeWindow(parent))
+        return false;
+    if ((styleFlags & WindowStyle::kPanel) != 0 && GetNativeWindow()->GetLevel() < kFloatingLevel)
+        GetNativeWindow()->SetLevel(kFloatingLevel);
+    return true;
 }
 
 bool CWindow::OnCreating(const IWindowCreateEvent& event)

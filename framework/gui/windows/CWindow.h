@@ -19,6 +19,11 @@ public:
     virtual bool CreateNative(Native::CNativeWindow* parent) = 0;
     // Hears creation (it may refuse it) and destruction; null here.
     [[nodiscard]] virtual IWidgetEventsTarget* GetEventsTarget() { return nullptr; }
+    // Makes the native window with the given style flags (WindowStyle); a panel floats above
+    // normal windows.
+    bool CreateWithFlags(Native::CNativeWindow* parent, int styleFlags);
+    // The flags of the last creation (0 before the first).
+    [[nodiscard]] int GetStyleFlags() const { return m_styleFlags; }
 
 protected:
     bool OnCreating(const IWindowCreateEvent& event) override;
@@ -26,6 +31,8 @@ protected:
 
 private:
     bool CreateUnderObject(IObject* parent);
+
+    int m_styleFlags = 0;
 };
 
 } // namespace Vesk::GUI

@@ -161,6 +161,11 @@ void CWindowBase::VisitNativeHandle(INativeHandleVisitor& visitor)
         visitor.Visit(m_native.get());
 }
 
+int CWindowBase::GetLevel() const
+{
+    return m_native ? m_native->GetLevel() : kNormalLevel;
+}
+
 void CWindowBase::ShowOnTop()
 {
     if (!m_native)

@@ -90,9 +90,13 @@ public:
     // Fired when the window object itself is being destroyed.
     Core::IEventProvider& GetDeletedEvent() { return m_deleted; }
     [[nodiscard]] void* GetParentWindow() const;
+    // The native window's level (kNormalLevel without one).
+    [[nodiscard]] int GetLevel() const;
 
-    // Window levels: normal windows, and windows kept above them (ShowOnTop).
+    // Window levels: normal windows, panels floating above them, and windows kept above both
+    // (ShowOnTop).
     static constexpr int kNormalLevel = 0;
+    static constexpr int kFloatingLevel = 3;
     static constexpr int kTopLevel = 1000;
 
 protected:

@@ -5,7 +5,10 @@
 #include "framework/gui/native/CNativeLoop.h"
 #include "framework/gui/native/CNativeView.h"
 #include "framework/gui/native/CNativeWindow.h"
+#include "framework/gui/windows/CFrameWindow.h"
+#include "framework/gui/windows/CGenericWindow.h"
 #include "framework/gui/windows/CWindow.h"
+#include "framework/gui/windows/WindowStyle.h"
 #include "tests/support/CFunctionCommand.h"
 #include "tests/support/gui/CFilledWidget.h"
 #include <chrono>
@@ -249,5 +252,42 @@ TEST(Window, DeletingTheObjectClosesQuietly)
     window->GetDeletedEvent().AddListenerRef(onDeleted);
     window.reset();
     EXPECT_TRUE(deleted);
+    DrainLoop();
+}
+
+TEST(Window, ReadyMadeWindowsTakeTheirFlagsAndLevels)
+{
+    struct Case {
+        const char* name;
+        std::unique_ptr<CWindow> window;
+        int flags;
+        int level;
+    };
+    Case cases[] = {
+        {"frame", std::make_unique<CFrameWindow>(), 0x33, CWindowBase::kNormalLevel},
+        {"generic", std::make_unique<CGenericWindow>(WindowStyle::kTitled), 0x20, CWindowBase::kNormalLevel},
+        {"panel", std::make_unique<CGenericWindow>(WindowStyle::kPanel | WindowStyle::kTitled), 0x60,
+         CWindowBase::kFloatingLevel},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.window->CreateNative(nullptr));
+        EXPECT_EQ(c.window->GetStyleFlags(), c.flags);
+        EXPECT_EQ(c.window->GetLevel(), c.level);
+        c.window->ShowOnTop();
+        EXPECT_EQ(c.window->GetLevel(), CWindowBase::kTopLevel);
+        EXPECT_TRUE(c.window->HasFocus());
+    }
+}
+
+TEST(Window, AnOwnedWindowRisesToItsOwnersLevel)
+{
+    CGenericWindow panel(WindowStyle::kPanel);
+    CFrameWindow owned;
+    ASSERT_TRUE(panel.CreateNative(nullptr));
+    ASSERT_TRUE(owned.CreateInWindow(&panel));
+    EXPECT_EQ(owned.GetLevel(), CWindowBase::kFloatingLevel);
+    panel.Destroy();
+    EXPECT_FALSE(owned.IsCreated());
     DrainLoop();
 }
