@@ -1,5 +1,7 @@
 #include "framework/gui/windows/CWindowBase.h"
 #include "framework/gui/CWidgetRoot.h"
+#include "framework/gui/IChildCreate.h"
+#include "framework/gui/IWidget.h"
 #include "framework/gui/native/CDummyEvent.h"
 #include "framework/gui/native/CNativeLoop.h"
 #include "framework/gui/native/CNativeView.h"
@@ -31,6 +33,7 @@ CWindowBase::~CWindowBase()
     m_invoker.reset();
     m_timers.SetRunLoop(nullptr);
     m_deleted.Notify();
+    SetContent(nullptr, false);
 }
 
 Core::C2DSize CWindowBase::GetSize() const
@@ -159,6 +162,37 @@ void CWindowBase::VisitNativeHandle(INativeHandleVisitor& visitor)
 {
     if (m_native)
         visitor.Visit(m_native.get());
+}
+
+void CWindowBase::SetContent(IWidget* widget, bool owned)
+{
+    if (m_content)
+        m_content->GetSizeChangedEvent().RemoveListenerRef(m_contentSizeCommand);
+    if (m_contentOwned && m_content != widget)
+        delete m_content;
+    m_content = widget;
+    m_contentOwned = owned && widget;
+    if (!m_content)
+        return;
+    PlaceContent();
+    m_content->GetSizeChangedEvent().AddListenerRef(m_contentSizeCommand);
+}
+
+void CWindowBase::PlaceContent()
+{
+    if (!m_native || !m_content)
+        return;
+    if (!m_content->IsCreated()) {
+        if (auto* creatable = dynamic_cast<IChildCreate*>(m_content))
+            (void)creatable->CreateInWindow(this);
+    }
+    FitToContent();
+}
+
+void CWindowBase::FitToContent()
+{
+    if (m_content)
+        SetSize(m_content->GetSize());
 }
 
 int CWindowBase::GetLevel() const

@@ -7,6 +7,7 @@
 // Main thread (every operation; the invoker and timers are bound to the main loop).
 #include "framework/core/events/CEventProvider.h"
 #include "framework/core/events/TArgEventProvider.h"
+#include "framework/core/events/TCommand.h"
 #include "framework/gui/events/IWindowCreateEvent.h"
 #include "framework/gui/native/COSXThreadInvoker.h"
 #include "framework/gui/native/COSXTimerProvider.h"
@@ -80,6 +81,8 @@ public:
     Core::IEventProvider& GetFrameChangedEvent() override { return m_frameChanged; }
     void SetTitle(const char* title) override { m_title = title ? title : ""; }
     [[nodiscard]] const char* GetTitle() const override { return m_title.c_str(); }
+    [[nodiscard]] IWidget* GetContent() const override { return m_content; }
+    void SetContent(IWidget* widget, bool owned) override;
     void SetCloseOnEscape(bool close) override { m_closeOnEscape = close; }
     void SetHideOnClose(bool hide) override { m_hideOnClose = hide; }
     void SetOwner(void* ownerWindow) override;
@@ -125,7 +128,9 @@ private:
     void NotifyWindowEvent();
     // Destroys the framework widgets in the content view and hands the native objects to the loop.
     void ReleaseNative();
-    void ReadFrame();
+    // Makes the content widget in the native window and sizes the window to it.
+    void PlaceContent();
+    void FitToContent();
 
     Native::CNativeLoop* m_loop;
     std::unique_ptr<Native::CNativeView> m_contentView;
@@ -146,6 +151,9 @@ private:
     Core::CEventProvider m_closed;
     Core::CEventProvider m_frameChanged;
     Core::TArgEventProvider<const IEvent&> m_windowEvents;
+    IWidget* m_content = nullptr;
+    bool m_contentOwned = false;
+    Core::TCommand<CWindowBase> m_contentSizeCommand{this, &CWindowBase::FitToContent};
     std::string m_title;
     Core::C2DSize m_size;
     Core::C2DPoint m_position;

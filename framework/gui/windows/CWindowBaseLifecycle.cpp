@@ -35,6 +35,7 @@ bool CWindowBase::CreateNativeWindow(CNativeWindow* owner)
         return false;
     }
     m_created.Notify();
+    PlaceContent();
     if (m_native)
         m_native->SetShown(m_shown);
     return m_native != nullptr;

@@ -7,6 +7,8 @@
 
 namespace Vesk::GUI {
 
+class IWidget;
+
 class IWindow : public virtual IObject, public virtual ISystemObject {
 public:
     // The native window (a Native::CNativeWindow), null while none exists.
@@ -20,6 +22,12 @@ public:
     // UTF-8; null gives the empty title.
     virtual void SetTitle(const char* title) = 0;
     [[nodiscard]] virtual const char* GetTitle() const = 0;
+    // The widget shown in the window's content area, null without one.
+    [[nodiscard]] virtual IWidget* GetContent() const = 0;
+    // Replaces the content widget (the old one is deleted when it was owned and differs). With a
+    // native window the widget is made in it and the window takes the widget's size; from then on
+    // the window follows the widget's size changes, top edge kept.
+    virtual void SetContent(IWidget* widget, bool owned) = 0;
     // Escape destroys the window when on (off by default).
     virtual void SetCloseOnEscape(bool close) = 0;
     // A user close only hides the window when on (off by default).

@@ -291,3 +291,34 @@ TEST(Window, AnOwnedWindowRisesToItsOwnersLevel)
     EXPECT_FALSE(owned.IsCreated());
     DrainLoop();
 }
+
+TEST(Window, TheWindowFollowsItsContentWidget)
+{
+    CTestWindow window;
+    auto* content = new TestSupport::CFilledWidget;
+    content->SetSize({120, 80});
+    window.SetContent(content, true);
+    EXPECT_FALSE(content->IsCreated());
+    (void)window.SetPosition({10, 20});
+    ASSERT_TRUE(window.CreateNative(nullptr));
+    EXPECT_TRUE(content->IsCreated());
+    EXPECT_EQ(window.GetContent(), content);
+    EXPECT_EQ(window.GetSize().width, 120);
+    EXPECT_EQ(window.GetSize().height, 80);
+    window.ClearLog();
+    content->SetSize({150, 90});
+    EXPECT_EQ(window.GetSize().width, 150);
+    EXPECT_EQ(window.GetSize().height, 90);
+    EXPECT_EQ(window.GetPosition().y, 20); // top edge kept
+    EXPECT_EQ(window.Log(), "frame;size;window;");
+
+    // A replaced owned content is deleted; an unowned one is left to its owner.
+    TestSupport::CFilledWidget other;
+    other.SetSize({40, 30});
+    window.SetContent(&other, false);
+    EXPECT_EQ(window.GetSize().width, 40);
+    window.SetContent(nullptr, false);
+    other.SetSize({60, 30});
+    EXPECT_EQ(window.GetSize().width, 40);
+    DrainLoop();
+}
