@@ -2,7 +2,9 @@
 #include "framework/graphics/CAdaptedCairoSurface.h"
 #include "framework/gui/CWidgetView.h"
 #include "framework/gui/input/CCursor.h"
+#include "framework/gui/native/CNativeWindow.h"
 #include "framework/gui/native/COSXWidgetEvents.h"
+#include "framework/gui/windows/IWindow.h"
 #include <memory>
 
 namespace Vesk::GUI {
@@ -67,10 +69,10 @@ bool CWidget::CreateInLightWidget(IWidgetBase* parent)
     return CreateInWidget(host);
 }
 
-bool CWidget::CreateInWindow(IWindow*)
+bool CWidget::CreateInWindow(IWindow* window)
 {
-    // Windows hand out their content widget once they exist; none can be made here yet.
-    return false;
+    auto* native = window ? static_cast<Native::CNativeWindow*>(window->GetNativeHandle()) : nullptr;
+    return native && CreateNativeView(native->GetContentView());
 }
 
 bool CWidget::OnCreated(const IWindowCreateEvent& event)
@@ -94,8 +96,7 @@ bool CWidget::CreateNativeView(CNativeView* parent)
     const Core::C2DSize size = GetSize();
     auto* view = new CWidgetView(this);
     const double y = parent->IsFlipped() ? position.y : parent->GetFrame().height - position.y - size.height;
-    view->SetFrame({static_cast<double>(position.x), y, static_cast<double>(size.width),
-                    static_cast<double>(size.height)});
+    view->SetFrame({static_cast<double>(position.x), y, static_cast<double>(size.width), static_cast<double>(size.height)});
     view->SetHidden(!IsShown());
     view->SetAlpha(GetOpacity());
     view->SetEnabled(IsEnabled());

@@ -3,6 +3,7 @@
 #include "framework/gui/ISystemObject.h"
 #include "framework/gui/menus/CMenu.h"
 #include "framework/gui/native/CNativeLoop.h"
+#include "framework/gui/windows/IWindow.h"
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -12,8 +13,7 @@ namespace Vesk::GUI {
 
 using DataModel::Objects::CAction;
 
-CApplication::CApplication(ApplicationCreateFunction create, ApplicationDeleteFunction destroy)
-    : m_destroy(destroy)
+CApplication::CApplication(ApplicationCreateFunction create, ApplicationDeleteFunction destroy) : m_destroy(destroy)
 {
     if (create)
         m_handler = create(this);
@@ -26,7 +26,7 @@ CApplication::~CApplication()
         m_destroy(m_handler);
 }
 
-void CApplication::ListenTo(ISystemObject* window)
+void CApplication::ListenTo(IWindow* window)
 {
     window->GetDestroyEvent().AddListenerRef(m_quit);
     m_quitWindows.push_back(window);
@@ -34,12 +34,12 @@ void CApplication::ListenTo(ISystemObject* window)
 
 void CApplication::RemoveQuitListeners()
 {
-    for (ISystemObject* window : m_quitWindows)
+    for (IWindow* window : m_quitWindows)
         window->GetDestroyEvent().RemoveListenerRef(m_quit);
     m_quitWindows.clear();
 }
 
-void CApplication::SetMainWindow(ISystemObject* window)
+void CApplication::SetMainWindow(IWindow* window)
 {
     m_mainWindow = window;
     if (m_quitOnMainWindowClose && window)

@@ -21,7 +21,7 @@ public:
     CApplication(const CApplication&) = delete;
     CApplication& operator=(const CApplication&) = delete;
 
-    void SetMainWindow(ISystemObject* window) override;
+    void SetMainWindow(IWindow* window) override;
     void SetMainMenu(IMenu* menu) override { m_mainMenu = menu; }
     void SetQuitOnMainWindowClose(bool quit) override;
     void Quit() override { m_stopped = true; }
@@ -46,12 +46,12 @@ private:
         }
         std::vector<const char*> values;
     };
-    void ListenTo(ISystemObject* window);
+    void ListenTo(IWindow* window);
 
     IMenu* m_mainMenu = nullptr;
-    ISystemObject* m_mainWindow = nullptr;
+    IWindow* m_mainWindow = nullptr;
     Core::TCommand<CApplication> m_quit{this, &CApplication::Quit};
-    std::vector<ISystemObject*> m_quitWindows;
+    std::vector<IWindow*> m_quitWindows;
     bool m_quitOnMainWindowClose = true;
     bool m_stopped = false;
     ApplicationDeleteFunction m_destroy;

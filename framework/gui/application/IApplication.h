@@ -8,12 +8,12 @@ namespace Vesk::GUI {
 
 class IApplicationHandler;
 class IMenu;
-class ISystemObject;
+class IWindow;
 
 class IApplication {
 public:
     // Not owned. While quit-on-main-window-close is on, the window's destroy event quits.
-    virtual void SetMainWindow(ISystemObject* window) = 0;
+    virtual void SetMainWindow(IWindow* window) = 0;
     // Not owned.
     virtual void SetMainMenu(IMenu* menu) = 0;
     virtual void SetQuitOnMainWindowClose(bool quit) = 0;
@@ -22,8 +22,7 @@ public:
     [[nodiscard]] virtual const Containers::IConstValueVector<const char*>& GetArguments() const = 0;
     // A new menu (the caller owns it): About, Preferences..., Services, Hide, Hide Others, Show All
     // and Quit; either command may be null.
-    [[nodiscard]] virtual IMenu* CreateDefaultMainMenu(Core::ICommand* preferences, Core::ICommand* about,
-                                                       bool ownCommands) = 0;
+    [[nodiscard]] virtual IMenu* CreateDefaultMainMenu(Core::ICommand* preferences, Core::ICommand* about, bool ownCommands) = 0;
     virtual ~IApplication() = default;
     [[nodiscard]] virtual IApplicationHandler* GetHandler() const = 0;
 };

@@ -6,8 +6,10 @@
 #include "framework/gui/menus/CPopupMenu.h"
 #include "framework/gui/native/CNativeLoop.h"
 #include "framework/gui/native/CNativeView.h"
+#include "framework/gui/windows/CFrameWindow.h"
 #include "tests/support/CFunctionCommand.h"
 #include "tests/support/gui/CFilledWidget.h"
+#include <chrono>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -159,12 +161,10 @@ TEST(Application, FailedStartAnswersNonZero)
 
 TEST(Application, EveryMainWindowQuitsAndLosesTheListenerAtTheEnd)
 {
-    // Widgets stand in for windows: both fire their destroy event when their view goes.
-    Native::CNativeView content;
-    TestSupport::CFilledWidget first;
-    TestSupport::CFilledWidget second;
-    ASSERT_TRUE(first.CreateIn(content));
-    ASSERT_TRUE(second.CreateIn(content));
+    CFrameWindow first;
+    CFrameWindow second;
+    ASSERT_TRUE(first.CreateNative(nullptr));
+    ASSERT_TRUE(second.CreateNative(nullptr));
     {
         CApplication application(nullptr, nullptr);
         application.SetMainWindow(&first);
@@ -173,9 +173,11 @@ TEST(Application, EveryMainWindowQuitsAndLosesTheListenerAtTheEnd)
         application.SetQuitOnMainWindowClose(true);
         first.Destroy();
         EXPECT_TRUE(application.IsStopped());
-        ASSERT_TRUE(first.CreateIn(content));
+        ASSERT_TRUE(first.CreateNative(nullptr));
     }
     // The application is gone: its quit command must no longer be on either window.
     first.Destroy();
     second.Destroy();
+    Native::CNativeLoop& loop = Native::CNativeLoop::Main();
+    EXPECT_TRUE(loop.RunUntil([&] { return loop.GetQueuedCount() == 0; }, std::chrono::seconds(10)));
 }
