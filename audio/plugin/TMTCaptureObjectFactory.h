@@ -3,6 +3,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "framework/core/system/COptionalLockForwarder.h"
 #include "framework/core/system/COptionalLockGuard.h"
 #include "audio/plugin/FactoryValueKinds.h"
 #include "framework/core/system/CMTEventProvider.h"
@@ -18,7 +19,7 @@ namespace Vesk::Audio::Plugin {
 template <class IConstInfo, class CInfo>
 class TMTCaptureObjectFactory
     : public virtual DataModel::TICaptureObjectFactory<typename TFactoryValueKind<IConstInfo>::T, IConstInfo>,
-      public virtual Core::ILock {
+      public virtual Core::COptionalLockForwarder {
 public:
     using KindOps = TFactoryValueKind<IConstInfo>;
     using T = typename KindOps::T;
@@ -55,17 +56,6 @@ public:
         if constexpr (KindOps::kIsText)
             SetValue(text);
     }
-    void Lock() override
-    {
-        if (m_externalLock != nullptr)
-            m_externalLock->Lock();
-    }
-    void Unlock() override
-    {
-        if (m_externalLock != nullptr)
-            m_externalLock->Unlock();
-    }
-    bool TryLock() override { return m_externalLock == nullptr || m_externalLock->TryLock(); }
     // Any thread. Keeps an owned copy unless value equals the current one; notifies the
     // value-changed listeners and sets the changed flag in either case.
     void SetValue(T value) override
@@ -120,7 +110,6 @@ public:
     [[nodiscard]] bool IsChanged() const { return m_changed.load(); }
     // Notified (under the external lock) when the held value changes.
     Core::IEventProvider& GetHolderChangedEventProvider() const { return m_holderChanged; }
-    void SetExternalLock(Core::ILock* lock) { m_externalLock = lock; }
     CInfo& GetInfoRecord() { return m_info; }
 
 private:
@@ -144,7 +133,6 @@ private:
 
     Stored m_value = nullptr;
     bool m_owned = false;
-    Core::ILock* m_externalLock = nullptr;
     CInfo m_info;
     mutable System::CMTEventProvider m_holderChanged;
     mutable System::CMTEventProvider m_valueChanged;

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 
+#include "framework/core/system/COptionalLockForwarder.h"
 #include "framework/core/system/COptionalLockGuard.h"
 #include "audio/plugin/FactoryValueKinds.h"
 #include "framework/core/system/CCriticalSection.h"
@@ -26,7 +27,7 @@ namespace Vesk::Audio::Plugin {
 // Listeners run after the locks are released, on the setting thread.
 template <class T, class IConstInfo, class CInfo>
 class TMTRefCountCaptureObjectFactory : public virtual DataModel::TICaptureObjectFactory<T, IConstInfo>,
-                                        public virtual Core::ILock {
+                                        public virtual Core::COptionalLockForwarder {
 public:
     using KindOps = TFactoryValueKind<IConstInfo>;
     using Copy = typename KindOps::Copy;
@@ -68,17 +69,6 @@ public:
         if constexpr (KindOps::kIsText)
             SetValue(text);
     }
-    void Lock() override
-    {
-        if (m_externalLock != nullptr)
-            m_externalLock->Lock();
-    }
-    void Unlock() override
-    {
-        if (m_externalLock != nullptr)
-            m_externalLock->Unlock();
-    }
-    bool TryLock() override { return m_externalLock == nullptr || m_externalLock->TryLock(); }
     // Any thread. The factory keeps a copy of value.
     void SetValue(T value) override { DoSetValue(value, nullptr); }
     // Any thread. The factory takes value over (a new[] text for texts, may be null).
@@ -120,7 +110,6 @@ public:
         m_cleanupRestricted = true;
     }
     // Set-up only (not while processing).
-    void SetExternalLock(Core::ILock* lock) { m_externalLock = lock; }
     void SetInitializer(Initializer initializer) { m_initializer = std::move(initializer); }
     CInfo& GetInfoRecord() { return m_info; }
 
@@ -199,7 +188,6 @@ private:
     }
 
     Item* m_current = nullptr;
-    Core::ILock* m_externalLock = nullptr;
     CInfo m_info;
     mutable System::CCriticalSection m_retiredLock;
     std::list<Item*> m_retired;
