@@ -1,0 +1,195 @@
+// The shared behaviour of layout cells: limits, fixed sizes, notifications, automatic layout and
+// its batching, visibility and scaling through a tree, and the per-child options.
+#include <cmath>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "framework/gui/layout/CGroupLayoutCell.h"
+#include "tests/support/gui/LayoutTestCells.h"
+
+using namespace Vesk;
+using namespace Vesk::Layout;
+using TestSupport::CNotificationCounter;
+using TestSupport::NewLayoutLeaf;
+
+namespace {
+
+Core::C2DSize SizeOf(const ILayoutCell& cell)
+{
+    return cell.GetSize();
+}
+
+#define EXPECT_SIZE(cell, w, h)                                                                                    \
+    do {                                                                                                           \
+        EXPECT_EQ(SizeOf(cell).width, (w));                                                                        \
+        EXPECT_EQ(SizeOf(cell).height, (h));                                                                       \
+    } while (false)
+
+TEST(LayoutCellTest, SetSizeClampsAndTheMinimumWinsOverTheMaximum)
+{
+    std::unique_ptr<CGroupLayoutCell> cell(NewLayoutLeaf(0, 0));
+    cell->SetMaxSize({50, 50});
+    cell->SetMinSize({60, -1});
+    cell->SetSize({100, 10});
+    EXPECT_SIZE(*cell, 60, 10);
+    cell->SetSize({-5, 70});
+    EXPECT_SIZE(*cell, 60, 50);
+}
+
+TEST(LayoutCellTest, FixedWidthKeepsTheWidthButLaterLimitsStillClampIt)
+{
+    std::unique_ptr<CGroupLayoutCell> cell(NewLayoutLeaf(0, 0));
+    cell->SetSize({40, 20});
+    CNotificationCounter sized(cell->GetSizeChangedEvent());
+    cell->SetFixedWidth({40, 999});
+    EXPECT_EQ(sized.Count(), 0);
+    cell->SetSize({100, 30});
+    EXPECT_SIZE(*cell, 40, 30);
+    // A new maximum waits for the next size.
+    cell->SetMaxSize({30, -1});
+    EXPECT_SIZE(*cell, 40, 30);
+    cell->SetSize({100, 30});
+    EXPECT_SIZE(*cell, 30, 30);
+}
+
+TEST(LayoutCellTest, NotificationsWhileOffCollapseIntoAtMostOne)
+{
+    std::unique_ptr<CGroupLayoutCell> cell(NewLayoutLeaf(0, 0));
+    cell->SetSize({40, 20});
+    CNotificationCounter sized(cell->GetSizeChangedEvent());
+    EXPECT_TRUE(cell->SetNotificationsEnabled(false));
+    cell->SetSize({50, 50});
+    cell->SetSize({40, 20});
+    EXPECT_FALSE(cell->SetNotificationsEnabled(true));
+    EXPECT_EQ(sized.Count(), 0);
+
+    cell->SetNotificationsEnabled(false);
+    cell->SetSize({1, 1});
+    cell->SetSize({2, 2});
+    cell->SetNotificationsEnabled(true);
+    EXPECT_EQ(sized.Count(), 1);
+}
+
+// root column > row > leaf, all automatic.
+class LayoutTreeTest : public ::testing::Test {
+protected:
+    LayoutTreeTest()
+    {
+        m_row = new CGroupLayoutCell(0, 0, 0, 0, 0, kHorizontal);
+        m_leaf = NewLayoutLeaf(30, 10);
+        m_row->InsertChild(m_leaf, CLayoutOptions(), 1);
+        m_root.InsertChild(m_row, CLayoutOptions(), 1);
+        m_root.Place({0.0, 0.0});
+    }
+
+    CGroupLayoutCell m_root{0, 0, 2, 2, 0, kVertical};
+    CGroupLayoutCell* m_row;
+    CGroupLayoutCell* m_leaf;
+};
+
+TEST_F(LayoutTreeTest, WithoutAutomaticLayoutAChangeOnlyMarksTheCell)
+{
+    EXPECT_SIZE(m_root, 34, 14);
+    m_leaf->SetFixedSize({50, 10});
+    m_leaf->RequestLayout();
+    EXPECT_SIZE(*m_leaf, 50, 10);
+    EXPECT_SIZE(*m_row, 30, 10);
+    EXPECT_SIZE(m_root, 34, 14);
+}
+
+TEST_F(LayoutTreeTest, AutomaticLayoutClimbsToTheRootAtOnce)
+{
+    m_root.SetAutoLayout(true, true);
+    EXPECT_TRUE(m_leaf->IsAutoLayout());
+    CNotificationCounter rootSized(m_root.GetSizeChangedEvent());
+    m_leaf->SetFixedSize({50, 20});
+    EXPECT_SIZE(m_root, 54, 24);
+    EXPECT_EQ(rootSized.Count(), 1);
+    // Hiding the only child empties the column.
+    m_row->Show(false);
+    EXPECT_SIZE(m_root, 0, 4);
+}
+
+TEST_F(LayoutTreeTest, NestedLayoutChangesLayOutOnceAtTheOutermostEnd)
+{
+    m_root.SetAutoLayout(true, true);
+    CNotificationCounter rootSized(m_root.GetSizeChangedEvent());
+    m_root.BeginLayoutChange();
+    m_root.BeginLayoutChange();
+    m_leaf->SetFixedSize({50, 20});
+    m_leaf->SetFixedSize({60, 20});
+    m_root.EndLayoutChange();
+    EXPECT_FALSE(m_root.IsAutoLayout());
+    EXPECT_SIZE(m_root, 34, 14);
+    m_root.EndLayoutChange();
+    EXPECT_TRUE(m_root.IsAutoLayout());
+    EXPECT_SIZE(m_root, 64, 24);
+    EXPECT_EQ(rootSized.Count(), 1);
+}
+
+TEST_F(LayoutTreeTest, VisibilityAndScalingComeFromTheAncestors)
+{
+    EXPECT_TRUE(m_leaf->IsShownInTree());
+    m_root.Show(false);
+    EXPECT_TRUE(m_leaf->IsShown());
+    EXPECT_FALSE(m_leaf->IsShownInTree());
+    EXPECT_FALSE(m_root.IsShownInTree());
+
+    m_root.SetScaling(2.0);
+    m_row->SetScaling(1.5);
+    m_leaf->SetScaling(0.5);
+    EXPECT_DOUBLE_EQ(m_leaf->GetEffectiveScaling(), 1.5);
+    EXPECT_DOUBLE_EQ(m_root.GetEffectiveScaling(), 2.0);
+}
+
+TEST_F(LayoutTreeTest, DetachedOrRemovedCellsForgetTheirParent)
+{
+    m_root.SetAutoLayout(true, true);
+    m_row->RemoveChild(m_leaf, false);
+    EXPECT_EQ(m_leaf->GetParentCell(), nullptr);
+    // Its options went with the row's element: a later layout of the cell must not reach them.
+    std::unique_ptr<CGroupLayoutCell> leaf(m_leaf);
+    leaf->SetFixedSize({70, 70});
+    leaf->RequestLayout();
+    EXPECT_SIZE(m_root, 4, 4);
+
+    auto* other = NewLayoutLeaf(5, 5);
+    m_row->InsertChild(other, CLayoutOptions(), 0);
+    std::unique_ptr<CGroupLayoutCell> owned(other);
+    other->Detach();
+    EXPECT_EQ(other->GetParentCell(), nullptr);
+    EXPECT_EQ(m_row->GetInsertionPoint(), nullptr);
+}
+
+TEST(LayoutOptionsTest, SettersNotifyOnlyOnAChange)
+{
+    CLayoutOptions options;
+    CNotificationCounter changed(options.GetChangedEvent());
+    struct Case {
+        const char* what;
+        void (*set)(CLayoutOptions&);
+        int expected;
+    };
+    const Case cases[] = {
+        {"same h align", [](CLayoutOptions& o) { o.SetHAlign(1); }, 0},
+        {"new h align", [](CLayoutOptions& o) { o.SetHAlign(2); }, 1},
+        {"position 0 not yet set", [](CLayoutOptions& o) { o.SetHPosition(0); }, 1},
+        {"position 0 again", [](CLayoutOptions& o) { o.SetHPosition(0); }, 0},
+        {"same flex", [](CLayoutOptions& o) { o.SetFlex(0.0); }, 0},
+        {"NaN flex", [](CLayoutOptions& o) { o.SetFlex(std::nan("")); }, 1},
+        {"NaN flex again", [](CLayoutOptions& o) { o.SetFlex(std::nan("")); }, 1},
+        {"same relative width", [](CLayoutOptions& o) { o.SetRelativeWidth(-1.0); }, 0},
+    };
+    for (const Case& c : cases) {
+        changed.Reset();
+        c.set(options);
+        EXPECT_EQ(changed.Count(), c.expected) << c.what;
+    }
+    const CLayoutOptions copy(options);
+    EXPECT_TRUE(copy.IsHPositionSet());
+    EXPECT_FALSE(copy.IsVPositionSet());
+    EXPECT_EQ(copy.GetHAlign(), 2);
+}
+
+} // namespace
