@@ -65,8 +65,10 @@ void CWidgetLayoutCell::UpdateSize()
     m_sizeDirty.ClearDirty();
 }
 
-void CWidgetLayoutCell::Arrange(const Core::C2DRealPoint& origin, const Core::C2DPoint& position)
+void CWidgetLayoutCell::Arrange(const Core::C2DRealPoint& givenOrigin, const Core::C2DPoint& position)
 {
+    // A copy: Relayout and RequestPlacement pass the stored origin, which the group's pass rewrites.
+    const Core::C2DRealPoint origin = givenOrigin;
     const bool shownInTree = IsShownInTree();
     ShowWidget(shownInTree && m_widgetVisible);
     if (!shownInTree) {
@@ -109,23 +111,25 @@ void CWidgetLayoutCell::SetAutoLayout(bool on, bool now)
     CGroupLayoutCell::SetAutoLayout(on, now);
 }
 
+// The flags are set first: with automatic layout the group's setter lays out at once, and that
+// layout must not take the dimension back from the widget.
 void CWidgetLayoutCell::SetExplicitSize(const Core::C2DSize& size)
 {
-    CGroupLayoutCell::SetExplicitSize(size);
     m_explicitWidthSet = true;
     m_explicitHeightSet = true;
+    CGroupLayoutCell::SetExplicitSize(size);
 }
 
 void CWidgetLayoutCell::SetExplicitWidth(int width)
 {
-    CGroupLayoutCell::SetExplicitWidth(width);
     m_explicitWidthSet = true;
+    CGroupLayoutCell::SetExplicitWidth(width);
 }
 
 void CWidgetLayoutCell::SetExplicitHeight(int height)
 {
-    CGroupLayoutCell::SetExplicitHeight(height);
     m_explicitHeightSet = true;
+    CGroupLayoutCell::SetExplicitHeight(height);
 }
 
 void CWidgetLayoutCell::OnWidgetSizeChanged()

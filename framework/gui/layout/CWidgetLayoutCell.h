@@ -18,7 +18,7 @@ public:
     ~CWidgetLayoutCell() override;
 
     void UpdateSize() override;
-    void Arrange(const Core::C2DRealPoint& origin, const Core::C2DPoint& position) override;
+    void Arrange(const Core::C2DRealPoint& givenOrigin, const Core::C2DPoint& position) override;
     void ApplyVisibility(bool parentVisible) override;
     void SetAutoLayout(bool on, bool now) override;
     // An explicit dimension set here no longer follows the widget's size.
