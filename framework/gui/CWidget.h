@@ -49,7 +49,8 @@ public:
     bool DispatchNativeEvent(Native::NativeEvent& event);
     // Entered, exited and moved events of the view's tracking area.
     void OnTrackingEvent(Native::NativeEvent& event);
-    void ResetMouseButtons();
+    // A native drag started: every button counts as released.
+    virtual void ResetMouseButtons();
 
     // Makes the view as a subview of the parent view, at the widget's position and size; false
     // without a parent view or when OnCreated refuses.

@@ -1,0 +1,15 @@
+#include "framework/gui/light/CBitmapLightWidget.h"
+
+namespace Vesk::GUI::LightWidgets {
+
+CBitmapLightWidget::CBitmapLightWidget()
+{
+    ConnectGraphics();
+}
+
+CBitmapLightWidget::~CBitmapLightWidget()
+{
+    DisconnectGraphics();
+}
+
+} // namespace Vesk::GUI::LightWidgets
