@@ -1,165 +1,17 @@
 #include "framework/gui/layout/CWidgetLayoutCell.h"
 
-#include "framework/gui/layout/LayoutRounding.h"
-
 namespace Vesk::GUI {
 
-using Layout::ScaleSize;
-using Layout::UnscaleSize;
-
 CWidgetLayoutCell::CWidgetLayoutCell(IWidget* widget, int hMargin, int vMargin, int spacing, Layout::ELayoutType type)
-    : CGroupLayoutCell(widget->GetSize(), hMargin, vMargin, spacing, type), m_widget(widget),
-      m_widgetVisible(widget->IsShown())
+    : CWidgetLayoutCellBase(widget, widget->GetSize(), hMargin, vMargin, spacing, type), m_widget(widget)
 {
-    // A widget cell follows its widget's size unless told otherwise: no automatic dimension.
-    CGroupLayoutCell::SetAutoSize(false);
 }
 
-CWidgetLayoutCell::~CWidgetLayoutCell()
+Core::C2DSize CWidgetLayoutCell::GetDecoration() const
 {
-    if (m_sizeListener)
-        m_widget->GetSizeChangedEvent().RemoveListenerRef(*m_sizeListener);
-}
-
-void CWidgetLayoutCell::SetWidgetSize(const Core::C2DSize& size)
-{
-    m_settingWidgetSize = true;
-    m_widget->SetSize(size);
-    m_settingWidgetSize = false;
-}
-
-void CWidgetLayoutCell::ShowWidget(bool show)
-{
-    if (m_visibilityManaged)
-        m_widget->Show(show);
-}
-
-void CWidgetLayoutCell::UpdateSize()
-{
-    if (!m_sizeDirty.IsDirty())
-        return;
-    const double scaling = GetEffectiveScaling();
-    const Core::C2DSize widgetSize = m_widget->GetSize();
-    if (!(m_explicitWidthSet && m_explicitHeightSet)) {
-        Core::C2DSize explicitSize = GetExplicitSize();
-        const Core::C2DSize unscaled = UnscaleSize(widgetSize, scaling);
-        if (!m_explicitWidthSet)
-            explicitSize.width = unscaled.width;
-        if (!m_explicitHeightSet)
-            explicitSize.height = unscaled.height;
-        StoreExplicitSize(explicitSize);
-    }
-    CGroupLayoutCell::UpdateSize();
-    // The decoration of a native widget (what lies outside its client rectangle) comes on top of
-    // the content in an automatic dimension.
+    const Core::C2DSize size = m_widget->GetSize();
     const Core::C2DRectangle client = m_widget->GetClientRect();
-    const Core::C2DSize current = ScaleSize(m_size, scaling);
-    Core::C2DSize wanted = current;
-    if (IsAutoWidth())
-        wanted.width += widgetSize.width - (client.x + client.width);
-    if (IsAutoHeight())
-        wanted.height += widgetSize.height - (client.y + client.height);
-    if (!wanted.Differs(current))
-        return;
-    SetSize(UnscaleSize(wanted, scaling));
-    m_sizeDirty.ClearDirty();
-}
-
-void CWidgetLayoutCell::Arrange(const Core::C2DRealPoint& givenOrigin, const Core::C2DPoint& position)
-{
-    // A copy: Relayout and RequestPlacement pass the stored origin, which the group's pass rewrites.
-    const Core::C2DRealPoint origin = givenOrigin;
-    const bool shownInTree = IsShownInTree();
-    ShowWidget(shownInTree && m_widgetVisible);
-    if (!shownInTree) {
-        CGroupLayoutCell::Arrange({0.0, 0.0}, {0, 0});
-        return;
-    }
-    SetLayoutPosition(position, true);
-    const double scaling = GetEffectiveScaling();
-    const double k = m_scaling == 0.0 ? 1.0 : scaling / m_scaling;
-    if (m_positionManaged)
-        m_widget->SetPosition({Layout::RoundToInt(origin.x + m_offset.dx * k),
-                               Layout::RoundToInt(origin.y + m_offset.dy * k)});
-    SetWidgetSize(ScaleSize({m_size.width < 0 ? 0 : m_size.width, m_size.height < 0 ? 0 : m_size.height}, scaling));
-    CGroupLayoutCell::Arrange({-m_offset.dx * k, -m_offset.dy * k}, position);
-    m_origin = origin;
-}
-
-void CWidgetLayoutCell::ApplyVisibility(bool parentVisible)
-{
-    const bool visible = parentVisible && IsShown();
-    ShowWidget(m_widgetVisible && visible);
-    CGroupLayoutCell::ApplyVisibility(visible);
-}
-
-void CWidgetLayoutCell::SetWidgetVisible(bool visible)
-{
-    m_widgetVisible = visible;
-    ShowWidget(visible && IsShownInTree());
-}
-
-void CWidgetLayoutCell::SetAutoLayout(bool on, bool now)
-{
-    if (on && !m_sizeListener) {
-        m_sizeListener = std::make_unique<Core::TCommand<CWidgetLayoutCell>>(this, &CWidgetLayoutCell::OnWidgetSizeChanged);
-        m_widget->GetSizeChangedEvent().AddListenerRef(*m_sizeListener);
-    } else if (!on && m_sizeListener) {
-        m_widget->GetSizeChangedEvent().RemoveListenerRef(*m_sizeListener);
-        m_sizeListener.reset();
-    }
-    CGroupLayoutCell::SetAutoLayout(on, now);
-}
-
-// The flags are set first: with automatic layout the group's setter lays out at once, and that
-// layout must not take the dimension back from the widget.
-void CWidgetLayoutCell::SetExplicitSize(const Core::C2DSize& size)
-{
-    m_explicitWidthSet = true;
-    m_explicitHeightSet = true;
-    CGroupLayoutCell::SetExplicitSize(size);
-}
-
-void CWidgetLayoutCell::SetExplicitWidth(int width)
-{
-    m_explicitWidthSet = true;
-    CGroupLayoutCell::SetExplicitWidth(width);
-}
-
-void CWidgetLayoutCell::SetExplicitHeight(int height)
-{
-    m_explicitHeightSet = true;
-    CGroupLayoutCell::SetExplicitHeight(height);
-}
-
-void CWidgetLayoutCell::OnWidgetSizeChanged()
-{
-    if (m_explicitWidthSet && m_explicitHeightSet && !m_resizable)
-        return;
-    const double scaling = GetEffectiveScaling();
-    const Core::C2DSize widgetSize = m_widget->GetSize();
-    if (m_resizable) {
-        if (m_settingWidgetSize)
-            return;
-        SetFixedSize(UnscaleSize(widgetSize, scaling));
-        const Core::C2DSize cellSize = ScaleSize(m_size, scaling);
-        if (cellSize.Differs(m_widget->GetSize()))
-            SetWidgetSize(cellSize);
-        return;
-    }
-    Core::C2DSize preferred = UnscaleSize(widgetSize, scaling);
-    if (m_explicitWidthSet)
-        preferred.width = GetExplicitSize().width;
-    if (m_explicitHeightSet)
-        preferred.height = GetExplicitSize().height;
-    if (m_settingWidgetSize) {
-        StoreExplicitSize(preferred);
-        return;
-    }
-    CGroupLayoutCell::SetExplicitSize(preferred);
-    const Layout::ILayoutOptions* options = GetOptions();
-    if (m_sizeDirty.IsDirty() && (!options || options->GetFlex() == 0.0))
-        UpdateSize();
+    return {size.width - (client.x + client.width), size.height - (client.y + client.height)};
 }
 
 } // namespace Vesk::GUI
