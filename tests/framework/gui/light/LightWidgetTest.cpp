@@ -1,0 +1,276 @@
+// The light widget's own behaviour: state rule, position and opacity changes, invalidation that
+// climbs clipped to each parent, the child list and its ownership, hit testing, and the drag and
+// drop registrations a tree's input manager counts as widgets come and go.
+#include "tests/support/gui/CFakeDropTarget.h"
+#include "tests/support/gui/CFakeInputManager.h"
+#include "tests/support/gui/CTestLightWidget.h"
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+using namespace Vesk;
+using namespace Vesk::GUI;
+using TestSupport::CFakeDragSource;
+using TestSupport::CFakeDropTarget;
+using TestSupport::CFakeInputManager;
+using TestSupport::CTestLightWidget;
+using TestSupport::CTestMouseEvent;
+
+namespace {
+
+// Counts a provider's notifications.
+struct CCounter : Core::ICommand {
+    void Execute() override { ++calls; }
+    int calls = 0;
+};
+
+// Records the rectangles an invalidate-rectangle provider announces.
+struct CRectLog : Core::TIArgCommand<const Core::C2DRectangle&> {
+    void Execute(const Core::C2DRectangle& r) override { rects.push_back(r); }
+    std::vector<Core::C2DRectangle> rects;
+};
+
+bool Same(const Core::C2DRectangle& a, const Core::C2DRectangle& b)
+{
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+std::vector<ILightWidget*> Children(ILightWidget& parent)
+{
+    std::vector<ILightWidget*> children;
+    std::unique_ptr<Containers::I2WaysIterator<ILightWidget>> it{parent.CreateChildIterator()};
+    for (it->First(); !it->IsEnd(); it->Next())
+        children.push_back(&it->GetValue());
+    return children;
+}
+
+} // namespace
+
+TEST(LightWidget, StateFollowsEnabledMouseOverAndFocusInThatOrder)
+{
+    CFakeInputManager manager;
+    CTestLightWidget widget;
+    widget.SetHost(nullptr, &manager);
+    struct Case {
+        bool enabled, over, focus;
+        IWidgetBase::EWidgetState state;
+    };
+    const Case cases[] = {
+        {true, false, false, IWidgetBase::Normal},    {true, false, true, IWidgetBase::Focused},
+        {true, true, true, IWidgetBase::MouseOver},   {true, true, false, IWidgetBase::MouseOver},
+        {false, true, true, IWidgetBase::Disabled},   {false, false, false, IWidgetBase::Disabled},
+    };
+    const CTestMouseEvent event({1, 1});
+    for (const Case& c : cases) {
+        widget.Enable(c.enabled);
+        widget.SetFocus(c.focus);
+        if (c.over)
+            widget.GetMouseTarget().OnMouseEnter(event);
+        else
+            widget.GetMouseTarget().OnMouseLeave(event);
+        EXPECT_EQ(widget.GetStateValue().GetValue(), c.state) << c.enabled << c.over << c.focus;
+    }
+}
+
+TEST(LightWidget, PositionAndOpacityChangesNotifyOnlyRealChanges)
+{
+    CTestLightWidget parent({50, 50});
+    CTestLightWidget child({10, 10});
+    parent.AddChild(&child, 0, nullptr);
+    CCounter moved;
+    CCounter opacity;
+    CRectLog invalidated;
+    child.GetPositionInHostChangedEvent().AddListenerRef(moved);
+    child.GetOpacityChangedEvent().AddListenerRef(opacity);
+    parent.GetInvalidateRectEvent().AddListenerRef(invalidated);
+
+    child.Move({0, 0});
+    (void)child.SetPosition({0, 0});
+    EXPECT_EQ(moved.calls, 0);
+    EXPECT_TRUE(invalidated.rects.empty());
+
+    child.Move({5, 5});
+    EXPECT_EQ(moved.calls, 1);
+    ASSERT_EQ(invalidated.rects.size(), 2U);
+    EXPECT_TRUE(Same(invalidated.rects[0], {0, 0, 10, 10}));
+    EXPECT_TRUE(Same(invalidated.rects[1], {5, 5, 10, 10}));
+
+    invalidated.rects.clear();
+    child.Show(false);
+    invalidated.rects.clear();
+    (void)child.SetPosition({20, 20});
+    EXPECT_EQ(moved.calls, 2) << "a hidden widget still announces its move";
+    EXPECT_TRUE(invalidated.rects.empty()) << "but invalidates nothing";
+
+    child.SetOpacity(1.5F);
+    EXPECT_EQ(opacity.calls, 0) << "1.5 is clamped to the stored 1.0";
+    child.SetOpacity(-1.0F);
+    EXPECT_EQ(child.GetOpacity(), 0.0F);
+    child.SetOpacity(0.0F);
+    EXPECT_EQ(opacity.calls, 1);
+    child.GetPositionInHostChangedEvent().RemoveListenerRef(moved);
+    child.GetOpacityChangedEvent().RemoveListenerRef(opacity);
+    parent.GetInvalidateRectEvent().RemoveListenerRef(invalidated);
+    parent.RemoveAllChildren();
+}
+
+TEST(LightWidget, InvalidationClimbsClippedToEveryParent)
+{
+    CTestLightWidget root({40, 40});
+    CTestLightWidget group({20, 20});
+    CTestLightWidget leaf({10, 10});
+    root.AddChild(&group, 0, nullptr);
+    group.AddChild(&leaf, 0, nullptr);
+    (void)group.SetPosition({30, 5});
+    (void)leaf.SetPosition({-4, 15});
+    CRectLog atRoot;
+    CRectLog atGroup;
+    root.GetInvalidateRectEvent().AddListenerRef(atRoot);
+    group.GetInvalidateRectEvent().AddListenerRef(atGroup);
+
+    leaf.Fill().Announce({0, 0, 10, 10});
+    ASSERT_EQ(atGroup.rects.size(), 1U);
+    EXPECT_TRUE(Same(atGroup.rects[0], {0, 15, 6, 5}));
+    ASSERT_EQ(atRoot.rects.size(), 1U);
+    EXPECT_TRUE(Same(atRoot.rects[0], {30, 20, 6, 5}));
+    EXPECT_TRUE(group.GetRecursiveGraphics().IsDirty());
+
+    atRoot.rects.clear();
+    leaf.InvalidateRect({0, 0, 0, 5});
+    group.Show(false);
+    atRoot.rects.clear();
+    leaf.InvalidateAll();
+    EXPECT_TRUE(atRoot.rects.empty()) << "a hidden ancestor propagates nothing";
+    root.GetInvalidateRectEvent().RemoveListenerRef(atRoot);
+    group.GetInvalidateRectEvent().RemoveListenerRef(atGroup);
+    group.RemoveAllChildren();
+    root.RemoveAllChildren();
+}
+
+TEST(LightWidget, ChildListKeepsZOrderAndOwnership)
+{
+    CTestLightWidget parent;
+    CTestLightWidget a, b, c;
+    parent.AddChild(&a, 0, nullptr);
+    parent.AddChild(&b, 0, nullptr);
+    parent.AddChild(&c, 0, &a);
+    EXPECT_EQ(Children(parent), (std::vector<ILightWidget*>{&a, &c, &b}));
+    parent.AddChild(&a, 0, &b);
+    EXPECT_EQ(Children(parent), (std::vector<ILightWidget*>{&a, &c, &b})) << "re-adding changes no place";
+    parent.AddChild(&b, 0, &b);
+    parent.AddChild(&b, 0, &parent);
+    EXPECT_EQ(Children(parent).back(), &b);
+
+    CTestLightWidget stranger;
+    EXPECT_EQ(parent.RemoveChild(&stranger), 0);
+    EXPECT_EQ(parent.RemoveChild(&c), 0) << "added with ownership 0";
+    EXPECT_EQ(c.GetParent(), nullptr);
+    a.BringToFront();
+    EXPECT_EQ(Children(parent), (std::vector<ILightWidget*>{&b, &a}));
+
+    std::unique_ptr<Containers::I2WaysIterator<ILightWidget>> it{parent.CreateChildIterator()};
+    it->Last();
+    EXPECT_EQ(&it->GetValue(), &a);
+    it->Previous();
+    it->Previous();
+    EXPECT_TRUE(it->IsEnd());
+    parent.RemoveAllChildren();
+}
+
+TEST(LightWidget, BringToFrontKeepsOwnershipAndRemoveAllChildrenDeletesOnlyOwned)
+{
+    auto parent = std::make_unique<CTestLightWidget>();
+    auto* owned = new CTestLightWidget();
+    CTestLightWidget lent;
+    CCounter deleted;
+    parent->AddChild(owned, 1, nullptr);
+    parent->AddChild(&lent, 0, nullptr);
+    owned->BringToFront();
+    EXPECT_EQ(Children(*parent).back(), owned);
+    EXPECT_EQ(parent->RemoveChild(owned), 1) << "ownership survives bring-to-front";
+    parent->AddChild(owned, 1, nullptr);
+
+    parent->RemoveAllChildren();
+    EXPECT_TRUE(Children(*parent).empty());
+    // The lent child no longer points at its old parent: using it after the parent is gone is safe.
+    EXPECT_EQ(lent.GetParent(), nullptr);
+    parent.reset();
+    EXPECT_EQ(lent.GetPositionInHost().x, 0);
+    EXPECT_EQ(lent.GetInputManager(), nullptr);
+}
+
+TEST(LightWidget, HitTestIsLimitedToTheWidgetRectangle)
+{
+    CTestLightWidget widget({10, 5});
+    EXPECT_TRUE(widget.HitTest({0, 0}));
+    EXPECT_TRUE(widget.HitTest({9, 4}));
+    EXPECT_FALSE(widget.HitTest({10, 0}));
+    EXPECT_FALSE(widget.HitTest({0, 5}));
+    EXPECT_FALSE(widget.HitTest({-1, 2}));
+    widget.Fill().hits = false;
+    EXPECT_FALSE(widget.HitTest({1, 1}));
+}
+
+// Registrations follow the widgets: a move takes them from the old tree and gives them to the
+// new one, a subtree attached later brings its descendants', and raising a widget counts nothing.
+TEST(LightWidget, RegistrationCountsFollowTheWidgetsBetweenTrees)
+{
+    CFakeInputManager first, second;
+    CTestLightWidget rootA, rootB, group, leaf;
+    rootA.SetHost(nullptr, &first);
+    rootB.SetHost(nullptr, &second);
+    CFakeDropTarget target({"text", "image"});
+    CFakeDragSource source;
+    group.AddChild(&leaf, 0, nullptr);
+    EXPECT_TRUE(leaf.RegisterDropTarget(&target));
+    EXPECT_TRUE(group.RegisterDragSource(&source));
+    EXPECT_EQ(first.countCalls, 0) << "detached: nothing to count yet";
+
+    rootA.AddChild(&group, 0, nullptr);
+    EXPECT_EQ(first.dragSources, 1);
+    EXPECT_EQ(first.dropTypes, (std::map<std::string, int>{{"image", 1}, {"text", 1}}));
+
+    const int calls = first.countCalls;
+    CTestLightWidget sibling;
+    rootA.AddChild(&sibling, 0, nullptr);
+    group.BringToFront();
+    EXPECT_EQ(first.countCalls, calls) << "raising a widget leaves the counts alone";
+
+    rootB.AddChild(&group, 0, nullptr);
+    EXPECT_EQ(first.dragSources, 0);
+    EXPECT_TRUE(first.dropTypes.empty());
+    EXPECT_EQ(second.dragSources, 1);
+    EXPECT_EQ(second.dropTypes.size(), 2U);
+
+    EXPECT_TRUE(leaf.UnregisterDropTarget(&target));
+    EXPECT_TRUE(second.dropTypes.empty());
+    rootB.SetHost(nullptr, &first);
+    EXPECT_EQ(second.dragSources, 0);
+    EXPECT_EQ(first.dragSources, 1);
+    EXPECT_FALSE(leaf.RegisterDropTarget(nullptr));
+    rootB.RemoveAllChildren();
+    EXPECT_EQ(first.dragSources, 0);
+    rootA.RemoveAllChildren();
+    group.RemoveAllChildren();
+}
+
+TEST(LightWidget, FocusNeedsAManagerAndAWidgetThatAcceptsIt)
+{
+    CFakeInputManager manager;
+    CTestLightWidget root, child;
+    child.SetFocus(true);
+    EXPECT_FALSE(child.HasFocus()) << "outside a hosted tree";
+    root.SetHost(nullptr, &manager);
+    root.AddChild(&child, 0, nullptr);
+    child.SetAcceptFocus(false);
+    child.SetFocus(true);
+    EXPECT_EQ(manager.focus, nullptr);
+    child.SetAcceptFocus(true);
+    child.SetFocus(true);
+    EXPECT_TRUE(child.HasFocus());
+    root.SetFocus(false);
+    EXPECT_TRUE(child.HasFocus()) << "only the focused widget gives the focus up";
+    child.SetFocus(false);
+    EXPECT_EQ(manager.focus, nullptr);
+    root.RemoveAllChildren();
+}
