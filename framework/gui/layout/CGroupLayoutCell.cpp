@@ -155,11 +155,8 @@ void CGroupLayoutCell::ComputeContentSize(bool full)
         m_contentSize = m_reflow ? ComputeReflowContent(axis, full) : ComputeLineContent(axis, full);
         break;
     }
-    case kStack:
-        m_contentSize = ComputeStackContent(full);
-        break;
-    default:
-        break;
+    case kStack: m_contentSize = ComputeStackContent(full); break;
+    default: break;
     }
 }
 
@@ -180,8 +177,8 @@ Core::C2DSize CGroupLayoutCell::ComputeLineContent(const CAxis& axis, bool full)
         lastStep = steps.Next();
         x += lastStep;
         const int cross = axis.Cross(size);
-        const int need = axis.IsCrossPositionSet(options) ? cross + axis.GetCrossPosition(options) + crossMargin
-                                                          : cross + 2 * crossMargin;
+        const int need =
+            axis.IsCrossPositionSet(options) ? cross + axis.GetCrossPosition(options) + crossMargin : cross + 2 * crossMargin;
         crossNeed = std::max(crossNeed, need);
     });
     return axis.Size(x - lastStep + mainMargin, crossNeed);
@@ -197,10 +194,8 @@ Core::C2DSize CGroupLayoutCell::ComputeStackContent(bool full)
             continue;
         const Core::C2DSize size = GetChildSize(element, full);
         const CLayoutOptions& options = element.options;
-        const int width = options.IsHPositionSet() ? options.GetHPosition() + size.width + hMargin
-                                                   : size.width + 2 * hMargin;
-        const int height = options.IsVPositionSet() ? options.GetVPosition() + size.height + vMargin
-                                                    : size.height + 2 * vMargin;
+        const int width = options.IsHPositionSet() ? options.GetHPosition() + size.width + hMargin : size.width + 2 * hMargin;
+        const int height = options.IsVPositionSet() ? options.GetVPosition() + size.height + vMargin : size.height + 2 * vMargin;
         content.width = std::max(content.width, width);
         content.height = std::max(content.height, height);
     }
@@ -256,9 +251,8 @@ Core::C2DSize CGroupLayoutCell::ComputeReflowContent(const CAxis& axis, bool ful
         lastStep = steps.Next();
         x += lastStep;
         const int cross = axis.Cross(size);
-        lineCross = std::max(lineCross, axis.IsCrossPositionSet(options)
-                                            ? cross + axis.GetCrossPosition(options) + crossMargin
-                                            : cross);
+        lineCross =
+            std::max(lineCross, axis.IsCrossPositionSet(options) ? cross + axis.GetCrossPosition(options) + crossMargin : cross);
     });
     if (lineOpen)
         closeLine();

@@ -222,11 +222,10 @@ void CGroupLayoutCell::PlaceStack()
     ForEachElement([&](CLayoutElement& element) {
         const Core::C2DSize scaled = GetScaledSize(element.child);
         const CLayoutOptions& options = element.options;
-        const Core::C2DPoint position{
-            StackPlace(options.IsHPositionSet(), options.GetHPosition(), options.GetHAlign(), m_size.width,
-                       scaled.width, GetHMargin()),
-            StackPlace(options.IsVPositionSet(), options.GetVPosition(), options.GetVAlign(), m_size.height,
-                       scaled.height, GetVMargin())};
+        const Core::C2DPoint position{StackPlace(options.IsHPositionSet(), options.GetHPosition(), options.GetHAlign(),
+                                                 m_size.width, scaled.width, GetHMargin()),
+                                      StackPlace(options.IsVPositionSet(), options.GetVPosition(), options.GetVAlign(),
+                                                 m_size.height, scaled.height, GetVMargin())};
         element.child->Arrange(GetChildOrigin(m_origin, position, scaling), position);
     });
 }

@@ -58,8 +58,7 @@ void CGroupLayoutCell::PlaceReflowLines(const CAxis& axis)
         line->InsertChild(placeholder.get(), element.options, 1);
         placed.push_back({child, line, placeholder.release()});
         const CLayoutOptions& options = element.options;
-        lineX = (axis.IsMainPositionSet(options) ? axis.GetMainPosition(options) : lineX) + axis.Main(scaled) +
-                steps.Next();
+        lineX = (axis.IsMainPositionSet(options) ? axis.GetMainPosition(options) : lineX) + axis.Main(scaled) + steps.Next();
     });
     lines.Relayout();
 

@@ -160,8 +160,7 @@ bool CLayoutCell::ParentMustLayOut(const Core::C2DSize& sizeBefore) const
 {
     if (!m_parent)
         return false;
-    return m_parentRelayoutPending || (m_shown && (m_size.Differs(sizeBefore) || m_scalingChanged)) ||
-           m_visibilityChanged;
+    return m_parentRelayoutPending || (m_shown && (m_size.Differs(sizeBefore) || m_scalingChanged)) || m_visibilityChanged;
 }
 
 void CLayoutCell::RequestLayout()

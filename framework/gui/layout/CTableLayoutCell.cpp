@@ -161,8 +161,8 @@ void CTableLayoutCell::SetInsertionPoint(ILayoutCell* child)
     }
     for (auto rowIt = m_rows.begin(); rowIt != m_rows.end(); ++rowIt) {
         Cells& cells = (*rowIt)->m_cells;
-        const auto found = std::find_if(cells.begin(), cells.end(),
-                                        [child](const CLayoutElement& cell) { return cell.child == child; });
+        const auto found =
+            std::find_if(cells.begin(), cells.end(), [child](const CLayoutElement& cell) { return cell.child == child; });
         if (found != cells.end()) {
             m_currentRowPosition = std::next(rowIt);
             m_cellInsertionPoint = std::next(found);

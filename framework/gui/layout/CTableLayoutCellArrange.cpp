@@ -189,14 +189,10 @@ namespace {
 int PlaceInBox(int start, int box, int size, int align)
 {
     switch (align) {
-    case Core::Align::kLeft:
-        return start;
-    case Core::Align::kHCenter:
-        return start + (box - size) / 2;
-    case Core::Align::kRight:
-        return start + box - size;
-    default:
-        return 0;
+    case Core::Align::kLeft: return start;
+    case Core::Align::kHCenter: return start + (box - size) / 2;
+    case Core::Align::kRight: return start + box - size;
+    default: return 0;
     }
 }
 

@@ -9,8 +9,7 @@ using Layout::UnscaleSize;
 
 CWidgetLayoutCellBase::CWidgetLayoutCellBase(IObject* widget, const Core::C2DSize& initialSize, int hMargin, int vMargin,
                                              int spacing, Layout::ELayoutType type)
-    : CGroupLayoutCell(initialSize, hMargin, vMargin, spacing, type), m_widget(widget),
-      m_widgetVisible(widget->IsShown())
+    : CGroupLayoutCell(initialSize, hMargin, vMargin, spacing, type), m_widget(widget), m_widgetVisible(widget->IsShown())
 {
     // A widget cell follows its widget's size unless told otherwise: no automatic dimension.
     CGroupLayoutCell::SetAutoSize(false);
@@ -79,8 +78,7 @@ void CWidgetLayoutCellBase::Arrange(const Core::C2DRealPoint& givenOrigin, const
     const double scaling = GetEffectiveScaling();
     const double k = m_scaling == 0.0 ? 1.0 : scaling / m_scaling;
     if (m_positionManaged)
-        m_widget->SetPosition({Layout::RoundToInt(origin.x + m_offset.dx * k),
-                               Layout::RoundToInt(origin.y + m_offset.dy * k)});
+        m_widget->SetPosition({Layout::RoundToInt(origin.x + m_offset.dx * k), Layout::RoundToInt(origin.y + m_offset.dy * k)});
     SetWidgetSize(ScaleSize({m_size.width < 0 ? 0 : m_size.width, m_size.height < 0 ? 0 : m_size.height}, scaling));
     CGroupLayoutCell::Arrange({-m_offset.dx * k, -m_offset.dy * k}, position);
     m_origin = origin;
@@ -102,7 +100,8 @@ void CWidgetLayoutCellBase::SetWidgetVisible(bool visible)
 void CWidgetLayoutCellBase::SetAutoLayout(bool on, bool now)
 {
     if (on && !m_sizeListener) {
-        m_sizeListener = std::make_unique<Core::TCommand<CWidgetLayoutCellBase>>(this, &CWidgetLayoutCellBase::OnWidgetSizeChanged);
+        m_sizeListener =
+            std::make_unique<Core::TCommand<CWidgetLayoutCellBase>>(this, &CWidgetLayoutCellBase::OnWidgetSizeChanged);
         m_widget->GetSizeChangedEvent().AddListenerRef(*m_sizeListener);
     } else if (!on && m_sizeListener) {
         m_widget->GetSizeChangedEvent().RemoveListenerRef(*m_sizeListener);

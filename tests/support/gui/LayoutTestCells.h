@@ -12,10 +12,7 @@ namespace Vesk::TestSupport {
 // A cell of the size it is given as its explicit size (no children) that shows its origin.
 class CLayoutLeaf : public Layout::CGroupLayoutCell {
 public:
-    CLayoutLeaf(int width, int height) : CGroupLayoutCell(width, height, 0, 0, 0, Layout::kVertical)
-    {
-        SetAutoSize(false);
-    }
+    CLayoutLeaf(int width, int height) : CGroupLayoutCell(width, height, 0, 0, 0, Layout::kVertical) { SetAutoSize(false); }
     [[nodiscard]] Core::C2DRealPoint GetOrigin() const { return m_origin; }
 };
 
@@ -26,8 +23,7 @@ inline CLayoutLeaf* NewLayoutLeaf(int width, int height)
 
 class CNotificationCounter {
 public:
-    explicit CNotificationCounter(Core::IEventProvider& provider)
-        : m_provider(provider), m_command([this] { ++m_count; })
+    explicit CNotificationCounter(Core::IEventProvider& provider) : m_provider(provider), m_command([this] { ++m_count; })
     {
         m_provider.AddListenerRef(m_command);
     }

@@ -97,9 +97,9 @@ TEST_F(DialogLayoutTest, LaysOutAndPaintsLightAndNativeWidgetsInGroupsAndATable)
     cancel.SetSize({64, 24});
     ok.SetSize({64, 24});
     ASSERT_TRUE(dialog.CreateIn(m_content));
-    for (GUI::CWidget* widget : {static_cast<GUI::CWidget*>(&header.adapter), static_cast<GUI::CWidget*>(&field),
-                                 static_cast<GUI::CWidget*>(&wide), static_cast<GUI::CWidget*>(&stretched),
-                                 static_cast<GUI::CWidget*>(&cancel), static_cast<GUI::CWidget*>(&ok)})
+    for (GUI::CWidget* widget :
+         {static_cast<GUI::CWidget*>(&header.adapter), static_cast<GUI::CWidget*>(&field), static_cast<GUI::CWidget*>(&wide),
+          static_cast<GUI::CWidget*>(&stretched), static_cast<GUI::CWidget*>(&cancel), static_cast<GUI::CWidget*>(&ok)})
         ASSERT_TRUE(widget->CreateInWidget(&dialog));
 
     // dialog: a column; its header hosts a row of light widgets.

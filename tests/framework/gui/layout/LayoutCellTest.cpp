@@ -20,10 +20,10 @@ Core::C2DSize SizeOf(const ILayoutCell& cell)
     return cell.GetSize();
 }
 
-#define EXPECT_SIZE(cell, w, h)                                                                                    \
-    do {                                                                                                           \
-        EXPECT_EQ(SizeOf(cell).width, (w));                                                                        \
-        EXPECT_EQ(SizeOf(cell).height, (h));                                                                       \
+#define EXPECT_SIZE(cell, w, h)                                                                                                  \
+    do {                                                                                                                         \
+        EXPECT_EQ(SizeOf(cell).width, (w));                                                                                      \
+        EXPECT_EQ(SizeOf(cell).height, (h));                                                                                     \
     } while (false)
 
 TEST(LayoutCellTest, SetSizeClampsAndTheMinimumWinsOverTheMaximum)
