@@ -73,10 +73,10 @@ void CBaseGroupLayoutCell::Disconnect(CLayoutElement& element)
 void CBaseGroupLayoutCell::Release(CLayoutElement& element, bool deleteOwned)
 {
     Disconnect(element);
+    if (element.child->GetParentCell() == this)
+        element.child->SetParentCell(nullptr, nullptr);
     if (element.ownership == 1 && deleteOwned)
         delete element.child;
-    else if (element.child->GetParentCell() == this)
-        element.child->SetParentCell(nullptr, nullptr);
 }
 
 void CBaseGroupLayoutCell::SetAutoSize(bool automatic)

@@ -55,8 +55,8 @@ protected:
     // Hooks the element's options to the relayout command, or unhooks them.
     void Connect(CLayoutElement& element);
     void Disconnect(CLayoutElement& element);
-    // Lets an element's child go: deleted when owned and asked for, otherwise no longer linked to
-    // this cell (whose copy of its options is about to go).
+    // Lets an element's child go: no longer linked to this cell (whose copy of its options is about
+    // to go), and deleted when owned and asked for.
     void Release(CLayoutElement& element, bool deleteOwned);
     void StoreExplicitSize(const Core::C2DSize& size) { m_explicitSize = size; }
 

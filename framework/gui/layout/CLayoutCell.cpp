@@ -4,6 +4,11 @@
 
 namespace Vesk::Layout {
 
+CLayoutCell::~CLayoutCell()
+{
+    Detach();
+}
+
 int CLayoutCell::Clamp(int value, int minimum, int maximum)
 {
     if (maximum >= 0 && value > maximum)

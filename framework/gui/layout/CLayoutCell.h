@@ -29,7 +29,8 @@ public:
     CLayoutCell() { m_sizeDirty.SetDirty(); }
     CLayoutCell(const CLayoutCell&) = delete;
     CLayoutCell& operator=(const CLayoutCell&) = delete;
-    ~CLayoutCell() override = default;
+    // A cell still in a parent leaves it, so the parent never holds a destroyed child.
+    ~CLayoutCell() override;
 
     [[nodiscard]] Core::C2DSize GetSize() const override { return m_size; }
     [[nodiscard]] Core::IEventProvider& GetSizeChangedEvent() override { return m_sizeChanged; }

@@ -162,6 +162,30 @@ TEST_F(LayoutTreeTest, DetachedOrRemovedCellsForgetTheirParent)
     EXPECT_EQ(m_row->GetInsertionPoint(), nullptr);
 }
 
+TEST(LayoutLifetimeTest, ACellAndItsParentMayGoInEitherOrder)
+{
+    auto group = std::make_unique<CGroupLayoutCell>(0, 0, 0, 0, 0, kHorizontal);
+    auto* owned = NewLayoutLeaf(10, 10);
+    group->InsertChild(owned, CLayoutOptions(), 1);
+    {
+        TestSupport::CLayoutLeaf lent(20, 10);
+        group->InsertChild(&lent, CLayoutOptions(), 0);
+        group->SetAutoLayout(true, false);
+        group->Place({0.0, 0.0});
+        EXPECT_EQ(group->GetSize().width, 30);
+    }
+    // The lent cell left when it went; the group laid itself out again.
+    EXPECT_EQ(group->GetSize().width, 10);
+    EXPECT_EQ(group->GetInsertionPoint(), owned);
+
+    TestSupport::CLayoutLeaf survivor(5, 5);
+    group->InsertChild(&survivor, CLayoutOptions(), 0);
+    group.reset();
+    EXPECT_EQ(survivor.GetParentCell(), nullptr);
+    survivor.SetFixedSize({7, 7});
+    EXPECT_EQ(survivor.GetSize().width, 7);
+}
+
 TEST(LayoutOptionsTest, SettersNotifyOnlyOnAChange)
 {
     CLayoutOptions options;
