@@ -175,6 +175,9 @@ public:
     [[nodiscard]] int GetSelectedIOConfig() const { return m_selectedIOConfig.load(); }
     void SetSelectedIOConfig(int index);
     [[nodiscard]] Core::IEventProvider& GetSelectedIOConfigEvents() { return m_selectedIOConfigEvent; }
+    // The object under whose name the MIDI controller settings are saved; its metadata item
+    // "locked" keeps a preset from changing them.
+    [[nodiscard]] const DataModel::IConstObjectInfo& GetMIDIControllerInfo() const { return m_midiControllerInfo; }
     // Any thread: whether a state document is being read.
     [[nodiscard]] bool IsLoadingState() const { return m_stateBeingLoaded.load(); }
 
@@ -215,6 +218,8 @@ public:
     [[nodiscard]] CAudioPluginModel& GetPluginModel() { return m_model; }
     [[nodiscard]] CStringInputFactories& GetInputStrings() { return m_inputStrings; }
     [[nodiscard]] CCustomPropertyInputFactories& GetInputCustomProperties() { return m_inputCustomProperties; }
+    [[nodiscard]] CCurveInputFactories& GetInputCurves() { return m_inputCurves; }
+    [[nodiscard]] CSurfaceInputFactories& GetInputSurfaces() { return m_inputSurfaces; }
     [[nodiscard]] CMTCaptureParams& GetPrivateInputParams() { return m_privateInputs; }
     [[nodiscard]] CMTCaptureParams& GetPrivateOutputParams() { return m_privateOutputs; }
     [[nodiscard]] CStringOutputFactories& GetOutputStrings() { return m_outputStrings; }
