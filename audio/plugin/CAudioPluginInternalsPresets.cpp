@@ -386,8 +386,16 @@ bool CAudioPluginInternalsBase::SavePresetFile(const char* path, const char* con
     const std::string userDefault = UserDefaultPath();
     if (context == nullptr && !userDefault.empty() && userDefault == normalised.GetString())
         context = "Init";
+    std::string previousName;
+    std::string previousPath;
     {
+        // The document holds the new name and path; they are taken back when the file is not
+        // written.
         Lock lock(m_presetsLock);
+        previousName = m_presetName;
+        previousPath = m_presetPath;
+        m_presetName = System::GetFileNameWithoutExtension(path).GetString();
+        m_presetPath = path;
         if (context == nullptr && m_initPresetPath == normalised.GetString())
             context = "Init";
     }
@@ -397,11 +405,10 @@ bool CAudioPluginInternalsBase::SavePresetFile(const char* path, const char* con
     document.SetContext(&attributes);
     bool saved = m_features.presetsSavingEnabled == 0 || Serialize(document);
     saved = saved && document.SaveToFile(path);
-    if (saved) {
-        // The current preset follows the file only once it is written.
+    if (!saved) {
         Lock lock(m_presetsLock);
-        m_presetName = System::GetFileNameWithoutExtension(path).GetString();
-        m_presetPath = path;
+        m_presetName = previousName;
+        m_presetPath = previousPath;
     }
     RescanPresets();
     m_presetChangedEvent.Notify();
