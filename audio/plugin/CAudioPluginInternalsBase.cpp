@@ -294,6 +294,7 @@ void CAudioPluginInternalsBase::RegisterTimers()
         m_cleanupRegistered = true;
     }
     m_timers->AddTimer(kIdlePeriodMs, &m_idleCommand);
+    m_timers->AddTimer(kPresetRequestPeriodMs, &m_presetRequestCommand);
     m_timersRegistered = true;
 }
 
@@ -368,8 +369,10 @@ void CAudioPluginInternalsBase::DisconnectAll()
     }
     if (m_cleanupRegistered)
         m_timers->RemoveTimer(&m_cleanupCommand, false);
-    if (m_timersRegistered)
+    if (m_timersRegistered) {
         m_timers->RemoveTimer(&m_idleCommand, false);
+        m_timers->RemoveTimer(&m_presetRequestCommand, false);
+    }
     m_cleanupRegistered = m_timersRegistered = false;
     m_mainThread = nullptr;
     m_outputsUpdated = nullptr;
@@ -409,13 +412,17 @@ void CAudioPluginInternalsBase::OnStateChanged()
 
 void CAudioPluginInternalsBase::OnStateChangeBegun()
 {
+    for (auto& handler : m_delayLoadHandlers)
+        handler->Hold();
     m_model.BeginStateChange();
 }
 
 void CAudioPluginInternalsBase::OnStateChangeEnding()
 {
-    // Values that finished loading during the change are applied by their handlers as they come;
-    // the hosted objects' state locks kept by the reads are given back.
+    // Values that finished loading during the change are applied now; then the hosted objects'
+    // state locks kept by the reads are given back.
+    for (auto& handler : m_delayLoadHandlers)
+        handler->ApplyHeld();
     for (Core::ILock*& lock : m_heldValueLocks) {
         if (lock != nullptr)
             lock->Unlock();

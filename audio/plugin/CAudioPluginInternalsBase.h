@@ -63,6 +63,7 @@ public:
     static constexpr int kIdlePeriodMs = 50;
     static constexpr int kCleanupPeriodMs = 100;
     static constexpr int kIdleTakeOverMs = 1500;
+    static constexpr int kPresetRequestPeriodMs = 50;
     // The state document's version as written; readers accept every older one.
     static constexpr int32_t kStateVersion = 4;
     using CPresetsTree = Containers::Folder<int, int>;
@@ -234,6 +235,9 @@ public:
     // clean-up of replaced input values.
     void OnIdleTimer();
     void OnCleanupTimer();
+    // The preset-request timer's work (on the timer thread, or posted to the main thread): loads
+    // the preset a MIDI program change asked for, then the bank and preset steps of the triggers.
+    void ApplyPendingPresetRequest();
 
 private:
     // Construction steps.
@@ -258,6 +262,7 @@ private:
     void IdleStep(int samples);
     void RefreshLatency() noexcept;
     void RefreshOutputObjects() noexcept;
+    void ApplyLoadedStateLocked() noexcept;
     void NotifyOutputObjects() noexcept;
     // State and listeners.
     void OnStateChangeBegun() override;
@@ -268,6 +273,8 @@ private:
     void OnInputObjectChanged() { m_someInputChanged.store(true); }
     void OnIdleTick() { OnIdleTimer(); }
     void OnCleanupTick() { OnCleanupTimer(); }
+    void OnPresetRequestTick();
+    [[nodiscard]] int PresetIndexOfRequest(int bank, int program) const;
     void RemoveInputListeners();
     void UnbindParams();
     // State document steps.
@@ -388,6 +395,9 @@ private:
     Core::TCommand<CAudioPluginInternalsBase> m_inputChangedCommand{this, &CAudioPluginInternalsBase::OnInputObjectChanged};
     Core::TCommand<CAudioPluginInternalsBase> m_idleCommand{this, &CAudioPluginInternalsBase::OnIdleTick};
     Core::TCommand<CAudioPluginInternalsBase> m_cleanupCommand{this, &CAudioPluginInternalsBase::OnCleanupTick};
+    Core::TCommand<CAudioPluginInternalsBase> m_presetRequestCommand{this, &CAudioPluginInternalsBase::OnPresetRequestTick};
+    Core::TCommand<CAudioPluginInternalsBase> m_applyPresetRequestCommand{
+        this, &CAudioPluginInternalsBase::ApplyPendingPresetRequest};
     bool m_cleanupRegistered = false;
     bool m_timersRegistered = false;
 

@@ -447,4 +447,47 @@ bool CAudioPluginInternalsBase::LoadInitPreset()
     return true;
 }
 
+void CAudioPluginInternalsBase::OnPresetRequestTick()
+{
+    if (m_features.presetRequestsOnMainThread && m_mainThread != nullptr) {
+        (void)m_mainThread->Post(&m_applyPresetRequestCommand, false);
+        return;
+    }
+    ApplyPendingPresetRequest();
+}
+
+int CAudioPluginInternalsBase::PresetIndexOfRequest(int bank, int program) const
+{
+    if (bank < 0 || program < 0)
+        return -1;
+    Lock lock(m_presetsLock);
+    const int starts = static_cast<int>(m_bankStarts.size());
+    int start = 0;
+    int end = m_factoryPresets.GetCount();
+    if (bank > starts)
+        return -1;
+    if (bank >= 1) {
+        start = m_bankStarts[static_cast<std::size_t>(bank - 1)];
+        end = bank < starts ? m_bankStarts[static_cast<std::size_t>(bank)] : TotalPresetsLocked();
+    }
+    return program < end - start ? start + program : -1;
+}
+
+void CAudioPluginInternalsBase::ApplyPendingPresetRequest()
+{
+    CMIDIControl* control = m_midiControl.get();
+    if (control == nullptr)
+        return;
+    CMIDIControl::CPresetRequest request;
+    if (control->TakePresetRequest(request)) {
+        if (const int index = PresetIndexOfRequest(request.bank, request.program); index >= 0)
+            LoadPresetAtIndex(index);
+        control->CompletePresetRequest();
+    }
+    if (const int banks = control->TakeBankSteps(); banks != 0)
+        StepBank(GetCurrentPresetIndex(), banks);
+    if (const int presets = control->TakePresetSteps(); presets != 0)
+        StepPreset(GetCurrentPresetIndex(), presets);
+}
+
 } // namespace Vesk::Audio::Plugin

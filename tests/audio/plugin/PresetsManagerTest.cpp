@@ -6,6 +6,7 @@
 
 #include "audio/plugin/CAudioPluginInternalsBase.h"
 #include "framework/core/system/Paths.h"
+#include "tests/audio/plugin/MIDITestEvents.h"
 #include "tests/audio/plugin/UserFoldersFixture.h"
 #include "tests/support/CFunctionCommand.h"
 #include "tests/support/plugin/CFakeDSPCore.h"
@@ -223,6 +224,54 @@ TEST_F(PresetsManagerTest, APathSetByHandFindsItsIndex)
     Internals().SetCurrentPresetPath(User("B/gone.preset").c_str());
     EXPECT_EQ(Internals().GetCurrentPresetIndex(), -1);
     EXPECT_EQ(Name(), "gone");
+}
+
+// MIDI program changes and triggers reach the presets through the preset-request timer.
+TEST_F(PresetsManagerTest, TheRequestTimerLoadsWhatMIDIAskedFor)
+{
+    Build();
+    Internals().SetProgramChangeChannel(0);
+    CMIDIControl& control = *Internals().GetMIDIControl();
+    MIDI::CMIDIEvent scratch;
+    struct Row {
+        int bank; // -1: no bank select
+        int program;
+        int expected; // -1: nothing loads
+    };
+    for (const Row& row : {Row{-1, 2, 2}, Row{1, 1, 6}, Row{3, 0, 8}, Row{2, 1, -1}, Row{9, 0, -1}, Row{0, 4, 4}}) {
+        SCOPED_TRACE(std::to_string(row.bank) + "/" + std::to_string(row.program));
+        Internals().LoadPresetAtIndex(3);
+        if (row.bank >= 0)
+            (void)control.HandleMIDIInputEvent(PluginTest::MakeEvent(0xB0, 0, static_cast<unsigned char>(row.bank)), scratch);
+        (void)control.HandleMIDIInputEvent(PluginTest::MakeEvent(0xC0, static_cast<unsigned char>(row.program), 0, 0.0, 2),
+                                           scratch);
+        EXPECT_EQ(Internals().GetCurrentPresetIndex(), 3) << "nothing loads before the timer runs";
+        plugin.timers.Tick();
+        EXPECT_EQ(Internals().GetCurrentPresetIndex(), row.expected >= 0 ? row.expected : 3);
+    }
+
+    IMIDIActionTriggerSetting& next = Internals().GetMIDIController().GetNextPresetTrigger();
+    next.SetMIDIEnabled(true);
+    next.SetNumber(20);
+    Internals().LoadPresetAtIndex(7);
+    (void)control.HandleMIDIInputEvent(PluginTest::MakeEvent(0xB0, 20, 127), scratch);
+    plugin.timers.Tick();
+    EXPECT_EQ(Internals().GetCurrentPresetIndex(), 8);
+}
+
+TEST_F(PresetsManagerTest, APreparationThatResetsLoadsTheUserDefault)
+{
+    folders.temp.WriteFile("user/Default.preset", PresetText(0.25));
+    Build();
+    DSP::CProcessSetup setup;
+    setup.maxBlockSize = 64;
+    plugin.SetParam(1, 0.9);
+    Internals().PrepareDSP(setup, 48000.0);
+    EXPECT_EQ(plugin.Param(1), 0.9);
+    setup.resetToDefaults = true;
+    Internals().PrepareDSP(setup, 48000.0);
+    EXPECT_DOUBLE_EQ(plugin.Param(1), 0.25);
+    EXPECT_EQ(Name(), "Default");
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "framework/datamodel/objects/MetadataReaders.h"
 #include "framework/math/CConstantFunction.h"
 #include "tests/audio/plugin/UserFoldersFixture.h"
+#include "tests/support/allocation/CAllocationCounter.h"
 #include "tests/support/plugin/CFakeDSPCore.h"
 #include "tests/support/plugin/CInternalsHarness.h"
 #include "tests/support/serialization/CIncrementalView.h"
@@ -55,8 +56,12 @@ public:
         m_processInfo = DSP::CProcessInfo(2, list, 0);
     }
     Serialization::ISerializable* GetPersistentState() override { return &state; }
+    void UpdatePersistentState() override { ++updated; }
+    void ApplyPersistentState() override { ++applied; }
 
     CLevelState state;
+    int updated = 0;
+    int applied = 0;
 };
 
 // A serialization context with an "ApplicativeContext" (none for a host's state).
@@ -229,6 +234,35 @@ TEST_F(StateDocumentTest, OlderVersionsResetOrKeepWhatTheyPredate)
         EXPECT_EQ(Label(), row.label);
         EXPECT_EQ(core->state.level, row.level);
     }
+}
+
+// A read DSP state reaches the DSP core in the next block (which allocates nothing for it), and is
+// not overwritten by a refresh before that.
+TEST_F(StateDocumentTest, AReadDSPStateIsAppliedByTheNextBlock)
+{
+    DSP::CProcessSetup setup;
+    setup.maxBlockSize = 64;
+    Internals().PrepareDSP(setup, 48000.0);
+    core->state.level = 5;
+    CMemDataObject document;
+    ASSERT_TRUE(Internals().Serialize(document));
+    const int appliedBefore = core->applied;
+    EXPECT_TRUE(Internals().DeSerialize(document));
+    EXPECT_EQ(core->applied, appliedBefore);
+    const int updatedBefore = core->updated;
+    Internals().TryRefreshDSPState();
+    EXPECT_EQ(core->updated, updatedBefore);
+    {
+        TestSupport::CAllocationCounter counter;
+        Internals().BeginProcessingBlock();
+        (void)Internals().TryGetBlockInputProperties(64);
+        Internals().CommitBlockInputProperties();
+        Internals().EndProcessingBlock(64);
+        EXPECT_EQ(counter.GetCount(), 0u);
+    }
+    EXPECT_EQ(core->applied, appliedBefore + 1);
+    Internals().TryRefreshDSPState();
+    EXPECT_EQ(core->updated, updatedBefore + 1);
 }
 
 TEST_F(StateDocumentTest, CurvesComeBackAsStoredOrAtTheirDefault)
