@@ -116,6 +116,8 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CAudioPluginCreationR
     m_inputChannels.store(m_dsp->GetProcessInfo().GetInputs().GetCount());
     m_outputChannels.store(m_dsp->GetProcessInfo().GetOutputs().GetCount());
     BuildMIDIControllerInfo();
+    m_undoHistory.SetMaxStates(m_features.undoHistorySize);
+    m_undoHistory.SetApplyDifferences(true);
     ScanFactoryPresets();
     RescanPresets();
     ListenToInputObjects();

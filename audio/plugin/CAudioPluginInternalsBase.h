@@ -33,6 +33,7 @@
 #include "framework/core/containers/TConstVectorMux.h"
 #include "framework/core/coreutilities/TDynamicCollection.h"
 #include "framework/core/system/CLockableBool.h"
+#include "framework/core/serialization/CIncrementalHistoryManager.h"
 #include "framework/core/serialization/ISerializable.h"
 #include "framework/core/system/CMTEventProvider.h"
 #include "framework/datamodel/objects/CParamInfo.h"
@@ -179,6 +180,8 @@ public:
     // The object under whose name the MIDI controller settings are saved; its metadata item
     // "locked" keeps a preset from changing them.
     [[nodiscard]] const DataModel::IConstObjectInfo& GetMIDIControllerInfo() const { return m_midiControllerInfo; }
+    // Main thread: the undo history, incremental snapshots of the state document ("Undo").
+    [[nodiscard]] Serialization::CIncrementalHistoryManager& GetUndoHistory() { return m_undoHistory; }
     // Any thread: whether a state document is being read.
     [[nodiscard]] bool IsLoadingState() const { return m_stateBeingLoaded.load(); }
 
@@ -425,6 +428,7 @@ private:
     std::atomic<int> m_selectedIOConfig{-1};
     System::CMTEventProvider m_selectedIOConfigEvent;
     std::atomic<bool> m_loadedStatePending{false};
+    Serialization::CIncrementalHistoryManager m_undoHistory{this};
 
     // Presets, all under the presets lock.
     mutable System::CCriticalSection m_presetsLock;

@@ -265,6 +265,25 @@ TEST_F(StateDocumentTest, AReadDSPStateIsAppliedByTheNextBlock)
     EXPECT_EQ(core->updated, updatedBefore + 1);
 }
 
+// Undo snapshots are partial documents: stepping back restores what changed, the bypass included.
+TEST_F(StateDocumentTest, UndoStepsBackThroughIncrementalSnapshots)
+{
+    auto& history = Internals().GetUndoHistory();
+    history.AddStep();
+    plugin.SetParam(1, 0.9);
+    plugin.SetParam(0, 1.0);
+    Internals().GetInputStrings().GetFactory(0).SetValue("edited");
+    history.AddStep();
+    ASSERT_TRUE(history.CanUndo());
+    history.Undo();
+    EXPECT_EQ(plugin.Param(1), 0.5);
+    EXPECT_EQ(plugin.Param(0), 0.0);
+    EXPECT_EQ(Label(), "label");
+    history.Redo();
+    EXPECT_EQ(plugin.Param(1), 0.9);
+    EXPECT_EQ(Label(), "edited");
+}
+
 TEST_F(StateDocumentTest, CurvesComeBackAsStoredOrAtTheirDefault)
 {
     auto& shape = Internals().GetInputCurves().GetFactory(0);
