@@ -296,6 +296,10 @@ private:
     [[nodiscard]] bool ReadDSPState(const Serialization::IReadDataStream& stream, int32_t version);
     void ReadTrailingSections(const Serialization::IReadDataStream& stream);
     [[nodiscard]] std::vector<std::string> PresetRoots() const;
+    // The index of the first root that holds path (-1: none); relative (may be null) receives the
+    // path relative to it.
+    [[nodiscard]] static int FindPresetRoot(const std::string& path, const std::vector<std::string>& roots,
+                                            Core::CCharString* relative);
     // Presets steps (the presets lock held).
     void FindDefaultPreset();
     [[nodiscard]] int TotalPresetsLocked() const;

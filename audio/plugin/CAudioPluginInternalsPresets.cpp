@@ -188,19 +188,13 @@ void CAudioPluginInternalsBase::UpdateCurrentPresetIndex()
     int index = -1;
     {
         Lock lock(m_presetsLock);
-        const std::vector<std::string> roots = PresetRoots();
-        for (std::size_t root = 0; root < roots.size() && !m_presetPath.empty(); ++root) {
-            Core::CCharString relative(m_presetPath.c_str());
-            if (roots[root].empty() || !System::MakeRelativePath(relative, roots[root].c_str()))
-                continue;
-            const CPresetsVector& list = root == 0 ? m_factoryPresets : m_userPresets;
-            for (int i = 0; i < list.GetCount(); ++i) {
-                if (list.GetFile(i).GetPath() == m_presetPath) {
-                    index = i + (root == 0 ? 0 : m_factoryPresets.GetCount());
-                    break;
-                }
+        const int root = FindPresetRoot(m_presetPath, PresetRoots(), nullptr);
+        const CPresetsVector* list = root == 0 ? &m_factoryPresets : root == 1 ? &m_userPresets : nullptr;
+        for (int i = 0; list != nullptr && i < list->GetCount(); ++i) {
+            if (list->GetFile(i).GetPath() == m_presetPath) {
+                index = i + (root == 0 ? 0 : m_factoryPresets.GetCount());
+                break;
             }
-            break;
         }
     }
     SetCurrentPresetIndex(index);

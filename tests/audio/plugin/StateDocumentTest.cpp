@@ -269,6 +269,7 @@ TEST_F(StateDocumentTest, AReadDSPStateIsAppliedByTheNextBlock)
 TEST_F(StateDocumentTest, UndoStepsBackThroughIncrementalSnapshots)
 {
     auto& history = Internals().GetUndoHistory();
+    Internals().SetCurrentPresetPath(User("Lead.preset").c_str());
     history.AddStep();
     plugin.SetParam(1, 0.9);
     plugin.SetParam(0, 1.0);
@@ -282,6 +283,9 @@ TEST_F(StateDocumentTest, UndoStepsBackThroughIncrementalSnapshots)
     history.Redo();
     EXPECT_EQ(plugin.Param(1), 0.9);
     EXPECT_EQ(Label(), "edited");
+    // The preset did not change between the snapshots: it stays.
+    EXPECT_EQ(Path(), User("Lead.preset"));
+    EXPECT_EQ(Name(), "Lead");
 }
 
 TEST_F(StateDocumentTest, CurvesComeBackAsStoredOrAtTheirDefault)
@@ -397,6 +401,17 @@ TEST_F(StateDocumentTest, StoredPresetPathsResolveAgainstTheirRoot)
         EXPECT_EQ(Path(), row.expected);
         EXPECT_EQ(Internals().GetCurrentPresetIndex(), -1);
     }
+}
+
+// A partial snapshot that leaves out both the path and its root did not change the preset.
+TEST_F(StateDocumentTest, APartialDocumentWithoutThePresetKeepsIt)
+{
+    Internals().SetCurrentPresetPath(User("Lead.preset").c_str());
+    CMemDataObject document;
+    ASSERT_TRUE(document.WriteDouble("unrelated", 1.0));
+    EXPECT_TRUE(Load(document, true));
+    EXPECT_EQ(Path(), User("Lead.preset"));
+    EXPECT_EQ(Name(), "Lead");
 }
 
 TEST_F(StateDocumentTest, SelectedIOConfigurationIsCheckedAgainstTheCore)
