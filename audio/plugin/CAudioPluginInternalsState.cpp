@@ -82,7 +82,7 @@ bool CAudioPluginInternalsBase::WriteMIDIControllerPart(Serialization::IWriteDat
         return true;
     const bool inputDefault = m_useGlobalInputCC.load();
     bool ok = stream.WriteBool(kMIDIInputDefault, inputDefault);
-    auto& controller = const_cast<CMIDIController&>(m_midiController);
+    const CMIDIController& controller = m_midiController;
     if (!inputDefault) {
         const Serialization::TVectorSerializer inputs(controller.GetInputSettingsCollection().GetVector(), kSettingItem);
         ok = stream.WriteObject(kMIDIInputSettings, inputs) && ok;

@@ -127,6 +127,21 @@ TEST_F(PresetsManagerTest, StepsWrapAtTheEndsOrInsideTheBank)
     }
 }
 
+// An empty sub-folder is an empty bank: its start is the next bank's, and a bank step that would
+// land on the current preset goes one bank further.
+TEST_F(PresetsManagerTest, AnEmptyFolderIsAnEmptyBankThatStepsPassOver)
+{
+    folders.temp.MakeFolder("user/AB");
+    Build();
+    EXPECT_EQ(Internals().GetBankStarts(), (std::vector<int>{5, 7, 7, 8}));
+    Internals().LoadPresetAtIndex(7);
+    EXPECT_EQ(Internals().GetCurrentPresetBank(), 3);
+    Internals().StepBank(7, -1);
+    EXPECT_EQ(Internals().GetCurrentPresetIndex(), 5);
+    Internals().StepBank(5, 1);
+    EXPECT_EQ(Internals().GetCurrentPresetIndex(), 7);
+}
+
 TEST_F(PresetsManagerTest, UserDefaultAtTheTopWinsOverTheFactoryDefault)
 {
     folders.temp.WriteFile("factory/Default.preset", PresetText(0.3));

@@ -8,6 +8,7 @@
 #include "framework/core/containers/CNamedAttributes.h"
 #include "framework/core/serialization/CMemDataObject.h"
 #include "framework/core/serialization/CXmlDataObject.h"
+#include "framework/datamodel/objects/GenericPropertyValueWrapper.h"
 #include "framework/datamodel/objects/MetadataReaders.h"
 #include "framework/math/CConstantFunction.h"
 #include "tests/audio/plugin/UserFoldersFixture.h"
@@ -306,6 +307,38 @@ TEST_F(StateDocumentTest, CurvesComeBackAsStoredOrAtTheirDefault)
     EXPECT_TRUE(Load(document, false));
     value.reset(shape.CreateValue());
     EXPECT_EQ(value->Evaluate(0.0), 1.0);
+}
+
+// A custom property is rebuilt as a value of its stored type; missing, it follows the stream.
+TEST_F(StateDocumentTest, CustomPropertiesAreRebuiltFromTheirTypedRecord)
+{
+    using DataModel::Objects::CFunctionPropertyValue;
+    TestSupport::CInternalsHarness other;
+    CAudioPluginCreationRecord record;
+    auto* withProperty = new TestSupport::CFakeDSPCore(2);
+    withProperty->AddCustomProperty(CFunctionPropertyValue(Math::CConstantFunction(1.0)));
+    record.dspCore = withProperty;
+    CAudioPluginInternalsBase& internals = other.Build(record);
+    auto& slot = internals.GetInputCustomProperties().GetFactory(0);
+    auto carried = [&slot] {
+        std::unique_ptr<DataModel::Objects::IDynamicPropertyValue> value(slot.CreateValue());
+        const auto* wrapper = dynamic_cast<const CFunctionPropertyValue*>(value.get());
+        return wrapper != nullptr && wrapper->GetFunction() != nullptr ? wrapper->GetFunction()->Evaluate(0.0) : -1.0;
+    };
+    slot.SetValue(CFunctionPropertyValue(Math::CConstantFunction(6.0)));
+    CMemDataObject document;
+    ASSERT_TRUE(internals.Serialize(document));
+    ASSERT_TRUE(document.HasValue("inputCustomProperties"));
+    slot.SetValue(CFunctionPropertyValue(Math::CConstantFunction(2.0)));
+    EXPECT_TRUE(internals.DeSerialize(document));
+    EXPECT_EQ(carried(), 6.0);
+
+    ASSERT_TRUE(document.RemoveValue("inputCustomProperties"));
+    TestSupport::CIncrementalView partial(document);
+    EXPECT_TRUE(internals.DeSerialize(partial));
+    EXPECT_EQ(carried(), 6.0);
+    EXPECT_TRUE(internals.DeSerialize(document));
+    EXPECT_EQ(carried(), 1.0);
 }
 
 TEST_F(StateDocumentTest, BypassIgnoresPresetsButFollowsUndo)
