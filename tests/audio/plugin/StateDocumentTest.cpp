@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -489,7 +490,8 @@ TEST_F(StateDocumentTest, MalformedDocumentsAreRefusedOrReadSafely)
     // A values section that claims far more values than it holds, and one value of the wrong type.
     ASSERT_TRUE(document.WriteObject("inputParams", TestSupport::CWriter([](Serialization::IWriteDataStream& section) {
         return section.WriteInt("count", 1 << 30) && section.WriteDouble("p1", 0.9) &&
-               section.WriteString("p2", "loud") && section.WriteDouble("p12345", 1.0);
+               section.WriteString("p2", "loud") && section.WriteDouble("p3", 1e300) &&
+               section.WriteDouble("p0", std::nan("")) && section.WriteDouble("p12345", 1.0);
     })));
     // CC setting lists that claim a billion settings.
     ASSERT_TRUE(document.WriteObject("MIDIInputSettings", TestSupport::CWriter([](Serialization::IWriteDataStream& list) {
@@ -499,9 +501,12 @@ TEST_F(StateDocumentTest, MalformedDocumentsAreRefusedOrReadSafely)
     // The model section as a plain value.
     ASSERT_TRUE(document.WriteInt("inputStrings", 5));
     plugin.SetParam(2, 1.0);
+    plugin.SetParam(0, 1.0);
     EXPECT_TRUE(Internals().DeSerialize(document));
     EXPECT_EQ(plugin.Param(1), 0.9);
     EXPECT_EQ(plugin.Param(2), 0.0); // the wrong type counts as missing: back to the default
+    EXPECT_EQ(plugin.Param(3), 1.0); // kept inside the range
+    EXPECT_EQ(plugin.Param(0), 0.0); // not a number: missing
     EXPECT_EQ(Internals().GetProgramChangeChannel(), 3);
     EXPECT_EQ(Internals().GetMIDIController().GetInputCCSettings().GetCount(), 4);
     EXPECT_EQ(Label(), "label");
