@@ -21,20 +21,20 @@
 #include "audio/plugin/CMIDIControl.h"
 #include "audio/plugin/CMIDIController.h"
 #include "audio/plugin/CPluginCpuMeter.h"
-#include "audio/plugin/CSharedMessageLoopThread.h"
 #include "audio/plugin/CPresetsVector.h"
+#include "audio/plugin/CSharedMessageLoopThread.h"
 #include "audio/plugin/CStateChangeNesting.h"
 #include "audio/plugin/CaptureObjectFactoryKinds.h"
 #include "audio/plugin/IAudioPluginStaticSettings.h"
 #include "audio/plugin/IPresetsManager.h"
 #include "audio/plugin/MTCaptureParamCollections.h"
 #include "framework/core/containers/Folder.h"
-#include "framework/core/datamodel/CObjectInfo.h"
 #include "framework/core/containers/TConstVectorMux.h"
 #include "framework/core/coreutilities/TDynamicCollection.h"
-#include "framework/core/system/CLockableBool.h"
+#include "framework/core/datamodel/CObjectInfo.h"
 #include "framework/core/serialization/CIncrementalHistoryManager.h"
 #include "framework/core/serialization/ISerializable.h"
+#include "framework/core/system/CLockableBool.h"
 #include "framework/core/system/CMTEventProvider.h"
 #include "framework/datamodel/objects/CParamInfo.h"
 
@@ -127,15 +127,19 @@ public:
 
     // The state document. Main thread, or a host's state thread; never the audio thread. Writing
     // is true when every write succeeded. Reading takes what the stream holds and falls back to
-    // defaults (complete stream) or keeps current values (partial stream) for the rest; it never
-    // fails, and a stream's counts and indexes never reach past the plug-in's own collections.
+    // defaults (complete stream) or keeps current values (partial stream) for the rest; a
+    // stream's counts and indexes never reach past the plug-in's own collections. Reading is
+    // false only for a document it refuses (a "version" that is not a number of 0 or more), which
+    // then changes nothing.
     [[nodiscard]] bool Serialize(Serialization::IWriteDataStream& stream) const override;
     [[nodiscard]] bool DeSerialize(const Serialization::IReadDataStream& stream) override;
 
     // The presets manager (main thread unless the interface says otherwise).
     const Containers::IVector<IPreset>& GetPresets() const override { return m_factoryPresets; }
+    Containers::IVector<IPreset>& GetPresets() override { return m_factoryPresets; }
     const Containers::IFolder<int>& GetFactoryPresetsTree() const override { return m_factoryTree; }
     const Containers::IVector<IPreset>& GetUserPresets() const override { return m_userPresets; }
+    Containers::IVector<IPreset>& GetUserPresets() override { return m_userPresets; }
     const Containers::IFolder<int>& GetUserPresetsTree() const override { return m_userTree; }
     void RescanPresets() override;
     [[nodiscard]] char* GetCurrentPresetName() const override;

@@ -5,13 +5,13 @@
 #include <memory>
 #include <mutex>
 
+#include "audio/dsp/core/IIOConfiguration.h"
 #include "audio/plugin/ApplicativeContexts.h"
 #include "audio/plugin/CAudioPluginInternalsBase.h"
 #include "audio/plugin/CInputParamsSerializer.h"
 #include "audio/plugin/CInputStringsDeSerializer.h"
 #include "audio/plugin/StateDocumentKeys.h"
 #include "audio/plugin/TInputObjectsDeSerializer.h"
-#include "audio/dsp/core/IIOConfiguration.h"
 #include "framework/core/serialization/CEmptyDataObject.h"
 #include "framework/core/serialization/TVectorDeSerializer.h"
 #include "framework/core/system/Paths.h"

@@ -92,6 +92,10 @@ TEST_F(PresetsManagerTest, ScanNumbersUserPresetsAfterTheFactoryOnesBankByBank)
     EXPECT_EQ(Internals().GetCurrentPresetBank(), 0);
     EXPECT_EQ(Internals().GetCurrentPresetIndexInBank(), 3);
     EXPECT_EQ(Name(), "F3");
+    // A preset of the list loads itself, with its own index.
+    ASSERT_TRUE(Internals().GetUserPresets().GetAt(2).Load());
+    EXPECT_EQ(Internals().GetCurrentPresetIndex(), 7);
+    EXPECT_DOUBLE_EQ(plugin.Param(1), 0.07);
 }
 
 TEST_F(PresetsManagerTest, StepsWrapAtTheEndsOrInsideTheBank)
