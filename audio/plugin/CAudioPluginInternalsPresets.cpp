@@ -447,7 +447,16 @@ void CAudioPluginInternalsBase::OnPresetRequestTick()
         (void)m_mainThread->Post(&m_applyPresetRequestCommand, false);
         return;
     }
-    ApplyPendingPresetRequest();
+    // The timer thread is also the thread that runs the plug-in model's work, which a state change
+    // on another thread may be waiting for: it never waits for that state change. A busy state
+    // leaves the requests pending until a later tick.
+    if (!m_stateChangeLock.TryLock())
+        return;
+    if (m_stateLock.TryLock()) {
+        ApplyPendingPresetRequest();
+        m_stateLock.Unlock();
+    }
+    m_stateChangeLock.Unlock();
 }
 
 int CAudioPluginInternalsBase::PresetIndexOfRequest(int bank, int program) const

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "audio/plugin/CAudioPluginInternalsBase.h"
@@ -276,6 +278,32 @@ TEST_F(PresetsManagerTest, TheRequestTimerLoadsWhatMIDIAskedFor)
     (void)control.HandleMIDIInputEvent(PluginTest::MakeEvent(0xB0, 20, 127), scratch);
     plugin.timers.Tick();
     EXPECT_EQ(Internals().GetCurrentPresetIndex(), 8);
+}
+
+// The request timer never waits for a state change running on another thread (which may itself
+// wait for the timer's thread): the request stays pending until the change is over.
+TEST_F(PresetsManagerTest, ARequestWaitsOutAStateChangeOnAnotherThread)
+{
+    Build();
+    Internals().SetProgramChangeChannel(0);
+    Internals().LoadPresetAtIndex(3);
+    MIDI::CMIDIEvent scratch;
+    (void)Internals().GetMIDIControl()->HandleMIDIInputEvent(PluginTest::MakeEvent(0xC0, 1, 0, 0.0, 2), scratch);
+    std::promise<void> begun;
+    std::promise<void> release;
+    std::thread editor([&] {
+        Internals().BeginStateChange();
+        begun.set_value();
+        release.get_future().wait();
+        Internals().EndStateChange();
+    });
+    begun.get_future().wait();
+    plugin.timers.Tick();
+    EXPECT_EQ(Internals().GetCurrentPresetIndex(), 3);
+    release.set_value();
+    editor.join();
+    plugin.timers.Tick();
+    EXPECT_EQ(Internals().GetCurrentPresetIndex(), 1);
 }
 
 TEST_F(PresetsManagerTest, APreparationThatResetsLoadsTheUserDefault)
