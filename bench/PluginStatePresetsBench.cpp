@@ -124,90 +124,62 @@ double ReadDoubles(const Serialization::IReadDataStream& stream, const std::vect
 std::vector<std::string> Names()
 {
     std::vector<std::string> names;
-    for (int i = 0; i < kParams; ++i)
-        names.push_back("p" + std::to_string(i));
+    for (int i = 0; i < kParams; ++i) {
+        std::string name = std::to_string(i);
+        name.insert(name.begin(), 'p');
+        names.push_back(name);
+    }
     return names;
 }
 
-void BM_SaveStateMemory(benchmark::State& state)
+// Document: the memory data object or the XML data object.
+template <class Document>
+void BM_SaveState(benchmark::State& state)
 {
     CBench bench;
     for (auto _ : state) {
-        Serialization::CMemDataObject document;
+        Document document;
         benchmark::DoNotOptimize(bench.internals->Serialize(document));
     }
 }
-BENCHMARK(BM_SaveStateMemory)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_SaveState, Serialization::CMemDataObject)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_SaveState, Serialization::CXmlDataObject)->Unit(benchmark::kMicrosecond);
 
-void BM_SaveReferenceMemory(benchmark::State& state)
+template <class Document>
+void BM_SaveReference(benchmark::State& state)
 {
     const auto names = Names();
     for (auto _ : state) {
-        Serialization::CMemDataObject document;
+        Document document;
         WriteDoubles(document, names);
     }
 }
-BENCHMARK(BM_SaveReferenceMemory)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_SaveReference, Serialization::CMemDataObject)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_SaveReference, Serialization::CXmlDataObject)->Unit(benchmark::kMicrosecond);
 
-void BM_LoadStateMemory(benchmark::State& state)
+template <class Document>
+void BM_LoadState(benchmark::State& state)
 {
     CBench bench;
-    Serialization::CMemDataObject document;
+    Document document;
     (void)bench.internals->Serialize(document);
     for (auto _ : state)
         benchmark::DoNotOptimize(bench.internals->DeSerialize(document));
 }
-BENCHMARK(BM_LoadStateMemory)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_LoadState, Serialization::CMemDataObject)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_LoadState, Serialization::CXmlDataObject)->Unit(benchmark::kMicrosecond);
 
-void BM_LoadReferenceMemory(benchmark::State& state)
+template <class Document>
+void BM_LoadReference(benchmark::State& state)
 {
     const auto names = Names();
-    Serialization::CMemDataObject document;
+    Document document;
     WriteDoubles(document, names);
     for (auto _ : state)
         benchmark::DoNotOptimize(ReadDoubles(document, names));
 }
-BENCHMARK(BM_LoadReferenceMemory)->Unit(benchmark::kMicrosecond);
-
-void BM_SaveStateXml(benchmark::State& state)
-{
-    CBench bench;
-    for (auto _ : state) {
-        Serialization::CXmlDataObject document("Preset");
-        benchmark::DoNotOptimize(bench.internals->Serialize(document));
-    }
-}
-BENCHMARK(BM_SaveStateXml)->Unit(benchmark::kMicrosecond);
-
-void BM_SaveReferenceXml(benchmark::State& state)
-{
-    const auto names = Names();
-    for (auto _ : state) {
-        Serialization::CXmlDataObject document("Preset");
-        WriteDoubles(document, names);
-    }
-}
-BENCHMARK(BM_SaveReferenceXml)->Unit(benchmark::kMicrosecond);
-
-void BM_LoadStateXml(benchmark::State& state)
-{
-    CBench bench;
-    Serialization::CXmlDataObject document("Preset");
-    (void)bench.internals->Serialize(document);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(bench.internals->DeSerialize(document));
-}
-BENCHMARK(BM_LoadStateXml)->Unit(benchmark::kMicrosecond);
-
-void BM_LoadReferenceXml(benchmark::State& state)
-{
-    const auto names = Names();
-    Serialization::CXmlDataObject document("Preset");
-    WriteDoubles(document, names);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ReadDoubles(document, names));
-}
-BENCHMARK(BM_LoadReferenceXml)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_LoadReference, Serialization::CMemDataObject)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_LoadReference, Serialization::CXmlDataObject)->Unit(benchmark::kMicrosecond);
 
 void BM_ScanPresets(benchmark::State& state)
 {

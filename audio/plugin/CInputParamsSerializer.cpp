@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "audio/plugin/IndexedKey.h"
 #include "framework/datamodel/CDataModelPersistencyPolicy.h"
 #include "framework/datamodel/objects/ObjectPersistence.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 std::string ValueKey(int index)
 {
-    return "p" + std::to_string(index);
+    return IndexedKey("p", index);
 }
 
 // A stored value never leaves its parameter's range (the DSP core may index with it).
