@@ -425,12 +425,17 @@ void CAudioPluginInternalsBase::ClearUserDefault()
 
 bool CAudioPluginInternalsBase::LoadInitPreset()
 {
-    const CXMLPresetFile* preset = nullptr;
+    // The entry's path and index, not the entry: a rescan on another thread may replace it.
+    std::string path;
+    int index = -1;
     {
         Lock lock(m_presetsLock);
-        preset = m_defaultPreset;
+        if (m_defaultPreset != nullptr) {
+            path = m_defaultPreset->GetPath();
+            index = m_defaultPreset->GetGlobalIndex();
+        }
     }
-    if (preset != nullptr && const_cast<CXMLPresetFile*>(preset)->Load("Init"))
+    if (!path.empty() && LoadPresetFileAt(path.c_str(), "Init", index))
         return true;
     const bool wasEnabled = m_model.IsEnabled();
     if (wasEnabled)
