@@ -146,9 +146,11 @@ public:
     virtual void Resync(int32_t value) = 0;
     // Main thread.
     virtual Serialization::ISerializable* GetPersistentState() = 0;
-    // Main thread.
+    // Brings the persistent state object up to date with the processing state.
+    // Audio thread (after a block) or set-up, under the persistent-state lock: no allocation.
     virtual void UpdatePersistentState() = 0;
-    // Main thread.
+    // Takes over a persistent state that was just read.
+    // Audio thread (before a block) or set-up, under the persistent-state lock: no allocation.
     virtual void ApplyPersistentState() = 0;
     // Any thread.
     virtual IOutputDataSync* GetOutputDataSync() = 0;
