@@ -241,7 +241,7 @@ protected:
     void DisconnectGraphics();
     // The state rule: Disabled, else MouseOver, else Focused, else Normal.
     void UpdateState();
-    // The focus manager of the tree asks the state to follow the mouse-over flag.
+    // The widget with its subtree as one graphics object (what GetDrawGraphics answers).
     [[nodiscard]] CRecursiveGraphics& GetRecursiveGraphics() { return m_recursiveGraphics; }
 
 private:
