@@ -53,7 +53,8 @@ public:
         m_root->RemoveAllChildren();
     }
 
-    GUI::ILightWidget& Root() { return *m_root; }
+    // As the adapter holds it: the light widget base, known without a cast.
+    GUI::CLightWidget& Root() { return *m_root; }
     const std::vector<Core::C2DPoint>& Points() const { return m_points; }
     // Topmost (last added) first.
     const std::vector<Core::C2DRectangle>& Rectangles() const { return m_rects; }

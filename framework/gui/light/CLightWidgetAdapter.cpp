@@ -87,7 +87,7 @@ ICursor* CLightWidgetAdapter::GetCursor() const
 
 bool CLightWidgetAdapter::AcceptsMouseAt(const Core::C2DPoint& point)
 {
-    return IsMouseSensitive() && FindMouseTarget(*m_root.Get(), point) != nullptr;
+    return IsMouseSensitive() && m_mouseTarget.FindTarget(point) != nullptr;
 }
 
 void CLightWidgetAdapter::ResetMouseButtons()

@@ -39,6 +39,11 @@ void CountDropTypes(IInputManager& manager, IDragDropTarget& target, bool add)
 
 } // namespace
 
+CLightWidget::ChildHolder::ChildHolder(ILightWidget* child, bool owned)
+    : Core::TOwnership<ILightWidget>(child, owned), light(dynamic_cast<CLightWidget*>(child))
+{
+}
+
 void CLightWidget::BringToFront()
 {
     if (!m_parent)
@@ -256,8 +261,8 @@ void CLightWidget::CountRegistrations(IInputManager& manager, bool add, bool rec
     if (!recursive)
         return;
     for (ChildHolder* holder : m_children) {
-        if (auto* child = dynamic_cast<CLightWidget*>(holder->Get()))
-            child->CountRegistrations(manager, add, true);
+        if (holder->light)
+            holder->light->CountRegistrations(manager, add, true);
     }
 }
 

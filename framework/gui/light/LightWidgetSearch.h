@@ -10,10 +10,13 @@ namespace Vesk::GUI {
 
 class IDragDropSource;
 class IDragDropTarget;
+class CLightWidget;
 class ILightWidget;
 
 // The widget that takes the mouse at the point: enabled, mouse sensitive and hit; null for none.
 [[nodiscard]] ILightWidget* FindMouseTarget(ILightWidget& root, const Core::C2DPoint& point);
+// The same for a root known to be a CLightWidget (no cast per search).
+[[nodiscard]] ILightWidget* FindMouseTarget(CLightWidget& root, const Core::C2DPoint& point);
 // The same, of the widgets that also accept the focus.
 [[nodiscard]] ILightWidget* FindFocusTarget(ILightWidget& root, const Core::C2DPoint& point);
 // The enabled widget with a drag source at the point, and the source; null for none.
