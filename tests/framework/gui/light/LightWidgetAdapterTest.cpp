@@ -94,6 +94,10 @@ TEST_F(LightWidgetAdapter, PointsOnAChildsLeftOrTopEdgeBelongToTheParent)
     EXPECT_EQ(FindMouseTarget(m_root, {50, 20}), nullptr);
     EXPECT_EQ(FindMouseTarget(m_root, {51, 20}), &m_b);
     EXPECT_EQ(FindMouseTarget(m_root, {20, 10}), nullptr);
+    m_b.SetSize({60, 30});
+    EXPECT_EQ(FindMouseTarget(m_root, {105, 20}), &m_b) << "a resized widget is searched at its new size";
+    m_b.Show(false);
+    EXPECT_EQ(FindMouseTarget(m_root, {60, 20}), nullptr);
     m_root.SetMouseSensitive(true);
     EXPECT_EQ(FindMouseTarget(m_root, {50, 20}), &m_root);
     m_a.Enable(false);
