@@ -31,8 +31,7 @@ public:
                 const Core::C2DPoint at{0, row * 111};
                 auto* tiles = Add(*group, at, {100, 110}, {column * 100, at.y});
                 for (int k = 0; k < 10; ++k)
-                    (void)Add(*tiles, {(k % 5) * 20, (k / 5) * 55}, {19, 54},
-                              {column * 100 + (k % 5) * 20, at.y + (k / 5) * 55});
+                    (void)Add(*tiles, {(k % 5) * 20, (k / 5) * 55}, {19, 54}, {column * 100 + (k % 5) * 20, at.y + (k / 5) * 55});
             }
         }
         m_adapter = std::make_unique<GUI::CLightWidgetAdapter>(m_root.get(), 0);

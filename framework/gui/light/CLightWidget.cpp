@@ -3,9 +3,9 @@
 #include "framework/gui/light/CLightWidget.h"
 #include "framework/core/core/VeskAssert.h"
 #include "framework/gui/IWidget.h"
+#include "framework/gui/KeyboardFocus.h"
 #include "framework/gui/input/CCursor.h"
 #include "framework/gui/light/IInputManager.h"
-#include "framework/gui/KeyboardFocus.h"
 #include "framework/gui/light/LightWidgetGeometry.h"
 #include <algorithm>
 
@@ -118,8 +118,7 @@ void CLightWidget::ChangePosition(const Core::C2DPoint& position)
 
 bool CLightWidget::IsTransparent() const
 {
-    return const_cast<CLightWidget*>(this)->GetGraphics().IsTransparent() || m_opacity < 1.0 ||
-           m_drawOperator != kOverOperator;
+    return const_cast<CLightWidget*>(this)->GetGraphics().IsTransparent() || m_opacity < 1.0 || m_drawOperator != kOverOperator;
 }
 
 void CLightWidget::SetFocus(bool focus)

@@ -69,8 +69,7 @@ public:
         // Makes or remakes the cached bitmap for the pixel size.
         Graphics::IBitmap* PrepareBitmap(const Core::C2DSize& pixels);
         void DrawDirect(Graphics::IDrawSurface& surface);
-        void ExcludeChildren(Graphics::IDrawSurface& surface, const Core::C2DPoint& origin,
-                             const Core::C2DRectangle& clip);
+        void ExcludeChildren(Graphics::IDrawSurface& surface, const Core::C2DPoint& origin, const Core::C2DRectangle& clip);
         void DrawChildren(Graphics::IDrawSurface& surface);
 
         CLightWidget& m_owner;
@@ -236,8 +235,8 @@ public:
     // rectangle; the size is the connected graphics' last announced one. For the tree searches.
     [[nodiscard]] bool IsShownStrictlyAround(const Core::C2DPoint& point) const
     {
-        return m_shown && m_position.x < point.x && point.x < m_position.x + m_lastSize.width &&
-               m_position.y < point.y && point.y < m_position.y + m_lastSize.height;
+        return m_shown && m_position.x < point.x && point.x < m_position.x + m_lastSize.width && m_position.y < point.y &&
+               point.y < m_position.y + m_lastSize.height;
     }
 
     // CLightWidget

@@ -18,11 +18,8 @@ constexpr int kOwnBitmapBuffering = 2;
 } // namespace
 
 CLightWidgetAdapter::CLightWidgetAdapter(ILightWidget* root, int ownership)
-    : CWidgetEventsTarget(m_noEventsTarget),
-      m_root(root, ownership == 1),
-      m_inputManager(*this, *root, m_mouseTarget),
-      m_mouseTarget(*root, m_inputManager),
-      m_keyboardTarget(m_inputManager),
+    : CWidgetEventsTarget(m_noEventsTarget), m_root(root, ownership == 1), m_inputManager(*this, *root, m_mouseTarget),
+      m_mouseTarget(*root, m_inputManager), m_keyboardTarget(m_inputManager),
       m_rootSizeCommand(this, &CLightWidgetAdapter::OnRootSizeChanged),
       m_rootEnableCommand(this, &CLightWidgetAdapter::OnRootEnableChanged),
       m_ownEnableCommand(this, &CLightWidgetAdapter::OnOwnEnableChanged),

@@ -206,8 +206,7 @@ bool CRouter::OnMouseDrag(const IMouseEvent& event)
     if (!m_manager.IsCaptured(capture))
         return false;
     const bool handled = capture->GetMouseTarget().OnMouseDrag(translated);
-    if (m_hovered && m_manager.IsCaptured(capture) && capture->IsMouseOver() &&
-        !capture->HitTest(translated.GetPosition())) {
+    if (m_hovered && m_manager.IsCaptured(capture) && capture->IsMouseOver() && !capture->HitTest(translated.GetPosition())) {
         m_hovered = nullptr;
         capture->GetMouseTarget().OnMouseLeave(translated);
     }

@@ -1,10 +1,10 @@
 // The light widget's place in its tree: children in z-order, parent and host links, and the
 // registrations the tree's input manager counts.
-#include "framework/gui/light/CLightWidget.h"
 #include "framework/core/containers/TStd2WaysIterator.h"
 #include "framework/core/core/VeskAssert.h"
 #include "framework/gui/IWidget.h"
 #include "framework/gui/input/IDragDropTarget.h"
+#include "framework/gui/light/CLightWidget.h"
 #include "framework/gui/light/IInputManager.h"
 #include <memory>
 

@@ -20,19 +20,10 @@ public:
     {
         return new Containers::TStdConstValueIterator<const char*, std::vector<std::string>, CText>(m_types);
     }
-    GUI::DragDropOperation OnDragEnter(System::IClipboard&, const GUI::IMouseEvent& e, int) override
-    {
-        return Log("enter", e);
-    }
-    GUI::DragDropOperation OnDragOver(System::IClipboard&, const GUI::IMouseEvent& e, int) override
-    {
-        return Log("over", e);
-    }
+    GUI::DragDropOperation OnDragEnter(System::IClipboard&, const GUI::IMouseEvent& e, int) override { return Log("enter", e); }
+    GUI::DragDropOperation OnDragOver(System::IClipboard&, const GUI::IMouseEvent& e, int) override { return Log("over", e); }
     void OnDragLeave() override { log += m_name + ".leave;"; }
-    GUI::DragDropOperation PrepareDrop(System::IClipboard&, const GUI::IMouseEvent& e, int) override
-    {
-        return Log("prepare", e);
-    }
+    GUI::DragDropOperation PrepareDrop(System::IClipboard&, const GUI::IMouseEvent& e, int) override { return Log("prepare", e); }
     GUI::DragDropOperation Drop(System::IClipboard&, const GUI::IMouseEvent& e, int) override { return Log("drop", e); }
 
     std::string log;

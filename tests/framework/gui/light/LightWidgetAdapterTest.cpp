@@ -2,6 +2,7 @@
 // drags, moves, wheel and keys to the right light widget, focus through the native view, drop
 // types and drop routing, and no reference left to widgets that leave the tree or are deleted.
 #include "framework/core/system/CClipboard.h"
+#include "framework/graphics/native/CBitmapContext.h"
 #include "framework/gui/light/CLightWidgetAdapter.h"
 #include "framework/gui/light/CLightWidgetAdapterDropTarget.h"
 #include "framework/gui/light/LightWidgetSearch.h"
@@ -57,6 +58,12 @@ protected:
         event.clickCount = clicks;
         (void)m_window.SendEvent(event);
     }
+    [[nodiscard]] uint32_t Pixel(int x, int y) const
+    {
+        const Graphics::CBitmapContext* backing = m_window.GetBacking();
+        const auto* row = backing->GetData() + static_cast<size_t>(y) * backing->GetBytesPerRow();
+        return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFFu;
+    }
     [[nodiscard]] std::string TakeLog() { return std::exchange(m_log, std::string()); }
 
     Native::CNativeView m_content;
@@ -75,6 +82,23 @@ struct CCounter : Core::TIArgCommand<const IMouseEvent&> {
 };
 
 } // namespace
+
+// The window shows the tree, and a moved widget is repainted at its new place.
+TEST_F(LightWidgetAdapter, TheTreeIsPaintedAndRepaintedWhereItChanged)
+{
+    m_a.Fill().color = {255, 0, 0};
+    m_b.Fill().color = {0, 0, 255};
+    (void)m_window.DisplayIfNeeded();
+    ASSERT_NE(m_window.GetBacking(), nullptr);
+    EXPECT_EQ(Pixel(20, 20), 0xFF0000U);
+    EXPECT_EQ(Pixel(60, 20), 0x0000FFU);
+    EXPECT_EQ(Pixel(150, 80), 0xFFFFFFU);
+    m_a.Move({0, 50});
+    const Native::NativeRect damaged = m_window.DisplayIfNeeded();
+    EXPECT_GT(damaged.width, 0.0);
+    EXPECT_EQ(Pixel(20, 20), 0xFFFFFFU);
+    EXPECT_EQ(Pixel(20, 70), 0xFF0000U);
+}
 
 TEST_F(LightWidgetAdapter, ClicksWhereNoLightWidgetTakesTheMousePassThrough)
 {

@@ -4,9 +4,9 @@
 // cover it.
 #include "tests/support/graphics/CPixelSurface.h"
 #include "tests/support/gui/CTestLightWidget.h"
-#include <gtest/gtest.h>
 #include <cstdint>
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 using namespace Vesk;
 using TestSupport::CPixelSurface;
@@ -31,10 +31,7 @@ bool Near(uint32_t actual, uint32_t expected)
 
 // Red 20 x 20 parent with a blue 10 x 10 child in its top-left corner.
 struct CGroup {
-    CGroup()
-    {
-        parent.AddChild(&child, 0, nullptr);
-    }
+    CGroup() { parent.AddChild(&child, 0, nullptr); }
     ~CGroup() { parent.RemoveAllChildren(); }
     void Paint(CPixelSurface& surface) { parent.GetDrawGraphics().Draw(surface.Surface()); }
 

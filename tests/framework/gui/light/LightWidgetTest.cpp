@@ -56,9 +56,9 @@ TEST(LightWidget, StateFollowsEnabledMouseOverAndFocusInThatOrder)
         IWidgetBase::EWidgetState state;
     };
     const Case cases[] = {
-        {true, false, false, IWidgetBase::Normal},    {true, false, true, IWidgetBase::Focused},
-        {true, true, true, IWidgetBase::MouseOver},   {true, true, false, IWidgetBase::MouseOver},
-        {false, true, true, IWidgetBase::Disabled},   {false, false, false, IWidgetBase::Disabled},
+        {true, false, false, IWidgetBase::Normal},  {true, false, true, IWidgetBase::Focused},
+        {true, true, true, IWidgetBase::MouseOver}, {true, true, false, IWidgetBase::MouseOver},
+        {false, true, true, IWidgetBase::Disabled}, {false, false, false, IWidgetBase::Disabled},
     };
     const CTestMouseEvent event({1, 1});
     for (const Case& c : cases) {
