@@ -118,11 +118,8 @@ void CLightWidgetAdapter::OnDestroy(const IEvent& event)
 
 void CLightWidgetAdapter::DropFocusAndHover()
 {
-    if (ILightWidget* focus = m_inputManager.GetFocus()) {
-        // Cleared first, so that the native focus loss below finds nothing to tell.
-        (void)m_inputManager.SetCapture(nullptr);
-        m_inputManager.ForgetWidget(focus);
-    }
+    // The focused widget hears the loss; the view gives up the native focus.
+    (void)m_inputManager.SetFocus(nullptr);
     if (HasFocus())
         SetFocus(false);
     m_mouseTarget.ClearHovered();

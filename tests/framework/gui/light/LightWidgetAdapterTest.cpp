@@ -276,6 +276,25 @@ TEST_F(LightWidgetAdapter, DropNotificationsReachTheTargetUnderThePointer)
     EXPECT_TRUE(m_b.UnregisterDropTarget(&target));
 }
 
+TEST_F(LightWidgetAdapter, ClearingTheContentsDropsFocusHoverAndCaptureFirst)
+{
+    m_root.AddChild(new CTestLightWidget(), 1, nullptr);
+    m_a.handler.logMoves = m_b.handler.logMoves = false;
+    Send(ENativeEventType::MouseMoved, 20, 20);
+    Send(ENativeEventType::LeftMouseDown, 20, 20);
+    (void)TakeLog();
+    m_adapter->ClearLightWidgets();
+    EXPECT_EQ(TakeLog(), "a.lost;");
+    EXPECT_EQ(m_adapter->GetInputManager().GetFocus(), nullptr);
+    EXPECT_EQ(m_adapter->GetInputManager().GetCapture(), nullptr);
+    EXPECT_EQ(m_adapter->GetCursor(), nullptr);
+    EXPECT_FALSE(m_adapter->HasFocus());
+    EXPECT_EQ(m_a.GetParent(), nullptr) << "the lent widgets are detached, the owned one deleted";
+    std::unique_ptr<Containers::I2WaysIterator<ILightWidget>> children{m_root.CreateChildIterator()};
+    children->First();
+    EXPECT_TRUE(children->IsEnd());
+}
+
 // A subtree that leaves the tree, or is deleted with its parent's children, leaves no focus,
 // capture, hover, touch or drop reference behind, to any of its widgets.
 TEST_F(LightWidgetAdapter, WidgetsThatLeaveOrDieAreForgottenWithTheirDescendants)
