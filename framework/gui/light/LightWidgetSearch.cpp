@@ -23,12 +23,18 @@ ILightWidget* Walk(ILightWidget& widget, CLightWidget* light, const Core::C2DPoi
     if (light) {
         const std::vector<CLightWidget::ChildHolder*>& children = light->GetChildHolders();
         for (auto it = children.rbegin(); it != children.rend(); ++it) {
-            ILightWidget& child = *(*it)->Get();
-            CLightWidget* childLight = (*it)->light;
-            if (childLight ? !childLight->IsShownStrictlyAround(point) : !child.IsShown() || !Inside(child, point))
-                continue;
-            const Core::C2DPoint position = childLight ? childLight->CLightWidget::GetPosition() : child.GetPosition();
-            if (ILightWidget* found = Walk(child, childLight, {point.x - position.x, point.y - position.y}, qualifies))
+            const CLightWidget::ChildHolder& holder = **it;
+            ILightWidget* found = nullptr;
+            if (CLightWidget* child = holder.light) {
+                if (!child->IsShownStrictlyAround(point))
+                    continue;
+                const Core::C2DPoint position = child->CLightWidget::GetPosition();
+                found = Walk(*child, child, {point.x - position.x, point.y - position.y}, qualifies);
+            } else if (ILightWidget& other = *holder.Get(); other.IsShown() && Inside(other, point)) {
+                const Core::C2DPoint position = other.GetPosition();
+                found = Walk(other, nullptr, {point.x - position.x, point.y - position.y}, qualifies);
+            }
+            if (found)
                 return found;
         }
     } else {
