@@ -4,6 +4,7 @@
 #include "framework/core/system/CClipboard.h"
 #include "framework/graphics/native/CBitmapContext.h"
 #include "framework/gui/light/CLightWidgetAdapter.h"
+#include "framework/gui/light/CLightWidgetAdapterDragSource.h"
 #include "framework/gui/light/CLightWidgetAdapterDropTarget.h"
 #include "framework/gui/light/LightWidgetSearch.h"
 #include "framework/gui/native/CNativeView.h"
@@ -274,6 +275,37 @@ TEST_F(LightWidgetAdapter, DropNotificationsReachTheTargetUnderThePointer)
     EXPECT_EQ(drop.Drop(clipboard, CTestMouseEvent({62, 21}), DragDrop::kCopy), DragDrop::kCopy);
     EXPECT_EQ(target.log, "b.enter@10,10;b.over@11,10;b.leave;b.enter@12,11;b.drop@12,11;");
     EXPECT_TRUE(m_b.UnregisterDropTarget(&target));
+}
+
+TEST_F(LightWidgetAdapter, TouchesStayWithTheWidgetTheyBeganOn)
+{
+    m_b.handler.touch = true;
+    IMultiTouchTarget& touch = *m_adapter->GetMouseTarget()->GetMultiTouchTarget();
+    using TestSupport::CTestTouchEvent;
+    touch.OnTouchBegin(CTestTouchEvent(1, {60, 20}));
+    EXPECT_TRUE(touch.OnTouchMove(CTestTouchEvent(1, {20, 20})));
+    EXPECT_FALSE(touch.OnTouchMove(CTestTouchEvent(2, {60, 20}))) << "an unknown touch is ignored";
+    touch.OnTouchEnd(CTestTouchEvent(1, {20, 20}));
+    touch.OnTouchEnd(CTestTouchEvent(1, {20, 20}));
+    EXPECT_EQ(TakeLog(), "b.gained;b.tbegin@10,10;b.tmove@-30,10;b.tend@-30,10;");
+}
+
+TEST_F(LightWidgetAdapter, DragStartsFromTheSourceUnderThePressInItsWidgetsCoordinates)
+{
+    TestSupport::CFakeDragSource source;
+    ASSERT_TRUE(m_b.RegisterDragSource(&source));
+    CLightWidgetAdapterDragSource& drag = *m_adapter->GetInputManager().GetDragSource();
+    EXPECT_FALSE(drag.CanDragFrom({20, 20}));
+    EXPECT_EQ(drag.BeginDrag({20, 20}, CTestMouseEvent({20, 20}, true)), DragDrop::kNone);
+    EXPECT_EQ(drag.BeginDrag({61, 22}, CTestMouseEvent({61, 22}, true)), DragDrop::kCopy);
+    EXPECT_EQ(source.begun.x, 11);
+    EXPECT_EQ(source.begun.y, 12);
+    EXPECT_EQ(drag.GetDragImageOffset().x, 50);
+    drag.EndDrag(DragDrop::kCopy);
+    EXPECT_EQ(source.ended, 1);
+    EXPECT_EQ(drag.GetCurrentWidget(), nullptr);
+    EXPECT_TRUE(m_b.UnregisterDragSource(&source));
+    EXPECT_EQ(m_adapter->GetInputManager().GetDragSource(), nullptr);
 }
 
 TEST_F(LightWidgetAdapter, ClearingTheContentsDropsFocusHoverAndCaptureFirst)
