@@ -9,6 +9,7 @@
 #include "framework/gui/light/LightWidgetSearch.h"
 #include "framework/gui/native/CNativeView.h"
 #include "framework/gui/native/CNativeWindow.h"
+#include "tests/support/gui/CFakeDragSource.h"
 #include "tests/support/gui/CFakeDropTarget.h"
 #include "tests/support/gui/CFilledWidget.h"
 #include "tests/support/gui/CTestLightWidget.h"

@@ -1,6 +1,7 @@
 // The light widget's own behaviour: state rule, position and opacity changes, invalidation that
 // climbs clipped to each parent, the child list and its ownership, hit testing, and the drag and
 // drop registrations a tree's input manager counts as widgets come and go.
+#include "tests/support/gui/CFakeDragSource.h"
 #include "tests/support/gui/CFakeDropTarget.h"
 #include "tests/support/gui/CFakeInputManager.h"
 #include "tests/support/gui/CTestLightWidget.h"
