@@ -235,8 +235,8 @@ public:
     // rectangle; the size is the connected graphics' last announced one. For the tree searches.
     [[nodiscard]] bool IsShownStrictlyAround(const Core::C2DPoint& point) const
     {
-        return m_shown && m_position.x < point.x && point.x < m_position.x + m_lastSize.width && m_position.y < point.y &&
-               point.y < m_position.y + m_lastSize.height;
+        return m_shown && m_position.x < point.x && point.x < int64_t{m_position.x} + m_lastSize.width &&
+               m_position.y < point.y && point.y < int64_t{m_position.y} + m_lastSize.height;
     }
 
     // CLightWidget

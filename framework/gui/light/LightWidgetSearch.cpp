@@ -10,8 +10,8 @@ bool Inside(ILightWidget& child, const Core::C2DPoint& point)
 {
     const Core::C2DPoint position = child.GetPosition();
     const Core::C2DSize size = child.GetSize();
-    return position.x < point.x && point.x < position.x + size.width && position.y < point.y &&
-           point.y < position.y + size.height;
+    return position.x < point.x && point.x < int64_t{position.x} + size.width && position.y < point.y &&
+           point.y < int64_t{position.y} + size.height;
 }
 
 // Walks the subtree of a widget visible on screen, topmost children first; qualifies(widget,
