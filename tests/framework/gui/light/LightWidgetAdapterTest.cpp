@@ -368,3 +368,29 @@ TEST_F(LightWidgetAdapter, WidgetsThatLeaveOrDieAreForgottenWithTheirDescendants
     EXPECT_EQ(TakeLog(), "");
     m_root.RemoveAllChildren();
 }
+
+// An adapter that owns its root deletes it, with the focused widget and the registrations of the
+// tree, after its view is gone.
+TEST(LightWidgetAdapterLifetime, OwnedRootGoesWithTheAdapter)
+{
+    Native::CNativeView content;
+    content.SetFrame({0, 0, 100, 100});
+    Native::CNativeWindow window(&content);
+    std::string log;
+    auto* root = new CTestLightWidget({100, 100});
+    auto* child = new CLoggingLightWidget(log, "c");
+    root->AddChild(child, 1, nullptr);
+    CFakeDropTarget target({"text"});
+    TestSupport::CFakeDragSource source;
+    ASSERT_TRUE(child->RegisterDropTarget(&target));
+    ASSERT_TRUE(child->RegisterDragSource(&source));
+    {
+        CLightWidgetAdapter adapter(root, 1);
+        ASSERT_TRUE(adapter.CreateNativeView(&content));
+        ASSERT_NE(adapter.GetInputManager().GetDropTarget(), nullptr);
+        child->SetFocus(true);
+        ASSERT_TRUE(adapter.HasFocus());
+    }
+    EXPECT_EQ(log, "c.gained;c.lost;");
+    EXPECT_EQ(window.GetFirstResponder(), nullptr);
+}
