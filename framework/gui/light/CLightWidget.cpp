@@ -1,7 +1,6 @@
 // The light widget's own state: flags, position, opacity, focus, invalidation, cursor and the
 // answers it gives from its graphics.
 #include "framework/gui/light/CLightWidget.h"
-#include "framework/core/core/VeskAssert.h"
 #include "framework/gui/IWidget.h"
 #include "framework/gui/KeyboardFocus.h"
 #include "framework/gui/input/CCursor.h"
@@ -297,11 +296,6 @@ void CLightWidget::UpdateState()
 Core::C2DRectangle CLightWidget::GetLocalRect() const
 {
     return {{0, 0}, GetSize()};
-}
-
-Core::C2DRectangle CLightWidget::GetRectInParent() const
-{
-    return {m_position, GetSize()};
 }
 
 } // namespace Vesk::GUI

@@ -264,7 +264,6 @@ private:
     friend class CLightKeyboardTarget;
 
     [[nodiscard]] Core::C2DRectangle GetLocalRect() const;
-    [[nodiscard]] Core::C2DRectangle GetRectInParent() const;
     void Invalidate(const Core::C2DRectangle& rect, bool notify);
     void ChangePosition(const Core::C2DPoint& position);
     void OnGraphicsSizeChanged();
