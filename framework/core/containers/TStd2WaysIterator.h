@@ -9,8 +9,7 @@ namespace Vesk::Containers {
 // converter turns a holder into a T&. Reads the vector live (by index) and owns nothing, so the
 // vector must not change during a walk. Finished until First or Last is called.
 template <class T, class Holder, class Converter>
-class TStd2WaysIterator : public I2WaysIterator<T>
-{
+class TStd2WaysIterator : public I2WaysIterator<T> {
 public:
     explicit TStd2WaysIterator(const std::vector<Holder*>& vector) : m_vector(vector) {}
     bool IsEnd() const override { return m_index >= m_vector.size(); }

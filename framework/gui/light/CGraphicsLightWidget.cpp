@@ -3,8 +3,7 @@
 
 namespace Vesk::GUI::LightWidgets {
 
-CGraphicsLightWidget::CGraphicsLightWidget(Graphics::I2DGraphics* graphics, int ownership)
-    : m_graphics(graphics, ownership == 1)
+CGraphicsLightWidget::CGraphicsLightWidget(Graphics::I2DGraphics* graphics, int ownership) : m_graphics(graphics, ownership == 1)
 {
     VESK_ASSERT(graphics != nullptr);
     ConnectGraphics();

@@ -1,11 +1,10 @@
 // The light widget's own state: flags, position, opacity, focus, invalidation, cursor and the
 // answers it gives from its graphics.
 #include "framework/gui/light/CLightWidget.h"
-#include "framework/core/core/VeskAssert.h"
 #include "framework/gui/IWidget.h"
+#include "framework/gui/KeyboardFocus.h"
 #include "framework/gui/input/CCursor.h"
 #include "framework/gui/light/IInputManager.h"
-#include "framework/gui/KeyboardFocus.h"
 #include "framework/gui/light/LightWidgetGeometry.h"
 #include <algorithm>
 
@@ -118,8 +117,7 @@ void CLightWidget::ChangePosition(const Core::C2DPoint& position)
 
 bool CLightWidget::IsTransparent() const
 {
-    return const_cast<CLightWidget*>(this)->GetGraphics().IsTransparent() || m_opacity < 1.0 ||
-           m_drawOperator != kOverOperator;
+    return const_cast<CLightWidget*>(this)->GetGraphics().IsTransparent() || m_opacity < 1.0 || m_drawOperator != kOverOperator;
 }
 
 void CLightWidget::SetFocus(bool focus)
@@ -298,11 +296,6 @@ void CLightWidget::UpdateState()
 Core::C2DRectangle CLightWidget::GetLocalRect() const
 {
     return {{0, 0}, GetSize()};
-}
-
-Core::C2DRectangle CLightWidget::GetRectInParent() const
-{
-    return {m_position, GetSize()};
 }
 
 } // namespace Vesk::GUI

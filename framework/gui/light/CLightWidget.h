@@ -29,7 +29,13 @@ namespace Vesk::GUI {
 class CLightWidget : public virtual ILightWidget {
 public:
     using StateValue = Core::TValue<EWidgetState, Core::CEventProvider, Core::DefaultEqualFunctor<EWidgetState>>;
-    using ChildHolder = Core::TOwnership<ILightWidget>;
+    // A child with its ownership; light is the child as a CLightWidget (null for another kind), so
+    // that walks over the tree need no cast per node.
+    class ChildHolder : public Core::TOwnership<ILightWidget> {
+    public:
+        ChildHolder(ILightWidget* child, bool owned);
+        CLightWidget* const light;
+    };
     // The compositing operator every widget starts with: over.
     static constexpr int kOverOperator = 2;
 
@@ -63,8 +69,7 @@ public:
         // Makes or remakes the cached bitmap for the pixel size.
         Graphics::IBitmap* PrepareBitmap(const Core::C2DSize& pixels);
         void DrawDirect(Graphics::IDrawSurface& surface);
-        void ExcludeChildren(Graphics::IDrawSurface& surface, const Core::C2DPoint& origin,
-                             const Core::C2DRectangle& clip);
+        void ExcludeChildren(Graphics::IDrawSurface& surface, const Core::C2DPoint& origin, const Core::C2DRectangle& clip);
         void DrawChildren(Graphics::IDrawSurface& surface);
 
         CLightWidget& m_owner;
@@ -224,6 +229,15 @@ public:
     [[nodiscard]] bool IsBuffered() const override { return m_recursiveGraphics.IsBuffered(); }
     void SetDrawOperator(int drawOperator) override;
     [[nodiscard]] int GetDrawOperator() const override { return m_drawOperator; }
+    // The children from the lowest to the topmost, for the tree searches; read only.
+    [[nodiscard]] const std::vector<ChildHolder*>& GetChildHolders() const { return m_children; }
+    // Whether the point (in the parent's coordinates) lies strictly inside the shown widget's
+    // rectangle; the size is the connected graphics' last announced one. For the tree searches.
+    [[nodiscard]] bool IsShownStrictlyAround(const Core::C2DPoint& point) const
+    {
+        return m_shown && m_position.x < point.x && point.x < int64_t{m_position.x} + m_lastSize.width &&
+               m_position.y < point.y && point.y < int64_t{m_position.y} + m_lastSize.height;
+    }
 
     // CLightWidget
     [[nodiscard]] virtual Core::IEventProvider& GetInvalidatedEvent() { return m_invalidated; }
@@ -241,7 +255,7 @@ protected:
     void DisconnectGraphics();
     // The state rule: Disabled, else MouseOver, else Focused, else Normal.
     void UpdateState();
-    // The focus manager of the tree asks the state to follow the mouse-over flag.
+    // The widget with its subtree as one graphics object (what GetDrawGraphics answers).
     [[nodiscard]] CRecursiveGraphics& GetRecursiveGraphics() { return m_recursiveGraphics; }
 
 private:
@@ -250,7 +264,6 @@ private:
     friend class CLightKeyboardTarget;
 
     [[nodiscard]] Core::C2DRectangle GetLocalRect() const;
-    [[nodiscard]] Core::C2DRectangle GetRectInParent() const;
     void Invalidate(const Core::C2DRectangle& rect, bool notify);
     void ChangePosition(const Core::C2DPoint& position);
     void OnGraphicsSizeChanged();
@@ -270,6 +283,8 @@ private:
     bool m_enabled = true;
     bool m_mouseSensitive = true;
     Core::C2DPoint m_position;
+    // The graphics size seen by the last size notification; beside the position for the searches.
+    Core::C2DSize m_lastSize;
     double m_opacity = 1.0;
     int m_drawOperator = kOverOperator;
     StateValue m_state;
@@ -305,7 +320,6 @@ private:
     bool m_allowFocusLoss = true;
     Core::TArgCommand<IWidgetBase, const Core::C2DRectangle&> m_invalidateCommand;
     Core::TCommand<CLightWidget> m_sizeCommand;
-    Core::C2DSize m_lastSize;
     CDragDropRegistry m_dragDrop;
     bool m_childListGuard = false;
 };

@@ -18,11 +18,8 @@ constexpr int kOwnBitmapBuffering = 2;
 } // namespace
 
 CLightWidgetAdapter::CLightWidgetAdapter(ILightWidget* root, int ownership)
-    : CWidgetEventsTarget(m_noEventsTarget),
-      m_root(root, ownership == 1),
-      m_inputManager(*this, *root, m_mouseTarget),
-      m_mouseTarget(*root, m_inputManager),
-      m_keyboardTarget(m_inputManager),
+    : CWidgetEventsTarget(m_noEventsTarget), m_root(root, ownership == 1), m_inputManager(*this, *root, m_mouseTarget),
+      m_mouseTarget(*root, m_inputManager), m_keyboardTarget(m_inputManager),
       m_rootSizeCommand(this, &CLightWidgetAdapter::OnRootSizeChanged),
       m_rootEnableCommand(this, &CLightWidgetAdapter::OnRootEnableChanged),
       m_ownEnableCommand(this, &CLightWidgetAdapter::OnOwnEnableChanged),
@@ -87,7 +84,7 @@ ICursor* CLightWidgetAdapter::GetCursor() const
 
 bool CLightWidgetAdapter::AcceptsMouseAt(const Core::C2DPoint& point)
 {
-    return IsMouseSensitive() && FindMouseTarget(*m_root.Get(), point) != nullptr;
+    return IsMouseSensitive() && m_mouseTarget.FindTarget(point) != nullptr;
 }
 
 void CLightWidgetAdapter::ResetMouseButtons()
@@ -121,11 +118,8 @@ void CLightWidgetAdapter::OnDestroy(const IEvent& event)
 
 void CLightWidgetAdapter::DropFocusAndHover()
 {
-    if (ILightWidget* focus = m_inputManager.GetFocus()) {
-        // Cleared first, so that the native focus loss below finds nothing to tell.
-        (void)m_inputManager.SetCapture(nullptr);
-        m_inputManager.ForgetWidget(focus);
-    }
+    // The focused widget hears the loss; the view gives up the native focus.
+    (void)m_inputManager.SetFocus(nullptr);
     if (HasFocus())
         SetFocus(false);
     m_mouseTarget.ClearHovered();

@@ -18,6 +18,7 @@ class CLightWidgetAdapterDragSource;
 
 namespace Vesk::GUI {
 
+class CLightWidget;
 class CLightWidgetAdapterDropTarget;
 
 class CLightWidgetAdapter : public CWidget, public CWidgetEventsTarget {
@@ -65,7 +66,7 @@ public:
     // or the hovered widget. Positions arrive in view coordinates.
     class CMouseTarget : public IMouseTarget, public IMultiTouchTarget {
     public:
-        CMouseTarget(ILightWidget& root, CInputManager& manager) : m_root(root), m_manager(manager) {}
+        CMouseTarget(ILightWidget& root, CInputManager& manager);
         void OnLeftButtonDown(const IMouseEvent& event) override;
         void OnLeftButtonUp(const IMouseEvent& event) override;
         void OnLeftClick(const IMouseEvent&) override {}
@@ -87,6 +88,8 @@ public:
         void OnTouchEnd(const IMultiTouchEvent& event) override;
         void OnTouchCancel(const IMultiTouchEvent& event) override;
 
+        // The light widget that takes the mouse at the point (view coordinates), or null.
+        [[nodiscard]] ILightWidget* FindTarget(const Core::C2DPoint& point);
         [[nodiscard]] ILightWidget* GetHovered() const { return m_hovered; }
         void ClearHovered() { m_hovered = nullptr; }
         // The last pointer position the view reported (view coordinates).
@@ -103,6 +106,8 @@ public:
         [[nodiscard]] Core::C2DPoint Track(const IMouseEvent& event);
 
         ILightWidget& m_root;
+        // The root as the light widget base when it is one: searched without a cast.
+        CLightWidget* m_lightRoot;
         ILightWidget* m_hovered = nullptr;
         CInputManager& m_manager;
         Core::C2DPoint m_lastPosition;

@@ -57,8 +57,7 @@ bool CLightWidgetAdapterDropTarget::AcceptsDropAt(Core::C2DPoint point)
     return Search(point, true).target != nullptr;
 }
 
-DragDropOperation CLightWidgetAdapterDropTarget::OnDragEnter(System::IClipboard& clipboard, const IMouseEvent& event,
-                                                             int allowed)
+DragDropOperation CLightWidgetAdapterDropTarget::OnDragEnter(System::IClipboard& clipboard, const IMouseEvent& event, int allowed)
 {
     m_dragging = true;
     m_current = Search(event.GetPosition(), false);
@@ -82,8 +81,7 @@ DragDropOperation CLightWidgetAdapterDropTarget::Switch(const CPair& found, Syst
     return m_current.target->OnDragEnter(clipboard, translated, allowed);
 }
 
-DragDropOperation CLightWidgetAdapterDropTarget::OnDragOver(System::IClipboard& clipboard, const IMouseEvent& event,
-                                                            int allowed)
+DragDropOperation CLightWidgetAdapterDropTarget::OnDragOver(System::IClipboard& clipboard, const IMouseEvent& event, int allowed)
 {
     const CPair found = Search(event.GetPosition(), true);
     if (!(found == m_current))
@@ -102,8 +100,7 @@ void CLightWidgetAdapterDropTarget::OnDragLeave()
         old->OnDragLeave();
 }
 
-DragDropOperation CLightWidgetAdapterDropTarget::PrepareDrop(System::IClipboard& clipboard, const IMouseEvent& event,
-                                                             int allowed)
+DragDropOperation CLightWidgetAdapterDropTarget::PrepareDrop(System::IClipboard& clipboard, const IMouseEvent& event, int allowed)
 {
     const CPair found = Search(event.GetPosition(), true);
     DragDropOperation result = DragDrop::kNone;
@@ -116,8 +113,7 @@ DragDropOperation CLightWidgetAdapterDropTarget::PrepareDrop(System::IClipboard&
     return result;
 }
 
-DragDropOperation CLightWidgetAdapterDropTarget::Drop(System::IClipboard& clipboard, const IMouseEvent& event,
-                                                      int allowed)
+DragDropOperation CLightWidgetAdapterDropTarget::Drop(System::IClipboard& clipboard, const IMouseEvent& event, int allowed)
 {
     (void)Search(event.GetPosition(), true);
     const CPair current = m_current;

@@ -4,6 +4,7 @@
 #include "framework/gui/IWidget.h"
 #include "framework/gui/KeyboardFocus.h"
 #include "framework/gui/WidgetScreen.h"
+#include "framework/gui/light/CLightWidget.h"
 #include "framework/gui/light/CLightWidgetAdapter.h"
 #include "framework/gui/light/CTranslatedMouseEvent.h"
 #include "framework/gui/light/CTranslatedMultiTouchEvent.h"
@@ -34,6 +35,16 @@ bool HostAllowsAutoFocus(ILightWidget& root)
 
 } // namespace
 
+CRouter::CMouseTarget(ILightWidget& root, CInputManager& manager)
+    : m_root(root), m_lightRoot(dynamic_cast<CLightWidget*>(&root)), m_manager(manager)
+{
+}
+
+ILightWidget* CRouter::FindTarget(const Core::C2DPoint& point)
+{
+    return m_lightRoot ? FindMouseTarget(*m_lightRoot, point) : FindMouseTarget(m_root, point);
+}
+
 Core::C2DPoint CRouter::Track(const IMouseEvent& event)
 {
     m_lastPosition = event.GetPosition();
@@ -43,7 +54,7 @@ Core::C2DPoint CRouter::Track(const IMouseEvent& event)
 ILightWidget* CRouter::CaptureOrTarget(const Core::C2DPoint& point)
 {
     ILightWidget* capture = m_manager.GetCapture();
-    return capture ? capture : FindMouseTarget(m_root, point);
+    return capture ? capture : FindTarget(point);
 }
 
 void CRouter::FocusUnder(const Core::C2DPoint& point)
@@ -55,7 +66,7 @@ void CRouter::FocusUnder(const Core::C2DPoint& point)
 void CRouter::ButtonDown(const IMouseEvent& event, Press press)
 {
     const Core::C2DPoint point = Track(event);
-    ILightWidget* target = FindMouseTarget(m_root, point);
+    ILightWidget* target = FindTarget(point);
     (void)m_manager.SetCapture(target);
     if (!target)
         return;
@@ -104,7 +115,7 @@ void CRouter::OnRightButtonUp(const IMouseEvent& event)
 
 void CRouter::OnLeftDoubleClick(const IMouseEvent& event)
 {
-    if (ILightWidget* target = FindMouseTarget(m_root, Track(event)))
+    if (ILightWidget* target = FindTarget(Track(event)))
         target->GetMouseTarget().OnLeftDoubleClick(CTranslatedMouseEvent(event, OffsetOf(*target)));
 }
 
@@ -116,7 +127,7 @@ void CRouter::OnRightDoubleClick(const IMouseEvent& event)
 
 void CRouter::OnMouseHover(const IMouseEvent& event)
 {
-    if (ILightWidget* target = FindMouseTarget(m_root, Track(event)))
+    if (ILightWidget* target = FindTarget(Track(event)))
         target->GetMouseTarget().OnMouseHover(CTranslatedMouseEvent(event, OffsetOf(*target)));
 }
 
@@ -131,7 +142,7 @@ void CRouter::OnMouseEnter(const IMouseEvent& event)
 {
     m_hovered = nullptr;
     const Core::C2DPoint point = Track(event);
-    ILightWidget* target = FindMouseTarget(m_root, point);
+    ILightWidget* target = FindTarget(point);
     if (!target)
         return;
     const bool acceptsFocus = target->AcceptsFocus();
@@ -195,8 +206,7 @@ bool CRouter::OnMouseDrag(const IMouseEvent& event)
     if (!m_manager.IsCaptured(capture))
         return false;
     const bool handled = capture->GetMouseTarget().OnMouseDrag(translated);
-    if (m_hovered && m_manager.IsCaptured(capture) && capture->IsMouseOver() &&
-        !capture->HitTest(translated.GetPosition())) {
+    if (m_hovered && m_manager.IsCaptured(capture) && capture->IsMouseOver() && !capture->HitTest(translated.GetPosition())) {
         m_hovered = nullptr;
         capture->GetMouseTarget().OnMouseLeave(translated);
     }
@@ -212,7 +222,7 @@ void CRouter::OnMouseWheel(const IMouseWheelEvent& event)
 void CRouter::OnTouchBegin(const IMultiTouchEvent& event)
 {
     const Core::C2DPoint point = event.GetPosition();
-    ILightWidget* target = FindMouseTarget(m_root, point);
+    ILightWidget* target = FindTarget(point);
     (void)m_manager.SetTouchTarget(target, event.GetTouchId());
     if (!target)
         return;

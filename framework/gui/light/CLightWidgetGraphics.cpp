@@ -1,10 +1,10 @@
 // The recursive graphics of a light widget: the widget and its subtree drawn as one object,
 // directly or through an offscreen bitmap, with the areas its opaque children cover cut out of
 // the clip before the widget paints itself.
-#include "framework/gui/light/CLightWidget.h"
 #include "framework/graphics/CDIBBitmap.h"
 #include "framework/graphics/DrawingFunctions.h"
 #include "framework/graphics/IDrawSurface.h"
+#include "framework/gui/light/CLightWidget.h"
 #include <cmath>
 
 namespace Vesk::GUI {
@@ -30,8 +30,7 @@ bool IsWhole(double value)
 
 } // namespace
 
-CGraphics::CRecursiveGraphics(CLightWidget& owner)
-    : m_owner(owner), m_command(this, &CRecursiveGraphics::OnOwnerInvalidated)
+CGraphics::CRecursiveGraphics(CLightWidget& owner) : m_owner(owner), m_command(this, &CRecursiveGraphics::OnOwnerInvalidated)
 {
     m_owner.m_invalidateRect.AddListenerRef(m_command);
 }
@@ -115,8 +114,8 @@ void CGraphics::Draw(Graphics::IDrawSurface& surface)
     const bool alone = m_owner.m_children.empty() && !m_buffered;
     const bool ownAlpha = m_owner.GetGraphics().SetOpacity(alone ? alpha : 1.0) && alone;
     surface.GetSettings().SetOperator(m_owner.m_drawOperator);
-    const bool offscreen = m_buffered || (alpha < 1.0 && !ownAlpha) ||
-                           (m_owner.m_drawOperator != kOverOperator && !m_owner.m_children.empty());
+    const bool offscreen =
+        m_buffered || (alpha < 1.0 && !ownAlpha) || (m_owner.m_drawOperator != kOverOperator && !m_owner.m_children.empty());
     if (offscreen)
         DrawOffscreen(surface, alpha);
     else
@@ -213,8 +212,7 @@ void CGraphics::DrawChildren(Graphics::IDrawSurface& surface)
     }
 }
 
-void CGraphics::ExcludeFromClip(Graphics::IDrawSurface& surface, const Core::C2DPoint& position,
-                                const Core::C2DRectangle& clip)
+void CGraphics::ExcludeFromClip(Graphics::IDrawSurface& surface, const Core::C2DPoint& position, const Core::C2DRectangle& clip)
 {
     if (!m_owner.m_shown || m_owner.m_opacity != 1.0 || m_owner.m_drawOperator != kOverOperator)
         return;
@@ -227,8 +225,7 @@ void CGraphics::ExcludeFromClip(Graphics::IDrawSurface& surface, const Core::C2D
         ExcludeChildren(surface, position, limit);
 }
 
-void CGraphics::ExcludeChildren(Graphics::IDrawSurface& surface, const Core::C2DPoint& origin,
-                                const Core::C2DRectangle& clip)
+void CGraphics::ExcludeChildren(Graphics::IDrawSurface& surface, const Core::C2DPoint& origin, const Core::C2DRectangle& clip)
 {
     for (ChildHolder* holder : m_owner.m_children) {
         if (Graphics::IsClipEmpty(surface))

@@ -1,10 +1,10 @@
 // The mouse, touch and keyboard targets of a light widget: each call updates the mouse-over flag
 // and the state where it must, hands the event to the widget's handler and notifies the input
 // event and the matching listeners.
-#include "framework/gui/light/CLightWidget.h"
 #include "framework/gui/IWidget.h"
-#include "framework/gui/WidgetScreen.h"
 #include "framework/gui/KeyboardFocus.h"
+#include "framework/gui/WidgetScreen.h"
+#include "framework/gui/light/CLightWidget.h"
 #include "framework/gui/light/LightWidgetGeometry.h"
 
 namespace Vesk::GUI {
@@ -205,8 +205,7 @@ void CKeys::OnKeyChar(const IKeyEvent& event)
 
 bool CKeys::AcceptsKey(const IKeyEvent& event)
 {
-    const bool accepted = m_owner.GetKeyboardHandler().AcceptsKey(event) ||
-                          m_owner.m_keyDownFilters.AcceptsKeyEvent(event) ||
+    const bool accepted = m_owner.GetKeyboardHandler().AcceptsKey(event) || m_owner.m_keyDownFilters.AcceptsKeyEvent(event) ||
                           m_owner.m_keyUpFilters.AcceptsKeyEvent(event);
     m_owner.m_inputEvent.Notify(event);
     return accepted;

@@ -1,10 +1,10 @@
 // The light widget's place in its tree: children in z-order, parent and host links, and the
 // registrations the tree's input manager counts.
-#include "framework/gui/light/CLightWidget.h"
 #include "framework/core/containers/TStd2WaysIterator.h"
 #include "framework/core/core/VeskAssert.h"
 #include "framework/gui/IWidget.h"
 #include "framework/gui/input/IDragDropTarget.h"
+#include "framework/gui/light/CLightWidget.h"
 #include "framework/gui/light/IInputManager.h"
 #include <memory>
 
@@ -38,6 +38,11 @@ void CountDropTypes(IInputManager& manager, IDragDropTarget& target, bool add)
 }
 
 } // namespace
+
+CLightWidget::ChildHolder::ChildHolder(ILightWidget* child, bool owned)
+    : Core::TOwnership<ILightWidget>(child, owned), light(dynamic_cast<CLightWidget*>(child))
+{
+}
 
 void CLightWidget::BringToFront()
 {
@@ -256,8 +261,8 @@ void CLightWidget::CountRegistrations(IInputManager& manager, bool add, bool rec
     if (!recursive)
         return;
     for (ChildHolder* holder : m_children) {
-        if (auto* child = dynamic_cast<CLightWidget*>(holder->Get()))
-            child->CountRegistrations(manager, add, true);
+        if (holder->light)
+            holder->light->CountRegistrations(manager, add, true);
     }
 }
 

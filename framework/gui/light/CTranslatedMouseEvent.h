@@ -7,9 +7,7 @@ namespace Vesk::GUI::Private {
 
 class CTranslatedMouseEvent : public IMouseEvent {
 public:
-    CTranslatedMouseEvent(const IMouseEvent& event, const Core::C2DPoint& offset) : m_offset(offset), m_event(event)
-    {
-    }
+    CTranslatedMouseEvent(const IMouseEvent& event, const Core::C2DPoint& offset) : m_offset(offset), m_event(event) {}
     INativeEvent& GetNativeEvent() const override { return m_event.GetNativeEvent(); }
     Core::C2DPoint GetPosition() const override
     {

@@ -8,10 +8,7 @@ namespace Vesk::GUI::Private {
 
 class CTranslatedMultiTouchEvent : public IMultiTouchEvent {
 public:
-    CTranslatedMultiTouchEvent(const IMultiTouchEvent& event, const Core::C2DPoint& offset)
-        : m_offset(offset), m_event(event)
-    {
-    }
+    CTranslatedMultiTouchEvent(const IMultiTouchEvent& event, const Core::C2DPoint& offset) : m_offset(offset), m_event(event) {}
     INativeEvent& GetNativeEvent() const override { return m_event.GetNativeEvent(); }
     Core::C2DPoint GetPosition() const override
     {

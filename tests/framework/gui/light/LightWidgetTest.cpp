@@ -1,6 +1,7 @@
 // The light widget's own behaviour: state rule, position and opacity changes, invalidation that
 // climbs clipped to each parent, the child list and its ownership, hit testing, and the drag and
 // drop registrations a tree's input manager counts as widgets come and go.
+#include "tests/support/gui/CFakeDragSource.h"
 #include "tests/support/gui/CFakeDropTarget.h"
 #include "tests/support/gui/CFakeInputManager.h"
 #include "tests/support/gui/CTestLightWidget.h"
@@ -56,9 +57,9 @@ TEST(LightWidget, StateFollowsEnabledMouseOverAndFocusInThatOrder)
         IWidgetBase::EWidgetState state;
     };
     const Case cases[] = {
-        {true, false, false, IWidgetBase::Normal},    {true, false, true, IWidgetBase::Focused},
-        {true, true, true, IWidgetBase::MouseOver},   {true, true, false, IWidgetBase::MouseOver},
-        {false, true, true, IWidgetBase::Disabled},   {false, false, false, IWidgetBase::Disabled},
+        {true, false, false, IWidgetBase::Normal},  {true, false, true, IWidgetBase::Focused},
+        {true, true, true, IWidgetBase::MouseOver}, {true, true, false, IWidgetBase::MouseOver},
+        {false, true, true, IWidgetBase::Disabled}, {false, false, false, IWidgetBase::Disabled},
     };
     const CTestMouseEvent event({1, 1});
     for (const Case& c : cases) {
