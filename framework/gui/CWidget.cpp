@@ -34,7 +34,8 @@ bool CWidget::IsTransparent() const
 
 bool CWidget::HasMouseCapture() const
 {
-    return m_tracking || m_buttons[0] || m_buttons[1] || m_buttons[2];
+    // The pointer is tracked and a button is held: a press keeps the mouse until its release.
+    return m_tracking && (m_buttons[0] || m_buttons[1] || m_buttons[2]);
 }
 
 void CWidget::SetButtonDown(int button, bool down)

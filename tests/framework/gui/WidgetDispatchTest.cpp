@@ -118,10 +118,16 @@ TEST_F(WidgetDispatch, ClickCountsDecideWhatTheTargetHears)
             Send(type, 20, 20, clicks);
         EXPECT_EQ(m_a.log, c.log);
     }
-    // A down with no click count still holds the button.
+    // A down with no click count still holds the button; the capture needs the pointer tracked too.
     m_a.ResetMouseButtons();
     Send(ENativeEventType::LeftMouseDown, 20, 20, 0);
+    EXPECT_FALSE(m_a.HasMouseCapture());
+    Send(ENativeEventType::MouseMoved, 20, 20, 0);
     EXPECT_TRUE(m_a.HasMouseCapture());
+    Send(ENativeEventType::LeftMouseDragged, 5, 95, 0);
+    EXPECT_TRUE(m_a.HasMouseCapture()) << "the capture survives leaving while the button is held";
+    Send(ENativeEventType::LeftMouseUp, 5, 95, 1);
+    EXPECT_FALSE(m_a.HasMouseCapture());
 }
 
 TEST_F(WidgetDispatch, AnUpWithoutItsOwnDownIsNoClick)
