@@ -87,7 +87,7 @@ CNetworkServerFilter::CNetworkServerFilter(int32_t channels, const char* service
 CNetworkServerFilter::CNetworkServerFilter(const CNetworkServerFilter& other)
     : IFilter(other), CBaseCoreDSPFilter(other), m_processInfo(other.m_processInfo), m_channels(other.m_channels),
       m_serviceName(other.m_serviceName), m_keepsState(other.m_keepsState), m_gatewayFactory(other.m_gatewayFactory),
-      m_upkeepClock(other.m_upkeepClock), m_receiveOn(other.m_receiveOn.load()),
+      m_upkeepClock(other.m_upkeepClock), m_networkAddress(other.m_networkAddress), m_receiveOn(other.m_receiveOn.load()),
       m_offlineSupport(other.m_offlineSupport), m_offline(other.m_offline), m_receivedChannels(other.m_receivedChannels.load()),
       m_storedNames(other.m_storedNames), m_namesPending(other.m_namesPending),
       m_outputStringValues(other.m_outputStringValues), m_outputStringFlags(other.m_channels + 2)
@@ -450,8 +450,12 @@ bool CNetworkServerFilter::CPersistentState::DeSerialize(const Serialization::IR
 {
     Serialization::TStdContainerDeSerializer<ChannelItem, std::vector<ChannelItem>> reader(items, kItemPrefix);
     const bool read = stream.ReadObject(kStateKey, reader);
-    if (!reader.WasRead() && !stream.IsIncremental())
-        items.clear();
+    if (!reader.WasRead()) {
+        // A state without received channels is whole: nothing was received yet.
+        if (!stream.IsIncremental())
+            items.clear();
+        return true;
+    }
     return read || stream.IsIncremental();
 }
 

@@ -118,6 +118,8 @@ public:
     void SetGatewayFactory(GatewayFactory factory) { m_gatewayFactory = std::move(factory); }
     void SetUpkeepClock(COfflineSampleWait::Clock clock) { m_upkeepClock = std::move(clock); }
     void SetOfflineWaitClock(COfflineSampleWait::Clock clock) { m_offlineWait.SetClock(std::move(clock)); }
+    // Set-up only: the address the "Network" scope listens on ("0.0.0.0"; tests use loopback).
+    void SetNetworkListenAddress(const char* address) { m_networkAddress = address ? address : "0.0.0.0"; }
     // Inspection (any thread): the port the server listens on (0 when none), whether its
     // receive state is active, whether it serves peers from any address, and the offline wait.
     int32_t GetListeningPort();
@@ -183,6 +185,7 @@ private:
     int m_appliedQuality = 1;
     std::string m_appliedHost;
     std::string m_nickname = "anonymous";
+    std::string m_networkAddress = "0.0.0.0";
 
     // Audio-side copies.
     std::atomic<bool> m_receiveOn{false};

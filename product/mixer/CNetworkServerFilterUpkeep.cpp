@@ -85,7 +85,7 @@ bool CNetworkServerFilter::ApplyUpkeepParams()
     const int quality = std::clamp(P::Rounded(P::ParamAt(values, kResampling, 0.0)), 0, 2);
     m_upkeepReceive = P::ParamAt(values, kReceive, 0.0) > 0.5;
     const int scopeValue = P::Rounded(P::ParamAt(values, kScope, 0.0));
-    const char* host = scopeValue >= 2 ? "0.0.0.0" : "localhost";
+    const std::string host = scopeValue >= 2 ? m_networkAddress : std::string("localhost");
     const int port = std::clamp(P::Rounded(P::ParamAt(values, kPort, 8080.0)), 0, 65535);
     const bool upnp = P::Rounded(P::ParamAt(values, kUPnP, 0.0)) != 0 && scopeValue >= 2 && m_upkeepReceive;
     const int scope = std::clamp(scopeValue, 0, 2);
@@ -111,13 +111,14 @@ bool CNetworkServerFilter::ApplyUpkeepParams()
 void CNetworkServerFilter::ApplyUPnPWish(bool wanted, bool)
 {
     m_upnpWanted = wanted;
+    m_hasMapping.store(false);
+    // Removes the gateway's mapping (blocking) before the status tells it is gone.
+    m_mapping.reset();
     {
         std::lock_guard<System::CCriticalSection> guard(m_ipLock);
         m_externalIP.clear();
     }
     m_upnpStatus.store(wanted ? int32_t(EUPnPStatus::kConnecting) : int32_t(EUPnPStatus::kDisabled));
-    m_hasMapping.store(false);
-    m_mapping.reset();
 }
 
 void CNetworkServerFilter::DestroyServer()
