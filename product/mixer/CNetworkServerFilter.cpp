@@ -183,6 +183,7 @@ void CNetworkServerFilter::ApplyInputParams(const IConstFilterProperties& proper
     }
     if (P::IsDirty(properties, kParamsKind, kDropoutsReset)) {
         m_dropouts = 0;
+        m_publishedDropouts.store(0);
         m_dropoutsResetRequest = true;
     }
     m_latencyComp.store(P::ParamAt(values, kLatencyComp, 0.0) > 0.5);
@@ -351,10 +352,10 @@ void CNetworkServerFilter::SetChannelDefaultName(int32_t channel, const char* na
 
 bool CNetworkServerFilter::UpdateOutputParams()
 {
-    m_outputValues.SetAt(kBufferLevel, std::min(200, P::Rounded(m_estimator.GetFastLevel() * 100.0)));
-    m_outputValues.SetAt(kDropOuts, std::min(m_dropouts, 101));
-    m_outputValues.SetAt(kDrift, std::clamp(P::Rounded(m_estimator.GetDrift() * 1000000.0), -1000, 1000));
-    m_outputValues.SetAt(kMIDIActivity, m_midiActivity);
+    m_outputValues.SetAt(kBufferLevel, std::min(200, P::Rounded(m_publishedFastLevel.load() * 100.0)));
+    m_outputValues.SetAt(kDropOuts, std::min(m_publishedDropouts.load(), 101));
+    m_outputValues.SetAt(kDrift, std::clamp(P::Rounded(m_publishedDrift.load() * 1000000.0), -1000, 1000));
+    m_outputValues.SetAt(kMIDIActivity, m_publishedMIDIActivity.load());
     m_outputValues.SetAt(kUPnPStatus, m_upnpStatus.load());
     m_outputValues.SetAt(kNetworkLatency, m_networkLatency.load());
     return true;

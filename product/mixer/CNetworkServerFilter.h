@@ -204,6 +204,11 @@ private:
     CDriftEstimator m_estimator;
     int32_t m_dropouts = 0;
     double m_midiActivity = 0.0;
+    // What the owner reads of them (UpdateOutputParams), published once per block.
+    std::atomic<double> m_publishedFastLevel{0.0};
+    std::atomic<double> m_publishedDrift{0.0};
+    std::atomic<int32_t> m_publishedDropouts{0};
+    std::atomic<double> m_publishedMIDIActivity{0.0};
     std::atomic<int32_t> m_upnpStatus{0};
     std::atomic<double> m_networkLatency{-1.0};
     std::atomic<double> m_latencySamples{0.0};

@@ -63,6 +63,10 @@ void CNetworkServerFilter::ProcessAudio(const CProcessData& data) noexcept
             ReadActiveState(*state, data, thru ? &m_midi : midiOutput, thru);
         }
         m_flushRequest.store(false);
+        m_publishedFastLevel.store(m_estimator.GetFastLevel());
+        m_publishedDrift.store(m_estimator.GetDrift());
+        m_publishedDropouts.store(m_dropouts);
+        m_publishedMIDIActivity.store(m_midiActivity);
     }
     if (m_hasMapping.load() && m_sampleRate > 0.0) {
         // The upkeep renews the mapping's lease when it is due; it looks every ten seconds.

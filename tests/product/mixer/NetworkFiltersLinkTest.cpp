@@ -9,7 +9,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
@@ -220,6 +222,81 @@ TEST_P(NetworkFiltersLinkTest, NotesKeepTheirPlaceAgainstTheAudio)
         return !pair.noteTimes.empty();
     }));
     EXPECT_DOUBLE_EQ(pair.noteTimes.front(), double(notePosition + pair.Latency()));
+}
+
+// Runs one filter's blocks on a thread of its own, as an audio thread does, until stopped.
+class AudioThread {
+public:
+    explicit AudioThread(CNetworkFilterDriver& driver)
+        : m_thread([this, &driver] {
+              while (m_running.load()) {
+                  driver.Process();
+                  m_blocks.fetch_add(1);
+                  std::this_thread::yield();
+              }
+          })
+    {
+    }
+    ~AudioThread()
+    {
+        m_running.store(false);
+        m_thread.join();
+    }
+    long Blocks() const { return m_blocks.load(); }
+
+private:
+    std::atomic<bool> m_running{true};
+    std::atomic<long> m_blocks{0};
+    std::thread m_thread;
+};
+
+TEST_P(NetworkFiltersLinkTest, EitherEndCanBeDestroyedWhileTheOtherStreams)
+{
+    const int scope = GetParam().scope;
+    const int appPort = 47020 + scope;
+    for (const bool destroyReceiver : {true, false}) {
+        auto receiver = std::make_unique<CNetworkServerFilter>(kChannels, "Lumbra test", false);
+        auto sender = std::make_unique<CNetworkClientFilter>(kChannels, false);
+        CNetworkFilterDriver rx(*receiver, kChannels, kRate, kBlock);
+        CNetworkFilterDriver tx(*sender, kChannels, kRate, kBlock);
+        rx.Param(CNetworkServerFilter::kScope, scope);
+        rx.Param(CNetworkServerFilter::kPort, scope == 0 ? appPort : 0);
+        rx.Param(CNetworkServerFilter::kReceive, 1.0);
+        rx.String(0, "bob");
+        rx.Apply();
+        ASSERT_TRUE(WaitFor([&] {
+            rx.Process();
+            return receiver->IsServerActive();
+        }));
+        tx.Param(CNetworkClientFilter::kScope, scope);
+        tx.Param(CNetworkClientFilter::kPort, scope == 0 ? appPort : receiver->GetListeningPort());
+        tx.Param(CNetworkClientFilter::kSend, 1.0);
+        tx.Apply();
+        for (auto& channel : tx.in)
+            channel.assign(kBlock, 0.5f);
+        if (destroyReceiver) {
+            AudioThread sending(tx);
+            ASSERT_TRUE(WaitFor([&] { return OutputString(*sender, 0) == "bob"; }));
+            ASSERT_TRUE(WaitFor([&] {
+                rx.Process();
+                return rx.out[0][0] == 0.5f;
+            }));
+            receiver.reset();
+            const long blocks = sending.Blocks();
+            EXPECT_TRUE(WaitFor([&] { return sending.Blocks() > blocks + 100; }));
+            EXPECT_TRUE(WaitFor([&] { return OutputString(*sender, 0) != "bob"; }));
+        } else {
+            AudioThread receiving(rx);
+            ASSERT_TRUE(WaitFor([&] {
+                tx.Process();
+                return OutputString(*receiver, 0) == "Anonymous";
+            }));
+            sender.reset();
+            EXPECT_TRUE(WaitFor([&] { return OutputString(*receiver, 0) == "[NOT CONNECTED]"; }));
+            const long blocks = receiving.Blocks();
+            EXPECT_TRUE(WaitFor([&] { return receiving.Blocks() > blocks + 100; }));
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scopes, NetworkFiltersLinkTest,
