@@ -182,6 +182,7 @@ void CNetworkClientFilter::OnSetupChanged(const CProcessSetup& setup, bool chang
     if (changed) {
         m_stopping.store(true);
         m_buffer.ReleaseWorkerTask();
+        m_clientRate = m_sampleRate;
         CloseClient();
         m_connected.store(false);
         m_roundTripMs = 0.0;

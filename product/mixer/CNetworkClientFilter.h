@@ -152,7 +152,8 @@ private:
     System::CCriticalSection m_localLock;
     IO::TCPIO::AudioReceiveState* m_localState = nullptr;
 
-    // Client thread.
+    // Client thread; the sample rate is taken while no client thread runs.
+    double m_clientRate = 0.0;
     std::unique_ptr<IO::TCPIO::CLightTCPClient> m_client;
     int m_appliedScope = -1;
     int m_port = -1;

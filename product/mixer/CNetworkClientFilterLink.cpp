@@ -60,8 +60,8 @@ void CNetworkClientFilter::RunClient()
 {
     std::lock_guard<std::mutex> run(m_runLock);
     bool intervalRunning = false;
-    if (m_workInterval && m_connected.load() && m_workerPacketSize > 0 && m_sampleRate > 0.0)
-        intervalRunning = m_workInterval->StartInterval(m_workerPacketSize / m_sampleRate);
+    if (m_workInterval && m_connected.load() && m_workerPacketSize > 0 && m_clientRate > 0.0)
+        intervalRunning = m_workInterval->StartInterval(m_workerPacketSize / m_clientRate);
     m_buffer.PopAsyncBlock(m_workerPacketSize);
     while (!m_stopping.load()) {
         if (m_reconnectRequest.exchange(false))
@@ -96,8 +96,8 @@ void CNetworkClientFilter::RunClient()
         }
         m_buffer.PopAsyncBlock(m_workerPacketSize);
         const int32_t taken = TakenSamples();
-        if (intervalRunning && taken > 0 && m_sampleRate > 0.0)
-            (void)m_workInterval->UpdateInterval(taken / m_sampleRate);
+        if (intervalRunning && taken > 0 && m_clientRate > 0.0)
+            (void)m_workInterval->UpdateInterval(taken / m_clientRate);
         if (taken == 0 && !changed)
             break;
     }
@@ -177,7 +177,7 @@ void CNetworkClientFilter::ApplySettings()
         std::lock_guard<System::CCriticalSection> guard(m_localLock);
         if (m_localState == nullptr) {
             if (IO::TCPIO::AudioReceiveState* state = IO::TCPIO::LocalAppServerRegistry::AttachSender(m_port)) {
-                state->Reset(m_sampleRate);
+                state->Reset(m_clientRate);
                 state->SetClientName(m_nickname.c_str());
                 m_localState = state;
             }
@@ -288,7 +288,7 @@ bool CNetworkClientFilter::SendFlush()
 bool CNetworkClientFilter::SendStream()
 {
     const int32_t n = TakenSamples();
-    const double fs = m_sampleRate > 0.0 ? m_sampleRate : 1.0;
+    const double fs = m_clientRate > 0.0 ? m_clientRate : 1.0;
     const auto& values = m_buffer.GetWorkerProperties().GetParamsValues();
     const bool sendMIDI = P::ParamAt(values, kSendMIDI, 1.0) > 0.5;
     const bool clockOn = P::Rounded(P::ParamAt(values, kClock, 0.0)) != kClockOff;
@@ -357,7 +357,7 @@ bool CNetworkClientFilter::AddAudio(CMemDataObject& message, int32_t channels, i
     const bool sendAudio = P::ParamAt(values, kSendAudio, 1.0) > 0.5;
     if (m_silence.size() < size_t(n))
         m_silence.assign(size_t(n), 0.0f);
-    m_audioView.SetSampleRate(m_sampleRate);
+    m_audioView.SetSampleRate(m_clientRate);
     m_audioView.SetSamplesCount(uint64_t(n));
     m_audioView.SetChannelsCount(channels);
     bool allSilent = true;
@@ -373,7 +373,7 @@ bool CNetworkClientFilter::AddAudio(CMemDataObject& message, int32_t channels, i
     if ((allSilent || m_compression != 0) && m_receiverVersion >= 1 && channels > 0) {
         if (!m_encoder || m_encoder->GetChannelsCount() != channels)
             m_encoder = std::make_unique<WavpackStreamSingleFrameEncoder>(channels);
-        m_encoder->SetFormat(n, m_sampleRate);
+        m_encoder->SetFormat(n, m_clientRate);
         if (m_compression <= 1)
             m_encoder->SetLosslessMode(0);
         else

@@ -216,6 +216,9 @@ void CNetworkServerFilter::OnSetupChanged(const CProcessSetup& setup, bool chang
         m_mapping.reset();
         m_hasMapping.store(false);
         DestroyServer();
+        m_upkeepRate = m_sampleRate;
+        m_upkeepMaxBlock = setup.maxBlockSize;
+        m_upkeepOutputs = GetOutputsCount();
         m_estimator.Reset();
         m_estimator.ClearFastLevel();
         m_networkLatency.store(0.0);

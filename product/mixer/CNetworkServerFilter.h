@@ -176,7 +176,10 @@ private:
     int64_t m_samplesSinceRenewalCheck = 0;
     std::atomic<int32_t> m_upnpRenewals{0};
 
-    // Upkeep copies (worker thread).
+    // Upkeep copies (worker thread); the set-up values are taken while no upkeep runs.
+    double m_upkeepRate = 0.0;
+    int32_t m_upkeepMaxBlock = 0;
+    int32_t m_upkeepOutputs = 0;
     bool m_upkeepReceive = false;
     bool m_upkeepDriftComp = false;
     bool m_upnpWanted = false;

@@ -166,7 +166,7 @@ void CNetworkServerFilter::CreateServer()
 {
     Server* server = nullptr;
     if (m_appliedScope >= 1) {
-        auto* tcp = new IO::TCPIO::ThreadedTCPAudioMIDIServer(m_appliedHost.c_str(), m_appliedPort, m_sampleRate);
+        auto* tcp = new IO::TCPIO::ThreadedTCPAudioMIDIServer(m_appliedHost.c_str(), m_appliedPort, m_upkeepRate);
         tcp->SetDriftCompensation(m_upkeepDriftComp);
         tcp->SetResamplingQuality(m_appliedQuality);
         // Peers from outside the private networks only while the user asked to be reached
@@ -188,10 +188,10 @@ void CNetworkServerFilter::StartServer()
     if (!m_server->Start())
         return;
     if (IO::TCPIO::AudioReceiveState* state = m_server->GetReceiveState()) {
-        state->Allocate(m_channels > 0 ? GetOutputsCount() : 0, std::max(m_maxBlockSize, 40960));
+        state->Allocate(m_upkeepOutputs, std::max(m_upkeepMaxBlock, 40960));
         state->SetServerName(m_nickname.c_str());
-        state->SetMIDIActivityDecay(0.1 * m_sampleRate);
-        state->Reset(m_sampleRate);
+        state->SetMIDIActivityDecay(0.1 * m_upkeepRate);
+        state->Reset(m_upkeepRate);
         if (m_appliedScope != 0) {
             state->SetDataCommand(&m_samplesCommand);
             state->SetResetCommand(&m_samplesCommand);
