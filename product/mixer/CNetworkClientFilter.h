@@ -119,6 +119,8 @@ private:
     [[nodiscard]] bool Connect();
     [[nodiscard]] bool SendFlush();
     [[nodiscard]] bool SendStream();
+    // The values a Stream message carries only when they changed (all of them in the first).
+    [[nodiscard]] bool AddStreamValues(Serialization::CMemDataObject& message, bool first);
     [[nodiscard]] bool AddAudio(Serialization::CMemDataObject& message, int32_t channels, int32_t n);
     [[nodiscard]] bool SendMessage(const Serialization::CMemDataObject& message);
     [[nodiscard]] bool ReceiveMessage(Serialization::CMemDataObject& message, int retries);
@@ -173,6 +175,9 @@ private:
     double m_lastExtraDelayMs = 0.0;
     double m_lastClockOffsetMs = 0.0;
     bool m_lastSynced = false;
+    double m_pendingExtraDelayMs = 0.0;
+    double m_pendingClockOffsetMs = 0.0;
+    bool m_pendingSynced = false;
     bool m_lastFlushOffline = false;
     std::vector<unsigned char> m_messageBytes;
     IO::TCPIO::MessageBuffer m_replyBuffer;

@@ -302,22 +302,7 @@ bool CNetworkClientFilter::SendStream()
             written = message.WriteBool("sendName", true) && written;
         }
     }
-    if (m_nickname != m_lastNickname)
-        written = message.WriteString("client", m_nickname.c_str()) && written;
-    if (first) {
-        written = message.WriteDouble("dly", m_roundTripMs) && written;
-        const double cdly = double(m_handedOver.load()) * 1000.0 / fs + m_extraClientDelay.load();
-        written = message.WriteDouble("cdly", cdly) && written;
-    }
-    const double xdly = double(m_extraDelay.load()) * 1000.0 / fs;
-    if ((first && xdly != 0.0) || (!first && xdly != m_lastExtraDelayMs))
-        written = message.WriteDouble("xdly", xdly) && written;
-    const bool synced = m_synced.load();
-    if ((first && synced) || (!first && synced != m_lastSynced))
-        written = message.WriteBool("synced", synced) && written;
-    const double clko = m_clockOffset.load() * 1000.0 / fs;
-    if ((first && clko != 0.0) || (!first && clko != m_lastClockOffsetMs))
-        written = message.WriteDouble("clko", clko) && written;
+    written = AddStreamValues(message, first) && written;
     const int32_t receiverChannels = m_receiverChannels.load();
     const int32_t named =
         receiverChannels >= 0 ? std::min<int32_t>(receiverChannels, int32_t(m_names.size())) : int32_t(m_names.size());
@@ -341,13 +326,39 @@ bool CNetworkClientFilter::SendStream()
     if (!written || !SendMessage(message))
         return false;
     m_lastNickname = m_nickname;
-    m_lastSynced = synced;
-    m_lastExtraDelayMs = xdly;
-    m_lastClockOffsetMs = clko;
+    m_lastSynced = m_pendingSynced;
+    m_lastExtraDelayMs = m_pendingExtraDelayMs;
+    m_lastClockOffsetMs = m_pendingClockOffsetMs;
     m_firstStreamSent = true;
     for (int32_t c = 0; c < named; ++c)
         m_names[size_t(c)].changed = false;
     return true;
+}
+
+bool CNetworkClientFilter::AddStreamValues(CMemDataObject& message, bool first)
+{
+    const double fs = m_clientRate > 0.0 ? m_clientRate : 1.0;
+    bool written = true;
+    if (m_nickname != m_lastNickname)
+        written = message.WriteString("client", m_nickname.c_str()) && written;
+    if (first) {
+        written = message.WriteDouble("dly", m_roundTripMs) && written;
+        const double cdly = double(m_handedOver.load()) * 1000.0 / fs + m_extraClientDelay.load();
+        written = message.WriteDouble("cdly", cdly) && written;
+    }
+    const double xdly = double(m_extraDelay.load()) * 1000.0 / fs;
+    if ((first && xdly != 0.0) || (!first && xdly != m_lastExtraDelayMs))
+        written = message.WriteDouble("xdly", xdly) && written;
+    const bool synced = m_synced.load();
+    if ((first && synced) || (!first && synced != m_lastSynced))
+        written = message.WriteBool("synced", synced) && written;
+    const double clko = m_clockOffset.load() * 1000.0 / fs;
+    if ((first && clko != 0.0) || (!first && clko != m_lastClockOffsetMs))
+        written = message.WriteDouble("clko", clko) && written;
+    m_pendingSynced = synced;
+    m_pendingExtraDelayMs = xdly;
+    m_pendingClockOffsetMs = clko;
+    return written;
 }
 
 bool CNetworkClientFilter::AddAudio(CMemDataObject& message, int32_t channels, int32_t n)

@@ -150,7 +150,8 @@ private:
     const char* WorkerString(int index) const;
     static bool IsValidationHost();
     // Audio thread steps.
-    void ReadBlock(const CProcessData& data, MIDI::IMIDITarget* midi, bool thru) noexcept;
+    [[nodiscard]] bool ApplyBlockProperties(const CProcessData& data) noexcept;
+    [[nodiscard]] bool IsRenewalCheckDue(int32_t n) noexcept;
     void ReadActiveState(IO::TCPIO::AudioReceiveState& state, const CProcessData& data, MIDI::IMIDITarget* midi,
                          bool thru) noexcept;
     // Main thread: the sender's channel names, once it streams.

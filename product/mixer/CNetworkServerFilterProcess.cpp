@@ -19,16 +19,7 @@ constexpr int32_t kMaxReadChannels = 64;
 void CNetworkServerFilter::ProcessAudio(const CProcessData& data) noexcept
 {
     MIDI::IMIDITarget* midiOutput = m_midiOverride ? m_midiOverrideTarget : data.midiOutput;
-    bool changed = false;
-    if (data.variations != nullptr) {
-        const IConstFilterProperties& start = data.variations->GetStartProperties();
-        const IConstFilterProperties& end = data.variations->GetEndProperties();
-        const bool fromStart = m_buffer.UpdateAsyncProperties(start);
-        ApplyInputParams(start);
-        const bool fromEnd = m_buffer.UpdateAsyncProperties(end);
-        ApplyInputParams(end);
-        changed = fromStart || fromEnd;
-    }
+    bool changed = ApplyBlockProperties(data);
     bool thru = false;
     if (m_midiThru && midiOutput != nullptr && data.midiInput != nullptr && data.midiInput->GetCount() > 0) {
         (void)m_midi.ReceiveEvents(*data.midiInput);
@@ -68,20 +59,39 @@ void CNetworkServerFilter::ProcessAudio(const CProcessData& data) noexcept
         m_publishedDropouts.store(m_dropouts);
         m_publishedMIDIActivity.store(m_midiActivity);
     }
-    if (m_hasMapping.load() && m_sampleRate > 0.0) {
-        // The upkeep renews the mapping's lease when it is due; it looks every ten seconds.
-        m_samplesSinceRenewalCheck += data.samplesCount;
-        if (double(m_samplesSinceRenewalCheck) >= 10.0 * m_sampleRate) {
-            m_samplesSinceRenewalCheck = 0;
-            changed = true;
-        }
-    }
+    if (IsRenewalCheckDue(data.samplesCount))
+        changed = true;
     if (changed)
         ScheduleUpkeep(data.offline && waitsForUpkeep);
     if (thru)
         PassThru(data, midiOutput);
     if (!m_readSucceeded && data.outputs != nullptr)
         ClearStreams(*data.outputs, data.samplesCount);
+}
+
+bool CNetworkServerFilter::ApplyBlockProperties(const CProcessData& data) noexcept
+{
+    if (data.variations == nullptr)
+        return false;
+    const IConstFilterProperties& start = data.variations->GetStartProperties();
+    const IConstFilterProperties& end = data.variations->GetEndProperties();
+    const bool fromStart = m_buffer.UpdateAsyncProperties(start);
+    ApplyInputParams(start);
+    const bool fromEnd = m_buffer.UpdateAsyncProperties(end);
+    ApplyInputParams(end);
+    return fromStart || fromEnd;
+}
+
+bool CNetworkServerFilter::IsRenewalCheckDue(int32_t n) noexcept
+{
+    if (!m_hasMapping.load() || m_sampleRate <= 0.0)
+        return false;
+    // The upkeep renews the mapping's lease when it is due; it looks every ten seconds.
+    m_samplesSinceRenewalCheck += n;
+    if (double(m_samplesSinceRenewalCheck) < 10.0 * m_sampleRate)
+        return false;
+    m_samplesSinceRenewalCheck = 0;
+    return true;
 }
 
 void CNetworkServerFilter::ReadActiveState(IO::TCPIO::AudioReceiveState& state, const CProcessData& data,
