@@ -45,7 +45,12 @@ bool ThreadedTCPAudioMIDIServer::Start()
     m_thread.Start(1.0f);
     while (!m_lightServer.IsRunning() && m_started.load())
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return m_started.load();
+    if (m_started.load())
+        return true;
+    // The port could not be bound: the thread has ended; it is joined so that a later retry
+    // starts a fresh one instead of leaking this one.
+    m_thread.Join();
+    return false;
 }
 
 void ThreadedTCPAudioMIDIServer::ThreadedServerProc(ThreadedTCPAudioMIDIServer* server)

@@ -54,6 +54,7 @@ public:
 
     // Any thread: whether peers from any address are served (the user's "uPnP Redirect").
     void SetAcceptAnyPeer(bool any) { m_acceptAnyPeer.store(any); }
+    [[nodiscard]] bool IsAcceptingAnyPeer() const { return m_acceptAnyPeer.load(); }
     // Set-up only (before Start): where refused peers are logged (not owned).
     void SetMessageLog(Core::IMessageLog* log) { m_log = log; }
     // Any thread: the port actually bound (the system's choice for port 0); 0 when not listening.

@@ -1,0 +1,376 @@
+#include "product/mixer/CNetworkClientFilter.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "audio/dsp/core/AudioStreamUtilities.h"
+#include "audio/dsp/core/CFilterProductInfo.h"
+#include "audio/dsp/core/FilterKinds.h"
+#include "audio/dsp/filters/FilterMakerInfo.h"
+#include "product/mixer/NetworkFilterParams.h"
+#include "product/mixer/net/LocalAppServerRegistry.h"
+
+namespace Vesk::Audio::DSP::Filters {
+
+using DataModel::Objects::CParamInfo;
+using DataModel::Objects::CStringInfo;
+namespace P = NetworkParams;
+
+namespace {
+
+// Most channels the Application scope writes per block: the views live on the stack.
+constexpr int32_t kMaxLocalChannels = 64;
+
+const CBaseCoreDSPFilter::ParamInfos& InputParamInfos()
+{
+    static const CBaseCoreDSPFilter::ParamInfos infos = [] {
+        CBaseCoreDSPFilter::ParamInfos list;
+        auto& v = list.GetVector();
+        v.SetCount(9, true);
+        v[0] = P::Switch("Send", 0.0);
+        v[1] = P::Choice("Send Scope", "Application;Local Machine;Network", 2.0, 0.0);
+        v[2] = P::Number(DataModel::Objects::kParamInteger, "Send Port", "", 0.0, 65535.0, 8080.0, "%.0f");
+        v[3] = P::Number(DataModel::Objects::kParamContinuous, "Send Packet", "", 0.0, 4096.0, 0.0, "%.0f", "auto");
+        v[4] = P::Switch("Send Audio", 1.0);
+        v[5] = P::Switch("Send MIDI", 1.0);
+        v[6] = P::Choice("Compression", "None;Lossless;Lossy UHD;Lossy HD;Lossy;Lossiest", 5.0, 1.0);
+        v[7] = P::Choice("Send Clock", "Off;Unaltered;Ahead;Roundtrip", 3.0, 0.0);
+        v[8] = P::Switch("Latency Comp", 0.0);
+        return list;
+    }();
+    return infos;
+}
+
+int32_t HandOverRoom(int32_t maxBlockSize)
+{
+    return std::max(maxBlockSize, 4096);
+}
+
+} // namespace
+
+CNetworkClientFilter::CNetworkClientFilter(int32_t channels, bool workInterval)
+    : m_processInfo(CProcessInfo::CreateForChannels(std::max(channels, 0))), m_channels(std::max(channels, 0)),
+      m_pool(std::make_unique<System::CWorkerThreadsPool>(1, 1.0f))
+{
+    InitInfos(m_channels);
+    if (workInterval) {
+        m_workInterval = std::make_unique<System::CAudioWorkInterval>();
+        m_workInterval->Create(nullptr);
+        m_pool->SetWorkgroup(m_workInterval->GetWorkgroup());
+    }
+}
+
+CNetworkClientFilter::CNetworkClientFilter(const CNetworkClientFilter& other)
+    : IFilter(other), CBaseCoreDSPFilter(other), m_processInfo(other.m_processInfo), m_channels(other.m_channels),
+      m_pool(std::make_unique<System::CWorkerThreadsPool>(1, 1.0f)), m_offlineSupport(other.m_offlineSupport),
+      m_offline(other.m_offline), m_lastFlushOffline(other.m_lastFlushOffline), m_extraDelay(other.m_extraDelay.load()),
+      m_synced(other.m_synced.load()), m_clockOffset(other.m_clockOffset.load()),
+      m_sendChannelCount(other.m_sendChannelCount), m_outputStringValues(other.m_outputStringValues)
+{
+    if (other.m_workInterval) {
+        m_workInterval = std::make_unique<System::CAudioWorkInterval>();
+        m_workInterval->Create(nullptr);
+        m_pool->SetWorkgroup(m_workInterval->GetWorkgroup());
+    }
+    if (const_cast<CNetworkClientFilter&>(other).m_outputStringFlags.GetAt(0).IsDirty())
+        m_outputStringFlags.GetAt(0).SetDirty();
+}
+
+CNetworkClientFilter::~CNetworkClientFilter()
+{
+    m_stopping.store(true);
+    m_buffer.ReleaseWorkerTask();
+    CloseClient();
+    DetachLocal();
+    m_pool.reset();
+    m_workInterval.reset();
+}
+
+void CNetworkClientFilter::InitInfos(int32_t channels)
+{
+    AssignParamInfos(m_inputParams, InputParamInfos());
+    auto& privateInputs = m_inputPrivateParams.GetVector();
+    privateInputs.SetCount(1, true);
+    privateInputs[0] = P::Switch("Offline Support", 0.0);
+    auto& strings = m_inputStrings.GetVector();
+    strings.SetCount(channels + 2, true);
+    strings[0] = CStringInfo("Nickname", nullptr, "Anonymous");
+    strings[1] = CStringInfo("Hostname", nullptr, "localhost");
+    for (int32_t c = 0; c < channels; ++c)
+        strings[c + 2] = CStringInfo(("Ch" + std::to_string(c + 1) + " Name").c_str(), nullptr, "");
+    auto& outputs = m_outputStrings.GetVector();
+    outputs.SetCount(1, true);
+    outputs[0] = CStringInfo("Sending To", nullptr, "");
+    m_outputStringValues.SetAt(0, "");
+}
+
+const IConstFilterProductInfo& CNetworkClientFilter::GetProductInfo() const
+{
+    static const CFilterProductInfo info(kFilterVendor, "NetSend Filter", "0.2", nullptr, "Network Send", 12, "");
+    return info;
+}
+
+int32_t CNetworkClientFilter::GetLatency() const
+{
+    if (!m_latencyComp.load())
+        return 0;
+    if (m_receiver != nullptr && m_receiver->IsReceiving() && m_receiver->IsSenderSynced())
+        return 0;
+    return P::Rounded(m_latency.load());
+}
+
+void CNetworkClientFilter::SetInputProperties(const IConstFilterProperties& properties)
+{
+    if (m_sampleRate == 0.0)
+        return;
+    ApplyInputParams(properties);
+    if (m_buffer.UpdateAsyncProperties(properties))
+        Wake(WaitsForClient(m_offline));
+}
+
+void CNetworkClientFilter::ApplyInputParams(const IConstFilterProperties& properties) noexcept
+{
+    const auto& values = properties.GetParamsValues();
+    auto dirty = [&](int index) { return P::IsDirty(properties, kParamsKind, index); };
+    if (dirty(kPacket)) {
+        const int32_t packet = std::clamp(P::Rounded(P::ParamAt(values, kPacket, 0.0)), 0, 4096);
+        if (packet != m_packetSize) {
+            m_packetSize = packet;
+            m_reconnectRequest.store(true);
+        }
+    }
+    if (dirty(kSendMIDI))
+        m_sendMIDI = P::ParamAt(values, kSendMIDI, 1.0) > 0.5;
+    if (dirty(kSendAudio))
+        m_sendAudio = P::ParamAt(values, kSendAudio, 1.0) > 0.5;
+    if (dirty(kSend)) {
+        const bool on = P::ParamAt(values, kSend, 0.0) > 0.5;
+        if (on && !m_sendOn)
+            m_buffer.ResetAsyncBlockBuffer();
+        m_sendOn = on;
+    }
+    if (dirty(kClock)) {
+        const int mode = std::clamp(P::Rounded(P::ParamAt(values, kClock, 0.0)), 0, 3);
+        if (mode == kClockOff && m_clockMode != kClockOff)
+            MIDI::ResetMIDIClockState(m_clockState);
+        m_clockMode = mode;
+    }
+    if (dirty(kScope))
+        m_applicationScope.store(P::Rounded(P::ParamAt(values, kScope, 0.0)) == 0);
+    if (dirty(kLatencyComp))
+        m_latencyComp.store(P::ParamAt(values, kLatencyComp, 0.0) > 0.5);
+    if (P::IsDirty(properties, kPrivateParamsKind, 0))
+        m_offlineSupport = P::ParamAt(properties.GetPrivateParamsValues(), 0, 0.0) > 0.5;
+    if (m_receiver != nullptr)
+        m_receiver->SetOfflineWaitInterval(m_sendOn ? m_packetSize : 0);
+}
+
+void CNetworkClientFilter::Wake(bool wait) noexcept
+{
+    System::IPoolWorkerTask* task = m_buffer.GetWorkerTask();
+    if (task == nullptr)
+        return;
+    task->Trigger();
+    if (wait && !task->RunIfPending()) {
+        // Offline rendering: a run already on the client thread is waited for.
+        std::lock_guard<std::mutex> guard(m_runLock);
+    }
+}
+
+void CNetworkClientFilter::OnSetupChanged(const CProcessSetup& setup, bool changed, double, double)
+{
+    if (changed) {
+        m_stopping.store(true);
+        m_buffer.ReleaseWorkerTask();
+        m_clientRate = m_sampleRate;
+        CloseClient();
+        m_connected.store(false);
+        m_roundTripMs = 0.0;
+        m_receiverLatencyMs.store(0.0);
+        m_receiverChannels.store(-1);
+        DetachLocal();
+        m_extraClientDelay.store(0.0);
+        m_handedOver.store(0);
+        m_latency.store(0.0);
+        m_clockOffset.store(0.0);
+        m_names.assign(size_t(GetInputsCount()), CChannelName{});
+        for (CChannelName& name : m_names)
+            name.text.reserve(kNameRoom);
+        const int32_t room = HandOverRoom(setup.maxBlockSize);
+        m_buffer.SetupAsyncBlockBuffer(GetInputsCount(), room, 4);
+        m_buffer.InitAsyncProperties(*this);
+        m_buffer.EnsureAsyncMIDICapacity(room);
+        m_buffer.SetAsyncStreamsCount(m_sendChannelCount);
+        m_midi.Reserve(room);
+        m_midi.SetGrowable(false);
+        MIDI::InitMIDIClockState(m_clockState);
+        m_stopping.store(false);
+    } else if (!m_offline && setup.offline) {
+        m_buffer.ReleaseWorkerTask();
+    } else {
+        m_offline = setup.offline;
+        return;
+    }
+    m_buffer.StartWorkerTask(m_clientCommand, m_pool.get());
+    m_offline = setup.offline;
+    (void)m_buffer.SetAsyncOfflineMode(m_offline);
+}
+
+void CNetworkClientFilter::OnReset()
+{
+    m_buffer.ResetAsyncBlockBuffer();
+    m_sendFlushRequest.store(true);
+    const bool wait = m_offline && (m_connected.load() || m_offlineSupport || m_applicationScope.load());
+    Wake(wait);
+    if (!wait)
+        return;
+    std::lock_guard<System::CCriticalSection> guard(m_localLock);
+    if (m_applicationScope.load() && m_localState != nullptr)
+        m_latency.store(m_localState->GetLatency(false, 0.0));
+    else
+        m_latency.store(m_receiverLatencyMs.load() * 0.001 * m_sampleRate);
+}
+
+void CNetworkClientFilter::RequestFlush()
+{
+    if (m_applicationScope.load()) {
+        m_localFlush = true;
+        return;
+    }
+    m_reconnectRequest.store(true);
+    Wake(m_offline && m_offlineSupport);
+}
+
+void CNetworkClientFilter::ProcessAudio(const CProcessData& data) noexcept
+{
+    bool wake = false;
+    if (data.variations != nullptr) {
+        const IConstFilterProperties& start = data.variations->GetStartProperties();
+        const IConstFilterProperties& end = data.variations->GetEndProperties();
+        ApplyInputParams(start);
+        const bool fromStart = m_buffer.UpdateAsyncProperties(start);
+        ApplyInputParams(end);
+        const bool fromEnd = m_buffer.UpdateAsyncProperties(end);
+        wake = fromStart || fromEnd;
+    }
+    if (data.offline != m_offline) {
+        m_offline = data.offline;
+        if (m_offline && (m_offlineSupport || m_applicationScope.load())) {
+            // Offline only: the audio thread may wait and set the task up again.
+            m_buffer.ReleaseWorkerTask();
+            m_buffer.StartWorkerTask(m_clientCommand, m_pool.get());
+            (void)m_buffer.SetAsyncOfflineMode(true);
+            OnReset();
+        }
+    }
+    m_latency.store(0.0);
+    PassThrough(data);
+    if (m_applicationScope.load() && WriteLocal(data)) {
+        if (wake)
+            Wake(WaitsForClient(data.offline));
+        return;
+    }
+    if (m_applicationScope.load())
+        wake = true; // the client thread attaches to the receive state
+    GenerateClock(data);
+    m_handedOver.fetch_add(data.samplesCount);
+    if (m_sendOn) {
+        CProcessData handed = data;
+        handed.midiInput = m_midi.GetCount() > 0 ? &m_midi.GetEvents() : (m_sendMIDI ? data.midiInput : nullptr);
+        wake = m_buffer.PushAsyncBlock(handed) || wake;
+        if (wake && m_justConnected.exchange(false))
+            m_handedOver.store(0);
+    }
+    m_midi.Clear();
+    m_latency.store(m_receiverLatencyMs.load() * 0.001 * m_sampleRate);
+    if (wake)
+        Wake(WaitsForClient(data.offline));
+}
+
+bool CNetworkClientFilter::WriteLocal(const CProcessData& data) noexcept
+{
+    std::lock_guard<System::CCriticalSection> guard(m_localLock);
+    if (m_localState == nullptr)
+        return false;
+    if (m_localFlush) {
+        m_localFlush = false;
+        m_localState->Reset(m_sampleRate);
+    }
+    m_localState->SetAcceptAudio(m_sendAudio);
+    m_localState->SetAcceptMIDI(m_sendMIDI);
+    IO::TCPIO::CConstChannel channels[kMaxLocalChannels];
+    int32_t count = data.inputs ? std::min(data.inputs->GetCount(), kMaxLocalChannels) : 0;
+    if (m_sendChannelCount >= 0)
+        count = std::min(count, m_sendChannelCount);
+    for (int32_t c = 0; c < count; ++c) {
+        const IAudioStream& stream = data.inputs->GetAt(c);
+        channels[c] = {stream.GetSamples(), stream.GetStride()};
+    }
+    const IO::TCPIO::CReceiveWriteBlock block{channels, count, data.samplesCount, data.midiInput};
+    if (m_sendOn)
+        m_localState->Write(block, 0.0);
+    m_latency.store(m_localState->GetLatency(false, 0.0));
+    m_clockOffset.store(0.0);
+    return true;
+}
+
+void CNetworkClientFilter::GenerateClock(const CProcessData& data) noexcept
+{
+    if (data.transport == nullptr || m_clockMode == kClockOff || m_sampleRate <= 0.0) {
+        m_clockOffset.store(0.0);
+        return;
+    }
+    const bool receiving = m_receiver != nullptr && m_receiver->IsReceiving();
+    double lead = 0.0;
+    if (m_clockMode == kClockAhead || m_clockMode == kClockRoundtrip)
+        lead = m_receiverLatencyMs.load() / 1000.0;
+    if (m_clockMode == kClockRoundtrip && receiving)
+        lead += m_receiver->GetReceiverLatency() / m_sampleRate;
+    if (receiving)
+        lead += m_receiver->GetSenderExtraDelay() / m_sampleRate;
+    MIDI::GenerateMIDIClock(m_clockState, m_midi, data.transport, data.samplesCount, m_sampleRate, lead);
+    if (m_sendMIDI && data.midiInput != nullptr)
+        (void)m_midi.ReceiveEvents(*data.midiInput);
+    m_midi.SortByTime();
+    m_clockOffset.store((lead - double(m_extraDelay.load()) / m_sampleRate) * m_sampleRate);
+}
+
+void CNetworkClientFilter::PassThrough(const CProcessData& data) noexcept
+{
+    if (data.outputs == nullptr)
+        return;
+    const int32_t inputs = data.inputs ? data.inputs->GetCount() : 0;
+    for (int32_t c = 0; c < data.outputs->GetCount(); ++c) {
+        IAudioStream& out = data.outputs->GetAt(c);
+        if (c < inputs && data.inputs->GetAt(c).GetSamples() != out.GetSamples())
+            CopyStream(data.inputs->GetAt(c), out, data.samplesCount);
+        else if (c >= inputs)
+            ClearStream(out, data.samplesCount);
+    }
+}
+
+bool CNetworkClientFilter::UpdateOutputData()
+{
+    std::string text;
+    {
+        std::lock_guard<System::CCriticalSection> guard(m_localLock);
+        if (m_applicationScope.load() && m_localState != nullptr)
+            text = m_localState->GetServerName();
+        else {
+            std::lock_guard<std::mutex> status(m_statusLock);
+            text = m_status;
+        }
+    }
+    if (text == m_outputStringValues.GetAt(0))
+        return false;
+    m_outputStringValues.SetAt(0, text.c_str());
+    m_outputStringFlags.GetAt(0).SetDirty();
+    return true;
+}
+
+void CNetworkClientFilter::SetStatus(const char* text)
+{
+    m_workerStatus = text;
+}
+
+} // namespace Vesk::Audio::DSP::Filters

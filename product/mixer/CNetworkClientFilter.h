@@ -1,0 +1,214 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "audio/dsp/core/CAsyncBlockBuffer.h"
+#include "audio/dsp/core/CBaseCoreDSPFilter.h"
+#include "audio/dsp/core/CDynamicStringsValues.h"
+#include "audio/dsp/core/CProcessInfo.h"
+#include "audio/dsp/core/WavpackStreamBaseEncoder.h"
+#include "audio/midi/CBufferMIDITarget.h"
+#include "audio/midi/MIDIClock.h"
+#include "framework/core/core/CDirty.h"
+#include "framework/core/events/TCommand.h"
+#include "framework/core/system/CAudioWorkInterval.h"
+#include "framework/core/system/CCriticalSection.h"
+#include "framework/core/system/CWorkerThreadsPool.h"
+#include "product/mixer/CAudioData.h"
+#include "product/mixer/INetworkServerLatency.h"
+#include "product/mixer/net/AudioReceiveState.h"
+#include "product/mixer/net/CLightTCPClient.h"
+
+namespace Vesk::Serialization {
+class CMemDataObject;
+}
+
+namespace Vesk::Audio::DSP::Filters {
+
+// The sending end of the audio/MIDI link. In the "Application" scope the audio thread writes
+// every block straight into the port's shared receive state; in the "Local Machine" and
+// "Network" scopes it only hands blocks over, and a client thread of the filter's own pool
+// connects, packs, compresses and sends them. It also generates MIDI clock from the transport,
+// ahead by the link's latency when asked, and reports the receiver's latency as its own.
+// Inputs pass through to the outputs unchanged.
+class CNetworkClientFilter : public CBaseCoreDSPFilter {
+public:
+    enum EParam { kSend, kScope, kPort, kPacket, kSendAudio, kSendMIDI, kCompression, kClock, kLatencyComp };
+    enum EClock { kClockOff, kClockUnaltered, kClockAhead, kClockRoundtrip };
+    static constexpr int32_t kNameRoom = 256;
+    static constexpr const char* kNotConnected = "[NOT CONNECTED]";
+    static constexpr const char* kConnecting = "[CONNECTING...]";
+
+    CNetworkClientFilter(int32_t channels, bool workInterval);
+    CNetworkClientFilter(const CNetworkClientFilter& other);
+    CNetworkClientFilter& operator=(const CNetworkClientFilter&) = delete;
+    // Stops the client thread (waiting for a run in progress), closes the connection and
+    // detaches from the receive state; never waits for the audio thread.
+    ~CNetworkClientFilter() override;
+
+    IFilter* Clone() const override { return new CNetworkClientFilter(*this); }
+    const IConstFilterProductInfo& GetProductInfo() const override;
+    const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
+    int32_t GetTailSize() const override { return -1; }
+    bool IsGenerating() const override { return true; }
+    // Audio thread (or the caller's thread before processing).
+    void SetInputProperties(const IConstFilterProperties& properties) override;
+    // Any thread.
+    int32_t GetLatency() const override;
+    // Main thread (the owner, outside the audio block).
+    bool UpdateOutputData() override;
+    const FilterValues::Strings& GetOutputStringsValues() const override { return m_outputStringValues; }
+    FilterValues::DirtyFlags& GetOutputStringsDirtyFlags() override { return m_outputStringFlags; }
+    void OnSetupChanged(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
+    // Audio thread.
+    void OnReset() override;
+    // Audio thread: no allocation; takes the hand-over lock (or, in the Application scope, the
+    // local lock and the receive state's buffer lock). Waits only in offline rendering.
+    void ProcessAudio(const CProcessData& data) noexcept override;
+
+    // Audio thread: starts a new Connect exchange (Application scope: empties the shared state).
+    void RequestFlush();
+    // Any thread: the latency in samples the receiver reported.
+    double GetCurrentLatency() const { return m_latency.load(); }
+    // Set-up only (not while processing): values the mixer sets.
+    void SetExtraDelay(int32_t samples) { m_extraDelay.store(samples); }
+    void SetSynced(bool synced) { m_synced.store(synced); }
+    void SetExtraClientDelay(double ms) { m_extraClientDelay.store(ms); }
+    void SetSendChannelCount(int32_t count)
+    {
+        m_sendChannelCount = count;
+        m_buffer.SetAsyncStreamsCount(count);
+    }
+    void SetServerLatency(INetworkServerLatency* receiver) { m_receiver = receiver; }
+    // Any thread: the client thread leaves its loop.
+    void RequestStop() { m_stopping.store(true); }
+    // The client thread's body (the worker task runs it whenever woken).
+    void RunClient();
+
+    // Inspection (any thread).
+    bool IsConnected() const { return m_connected.load(); }
+    double GetClockOffset() const { return m_clockOffset.load(); }
+    int32_t GetReceiverChannelCount() const { return m_receiverChannels.load(); }
+
+private:
+    using DirtyFlags = CoreUtilities::TDynamicCollection<Core::CDirty, Core::IDirty>;
+
+    struct CChannelName {
+        std::string text;
+        bool changed = false;
+    };
+
+    void InitInfos(int32_t channels);
+    void ApplyInputParams(const IConstFilterProperties& properties) noexcept;
+    void Wake(bool wait) noexcept;
+    [[nodiscard]] bool WaitsForClient(bool offline) const { return offline && (m_offlineSupport || m_applicationScope); }
+    [[nodiscard]] bool WriteLocal(const CProcessData& data) noexcept;
+    void GenerateClock(const CProcessData& data) noexcept;
+    void PassThrough(const CProcessData& data) noexcept;
+    void SetStatus(const char* text);
+    // Client thread steps.
+    void ApplySettings();
+    void TakeStrings();
+    void CloseClient();
+    void DetachLocal();
+    [[nodiscard]] bool Connect();
+    [[nodiscard]] bool SendFlush();
+    [[nodiscard]] bool SendStream();
+    // The values a Stream message carries only when they changed (all of them in the first).
+    [[nodiscard]] bool AddStreamValues(Serialization::CMemDataObject& message, bool first);
+    [[nodiscard]] bool AddAudio(Serialization::CMemDataObject& message, int32_t channels, int32_t n);
+    [[nodiscard]] bool SendMessage(const Serialization::CMemDataObject& message);
+    [[nodiscard]] bool ReceiveMessage(Serialization::CMemDataObject& message, int retries);
+    void ReadReply();
+    [[nodiscard]] int32_t TakenSamples() const;
+
+    CProcessInfo m_processInfo;
+    int32_t m_channels;
+    CAsyncBlockBuffer m_buffer;
+    std::unique_ptr<System::CWorkerThreadsPool> m_pool;
+    std::unique_ptr<System::CAudioWorkInterval> m_workInterval;
+    Core::TCommand<CNetworkClientFilter> m_clientCommand{this, &CNetworkClientFilter::RunClient};
+    // Held by the client thread for a whole run; the audio thread waits on it only offline.
+    std::mutex m_runLock;
+
+    // Audio-side copies.
+    int32_t m_packetSize = 0;
+    bool m_sendOn = false;
+    bool m_sendAudio = true;
+    bool m_sendMIDI = true;
+    int m_clockMode = kClockOff;
+    std::atomic<bool> m_applicationScope{true};
+    std::atomic<bool> m_latencyComp{false};
+    bool m_offlineSupport = false;
+    bool m_offline = false;
+    bool m_localFlush = false;
+    std::atomic<bool> m_reconnectRequest{false};
+    std::atomic<bool> m_sendFlushRequest{false};
+
+    // The Application scope's shared receive state.
+    System::CCriticalSection m_localLock;
+    IO::TCPIO::AudioReceiveState* m_localState = nullptr;
+
+    // Client thread; the sample rate is taken while no client thread runs.
+    double m_clientRate = 0.0;
+    std::unique_ptr<IO::TCPIO::CLightTCPClient> m_client;
+    int m_appliedScope = -1;
+    int m_port = -1;
+    std::string m_host;
+    int m_compression = 1;
+    bool m_workerSendOn = false;
+    int32_t m_workerPacketSize = 0;
+    std::atomic<bool> m_connected{false};
+    std::atomic<bool> m_justConnected{false};
+    bool m_firstStreamSent = false;
+    double m_roundTripMs = 0.0;
+    std::atomic<double> m_receiverLatencyMs{0.0};
+    std::atomic<int32_t> m_receiverChannels{-1};
+    int m_receiverVersion = 0;
+    int64_t m_samplesSinceSendName = 0;
+    std::string m_lastNickname;
+    double m_lastExtraDelayMs = 0.0;
+    double m_lastClockOffsetMs = 0.0;
+    bool m_lastSynced = false;
+    double m_pendingExtraDelayMs = 0.0;
+    double m_pendingClockOffsetMs = 0.0;
+    bool m_pendingSynced = false;
+    bool m_lastFlushOffline = false;
+    std::vector<unsigned char> m_messageBytes;
+    IO::TCPIO::MessageBuffer m_replyBuffer;
+    std::vector<unsigned char> m_encoded;
+    std::vector<float> m_silence;
+    std::unique_ptr<WavpackStreamSingleFrameEncoder> m_encoder;
+    CAudioData m_audioView;
+    std::vector<CChannelName> m_names;
+    std::string m_nickname = "Anonymous";
+    std::string m_hostname = "localhost";
+    std::string m_workerStatus = kNotConnected;
+    std::string m_publishedStatus;
+    std::mutex m_statusLock;
+    std::string m_status = kNotConnected;
+
+    // Timing values.
+    std::atomic<int32_t> m_extraDelay{0};
+    std::atomic<bool> m_synced{false};
+    std::atomic<double> m_extraClientDelay{0.0};
+    std::atomic<double> m_clockOffset{0.0};
+    std::atomic<int64_t> m_handedOver{0};
+    std::atomic<double> m_latency{0.0};
+
+    MIDI::CBufferMIDITarget m_midi;
+    MIDI::MIDIClockState m_clockState;
+    INetworkServerLatency* m_receiver = nullptr;
+    int32_t m_sendChannelCount = -1;
+    std::atomic<bool> m_stopping{false};
+
+    CDynamicStringsValues m_outputStringValues{1};
+    DirtyFlags m_outputStringFlags{1};
+};
+
+} // namespace Vesk::Audio::DSP::Filters

@@ -1,0 +1,466 @@
+#include "product/mixer/CNetworkServerFilter.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+#include "audio/dsp/core/CFilterProductInfo.h"
+#include "audio/dsp/core/FilterKinds.h"
+#include "audio/dsp/filters/FilterMakerInfo.h"
+#include "framework/core/serialization/IReadDataStream.h"
+#include "framework/core/serialization/IWriteDataStream.h"
+#include "framework/core/serialization/TStdContainerDeSerializer.h"
+#include "framework/core/serialization/TStdContainerSerializer.h"
+#include "framework/core/system/CWorkerThreadsPool.h"
+#include "product/mixer/NetworkFilterParams.h"
+#include "product/mixer/net/ThreadedTCPAudioMIDIServer.h"
+
+namespace Vesk::Audio::DSP::Filters {
+
+using DataModel::Objects::CParamInfo;
+using DataModel::Objects::CStringInfo;
+namespace P = NetworkParams;
+
+namespace {
+
+constexpr const char* kStateKey = "rcvChannels";
+constexpr const char* kItemPrefix = "c";
+
+const CBaseCoreDSPFilter::ParamInfos& InputParamInfos()
+{
+    static const CBaseCoreDSPFilter::ParamInfos infos = [] {
+        CBaseCoreDSPFilter::ParamInfos list;
+        auto& v = list.GetVector();
+        v.SetCount(10, true);
+        v[0] = P::Switch("Receive", 0.0);
+        v[1] = P::Choice("Rcv Scope", "Application;Local Machine;Network", 2.0, 0.0);
+        v[2] = P::Number(DataModel::Objects::kParamInteger, "Rcv Port", "", 0.0, 65535.0, 8080.0, "%.0f");
+        v[3] = P::Number(DataModel::Objects::kParamContinuous, "Rcv Buffer", "", 0.0, 20480.0, 0.0, "%.0f", "none");
+        v[4] = P::Choice("Resampling", "Fast;Medium;Best", 2.0, 0.0);
+        v[5] = P::Switch("Drift Comp", 0.0);
+        v[6] = P::Number(DataModel::Objects::kParamTrigger, "Dropouts Reset", "", 0.0, 1.0, 0.0, "%.0f", nullptr, 0.0,
+                         false, "Resets the Dropouts count memory when value changes");
+        v[7] = P::Switch("uPnP Redirect", 0.0,
+                         "Redirect ports automatically using the uPnP IG protocol (to receive connections from the Internet)");
+        v[8] = P::Switch("Latency Comp", 0.0);
+        v[9] = P::Switch("MIDI Thru", 0.0);
+        return list;
+    }();
+    return infos;
+}
+
+const CBaseCoreDSPFilter::ParamInfos& PrivateOutputInfos()
+{
+    static const CBaseCoreDSPFilter::ParamInfos infos = [] {
+        CBaseCoreDSPFilter::ParamInfos list;
+        auto& v = list.GetVector();
+        v.SetCount(6, true);
+        v[0] = P::Number(DataModel::Objects::kParamContinuous, "Buffer Level", "%", 0.0, 200.0, 0.0, "%.0f");
+        v[1] = P::Number(DataModel::Objects::kParamInteger, "Drop Outs", "", 0.0, 101.0, 0.0, "%.0f", "100+", 101.0, true);
+        v[2] = P::Number(DataModel::Objects::kParamContinuous, "Drift", "ppm", -1000.0, 1000.0, 0.0, "%+.0f");
+        v[3] = P::Choice("MIDI Activity", "Inactive;Active", 1.0, 0.0);
+        v[3].SetValueType(DataModel::Objects::kParamBoolean);
+        v[4] = P::Choice("uPnP Status", "Disabled;Connecting...;Success;Error", 3.0, 0.0);
+        v[5] = P::Number(DataModel::Objects::kParamContinuous, "Network Latency", "ms", -1.0, 1000.0, -1.0, "%.1f",
+                         "Unknown", -0.1);
+        return list;
+    }();
+    return infos;
+}
+
+std::string ChannelStringName(int32_t channel)
+{
+    return "Ch" + std::to_string(channel + 1) + " Name";
+}
+
+} // namespace
+
+CNetworkServerFilter::CNetworkServerFilter(int32_t channels, const char* serviceName, bool keepsPersistentState)
+    : m_processInfo(CProcessInfo::CreateForChannels(std::max(channels, 0))), m_channels(std::max(channels, 0)),
+      m_serviceName(serviceName ? serviceName : ""), m_keepsState(keepsPersistentState),
+      m_outputStringValues(m_channels + 2), m_outputStringFlags(m_channels + 2)
+{
+    InitInfos(m_channels);
+    m_storedNames.reserve(size_t(m_channels));
+}
+
+CNetworkServerFilter::CNetworkServerFilter(const CNetworkServerFilter& other)
+    : IFilter(other), CBaseCoreDSPFilter(other), m_processInfo(other.m_processInfo), m_channels(other.m_channels),
+      m_serviceName(other.m_serviceName), m_keepsState(other.m_keepsState), m_gatewayFactory(other.m_gatewayFactory),
+      m_upkeepClock(other.m_upkeepClock), m_networkAddress(other.m_networkAddress), m_receiveOn(other.m_receiveOn.load()),
+      m_offlineSupport(other.m_offlineSupport), m_offline(other.m_offline), m_receivedChannels(other.m_receivedChannels.load()),
+      m_storedNames(other.m_storedNames), m_namesPending(other.m_namesPending),
+      m_outputStringValues(other.m_outputStringValues), m_outputStringFlags(other.m_channels + 2)
+{
+    m_storedNames.reserve(size_t(m_channels));
+    for (int i = 0; i < m_channels + 2; ++i)
+        if (const_cast<CNetworkServerFilter&>(other).m_outputStringFlags.GetAt(i).IsDirty())
+            m_outputStringFlags.GetAt(i).SetDirty();
+}
+
+CNetworkServerFilter::~CNetworkServerFilter()
+{
+    m_buffer.ReleaseWorkerTask();
+    m_mapping.reset();
+    DestroyServer();
+}
+
+void CNetworkServerFilter::InitInfos(int32_t channels)
+{
+    AssignParamInfos(m_inputParams, InputParamInfos());
+    auto& privateInputs = m_inputPrivateParams.GetVector();
+    privateInputs.SetCount(1, true);
+    privateInputs[0] = P::Switch("Offline Support", 0.0);
+    AssignParamInfos(m_outputPrivateParams, PrivateOutputInfos());
+    auto& inputStrings = m_inputStrings.GetVector();
+    inputStrings.SetCount(1, true);
+    inputStrings[0] = CStringInfo("Nickname", nullptr, "anonymous");
+    auto& outputStrings = m_outputStrings.GetVector();
+    outputStrings.SetCount(channels + 2, true);
+    outputStrings[0] = CStringInfo("Receiving From", nullptr, kNotConnected);
+    outputStrings[1] = CStringInfo("External IP", nullptr, "");
+    for (int32_t c = 0; c < channels; ++c)
+        outputStrings[c + 2] = CStringInfo(ChannelStringName(c).c_str(), nullptr, "");
+    for (int32_t i = 0; i < channels + 2; ++i)
+        m_outputStringValues.SetAt(i, outputStrings[i].GetDefault());
+    for (int i = 0; i < 6; ++i)
+        m_outputValues.SetAt(i, 0.0);
+    m_outputValues.SetAt(kNetworkLatency, -1.0);
+}
+
+const IConstFilterProductInfo& CNetworkServerFilter::GetProductInfo() const
+{
+    static const CFilterProductInfo info(kFilterVendor, "NetReceive Filter", "0.2", nullptr, "Network Receive", 12, "");
+    return info;
+}
+
+int32_t CNetworkServerFilter::GetLatency() const
+{
+    if (!m_latencyComp.load() || m_synced.load())
+        return 0;
+    return P::Rounded(m_latencySamples.load());
+}
+
+double CNetworkServerFilter::GetSenderExtraDelay() const
+{
+    return m_senderExtraDelayMs.load() * 0.001 * m_sampleRate;
+}
+
+double CNetworkServerFilter::GetSenderClockOffset() const
+{
+    return m_clockOffsetMs.load() * 0.001 * m_sampleRate;
+}
+
+void CNetworkServerFilter::SetInputProperties(const IConstFilterProperties& properties)
+{
+    if (m_sampleRate == 0.0)
+        return;
+    bool dirty = false;
+    for (int kind = 0; kind < kFilterValueKindsCount && !dirty; ++kind)
+        for (int i = 0, n = properties.GetDirtyFlags(kind).GetCount(); i < n && !dirty; ++i)
+            dirty = properties.GetDirtyFlags(kind).GetAt(i).IsDirty();
+    if (!dirty)
+        return;
+    ApplyInputParams(properties);
+    if (m_buffer.UpdateAsyncProperties(properties) && m_buffer.HasWorkerTask())
+        ScheduleUpkeep(m_offline && (m_offlineSupport || m_scope == 0));
+}
+
+void CNetworkServerFilter::ApplyInputParams(const IConstFilterProperties& properties)
+{
+    const auto& values = properties.GetParamsValues();
+    if (P::IsDirty(properties, kParamsKind, kBuffer)) {
+        const int32_t target = std::max(0, P::Rounded(P::ParamAt(values, kBuffer, 0.0)));
+        if (target != m_bufferTarget)
+            m_flushRequest.store(true);
+        m_bufferTarget = target;
+    }
+    if (P::IsDirty(properties, kParamsKind, kDriftComp)) {
+        const bool on = P::ParamAt(values, kDriftComp, 0.0) > 0.5;
+        if (on != m_driftComp)
+            m_estimator.RestartAge();
+        m_driftComp = on;
+    }
+    if (P::IsDirty(properties, kParamsKind, kDropoutsReset)) {
+        m_dropouts = 0;
+        m_publishedDropouts.store(0);
+        m_dropoutsResetRequest = true;
+    }
+    m_latencyComp.store(P::ParamAt(values, kLatencyComp, 0.0) > 0.5);
+    m_midiThru = P::ParamAt(values, kMIDIThru, 0.0) > 0.5;
+    m_receiveOn.store(P::ParamAt(values, kReceive, 0.0) > 0.5);
+    m_scope = std::clamp(P::Rounded(P::ParamAt(values, kScope, 0.0)), 0, 2);
+    m_offlineSupport = P::ParamAt(properties.GetPrivateParamsValues(), 0, 0.0) > 0.5;
+}
+
+void CNetworkServerFilter::ScheduleUpkeep(bool wait)
+{
+    System::IPoolWorkerTask* task = m_buffer.GetWorkerTask();
+    if (task == nullptr)
+        return;
+    task->Trigger();
+    if (wait) {
+        // Offline rendering: run the upkeep here when it has not started yet, else wait for the
+        // run in progress (the upkeep holds the results lock while it runs).
+        if (!task->RunIfPending()) {
+            std::lock_guard<System::CCriticalSection> guard(m_buffer.GetResultsLock());
+        }
+    }
+}
+
+void CNetworkServerFilter::OnSetupChanged(const CProcessSetup& setup, bool changed, double, double)
+{
+    m_maxBlockSize = setup.maxBlockSize;
+    if (changed) {
+        m_buffer.ReleaseWorkerTask();
+        m_mapping.reset();
+        m_hasMapping.store(false);
+        DestroyServer();
+        m_upkeepRate = m_sampleRate;
+        m_upkeepMaxBlock = setup.maxBlockSize;
+        m_upkeepOutputs = GetOutputsCount();
+        m_estimator.Reset();
+        m_estimator.ClearFastLevel();
+        m_networkLatency.store(0.0);
+        m_latencySamples.store(0.0);
+        m_senderExtraDelayMs.store(0.0);
+        m_clockOffsetMs.store(0.0);
+        m_synced.store(false);
+        m_midi.Reserve(std::max(setup.maxBlockSize, 4096));
+        m_midi.SetGrowable(false);
+        m_buffer.SetupAsyncBlockBuffer(0, 1, 1);
+        m_buffer.InitAsyncProperties(*this);
+        // Everything the upkeep applies is taken anew from the next properties.
+        m_appliedScope = -1;
+        m_appliedPort = -1;
+        m_buffer.StartWorkerTask(m_upkeepCommand);
+    } else if (!m_offline && setup.offline) {
+        m_buffer.ReleaseWorkerTask();
+        m_buffer.StartWorkerTask(m_upkeepCommand);
+    }
+    m_offline = setup.offline;
+}
+
+void CNetworkServerFilter::OnReset()
+{
+    {
+        std::lock_guard<System::CCriticalSection> guard(m_serverLock);
+        if (m_server != nullptr)
+            if (IO::TCPIO::AudioReceiveState* state = m_server->GetActiveReceiveState())
+                state->Flush();
+    }
+    if (m_offline)
+        Flush(false);
+}
+
+void CNetworkServerFilter::Flush(bool flushReadSide)
+{
+    m_offlineWait.Flush();
+    std::lock_guard<System::CCriticalSection> guard(m_serverLock);
+    if (m_server == nullptr)
+        return;
+    IO::TCPIO::AudioReceiveState* state = m_server->GetActiveReceiveState();
+    if (state == nullptr)
+        return;
+    if (flushReadSide)
+        state->Flush();
+    m_latencySamples.store(state->GetLatency(true, m_server->GetClientDelay()));
+}
+
+void CNetworkServerFilter::OnSamplesAvailable()
+{
+    int32_t available = 0;
+    {
+        std::lock_guard<System::CCriticalSection> guard(m_serverLock);
+        if (m_server != nullptr)
+            if (IO::TCPIO::AudioReceiveState* state = m_server->GetActiveReceiveState())
+                available = state->GetBufferedCount();
+    }
+    m_offlineWait.SetAvailable(available);
+}
+
+void CNetworkServerFilter::StopServer()
+{
+    std::lock_guard<System::CCriticalSection> guard(m_serverLock);
+    if (m_server != nullptr)
+        m_server->Stop();
+}
+
+int32_t CNetworkServerFilter::GetListeningPort()
+{
+    std::lock_guard<System::CCriticalSection> guard(m_serverLock);
+    if (auto* tcp = dynamic_cast<IO::TCPIO::ThreadedTCPAudioMIDIServer*>(m_server))
+        return tcp->GetBoundPort();
+    return 0;
+}
+
+bool CNetworkServerFilter::IsServerActive()
+{
+    std::lock_guard<System::CCriticalSection> guard(m_serverLock);
+    return m_server != nullptr && m_server->GetActiveReceiveState() != nullptr;
+}
+
+bool CNetworkServerFilter::IsAcceptingAnyPeer()
+{
+    std::lock_guard<System::CCriticalSection> guard(m_serverLock);
+    auto* tcp = dynamic_cast<IO::TCPIO::ThreadedTCPAudioMIDIServer*>(m_server);
+    return tcp != nullptr && tcp->IsAcceptingAnyPeer();
+}
+
+void CNetworkServerFilter::CopyChannelNames()
+{
+    std::lock_guard<System::CCriticalSection> guard(m_serverLock);
+    IO::TCPIO::AudioReceiveState* state = m_server ? m_server->GetActiveReceiveState() : nullptr;
+    if (state == nullptr || !m_receiveOn.load() || !state->IsPrimed() || !state->TakeNamesChanged())
+        return;
+    const int32_t count = std::min(state->GetChannelNameCount(), m_channels);
+    m_storedNames.resize(size_t(std::max(count, 0)));
+    for (int32_t i = 0; i < count; ++i)
+        m_storedNames[size_t(i)] = state->GetChannelName(i).substr(0, kNameRoom - 1);
+    m_namesPending = false;
+}
+
+void CNetworkServerFilter::ClearReceivedChannels()
+{
+    m_receivedChannels.store(0);
+    m_storedNames.clear();
+}
+
+void CNetworkServerFilter::SetMIDIOutputOverride(bool enabled, MIDI::IMIDITarget* target)
+{
+    m_midiOverride = enabled;
+    m_midiOverrideTarget = target;
+}
+
+void CNetworkServerFilter::SetProcessInfo(const CProcessInfo& info)
+{
+    m_processInfo = info;
+    m_ioConfigurationIndex = info.GetDefaultIOConfigurationIndex();
+}
+
+void CNetworkServerFilter::SetChannelDefaultName(int32_t channel, const char* name)
+{
+    const int32_t index = channel + 2;
+    if (channel < 0 || index >= m_outputStrings.GetCount())
+        return;
+    auto& info = m_outputStrings.GetVector()[index];
+    const char* current = m_outputStringValues.GetAt(index);
+    const char* fallback = info.GetDefault();
+    if (std::strcmp(current ? current : "", fallback ? fallback : "") == 0) {
+        m_outputStringValues.SetAt(index, name ? name : "");
+        m_outputStringFlags.GetAt(index).SetDirty();
+    }
+    info.SetDefault(name ? name : "");
+}
+
+bool CNetworkServerFilter::UpdateOutputParams()
+{
+    m_outputValues.SetAt(kBufferLevel, std::min(200, P::Rounded(m_publishedFastLevel.load() * 100.0)));
+    m_outputValues.SetAt(kDropOuts, std::min(m_publishedDropouts.load(), 101));
+    m_outputValues.SetAt(kDrift, std::clamp(P::Rounded(m_publishedDrift.load() * 1000000.0), -1000, 1000));
+    m_outputValues.SetAt(kMIDIActivity, m_publishedMIDIActivity.load());
+    m_outputValues.SetAt(kUPnPStatus, m_upnpStatus.load());
+    m_outputValues.SetAt(kNetworkLatency, m_networkLatency.load());
+    return true;
+}
+
+bool CNetworkServerFilter::UpdateOutputData()
+{
+    bool changed = false;
+    auto set = [&](int index, const char* text) {
+        const char* current = m_outputStringValues.GetAt(index);
+        if (std::strcmp(current ? current : "", text ? text : "") != 0) {
+            m_outputStringValues.SetAt(index, text ? text : "");
+            m_outputStringFlags.GetAt(index).SetDirty();
+            changed = true;
+        }
+    };
+    {
+        std::lock_guard<System::CCriticalSection> guard(m_serverLock);
+        IO::TCPIO::AudioReceiveState* state = m_server ? m_server->GetActiveReceiveState() : nullptr;
+        if (state != nullptr && state->IsConnected())
+            set(0, state->GetClientName().c_str());
+        else
+            set(0, kNotConnected);
+    }
+    CopyChannelNames();
+    const int32_t named = std::min<int32_t>(int32_t(m_storedNames.size()), m_channels);
+    for (int32_t j = 0; j < m_channels; ++j) {
+        const char* fallback = m_outputStrings.GetAt(j + 2).GetDefault();
+        const bool own = j < named && !m_storedNames[size_t(j)].empty();
+        set(j + 2, own ? m_storedNames[size_t(j)].c_str() : fallback);
+    }
+    std::unique_lock<System::CCriticalSection> ip(m_ipLock, std::try_to_lock);
+    if (ip.owns_lock())
+        set(1, m_externalIP.c_str());
+    return changed;
+}
+
+Serialization::ISerializable* CNetworkServerFilter::GetPersistentState()
+{
+    if (!m_keepsState)
+        return nullptr;
+    Serialization::ISerializable& state = m_state;
+    return &state;
+}
+
+void CNetworkServerFilter::UpdatePersistentState()
+{
+    if (!m_keepsState)
+        return;
+    m_state.items.resize(size_t(std::max(m_receivedChannels.load(), 0)));
+    for (size_t i = 0; i < m_state.items.size(); ++i)
+        m_state.items[i].name = i < m_storedNames.size() ? m_storedNames[i] : std::string();
+}
+
+void CNetworkServerFilter::ApplyPersistentState()
+{
+    if (!m_keepsState)
+        return;
+    m_receivedChannels.store(int32_t(m_state.items.size()));
+    const size_t count = std::min(m_state.items.size(), size_t(m_channels));
+    m_storedNames.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        m_storedNames[i] = m_state.items[i].name.substr(0, kNameRoom - 1);
+        m_storedNames[i].reserve(kNameRoom);
+    }
+    m_namesPending = true;
+}
+
+bool CNetworkServerFilter::CPersistentState::ChannelItem::Serialize(Serialization::IWriteDataStream& stream) const
+{
+    return stream.WriteString("name", name.c_str());
+}
+
+bool CNetworkServerFilter::CPersistentState::ChannelItem::DeSerialize(const Serialization::IReadDataStream& stream)
+{
+    char* text = nullptr;
+    if (stream.ReadString("name", text)) {
+        name = text ? text : "";
+        delete[] text;
+    } else if (!stream.IsIncremental()) {
+        name.clear();
+    }
+    return true;
+}
+
+bool CNetworkServerFilter::CPersistentState::Serialize(Serialization::IWriteDataStream& stream) const
+{
+    const Serialization::TStdContainerSerializer<ChannelItem, std::vector<ChannelItem>> writer(items, kItemPrefix);
+    return stream.WriteObject(kStateKey, writer);
+}
+
+bool CNetworkServerFilter::CPersistentState::DeSerialize(const Serialization::IReadDataStream& stream)
+{
+    Serialization::TStdContainerDeSerializer<ChannelItem, std::vector<ChannelItem>> reader(items, kItemPrefix);
+    const bool read = stream.ReadObject(kStateKey, reader);
+    if (!reader.WasRead()) {
+        // A state without received channels is whole: nothing was received yet.
+        if (!stream.IsIncremental())
+            items.clear();
+        return true;
+    }
+    return read || stream.IsIncremental();
+}
+
+} // namespace Vesk::Audio::DSP::Filters

@@ -1,0 +1,237 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/dsp/core/CAsyncBlockBuffer.h"
+#include "audio/dsp/core/CBaseCoreDSPFilter.h"
+#include "audio/dsp/core/CDynamicParamsValues.h"
+#include "audio/dsp/core/CDynamicStringsValues.h"
+#include "audio/dsp/core/CProcessInfo.h"
+#include "audio/midi/CBufferMIDITarget.h"
+#include "framework/core/core/CDirty.h"
+#include "framework/core/events/TCommand.h"
+#include "framework/core/serialization/ISerializable.h"
+#include "framework/core/system/CCriticalSection.h"
+#include "product/mixer/CDriftEstimator.h"
+#include "product/mixer/COfflineSampleWait.h"
+#include "product/mixer/CUPnPPortMapping.h"
+#include "product/mixer/INetworkServerLatency.h"
+#include "product/mixer/net/AudioServerInterface.h"
+
+namespace Vesk::Audio::DSP::Filters {
+
+// The receiving end of the audio/MIDI link. It owns a server for its scope (in-process for
+// "Application", TCP on "localhost" for "Local Machine" or on every interface for "Network"),
+// reads one block per audio block from the server's receive state, outputs silence while
+// nothing usable is buffered, measures the buffer level and the clock drift and steers the
+// server's resampler, counts dropouts and reports latency. Servers and the UPnP mapping are
+// created, renewed and destroyed by the upkeep, a task of the shared worker pool; the audio
+// thread never waits for it except in offline rendering.
+//
+// A TCP server on the "Network" scope serves peers from private and loopback addresses only,
+// unless "uPnP Redirect" is on (the user's choice to be reached from the Internet).
+class CNetworkServerFilter : public CBaseCoreDSPFilter, public virtual INetworkServerLatency {
+public:
+    enum EParam { kReceive, kScope, kPort, kBuffer, kResampling, kDriftComp, kDropoutsReset, kUPnP, kLatencyComp, kMIDIThru };
+    enum EOutput { kBufferLevel, kDropOuts, kDrift, kMIDIActivity, kUPnPStatus, kNetworkLatency };
+    static constexpr int32_t kNameRoom = 128;
+    static constexpr const char* kNotConnected = "[NOT CONNECTED]";
+
+    // The channel names a receiver keeps across sessions ("rcvChannels").
+    class CPersistentState : public virtual Serialization::ISerializable {
+    public:
+        class ChannelItem : public virtual Serialization::ISerializable {
+        public:
+            std::string name;
+            bool Serialize(Serialization::IWriteDataStream& stream) const override;
+            bool DeSerialize(const Serialization::IReadDataStream& stream) override;
+        };
+        std::vector<ChannelItem> items;
+        bool Serialize(Serialization::IWriteDataStream& stream) const override;
+        bool DeSerialize(const Serialization::IReadDataStream& stream) override;
+    };
+
+    // Makes the gateway a UPnP mapping talks to (tests give a fake one).
+    using GatewayFactory = std::function<std::unique_ptr<IUPnPGateway>()>;
+
+    CNetworkServerFilter(int32_t channels, const char* serviceName, bool keepsPersistentState);
+    CNetworkServerFilter(const CNetworkServerFilter& other);
+    CNetworkServerFilter& operator=(const CNetworkServerFilter&) = delete;
+    // Releases the upkeep first, then removes the mapping and destroys the server.
+    ~CNetworkServerFilter() override;
+
+    IFilter* Clone() const override { return new CNetworkServerFilter(*this); }
+    const IConstFilterProductInfo& GetProductInfo() const override;
+    const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
+    int32_t GetTailSize() const override { return -1; }
+    bool IsGenerating() const override { return true; }
+    // Audio thread (or the caller's thread before processing).
+    void SetInputProperties(const IConstFilterProperties& properties) override;
+    // Any thread: 0 with "Latency Comp" off or a synced sender, else the latency rounded.
+    int32_t GetLatency() const override;
+    // Audio thread: served by the next block.
+    void RequestFlush() { m_flushRequest.store(true); }
+    Serialization::ISerializable* GetPersistentState() override;
+    // Main thread.
+    void UpdatePersistentState() override;
+    void ApplyPersistentState() override;
+    // Main thread (the owner, outside the audio block).
+    bool UpdateOutputParams() override;
+    bool UpdateOutputData() override;
+    const FilterValues::Params& GetPrivateOutputParamsValues() const override { return m_outputValues; }
+    const FilterValues::Strings& GetOutputStringsValues() const override { return m_outputStringValues; }
+    FilterValues::DirtyFlags& GetOutputStringsDirtyFlags() override { return m_outputStringFlags; }
+    void OnSetupChanged(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
+    // Audio thread.
+    void OnReset() override;
+    // Audio thread: no allocation; takes the server lock (shared only with the upkeep's short
+    // publish and detach). Waits only in offline rendering.
+    void ProcessAudio(const CProcessData& data) noexcept override;
+
+    // The bus's sender reads these.
+    bool IsReceiving() const override { return m_receiveOn.load(); }
+    double GetReceiverLatency() const override { return m_latencySamples.load(); }
+    double GetSenderExtraDelay() const override;
+    bool IsSenderSynced() const override { return m_synced.load(); }
+    double GetSenderClockOffset() const;
+    void SetOfflineWaitInterval(int samples) noexcept override { m_offlineWait.SetInterval(samples); }
+
+    // Any thread: asks the server's thread to stop (the mixer does so before destroying it).
+    void StopServer();
+    int32_t GetReceivedChannelCount() const { return m_receivedChannels.load(); }
+    // Main thread.
+    void ClearReceivedChannels();
+    // Set-up only (not while processing).
+    void SetMIDIOutputOverride(bool enabled, MIDI::IMIDITarget* target);
+    // Set-up only (not while processing).
+    void SetProcessInfo(const CProcessInfo& info);
+    // Main thread.
+    void SetChannelDefaultName(int32_t channel, const char* name);
+
+    // Set-up only: where UPnP mappings find their gateway (default: the network's), and the
+    // clocks of the lease renewal and of the offline wait (milliseconds, steady).
+    void SetGatewayFactory(GatewayFactory factory) { m_gatewayFactory = std::move(factory); }
+    void SetUpkeepClock(COfflineSampleWait::Clock clock) { m_upkeepClock = std::move(clock); }
+    void SetOfflineWaitClock(COfflineSampleWait::Clock clock) { m_offlineWait.SetClock(std::move(clock)); }
+    // Set-up only: the address the "Network" scope listens on ("0.0.0.0"; tests use loopback).
+    void SetNetworkListenAddress(const char* address) { m_networkAddress = address ? address : "0.0.0.0"; }
+    // Inspection (any thread): the port the server listens on (0 when none), whether its
+    // receive state is active, whether it serves peers from any address, and the offline wait.
+    int32_t GetListeningPort();
+    bool IsServerActive();
+    bool IsAcceptingAnyPeer();
+    const COfflineSampleWait& GetOfflineWait() const { return m_offlineWait; }
+    int32_t GetUPnPRenewalsCount() const { return m_upnpRenewals.load(); }
+
+    // The command the receive state runs when data arrives (server thread).
+    void OnSamplesAvailable();
+
+private:
+    using DirtyFlags = CoreUtilities::TDynamicCollection<Core::CDirty, Core::IDirty>;
+    using Server = IO::TCPIO::AudioServerInterface;
+
+    void InitInfos(int32_t channels);
+    void ApplyInputParams(const IConstFilterProperties& properties);
+    void ScheduleUpkeep(bool wait);
+    void Flush(bool flushReadSide);
+    // Upkeep steps (worker thread).
+    void RunUpkeep();
+    bool ApplyUpkeepParams();
+    void ApplyUPnPWish(bool wanted, bool portChanged);
+    void DestroyServer();
+    void UpdateUPnPMapping();
+    void CreateServer();
+    void StartServer();
+    const char* WorkerString(int index) const;
+    static bool IsValidationHost();
+    // Audio thread steps.
+    [[nodiscard]] bool ApplyBlockProperties(const CProcessData& data) noexcept;
+    [[nodiscard]] bool IsRenewalCheckDue(int32_t n) noexcept;
+    void ReadActiveState(IO::TCPIO::AudioReceiveState& state, const CProcessData& data, MIDI::IMIDITarget* midi,
+                         bool thru) noexcept;
+    // Main thread: the sender's channel names, once it streams.
+    void CopyChannelNames();
+    void PassThru(const CProcessData& data, MIDI::IMIDITarget* output) noexcept;
+
+    CProcessInfo m_processInfo;
+    int32_t m_channels;
+    std::string m_serviceName;
+    bool m_keepsState;
+    CAsyncBlockBuffer m_buffer;
+    Core::TCommand<CNetworkServerFilter> m_upkeepCommand{this, &CNetworkServerFilter::RunUpkeep};
+    Core::TCommand<CNetworkServerFilter> m_samplesCommand{this, &CNetworkServerFilter::OnSamplesAvailable};
+    System::CCriticalSection m_serverLock;
+    Server* m_server = nullptr;
+    std::unique_ptr<CUPnPPortMapping> m_mapping;
+    System::CCriticalSection m_ipLock;
+    std::string m_externalIP;
+    GatewayFactory m_gatewayFactory;
+    COfflineSampleWait::Clock m_upkeepClock;
+    int64_t m_renewAtMs = 0;
+    std::atomic<bool> m_hasMapping{false};
+    int64_t m_samplesSinceRenewalCheck = 0;
+    std::atomic<int32_t> m_upnpRenewals{0};
+
+    // Upkeep copies (worker thread); the set-up values are taken while no upkeep runs.
+    double m_upkeepRate = 0.0;
+    int32_t m_upkeepMaxBlock = 0;
+    int32_t m_upkeepOutputs = 0;
+    bool m_upkeepReceive = false;
+    bool m_upkeepDriftComp = false;
+    bool m_upnpWanted = false;
+    int m_appliedScope = -1;
+    int m_appliedPort = -1;
+    int m_appliedQuality = 1;
+    std::string m_appliedHost;
+    std::string m_nickname = "anonymous";
+    std::string m_networkAddress = "0.0.0.0";
+
+    // Audio-side copies.
+    std::atomic<bool> m_receiveOn{false};
+    int m_scope = 0;
+    int32_t m_bufferTarget = 0;
+    bool m_driftComp = false;
+    std::atomic<bool> m_latencyComp{false};
+    bool m_midiThru = false;
+    bool m_offlineSupport = false;
+    std::atomic<bool> m_flushRequest{false};
+    bool m_dropoutsResetRequest = false;
+    bool m_offline = false;
+
+    // Measurements (audio thread writes; the owner reads between blocks).
+    bool m_readSucceeded = false;
+    CDriftEstimator m_estimator;
+    int32_t m_dropouts = 0;
+    double m_midiActivity = 0.0;
+    // What the owner reads of them (UpdateOutputParams), published once per block.
+    std::atomic<double> m_publishedFastLevel{0.0};
+    std::atomic<double> m_publishedDrift{0.0};
+    std::atomic<int32_t> m_publishedDropouts{0};
+    std::atomic<double> m_publishedMIDIActivity{0.0};
+    std::atomic<int32_t> m_upnpStatus{0};
+    std::atomic<double> m_networkLatency{-1.0};
+    std::atomic<double> m_latencySamples{0.0};
+    std::atomic<double> m_senderExtraDelayMs{0.0};
+    std::atomic<double> m_clockOffsetMs{0.0};
+    std::atomic<bool> m_synced{false};
+    COfflineSampleWait m_offlineWait;
+
+    std::atomic<int32_t> m_receivedChannels{0};
+    std::vector<std::string> m_storedNames;
+    bool m_namesPending = false;
+    MIDI::CBufferMIDITarget m_midi;
+    bool m_midiOverride = false;
+    MIDI::IMIDITarget* m_midiOverrideTarget = nullptr;
+    CPersistentState m_state;
+
+    CDynamicParamsValues m_outputValues{6};
+    CDynamicStringsValues m_outputStringValues;
+    DirtyFlags m_outputStringFlags;
+};
+
+} // namespace Vesk::Audio::DSP::Filters

@@ -1,0 +1,153 @@
+// The receive filter's audio-thread half: one block read from the receive state, the buffer
+// level and drift estimation, dropouts, latency, channel names and the offline wait.
+#include <algorithm>
+#include <mutex>
+
+#include "audio/dsp/core/AudioStreamUtilities.h"
+#include "product/mixer/CNetworkServerFilter.h"
+#include "product/mixer/NetworkFilterParams.h"
+
+namespace Vesk::Audio::DSP::Filters {
+
+namespace {
+
+// Most channels one block reads: the receive state's views of the outputs live on the stack.
+constexpr int32_t kMaxReadChannels = 64;
+
+} // namespace
+
+void CNetworkServerFilter::ProcessAudio(const CProcessData& data) noexcept
+{
+    MIDI::IMIDITarget* midiOutput = m_midiOverride ? m_midiOverrideTarget : data.midiOutput;
+    bool changed = ApplyBlockProperties(data);
+    bool thru = false;
+    if (m_midiThru && midiOutput != nullptr && data.midiInput != nullptr && data.midiInput->GetCount() > 0) {
+        (void)m_midi.ReceiveEvents(*data.midiInput);
+        thru = true;
+    }
+    const bool waitsForUpkeep = m_offlineSupport || m_scope == 0;
+    if (data.offline != m_offline) {
+        m_offline = data.offline;
+        if (m_offline && waitsForUpkeep) {
+            m_buffer.ReleaseWorkerTask();
+            m_buffer.StartWorkerTask(m_upkeepCommand);
+            ScheduleUpkeep(true);
+            Flush(true);
+        }
+    }
+    if (m_receiveOn.load() && m_offlineSupport && m_scope != 0 && data.offline)
+        m_offlineWait.WaitForBlock(data.samplesCount, m_bufferTarget, m_sampleRate);
+    {
+        std::lock_guard<System::CCriticalSection> guard(m_serverLock);
+        m_readSucceeded = false;
+        m_dropouts = 0;
+        m_midiActivity = 0.0;
+        m_networkLatency.store(-1.0);
+        m_latencySamples.store(0.0);
+        IO::TCPIO::AudioReceiveState* state = m_server ? m_server->GetActiveReceiveState() : nullptr;
+        if (m_server == nullptr) {
+            m_estimator.ClearFastLevel();
+        } else if (state == nullptr) {
+            m_estimator.ClearFastLevel();
+            changed = true; // the upkeep retries starting the server
+        } else {
+            ReadActiveState(*state, data, thru ? &m_midi : midiOutput, thru);
+        }
+        m_flushRequest.store(false);
+        m_publishedFastLevel.store(m_estimator.GetFastLevel());
+        m_publishedDrift.store(m_estimator.GetDrift());
+        m_publishedDropouts.store(m_dropouts);
+        m_publishedMIDIActivity.store(m_midiActivity);
+    }
+    if (IsRenewalCheckDue(data.samplesCount))
+        changed = true;
+    if (changed)
+        ScheduleUpkeep(data.offline && waitsForUpkeep);
+    if (thru)
+        PassThru(data, midiOutput);
+    if (!m_readSucceeded && data.outputs != nullptr)
+        ClearStreams(*data.outputs, data.samplesCount);
+}
+
+bool CNetworkServerFilter::ApplyBlockProperties(const CProcessData& data) noexcept
+{
+    if (data.variations == nullptr)
+        return false;
+    const IConstFilterProperties& start = data.variations->GetStartProperties();
+    const IConstFilterProperties& end = data.variations->GetEndProperties();
+    const bool fromStart = m_buffer.UpdateAsyncProperties(start);
+    ApplyInputParams(start);
+    const bool fromEnd = m_buffer.UpdateAsyncProperties(end);
+    ApplyInputParams(end);
+    return fromStart || fromEnd;
+}
+
+bool CNetworkServerFilter::IsRenewalCheckDue(int32_t n) noexcept
+{
+    if (!m_hasMapping.load() || m_sampleRate <= 0.0)
+        return false;
+    // The upkeep renews the mapping's lease when it is due; it looks every ten seconds.
+    m_samplesSinceRenewalCheck += n;
+    if (double(m_samplesSinceRenewalCheck) < 10.0 * m_sampleRate)
+        return false;
+    m_samplesSinceRenewalCheck = 0;
+    return true;
+}
+
+void CNetworkServerFilter::ReadActiveState(IO::TCPIO::AudioReceiveState& state, const CProcessData& data,
+                                           MIDI::IMIDITarget* midi, bool) noexcept
+{
+    const int32_t n = data.samplesCount;
+    if (m_flushRequest.load()) {
+        state.SetBufferTarget(m_bufferTarget);
+        m_estimator.Reset();
+        m_server->SetResamplingRatio(1.0);
+        state.Reset(m_sampleRate);
+    }
+    IO::TCPIO::CChannel channels[kMaxReadChannels];
+    const int32_t outputs = data.outputs ? std::min(data.outputs->GetCount(), kMaxReadChannels) : 0;
+    for (int32_t c = 0; c < outputs; ++c) {
+        IAudioStream& stream = data.outputs->GetAt(c);
+        channels[c] = {stream.GetSamplesForWriting(), stream.GetStride()};
+        stream.SetSilent(false);
+    }
+    const IO::TCPIO::CReceiveReadBlock block{channels, outputs, n, midi};
+    m_readSucceeded = state.Read(block, false);
+    if (data.offline && m_offlineSupport)
+        m_offlineWait.SetAvailable(state.GetBufferedCount());
+    m_midiActivity = state.GetMIDIActivity();
+    if (m_sampleRate != 0.0) {
+        const double ratio = m_driftComp ? m_server->GetResamplingRatio() : 1.0;
+        if (m_estimator.Update(state.GetFillLevel(), m_readSucceeded, state.GetBufferTarget(), n, m_sampleRate, ratio))
+            m_server->SetResamplingRatio(m_estimator.GetCorrectionRatio());
+    } else {
+        m_estimator.ClearFastLevel();
+    }
+    if (m_dropoutsResetRequest) {
+        state.ResetDropoutCount();
+        m_dropoutsResetRequest = false;
+    }
+    m_dropouts = state.GetDropoutCount();
+    const double networkLatency = m_server->GetNetworkLatency();
+    m_networkLatency.store(networkLatency);
+    m_latencySamples.store(
+        state.GetLatency(data.offline, m_server->GetClientDelay() + std::max(networkLatency, 0.0)));
+    m_senderExtraDelayMs.store(m_server->GetSenderExtraDelay());
+    m_clockOffsetMs.store(m_server->GetClockOffset());
+    m_synced.store(m_server->IsSynced());
+    // The names themselves are copied by the owner (UpdateOutputData): they are texts that
+    // would allocate here.
+    if (m_receiveOn.load() && state.IsPrimed())
+        m_receivedChannels.store(state.GetLastChannelCount());
+}
+
+void CNetworkServerFilter::PassThru(const CProcessData&, MIDI::IMIDITarget* output) noexcept
+{
+    if (m_readSucceeded) {
+        m_midi.SortByTime();
+        (void)output->ReceiveEvents(m_midi.GetEvents());
+    }
+    m_midi.Clear();
+}
+
+} // namespace Vesk::Audio::DSP::Filters

@@ -1,0 +1,119 @@
+// The network filters' per-block paths, once linked and streaming, neither touch the heap
+// nor wait: the Application scope's direct write into the shared receive state, the hand-over
+// to the send filter's client thread, and the receive filter's read, estimation and upkeep
+// scheduling. The locks they take are short ones, named and bounded per block.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "product/mixer/CNetworkClientFilter.h"
+#include "product/mixer/CNetworkServerFilter.h"
+#include "tests/support/WaitFor.h"
+#include "tests/support/allocation/CAllocationCounter.h"
+#include "tests/support/mixer/CNetworkFilterDriver.h"
+
+using namespace Vesk::Audio::DSP::Filters;
+using Vesk::TestSupport::CAllocationCounter;
+using Vesk::TestSupport::CNetworkFilterDriver;
+using Vesk::TestSupport::WaitFor;
+
+namespace {
+
+constexpr double kRate = 48000.0;
+constexpr int kBlock = 64;
+// Send filter: the hand-over lock, or the local lock and the receive state's buffer lock.
+// Receive filter: the server lock, the receive state's buffer lock for the read, its latency
+// and its buffered count.
+constexpr std::size_t kLocksPerBlock = 4;
+
+struct Counts {
+    std::size_t allocations = 0;
+    std::size_t frees = 0;
+    std::size_t locks = 0;
+    std::size_t waits = 0;
+};
+
+template <class Body>
+Counts Count(Body body)
+{
+    CAllocationCounter counter;
+    body();
+    return {counter.GetCount(), counter.GetFreeCount(), counter.GetLockCount(), counter.GetWaitCount()};
+}
+
+struct ScopeCase {
+    const char* label;
+    int scope;
+};
+
+class ProcessAllocation : public testing::TestWithParam<ScopeCase> {};
+
+TEST_P(ProcessAllocation, LinkedNetworkFiltersAllocateNothingPerBlock)
+{
+    const int scope = GetParam().scope;
+    CNetworkServerFilter receiver(2, "Lumbra test", false);
+    CNetworkClientFilter sender(2, false);
+    CNetworkFilterDriver rx(receiver, 2, kRate, kBlock);
+    CNetworkFilterDriver tx(sender, 2, kRate, kBlock);
+    rx.Param(CNetworkServerFilter::kScope, scope);
+    rx.Param(CNetworkServerFilter::kPort, scope == 0 ? 47200 : 0);
+    rx.Param(CNetworkServerFilter::kBuffer, 2048.0);
+    rx.Param(CNetworkServerFilter::kDriftComp, 1.0);
+    rx.Param(CNetworkServerFilter::kMIDIThru, 1.0);
+    rx.Param(CNetworkServerFilter::kReceive, 1.0);
+    rx.Apply();
+    ASSERT_TRUE(WaitFor([&] {
+        rx.Process();
+        return receiver.IsServerActive();
+    }));
+    tx.Param(CNetworkClientFilter::kScope, scope);
+    tx.Param(CNetworkClientFilter::kPort, scope == 0 ? 47200 : receiver.GetListeningPort());
+    tx.Param(CNetworkClientFilter::kSend, 1.0);
+    tx.Apply();
+    for (auto& channel : tx.in)
+        channel.assign(kBlock, 0.25f);
+    ASSERT_TRUE(WaitFor([&] {
+        tx.Process();
+        rx.Process();
+        return rx.out[0][0] == 0.25f;
+    }));
+
+    constexpr int kBlocks = 16;
+    const Counts send = Count([&] {
+        for (int b = 0; b < kBlocks; ++b) {
+            if (b == 5)
+                tx.AddNote(3, 64);
+            if (b == 9) {
+                tx.Param(CNetworkClientFilter::kSendMIDI, 0.0);
+                tx.Apply();
+            }
+            tx.Process();
+        }
+    });
+    const Counts receive = Count([&] {
+        for (int b = 0; b < kBlocks; ++b) {
+            if (b == 3)
+                rx.AddNote(7, 62);
+            if (b == 9) {
+                rx.Param(CNetworkServerFilter::kDropoutsReset, 1.0);
+                rx.Apply();
+            }
+            rx.Process();
+        }
+    });
+    EXPECT_EQ(send.allocations, 0u);
+    EXPECT_EQ(send.frees, 0u);
+    EXPECT_EQ(send.waits, 0u);
+    EXPECT_LE(send.locks, kLocksPerBlock * kBlocks + 1) << "one more for the parameter change";
+    EXPECT_EQ(receive.allocations, 0u);
+    EXPECT_EQ(receive.frees, 0u);
+    EXPECT_EQ(receive.waits, 0u);
+    EXPECT_LE(receive.locks, kLocksPerBlock * kBlocks + 1) << "one more for the parameter change";
+}
+
+INSTANTIATE_TEST_SUITE_P(NetworkFilters, ProcessAllocation,
+                         testing::Values(ScopeCase{"Application", 0}, ScopeCase{"LocalMachine", 1}),
+                         [](const testing::TestParamInfo<ScopeCase>& info) { return std::string(info.param.label); });
+
+} // namespace
