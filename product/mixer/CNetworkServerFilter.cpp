@@ -81,7 +81,8 @@ CNetworkServerFilter::CNetworkServerFilter(int32_t channels, const char* service
       m_outputStringValues(m_channels + 2), m_outputStringFlags(m_channels + 2)
 {
     InitInfos(m_channels);
-    m_storedNames.reserve(size_t(m_channels));
+    m_storedNames.resize(size_t(m_channels));
+    m_state.items.reserve(size_t(std::max(m_channels, kMaxReceivedChannels)));
 }
 
 CNetworkServerFilter::CNetworkServerFilter(const CNetworkServerFilter& other)
@@ -89,10 +90,10 @@ CNetworkServerFilter::CNetworkServerFilter(const CNetworkServerFilter& other)
       m_serviceName(other.m_serviceName), m_keepsState(other.m_keepsState), m_gatewayFactory(other.m_gatewayFactory),
       m_upkeepClock(other.m_upkeepClock), m_networkAddress(other.m_networkAddress), m_receiveOn(other.m_receiveOn.load()),
       m_offlineSupport(other.m_offlineSupport), m_offline(other.m_offline), m_receivedChannels(other.m_receivedChannels.load()),
-      m_storedNames(other.m_storedNames), m_namesPending(other.m_namesPending),
+      m_storedNames(other.m_storedNames), m_storedNameCount(other.m_storedNameCount), m_namesPending(other.m_namesPending),
       m_outputStringValues(other.m_outputStringValues), m_outputStringFlags(other.m_channels + 2)
 {
-    m_storedNames.reserve(size_t(m_channels));
+    m_state.items.reserve(size_t(std::max(m_channels, kMaxReceivedChannels)));
     for (int i = 0; i < m_channels + 2; ++i)
         if (const_cast<CNetworkServerFilter&>(other).m_outputStringFlags.GetAt(i).IsDirty())
             m_outputStringFlags.GetAt(i).SetDirty();
@@ -314,16 +315,16 @@ void CNetworkServerFilter::CopyChannelNames()
     if (state == nullptr || !m_receiveOn.load() || !state->IsPrimed() || !state->TakeNamesChanged())
         return;
     const int32_t count = std::min(state->GetChannelNameCount(), m_channels);
-    m_storedNames.resize(size_t(std::max(count, 0)));
-    for (int32_t i = 0; i < count; ++i)
-        m_storedNames[size_t(i)] = state->GetChannelName(i).substr(0, kNameRoom - 1);
+    m_storedNameCount = size_t(std::max(count, 0));
+    for (size_t i = 0; i < m_storedNameCount; ++i)
+        CopyName(m_storedNames[i], state->GetChannelName(int32_t(i)).c_str());
     m_namesPending = false;
 }
 
 void CNetworkServerFilter::ClearReceivedChannels()
 {
     m_receivedChannels.store(0);
-    m_storedNames.clear();
+    m_storedNameCount = 0;
 }
 
 void CNetworkServerFilter::SetMIDIOutputOverride(bool enabled, MIDI::IMIDITarget* target)
@@ -384,11 +385,10 @@ bool CNetworkServerFilter::UpdateOutputData()
             set(0, kNotConnected);
     }
     CopyChannelNames();
-    const int32_t named = std::min<int32_t>(int32_t(m_storedNames.size()), m_channels);
     for (int32_t j = 0; j < m_channels; ++j) {
         const char* fallback = m_outputStrings.GetAt(j + 2).GetDefault();
-        const bool own = j < named && !m_storedNames[size_t(j)].empty();
-        set(j + 2, own ? m_storedNames[size_t(j)].c_str() : fallback);
+        const bool own = size_t(j) < m_storedNameCount && m_storedNames[size_t(j)][0] != '\0';
+        set(j + 2, own ? m_storedNames[size_t(j)].data() : fallback);
     }
     std::unique_lock<System::CCriticalSection> ip(m_ipLock, std::try_to_lock);
     if (ip.owns_lock())
@@ -404,42 +404,57 @@ Serialization::ISerializable* CNetworkServerFilter::GetPersistentState()
     return &state;
 }
 
+// Processing side, under the persistent-state lock: items and names live in room made at
+// construction, so nothing here allocates.
 void CNetworkServerFilter::UpdatePersistentState()
 {
     if (!m_keepsState)
         return;
-    m_state.items.resize(size_t(std::max(m_receivedChannels.load(), 0)));
-    for (size_t i = 0; i < m_state.items.size(); ++i)
-        m_state.items[i].name = i < m_storedNames.size() ? m_storedNames[i] : std::string();
+    std::vector<CPersistentState::ChannelItem>& items = m_state.items;
+    const size_t count = std::min(size_t(std::max(m_receivedChannels.load(), 0)), items.capacity());
+    items.resize(count);
+    for (size_t i = 0; i < count; ++i)
+        items[i].SetName(i < m_storedNameCount ? m_storedNames[i].data() : "");
 }
 
+// Processing side, under the persistent-state lock.
 void CNetworkServerFilter::ApplyPersistentState()
 {
     if (!m_keepsState)
         return;
     m_receivedChannels.store(int32_t(m_state.items.size()));
-    const size_t count = std::min(m_state.items.size(), size_t(m_channels));
-    m_storedNames.resize(count);
-    for (size_t i = 0; i < count; ++i) {
-        m_storedNames[i] = m_state.items[i].name.substr(0, kNameRoom - 1);
-        m_storedNames[i].reserve(kNameRoom);
-    }
+    m_storedNameCount = std::min(m_state.items.size(), size_t(m_channels));
+    for (size_t i = 0; i < m_storedNameCount; ++i)
+        m_storedNames[i] = m_state.items[i].name;
     m_namesPending = true;
+}
+
+void CNetworkServerFilter::CopyName(std::array<char, kNameRoom>& room, const char* text)
+{
+    const size_t length = text ? std::min(std::strlen(text), room.size() - 1) : 0;
+    if (length > 0)
+        std::memcpy(room.data(), text, length);
+    room[length] = '\0';
+}
+
+void CNetworkServerFilter::CPersistentState::ChannelItem::SetName(const char* text)
+{
+    CopyName(name, text);
 }
 
 bool CNetworkServerFilter::CPersistentState::ChannelItem::Serialize(Serialization::IWriteDataStream& stream) const
 {
-    return stream.WriteString("name", name.c_str());
+    return stream.WriteString("name", name.data());
 }
 
 bool CNetworkServerFilter::CPersistentState::ChannelItem::DeSerialize(const Serialization::IReadDataStream& stream)
 {
     char* text = nullptr;
     if (stream.ReadString("name", text)) {
-        name = text ? text : "";
+        SetName(text);
         delete[] text;
     } else if (!stream.IsIncremental()) {
-        name.clear();
+        SetName("");
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -40,6 +41,8 @@ public:
     enum EParam { kReceive, kScope, kPort, kBuffer, kResampling, kDriftComp, kDropoutsReset, kUPnP, kLatencyComp, kMIDIThru };
     enum EOutput { kBufferLevel, kDropOuts, kDrift, kMIDIActivity, kUPnPStatus, kNetworkLatency };
     static constexpr int32_t kNameRoom = 128;
+    // The link carries at most this many channels; the saved list has room for them made up front.
+    static constexpr int32_t kMaxReceivedChannels = 64;
     static constexpr const char* kNotConnected = "[NOT CONNECTED]";
 
     // The channel names a receiver keeps across sessions ("rcvChannels").
@@ -47,7 +50,10 @@ public:
     public:
         class ChannelItem : public virtual Serialization::ISerializable {
         public:
-            std::string name;
+            // A name kept in fixed room, so items are filled on the processing side without allocating.
+            std::array<char, kNameRoom> name{};
+            void SetName(const char* text);
+            const char* GetName() const { return name.data(); }
             bool Serialize(Serialization::IWriteDataStream& stream) const override;
             bool DeSerialize(const Serialization::IReadDataStream& stream) override;
         };
@@ -132,6 +138,8 @@ public:
     void OnSamplesAvailable();
 
 private:
+    // A text cut to the room's size, always terminated.
+    static void CopyName(std::array<char, kNameRoom>& room, const char* text);
     using DirtyFlags = CoreUtilities::TDynamicCollection<Core::CDirty, Core::IDirty>;
     using Server = IO::TCPIO::AudioServerInterface;
 
@@ -222,7 +230,9 @@ private:
     COfflineSampleWait m_offlineWait;
 
     std::atomic<int32_t> m_receivedChannels{0};
-    std::vector<std::string> m_storedNames;
+    // Room for one name per channel, made at construction; the first m_storedNameCount are in use.
+    std::vector<std::array<char, kNameRoom>> m_storedNames;
+    size_t m_storedNameCount = 0;
     bool m_namesPending = false;
     MIDI::CBufferMIDITarget m_midi;
     bool m_midiOverride = false;

@@ -66,9 +66,9 @@ TEST(CNetworkServerFilter, ChannelNamesRoundTripThroughThePersistentState)
     auto* state = dynamic_cast<CNetworkServerFilter::CPersistentState*>(saved.GetPersistentState());
     ASSERT_NE(state, nullptr);
     state->items.resize(3);
-    state->items[0].name = "Kick";
-    state->items[1].name = "Snare";
-    state->items[2].name = "Hat";
+    state->items[0].SetName("Kick");
+    state->items[1].SetName("Snare");
+    state->items[2].SetName("Hat");
     saved.ApplyPersistentState();
     EXPECT_EQ(OutputString(saved, 2), "Kick");
     EXPECT_EQ(OutputString(saved, 4), "Hat");

@@ -112,6 +112,31 @@ TEST_P(ProcessAllocation, LinkedNetworkFiltersAllocateNothingPerBlock)
     EXPECT_LE(receive.locks, kLocksPerBlock * kBlocks + 1) << "one more for the parameter change";
 }
 
+// The saved channel list is brought up to date after every block and a loaded one taken over
+// before a block, both on the processing side: long names must not reach the heap there.
+TEST(ProcessAllocationState, TheReceiveFiltersSavedNamesNeverTouchTheHeap)
+{
+    CNetworkServerFilter receiver(4, "Lumbra test", true);
+    auto* state = dynamic_cast<CNetworkServerFilter::CPersistentState*>(receiver.GetPersistentState());
+    ASSERT_NE(state, nullptr);
+    const std::string longName(100, 'n');
+    state->items.resize(6);
+    for (auto& item : state->items)
+        item.SetName(longName.c_str());
+    const Counts counts = Count([&] {
+        for (int round = 0; round < 4; ++round) {
+            receiver.ApplyPersistentState();
+            receiver.UpdatePersistentState();
+        }
+    });
+    EXPECT_EQ(counts.allocations, 0u);
+    EXPECT_EQ(counts.frees, 0u);
+    EXPECT_EQ(receiver.GetReceivedChannelCount(), 6);
+    ASSERT_EQ(state->items.size(), 6u);
+    EXPECT_EQ(std::string(state->items[3].GetName()), longName);
+    EXPECT_EQ(std::string(state->items[5].GetName()), "") << "beyond the filter's own channels no name is kept";
+}
+
 INSTANTIATE_TEST_SUITE_P(NetworkFilters, ProcessAllocation,
                          testing::Values(ScopeCase{"Application", 0}, ScopeCase{"LocalMachine", 1}),
                          [](const testing::TestParamInfo<ScopeCase>& info) { return std::string(info.param.label); });
