@@ -56,6 +56,9 @@ CMIDIControl::CMIDIControl(CInputParams& inputs, const COutputParams& outputs, I
 {
     m_lastProgram.fill(-1);
     m_lastBank.fill(-1);
+    m_inputObjects.reserve(static_cast<std::size_t>(std::max(inputs.GetCount(), 0)));
+    for (int i = 0; i < inputs.GetCount(); ++i)
+        m_inputObjects.push_back(&inputs.GetAt(i));
     // The response curves are shared objects made on first use: make them here, not on the audio
     // thread.
     for (int curve = 0; curve < DataModel::Objects::kCurveCount; ++curve)
@@ -232,7 +235,7 @@ bool CMIDIControl::ComputePosition(const Entry& entry, int kind, int data1, int 
 
 int CMIDIControl::CurrentMIDIValue(const Entry& entry) const noexcept
 {
-    const auto& param = m_inputs.GetAt(entry.param);
+    const CInputParam& param = *m_inputObjects[static_cast<std::size_t>(entry.param)];
     return ToMIDIValue(ParamValueToPosition(param.GetInfo(), entry.range, param.GetValue()), GetMIDIRange(entry.type));
 }
 
@@ -275,7 +278,7 @@ double CMIDIControl::ComposeNRPN(const Entry& entry, int controller, int value) 
 
 void CMIDIControl::ApplyPosition(const Entry& entry, int channel, double position) noexcept
 {
-    auto& param = m_inputs.GetAt(entry.param);
+    CInputParam& param = *m_inputObjects[static_cast<std::size_t>(entry.param)];
     const auto& info = param.GetInfo();
     const double value = ParamPositionToValue(info, entry.range, position);
     param.BeginCapture();

@@ -105,7 +105,11 @@ private:
     [[nodiscard]] bool PickAnnouncementChannel(const std::array<int, kChannels>& table, int value, int iteration,
                                                int& channel) noexcept;
 
+    using CInputParam = DataModel::TICaptureObject<double, DataModel::Objects::IConstParamInfo>;
+
     CInputParams& m_inputs;
+    // The input parameters' objects, looked up once: the vector keeps its objects while bound.
+    std::vector<CInputParam*> m_inputObjects;
     const COutputParams& m_outputs;
     IMIDIController& m_controller;
     IMIDIGestureTimers* m_timers;
