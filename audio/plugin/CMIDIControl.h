@@ -113,6 +113,11 @@ private:
     const COutputParams& m_outputs;
     IMIDIController& m_controller;
     IMIDIGestureTimers* m_timers;
+    // The controller's triggers, looked up once: it holds them for its whole life.
+    const IMIDIActionTriggerSetting& m_nextBankTrigger;
+    const IMIDIActionTriggerSetting& m_previousBankTrigger;
+    const IMIDIActionTriggerSetting& m_nextPresetTrigger;
+    const IMIDIActionTriggerSetting& m_previousPresetTrigger;
     CMIDIControlIndex m_index;
     Core::TCommand<CMIDIControl> m_settingsListener;
     std::atomic<bool> m_indexDirty{true};
