@@ -1,15 +1,20 @@
 // The audio/MIDI link: building and reading Stream messages of 8 stereo channels (16 streams) at
 // 48 kHz in 64-sample blocks, WavPack lossless and raw ("realtime": seconds of audio per
 // second), and the time a Stream message takes over a loopback connection into the receive
-// state (per iteration, real time).
+// state (per iteration, real time). The references, measured in the same run, are WavPack alone on
+// the same kind of samples: per 64-sample block of all 16 channels (one context, as fast as the
+// library packs blocks that short) and in one long call per channel (one second each), in the
+// library's fastest mode and in the mode the link's encoder uses.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <vector>
 
 #include "audio/dsp/core/WavpackStreamBaseEncoder.h"
+#include "bench/WavpackLibraryReference.h"
 #include "framework/core/serialization/CMemDataObject.h"
 #include "product/mixer/AudioDataSerialization.h"
 #include "product/mixer/CAudioData.h"
@@ -77,10 +82,10 @@ DSP::IAudioData* MakeAudio(double rate, uint64_t samples, int32_t channels)
     return data->AllocateSeparate() ? data.release() : nullptr;
 }
 
-void ReportRealtime(benchmark::State& state)
+void ReportRealtime(benchmark::State& state, int samplesPerIteration = kBlock)
 {
-    state.counters["realtime"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kBlock / kRate, benchmark::Counter::kIsRate);
+    state.counters["realtime"] = benchmark::Counter(static_cast<double>(state.iterations()) * samplesPerIteration / kRate,
+                                                    benchmark::Counter::kIsRate);
 }
 
 // range(0): 1 WavPack lossless, 0 raw.
@@ -154,8 +159,148 @@ void LoopbackTransfer(benchmark::State& state)
     }
 }
 
+namespace Reference = Vesk::Bench::WavpackReference;
+
+constexpr int kLong = 48000; // samples per channel of the long calls
+
+// kChannels channels of n samples of the same noise as NoiseBlock (channel after channel), as the
+// floats' bits: interleaved (sample after sample) or each channel's samples together.
+std::vector<int32_t> NoiseWords(int n, bool interleaved)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> noise(-0.5f, 0.5f);
+    std::vector<int32_t> words(size_t(n) * kChannels);
+    for (int c = 0; c < kChannels; ++c)
+        for (int k = 0; k < n; ++k) {
+            const float value = noise(random);
+            std::memcpy(&words[interleaved ? size_t(k) * kChannels + size_t(c) : size_t(c) * size_t(n) + size_t(k)],
+                        &value, sizeof value);
+        }
+    return words;
+}
+
+// One 64-sample block of every channel from a fresh context.
+std::vector<unsigned char> LibraryBlock(bool fast)
+{
+    Reference::CSink sink;
+    std::vector<int32_t> words = NoiseWords(kBlock, true);
+    WavpackContext* context = Reference::OpenEncoder(sink, kChannels, fast, kBlock);
+    if (context != nullptr && WavpackPackSamples(context, words.data(), kBlock))
+        (void)WavpackFlushSamples(context);
+    if (context != nullptr)
+        WavpackCloseFile(context);
+    return sink.bytes;
+}
+
+// Each channel's kLong samples as one mono stream.
+std::vector<Reference::CSink> LibraryLongStreams(bool fast)
+{
+    std::vector<int32_t> words = NoiseWords(kLong, false);
+    std::vector<Reference::CSink> sinks(kChannels);
+    for (int c = 0; c < kChannels; ++c) {
+        WavpackContext* context = Reference::OpenEncoder(sinks[size_t(c)], 1, fast, 0);
+        if (context == nullptr)
+            return {};
+        if (WavpackPackSamples(context, words.data() + size_t(c) * kLong, kLong))
+            (void)WavpackFlushSamples(context);
+        WavpackCloseFile(context);
+    }
+    return sinks;
+}
+
+// range(0): 1 the library's fastest mode, 0 the link's mode. One context packs block after block.
+void LibraryEncodeBlock(benchmark::State& state)
+{
+    Reference::CSink sink;
+    std::vector<int32_t> words = NoiseWords(kBlock, true);
+    WavpackContext* context = Reference::OpenEncoder(sink, kChannels, state.range(0) != 0, kBlock);
+    if (context == nullptr) {
+        state.SkipWithError("configuration refused");
+        return;
+    }
+    for (auto _ : state) {
+        sink.bytes.clear();
+        if (!WavpackPackSamples(context, words.data(), kBlock) || !WavpackFlushSamples(context)) {
+            state.SkipWithError("pack failed");
+            break;
+        }
+        benchmark::DoNotOptimize(sink.bytes.data());
+    }
+    WavpackCloseFile(context);
+    ReportRealtime(state);
+}
+
+void LibraryEncodeLong(benchmark::State& state)
+{
+    std::vector<int32_t> words = NoiseWords(kLong, false);
+    Reference::CSink sink;
+    sink.bytes.reserve(size_t(kLong) * 8);
+    for (auto _ : state) {
+        for (int c = 0; c < kChannels; ++c) {
+            sink.bytes.clear();
+            WavpackContext* context = Reference::OpenEncoder(sink, 1, state.range(0) != 0, 0);
+            if (context == nullptr || !WavpackPackSamples(context, words.data() + size_t(c) * kLong, kLong) ||
+                !WavpackFlushSamples(context))
+                state.SkipWithError("pack failed");
+            if (context != nullptr)
+                WavpackCloseFile(context);
+        }
+        benchmark::DoNotOptimize(sink.bytes.data());
+    }
+    ReportRealtime(state, kLong);
+}
+
+// The raw-block decoder on one block, as a receiver gets it.
+void LibraryDecodeBlock(benchmark::State& state)
+{
+    std::vector<unsigned char> block = LibraryBlock(state.range(0) != 0);
+    std::vector<int32_t> words(size_t(kBlock) * kChannels);
+    for (auto _ : state) {
+        char error[128] = {};
+        WavpackContext* context =
+            WavpackOpenRawDecoder(block.data(), int32_t(block.size()), nullptr, 0, 0, error, OPEN_NO_CHECKSUM, 0);
+        if (context == nullptr || WavpackUnpackSamples(context, words.data(), kBlock) != kBlock) {
+            state.SkipWithError("unpack failed");
+            if (context != nullptr)
+                WavpackCloseFile(context);
+            break;
+        }
+        WavpackCloseFile(context);
+        benchmark::DoNotOptimize(words.data());
+    }
+    ReportRealtime(state);
+}
+
+void LibraryDecodeLong(benchmark::State& state)
+{
+    const std::vector<Reference::CSink> streams = LibraryLongStreams(state.range(0) != 0);
+    if (streams.empty()) {
+        state.SkipWithError("configuration refused");
+        return;
+    }
+    std::vector<int32_t> words(kLong);
+    for (auto _ : state) {
+        for (const Reference::CSink& stream : streams) {
+            Reference::CMemoryReader reader(stream.bytes);
+            char error[128] = {};
+            WavpackContext* context = WavpackOpenFileInputEx64(Reference::CMemoryReader::Functions(), &reader, nullptr,
+                                                               error, OPEN_NO_CHECKSUM, 0);
+            if (context == nullptr || WavpackUnpackSamples(context, words.data(), kLong) != kLong)
+                state.SkipWithError("unpack failed");
+            if (context != nullptr)
+                WavpackCloseFile(context);
+        }
+        benchmark::DoNotOptimize(words.data());
+    }
+    ReportRealtime(state, kLong);
+}
+
 BENCHMARK(StreamEncode)->Arg(1)->Arg(0);
 BENCHMARK(StreamDecode)->Arg(1)->Arg(0);
 BENCHMARK(LoopbackTransfer)->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(LibraryEncodeBlock)->Arg(1)->Arg(0);
+BENCHMARK(LibraryEncodeLong)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(LibraryDecodeBlock)->Arg(1)->Arg(0);
+BENCHMARK(LibraryDecodeLong)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -12,10 +12,12 @@
 #include "audio/plugin/CMIDIControl.h"
 #include "audio/plugin/CMIDIController.h"
 #include "audio/plugin/MTCaptureParamCollections.h"
+#include "framework/core/events/TCommand.h"
 
 namespace {
 
 using namespace Vesk::Audio;
+namespace Core = Vesk::Core;
 
 constexpr int kParams = 400;
 constexpr int kEvents = 1000;
@@ -34,13 +36,23 @@ std::vector<MIDI::CMIDIEvent> MakeBlock()
     return events;
 }
 
+struct CNoOpListener {
+    void Run() {}
+};
+
+// range(0): 1 when every parameter's value-changed provider has a listener, as the plug-in
+// internals register one; 0 for bare parameters.
 void BM_MIDIControlInputBlock(benchmark::State& state)
 {
     Plugin::CMTCaptureParams params(kParams);
     Plugin::CConstMTCaptureParams outputs(0);
     Plugin::CMIDIController controller(kParams, 0);
+    CNoOpListener listener;
+    Core::TCommand<CNoOpListener> command(&listener, &CNoOpListener::Run);
     for (int i = 0; i < kParams; ++i) {
         params.GetVector()[i].GetInfoRecord().SetMax(1.0);
+        if (state.range(0) != 0)
+            params.GetVector()[i].GetValueChangedEventProvider().AddListenerRef(command);
         Plugin::IMIDICCSetting& setting = controller.GetInputCCSettings().GetAt(i);
         setting.SetChannel(1 + i / 128);
         setting.SetNumber(i % 128);
@@ -55,8 +67,10 @@ void BM_MIDIControlInputBlock(benchmark::State& state)
             benchmark::DoNotOptimize(control.HandleMIDIInputEvent(event, scratch));
     }
     state.SetItemsProcessed(state.iterations() * kEvents);
+    for (int i = 0; state.range(0) != 0 && i < kParams; ++i)
+        params.GetVector()[i].GetValueChangedEventProvider().RemoveListenerRef(command);
 }
-BENCHMARK(BM_MIDIControlInputBlock);
+BENCHMARK(BM_MIDIControlInputBlock)->Arg(0)->Arg(1);
 
 void BM_ReferenceCopyEventsToScratch(benchmark::State& state)
 {

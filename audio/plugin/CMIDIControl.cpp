@@ -7,6 +7,7 @@
 #include "audio/midi/CMIDIEvent.h"
 #include "audio/midi/MIDIMessageFunctions.h"
 #include "audio/plugin/MIDIMessageParts.h"
+#include "framework/datamodel/objects/IParamPositionMapper.h"
 
 namespace Vesk::Audio::Plugin {
 
@@ -49,6 +50,10 @@ bool ChannelMatches(int settingChannel, int channel)
 CMIDIControl::CMIDIControl(CInputParams& inputs, const COutputParams& outputs, IMIDIController& controller,
                            IMIDIGestureTimers* timers)
     : m_inputs(inputs), m_outputs(outputs), m_controller(controller), m_timers(timers),
+      m_nextBankTrigger(std::as_const(controller).GetNextBankTrigger()),
+      m_previousBankTrigger(std::as_const(controller).GetPreviousBankTrigger()),
+      m_nextPresetTrigger(std::as_const(controller).GetNextPresetTrigger()),
+      m_previousPresetTrigger(std::as_const(controller).GetPreviousPresetTrigger()),
       m_index(std::min(inputs.GetCount(), controller.GetInputCCSettings().GetCount())),
       m_settingsListener(this, &CMIDIControl::OnSettingsChanged),
       m_inputMIDIValues(static_cast<std::size_t>(std::max(inputs.GetCount(), 0)) * kChannels, -1),
@@ -56,6 +61,9 @@ CMIDIControl::CMIDIControl(CInputParams& inputs, const COutputParams& outputs, I
 {
     m_lastProgram.fill(-1);
     m_lastBank.fill(-1);
+    m_inputObjects.reserve(static_cast<std::size_t>(std::max(inputs.GetCount(), 0)));
+    for (int i = 0; i < inputs.GetCount(); ++i)
+        m_inputObjects.push_back(&inputs.GetAt(i));
     // The response curves are shared objects made on first use: make them here, not on the audio
     // thread.
     for (int curve = 0; curve < DataModel::Objects::kCurveCount; ++curve)
@@ -232,7 +240,7 @@ bool CMIDIControl::ComputePosition(const Entry& entry, int kind, int data1, int 
 
 int CMIDIControl::CurrentMIDIValue(const Entry& entry) const noexcept
 {
-    const auto& param = m_inputs.GetAt(entry.param);
+    const CInputParam& param = *m_inputObjects[static_cast<std::size_t>(entry.param)];
     return ToMIDIValue(ParamValueToPosition(param.GetInfo(), entry.range, param.GetValue()), GetMIDIRange(entry.type));
 }
 
@@ -275,14 +283,15 @@ double CMIDIControl::ComposeNRPN(const Entry& entry, int controller, int value) 
 
 void CMIDIControl::ApplyPosition(const Entry& entry, int channel, double position) noexcept
 {
-    auto& param = m_inputs.GetAt(entry.param);
+    CInputParam& param = *m_inputObjects[static_cast<std::size_t>(entry.param)];
     const auto& info = param.GetInfo();
-    const double value = ParamPositionToValue(info, entry.range, position);
+    const DataModel::Objects::IParamPositionMapper* mapper = info.GetPositionMapper();
+    const double value = ParamPositionToValue(info, mapper, entry.range, position);
     param.BeginCapture();
     param.SetValue(value);
     const int range = GetMIDIRange(entry.type);
     m_inputMIDIValues[static_cast<std::size_t>(entry.param) * kChannels + static_cast<std::size_t>(channel - 1)] =
-        ToMIDIValue(ParamValueToPosition(info, entry.range, value), range);
+        ToMIDIValue(ParamValueToPosition(info, mapper, entry.range, value), range);
     if (m_timers != nullptr)
         m_timers->RestartGestureTimer(entry.param);
 }
@@ -298,13 +307,13 @@ void CMIDIControl::HandleTriggers(int kind, int channel, int data1) noexcept
             return false;
         return trigger.GetType() == IMIDIActionTriggerSetting::kCC ? isControl : isNoteOn;
     };
-    if (fires(m_controller.GetNextBankTrigger()))
+    if (fires(m_nextBankTrigger))
         m_bankSteps.fetch_add(1);
-    if (fires(m_controller.GetPreviousBankTrigger()))
+    if (fires(m_previousBankTrigger))
         m_bankSteps.fetch_sub(1);
-    if (fires(m_controller.GetNextPresetTrigger()))
+    if (fires(m_nextPresetTrigger))
         m_presetSteps.fetch_add(1);
-    if (fires(m_controller.GetPreviousPresetTrigger()))
+    if (fires(m_previousPresetTrigger))
         m_presetSteps.fetch_sub(1);
 }
 

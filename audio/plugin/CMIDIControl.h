@@ -105,10 +105,19 @@ private:
     [[nodiscard]] bool PickAnnouncementChannel(const std::array<int, kChannels>& table, int value, int iteration,
                                                int& channel) noexcept;
 
+    using CInputParam = DataModel::TICaptureObject<double, DataModel::Objects::IConstParamInfo>;
+
     CInputParams& m_inputs;
+    // The input parameters' objects, looked up once: the vector keeps its objects while bound.
+    std::vector<CInputParam*> m_inputObjects;
     const COutputParams& m_outputs;
     IMIDIController& m_controller;
     IMIDIGestureTimers* m_timers;
+    // The controller's triggers, looked up once: it holds them for its whole life.
+    const IMIDIActionTriggerSetting& m_nextBankTrigger;
+    const IMIDIActionTriggerSetting& m_previousBankTrigger;
+    const IMIDIActionTriggerSetting& m_nextPresetTrigger;
+    const IMIDIActionTriggerSetting& m_previousPresetTrigger;
     CMIDIControlIndex m_index;
     Core::TCommand<CMIDIControl> m_settingsListener;
     std::atomic<bool> m_indexDirty{true};

@@ -46,6 +46,15 @@ void ResolvePositions(const DataModel::Objects::IConstParamInfo& info, CMIDIRang
 [[nodiscard]] double ParamValueToPosition(const DataModel::Objects::IConstParamInfo& info, const CMIDIRange& range,
                                           double value) noexcept;
 
+// Any thread; no allocation. The two conversions with the parameter's position mapper already
+// looked up (info.GetPositionMapper(), null for none), for callers that convert both ways at once.
+[[nodiscard]] double ParamPositionToValue(const DataModel::Objects::IConstParamInfo& info,
+                                          const DataModel::Objects::IParamPositionMapper* mapper, const CMIDIRange& range,
+                                          double position) noexcept;
+[[nodiscard]] double ParamValueToPosition(const DataModel::Objects::IConstParamInfo& info,
+                                          const DataModel::Objects::IParamPositionMapper* mapper, const CMIDIRange& range,
+                                          double value) noexcept;
+
 [[nodiscard]] inline double ParamPositionToValue(const DataModel::Objects::IConstParamInfo& info,
                                                  const IMIDICCSetting& setting, double position) noexcept
 {

@@ -60,6 +60,10 @@ public:
     bool IsCapturing() const override { return m_capturing.load(std::memory_order_acquire); }
     void BeginCapture() override
     {
+        // Without a lock to serialise with, a capture already under way is left as it is without
+        // the exchange (a control that sets a parameter many times per block captures it each time).
+        if (m_lock == nullptr && m_capturing.load(std::memory_order_acquire))
+            return;
         bool began = false;
         {
             Core::COptionalLockGuard guard(m_lock);

@@ -17,11 +17,12 @@ namespace Vesk::DataModel {
 // Set answers whether the value changed; notifying is the caller's business, so that listeners
 // run outside every lock.
 //
-// MT = true serves objects that several threads read and write. Setting compares and stores under
-// the holder's mutex. Texts and objects are kept as shared snapshots, and the snapshot a thread
-// last read through GetValue is pinned for that thread: the pointer or reference it was handed
-// stays valid until that same thread reads again (or the object goes), however often other threads
-// set meanwhile. Copy makes an owned copy under the mutex for readers that keep the value longer.
+// MT = true serves objects that several threads read and write. Setting compares and stores as
+// one step (under the holder's mutex; numbers: see below). Texts and objects are kept as shared
+// snapshots, and the snapshot a thread last read through GetValue is pinned for that thread: the
+// pointer or reference it was handed stays valid until that same thread reads again (or the object
+// goes), however often other threads set meanwhile. Copy makes an owned copy under the mutex for
+// readers that keep the value longer.
 template <class T, class Equal, bool MT>
 class TCaptureValueHolder;
 
@@ -54,26 +55,47 @@ struct CNoMutex {
 
 } // namespace Detail
 
-// Numbers: a 64-bit value read without a lock (atomically), a has-value flag.
+// Numbers: a 64-bit value read without a lock (atomically), a has-value flag. Multi-thread
+// holders set the first value under the mutex; once a value is held, a set compares and stores in
+// one compare-and-exchange, so that concurrent sets still each see the value they replace.
 template <class Equal, bool MT>
 class TCaptureValueHolder<double, Equal, MT> {
 public:
     double Get() const { return m_value.load(std::memory_order_acquire); }
     bool Set(double value)
     {
-        std::lock_guard<Mutex> guard(m_mutex);
-        if (m_hasValue && Equal()(m_value.load(std::memory_order_relaxed), value))
-            return false;
+        if constexpr (MT) {
+            if (m_hasValue.load(std::memory_order_acquire))
+                return Exchange(value);
+            std::lock_guard<std::mutex> guard(m_mutex);
+            if (m_hasValue.load(std::memory_order_relaxed))
+                return Exchange(value);
+        } else {
+            if (m_hasValue.load(std::memory_order_relaxed) && Equal()(m_value.load(std::memory_order_relaxed), value))
+                return false;
+        }
         m_value.store(value, std::memory_order_release);
-        m_hasValue = true;
+        m_hasValue.store(true, std::memory_order_release);
         return true;
     }
-    bool HasValue() const { return m_hasValue; }
+    bool HasValue() const { return m_hasValue.load(std::memory_order_acquire); }
 
 private:
     using Mutex = std::conditional_t<MT, std::mutex, Detail::CNoMutex>;
+
+    // Multi-thread holders: stores value unless the held one equals it; answers whether it stored.
+    bool Exchange(double value)
+    {
+        double current = m_value.load(std::memory_order_acquire);
+        do {
+            if (Equal()(current, value))
+                return false;
+        } while (!m_value.compare_exchange_weak(current, value, std::memory_order_acq_rel, std::memory_order_acquire));
+        return true;
+    }
+
     std::atomic<double> m_value{0.0};
-    bool m_hasValue = false;
+    std::atomic<bool> m_hasValue{false};
     mutable Mutex m_mutex;
 };
 

@@ -138,10 +138,14 @@ int32_t WavpackStreamBaseEncoder::GetMaxEncodedSize(int32_t n) const
 
 bool WavpackStreamBaseEncoder::Reconfigure()
 {
-    WavpackCloseFile(m_context);
-    m_context = WavpackOpenFileOutput(&WavpackStreamBaseEncoder::BlockOutput, &m_output, nullptr);
-    if (!m_context)
-        return false;
+    // The context the constructor opened is still blank: only a configured one is replaced.
+    if (m_contextConfigured) {
+        WavpackCloseFile(m_context);
+        m_context = WavpackOpenFileOutput(&WavpackStreamBaseEncoder::BlockOutput, &m_output, nullptr);
+        if (!m_context)
+            return false;
+    }
+    m_contextConfigured = true;
     // The blocks must stay decodable by every receiver, whose limit is the format's 8000 samples.
     if (m_config.num_channels < 1 || m_config.num_channels > kMaxWavpackChannels ||
         m_config.block_samples > kMaxBlockLength)

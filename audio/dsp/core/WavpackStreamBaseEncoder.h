@@ -64,6 +64,7 @@ private:
     int64_t m_maxSamples = 0;
     bool m_configurationChanged = true;
     bool m_ready = true;
+    bool m_contextConfigured = false; // a configuration was applied to m_context
 };
 
 // The encoder the sender makes afresh for every block.

@@ -26,6 +26,8 @@ public:
 
     // A disabled provider's Notify does nothing; its listeners stay registered.
     void SetEnabled(bool enabled) { m_enabled = enabled; }
+    // True while at least one listener is registered (entries removed during a pass do not count).
+    [[nodiscard]] bool HasListeners() const { return !m_listeners.IsEmpty(); }
 
 private:
     TListenerList<ICommand> m_listeners;

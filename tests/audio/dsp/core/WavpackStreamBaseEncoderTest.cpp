@@ -90,6 +90,35 @@ TEST(WavpackStreamEncoderTest, ConsecutiveBlocksEachDecodeAlone)
     }
 }
 
+// One encoder whose mode and block length change between blocks: each change replaces the
+// configured context, and every block still decodes alone (the lossless ones bit for bit).
+TEST(WavpackStreamEncoderTest, ReconfiguredBlocksEachDecodeAlone)
+{
+    struct Step {
+        bool lossless;
+        int32_t n;
+    };
+    WavpackStreamBaseEncoder encoder(2);
+    encoder.SetFormat(512, 48000.0);
+    unsigned seed = 0;
+    for (const Step step : {Step{true, 512}, Step{false, 512}, Step{true, 512}, Step{true, 100}, Step{true, 20}}) {
+        if (step.lossless)
+            encoder.SetLosslessMode(3);
+        else
+            encoder.SetLossyMode(3, 0.5);
+        Block block(2, step.n, ++seed);
+        const auto decoded = Decode(EncodeBlock(encoder, block, step.n));
+        ASSERT_NE(decoded, nullptr) << seed;
+        ASSERT_EQ(decoded->GetSamplesCount(), static_cast<uint64_t>(step.n)) << seed;
+        if (step.lossless) {
+            EXPECT_EQ(std::memcmp(decoded->GetStreams().GetAt(1).GetSamples(), block.channels[1].data(),
+                                  static_cast<size_t>(step.n) * sizeof(float)),
+                      0)
+                << seed;
+        }
+    }
+}
+
 TEST(WavpackStreamEncoderTest, LossyModeStaysCloseAndIsSmaller)
 {
     WavpackStreamBaseEncoder lossless(2), lossy(2);

@@ -1,6 +1,7 @@
 #include "framework/core/system/CMTEventProvider.h"
 
 #include "framework/core/events/TCommand.h"
+#include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,88 @@ TEST(CMTEventProvider, ListenerMayReenterFromItsThread)
     provider.Notify();
     EXPECT_EQ(counter.count, 1);
     EXPECT_EQ(reentrant.runs, 2);
+}
+
+
+// Whatever registered or removed the listeners, and from whichever thread, the next Notify runs
+// exactly the ones registered then.
+TEST(CMTEventProvider, NotifyRunsTheListenersRegisteredAtThatTime)
+{
+    CMTEventProvider provider;
+    CCounter counter;
+    Core::TCommand<CCounter> byRef(&counter, &CCounter::Run);
+    provider.Notify();
+    EXPECT_EQ(counter.count, 0);
+
+    std::thread([&] { provider.AddListenerRef(byRef); }).join();
+    provider.Notify();
+    EXPECT_EQ(counter.count, 1);
+
+    Core::ICommand* owned = new Core::TCommand<CCounter>(&counter, &CCounter::Run);
+    std::thread([&] { provider.AddListener(owned); }).join();
+    provider.RemoveListenerRef(byRef);
+    provider.Notify();
+    EXPECT_EQ(counter.count, 2);
+
+    std::thread([&] { provider.RemoveListener(owned, true); }).join();
+    EXPECT_EQ(owned, nullptr);
+    provider.Notify();
+    EXPECT_EQ(counter.count, 2);
+
+    // A listener that removes itself and registers another during a pass leaves that one live.
+    struct CSwapper {
+        void Run()
+        {
+            provider->RemoveListenerRef(*self);
+            provider->AddListenerRef(*next);
+        }
+        CMTEventProvider* provider = nullptr;
+        Core::ICommand* self = nullptr;
+        Core::ICommand* next = nullptr;
+    } swapper;
+    Core::TCommand<CSwapper> swap(&swapper, &CSwapper::Run);
+    swapper = {&provider, &swap, &byRef};
+    provider.AddListenerRef(swap);
+    provider.Notify();
+    EXPECT_EQ(counter.count, 2); // added after the pass's position: not run in it
+    provider.Notify();
+    EXPECT_EQ(counter.count, 3);
+}
+
+// A provider whose listeners are gone does not make a notifying thread wait for a pass that is
+// still running elsewhere: the audio thread notifies such providers on every parameter change.
+TEST(CMTEventProvider, NotifyWithoutListenersDoesNotWaitForAPassElsewhere)
+{
+    CMTEventProvider provider;
+    std::atomic<bool> removed{false};
+    std::atomic<bool> release{false};
+    struct CLeaver {
+        void Run()
+        {
+            provider->RemoveListenerRef(*self);
+            removed->store(true);
+            (void)TestSupport::WaitFor([this] { return release->load(); });
+        }
+        CMTEventProvider* provider = nullptr;
+        Core::ICommand* self = nullptr;
+        std::atomic<bool>* removed = nullptr;
+        std::atomic<bool>* release = nullptr;
+    } leaver;
+    Core::TCommand<CLeaver> command(&leaver, &CLeaver::Run);
+    leaver = {&provider, &command, &removed, &release};
+    provider.AddListenerRef(command);
+    std::thread pass([&] { provider.Notify(); });
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return removed.load(); }));
+
+    std::atomic<bool> notified{false};
+    std::thread idle([&] {
+        provider.Notify();
+        notified = true;
+    });
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return notified.load(); }, std::chrono::seconds(10)));
+    release = true;
+    pass.join();
+    idle.join();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // equality, the set notification on every set), text forms and the parameter's clamping.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "framework/core/system/CCriticalSection.h"
+#include "framework/datamodel/TCaptureValueHolder.h"
 #include "framework/datamodel/objects/CCaptureCurve.h"
 #include "framework/datamodel/objects/CCaptureCustomProperty.h"
 #include "framework/datamodel/objects/CCaptureParam.h"
@@ -20,6 +22,7 @@
 #include "framework/datamodel/objects/CMTCaptureCustomProperty.h"
 #include "framework/datamodel/objects/CMTCaptureParam.h"
 #include "framework/datamodel/objects/CMTCaptureString.h"
+#include "framework/datamodel/objects/CaptureEquals.h"
 #include "framework/datamodel/objects/CMTCaptureSurface.h"
 #include "framework/datamodel/objects/GenericPropertyValueWrapper.h"
 #include "framework/datamodel/objects/ICustomPropertyInit.h"
@@ -334,6 +337,32 @@ TEST(MTCaptureObjectsTest, ReadersKeepTheirValueWhileOthersSet)
     }
     writer.join();
     EXPECT_GT(total + 1, 0u);
+}
+
+// Threads that set a number to two values in turn: each set answers "changed" only when it
+// replaced the other value, so the changes counted decide the final value. A compare and a store
+// that are not one step let two threads both replace the same value.
+TEST(MTCaptureObjectsTest, ConcurrentSetsEachReportTheirOwnChange)
+{
+    DataModel::TCaptureValueHolder<double, ParamFloatEquals, true> holder;
+    ASSERT_TRUE(holder.Set(0.25));
+    std::atomic<int> changes{0};
+    std::atomic<int> waiting{4};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            waiting.fetch_sub(1);
+            while (waiting.load() > 0) {
+            }
+            int mine = 0;
+            for (int i = 0; i < 1000000; ++i)
+                mine += holder.Set(i % 2 == 0 ? 0.75 : 0.25) ? 1 : 0;
+            changes.fetch_add(mine);
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_GT(changes.load(), 0);
+    EXPECT_EQ(holder.Get(), changes.load() % 2 == 0 ? 0.25 : 0.75);
 }
 
 } // namespace
