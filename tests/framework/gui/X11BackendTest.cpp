@@ -95,10 +95,15 @@ TEST_F(X11Backend, PaintsTheWindowAndReceivesAClickThroughTheServer)
     cairo_paint(cr);
     cairo_destroy(cr);
     m_backend.FlushWindow(m_window);
-    XImage* image = XGetImage(m_tester, static_cast<::Window>(m_window), 10, 10, 1, 1, AllPlanes, ZPixmap);
-    ASSERT_NE(image, nullptr);
-    EXPECT_EQ(XGetPixel(image, 0, 0) & 0xFFFFFF, 0xFF0000u);
-    XDestroyImage(image);
+    // The drawing reaches the server on the back end's own connection: wait until this one sees it.
+    const auto pixel = [&] {
+        XImage* image = XGetImage(m_tester, static_cast<::Window>(m_window), 10, 10, 1, 1, AllPlanes, ZPixmap);
+        const unsigned long value = image ? XGetPixel(image, 0, 0) & 0xFFFFFF : 0;
+        if (image)
+            XDestroyImage(image);
+        return value;
+    };
+    EXPECT_TRUE(Pump([&] { return pixel() == 0xFF0000u; })) << std::hex << pixel();
 
     ASSERT_TRUE(SendAndWait(
         [&] {

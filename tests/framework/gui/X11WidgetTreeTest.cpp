@@ -88,6 +88,16 @@ TEST(X11WidgetTree, ARealWindowShowsThePaintedTree)
 
     Display* display = XOpenDisplay(server.GetDisplayName().c_str());
     ASSERT_NE(display, nullptr);
+    // The drawing reaches the server on the back end's own connection: wait until this one sees the knob.
+    EXPECT_TRUE(loop.RunUntil(
+        [&] {
+            cairo_surface_t* probe = Grab(display, id, 240, 160);
+            const bool drawn = probe && At(probe, 59, 69) == 0x28C83Cu;
+            if (probe)
+                cairo_surface_destroy(probe);
+            return drawn;
+        },
+        30s));
     cairo_surface_t* pixels = Grab(display, id, 240, 160);
     XCloseDisplay(display);
     ASSERT_NE(pixels, nullptr);
