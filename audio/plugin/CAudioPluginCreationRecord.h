@@ -2,6 +2,7 @@
 
 #include "audio/dsp/core/IFilter.h"
 #include "audio/plugin/CAudioPluginFeatures.h"
+#include "audio/plugin/ICustomPluginGUI.h"
 #include "audio/plugin/IPackageInfo.h"
 #include "audio/plugin/IPluginModelLoader.h"
 
@@ -11,6 +12,8 @@ namespace Vesk::Audio::Plugin {
 struct CAudioPluginCreationRecord {
     // Required; the internals own it from their construction on.
     DSP::IFilter* dspCore = nullptr;
+    // May be null (no editor); the internals own it from their construction on.
+    ICustomPluginGUI* customGUI = nullptr;
     double outputRefreshRate = 50.0;
     // Copied when given.
     const IPackageInfo* packageInfo = nullptr;

@@ -69,7 +69,7 @@ std::string CutName(const char* name)
 CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CAudioPluginCreationRecord& record,
                                                      IAudioPluginStaticSettings& settings, const char* instanceName,
                                                      const CAudioPluginInternalsServices& services)
-    : m_dsp(record.dspCore), m_ownInputInfos(1), m_inputParamsInfo(m_ownInputInfos, m_dsp->GetInputParamsInfo()),
+    : m_dsp(record.dspCore), m_gui(record.customGUI), m_ownInputInfos(1), m_inputParamsInfo(m_ownInputInfos, m_dsp->GetInputParamsInfo()),
       m_name(CutName(instanceName)), m_features(record.features), m_settings(settings),
       m_timers(services.timers != nullptr ? services.timers : &m_loop.Get()), m_mainThread(services.mainThread),
       m_clock(ClockOf(services)),
@@ -92,6 +92,8 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CAudioPluginCreationR
       m_dspParamCount(m_dsp->GetInputParamsInfo().GetCount())
 {
     BuildBypassInfo();
+    // The audio thread never grows the loopback buffer: events beyond its room are dropped.
+    m_loopback.SetGrowable(false);
     m_paramChanged = std::make_unique<std::atomic<bool>[]>(static_cast<size_t>(m_dspParamCount));
     for (int i = 0; i < m_dspParamCount; ++i)
         m_paramChanged[static_cast<size_t>(i)].store(false);
@@ -377,6 +379,8 @@ void CAudioPluginInternalsBase::OnStateChanged()
 
 void CAudioPluginInternalsBase::OnStateChangeBegun()
 {
+    if (m_gui != nullptr)
+        m_gui->BeginStateChange();
     m_model.BeginStateChange();
 }
 
@@ -394,6 +398,8 @@ void CAudioPluginInternalsBase::OnStateChangeEnding()
 void CAudioPluginInternalsBase::OnStateChangeEnded()
 {
     m_model.EndStateChange();
+    if (m_gui != nullptr)
+        m_gui->EndStateChange();
 }
 
 std::unique_ptr<CDSPStateProperty> CAudioPluginInternalsBase::CreateDSPStateProperty()

@@ -10,6 +10,7 @@
 #include "audio/dsp/core/CFilterBypassManager.h"
 #include "audio/dsp/core/CFilterPropertiesVariations.h"
 #include "audio/dsp/core/COutputDataSync.h"
+#include "audio/midi/CBufferMIDITarget.h"
 #include "audio/plugin/CAudioPluginCreationRecord.h"
 #include "audio/plugin/CAudioPluginInternalsServices.h"
 #include "audio/plugin/CAudioPluginModel.h"
@@ -24,10 +25,14 @@
 #include "audio/plugin/CSharedMessageLoopThread.h"
 #include "audio/plugin/CStateChangeNesting.h"
 #include "audio/plugin/CaptureObjectFactoryKinds.h"
+#include "audio/plugin/IConnectNotify.h"
+#include "audio/plugin/ICpuMeter.h"
+#include "audio/plugin/ICustomPluginGUI.h"
 #include "audio/plugin/IAudioPluginStaticSettings.h"
 #include "audio/plugin/MTCaptureParamCollections.h"
 #include "framework/core/containers/TConstVectorMux.h"
 #include "framework/core/coreutilities/TDynamicCollection.h"
+#include "framework/core/events/CEventProvider.h"
 #include "framework/core/system/CLockableBool.h"
 #include "framework/core/system/CMTEventProvider.h"
 #include "framework/datamodel/objects/CParamInfo.h"
@@ -44,7 +49,7 @@ namespace Vesk::Audio::Plugin {
 // Lock order, outer first: processing lock (a whole block) -> state lock (a whole state change)
 // -> DSP call lock -> DSP state lock. The audio thread only try-locks the state lock and the DSP
 // state lock.
-class CAudioPluginInternalsBase : private IStateChangeSteps {
+class CAudioPluginInternalsBase : public IConnectNotify, public ICpuMeter, private IStateChangeSteps {
 public:
     using CParams = CMIDIControl::CInputParams;
     using COutputParams = CMIDIControl::COutputParams;
@@ -52,6 +57,8 @@ public:
     static constexpr int kIdlePeriodMs = 50;
     static constexpr int kCleanupPeriodMs = 100;
     static constexpr int kIdleTakeOverMs = 1500;
+    // Room of the loopback MIDI buffer; the DSP core's loopback events beyond it are dropped.
+    static constexpr int kLoopbackCapacity = 4096;
 
     // Main thread. Takes the record's DSP core; the static settings outlive the internals.
     CAudioPluginInternalsBase(const CAudioPluginCreationRecord& record, IAudioPluginStaticSettings& settings,
@@ -103,17 +110,34 @@ public:
 
     // Any thread but the audio thread; begin and end on one thread.
     void BeginStateChange() { m_stateChanges.Begin(); }
+    // As BeginStateChange when no other thread is inside a state change; false otherwise.
+    [[nodiscard]] bool TryBeginStateChange() { return m_stateChanges.TryBegin(); }
     void EndStateChange() { m_stateChanges.End(); }
 
     // Any thread.
-    [[nodiscard]] double GetCpuLoad() const;
-    [[nodiscard]] double GetMaxCpuLoad() const;
-    void SetConnected(bool connected) { m_connected.store(connected); }
+    [[nodiscard]] double GetCpuLoad() const override;
+    [[nodiscard]] double GetMaxCpuLoad() const override;
+    void SetConnected(bool connected) override { m_connected.store(connected); }
+    [[nodiscard]] bool IsConnected() const { return m_connected.load(); }
     [[nodiscard]] double GetSampleRate() const { return m_sampleRate.load(); }
     [[nodiscard]] int GetMaxBlockSize() const { return m_maxBlockSize.load(); }
     [[nodiscard]] int GetLatency() const { return m_latency.load(); }
     [[nodiscard]] int GetInputChannelsCount() const { return m_inputChannels.load(); }
     [[nodiscard]] int GetOutputChannelsCount() const { return m_outputChannels.load(); }
+    [[nodiscard]] int GetInputBussesCount() const { return m_inputBusses.load(); }
+    [[nodiscard]] int GetOutputBussesCount() const { return m_outputBusses.load(); }
+    // The configuration index of the last preparation (-1: the DSP core's default).
+    [[nodiscard]] int GetIOConfigurationIndex() const { return m_ioConfigurationIndex.load(); }
+    // -1: the DSP core's default. Heeded when the features record allows the selection.
+    [[nodiscard]] int GetSelectedIOConfiguration() const { return m_selectedIOConfiguration.load(); }
+    // Main thread. A change after the first preparation prepares the DSP core again, then fires
+    // the IO-change events; every change counts as a state change.
+    void SetSelectedIOConfiguration(int index);
+    // Fired on the preparing thread, under the processing lock, after the DSP core was prepared
+    // again for a new IO configuration. Main thread (listener registration).
+    [[nodiscard]] Core::IEventProvider& GetIOChangedEvents() { return m_ioChangedEvent; }
+    // Main thread: the plug-in's initial state (every input at its default).
+    void LoadInitialState();
     [[nodiscard]] bool IsProcessingActive() const { return m_processingActive.load(); }
     [[nodiscard]] bool IsPrepared() const { return m_prepared.load(); }
     [[nodiscard]] bool IsDisconnected() const { return m_disconnected; }
@@ -129,6 +153,20 @@ public:
 
     // Main thread: accessors for the face and the other parts of the core.
     [[nodiscard]] DSP::IFilter* GetDSPCore() { return m_dsp; }
+    [[nodiscard]] const DSP::IFilter* GetDSPCore() const { return m_dsp; }
+    // Null when the plug-in has no interface of its own.
+    [[nodiscard]] ICustomPluginGUI* GetCustomGUI() { return m_gui.get(); }
+    // The parameters the face bound (index 0 "Bypass"); null before the binding and after
+    // DisconnectAll.
+    [[nodiscard]] CParams* GetBoundParams() { return m_boundParams.load(); }
+    // Audio thread: the bypass manager that runs the DSP core.
+    [[nodiscard]] DSP::CFilterBypassManager& GetBypassManager() { return m_bypass; }
+    // Audio thread: where the DSP core's loopback MIDI waits when the caller gives no target.
+    [[nodiscard]] MIDI::IMIDITarget& GetLoopbackMIDI() { return m_loopback; }
+    // Audio thread: no allocation within events' capacity, no lock. Appends the waiting loopback
+    // events earlier than samples to events (in time order) and keeps the later ones, moved back
+    // by samples, for the next blocks; true when it appended any.
+    bool PullLoopbackMIDI(Core::Array<MIDI::CMIDIEvent>& events, int samples) noexcept;
     [[nodiscard]] const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& GetInputParamsInfo() const
     {
         return m_inputParamsInfo;
@@ -172,6 +210,8 @@ private:
     // Block frame and preparation.
     void ComputeSlopes(double sampleRate);
     void UpdateChannelCounts(const DSP::CProcessSetup& setup);
+    [[nodiscard]] DSP::CProcessSetup WithSelectedIOConfiguration(const DSP::CProcessSetup& setup) const;
+    void PrepareForNewIOConfiguration();
     void ApplyInputPropertiesToDSP();
     bool CollectInputProperties() noexcept;
     bool CollectParams() noexcept;
@@ -195,6 +235,7 @@ private:
 
     // The DSP core (owned until DisconnectAll) and its bypass.
     DSP::IFilter* m_dsp;
+    std::unique_ptr<ICustomPluginGUI> m_gui;
     DSP::CFilterBypassManager m_bypass;
     // "Bypass", then the DSP core's input parameters.
     CoreUtilities::TDynamicCollection<DataModel::Objects::CParamInfo, DataModel::Objects::IConstParamInfo,
@@ -224,6 +265,11 @@ private:
     std::atomic<int> m_maxBlockSize{0};
     std::atomic<int> m_inputChannels{0};
     std::atomic<int> m_outputChannels{0};
+    std::atomic<int> m_inputBusses{0};
+    std::atomic<int> m_outputBusses{0};
+    std::atomic<int> m_selectedIOConfiguration{-1};
+    std::atomic<int> m_ioConfigurationIndex{-1};
+    Core::CEventProvider m_ioChangedEvent;
     std::atomic<int> m_latency{0};
     mutable System::CMTEventProvider m_latencyEvent;
     // Written under the processing lock; the offline flag is also read by value initialisers.
@@ -231,6 +277,7 @@ private:
     std::atomic<bool> m_offline{false};
 
     CGestureTimers m_gestureTimers;
+    MIDI::CBufferMIDITarget m_loopback{kLoopbackCapacity};
     CPluginCpuMeter m_cpuMeter;
     uint64_t m_blockStart = 0;
     bool m_watchRunning = false;

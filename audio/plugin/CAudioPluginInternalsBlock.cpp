@@ -99,10 +99,13 @@ void CAudioPluginInternalsBase::PrepareDSP(const DSP::CProcessSetup& setup, doub
     m_gestureTimers.SetTimeout(sampleRate, std::max(setup.maxBlockSize, 0));
     m_properties.SetupForFilter(*m_dsp, setup.reserveCount);
     m_outputSync.SetSampleRate(true, sampleRate);
+    if (setup.resetToDefaults)
+        LoadInitialState();
     m_lastSetup = setup;
     m_lastSetup.resetToDefaults = false;
     m_offline.store(setup.offline);
-    UpdateChannelCounts(setup);
+    const DSP::CProcessSetup effective = WithSelectedIOConfiguration(m_lastSetup);
+    UpdateChannelCounts(effective);
     {
         // Values that follow the sample rate or the layout get the new one.
         std::lock_guard<System::CCriticalSection> state(m_stateLock);
@@ -113,7 +116,7 @@ void CAudioPluginInternalsBase::PrepareDSP(const DSP::CProcessSetup& setup, doub
         std::unique_lock<System::CCriticalSection> state(m_dspStateLock, std::defer_lock);
         if (m_hasPersistentState)
             state.lock();
-        m_dsp->Setup(setup, sampleRate);
+        m_dsp->Setup(effective, sampleRate);
     }
     if (sampleRate > 0.0)
         ComputeSlopes(sampleRate);
@@ -131,18 +134,6 @@ void CAudioPluginInternalsBase::PrepareDSP(const DSP::CProcessSetup& setup, doub
     RefreshLatency();
     m_processingLock.Unlock();
     m_blockSeen.store(true);
-}
-
-void CAudioPluginInternalsBase::UpdateChannelCounts(const DSP::CProcessSetup& setup)
-{
-    const DSP::IProcessInfo& info = m_dsp->GetProcessInfo();
-    const auto& configurations = info.GetIOConfigurations();
-    const DSP::IIOConfiguration& configuration =
-        setup.ioConfigurationIndex >= 0 && setup.ioConfigurationIndex < configurations.GetCount()
-            ? configurations.GetAt(setup.ioConfigurationIndex)
-            : static_cast<const DSP::IIOConfiguration&>(info);
-    m_inputChannels.store(setup.connectedInputs >= 0 ? setup.connectedInputs : configuration.GetInputs().GetCount());
-    m_outputChannels.store(setup.connectedOutputs >= 0 ? setup.connectedOutputs : configuration.GetOutputs().GetCount());
 }
 
 void CAudioPluginInternalsBase::ComputeSlopes(double sampleRate)
@@ -277,6 +268,23 @@ void CAudioPluginInternalsBase::CommitBlockInputProperties() noexcept
     if (m_blockHasProperties)
         m_properties.Commit(true);
     m_blockHasProperties = false;
+}
+
+bool CAudioPluginInternalsBase::PullLoopbackMIDI(Core::Array<MIDI::CMIDIEvent>& events, int samples) noexcept
+{
+    if (m_loopback.GetCount() == 0)
+        return false;
+    m_loopback.SortByTime();
+    const int start = events.GetCount();
+    int taken = 0;
+    // Sorted by time, with events of no finite time last: the due ones lead.
+    while (taken < m_loopback.GetCount() && m_loopback.GetAt(taken).GetTime() < samples)
+        ++taken;
+    events.Resize(start + taken);
+    for (int i = 0; i < taken; ++i)
+        events[start + i] = m_loopback.GetAt(i);
+    m_loopback.DropBeforeAndRebase(samples);
+    return taken > 0;
 }
 
 void CAudioPluginInternalsBase::AdvanceTimers(int samples) noexcept

@@ -1,0 +1,16 @@
+#include "audio/plugin/PluginProductInfo.h"
+
+namespace Vesk::Audio::Plugin {
+
+namespace {
+constexpr int32_t kEmptyProductCode = 13;
+} // namespace
+
+const DSP::IConstFilterProductInfo& GetPluginProductInfo(const CAudioPluginInternalsBase& internals)
+{
+    static const DSP::CFilterProductInfo empty("", "", "", "", "", kEmptyProductCode, "");
+    const DSP::IFilter* dsp = internals.GetDSPCore();
+    return dsp != nullptr ? dsp->GetProductInfo() : empty;
+}
+
+} // namespace Vesk::Audio::Plugin
