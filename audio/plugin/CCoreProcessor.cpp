@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "audio/dsp/core/IIOConfiguration.h"
-#include "audio/dsp/core/IOConfigurationSelection.h"
 
 namespace Vesk::Audio::Plugin {
 
@@ -87,7 +86,7 @@ const DSP::IProcessInfo& CCoreProcessor::GetProcessInfo() const
 
 const DSP::IIOConfiguration& CCoreProcessor::CurrentConfiguration() const
 {
-    return DSP::GetIOConfiguration(GetProcessInfo(), m_internals.GetIOConfigurationIndex());
+    return m_internals.GetDSPCore()->GetCurrentIOConfiguration();
 }
 
 const DSP::IIOConfiguration& CCoreProcessor::GetIOConfiguration() const
