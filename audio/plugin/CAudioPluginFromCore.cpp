@@ -13,14 +13,14 @@ CAudioPluginFromCore::CAudioPluginFromCore(CAudioPluginInternalsBase* internals)
 
 CAudioPluginFromCore::~CAudioPluginFromCore() = default;
 
-bool CAudioPluginFromCore::Serialize(Serialization::IWriteDataStream&) const
+bool CAudioPluginFromCore::Serialize(Serialization::IWriteDataStream& stream) const
 {
-    return false;
+    return m_internals->Serialize(stream);
 }
 
-bool CAudioPluginFromCore::DeSerialize(const Serialization::IReadDataStream&)
+bool CAudioPluginFromCore::DeSerialize(const Serialization::IReadDataStream& stream)
 {
-    return false;
+    return m_internals->DeSerialize(stream);
 }
 
 const DSP::IConstFilterProductInfo& CAudioPluginFromCore::GetProductInfo() const

@@ -49,6 +49,8 @@ public:
     [[nodiscard]] Core::IEventProvider& GetStateChangedEvents() { return m_internals->GetStateChangedEventProvider(); }
     // Any thread: captured while an edit gesture is open on any input.
     [[nodiscard]] DataModel::CMTCapture& GetCapture() { return m_internals->GetGestureCapture(); }
+    // Main thread: the presets manager (the internals).
+    [[nodiscard]] IPresetsManager& GetPresets() { return *m_internals; }
     // Main thread: nestable; begin and end on one thread.
     void BeginStateChange() { m_internals->BeginStateChange(); }
     void EndStateChange() { m_internals->EndStateChange(); }

@@ -4,6 +4,7 @@
 
 #include "audio/dsp/core/IIOConfiguration.h"
 #include "audio/plugin/InitCustomPropertyValue.h"
+#include "framework/core/system/Paths.h"
 #include "framework/datamodel/objects/CEnumToText.h"
 #include "framework/datamodel/objects/CMTSharedMetadata.h"
 #include "framework/datamodel/objects/MetadataReaders.h"
@@ -116,6 +117,9 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CAudioPluginCreationR
     m_hasPersistentState = m_dsp->GetPersistentState() != nullptr;
     m_inputChannels.store(m_dsp->GetProcessInfo().GetInputs().GetCount());
     m_outputChannels.store(m_dsp->GetProcessInfo().GetOutputs().GetCount());
+    BuildMIDIControllerInfo();
+    ScanFactoryPresets();
+    RescanPresets();
     ListenToInputObjects();
     RegisterTimers();
     if (m_name != "SelfBuiltin")
@@ -172,6 +176,34 @@ void CAudioPluginInternalsBase::BuildBypassInfo()
     CMTSharedMetadata metadata;
     metadata.AddLockedMetadata(1.0);
     bypass.SetFactory(&metadata);
+}
+
+void CAudioPluginInternalsBase::BuildMIDIControllerInfo()
+{
+    CMTSharedMetadata metadata;
+    metadata.AddLockedMetadata(0.0);
+    m_midiControllerInfo.SetName("MIDIController");
+    m_midiControllerInfo.SetFactory(&metadata);
+}
+
+void CAudioPluginInternalsBase::ScanFactoryPresets()
+{
+    const char* folder = m_settings.GetPaths().GetPresetsFolder();
+    (void)ScanPresetsFolder(folder, m_factoryTree, m_factoryPresets, 0, nullptr);
+    if (m_features.factoryPresetPathMode != 2)
+        return;
+    // Decide from where the factory "Default" lies: under a "Factory..." sub-folder, older
+    // documents name factory presets without that folder.
+    m_features.factoryPresetPathMode = 0;
+    for (int i = m_factoryPresets.GetCount() - 1; i >= 0; --i) {
+        const CXMLPresetFile& file = m_factoryPresets.GetFile(i);
+        if (std::string(file.GetName()) != "Default")
+            continue;
+        Core::CCharString relative(file.GetPath().c_str());
+        if (System::MakeRelativePath(relative, folder) && std::string(relative.GetString()).rfind("Factory", 0) == 0)
+            m_features.factoryPresetPathMode = 1;
+        break;
+    }
 }
 
 void CAudioPluginInternalsBase::AttachCustomPropertyInitializers()

@@ -23,17 +23,22 @@
 #include "audio/plugin/CMIDIController.h"
 #include "audio/plugin/CPluginCpuMeter.h"
 #include "audio/plugin/CSharedMessageLoopThread.h"
+#include "audio/plugin/CPresetsVector.h"
 #include "audio/plugin/CStateChangeNesting.h"
 #include "audio/plugin/CaptureObjectFactoryKinds.h"
 #include "audio/plugin/IConnectNotify.h"
 #include "audio/plugin/ICpuMeter.h"
 #include "audio/plugin/ICustomPluginGUI.h"
 #include "audio/plugin/IAudioPluginStaticSettings.h"
+#include "audio/plugin/IPresetsManager.h"
 #include "audio/plugin/MTCaptureParamCollections.h"
+#include "framework/core/containers/Folder.h"
+#include "framework/core/datamodel/CObjectInfo.h"
 #include "framework/core/containers/TConstVectorMux.h"
 #include "framework/core/coreutilities/TDynamicCollection.h"
 #include "framework/core/events/CEventProvider.h"
 #include "framework/core/system/CLockableBool.h"
+#include "framework/core/serialization/ISerializable.h"
 #include "framework/core/system/CMTEventProvider.h"
 #include "framework/datamodel/objects/CParamInfo.h"
 
@@ -49,7 +54,15 @@ namespace Vesk::Audio::Plugin {
 // Lock order, outer first: processing lock (a whole block) -> state lock (a whole state change)
 // -> DSP call lock -> DSP state lock. The audio thread only try-locks the state lock and the DSP
 // state lock.
-class CAudioPluginInternalsBase : public IConnectNotify, public ICpuMeter, private IStateChangeSteps {
+//
+// The internals are their own presets manager, and they write and read the plug-in's whole state
+// as one document of named values (for a host's project, preset files, the user default and undo
+// snapshots, told apart by the stream's context).
+class CAudioPluginInternalsBase : private IStateChangeSteps,
+                                  public IPresetsManager,
+                                  public virtual Serialization::ISerializable,
+                                  public IConnectNotify,
+                                  public ICpuMeter {
 public:
     using CParams = CMIDIControl::CInputParams;
     using COutputParams = CMIDIControl::COutputParams;
@@ -59,6 +72,13 @@ public:
     static constexpr int kIdleTakeOverMs = 1500;
     // Room of the loopback MIDI buffer; the DSP core's loopback events beyond it are dropped.
     static constexpr int kLoopbackCapacity = 4096;
+    // The state document's version as written; readers accept every older one.
+    static constexpr int32_t kStateVersion = 4;
+    using CPresetsTree = Containers::Folder<int, int>;
+
+    // The section serializers of the state document.
+    class CInputParamsSerializer;
+    class COutputParamsMetadataSerializer;
 
     // Main thread. Takes the record's DSP core; the static settings outlive the internals.
     CAudioPluginInternalsBase(const CAudioPluginCreationRecord& record, IAudioPluginStaticSettings& settings,
@@ -114,6 +134,64 @@ public:
     [[nodiscard]] bool TryBeginStateChange() { return m_stateChanges.TryBegin(); }
     void EndStateChange() { m_stateChanges.End(); }
 
+    // The state document. Main thread, or a host's state thread; never the audio thread. Writing
+    // is true when every write succeeded. Reading takes what the stream holds and falls back to
+    // defaults (complete stream) or keeps current values (partial stream) for the rest; it never
+    // fails, and a stream's counts and indexes never reach past the plug-in's own collections.
+    [[nodiscard]] bool Serialize(Serialization::IWriteDataStream& stream) const override;
+    [[nodiscard]] bool DeSerialize(const Serialization::IReadDataStream& stream) override;
+
+    // The presets manager (main thread unless the interface says otherwise).
+    const Containers::IVector<IPreset>& GetPresets() const override { return m_factoryPresets; }
+    const Containers::IFolder<int>& GetFactoryPresetsTree() const override { return m_factoryTree; }
+    const Containers::IVector<IPreset>& GetUserPresets() const override { return m_userPresets; }
+    const Containers::IFolder<int>& GetUserPresetsTree() const override { return m_userTree; }
+    void RescanPresets() override;
+    [[nodiscard]] char* GetCurrentPresetName() const override;
+    [[nodiscard]] char* GetCurrentPresetPath() const override;
+    [[nodiscard]] int GetCurrentPresetIndex() const override;
+    void LoadPreviousPreset() override;
+    void LoadNextPreset() override;
+    Core::IEventProvider& GetPresetChangedEvents() override { return m_presetChangedEvent; }
+    void SetCurrentPresetPath(const char* path) override;
+    [[nodiscard]] bool SavePresetFile(const char* path, const char* context) override;
+    [[nodiscard]] bool LoadPresetFile(const char* path, const char* context) override;
+    [[nodiscard]] bool SaveUserDefault() override;
+    bool LoadInitPreset() override;
+    void ClearUserDefault() override;
+
+    // Main thread: the steps behind the presets manager, also used by the deferred MIDI requests.
+    // Scans folder recursively into node and list (global indexes from base on); with bankStarts,
+    // appends the start of every top-level sub-folder's presets and of the folder's own files.
+    int ScanPresetsFolder(const char* folder, CPresetsTree& node, CPresetsVector& list, int base,
+                          std::vector<int>* bankStarts);
+    void LoadPresetAtIndex(int index);
+    [[nodiscard]] bool LoadPresetFileAt(const char* path, const char* context, int index);
+    void SetCurrentPresetIndex(int index);
+    void UpdateCurrentPresetIndex();
+    void StepPreset(int index, int delta);
+    void StepBank(int index, int delta);
+    // Any thread: the current bank (-1 none, 0 the factory presets) and index within it.
+    [[nodiscard]] int GetCurrentPresetBank() const;
+    [[nodiscard]] int GetCurrentPresetIndexInBank() const;
+    // Any thread: the global index of the first preset of each user bank.
+    [[nodiscard]] std::vector<int> GetBankStarts() const;
+
+    // Any thread: the switches of MIDI preset control that the state document carries.
+    void SetProgramChangeChannel(int channel);
+    [[nodiscard]] bool IsCycleInBankEnabled() const { return m_cycleInBank.load(); }
+    void SetCycleInBankEnabled(bool enabled) { m_cycleInBank.store(enabled); }
+    // Any thread: the chosen I/O configuration (-1: the DSP core's default), when the features
+    // allow choosing one; listeners are told of a change.
+    [[nodiscard]] int GetSelectedIOConfig() const { return m_selectedIOConfig.load(); }
+    void SetSelectedIOConfig(int index);
+    [[nodiscard]] Core::IEventProvider& GetSelectedIOConfigEvents() { return m_selectedIOConfigEvent; }
+    // The object under whose name the MIDI controller settings are saved; its metadata item
+    // "locked" keeps a preset from changing them.
+    [[nodiscard]] const DataModel::IConstObjectInfo& GetMIDIControllerInfo() const { return m_midiControllerInfo; }
+    // Any thread: whether a state document is being read.
+    [[nodiscard]] bool IsLoadingState() const { return m_stateBeingLoaded.load(); }
+
     // Any thread.
     [[nodiscard]] double GetCpuLoad() const override;
     [[nodiscard]] double GetMaxCpuLoad() const override;
@@ -136,8 +214,6 @@ public:
     // Fired on the preparing thread, under the processing lock, after the DSP core was prepared
     // again for a new IO configuration. Main thread (listener registration).
     [[nodiscard]] Core::IEventProvider& GetIOChangedEvents() { return m_ioChangedEvent; }
-    // Main thread: the plug-in's initial state (every input at its default).
-    void LoadInitialState();
     [[nodiscard]] bool IsProcessingActive() const { return m_processingActive.load(); }
     [[nodiscard]] bool IsPrepared() const { return m_prepared.load(); }
     [[nodiscard]] bool IsDisconnected() const { return m_disconnected; }
@@ -180,6 +256,8 @@ public:
     [[nodiscard]] CAudioPluginModel& GetPluginModel() { return m_model; }
     [[nodiscard]] CStringInputFactories& GetInputStrings() { return m_inputStrings; }
     [[nodiscard]] CCustomPropertyInputFactories& GetInputCustomProperties() { return m_inputCustomProperties; }
+    [[nodiscard]] CCurveInputFactories& GetInputCurves() { return m_inputCurves; }
+    [[nodiscard]] CSurfaceInputFactories& GetInputSurfaces() { return m_inputSurfaces; }
     [[nodiscard]] CMTCaptureParams& GetPrivateInputParams() { return m_privateInputs; }
     [[nodiscard]] CMTCaptureParams& GetPrivateOutputParams() { return m_privateOutputs; }
     [[nodiscard]] CStringOutputFactories& GetOutputStrings() { return m_outputStrings; }
@@ -202,6 +280,8 @@ private:
     void ListenToInputObjects();
     void RegisterTimers();
     void AttachCustomPropertyInitializers();
+    void BuildMIDIControllerInfo();
+    void ScanFactoryPresets();
     void TakeGlobalSettings();
     void OnGlobalInputCCSettingsChanged();
     void OnGlobalOutputCCSettingsChanged();
@@ -230,6 +310,28 @@ private:
     void OnCleanupTick() { OnCleanupTimer(); }
     void RemoveInputListeners();
     void UnbindParams();
+    // State document steps.
+    [[nodiscard]] bool WritePresetIdentity(Serialization::IWriteDataStream& stream) const;
+    [[nodiscard]] bool WriteMIDIControllerPart(Serialization::IWriteDataStream& stream) const;
+    [[nodiscard]] bool WriteProgramChangePart(Serialization::IWriteDataStream& stream) const;
+    [[nodiscard]] bool WriteInputSections(Serialization::IWriteDataStream& stream) const;
+    [[nodiscard]] bool WriteTrailingSections(Serialization::IWriteDataStream& stream) const;
+    void ReadSelectedIOConfig(const Serialization::IReadDataStream& stream);
+    void SetCaptures(bool capturing);
+    void ReadPresetIdentity(const Serialization::IReadDataStream& stream);
+    [[nodiscard]] bool ReadPresetPath(const Serialization::IReadDataStream& stream);
+    [[nodiscard]] bool ReadMIDIControllerPart(const Serialization::IReadDataStream& stream);
+    void ReadProgramChangePart(const Serialization::IReadDataStream& stream);
+    void ReadInputSections(const Serialization::IReadDataStream& stream, int32_t version);
+    [[nodiscard]] bool ReadDSPState(const Serialization::IReadDataStream& stream, int32_t version);
+    void ReadTrailingSections(const Serialization::IReadDataStream& stream);
+    [[nodiscard]] std::vector<std::string> PresetRoots() const;
+    // Presets steps (the presets lock held).
+    void FindDefaultPreset();
+    [[nodiscard]] int TotalPresetsLocked() const;
+    [[nodiscard]] int BankOfLocked(int index) const;
+    [[nodiscard]] const CXMLPresetFile* EntryAtLocked(int index) const;
+    [[nodiscard]] std::string UserDefaultPath() const;
 
     class CParamChangedCallback;
 
@@ -285,7 +387,7 @@ private:
     // Locks, outer first (the processing lock is the frame's).
     System::CCriticalSection m_stateLock;
     System::CCriticalSection m_dspCallLock;
-    System::CCriticalSection m_dspStateLock;
+    mutable System::CCriticalSection m_dspStateLock;
     bool m_hasPersistentState = false;
     CStateChangeNesting m_stateChanges{m_stateLock, *this};
 
@@ -350,6 +452,32 @@ private:
     bool m_disconnected = false;
     std::atomic<bool> m_stateBeingLoaded{false};
     std::atomic<bool> m_prepared{false};
+
+    // State document: the lock around a whole read (outermost), the MIDI preset switches, the
+    // selected I/O configuration, and a read DSP state that the next block applies.
+    System::CCriticalSection m_stateChangeLock;
+    // The object under whose name the MIDI controller settings are saved (metadata "locked").
+    DataModel::CObjectInfo m_midiControllerInfo;
+    std::atomic<bool> m_cycleInBank{false};
+    std::atomic<int> m_selectedIOConfig{-1};
+    System::CMTEventProvider m_selectedIOConfigEvent;
+    std::atomic<bool> m_loadedStatePending{false};
+
+    // Presets, all under the presets lock.
+    mutable System::CCriticalSection m_presetsLock;
+    CPresetsVector m_factoryPresets;
+    CPresetsTree m_factoryTree{"Factory Presets"};
+    CPresetsVector m_userPresets;
+    CPresetsTree m_userTree{"User Presets"};
+    std::vector<int> m_bankStarts;
+    const CXMLPresetFile* m_defaultPreset = nullptr;
+    std::string m_presetName{"Default Settings"};
+    std::string m_presetPath;
+    std::string m_initPresetPath;
+    int m_presetIndex = -1;
+    int m_presetBank = -1;
+    int m_presetIndexInBank = -1;
+    System::CMTEventProvider m_presetChangedEvent;
 };
 
 } // namespace Vesk::Audio::Plugin

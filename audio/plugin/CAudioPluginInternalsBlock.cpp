@@ -100,7 +100,7 @@ void CAudioPluginInternalsBase::PrepareDSP(const DSP::CProcessSetup& setup, doub
     m_properties.SetupForFilter(*m_dsp, setup.reserveCount);
     m_outputSync.SetSampleRate(true, sampleRate);
     if (setup.resetToDefaults)
-        LoadInitialState();
+        (void)LoadInitPreset();
     m_lastSetup = setup;
     m_lastSetup.resetToDefaults = false;
     m_offline.store(setup.offline);

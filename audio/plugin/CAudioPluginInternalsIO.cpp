@@ -52,9 +52,4 @@ void CAudioPluginInternalsBase::PrepareForNewIOConfiguration()
     EndProcessingBlock(0);
 }
 
-void CAudioPluginInternalsBase::LoadInitialState()
-{
-    ResetToDefaults();
-}
-
 } // namespace Vesk::Audio::Plugin

@@ -45,7 +45,7 @@ CCoreProcessor::CCoreProcessor(CAudioPluginInternalsBase& internals)
 {
     BuildParams();
     m_internals.BindDSPObjects(m_inputParams, &m_outputParams, nullptr, &m_outputsChangedCommand);
-    m_internals.LoadInitialState();
+    (void)m_internals.LoadInitPreset();
     m_inputParams.GetVector()[0].GetValueChangedEventProvider().AddListenerRef(m_bypassCommand);
     OnBypassParamChanged();
     m_internals.GetIOChangedEvents().AddListenerRef(m_ioChangedCommand);

@@ -1,5 +1,6 @@
 #pragma once
-// Plug-in data paths whose model files and preferences folder a test chooses; the other paths are empty.
+// Plug-in data paths whose model files, preferences and preset folders a test chooses; the other
+// paths are empty.
 
 #include <string>
 
@@ -16,13 +17,13 @@ public:
     const char* GetAboutFile() const override { return ""; }
     const char* GetDefaultSkinFile() const override { return ""; }
     const char* GetDataFolder() const override { return ""; }
-    const char* GetPresetsFolder() const override { return ""; }
+    const char* GetPresetsFolder() const override { return presets.c_str(); }
     const char* GetSkinsFolder() const override { return ""; }
     const char* GetLegalFolder() const override { return ""; }
     const char* GetGlobalSettingsFile() const override { return ""; }
     const char* GetPreferencesFolder() const override { return preferences.c_str(); }
     const char* GetUserFolder() const override { return ""; }
-    const char* GetUserPresetsFolder() const override { return ""; }
+    const char* GetUserPresetsFolder() const override { return userPresets.c_str(); }
     const char* GetUserSkinsFolder() const override { return ""; }
     const char* GetIdentifier() const override { return ""; }
 
@@ -30,6 +31,8 @@ public:
     std::string shared;
     std::string global;
     std::string preferences;
+    std::string presets;
+    std::string userPresets;
 };
 
 } // namespace Vesk::TestSupport

@@ -1,0 +1,443 @@
+// The presets manager of the plug-in internals: scanning the preset folders, the current preset,
+// stepping through presets and banks, loading and saving preset files.
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+#include "audio/plugin/CAudioPluginInternalsBase.h"
+#include "audio/plugin/StateDocumentKeys.h"
+#include "framework/core/containers/CNamedAttributes.h"
+#include "framework/core/serialization/CXmlDataObject.h"
+#include "framework/core/system/CSortedDirectoryWalker.h"
+#include "framework/core/system/Paths.h"
+
+namespace Vesk::Audio::Plugin {
+
+namespace {
+
+constexpr const char* kPresetExtension = ".preset";
+constexpr const char* kUserDefaultFile = "Default.preset";
+constexpr const char* kDefaultPresetName = "Default";
+constexpr const char* kPresetRoot = "Preset";
+// Sub-folders deeper than this are not scanned (a link cycle or a hostile tree ends here).
+constexpr int kMaxScanDepth = 16;
+
+using Lock = std::lock_guard<System::CCriticalSection>;
+
+char* CopyText(const std::string& text)
+{
+    char* copy = new char[text.size() + 1];
+    std::memcpy(copy, text.c_str(), text.size() + 1);
+    return copy;
+}
+
+bool HasPresetExtension(const char* name)
+{
+    const char* dot = std::strrchr(name, '.');
+    return dot != nullptr && std::strcmp(dot, kPresetExtension) == 0;
+}
+
+std::string JoinPath(const char* folder, const char* name)
+{
+    std::string path = folder;
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    return path + name;
+}
+
+// The stream context of a preset document.
+void SetPresetContext(Containers::CNamedAttributes& attributes, const char* context)
+{
+    attributes.SetValue(StateKeys::kApplicativeContext, context != nullptr ? context : kPresetRoot);
+}
+
+int Wrap(int value, int start, int size)
+{
+    const int offset = (value - start) % size;
+    return start + (offset < 0 ? offset + size : offset);
+}
+
+} // namespace
+
+int CAudioPluginInternalsBase::ScanPresetsFolder(const char* folder, CPresetsTree& node, CPresetsVector& list, int base,
+                                                 std::vector<int>* bankStarts)
+{
+    struct CScan {
+        CAudioPluginInternalsBase& owner;
+        CPresetsVector& list;
+        int base;
+        int Run(const char* path, CPresetsTree& target, std::vector<int>* starts, int depth)
+        {
+            if (path == nullptr || *path == '\0' || depth > kMaxScanDepth)
+                return 0;
+            System::CSortedDirectoryWalker walker(path, System::CSortedDirectoryWalker::kSortByStem);
+            int found = 0;
+            for (walker.First(); !walker.IsEnd(); walker.Next()) {
+                const char* name = walker.GetValue();
+                if (!walker.IsDirectory() || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+                    continue;
+                CPresetsTree& child = target.AddSubFolder(name);
+                const int inFolder = Run(JoinPath(path, name).c_str(), child, nullptr, depth + 1);
+                if (starts != nullptr)
+                    starts->push_back(base + found);
+                found += inFolder;
+            }
+            bool ownStart = false;
+            for (walker.First(); !walker.IsEnd(); walker.Next()) {
+                const char* name = walker.GetValue();
+                if (walker.IsDirectory() || !HasPresetExtension(name))
+                    continue;
+                if (starts != nullptr && !ownStart) {
+                    starts->push_back(base + found);
+                    ownStart = true;
+                }
+                const int position = static_cast<int>(list.GetList().size());
+                list.GetList().push_back(
+                    std::make_unique<CXMLPresetFile>(&owner, JoinPath(path, name).c_str(), base + position));
+                target.AddItem(position);
+                ++found;
+            }
+            return found;
+        }
+    };
+    CScan scan{*this, list, base};
+    return scan.Run(folder, node, bankStarts, 0);
+}
+
+void CAudioPluginInternalsBase::RescanPresets()
+{
+    {
+        Lock lock(m_presetsLock);
+        m_defaultPreset = nullptr;
+        m_userPresets.GetList().clear();
+        m_userTree.Clear();
+        m_bankStarts.clear();
+        const int factoryCount = m_factoryPresets.GetCount();
+        (void)ScanPresetsFolder(m_settings.GetPaths().GetUserPresetsFolder(), m_userTree, m_userPresets, factoryCount,
+                                &m_bankStarts);
+        m_userPresets.GetList().shrink_to_fit();
+        FindDefaultPreset();
+    }
+    UpdateCurrentPresetIndex();
+}
+
+void CAudioPluginInternalsBase::FindDefaultPreset()
+{
+    for (int i = 0; i < m_userTree.GetItemCount(); ++i) {
+        const CXMLPresetFile& file = m_userPresets.GetFile(m_userTree.GetItem(i));
+        if (std::strcmp(file.GetName(), kDefaultPresetName) == 0) {
+            m_defaultPreset = &file;
+            return;
+        }
+    }
+    for (int i = m_factoryPresets.GetCount() - 1; i >= 0; --i) {
+        if (std::strcmp(m_factoryPresets.GetFile(i).GetName(), kDefaultPresetName) == 0) {
+            m_defaultPreset = &m_factoryPresets.GetFile(i);
+            return;
+        }
+    }
+}
+
+char* CAudioPluginInternalsBase::GetCurrentPresetName() const
+{
+    Lock lock(m_presetsLock);
+    return CopyText(m_presetName);
+}
+
+char* CAudioPluginInternalsBase::GetCurrentPresetPath() const
+{
+    Lock lock(m_presetsLock);
+    return CopyText(m_presetPath);
+}
+
+int CAudioPluginInternalsBase::GetCurrentPresetIndex() const
+{
+    Lock lock(m_presetsLock);
+    return m_presetIndex;
+}
+
+int CAudioPluginInternalsBase::GetCurrentPresetBank() const
+{
+    Lock lock(m_presetsLock);
+    return m_presetBank;
+}
+
+int CAudioPluginInternalsBase::GetCurrentPresetIndexInBank() const
+{
+    Lock lock(m_presetsLock);
+    return m_presetIndexInBank;
+}
+
+std::vector<int> CAudioPluginInternalsBase::GetBankStarts() const
+{
+    Lock lock(m_presetsLock);
+    return m_bankStarts;
+}
+
+void CAudioPluginInternalsBase::SetCurrentPresetPath(const char* path)
+{
+    {
+        Lock lock(m_presetsLock);
+        m_presetPath = path != nullptr ? path : "";
+    }
+    UpdateCurrentPresetIndex();
+}
+
+void CAudioPluginInternalsBase::UpdateCurrentPresetIndex()
+{
+    int index = -1;
+    {
+        Lock lock(m_presetsLock);
+        const std::vector<std::string> roots = PresetRoots();
+        for (std::size_t root = 0; root < roots.size() && !m_presetPath.empty(); ++root) {
+            Core::CCharString relative(m_presetPath.c_str());
+            if (roots[root].empty() || !System::MakeRelativePath(relative, roots[root].c_str()))
+                continue;
+            const CPresetsVector& list = root == 0 ? m_factoryPresets : m_userPresets;
+            for (int i = 0; i < list.GetCount(); ++i) {
+                if (list.GetFile(i).GetPath() == m_presetPath) {
+                    index = i + (root == 0 ? 0 : m_factoryPresets.GetCount());
+                    break;
+                }
+            }
+            break;
+        }
+    }
+    SetCurrentPresetIndex(index);
+}
+
+int CAudioPluginInternalsBase::TotalPresetsLocked() const
+{
+    return m_factoryPresets.GetCount() + m_userPresets.GetCount();
+}
+
+int CAudioPluginInternalsBase::BankOfLocked(int index) const
+{
+    const int factoryCount = m_factoryPresets.GetCount();
+    if (index < 0 || index >= TotalPresetsLocked())
+        return -1;
+    if (index < factoryCount || m_bankStarts.empty())
+        return 0;
+    int bank = 0;
+    while (bank < static_cast<int>(m_bankStarts.size()) && index >= m_bankStarts[static_cast<std::size_t>(bank)])
+        ++bank;
+    return bank;
+}
+
+const CXMLPresetFile* CAudioPluginInternalsBase::EntryAtLocked(int index) const
+{
+    const int factoryCount = m_factoryPresets.GetCount();
+    if (index < 0 || index >= TotalPresetsLocked())
+        return nullptr;
+    return index < factoryCount ? &m_factoryPresets.GetFile(index) : &m_userPresets.GetFile(index - factoryCount);
+}
+
+void CAudioPluginInternalsBase::SetCurrentPresetIndex(int index)
+{
+    {
+        Lock lock(m_presetsLock);
+        const int factoryCount = m_factoryPresets.GetCount();
+        const int total = TotalPresetsLocked();
+        if (index < 0) {
+            m_presetBank = -1;
+            m_presetIndexInBank = index;
+            if (!m_presetPath.empty())
+                m_presetName = System::GetFileNameWithoutExtension(m_presetPath.c_str()).GetString();
+        } else if (index < factoryCount) {
+            m_presetBank = 0;
+            m_presetIndexInBank = index;
+            m_presetName = m_factoryPresets.GetFile(index).GetName();
+        } else if (index < total) {
+            m_presetName = m_userPresets.GetFile(index - factoryCount).GetName();
+            m_presetBank = BankOfLocked(index);
+            m_presetIndexInBank =
+                m_presetBank > 0 ? index - m_bankStarts[static_cast<std::size_t>(m_presetBank - 1)] : -1;
+        } else {
+            m_presetBank = 0;
+            m_presetIndexInBank = -1;
+        }
+        m_presetIndex = index;
+        if (m_midiControl != nullptr)
+            m_midiControl->SetCurrentPreset(m_presetBank, m_presetIndexInBank);
+    }
+    m_presetChangedEvent.Notify();
+}
+
+void CAudioPluginInternalsBase::LoadPresetAtIndex(int index)
+{
+    std::string path;
+    int entryIndex = -1;
+    {
+        Lock lock(m_presetsLock);
+        const int total = TotalPresetsLocked();
+        if (index >= total)
+            index = 0;
+        else if (index < 0)
+            index = total > 0 ? total - 1 : 0;
+        if (const CXMLPresetFile* entry = EntryAtLocked(index)) {
+            path = entry->GetPath();
+            entryIndex = entry->GetGlobalIndex();
+        }
+    }
+    if (entryIndex < 0 && path.empty()) {
+        SetCurrentPresetIndex(index);
+        return;
+    }
+    (void)LoadPresetFileAt(path.c_str(), nullptr, entryIndex);
+}
+
+void CAudioPluginInternalsBase::LoadPreviousPreset()
+{
+    StepPreset(GetCurrentPresetIndex(), -1);
+}
+
+void CAudioPluginInternalsBase::LoadNextPreset()
+{
+    StepPreset(GetCurrentPresetIndex(), 1);
+}
+
+void CAudioPluginInternalsBase::StepPreset(int index, int delta)
+{
+    int target = index + delta;
+    if (m_cycleInBank.load()) {
+        std::unique_lock<System::CCriticalSection> lock(m_presetsLock);
+        const int bank = BankOfLocked(index);
+        const int total = TotalPresetsLocked();
+        int start = 0;
+        int end = total;
+        if (bank == 0) {
+            end = m_factoryPresets.GetCount();
+        } else if (bank > 0) {
+            start = m_bankStarts[static_cast<std::size_t>(bank - 1)];
+            end = bank < static_cast<int>(m_bankStarts.size()) ? m_bankStarts[static_cast<std::size_t>(bank)] : total;
+        }
+        // Nothing to cycle through (no presets at all): the current preset stays.
+        if (end <= start)
+            return;
+        target = Wrap(target, start, end - start);
+    }
+    LoadPresetAtIndex(target);
+}
+
+void CAudioPluginInternalsBase::StepBank(int index, int delta)
+{
+    int selected = 0;
+    {
+        Lock lock(m_presetsLock);
+        const int starts = static_cast<int>(m_bankStarts.size());
+        const int bank = std::max(BankOfLocked(index), 0);
+        int target = Wrap(bank + delta, 0, starts + 1);
+        if (target >= 1) {
+            const int step = delta < 0 ? -1 : 1;
+            while (target >= 1 && target <= starts && m_bankStarts[static_cast<std::size_t>(target - 1)] == index)
+                target += step;
+            selected = target >= 1 && target <= starts ? m_bankStarts[static_cast<std::size_t>(target - 1)] : index;
+        }
+    }
+    LoadPresetAtIndex(selected);
+}
+
+bool CAudioPluginInternalsBase::LoadPresetFileAt(const char* path, const char* context, int index)
+{
+    if (path == nullptr)
+        return false;
+    Containers::CNamedAttributes attributes;
+    SetPresetContext(attributes, context);
+    Serialization::CXmlDataObject document(kPresetRoot, Serialization::CXmlDataObject::eAttributeMode);
+    document.SetContext(&attributes);
+    if (!document.LoadFromFile(path))
+        return false;
+    {
+        Lock lock(m_presetsLock);
+        m_presetPath = path;
+        if (context != nullptr && std::strcmp(context, "Init") == 0)
+            m_initPresetPath = path;
+    }
+    if (index < 0)
+        UpdateCurrentPresetIndex();
+    else
+        SetCurrentPresetIndex(index);
+    (void)DeSerialize(document);
+    m_presetChangedEvent.Notify();
+    return true;
+}
+
+bool CAudioPluginInternalsBase::LoadPresetFile(const char* path, const char* context)
+{
+    return LoadPresetFileAt(path, context, -1);
+}
+
+std::string CAudioPluginInternalsBase::UserDefaultPath() const
+{
+    Core::CCharString path(m_settings.GetPaths().GetUserPresetsFolder());
+    if (path.GetLength() == 0)
+        return {};
+    System::AppendPathComponent(path, kUserDefaultFile);
+    System::NormalizePath(path);
+    return path.GetString();
+}
+
+bool CAudioPluginInternalsBase::SavePresetFile(const char* path, const char* context)
+{
+    if (path == nullptr || *path == '\0')
+        return false;
+    Core::CCharString normalised(path);
+    System::NormalizePath(normalised);
+    const std::string userDefault = UserDefaultPath();
+    if (context == nullptr && !userDefault.empty() && userDefault == normalised.GetString())
+        context = "Init";
+    {
+        Lock lock(m_presetsLock);
+        if (context == nullptr && m_initPresetPath == normalised.GetString())
+            context = "Init";
+    }
+    Containers::CNamedAttributes attributes;
+    SetPresetContext(attributes, context);
+    Serialization::CXmlDataObject document(kPresetRoot, Serialization::CXmlDataObject::eAttributeMode);
+    document.SetContext(&attributes);
+    bool saved = m_features.presetsSavingEnabled == 0 || Serialize(document);
+    saved = saved && document.SaveToFile(path);
+    if (saved) {
+        // The current preset follows the file only once it is written.
+        Lock lock(m_presetsLock);
+        m_presetName = System::GetFileNameWithoutExtension(path).GetString();
+        m_presetPath = path;
+    }
+    RescanPresets();
+    m_presetChangedEvent.Notify();
+    return saved;
+}
+
+bool CAudioPluginInternalsBase::SaveUserDefault()
+{
+    const std::string path = UserDefaultPath();
+    return !path.empty() && SavePresetFile(path.c_str(), "Init");
+}
+
+void CAudioPluginInternalsBase::ClearUserDefault()
+{
+    const std::string path = UserDefaultPath();
+    if (!path.empty() && System::PathExists(path.c_str()))
+        (void)System::DeleteFile(path.c_str());
+    RescanPresets();
+}
+
+bool CAudioPluginInternalsBase::LoadInitPreset()
+{
+    const CXMLPresetFile* preset = nullptr;
+    {
+        Lock lock(m_presetsLock);
+        preset = m_defaultPreset;
+    }
+    if (preset != nullptr && const_cast<CXMLPresetFile*>(preset)->Load("Init"))
+        return true;
+    const bool wasEnabled = m_model.IsEnabled();
+    if (wasEnabled)
+        m_model.SetEnabled(false);
+    ResetToDefaults();
+    if (wasEnabled)
+        m_model.SetEnabled(true);
+    return true;
+}
+
+} // namespace Vesk::Audio::Plugin

@@ -1,0 +1,33 @@
+#include "audio/plugin/CInputStringsDeSerializer.h"
+
+#include <memory>
+#include <string>
+
+#include "framework/datamodel/CDataModelPersistencyPolicy.h"
+#include "framework/datamodel/objects/ObjectPersistence.h"
+
+namespace Vesk::Audio::Plugin {
+
+bool CInputStringsDeSerializer::DeSerialize(const Serialization::IReadDataStream& stream)
+{
+    int32_t storedCount = 0;
+    const bool hasCount = stream.ReadInt("count", storedCount);
+    const bool partial = stream.IsIncremental();
+    for (int i = 0; i < m_strings.GetCount(); ++i) {
+        auto& factory = m_strings.GetFactory(i);
+        const std::string key = "s" + std::to_string(i);
+        if (!DataModel::Objects::ReadObjectMetadata(stream, key.c_str(), &factory.GetObjectInfo(),
+                                                    &DataModel::CDataModelPersistencyPolicy::GetInstance()))
+            continue;
+        char* text = nullptr;
+        if (stream.ReadString(key.c_str(), text)) {
+            const std::unique_ptr<char[]> owned(text);
+            factory.SetValue(text);
+        } else if (!partial) {
+            factory.SetValue(factory.GetInfo().GetDefault());
+        }
+    }
+    return hasCount || partial;
+}
+
+} // namespace Vesk::Audio::Plugin

@@ -1,0 +1,19 @@
+#include "audio/plugin/CXMLPresetFile.h"
+
+#include "audio/plugin/CAudioPluginInternalsBase.h"
+#include "framework/core/system/Paths.h"
+
+namespace Vesk::Audio::Plugin {
+
+CXMLPresetFile::CXMLPresetFile(CAudioPluginInternalsBase* owner, const char* path, int globalIndex)
+    : m_owner(owner), m_path(path != nullptr ? path : ""),
+      m_name(System::GetFileNameWithoutExtension(m_path.c_str()).GetString()), m_globalIndex(globalIndex)
+{
+}
+
+bool CXMLPresetFile::Load(const char* context)
+{
+    return m_owner != nullptr && m_owner->LoadPresetFileAt(m_path.c_str(), context, m_globalIndex);
+}
+
+} // namespace Vesk::Audio::Plugin
