@@ -121,6 +121,8 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CAudioPluginCreationR
     ScanFactoryPresets();
     RescanPresets();
     ListenToInputObjects();
+    m_itemsThread = services.modelThread != nullptr ? services.modelThread : &m_loop.Get();
+    ListenToDisplayNames();
     RegisterTimers();
     if (m_name != "SelfBuiltin")
         m_programChangeChannel.store(m_settings.GetDefaultSettings().GetProgramChangeChannel());
@@ -315,11 +317,15 @@ void CAudioPluginInternalsBase::BindDSPObjects(CParams& params, const COutputPar
         param.GetBeginCaptureEventProvider().AddListenerRef(m_gestures.GetGestureBegunCommand());
         param.GetEndCaptureEventProvider().AddListenerRef(m_gestures.GetGestureEndedCommand());
     }
-    std::lock_guard<System::CCriticalSection> lock(m_processingLock);
-    m_midiControl =
-        std::make_unique<CMIDIControl>(params, outputs != nullptr ? *outputs : m_noOutputs, m_midiController, &m_gestureTimers);
-    m_midiControl->SetProgramChangeChannel(m_programChangeChannel.load());
-    m_boundParams.store(&params);
+    {
+        std::lock_guard<System::CCriticalSection> lock(m_processingLock);
+        m_midiControl = std::make_unique<CMIDIControl>(params, outputs != nullptr ? *outputs : m_noOutputs, m_midiController,
+                                                       &m_gestureTimers);
+        m_midiControl->SetProgramChangeChannel(m_programChangeChannel.load());
+        m_boundParams.store(&params);
+    }
+    BindSelfPlugins();
+    ListenToUpdateTriggers();
 }
 
 void CAudioPluginInternalsBase::UnbindParams()
@@ -364,6 +370,9 @@ void CAudioPluginInternalsBase::DisconnectAll()
 {
     if (m_disconnected)
         return;
+    m_metadataListeners.clear();
+    m_inputDisplayNames.clear();
+    m_outputDisplayNames.clear();
     for (auto& handler : m_delayLoadHandlers) {
         handler->DropTicket();
         handler->SetTargetFactory(nullptr);
@@ -380,6 +389,8 @@ void CAudioPluginInternalsBase::DisconnectAll()
     m_listeners.clear();
     UnbindParams();
     RemoveInputListeners();
+    // The plug-in's own slots let go of it while its parameters still exist (collected below).
+    ReleaseSelfPlugins();
     {
         std::lock_guard<System::CCriticalSection> lock(m_processingLock);
         {

@@ -40,6 +40,7 @@
 #include "framework/core/system/CLockableBool.h"
 #include "framework/core/serialization/ISerializable.h"
 #include "framework/core/system/CMTEventProvider.h"
+#include "framework/datamodel/CaptureObjectTypeInfo.h"
 #include "framework/datamodel/objects/CParamInfo.h"
 
 namespace Vesk::Audio::Plugin {
@@ -267,6 +268,11 @@ public:
     [[nodiscard]] const Containers::IConstValueVector<double>& GetRiseSlopes() const { return m_riseSlopes; }
     [[nodiscard]] const Containers::IConstValueVector<double>& GetFallSlopes() const { return m_fallSlopes; }
     [[nodiscard]] CSharedMessageLoopThread& GetMessageLoopHolder() { return m_loop; }
+    // Main thread: the "display_name" item of DSP input (or output) parameter index; null when it
+    // has none. Valid until DisconnectAll.
+    [[nodiscard]] const DataModel::IConstCaptureString* GetDisplayNameItem(bool output, int index) const;
+    // Any thread: whether a display name changed since the last call.
+    [[nodiscard]] bool TakeDisplayNameChanged() { return m_displayNameChanged.exchange(false); }
 
     // Timer thread (the shared message-loop thread): the 50 ms idle take-over and the 100 ms
     // clean-up of replaced input values.
@@ -309,6 +315,13 @@ private:
     void OnIdleTick() { OnIdleTimer(); }
     void OnCleanupTick() { OnCleanupTimer(); }
     void RemoveInputListeners();
+    // Metadata items that steer the internals ("self_plugin", "update_triggers", "display_name").
+    void BindSelfPlugins();
+    void ReleaseSelfPlugins();
+    void ListenToUpdateTriggers();
+    void ListenToDisplayNames();
+    void OnUpdateTriggerFired() { m_updateTriggerFired.store(true); }
+    void OnDisplayNameChanged();
     void UnbindParams();
     // State document steps.
     [[nodiscard]] bool WritePresetIdentity(Serialization::IWriteDataStream& stream) const;
@@ -422,6 +435,18 @@ private:
     bool m_rampsEnabled = false;
     bool m_stillMoving = false;
     bool m_blockHasProperties = false;
+
+    // Listeners of metadata items (owning their items), the "display_name" items of the DSP core's
+    // input and output parameters (null where a parameter has none), and the thread their change
+    // events run on.
+    std::vector<std::unique_ptr<Core::ICommand>> m_metadataListeners;
+    std::vector<DataModel::IConstCaptureString*> m_inputDisplayNames;
+    std::vector<DataModel::IConstCaptureString*> m_outputDisplayNames;
+    System::IThreadInvoker* m_itemsThread = nullptr;
+    std::atomic<bool> m_updateTriggerFired{false};
+    std::atomic<bool> m_displayNameChanged{false};
+    Core::TCommand<CAudioPluginInternalsBase> m_updateTriggerCommand{this, &CAudioPluginInternalsBase::OnUpdateTriggerFired};
+    Core::TCommand<CAudioPluginInternalsBase> m_displayNameCommand{this, &CAudioPluginInternalsBase::OnDisplayNameChanged};
 
     // Listeners and commands.
     std::vector<std::unique_ptr<Core::ICommand>> m_listeners;

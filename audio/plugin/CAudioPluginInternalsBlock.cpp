@@ -199,9 +199,11 @@ bool CAudioPluginInternalsBase::CollectParams() noexcept
 
 bool CAudioPluginInternalsBase::CollectInputProperties() noexcept
 {
+    // A changed update-trigger item sends the properties again, changed or not.
+    const bool triggered = m_updateTriggerFired.exchange(false);
     const bool someChanged = m_someInputChanged.exchange(false);
     if (m_propertiesApplied && !someChanged && !m_stillMoving)
-        return false;
+        return triggered;
     bool any = CollectParams();
     auto& current = m_properties.GetEnd();
     auto& privateValues = current.GetPrivateParamsValues();
@@ -234,7 +236,7 @@ bool CAudioPluginInternalsBase::CollectInputProperties() noexcept
         m_stillMoving = false;
     }
     if (m_propertiesApplied)
-        return any;
+        return any || triggered;
     for (int kind = 0; kind < DSP::kFilterValueKindsCount; ++kind) {
         auto& flags = current.GetDirtyFlags(kind);
         for (int i = 0; i < flags.GetCount(); ++i)
