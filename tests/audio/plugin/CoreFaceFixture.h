@@ -3,6 +3,7 @@
 // order, the input streams, which processing call ran), with the internals' timers, model thread
 // and clock faked. Shared by the tests of the processor, the face and the core wrapper.
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -34,6 +35,18 @@ public:
     {
         Record(data, true);
         return CFakeDSPCore::ProcessIfNeeded(data);
+    }
+
+    // Offers the configurations 2x2, 4x2, 2x4 and 4x4 (main 4x4).
+    void UseSteppedConfigurations() { m_processInfo = DSP::CProcessInfo::CreateInSteps(4, 4, 2); }
+    // Before the internals are built: metadata of input parameter index or input custom property 0.
+    void SetParamMetadata(int index, const Runtime::IClonableNamedObjectsFactory& metadata)
+    {
+        m_inputParams.GetVector()[index].SetFactory(&metadata);
+    }
+    void SetCustomPropertyMetadata(const Runtime::IClonableNamedObjectsFactory& metadata)
+    {
+        m_inputCustomProperties.GetVector()[0].SetFactory(&metadata);
     }
 
     // Sent to the block's loopback target during the next block.
@@ -87,6 +100,9 @@ struct CCoreFaceFixture {
     std::atomic<int> destroyed{0};
     CRecordingDSPCore* core = nullptr;
     std::unique_ptr<CAudioPluginFromCore> face;
+    // Applied to the DSP core and the record before the internals are built.
+    std::function<void(CRecordingDSPCore&)> adjustCore;
+    CAudioPluginFeatures features;
 
     // gui: owned by the internals from now on (may be null).
     void BuildFace(int inputs = 2, int outputs = 2, ICustomPluginGUI* gui = nullptr, bool selfPlugin = false,
@@ -95,7 +111,10 @@ struct CCoreFaceFixture {
         core = new CRecordingDSPCore(3, false, &destroyed, inputs, outputs);
         if (slotDefault != nullptr)
             core->AddCustomProperty(*slotDefault, selfPlugin);
+        if (adjustCore)
+            adjustCore(*core);
         CAudioPluginCreationRecord record;
+        record.features = features;
         record.dspCore = core;
         record.customGUI = gui;
         CAudioPluginInternalsServices services;
