@@ -1,8 +1,12 @@
 // The metadata items and IO selection that steer the plug-in internals once a face is bound:
-// "update_triggers", "display_name", and the IO configuration a user selects.
+// "update_triggers", "display_name", the IO configuration a user selects, and custom property
+// values that follow the sample rate.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+
+#include "audio/dsp/core/ISampleRate.h"
 
 #include "framework/core/runtime/TTypeInfo.h"
 #include "framework/datamodel/objects/CEmptyDynamicPropertyValue.h"
@@ -123,6 +127,52 @@ TEST_F(InternalsMetadataTest, TheSelectionIsIgnoredWhenTheFeaturesDoNotOfferIt)
     Prepare();
     face->GetInternals().SetSelectedIOConfiguration(0);
     EXPECT_EQ(face->GetInternals().GetOutputChannelsCount(), 4);
+}
+
+// A custom property value presented at a sample rate, counting the rates it was given.
+class CRatedValue : public CEmptyDynamicPropertyValue, public DSP::ISampleRate {
+public:
+    void* GetMember(const char* id) override
+    {
+        if (id != nullptr && std::string(id) == DSP::ISampleRate::InterfaceId)
+            return static_cast<DSP::ISampleRate*>(this);
+        return CEmptyDynamicPropertyValue::GetMember(id);
+    }
+    void SetSampleRate(double rate) override
+    {
+        m_rate = rate;
+        ++m_sets;
+    }
+    double GetSampleRate() const override { return m_rate; }
+    IDynamicPropertyValue* Clone() const override { return new CRatedValue(*this); }
+    bool Equals(const IDynamicPropertyValue& other) const override
+    {
+        const auto* value = dynamic_cast<const CRatedValue*>(&other);
+        return value != nullptr && value->m_rate == m_rate && value->m_sets == m_sets;
+    }
+    int GetSets() const { return m_sets; }
+
+private:
+    double m_rate = 44100.0;
+    int m_sets = 0;
+};
+
+TEST_F(InternalsMetadataTest, CustomPropertyValuesFollowTheSampleRate)
+{
+    CRatedValue initial;
+    BuildFace(2, 2, nullptr, false, &initial);
+    auto current = [this] {
+        std::unique_ptr<IDynamicPropertyValue> value(face->GetInternals().GetInputCustomProperties().GetFactory(0).CreateValue());
+        const auto* rated = dynamic_cast<const CRatedValue*>(value.get());
+        return rated != nullptr ? std::make_pair(rated->GetSampleRate(), rated->GetSets()) : std::make_pair(0.0, -1);
+    };
+    // Never prepared: the rate is unknown and the value keeps its own.
+    EXPECT_EQ(current(), std::make_pair(44100.0, 0));
+    Prepare();
+    EXPECT_EQ(current(), std::make_pair(kRate, 1));
+    // The same rate again is no change.
+    Prepare();
+    EXPECT_EQ(current(), std::make_pair(kRate, 1));
 }
 
 } // namespace
