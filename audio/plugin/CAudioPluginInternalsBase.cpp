@@ -123,6 +123,7 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CAudioPluginCreationR
     ListenToInputObjects();
     m_itemsThread = services.modelThread != nullptr ? services.modelThread : &m_loop.Get();
     ListenToDisplayNames();
+    m_selectedIOConfigEvent.AddListenerRef(m_ioSelectedCommand);
     RegisterTimers();
     if (m_name != "SelfBuiltin")
         m_programChangeChannel.store(m_settings.GetDefaultSettings().GetProgramChangeChannel());
@@ -371,6 +372,7 @@ void CAudioPluginInternalsBase::DisconnectAll()
     if (m_disconnected)
         return;
     m_metadataListeners.clear();
+    m_selectedIOConfigEvent.RemoveListenerRef(m_ioSelectedCommand);
     m_inputDisplayNames.clear();
     m_outputDisplayNames.clear();
     for (auto& handler : m_delayLoadHandlers) {

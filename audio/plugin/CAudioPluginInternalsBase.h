@@ -207,11 +207,6 @@ public:
     [[nodiscard]] int GetOutputBussesCount() const { return m_outputBusses.load(); }
     // The configuration index of the last preparation (-1: the DSP core's default).
     [[nodiscard]] int GetIOConfigurationIndex() const { return m_ioConfigurationIndex.load(); }
-    // -1: the DSP core's default. Heeded when the features record allows the selection.
-    [[nodiscard]] int GetSelectedIOConfiguration() const { return m_selectedIOConfiguration.load(); }
-    // Main thread. A change after the first preparation prepares the DSP core again, then fires
-    // the IO-change events; every change counts as a state change.
-    void SetSelectedIOConfiguration(int index);
     // Fired on the preparing thread, under the processing lock, after the DSP core was prepared
     // again for a new IO configuration. Main thread (listener registration).
     [[nodiscard]] Core::IEventProvider& GetIOChangedEvents() { return m_ioChangedEvent; }
@@ -298,6 +293,10 @@ private:
     void UpdateChannelCounts(const DSP::CProcessSetup& setup);
     [[nodiscard]] DSP::CProcessSetup WithSelectedIOConfiguration(const DSP::CProcessSetup& setup) const;
     void PrepareForNewIOConfiguration();
+    // A change of the selected IO configuration (-1: the DSP core's default, heeded when the
+    // features record allows the selection): after the first preparation the DSP core is prepared
+    // again, then the IO-change events fire; every change counts as a state change.
+    void OnSelectedIOConfigChanged();
     void ApplyInputPropertiesToDSP();
     bool CollectInputProperties() noexcept;
     bool CollectParams() noexcept;
@@ -382,9 +381,9 @@ private:
     std::atomic<int> m_outputChannels{0};
     std::atomic<int> m_inputBusses{0};
     std::atomic<int> m_outputBusses{0};
-    std::atomic<int> m_selectedIOConfiguration{-1};
     std::atomic<int> m_ioConfigurationIndex{-1};
     Core::CEventProvider m_ioChangedEvent;
+    Core::TCommand<CAudioPluginInternalsBase> m_ioSelectedCommand{this, &CAudioPluginInternalsBase::OnSelectedIOConfigChanged};
     std::atomic<int> m_latency{0};
     mutable System::CMTEventProvider m_latencyEvent;
     // Written under the processing lock; the offline flag is also read by value initialisers.

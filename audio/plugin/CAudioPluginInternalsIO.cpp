@@ -9,7 +9,7 @@ namespace Vesk::Audio::Plugin {
 DSP::CProcessSetup CAudioPluginInternalsBase::WithSelectedIOConfiguration(const DSP::CProcessSetup& setup) const
 {
     DSP::CProcessSetup effective = setup;
-    const int selected = m_selectedIOConfiguration.load();
+    const int selected = m_selectedIOConfig.load();
     const DSP::IProcessInfo& info = m_dsp->GetProcessInfo();
     if (!m_features.ioConfigurationSelection || selected < 0 || selected >= info.GetIOConfigurations().GetCount())
         return effective;
@@ -35,10 +35,8 @@ void CAudioPluginInternalsBase::UpdateChannelCounts(const DSP::CProcessSetup& se
     m_outputBusses.store(DSP::CountOutputBussesForChannels(configuration, outputs));
 }
 
-void CAudioPluginInternalsBase::SetSelectedIOConfiguration(int index)
+void CAudioPluginInternalsBase::OnSelectedIOConfigChanged()
 {
-    if (m_selectedIOConfiguration.exchange(index) == index)
-        return;
     if (m_prepared.load() && !m_disconnected)
         PrepareForNewIOConfiguration();
     OnStateChanged();

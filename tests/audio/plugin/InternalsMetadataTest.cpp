@@ -103,7 +103,7 @@ TEST_F(InternalsMetadataTest, ASelectedIOConfigurationPreparesTheDSPCoreAgain)
     const int setups = core->calls.setup;
 
     // Configuration 1 is 4 inputs and 2 outputs.
-    internals.SetSelectedIOConfiguration(1);
+    internals.SetSelectedIOConfig(1);
     EXPECT_EQ(core->calls.setup, setups + 1);
     EXPECT_EQ(ioChanges, 1);
     EXPECT_EQ(internals.GetInputChannelsCount(), 4);
@@ -115,7 +115,7 @@ TEST_F(InternalsMetadataTest, ASelectedIOConfigurationPreparesTheDSPCoreAgain)
     // A preparation keeps the selection.
     Prepare();
     EXPECT_EQ(internals.GetOutputChannelsCount(), 2);
-    internals.SetSelectedIOConfiguration(1);
+    internals.SetSelectedIOConfig(1);
     EXPECT_EQ(ioChanges, 1);
     internals.GetIOChangedEvents().RemoveListenerRef(count);
 }
@@ -125,7 +125,7 @@ TEST_F(InternalsMetadataTest, TheSelectionIsIgnoredWhenTheFeaturesDoNotOfferIt)
     adjustCore = [](PluginTest::CRecordingDSPCore& c) { c.UseSteppedConfigurations(); };
     BuildFace(4, 4);
     Prepare();
-    face->GetInternals().SetSelectedIOConfiguration(0);
+    face->GetInternals().SetSelectedIOConfig(0);
     EXPECT_EQ(face->GetInternals().GetOutputChannelsCount(), 4);
 }
 
