@@ -118,6 +118,8 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CAudioPluginCreationR
     m_inputChannels.store(m_dsp->GetProcessInfo().GetInputs().GetCount());
     m_outputChannels.store(m_dsp->GetProcessInfo().GetOutputs().GetCount());
     BuildMIDIControllerInfo();
+    m_undoHistory.SetMaxStates(m_features.undoHistorySize);
+    m_undoHistory.SetApplyDifferences(true);
     ScanFactoryPresets();
     RescanPresets();
     ListenToInputObjects();
@@ -299,6 +301,7 @@ void CAudioPluginInternalsBase::RegisterTimers()
         m_cleanupRegistered = true;
     }
     m_timers->AddTimer(kIdlePeriodMs, &m_idleCommand);
+    m_timers->AddTimer(kPresetRequestPeriodMs, &m_presetRequestCommand);
     m_timersRegistered = true;
 }
 
@@ -381,8 +384,10 @@ void CAudioPluginInternalsBase::DisconnectAll()
     }
     if (m_cleanupRegistered)
         m_timers->RemoveTimer(&m_cleanupCommand, false);
-    if (m_timersRegistered)
+    if (m_timersRegistered) {
         m_timers->RemoveTimer(&m_idleCommand, false);
+        m_timers->RemoveTimer(&m_presetRequestCommand, false);
+    }
     m_cleanupRegistered = m_timersRegistered = false;
     m_mainThread = nullptr;
     m_outputsUpdated = nullptr;
@@ -426,13 +431,17 @@ void CAudioPluginInternalsBase::OnStateChangeBegun()
 {
     if (m_gui != nullptr)
         m_gui->BeginStateChange();
+    for (auto& handler : m_delayLoadHandlers)
+        handler->Hold();
     m_model.BeginStateChange();
 }
 
 void CAudioPluginInternalsBase::OnStateChangeEnding()
 {
-    // Values that finished loading during the change are applied by their handlers as they come;
-    // the hosted objects' state locks kept by the reads are given back.
+    // Values that finished loading during the change are applied now; then the hosted objects'
+    // state locks kept by the reads are given back.
+    for (auto& handler : m_delayLoadHandlers)
+        handler->ApplyHeld();
     for (Core::ILock*& lock : m_heldValueLocks) {
         if (lock != nullptr)
             lock->Unlock();

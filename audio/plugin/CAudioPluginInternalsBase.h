@@ -22,8 +22,8 @@
 #include "audio/plugin/CMIDIControl.h"
 #include "audio/plugin/CMIDIController.h"
 #include "audio/plugin/CPluginCpuMeter.h"
-#include "audio/plugin/CSharedMessageLoopThread.h"
 #include "audio/plugin/CPresetsVector.h"
+#include "audio/plugin/CSharedMessageLoopThread.h"
 #include "audio/plugin/CStateChangeNesting.h"
 #include "audio/plugin/CaptureObjectFactoryKinds.h"
 #include "audio/plugin/IConnectNotify.h"
@@ -33,12 +33,13 @@
 #include "audio/plugin/IPresetsManager.h"
 #include "audio/plugin/MTCaptureParamCollections.h"
 #include "framework/core/containers/Folder.h"
-#include "framework/core/datamodel/CObjectInfo.h"
 #include "framework/core/containers/TConstVectorMux.h"
 #include "framework/core/coreutilities/TDynamicCollection.h"
 #include "framework/core/events/CEventProvider.h"
-#include "framework/core/system/CLockableBool.h"
+#include "framework/core/datamodel/CObjectInfo.h"
+#include "framework/core/serialization/CIncrementalHistoryManager.h"
 #include "framework/core/serialization/ISerializable.h"
+#include "framework/core/system/CLockableBool.h"
 #include "framework/core/system/CMTEventProvider.h"
 #include "framework/datamodel/CaptureObjectTypeInfo.h"
 #include "framework/datamodel/objects/CParamInfo.h"
@@ -73,6 +74,7 @@ public:
     static constexpr int kIdleTakeOverMs = 1500;
     // Room of the loopback MIDI buffer; the DSP core's loopback events beyond it are dropped.
     static constexpr int kLoopbackCapacity = 4096;
+    static constexpr int kPresetRequestPeriodMs = 50;
     // The state document's version as written; readers accept every older one.
     static constexpr int32_t kStateVersion = 4;
     using CPresetsTree = Containers::Folder<int, int>;
@@ -137,15 +139,19 @@ public:
 
     // The state document. Main thread, or a host's state thread; never the audio thread. Writing
     // is true when every write succeeded. Reading takes what the stream holds and falls back to
-    // defaults (complete stream) or keeps current values (partial stream) for the rest; it never
-    // fails, and a stream's counts and indexes never reach past the plug-in's own collections.
+    // defaults (complete stream) or keeps current values (partial stream) for the rest; a
+    // stream's counts and indexes never reach past the plug-in's own collections. Reading is
+    // false only for a document it refuses (a "version" that is not a number of 0 or more), which
+    // then changes nothing.
     [[nodiscard]] bool Serialize(Serialization::IWriteDataStream& stream) const override;
     [[nodiscard]] bool DeSerialize(const Serialization::IReadDataStream& stream) override;
 
     // The presets manager (main thread unless the interface says otherwise).
     const Containers::IVector<IPreset>& GetPresets() const override { return m_factoryPresets; }
+    Containers::IVector<IPreset>& GetPresets() override { return m_factoryPresets; }
     const Containers::IFolder<int>& GetFactoryPresetsTree() const override { return m_factoryTree; }
     const Containers::IVector<IPreset>& GetUserPresets() const override { return m_userPresets; }
+    Containers::IVector<IPreset>& GetUserPresets() override { return m_userPresets; }
     const Containers::IFolder<int>& GetUserPresetsTree() const override { return m_userTree; }
     void RescanPresets() override;
     [[nodiscard]] char* GetCurrentPresetName() const override;
@@ -190,6 +196,8 @@ public:
     // The object under whose name the MIDI controller settings are saved; its metadata item
     // "locked" keeps a preset from changing them.
     [[nodiscard]] const DataModel::IConstObjectInfo& GetMIDIControllerInfo() const { return m_midiControllerInfo; }
+    // Main thread: the undo history, incremental snapshots of the state document ("Undo").
+    [[nodiscard]] Serialization::CIncrementalHistoryManager& GetUndoHistory() { return m_undoHistory; }
     // Any thread: whether a state document is being read.
     [[nodiscard]] bool IsLoadingState() const { return m_stateBeingLoaded.load(); }
 
@@ -273,6 +281,9 @@ public:
     // clean-up of replaced input values.
     void OnIdleTimer();
     void OnCleanupTimer();
+    // The preset-request timer's work (on the timer thread, or posted to the main thread): loads
+    // the preset a MIDI program change asked for, then the bank and preset steps of the triggers.
+    void ApplyPendingPresetRequest();
 
 private:
     // Construction steps.
@@ -303,6 +314,7 @@ private:
     void IdleStep(int samples);
     void RefreshLatency() noexcept;
     void RefreshOutputObjects() noexcept;
+    void ApplyLoadedStateLocked() noexcept;
     void NotifyOutputObjects() noexcept;
     // State and listeners.
     void OnStateChangeBegun() override;
@@ -313,6 +325,8 @@ private:
     void OnInputObjectChanged() { m_someInputChanged.store(true); }
     void OnIdleTick() { OnIdleTimer(); }
     void OnCleanupTick() { OnCleanupTimer(); }
+    void OnPresetRequestTick();
+    [[nodiscard]] int PresetIndexOfRequest(int bank, int program) const;
     void RemoveInputListeners();
     // Metadata items that steer the internals ("self_plugin", "update_triggers", "display_name").
     void BindSelfPlugins();
@@ -338,6 +352,10 @@ private:
     [[nodiscard]] bool ReadDSPState(const Serialization::IReadDataStream& stream, int32_t version);
     void ReadTrailingSections(const Serialization::IReadDataStream& stream);
     [[nodiscard]] std::vector<std::string> PresetRoots() const;
+    // The index of the first root that holds path (-1: none); relative (may be null) receives the
+    // path relative to it.
+    [[nodiscard]] static int FindPresetRoot(const std::string& path, const std::vector<std::string>& roots,
+                                            Core::CCharString* relative);
     // Presets steps (the presets lock held).
     void FindDefaultPreset();
     [[nodiscard]] int TotalPresetsLocked() const;
@@ -459,6 +477,9 @@ private:
     Core::TCommand<CAudioPluginInternalsBase> m_inputChangedCommand{this, &CAudioPluginInternalsBase::OnInputObjectChanged};
     Core::TCommand<CAudioPluginInternalsBase> m_idleCommand{this, &CAudioPluginInternalsBase::OnIdleTick};
     Core::TCommand<CAudioPluginInternalsBase> m_cleanupCommand{this, &CAudioPluginInternalsBase::OnCleanupTick};
+    Core::TCommand<CAudioPluginInternalsBase> m_presetRequestCommand{this, &CAudioPluginInternalsBase::OnPresetRequestTick};
+    Core::TCommand<CAudioPluginInternalsBase> m_applyPresetRequestCommand{
+        this, &CAudioPluginInternalsBase::ApplyPendingPresetRequest};
     bool m_cleanupRegistered = false;
     bool m_timersRegistered = false;
 
@@ -486,6 +507,7 @@ private:
     std::atomic<int> m_selectedIOConfig{-1};
     System::CMTEventProvider m_selectedIOConfigEvent;
     std::atomic<bool> m_loadedStatePending{false};
+    Serialization::CIncrementalHistoryManager m_undoHistory{this};
 
     // Presets, all under the presets lock.
     mutable System::CCriticalSection m_presetsLock;

@@ -108,6 +108,8 @@ void CAudioPluginInternalsBase::PrepareDSP(const DSP::CProcessSetup& setup, doub
     m_sampleRate.store(sampleRate);
     m_maxBlockSize.store(std::max(setup.maxBlockSize, 0));
     m_gestureTimers.SetTimeout(sampleRate, std::max(setup.maxBlockSize, 0));
+    if (setup.resetToDefaults)
+        (void)LoadInitPreset();
     m_properties.SetupForFilter(*m_dsp, setup.reserveCount);
     m_outputSync.SetSampleRate(true, sampleRate);
     if (setup.resetToDefaults)
@@ -175,6 +177,8 @@ void CAudioPluginInternalsBase::ApplyInputPropertiesToDSP()
         if (m_hasPersistentState)
             dspState.lock();
         collected = CollectInputProperties();
+        if (m_hasPersistentState && m_loadedStatePending.load())
+            ApplyLoadedStateLocked();
         if (collected) {
             m_propertiesApplied = true;
             m_dsp->SetInputProperties(m_properties.GetEnd());
@@ -261,6 +265,12 @@ const DSP::IConstFilterPropertiesVariations* CAudioPluginInternalsBase::TryGetBl
     m_blockHasProperties = false;
     if (!m_stateLock.TryLock())
         return nullptr;
+    // A state read waits to reach the DSP core: both locks, or nothing this block.
+    const bool applyState = m_hasPersistentState && m_loadedStatePending.load();
+    if (applyState && !m_dspStateLock.TryLock()) {
+        m_stateLock.Unlock();
+        return nullptr;
+    }
     if (CollectInputProperties()) {
         m_propertiesApplied = true;
         m_blockHasProperties = true;
@@ -270,6 +280,10 @@ const DSP::IConstFilterPropertiesVariations* CAudioPluginInternalsBase::TryGetBl
         } else {
             m_properties.Commit(false);
         }
+    }
+    if (applyState) {
+        ApplyLoadedStateLocked();
+        m_dspStateLock.Unlock();
     }
     m_stateLock.Unlock();
     m_rampsEnabled = samples > 0;
@@ -416,13 +430,21 @@ void CAudioPluginInternalsBase::OnIdleTimer()
     m_processingLock.Unlock();
 }
 
+// With the state lock and the DSP state lock held: the DSP core takes the state a read left.
+void CAudioPluginInternalsBase::ApplyLoadedStateLocked() noexcept
+{
+    m_dsp->ApplyPersistentState();
+    m_loadedStatePending.store(false);
+}
+
 void CAudioPluginInternalsBase::IdleStep(int samples)
 {
     AdvanceOutputSyncAndTimers(samples);
     ApplyInputPropertiesToDSP();
     if (m_hasPersistentState) {
         std::lock_guard<System::CCriticalSection> state(m_dspStateLock);
-        m_dsp->UpdatePersistentState();
+        if (!m_loadedStatePending.load())
+            m_dsp->UpdatePersistentState();
     }
     DSP::IOutputDataSync& sync = GetOutputDataSync();
     if (sync.IsDue()) {

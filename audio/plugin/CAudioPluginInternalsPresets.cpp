@@ -188,19 +188,13 @@ void CAudioPluginInternalsBase::UpdateCurrentPresetIndex()
     int index = -1;
     {
         Lock lock(m_presetsLock);
-        const std::vector<std::string> roots = PresetRoots();
-        for (std::size_t root = 0; root < roots.size() && !m_presetPath.empty(); ++root) {
-            Core::CCharString relative(m_presetPath.c_str());
-            if (roots[root].empty() || !System::MakeRelativePath(relative, roots[root].c_str()))
-                continue;
-            const CPresetsVector& list = root == 0 ? m_factoryPresets : m_userPresets;
-            for (int i = 0; i < list.GetCount(); ++i) {
-                if (list.GetFile(i).GetPath() == m_presetPath) {
-                    index = i + (root == 0 ? 0 : m_factoryPresets.GetCount());
-                    break;
-                }
+        const int root = FindPresetRoot(m_presetPath, PresetRoots(), nullptr);
+        const CPresetsVector* list = root == 0 ? &m_factoryPresets : root == 1 ? &m_userPresets : nullptr;
+        for (int i = 0; list != nullptr && i < list->GetCount(); ++i) {
+            if (list->GetFile(i).GetPath() == m_presetPath) {
+                index = i + (root == 0 ? 0 : m_factoryPresets.GetCount());
+                break;
             }
-            break;
         }
     }
     SetCurrentPresetIndex(index);
@@ -386,8 +380,16 @@ bool CAudioPluginInternalsBase::SavePresetFile(const char* path, const char* con
     const std::string userDefault = UserDefaultPath();
     if (context == nullptr && !userDefault.empty() && userDefault == normalised.GetString())
         context = "Init";
+    std::string previousName;
+    std::string previousPath;
     {
+        // The document holds the new name and path; they are taken back when the file is not
+        // written.
         Lock lock(m_presetsLock);
+        previousName = m_presetName;
+        previousPath = m_presetPath;
+        m_presetName = System::GetFileNameWithoutExtension(path).GetString();
+        m_presetPath = path;
         if (context == nullptr && m_initPresetPath == normalised.GetString())
             context = "Init";
     }
@@ -397,11 +399,10 @@ bool CAudioPluginInternalsBase::SavePresetFile(const char* path, const char* con
     document.SetContext(&attributes);
     bool saved = m_features.presetsSavingEnabled == 0 || Serialize(document);
     saved = saved && document.SaveToFile(path);
-    if (saved) {
-        // The current preset follows the file only once it is written.
+    if (!saved) {
         Lock lock(m_presetsLock);
-        m_presetName = System::GetFileNameWithoutExtension(path).GetString();
-        m_presetPath = path;
+        m_presetName = previousName;
+        m_presetPath = previousPath;
     }
     RescanPresets();
     m_presetChangedEvent.Notify();
@@ -424,12 +425,17 @@ void CAudioPluginInternalsBase::ClearUserDefault()
 
 bool CAudioPluginInternalsBase::LoadInitPreset()
 {
-    const CXMLPresetFile* preset = nullptr;
+    // The entry's path and index, not the entry: a rescan on another thread may replace it.
+    std::string path;
+    int index = -1;
     {
         Lock lock(m_presetsLock);
-        preset = m_defaultPreset;
+        if (m_defaultPreset != nullptr) {
+            path = m_defaultPreset->GetPath();
+            index = m_defaultPreset->GetGlobalIndex();
+        }
     }
-    if (preset != nullptr && const_cast<CXMLPresetFile*>(preset)->Load("Init"))
+    if (!path.empty() && LoadPresetFileAt(path.c_str(), "Init", index))
         return true;
     const bool wasEnabled = m_model.IsEnabled();
     if (wasEnabled)
@@ -438,6 +444,58 @@ bool CAudioPluginInternalsBase::LoadInitPreset()
     if (wasEnabled)
         m_model.SetEnabled(true);
     return true;
+}
+
+void CAudioPluginInternalsBase::OnPresetRequestTick()
+{
+    if (m_features.presetRequestsOnMainThread && m_mainThread != nullptr) {
+        (void)m_mainThread->Post(&m_applyPresetRequestCommand, false);
+        return;
+    }
+    // The timer thread is also the thread that runs the plug-in model's work, which a state change
+    // on another thread may be waiting for: it never waits for that state change. A busy state
+    // leaves the requests pending until a later tick.
+    if (!m_stateChangeLock.TryLock())
+        return;
+    if (m_stateLock.TryLock()) {
+        ApplyPendingPresetRequest();
+        m_stateLock.Unlock();
+    }
+    m_stateChangeLock.Unlock();
+}
+
+int CAudioPluginInternalsBase::PresetIndexOfRequest(int bank, int program) const
+{
+    if (bank < 0 || program < 0)
+        return -1;
+    Lock lock(m_presetsLock);
+    const int starts = static_cast<int>(m_bankStarts.size());
+    int start = 0;
+    int end = m_factoryPresets.GetCount();
+    if (bank > starts)
+        return -1;
+    if (bank >= 1) {
+        start = m_bankStarts[static_cast<std::size_t>(bank - 1)];
+        end = bank < starts ? m_bankStarts[static_cast<std::size_t>(bank)] : TotalPresetsLocked();
+    }
+    return program < end - start ? start + program : -1;
+}
+
+void CAudioPluginInternalsBase::ApplyPendingPresetRequest()
+{
+    CMIDIControl* control = m_midiControl.get();
+    if (control == nullptr)
+        return;
+    CMIDIControl::CPresetRequest request;
+    if (control->TakePresetRequest(request)) {
+        if (const int index = PresetIndexOfRequest(request.bank, request.program); index >= 0)
+            LoadPresetAtIndex(index);
+        control->CompletePresetRequest();
+    }
+    if (const int banks = control->TakeBankSteps(); banks != 0)
+        StepBank(GetCurrentPresetIndex(), banks);
+    if (const int presets = control->TakePresetSteps(); presets != 0)
+        StepPreset(GetCurrentPresetIndex(), presets);
 }
 
 } // namespace Vesk::Audio::Plugin

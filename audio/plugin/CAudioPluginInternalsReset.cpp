@@ -66,7 +66,9 @@ void CAudioPluginInternalsBase::TryRefreshDSPState() noexcept
 {
     if (!m_hasPersistentState || m_dsp == nullptr || !m_dspStateLock.TryLock())
         return;
-    m_dsp->UpdatePersistentState();
+    // A state read that has not reached the DSP core yet is not overwritten.
+    if (!m_loadedStatePending.load())
+        m_dsp->UpdatePersistentState();
     m_dspStateLock.Unlock();
 }
 

@@ -49,21 +49,27 @@ std::vector<std::string> CAudioPluginInternalsBase::PresetRoots() const
     return {paths.GetPresetsFolder(), paths.GetUserPresetsFolder()};
 }
 
+int CAudioPluginInternalsBase::FindPresetRoot(const std::string& path, const std::vector<std::string>& roots,
+                                              Core::CCharString* relative)
+{
+    for (std::size_t i = 0; i < roots.size() && !path.empty(); ++i) {
+        Core::CCharString candidate(path.c_str());
+        if (!roots[i].empty() && System::MakeRelativePath(candidate, roots[i].c_str())) {
+            if (relative != nullptr)
+                *relative = candidate;
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
 bool CAudioPluginInternalsBase::WritePresetIdentity(Serialization::IWriteDataStream& stream) const
 {
     const std::vector<std::string> roots = PresetRoots();
     std::lock_guard<System::CCriticalSection> lock(m_presetsLock);
     bool ok = stream.WriteString(kProgName, m_presetName.c_str());
     Core::CCharString path(m_presetPath.c_str());
-    int root = -1;
-    for (std::size_t i = 0; i < roots.size() && !m_presetPath.empty(); ++i) {
-        Core::CCharString relative(m_presetPath.c_str());
-        if (!roots[i].empty() && System::MakeRelativePath(relative, roots[i].c_str())) {
-            path = relative;
-            root = static_cast<int>(i);
-            break;
-        }
-    }
+    const int root = FindPresetRoot(m_presetPath, roots, &path);
     System::ToForwardSlashes(path);
     ok = stream.WriteString(kPresetPath, path.GetString()) && ok;
     return stream.WriteInt(kPresetRoot, root) && ok;
@@ -76,7 +82,7 @@ bool CAudioPluginInternalsBase::WriteMIDIControllerPart(Serialization::IWriteDat
         return true;
     const bool inputDefault = m_useGlobalInputCC.load();
     bool ok = stream.WriteBool(kMIDIInputDefault, inputDefault);
-    auto& controller = const_cast<CMIDIController&>(m_midiController);
+    const CMIDIController& controller = m_midiController;
     if (!inputDefault) {
         const Serialization::TVectorSerializer inputs(controller.GetInputSettingsCollection().GetVector(), kSettingItem);
         ok = stream.WriteObject(kMIDIInputSettings, inputs) && ok;

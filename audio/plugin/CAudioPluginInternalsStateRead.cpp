@@ -5,13 +5,13 @@
 #include <memory>
 #include <mutex>
 
+#include "audio/dsp/core/IIOConfiguration.h"
 #include "audio/plugin/ApplicativeContexts.h"
 #include "audio/plugin/CAudioPluginInternalsBase.h"
 #include "audio/plugin/CInputParamsSerializer.h"
 #include "audio/plugin/CInputStringsDeSerializer.h"
 #include "audio/plugin/StateDocumentKeys.h"
 #include "audio/plugin/TInputObjectsDeSerializer.h"
-#include "audio/dsp/core/IIOConfiguration.h"
 #include "framework/core/serialization/CEmptyDataObject.h"
 #include "framework/core/serialization/TVectorDeSerializer.h"
 #include "framework/core/system/Paths.h"
@@ -164,17 +164,11 @@ bool CAudioPluginInternalsBase::ReadPresetPath(const Serialization::IReadDataStr
     }
     const std::vector<std::string> roots = PresetRoots();
     Core::CCharString path(m_presetPath.c_str());
-    int root = -1;
-    for (std::size_t i = 0; i < roots.size() && !m_presetPath.empty(); ++i) {
-        Core::CCharString relative(m_presetPath.c_str());
-        if (!roots[i].empty() && System::MakeRelativePath(relative, roots[i].c_str())) {
-            path = relative;
-            root = static_cast<int>(i);
-            break;
-        }
-    }
-    int32_t storedRoot = root;
+    int32_t storedRoot = FindPresetRoot(m_presetPath, roots, &path);
     const bool hasRoot = stream.ReadInt(kPresetRoot, storedRoot);
+    // A partial stream without either key did not change the preset: it stays as it is.
+    if (!hasPath && !hasRoot)
+        return false;
     if (!hasRoot || hasPath)
         path.SetString(hasPath && stored != nullptr ? stored : "");
     System::NormalizePath(path);

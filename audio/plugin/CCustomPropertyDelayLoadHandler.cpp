@@ -29,12 +29,38 @@ void CCustomPropertyDelayLoadHandler::RegisterWith(DataModel::Objects::IDynamicP
 
 void CCustomPropertyDelayLoadHandler::Execute(DataModel::Objects::IDynamicPropertyValue* value)
 {
-    m_pending.reset(value);
+    {
+        std::lock_guard<std::mutex> lock(m_holdLock);
+        m_pending.reset(value);
+        if (m_held) {
+            m_completedWhileHeld = true;
+            return;
+        }
+    }
     if (m_invoker != nullptr && !m_invoker->IsInvokerThread()) {
         (void)m_invoker->Post(new CApplyCommand([this] { Apply(); }), true);
         return;
     }
     Apply();
+}
+
+void CCustomPropertyDelayLoadHandler::Hold()
+{
+    std::lock_guard<std::mutex> lock(m_holdLock);
+    m_held = true;
+}
+
+void CCustomPropertyDelayLoadHandler::ApplyHeld()
+{
+    bool completed = false;
+    {
+        std::lock_guard<std::mutex> lock(m_holdLock);
+        completed = m_completedWhileHeld;
+        m_completedWhileHeld = false;
+        m_held = false;
+    }
+    if (completed)
+        Apply();
 }
 
 void CCustomPropertyDelayLoadHandler::Apply()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 
 #include "audio/plugin/IDelayedLoadValue.h"
 #include "framework/core/system/CMTEventProvider.h"
@@ -32,8 +33,15 @@ public:
     void DropTicket() { m_ticket.reset(); }
     [[nodiscard]] bool HasTicket() const { return m_ticket != nullptr; }
 
-    // Any thread (the value's loading machinery): takes the finished value (null for none).
+    // Any thread (the value's loading machinery): takes the finished value (null for none). While
+    // held, the value waits for ApplyHeld.
     void Execute(DataModel::Objects::IDynamicPropertyValue* value) override;
+
+    // The thread of a state change: while a state change runs, finished values are held back and
+    // applied when it ends, so that a value never lands in the middle of a state being read.
+    void Hold();
+    // Ends the hold and applies a value that finished during it.
+    void ApplyHeld();
 
     [[nodiscard]] bool IsLoaded() const { return m_loaded; }
     // Notified after each completion.
@@ -48,6 +56,9 @@ private:
     std::unique_ptr<DataModel::Objects::IDynamicPropertyValue> m_pending;
     std::unique_ptr<Core::IDestroy> m_ticket;
     bool m_loaded = false;
+    std::mutex m_holdLock;
+    bool m_held = false;
+    bool m_completedWhileHeld = false;
 };
 
 } // namespace Vesk::Audio::Plugin

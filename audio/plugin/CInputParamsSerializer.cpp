@@ -1,8 +1,11 @@
 #include "audio/plugin/CInputParamsSerializer.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <string>
 
+#include "audio/plugin/IndexedKey.h"
 #include "framework/datamodel/CDataModelPersistencyPolicy.h"
 #include "framework/datamodel/objects/ObjectPersistence.h"
 
@@ -12,7 +15,15 @@ namespace {
 
 std::string ValueKey(int index)
 {
-    return "p" + std::to_string(index);
+    return IndexedKey("p", index);
+}
+
+// A stored value never leaves its parameter's range (the DSP core may index with it).
+double ClampToRange(double value, const DataModel::Objects::IConstParamInfo& info)
+{
+    const double low = std::min(info.GetMin(), info.GetMax());
+    const double high = std::max(info.GetMin(), info.GetMax());
+    return std::clamp(value, low, high);
 }
 
 const DataModel::IDataModelPersistencyPolicy* Policy()
@@ -55,8 +66,8 @@ bool CAudioPluginInternalsBase::CInputParamsSerializer::DeSerialize(const Serial
         if (!DataModel::Objects::ReadObjectMetadata(stream, key.c_str(), &param.GetObjectInfo(), Policy()))
             continue;
         double value = 0.0;
-        if (stream.ReadDouble(key.c_str(), value))
-            param.SetValue(value);
+        if (stream.ReadDouble(key.c_str(), value) && std::isfinite(value))
+            param.SetValue(ClampToRange(value, param.GetInfo()));
         else if (!partial)
             param.SetValue(param.GetInfo().GetDefault());
     }

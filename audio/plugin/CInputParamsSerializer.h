@@ -6,7 +6,8 @@ namespace Vesk::Audio::Plugin {
 
 // The values section of a parameter vector: "count", then per parameter i its metadata ("pI.meta")
 // and its value ("pI"), as the persistency policy allows. Reading sets the existing parameters
-// only; a stored count never sizes anything. The thread of the state change; lives for one call.
+// only (a stored count never sizes anything); a stored value is kept inside its parameter's range,
+// and one that is not a finite number counts as missing. The thread of the state change; lives for one call.
 class CAudioPluginInternalsBase::CInputParamsSerializer : public virtual Serialization::ISerializable {
 public:
     explicit CInputParamsSerializer(CParams& params) : m_params(params), m_writable(&params) {}

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "audio/plugin/IndexedKey.h"
 #include "framework/datamodel/CDataModelPersistencyPolicy.h"
 #include "framework/datamodel/objects/ObjectPersistence.h"
 
@@ -15,7 +16,7 @@ bool CInputStringsDeSerializer::DeSerialize(const Serialization::IReadDataStream
     const bool partial = stream.IsIncremental();
     for (int i = 0; i < m_strings.GetCount(); ++i) {
         auto& factory = m_strings.GetFactory(i);
-        const std::string key = "s" + std::to_string(i);
+        const std::string key = IndexedKey("s", i);
         if (!DataModel::Objects::ReadObjectMetadata(stream, key.c_str(), &factory.GetObjectInfo(),
                                                     &DataModel::CDataModelPersistencyPolicy::GetInstance()))
             continue;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "audio/plugin/IndexedKey.h"
 #include "framework/datamodel/CDataModelPersistencyPolicy.h"
 #include "framework/datamodel/objects/ObjectPersistence.h"
 
@@ -24,7 +25,7 @@ bool CInputStringsSerializer::Serialize(Serialization::IWriteDataStream& stream)
     bool ok = stream.WriteInt("count", count);
     for (int i = 0; i < count; ++i) {
         const auto& factory = m_strings.GetAt(i);
-        const std::string key = "s" + std::to_string(i);
+        const std::string key = IndexedKey("s", i);
         bool skipWhenDefault = false;
         if (!DataModel::Objects::WriteObjectMetadata(stream, key.c_str(), &factory.GetObjectInfo(),
                                                      &DataModel::CDataModelPersistencyPolicy::GetInstance(),

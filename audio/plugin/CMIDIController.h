@@ -53,6 +53,8 @@ public:
     // The concrete collections, for the serializers of the state document and global settings.
     CInputSettings& GetInputSettingsCollection() { return m_inputSettings; }
     COutputSettings& GetOutputSettingsCollection() { return m_outputSettings; }
+    const CInputSettings& GetInputSettingsCollection() const { return m_inputSettings; }
+    const COutputSettings& GetOutputSettingsCollection() const { return m_outputSettings; }
 
 private:
     std::atomic<bool> m_paramsOutput{false};

@@ -5,10 +5,16 @@
 
 namespace Vesk::Audio::Plugin {
 
-CXMLPresetFile::CXMLPresetFile(CAudioPluginInternalsBase* owner, const char* path, int globalIndex)
-    : m_owner(owner), m_path(path != nullptr ? path : ""),
-      m_name(System::GetFileNameWithoutExtension(m_path.c_str()).GetString()), m_globalIndex(globalIndex)
+CXMLPresetFile::CXMLPresetFile(CAudioPluginInternalsBase* owner, const char* path, int globalIndex) : m_owner(owner)
 {
+    SetPath(globalIndex, path);
+}
+
+void CXMLPresetFile::SetPath(int globalIndex, const char* path)
+{
+    m_globalIndex = globalIndex;
+    m_path = path != nullptr ? path : "";
+    m_name = System::GetFileNameWithoutExtension(m_path.c_str()).GetString();
 }
 
 bool CXMLPresetFile::Load(const char* context)

@@ -13,6 +13,7 @@ class CAudioPluginInternalsBase;
 // that own it. Main thread.
 class CXMLPresetFile : public IPreset {
 public:
+    // A null owner: loading fails until SetInternals.
     CXMLPresetFile(CAudioPluginInternalsBase* owner, const char* path, int globalIndex = -1);
     ~CXMLPresetFile() override = default;
 
@@ -22,13 +23,15 @@ public:
 
     [[nodiscard]] const std::string& GetPath() const { return m_path; }
     [[nodiscard]] int GetGlobalIndex() const { return m_globalIndex; }
-    void SetGlobalIndex(int index) { m_globalIndex = index; }
+    void SetInternals(CAudioPluginInternalsBase* owner) { m_owner = owner; }
+    // The global index and the path; the name follows the path.
+    void SetPath(int globalIndex, const char* path);
 
 private:
     CAudioPluginInternalsBase* m_owner;
     std::string m_path;
     std::string m_name;
-    int m_globalIndex;
+    int m_globalIndex = -1;
 };
 
 } // namespace Vesk::Audio::Plugin

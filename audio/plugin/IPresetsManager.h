@@ -13,9 +13,12 @@ namespace Vesk::Audio::Plugin {
 // context as "ApplicativeContext"; null means "Preset". Main thread unless told otherwise.
 class IPresetsManager {
 public:
+    // The factory presets (loadable through the non-const view).
     virtual const Containers::IVector<IPreset>& GetPresets() const = 0;
+    virtual Containers::IVector<IPreset>& GetPresets() = 0;
     virtual const Containers::IFolder<int>& GetFactoryPresetsTree() const = 0;
     virtual const Containers::IVector<IPreset>& GetUserPresets() const = 0;
+    virtual Containers::IVector<IPreset>& GetUserPresets() = 0;
     virtual const Containers::IFolder<int>& GetUserPresetsTree() const = 0;
     virtual void RescanPresets() = 0;
     // Any thread: new[] copies that the caller frees with delete[].

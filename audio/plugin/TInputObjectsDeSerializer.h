@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "audio/plugin/CCustomPropertyValuePostCreateCallback.h"
+#include "audio/plugin/IndexedKey.h"
 #include "framework/core/events/ICommand.h"
 #include "framework/core/serialization/CTypeDeSerializerTester.h"
 #include "framework/core/serialization/IReadDataStream.h"
@@ -64,7 +65,7 @@ private:
     void ReadRow(const Serialization::IReadDataStream& stream, int row)
     {
         auto& factory = m_factories.GetFactory(row);
-        const std::string key = "obj" + std::to_string(row);
+        const std::string key = IndexedKey("obj", row);
         const auto& info = factory.GetObjectInfo();
         if (!DataModel::Objects::ReadObjectMetadata(stream, key.c_str(), &info,
                                                     &DataModel::CDataModelPersistencyPolicy::GetInstance()))

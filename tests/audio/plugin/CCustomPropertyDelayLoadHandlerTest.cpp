@@ -87,6 +87,25 @@ TEST_F(CCustomPropertyDelayLoadHandlerTest, CompletionSetsTheFinishedValueOnTheP
     EXPECT_NE(dynamic_cast<const CFinishedValue*>(&*current), nullptr);
 }
 
+// A value that finishes while a state is being read waits for the end of the state change.
+TEST_F(CCustomPropertyDelayLoadHandlerTest, AHeldCompletionLandsWhenTheHoldEnds)
+{
+    CDelayedValue value;
+    handler.RegisterWith(&value);
+    handler.Hold();
+    value.handler->Execute(new CFinishedValue());
+    std::unique_ptr<const IDynamicPropertyValue> current(factories.GetFactory(0).CreateValue());
+    EXPECT_EQ(dynamic_cast<const CFinishedValue*>(&*current), nullptr);
+    EXPECT_EQ(loaded, 0);
+    handler.ApplyHeld();
+    current.reset(factories.GetFactory(0).CreateValue());
+    EXPECT_NE(dynamic_cast<const CFinishedValue*>(&*current), nullptr);
+    EXPECT_EQ(loaded, 1);
+    // Nothing held: ending a hold applies nothing again.
+    handler.ApplyHeld();
+    EXPECT_EQ(loaded, 1);
+}
+
 TEST_F(CCustomPropertyDelayLoadHandlerTest, NullCompletionKeepsTheValueAndStillNotifies)
 {
     CDelayedValue value;

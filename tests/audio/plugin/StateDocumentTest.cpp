@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -8,9 +9,11 @@
 #include "framework/core/containers/CNamedAttributes.h"
 #include "framework/core/serialization/CMemDataObject.h"
 #include "framework/core/serialization/CXmlDataObject.h"
+#include "framework/datamodel/objects/GenericPropertyValueWrapper.h"
 #include "framework/datamodel/objects/MetadataReaders.h"
 #include "framework/math/CConstantFunction.h"
 #include "tests/audio/plugin/UserFoldersFixture.h"
+#include "tests/support/allocation/CAllocationCounter.h"
 #include "tests/support/plugin/CFakeDSPCore.h"
 #include "tests/support/plugin/CInternalsHarness.h"
 #include "tests/support/serialization/CIncrementalView.h"
@@ -55,8 +58,12 @@ public:
         m_processInfo = DSP::CProcessInfo(2, list, 0);
     }
     Serialization::ISerializable* GetPersistentState() override { return &state; }
+    void UpdatePersistentState() override { ++updated; }
+    void ApplyPersistentState() override { ++applied; }
 
     CLevelState state;
+    int updated = 0;
+    int applied = 0;
 };
 
 // A serialization context with an "ApplicativeContext" (none for a host's state).
@@ -231,6 +238,58 @@ TEST_F(StateDocumentTest, OlderVersionsResetOrKeepWhatTheyPredate)
     }
 }
 
+// A read DSP state reaches the DSP core in the next block (which allocates nothing for it), and is
+// not overwritten by a refresh before that.
+TEST_F(StateDocumentTest, AReadDSPStateIsAppliedByTheNextBlock)
+{
+    DSP::CProcessSetup setup;
+    setup.maxBlockSize = 64;
+    Internals().PrepareDSP(setup, 48000.0);
+    core->state.level = 5;
+    CMemDataObject document;
+    ASSERT_TRUE(Internals().Serialize(document));
+    const int appliedBefore = core->applied;
+    EXPECT_TRUE(Internals().DeSerialize(document));
+    EXPECT_EQ(core->applied, appliedBefore);
+    const int updatedBefore = core->updated;
+    Internals().TryRefreshDSPState();
+    EXPECT_EQ(core->updated, updatedBefore);
+    {
+        TestSupport::CAllocationCounter counter;
+        Internals().BeginProcessingBlock();
+        (void)Internals().TryGetBlockInputProperties(64);
+        Internals().CommitBlockInputProperties();
+        Internals().EndProcessingBlock(64);
+        EXPECT_EQ(counter.GetCount(), 0u);
+    }
+    EXPECT_EQ(core->applied, appliedBefore + 1);
+    Internals().TryRefreshDSPState();
+    EXPECT_EQ(core->updated, updatedBefore + 1);
+}
+
+// Undo snapshots are partial documents: stepping back restores what changed, the bypass included.
+TEST_F(StateDocumentTest, UndoStepsBackThroughIncrementalSnapshots)
+{
+    auto& history = Internals().GetUndoHistory();
+    Internals().SetCurrentPresetPath(User("Lead.preset").c_str());
+    history.AddStep();
+    plugin.SetParam(1, 0.9);
+    plugin.SetParam(0, 1.0);
+    Internals().GetInputStrings().GetFactory(0).SetValue("edited");
+    history.AddStep();
+    ASSERT_TRUE(history.CanUndo());
+    history.Undo();
+    EXPECT_EQ(plugin.Param(1), 0.5);
+    EXPECT_EQ(plugin.Param(0), 0.0);
+    EXPECT_EQ(Label(), "label");
+    history.Redo();
+    EXPECT_EQ(plugin.Param(1), 0.9);
+    EXPECT_EQ(Label(), "edited");
+    // The preset did not change between the snapshots: it stays.
+    EXPECT_EQ(Path(), User("Lead.preset"));
+    EXPECT_EQ(Name(), "Lead");
+}
+
 TEST_F(StateDocumentTest, CurvesComeBackAsStoredOrAtTheirDefault)
 {
     auto& shape = Internals().GetInputCurves().GetFactory(0);
@@ -249,6 +308,38 @@ TEST_F(StateDocumentTest, CurvesComeBackAsStoredOrAtTheirDefault)
     EXPECT_TRUE(Load(document, false));
     value.reset(shape.CreateValue());
     EXPECT_EQ(value->Evaluate(0.0), 1.0);
+}
+
+// A custom property is rebuilt as a value of its stored type; missing, it follows the stream.
+TEST_F(StateDocumentTest, CustomPropertiesAreRebuiltFromTheirTypedRecord)
+{
+    using DataModel::Objects::CFunctionPropertyValue;
+    TestSupport::CInternalsHarness other;
+    CAudioPluginCreationRecord record;
+    auto* withProperty = new TestSupport::CFakeDSPCore(2);
+    withProperty->AddCustomProperty(CFunctionPropertyValue(Math::CConstantFunction(1.0)));
+    record.dspCore = withProperty;
+    CAudioPluginInternalsBase& internals = other.Build(record);
+    auto& slot = internals.GetInputCustomProperties().GetFactory(0);
+    auto carried = [&slot] {
+        std::unique_ptr<DataModel::Objects::IDynamicPropertyValue> value(slot.CreateValue());
+        const auto* wrapper = dynamic_cast<const CFunctionPropertyValue*>(value.get());
+        return wrapper != nullptr && wrapper->GetFunction() != nullptr ? wrapper->GetFunction()->Evaluate(0.0) : -1.0;
+    };
+    slot.SetValue(CFunctionPropertyValue(Math::CConstantFunction(6.0)));
+    CMemDataObject document;
+    ASSERT_TRUE(internals.Serialize(document));
+    ASSERT_TRUE(document.HasValue("inputCustomProperties"));
+    slot.SetValue(CFunctionPropertyValue(Math::CConstantFunction(2.0)));
+    EXPECT_TRUE(internals.DeSerialize(document));
+    EXPECT_EQ(carried(), 6.0);
+
+    ASSERT_TRUE(document.RemoveValue("inputCustomProperties"));
+    TestSupport::CIncrementalView partial(document);
+    EXPECT_TRUE(internals.DeSerialize(partial));
+    EXPECT_EQ(carried(), 6.0);
+    EXPECT_TRUE(internals.DeSerialize(document));
+    EXPECT_EQ(carried(), 1.0);
 }
 
 TEST_F(StateDocumentTest, BypassIgnoresPresetsButFollowsUndo)
@@ -346,6 +437,17 @@ TEST_F(StateDocumentTest, StoredPresetPathsResolveAgainstTheirRoot)
     }
 }
 
+// A partial snapshot that leaves out both the path and its root did not change the preset.
+TEST_F(StateDocumentTest, APartialDocumentWithoutThePresetKeepsIt)
+{
+    Internals().SetCurrentPresetPath(User("Lead.preset").c_str());
+    CMemDataObject document;
+    ASSERT_TRUE(document.WriteDouble("unrelated", 1.0));
+    EXPECT_TRUE(Load(document, true));
+    EXPECT_EQ(Path(), User("Lead.preset"));
+    EXPECT_EQ(Name(), "Lead");
+}
+
 TEST_F(StateDocumentTest, SelectedIOConfigurationIsCheckedAgainstTheCore)
 {
     for (const auto& [stored, expected] : {std::pair{1, 1}, std::pair{-1, -1}, std::pair{2, -1}, std::pair{-5, -1}}) {
@@ -388,7 +490,8 @@ TEST_F(StateDocumentTest, MalformedDocumentsAreRefusedOrReadSafely)
     // A values section that claims far more values than it holds, and one value of the wrong type.
     ASSERT_TRUE(document.WriteObject("inputParams", TestSupport::CWriter([](Serialization::IWriteDataStream& section) {
         return section.WriteInt("count", 1 << 30) && section.WriteDouble("p1", 0.9) &&
-               section.WriteString("p2", "loud") && section.WriteDouble("p12345", 1.0);
+               section.WriteString("p2", "loud") && section.WriteDouble("p3", 1e300) &&
+               section.WriteDouble("p0", std::nan("")) && section.WriteDouble("p12345", 1.0);
     })));
     // CC setting lists that claim a billion settings.
     ASSERT_TRUE(document.WriteObject("MIDIInputSettings", TestSupport::CWriter([](Serialization::IWriteDataStream& list) {
@@ -398,9 +501,12 @@ TEST_F(StateDocumentTest, MalformedDocumentsAreRefusedOrReadSafely)
     // The model section as a plain value.
     ASSERT_TRUE(document.WriteInt("inputStrings", 5));
     plugin.SetParam(2, 1.0);
+    plugin.SetParam(0, 1.0);
     EXPECT_TRUE(Internals().DeSerialize(document));
     EXPECT_EQ(plugin.Param(1), 0.9);
     EXPECT_EQ(plugin.Param(2), 0.0); // the wrong type counts as missing: back to the default
+    EXPECT_EQ(plugin.Param(3), 1.0); // kept inside the range
+    EXPECT_EQ(plugin.Param(0), 0.0); // not a number: missing
     EXPECT_EQ(Internals().GetProgramChangeChannel(), 3);
     EXPECT_EQ(Internals().GetMIDIController().GetInputCCSettings().GetCount(), 4);
     EXPECT_EQ(Label(), "label");
