@@ -14,6 +14,8 @@ struct CAudioPluginCreationRecord {
     DSP::IFilter* dspCore = nullptr;
     // May be null (no editor); the internals own it from their construction on.
     ICustomPluginGUI* customGUI = nullptr;
+    // Handed on untouched to the interface (the standalone application's engine control).
+    void* hostObject = nullptr;
     double outputRefreshRate = 50.0;
     // Copied when given.
     const IPackageInfo* packageInfo = nullptr;

@@ -126,6 +126,11 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CAudioPluginCreationR
     m_itemsThread = services.modelThread != nullptr ? services.modelThread : &m_loop.Get();
     ListenToDisplayNames();
     m_selectedIOConfigEvent.AddListenerRef(m_ioSelectedCommand);
+    m_hostObject = record.hostObject;
+    if (record.packageInfo != nullptr) {
+        m_packageInfo = std::make_unique<CPackageInfo>(nullptr, nullptr, nullptr);
+        m_packageInfo->CopyFrom(*record.packageInfo);
+    }
     RegisterTimers();
     if (m_name != "SelfBuiltin")
         m_programChangeChannel.store(m_settings.GetDefaultSettings().GetProgramChangeChannel());
@@ -330,6 +335,10 @@ void CAudioPluginInternalsBase::BindDSPObjects(CParams& params, const COutputPar
     }
     BindSelfPlugins();
     ListenToUpdateTriggers();
+    FillGUIConnections(params, outputs);
+    m_model.Connect(&m_settings.GetPaths());
+    if (m_gui != nullptr)
+        m_gui->SetConnections(&m_guiConnections);
 }
 
 void CAudioPluginInternalsBase::UnbindParams()
@@ -374,6 +383,9 @@ void CAudioPluginInternalsBase::DisconnectAll()
 {
     if (m_disconnected)
         return;
+    if (m_gui != nullptr)
+        m_gui->SetConnections(nullptr);
+    m_guiConnections = CGUIConnections();
     m_metadataListeners.clear();
     m_selectedIOConfigEvent.RemoveListenerRef(m_ioSelectedCommand);
     m_inputDisplayNames.clear();
@@ -451,6 +463,7 @@ void CAudioPluginInternalsBase::OnStateChangeEnding()
 
 void CAudioPluginInternalsBase::OnStateChangeEnded()
 {
+    PublishValues();
     m_model.EndStateChange();
     if (m_gui != nullptr)
         m_gui->EndStateChange();

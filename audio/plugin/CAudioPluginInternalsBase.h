@@ -17,6 +17,8 @@
 #include "audio/plugin/CCustomPropertyDelayLoadHandler.h"
 #include "audio/plugin/CCustomPropertyValuePostCreateCallback.h"
 #include "audio/plugin/CDSPStateProperty.h"
+#include "audio/plugin/CGUIConnections.h"
+#include "audio/plugin/CPackageInfo.h"
 #include "audio/plugin/CGestureAggregate.h"
 #include "audio/plugin/CGestureTimers.h"
 #include "audio/plugin/CMIDIControl.h"
@@ -32,6 +34,7 @@
 #include "audio/plugin/IAudioPluginStaticSettings.h"
 #include "audio/plugin/IPresetsManager.h"
 #include "audio/plugin/MTCaptureParamCollections.h"
+#include "audio/plugin/TPublishedValue.h"
 #include "framework/core/containers/Folder.h"
 #include "framework/core/containers/TConstVectorMux.h"
 #include "framework/core/coreutilities/TDynamicCollection.h"
@@ -271,6 +274,9 @@ public:
     [[nodiscard]] const Containers::IConstValueVector<double>& GetRiseSlopes() const { return m_riseSlopes; }
     [[nodiscard]] const Containers::IConstValueVector<double>& GetFallSlopes() const { return m_fallSlopes; }
     [[nodiscard]] CSharedMessageLoopThread& GetMessageLoopHolder() { return m_loop; }
+    // Main thread: what the interface and the models read; empty before the binding and after
+    // DisconnectAll.
+    [[nodiscard]] const CGUIConnections& GetGUIConnections() const { return m_guiConnections; }
     // Main thread: the "display_name" item of DSP input (or output) parameter index; null when it
     // has none. Valid until DisconnectAll.
     [[nodiscard]] const DataModel::IConstCaptureString* GetDisplayNameItem(bool output, int index) const;
@@ -335,6 +341,10 @@ private:
     void ListenToDisplayNames();
     void OnUpdateTriggerFired() { m_updateTriggerFired.store(true); }
     void OnDisplayNameChanged();
+    // The table of what the interface reads, and its observable values.
+    void FillGUIConnections(CParams& params, const COutputParams* outputs);
+    void PublishValues();
+    void OnGUITick();
     void UnbindParams();
     // State document steps.
     [[nodiscard]] bool WritePresetIdentity(Serialization::IWriteDataStream& stream) const;
@@ -524,6 +534,29 @@ private:
     int m_presetBank = -1;
     int m_presetIndexInBank = -1;
     System::CMTEventProvider m_presetChangedEvent;
+
+    // What the interface reads (filled by the binding), the record's package information and
+    // host-side object, and the observable faces of the process values and MIDI switches.
+    CGUIConnections m_guiConnections;
+    std::unique_ptr<CPackageInfo> m_packageInfo;
+    void* m_hostObject = nullptr;
+    Core::TCommand<CAudioPluginInternalsBase> m_guiTickCommand{this, &CAudioPluginInternalsBase::OnGUITick};
+    TPublishedValue<int> m_publishedSelectedIOConfig{m_selectedIOConfig, [this](int index) { SetSelectedIOConfig(index); },
+                                                     &m_selectedIOConfigEvent};
+    TPublishedValue<int> m_publishedInputChannels{m_inputChannels};
+    TPublishedValue<int> m_publishedOutputChannels{m_outputChannels};
+    TPublishedValue<int> m_publishedInputBusses{m_inputBusses};
+    TPublishedValue<int> m_publishedOutputBusses{m_outputBusses};
+    TPublishedValue<int> m_publishedLatency{m_latency, {}, &m_latencyEvent};
+    TPublishedValue<bool> m_publishedUseGlobalInputCC{
+        m_useGlobalInputCC, [this](bool use) { SetUseGlobalCCSettings(use, m_useGlobalOutputCC.load()); }};
+    TPublishedValue<bool> m_publishedUseGlobalOutputCC{
+        m_useGlobalOutputCC, [this](bool use) { SetUseGlobalCCSettings(m_useGlobalInputCC.load(), use); }};
+    TPublishedValue<int> m_publishedProgramChangeChannel{m_programChangeChannel,
+                                                         [this](int channel) { SetProgramChangeChannel(channel); }};
+    TPublishedValue<bool> m_publishedCycleInBank{m_cycleInBank, [this](bool cycle) { SetCycleInBankEnabled(cycle); }};
+    TPublishedValue<double> m_publishedSampleRate{m_sampleRate};
+    TPublishedValue<int> m_publishedMaxBlockSize{m_maxBlockSize};
 };
 
 } // namespace Vesk::Audio::Plugin

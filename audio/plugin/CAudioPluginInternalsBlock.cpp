@@ -145,6 +145,7 @@ void CAudioPluginInternalsBase::PrepareDSP(const DSP::CProcessSetup& setup, doub
         m_midiControl->ForgetMIDIValues();
     m_prepared.store(true);
     RefreshLatency();
+    PublishValues();
     m_processingLock.Unlock();
     m_blockSeen.store(true);
 }

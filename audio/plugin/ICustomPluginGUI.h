@@ -8,6 +8,8 @@ class IEventProvider;
 
 namespace Vesk::Audio::Plugin {
 
+struct CGUIConnections;
+
 // A plug-in's own user interface (its skin), owned by the plug-in internals. Everything runs on
 // the main thread; the state-change calls come at the outermost level of a state change only.
 class ICustomPluginGUI {
@@ -30,6 +32,9 @@ public:
     [[nodiscard]] virtual CSize GetSize() const = 0;
     // Fired when the size changes. Main thread.
     virtual Core::IEventProvider& GetSizeEvents() = 0;
+    // What the plug-in publishes to its interface (null: nothing any more, the plug-in is
+    // disconnecting). The table stays valid until the next call. Main thread.
+    virtual void SetConnections(const CGUIConnections* connections) = 0;
     // Around a change of the plug-in's whole state. Main thread.
     virtual void BeginStateChange() = 0;
     virtual void EndStateChange() = 0;

@@ -8,6 +8,7 @@
 #include "framework/core/events/CEventProvider.h"
 #include "framework/core/serialization/CMemDataObject.h"
 #include "tests/audio/plugin/CoreFaceFixture.h"
+#include "tests/support/CFunctionCommand.h"
 
 namespace Vesk::Audio::Plugin {
 namespace {
@@ -15,7 +16,10 @@ namespace {
 // An interface that records what the editor and the internals ask of it.
 class CFakeGUI : public ICustomPluginGUI {
 public:
-    explicit CFakeGUI(std::atomic<int>& destroyed) : m_destroyed(destroyed) {}
+    explicit CFakeGUI(std::atomic<int>& destroyed, const CGUIConnections** connected = nullptr)
+        : m_destroyed(destroyed), m_connected(connected)
+    {
+    }
     ~CFakeGUI() override { ++m_destroyed; }
     bool Open(void*) override
     {
@@ -31,6 +35,11 @@ public:
     }
     CSize GetSize() const override { return {320, 200}; }
     Core::IEventProvider& GetSizeEvents() override { return sizeEvents; }
+    void SetConnections(const CGUIConnections* connections) override
+    {
+        if (m_connected != nullptr)
+            *m_connected = connections;
+    }
     void BeginStateChange() override { ++begun; }
     void EndStateChange() override { ++ended; }
 
@@ -44,6 +53,7 @@ public:
 
 private:
     std::atomic<int>& m_destroyed;
+    const CGUIConnections** m_connected;
 };
 
 struct CAudioPluginFromCoreTest : ::testing::Test, PluginTest::CCoreFaceFixture {
@@ -113,6 +123,36 @@ TEST_F(CAudioPluginFromCoreTest, DestroyingTheFaceDestroysTheDSPCoreAndInterface
     face.reset();
     EXPECT_EQ(destroyed.load(), 1);
     EXPECT_EQ(guiDestroyed.load(), 1);
+}
+
+TEST_F(CAudioPluginFromCoreTest, TheInterfaceGetsThePublishedTableUntilThePluginGoes)
+{
+    const CGUIConnections* table = nullptr;
+    BuildFace(2, 2, new CFakeGUI(guiDestroyed, &table));
+    ASSERT_NE(table, nullptr);
+    EXPECT_STREQ(table->instanceName, "App");
+    EXPECT_EQ(table->params, &Processor().GetInputParams());
+    EXPECT_EQ(table->presets, &face->GetPresets());
+    EXPECT_EQ(table->connectNotify, &face->GetConnectNotify());
+    EXPECT_NE(table->cpuMeter, nullptr);
+    EXPECT_EQ(table->selectedIOConfiguration, nullptr);
+    EXPECT_EQ(table->customPropertyFactory, nullptr);
+    int rateChanges = 0;
+    TestSupport::CFunctionCommand count([&] { ++rateChanges; });
+    table->sampleRate->GetValueChangedEventProvider().AddListenerRef(count);
+    Prepare();
+    EXPECT_EQ(table->sampleRate->GetValue(), kRate);
+    EXPECT_EQ(table->maxBlockSize->GetValue(), kBlock);
+    EXPECT_EQ(table->outputChannels->GetValue(), 2);
+    EXPECT_EQ(rateChanges, 1);
+    Prepare();
+    EXPECT_EQ(rateChanges, 1);
+    table->sampleRate->GetValueChangedEventProvider().RemoveListenerRef(count);
+    // Writing through the table reaches the internals.
+    table->programChangeChannel->SetValue(5);
+    EXPECT_EQ(face->GetInternals().GetProgramChangeChannel(), 5);
+    face.reset();
+    EXPECT_EQ(table, nullptr);
 }
 
 TEST_F(CAudioPluginFromCoreTest, TheStateTravelsThroughTheInternals)
