@@ -26,9 +26,8 @@ void CAudioPluginInternalsBase::UpdateChannelCounts(const DSP::CProcessSetup& se
     const int inputs = setup.connectedInputs >= 0 ? setup.connectedInputs : configuration.GetInputs().GetCount();
     const int outputs = setup.connectedOutputs >= 0 ? setup.connectedOutputs : configuration.GetOutputs().GetCount();
     const int count = m_dsp->GetProcessInfo().GetIOConfigurations().GetCount();
-    m_ioConfigurationIndex.store(setup.ioConfigurationIndex >= 0 && setup.ioConfigurationIndex < count
-                                     ? setup.ioConfigurationIndex
-                                     : -1);
+    m_ioConfigurationIndex.store(
+        setup.ioConfigurationIndex >= 0 && setup.ioConfigurationIndex < count ? setup.ioConfigurationIndex : -1);
     m_inputChannels.store(inputs);
     m_outputChannels.store(outputs);
     m_inputBusses.store(DSP::CountInputBussesForChannels(configuration, inputs));

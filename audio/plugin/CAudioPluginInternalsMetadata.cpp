@@ -34,8 +34,9 @@ private:
 // A new slot value of the product's own effects, or null when that value is not registered.
 std::unique_ptr<DataModel::Objects::IDynamicPropertyValue> NewPluginHolderValue()
 {
-    return std::unique_ptr<DataModel::Objects::IDynamicPropertyValue>(static_cast<DataModel::Objects::IDynamicPropertyValue*>(
-        Runtime::CreateObject(IPluginHolderValue::kBuiltInSlotValueClassId, DataModel::Objects::IDynamicPropertyValue::InterfaceId)));
+    return std::unique_ptr<DataModel::Objects::IDynamicPropertyValue>(
+        static_cast<DataModel::Objects::IDynamicPropertyValue*>(Runtime::CreateObject(
+            IPluginHolderValue::kBuiltInSlotValueClassId, DataModel::Objects::IDynamicPropertyValue::InterfaceId)));
 }
 
 } // namespace
@@ -47,7 +48,8 @@ void CAudioPluginInternalsBase::BindSelfPlugins()
         if (!IsNumberItemSet(factory.GetInfo(), "self_plugin"))
             continue;
         std::unique_ptr<DataModel::Objects::IDynamicPropertyValue> value = NewPluginHolderValue();
-        auto* holder = value != nullptr ? static_cast<IPluginHolderValue*>(value->GetMember(IPluginHolderValue::InterfaceId)) : nullptr;
+        auto* holder =
+            value != nullptr ? static_cast<IPluginHolderValue*>(value->GetMember(IPluginHolderValue::InterfaceId)) : nullptr;
         if (holder == nullptr)
             continue;
         holder->HoldPlugin(new CAudioPluginCoreWrapper(*this));

@@ -60,8 +60,7 @@ void CCoreProcessor::BuildParams()
     const int n = inputs.GetCount();
     for (int i = 0; i < m_adapters.GetCount(); ++i) {
         const DataModel::Objects::IConstParamInfo& info = i < n ? inputs.GetAt(i) : outputs.GetAt(i - n);
-        DataModel::Objects::CMTCaptureParam& param =
-            i < n ? m_inputParams.GetVector()[i] : m_outputParams.GetVector()[i - n];
+        DataModel::Objects::CMTCaptureParam& param = i < n ? m_inputParams.GetVector()[i] : m_outputParams.GetVector()[i - n];
         param.GetInfoRecord().CopyFromKeepingMetadata(info);
         // The metadata stays the source info's: edits to it reach every viewer.
         param.GetInfoRecord().AttachFactory(info.GetFactory(), false);

@@ -20,8 +20,8 @@ std::unique_ptr<T> CreateItem(const DataModel::IConstObjectInfo& info, const cha
 
 bool IsNumberItemSet(const DataModel::IConstObjectInfo& info, const char* name)
 {
-    auto item = CreateItem<DataModel::IConstCaptureParam>(info, name, Runtime::TTypeInfo<DataModel::IConstCaptureParam>::Id(),
-                                                          nullptr);
+    auto item =
+        CreateItem<DataModel::IConstCaptureParam>(info, name, Runtime::TTypeInfo<DataModel::IConstCaptureParam>::Id(), nullptr);
     return item != nullptr && item->GetValue() != 0.0;
 }
 

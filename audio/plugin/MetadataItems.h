@@ -20,12 +20,10 @@ namespace Vesk::Audio::Plugin {
 // The item of that name, of any type, as a proxy whose change events run on invoker; null when
 // there is none. Any thread.
 [[nodiscard]] std::unique_ptr<Core::IValueChangedEventProvider> FindItemEvents(const DataModel::IConstObjectInfo& info,
-                                                                              const char* name,
-                                                                              System::IThreadInvoker* invoker);
+                                                                               const char* name, System::IThreadInvoker* invoker);
 // The string item of that name as a proxy whose change events run on invoker; null when none.
 // Any thread.
 [[nodiscard]] std::unique_ptr<DataModel::IConstCaptureString> FindStringItem(const DataModel::IConstObjectInfo& info,
-                                                                            const char* name,
-                                                                            System::IThreadInvoker* invoker);
+                                                                             const char* name, System::IThreadInvoker* invoker);
 
 } // namespace Vesk::Audio::Plugin

@@ -33,10 +33,7 @@ public:
         m_setter(value);
         Publish();
     }
-    Core::IEventProvider& GetValueChangedEventProvider() const override
-    {
-        return m_events != nullptr ? *m_events : m_changed;
-    }
+    Core::IEventProvider& GetValueChangedEventProvider() const override { return m_events != nullptr ? *m_events : m_changed; }
     void Publish()
     {
         if (m_events != nullptr)

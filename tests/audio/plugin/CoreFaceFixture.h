@@ -135,7 +135,7 @@ struct CCoreFaceFixture {
     }
     // One block of n samples with the given streams and MIDI (each may be null).
     void RunBlock(Containers::IVector<DSP::IAudioStream>* inputs, Containers::IVector<DSP::IAudioStream>* outputs,
-             const DSP::MIDIEventVector* midi = nullptr, int n = kBlock)
+                  const DSP::MIDIEventVector* midi = nullptr, int n = kBlock)
     {
         DSP::CProcessData data;
         data.inputs = inputs;
