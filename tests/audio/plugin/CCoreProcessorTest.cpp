@@ -61,6 +61,27 @@ TEST_F(CCoreProcessorTest, ACallersLoopbackTargetTakesTheEventsInstead)
     EXPECT_TRUE(core->midi.empty());
 }
 
+TEST_F(CCoreProcessorTest, TheLastControlMessageOfABlockIsStoredEvenWhenUnchanged)
+{
+    BuildFace();
+    Prepare();
+    IMIDICCMessage& last = face->GetInternals().GetMIDIController().GetLastMessage();
+    int received = 0;
+    TestSupport::CFunctionCommand count([&] { ++received; });
+    last.GetChangedEventProvider()->AddListenerRef(count);
+    MIDI::CBufferMIDITarget hostMIDI(8);
+    (void)hostMIDI.ReceiveEvent(MakeEvent(kNoteOn, 60, 100, 1.0));
+    (void)hostMIDI.ReceiveEvent(MakeEvent(0xB0, 7, 64, 2.0));
+    RunBlock(nullptr, nullptr, &hostMIDI.GetEvents());
+    EXPECT_EQ(last.GetEvent().GetData()[0], 0xB0);
+    EXPECT_EQ(last.GetEvent().GetData()[1], 7);
+    EXPECT_EQ(received, 1);
+    // The same message again still counts: it is stored with force.
+    RunBlock(nullptr, nullptr, &hostMIDI.GetEvents());
+    EXPECT_EQ(received, 2);
+    last.GetChangedEventProvider()->RemoveListenerRef(count);
+}
+
 // Which processing call a block takes, by what its inputs carry.
 struct CSilenceCase {
     const char* label;
