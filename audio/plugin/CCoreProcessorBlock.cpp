@@ -99,6 +99,9 @@ void CCoreProcessor::MapInputs(const DSP::CProcessData& data, DSP::CProcessData&
         block.inputs = nullptr;
         return;
     }
+    // A caller that brings exactly the DSP core's inputs hands them over as they are.
+    if (data.inputs->GetCount() == m_inputsMap.GetCount())
+        return;
     const int k = std::min(m_inputsMap.GetCount(), data.inputs->GetCount());
     for (int i = 0; i < m_inputsMap.GetCount(); ++i) {
         if (i < k)
@@ -115,6 +118,8 @@ void CCoreProcessor::MapOutputs(const DSP::CProcessData& data, DSP::CProcessData
         block.outputs = nullptr;
         return;
     }
+    if (data.outputs->GetCount() == m_outputsMap.GetCount())
+        return;
     auto& scratch = m_scratchOutputs.GetVector();
     for (int i = 0; i < scratch.GetCount(); ++i)
         scratch[i].Resize(data.samplesCount);
