@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/IFilter.h"
 #include "audio/plugin/CAudioPluginFeatures.h"
 #include "audio/plugin/ICustomPluginGUI.h"
@@ -17,6 +18,8 @@ struct CAudioPluginCreationRecord {
     // Handed on untouched to the interface (the standalone application's engine control).
     void* hostObject = nullptr;
     double outputRefreshRate = 50.0;
+    // Copied when given; without it the DSP core's product information is shown.
+    const DSP::IConstFilterProductInfo* productInfo = nullptr;
     // Copied when given.
     const IPackageInfo* packageInfo = nullptr;
     CAudioPluginFeatures features;

@@ -127,6 +127,8 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CAudioPluginCreationR
     ListenToDisplayNames();
     m_selectedIOConfigEvent.AddListenerRef(m_ioSelectedCommand);
     m_hostObject = record.hostObject;
+    if (record.productInfo != nullptr)
+        m_productInfo = std::make_unique<DSP::CFilterProductInfo>(*record.productInfo);
     if (record.packageInfo != nullptr) {
         m_packageInfo = std::make_unique<CPackageInfo>(nullptr, nullptr, nullptr);
         m_packageInfo->CopyFrom(*record.packageInfo);

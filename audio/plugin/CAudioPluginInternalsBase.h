@@ -274,6 +274,8 @@ public:
     [[nodiscard]] const Containers::IConstValueVector<double>& GetRiseSlopes() const { return m_riseSlopes; }
     [[nodiscard]] const Containers::IConstValueVector<double>& GetFallSlopes() const { return m_fallSlopes; }
     [[nodiscard]] CSharedMessageLoopThread& GetMessageLoopHolder() { return m_loop; }
+    // Any thread: the record's product information, null when it gave none.
+    [[nodiscard]] const DSP::IConstFilterProductInfo* GetOwnProductInfo() const { return m_productInfo.get(); }
     // Main thread: what the interface and the models read; empty before the binding and after
     // DisconnectAll.
     [[nodiscard]] const CGUIConnections& GetGUIConnections() const { return m_guiConnections; }
@@ -539,6 +541,7 @@ private:
     // host-side object, and the observable faces of the process values and MIDI switches.
     CGUIConnections m_guiConnections;
     std::unique_ptr<CPackageInfo> m_packageInfo;
+    std::unique_ptr<DSP::CFilterProductInfo> m_productInfo;
     void* m_hostObject = nullptr;
     Core::TCommand<CAudioPluginInternalsBase> m_guiTickCommand{this, &CAudioPluginInternalsBase::OnGUITick};
     TPublishedValue<int> m_publishedSelectedIOConfig{m_selectedIOConfig, [this](int index) { SetSelectedIOConfig(index); },

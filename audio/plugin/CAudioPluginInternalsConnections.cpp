@@ -7,7 +7,7 @@ namespace Vesk::Audio::Plugin {
 void CAudioPluginInternalsBase::FillGUIConnections(CParams& params, const COutputParams* outputs)
 {
     CGUIConnections& c = m_guiConnections;
-    c.productInfo = &m_dsp->GetProductInfo();
+    c.productInfo = m_productInfo != nullptr ? m_productInfo.get() : &m_dsp->GetProductInfo();
     c.packageInfo = m_packageInfo.get();
     c.processInfo = &m_dsp->GetProcessInfo();
     c.instanceName = m_name.c_str();

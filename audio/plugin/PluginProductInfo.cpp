@@ -9,6 +9,8 @@ constexpr int32_t kEmptyProductCode = 13;
 const DSP::IConstFilterProductInfo& GetPluginProductInfo(const CAudioPluginInternalsBase& internals)
 {
     static const DSP::CFilterProductInfo empty("", "", "", "", "", kEmptyProductCode, "");
+    if (const DSP::IConstFilterProductInfo* own = internals.GetOwnProductInfo())
+        return *own;
     const DSP::IFilter* dsp = internals.GetDSPCore();
     return dsp != nullptr ? dsp->GetProductInfo() : empty;
 }

@@ -5,8 +5,8 @@
 
 namespace Vesk::Audio::Plugin {
 
-// The product information a plug-in core shows: its DSP core's, or a shared record with empty
-// texts once the DSP core is gone. Any thread.
+// The product information a plug-in core shows: the copy its creation record gave, else its DSP
+// core's, else (the DSP core gone) a shared record with empty texts. Any thread.
 const DSP::IConstFilterProductInfo& GetPluginProductInfo(const CAudioPluginInternalsBase& internals);
 
 } // namespace Vesk::Audio::Plugin

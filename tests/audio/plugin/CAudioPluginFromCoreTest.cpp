@@ -67,6 +67,16 @@ TEST_F(CAudioPluginFromCoreTest, WithoutAnInterfaceThereIsNoEditor)
     EXPECT_EQ(face->GetEditor(), nullptr);
     EXPECT_STREQ(face->GetFormatName(), "Built-In");
     EXPECT_EQ(face->GetProcessor(), &face->GetCoreProcessor());
+    // Without its own product information the plug-in shows its DSP core's.
+    EXPECT_STREQ(face->GetProductInfo().GetName(), "Test Filter");
+}
+
+TEST_F(CAudioPluginFromCoreTest, TheRecordsProductInformationComesFirst)
+{
+    DSP::CFilterProductInfo product("Tarnwick Audio", "Tarnwick's Lumbra", "1.41");
+    productInfo = &product;
+    BuildFace();
+    EXPECT_STREQ(face->GetProductInfo().GetName(), "Tarnwick's Lumbra");
 }
 
 TEST_F(CAudioPluginFromCoreTest, TheEditorForwardsToTheInterfaceAndShowsItWhenOpened)

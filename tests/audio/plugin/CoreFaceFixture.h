@@ -103,6 +103,7 @@ struct CCoreFaceFixture {
     // Applied to the DSP core and the record before the internals are built.
     std::function<void(CRecordingDSPCore&)> adjustCore;
     CAudioPluginFeatures features;
+    const DSP::IConstFilterProductInfo* productInfo = nullptr;
 
     // gui: owned by the internals from now on (may be null).
     void BuildFace(int inputs = 2, int outputs = 2, ICustomPluginGUI* gui = nullptr, bool selfPlugin = false,
@@ -115,6 +116,7 @@ struct CCoreFaceFixture {
             adjustCore(*core);
         CAudioPluginCreationRecord record;
         record.features = features;
+        record.productInfo = productInfo;
         record.dspCore = core;
         record.customGUI = gui;
         CAudioPluginInternalsServices services;
