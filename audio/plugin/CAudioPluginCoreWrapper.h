@@ -34,6 +34,7 @@ public:
     // Main thread: none.
     IPluginEditor* GetEditor() override { return nullptr; }
 
+    // As the plug-in face's: the internals' faces, with their thread rules.
     [[nodiscard]] IConnectNotify& GetConnectNotify() { return m_internals; }
     [[nodiscard]] IPresetsManager& GetPresets() { return m_internals; }
     [[nodiscard]] Core::IEventProvider& GetStateChangedEvents() { return m_internals.GetStateChangedEventProvider(); }

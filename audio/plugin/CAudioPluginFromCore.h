@@ -54,6 +54,7 @@ public:
     // Main thread: nestable; begin and end on one thread.
     void BeginStateChange() { m_internals->BeginStateChange(); }
     void EndStateChange() { m_internals->EndStateChange(); }
+    // Any thread.
     [[nodiscard]] CCoreProcessor& GetCoreProcessor() { return m_processor; }
     [[nodiscard]] CAudioPluginInternalsBase& GetInternals() { return *m_internals; }
 

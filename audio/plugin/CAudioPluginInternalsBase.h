@@ -239,8 +239,8 @@ public:
     [[nodiscard]] const DSP::IFilter* GetDSPCore() const { return m_dsp; }
     // Null when the plug-in has no interface of its own.
     [[nodiscard]] ICustomPluginGUI* GetCustomGUI() { return m_gui.get(); }
-    // The parameters the face bound (index 0 "Bypass"); null before the binding and after
-    // DisconnectAll.
+    // Any thread: the parameters the face bound (index 0 "Bypass"); null before the binding and
+    // after DisconnectAll.
     [[nodiscard]] CParams* GetBoundParams() { return m_boundParams.load(); }
     // Audio thread: the bypass manager that runs the DSP core.
     [[nodiscard]] DSP::CFilterBypassManager& GetBypassManager() { return m_bypass; }
