@@ -262,6 +262,7 @@ public:
     [[nodiscard]] DataModel::CMTCapture& GetGestureCapture() { return m_gestures.GetCapture(); }
     [[nodiscard]] CAudioPluginModel& GetPluginModel() { return m_model; }
     [[nodiscard]] CStringInputFactories& GetInputStrings() { return m_inputStrings; }
+    [[nodiscard]] const CStringInputFactories& GetInputStrings() const { return m_inputStrings; }
     [[nodiscard]] CCustomPropertyInputFactories& GetInputCustomProperties() { return m_inputCustomProperties; }
     [[nodiscard]] CCurveInputFactories& GetInputCurves() { return m_inputCurves; }
     [[nodiscard]] CSurfaceInputFactories& GetInputSurfaces() { return m_inputSurfaces; }

@@ -61,7 +61,8 @@ public:
     CParamsVector* GetParams() override { return &m_adapters; }
     const CParamsVector* GetParams() const override { return &m_adapters; }
     // Any thread: the internals' input strings.
-    [[nodiscard]] CStringInputFactories& GetStrings() { return m_internals.GetInputStrings(); }
+    CStringInputFactories* GetStrings() override { return &m_internals.GetInputStrings(); }
+    const CStringInputFactories* GetStrings() const override { return &m_internals.GetInputStrings(); }
 
     // Any thread: the parameters behind the adapters.
     [[nodiscard]] CMTCaptureParams& GetInputParams() { return m_inputParams; }

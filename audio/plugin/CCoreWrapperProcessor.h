@@ -41,7 +41,8 @@ public:
     CParamsVector* GetParams() override { return m_params; }
     const CParamsVector* GetParams() const override { return m_params; }
     // Any thread: the internals' input strings.
-    [[nodiscard]] CStringInputFactories& GetStrings() { return m_internals.GetInputStrings(); }
+    CStringInputFactories* GetStrings() override { return &m_internals.GetInputStrings(); }
+    const CStringInputFactories* GetStrings() const override { return &m_internals.GetInputStrings(); }
 
 private:
     void OnBypassParamChanged();

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "audio/dsp/core/IFilter.h"
+#include "audio/plugin/CaptureObjectFactoryKinds.h"
 #include "audio/plugin/ProcessSetup.h"
 #include "framework/core/containers/IVector.h"
 #include "framework/datamodel/TICaptureObject.h"
@@ -58,6 +59,9 @@ public:
     // publishes none. Any thread.
     virtual CParamsVector* GetParams() { return nullptr; }
     virtual const CParamsVector* GetParams() const { return nullptr; }
+    // The input strings of a Lumbra plug-in core; null for other processors. Any thread.
+    virtual CStringInputFactories* GetStrings() { return nullptr; }
+    virtual const CStringInputFactories* GetStrings() const { return nullptr; }
     virtual ~IAudioProcessor() = default;
 };
 

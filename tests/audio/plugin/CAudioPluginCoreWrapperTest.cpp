@@ -49,6 +49,10 @@ TEST_F(CAudioPluginCoreWrapperTest, IsWrappedWithoutEditorAndLeavesOutputsUntouc
 TEST_F(CAudioPluginCoreWrapperTest, SetsThePluginsOwnParametersAndBypass)
 {
     IAudioProcessor& processor = *wrapper->GetProcessor();
+    // The same parameters and strings as the plug-in's own processor.
+    EXPECT_EQ(processor.GetParams(), &Processor().GetInputParams());
+    ASSERT_NE(processor.GetStrings(), nullptr);
+    EXPECT_EQ(processor.GetStrings(), Processor().GetStrings());
     int hostSeen = 0;
     TestSupport::CFunctionCommand onAdapter([&] { ++hostSeen; });
     Processor().GetAdapter(1).GetValueChangedEventProvider().AddListenerRef(onAdapter);
