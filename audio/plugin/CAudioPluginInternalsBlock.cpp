@@ -108,8 +108,6 @@ void CAudioPluginInternalsBase::PrepareDSP(const DSP::CProcessSetup& setup, doub
     m_sampleRate.store(sampleRate);
     m_maxBlockSize.store(std::max(setup.maxBlockSize, 0));
     m_gestureTimers.SetTimeout(sampleRate, std::max(setup.maxBlockSize, 0));
-    if (setup.resetToDefaults)
-        (void)LoadInitPreset();
     m_properties.SetupForFilter(*m_dsp, setup.reserveCount);
     m_outputSync.SetSampleRate(true, sampleRate);
     if (setup.resetToDefaults)
