@@ -465,6 +465,7 @@ void CAudioPluginInternalsBase::OnStateChangeEnding()
 
 void CAudioPluginInternalsBase::OnStateChangeEnded()
 {
+    PreparePendingIOConfiguration();
     PublishValues();
     m_model.EndStateChange();
     if (m_gui != nullptr)

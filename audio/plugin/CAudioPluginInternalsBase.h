@@ -317,6 +317,8 @@ private:
     // features record allows the selection): after the first preparation the DSP core is prepared
     // again, then the IO-change events fire; every change counts as a state change.
     void OnSelectedIOConfigChanged();
+    // After a state change ended: the preparation a selection made during it asked for.
+    void PreparePendingIOConfiguration();
     void ApplyInputPropertiesToDSP();
     bool CollectInputProperties() noexcept;
     bool CollectParams() noexcept;
@@ -415,6 +417,7 @@ private:
     std::atomic<int> m_ioConfigurationIndex{-1};
     Core::CEventProvider m_ioChangedEvent;
     Core::TCommand<CAudioPluginInternalsBase> m_ioSelectedCommand{this, &CAudioPluginInternalsBase::OnSelectedIOConfigChanged};
+    std::atomic<bool> m_ioPreparationPending{false};
     std::atomic<int> m_latency{0};
     mutable System::CMTEventProvider m_latencyEvent;
     // Written under the processing lock; the offline flag is also read by value initialisers.

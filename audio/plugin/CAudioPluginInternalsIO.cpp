@@ -36,9 +36,19 @@ void CAudioPluginInternalsBase::UpdateChannelCounts(const DSP::CProcessSetup& se
 
 void CAudioPluginInternalsBase::OnSelectedIOConfigChanged()
 {
-    if (m_prepared.load() && !m_disconnected)
+    // Inside a state change (a state being read) the state lock is held, and the processing lock
+    // comes before it: the preparation waits for the end of the change.
+    if (m_stateChanges.GetDepth() > 0)
+        m_ioPreparationPending.store(true);
+    else if (m_prepared.load() && !m_disconnected)
         PrepareForNewIOConfiguration();
     OnStateChanged();
+}
+
+void CAudioPluginInternalsBase::PreparePendingIOConfiguration()
+{
+    if (m_ioPreparationPending.exchange(false) && m_prepared.load() && !m_disconnected)
+        PrepareForNewIOConfiguration();
 }
 
 void CAudioPluginInternalsBase::PrepareForNewIOConfiguration()

@@ -120,6 +120,24 @@ TEST_F(InternalsMetadataTest, ASelectedIOConfigurationPreparesTheDSPCoreAgain)
     internals.GetIOChangedEvents().RemoveListenerRef(count);
 }
 
+// A state read that selects a configuration holds the state lock; the preparation, which takes
+// the processing lock first, waits for the end of the change.
+TEST_F(InternalsMetadataTest, ASelectionDuringAStateChangePreparesWhenTheChangeEnds)
+{
+    features.ioConfigurationSelection = true;
+    adjustCore = [](PluginTest::CRecordingDSPCore& c) { c.UseSteppedConfigurations(); };
+    BuildFace(4, 4);
+    Prepare();
+    CAudioPluginInternalsBase& internals = face->GetInternals();
+    const int setups = core->calls.setup;
+    face->BeginStateChange();
+    internals.SetSelectedIOConfig(1);
+    EXPECT_EQ(core->calls.setup, setups);
+    face->EndStateChange();
+    EXPECT_EQ(core->calls.setup, setups + 1);
+    EXPECT_EQ(internals.GetOutputChannelsCount(), 2);
+}
+
 TEST_F(InternalsMetadataTest, TheSelectionIsIgnoredWhenTheFeaturesDoNotOfferIt)
 {
     adjustCore = [](PluginTest::CRecordingDSPCore& c) { c.UseSteppedConfigurations(); };
