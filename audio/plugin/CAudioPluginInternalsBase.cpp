@@ -70,7 +70,7 @@ std::string CutName(const char* name)
 CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CAudioPluginCreationRecord& record,
                                                      IAudioPluginStaticSettings& settings, const char* instanceName,
                                                      const CAudioPluginInternalsServices& services)
-    : m_dsp(record.dspCore), m_ownInputInfos(1), m_inputParamsInfo(m_ownInputInfos, m_dsp->GetInputParamsInfo()),
+    : m_dsp(record.dspCore), m_gui(record.customGUI), m_ownInputInfos(1), m_inputParamsInfo(m_ownInputInfos, m_dsp->GetInputParamsInfo()),
       m_name(CutName(instanceName)), m_features(record.features), m_settings(settings),
       m_timers(services.timers != nullptr ? services.timers : &m_loop.Get()), m_mainThread(services.mainThread),
       m_clock(ClockOf(services)),
@@ -93,6 +93,8 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CAudioPluginCreationR
       m_dspParamCount(m_dsp->GetInputParamsInfo().GetCount())
 {
     BuildBypassInfo();
+    // The audio thread never grows the loopback buffer: events beyond its room are dropped.
+    m_loopback.SetGrowable(false);
     m_paramChanged = std::make_unique<std::atomic<bool>[]>(static_cast<size_t>(m_dspParamCount));
     for (int i = 0; i < m_dspParamCount; ++i)
         m_paramChanged[static_cast<size_t>(i)].store(false);
@@ -121,6 +123,16 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CAudioPluginCreationR
     ScanFactoryPresets();
     RescanPresets();
     ListenToInputObjects();
+    m_itemsThread = services.modelThread != nullptr ? services.modelThread : &m_loop.Get();
+    ListenToDisplayNames();
+    m_selectedIOConfigEvent.AddListenerRef(m_ioSelectedCommand);
+    m_hostObject = record.hostObject;
+    if (record.productInfo != nullptr)
+        m_productInfo = std::make_unique<DSP::CFilterProductInfo>(*record.productInfo);
+    if (record.packageInfo != nullptr) {
+        m_packageInfo = std::make_unique<CPackageInfo>(nullptr, nullptr, nullptr);
+        m_packageInfo->CopyFrom(*record.packageInfo);
+    }
     RegisterTimers();
     if (m_name != "SelfBuiltin")
         m_programChangeChannel.store(m_settings.GetDefaultSettings().GetProgramChangeChannel());
@@ -316,11 +328,19 @@ void CAudioPluginInternalsBase::BindDSPObjects(CParams& params, const COutputPar
         param.GetBeginCaptureEventProvider().AddListenerRef(m_gestures.GetGestureBegunCommand());
         param.GetEndCaptureEventProvider().AddListenerRef(m_gestures.GetGestureEndedCommand());
     }
-    std::lock_guard<System::CCriticalSection> lock(m_processingLock);
-    m_midiControl =
-        std::make_unique<CMIDIControl>(params, outputs != nullptr ? *outputs : m_noOutputs, m_midiController, &m_gestureTimers);
-    m_midiControl->SetProgramChangeChannel(m_programChangeChannel.load());
-    m_boundParams.store(&params);
+    {
+        std::lock_guard<System::CCriticalSection> lock(m_processingLock);
+        m_midiControl = std::make_unique<CMIDIControl>(params, outputs != nullptr ? *outputs : m_noOutputs, m_midiController,
+                                                       &m_gestureTimers);
+        m_midiControl->SetProgramChangeChannel(m_programChangeChannel.load());
+        m_boundParams.store(&params);
+    }
+    BindSelfPlugins();
+    ListenToUpdateTriggers();
+    FillGUIConnections(params, outputs);
+    m_model.Connect(&m_settings.GetPaths());
+    if (m_gui != nullptr)
+        m_gui->SetConnections(&m_guiConnections);
 }
 
 void CAudioPluginInternalsBase::UnbindParams()
@@ -365,6 +385,13 @@ void CAudioPluginInternalsBase::DisconnectAll()
 {
     if (m_disconnected)
         return;
+    if (m_gui != nullptr)
+        m_gui->SetConnections(nullptr);
+    m_guiConnections = CGUIConnections();
+    m_metadataListeners.clear();
+    m_selectedIOConfigEvent.RemoveListenerRef(m_ioSelectedCommand);
+    m_inputDisplayNames.clear();
+    m_outputDisplayNames.clear();
     for (auto& handler : m_delayLoadHandlers) {
         handler->DropTicket();
         handler->SetTargetFactory(nullptr);
@@ -383,6 +410,8 @@ void CAudioPluginInternalsBase::DisconnectAll()
     m_listeners.clear();
     UnbindParams();
     RemoveInputListeners();
+    // The plug-in's own slots let go of it while its parameters still exist (collected below).
+    ReleaseSelfPlugins();
     {
         std::lock_guard<System::CCriticalSection> lock(m_processingLock);
         {
@@ -414,6 +443,8 @@ void CAudioPluginInternalsBase::OnStateChanged()
 
 void CAudioPluginInternalsBase::OnStateChangeBegun()
 {
+    if (m_gui != nullptr)
+        m_gui->BeginStateChange();
     for (auto& handler : m_delayLoadHandlers)
         handler->Hold();
     m_model.BeginStateChange();
@@ -434,7 +465,11 @@ void CAudioPluginInternalsBase::OnStateChangeEnding()
 
 void CAudioPluginInternalsBase::OnStateChangeEnded()
 {
+    PreparePendingIOConfiguration();
+    PublishValues();
     m_model.EndStateChange();
+    if (m_gui != nullptr)
+        m_gui->EndStateChange();
 }
 
 std::unique_ptr<CDSPStateProperty> CAudioPluginInternalsBase::CreateDSPStateProperty()

@@ -10,12 +10,15 @@
 #include "audio/dsp/core/CFilterBypassManager.h"
 #include "audio/dsp/core/CFilterPropertiesVariations.h"
 #include "audio/dsp/core/COutputDataSync.h"
+#include "audio/midi/CBufferMIDITarget.h"
 #include "audio/plugin/CAudioPluginCreationRecord.h"
 #include "audio/plugin/CAudioPluginInternalsServices.h"
 #include "audio/plugin/CAudioPluginModel.h"
 #include "audio/plugin/CCustomPropertyDelayLoadHandler.h"
 #include "audio/plugin/CCustomPropertyValuePostCreateCallback.h"
 #include "audio/plugin/CDSPStateProperty.h"
+#include "audio/plugin/CGUIConnections.h"
+#include "audio/plugin/CPackageInfo.h"
 #include "audio/plugin/CGestureAggregate.h"
 #include "audio/plugin/CGestureTimers.h"
 #include "audio/plugin/CMIDIControl.h"
@@ -25,17 +28,23 @@
 #include "audio/plugin/CSharedMessageLoopThread.h"
 #include "audio/plugin/CStateChangeNesting.h"
 #include "audio/plugin/CaptureObjectFactoryKinds.h"
+#include "audio/plugin/IConnectNotify.h"
+#include "audio/plugin/ICpuMeter.h"
+#include "audio/plugin/ICustomPluginGUI.h"
 #include "audio/plugin/IAudioPluginStaticSettings.h"
 #include "audio/plugin/IPresetsManager.h"
 #include "audio/plugin/MTCaptureParamCollections.h"
+#include "audio/plugin/TPublishedValue.h"
 #include "framework/core/containers/Folder.h"
 #include "framework/core/containers/TConstVectorMux.h"
 #include "framework/core/coreutilities/TDynamicCollection.h"
+#include "framework/core/events/CEventProvider.h"
 #include "framework/core/datamodel/CObjectInfo.h"
 #include "framework/core/serialization/CIncrementalHistoryManager.h"
 #include "framework/core/serialization/ISerializable.h"
 #include "framework/core/system/CLockableBool.h"
 #include "framework/core/system/CMTEventProvider.h"
+#include "framework/datamodel/CaptureObjectTypeInfo.h"
 #include "framework/datamodel/objects/CParamInfo.h"
 
 namespace Vesk::Audio::Plugin {
@@ -56,7 +65,9 @@ namespace Vesk::Audio::Plugin {
 // snapshots, told apart by the stream's context).
 class CAudioPluginInternalsBase : private IStateChangeSteps,
                                   public IPresetsManager,
-                                  public virtual Serialization::ISerializable {
+                                  public virtual Serialization::ISerializable,
+                                  public IConnectNotify,
+                                  public ICpuMeter {
 public:
     using CParams = CMIDIControl::CInputParams;
     using COutputParams = CMIDIControl::COutputParams;
@@ -64,6 +75,8 @@ public:
     static constexpr int kIdlePeriodMs = 50;
     static constexpr int kCleanupPeriodMs = 100;
     static constexpr int kIdleTakeOverMs = 1500;
+    // Room of the loopback MIDI buffer; the DSP core's loopback events beyond it are dropped.
+    static constexpr int kLoopbackCapacity = 4096;
     static constexpr int kPresetRequestPeriodMs = 50;
     // The state document's version as written; readers accept every older one.
     static constexpr int32_t kStateVersion = 4;
@@ -123,6 +136,8 @@ public:
 
     // Any thread but the audio thread; begin and end on one thread.
     void BeginStateChange() { m_stateChanges.Begin(); }
+    // As BeginStateChange when no other thread is inside a state change; false otherwise.
+    [[nodiscard]] bool TryBeginStateChange() { return m_stateChanges.TryBegin(); }
     void EndStateChange() { m_stateChanges.End(); }
 
     // The state document. Main thread, or a host's state thread; never the audio thread. Writing
@@ -190,14 +205,22 @@ public:
     [[nodiscard]] bool IsLoadingState() const { return m_stateBeingLoaded.load(); }
 
     // Any thread.
-    [[nodiscard]] double GetCpuLoad() const;
-    [[nodiscard]] double GetMaxCpuLoad() const;
-    void SetConnected(bool connected) { m_connected.store(connected); }
+    [[nodiscard]] double GetCpuLoad() const override;
+    [[nodiscard]] double GetMaxCpuLoad() const override;
+    void SetConnected(bool connected) override { m_connected.store(connected); }
+    [[nodiscard]] bool IsConnected() const { return m_connected.load(); }
     [[nodiscard]] double GetSampleRate() const { return m_sampleRate.load(); }
     [[nodiscard]] int GetMaxBlockSize() const { return m_maxBlockSize.load(); }
     [[nodiscard]] int GetLatency() const { return m_latency.load(); }
     [[nodiscard]] int GetInputChannelsCount() const { return m_inputChannels.load(); }
     [[nodiscard]] int GetOutputChannelsCount() const { return m_outputChannels.load(); }
+    [[nodiscard]] int GetInputBussesCount() const { return m_inputBusses.load(); }
+    [[nodiscard]] int GetOutputBussesCount() const { return m_outputBusses.load(); }
+    // The configuration index of the last preparation (-1: the DSP core's default).
+    [[nodiscard]] int GetIOConfigurationIndex() const { return m_ioConfigurationIndex.load(); }
+    // Fired on the preparing thread, under the processing lock, after the DSP core was prepared
+    // again for a new IO configuration. Main thread (listener registration).
+    [[nodiscard]] Core::IEventProvider& GetIOChangedEvents() { return m_ioChangedEvent; }
     [[nodiscard]] bool IsProcessingActive() const { return m_processingActive.load(); }
     [[nodiscard]] bool IsPrepared() const { return m_prepared.load(); }
     [[nodiscard]] bool IsDisconnected() const { return m_disconnected; }
@@ -213,6 +236,20 @@ public:
 
     // Main thread: accessors for the face and the other parts of the core.
     [[nodiscard]] DSP::IFilter* GetDSPCore() { return m_dsp; }
+    [[nodiscard]] const DSP::IFilter* GetDSPCore() const { return m_dsp; }
+    // Null when the plug-in has no interface of its own.
+    [[nodiscard]] ICustomPluginGUI* GetCustomGUI() { return m_gui.get(); }
+    // Any thread: the parameters the face bound (index 0 "Bypass"); null before the binding and
+    // after DisconnectAll.
+    [[nodiscard]] CParams* GetBoundParams() { return m_boundParams.load(); }
+    // Audio thread: the bypass manager that runs the DSP core.
+    [[nodiscard]] DSP::CFilterBypassManager& GetBypassManager() { return m_bypass; }
+    // Audio thread: where the DSP core's loopback MIDI waits when the caller gives no target.
+    [[nodiscard]] MIDI::IMIDITarget& GetLoopbackMIDI() { return m_loopback; }
+    // Audio thread: no allocation within events' capacity, no lock. Appends the waiting loopback
+    // events earlier than samples to events (in time order) and keeps the later ones, moved back
+    // by samples, for the next blocks; true when it appended any.
+    bool PullLoopbackMIDI(Core::Array<MIDI::CMIDIEvent>& events, int samples) noexcept;
     [[nodiscard]] const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& GetInputParamsInfo() const
     {
         return m_inputParamsInfo;
@@ -225,6 +262,7 @@ public:
     [[nodiscard]] DataModel::CMTCapture& GetGestureCapture() { return m_gestures.GetCapture(); }
     [[nodiscard]] CAudioPluginModel& GetPluginModel() { return m_model; }
     [[nodiscard]] CStringInputFactories& GetInputStrings() { return m_inputStrings; }
+    [[nodiscard]] const CStringInputFactories& GetInputStrings() const { return m_inputStrings; }
     [[nodiscard]] CCustomPropertyInputFactories& GetInputCustomProperties() { return m_inputCustomProperties; }
     [[nodiscard]] CCurveInputFactories& GetInputCurves() { return m_inputCurves; }
     [[nodiscard]] CSurfaceInputFactories& GetInputSurfaces() { return m_inputSurfaces; }
@@ -237,6 +275,16 @@ public:
     [[nodiscard]] const Containers::IConstValueVector<double>& GetRiseSlopes() const { return m_riseSlopes; }
     [[nodiscard]] const Containers::IConstValueVector<double>& GetFallSlopes() const { return m_fallSlopes; }
     [[nodiscard]] CSharedMessageLoopThread& GetMessageLoopHolder() { return m_loop; }
+    // Any thread: the record's product information, null when it gave none.
+    [[nodiscard]] const DSP::IConstFilterProductInfo* GetOwnProductInfo() const { return m_productInfo.get(); }
+    // Main thread: what the interface and the models read; empty before the binding and after
+    // DisconnectAll.
+    [[nodiscard]] const CGUIConnections& GetGUIConnections() const { return m_guiConnections; }
+    // Main thread: the "display_name" item of DSP input (or output) parameter index; null when it
+    // has none. Valid until DisconnectAll.
+    [[nodiscard]] const DataModel::IConstCaptureString* GetDisplayNameItem(bool output, int index) const;
+    // Any thread: whether a display name changed since the last call.
+    [[nodiscard]] bool TakeDisplayNameChanged() { return m_displayNameChanged.exchange(false); }
 
     // Timer thread (the shared message-loop thread): the 50 ms idle take-over and the 100 ms
     // clean-up of replaced input values.
@@ -263,6 +311,14 @@ private:
     // Block frame and preparation.
     void ComputeSlopes(double sampleRate);
     void UpdateChannelCounts(const DSP::CProcessSetup& setup);
+    [[nodiscard]] DSP::CProcessSetup WithSelectedIOConfiguration(const DSP::CProcessSetup& setup) const;
+    void PrepareForNewIOConfiguration();
+    // A change of the selected IO configuration (-1: the DSP core's default, heeded when the
+    // features record allows the selection): after the first preparation the DSP core is prepared
+    // again, then the IO-change events fire; every change counts as a state change.
+    void OnSelectedIOConfigChanged();
+    // After a state change ended: the preparation a selection made during it asked for.
+    void PreparePendingIOConfiguration();
     void ApplyInputPropertiesToDSP();
     bool CollectInputProperties() noexcept;
     bool CollectParams() noexcept;
@@ -283,6 +339,17 @@ private:
     void OnPresetRequestTick();
     [[nodiscard]] int PresetIndexOfRequest(int bank, int program) const;
     void RemoveInputListeners();
+    // Metadata items that steer the internals ("self_plugin", "update_triggers", "display_name").
+    void BindSelfPlugins();
+    void ReleaseSelfPlugins();
+    void ListenToUpdateTriggers();
+    void ListenToDisplayNames();
+    void OnUpdateTriggerFired() { m_updateTriggerFired.store(true); }
+    void OnDisplayNameChanged();
+    // The table of what the interface reads, and its observable values.
+    void FillGUIConnections(CParams& params, const COutputParams* outputs);
+    void PublishValues();
+    void OnGUITick();
     void UnbindParams();
     // State document steps.
     [[nodiscard]] bool WritePresetIdentity(Serialization::IWriteDataStream& stream) const;
@@ -315,6 +382,7 @@ private:
 
     // The DSP core (owned until DisconnectAll) and its bypass.
     DSP::IFilter* m_dsp;
+    std::unique_ptr<ICustomPluginGUI> m_gui;
     DSP::CFilterBypassManager m_bypass;
     // "Bypass", then the DSP core's input parameters.
     CoreUtilities::TDynamicCollection<DataModel::Objects::CParamInfo, DataModel::Objects::IConstParamInfo,
@@ -344,6 +412,12 @@ private:
     std::atomic<int> m_maxBlockSize{0};
     std::atomic<int> m_inputChannels{0};
     std::atomic<int> m_outputChannels{0};
+    std::atomic<int> m_inputBusses{0};
+    std::atomic<int> m_outputBusses{0};
+    std::atomic<int> m_ioConfigurationIndex{-1};
+    Core::CEventProvider m_ioChangedEvent;
+    Core::TCommand<CAudioPluginInternalsBase> m_ioSelectedCommand{this, &CAudioPluginInternalsBase::OnSelectedIOConfigChanged};
+    std::atomic<bool> m_ioPreparationPending{false};
     std::atomic<int> m_latency{0};
     mutable System::CMTEventProvider m_latencyEvent;
     // Written under the processing lock; the offline flag is also read by value initialisers.
@@ -351,6 +425,7 @@ private:
     std::atomic<bool> m_offline{false};
 
     CGestureTimers m_gestureTimers;
+    MIDI::CBufferMIDITarget m_loopback{kLoopbackCapacity};
     CPluginCpuMeter m_cpuMeter;
     uint64_t m_blockStart = 0;
     bool m_watchRunning = false;
@@ -393,6 +468,18 @@ private:
     bool m_rampsEnabled = false;
     bool m_stillMoving = false;
     bool m_blockHasProperties = false;
+
+    // Listeners of metadata items (owning their items), the "display_name" items of the DSP core's
+    // input and output parameters (null where a parameter has none), and the thread their change
+    // events run on.
+    std::vector<std::unique_ptr<Core::ICommand>> m_metadataListeners;
+    std::vector<DataModel::IConstCaptureString*> m_inputDisplayNames;
+    std::vector<DataModel::IConstCaptureString*> m_outputDisplayNames;
+    System::IThreadInvoker* m_itemsThread = nullptr;
+    std::atomic<bool> m_updateTriggerFired{false};
+    std::atomic<bool> m_displayNameChanged{false};
+    Core::TCommand<CAudioPluginInternalsBase> m_updateTriggerCommand{this, &CAudioPluginInternalsBase::OnUpdateTriggerFired};
+    Core::TCommand<CAudioPluginInternalsBase> m_displayNameCommand{this, &CAudioPluginInternalsBase::OnDisplayNameChanged};
 
     // Listeners and commands.
     std::vector<std::unique_ptr<Core::ICommand>> m_listeners;
@@ -453,6 +540,30 @@ private:
     int m_presetBank = -1;
     int m_presetIndexInBank = -1;
     System::CMTEventProvider m_presetChangedEvent;
+
+    // What the interface reads (filled by the binding), the record's package information and
+    // host-side object, and the observable faces of the process values and MIDI switches.
+    CGUIConnections m_guiConnections;
+    std::unique_ptr<CPackageInfo> m_packageInfo;
+    std::unique_ptr<DSP::CFilterProductInfo> m_productInfo;
+    void* m_hostObject = nullptr;
+    Core::TCommand<CAudioPluginInternalsBase> m_guiTickCommand{this, &CAudioPluginInternalsBase::OnGUITick};
+    TPublishedValue<int> m_publishedSelectedIOConfig{m_selectedIOConfig, [this](int index) { SetSelectedIOConfig(index); },
+                                                     &m_selectedIOConfigEvent};
+    TPublishedValue<int> m_publishedInputChannels{m_inputChannels};
+    TPublishedValue<int> m_publishedOutputChannels{m_outputChannels};
+    TPublishedValue<int> m_publishedInputBusses{m_inputBusses};
+    TPublishedValue<int> m_publishedOutputBusses{m_outputBusses};
+    TPublishedValue<int> m_publishedLatency{m_latency, {}, &m_latencyEvent};
+    TPublishedValue<bool> m_publishedUseGlobalInputCC{
+        m_useGlobalInputCC, [this](bool use) { SetUseGlobalCCSettings(use, m_useGlobalOutputCC.load()); }};
+    TPublishedValue<bool> m_publishedUseGlobalOutputCC{
+        m_useGlobalOutputCC, [this](bool use) { SetUseGlobalCCSettings(m_useGlobalInputCC.load(), use); }};
+    TPublishedValue<int> m_publishedProgramChangeChannel{m_programChangeChannel,
+                                                         [this](int channel) { SetProgramChangeChannel(channel); }};
+    TPublishedValue<bool> m_publishedCycleInBank{m_cycleInBank, [this](bool cycle) { SetCycleInBankEnabled(cycle); }};
+    TPublishedValue<double> m_publishedSampleRate{m_sampleRate};
+    TPublishedValue<int> m_publishedMaxBlockSize{m_maxBlockSize};
 };
 
 } // namespace Vesk::Audio::Plugin

@@ -1,5 +1,6 @@
 // The block frame, the preparation of the DSP core, the collection of input properties, the CPU
 // meter, the sample timers and the idle take-over of the plug-in internals.
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -27,6 +28,13 @@ bool ReadNumberItem(const IConstParamInfo& info, const char* name, double& value
         return false;
     value = item->GetValue();
     return true;
+}
+
+// Clears a flag set by other threads and tells whether it was set; a clear flag costs a plain
+// load, not a locked exchange (the per-block path reads these flags every block).
+bool TakeFlag(std::atomic<bool>& flag) noexcept
+{
+    return flag.load(std::memory_order_acquire) && flag.exchange(false, std::memory_order_acq_rel);
 }
 
 bool Differs(double a, double b)
@@ -57,9 +65,10 @@ bool CollectObjects(Factories& factories, Values& values, Containers::IVector<Co
 
 void CAudioPluginInternalsBase::BeginProcessingBlock() noexcept
 {
-    m_blockSeen.store(true);
+    m_blockSeen.store(true, std::memory_order_release);
     m_processingLock.Lock();
-    m_processingActive.store(true);
+    if (!m_processingActive.load(std::memory_order_relaxed))
+        m_processingActive.store(true);
     m_watchRunning = m_features.cpuMeterEnabled && m_connected.load();
     if (m_watchRunning)
         m_blockStart = m_clock.Now();
@@ -78,7 +87,7 @@ void CAudioPluginInternalsBase::EndProcessingBlock(int samples) noexcept
     }
     RefreshLatency();
     m_processingLock.Unlock();
-    m_blockSeen.store(true);
+    m_blockSeen.store(true, std::memory_order_release);
 }
 
 void CAudioPluginInternalsBase::RefreshLatency() noexcept
@@ -86,8 +95,10 @@ void CAudioPluginInternalsBase::RefreshLatency() noexcept
     if (m_dsp == nullptr)
         return;
     const int latency = m_dsp->GetLatency();
-    if (m_latency.exchange(latency) != latency)
-        m_latencyEvent.Notify();
+    if (m_latency.load(std::memory_order_relaxed) == latency)
+        return;
+    m_latency.store(latency);
+    m_latencyEvent.Notify();
 }
 
 void CAudioPluginInternalsBase::PrepareDSP(const DSP::CProcessSetup& setup, double sampleRate)
@@ -97,14 +108,15 @@ void CAudioPluginInternalsBase::PrepareDSP(const DSP::CProcessSetup& setup, doub
     m_sampleRate.store(sampleRate);
     m_maxBlockSize.store(std::max(setup.maxBlockSize, 0));
     m_gestureTimers.SetTimeout(sampleRate, std::max(setup.maxBlockSize, 0));
-    if (setup.resetToDefaults)
-        (void)LoadInitPreset();
     m_properties.SetupForFilter(*m_dsp, setup.reserveCount);
     m_outputSync.SetSampleRate(true, sampleRate);
+    if (setup.resetToDefaults)
+        (void)LoadInitPreset();
     m_lastSetup = setup;
     m_lastSetup.resetToDefaults = false;
     m_offline.store(setup.offline);
-    UpdateChannelCounts(setup);
+    const DSP::CProcessSetup effective = WithSelectedIOConfiguration(m_lastSetup);
+    UpdateChannelCounts(effective);
     {
         // Values that follow the sample rate or the layout get the new one.
         std::lock_guard<System::CCriticalSection> state(m_stateLock);
@@ -115,7 +127,7 @@ void CAudioPluginInternalsBase::PrepareDSP(const DSP::CProcessSetup& setup, doub
         std::unique_lock<System::CCriticalSection> state(m_dspStateLock, std::defer_lock);
         if (m_hasPersistentState)
             state.lock();
-        m_dsp->Setup(setup, sampleRate);
+        m_dsp->Setup(effective, sampleRate);
     }
     if (sampleRate > 0.0)
         ComputeSlopes(sampleRate);
@@ -131,20 +143,9 @@ void CAudioPluginInternalsBase::PrepareDSP(const DSP::CProcessSetup& setup, doub
         m_midiControl->ForgetMIDIValues();
     m_prepared.store(true);
     RefreshLatency();
+    PublishValues();
     m_processingLock.Unlock();
     m_blockSeen.store(true);
-}
-
-void CAudioPluginInternalsBase::UpdateChannelCounts(const DSP::CProcessSetup& setup)
-{
-    const DSP::IProcessInfo& info = m_dsp->GetProcessInfo();
-    const auto& configurations = info.GetIOConfigurations();
-    const DSP::IIOConfiguration& configuration =
-        setup.ioConfigurationIndex >= 0 && setup.ioConfigurationIndex < configurations.GetCount()
-            ? configurations.GetAt(setup.ioConfigurationIndex)
-            : static_cast<const DSP::IIOConfiguration&>(info);
-    m_inputChannels.store(setup.connectedInputs >= 0 ? setup.connectedInputs : configuration.GetInputs().GetCount());
-    m_outputChannels.store(setup.connectedOutputs >= 0 ? setup.connectedOutputs : configuration.GetOutputs().GetCount());
 }
 
 void CAudioPluginInternalsBase::ComputeSlopes(double sampleRate)
@@ -196,7 +197,7 @@ bool CAudioPluginInternalsBase::CollectParams() noexcept
     auto& flags = current.GetDirtyFlags(DSP::kParamsKind);
     bool any = false;
     for (int i = 0; i < m_dspParamCount && i + 1 < params->GetCount(); ++i) {
-        const bool changed = m_paramChanged[static_cast<size_t>(i)].exchange(false);
+        const bool changed = TakeFlag(m_paramChanged[static_cast<size_t>(i)]);
         if (!changed && m_propertiesApplied)
             continue;
         const double value = params->GetAt(i + 1).GetValue();
@@ -212,9 +213,11 @@ bool CAudioPluginInternalsBase::CollectParams() noexcept
 
 bool CAudioPluginInternalsBase::CollectInputProperties() noexcept
 {
-    const bool someChanged = m_someInputChanged.exchange(false);
+    // A changed update-trigger item sends the properties again, changed or not.
+    const bool triggered = TakeFlag(m_updateTriggerFired);
+    const bool someChanged = TakeFlag(m_someInputChanged);
     if (m_propertiesApplied && !someChanged && !m_stillMoving)
-        return false;
+        return triggered;
     bool any = CollectParams();
     auto& current = m_properties.GetEnd();
     auto& privateValues = current.GetPrivateParamsValues();
@@ -247,7 +250,7 @@ bool CAudioPluginInternalsBase::CollectInputProperties() noexcept
         m_stillMoving = false;
     }
     if (m_propertiesApplied)
-        return any;
+        return any || triggered;
     for (int kind = 0; kind < DSP::kFilterValueKindsCount; ++kind) {
         auto& flags = current.GetDirtyFlags(kind);
         for (int i = 0; i < flags.GetCount(); ++i)
@@ -291,6 +294,23 @@ void CAudioPluginInternalsBase::CommitBlockInputProperties() noexcept
     if (m_blockHasProperties)
         m_properties.Commit(true);
     m_blockHasProperties = false;
+}
+
+bool CAudioPluginInternalsBase::PullLoopbackMIDI(Core::Array<MIDI::CMIDIEvent>& events, int samples) noexcept
+{
+    if (m_loopback.GetCount() == 0)
+        return false;
+    m_loopback.SortByTime();
+    const int start = events.GetCount();
+    int taken = 0;
+    // Sorted by time, with events of no finite time last: the due ones lead.
+    while (taken < m_loopback.GetCount() && m_loopback.GetAt(taken).GetTime() < samples)
+        ++taken;
+    events.Resize(start + taken);
+    for (int i = 0; i < taken; ++i)
+        events[start + i] = m_loopback.GetAt(i);
+    m_loopback.DropBeforeAndRebase(samples);
+    return taken > 0;
 }
 
 void CAudioPluginInternalsBase::AdvanceTimers(int samples) noexcept
@@ -353,10 +373,17 @@ void NotifyKind(Factories& factories) noexcept
 
 void CAudioPluginInternalsBase::RefreshOutputObjects() noexcept
 {
-    RefreshKind(m_outputStrings, m_dsp->GetOutputStringsValues(), m_dsp->GetOutputStringsDirtyFlags());
-    RefreshKind(m_outputCurves, m_dsp->GetOutputCurvesValues(), m_dsp->GetOutputCurvesDirtyFlags());
-    RefreshKind(m_outputSurfaces, m_dsp->GetOutputSurfacesValues(), m_dsp->GetOutputSurfacesDirtyFlags());
-    RefreshKind(m_outputCustomProperties, m_dsp->GetOutputCustomPropertiesValues(), m_dsp->GetOutputCustomPropertiesDirtyFlags());
+    // Kinds the DSP core has none of are not asked for: their getters may set up shared empty
+    // records on first use, which the audio thread must not do.
+    if (m_outputStrings.GetCount() > 0)
+        RefreshKind(m_outputStrings, m_dsp->GetOutputStringsValues(), m_dsp->GetOutputStringsDirtyFlags());
+    if (m_outputCurves.GetCount() > 0)
+        RefreshKind(m_outputCurves, m_dsp->GetOutputCurvesValues(), m_dsp->GetOutputCurvesDirtyFlags());
+    if (m_outputSurfaces.GetCount() > 0)
+        RefreshKind(m_outputSurfaces, m_dsp->GetOutputSurfacesValues(), m_dsp->GetOutputSurfacesDirtyFlags());
+    if (m_outputCustomProperties.GetCount() > 0)
+        RefreshKind(m_outputCustomProperties, m_dsp->GetOutputCustomPropertiesValues(),
+                    m_dsp->GetOutputCustomPropertiesDirtyFlags());
 }
 
 void CAudioPluginInternalsBase::NotifyOutputObjects() noexcept

@@ -5,23 +5,13 @@
 
 #include "audio/plugin/CAudioPluginInternalsBase.h"
 #include "audio/plugin/InitCustomPropertyValue.h"
+#include "audio/plugin/MetadataItems.h"
 #include "framework/datamodel/CaptureObjectTypeInfo.h"
 #include "framework/datamodel/TCaptureObjectKind.h"
 
 namespace Vesk::Audio::Plugin {
 
 namespace {
-
-// Whether the object's metadata has a number item of that name whose value is not 0.
-bool IsNumberItemSet(const DataModel::IConstObjectInfo& info, const char* name)
-{
-    const Runtime::IClonableNamedObjectsFactory* metadata = info.GetFactory();
-    if (metadata == nullptr)
-        return false;
-    std::unique_ptr<DataModel::IConstCaptureParam> item(static_cast<DataModel::IConstCaptureParam*>(
-        metadata->CreateNamedObject(name, Runtime::TTypeInfo<DataModel::IConstCaptureParam>::Id(), nullptr)));
-    return item != nullptr && item->GetValue() != 0.0;
-}
 
 template <class Factories>
 void ResetAll(Factories& factories)

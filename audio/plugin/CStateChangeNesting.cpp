@@ -13,6 +13,19 @@ void CStateChangeNesting::Begin()
 {
     // Recursive: an inner begin on the thread that holds the lock passes at once.
     m_stateLock.Lock();
+    Count();
+}
+
+bool CStateChangeNesting::TryBegin()
+{
+    if (!m_stateLock.TryLock())
+        return false;
+    Count();
+    return true;
+}
+
+void CStateChangeNesting::Count()
+{
     int previous = 0;
     {
         std::lock_guard<System::CCriticalSection> guard(m_counterLock);

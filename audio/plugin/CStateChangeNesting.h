@@ -21,12 +21,18 @@ public:
 
     // Any thread but the audio thread (waits for the state lock).
     void Begin();
+    // As Begin when the state lock is free or held by this thread; false, changing nothing,
+    // when another thread holds it. Any thread but the audio thread.
+    [[nodiscard]] bool TryBegin();
     // The thread that began the change.
     void End();
     // Any thread.
     [[nodiscard]] int GetDepth() const;
 
 private:
+    // With the state lock just taken: counts the level and keeps the one hold of the outermost.
+    void Count();
+
     System::CCriticalSection& m_stateLock;
     IStateChangeSteps& m_steps;
     mutable System::CCriticalSection m_counterLock;

@@ -4,6 +4,7 @@
 
 #include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/plugin/IAudioProcessor.h"
+#include "audio/plugin/IPluginEditor.h"
 #include "framework/core/serialization/ISerializable.h"
 
 namespace Vesk::Core {
@@ -40,6 +41,8 @@ public:
     // The lock that guards the plug-in's state while it is saved or restored; null when it has
     // none. Any thread.
     virtual Core::ILock* GetStateLock() = 0;
+    // The editor a host may open; null when the plug-in offers none. Main thread.
+    virtual IPluginEditor* GetEditor() { return nullptr; }
 };
 
 } // namespace Vesk::Audio::Plugin

@@ -3,7 +3,11 @@
 #include <cstdint>
 
 #include "audio/dsp/core/IFilter.h"
+#include "audio/plugin/CaptureObjectFactoryKinds.h"
 #include "audio/plugin/ProcessSetup.h"
+#include "framework/core/containers/IVector.h"
+#include "framework/datamodel/TICaptureObject.h"
+#include "framework/datamodel/objects/IParamInfo.h"
 
 namespace Vesk::Core {
 class IEventProvider;
@@ -21,6 +25,8 @@ namespace Vesk::Audio::Plugin {
 // audio thread; the bypass and parameter setters may come from any thread.
 class IAudioProcessor {
 public:
+    using CParamsVector = Containers::IVector<DataModel::TICaptureObject<double, DataModel::Objects::IConstParamInfo>>;
+
     // Any thread.
     virtual const DSP::IProcessInfo& GetProcessInfo() const = 0;
     // The configuration the processor currently runs. Any thread.
@@ -49,6 +55,13 @@ public:
     virtual Core::IEventProvider* GetBypassEvents() = 0;
     // Sets parameter index to a normalised value; out-of-range indexes are ignored. Any thread.
     virtual void SetParamValue(int32_t index, double value) = 0;
+    // The parameters as the host sees them, in SetParamValue's order; null when the processor
+    // publishes none. Any thread.
+    virtual CParamsVector* GetParams() { return nullptr; }
+    virtual const CParamsVector* GetParams() const { return nullptr; }
+    // The input strings of a Lumbra plug-in core; null for other processors. Any thread.
+    virtual CStringInputFactories* GetStrings() { return nullptr; }
+    virtual const CStringInputFactories* GetStrings() const { return nullptr; }
     virtual ~IAudioProcessor() = default;
 };
 

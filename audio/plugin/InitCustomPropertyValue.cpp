@@ -1,5 +1,6 @@
 #include "audio/plugin/InitCustomPropertyValue.h"
 
+#include "audio/dsp/core/ISampleRate.h"
 #include "audio/plugin/IAudioInit.h"
 #include "audio/plugin/IMetadataConnect.h"
 #include "audio/plugin/IPreferencesConnect.h"
@@ -18,6 +19,12 @@ void InitCustomPropertyValue(DataModel::Objects::IDynamicPropertyValue& value,
     if (namedObjects != nullptr) {
         if (auto* connect = static_cast<IPreferencesConnect*>(value.GetMember(IPreferencesConnect::InterfaceId)))
             connect->ConnectPreferences(*namedObjects);
+    }
+    if (init != nullptr && init->sampleRate > 0.0) {
+        // Values that present themselves at a sample rate (audio data) follow the plug-in's.
+        auto* rated = static_cast<DSP::ISampleRate*>(value.GetMember(DSP::ISampleRate::InterfaceId));
+        if (rated != nullptr && rated->GetSampleRate() != init->sampleRate)
+            rated->SetSampleRate(init->sampleRate);
     }
     if (init != nullptr) {
         if (auto* audioInit = static_cast<DSP::IAudioInit*>(value.GetMember(DSP::IAudioInit::InterfaceId)))

@@ -8,8 +8,9 @@
 namespace Vesk::Audio::Plugin {
 
 // Hands a new custom property value what it asks for: the metadata of its property's information
-// record (when given and present), the named objects (when given) and the audio init record (when
-// given). Main thread, or the thread of the state change that created the value.
+// record (when given and present), the named objects (when given), the sample rate of the audio
+// init record (when given and known, to values that present themselves at a rate) and the record
+// itself (when given). Main thread, or the thread of the state change that created the value.
 void InitCustomPropertyValue(DataModel::Objects::IDynamicPropertyValue& value,
                              const DataModel::Objects::IConstCustomPropertyInfo* info,
                              const Runtime::INamedObjectsFactory* namedObjects, const DSP::CAudioInitInfo* init);

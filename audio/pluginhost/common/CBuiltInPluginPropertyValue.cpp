@@ -113,6 +113,8 @@ void* CBuiltInPluginPropertyValue::GetMember(const char* id)
 {
     if (id != nullptr && std::strcmp(id, ClassId) == 0)
         return this;
+    if (id != nullptr && std::strcmp(id, Plugin::IPluginHolderValue::InterfaceId) == 0)
+        return static_cast<Plugin::IPluginHolderValue*>(this);
     return CAudioPluginPropertyValue::GetMember(id);
 }
 

@@ -2,7 +2,9 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "audio/plugin/IPluginHolderValue.h"
 #include "audio/pluginhost/common/CAudioPluginPropertyValue.h"
 #include "framework/datamodel/CaptureObjectTypeInfo.h"
 
@@ -12,9 +14,10 @@ namespace Vesk::Audio::PluginHost {
 // id, creates it through the class registry and keeps its state inside the value as XML text.
 // An unknown id leaves the slot empty, reports the effect missing and keeps its state text
 // untouched, so the next save writes it again byte for byte. Main thread, as its base.
-class CBuiltInPluginPropertyValue : public CAudioPluginPropertyValue {
+class CBuiltInPluginPropertyValue : public CAudioPluginPropertyValue, public Plugin::IPluginHolderValue {
 public:
     static constexpr const char* ClassId = "{3E2902C6-FFDD-448D-8848-B2BE23C77690}";
+    static_assert(std::string_view(ClassId) == Plugin::IPluginHolderValue::kBuiltInSlotValueClassId);
 
     CBuiltInPluginPropertyValue() = default;
     // Shares the effect; copies the name, the id and the pending state text.
@@ -38,6 +41,9 @@ public:
     bool Serialize(Serialization::IWriteDataStream& stream) const override;
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
 
+    // Holds plugin (owned, not null) under no id: a plug-in handed over, such as the plug-in
+    // itself in one of its own slots.
+    void HoldPlugin(Plugin::IAudioPlugin* plugin) override { InstallPlugin(plugin, std::string()); }
     // Creates the effect registered under id; true when one is now loaded.
     bool LoadPluginByID(const char* id);
     const std::string& GetPluginID() const { return m_pluginId; }

@@ -14,8 +14,9 @@ namespace Vesk::TestSupport {
 
 class CFakeDSPCore : public CTestFilter {
 public:
-    explicit CFakeDSPCore(int paramCount = 2, bool withString = false, std::atomic<int>* destroyed = nullptr)
-        : CTestFilter(2, 2), m_destroyed(destroyed)
+    explicit CFakeDSPCore(int paramCount = 2, bool withString = false, std::atomic<int>* destroyed = nullptr,
+                          int inputs = 2, int outputs = 2)
+        : CTestFilter(inputs, outputs), m_destroyed(destroyed)
     {
         using namespace DataModel::Objects;
         m_inputParams.GetVector().SetCount(paramCount < 2 ? 2 : paramCount, false);

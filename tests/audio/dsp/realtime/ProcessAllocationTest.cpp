@@ -47,9 +47,17 @@
 #include "audio/dsp/filters/CSpectrumAnalyzer.h"
 #include "audio/dsp/filters/CStereoSpread.h"
 #include "audio/dsp/filters/CircularBufferFilter.h"
+#include "audio/midi/CBufferMIDITarget.h"
+#include "audio/plugin/CAudioPluginFromCore.h"
+#include "audio/plugin/CPackageInfo.h"
+#include "audio/plugin/CSharedAudioPluginFilePathsNoCreate.h"
+#include "audio/plugin/TAudioPluginConfig.h"
 #include "framework/core/system/CWorkerThreadsPool.h"
 #include "framework/datamodel/objects/IParamInfo.h"
 #include "tests/audio/dsp/filters/StripFilterTestKit.h"
+#include "tests/audio/plugin/UserFoldersFixture.h"
+#include "tests/support/CFakeTimerProvider.h"
+#include "tests/support/CQueueInvoker.h"
 #include "tests/support/allocation/CAllocationCounter.h"
 #include "tests/support/dsp/CMovingParamsBlocks.h"
 #include "tests/support/dsp/CTestLatencyFilter.h"
@@ -301,6 +309,71 @@ TEST(ProcessAllocation, BackgroundConvolverOnlyWaitsForItsTail)
     // Each block of 256 samples completes at most 256 / 64 tail steps, each with one wait and a
     // few locks of the pool's task.
     EXPECT_LE(blocking, static_cast<std::size_t>(kBlocks * (kMaxBlock / 64) * 4)) << kTailWait;
+}
+
+// The plug-in core's processor around a gain, as a host drives it: the host moves a parameter
+// between blocks, and the blocks bring MIDI, silent or missing inputs, fewer outputs than
+// announced and varying lengths. Each block takes the processing lock, and the notifications of
+// changed parameters and refreshed outputs take their event providers' short locks.
+constexpr const char* kPluginBlockLocks = "the processing lock and the parameters' event-provider locks";
+
+TEST(ProcessAllocation, PluginCoreProcessorBlocksAllocateNothing)
+{
+    using namespace Vesk::Audio::Plugin;
+    PluginTest::CUserFoldersFixture folders;
+    CPackageInfo package{"Tarnwick Audio", "Tests", "Allocation"};
+    TAudioPluginConfig<CSharedAudioPluginFilePathsNoCreate> config{&package};
+    Vesk::TestSupport::CFakeTimerProvider timers;
+    Vesk::TestSupport::CQueueInvoker modelThread;
+    CAudioPluginCreationRecord record;
+    record.dspCore = new CGain(CGain::Create{2, -60.0, 60.0, "%+.2f"});
+    CAudioPluginInternalsServices services;
+    services.timers = &timers;
+    services.modelThread = &modelThread;
+    CAudioPluginFromCore face(new CAudioPluginInternalsBase(record, config, "App", services));
+    face.GetInternals().SetConnected(true);
+    IAudioProcessor& processor = *face.GetProcessor();
+    ProcessSetup setup;
+    setup.maxBlockSize = kMaxBlock;
+    setup.mode = 2;
+    setup.inputsCount = -1;
+    setup.outputsCount = 2;
+    processor.Prepare(setup, 48000.0);
+
+    Block block(2, 2, kMaxBlock);
+    block.FillSines();
+    Block oneOutput(2, 1, kMaxBlock);
+    Vesk::Audio::MIDI::CBufferMIDITarget midi(4);
+    Vesk::Audio::MIDI::CMIDIEvent note;
+    note.GetMutableData()[0] = 0x90;
+    note.GetMutableData()[1] = 60;
+    note.GetMutableData()[2] = 100;
+    note.SetSize(3);
+    (void)midi.ReceiveEvent(note);
+
+    constexpr int kBlocks = 40;
+    std::size_t allocations = 0;
+    std::size_t frees = 0;
+    std::size_t locks = 0;
+    std::size_t waits = 0;
+    for (int b = 0; b < kBlocks; ++b) {
+        processor.SetParamValue(1, (b % 10) / 10.0);
+        CProcessData data = b % 4 == 2 ? oneOutput.data : block.data;
+        data.samplesCount = b % 5 == 4 ? kMaxBlock / 3 : kMaxBlock;
+        data.midiInput = b % 3 == 0 ? &midi.GetEvents() : nullptr;
+        if (b % 7 == 3)
+            data.inputs = nullptr;
+        CAllocationCounter counter;
+        processor.Process(data);
+        allocations += counter.GetCount();
+        frees += counter.GetFreeCount();
+        locks += counter.GetLockCount();
+        waits += counter.GetWaitCount();
+    }
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(frees, 0u);
+    EXPECT_EQ(waits, 0u);
+    EXPECT_LE(locks, static_cast<std::size_t>(kLocksPerBlock * kBlocks)) << kPluginBlockLocks;
 }
 
 TEST(ProcessAllocationCounter, SeesAllocationsOfThisThreadOnly)

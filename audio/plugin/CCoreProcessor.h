@@ -1,0 +1,111 @@
+#pragma once
+
+#include <atomic>
+
+#include "audio/dsp/core/CDynamicAudioStream.h"
+#include "audio/dsp/core/CEmptyStreams.h"
+#include "audio/midi/CBufferMIDITarget.h"
+#include "audio/plugin/CAudioPluginInternalsBase.h"
+#include "audio/plugin/CParamAdapter.h"
+#include "audio/plugin/IAudioProcessor.h"
+#include "framework/core/containers/TVectorMapper.h"
+#include "framework/core/core/Array.h"
+
+namespace Vesk::Audio::Plugin {
+
+// The processor of a plug-in core: what host adapters and the standalone engine drive, one block
+// at a time. It owns the parameters as the host sees them (the internals' input parameters,
+// "Bypass" first, then the DSP core's output parameters) with one echo-suppressing adapter each,
+// maps the caller's streams onto the channels the DSP core expects, merges the loopback MIDI,
+// applies MIDI control and the bypass, runs the DSP core through the internals' bypass manager,
+// and afterwards sends MIDI and refreshes the output values. It never owns the internals.
+//
+// Prepare, Start, Stop and Reset are set-up calls; Process runs on the audio thread under the
+// internals' processing lock and waits on no other lock (it try-locks). SetParamValue and
+// SetBypass may come from any thread while a block runs. A block allocates nothing as long as it
+// brings at most kMIDIEventsCapacity merged MIDI events and no more samples than announced.
+class CCoreProcessor : public IAudioProcessor {
+public:
+    static constexpr int kMIDIEventsCapacity = 4096;
+    using CParam = CParamAdapter::CParam;
+    using CAdapters = CoreUtilities::TDynamicCollection<CParamAdapter, CParam, CParamsVector,
+                                                        Core::TNCDynamicVector<CParamAdapter, Core::CStepGrowthStrategy>>;
+
+    // Set-up only. Builds the parameters and binds them to the internals, which must outlive the
+    // processor.
+    explicit CCoreProcessor(CAudioPluginInternalsBase& internals);
+    // Set-up only. Disconnects the internals (their DSP core is destroyed).
+    ~CCoreProcessor() override;
+    CCoreProcessor(const CCoreProcessor&) = delete;
+    CCoreProcessor& operator=(const CCoreProcessor&) = delete;
+
+    // Any thread.
+    const DSP::IProcessInfo& GetProcessInfo() const override;
+    const DSP::IIOConfiguration& GetIOConfiguration() const override;
+    int32_t GetTailSize() const override;
+    int32_t GetLatency() const override;
+    // Set-up only (not while processing).
+    void Prepare(const ProcessSetup& setup, double sampleRate) override;
+    void Start() override;
+    // Audio thread: no allocation, no lock but the processing lock.
+    void Process(const DSP::CProcessData& data) noexcept override;
+    // Set-up only (not while processing).
+    void Reset() override;
+    void Stop() override;
+    // Any thread.
+    void SetBypass(bool bypass) override;
+    [[nodiscard]] bool IsBypassed() const override { return m_bypassed.load(); }
+    Core::IEventProvider* GetBypassEvents() override { return &m_bypassEvents; }
+    // Any thread: the adapter's quiet set (the host is not told of its own change).
+    void SetParamValue(int32_t index, double value) override;
+    CParamsVector* GetParams() override { return &m_adapters; }
+    const CParamsVector* GetParams() const override { return &m_adapters; }
+    // Any thread: the internals' input strings.
+    CStringInputFactories* GetStrings() override { return &m_internals.GetInputStrings(); }
+    const CStringInputFactories* GetStrings() const override { return &m_internals.GetInputStrings(); }
+
+    // Any thread: the parameters behind the adapters.
+    [[nodiscard]] CMTCaptureParams& GetInputParams() { return m_inputParams; }
+    [[nodiscard]] CConstMTCaptureParams& GetOutputParams() { return m_outputParams; }
+    [[nodiscard]] CParamAdapter& GetAdapter(int index) { return m_adapters.GetVector()[index]; }
+
+private:
+    using CStreamsMap = Containers::TVectorMapper<DSP::IAudioStream, Containers::IVector<DSP::IAudioStream>>;
+    using CScratchStreams = CoreUtilities::TDynamicCollection<DSP::CDynamicAudioStream, DSP::IAudioStream>;
+
+    void BuildParams();
+    // With the processing lock held: the stream maps and scratch streams for the current set-up.
+    void ResizeStreams();
+    void OnIOChanged() { ResizeStreams(); }
+    void OnOutputParamsChanged() noexcept;
+    void OnBypassParamChanged();
+    [[nodiscard]] const DSP::IIOConfiguration& CurrentConfiguration() const;
+
+    // Steps of a block.
+    void MergeLoopbackMIDI(const DSP::CProcessData& data, DSP::CProcessData& block) noexcept;
+    void ApplyMIDIControl(const DSP::CProcessData& block) noexcept;
+    [[nodiscard]] bool IsInputSilent(const DSP::CProcessData& data) const noexcept;
+    void MapInputs(const DSP::CProcessData& data, DSP::CProcessData& block, DSP::CEmptyStreams& empty) noexcept;
+    void MapOutputs(const DSP::CProcessData& data, DSP::CProcessData& block) noexcept;
+    void EmitMIDI(MIDI::IMIDITarget* target) noexcept;
+    void SyncOutputs(MIDI::IMIDITarget* target) noexcept;
+
+    CAudioPluginInternalsBase& m_internals;
+    CMTCaptureParams m_inputParams;
+    CConstMTCaptureParams m_outputParams;
+    CAdapters m_adapters;
+    CStreamsMap m_inputsMap;
+    CStreamsMap m_outputsMap;
+    CScratchStreams m_scratchOutputs;
+    Core::TCommand<CCoreProcessor> m_ioChangedCommand{this, &CCoreProcessor::OnIOChanged};
+    Core::TCommand<CCoreProcessor> m_outputsChangedCommand{this, &CCoreProcessor::OnOutputParamsChanged};
+    DSP::CProcessSetup m_setup;
+    std::atomic<bool> m_bypassed{false};
+    System::CMTEventProvider m_bypassEvents;
+    Core::TCommand<CCoreProcessor> m_bypassCommand{this, &CCoreProcessor::OnBypassParamChanged};
+    Core::Array<MIDI::CMIDIEvent> m_midiEvents;
+    MIDI::CBufferMIDITarget::ConstView m_midiEventsView{&m_midiEvents};
+    MIDI::CMIDIEvent m_scratchEvent;
+};
+
+} // namespace Vesk::Audio::Plugin

@@ -1,0 +1,150 @@
+// One block of the core processor.
+#include <algorithm>
+
+#include "audio/dsp/core/AudioStreamUtilities.h"
+#include "audio/midi/SortEventsByTime.h"
+#include "audio/plugin/CCoreProcessor.h"
+
+namespace Vesk::Audio::Plugin {
+
+namespace {
+// Below this magnitude a sample counts as silence.
+constexpr float kSilenceThreshold = 1e-10f;
+} // namespace
+
+void CCoreProcessor::Process(const DSP::CProcessData& data) noexcept
+{
+    const int32_t n = data.samplesCount;
+    m_internals.BeginProcessingBlock();
+    DSP::CProcessData block = data;
+    MergeLoopbackMIDI(data, block);
+    ApplyMIDIControl(block);
+    m_internals.AdvanceTimers(n);
+    DSP::CFilterBypassManager& bypass = m_internals.GetBypassManager();
+    bypass.SetBypassed(m_inputParams.GetVector()[0].GetValue() > 0.5);
+    const bool silent = IsInputSilent(data);
+    DSP::CEmptyStreams empty(m_inputsMap.GetCount(), n);
+    block.reservedValue = m_internals.IsConnected() ? 1 : 0;
+    MapInputs(data, block, empty);
+    MapOutputs(data, block);
+    const DSP::IConstFilterPropertiesVariations* properties = m_internals.TryGetBlockInputProperties(n);
+    if (data.variations == nullptr)
+        block.variations = properties;
+    if (silent)
+        (void)bypass.ProcessIfNeeded(block);
+    else
+        bypass.Process(block);
+    m_internals.AdvanceOutputSyncAndTimers(n);
+    if (properties != nullptr)
+        m_internals.CommitBlockInputProperties();
+    m_internals.TryRefreshDSPState();
+    EmitMIDI(data.midiOutput);
+    DSP::IOutputDataSync& sync = m_internals.GetOutputDataSync();
+    if (sync.IsDue()) {
+        sync.Rewind(false);
+        SyncOutputs(data.midiOutput);
+    }
+    m_midiEvents.Resize(0);
+    m_internals.EndProcessingBlock(n);
+}
+
+void CCoreProcessor::MergeLoopbackMIDI(const DSP::CProcessData& data, DSP::CProcessData& block) noexcept
+{
+    if (data.midiReturn != nullptr)
+        return;
+    block.midiReturn = &m_internals.GetLoopbackMIDI();
+    if (!m_internals.PullLoopbackMIDI(m_midiEvents, data.samplesCount))
+        return;
+    // The block's own events follow the loopback ones; the stable sort keeps that order among
+    // events of equal time.
+    if (data.midiInput != nullptr) {
+        const int start = m_midiEvents.GetCount();
+        const int count = data.midiInput->GetCount();
+        m_midiEvents.Resize(start + count);
+        for (int i = 0; i < count; ++i)
+            m_midiEvents[start + i].Assign(data.midiInput->GetAt(i));
+    }
+    MIDI::SortEventsByTime(m_midiEvents.GetData(), m_midiEvents.GetCount());
+    m_midiEventsView = MIDI::CBufferMIDITarget::ConstView(&m_midiEvents);
+    block.midiInput = &m_midiEventsView;
+}
+
+void CCoreProcessor::ApplyMIDIControl(const DSP::CProcessData& block) noexcept
+{
+    CMIDIControl* control = m_internals.GetMIDIControl();
+    if (block.midiInput == nullptr || control == nullptr)
+        return;
+    m_scratchEvent = MIDI::CMIDIEvent();
+    bool handled = false;
+    for (int i = 0; i < block.midiInput->GetCount(); ++i)
+        handled = control->HandleMIDIInputEvent(block.midiInput->GetAt(i), m_scratchEvent) || handled;
+    if (handled)
+        m_internals.GetMIDIController().GetLastMessage().ReceiveEvent(m_scratchEvent, true);
+}
+
+bool CCoreProcessor::IsInputSilent(const DSP::CProcessData& data) const noexcept
+{
+    if (data.inputs == nullptr)
+        return true;
+    const int count = std::min(m_inputsMap.GetCount(), data.inputs->GetCount());
+    for (int i = 0; i < count; ++i)
+        if (!DSP::IsStreamSilent(data.inputs->GetAt(i), kSilenceThreshold))
+            return false;
+    return true;
+}
+
+void CCoreProcessor::MapInputs(const DSP::CProcessData& data, DSP::CProcessData& block, DSP::CEmptyStreams& empty) noexcept
+{
+    if (data.inputs == nullptr) {
+        block.inputs = nullptr;
+        return;
+    }
+    // A caller that brings exactly the DSP core's inputs hands them over as they are.
+    if (data.inputs->GetCount() == m_inputsMap.GetCount())
+        return;
+    const int k = std::min(m_inputsMap.GetCount(), data.inputs->GetCount());
+    for (int i = 0; i < m_inputsMap.GetCount(); ++i) {
+        if (i < k)
+            m_inputsMap.SetItem(i, data.inputs, i);
+        else
+            m_inputsMap.SetItem(i, &empty, i - k);
+    }
+    block.inputs = &m_inputsMap;
+}
+
+void CCoreProcessor::MapOutputs(const DSP::CProcessData& data, DSP::CProcessData& block) noexcept
+{
+    if (data.outputs == nullptr) {
+        block.outputs = nullptr;
+        return;
+    }
+    if (data.outputs->GetCount() == m_outputsMap.GetCount())
+        return;
+    auto& scratch = m_scratchOutputs.GetVector();
+    for (int i = 0; i < scratch.GetCount(); ++i)
+        scratch[i].Resize(data.samplesCount);
+    const int k = std::min(m_outputsMap.GetCount(), data.outputs->GetCount());
+    for (int i = 0; i < m_outputsMap.GetCount(); ++i) {
+        if (i < k)
+            m_outputsMap.SetItem(i, data.outputs, i);
+        else
+            m_outputsMap.SetItem(i, &m_scratchOutputs, i - k);
+    }
+    block.outputs = &m_outputsMap;
+}
+
+void CCoreProcessor::EmitMIDI(MIDI::IMIDITarget* target) noexcept
+{
+    CMIDIControl* control = m_internals.GetMIDIControl();
+    if (target == nullptr || control == nullptr)
+        return;
+    control->EmitParamsMIDIOutput(*target);
+    if (!control->IsPresetMIDIControlEnabled())
+        return;
+    // Bank select MSB, bank select LSB, then program changes.
+    for (int kind = 0; kind < 3; ++kind)
+        for (int iteration = 0; control->GetPresetMIDIOutputEvent(kind, m_scratchEvent, iteration); ++iteration)
+            (void)target->ReceiveEvent(m_scratchEvent);
+}
+
+} // namespace Vesk::Audio::Plugin

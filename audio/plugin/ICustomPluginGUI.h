@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Vesk::Core {
+class IEventProvider;
+}
+
+namespace Vesk::Audio::Plugin {
+
+struct CGUIConnections;
+
+// A plug-in's own user interface (its skin), owned by the plug-in internals. Everything runs on
+// the main thread; the state-change calls come at the outermost level of a state change only.
+class ICustomPluginGUI {
+public:
+    struct CSize {
+        int32_t width = 0;
+        int32_t height = 0;
+    };
+
+    // Opens the interface inside the parent native view; false when it could not.
+    // Main thread.
+    [[nodiscard]] virtual bool Open(void* parentView) = 0;
+    // Shows or hides the root widget. Main thread.
+    virtual void Show(bool visible) = 0;
+    // Main thread.
+    virtual void Close() = 0;
+    // Stores the zoom factor; true when accepted. Main thread.
+    virtual bool SetZoom(double factor) = 0;
+    // The size of the root widget. Main thread.
+    [[nodiscard]] virtual CSize GetSize() const = 0;
+    // Fired when the size changes. Main thread.
+    virtual Core::IEventProvider& GetSizeEvents() = 0;
+    // What the plug-in publishes to its interface (null: nothing any more, the plug-in is
+    // disconnecting). The table stays valid until the next call. Main thread.
+    virtual void SetConnections(const CGUIConnections* connections) = 0;
+    // Around a change of the plug-in's whole state. Main thread.
+    virtual void BeginStateChange() = 0;
+    virtual void EndStateChange() = 0;
+    virtual ~ICustomPluginGUI() = default;
+};
+
+} // namespace Vesk::Audio::Plugin

@@ -1,0 +1,236 @@
+#include "audio/plugin/CCoreProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "audio/midi/CBufferMIDITarget.h"
+#include "tests/audio/plugin/CoreFaceFixture.h"
+#include "tests/support/CFunctionCommand.h"
+
+namespace Vesk::Audio::Plugin {
+namespace {
+
+using PluginTest::MakeEvent;
+using TestSupport::CTestStreams;
+
+constexpr unsigned char kNoteOn = 0x90;
+
+struct CCoreProcessorTest : ::testing::Test, PluginTest::CCoreFaceFixture {
+    void TearDown() override { face.reset(); }
+};
+
+TEST_F(CCoreProcessorTest, LoopbackEventsLeadAtEqualTimesAndLaterOnesArriveOnceInTheNextBlock)
+{
+    BuildFace();
+    Prepare();
+    MIDI::CBufferMIDITarget hostMIDI(8);
+    (void)hostMIDI.ReceiveEvent(MakeEvent(kNoteOn, 1, 100, 5.0));
+    // The core loops back one event inside the next block and one beyond it.
+    core->loopbackToSend = {MakeEvent(kNoteOn, 10, 100, 10.0), MakeEvent(kNoteOn, 70, 100, kBlock + 6.0)};
+    RunBlock(nullptr, nullptr, &hostMIDI.GetEvents());
+    // Nothing waited in the loopback buffer: the caller's events went on as they were.
+    EXPECT_EQ(core->midiVector, &hostMIDI.GetEvents());
+
+    MIDI::CBufferMIDITarget nextMIDI(8);
+    (void)nextMIDI.ReceiveEvent(MakeEvent(kNoteOn, 11, 100, 10.0));
+    RunBlock(nullptr, nullptr, &nextMIDI.GetEvents());
+    const std::vector<std::pair<double, int>> expected = {{10.0, 10}, {10.0, 11}};
+    EXPECT_EQ(core->midi, expected);
+
+    RunBlock(nullptr, nullptr);
+    const std::vector<std::pair<double, int>> carried = {{6.0, 70}};
+    EXPECT_EQ(core->midi, carried);
+    RunBlock(nullptr, nullptr);
+    EXPECT_TRUE(core->midi.empty());
+}
+
+TEST_F(CCoreProcessorTest, ACallersLoopbackTargetTakesTheEventsInstead)
+{
+    BuildFace();
+    Prepare();
+    MIDI::CBufferMIDITarget callerLoopback(8);
+    core->loopbackToSend = {MakeEvent(kNoteOn, 10, 100, 3.0)};
+    DSP::CProcessData data;
+    data.samplesCount = kBlock;
+    data.midiReturn = &callerLoopback;
+    Processor().Process(data);
+    Processor().Process(data);
+    EXPECT_EQ(callerLoopback.GetCount(), 1);
+    EXPECT_TRUE(core->midi.empty());
+}
+
+TEST_F(CCoreProcessorTest, TheLastControlMessageOfABlockIsStoredEvenWhenUnchanged)
+{
+    BuildFace();
+    Prepare();
+    IMIDICCMessage& last = face->GetInternals().GetMIDIController().GetLastMessage();
+    int received = 0;
+    TestSupport::CFunctionCommand count([&] { ++received; });
+    last.GetChangedEventProvider()->AddListenerRef(count);
+    MIDI::CBufferMIDITarget hostMIDI(8);
+    (void)hostMIDI.ReceiveEvent(MakeEvent(kNoteOn, 60, 100, 1.0));
+    (void)hostMIDI.ReceiveEvent(MakeEvent(0xB0, 7, 64, 2.0));
+    RunBlock(nullptr, nullptr, &hostMIDI.GetEvents());
+    EXPECT_EQ(last.GetEvent().GetData()[0], 0xB0);
+    EXPECT_EQ(last.GetEvent().GetData()[1], 7);
+    EXPECT_EQ(received, 1);
+    // The same message again still counts: it is stored with force.
+    RunBlock(nullptr, nullptr, &hostMIDI.GetEvents());
+    EXPECT_EQ(received, 2);
+    last.GetChangedEventProvider()->RemoveListenerRef(count);
+}
+
+// Which processing call a block takes, by what its inputs carry.
+struct CSilenceCase {
+    const char* label;
+    bool nullInputs;
+    float level;
+    bool expectIfNeeded;
+};
+
+class CCoreProcessorSilenceTest : public CCoreProcessorTest, public ::testing::WithParamInterface<CSilenceCase> {};
+
+TEST_P(CCoreProcessorSilenceTest, SilentInputsTakeTheProcessIfNeededPath)
+{
+    const CSilenceCase& c = GetParam();
+    BuildFace();
+    Prepare();
+    CTestStreams inputs(2, kBlock);
+    inputs.Fill(1, c.level);
+    CTestStreams outputs(2, kBlock);
+    RunBlock(c.nullInputs ? nullptr : &inputs, &outputs);
+    EXPECT_EQ(core->ifNeeded, c.expectIfNeeded) << c.label;
+    EXPECT_EQ(core->hadInputs, !c.nullInputs) << c.label;
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, CCoreProcessorSilenceTest,
+                         ::testing::Values(CSilenceCase{"null", true, 0.0f, true}, CSilenceCase{"zero", false, 0.0f, true},
+                                           CSilenceCase{"belowThreshold", false, 1e-11f, true},
+                                           CSilenceCase{"audible", false, 1e-3f, false}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(CCoreProcessorTest, MissingInputsAreSilentStreamsAfterTheCallersOnes)
+{
+    BuildFace(4, 2);
+    Prepare();
+    CTestStreams inputs(2, kBlock);
+    inputs.FillAll(0.5f);
+    CTestStreams outputs(2, kBlock);
+    RunBlock(&inputs, &outputs);
+    ASSERT_EQ(core->inputs.size(), 4u);
+    EXPECT_EQ(core->inputs[0], &inputs.GetAt(0));
+    EXPECT_EQ(core->inputs[1], &inputs.GetAt(1));
+    const std::vector<bool> silent = {false, false, true, true};
+    EXPECT_EQ(core->inputsSilent, silent);
+    EXPECT_EQ(TestSupport::CTestFilter::Read(outputs.GetAt(1), kBlock - 1), 0.5f);
+}
+
+// Outputs announced at preparation but missing from a block still land in scratch streams
+// (under AddressSanitizer a mapping past them fails here).
+TEST_F(CCoreProcessorTest, BlocksWithFewerOutputsThanAnnouncedKeepEveryOutputMapped)
+{
+    BuildFace(3, 3);
+    Prepare(3);
+    CTestStreams inputs(3, kBlock);
+    inputs.FillAll(0.25f);
+    for (int given : {2, 1, 0}) {
+        CTestStreams outputs(given, kBlock);
+        RunBlock(&inputs, &outputs);
+        EXPECT_EQ(core->outputsSeen, 3) << given;
+        for (int j = 0; j < given; ++j)
+            EXPECT_EQ(TestSupport::CTestFilter::Read(outputs.GetAt(j), 3), 0.25f) << given;
+    }
+}
+
+TEST_F(CCoreProcessorTest, BypassFollowsParameterZeroAboveOneHalf)
+{
+    BuildFace();
+    Prepare();
+    int fired = 0;
+    TestSupport::CFunctionCommand count([&] { ++fired; });
+    Processor().GetBypassEvents()->AddListenerRef(count);
+    auto& bypass = Processor().GetInputParams().GetVector()[0];
+
+    Processor().SetBypass(true);
+    EXPECT_EQ(bypass.GetValue(), 1.0);
+    EXPECT_TRUE(Processor().IsBypassed());
+    EXPECT_EQ(fired, 1);
+    RunBlock(nullptr, nullptr);
+    EXPECT_TRUE(face->GetInternals().GetBypassManager().IsBypassed());
+
+    bypass.SetValue(0.5);
+    EXPECT_FALSE(Processor().IsBypassed());
+    bypass.SetValue(0.7);
+    EXPECT_TRUE(Processor().IsBypassed());
+    EXPECT_EQ(fired, 3);
+    Processor().GetBypassEvents()->RemoveListenerRef(count);
+}
+
+TEST_F(CCoreProcessorTest, HostValuesAreNotEchoedButOtherChangesAre)
+{
+    BuildFace();
+    Prepare();
+    CParamAdapter& adapter = Processor().GetAdapter(1);
+    int echoes = 0;
+    int paramChanges = 0;
+    TestSupport::CFunctionCommand onAdapter([&] { ++echoes; });
+    TestSupport::CFunctionCommand onParam([&] { ++paramChanges; });
+    adapter.GetValueChangedEventProvider().AddListenerRef(onAdapter);
+    Processor().GetInputParams().GetVector()[1].GetValueChangedEventProvider().AddListenerRef(onParam);
+
+    Processor().SetParamValue(1, 0.25);
+    EXPECT_EQ(adapter.GetValue(), 0.25);
+    EXPECT_EQ(paramChanges, 1);
+    EXPECT_EQ(echoes, 0);
+    adapter.SetValue(0.75);
+    EXPECT_EQ(echoes, 1);
+    // Out of range: nothing happens.
+    Processor().SetParamValue(Processor().GetParams()->GetCount(), 0.5);
+    Processor().SetParamValue(-1, 0.5);
+    EXPECT_EQ(paramChanges, 2);
+
+    adapter.GetValueChangedEventProvider().RemoveListenerRef(onAdapter);
+    Processor().GetInputParams().GetVector()[1].GetValueChangedEventProvider().RemoveListenerRef(onParam);
+}
+
+TEST_F(CCoreProcessorTest, ConcurrentHostSetsAreNeverEchoed)
+{
+    BuildFace();
+    Prepare();
+    std::atomic<int> echoes{0};
+    TestSupport::CFunctionCommand onAdapter([&] { ++echoes; });
+    Processor().GetAdapter(1).GetValueChangedEventProvider().AddListenerRef(onAdapter);
+    Processor().GetAdapter(2).GetValueChangedEventProvider().AddListenerRef(onAdapter);
+    constexpr int kSets = 2000;
+    auto host = [this](int index) {
+        for (int i = 0; i < kSets; ++i)
+            Processor().SetParamValue(index, (i % 100) / 100.0);
+    };
+    std::thread first(host, 1);
+    std::thread second(host, 2);
+    first.join();
+    second.join();
+    EXPECT_EQ(echoes.load(), 0);
+    EXPECT_EQ(Processor().GetAdapter(1).GetValue(), 0.99);
+    EXPECT_EQ(Processor().GetAdapter(2).GetValue(), 0.99);
+    Processor().GetAdapter(1).GetValueChangedEventProvider().RemoveListenerRef(onAdapter);
+    Processor().GetAdapter(2).GetValueChangedEventProvider().RemoveListenerRef(onAdapter);
+}
+
+TEST_F(CCoreProcessorTest, OutputsRefreshAtTheSyncRateWithoutAMIDITarget)
+{
+    BuildFace();
+    Prepare();
+    const int before = core->calls.updateOutputParams;
+    // One second of blocks at the default refresh rate of 50 Hz.
+    for (int i = 0; i < static_cast<int>(kRate) / kBlock; ++i)
+        RunBlock(nullptr, nullptr);
+    const int refreshes = core->calls.updateOutputParams - before;
+    EXPECT_GE(refreshes, 49);
+    EXPECT_LE(refreshes, 51);
+}
+
+} // namespace
+} // namespace Vesk::Audio::Plugin
