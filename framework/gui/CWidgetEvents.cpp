@@ -3,6 +3,7 @@
 #include "framework/gui/CWidget.h"
 #include "framework/gui/CWidgetView.h"
 #include "framework/gui/native/CEvent.h"
+#include "framework/gui/native/COSXDummyCharKeyEvent.h"
 #include "framework/gui/native/COSXKeyEvent.h"
 #include "framework/gui/native/COSXModifierKeyEvent.h"
 #include "framework/gui/native/COSXMouseEvent.h"
@@ -32,10 +33,19 @@ constexpr struct {
 
 } // namespace
 
-bool CWidget::PassOn(Native::NativeEvent& event)
+void CWidget::DefaultProc(INativeEvent& event)
 {
+    auto* call = dynamic_cast<COSXNativeNSEvent*>(&event);
     auto* view = dynamic_cast<CWidgetView*>(GetView());
-    return view && view->PassOn(event);
+    if (!call || !view || call->GetReceiver() != GetView() || !call->ClaimPassOn())
+        return;
+    call->SetTaken(view->PassOn(*const_cast<Native::NativeEvent*>(call->GetNSEvent())));
+}
+
+bool CWidget::PassOn(COSXNativeNSEvent& call)
+{
+    DefaultProc(call);
+    return call.WasTaken();
 }
 
 void CWidget::ResetMouseButtons()
@@ -50,7 +60,10 @@ bool CWidget::DispatchNativeEvent(Native::NativeEvent& event)
         GetDragDropBridge().OnLeftMouseUp();
     else if (event.type == ENativeEventType::LeftMouseDown)
         (void)GetDragDropBridge().OnLeftMouseDown(COSXMouseEvent(call, true, false, false));
-    const bool kept = HandleNativeEvent(call);
+    bool kept = HandleNativeEvent(call);
+    // What a default target passed on counts as the view's own answer.
+    if (!call.MayPassOn())
+        kept = call.WasTaken();
     // A handler may have destroyed the view.
     if (GetView())
         NotifyEventListeners(call);
@@ -59,8 +72,7 @@ bool CWidget::DispatchNativeEvent(Native::NativeEvent& event)
 
 bool CWidget::HandleNativeEvent(COSXNativeNSEvent& call)
 {
-    Native::NativeEvent& event = *const_cast<Native::NativeEvent*>(call.GetNSEvent());
-    switch (event.type) {
+    switch (call.GetNSEvent()->type) {
     case ENativeEventType::LeftMouseDown: HandleMouseDown(call, kLeft); return true;
     case ENativeEventType::RightMouseDown: HandleMouseDown(call, kRight); return true;
     case ENativeEventType::LeftMouseUp: HandleMouseUp(call, kLeft); return true;
@@ -76,14 +88,14 @@ bool CWidget::HandleNativeEvent(COSXNativeNSEvent& call)
             mouse->OnMouseWheel(Private::COSXMouseWheelEvent(call));
             return true;
         }
-        return PassOn(event);
+        return PassOn(call);
     case ENativeEventType::OtherMouseDown:
     case ENativeEventType::OtherMouseUp: {
-        const bool kept = PassOn(event);
+        const bool kept = PassOn(call);
         GetMouseButtonEvent().Notify(COSXMouseEvent(call, m_buttons[kLeft], m_buttons[kMiddle], m_buttons[kRight]));
         return kept;
     }
-    default: return PassOn(event);
+    default: return PassOn(call);
     }
 }
 
@@ -135,14 +147,27 @@ bool CWidget::HandleKey(COSXNativeNSEvent& call, bool down)
 {
     const Private::COSXKeyEvent key(call);
     IKeyboardTarget* keyboard = GetKeyboardTarget();
+    bool kept = true;
     if (keyboard && keyboard->AcceptsKey(key)) {
         down ? keyboard->OnKeyDown(key) : keyboard->OnKeyUp(key);
-        return true;
+    } else {
+        CKeyEventsManager& manager = down ? GetKeyDownManager() : GetKeyUpManager();
+        if (!manager.AcceptsKeyEvent(key))
+            kept = PassOn(call);
     }
-    CKeyEventsManager& manager = down ? GetKeyDownManager() : GetKeyUpManager();
-    if (manager.AcceptsKeyEvent(key))
-        return true;
-    return PassOn(*const_cast<Native::NativeEvent*>(call.GetNSEvent()));
+    if (down && GetView())
+        SendCharacterEvent(call, key);
+    return kept;
+}
+
+void CWidget::SendCharacterEvent(COSXNativeNSEvent& call, const IKeyEvent& key)
+{
+    Private::COSXDummyCharKeyEvent character(call);
+    if (!character.TakeControlCharacterOf(key))
+        return;
+    IKeyboardTarget* keyboard = GetKeyboardTarget();
+    if (keyboard && keyboard->AcceptsKey(character))
+        keyboard->OnKeyDown(character);
 }
 
 bool CWidget::HandleFlagsChanged(COSXNativeNSEvent& call)
@@ -159,7 +184,7 @@ bool CWidget::HandleFlagsChanged(COSXNativeNSEvent& call)
         (pressed ? GetKeyDownManager() : GetKeyUpManager()).Notify(key);
     }
     m_lastModifiers = flags;
-    return PassOn(*const_cast<Native::NativeEvent*>(call.GetNSEvent()));
+    return PassOn(call);
 }
 
 void CWidget::NotifyEventListeners(COSXNativeNSEvent& call)
@@ -175,7 +200,14 @@ void CWidget::NotifyEventListeners(COSXNativeNSEvent& call)
             GetMouseMoveEvent().Notify(point);
         break;
     }
-    case ENativeEventType::KeyDown: GetKeyDownManager().Notify(Private::COSXKeyEvent(call)); break;
+    case ENativeEventType::KeyDown: {
+        const Private::COSXKeyEvent key(call);
+        GetKeyDownManager().Notify(key);
+        Private::COSXDummyCharKeyEvent character(call);
+        if (character.TakeControlCharacterOf(key))
+            GetKeyDownManager().Notify(character);
+        break;
+    }
     case ENativeEventType::KeyUp: GetKeyUpManager().Notify(Private::COSXKeyEvent(call)); break;
     case ENativeEventType::ScrollWheel: GetMouseWheelEvent().Notify(Private::COSXMouseWheelEvent(call)); break;
     default: break;

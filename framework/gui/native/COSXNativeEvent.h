@@ -66,6 +66,20 @@ public:
     double GetTimestamp() override { return m_event ? m_event->timestamp * 1000.0 : 0.0; }
     // Cleared by a handler that took the event, so the default handling does not see it.
     void SetPassOn(bool passOn) { m_passOn = passOn; }
+    // Whether the default handling may still see the event; the first caller takes that right, so
+    // a native event reaches the default handling once however many targets pass it on.
+    [[nodiscard]] bool ClaimPassOn()
+    {
+        if (!MayCallSuper())
+            return false;
+        m_passOn = false;
+        return true;
+    }
+    // False once the default handling has seen the event (or a handler kept it from it).
+    [[nodiscard]] bool MayPassOn() const { return m_passOn && m_event; }
+    // Whether some handler (the default one included) took the event.
+    void SetTaken(bool taken) { m_taken = taken; }
+    [[nodiscard]] bool WasTaken() const { return m_taken; }
 
 protected:
     bool MayCallSuper() override { return m_passOn && m_event; }
@@ -73,6 +87,7 @@ protected:
 private:
     const Native::NativeEvent* m_event;
     bool m_passOn = true;
+    bool m_taken = false;
 };
 
 } // namespace Vesk::GUI::Private

@@ -4,8 +4,10 @@
 #include "framework/gui/native/KeyTranslation.h"
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 namespace Vesk::GUI {
 
@@ -25,7 +27,36 @@ constexpr std::array<std::array<uint32_t, 2>, 4> kModifierKeys{{
     {Native::Keysym::kControlL, Native::Keysym::kControlR},
 }};
 
+// What the process starts with: like an application that has not asked for anything yet.
+std::atomic<int>& ActivationPolicySlot()
+{
+    static std::atomic<int> policy{kActivationPolicyProhibited};
+    return policy;
+}
+
 } // namespace
+
+int GetActivationPolicy()
+{
+    return ActivationPolicySlot().load();
+}
+
+bool SetActivationPolicy(int policy)
+{
+    if (policy < kActivationPolicyRegular || policy > kActivationPolicyProhibited)
+        return false;
+    ActivationPolicySlot().store(policy);
+    return true;
+}
+
+void EnsureWindowsAllowed()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (GetActivationPolicy() == kActivationPolicyProhibited && !SetActivationPolicy(kActivationPolicyAccessory))
+            (void)SetActivationPolicy(kActivationPolicyRegular);
+    });
+}
 
 void SetNativeBackend(Native::INativeBackend* backend)
 {

@@ -19,6 +19,18 @@ class CNativeCursor;
 void SetNativeBackend(Native::INativeBackend* backend);
 [[nodiscard]] Native::INativeBackend* GetNativeBackend();
 
+// The application's activation policy: 0 regular (a window of the desktop's own), 1 accessory
+// (windows without a place of its own among applications), 2 prohibited (no windows).
+constexpr int kActivationPolicyRegular = 0;
+constexpr int kActivationPolicyAccessory = 1;
+constexpr int kActivationPolicyProhibited = 2;
+[[nodiscard]] int GetActivationPolicy();
+// False for a value outside 0..2.
+bool SetActivationPolicy(int policy);
+// Once per process: a prohibited policy becomes accessory, so the application may show windows.
+// Every window object runs it at construction.
+void EnsureWindowsAllowed();
+
 // Base name and this module's suffix, as a new[] string the caller deletes[]; null for null.
 [[nodiscard]] char* MakeModuleClassName(const char* baseName);
 // The runtime's class of that name, else the module's recorded one; null when neither knows it.
