@@ -31,6 +31,7 @@ public:
     // Unbinds and destroys the back end window.
     void RemoveWindow(CNativeWindow& window, NativeWindowId id);
     [[nodiscard]] INativeBackend& GetBackend() const { return m_backend; }
+    [[nodiscard]] CNativeWindowDispatcher& GetDispatcher() { return m_dispatcher; }
 
 private:
     INativeBackend& m_backend;

@@ -1,4 +1,5 @@
 #include "framework/gui/native/CNativeWindowDispatcher.h"
+#include "framework/gui/native/CNativeMenu.h"
 #include "framework/gui/native/CNativeWindow.h"
 
 namespace Vesk::GUI::Native {
@@ -14,11 +15,47 @@ void CNativeWindowDispatcher::RemoveWindow(NativeWindowId id)
     m_windows.erase(id);
 }
 
+void CNativeWindowDispatcher::SetMenuTracking(CNativeWindow* window, std::function<void()> dismiss)
+{
+    m_menuWindow = window;
+    m_dismissMenu = window ? std::move(dismiss) : nullptr;
+}
+
+bool CNativeWindowDispatcher::RouteToMenu(CNativeWindow* target, const NativeEvent& event)
+{
+    if (!m_menuWindow || target == m_menuWindow)
+        return false;
+    switch (event.type) {
+    case ENativeEventType::KeyDown:
+    case ENativeEventType::KeyUp:
+    case ENativeEventType::FlagsChanged: {
+        NativeEvent copy = event;
+        copy.view = nullptr;
+        (void)m_menuWindow->SendEvent(copy);
+        return true;
+    }
+    case ENativeEventType::LeftMouseDown:
+    case ENativeEventType::RightMouseDown:
+    case ENativeEventType::OtherMouseDown: {
+        // The dismissal may end the tracking: call a copy.
+        const std::function<void()> dismiss = m_dismissMenu;
+        if (dismiss)
+            dismiss();
+        return true;
+    }
+    default: return false;
+    }
+}
+
 void CNativeWindowDispatcher::HandleNativeEvent(const NativeEvent& event)
 {
     const auto found = m_windows.find(event.window);
     if (found == m_windows.end())
         return; // an event for a window we do not know: dropped
+    if (RouteToMenu(found->second, event))
+        return;
+    if (m_mainMenu && !m_menuWindow && m_mainMenu->PerformKeyEquivalent(event))
+        return;
     CNativeWindow& window = *found->second;
     switch (event.type) {
     case ENativeEventType::WindowExposed:

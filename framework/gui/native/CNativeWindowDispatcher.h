@@ -3,10 +3,12 @@
 // a close request to its user close, a new size to its content and an exposure to a repaint;
 // after every event the windows paint what was damaged. Loop thread.
 #include "framework/gui/native/INativeEventHandler.h"
+#include <functional>
 #include <unordered_map>
 
 namespace Vesk::GUI::Native {
 
+class CNativeMenu;
 class CNativeWindow;
 
 class CNativeWindowDispatcher : public INativeEventHandler {
@@ -15,9 +17,21 @@ public:
     void AddWindow(NativeWindowId id, CNativeWindow* window);
     void RemoveWindow(NativeWindowId id);
     void HandleNativeEvent(const NativeEvent& event) override;
+    // While a menu is open (window not null): every key goes to the menu's window, and a mouse
+    // down in any other window runs the dismiss function instead of reaching that window.
+    void SetMenuTracking(CNativeWindow* window, std::function<void()> dismiss);
+    // The application's menu (not owned; null: none): a key down whose key equivalent it has
+    // chooses that item and reaches no window.
+    void SetMainMenu(CNativeMenu* menu) { m_mainMenu = menu; }
 
 private:
+    // Whether an open menu took the event.
+    bool RouteToMenu(CNativeWindow* target, const NativeEvent& event);
+
     std::unordered_map<NativeWindowId, CNativeWindow*> m_windows;
+    CNativeWindow* m_menuWindow = nullptr;
+    CNativeMenu* m_mainMenu = nullptr;
+    std::function<void()> m_dismissMenu;
 };
 
 } // namespace Vesk::GUI::Native
