@@ -38,6 +38,8 @@ public:
     // The window's top-left corner as last moved; (0, 0) for an unknown window.
     void GetWindowPosition(NativeWindowId window, int& x, int& y) const;
     [[nodiscard]] size_t GetWindowCount() const { return m_windows.size(); }
+    // The window made last and still there; 0 for none.
+    [[nodiscard]] NativeWindowId GetNewestWindow() const { return m_windows.empty() ? 0 : m_windows.rbegin()->first; }
 
 private:
     struct Window {

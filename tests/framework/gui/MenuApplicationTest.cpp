@@ -137,6 +137,7 @@ TEST(Menu, APopupShowsInAWindowOfItsOwnAndTakesClicksAndKeys)
          2, 0},
         {"a click on the separator chooses nothing, a click outside dismisses",
          [&] {
+             post(Native::ENativeEventType::LeftMouseDown, 24, "", true);
              post(Native::ENativeEventType::LeftMouseUp, 24, "", true);
              post(Native::ENativeEventType::LeftMouseDown, 0, "", false);
          },
