@@ -38,8 +38,10 @@ void CWidgetBase::AdoptView(CNativeView* view)
 
 void CWidgetBase::SetOpacity(float opacity)
 {
-    if (GetView() && !std::isnan(opacity))
+    if (GetView() && !std::isnan(opacity)) {
         GetView()->SetAlpha(std::clamp(opacity, 0.0F, 1.0F));
+        GetView()->SetNeedsDisplay(true);
+    }
     CWidgetRoot::SetOpacity(opacity);
 }
 
