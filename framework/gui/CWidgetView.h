@@ -22,6 +22,8 @@ public:
     [[nodiscard]] bool WantsTracking() const override { return m_widget != nullptr; }
     // The plain view's answer: up the responder chain.
     bool PassOn(Native::NativeEvent& event) { return CNativeView::HandleEvent(event); }
+    // The plain view's hit test: the deepest shown view under the point.
+    [[nodiscard]] CNativeView* PlainHitTest(double x, double y) { return CNativeView::HitTest(x, y); }
 
 private:
     CWidgetBase* m_widget;

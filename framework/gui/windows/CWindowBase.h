@@ -93,6 +93,8 @@ public:
     static constexpr int kNormalLevel = 0;
     static constexpr int kFloatingLevel = 3;
     static constexpr int kTopLevel = 1000;
+    // The notification a closing window's window-event listeners hear.
+    static constexpr const char* kWillCloseNotification = "NSWindowWillCloseNotification";
 
 protected:
     [[nodiscard]] Native::CNativeWindow* GetNativeWindow() const { return m_native.get(); }
@@ -122,8 +124,9 @@ protected:
     bool WindowKeyEvent(Native::CNativeWindow& window, Native::NativeEvent& event) override;
 
 private:
-    // Fires what a closing native window fires, then lets it go.
-    void OnClose();
+    // Fires what a closing native window fires (the window-event listeners hear the event), then
+    // lets the native window go.
+    void OnClose(INativeEvent& event);
     // Destroys the framework widgets in the content view and hands the native objects to the loop.
     void ReleaseNative();
     // Shows the native window in a window of the application's back end, when one is set.

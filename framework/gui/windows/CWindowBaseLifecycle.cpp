@@ -6,6 +6,8 @@
 #include "framework/gui/native/CNativeLoop.h"
 #include "framework/gui/native/CNativeView.h"
 #include "framework/gui/native/CNativeWindow.h"
+#include "framework/gui/native/CEvent.h"
+#include "framework/gui/native/COSXNativeEvent.h"
 #include "framework/gui/native/COSXWidgetEvents.h"
 #include "framework/gui/windows/CWindowBase.h"
 #include <memory>
@@ -123,27 +125,31 @@ void CWindowBase::SetParentWindow(void* window, bool asChild)
         m_native->SetLevel(other->GetLevel());
 }
 
-bool CWindowBase::WindowShouldClose(CNativeWindow&)
+bool CWindowBase::WindowShouldClose(CNativeWindow& window)
 {
+    Private::COSXNativeShouldCloseEvent call(&window, "windowShouldClose:", &window);
+    DefaultProc(call);
     if (m_hideOnClose) {
         Show(false);
         StopModal();
         SetModal(false);
-        return false;
+        call.SetResult(false);
+    } else {
+        m_closeAccepted = true;
     }
-    m_closeAccepted = true;
-    return true;
+    return call.GetResult();
 }
 
-void CWindowBase::WindowWillClose(CNativeWindow&)
+void CWindowBase::WindowWillClose(CNativeWindow& window)
 {
     StopModal();
     OnWillCloseHook();
     DetachFromParent();
-    OnClose();
+    Private::COSXNativeNotificationEvent call(&window, "CWindowBase_OnWillClose:", kWillCloseNotification);
+    OnClose(call);
 }
 
-void CWindowBase::OnClose()
+void CWindowBase::OnClose(INativeEvent& event)
 {
     if (m_closeAccepted) {
         m_closeAccepted = false;
@@ -154,7 +160,9 @@ void CWindowBase::OnClose()
     StopModal();
     SetModal(false);
     OnDestroy();
-    NotifyWindowEvent();
+    // Every window-event listener hears the close's own event.
+    Private::CEvent closing(event);
+    m_windowEvents.Notify(closing);
     ReleaseNative();
 }
 

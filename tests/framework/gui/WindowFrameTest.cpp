@@ -12,6 +12,7 @@
 #include <cairo.h>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace Vesk;
 using namespace Vesk::GUI;
@@ -214,5 +215,28 @@ TEST(WindowFrame, EachWindowShowsInABackEndWindowOfItsOwn)
     EXPECT_TRUE(Native::CNativeLoop::Main().RunUntil([&] { return !window.IsCreated(); }, std::chrono::seconds(10)));
     EXPECT_TRUE(closed);
     EXPECT_EQ(backend.GetWindowCount(), 0u);
+    DrainLoop();
+}
+
+TEST(WindowFrame, WindowEventListenersHearTheCloseNotification)
+{
+    struct CListener : Core::TIArgCommand<const IEvent&> {
+        void Execute(const IEvent& event) override
+        {
+            INativeEvent& native = event.GetNativeEvent();
+            heard += native.GetSelector() ? native.GetSelector() : "-";
+            if (auto* name = static_cast<const char* const*>(native.GetArgument()))
+                heard += std::string("(") + *name + ")";
+            heard += ";";
+        }
+        std::string heard;
+    } listener;
+    CGenericWindow window(WindowStyle::kFrame);
+    window.GetInputEventProvider().AddListenerRef(listener);
+    ASSERT_TRUE(window.CreateNative(nullptr));
+    window.SetSize({10, 10}); // a resize: an empty event
+    EXPECT_TRUE(NativeOf(window).PerformClose());
+    EXPECT_EQ(listener.heard, "-;CWindowBase_OnWillClose:(NSWindowWillCloseNotification);");
+    window.GetInputEventProvider().RemoveListenerRef(listener);
     DrainLoop();
 }
