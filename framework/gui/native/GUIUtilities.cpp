@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 namespace Vesk::GUI {
 
@@ -114,6 +115,24 @@ Native::RuntimeClass GetModuleClass(const char* baseName, const char* superclass
             cls = FindClass(name); // taken meanwhile: use what is there
     }
     delete[] name;
+    return cls;
+}
+
+Native::RuntimeClass GetFlippedClass(const char* superclassName)
+{
+    if (!superclassName)
+        return nullptr;
+    char* base = MakeModuleClassName("OSXGUIUtils_Flipped");
+    const std::string name = std::string(base) + "_" + superclassName;
+    delete[] base;
+    Native::RuntimeClass cls = FindClass(name.c_str());
+    if (!cls) {
+        cls = AllocateClass(name.c_str(), superclassName);
+        if (cls)
+            RegisterClass(cls);
+        else
+            cls = FindClass(name.c_str());
+    }
     return cls;
 }
 

@@ -43,6 +43,10 @@ bool RegisterClass(Native::RuntimeClass cls);
 // and recorded.
 [[nodiscard]] Native::RuntimeClass GetModuleClass(const char* baseName, const char* superclassName);
 
+// The module's flipped subclass of the named view class ("OSXGUIUtils_Flipped", the module's
+// suffix, "_" and the superclass's name): its views answer flipped. One class per superclass.
+[[nodiscard]] Native::RuntimeClass GetFlippedClass(const char* superclassName);
+
 // The retained native cursor of a standard cursor index (the caller releases it); the arrow for
 // any index without its own cursor.
 [[nodiscard]] Native::CNativeCursor* GetStandardCursor(int index);
