@@ -73,6 +73,8 @@ protected:
 
 private:
     bool HandleNativeEvent(Private::COSXNativeNSEvent& call);
+    // While a drag of this widget is under way, pointer moves carry it and the release drops it.
+    bool FollowDrag(Native::NativeEvent& event);
     void HandleMouseDown(Private::COSXNativeNSEvent& call, int button);
     void HandleMouseUp(Private::COSXNativeNSEvent& call, int button);
     void HandleMouseDragged(Private::COSXNativeNSEvent& call);

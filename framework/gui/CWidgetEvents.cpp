@@ -55,6 +55,8 @@ void CWidget::ResetMouseButtons()
 
 bool CWidget::DispatchNativeEvent(Native::NativeEvent& event)
 {
+    if (FollowDrag(event))
+        return true;
     COSXNativeNSEvent call(GetView(), nullptr, &event);
     if (event.type == ENativeEventType::LeftMouseUp)
         GetDragDropBridge().OnLeftMouseUp();
@@ -67,7 +69,25 @@ bool CWidget::DispatchNativeEvent(Native::NativeEvent& event)
     // A handler may have destroyed the view.
     if (GetView())
         NotifyEventListeners(call);
+    // A drag that just started reaches the view under the pointer at once.
+    if (event.type == ENativeEventType::LeftMouseDragged && GetDragDropBridge().GetSession())
+        (void)GetDragDropBridge().ContinueDrag(event.locationX, event.locationY);
     return kept;
+}
+
+bool CWidget::FollowDrag(Native::NativeEvent& event)
+{
+    COSXDragDropBridge& bridge = GetDragDropBridge();
+    if (!bridge.GetSession())
+        return false;
+    if (event.type == ENativeEventType::LeftMouseDragged)
+        return bridge.ContinueDrag(event.locationX, event.locationY);
+    if (event.type != ENativeEventType::LeftMouseUp)
+        return false;
+    if (!bridge.FinishDrag(event.locationX, event.locationY))
+        bridge.EndDragSession(Native::DragOperation::kNone);
+    bridge.OnLeftMouseUp();
+    return true;
 }
 
 bool CWidget::HandleNativeEvent(COSXNativeNSEvent& call)

@@ -61,3 +61,33 @@ void CWidgetView::HandleTrackingEvent(Native::NativeEvent& event)
 }
 
 } // namespace Vesk::GUI
+
+namespace Vesk::GUI {
+
+uint64_t CWidgetView::DraggingEntered(const Native::NativeDraggingInfo& info)
+{
+    return m_widget ? m_widget->GetDragDropBridge().DraggingEntered(info) : Native::DragOperation::kNone;
+}
+
+uint64_t CWidgetView::DraggingUpdated(const Native::NativeDraggingInfo& info)
+{
+    return m_widget ? m_widget->GetDragDropBridge().DraggingUpdated(info) : Native::DragOperation::kNone;
+}
+
+void CWidgetView::DraggingExited()
+{
+    if (m_widget)
+        m_widget->GetDragDropBridge().DraggingExited();
+}
+
+bool CWidgetView::PrepareForDragOperation(const Native::NativeDraggingInfo& info)
+{
+    return m_widget && m_widget->GetDragDropBridge().PrepareForDragOperation(info);
+}
+
+bool CWidgetView::PerformDragOperation(const Native::NativeDraggingInfo& info)
+{
+    return m_widget && m_widget->GetDragDropBridge().PerformDragOperation(info);
+}
+
+} // namespace Vesk::GUI

@@ -15,6 +15,15 @@ void CNativeWindowDispatcher::RemoveWindow(NativeWindowId id)
     m_windows.erase(id);
 }
 
+std::vector<CNativeWindow*> CNativeWindowDispatcher::GetWindows() const
+{
+    std::vector<CNativeWindow*> windows;
+    windows.reserve(m_windows.size());
+    for (const auto& [id, window] : m_windows)
+        windows.push_back(window);
+    return windows;
+}
+
 void CNativeWindowDispatcher::SetMenuTracking(CNativeWindow* window, std::function<void()> dismiss)
 {
     m_menuWindow = window;

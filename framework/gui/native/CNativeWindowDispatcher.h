@@ -5,6 +5,7 @@
 #include "framework/gui/native/INativeEventHandler.h"
 #include <functional>
 #include <unordered_map>
+#include <vector>
 
 namespace Vesk::GUI::Native {
 
@@ -16,6 +17,8 @@ public:
     // The window (not owned) receives the events of the back end window id.
     void AddWindow(NativeWindowId id, CNativeWindow* window);
     void RemoveWindow(NativeWindowId id);
+    // The windows that receive events, in no particular order.
+    [[nodiscard]] std::vector<CNativeWindow*> GetWindows() const;
     void HandleNativeEvent(const NativeEvent& event) override;
     // While a menu is open (window not null): every key goes to the menu's window, and a mouse
     // down in any other window runs the dismiss function instead of reaching that window.
