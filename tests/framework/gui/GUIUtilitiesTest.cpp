@@ -4,6 +4,7 @@
 #include "framework/gui/native/CMenuItemTarget.h"
 #include "framework/gui/native/CNativeMenu.h"
 #include "framework/gui/native/Coordinates.h"
+#include "framework/gui/windows/CGenericWindow.h"
 #include "platform/objcruntime/ObjCRuntime.h"
 #include "tests/support/CFunctionCommand.h"
 #include <gtest/gtest.h>
@@ -111,4 +112,15 @@ TEST(GUIUtilities, TheMenuItemTargetReportsIndexesOfItsMenu)
     target->MenuItemSelected(2); // outside the menu
     target->MenuItemSelected(0);
     EXPECT_EQ(recorder.heard, "1;0;");
+}
+
+TEST(GUIUtilities, AWindowObjectMakesSureWindowsMayShow)
+{
+    using namespace Vesk::GUI;
+    EXPECT_FALSE(SetActivationPolicy(3));
+    EXPECT_FALSE(SetActivationPolicy(-1));
+    CGenericWindow window; // runs the check, once per process
+    EXPECT_NE(GetActivationPolicy(), kActivationPolicyProhibited);
+    ASSERT_TRUE(SetActivationPolicy(kActivationPolicyRegular));
+    EXPECT_EQ(GetActivationPolicy(), kActivationPolicyRegular);
 }
