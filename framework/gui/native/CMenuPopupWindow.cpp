@@ -117,14 +117,8 @@ bool CMenuPopupWindow::CItemsView::HandleEvent(NativeEvent& event)
     case ENativeEventType::RightMouseUp: m_popup.Choose(m_popup.ItemAt(TopOf(event))); return true;
     case ENativeEventType::KeyDown: {
         uint32_t key = 0;
-        if (CountCharacters(event.characters, &key) != 1)
-            return true;
-        if (key == static_cast<uint32_t>(kEscape))
-            m_popup.m_menu.Dismiss();
-        else if (key == FunctionKey::kUpArrow || key == FunctionKey::kDownArrow)
-            m_popup.MoveHighlight(key == FunctionKey::kUpArrow ? -1 : 1);
-        else if (key == '\r' || key == 3)
-            m_popup.Choose(m_popup.m_highlighted);
+        if (CountCharacters(event.characters, &key) == 1)
+            m_popup.HandleKey(key);
         return true;
     }
     default: return true; // the open menu takes everything that reaches it
@@ -133,14 +127,17 @@ bool CMenuPopupWindow::CItemsView::HandleEvent(NativeEvent& event)
 
 void CMenuPopupWindow::CItemsView::HandleTrackingEvent(NativeEvent& event)
 {
-    if (event.type == ENativeEventType::MouseExited)
-        m_popup.Highlight(-1);
+    if (event.type == ENativeEventType::MouseExited) {
+        // Leaving towards an open sub-menu keeps its row highlighted.
+        if (!m_popup.m_child)
+            m_popup.Highlight(-1);
+    }
     else
         m_popup.Highlight(m_popup.ItemAt(TopOf(event)));
 }
 
-CMenuPopupWindow::CMenuPopupWindow(CNativeMenu& menu, double screenX, double screenY)
-    : m_menu(menu), m_view(std::make_unique<CItemsView>(*this)), m_window(m_view.get())
+CMenuPopupWindow::CMenuPopupWindow(CNativeMenu& menu, double screenX, double screenY, CMenuPopupWindow* parent)
+    : m_menu(menu), m_parent(parent), m_view(std::make_unique<CItemsView>(*this)), m_window(m_view.get())
 {
     double width = kMinWidth;
     for (int index = 0; index < m_menu.GetItemCount(); ++index) {
@@ -161,7 +158,10 @@ CMenuPopupWindow::CMenuPopupWindow(CNativeMenu& menu, double screenX, double scr
     if (m_backendWindows) {
         m_backendWindow = m_backendWindows->AddWindow(m_window, static_cast<int>(std::lround(width)),
                                                       static_cast<int>(std::lround(top + height)), "");
-        m_backendWindows->GetDispatcher().SetMenuTracking(&m_window, [&menu] { menu.Dismiss(); });
+        if (m_parent)
+            m_backendWindows->GetDispatcher().AddMenuWindow(&m_window);
+        else
+            m_backendWindows->GetDispatcher().SetMenuTracking(&m_window, [&menu] { menu.Dismiss(); });
     }
     m_window.SetShown(true);
     m_view->SetNeedsDisplay(true);
@@ -170,9 +170,13 @@ CMenuPopupWindow::CMenuPopupWindow(CNativeMenu& menu, double screenX, double scr
 
 CMenuPopupWindow::~CMenuPopupWindow()
 {
+    m_child.reset();
     m_window.SetShown(false);
     if (m_backendWindows && CBackendWindows::GetCurrent() == m_backendWindows) {
-        m_backendWindows->GetDispatcher().SetMenuTracking(nullptr, nullptr);
+        if (m_parent)
+            m_backendWindows->GetDispatcher().RemoveMenuWindow(&m_window);
+        else
+            m_backendWindows->GetDispatcher().SetMenuTracking(nullptr, nullptr);
         if (m_backendWindow)
             m_backendWindows->RemoveWindow(m_window, m_backendWindow);
     }
@@ -203,7 +207,7 @@ int CMenuPopupWindow::ItemAt(double y) const
 bool CMenuPopupWindow::IsSelectable(int index) const
 {
     const NativeMenuItem* item = m_menu.GetItem(index);
-    return item && !item->separator && item->enabled && item->hasTarget;
+    return item && !item->separator && item->enabled && (item->hasTarget || item->submenu);
 }
 
 void CMenuPopupWindow::Highlight(int index)
@@ -213,8 +217,51 @@ void CMenuPopupWindow::Highlight(int index)
     if (index == m_highlighted)
         return;
     m_highlighted = index;
+    m_child.reset();
+    if (index >= 0 && m_menu.GetItem(index)->submenu)
+        OpenChild(index);
     m_view->SetNeedsDisplay(true);
     (void)m_window.DisplayIfNeeded();
+}
+
+void CMenuPopupWindow::OpenChild(int index)
+{
+    CNativeMenu* submenu = m_menu.GetItem(index)->submenu;
+    if (!submenu || GetDepth() >= kMaxDepth)
+        return;
+    double x = 0.0;
+    double y = 0.0;
+    m_window.GetScreenOrigin(x, y);
+    double top = 0.0;
+    double height = 0.0;
+    GetRow(index, top, height);
+    m_child = std::make_unique<CMenuPopupWindow>(*submenu, x + m_view->GetFrame().width, y + top, this);
+}
+
+void CMenuPopupWindow::HandleKey(uint32_t key)
+{
+    // Keys go to a sub-menu once it has a highlighted row; the left arrow there closes it.
+    const bool childEntered = m_child && m_child->m_highlighted >= 0;
+    const bool childLeaves = childEntered && key == FunctionKey::kLeftArrow &&
+                             !(m_child->m_child && m_child->m_child->m_highlighted >= 0);
+    if (childEntered && !childLeaves) {
+        m_child->HandleKey(key);
+        return;
+    }
+    if (key == static_cast<uint32_t>(kEscape)) {
+        GetRootMenu().Dismiss();
+    } else if (key == FunctionKey::kLeftArrow) {
+        m_child.reset();
+    } else if (key == FunctionKey::kRightArrow) {
+        if (m_highlighted >= 0 && m_menu.GetItem(m_highlighted)->submenu && !m_child)
+            OpenChild(m_highlighted);
+        if (m_child)
+            m_child->MoveHighlight(1);
+    } else if (key == FunctionKey::kUpArrow || key == FunctionKey::kDownArrow) {
+        MoveHighlight(key == FunctionKey::kUpArrow ? -1 : 1);
+    } else if (key == '\r' || key == 3) {
+        Choose(m_highlighted);
+    }
 }
 
 void CMenuPopupWindow::MoveHighlight(int step)
@@ -232,8 +279,17 @@ void CMenuPopupWindow::MoveHighlight(int step)
 
 void CMenuPopupWindow::Choose(int index)
 {
-    if (IsSelectable(index))
-        (void)m_menu.ChooseItem(index);
+    if (!IsSelectable(index))
+        return;
+    if (m_menu.GetItem(index)->submenu) {
+        if (!m_child)
+            OpenChild(index);
+        return;
+    }
+    // A choice in a sub-menu runs there and ends the whole popup without a choice of its own.
+    const bool chosen = m_menu.ChooseItem(index);
+    if (chosen && m_parent)
+        GetRootMenu().Dismiss();
 }
 
 } // namespace Vesk::GUI::Native

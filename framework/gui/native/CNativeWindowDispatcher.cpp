@@ -1,6 +1,7 @@
 #include "framework/gui/native/CNativeWindowDispatcher.h"
 #include "framework/gui/native/CNativeMenu.h"
 #include "framework/gui/native/CNativeWindow.h"
+#include <algorithm>
 
 namespace Vesk::GUI::Native {
 
@@ -28,12 +29,25 @@ void CNativeWindowDispatcher::SetMenuTracking(CNativeWindow* window, std::functi
 {
     m_menuWindow = window;
     m_dismissMenu = window ? std::move(dismiss) : nullptr;
+    m_subMenuWindows.clear();
+}
+
+void CNativeWindowDispatcher::AddMenuWindow(CNativeWindow* window)
+{
+    if (m_menuWindow && window)
+        m_subMenuWindows.push_back(window);
+}
+
+void CNativeWindowDispatcher::RemoveMenuWindow(CNativeWindow* window)
+{
+    m_subMenuWindows.erase(std::remove(m_subMenuWindows.begin(), m_subMenuWindows.end(), window), m_subMenuWindows.end());
 }
 
 bool CNativeWindowDispatcher::RouteToMenu(CNativeWindow* target, const NativeEvent& event)
 {
     if (!m_menuWindow || target == m_menuWindow)
         return false;
+    const bool inSubMenu = std::find(m_subMenuWindows.begin(), m_subMenuWindows.end(), target) != m_subMenuWindows.end();
     switch (event.type) {
     case ENativeEventType::KeyDown:
     case ENativeEventType::KeyUp:
@@ -46,6 +60,8 @@ bool CNativeWindowDispatcher::RouteToMenu(CNativeWindow* target, const NativeEve
     case ENativeEventType::LeftMouseDown:
     case ENativeEventType::RightMouseDown:
     case ENativeEventType::OtherMouseDown: {
+        if (inSubMenu)
+            return false;
         // The dismissal may end the tracking: call a copy.
         const std::function<void()> dismiss = m_dismissMenu;
         if (dismiss)

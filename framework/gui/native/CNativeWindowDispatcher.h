@@ -23,6 +23,9 @@ public:
     // While a menu is open (window not null): every key goes to the menu's window, and a mouse
     // down in any other window runs the dismiss function instead of reaching that window.
     void SetMenuTracking(CNativeWindow* window, std::function<void()> dismiss);
+    // A sub-menu's window opened or closed while a menu is open: mouse downs there are the menu's.
+    void AddMenuWindow(CNativeWindow* window);
+    void RemoveMenuWindow(CNativeWindow* window);
     // The application's menu (not owned; null: none): a key down whose key equivalent it has
     // chooses that item and reaches no window.
     void SetMainMenu(CNativeMenu* menu) { m_mainMenu = menu; }
@@ -33,6 +36,7 @@ private:
 
     std::unordered_map<NativeWindowId, CNativeWindow*> m_windows;
     CNativeWindow* m_menuWindow = nullptr;
+    std::vector<CNativeWindow*> m_subMenuWindows;
     CNativeMenu* m_mainMenu = nullptr;
     std::function<void()> m_dismissMenu;
 };

@@ -169,6 +169,60 @@ TEST(Menu, APopupShowsInAWindowOfItsOwnAndTakesClicksAndKeys)
     window.Destroy();
 }
 
+TEST(Menu, APopupsSubMenuOpensBesideItsRowAndEndsThePopup)
+{
+    Native::CNativeLoop& loop = Native::CNativeLoop::Main();
+    Native::COffscreenBackend backend;
+    Native::CBackendWindows windows(backend, loop);
+    int runs = 0;
+    CFunctionCommand count([&] { ++runs; });
+    CPopupMenu popup;
+    (void)popup.AddTextItem("Plain", "");
+    auto* more = new CMenu("More");
+    (void)more->AddTextItem("Inner text", "");
+    (void)more->AddItem(new CAction(&count, false), true, "");
+    (void)popup.AddSubMenu(more, true);
+
+    auto send = [&](Native::CNativeWindow& window, Native::ENativeEventType type, double top, const char* text) {
+        Native::NativeEvent event;
+        event.type = type;
+        event.window = window.GetBackendWindow();
+        event.locationX = 10;
+        event.locationY = window.GetContentView()->GetFrame().height - 1 - top;
+        event.clickCount = 1;
+        std::snprintf(event.characters, sizeof(event.characters), "%s", text);
+        backend.PostEvent(event);
+    };
+    // The pointer rests on the sub-menu's row; a click on the sub-menu's second row.
+    loop.Post([&] {
+        Native::CMenuPopupWindow* open = popup.GetNativeMenu().GetPopupWindow();
+        send(open->GetWindow(), Native::ENativeEventType::MouseMoved, 25, "");
+        loop.Post([&] {
+            Native::CMenuPopupWindow* child = popup.GetNativeMenu().GetPopupWindow()->GetChild();
+            ASSERT_NE(child, nullptr);
+            int x = 0;
+            int y = 0;
+            backend.GetWindowPosition(child->GetWindow().GetBackendWindow(), x, y);
+            EXPECT_EQ(x, 40 + static_cast<int>(popup.GetNativeMenu().GetPopupWindow()->GetWindow().GetContentView()->GetFrame().width));
+            EXPECT_EQ(y, 50 + 20);
+            send(child->GetWindow(), Native::ENativeEventType::LeftMouseDown, 25, "");
+            send(child->GetWindow(), Native::ENativeEventType::LeftMouseUp, 25, "");
+        });
+    });
+    EXPECT_EQ(popup.PopupInView(nullptr, {40, 50}), -1);
+    EXPECT_EQ(runs, 1);
+
+    // By keys: down twice to the sub-menu, right into it, down, Return.
+    loop.Post([&] {
+        Native::CMenuPopupWindow* open = popup.GetNativeMenu().GetPopupWindow();
+        for (const char* key : {"\xEF\x9C\x81", "\xEF\x9C\x81", "\xEF\x9C\x83", "\xEF\x9C\x81", "\r"})
+            send(open->GetWindow(), Native::ENativeEventType::KeyDown, 0, key);
+    });
+    EXPECT_EQ(popup.PopupInView(nullptr, {40, 50}), -1);
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(backend.GetWindowCount(), 0u);
+}
+
 TEST(Menu, KeyEquivalentsChooseTheirItems)
 {
     Native::CNativeLoop& loop = Native::CNativeLoop::Main();
