@@ -1,6 +1,7 @@
 #include "framework/gui/native/CDragSession.h"
 #include "framework/gui/native/CBackendWindows.h"
 #include "framework/gui/native/CNativeWindow.h"
+#include <cairo.h>
 #include <algorithm>
 #include <vector>
 
@@ -14,12 +15,13 @@ CDragSession*& CurrentSlot()
     return current;
 }
 
-// The windows a drag may reach, topmost first.
-std::vector<CNativeWindow*> CandidateWindows(CNativeWindow& source)
+// The windows a drag may reach, topmost first (the drag image's own window is none of them).
+std::vector<CNativeWindow*> CandidateWindows(CNativeWindow& source, const CNativeWindow* image)
 {
     std::vector<CNativeWindow*> windows;
     if (CBackendWindows* connection = CBackendWindows::GetCurrent())
         windows = connection->GetDispatcher().GetWindows();
+    windows.erase(std::remove(windows.begin(), windows.end(), image), windows.end());
     if (std::find(windows.begin(), windows.end(), &source) == windows.end())
         windows.push_back(&source);
     std::stable_sort(windows.begin(), windows.end(),
@@ -28,6 +30,33 @@ std::vector<CNativeWindow*> CandidateWindows(CNativeWindow& source)
 }
 
 } // namespace
+
+// Shows the drag image.
+class CDragSession::CImageView : public CNativeView {
+public:
+    explicit CImageView(const Graphics::CBitmapContext& image) : m_image(image) { SetFlipped(true); }
+    CNativeView* HitTest(double, double) override { return nullptr; }
+    void DrawRect(const ViewDrawContext& context) override
+    {
+        cairo_surface_t* target = context.backing ? context.backing->CreateCairoSurface() : nullptr;
+        cairo_surface_t* source = const_cast<Graphics::CBitmapContext&>(m_image).CreateCairoSurface();
+        if (target && source) {
+            cairo_t* cr = cairo_create(target);
+            cairo_scale(cr, context.scale, context.scale);
+            cairo_set_source_surface(cr, source, context.originX, context.originY);
+            cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+            cairo_paint(cr);
+            cairo_destroy(cr);
+        }
+        if (source)
+            cairo_surface_destroy(source);
+        if (target)
+            cairo_surface_destroy(target);
+    }
+
+private:
+    const Graphics::CBitmapContext& m_image;
+};
 
 CDragSession::CDragSession(Platform::AppKit::CPasteboard* pasteboard, uint64_t operationMask, CNativeWindow& sourceWindow)
     : m_sourceWindow(sourceWindow)
@@ -41,6 +70,7 @@ CDragSession::CDragSession(Platform::AppKit::CPasteboard* pasteboard, uint64_t o
 
 CDragSession::~CDragSession()
 {
+    HideImageWindow();
     if (CNativeView* destination = m_destination) {
         m_destination = nullptr;
         destination->DraggingExited();
@@ -74,16 +104,24 @@ bool CDragSession::Accepts(const CNativeView& view) const
     return false;
 }
 
-CNativeView* CDragSession::DestinationAt(double x, double y, double& windowX, double& windowY) const
+void CDragSession::ToScreen(double x, double y, double& screenX, double& screenY) const
 {
-    // The source window's point on the screen (top-left origin).
     double originX = 0.0;
     double originY = 0.0;
     m_sourceWindow.GetScreenOrigin(originX, originY);
     const CNativeView* sourceContent = m_sourceWindow.GetContentView();
-    const double screenX = originX + x;
-    const double screenY = originY + (sourceContent ? sourceContent->GetFrame().height - 1.0 - y : 0.0);
-    for (CNativeWindow* window : CandidateWindows(m_sourceWindow)) {
+    screenX = originX + x;
+    screenY = originY + (sourceContent ? sourceContent->GetFrame().height - 1.0 - y : 0.0);
+}
+
+CNativeView* CDragSession::DestinationAt(double x, double y, double& windowX, double& windowY) const
+{
+    double screenX = 0.0;
+    double screenY = 0.0;
+    ToScreen(x, y, screenX, screenY);
+    double originX = 0.0;
+    double originY = 0.0;
+    for (CNativeWindow* window : CandidateWindows(m_sourceWindow, m_imageWindow.get())) {
         CNativeView* content = window->GetContentView();
         if (!content || !window->IsShown() || window->IsClosed())
             continue;
@@ -104,6 +142,10 @@ CNativeView* CDragSession::DestinationAt(double x, double y, double& windowX, do
 
 void CDragSession::Update(double x, double y)
 {
+    double screenX = 0.0;
+    double screenY = 0.0;
+    ToScreen(x, y, screenX, screenY);
+    MoveImage(screenX, screenY);
     double windowX = 0.0;
     double windowY = 0.0;
     CNativeView* destination = DestinationAt(x, y, windowX, windowY);
@@ -124,6 +166,7 @@ void CDragSession::Update(double x, double y)
 uint64_t CDragSession::Drop(double x, double y)
 {
     Update(x, y);
+    HideImageWindow();
     CNativeView* destination = m_destination;
     if (!destination)
         return DragOperation::kNone;
@@ -137,10 +180,54 @@ uint64_t CDragSession::Drop(double x, double y)
     return m_lastAnswer & m_info.sourceOperationMask;
 }
 
-void CDragSession::SetImage(std::unique_ptr<Graphics::CBitmapContext> image, const NativeRect& frame)
+void CDragSession::SetImage(std::unique_ptr<Graphics::CBitmapContext> image, double offsetX, double offsetY)
 {
+    HideImageWindow();
     m_image = std::move(image);
-    m_imageFrame = frame;
+    m_imageOffsetX = offsetX;
+    m_imageOffsetY = offsetY;
+    if (m_image)
+        ShowImageWindow();
+}
+
+void CDragSession::ShowImageWindow()
+{
+    const double width = m_image->GetWidth();
+    const double height = m_image->GetHeight();
+    m_imageView = std::make_unique<CImageView>(*m_image);
+    m_imageView->SetFrame({0.0, 0.0, width, height});
+    m_imageWindow = std::make_unique<CNativeWindow>(m_imageView.get());
+    m_imageWindow->SetStyleMask(WindowStyleMask::kBorderless);
+    m_imageWindow->SetLevel(kDraggingLevel);
+    m_backendWindows = CBackendWindows::GetCurrent();
+    if (m_backendWindows) {
+        m_backendWindow = m_backendWindows->AddWindow(*m_imageWindow, m_image->GetWidth(), m_image->GetHeight(), "");
+    }
+}
+
+void CDragSession::MoveImage(double screenX, double screenY)
+{
+    if (!m_imageWindow)
+        return;
+    m_imageWindow->MoveTo(screenX + m_imageOffsetX, screenY + m_imageOffsetY);
+    if (!m_imageWindow->IsShown()) {
+        m_imageWindow->SetShown(true);
+        m_imageView->SetNeedsDisplay(true);
+    }
+    (void)m_imageWindow->DisplayIfNeeded();
+}
+
+void CDragSession::HideImageWindow()
+{
+    if (!m_imageWindow)
+        return;
+    m_imageWindow->SetShown(false);
+    if (m_backendWindows && m_backendWindow && CBackendWindows::GetCurrent() == m_backendWindows)
+        m_backendWindows->RemoveWindow(*m_imageWindow, m_backendWindow);
+    m_backendWindows = nullptr;
+    m_backendWindow = 0;
+    m_imageWindow.reset();
+    m_imageView.reset();
 }
 
 } // namespace Vesk::GUI::Native

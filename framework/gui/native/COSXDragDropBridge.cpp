@@ -179,9 +179,9 @@ void COSXDragDropBridge::MakeDragImage(IDragDropSource& source, Native::CDragSes
         return;
     graphics->Draw(*surface);
     (void)surface->Detach();
+    // The image keeps its place relative to the pointer: where it lies in the view, from the press.
     const Core::C2DPoint offset = source.GetDragImageOffset();
-    drag.SetImage(std::move(image), {static_cast<double>(offset.x), static_cast<double>(offset.y),
-                                     static_cast<double>(size.width), static_cast<double>(size.height)});
+    drag.SetImage(std::move(image), offset.x - m_mouseDown.x, offset.y - m_mouseDown.y);
 }
 
 bool COSXDragDropBridge::ContinueDrag(double windowX, double windowY)

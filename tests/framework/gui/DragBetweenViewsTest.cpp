@@ -1,7 +1,7 @@
 // A drag from a widget of one window to a widget of another, through the back end's events: the
 // drag starts past the threshold, follows the pointer into the other window, fetches its data only
-// when the drop reads it, carries the source's drag image, and ends at the source with the
-// operation performed.
+// when the drop reads it, shows the source's drag image beside the pointer, and ends at the source
+// with the operation performed.
 #include "framework/gui/input/CDragDropSourceBase.h"
 #include "framework/gui/input/CDragDropTargetBase.h"
 #include "framework/gui/native/CBackendWindows.h"
@@ -104,7 +104,22 @@ TEST_F(DragBetweenViews, ADropInAnotherWindowReadsTheDataOnDemand)
     EXPECT_EQ(drag->GetImage()->GetWidth(), 8);
     EXPECT_EQ(*reinterpret_cast<const uint32_t*>(drag->GetImage()->GetData()) & 0xFFFFFFu, 0xFF0000u);
 
+    // The image keeps its place relative to the pointer (its top-left corner was at the view's
+    // top-left corner, the press 10 points right and down from there), in a window of its own.
+    Native::CNativeWindow* image = drag->GetImageWindow();
+    ASSERT_NE(image, nullptr);
+    auto expectImageAt = [&](int x, int y) {
+        int atX = -1;
+        int atY = -1;
+        m_backend.GetWindowPosition(image->GetBackendWindow(), atX, atY);
+        EXPECT_EQ(atX, x);
+        EXPECT_EQ(atY, y);
+        EXPECT_TRUE(m_backend.IsWindowShown(image->GetBackendWindow()));
+    };
+    expectImageAt(10, 0);
+
     Send(ENativeEventType::LeftMouseDragged, 350, 40); // into the right window
+    expectImageAt(340, 30);
     EXPECT_EQ(drag->GetDestination(), m_targetWidget.GetNativeHandle());
     EXPECT_TRUE(m_target.IsDragOver());
     EXPECT_EQ(m_target.GetDropOperation(), DragDrop::kMove);
@@ -117,6 +132,7 @@ TEST_F(DragBetweenViews, ADropInAnotherWindowReadsTheDataOnDemand)
     EXPECT_EQ(m_moves, 1);
     EXPECT_EQ(Native::CDragSession::GetCurrent(), nullptr);
     EXPECT_FALSE(m_target.IsDragOver());
+    EXPECT_EQ(m_backend.GetWindowCount(), 2u); // the image's window is gone
 }
 
 TEST_F(DragBetweenViews, LeavingTheTargetAndDroppingOutsideEndsWithNone)
