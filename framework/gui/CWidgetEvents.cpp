@@ -39,7 +39,11 @@ void CWidget::DefaultProc(INativeEvent& event)
     auto* view = dynamic_cast<CWidgetView*>(GetView());
     if (!call || !view || call->GetReceiver() != GetView() || !call->ClaimPassOn())
         return;
-    call->SetTaken(view->PassOn(*const_cast<Native::NativeEvent*>(call->GetNSEvent())));
+    // The views up the chain readdress the event; it is this view's again afterwards.
+    Native::NativeEvent& native = *const_cast<Native::NativeEvent*>(call->GetNSEvent());
+    Native::INativeView* const receiver = native.view;
+    call->SetTaken(view->PassOn(native));
+    native.view = receiver;
 }
 
 bool CWidget::PassOn(COSXNativeNSEvent& call)

@@ -174,12 +174,21 @@ TEST_F(WidgetDispatch, ReturnAlsoGivesALineFeedToTargetAndListeners)
 TEST_F(WidgetDispatch, AWidgetWithoutTargetsPassesClicksToItsParentOnce)
 {
     TestSupport::CFilledWidget inner;
-    inner.SetPosition({0, 0});
+    inner.SetPosition({5, 5});
     inner.SetSize({20, 20});
     ASSERT_TRUE(inner.CreateInWidget(&m_a));
-    Send(ENativeEventType::LeftMouseDown, 15, 15);
-    Send(ENativeEventType::LeftMouseUp, 15, 15);
+    struct CPoints : Core::TIArgCommand<const Core::C2DPoint&> {
+        void Execute(const Core::C2DPoint& point) override { heard += std::to_string(point.x) + "," + std::to_string(point.y) + ";"; }
+        std::string heard;
+    } points;
+    inner.GetMouseMoveEvent().AddListenerRef(points);
+    Send(ENativeEventType::LeftMouseDown, 20, 20);
+    Send(ENativeEventType::LeftMouseDragged, 21, 22);
+    Send(ENativeEventType::LeftMouseUp, 20, 20);
     EXPECT_EQ(m_a.log, "a.ldown;button;a.lup;a.lclick;button;");
+    // After passing the drag on, the inner widget still reads the point in its own coordinates.
+    EXPECT_EQ(points.heard, "6,7;");
+    inner.GetMouseMoveEvent().RemoveListenerRef(points);
 }
 
 TEST_F(WidgetDispatch, ClicksPassThroughWhereAWidgetDoesNotTakeTheMouse)
