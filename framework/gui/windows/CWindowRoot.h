@@ -47,7 +47,7 @@ public:
     void SetContent(IWidget* widget, bool owned) override;
     void SetCloseOnEscape(bool close) override { m_closeOnEscape = close; }
     void SetHideOnClose(bool hide) override { m_hideOnClose = hide; }
-    [[nodiscard]] CDefaultButtonManager& GetDefaultButtonManager() { return m_defaultButtons; }
+    [[nodiscard]] CDefaultButtonManager& GetDefaultButtonManager() override { return m_defaultButtons; }
 
     // Fired when the window object itself is being destroyed.
     Core::IEventProvider& GetDeletedEvent() { return m_deleted; }
