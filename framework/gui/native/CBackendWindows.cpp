@@ -46,6 +46,8 @@ NativeWindowId CBackendWindows::AddWindow(CNativeWindow& window, int width, int 
     const NativeWindowId id = m_backend.CreateWindow(std::max(width, 1), std::max(height, 1), title);
     if (id == 0)
         return 0;
+    if (window.GetStyleMask() == WindowStyleMask::kBorderless)
+        m_backend.SetWindowUndecorated(id, true);
     window.BindBackend(&m_backend, id);
     m_dispatcher.AddWindow(id, &window);
     return id;

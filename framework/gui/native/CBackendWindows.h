@@ -25,8 +25,8 @@ public:
     // The connection made last and still alive; null for none.
     [[nodiscard]] static CBackendWindows* GetCurrent();
 
-    // Makes a back end window for the native window (at least 1 x 1 point), binds them and routes
-    // its events there. 0 when the back end refuses.
+    // Makes a back end window for the native window (at least 1 x 1 point; undecorated for a
+    // borderless one), binds them and routes its events there. 0 when the back end refuses.
     NativeWindowId AddWindow(CNativeWindow& window, int width, int height, const char* title);
     // Unbinds and destroys the back end window.
     void RemoveWindow(CNativeWindow& window, NativeWindowId id);

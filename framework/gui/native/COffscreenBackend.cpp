@@ -70,6 +70,18 @@ void COffscreenBackend::GetWindowPosition(NativeWindowId window, int& x, int& y)
     }
 }
 
+void COffscreenBackend::SetWindowUndecorated(NativeWindowId window, bool undecorated)
+{
+    if (auto found = m_windows.find(window); found != m_windows.end())
+        found->second.undecorated = undecorated;
+}
+
+bool COffscreenBackend::IsWindowUndecorated(NativeWindowId window) const
+{
+    auto found = m_windows.find(window);
+    return found != m_windows.end() && found->second.undecorated;
+}
+
 void COffscreenBackend::SetWindowTitle(NativeWindowId window, const char* title)
 {
     if (auto found = m_windows.find(window); found != m_windows.end())

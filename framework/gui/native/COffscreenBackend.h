@@ -22,6 +22,7 @@ public:
     void ResizeWindow(NativeWindowId window, int width, int height) override;
     void MoveWindow(NativeWindowId window, int x, int y) override;
     void SetWindowTitle(NativeWindowId window, const char* title) override;
+    void SetWindowUndecorated(NativeWindowId window, bool undecorated) override;
     [[nodiscard]] bool IsWindowShown(NativeWindowId window) const override;
     cairo_surface_t* GetWindowSurface(NativeWindowId window) override;
     void FlushWindow(NativeWindowId) override {}
@@ -38,6 +39,7 @@ public:
     // The window's top-left corner as last moved; (0, 0) for an unknown window.
     void GetWindowPosition(NativeWindowId window, int& x, int& y) const;
     [[nodiscard]] size_t GetWindowCount() const { return m_windows.size(); }
+    [[nodiscard]] bool IsWindowUndecorated(NativeWindowId window) const;
     // The window made last and still there; 0 for none.
     [[nodiscard]] NativeWindowId GetNewestWindow() const { return m_windows.empty() ? 0 : m_windows.rbegin()->first; }
 
@@ -48,6 +50,7 @@ private:
         bool shown = false;
         int x = 0;
         int y = 0;
+        bool undecorated = false;
     };
     int GetFileDescriptor() const override { return -1; }
     void DispatchPendingEvents() override;

@@ -95,6 +95,16 @@ void CX11Backend::MoveWindow(NativeWindowId window, int x, int y)
     XFlush(m_display);
 }
 
+void CX11Backend::SetWindowUndecorated(NativeWindowId window, bool undecorated)
+{
+    if (!m_windows.contains(window))
+        return;
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = undecorated ? True : False;
+    XChangeWindowAttributes(m_display, static_cast<::Window>(window), CWOverrideRedirect, &attributes);
+    XFlush(m_display);
+}
+
 void CX11Backend::SetWindowTitle(NativeWindowId window, const char* title)
 {
     if (!m_windows.contains(window))

@@ -30,6 +30,7 @@ public:
     void ResizeWindow(NativeWindowId window, int width, int height) override;
     void MoveWindow(NativeWindowId window, int x, int y) override;
     void SetWindowTitle(NativeWindowId window, const char* title) override;
+    void SetWindowUndecorated(NativeWindowId window, bool undecorated) override;
     [[nodiscard]] bool IsWindowShown(NativeWindowId window) const override;
     cairo_surface_t* GetWindowSurface(NativeWindowId window) override;
     void FlushWindow(NativeWindowId window) override;

@@ -23,6 +23,9 @@ public:
     // The window's top-left corner on the screen.
     virtual void MoveWindow(NativeWindowId window, int x, int y) = 0;
     virtual void SetWindowTitle(NativeWindowId window, const char* title) = 0;
+    // A window without frame the window system leaves alone (popup menus, drag images): it gets no
+    // decorations and is placed exactly where it is moved. Set before the window is first shown.
+    virtual void SetWindowUndecorated(NativeWindowId window, bool undecorated) = 0;
     [[nodiscard]] virtual bool IsWindowShown(NativeWindowId window) const = 0;
     // The surface the window is painted on; valid until the window is destroyed or resized. Null
     // for an unknown window.

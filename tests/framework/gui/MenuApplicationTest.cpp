@@ -160,6 +160,8 @@ TEST(Menu, APopupShowsInAWindowOfItsOwnAndTakesClicksAndKeys)
             EXPECT_EQ(x, 40);
             EXPECT_EQ(y, 50);
             EXPECT_EQ(open->GetWindow().GetLevel(), Native::CMenuPopupWindow::kPopUpMenuLevel);
+            EXPECT_TRUE(backend.IsWindowUndecorated(open->GetWindow().GetBackendWindow()));
+            EXPECT_FALSE(backend.IsWindowUndecorated(windowId));
             c.act();
         });
         EXPECT_EQ(popup.PopupInView(nullptr, {40, 50}), c.chosen);
