@@ -102,7 +102,10 @@ void CMenuPopupWindow::CItemsView::DrawItem(cairo_t* cr, int index, const Native
     }
     cairo_move_to(cr, 20.0, top + 14.0);
     cairo_show_text(cr, item.title.c_str());
-    if (!item.keyEquivalent.empty()) {
+    if (item.submenu) {
+        cairo_move_to(cr, width - 16.0, top + 14.0);
+        cairo_show_text(cr, "\xE2\x96\xB8"); // a small triangle: the row opens a sub-menu
+    } else if (!item.keyEquivalent.empty()) {
         cairo_move_to(cr, width - 20.0, top + 14.0);
         cairo_show_text(cr, item.keyEquivalent.c_str());
     }
