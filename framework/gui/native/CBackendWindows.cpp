@@ -28,6 +28,13 @@ CBackendWindows::CBackendWindows(INativeBackend& backend, CNativeLoop& loop)
 
 CBackendWindows::~CBackendWindows()
 {
+    // Windows still shown here draw nowhere from now on.
+    for (CNativeWindow* window : m_dispatcher.GetWindows()) {
+        const NativeWindowId id = window->GetBackendWindow();
+        window->BindBackend(nullptr, 0);
+        m_dispatcher.RemoveWindow(id);
+        m_backend.DestroyWindow(id);
+    }
     m_loop.RemoveEventSource(&m_backend.GetEventSource());
     m_backend.SetEventHandler(nullptr);
     if (CurrentSlot() == this) {

@@ -17,7 +17,8 @@ class CBackendWindows {
 public:
     // Becomes the current connection and makes the back end the application's (SetNativeBackend).
     CBackendWindows(INativeBackend& backend, CNativeLoop& loop);
-    // Stops hearing the back end; when still current, no connection (and no back end) is.
+    // Stops hearing the back end and unbinds the windows still shown in it; when still current, no
+    // connection (and no back end) is.
     ~CBackendWindows();
     CBackendWindows(const CBackendWindows&) = delete;
     CBackendWindows& operator=(const CBackendWindows&) = delete;

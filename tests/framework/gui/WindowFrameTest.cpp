@@ -218,6 +218,28 @@ TEST(WindowFrame, EachWindowShowsInABackEndWindowOfItsOwn)
     DrainLoop();
 }
 
+TEST(WindowFrame, AWindowOutlivingItsBackEndConnectionDrawsNowhere)
+{
+    CGenericWindow window(WindowStyle::kFrame);
+    TestSupport::CFilledWidget content;
+    content.SetSize({20, 10});
+    window.SetContent(&content, false);
+    {
+        Native::COffscreenBackend backend;
+        Native::CBackendWindows windows(backend, Native::CNativeLoop::Main());
+        ASSERT_TRUE(window.CreateNative(nullptr));
+        EXPECT_NE(NativeOf(window).GetBackendWindow(), 0u);
+    }
+    EXPECT_EQ(NativeOf(window).GetBackendWindow(), 0u);
+    content.InvalidateAll();
+    window.UpdateNow(); // paints its backing only
+    window.SetSize({30, 10});
+    window.SetTitle("after");
+    window.SetContent(nullptr, false);
+    window.Destroy();
+    DrainLoop();
+}
+
 TEST(WindowFrame, WindowEventListenersHearTheCloseNotification)
 {
     struct CListener : Core::TIArgCommand<const IEvent&> {
