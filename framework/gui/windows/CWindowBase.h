@@ -3,8 +3,8 @@
 // window is made, answers the native window's questions (close, Escape, keys, resize, move), keeps
 // owner and parent windows and runs modal loops. The native window and its content view belong to
 // this object until they close; they are then released from the main loop's default mode, never
-// from inside one of their own calls. With a back end set (SetNativeBackend), each native window
-// is shown in a back end window of its own.
+// from inside one of their own calls. While a back end connection exists (Native::CBackendWindows),
+// each native window is shown in a back end window of its own.
 // Main thread (every operation; the invoker and timers are bound to the creating thread's loop).
 #include "framework/gui/events/IWindowCreateEvent.h"
 #include "framework/gui/native/COSXThreadInvoker.h"
