@@ -29,6 +29,8 @@ packages=(
   # GUI: the X11 back end (Xlib, XTest for synthetic input, cairo-xlib comes with cairo) and the
   # X server the X11 tests start themselves
   libx11-dev libxtst-dev xvfb xauth
+  # GUI strings: the canonical precomposed form of file names (ICU's normaliser)
+  libicu-dev
   # benchmarks
   libzita-convolver-dev
 )

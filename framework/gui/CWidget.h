@@ -8,6 +8,9 @@
 #include "framework/gui/IWidgetEventsTarget.h"
 #include "framework/gui/events/IKeyboardTarget.h"
 #include "framework/gui/events/IMouseTarget.h"
+#include "framework/gui/input/CNativeKeyboardTarget.h"
+#include "framework/gui/input/CNativeMouseTarget.h"
+#include "framework/gui/input/CNativeWidgetEventsHandler.h"
 #include "framework/gui/native/NativeEvent.h"
 
 namespace Vesk::GUI {
@@ -38,12 +41,17 @@ public:
     void OnDraw(const Native::ViewDrawContext& context) override;
     // The graphics the widget draws; null here.
     [[nodiscard]] virtual Graphics::I2DGraphics* GetGraphics() const { return nullptr; }
-    // Hears the widget's notifications; null here.
-    [[nodiscard]] virtual IWidgetEventsTarget* GetEventsTarget() { return nullptr; }
+    // Hears the widget's notifications; the default handler lets creation go ahead.
+    [[nodiscard]] virtual IWidgetEventsTarget* GetEventsTarget() { return &m_defaultEventsTarget; }
 
-    // Where input goes; null (the default) leaves it to the view's own handling.
-    [[nodiscard]] virtual IMouseTarget* GetMouseTarget() { return nullptr; }
-    [[nodiscard]] virtual IKeyboardTarget* GetKeyboardTarget() { return nullptr; }
+    // Where input goes. The default targets give every event back to the view's own handling
+    // (DefaultProc: up the responder chain), so a widget without targets of its own behaves like
+    // a plain view.
+    [[nodiscard]] virtual IMouseTarget* GetMouseTarget() { return &m_defaultMouseTarget; }
+    [[nodiscard]] virtual IKeyboardTarget* GetKeyboardTarget() { return &m_defaultKeyboardTarget; }
+    // The view's own handling of the native event being dispatched: up the responder chain, once
+    // per event however many targets pass it on.
+    void DefaultProc(INativeEvent& event) override;
     // A mouse, key or wheel event the window sent to the view: the targets, then the listeners.
     // Answers whether the widget kept it (false: it went up the responder chain).
     bool DispatchNativeEvent(Native::NativeEvent& event);
@@ -66,17 +74,25 @@ protected:
 
 private:
     bool HandleNativeEvent(Private::COSXNativeNSEvent& call);
+    // While a drag of this widget is under way, pointer moves carry it and the release drops it.
+    bool FollowDrag(Native::NativeEvent& event);
     void HandleMouseDown(Private::COSXNativeNSEvent& call, int button);
     void HandleMouseUp(Private::COSXNativeNSEvent& call, int button);
     void HandleMouseDragged(Private::COSXNativeNSEvent& call);
     bool HandleKey(Private::COSXNativeNSEvent& call, bool down);
+    // A key down that also stands for a control character gives the keyboard target that
+    // character event too.
+    void SendCharacterEvent(Private::COSXNativeNSEvent& call, const IKeyEvent& key);
     bool HandleFlagsChanged(Private::COSXNativeNSEvent& call);
     void HandleTrackingEvent(Private::COSXNativeNSEvent& call);
     void NotifyEventListeners(Private::COSXNativeNSEvent& call);
     void LeaveMouse(const IEvent& event);
-    // The view's own handling: up the responder chain.
-    bool PassOn(Native::NativeEvent& event);
+    // The view's own handling (DefaultProc); answers whether some view up the chain took it.
+    bool PassOn(Private::COSXNativeNSEvent& call);
 
+    CNativeWidgetEventsHandler m_defaultEventsTarget{this};
+    CNativeMouseTarget m_defaultMouseTarget{this};
+    CNativeKeyboardTarget m_defaultKeyboardTarget{this};
     uint32_t m_lastModifiers = 0;
     bool m_buttons[3] = {false, false, false};
     bool m_tracking = false;

@@ -1,6 +1,7 @@
 #include "framework/gui/CWidgetBase.h"
 #include "framework/gui/CWidgetView.h"
 #include "framework/gui/native/CNativeLoop.h"
+#include "framework/gui/native/COSXNativeEvent.h"
 #include "framework/gui/native/CNativeWindow.h"
 #include <algorithm>
 #include <cmath>
@@ -38,8 +39,10 @@ void CWidgetBase::AdoptView(CNativeView* view)
 
 void CWidgetBase::SetOpacity(float opacity)
 {
-    if (GetView() && !std::isnan(opacity))
+    if (GetView() && !std::isnan(opacity)) {
         GetView()->SetAlpha(std::clamp(opacity, 0.0F, 1.0F));
+        GetView()->SetNeedsDisplay(true);
+    }
     CWidgetRoot::SetOpacity(opacity);
 }
 
@@ -103,6 +106,25 @@ void CWidgetBase::InvalidateRect(const Core::C2DRectangle& rect)
     view->SetNeedsDisplayInRect({static_cast<double>(rect.x), y, static_cast<double>(rect.width),
                                  static_cast<double>(rect.height)});
     PostRefresh();
+}
+
+void CWidgetBase::OnHitTest(Private::COSXNativeHitTestEvent& call)
+{
+    auto* view = dynamic_cast<CWidgetView*>(GetView());
+    if (!view || call.GetReceiver() != GetView())
+        return;
+    Native::CNativeView* hit = view->PlainHitTest(call.GetX(), call.GetY());
+    if (hit == view) {
+        double x = call.GetX();
+        double y = call.GetY();
+        view->FromSuperview(x, y);
+        if (!view->IsFlipped())
+            y = view->GetFrame().height - 1.0 - y;
+        const Core::C2DPoint point(static_cast<int32_t>(std::floor(x)), static_cast<int32_t>(std::floor(y)));
+        if (!AcceptsMouseAt(point))
+            hit = nullptr;
+    }
+    call.SetResult(hit);
 }
 
 void CWidgetBase::InvalidateAll()

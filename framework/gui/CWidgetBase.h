@@ -13,6 +13,9 @@ namespace Vesk::GUI {
 namespace Native {
 struct ViewDrawContext;
 }
+namespace Private {
+class COSXNativeHitTestEvent;
+}
 
 class CWidgetBase : public CWidgetRoot {
 public:
@@ -47,6 +50,9 @@ public:
 
     // The view's frame changed: announces size and position (see UpdateFromFrame).
     void UpdateFromFrame();
+    // The view's hit test: the plain view's answer, then null where AcceptsMouseAt refuses the
+    // point (so clicks pass through to the view below).
+    virtual void OnHitTest(Private::COSXNativeHitTestEvent& call);
     // The view's window asks it to take or give up the keyboard focus.
     virtual bool OnAcceptsFirstResponder() { return m_focusable || AcceptsFocus(); }
     bool BecomeFirstResponder();

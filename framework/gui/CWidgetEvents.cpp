@@ -3,6 +3,7 @@
 #include "framework/gui/CWidget.h"
 #include "framework/gui/CWidgetView.h"
 #include "framework/gui/native/CEvent.h"
+#include "framework/gui/native/COSXDummyCharKeyEvent.h"
 #include "framework/gui/native/COSXKeyEvent.h"
 #include "framework/gui/native/COSXModifierKeyEvent.h"
 #include "framework/gui/native/COSXMouseEvent.h"
@@ -32,10 +33,23 @@ constexpr struct {
 
 } // namespace
 
-bool CWidget::PassOn(Native::NativeEvent& event)
+void CWidget::DefaultProc(INativeEvent& event)
 {
+    auto* call = dynamic_cast<COSXNativeNSEvent*>(&event);
     auto* view = dynamic_cast<CWidgetView*>(GetView());
-    return view && view->PassOn(event);
+    if (!call || !view || call->GetReceiver() != GetView() || !call->ClaimPassOn())
+        return;
+    // The views up the chain readdress the event; it is this view's again afterwards.
+    Native::NativeEvent& native = *const_cast<Native::NativeEvent*>(call->GetNSEvent());
+    Native::INativeView* const receiver = native.view;
+    call->SetTaken(view->PassOn(native));
+    native.view = receiver;
+}
+
+bool CWidget::PassOn(COSXNativeNSEvent& call)
+{
+    DefaultProc(call);
+    return call.WasTaken();
 }
 
 void CWidget::ResetMouseButtons()
@@ -45,22 +59,44 @@ void CWidget::ResetMouseButtons()
 
 bool CWidget::DispatchNativeEvent(Native::NativeEvent& event)
 {
+    if (FollowDrag(event))
+        return true;
     COSXNativeNSEvent call(GetView(), nullptr, &event);
     if (event.type == ENativeEventType::LeftMouseUp)
         GetDragDropBridge().OnLeftMouseUp();
     else if (event.type == ENativeEventType::LeftMouseDown)
         (void)GetDragDropBridge().OnLeftMouseDown(COSXMouseEvent(call, true, false, false));
-    const bool kept = HandleNativeEvent(call);
+    bool kept = HandleNativeEvent(call);
+    // What a default target passed on counts as the view's own answer.
+    if (!call.MayPassOn())
+        kept = call.WasTaken();
     // A handler may have destroyed the view.
     if (GetView())
         NotifyEventListeners(call);
+    // A drag that just started reaches the view under the pointer at once.
+    if (event.type == ENativeEventType::LeftMouseDragged && GetDragDropBridge().GetSession())
+        (void)GetDragDropBridge().ContinueDrag(event.locationX, event.locationY);
     return kept;
+}
+
+bool CWidget::FollowDrag(Native::NativeEvent& event)
+{
+    COSXDragDropBridge& bridge = GetDragDropBridge();
+    if (!bridge.GetSession())
+        return false;
+    if (event.type == ENativeEventType::LeftMouseDragged)
+        return bridge.ContinueDrag(event.locationX, event.locationY);
+    if (event.type != ENativeEventType::LeftMouseUp)
+        return false;
+    if (!bridge.FinishDrag(event.locationX, event.locationY))
+        bridge.EndDragSession(Native::DragOperation::kNone);
+    bridge.OnLeftMouseUp();
+    return true;
 }
 
 bool CWidget::HandleNativeEvent(COSXNativeNSEvent& call)
 {
-    Native::NativeEvent& event = *const_cast<Native::NativeEvent*>(call.GetNSEvent());
-    switch (event.type) {
+    switch (call.GetNSEvent()->type) {
     case ENativeEventType::LeftMouseDown: HandleMouseDown(call, kLeft); return true;
     case ENativeEventType::RightMouseDown: HandleMouseDown(call, kRight); return true;
     case ENativeEventType::LeftMouseUp: HandleMouseUp(call, kLeft); return true;
@@ -76,14 +112,14 @@ bool CWidget::HandleNativeEvent(COSXNativeNSEvent& call)
             mouse->OnMouseWheel(Private::COSXMouseWheelEvent(call));
             return true;
         }
-        return PassOn(event);
+        return PassOn(call);
     case ENativeEventType::OtherMouseDown:
     case ENativeEventType::OtherMouseUp: {
-        const bool kept = PassOn(event);
+        const bool kept = PassOn(call);
         GetMouseButtonEvent().Notify(COSXMouseEvent(call, m_buttons[kLeft], m_buttons[kMiddle], m_buttons[kRight]));
         return kept;
     }
-    default: return PassOn(event);
+    default: return PassOn(call);
     }
 }
 
@@ -135,14 +171,27 @@ bool CWidget::HandleKey(COSXNativeNSEvent& call, bool down)
 {
     const Private::COSXKeyEvent key(call);
     IKeyboardTarget* keyboard = GetKeyboardTarget();
+    bool kept = true;
     if (keyboard && keyboard->AcceptsKey(key)) {
         down ? keyboard->OnKeyDown(key) : keyboard->OnKeyUp(key);
-        return true;
+    } else {
+        CKeyEventsManager& manager = down ? GetKeyDownManager() : GetKeyUpManager();
+        if (!manager.AcceptsKeyEvent(key))
+            kept = PassOn(call);
     }
-    CKeyEventsManager& manager = down ? GetKeyDownManager() : GetKeyUpManager();
-    if (manager.AcceptsKeyEvent(key))
-        return true;
-    return PassOn(*const_cast<Native::NativeEvent*>(call.GetNSEvent()));
+    if (down && GetView())
+        SendCharacterEvent(call, key);
+    return kept;
+}
+
+void CWidget::SendCharacterEvent(COSXNativeNSEvent& call, const IKeyEvent& key)
+{
+    Private::COSXDummyCharKeyEvent character(call);
+    if (!character.TakeControlCharacterOf(key))
+        return;
+    IKeyboardTarget* keyboard = GetKeyboardTarget();
+    if (keyboard && keyboard->AcceptsKey(character))
+        keyboard->OnKeyDown(character);
 }
 
 bool CWidget::HandleFlagsChanged(COSXNativeNSEvent& call)
@@ -159,7 +208,7 @@ bool CWidget::HandleFlagsChanged(COSXNativeNSEvent& call)
         (pressed ? GetKeyDownManager() : GetKeyUpManager()).Notify(key);
     }
     m_lastModifiers = flags;
-    return PassOn(*const_cast<Native::NativeEvent*>(call.GetNSEvent()));
+    return PassOn(call);
 }
 
 void CWidget::NotifyEventListeners(COSXNativeNSEvent& call)
@@ -175,7 +224,14 @@ void CWidget::NotifyEventListeners(COSXNativeNSEvent& call)
             GetMouseMoveEvent().Notify(point);
         break;
     }
-    case ENativeEventType::KeyDown: GetKeyDownManager().Notify(Private::COSXKeyEvent(call)); break;
+    case ENativeEventType::KeyDown: {
+        const Private::COSXKeyEvent key(call);
+        GetKeyDownManager().Notify(key);
+        Private::COSXDummyCharKeyEvent character(call);
+        if (character.TakeControlCharacterOf(key))
+            GetKeyDownManager().Notify(character);
+        break;
+    }
     case ENativeEventType::KeyUp: GetKeyUpManager().Notify(Private::COSXKeyEvent(call)); break;
     case ENativeEventType::ScrollWheel: GetMouseWheelEvent().Notify(Private::COSXMouseWheelEvent(call)); break;
     default: break;

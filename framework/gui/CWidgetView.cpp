@@ -1,6 +1,6 @@
 #include "framework/gui/CWidgetView.h"
 #include "framework/gui/CWidget.h"
-#include <cmath>
+#include "framework/gui/native/COSXNativeEvent.h"
 
 namespace Vesk::GUI {
 
@@ -35,17 +35,14 @@ bool CWidgetView::ResignFirstResponder()
 
 namespace Vesk::GUI {
 
-// Where the widget does not take the mouse, the point falls through to the view below.
+// The widget answers; where it does not take the mouse, the point falls through to the view below.
 Native::CNativeView* CWidgetView::HitTest(double x, double y)
 {
-    Native::CNativeView* hit = CNativeView::HitTest(x, y);
-    if (hit != this || !m_widget)
-        return hit;
-    FromSuperview(x, y);
-    if (!IsFlipped())
-        y = GetFrame().height - 1.0 - y;
-    const Core::C2DPoint point(static_cast<int32_t>(std::floor(x)), static_cast<int32_t>(std::floor(y)));
-    return m_widget->AcceptsMouseAt(point) ? hit : nullptr;
+    if (!m_widget)
+        return nullptr;
+    Private::COSXNativeHitTestEvent call(this, "hitTest:", x, y);
+    m_widget->OnHitTest(call);
+    return static_cast<Native::CNativeView*>(call.GetResult());
 }
 
 bool CWidgetView::HandleEvent(Native::NativeEvent& event)
@@ -61,6 +58,36 @@ void CWidgetView::HandleTrackingEvent(Native::NativeEvent& event)
 {
     if (auto* widget = dynamic_cast<CWidget*>(m_widget))
         widget->OnTrackingEvent(event);
+}
+
+} // namespace Vesk::GUI
+
+namespace Vesk::GUI {
+
+uint64_t CWidgetView::DraggingEntered(const Native::NativeDraggingInfo& info)
+{
+    return m_widget ? m_widget->GetDragDropBridge().DraggingEntered(info) : Native::DragOperation::kNone;
+}
+
+uint64_t CWidgetView::DraggingUpdated(const Native::NativeDraggingInfo& info)
+{
+    return m_widget ? m_widget->GetDragDropBridge().DraggingUpdated(info) : Native::DragOperation::kNone;
+}
+
+void CWidgetView::DraggingExited()
+{
+    if (m_widget)
+        m_widget->GetDragDropBridge().DraggingExited();
+}
+
+bool CWidgetView::PrepareForDragOperation(const Native::NativeDraggingInfo& info)
+{
+    return m_widget && m_widget->GetDragDropBridge().PrepareForDragOperation(info);
+}
+
+bool CWidgetView::PerformDragOperation(const Native::NativeDraggingInfo& info)
+{
+    return m_widget && m_widget->GetDragDropBridge().PerformDragOperation(info);
 }
 
 } // namespace Vesk::GUI

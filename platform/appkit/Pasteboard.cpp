@@ -22,6 +22,8 @@ long CPasteboard::ClearContents()
 {
     std::lock_guard<std::mutex> guard(fLock);
     fItems.clear();
+    fProvider = nullptr;
+    fPending.clear();
     return ++fChangeCount;
 }
 
@@ -58,9 +60,32 @@ bool CPasteboard::HasType(const std::string& type) const
     return false;
 }
 
+void CPasteboard::SetDataProvider(IPasteboardDataProvider* provider, const std::vector<std::string>& types)
+{
+    for (const auto& type : types)
+        (void)AddType(type);
+    std::lock_guard<std::mutex> guard(fLock);
+    fProvider = provider;
+    fPending.clear();
+    if (provider)
+        fPending = types;
+}
+
 bool CPasteboard::GetData(const std::string& type, std::vector<uint8_t>& bytes) const
 {
-    std::lock_guard<std::mutex> guard(fLock);
+    std::unique_lock<std::mutex> lock(fLock);
+    for (auto pending = fPending.begin(); pending != fPending.end(); ++pending) {
+        if (*pending != type)
+            continue;
+        fPending.erase(pending);
+        IPasteboardDataProvider* provider = fProvider;
+        lock.unlock();
+        // Reading fills the data in: the pasteboard's contents do not change in meaning.
+        if (provider)
+            provider->ProvidePasteboardData(const_cast<CPasteboard&>(*this), type);
+        lock.lock();
+        break;
+    }
     for (const auto& item : fItems) {
         if (item.first == type) {
             bytes = item.second;

@@ -12,6 +12,17 @@
 
 namespace Vesk::Platform::AppKit {
 
+class CPasteboard;
+
+// Writes the data of a type into a pasteboard when someone first reads it (data on demand).
+class IPasteboardDataProvider {
+public:
+    // Called without the pasteboard's lock held, on the reading thread: stores the type's data
+    // with SetData (or leaves it empty).
+    virtual void ProvidePasteboardData(CPasteboard& pasteboard, const std::string& type) = 0;
+    virtual ~IPasteboardDataProvider() = default;
+};
+
 // Every method takes the pasteboard's lock, so any thread may call it.
 class CPasteboard final : public CF::CFObject {
 public:
@@ -37,10 +48,18 @@ public:
     std::vector<std::string> GetTypes() const;
     // Any thread.
     long GetChangeCount() const;
+    // Declares the types, whose data the provider (not owned) writes when each is first read;
+    // replaces an earlier provider. Null forgets the provider: types not read yet stay empty.
+    // The provider must outlive its registration (ClearContents and null end it).
+    // Any thread.
+    void SetDataProvider(IPasteboardDataProvider* provider, const std::vector<std::string>& types);
 
 private:
     mutable std::mutex fLock;
     std::vector<std::pair<std::string, std::vector<uint8_t>>> fItems;
+    IPasteboardDataProvider* fProvider = nullptr;
+    // Types whose data the provider has not written yet.
+    mutable std::vector<std::string> fPending;
     long fChangeCount = 0;
 };
 

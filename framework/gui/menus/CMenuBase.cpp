@@ -42,9 +42,13 @@ private:
     bool m_connected = false;
 };
 
-CMenuBase::CMenuBase(const char* title) : m_menu(title ? title : "")
+CMenuBase::CMenuBase(const char* title)
+    : m_menu(title ? title : ""), m_itemTarget(Native::CMenuItemTarget::Create(&m_chosenCommand, &m_menu))
 {
-    m_menu.SetChooser([this](int index) { OnChosen(index); });
+    m_menu.SetChooser([this](int index) {
+        if (m_itemTarget)
+            m_itemTarget->MenuItemSelected(index);
+    });
 }
 
 CMenuBase::~CMenuBase()

@@ -3,8 +3,10 @@
 // and the item-chosen event (which also hears the sub-menus' choices). Main thread.
 #include "framework/core/core/TOwnership.h"
 #include "framework/core/events/CEventProvider.h"
+#include "framework/core/events/TArgCommand.h"
 #include "framework/core/events/TCommand.h"
 #include "framework/gui/menus/IMenu.h"
+#include "framework/gui/native/CMenuItemTarget.h"
 #include "framework/gui/native/CNativeMenu.h"
 #include <memory>
 #include <vector>
@@ -44,6 +46,9 @@ private:
 
     Core::CEventProvider m_itemChosen;
     Native::CNativeMenu m_menu;
+    // Runs OnChosen with the chosen index; the item target (over the native menu) runs it.
+    Core::TArgCommand<CMenuBase, int> m_chosenCommand{this, &CMenuBase::OnChosen};
+    std::unique_ptr<Native::CMenuItemTarget> m_itemTarget;
     std::vector<std::unique_ptr<CItemData>> m_items;
     Core::TCommand<CMenuBase> m_changed{this, &CMenuBase::OnSubMenuChosen};
 };

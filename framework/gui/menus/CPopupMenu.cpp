@@ -15,12 +15,13 @@ int CPopupMenu::PopupOverWidget(IWidget& widget, const Core::C2DPoint& screenPoi
     return PopupInView(static_cast<Native::CNativeView*>(widget.GetNativeHandle()), screenPoint);
 }
 
-int CPopupMenu::PopupInView(Native::CNativeView*, const Core::C2DPoint&)
+int CPopupMenu::PopupInView(Native::CNativeView* view, const Core::C2DPoint& screenPoint)
 {
     m_chosen = -1;
-    // The popup has no window of its own yet: the choice arrives through the native menu while the
-    // loop runs, and the view and the point are not used.
-    (void)GetNativeMenu().Popup(m_loop ? *m_loop : Native::CNativeLoop::Main());
+    // The point is a screen point already; the view only says which window the menu belongs to,
+    // and a popup floats above every window anyway.
+    (void)view;
+    (void)GetNativeMenu().Popup(m_loop ? *m_loop : Native::CNativeLoop::Main(), screenPoint.x, screenPoint.y);
     return m_chosen;
 }
 

@@ -11,14 +11,14 @@ class CNativeLoop;
 class CNativeView;
 } // namespace Native
 
-// A menu shown on demand at a screen point over a view; answers the chosen index (-1 when it was
-// dismissed). Main thread.
+// A menu shown on demand at a screen point over a view, in a window of its own; answers the chosen
+// index (-1 when it was dismissed). Main thread.
 class CPopupMenu : public CMenuBase {
 public:
     CPopupMenu() : CMenuBase("") {}
     int PopupOverWidget(IWidget& widget, const Core::C2DPoint& screenPoint);
     int PopupInView(Native::CNativeView* view, const Core::C2DPoint& screenPoint);
-    // The loop the popup runs in (the main loop unless a test gives its own).
+    // The loop the popup runs in (the main loop unless given another).
     void SetLoop(Native::CNativeLoop* loop) { m_loop = loop; }
 
 protected:

@@ -1,6 +1,10 @@
 #include "framework/gui/native/CNativeMenu.h"
+#include "framework/gui/native/CMenuPopupWindow.h"
 #include "framework/gui/native/CNativeLoop.h"
+#include "framework/gui/native/NativeEvent.h"
+#include <cctype>
 #include <chrono>
+#include <string_view>
 
 namespace Vesk::GUI::Native {
 
@@ -35,16 +39,63 @@ bool CNativeMenu::ChooseItem(int index)
     return true;
 }
 
-int CNativeMenu::Popup(CNativeLoop& loop)
+namespace {
+
+// Sub-menus are searched no deeper than this.
+constexpr int kMaxMenuDepth = 16;
+constexpr uint32_t kModifierMask =
+    ModifierFlags::kShift | ModifierFlags::kControl | ModifierFlags::kOption | ModifierFlags::kCommand;
+
+bool MatchesKey(const NativeMenuItem& item, const NativeEvent& event)
+{
+    if (item.keyEquivalent.empty())
+        return false;
+    uint32_t required = item.keyModifiers & kModifierMask;
+    const unsigned char first = static_cast<unsigned char>(item.keyEquivalent[0]);
+    if (item.keyEquivalent.size() == 1 && std::isupper(first))
+        required |= ModifierFlags::kShift;
+    if ((event.modifierFlags & kModifierMask) != required)
+        return false;
+    const std::string_view pressed(event.charactersIgnoringModifiers);
+    if (item.keyEquivalent.size() == 1 && pressed.size() == 1 && first < 0x80)
+        return std::tolower(first) == std::tolower(static_cast<unsigned char>(pressed[0]));
+    return pressed == item.keyEquivalent;
+}
+
+} // namespace
+
+bool CNativeMenu::PerformKeyEquivalent(const NativeEvent& event)
+{
+    return event.type == ENativeEventType::KeyDown && PerformKeyEquivalent(event, 0);
+}
+
+bool CNativeMenu::PerformKeyEquivalent(const NativeEvent& event, int depth)
+{
+    if (depth > kMaxMenuDepth)
+        return false;
+    for (int index = 0; index < GetItemCount(); ++index) {
+        const NativeMenuItem& item = m_items[static_cast<size_t>(index)];
+        if (item.submenu && item.enabled && item.submenu->PerformKeyEquivalent(event, depth + 1))
+            return true;
+        if (MatchesKey(item, event) && ChooseItem(index))
+            return true;
+    }
+    return false;
+}
+
+int CNativeMenu::Popup(CNativeLoop& loop, double screenX, double screenY)
 {
     if (m_popped)
         return -1;
     m_popupChoice = -1;
     m_popped = true;
+    CMenuPopupWindow window(*this, screenX, screenY);
+    m_popupWindow = &window;
     loop.PushMode(kEventTrackingRunLoopMode);
     while (m_popped)
         (void)loop.RunOnce(std::chrono::milliseconds(100));
     loop.PopMode();
+    m_popupWindow = nullptr;
     return m_popupChoice;
 }
 

@@ -11,6 +11,7 @@
 namespace Vesk::GUI::Native {
 
 class CNativeLoop;
+struct NativeEvent;
 
 struct NativeMenuItem {
     std::string title;
@@ -36,16 +37,26 @@ public:
     void SetChooser(std::function<void(int)> chooser) { m_chooser = std::move(chooser); }
     // The user chose the item: nothing for a disabled item, a separator or one without target.
     bool ChooseItem(int index);
-    // Runs the loop until a choice or a dismissal; answers the chosen index or -1.
-    int Popup(CNativeLoop& loop);
+    // A key down that matches an item's key equivalent (its key, case-insensitive, with exactly the
+    // item's modifiers; an upper-case key also needs Shift) chooses that item, in this menu or a
+    // sub-menu. Answers whether an item was chosen.
+    bool PerformKeyEquivalent(const NativeEvent& event);
+    // Shows the menu in a window of its own with its top-left corner at the screen point and runs
+    // the loop until a choice or a dismissal; answers the chosen index or -1.
+    int Popup(CNativeLoop& loop, double screenX = 0.0, double screenY = 0.0);
+    // The window of the open popup; null while the menu is not popped up.
+    [[nodiscard]] class CMenuPopupWindow* GetPopupWindow() const { return m_popupWindow; }
     [[nodiscard]] bool IsPoppedUp() const { return m_popped; }
     void Dismiss() { m_popped = false; }
 
 private:
+    bool PerformKeyEquivalent(const NativeEvent& event, int depth);
+
     std::string m_title;
     std::vector<NativeMenuItem> m_items;
     std::function<void(int)> m_chooser;
     int m_popupChoice = -1;
+    class CMenuPopupWindow* m_popupWindow = nullptr;
     bool m_popped = false;
 };
 

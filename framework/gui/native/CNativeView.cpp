@@ -1,4 +1,5 @@
 #include "framework/gui/native/CNativeView.h"
+#include "framework/gui/native/CDragSession.h"
 #include "framework/gui/native/CNativeWindow.h"
 #include <algorithm>
 
@@ -6,6 +7,7 @@ namespace Vesk::GUI::Native {
 
 CNativeView::~CNativeView()
 {
+    CDragSession::ForgetView(this);
     RemoveFromSuperview();
     for (CNativeView* view : m_subviews)
         view->m_superview = nullptr;

@@ -4,6 +4,7 @@
 // alpha, a damaged rectangle waiting to be painted and an owner: the toolkit object that drew it.
 // Views belong to the thread of the loop that shows them. Main thread (every operation).
 #include "framework/gui/native/INativeView.h"
+#include "framework/gui/native/NativeDragging.h"
 #include "framework/gui/native/NativeEvent.h"
 #include <string>
 #include <vector>
@@ -130,6 +131,14 @@ public:
     void RegisterForDraggedTypes(const std::vector<std::string>& types);
     void UnregisterDraggedTypes() { m_draggedTypes.clear(); }
     [[nodiscard]] const std::vector<std::string>& GetRegisteredDraggedTypes() const { return m_draggedTypes; }
+    // The dragging destination: a drag carrying a registered type moves over the view (the info's
+    // location is in the view's window, base coordinates). The answers are DragOperation values;
+    // plain views take no drops.
+    virtual uint64_t DraggingEntered(const NativeDraggingInfo&) { return DragOperation::kNone; }
+    virtual uint64_t DraggingUpdated(const NativeDraggingInfo&) { return DragOperation::kNone; }
+    virtual void DraggingExited() {}
+    virtual bool PrepareForDragOperation(const NativeDraggingInfo&) { return false; }
+    virtual bool PerformDragOperation(const NativeDraggingInfo&) { return false; }
     [[nodiscard]] bool CanBecomeKeyView() const { return m_canBecomeKeyView; }
     void SetCanBecomeKeyView(bool can) { m_canBecomeKeyView = can; }
 

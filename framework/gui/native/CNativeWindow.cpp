@@ -18,6 +18,7 @@ CNativeWindow::CNativeWindow(CNativeView* contentView) : m_contentView(contentVi
 
 CNativeWindow::~CNativeWindow()
 {
+    DetachChildren();
     SetOwner(nullptr);
     for (CNativeWindow* owned : m_owned)
         owned->m_owner = nullptr;
@@ -75,6 +76,20 @@ void CNativeWindow::BindBackend(INativeBackend* backend, NativeWindowId window)
 {
     m_backend = backend;
     m_backendWindow = window;
+    if (!m_backend || !m_backendWindow)
+        return;
+    if (!m_title.empty())
+        m_backend->SetWindowTitle(m_backendWindow, m_title.c_str());
+    m_backend->MoveWindow(m_backendWindow, static_cast<int>(std::lround(m_screenX)), static_cast<int>(std::lround(m_screenY)));
+    if (m_contentView)
+        m_contentView->SetNeedsDisplay(true);
+}
+
+void CNativeWindow::SetTitle(const char* title)
+{
+    m_title = title ? title : "";
+    if (m_backend && m_backendWindow)
+        m_backend->SetWindowTitle(m_backendWindow, m_title.c_str());
 }
 
 bool CNativeWindow::EnsureBacking()
@@ -98,6 +113,8 @@ NativeRect CNativeWindow::DisplayIfNeeded()
     const NativeRect area = CollectDamage(*m_contentView);
     if (area.IsEmpty())
         return area;
+    if (m_hasBackground)
+        FillBackground(area);
     PaintViewTree(*m_contentView, *m_backing, m_scale, area);
     CopyToBackend(area);
     return area;
@@ -116,12 +133,68 @@ void CNativeWindow::CopyToBackend(const NativeRect& area)
         cairo_scale(cr, 1.0 / m_scale, 1.0 / m_scale);
         cairo_set_source_surface(cr, source, 0.0, 0.0);
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_paint(cr);
+        cairo_paint_with_alpha(cr, m_alpha);
         cairo_destroy(cr);
         m_backend->FlushWindow(m_backendWindow);
     }
     if (source)
         cairo_surface_destroy(source);
+}
+
+void CNativeWindow::FillBackground(const NativeRect& area)
+{
+    cairo_surface_t* surface = m_backing->CreateCairoSurface();
+    if (!surface)
+        return;
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, m_scale, m_scale);
+    cairo_rectangle(cr, area.x, area.y, area.width, area.height);
+    cairo_set_source_rgb(cr, (m_background & 0xFF) / 255.0, ((m_background >> 8) & 0xFF) / 255.0,
+                         ((m_background >> 16) & 0xFF) / 255.0);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+
+void CNativeWindow::SetBackgroundColor(uint8_t red, uint8_t green, uint8_t blue)
+{
+    m_background = uint32_t{red} | (uint32_t{green} << 8) | (uint32_t{blue} << 16);
+    m_hasBackground = true;
+    if (m_contentView)
+        m_contentView->SetNeedsDisplay(true);
+}
+
+void CNativeWindow::SetAlphaValue(double alpha)
+{
+    alpha = std::isfinite(alpha) ? std::clamp(alpha, 0.0, 1.0) : 1.0;
+    if (alpha == m_alpha)
+        return;
+    m_alpha = alpha;
+    if (m_contentView)
+        m_contentView->SetNeedsDisplay(true);
+}
+
+bool CNativeWindow::HasButton(EWindowButton button) const
+{
+    static constexpr uint32_t kMaskOf[] = {WindowStyleMask::kClosable, WindowStyleMask::kMiniaturizable,
+                                           WindowStyleMask::kResizable};
+    const auto index = static_cast<size_t>(button);
+    return (m_styleMask & kMaskOf[index]) != 0 && !m_buttonHidden[index];
+}
+
+void CNativeWindow::SetButtonHidden(EWindowButton button, bool hidden)
+{
+    m_buttonHidden[static_cast<size_t>(button)] = hidden;
+}
+
+void CNativeWindow::SetButtonEnabled(EWindowButton button, bool enabled)
+{
+    m_buttonEnabled[static_cast<size_t>(button)] = enabled;
+}
+
+bool CNativeWindow::IsButtonEnabled(EWindowButton button) const
+{
+    return m_buttonEnabled[static_cast<size_t>(button)];
 }
 
 void CNativeWindow::MakeKeyWindow()

@@ -5,7 +5,10 @@
 // Main thread.
 #include "framework/gui/native/CNativeView.h"
 #include "framework/gui/native/NativeEvent.h"
+#include "framework/gui/native/WindowStyleMask.h"
+#include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Vesk::GUI::Native {
@@ -45,10 +48,30 @@ public:
     NativeRect DisplayIfNeeded();
     // The backing image, null before the first display.
     [[nodiscard]] Graphics::CBitmapContext* GetBacking() const { return m_backing.get(); }
-    // The back end window that shows this one (null back end: none).
+    // The back end window that shows this one (null back end: none); it takes the window's place
+    // and title (when one was set), and follows them and the shown state from then on.
     void BindBackend(INativeBackend* backend, NativeWindowId window);
+    [[nodiscard]] NativeWindowId GetBackendWindow() const { return m_backendWindow; }
+    void SetTitle(const char* title);
+    [[nodiscard]] const std::string& GetTitle() const { return m_title; }
 
     void SetDelegate(INativeWindowDelegate* delegate) { m_delegate = delegate; }
+    // WindowStyleMask bits: which buttons the window has and whether it is a utility panel.
+    [[nodiscard]] uint32_t GetStyleMask() const { return m_styleMask; }
+    void SetStyleMask(uint32_t mask) { m_styleMask = mask; }
+    // A button is there when the style mask gives it (the zoom button with a resizable window),
+    // unless hidden; a disabled one shows but does nothing.
+    [[nodiscard]] bool HasButton(EWindowButton button) const;
+    void SetButtonHidden(EWindowButton button, bool hidden);
+    void SetButtonEnabled(EWindowButton button, bool enabled);
+    [[nodiscard]] bool IsButtonEnabled(EWindowButton button) const;
+    // 0 to 1: the window is composed onto the screen with this alpha.
+    [[nodiscard]] double GetAlphaValue() const { return m_alpha; }
+    void SetAlphaValue(double alpha);
+    // The colour the content area is filled with before the views paint (none: left as painted).
+    void SetBackgroundColor(uint8_t red, uint8_t green, uint8_t blue);
+    [[nodiscard]] bool HasBackgroundColor() const { return m_hasBackground; }
+    [[nodiscard]] uint32_t GetBackgroundColor() const { return m_background; }
     // Shown windows only are drawn by the back end.
     void SetShown(bool shown);
     [[nodiscard]] bool IsShown() const { return m_shown; }
@@ -61,6 +84,12 @@ public:
     void SetOwner(CNativeWindow* owner);
     [[nodiscard]] CNativeWindow* GetOwner() const { return m_owner; }
     [[nodiscard]] const std::vector<CNativeWindow*>& GetOwnedWindows() const { return m_owned; }
+    // A child window moves with its parent and is ordered above it; closing either detaches the
+    // child (it stays open). A window is the child of one parent at most; no cycles.
+    bool AddChildWindow(CNativeWindow* child);
+    void RemoveChildWindow(CNativeWindow* child);
+    [[nodiscard]] CNativeWindow* GetParentWindow() const { return m_parent; }
+    [[nodiscard]] const std::vector<CNativeWindow*>& GetChildWindows() const { return m_children; }
     // A user close: the delegate may refuse it; answers whether the window closed.
     bool PerformClose();
     // Closes without asking: owned windows first, then the delegate hears it; a closed window stays
@@ -79,18 +108,33 @@ public:
     // and the up follow it there), keys to the first responder (Escape, when no view takes it, to
     // the cancel operation), wheel steps to the view under the pointer, and pointer moves to the
     // tracking views as entered, moved and exited. Answers whether some view took it.
+    // A key no view took goes to the delegate (WindowKeyEvent), whose default is
+    // PerformDefaultKey.
     bool SendEvent(NativeEvent& event);
+    // The window's own handling of a key: Escape runs the cancel operation.
+    bool PerformDefaultKey(NativeEvent& event);
 
 private:
     bool EnsureBacking();
     [[nodiscard]] CNativeView* ViewAt(const NativeEvent& event) const;
     void Track(NativeEvent& event);
     void CopyToBackend(const NativeRect& area);
+    void FillBackground(const NativeRect& area);
+    void DetachChildren();
 
     std::unique_ptr<Graphics::CBitmapContext> m_backing;
+    std::string m_title;
     INativeWindowDelegate* m_delegate = nullptr;
     CNativeWindow* m_owner = nullptr;
     std::vector<CNativeWindow*> m_owned;
+    CNativeWindow* m_parent = nullptr;
+    std::vector<CNativeWindow*> m_children;
+    uint32_t m_styleMask = WindowStyleMask::kTitled | WindowStyleMask::kClosable;
+    std::array<bool, 3> m_buttonHidden{};
+    std::array<bool, 3> m_buttonEnabled{true, true, true};
+    double m_alpha = 1.0;
+    uint32_t m_background = 0;
+    bool m_hasBackground = false;
     CNativeView* m_mouseDownView = nullptr;
     std::vector<CNativeView*> m_inside;
     int m_level = 0;

@@ -1,5 +1,7 @@
 #include "framework/gui/native/CNativeWindowDispatcher.h"
+#include "framework/gui/native/CNativeMenu.h"
 #include "framework/gui/native/CNativeWindow.h"
+#include <algorithm>
 
 namespace Vesk::GUI::Native {
 
@@ -14,11 +16,71 @@ void CNativeWindowDispatcher::RemoveWindow(NativeWindowId id)
     m_windows.erase(id);
 }
 
+std::vector<CNativeWindow*> CNativeWindowDispatcher::GetWindows() const
+{
+    std::vector<CNativeWindow*> windows;
+    windows.reserve(m_windows.size());
+    for (const auto& [id, window] : m_windows)
+        windows.push_back(window);
+    return windows;
+}
+
+void CNativeWindowDispatcher::SetMenuTracking(CNativeWindow* window, std::function<void()> dismiss)
+{
+    m_menuWindow = window;
+    m_dismissMenu = window ? std::move(dismiss) : nullptr;
+    m_subMenuWindows.clear();
+}
+
+void CNativeWindowDispatcher::AddMenuWindow(CNativeWindow* window)
+{
+    if (m_menuWindow && window)
+        m_subMenuWindows.push_back(window);
+}
+
+void CNativeWindowDispatcher::RemoveMenuWindow(CNativeWindow* window)
+{
+    m_subMenuWindows.erase(std::remove(m_subMenuWindows.begin(), m_subMenuWindows.end(), window), m_subMenuWindows.end());
+}
+
+bool CNativeWindowDispatcher::RouteToMenu(CNativeWindow* target, const NativeEvent& event)
+{
+    if (!m_menuWindow || target == m_menuWindow)
+        return false;
+    const bool inSubMenu = std::find(m_subMenuWindows.begin(), m_subMenuWindows.end(), target) != m_subMenuWindows.end();
+    switch (event.type) {
+    case ENativeEventType::KeyDown:
+    case ENativeEventType::KeyUp:
+    case ENativeEventType::FlagsChanged: {
+        NativeEvent copy = event;
+        copy.view = nullptr;
+        (void)m_menuWindow->SendEvent(copy);
+        return true;
+    }
+    case ENativeEventType::LeftMouseDown:
+    case ENativeEventType::RightMouseDown:
+    case ENativeEventType::OtherMouseDown: {
+        if (inSubMenu)
+            return false;
+        // The dismissal may end the tracking: call a copy.
+        const std::function<void()> dismiss = m_dismissMenu;
+        if (dismiss)
+            dismiss();
+        return true;
+    }
+    default: return false;
+    }
+}
+
 void CNativeWindowDispatcher::HandleNativeEvent(const NativeEvent& event)
 {
     const auto found = m_windows.find(event.window);
     if (found == m_windows.end())
         return; // an event for a window we do not know: dropped
+    if (RouteToMenu(found->second, event))
+        return;
+    if (m_mainMenu && !m_menuWindow && m_mainMenu->PerformKeyEquivalent(event))
+        return;
     CNativeWindow& window = *found->second;
     switch (event.type) {
     case ENativeEventType::WindowExposed:

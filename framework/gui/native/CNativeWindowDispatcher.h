@@ -3,10 +3,13 @@
 // a close request to its user close, a new size to its content and an exposure to a repaint;
 // after every event the windows paint what was damaged. Loop thread.
 #include "framework/gui/native/INativeEventHandler.h"
+#include <functional>
 #include <unordered_map>
+#include <vector>
 
 namespace Vesk::GUI::Native {
 
+class CNativeMenu;
 class CNativeWindow;
 
 class CNativeWindowDispatcher : public INativeEventHandler {
@@ -14,10 +17,28 @@ public:
     // The window (not owned) receives the events of the back end window id.
     void AddWindow(NativeWindowId id, CNativeWindow* window);
     void RemoveWindow(NativeWindowId id);
+    // The windows that receive events, in no particular order.
+    [[nodiscard]] std::vector<CNativeWindow*> GetWindows() const;
     void HandleNativeEvent(const NativeEvent& event) override;
+    // While a menu is open (window not null): every key goes to the menu's window, and a mouse
+    // down in any other window runs the dismiss function instead of reaching that window.
+    void SetMenuTracking(CNativeWindow* window, std::function<void()> dismiss);
+    // A sub-menu's window opened or closed while a menu is open: mouse downs there are the menu's.
+    void AddMenuWindow(CNativeWindow* window);
+    void RemoveMenuWindow(CNativeWindow* window);
+    // The application's menu (not owned; null: none): a key down whose key equivalent it has
+    // chooses that item and reaches no window.
+    void SetMainMenu(CNativeMenu* menu) { m_mainMenu = menu; }
 
 private:
+    // Whether an open menu took the event.
+    bool RouteToMenu(CNativeWindow* target, const NativeEvent& event);
+
     std::unordered_map<NativeWindowId, CNativeWindow*> m_windows;
+    CNativeWindow* m_menuWindow = nullptr;
+    std::vector<CNativeWindow*> m_subMenuWindows;
+    CNativeMenu* m_mainMenu = nullptr;
+    std::function<void()> m_dismissMenu;
 };
 
 } // namespace Vesk::GUI::Native

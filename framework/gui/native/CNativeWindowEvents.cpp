@@ -1,5 +1,6 @@
 // Routing a window's input events to its views.
 #include "framework/gui/native/CNativeWindow.h"
+#include "framework/gui/native/INativeWindowDelegate.h"
 #include <algorithm>
 
 namespace Vesk::GUI::Native {
@@ -77,12 +78,26 @@ bool CNativeWindow::SendEvent(NativeEvent& event)
         return true;
     }
     event.view = target;
-    const bool taken = target && target->HandleEvent(event);
-    if (!taken && type == ENativeEventType::KeyDown && event.characters[0] == kEscape)
-        return CancelOperation();
+    bool taken = target && target->HandleEvent(event);
+    if (!taken && (type == ENativeEventType::KeyDown || type == ENativeEventType::KeyUp)) {
+        event.view = nullptr;
+        taken = m_delegate ? m_delegate->WindowKeyEvent(*this, event) : PerformDefaultKey(event);
+    }
     if (FollowsMouseDown(type) && !IsMouseUp(type))
         Track(event);
     return taken;
+}
+
+bool CNativeWindow::PerformDefaultKey(NativeEvent& event)
+{
+    if (event.type == ENativeEventType::KeyDown && event.characters[0] == kEscape && event.characters[1] == 0)
+        return CancelOperation();
+    return false;
+}
+
+bool INativeWindowDelegate::WindowKeyEvent(CNativeWindow& window, NativeEvent& event)
+{
+    return window.PerformDefaultKey(event);
 }
 
 void CNativeWindow::Track(NativeEvent& event)

@@ -5,6 +5,7 @@
 #include "framework/gui/native/INativeWindowDelegate.h"
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 namespace Vesk::GUI::Native {
 
@@ -28,6 +29,8 @@ void CNativeWindow::SetContentSize(double width, double height)
     frame.height = height;
     m_contentView->SetFrame(frame);
     m_contentView->SetNeedsDisplay(true);
+    if (m_backend && m_backendWindow)
+        m_backend->ResizeWindow(m_backendWindow, static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height)));
     if (m_delegate)
         m_delegate->WindowDidResize(*this);
 }
@@ -36,9 +39,56 @@ void CNativeWindow::MoveTo(double screenX, double screenY)
 {
     if (screenX == m_screenX && screenY == m_screenY)
         return;
+    const double dx = screenX - m_screenX;
+    const double dy = screenY - m_screenY;
     SetScreenOrigin(screenX, screenY);
+    if (m_backend && m_backendWindow)
+        m_backend->MoveWindow(m_backendWindow, static_cast<int>(std::lround(screenX)), static_cast<int>(std::lround(screenY)));
     if (m_delegate)
         m_delegate->WindowDidMove(*this);
+    // A child's delegate may close it: work on a copy.
+    const std::vector<CNativeWindow*> children = m_children;
+    for (CNativeWindow* child : children) {
+        if (child->m_parent == this)
+            child->MoveTo(child->m_screenX + dx, child->m_screenY + dy);
+    }
+}
+
+bool CNativeWindow::AddChildWindow(CNativeWindow* child)
+{
+    if (!child)
+        return false;
+    for (CNativeWindow* at = this; at; at = at->m_parent) {
+        if (at == child)
+            return false; // a window is never its own ancestor
+    }
+    if (child->m_parent == this)
+        return true;
+    if (child->m_parent)
+        child->m_parent->RemoveChildWindow(child);
+    m_children.push_back(child);
+    child->m_parent = this;
+    if (child->m_level < m_level)
+        child->m_level = m_level;
+    return true;
+}
+
+void CNativeWindow::RemoveChildWindow(CNativeWindow* child)
+{
+    const auto found = std::find(m_children.begin(), m_children.end(), child);
+    if (found == m_children.end())
+        return;
+    m_children.erase(found);
+    child->m_parent = nullptr;
+}
+
+void CNativeWindow::DetachChildren()
+{
+    for (CNativeWindow* child : m_children)
+        child->m_parent = nullptr;
+    m_children.clear();
+    if (m_parent)
+        m_parent->RemoveChildWindow(this);
 }
 
 void CNativeWindow::SetOwner(CNativeWindow* owner)
@@ -77,6 +127,7 @@ void CNativeWindow::Close()
         window->Close();
     m_modal = false;
     SetOwner(nullptr);
+    DetachChildren();
     if (m_firstResponder)
         (void)MakeFirstResponder(nullptr);
     m_key = false;

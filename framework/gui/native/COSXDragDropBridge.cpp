@@ -2,6 +2,9 @@
 #include "framework/core/system/CClipboard.h"
 #include "framework/gui/input/IDragDropSource.h"
 #include "framework/gui/input/IDragDropTarget.h"
+#include "framework/graphics/CAdaptedCairoSurface.h"
+#include "framework/graphics/I2DGraphics.h"
+#include "framework/gui/native/CNativeWindow.h"
 #include "framework/gui/native/COSXDropMouseEvent.h"
 #include <cmath>
 #include <cstdlib>
@@ -62,8 +65,19 @@ uint64_t AnswerOf(DragDropOperation operation)
 
 COSXDragDropBridge::CSession::~CSession()
 {
-    if (info.pasteboard)
+    drag.reset();
+    if (info.pasteboard) {
+        info.pasteboard->SetDataProvider(nullptr, {});
         Platform::CF::Release(info.pasteboard);
+    }
+}
+
+void COSXDragDropBridge::CSourceDataProvider::ProvidePasteboardData(Platform::AppKit::CPasteboard& pasteboard,
+                                                                    const std::string& type)
+{
+    std::unique_ptr<char[]> format(System::PasteboardTypeToFormat(type.c_str()));
+    System::CClipboard clipboard(&pasteboard);
+    (void)m_source.ProvideData(clipboard, format ? format.get() : type.c_str());
 }
 
 COSXDragDropBridge::~COSXDragDropBridge() = default;
@@ -129,16 +143,60 @@ bool COSXDragDropBridge::TryStartDrag(const IMouseEvent& event)
     std::unique_ptr<Containers::IConstValueIterator<const char*>> types(m_armed->CreateTypesIterator());
     if (!types)
         return false;
-    auto session = std::make_unique<CSession>();
+    auto session = std::make_unique<CSession>(*m_armed);
     session->info.pasteboard = new Platform::AppKit::CPasteboard;
     session->info.sourceOperationMask = MaskOf(allowed);
-    // The data goes onto the drag's own pasteboard as the drag starts.
-    System::CClipboard clipboard(session->info.pasteboard);
+    // The drag's own pasteboard declares the types; each one's data is written when first read.
+    std::vector<std::string> pasteboardTypes;
     for (types->First(); !types->IsEnd(); types->Next()) {
         if (const char* type = types->GetValue())
-            (void)m_armed->ProvideData(clipboard, type);
+            pasteboardTypes.push_back(System::CClipboard::FormatToPasteboardType(type));
+    }
+    session->info.pasteboard->SetDataProvider(&session->provider, pasteboardTypes);
+    if (Native::CNativeWindow* window = m_view->GetWindow()) {
+        session->drag = std::make_unique<Native::CDragSession>(session->info.pasteboard, session->info.sourceOperationMask,
+                                                               *window);
+        MakeDragImage(*m_armed, *session->drag);
     }
     m_session = std::move(session);
+    return true;
+}
+
+void COSXDragDropBridge::MakeDragImage(IDragDropSource& source, Native::CDragSession& drag) const
+{
+    Graphics::I2DGraphics* graphics = source.GetDragGraphics();
+    if (!graphics)
+        return;
+    const Core::C2DSize size = graphics->GetSize();
+    if (size.width <= 0 || size.height <= 0)
+        return;
+    std::unique_ptr<Graphics::CBitmapContext> image(Graphics::CBitmapContext::Create(size.width, size.height, 32));
+    if (!image)
+        return;
+    std::unique_ptr<Graphics::IAdaptedDrawSurface> surface{
+        Graphics::CreateAdaptedDrawSurface(image.get(), size.width, size.height, 1.0)};
+    if (!surface)
+        return;
+    graphics->Draw(*surface);
+    (void)surface->Detach();
+    // The image keeps its place relative to the pointer: where it lies in the view, from the press.
+    const Core::C2DPoint offset = source.GetDragImageOffset();
+    drag.SetImage(std::move(image), offset.x - m_mouseDown.x, offset.y - m_mouseDown.y);
+}
+
+bool COSXDragDropBridge::ContinueDrag(double windowX, double windowY)
+{
+    if (!m_session || !m_session->drag)
+        return false;
+    m_session->drag->Update(windowX, windowY);
+    return true;
+}
+
+bool COSXDragDropBridge::FinishDrag(double windowX, double windowY)
+{
+    if (!m_session || !m_session->drag)
+        return false;
+    EndDragSession(m_session->drag->Drop(windowX, windowY));
     return true;
 }
 

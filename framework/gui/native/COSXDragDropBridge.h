@@ -6,6 +6,8 @@
 #include "framework/gui/events/IMouseEvent.h"
 #include "framework/gui/input/CDragDropRegistry.h"
 #include "framework/gui/input/DragDropOperation.h"
+#include "framework/gui/input/IClipboardDataProvider.h"
+#include "framework/gui/native/CDragSession.h"
 #include "framework/gui/native/CNativeView.h"
 #include "framework/gui/native/NativeDragging.h"
 #include <memory>
@@ -16,13 +18,26 @@ namespace Vesk::GUI {
 class COSXDragDropBridge {
 public:
     using NativeDraggingInfo = Native::NativeDraggingInfo;
-    // A drag this bridge started: its data and allowed operations; ends with EndDragSession.
+    // Writes a source's data into the drag's pasteboard when a receiver first reads a type.
+    class CSourceDataProvider : public Platform::AppKit::IPasteboardDataProvider {
+    public:
+        explicit CSourceDataProvider(IClipboardDataProvider& source) : m_source(source) {}
+        void ProvidePasteboardData(Platform::AppKit::CPasteboard& pasteboard, const std::string& type) override;
+
+    private:
+        IClipboardDataProvider& m_source;
+    };
+    // A drag this bridge started: its data (provided on demand) and allowed operations, and the
+    // native drag that carries it between views while the view is in a window; ends with
+    // EndDragSession.
     struct CSession {
-        CSession() = default;
+        explicit CSession(IClipboardDataProvider& source) : provider(source) {}
         ~CSession();
         CSession(const CSession&) = delete;
         CSession& operator=(const CSession&) = delete;
         NativeDraggingInfo info;
+        CSourceDataProvider provider;
+        std::unique_ptr<Native::CDragSession> drag;
     };
 
     COSXDragDropBridge() = default;
@@ -44,6 +59,10 @@ public:
     [[nodiscard]] CSession* GetSession() const { return m_session.get(); }
     // The drag ended with that NSDragOperation: the armed source hears it.
     void EndDragSession(uint64_t operation);
+    // The pointer of the drag under way moved, or was released (the drop), at a point of the
+    // view's window (base coordinates). False when no drag of this bridge is under way.
+    bool ContinueDrag(double windowX, double windowY);
+    bool FinishDrag(double windowX, double windowY);
 
     uint64_t DraggingEntered(const NativeDraggingInfo& info);
     uint64_t DraggingUpdated(const NativeDraggingInfo& info);
@@ -52,6 +71,8 @@ public:
     bool PerformDragOperation(const NativeDraggingInfo& info);
 
 private:
+    // The drag's image: the source's drag graphics drawn into a bitmap of their size.
+    void MakeDragImage(IDragDropSource& source, Native::CDragSession& drag) const;
     [[nodiscard]] IDragDropTarget* TargetAt(const NativeDraggingInfo& info, const IMouseEvent& event) const;
     // The last two steps of a drop share everything but the target's call: finds the target under
     // the drop, makes it current and hands it the drop (PrepareDrop, or Drop when perform is set).

@@ -39,6 +39,55 @@ void COffscreenBackend::ShowWindow(NativeWindowId window, bool show)
         found->second.shown = show;
 }
 
+void COffscreenBackend::ResizeWindow(NativeWindowId window, int width, int height)
+{
+    auto found = m_windows.find(window);
+    if (found == m_windows.end() || width <= 0 || height <= 0)
+        return;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return;
+    }
+    cairo_surface_destroy(found->second.surface);
+    found->second.surface = surface;
+}
+
+void COffscreenBackend::MoveWindow(NativeWindowId window, int x, int y)
+{
+    if (auto found = m_windows.find(window); found != m_windows.end()) {
+        found->second.x = x;
+        found->second.y = y;
+    }
+}
+
+void COffscreenBackend::GetWindowPosition(NativeWindowId window, int& x, int& y) const
+{
+    x = y = 0;
+    if (auto found = m_windows.find(window); found != m_windows.end()) {
+        x = found->second.x;
+        y = found->second.y;
+    }
+}
+
+void COffscreenBackend::SetWindowUndecorated(NativeWindowId window, bool undecorated)
+{
+    if (auto found = m_windows.find(window); found != m_windows.end())
+        found->second.undecorated = undecorated;
+}
+
+bool COffscreenBackend::IsWindowUndecorated(NativeWindowId window) const
+{
+    auto found = m_windows.find(window);
+    return found != m_windows.end() && found->second.undecorated;
+}
+
+void COffscreenBackend::SetWindowTitle(NativeWindowId window, const char* title)
+{
+    if (auto found = m_windows.find(window); found != m_windows.end())
+        found->second.title = title ? title : "";
+}
+
 bool COffscreenBackend::IsWindowShown(NativeWindowId window) const
 {
     auto found = m_windows.find(window);

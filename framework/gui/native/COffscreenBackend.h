@@ -19,6 +19,10 @@ public:
     NativeWindowId CreateWindow(int width, int height, const char* title) override;
     void DestroyWindow(NativeWindowId window) override;
     void ShowWindow(NativeWindowId window, bool show) override;
+    void ResizeWindow(NativeWindowId window, int width, int height) override;
+    void MoveWindow(NativeWindowId window, int x, int y) override;
+    void SetWindowTitle(NativeWindowId window, const char* title) override;
+    void SetWindowUndecorated(NativeWindowId window, bool undecorated) override;
     [[nodiscard]] bool IsWindowShown(NativeWindowId window) const override;
     cairo_surface_t* GetWindowSurface(NativeWindowId window) override;
     void FlushWindow(NativeWindowId) override {}
@@ -32,12 +36,21 @@ public:
     // A key press or release given as the X server gives it: keysym and the state before it.
     void PostKey(NativeWindowId window, uint32_t keysym, uint32_t x11State, bool press);
     [[nodiscard]] std::string GetWindowTitle(NativeWindowId window) const;
+    // The window's top-left corner as last moved; (0, 0) for an unknown window.
+    void GetWindowPosition(NativeWindowId window, int& x, int& y) const;
+    [[nodiscard]] size_t GetWindowCount() const { return m_windows.size(); }
+    [[nodiscard]] bool IsWindowUndecorated(NativeWindowId window) const;
+    // The window made last and still there; 0 for none.
+    [[nodiscard]] NativeWindowId GetNewestWindow() const { return m_windows.empty() ? 0 : m_windows.rbegin()->first; }
 
 private:
     struct Window {
         cairo_surface_t* surface = nullptr;
         std::string title;
         bool shown = false;
+        int x = 0;
+        int y = 0;
+        bool undecorated = false;
     };
     int GetFileDescriptor() const override { return -1; }
     void DispatchPendingEvents() override;

@@ -75,6 +75,44 @@ void CX11Backend::ShowWindow(NativeWindowId window, bool show)
     XFlush(m_display);
 }
 
+void CX11Backend::ResizeWindow(NativeWindowId window, int width, int height)
+{
+    auto found = m_windows.find(window);
+    if (found == m_windows.end() || width <= 0 || height <= 0 || width > kMaxWindowSide || height > kMaxWindowSide)
+        return;
+    XResizeWindow(m_display, static_cast<::Window>(window), static_cast<unsigned>(width), static_cast<unsigned>(height));
+    found->second.width = width;
+    found->second.height = height;
+    cairo_xlib_surface_set_size(found->second.surface, width, height);
+    XFlush(m_display);
+}
+
+void CX11Backend::MoveWindow(NativeWindowId window, int x, int y)
+{
+    if (!m_windows.contains(window))
+        return;
+    XMoveWindow(m_display, static_cast<::Window>(window), x, y);
+    XFlush(m_display);
+}
+
+void CX11Backend::SetWindowUndecorated(NativeWindowId window, bool undecorated)
+{
+    if (!m_windows.contains(window))
+        return;
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = undecorated ? True : False;
+    XChangeWindowAttributes(m_display, static_cast<::Window>(window), CWOverrideRedirect, &attributes);
+    XFlush(m_display);
+}
+
+void CX11Backend::SetWindowTitle(NativeWindowId window, const char* title)
+{
+    if (!m_windows.contains(window))
+        return;
+    XStoreName(m_display, static_cast<::Window>(window), title ? title : "");
+    XFlush(m_display);
+}
+
 bool CX11Backend::IsWindowShown(NativeWindowId window) const
 {
     auto found = m_windows.find(window);

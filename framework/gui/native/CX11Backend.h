@@ -27,6 +27,10 @@ public:
     NativeWindowId CreateWindow(int width, int height, const char* title) override;
     void DestroyWindow(NativeWindowId window) override;
     void ShowWindow(NativeWindowId window, bool show) override;
+    void ResizeWindow(NativeWindowId window, int width, int height) override;
+    void MoveWindow(NativeWindowId window, int x, int y) override;
+    void SetWindowTitle(NativeWindowId window, const char* title) override;
+    void SetWindowUndecorated(NativeWindowId window, bool undecorated) override;
     [[nodiscard]] bool IsWindowShown(NativeWindowId window) const override;
     cairo_surface_t* GetWindowSurface(NativeWindowId window) override;
     void FlushWindow(NativeWindowId window) override;

@@ -4,8 +4,11 @@
 #include "framework/gui/native/KeyTranslation.h"
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <mutex>
+#include <string>
 
 namespace Vesk::GUI {
 
@@ -25,7 +28,36 @@ constexpr std::array<std::array<uint32_t, 2>, 4> kModifierKeys{{
     {Native::Keysym::kControlL, Native::Keysym::kControlR},
 }};
 
+// What the process starts with: like an application that has not asked for anything yet.
+std::atomic<int>& ActivationPolicySlot()
+{
+    static std::atomic<int> policy{kActivationPolicyProhibited};
+    return policy;
+}
+
 } // namespace
+
+int GetActivationPolicy()
+{
+    return ActivationPolicySlot().load();
+}
+
+bool SetActivationPolicy(int policy)
+{
+    if (policy < kActivationPolicyRegular || policy > kActivationPolicyProhibited)
+        return false;
+    ActivationPolicySlot().store(policy);
+    return true;
+}
+
+void EnsureWindowsAllowed()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (GetActivationPolicy() == kActivationPolicyProhibited && !SetActivationPolicy(kActivationPolicyAccessory))
+            (void)SetActivationPolicy(kActivationPolicyRegular);
+    });
+}
 
 void SetNativeBackend(Native::INativeBackend* backend)
 {
@@ -83,6 +115,24 @@ Native::RuntimeClass GetModuleClass(const char* baseName, const char* superclass
             cls = FindClass(name); // taken meanwhile: use what is there
     }
     delete[] name;
+    return cls;
+}
+
+Native::RuntimeClass GetFlippedClass(const char* superclassName)
+{
+    if (!superclassName)
+        return nullptr;
+    char* base = MakeModuleClassName("OSXGUIUtils_Flipped");
+    const std::string name = std::string(base) + "_" + superclassName;
+    delete[] base;
+    Native::RuntimeClass cls = FindClass(name.c_str());
+    if (!cls) {
+        cls = AllocateClass(name.c_str(), superclassName);
+        if (cls)
+            RegisterClass(cls);
+        else
+            cls = FindClass(name.c_str());
+    }
     return cls;
 }
 

@@ -19,6 +19,18 @@ class CNativeCursor;
 void SetNativeBackend(Native::INativeBackend* backend);
 [[nodiscard]] Native::INativeBackend* GetNativeBackend();
 
+// The application's activation policy: 0 regular (a window of the desktop's own), 1 accessory
+// (windows without a place of its own among applications), 2 prohibited (no windows).
+constexpr int kActivationPolicyRegular = 0;
+constexpr int kActivationPolicyAccessory = 1;
+constexpr int kActivationPolicyProhibited = 2;
+[[nodiscard]] int GetActivationPolicy();
+// False for a value outside 0..2.
+bool SetActivationPolicy(int policy);
+// Once per process: a prohibited policy becomes accessory, so the application may show windows.
+// Every window object runs it at construction.
+void EnsureWindowsAllowed();
+
 // Base name and this module's suffix, as a new[] string the caller deletes[]; null for null.
 [[nodiscard]] char* MakeModuleClassName(const char* baseName);
 // The runtime's class of that name, else the module's recorded one; null when neither knows it.
@@ -30,6 +42,10 @@ bool RegisterClass(Native::RuntimeClass cls);
 // The module's class of that base name: found again when built already, else built, registered
 // and recorded.
 [[nodiscard]] Native::RuntimeClass GetModuleClass(const char* baseName, const char* superclassName);
+
+// The module's flipped subclass of the named view class ("OSXGUIUtils_Flipped", the module's
+// suffix, "_" and the superclass's name): its views answer flipped. One class per superclass.
+[[nodiscard]] Native::RuntimeClass GetFlippedClass(const char* superclassName);
 
 // The retained native cursor of a standard cursor index (the caller releases it); the arrow for
 // any index without its own cursor.

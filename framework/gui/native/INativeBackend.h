@@ -18,6 +18,14 @@ public:
     virtual NativeWindowId CreateWindow(int width, int height, const char* title) = 0;
     virtual void DestroyWindow(NativeWindowId window) = 0;
     virtual void ShowWindow(NativeWindowId window, bool show) = 0;
+    // A new size in points (ignored when not positive); the surface is remade.
+    virtual void ResizeWindow(NativeWindowId window, int width, int height) = 0;
+    // The window's top-left corner on the screen.
+    virtual void MoveWindow(NativeWindowId window, int x, int y) = 0;
+    virtual void SetWindowTitle(NativeWindowId window, const char* title) = 0;
+    // A window without frame the window system leaves alone (popup menus, drag images): it gets no
+    // decorations and is placed exactly where it is moved. Set before the window is first shown.
+    virtual void SetWindowUndecorated(NativeWindowId window, bool undecorated) = 0;
     [[nodiscard]] virtual bool IsWindowShown(NativeWindowId window) const = 0;
     // The surface the window is painted on; valid until the window is destroyed or resized. Null
     // for an unknown window.

@@ -3,6 +3,7 @@
 namespace Vesk::GUI::Native {
 
 class CNativeWindow;
+struct NativeEvent;
 
 // What a native window asks and tells the object that drives it. Main thread.
 class INativeWindowDelegate {
@@ -16,6 +17,9 @@ public:
     virtual void WindowDidMove(CNativeWindow& window) = 0;
     // Escape reached the window (no view took it); answers whether it was handled.
     virtual bool WindowCancelOperation(CNativeWindow& window) = 0;
+    // A key down or up that no view took; answers whether it was handled. Here: the window's own
+    // handling (CNativeWindow::PerformDefaultKey).
+    virtual bool WindowKeyEvent(CNativeWindow& window, NativeEvent& event);
     virtual ~INativeWindowDelegate() = default;
 };
 

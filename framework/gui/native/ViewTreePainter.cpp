@@ -1,5 +1,8 @@
 #include "framework/gui/native/ViewTreePainter.h"
+#include "framework/graphics/native/CBitmapContext.h"
+#include <cairo.h>
 #include <algorithm>
+#include <memory>
 
 namespace Vesk::GUI::Native {
 
@@ -65,10 +68,55 @@ void Collect(const CNativeView& view, double originX, double originY, NativeRect
     }
 }
 
+void Paint(CNativeView& view, ViewDrawContext& context, const NativeRect& area, int depth);
+
+// Composes the layer onto the backing with the alpha, inside the area (points).
+void Compose(Graphics::CBitmapContext& layer, Graphics::CBitmapContext& backing, double scale, const NativeRect& area,
+             double alpha)
+{
+    cairo_surface_t* target = backing.CreateCairoSurface();
+    cairo_surface_t* source = layer.CreateCairoSurface();
+    if (target && source) {
+        cairo_t* cr = cairo_create(target);
+        cairo_rectangle(cr, area.x * scale, area.y * scale, area.width * scale, area.height * scale);
+        cairo_clip(cr);
+        cairo_set_source_surface(cr, source, 0.0, 0.0);
+        cairo_paint_with_alpha(cr, alpha);
+        cairo_destroy(cr);
+    }
+    if (source)
+        cairo_surface_destroy(source);
+    if (target)
+        cairo_surface_destroy(target);
+}
+
+// A view drawn with an alpha below 1: it and its subviews paint into a transparent layer of the
+// backing's size, which is then composed with that alpha.
+void PaintTranslucent(CNativeView& view, ViewDrawContext& context, const NativeRect& area, int depth)
+{
+    Graphics::CBitmapContext& backing = *context.backing;
+    std::unique_ptr<Graphics::CBitmapContext> layer(
+        Graphics::CBitmapContext::Create(backing.GetWidth(), backing.GetHeight(), 32));
+    if (!layer)
+        return;
+    context.backing = layer.get();
+    const double alpha = view.GetAlpha();
+    view.SetAlpha(1.0);
+    Paint(view, context, area, depth);
+    view.SetAlpha(alpha);
+    context.backing = &backing;
+    const NativeRect bounds{context.originX, context.originY, view.GetFrame().width, view.GetFrame().height};
+    Compose(*layer, backing, context.scale, Intersect(bounds, area), std::max(alpha, 0.0));
+}
+
 void Paint(CNativeView& view, ViewDrawContext& context, const NativeRect& area, int depth)
 {
     if (view.IsHidden() || depth > kMaxViewDepth)
         return;
+    if (view.GetAlpha() < 1.0 && context.backing) {
+        PaintTranslucent(view, context, area, depth);
+        return;
+    }
     view.ClearDamage();
     const NativeRect bounds{context.originX, context.originY, view.GetFrame().width, view.GetFrame().height};
     const NativeRect visible = Intersect(bounds, area);

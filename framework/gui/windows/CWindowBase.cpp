@@ -1,23 +1,24 @@
 #include "framework/gui/windows/CWindowBase.h"
-#include "framework/gui/CWidgetRoot.h"
 #include "framework/gui/IChildCreate.h"
 #include "framework/gui/IWidget.h"
-#include "framework/gui/native/CDummyEvent.h"
 #include "framework/gui/native/CNativeLoop.h"
 #include "framework/gui/native/CNativeView.h"
 #include "framework/gui/native/CNativeWindow.h"
-#include "framework/gui/native/COSXWidgetEvents.h"
+#include "framework/gui/native/COSXNativeEvent.h"
+#include "framework/gui/native/GUIUtilities.h"
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <vector>
 
 namespace Vesk::GUI {
 
 using Native::CNativeView;
 using Native::CNativeWindow;
 
-CWindowBase::CWindowBase() : m_loop(&Native::CNativeLoop::Main()), m_invoker(std::make_unique<COSXThreadInvoker>()) {}
+CWindowBase::CWindowBase() : m_loop(&Native::CNativeLoop::Main()), m_invoker(std::make_unique<COSXThreadInvoker>())
+{
+    EnsureWindowsAllowed();
+}
 
 CWindowBase::~CWindowBase()
 {
@@ -33,7 +34,6 @@ CWindowBase::~CWindowBase()
     m_invoker.reset();
     m_timers.SetRunLoop(nullptr);
     m_deleted.Notify();
-    SetContent(nullptr, false);
 }
 
 Core::C2DSize CWindowBase::GetSize() const
@@ -49,26 +49,6 @@ void CWindowBase::SetSize(const Core::C2DSize& size)
     m_size = size;
     if (m_native)
         m_native->SetContentSize(size.width, size.height);
-}
-
-void CWindowBase::Enable(bool enable)
-{
-    if (enable == m_enabled)
-        return;
-    m_enabled = enable;
-    m_enableChanged.Notify();
-}
-
-void* CWindowBase::GetOwnerWindow()
-{
-    return GetParentWindow();
-}
-
-void* CWindowBase::GetParentWindow() const
-{
-    if (m_owner)
-        return m_owner;
-    return m_native ? m_native->GetOwner() : nullptr;
 }
 
 void CWindowBase::Show(bool show)
@@ -107,7 +87,7 @@ Core::C2DPoint CWindowBase::GetPosition() const
     double x = 0;
     double y = 0;
     m_native->GetScreenOrigin(x, y);
-    return {static_cast<int32_t>(std::lround(x)), static_cast<int32_t>(std::lround(y))};
+    return {static_cast<int32_t>(std::trunc(x)), static_cast<int32_t>(std::trunc(y))};
 }
 
 void CWindowBase::BringToFront()
@@ -133,19 +113,29 @@ bool CWindowBase::HasFocus() const
 
 void CWindowBase::SetOpacity(float opacity)
 {
-    opacity = std::clamp(opacity, 0.0F, 1.0F);
+    opacity = std::isfinite(opacity) ? std::clamp(opacity, 0.0F, 1.0F) : 1.0F;
     if (opacity == m_opacity)
         return;
     m_opacity = opacity;
-    if (m_contentView)
-        m_contentView->SetAlpha(opacity);
+    if (m_native)
+        m_native->SetAlphaValue(opacity);
     m_opacityChanged.Notify();
+}
+
+void CWindowBase::SetTitle(const char* title)
+{
+    m_title = title ? title : "";
+    if (m_native)
+        m_native->SetTitle(m_title.c_str());
 }
 
 void CWindowBase::UpdateNow()
 {
-    if (m_native)
-        (void)m_native->DisplayIfNeeded();
+    if (!m_native)
+        return;
+    (void)m_native->DisplayIfNeeded();
+    if (m_loop->IsLoopThread())
+        (void)m_loop->RunOnce(std::chrono::milliseconds(0));
 }
 
 Core::C2DRectangle CWindowBase::GetClientRect() const
@@ -164,35 +154,16 @@ void CWindowBase::VisitNativeHandle(INativeHandleVisitor& visitor)
         visitor.Visit(m_native.get());
 }
 
-void CWindowBase::SetContent(IWidget* widget, bool owned)
-{
-    if (m_content)
-        m_content->GetSizeChangedEvent().RemoveListenerRef(m_contentSizeCommand);
-    if (m_contentOwned && m_content != widget)
-        delete m_content;
-    m_content = widget;
-    m_contentOwned = owned && widget;
-    if (!m_content)
-        return;
-    PlaceContent();
-    m_content->GetSizeChangedEvent().AddListenerRef(m_contentSizeCommand);
-}
-
 void CWindowBase::PlaceContent()
 {
-    if (!m_native || !m_content)
+    IWidget* content = GetContent();
+    if (!m_native || !content)
         return;
-    if (!m_content->IsCreated()) {
-        if (auto* creatable = dynamic_cast<IChildCreate*>(m_content))
+    if (!content->IsCreated()) {
+        if (auto* creatable = dynamic_cast<IChildCreate*>(content))
             (void)creatable->CreateInWindow(this);
     }
     FitToContent();
-}
-
-void CWindowBase::FitToContent()
-{
-    if (m_content)
-        SetSize(m_content->GetSize());
 }
 
 int CWindowBase::GetLevel() const
@@ -206,6 +177,40 @@ void CWindowBase::ShowOnTop()
         return;
     m_native->SetLevel(kTopLevel);
     BringToFront();
+}
+
+void CWindowBase::BindToCurrentThread()
+{
+    m_invoker->SetTargetThread(m_loop);
+    m_timers.SetRunLoop(m_loop);
+}
+
+void CWindowBase::DefaultProc(INativeEvent& event)
+{
+    auto* call = dynamic_cast<Private::COSXNativeNSEvent*>(&event);
+    if (!call || !m_native || call->GetReceiver() != m_native.get() || !call->ClaimPassOn())
+        return;
+    Native::NativeEvent copy = *call->GetNSEvent();
+    call->SetTaken(m_native->PerformDefaultKey(copy));
+}
+
+void CWindowBase::HandleNativeEvent(Private::COSXNativeNSEvent& call)
+{
+    if (call.GetNSEvent())
+        OnKeyEvent(call);
+}
+
+void CWindowBase::OnKeyEvent(Private::COSXNativeNSEvent& call)
+{
+    DefaultProc(call);
+}
+
+bool CWindowBase::WindowKeyEvent(CNativeWindow& window, Native::NativeEvent& event)
+{
+    const bool down = event.type == Native::ENativeEventType::KeyDown;
+    Private::COSXNativeNSEvent call(&window, down ? "keyDown:" : "keyUp:", &event);
+    HandleNativeEvent(call);
+    return call.WasTaken();
 }
 
 } // namespace Vesk::GUI

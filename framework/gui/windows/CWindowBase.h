@@ -1,52 +1,46 @@
 #pragma once
-// A top-level window over a native window: keeps the window's state (title, position, size,
-// flags, events) while no native window exists and applies it when one is made, answers the
-// native window's questions (close, Escape, resize, move) and runs modal loops. The native window
-// and its content view belong to this object until they close; they are then released from the
-// main loop's default mode, never from inside one of their own calls.
-// Main thread (every operation; the invoker and timers are bound to the main loop).
-#include "framework/core/events/CEventProvider.h"
-#include "framework/core/events/TArgEventProvider.h"
-#include "framework/core/events/TCommand.h"
+// A top-level window over a native window: applies the state CWindowRoot keeps when the native
+// window is made, answers the native window's questions (close, Escape, keys, resize, move), keeps
+// owner and parent windows and runs modal loops. The native window and its content view belong to
+// this object until they close; they are then released from the main loop's default mode, never
+// from inside one of their own calls. While a back end connection exists (Native::CBackendWindows),
+// each native window is shown in a back end window of its own.
+// Main thread (every operation; the invoker and timers are bound to the creating thread's loop).
 #include "framework/gui/events/IWindowCreateEvent.h"
 #include "framework/gui/native/COSXThreadInvoker.h"
 #include "framework/gui/native/COSXTimerProvider.h"
 #include "framework/gui/native/INativeWindowDelegate.h"
-#include "framework/gui/windows/IWindow.h"
+#include "framework/gui/native/NativeEvent.h"
+#include "framework/gui/windows/CWindowRoot.h"
 #include <memory>
-#include <string>
 
 namespace Vesk::GUI {
+
+namespace Private {
+class COSXNativeNSEvent;
+}
 
 namespace Native {
 class CNativeLoop;
 class CNativeView;
 class CNativeWindow;
+class INativeBackend;
 } // namespace Native
 
-class CWindowBase : public virtual IWindow, protected Native::INativeWindowDelegate {
+class CWindowBase : public CWindowRoot, protected Native::INativeWindowDelegate {
 public:
+    // Makes sure, once per process, that the application may show windows.
     CWindowBase();
     ~CWindowBase() override;
-    CWindowBase(const CWindowBase&) = delete;
-    CWindowBase& operator=(const CWindowBase&) = delete;
 
-    // IEnable / I2DSize (the size is the content area's)
-    [[nodiscard]] bool IsEnabled() const override { return m_enabled; }
-    Core::IEventProvider* GetEnableEventProvider() override { return &m_enableChanged; }
-    void SetEnabled(bool enabled) override { Enable(enabled); }
+    // I2DSize: the frame size (the content area's: the native layer draws no title bar).
     [[nodiscard]] Core::C2DSize GetSize() const override;
-    Core::IEventProvider& GetSizeChangedEvent() override { return m_sizeChanged; }
     void SetSize(const Core::C2DSize& size) override;
 
     // IObject
-    Core::IEventProvider& GetEnableChangedEvent() override { return m_enableChanged; }
-    void Enable(bool enable) override;
-    [[nodiscard]] void* GetOwnerWindow() override;
+    [[nodiscard]] void* GetOwnerWindow() override { return GetParentWindow(); }
     void Show(bool show) override;
-    [[nodiscard]] bool IsShown() const override { return m_shown; }
     [[nodiscard]] bool IsVisibleOnScreen() const override;
-    Core::IEventProvider& GetShowChangedEvent() override { return m_showChanged; }
     Core::C2DPoint SetPosition(const Core::C2DPoint& position) override;
     void Move(const Core::C2DPoint& delta) override;
     [[nodiscard]] Core::C2DPoint GetPosition() const override;
@@ -54,20 +48,16 @@ public:
     [[nodiscard]] bool IsTransparent() const override { return GetOpacity() != 1.0F; }
     void SetFocus(bool focus) override;
     [[nodiscard]] bool HasFocus() const override;
-    Core::IEventProvider& GetFocusChangedEvent() override { return m_focusChanged; }
     void SetOpacity(float opacity) override;
     [[nodiscard]] float GetOpacity() const override { return m_opacity; }
-    Core::IEventProvider& GetOpacityChangedEvent() override { return m_opacityChanged; }
-    // Every listener hears an event on each resize, move and close.
-    Core::TIArgEventProvider<const IEvent&>& GetInputEventProvider() override { return m_windowEvents; }
 
     // ISystemObject
     void Destroy() override;
-    Core::IEventProvider& GetCreatedEvent() override { return m_created; }
-    Core::IEventProvider& GetDestroyEvent() override { return m_destroy; }
     [[nodiscard]] bool IsCreated() const override { return m_native != nullptr; }
+    // Paints what is marked for display, then runs the loop once, so the window shows it now.
     void UpdateNow() override;
     [[nodiscard]] Core::C2DSize GetClientSize() const override { return GetSize(); }
+    // The content area in screen coordinates (top-left origin).
     [[nodiscard]] Core::C2DRectangle GetClientRect() const override;
     System::ITimerProvider& GetTimerProvider() override { return m_timers; }
     System::IThreadInvoker& GetThreadInvoker() override { return *m_invoker; }
@@ -77,36 +67,41 @@ public:
     // IWindow
     [[nodiscard]] void* GetNativeHandle() const override { return m_native.get(); }
     void ShowOnTop() override;
-    Core::IEventProvider& GetCloseEvent() override { return m_closed; }
-    Core::IEventProvider& GetFrameChangedEvent() override { return m_frameChanged; }
-    void SetTitle(const char* title) override { m_title = title ? title : ""; }
+    void SetTitle(const char* title) override;
     [[nodiscard]] const char* GetTitle() const override { return m_title.c_str(); }
-    [[nodiscard]] IWidget* GetContent() const override { return m_content; }
-    void SetContent(IWidget* widget, bool owned) override;
-    void SetCloseOnEscape(bool close) override { m_closeOnEscape = close; }
-    void SetHideOnClose(bool hide) override { m_hideOnClose = hide; }
-    void SetOwner(void* ownerWindow) override;
+    void SetOwner(void* ownerWindow) override { SetParentWindow(ownerWindow, false); }
     void RunModal() override;
     void StopModal() override;
     void SetModal(bool modal) override;
 
-    // Fired when the window object itself is being destroyed.
-    Core::IEventProvider& GetDeletedEvent() { return m_deleted; }
+    // IWindowProc: the native window's own handling of a key (Escape: its cancel operation).
+    void DefaultProc(INativeEvent& event) override;
+
+    // The owner registered with SetOwner, else the window this one is a child of.
     [[nodiscard]] void* GetParentWindow() const;
+    // As child: the window moves with the parent and stays above it; detached when either closes.
+    // As owner: this window is destroyed when the owner closes. Null detaches. Either way the
+    // window rises to the other's level.
+    void SetParentWindow(void* window, bool asChild);
     // The native window's level (kNormalLevel without one).
     [[nodiscard]] int GetLevel() const;
+    // Binds the invoker and the timers to the calling thread's loop.
+    void BindToCurrentThread();
 
     // Window levels: normal windows, panels floating above them, and windows kept above both
     // (ShowOnTop).
     static constexpr int kNormalLevel = 0;
     static constexpr int kFloatingLevel = 3;
     static constexpr int kTopLevel = 1000;
+    // The notification a closing window's window-event listeners hear.
+    static constexpr const char* kWillCloseNotification = "NSWindowWillCloseNotification";
 
 protected:
     [[nodiscard]] Native::CNativeWindow* GetNativeWindow() const { return m_native.get(); }
-    // Makes the native window at the stored position and size, owned by the given native window
-    // (null: none), destroying a previous one first. False when the creation is refused.
-    bool CreateNativeWindow(Native::CNativeWindow* owner);
+    // Makes the native window at the stored position and size with the given buttons
+    // (Native::WindowStyleMask), owned by the given native window (null: none), destroying a
+    // previous one first. False when the creation is refused.
+    bool CreateNativeWindow(Native::CNativeWindow* owner, uint32_t styleMask = 0);
     // Asked once the native window exists; false destroys it again.
     virtual bool OnCreating(const IWindowCreateEvent& event);
     // The native window is going away (its destroy event has fired).
@@ -114,6 +109,11 @@ protected:
     virtual void OnResized() {}
     virtual void OnMoved() {}
     virtual void OnWillCloseHook() {}
+    // A key the window's views left: passed to OnKeyEvent.
+    virtual void HandleNativeEvent(Private::COSXNativeNSEvent& call);
+    // The native window's own handling here; CWindow has the window's keyboard path.
+    virtual void OnKeyEvent(Private::COSXNativeNSEvent& call);
+    void PlaceContent() override;
 
     // INativeWindowDelegate
     bool WindowShouldClose(Native::CNativeWindow& window) override;
@@ -121,48 +121,29 @@ protected:
     void WindowDidResize(Native::CNativeWindow& window) override;
     void WindowDidMove(Native::CNativeWindow& window) override;
     bool WindowCancelOperation(Native::CNativeWindow& window) override;
+    bool WindowKeyEvent(Native::CNativeWindow& window, Native::NativeEvent& event) override;
 
 private:
-    // Fires what a closing native window fires, then lets it go.
-    void OnClose();
-    void NotifyWindowEvent();
+    // Fires what a closing native window fires (the window-event listeners hear the event), then
+    // lets the native window go.
+    void OnClose(INativeEvent& event);
     // Destroys the framework widgets in the content view and hands the native objects to the loop.
     void ReleaseNative();
-    // Makes the content widget in the native window and sizes the window to it.
-    void PlaceContent();
-    void FitToContent();
+    // Shows the native window in a window of the application's back end, when one is set.
+    void BindToBackend();
+    void UnbindBackend();
+    void DetachFromParent();
 
     Native::CNativeLoop* m_loop;
     std::unique_ptr<Native::CNativeView> m_contentView;
     std::unique_ptr<Native::CNativeWindow> m_native;
     Native::CNativeWindow* m_owner = nullptr;
+    Native::INativeBackend* m_backend = nullptr;
+    Native::NativeWindowId m_backendWindow = 0;
     COSXTimerProvider m_timers;
     std::unique_ptr<COSXThreadInvoker> m_invoker;
     // Tells deferred calls (SetModal) whether the object still exists.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
-    Core::CEventProvider m_created;
-    Core::CEventProvider m_destroy;
-    Core::CEventProvider m_deleted;
-    Core::CEventProvider m_sizeChanged;
-    Core::CEventProvider m_focusChanged;
-    Core::CEventProvider m_opacityChanged;
-    Core::CEventProvider m_enableChanged;
-    Core::CEventProvider m_showChanged;
-    Core::CEventProvider m_closed;
-    Core::CEventProvider m_frameChanged;
-    Core::TArgEventProvider<const IEvent&> m_windowEvents;
-    IWidget* m_content = nullptr;
-    bool m_contentOwned = false;
-    Core::TCommand<CWindowBase> m_contentSizeCommand{this, &CWindowBase::FitToContent};
-    std::string m_title;
-    Core::C2DSize m_size;
-    Core::C2DPoint m_position;
-    float m_opacity = 1.0F;
-    bool m_enabled = true;
-    bool m_shown = true;
-    bool m_closeOnEscape = false;
-    bool m_closeAccepted = false;
-    bool m_hideOnClose = false;
     bool m_modalRun = false;
     bool m_modal = false;
 };

@@ -1,10 +1,13 @@
-// The window's life: making the native window, closing (or only hiding), Escape, owners, resize
-// and move notifications, modal runs and letting the native window go.
+// The window's life: making the native window, closing (or only hiding), Escape, owners and parent
+// windows, resize and move notifications, modal runs and letting the native window go.
 #include "framework/gui/CWidgetRoot.h"
-#include "framework/gui/native/CDummyEvent.h"
+#include "framework/gui/IWidget.h"
+#include "framework/gui/native/CBackendWindows.h"
 #include "framework/gui/native/CNativeLoop.h"
 #include "framework/gui/native/CNativeView.h"
 #include "framework/gui/native/CNativeWindow.h"
+#include "framework/gui/native/CEvent.h"
+#include "framework/gui/native/COSXNativeEvent.h"
 #include "framework/gui/native/COSXWidgetEvents.h"
 #include "framework/gui/windows/CWindowBase.h"
 #include <memory>
@@ -15,20 +18,23 @@ namespace Vesk::GUI {
 using Native::CNativeView;
 using Native::CNativeWindow;
 
-bool CWindowBase::CreateNativeWindow(CNativeWindow* owner)
+bool CWindowBase::CreateNativeWindow(CNativeWindow* owner, uint32_t styleMask)
 {
     if (m_native)
         Destroy();
     m_contentView = std::make_unique<CNativeView>();
     m_contentView->SetFlipped(true);
     m_contentView->SetFrame({0, 0, static_cast<double>(m_size.width), static_cast<double>(m_size.height)});
-    m_contentView->SetAlpha(m_opacity);
     m_native = std::make_unique<CNativeWindow>(m_contentView.get());
+    m_native->SetStyleMask(styleMask);
     m_native->SetScreenOrigin(m_position.x, m_position.y);
     m_native->SetDelegate(this);
-    m_invoker->SetTargetThread(m_loop);
-    m_timers.SetRunLoop(m_loop);
-    SetOwner(owner);
+    BindToCurrentThread();
+    m_defaultButtons.SetDefaultButton(m_defaultButtons.GetDefaultButton());
+    SetParentWindow(owner, false);
+    m_native->SetTitle(m_title.c_str());
+    m_native->SetAlphaValue(m_opacity);
+    BindToBackend();
     Private::COSXOpenEvent event({m_position, m_size});
     if (!OnCreating(event)) {
         Destroy();
@@ -46,10 +52,31 @@ bool CWindowBase::OnCreating(const IWindowCreateEvent&)
     return true;
 }
 
+void CWindowBase::BindToBackend()
+{
+    Native::CBackendWindows* windows = Native::CBackendWindows::GetCurrent();
+    if (!windows || !m_native)
+        return;
+    m_backend = &windows->GetBackend();
+    m_backendWindow = windows->AddWindow(*m_native, m_size.width, m_size.height, m_title.c_str());
+}
+
+void CWindowBase::UnbindBackend()
+{
+    Native::CBackendWindows* windows = Native::CBackendWindows::GetCurrent();
+    if (m_backendWindow && windows && &windows->GetBackend() == m_backend)
+        windows->RemoveWindow(*m_native, m_backendWindow);
+    else if (m_native)
+        m_native->BindBackend(nullptr, 0);
+    m_backend = nullptr;
+    m_backendWindow = 0;
+}
+
 void CWindowBase::Destroy()
 {
     if (!m_native)
         return;
+    DetachFromParent();
     // Closing runs WindowWillClose, which lets the native window go.
     m_native->Close();
     if (!m_native)
@@ -59,38 +86,70 @@ void CWindowBase::Destroy()
     ReleaseNative();
 }
 
-void CWindowBase::SetOwner(void* ownerWindow)
+void* CWindowBase::GetParentWindow() const
 {
-    m_owner = static_cast<CNativeWindow*>(ownerWindow);
+    if (m_owner)
+        return m_owner;
     if (!m_native)
-        return;
-    m_native->SetOwner(m_owner);
-    if (m_native->GetOwner() != m_owner)
-        m_owner = nullptr; // refused: it would have owned itself
-    if (m_owner && m_native->GetLevel() < m_owner->GetLevel())
-        m_native->SetLevel(m_owner->GetLevel());
+        return nullptr;
+    return m_native->GetParentWindow() ? m_native->GetParentWindow() : m_native->GetOwner();
 }
 
-bool CWindowBase::WindowShouldClose(CNativeWindow&)
+void CWindowBase::DetachFromParent()
 {
+    if (m_native) {
+        if (CNativeWindow* parent = m_native->GetParentWindow())
+            parent->RemoveChildWindow(m_native.get());
+        if (m_owner)
+            m_native->SetOwner(nullptr);
+    }
+    m_owner = nullptr;
+}
+
+void CWindowBase::SetParentWindow(void* window, bool asChild)
+{
+    DetachFromParent();
+    auto* other = static_cast<CNativeWindow*>(window);
+    if (!other || !m_native)
+        return;
+    if (asChild) {
+        if (!other->AddChildWindow(m_native.get()))
+            return; // refused: it would have been its own ancestor
+    } else {
+        m_native->SetOwner(other);
+        if (m_native->GetOwner() != other)
+            return; // refused: it would have owned itself
+        m_owner = other;
+    }
+    if (m_native->GetLevel() < other->GetLevel())
+        m_native->SetLevel(other->GetLevel());
+}
+
+bool CWindowBase::WindowShouldClose(CNativeWindow& window)
+{
+    Private::COSXNativeShouldCloseEvent call(&window, "windowShouldClose:", &window);
+    DefaultProc(call);
     if (m_hideOnClose) {
         Show(false);
         StopModal();
         SetModal(false);
-        return false;
+        call.SetResult(false);
+    } else {
+        m_closeAccepted = true;
     }
-    m_closeAccepted = true;
-    return true;
+    return call.GetResult();
 }
 
-void CWindowBase::WindowWillClose(CNativeWindow&)
+void CWindowBase::WindowWillClose(CNativeWindow& window)
 {
     StopModal();
     OnWillCloseHook();
-    OnClose();
+    DetachFromParent();
+    Private::COSXNativeNotificationEvent call(&window, "CWindowBase_OnWillClose:", kWillCloseNotification);
+    OnClose(call);
 }
 
-void CWindowBase::OnClose()
+void CWindowBase::OnClose(INativeEvent& event)
 {
     if (m_closeAccepted) {
         m_closeAccepted = false;
@@ -101,7 +160,9 @@ void CWindowBase::OnClose()
     StopModal();
     SetModal(false);
     OnDestroy();
-    NotifyWindowEvent();
+    // Every window-event listener hears the close's own event.
+    Private::CEvent closing(event);
+    m_windowEvents.Notify(closing);
     ReleaseNative();
 }
 
@@ -130,12 +191,6 @@ bool CWindowBase::WindowCancelOperation(CNativeWindow&)
     return true;
 }
 
-void CWindowBase::NotifyWindowEvent()
-{
-    Private::CDummyEvent event;
-    m_windowEvents.Notify(event);
-}
-
 void CWindowBase::ReleaseNative()
 {
     if (m_contentView) {
@@ -147,6 +202,7 @@ void CWindowBase::ReleaseNative()
     }
     m_invoker->DetachPendingCommands();
     m_timers.SetRunLoop(nullptr);
+    UnbindBackend();
     m_native->SetDelegate(nullptr);
     // The native window may be inside one of its own calls (a close, Escape, a modal run): it is
     // deleted later, from the loop's default mode.

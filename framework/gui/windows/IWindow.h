@@ -7,6 +7,7 @@
 
 namespace Vesk::GUI {
 
+class CDefaultButtonManager;
 class IWidget;
 
 class IWindow : public virtual IObject, public virtual ISystemObject {
@@ -28,6 +29,8 @@ public:
     // native window the widget is made in it and the window takes the widget's size; from then on
     // the window follows the widget's size changes, top edge kept.
     virtual void SetContent(IWidget* widget, bool owned) = 0;
+    // Decides which push button of the window Return activates.
+    [[nodiscard]] virtual CDefaultButtonManager& GetDefaultButtonManager() = 0;
     // Escape destroys the window when on (off by default).
     virtual void SetCloseOnEscape(bool close) = 0;
     // A user close only hides the window when on (off by default).

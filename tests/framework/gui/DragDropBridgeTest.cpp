@@ -8,6 +8,7 @@
 #include "framework/gui/input/IClipboardDataReceiver.h"
 #include "framework/gui/native/CDummyEvent.h"
 #include "framework/gui/native/COSXDragDropBridge.h"
+#include "tests/support/gui/CDragDropTestData.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -18,44 +19,10 @@ namespace Op = Vesk::GUI::Native::DragOperation;
 
 namespace {
 
-class CTypes : public Containers::IConstValueIterator<const char*> {
-public:
-    explicit CTypes(std::vector<const char*> types) : m_types(std::move(types)) {}
-    bool IsEnd() const override { return m_at >= m_types.size(); }
-    void Reset() override { m_at = m_types.size(); }
-    void First() override { m_at = 0; }
-    void Next() override { ++m_at; }
-    const char* GetValue() const override { return m_types[m_at]; }
-
-private:
-    std::vector<const char*> m_types;
-    size_t m_at = 0;
-};
-
-constexpr const char* kType = "lumbra-test-data";
-
-// Writes four bytes under the test type.
-class CProvider : public IClipboardDataProvider {
-public:
-    Containers::IConstValueIterator<const char*>* CreateTypesIterator() override { return new CTypes({kType}); }
-    bool ProvideData(System::IClipboard& clipboard, const char* type) override { return clipboard.SetData("abcd", 4, type); }
-};
-
-// Takes the test type and keeps what it read, by the size the clipboard gave.
-class CReceiver : public IClipboardDataReceiver {
-public:
-    Containers::IConstValueIterator<const char*>* CreateTypesIterator() override { return new CTypes({kType}); }
-    bool CanReceive(System::IClipboard& clipboard) override { return clipboard.HasFormat(kType); }
-    bool Receive(System::IClipboard& clipboard) override
-    {
-        std::unique_ptr<Core::IConstBuffer> buffer{clipboard.GetData(kType)};
-        if (!buffer)
-            return false;
-        received.assign(static_cast<const char*>(buffer->GetData()), static_cast<size_t>(buffer->GetSize()));
-        return true;
-    }
-    std::string received;
-};
+using TestSupport::kDragTestType;
+constexpr const char* kType = kDragTestType;
+using CProvider = TestSupport::CTestDataProvider;
+using CReceiver = TestSupport::CTestDataReceiver;
 
 class CPress : public IMouseEvent {
 public:

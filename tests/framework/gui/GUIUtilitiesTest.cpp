@@ -1,7 +1,11 @@
 // Coordinate flips, colour packing and the small platform functions.
 #include "framework/gui/native/GUIUtilities.h"
 #include "framework/gui/native/CActionTarget.h"
+#include "framework/gui/native/CMenuItemTarget.h"
+#include "framework/gui/native/CNativeMenu.h"
 #include "framework/gui/native/Coordinates.h"
+#include "framework/gui/windows/CGenericWindow.h"
+#include "platform/objcruntime/ObjCRuntime.h"
 #include "tests/support/CFunctionCommand.h"
 #include <gtest/gtest.h>
 #include <memory>
@@ -73,4 +77,50 @@ TEST(GUIUtilities, AnActionTargetIsAnInstanceOfTheModuleClassAndRunsItsCommand)
     target->SetCommand(nullptr);
     target->OnAction(nullptr);
     EXPECT_EQ(runs, 1);
+}
+
+TEST(GUIUtilities, FlippedClassesAreOnePerSuperclassUnderTheModulesName)
+{
+    using namespace Vesk;
+    char* base = GUI::MakeModuleClassName("OSXGUIUtils_Flipped");
+    const std::string expected = std::string(base) + "_NSScrollView";
+    delete[] base;
+    Platform::ObjC::Class scroll = GUI::GetFlippedClass("NSScrollView");
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(Platform::ObjC::GetClassName(scroll), expected);
+    EXPECT_EQ(GUI::GetFlippedClass("NSScrollView"), scroll);
+    EXPECT_NE(GUI::GetFlippedClass("NSClipView"), scroll);
+    EXPECT_EQ(GUI::GetFlippedClass(nullptr), nullptr);
+}
+
+TEST(GUIUtilities, TheMenuItemTargetReportsIndexesOfItsMenu)
+{
+    using namespace Vesk;
+    struct CRecorder : Core::TIArgCommand<int> {
+        void Execute(int index) override { heard += std::to_string(index) + ";"; }
+        std::string heard;
+    } recorder;
+    GUI::Native::CNativeMenu menu("m");
+    (void)menu.AddItem({});
+    (void)menu.AddItem({});
+    std::unique_ptr<GUI::Native::CMenuItemTarget> target(GUI::Native::CMenuItemTarget::Create(&recorder, nullptr));
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(std::string(Platform::ObjC::GetClassName(target->GetClass())).rfind("CPopupMenu_CMenuItemTarget_0x", 0), 0u);
+    target->MenuItemSelected(1); // no menu yet: nothing
+    target->SetMenu(&menu);
+    target->MenuItemSelected(1);
+    target->MenuItemSelected(2); // outside the menu
+    target->MenuItemSelected(0);
+    EXPECT_EQ(recorder.heard, "1;0;");
+}
+
+TEST(GUIUtilities, AWindowObjectMakesSureWindowsMayShow)
+{
+    using namespace Vesk::GUI;
+    EXPECT_FALSE(SetActivationPolicy(3));
+    EXPECT_FALSE(SetActivationPolicy(-1));
+    CGenericWindow window; // runs the check, once per process
+    EXPECT_NE(GetActivationPolicy(), kActivationPolicyProhibited);
+    ASSERT_TRUE(SetActivationPolicy(kActivationPolicyRegular));
+    EXPECT_EQ(GetActivationPolicy(), kActivationPolicyRegular);
 }

@@ -4,12 +4,18 @@
 #include "framework/gui/application/CApplication.h"
 #include "framework/gui/menus/CMenu.h"
 #include "framework/gui/menus/CPopupMenu.h"
+#include "framework/gui/native/CBackendWindows.h"
+#include "framework/gui/native/CMenuPopupWindow.h"
 #include "framework/gui/native/CNativeLoop.h"
+#include "framework/gui/native/CNativeWindow.h"
+#include "framework/gui/native/COffscreenBackend.h"
 #include "framework/gui/native/CNativeView.h"
 #include "framework/gui/windows/CFrameWindow.h"
 #include "tests/support/CFunctionCommand.h"
 #include "tests/support/gui/CFilledWidget.h"
 #include <chrono>
+#include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -85,6 +91,191 @@ TEST(Menu, PopupAnswersTheChoiceOrMinusOne)
     loop.Post([&] { (void)popup.GetNativeMenu().ChooseItem(0); });
     EXPECT_EQ(popup.PopupInView(nullptr, {0, 0}), 0);
     EXPECT_EQ(runs, 1);
+}
+
+TEST(Menu, APopupShowsInAWindowOfItsOwnAndTakesClicksAndKeys)
+{
+    Native::CNativeLoop& loop = Native::CNativeLoop::Main();
+    Native::COffscreenBackend backend;
+    Native::CBackendWindows windows(backend, loop);
+    CFrameWindow window;
+    window.SetSize({100, 100});
+    ASSERT_TRUE(window.CreateNative(nullptr));
+    const Native::NativeWindowId windowId = static_cast<Native::CNativeWindow*>(window.GetNativeHandle())->GetBackendWindow();
+    int runs = 0;
+    CFunctionCommand count([&] { ++runs; });
+    CPopupMenu popup;
+    (void)popup.AddItem(new CAction(&count, false), true, "");
+    (void)popup.AddSeparator();
+    (void)popup.AddTextItem("Plain", "");
+
+    // Sends an event to the open popup's window, or to another window, through the back end.
+    auto post = [&](Native::ENativeEventType type, double top, const char* text, bool toPopup) {
+        Native::CMenuPopupWindow* open = popup.GetNativeMenu().GetPopupWindow();
+        ASSERT_NE(open, nullptr);
+        Native::NativeEvent event;
+        event.type = type;
+        event.window = toPopup ? open->GetWindow().GetBackendWindow() : windowId;
+        event.locationX = 10;
+        event.locationY = open->GetWindow().GetContentView()->GetFrame().height - 1 - top;
+        event.clickCount = 1;
+        std::snprintf(event.characters, sizeof(event.characters), "%s", text);
+        backend.PostEvent(event);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        int chosen;
+        int runs;
+    };
+    const Case cases[] = {
+        {"a click on the text item",
+         [&] {
+             post(Native::ENativeEventType::LeftMouseDown, 33, "", true);
+             post(Native::ENativeEventType::LeftMouseUp, 33, "", true);
+         },
+         2, 0},
+        {"a click on the separator chooses nothing, a click outside dismisses",
+         [&] {
+             post(Native::ENativeEventType::LeftMouseDown, 24, "", true);
+             post(Native::ENativeEventType::LeftMouseUp, 24, "", true);
+             post(Native::ENativeEventType::LeftMouseDown, 0, "", false);
+         },
+         -1, 0},
+        {"keys reach the popup from any window: down, Return", [&] {
+             post(Native::ENativeEventType::KeyDown, 0, "\xEF\x9C\x81", false);
+             post(Native::ENativeEventType::KeyDown, 0, "\r", false);
+         },
+         0, 1},
+        {"Escape dismisses", [&] { post(Native::ENativeEventType::KeyDown, 0, "\x1b", false); }, -1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        loop.Post([&] {
+            Native::CMenuPopupWindow* open = popup.GetNativeMenu().GetPopupWindow();
+            ASSERT_NE(open, nullptr);
+            int x = 0;
+            int y = 0;
+            backend.GetWindowPosition(open->GetWindow().GetBackendWindow(), x, y);
+            EXPECT_EQ(x, 40);
+            EXPECT_EQ(y, 50);
+            EXPECT_EQ(open->GetWindow().GetLevel(), Native::CMenuPopupWindow::kPopUpMenuLevel);
+            EXPECT_TRUE(backend.IsWindowUndecorated(open->GetWindow().GetBackendWindow()));
+            EXPECT_FALSE(backend.IsWindowUndecorated(windowId));
+            c.act();
+        });
+        EXPECT_EQ(popup.PopupInView(nullptr, {40, 50}), c.chosen);
+        EXPECT_EQ(runs, c.runs);
+        EXPECT_EQ(backend.GetWindowCount(), 1u); // the popup's window is gone
+    }
+    window.Destroy();
+}
+
+TEST(Menu, APopupsSubMenuOpensBesideItsRowAndEndsThePopup)
+{
+    Native::CNativeLoop& loop = Native::CNativeLoop::Main();
+    Native::COffscreenBackend backend;
+    Native::CBackendWindows windows(backend, loop);
+    int runs = 0;
+    CFunctionCommand count([&] { ++runs; });
+    CPopupMenu popup;
+    (void)popup.AddTextItem("Plain", "");
+    auto* more = new CMenu("More");
+    (void)more->AddTextItem("Inner text", "");
+    (void)more->AddItem(new CAction(&count, false), true, "");
+    (void)popup.AddSubMenu(more, true);
+
+    auto send = [&](Native::CNativeWindow& window, Native::ENativeEventType type, double top, const char* text) {
+        Native::NativeEvent event;
+        event.type = type;
+        event.window = window.GetBackendWindow();
+        event.locationX = 10;
+        event.locationY = window.GetContentView()->GetFrame().height - 1 - top;
+        event.clickCount = 1;
+        std::snprintf(event.characters, sizeof(event.characters), "%s", text);
+        backend.PostEvent(event);
+    };
+    // The pointer rests on the sub-menu's row; a click on the sub-menu's second row.
+    loop.Post([&] {
+        Native::CMenuPopupWindow* open = popup.GetNativeMenu().GetPopupWindow();
+        send(open->GetWindow(), Native::ENativeEventType::MouseMoved, 25, "");
+        loop.Post([&] {
+            Native::CMenuPopupWindow* child = popup.GetNativeMenu().GetPopupWindow()->GetChild();
+            ASSERT_NE(child, nullptr);
+            int x = 0;
+            int y = 0;
+            backend.GetWindowPosition(child->GetWindow().GetBackendWindow(), x, y);
+            EXPECT_EQ(x, 40 + static_cast<int>(popup.GetNativeMenu().GetPopupWindow()->GetWindow().GetContentView()->GetFrame().width));
+            EXPECT_EQ(y, 50 + 20);
+            send(child->GetWindow(), Native::ENativeEventType::LeftMouseDown, 25, "");
+            send(child->GetWindow(), Native::ENativeEventType::LeftMouseUp, 25, "");
+        });
+    });
+    EXPECT_EQ(popup.PopupInView(nullptr, {40, 50}), -1);
+    EXPECT_EQ(runs, 1);
+
+    // By keys: down twice to the sub-menu, right into it, down, Return.
+    loop.Post([&] {
+        Native::CMenuPopupWindow* open = popup.GetNativeMenu().GetPopupWindow();
+        for (const char* key : {"\xEF\x9C\x81", "\xEF\x9C\x81", "\xEF\x9C\x83", "\xEF\x9C\x81", "\r"})
+            send(open->GetWindow(), Native::ENativeEventType::KeyDown, 0, key);
+    });
+    EXPECT_EQ(popup.PopupInView(nullptr, {40, 50}), -1);
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(backend.GetWindowCount(), 0u);
+}
+
+TEST(Menu, KeyEquivalentsChooseTheirItems)
+{
+    Native::CNativeLoop& loop = Native::CNativeLoop::Main();
+    Native::COffscreenBackend backend;
+    Native::CBackendWindows windows(backend, loop);
+    CFrameWindow window;
+    ASSERT_TRUE(window.CreateNative(nullptr));
+    int saves = 0;
+    int prints = 0;
+    CFunctionCommand save([&] { ++saves; });
+    CFunctionCommand print([&] { ++prints; });
+    CMenu main("MainMenu");
+    auto* file = new CMenu("File");
+    (void)file->AddItem(new CAction(&save, false), true, "s");
+    const int printIndex = file->AddItem(new CAction(&print, false), true, "P");
+    (void)main.AddSubMenu(file, true);
+    windows.GetDispatcher().SetMainMenu(&NativeOf(main));
+
+    using namespace Native::ModifierFlags;
+    struct Case {
+        const char* key;
+        uint32_t flags;
+        int saves, prints;
+    };
+    const Case cases[] = {
+        {"s", kCommand, 1, 0},          {"S", kCommand | kShift, 1, 0}, {"s", 0, 1, 0},
+        {"s", kCommand | kOption, 1, 0}, {"p", kCommand | kShift, 1, 1}, {"p", kCommand, 1, 1},
+    };
+    for (const Case& c : cases) {
+        Native::NativeEvent event;
+        event.type = Native::ENativeEventType::KeyDown;
+        event.window = static_cast<Native::CNativeWindow*>(window.GetNativeHandle())->GetBackendWindow();
+        event.modifierFlags = c.flags;
+        std::snprintf(event.characters, sizeof(event.characters), "%s", c.key);
+        std::snprintf(event.charactersIgnoringModifiers, sizeof(event.charactersIgnoringModifiers), "%s", c.key);
+        backend.PostEvent(event);
+        (void)loop.RunOnce(std::chrono::milliseconds(0));
+        EXPECT_EQ(saves, c.saves) << c.key << " " << c.flags;
+        EXPECT_EQ(prints, c.prints) << c.key << " " << c.flags;
+    }
+    // A disabled item does not answer its key.
+    file->SetItemEnabled(printIndex, false);
+    EXPECT_FALSE(NativeOf(main).PerformKeyEquivalent([] {
+        Native::NativeEvent event;
+        event.type = Native::ENativeEventType::KeyDown;
+        event.modifierFlags = kCommand | kShift;
+        event.charactersIgnoringModifiers[0] = 'p';
+        return event;
+    }()));
+    windows.GetDispatcher().SetMainMenu(nullptr);
+    window.Destroy();
 }
 
 namespace {

@@ -150,6 +150,53 @@ TEST_F(WidgetDispatch, ModifiersChangeInTheirOrder)
     EXPECT_EQ(m_a.log, "a.kdown6;a.kdown5;a.kup6;a.kup5;a.kdown8;a.kdown7;");
 }
 
+TEST_F(WidgetDispatch, ReturnAlsoGivesALineFeedToTargetAndListeners)
+{
+    struct CKeyListener : Core::TIArgCommand<const IKeyEvent&> {
+        void Execute(const IKeyEvent& event) override { log += std::to_string(event.GetCharCode()) + ";"; }
+        std::string log;
+    } listener;
+    m_a.AddKeyDownFilter(nullptr)->AddListenerRef(listener);
+    m_a.SetFocus(true);
+    ASSERT_TRUE(m_a.HasFocus());
+    const struct {
+        const char* text;
+        const char* target;
+        const char* listeners;
+    } cases[] = {{"\r", "a.kdown1;a.kdown0;", "13;10;"}, {"\t", "a.kdown3;a.kdown0;", "9;9;"}, {"a", "a.kdown0;", "97;"}};
+    for (const auto& c : cases) {
+        m_a.log.clear();
+        listener.log.clear();
+        NativeEvent event;
+        event.type = ENativeEventType::KeyDown;
+        event.characters[0] = event.charactersIgnoringModifiers[0] = c.text[0];
+        (void)m_window.SendEvent(event);
+        EXPECT_EQ(m_a.log, c.target) << c.text;
+        EXPECT_EQ(listener.log, c.listeners) << c.text;
+    }
+    m_a.AddKeyDownFilter(nullptr)->RemoveListenerRef(listener);
+}
+
+TEST_F(WidgetDispatch, AWidgetWithoutTargetsPassesClicksToItsParentOnce)
+{
+    TestSupport::CFilledWidget inner;
+    inner.SetPosition({5, 5});
+    inner.SetSize({20, 20});
+    ASSERT_TRUE(inner.CreateInWidget(&m_a));
+    struct CPoints : Core::TIArgCommand<const Core::C2DPoint&> {
+        void Execute(const Core::C2DPoint& point) override { heard += std::to_string(point.x) + "," + std::to_string(point.y) + ";"; }
+        std::string heard;
+    } points;
+    inner.GetMouseMoveEvent().AddListenerRef(points);
+    Send(ENativeEventType::LeftMouseDown, 20, 20);
+    Send(ENativeEventType::LeftMouseDragged, 21, 22);
+    Send(ENativeEventType::LeftMouseUp, 20, 20);
+    EXPECT_EQ(m_a.log, "a.ldown;button;a.lup;a.lclick;button;");
+    // After passing the drag on, the inner widget still reads the point in its own coordinates.
+    EXPECT_EQ(points.heard, "6,7;");
+    inner.GetMouseMoveEvent().RemoveListenerRef(points);
+}
+
 TEST_F(WidgetDispatch, ClicksPassThroughWhereAWidgetDoesNotTakeTheMouse)
 {
     Send(ENativeEventType::LeftMouseDown, 70, 30);

@@ -245,6 +245,41 @@ TEST_F(WidgetTest, PaintsIntoTheBackingImageClippedToTheDamage)
     EXPECT_EQ(Pixel(20, 30), 0xFF0000u);
 }
 
+TEST_F(WidgetTest, ATranslucentWidgetAndItsChildrenBlendOverWhatLiesBelow)
+{
+    CFilledWidget back(Core::CColor{0, 0, 255});
+    CFilledWidget red(Core::CColor{255, 0, 0});
+    CFilledWidget green(Core::CColor{0, 255, 0});
+    back.SetSize({200, 100});
+    red.SetPosition({10, 20});
+    red.SetSize({30, 40});
+    green.SetSize({10, 10});
+    ASSERT_TRUE(back.CreateIn(m_content));
+    ASSERT_TRUE(red.CreateInWidget(&back));
+    ASSERT_TRUE(green.CreateInWidget(&red));
+    (void)m_window.DisplayIfNeeded();
+    red.SetOpacity(0.5F);
+    EXPECT_TRUE(red.IsTransparent());
+    // The new opacity repaints the widget: half red, half blue; its child goes with it.
+    EXPECT_FALSE(m_window.DisplayIfNeeded().IsEmpty());
+    // Each channel within 1 of the half-way value.
+    auto near = [](uint32_t pixel, uint32_t expected) {
+        for (int shift : {0, 8, 16}) {
+            const int got = static_cast<int>((pixel >> shift) & 0xFF);
+            const int want = static_cast<int>((expected >> shift) & 0xFF);
+            if (got < want - 1 || got > want + 1)
+                return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(near(Pixel(30, 50), 0x800080u)) << std::hex << Pixel(30, 50);
+    EXPECT_TRUE(near(Pixel(12, 22), 0x008080u)) << std::hex << Pixel(12, 22);
+    EXPECT_EQ(Pixel(5, 5), 0x0000FFu);
+    red.SetOpacity(0.0F);
+    (void)m_window.DisplayIfNeeded();
+    EXPECT_EQ(Pixel(30, 50), 0x0000FFu);
+}
+
 TEST_F(WidgetTest, DestroyLeavesAReusableWidget)
 {
     CFilledWidget widget;

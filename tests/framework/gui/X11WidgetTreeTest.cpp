@@ -3,10 +3,12 @@
 // that a person can look at.
 #include <gtest/gtest.h>
 // Xlib's macros after the test framework's headers.
+#include "framework/gui/native/CBackendWindows.h"
 #include "framework/gui/native/CNativeLoop.h"
 #include "framework/gui/native/CNativeWindow.h"
 #include "framework/gui/native/CX11Backend.h"
 #include "tests/support/CXvfbServer.h"
+#include "framework/gui/windows/CFrameWindow.h"
 #include "tests/support/gui/CFilledWidget.h"
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -110,4 +112,46 @@ TEST(X11WidgetTree, ARealWindowShowsThePaintedTree)
     EXPECT_EQ(At(pixels, 60, 70), 0xC81E1Eu);
     EXPECT_EQ(cairo_surface_write_to_png(pixels, "x11-widget-tree.png"), CAIRO_STATUS_SUCCESS);
     cairo_surface_destroy(pixels);
+}
+
+TEST(X11WidgetTree, AFrameWindowShowsInAWindowOfTheServer)
+{
+    TestSupport::CXvfbServer server;
+    if (!server.Start())
+        GTEST_SKIP() << server.GetFailure();
+    CX11Backend backend;
+    ASSERT_TRUE(backend.Open(server.GetDisplayName().c_str()));
+    CNativeLoop& loop = CNativeLoop::Main();
+    CBackendWindows windows(backend, loop);
+    GUI::CFrameWindow window;
+    CFilledWidget content(Core::CColor{40, 200, 60});
+    content.SetSize({120, 80});
+    window.SetContent(&content, false);
+    window.SetTitle("Lumbra frame window");
+    ASSERT_TRUE(window.CreateNative(nullptr));
+    const NativeWindowId id = static_cast<CNativeWindow*>(window.GetNativeHandle())->GetBackendWindow();
+    ASSERT_NE(id, 0u);
+    ASSERT_TRUE(loop.RunUntil([&] { return backend.IsWindowShown(id); }, 30s));
+    content.SetSize({100, 60}); // the server's window follows the content
+    window.UpdateNow();
+
+    Display* display = XOpenDisplay(server.GetDisplayName().c_str());
+    ASSERT_NE(display, nullptr);
+    char* title = nullptr;
+    ASSERT_NE(XFetchName(display, static_cast<::Window>(id), &title), 0);
+    EXPECT_STREQ(title, "Lumbra frame window");
+    XFree(title);
+    XWindowAttributes attributes{};
+    ASSERT_NE(XGetWindowAttributes(display, static_cast<::Window>(id), &attributes), 0);
+    EXPECT_EQ(attributes.width, 100);
+    EXPECT_EQ(attributes.height, 60);
+    cairo_surface_t* pixels = Grab(display, id, 100, 60);
+    XCloseDisplay(display);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(At(pixels, 5, 5), 0x28C83Cu);
+    EXPECT_EQ(At(pixels, 99, 59), 0x28C83Cu);
+    cairo_surface_destroy(pixels);
+    window.SetContent(nullptr, false);
+    window.Destroy();
+    (void)loop.RunUntil([&] { return loop.GetQueuedCount() == 0; }, 10s);
 }

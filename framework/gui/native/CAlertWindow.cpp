@@ -1,0 +1,211 @@
+#include "framework/gui/native/CAlertWindow.h"
+#include "framework/graphics/native/CBitmapContext.h"
+#include "framework/graphics/native/CNativeFont.h"
+#include "framework/gui/native/CBackendWindows.h"
+#include "framework/gui/native/CNativeLoop.h"
+#include <cairo.h>
+#include <chrono>
+#include <cmath>
+
+namespace Vesk::GUI::Native {
+
+namespace {
+
+constexpr double kMargin = 16.0;
+constexpr double kIconSize = 40.0;
+constexpr double kButtonGap = 8.0;
+
+void SetRGB(cairo_t* cr, int rgb)
+{
+    cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
+}
+
+int IconColor(int style)
+{
+    switch (style) {
+    case CAlertWindow::kCriticalStyle: return 0xD23C32;
+    case CAlertWindow::kInformationalStyle: return 0x3C78D2;
+    default: return 0xE6B41E;
+    }
+}
+
+// The text's lines, one cairo line each.
+void ShowLines(cairo_t* cr, const std::string& text, double x, double y, double lineHeight)
+{
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        const std::string line = text.substr(start, end - start);
+        cairo_move_to(cr, x, y);
+        cairo_show_text(cr, line.c_str());
+        y += lineHeight;
+        start = end + 1;
+    }
+}
+
+} // namespace
+
+// Paints the alert and presses its buttons.
+class CAlertWindow::CAlertView : public CNativeView {
+public:
+    explicit CAlertView(CAlertWindow& alert) : m_alert(alert), m_font(Graphics::CNativeFont::CreateUIFont())
+    {
+        SetFlipped(true);
+    }
+    ~CAlertView() override
+    {
+        if (m_font)
+            m_font->Release();
+    }
+    CAlertView(const CAlertView&) = delete;
+    CAlertView& operator=(const CAlertView&) = delete;
+    CNativeView* HitTest(double x, double y) override { return GetFrame().Contains(x, y) ? this : nullptr; }
+    bool AcceptsFirstResponder() override { return true; }
+    void DrawRect(const ViewDrawContext& context) override;
+    bool HandleEvent(NativeEvent& event) override;
+
+private:
+    void DrawButtons(cairo_t* cr);
+
+    CAlertWindow& m_alert;
+    Graphics::CNativeFont* m_font;
+};
+
+void CAlertWindow::CAlertView::DrawRect(const ViewDrawContext& context)
+{
+    cairo_surface_t* surface = context.backing ? context.backing->CreateCairoSurface() : nullptr;
+    if (!surface)
+        return;
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, context.scale, context.scale);
+    cairo_translate(cr, context.originX, context.originY);
+    SetRGB(cr, 0xECECEC);
+    cairo_paint(cr);
+    SetRGB(cr, IconColor(m_alert.m_style));
+    cairo_arc(cr, kMargin + kIconSize / 2.0, kMargin + kIconSize / 2.0, kIconSize / 2.0, 0.0, 2.0 * M_PI);
+    cairo_fill(cr);
+    if (m_font)
+        cairo_set_font_face(cr, m_font->GetFace());
+    const double textX = 2.0 * kMargin + kIconSize;
+    SetRGB(cr, 0x000000);
+    cairo_set_font_size(cr, 14.0);
+    ShowLines(cr, m_alert.m_message, textX, kMargin + 14.0, 18.0);
+    cairo_set_font_size(cr, 12.0);
+    ShowLines(cr, m_alert.m_informative, textX, kMargin + 40.0, 16.0);
+    DrawButtons(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+
+void CAlertWindow::CAlertView::DrawButtons(cairo_t* cr)
+{
+    const int count = m_alert.GetButtonCount();
+    for (int index = 0; index < count; ++index) {
+        const NativeRect frame = ButtonFrame(index, count);
+        SetRGB(cr, index == 0 ? 0x3064D2 : 0xFFFFFF);
+        cairo_rectangle(cr, frame.x, frame.y, frame.width, frame.height);
+        cairo_fill(cr);
+        SetRGB(cr, index == 0 ? 0xFFFFFF : 0x000000);
+        cairo_move_to(cr, frame.x + 8.0, frame.y + 16.0);
+        cairo_show_text(cr, m_alert.m_buttons[static_cast<size_t>(index)].c_str());
+    }
+}
+
+bool CAlertWindow::CAlertView::HandleEvent(NativeEvent& event)
+{
+    if (event.type == ENativeEventType::LeftMouseUp) {
+        const double x = event.locationX;
+        const double y = GetFrame().height - 1.0 - event.locationY;
+        for (int index = 0; index < m_alert.GetButtonCount(); ++index) {
+            if (ButtonFrame(index, m_alert.GetButtonCount()).Contains(x, y))
+                m_alert.Press(index);
+        }
+    } else if (event.type == ENativeEventType::KeyDown && (event.characters[0] == '\r' || event.characters[0] == 3)) {
+        m_alert.Press(0);
+    }
+    return true; // the alert takes everything that reaches it
+}
+
+CAlertWindow::CAlertWindow() : m_view(std::make_unique<CAlertView>(*this)), m_window(m_view.get())
+{
+    m_view->SetFrame({0.0, 0.0, kWidth, kHeight});
+    m_window.SetStyleMask(WindowStyleMask::kTitled);
+    m_window.SetLevel(kModalPanelLevel);
+}
+
+CAlertWindow::~CAlertWindow()
+{
+    Hide();
+}
+
+void CAlertWindow::AddButton(const char* title)
+{
+    if (GetButtonCount() < kMaxButtons)
+        m_buttons.emplace_back(title ? title : "");
+}
+
+NativeRect CAlertWindow::ButtonFrame(int index, int count)
+{
+    // The first button is the rightmost.
+    (void)count;
+    const double right = kWidth - kMargin - static_cast<double>(index) * (kButtonWidth + kButtonGap);
+    return {right - kButtonWidth, kHeight - kMargin - kButtonHeight, kButtonWidth, kButtonHeight};
+}
+
+void CAlertWindow::Press(int index)
+{
+    if (!m_running || index < 0 || index >= GetButtonCount())
+        return;
+    m_response = kFirstButtonReturn + index;
+    m_running = false;
+}
+
+void CAlertWindow::Show()
+{
+    (void)m_window.MakeFirstResponder(m_view.get());
+    m_window.MakeKeyWindow();
+    m_backendWindows = CBackendWindows::GetCurrent();
+    if (m_backendWindows)
+        m_backendWindow = m_backendWindows->AddWindow(m_window, static_cast<int>(kWidth), static_cast<int>(kHeight),
+                                                      m_message.c_str());
+    m_window.SetShown(true);
+    m_view->SetNeedsDisplay(true);
+    (void)m_window.DisplayIfNeeded();
+}
+
+void CAlertWindow::Hide()
+{
+    m_window.SetShown(false);
+    if (m_backendWindows && m_backendWindow && CBackendWindows::GetCurrent() == m_backendWindows)
+        m_backendWindows->RemoveWindow(m_window, m_backendWindow);
+    m_backendWindows = nullptr;
+    m_backendWindow = 0;
+}
+
+int CAlertWindow::RunModal(CNativeLoop& loop, double timeoutSeconds)
+{
+    if (m_running)
+        return kTimedOut;
+    if (m_buttons.empty())
+        AddButton("OK");
+    m_response = kTimedOut;
+    m_running = true;
+    Show();
+    CNativeLoop::TimerId timer = 0;
+    if (timeoutSeconds > 0.0) {
+        timer = loop.AddTimer(
+            timeoutSeconds, [this] { m_running = false; },
+            kDefaultRunLoopMode | kModalPanelRunLoopMode | kEventTrackingRunLoopMode);
+    }
+    loop.PushMode(kModalPanelRunLoopMode);
+    while (m_running && !m_window.IsClosed())
+        (void)loop.RunOnce(std::chrono::milliseconds(100));
+    loop.PopMode();
+    if (timer)
+        loop.RemoveTimer(timer);
+    m_running = false;
+    Hide();
+    return m_response;
+}
+
+} // namespace Vesk::GUI::Native

@@ -1,0 +1,73 @@
+#pragma once
+// A modal alert of the native layer: a message (the title line), an informative text, an icon
+// for its style and up to four buttons, the first one rightmost and the default (Return presses
+// it). RunModal runs the loop until a button is pressed, the window is closed or the timeout ends
+// it. With a back end connection (CBackendWindows) it shows in a back end window of its own.
+// Main thread.
+#include "framework/gui/native/CNativeView.h"
+#include "framework/gui/native/CNativeWindow.h"
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Vesk::GUI::Native {
+
+class CBackendWindows;
+class CNativeLoop;
+
+class CAlertWindow {
+public:
+    // The alert styles.
+    static constexpr int kWarningStyle = 0;
+    static constexpr int kInformationalStyle = 1;
+    static constexpr int kCriticalStyle = 2;
+    // What RunModal answers: kFirstButtonReturn + the button's index, or kTimedOut.
+    static constexpr int kFirstButtonReturn = 1000;
+    static constexpr int kTimedOut = -1;
+    static constexpr int kMaxButtons = 4;
+    static constexpr double kWidth = 420.0;
+    static constexpr double kHeight = 150.0;
+    static constexpr double kButtonWidth = 90.0;
+    static constexpr double kButtonHeight = 24.0;
+    // Alerts float above normal windows and panels.
+    static constexpr int kModalPanelLevel = 8;
+
+    CAlertWindow();
+    ~CAlertWindow();
+    CAlertWindow(const CAlertWindow&) = delete;
+    CAlertWindow& operator=(const CAlertWindow&) = delete;
+
+    void SetMessageText(const char* text) { m_message = text ? text : ""; }
+    void SetInformativeText(const char* text) { m_informative = text ? text : ""; }
+    void SetAlertStyle(int style) { m_style = style; }
+    [[nodiscard]] int GetAlertStyle() const { return m_style; }
+    // Ignored past kMaxButtons.
+    void AddButton(const char* title);
+    [[nodiscard]] int GetButtonCount() const { return static_cast<int>(m_buttons.size()); }
+    // Shows the alert (an "OK" button when none was added) and runs the loop until it ends; a
+    // timeout of 0 or less waits without end. The window is hidden afterwards.
+    int RunModal(CNativeLoop& loop, double timeoutSeconds);
+    [[nodiscard]] CNativeWindow& GetWindow() { return m_window; }
+
+    // A button's rectangle in the window (top-left origin) among count buttons.
+    [[nodiscard]] static NativeRect ButtonFrame(int index, int count);
+
+private:
+    class CAlertView;
+    void Press(int index);
+    void Show();
+    void Hide();
+
+    std::string m_message;
+    std::string m_informative;
+    std::vector<std::string> m_buttons;
+    int m_style = kWarningStyle;
+    int m_response = 0;
+    bool m_running = false;
+    std::unique_ptr<CAlertView> m_view;
+    CNativeWindow m_window;
+    CBackendWindows* m_backendWindows = nullptr;
+    NativeWindowId m_backendWindow = 0;
+};
+
+} // namespace Vesk::GUI::Native

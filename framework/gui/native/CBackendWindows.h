@@ -1,0 +1,43 @@
+#pragma once
+// Connects a back end to a loop so that native windows show in back end windows: the back end's
+// events reach the windows (input, resize, close request, exposure) and each window copies what it
+// paints to its back end window. The application (or a test) makes one and keeps it while windows
+// are made; while it lives it is the current one, which framework windows bind to at creation.
+// Main thread (the loop's thread).
+#include "framework/gui/native/CNativeWindowDispatcher.h"
+#include "framework/gui/native/NativeEvent.h"
+
+namespace Vesk::GUI::Native {
+
+class CNativeLoop;
+class CNativeWindow;
+class INativeBackend;
+
+class CBackendWindows {
+public:
+    // Becomes the current connection and makes the back end the application's (SetNativeBackend).
+    CBackendWindows(INativeBackend& backend, CNativeLoop& loop);
+    // Stops hearing the back end and unbinds the windows still shown in it; when still current, no
+    // connection (and no back end) is.
+    ~CBackendWindows();
+    CBackendWindows(const CBackendWindows&) = delete;
+    CBackendWindows& operator=(const CBackendWindows&) = delete;
+
+    // The connection made last and still alive; null for none.
+    [[nodiscard]] static CBackendWindows* GetCurrent();
+
+    // Makes a back end window for the native window (at least 1 x 1 point; undecorated for a
+    // borderless one), binds them and routes its events there. 0 when the back end refuses.
+    NativeWindowId AddWindow(CNativeWindow& window, int width, int height, const char* title);
+    // Unbinds and destroys the back end window.
+    void RemoveWindow(CNativeWindow& window, NativeWindowId id);
+    [[nodiscard]] INativeBackend& GetBackend() const { return m_backend; }
+    [[nodiscard]] CNativeWindowDispatcher& GetDispatcher() { return m_dispatcher; }
+
+private:
+    INativeBackend& m_backend;
+    CNativeLoop& m_loop;
+    CNativeWindowDispatcher m_dispatcher;
+};
+
+} // namespace Vesk::GUI::Native

@@ -1,0 +1,298 @@
+#include "framework/gui/native/CMenuPopupWindow.h"
+#include "framework/graphics/native/CBitmapContext.h"
+#include "framework/graphics/native/CNativeFont.h"
+#include "framework/gui/native/CBackendWindows.h"
+#include "framework/gui/native/CNativeMenu.h"
+#include <cairo.h>
+#include <algorithm>
+#include <cmath>
+
+namespace Vesk::GUI::Native {
+
+namespace {
+
+constexpr double kMinWidth = 120.0;
+constexpr double kMaxWidth = 600.0;
+// A rough width per character of the menu font, and the margins around the title.
+constexpr double kCharWidth = 7.0;
+constexpr double kMargins = 40.0;
+constexpr double kFontSize = 13.0;
+constexpr char kEscape = 0x1B;
+
+void SetRGB(cairo_t* cr, int rgb)
+{
+    cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
+}
+
+} // namespace
+
+// The rows of the menu: paints them, follows the pointer, takes clicks and keys.
+class CMenuPopupWindow::CItemsView : public CNativeView {
+public:
+    explicit CItemsView(CMenuPopupWindow& popup) : m_popup(popup), m_font(Graphics::CNativeFont::CreateUIFont())
+    {
+        SetFlipped(true);
+    }
+    ~CItemsView() override
+    {
+        if (m_font)
+            m_font->Release();
+    }
+    CItemsView(const CItemsView&) = delete;
+    CItemsView& operator=(const CItemsView&) = delete;
+    CNativeView* HitTest(double x, double y) override { return GetFrame().Contains(x, y) ? this : nullptr; }
+    bool AcceptsFirstResponder() override { return true; }
+    [[nodiscard]] bool WantsTracking() const override { return true; }
+    void DrawRect(const ViewDrawContext& context) override;
+    bool HandleEvent(NativeEvent& event) override;
+    void HandleTrackingEvent(NativeEvent& event) override;
+
+private:
+    // Window base coordinates (bottom-left) to the view's top-left ones.
+    [[nodiscard]] double TopOf(const NativeEvent& event) const { return GetFrame().height - 1.0 - event.locationY; }
+    void DrawItem(cairo_t* cr, int index, const NativeMenuItem& item);
+
+    CMenuPopupWindow& m_popup;
+    Graphics::CNativeFont* m_font;
+};
+
+void CMenuPopupWindow::CItemsView::DrawRect(const ViewDrawContext& context)
+{
+    if (!context.backing)
+        return;
+    cairo_surface_t* surface = context.backing->CreateCairoSurface();
+    if (!surface)
+        return;
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, context.scale, context.scale);
+    cairo_translate(cr, context.originX, context.originY);
+    SetRGB(cr, 0xF0F0F0);
+    cairo_paint(cr);
+    if (m_font)
+        cairo_set_font_face(cr, m_font->GetFace());
+    cairo_set_font_size(cr, m_font ? m_font->GetSize() : kFontSize);
+    for (int index = 0; index < m_popup.m_menu.GetItemCount(); ++index)
+        DrawItem(cr, index, *m_popup.m_menu.GetItem(index));
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+
+void CMenuPopupWindow::CItemsView::DrawItem(cairo_t* cr, int index, const NativeMenuItem& item)
+{
+    double top = 0.0;
+    double height = 0.0;
+    m_popup.GetRow(index, top, height);
+    const double width = GetFrame().width;
+    if (item.separator) {
+        SetRGB(cr, 0xC8C8C8);
+        cairo_rectangle(cr, 0.0, top + height / 2.0, width, 1.0);
+        cairo_fill(cr);
+        return;
+    }
+    const bool highlighted = index == m_popup.m_highlighted;
+    if (highlighted) {
+        SetRGB(cr, 0x3064D2);
+        cairo_rectangle(cr, 0.0, top, width, height);
+        cairo_fill(cr);
+    }
+    SetRGB(cr, !item.enabled ? 0x9A9A9A : highlighted ? 0xFFFFFF : 0x000000);
+    if (item.checked) {
+        cairo_move_to(cr, 6.0, top + 14.0);
+        cairo_show_text(cr, "*");
+    }
+    cairo_move_to(cr, 20.0, top + 14.0);
+    cairo_show_text(cr, item.title.c_str());
+    if (item.submenu) {
+        cairo_move_to(cr, width - 16.0, top + 14.0);
+        cairo_show_text(cr, "\xE2\x96\xB8"); // a small triangle: the row opens a sub-menu
+    } else if (!item.keyEquivalent.empty()) {
+        cairo_move_to(cr, width - 20.0, top + 14.0);
+        cairo_show_text(cr, item.keyEquivalent.c_str());
+    }
+}
+
+bool CMenuPopupWindow::CItemsView::HandleEvent(NativeEvent& event)
+{
+    switch (event.type) {
+    case ENativeEventType::LeftMouseDown:
+    case ENativeEventType::LeftMouseDragged: m_popup.Highlight(m_popup.ItemAt(TopOf(event))); return true;
+    case ENativeEventType::LeftMouseUp:
+    case ENativeEventType::RightMouseUp: m_popup.Choose(m_popup.ItemAt(TopOf(event))); return true;
+    case ENativeEventType::KeyDown: {
+        uint32_t key = 0;
+        if (CountCharacters(event.characters, &key) == 1)
+            m_popup.HandleKey(key);
+        return true;
+    }
+    default: return true; // the open menu takes everything that reaches it
+    }
+}
+
+void CMenuPopupWindow::CItemsView::HandleTrackingEvent(NativeEvent& event)
+{
+    if (event.type == ENativeEventType::MouseExited) {
+        // Leaving towards an open sub-menu keeps its row highlighted.
+        if (!m_popup.m_child)
+            m_popup.Highlight(-1);
+    }
+    else
+        m_popup.Highlight(m_popup.ItemAt(TopOf(event)));
+}
+
+CMenuPopupWindow::CMenuPopupWindow(CNativeMenu& menu, double screenX, double screenY, CMenuPopupWindow* parent)
+    : m_menu(menu), m_parent(parent), m_view(std::make_unique<CItemsView>(*this)), m_window(m_view.get())
+{
+    double width = kMinWidth;
+    for (int index = 0; index < m_menu.GetItemCount(); ++index) {
+        const NativeMenuItem& item = *m_menu.GetItem(index);
+        const double text = static_cast<double>(item.title.size() + item.keyEquivalent.size()) * kCharWidth;
+        width = std::clamp(text + kMargins, width, kMaxWidth);
+    }
+    double top = 0.0;
+    double height = 0.0;
+    GetRow(m_menu.GetItemCount() - 1, top, height);
+    m_view->SetFrame({0.0, 0.0, width, std::max(top + height, 1.0)});
+    m_window.SetStyleMask(WindowStyleMask::kBorderless);
+    m_window.SetLevel(kPopUpMenuLevel);
+    m_window.SetScreenOrigin(screenX, screenY);
+    (void)m_window.MakeFirstResponder(m_view.get());
+    m_window.MakeKeyWindow();
+    m_backendWindows = CBackendWindows::GetCurrent();
+    if (m_backendWindows) {
+        m_backendWindow = m_backendWindows->AddWindow(m_window, static_cast<int>(std::lround(width)),
+                                                      static_cast<int>(std::lround(top + height)), "");
+        if (m_parent)
+            m_backendWindows->GetDispatcher().AddMenuWindow(&m_window);
+        else
+            m_backendWindows->GetDispatcher().SetMenuTracking(&m_window, [&menu] { menu.Dismiss(); });
+    }
+    m_window.SetShown(true);
+    m_view->SetNeedsDisplay(true);
+    (void)m_window.DisplayIfNeeded();
+}
+
+CMenuPopupWindow::~CMenuPopupWindow()
+{
+    m_child.reset();
+    m_window.SetShown(false);
+    if (m_backendWindows && CBackendWindows::GetCurrent() == m_backendWindows) {
+        if (m_parent)
+            m_backendWindows->GetDispatcher().RemoveMenuWindow(&m_window);
+        else
+            m_backendWindows->GetDispatcher().SetMenuTracking(nullptr, nullptr);
+        if (m_backendWindow)
+            m_backendWindows->RemoveWindow(m_window, m_backendWindow);
+    }
+}
+
+void CMenuPopupWindow::GetRow(int index, double& top, double& height) const
+{
+    top = 0.0;
+    height = 0.0;
+    for (int at = 0; at <= index && at < m_menu.GetItemCount(); ++at) {
+        top += height;
+        height = m_menu.GetItem(at)->separator ? kSeparatorHeight : kItemHeight;
+    }
+}
+
+int CMenuPopupWindow::ItemAt(double y) const
+{
+    double top = 0.0;
+    for (int index = 0; index < m_menu.GetItemCount(); ++index) {
+        const double height = m_menu.GetItem(index)->separator ? kSeparatorHeight : kItemHeight;
+        if (y >= top && y < top + height)
+            return index;
+        top += height;
+    }
+    return -1;
+}
+
+bool CMenuPopupWindow::IsSelectable(int index) const
+{
+    const NativeMenuItem* item = m_menu.GetItem(index);
+    return item && !item->separator && item->enabled && (item->hasTarget || item->submenu);
+}
+
+void CMenuPopupWindow::Highlight(int index)
+{
+    if (!IsSelectable(index))
+        index = -1;
+    if (index == m_highlighted)
+        return;
+    m_highlighted = index;
+    m_child.reset();
+    if (index >= 0 && m_menu.GetItem(index)->submenu)
+        OpenChild(index);
+    m_view->SetNeedsDisplay(true);
+    (void)m_window.DisplayIfNeeded();
+}
+
+void CMenuPopupWindow::OpenChild(int index)
+{
+    CNativeMenu* submenu = m_menu.GetItem(index)->submenu;
+    if (!submenu || GetDepth() >= kMaxDepth)
+        return;
+    double x = 0.0;
+    double y = 0.0;
+    m_window.GetScreenOrigin(x, y);
+    double top = 0.0;
+    double height = 0.0;
+    GetRow(index, top, height);
+    m_child = std::make_unique<CMenuPopupWindow>(*submenu, x + m_view->GetFrame().width, y + top, this);
+}
+
+void CMenuPopupWindow::HandleKey(uint32_t key)
+{
+    // Keys go to a sub-menu once it has a highlighted row; the left arrow there closes it.
+    const bool childEntered = m_child && m_child->m_highlighted >= 0;
+    const bool childLeaves = childEntered && key == FunctionKey::kLeftArrow &&
+                             !(m_child->m_child && m_child->m_child->m_highlighted >= 0);
+    if (childEntered && !childLeaves) {
+        m_child->HandleKey(key);
+        return;
+    }
+    if (key == static_cast<uint32_t>(kEscape)) {
+        GetRootMenu().Dismiss();
+    } else if (key == FunctionKey::kLeftArrow) {
+        m_child.reset();
+    } else if (key == FunctionKey::kRightArrow) {
+        if (m_highlighted >= 0 && m_menu.GetItem(m_highlighted)->submenu && !m_child)
+            OpenChild(m_highlighted);
+        if (m_child)
+            m_child->MoveHighlight(1);
+    } else if (key == FunctionKey::kUpArrow || key == FunctionKey::kDownArrow) {
+        MoveHighlight(key == FunctionKey::kUpArrow ? -1 : 1);
+    } else if (key == '\r' || key == 3) {
+        Choose(m_highlighted);
+    }
+}
+
+void CMenuPopupWindow::MoveHighlight(int step)
+{
+    const int count = m_menu.GetItemCount();
+    int index = m_highlighted;
+    for (int tries = 0; tries < count; ++tries) {
+        index = index < 0 ? (step > 0 ? 0 : count - 1) : (index + step + count) % count;
+        if (IsSelectable(index)) {
+            Highlight(index);
+            return;
+        }
+    }
+}
+
+void CMenuPopupWindow::Choose(int index)
+{
+    if (!IsSelectable(index))
+        return;
+    if (m_menu.GetItem(index)->submenu) {
+        if (!m_child)
+            OpenChild(index);
+        return;
+    }
+    // A choice in a sub-menu runs there and ends the whole popup without a choice of its own.
+    const bool chosen = m_menu.ChooseItem(index);
+    if (chosen && m_parent)
+        GetRootMenu().Dismiss();
+}
+
+} // namespace Vesk::GUI::Native

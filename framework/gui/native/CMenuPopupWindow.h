@@ -1,0 +1,65 @@
+#pragma once
+// The window a popped-up menu shows in: one row per item (separators thinner), the row under the
+// pointer highlighted, disabled items greyed. A mouse up on an item chooses it; Escape dismisses
+// the menu; the arrow keys move the highlight and Return chooses it. A sub-menu item opens the
+// sub-menu in a window of its own beside its row (when highlighted, or with the right arrow; the
+// left arrow closes it); a choice there ends the whole popup. With a back end connection
+// (CBackendWindows) each window shows in a back end window of its own and, while the menu is
+// open, it takes every key and a mouse down in any other window dismisses it. Main thread.
+#include "framework/gui/native/CNativeView.h"
+#include "framework/gui/native/CNativeWindow.h"
+#include <memory>
+
+namespace Vesk::GUI::Native {
+
+class CBackendWindows;
+class CNativeMenu;
+
+class CMenuPopupWindow {
+public:
+    // Places the menu's rows with their top-left corner at the screen point and shows them; a
+    // sub-menu's window has the window it was opened from as parent.
+    CMenuPopupWindow(CNativeMenu& menu, double screenX, double screenY, CMenuPopupWindow* parent = nullptr);
+    ~CMenuPopupWindow();
+    CMenuPopupWindow(const CMenuPopupWindow&) = delete;
+    CMenuPopupWindow& operator=(const CMenuPopupWindow&) = delete;
+
+    [[nodiscard]] CNativeWindow& GetWindow() { return m_window; }
+    // The item at a point of the window (top-left origin); -1 outside every item.
+    [[nodiscard]] int ItemAt(double y) const;
+    // The top of an item's row and its height, in points.
+    void GetRow(int index, double& top, double& height) const;
+    [[nodiscard]] int GetHighlighted() const { return m_highlighted; }
+    // The open sub-menu's window, null for none.
+    [[nodiscard]] CMenuPopupWindow* GetChild() const { return m_child.get(); }
+    // A key that reached the menu (its character): goes to the innermost open sub-menu.
+    void HandleKey(uint32_t key);
+
+    static constexpr double kItemHeight = 20.0;
+    static constexpr double kSeparatorHeight = 8.0;
+    // Popup menus float above every other window.
+    static constexpr int kPopUpMenuLevel = 101;
+    // Sub-menus open no deeper than this.
+    static constexpr int kMaxDepth = 16;
+
+private:
+    class CItemsView;
+    void Highlight(int index);
+    void MoveHighlight(int step);
+    void Choose(int index);
+    [[nodiscard]] bool IsSelectable(int index) const;
+    void OpenChild(int index);
+    [[nodiscard]] CNativeMenu& GetRootMenu() { return m_parent ? m_parent->GetRootMenu() : m_menu; }
+    [[nodiscard]] int GetDepth() const { return m_parent ? m_parent->GetDepth() + 1 : 0; }
+
+    CNativeMenu& m_menu;
+    CMenuPopupWindow* m_parent;
+    std::unique_ptr<CMenuPopupWindow> m_child;
+    std::unique_ptr<CItemsView> m_view;
+    CNativeWindow m_window;
+    CBackendWindows* m_backendWindows = nullptr;
+    NativeWindowId m_backendWindow = 0;
+    int m_highlighted = -1;
+};
+
+} // namespace Vesk::GUI::Native
