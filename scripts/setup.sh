@@ -29,6 +29,8 @@ packages=(
   # GUI: the X11 back end (Xlib, XTest for synthetic input, cairo-xlib comes with cairo) and the
   # X server the X11 tests start themselves
   libx11-dev libxtst-dev xvfb xauth
+  # OpenGL views: Mesa's libGL and EGL (surfaceless contexts, llvmpipe offscreen) and GLU
+  libgl-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglu1-mesa-dev
   # benchmarks
   libzita-convolver-dev
 )
