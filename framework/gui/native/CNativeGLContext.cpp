@@ -40,10 +40,25 @@ EGLDisplay GetDisplay()
 bool ChooseConfig(EGLDisplay display, EGLConfig& config, int& samples)
 {
     for (const EGLint choice : kSampleChoices) {
-        const EGLint attributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-                                     EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
-                                     EGL_DEPTH_SIZE, kDepthBits, EGL_SAMPLE_BUFFERS, choice > 0 ? 1 : 0,
-                                     EGL_SAMPLES, choice, EGL_NONE};
+        const EGLint attributes[] = {EGL_SURFACE_TYPE,
+                                     EGL_PBUFFER_BIT,
+                                     EGL_RENDERABLE_TYPE,
+                                     EGL_OPENGL_BIT,
+                                     EGL_RED_SIZE,
+                                     8,
+                                     EGL_GREEN_SIZE,
+                                     8,
+                                     EGL_BLUE_SIZE,
+                                     8,
+                                     EGL_ALPHA_SIZE,
+                                     8,
+                                     EGL_DEPTH_SIZE,
+                                     kDepthBits,
+                                     EGL_SAMPLE_BUFFERS,
+                                     choice > 0 ? 1 : 0,
+                                     EGL_SAMPLES,
+                                     choice,
+                                     EGL_NONE};
         EGLint count = 0;
         if (eglChooseConfig(display, attributes, &config, 1, &count) && count > 0) {
             samples = choice;
@@ -133,8 +148,7 @@ void CNativeGLContext::ClearCurrent()
         eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
 }
 
-void CNativeGLContext::CopyTo(Graphics::CBitmapContext& backing, int x, int y, int width, int height, int destX,
-                              int destY)
+void CNativeGLContext::CopyTo(Graphics::CBitmapContext& backing, int x, int y, int width, int height, int destX, int destY)
 {
     // Cut the rectangle to the buffer, then to the backing image.
     const int left = std::max({x, 0, x - destX});
@@ -153,9 +167,9 @@ void CNativeGLContext::CopyTo(Graphics::CBitmapContext& backing, int x, int y, i
     glReadPixels(left, m_height - bottom, columns, lines, GL_BGRA, GL_UNSIGNED_BYTE, m_impl->rows.data());
     for (int row = top; row < bottom; ++row) {
         const uint32_t* in = m_impl->rows.data() + static_cast<size_t>(bottom - 1 - row) * static_cast<size_t>(columns);
-        auto* out = reinterpret_cast<uint32_t*>(backing.GetData() +
-                                                static_cast<size_t>(row - y + destY) * backing.GetBytesPerRow()) +
-                    (left - x + destX);
+        auto* out =
+            reinterpret_cast<uint32_t*>(backing.GetData() + static_cast<size_t>(row - y + destY) * backing.GetBytesPerRow()) +
+            (left - x + destX);
         for (int i = 0; i < columns; ++i)
             out[i] = in[i] | 0xFF000000u;
     }

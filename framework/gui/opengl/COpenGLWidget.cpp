@@ -161,9 +161,9 @@ void COpenGLWidget::SetUpView()
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glShadeModel(GL_SMOOTH);
-    for (const auto& [capability, hint] : {std::pair{GL_LINE_SMOOTH, GL_LINE_SMOOTH_HINT},
-                                           std::pair{GL_POINT_SMOOTH, GL_POINT_SMOOTH_HINT},
-                                           std::pair{GL_POLYGON_SMOOTH, GL_POLYGON_SMOOTH_HINT}}) {
+    for (const auto& [capability, hint] :
+         {std::pair{GL_LINE_SMOOTH, GL_LINE_SMOOTH_HINT}, std::pair{GL_POINT_SMOOTH, GL_POINT_SMOOTH_HINT},
+          std::pair{GL_POLYGON_SMOOTH, GL_POLYGON_SMOOTH_HINT}}) {
         glEnable(capability);
         glHint(hint, GL_NICEST);
     }

@@ -31,10 +31,8 @@ public:
 
     private:
         [[nodiscard]] Core::C2DPoint ToBackingPixels(const IMouseEvent& event) const;
-        void Pan(const Core::C2DPoint& from, const Core::C2DPoint& to, const int viewport[4],
-                 const double projection[16]);
-        void Rotate(const Core::C2DPoint& from, const Core::C2DPoint& to, const int viewport[4],
-                    const double projection[16]);
+        void Pan(const Core::C2DPoint& from, const Core::C2DPoint& to, const int viewport[4], const double projection[16]);
+        void Rotate(const Core::C2DPoint& from, const Core::C2DPoint& to, const int viewport[4], const double projection[16]);
 
         bool m_dragging = false;
         Core::C2DPoint m_lastPoint;

@@ -39,10 +39,10 @@ Vector UnprojectToPlane(const Core::C2DPoint& point, double planeZ, const int vi
 {
     Vector nearPoint{};
     Vector farPoint{};
-    const bool ok = gluUnProject(point.x, point.y, 0.0, kIdentity, projection, viewport, &nearPoint[0], &nearPoint[1],
-                                 &nearPoint[2]) == GL_TRUE &&
-                    gluUnProject(point.x, point.y, 1.0, kIdentity, projection, viewport, &farPoint[0], &farPoint[1],
-                                 &farPoint[2]) == GL_TRUE;
+    const bool ok =
+        gluUnProject(point.x, point.y, 0.0, kIdentity, projection, viewport, &nearPoint[0], &nearPoint[1], &nearPoint[2]) ==
+            GL_TRUE &&
+        gluUnProject(point.x, point.y, 1.0, kIdentity, projection, viewport, &farPoint[0], &farPoint[1], &farPoint[2]) == GL_TRUE;
     if (!ok || nearPoint[2] == farPoint[2])
         return {0.0, 0.0, planeZ};
     const double t = (planeZ - nearPoint[2]) / (farPoint[2] - nearPoint[2]);
@@ -142,8 +142,7 @@ void COpenGLWidget::CMouseTarget::Rotate(const Core::C2DPoint& from, const Core:
     double wx = 0.0;
     double wy = 0.0;
     double wz = 0.0;
-    if (gluProject(m_widget.m_tx, m_widget.m_ty, m_widget.m_tz, kIdentity, projection, viewport, &wx, &wy, &wz) !=
-        GL_TRUE)
+    if (gluProject(m_widget.m_tx, m_widget.m_ty, m_widget.m_tz, kIdentity, projection, viewport, &wx, &wy, &wz) != GL_TRUE)
         return;
     const double centreX = wx;
     const double centreY = size.height - wy;
@@ -166,8 +165,7 @@ void COpenGLWidget::CMouseTarget::Rotate(const Core::C2DPoint& from, const Core:
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
-    glRotatef(static_cast<float>(angle), static_cast<float>(axis[0]), static_cast<float>(axis[1]),
-              static_cast<float>(axis[2]));
+    glRotatef(static_cast<float>(angle), static_cast<float>(axis[0]), static_cast<float>(axis[1]), static_cast<float>(axis[2]));
     glMultMatrixf(rotation);
     glGetFloatv(GL_MODELVIEW_MATRIX, turned);
     glPopMatrix();

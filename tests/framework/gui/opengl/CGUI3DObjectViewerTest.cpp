@@ -1,12 +1,12 @@
 // The 3D object viewer on the offscreen back end with Mesa's software renderer: what it renders,
 // its camera values and their events, and the mouse gestures (wheel zoom, reset, pan, arcball).
+#include "framework/gui/opengl/CGUI3DObjectViewer.h"
 #include "framework/core/core/ICapture.h"
 #include "framework/graphics/native/CBitmapContext.h"
 #include "framework/graphics/opengl/C3DCompositeObject.h"
 #include "framework/gui/native/CDummyEvent.h"
 #include "framework/gui/native/CNativeView.h"
 #include "framework/gui/native/CNativeWindow.h"
-#include "framework/gui/opengl/CGUI3DObjectViewer.h"
 #include "tests/support/CFunctionCommand.h"
 #include "tests/support/gui/CTestMeshObject.h"
 #include <cairo.h>
@@ -97,12 +97,14 @@ protected:
     void Listen()
     {
         OpenGL::COpenGLWidget& v = *m_viewer;
-        const std::pair<Core::IEventProvider*, const char*> events[] = {
-            {&v.GetTranslationXChangedEvent(), "tx"}, {&v.GetTranslationYChangedEvent(), "ty"},
-            {&v.GetTranslationZChangedEvent(), "tz"}, {&v.GetRotationXChangedEvent(), "rx"},
-            {&v.GetRotationYChangedEvent(), "ry"},    {&v.GetRotationZChangedEvent(), "rz"},
-            {&v.GetCapture().GetBeginCaptureEventProvider(), "begin"},
-            {&v.GetCapture().GetEndCaptureEventProvider(), "end"}};
+        const std::pair<Core::IEventProvider*, const char*> events[] = {{&v.GetTranslationXChangedEvent(), "tx"},
+                                                                        {&v.GetTranslationYChangedEvent(), "ty"},
+                                                                        {&v.GetTranslationZChangedEvent(), "tz"},
+                                                                        {&v.GetRotationXChangedEvent(), "rx"},
+                                                                        {&v.GetRotationYChangedEvent(), "ry"},
+                                                                        {&v.GetRotationZChangedEvent(), "rz"},
+                                                                        {&v.GetCapture().GetBeginCaptureEventProvider(), "begin"},
+                                                                        {&v.GetCapture().GetEndCaptureEventProvider(), "end"}};
         for (const auto& [provider, name] : events)
             m_loggers.push_back(std::make_unique<CLogger>(*provider, m_log, name));
     }
@@ -117,10 +119,7 @@ protected:
         return handled;
     }
 
-    [[nodiscard]] Native::CNativeView& View() const
-    {
-        return *static_cast<Native::CNativeView*>(m_viewer->GetNativeHandle());
-    }
+    [[nodiscard]] Native::CNativeView& View() const { return *static_cast<Native::CNativeView*>(m_viewer->GetNativeHandle()); }
 
     [[nodiscard]] uint32_t Pixel(int x, int y) const
     {

@@ -1,7 +1,7 @@
 // The camera rotation's matrix and the angles read back from it, quarter turns about y included.
 #include "framework/gui/opengl/RotationMatrix.h"
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 using namespace Vesk::GUI::OpenGL;
 
