@@ -11,12 +11,9 @@ namespace Vesk::GUI::Native {
 
 namespace {
 
-// The pixel formats, tried in order until one exists: 4 samples, 2 samples, then plain. Each is
-// double-buffered in spirit: the pbuffer is the back buffer and CopyTo is the flush.
-constexpr EGLint kSampleChoices[] = {4, 2, 0};
+// Every pixel format has 8-bit colour and alpha and a 32-bit depth buffer; the pbuffer is the back
+// buffer and CopyTo is the flush.
 constexpr EGLint kDepthBits = 32;
-// Buffers beyond this size in either direction are refused (Mesa's own limit is of this order).
-constexpr int kMaxBufferSide = 16384;
 
 // The process's surfaceless display, initialised once and kept for the life of the process
 // (terminating it would pull every context from under the widgets that still hold one).
@@ -37,9 +34,9 @@ EGLDisplay GetDisplay()
     return display;
 }
 
-bool ChooseConfig(EGLDisplay display, EGLConfig& config, int& samples)
+bool ChooseConfig(EGLDisplay display, std::span<const int> choices, EGLConfig& config, int& samples)
 {
-    for (const EGLint choice : kSampleChoices) {
+    for (const EGLint choice : choices) {
         const EGLint attributes[] = {EGL_SURFACE_TYPE,
                                      EGL_PBUFFER_BIT,
                                      EGL_RENDERABLE_TYPE,
@@ -61,7 +58,8 @@ bool ChooseConfig(EGLDisplay display, EGLConfig& config, int& samples)
                                      EGL_NONE};
         EGLint count = 0;
         if (eglChooseConfig(display, attributes, &config, 1, &count) && count > 0) {
-            samples = choice;
+            EGLint given = choice;
+            samples = eglGetConfigAttrib(display, config, EGL_SAMPLES, &given) ? given : choice;
             return true;
         }
     }
@@ -92,12 +90,12 @@ CNativeGLContext::CNativeGLContext(std::unique_ptr<Impl> impl) : m_impl(std::mov
 
 CNativeGLContext::~CNativeGLContext() = default;
 
-std::unique_ptr<CNativeGLContext> CNativeGLContext::Create()
+std::unique_ptr<CNativeGLContext> CNativeGLContext::Create(std::span<const int> sampleChoices)
 {
     auto impl = std::make_unique<Impl>();
     impl->display = GetDisplay();
     int samples = 0;
-    if (impl->display == EGL_NO_DISPLAY || !ChooseConfig(impl->display, impl->config, samples))
+    if (impl->display == EGL_NO_DISPLAY || !ChooseConfig(impl->display, sampleChoices, impl->config, samples))
         return nullptr;
     if (!eglBindAPI(EGL_OPENGL_API))
         return nullptr;
