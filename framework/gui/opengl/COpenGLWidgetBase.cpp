@@ -115,9 +115,4 @@ Core::C2DSize COpenGLWidgetBase::GetViewBackingSize() const
     return {ToBackingPixels(size.width, scale), ToBackingPixels(size.height, scale)};
 }
 
-int COpenGLWidgetBase::GetSamples() const
-{
-    return m_context ? m_context->GetSamples() : 0;
-}
-
 } // namespace Vesk::GUI::OpenGL

@@ -43,8 +43,6 @@ public:
 
     // The view's size in backing pixels: the size times the backing scale, rounded.
     [[nodiscard]] Core::C2DSize GetViewBackingSize() const;
-    // Samples per pixel of the view's pixel format (0 without a view or multisampling).
-    [[nodiscard]] int GetSamples() const;
 
 protected:
     void OnDestroy() override;
