@@ -31,6 +31,8 @@ packages=(
   libx11-dev libxtst-dev xvfb xauth
   # GUI strings: the canonical precomposed form of file names (ICU's normaliser)
   libicu-dev
+  # OpenGL views: Mesa's libGL and EGL (surfaceless contexts, llvmpipe offscreen) and GLU
+  libgl-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglu1-mesa-dev
   # benchmarks
   libzita-convolver-dev
 )

@@ -10,23 +10,16 @@
 #include "tests/support/CXvfbServer.h"
 #include "framework/gui/windows/CFrameWindow.h"
 #include "tests/support/gui/CFilledWidget.h"
+#include "tests/support/gui/CX11TestWindow.h"
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <cairo.h>
-#include <chrono>
 
 using namespace Vesk;
 using namespace Vesk::GUI::Native;
-using namespace std::chrono_literals;
 using TestSupport::CFilledWidget;
 
 namespace {
-
-class CDropEvents : public INativeEventHandler {
-public:
-    void HandleNativeEvent(const NativeEvent& event) override { exposed |= event.type == ENativeEventType::WindowExposed; }
-    bool exposed = false;
-};
 
 // The window's pixels as the server holds them, 0xRRGGBB, into an image surface.
 cairo_surface_t* Grab(Display* display, NativeWindowId window, int width, int height)
@@ -57,24 +50,18 @@ uint32_t At(cairo_surface_t* surface, int x, int y)
 
 TEST(X11WidgetTree, ARealWindowShowsThePaintedTree)
 {
-    TestSupport::CXvfbServer server;
-    if (!server.Start())
-        GTEST_SKIP() << server.GetFailure();
-    CX11Backend backend;
-    ASSERT_TRUE(backend.Open(server.GetDisplayName().c_str()));
-    CNativeLoop loop;
-    CDropEvents events;
-    backend.SetEventHandler(&events);
-    loop.AddEventSource(&backend.GetEventSource());
-    const NativeWindowId id = backend.CreateWindow(240, 160, "Lumbra widget tree");
-    ASSERT_NE(id, 0u);
-    backend.ShowWindow(id, true);
-    ASSERT_TRUE(loop.RunUntil([&] { return backend.IsWindowShown(id) && events.exposed; }, 30s));
+    TestSupport::CX11TestWindow x11;
+    if (!x11.Open(240, 160, "Lumbra widget tree")) {
+        if (x11.IsServerMissing())
+            GTEST_SKIP() << x11.GetFailure();
+        FAIL() << x11.GetFailure();
+    }
+    const NativeWindowId id = x11.GetId();
 
     CNativeView content;
     content.SetFrame({0, 0, 240, 160});
     CNativeWindow window(&content);
-    window.BindBackend(&backend, id);
+    window.BindBackend(&x11.GetBackend(), id);
     CFilledWidget back(Core::CColor{30, 40, 120});
     CFilledWidget panel(Core::CColor{200, 30, 30});
     CFilledWidget knob(Core::CColor{40, 200, 60});
@@ -88,10 +75,10 @@ TEST(X11WidgetTree, ARealWindowShowsThePaintedTree)
     ASSERT_TRUE(knob.CreateInWidget(&panel));
     EXPECT_FALSE(window.DisplayIfNeeded().IsEmpty());
 
-    Display* display = XOpenDisplay(server.GetDisplayName().c_str());
+    Display* display = XOpenDisplay(x11.GetDisplayName().c_str());
     ASSERT_NE(display, nullptr);
     // The drawing reaches the server on the back end's own connection: wait until this one sees the knob.
-    EXPECT_TRUE(loop.RunUntil(
+    EXPECT_TRUE(x11.GetLoop().RunUntil(
         [&] {
             cairo_surface_t* probe = Grab(display, id, 240, 160);
             const bool drawn = probe && At(probe, 59, 69) == 0x28C83Cu;
