@@ -201,6 +201,7 @@ void CMultiTapDelay::OnSetup(const CProcessSetup&, bool, double newRate, double)
         m_ready && processed > 0 ? static_cast<double>(m_rings[0].GetSize() - 1) / m_capacity : 0.0;
     m_tapGains.resize(static_cast<size_t>(processed * m_capacity), 0.0);
     m_readers.resize(static_cast<size_t>(processed * m_capacity));
+    m_processed = processed;
     m_glide = newRate > 0.0 ? 1.0 - std::exp(-kGlidePerSecond / newRate) : 1.0;
     m_fade.SetSampleRate(newRate);
 }

@@ -85,7 +85,8 @@ private:
     void AdvanceRamp(int orders) noexcept;
     void StepFrame(double* frame) noexcept;
     void RunFrames(const CProcessData& data, int orders) noexcept;
-    int32_t ProcessedChannels() const { return m_rings.GetCount(); }
+    // The channels the taps' readers and gains are sized for (0 before the first set-up).
+    int32_t ProcessedChannels() const { return m_processed; }
 
     double m_sets[3][kSlotsCount] = {};
     int32_t m_capacity;
@@ -102,6 +103,7 @@ private:
     double m_quarterNotesPerSample = 0.0;
     bool m_syncOn = false;
     int32_t m_activeTaps = 1;
+    int32_t m_processed = 0;
     TChannelWorkArrays<double> m_work;
     CProcessInfo m_processInfo;
     bool m_spillover = false;
