@@ -80,11 +80,12 @@ void WaveShaperWithFilter(benchmark::State& state)
 }
 BENCHMARK(WaveShaperWithFilter);
 
-// The reference: every sample of the block times a gain, in place.
+// The reference: every sample of the block times a gain, in place. The gain alternates between
+// 0.5 and 2 (exact in float), so that the samples neither drift toward subnormals nor grow.
 void ReferenceGain(benchmark::State& state)
 {
     CStereoBlock block;
-    float gain = 0.999f;
+    float gain = 0.5f;
     for (auto _ : state) {
         for (int c = 0; c < kChannels; ++c) {
             float* samples = block.samples[c].data();
@@ -92,7 +93,7 @@ void ReferenceGain(benchmark::State& state)
                 samples[n] *= gain;
         }
         benchmark::ClobberMemory();
-        gain = gain < 0.5f ? 0.999f : gain;
+        gain = 1.0f / gain;
     }
     ReportRealtime(state);
 }
