@@ -13,8 +13,7 @@ CCombFilter::CCombFilter(const Config& config) : CCombFilterBase(config.channels
 
 const IConstFilterProductInfo& CCombFilter::GetProductInfo() const
 {
-    static const CFilterProductInfo info(kFilterVendor, "Comb Filter", "1.0", kFilterCopyright, "", kFilterProductCode,
-                                         "");
+    static const CFilterProductInfo info(kFilterVendor, "Comb Filter", "1.0", kFilterCopyright, "", kFilterProductCode, "");
     return info;
 }
 

@@ -9,8 +9,7 @@
 namespace Vesk::Audio::DSP::Filters {
 
 class CCombFilter;
-using CCombFilterBase =
-    TCombFilterBase<CCombFilter, Algorithm::FeedForwardDelayProc<double>, Functions::CCombFilterGain>;
+using CCombFilterBase = TCombFilterBase<CCombFilter, Algorithm::FeedForwardDelayProc<double>, Functions::CCombFilterGain>;
 
 // The "Comb Filter" effect: every processed channel mixed with itself one period of "Freq" late,
 // at "Mix" (-100 % to 100 %): peaks at every multiple of the frequency for a positive mix,

@@ -13,8 +13,7 @@ CCombFilterIIR::CCombFilterIIR(const Config& config) : CCombFilterIIRBase(config
 
 const IConstFilterProductInfo& CCombFilterIIR::GetProductInfo() const
 {
-    static const CFilterProductInfo info(kFilterVendor, "Comb Filter IIR", "1.0", kFilterCopyright, "",
-                                         kFilterProductCode, "");
+    static const CFilterProductInfo info(kFilterVendor, "Comb Filter IIR", "1.0", kFilterCopyright, "", kFilterProductCode, "");
     return info;
 }
 
@@ -23,8 +22,7 @@ bool CCombFilterIIR::UpdateOutputData()
     if (m_response.GetDry() == m_line.dryGain && m_response.GetWet() == m_line.wetGain &&
         m_response.GetFeedback() == m_line.loopGain && m_response.GetDelay() == m_targetDelay)
         return false;
-    m_response.SetParameters(m_line.dryGain, m_line.wetGain, m_line.loopGain, m_targetDelay,
-                             m_response.GetInvSampleRate());
+    m_response.SetParameters(m_line.dryGain, m_line.wetGain, m_line.loopGain, m_targetDelay, m_response.GetInvSampleRate());
     SetCurvesDirty();
     return true;
 }
@@ -36,8 +34,8 @@ void CCombFilterIIR::OnSetup(const CProcessSetup&, bool, double newRate, double)
     m_line.wetGain = 1.0;
     // The line reads one sample past the whole delay, before it writes.
     SetUpLine(newRate, 0.05, 1);
-    m_response.SetParameters(m_response.GetDry(), m_response.GetWet(), m_response.GetFeedback(),
-                             m_response.GetDelay(), newRate != 0.0 ? 1.0 / newRate : 0.0);
+    m_response.SetParameters(m_response.GetDry(), m_response.GetWet(), m_response.GetFeedback(), m_response.GetDelay(),
+                             newRate != 0.0 ? 1.0 / newRate : 0.0);
 }
 
 } // namespace Vesk::Audio::DSP::Filters

@@ -10,8 +10,7 @@
 namespace Vesk::Audio::DSP::Filters {
 
 class CCombFilterIIR;
-using CCombFilterIIRBase =
-    TCombFilterBase<CCombFilterIIR, Algorithm::FeedbackDelayProc<double>, Functions::CCombFilterIIRGain>;
+using CCombFilterIIRBase = TCombFilterBase<CCombFilterIIR, Algorithm::FeedbackDelayProc<double>, Functions::CCombFilterIIRGain>;
 
 // The "Comb Filter IIR" effect: every processed channel fed back onto itself one period of
 // "Freq" (plus the one-frame loop offset) late, scaled by "Feedback" (-100 % to 100 %), which

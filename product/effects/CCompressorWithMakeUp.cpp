@@ -14,8 +14,7 @@ CCompressorWithMakeUp::CCompressorWithMakeUp(int32_t channels) : CFilterChain(2)
     ExposeAllLastFilterProperties(nullptr, nullptr);
     AddFilter(new CGain(CGain::Create{channels, 0.0, 40.0, "%+.1f"}), true);
     ExposeAllLastFilterProperties("Makeup ", nullptr);
-    SetProductInfo(
-        CFilterProductInfo(kFilterVendor, "Compressor", "1.0", kFilterCopyright, "", kFilterProductCode, ""));
+    SetProductInfo(CFilterProductInfo(kFilterVendor, "Compressor", "1.0", kFilterCopyright, "", kFilterProductCode, ""));
     SetProcessInfo(CProcessInfo::CreateForChannels(channels));
 }
 

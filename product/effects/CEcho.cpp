@@ -25,9 +25,8 @@ constexpr double kGlidePerSecond = 23.025850929940457;
 } // namespace
 
 CEcho::CEcho(const Create& create)
-    : m_line(create.channels), m_maxDelay(create.maxDelay > 0.0 ? create.maxDelay : 0.0),
-      m_channels(create.channels), m_work(create.channels, create.channels, 0),
-      m_processInfo(CProcessInfo::CreateForChannels(create.channels))
+    : m_line(create.channels), m_maxDelay(create.maxDelay > 0.0 ? create.maxDelay : 0.0), m_channels(create.channels),
+      m_work(create.channels, create.channels, 0), m_processInfo(CProcessInfo::CreateForChannels(create.channels))
 {
     auto& items = m_inputParams.GetVector();
     items.SetCount(kParamsCount, true);
@@ -55,8 +54,7 @@ int32_t CEcho::GetTailSize() const
     if (gain == 0.0)
         return 0;
     const double tail = std::floor(m_maxDelay * 0.001 * m_sampleRate * 4.5 / -std::log(gain) + 0.5);
-    return tail < double(std::numeric_limits<int32_t>::max()) ? static_cast<int32_t>(tail)
-                                                              : std::numeric_limits<int32_t>::max();
+    return tail < double(std::numeric_limits<int32_t>::max()) ? static_cast<int32_t>(tail) : std::numeric_limits<int32_t>::max();
 }
 
 void CEcho::ConvertParams(const Containers::IConstValueVector<double>& values, double* set) const
@@ -88,8 +86,7 @@ void CEcho::UpdateDerived() noexcept
     if (std::isnan(m_feedback))
         m_feedback = 0.0;
     m_syncOn = set[kSyncSlot] > 0.5;
-    const double wanted =
-        m_syncOn ? SyncedDelaySamples(set[kSyncIndexSlot], m_quarterNotesPerSample) : set[kDelaySlot];
+    const double wanted = m_syncOn ? SyncedDelaySamples(set[kSyncIndexSlot], m_quarterNotesPerSample) : set[kDelaySlot];
     // Held within what the rings keep: a longer delay (tempo-synced ones can be) would wrap
     // around the ring and read a far more recent sample.
     m_targetDelay = wanted > 0.0 ? std::fmin(wanted, m_longestDelay) : 0.0;

@@ -27,8 +27,17 @@ public:
 
     // Slots of a parameter set; the gain steps by a ratio, everything else by addition.
     enum ESlot { kDelaySlot, kSyncIndexSlot, kFeedbackSlot, kMixSlot, kSyncSlot, kGainSlot, kSlotsCount };
-    enum EParam { kDelayParam, kSyncDelayParam, kFeedbackParam, kMixParam, kSyncParam, kGainParam,
-                  kSpilloverParam, kQuietModeParam, kParamsCount };
+    enum EParam {
+        kDelayParam,
+        kSyncDelayParam,
+        kFeedbackParam,
+        kMixParam,
+        kSyncParam,
+        kGainParam,
+        kSpilloverParam,
+        kQuietModeParam,
+        kParamsCount
+    };
 
     explicit CEcho(const Create& create);
     CEcho(const CEcho& other) = default;

@@ -16,8 +16,7 @@ namespace {
 
 CParamInfo PercentKnob(const char* name)
 {
-    return CParamInfo(kParamContinuous, name, "%", "", new CParamValueToText("%+.0f", false, "{value}"), -100.0, 100.0,
-                      0.0);
+    return CParamInfo(kParamContinuous, name, "%", "", new CParamValueToText("%+.0f", false, "{value}"), -100.0, 100.0, 0.0);
 }
 
 // Inner params of the peak filters and the gain.

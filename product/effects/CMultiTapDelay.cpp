@@ -34,8 +34,8 @@ CMultiTapDelay::CMultiTapDelay(const Create& create)
 {
     auto& items = m_inputParams.GetVector();
     items.SetCount(kParamsCount, true);
-    items[kRepeatsParam] = CParamInfo(kParamInteger, "Repeats", "", "", new CParamValueToText("%.0f", false, "{value}"),
-                                      1.0, m_capacity, 1.0);
+    items[kRepeatsParam] =
+        CParamInfo(kParamInteger, "Repeats", "", "", new CParamValueToText("%.0f", false, "{value}"), 1.0, m_capacity, 1.0);
     items[kDelayParam] = MakeDelayTimeParamInfo(m_maxDelay);
     items[kSyncDelayParam] = MakeSyncDelayParamInfo();
     items[kDecayParam] = MakePercentParamInfo("Decay", -100.0, 100.0, 0.0, "%+.0f");
@@ -49,8 +49,7 @@ CMultiTapDelay::CMultiTapDelay(const Create& create)
 
 const IConstFilterProductInfo& CMultiTapDelay::GetProductInfo() const
 {
-    static const CFilterProductInfo info(kFilterVendor, "MultiTap Delay", "1.3", kFilterCopyright, "",
-                                         kFilterProductCode, "");
+    static const CFilterProductInfo info(kFilterVendor, "MultiTap Delay", "1.3", kFilterCopyright, "", kFilterProductCode, "");
     return info;
 }
 
@@ -58,8 +57,7 @@ int32_t CMultiTapDelay::GetTailSize() const
 {
     const double spacing = std::fmax(m_currentDelay, m_targetDelay);
     const double tail = std::trunc(spacing * 2.0 * m_capacity);
-    return tail < double(std::numeric_limits<int32_t>::max()) ? static_cast<int32_t>(tail)
-                                                              : std::numeric_limits<int32_t>::max();
+    return tail < double(std::numeric_limits<int32_t>::max()) ? static_cast<int32_t>(tail) : std::numeric_limits<int32_t>::max();
 }
 
 void CMultiTapDelay::ConvertParams(const Containers::IConstValueVector<double>& values, double* set) const
@@ -101,8 +99,7 @@ void CMultiTapDelay::UpdateTaps() noexcept
 {
     const double* set = m_sets[0];
     m_syncOn = set[kSyncSlot] > 0.5;
-    const double wanted =
-        m_syncOn ? SyncedDelaySamples(set[kSyncIndexSlot], m_quarterNotesPerSample) : set[kDelaySlot];
+    const double wanted = m_syncOn ? SyncedDelaySamples(set[kSyncIndexSlot], m_quarterNotesPerSample) : set[kDelaySlot];
     // Held where a full set of taps still fits the rings: a longer spacing would wrap the late
     // taps around the ring onto far more recent input.
     m_targetDelay = wanted > 0.0 ? std::fmin(wanted, m_longestSpacing) : 0.0;
@@ -197,8 +194,7 @@ void CMultiTapDelay::OnSetup(const CProcessSetup&, bool, double newRate, double)
     m_rings.Resize(processed);
     const double spacing = std::floor(m_maxDelay * 0.001 * newRate + 0.5);
     m_ready = m_rings.SizeFor(spacing * m_capacity);
-    m_longestSpacing =
-        m_ready && processed > 0 ? static_cast<double>(m_rings[0].GetSize() - 1) / m_capacity : 0.0;
+    m_longestSpacing = m_ready && processed > 0 ? static_cast<double>(m_rings[0].GetSize() - 1) / m_capacity : 0.0;
     m_tapGains.resize(static_cast<size_t>(processed * m_capacity), 0.0);
     m_readers.resize(static_cast<size_t>(processed * m_capacity));
     m_processed = processed;

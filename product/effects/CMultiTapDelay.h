@@ -28,10 +28,20 @@ public:
     };
 
     // Slots of a parameter set; the gain steps by a ratio, everything else by addition.
-    enum ESlot { kRepeatsSlot, kDelaySlot, kSyncIndexSlot, kDecaySlot, kSpreadSlot, kMixSlot, kSyncSlot, kGainSlot,
-                 kSlotsCount };
-    enum EParam { kRepeatsParam, kDelayParam, kSyncDelayParam, kDecayParam, kSpreadParam, kMixParam, kSyncParam,
-                  kGainParam, kSpilloverParam, kQuietModeParam, kParamsCount };
+    enum ESlot { kRepeatsSlot, kDelaySlot, kSyncIndexSlot, kDecaySlot, kSpreadSlot, kMixSlot, kSyncSlot, kGainSlot, kSlotsCount };
+    enum EParam {
+        kRepeatsParam,
+        kDelayParam,
+        kSyncDelayParam,
+        kDecayParam,
+        kSpreadParam,
+        kMixParam,
+        kSyncParam,
+        kGainParam,
+        kSpilloverParam,
+        kQuietModeParam,
+        kParamsCount
+    };
 
     explicit CMultiTapDelay(const Create& create);
     CMultiTapDelay(const CMultiTapDelay& other) = default;
@@ -62,10 +72,7 @@ public:
     double GetLongestSpacing() const { return m_longestSpacing; }
     double GetFadeGain() const { return m_fade.gain; }
     // The gain of tap (from 0) in a processed channel.
-    double GetTapGain(int32_t channel, int32_t tap) const
-    {
-        return m_tapGains[static_cast<size_t>(channel * m_capacity + tap)];
-    }
+    double GetTapGain(int32_t channel, int32_t tap) const { return m_tapGains[static_cast<size_t>(channel * m_capacity + tap)]; }
 
 private:
     // Per tap and channel: the sample the tap read one frame earlier (the fraction interpolates

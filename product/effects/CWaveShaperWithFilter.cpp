@@ -30,9 +30,10 @@ CWaveShaperWithFilter::CWaveShaperWithFilter(int32_t channels) : CFilterChain(3)
     DataModel::Objects::CParamInfo cutoff(lowPass->GetInputParamsInfo().GetAt(kLowPassFrequency));
     cutoff.SetName("Filter Cutoff");
     MapLastFilterParam(kLowPassFrequency, &cutoff);
+    // The output level ("Out Level", the level filter's param under the prefix "Out ") joins
+    // here as the third stage once the level filter is in this library.
 
-    SetProductInfo(
-        CFilterProductInfo(kFilterVendor, "Wave Shaper", "1.0", kFilterCopyright, "", kFilterProductCode, ""));
+    SetProductInfo(CFilterProductInfo(kFilterVendor, "Wave Shaper", "1.0", kFilterCopyright, "", kFilterProductCode, ""));
     SetProcessInfo(CProcessInfo::CreateForChannels(channels));
 }
 

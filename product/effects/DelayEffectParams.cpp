@@ -45,8 +45,7 @@ CParamInfo MakeSyncDelayParamInfo()
 
 CParamInfo MakePercentParamInfo(const char* name, double min, double max, double defaultValue, const char* format)
 {
-    return CParamInfo(kParamContinuous, name, "%", "", new CParamValueToText(format, false, "{value}"), min, max,
-                      defaultValue);
+    return CParamInfo(kParamContinuous, name, "%", "", new CParamValueToText(format, false, "{value}"), min, max, defaultValue);
 }
 
 CParamInfo MakeSwitchParamInfo(const char* name, uint32_t valueType, bool locked)
@@ -59,8 +58,7 @@ CParamInfo MakeSwitchParamInfo(const char* name, uint32_t valueType, bool locked
 
 CParamInfo MakeOutputGainParamInfo()
 {
-    CParamInfo info(kParamContinuous, "Gain", "dB", "", new CParamValueToText("%+.1f", false, "{value}"), -20.0, 20.0,
-                    0.0);
+    CParamInfo info(kParamContinuous, "Gain", "dB", "", new CParamValueToText("%+.1f", false, "{value}"), -20.0, 20.0, 0.0);
     Lock(info);
     return info;
 }

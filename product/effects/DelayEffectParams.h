@@ -33,8 +33,8 @@ inline double ValueAt(const Containers::IConstValueVector<double>& values, int i
 // "Sync Delay": an integer 0 .. 21 over the division labels, default 13 ("1/4").
 [[nodiscard]] DataModel::Objects::CParamInfo MakeSyncDelayParamInfo();
 // A percentage from min to max with the format given.
-[[nodiscard]] DataModel::Objects::CParamInfo MakePercentParamInfo(const char* name, double min, double max,
-                                                                  double defaultValue, const char* format);
+[[nodiscard]] DataModel::Objects::CParamInfo MakePercentParamInfo(const char* name, double min, double max, double defaultValue,
+                                                                  const char* format);
 // An "Off;On" switch of the type given (0 boolean, 1 integer), default Off; locked switches
 // keep their value when a preset loads.
 [[nodiscard]] DataModel::Objects::CParamInfo MakeSwitchParamInfo(const char* name, uint32_t valueType, bool locked);

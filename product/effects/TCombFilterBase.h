@@ -125,8 +125,7 @@ protected:
         const int32_t processed = m_inputsCount < m_outputsCount ? m_inputsCount : m_outputsCount;
         m_line.rings.Resize(processed);
         m_ready = m_line.rings.SizeFor(0.05 * newRate);
-        m_longestDelay =
-            m_ready && processed > 0 ? static_cast<double>(m_line.rings[0].GetSize() - readSpan) : 0.0;
+        m_longestDelay = m_ready && processed > 0 ? static_cast<double>(m_line.rings[0].GetSize() - readSpan) : 0.0;
         m_glide = newRate > 0.0 ? 1.0 - std::exp(2.3025851249694824 / (-glideSeconds * newRate)) : 0.0;
     }
     void SetCurvesDirty()

@@ -41,8 +41,8 @@ TEST(MicroEQ, PercentDrivesFifteenDecibelsAtFullScale)
         double expectedDb;
     };
     const Row rows[] = {
-        {{0, 0, 0}, 1000.0, 0.0},      {{0, 100, 0}, 1000.0, 15.0}, {{0, -100, 0}, 1000.0, -15.0},
-        {{0, 50, 0}, 200.0, 7.5},      {{-100, 0, 0}, 34.0, -15.0}, {{0, 0, 100}, 9500.0, 15.0},
+        {{0, 0, 0}, 1000.0, 0.0}, {{0, 100, 0}, 1000.0, 15.0}, {{0, -100, 0}, 1000.0, -15.0},
+        {{0, 50, 0}, 200.0, 7.5}, {{-100, 0, 0}, 34.0, -15.0}, {{0, 0, 100}, 9500.0, 15.0},
     };
     for (const Row& row : rows) {
         CMicroEQ eq(1);
@@ -99,8 +99,7 @@ TEST(CompressorWithMakeUp, MakeupGainAmplifiesTheCompressorOutput)
         CFilterHarness harness(compressor, kRate, kBlock, 1);
         // Threshold 0 dB, ratio 1:1 ... the compressor at rest for a -6 dB sine.
         harness.SetParams({0.0, 0.5, 10.0, 400.0, makeup});
-        EXPECT_NEAR(harness.MeasureGain(1000.0), std::pow(10.0, makeup / 20.0), 1e-3 * std::pow(10.0, makeup / 20.0))
-            << makeup;
+        EXPECT_NEAR(harness.MeasureGain(1000.0), std::pow(10.0, makeup / 20.0), 1e-3 * std::pow(10.0, makeup / 20.0)) << makeup;
     }
 }
 
@@ -157,8 +156,7 @@ TEST(WaveShaperWithFilter, DescribesItself)
 {
     CWaveShaperWithFilter chain(8);
     EXPECT_EQ(Names(chain.GetInputParamsInfo()),
-              (std::vector<std::string>{"Shape", "Softness", "Rectify", "Drive", "Mix", "Filter Slope",
-                                        "Filter Cutoff"}));
+              (std::vector<std::string>{"Shape", "Softness", "Rectify", "Drive", "Mix", "Filter Slope", "Filter Cutoff"}));
     const auto& slope = chain.GetInputParamsInfo().GetAt(CWaveShaperWithFilter::kFilterSlopeParam);
     EXPECT_EQ(slope.GetMax(), 4.0);
     EXPECT_EQ(slope.GetDefault(), 0.0);

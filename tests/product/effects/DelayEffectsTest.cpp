@@ -29,15 +29,15 @@ namespace {
 constexpr int kBlock = 64;
 
 // Echo params in table order: Delay, Sync Delay, Feedback, Mix, Sync, Gain, Spillover, Quiet.
-std::vector<double> EchoParams(double delayMs, double feedback, double mix, double sync = 0.0,
-                               double syncDelay = 13.0, double quiet = 0.0)
+std::vector<double> EchoParams(double delayMs, double feedback, double mix, double sync = 0.0, double syncDelay = 13.0,
+                               double quiet = 0.0)
 {
     return {delayMs, syncDelay, feedback, mix, sync, 0.0, 0.0, quiet};
 }
 
 // Multi-tap params: Repeats, Delay, Sync Delay, Decay, Spread, Mix, Sync, Gain, Spillover, Quiet.
-std::vector<double> TapParams(double repeats, double delayMs, double decay, double spread, double mix,
-                              double sync = 0.0, double syncDelay = 13.0, double quiet = 0.0)
+std::vector<double> TapParams(double repeats, double delayMs, double decay, double spread, double mix, double sync = 0.0,
+                              double syncDelay = 13.0, double quiet = 0.0)
 {
     return {repeats, delayMs, syncDelay, decay, spread, mix, sync, 0.0, 0.0, quiet};
 }
@@ -109,25 +109,44 @@ INSTANTIATE_TEST_SUITE_P(
                     EchoParams(10, 50, 100),
                     1500,
                     {{481, 0.5}, {962, 0.25}, {1443, 0.125}}},
-        ImpulseCase{"EchoZeroDelay", [] { return MakeEcho(); }, 1000.0, EchoParams(0, 50, 100), 4,
-                    {{1, 0.5}, {2, 0.25}, {3, 0.125}}},
+        ImpulseCase{
+            "EchoZeroDelay", [] { return MakeEcho(); }, 1000.0, EchoParams(0, 50, 100), 4, {{1, 0.5}, {2, 0.25}, {3, 0.125}}},
         // No feedback: the tap sum, no further repeats.
-        ImpulseCase{"TapsDefaults", [] { return MakeTaps(); }, 1000.0, TapParams(1, 500, 0, 0, 50), 1200,
-                    {{0, 0.5}, {500, 0.5}}},
-        ImpulseCase{"TapsFour", [] { return MakeTaps(); }, 1000.0, TapParams(4, 100, 0, 0, 100), 600,
+        ImpulseCase{"TapsDefaults", [] { return MakeTaps(); }, 1000.0, TapParams(1, 500, 0, 0, 50), 1200, {{0, 0.5}, {500, 0.5}}},
+        ImpulseCase{"TapsFour",
+                    [] { return MakeTaps(); },
+                    1000.0,
+                    TapParams(4, 100, 0, 0, 100),
+                    600,
                     {{100, 1.0}, {200, 1.0}, {300, 1.0}, {400, 1.0}}},
-        ImpulseCase{"TapsDecayDown", [] { return MakeTaps(); }, 1000.0, TapParams(4, 100, 100, 0, 100), 600,
-                    {{100, 1.0}, {200, kQ}, {300, kQ * kQ}, {400, kQ * kQ * kQ}}},
-        ImpulseCase{"TapsDecayUp", [] { return MakeTaps(); }, 1000.0, TapParams(4, 100, -100, 0, 100), 600,
-                    {{100, 0.001}, {200, kQ * kQ * kQ}, {300, kQ * kQ}, {400, kQ}}},
+        ImpulseCase{"TapsDecayDown",
+                    [] { return MakeTaps(); },
+                    1000.0,
+                    TapParams(4, 100, 100, 0, 100),
+                    600,
+                    {{100, 1.0}, {200, kQ}, {300, kQ* kQ}, {400, kQ* kQ* kQ}}},
+        ImpulseCase{"TapsDecayUp",
+                    [] { return MakeTaps(); },
+                    1000.0,
+                    TapParams(4, 100, -100, 0, 100),
+                    600,
+                    {{100, 0.001}, {200, kQ* kQ* kQ}, {300, kQ* kQ}, {400, kQ}}},
         // 1000 Hz at 48 kHz: a period of 48 samples.
         ImpulseCase{"CombPlus", [] { return MakeComb(); }, 48000.0, {1000, 100}, 200, {{0, 1.0}, {48, 1.0}}},
         ImpulseCase{"CombMinus", [] { return MakeComb(); }, 48000.0, {1000, -100}, 200, {{0, 1.0}, {48, -1.0}}},
         ImpulseCase{"CombDry", [] { return MakeComb(); }, 48000.0, {1000, 0}, 200, {{0, 1.0}}},
         // The feedback loop adds one frame: 49, 98, 147.
-        ImpulseCase{"CombIIRPlus", [] { return MakeCombIIR(); }, 48000.0, {1000, 50}, 160,
+        ImpulseCase{"CombIIRPlus",
+                    [] { return MakeCombIIR(); },
+                    48000.0,
+                    {1000, 50},
+                    160,
                     {{0, 1.0}, {49, 0.5}, {98, 0.25}, {147, 0.125}}},
-        ImpulseCase{"CombIIRMinus", [] { return MakeCombIIR(); }, 48000.0, {1000, -50}, 160,
+        ImpulseCase{"CombIIRMinus",
+                    [] { return MakeCombIIR(); },
+                    48000.0,
+                    {1000, -50},
+                    160,
                     {{0, 1.0}, {49, -0.5}, {98, 0.25}, {147, -0.125}}},
         ImpulseCase{"CombIIRDry", [] { return MakeCombIIR(); }, 48000.0, {1000, 0}, 160, {{0, 1.0}}}),
     [](const testing::TestParamInfo<ImpulseCase>& info) { return std::string(info.param.label); });
@@ -367,8 +386,7 @@ TEST(DelayClones, CloneContinuesTheTail)
 {
     const std::function<IFilter*()> makers[] = {[] { return MakeEcho(1000.0); }, [] { return MakeTaps(); },
                                                 [] { return MakeComb(); }, [] { return MakeCombIIR(); }};
-    const std::vector<double> params[] = {EchoParams(100, 50, 100), TapParams(3, 100, 30, 0, 100), {200, 100},
-                                          {200, 70}};
+    const std::vector<double> params[] = {EchoParams(100, 50, 100), TapParams(3, 100, 30, 0, 100), {200, 100}, {200, 70}};
     for (size_t i = 0; i < 4; ++i) {
         std::unique_ptr<IFilter> original(makers[i]());
         CFilterHarness run(*original, 1000.0, kBlock, 1);
@@ -395,9 +413,13 @@ TEST(DelayEffects, ProductInfoAndParams)
         std::vector<std::string> params;
     };
     const Row rows[] = {
-        {[] { return MakeEcho(); }, "Echo", "1.3",
+        {[] { return MakeEcho(); },
+         "Echo",
+         "1.3",
          {"Delay", "Sync Delay", "Feedback", "Mix", "Sync", "Gain", "Spillover", "Quiet Mode"}},
-        {[] { return MakeTaps(); }, "MultiTap Delay", "1.3",
+        {[] { return MakeTaps(); },
+         "MultiTap Delay",
+         "1.3",
          {"Repeats", "Delay", "Sync Delay", "Decay", "Spread", "Mix", "Sync", "Gain", "Spillover", "Quiet Mode"}},
         {[] { return MakeComb(); }, "Comb Filter", "1.0", {"Freq", "Mix"}},
         {[] { return MakeCombIIR(); }, "Comb Filter IIR", "1.0", {"Freq", "Feedback"}},
