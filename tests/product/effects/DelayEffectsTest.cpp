@@ -345,6 +345,30 @@ TEST(DelayQuietMode, OffGlidesTheDelay)
     EXPECT_DOUBLE_EQ(echo.GetFadeGain(), 1.0);
 }
 
+// A ramp of "Gain" steps by a ratio per sample: +6.02 dB over one block doubles the level along
+// a geometric curve, sample i at 2^(i / 64) (the dry path alone, at Mix 0).
+TEST(DelayRamps, GainRampsByRatio)
+{
+    const double twice = 20.0 * std::log10(2.0);
+    struct Row {
+        std::function<IFilter*()> make;
+        std::vector<double> start;
+        int gainParam;
+    };
+    const Row rows[] = {{[] { return MakeEcho(); }, EchoParams(100, 0, 0), CEcho::kGainParam},
+                        {[] { return MakeTaps(); }, TapParams(2, 100, 0, 0, 0), CMultiTapDelay::kGainParam}};
+    for (const Row& row : rows) {
+        std::unique_ptr<IFilter> filter(row.make());
+        CFilterHarness harness(*filter, 48000.0, kBlock, 1);
+        harness.SetParams(row.start);
+        std::vector<double> end = row.start;
+        end[static_cast<size_t>(row.gainParam)] = twice;
+        const std::vector<float> out = harness.ProcessRamp(std::vector<float>(kBlock, 0.25f), row.start, end);
+        for (int i = 0; i < kBlock; ++i)
+            ASSERT_NEAR(out[static_cast<size_t>(i)], 0.25 * std::pow(2.0, i / 64.0), 1e-5) << i;
+    }
+}
+
 TEST(DelayTails, TailSizes)
 {
     CEcho echo(CEcho::Create{1, 8000.0});
