@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/FilterBenchRun.h"
 #include "bench/StereoNoiseBlock.h"
 
 #include <array>
@@ -31,21 +32,7 @@ using namespace BenchSupport;
 
 void RunFilter(benchmark::State& state, IFilter* made, const std::vector<double>& params)
 {
-    std::unique_ptr<IFilter> filter(made);
-    CProcessSetup setup;
-    setup.maxBlockSize = kBlock;
-    filter->Setup(setup, kRate);
-    CFilterProperties properties;
-    properties.InitFromFilterDefaults(*filter);
-    for (size_t i = 0; i < params.size(); ++i)
-        properties.GetParamsValues().SetAt(static_cast<int>(i), params[i]);
-    filter->SetInputProperties(properties);
-    CStereoBlock block;
-    for (auto _ : state) {
-        filter->Process(block.data);
-        benchmark::ClobberMemory();
-    }
-    ReportRealtime(state);
+    RunFilterBlocks(state, made, params);
 }
 
 void ResonantLowPass(benchmark::State& state)

@@ -18,6 +18,7 @@
 using namespace Vesk;
 using namespace Vesk::GUI::Native;
 using TestSupport::CFilledWidget;
+using namespace std::chrono_literals;
 
 namespace {
 

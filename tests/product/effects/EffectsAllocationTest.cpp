@@ -14,6 +14,13 @@
 #include "audio/dsp/core/CProcessInfo.h"
 #include "framework/datamodel/objects/IParamInfo.h"
 #include "product/effects/CBandFilter.h"
+#include "product/effects/CCombFilter.h"
+#include "product/effects/CCombFilterIIR.h"
+#include "product/effects/CCompressorWithMakeUp.h"
+#include "product/effects/CEcho.h"
+#include "product/effects/CMicroEQ.h"
+#include "product/effects/CMultiTapDelay.h"
+#include "product/effects/CWaveShaperWithFilter.h"
 #include "product/effects/CLFOTempoSync.h"
 #include "product/effects/CResonantHighPassFilter.h"
 #include "product/effects/CResonantLowPassFilter.h"
@@ -49,11 +56,18 @@ TEST_P(EffectsAllocationTest, BlocksAfterSetupAllocateNothing)
     const int channels = filter->GetProcessInfo().GetInputs().GetCount();
     Block block(channels, channels, kMaxBlock);
     block.FillSines();
+    // The tempo-synced effects read the host's tempo, which changes between blocks.
+    Vesk::TestSupport::CTestTransport transport;
+    block.data.transport = &transport;
     CMovingParamsBlocks blocks(*filter, setup.reserveCount);
 
     CAllocationCounter counter;
     blocks.Run(
-        block.data, 6, [](int) { return kMaxBlock; }, [&filter] { filter->UpdateOutputData(); });
+        block.data, 6, [](int) { return kMaxBlock; },
+        [&filter, &transport] {
+            filter->UpdateOutputData();
+            transport.tempo += 7.0;
+        });
     EXPECT_EQ(counter.GetCount(), 0u) << GetParam().label;
 }
 
@@ -62,7 +76,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Row{"ResonantLowPass", [] { return new CResonantLowPassFilter(CBiquadFilter::Create{2}); }},
                     Row{"ResonantHighPass", [] { return new CResonantHighPassFilter(CBiquadFilter::Create{2}); }},
                     Row{"BandPass", [] { return new CBandFilter(CBiquadFilter::Create{2}); }},
-                    Row{"MultiMode", [] { return new CSimpleMultiModeFilter(CBiquadFilter::Create{2}); }}),
+                    Row{"MultiMode", [] { return new CSimpleMultiModeFilter(CBiquadFilter::Create{2}); }},
+                    Row{"Echo", [] { return new CEcho(CEcho::Create{2, 8000.0}); }},
+                    Row{"MultiTapDelay", [] { return new CMultiTapDelay(CMultiTapDelay::Create{2, 8, 5000.0}); }},
+                    Row{"CombFilter", [] { return new CCombFilter(CCombFilter::Config{2}); }},
+                    Row{"CombFilterIIR", [] { return new CCombFilterIIR(CCombFilterIIR::Config{2}); }},
+                    Row{"MicroEQ", [] { return new CMicroEQ(2); }},
+                    Row{"CompressorWithMakeUp", [] { return new CCompressorWithMakeUp(2); }},
+                    Row{"WaveShaperWithFilter", [] { return new CWaveShaperWithFilter(2); }}),
     [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.label); });
 
 TEST(EffectsAllocation, DelayLinesAndTempoSyncAllocateNothing)

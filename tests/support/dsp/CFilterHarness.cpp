@@ -77,6 +77,7 @@ std::vector<std::vector<float>> CFilterHarness::Process(const std::vector<float>
         CBlock block(m_channels, n);
         for (auto& channel : block.in)
             std::copy_n(input.begin() + first, n, channel.begin());
+        block.data.transport = m_transport;
         m_filter.Process(block.data);
         for (size_t c = 0; c < result.size(); ++c)
             result[c].insert(result[c].end(), block.out[c].begin(), block.out[c].end());
@@ -121,6 +122,7 @@ std::vector<float> CFilterHarness::ProcessRamp(const std::vector<float>& input, 
             std::copy_n(input.begin() + first, n, channel.begin());
         const auto ramp = MakeRamp(at(first), at(first + n), n);
         block.data.variations = ramp.get();
+        block.data.transport = m_transport;
         m_filter.Process(block.data);
         result.insert(result.end(), block.out[0].begin(), block.out[0].end());
     }

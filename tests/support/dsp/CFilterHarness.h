@@ -34,6 +34,8 @@ public:
     void SetParams(const std::vector<double>& values);
     // The filter's state cleared (Reset).
     void Reset();
+    // The host transport every later block carries (null: none). Not owned.
+    void SetTransport(const Audio::DSP::ITransportInfo* transport) { m_transport = transport; }
 
     // The input through the filter in blocks; every channel gets the same input.
     // Returns the outputs, one vector per channel.
@@ -101,6 +103,7 @@ private:
     double m_sampleRate;
     int32_t m_blockSize;
     int32_t m_channels;
+    const Audio::DSP::ITransportInfo* m_transport = nullptr;
 };
 
 template <class Filter, class Observe>

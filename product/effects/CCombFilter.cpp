@@ -1,0 +1,38 @@
+#include "product/effects/CCombFilter.h"
+
+#include "audio/dsp/core/CFilterProductInfo.h"
+#include "audio/dsp/filters/FilterMakerInfo.h"
+
+namespace Vesk::Audio::DSP::Filters {
+
+CCombFilter::CCombFilter(const Config& config) : CCombFilterBase(config.channels)
+{
+    static const ParamInfos* const params = NewCombParamInfos("Mix");
+    AssignParamInfos(m_inputParams, *params);
+}
+
+const IConstFilterProductInfo& CCombFilter::GetProductInfo() const
+{
+    static const CFilterProductInfo info(kFilterVendor, "Comb Filter", "1.0", kFilterCopyright, "", kFilterProductCode, "");
+    return info;
+}
+
+bool CCombFilter::UpdateOutputData()
+{
+    if (m_response.dry == m_line.dryGain && m_response.wet == m_line.wetGain && m_response.delay == m_targetDelay)
+        return false;
+    m_response.dry = m_line.dryGain;
+    m_response.wet = m_line.wetGain;
+    m_response.delay = m_targetDelay;
+    SetCurvesDirty();
+    return true;
+}
+
+void CCombFilter::OnSetup(const CProcessSetup&, bool, double newRate, double)
+{
+    // The line reads one sample past the whole delay, behind the sample it has just written.
+    SetUpLine(newRate, 0.04, 2);
+    m_response.invSampleRate = newRate != 0.0 ? 1.0 / newRate : 0.0;
+}
+
+} // namespace Vesk::Audio::DSP::Filters

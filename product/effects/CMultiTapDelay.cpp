@@ -1,0 +1,293 @@
+#include "product/effects/CMultiTapDelay.h"
+
+#include <cmath>
+#include <limits>
+
+#include "audio/dsp/core/CFilterProductInfo.h"
+#include "audio/dsp/core/FilterKinds.h"
+#include "audio/dsp/filters/FilterMakerInfo.h"
+#include "audio/dsp/filters/FrameLoop.h"
+#include "audio/dsp/filters/RampedParamBlock.h"
+#include "audio/dsp/filters/SampleFrameDriver.h"
+#include "framework/datamodel/objects/CParamValueToText.h"
+#include "framework/datamodel/objects/IParamInfo.h"
+#include "framework/math/FunctionsLibrary.h"
+
+namespace Vesk::Audio::DSP::Filters {
+
+using namespace DataModel::Objects;
+
+namespace {
+
+// 10 x ln 10: the remaining gap of a glide falls to a tenth in 100 ms.
+constexpr double kGlidePerSecond = 23.025850929940457;
+// A glide stops once the remaining gap is below 0.01 samples.
+constexpr double kGlideSnap = 0.0001;
+
+} // namespace
+
+CMultiTapDelay::CMultiTapDelay(const Create& create)
+    : m_capacity(create.taps > 0 ? create.taps : 1), m_tapWhole(static_cast<size_t>(m_capacity), 0),
+      m_tapFraction(static_cast<size_t>(m_capacity), 0.0), m_rings(create.channels),
+      m_maxDelay(create.maxDelay > 0.0 ? create.maxDelay : 0.0), m_work(create.channels, create.channels, 0),
+      m_processInfo(CProcessInfo::CreateForChannels(create.channels))
+{
+    auto& items = m_inputParams.GetVector();
+    items.SetCount(kParamsCount, true);
+    items[kRepeatsParam] =
+        CParamInfo(kParamInteger, "Repeats", "", "", new CParamValueToText("%.0f", false, "{value}"), 1.0, m_capacity, 1.0);
+    items[kDelayParam] = MakeDelayTimeParamInfo(m_maxDelay);
+    items[kSyncDelayParam] = MakeSyncDelayParamInfo();
+    items[kDecayParam] = MakePercentParamInfo("Decay", -100.0, 100.0, 0.0, "%+.0f");
+    items[kSpreadParam] = MakePercentParamInfo("Spread", 0.0, 100.0, 0.0, "%.0f");
+    items[kMixParam] = MakePercentParamInfo("Mix", 0.0, 100.0, 50.0, "%.0f");
+    items[kSyncParam] = MakeSwitchParamInfo("Sync", kParamInteger, false);
+    items[kGainParam] = MakeOutputGainParamInfo();
+    items[kSpilloverParam] = MakeSwitchParamInfo("Spillover", kParamBoolean, true);
+    items[kQuietModeParam] = MakeSwitchParamInfo("Quiet Mode", kParamBoolean, true);
+}
+
+const IConstFilterProductInfo& CMultiTapDelay::GetProductInfo() const
+{
+    static const CFilterProductInfo info(kFilterVendor, "MultiTap Delay", "1.3", kFilterCopyright, "", kFilterProductCode, "");
+    return info;
+}
+
+int32_t CMultiTapDelay::GetTailSize() const
+{
+    const double spacing = std::fmax(m_currentDelay, m_targetDelay);
+    const double tail = std::trunc(spacing * 2.0 * m_capacity);
+    return tail < double(std::numeric_limits<int32_t>::max()) ? static_cast<int32_t>(tail) : std::numeric_limits<int32_t>::max();
+}
+
+void CMultiTapDelay::ConvertParams(const Containers::IConstValueVector<double>& values, double* set) const
+{
+    set[kRepeatsSlot] = ValueAt(values, kRepeatsParam);
+    set[kSyncSlot] = ValueAt(values, kSyncParam);
+    set[kDelaySlot] = ValueAt(values, kDelayParam) * 0.001 * m_sampleRate;
+    set[kSyncIndexSlot] = ValueAt(values, kSyncDelayParam);
+    set[kSpreadSlot] = ValueAt(values, kSpreadParam) * 0.01;
+    set[kDecaySlot] = ValueAt(values, kDecayParam) * 0.01;
+    set[kMixSlot] = ValueAt(values, kMixParam) * 0.01;
+    set[kGainSlot] = Math::FunctionsLibrary::FromdB(ValueAt(values, kGainParam));
+}
+
+void CMultiTapDelay::OnInputParamsChanged(const Containers::IConstValueVector<double>& values)
+{
+    if (m_sampleRate == 0.0)
+        return;
+    ConvertParams(values, m_sets[0]);
+    m_spillover = ValueAt(values, kSpilloverParam) > 0.5;
+    m_quiet = ValueAt(values, kQuietModeParam) > 0.5;
+    UpdateTaps();
+}
+
+void CMultiTapDelay::SetTapDelay(int32_t tap) noexcept
+{
+    const Algorithm::CSplitDelay split = Algorithm::CSplitDelay::From((tap + 1) * m_currentDelay);
+    m_tapWhole[static_cast<size_t>(tap)] = split.whole;
+    m_tapFraction[static_cast<size_t>(tap)] = split.fraction;
+}
+
+void CMultiTapDelay::SyncReaders(int32_t tap) noexcept
+{
+    for (int32_t c = 0; c < ProcessedChannels(); ++c)
+        m_readers[static_cast<size_t>(c * m_capacity + tap)].previous = 0.0;
+}
+
+void CMultiTapDelay::UpdateTaps() noexcept
+{
+    const double* set = m_sets[0];
+    m_syncOn = set[kSyncSlot] > 0.5;
+    const double wanted = m_syncOn ? SyncedDelaySamples(set[kSyncIndexSlot], m_quarterNotesPerSample) : set[kDelaySlot];
+    // Held where a full set of taps still fits the rings: a longer spacing would wrap the late
+    // taps around the ring onto far more recent input.
+    m_targetDelay = wanted > 0.0 ? std::fmin(wanted, m_longestSpacing) : 0.0;
+    if (m_quiet && m_targetDelay != m_currentDelay)
+        m_fade.StartFadeOut();
+    const double repeats = set[kRepeatsSlot];
+    int32_t taps = 0;
+    if (repeats >= m_capacity)
+        taps = m_capacity;
+    else if (repeats > 0.0)
+        taps = static_cast<int32_t>(repeats);
+    for (int32_t i = m_activeTaps; i < taps; ++i) {
+        SyncReaders(i);
+        SetTapDelay(i);
+    }
+    m_activeTaps = taps;
+    UpdateTapGains(taps);
+}
+
+void CMultiTapDelay::UpdateTapGains(int32_t taps) noexcept
+{
+    const int32_t channels = ProcessedChannels();
+    if (taps < 1 || channels < 1)
+        return;
+    const double decay = std::fmax(-1.0, std::fmin(1.0, m_sets[0][kDecaySlot]));
+    const double a = 1.0 - std::fabs(decay);
+    const double r = a * a * 0.999 + 0.001;
+    const double start = decay >= 0.0 ? 1.0 : r;
+    const double ratio = decay >= 0.0 ? r : 1.0 / r;
+    const double others = 1.0 - m_sets[0][kSpreadSlot];
+    for (int32_t i = 0; i < taps; ++i) {
+        const double g = std::pow(ratio, static_cast<double>(i) / taps) * start;
+        const int32_t centre = i % channels;
+        for (int32_t c = 0; c < channels; ++c)
+            m_tapGains[static_cast<size_t>(c * m_capacity + i)] = c == centre ? g : g * others;
+    }
+}
+
+void CMultiTapDelay::UpdateTempo(const ITransportInfo* transport) noexcept
+{
+    if (transport == nullptr)
+        return;
+    const double q = ReadQuarterNotesPerSample(transport, m_sampleRate);
+    if (q == m_quarterNotesPerSample)
+        return;
+    const bool first = m_quarterNotesPerSample == 0.0;
+    m_quarterNotesPerSample = q;
+    if (!m_syncOn)
+        return;
+    UpdateTaps();
+    if (first)
+        ResetDelayLine(false);
+}
+
+void CMultiTapDelay::PlaceTaps() noexcept
+{
+    m_currentDelay = m_targetDelay;
+    for (int32_t i = 0; i < m_activeTaps; ++i)
+        SetTapDelay(i);
+}
+
+void CMultiTapDelay::ResetDelayLine(bool clear) noexcept
+{
+    if (clear)
+        m_rings.Clear();
+    m_currentDelay = m_targetDelay;
+    for (int32_t i = 0; i < m_capacity; ++i) {
+        SetTapDelay(i);
+        SyncReaders(i);
+    }
+    m_fade.Rest();
+    m_started = false;
+}
+
+void CMultiTapDelay::OnProcessSkipped(int32_t samplesCount) noexcept
+{
+    if (samplesCount > 0 && m_ready) {
+        for (int32_t c = 0; c < m_rings.GetCount(); ++c)
+            for (int32_t i = 0; i < samplesCount; ++i)
+                m_rings[c].Write(0.0);
+    }
+    for (int32_t i = 0; i < m_activeTaps; ++i)
+        SyncReaders(i);
+    m_fade.Rest();
+    m_started = false;
+}
+
+void CMultiTapDelay::OnSetup(const CProcessSetup&, bool, double newRate, double)
+{
+    SizeChannelWork(m_work, m_inputsCount, m_outputsCount);
+    const int32_t processed = m_inputsCount < m_outputsCount ? m_inputsCount : m_outputsCount;
+    m_rings.Resize(processed);
+    const double spacing = std::floor(m_maxDelay * 0.001 * newRate + 0.5);
+    m_ready = m_rings.SizeFor(spacing * m_capacity);
+    m_longestSpacing = m_ready && processed > 0 ? static_cast<double>(m_rings[0].GetSize() - 1) / m_capacity : 0.0;
+    m_tapGains.resize(static_cast<size_t>(processed * m_capacity), 0.0);
+    m_readers.resize(static_cast<size_t>(processed * m_capacity));
+    m_processed = processed;
+    m_glide = newRate > 0.0 ? 1.0 - std::exp(-kGlidePerSecond / newRate) : 1.0;
+    m_fade.SetSampleRate(newRate);
+}
+
+void CMultiTapDelay::AdvanceRamp(int orders) noexcept
+{
+    for (int k = orders - 1; k >= 0; --k)
+        for (int i = 0; i < kSlotsCount; ++i) {
+            if (i == kGainSlot)
+                m_sets[k][i] *= m_sets[k + 1][i];
+            else
+                m_sets[k][i] += m_sets[k + 1][i];
+        }
+}
+
+void CMultiTapDelay::StepFrame(double* frame) noexcept
+{
+    double fade = 1.0;
+    if (m_quiet) {
+        if (m_fade.Advance())
+            PlaceTaps();
+        fade = m_fade.gain;
+    } else if (m_currentDelay != m_targetDelay) {
+        const double gap = m_targetDelay - m_currentDelay;
+        m_currentDelay = gap * gap < kGlideSnap ? m_targetDelay : m_currentDelay + m_glide * gap;
+        for (int32_t i = 0; i < m_activeTaps; ++i)
+            SetTapDelay(i);
+    }
+    const double mix = m_sets[0][kMixSlot];
+    const double gain = m_sets[0][kGainSlot];
+    for (int32_t c = 0; c < ProcessedChannels(); ++c) {
+        Core::TCircularBuffer<double>& ring = m_rings[c];
+        const double x = frame[c];
+        ring.Write(x);
+        CTapReader* readers = &m_readers[static_cast<size_t>(c * m_capacity)];
+        const double* gains = &m_tapGains[static_cast<size_t>(c * m_capacity)];
+        double sum = 0.0;
+        for (int32_t j = 0; j < m_activeTaps; ++j) {
+            const double g = ring.Read(m_tapWhole[static_cast<size_t>(j)]);
+            const double v = g + (readers[j].previous - g) * m_tapFraction[static_cast<size_t>(j)];
+            readers[j].previous = g;
+            sum += v * gains[j];
+        }
+        frame[c] = ((sum * fade - x) * mix + x) * gain;
+    }
+}
+
+void CMultiTapDelay::RunFrames(const CProcessData& data, int orders) noexcept
+{
+    double* frame = m_work.GetValues().GetData();
+    for (int32_t i = 0; i < data.samplesCount; ++i) {
+        SampleFrame::ReadFrame(m_work, frame, m_inputsCount, m_outputsCount);
+        StepFrame(frame);
+        SampleFrame::WriteFrame(m_work, frame, m_outputsCount);
+        if (orders > 0) {
+            AdvanceRamp(orders);
+            UpdateTaps();
+        }
+    }
+}
+
+void CMultiTapDelay::ProcessAudio(const CProcessData& data) noexcept
+{
+    if (!SampleFrame::HasStreams(data, m_inputsCount, m_outputsCount))
+        return;
+    if (!m_ready) {
+        PassBlock(data); // rings too large to allocate: the input passes unchanged
+        return;
+    }
+    int orders = 0;
+    if (data.variations != nullptr) {
+        SetInputProperties(data.variations->GetStartProperties());
+        orders = SampleFrame::RampOrders(*data.variations);
+        const auto& ramps = data.variations->GetRampRates(kParamsKind);
+        for (int k = 0; k < orders; ++k)
+            ConvertParams(ramps.GetAt(k), m_sets[k + 1]);
+        const IConstFilterProperties& end = data.variations->GetEndProperties();
+        const auto& flags = end.GetDirtyFlags(kParamsKind);
+        if (flags.GetCount() > kQuietModeParam && flags.GetAt(kQuietModeParam).IsDirty())
+            m_quiet = ValueAt(end.GetParamsValues(), kQuietModeParam) > 0.5;
+    }
+    SampleFrame::BindStreams(m_work, data, m_inputsCount, m_outputsCount);
+    UpdateTempo(data.transport);
+    if (!m_started) {
+        PlaceTaps();
+        m_started = true;
+    }
+    RunFrames(data, orders);
+    if (data.variations != nullptr)
+        SetInputProperties(data.variations->GetEndProperties());
+}
+
+} // namespace Vesk::Audio::DSP::Filters

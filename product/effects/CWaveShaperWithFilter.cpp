@@ -1,0 +1,40 @@
+#include "product/effects/CWaveShaperWithFilter.h"
+
+#include "audio/dsp/core/CFilterProductInfo.h"
+#include "audio/dsp/core/CProcessInfo.h"
+#include "audio/dsp/filters/CButterworthLowPassFilter.h"
+#include "audio/dsp/filters/CSimpleWaveShaper.h"
+#include "audio/dsp/filters/FilterMakerInfo.h"
+#include "framework/datamodel/objects/CParamInfo.h"
+
+namespace Vesk::Audio::DSP::Filters {
+
+namespace {
+
+// Inner params of the low-pass.
+constexpr int32_t kLowPassFrequency = 0;
+constexpr int32_t kLowPassSlope = 1;
+
+} // namespace
+
+CWaveShaperWithFilter::CWaveShaperWithFilter(int32_t channels) : CFilterChain(3)
+{
+    ReserveParams(3);
+    AddFilter(new CSimpleWaveShaper(channels), true);
+    ExposeAllLastFilterProperties(nullptr, nullptr);
+
+    auto* lowPass = new CButterworthLowPassFilter(CButterworthFilter::Create{channels, kMaxFilterOrder});
+    AddFilter(lowPass, true);
+    const int32_t slope = MapLastFilterParamDecorated(kLowPassSlope, "Filter ", nullptr, nullptr);
+    BindBypassParam(slope, &IsFilterActive);
+    DataModel::Objects::CParamInfo cutoff(lowPass->GetInputParamsInfo().GetAt(kLowPassFrequency));
+    cutoff.SetName("Filter Cutoff");
+    MapLastFilterParam(kLowPassFrequency, &cutoff);
+    // The output level ("Out Level", the level filter's param under the prefix "Out ") joins
+    // here as the third stage once the level filter is in this library.
+
+    SetProductInfo(CFilterProductInfo(kFilterVendor, "Wave Shaper", "1.0", kFilterCopyright, "", kFilterProductCode, ""));
+    SetProcessInfo(CProcessInfo::CreateForChannels(channels));
+}
+
+} // namespace Vesk::Audio::DSP::Filters
