@@ -70,10 +70,10 @@ std::string CutName(const char* name)
 CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CAudioPluginCreationRecord& record,
                                                      IAudioPluginStaticSettings& settings, const char* instanceName,
                                                      const CAudioPluginInternalsServices& services)
-    : m_dsp(record.dspCore), m_gui(record.customGUI), m_ownInputInfos(1), m_inputParamsInfo(m_ownInputInfos, m_dsp->GetInputParamsInfo()),
-      m_name(CutName(instanceName)), m_features(record.features), m_settings(settings),
-      m_timers(services.timers != nullptr ? services.timers : &m_loop.Get()), m_mainThread(services.mainThread),
-      m_clock(ClockOf(services)),
+    : m_dsp(record.dspCore), m_gui(record.customGUI), m_ownInputInfos(1),
+      m_inputParamsInfo(m_ownInputInfos, m_dsp->GetInputParamsInfo()), m_name(CutName(instanceName)), m_features(record.features),
+      m_settings(settings), m_timers(services.timers != nullptr ? services.timers : &m_loop.Get()),
+      m_mainThread(services.mainThread), m_clock(ClockOf(services)),
       m_model(record.modelLoader, services.modelThread != nullptr ? *services.modelThread : m_loop.Get()),
       m_midiController(m_inputParamsInfo.GetCount(), m_dsp->GetOutputParamsInfo().GetCount()),
       m_gestureTimers(m_inputParamsInfo.GetCount()), m_inputStrings(m_dsp->GetInputStringsInfo(), &m_stateLock),
@@ -227,7 +227,7 @@ void CAudioPluginInternalsBase::AttachCustomPropertyInitializers()
             if (value == nullptr)
                 return;
             const DSP::CAudioInitInfo init = MakeAudioInitInfo();
-            InitCustomPropertyValue(*value, info, nullptr, &init);
+            InitCustomPropertyValueWithModel(*value, info, &m_model, &init);
         });
     }
     RefreshCustomPropertyValues();
@@ -242,7 +242,7 @@ void CAudioPluginInternalsBase::RefreshCustomPropertyValues()
             continue;
         // Stored only when the value took a change (values compare themselves).
         const DSP::CAudioInitInfo init = MakeAudioInitInfo();
-        InitCustomPropertyValue(*current, &factory.GetInfo(), nullptr, &init);
+        InitCustomPropertyValueWithModel(*current, &factory.GetInfo(), &m_model, &init);
         factory.SetValue(*current);
     }
 }

@@ -57,7 +57,7 @@ void CAudioPluginInternalsBase::ResetCustomPropertiesToDefaults()
         if (value == nullptr)
             continue;
         const DSP::CAudioInitInfo init = MakeAudioInitInfo();
-        InitCustomPropertyValue(*value, &factory.GetInfo(), nullptr, &init);
+        InitCustomPropertyValueWithModel(*value, &factory.GetInfo(), &m_model, &init);
         factory.SetValue(*value);
     }
 }

@@ -148,6 +148,8 @@ void CAudioPluginModel::LoadOwnModel()
         if (m_own == nullptr)
             return;
         m_ownPath = path;
+        if (Runtime::IDynamicObjectsDictionary* objects = m_own->GetObjectsDictionary())
+            m_ownObjects = std::make_unique<DataModel::Objects::CNamedObjectsMTProxyFactory>(*objects, m_modelThread);
         m_own->GetChangeEventProvider(1).AddListenerRef(m_modelEventRelay);
         m_own->GetChangeEventProvider(0).AddListenerRef(m_stateChangedRelay);
         m_own->GetEnableEventProvider().AddListenerRef(m_enableRelay);
@@ -161,6 +163,7 @@ void CAudioPluginModel::UnloadOwn()
     m_own->GetChangeEventProvider(1).RemoveListenerRef(m_modelEventRelay);
     m_own->GetChangeEventProvider(0).RemoveListenerRef(m_stateChangedRelay);
     m_own->GetEnableEventProvider().RemoveListenerRef(m_enableRelay);
+    m_ownObjects.reset();
     delete m_own;
     m_own = nullptr;
     m_ownPath.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "audio/plugin/IAudioPluginDataPath.h"
@@ -10,6 +11,7 @@
 #include "framework/core/serialization/ISerializable.h"
 #include "framework/core/system/CMTEventProvider.h"
 #include "framework/core/system/IThreadInvoker.h"
+#include "framework/datamodel/objects/CNamedObjectsMTProxyFactory.h"
 
 namespace Vesk::Audio::Plugin {
 
@@ -49,6 +51,11 @@ public:
     bool Serialize(Serialization::IWriteDataStream& stream) const override;
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
 
+    // The own model's objects for another thread, each handed out as a proxy bound to the model
+    // thread; null without an own model or when it offers none. Valid while the own model is loaded.
+    // Any thread (the own model is loaded and unloaded on the main thread).
+    [[nodiscard]] const Runtime::INamedObjectsFactory* GetModelObjects() const { return m_ownObjects.get(); }
+
     [[nodiscard]] std::string GetModelPath() const;
     [[nodiscard]] std::string GetSharedModelPath() const;
     [[nodiscard]] std::string GetGlobalModelPath() const;
@@ -67,6 +74,7 @@ private:
     [[nodiscard]] std::string ObjectName() const;
 
     IPluginSkinModel* m_own = nullptr;
+    std::unique_ptr<DataModel::Objects::CNamedObjectsMTProxyFactory> m_ownObjects;
     IPluginSkinModel* m_shared = nullptr;
     IPluginSkinModel* m_global = nullptr;
     const IAudioPluginDataPath* m_paths = nullptr;

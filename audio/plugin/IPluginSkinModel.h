@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/core/runtime/IDynamicObjectsDictionary.h"
+
 #include "framework/core/core/IDestroy.h"
 #include "framework/core/events/IEventProvider.h"
 #include "framework/core/serialization/ISerializable.h"
@@ -21,6 +23,9 @@ public:
     // index 0: the values changed; index 1: a model event.
     virtual Core::IEventProvider& GetChangeEventProvider(int index) = 0;
     virtual Core::IEventProvider& GetEnableEventProvider() = 0;
+    // The objects other models reach through multi-thread proxies; null when the model has none.
+    // Model thread.
+    virtual Runtime::IDynamicObjectsDictionary* GetObjectsDictionary() = 0;
     // The model destroys the object with itself.
     virtual void Adopt(Core::IDestroy* object) = 0;
     virtual ~IPluginSkinModel() = default;

@@ -1,6 +1,7 @@
 #include "audio/plugin/InitCustomPropertyValue.h"
 
 #include "audio/dsp/core/ISampleRate.h"
+#include "audio/plugin/CAudioPluginModel.h"
 #include "audio/plugin/IAudioInit.h"
 #include "audio/plugin/IMetadataConnect.h"
 #include "audio/plugin/IPreferencesConnect.h"
@@ -30,6 +31,13 @@ void InitCustomPropertyValue(DataModel::Objects::IDynamicPropertyValue& value,
         if (auto* audioInit = static_cast<DSP::IAudioInit*>(value.GetMember(DSP::IAudioInit::InterfaceId)))
             audioInit->Init(*init);
     }
+}
+
+void InitCustomPropertyValueWithModel(DataModel::Objects::IDynamicPropertyValue& value,
+                                      const DataModel::Objects::IConstCustomPropertyInfo* info, const CAudioPluginModel* model,
+                                      const DSP::CAudioInitInfo* init)
+{
+    InitCustomPropertyValue(value, info, model != nullptr ? model->GetModelObjects() : nullptr, init);
 }
 
 } // namespace Vesk::Audio::Plugin

@@ -15,4 +15,12 @@ void InitCustomPropertyValue(DataModel::Objects::IDynamicPropertyValue& value,
                              const DataModel::Objects::IConstCustomPropertyInfo* info,
                              const Runtime::INamedObjectsFactory* namedObjects, const DSP::CAudioInitInfo* init);
 
+class CAudioPluginModel;
+
+// The same with the plug-in model's own objects as the named objects (none without a model or
+// when the model offers none).
+void InitCustomPropertyValueWithModel(DataModel::Objects::IDynamicPropertyValue& value,
+                                      const DataModel::Objects::IConstCustomPropertyInfo* info, const CAudioPluginModel* model,
+                                      const DSP::CAudioInitInfo* init);
+
 } // namespace Vesk::Audio::Plugin

@@ -6,7 +6,12 @@
 #include <sstream>
 
 #include "audio/plugin/CSharedPluginModelRegistry.h"
+#include "audio/plugin/IPreferencesConnect.h"
+#include "audio/plugin/InitCustomPropertyValue.h"
+#include "framework/core/containers/IConstValueIterator.h"
+#include "framework/core/runtime/CDynamicObject.h"
 #include "framework/core/serialization/CMemDataObject.h"
+#include "framework/datamodel/objects/CEmptyDynamicPropertyValue.h"
 #include "tests/support/CQueueInvoker.h"
 #include "tests/support/CTempFolder.h"
 #include "tests/support/plugin/CFakeDataPaths.h"
@@ -118,6 +123,57 @@ TEST_F(CAudioPluginModelTest, OwnModelStateTravelsUnderModelAndResetsWhenAbsent)
     Serialization::CMemDataObject empty;
     ASSERT_TRUE(model.DeSerialize(empty));
     EXPECT_DOUBLE_EQ(Fake(model.GetModel()).value, CFakePluginSkinModel::kDefault);
+}
+
+// A custom property value that records the named objects it is connected to.
+class CConnectingValue : public DataModel::Objects::CEmptyDynamicPropertyValue, public IPreferencesConnect {
+public:
+    void* GetMember(const char* id) override
+    {
+        if (std::string(id) == IPreferencesConnect::InterfaceId)
+            return static_cast<IPreferencesConnect*>(this);
+        return CEmptyDynamicPropertyValue::GetMember(id);
+    }
+    void ConnectPreferences(const Runtime::INamedObjectsFactory& objects) override { connected = &objects; }
+    void DisconnectPreferences(const Runtime::INamedObjectsFactory&) override { connected = nullptr; }
+    const Runtime::INamedObjectsFactory* connected = nullptr;
+};
+
+TEST_F(CAudioPluginModelTest, CustomPropertyValuesReachTheOwnModelsObjectsWhileItIsLoaded)
+{
+    CAudioPluginModel model(&loader, modelThread);
+    CConnectingValue unconnected;
+    InitCustomPropertyValueWithModel(unconnected, nullptr, &model, nullptr);
+    EXPECT_EQ(unconnected.connected, nullptr) << "no model loaded: no named objects";
+
+    model.Connect(&paths);
+    ASSERT_NE(model.GetModel(), nullptr);
+    ASSERT_TRUE(Fake(model.GetModel()).objects.Add("loader", new Runtime::CDynamicObject, true));
+    const Runtime::INamedObjectsFactory* objects = model.GetModelObjects();
+    ASSERT_NE(objects, nullptr);
+    std::unique_ptr<Containers::IConstValueIterator<const char*>> names(objects->NewNamesIterator());
+    ASSERT_NE(names, nullptr);
+    names->First();
+    ASSERT_FALSE(names->IsEnd());
+    EXPECT_STREQ(names->GetValue(), "loader");
+
+    CConnectingValue value;
+    InitCustomPropertyValueWithModel(value, nullptr, &model, nullptr);
+    EXPECT_EQ(value.connected, objects);
+    InitCustomPropertyValueWithModel(unconnected, nullptr, nullptr, nullptr);
+    EXPECT_EQ(unconnected.connected, nullptr) << "no plug-in model: none";
+
+    model.UnloadModels();
+    EXPECT_EQ(model.GetModelObjects(), nullptr);
+}
+
+TEST_F(CAudioPluginModelTest, AModelWithoutObjectsOffersNone)
+{
+    CAudioPluginModel model(&loader, modelThread);
+    loader.offersObjects = false;
+    model.Connect(&paths);
+    ASSERT_NE(model.GetModel(), nullptr);
+    EXPECT_EQ(model.GetModelObjects(), nullptr);
 }
 
 TEST_F(CAudioPluginModelTest, StateChangeSwitchesTheOwnModelOffAndOn)

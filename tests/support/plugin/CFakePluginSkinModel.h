@@ -11,6 +11,7 @@
 
 #include "audio/plugin/IPluginModelLoader.h"
 #include "framework/core/events/CEventProvider.h"
+#include "framework/core/runtime/CDynamicObjectsDictionary.h"
 #include "framework/core/serialization/IReadDataStream.h"
 #include "framework/core/serialization/IWriteDataStream.h"
 
@@ -43,6 +44,13 @@ public:
     Core::IEventProvider& GetChangeEventProvider(int index) override { return m_changeEvents[index != 0 ? 1 : 0]; }
     Core::IEventProvider& GetEnableEventProvider() override { return m_enableEvent; }
     void Adopt(Core::IDestroy* object) override { m_adopted.emplace_back(object); }
+    Runtime::IDynamicObjectsDictionary* GetObjectsDictionary() override
+    {
+        if (!offersObjects)
+            return nullptr;
+        Runtime::IDynamicObjectsDictionary& offered = objects;
+        return &offered;
+    }
 
     bool Serialize(Serialization::IWriteDataStream& stream) const override { return stream.WriteDouble("value", value); }
     bool DeSerialize(const Serialization::IReadDataStream& stream) override
@@ -60,6 +68,9 @@ public:
 
     static constexpr double kDefault = 0.5;
     double value = kDefault;
+    // The objects other models reach; offered only while the flag is set.
+    Runtime::CDynamicObjectsDictionary objects;
+    bool offersObjects = true;
     std::vector<bool> stateChanges;
 
 private:
@@ -85,8 +96,12 @@ public:
             return nullptr;
         std::string name;
         std::getline(text, name);
-        return new CFakePluginSkinModel(name, &alive);
+        auto* model = new CFakePluginSkinModel(name, &alive);
+        model->offersObjects = offersObjects;
+        return model;
     }
+    // Whether the models made offer their objects dictionary.
+    bool offersObjects = true;
     std::atomic<int> loads{0};
     std::atomic<int> alive{0};
 };
