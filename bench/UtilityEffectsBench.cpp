@@ -2,6 +2,8 @@
 // gain loop over the same block (the reference). Every benchmark reports "realtime": seconds of
 // audio processed per second (the multiple of real time); divide an effect's figure by the
 // reference's from the same run.
+#include "audio/dsp/core/CAudioStream.h"
+#include "audio/dsp/core/CAudioStreams.h"
 #include "audio/dsp/core/CFilterProperties.h"
 #include "product/effects/CLevel.h"
 #include "product/effects/CMSDecoder.h"
@@ -26,6 +28,35 @@ namespace {
 
 using namespace BenchSupport;
 
+// Stereo noise in, a separate pair of streams out: every iteration processes the same input.
+struct CStereoInOut {
+    CStereoInOut()
+    {
+        for (int c = 0; c < kChannels; ++c) {
+            out[c].resize(kBlock);
+            outViews[c].SetSamples(out[c].data(), kBlock);
+        }
+        data = source.data;
+        data.outputs = &outStreams;
+    }
+    CStereoBlock source;
+    std::vector<float> out[kChannels];
+    CAudioStream outViews[kChannels];
+    CAudioStreams outStreams{outViews, kChannels};
+    CProcessData data;
+};
+
+template <class Step>
+void RunBlocks(benchmark::State& state, Step step)
+{
+    CStereoInOut block;
+    for (auto _ : state) {
+        step(block.data);
+        benchmark::ClobberMemory();
+    }
+    ReportRealtime(state);
+}
+
 void RunFilter(benchmark::State& state, IFilter* made, const std::vector<double>& params)
 {
     std::unique_ptr<IFilter> filter(made);
@@ -37,37 +68,21 @@ void RunFilter(benchmark::State& state, IFilter* made, const std::vector<double>
     for (size_t i = 0; i < params.size(); ++i)
         properties.GetParamsValues().SetAt(static_cast<int>(i), params[i]);
     filter->SetInputProperties(properties);
-    CStereoBlock block;
-    // Processing in place shrinks the noise under a gain below 1: keep a copy to refill.
-    const std::vector<float> left = block.samples[0], right = block.samples[1];
-    for (auto _ : state) {
-        filter->Process(block.data);
-        benchmark::ClobberMemory();
-        state.PauseTiming();
-        block.samples[0] = left;
-        block.samples[1] = right;
-        state.ResumeTiming();
-    }
-    ReportRealtime(state);
+    RunBlocks(state, [&filter](const CProcessData& data) { filter->Process(data); });
 }
 
 void GainLoopReference(benchmark::State& state)
 {
-    CStereoBlock block;
-    const std::vector<float> left = block.samples[0], right = block.samples[1];
     volatile double gainSource = 0.7;
-    for (auto _ : state) {
-        const double gain = gainSource;
-        for (auto& channel : block.samples)
-            for (float& v : channel)
-                v = static_cast<float>(v * gain);
-        benchmark::ClobberMemory();
-        state.PauseTiming();
-        block.samples[0] = left;
-        block.samples[1] = right;
-        state.ResumeTiming();
-    }
-    ReportRealtime(state);
+    const double gain = gainSource;
+    RunBlocks(state, [gain](const CProcessData& data) {
+        for (int c = 0; c < kChannels; ++c) {
+            const float* in = data.inputs->GetAt(c).GetSamples();
+            float* out = data.outputs->GetAt(c).GetSamplesForWriting();
+            for (int i = 0; i < kBlock; ++i)
+                out[i] = static_cast<float>(in[i] * gain);
+        }
+    });
 }
 BENCHMARK(GainLoopReference);
 
@@ -113,10 +128,17 @@ void StereoStrip(benchmark::State& state)
 }
 BENCHMARK(StereoStrip);
 
+// 8 bits and two halvings (~10 kHz), without and with "Medium" half-band filtering.
 void BitCrusher(benchmark::State& state)
+{
+    RunFilter(state, new CSimpleBitCrusher(kChannels), {8, 2, 0});
+}
+BENCHMARK(BitCrusher);
+
+void BitCrusherAntiAlias(benchmark::State& state)
 {
     RunFilter(state, new CSimpleBitCrusher(kChannels), {8, 2, 4});
 }
-BENCHMARK(BitCrusher);
+BENCHMARK(BitCrusherAntiAlias);
 
 } // namespace

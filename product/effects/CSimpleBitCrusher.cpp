@@ -83,7 +83,7 @@ void CSimpleBitCrusher::OnInputParamsChanged(const Containers::IConstValueVector
     if (values.GetCount() == 3)
         for (int i = 0; i < 3; ++i)
             stored[static_cast<size_t>(i)] = values.GetAt(i);
-    m_quantiserStep = StepForBitDepth(stored[0]);
+    SetQuantiserStep(StepForBitDepth(stored[0]));
     int stages = WholeValue(stored[1], 0, CRateReducer::kMaxStages);
     if (stages > 0)
         stages = std::clamp(stages + m_octaveOffset, 0, CRateReducer::kMaxStages);
@@ -116,14 +116,6 @@ void CSimpleBitCrusher::ProcessAudio(const CProcessData& data) noexcept
     SampleFrameDriver(*this, m_work, data, m_inputsCount, m_outputsCount);
 }
 
-double CSimpleBitCrusher::Quantise(double v, double step) noexcept
-{
-    if (step == kQuantiserOff)
-        return v;
-    const double sign = v >= 0.0 ? 1.0 : -1.0;
-    return std::trunc(v * step + 0.5 * sign) / step;
-}
-
 void CSimpleBitCrusher::SetStepRecord(int order, const Containers::IConstValueVector<double>& increments) noexcept
 {
     Values& step = m_ramp[order];
@@ -142,15 +134,22 @@ void CSimpleBitCrusher::AdvanceRamp(int orders) noexcept
 
 void CSimpleBitCrusher::Recompute() noexcept
 {
-    m_quantiserStep = StepForBitDepth(m_ramp[0][0]);
+    SetQuantiserStep(StepForBitDepth(m_ramp[0][0]));
+}
+
+void CSimpleBitCrusher::SetQuantiserStep(double step) noexcept
+{
+    m_quantiserStep = step;
+    m_inverseStep = step == kQuantiserOff ? 1.0 : 1.0 / step;
 }
 
 void CSimpleBitCrusher::ProcessFrame(double* frame) noexcept
 {
     const size_t channels = std::min(m_reducers.size(), static_cast<size_t>(std::max(0, m_outputsCount)));
     const double step = m_quantiserStep;
+    const double inverse = m_inverseStep;
     for (size_t c = 0; c < channels; ++c) {
-        const double v = Quantise(frame[c], step);
+        const double v = Quantise(frame[c], step, inverse);
         frame[c] = FlushTinyDouble(m_reducers[c].Process(v));
     }
 }

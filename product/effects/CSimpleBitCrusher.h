@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -91,8 +92,15 @@ public:
     const std::vector<CRateReducer>& GetReducers() const { return m_reducers; }
 
     // v rounded half away from zero to a multiple of 1 / step (unchanged when step is
-    // kQuantiserOff). Rounds in double, so that no input overflows an integer.
-    [[nodiscard]] static double Quantise(double v, double step) noexcept;
+    // kQuantiserOff); inverse is 1 / step, exact for the power-of-two steps. Rounds in double, so
+    // that no input overflows an integer.
+    [[nodiscard]] static double Quantise(double v, double step, double inverse) noexcept
+    {
+        if (step == kQuantiserOff)
+            return v;
+        const double sign = v >= 0.0 ? 1.0 : -1.0;
+        return std::trunc(v * step + 0.5 * sign) * inverse;
+    }
 
     // The sample-frame steps (used by the frame driver).
     // Audio thread: no allocation, no lock.
@@ -104,11 +112,14 @@ public:
 private:
     using Values = std::array<double, 3>;
 
+    void SetQuantiserStep(double step) noexcept;
+
     TChannelWorkArrays<double> m_work;
     CProcessInfo m_processInfo;
     // Bit depth, decimation and anti-alias as stored; entries 1 and 2 hold per-sample steps.
     Values m_ramp[3] = {{32.0, 0.0, 0.0}, {}, {}};
     double m_quantiserStep = 1.0;
+    double m_inverseStep = 1.0;
     std::vector<CRateReducer> m_reducers;
     int m_octaveOffset = 0;
 };
