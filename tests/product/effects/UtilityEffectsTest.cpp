@@ -13,6 +13,7 @@
 #include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/CFilterPropertiesVariations.h"
 #include "audio/midi/CBufferMIDITarget.h"
+#include "framework/datamodel/CaptureObjectTypeInfo.h"
 #include "product/effects/CLevel.h"
 #include "product/effects/CMIDIThruFilter.h"
 #include "product/effects/CMSDecoder.h"
@@ -71,6 +72,19 @@ std::unique_ptr<CLevel> MakeLevel(double level, int channels = 2)
     filter->Setup(MakeSetup(256), kRate);
     SetParams(*filter, {level});
     return filter;
+}
+
+TEST(LevelEffect, ParamCarriesItsLargestSlope)
+{
+    CLevel level(1);
+    const auto& info = level.GetInputParamsInfo().GetAt(0);
+    EXPECT_STREQ(info.GetName(), "Level");
+    EXPECT_EQ(info.GetDefault(), 100.0);
+    std::unique_ptr<Vesk::DataModel::IConstCaptureParam> slope(
+        static_cast<Vesk::DataModel::IConstCaptureParam*>(info.GetFactory()->CreateNamedObject(
+            "max_slope", Vesk::Runtime::TTypeInfo<Vesk::DataModel::IConstCaptureParam>::Id(), nullptr)));
+    ASSERT_NE(slope, nullptr);
+    EXPECT_EQ(slope->GetValue(), 1250.0);
 }
 
 TEST(LevelEffect, FullLevelCopiesBitForBit)
