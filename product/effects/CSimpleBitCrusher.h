@@ -83,6 +83,7 @@ public:
     void OnInputParamsChanged(const Containers::IConstValueVector<double>& values) override;
     // Set-up only (not while processing).
     void OnSetup(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
+    // Audio thread: no allocation, no lock.
     void OnReset() override;
     // Audio thread: no allocation, no lock.
     void ProcessAudio(const CProcessData& data) noexcept override;

@@ -58,6 +58,7 @@ public:
     ~TPeakDynamicsFilter() override = default;
 
     // Ignored while the sample rate is unknown or with fewer than four values.
+    // Audio thread: no allocation, no lock.
     void OnInputParamsChanged(const Containers::IConstValueVector<double>& values) override
     {
         const double rate = this->m_sampleRate;
@@ -85,6 +86,7 @@ public:
     }
     const FilterValues::Params& GetPrivateOutputParamsValues() const override { return this->m_outputValues; }
 
+    // Audio thread: no allocation, no lock.
     void OnReset() override
     {
         Base::OnReset();
