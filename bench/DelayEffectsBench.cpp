@@ -75,7 +75,7 @@ BENCHMARK(CompressorWithMakeUp);
 
 void WaveShaperWithFilter(benchmark::State& state)
 {
-    RunFilter(state, new CWaveShaperWithFilter(kChannels), {0, 50, 0, 4, 100, 4, 3000});
+    RunFilter(state, new CWaveShaperWithFilter(kChannels), {0, 50, 0, 4, 100, 4, 3000, 70});
 }
 BENCHMARK(WaveShaperWithFilter);
 

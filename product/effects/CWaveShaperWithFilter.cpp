@@ -6,6 +6,7 @@
 #include "audio/dsp/filters/CSimpleWaveShaper.h"
 #include "audio/dsp/filters/FilterMakerInfo.h"
 #include "framework/datamodel/objects/CParamInfo.h"
+#include "product/effects/CLevel.h"
 
 namespace Vesk::Audio::DSP::Filters {
 
@@ -30,8 +31,8 @@ CWaveShaperWithFilter::CWaveShaperWithFilter(int32_t channels) : CFilterChain(3)
     DataModel::Objects::CParamInfo cutoff(lowPass->GetInputParamsInfo().GetAt(kLowPassFrequency));
     cutoff.SetName("Filter Cutoff");
     MapLastFilterParam(kLowPassFrequency, &cutoff);
-    // The output level ("Out Level", the level filter's param under the prefix "Out ") joins
-    // here as the third stage once the level filter is in this library.
+    AddFilter(new CLevel(channels), true);
+    ExposeAllLastFilterProperties("Out ", nullptr);
 
     SetProductInfo(CFilterProductInfo(kFilterVendor, "Wave Shaper", "1.0", kFilterCopyright, "", kFilterProductCode, ""));
     SetProcessInfo(CProcessInfo::CreateForChannels(channels));

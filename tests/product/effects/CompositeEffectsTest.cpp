@@ -134,6 +134,7 @@ TEST(WaveShaperWithFilter, LowPassSitsOutAtSlopeZero)
     std::vector<double> params = shaper;
     params.push_back(0.0);    // Filter Slope
     params.push_back(1000.0); // Filter Cutoff
+    params.push_back(100.0);  // Out Level: unchanged
     EXPECT_EQ(Shaped(chain, params, input), expected);
 }
 
@@ -143,7 +144,7 @@ TEST(WaveShaperWithFilter, SlopeSwitchesTheLowPassIn)
         CWaveShaperWithFilter chain(1);
         CFilterHarness harness(chain, kRate, kBlock, 1);
         // Mix 0: the shaper passes its input, so the filter's response shows alone.
-        harness.SetParams({0, 0, 0, 1, 0, slope, 1000.0});
+        harness.SetParams({0, 0, 0, 1, 0, slope, 1000.0, 100.0});
         return harness.MeasureGainDb(frequency);
     };
     EXPECT_NEAR(gainAt(0, 8000.0), 0.0, 0.1);
@@ -156,12 +157,13 @@ TEST(WaveShaperWithFilter, DescribesItself)
 {
     CWaveShaperWithFilter chain(8);
     EXPECT_EQ(Names(chain.GetInputParamsInfo()),
-              (std::vector<std::string>{"Shape", "Softness", "Rectify", "Drive", "Mix", "Filter Slope", "Filter Cutoff"}));
+              (std::vector<std::string>{"Shape", "Softness", "Rectify", "Drive", "Mix", "Filter Slope", "Filter Cutoff", "Out Level"}));
     const auto& slope = chain.GetInputParamsInfo().GetAt(CWaveShaperWithFilter::kFilterSlopeParam);
     EXPECT_EQ(slope.GetMax(), 4.0);
     EXPECT_EQ(slope.GetDefault(), 0.0);
     const auto& cutoff = chain.GetInputParamsInfo().GetAt(CWaveShaperWithFilter::kFilterCutoffParam);
     EXPECT_EQ(cutoff.GetDefault(), 22000.0);
+    EXPECT_EQ(chain.GetInputParamsInfo().GetAt(CWaveShaperWithFilter::kOutLevelParam).GetDefault(), 100.0);
     EXPECT_STREQ(chain.GetProductInfo().GetName(), "Wave Shaper");
     EXPECT_EQ(chain.GetOutputCurvesInfo().GetCount(), 0);
 }
