@@ -30,9 +30,7 @@ bool SameColor(Core::CColor a, Core::CColor b)
 } // namespace
 
 CTextEditBoxBase::CTextEditBoxBase(DataModel::TICaptureValue<const char*>& textValue)
-    : m_textValue(textValue),
-      m_textColor(Unpack(GetSystemColor(0))),
-      m_backgroundColor(Unpack(GetSystemColor(1))),
+    : m_textValue(textValue), m_textColor(Unpack(GetSystemColor(0))), m_backgroundColor(Unpack(GetSystemColor(1))),
       m_editBackgroundColor(Unpack(GetSystemColor(1)))
 {
     m_textValue.GetValueChangedEventProvider().AddListenerRef(m_valueListener);

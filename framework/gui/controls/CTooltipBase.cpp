@@ -17,10 +17,8 @@ Native::CNativeView* ViewOf(IWidget* widget)
 } // namespace
 
 CTooltipBase::TTArea::TTArea(CTooltipBase& tooltip, ILightWidget* light, TextValue* text, bool owned)
-    : Core::TOwnership<TextValue>(text, owned),
-      m_lightWidget(light),
-      m_owner(CTooltipOwner::Create(this, &CTooltipBase::RequestText)),
-      m_tooltip(tooltip)
+    : Core::TOwnership<TextValue>(text, owned), m_lightWidget(light),
+      m_owner(CTooltipOwner::Create(this, &CTooltipBase::RequestText)), m_tooltip(tooltip)
 {
 }
 
@@ -98,8 +96,8 @@ void CTooltipBase::TTArea::Update()
         return;
     const double height = view->GetFrame().height;
     const double y = view->IsFlipped() ? rect.y : height - rect.y - rect.height;
-    m_tag = view->AddToolTipRect({static_cast<double>(rect.x), y, static_cast<double>(rect.width), static_cast<double>(rect.height)},
-                                 m_owner.get(), this);
+    m_tag = view->AddToolTipRect(
+        {static_cast<double>(rect.x), y, static_cast<double>(rect.width), static_cast<double>(rect.height)}, m_owner.get(), this);
 }
 
 CTooltipBase::CTooltipBase(TextValue* text, bool, bool owned) : m_text(text, owned) {}
@@ -188,12 +186,13 @@ const char* CTooltipBase::RequestText(void* area, Native::CNativeView* view, dou
 const char* CTooltipBase::TextFor(TTArea& area, Native::CNativeView* view, double x, double y)
 {
     // Framework coordinates: top-left origin.
-    const Core::C2DPoint point{static_cast<int32_t>(x), static_cast<int32_t>(view->IsFlipped() ? y : view->GetFrame().height - y)};
+    const Core::C2DPoint point{static_cast<int32_t>(x),
+                               static_cast<int32_t>(view->IsFlipped() ? y : view->GetFrame().height - y)};
     if (ILightWidget* light = area.m_lightWidget) {
         const Core::C2DPoint origin = light->GetPositionInHost();
         const Core::C2DSize size = light->GetSize();
-        const bool inside = point.x >= origin.x && point.y >= origin.y && point.x < origin.x + size.width &&
-                            point.y < origin.y + size.height;
+        const bool inside =
+            point.x >= origin.x && point.y >= origin.y && point.x < origin.x + size.width && point.y < origin.y + size.height;
         if (!inside || !light->IsVisibleOnScreen() || !light->HitTest({point.x - origin.x, point.y - origin.y}))
             return nullptr;
     } else if (!m_host || !m_host->HitTest(point) || !m_host->IsVisibleOnScreen()) {

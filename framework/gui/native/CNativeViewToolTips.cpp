@@ -18,7 +18,8 @@ void CNativeView::RemoveToolTip(int64_t tag)
 
 const NativeRect* CNativeView::GetToolTipRect(int64_t tag) const
 {
-    const auto found = std::find_if(m_toolTips.begin(), m_toolTips.end(), [tag](const ToolTipArea& area) { return area.tag == tag; });
+    const auto found =
+        std::find_if(m_toolTips.begin(), m_toolTips.end(), [tag](const ToolTipArea& area) { return area.tag == tag; });
     return found == m_toolTips.end() ? nullptr : &found->rect;
 }
 

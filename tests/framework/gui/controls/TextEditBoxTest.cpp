@@ -144,7 +144,8 @@ TEST_F(TextEditBox, CommandKeysCutCopyPasteAndSelectAllOnlyWithCommandAlone)
     Create();
     m_box.SetFocus(true); // the focus selects the whole text
     (void)System::SetText("untouched");
-    m_window.Stroke('c', kCommandState | kShiftState);
+    EXPECT_FALSE(m_window.Key('c', true, kCommandState | kShiftState)) << "passed on, not taken";
+    EXPECT_FALSE(m_window.Key('q', true, kCommandState)) << "other shortcuts belong to menus and windows";
     char* text = nullptr;
     ASSERT_TRUE(System::GetText(&text));
     EXPECT_STREQ(text, "untouched");
