@@ -4,7 +4,6 @@
 // alpha, a damaged rectangle waiting to be painted and an owner: the toolkit object that drew it.
 // Views belong to the thread of the loop that shows them. Main thread (every operation).
 #include "framework/gui/native/INativeView.h"
-#include "framework/gui/native/IToolTipOwner.h"
 #include "framework/gui/native/NativeEvent.h"
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@ class CBitmapContext;
 namespace Vesk::GUI::Native {
 
 class CNativeWindow;
+class IToolTipOwner;
 
 // A rectangle in points, origin at its bottom-left corner unless its space is flipped.
 struct NativeRect {

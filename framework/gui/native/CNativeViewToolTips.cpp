@@ -1,5 +1,6 @@
 // A view's tooltip rectangles.
 #include "framework/gui/native/CNativeView.h"
+#include "framework/gui/native/IToolTipOwner.h"
 #include <algorithm>
 
 namespace Vesk::GUI::Native {
