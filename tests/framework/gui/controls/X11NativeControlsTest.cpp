@@ -9,11 +9,9 @@
 #include "framework/gui/controls/CScrollablePane.h"
 #include "framework/gui/controls/CTabWidget.h"
 #include "framework/gui/controls/CTextEditBoxBase.h"
-#include "framework/gui/native/CNativeLoop.h"
 #include "framework/gui/native/CNativeWindow.h"
-#include "framework/gui/native/CX11Backend.h"
-#include "tests/support/CXvfbServer.h"
 #include "tests/support/gui/CFilledWidget.h"
+#include "tests/support/gui/CX11TestWindow.h"
 #include "tests/support/gui/X11WindowGrab.h"
 #include <chrono>
 
@@ -25,12 +23,6 @@ using namespace std::chrono_literals;
 using TestSupport::CFilledWidget;
 
 namespace {
-
-class CExposeWatch : public INativeEventHandler {
-public:
-    void HandleNativeEvent(const NativeEvent& event) override { exposed |= event.type == ENativeEventType::WindowExposed; }
-    bool exposed = false;
-};
 
 class CCheckBox : public CCheckBoxBase, IButtonEventsHandler {
 public:
@@ -113,32 +105,35 @@ struct CControlsPanel {
 
 TEST(X11NativeControls, ARealWindowShowsEveryControl)
 {
-    TestSupport::CXvfbServer server;
-    if (!server.Start())
-        GTEST_SKIP() << server.GetFailure();
-    CX11Backend backend;
-    ASSERT_TRUE(backend.Open(server.GetDisplayName().c_str()));
-    CNativeLoop loop;
-    CExposeWatch events;
-    backend.SetEventHandler(&events);
-    loop.AddEventSource(&backend.GetEventSource());
-    const NativeWindowId id = backend.CreateWindow(360, 260, "Lumbra controls");
-    ASSERT_NE(id, 0u);
-    backend.ShowWindow(id, true);
-    ASSERT_TRUE(loop.RunUntil([&] { return backend.IsWindowShown(id) && events.exposed; }, 30s));
-
+    TestSupport::CX11TestWindow x11;
+    if (!x11.Open(360, 260, "Lumbra controls")) {
+        if (x11.IsServerMissing())
+            GTEST_SKIP() << x11.GetFailure();
+        FAIL() << x11.GetFailure();
+    }
+    const NativeWindowId id = x11.GetId();
     CNativeView content;
     content.SetFrame({0, 0, 360, 260});
     CNativeWindow window(&content);
-    window.BindBackend(&backend, id);
+    window.BindBackend(&x11.GetBackend(), id);
     window.MakeKeyWindow();
     CControlsPanel panel;
     ASSERT_TRUE(panel.Build(content));
     panel.edit.SetFocus(true);
     EXPECT_FALSE(window.DisplayIfNeeded().IsEmpty());
 
-    Display* display = XOpenDisplay(server.GetDisplayName().c_str());
+    Display* display = XOpenDisplay(x11.GetDisplayName().c_str());
     ASSERT_NE(display, nullptr);
+    // The drawing reaches the server on the back end's own connection: wait until this one sees it.
+    EXPECT_TRUE(x11.GetLoop().RunUntil(
+        [&] {
+            cairo_surface_t* probe = TestSupport::GrabX11Window(display, id, 360, 260);
+            const bool drawn = probe && TestSupport::PixelAt(probe, 225, 120) == 0xC88C5Au;
+            if (probe)
+                cairo_surface_destroy(probe);
+            return drawn;
+        },
+        30s));
     cairo_surface_t* pixels = TestSupport::GrabX11Window(display, id, 360, 260);
     XCloseDisplay(display);
     ASSERT_NE(pixels, nullptr);
