@@ -185,6 +185,20 @@ TEST_F(TextEditBox, SettersStoreUntilTheViewExists)
     ASSERT_NE(m_box.GetFont(), nullptr) << "the field's font is described";
 }
 
+TEST_F(TextEditBox, APressFocusesTheBoxAndPutsTheCaretNearIt)
+{
+    m_text.value.SetValue("abc");
+    Create();
+    m_window.Click(10 + 1, 15);
+    EXPECT_TRUE(m_box.HasFocus());
+    EXPECT_FALSE(m_box.GetFieldEditor().HasSelection());
+    EXPECT_EQ(m_box.GetFieldEditor().GetCaret(), 0u);
+    m_window.Click(10 + 70, 15); // beyond the text
+    EXPECT_EQ(m_box.GetFieldEditor().GetCaret(), 3u);
+    m_window.Type("d");
+    EXPECT_STREQ(m_text.value.GetValue(), "abcd");
+}
+
 TEST(TextFieldEditor, EditsKeepCharacterBoundariesAndTheCap)
 {
     CTextFieldEditor field;
