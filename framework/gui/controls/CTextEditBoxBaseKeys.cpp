@@ -47,7 +47,11 @@ bool CTextEditBoxBase::ClaimsKey(const IKeyEvent& event)
     if (event.IsModifierDown(kCommand) || event.IsModifierDown(kControl))
         return HasFocus() && IsEditKeyEquivalent(event);
     const int key = event.GetVirtualKey();
-    return key != Keys::kTab && key != Keys::kEsc;
+    if (key == Keys::kTab || key == Keys::kEsc)
+        return false;
+    // A control character of its own (the line feed that follows Return, say) edits nothing.
+    const uint32_t character = FirstCharacter(event);
+    return !(key == Keys::kCharacter && character != 0 && character < 0x20);
 }
 
 void CTextEditBoxBase::OnKey(const IKeyEvent& event, bool down)
