@@ -24,7 +24,12 @@
 #include "product/effects/CLFOTempoSync.h"
 #include "product/effects/CResonantHighPassFilter.h"
 #include "product/effects/CResonantLowPassFilter.h"
+#include "product/effects/CSimpleAutoFilter.h"
+#include "product/effects/CSimpleChorus.h"
+#include "product/effects/CSimpleFlanger.h"
 #include "product/effects/CSimpleMultiModeFilter.h"
+#include "product/effects/CSimplePhaser.h"
+#include "product/effects/CSimpleTremolo.h"
 #include "tests/audio/dsp/filters/StripFilterTestKit.h"
 #include "tests/support/allocation/CAllocationCounter.h"
 #include "tests/support/dsp/CMovingParamsBlocks.h"
@@ -83,7 +88,12 @@ INSTANTIATE_TEST_SUITE_P(
                     Row{"CombFilterIIR", [] { return new CCombFilterIIR(CCombFilterIIR::Config{2}); }},
                     Row{"MicroEQ", [] { return new CMicroEQ(2); }},
                     Row{"CompressorWithMakeUp", [] { return new CCompressorWithMakeUp(2); }},
-                    Row{"WaveShaperWithFilter", [] { return new CWaveShaperWithFilter(2); }}),
+                    Row{"WaveShaperWithFilter", [] { return new CWaveShaperWithFilter(2); }},
+                    Row{"Chorus", [] { return new CSimpleChorus(CSimpleChorus::Config{2}); }},
+                    Row{"Flanger", [] { return new CSimpleFlanger(CSimpleFlanger::Config{2}); }},
+                    Row{"Phaser", [] { return new CSimplePhaser(CSimplePhaser::Config{2}); }},
+                    Row{"Tremolo", [] { return new CSimpleTremolo(CSimpleTremolo::Config{2}); }},
+                    Row{"SweepFilter", [] { return new CSimpleAutoFilter(CSimpleAutoFilter::Config{2}); }}),
     [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.label); });
 
 TEST(EffectsAllocation, DelayLinesAndTempoSyncAllocateNothing)
