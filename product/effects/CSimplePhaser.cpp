@@ -49,15 +49,6 @@ const CBaseCoreDSPFilter::ParamInfos& PhaserParams()
     return table;
 }
 
-// One all-pass stage on input s; a tiny result is stored as 0.
-inline double RunStage(double& inputMemory, double& outputMemory, double a, double s)
-{
-    const double out = FlushTinyDouble(inputMemory + a * (outputMemory - s));
-    outputMemory = out;
-    inputMemory = s;
-    return out;
-}
-
 } // namespace
 
 CSimplePhaser::CSimplePhaser(const Config& config) : TModulationEffect(config.channels)
@@ -136,36 +127,84 @@ void CSimplePhaser::Recompute() noexcept
         whole = static_cast<int>(stages);
         fraction = stages - whole;
     }
-    for (int32_t i = 0; i < static_cast<int32_t>(m_channels.size()); ++i) {
-        CChannelState& channel = m_channels[static_cast<size_t>(i)];
-        if (m_sampleRate != 0.0)
-            PlaceLFO(channel.lfo, i, frequency, ModulationLFO::ESpreadPrecision::kSingleProduct);
-        channel.wholeStages = whole;
-        channel.fraction = fraction;
+    m_wholeStages = whole;
+    m_fraction = fraction;
+    if (m_sampleRate != 0.0)
+        for (int32_t i = 0; i < static_cast<int32_t>(m_channels.size()); ++i)
+            PlaceLFO(m_channels[static_cast<size_t>(i)].lfo, i, frequency, ModulationLFO::ESpreadPrecision::kSingleProduct);
+}
+
+// The chain input of every channel: the input plus the fed-back chain output.
+void CSimplePhaser::StartChains(const double* frame) noexcept
+{
+    const double shift = SyncShift();
+    const double depth = m_sets[0][kDepthSlot];
+    for (int32_t c = 0; c < m_processed; ++c) {
+        CChannelState& channel = m_channels[static_cast<size_t>(c)];
+        channel.coefficient = depth * ModulationLFO::Read(channel.lfo, shift);
+        channel.signal = FlushTinyDouble(frame[c] + m_feedback * channel.feedbackMemory);
     }
+}
+
+// The whole stages of channels first .. first + N - 1, side by side (their chains are
+// independent, so the processor overlaps them). Each stage is y[n] = x[n-1] + a (y[n-1] - x[n]),
+// taken as (x[n-1] + a y[n-1]) - a x[n] so that only the last product waits for the stage's
+// input; the memories store tiny values as 0.
+template <int N>
+void CSimplePhaser::RunWholeStages(int32_t first) noexcept
+{
+    double a[N], s[N];
+    double* inputs[N];
+    double* outputs[N];
+    for (int c = 0; c < N; ++c) {
+        CChannelState& channel = m_channels[static_cast<size_t>(first + c)];
+        a[c] = channel.coefficient;
+        s[c] = channel.signal;
+        inputs[c] = channel.inputs;
+        outputs[c] = channel.outputs;
+    }
+    for (int j = 0; j < m_wholeStages; ++j)
+        for (int c = 0; c < N; ++c) {
+            const double y = (inputs[c][j] + a[c] * outputs[c][j]) - a[c] * s[c];
+            inputs[c][j] = s[c];
+            outputs[c][j] = FlushTinyDouble(y);
+            s[c] = outputs[c][j];
+        }
+    for (int c = 0; c < N; ++c)
+        m_channels[static_cast<size_t>(first + c)].signal = s[c];
+}
+
+// The chain output r: the whole stages' output, blended with one more stage by the fraction.
+double CSimplePhaser::FinishChain(CChannelState& channel) noexcept
+{
+    const double s = channel.signal;
+    if (m_fraction == 0.0)
+        return s;
+    const int j = m_wholeStages;
+    const double a = channel.coefficient;
+    const double y = FlushTinyDouble((channel.inputs[j] + a * channel.outputs[j]) - a * s);
+    channel.inputs[j] = s;
+    channel.outputs[j] = y;
+    return s + m_fraction * (y - s);
 }
 
 void CSimplePhaser::ProcessFrame(double* frame) noexcept
 {
-    const double shift = SyncShift();
+    StartChains(frame);
+    const int32_t channels = m_processed;
+    int32_t c = 0;
+    for (; c + 1 < channels; c += 2)
+        RunWholeStages<2>(c);
+    if (c < channels)
+        RunWholeStages<1>(c);
     const double* set = m_sets[0];
-    const double depth = set[kDepthSlot];
     const double mix = set[kMixSlot];
     const double gain = set[kGainSlot];
-    for (int32_t c = 0; c < m_processed; ++c) {
+    for (c = 0; c < channels; ++c) {
         CChannelState& channel = m_channels[static_cast<size_t>(c)];
-        const double a = depth * ModulationLFO::Read(channel.lfo, shift);
-        const double x = frame[c];
-        double s = FlushTinyDouble(x + m_feedback * channel.feedbackMemory);
-        for (int j = 0; j < channel.wholeStages; ++j)
-            s = RunStage(channel.inputs[j], channel.outputs[j], a, s);
-        double r = s;
-        if (channel.fraction != 0.0) {
-            const int j = channel.wholeStages;
-            r = s + channel.fraction * (RunStage(channel.inputs[j], channel.outputs[j], a, s) - s);
-        }
+        const double r = FinishChain(channel);
         channel.feedbackMemory = r;
-        frame[c] = ((r - x) * mix + x) * gain;
+        frame[c] = ((r - frame[c]) * mix + frame[c]) * gain;
     }
     m_sync.Tick();
 }

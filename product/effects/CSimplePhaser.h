@@ -34,11 +34,12 @@ public:
     static constexpr double kOutputSign = -1.0;
     static constexpr int kMaxStages = 32;
 
-    // A channel: the LFO, the stage count and the chain's memories.
+    // A channel: the LFO, the chain's memories, and the frame's coefficient and running
+    // signal (scratch).
     struct CChannelState {
         Algorithm::CLFO lfo{ModulationLFO::kTableLength};
-        int wholeStages = 0;
-        double fraction = 0.0;
+        double coefficient = 0.0;
+        double signal = 0.0;
         double feedbackMemory = 0.0;
         double inputs[kMaxStages] = {};
         double outputs[kMaxStages] = {};
@@ -67,12 +68,21 @@ public:
     const CChannelState& GetChannel(int32_t c) const { return m_channels[static_cast<size_t>(c)]; }
     const Algorithm::CLFO& GetLFO(int32_t c) const { return GetChannel(c).lfo; }
     double GetFeedback() const { return m_feedback; }
+    int GetWholeStages() const { return m_wholeStages; }
+    double GetStageFraction() const { return m_fraction; }
 
 private:
     void ClearChains() noexcept;
+    void StartChains(const double* frame) noexcept;
+    template <int N>
+    void RunWholeStages(int32_t first) noexcept;
+    double FinishChain(CChannelState& channel) noexcept;
 
     std::vector<CChannelState> m_channels;
     double m_feedback = 0.0;
+    // The stage count: whole stages (0 .. 32) and the fraction blending in one more (0 at 32).
+    int m_wholeStages = 0;
+    double m_fraction = 0.0;
 };
 
 } // namespace Vesk::Audio::DSP::Filters
