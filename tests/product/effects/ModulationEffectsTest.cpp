@@ -169,6 +169,20 @@ TEST_P(ModulationSyncTest, CloneContinuesTheOriginal)
     EXPECT_EQ(harness.Process(input), cloned.Process(input)) << e.label;
 }
 
+// A skipped block moves the LFO on by the skipped samples (wrapped into the table).
+TEST_P(ModulationSyncTest, SkippedBlockAdvancesTheLFO)
+{
+    const Effect& e = GetParam();
+    std::unique_ptr<IFilter> filter(e.make(1));
+    CFilterHarness harness(*filter, kRate, kBlock, 1);
+    harness.SetParams(Params(*filter, {{"Rate", 13.0}}));
+    (void)harness.Process(Constant(100, 0.1f));
+    const CLFO& lfo = e.lfo(*filter, 0);
+    const double expected = std::fmod(lfo.GetPhase() + 30000.0 * lfo.GetIncrement(), kTable);
+    dynamic_cast<CBaseCoreDSPFilter&>(*filter).OnProcessSkipped(30000);
+    EXPECT_NEAR(lfo.GetPhase(), expected, 1e-9) << e.label;
+}
+
 INSTANTIATE_TEST_SUITE_P(Effects, ModulationSyncTest, testing::ValuesIn(kEffects),
                          [](const testing::TestParamInfo<Effect>& info) { return std::string(info.param.label); });
 
@@ -229,6 +243,21 @@ std::vector<std::pair<int, double>> Halving(int spacing)
     for (int at = 0; at < 40; at += spacing, value *= 0.5)
         repeats.emplace_back(at, value);
     return repeats;
+}
+
+// A ramp of "Gain" steps by the same ratio every sample (equal decibel steps).
+TEST(ModulationIdentityTest, GainRampStepsInDecibels)
+{
+    CSimpleTremolo tremolo({1});
+    CFilterHarness harness(tremolo, kRate, kBlock, 1);
+    const auto start = Params(tremolo, {{"Depth", 0}, {"Gain", -12}});
+    const auto end = Params(tremolo, {{"Depth", 0}, {"Gain", 12}});
+    harness.SetParams(start);
+    const auto out = harness.ProcessRamp(Constant(4800, 0.25f), start, end);
+    const double ratio = Vesk::Math::FunctionsLibrary::FromdB(24.0 / 4800.0);
+    EXPECT_NEAR(out[0], 0.25 * Vesk::Math::FunctionsLibrary::FromdB(-12.0), 1e-6);
+    for (size_t n = 1; n < out.size(); ++n)
+        ASSERT_NEAR(out[n] / out[n - 1], ratio, 1e-5) << n;
 }
 
 // Impulse responses of the delay-based effects with the LFO at depth 0 (rate 1000 Hz: 1 ms is
