@@ -18,8 +18,11 @@ inline double SizeLine(Core::TCircularBuffer<double>& line, double sampleRate)
 {
     const double wanted = std::floor(static_cast<double>(0.06f) * sampleRate + 0.5);
     const int32_t before = line.GetSize();
-    if (!line.SetSize(static_cast<int32_t>(wanted) + 1))
+    // A rate beyond what a ring can hold leaves the line empty.
+    if (!(wanted >= 0.0 && wanted < Core::TCircularBuffer<double>::kMaxSize) || !line.SetSize(static_cast<int32_t>(wanted) + 1)) {
+        line.Release();
         return 0.0;
+    }
     if (line.GetSize() != before)
         line.Clear();
     return line.GetSize() > 2 ? static_cast<double>(line.GetSize() - 2) : 0.0;
