@@ -29,11 +29,16 @@
 #include "product/effects/CPhaseFlipFilter.h"
 #include "product/effects/CResonantHighPassFilter.h"
 #include "product/effects/CResonantLowPassFilter.h"
+#include "product/effects/CSimpleAutoFilter.h"
 #include "product/effects/CSimpleBitCrusher.h"
+#include "product/effects/CSimpleChorus.h"
 #include "product/effects/CSimpleDucker.h"
+#include "product/effects/CSimpleFlanger.h"
 #include "product/effects/CSimpleGate.h"
 #include "product/effects/CSimpleMultiModeFilter.h"
+#include "product/effects/CSimplePhaser.h"
 #include "product/effects/CSimpleStereoStrip.h"
+#include "product/effects/CSimpleTremolo.h"
 #include "product/effects/CWaveShaperWithFilter.h"
 #include "tests/audio/dsp/filters/StripFilterTestKit.h"
 #include "tests/support/allocation/CAllocationCounter.h"
@@ -105,7 +110,12 @@ INSTANTIATE_TEST_SUITE_P(
                     Row{"MIDIThru", [] { return new CMIDIThruFilter(); }}, Row{"MSEncoder", [] { return new CMSEncoder(); }},
                     Row{"MSDecoder", [] { return new CMSDecoder(); }},
                     Row{"StereoStrip", [] { return new CSimpleStereoStrip(); }},
-                    Row{"BitCrusher", [] { return new CSimpleBitCrusher(2); }}),
+                    Row{"BitCrusher", [] { return new CSimpleBitCrusher(2); }},
+                    Row{"Chorus", [] { return new CSimpleChorus(CSimpleChorus::Config{2}); }},
+                    Row{"Flanger", [] { return new CSimpleFlanger(CSimpleFlanger::Config{2}); }},
+                    Row{"Phaser", [] { return new CSimplePhaser(CSimplePhaser::Config{2}); }},
+                    Row{"Tremolo", [] { return new CSimpleTremolo(CSimpleTremolo::Config{2}); }},
+                    Row{"SweepFilter", [] { return new CSimpleAutoFilter(CSimpleAutoFilter::Config{2}); }}),
     [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.label); });
 
 // Blocks at 100 % take the level's copy path, and the bit crusher runs every stage with its

@@ -1,0 +1,187 @@
+#include "product/effects/CSimpleChorus.h"
+
+#include <cmath>
+
+#include "audio/dsp/core/CFilterProductInfo.h"
+#include "audio/dsp/filters/DenormalGuard.h"
+#include "audio/dsp/filters/FilterMakerInfo.h"
+#include "framework/datamodel/objects/CEnumToText.h"
+#include "framework/datamodel/objects/IParamInfo.h"
+#include "framework/math/FunctionsLibrary.h"
+#include "product/effects/ModulatedDelay.h"
+
+namespace Vesk::Audio::DSP::Filters {
+
+using namespace DataModel::Objects;
+
+namespace {
+
+enum EParam {
+    kDelayParam,
+    kDepthParam,
+    kRateParam,
+    kSyncRateParam,
+    kShapeParam,
+    kSpreadParam,
+    kMixParam,
+    kSyncParam,
+    kDephaseParam,
+    kGainParam,
+    kParamsCount
+};
+
+// ln 10 in single precision: a glide closes nine tenths of its gap in 50 ms.
+constexpr double kDelayGlideLog = 2.3025851249694824;
+
+const CBaseCoreDSPFilter::ParamInfos& ChorusParams()
+{
+    static const CBaseCoreDSPFilter::ParamInfos table = [] {
+        CBaseCoreDSPFilter::ParamInfos list;
+        auto& items = list.GetVector();
+        items.SetCount(kParamsCount, true);
+        items[kDelayParam] =
+            ModulationLFO::MakeModulationDelayParamInfo(30.0, 20.0, "Average delay applied to the input signal.");
+        items[kDepthParam] = MakePercentParamInfo("Depth", 0.0, 100.0, 50.0, "%.0f");
+        items[kDepthParam].SetDescription("Depth of the chorus effect: amount of delay variation around the average delay.");
+        items[kRateParam] = ModulationLFO::MakeRateParamInfo(static_cast<double>(0.4f), "Rate of the LFO.");
+        items[kSyncRateParam] = MakeSyncRateParamInfo();
+        items[kShapeParam] = CParamInfo(kParamInteger, "Shape", "",
+                                        "Selects one of the two available shapes for the LFO: sine (0) or triangle (1) "
+                                        "waveform.",
+                                        new CEnumToText("Sine;Triangle", 0, false), 0.0, 1.0, 0.0);
+        items[kSpreadParam] = MakePercentParamInfo("Spread", 0.0, 100.0, 0.0, "%.0f");
+        items[kSpreadParam].SetDescription("Stereo spread of the chorus effect");
+        items[kMixParam] = MakePercentParamInfo("Dry-Wet", 0.0, 100.0, 50.0, "%.0f");
+        items[kSyncParam] = MakeSwitchParamInfo("Sync", kParamBoolean, false);
+        items[kDephaseParam] = MakePercentParamInfo("Dephase", 0.0, 100.0, 0.0, "%.0f");
+        items[kGainParam] = MakeOutputGainParamInfo();
+        return list;
+    }();
+    return table;
+}
+
+} // namespace
+
+CSimpleChorus::CSimpleChorus(const Config& config) : TModulationEffect(config.channels)
+{
+    AssignParamInfos(m_inputParams, ChorusParams());
+}
+
+const IConstFilterProductInfo& CSimpleChorus::GetProductInfo() const
+{
+    static const CFilterProductInfo info(kFilterVendor, "Chorus", "1.1", kFilterCopyright, "", kFilterProductCode, "");
+    return info;
+}
+
+int32_t CSimpleChorus::GetTailSize() const
+{
+    const double tail = std::floor(2.0 * m_smoothedDelay + 0.5);
+    return tail > 0.0 && tail < 1e9 ? static_cast<int32_t>(tail) : 0;
+}
+
+void CSimpleChorus::OnSetup(const CProcessSetup&, bool, double newRate, double)
+{
+    const int32_t processed = SetupFrame(newRate);
+    m_channels.resize(static_cast<size_t>(processed));
+    double longest = -1.0;
+    for (auto& channel : m_channels) {
+        const double line = ModulatedDelay::SizeLine(channel.line, newRate);
+        longest = longest < 0.0 || line < longest ? line : longest;
+        channel.lfos[0].FillSine(-1.0f, 1.0f);
+        channel.lfos[1].FillTriangle();
+    }
+    m_longestDelay = longest > 0.0 ? longest : 0.0;
+    m_delaySmoothing = newRate > 0.0 ? 1.0 - std::exp(kDelayGlideLog / (-0.05 * newRate)) : 1.0;
+}
+
+void CSimpleChorus::OnReset()
+{
+    m_started = false;
+    m_smoothedDelay = m_targetDelay;
+    for (auto& channel : m_channels) {
+        channel.line.Clear();
+        channel.lfos[m_shape].SetPhaseFromSamples(0);
+    }
+    m_sync.Reset();
+}
+
+void CSimpleChorus::OnProcessSkipped(int32_t samplesCount) noexcept
+{
+    for (auto& channel : m_channels)
+        channel.lfos[m_shape].Advance(samplesCount);
+    m_started = false;
+}
+
+void CSimpleChorus::ConvertParams(const Containers::IConstValueVector<double>& values, double* set) const noexcept
+{
+    set[kDelaySlot] = ValueAt(values, kDelayParam) * m_sampleRate * 0.001;
+    set[kDepthSlot] = ValueAt(values, kDepthParam) * 0.01;
+    set[kRateSlot] = ValueAt(values, kRateParam);
+    set[kSyncRateSlot] = ValueAt(values, kSyncRateParam);
+    set[kShapeSlot] = ValueAt(values, kShapeParam);
+    set[kSpreadSlot] = ValueAt(values, kSpreadParam) * 0.01;
+    set[kMixSlot] = ValueAt(values, kMixParam) * 0.01;
+    set[kSyncSlot] = ValueAt(values, kSyncParam);
+    set[kDephaseSlot] = ValueAt(values, kDephaseParam) * -0.01;
+    set[kGainSlot] = Math::FunctionsLibrary::FromdB(ValueAt(values, kGainParam));
+}
+
+// The running phase moves to the newly selected table.
+void CSimpleChorus::SelectShape(double shape) noexcept
+{
+    const int selected = shape >= 0.5 ? 1 : 0;
+    if (selected == m_shape)
+        return;
+    for (auto& channel : m_channels)
+        channel.lfos[selected].SetPhase(channel.lfos[m_shape].GetPhase());
+    m_shape = selected;
+}
+
+void CSimpleChorus::Recompute() noexcept
+{
+    const double* set = m_sets[0];
+    m_targetDelay = set[kDelaySlot];
+    SelectShape(set[kShapeSlot]);
+    const double frequency = LFOFrequency();
+    for (int32_t i = 0; i < static_cast<int32_t>(m_channels.size()); ++i) {
+        CChannelState& channel = m_channels[static_cast<size_t>(i)];
+        if (m_sampleRate != 0.0)
+            PlaceLFO(channel.lfos[m_shape], i, frequency, ModulationLFO::ESpreadPrecision::kDouble);
+        channel.wet = set[kMixSlot] * set[kGainSlot];
+        channel.dry = set[kGainSlot] - channel.wet;
+    }
+}
+
+void CSimpleChorus::StartBlock() noexcept
+{
+    if (!m_started) {
+        m_smoothedDelay = m_targetDelay;
+        m_started = true;
+    }
+}
+
+void CSimpleChorus::ProcessFrame(double* frame) noexcept
+{
+    if (m_longestDelay <= 0.0)
+        return;
+    m_smoothedDelay = FlushTinyDouble(m_smoothedDelay + (m_targetDelay - m_smoothedDelay) * m_delaySmoothing);
+    const double shift = SyncShift();
+    const double depth = m_sets[0][kDepthSlot];
+    for (int32_t c = 0; c < m_processed; ++c) {
+        CChannelState& channel = m_channels[static_cast<size_t>(c)];
+        const double v = ModulationLFO::Read(channel.lfos[m_shape], shift);
+        const double x = frame[c];
+        channel.line.Write(x);
+        const double y = ModulatedDelay::Read(channel.line, (v * depth + 1.0) * m_smoothedDelay, m_longestDelay);
+        frame[c] = channel.wet * y + channel.dry * x;
+    }
+    m_sync.Tick();
+}
+
+void CSimpleChorus::WrapLFOs() noexcept
+{
+    for (auto& channel : m_channels)
+        channel.lfos[m_shape].WrapPhase();
+}
+
+} // namespace Vesk::Audio::DSP::Filters

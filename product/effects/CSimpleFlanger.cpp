@@ -1,0 +1,181 @@
+#include "product/effects/CSimpleFlanger.h"
+
+#include <cmath>
+
+#include "audio/dsp/core/CFilterProductInfo.h"
+#include "audio/dsp/filters/DenormalGuard.h"
+#include "audio/dsp/filters/FilterMakerInfo.h"
+#include "framework/datamodel/objects/IParamInfo.h"
+#include "framework/math/FunctionsLibrary.h"
+#include "product/effects/ModulatedDelay.h"
+
+namespace Vesk::Audio::DSP::Filters {
+
+using namespace DataModel::Objects;
+
+namespace {
+
+enum EParam {
+    kDelayParam,
+    kDepthParam,
+    kRateParam,
+    kSyncRateParam,
+    kSpreadParam,
+    kFeedbackParam,
+    kSyncParam,
+    kDephaseParam,
+    kGainParam,
+    kParamsCount
+};
+
+// ln 10 in single precision: a glide closes nine tenths of its gap in 50 ms.
+constexpr double kDelayGlideLog = 2.3025851249694824;
+
+const CBaseCoreDSPFilter::ParamInfos& FlangerParams()
+{
+    static const CBaseCoreDSPFilter::ParamInfos table = [] {
+        CBaseCoreDSPFilter::ParamInfos list;
+        auto& items = list.GetVector();
+        items.SetCount(kParamsCount, true);
+        items[kDelayParam] = ModulationLFO::MakeModulationDelayParamInfo(10.0, 5.0, "Average delay applied to the input signal.");
+        items[kDepthParam] = MakePercentParamInfo("Depth", 0.0, 100.0, 50.0, "%.0f");
+        items[kDepthParam].SetDescription("Depth of the flanger effect: amount of delay variation around the average delay.");
+        items[kRateParam] = ModulationLFO::MakeRateParamInfo(static_cast<double>(0.4f), "Rate of the LFO.");
+        items[kSyncRateParam] = MakeSyncRateParamInfo();
+        items[kSpreadParam] = MakePercentParamInfo("Spread", 0.0, 100.0, 0.0, "%.0f");
+        items[kSpreadParam].SetDescription("Stereo spread of the flanger effect");
+        items[kFeedbackParam] = MakePercentParamInfo("Feedback", 0.0, 100.0, 0.0, "%.0f");
+        items[kSyncParam] = MakeSwitchParamInfo("Sync", kParamBoolean, false);
+        items[kDephaseParam] = MakePercentParamInfo("Dephase", 0.0, 100.0, 0.0, "%.0f");
+        items[kGainParam] = MakeOutputGainParamInfo();
+        return list;
+    }();
+    return table;
+}
+
+} // namespace
+
+CSimpleFlanger::CSimpleFlanger(const Config& config) : TModulationEffect(config.channels)
+{
+    AssignParamInfos(m_inputParams, FlangerParams());
+}
+
+const IConstFilterProductInfo& CSimpleFlanger::GetProductInfo() const
+{
+    static const CFilterProductInfo info(kFilterVendor, "Flanger", "1.1", kFilterCopyright, "", kFilterProductCode, "");
+    return info;
+}
+
+int32_t CSimpleFlanger::GetTailSize() const
+{
+    const double tail = std::floor(4.0 * m_smoothedDelay + 0.5);
+    return tail > 0.0 && tail < 1e9 ? static_cast<int32_t>(tail) : 0;
+}
+
+void CSimpleFlanger::OnSetup(const CProcessSetup&, bool, double newRate, double)
+{
+    const int32_t processed = SetupFrame(newRate);
+    m_channels.resize(static_cast<size_t>(processed));
+    double longest = -1.0;
+    for (auto& channel : m_channels) {
+        const double line = ModulatedDelay::SizeLine(channel.line, newRate);
+        longest = longest < 0.0 || line < longest ? line : longest;
+        channel.lfo.FillSine(-1.0f, 1.0f);
+        channel.inputGain = 0.5;
+        channel.feedbackGain = 0.5;
+    }
+    m_longestDelay = longest > 0.0 ? longest : 0.0;
+    m_delaySmoothing = newRate > 0.0 ? 1.0 - std::exp(kDelayGlideLog / (-0.05 * newRate)) : 1.0;
+}
+
+void CSimpleFlanger::ClearLines() noexcept
+{
+    for (auto& channel : m_channels)
+        channel.line.Clear();
+}
+
+void CSimpleFlanger::OnReset()
+{
+    m_started = false;
+    m_smoothedDelay = m_targetDelay;
+    ClearLines();
+    for (auto& channel : m_channels)
+        channel.lfo.SetPhaseFromSamples(0);
+    m_sync.Reset();
+}
+
+void CSimpleFlanger::OnProcessSkipped(int32_t samplesCount) noexcept
+{
+    ClearLines();
+    for (auto& channel : m_channels)
+        channel.lfo.Advance(samplesCount);
+    m_started = false;
+}
+
+void CSimpleFlanger::ConvertParams(const Containers::IConstValueVector<double>& values, double* set) const noexcept
+{
+    set[kDelaySlot] = ValueAt(values, kDelayParam) * m_sampleRate * 0.001;
+    set[kDepthSlot] = ValueAt(values, kDepthParam) * 0.01;
+    set[kRateSlot] = ValueAt(values, kRateParam);
+    set[kSyncRateSlot] = ValueAt(values, kSyncRateParam);
+    set[kSpreadSlot] = ValueAt(values, kSpreadParam) * 0.01;
+    set[kFeedbackSlot] = ValueAt(values, kFeedbackParam) * 0.01;
+    set[kSyncSlot] = ValueAt(values, kSyncParam);
+    set[kDephaseSlot] = ValueAt(values, kDephaseParam) * -0.01;
+    set[kGainSlot] = Math::FunctionsLibrary::FromdB(ValueAt(values, kGainParam));
+}
+
+void CSimpleFlanger::Recompute() noexcept
+{
+    const double* set = m_sets[0];
+    m_targetDelay = set[kDelaySlot];
+    const double frequency = LFOFrequency();
+    // Held below 1: at a loop gain of 1 a steady input would build up without bound.
+    double feedback = std::fmax(-kMaxLoopGain, std::fmin(kMaxLoopGain, set[kFeedbackSlot]));
+    if (std::isnan(feedback))
+        feedback = 0.0;
+    for (int32_t i = 0; i < static_cast<int32_t>(m_channels.size()); ++i) {
+        CChannelState& channel = m_channels[static_cast<size_t>(i)];
+        if (m_sampleRate != 0.0)
+            PlaceLFO(channel.lfo, i, frequency, ModulationLFO::ESpreadPrecision::kDouble);
+        channel.feedback = feedback;
+        channel.inputGain = set[kGainSlot] * 0.5;
+        channel.feedbackGain = channel.inputGain;
+    }
+}
+
+void CSimpleFlanger::StartBlock() noexcept
+{
+    if (!m_started) {
+        m_smoothedDelay = m_targetDelay;
+        m_started = true;
+    }
+}
+
+void CSimpleFlanger::ProcessFrame(double* frame) noexcept
+{
+    if (m_longestDelay <= 0.0)
+        return;
+    m_smoothedDelay = FlushTinyDouble(m_smoothedDelay + (m_targetDelay - m_smoothedDelay) * m_delaySmoothing);
+    const double shift = SyncShift();
+    const double depth = m_sets[0][kDepthSlot];
+    for (int32_t c = 0; c < m_processed; ++c) {
+        CChannelState& channel = m_channels[static_cast<size_t>(c)];
+        const double v = ModulationLFO::Read(channel.lfo, shift);
+        const double x = frame[c];
+        // Read before the new sample goes in: the shortest delay is one sample.
+        const double y = ModulatedDelay::Read(channel.line, (v * depth + 1.0) * m_smoothedDelay, m_longestDelay);
+        const double fb = FlushTinyDouble(y * channel.feedback);
+        channel.line.Write(x + fb);
+        frame[c] = FlushTinyDouble(channel.inputGain * x + channel.feedbackGain * fb);
+    }
+    m_sync.Tick();
+}
+
+void CSimpleFlanger::WrapLFOs() noexcept
+{
+    for (auto& channel : m_channels)
+        channel.lfo.WrapPhase();
+}
+
+} // namespace Vesk::Audio::DSP::Filters

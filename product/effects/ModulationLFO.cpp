@@ -1,0 +1,69 @@
+#include "product/effects/ModulationLFO.h"
+
+#include <cmath>
+
+#include "framework/datamodel/objects/CFunctionPositionMapper.h"
+#include "framework/datamodel/objects/CParamValueToText.h"
+#include "framework/datamodel/objects/IParamInfo.h"
+#include "framework/math/FunctionsLibrary.h"
+#include "framework/math/TFunction.h"
+
+namespace Vesk::Audio::DSP::Filters::ModulationLFO {
+
+using namespace DataModel::Objects;
+
+void Place(Algorithm::CLFO& lfo, int32_t i, int32_t n, double frequency, double sampleRate, double spread, double phase,
+           ESpreadPrecision precision) noexcept
+{
+    constexpr double kLength = kTableLength;
+    double h = n > 0 ? spread / static_cast<double>(n) : 0.0;
+    if (precision != ESpreadPrecision::kDouble)
+        h = static_cast<float>(h);
+    const double share = precision == ESpreadPrecision::kSingleProduct
+                             ? static_cast<double>(static_cast<float>(i) * static_cast<float>(h))
+                             : static_cast<double>(i) * h;
+    const double increment = frequency * kLength / sampleRate;
+    const double offset = (phase + share - h * 0.5) * kLength;
+    lfo.SetIncrement(std::isfinite(increment) ? increment : 0.0);
+    lfo.SetPhaseOffset(std::isfinite(offset) ? offset : 0.0);
+}
+
+double OutputPercent(const Algorithm::CLFO& lfo, double sync, double smoothedOffset, double phase, double sign) noexcept
+{
+    const double increment = lfo.GetIncrement();
+    double s = lfo.GetCycleTime(0.0) + sync * smoothedOffset;
+    if (increment != 0.0)
+        s += kTableLength * sync * phase / increment;
+    const double p = s * increment;
+    if (!std::isfinite(p))
+        return 50.0;
+    return 50.0 + sign * 50.0 * static_cast<double>(Interpolate(lfo, std::fmod(p, kTableLength)));
+}
+
+Algorithm::CLFO MakeSineLFO()
+{
+    Algorithm::CLFO lfo(kTableLength);
+    lfo.FillSine(-1.0f, 1.0f);
+    return lfo;
+}
+
+CParamInfo MakeRateParamInfo(double defaultValue, const char* comment)
+{
+    auto* mapper = new CFunctionPositionMapper(kParamContinuous, new Math::TFunction<&Math::FunctionsLibrary::NormExp2>(),
+                                               new Math::TFunction<&Math::FunctionsLibrary::NormLog2>(), 0.0, 20.0);
+    return CParamInfo(kParamContinuous, "Rate", "Hz", comment, new CParamValueToText("%.2f", false, "{value}"), 0.0, 20.0,
+                      defaultValue, mapper);
+}
+
+CParamInfo MakeModulationDelayParamInfo(double maxDelay, double defaultValue, const char* comment)
+{
+    return CParamInfo(kParamContinuous, "Delay", "ms", comment, new CParamValueToText("%.2f", false, "{value}"), 0.0, maxDelay,
+                      defaultValue);
+}
+
+CParamInfo MakeLFOOutputParamInfo()
+{
+    return CParamInfo(kParamContinuous, "LFO", "%", "", nullptr, 0.0, 100.0, 0.0);
+}
+
+} // namespace Vesk::Audio::DSP::Filters::ModulationLFO
