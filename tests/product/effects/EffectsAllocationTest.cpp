@@ -24,7 +24,11 @@
 #include "product/effects/CLFOTempoSync.h"
 #include "product/effects/CResonantHighPassFilter.h"
 #include "product/effects/CResonantLowPassFilter.h"
+#include "product/effects/CRotator.h"
+#include "product/effects/CSimpleFDNReverb.h"
+#include "product/effects/CSimpleFrequencyShifter.h"
 #include "product/effects/CSimpleMultiModeFilter.h"
+#include "product/effects/CSwoopWah.h"
 #include "tests/audio/dsp/filters/StripFilterTestKit.h"
 #include "tests/support/allocation/CAllocationCounter.h"
 #include "tests/support/dsp/CMovingParamsBlocks.h"
@@ -83,7 +87,11 @@ INSTANTIATE_TEST_SUITE_P(
                     Row{"CombFilterIIR", [] { return new CCombFilterIIR(CCombFilterIIR::Config{2}); }},
                     Row{"MicroEQ", [] { return new CMicroEQ(2); }},
                     Row{"CompressorWithMakeUp", [] { return new CCompressorWithMakeUp(2); }},
-                    Row{"WaveShaperWithFilter", [] { return new CWaveShaperWithFilter(2); }}),
+                    Row{"WaveShaperWithFilter", [] { return new CWaveShaperWithFilter(2); }},
+                    Row{"Rotator", [] { return new CRotator(CRotator::Config{2}); }},
+                    Row{"SwoopWah", [] { return new CSwoopWah(2); }},
+                    Row{"FrequencyShifter", [] { return new CSimpleFrequencyShifter(2); }},
+                    Row{"Reverb", [] { return new CSimpleFDNReverb(2); }}),
     [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.label); });
 
 TEST(EffectsAllocation, DelayLinesAndTempoSyncAllocateNothing)
