@@ -12,6 +12,7 @@
 #include "framework/datamodel/objects/IParamInfo.h"
 #include "product/effects/EffectParamInfos.h"
 #include "product/effects/ResonantDesign.h"
+#include "product/effects/SineTable.h"
 #include "product/effects/SyncDivisions.h"
 
 namespace Vesk::Audio::DSP::Filters {
@@ -161,6 +162,8 @@ void CRotator::Recompute() noexcept
 {
     const double* set = m_sets[0];
     m_targetDoppler = set[kDoppler];
+    m_hiCutOmega = ResonantDesign::ClampOmega(set[kHiCut]);
+    m_hiCutLogRatio = m_hiCutOmega > 0.0 ? std::log(m_maxOmega / m_hiCutOmega) : 0.0;
     m_accel = GlideCoefficient(set[kAccel]);
     m_decel = GlideCoefficient(set[kDecel]);
     const double speed = set[kSpeed];
@@ -266,12 +269,13 @@ double CRotator::ReadRotation(const CChannel& channel, double pA, double pB, flo
 
 double CRotator::HiCut(CChannel& channel, double s, double v) noexcept
 {
-    const double omega = ResonantDesign::ClampOmega(m_sets[0][kHiCut]);
-    if (!(omega > 0.0))
+    if (!(m_hiCutOmega > 0.0))
         return s;
-    const double w = ResonantDesign::ClampOmega(omega * std::pow(m_maxOmega / omega, (1.0 + v) * 0.5));
-    const double cosW = std::cos(w);
-    const double alpha = std::sin(w) * 0.7071067811865476;
+    const double w = ResonantDesign::ClampOmega(m_hiCutOmega * std::exp(m_hiCutLogRatio * (1.0 + v) * 0.5));
+    double sinW = 0.0;
+    double cosW = 0.0;
+    SineTable::SinCos(w, sinW, cosW);
+    const double alpha = sinW * 0.7071067811865476;
     const double a0 = 1.0 + alpha;
     channel.b0 = channel.b2 = (1.0 - cosW) * 0.5 / a0;
     channel.b1 = (1.0 - cosW) / a0;

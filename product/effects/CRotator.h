@@ -96,6 +96,8 @@ private:
     TChannelWorkArrays<double> m_work;
     double m_twoMs = 0.0;
     double m_maxOmega = 1.0;
+    double m_hiCutOmega = 0.0;    // "Hi Cut" held below 0.49 x the rate
+    double m_hiCutLogRatio = 0.0; // ln(maximum cutoff / hi cut)
     double m_dopplerSmoothing = 1.0;
     double m_currentDoppler = 0.0;
     double m_targetDoppler = 0.0;

@@ -15,6 +15,7 @@
 #include "framework/math/TFunction.h"
 #include "product/effects/EffectParamInfos.h"
 #include "product/effects/ResonantDesign.h"
+#include "product/effects/SineTable.h"
 
 namespace Vesk::Audio::DSP::Filters {
 
@@ -63,6 +64,20 @@ void CSimpleFrequencyShifter::CHighPass::Design(double w) noexcept
         c[k][3] = 2.0 * cosW * n;
         c[k][4] = (alpha - 1.0) * n;
     }
+}
+
+double CSimpleFrequencyShifter::CHighPass::Blend(double x, double& weight, double target, double glide) noexcept
+{
+    weight = FlushTinyDouble(weight + (target - weight) * glide);
+    if (weight == 0.0 && target == 0.0) {
+        // Faded out: the filter rests and starts from silence when it fades in again.
+        if (!idle)
+            Clear();
+        idle = true;
+        return x;
+    }
+    idle = false;
+    return x + (Process(x) - x) * weight;
 }
 
 double CSimpleFrequencyShifter::CHighPass::Process(double x) noexcept
@@ -199,15 +214,18 @@ void CSimpleFrequencyShifter::AdvanceRamp(int orders) noexcept
 // One single-sideband step at the processing rate.
 void CSimpleFrequencyShifter::ModulateOnce(CChannel& channel, double& sample) noexcept
 {
-    const double rawI = std::sin(channel.theta) * sample;
-    const double rawQ = std::cos(channel.theta) * sample;
+    double sinTheta = 0.0, cosTheta = 0.0, sinPsi = 0.0, cosPsi = 0.0;
+    SineTable::SinCos(channel.theta, sinTheta, cosTheta);
+    SineTable::SinCos(channel.psi, sinPsi, cosPsi);
+    const double rawI = sinTheta * sample;
+    const double rawQ = cosTheta * sample;
     double i = rawI;
     double q = rawQ;
     m_halfBand.ProcessSample(channel.pathI, i);
     m_halfBand.ProcessSample(channel.pathQ, q);
     i += (rawI - i) * channel.mode;
     q += (rawQ - q) * channel.mode;
-    sample = 2.0 * (std::sin(channel.psi) * i + std::cos(channel.psi) * q);
+    sample = 2.0 * (sinPsi * i + cosPsi * q);
     channel.theta += 0.5 * kPi;
     channel.psi += channel.increment;
 }
@@ -215,12 +233,10 @@ void CSimpleFrequencyShifter::ModulateOnce(CChannel& channel, double& sample) no
 double CSimpleFrequencyShifter::ShiftSample(int32_t index, double x) noexcept
 {
     CChannel& channel = m_records[static_cast<size_t>(index)];
-    channel.preWeight = FlushTinyDouble(channel.preWeight + (channel.preTarget - channel.preWeight) * m_glide);
-    channel.postWeight = FlushTinyDouble(channel.postWeight + (channel.postTarget - channel.postWeight) * m_glide);
-    double v = x + (channel.pre.Process(x) - x) * channel.preWeight;
+    double v = channel.pre.Blend(x, channel.preWeight, channel.preTarget, m_glide);
     v = m_oversampler.ProcessOversampled(v, index, m_oversampler.GetStagesCount(),
                                          [this, &channel](double& sample) { ModulateOnce(channel, sample); });
-    v += (channel.post.Process(v) - v) * channel.postWeight;
+    v = channel.post.Blend(v, channel.postWeight, channel.postTarget, m_glide);
     return ((v - x) * m_sets[0][kMix] + x) * m_sets[0][kGain];
 }
 

@@ -56,7 +56,11 @@ private:
     struct CHighPass {
         double c[kSections][5] = {};
         double m[kSections][4] = {};
+        bool idle = false;
         void Design(double w) noexcept;
+        // x + (high-pass of x - x) x weight, the weight gliding toward the target first; a
+        // filter whose weight and target are both 0 is skipped.
+        double Blend(double x, double& weight, double target, double glide) noexcept;
         double Process(double x) noexcept;
         void Clear() noexcept;
     };
