@@ -13,6 +13,7 @@
 #include "framework/core/serialization/CMemDataObject.h"
 #include "product/effects/CRotator.h"
 #include "tests/support/dsp/CFilterHarness.h"
+#include "tests/support/dsp/CTestTransport.h"
 
 using namespace Vesk::Audio::DSP;
 using namespace Vesk::Audio::DSP::Filters;
@@ -52,6 +53,59 @@ TEST(RotatorTest, AngleFollowsTheRotationAndReverseMirrorsIt)
         harness.ProcessMono(CFilterHarness::Silence(static_cast<int>(c.seconds * kRate)));
         EXPECT_NEAR(Output(rotator, CRotator::kAngleOutput), c.angle, 0.1) << c.reverse << " " << c.seconds;
     }
+}
+
+// A synced rotor at 120 bpm ("1/4": 2 Hz) over silence; the "LFO" output after each block in a
+// row of times (s), the transport moving with the blocks.
+std::vector<double> SyncedLFOAt(double dephase, const std::vector<double>& seconds)
+{
+    constexpr int kStep = 48; // blocks end exactly on every eighth of a second
+    CRotator rotator(CRotator::Config{1});
+    CFilterHarness harness(rotator, kRate, kStep);
+    Vesk::TestSupport::CTestTransport transport;
+    harness.SetTransport(&transport);
+    harness.SetParams(Params({{CRotator::kSync, 1}, {CRotator::kDephase, dephase}}));
+    std::vector<double> values;
+    int64_t done = 0;
+    for (double s : seconds) {
+        for (; done < static_cast<int64_t>(s * kRate); done += kStep) {
+            harness.ProcessMono(CFilterHarness::Silence(kStep));
+            transport.position += kStep;
+        }
+        values.push_back(Output(rotator, CRotator::kLFOOutput));
+    }
+    return values;
+}
+
+TEST(RotatorTest, SyncedRateAndDephaseFollowTheHostTempo)
+{
+    const std::vector<double> times = {0.125, 0.25, 0.375, 0.5};
+    const struct {
+        double dephase;
+        std::vector<double> lfo;
+    } cases[] = {{0, {50, 0, 50, 100}}, {25, {0, 50, 100, 50}}, {50, {50, 100, 50, 0}}};
+    for (const auto& c : cases) {
+        const std::vector<double> lfo = SyncedLFOAt(c.dephase, times);
+        for (size_t i = 0; i < times.size(); ++i)
+            EXPECT_NEAR(lfo[i], c.lfo[i], 0.5) << c.dephase << " at " << times[i];
+    }
+}
+
+TEST(RotatorTest, FullSpreadPutsTwoChannelsHalfACycleApart)
+{
+    CRotator rotator(CRotator::Config{2});
+    CFilterHarness harness(rotator, kRate, kBlock, 2);
+    // Tremolo only: a constant input comes out as ((1 + v) / 2)^2 for the rotation value v.
+    harness.SetParams(Params({{CRotator::kTremolo, 100}, {CRotator::kDoppler, 0}, {CRotator::kHiCut, 22000},
+                              {CRotator::kSpread, 100}}));
+    const auto out = harness.Process(std::vector<float>(48000, 1.0f));
+    EXPECT_NEAR(out[0][0], 0.25, 1e-4); // a quarter cycle ahead of the common phase
+    double lowest = 1.0;
+    for (size_t i = 0; i < out[0].size(); ++i) {
+        ASSERT_NEAR(std::sqrt(out[0][i]) + std::sqrt(out[1][i]), 1.0, 1e-4) << i;
+        lowest = std::fmin(lowest, out[0][i]);
+    }
+    EXPECT_LT(lowest, 1e-4); // the full swing within one cycle
 }
 
 TEST(RotatorTest, SpeedChangeJumpsOrGlidesWithTheAccelerationTime)
