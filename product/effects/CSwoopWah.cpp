@@ -122,9 +122,12 @@ CSwoopWah::CSwoopWah(int32_t channels)
 
 CSwoopWah::CSwoopWah(const CSwoopWah& other)
     : CBaseCoreDSPFilter(other), m_channels(other.m_channels), m_processInfo(other.m_processInfo),
-      m_work(other.m_work), m_design(other.m_design), m_auto(other.m_auto), m_lfoType(other.m_lfoType),
-      m_curvesChanged(other.m_curvesChanged), m_section(other.m_section), m_memories(other.m_memories),
-      m_invSampleRate(other.m_invSampleRate), m_outputValues(other.m_outputValues)
+      m_work(other.m_work), m_design(other.m_design), m_envelope(other.m_envelope),
+      m_attackCoeff(other.m_attackCoeff), m_releaseCoeff(other.m_releaseCoeff), m_releaseLength(other.m_releaseLength),
+      m_auto(other.m_auto), m_lfoType(other.m_lfoType), m_curvesChanged(other.m_curvesChanged),
+      m_lfoA(other.m_lfoA), m_lfoB(other.m_lfoB), m_swing(other.m_swing), m_tempoSync(other.m_tempoSync),
+      m_section(other.m_section), m_memories(other.m_memories), m_invSampleRate(other.m_invSampleRate),
+      m_outputValues(other.m_outputValues)
 {
     std::copy(&other.m_sets[0][0], &other.m_sets[0][0] + 3 * kParamsCount, &m_sets[0][0]);
     for (int i = 0; i < 3; ++i)

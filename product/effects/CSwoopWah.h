@@ -44,6 +44,8 @@ public:
     };
 
     explicit CSwoopWah(int32_t channels);
+    // A full copy (envelope, LFO tables and phases included) that continues where the original
+    // stands; only the curve bindings are made anew.
     CSwoopWah(const CSwoopWah& other);
     ~CSwoopWah() override = default;
 
