@@ -28,8 +28,26 @@ public:
         int32_t channels = 2;
     };
     enum EParam {
-        kTremolo, kDoppler, kHiCut, kSpeed, kBrake, kReverse, kWarping, kLoRate, kHiRate, kSyncLoRate,
-        kSyncHiRate, kAccel, kDecel, kLevel, kSpread, kDryWet, kSync, kDephase, kResetLFO, kParamsCount
+        kTremolo,
+        kDoppler,
+        kHiCut,
+        kSpeed,
+        kBrake,
+        kReverse,
+        kWarping,
+        kLoRate,
+        kHiRate,
+        kSyncLoRate,
+        kSyncHiRate,
+        kAccel,
+        kDecel,
+        kLevel,
+        kSpread,
+        kDryWet,
+        kSync,
+        kDephase,
+        kResetLFO,
+        kParamsCount
     };
     enum EOutput { kLFOOutput, kAngleOutput };
     static constexpr int32_t kTableSize = 4096;

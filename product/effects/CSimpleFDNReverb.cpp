@@ -23,9 +23,9 @@ namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 // The line exponents: 0, 1, then the primes up to 113.
-constexpr double kLineExponents[CSimpleFDNReverb::kMaxLines] = {0,  1,  2,  3,  5,  7,  11, 13, 17, 19,  23,
-                                                               29, 31, 37, 41, 43, 47, 53, 59, 61, 67,  71,
-                                                               73, 79, 83, 89, 97, 101, 103, 107, 109, 113};
+constexpr double kLineExponents[CSimpleFDNReverb::kMaxLines] = {0,  1,  2,  3,  5,  7,   11,  13,  17,  19, 23,
+                                                                29, 31, 37, 41, 43, 47,  53,  59,  61,  67, 71,
+                                                                73, 79, 83, 89, 97, 101, 103, 107, 109, 113};
 // The early taps: delay in seconds and gain per output channel.
 constexpr double kTapDelays[CSimpleFDNReverb::kTapsCount] = {0.134745, 0.073476, 0.03354, 0.014196};
 constexpr double kTapGains[CSimpleFDNReverb::kTapsCount] = {0.0630375, 0.03375, 0.14415, 0.1734};

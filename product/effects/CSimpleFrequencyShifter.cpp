@@ -36,11 +36,11 @@ const CBaseCoreDSPFilter::ParamInfos& ShifterParams()
         auto* infos = new CBaseCoreDSPFilter::ParamInfos(CSimpleFrequencyShifter::kParamsCount);
         auto& items = infos->GetVector();
         items[0] = MakeEnumParamInfo("Mode", kParamInteger, "Shift;Ring", 1.0);
-        auto* mapper = new CFunctionPositionMapper(
-            kParamContinuous, new Math::TFunction<&Math::FunctionsLibrary::NormSymSquare>(),
-            new Math::TFunction<&Math::FunctionsLibrary::NormSymSquareRoot>(), -2000.0, 2000.0);
-        items[1] = CParamInfo(kParamContinuous, "Shift", "Hz", "", new CParamValueToText("%.2f", false, "{value}"),
-                              -2000.0, 2000.0, 0.0, mapper);
+        auto* mapper =
+            new CFunctionPositionMapper(kParamContinuous, new Math::TFunction<&Math::FunctionsLibrary::NormSymSquare>(),
+                                        new Math::TFunction<&Math::FunctionsLibrary::NormSymSquareRoot>(), -2000.0, 2000.0);
+        items[1] = CParamInfo(kParamContinuous, "Shift", "Hz", "", new CParamValueToText("%.2f", false, "{value}"), -2000.0,
+                              2000.0, 0.0, mapper);
         items[2] = MakeNumberParamInfo("Spread", "%", 0.0, 100.0, 0.0, "%.0f");
         items[3] = MakeNumberParamInfo("Mix", "%", 0.0, 100.0, 100.0, "%.0f");
         items[4] = MakeNumberParamInfo("Gain", "dB", -20.0, 20.0, 0.0, "%+.1f");
@@ -112,13 +112,11 @@ CSimpleFrequencyShifter::CSimpleFrequencyShifter(int32_t channels)
 
 const IConstFilterProductInfo& CSimpleFrequencyShifter::GetProductInfo() const
 {
-    static const CFilterProductInfo info(kFilterVendor, "Freq Shifter", "1.1", kFilterCopyright, "",
-                                         kFilterProductCode, "");
+    static const CFilterProductInfo info(kFilterVendor, "Freq Shifter", "1.1", kFilterCopyright, "", kFilterProductCode, "");
     return info;
 }
 
-void CSimpleFrequencyShifter::ConvertParams(const Containers::IConstValueVector<double>& values,
-                                            double* set) const noexcept
+void CSimpleFrequencyShifter::ConvertParams(const Containers::IConstValueVector<double>& values, double* set) const noexcept
 {
     set[kMode] = values.GetAt(kModeParam);
     set[kShift] = values.GetAt(kShiftParam) / m_sampleRate;

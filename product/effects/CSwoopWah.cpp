@@ -50,8 +50,8 @@ void AddWahParams(CParamInfo* items)
     }
     items[16] = MakeEnumParamInfo("Auto Type", kParamInteger, "Auto Wah;LFO Wah", 1.0);
     items[17] = MakeBentParamInfo("Rate", "Hz", 0.0, 10.0, 0.5, "%.2f", 2, 0.0, 10.0);
-    items[18] = CParamInfo(kParamInteger, "Sync Rate", "", "", new CEnumToText(kSyncDivisionLabels, 0, false), 0.0,
-                           23.0, 13.0, new CLinearPositionMapper(kParamInteger, 23.0, 0.0));
+    items[18] = CParamInfo(kParamInteger, "Sync Rate", "", "", new CEnumToText(kSyncDivisionLabels, 0, false), 0.0, 23.0, 13.0,
+                           new CLinearPositionMapper(kParamInteger, 23.0, 0.0));
     items[19] = MakeNumberParamInfo("Swing", "%", -100.0, 100.0, 0.0, "%.0f");
     items[20] = MakeEnumParamInfo("Sync", kParamBoolean, "Off;On", 1.0);
     items[21] = MakeNumberParamInfo("Phase", "%", 0.0, 100.0, 0.0, "%.0f");
@@ -121,13 +121,12 @@ CSwoopWah::CSwoopWah(int32_t channels)
 }
 
 CSwoopWah::CSwoopWah(const CSwoopWah& other)
-    : CBaseCoreDSPFilter(other), m_channels(other.m_channels), m_processInfo(other.m_processInfo),
-      m_work(other.m_work), m_design(other.m_design), m_envelope(other.m_envelope),
-      m_attackCoeff(other.m_attackCoeff), m_releaseCoeff(other.m_releaseCoeff), m_releaseLength(other.m_releaseLength),
-      m_auto(other.m_auto), m_lfoType(other.m_lfoType), m_curvesChanged(other.m_curvesChanged),
-      m_lfoA(other.m_lfoA), m_lfoB(other.m_lfoB), m_swing(other.m_swing), m_tempoSync(other.m_tempoSync),
-      m_section(other.m_section), m_memories(other.m_memories), m_invSampleRate(other.m_invSampleRate),
-      m_outputValues(other.m_outputValues)
+    : CBaseCoreDSPFilter(other), m_channels(other.m_channels), m_processInfo(other.m_processInfo), m_work(other.m_work),
+      m_design(other.m_design), m_envelope(other.m_envelope), m_attackCoeff(other.m_attackCoeff),
+      m_releaseCoeff(other.m_releaseCoeff), m_releaseLength(other.m_releaseLength), m_auto(other.m_auto),
+      m_lfoType(other.m_lfoType), m_curvesChanged(other.m_curvesChanged), m_lfoA(other.m_lfoA), m_lfoB(other.m_lfoB),
+      m_swing(other.m_swing), m_tempoSync(other.m_tempoSync), m_section(other.m_section), m_memories(other.m_memories),
+      m_invSampleRate(other.m_invSampleRate), m_outputValues(other.m_outputValues)
 {
     std::copy(&other.m_sets[0][0], &other.m_sets[0][0] + 3 * kParamsCount, &m_sets[0][0]);
     for (int i = 0; i < 3; ++i)
@@ -147,8 +146,7 @@ void CSwoopWah::LinkCurves()
 
 const IConstFilterProductInfo& CSwoopWah::GetProductInfo() const
 {
-    static const CFilterProductInfo info(kFilterVendor, "Swoop Wah", "1.0", kFilterCopyright, "", kFilterProductCode,
-                                         "");
+    static const CFilterProductInfo info(kFilterVendor, "Swoop Wah", "1.0", kFilterCopyright, "", kFilterProductCode, "");
     return info;
 }
 
@@ -190,8 +188,7 @@ void CSwoopWah::Apply() noexcept
 {
     const double* set = m_sets[0];
     m_curvesChanged = true;
-    m_design = Design{set[kLoGain], set[kLoFreq], set[kLoBW], set[kLoPeak],
-                      set[kHiGain], set[kHiFreq], set[kHiBW], set[kHiPeak]};
+    m_design = Design{set[kLoGain], set[kLoFreq], set[kLoBW], set[kLoPeak], set[kHiGain], set[kHiFreq], set[kHiBW], set[kHiPeak]};
     const double release = std::fmax(0.0, set[kRelease]);
     m_releaseLength = release < 1e9 ? static_cast<int32_t>(release) : 1000000000;
     m_releaseCoeff = CoefficientFor(release);
@@ -204,8 +201,7 @@ void CSwoopWah::ApplyLFO() noexcept
 {
     const double* set = m_sets[0];
     const double sync = set[kSync];
-    const double rate =
-        sync > 0.5 ? SyncedFrequency(set[kSyncRate], m_tempoSync.GetQuarterNotesPerSecond()) : set[kRate];
+    const double rate = sync > 0.5 ? SyncedFrequency(set[kSyncRate], m_tempoSync.GetQuarterNotesPerSecond()) : set[kRate];
     if (m_sampleRate != 0.0) {
         const double increment = rate * kTableSize / m_sampleRate;
         m_lfoA.SetIncrement(increment);
@@ -373,8 +369,8 @@ double CSwoopWah::GetCurrentPosition() const noexcept
     const double increment = m_lfoA.GetIncrement();
     const double samples = increment > 0.0 ? m_lfoA.GetPhase() / increment : 0.0;
     const double t = m_sets[0][kSync] * m_tempoSync.GetSmoothedOffset() + samples;
-    return Movement(pedal, LFOMovement(increment * t + m_lfoA.GetPhaseOffset(),
-                                       m_lfoB.GetIncrement() * t + m_lfoB.GetPhaseOffset()));
+    return Movement(pedal,
+                    LFOMovement(increment * t + m_lfoA.GetPhaseOffset(), m_lfoB.GetIncrement() * t + m_lfoB.GetPhaseOffset()));
 }
 
 bool CSwoopWah::UpdateOutputParams()

@@ -27,9 +27,29 @@ namespace Vesk::Audio::DSP::Filters {
 class CSwoopWah : public CBaseCoreDSPFilter {
 public:
     enum EParam {
-        kInGain, kOutGain, kPosition, kAutoMode, kDepth, kSensitivity, kAttack, kRelease,
-        kLoFreq, kLoBW, kLoPeak, kLoGain, kHiFreq, kHiBW, kHiPeak, kHiGain,
-        kAutoType, kRate, kSyncRate, kSwing, kSync, kPhase, kParamsCount
+        kInGain,
+        kOutGain,
+        kPosition,
+        kAutoMode,
+        kDepth,
+        kSensitivity,
+        kAttack,
+        kRelease,
+        kLoFreq,
+        kLoBW,
+        kLoPeak,
+        kLoGain,
+        kHiFreq,
+        kHiBW,
+        kHiPeak,
+        kHiGain,
+        kAutoType,
+        kRate,
+        kSyncRate,
+        kSwing,
+        kSync,
+        kPhase,
+        kParamsCount
     };
     static constexpr int32_t kTableSize = 4096;
 

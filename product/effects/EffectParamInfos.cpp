@@ -18,12 +18,11 @@ using namespace DataModel::Objects;
 CParamInfo MakeNumberParamInfo(const char* name, const char* unit, double min, double max, double defaultValue,
                                const char* format)
 {
-    return CParamInfo(kParamContinuous, name, unit, "", new CParamValueToText(format, false, "{value}"), min, max,
-                      defaultValue);
+    return CParamInfo(kParamContinuous, name, unit, "", new CParamValueToText(format, false, "{value}"), min, max, defaultValue);
 }
 
-CParamInfo MakeBentParamInfo(const char* name, const char* unit, double min, double max, double defaultValue,
-                             const char* format, int steepness, double mapperMin, double mapperMax)
+CParamInfo MakeBentParamInfo(const char* name, const char* unit, double min, double max, double defaultValue, const char* format,
+                             int steepness, double mapperMin, double mapperMax)
 {
     using Math::FunctionsLibrary;
     Math::IFunction* toValue = nullptr;
@@ -36,12 +35,12 @@ CParamInfo MakeBentParamInfo(const char* name, const char* unit, double min, dou
         toPosition = new Math::TFunction<&FunctionsLibrary::NormLog2>();
     }
     auto* mapper = new CFunctionPositionMapper(kParamContinuous, toValue, toPosition, mapperMin, mapperMax);
-    return CParamInfo(kParamContinuous, name, unit, "", new CParamValueToText(format, false, "{value}"), min, max,
-                      defaultValue, mapper);
+    return CParamInfo(kParamContinuous, name, unit, "", new CParamValueToText(format, false, "{value}"), min, max, defaultValue,
+                      mapper);
 }
 
-CParamInfo MakeLogParamInfo(const char* name, const char* unit, double min, double max, double defaultValue,
-                            double offAbove, double offBelow, bool valueSuffix)
+CParamInfo MakeLogParamInfo(const char* name, const char* unit, double min, double max, double defaultValue, double offAbove,
+                            double offBelow, bool valueSuffix)
 {
     CParamValueToText* text = nullptr;
     if (offAbove > 0.0)

@@ -18,8 +18,8 @@ constexpr double kRate = 48000.0;
 constexpr int kBlock = 64;
 
 // Density, Pre-Delay, Length, Reflectivity, Lo-Cut, Hi-Cut, Dry, Wet, Spillover.
-std::vector<double> Params(double density, double length, double reflectivity = 0.0, double dry = 100.0,
-                           double wet = 100.0, double loCut = 10.0, double hiCut = 22000.0, double preDelay = 0.0)
+std::vector<double> Params(double density, double length, double reflectivity = 0.0, double dry = 100.0, double wet = 100.0,
+                           double loCut = 10.0, double hiCut = 22000.0, double preDelay = 0.0)
 {
     return {density, preDelay, length, reflectivity, loCut, hiCut, dry, wet, 0.0};
 }

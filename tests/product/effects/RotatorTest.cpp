@@ -96,8 +96,8 @@ TEST(RotatorTest, FullSpreadPutsTwoChannelsHalfACycleApart)
     CRotator rotator(CRotator::Config{2});
     CFilterHarness harness(rotator, kRate, kBlock, 2);
     // Tremolo only: a constant input comes out as ((1 + v) / 2)^2 for the rotation value v.
-    harness.SetParams(Params({{CRotator::kTremolo, 100}, {CRotator::kDoppler, 0}, {CRotator::kHiCut, 22000},
-                              {CRotator::kSpread, 100}}));
+    harness.SetParams(
+        Params({{CRotator::kTremolo, 100}, {CRotator::kDoppler, 0}, {CRotator::kHiCut, 22000}, {CRotator::kSpread, 100}}));
     const auto out = harness.Process(std::vector<float>(48000, 1.0f));
     EXPECT_NEAR(out[0][0], 0.25, 1e-4); // a quarter cycle ahead of the common phase
     double lowest = 1.0;

@@ -71,16 +71,20 @@ TEST(SwoopWahTest, SyncedLfoMovesThePedalAtTheHostTempo)
         // "1/4" at 120 bpm: 2 Hz, the cosine starts at the top.
         {"quarter", Params({{P::kAutoMode, 1}, {P::kAutoType, 1}, {P::kDepth, 100}, {P::kSync, 1}}), {50, 0, 50, 100}},
         // "1/8": 4 Hz.
-        {"eighth", Params({{P::kAutoMode, 1}, {P::kAutoType, 1}, {P::kDepth, 100}, {P::kSync, 1}, {P::kSyncRate, 10}}),
+        {"eighth",
+         Params({{P::kAutoMode, 1}, {P::kAutoType, 1}, {P::kDepth, 100}, {P::kSync, 1}, {P::kSyncRate, 10}}),
          {0, 100, 0, 100}},
         // Phase 25 %: a quarter cycle later.
-        {"phase", Params({{P::kAutoMode, 1}, {P::kAutoType, 1}, {P::kDepth, 100}, {P::kSync, 1}, {P::kPhase, 25}}),
+        {"phase",
+         Params({{P::kAutoMode, 1}, {P::kAutoType, 1}, {P::kDepth, 100}, {P::kSync, 1}, {P::kPhase, 25}}),
          {100, 50, 0, 50}},
         // Free running at "Rate" 1 Hz: the phase has no effect without sync.
-        {"free", Params({{P::kAutoMode, 1}, {P::kAutoType, 1}, {P::kDepth, 100}, {P::kRate, 1}, {P::kPhase, 25}}),
+        {"free",
+         Params({{P::kAutoMode, 1}, {P::kAutoType, 1}, {P::kDepth, 100}, {P::kRate, 1}, {P::kPhase, 25}}),
          {85.36, 50, 14.64, 0}},
         // Negative depth pushes the pedal from "Position" down.
-        {"negative", Params({{P::kAutoMode, 1}, {P::kAutoType, 1}, {P::kDepth, -100}, {P::kSync, 1}, {P::kPosition, 100}}),
+        {"negative",
+         Params({{P::kAutoMode, 1}, {P::kAutoType, 1}, {P::kDepth, -100}, {P::kSync, 1}, {P::kPosition, 100}}),
          {50, 100, 50, 0}},
     };
     for (const auto& c : cases) {
@@ -94,13 +98,13 @@ TEST(SwoopWahTest, SwingMixesTheSwingWave)
 {
     using P = CSwoopWah::EParam;
     // -100 %: only the swing wave (+1 at the cycle's ends, -1 over a wide middle).
-    const std::vector<double> minus = PedalAt(
-        Params({{P::kAutoMode, 1}, {P::kAutoType, 1}, {P::kDepth, 100}, {P::kSync, 1}, {P::kSwing, -100}}), {0.25, 0.5});
+    const std::vector<double> minus =
+        PedalAt(Params({{P::kAutoMode, 1}, {P::kAutoType, 1}, {P::kDepth, 100}, {P::kSync, 1}, {P::kSwing, -100}}), {0.25, 0.5});
     EXPECT_NEAR(minus[0], 0.0, 0.5);
     EXPECT_NEAR(minus[1], 100.0, 0.5);
     // +100 %: inverted and half a cycle later, so the same shape.
-    const std::vector<double> plus = PedalAt(
-        Params({{P::kAutoMode, 1}, {P::kAutoType, 1}, {P::kDepth, 100}, {P::kSync, 1}, {P::kSwing, 100}}), {0.25, 0.5});
+    const std::vector<double> plus =
+        PedalAt(Params({{P::kAutoMode, 1}, {P::kAutoType, 1}, {P::kDepth, 100}, {P::kSync, 1}, {P::kSwing, 100}}), {0.25, 0.5});
     EXPECT_NEAR(plus[0], 0.0, 0.5);
     EXPECT_NEAR(plus[1], 100.0, 0.5);
 }
