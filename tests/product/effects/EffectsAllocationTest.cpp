@@ -29,16 +29,20 @@
 #include "product/effects/CPhaseFlipFilter.h"
 #include "product/effects/CResonantHighPassFilter.h"
 #include "product/effects/CResonantLowPassFilter.h"
+#include "product/effects/CRotator.h"
 #include "product/effects/CSimpleAutoFilter.h"
 #include "product/effects/CSimpleBitCrusher.h"
 #include "product/effects/CSimpleChorus.h"
 #include "product/effects/CSimpleDucker.h"
+#include "product/effects/CSimpleFDNReverb.h"
 #include "product/effects/CSimpleFlanger.h"
+#include "product/effects/CSimpleFrequencyShifter.h"
 #include "product/effects/CSimpleGate.h"
 #include "product/effects/CSimpleMultiModeFilter.h"
 #include "product/effects/CSimplePhaser.h"
 #include "product/effects/CSimpleStereoStrip.h"
 #include "product/effects/CSimpleTremolo.h"
+#include "product/effects/CSwoopWah.h"
 #include "product/effects/CWaveShaperWithFilter.h"
 #include "tests/audio/dsp/filters/StripFilterTestKit.h"
 #include "tests/support/allocation/CAllocationCounter.h"
@@ -88,34 +92,36 @@ TEST_P(EffectsAllocationTest, BlocksAfterSetupAllocateNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Effects, EffectsAllocationTest,
-    testing::Values(Row{"ResonantLowPass", [] { return new CResonantLowPassFilter(CBiquadFilter::Create{2}); }},
-                    Row{"ResonantHighPass", [] { return new CResonantHighPassFilter(CBiquadFilter::Create{2}); }},
-                    Row{"BandPass", [] { return new CBandFilter(CBiquadFilter::Create{2}); }},
-                    Row{"MultiMode", [] { return new CSimpleMultiModeFilter(CBiquadFilter::Create{2}); }},
-                    Row{"Echo",
-                        [] {
-                            return new CEcho(CEcho::Create{2, 8000.0});
-                        }},
-                    Row{"MultiTapDelay",
-                        [] {
-                            return new CMultiTapDelay(CMultiTapDelay::Create{2, 8, 5000.0});
-                        }},
-                    Row{"CombFilter", [] { return new CCombFilter(CCombFilter::Config{2}); }},
-                    Row{"CombFilterIIR", [] { return new CCombFilterIIR(CCombFilterIIR::Config{2}); }},
-                    Row{"MicroEQ", [] { return new CMicroEQ(2); }},
-                    Row{"CompressorWithMakeUp", [] { return new CCompressorWithMakeUp(2); }},
-                    Row{"WaveShaperWithFilter", [] { return new CWaveShaperWithFilter(2); }},
-                    Row{"Ducker", [] { return new CSimpleDucker({2}); }}, Row{"Gate", [] { return new CSimpleGate({2}); }},
-                    Row{"Level", [] { return new CLevel(2); }}, Row{"PhaseFlip", [] { return new CPhaseFlipFilter(2); }},
-                    Row{"MIDIThru", [] { return new CMIDIThruFilter(); }}, Row{"MSEncoder", [] { return new CMSEncoder(); }},
-                    Row{"MSDecoder", [] { return new CMSDecoder(); }},
-                    Row{"StereoStrip", [] { return new CSimpleStereoStrip(); }},
-                    Row{"BitCrusher", [] { return new CSimpleBitCrusher(2); }},
-                    Row{"Chorus", [] { return new CSimpleChorus(CSimpleChorus::Config{2}); }},
-                    Row{"Flanger", [] { return new CSimpleFlanger(CSimpleFlanger::Config{2}); }},
-                    Row{"Phaser", [] { return new CSimplePhaser(CSimplePhaser::Config{2}); }},
-                    Row{"Tremolo", [] { return new CSimpleTremolo(CSimpleTremolo::Config{2}); }},
-                    Row{"SweepFilter", [] { return new CSimpleAutoFilter(CSimpleAutoFilter::Config{2}); }}),
+    testing::Values(
+        Row{"ResonantLowPass", [] { return new CResonantLowPassFilter(CBiquadFilter::Create{2}); }},
+        Row{"ResonantHighPass", [] { return new CResonantHighPassFilter(CBiquadFilter::Create{2}); }},
+        Row{"BandPass", [] { return new CBandFilter(CBiquadFilter::Create{2}); }},
+        Row{"MultiMode", [] { return new CSimpleMultiModeFilter(CBiquadFilter::Create{2}); }},
+        Row{"Echo",
+            [] {
+                return new CEcho(CEcho::Create{2, 8000.0});
+            }},
+        Row{"MultiTapDelay",
+            [] {
+                return new CMultiTapDelay(CMultiTapDelay::Create{2, 8, 5000.0});
+            }},
+        Row{"CombFilter", [] { return new CCombFilter(CCombFilter::Config{2}); }},
+        Row{"CombFilterIIR", [] { return new CCombFilterIIR(CCombFilterIIR::Config{2}); }},
+        Row{"MicroEQ", [] { return new CMicroEQ(2); }}, Row{"CompressorWithMakeUp", [] { return new CCompressorWithMakeUp(2); }},
+        Row{"WaveShaperWithFilter", [] { return new CWaveShaperWithFilter(2); }},
+        Row{"Ducker", [] { return new CSimpleDucker({2}); }}, Row{"Gate", [] { return new CSimpleGate({2}); }},
+        Row{"Level", [] { return new CLevel(2); }}, Row{"PhaseFlip", [] { return new CPhaseFlipFilter(2); }},
+        Row{"MIDIThru", [] { return new CMIDIThruFilter(); }}, Row{"MSEncoder", [] { return new CMSEncoder(); }},
+        Row{"MSDecoder", [] { return new CMSDecoder(); }}, Row{"StereoStrip", [] { return new CSimpleStereoStrip(); }},
+        Row{"BitCrusher", [] { return new CSimpleBitCrusher(2); }},
+        Row{"Chorus", [] { return new CSimpleChorus(CSimpleChorus::Config{2}); }},
+        Row{"Flanger", [] { return new CSimpleFlanger(CSimpleFlanger::Config{2}); }},
+        Row{"Phaser", [] { return new CSimplePhaser(CSimplePhaser::Config{2}); }},
+        Row{"Tremolo", [] { return new CSimpleTremolo(CSimpleTremolo::Config{2}); }},
+        Row{"SweepFilter", [] { return new CSimpleAutoFilter(CSimpleAutoFilter::Config{2}); }},
+        Row{"Rotator", [] { return new CRotator(CRotator::Config{2}); }}, Row{"SwoopWah", [] { return new CSwoopWah(2); }},
+        Row{"FrequencyShifter", [] { return new CSimpleFrequencyShifter(2); }},
+        Row{"Reverb", [] { return new CSimpleFDNReverb(2); }}),
     [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.label); });
 
 // Blocks at 100 % take the level's copy path, and the bit crusher runs every stage with its
