@@ -1,0 +1,11 @@
+// Mesa's software renderer (and the code generator under it) runs its own worker threads and
+// locks inside libraries the thread checker cannot see into; what it reports about them belongs
+// to the renderer.
+extern "C" const char* __tsan_default_suppressions()
+{
+    return "race:swrast_dri.so\n"
+           "race:libLLVM\n"
+           "deadlock:swrast_dri.so\n"
+           "deadlock:libLLVM\n"
+           "called_from_lib:swrast_dri.so\n";
+}
