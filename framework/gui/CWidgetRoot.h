@@ -16,7 +16,7 @@ class CNativeView;
 class CNativeWindow;
 } // namespace Native
 
-class CWidgetRoot : public virtual IWidget, virtual IWindowProc {
+class CWidgetRoot : public virtual IWidget, public virtual IWindowProc {
 public:
     CWidgetRoot();
     ~CWidgetRoot() override;

@@ -30,6 +30,10 @@ public:
     void ForgetFocus(CNativeView* view);
     // The content view is going away.
     void ForgetView(CNativeView* view);
+    // The view of the push button that Return activates, or null; the button clears it when its
+    // view goes.
+    void SetDefaultButtonCell(CNativeView* cell) { m_defaultButtonCell = cell; }
+    [[nodiscard]] CNativeView* GetDefaultButtonCell() const { return m_defaultButtonCell; }
     [[nodiscard]] bool IsKeyWindow() const { return m_key; }
     void MakeKeyWindow();
     void ResignKeyWindow() { m_key = false; }
@@ -105,6 +109,7 @@ private:
     double m_screenX = 0.0;
     double m_screenY = 0.0;
     bool m_key = false;
+    CNativeView* m_defaultButtonCell = nullptr;
 };
 
 } // namespace Vesk::GUI::Native

@@ -1,0 +1,71 @@
+#pragma once
+// A scroll pane: shows one content widget (its document view) through a clip view that lays it
+// out from the top-left corner, with scroll bars that appear only while the content is larger
+// than the pane. Wheel steps scroll by the line amounts. Its mouse and keyboard targets pass every
+// call on to the view's own handling; derived panes override single calls. Main thread.
+#include "framework/core/core/TOwnership.h"
+#include "framework/core/events/TCommand.h"
+#include "framework/gui/CWidget.h"
+#include "framework/gui/input/CKeyboardTarget.h"
+#include "framework/gui/input/CMouseTarget.h"
+#include "framework/gui/input/CNativeKeyboardTarget.h"
+#include "framework/gui/input/CNativeMouseTarget.h"
+#include <memory>
+
+namespace Vesk::GUI::Widgets {
+
+class CScrollablePane : public CWidget, public CMouseTarget, public CKeyboardTarget {
+public:
+    CScrollablePane();
+    ~CScrollablePane() override;
+
+    bool CreateInWidget(IWidget* parent) override;
+    // Deletes the previous content when it was owned and differs; the content's view (when it has
+    // one) becomes the document view.
+    void SetContent(IWidget* content, bool owned);
+    [[nodiscard]] IWidget* GetContent() const { return m_content.Get(); }
+    // Scroller wishes go to the view (lost without one).
+    void SetHasVerticalScroller(bool has);
+    void SetHasHorizontalScroller(bool has);
+    void SetVerticalLineScroll(int amount);
+    void SetHorizontalLineScroll(int amount);
+    // The visible part's top-left corner in the content, and whether each scroller shows.
+    [[nodiscard]] Core::C2DPoint GetScrollPosition() const;
+    void ScrollTo(const Core::C2DPoint& position);
+    [[nodiscard]] bool IsVerticalScrollerShown() const { return m_verticalShown; }
+    [[nodiscard]] bool IsHorizontalScrollerShown() const { return m_horizontalShown; }
+
+    IMouseTarget* GetMouseTarget() override { return this; }
+    IKeyboardTarget* GetKeyboardTarget() override { return this; }
+    // The scroll view's own wheel handling: vertical steps of the vertical line amount (with
+    // Shift, horizontal ones).
+    void OnMouseWheel(const IMouseWheelEvent& event) override;
+    void OnDraw(const Native::ViewDrawContext& context) override;
+
+protected:
+    void OnDestroy() override;
+    void OnFrameChanged() override;
+
+private:
+    void OnContentResized() { Tile(); }
+    // Places the clip view, the scrollers and the document view for the current sizes.
+    void Tile();
+    [[nodiscard]] Native::CNativeView* GetDocumentView() const;
+    void ListenToContent(bool listen);
+
+    int m_horizontalLineScroll = 1;
+    int m_verticalLineScroll = 1;
+    Core::TOwnership<IWidget> m_content{nullptr, false};
+    CNativeMouseTarget m_nativeMouse{this};
+    CNativeKeyboardTarget m_nativeKeyboard{this};
+    Core::TCommand<CScrollablePane> m_contentListener{this, &CScrollablePane::OnContentResized};
+    std::unique_ptr<Native::CNativeView> m_clipView;
+    double m_scrollX = 0.0;
+    double m_scrollY = 0.0;
+    bool m_hasVertical = false;
+    bool m_hasHorizontal = false;
+    bool m_verticalShown = false;
+    bool m_horizontalShown = false;
+};
+
+} // namespace Vesk::GUI::Widgets

@@ -1,0 +1,206 @@
+#include "framework/gui/controls/CTabWidget.h"
+#include "framework/gui/IChildCreate.h"
+#include "framework/gui/controls/ControlPainting.h"
+#include "framework/gui/native/CNativeView.h"
+#include <algorithm>
+
+namespace Vesk::GUI::Widgets {
+
+namespace {
+
+// The content area's distances from the edges, and the tab row.
+constexpr double kLeft = 10.0;
+constexpr double kTop = 33.0;
+constexpr double kRight = 13.0;
+constexpr double kBottom = 22.0;
+constexpr double kTabTop = 6.0;
+constexpr double kTabHeight = 24.0;
+constexpr double kMaxTabWidth = 110.0;
+constexpr Core::CColor kBackground{236, 236, 236};
+constexpr Core::CColor kPanel{246, 246, 246};
+constexpr Core::CColor kTab{225, 225, 225};
+constexpr Core::CColor kSelectedTab{58, 118, 214};
+constexpr Core::CColor kBorder{160, 160, 160};
+constexpr Core::CColor kText{20, 20, 20};
+
+} // namespace
+
+CTabWidget::CTabWidget() : m_delegateTarget(Native::CTabWidgetTarget::Create(&m_selectionCommand))
+{
+    SetSize({200, 200});
+    SetFocusable(true);
+}
+
+CTabWidget::~CTabWidget()
+{
+    Destroy();
+}
+
+bool CTabWidget::CreateInWidget(IWidget* parent)
+{
+    if (!CreatePlainView(parent))
+        return false;
+    m_delegate = m_delegateTarget.get();
+    if (m_selected >= 0 && m_selected < GetTabCount())
+        SelectItem(m_selected);
+    InvalidateAll();
+    return true;
+}
+
+void CTabWidget::OnDestroy()
+{
+    m_delegate = nullptr;
+    m_items.clear();
+    m_shown = -1;
+    CWidget::OnDestroy();
+}
+
+void CTabWidget::OnFrameChanged()
+{
+    CWidget::OnFrameChanged();
+    PlaceContainers();
+}
+
+CTabWidget::ContentRect CTabWidget::GetContentRect() const
+{
+    const Core::C2DSize size = GetSize();
+    return {kLeft, kTop, std::max(0.0, size.width - kLeft - kRight), std::max(0.0, size.height - kTop - kBottom)};
+}
+
+void CTabWidget::PlaceContainers()
+{
+    Native::CNativeView* view = GetView();
+    if (!view)
+        return;
+    const ContentRect rect = GetContentRect();
+    const double y = view->IsFlipped() ? rect.y : view->GetFrame().height - rect.y - rect.height;
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        m_items[i].container->SetFrame({rect.x, y, rect.width, rect.height});
+        m_items[i].container->SetHidden(static_cast<int>(i) != m_shown);
+    }
+    InvalidateAll();
+}
+
+void CTabWidget::SelectItem(int index)
+{
+    m_shown = index;
+    PlaceContainers();
+    if (m_delegate)
+        m_delegate->TabViewDidSelectItem(index);
+}
+
+void CTabWidget::SelectTab(int index)
+{
+    m_selected = index;
+    if (GetView() && index >= 0 && index < GetTabCount())
+        SelectItem(index);
+}
+
+int CTabWidget::GetSelectedTab()
+{
+    if (GetView() && m_shown >= 0 && m_shown < GetTabCount())
+        m_selected = m_shown;
+    return m_selected;
+}
+
+void CTabWidget::AddTab(IWidget* page, const char* label, int, int)
+{
+    Native::CNativeView* view = GetView();
+    if (!view || !page)
+        return;
+    if (!page->IsCreated()) {
+        auto* creatable = dynamic_cast<IChildCreate*>(page);
+        if (!creatable || !creatable->CreateInWidget(this))
+            return;
+    }
+    auto* pageView = static_cast<Native::CNativeView*>(page->GetNativeHandle());
+    CItem item{label ? label : "", std::make_unique<Native::CNativeView>()};
+    item.container->SetFlipped(true);
+    view->AddSubview(item.container.get());
+    if (pageView)
+        item.container->AddSubview(pageView);
+    m_items.push_back(std::move(item));
+    if (m_items.size() == 1)
+        SelectItem(0);
+    else
+        PlaceContainers();
+    page->SetPosition({0, 0});
+}
+
+void CTabWidget::RemoveAllTabs()
+{
+    if (!GetView())
+        return;
+    m_delegate = nullptr;
+    m_items.clear();
+    m_shown = -1;
+    m_delegate = m_delegateTarget.get();
+    InvalidateAll();
+}
+
+void CTabWidget::GetContentInsets(int& left, int& top, int& right, int& bottom)
+{
+    Native::CNativeView* view = GetView();
+    if (!view) {
+        left = static_cast<int>(kLeft);
+        top = static_cast<int>(kTop);
+        right = static_cast<int>(kRight);
+        bottom = static_cast<int>(kBottom);
+        return;
+    }
+    Native::CTabWidgetTarget* const delegate = m_delegate;
+    m_delegate = nullptr;
+    const ContentRect rect = GetContentRect();
+    const Native::NativeRect frame = view->GetFrame();
+    left = static_cast<int>(rect.x);
+    top = static_cast<int>(rect.y);
+    right = static_cast<int>(frame.width - (left + rect.width));
+    bottom = static_cast<int>(frame.height - (top + rect.height));
+    m_delegate = delegate;
+}
+
+int CTabWidget::TabAt(const Core::C2DPoint& point) const
+{
+    if (m_items.empty() || point.y < kTabTop || point.y >= kTabTop + kTabHeight)
+        return -1;
+    const double width = std::min(kMaxTabWidth, GetContentRect().width / static_cast<double>(m_items.size()));
+    const double offset = point.x - kLeft;
+    if (offset < 0.0 || width <= 0.0)
+        return -1;
+    const int index = static_cast<int>(offset / width);
+    return index < GetTabCount() ? index : -1;
+}
+
+void CTabWidget::OnPress(const Core::C2DPoint& point)
+{
+    const int index = TabAt(point);
+    if (index >= 0 && index != m_shown && IsEnabled())
+        SelectItem(index);
+}
+
+void CTabWidget::OnDraw(const Native::ViewDrawContext& context)
+{
+    CControlCanvas canvas(context);
+    cairo_t* cr = canvas.Get();
+    if (!cr)
+        return;
+    const Core::C2DSize size = GetSize();
+    SetColor(cr, kBackground);
+    cairo_rectangle(cr, 0.0, 0.0, size.width, size.height);
+    cairo_fill(cr);
+    const ContentRect rect = GetContentRect();
+    DrawBezel(cr, {rect.x - 1.0, rect.y - 1.0, rect.width + 2.0, rect.height + 2.0}, kSquareBezel, kPanel, kBorder);
+    if (m_items.empty())
+        return;
+    SelectControlFont(cr, nullptr);
+    const double width = std::min(kMaxTabWidth, rect.width / static_cast<double>(m_items.size()));
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        const bool selected = static_cast<int>(i) == m_shown;
+        const ControlBox tab{kLeft + width * static_cast<double>(i), kTabTop, width, kTabHeight};
+        DrawBezel(cr, tab, kRoundedBezel, selected ? kSelectedTab : kTab, kBorder);
+        SetColor(cr, selected ? Core::CColor{255, 255, 255} : kText);
+        DrawTextLine(cr, m_items[i].label.c_str(), {tab.x + 4.0, tab.y, tab.width - 8.0, tab.height}, 1);
+    }
+}
+
+} // namespace Vesk::GUI::Widgets

@@ -1,0 +1,74 @@
+#pragma once
+// A tab widget: a row of labelled tabs over a content area that shows the selected tab's page.
+// Pages are widgets it does not own; their views move into the tab items. A user's choice is
+// recorded through the delegate (no event: readers ask GetSelectedTab). Without a view the item
+// operations do nothing and GetSelectedTab answers the stored index. Main thread.
+#include "framework/core/events/TArgCommand.h"
+#include "framework/gui/CWidget.h"
+#include "framework/gui/controls/CControlInput.h"
+#include "framework/gui/native/CTabWidgetTarget.h"
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Vesk::GUI::Widgets {
+
+class CTabWidget : public CWidget, IControlInputHandler {
+public:
+    CTabWidget();
+    ~CTabWidget() override;
+
+    bool CreateInWidget(IWidget* parent) override;
+    // Stores the index; shows that tab when the tab view has it.
+    void SelectTab(int index);
+    [[nodiscard]] int GetSelectedTab();
+    // Creates the page in this widget when needed and moves its view into a new tab item; the
+    // first item is selected. The last two arguments have no effect here.
+    void AddTab(IWidget* page, const char* label, int image = 0, int flags = 0);
+    // Removes every item; selection changes caused by the removal are not recorded.
+    void RemoveAllTabs();
+    // The content area's distances from the widget's edges.
+    void GetContentInsets(int& left, int& top, int& right, int& bottom);
+    [[nodiscard]] int GetTabCount() const { return static_cast<int>(m_items.size()); }
+
+    IMouseTarget* GetMouseTarget() override { return &m_input; }
+    IKeyboardTarget* GetKeyboardTarget() override { return &m_input; }
+    void OnDraw(const Native::ViewDrawContext& context) override;
+
+protected:
+    void OnDestroy() override;
+    void OnFrameChanged() override;
+
+private:
+    struct CItem {
+        std::string label;
+        std::unique_ptr<Native::CNativeView> container;
+    };
+    struct ContentRect {
+        double x, y, width, height;
+    };
+
+    void OnSelected(int index) { m_selected = index; }
+    // The tab view's own selection: shows the item's page and tells the delegate.
+    void SelectItem(int index);
+    [[nodiscard]] ContentRect GetContentRect() const;
+    void PlaceContainers();
+    [[nodiscard]] int TabAt(const Core::C2DPoint& point) const;
+    void OnPress(const Core::C2DPoint& point) override;
+    void OnDrag(const Core::C2DPoint&) override {}
+    void OnRelease(const Core::C2DPoint&) override {}
+    bool OnWheel(int) override { return false; }
+    bool ClaimsKey(const IKeyEvent&) override { return false; }
+    void OnKey(const IKeyEvent&, bool) override {}
+
+    int m_selected = -1;
+    Core::TArgCommand<CTabWidget, int> m_selectionCommand{this, &CTabWidget::OnSelected};
+    std::unique_ptr<Native::CTabWidgetTarget> m_delegateTarget;
+    CControlInput m_input{*this};
+    // The tab view's state.
+    std::vector<CItem> m_items;
+    Native::CTabWidgetTarget* m_delegate = nullptr;
+    int m_shown = -1;
+};
+
+} // namespace Vesk::GUI::Widgets
