@@ -1,9 +1,16 @@
 #pragma once
 // This platform's file and folder panel: open or save, files and/or folders, a starting folder and
 // file name, the allowed file extensions. Its modal run answers 1 when a path was chosen (read it
-// with GetFilename) and 0 when the panel was cancelled or closed.
+// with GetFilename) and 0 when the panel was cancelled or closed. A person types a name (or a
+// whole path) into its edit box under the folder shown and presses Return or the choose button.
 // Main thread.
 #include "framework/core/core/CCharString.h"
+#include "framework/core/events/TCommand.h"
+#include "framework/datamodel/CCaptureText.h"
+#include "framework/gui/controls/CButton.h"
+#include "framework/gui/controls/CTextEditBoxBase.h"
+#include "framework/gui/light/CLightWidgetAdapter.h"
+#include "framework/gui/light/CTextLightWidget.h"
 #include "framework/gui/dialogs/CSystemPanel.h"
 #include <vector>
 
@@ -13,6 +20,9 @@ class CFilePanel : public CSystemPanel {
 public:
     // A save panel asks for a new name; an open panel chooses an existing file or folder.
     explicit CFilePanel(bool savePanel);
+    ~CFilePanel() override;
+
+    bool OnCreate(const IWindowCreateEvent& event) override;
 
     [[nodiscard]] bool IsSavePanel() const { return m_save; }
     void SetTreatsFilePackagesAsDirectories(bool treat) { m_packagesAsFolders = treat; }
@@ -39,12 +49,20 @@ public:
     // (ends it with 0). Closing the window cancels as well.
     void Choose(const char* path);
     void Cancel();
+    // The name box's text, or the path typed into it, in the folder shown.
+    void ChooseTypedName();
+
+    [[nodiscard]] DataModel::CCaptureText& GetNameValue() { return m_nameValue; }
+    [[nodiscard]] Widgets::CButton& GetChooseButton() { return m_chooseButton; }
+    [[nodiscard]] Widgets::CButton& GetCancelButton() { return m_cancelButton; }
 
 protected:
     void HandToScript(ISystemPanelScript& script) override;
 
 private:
     int Run(const char* folder, const char* file);
+    void CreateChildren(IWidget& content);
+    void LayOut(IWidget& content);
 
     Core::CCharString m_directory;
     Core::CCharString m_fileName;
@@ -56,6 +74,14 @@ private:
     bool m_chooseFolders = false;
     bool m_chooseFiles = true;
     int m_answer = 0;
+    LightWidgets::CTextLightWidget m_folderText{true, true};
+    CLightWidgetAdapter m_folderAdapter{&m_folderText, 0};
+    DataModel::CCaptureText m_nameValue;
+    Widgets::CTextEditBoxBase m_nameBox{m_nameValue};
+    Widgets::CButton m_chooseButton;
+    Widgets::CButton m_cancelButton;
+    Core::TCommand<CFilePanel> m_chooseCommand{this, &CFilePanel::ChooseTypedName};
+    Core::TCommand<CFilePanel> m_cancelCommand{this, &CFilePanel::Cancel};
 };
 
 } // namespace Vesk::GUI::Dialogs

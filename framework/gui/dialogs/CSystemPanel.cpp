@@ -6,7 +6,7 @@
 
 namespace Vesk::GUI::Dialogs {
 
-CSystemPanel::CSystemPanel()
+CSystemPanel::CSystemPanel() : CToolkitDialog(WindowStyle::kTitled | WindowStyle::kClosable, false)
 {
     SetCloseOnEscape(true);
 }
@@ -14,11 +14,6 @@ CSystemPanel::CSystemPanel()
 CSystemPanel::~CSystemPanel()
 {
     *m_alive = false;
-}
-
-bool CSystemPanel::CreateNative(Native::CNativeWindow* parent)
-{
-    return CreateWithFlags(parent, WindowStyle::kTitled | WindowStyle::kClosable);
 }
 
 bool CSystemPanel::RunPanelModal()

@@ -1,23 +1,22 @@
 #pragma once
 // The common part of this platform's system panels (file, folder and colour): a titled, closable
-// window run application-modally. The modal run starts by handing the panel to the system panel
+// toolkit dialog run application-modally; a person answers it with its controls. The modal run starts by handing the panel to the system panel
 // script when one is set; it ends when the panel is answered, stopped or closed.
 // Main thread.
-#include "framework/gui/windows/CWindow.h"
+#include "framework/gui/dialogs/CToolkitDialog.h"
 #include <memory>
 
 namespace Vesk::GUI::Dialogs {
 
 class ISystemPanelScript;
 
-class CSystemPanel : public CWindow {
+class CSystemPanel : public CToolkitDialog {
 public:
     CSystemPanel();
     ~CSystemPanel() override;
     CSystemPanel(const CSystemPanel&) = delete;
     CSystemPanel& operator=(const CSystemPanel&) = delete;
 
-    bool CreateNative(Native::CNativeWindow* parent) override;
     // The user's close: the window closes as through its close button and the run ends.
     void Close();
     // Whether the panel is in its modal run now.

@@ -8,7 +8,10 @@
 #include "framework/gui/dialogs/CFolderSelectDialog.h"
 #include "framework/gui/dialogs/ISystemPanelScript.h"
 #include "framework/gui/native/CNativeLoop.h"
+#include "framework/gui/native/CNativeWindow.h"
 #include "framework/gui/native/GUIUtilities.h"
+#include "framework/gui/native/KeyTranslation.h"
+#include "tests/support/gui/WindowPixels.h"
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
@@ -63,6 +66,23 @@ void DrainLoop()
 {
     GUI::Native::CNativeLoop& loop = GUI::Native::CNativeLoop::Main();
     (void)loop.RunUntil([&] { return loop.GetQueuedCount() == 0; }, std::chrono::seconds(10));
+}
+
+// Strokes of each character's keysym (Latin-1 keysyms equal the code), then Return, as a person
+// types them into the focused box.
+void TypeAndReturn(GUI::CWindowBase& window, const char* text)
+{
+    auto* native = static_cast<GUI::Native::CNativeWindow*>(window.GetNativeHandle());
+    const auto stroke = [native](uint32_t keysym) {
+        for (bool press : {true, false}) {
+            GUI::Native::NativeEvent event;
+            GUI::Native::TranslateKey(event, keysym, 0, press);
+            (void)native->SendEvent(event);
+        }
+    };
+    for (const char* p = text; *p; ++p)
+        stroke(static_cast<unsigned char>(*p));
+    stroke(0xff0d);
 }
 
 class CColorLog : public IColorDialogCallback {
@@ -224,6 +244,60 @@ TEST(FileDialog, CancelledAndClosedPanelsLeaveNoPath)
         EXPECT_EQ(path, nullptr);
         delete[] callerPath;
     }
+    DrainLoop();
+}
+
+TEST(FileDialog, APersonTypesANameOrAPathIntoThePanel)
+{
+    struct Case {
+        const char* typed;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"Bass", "/home/u/presets/Bass.preset"},
+        {"Lead.fxp", "/home/u/presets/Lead.fxp"},
+        {"../Pad", "/home/u/Pad.preset"},
+        {"/tmp/Keys", "/tmp/Keys.preset"},
+    };
+    CPanelScript script;
+    const char* typed = nullptr;
+    bool pictured = false;
+    script.onFile = [&](CFilePanel& panel) {
+        EXPECT_STREQ(panel.GetNameValue().GetValue(), "Untitled");
+        panel.GetNameValue().SetValue("");
+        TypeAndReturn(panel, typed);
+        if (!pictured) {
+            pictured = true;
+            panel.GetNameValue().SetValue(typed);
+            panel.UpdateNow();
+            EXPECT_TRUE(TestSupport::WriteWindowPNG(panel, "file-save-panel.png"));
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        typed = c.typed;
+        CFileSaveDialog dialog;
+        dialog.SetTitle("Save Preset");
+        dialog.SetDefaultFolder("/home/u/presets");
+        dialog.SetDefaultPath("Untitled");
+        dialog.SetDefaultExtension("preset");
+        char* path = nullptr;
+        ASSERT_TRUE(dialog.Run(nullptr, &path));
+        EXPECT_STREQ(path, c.result);
+        delete[] path;
+    }
+
+    // An empty name chooses nothing; Cancel answers.
+    script.onFile = [](CFilePanel& panel) {
+        panel.GetNameValue().SetValue("");
+        panel.GetChooseButton().Click();
+        EXPECT_TRUE(panel.IsRunning());
+        panel.GetCancelButton().Click();
+    };
+    CFileOpenDialog open;
+    char* path = nullptr;
+    EXPECT_FALSE(open.Run(nullptr, &path));
+    EXPECT_EQ(path, nullptr);
     DrainLoop();
 }
 
