@@ -364,3 +364,50 @@ TEST(ColorDialog, ReportsEachChangeAndTheFinalColourOnceMore)
     EXPECT_EQ(GUI::PackColor(log.colors[0]), GUI::PackColor(Core::CColor{255, 255, 255}));
     DrainLoop();
 }
+
+TEST(ColorDialog, APersonTypesAColourAndClosesThePanel)
+{
+    CPanelScript script;
+    script.onColor = [](CColorPanel& panel) {
+        EXPECT_STREQ(panel.GetHexValue().GetValue(), "#0000FF");
+        for (const char* typed : {"00ff80", "zz", "#12345"}) {
+            panel.GetHexValue().SetValue("");
+            TypeAndReturn(panel, typed);
+        }
+        EXPECT_STREQ(panel.GetHexValue().GetValue(), "#00FF80");
+        EXPECT_EQ(GUI::PackColor(panel.GetSwatch().GetColor()), GUI::PackColor(Core::CColor{0, 255, 128}));
+        panel.UpdateNow();
+        EXPECT_TRUE(TestSupport::WriteWindowPNG(panel, "color-panel.png"));
+        panel.GetCloseButton().Click();
+    };
+    const Core::CColor blue{0, 0, 255};
+    CColorDialog dialog;
+    dialog.SetInitialColor(&blue);
+    CColorLog log;
+    EXPECT_TRUE(dialog.Run(nullptr, &log));
+    ASSERT_EQ(log.colors.size(), 2u);
+    EXPECT_EQ(GUI::PackColor(log.colors[0]), GUI::PackColor(Core::CColor{0, 255, 128}));
+    EXPECT_EQ(GUI::PackColor(log.colors[1]), GUI::PackColor(Core::CColor{0, 255, 128}));
+    DrainLoop();
+}
+
+TEST(ColorDialog, TypedColoursAreReadStrictly)
+{
+    struct Case {
+        const char* text;
+        bool valid;
+        uint32_t packed;
+    };
+    const Case cases[] = {
+        {"#FF8000", true, 0x0080FF}, {"ff8000", true, 0x0080FF}, {"#ff800", false, 0},   {"#FF80001", false, 0},
+        {"#GG0000", false, 0},       {"", false, 0},             {nullptr, false, 0}, {"##FF8000", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text ? c.text : "(null)");
+        Core::CColor color;
+        EXPECT_EQ(ParseHexColor(c.text, color), c.valid);
+        if (c.valid) {
+            EXPECT_EQ(GUI::PackColor(color), c.packed);
+        }
+    }
+}
