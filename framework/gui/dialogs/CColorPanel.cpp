@@ -40,8 +40,7 @@ bool ParseHexColor(const char* text, Core::CColor& color)
             return false;
         channels[i] = high * 16 + low;
     }
-    color = Core::CColor(static_cast<uint8_t>(channels[0]), static_cast<uint8_t>(channels[1]),
-                         static_cast<uint8_t>(channels[2]));
+    color = Core::CColor(static_cast<uint8_t>(channels[0]), static_cast<uint8_t>(channels[1]), static_cast<uint8_t>(channels[2]));
     return true;
 }
 

@@ -97,8 +97,7 @@ void CDropDownDialog::LayOut(IWidget& content)
     right.SetHAlign(kRight);
     right.SetVAlign(kCentre);
     (void)buttons->InsertChild(new CWidgetLayoutCell(&m_okButton, 0, 0, 0, Layout::kVertical), Layout::CLayoutOptions(), 1);
-    (void)buttons->InsertChild(new CWidgetLayoutCell(&m_cancelButton, 0, 0, 0, Layout::kVertical), Layout::CLayoutOptions(),
-                               1);
+    (void)buttons->InsertChild(new CWidgetLayoutCell(&m_cancelButton, 0, 0, 0, Layout::kVertical), Layout::CLayoutOptions(), 1);
     (void)root.InsertChild(buttons, right, 1);
     root.SetAutoWidth(true);
     root.SetAutoHeight(true);

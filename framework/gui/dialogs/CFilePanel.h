@@ -9,9 +9,9 @@
 #include "framework/datamodel/CCaptureText.h"
 #include "framework/gui/controls/CButton.h"
 #include "framework/gui/controls/CTextEditBoxBase.h"
+#include "framework/gui/dialogs/CSystemPanel.h"
 #include "framework/gui/light/CLightWidgetAdapter.h"
 #include "framework/gui/light/CTextLightWidget.h"
-#include "framework/gui/dialogs/CSystemPanel.h"
 #include <vector>
 
 namespace Vesk::GUI::Dialogs {

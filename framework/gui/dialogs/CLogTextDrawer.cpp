@@ -84,8 +84,7 @@ void CLogTextDrawer::Draw(Graphics::IDrawSurface& surface)
     const double lineHeight = GetLineHeight();
     double y = m_font->GetSizeIn(nullptr) + kMargin;
     const uint32_t color = GetSystemColor(0);
-    surface.GetSource().SetRGBA((color & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0, ((color >> 16) & 0xFF) / 255.0,
-                                m_opacity);
+    surface.GetSource().SetRGBA((color & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0, ((color >> 16) & 0xFF) / 255.0, m_opacity);
     for (const Core::CCharString& line : m_lines) {
         double x = kMargin;
         double lineY = y;

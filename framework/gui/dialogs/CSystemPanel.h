@@ -1,8 +1,7 @@
 #pragma once
 // The common part of this platform's system panels (file, folder and colour): a titled, closable
-// toolkit dialog run application-modally; a person answers it with its controls. The modal run starts by handing the panel to the system panel
-// script when one is set; it ends when the panel is answered, stopped or closed.
-// Main thread.
+// toolkit dialog run application-modally; a person answers it with its controls. The modal run starts by handing the panel to the
+// system panel script when one is set; it ends when the panel is answered, stopped or closed. Main thread.
 #include "framework/gui/dialogs/CToolkitDialog.h"
 #include <memory>
 

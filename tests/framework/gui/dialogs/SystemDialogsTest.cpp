@@ -399,8 +399,9 @@ TEST(ColorDialog, TypedColoursAreReadStrictly)
         uint32_t packed;
     };
     const Case cases[] = {
-        {"#FF8000", true, 0x0080FF}, {"ff8000", true, 0x0080FF}, {"#ff800", false, 0},   {"#FF80001", false, 0},
-        {"#GG0000", false, 0},       {"", false, 0},             {nullptr, false, 0}, {"##FF8000", false, 0},
+        {"#FF8000", true, 0x0080FF}, {"ff8000", true, 0x0080FF}, {"#ff800", false, 0},
+        {"#FF80001", false, 0},      {"#GG0000", false, 0},      {"", false, 0},
+        {nullptr, false, 0},         {"##FF8000", false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text ? c.text : "(null)");
