@@ -26,6 +26,14 @@ bool CToolkitDialog::CreateNative(Native::CNativeWindow* parent)
     return true;
 }
 
+void CToolkitDialog::OnResized()
+{
+    const Core::C2DSize size = GetSize();
+    const Core::C2DSize contentSize = m_content.GetSize();
+    if (size.width != contentSize.width || size.height != contentSize.height)
+        m_content.SetSize(size);
+}
+
 IWidget* CToolkitDialog::PrepareContent()
 {
     IWidget* content = GetContent();

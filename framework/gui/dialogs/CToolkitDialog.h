@@ -24,6 +24,8 @@ protected:
     // The content widget, made in the window when it is not yet: null when it cannot be.
     [[nodiscard]] IWidget* PrepareContent();
     [[nodiscard]] CDialogContent& GetContentWidget() { return m_content; }
+    // The content widget takes the window's new size (a user's resize), as a content view does.
+    void OnResized() override;
 
 private:
     // The window's default target: nothing to forward to.

@@ -241,6 +241,12 @@ TEST(ErrorReport, LaysOutAndPaintsTheReport)
     EXPECT_EQ(RightOf(dialog.GetCopyButton()), dialog.GetCloseButton().GetPosition().x);
     dialog.UpdateNow();
     EXPECT_TRUE(TestSupport::WriteWindowPNG(dialog, "error-report-dialog.png"));
+
+    // The layout follows the window's size.
+    dialog.SetSize({640, 360});
+    EXPECT_EQ(dialog.GetContent()->GetSize().width, 640);
+    EXPECT_EQ(RightOf(pane), 630);
+    EXPECT_EQ(dialog.GetCloseButton().GetPosition().y + dialog.GetCloseButton().GetSize().height, 350);
     dialog.Destroy();
     DrainLoop();
 }
