@@ -247,6 +247,13 @@ TEST(ErrorReport, LaysOutAndPaintsTheReport)
     EXPECT_EQ(dialog.GetContent()->GetSize().width, 640);
     EXPECT_EQ(RightOf(pane), 630);
     EXPECT_EQ(dialog.GetCloseButton().GetPosition().y + dialog.GetCloseButton().GetSize().height, 350);
+    EXPECT_FALSE(dialog.GetScrollPane().IsVerticalScrollerShown());
+
+    // A long list scrolls inside the pane.
+    for (int i = 0; i < 40; ++i)
+        dialog.AddLine("/usr/lib/vst3/Missing.vst3");
+    EXPECT_TRUE(dialog.GetScrollPane().IsVerticalScrollerShown());
+    EXPECT_EQ(RightOf(pane), 630);
     dialog.Destroy();
     DrainLoop();
 }
