@@ -22,9 +22,6 @@ public:
     // Makes the native window with the given style flags (WindowStyle); a panel floats above
     // normal windows.
     bool CreateWithFlags(Native::CNativeWindow* parent, int styleFlags);
-    // Places the window in the middle of the main screen across and a third of the free height
-    // down, as the platform centres its windows.
-    void CenterOnScreen();
     // The flags of the last creation (0 before the first).
     [[nodiscard]] int GetStyleFlags() const { return m_styleFlags; }
 

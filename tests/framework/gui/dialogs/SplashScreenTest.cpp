@@ -65,6 +65,7 @@ TEST(SplashScreen, ShowsTheImageWithWhiteTextsTenUnitsFromItsEdges)
     EXPECT_EQ(splash.GetSize().width, kWidth);
     EXPECT_EQ(splash.GetSize().height, kHeight);
     EXPECT_EQ(splash.GetLineHeight(), 12);
+    EXPECT_EQ(splash.GetPosition().x, (1920 - kWidth) / 2); // centred on the screen
 
     const Core::C2DPoint message = splash.GetMessageWidget().GetPosition();
     EXPECT_EQ(message.x, 10);
