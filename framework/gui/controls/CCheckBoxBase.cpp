@@ -138,7 +138,8 @@ void CCheckBoxBase::DrawSwitch(cairo_t* cr) const
         cairo_stroke(cr);
     }
     SetColor(cr, IsEnabled() ? kText : kDisabledText);
-    DrawTextLine(cr, m_title.GetString(), {kBoxSide + 6.0, 0.0, size.width - kBoxSide - 6.0, static_cast<double>(size.height)}, 0);
+    DrawTextLine(cr, m_title.GetString(), {kBoxSide + 6.0, 0.0, size.width - kBoxSide - 6.0, static_cast<double>(size.height)},
+                 0);
 }
 
 void CCheckBoxBase::OnDraw(const Native::ViewDrawContext& context)

@@ -27,8 +27,7 @@ void DrawArrow(cairo_t* cr, double centreX, double centreY)
 
 } // namespace
 
-CDropDownListWidgetBase::CDropDownListWidgetBase()
-    : m_menuTarget(Native::CMenuItemTarget::Create(&m_itemChosen, nullptr))
+CDropDownListWidgetBase::CDropDownListWidgetBase() : m_menuTarget(Native::CMenuItemTarget::Create(&m_itemChosen, nullptr))
 {
     SetSize({80, 25});
     SetFocusable(true);

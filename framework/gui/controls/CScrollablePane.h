@@ -21,7 +21,7 @@ public:
 
     bool CreateInWidget(IWidget* parent) override;
     // Deletes the previous content when it was owned and differs; the content's view (when it has
-    // one) becomes the document view.
+    // one) becomes the document view. Content not owned must outlive the pane or be replaced first.
     void SetContent(IWidget* content, bool owned);
     [[nodiscard]] IWidget* GetContent() const { return m_content.Get(); }
     // Scroller wishes go to the view (lost without one).

@@ -30,9 +30,7 @@ bool SameColor(Core::CColor a, Core::CColor b)
 } // namespace
 
 CTextEditBoxBase::CTextEditBoxBase(DataModel::TICaptureValue<const char*>& textValue)
-    : m_textValue(textValue),
-      m_textColor(Unpack(GetSystemColor(0))),
-      m_backgroundColor(Unpack(GetSystemColor(1))),
+    : m_textValue(textValue), m_textColor(Unpack(GetSystemColor(0))), m_backgroundColor(Unpack(GetSystemColor(1))),
       m_editBackgroundColor(Unpack(GetSystemColor(1)))
 {
     m_textValue.GetValueChangedEventProvider().AddListenerRef(m_valueListener);
@@ -183,10 +181,17 @@ Graphics::IFont* CTextEditBoxBase::GetFont()
     return m_font.get();
 }
 
-void CTextEditBoxBase::OnPress(const Core::C2DPoint&)
+void CTextEditBoxBase::OnPress(const Core::C2DPoint& point)
 {
-    if (IsEnabled() && !HasFocus())
+    if (!IsEnabled() || !GetView())
+        return;
+    if (!HasFocus())
         SetFocus(true);
+    // A press puts the caret between the characters nearest to it (left-aligned text).
+    if (m_alignment <= 0) {
+        m_field.PlaceCaret(OffsetAtX(m_font.get(), m_field.GetText().c_str(), point.x - kInset + m_scroll));
+        CWidget::InvalidateAll();
+    }
 }
 
 void CTextEditBoxBase::OnDraw(const Native::ViewDrawContext& context)

@@ -74,7 +74,7 @@ private:
     bool PerformKeyEquivalent(const IKeyEvent& event);
     bool MoveWithKey(uint32_t character, bool extend);
     void Paste();
-    void OnPress(const Core::C2DPoint&) override;
+    void OnPress(const Core::C2DPoint& point) override;
     void OnDrag(const Core::C2DPoint&) override {}
     void OnRelease(const Core::C2DPoint&) override {}
     bool OnWheel(int) override { return false; }

@@ -23,6 +23,15 @@ uint32_t FirstCharacter(const IKeyEvent& event)
     return first;
 }
 
+// Command alone with x, c, v or a: the edit key equivalents.
+bool IsEditKeyEquivalent(const IKeyEvent& event)
+{
+    const bool commandAlone = event.IsModifierDown(kCommand) && !event.IsModifierDown(kShift) && !event.IsModifierDown(kOption) &&
+                              !event.IsModifierDown(kControl);
+    const uint32_t character = FirstCharacter(event);
+    return commandAlone && (character == 'x' || character == 'c' || character == 'v' || character == 'a');
+}
+
 bool IsPrintable(uint32_t character)
 {
     return character >= 0x20 && character != 0x7F && !(character >= 0xF700 && character <= 0xF8FF);
@@ -34,8 +43,15 @@ bool CTextEditBoxBase::ClaimsKey(const IKeyEvent& event)
 {
     if (!GetView() || !IsEnabled())
         return false;
+    // Other keys with Command or Control are shortcuts of menus and windows.
+    if (event.IsModifierDown(kCommand) || event.IsModifierDown(kControl))
+        return HasFocus() && IsEditKeyEquivalent(event);
     const int key = event.GetVirtualKey();
-    return key != Keys::kTab && key != Keys::kEsc;
+    if (key == Keys::kTab || key == Keys::kEsc)
+        return false;
+    // A control character of its own (the line feed that follows Return, say) edits nothing.
+    const uint32_t character = FirstCharacter(event);
+    return !(key == Keys::kCharacter && character != 0 && character < 0x20);
 }
 
 void CTextEditBoxBase::OnKey(const IKeyEvent& event, bool down)
@@ -89,9 +105,7 @@ bool CTextEditBoxBase::MoveWithKey(uint32_t character, bool extend)
 
 bool CTextEditBoxBase::PerformKeyEquivalent(const IKeyEvent& event)
 {
-    const bool commandAlone = event.IsModifierDown(kCommand) && !event.IsModifierDown(kShift) &&
-                              !event.IsModifierDown(kOption) && !event.IsModifierDown(kControl);
-    if (!HasFocus() || !commandAlone)
+    if (!HasFocus() || !IsEditKeyEquivalent(event))
         return false;
     switch (FirstCharacter(event)) {
     case 'x':

@@ -128,6 +128,14 @@ void CTextFieldEditor::MoveRight(bool extend)
         MoveTo(Next(m_caret), extend);
 }
 
+void CTextFieldEditor::PlaceCaret(std::size_t offset)
+{
+    offset = offset < m_text.size() ? offset : m_text.size();
+    while (offset > 0 && offset < m_text.size() && IsContinuation(m_text[offset]))
+        --offset;
+    MoveTo(offset, false);
+}
+
 void CTextFieldEditor::MoveHome(bool extend)
 {
     MoveTo(0, extend);

@@ -34,6 +34,8 @@ public:
     void MoveRight(bool extend);
     void MoveHome(bool extend);
     void MoveEnd(bool extend);
+    // The caret at the character boundary at or before the offset; nothing selected.
+    void PlaceCaret(std::size_t offset);
 
 private:
     [[nodiscard]] std::size_t Previous(std::size_t offset) const;

@@ -91,6 +91,33 @@ double MeasureText(cairo_t* cr, const char* text, std::size_t bytes)
     return extents.x_advance;
 }
 
+std::size_t OffsetAtX(const Graphics::IFont* font, const char* text, double x)
+{
+    if (!text || !*text || x <= 0.0)
+        return 0;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    cairo_t* cr = cairo_create(surface);
+    SelectControlFont(cr, font);
+    const std::size_t length = std::char_traits<char>::length(text);
+    std::size_t best = length;
+    std::size_t previousOffset = 0;
+    double previousAdvance = 0.0;
+    for (std::size_t offset = 1; offset <= length; ++offset) {
+        if (offset < length && (static_cast<unsigned char>(text[offset]) & 0xC0) == 0x80)
+            continue;
+        const double advance = MeasureText(cr, text, offset);
+        if (advance >= x) {
+            best = x - previousAdvance < advance - x ? previousOffset : offset;
+            break;
+        }
+        previousOffset = offset;
+        previousAdvance = advance;
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return best;
+}
+
 void DrawTextLine(cairo_t* cr, const char* text, const ControlBox& box, int alignment, double scroll)
 {
     if (!text || !*text)

@@ -47,6 +47,9 @@ void DrawBezel(cairo_t* cr, const ControlBox& box, int bezel, Core::CColor fill,
 void SelectControlFont(cairo_t* cr, const Graphics::IFont* font);
 // The advance of the first bytes of the text in the selected font.
 [[nodiscard]] double MeasureText(cairo_t* cr, const char* text, std::size_t bytes);
+// The byte offset of the character boundary nearest to x along the text in the font (the default
+// font for null).
+[[nodiscard]] std::size_t OffsetAtX(const Graphics::IFont* font, const char* text, double x);
 // One line centred vertically in the box: 0 left, 1 centre, 2 right, shifted left by scroll.
 void DrawTextLine(cairo_t* cr, const char* text, const ControlBox& box, int alignment, double scroll = 0.0);
 

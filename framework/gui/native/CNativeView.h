@@ -15,6 +15,7 @@ class CBitmapContext;
 namespace Vesk::GUI::Native {
 
 class CNativeWindow;
+class IToolTipOwner;
 
 // A rectangle in points, origin at its bottom-left corner unless its space is flipped.
 struct NativeRect {
@@ -137,7 +138,25 @@ public:
     void ToSuperview(double& x, double& y) const;
     void FromSuperview(double& x, double& y) const;
 
+    // Tooltip rectangles in the view's coordinates, each with its owner (not owned) and user data.
+    // Adding answers the rectangle's tag (never -1); removing an unknown tag does nothing.
+    int64_t AddToolTipRect(const NativeRect& rect, IToolTipOwner* owner, void* userData);
+    void RemoveToolTip(int64_t tag);
+    [[nodiscard]] size_t GetToolTipCount() const { return m_toolTips.size(); }
+    // The rectangle of a tag; null for an unknown tag.
+    [[nodiscard]] const NativeRect* GetToolTipRect(int64_t tag) const;
+    // The text the owner of the latest rectangle under the point (view coordinates) gives; null
+    // when no rectangle holds the point or the owner gives none.
+    [[nodiscard]] const char* ToolTipAt(double x, double y);
+
 private:
+    struct ToolTipArea {
+        int64_t tag;
+        NativeRect rect;
+        IToolTipOwner* owner;
+        void* userData;
+    };
+
     void Detach(CNativeView* view);
     [[nodiscard]] const CNativeView* GetRoot() const;
 
@@ -155,6 +174,8 @@ private:
     bool m_enabled = true;
     bool m_hasEnabledState = false;
     bool m_canBecomeKeyView = false;
+    std::vector<ToolTipArea> m_toolTips;
+    int64_t m_nextToolTipTag = 1;
 };
 
 } // namespace Vesk::GUI::Native

@@ -48,7 +48,10 @@ public:
 
 private:
     void OnBeginChange() override { m_log += "begin;"; }
-    void OnSelectionChanged(int index) override { m_log += "changed(" + std::to_string(index) + "," + std::to_string(GetSelectedIndex()) + ");"; }
+    void OnSelectionChanged(int index) override
+    {
+        m_log += "changed(" + std::to_string(index) + "," + std::to_string(GetSelectedIndex()) + ");";
+    }
     void OnEndChange() override { m_log += "end;"; }
     std::string& m_log;
 };

@@ -144,7 +144,8 @@ TEST_F(TextEditBox, CommandKeysCutCopyPasteAndSelectAllOnlyWithCommandAlone)
     Create();
     m_box.SetFocus(true); // the focus selects the whole text
     (void)System::SetText("untouched");
-    m_window.Stroke('c', kCommandState | kShiftState);
+    EXPECT_FALSE(m_window.Key('c', true, kCommandState | kShiftState)) << "passed on, not taken";
+    EXPECT_FALSE(m_window.Key('q', true, kCommandState)) << "other shortcuts belong to menus and windows";
     char* text = nullptr;
     ASSERT_TRUE(System::GetText(&text));
     EXPECT_STREQ(text, "untouched");
@@ -182,6 +183,20 @@ TEST_F(TextEditBox, SettersStoreUntilTheViewExists)
     EXPECT_EQ(m_box.GetFieldText(), "later");
     EXPECT_EQ(m_box.GetBackgroundColor().b, 30);
     ASSERT_NE(m_box.GetFont(), nullptr) << "the field's font is described";
+}
+
+TEST_F(TextEditBox, APressFocusesTheBoxAndPutsTheCaretNearIt)
+{
+    m_text.value.SetValue("abc");
+    Create();
+    m_window.Click(10 + 1, 15);
+    EXPECT_TRUE(m_box.HasFocus());
+    EXPECT_FALSE(m_box.GetFieldEditor().HasSelection());
+    EXPECT_EQ(m_box.GetFieldEditor().GetCaret(), 0u);
+    m_window.Click(10 + 70, 15); // beyond the text
+    EXPECT_EQ(m_box.GetFieldEditor().GetCaret(), 3u);
+    m_window.Type("d");
+    EXPECT_STREQ(m_text.value.GetValue(), "abcd");
 }
 
 TEST(TextFieldEditor, EditsKeepCharacterBoundariesAndTheCap)
