@@ -1,7 +1,7 @@
 #include "framework/gui/dialogs/CSplashScreen.h"
 #include "framework/graphics/CFontDescription.h"
 #include "framework/graphics/CSharedFont.h"
-#include "framework/graphics/Fonts.h"
+#include "framework/gui/resources/CResourcesManager.h"
 #include "framework/gui/windows/WindowStyle.h"
 #include <cmath>
 
@@ -14,14 +14,13 @@ constexpr int kPoints = 1;
 constexpr int kClearTypeQuality = 2;
 } // namespace
 
-CSplashScreen::CSplashScreen(Graphics::IGraphicResourcesManager& resources)
-    : CToolkitDialog(WindowStyle::kPanel | WindowStyle::kNoWindowButtons, true), m_resources(resources)
+CSplashScreen::CSplashScreen() : CToolkitDialog(WindowStyle::kPanel | WindowStyle::kNoWindowButtons, true)
 {
     Graphics::CFontDescription description;
     description.SetFaceName("Arial");
     description.SetSize(kFontSize, kPoints);
     description.SetQuality(kClearTypeQuality);
-    Graphics::CSharedFont font(Graphics::GetFontManager(), description);
+    Graphics::CSharedFont font(CResourcesManager::GetFontManager(), description);
     m_lineHeight = static_cast<int>(std::lround(std::ceil(font.GetSizeIn(nullptr))));
     for (LightWidgets::CTextLightWidget* text : {&m_message, &m_info}) {
         Graphics::CTextDrawer& drawer = text->GetGraphics();
@@ -73,7 +72,8 @@ bool CSplashScreen::LoadImage(const char* path, double scale)
 {
     if (!path || !*path)
         return false;
-    Graphics::ISharedImageResource* image = m_resources.CreateImageResource(path, scale);
+    Graphics::IGraphicResourcesManager& resources = CResourcesManager::GetInstance().GetGraphicResourcesManager();
+    Graphics::ISharedImageResource* image = resources.CreateImageResource(path, scale);
     if (!image)
         return false;
     m_image.GetGraphics().SetImage(image, nullptr);

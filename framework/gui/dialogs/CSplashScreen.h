@@ -3,7 +3,6 @@
 // at its top right, both white over the image. Setting a text shows it at once, also while the
 // caller keeps the main thread busy.
 // Main thread.
-#include "framework/graphics/IGraphicResourcesManager.h"
 #include "framework/gui/dialogs/CToolkitDialog.h"
 #include "framework/gui/light/CBitmapLightWidget.h"
 #include "framework/gui/light/CLightWidgetAdapter.h"
@@ -13,14 +12,14 @@ namespace Vesk::GUI::Dialogs {
 
 class CSplashScreen : public CToolkitDialog {
 public:
-    // Images come from the given resources manager (the application's).
-    explicit CSplashScreen(Graphics::IGraphicResourcesManager& resources);
+    CSplashScreen();
     ~CSplashScreen() override;
 
     bool OnCreate(const IWindowCreateEvent& event) override;
     void SetMessage(const char* text);
     void SetInfoText(const char* text);
-    // The image of the file (".svg" or a bitmap) at the scale; false when there is none.
+    // The image of the file (".svg" or a bitmap) at the scale, through the process's graphic
+    // resources; false when there is none.
     [[nodiscard]] bool LoadImage(const char* path, double scale);
 
     [[nodiscard]] LightWidgets::CTextLightWidget& GetMessageWidget() { return m_message; }
@@ -31,7 +30,6 @@ public:
 private:
     void SetText(LightWidgets::CTextLightWidget& widget, const char* text);
 
-    Graphics::IGraphicResourcesManager& m_resources;
     LightWidgets::CTextLightWidget m_message{true, true};
     LightWidgets::CTextLightWidget m_info{true, true};
     LightWidgets::CBitmapLightWidget m_image;

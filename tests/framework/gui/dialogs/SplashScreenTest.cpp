@@ -2,7 +2,6 @@
 // units from its edges and shown at once when set.
 #include <cairo.h>
 
-#include "framework/graphics/CGraphicResourcesManager.h"
 #include "framework/gui/dialogs/CSplashScreen.h"
 #include "framework/gui/native/CNativeLoop.h"
 #include "framework/gui/native/GUIUtilities.h"
@@ -54,8 +53,7 @@ TEST(SplashScreen, ShowsTheImageWithWhiteTextsTenUnitsFromItsEdges)
 {
     TestSupport::CTempFolder folder;
     const std::string image = WriteSplashImage(folder);
-    Graphics::CGraphicResourcesManager resources;
-    CSplashScreen splash(resources);
+    CSplashScreen splash;
     EXPECT_FALSE(splash.LoadImage(folder.Sub("missing.png").c_str(), 0.5));
     EXPECT_FALSE(splash.LoadImage(nullptr, 0.5));
     ASSERT_TRUE(splash.LoadImage(image.c_str(), 1.0));
