@@ -5,6 +5,8 @@ namespace Vesk::GUI::WindowStyle {
 constexpr int kClosable = 0x01;
 constexpr int kMiniaturizable = 0x02;
 constexpr int kResizable = 0x04;
+// A window without close, miniaturise and zoom buttons (splash panels).
+constexpr int kNoWindowButtons = 0x08;
 constexpr int kTitled = 0x20;
 // A utility panel: it floats above normal windows.
 constexpr int kPanel = 0x40;
