@@ -1,4 +1,6 @@
 #include "framework/gui/CWidgetView.h"
+
+#include "framework/gui/IButton.h"
 #include "framework/gui/CWidget.h"
 #include "framework/gui/native/COSXNativeEvent.h"
 
@@ -52,6 +54,15 @@ bool CWidgetView::HandleEvent(Native::NativeEvent& event)
         return PassOn(event);
     event.view = this;
     return widget->DispatchNativeEvent(event);
+}
+
+bool CWidgetView::PerformClick()
+{
+    auto* button = dynamic_cast<IButton*>(m_widget);
+    if (!button)
+        return false;
+    button->Click();
+    return true;
 }
 
 void CWidgetView::HandleTrackingEvent(Native::NativeEvent& event)

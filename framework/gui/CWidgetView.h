@@ -18,6 +18,7 @@ public:
     bool ResignFirstResponder() override;
     CNativeView* HitTest(double x, double y) override;
     bool HandleEvent(Native::NativeEvent& event) override;
+    bool PerformClick() override;
     void HandleTrackingEvent(Native::NativeEvent& event) override;
     [[nodiscard]] bool WantsTracking() const override { return m_widget != nullptr; }
     // Drags over the view go to the widget's drag-and-drop bridge (none without a widget).

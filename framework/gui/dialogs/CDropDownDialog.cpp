@@ -20,6 +20,7 @@ CDropDownDialog::CDropDownDialog() : CToolkitDialog(WindowStyle::kTitled | Windo
 
 CDropDownDialog::~CDropDownDialog()
 {
+    GetDefaultButtonManager().RemoveAllButtons();
     Destroy();
     if (m_okCommand)
         m_okButton.GetClickEvent().RemoveListenerRef(*m_okCommand);
@@ -79,7 +80,7 @@ void CDropDownDialog::CreateChildren(IWidget& content)
     (void)m_okButton.CreateInWidget(&content);
     (void)m_cancelButton.CreateInWidget(&content);
     (void)m_messageAdapter.CreateInWidget(&content);
-    m_okButton.SetDefault(true);
+    GetDefaultButtonManager().SetDefaultButton(&m_okButton);
     m_okButton.SetText("Ok");
     m_cancelButton.SetText("Cancel");
 }

@@ -29,6 +29,7 @@ CErrorReportDialog::CErrorReportDialog() : CToolkitDialog(kStyle, true)
 
 CErrorReportDialog::~CErrorReportDialog()
 {
+    GetDefaultButtonManager().RemoveAllButtons();
     Destroy();
     m_closeButton.GetClickEvent().RemoveListenerRef(m_closeCommand);
     m_copyButton.GetClickEvent().RemoveListenerRef(m_copyCommand);
@@ -52,7 +53,7 @@ bool CErrorReportDialog::OnCreate(const IWindowCreateEvent& event)
 
 void CErrorReportDialog::BuildLayout(IWidget& content)
 {
-    m_closeButton.SetDefault(true);
+    GetDefaultButtonManager().SetDefaultButton(&m_closeButton);
     m_root = std::make_unique<CWidgetLayoutCell>(&content, 10, 10, 10, Layout::kVertical);
     m_root->SetResizable(true);
     (void)m_messageAdapter.CreateInWidget(&content);

@@ -23,6 +23,7 @@ CFilePanel::CFilePanel(bool savePanel) : m_save(savePanel)
 
 CFilePanel::~CFilePanel()
 {
+    GetDefaultButtonManager().RemoveAllButtons();
     Destroy();
     m_chooseButton.GetClickEvent().RemoveListenerRef(m_chooseCommand);
     m_cancelButton.GetClickEvent().RemoveListenerRef(m_cancelCommand);
@@ -46,7 +47,7 @@ void CFilePanel::CreateChildren(IWidget& content)
     m_folderText.GetTextValue().SetValue(m_directory.IsEmpty() ? "/" : m_directory.GetString());
     m_nameValue.SetValue(m_fileName.GetString());
     m_chooseButton.SetText(m_save ? "Save" : m_chooseFolders && !m_chooseFiles ? "Choose" : "Open");
-    m_chooseButton.SetDefault(true);
+    GetDefaultButtonManager().SetDefaultButton(&m_chooseButton);
     for (CWidget* child : std::initializer_list<CWidget*>{&m_folderAdapter, &m_nameBox, &m_cancelButton, &m_chooseButton})
         (void)child->CreateInWidget(&content);
 }

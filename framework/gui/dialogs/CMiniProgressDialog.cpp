@@ -16,6 +16,7 @@ constexpr int kStyle = WindowStyle::kTitled | WindowStyle::kClosable | 0x10;
 
 CMiniProgressDialog::CMiniProgressDialog() : CToolkitDialog(kStyle, true)
 {
+    GetDefaultButtonManager().AddButton(&m_cancelButton);
     m_cancelButton.GetClickEvent().AddListenerRef(m_clickCommand);
     m_cancelButton.SetText("Cancel");
     m_message.GetGraphics().SetAutoSize(false, true);
@@ -26,6 +27,7 @@ CMiniProgressDialog::CMiniProgressDialog() : CToolkitDialog(kStyle, true)
 CMiniProgressDialog::~CMiniProgressDialog()
 {
     GetCloseEvent().RemoveListenerRef(m_closeCommand);
+    GetDefaultButtonManager().RemoveAllButtons();
     Destroy();
     m_cancelButton.GetClickEvent().RemoveListenerRef(m_clickCommand);
 }
@@ -56,7 +58,7 @@ void CMiniProgressDialog::BuildLayout(IWidget& content)
 {
     const bool withCancel = m_cancelCommand.Get() != nullptr;
     if (withCancel)
-        m_cancelButton.SetDefault(true);
+        GetDefaultButtonManager().SetDefaultButton(&m_cancelButton);
     m_root = std::make_unique<CWidgetLayoutCell>(&content, 5, 5, 10, Layout::kVertical);
     m_root->SetResizable(false);
     (void)m_messageAdapter.CreateInWidget(&content);

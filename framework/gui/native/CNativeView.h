@@ -122,6 +122,9 @@ public:
     virtual bool HandleEvent(NativeEvent& event);
     // Mouse entered (8), exited (9) or moved (5) within the view's visible rectangle.
     virtual void HandleTrackingEvent(NativeEvent&) {}
+    // The window's default button is pressed from the keyboard (Return); only push button views
+    // answer true.
+    virtual bool PerformClick() { return false; }
     // Whether the window reports pointer moves over this view as tracking events.
     [[nodiscard]] virtual bool WantsTracking() const { return false; }
     // Called after every change of the frame.

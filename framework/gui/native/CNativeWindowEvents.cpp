@@ -9,6 +9,8 @@ namespace {
 
 // Escape's character.
 constexpr char kEscape = 0x1B;
+constexpr char kCarriageReturn = 0x0D;
+constexpr char kEnter = 0x03;
 // Tracking walks no deeper than this.
 constexpr int kMaxTrackingDepth = 256;
 
@@ -90,8 +92,14 @@ bool CNativeWindow::SendEvent(NativeEvent& event)
 
 bool CNativeWindow::PerformDefaultKey(NativeEvent& event)
 {
-    if (event.type == ENativeEventType::KeyDown && event.characters[0] == kEscape && event.characters[1] == 0)
+    if (event.type != ENativeEventType::KeyDown || event.characters[1] != 0)
+        return false;
+    if (event.characters[0] == kEscape)
         return CancelOperation();
+    // Return or Enter presses the default button when nothing before took the key.
+    const bool returnKey = event.characters[0] == kCarriageReturn || event.characters[0] == kEnter;
+    if (returnKey && m_defaultButtonCell && m_defaultButtonCell->IsEnabled() && !m_defaultButtonCell->IsHiddenOrHasHiddenAncestor())
+        return m_defaultButtonCell->PerformClick();
     return false;
 }
 

@@ -113,6 +113,27 @@ TEST_F(NativeControls, AButtonClickRunsTheHookThenTheEventAndOnlyReleasesInsideC
     button.GetClickEvent().RemoveListenerRef(*m_commands[0]);
 }
 
+// Return presses the window's default button when nothing before took the key; a disabled or
+// hidden default button is not pressed.
+TEST_F(NativeControls, ReturnPressesTheDefaultButton)
+{
+    CLoggingButton button(log);
+    ASSERT_TRUE(button.CreateInWidget(&m_parent));
+    m_window.Stroke(XK_Return);
+    EXPECT_EQ(log, "") << "not the default yet";
+    button.SetDefault(true);
+    m_window.Stroke(XK_Return);
+    m_window.Stroke(XK_KP_Enter);
+    EXPECT_EQ(log, "clicked;clicked;");
+    log.clear();
+    button.Enable(false);
+    m_window.Stroke(XK_Return);
+    button.Enable(true);
+    button.Show(false);
+    m_window.Stroke(XK_Return);
+    EXPECT_EQ(log, "");
+}
+
 TEST_F(NativeControls, AButtonStoresCaptionFontAndDefaultUntilItsViewExists)
 {
     CButton near;
