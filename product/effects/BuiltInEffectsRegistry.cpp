@@ -17,11 +17,20 @@
 #include "product/effects/CCombFilterIIR.h"
 #include "product/effects/CCompressorWithMakeUp.h"
 #include "product/effects/CEcho.h"
+#include "product/effects/CLevel.h"
+#include "product/effects/CMIDIThruFilter.h"
+#include "product/effects/CMSDecoder.h"
+#include "product/effects/CMSEncoder.h"
 #include "product/effects/CMicroEQ.h"
 #include "product/effects/CMultiTapDelay.h"
+#include "product/effects/CPhaseFlipFilter.h"
 #include "product/effects/CResonantHighPassFilter.h"
 #include "product/effects/CResonantLowPassFilter.h"
+#include "product/effects/CSimpleBitCrusher.h"
+#include "product/effects/CSimpleDucker.h"
+#include "product/effects/CSimpleGate.h"
 #include "product/effects/CSimpleMultiModeFilter.h"
+#include "product/effects/CSimpleStereoStrip.h"
 #include "product/effects/CWaveShaperWithFilter.h"
 #include "product/effects/SharedAudioPluginFactory.h"
 
@@ -99,16 +108,25 @@ constexpr CBuiltInEffectRow kRows[] = {
     {"Filter", "{6810EFEE-7C1D-4EAF-80AF-FBA785990C51}", &MakeFactory<Fx::CSimpleMultiModeFilter, BiquadCreate>},
     {"Phase Shifter", "{6E3607C8-3026-4FC6-8762-80D5D294DA43}", &MakeFactory<Fx::CPhaseShifter, int>},
     {"Micro EQ", "{91F631A6-407F-4D4E-BC3A-4EA47024D455}", &MakeFactory<Fx::CMicroEQ, int>},
+    {"Level", "{73303067-352C-4BCE-9ED8-E23511221F4C}", &MakeFactory<Fx::CLevel, int>},
     {"Comb Filter", "{39B8E858-55B5-4E81-B60D-9102F8C45FB9}", &MakeFactory<Fx::CCombFilter, Fx::CCombFilter::Config>},
     {"Comb Filter IIR", "{89F4501D-8CE2-469F-8AF7-4D7BC9BFE44E}", &MakeFactory<Fx::CCombFilterIIR, Fx::CCombFilterIIR::Config>},
+    {"MS Encode", "{C2ECC26B-2F00-4B88-BD15-E248B563D80F}", &MakeFactoryWithoutConfig<Fx::CMSEncoder>},
+    {"MS Decode", "{D0F7DC29-4179-475B-807A-846D2C2D4ED1}", &MakeFactoryWithoutConfig<Fx::CMSDecoder>},
     {"Pan", "{13C22791-7711-4226-860D-9A11C85B5B3E}", &MakeFactoryWithoutConfig<Fx::CSimplePan>},
+    {"Stereo Strip", "{2685CC17-92C9-412D-858F-DECDF21689AE}", &MakeFactoryWithoutConfig<Fx::CSimpleStereoStrip>},
     {"Gain", "{6975E4CA-410C-48A8-BE71-1815302743C8}", &MakeFactory<Fx::CGain, Fx::CGain::Create, &GainConfig>},
     {"Mute", "{C5C1125E-D79A-41C9-9830-31310661BD75}", &MakeFactory<Fx::CMuteFilter, int>},
     {"Compressor", "{8062F711-6BE7-4F6A-85CD-C0A71794F225}", &MakeFactory<Fx::CCompressorWithMakeUp, int>},
+    {"Gate", "{73EFC0D3-20C1-41D8-B48D-19BEB23F8C69}", &MakeFactory<Fx::CSimpleGate, Fx::CSimpleGate::Create>},
+    {"Ducker", "{80D6A1AC-8230-4EF4-8B81-2A8C4B3A9D64}", &MakeFactory<Fx::CSimpleDucker, Fx::CSimpleDucker::Create>},
+    {"Bit Crusher", "{CC4F3247-23D4-468E-B6E6-C8C0ACD45C72}", &MakeFactory<Fx::CSimpleBitCrusher, int>},
     {"Wave Shaper", "{DCFE8E7D-52C7-410A-A65A-5C8F367890FC}", &MakeFactory<Fx::CWaveShaperWithFilter, int>},
     {"Echo", "{6D7CEC42-D610-4006-AAF3-71E446A82022}", &MakeFactory<Fx::CEcho, Fx::CEcho::Create, &EchoConfig>},
     {"MultiTap Delay", "{6EDD6A47-3D5E-41C9-A190-CC3BBD839AEF}",
      &MakeFactory<Fx::CMultiTapDelay, Fx::CMultiTapDelay::Create, &MultiTapConfig>},
+    {"MIDIThru", "{78058F68-170C-46CC-9043-4D6AFC8D504B}", &MakeFactoryWithoutConfig<Fx::CMIDIThruFilter>},
+    {"Phase Flip", "{777A2B8E-023C-4FE4-91B4-5F1D649D2D97}", &MakeFactory<Fx::CPhaseFlipFilter, int>},
 };
 constexpr std::size_t kRowCount = std::size(kRows);
 

@@ -12,6 +12,7 @@
 #include "audio/dsp/core/CFilterProperties.h"
 #include "audio/dsp/core/CFilterPropertiesVariations.h"
 #include "audio/dsp/core/CProcessInfo.h"
+#include "audio/midi/CBufferMIDITarget.h"
 #include "framework/datamodel/objects/IParamInfo.h"
 #include "product/effects/CBandFilter.h"
 #include "product/effects/CCombFilter.h"
@@ -22,9 +23,18 @@
 #include "product/effects/CMultiTapDelay.h"
 #include "product/effects/CWaveShaperWithFilter.h"
 #include "product/effects/CLFOTempoSync.h"
+#include "product/effects/CLevel.h"
+#include "product/effects/CMIDIThruFilter.h"
+#include "product/effects/CMSDecoder.h"
+#include "product/effects/CMSEncoder.h"
+#include "product/effects/CPhaseFlipFilter.h"
 #include "product/effects/CResonantHighPassFilter.h"
 #include "product/effects/CResonantLowPassFilter.h"
+#include "product/effects/CSimpleBitCrusher.h"
+#include "product/effects/CSimpleDucker.h"
+#include "product/effects/CSimpleGate.h"
 #include "product/effects/CSimpleMultiModeFilter.h"
+#include "product/effects/CSimpleStereoStrip.h"
 #include "tests/audio/dsp/filters/StripFilterTestKit.h"
 #include "tests/support/allocation/CAllocationCounter.h"
 #include "tests/support/dsp/CMovingParamsBlocks.h"
@@ -83,8 +93,49 @@ INSTANTIATE_TEST_SUITE_P(
                     Row{"CombFilterIIR", [] { return new CCombFilterIIR(CCombFilterIIR::Config{2}); }},
                     Row{"MicroEQ", [] { return new CMicroEQ(2); }},
                     Row{"CompressorWithMakeUp", [] { return new CCompressorWithMakeUp(2); }},
-                    Row{"WaveShaperWithFilter", [] { return new CWaveShaperWithFilter(2); }}),
+                    Row{"WaveShaperWithFilter", [] { return new CWaveShaperWithFilter(2); }},
+                    Row{"Ducker", [] { return new CSimpleDucker({2}); }}, Row{"Gate", [] { return new CSimpleGate({2}); }},
+                    Row{"Level", [] { return new CLevel(2); }}, Row{"PhaseFlip", [] { return new CPhaseFlipFilter(2); }},
+                    Row{"MIDIThru", [] { return new CMIDIThruFilter(); }}, Row{"MSEncoder", [] { return new CMSEncoder(); }},
+                    Row{"MSDecoder", [] { return new CMSDecoder(); }},
+                    Row{"StereoStrip", [] { return new CSimpleStereoStrip(); }},
+                    Row{"BitCrusher", [] { return new CSimpleBitCrusher(2); }}),
     [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.label); });
+
+// Blocks at 100 % take the level's copy path, and the bit crusher runs every stage with its
+// filters; the MIDI thru hands a block's events on.
+TEST(EffectsAllocation, LevelCopyCrusherStagesAndMIDIThruAllocateNothing)
+{
+    CLevel level(2);
+    CSimpleBitCrusher crusher(2);
+    CMIDIThruFilter thru;
+    const CProcessSetup setup = StripFilterTest::MakeSetup(kMaxBlock);
+    for (IFilter* filter : {static_cast<IFilter*>(&level), static_cast<IFilter*>(&crusher), static_cast<IFilter*>(&thru)})
+        filter->Setup(setup, 192000.0);
+    StripFilterTest::SetParams(crusher, {4, 7, 6});
+    Block block(2, 2, kMaxBlock);
+    block.FillSines();
+    Vesk::Audio::MIDI::CBufferMIDITarget input(16), output(64);
+    Vesk::Audio::MIDI::CMIDIEvent event;
+    event.SetSize(3);
+    event.GetMutableData()[0] = 0x90;
+    for (int i = 0; i < 8; ++i)
+        (void)input.ReceiveEvent(event);
+    CProcessData midi;
+    midi.samplesCount = kMaxBlock;
+    midi.midiInput = &input.GetEvents();
+    midi.midiOutput = &output;
+
+    CAllocationCounter counter;
+    for (int b = 0; b < 8; ++b) {
+        level.Process(block.data);
+        crusher.Process(block.data);
+        crusher.Reset();
+    }
+    thru.Process(midi);
+    EXPECT_EQ(counter.GetCount(), 0u);
+    EXPECT_EQ(output.GetCount(), 8);
+}
 
 TEST(EffectsAllocation, DelayLinesAndTempoSyncAllocateNothing)
 {

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+
+#include "audio/dsp/core/CBaseCoreDSPFilter.h"
+#include "audio/dsp/core/CProcessInfo.h"
+
+namespace Vesk::Audio::DSP::Filters {
+
+// The "Phase Flip" effect: every channel's polarity inverted (the sign bit flipped, so +0 comes
+// out as -0). Silent streams stay silent; outputs beyond the inputs carry the last input
+// inverted. No params.
+class CPhaseFlipFilter : public CBaseCoreDSPFilter {
+public:
+    explicit CPhaseFlipFilter(int32_t channels);
+    CPhaseFlipFilter(const CPhaseFlipFilter& other) = default;
+    ~CPhaseFlipFilter() override = default;
+
+    IFilter* Clone() const override { return new CPhaseFlipFilter(*this); }
+    const IConstFilterProductInfo& GetProductInfo() const override;
+    const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
+    // Audio thread: no allocation, no lock.
+    void ProcessAudio(const CProcessData& data) noexcept override;
+
+private:
+    CProcessInfo m_processInfo;
+};
+
+} // namespace Vesk::Audio::DSP::Filters
