@@ -49,7 +49,7 @@ struct CRegistration {
     ~CRegistration() { Runtime::UnregisterClass(takenRow.classId, IAudioPlugin::InterfaceId); }
 };
 
-const CRegistration& Registered()
+CRegistration& Registered()
 {
     static CRegistration registration;
     return registration;
@@ -95,7 +95,7 @@ TEST(BuiltInEffectsRegistry, ClassIdsAreUniqueUpperCaseGuids)
 
 TEST(BuiltInEffectsRegistry, AnEarlierRegistrantKeepsItsClassIdAndTheOverallResultIsFalse)
 {
-    const CRegistration& registration = Registered();
+    CRegistration& registration = Registered();
     EXPECT_FALSE(registration.first);
     // The second call registers nothing and returns the first call's result.
     EXPECT_FALSE(registration.second);
@@ -103,10 +103,9 @@ TEST(BuiltInEffectsRegistry, AnEarlierRegistrantKeepsItsClassIdAndTheOverallResu
     for (std::size_t i = 0; i < rows.size(); ++i)
         EXPECT_EQ(RegisterBuiltInEffect(i, "Yet Another", 2), &rows[i] != &registration.takenRow) << rows[i].effectName;
 
-    auto& earlier = const_cast<CEarlierRegistrant&>(registration.earlier);
-    const int before = earlier.created;
+    const int before = registration.earlier.created;
     EXPECT_EQ(Create(registration.takenRow.classId), nullptr);
-    EXPECT_EQ(earlier.created, before + 1);
+    EXPECT_EQ(registration.earlier.created, before + 1);
 }
 
 TEST(BuiltInEffectsRegistry, EveryRowCreatesIndependentPluginsOnlyUnderItsExactIds)

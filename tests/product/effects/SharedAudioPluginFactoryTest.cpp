@@ -5,13 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
 
+#include "audio/dsp/filters/CMuteFilter.h"
 #include "audio/plugin/CAudioPluginFromCore.h"
+#include "audio/plugin/CSharedAudioPluginFilePaths.h"
 #include "audio/plugin/CSharedAudioPluginInternals.h"
+#include "framework/core/events/CEventProvider.h"
 #include "product/effects/BuiltInEffectsRegistry.h"
+#include "product/effects/SharedAudioPluginFactory.h"
 #include "tests/audio/plugin/UserFoldersFixture.h"
 #include "tests/support/allocation/CAllocationCounter.h"
 #include "tests/support/plugin/CPluginStereoBlock.h"
@@ -39,10 +45,9 @@ const CBuiltInEffectRow& RowNamed(const char* effectName)
     return *found;
 }
 
-int LargestInputCount(const IAudioPlugin& plugin)
+int LargestInputCount(IAudioPlugin& plugin)
 {
-    auto& self = const_cast<IAudioPlugin&>(plugin);
-    const auto& configurations = self.GetProcessor()->GetProcessInfo().GetIOConfigurations();
+    const auto& configurations = plugin.GetProcessor()->GetProcessInfo().GetIOConfigurations();
     int largest = 0;
     for (int i = 0; i < configurations.GetCount(); ++i)
         largest = std::max(largest, static_cast<int>(configurations.GetAt(i).GetInputs().GetCount()));
@@ -158,13 +163,68 @@ ICustomPluginGUI* UnexpectedGUI()
     return nullptr;
 }
 
-TEST_F(SharedAudioPluginFactoryTest, WithoutADefaultSkinThePluginHasNoEditor)
+class CStubGUI : public ICustomPluginGUI {
+public:
+    bool Open(void*) override { return true; }
+    void Show(bool) override {}
+    void Close() override {}
+    bool SetZoom(double) override { return true; }
+    CSize GetSize() const override { return {100, 80}; }
+    Core::IEventProvider& GetSizeEvents() override { return m_sizeEvents; }
+    void SetConnections(const CGUIConnections*) override {}
+    void BeginStateChange() override {}
+    void EndStateChange() override {}
+
+private:
+    Core::CEventProvider m_sizeEvents;
+};
+
+ICustomPluginGUI* StubGUI()
 {
-    auto factory = MakeBuiltInEffectFactory(RowNamed("Micro EQ"), kBuiltInPackageName, kBuiltInMaxChannels);
-    factory->SetGUICreator(&UnexpectedGUI);
-    auto plugin = CreateFrom(*factory);
-    ASSERT_NE(plugin, nullptr);
-    EXPECT_EQ(plugin->GetEditor(), nullptr);
+    return new CStubGUI();
+}
+
+// A default skin file in the effect's shared components folder (beside the test program), removed
+// again with every folder it had to create.
+class CScopedDefaultSkin {
+public:
+    explicit CScopedDefaultSkin(const IPackageInfo& package)
+    {
+        const CSharedAudioPluginFilePaths paths(&package, false);
+        const std::filesystem::path file(paths.GetDefaultSkinFile());
+        std::filesystem::path created = file.parent_path();
+        while (!created.parent_path().empty() && !std::filesystem::exists(created.parent_path()))
+            created = created.parent_path();
+        m_created = created;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << "<skin/>";
+    }
+    ~CScopedDefaultSkin()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_created, ignored);
+    }
+
+private:
+    std::filesystem::path m_created;
+};
+
+TEST_F(SharedAudioPluginFactoryTest, TheGUICreatorRunsOnlyWhenTheDefaultSkinExists)
+{
+    const CPackageInfo package(kBuiltInVendor, kBuiltInPackageName, "Default Skin Probe");
+    SharedAudioPluginFactory<Audio::DSP::Filters::CMuteFilter, int> factory("{5D1A0B6E-0C53-4D45-9E86-0F3B5A7E2C11}", package, 2,
+                                                                            0);
+    factory.SetGUICreator(&UnexpectedGUI);
+    auto without = CreateFrom(factory);
+    ASSERT_NE(without, nullptr);
+    EXPECT_EQ(without->GetEditor(), nullptr);
+
+    const CScopedDefaultSkin skin(package);
+    factory.SetGUICreator(&StubGUI);
+    auto with = CreateFrom(factory);
+    ASSERT_NE(with, nullptr);
+    ASSERT_NE(with->GetEditor(), nullptr);
+    EXPECT_EQ(with->GetEditor()->GetSize().width, 100);
 }
 
 } // namespace
