@@ -12,7 +12,10 @@
 
 #include "audio/plugin/CAudioPluginFromCore.h"
 #include "audio/plugin/CSharedAudioPluginInternals.h"
+#include "audio/pluginhost/common/CAudioPluginWrapper.h"
+#include "audio/pluginhost/common/CBuiltInPluginPropertyValue.h"
 #include "framework/core/runtime/CObjectsFactory.h"
+#include "framework/core/serialization/CXmlDataObject.h"
 #include "product/effects/BuiltInEffectsRegistry.h"
 #include "tests/audio/plugin/UserFoldersFixture.h"
 
@@ -136,6 +139,43 @@ TEST(BuiltInEffectsRegistry, UnknownClassIdsCreateNothing)
     (void)Registered();
     EXPECT_EQ(Create("{00000000-0000-0000-0000-000000000000}"), nullptr);
     EXPECT_EQ(Create(""), nullptr);
+}
+
+// The effect a slot value holds, unwrapped.
+IAudioPlugin* HeldPlugin(const Audio::PluginHost::CBuiltInPluginPropertyValue& value)
+{
+    auto* plugin = static_cast<IAudioPlugin*>(const_cast<void*>(value.QueryInterfaceConst(IAudioPlugin::InterfaceId)));
+    if (auto* wrapper = dynamic_cast<Audio::PluginHost::CAudioPluginWrapper*>(plugin))
+        plugin = &wrapper->GetWrapped();
+    return plugin;
+}
+
+// The hosting layer's slot value creates the effect from its saved "pluginID" and restores the
+// effect's parameters from its saved state.
+TEST(BuiltInEffectsRegistry, ASlotValueSavesAndRestoresABuiltInEffect)
+{
+    (void)Registered();
+    using Audio::PluginHost::CBuiltInPluginPropertyValue;
+    const CBuiltInEffectRow& row = GetBuiltInEffectRows().front();
+    CBuiltInPluginPropertyValue value;
+    ASSERT_TRUE(value.LoadPluginByID(row.classId));
+    auto direct = Create(row.classId);
+    ASSERT_NE(direct, nullptr);
+    EXPECT_STREQ(value.GetDisplayName(), direct->GetProductInfo().GetName());
+    auto& params = *HeldPlugin(value)->GetProcessor()->GetParams();
+    ASSERT_GT(params.GetCount(), 0);
+    const auto& info = params.GetAt(0).GetInfo();
+    const double moved = params.GetAt(0).GetValue() == info.GetMax() ? info.GetMin() : info.GetMax();
+    HeldPlugin(value)->GetProcessor()->SetParamValue(0, moved);
+
+    Serialization::CXmlDataObject document("Root", Serialization::CXmlDataObject::eAttributeMode);
+    ASSERT_TRUE(value.Serialize(document));
+    CBuiltInPluginPropertyValue restored;
+    ASSERT_TRUE(restored.DeSerialize(document));
+    EXPECT_EQ(restored.GetPluginID(), row.classId);
+    ASSERT_NE(HeldPlugin(restored), nullptr);
+    EXPECT_NE(HeldPlugin(restored), HeldPlugin(value));
+    EXPECT_DOUBLE_EQ(HeldPlugin(restored)->GetProcessor()->GetParams()->GetAt(0).GetValue(), moved);
 }
 
 } // namespace
