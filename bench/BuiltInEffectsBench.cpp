@@ -1,0 +1,70 @@
+// Every registered built-in effect as a plug-in made by its factory, stereo 48 kHz in 64-sample
+// blocks: "Plugin/<effect>" runs the plug-in's processor, "Core/<effect>" the same kind of DSP
+// core (taken from a second plug-in of the same factory, prepared the same way) called directly
+// in the same run. The "realtime" counter is seconds of audio per second; Plugin over Core is the
+// plug-in face's overhead.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "audio/plugin/CAudioPluginFromCore.h"
+#include "product/effects/BuiltInEffectsRegistry.h"
+#include "tests/audio/plugin/UserFoldersFixture.h"
+#include "tests/support/plugin/CPluginStereoBlock.h"
+
+namespace {
+
+using namespace Vesk;
+using namespace Vesk::Audio::Plugin;
+using TestSupport::CPluginStereoBlock;
+
+void ReportRealtime(benchmark::State& state)
+{
+    state.counters["realtime"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * CPluginStereoBlock::kBlock / CPluginStereoBlock::kRate,
+                           benchmark::Counter::kIsRate);
+}
+
+std::unique_ptr<IAudioPlugin> MakePlugin(const CBuiltInEffectRow& row)
+{
+    auto factory = MakeBuiltInEffectFactory(row, kBuiltInPackageName, kBuiltInMaxChannels);
+    std::unique_ptr<IAudioPlugin> plugin(factory->CreatePlugin(row.classId, IAudioPlugin::InterfaceId));
+    CPluginStereoBlock::Prepare(*plugin);
+    return plugin;
+}
+
+void BM_Plugin(benchmark::State& state, const CBuiltInEffectRow* row)
+{
+    const PluginTest::CUserFoldersFixture folders;
+    auto plugin = MakePlugin(*row);
+    CPluginStereoBlock block;
+    for (auto _ : state)
+        block.Run(*plugin);
+    benchmark::DoNotOptimize(block.Output(0)[0]);
+    ReportRealtime(state);
+}
+
+void BM_Core(benchmark::State& state, const CBuiltInEffectRow* row)
+{
+    const PluginTest::CUserFoldersFixture folders;
+    auto plugin = MakePlugin(*row);
+    Audio::DSP::IFilter& core = *dynamic_cast<CAudioPluginFromCore&>(*plugin).GetInternals().GetDSPCore();
+    CPluginStereoBlock block;
+    for (auto _ : state)
+        core.Process(block.Data());
+    benchmark::DoNotOptimize(block.Output(0)[0]);
+    ReportRealtime(state);
+}
+
+bool RegisterAll()
+{
+    for (const CBuiltInEffectRow& row : GetBuiltInEffectRows()) {
+        benchmark::RegisterBenchmark((std::string("Core/") + row.effectName).c_str(), &BM_Core, &row);
+        benchmark::RegisterBenchmark((std::string("Plugin/") + row.effectName).c_str(), &BM_Plugin, &row);
+    }
+    return true;
+}
+const bool kRegistered = RegisterAll();
+
+} // namespace
