@@ -26,11 +26,20 @@
 #include "product/effects/CPhaseFlipFilter.h"
 #include "product/effects/CResonantHighPassFilter.h"
 #include "product/effects/CResonantLowPassFilter.h"
+#include "product/effects/CRotator.h"
+#include "product/effects/CSimpleAutoFilter.h"
 #include "product/effects/CSimpleBitCrusher.h"
+#include "product/effects/CSimpleChorus.h"
 #include "product/effects/CSimpleDucker.h"
+#include "product/effects/CSimpleFDNReverb.h"
+#include "product/effects/CSimpleFlanger.h"
+#include "product/effects/CSimpleFrequencyShifter.h"
 #include "product/effects/CSimpleGate.h"
 #include "product/effects/CSimpleMultiModeFilter.h"
+#include "product/effects/CSimplePhaser.h"
 #include "product/effects/CSimpleStereoStrip.h"
+#include "product/effects/CSimpleTremolo.h"
+#include "product/effects/CSwoopWah.h"
 #include "product/effects/CWaveShaperWithFilter.h"
 #include "product/effects/SharedAudioPluginFactory.h"
 
@@ -102,6 +111,13 @@ using BiquadCreate = DSP::Filters::CBiquadFilter::Create;
 
 // Registration order. The class ids are stored in saved slots: never change one.
 constexpr CBuiltInEffectRow kRows[] = {
+    {"Chorus", "{CB42E04B-F771-4880-82AC-57A284CDB8D0}", &MakeFactory<Fx::CSimpleChorus, Fx::CSimpleChorus::Config>},
+    {"Flanger", "{5ADB5561-B9AA-473B-BA5B-4D300F352D35}", &MakeFactory<Fx::CSimpleFlanger, Fx::CSimpleFlanger::Config>},
+    {"Tremolo", "{0B946F98-05E6-4973-A308-4A55BD64BEAB}", &MakeFactory<Fx::CSimpleTremolo, Fx::CSimpleTremolo::Config>},
+    {"Sweep Filter", "{F2B5C669-0630-438B-A6EF-2CB3BDE255C7}",
+     &MakeFactory<Fx::CSimpleAutoFilter, Fx::CSimpleAutoFilter::Config>},
+    {"Phaser", "{1E26DE21-7494-4F09-A628-201B44DA3FBA}", &MakeFactory<Fx::CSimplePhaser, Fx::CSimplePhaser::Config>},
+    {"Rotator", "{2ADC821C-AC0E-4534-946D-05A87B6AAAF6}", &MakeFactory<Fx::CRotator, Fx::CRotator::Config>},
     {"LP Filter", "{EB4EC801-CB38-42DA-A28C-C38656960246}", &MakeFactory<Fx::CResonantLowPassFilter, BiquadCreate>},
     {"HP Filter", "{B33F47AE-1E7E-4CAF-A4C2-1ACED596164D}", &MakeFactory<Fx::CResonantHighPassFilter, BiquadCreate>},
     {"BP Filter", "{C1BAF8FC-F5CF-4217-BD04-32B802E7CE95}", &MakeFactory<Fx::CBandFilter, BiquadCreate>},
@@ -122,7 +138,10 @@ constexpr CBuiltInEffectRow kRows[] = {
     {"Ducker", "{80D6A1AC-8230-4EF4-8B81-2A8C4B3A9D64}", &MakeFactory<Fx::CSimpleDucker, Fx::CSimpleDucker::Create>},
     {"Bit Crusher", "{CC4F3247-23D4-468E-B6E6-C8C0ACD45C72}", &MakeFactory<Fx::CSimpleBitCrusher, int>},
     {"Wave Shaper", "{DCFE8E7D-52C7-410A-A65A-5C8F367890FC}", &MakeFactory<Fx::CWaveShaperWithFilter, int>},
+    {"Freq Shifter", "{FE181886-3B1B-4878-9350-1EDDEAF540A6}", &MakeFactory<Fx::CSimpleFrequencyShifter, int>},
+    {"Swoop Wah", "{8C480540-F857-4EEE-80CA-F98DDFB7EA98}", &MakeFactory<Fx::CSwoopWah, int>},
     {"Echo", "{6D7CEC42-D610-4006-AAF3-71E446A82022}", &MakeFactory<Fx::CEcho, Fx::CEcho::Create, &EchoConfig>},
+    {"Reverb", "{74B23332-66DA-47B6-886D-74A832F21900}", &MakeFactory<Fx::CSimpleFDNReverb, int>},
     {"MultiTap Delay", "{6EDD6A47-3D5E-41C9-A190-CC3BBD839AEF}",
      &MakeFactory<Fx::CMultiTapDelay, Fx::CMultiTapDelay::Create, &MultiTapConfig>},
     {"MIDIThru", "{78058F68-170C-46CC-9043-4D6AFC8D504B}", &MakeFactoryWithoutConfig<Fx::CMIDIThruFilter>},
