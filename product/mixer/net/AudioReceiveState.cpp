@@ -64,7 +64,7 @@ void AudioReceiveState::Write(const CReceiveWriteBlock& block, double transferTi
 
 void AudioReceiveState::AppendEvents(const CReceiveWriteBlock& block)
 {
-    if (block.events == nullptr || !m_acceptMIDI)
+    if (block.events == nullptr || !m_acceptMIDI.load())
         return;
     for (int i = 0; i < block.events->GetCount(); ++i) {
         MIDI::CMIDIEvent event(block.events->GetAt(i));
@@ -77,7 +77,7 @@ void AudioReceiveState::AppendAudio(const CReceiveWriteBlock& block)
 {
     const int n = std::max(block.sampleCount, 0);
     const int rings = static_cast<int>(m_rings.size());
-    const bool withAudio = block.streams != nullptr && block.streamCount > 0 && m_acceptAudio;
+    const bool withAudio = block.streams != nullptr && block.streamCount > 0 && m_acceptAudio.load();
     m_lastChannelCount = withAudio ? block.streamCount : 0;
     const int copied = withAudio ? std::min(block.streamCount, rings) : 0;
     for (int j = 0; j < rings; ++j) {
@@ -159,7 +159,7 @@ void AudioReceiveState::CopyOut(const CReceiveReadBlock& block, int n, int buffe
     if (block.outputs == nullptr)
         return;
     const int count = std::min(n, buffered);
-    const bool deliver = m_primed.load() && m_acceptAudio && count > 0;
+    const bool deliver = m_primed.load() && m_acceptAudio.load() && count > 0;
     const int copiedChannels = deliver ? std::min(block.outputCount, static_cast<int>(m_rings.size())) : 0;
     for (int j = 0; j < copiedChannels; ++j) {
         const auto& ring = m_rings[static_cast<size_t>(j)];
@@ -186,11 +186,12 @@ void AudioReceiveState::DeliverMIDI(const CReceiveReadBlock& block, int n)
         return;
     m_midi.SetEndTime(n);
     const auto& due = m_midi.GetEvents();
-    if (m_acceptMIDI && due.GetCount() > 0)
+    const bool accept = m_acceptMIDI.load();
+    if (accept && due.GetCount() > 0)
         m_midiActivity.store(1.0);
     else
         m_midiActivity.store(std::max(0.0, m_midiActivity.load() - n / m_midiActivityDecay));
-    if (m_acceptMIDI)
+    if (accept)
         block.midi->ReceiveEvents(due);
     m_midi.SetEndTime(-1);
 }

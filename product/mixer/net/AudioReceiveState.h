@@ -71,10 +71,12 @@ public:
     [[nodiscard]] int GetLastChannelCount();
     [[nodiscard]] int GetPort() const { return m_port; }
 
+    // Any thread: the Application scope's sender sets these on its audio thread every block
+    // while the receiver's audio thread reads them.
+    void SetAcceptMIDI(bool accept) { m_acceptMIDI.store(accept); }
+    void SetAcceptAudio(bool accept) { m_acceptAudio.store(accept); }
     // Set-up only (not while processing).
     void SetMIDIActivityDecay(double samples) { m_midiActivityDecay = samples; }
-    void SetAcceptMIDI(bool accept) { m_acceptMIDI = accept; }
-    void SetAcceptAudio(bool accept) { m_acceptAudio = accept; }
     void SetResamplerLatency(double samples);
     void SetExtraLatency(double samples);
     void SetDataCommand(Core::ICommand* command) { m_dataCommand = command; }
@@ -99,8 +101,8 @@ private:
     std::atomic<int> m_bufferTarget{0};
     std::atomic<double> m_fillLevel{0.0};
     std::atomic<int> m_dropoutCount{0};
-    bool m_acceptMIDI = true;
-    bool m_acceptAudio = true;
+    std::atomic<bool> m_acceptMIDI{true};
+    std::atomic<bool> m_acceptAudio{true};
     std::atomic<double> m_midiActivity{0.0};
     double m_midiActivityDecay = 1.0;
     int m_port;
