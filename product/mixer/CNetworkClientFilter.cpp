@@ -170,11 +170,14 @@ void CNetworkClientFilter::Wake(bool wait) noexcept
     System::IPoolWorkerTask* task = m_buffer.GetWorkerTask();
     if (task == nullptr)
         return;
+    const uint64_t wake = m_wakes.fetch_add(1) + 1;
     task->Trigger();
-    if (wait && !task->RunIfPending()) {
-        // Offline rendering: a run already on the client thread is waited for.
-        std::lock_guard<std::mutex> guard(m_runLock);
-    }
+    if (!wait || task->RunIfPending())
+        return;
+    // Offline rendering: a worker took the run and may not have started it yet, so holding the
+    // run lock once proves nothing; wait until a run that began after this wake has finished.
+    std::unique_lock<std::mutex> run(m_runLock);
+    m_runDone.wait(run, [&] { return m_wakesServed >= wake; });
 }
 
 void CNetworkClientFilter::OnSetupChanged(const CProcessSetup& setup, bool changed, double, double)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -87,7 +88,7 @@ public:
     void SetServerLatency(INetworkServerLatency* receiver) { m_receiver = receiver; }
     // Any thread: the client thread leaves its loop.
     void RequestStop() { m_stopping.store(true); }
-    // The client thread's body (the worker task runs it whenever woken).
+    // The client thread (the worker task runs it whenever woken; offline, also the audio thread).
     void RunClient();
 
     // Inspection (any thread).
@@ -112,6 +113,7 @@ private:
     void PassThrough(const CProcessData& data) noexcept;
     void SetStatus(const char* text);
     // Client thread steps.
+    void RunClientPass();
     void ApplySettings();
     void TakeStrings();
     void CloseClient();
@@ -135,6 +137,12 @@ private:
     Core::TCommand<CNetworkClientFilter> m_clientCommand{this, &CNetworkClientFilter::RunClient};
     // Held by the client thread for a whole run; the audio thread waits on it only offline.
     std::mutex m_runLock;
+    // Wakes counted by the audio side, and the last of them a finished run has served (a run
+    // serves the wakes counted before it took the hand-over buffer). Offline, the audio thread
+    // waits on m_runDone until its own wake is served.
+    std::atomic<uint64_t> m_wakes{0};
+    uint64_t m_wakesServed = 0; // guarded by m_runLock
+    std::condition_variable m_runDone;
 
     // Audio-side copies.
     int32_t m_packetSize = 0;

@@ -58,7 +58,17 @@ int32_t CNetworkClientFilter::TakenSamples() const
 
 void CNetworkClientFilter::RunClient()
 {
-    std::lock_guard<std::mutex> run(m_runLock);
+    std::unique_lock<std::mutex> run(m_runLock);
+    // The blocks handed over before these wakes are in the buffer this pass takes.
+    const uint64_t wakes = m_wakes.load();
+    RunClientPass();
+    m_wakesServed = wakes;
+    run.unlock();
+    m_runDone.notify_all();
+}
+
+void CNetworkClientFilter::RunClientPass()
+{
     bool intervalRunning = false;
     if (m_workInterval && m_connected.load() && m_workerPacketSize > 0 && m_clientRate > 0.0)
         intervalRunning = m_workInterval->StartInterval(m_workerPacketSize / m_clientRate);

@@ -186,11 +186,12 @@ void AudioReceiveState::DeliverMIDI(const CReceiveReadBlock& block, int n)
         return;
     m_midi.SetEndTime(n);
     const auto& due = m_midi.GetEvents();
-    if (m_acceptMIDI.load() && due.GetCount() > 0)
+    const bool accept = m_acceptMIDI.load();
+    if (accept && due.GetCount() > 0)
         m_midiActivity.store(1.0);
     else
         m_midiActivity.store(std::max(0.0, m_midiActivity.load() - n / m_midiActivityDecay));
-    if (m_acceptMIDI.load())
+    if (accept)
         block.midi->ReceiveEvents(due);
     m_midi.SetEndTime(-1);
 }

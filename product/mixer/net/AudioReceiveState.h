@@ -71,7 +71,8 @@ public:
     [[nodiscard]] int GetLastChannelCount();
     [[nodiscard]] int GetPort() const { return m_port; }
 
-    // Any thread: an application-scope sender sets them with every block it writes.
+    // Any thread: the Application scope's sender sets these on its audio thread every block
+    // while the receiver's audio thread reads them.
     void SetAcceptMIDI(bool accept) { m_acceptMIDI.store(accept); }
     void SetAcceptAudio(bool accept) { m_acceptAudio.store(accept); }
     // Set-up only (not while processing).

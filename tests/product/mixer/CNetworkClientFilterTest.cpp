@@ -296,13 +296,22 @@ TEST(CNetworkClientFilter, ClockRunsAheadByTheReceiversLatency)
     sender.driver.Param(CNetworkClientFilter::kClock, 2.0); // Ahead
     sender.driver.Apply();
     Vesk::TestSupport::CTestTransport transport(0, kRate);
+    // "clko" travels only when it changes, so one stream carries it and the ones after do not;
+    // the receiver may also record several streams between two looks. Look through them all.
+    const auto clockOffsets = [&] {
+        std::vector<double> offsets;
+        for (const Received& stream : receiver.Streams())
+            if (stream.keys.find("clko") != std::string::npos)
+                offsets.push_back(stream.clko);
+        return offsets;
+    };
     ASSERT_TRUE(WaitFor([&] {
         sender.Blocks(1, false, &transport);
         transport.position += 256;
-        const auto streams = receiver.Streams();
-        return !streams.empty() && streams.back().keys.find("clko") != std::string::npos;
+        return !clockOffsets().empty();
     }));
-    EXPECT_DOUBLE_EQ(receiver.Streams().back().clko, 40.0);
+    for (const double offset : clockOffsets())
+        EXPECT_DOUBLE_EQ(offset, 40.0) << "no offset travels before the receiver's latency is known";
     EXPECT_DOUBLE_EQ(sender.filter.GetCurrentLatency(), 40.0 * 0.001 * kRate);
 }
 

@@ -306,17 +306,21 @@ INSTANTIATE_TEST_SUITE_P(Scopes, NetworkFiltersLinkTest,
 TEST(NetworkClientFilter, ShowsConnectingWhileNoReceiverAnswers)
 {
     CNetworkClientFilter sender(kChannels, false);
-    CNetworkFilterDriver tx(sender, kChannels, kRate, kBlock);
+    // Offline rendering with offline support: a block returns only once the client thread's
+    // connection attempt for it has ended, so the status is read after failed attempts, not
+    // while the first one is still under way (it shows the same text then).
+    CNetworkFilterDriver tx(sender, kChannels, kRate, kBlock, true);
     EXPECT_EQ(OutputString(sender, 0), "[NOT CONNECTED]");
+    tx.PrivateParam(0, 1.0);
     tx.Param(CNetworkClientFilter::kScope, 1.0);
     tx.Param(CNetworkClientFilter::kPort, ClosedPort());
     tx.Param(CNetworkClientFilter::kSend, 1.0);
     tx.Apply();
-    EXPECT_TRUE(WaitFor([&] {
-        tx.Process();
-        return OutputString(sender, 0) == "[CONNECTING...]";
-    }));
-    EXPECT_FALSE(sender.IsConnected());
+    for (int block = 0; block < 3; ++block) {
+        tx.Process(0, true);
+        EXPECT_EQ(OutputString(sender, 0), "[CONNECTING...]") << block;
+        EXPECT_FALSE(sender.IsConnected()) << block;
+    }
 }
 
 } // namespace
