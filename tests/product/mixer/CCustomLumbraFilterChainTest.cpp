@@ -8,14 +8,23 @@
 #include <vector>
 
 #include "audio/dsp/core/CFilterProperties.h"
+#include "audio/midi/CMIDIRouter.h"
 #include "product/mixer/CCustomLumbraFilterChain.h"
 #include "product/mixer/CLumbraLatencyFilter.h"
 #include "product/mixer/CLumbraMultiChSelector.h"
+#include "product/mixer/CLumbraSubMixer.h"
 #include "product/mixer/CNetworkClientFilter.h"
+#include "product/mixer/CNetworkServerFilter.h"
 #include "tests/audio/dsp/filters/StripFilterTestKit.h"
+#include "tests/support/CScopedEnvironment.h"
+#include "tests/support/CTempFolder.h"
+#include "tests/support/WaitFor.h"
+#include "tests/support/mixer/CNetworkFilterDriver.h"
 
 using namespace Vesk::Audio::DSP;
 using namespace Vesk::Audio::DSP::Filters;
+using Vesk::TestSupport::CNetworkFilterDriver;
+using Vesk::TestSupport::WaitFor;
 
 namespace {
 
@@ -178,6 +187,58 @@ TEST(BusChainStrips, ReceivedChannelsSpreadOverStrips)
     for (const Case& c :
          {Case{2, 6, 3}, Case{2, 2, 0}, Case{2, 7, 4}, Case{2, 0, 0}, Case{2, 16, 8}, Case{0, 6, 0}, Case{1, 8, 8}})
         EXPECT_EQ(CCustomLumbraFilterChain::StripsForReceived(c.width, c.received), c.strips) << c.width << " " << c.received;
+}
+
+// A six-channel stream arrives at the bus's receive filter (in-process link): the sub-mixer of
+// 2-channel strips runs three strips; once reads fail it is bypassed again.
+TEST(BusChainStrips, SubMixerFollowsTheReceivedStream)
+{
+    Vesk::TestSupport::CTempFolder documents;
+    Vesk::TestSupport::CScopedEnvironment documentsVariable("XDG_DOCUMENTS_DIR", documents.GetPath().c_str());
+    constexpr int kApplicationScope = 0;
+    constexpr int kAppPort = 47310;
+    CNetworkServerFilter receiver(16, "Lumbra test", false);
+    CNetworkClientFilter sender(6, false);
+    CNetworkFilterDriver rx(receiver, 16, 48000.0, 64);
+    CNetworkFilterDriver tx(sender, 6, 48000.0, 64);
+    rx.Param(CNetworkServerFilter::kScope, kApplicationScope);
+    rx.Param(CNetworkServerFilter::kPort, kAppPort);
+    rx.Param(CNetworkServerFilter::kReceive, 1.0);
+    rx.Apply();
+    ASSERT_TRUE(WaitFor([&] {
+        rx.Process();
+        return receiver.IsServerActive();
+    }));
+    tx.Param(CNetworkClientFilter::kScope, kApplicationScope);
+    tx.Param(CNetworkClientFilter::kPort, kAppPort);
+    tx.Param(CNetworkClientFilter::kSend, 1.0);
+    tx.Apply();
+    for (auto& channel : tx.in)
+        channel.assign(64, 0.25f);
+
+    Vesk::Audio::MIDI::CMIDIRouter router(18, false);
+    CCustomLumbraFilterChain chain(13, kChannels);
+    auto* mixer = new CLumbraSubMixer(&router, kChannels, 73, "B1");
+    const int index = chain.AddSubMixer(mixer, true);
+    chain.SetReceiveFilter(&receiver);
+    chain.Setup(StripFilterTest::MakeSetup(kBlock), 48000.0);
+    EXPECT_TRUE(chain.GetItem(index).bypassManager->IsBypassed());
+
+    ASSERT_TRUE(WaitFor([&] {
+        tx.Process();
+        rx.Process();
+        return receiver.GetReceivedChannelCount() == 6 && receiver.DidLastReadSucceed();
+    }));
+    chain.BeforeChildProcess(index);
+    EXPECT_EQ(mixer->GetActiveCount(), 3);
+    EXPECT_FALSE(chain.GetItem(index).bypassManager->IsBypassed());
+
+    ASSERT_TRUE(WaitFor([&] {
+        rx.Process();
+        return !receiver.DidLastReadSucceed();
+    }));
+    chain.BeforeChildProcess(index);
+    EXPECT_TRUE(chain.GetItem(index).bypassManager->IsBypassed());
 }
 
 } // namespace

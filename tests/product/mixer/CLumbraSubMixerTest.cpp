@@ -11,6 +11,7 @@
 
 #include "audio/dsp/core/CFilterProperties.h"
 #include "audio/dsp/core/CFilterPropertiesVariations.h"
+#include "audio/dsp/filters/CFileRecorder.h"
 #include "audio/dsp/filters/CMuteFilter.h"
 #include "audio/midi/CMIDIRouter.h"
 #include "framework/core/system/CWorkerThreadsPool.h"
@@ -20,6 +21,8 @@
 #include "tests/audio/dsp/filters/StripFilterTestKit.h"
 #include "tests/support/CScopedEnvironment.h"
 #include "tests/support/CTempFolder.h"
+#include "tests/support/WaitFor.h"
+#include "tests/support/dsp/CTestTransport.h"
 
 using namespace Vesk::Audio::DSP;
 using namespace Vesk::Audio::DSP::Filters;
@@ -27,6 +30,8 @@ using Vesk::Audio::MIDI::CMIDIRouter;
 using Vesk::Audio::MIDI::CMIDIRoutingTable;
 using Vesk::TestSupport::CScopedEnvironment;
 using Vesk::TestSupport::CTempFolder;
+using Vesk::TestSupport::CTestTransport;
+using Vesk::TestSupport::WaitFor;
 
 namespace {
 
@@ -169,6 +174,55 @@ TEST_F(SubMixerFixture, SoloArrivingWithABlockTakesEffect)
     mixer.Process(block.data);
     block.data.variations = nullptr;
     EXPECT_EQ(std::lround(Heard() / one), 0b001);
+}
+
+// "File" comes from presets and host state: whatever its folder part says, the takes of an armed
+// strip stay inside the recordings folder.
+TEST_F(SubMixerFixture, ArmedStripRecordsInsideTheRecordingsFolderWhateverItsFile)
+{
+    mixer.SetActiveCount(1);
+    const int file = [&] {
+        const auto& strings = mixer.GetInputStringsInfo();
+        for (int i = 0; i < strings.GetCount(); ++i)
+            if (std::string(strings.GetAt(i).GetName()) == "B1-1 File")
+                return i;
+        return -1;
+    }();
+    ASSERT_GE(file, 0);
+    TextItem* text = CFilterProperties::NewText("../../../../escape/take");
+    values.GetStringsValues().SetAt(file, text);
+    text->Release();
+    values.GetDirtyFlags(kStringsKind).GetAt(file).SetDirty();
+    Set("B1-1 Arm", 1.0);
+    mixer.SetInputProperties(values);
+    ClearFlags();
+
+    CTestTransport transport(0);
+    block.data.transport = &transport;
+    auto run = [&] {
+        mixer.Process(block.data);
+        transport.position += kBlock;
+    };
+    ASSERT_TRUE(WaitFor([&] {
+        run();
+        return mixer.GetRecorder(0)->IsFileOpen();
+    }));
+    transport.playing = false;
+    ASSERT_TRUE(WaitFor([&] {
+        run();
+        return !mixer.GetRecorder(0)->IsFileOpen();
+    }));
+
+    const std::filesystem::path recordings = GetRecordingsFolder().GetString();
+    int takes = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_folder.GetPath())) {
+        if (entry.path().extension() != ".wav")
+            continue;
+        ++takes;
+        const auto relative = std::filesystem::relative(entry.path(), recordings).lexically_normal();
+        EXPECT_NE(relative.begin()->string(), "..") << entry.path();
+    }
+    EXPECT_EQ(takes, 1);
 }
 
 TEST_F(SubMixerFixture, BussesOutputFollowsTheActiveStrips)

@@ -21,6 +21,8 @@
 #include "product/mixer/CLumbraSubMixer.h"
 #include "product/mixer/CMultiBusSummer.h"
 #include "tests/audio/dsp/filters/StripFilterTestKit.h"
+#include "tests/support/CScopedEnvironment.h"
+#include "tests/support/CTempFolder.h"
 #include "tests/support/allocation/CAllocationCounter.h"
 
 using namespace Vesk::Audio::DSP;
@@ -47,6 +49,9 @@ CProcessSetup CoreSetup()
 // A filter set up for the test, with what it reads kept alive beside it; block runs one block
 // the way the filter's owner does.
 struct Subject {
+    // The sub-mixer's recordings folder lies in a private documents folder.
+    std::unique_ptr<Vesk::TestSupport::CTempFolder> documents;
+    std::unique_ptr<Vesk::TestSupport::CScopedEnvironment> documentsVariable;
     // Outlives the filter whose strips route MIDI through it.
     std::unique_ptr<Vesk::Audio::MIDI::CMIDIRouter> router;
     std::unique_ptr<IFilter> filter;
@@ -115,11 +120,19 @@ Subject Selector()
     return subject;
 }
 
+void UsePrivateDocuments(Subject& subject)
+{
+    subject.documents = std::make_unique<Vesk::TestSupport::CTempFolder>();
+    subject.documentsVariable =
+        std::make_unique<Vesk::TestSupport::CScopedEnvironment>("XDG_DOCUMENTS_DIR", subject.documents->GetPath().c_str());
+}
+
 // The strips run on this thread: the worker hand-over of the multi-core run has its own
 // allocation test with the parallelizers.
 Subject SubMixer()
 {
     Subject subject;
+    UsePrivateDocuments(subject);
     subject.router = std::make_unique<Vesk::Audio::MIDI::CMIDIRouter>(18, false);
     auto* mixer = new CLumbraSubMixer(subject.router.get(), 2, 73, "B1");
     subject.filter.reset(mixer);
@@ -136,6 +149,7 @@ Subject SubMixer()
 Subject BusChain()
 {
     Subject subject;
+    UsePrivateDocuments(subject);
     subject.router = std::make_unique<Vesk::Audio::MIDI::CMIDIRouter>(18, false);
     auto* chain = new CCustomLumbraFilterChain(13, 2);
     subject.filter.reset(chain);
