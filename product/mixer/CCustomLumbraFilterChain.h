@@ -66,6 +66,7 @@ public:
 
     int32_t GetSendParamsIndex() const { return m_sendParams; }
     int32_t GetSubMixerIndex() const { return m_subMixerIndex; }
+    CLumbraSubMixer* GetSubMixer() const { return m_subMixer; }
     bool IsMultiChannel() const { return m_multiChannel; }
     int32_t GetInputs() const { return m_inputs; }
 

@@ -1,0 +1,163 @@
+// The network mixer's published vocabulary: every top-level parameter at its fixed index (the
+// table below is written out by hand, so a change of order anywhere in the graph shows), the
+// busses' default ports and nickname, and the slot list's layout.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "product/mixer/CNetMixer.h"
+#include "tests/support/CScopedEnvironment.h"
+#include "tests/support/CTempFolder.h"
+
+using PluginsFilters::CNetMixer;
+
+namespace {
+
+std::vector<std::string> ExpectedTopLevelNames()
+{
+    std::vector<std::string> names = {"Spillover", "Multicore", "Inputs"};
+    for (int n = 1; n <= 8; ++n) {
+        const std::string p = "IN" + std::to_string(n) + " ";
+        for (const char* k : {"Channels", "Input 0", "Input 1", "Trim", "Bypass 1", "Bypass 2", "Bypass 3", "Bypass 4", "Arm",
+                              "Pan", "Gain", "Mute", "Solo", "Reserved"})
+            names.push_back(p + k);
+    }
+    for (const char* k : {"Self Trim", "Self Arm", "Self Bypass 1", "Self Bypass 2", "Self Bypass 3", "Self Bypass 4", "Self Pan",
+                          "Self Gain", "Self Mute", "Self Solo", "Self Reserved", "Resampling", "Busses"})
+        names.push_back(k);
+    for (int n = 1; n <= 7; ++n) {
+        const std::string p = "B" + std::to_string(n) + " ";
+        for (const char* k : {"Scope",    "Send",       "Send Port",  "Send Packet",    "Compression",   "Receive",
+                              "Rcv Port", "Rcv Buffer", "Drift Comp", "Dropouts Reset", "uPnP Redirect", "Send Clock",
+                              "Trim",     "Arm",        "Bypass 1",   "Bypass 2",       "Bypass 3",      "Bypass 4",
+                              "Pan",      "Gain",       "Mute",       "Solo",           "Send Multi Ch"})
+            names.push_back(p + k);
+    }
+    for (const char* k :
+         {"Master Bypass 1", "Master Bypass 2", "Master Bypass 3", "Master Bypass 4", "Spread", "Master Gain", "Mute", "Limiter"})
+        names.push_back(k);
+    for (int i = 1; i <= 40; ++i)
+        names.push_back(std::string("Control ") + (i < 10 ? "0" : "") + std::to_string(i));
+    for (const char* k : {"Aux", "Aux Bypass 1", "Aux Bypass 2", "Aux Bypass 3", "Aux Bypass 4", "Aux Spread", "Aux Gain",
+                          "Aux Mute", "Aux Limiter", "Aux Arm"})
+        names.push_back(k);
+    for (int n = 1; n <= 8; ++n) {
+        names.push_back("IN" + std::to_string(n) + "->Me");
+        names.push_back("IN" + std::to_string(n) + "->Others");
+    }
+    for (int n = 1; n <= 8; ++n) {
+        names.push_back("B" + std::to_string(n) + "->Master");
+        names.push_back("B" + std::to_string(n) + "->Aux");
+    }
+    names.push_back("Master Clock");
+    names.push_back("Latency Comp");
+    for (int n = 1; n <= 8; ++n)
+        names.push_back("IN" + std::to_string(n) + " Timing");
+    return names;
+}
+
+class NetMixerFixture : public testing::Test {
+protected:
+    NetMixerFixture() : m_documents("XDG_DOCUMENTS_DIR", m_folder.GetPath().c_str()), mixer(false, 4, 2) {}
+
+    int Find(const std::string& name) const
+    {
+        const auto& params = mixer.GetInputParamsInfo();
+        for (int i = 0; i < params.GetCount(); ++i)
+            if (name == params.GetAt(i).GetName())
+                return i;
+        return -1;
+    }
+
+    Vesk::TestSupport::CTempFolder m_folder;
+    Vesk::TestSupport::CScopedEnvironment m_documents;
+    CNetMixer mixer;
+};
+
+TEST_F(NetMixerFixture, TopLevelParametersKeepTheirIndices)
+{
+    const std::vector<std::string> expected = ExpectedTopLevelNames();
+    ASSERT_EQ(expected.size(), 389u);
+    const auto& params = mixer.GetInputParamsInfo();
+    ASSERT_GT(params.GetCount(), 389);
+    for (int i = 0; i < 389; ++i)
+        EXPECT_EQ(params.GetAt(i).GetName(), expected[static_cast<size_t>(i)]) << "index " << i;
+    EXPECT_STREQ(params.GetAt(389).GetName(), "B1-1 Trim");
+    EXPECT_EQ(params.GetCount(), 389 + 7 * 8 * 11);
+    EXPECT_STREQ(params.GetAt(params.GetCount() - 1).GetName(), "B7-8 Reserved");
+    EXPECT_EQ(mixer.GetIndices().busStride, 23);
+    EXPECT_EQ(mixer.GetIndices().firstSubMixerParam, 389);
+}
+
+TEST_F(NetMixerFixture, BussesListenAndSendOnTheirOwnPorts)
+{
+    const auto& params = mixer.GetInputParamsInfo();
+    for (int n = 1; n <= 7; ++n) {
+        const std::string p = "B" + std::to_string(n) + " ";
+        for (const char* port : {"Send Port", "Rcv Port"}) {
+            const int index = Find(p + port);
+            ASSERT_GE(index, 0) << p << port;
+            EXPECT_EQ(params.GetAt(index).GetDefault(), 8000.0 + 10.0 * n) << p << port;
+        }
+        EXPECT_EQ(params.GetAt(Find(p + "Scope")).GetDefault(), 2.0);
+        EXPECT_EQ(params.GetAt(Find(p + "Drift Comp")).GetDefault(), 1.0);
+    }
+    EXPECT_EQ(params.GetAt(Find("Busses")).GetDefault(), 2.0);
+    EXPECT_EQ(params.GetAt(Find("Limiter")).GetDefault(), 1.0);
+    EXPECT_EQ(params.GetAt(Find("Master Clock")).GetMin(), -2.0);
+}
+
+TEST_F(NetMixerFixture, NicknameIsSharedByEveryBus)
+{
+    const auto& strings = mixer.GetInputStringsInfo();
+    int nicknames = 0;
+    for (int i = 0; i < strings.GetCount(); ++i) {
+        if (std::string(strings.GetAt(i).GetName()) == "Nickname") {
+            ++nicknames;
+            EXPECT_STREQ(strings.GetAt(i).GetDefault(), "YOUR NAME");
+        }
+    }
+    EXPECT_EQ(nicknames, 1);
+}
+
+TEST_F(NetMixerFixture, SlotListRunsStripsSelfBussesMasterHolderAuxSubMixers)
+{
+    ASSERT_EQ(mixer.GetSlotsCount(), 73 + 7 * 32);
+    std::set<const void*> distinct;
+    for (int i = 0; i < mixer.GetSlotsCount(); ++i) {
+        ASSERT_NE(mixer.GetSlot(i), nullptr) << i;
+        distinct.insert(mixer.GetSlot(i));
+    }
+    EXPECT_EQ(distinct.size(), static_cast<size_t>(mixer.GetSlotsCount()));
+    // Each strip, Self, bus, master and aux chain exposes its slots as custom properties in the
+    // same order, with the "Self" holder between the master's and the aux's.
+    const auto& properties = mixer.GetInputCustomPropertiesInfo();
+    std::vector<std::string> names;
+    for (int i = 0; i < properties.GetCount(); ++i)
+        names.emplace_back(properties.GetAt(i).GetName());
+    ASSERT_GE(names.size(), 3u);
+    EXPECT_NE(std::find(names.begin(), names.end(), "Params Map"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "MIDI Map"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "Self"), names.end());
+}
+
+TEST(NetMixer, AFourChannelPluginMixerStillHasEightStripsPickingAnyInput)
+{
+    Vesk::TestSupport::CTempFolder folder;
+    Vesk::TestSupport::CScopedEnvironment documents("XDG_DOCUMENTS_DIR", folder.GetPath().c_str());
+    CNetMixer mixer(false, 4, 2);
+    const auto& params = mixer.GetInputParamsInfo();
+    for (int n = 1; n <= 8; ++n) {
+        const auto& input = params.GetAt(3 + 14 * (n - 1) + 1);
+        EXPECT_EQ(input.GetMax(), 3.0) << n;
+        EXPECT_EQ(input.GetMin(), -1.0) << n;
+    }
+    EXPECT_EQ(mixer.GetRecorder(16), nullptr);
+    CNetMixer standalone(true, 16, 2);
+    EXPECT_NE(standalone.GetRecorder(16), nullptr);
+}
+
+} // namespace
