@@ -20,6 +20,7 @@
 #include "product/mixer/CMultiBusSummer.h"
 #include "product/mixer/CNetworkClientFilter.h"
 #include "product/mixer/CNetworkServerFilter.h"
+#include "product/mixer/MixerInitConfigs.h"
 
 namespace PluginsFilters {
 
@@ -77,6 +78,7 @@ CNetMixer::CNetMixer(bool standalone, int32_t ioChannels, int32_t stripChannels)
     BuildStripsSection();
     m_networkLatency = new CBypassFilter(m_stripsSection->GetOutputsCount());
     AddFilter(m_networkLatency, true);
+    SetLastFilterInitConfig(CHardWiredInitConfig::Get());
     BuildBussesSection();
     BuildOutputSection();
     AddControls();

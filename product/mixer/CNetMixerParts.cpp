@@ -29,6 +29,7 @@
 #include "product/mixer/CNetMixer.h"
 #include "product/mixer/CNetworkClientFilter.h"
 #include "product/mixer/CNetworkServerFilter.h"
+#include "product/mixer/MixerInitConfigs.h"
 
 namespace PluginsFilters {
 
@@ -185,6 +186,7 @@ void CNetMixer::BuildStripsSection()
     m_stripsSection->AddSummingFilter(new CMultiBusSummer(2, 8, 2, 1, true), true);
     m_stripsSection->ExposeLastFilterParams();
     m_stripsItem = AddFilter(m_stripsSection, true);
+    SetLastFilterInitConfig(CHardWiredInitConfig::Get());
     m_indices.inputs = MapRange(*this, m_stripsItem, 0, m_stripsSummerParams);
     ExposeLastFilterStrings();
     ExposeLastFilterCustomProperties();
@@ -199,6 +201,7 @@ CNetMixer::Chain* CNetMixer::BuildSelfChain()
     const std::string prefix = "Self ";
     auto* self = new Chain(12);
     self->AddFilter(new CBusSelector(2, 4), true);
+    self->SetLastFilterInitConfig(CHardWiredInitConfig::Get());
     self->SetLastFilterParamValue(0, 0.0);
     m_selfLatency = new CLumbraLatencyFilter(2, 2);
     self->AddFilter(m_selfLatency, true);
@@ -221,6 +224,7 @@ void CNetMixer::AddBusSendFilter(CCustomLumbraFilterChain& bus, int32_t k, int32
     auto* sender = new S(CCustomLumbraFilterChain::kSources * m_channels, false);
     m_senders[static_cast<size_t>(k)] = sender;
     const int32_t item = bus.AddFilter(sender, true);
+    bus.SetLastFilterInitConfig(CHardWiredInitConfig::Get());
     bus.SetSendFilter(sender, item);
     bus.SetLastFilterParamMapping(S::kScope, scope, 1.0, 0.0);
     const auto& params = sender->GetInputParamsInfo();
@@ -251,6 +255,7 @@ void CNetMixer::AddBusReceiveFilter(CCustomLumbraFilterChain& bus, int32_t k, in
     receiver->SetProcessInfo(CProcessInfo(channels, channels));
     m_senders[static_cast<size_t>(k)]->SetServerLatency(receiver);
     bus.AddFilter(receiver, true);
+    bus.SetLastFilterInitConfig(CHardWiredInitConfig::Get());
     bus.SetReceiveFilter(receiver);
     bus.SetLastFilterParamMapping(R::kScope, scope, 1.0, 0.0);
     const auto& params = receiver->GetInputParamsInfo();
@@ -286,14 +291,17 @@ CCustomLumbraFilterChain* CNetMixer::BuildBus(int32_t k, int32_t)
         bus->AddParam(CParamInfo(kParamInteger, (prefix + "Scope").c_str(), "", "",
                                  new CEnumToText("Local Machine;Network", 1, false), 1.0, 2.0, 2.0, nullptr, &m_lockedOff));
     bus->AddFilter(new CBusSelector(2, 4), true);
+    bus->SetLastFilterInitConfig(CHardWiredInitConfig::Get());
     bus->SetLastFilterParamValue(0, 1.0);
     auto* summer = new CLumbraLatencyFilter(2, 2);
     bus->SetSummer(summer, bus->AddFilter(summer, true));
+    bus->SetLastFilterInitConfig(CHardWiredInitConfig::Get());
     auto* selector = new CLumbraMultiChSelector(CCustomLumbraFilterChain::kSources, m_channels);
     for (int32_t s = 0; s < CCustomLumbraFilterChain::kSources; ++s)
         selector->SetSourceLines(s, &m_stripDelays[static_cast<size_t>(s)]->GetRings());
     selector->SetActiveSourcesCount(CCustomLumbraFilterChain::kSources);
     bus->SetSelector(selector, bus->AddFilter(selector, true));
+    bus->SetLastFilterInitConfig(CHardWiredInitConfig::Get());
     AddBusSendFilter(*bus, k, scope, nickname);
     const int32_t senderItem = bus->GetChildrenCount() - 1;
     AddBusReceiveFilter(*bus, k, scope, nickname);
@@ -301,6 +309,7 @@ CCustomLumbraFilterChain* CNetMixer::BuildBus(int32_t k, int32_t)
     auto* subMixer = new CLumbraSubMixer(m_router.get(), m_channels, kFirstSubMixerSlot + kSubMixerSlots * k,
                                          ("B" + std::to_string(n)).c_str());
     const int32_t subItem = bus->AddSubMixer(subMixer, true);
+    bus->SetLastFilterInitConfig(CHardWiredInitConfig::Get());
     bus->ExposeLastFilterPrivateOutputParams();
     const CParamInfo clock = Renamed(m_senders[static_cast<size_t>(k)]->GetInputParamsInfo().GetAt(CNetworkClientFilter::kClock),
                                      prefix + "Send Clock", &m_lockedOff);
@@ -369,6 +378,7 @@ void CNetMixer::BuildBussesSection()
     m_bussesSection->AddSummingFilter(new CMultiBusSummer(2, 8, 2, 0, true), true);
     m_bussesSection->ExposeLastFilterParams();
     m_bussesItem = AddFilter(m_bussesSection, true);
+    SetLastFilterInitConfig(CHardWiredInitConfig::Get());
     MapBusses();
 }
 
@@ -404,6 +414,7 @@ CNetMixer::Chain* CNetMixer::BuildOutputChain(bool master)
     const std::string prefix = master ? "Master " : "Aux ";
     auto* chain = new Chain(9);
     chain->AddFilter(new CBusSelector(2, 2), true);
+    chain->SetLastFilterInitConfig(CHardWiredInitConfig::Get());
     chain->SetLastFilterParamValue(0, master ? 0.0 : 1.0);
     AddSlots(*chain, prefix, master ? kEndpoints - 2 : kEndpoints - 1);
     AddPanAndFader(*chain, prefix, true);
@@ -444,6 +455,7 @@ void CNetMixer::BuildOutputSection()
     for (int32_t i = 0; i < 4; ++i)
         m_outputSection->SetLastFilterParamValue(i, i == 0 || i == 3 ? 1.0 : 0.0);
     m_outputItem = AddFilter(m_outputSection, true);
+    SetLastFilterInitConfig(CHardWiredInitConfig::Get());
     MapRange(*this, m_outputItem, 0, m_outputAux);
     ExposeLastFilterStrings();
     ExposeLastFilterPrivateOutputParams();

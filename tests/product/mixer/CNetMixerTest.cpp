@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "audio/dsp/core/CFilterProperties.h"
 #include "product/mixer/CNetMixer.h"
+#include "tests/audio/dsp/filters/StripFilterTestKit.h"
 #include "tests/support/CScopedEnvironment.h"
 #include "tests/support/CTempFolder.h"
 
@@ -158,6 +160,32 @@ TEST(NetMixer, AFourChannelPluginMixerStillHasEightStripsPickingAnyInput)
     EXPECT_EQ(mixer.GetRecorder(16), nullptr);
     CNetMixer standalone(true, 16, 2);
     EXPECT_NE(standalone.GetRecorder(16), nullptr);
+}
+
+// The first input strip reaches the master output through the local mix, Self and the master.
+TEST_F(NetMixerFixture, FirstStripIsHeardOnTheMaster)
+{
+    constexpr int kBlock = 64;
+    mixer.Setup(StripFilterTest::MakeSetup(kBlock), 48000.0);
+    Vesk::Audio::DSP::CFilterProperties values;
+    values.InitFromFilterDefaults(mixer);
+    for (int kind : {Vesk::Audio::DSP::kStringsKind, Vesk::Audio::DSP::kCustomPropertiesKind})
+        for (int i = 0; i < values.GetDirtyFlags(kind).GetCount(); ++i)
+            values.GetDirtyFlags(kind).GetAt(i).ClearDirty();
+    mixer.SetInputProperties(values);
+    const int inputs = mixer.GetCurrentIOConfiguration().GetInputs().GetCount();
+    const int outputs = mixer.GetCurrentIOConfiguration().GetOutputs().GetCount();
+    StripFilterTest::Block block(inputs, outputs, kBlock);
+    for (auto& channel : block.in)
+        channel.assign(kBlock, 0.1f);
+    float heard = 0.0f;
+    for (int b = 0; b < 100 && heard == 0.0f; ++b) {
+        block.ResetOutputs();
+        mixer.Process(block.data);
+        heard = block.out[0][kBlock - 1];
+    }
+    EXPECT_GT(heard, 0.0f);
+    EXPECT_LT(heard, 1.0f);
 }
 
 } // namespace
