@@ -40,6 +40,8 @@ namespace PluginsFilters {
 // property changes come from the plug-in core's processing context.
 class CNetMixer : public Vesk::Audio::DSP::CFilterChain {
 public:
+    using Section = Vesk::Audio::DSP::CMultiCoreFilterParallelizer;
+    using Chain = Vesk::Audio::DSP::CFilterChain;
     static constexpr int32_t kStrips = 8;
     static constexpr int32_t kBusses = 7;
     static constexpr int32_t kEndpoints = 18;
@@ -58,6 +60,25 @@ public:
     CNetMixer& operator=(const CNetMixer&) = delete;
 
     const Vesk::Audio::DSP::IConstFilterProductInfo& GetProductInfo() const override;
+    // Audio thread (or the core's preparation under its lock): no allocation, no lock.
+    void SetInputProperties(const Vesk::Audio::DSP::IConstFilterProperties& properties) override;
+    // Audio thread: allocates only when a bus's synced-part delay must grow.
+    void Process(const Vesk::Audio::DSP::CProcessData& data) noexcept override;
+    // Audio thread: as Process.
+    bool ProcessIfNeeded(const Vesk::Audio::DSP::CProcessData& data) noexcept override;
+    // The chain's latency, with the network part only while every active strip is synced.
+    int32_t GetLatency() const override;
+    // Also the "Bn Latency" outputs of the active busses. Outside the block.
+    bool UpdateOutputParams() override;
+
+    Chain* GetStrip(int32_t strip) const { return m_stripChains[static_cast<size_t>(strip)]; }
+    Section* GetStripsSection() const { return m_stripsSection; }
+    Section* GetBussesSection() const { return m_bussesSection; }
+    int32_t GetActiveStrips() const { return m_activeStrips; }
+    int32_t GetActiveBusses() const { return m_activeBusses; }
+    bool IsAnySynced() const { return m_anySynced; }
+    bool IsAnyLive() const { return m_anyLive; }
+    int32_t GetMasterClock() const { return m_masterClock; }
 
     int32_t GetSlotsCount() const { return m_slots.GetCount(); }
     Vesk::Audio::PluginHost::HostedPluginSlot* GetSlot(int32_t index) const { return m_slots[index]; }
@@ -97,8 +118,6 @@ public:
 
 private:
     using Metadata = Vesk::DataModel::Objects::CMTSharedMetadata;
-    using Section = Vesk::Audio::DSP::CMultiCoreFilterParallelizer;
-    using Chain = Vesk::Audio::DSP::CFilterChain;
 
     // Construction steps, in order.
     void BuildStripsSection();
@@ -117,6 +136,19 @@ private:
     void AddCustomProperties();
     void AddRoutingAndTiming();
     void MapSubMixers();
+
+    // Processing steps.
+    void ApplyProperties(const Vesk::Audio::DSP::IConstFilterProperties& properties) noexcept;
+    void ApplyStripSolo(const Vesk::Containers::IConstValueVector<double>& values) noexcept;
+    void ApplyBusses(const Vesk::Audio::DSP::IConstFilterProperties& properties) noexcept;
+    void ApplyTiming(const Vesk::Containers::IConstValueVector<double>& values) noexcept;
+    void ApplyBusLatencyFlags(const Vesk::Containers::IConstValueVector<double>& values) noexcept;
+    void ApplyBusSolo(const Vesk::Containers::IConstValueVector<double>& values) noexcept;
+    void ApplyMasterClock(double value) noexcept;
+    void TrackTransport(const Vesk::Audio::DSP::ITransportInfo* transport) noexcept;
+    void DistributeLatency() noexcept;
+    void PlanMultiCore() noexcept;
+    void DeliverMIDI(const Vesk::Audio::DSP::CProcessData& data) noexcept;
 
     // Pieces of the strips.
     void AddTrim(Chain& chain, const std::string& prefix);
@@ -162,6 +194,28 @@ private:
     Vesk::Audio::DSP::Filters::CBypassFilter* m_networkLatency = nullptr;
     std::array<Vesk::Audio::DSP::Filters::CFileRecorder*, 18> m_recorders{};
     CIndices m_indices;
+    std::array<Chain*, kStrips> m_stripChains{};
+    std::array<Vesk::Audio::DSP::Filters::CLumbraLatencyFilter*, kBusses> m_busSummers{};
+    int32_t m_selfMute = -1; // inside the Self chain
+    int32_t m_busMute = -1;  // inside a bus chain
+    int32_t m_stripDelayItem = -1;
+
+    // Processing state.
+    bool m_recording = false;
+    bool m_multiCore = false;
+    int32_t m_masterClock = -2;
+    double m_clockOffset = 0.0;
+    bool m_latencyComp = false;
+    bool m_anySynced = false;
+    bool m_anyLive = true;
+    bool m_syncedToNetwork = false;
+    bool m_multiChannelSend = false;
+    std::array<bool, kBusses> m_resetMemory{};
+    std::array<int32_t, kBusses> m_busLatencyFlags{};
+    std::array<bool, kStrips> m_stripSynced{};
+    int32_t m_activeStrips = 1;
+    int32_t m_activeBusses = -1;
+    double m_maxSend = 0.0;
 };
 
 } // namespace PluginsFilters

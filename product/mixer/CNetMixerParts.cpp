@@ -1,4 +1,5 @@
 // The sections of the network mixer: input strips, Self and the network busses, master and aux.
+#include <memory>
 #include <string>
 
 #include "audio/dsp/core/CProcessInfo.h"
@@ -163,7 +164,9 @@ CNetMixer::Chain* CNetMixer::BuildInputStrip(int32_t n)
     AddMeterOutputs(*strip, prefix);
     auto* delay = new CircularBufferFilter<float>(m_channels, 10.0);
     m_stripDelays[static_cast<size_t>(n - 1)] = delay;
-    strip->AddFilter(delay, true);
+    m_stripDelayItem = strip->AddFilter(delay, true);
+    strip->GetItem(m_stripDelayItem).bypassManager = std::make_unique<CFilterBypassManager>();
+    m_stripChains[static_cast<size_t>(n - 1)] = strip;
     if (n == 1) {
         m_indices.stripMute = mute;
         m_indices.stripParams = strip->GetInputParamsInfo().GetCount();
@@ -210,7 +213,7 @@ CNetMixer::Chain* CNetMixer::BuildSelfChain()
     AddSlots(*self, prefix, kStrips);
     AddPanAndFader(*self, prefix, false);
     self->AddFilter(new CMuteFilter(m_channels), true);
-    self->AddBypassParam((prefix + "Mute").c_str(), false, &m_lockedOff);
+    m_selfMute = self->AddBypassParam((prefix + "Mute").c_str(), false, &m_lockedOff);
     self->AddParam(Switch(prefix + "Solo", "Off;On", 0.0, &m_lockedOff));
     self->AddParam(CParamInfo(kParamContinuous, (prefix + "Reserved").c_str(), nullptr, nullptr, nullptr, 0.0, 1.0, 0.0));
     AddMeterOutputs(*self, prefix);
@@ -294,6 +297,7 @@ CCustomLumbraFilterChain* CNetMixer::BuildBus(int32_t k, int32_t)
     bus->SetLastFilterInitConfig(CHardWiredInitConfig::Get());
     bus->SetLastFilterParamValue(0, 1.0);
     auto* summer = new CLumbraLatencyFilter(2, 2);
+    m_busSummers[static_cast<size_t>(k)] = summer;
     bus->SetSummer(summer, bus->AddFilter(summer, true));
     bus->SetLastFilterInitConfig(CHardWiredInitConfig::Get());
     auto* selector = new CLumbraMultiChSelector(CCustomLumbraFilterChain::kSources, m_channels);
@@ -320,7 +324,7 @@ CCustomLumbraFilterChain* CNetMixer::BuildBus(int32_t k, int32_t)
     AddSlots(*bus, prefix, kStrips + 1 + k);
     AddPanAndFader(*bus, prefix, false);
     bus->AddFilter(new CMuteFilter(m_channels), true);
-    bus->AddBypassParam((prefix + "Mute").c_str(), false, &m_lockedOff);
+    m_busMute = bus->AddBypassParam((prefix + "Mute").c_str(), false, &m_lockedOff);
     bus->AddParam(Switch(prefix + "Solo", "Off;On", 0.0, &m_lockedOff));
     AddMeterOutputs(*bus, prefix);
 
