@@ -79,6 +79,8 @@ public:
     bool IsAnySynced() const { return m_anySynced; }
     bool IsAnyLive() const { return m_anyLive; }
     int32_t GetMasterClock() const { return m_masterClock; }
+    int32_t GetSelfMuteIndex() const { return m_selfMute; }
+    int32_t GetBusMuteIndex() const { return m_busMute; }
 
     int32_t GetSlotsCount() const { return m_slots.GetCount(); }
     Vesk::Audio::PluginHost::HostedPluginSlot* GetSlot(int32_t index) const { return m_slots[index]; }

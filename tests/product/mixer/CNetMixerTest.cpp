@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "audio/dsp/core/CFilterProperties.h"
+#include "product/mixer/CCustomLumbraFilterChain.h"
+#include "product/mixer/CLumbraSubMixer.h"
 #include "product/mixer/CNetMixer.h"
 #include "tests/audio/dsp/filters/StripFilterTestKit.h"
 #include "tests/support/CScopedEnvironment.h"
@@ -186,6 +188,115 @@ TEST_F(NetMixerFixture, FirstStripIsHeardOnTheMaster)
     }
     EXPECT_GT(heard, 0.0f);
     EXPECT_LT(heard, 1.0f);
+}
+
+// Drives the mixer's parameters by name, as the plug-in core hands them over.
+class NetMixerControl : public NetMixerFixture {
+protected:
+    NetMixerControl()
+    {
+        mixer.Setup(StripFilterTest::MakeSetup(64), 48000.0);
+        values.InitFromFilterDefaults(mixer);
+        Settle();
+        mixer.SetInputProperties(values);
+        values.ClearDirtyFlags();
+    }
+    void Settle()
+    {
+        for (int kind : {Vesk::Audio::DSP::kStringsKind, Vesk::Audio::DSP::kCustomPropertiesKind})
+            for (int i = 0; i < values.GetDirtyFlags(kind).GetCount(); ++i)
+                values.GetDirtyFlags(kind).GetAt(i).ClearDirty();
+    }
+    void Set(const std::string& name, double value)
+    {
+        const int index = Find(name);
+        ASSERT_GE(index, 0) << name;
+        values.GetParamsValues().SetAt(index, value);
+        values.GetDirtyFlags(Vesk::Audio::DSP::kParamsKind).GetAt(index).SetDirty();
+    }
+    void Apply()
+    {
+        mixer.SetInputProperties(values);
+        values.ClearDirtyFlags();
+    }
+    // Whether a section forces child param of its child to 1 (muted) rather than following.
+    static bool Forced(Vesk::Audio::DSP::CAggregateFilter& section, int child, int param, double value = 1.0)
+    {
+        const auto& mapper = section.GetItem(child).paramMappers[static_cast<size_t>(param)];
+        return mapper.scale == 0.0 && mapper.offset == value;
+    }
+
+    Vesk::Audio::DSP::CFilterProperties values;
+};
+
+TEST_F(NetMixerControl, StripSoloMutesOnlyTheOtherActiveStrips)
+{
+    auto& strips = *mixer.GetStripsSection();
+    const int mute = mixer.GetIndices().stripMute;
+    Set("Inputs", 3);
+    Set("IN2 Solo", 1);
+    Apply();
+    EXPECT_EQ(mixer.GetActiveStrips(), 3);
+    EXPECT_TRUE(Forced(strips, 0, mute));
+    EXPECT_FALSE(Forced(strips, 1, mute));
+    EXPECT_TRUE(Forced(strips, 2, mute));
+    Set("IN2 Solo", 0);
+    Set("IN5 Solo", 1);
+    Apply();
+    for (int k = 0; k < 3; ++k)
+        EXPECT_FALSE(Forced(strips, k, mute)) << "a solo beyond Inputs mutes nothing: strip " << k;
+}
+
+TEST_F(NetMixerControl, BusSoloCoversSelfAndTheActiveBusses)
+{
+    auto& busses = *mixer.GetBussesSection();
+    Set("Busses", 4);
+    Set("B2 Solo", 1);
+    Apply();
+    EXPECT_TRUE(Forced(busses, 0, mixer.GetSelfMuteIndex()));
+    EXPECT_TRUE(Forced(busses, 1, mixer.GetBusMuteIndex()));
+    EXPECT_FALSE(Forced(busses, 2, mixer.GetBusMuteIndex()));
+    EXPECT_TRUE(Forced(busses, 3, mixer.GetBusMuteIndex()));
+    Set("B2 Solo", 0);
+    Set("Self Solo", 1);
+    Apply();
+    EXPECT_FALSE(Forced(busses, 0, mixer.GetSelfMuteIndex()));
+    EXPECT_TRUE(Forced(busses, 2, mixer.GetBusMuteIndex()));
+}
+
+TEST_F(NetMixerControl, LoweringBussesStopsTheOthersAndEmptiesTheirSubMixers)
+{
+    auto& busses = *mixer.GetBussesSection();
+    Set("Busses", 8);
+    Apply();
+    ASSERT_EQ(mixer.GetActiveBusses(), 7);
+    mixer.GetBus(4)->GetSubMixer()->SetActiveCount(3);
+    for (int bus = 1; bus <= 7; ++bus)
+        ASSERT_FALSE(Forced(busses, bus, 1, 0.0)) << bus;
+    Set("Busses", 2);
+    Apply();
+    EXPECT_EQ(mixer.GetActiveBusses(), 1);
+    EXPECT_FALSE(Forced(busses, 1, 1, 0.0));
+    for (int bus = 2; bus <= 7; ++bus) {
+        EXPECT_TRUE(Forced(busses, bus, 1, 0.0)) << "send of B" << bus;
+        EXPECT_TRUE(Forced(busses, bus, 6, 0.0)) << "receive of B" << bus;
+    }
+    EXPECT_EQ(mixer.GetBus(4)->GetSubMixer()->GetActiveCount(), 0);
+}
+
+TEST_F(NetMixerControl, TimingSwitchesDecideSyncedAndLive)
+{
+    Set("Inputs", 2);
+    Set("IN1 Timing", 1);
+    Apply();
+    EXPECT_TRUE(mixer.IsAnySynced());
+    EXPECT_TRUE(mixer.IsAnyLive());
+    Set("IN2 Timing", 1);
+    Apply();
+    EXPECT_FALSE(mixer.IsAnyLive());
+    Set("Master Clock", 9);
+    Apply();
+    EXPECT_EQ(mixer.GetMasterClock(), 6) << "a choice from host state is held within the busses";
 }
 
 } // namespace
