@@ -6,15 +6,18 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "audio/dsp/core/CFilterProperties.h"
+#include "audio/dsp/core/CFilterPropertiesVariations.h"
 #include "product/mixer/CCustomLumbraFilterChain.h"
 #include "product/mixer/CLumbraSubMixer.h"
 #include "product/mixer/CNetMixer.h"
 #include "tests/audio/dsp/filters/StripFilterTestKit.h"
 #include "tests/support/CScopedEnvironment.h"
 #include "tests/support/CTempFolder.h"
+#include "tests/support/allocation/CAllocationCounter.h"
 
 using PluginsFilters::CNetMixer;
 
@@ -297,6 +300,63 @@ TEST_F(NetMixerControl, TimingSwitchesDecideSyncedAndLive)
     Set("Master Clock", 9);
     Apply();
     EXPECT_EQ(mixer.GetMasterClock(), 6) << "a choice from host state is held within the busses";
+}
+
+// The mixer's own per-block work (its steering of the graph on every change, the latency
+// distribution, multi-core planning and MIDI delivery) allocates nothing and waits on nothing.
+// The leaves take their short named locks: each recorder its hand-over lock, each receive
+// filter at most four (server, state buffer, latency, buffered count), each send filter its
+// hand-over lock.
+TEST_F(NetMixerFixture, BlocksWithSteeringChangesAllocateNothing)
+{
+    constexpr int kBlock = 64;
+    Vesk::Audio::DSP::CProcessSetup setup = StripFilterTest::MakeSetup(kBlock);
+    setup.reserveCount = 2;
+    mixer.Setup(setup, 48000.0);
+    Vesk::Audio::DSP::CFilterProperties values;
+    values.InitFromFilterDefaults(mixer);
+    for (int kind : {Vesk::Audio::DSP::kStringsKind, Vesk::Audio::DSP::kCustomPropertiesKind})
+        for (int i = 0; i < values.GetDirtyFlags(kind).GetCount(); ++i)
+            values.GetDirtyFlags(kind).GetAt(i).ClearDirty();
+    mixer.SetInputProperties(values);
+    Vesk::Audio::DSP::CFilterPropertiesVariations changes;
+    changes.SetupForFilter(mixer, 2);
+    for (int i = 0; i < values.GetParamsValues().GetCount(); ++i) {
+        changes.GetStart().GetParamsValues().SetAt(i, values.GetParamsValues().GetAt(i));
+        changes.GetEnd().GetParamsValues().SetAt(i, values.GetParamsValues().GetAt(i));
+    }
+    const int inputs = mixer.GetCurrentIOConfiguration().GetInputs().GetCount();
+    const int outputs = mixer.GetCurrentIOConfiguration().GetOutputs().GetCount();
+    StripFilterTest::Block block(inputs, outputs, kBlock);
+    block.FillSines();
+    const std::vector<std::pair<std::string, std::vector<double>>> steering = {
+        {"Inputs", {8, 3}},           {"Busses", {8, 2}},       {"IN2 Solo", {1, 0}},     {"B1 Solo", {0, 1}},
+        {"IN1 Timing", {1, 0}},       {"Latency Comp", {1, 0}}, {"Multicore", {1, 0}},    {"Master Clock", {0, -2}},
+        {"B1 Send Multi Ch", {1, 0}}, {"Aux", {1, 0}},          {"B1 Send Clock", {1, 3}}};
+    auto block_ = [&](int b) {
+        for (const auto& [name, choices] : steering) {
+            const int index = Find(name);
+            changes.GetEnd().GetParamsValues().SetAt(index, choices[static_cast<size_t>(b % 2)]);
+            changes.GetEnd().GetDirtyFlags(Vesk::Audio::DSP::kParamsKind).GetAt(index).SetDirty();
+        }
+        changes.ComputeRamps(kBlock, nullptr, nullptr);
+        Vesk::Audio::DSP::CProcessData data = block.data;
+        data.variations = &changes;
+        mixer.Process(data);
+        changes.Commit(true);
+    };
+    // Two blocks grow what first use sizes (the synced parts' delays, the dependency lists).
+    block_(0);
+    block_(1);
+    Vesk::TestSupport::CAllocationCounter counter;
+    for (int b = 0; b < 6; ++b)
+        block_(b);
+    EXPECT_EQ(counter.GetCount(), 0u);
+    EXPECT_EQ(counter.GetFreeCount(), 0u);
+    EXPECT_EQ(counter.GetWaitCount(), 0u);
+    constexpr std::size_t kRecorders = 17;
+    constexpr std::size_t kLocksPerBlock = kRecorders + 7 * 4 + 7;
+    EXPECT_LE(counter.GetLockCount(), 6 * kLocksPerBlock);
 }
 
 } // namespace
