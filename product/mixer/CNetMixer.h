@@ -9,6 +9,7 @@
 #include "audio/dsp/core/CFilterChain.h"
 #include "audio/dsp/core/CMultiCoreFilterParallelizer.h"
 #include "framework/core/core/CCharString.h"
+#include "framework/core/serialization/ISerializable.h"
 #include "framework/datamodel/objects/CMTSharedMetadata.h"
 #include "product/mixer/MixerSlotChains.h"
 
@@ -51,6 +52,21 @@ public:
     static constexpr int32_t kFirstSubMixerSlot = 73;
     static constexpr int32_t kSubMixerSlots = 32;
 
+    // The settings of the seven network receive filters, saved with the plug-in state as the
+    // objects "svr0" (bus B1) to "svr6". Main thread.
+    class CPersistentState : public virtual Vesk::Serialization::ISerializable {
+    public:
+        explicit CPersistentState(CNetMixer& mixer) : m_mixer(mixer) {}
+        // True only when every receive filter's state was written.
+        [[nodiscard]] bool Serialize(Vesk::Serialization::IWriteDataStream& stream) const override;
+        // A missing or unreadable entry resets its filter (unless the stream is incremental);
+        // true when every entry was read, else the stream's incremental flag.
+        [[nodiscard]] bool DeSerialize(const Vesk::Serialization::IReadDataStream& stream) override;
+
+    private:
+        CNetMixer& m_mixer;
+    };
+
     // standalone: inside the standalone application (it then has a master recorder);
     // ioChannels: mixer inputs; stripChannels: width of every strip and bus. Main thread.
     CNetMixer(bool standalone, int32_t ioChannels, int32_t stripChannels);
@@ -60,6 +76,11 @@ public:
     CNetMixer& operator=(const CNetMixer&) = delete;
 
     const Vesk::Audio::DSP::IConstFilterProductInfo& GetProductInfo() const override;
+    // Main thread.
+    Vesk::Serialization::ISerializable* GetPersistentState() override { return &m_persistentState; }
+    // Main thread: forwarded to the receive filters, B1 to B7.
+    void UpdatePersistentState() override;
+    void ApplyPersistentState() override;
     // Audio thread (or the core's preparation under its lock): no allocation, no lock.
     void SetInputProperties(const Vesk::Audio::DSP::IConstFilterProperties& properties) override;
     // Audio thread: allocates only when a bus's synced-part delay must grow.
@@ -196,6 +217,7 @@ private:
     Vesk::Audio::DSP::Filters::CBypassFilter* m_networkLatency = nullptr;
     std::array<Vesk::Audio::DSP::Filters::CFileRecorder*, 18> m_recorders{};
     CIndices m_indices;
+    CPersistentState m_persistentState{*this};
     std::array<Chain*, kStrips> m_stripChains{};
     std::array<Vesk::Audio::DSP::Filters::CLumbraLatencyFilter*, kBusses> m_busSummers{};
     int32_t m_selfMute = -1; // inside the Self chain

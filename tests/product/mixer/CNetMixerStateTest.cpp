@@ -1,0 +1,81 @@
+// The network mixer's own state: the receive filters' saved channel names under "svr0".."svr6".
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "framework/core/serialization/CMemDataObject.h"
+#include "product/mixer/CNetMixer.h"
+#include "product/mixer/CNetworkServerFilter.h"
+#include "tests/support/CScopedEnvironment.h"
+#include "tests/support/CTempFolder.h"
+
+using PluginsFilters::CNetMixer;
+using Vesk::Audio::DSP::Filters::CNetworkServerFilter;
+using Vesk::Serialization::CMemDataObject;
+
+namespace {
+
+class NetMixerState : public testing::Test {
+protected:
+    NetMixerState() : m_documents("XDG_DOCUMENTS_DIR", m_folder.GetPath().c_str()), mixer(false, 4, 2) {}
+
+    CNetworkServerFilter::CPersistentState& StateOf(int bus)
+    {
+        return dynamic_cast<CNetworkServerFilter::CPersistentState&>(*mixer.GetReceiver(bus)->GetPersistentState());
+    }
+    void Name(int bus)
+    {
+        auto& items = StateOf(bus).items;
+        items.resize(2);
+        items[0].SetName(("bus " + std::to_string(bus) + " left").c_str());
+        items[1].SetName(("bus " + std::to_string(bus) + " right").c_str());
+    }
+    void Forget()
+    {
+        for (int bus = 0; bus < 7; ++bus)
+            StateOf(bus).items.clear();
+    }
+    bool Named(int bus)
+    {
+        const auto& items = StateOf(bus).items;
+        return items.size() == 2 && std::string(items[1].GetName()) == "bus " + std::to_string(bus) + " right";
+    }
+
+    Vesk::TestSupport::CTempFolder m_folder;
+    Vesk::TestSupport::CScopedEnvironment m_documents;
+    CNetMixer mixer;
+};
+
+TEST_F(NetMixerState, EveryReceiverRoundTrips)
+{
+    for (int bus = 0; bus < 7; ++bus)
+        Name(bus);
+    CMemDataObject document;
+    ASSERT_TRUE(mixer.GetPersistentState()->Serialize(document));
+    for (int bus = 0; bus < 7; ++bus)
+        EXPECT_TRUE(document.HasValue(("svr" + std::to_string(bus)).c_str())) << bus;
+    Forget();
+    EXPECT_TRUE(mixer.GetPersistentState()->DeSerialize(document));
+    for (int bus = 0; bus < 7; ++bus)
+        EXPECT_TRUE(Named(bus)) << bus;
+}
+
+TEST_F(NetMixerState, AMissingEntryResetsOnlyItsBusAndReportsFailure)
+{
+    CMemDataObject document;
+    for (int bus = 0; bus < 7; ++bus) {
+        Name(bus);
+        if (bus == 3)
+            continue;
+        const std::string key = "svr" + std::to_string(bus);
+        ASSERT_TRUE(document.WriteObject(key.c_str(), *mixer.GetReceiver(bus)->GetPersistentState()));
+    }
+    Forget();
+    Name(3);
+    EXPECT_FALSE(mixer.GetPersistentState()->DeSerialize(document));
+    EXPECT_TRUE(StateOf(3).items.empty()) << "B4's receive state is back at its defaults";
+    for (int bus : {0, 1, 2, 4, 5, 6})
+        EXPECT_TRUE(Named(bus)) << bus;
+}
+
+} // namespace
