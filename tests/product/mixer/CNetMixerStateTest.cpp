@@ -5,6 +5,7 @@
 
 #include "framework/core/serialization/CMemDataObject.h"
 #include "product/mixer/CNetMixer.h"
+#include "product/mixer/CNetMixerPlugin.h"
 #include "product/mixer/CNetworkServerFilter.h"
 #include "tests/support/CScopedEnvironment.h"
 #include "tests/support/CTempFolder.h"
@@ -76,6 +77,43 @@ TEST_F(NetMixerState, AMissingEntryResetsOnlyItsBusAndReportsFailure)
     EXPECT_TRUE(StateOf(3).items.empty()) << "B4's receive state is back at its defaults";
     for (int bus : {0, 1, 2, 4, 5, 6})
         EXPECT_TRUE(Named(bus)) << bus;
+}
+
+TEST(NetMixerPlugin, OffersFourStereoLayoutsDefaultingToStereo)
+{
+    Vesk::TestSupport::CTempFolder folder;
+    Vesk::TestSupport::CScopedEnvironment documents("XDG_DOCUMENTS_DIR", folder.GetPath().c_str());
+    PluginsFilters::CNetMixerPlugin mixer;
+    const auto& info = mixer.GetProcessInfo();
+    ASSERT_EQ(info.GetIOConfigurations().GetCount(), 4);
+    EXPECT_EQ(info.GetDefaultIOConfigurationIndex(), 0);
+    struct Layout {
+        const char* name;
+        int inputs;
+        int outputs;
+        const char* secondInput;
+        const char* secondOutput;
+    };
+    const Layout layouts[] = {{"Stereo", 2, 2, nullptr, nullptr},
+                              {"Stereo SC", 4, 2, "Side Chain", nullptr},
+                              {"Stereo Aux", 2, 4, nullptr, "Aux"},
+                              {"Stereo Aux SC", 4, 4, "Side Chain", "Aux"}};
+    for (int i = 0; i < 4; ++i) {
+        const auto& configuration = info.GetIOConfigurations().GetAt(i);
+        const Layout& layout = layouts[i];
+        EXPECT_STREQ(configuration.GetName(), layout.name);
+        EXPECT_EQ(configuration.GetInputs().GetCount(), layout.inputs) << layout.name;
+        EXPECT_EQ(configuration.GetOutputs().GetCount(), layout.outputs) << layout.name;
+        EXPECT_EQ(configuration.GetInputBusses().GetCount(), layout.secondInput ? 2 : 1) << layout.name;
+        EXPECT_EQ(configuration.GetOutputBusses().GetCount(), layout.secondOutput ? 2 : 1) << layout.name;
+        if (layout.secondInput) {
+            EXPECT_STREQ(configuration.GetInputBusses().GetAt(1).GetName(), layout.secondInput);
+        }
+        if (layout.secondOutput) {
+            EXPECT_STREQ(configuration.GetOutputBusses().GetAt(1).GetName(), layout.secondOutput);
+        }
+    }
+    EXPECT_EQ(mixer.GetRecorder(16), nullptr) << "no master recorder in a plug-in";
 }
 
 } // namespace
