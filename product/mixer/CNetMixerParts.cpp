@@ -243,6 +243,7 @@ void CNetMixer::AddBusSendFilter(CCustomLumbraFilterChain& bus, int32_t k, int32
     bus.ExposeLastFilterOutputStrings();
     bus.SetLastFilterStringSource(0, nickname);
     CStringInfo host(sender->GetInputStringsInfo().GetAt(1));
+    host.SetName((prefix + "Hostname").c_str());
     host.SetDefault("");
     host.SetFactory(&m_lockedOff);
     bus.MapLastFilterString(1, &host);
