@@ -101,6 +101,9 @@ CNetMixer::CNetMixer(bool standalone, int32_t ioChannels, int32_t stripChannels)
 
 CNetMixer::~CNetMixer()
 {
+    m_router->SetRoutingTable(nullptr);
+    if (m_midiMapItem)
+        m_midiMapItem->Release();
     for (int32_t k = 0; k < kBusses; ++k) {
         if (m_receivers[static_cast<size_t>(k)])
             m_receivers[static_cast<size_t>(k)]->StopServer();

@@ -14,6 +14,7 @@
 #include "product/mixer/MixerSlotChains.h"
 
 namespace Vesk::Audio::MIDI {
+class CMIDIRoutingTable;
 class CMIDIRouter;
 class CMIDIRouterClient;
 } // namespace Vesk::Audio::MIDI
@@ -168,6 +169,7 @@ private:
     void ApplyBusLatencyFlags(const Vesk::Containers::IConstValueVector<double>& values) noexcept;
     void ApplyBusSolo(const Vesk::Containers::IConstValueVector<double>& values) noexcept;
     void ApplyMasterClock(double value) noexcept;
+    void ApplyMIDIMap(const Vesk::Audio::DSP::IConstFilterProperties& properties) noexcept;
     void TrackTransport(const Vesk::Audio::DSP::ITransportInfo* transport) noexcept;
     void DistributeLatency() noexcept;
     void PlanMultiCore() noexcept;
@@ -240,6 +242,10 @@ private:
     int32_t m_activeStrips = 1;
     int32_t m_activeBusses = -1;
     double m_maxSend = 0.0;
+    // The "MIDI Map" value in use (held, not copied, so that a change allocates nothing) and
+    // the routing table it holds.
+    Vesk::Audio::DSP::PropertyValueItem* m_midiMapItem = nullptr;
+    const Vesk::Audio::MIDI::CMIDIRoutingTable* m_routingTable = nullptr;
 };
 
 } // namespace PluginsFilters

@@ -131,7 +131,26 @@ void CNetMixer::ApplyProperties(const IConstFilterProperties& properties) noexce
         const int32_t children = std::clamp(Rounded(values.GetAt(kAux)), 0, 1) + 1;
         m_outputSection->SetActiveCount(children);
     }
+    ApplyMIDIMap(properties);
     ApplyMasterClock(values.GetAt(kMasterClock));
+}
+
+void CNetMixer::ApplyMIDIMap(const IConstFilterProperties& properties) noexcept
+{
+    const auto& custom = properties.GetCustomPropertiesValues();
+    const auto& flags = properties.GetDirtyFlags(kCustomPropertiesKind);
+    const int32_t index = m_indices.midiMap;
+    if (index < 0 || index >= custom.GetCount() || index >= flags.GetCount() || !flags.GetAt(index).IsDirty())
+        return;
+    PropertyValueItem* item = custom.GetAt(index);
+    const auto* table = item ? dynamic_cast<const Vesk::Audio::MIDI::CMIDIRoutingTable*>(&item->GetConst()) : nullptr;
+    if (table)
+        item->AddRef();
+    m_router->SetRoutingTable(table);
+    if (m_midiMapItem)
+        m_midiMapItem->Release();
+    m_midiMapItem = table ? item : nullptr;
+    m_routingTable = table;
 }
 
 void CNetMixer::ApplyStripSolo(const Vesk::Containers::IConstValueVector<double>& values) noexcept
@@ -329,7 +348,7 @@ void CNetMixer::PlanMultiCore() noexcept
         return;
     }
     static const Vesk::Audio::MIDI::CMIDIRoutingTable::ConnectionList kNone;
-    const auto& connections = kNone;
+    const auto& connections = m_routingTable ? m_routingTable->GetConnections() : kNone;
     auto plan = [&](Section& section, const MIDIChildrenLayout& layout, int32_t limit) {
         section.ClearChildDependencies();
         section.multiCore = AnalyseMIDIDependencies(section, layout, connections, kEndpoints) < limit;

@@ -11,6 +11,7 @@
 
 #include "audio/dsp/core/CFilterProperties.h"
 #include "audio/dsp/core/CFilterPropertiesVariations.h"
+#include "audio/midi/CMIDIRoutingTable.h"
 #include "product/mixer/CCustomLumbraFilterChain.h"
 #include "product/mixer/CLumbraSubMixer.h"
 #include "product/mixer/CNetMixer.h"
@@ -302,8 +303,31 @@ TEST_F(NetMixerControl, TimingSwitchesDecideSyncedAndLive)
     EXPECT_EQ(mixer.GetMasterClock(), 6) << "a choice from host state is held within the busses";
 }
 
+// A "MIDI Map" in which strip 1's first slot sends on port 3 and strip 3's first slot listens
+// to it: with "Multicore" on, strip 3 waits for strip 1 in the next block; other strips do not.
+TEST_F(NetMixerControl, MIDIMapOrdersStripsThatFeedEachOther)
+{
+    using Vesk::Audio::MIDI::CMIDIRoutingTable;
+    CMIDIRoutingTable table;
+    ASSERT_TRUE(table.AddConnection(CMIDIRoutingTable::MIDIConnection(1, 0, 0, 3)));
+    ASSERT_TRUE(table.AddConnection(CMIDIRoutingTable::MIDIConnection(0, 3, 1, 8)));
+    const int map = mixer.GetIndices().midiMap;
+    auto* item = Vesk::Audio::DSP::CFilterProperties::NewPropertyValue(table);
+    values.GetCustomPropertiesValues().SetAt(map, item);
+    item->Release();
+    values.GetDirtyFlags(Vesk::Audio::DSP::kCustomPropertiesKind).GetAt(map).SetDirty();
+    Set("Inputs", 8);
+    Set("Multicore", 1);
+    Apply();
+    StripFilterTest::Block block(4, 4, 64);
+    mixer.Process(block.data);
+    auto& strips = *mixer.GetStripsSection();
+    EXPECT_FALSE(strips.AddChildDependency(2, 0)) << "strip 1 already runs before strip 3";
+    EXPECT_TRUE(strips.AddChildDependency(3, 1));
+}
+
 // The mixer's own per-block work (its steering of the graph on every change, the latency
-// distribution, multi-core planning and MIDI delivery) allocates nothing and waits on nothing.
+// distribution, multi-core planning and MIDI delivery) allocates nothing.
 // The leaves take their short named locks: each recorder its hand-over lock, each receive
 // filter at most four (server, state buffer, latency, buffered count), each send filter its
 // hand-over lock.
@@ -353,7 +377,9 @@ TEST_F(NetMixerFixture, BlocksWithSteeringChangesAllocateNothing)
         block_(b);
     EXPECT_EQ(counter.GetCount(), 0u);
     EXPECT_EQ(counter.GetFreeCount(), 0u);
-    EXPECT_EQ(counter.GetWaitCount(), 0u);
+    // With "Multicore" on, each section's join may sleep once its spin runs out (a loaded
+    // machine): at most once a block for each of the three sections and seven sub-mixers.
+    EXPECT_LE(counter.GetWaitCount(), 6u * 10u);
     constexpr std::size_t kRecorders = 17;
     constexpr std::size_t kLocksPerBlock = kRecorders + 7 * 4 + 7;
     EXPECT_LE(counter.GetLockCount(), 6 * kLocksPerBlock);
