@@ -1,5 +1,6 @@
 // Two mixers linked through their bus B1 on the loopback interface: the sending mixer learns the
-// network latency and reports it to its host only while every active strip is synced.
+// network latency and reports it to its host only while every active strip is synced; the
+// receiving mixer forgets the received channels when its busses are lowered.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -96,6 +97,16 @@ TEST(NetMixerLink, HostHearsTheNetworkLatencyOnlyWhileAllStripsAreSynced)
     const int live = sending.mixer.GetLatency();
     EXPECT_GT(synced, live);
     EXPECT_NEAR(synced - live, network, 2.0);
+
+    // Lowering "Busses" on the receiving side makes B1 forget the channels it received.
+    ASSERT_TRUE(Vesk::TestSupport::WaitFor([&] {
+        sending.Process();
+        receiving.Process();
+        return receiving.mixer.GetReceiver(0)->GetReceivedChannelCount() > 0;
+    }));
+    receiving.Set("Busses", 1);
+    receiving.Apply();
+    EXPECT_EQ(receiving.mixer.GetReceiver(0)->GetReceivedChannelCount(), 0);
 }
 
 } // namespace
