@@ -104,6 +104,8 @@ CNetMixer::~CNetMixer()
     m_router->SetRoutingTable(nullptr);
     if (m_midiMapItem)
         m_midiMapItem->Release();
+    if (m_selfSlot)
+        m_selfSlot->Unload();
     for (int32_t k = 0; k < kBusses; ++k) {
         if (m_receivers[static_cast<size_t>(k)])
             m_receivers[static_cast<size_t>(k)]->StopServer();

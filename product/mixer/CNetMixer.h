@@ -170,6 +170,8 @@ private:
     void ApplyBusSolo(const Vesk::Containers::IConstValueVector<double>& values) noexcept;
     void ApplyMasterClock(double value) noexcept;
     void ApplyMIDIMap(const Vesk::Audio::DSP::IConstFilterProperties& properties) noexcept;
+    // The "Self" value goes into the mixer's own hosted-plug-in slot.
+    void ApplySelf(const Vesk::Audio::DSP::IConstFilterProperties& properties) noexcept;
     void TrackTransport(const Vesk::Audio::DSP::ITransportInfo* transport) noexcept;
     void DistributeLatency() noexcept;
     void PlanMultiCore() noexcept;

@@ -448,6 +448,7 @@ void CNetMixer::BuildOutputSection()
     m_outputSection->ExposeAllLastFilterProperties();
     // The holder of the "Self" plug-in sits between the master's and the aux's slots.
     m_selfSlot = std::make_unique<Vesk::Audio::PluginHost::HostedPluginSlot>();
+    m_selfSlot->Init();
     m_slots.Resize(m_slots.GetCount() + 1);
     m_slots[m_slots.GetCount() - 1] = m_selfSlot.get();
     m_outputAux =

@@ -11,6 +11,7 @@
 #include "audio/dsp/filters/CFileRecorder.h"
 #include "audio/midi/CMIDIRouter.h"
 #include "audio/midi/CMIDIRoutingTable.h"
+#include "audio/pluginhost/common/HostedPluginSlot.h"
 #include "product/mixer/CCustomLumbraFilterChain.h"
 #include "product/mixer/CLumbraLatencyFilter.h"
 #include "product/mixer/CLumbraSubMixer.h"
@@ -132,7 +133,18 @@ void CNetMixer::ApplyProperties(const IConstFilterProperties& properties) noexce
         m_outputSection->SetActiveCount(children);
     }
     ApplyMIDIMap(properties);
+    ApplySelf(properties);
     ApplyMasterClock(values.GetAt(kMasterClock));
+}
+
+void CNetMixer::ApplySelf(const IConstFilterProperties& properties) noexcept
+{
+    const auto& custom = properties.GetCustomPropertiesValues();
+    const auto& flags = properties.GetDirtyFlags(kCustomPropertiesKind);
+    const int32_t index = m_indices.self;
+    if (index < 0 || index >= custom.GetCount() || index >= flags.GetCount() || !flags.GetAt(index).IsDirty())
+        return;
+    m_selfSlot->Attach(custom.GetAt(index));
 }
 
 void CNetMixer::ApplyMIDIMap(const IConstFilterProperties& properties) noexcept
