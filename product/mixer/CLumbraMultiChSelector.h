@@ -65,6 +65,10 @@ public:
     void SetTapReadPosition(int32_t source, int32_t channel, int32_t position) noexcept;
 
     int32_t GetActiveSourcesCount() const { return m_activeSources; }
+    bool IsSourceEnabled(int32_t source) const
+    {
+        return source >= 0 && static_cast<size_t>(source) < m_enabled.size() && m_enabled[static_cast<size_t>(source)] != 0;
+    }
     int32_t GetBlockSize() const { return m_blockSize; }
     const CSource& GetSource(int32_t source) const { return m_sources[static_cast<size_t>(source)]; }
     int32_t GetSourcesCount() const { return static_cast<int32_t>(m_sources.size()); }

@@ -85,6 +85,7 @@ public:
         m_sendChannelCount = count;
         m_buffer.SetAsyncStreamsCount(count);
     }
+    int32_t GetSendChannelCount() const { return m_sendChannelCount; }
     void SetServerLatency(INetworkServerLatency* receiver) { m_receiver = receiver; }
     // Any thread: the client thread leaves its loop.
     void RequestStop() { m_stopping.store(true); }

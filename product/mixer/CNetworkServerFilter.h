@@ -110,6 +110,8 @@ public:
     // Any thread: asks the server's thread to stop (the mixer does so before destroying it).
     void StopServer();
     int32_t GetReceivedChannelCount() const { return m_receivedChannels.load(); }
+    // Whether the last block's read found audio. Audio thread (after this filter's block).
+    bool DidLastReadSucceed() const { return m_readSucceeded; }
     // Main thread.
     void ClearReceivedChannels();
     // Set-up only (not while processing).

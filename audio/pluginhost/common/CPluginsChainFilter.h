@@ -83,6 +83,8 @@ public:
     // chain's first slot in the owner's slot numbering.
     void SetMIDIRouterClient(MIDI::CMIDIRouterClient* client, int32_t firstSlotIndex);
     int32_t GetSlotsCount() const { return m_slots.GetCount(); }
+    // The owner's handle on one slot (for its slot list); lives as long as the chain.
+    PluginHost::HostedPluginSlot* GetSlot(int32_t index) { return &m_slots[index]; }
 
 private:
     using Streams = CoreUtilities::TDynamicCollection<CDynamicAudioStream, IAudioStream>;

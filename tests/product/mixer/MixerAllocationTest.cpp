@@ -1,6 +1,7 @@
 // The summers' and the selector's per-block paths (parameter changes, blocks of every size, the
 // summing protocol of a parallel section, delay lines read and written) run without touching the
-// heap or taking a lock once set up.
+// heap or taking a lock once set up. So do the sub-mixer's strips with solo switching on every
+// block, and the bus chain's send logic with the multi-channel mode and its inputs changing.
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,16 @@
 #include "audio/dsp/core/CFilterProperties.h"
 #include "audio/dsp/core/CFilterPropertiesVariations.h"
 #include "audio/dsp/filters/CircularBufferFilter.h"
+#include "audio/midi/CMIDIRouter.h"
 #include "framework/datamodel/objects/IParamInfo.h"
+#include "product/mixer/CCustomLumbraFilterChain.h"
 #include "product/mixer/CLumbraLatencyFilter.h"
 #include "product/mixer/CLumbraMultiChSelector.h"
+#include "product/mixer/CLumbraSubMixer.h"
 #include "product/mixer/CMultiBusSummer.h"
 #include "tests/audio/dsp/filters/StripFilterTestKit.h"
+#include "tests/support/CScopedEnvironment.h"
+#include "tests/support/CTempFolder.h"
 #include "tests/support/allocation/CAllocationCounter.h"
 
 using namespace Vesk::Audio::DSP;
@@ -27,10 +33,27 @@ using Vesk::TestSupport::CAllocationCounter;
 namespace {
 
 constexpr int kMaxBlock = 256;
+// Every strip's recorder takes its hand-over buffer's short lock for the block's push and, when
+// "Arm" changes, for the property hand-over at the start and the end of the block.
+constexpr const char* kRecorderHandOverLock = "the strips' recorders' hand-over lock";
+constexpr int kLocksPerStripBlock = 3;
+
+// The set-up the plug-in core gives: its property changes come with room for two ramp orders.
+CProcessSetup CoreSetup()
+{
+    CProcessSetup setup = StripFilterTest::MakeSetup(kMaxBlock);
+    setup.reserveCount = 2;
+    return setup;
+}
 
 // A filter set up for the test, with what it reads kept alive beside it; block runs one block
 // the way the filter's owner does.
 struct Subject {
+    // The sub-mixer's recordings folder lies in a private documents folder.
+    std::unique_ptr<Vesk::TestSupport::CTempFolder> documents;
+    std::unique_ptr<Vesk::TestSupport::CScopedEnvironment> documentsVariable;
+    // Outlives the filter whose strips route MIDI through it.
+    std::unique_ptr<Vesk::Audio::MIDI::CMIDIRouter> router;
     std::unique_ptr<IFilter> filter;
     std::unique_ptr<CircularBufferFilter<float>> source;
     std::function<void(const CProcessData&)> block;
@@ -97,9 +120,65 @@ Subject Selector()
     return subject;
 }
 
+void UsePrivateDocuments(Subject& subject)
+{
+    subject.documents = std::make_unique<Vesk::TestSupport::CTempFolder>();
+    subject.documentsVariable =
+        std::make_unique<Vesk::TestSupport::CScopedEnvironment>("XDG_DOCUMENTS_DIR", subject.documents->GetPath().c_str());
+}
+
+// The strips run on this thread: the worker hand-over of the multi-core run has its own
+// allocation test with the parallelizers.
+Subject SubMixer()
+{
+    Subject subject;
+    UsePrivateDocuments(subject);
+    subject.router = std::make_unique<Vesk::Audio::MIDI::CMIDIRouter>(18, false);
+    auto* mixer = new CLumbraSubMixer(subject.router.get(), 2, 73, "B1");
+    subject.filter.reset(mixer);
+    mixer->multiCore = false;
+    mixer->Setup(CoreSetup(), 48000.0);
+    mixer->SetActiveCount(8);
+    subject.block = [mixer](const CProcessData& data) {
+        mixer->Process(data);
+        mixer->UpdateOutputParams();
+    };
+    return subject;
+}
+
+Subject BusChain()
+{
+    Subject subject;
+    UsePrivateDocuments(subject);
+    subject.router = std::make_unique<Vesk::Audio::MIDI::CMIDIRouter>(18, false);
+    auto* chain = new CCustomLumbraFilterChain(13, 2);
+    subject.filter.reset(chain);
+    subject.source = std::make_unique<CircularBufferFilter<float>>(2, 10.0);
+    subject.source->Setup(StripFilterTest::MakeSetup(kMaxBlock), 48000.0);
+    auto* summer = new CLumbraLatencyFilter(2, 4);
+    chain->SetSummer(summer, chain->AddFilter(summer, true));
+    auto* selector = new CLumbraMultiChSelector(8, 2);
+    for (int k = 0; k < 8; ++k)
+        selector->SetSourceLines(k, &subject.source->GetRings());
+    chain->SetSelector(selector, chain->AddFilter(selector, true));
+    auto* mixer = new CLumbraSubMixer(subject.router.get(), 2, 73, "B1");
+    mixer->multiCore = false;
+    chain->AddSubMixer(mixer, true);
+    chain->AddSendParams(nullptr, "B1 ");
+    chain->Setup(CoreSetup(), 48000.0);
+    for (int k = 0; k < 8; ++k)
+        chain->SetSourceDelay(k, 10 * k);
+    chain->SetCompensation(64);
+    subject.block = [chain](const CProcessData& data) { chain->Process(data); };
+    return subject;
+}
+
 struct Row {
     const char* label;
     std::function<Subject()> make;
+    // Null: no lock at all; otherwise the one lock allowed, at most locksPerBlock a block.
+    const char* allowedLock = nullptr;
+    int locksPerBlock = 0;
 };
 
 void PrintTo(const Row& row, std::ostream* os)
@@ -120,6 +199,10 @@ TEST_P(MixerAllocationTest, BlocksAfterSetupAllocateNothing)
     block.FillSines();
     CFilterProperties properties;
     properties.InitFromFilterDefaults(filter);
+    // Strings and slot contents are set from the main thread (a file name, a plug-in loaded).
+    for (int kind : {kStringsKind, kCustomPropertiesKind})
+        for (int i = 0; i < properties.GetDirtyFlags(kind).GetCount(); ++i)
+            properties.GetDirtyFlags(kind).GetAt(i).ClearDirty();
     CFilterPropertiesVariations variations;
     variations.SetupForFilter(filter, 2);
 
@@ -149,12 +232,19 @@ TEST_P(MixerAllocationTest, BlocksAfterSetupAllocateNothing)
     }
     EXPECT_EQ(allocations, 0u);
     EXPECT_EQ(frees, 0u);
-    EXPECT_EQ(locks, 0u);
+    const Row& row = GetParam();
+    if (row.allowedLock != nullptr)
+        // Six blocks and the first full set of properties.
+        EXPECT_LE(locks, static_cast<std::size_t>(row.locksPerBlock * 7)) << row.allowedLock;
+    else
+        EXPECT_EQ(locks, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Filters, MixerAllocationTest,
                          testing::Values(Row{"MultiBusSummer", Summer}, Row{"LatencySummer", LatencySummer},
-                                         Row{"MultiChSelector", Selector}),
+                                         Row{"MultiChSelector", Selector},
+                                         Row{"SubMixer", SubMixer, kRecorderHandOverLock, 8 * kLocksPerStripBlock},
+                                         Row{"BusChain", BusChain}),
                          [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.label); });
 
 } // namespace

@@ -1,0 +1,125 @@
+// The whole network mixer (eight strips active, seven busses, master; no effects, no network)
+// per 64-sample block at 48 kHz on one core, reported as a share of the block period (the
+// "share" counter: time per block / 1.33 ms). And eight sub-mixers of eight strips each side by
+// side, run on the calling thread and on the worker pool: the speed-up is the ratio of the two
+// times in the same run.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/dsp/core/CFilterProperties.h"
+#include "audio/dsp/core/CMultiCoreFilterParallelizer.h"
+#include "audio/midi/CMIDIRouter.h"
+#include "framework/core/system/CWorkerThreadsPool.h"
+#include "product/mixer/CLumbraSubMixer.h"
+#include "product/mixer/CNetMixer.h"
+#include "tests/audio/dsp/filters/StripFilterTestKit.h"
+
+using namespace Vesk::Audio::DSP;
+using namespace Vesk::Audio::DSP::Filters;
+
+namespace {
+
+constexpr int kBlock = 64;
+constexpr double kRate = 48000.0;
+constexpr double kBlockPeriod = kBlock / kRate;
+
+// Recordings folders go to a private documents folder.
+void UsePrivateDocuments()
+{
+    static std::string folder = [] {
+        char pattern[] = "/tmp/lumbra-bench-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        return std::string(made ? made : "/tmp");
+    }();
+    setenv("XDG_DOCUMENTS_DIR", folder.c_str(), 1);
+}
+
+int Find(const IFilter& filter, const char* name)
+{
+    const auto& params = filter.GetInputParamsInfo();
+    for (int i = 0; i < params.GetCount(); ++i)
+        if (std::string(name) == params.GetAt(i).GetName())
+            return i;
+    return -1;
+}
+
+void ReportShare(benchmark::State& state)
+{
+    state.counters["share"] = benchmark::Counter(static_cast<double>(state.iterations()) * kBlockPeriod,
+                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void WholeMixer(benchmark::State& state)
+{
+    UsePrivateDocuments();
+    PluginsFilters::CNetMixer mixer(true, 16, 2);
+    CProcessSetup setup = StripFilterTest::MakeSetup(kBlock);
+    setup.reserveCount = 2;
+    mixer.Setup(setup, kRate);
+    CFilterProperties values;
+    values.InitFromFilterDefaults(mixer);
+    values.GetParamsValues().SetAt(Find(mixer, "Inputs"), 8.0);
+    values.GetParamsValues().SetAt(Find(mixer, "Busses"), 8.0);
+    values.GetParamsValues().SetAt(Find(mixer, "Multicore"), 0.0);
+    mixer.SetInputProperties(values);
+    StripFilterTest::Block block(16, 4, kBlock);
+    block.FillSines();
+    for (auto _ : state) {
+        mixer.Process(block.data);
+        benchmark::DoNotOptimize(block.out[0].data());
+    }
+    ReportShare(state);
+}
+
+// Eight sub-mixers with all their strips active, side by side.
+void SubMixers(benchmark::State& state, bool multiCore)
+{
+    UsePrivateDocuments();
+    Vesk::Audio::MIDI::CMIDIRouter router(18, true);
+    CMultiCoreFilterParallelizer group(8, Vesk::System::CWorkerThreadsPool::GetSharedPool());
+    std::vector<CLumbraSubMixer*> mixers;
+    for (int i = 0; i < 8; ++i) {
+        auto* mixer = new CLumbraSubMixer(&router, 2, 73 + 32 * i, ("B" + std::to_string(i + 1)).c_str());
+        mixer->multiCore = false;
+        mixers.push_back(mixer);
+        group.AddFilter(mixer, true);
+    }
+    group.multiCore = multiCore;
+    CProcessSetup setup = StripFilterTest::MakeSetup(kBlock);
+    setup.reserveCount = 2;
+    group.Setup(setup, kRate);
+    CFilterProperties values;
+    values.InitFromFilterDefaults(group);
+    group.SetInputProperties(values);
+    for (auto* mixer : mixers)
+        mixer->SetActiveCount(8);
+    StripFilterTest::Block block(16, 2, kBlock);
+    block.FillSines();
+    for (auto _ : state) {
+        group.Process(block.data);
+        benchmark::DoNotOptimize(block.out[0].data());
+    }
+    ReportShare(state);
+    state.counters["workers"] = Vesk::System::CWorkerThreadsPool::GetSharedPool()->GetMaxThreads();
+}
+
+void SubMixersOneCore(benchmark::State& state)
+{
+    SubMixers(state, false);
+}
+
+void SubMixersMultiCore(benchmark::State& state)
+{
+    SubMixers(state, true);
+}
+
+} // namespace
+
+BENCHMARK(WholeMixer)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(SubMixersOneCore)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(SubMixersMultiCore)->Unit(benchmark::kMicrosecond)->UseRealTime();

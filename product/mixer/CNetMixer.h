@@ -1,0 +1,253 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/dsp/core/CFilterChain.h"
+#include "audio/dsp/core/CMultiCoreFilterParallelizer.h"
+#include "framework/core/core/CCharString.h"
+#include "framework/core/serialization/ISerializable.h"
+#include "framework/datamodel/objects/CMTSharedMetadata.h"
+#include "product/mixer/MixerSlotChains.h"
+
+namespace Vesk::Audio::MIDI {
+class CMIDIRoutingTable;
+class CMIDIRouter;
+class CMIDIRouterClient;
+} // namespace Vesk::Audio::MIDI
+namespace Vesk::Audio::PluginHost {
+struct HostedPluginSlot;
+}
+namespace Vesk::Audio::DSP::Filters {
+class CCustomLumbraFilterChain;
+class CFileRecorder;
+class CLumbraLatencyFilter;
+class CNetworkClientFilter;
+class CNetworkServerFilter;
+class CBypassFilter;
+template <class T>
+class CircularBufferFilter;
+} // namespace Vesk::Audio::DSP::Filters
+
+namespace PluginsFilters {
+
+// The product's DSP core: eight input strips, the local participant's strip ("Self"), seven
+// network busses that send to and receive from other instances, a master and an aux section, all
+// in one filter whose parameters, strings and custom properties are everything a user or host
+// can change. Built once by the constructor and never reshaped: sections are switched by
+// parameters ("Inputs", "Busses", "Aux"). The graph is built on the main thread; blocks and
+// property changes come from the plug-in core's processing context.
+class CNetMixer : public Vesk::Audio::DSP::CFilterChain {
+public:
+    using Section = Vesk::Audio::DSP::CMultiCoreFilterParallelizer;
+    using Chain = Vesk::Audio::DSP::CFilterChain;
+    static constexpr int32_t kStrips = 8;
+    static constexpr int32_t kBusses = 7;
+    static constexpr int32_t kEndpoints = 18;
+    static constexpr int32_t kControls = 40;
+    // Slot list positions.
+    static constexpr int32_t kSelfHolderSlot = 68;
+    static constexpr int32_t kFirstSubMixerSlot = 73;
+    static constexpr int32_t kSubMixerSlots = 32;
+
+    // The settings of the seven network receive filters, saved with the plug-in state as the
+    // objects "svr0" (bus B1) to "svr6". Main thread.
+    class CPersistentState : public virtual Vesk::Serialization::ISerializable {
+    public:
+        explicit CPersistentState(CNetMixer& mixer) : m_mixer(mixer) {}
+        // True only when every receive filter's state was written.
+        [[nodiscard]] bool Serialize(Vesk::Serialization::IWriteDataStream& stream) const override;
+        // A missing or unreadable entry resets its filter (unless the stream is incremental);
+        // true when every entry was read, else the stream's incremental flag.
+        [[nodiscard]] bool DeSerialize(const Vesk::Serialization::IReadDataStream& stream) override;
+
+    private:
+        CNetMixer& m_mixer;
+    };
+
+    // standalone: inside the standalone application (it then has a master recorder);
+    // ioChannels: mixer inputs; stripChannels: width of every strip and bus. Main thread.
+    CNetMixer(bool standalone, int32_t ioChannels, int32_t stripChannels);
+    // Busses stop their servers and senders first. Main thread.
+    ~CNetMixer() override;
+    CNetMixer(const CNetMixer&) = delete;
+    CNetMixer& operator=(const CNetMixer&) = delete;
+
+    const Vesk::Audio::DSP::IConstFilterProductInfo& GetProductInfo() const override;
+    // Main thread.
+    Vesk::Serialization::ISerializable* GetPersistentState() override { return &m_persistentState; }
+    // Main thread: forwarded to the receive filters, B1 to B7.
+    void UpdatePersistentState() override;
+    void ApplyPersistentState() override;
+    // Audio thread (or the core's preparation under its lock): no allocation, no lock.
+    void SetInputProperties(const Vesk::Audio::DSP::IConstFilterProperties& properties) override;
+    // Audio thread: allocates only when a bus's synced-part delay must grow.
+    void Process(const Vesk::Audio::DSP::CProcessData& data) noexcept override;
+    // Audio thread: as Process.
+    bool ProcessIfNeeded(const Vesk::Audio::DSP::CProcessData& data) noexcept override;
+    // The chain's latency, with the network part only while every active strip is synced.
+    int32_t GetLatency() const override;
+    // Also the "Bn Latency" outputs of the active busses. Outside the block.
+    bool UpdateOutputParams() override;
+
+    Chain* GetStrip(int32_t strip) const { return m_stripChains[static_cast<size_t>(strip)]; }
+    Section* GetStripsSection() const { return m_stripsSection; }
+    Section* GetBussesSection() const { return m_bussesSection; }
+    int32_t GetActiveStrips() const { return m_activeStrips; }
+    int32_t GetActiveBusses() const { return m_activeBusses; }
+    bool IsAnySynced() const { return m_anySynced; }
+    bool IsAnyLive() const { return m_anyLive; }
+    int32_t GetMasterClock() const { return m_masterClock; }
+    int32_t GetSelfMuteIndex() const { return m_selfMute; }
+    int32_t GetBusMuteIndex() const { return m_busMute; }
+
+    int32_t GetSlotsCount() const { return m_slots.GetCount(); }
+    Vesk::Audio::PluginHost::HostedPluginSlot* GetSlot(int32_t index) const { return m_slots[index]; }
+    Vesk::Audio::MIDI::CMIDIRouter& GetRouter() { return *m_router; }
+    Vesk::Audio::DSP::Filters::CCustomLumbraFilterChain* GetBus(int32_t bus) const
+    {
+        return m_busChains[static_cast<size_t>(bus)];
+    }
+    Vesk::Audio::DSP::Filters::CNetworkServerFilter* GetReceiver(int32_t bus) const
+    {
+        return m_receivers[static_cast<size_t>(bus)];
+    }
+    Vesk::Audio::DSP::Filters::CNetworkClientFilter* GetSender(int32_t bus) const { return m_senders[static_cast<size_t>(bus)]; }
+    Vesk::Audio::DSP::Filters::CFileRecorder* GetRecorder(int32_t index) const { return m_recorders[static_cast<size_t>(index)]; }
+    const char* GetTakeStamp() const { return m_takeStamp.c_str(); }
+
+    // Remembered indices (mixer parameters unless said otherwise).
+    struct CIndices {
+        int32_t inputs = -1;
+        int32_t stripMute = -1;  // inside one strip chain
+        int32_t stripParams = 0; // parameters of one strip chain
+        int32_t firstBussesParam = -1;
+        int32_t busses = -1;
+        int32_t busStride = 0;
+        int32_t paramsMap = -1; // custom property
+        int32_t midiMap = -1;   // custom property
+        int32_t self = -1;      // custom property
+        int32_t masterClock = -1;
+        int32_t latencyComp = -1;
+        int32_t firstLatencyOutput = -1;
+        int32_t firstControl = -1;
+        int32_t spillover = -1;
+        int32_t multicore = -1;
+        int32_t firstSubMixerParam = -1;
+    };
+    const CIndices& GetIndices() const { return m_indices; }
+
+private:
+    using Metadata = Vesk::DataModel::Objects::CMTSharedMetadata;
+
+    // Construction steps, in order.
+    void BuildStripsSection();
+    Chain* BuildInputStrip(int32_t n);
+    void BuildBussesSection();
+    Chain* BuildSelfChain();
+    Vesk::Audio::DSP::Filters::CCustomLumbraFilterChain* BuildBus(int32_t k, int32_t nicknameSource);
+    void ExposeBus(int32_t k, int32_t item, int32_t resampling, int32_t nickname);
+    void MapBusses();
+    void AddBusSendFilter(Vesk::Audio::DSP::Filters::CCustomLumbraFilterChain& bus, int32_t k, int32_t scope, int32_t nickname);
+    void AddBusReceiveFilter(Vesk::Audio::DSP::Filters::CCustomLumbraFilterChain& bus, int32_t k, int32_t scope,
+                             int32_t nickname);
+    void BuildOutputSection();
+    Chain* BuildOutputChain(bool master);
+    void AddControls();
+    void AddCustomProperties();
+    void AddRoutingAndTiming();
+    void MapSubMixers();
+
+    // Processing steps.
+    void ApplyProperties(const Vesk::Audio::DSP::IConstFilterProperties& properties) noexcept;
+    void ApplyStripSolo(const Vesk::Containers::IConstValueVector<double>& values) noexcept;
+    void ApplyBusses(const Vesk::Audio::DSP::IConstFilterProperties& properties) noexcept;
+    void ApplyTiming(const Vesk::Containers::IConstValueVector<double>& values) noexcept;
+    void ApplyBusLatencyFlags(const Vesk::Containers::IConstValueVector<double>& values) noexcept;
+    void ApplyBusSolo(const Vesk::Containers::IConstValueVector<double>& values) noexcept;
+    void ApplyMasterClock(double value) noexcept;
+    void ApplyMIDIMap(const Vesk::Audio::DSP::IConstFilterProperties& properties) noexcept;
+    // The "Self" value goes into the mixer's own hosted-plug-in slot.
+    void ApplySelf(const Vesk::Audio::DSP::IConstFilterProperties& properties) noexcept;
+    void TrackTransport(const Vesk::Audio::DSP::ITransportInfo* transport) noexcept;
+    void DistributeLatency() noexcept;
+    void PlanMultiCore() noexcept;
+    void DeliverMIDI(const Vesk::Audio::DSP::CProcessData& data) noexcept;
+
+    // Pieces of the strips.
+    void AddTrim(Chain& chain, const std::string& prefix);
+    void AddRecorder(Chain& chain, const std::string& name, int32_t slot, bool exposeArm, bool fileNotPersistent);
+    void AddSlots(Chain& chain, const std::string& prefix, int32_t endpoint);
+    void AddPanAndFader(Chain& chain, const std::string& prefix, bool spread);
+    void AddMeterOutputs(Chain& chain, const std::string& prefix);
+    // Binds child param of item to mixer parameter source (scale 1, offset 0).
+    static void Bind(Vesk::Audio::DSP::CAggregateFilter& owner, int32_t item, int32_t childParam, int32_t source);
+    // Maps params [first, end) of item into owner, in order; answers the first new index.
+    static int32_t MapRange(Vesk::Audio::DSP::CAggregateFilter& owner, int32_t item, int32_t first, int32_t end);
+
+    bool m_standalone;
+    int32_t m_ioChannels;
+    int32_t m_channels;
+    std::string m_takeStamp = "2025-03-10 11-13-30";
+    std::unique_ptr<Vesk::Audio::MIDI::CMIDIRouter> m_router;
+    std::array<std::unique_ptr<Vesk::Audio::MIDI::CMIDIRouterClient>, kEndpoints> m_endpoints;
+    Vesk::Audio::DSP::Filters::SlotList m_slots;
+    std::unique_ptr<Vesk::Audio::PluginHost::HostedPluginSlot> m_selfSlot;
+    Metadata m_lockedOn;
+    Metadata m_lockedOff;
+    Metadata m_notPersistent;
+    Vesk::Core::CCharString m_recordings;
+    Section* m_stripsSection = nullptr;
+    Section* m_bussesSection = nullptr;
+    Section* m_outputSection = nullptr;
+    int32_t m_stripsItem = -1;
+    int32_t m_bussesItem = -1;
+    int32_t m_outputItem = -1;
+    // Section parameter indices the later steps map.
+    int32_t m_stripsSummerParams = -1;
+    int32_t m_bussesSummerParams = -1;
+    int32_t m_bussesLatencyComp = -1;
+    int32_t m_outputAux = -1;
+    // Per bus: the busses-section index of each bus chain parameter (-1: not exposed there).
+    std::array<std::vector<int32_t>, kBusses> m_busSectionParams;
+    std::array<Vesk::Audio::DSP::Filters::CNetworkServerFilter*, kBusses> m_receivers{};
+    std::array<Vesk::Audio::DSP::Filters::CNetworkClientFilter*, kBusses> m_senders{};
+    std::array<Vesk::Audio::DSP::Filters::CircularBufferFilter<float>*, kStrips> m_stripDelays{};
+    std::array<Vesk::Audio::DSP::Filters::CCustomLumbraFilterChain*, kBusses> m_busChains{};
+    Vesk::Audio::DSP::Filters::CLumbraLatencyFilter* m_selfLatency = nullptr;
+    Vesk::Audio::DSP::Filters::CBypassFilter* m_networkLatency = nullptr;
+    std::array<Vesk::Audio::DSP::Filters::CFileRecorder*, 18> m_recorders{};
+    CIndices m_indices;
+    CPersistentState m_persistentState{*this};
+    std::array<Chain*, kStrips> m_stripChains{};
+    std::array<Vesk::Audio::DSP::Filters::CLumbraLatencyFilter*, kBusses> m_busSummers{};
+    int32_t m_selfMute = -1; // inside the Self chain
+    int32_t m_busMute = -1;  // inside a bus chain
+    int32_t m_stripDelayItem = -1;
+
+    // Processing state.
+    bool m_recording = false;
+    bool m_multiCore = false;
+    int32_t m_masterClock = -2;
+    double m_clockOffset = 0.0;
+    bool m_latencyComp = false;
+    bool m_anySynced = false;
+    bool m_anyLive = true;
+    bool m_syncedToNetwork = false;
+    bool m_multiChannelSend = false;
+    std::array<bool, kBusses> m_resetMemory{};
+    std::array<int32_t, kBusses> m_busLatencyFlags{};
+    std::array<bool, kStrips> m_stripSynced{};
+    int32_t m_activeStrips = 1;
+    int32_t m_activeBusses = -1;
+    double m_maxSend = 0.0;
+    // The "MIDI Map" value in use (held, not copied, so that a change allocates nothing) and
+    // the routing table it holds.
+    Vesk::Audio::DSP::PropertyValueItem* m_midiMapItem = nullptr;
+    const Vesk::Audio::MIDI::CMIDIRoutingTable* m_routingTable = nullptr;
+};
+
+} // namespace PluginsFilters

@@ -1,0 +1,413 @@
+// What the network mixer does around its blocks: its parameters steer the graph (active strips
+// and busses, solo, sending, synced strips, latency compensation, master clock), the latencies
+// are distributed before each block, the sections are planned for multi-core runs and the
+// router's delivered ports leave with the block.
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+
+#include "audio/dsp/core/FilterKinds.h"
+#include "audio/dsp/core/ITransportInfo.h"
+#include "audio/dsp/filters/CFileRecorder.h"
+#include "audio/midi/CMIDIRouter.h"
+#include "audio/midi/CMIDIRoutingTable.h"
+#include "audio/pluginhost/common/HostedPluginSlot.h"
+#include "product/mixer/CCustomLumbraFilterChain.h"
+#include "product/mixer/CLumbraLatencyFilter.h"
+#include "product/mixer/CLumbraSubMixer.h"
+#include "product/mixer/CNetMixer.h"
+#include "product/mixer/CNetworkClientFilter.h"
+#include "product/mixer/CNetworkServerFilter.h"
+
+namespace PluginsFilters {
+
+using namespace Vesk::Audio::DSP;
+using namespace Vesk::Audio::DSP::Filters;
+
+namespace {
+
+// Fixed top-level parameter indices.
+constexpr int32_t kSpillover = 0;
+constexpr int32_t kMulticore = 1;
+constexpr int32_t kInputs = 2;
+constexpr int32_t kStripBase = 3;
+constexpr int32_t kStripStride = 14;
+constexpr int32_t kStripMute = 11;
+constexpr int32_t kStripSolo = 12;
+constexpr int32_t kSelfMute = 123;
+constexpr int32_t kSelfSolo = 124;
+constexpr int32_t kBussesParam = 127;
+constexpr int32_t kBusBase = 128;
+constexpr int32_t kBusStride = 23;
+constexpr int32_t kBusSend = 1;
+constexpr int32_t kBusReceive = 5;
+constexpr int32_t kBusSendClock = 11;
+constexpr int32_t kBusMute = 20;
+constexpr int32_t kBusSolo = 21;
+constexpr int32_t kBusMultiCh = 22;
+constexpr int32_t kAux = 337;
+constexpr int32_t kFirstOthers = 348;
+constexpr int32_t kMasterClock = 379;
+constexpr int32_t kLatencyComp = 380;
+constexpr int32_t kFirstTiming = 381;
+constexpr int32_t kTopLevelParams = 389;
+// Bus chain parameters the mixer forces through the busses section.
+constexpr int32_t kChainSend = 1;
+constexpr int32_t kChainSendLatencyComp = 5;
+constexpr int32_t kChainReceive = 6;
+constexpr int32_t kChainReceiveLatencyComp = 13;
+// Router ports delivered with the block.
+constexpr int kFirstDeliveredPort = 0;
+constexpr int kSecondDeliveredPort = 17;
+constexpr int32_t kFlagSend = 1;
+constexpr int32_t kFlagReceive = 2;
+
+int32_t Rounded(double value) noexcept
+{
+    if (!(value == value))
+        return 0;
+    return static_cast<int32_t>(std::lround(std::clamp(value, -1.0e9, 1.0e9)));
+}
+
+void Follow(CAggregateFilter& owner, int32_t item, int32_t param, bool forced, double forcedValue) noexcept
+{
+    (void)owner.SetParamMapping(item, param, forced ? 0.0 : 1.0, forced ? forcedValue : 0.0);
+}
+
+} // namespace
+
+void CNetMixer::SetInputProperties(const IConstFilterProperties& properties)
+{
+    ApplyProperties(properties);
+    CFilterChain::SetInputProperties(properties);
+}
+
+void CNetMixer::Process(const CProcessData& data) noexcept
+{
+    if (data.variations) {
+        ApplyProperties(data.variations->GetStartProperties());
+        ApplyProperties(data.variations->GetEndProperties());
+    }
+    TrackTransport(data.transport);
+    DistributeLatency();
+    PlanMultiCore();
+    CFilterChain::Process(data);
+    DeliverMIDI(data);
+}
+
+bool CNetMixer::ProcessIfNeeded(const CProcessData& data) noexcept
+{
+    if (data.variations) {
+        ApplyProperties(data.variations->GetStartProperties());
+        ApplyProperties(data.variations->GetEndProperties());
+    }
+    TrackTransport(data.transport);
+    DistributeLatency();
+    PlanMultiCore();
+    const bool processed = CFilterChain::ProcessIfNeeded(data);
+    DeliverMIDI(data);
+    return processed;
+}
+
+void CNetMixer::ApplyProperties(const IConstFilterProperties& properties) noexcept
+{
+    const auto& values = properties.GetParamsValues();
+    if (values.GetCount() < kTopLevelParams)
+        return;
+    const auto& flags = properties.GetDirtyFlags(kParamsKind);
+    auto dirty = [&](int32_t i) { return i < flags.GetCount() && flags.GetAt(i).IsDirty(); };
+    m_activeStrips = std::clamp(Rounded(values.GetAt(kInputs)), 0, kStrips);
+    if (m_stripsSection->GetActiveCount() != m_activeStrips)
+        m_stripsSection->SetActiveCount(m_activeStrips);
+    ApplyStripSolo(values);
+    ApplyBusses(properties);
+    ApplyTiming(values);
+    m_latencyComp = values.GetAt(kLatencyComp) > 0.5;
+    ApplyBusLatencyFlags(values);
+    ApplyBusSolo(values);
+    (void)kSpillover; // published for index stability; no bypass manager listens to it
+    if (dirty(kMulticore))
+        m_multiCore = values.GetAt(kMulticore) > 0.5;
+    if (dirty(kAux)) {
+        const int32_t children = std::clamp(Rounded(values.GetAt(kAux)), 0, 1) + 1;
+        m_outputSection->SetActiveCount(children);
+    }
+    ApplyMIDIMap(properties);
+    ApplySelf(properties);
+    ApplyMasterClock(values.GetAt(kMasterClock));
+}
+
+void CNetMixer::ApplySelf(const IConstFilterProperties& properties) noexcept
+{
+    const auto& custom = properties.GetCustomPropertiesValues();
+    const auto& flags = properties.GetDirtyFlags(kCustomPropertiesKind);
+    const int32_t index = m_indices.self;
+    if (index < 0 || index >= custom.GetCount() || index >= flags.GetCount() || !flags.GetAt(index).IsDirty())
+        return;
+    m_selfSlot->Attach(custom.GetAt(index));
+}
+
+void CNetMixer::ApplyMIDIMap(const IConstFilterProperties& properties) noexcept
+{
+    const auto& custom = properties.GetCustomPropertiesValues();
+    const auto& flags = properties.GetDirtyFlags(kCustomPropertiesKind);
+    const int32_t index = m_indices.midiMap;
+    if (index < 0 || index >= custom.GetCount() || index >= flags.GetCount() || !flags.GetAt(index).IsDirty())
+        return;
+    PropertyValueItem* item = custom.GetAt(index);
+    const auto* table = item ? dynamic_cast<const Vesk::Audio::MIDI::CMIDIRoutingTable*>(&item->GetConst()) : nullptr;
+    if (table)
+        item->AddRef();
+    m_router->SetRoutingTable(table);
+    if (m_midiMapItem)
+        m_midiMapItem->Release();
+    m_midiMapItem = table ? item : nullptr;
+    m_routingTable = table;
+}
+
+void CNetMixer::ApplyStripSolo(const Vesk::Containers::IConstValueVector<double>& values) noexcept
+{
+    bool anySolo = false;
+    for (int32_t k = 0; k < m_activeStrips && !anySolo; ++k)
+        anySolo = values.GetAt(kStripBase + kStripStride * k + kStripSolo) > 0.5;
+    for (int32_t k = 0; k < m_activeStrips; ++k) {
+        const bool own = values.GetAt(kStripBase + kStripStride * k + kStripSolo) > 0.5;
+        Follow(*m_stripsSection, k, m_indices.stripMute, anySolo && !own, 1.0);
+    }
+    (void)kStripMute;
+}
+
+void CNetMixer::ApplyBusses(const IConstFilterProperties& properties) noexcept
+{
+    const auto& values = properties.GetParamsValues();
+    const auto& flags = properties.GetDirtyFlags(kParamsKind);
+    if (flags.GetAt(kBussesParam).IsDirty() || m_activeBusses < 0) {
+        const int32_t old = m_activeBusses < 0 ? kBusses : m_activeBusses;
+        m_activeBusses = std::clamp(Rounded(values.GetAt(kBussesParam)) - 1, 0, kBusses);
+        m_bussesSection->SetActiveCount(m_activeBusses + 1);
+        for (int32_t i = 0; i < kBusses; ++i) {
+            const bool inactive = i >= m_activeBusses;
+            Follow(*m_bussesSection, i + 1, kChainSend, inactive, 0.0);
+            Follow(*m_bussesSection, i + 1, kChainReceive, inactive, 0.0);
+        }
+        for (int32_t i = m_activeBusses; i < old; ++i) {
+            m_receivers[static_cast<size_t>(i)]->ClearReceivedChannels();
+            m_busChains[static_cast<size_t>(i)]->GetSubMixer()->SetActiveCount(0);
+        }
+    }
+    const auto& resets = properties.GetPrivateParamsValues();
+    const auto& resetFlags = properties.GetDirtyFlags(kPrivateParamsKind);
+    for (int32_t i = 0; i < m_activeBusses && i < resets.GetCount() && i < resetFlags.GetCount(); ++i) {
+        if (!resetFlags.GetAt(i).IsDirty())
+            continue;
+        const bool state = resets.GetAt(i) > 0.5;
+        if (state != m_resetMemory[static_cast<size_t>(i)]) {
+            m_resetMemory[static_cast<size_t>(i)] = state;
+            m_receivers[static_cast<size_t>(i)]->ClearReceivedChannels();
+        }
+    }
+    m_multiChannelSend = false;
+    for (int32_t i = 0; i < m_activeBusses; ++i)
+        m_multiChannelSend = m_multiChannelSend || values.GetAt(kBusBase + kBusStride * i + kBusMultiCh) > 0.5;
+}
+
+void CNetMixer::ApplyTiming(const Vesk::Containers::IConstValueVector<double>& values) noexcept
+{
+    m_anySynced = false;
+    m_anyLive = false;
+    m_syncedToNetwork = false;
+    for (int32_t k = 0; k < m_activeStrips; ++k) {
+        const bool others = values.GetAt(kFirstOthers + 2 * k) > 0.5;
+        const bool synced = values.GetAt(kFirstTiming + k) > 0.5;
+        m_stripSynced[static_cast<size_t>(k)] = synced;
+        m_anySynced = m_anySynced || synced;
+        m_anyLive = m_anyLive || !synced;
+        m_syncedToNetwork = m_syncedToNetwork || (synced && others);
+        auto& delay = m_stripChains[static_cast<size_t>(k)]->GetItem(m_stripDelayItem);
+        const bool bypassed = !others || !m_multiChannelSend;
+        delay.bypassState = bypassed;
+        delay.bypassManager->SetBypassed(bypassed);
+    }
+}
+
+void CNetMixer::ApplyBusLatencyFlags(const Vesk::Containers::IConstValueVector<double>& values) noexcept
+{
+    for (int32_t i = 0; i < m_activeBusses; ++i) {
+        const int32_t clock = Rounded(values.GetAt(kBusBase + kBusStride * i + kBusSendClock));
+        int32_t flags = kFlagReceive;
+        if (clock == CNetworkClientFilter::kClockUnaltered && !m_anySynced)
+            flags = kFlagSend | kFlagReceive;
+        else if (clock == CNetworkClientFilter::kClockRoundtrip)
+            flags = 0;
+        m_busLatencyFlags[static_cast<size_t>(i)] = flags;
+        const bool send = m_latencyComp && (flags & kFlagSend) != 0;
+        const bool receive = m_latencyComp && (flags & kFlagReceive) != 0;
+        Follow(*m_bussesSection, i + 1, kChainSendLatencyComp, true, send ? 1.0 : 0.0);
+        Follow(*m_bussesSection, i + 1, kChainReceiveLatencyComp, true, receive ? 1.0 : 0.0);
+    }
+}
+
+void CNetMixer::ApplyBusSolo(const Vesk::Containers::IConstValueVector<double>& values) noexcept
+{
+    auto soloOf = [&](int32_t child) {
+        return values.GetAt(child == 0 ? kSelfSolo : kBusBase + kBusStride * (child - 1) + kBusSolo) > 0.5;
+    };
+    bool anySolo = false;
+    for (int32_t child = 0; child <= m_activeBusses && !anySolo; ++child)
+        anySolo = soloOf(child);
+    for (int32_t child = 0; child <= m_activeBusses; ++child)
+        Follow(*m_bussesSection, child, child == 0 ? m_selfMute : m_busMute, anySolo && !soloOf(child), 1.0);
+    (void)kSelfMute;
+    (void)kBusMute;
+}
+
+void CNetMixer::ApplyMasterClock(double value) noexcept
+{
+    m_masterClock = std::clamp(Rounded(value), -2, kBusses - 1);
+    auto* target = m_router->GetPortTarget(m_standalone ? kSecondDeliveredPort : kFirstDeliveredPort);
+    for (int32_t i = 0; i < kBusses; ++i)
+        m_receivers[static_cast<size_t>(i)]->SetMIDIOutputOverride(true, i == m_masterClock ? target : nullptr);
+}
+
+void CNetMixer::TrackTransport(const ITransportInfo* transport) noexcept
+{
+    m_clockOffset = 0.0;
+    if (!transport)
+        return;
+    const bool recording = transport->IsRecording();
+    const bool started = recording && !m_recording;
+    m_recording = recording;
+    if (!started)
+        return;
+    char stamp[32] = {};
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H-%M-%S", &local);
+    for (CFileRecorder* recorder : m_recorders)
+        if (recorder)
+            recorder->SetTakeFolder(stamp);
+    for (int32_t i = 0; i < m_activeBusses; ++i)
+        for (int32_t s = 0; s < CLumbraSubMixer::kStrips; ++s)
+            m_busChains[static_cast<size_t>(i)]->GetSubMixer()->GetRecorder(s)->SetTakeFolder(stamp);
+    if (transport->IsPlaying() && m_masterClock >= 0 && m_masterClock < m_activeBusses) {
+        m_clockOffset = -m_receivers[static_cast<size_t>(m_masterClock)]->GetSenderClockOffset();
+        if (m_clockOffset > 0.0 && transport->GetSamplePosition() <= 0)
+            m_clockOffset = 0.0;
+    }
+}
+
+void CNetMixer::DistributeLatency() noexcept
+{
+    const int32_t stripsLatency = m_stripsSection->GetLatency();
+    m_maxSend = 0.0;
+    for (int32_t i = 0; i < m_activeBusses; ++i)
+        m_maxSend = std::max(m_maxSend, m_senders[static_cast<size_t>(i)]->GetCurrentLatency());
+    const int32_t maxSend = Rounded(m_maxSend);
+    const int32_t clock = Rounded(m_clockOffset);
+    for (int32_t k = 0; k < m_activeStrips; ++k) {
+        int32_t d = m_stripChains[static_cast<size_t>(k)]->GetLatency();
+        int32_t e = 0;
+        if (m_anySynced && !m_stripSynced[static_cast<size_t>(k)]) {
+            d += maxSend;
+            e = -maxSend;
+        }
+        m_recorders[static_cast<size_t>(k)]->SetRecordingOffsets(d + clock, e);
+    }
+    const int32_t n = stripsLatency + (m_anySynced ? maxSend : 0);
+    m_selfLatency->SetLatency(maxSend);
+    m_recorders[kStrips]->SetRecordingOffsets(Rounded(m_clockOffset + n), 0);
+    for (int32_t i = 0; i < m_activeBusses; ++i) {
+        const size_t b = static_cast<size_t>(i);
+        const double send = m_senders[b]->GetCurrentLatency();
+        const int32_t g = Rounded(m_maxSend - send);
+        CCustomLumbraFilterChain& bus = *m_busChains[b];
+        bus.SetCompensation(g);
+        m_busSummers[b]->SetLatency(g);
+        for (int32_t k = 0; k < kStrips; ++k)
+            bus.SetSourceDelay(k, stripsLatency - m_stripChains[static_cast<size_t>(k)]->GetLatency());
+        m_senders[b]->SetExtraDelay(n);
+        m_senders[b]->SetSynced(m_syncedToNetwork);
+        double sum = 0.0;
+        if (!m_receivers[b]->IsSenderSynced()) {
+            if ((m_busLatencyFlags[b] & kFlagSend) != 0)
+                sum += send;
+            if ((m_busLatencyFlags[b] & kFlagReceive) != 0)
+                sum += m_receivers[b]->GetReceiverLatency();
+        }
+        const int32_t latency = Rounded(n + sum + m_clockOffset);
+        const int32_t offset = m_latencyComp ? 0 : static_cast<int32_t>(-sum);
+        m_recorders[static_cast<size_t>(kStrips + 1 + i)]->SetRecordingOffsets(latency, offset);
+        CLumbraSubMixer& subMixer = *bus.GetSubMixer();
+        for (int32_t s = 0; s < subMixer.GetActiveCount(); ++s)
+            subMixer.GetRecorder(s)->SetRecordingOffsets(latency, offset);
+    }
+    const int32_t outputBase = m_bussesSection->GetLatency() + Rounded(m_clockOffset + n);
+    for (int32_t child = 0; child < 2; ++child)
+        if (CFileRecorder* recorder = m_recorders[static_cast<size_t>(16 + child)])
+            recorder->SetRecordingOffsets(outputBase + m_outputSection->GetChildLatency(child), 0);
+}
+
+void CNetMixer::PlanMultiCore() noexcept
+{
+    m_stripsSection->multiCore = false;
+    m_bussesSection->multiCore = false;
+    m_outputSection->multiCore = false;
+    for (auto* bus : m_busChains)
+        bus->GetSubMixer()->multiCore = false;
+    if (!m_multiCore) {
+        m_router->SetPortLocking(false);
+        return;
+    }
+    static const Vesk::Audio::MIDI::CMIDIRoutingTable::ConnectionList kNone;
+    const auto& connections = m_routingTable ? m_routingTable->GetConnections() : kNone;
+    auto plan = [&](Section& section, const MIDIChildrenLayout& layout, int32_t limit) {
+        section.ClearChildDependencies();
+        section.multiCore = AnalyseMIDIDependencies(section, layout, connections, kEndpoints) < limit;
+        return section.multiCore;
+    };
+    bool any = plan(*m_stripsSection, {0, 4, kStrips, 0}, 7);
+    any = plan(*m_bussesSection, {32, 4, kBusses + 1, 0}, 7) || any;
+    any = plan(*m_outputSection, {64, 4, 2, 1}, 1) || any;
+    for (int32_t k = 0; k < kBusses; ++k)
+        any = plan(*m_busChains[static_cast<size_t>(k)]->GetSubMixer(),
+                   {kFirstSubMixerSlot + kSubMixerSlots * k, 4, CLumbraSubMixer::kStrips, 0}, 7) ||
+              any;
+    m_router->SetPortLocking(any);
+}
+
+void CNetMixer::DeliverMIDI(const CProcessData& data) noexcept
+{
+    if (data.midiOutput)
+        (void)m_router->DeliverPort(data.midiOutput, kFirstDeliveredPort);
+    if (data.midiReturn)
+        (void)m_router->DeliverPort(data.midiReturn, kSecondDeliveredPort);
+    m_router->ClearPorts();
+}
+
+int32_t CNetMixer::GetLatency() const
+{
+    const int32_t latency = CFilterChain::GetLatency();
+    // The network-latency stage carries no delay of its own: the network part is reported only
+    // while every active strip is synced.
+    if (latency >= 0 && m_anySynced && !m_anyLive)
+        return latency + Rounded(m_maxSend);
+    return latency;
+}
+
+bool CNetMixer::UpdateOutputParams()
+{
+    (void)CFilterChain::UpdateOutputParams();
+    auto& store = GetPrivateOutputParamsStore();
+    const double rate = GetSampleRate();
+    for (int32_t i = 0; i < m_activeBusses; ++i) {
+        const int32_t index = m_indices.firstLatencyOutput + i;
+        if (index < 0 || index >= store.GetCount())
+            continue;
+        const double latency = m_receivers[static_cast<size_t>(i)]->GetReceiverLatency();
+        store.SetAt(index, rate > 0.0 ? std::min(latency / rate, 1.0) * 1000.0 : 0.0);
+    }
+    return true;
+}
+
+} // namespace PluginsFilters

@@ -1,0 +1,106 @@
+#include "product/mixer/MixerSlotChains.h"
+
+#include <string>
+
+#include "audio/dsp/core/CAutoAudioIOMapper.h"
+#include "audio/dsp/core/CMultiCoreFilterParallelizer.h"
+#include "audio/plugin/DataFolders.h"
+#include "audio/pluginhost/common/CPluginsChainFilter.h"
+#include "framework/datamodel/objects/CMTSharedMetadata.h"
+#include "product/mixer/AudioFileLoaders.h"
+
+namespace Vesk::Audio::DSP::Filters {
+
+namespace {
+
+constexpr const char* kProductFolder = "Tarnwick's Lumbra";
+constexpr int32_t kMaxChildren = 8;
+
+// The child a router slot number belongs to, or -1.
+int32_t ChildOfSlot(const MIDIChildrenLayout& layout, int32_t slot)
+{
+    int32_t local = slot - layout.firstSlot;
+    if (local < 0 || layout.slotsPerChild < 1)
+        return -1;
+    if (local >= layout.slotsPerChild && local < layout.slotsPerChild + layout.gap)
+        return -1;
+    if (local >= layout.slotsPerChild + layout.gap)
+        local -= layout.gap;
+    const int32_t children = layout.children < kMaxChildren ? layout.children : kMaxChildren;
+    if (local >= layout.slotsPerChild * children)
+        return -1;
+    return local / layout.slotsPerChild;
+}
+
+} // namespace
+
+Core::CCharString GetRecordingsFolder()
+{
+    const Core::CCharString product = Plugin::GetUserDocumentsFolder(Plugin::kDefaultVendor, kProductFolder, true);
+    if (product.GetLength() == 0)
+        return product;
+    std::string path = product.GetString();
+    if (path.back() != '/')
+        path += '/';
+    path += "Recordings";
+    return Core::CCharString(path.c_str());
+}
+
+CPluginsChainFilter* CreatePluginsChain(SlotList& slots, const IProcessInfo& info, MIDI::CMIDIRouterClient* node,
+                                        int32_t slotCount, bool bypassSwitches, int32_t firstSlot)
+{
+    DataModel::Objects::CMTSharedMetadata loaders;
+    for (const char* name : {"mp3_file_loader", "wav_file_loader", "flac_file_loader"})
+        loaders.AddObjectsFactory(CAudioFileLoaderFactory(name, true));
+    const CAutoAudioIOMapper mapper(1, 1);
+    CPluginsChainFilter::Config config;
+    config.slotsCount = slotCount;
+    config.bypassParams = bypassSwitches;
+    config.ioMapper = &mapper;
+    config.objectsFactory = &loaders;
+    auto* chain = new CPluginsChainFilter(info, config);
+    const int32_t used = slots.GetCount();
+    chain->SetMIDIRouterClient(node, firstSlot + used);
+    slots.Resize(used + chain->GetSlotsCount());
+    for (int32_t i = 0; i < chain->GetSlotsCount(); ++i)
+        slots[used + i] = chain->GetSlot(i);
+    return chain;
+}
+
+int32_t AnalyseMIDIDependencies(CMultiCoreFilterParallelizer& parallelizer, const MIDIChildrenLayout& layout,
+                                const MIDI::CMIDIRoutingTable::ConnectionList& connections, int32_t portCount)
+{
+    using Table = MIDI::CMIDIRoutingTable;
+    uint64_t reads[kMaxChildren] = {};
+    uint64_t writes[kMaxChildren] = {};
+    const int32_t ports = portCount < 64 ? portCount : 64;
+    for (const Table::MIDIConnection& c : connections) {
+        if (c.sourceType == Table::kPortEndpoint && c.destinationType == Table::kSlotEndpoint && c.sourceIndex >= 0 &&
+            c.sourceIndex < ports) {
+            const int32_t child = ChildOfSlot(layout, c.destinationIndex);
+            if (child >= 0)
+                reads[child] |= uint64_t{1} << c.sourceIndex;
+        } else if (c.sourceType == Table::kSlotEndpoint && c.destinationType == Table::kPortEndpoint && c.destinationIndex >= 0 &&
+                   c.destinationIndex < ports) {
+            const int32_t child = ChildOfSlot(layout, c.sourceIndex);
+            if (child >= 0)
+                writes[child] |= uint64_t{1} << c.destinationIndex;
+        }
+    }
+    int32_t ordered = 0;
+    for (int32_t i = 0; i < kMaxChildren; ++i) {
+        bool edge = false;
+        for (int32_t j = i + 1; j < kMaxChildren; ++j) {
+            // Port 0 (bit 0) alone never orders two children.
+            if ((writes[i] & reads[j]) > 1 || (reads[i] & writes[j]) > 1) {
+                (void)parallelizer.AddChildDependency(i, j);
+                edge = true;
+            }
+        }
+        if (edge && i < 7)
+            ++ordered;
+    }
+    return ordered;
+}
+
+} // namespace Vesk::Audio::DSP::Filters

@@ -1,0 +1,388 @@
+// The network mixer's published vocabulary: every top-level parameter at its fixed index (the
+// table below is written out by hand, so a change of order anywhere in the graph shows), the
+// busses' default ports and nickname, and the slot list's layout.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "audio/dsp/core/CFilterProperties.h"
+#include "audio/dsp/core/CFilterPropertiesVariations.h"
+#include "audio/midi/CMIDIRoutingTable.h"
+#include "product/mixer/CCustomLumbraFilterChain.h"
+#include "product/mixer/CLumbraSubMixer.h"
+#include "product/mixer/CNetMixer.h"
+#include "tests/audio/dsp/filters/StripFilterTestKit.h"
+#include "tests/support/CScopedEnvironment.h"
+#include "tests/support/CTempFolder.h"
+#include "tests/support/allocation/CAllocationCounter.h"
+
+using PluginsFilters::CNetMixer;
+
+namespace {
+
+std::vector<std::string> ExpectedTopLevelNames()
+{
+    std::vector<std::string> names = {"Spillover", "Multicore", "Inputs"};
+    for (int n = 1; n <= 8; ++n) {
+        const std::string p = "IN" + std::to_string(n) + " ";
+        for (const char* k : {"Channels", "Input 0", "Input 1", "Trim", "Bypass 1", "Bypass 2", "Bypass 3", "Bypass 4", "Arm",
+                              "Pan", "Gain", "Mute", "Solo", "Reserved"})
+            names.push_back(p + k);
+    }
+    for (const char* k : {"Self Trim", "Self Arm", "Self Bypass 1", "Self Bypass 2", "Self Bypass 3", "Self Bypass 4", "Self Pan",
+                          "Self Gain", "Self Mute", "Self Solo", "Self Reserved", "Resampling", "Busses"})
+        names.push_back(k);
+    for (int n = 1; n <= 7; ++n) {
+        const std::string p = "B" + std::to_string(n) + " ";
+        for (const char* k : {"Scope",    "Send",       "Send Port",  "Send Packet",    "Compression",   "Receive",
+                              "Rcv Port", "Rcv Buffer", "Drift Comp", "Dropouts Reset", "uPnP Redirect", "Send Clock",
+                              "Trim",     "Arm",        "Bypass 1",   "Bypass 2",       "Bypass 3",      "Bypass 4",
+                              "Pan",      "Gain",       "Mute",       "Solo",           "Send Multi Ch"})
+            names.push_back(p + k);
+    }
+    for (const char* k :
+         {"Master Bypass 1", "Master Bypass 2", "Master Bypass 3", "Master Bypass 4", "Spread", "Master Gain", "Mute", "Limiter"})
+        names.push_back(k);
+    for (int i = 1; i <= 40; ++i)
+        names.push_back(std::string("Control ") + (i < 10 ? "0" : "") + std::to_string(i));
+    for (const char* k : {"Aux", "Aux Bypass 1", "Aux Bypass 2", "Aux Bypass 3", "Aux Bypass 4", "Aux Spread", "Aux Gain",
+                          "Aux Mute", "Aux Limiter", "Aux Arm"})
+        names.push_back(k);
+    for (int n = 1; n <= 8; ++n) {
+        names.push_back("IN" + std::to_string(n) + "->Me");
+        names.push_back("IN" + std::to_string(n) + "->Others");
+    }
+    for (int n = 1; n <= 8; ++n) {
+        names.push_back("B" + std::to_string(n) + "->Master");
+        names.push_back("B" + std::to_string(n) + "->Aux");
+    }
+    names.push_back("Master Clock");
+    names.push_back("Latency Comp");
+    for (int n = 1; n <= 8; ++n)
+        names.push_back("IN" + std::to_string(n) + " Timing");
+    return names;
+}
+
+class NetMixerFixture : public testing::Test {
+protected:
+    NetMixerFixture() : m_documents("XDG_DOCUMENTS_DIR", m_folder.GetPath().c_str()), mixer(false, 4, 2) {}
+
+    int Find(const std::string& name) const
+    {
+        const auto& params = mixer.GetInputParamsInfo();
+        for (int i = 0; i < params.GetCount(); ++i)
+            if (name == params.GetAt(i).GetName())
+                return i;
+        return -1;
+    }
+
+    Vesk::TestSupport::CTempFolder m_folder;
+    Vesk::TestSupport::CScopedEnvironment m_documents;
+    CNetMixer mixer;
+};
+
+TEST_F(NetMixerFixture, TopLevelParametersKeepTheirIndices)
+{
+    const std::vector<std::string> expected = ExpectedTopLevelNames();
+    ASSERT_EQ(expected.size(), 389u);
+    const auto& params = mixer.GetInputParamsInfo();
+    ASSERT_GT(params.GetCount(), 389);
+    for (int i = 0; i < 389; ++i)
+        EXPECT_EQ(params.GetAt(i).GetName(), expected[static_cast<size_t>(i)]) << "index " << i;
+    EXPECT_STREQ(params.GetAt(389).GetName(), "B1-1 Trim");
+    EXPECT_EQ(params.GetCount(), 389 + 7 * 8 * 11);
+    EXPECT_STREQ(params.GetAt(params.GetCount() - 1).GetName(), "B7-8 Reserved");
+    EXPECT_EQ(mixer.GetIndices().busStride, 23);
+    EXPECT_EQ(mixer.GetIndices().firstSubMixerParam, 389);
+}
+
+TEST_F(NetMixerFixture, BussesListenAndSendOnTheirOwnPorts)
+{
+    const auto& params = mixer.GetInputParamsInfo();
+    for (int n = 1; n <= 7; ++n) {
+        const std::string p = "B" + std::to_string(n) + " ";
+        for (const char* port : {"Send Port", "Rcv Port"}) {
+            const int index = Find(p + port);
+            ASSERT_GE(index, 0) << p << port;
+            EXPECT_EQ(params.GetAt(index).GetDefault(), 8000.0 + 10.0 * n) << p << port;
+        }
+        EXPECT_EQ(params.GetAt(Find(p + "Scope")).GetDefault(), 2.0);
+        EXPECT_EQ(params.GetAt(Find(p + "Drift Comp")).GetDefault(), 1.0);
+    }
+    EXPECT_EQ(params.GetAt(Find("Busses")).GetDefault(), 2.0);
+    EXPECT_EQ(params.GetAt(Find("Limiter")).GetDefault(), 1.0);
+    EXPECT_EQ(params.GetAt(Find("Master Clock")).GetMin(), -2.0);
+}
+
+TEST_F(NetMixerFixture, NicknameIsSharedByEveryBus)
+{
+    const auto& strings = mixer.GetInputStringsInfo();
+    int nicknames = 0;
+    for (int i = 0; i < strings.GetCount(); ++i) {
+        if (std::string(strings.GetAt(i).GetName()) == "Nickname") {
+            ++nicknames;
+            EXPECT_STREQ(strings.GetAt(i).GetDefault(), "YOUR NAME");
+        }
+    }
+    EXPECT_EQ(nicknames, 1);
+}
+
+TEST_F(NetMixerFixture, SlotListRunsStripsSelfBussesMasterHolderAuxSubMixers)
+{
+    ASSERT_EQ(mixer.GetSlotsCount(), 73 + 7 * 32);
+    std::set<const void*> distinct;
+    for (int i = 0; i < mixer.GetSlotsCount(); ++i) {
+        ASSERT_NE(mixer.GetSlot(i), nullptr) << i;
+        distinct.insert(mixer.GetSlot(i));
+    }
+    EXPECT_EQ(distinct.size(), static_cast<size_t>(mixer.GetSlotsCount()));
+    // Each strip, Self, bus, master and aux chain exposes its slots as custom properties in the
+    // same order, with the "Self" holder between the master's and the aux's.
+    const auto& properties = mixer.GetInputCustomPropertiesInfo();
+    std::vector<std::string> names;
+    for (int i = 0; i < properties.GetCount(); ++i)
+        names.emplace_back(properties.GetAt(i).GetName());
+    ASSERT_GE(names.size(), 3u);
+    EXPECT_NE(std::find(names.begin(), names.end(), "Params Map"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "MIDI Map"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "Self"), names.end());
+}
+
+TEST(NetMixer, AFourChannelPluginMixerStillHasEightStripsPickingAnyInput)
+{
+    Vesk::TestSupport::CTempFolder folder;
+    Vesk::TestSupport::CScopedEnvironment documents("XDG_DOCUMENTS_DIR", folder.GetPath().c_str());
+    CNetMixer mixer(false, 4, 2);
+    const auto& params = mixer.GetInputParamsInfo();
+    for (int n = 1; n <= 8; ++n) {
+        const auto& input = params.GetAt(3 + 14 * (n - 1) + 1);
+        EXPECT_EQ(input.GetMax(), 3.0) << n;
+        EXPECT_EQ(input.GetMin(), -1.0) << n;
+    }
+    EXPECT_EQ(mixer.GetRecorder(16), nullptr);
+    CNetMixer standalone(true, 16, 2);
+    EXPECT_NE(standalone.GetRecorder(16), nullptr);
+}
+
+// The first input strip reaches the master output through the local mix, Self and the master.
+TEST_F(NetMixerFixture, FirstStripIsHeardOnTheMaster)
+{
+    constexpr int kBlock = 64;
+    mixer.Setup(StripFilterTest::MakeSetup(kBlock), 48000.0);
+    Vesk::Audio::DSP::CFilterProperties values;
+    values.InitFromFilterDefaults(mixer);
+    for (int kind : {Vesk::Audio::DSP::kStringsKind, Vesk::Audio::DSP::kCustomPropertiesKind})
+        for (int i = 0; i < values.GetDirtyFlags(kind).GetCount(); ++i)
+            values.GetDirtyFlags(kind).GetAt(i).ClearDirty();
+    mixer.SetInputProperties(values);
+    const int inputs = mixer.GetCurrentIOConfiguration().GetInputs().GetCount();
+    const int outputs = mixer.GetCurrentIOConfiguration().GetOutputs().GetCount();
+    StripFilterTest::Block block(inputs, outputs, kBlock);
+    for (auto& channel : block.in)
+        channel.assign(kBlock, 0.1f);
+    float heard = 0.0f;
+    for (int b = 0; b < 100 && heard == 0.0f; ++b) {
+        block.ResetOutputs();
+        mixer.Process(block.data);
+        heard = block.out[0][kBlock - 1];
+    }
+    EXPECT_GT(heard, 0.0f);
+    EXPECT_LT(heard, 1.0f);
+}
+
+// Drives the mixer's parameters by name, as the plug-in core hands them over.
+class NetMixerControl : public NetMixerFixture {
+protected:
+    NetMixerControl()
+    {
+        mixer.Setup(StripFilterTest::MakeSetup(64), 48000.0);
+        values.InitFromFilterDefaults(mixer);
+        Settle();
+        mixer.SetInputProperties(values);
+        values.ClearDirtyFlags();
+    }
+    void Settle()
+    {
+        for (int kind : {Vesk::Audio::DSP::kStringsKind, Vesk::Audio::DSP::kCustomPropertiesKind})
+            for (int i = 0; i < values.GetDirtyFlags(kind).GetCount(); ++i)
+                values.GetDirtyFlags(kind).GetAt(i).ClearDirty();
+    }
+    void Set(const std::string& name, double value)
+    {
+        const int index = Find(name);
+        ASSERT_GE(index, 0) << name;
+        values.GetParamsValues().SetAt(index, value);
+        values.GetDirtyFlags(Vesk::Audio::DSP::kParamsKind).GetAt(index).SetDirty();
+    }
+    void Apply()
+    {
+        mixer.SetInputProperties(values);
+        values.ClearDirtyFlags();
+    }
+    // Whether a section forces child param of its child to 1 (muted) rather than following.
+    static bool Forced(Vesk::Audio::DSP::CAggregateFilter& section, int child, int param, double value = 1.0)
+    {
+        const auto& mapper = section.GetItem(child).paramMappers[static_cast<size_t>(param)];
+        return mapper.scale == 0.0 && mapper.offset == value;
+    }
+
+    Vesk::Audio::DSP::CFilterProperties values;
+};
+
+TEST_F(NetMixerControl, StripSoloMutesOnlyTheOtherActiveStrips)
+{
+    auto& strips = *mixer.GetStripsSection();
+    const int mute = mixer.GetIndices().stripMute;
+    Set("Inputs", 3);
+    Set("IN2 Solo", 1);
+    Apply();
+    EXPECT_EQ(mixer.GetActiveStrips(), 3);
+    EXPECT_TRUE(Forced(strips, 0, mute));
+    EXPECT_FALSE(Forced(strips, 1, mute));
+    EXPECT_TRUE(Forced(strips, 2, mute));
+    Set("IN2 Solo", 0);
+    Set("IN5 Solo", 1);
+    Apply();
+    for (int k = 0; k < 3; ++k)
+        EXPECT_FALSE(Forced(strips, k, mute)) << "a solo beyond Inputs mutes nothing: strip " << k;
+}
+
+TEST_F(NetMixerControl, BusSoloCoversSelfAndTheActiveBusses)
+{
+    auto& busses = *mixer.GetBussesSection();
+    Set("Busses", 4);
+    Set("B2 Solo", 1);
+    Apply();
+    EXPECT_TRUE(Forced(busses, 0, mixer.GetSelfMuteIndex()));
+    EXPECT_TRUE(Forced(busses, 1, mixer.GetBusMuteIndex()));
+    EXPECT_FALSE(Forced(busses, 2, mixer.GetBusMuteIndex()));
+    EXPECT_TRUE(Forced(busses, 3, mixer.GetBusMuteIndex()));
+    Set("B2 Solo", 0);
+    Set("Self Solo", 1);
+    Apply();
+    EXPECT_FALSE(Forced(busses, 0, mixer.GetSelfMuteIndex()));
+    EXPECT_TRUE(Forced(busses, 2, mixer.GetBusMuteIndex()));
+}
+
+TEST_F(NetMixerControl, LoweringBussesStopsTheOthersAndEmptiesTheirSubMixers)
+{
+    auto& busses = *mixer.GetBussesSection();
+    Set("Busses", 8);
+    Apply();
+    ASSERT_EQ(mixer.GetActiveBusses(), 7);
+    mixer.GetBus(4)->GetSubMixer()->SetActiveCount(3);
+    for (int bus = 1; bus <= 7; ++bus)
+        ASSERT_FALSE(Forced(busses, bus, 1, 0.0)) << bus;
+    Set("Busses", 2);
+    Apply();
+    EXPECT_EQ(mixer.GetActiveBusses(), 1);
+    EXPECT_FALSE(Forced(busses, 1, 1, 0.0));
+    for (int bus = 2; bus <= 7; ++bus) {
+        EXPECT_TRUE(Forced(busses, bus, 1, 0.0)) << "send of B" << bus;
+        EXPECT_TRUE(Forced(busses, bus, 6, 0.0)) << "receive of B" << bus;
+    }
+    EXPECT_EQ(mixer.GetBus(4)->GetSubMixer()->GetActiveCount(), 0);
+}
+
+TEST_F(NetMixerControl, TimingSwitchesDecideSyncedAndLive)
+{
+    Set("Inputs", 2);
+    Set("IN1 Timing", 1);
+    Apply();
+    EXPECT_TRUE(mixer.IsAnySynced());
+    EXPECT_TRUE(mixer.IsAnyLive());
+    Set("IN2 Timing", 1);
+    Apply();
+    EXPECT_FALSE(mixer.IsAnyLive());
+    Set("Master Clock", 9);
+    Apply();
+    EXPECT_EQ(mixer.GetMasterClock(), 6) << "a choice from host state is held within the busses";
+}
+
+// A "MIDI Map" in which strip 1's first slot sends on port 3 and strip 3's first slot listens
+// to it: with "Multicore" on, strip 3 waits for strip 1 in the next block; other strips do not.
+TEST_F(NetMixerControl, MIDIMapOrdersStripsThatFeedEachOther)
+{
+    using Vesk::Audio::MIDI::CMIDIRoutingTable;
+    CMIDIRoutingTable table;
+    ASSERT_TRUE(table.AddConnection(CMIDIRoutingTable::MIDIConnection(1, 0, 0, 3)));
+    ASSERT_TRUE(table.AddConnection(CMIDIRoutingTable::MIDIConnection(0, 3, 1, 8)));
+    const int map = mixer.GetIndices().midiMap;
+    auto* item = Vesk::Audio::DSP::CFilterProperties::NewPropertyValue(table);
+    values.GetCustomPropertiesValues().SetAt(map, item);
+    item->Release();
+    values.GetDirtyFlags(Vesk::Audio::DSP::kCustomPropertiesKind).GetAt(map).SetDirty();
+    Set("Inputs", 8);
+    Set("Multicore", 1);
+    Apply();
+    StripFilterTest::Block block(4, 4, 64);
+    mixer.Process(block.data);
+    auto& strips = *mixer.GetStripsSection();
+    EXPECT_FALSE(strips.AddChildDependency(2, 0)) << "strip 1 already runs before strip 3";
+    EXPECT_TRUE(strips.AddChildDependency(3, 1));
+}
+
+// The mixer's own per-block work (its steering of the graph on every change, the latency
+// distribution, multi-core planning and MIDI delivery) allocates nothing.
+// The leaves take their short named locks: each recorder its hand-over lock, each receive
+// filter at most four (server, state buffer, latency, buffered count), each send filter its
+// hand-over lock.
+TEST_F(NetMixerFixture, BlocksWithSteeringChangesAllocateNothing)
+{
+    constexpr int kBlock = 64;
+    Vesk::Audio::DSP::CProcessSetup setup = StripFilterTest::MakeSetup(kBlock);
+    setup.reserveCount = 2;
+    mixer.Setup(setup, 48000.0);
+    Vesk::Audio::DSP::CFilterProperties values;
+    values.InitFromFilterDefaults(mixer);
+    for (int kind : {Vesk::Audio::DSP::kStringsKind, Vesk::Audio::DSP::kCustomPropertiesKind})
+        for (int i = 0; i < values.GetDirtyFlags(kind).GetCount(); ++i)
+            values.GetDirtyFlags(kind).GetAt(i).ClearDirty();
+    mixer.SetInputProperties(values);
+    Vesk::Audio::DSP::CFilterPropertiesVariations changes;
+    changes.SetupForFilter(mixer, 2);
+    for (int i = 0; i < values.GetParamsValues().GetCount(); ++i) {
+        changes.GetStart().GetParamsValues().SetAt(i, values.GetParamsValues().GetAt(i));
+        changes.GetEnd().GetParamsValues().SetAt(i, values.GetParamsValues().GetAt(i));
+    }
+    const int inputs = mixer.GetCurrentIOConfiguration().GetInputs().GetCount();
+    const int outputs = mixer.GetCurrentIOConfiguration().GetOutputs().GetCount();
+    StripFilterTest::Block block(inputs, outputs, kBlock);
+    block.FillSines();
+    const std::vector<std::pair<std::string, std::vector<double>>> steering = {
+        {"Inputs", {8, 3}},           {"Busses", {8, 2}},       {"IN2 Solo", {1, 0}},     {"B1 Solo", {0, 1}},
+        {"IN1 Timing", {1, 0}},       {"Latency Comp", {1, 0}}, {"Multicore", {1, 0}},    {"Master Clock", {0, -2}},
+        {"B1 Send Multi Ch", {1, 0}}, {"Aux", {1, 0}},          {"B1 Send Clock", {1, 3}}};
+    auto block_ = [&](int b) {
+        for (const auto& [name, choices] : steering) {
+            const int index = Find(name);
+            changes.GetEnd().GetParamsValues().SetAt(index, choices[static_cast<size_t>(b % 2)]);
+            changes.GetEnd().GetDirtyFlags(Vesk::Audio::DSP::kParamsKind).GetAt(index).SetDirty();
+        }
+        changes.ComputeRamps(kBlock, nullptr, nullptr);
+        Vesk::Audio::DSP::CProcessData data = block.data;
+        data.variations = &changes;
+        mixer.Process(data);
+        changes.Commit(true);
+    };
+    // Two blocks grow what first use sizes (the synced parts' delays, the dependency lists).
+    block_(0);
+    block_(1);
+    Vesk::TestSupport::CAllocationCounter counter;
+    for (int b = 0; b < 6; ++b)
+        block_(b);
+    EXPECT_EQ(counter.GetCount(), 0u);
+    EXPECT_EQ(counter.GetFreeCount(), 0u);
+    // With "Multicore" on, each section's join may sleep once its spin runs out (a loaded
+    // machine): at most once a block for each of the three sections and seven sub-mixers.
+    EXPECT_LE(counter.GetWaitCount(), 6u * 10u);
+    constexpr std::size_t kRecorders = 17;
+    constexpr std::size_t kLocksPerBlock = kRecorders + 7 * 4 + 7;
+    EXPECT_LE(counter.GetLockCount(), 6 * kLocksPerBlock);
+}
+
+} // namespace
