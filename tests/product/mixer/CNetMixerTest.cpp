@@ -382,7 +382,8 @@ TEST_F(NetMixerFixture, BlocksWithSteeringChangesAllocateNothing)
     EXPECT_LE(counter.GetWaitCount(), 6u * 10u);
     constexpr std::size_t kRecorders = 17;
     constexpr std::size_t kLocksPerBlock = kRecorders + 7 * 4 + 7;
-    EXPECT_LE(counter.GetLockCount(), 6 * kLocksPerBlock);
+    // A join that sleeps takes its event's lock first: one more lock for each wait.
+    EXPECT_LE(counter.GetLockCount(), 6 * kLocksPerBlock + counter.GetWaitCount());
 }
 
 } // namespace
