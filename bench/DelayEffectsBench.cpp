@@ -24,77 +24,60 @@ namespace {
 
 using namespace BenchSupport;
 
-void RunFilter(benchmark::State& state, IFilter* made, const std::vector<double>& params)
-{
-    RunFilterBlocks(state, made, params);
-}
-
 // 250 ms, 60 % feedback, 40 % mix.
 void Echo(benchmark::State& state)
 {
-    RunFilter(state, new CEcho(CEcho::Create{kChannels, 8000.0}), {250, 13, 60, 40, 0, 0, 0, 0});
+    RunFilterBlocks(state, new CEcho(CEcho::Create{kChannels, 8000.0}), {250, 13, 60, 40, 0, 0, 0, 0});
 }
 BENCHMARK(Echo);
 
 void EchoQuietMode(benchmark::State& state)
 {
-    RunFilter(state, new CEcho(CEcho::Create{kChannels, 8000.0}), {250, 13, 60, 40, 0, 0, 0, 1});
+    RunFilterBlocks(state, new CEcho(CEcho::Create{kChannels, 8000.0}), {250, 13, 60, 40, 0, 0, 0, 1});
 }
 BENCHMARK(EchoQuietMode);
 
 // Eight taps 125 ms apart, fading, half spread.
 void MultiTapDelay(benchmark::State& state)
 {
-    RunFilter(state, new CMultiTapDelay(CMultiTapDelay::Create{kChannels, 8, 5000.0}), {8, 125, 13, 50, 50, 50, 0, 0, 0, 0});
+    RunFilterBlocks(state, new CMultiTapDelay(CMultiTapDelay::Create{kChannels, 8, 5000.0}), {8, 125, 13, 50, 50, 50, 0, 0, 0, 0});
 }
 BENCHMARK(MultiTapDelay);
 
 void CombFilter(benchmark::State& state)
 {
-    RunFilter(state, new CCombFilter(CCombFilter::Config{kChannels}), {440, 70});
+    RunFilterBlocks(state, new CCombFilter(CCombFilter::Config{kChannels}), {440, 70});
 }
 BENCHMARK(CombFilter);
 
 void CombFilterIIR(benchmark::State& state)
 {
-    RunFilter(state, new CCombFilterIIR(CCombFilterIIR::Config{kChannels}), {440, 70});
+    RunFilterBlocks(state, new CCombFilterIIR(CCombFilterIIR::Config{kChannels}), {440, 70});
 }
 BENCHMARK(CombFilterIIR);
 
 void MicroEQ(benchmark::State& state)
 {
-    RunFilter(state, new CMicroEQ(kChannels), {30, 10, -20});
+    RunFilterBlocks(state, new CMicroEQ(kChannels), {30, 10, -20});
 }
 BENCHMARK(MicroEQ);
 
 void CompressorWithMakeUp(benchmark::State& state)
 {
-    RunFilter(state, new CCompressorWithMakeUp(kChannels), {-20, 0.5, 10, 200, 6});
+    RunFilterBlocks(state, new CCompressorWithMakeUp(kChannels), {-20, 0.5, 10, 200, 6});
 }
 BENCHMARK(CompressorWithMakeUp);
 
 void WaveShaperWithFilter(benchmark::State& state)
 {
-    RunFilter(state, new CWaveShaperWithFilter(kChannels), {0, 50, 0, 4, 100, 4, 3000, 70});
+    RunFilterBlocks(state, new CWaveShaperWithFilter(kChannels), {0, 50, 0, 4, 100, 4, 3000, 70});
 }
 BENCHMARK(WaveShaperWithFilter);
 
-// The reference: every sample of the block times a gain, in place. The gain alternates between
-// 0.5 and 2 (exact in float), so that the samples neither drift toward subnormals nor grow.
+// The reference: a plain gain loop over the same block.
 void ReferenceGain(benchmark::State& state)
 {
-    CStereoBlock block;
-    float gain = 0.5f;
-    for (auto _ : state) {
-        for (int c = 0; c < kChannels; ++c) {
-            float* samples = block.samples[c].data();
-            for (int n = 0; n < kBlock; ++n)
-                samples[n] *= gain;
-        }
-        benchmark::ClobberMemory();
-        gain = 1.0f / gain;
-    }
-    ReportRealtime(state);
+    RunReferenceGainBlocks(state);
 }
 BENCHMARK(ReferenceGain);
 

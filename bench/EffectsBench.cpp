@@ -30,45 +30,40 @@ namespace {
 
 using namespace BenchSupport;
 
-void RunFilter(benchmark::State& state, IFilter* made, const std::vector<double>& params)
-{
-    RunFilterBlocks(state, made, params);
-}
-
 void ResonantLowPass(benchmark::State& state)
 {
-    RunFilter(state, new CResonantLowPassFilter(CBiquadFilter::Create{kChannels}), {2000, 6});
+    RunFilterBlocks(state, new CResonantLowPassFilter(CBiquadFilter::Create{kChannels}), {2000, 6});
 }
 BENCHMARK(ResonantLowPass);
 
 void ResonantHighPass(benchmark::State& state)
 {
-    RunFilter(state, new CResonantHighPassFilter(CBiquadFilter::Create{kChannels}), {500, 6});
+    RunFilterBlocks(state, new CResonantHighPassFilter(CBiquadFilter::Create{kChannels}), {500, 6});
 }
 BENCHMARK(ResonantHighPass);
 
 void BandPass(benchmark::State& state)
 {
-    RunFilter(state, new CBandFilter(CBiquadFilter::Create{kChannels}), {650, 1});
+    RunFilterBlocks(state, new CBandFilter(CBiquadFilter::Create{kChannels}), {650, 1});
 }
 BENCHMARK(BandPass);
 
 void MultiMode(benchmark::State& state)
 {
-    RunFilter(state, new CSimpleMultiModeFilter(CBiquadFilter::Create{kChannels}), {2, 1000, 50});
+    RunFilterBlocks(state, new CSimpleMultiModeFilter(CBiquadFilter::Create{kChannels}), {2, 1000, 50});
 }
 BENCHMARK(MultiMode);
 
 // Order 4: two sections.
 void ButterworthLowPass4(benchmark::State& state)
 {
-    RunFilter(state, new CButterworthLowPassFilter(CButterworthFilter::Create{kChannels, 20}), {1000, 4});
+    RunFilterBlocks(state, new CButterworthLowPassFilter(CButterworthFilter::Create{kChannels, 20}), {1000, 4});
 }
 BENCHMARK(ButterworthLowPass4);
 
 void ButterworthAllPass4(benchmark::State& state)
 {
-    RunFilter(state, new CButterworthAllPassFilter(CButterworthFilter::Create{kChannels, 20}), {1000, 4});
+    RunFilterBlocks(state, new CButterworthAllPassFilter(CButterworthFilter::Create{kChannels, 20}), {1000, 4});
 }
 BENCHMARK(ButterworthAllPass4);
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // The loop of the filter benchmarks: a filter set up for the shared stereo block, its parameters
-// set once (the first values given, the rest at their defaults), then one block per iteration.
+// set once (the first values given, the rest at their defaults), then one block per iteration;
+// and the plain gain loop over the same block that the effect benchmarks measure against.
 #include "audio/dsp/core/CFilterProperties.h"
 #include "audio/dsp/core/IFilter.h"
 
@@ -30,6 +31,24 @@ inline void RunFilterBlocks(benchmark::State& state, Vesk::Audio::DSP::IFilter* 
     for (auto _ : state) {
         filter->Process(block.data);
         benchmark::ClobberMemory();
+    }
+    ReportRealtime(state);
+}
+
+// The reference: every sample of the block times a gain, in place. The gain alternates between
+// 0.5 and 2 (exact in float), so that the samples neither drift toward subnormals nor grow.
+inline void RunReferenceGainBlocks(benchmark::State& state)
+{
+    CStereoBlock block;
+    float gain = 0.5f;
+    for (auto _ : state) {
+        for (int c = 0; c < kChannels; ++c) {
+            float* samples = block.samples[c].data();
+            for (int n = 0; n < kBlock; ++n)
+                samples[n] *= gain;
+        }
+        benchmark::ClobberMemory();
+        gain = 1.0f / gain;
     }
     ReportRealtime(state);
 }

@@ -64,22 +64,10 @@ void ReverbDensest(benchmark::State& state)
 }
 BENCHMARK(ReverbDensest);
 
-// The reference: every sample of the block times a gain, in place. The gain alternates between
-// 0.5 and 2 (exact in float), so that the samples neither drift toward subnormals nor grow.
+// The reference: a plain gain loop over the same block.
 void ReferenceGain(benchmark::State& state)
 {
-    CStereoBlock block;
-    float gain = 0.5f;
-    for (auto _ : state) {
-        for (int c = 0; c < kChannels; ++c) {
-            float* samples = block.samples[c].data();
-            for (int n = 0; n < kBlock; ++n)
-                samples[n] *= gain;
-        }
-        benchmark::ClobberMemory();
-        gain = 1.0f / gain;
-    }
-    ReportRealtime(state);
+    RunReferenceGainBlocks(state);
 }
 BENCHMARK(ReferenceGain);
 

@@ -4,13 +4,14 @@
 // manager, stream mapping, input-property collection, timers and output refresh.
 #include <benchmark/benchmark.h>
 
+#include "bench/PluginBenchCore.h"
+
 #include <memory>
 
 #include "audio/plugin/CAudioPluginFromCore.h"
 #include "audio/plugin/CPackageInfo.h"
 #include "audio/plugin/CSharedAudioPluginFilePathsNoCreate.h"
 #include "audio/plugin/TAudioPluginConfig.h"
-#include "tests/support/dsp/CTestFilter.h"
 #include "tests/support/dsp/CTestStreams.h"
 
 namespace {
@@ -22,31 +23,12 @@ constexpr int kParams = 16;
 constexpr int kBlock = 64;
 constexpr double kRate = 48000.0;
 
-class CPassThroughCore : public TestSupport::CTestFilter {
-public:
-    CPassThroughCore() : CTestFilter(2, 2)
-    {
-        m_inputParams.GetVector().SetCount(kParams, false);
-        for (int i = 0; i < kParams; ++i)
-            m_inputParams.GetVector()[i].SetMax(1.0);
-    }
-    IFilter* Clone() const override { return new CPassThroughCore(); }
-    void SetInputProperties(const DSP::IConstFilterProperties&) override {}
-};
-
-// The benchmark runs no timers.
-class CNoTimers : public System::ITimerProvider {
-public:
-    void AddTimer(int, Core::ICommand*) override {}
-    void RemoveTimer(Core::ICommand*, bool) override {}
-};
-
 struct CBench {
     Plugin::CPackageInfo package{"Tarnwick Audio", "Bench", "Processor"};
     Plugin::TAudioPluginConfig<Plugin::CSharedAudioPluginFilePathsNoCreate> config{&package};
-    CNoTimers timers;
+    BenchSupport::CNoTimers timers;
     std::unique_ptr<Plugin::CAudioPluginFromCore> face;
-    CPassThroughCore* core = nullptr;
+    BenchSupport::CParamsCore* core = nullptr;
     TestSupport::CTestStreams inputs{2, kBlock};
     TestSupport::CTestStreams outputs{2, kBlock};
     DSP::CProcessData data;
@@ -54,7 +36,7 @@ struct CBench {
     CBench()
     {
         Plugin::CAudioPluginCreationRecord record;
-        core = new CPassThroughCore();
+        core = new BenchSupport::CParamsCore(kParams);
         record.dspCore = core;
         Plugin::CAudioPluginInternalsServices services;
         services.timers = &timers;

@@ -4,13 +4,14 @@
 // "OneChange" moves one parameter before each block. The block period is 1,333 microseconds.
 #include <benchmark/benchmark.h>
 
+#include "bench/PluginBenchCore.h"
+
 #include <memory>
 
 #include "audio/plugin/CAudioPluginInternalsBase.h"
 #include "audio/plugin/CPackageInfo.h"
 #include "audio/plugin/CSharedAudioPluginFilePathsNoCreate.h"
 #include "audio/plugin/TAudioPluginConfig.h"
-#include "tests/support/dsp/CTestFilter.h"
 
 namespace {
 
@@ -21,29 +22,10 @@ constexpr int kParams = 400;
 constexpr int kBlock = 64;
 constexpr double kRate = 48000.0;
 
-class CNoOpCore : public TestSupport::CTestFilter {
-public:
-    CNoOpCore() : CTestFilter(2, 2)
-    {
-        m_inputParams.GetVector().SetCount(kParams, false);
-        for (int i = 0; i < kParams; ++i)
-            m_inputParams.GetVector()[i].SetMax(1.0);
-    }
-    IFilter* Clone() const override { return new CNoOpCore(); }
-    void SetInputProperties(const DSP::IConstFilterProperties&) override {}
-};
-
-// The benchmark drives every timer itself.
-class CNoTimers : public System::ITimerProvider {
-public:
-    void AddTimer(int, Core::ICommand*) override {}
-    void RemoveTimer(Core::ICommand*, bool) override {}
-};
-
 struct CBench {
     Plugin::CPackageInfo package{"Tarnwick Audio", "Bench", "Internals"};
     Plugin::TAudioPluginConfig<Plugin::CSharedAudioPluginFilePathsNoCreate> config{&package};
-    CNoTimers timers;
+    BenchSupport::CNoTimers timers;
     // The parameters outlive the internals' teardown, as the face's do.
     std::unique_ptr<Plugin::CMTCaptureParams> params;
     std::unique_ptr<Plugin::CAudioPluginInternalsBase> internals;
@@ -51,7 +33,7 @@ struct CBench {
     CBench()
     {
         Plugin::CAudioPluginCreationRecord record;
-        record.dspCore = new CNoOpCore();
+        record.dspCore = new BenchSupport::CParamsCore(kParams);
         Plugin::CAudioPluginInternalsServices services;
         services.timers = &timers;
         internals = std::make_unique<Plugin::CAudioPluginInternalsBase>(record, config, "App", services);

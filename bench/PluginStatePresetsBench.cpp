@@ -5,6 +5,8 @@
 // folders (RescanPresets) beside a raw std::filesystem walk that counts the same files.
 #include <benchmark/benchmark.h>
 
+#include "bench/PluginBenchCore.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,7 +18,6 @@
 #include "audio/plugin/CAudioPluginInternalsBase.h"
 #include "framework/core/serialization/CMemDataObject.h"
 #include "framework/core/serialization/CXmlDataObject.h"
-#include "tests/support/dsp/CTestFilter.h"
 #include "tests/support/plugin/CFakeDataPaths.h"
 
 namespace {
@@ -27,24 +28,6 @@ using namespace Vesk::Audio;
 constexpr int kParams = 400;
 constexpr int kFolders = 50;
 constexpr int kPresetsPerFolder = 20;
-
-class CParamsCore : public TestSupport::CTestFilter {
-public:
-    CParamsCore() : CTestFilter(2, 2)
-    {
-        m_inputParams.GetVector().SetCount(kParams, false);
-        for (int i = 0; i < kParams; ++i)
-            m_inputParams.GetVector()[i].SetMax(1.0);
-    }
-    IFilter* Clone() const override { return new CParamsCore(); }
-    void SetInputProperties(const DSP::IConstFilterProperties&) override {}
-};
-
-class CNoTimers : public System::ITimerProvider {
-public:
-    void AddTimer(int, Core::ICommand*) override {}
-    void RemoveTimer(Core::ICommand*, bool) override {}
-};
 
 class CConfig : public Plugin::IAudioPluginStaticSettings {
 public:
@@ -80,7 +63,7 @@ struct CPresetsTree {
 
 struct CBench {
     CConfig config;
-    CNoTimers timers;
+    BenchSupport::CNoTimers timers;
     std::unique_ptr<Plugin::CMTCaptureParams> params;
     std::unique_ptr<Plugin::CAudioPluginInternalsBase> internals;
 
@@ -88,7 +71,7 @@ struct CBench {
     {
         config.paths.userPresets = userPresets;
         Plugin::CAudioPluginCreationRecord record;
-        record.dspCore = new CParamsCore();
+        record.dspCore = new BenchSupport::CParamsCore(kParams);
         Plugin::CAudioPluginInternalsServices services;
         services.timers = &timers;
         internals = std::make_unique<Plugin::CAudioPluginInternalsBase>(record, config, "App", services);

@@ -3,10 +3,7 @@
 #include <cstdint>
 
 #include "audio/dsp/algorithm/FeedbackDelayProc.h"
-#include "audio/dsp/core/CBaseCoreDSPFilter.h"
-#include "audio/dsp/core/CProcessInfo.h"
-#include "audio/dsp/core/TChannelWorkArrays.h"
-#include "product/effects/DelayEffectParams.h"
+#include "product/effects/TDelayEffect.h"
 
 namespace Vesk::Audio::DSP::Filters {
 
@@ -18,7 +15,7 @@ namespace Vesk::Audio::DSP::Filters {
 // jumps while silent and the wet signal fades back in. Tempo-synced delays longer than the rings
 // are held at the longest delay the rings keep, and the loop gain never exceeds kMaxLoopGain.
 // No locks: the DSP core calls it one operation at a time.
-class CEcho : public CBaseCoreDSPFilter {
+class CEcho : public TDelayEffect<CEcho, 6> {
 public:
     struct Create {
         int32_t channels = 2;
@@ -27,6 +24,7 @@ public:
 
     // Slots of a parameter set; the gain steps by a ratio, everything else by addition.
     enum ESlot { kDelaySlot, kSyncIndexSlot, kFeedbackSlot, kMixSlot, kSyncSlot, kGainSlot, kSlotsCount };
+    static_assert(kSlotsCount == 6);
     enum EParam {
         kDelayParam,
         kSyncDelayParam,
@@ -45,60 +43,36 @@ public:
 
     IFilter* Clone() const override { return new CEcho(*this); }
     const IConstFilterProductInfo& GetProductInfo() const override;
-    const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
     // Samples until the repeats of the longest delay fall by e^4.5 (about 39 dB) at the loop gain
     // of the last processed frame; -1 (endless) above a loop gain of 0.99, 0 without feedback.
     int32_t GetTailSize() const override;
-    bool IsSpilloverEnabled() const override { return m_spillover; }
 
-    void OnInputParamsChanged(const Containers::IConstValueVector<double>& values) override;
     // Audio thread: no allocation, no lock.
     void OnProcessSkipped(int32_t samplesCount) noexcept override;
     void OnSetup(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
-    void OnReset() override { ResetDelayLine(true); }
-    // Audio thread: no allocation, no lock.
-    void ProcessAudio(const CProcessData& data) noexcept override;
 
     // Audio thread: no allocation, no lock. Optionally clears the rings, then puts the delay on
     // its target at once, with no fade running.
     virtual void ResetDelayLine(bool clear) noexcept;
 
-    double GetCurrentDelay() const { return m_currentDelay; }
-    double GetTargetDelay() const { return m_targetDelay; }
     double GetLongestDelay() const { return m_longestDelay; }
-    double GetFadeGain() const { return m_fade.gain; }
     double GetLoopGain() const { return m_line.loopGain; }
 
 private:
+    friend class TDelayEffect<CEcho, 6>;
+
     // Parameter values, or their per-sample increments, into a set (dB become a gain or a ratio).
     void ConvertParams(const Containers::IConstValueVector<double>& values, double* set) const;
     // Derived values from set 0: gains, target delay, and a fade-out in Quiet Mode.
-    void UpdateDerived() noexcept;
-    void UpdateTempo(const ITransportInfo* transport) noexcept;
+    void Recompute() noexcept;
     void PlaceDelay() noexcept;
-    void AdvanceRamp(int orders) noexcept;
     void StepFrame(double* frame) noexcept;
-    void RunFrames(const CProcessData& data, int orders) noexcept;
 
-    double m_sets[3][kSlotsCount] = {};
     Algorithm::FeedbackDelayProc<double> m_line;
-    double m_maxDelay;
-    double m_glide = 1.0;
-    double m_currentDelay = 0.0;
-    double m_targetDelay = 0.0;
     double m_longestDelay = 0.0;
-    double m_quarterNotesPerSample = 0.0;
     double m_feedback = 0.0;
     double m_lastLoopGain = 0.0;
-    bool m_syncOn = false;
     int32_t m_channels;
-    TChannelWorkArrays<double> m_work;
-    CProcessInfo m_processInfo;
-    bool m_spillover = false;
-    bool m_quiet = false;
-    CDelayFade m_fade;
-    bool m_started = false;
-    bool m_ready = false;
 };
 
 } // namespace Vesk::Audio::DSP::Filters

@@ -19,18 +19,15 @@ using namespace DataModel::Objects;
 
 namespace {
 
-// 10 x ln 10: the remaining gap of a glide falls to a tenth in 100 ms.
-constexpr double kGlidePerSecond = 23.025850929940457;
 // A glide stops once the remaining gap is below 0.01 samples.
 constexpr double kGlideSnap = 0.0001;
 
 } // namespace
 
 CMultiTapDelay::CMultiTapDelay(const Create& create)
-    : m_capacity(create.taps > 0 ? create.taps : 1), m_tapWhole(static_cast<size_t>(m_capacity), 0),
-      m_tapFraction(static_cast<size_t>(m_capacity), 0.0), m_rings(create.channels),
-      m_maxDelay(create.maxDelay > 0.0 ? create.maxDelay : 0.0), m_work(create.channels, create.channels, 0),
-      m_processInfo(CProcessInfo::CreateForChannels(create.channels))
+    : TDelayEffect(create.channels, create.maxDelay), m_capacity(create.taps > 0 ? create.taps : 1),
+      m_tapWhole(static_cast<size_t>(m_capacity), 0), m_tapFraction(static_cast<size_t>(m_capacity), 0.0),
+      m_rings(create.channels)
 {
     auto& items = m_inputParams.GetVector();
     items.SetCount(kParamsCount, true);
@@ -56,8 +53,7 @@ const IConstFilterProductInfo& CMultiTapDelay::GetProductInfo() const
 int32_t CMultiTapDelay::GetTailSize() const
 {
     const double spacing = std::fmax(m_currentDelay, m_targetDelay);
-    const double tail = std::trunc(spacing * 2.0 * m_capacity);
-    return tail < double(std::numeric_limits<int32_t>::max()) ? static_cast<int32_t>(tail) : std::numeric_limits<int32_t>::max();
+    return TailSamples(std::trunc(spacing * 2.0 * m_capacity));
 }
 
 void CMultiTapDelay::ConvertParams(const Containers::IConstValueVector<double>& values, double* set) const
@@ -70,16 +66,6 @@ void CMultiTapDelay::ConvertParams(const Containers::IConstValueVector<double>& 
     set[kDecaySlot] = ValueAt(values, kDecayParam) * 0.01;
     set[kMixSlot] = ValueAt(values, kMixParam) * 0.01;
     set[kGainSlot] = Math::FunctionsLibrary::FromdB(ValueAt(values, kGainParam));
-}
-
-void CMultiTapDelay::OnInputParamsChanged(const Containers::IConstValueVector<double>& values)
-{
-    if (m_sampleRate == 0.0)
-        return;
-    ConvertParams(values, m_sets[0]);
-    m_spillover = ValueAt(values, kSpilloverParam) > 0.5;
-    m_quiet = ValueAt(values, kQuietModeParam) > 0.5;
-    UpdateTaps();
 }
 
 void CMultiTapDelay::SetTapDelay(int32_t tap) noexcept
@@ -95,7 +81,7 @@ void CMultiTapDelay::SyncReaders(int32_t tap) noexcept
         m_readers[static_cast<size_t>(c * m_capacity + tap)].previous = 0.0;
 }
 
-void CMultiTapDelay::UpdateTaps() noexcept
+void CMultiTapDelay::Recompute() noexcept
 {
     const double* set = m_sets[0];
     m_syncOn = set[kSyncSlot] > 0.5;
@@ -138,23 +124,7 @@ void CMultiTapDelay::UpdateTapGains(int32_t taps) noexcept
     }
 }
 
-void CMultiTapDelay::UpdateTempo(const ITransportInfo* transport) noexcept
-{
-    if (transport == nullptr)
-        return;
-    const double q = ReadQuarterNotesPerSample(transport, m_sampleRate);
-    if (q == m_quarterNotesPerSample)
-        return;
-    const bool first = m_quarterNotesPerSample == 0.0;
-    m_quarterNotesPerSample = q;
-    if (!m_syncOn)
-        return;
-    UpdateTaps();
-    if (first)
-        ResetDelayLine(false);
-}
-
-void CMultiTapDelay::PlaceTaps() noexcept
+void CMultiTapDelay::PlaceDelay() noexcept
 {
     m_currentDelay = m_targetDelay;
     for (int32_t i = 0; i < m_activeTaps; ++i)
@@ -189,8 +159,7 @@ void CMultiTapDelay::OnProcessSkipped(int32_t samplesCount) noexcept
 
 void CMultiTapDelay::OnSetup(const CProcessSetup&, bool, double newRate, double)
 {
-    SizeChannelWork(m_work, m_inputsCount, m_outputsCount);
-    const int32_t processed = m_inputsCount < m_outputsCount ? m_inputsCount : m_outputsCount;
+    const int32_t processed = SetupFrame(newRate);
     m_rings.Resize(processed);
     const double spacing = std::floor(m_maxDelay * 0.001 * newRate + 0.5);
     m_ready = m_rings.SizeFor(spacing * m_capacity);
@@ -198,19 +167,6 @@ void CMultiTapDelay::OnSetup(const CProcessSetup&, bool, double newRate, double)
     m_tapGains.resize(static_cast<size_t>(processed * m_capacity), 0.0);
     m_readers.resize(static_cast<size_t>(processed * m_capacity));
     m_processed = processed;
-    m_glide = newRate > 0.0 ? 1.0 - std::exp(-kGlidePerSecond / newRate) : 1.0;
-    m_fade.SetSampleRate(newRate);
-}
-
-void CMultiTapDelay::AdvanceRamp(int orders) noexcept
-{
-    for (int k = orders - 1; k >= 0; --k)
-        for (int i = 0; i < kSlotsCount; ++i) {
-            if (i == kGainSlot)
-                m_sets[k][i] *= m_sets[k + 1][i];
-            else
-                m_sets[k][i] += m_sets[k + 1][i];
-        }
 }
 
 void CMultiTapDelay::StepFrame(double* frame) noexcept
@@ -218,7 +174,7 @@ void CMultiTapDelay::StepFrame(double* frame) noexcept
     double fade = 1.0;
     if (m_quiet) {
         if (m_fade.Advance())
-            PlaceTaps();
+            PlaceDelay();
         fade = m_fade.gain;
     } else if (m_currentDelay != m_targetDelay) {
         const double gap = m_targetDelay - m_currentDelay;
@@ -243,51 +199,6 @@ void CMultiTapDelay::StepFrame(double* frame) noexcept
         }
         frame[c] = ((sum * fade - x) * mix + x) * gain;
     }
-}
-
-void CMultiTapDelay::RunFrames(const CProcessData& data, int orders) noexcept
-{
-    double* frame = m_work.GetValues().GetData();
-    for (int32_t i = 0; i < data.samplesCount; ++i) {
-        SampleFrame::ReadFrame(m_work, frame, m_inputsCount, m_outputsCount);
-        StepFrame(frame);
-        SampleFrame::WriteFrame(m_work, frame, m_outputsCount);
-        if (orders > 0) {
-            AdvanceRamp(orders);
-            UpdateTaps();
-        }
-    }
-}
-
-void CMultiTapDelay::ProcessAudio(const CProcessData& data) noexcept
-{
-    if (!SampleFrame::HasStreams(data, m_inputsCount, m_outputsCount))
-        return;
-    if (!m_ready) {
-        PassBlock(data); // rings too large to allocate: the input passes unchanged
-        return;
-    }
-    int orders = 0;
-    if (data.variations != nullptr) {
-        SetInputProperties(data.variations->GetStartProperties());
-        orders = SampleFrame::RampOrders(*data.variations);
-        const auto& ramps = data.variations->GetRampRates(kParamsKind);
-        for (int k = 0; k < orders; ++k)
-            ConvertParams(ramps.GetAt(k), m_sets[k + 1]);
-        const IConstFilterProperties& end = data.variations->GetEndProperties();
-        const auto& flags = end.GetDirtyFlags(kParamsKind);
-        if (flags.GetCount() > kQuietModeParam && flags.GetAt(kQuietModeParam).IsDirty())
-            m_quiet = ValueAt(end.GetParamsValues(), kQuietModeParam) > 0.5;
-    }
-    SampleFrame::BindStreams(m_work, data, m_inputsCount, m_outputsCount);
-    UpdateTempo(data.transport);
-    if (!m_started) {
-        PlaceTaps();
-        m_started = true;
-    }
-    RunFrames(data, orders);
-    if (data.variations != nullptr)
-        SetInputProperties(data.variations->GetEndProperties());
 }
 
 } // namespace Vesk::Audio::DSP::Filters

@@ -4,10 +4,7 @@
 #include <vector>
 
 #include "audio/dsp/algorithm/TDelayRings.h"
-#include "audio/dsp/core/CBaseCoreDSPFilter.h"
-#include "audio/dsp/core/CProcessInfo.h"
-#include "audio/dsp/core/TChannelWorkArrays.h"
-#include "product/effects/DelayEffectParams.h"
+#include "product/effects/TDelayEffect.h"
 
 namespace Vesk::Audio::DSP::Filters {
 
@@ -19,7 +16,7 @@ namespace Vesk::Audio::DSP::Filters {
 // and fades in, as the echo does. Tempo-synced spacings too long for the rings are held at the
 // longest spacing at which a full set of taps fits. No locks: the DSP core calls it one
 // operation at a time.
-class CMultiTapDelay : public CBaseCoreDSPFilter {
+class CMultiTapDelay : public TDelayEffect<CMultiTapDelay, 8> {
 public:
     struct Create {
         int32_t channels = 2;
@@ -29,6 +26,7 @@ public:
 
     // Slots of a parameter set; the gain steps by a ratio, everything else by addition.
     enum ESlot { kRepeatsSlot, kDelaySlot, kSyncIndexSlot, kDecaySlot, kSpreadSlot, kMixSlot, kSyncSlot, kGainSlot, kSlotsCount };
+    static_assert(kSlotsCount == 8);
     enum EParam {
         kRepeatsParam,
         kDelayParam,
@@ -49,32 +47,25 @@ public:
 
     IFilter* Clone() const override { return new CMultiTapDelay(*this); }
     const IConstFilterProductInfo& GetProductInfo() const override;
-    const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
     // Twice the span of a full set of taps at the larger of the current and target spacing.
     int32_t GetTailSize() const override;
-    bool IsSpilloverEnabled() const override { return m_spillover; }
 
-    void OnInputParamsChanged(const Containers::IConstValueVector<double>& values) override;
     // Audio thread: no allocation, no lock.
     void OnProcessSkipped(int32_t samplesCount) noexcept override;
     void OnSetup(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
-    void OnReset() override { ResetDelayLine(true); }
-    // Audio thread: no allocation, no lock.
-    void ProcessAudio(const CProcessData& data) noexcept override;
 
     // Audio thread: no allocation, no lock. Optionally clears the rings, then puts every tap on
     // the target spacing at once, with no fade running.
     virtual void ResetDelayLine(bool clear) noexcept;
 
     int32_t GetActiveTaps() const { return m_activeTaps; }
-    double GetCurrentDelay() const { return m_currentDelay; }
-    double GetTargetDelay() const { return m_targetDelay; }
     double GetLongestSpacing() const { return m_longestSpacing; }
-    double GetFadeGain() const { return m_fade.gain; }
     // The gain of tap (from 0) in a processed channel.
     double GetTapGain(int32_t channel, int32_t tap) const { return m_tapGains[static_cast<size_t>(channel * m_capacity + tap)]; }
 
 private:
+    friend class TDelayEffect<CMultiTapDelay, 8>;
+
     // Per tap and channel: the sample the tap read one frame earlier (the fraction interpolates
     // toward it). The reader follows its ring's write position.
     struct CTapReader {
@@ -83,41 +74,25 @@ private:
 
     void ConvertParams(const Containers::IConstValueVector<double>& values, double* set) const;
     // Target spacing, fade, active taps and tap gains from set 0.
-    void UpdateTaps() noexcept;
+    void Recompute() noexcept;
     void UpdateTapGains(int32_t taps) noexcept;
     void SetTapDelay(int32_t tap) noexcept;
     void SyncReaders(int32_t tap) noexcept;
-    void UpdateTempo(const ITransportInfo* transport) noexcept;
-    void PlaceTaps() noexcept;
-    void AdvanceRamp(int orders) noexcept;
+    // Every active tap on the target spacing at once.
+    void PlaceDelay() noexcept;
     void StepFrame(double* frame) noexcept;
-    void RunFrames(const CProcessData& data, int orders) noexcept;
     // The channels the taps' readers and gains are sized for (0 before the first set-up).
     int32_t ProcessedChannels() const { return m_processed; }
 
-    double m_sets[3][kSlotsCount] = {};
     int32_t m_capacity;
     std::vector<int32_t> m_tapWhole;
     std::vector<double> m_tapFraction;
     std::vector<CTapReader> m_readers; // channel c, tap j at c x capacity + j
     Algorithm::TDelayRings<double> m_rings;
     std::vector<double> m_tapGains; // channel c, tap j at c x capacity + j
-    double m_maxDelay;
-    double m_glide = 1.0;
-    double m_currentDelay = 0.0;
-    double m_targetDelay = 0.0;
     double m_longestSpacing = 0.0;
-    double m_quarterNotesPerSample = 0.0;
-    bool m_syncOn = false;
     int32_t m_activeTaps = 1;
     int32_t m_processed = 0;
-    TChannelWorkArrays<double> m_work;
-    CProcessInfo m_processInfo;
-    bool m_spillover = false;
-    bool m_quiet = false;
-    CDelayFade m_fade;
-    bool m_started = false;
-    bool m_ready = false;
 };
 
 } // namespace Vesk::Audio::DSP::Filters

@@ -30,9 +30,6 @@ enum EParam {
     kParamsCount
 };
 
-// ln 10 in single precision: a glide closes nine tenths of its gap in 50 ms.
-constexpr double kDelayGlideLog = 2.3025851249694824;
-
 const CBaseCoreDSPFilter::ParamInfos& ChorusParams()
 {
     static const CBaseCoreDSPFilter::ParamInfos table = [] {
@@ -75,8 +72,7 @@ const IConstFilterProductInfo& CSimpleChorus::GetProductInfo() const
 
 int32_t CSimpleChorus::GetTailSize() const
 {
-    const double tail = std::floor(2.0 * m_smoothedDelay + 0.5);
-    return tail > 0.0 && tail < 1e9 ? static_cast<int32_t>(tail) : 0;
+    return m_delay.TailSamples(2.0);
 }
 
 void CSimpleChorus::OnSetup(const CProcessSetup&, bool, double newRate, double)
@@ -90,14 +86,12 @@ void CSimpleChorus::OnSetup(const CProcessSetup&, bool, double newRate, double)
         channel.lfos[0].FillSine(-1.0f, 1.0f);
         channel.lfos[1].FillTriangle();
     }
-    m_longestDelay = longest > 0.0 ? longest : 0.0;
-    m_delaySmoothing = newRate > 0.0 ? 1.0 - std::exp(kDelayGlideLog / (-0.05 * newRate)) : 1.0;
+    m_delay.Setup(longest, newRate);
 }
 
 void CSimpleChorus::OnReset()
 {
-    m_started = false;
-    m_smoothedDelay = m_targetDelay;
+    m_delay.Reset();
     for (auto& channel : m_channels) {
         channel.line.Clear();
         channel.lfos[m_shape].SetPhaseFromSamples(0);
@@ -109,7 +103,7 @@ void CSimpleChorus::OnProcessSkipped(int32_t samplesCount) noexcept
 {
     for (auto& channel : m_channels)
         channel.lfos[m_shape].Advance(samplesCount);
-    m_started = false;
+    m_delay.started = false;
 }
 
 void CSimpleChorus::ConvertParams(const Containers::IConstValueVector<double>& values, double* set) const noexcept
@@ -140,7 +134,7 @@ void CSimpleChorus::SelectShape(double shape) noexcept
 void CSimpleChorus::Recompute() noexcept
 {
     const double* set = m_sets[0];
-    m_targetDelay = set[kDelaySlot];
+    m_delay.target = set[kDelaySlot];
     SelectShape(set[kShapeSlot]);
     const double frequency = LFOFrequency();
     for (int32_t i = 0; i < static_cast<int32_t>(m_channels.size()); ++i) {
@@ -152,19 +146,11 @@ void CSimpleChorus::Recompute() noexcept
     }
 }
 
-void CSimpleChorus::StartBlock() noexcept
-{
-    if (!m_started) {
-        m_smoothedDelay = m_targetDelay;
-        m_started = true;
-    }
-}
-
 void CSimpleChorus::ProcessFrame(double* frame) noexcept
 {
-    if (m_longestDelay <= 0.0)
+    if (m_delay.longest <= 0.0)
         return;
-    m_smoothedDelay = FlushTinyDouble(m_smoothedDelay + (m_targetDelay - m_smoothedDelay) * m_delaySmoothing);
+    const double centre = m_delay.Glide();
     const double shift = SyncShift();
     const double depth = m_sets[0][kDepthSlot];
     for (int32_t c = 0; c < m_processed; ++c) {
@@ -172,7 +158,7 @@ void CSimpleChorus::ProcessFrame(double* frame) noexcept
         const double v = ModulationLFO::Read(channel.lfos[m_shape], shift);
         const double x = frame[c];
         channel.line.Write(x);
-        const double y = ModulatedDelay::Read(channel.line, (v * depth + 1.0) * m_smoothedDelay, m_longestDelay);
+        const double y = ModulatedDelay::Read(channel.line, (v * depth + 1.0) * centre, m_delay.longest);
         frame[c] = channel.wet * y + channel.dry * x;
     }
     m_sync.Tick();

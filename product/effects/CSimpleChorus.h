@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "audio/dsp/core/TCircularBuffer.h"
+#include "product/effects/ModulatedDelay.h"
 #include "product/effects/TModulationEffect.h"
 
 namespace Vesk::Audio::DSP::Filters {
@@ -59,25 +60,21 @@ public:
     void ConvertParams(const Containers::IConstValueVector<double>& values, double* set) const noexcept;
     void Recompute() noexcept;
     void ProcessFrame(double* frame) noexcept;
-    void StartBlock() noexcept;
+    void StartBlock() noexcept { m_delay.Start(); }
     void WrapLFOs() noexcept;
 
     const Algorithm::CLFO& LeadLFO() const { return m_channels[0].lfos[m_shape]; }
     // Channel c's running LFO (c below the processed channel count).
     const Algorithm::CLFO& GetLFO(int32_t c) const { return m_channels[static_cast<size_t>(c)].lfos[m_shape]; }
-    double GetSmoothedDelay() const { return m_smoothedDelay; }
+    double GetSmoothedDelay() const { return m_delay.smoothed; }
     int GetShape() const { return m_shape; }
 
 private:
     void SelectShape(double shape) noexcept;
 
     std::vector<CChannelState> m_channels;
-    double m_delaySmoothing = 1.0;
-    double m_smoothedDelay = 0.0;
-    double m_targetDelay = 0.0;
-    double m_longestDelay = 0.0;
+    ModulatedDelay::CGlidedDelay m_delay;
     int m_shape = 0;
-    bool m_started = false;
 };
 
 } // namespace Vesk::Audio::DSP::Filters

@@ -28,9 +28,6 @@ enum EParam {
     kParamsCount
 };
 
-// ln 10 in single precision: a glide closes nine tenths of its gap in 50 ms.
-constexpr double kDelayGlideLog = 2.3025851249694824;
-
 const CBaseCoreDSPFilter::ParamInfos& FlangerParams()
 {
     static const CBaseCoreDSPFilter::ParamInfos table = [] {
@@ -68,8 +65,7 @@ const IConstFilterProductInfo& CSimpleFlanger::GetProductInfo() const
 
 int32_t CSimpleFlanger::GetTailSize() const
 {
-    const double tail = std::floor(4.0 * m_smoothedDelay + 0.5);
-    return tail > 0.0 && tail < 1e9 ? static_cast<int32_t>(tail) : 0;
+    return m_delay.TailSamples(4.0);
 }
 
 void CSimpleFlanger::OnSetup(const CProcessSetup&, bool, double newRate, double)
@@ -84,8 +80,7 @@ void CSimpleFlanger::OnSetup(const CProcessSetup&, bool, double newRate, double)
         channel.inputGain = 0.5;
         channel.feedbackGain = 0.5;
     }
-    m_longestDelay = longest > 0.0 ? longest : 0.0;
-    m_delaySmoothing = newRate > 0.0 ? 1.0 - std::exp(kDelayGlideLog / (-0.05 * newRate)) : 1.0;
+    m_delay.Setup(longest, newRate);
 }
 
 void CSimpleFlanger::ClearLines() noexcept
@@ -96,8 +91,7 @@ void CSimpleFlanger::ClearLines() noexcept
 
 void CSimpleFlanger::OnReset()
 {
-    m_started = false;
-    m_smoothedDelay = m_targetDelay;
+    m_delay.Reset();
     ClearLines();
     for (auto& channel : m_channels)
         channel.lfo.SetPhaseFromSamples(0);
@@ -109,7 +103,7 @@ void CSimpleFlanger::OnProcessSkipped(int32_t samplesCount) noexcept
     ClearLines();
     for (auto& channel : m_channels)
         channel.lfo.Advance(samplesCount);
-    m_started = false;
+    m_delay.started = false;
 }
 
 void CSimpleFlanger::ConvertParams(const Containers::IConstValueVector<double>& values, double* set) const noexcept
@@ -128,7 +122,7 @@ void CSimpleFlanger::ConvertParams(const Containers::IConstValueVector<double>& 
 void CSimpleFlanger::Recompute() noexcept
 {
     const double* set = m_sets[0];
-    m_targetDelay = set[kDelaySlot];
+    m_delay.target = set[kDelaySlot];
     const double frequency = LFOFrequency();
     // Held below 1: at a loop gain of 1 a steady input would build up without bound.
     double feedback = std::fmax(-kMaxLoopGain, std::fmin(kMaxLoopGain, set[kFeedbackSlot]));
@@ -144,19 +138,11 @@ void CSimpleFlanger::Recompute() noexcept
     }
 }
 
-void CSimpleFlanger::StartBlock() noexcept
-{
-    if (!m_started) {
-        m_smoothedDelay = m_targetDelay;
-        m_started = true;
-    }
-}
-
 void CSimpleFlanger::ProcessFrame(double* frame) noexcept
 {
-    if (m_longestDelay <= 0.0)
+    if (m_delay.longest <= 0.0)
         return;
-    m_smoothedDelay = FlushTinyDouble(m_smoothedDelay + (m_targetDelay - m_smoothedDelay) * m_delaySmoothing);
+    const double centre = m_delay.Glide();
     const double shift = SyncShift();
     const double depth = m_sets[0][kDepthSlot];
     for (int32_t c = 0; c < m_processed; ++c) {
@@ -164,7 +150,7 @@ void CSimpleFlanger::ProcessFrame(double* frame) noexcept
         const double v = ModulationLFO::Read(channel.lfo, shift);
         const double x = frame[c];
         // Read before the new sample goes in: the shortest delay is one sample.
-        const double y = ModulatedDelay::Read(channel.line, (v * depth + 1.0) * m_smoothedDelay, m_longestDelay);
+        const double y = ModulatedDelay::Read(channel.line, (v * depth + 1.0) * centre, m_delay.longest);
         const double fb = FlushTinyDouble(y * channel.feedback);
         channel.line.Write(x + fb);
         frame[c] = FlushTinyDouble(channel.inputGain * x + channel.feedbackGain * fb);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "audio/dsp/core/TCircularBuffer.h"
+#include "product/effects/ModulatedDelay.h"
 #include "product/effects/TModulationEffect.h"
 
 namespace Vesk::Audio::DSP::Filters {
@@ -58,7 +59,7 @@ public:
     void ConvertParams(const Containers::IConstValueVector<double>& values, double* set) const noexcept;
     void Recompute() noexcept;
     void ProcessFrame(double* frame) noexcept;
-    void StartBlock() noexcept;
+    void StartBlock() noexcept { m_delay.Start(); }
     void WrapLFOs() noexcept;
 
     const Algorithm::CLFO& LeadLFO() const { return m_channels[0].lfo; }
@@ -71,11 +72,7 @@ private:
     void ClearLines() noexcept;
 
     std::vector<CChannelState> m_channels;
-    double m_delaySmoothing = 1.0;
-    double m_smoothedDelay = 0.0;
-    double m_targetDelay = 0.0;
-    double m_longestDelay = 0.0;
-    bool m_started = false;
+    ModulatedDelay::CGlidedDelay m_delay;
 };
 
 } // namespace Vesk::Audio::DSP::Filters

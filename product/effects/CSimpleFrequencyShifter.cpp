@@ -200,13 +200,7 @@ void CSimpleFrequencyShifter::SetStepRecord(int order, const Containers::IConstV
 
 void CSimpleFrequencyShifter::AdvanceRamp(int orders) noexcept
 {
-    for (int k = orders - 1; k >= 0; --k)
-        for (int i = 0; i < kSlotsCount; ++i) {
-            if (i == kGain)
-                m_sets[k][i] *= m_sets[k + 1][i];
-            else
-                m_sets[k][i] += m_sets[k + 1][i];
-        }
+    SampleFrame::AdvanceSlotSets(m_sets, orders, kGain);
 }
 
 // One single-sideband step at the processing rate.

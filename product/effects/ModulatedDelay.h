@@ -4,11 +4,12 @@
 #include <cstdint>
 
 #include "audio/dsp/core/TCircularBuffer.h"
+#include "audio/dsp/filters/DenormalGuard.h"
 
 namespace Vesk::Audio::DSP::Filters::ModulatedDelay {
 
-// What the chorus and the flanger share: a delay line of at least 60 ms and its interpolated
-// read. A line that could not be sized (longest delay 0) is not used: the effects pass their
+// What the chorus and the flanger share: a delay line of at least 60 ms, its interpolated read
+// and the glided centre delay. A line that could not be sized (longest delay 0) is not used: the effects pass their
 // input then.
 
 // Set-up only (not while processing). Sizes the line for the rate (the smallest power of two
@@ -43,5 +44,55 @@ inline double Read(const Core::TCircularBuffer<double>& line, double d, double l
     const double b = line.Read(k + 1);
     return a + (b - a) * f;
 }
+
+// The centre delay the LFO swings around, in samples: a changed target glides (nine tenths of the
+// gap in 50 ms); the first block after a reset or a skipped block starts on the target. Owned by
+// one effect and used on the thread that processes it.
+struct CGlidedDelay {
+    double target = 0.0;
+    double smoothed = 0.0;
+    double smoothing = 1.0;
+    // The longest delay every line can read; 0 when a line could not be sized.
+    double longest = 0.0;
+    bool started = false;
+
+    // Set-up only (not while processing). shortest: the least of the lines' longest delays
+    // (negative without lines).
+    void Setup(double shortest, double sampleRate)
+    {
+        longest = shortest > 0.0 ? shortest : 0.0;
+        smoothing = sampleRate > 0.0 ? 1.0 - std::exp(kGlideLog / (-0.05 * sampleRate)) : 1.0;
+    }
+    // Audio thread: no allocation, no lock. On the target at once.
+    void Reset() noexcept
+    {
+        started = false;
+        smoothed = target;
+    }
+    // Audio thread: no allocation, no lock. A block starts.
+    void Start() noexcept
+    {
+        if (!started) {
+            smoothed = target;
+            started = true;
+        }
+    }
+    // Audio thread: no allocation, no lock. One frame of the glide; the new centre delay.
+    double Glide() noexcept
+    {
+        smoothed = FlushTinyDouble(smoothed + (target - smoothed) * smoothing);
+        return smoothed;
+    }
+    // The glided delay times the factor, rounded; 0 when not positive or not below 1e9.
+    int32_t TailSamples(double factor) const
+    {
+        const double tail = std::floor(factor * smoothed + 0.5);
+        return tail > 0.0 && tail < 1e9 ? static_cast<int32_t>(tail) : 0;
+    }
+
+private:
+    // ln 10 in single precision.
+    static constexpr double kGlideLog = 2.3025851249694824;
+};
 
 } // namespace Vesk::Audio::DSP::Filters::ModulatedDelay

@@ -151,17 +151,6 @@ private:
             Self().Recompute();
     }
 
-    void AdvanceRamp(int orders) noexcept
-    {
-        for (int k = orders - 1; k >= 0; --k)
-            for (int i = 0; i < kSlots; ++i) {
-                if (i == Derived::kGainSlot)
-                    m_sets[k][i] *= m_sets[k + 1][i];
-                else
-                    m_sets[k][i] += m_sets[k + 1][i];
-            }
-    }
-
     void RunFrames(int32_t samples, int orders) noexcept
     {
         double* frame = m_work.GetValues().GetData();
@@ -170,7 +159,7 @@ private:
             Self().ProcessFrame(frame);
             SampleFrame::WriteFrame(m_work, frame, m_outputsCount);
             if (orders > 0) {
-                AdvanceRamp(orders);
+                SampleFrame::AdvanceSlotSets(m_sets, orders, Derived::kGainSlot);
                 Self().Recompute();
             }
         }

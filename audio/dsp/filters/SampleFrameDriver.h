@@ -73,6 +73,22 @@ inline int RampOrders(const IConstFilterPropertiesVariations& variations)
     return count < kMaxRampOrders ? count : kMaxRampOrders;
 }
 
+// Audio thread: no allocation, no lock. Moves a filter's processing values one sample along a
+// ramped block: set 0 holds the values, sets 1 .. orders their per-sample steps; each set takes
+// the step of the set above it, highest order first. The ratio slot steps by multiplication,
+// every other slot by addition.
+template <int kSlots>
+inline void AdvanceSlotSets(double (&sets)[kMaxRampOrders + 1][kSlots], int orders, int ratioSlot) noexcept
+{
+    for (int k = orders - 1; k >= 0; --k)
+        for (int i = 0; i < kSlots; ++i) {
+            if (i == ratioSlot)
+                sets[k][i] *= sets[k + 1][i];
+            else
+                sets[k][i] += sets[k + 1][i];
+        }
+}
+
 } // namespace SampleFrame
 
 // The block routine of the per-sample filters. Effect supplies:

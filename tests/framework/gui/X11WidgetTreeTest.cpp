@@ -11,6 +11,7 @@
 #include "framework/gui/windows/CFrameWindow.h"
 #include "tests/support/gui/CFilledWidget.h"
 #include "tests/support/gui/CX11TestWindow.h"
+#include "tests/support/gui/X11WindowGrab.h"
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <cairo.h>
@@ -18,36 +19,9 @@
 using namespace Vesk;
 using namespace Vesk::GUI::Native;
 using TestSupport::CFilledWidget;
+using TestSupport::GrabX11Window;
+using TestSupport::PixelAt;
 using namespace std::chrono_literals;
-
-namespace {
-
-// The window's pixels as the server holds them, 0xRRGGBB, into an image surface.
-cairo_surface_t* Grab(Display* display, NativeWindowId window, int width, int height)
-{
-    XImage* image = XGetImage(display, static_cast<::Window>(window), 0, 0, width, height, AllPlanes, ZPixmap);
-    if (!image)
-        return nullptr;
-    cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-    auto* data = cairo_image_surface_get_data(copy);
-    const int stride = cairo_image_surface_get_stride(copy);
-    for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
-        for (int x = 0; x < width; ++x)
-            row[x] = static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF);
-    }
-    cairo_surface_mark_dirty(copy);
-    XDestroyImage(image);
-    return copy;
-}
-
-uint32_t At(cairo_surface_t* surface, int x, int y)
-{
-    const auto* row = cairo_image_surface_get_data(surface) + static_cast<ptrdiff_t>(y) * cairo_image_surface_get_stride(surface);
-    return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
-}
-
-} // namespace
 
 TEST(X11WidgetTree, ARealWindowShowsThePaintedTree)
 {
@@ -81,23 +55,23 @@ TEST(X11WidgetTree, ARealWindowShowsThePaintedTree)
     // The drawing reaches the server on the back end's own connection: wait until this one sees the knob.
     EXPECT_TRUE(x11.GetLoop().RunUntil(
         [&] {
-            cairo_surface_t* probe = Grab(display, id, 240, 160);
-            const bool drawn = probe && At(probe, 59, 69) == 0x28C83Cu;
+            cairo_surface_t* probe = GrabX11Window(display, id, 240, 160);
+            const bool drawn = probe && PixelAt(probe, 59, 69) == 0x28C83Cu;
             if (probe)
                 cairo_surface_destroy(probe);
             return drawn;
         },
         30s));
-    cairo_surface_t* pixels = Grab(display, id, 240, 160);
+    cairo_surface_t* pixels = GrabX11Window(display, id, 240, 160);
     XCloseDisplay(display);
     ASSERT_NE(pixels, nullptr);
-    EXPECT_EQ(At(pixels, 5, 5), 0x1E2878u);
-    EXPECT_EQ(At(pixels, 20, 30), 0xC81E1Eu);
-    EXPECT_EQ(At(pixels, 139, 109), 0xC81E1Eu);
-    EXPECT_EQ(At(pixels, 140, 110), 0x1E2878u);
-    EXPECT_EQ(At(pixels, 30, 40), 0x28C83Cu);
-    EXPECT_EQ(At(pixels, 59, 69), 0x28C83Cu);
-    EXPECT_EQ(At(pixels, 60, 70), 0xC81E1Eu);
+    EXPECT_EQ(PixelAt(pixels, 5, 5), 0x1E2878u);
+    EXPECT_EQ(PixelAt(pixels, 20, 30), 0xC81E1Eu);
+    EXPECT_EQ(PixelAt(pixels, 139, 109), 0xC81E1Eu);
+    EXPECT_EQ(PixelAt(pixels, 140, 110), 0x1E2878u);
+    EXPECT_EQ(PixelAt(pixels, 30, 40), 0x28C83Cu);
+    EXPECT_EQ(PixelAt(pixels, 59, 69), 0x28C83Cu);
+    EXPECT_EQ(PixelAt(pixels, 60, 70), 0xC81E1Eu);
     EXPECT_EQ(cairo_surface_write_to_png(pixels, "x11-widget-tree.png"), CAIRO_STATUS_SUCCESS);
     cairo_surface_destroy(pixels);
 }
@@ -133,11 +107,11 @@ TEST(X11WidgetTree, AFrameWindowShowsInAWindowOfTheServer)
     ASSERT_NE(XGetWindowAttributes(display, static_cast<::Window>(id), &attributes), 0);
     EXPECT_EQ(attributes.width, 100);
     EXPECT_EQ(attributes.height, 60);
-    cairo_surface_t* pixels = Grab(display, id, 100, 60);
+    cairo_surface_t* pixels = GrabX11Window(display, id, 100, 60);
     XCloseDisplay(display);
     ASSERT_NE(pixels, nullptr);
-    EXPECT_EQ(At(pixels, 5, 5), 0x28C83Cu);
-    EXPECT_EQ(At(pixels, 99, 59), 0x28C83Cu);
+    EXPECT_EQ(PixelAt(pixels, 5, 5), 0x28C83Cu);
+    EXPECT_EQ(PixelAt(pixels, 99, 59), 0x28C83Cu);
     cairo_surface_destroy(pixels);
     window.SetContent(nullptr, false);
     window.Destroy();
