@@ -382,8 +382,11 @@ TEST_F(NetMixerFixture, BlocksWithSteeringChangesAllocateNothing)
     EXPECT_LE(counter.GetWaitCount(), 6u * 10u);
     constexpr std::size_t kRecorders = 17;
     constexpr std::size_t kLocksPerBlock = kRecorders + 7 * 4 + 7;
-    // A join that sleeps takes its event's lock first: one more lock for each wait.
-    EXPECT_LE(counter.GetLockCount(), 6 * kLocksPerBlock + counter.GetWaitCount());
+    // A join that sleeps takes its event's lock first: one more lock for each wait. And when the
+    // workers are busy (a loaded machine) the calling thread runs a section's task itself, taking
+    // that task's lock: at most once per section in each of the three blocks with "Multicore" on.
+    constexpr std::size_t kSections = 3 + 7;
+    EXPECT_LE(counter.GetLockCount(), 6 * kLocksPerBlock + counter.GetWaitCount() + 3 * kSections);
 }
 
 } // namespace
