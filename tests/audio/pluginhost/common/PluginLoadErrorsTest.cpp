@@ -48,8 +48,11 @@ TEST_F(Reporting, ReportsFromLoadingThreadsAreGatheredOnTheMainThread)
     std::vector<std::thread> loaders;
     for (int t = 0; t < 4; ++t)
         loaders.emplace_back([t] {
-            for (int i = 0; i < 50; ++i)
-                ReportMissingPlugin(("P" + std::to_string((t + i) % 5)).c_str(), nullptr);
+            char name[] = "P0";
+            for (int i = 0; i < 50; ++i) {
+                name[1] = static_cast<char>('0' + (t + i) % 5);
+                ReportMissingPlugin(name, nullptr);
+            }
         });
     for (std::thread& loader : loaders)
         loader.join();

@@ -179,7 +179,8 @@ TEST(FileDialog, PanelsStartInTheDefaultFolderWithTheDefaultFile)
         CFileOpenDialog dialog;
         dialog.SetDefaultFolder(c.folder);
         dialog.SetDefaultPath(c.path);
-        script.seenFolder = script.seenFile = "?";
+        script.seenFolder = "?";
+        script.seenFile = "?";
         char* path = nullptr;
         EXPECT_FALSE(dialog.Run(nullptr, &path));
         EXPECT_EQ(script.seenFolder, c.seenFolder);
