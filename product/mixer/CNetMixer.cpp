@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
+#include "audio/dsp/core/CBusInfo.h"
 #include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/CProcessInfo.h"
 #include "audio/dsp/filters/CBypassFilter.h"
@@ -41,6 +43,35 @@ CParamInfo Switch(const std::string& name, const char* texts, double defaultValu
                       metadata);
 }
 
+// One supported configuration: stereo input busses over all inputs, output bus 0 "Master" and
+// every further one "Aux".
+CIOConfiguration MixerConfiguration(int32_t inputs, int32_t outputs, int32_t step)
+{
+    std::vector<CBusInfo> inputBusses;
+    for (int32_t j = 0; j < inputs / step; ++j)
+        inputBusses.emplace_back(CIOConfiguration::InputBusName, j * step, step);
+    std::vector<CBusInfo> outputBusses;
+    for (int32_t j = 0; j < outputs / step; ++j)
+        outputBusses.emplace_back(j == 0 ? "Master" : "Aux", j * step, step);
+    return CIOConfiguration(inputs, outputs, nullptr, nullptr, nullptr, static_cast<int32_t>(inputBusses.size()),
+                            static_cast<int32_t>(outputBusses.size()), inputBusses.data(), outputBusses.data());
+}
+
+// Every (k step) inputs x (m step) outputs, outputs-major, defaulting to the first (one stereo
+// pair each way); the main configuration is the widest and borrows the widest bus lists.
+CProcessInfo MixerProcessInfo(int32_t ioChannels, int32_t stripChannels)
+{
+    if (stripChannels <= 0)
+        return CProcessInfo(ioChannels, 2 * stripChannels);
+    std::vector<CIOConfiguration> configurations;
+    for (int32_t outputs = stripChannels; outputs <= 2 * stripChannels; outputs += stripChannels)
+        for (int32_t inputs = stripChannels; inputs <= ioChannels; inputs += stripChannels)
+            configurations.push_back(MixerConfiguration(inputs, outputs, stripChannels));
+    CProcessInfo info(static_cast<int32_t>(configurations.size()), configurations.data(), 0);
+    info.TakeWidestBusses();
+    return info;
+}
+
 std::string NowStamp()
 {
     char text[32] = {};
@@ -57,7 +88,7 @@ CNetMixer::CNetMixer(bool standalone, int32_t ioChannels, int32_t stripChannels)
     : CFilterChain(6), m_standalone(standalone), m_ioChannels(ioChannels), m_channels(stripChannels)
 {
     SetProductInfo(GetProductInfo());
-    SetProcessInfo(CProcessInfo::CreateInSteps(ioChannels, 2 * stripChannels, stripChannels));
+    SetProcessInfo(MixerProcessInfo(ioChannels, stripChannels));
     ReserveParams(kReservedMixerParams);
 
     m_router = std::make_unique<Vesk::Audio::MIDI::CMIDIRouter>(kEndpoints, true);

@@ -44,6 +44,8 @@ namespace {
 constexpr int32_t kTakeStampRoom = 27;
 constexpr int32_t kRecordParam = 0;
 constexpr int32_t kFileString = 1;
+// The receive filter's output strings: "Receiving From", "External IP", then one name per channel.
+constexpr int32_t kFirstChannelName = 2;
 constexpr int32_t kMeterOutputsPerChannel = 4;
 // Bus chain parameters that stay inside the mixer (send and receive "Latency Comp",
 // "Resampling") are found by these offsets from the first one.
@@ -279,8 +281,12 @@ void CNetMixer::AddBusReceiveFilter(CCustomLumbraFilterChain& bus, int32_t k, in
     bus.ExposeLastFilterPrivateOutputParams(prefix.c_str());
     bus.MapLastFilterOutputStringDecorated(0, prefix.c_str(), nullptr);
     bus.MapLastFilterOutputStringDecorated(1, prefix.c_str(), nullptr);
-    for (int32_t i = 0; i < CCustomLumbraFilterChain::kSources; ++i)
+    // The first channel of every received stereo pair is named after its sending strip until the
+    // sender names it; those names are published with the bus prefix.
+    for (int32_t i = 0; i < CCustomLumbraFilterChain::kSources; ++i) {
         receiver->SetChannelDefaultName(2 * i, ("IN " + std::to_string(i + 1)).c_str());
+        bus.MapLastFilterOutputStringDecorated(kFirstChannelName + 2 * i, prefix.c_str(), nullptr);
+    }
 }
 
 CCustomLumbraFilterChain* CNetMixer::BuildBus(int32_t k, int32_t)

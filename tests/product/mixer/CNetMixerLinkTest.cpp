@@ -1,6 +1,7 @@
 // Two mixers linked through their bus B1 on the loopback interface: the sending mixer learns the
 // network latency and reports it to its host only while every active strip is synced; the
-// receiving mixer forgets the received channels when its busses are lowered.
+// receiving mixer forgets the received channels when its busses are lowered. MIDI received on a
+// bus leaves the mixer only while that bus is the master clock.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "tests/support/CScopedEnvironment.h"
 #include "tests/support/CTempFolder.h"
 #include "tests/support/WaitFor.h"
+#include "tests/support/mixer/CNetworkFilterDriver.h"
 
 using PluginsFilters::CNetMixer;
 using namespace Vesk::Audio::DSP;
@@ -53,6 +55,7 @@ struct Driven {
     }
     void Process()
     {
+        block.data.midiOutput = &midiOut;
         block.ResetOutputs();
         mixer.Process(block.data);
     }
@@ -60,6 +63,7 @@ struct Driven {
     CNetMixer mixer;
     StripFilterTest::Block block;
     CFilterProperties values;
+    Vesk::Audio::MIDI::CBufferMIDITarget midiOut{1024};
 };
 
 TEST(NetMixerLink, HostHearsTheNetworkLatencyOnlyWhileAllStripsAreSynced)
@@ -107,6 +111,84 @@ TEST(NetMixerLink, HostHearsTheNetworkLatencyOnlyWhileAllStripsAreSynced)
     receiving.Set("Busses", 1);
     receiving.Apply();
     EXPECT_EQ(receiving.mixer.GetReceiver(0)->GetReceivedChannelCount(), 0);
+}
+
+// A send filter of its own (MIDI on) streams notes to the plug-in mixer's B1 on 127.0.0.1.
+TEST(NetMixerLink, OnlyTheMasterClockBusPassesItsMIDI)
+{
+    Vesk::TestSupport::CTempFolder folder;
+    Vesk::TestSupport::CScopedEnvironment documents("XDG_DOCUMENTS_DIR", folder.GetPath().c_str());
+    using Vesk::Audio::DSP::Filters::CNetworkClientFilter;
+    using Vesk::Audio::DSP::Filters::CNetworkServerFilter;
+    using Vesk::TestSupport::WaitFor;
+    Driven mixer;
+    CNetworkServerFilter* receiver = mixer.mixer.GetReceiver(0);
+    receiver->SetNetworkListenAddress("127.0.0.1");
+    mixer.Set("B1 Scope", kLocalMachine);
+    mixer.Set("B1 Rcv Port", 0);
+    mixer.Set("B1 Receive", 1);
+    mixer.Set("Busses", 3);
+    mixer.Apply();
+    ASSERT_TRUE(WaitFor([&] {
+        mixer.Process();
+        return receiver->GetListeningPort() > 0 && receiver->IsServerActive();
+    }));
+    CNetworkClientFilter sender(2, false);
+    Vesk::TestSupport::CNetworkFilterDriver tx(sender, 2, 48000.0, kBlock);
+    tx.Param(CNetworkClientFilter::kScope, kLocalMachine);
+    tx.Param(CNetworkClientFilter::kPort, receiver->GetListeningPort());
+    tx.Param(CNetworkClientFilter::kSend, 1);
+    tx.Apply();
+
+    // One sender block with a note of the given pitch, then one mixer block.
+    auto step = [&](int pitch) {
+        tx.AddNote(0, static_cast<unsigned char>(pitch));
+        tx.Process();
+        mixer.midiOut.Clear();
+        mixer.Process();
+    };
+    // The notes of the given pitch that the mixer put out in the last block.
+    auto count = [&](int pitch) {
+        int found = 0;
+        for (int i = 0; i < mixer.midiOut.GetCount(); ++i)
+            found += mixer.midiOut.GetEvents().GetAt(i).GetData()[1] == pitch ? 1 : 0;
+        return found;
+    };
+    auto openBus1 = [&](int pitch, int& late) {
+        mixer.Set("Master Clock", 0); // "Bus 1"
+        mixer.Apply();
+        return WaitFor([&] {
+            step(61);
+            late += count(pitch);
+            return count(61) > 0;
+        });
+    };
+    int late = 0;
+    ASSERT_TRUE(openBus1(-1, late));
+
+    // "None", "Local" and another active bus: the notes sent meanwhile never leave the mixer
+    // while the choice holds. Notes still in the receive buffer may leave once B1 is master
+    // again, but not all of them: the others were taken and dropped.
+    constexpr int kClosedBlocks = 400;
+    struct Case {
+        const char* name;
+        int choice;
+        int pitch;
+    };
+    for (const Case& c : {Case{"None", -2, 40}, Case{"Local", -1, 41}, Case{"Bus 2", 1, 42}}) {
+        SCOPED_TRACE(c.name);
+        mixer.Set("Master Clock", c.choice);
+        mixer.Apply();
+        int leaked = 0;
+        for (int i = 0; i < kClosedBlocks; ++i) {
+            step(c.pitch);
+            leaked += count(c.pitch);
+        }
+        EXPECT_EQ(leaked, 0);
+        late = 0;
+        ASSERT_TRUE(openBus1(c.pitch, late));
+        EXPECT_LT(late, kClosedBlocks);
+    }
 }
 
 } // namespace

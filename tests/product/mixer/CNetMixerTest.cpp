@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -129,6 +130,69 @@ TEST_F(NetMixerFixture, NicknameIsSharedByEveryBus)
         }
     }
     EXPECT_EQ(nicknames, 1);
+}
+
+TEST_F(NetMixerFixture, EveryBusPublishesItsReceivedChannelNamesNamedAfterTheSendingStrips)
+{
+    const auto& infos = mixer.GetOutputStringsInfo();
+    (void)mixer.UpdateOutputData();
+    for (int n = 1; n <= 7; ++n) {
+        for (int strip = 1; strip <= 8; ++strip) {
+            const std::string name = "B" + std::to_string(n) + " Ch" + std::to_string(2 * strip - 1) + " Name";
+            int found = -1;
+            for (int i = 0; i < infos.GetCount() && found < 0; ++i)
+                found = name == infos.GetAt(i).GetName() ? i : -1;
+            ASSERT_GE(found, 0) << name;
+            const std::string expected = "IN " + std::to_string(strip);
+            EXPECT_EQ(infos.GetAt(found).GetDefault(), expected) << name;
+            const char* value = mixer.GetOutputStringsValues().GetAt(found);
+            EXPECT_EQ(std::string(value ? value : ""), expected) << name;
+        }
+    }
+}
+
+// Stereo busses on every configuration: inputs pair by pair, outputs "Master" then "Aux"; the
+// main configuration carries the widest lists and the default is one pair each way.
+TEST(NetMixer, ConfigurationsCarryStereoBussesNamedMasterAndAux)
+{
+    Vesk::TestSupport::CTempFolder folder;
+    Vesk::TestSupport::CScopedEnvironment documents("XDG_DOCUMENTS_DIR", folder.GetPath().c_str());
+    CNetMixer mixer(true, 16, 2);
+    const auto& info = mixer.GetProcessInfo();
+    auto busses = [](const Vesk::Containers::IConstVector<Vesk::Audio::DSP::IBusInfo>& list) {
+        std::vector<std::tuple<std::string, int, int>> result;
+        for (int i = 0; i < list.GetCount(); ++i)
+            result.emplace_back(list.GetAt(i).GetName(), list.GetAt(i).GetFirstChannel(), list.GetAt(i).GetChannelsCount());
+        return result;
+    };
+    using Busses = std::vector<std::tuple<std::string, int, int>>;
+    const Busses masterOnly = {{"Master", 0, 2}};
+    const Busses masterAux = {{"Master", 0, 2}, {"Aux", 2, 2}};
+
+    EXPECT_STREQ(info.GetName(), "Main");
+    EXPECT_EQ(info.GetInputs().GetCount(), 16);
+    EXPECT_EQ(info.GetOutputs().GetCount(), 4);
+    EXPECT_EQ(busses(info.GetOutputBusses()), masterAux);
+    const Busses mainInputs = busses(info.GetInputBusses());
+    ASSERT_EQ(mainInputs.size(), 8u);
+    for (int j = 0; j < 8; ++j) {
+        EXPECT_EQ(std::get<1>(mainInputs[size_t(j)]), 2 * j);
+        EXPECT_EQ(std::get<2>(mainInputs[size_t(j)]), 2);
+    }
+
+    const auto& list = info.GetIOConfigurations();
+    ASSERT_EQ(list.GetCount(), 16);
+    EXPECT_EQ(info.GetDefaultIOConfigurationIndex(), 0);
+    for (int k = 0; k < list.GetCount(); ++k) {
+        const auto& entry = list.GetAt(k);
+        const int inputs = 2 * (k % 8 + 1);
+        const int outputs = 2 * (k / 8 + 1);
+        SCOPED_TRACE(k);
+        EXPECT_EQ(entry.GetInputs().GetCount(), inputs);
+        EXPECT_EQ(entry.GetOutputs().GetCount(), outputs);
+        EXPECT_EQ(entry.GetInputBusses().GetCount(), inputs / 2);
+        EXPECT_EQ(busses(entry.GetOutputBusses()), outputs == 2 ? masterOnly : masterAux);
+    }
 }
 
 TEST_F(NetMixerFixture, SlotListRunsStripsSelfBussesMasterHolderAuxSubMixers)
