@@ -329,7 +329,10 @@ void CAudioPluginInternalsBase::BindDSPObjects(CParams& params, const COutputPar
         param.GetEndCaptureEventProvider().AddListenerRef(m_gestures.GetGestureEndedCommand());
     }
     {
+        // The preset-request timer reads the MIDI control under the state lock (processing lock
+        // first, then the state lock, as everywhere).
         std::lock_guard<System::CCriticalSection> lock(m_processingLock);
+        std::lock_guard<System::CCriticalSection> state(m_stateLock);
         m_midiControl = std::make_unique<CMIDIControl>(params, outputs != nullptr ? *outputs : m_noOutputs, m_midiController,
                                                        &m_gestureTimers);
         m_midiControl->SetProgramChangeChannel(m_programChangeChannel.load());
@@ -348,6 +351,7 @@ void CAudioPluginInternalsBase::UnbindParams()
     CParams* params = nullptr;
     {
         std::lock_guard<System::CCriticalSection> lock(m_processingLock);
+        std::lock_guard<System::CCriticalSection> state(m_stateLock);
         params = m_boundParams.exchange(nullptr);
         m_midiControl.reset();
     }
