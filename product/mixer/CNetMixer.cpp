@@ -135,6 +135,8 @@ CNetMixer::~CNetMixer()
     m_router->SetRoutingTable(nullptr);
     if (m_midiMapItem)
         m_midiMapItem->Release();
+    if (m_paramsMapItem)
+        m_paramsMapItem->Release();
     if (m_selfSlot)
         m_selfSlot->Unload();
     for (int32_t k = 0; k < kBusses; ++k) {

@@ -20,7 +20,8 @@ class CMIDIRouterClient;
 } // namespace Vesk::Audio::MIDI
 namespace Vesk::Audio::PluginHost {
 struct HostedPluginSlot;
-}
+class CParamsMappingTable;
+} // namespace Vesk::Audio::PluginHost
 namespace Vesk::Audio::DSP::Filters {
 class CCustomLumbraFilterChain;
 class CFileRecorder;
@@ -170,6 +171,12 @@ private:
     void ApplyBusSolo(const Vesk::Containers::IConstValueVector<double>& values) noexcept;
     void ApplyMasterClock(double value) noexcept;
     void ApplyMIDIMap(const Vesk::Audio::DSP::IConstFilterProperties& properties) noexcept;
+    // A new "Params Map" value replaces the one in use.
+    void ApplyParamsMap(const Vesk::Audio::DSP::IConstFilterProperties& properties) noexcept;
+    // Every changed macro control moves the slot parameters its map entry targets.
+    void ApplyMacroControls(const Vesk::Audio::DSP::IConstFilterProperties& properties) noexcept;
+    // position: 0..1 within the target's own range; a target that does not exist is skipped.
+    void DriveMacroTarget(int32_t slot, int32_t param, double position) noexcept;
     // The "Self" value goes into the mixer's own hosted-plug-in slot.
     void ApplySelf(const Vesk::Audio::DSP::IConstFilterProperties& properties) noexcept;
     void TrackTransport(const Vesk::Audio::DSP::ITransportInfo* transport) noexcept;
@@ -248,6 +255,9 @@ private:
     // the routing table it holds.
     Vesk::Audio::DSP::PropertyValueItem* m_midiMapItem = nullptr;
     const Vesk::Audio::MIDI::CMIDIRoutingTable* m_routingTable = nullptr;
+    // The "Params Map" value in use, held the same way (values are never changed once held).
+    Vesk::Audio::DSP::PropertyValueItem* m_paramsMapItem = nullptr;
+    const Vesk::Audio::PluginHost::CParamsMappingTable* m_paramsMap = nullptr;
 };
 
 } // namespace PluginsFilters

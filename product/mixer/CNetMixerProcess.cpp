@@ -134,6 +134,8 @@ void CNetMixer::ApplyProperties(const IConstFilterProperties& properties) noexce
     }
     ApplyMIDIMap(properties);
     ApplySelf(properties);
+    ApplyParamsMap(properties);
+    ApplyMacroControls(properties);
     ApplyMasterClock(values.GetAt(kMasterClock));
 }
 

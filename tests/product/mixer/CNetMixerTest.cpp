@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
@@ -13,6 +17,10 @@
 #include "audio/dsp/core/CFilterProperties.h"
 #include "audio/dsp/core/CFilterPropertiesVariations.h"
 #include "audio/midi/CMIDIRoutingTable.h"
+#include "audio/pluginhost/common/CParamsMappingTable.h"
+#include "audio/pluginhost/common/HostedPluginSlot.h"
+#include "framework/datamodel/objects/CLogPositionMapper.h"
+#include "framework/datamodel/objects/CMTCaptureParam.h"
 #include "product/mixer/CCustomLumbraFilterChain.h"
 #include "product/mixer/CLumbraSubMixer.h"
 #include "product/mixer/CNetMixer.h"
@@ -20,6 +28,7 @@
 #include "tests/support/CScopedEnvironment.h"
 #include "tests/support/CTempFolder.h"
 #include "tests/support/allocation/CAllocationCounter.h"
+#include "tests/support/plugin/CFakeHostedPlugin.h"
 
 using PluginsFilters::CNetMixer;
 
@@ -390,6 +399,222 @@ TEST_F(NetMixerControl, MIDIMapOrdersStripsThatFeedEachOther)
     EXPECT_TRUE(strips.AddChildDependency(3, 1));
 }
 
+// A hosted plug-in that publishes three parameters: "Lin" 0..10 (linear), "Freq" 20..20000
+// (logarithmic positions) and "Amount" 0..1.
+class CPublishedParamsPlugin : public Vesk::TestSupport::CFakeAudioPlugin {
+public:
+    using CParams = Vesk::Audio::Plugin::IAudioProcessor::CParamsVector;
+    using CParam = Vesk::DataModel::TICaptureObject<double, Vesk::DataModel::Objects::IConstParamInfo>;
+
+    CPublishedParamsPlugin() : CFakeAudioPlugin(2, 2)
+    {
+        using namespace Vesk::DataModel::Objects;
+        published.Add(CParamInfo(kParamContinuous, "Lin", "", "", nullptr, 0.0, 10.0, 0.0));
+        published.Add(CParamInfo(kParamContinuous, "Freq", "Hz", "", nullptr, 20.0, 20000.0, 20.0,
+                                 new CLogPositionMapper(kParamContinuous, 20.0, 20000.0)));
+        published.Add(CParamInfo(kParamContinuous, "Amount", "", "", nullptr, 0.0, 1.0, 0.0));
+    }
+    Vesk::Audio::Plugin::IAudioProcessor* GetProcessor() override { return &published; }
+
+    class CProcessor : public Vesk::TestSupport::CFakeAudioProcessor {
+    public:
+        CProcessor() : CFakeAudioProcessor(2, 2, 0) {}
+        CParams* GetParams() override { return &m_vector; }
+        const CParams* GetParams() const override { return &m_vector; }
+        void Add(const Vesk::DataModel::Objects::CParamInfo& info)
+        {
+            m_params.push_back(std::make_unique<Vesk::DataModel::Objects::CMTCaptureParam>());
+            m_params.back()->GetInfoRecord() = info;
+            untouched[m_params.size() - 1] = info.GetMin() + 0.125 * (info.GetMax() - info.GetMin());
+            m_params.back()->SetValue(untouched[m_params.size() - 1]);
+        }
+        // Where each parameter starts.
+        std::array<double, 3> untouched{};
+        Vesk::DataModel::Objects::CMTCaptureParam& Param(int index) { return *m_params[static_cast<size_t>(index)]; }
+
+    private:
+        class CVector : public CParams {
+        public:
+            explicit CVector(CProcessor& owner) : m_owner(owner) {}
+            int GetCount() const override { return static_cast<int>(m_owner.m_params.size()); }
+            const CParam& GetAt(int index) const override { return *m_owner.m_params[static_cast<size_t>(index)]; }
+            CParam& GetAt(int index) override { return *m_owner.m_params[static_cast<size_t>(index)]; }
+
+        private:
+            CProcessor& m_owner;
+        };
+        std::vector<std::unique_ptr<Vesk::DataModel::Objects::CMTCaptureParam>> m_params;
+        CVector m_vector{*this};
+    };
+
+    CProcessor published;
+};
+
+// One target of a map entry: control entry, slot, parameter, position range.
+struct MacroTarget {
+    int control;
+    int slot;
+    int param;
+    double min;
+    double max;
+};
+
+// Macro controls drive the parameters of a plug-in loaded into slot kSlot (slot kEmptySlot has
+// none) through the "Params Map" custom property.
+class NetMixerMacros : public NetMixerControl {
+protected:
+    static constexpr int kSlot = 5;
+    static constexpr int kEmptySlot = 6;
+
+    NetMixerMacros()
+    {
+        Vesk::TestSupport::CFakeSlotValue value(plugin);
+        auto* item = value.NewItem();
+        mixer.GetSlot(kSlot)->Attach(item);
+        item->Release();
+    }
+    ~NetMixerMacros() override { mixer.GetSlot(kSlot)->Unload(); }
+
+    void SetMap(const Vesk::DataModel::Objects::IDynamicPropertyValue* value)
+    {
+        const int map = mixer.GetIndices().paramsMap;
+        auto* item = value ? Vesk::Audio::DSP::CFilterProperties::NewPropertyValue(*value) : nullptr;
+        values.GetCustomPropertiesValues().SetAt(map, item);
+        if (item)
+            item->Release();
+        values.GetDirtyFlags(Vesk::Audio::DSP::kCustomPropertiesKind).GetAt(map).SetDirty();
+    }
+    void SetMap(const std::vector<MacroTarget>& targets, int entries = CNetMixer::kControls)
+    {
+        Vesk::Audio::PluginHost::CParamsMappingTable table(entries);
+        for (const MacroTarget& t : targets) {
+            auto& slot = table.GetSlot(t.control);
+            slot.Add(t.slot, t.param);
+            slot[slot.GetCount() - 1].min = t.min;
+            slot[slot.GetCount() - 1].max = t.max;
+        }
+        SetMap(&table);
+    }
+    void SetControl(int control, double value)
+    {
+        const int index = mixer.GetIndices().firstControl + control;
+        values.GetParamsValues().SetAt(index, value);
+        values.GetDirtyFlags(Vesk::Audio::DSP::kParamsKind).GetAt(index).SetDirty();
+    }
+    double Param(int index) { return plugin->published.Param(index).GetValue(); }
+    double Untouched(int index) const { return plugin->published.untouched[static_cast<size_t>(index)]; }
+    void Restore()
+    {
+        for (int p = 0; p < 3; ++p)
+            plugin->published.Param(p).SetValue(Untouched(p));
+    }
+
+    std::shared_ptr<CPublishedParamsPlugin> plugin = std::make_shared<CPublishedParamsPlugin>();
+};
+
+TEST_F(NetMixerMacros, ControlsReachTheirTargetsThroughEachParametersPositions)
+{
+    constexpr double kSame = -1.0; // the parameter keeps its starting value
+    struct Case {
+        const char* what;
+        MacroTarget target;
+        double control;
+        std::array<double, 3> expected;
+    };
+    const Case cases[] = {
+        {"linear, part of the range", {0, kSlot, 0, 0.2, 0.6}, 50.0, {4.0, kSame, kSame}},
+        {"logarithmic positions", {1, kSlot, 1, 0.0, 1.0}, 50.0, {kSame, std::sqrt(20.0 * 20000.0), kSame}},
+        {"reversed range", {2, kSlot, 0, 1.0, 0.0}, 25.0, {7.5, kSame, kSame}},
+        {"the fortieth control", {39, kSlot, 2, 0.0, 0.5}, 100.0, {kSame, kSame, 0.5}},
+        {"a control beyond its range is held in it", {3, kSlot, 2, 0.0, 1.0}, 250.0, {kSame, kSame, 1.0}},
+    };
+    for (const Case& c : cases) {
+        Restore();
+        SetMap({c.target});
+        SetControl(c.target.control, c.control);
+        Apply();
+        for (int p = 0; p < 3; ++p) {
+            const double expected = c.expected[static_cast<size_t>(p)];
+            EXPECT_NEAR(Param(p), expected == kSame ? Untouched(p) : expected, 1e-6) << c.what << ", parameter " << p;
+        }
+    }
+}
+
+TEST_F(NetMixerMacros, OnlyAChangedControlMovesItsTargetsAndANewMapRetargets)
+{
+    SetMap({{0, kSlot, 0, 0.0, 1.0}, {0, kSlot, 2, 0.0, 1.0}, {1, kSlot, 1, 0.0, 1.0}});
+    SetControl(0, 30.0);
+    Apply();
+    EXPECT_NEAR(Param(0), 3.0, 1e-9) << "one control drives every target of its entry";
+    EXPECT_NEAR(Param(2), 0.3, 1e-9);
+    EXPECT_EQ(Param(1), Untouched(1)) << "an unchanged control moves nothing";
+
+    SetMap({{0, kSlot, 2, 0.0, 0.5}});
+    Apply();
+    EXPECT_NEAR(Param(2), 0.3, 1e-9) << "a new map alone moves nothing";
+    SetControl(0, 80.0);
+    Apply();
+    EXPECT_NEAR(Param(2), 0.4, 1e-9);
+    EXPECT_NEAR(Param(0), 3.0, 1e-9) << "a target left out of the new map stays";
+
+    plugin->published.Param(2).BeginCapture();
+    SetControl(0, 20.0);
+    Apply();
+    EXPECT_NEAR(Param(2), 0.4, 1e-9) << "a parameter the user is editing stays under the user's hand";
+    plugin->published.Param(2).EndCapture();
+    SetControl(0, 40.0);
+    Apply();
+    EXPECT_NEAR(Param(2), 0.2, 1e-9);
+
+    SetMap(nullptr);
+    SetControl(0, 100.0);
+    Apply();
+    EXPECT_NEAR(Param(2), 0.2, 1e-9) << "without a map the controls move nothing";
+}
+
+// Maps come from presets and host state: whatever they name, a control change moves nothing it
+// should not and never reaches outside the slot list or a plug-in's parameters. A valid target
+// after an invalid one in the same entry still moves.
+TEST_F(NetMixerMacros, MapsNamingWhatDoesNotExistMoveNothing)
+{
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr int kBig = std::numeric_limits<int>::max();
+    struct Case {
+        const char* what;
+        std::vector<MacroTarget> targets;
+        int entries;
+    };
+    const Case cases[] = {
+        {"an empty map", {}, 0},
+        {"a negative slot", {{0, -1, 0, 0.0, 1.0}}, CNetMixer::kControls},
+        {"a slot beyond the list", {{0, kBig, 0, 0.0, 1.0}}, CNetMixer::kControls},
+        {"a slot without a plug-in", {{0, kEmptySlot, 0, 0.0, 1.0}}, CNetMixer::kControls},
+        {"a negative parameter", {{0, kSlot, -1, 0.0, 1.0}}, CNetMixer::kControls},
+        {"the parameter count", {{0, kSlot, 3, 0.0, 1.0}}, CNetMixer::kControls},
+        {"a huge parameter", {{0, kSlot, kBig, 0.0, 1.0}}, CNetMixer::kControls},
+        {"a bound that is no number", {{0, kSlot, 0, kNaN, 1.0}}, CNetMixer::kControls},
+        {"an entry past the fortieth", {{40, kSlot, 0, 0.0, 1.0}, {4000, kSlot, 0, 0.0, 1.0}}, 4001},
+    };
+    for (const Case& c : cases) {
+        SetMap(c.targets, c.entries);
+        for (int control = 0; control < CNetMixer::kControls; ++control)
+            SetControl(control, 50.0 + control);
+        Apply();
+        for (int p = 0; p < 3; ++p)
+            EXPECT_EQ(Param(p), Untouched(p)) << c.what << ", parameter " << p;
+    }
+    SetMap({{0, kEmptySlot, 0, 0.0, 1.0}, {0, kSlot, 9, 0.0, 1.0}, {0, kSlot, 1, 0.0, 1.0}});
+    SetControl(0, 100.0);
+    Apply();
+    EXPECT_NEAR(Param(1), 20000.0, 1e-6);
+
+    const Vesk::Audio::MIDI::CMIDIRoutingTable notAMap;
+    SetMap(&notAMap);
+    SetControl(0, 0.0);
+    Apply();
+    EXPECT_NEAR(Param(1), 20000.0, 1e-6) << "a value of another kind is no map";
+}
+
 // The mixer's own per-block work (its steering of the graph on every change, the latency
 // distribution, multi-core planning and MIDI delivery) allocates nothing.
 // The leaves take their short named locks: each recorder its hand-over lock, each receive
@@ -406,6 +631,22 @@ TEST_F(NetMixerFixture, BlocksWithSteeringChangesAllocateNothing)
     for (int kind : {Vesk::Audio::DSP::kStringsKind, Vesk::Audio::DSP::kCustomPropertiesKind})
         for (int i = 0; i < values.GetDirtyFlags(kind).GetCount(); ++i)
             values.GetDirtyFlags(kind).GetAt(i).ClearDirty();
+    // Macro controls move a plug-in's parameter in a slot the blocks do not run (an inactive
+    // sub-mixer strip's), past targets that do not exist.
+    auto plugin = std::make_shared<CPublishedParamsPlugin>();
+    auto* slotValue = Vesk::TestSupport::CFakeSlotValue(plugin).NewItem();
+    mixer.GetSlot(CNetMixer::kFirstSubMixerSlot)->Attach(slotValue);
+    slotValue->Release();
+    Vesk::Audio::PluginHost::CParamsMappingTable table(CNetMixer::kControls);
+    table.GetSlot(0).Add(-1, 0);
+    table.GetSlot(0).Add(0, 0);
+    table.GetSlot(0).Add(CNetMixer::kFirstSubMixerSlot, 7);
+    table.GetSlot(0).Add(CNetMixer::kFirstSubMixerSlot, 1);
+    table.GetSlot(39).Add(CNetMixer::kFirstSubMixerSlot, 0);
+    auto* map = Vesk::Audio::DSP::CFilterProperties::NewPropertyValue(table);
+    values.GetCustomPropertiesValues().SetAt(mixer.GetIndices().paramsMap, map);
+    map->Release();
+    values.GetDirtyFlags(Vesk::Audio::DSP::kCustomPropertiesKind).GetAt(mixer.GetIndices().paramsMap).SetDirty();
     mixer.SetInputProperties(values);
     Vesk::Audio::DSP::CFilterPropertiesVariations changes;
     changes.SetupForFilter(mixer, 2);
@@ -420,7 +661,8 @@ TEST_F(NetMixerFixture, BlocksWithSteeringChangesAllocateNothing)
     const std::vector<std::pair<std::string, std::vector<double>>> steering = {
         {"Inputs", {8, 3}},           {"Busses", {8, 2}},       {"IN2 Solo", {1, 0}},     {"B1 Solo", {0, 1}},
         {"IN1 Timing", {1, 0}},       {"Latency Comp", {1, 0}}, {"Multicore", {1, 0}},    {"Master Clock", {0, -2}},
-        {"B1 Send Multi Ch", {1, 0}}, {"Aux", {1, 0}},          {"B1 Send Clock", {1, 3}}};
+        {"B1 Send Multi Ch", {1, 0}}, {"Aux", {1, 0}},          {"B1 Send Clock", {1, 3}},
+        {"Control 01", {20, 70}},     {"Control 40", {90, 10}}};
     auto block_ = [&](int b) {
         for (const auto& [name, choices] : steering) {
             const int index = Find(name);
@@ -441,6 +683,7 @@ TEST_F(NetMixerFixture, BlocksWithSteeringChangesAllocateNothing)
         block_(b);
     EXPECT_EQ(counter.GetCount(), 0u);
     EXPECT_EQ(counter.GetFreeCount(), 0u);
+    EXPECT_NEAR(plugin->published.Param(1).GetValue(), std::pow(1000.0, 0.7) * 20.0, 1e-6) << "the last block moved it";
     // With "Multicore" on, each section's join may sleep once its spin runs out (a loaded
     // machine): at most once a block for each of the three sections and seven sub-mixers.
     EXPECT_LE(counter.GetWaitCount(), 6u * 10u);
@@ -451,6 +694,7 @@ TEST_F(NetMixerFixture, BlocksWithSteeringChangesAllocateNothing)
     // that task's lock: at most once per section in each of the three blocks with "Multicore" on.
     constexpr std::size_t kSections = 3 + 7;
     EXPECT_LE(counter.GetLockCount(), 6 * kLocksPerBlock + counter.GetWaitCount() + 3 * kSections);
+    mixer.GetSlot(CNetMixer::kFirstSubMixerSlot)->Unload();
 }
 
 } // namespace
