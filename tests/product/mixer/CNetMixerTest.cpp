@@ -599,6 +599,7 @@ TEST_F(NetMixerMacros, MapsNamingWhatDoesNotExistMoveNothing)
         SetMap(c.targets, c.entries);
         for (int control = 0; control < CNetMixer::kControls; ++control)
             SetControl(control, 50.0 + control);
+        Set("Aux", 1.0); // the parameter right after the fortieth control changes as well
         Apply();
         for (int p = 0; p < 3; ++p)
             EXPECT_EQ(Param(p), Untouched(p)) << c.what << ", parameter " << p;
