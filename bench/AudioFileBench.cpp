@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -20,14 +21,28 @@ constexpr int kRate = 48000;
 constexpr int kChannels = 2;
 constexpr sf_count_t kFrames = 60 * kRate;
 
-// The file lives in the temporary folder for the program's run.
-const std::string& BenchFile()
-{
-    static const std::string path = [] {
-        char folder[] = "/tmp/lumbra-bench-XXXXXX";
-        if (mkdtemp(folder) == nullptr)
+// The file lives in a temporary folder for the program's run; the folder goes at exit.
+struct CBenchFolder {
+    std::string folder;
+    std::string file;
+
+    CBenchFolder()
+    {
+        char pattern[] = "/tmp/lumbra-bench-XXXXXX";
+        if (mkdtemp(pattern) == nullptr)
             std::abort();
-        std::string file = std::string(folder) + "/minute.wav";
+        folder = pattern;
+        file = folder + "/minute.wav";
+        WriteMinute();
+    }
+    ~CBenchFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+
+    void WriteMinute() const
+    {
         SF_INFO info{};
         info.channels = kChannels;
         info.samplerate = kRate;
@@ -41,9 +56,13 @@ const std::string& BenchFile()
         if (sf_writef_float(out, samples.data(), kFrames) != kFrames)
             std::abort();
         sf_close(out);
-        return file;
-    }();
-    return path;
+    }
+};
+
+const std::string& BenchFile()
+{
+    static const CBenchFolder folder;
+    return folder.file;
 }
 
 void LoadAudioFile(benchmark::State& state)
