@@ -156,8 +156,8 @@ struct PitchBenderEngine {
 // increments). Returns false, touching nothing, when the streams do not cover the counts;
 // orders receives the number of ramp orders taken (at most two).
 template <class Filter>
-bool PrepareBlockProcessing(TChannelWorkArrays<double>& work, Filter& filter, const CProcessData& data,
-                            int32_t inputs, int32_t outputs, int& orders)
+bool PrepareBlockProcessing(TChannelWorkArrays<double>& work, Filter& filter, const CProcessData& data, int32_t inputs,
+                            int32_t outputs, int& orders)
 {
     orders = 0;
     if (!SampleFrame::HasStreams(data, inputs, outputs))

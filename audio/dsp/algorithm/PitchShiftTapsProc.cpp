@@ -31,8 +31,7 @@ double Hann(double x)
 }
 
 // The delayed input at a fractional delay d (>= 0) behind write position pos.
-inline double ReadInterpolated(const Core::TCircularBuffer<double>& line, int32_t pos, double d, int32_t& n,
-                               double& w)
+inline double ReadInterpolated(const Core::TCircularBuffer<double>& line, int32_t pos, double d, int32_t& n, double& w)
 {
     n = static_cast<int32_t>(d) + 1;
     w = static_cast<double>(n) - d;

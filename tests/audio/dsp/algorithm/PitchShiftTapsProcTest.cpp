@@ -1,5 +1,5 @@
-#include "audio/dsp/algorithm/OversamplerProc.h"
 #include "audio/dsp/algorithm/PitchShiftTapsProc.h"
+#include "audio/dsp/algorithm/OversamplerProc.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +72,7 @@ TEST(PitchShiftTapsProcTest, SetModeTable)
         {PitchShiftTapsProc::kRegular, false, 1, 200.0, 0.5, 0.5},
         {PitchShiftTapsProc::kSmooth, true, 2, 300.0, 0.5, 0.5}, // 3/2
         {PitchShiftTapsProc::kFast, true, 1, 200.0, 0.25, 0.75}, // 2/3
-        {7, false, 1, 200.0, 0.5, 0.5},                           // out of range: Regular
+        {7, false, 1, 200.0, 0.5, 0.5},                          // out of range: Regular
         {-1, false, 1, 200.0, 0.5, 0.5},
         {PitchShiftTapsProc::kSmooth, true, 2, 300.0, 0.5, 0.5},
         {PitchShiftTapsProc::kSmooth, false, 2, 300.0, 0.5, 0.5},
@@ -150,8 +150,7 @@ TEST(PitchShiftTapsProcTest, OctaveUpDoublesTheFrequency)
         std::vector<double> out;
         for (int n = 0; n < 9600; ++n) {
             const double in = std::sin(2 * std::numbers::pi * 441.0 * n / kRate);
-            const double y =
-                oversampler.ProcessOversampled(in, 0, stages, [&](double& s) { taps.ProcessSample(state, s); });
+            const double y = oversampler.ProcessOversampled(in, 0, stages, [&](double& s) { taps.ProcessSample(state, s); });
             if (n >= 4000)
                 out.push_back(y);
         }
