@@ -190,6 +190,7 @@ std::size_t RowIndex(const char* effectName)
 
 TEST(BuiltInEffectsRegistry, PitchRowsHaveTheirIdsAndPlaces)
 {
+    (void)Registered();
     const auto rows = GetBuiltInEffectRows();
     const struct {
         const char* name;
