@@ -1,5 +1,15 @@
 #pragma once
 
+// What the pitch-shifting effects share around the rotating-tap voice (PitchShiftTapsProc):
+// - PitchShifterValues / PitchBenderValues: the processing-value records (record 0 the values,
+//   records 1 and 2 the per-sample steps of a ramped block);
+// - PitchShifterEngine / PitchBenderEngine: voices, lines and oversampler of the two effects;
+// - SwitchAntialias, ModeFromParam, VoiceTail: the "Antialias" switch, the "Mode" value and the
+//   tail, the same for every shifting effect;
+// - PrepareBlockProcessing, AdvanceRecords, ProcessRampedFrames and the two block routines: the
+//   sample-accurate block procedure (streams checked, start properties, ramp records, frames).
+// None of it locks; only the engines' Setup allocates.
+
 #include <cmath>
 #include <cstdint>
 #include <vector>

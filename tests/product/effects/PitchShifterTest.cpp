@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "audio/dsp/core/CFilterPropertiesVariations.h"
 #include "audio/dsp/core/CParamsValues.h"
 #include "product/effects/CSimplePitchShifter.h"
+#include "tests/audio/dsp/filters/FilterTestBlock.h"
 #include "tests/support/SignalReferences.h"
 #include "tests/support/dsp/CFilterHarness.h"
 
@@ -204,6 +206,29 @@ TEST(PitchShifterTest, RampSetOfAnotherSizeLeavesItsRecordUnchanged)
     EXPECT_DOUBLE_EQ(record.mix, 0.02);
     EXPECT_DOUBLE_EQ(shifter.GetEngine().values[2].gain, 1.0); // never filled: steps by nothing
     EXPECT_DOUBLE_EQ(shifter.GetEngine().values[2].mix, 0.0);
+}
+
+// A block with fewer output streams than the set-up's channels is left alone: nothing written,
+// neither its start nor its end properties applied.
+TEST(PitchShifterTest, BlockWithTooFewStreamsIsNotProcessed)
+{
+    CSimplePitchShifter shifter(2);
+    CFilterHarness harness(shifter, kRate, kBlock, 2);
+    harness.SetParams(Params{.shift = 7.0}.Values());
+    CFilterPropertiesVariations ramp;
+    ramp.InitForFilter(shifter, 2);
+    const std::vector<double> end = Params{.shift = -7.0, .compensate = 1.0}.Values();
+    for (int i = 0; i < CSimplePitchShifter::kParamsCount; ++i) {
+        ramp.GetEnd().GetParamsValues().SetAt(i, end[static_cast<std::size_t>(i)]);
+        ramp.GetEnd().GetDirtyFlags(kParamsKind).GetAt(i).SetDirty();
+    }
+    (void)ramp.ComputeRamps(kBlock, nullptr, nullptr);
+    LumbraTest::CFilterTestBlock block(2, 1, kBlock);
+    block.data.variations = &ramp;
+    shifter.Process(block.data);
+    EXPECT_EQ(block.out[0], std::vector<float>(kBlock, -7.0f));
+    EXPECT_EQ(shifter.GetLatency(), 0);
+    EXPECT_DOUBLE_EQ(shifter.GetEngine().values[0].shift, 7.0);
 }
 
 // Values out of every range reach no integer conversion and no read outside the lines.
