@@ -1,5 +1,6 @@
-// Clones of the rotator, the swoop wah, the frequency shifter and the reverb continue exactly
-// where their originals stand: delay lines, filter memories, LFO tables and phases, glides.
+// Clones of the rotator, the swoop wah, the frequency and pitch shifters, the pitch bender and
+// the reverb continue exactly where their originals stand: delay lines, filter memories, LFO
+// tables and phases, glides.
 
 #include <gtest/gtest.h>
 
@@ -8,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "product/effects/CPitchBender.h"
 #include "product/effects/CRotator.h"
 #include "product/effects/CSimpleFDNReverb.h"
 #include "product/effects/CSimpleFrequencyShifter.h"
+#include "product/effects/CSimplePitchShifter.h"
 #include "product/effects/CSwoopWah.h"
 #include "tests/support/dsp/CFilterHarness.h"
 
@@ -58,7 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
                     CloneCase{"SwoopWahAuto", [] { return new CSwoopWah(2); }, {0, 0,    20, 1,  80, 50, 10, 500, 400, 1, 12,
                                                                                 0, 2200, 1,  12, 0,  0,  2,  13,  0,   0, 0}},
                     CloneCase{"FrequencyShifter", [] { return new CSimpleFrequencyShifter(2); }, {0, -150, 50, 80, 0}},
-                    CloneCase{"Reverb", [] { return new CSimpleFDNReverb(2); }, {2, 20, 2, 50, 100, 8000, 100, 30, 0}}),
+                    CloneCase{"Reverb", [] { return new CSimpleFDNReverb(2); }, {2, 20, 2, 50, 100, 8000, 100, 30, 0}},
+                    CloneCase{"PitchShifter", [] { return new CSimplePitchShifter(2); }, {5, 20, 40, 70, 1, 1, 2, -3}},
+                    CloneCase{"PitchBender", [] { return new CPitchBender(2); }, {40, -7, 9, 60, 25, 0}}),
     [](const testing::TestParamInfo<CloneCase>& info) { return std::string(info.param.label); });
 
 } // namespace

@@ -27,6 +27,7 @@
 #include "product/effects/CMicroEQ.h"
 #include "product/effects/CMultiTapDelay.h"
 #include "product/effects/CPhaseFlipFilter.h"
+#include "product/effects/CPitchBender.h"
 #include "product/effects/CResonantHighPassFilter.h"
 #include "product/effects/CResonantLowPassFilter.h"
 #include "product/effects/CRotator.h"
@@ -39,6 +40,7 @@
 #include "product/effects/CSimpleFrequencyShifter.h"
 #include "product/effects/CSimpleGate.h"
 #include "product/effects/CSimpleMultiModeFilter.h"
+#include "product/effects/CSimplePitchShifter.h"
 #include "product/effects/CSimplePhaser.h"
 #include "product/effects/CSimpleStereoStrip.h"
 #include "product/effects/CSimpleTremolo.h"
@@ -121,7 +123,9 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"SweepFilter", [] { return new CSimpleAutoFilter(CSimpleAutoFilter::Config{2}); }},
         Row{"Rotator", [] { return new CRotator(CRotator::Config{2}); }}, Row{"SwoopWah", [] { return new CSwoopWah(2); }},
         Row{"FrequencyShifter", [] { return new CSimpleFrequencyShifter(2); }},
-        Row{"Reverb", [] { return new CSimpleFDNReverb(2); }}),
+        Row{"Reverb", [] { return new CSimpleFDNReverb(2); }},
+        Row{"PitchShifter", [] { return new CSimplePitchShifter(2); }},
+        Row{"PitchBender", [] { return new CPitchBender(2); }}),
     [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.label); });
 
 // Blocks at 100 % take the level's copy path, and the bit crusher runs every stage with its
