@@ -41,13 +41,10 @@ const CBaseCoreDSPFilter::ParamInfos& PlayerParams()
         items[0] = CParamInfo(kParamContinuous, "Trim", "dB", "", Format("%+.1f"), -20.0, 20.0, 0.0);
         items[1] = CParamInfo(kParamContinuous, "Mix", "%", "", Format("%.0f"), 0.0, 100.0, 100.0);
         items[2] = CParamInfo(kParamTrigger, "Toggle Play", "", "", Format("%.0f"), 0.0, 1.0, 0.0, nullptr, &notPersistent);
-        items[3] = CParamInfo(kParamInteger, "Sync", "", "", new CEnumToText("No;Playback;Play & Pos.", 0, false), 0.0,
-                              2.0, 0.0);
+        items[3] = CParamInfo(kParamInteger, "Sync", "", "", new CEnumToText("No;Playback;Play & Pos.", 0, false), 0.0, 2.0, 0.0);
         items[4] = CParamInfo(kParamBoolean, "Loop", "", "", new CEnumToText("No;Yes", 0, false), 0.0, 1.0, 0.0);
-        items[5] = CParamInfo(kParamContinuous, "Play From", "%", "", Format("%.0f"), 0.0, 100.0, 0.0, nullptr,
-                              &notPersistent);
-        items[6] = CParamInfo(kParamInteger, "Restart Trigger", "", "", Format("%.0f"), 0.0, 999.0, 0.0, nullptr,
-                              &notPersistent);
+        items[5] = CParamInfo(kParamContinuous, "Play From", "%", "", Format("%.0f"), 0.0, 100.0, 0.0, nullptr, &notPersistent);
+        items[6] = CParamInfo(kParamInteger, "Restart Trigger", "", "", Format("%.0f"), 0.0, 999.0, 0.0, nullptr, &notPersistent);
         return list;
     }();
     return infos;
@@ -59,8 +56,8 @@ const CBaseCoreDSPFilter::ParamInfos& PlayerOutputs()
         CBaseCoreDSPFilter::ParamInfos list;
         auto& items = list.GetVector();
         items.SetCount(2, true);
-        items[0] = CParamInfo(kParamInteger, "Status", "", "", new CEnumToText("No Audio;Loading;Paused;Playing", 0, false),
-                              0.0, 3.0, 0.0);
+        items[0] = CParamInfo(kParamInteger, "Status", "", "", new CEnumToText("No Audio;Loading;Paused;Playing", 0, false), 0.0,
+                              3.0, 0.0);
         items[1] = CParamInfo(kParamContinuous, "Play Head", "%", "", nullptr, 0.0, 100.0, 0.0);
         return list;
     }();
@@ -103,7 +100,8 @@ void CAudioPlayer::CInfoText::Set(const char* text) noexcept
 }
 
 CAudioPlayer::CAudioPlayer(int32_t channels)
-    : m_processInfo(CProcessInfo::CreateForChannels(channels)), m_work(channels, channels), m_command(this, &CAudioPlayer::LoadFile)
+    : m_processInfo(CProcessInfo::CreateForChannels(channels)), m_work(channels, channels),
+      m_command(this, &CAudioPlayer::LoadFile)
 {
     InitInfos();
 }

@@ -76,8 +76,7 @@ CLoadedAudio* CAudioPlayer::BuildRecord(const char* storedPath) const
     PickChannels(*record, *record->data, m_outputsCount);
 
     const double fileRate = record->data->GetSampleRate();
-    if (m_sampleRate != fileRate && fileRate != 0.0 && m_sampleRate > 0.0 && record->length != 0 &&
-        record->channelsCount > 0) {
+    if (m_sampleRate != fileRate && fileRate != 0.0 && m_sampleRate > 0.0 && record->length != 0 && record->channelsCount > 0) {
         record->ratio = m_sampleRate / fileRate;
         record->resampler = std::make_unique<CResampler>();
         InitResampler(*record->resampler, record->channelsCount, kResamplerQuality);

@@ -66,8 +66,7 @@ void CAudioPlayer::FollowTransport(const ITransportInfo& transport) noexcept
     }
     const int64_t position = transport.GetSamplePosition();
     const int64_t length = GetLength();
-    if (mode == kSyncPlayAndPosition && (position != m_lastTransportPosition || !m_synced) && !m_loading.load() &&
-        length != 0) {
+    if (mode == kSyncPlayAndPosition && (position != m_lastTransportPosition || !m_synced) && !m_loading.load() && length != 0) {
         const double ratio = m_audio->ratio;
         int64_t file = position;
         if (ratio != 0.0)

@@ -71,8 +71,7 @@ bool HasAudioFileExtension(const char* path)
     return false;
 }
 
-bool ResolveAudioFilePathIn(const char* path, const char* documentsFolder, Core::CCharString& resolved,
-                            Core::IMessageLog* log)
+bool ResolveAudioFilePathIn(const char* path, const char* documentsFolder, Core::CCharString& resolved, Core::IMessageLog* log)
 {
     resolved.SetString("");
     if (path == nullptr || *path == '\0')

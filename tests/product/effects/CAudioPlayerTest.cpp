@@ -25,8 +25,8 @@
 #include "tests/support/dsp/CTestTransport.h"
 
 using namespace Vesk::Audio::DSP;
-using Vesk::Audio::DSP::Filters::CAudioPlayer;
 using StripFilterTest::Block;
+using Vesk::Audio::DSP::Filters::CAudioPlayer;
 using Vesk::TestSupport::CScopedEnvironment;
 using Vesk::TestSupport::CTempFolder;
 using Vesk::TestSupport::CTestTransport;
@@ -89,8 +89,7 @@ protected:
         player.Setup(setup, rate);
     }
 
-    static void Apply(CAudioPlayer& player, const Params& p, bool toggle = false,
-                      std::optional<std::string> path = std::nullopt)
+    static void Apply(CAudioPlayer& player, const Params& p, bool toggle = false, std::optional<std::string> path = std::nullopt)
     {
         auto properties = StripFilterTest::MakeParams(player, {p.trim, p.mix, 0.0, p.sync, p.loop, p.playFrom, p.restart});
         if (!toggle)
@@ -212,9 +211,9 @@ TEST_F(AudioPlayerTest, PlayAndPositionSyncMapsTheTransportThroughTheRateRatio)
         int64_t expected;
     };
     const Case cases[] = {
-        {96000.0, 100000, 0.0, 96000, 48000},           // ratio 2
-        {48000.0, 480000, 1.0, 25 * 48000, 5 * 48000},  // 25 s into a looping 10 s file
-        {48000.0, 1000, 0.0, 5000, 0},                  // past the end: stopped at the start
+        {96000.0, 100000, 0.0, 96000, 48000},          // ratio 2
+        {48000.0, 480000, 1.0, 25 * 48000, 5 * 48000}, // 25 s into a looping 10 s file
+        {48000.0, 1000, 0.0, 5000, 0},                 // past the end: stopped at the start
     };
     WriteWav(m_documents + "/sync.wav", 1, 480000, 48000, Ramp, nullptr);
     WriteWav(m_documents + "/short.wav", 1, 100000, 48000, Ramp, nullptr);
@@ -233,6 +232,31 @@ TEST_F(AudioPlayerTest, PlayAndPositionSyncMapsTheTransportThroughTheRateRatio)
         EXPECT_EQ(player.GetPosition(), c.expected) << c.transport;
         EXPECT_FALSE(player.IsPlaying());
     }
+}
+
+TEST_F(AudioPlayerTest, ANegativeTransportPositionDelaysTheStartAndBypassRewinds)
+{
+    WriteWav(m_documents + "/tone.wav", 1, 100, 48000, Ramp, nullptr);
+    CAudioPlayer player(1);
+    SetUp(player, 48000.0, false, 1);
+    Apply(player, {.sync = 2.0}, false, "tone.wav");
+    ASSERT_EQ(AwaitLoad(player), CAudioPlayer::kPaused);
+    CTestTransport transport(-10);
+    Block block(1, 1, kBlock);
+    block.in[0].assign(kBlock, 0.5f);
+    block.data.transport = &transport;
+    player.Process(block.data);
+    EXPECT_EQ(block.out[0][9], 0.0f);
+    EXPECT_FLOAT_EQ(block.out[0][10], Ramp(0, 0));
+    EXPECT_EQ(player.GetPosition(), kBlock - 10);
+
+    // Without sync, leaving bypass plays from the start.
+    Apply(player, {.sync = 0.0});
+    player.SetBypassed(true);
+    EXPECT_EQ(Status(player), CAudioPlayer::kPaused);
+    player.SetBypassed(false);
+    EXPECT_EQ(Status(player), CAudioPlayer::kPlaying);
+    EXPECT_EQ(player.GetPosition(), 0);
 }
 
 TEST_F(AudioPlayerTest, ASampleRateChangeDropsTheFileUntilThePathIsApplied)

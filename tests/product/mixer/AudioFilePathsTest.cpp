@@ -94,16 +94,14 @@ TEST(AudioFilePaths, LoadersOpenOnlyWhatTheRuleAccepts)
         bool loads;
     };
     const Case cases[] = {
-        {"IR/hall.wav", true},
-        {documents + "/IR/hall.wav", true},
-        {"../outside.wav", false},
-        {"IR/../../outside.wav", false},
+        {"IR/hall.wav", true},  {documents + "/IR/hall.wav", true}, {"../outside.wav", false}, {"IR/../../outside.wav", false},
         {"IR/hall.dat", false},
     };
     Vesk::Audio::CAudioFilePropertyLoader resampling;
     Vesk::Audio::CAudioFilePropertyLoaderNoResample fixed;
     for (const Case& c : cases) {
-        for (Vesk::Audio::CAudioFilePropertyLoader* loader : {&resampling, static_cast<Vesk::Audio::CAudioFilePropertyLoader*>(&fixed)}) {
+        for (Vesk::Audio::CAudioFilePropertyLoader* loader :
+             {&resampling, static_cast<Vesk::Audio::CAudioFilePropertyLoader*>(&fixed)}) {
             std::unique_ptr<Vesk::DataModel::Objects::IDynamicPropertyValue> value(loader->Load(c.path.c_str()));
             EXPECT_EQ(value != nullptr, c.loads) << c.path;
         }
