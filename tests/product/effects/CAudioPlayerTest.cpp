@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -199,6 +200,70 @@ TEST_F(AudioPlayerTest, RestartsFromPlayFromAndTogglesOnlyWithoutSync)
     EXPECT_EQ(Status(player), CAudioPlayer::kPlaying);
     EXPECT_FLOAT_EQ(block.out[0][0], Ramp(0, 500));
     EXPECT_FLOAT_EQ(block.out[1][0], Ramp(0, 500));
+}
+
+TEST_F(AudioPlayerTest, FileChannelsMeetSlotChannels)
+{
+    struct Case {
+        int fileChannels;
+        int slotChannels;
+    };
+    const auto sample = [](int c, int k) { return static_cast<float>((c + 1) * 0.1 + k * 0.0001); };
+    for (const Case c : {Case{1, 2}, Case{4, 2}, Case{2, 4}}) {
+        const std::string name = "ch" + std::to_string(c.fileChannels) + ".wav";
+        WriteWav(m_documents + "/" + name, c.fileChannels, 200, 48000, sample, nullptr);
+        CAudioPlayer player(c.slotChannels);
+        SetUp(player, 48000.0, false, c.slotChannels);
+        Apply(player, {.mix = 50.0}, false, name);
+        ASSERT_EQ(AwaitLoad(player), CAudioPlayer::kPaused);
+        Apply(player, {.mix = 50.0}, true);
+        Block block(c.slotChannels, c.slotChannels, kBlock);
+        for (auto& channel : block.in)
+            channel.assign(kBlock, 0.5f);
+        player.Process(block.data);
+        for (int out = 0; out < c.slotChannels; ++out) {
+            const int source = c.fileChannels == 1 ? 0 : out;
+            const float expected = out < c.fileChannels || c.fileChannels == 1 ? 0.25f + 0.5f * sample(source, 3) : 0.25f;
+            EXPECT_NEAR(block.out[out][3], expected, 1e-6) << c.fileChannels << " into " << c.slotChannels << ", " << out;
+        }
+    }
+}
+
+TEST_F(AudioPlayerTest, TrimAndMixRampSampleBySample)
+{
+    WriteWav(m_documents + "/tone.wav", 1, 200, 48000, Ramp, nullptr);
+    CAudioPlayer player(1);
+    SetUp(player, 48000.0, false, 1);
+    Apply(player, {.trim = -6.0, .mix = 0.0}, false, "tone.wav");
+    ASSERT_EQ(AwaitLoad(player), CAudioPlayer::kPaused);
+    Apply(player, {.trim = -6.0, .mix = 0.0}, true);
+
+    const double trimStep = 6.0 / kBlock;
+    const double mixStep = 100.0 / kBlock;
+    CFilterPropertiesVariations variations;
+    variations.SetupForFilter(player, 2);
+    for (CFilterProperties* set : {&variations.GetStart(), &variations.GetEnd()}) {
+        const bool end = set == &variations.GetEnd();
+        set->GetParamsValues().SetAt(CAudioPlayer::kTrim, end ? 0.0 : -6.0);
+        set->GetParamsValues().SetAt(CAudioPlayer::kMix, end ? 100.0 : 0.0);
+        set->GetDirtyFlags(kParamsKind).GetAt(CAudioPlayer::kTrim).SetDirty();
+        set->GetDirtyFlags(kParamsKind).GetAt(CAudioPlayer::kMix).SetDirty();
+    }
+    auto& orders = variations.GetRampRatesCollection(kParamsKind).GetVector();
+    orders.SetCount(1, false);
+    orders[0].SetCount(CAudioPlayer::kParamsCount);
+    orders[0].SetAt(CAudioPlayer::kTrim, trimStep);
+    orders[0].SetAt(CAudioPlayer::kMix, mixStep);
+
+    Block block(1, 1, kBlock);
+    block.in[0].assign(kBlock, 0.5f);
+    block.data.variations = &variations;
+    player.Process(block.data);
+    for (int k = 0; k < kBlock; k += 9) {
+        const double trim = std::pow(10.0, (-6.0 + k * trimStep) / 20.0);
+        const double mix = k * mixStep * 0.01;
+        EXPECT_NEAR(block.out[0][k], 0.5 + mix * (trim * Ramp(0, k) - 0.5), 1e-5) << k;
+    }
 }
 
 TEST_F(AudioPlayerTest, PlayAndPositionSyncMapsTheTransportThroughTheRateRatio)
