@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sndfile.h>
@@ -429,6 +431,32 @@ TEST_F(AudioPlayerTest, PlayingResampledBlocksAndTakingAFileOverAllocateNothing)
     EXPECT_EQ(counter.GetFreeCount(), 0u);
     EXPECT_EQ(Info(player), "b");
     EXPECT_TRUE(player.IsPlaying());
+}
+
+TEST_F(AudioPlayerTest, PropertiesAppliedOnAnotherThreadReachTheBlocksWhole)
+{
+    WriteWav(m_documents + "/tone.wav", 1, 1000, 48000, Ramp, nullptr);
+    CAudioPlayer player(1);
+    SetUp(player, 48000.0, false, 1);
+    Apply(player, {.loop = 1.0}, false, "tone.wav");
+    ASSERT_EQ(AwaitLoad(player), CAudioPlayer::kPaused);
+    std::atomic<bool> done{false};
+    std::thread setter([&] {
+        for (int i = 1; i <= 200; ++i)
+            Apply(player, {.mix = static_cast<double>(i % 100), .loop = 1.0, .restart = static_cast<double>(i)}, true);
+        done.store(true);
+    });
+    Block block(1, 1, kBlock);
+    block.in[0].assign(kBlock, 0.5f);
+    while (!done.load()) {
+        player.Process(block.data);
+        (void)player.UpdateOutputParams();
+    }
+    setter.join();
+    // An even number of toggles: paused again, wherever the last restart left the play head.
+    EXPECT_EQ(Status(player), CAudioPlayer::kPaused);
+    EXPECT_GE(player.GetPosition(), 0);
+    EXPECT_LT(player.GetPosition(), 1000);
 }
 
 TEST_F(AudioPlayerTest, AClonePlaysWhatItsOwnPropertiesLoad)
