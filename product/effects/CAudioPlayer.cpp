@@ -160,7 +160,7 @@ void CAudioPlayer::ApplyParams(const Containers::IConstValueVector<double>& valu
     m_trimGain.store(Math::FunctionsLibrary::FromdB(values.GetAt(kTrim)));
     m_mix.store(values.GetAt(kMix) * 0.01);
     const double sync = values.GetAt(kSync);
-    const int32_t mode = static_cast<int32_t>(std::clamp(std::round(sync), 0.0, 2.0));
+    const int32_t mode = std::isfinite(sync) ? static_cast<int32_t>(std::clamp(std::round(sync), 0.0, 2.0)) : kSyncNo;
     if (mode != m_syncMode.load()) {
         m_syncMode.store(mode);
         m_syncReset.store(true);

@@ -73,8 +73,8 @@ public:
     // Audio thread: takes a newly loaded file over, if any.
     void TakeLoadedAudio() noexcept;
 
-    // The pool that runs the loads (the background pool when null); the pool must outlive the
-    // player's use of it, or the player must load offline, which runs loads itself when needed.
+    // The pool that runs the loads (the background pool when null). Once the pool is gone, loads
+    // run only offline, on the thread that applies the path.
     // Set-up only (not while processing).
     void SetWorkerPool(System::CWorkerThreadsPool* pool) { m_pool = pool; }
     // The hand-over lock, for tests that hold a load back.
@@ -120,7 +120,8 @@ private:
     void FollowTransport(const ITransportInfo& transport) noexcept;
     void ProcessFrames(const CProcessData& data) noexcept;
     void ProcessFrame(double* frame) noexcept;
-    double ReadPlayerSamples(int64_t position) noexcept;
+    // The file's frame at position into the player samples; returns the frames it used.
+    int64_t ReadPlayerSamples(int64_t position) noexcept;
     void AdvancePosition(int64_t advance) noexcept;
     void SetRampSteps(const IConstFilterPropertiesVariations& variations, int orders) noexcept;
     void StartWorker();

@@ -117,13 +117,13 @@ void CAudioPlayer::ProcessFrames(const CProcessData& data) noexcept
         SetInputProperties(data.variations->GetEndProperties());
 }
 
-double CAudioPlayer::ReadPlayerSamples(int64_t position) noexcept
+int64_t CAudioPlayer::ReadPlayerSamples(int64_t position) noexcept
 {
     const CLoadedAudio& audio = *m_audio;
     if (!audio.resampler) {
         for (int32_t c = 0; c < m_activeChannels; ++c)
             m_playerSamples[c] = audio.channels[c] != nullptr ? audio.channels[c][position] : 0.0;
-        return 1.0;
+        return 1;
     }
     std::array<const float*, kMaxChannels> inputs{};
     std::array<float, kMaxChannels> outputs{};
@@ -140,7 +140,7 @@ double CAudioPlayer::ReadPlayerSamples(int64_t position) noexcept
                                       audio.ratio, used);
     for (int32_t c = 0; c < m_activeChannels; ++c)
         m_playerSamples[c] = outputs[c];
-    return static_cast<double>(used);
+    return used;
 }
 
 void CAudioPlayer::ProcessFrame(double* frame) noexcept
@@ -150,7 +150,7 @@ void CAudioPlayer::ProcessFrame(double* frame) noexcept
     int64_t advance = 1;
     std::fill(m_playerSamples.begin(), m_playerSamples.end(), 0.0);
     if (running && length != 0 && m_position >= 0 && m_position < length)
-        advance = static_cast<int64_t>(ReadPlayerSamples(m_position));
+        advance = ReadPlayerSamples(m_position);
     const double trim = m_ramp[0][0];
     const double mix = m_ramp[0][1];
     for (int32_t c = 0; c < m_outputsCount; ++c) {
