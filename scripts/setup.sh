@@ -19,6 +19,8 @@ packages=(
   libminiupnpc-dev
   # audio files: reads WAV, FLAC, AIFF and MPEG audio, and writes them for the test fixtures
   libsndfile1-dev
+  # the audio player's display name: the title tag of the file it plays
+  libtag1-dev
   # formula language
   antlr3 libantlr3c-dev default-jre-headless
   # MIDI devices

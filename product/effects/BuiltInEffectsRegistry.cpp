@@ -12,6 +12,7 @@
 #include "audio/dsp/filters/CSimplePan.h"
 #include "framework/core/core/VeskAssert.h"
 #include "framework/core/runtime/CObjectsFactory.h"
+#include "product/effects/CAudioPlayer.h"
 #include "product/effects/CBandFilter.h"
 #include "product/effects/CCombFilter.h"
 #include "product/effects/CCombFilterIIR.h"
@@ -148,7 +149,10 @@ constexpr CBuiltInEffectRow kRows[] = {
     {"Reverb", "{74B23332-66DA-47B6-886D-74A832F21900}", &MakeFactory<Fx::CSimpleFDNReverb, int>},
     {"MultiTap Delay", "{6EDD6A47-3D5E-41C9-A190-CC3BBD839AEF}",
      &MakeFactory<Fx::CMultiTapDelay, Fx::CMultiTapDelay::Create, &MultiTapConfig>},
+    {"Audio Player", "{4F8068AB-8D29-40CB-BFB8-A3CA0CF35ADB}", &MakeFactory<Fx::CAudioPlayer, int>},
     {"MIDIThru", "{78058F68-170C-46CC-9043-4D6AFC8D504B}", &MakeFactoryWithoutConfig<Fx::CMIDIThruFilter>},
+    // The class id through which a dropped audio file creates its player.
+    {"Audio Player", "{99717D10-9FBD-4CCE-92EF-158A15B81CB9}", &MakeFactory<Fx::CAudioPlayer, int>},
     {"Phase Flip", "{777A2B8E-023C-4FE4-91B4-5F1D649D2D97}", &MakeFactory<Fx::CPhaseFlipFilter, int>},
 };
 constexpr std::size_t kRowCount = std::size(kRows);

@@ -2,6 +2,7 @@
 
 #include "framework/core/runtime/CObjectsFactory.h"
 #include "framework/core/runtime/TObjectFactory.h"
+#include "product/mixer/AudioFilePaths.h"
 #include "product/mixer/AudioFiles.h"
 #include "product/mixer/CAudioData.h"
 #include "product/mixer/CAudioDataPropertyValue.h"
@@ -21,7 +22,12 @@ bool CAudioFilePropertyLoaderNoResample::Registered = Runtime::RegisterClass(
 
 IDynamicPropertyValue* CAudioFilePropertyLoader::Load(const char* path)
 {
-    CAudioData* data = LoadAudioFile(path, nullptr, 1, 0.0);
+    // Preset and state paths are outside input: confined to audio files, relative ones to the
+    // documents folder.
+    Core::CCharString resolved;
+    if (!ResolveAudioFilePath(path, resolved))
+        return nullptr;
+    CAudioData* data = LoadAudioFile(resolved.GetString(), nullptr, 1, 0.0);
     return data != nullptr ? new CAudioDataPropertyValue(data, m_autoResample) : nullptr;
 }
 

@@ -12,7 +12,8 @@ public:
     static bool Registered;
 
     CAudioFilePropertyLoader() = default;
-    // Null when the file cannot be decoded.
+    // Null when the file cannot be decoded or the path is refused (see AudioFilePaths.h:
+    // audio files only; a relative path names a file inside the user's documents folder).
     DataModel::Objects::IDynamicPropertyValue* Load(const char* path) override;
 
 protected:

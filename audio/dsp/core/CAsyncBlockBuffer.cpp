@@ -274,6 +274,15 @@ void CAsyncBlockBuffer::RunPostedCalls()
     m_runningCalls.Resize(0);
 }
 
+void CAsyncBlockBuffer::ResizePostedCalls(int32_t n)
+{
+    std::lock_guard<System::CCriticalSection> guard(m_lock);
+    if (n > m_postedCalls.GetAllocated())
+        m_postedCalls.SetCapacity(n);
+    if (n > m_runningCalls.GetAllocated())
+        m_runningCalls.SetCapacity(n);
+}
+
 void CAsyncBlockBuffer::StartWorkerTask(Core::ICommand& command, System::CWorkerThreadsPool* pool)
 {
     if (m_workerTask)

@@ -77,6 +77,9 @@ public:
     // Queues a call; RunPostedCalls runs the queue outside the lock, in order.
     void PostCall(void* argument, PostedFunction function);
     void RunPostedCalls();
+    // Room for n queued calls, so that posting up to n between two runs allocates nothing.
+    // Set-up only (not while processing).
+    void ResizePostedCalls(int32_t n);
 
     // Starts a task for command (not owned) in the pool (the shared default pool when null).
     void StartWorkerTask(Core::ICommand& command, System::CWorkerThreadsPool* pool = nullptr);

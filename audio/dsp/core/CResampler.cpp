@@ -125,6 +125,22 @@ int32_t ProcessResamplerBuffers(CResampler& resampler, const float* const* input
     return produced;
 }
 
+int32_t ProcessResamplerBuffersUsed(CResampler& resampler, const float* const* inputs, float* const* outputs,
+                                    int32_t inputFrames, int32_t outputCapacity, double ratio,
+                                    int32_t& inputUsed) noexcept
+{
+    int32_t produced = 0;
+    inputUsed = 0;
+    for (int32_t c = 0; c < resampler.converters.GetCount(); ++c) {
+        SRC_DATA data;
+        if (Convert(resampler.converters[c], inputs[c], inputFrames, outputs[c], outputCapacity, ratio, data)) {
+            produced = static_cast<int32_t>(data.output_frames_gen);
+            inputUsed = static_cast<int32_t>(data.input_frames_used);
+        }
+    }
+    return produced;
+}
+
 void GetResamplerLatencyChunks(double ratio, int32_t& chunkFrames, int32_t& outputCapacity)
 {
     const double larger = std::max(ratio, 1.0 / ratio);

@@ -14,6 +14,7 @@
 #include "audio/dsp/core/CProcessInfo.h"
 #include "audio/midi/CBufferMIDITarget.h"
 #include "framework/datamodel/objects/IParamInfo.h"
+#include "product/effects/CAudioPlayer.h"
 #include "product/effects/CBandFilter.h"
 #include "product/effects/CCombFilter.h"
 #include "product/effects/CCombFilterIIR.h"
@@ -125,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"FrequencyShifter", [] { return new CSimpleFrequencyShifter(2); }},
         Row{"Reverb", [] { return new CSimpleFDNReverb(2); }},
         Row{"PitchShifter", [] { return new CSimplePitchShifter(2); }},
-        Row{"PitchBender", [] { return new CPitchBender(2); }}),
+        Row{"PitchBender", [] { return new CPitchBender(2); }},
+        Row{"AudioPlayer", [] { return new CAudioPlayer(2); }}),
     [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.label); });
 
 // Blocks at 100 % take the level's copy path, and the bit crusher runs every stage with its

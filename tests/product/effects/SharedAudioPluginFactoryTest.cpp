@@ -34,8 +34,9 @@ const std::set<std::string> kFixedLayoutEffects = {"Pan", "MS Encode", "MS Decod
 // locks of its parameter and output event providers.
 constexpr std::size_t kPluginBlockLocks = 3;
 // Effects whose default settings output silence over the test's first blocks: the pitch
-// shifter's taps (fully wet by default) read the input half a window (25 ms) late.
-const std::set<std::string> kSilentEffects = {"Mute", "MIDIThru", "Pitch Shifter"};
+// shifter's taps (fully wet by default) read the input half a window (25 ms) late; the audio
+// player without a file mixes in silence at full mix.
+const std::set<std::string> kSilentEffects = {"Mute", "MIDIThru", "Pitch Shifter", "Audio Player"};
 
 const CBuiltInEffectRow& RowNamed(const char* effectName)
 {
