@@ -35,6 +35,8 @@
 #include "product/effects/CSimpleFlanger.h"
 #include "product/effects/CSimpleFrequencyShifter.h"
 #include "product/effects/CSimpleGate.h"
+#include "product/effects/CSimpleHarmonizer.h"
+#include "product/effects/CSimpleHarmonizerMultiMono.h"
 #include "product/effects/CSimpleMultiModeFilter.h"
 #include "product/effects/CSimplePhaser.h"
 #include "product/effects/CSimpleStereoStrip.h"
@@ -139,6 +141,9 @@ constexpr CBuiltInEffectRow kRows[] = {
     {"Bit Crusher", "{CC4F3247-23D4-468E-B6E6-C8C0ACD45C72}", &MakeFactory<Fx::CSimpleBitCrusher, int>},
     {"Wave Shaper", "{DCFE8E7D-52C7-410A-A65A-5C8F367890FC}", &MakeFactory<Fx::CWaveShaperWithFilter, int>},
     {"Freq Shifter", "{FE181886-3B1B-4878-9350-1EDDEAF540A6}", &MakeFactory<Fx::CSimpleFrequencyShifter, int>},
+    {"Harmonizer", "{A78C62F9-51FF-471C-A7DA-59C04D590F4A}", &MakeFactory<Fx::CSimpleHarmonizer, int>},
+    // The multi-channel harmonizer shares the harmonizer's package (name, settings, data folder).
+    {"Harmonizer", "{C4987E3B-2ECA-47A0-9BE5-1EF448EECFD6}", &MakeFactory<Fx::CSimpleHarmonizerMultiMono, int>},
     {"Swoop Wah", "{8C480540-F857-4EEE-80CA-F98DDFB7EA98}", &MakeFactory<Fx::CSwoopWah, int>},
     {"Echo", "{6D7CEC42-D610-4006-AAF3-71E446A82022}", &MakeFactory<Fx::CEcho, Fx::CEcho::Create, &EchoConfig>},
     {"Reverb", "{74B23332-66DA-47B6-886D-74A832F21900}", &MakeFactory<Fx::CSimpleFDNReverb, int>},

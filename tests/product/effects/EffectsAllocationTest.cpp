@@ -38,6 +38,8 @@
 #include "product/effects/CSimpleFlanger.h"
 #include "product/effects/CSimpleFrequencyShifter.h"
 #include "product/effects/CSimpleGate.h"
+#include "product/effects/CSimpleHarmonizer.h"
+#include "product/effects/CSimpleHarmonizerMultiMono.h"
 #include "product/effects/CSimpleMultiModeFilter.h"
 #include "product/effects/CSimplePhaser.h"
 #include "product/effects/CSimpleStereoStrip.h"
@@ -121,7 +123,9 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"SweepFilter", [] { return new CSimpleAutoFilter(CSimpleAutoFilter::Config{2}); }},
         Row{"Rotator", [] { return new CRotator(CRotator::Config{2}); }}, Row{"SwoopWah", [] { return new CSwoopWah(2); }},
         Row{"FrequencyShifter", [] { return new CSimpleFrequencyShifter(2); }},
-        Row{"Reverb", [] { return new CSimpleFDNReverb(2); }}),
+        Row{"Reverb", [] { return new CSimpleFDNReverb(2); }},
+        Row{"Harmonizer", [] { return new CSimpleHarmonizer(2); }},
+        Row{"HarmonizerMultiMono", [] { return new CSimpleHarmonizerMultiMono(2); }}),
     [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.label); });
 
 // Blocks at 100 % take the level's copy path, and the bit crusher runs every stage with its
