@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "audio/dsp/core/CDynamicParamsValues.h"
 #include "audio/dsp/core/CFilterProductInfo.h"
 #include "framework/datamodel/objects/IParamInfo.h"
 #include "product/effects/CSimpleHarmonizer.h"
@@ -249,6 +250,43 @@ TEST(HarmonizersTest, AntialiasAndModeSetStagesWindowsAndTail)
         EXPECT_EQ(multi.GetVoice(0, 1).taps.windowLength, c.window);
         EXPECT_EQ(multi.GetVoice(1, 0).taps.windowLength, c.window);
     }
+}
+
+CDynamicParamsValues Steps(const std::vector<double>& values)
+{
+    CDynamicParamsValues steps;
+    steps.SetCount(static_cast<int>(values.size()));
+    for (std::size_t i = 0; i < values.size(); ++i)
+        steps.SetAt(static_cast<int>(i), values[i]);
+    return steps;
+}
+
+TEST(HarmonizersTest, RampsStepLevelsAndLookaheadAndOnlyFullSetsCount)
+{
+    CSimpleHarmonizer harmonizer(2);
+    CFilterHarness harness(harmonizer, kRate, kBlock, 2);
+    harness.SetParams(Params({{Controls::kAntialiasParam, 0}}));
+    // Lookahead 25 -> 35 ms and V1 level 50 -> 70 % over a block: both move every sample.
+    std::vector<double> end =
+        Params({{Controls::kAntialiasParam, 0}, {Controls::kLookaheadParam, 35}, {Controls::kV1LevelParam, 70}});
+    std::vector<double> windows;
+    std::vector<double> gains;
+    harness.TraceRamp(harmonizer, Params({{Controls::kAntialiasParam, 0}}), end, 100, [&] {
+        windows.push_back(harmonizer.GetVoice(0).taps.windowLength);
+        gains.push_back(harmonizer.GetControls().VoiceGain(0, 0));
+    });
+    ASSERT_EQ(windows.size(), 100u);
+    EXPECT_NEAR(windows[0], 3.0 * (1200.0 + 4.8), 1e-9);
+    EXPECT_NEAR(windows[99], 3.0 * 1680.0, 1e-9);
+    EXPECT_NEAR(gains[49], 0.6, 1e-12);
+    EXPECT_EQ(harmonizer.GetTailSize(), 5040);
+
+    // A step set of another size is no ramp: an earlier ramp is not played again.
+    harmonizer.SetStepRecord(1, Steps(std::vector<double>(15, 1.0)));
+    harmonizer.SetStepRecord(1, Steps({1.0, 1.0, 1.0}));
+    harmonizer.AdvanceRamp(1);
+    harmonizer.Recompute();
+    EXPECT_DOUBLE_EQ(harmonizer.GetVoice(0).taps.windowLength, 3.0 * 1680.0);
 }
 
 // Runs the multi-channel harmonizer frame by frame on two sines (0: silence) of its own per channel.
