@@ -1,17 +1,30 @@
 #include "audio/dsp/algorithm/CRunningAutocorrelation.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "audio/dsp/filters/DenormalGuard.h"
 
 namespace Vesk::Audio::DSP {
 
 using Filters::FlushTinyDouble;
 
+namespace {
+
+constexpr double kTiny = 0x1p-1021;
+
+} // namespace
+
 void CRunningAutocorrelation::Setup(int32_t length)
 {
     if (length < 0)
         length = 0;
-    (void)m_history.SetSize(length + 1);
-    m_history.Clear();
+    int32_t size = 2;
+    while (size < length + 1)
+        size *= 2;
+    m_history.assign(2 * static_cast<std::size_t>(size), 0.0);
+    m_mask = size - 1;
+    m_write = 0;
     m_acf.assign(static_cast<std::size_t>(length), 0.0);
     m_norm.assign(static_cast<std::size_t>(length), 0.0);
 }
@@ -23,12 +36,21 @@ void CRunningAutocorrelation::Update(double x, const double* coefficients, int32
         return;
     if (end > length)
         end = length;
-    m_history.Write(x);
+    const int32_t size = m_mask + 1;
+    m_write = (m_write + 1) & m_mask;
+    m_history[static_cast<std::size_t>(m_write)] = x;
+    m_history[static_cast<std::size_t>(m_write + size)] = x;
+    // past[-j] is the sample j steps back.
+    const double* past = m_history.data() + m_write + size;
+    double* acf = m_acf.data();
     const double energy = x * x;
-    m_acf[0] = FlushTinyDouble((m_acf[0] - energy) * coefficients[0] + energy);
+    acf[0] = FlushTinyDouble((acf[0] - energy) * coefficients[0] + energy);
     for (int32_t j = first; j < end; ++j) {
-        const double p = x * m_history.Read(j);
-        m_acf[static_cast<std::size_t>(j)] = FlushTinyDouble((m_acf[static_cast<std::size_t>(j)] - p) * coefficients[j] + p);
+        const double p = x * past[-j];
+        const double v = (acf[j] - p) * coefficients[j] + p;
+        // Magnitudes below 2^-1021 (denormals included) are stored as 0; written as a
+        // comparison so the loop vectorizes.
+        acf[j] = std::fabs(v) < kTiny ? 0.0 : v;
     }
 }
 
@@ -44,21 +66,42 @@ int32_t CRunningAutocorrelation::SkipZeroLagLobe(int32_t first, int32_t end) noe
 
 int32_t CRunningAutocorrelation::PickPeak(int32_t start, int32_t end, double threshold) const noexcept
 {
-    int32_t best = 0;
-    double bestValue = 0.0;
-    bool above = false;
-    for (int32_t lag = start; lag < end; ++lag) {
-        const double value = m_norm[static_cast<std::size_t>(lag)];
-        if (above && !(value > threshold))
+    // norm = acf / acf[0] with acf[0] > 0: compared on acf against the scaled threshold.
+    const double* acf = m_acf.data();
+    const double limit = threshold * acf[0];
+    // The largest value before the first one above the limit, four lags at a time.
+    double largest = 0.0;
+    int32_t lag = start;
+    for (; lag + 4 <= end; lag += 4) {
+        const double chunk = std::max(std::max(acf[lag], acf[lag + 1]), std::max(acf[lag + 2], acf[lag + 3]));
+        if (chunk > limit)
             break;
-        if (value > threshold)
-            above = true;
-        if (value > bestValue) {
-            bestValue = value;
-            best = lag;
-        }
+        largest = std::max(largest, chunk);
     }
+    for (; lag < end && !(acf[lag] > limit); ++lag)
+        largest = std::max(largest, acf[lag]);
+    if (lag == end) {
+        // Nothing above the threshold: the first largest value (0 when none is positive).
+        if (!(largest > 0.0))
+            return 0;
+        for (lag = start; acf[lag] != largest; ++lag) {
+        }
+        return lag;
+    }
+    // The first region above the threshold holds every larger value seen so far: its maximum.
+    int32_t best = lag;
+    for (++lag; lag < end && acf[lag] > limit; ++lag)
+        if (acf[lag] > acf[best])
+            best = lag;
     return best;
+}
+
+void CRunningAutocorrelation::Normalize(int32_t lag, int32_t end) noexcept
+{
+    if (lag < 0 || lag >= end)
+        return;
+    const double value = m_acf[static_cast<std::size_t>(lag)];
+    m_norm[static_cast<std::size_t>(lag)] = value > 0.0 ? value / m_acf[0] : 0.0;
 }
 
 double CRunningAutocorrelation::Refine(int32_t best, int32_t end) const noexcept
@@ -89,14 +132,12 @@ double CRunningAutocorrelation::FindPeriod(int32_t first, int32_t end, double th
     const int32_t start = SkipZeroLagLobe(first, end);
     if (start >= end)
         return 0.0;
-    const double energy = m_acf[0];
-    for (int32_t lag = start; lag < end; ++lag) {
-        const double value = m_acf[static_cast<std::size_t>(lag)];
-        m_norm[static_cast<std::size_t>(lag)] = value > 0.0 ? value / energy : 0.0;
-    }
     const int32_t best = PickPeak(start, end, threshold);
     if (best == 0)
         return 0.0;
+    // Only the peak and its neighbours are read (by the refinement and the clarity).
+    for (int32_t lag = best - 1; lag <= best + 1; ++lag)
+        Normalize(lag, end);
     return Refine(best, end);
 }
 

@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "audio/dsp/core/TCircularBuffer.h"
-
 namespace Vesk::Audio::DSP {
 
 // A leaky autocorrelation over lags 0 .. L - 1 of a signal pushed one sample at a time, and the
@@ -24,7 +22,9 @@ public:
 
     // The period in samples (fractional), 0 when there is none: past the zero-lag lobe, the
     // maximum of the first region of norm above threshold, or the largest value of the span
-    // when none exceeds it, refined by a parabola through its neighbours.
+    // when none exceeds it, refined by a parabola through its neighbours. norm is written
+    // where it is read: 0 over the skipped lobe, the normalized values at the peak and its
+    // neighbours.
     // Audio thread: no allocation, no lock.
     [[nodiscard]] double FindPeriod(int32_t first, int32_t end, double threshold) noexcept;
 
@@ -41,11 +41,17 @@ public:
 private:
     // Past the lobe around lag 0: the first lag whose value follows a non-positive one, or end.
     int32_t SkipZeroLagLobe(int32_t first, int32_t end) noexcept;
-    // The lag of the peak chosen from start (0 when every value is 0).
+    // The lag of the peak chosen from start (0 when no value is positive).
     int32_t PickPeak(int32_t start, int32_t end, double threshold) const noexcept;
+    // norm[lag] = acf[lag] / acf[0] when positive, else 0 (lags outside [0, end) untouched).
+    void Normalize(int32_t lag, int32_t end) noexcept;
     double Refine(int32_t best, int32_t end) const noexcept;
 
-    Core::TCircularBuffer<double> m_history;
+    // The history, each sample stored twice (at i and i + size) so that the last n samples are
+    // contiguous behind m_history[m_write + size]; size is a power of two.
+    std::vector<double> m_history;
+    int32_t m_mask = 0;
+    int32_t m_write = 0;
     std::vector<double> m_acf;
     std::vector<double> m_norm;
 };

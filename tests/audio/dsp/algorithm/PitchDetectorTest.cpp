@@ -193,10 +193,12 @@ TEST(PitchDetectorTest, FindPeriodChoosesThePeak)
 
 TEST(PitchDetectorTest, ClarityInterpolatesTheNormalizedValues)
 {
-    CRunningAutocorrelation correlation = WithValues({1, 0.5, -0.2, 0.1, 0.3, 0.5, 0.7, 0.8});
-    (void)correlation.FindPeriod(1, 8, 0.9);
-    EXPECT_NEAR(correlation.ClarityAt(4.25), 0.35, 1e-12);
-    EXPECT_NEAR(correlation.ClarityAt(7.0), 0.8, 1e-12);
+    CRunningAutocorrelation correlation = WithValues({2, 1.0, -0.4, 0.2, 0.6, 1.6, 1.2, 0.8});
+    const double period = correlation.FindPeriod(1, 8, 0.9);
+    // Peak 0.8 at lag 5 between 0.3 and 0.6: refined to 5 + 0.3 / 1.4.
+    EXPECT_NEAR(period, 5.0 + 0.3 / 1.4, 1e-12);
+    EXPECT_NEAR(correlation.ClarityAt(period), 0.8 + (0.6 - 0.8) * (0.3 / 1.4), 1e-12);
+    EXPECT_NEAR(correlation.ClarityAt(4.5), 0.55, 1e-12);
     EXPECT_EQ(correlation.ClarityAt(8.0), 0.0);
     EXPECT_EQ(correlation.ClarityAt(0.0), 0.0);
 }
