@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "audio/dsp/algorithm/PitchShiftEngine.h"
 #include "framework/datamodel/objects/CEnumToText.h"
 #include "framework/datamodel/objects/IParamInfo.h"
 #include "product/effects/EffectParamInfos.h"
@@ -102,8 +103,9 @@ void CHarmonizerControls::Setup(int32_t channels, int32_t inputs, double sampleR
     m_inputs = inputs;
     m_gains.resize(static_cast<std::size_t>(channels > 0 ? channels : 0), {0.0, 0.0, 0.0});
     m_detector.Setup(sampleRate, chains, correlations, count);
+    m_maxLookahead = std::floor(0.5 * kLineSeconds * sampleRate + 0.5);
     m_oversampler.Setup(channels, 1);
-    m_oversampler.SetStages(m_factor == 2 ? 1 : 0, 3, true);
+    m_oversampler.SetStages(m_stages, 3, true);
 }
 
 CHarmonizerControls::CParamsChange CHarmonizerControls::ApplyParams(const Containers::IConstValueVector<double>& values,
@@ -121,16 +123,8 @@ CHarmonizerControls::CParamsChange CHarmonizerControls::ApplyParams(const Contai
         change.turnedOn[k] = on && !m_voiceOn[k];
         m_voiceOn[k] = on;
     }
-    const int factor = values.GetAt(kAntialiasParam) > 0.5 ? 2 : 1;
-    if (factor != m_factor) {
-        m_oversampler.SetStages(factor == 2 ? 1 : 0, 3, true);
-        m_factor = factor;
-        m_oversampler.Reset();
-        change.factorChanged = true;
-    }
-    // A mode outside the list plays as "Regular".
-    const double mode = values.GetAt(kModeParam) + 0.5;
-    change.mode = mode >= 0.0 && mode < 3.0 ? static_cast<int>(mode) : 1;
+    change.factorChanged = Algorithm::SwitchAntialias(m_oversampler, m_stages, values.GetAt(kAntialiasParam), true);
+    change.mode = Algorithm::ModeFromParam(values.GetAt(kModeParam));
     ConvertRampSet(values, 0, sampleRate);
     return change;
 }
@@ -178,6 +172,19 @@ void CHarmonizerControls::UpdateGains() noexcept
             m_gains[static_cast<std::size_t>(j)][static_cast<std::size_t>(g)] = gain;
         }
     }
+}
+
+double CHarmonizerControls::WindowFor(int32_t extraTaps) const noexcept
+{
+    // The lookahead is held where the lines reach (a ramp or an outside value may leave it).
+    double lookahead = m_records[0][kLookaheadSlot];
+    lookahead = lookahead > m_maxLookahead ? m_maxLookahead : (lookahead > 0.0 ? lookahead : 0.0);
+    return static_cast<double>(extraTaps + 1) * GetFactor() * lookahead;
+}
+
+int32_t CHarmonizerControls::TailFor(double windowLength) const noexcept
+{
+    return Algorithm::VoiceTail(windowLength, GetFactor());
 }
 
 double CHarmonizerControls::RateForNote(int voice, double note) const noexcept

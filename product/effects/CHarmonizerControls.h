@@ -82,11 +82,11 @@ public:
     // Audio thread: no allocation, no lock.
     void UpdateGains() noexcept;
 
-    // A voice's window in processing samples for its extra-tap count.
-    double WindowFor(int32_t extraTaps) const noexcept
-    {
-        return static_cast<double>(extraTaps + 1) * m_factor * m_records[0][kLookaheadSlot];
-    }
+    // A voice's window in processing samples for its extra-tap count: (k + 1) x factor x
+    // lookahead, the lookahead held within 0 .. 80 ms.
+    [[nodiscard]] double WindowFor(int32_t extraTaps) const noexcept;
+    // The tail of a voice of this window: window / factor, halves away from zero.
+    [[nodiscard]] int32_t TailFor(double windowLength) const noexcept;
     // The tap rate of a voice for a detected note.
     // Audio thread: no allocation, no lock.
     [[nodiscard]] double RateForNote(int voice, double note) const noexcept;
@@ -101,7 +101,7 @@ public:
     double VoiceGain(int32_t channel, int voice) const { return m_gains[static_cast<std::size_t>(channel)][1 + voice]; }
     bool IsVoiceOn(int voice) const { return m_voiceOn[voice]; }
     int GetKey() const { return m_key; }
-    int GetFactor() const { return m_factor; }
+    int GetFactor() const { return 1 << m_stages; }
     int GetActiveStages() const { return m_oversampler.GetStagesCount(); }
     int32_t GetChannels() const { return static_cast<int32_t>(m_gains.size()); }
     const CPitchDetectorSettings& GetDetector() const { return m_detector; }
@@ -117,7 +117,9 @@ private:
     Algorithm::OversamplerProc m_oversampler{1, 2};
     int32_t m_inputs = 0;
     int m_key = 0;
-    int m_factor = 1;
+    // Active oversampling stages: 1 while "Antialias" is on (factor 2), else 0.
+    int32_t m_stages = 0;
+    double m_maxLookahead = 0.0;
     bool m_voiceOn[kVoices] = {true, false};
 };
 

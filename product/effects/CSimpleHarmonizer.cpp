@@ -61,7 +61,7 @@ void CSimpleHarmonizer::OnInputParamsChanged(const Containers::IConstValueVector
             voice.ResetChannels();
     }
     UpdateGainsAndWindows();
-    m_tailSize = static_cast<int32_t>(std::round(m_voices[0].taps.windowLength / m_controls.GetFactor()));
+    m_tailSize = m_controls.TailFor(m_voices[0].taps.windowLength);
 }
 
 void CSimpleHarmonizer::SetStepRecord(int order, const Containers::IConstValueVector<double>& steps) noexcept

@@ -77,7 +77,7 @@ void CSimpleHarmonizerMultiMono::OnInputParamsChanged(const Containers::IConstVa
     }
     UpdateGainsAndWindows();
     if (m_outputsCount > 0 && !m_voices[0].empty())
-        m_tailSize = static_cast<int32_t>(std::round(m_voices[0][0].taps.windowLength / m_controls.GetFactor()));
+        m_tailSize = m_controls.TailFor(m_voices[0][0].taps.windowLength);
 }
 
 void CSimpleHarmonizerMultiMono::SetStepRecord(int order, const Containers::IConstValueVector<double>& steps) noexcept

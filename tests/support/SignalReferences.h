@@ -56,4 +56,30 @@ std::vector<double> DirectPackedRealDFT(const std::vector<T>& x)
     return out;
 }
 
+// The frequency between lo and hi (in steps of step Hz) at which samples from..end of the signal
+// have the largest DFT magnitude: the pitch of a steady tone.
+template <class T>
+double DominantFrequency(const std::vector<T>& signal, std::size_t from, double rate, double lo, double hi,
+                         double step = 1.0)
+{
+    double best = -1.0;
+    double bestFrequency = lo;
+    for (double f = lo; f <= hi; f += step) {
+        const double w = 2.0 * std::numbers::pi * f / rate;
+        double re = 0.0;
+        double im = 0.0;
+        for (std::size_t n = from; n < signal.size(); ++n) {
+            const double phase = w * static_cast<double>(n - from);
+            re += static_cast<double>(signal[n]) * std::cos(phase);
+            im -= static_cast<double>(signal[n]) * std::sin(phase);
+        }
+        const double magnitude = re * re + im * im;
+        if (magnitude > best) {
+            best = magnitude;
+            bestFrequency = f;
+        }
+    }
+    return bestFrequency;
+}
+
 } // namespace Vesk::TestSupport

@@ -12,8 +12,7 @@ OversamplerProc::OversamplerProc(int channels, int stages)
 }
 
 OversamplerProc::OversamplerProc(const OversamplerProc& other)
-    : m_stages(other.m_stages.begin(), other.m_stages.begin() + other.m_active), m_active(other.m_active),
-      m_work(other.m_work)
+    : m_stages(other.m_stages), m_active(other.m_active), m_work(other.m_work)
 {
 }
 

@@ -14,6 +14,7 @@ class OversamplerProc {
 public:
     // stages stages, each set up at order 6 (normal set) for channels channels.
     OversamplerProc(int channels = 1, int stages = 0);
+    // A copy keeps every stage ever built, with its filters, channel states and work values.
     OversamplerProc(const OversamplerProc& other);
     OversamplerProc& operator=(const OversamplerProc&) = delete;
 

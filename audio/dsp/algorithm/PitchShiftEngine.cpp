@@ -18,7 +18,47 @@ void SizeLine(Core::TCircularBuffer<double>& line, int32_t count)
     line.Clear();
 }
 
+// A lookahead in 0 .. limit (NaN gives 0), so that no window outgrows its line.
+double HeldLookahead(double lookahead, double limit)
+{
+    return lookahead > 0.0 ? (lookahead < limit ? lookahead : limit) : 0.0;
+}
+
+void ReducePhase(PitchShiftChannelState& state, double length)
+{
+    if (length == 0.0)
+        return;
+    state.phase = std::fmod(state.phase, length);
+    if (state.phase < 0.0)
+        state.phase += length;
+}
+
 } // namespace
+
+bool SwitchAntialias(OversamplerProc& oversampler, int32_t& stages, double value, bool steep)
+{
+    const int32_t wanted = value > 0.5 ? 1 : 0;
+    if (wanted == stages)
+        return false;
+    oversampler.SetStages(wanted, 3, steep);
+    oversampler.Reset();
+    stages = wanted;
+    return true;
+}
+
+int ModeFromParam(double value)
+{
+    const double rounded = value + 0.5;
+    if (!(rounded > -1.0 && rounded < 3.0))
+        return PitchShiftTapsProc::kRegular;
+    return static_cast<int>(rounded);
+}
+
+int32_t VoiceTail(double windowLength, int32_t factor)
+{
+    const double tail = factor > 0 ? windowLength / factor : 0.0;
+    return tail < 2147483647.0 && tail > -2147483648.0 ? static_cast<int32_t>(std::lround(tail)) : 0;
+}
 
 void PitchShifterEngine::Setup(int32_t channelsCount, double sampleRate)
 {
@@ -28,6 +68,7 @@ void PitchShifterEngine::Setup(int32_t channelsCount, double sampleRate)
     dryLines.resize(static_cast<std::size_t>(channelsCount));
     const int32_t r = RoundSamples(sampleRate * 0.16);
     const int32_t dry = RoundSamples(sampleRate * 0.08);
+    maxLookahead = static_cast<double>(dry);
     for (PitchShifterChannelRecord& record : channels) {
         SizeLine(record.state.delayLine, 3 * r + 1);
         record.state.Reset();
@@ -38,44 +79,46 @@ void PitchShifterEngine::Setup(int32_t channelsCount, double sampleRate)
     oversampler.SetStages(stages, 3, false);
 }
 
-void PitchShifterEngine::Reset()
+void PitchShifterEngine::Reset() noexcept
 {
-    for (PitchShifterChannelRecord& record : channels)
-        record.state.Reset();
+    ResetVoices();
     for (Core::TCircularBuffer<double>& line : dryLines)
         line.Clear();
     oversampler.Reset();
 }
 
-void PitchShifterEngine::ComputeDerived()
+void PitchShifterEngine::ResetVoices() noexcept
+{
+    for (PitchShifterChannelRecord& record : channels)
+        record.state.Reset();
+}
+
+void PitchShifterEngine::ComputeDerived() noexcept
 {
     const PitchShifterValues& v = values[0];
-    const int32_t a = static_cast<int32_t>(v.lookahead);
+    const int32_t a = static_cast<int32_t>(HeldLookahead(v.lookahead, maxLookahead));
     const int32_t d = v.compensate > 0.5 ? a : 0;
-    latency = v.compensate > 0.5 ? a : 0;
+    latency = d;
     dryDelay = d + 1;
-    dryWeight = 1.0;
+    dryWeight = static_cast<double>(dryDelay) - static_cast<double>(d);
     const std::size_t count = channels.size();
-    double h = 1.0;
+    const double step = count > 1 ? 2.0 * v.spread / static_cast<double>(count - 1) : 0.0;
     for (std::size_t j = 0; j < count; ++j) {
         PitchShiftTapsProc& taps = channels[j].taps;
-        taps.windowLength = static_cast<double>((taps.extraTaps + 1) * a * GetFactor());
-        taps.increment = PitchShiftTapsProc::IncrementForSemitones(v.shift * h);
-        if (count > 1)
-            h -= 2.0 * v.spread / static_cast<double>(count - 1);
+        taps.windowLength = static_cast<double>((taps.extraTaps + 1) * (a * GetFactor()));
+        taps.increment = PitchShiftTapsProc::IncrementForSemitones(v.shift * (1.0 - static_cast<double>(j) * step));
     }
 }
 
-void PitchShifterEngine::ReducePhases()
+int32_t PitchShifterEngine::ComputeTail() const
 {
-    for (PitchShifterChannelRecord& record : channels) {
-        const double length = record.taps.windowLength;
-        if (length != 0.0) {
-            record.state.phase = std::fmod(record.state.phase, length);
-            if (record.state.phase < 0.0)
-                record.state.phase += length;
-        }
-    }
+    return channels.empty() ? 0 : VoiceTail(channels.front().taps.windowLength, GetFactor());
+}
+
+void PitchShifterEngine::ReducePhases() noexcept
+{
+    for (PitchShifterChannelRecord& record : channels)
+        ReducePhase(record.state, record.taps.windowLength);
 }
 
 void PitchBenderEngine::Setup(int32_t channelsCount, double sampleRate)
@@ -84,6 +127,7 @@ void PitchBenderEngine::Setup(int32_t channelsCount, double sampleRate)
         channelsCount = 0;
     channels.resize(static_cast<std::size_t>(channelsCount));
     const int32_t r = RoundSamples(sampleRate * 0.32);
+    maxLookahead = static_cast<double>(RoundSamples(sampleRate * 0.08));
     for (PitchShiftChannelState& state : channels) {
         SizeLine(state.delayLine, 3 * r + 1);
         state.Reset();
@@ -94,28 +138,27 @@ void PitchBenderEngine::Setup(int32_t channelsCount, double sampleRate)
     fade = 0.0;
 }
 
-void PitchBenderEngine::Reset()
+void PitchBenderEngine::Reset() noexcept
 {
-    for (PitchShiftChannelState& state : channels)
-        state.Reset();
+    ResetVoices();
     oversampler.Reset();
 }
 
-void PitchBenderEngine::ComputeWindow()
+void PitchBenderEngine::ResetVoices() noexcept
 {
-    taps.windowLength = static_cast<double>(taps.extraTaps + 1) * values[0].lookahead * 4.0;
+    for (PitchShiftChannelState& state : channels)
+        state.Reset();
 }
 
-void PitchBenderEngine::ReducePhases()
+void PitchBenderEngine::ComputeWindow() noexcept
 {
-    const double length = taps.windowLength;
-    if (length == 0.0)
-        return;
-    for (PitchShiftChannelState& state : channels) {
-        state.phase = std::fmod(state.phase, length);
-        if (state.phase < 0.0)
-            state.phase += length;
-    }
+    taps.windowLength = static_cast<double>(taps.extraTaps + 1) * (HeldLookahead(values[0].lookahead, maxLookahead) * kFactor);
+}
+
+void PitchBenderEngine::ReducePhases() noexcept
+{
+    for (PitchShiftChannelState& state : channels)
+        ReducePhase(state, taps.windowLength);
 }
 
 } // namespace Vesk::Audio::DSP::Algorithm

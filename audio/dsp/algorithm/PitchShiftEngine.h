@@ -1,5 +1,15 @@
 #pragma once
 
+// What the pitch-shifting effects share around the rotating-tap voice (PitchShiftTapsProc):
+// - PitchShifterValues / PitchBenderValues: the processing-value records (record 0 the values,
+//   records 1 and 2 the per-sample steps of a ramped block);
+// - PitchShifterEngine / PitchBenderEngine: voices, lines and oversampler of the two effects;
+// - SwitchAntialias, ModeFromParam, VoiceTail: the "Antialias" switch, the "Mode" value and the
+//   tail, the same for every shifting effect;
+// - PrepareBlockProcessing, AdvanceRecords, ProcessRampedFrames and the two block routines: the
+//   sample-accurate block procedure (streams checked, start properties, ramp records, frames).
+// None of it locks; only the engines' Setup allocates.
+
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -32,30 +42,63 @@ struct PitchShifterValues {
         compensate += step.compensate;
         gain *= step.gain;
     }
+
+    // A step record that moves nothing (gain steps multiply, so its gain is 1).
+    static constexpr PitchShifterValues NoStep()
+    {
+        PitchShifterValues step;
+        step.mix = 0.0;
+        return step;
+    }
 };
 
+// The "Antialias" switch of the shifting effects: 2x oversampling (one order-3 stage of the
+// chosen coefficient set) while value > 0.5, none otherwise. On a change the stages are
+// cleared and stages becomes the new active count; the caller then clears its voices' lines.
+// Returns whether the factor changed. Audio thread: no allocation, no lock (the stage was
+// built by the set-up).
+[[nodiscard]] bool SwitchAntialias(OversamplerProc& oversampler, int32_t& stages, double value, bool steep);
+
+// The voice mode of a "Mode" parameter value: the integer part of value + 0.5; a value that
+// rounds outside 0 .. 2 (or NaN) gives "Regular", as SetMode reads any other value.
+[[nodiscard]] int ModeFromParam(double value);
+
+// The tail of a voice: L / factor, halves rounded away from zero.
+[[nodiscard]] int32_t VoiceTail(double windowLength, int32_t factor);
+
 // The single-voice pitch shifter's engine: per-channel tap settings and memory, a dry delay line
-// per channel for the compensated dry path, and the oversampler (0 or 1 active stage).
+// per channel for the compensated dry path, and the oversampler (0 or 1 active stage). Used by
+// one effect at a time on the thread that processes it; Setup allocates, nothing else does.
 struct PitchShifterEngine {
     std::vector<PitchShifterChannelRecord> channels;
     std::vector<Core::TCircularBuffer<double>> dryLines;
     OversamplerProc oversampler{1, 2};
     int32_t stages = 0;
-    PitchShifterValues values[3];
+    PitchShifterValues values[3] = {{}, PitchShifterValues::NoStep(), PitchShifterValues::NoStep()};
     // The dry path reads e = D_int back and f = D_int - 1 back: dry = (f - e) weight + e.
     int32_t dryDelay = 1;
     double dryWeight = 1.0;
     int32_t latency = 0;
+    // The longest lookahead the lines hold (0.08 s at the rate, rounded), in samples.
+    double maxLookahead = 0.0;
 
-    // Channel records and lines for the rate: delay lines of 3 R + 1 samples (R = 0.16 rate,
-    // rounded), dry lines of R' + 1 (R' = 0.08 rate, rounded), both to powers of two.
+    // Set-up only (not while processing). Channel records and lines for the rate: delay lines of
+    // 3 R + 1 samples (R = 0.16 rate, rounded), dry lines of R' + 1 (R' = 0.08 rate, rounded),
+    // both to powers of two; the oversampler's stage built for the channels and left active only
+    // while antialiasing is on.
     void Setup(int32_t channelsCount, double sampleRate);
-    // Clears every line, cursor and phase and the oversampler's memories.
-    void Reset();
-    // Latency, dry delay, window lengths and increments from record 0.
-    void ComputeDerived();
-    // Every phase back into [0, L) (between blocks).
-    void ReducePhases();
+    // Audio thread: no allocation, no lock. Clears every line, cursor and phase and the
+    // oversampler's memories.
+    void Reset() noexcept;
+    // Audio thread: no allocation, no lock. Clears the voices' lines, cursors and phases only.
+    void ResetVoices() noexcept;
+    // Audio thread: no allocation, no lock. Latency, dry delay, window lengths and increments
+    // from record 0 (the lookahead held within 0 .. maxLookahead).
+    void ComputeDerived() noexcept;
+    // The first voice's L / factor, rounded (0 without voices).
+    [[nodiscard]] int32_t ComputeTail() const;
+    // Audio thread: no allocation, no lock. Every phase back into [0, L) (between blocks).
+    void ReducePhases() noexcept;
     int32_t GetFactor() const { return 1 << stages; }
 };
 
@@ -67,6 +110,14 @@ struct PitchBenderValues {
     double mix = 1.0;       // fraction
     double lookahead = 0.0; // samples at the host rate
     double mode = 0.0;
+
+    // A step record that moves nothing.
+    static constexpr PitchBenderValues NoStep()
+    {
+        PitchBenderValues step;
+        step.mix = 0.0;
+        return step;
+    }
 
     // Audio thread: no allocation, no lock. One per-sample step (the mode stays).
     void Advance(const PitchBenderValues& step) noexcept
@@ -80,22 +131,34 @@ struct PitchBenderValues {
 };
 
 // The pitch bender's engine: one tap setting shared by all channels, the channel memories, the
-// oversampler (two active stages, factor 4) and the fade to dry at zero shift.
+// oversampler (two active stages, factor 4) and the fade to dry at zero shift. Used by one
+// effect at a time on the thread that processes it; Setup allocates, nothing else does.
 struct PitchBenderEngine {
+    static constexpr int32_t kFactor = 4;
+
     PitchShiftTapsProc taps;
     std::vector<PitchShiftChannelState> channels;
     OversamplerProc oversampler{1, 2};
-    PitchBenderValues values[3];
+    PitchBenderValues values[3] = {{}, PitchBenderValues::NoStep(), PitchBenderValues::NoStep()};
     double fade = 0.0;
     double fadeCoefficient = 0.0;
+    // The longest lookahead the lines hold (0.08 s at the rate, rounded), in samples.
+    double maxLookahead = 0.0;
 
-    // Delay lines of 3 R + 1 samples (R = 0.32 rate, rounded), the oversampler at two steep
-    // order-3 stages, the fade coefficient exp(-46.05... / rate) and the fade at 0.
+    // Set-up only (not while processing). Delay lines of 3 R + 1 samples (R = 0.32 rate,
+    // rounded), the oversampler at two steep order-3 stages, the fade coefficient
+    // exp(-46.05... / rate) and the fade at 0.
     void Setup(int32_t channelsCount, double sampleRate);
-    void Reset();
-    // L = (extra taps + 1) x lookahead x 4 from record 0.
-    void ComputeWindow();
-    void ReducePhases();
+    // Audio thread: no allocation, no lock. Lines, cursors, phases and the oversampler's
+    // memories cleared; the fade stays.
+    void Reset() noexcept;
+    // Audio thread: no allocation, no lock. Clears the lines, cursors and phases only.
+    void ResetVoices() noexcept;
+    // Audio thread: no allocation, no lock. L = (extra taps + 1) x lookahead x 4 from record 0
+    // (the lookahead held within 0 .. maxLookahead).
+    void ComputeWindow() noexcept;
+    // Audio thread: no allocation, no lock.
+    void ReducePhases() noexcept;
 };
 
 // The first step of both block routines. Filter supplies SetInputProperties and
@@ -103,8 +166,8 @@ struct PitchBenderEngine {
 // increments). Returns false, touching nothing, when the streams do not cover the counts;
 // orders receives the number of ramp orders taken (at most two).
 template <class Filter>
-bool PrepareBlockProcessing(TChannelWorkArrays<double>& work, Filter& filter, const CProcessData& data,
-                            int32_t inputs, int32_t outputs, int& orders)
+bool PrepareBlockProcessing(TChannelWorkArrays<double>& work, Filter& filter, const CProcessData& data, int32_t inputs,
+                            int32_t outputs, int& orders)
 {
     orders = 0;
     if (!SampleFrame::HasStreams(data, inputs, outputs))

@@ -7,7 +7,11 @@ namespace Vesk::Audio::DSP::Algorithm {
 
 namespace {
 
-// A window over [0, 1] sampled at 129 points (x = i / 128) with a zero guard entry.
+// Beyond this many semitones either way a shift is held (no effect goes past two octaves); a
+// value that is not a number shifts nothing. Keeps the taps' delays finite whatever reaches them.
+constexpr double kMaxSemitones = 48.0;
+
+// A window over [0, 1] sampled at 129 points (x = i / 128); the guard entry repeats f(1).
 template <class F>
 void FillWindow(PitchShiftWindow& window, F shape)
 {
@@ -18,7 +22,7 @@ void FillWindow(PitchShiftWindow& window, F shape)
     const int last = PitchShiftTapsProc::kWindowPoints - 1;
     for (int i = 0; i <= last; ++i)
         values[i] = shape(static_cast<double>(i) / last);
-    values[last + 1] = 0.0;
+    values[last + 1] = shape(1.0);
 }
 
 double Hann(double x)
@@ -27,8 +31,7 @@ double Hann(double x)
 }
 
 // The delayed input at a fractional delay d (>= 0) behind write position pos.
-inline double ReadInterpolated(const Core::TCircularBuffer<double>& line, int32_t pos, double d, int32_t& n,
-                               double& w)
+inline double ReadInterpolated(const Core::TCircularBuffer<double>& line, int32_t pos, double d, int32_t& n, double& w)
 {
     n = static_cast<int32_t>(d) + 1;
     w = static_cast<double>(n) - d;
@@ -37,13 +40,20 @@ inline double ReadInterpolated(const Core::TCircularBuffer<double>& line, int32_
     return data[(pos - n + 1) & mask] * w + data[(pos - n) & mask] * (1.0 - w);
 }
 
+// One window length added below 0, one taken off at or above L. A step larger than L (which
+// the effects' ranges never make) is reduced the whole way, and without a window the tap rests
+// at 0, so the delay can never leave the line.
 inline double Wrap(double u, double length)
 {
     if (u < 0.0)
-        return u + length;
-    if (u >= length)
-        return u - length;
-    return u;
+        u += length;
+    else if (u >= length)
+        u -= length;
+    else
+        return u;
+    if (u >= 0.0 && u < length)
+        return u;
+    return length > 0.0 ? u - std::floor(u / length) * length : 0.0;
 }
 
 } // namespace
@@ -69,7 +79,9 @@ PitchShiftTapsProc::PitchShiftTapsProc()
 
 double PitchShiftTapsProc::IncrementForSemitones(double semitones)
 {
-    return 1.0 - std::exp2(semitones / 12.0);
+    if (!(std::fabs(semitones) <= kMaxSemitones))
+        semitones = semitones > 0.0 ? kMaxSemitones : (semitones < 0.0 ? -kMaxSemitones : 0.0);
+    return 1.0 - std::exp2(semitones * (1.0 / 12.0));
 }
 
 bool PitchShiftTapsProc::SetMode(int mode)
@@ -79,7 +91,7 @@ bool PitchShiftTapsProc::SetMode(int mode)
         FillHann(mainWindow);
         FillHann(extraWindow);
         taps = 2;
-    } else if (mode == 1) {
+    } else if (mode != 0) {
         const auto triangle = [](double x) { return x < 0.5 ? 2.0 * x : 2.0 - 2.0 * x; };
         FillWindow(mainWindow, triangle);
         FillWindow(extraWindow, triangle);
@@ -99,7 +111,7 @@ bool PitchShiftTapsProc::SetMode(int mode)
     return taps != former;
 }
 
-void PitchShiftTapsProc::ProcessSample(PitchShiftChannelState& state, double& sample)
+void PitchShiftTapsProc::ProcessSample(PitchShiftChannelState& state, double& sample) noexcept
 {
     const double length = windowLength;
     state.phase = Wrap(state.phase + increment, length);

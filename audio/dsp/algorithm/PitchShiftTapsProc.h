@@ -38,15 +38,21 @@ public:
     // Increment and L zero, two extra taps, both windows Hann.
     PitchShiftTapsProc();
 
-    // One sample in place, at the processing rate.
-    void ProcessSample(PitchShiftChannelState& state, double& sample);
+    // One sample in place, at the processing rate. The line must hold more than L samples.
+    // Audio thread: no allocation, no lock.
+    void ProcessSample(PitchShiftChannelState& state, double& sample) noexcept;
 
-    // 2 "Smooth": Hann windows, 2 extra taps; 1 "Regular": triangular windows, 1 extra tap;
-    // otherwise "Fast": parabolic windows, 1 extra tap. L is rescaled for the new tap spacing.
+    enum EMode { kFast = 0, kRegular = 1, kSmooth = 2 };
+
+    // 2 "Smooth": Hann windows, 2 extra taps; 0 "Fast": parabolic windows, 1 extra tap; any other
+    // value "Regular": triangular windows, 1 extra tap. Both windows are rebuilt on every call.
+    // When the extra-tap count changes, L is rescaled to the new tap spacing ((k + 1) / (k' + 1)).
     // Returns whether the extra-tap count changed (the caller then clears the delay lines).
-    bool SetMode(int mode);
+    // Audio thread: no allocation, no lock (the windows keep their size).
+    [[nodiscard]] bool SetMode(int mode);
 
-    // 1 - 2^(semitones / 12): the change of the main tap's delay per processed sample.
+    // 1 - 2^(semitones / 12): the change of the main tap's delay per processed sample. Shifts
+    // beyond four octaves are held there and NaN shifts nothing.
     static double IncrementForSemitones(double semitones);
 
     // Per-sample scratch.

@@ -178,4 +178,37 @@ TEST(BuiltInEffectsRegistry, ASlotValueSavesAndRestoresABuiltInEffect)
     EXPECT_DOUBLE_EQ(HeldPlugin(restored)->GetProcessor()->GetParams()->GetAt(0).GetValue(), moved);
 }
 
+// The index of the row with the effect name, or the row count when there is none.
+std::size_t RowIndex(const char* effectName)
+{
+    const auto rows = GetBuiltInEffectRows();
+    std::size_t i = 0;
+    while (i < rows.size() && std::string(rows[i].effectName) != effectName)
+        ++i;
+    return i;
+}
+
+TEST(BuiltInEffectsRegistry, PitchRowsHaveTheirIdsAndPlaces)
+{
+    (void)Registered();
+    const auto rows = GetBuiltInEffectRows();
+    const struct {
+        const char* name;
+        const char* classId;
+        const char* productName;
+    } pitchRows[] = {{"Pitch Shifter", "{8EFEEA2C-223F-4EA2-9839-27AA4C2771D8}", "Pitch Shifter"},
+                     {"Pitch Bender", "{83D3D1F2-0378-408D-A9E9-2438554BA070}", "Pitch Bender"}};
+    for (const auto& expected : pitchRows) {
+        const std::size_t i = RowIndex(expected.name);
+        ASSERT_LT(i, rows.size()) << expected.name;
+        EXPECT_STREQ(rows[i].classId, expected.classId);
+        auto plugin = Create(expected.classId);
+        ASSERT_NE(plugin, nullptr) << expected.name;
+        EXPECT_STREQ(plugin->GetProductInfo().GetName(), expected.productName);
+    }
+    // The shifter follows the frequency shifter; the bender comes right before the swoop wah.
+    EXPECT_EQ(RowIndex("Pitch Shifter"), RowIndex("Freq Shifter") + 1);
+    EXPECT_EQ(RowIndex("Pitch Bender") + 1, RowIndex("Swoop Wah"));
+}
+
 } // namespace

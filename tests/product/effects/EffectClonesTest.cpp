@@ -1,5 +1,6 @@
-// Clones of the rotator, the swoop wah, the frequency shifter and the reverb continue exactly
-// where their originals stand: delay lines, filter memories, LFO tables and phases, glides.
+// Clones of the rotator, the swoop wah, the frequency and pitch shifters, the pitch bender and
+// the reverb continue exactly where their originals stand: delay lines, filter memories, LFO
+// tables and phases, glides.
 
 #include <gtest/gtest.h>
 
@@ -8,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "product/effects/CPitchBender.h"
 #include "product/effects/CRotator.h"
 #include "product/effects/CSimpleFDNReverb.h"
 #include "product/effects/CSimpleFrequencyShifter.h"
 #include "product/effects/CSimpleHarmonizer.h"
 #include "product/effects/CSimpleHarmonizerMultiMono.h"
+#include "product/effects/CSimplePitchShifter.h"
 #include "product/effects/CSwoopWah.h"
 #include "tests/support/dsp/CFilterHarness.h"
 
@@ -65,7 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
                     CloneCase{"Harmonizer", [] { return new CSimpleHarmonizer(2); },
                               {4, 60, 20, 1, 2, 70, -50, 1, -3, 40, 60, 20, 1, 2, 1}},
                     CloneCase{"HarmonizerMultiMono", [] { return new CSimpleHarmonizerMultiMono(2); },
-                              {4, 60, 20, 1, 2, 70, -50, 1, -3, 40, 60, 20, 1, 2, 1}}),
+                              {4, 60, 20, 1, 2, 70, -50, 1, -3, 40, 60, 20, 1, 2, 1}},
+                    CloneCase{"PitchShifter", [] { return new CSimplePitchShifter(2); }, {5, 20, 40, 70, 1, 1, 2, -3}},
+                    CloneCase{"PitchBender", [] { return new CPitchBender(2); }, {40, -7, 9, 60, 25, 0}}),
     [](const testing::TestParamInfo<CloneCase>& info) { return std::string(info.param.label); });
 
 } // namespace

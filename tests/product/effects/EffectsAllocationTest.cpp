@@ -27,6 +27,7 @@
 #include "product/effects/CMicroEQ.h"
 #include "product/effects/CMultiTapDelay.h"
 #include "product/effects/CPhaseFlipFilter.h"
+#include "product/effects/CPitchBender.h"
 #include "product/effects/CResonantHighPassFilter.h"
 #include "product/effects/CResonantLowPassFilter.h"
 #include "product/effects/CRotator.h"
@@ -41,6 +42,7 @@
 #include "product/effects/CSimpleHarmonizer.h"
 #include "product/effects/CSimpleHarmonizerMultiMono.h"
 #include "product/effects/CSimpleMultiModeFilter.h"
+#include "product/effects/CSimplePitchShifter.h"
 #include "product/effects/CSimplePhaser.h"
 #include "product/effects/CSimpleStereoStrip.h"
 #include "product/effects/CSimpleTremolo.h"
@@ -125,7 +127,9 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"FrequencyShifter", [] { return new CSimpleFrequencyShifter(2); }},
         Row{"Reverb", [] { return new CSimpleFDNReverb(2); }},
         Row{"Harmonizer", [] { return new CSimpleHarmonizer(2); }},
-        Row{"HarmonizerMultiMono", [] { return new CSimpleHarmonizerMultiMono(2); }}),
+        Row{"HarmonizerMultiMono", [] { return new CSimpleHarmonizerMultiMono(2); }},
+        Row{"PitchShifter", [] { return new CSimplePitchShifter(2); }},
+        Row{"PitchBender", [] { return new CPitchBender(2); }}),
     [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.label); });
 
 // Blocks at 100 % take the level's copy path, and the bit crusher runs every stage with its

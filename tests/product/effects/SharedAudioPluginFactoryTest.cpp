@@ -33,8 +33,9 @@ const std::set<std::string> kFixedLayoutEffects = {"Pan", "MS Encode", "MS Decod
 // What the plug-in core's processor itself takes per block: its processing lock and the short
 // locks of its parameter and output event providers.
 constexpr std::size_t kPluginBlockLocks = 3;
-// Effects whose default settings output silence.
-const std::set<std::string> kSilentEffects = {"Mute", "MIDIThru"};
+// Effects whose default settings output silence over the test's first blocks: the pitch
+// shifter's taps (fully wet by default) read the input half a window (25 ms) late.
+const std::set<std::string> kSilentEffects = {"Mute", "MIDIThru", "Pitch Shifter"};
 
 const CBuiltInEffectRow& RowNamed(const char* effectName)
 {

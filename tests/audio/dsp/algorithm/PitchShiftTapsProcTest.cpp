@@ -1,11 +1,12 @@
-#include "audio/dsp/algorithm/OversamplerProc.h"
 #include "audio/dsp/algorithm/PitchShiftTapsProc.h"
+#include "audio/dsp/algorithm/OversamplerProc.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <complex>
 #include <numbers>
+#include <string>
 #include <vector>
 
 using namespace Vesk::Audio::DSP::Algorithm;
@@ -42,26 +43,80 @@ PitchShiftChannelState MakeState(int size)
 
 } // namespace
 
-TEST(PitchShiftTapsProcTest, WindowsAndModes)
+TEST(PitchShiftTapsProcTest, ConstructedWithHannWindowsAndTwoExtraTaps)
 {
     PitchShiftTapsProc taps;
     EXPECT_EQ(taps.extraTaps, 2);
     EXPECT_EQ(taps.mainWindow.GetCount(), 129);
+    EXPECT_DOUBLE_EQ(taps.mainWindow.GetScale(), 128.0);
     EXPECT_DOUBLE_EQ(taps.mainWindow.GetValue(64), 1.0);
     EXPECT_DOUBLE_EQ(taps.mainWindow.GetValue(128), 0.0);
     EXPECT_EQ(taps.mainWindow.GetStorage()[129], 0.0);
     EXPECT_NEAR(taps.mainWindow.Lookup(0.25), 0.5, 1e-3);
+}
 
+// Each step starts from the previous one's state: the result, the extra taps, the window length
+// (rescaled by (k' + 1) / (k + 1) only when k changes) and both windows at a quarter.
+TEST(PitchShiftTapsProcTest, SetModeTable)
+{
+    const struct {
+        int mode;
+        bool changed;
+        int extraTaps;
+        double windowLength;
+        double mainAtQuarter;
+        double extraAtQuarter;
+    } steps[] = {
+        {PitchShiftTapsProc::kRegular, true, 1, 200.0, 0.5, 0.5}, // from the constructed Smooth: 2/3
+        {PitchShiftTapsProc::kFast, false, 1, 200.0, 0.25, 0.75}, // same k: L kept, windows change
+        {PitchShiftTapsProc::kRegular, false, 1, 200.0, 0.5, 0.5},
+        {PitchShiftTapsProc::kSmooth, true, 2, 300.0, 0.5, 0.5}, // 3/2
+        {PitchShiftTapsProc::kFast, true, 1, 200.0, 0.25, 0.75}, // 2/3
+        {7, false, 1, 200.0, 0.5, 0.5},                          // out of range: Regular
+        {-1, false, 1, 200.0, 0.5, 0.5},
+        {PitchShiftTapsProc::kSmooth, true, 2, 300.0, 0.5, 0.5},
+        {PitchShiftTapsProc::kSmooth, false, 2, 300.0, 0.5, 0.5},
+    };
+    PitchShiftTapsProc taps;
     taps.windowLength = 300.0;
-    EXPECT_TRUE(taps.SetMode(1)); // Regular: triangles, one extra tap, L * 2/3
-    EXPECT_EQ(taps.extraTaps, 1);
-    EXPECT_DOUBLE_EQ(taps.windowLength, 200.0);
-    EXPECT_NEAR(taps.mainWindow.Lookup(0.25), 0.5, 1e-12);
-    EXPECT_FALSE(taps.SetMode(0)); // Fast: still one extra tap
-    EXPECT_NEAR(taps.mainWindow.Lookup(0.25), 0.25, 1e-12);
-    EXPECT_NEAR(taps.extraWindow.Lookup(0.25), 0.75, 1e-12);
-    EXPECT_TRUE(taps.SetMode(2));
-    EXPECT_DOUBLE_EQ(taps.windowLength, 300.0);
+    for (const auto& step : steps) {
+        const std::string label = "mode " + std::to_string(step.mode);
+        EXPECT_EQ(taps.SetMode(step.mode), step.changed) << label;
+        EXPECT_EQ(taps.extraTaps, step.extraTaps) << label;
+        EXPECT_DOUBLE_EQ(taps.windowLength, step.windowLength) << label;
+        EXPECT_NEAR(taps.mainWindow.Lookup(0.25), step.mainAtQuarter, 1e-3) << label;
+        EXPECT_NEAR(taps.extraWindow.Lookup(0.25), step.extraAtQuarter, 1e-3) << label;
+        // Every window is 0 at both ends and its guard repeats the last point.
+        for (const PitchShiftWindow* window : {&taps.mainWindow, &taps.extraWindow}) {
+            EXPECT_NEAR(window->GetValue(0), 0.0, 1e-12) << label;
+            EXPECT_NEAR(window->GetValue(128), 0.0, 1e-12) << label;
+            EXPECT_EQ(window->GetStorage()[129], window->GetValue(128)) << label;
+        }
+    }
+}
+
+TEST(PitchShiftTapsProcTest, IncrementsAreOneMinusTheRatioAndStayFinite)
+{
+    EXPECT_DOUBLE_EQ(PitchShiftTapsProc::IncrementForSemitones(0.0), 0.0);
+    EXPECT_DOUBLE_EQ(PitchShiftTapsProc::IncrementForSemitones(12.0), -1.0);
+    EXPECT_DOUBLE_EQ(PitchShiftTapsProc::IncrementForSemitones(-12.0), 0.5);
+    EXPECT_DOUBLE_EQ(PitchShiftTapsProc::IncrementForSemitones(24.0), -3.0);
+    EXPECT_DOUBLE_EQ(PitchShiftTapsProc::IncrementForSemitones(std::nan("")), 0.0);
+    EXPECT_DOUBLE_EQ(PitchShiftTapsProc::IncrementForSemitones(1e300), -15.0);
+
+    // A step far beyond the window still leaves the delay inside it; no window holds it at 0.
+    PitchShiftTapsProc taps;
+    taps.windowLength = 10.0;
+    taps.increment = -1234.5;
+    PitchShiftChannelState state = MakeState(64);
+    double x = 0.25;
+    taps.ProcessSample(state, x);
+    EXPECT_GE(state.phase, 0.0);
+    EXPECT_LT(state.phase, 10.0);
+    taps.windowLength = 0.0;
+    taps.ProcessSample(state, x);
+    EXPECT_EQ(state.phase, 0.0);
+    EXPECT_EQ(x, 0.0);
 }
 
 TEST(PitchShiftTapsProcTest, PhaseZeroReadsTheNewestSampleAndWraps)
@@ -95,8 +150,7 @@ TEST(PitchShiftTapsProcTest, OctaveUpDoublesTheFrequency)
         std::vector<double> out;
         for (int n = 0; n < 9600; ++n) {
             const double in = std::sin(2 * std::numbers::pi * 441.0 * n / kRate);
-            const double y =
-                oversampler.ProcessOversampled(in, 0, stages, [&](double& s) { taps.ProcessSample(state, s); });
+            const double y = oversampler.ProcessOversampled(in, 0, stages, [&](double& s) { taps.ProcessSample(state, s); });
             if (n >= 4000)
                 out.push_back(y);
         }
