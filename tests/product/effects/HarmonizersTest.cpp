@@ -228,19 +228,24 @@ TEST(HarmonizersTest, SilenceKeepsTheLastIntervals)
 
 TEST(HarmonizersTest, AntialiasAndModeSetStagesWindowsAndTail)
 {
-    // 25 ms at 48 kHz: 1200 samples of lookahead.
+    // 25 ms at 48 kHz: 1200 samples of lookahead. A lookahead beyond 80 ms (an outside value) is
+    // held at 3840 samples, which the lines hold.
     const struct {
         double antialias;
         double mode;
         int stages;
         double window;
-    } cases[] = {{1, 2, 1, 7200}, {0, 2, 0, 3600}, {1, 0, 1, 4800}, {0, 1, 0, 2400}, {0, 7, 0, 2400}};
+        double lookahead = 25;
+    } cases[] = {{1, 2, 1, 7200}, {0, 2, 0, 3600},       {1, 0, 1, 4800}, {0, 1, 0, 2400},
+                 {0, 7, 0, 2400}, {1, 2, 1, 23040, 500}, {0, 1, 0, 0, -5}};
     for (const auto& c : cases) {
         CSimpleHarmonizer harmonizer(2);
         CSimpleHarmonizerMultiMono multi(2);
         for (IFilter* filter : {static_cast<IFilter*>(&harmonizer), static_cast<IFilter*>(&multi)}) {
             CFilterHarness harness(*filter, kRate, kBlock, 2);
-            harness.SetParams(Params({{Controls::kAntialiasParam, c.antialias}, {Controls::kModeParam, c.mode}}));
+            harness.SetParams(Params({{Controls::kAntialiasParam, c.antialias},
+                                      {Controls::kModeParam, c.mode},
+                                      {Controls::kLookaheadParam, c.lookahead}}));
             EXPECT_EQ(filter->GetTailSize(), static_cast<int32_t>(c.window / (1 << c.stages)));
         }
         EXPECT_EQ(harmonizer.GetControls().GetActiveStages(), c.stages);
