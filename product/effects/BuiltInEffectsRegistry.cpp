@@ -38,6 +38,8 @@
 #include "product/effects/CSimpleFrequencyShifter.h"
 #include "product/effects/CSimplePitchShifter.h"
 #include "product/effects/CSimpleGate.h"
+#include "product/effects/CSimpleHarmonizer.h"
+#include "product/effects/CSimpleHarmonizerMultiMono.h"
 #include "product/effects/CSimpleMultiModeFilter.h"
 #include "product/effects/CSimplePhaser.h"
 #include "product/effects/CSimpleStereoStrip.h"
@@ -143,6 +145,9 @@ constexpr CBuiltInEffectRow kRows[] = {
     {"Wave Shaper", "{DCFE8E7D-52C7-410A-A65A-5C8F367890FC}", &MakeFactory<Fx::CWaveShaperWithFilter, int>},
     {"Freq Shifter", "{FE181886-3B1B-4878-9350-1EDDEAF540A6}", &MakeFactory<Fx::CSimpleFrequencyShifter, int>},
     {"Pitch Shifter", "{8EFEEA2C-223F-4EA2-9839-27AA4C2771D8}", &MakeFactory<Fx::CSimplePitchShifter, int>},
+    {"Harmonizer", "{A78C62F9-51FF-471C-A7DA-59C04D590F4A}", &MakeFactory<Fx::CSimpleHarmonizer, int>},
+    // The multi-channel harmonizer shares the harmonizer's package (name, settings, data folder).
+    {"Harmonizer", "{C4987E3B-2ECA-47A0-9BE5-1EF448EECFD6}", &MakeFactory<Fx::CSimpleHarmonizerMultiMono, int>},
     {"Pitch Bender", "{83D3D1F2-0378-408D-A9E9-2438554BA070}", &MakeFactory<Fx::CPitchBender, int>},
     {"Swoop Wah", "{8C480540-F857-4EEE-80CA-F98DDFB7EA98}", &MakeFactory<Fx::CSwoopWah, int>},
     {"Echo", "{6D7CEC42-D610-4006-AAF3-71E446A82022}", &MakeFactory<Fx::CEcho, Fx::CEcho::Create, &EchoConfig>},

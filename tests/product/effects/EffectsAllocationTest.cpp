@@ -40,6 +40,8 @@
 #include "product/effects/CSimpleFlanger.h"
 #include "product/effects/CSimpleFrequencyShifter.h"
 #include "product/effects/CSimpleGate.h"
+#include "product/effects/CSimpleHarmonizer.h"
+#include "product/effects/CSimpleHarmonizerMultiMono.h"
 #include "product/effects/CSimpleMultiModeFilter.h"
 #include "product/effects/CSimplePitchShifter.h"
 #include "product/effects/CSimplePhaser.h"
@@ -125,6 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"Rotator", [] { return new CRotator(CRotator::Config{2}); }}, Row{"SwoopWah", [] { return new CSwoopWah(2); }},
         Row{"FrequencyShifter", [] { return new CSimpleFrequencyShifter(2); }},
         Row{"Reverb", [] { return new CSimpleFDNReverb(2); }},
+        Row{"Harmonizer", [] { return new CSimpleHarmonizer(2); }},
+        Row{"HarmonizerMultiMono", [] { return new CSimpleHarmonizerMultiMono(2); }},
         Row{"PitchShifter", [] { return new CSimplePitchShifter(2); }},
         Row{"PitchBender", [] { return new CPitchBender(2); }},
         Row{"AudioPlayer", [] { return new CAudioPlayer(2); }}),

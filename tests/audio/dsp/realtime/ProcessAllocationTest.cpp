@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdlib>
 #include <functional>
@@ -16,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "audio/dsp/algorithm/CPitchDetectorSettings.h"
 #include "audio/dsp/core/CFilterBypassManager.h"
 #include "audio/dsp/core/CFilterChain.h"
 #include "audio/dsp/core/CFilterParallelizer.h"
@@ -374,6 +376,35 @@ TEST(ProcessAllocation, PluginCoreProcessorBlocksAllocateNothing)
     EXPECT_EQ(frees, 0u);
     EXPECT_EQ(waits, 0u);
     EXPECT_LE(locks, static_cast<std::size_t>(kLocksPerBlock * kBlocks)) << kPluginBlockLocks;
+}
+
+// The pitch detector runs per sample on the audio thread, and its range may change there (with a
+// parameter change): neither allocates, locks nor waits.
+TEST(ProcessAllocation, PitchDetectorPushesAndRangeChangesAllocateNothing)
+{
+    CPitchDetectorSettings settings;
+    CDecimationChain chains[2];
+    CRunningAutocorrelation correlations[2];
+    settings.Setup(48000.0, chains, correlations, 2);
+    std::size_t allocations = 0;
+    std::size_t blocking = 0;
+    int readings = 0;
+    {
+        CAllocationCounter counter;
+        for (int n = 0; n < 48000; ++n) {
+            if (n % 6000 == 0)
+                settings.ConfigureRange(48000.0, n / 6000 % 4, chains, 2);
+            const double x = 0.5 * std::sin(0.05 * n);
+            CPitchDetection detection;
+            for (int c = 0; c < 2; ++c)
+                readings += settings.Push(chains[c], correlations[c], c == 0 ? x : -x, detection) ? 1 : 0;
+        }
+        allocations = counter.GetCount() + counter.GetFreeCount();
+        blocking = counter.GetLockCount() + counter.GetWaitCount();
+    }
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(blocking, 0u);
+    EXPECT_GT(readings, 0);
 }
 
 TEST(ProcessAllocationCounter, SeesAllocationsOfThisThreadOnly)
