@@ -104,8 +104,13 @@ void CSimplePitchShifter::OnInputParamsChanged(const Containers::IConstValueVect
 
 void CSimplePitchShifter::SetVariationRecord(int record, const Containers::IConstValueVector<double>& increments) noexcept
 {
-    if (record < 1 || record > 2 || increments.GetCount() != kParamsCount)
+    if (record < 1 || record > 2)
         return;
+    // A set of another size steps by nothing, so no earlier block's ramp plays again.
+    if (increments.GetCount() != kParamsCount) {
+        m_engine.values[record] = Algorithm::PitchShifterValues::NoStep();
+        return;
+    }
     ConvertParams(increments, m_engine.values[record]);
 }
 

@@ -186,7 +186,7 @@ TEST(PitchShifterTest, GainRampGrowsGeometricallySampleBySample)
     EXPECT_DOUBLE_EQ(shifter.GetEngine().values[0].gain, std::pow(10.0, 6.0 / 20.0));
 }
 
-TEST(PitchShifterTest, RampSetOfAnotherSizeLeavesItsRecordUnchanged)
+TEST(PitchShifterTest, RampSetOfAnotherSizeStepsByNothing)
 {
     CSimplePitchShifter shifter(1);
     CFilterHarness harness(shifter, kRate, kBlock);
@@ -202,8 +202,10 @@ TEST(PitchShifterTest, RampSetOfAnotherSizeLeavesItsRecordUnchanged)
     const double shortSet[] = {5.0, 5.0, 5.0};
     shifter.SetVariationRecord(1, CParamsValues(3, shortSet));
     shifter.SetVariationRecord(2, CParamsValues(9));
-    EXPECT_DOUBLE_EQ(record.shift, 0.01);
-    EXPECT_DOUBLE_EQ(record.mix, 0.02);
+    // The earlier block's steps are not played again.
+    EXPECT_DOUBLE_EQ(record.shift, 0.0);
+    EXPECT_DOUBLE_EQ(record.mix, 0.0);
+    EXPECT_DOUBLE_EQ(record.gain, 1.0);
     EXPECT_DOUBLE_EQ(shifter.GetEngine().values[2].gain, 1.0); // never filled: steps by nothing
     EXPECT_DOUBLE_EQ(shifter.GetEngine().values[2].mix, 0.0);
 }
