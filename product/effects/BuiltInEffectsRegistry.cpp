@@ -31,6 +31,7 @@
 #include "product/effects/CSimpleBitCrusher.h"
 #include "product/effects/CSimpleChorus.h"
 #include "product/effects/CSimpleDucker.h"
+#include "product/effects/CSimpleEQ.h"
 #include "product/effects/CSimpleFDNReverb.h"
 #include "product/effects/CSimpleFlanger.h"
 #include "product/effects/CSimpleFrequencyShifter.h"
@@ -75,6 +76,12 @@ Fx::CGain::Create GainConfig(int channels)
     config.maxGain = 40.0;
     config.format = "%+.1f";
     return config;
+}
+
+// Three peak bands, the impulse-response and the analysis stages.
+Fx::CSimpleEQ::Create EQConfig(int channels)
+{
+    return Fx::CSimpleEQ::Create{channels, 3, true, true};
 }
 
 Fx::CEcho::Create EchoConfig(int channels)
@@ -123,6 +130,7 @@ constexpr CBuiltInEffectRow kRows[] = {
     {"BP Filter", "{C1BAF8FC-F5CF-4217-BD04-32B802E7CE95}", &MakeFactory<Fx::CBandFilter, BiquadCreate>},
     {"Filter", "{6810EFEE-7C1D-4EAF-80AF-FBA785990C51}", &MakeFactory<Fx::CSimpleMultiModeFilter, BiquadCreate>},
     {"Phase Shifter", "{6E3607C8-3026-4FC6-8762-80D5D294DA43}", &MakeFactory<Fx::CPhaseShifter, int>},
+    {"EQ", "{1AD8E4DB-AABD-4E69-972A-124558AB5ED3}", &MakeFactory<Fx::CSimpleEQ, Fx::CSimpleEQ::Create, &EQConfig>},
     {"Micro EQ", "{91F631A6-407F-4D4E-BC3A-4EA47024D455}", &MakeFactory<Fx::CMicroEQ, int>},
     {"Level", "{73303067-352C-4BCE-9ED8-E23511221F4C}", &MakeFactory<Fx::CLevel, int>},
     {"Comb Filter", "{39B8E858-55B5-4E81-B60D-9102F8C45FB9}", &MakeFactory<Fx::CCombFilter, Fx::CCombFilter::Config>},

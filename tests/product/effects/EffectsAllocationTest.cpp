@@ -34,6 +34,7 @@
 #include "product/effects/CSimpleBitCrusher.h"
 #include "product/effects/CSimpleChorus.h"
 #include "product/effects/CSimpleDucker.h"
+#include "product/effects/CSimpleEQ.h"
 #include "product/effects/CSimpleFDNReverb.h"
 #include "product/effects/CSimpleFlanger.h"
 #include "product/effects/CSimpleFrequencyShifter.h"
@@ -121,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"SweepFilter", [] { return new CSimpleAutoFilter(CSimpleAutoFilter::Config{2}); }},
         Row{"Rotator", [] { return new CRotator(CRotator::Config{2}); }}, Row{"SwoopWah", [] { return new CSwoopWah(2); }},
         Row{"FrequencyShifter", [] { return new CSimpleFrequencyShifter(2); }},
-        Row{"Reverb", [] { return new CSimpleFDNReverb(2); }}),
+        Row{"Reverb", [] { return new CSimpleFDNReverb(2); }},
+        Row{"EQ", [] { return new CSimpleEQ(CSimpleEQ::Create{2, 3, false, true}); }}),
     [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.label); });
 
 // Blocks at 100 % take the level's copy path, and the bit crusher runs every stage with its
