@@ -16,6 +16,7 @@
 #include "product/effects/CCombFilter.h"
 #include "product/effects/CCombFilterIIR.h"
 #include "product/effects/CCompressorWithMakeUp.h"
+#include "product/effects/CConvolver.h"
 #include "product/effects/CEcho.h"
 #include "product/effects/CLevel.h"
 #include "product/effects/CMIDIThruFilter.h"
@@ -152,6 +153,7 @@ constexpr CBuiltInEffectRow kRows[] = {
     {"Reverb", "{74B23332-66DA-47B6-886D-74A832F21900}", &MakeFactory<Fx::CSimpleFDNReverb, int>},
     {"MultiTap Delay", "{6EDD6A47-3D5E-41C9-A190-CC3BBD839AEF}",
      &MakeFactory<Fx::CMultiTapDelay, Fx::CMultiTapDelay::Create, &MultiTapConfig>},
+    {"Convolver", "{86DDD905-0FF9-4F60-94FA-1D59513D9F56}", &MakeFactory<Fx::CConvolver, int>},
     {"MIDIThru", "{78058F68-170C-46CC-9043-4D6AFC8D504B}", &MakeFactoryWithoutConfig<Fx::CMIDIThruFilter>},
     {"Phase Flip", "{777A2B8E-023C-4FE4-91B4-5F1D649D2D97}", &MakeFactory<Fx::CPhaseFlipFilter, int>},
 };

@@ -20,6 +20,7 @@
 #include "framework/datamodel/objects/IParamInfo.h"
 #include "framework/datamodel/objects/RoundToSignificantDigits.h"
 #include "framework/math/TFunction.h"
+#include "product/effects/CConvolver.h"
 
 namespace Vesk::Audio::DSP::Filters {
 
@@ -41,6 +42,8 @@ constexpr int32_t kPeakGain = 2;
 // Inner curves of the bands: linear gain, and gain in dB.
 constexpr int32_t kLinearResponse = 0;
 constexpr int32_t kDbResponse = 1;
+// The convolver's impulse response (its only custom property).
+constexpr int32_t kImpulseResponse = 0;
 // Inner curve of the analyser: "Instant Spectrum".
 constexpr int32_t kInstantSpectrum = 0;
 
@@ -92,6 +95,7 @@ CSimpleEQ::CSimpleEQ(const Create& create)
       m_highShelf(std::make_unique<CHighShelfFilter>(CBiquadFilter::Create{create.channels})),
       m_highCut(std::make_unique<CButterworthLowPassFilter>(CButterworthFilter::Create{create.channels, kMaxCutOrder})),
       m_gain(std::make_unique<CGain>(CGain::Create{create.channels, kMinGainDb, kMaxGainDb, "%+.1f"})),
+      m_convolver(std::make_unique<CConvolver>(create.channels)),
       m_analyzer(std::make_unique<CSpectrumAnalyzer>(
           CSpectrumAnalyzer::Create{create.channels, kMinFrequency, kMaxFrequency, -120.0, true, -1.0, true})),
       m_hasImpulseResponse(create.impulseResponse), m_hasAnalysis(create.analysis)
@@ -107,6 +111,7 @@ CSimpleEQ::CSimpleEQ(const CSimpleEQ& other)
       m_lowShelf(std::make_unique<CLowShelfFilter>(*other.m_lowShelf)),
       m_highShelf(std::make_unique<CHighShelfFilter>(*other.m_highShelf)),
       m_highCut(std::make_unique<CButterworthLowPassFilter>(*other.m_highCut)), m_gain(std::make_unique<CGain>(*other.m_gain)),
+      m_convolver(std::make_unique<CConvolver>(*other.m_convolver)),
       m_analyzer(std::make_unique<CSpectrumAnalyzer>(*other.m_analyzer)), m_hasImpulseResponse(other.m_hasImpulseResponse),
       m_hasAnalysis(other.m_hasAnalysis)
 {
@@ -175,10 +180,20 @@ void CSimpleEQ::AddPeaks()
 
 void CSimpleEQ::AddStages()
 {
+    int32_t convolver = -1;
+    if (m_hasImpulseResponse) {
+        convolver = AddFilter(m_convolver.get(), false);
+        MapLastFilterCustomProperty(kImpulseResponse);
+    }
     if (m_hasAnalysis) {
         AddFilter(m_analyzer.get(), false);
         AddBypassParam("Analysis", false);
         MapLastFilterOutputCurve(kInstantSpectrum);
+    }
+    // The convolver's params follow "Analysis".
+    if (m_hasImpulseResponse) {
+        MapParam(convolver, CConvolver::kMixParam);
+        MapParam(convolver, CConvolver::kShiftParam);
     }
 }
 
@@ -190,7 +205,7 @@ void CSimpleEQ::FillTotalResponse()
     m_totalGain.SetAt(0, response(*m_gain));
     m_totalGain.SetAt(1, response(*m_lowCut));
     m_totalGain.SetAt(2, response(*m_lowShelf));
-    m_totalGain.SetAt(3, nullptr); // the impulse-response stage
+    m_totalGain.SetAt(3, m_hasImpulseResponse ? m_convolver->GetOutputCurvesValues().GetAt(CConvolver::kSpectrumCurve) : nullptr);
     for (int32_t i = 0; i < count; ++i)
         m_totalGain.SetAt(4 + i, response(*m_peaks[static_cast<size_t>(i)]));
     m_totalGain.SetAt(4 + count, response(*m_highShelf));
@@ -217,6 +232,8 @@ bool CSimpleEQ::TakeResponseChanges()
         take(*peak, kLinearResponse);
     take(*m_highShelf, kLinearResponse);
     take(*m_highCut, kLinearResponse);
+    if (m_hasImpulseResponse)
+        take(*m_convolver, CConvolver::kSpectrumCurve);
     return changed;
 }
 

@@ -17,14 +17,16 @@ class CLowShelfFilter;
 class CPeakFilter;
 class CHighShelfFilter;
 class CGain;
+class CConvolver;
 class CSpectrumAnalyzer;
 
 // The "EQ" effect: a low cut, a low shelf, n peak bands, a high shelf, a high cut and an output
-// gain in series, optionally followed by a spectrum analyser, published as one filter. Each band
+// gain in series, optionally followed by an impulse-response stage (a convolver: "IR Mix",
+// "IR Shift" and its impulse response) and a spectrum analyser, published as one filter. Each band
 // sits out (chain bypass) while its control parameter is exactly 0: the slope of the cuts, the
 // gain of the shelves and peaks, so a new equaliser passes its input untouched. Besides every
 // band's "Frequency Response (Gain dB)" curve it publishes its own curve "Input SimpleEQ": the
-// product of all band responses and the output gain, in dB.
+// product of all band responses, the impulse response's spectrum and the output gain, in dB.
 //
 // The equaliser owns its inner filters; the chain only points to them.
 class CSimpleEQ : public CFilterChain {
@@ -44,7 +46,7 @@ public:
     // Main thread. A new equaliser with copies of every inner filter and the same stages.
     IFilter* Clone() const override;
     // Main thread. The chain's outputs, then the total response: the own curve is marked dirty
-    // when any band's or the output gain's linear response changed.
+    // when any band's, the output gain's or the impulse response's linear response changed.
     bool UpdateOutputData() override;
     // The own curve is no inner filter's: any inner change may change it.
     bool HasOwnOutputData() const override { return true; }
@@ -68,8 +70,8 @@ private:
     void AddStages();
     // Points the product at every band's current linear response and the dB composition at it.
     void FillTotalResponse();
-    // Whether any linear response (curve 0 of every band and the gain) is marked dirty; clears
-    // those marks.
+    // Whether any linear response (curve 0 of every band and the gain, the convolver's
+    // "Spectrum") is marked dirty; clears those marks.
     bool TakeResponseChanges();
 
     std::unique_ptr<CButterworthHighPassFilter> m_lowCut;
@@ -78,6 +80,7 @@ private:
     std::unique_ptr<CHighShelfFilter> m_highShelf;
     std::unique_ptr<CButterworthLowPassFilter> m_highCut;
     std::unique_ptr<CGain> m_gain;
+    std::unique_ptr<CConvolver> m_convolver;
     std::unique_ptr<CSpectrumAnalyzer> m_analyzer;
     // Destroyed first: they point into the filters above.
     ProductOperation m_totalGain;

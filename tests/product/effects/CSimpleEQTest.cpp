@@ -3,14 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "audio/dsp/core/CFilterProductInfo.h"
+#include "audio/dsp/core/CFilterProperties.h"
 #include "framework/datamodel/objects/IParamInfo.h"
 #include "product/effects/CSimpleEQ.h"
+#include "product/mixer/CAudioData.h"
+#include "product/mixer/CAudioDataPropertyValue.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/dsp/CFilterHarness.h"
 
@@ -40,9 +44,9 @@ enum ECurve {
 constexpr int kBandsCount = 7;
 constexpr int kPeak2Item = 3;
 
-CSimpleEQ::Create Config(int32_t channels = 1, bool analysis = true)
+CSimpleEQ::Create Config(int32_t channels = 1, bool analysis = true, bool impulseResponse = false)
 {
-    return CSimpleEQ::Create{channels, 3, false, analysis};
+    return CSimpleEQ::Create{channels, 3, impulseResponse, analysis};
 }
 
 int ParamIndex(const IFilter& filter, const std::string& name)
@@ -94,8 +98,11 @@ TEST(SimpleEQ, PublishesItsParamsInBandOrder)
         {"HC Slope", "dB/oct", 0, 20, 0},
         {"Gain", "dB", -40, 40, 0},
         {"Analysis", "", 0, 1, 0},
+        {"IR Mix", "%", 0, 100, 100},
+        {"IR Shift", "Oct", -2, 2, 0},
     };
-    CSimpleEQ eq(Config(8));
+    // As the registry builds it.
+    CSimpleEQ eq(Config(8, true, true));
     const auto& infos = eq.GetInputParamsInfo();
     ASSERT_EQ(infos.GetCount(), static_cast<int>(std::size(rows)));
     for (int i = 0; i < infos.GetCount(); ++i) {
@@ -111,7 +118,7 @@ TEST(SimpleEQ, PublishesItsParamsInBandOrder)
 
 TEST(SimpleEQ, DescribesItselfAndItsCurves)
 {
-    CSimpleEQ eq(Config(8));
+    CSimpleEQ eq(Config(8, true, true));
     const auto& product = eq.GetProductInfo();
     EXPECT_STREQ(product.GetName(), "EQ");
     EXPECT_STREQ(product.GetVendor(), "Tarnwick Audio");
@@ -128,11 +135,14 @@ TEST(SimpleEQ, DescribesItselfAndItsCurves)
     for (int c = kLowCutCurve; c <= kHighCutCurve; ++c)
         EXPECT_STREQ(curves.GetAt(c).GetName(), "Frequency Response (Gain dB)") << c;
     EXPECT_STREQ(curves.GetAt(kSpectrumCurve).GetName(), "Instant Spectrum");
+    // The impulse response is the only custom property.
+    EXPECT_EQ(eq.GetInputCustomPropertiesInfo().GetCount(), 1);
 
-    // Without the analysis stage neither its switch nor its curve exist.
-    CSimpleEQ plain(Config(2, false));
+    // Without the stages neither their params, nor the analyser's curve, nor the IR exist.
+    CSimpleEQ plain(Config(2, false, false));
     EXPECT_EQ(plain.GetInputParamsInfo().GetCount(), 18);
     EXPECT_EQ(plain.GetOutputCurvesInfo().GetCount(), 8);
+    EXPECT_EQ(plain.GetInputCustomPropertiesInfo().GetCount(), 0);
 }
 
 // Peak 2 at +6 dB: only that band runs, its curve, the total curve and the signal agree on
@@ -196,6 +206,55 @@ TEST(SimpleEQ, TotalResponseIsTheProductOfEveryStage)
     for (const double f : {40.0, 950.0, 15000.0})
         EXPECT_NEAR(curves.GetAt(kTotalCurve)->Evaluate(f), 0.0, 1e-9) << f;
     EXPECT_NEAR(harness.MeasureGainDb(40.0), 0.0, 0.01);
+}
+
+// The impulse response as the EQ's custom property: one channel, a single sample of `value`.
+void SetImpulseResponse(CFilterProperties& properties, float value)
+{
+    auto* data = new Vesk::Audio::CAudioData();
+    data->SetSampleRate(kRate);
+    data->SetSamplesCount(64);
+    data->SetChannelsCount(1);
+    ASSERT_TRUE(data->AllocateSeparate());
+    float* samples = data->GetStream(0).GetSamplesForWriting();
+    std::fill_n(samples, 64, 0.0f);
+    samples[0] = value;
+    const Vesk::Audio::CAudioDataPropertyValue holder(data, false);
+    PropertyValueItem* item = CFilterProperties::NewPropertyValue(holder);
+    properties.GetCustomPropertiesValues().SetAt(0, item);
+    item->Release();
+    properties.GetDirtyFlags(kCustomPropertiesKind).GetAt(0).SetDirty();
+}
+
+// The impulse response's spectrum joins the total response once the convolver has prepared it,
+// and the signal follows: an IR of one sample at 0.5 (not raised by the energy normalisation)
+// with a +3 dB peak gives -6.02 dB, and +3 dB more at the peak.
+TEST(SimpleEQ, TheImpulseResponseSpectrumJoinsTheTotalResponse)
+{
+    CSimpleEQ eq(Config(1, false, true));
+    CFilterHarness harness(eq, kRate, kBlock, 1);
+    CFilterProperties properties;
+    properties.InitFromFilterDefaults(eq);
+    properties.GetParamsValues().SetAt(ParamIndex(eq, "P3 Gain"), 3.0);
+    for (int i = 0; i < properties.GetParamsValues().GetCount(); ++i)
+        properties.GetDirtyFlags(kParamsKind).GetAt(i).SetDirty();
+    SetImpulseResponse(properties, 0.5f);
+    eq.SetInputProperties(properties);
+
+    const double irDb = 20.0 * std::log10(0.5);
+    const auto& curves = eq.GetOutputCurvesValues();
+    // The IR's level plus the peak band's (its skirt still lifts 5 kHz a little).
+    const auto expected = [&](double f) { return irDb + curves.GetAt(kPeak3Curve)->Evaluate(f); };
+    const std::vector<float> sine = CFilterHarness::Sine(5000.0, kRate, kBlock);
+    EXPECT_TRUE(Vesk::TestSupport::WaitFor([&] {
+        harness.Process(sine);
+        eq.UpdateOutputData();
+        return std::fabs(curves.GetAt(kTotalCurve)->Evaluate(5000.0) - expected(5000.0)) < 1e-4;
+    }));
+    EXPECT_TRUE(eq.GetOutputCurvesDirtyFlags().GetAt(kTotalCurve).IsDirty());
+    EXPECT_NEAR(curves.GetAt(kTotalCurve)->Evaluate(950.0), irDb + 3.0, 1e-4);
+    EXPECT_NEAR(harness.MeasureGainDb(5000.0), expected(5000.0), 0.05);
+    EXPECT_NEAR(harness.MeasureGainDb(950.0), irDb + 3.0, 0.05);
 }
 
 double SpectrumAt(CSimpleEQ& eq, double frequency)
