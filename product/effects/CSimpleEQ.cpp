@@ -79,6 +79,12 @@ double PeakDefaultFrequency(int32_t band, int32_t count)
     return RoundToSignificantDigits(2, 100.0 * std::pow(20.0, static_cast<double>(band) / (count + 1)));
 }
 
+std::unique_ptr<CSpectrumAnalyzer> MakeAnalyzer(int32_t channels)
+{
+    return std::make_unique<CSpectrumAnalyzer>(
+        CSpectrumAnalyzer::Create{channels, kMinFrequency, kMaxFrequency, -120.0, true, -1.0, true});
+}
+
 std::string PeakPrefix(int32_t band)
 {
     char text[16];
@@ -95,9 +101,7 @@ CSimpleEQ::CSimpleEQ(const Create& create)
       m_highShelf(std::make_unique<CHighShelfFilter>(CBiquadFilter::Create{create.channels})),
       m_highCut(std::make_unique<CButterworthLowPassFilter>(CButterworthFilter::Create{create.channels, kMaxCutOrder})),
       m_gain(std::make_unique<CGain>(CGain::Create{create.channels, kMinGainDb, kMaxGainDb, "%+.1f"})),
-      m_convolver(std::make_unique<CConvolver>(create.channels)),
-      m_analyzer(std::make_unique<CSpectrumAnalyzer>(
-          CSpectrumAnalyzer::Create{create.channels, kMinFrequency, kMaxFrequency, -120.0, true, -1.0, true})),
+      m_convolver(std::make_unique<CConvolver>(create.channels)), m_analyzer(MakeAnalyzer(create.channels)),
       m_hasImpulseResponse(create.impulseResponse), m_hasAnalysis(create.analysis)
 {
     const CPeakFilter prototype(CBiquadFilter::Create{create.channels});
@@ -112,7 +116,9 @@ CSimpleEQ::CSimpleEQ(const CSimpleEQ& other)
       m_highShelf(std::make_unique<CHighShelfFilter>(*other.m_highShelf)),
       m_highCut(std::make_unique<CButterworthLowPassFilter>(*other.m_highCut)), m_gain(std::make_unique<CGain>(*other.m_gain)),
       m_convolver(std::make_unique<CConvolver>(*other.m_convolver)),
-      m_analyzer(std::make_unique<CSpectrumAnalyzer>(*other.m_analyzer)), m_hasImpulseResponse(other.m_hasImpulseResponse),
+      // A new analyser, not a copy: the original's worker may be reconfiguring its analysers
+      // right now. The copy starts from the same config and measures afresh.
+      m_analyzer(MakeAnalyzer(other.GetProcessInfo().GetInputs().GetCount())), m_hasImpulseResponse(other.m_hasImpulseResponse),
       m_hasAnalysis(other.m_hasAnalysis)
 {
     for (const auto& peak : other.m_peaks)
