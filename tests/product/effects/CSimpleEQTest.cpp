@@ -228,7 +228,7 @@ void SetImpulseResponse(CFilterProperties& properties, float value)
 
 // The impulse response's spectrum joins the total response once the convolver has prepared it,
 // and the signal follows: an IR of one sample at 0.5 (not raised by the energy normalisation)
-// with a +3 dB peak gives -6.02 dB, and +3 dB more at the peak.
+// with a +3 dB peak gives -6.02 dB, and +3 dB more at the peak; "IR Mix" 0 leaves the dry path.
 TEST(SimpleEQ, TheImpulseResponseSpectrumJoinsTheTotalResponse)
 {
     CSimpleEQ eq(Config(1, false, true));
@@ -255,6 +255,19 @@ TEST(SimpleEQ, TheImpulseResponseSpectrumJoinsTheTotalResponse)
     EXPECT_NEAR(curves.GetAt(kTotalCurve)->Evaluate(950.0), irDb + 3.0, 1e-4);
     EXPECT_NEAR(harness.MeasureGainDb(5000.0), expected(5000.0), 0.05);
     EXPECT_NEAR(harness.MeasureGainDb(950.0), irDb + 3.0, 0.05);
+
+    // "IR Mix" reaches the convolver: at 0 the prepared IR is the dry impulse alone.
+    properties.ClearDirtyFlags();
+    const int mix = ParamIndex(eq, "IR Mix");
+    properties.GetParamsValues().SetAt(mix, 0.0);
+    properties.GetDirtyFlags(kParamsKind).GetAt(mix).SetDirty();
+    eq.SetInputProperties(properties);
+    EXPECT_TRUE(Vesk::TestSupport::WaitFor([&] {
+        harness.Process(sine);
+        eq.UpdateOutputData();
+        return std::fabs(curves.GetAt(kTotalCurve)->Evaluate(950.0) - 3.0) < 1e-4;
+    }));
+    EXPECT_NEAR(harness.MeasureGainDb(950.0), 3.0, 0.05);
 }
 
 double SpectrumAt(CSimpleEQ& eq, double frequency)
