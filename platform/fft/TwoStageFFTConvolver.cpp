@@ -33,6 +33,7 @@ TwoStageFFTConvolver& TwoStageFFTConvolver::operator=(const TwoStageFFTConvolver
         return *this;
     m_headBlockSize = other.m_headBlockSize;
     m_tailBlockSize = other.m_tailBlockSize;
+    m_irLength = other.m_irLength;
     m_hasTail = other.m_hasTail;
     m_head = other.m_head;
     m_segments = other.m_segments;
@@ -51,6 +52,7 @@ bool TwoStageFFTConvolver::Init(size_t headBlockSize, size_t tailBlockSize, cons
                                 size_t irStride)
 {
     m_hasTail = false;
+    m_irLength = 0;
     m_tailFill = 0;
     m_time = 0;
     m_segments.clear();
@@ -71,6 +73,7 @@ bool TwoStageFFTConvolver::Init(size_t headBlockSize, size_t tailBlockSize, cons
     const size_t headEnd = std::min(headPart, kHeadPartitions * h);
     if (!m_head.Init(h, ir, headEnd, irStride))
         return false;
+    m_irLength = irLength;
     for (size_t start = headEnd; start < headPart;) {
         DelayedSegment segment;
         // Never a block longer than the segment's start: its result would come too late.

@@ -38,6 +38,8 @@ public:
 
     size_t GetHeadBlockSize() const { return m_headBlockSize; }
     size_t GetTailBlockSize() const { return m_tailBlockSize; }
+    // The impulse-response length given to Init.
+    size_t GetImpulseResponseLength() const { return m_irLength; }
     // Whether the impulse response reaches the tail stage (the hooks are used).
     bool HasTailStage() const { return m_hasTail; }
 
@@ -59,6 +61,7 @@ private:
 
     size_t m_headBlockSize = 0;
     size_t m_tailBlockSize = 0;
+    size_t m_irLength = 0;
     bool m_hasTail = false;
     FFTConvolver m_head;
     std::vector<DelayedSegment> m_segments;

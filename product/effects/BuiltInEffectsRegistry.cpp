@@ -17,6 +17,7 @@
 #include "product/effects/CCombFilter.h"
 #include "product/effects/CCombFilterIIR.h"
 #include "product/effects/CCompressorWithMakeUp.h"
+#include "product/effects/CConvolver.h"
 #include "product/effects/CEcho.h"
 #include "product/effects/CLevel.h"
 #include "product/effects/CMIDIThruFilter.h"
@@ -33,6 +34,7 @@
 #include "product/effects/CSimpleBitCrusher.h"
 #include "product/effects/CSimpleChorus.h"
 #include "product/effects/CSimpleDucker.h"
+#include "product/effects/CSimpleEQ.h"
 #include "product/effects/CSimpleFDNReverb.h"
 #include "product/effects/CSimpleFlanger.h"
 #include "product/effects/CSimpleFrequencyShifter.h"
@@ -82,6 +84,12 @@ Fx::CGain::Create GainConfig(int channels)
     return config;
 }
 
+// Three peak bands, the impulse-response and the analysis stages.
+Fx::CSimpleEQ::Create EQConfig(int channels)
+{
+    return Fx::CSimpleEQ::Create{channels, 3, true, true};
+}
+
 Fx::CEcho::Create EchoConfig(int channels)
 {
     Fx::CEcho::Create config;
@@ -128,6 +136,7 @@ constexpr CBuiltInEffectRow kRows[] = {
     {"BP Filter", "{C1BAF8FC-F5CF-4217-BD04-32B802E7CE95}", &MakeFactory<Fx::CBandFilter, BiquadCreate>},
     {"Filter", "{6810EFEE-7C1D-4EAF-80AF-FBA785990C51}", &MakeFactory<Fx::CSimpleMultiModeFilter, BiquadCreate>},
     {"Phase Shifter", "{6E3607C8-3026-4FC6-8762-80D5D294DA43}", &MakeFactory<Fx::CPhaseShifter, int>},
+    {"EQ", "{1AD8E4DB-AABD-4E69-972A-124558AB5ED3}", &MakeFactory<Fx::CSimpleEQ, Fx::CSimpleEQ::Create, &EQConfig>},
     {"Micro EQ", "{91F631A6-407F-4D4E-BC3A-4EA47024D455}", &MakeFactory<Fx::CMicroEQ, int>},
     {"Level", "{73303067-352C-4BCE-9ED8-E23511221F4C}", &MakeFactory<Fx::CLevel, int>},
     {"Comb Filter", "{39B8E858-55B5-4E81-B60D-9102F8C45FB9}", &MakeFactory<Fx::CCombFilter, Fx::CCombFilter::Config>},
@@ -155,6 +164,7 @@ constexpr CBuiltInEffectRow kRows[] = {
     {"MultiTap Delay", "{6EDD6A47-3D5E-41C9-A190-CC3BBD839AEF}",
      &MakeFactory<Fx::CMultiTapDelay, Fx::CMultiTapDelay::Create, &MultiTapConfig>},
     {"Audio Player", "{4F8068AB-8D29-40CB-BFB8-A3CA0CF35ADB}", &MakeFactory<Fx::CAudioPlayer, int>},
+    {"Convolver", "{86DDD905-0FF9-4F60-94FA-1D59513D9F56}", &MakeFactory<Fx::CConvolver, int>},
     {"MIDIThru", "{78058F68-170C-46CC-9043-4D6AFC8D504B}", &MakeFactoryWithoutConfig<Fx::CMIDIThruFilter>},
     // The class id through which a dropped audio file creates its player.
     {"Audio Player", "{99717D10-9FBD-4CCE-92EF-158A15B81CB9}", &MakeFactory<Fx::CAudioPlayer, int>},

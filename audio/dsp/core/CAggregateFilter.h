@@ -282,6 +282,9 @@ public:
     int32_t ExposeLastFilterOutputSurfaces(const char* prefix = nullptr, const char* suffix = nullptr);
     int32_t ExposeLastFilterOutputCustomProperties(const char* prefix = nullptr, const char* suffix = nullptr);
     int32_t AddOutputCurve(const DataModel::Objects::IConstCurveInfo& record);
+    // Points an own output curve (from AddOutputCurve) at a function the composite keeps alive
+    // (not owned; null: the record's default curve). Nothing for a curve a child publishes.
+    void SetOwnOutputCurveValue(int32_t index, const Math::IFunction* function);
     int32_t ExposeAllLastFilterProperties(const char* prefix = nullptr, const char* suffix = nullptr);
 
     // ---- inspection ----

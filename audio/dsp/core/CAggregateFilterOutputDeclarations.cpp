@@ -189,6 +189,14 @@ int32_t CAggregateFilter::AddOutputCurve(const IConstCurveInfo& record)
     return index;
 }
 
+void CAggregateFilter::SetOwnOutputCurveValue(int32_t index, const Math::IFunction* function)
+{
+    if (index < 0 || index >= m_outputCurves.GetCount() || static_cast<size_t>(index) >= m_outputCurvesSources.size() ||
+        m_outputCurvesSources[static_cast<size_t>(index)].child >= 0)
+        return;
+    m_outputCurvesValues.Set(index, function ? function : &m_outputCurves.GetAt(index).GetDefaultFunction());
+}
+
 int32_t CAggregateFilter::ExposeAllLastFilterProperties(const char* prefix, const char* suffix)
 {
     ExposeLastFilterParams(prefix, suffix, nullptr);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 #include "product/effects/CCombFilter.h"
 #include "product/effects/CCombFilterIIR.h"
 #include "product/effects/CCompressorWithMakeUp.h"
+#include "product/effects/CConvolver.h"
 #include "product/effects/CEcho.h"
 #include "product/effects/CLFOTempoSync.h"
 #include "product/effects/CLevel.h"
@@ -36,6 +38,7 @@
 #include "product/effects/CSimpleBitCrusher.h"
 #include "product/effects/CSimpleChorus.h"
 #include "product/effects/CSimpleDucker.h"
+#include "product/effects/CSimpleEQ.h"
 #include "product/effects/CSimpleFDNReverb.h"
 #include "product/effects/CSimpleFlanger.h"
 #include "product/effects/CSimpleFrequencyShifter.h"
@@ -49,9 +52,12 @@
 #include "product/effects/CSimpleTremolo.h"
 #include "product/effects/CSwoopWah.h"
 #include "product/effects/CWaveShaperWithFilter.h"
+#include "product/mixer/CAudioData.h"
+#include "product/mixer/CAudioDataPropertyValue.h"
 #include "tests/audio/dsp/filters/StripFilterTestKit.h"
 #include "tests/support/allocation/CAllocationCounter.h"
 #include "tests/support/dsp/CMovingParamsBlocks.h"
+#include "tests/support/WaitFor.h"
 #include "tests/support/dsp/CTestTransport.h"
 
 using namespace Vesk::Audio::DSP;
@@ -131,7 +137,9 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"HarmonizerMultiMono", [] { return new CSimpleHarmonizerMultiMono(2); }},
         Row{"PitchShifter", [] { return new CSimplePitchShifter(2); }},
         Row{"PitchBender", [] { return new CPitchBender(2); }},
-        Row{"AudioPlayer", [] { return new CAudioPlayer(2); }}),
+        Row{"AudioPlayer", [] { return new CAudioPlayer(2); }},
+        Row{"Convolver", [] { return new CConvolver(2); }},
+        Row{"EQ", [] { return new CSimpleEQ(CSimpleEQ::Create{2, 3, true, true}); }}),
     [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.label); });
 
 // Blocks at 100 % take the level's copy path, and the bit crusher runs every stage with its
@@ -167,6 +175,57 @@ TEST(EffectsAllocation, LevelCopyCrusherStagesAndMIDIThruAllocateNothing)
     thru.Process(midi);
     EXPECT_EQ(counter.GetCount(), 0u);
     EXPECT_EQ(output.GetCount(), 8);
+}
+
+// A stereo IR long enough for background tail work, then a second one taken with a crossfade.
+void SetConvolverIR(IFilter& filter, CFilterProperties& properties, float scale)
+{
+    auto* data = new Vesk::Audio::CAudioData();
+    data->SetSampleRate(48000.0);
+    data->SetSamplesCount(20000);
+    data->SetChannelsCount(2);
+    ASSERT_TRUE(data->AllocateSeparate());
+    for (int32_t c = 0; c < 2; ++c)
+        for (int i = 0; i < 20000; ++i)
+            data->GetStream(c).GetSamplesForWriting()[i] = scale * std::sin(0.01f * static_cast<float>(i * (c + 1)));
+    PropertyValueItem* item = CFilterProperties::NewPropertyValue(Vesk::Audio::CAudioDataPropertyValue(data, false));
+    properties.GetCustomPropertiesValues().SetAt(0, item);
+    item->Release();
+    properties.GetDirtyFlags(kCustomPropertiesKind).GetAt(0).SetDirty();
+    filter.SetInputProperties(properties);
+    properties.ClearDirtyFlags();
+}
+
+TEST(EffectsAllocation, ConvolverTakesAndCrossfadesIRsWithoutAllocating)
+{
+    CConvolver convolver(2);
+    convolver.Setup(StripFilterTest::MakeSetup(kMaxBlock), 48000.0);
+    CFilterProperties properties;
+    properties.InitFromFilterDefaults(convolver);
+    Block block(2, 2, kMaxBlock);
+    block.FillSines();
+    const auto maxValue = [&convolver] {
+        (void)convolver.UpdateOutputParams();
+        return convolver.GetPrivateOutputParamsValues().GetAt(CConvolver::kIRMaxValueOutput);
+    };
+    SetConvolverIR(convolver, properties, 1.0f);
+    ASSERT_TRUE(Vesk::TestSupport::WaitFor([&] { return maxValue() > 0.0; }));
+    for (int b = 0; b < 4; ++b)
+        convolver.Process(block.data);
+    const double before = maxValue();
+    SetConvolverIR(convolver, properties, 0.5f);
+    ASSERT_TRUE(Vesk::TestSupport::WaitFor([&] { return maxValue() != before; }));
+
+    CAllocationCounter counter;
+    float position = 1.0f;
+    for (int b = 0; b < 16; ++b) {
+        convolver.Process(block.data);
+        (void)convolver.UpdateOutputData();
+        if (b == 2)
+            position = convolver.GetCrossfadePosition();
+    }
+    EXPECT_EQ(counter.GetCount(), 0u);
+    EXPECT_LT(position, 1.0f); // the second IR faded in
 }
 
 TEST(EffectsAllocation, DelayLinesAndTempoSyncAllocateNothing)
