@@ -116,9 +116,7 @@ CSimpleEQ::CSimpleEQ(const CSimpleEQ& other)
       m_highShelf(std::make_unique<CHighShelfFilter>(*other.m_highShelf)),
       m_highCut(std::make_unique<CButterworthLowPassFilter>(*other.m_highCut)), m_gain(std::make_unique<CGain>(*other.m_gain)),
       m_convolver(std::make_unique<CConvolver>(*other.m_convolver)),
-      // A new analyser, not a copy: the original's worker may be reconfiguring its analysers
-      // right now. The copy starts from the same config and measures afresh.
-      m_analyzer(MakeAnalyzer(other.GetProcessInfo().GetInputs().GetCount())), m_hasImpulseResponse(other.m_hasImpulseResponse),
+      m_analyzer(std::make_unique<CSpectrumAnalyzer>(*other.m_analyzer)), m_hasImpulseResponse(other.m_hasImpulseResponse),
       m_hasAnalysis(other.m_hasAnalysis)
 {
     for (const auto& peak : other.m_peaks)

@@ -81,12 +81,17 @@ CSpectrumAnalyzer::CSpectrumAnalyzer(const Create& create)
 }
 
 CSpectrumAnalyzer::CSpectrumAnalyzer(const CSpectrumAnalyzer& other)
-    : IFilter(other), CBaseCoreDSPFilter(other), m_processInfo(other.m_processInfo), m_analyzers(other.m_analyzers),
+    : IFilter(other), CBaseCoreDSPFilter(other), m_processInfo(other.m_processInfo),
       m_minFrequency(other.m_minFrequency), m_maxFrequency(other.m_maxFrequency), m_minGain(other.m_minGain),
       m_sumMode(other.m_sumMode), m_channelScale(other.m_channelScale), m_randomPhase(other.m_randomPhase),
       m_framePhase(other.m_framePhase), m_analyseOnlyWhileActive(other.m_analyseOnlyWhileActive),
       m_workerRate(other.m_workerRate)
 {
+    // Fresh analysers of the same count: the original's worker may be reconfiguring its own while
+    // this copy is made, and the copy's settings reach its analysers with its first set-up.
+    m_analyzers.resize(static_cast<size_t>(std::max(0, other.m_analyzersCount.load(std::memory_order_acquire))));
+    for (Analyzer& analyzer : m_analyzers)
+        analyzer.SetFramePhase(m_randomPhase ? 0.0 : m_framePhase);
     m_analyzersCount.store(static_cast<int32_t>(m_analyzers.size()));
     m_curveValues.items.assign(other.m_curveValues.items.size(), nullptr);
     m_curveFlags.GetVector().SetCount(other.m_curveFlags.GetCount(), false);

@@ -1,5 +1,7 @@
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <thread>
 #include <vector>
@@ -123,6 +125,34 @@ TEST(SpectrumAnalyzerTest, OnBinSineReadsMinusSixDecibelsPerChannel)
     EXPECT_NEAR(WaitForCurve(analyzer, 1, [](double v) { return v > -100.0; }), -6.02, 0.05);
     // The tail: the release (0) gives nothing, the frame twice.
     EXPECT_EQ(analyzer.GetTailSize(), 2 * kN);
+}
+
+// Clones are made on the model thread while the original's worker reconfigures its analysers
+// (every change of the analysis params does); a clone measures on its own once set up.
+TEST(SpectrumAnalyzerTest, ClonesMadeWhileTheWorkerReconfiguresMeasureOnTheirOwn)
+{
+    CSpectrumAnalyzer analyzer(Make(2, false));
+    analyzer.Setup(MakeSetup(kN, -1, -1, false), kRate);
+    std::atomic<bool> stop{false};
+    std::thread processing([&] {
+        for (int round = 0; !stop.load(); ++round) {
+            std::vector<double> params = Params();
+            params[0] = 5.0 + round % 3; // precision: the worker resizes its frames
+            SetParams(analyzer, params);
+            FeedSines(analyzer, 2, {1.0, 0.5});
+        }
+    });
+    std::vector<std::unique_ptr<Vesk::Audio::DSP::IFilter>> clones;
+    for (int i = 0; i < 20; ++i)
+        clones.emplace_back(analyzer.Clone());
+    stop.store(true);
+    processing.join();
+
+    auto& clone = dynamic_cast<CSpectrumAnalyzer&>(*clones.back());
+    clone.Setup(MakeSetup(kN, -1, -1, false), kRate);
+    SetParams(clone, Params());
+    FeedSines(clone, 2, {1.0, 0.5});
+    EXPECT_NEAR(WaitForCurve(clone, 2, [](double v) { return v > -100.0; }), -12.04, 0.05);
 }
 
 TEST(SpectrumAnalyzerTest, SumModeAnalysesTheMean)
