@@ -26,6 +26,9 @@ using namespace DataModel::Objects;
 namespace {
 
 constexpr int32_t kDefaultBlockSize = 512;
+// Handing a channel to a pool thread and waiting for it costs tens of microseconds, more than a
+// channel's work at short blocks: channels run in parallel from this block size on.
+constexpr int32_t kParallelBlockSize = 1024;
 
 CParamInfo NumberParam(const char* name, const char* unit, double min, double max, double defaultValue, const char* format,
                        const char* comment = "")
@@ -505,7 +508,7 @@ void CConvolver::SetChannelViews(const CProcessData& data, int32_t channel, int3
 
 void CConvolver::RunCommands(int32_t count) noexcept
 {
-    const bool parallel = count >= 2;
+    const bool parallel = count >= 2 && m_blockSize >= kParallelBlockSize;
     for (int32_t i = 0; i < count; ++i) {
         const auto k = static_cast<size_t>(i);
         m_triggered[k] = parallel && m_commands[k].convolver != nullptr && m_tasks[k] != nullptr;

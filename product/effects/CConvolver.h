@@ -46,11 +46,10 @@ namespace Vesk::Audio::DSP::Filters {
 // the partitioned convolvers, the waveform and spectrum curves) and hands the results over under
 // the hand-over lock, which both sides hold only for pointer copies; the audio thread only tries
 // that lock, so a busy worker delays a new IR by a block and never stalls processing. The audio
-// thread swaps convolvers in, crossfades from the previous set and runs the channels on the
-// shared pool. Nothing is allocated or freed on the audio thread: sets it drops go back to the
-// worker for deletion. In offline mode the preparation runs on the rendering thread itself, so a
-// property change is heard from the next block on, and it waits for a worker run in progress at
-// most kOfflineWaitBound.
+// thread swaps convolvers in, crossfades from the previous set and runs the channels (in
+// parallel on the shared pool at long blocks, where that pays for the hand-off). Nothing is allocated or freed on the audio
+// thread: sets it drops go back to the worker for deletion. In offline mode the preparation runs on the rendering thread itself,
+// so a property change is heard from the next block on, and it waits for a worker run in progress at most kOfflineWaitBound.
 class CConvolver : public CBaseCoreDSPFilter {
 public:
     enum EParam {

@@ -164,10 +164,11 @@ TEST_P(ConvolverAccuracyTest, MatchesDirectConvolution)
     EXPECT_EQ(rig.filter.GetTailSize(), static_cast<int32_t>(c.irLength));
 }
 
-// 40000 samples at 64-sample blocks run the tail on background tasks.
+// 40000 samples at 64-sample blocks run the tail on background tasks; 1024-sample blocks run the
+// channels in parallel on the pool.
 INSTANTIATE_TEST_SUITE_P(IRLengths, ConvolverAccuracyTest,
                          testing::Values(AccuracyCase{37, 64}, AccuracyCase{3000, 64}, AccuracyCase{5000, 100},
-                                         AccuracyCase{40000, 64}));
+                                         AccuracyCase{40000, 64}, AccuracyCase{70000, 1024}));
 
 // ---------------------------------------------------------------------------------------------
 
