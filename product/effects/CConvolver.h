@@ -119,16 +119,17 @@ public:
     // Audio thread: no allocation, no lock (the hand-over lock is only tried).
     void ProcessAudio(const CProcessData& data) noexcept override;
 
-    // The worker's operation: prepares the IR from the properties handed over.
+    // The preparation task's operation (a worker of the default pool): prepares the IR from the
+    // properties handed over. Serialised with offline preparations.
     void PrepareImpulseResponse();
 
     // Set-up only (not while processing): the pools of the preparation and of the per-channel
     // work (null: the default and the shared pool). Takes effect at the next set-up change.
     void SetWorkerPools(System::CWorkerThreadsPool* preparation, System::CWorkerThreadsPool* processing);
 
-    static CSettings ReadSettings(const Containers::IConstValueVector<double>& params);
+    [[nodiscard]] static CSettings ReadSettings(const Containers::IConstValueVector<double>& params);
     // The gain of a fade at position x (0 to 1) for a rate of -9 to 9.
-    static double FadeShape(double x, double rate);
+    [[nodiscard]] static double FadeShape(double x, double rate);
 
     // Inspection (tests).
     float GetCrossfadePosition() const { return m_crossfadePosition.load(std::memory_order_relaxed); }
@@ -145,7 +146,13 @@ private:
         std::vector<const Math::IFunction*> items;
     };
     // What one preparation makes, before it is handed over.
+    // Owns what it holds until the hand-over takes it.
     struct CPrepared {
+        CPrepared() = default;
+        CPrepared(const CPrepared&) = delete;
+        CPrepared& operator=(const CPrepared&) = delete;
+        ~CPrepared();
+
         Convolvers convolvers;
         Math::IFunction* waveform = nullptr;
         Math::IFunction* spectrum = nullptr;

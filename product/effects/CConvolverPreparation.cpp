@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "audio/dsp/core/RealFFT.h"
@@ -228,6 +229,13 @@ void DeleteAll(std::vector<T*>& items)
 
 } // namespace
 
+CConvolver::CPrepared::~CPrepared()
+{
+    DeleteAll(convolvers);
+    delete waveform;
+    delete spectrum;
+}
+
 void CConvolver::BuildConvolvers(const IAudioData* data, CPrepared& prepared) const
 {
     const int32_t channels = std::max(GetInputsCount(), GetOutputsCount());
@@ -303,7 +311,9 @@ void CConvolver::HandOver(CPrepared& prepared)
         m_irLength = prepared.length;
         m_irMaxValue = prepared.maxValue;
     }
-    prepared = CPrepared();
+    prepared.convolvers.clear();
+    prepared.waveform = nullptr;
+    prepared.spectrum = nullptr;
     DeleteAll(dropped);
     DeleteAll(displays);
 }
@@ -337,7 +347,11 @@ void CConvolver::PrepareFromProperties()
         const auto* ir = static_cast<const IAudioData*>(value->GetConst().GetMember(IAudioData::InterfaceId));
         // The worker keeps its reference to the IR, so that a later change of the params alone
         // prepares it again.
-        Prepare(ir, value, settings);
+        try {
+            Prepare(ir, value, settings);
+        } catch (const std::bad_alloc&) {
+            // No memory for this IR: the current one stays.
+        }
     }
     DeleteRetired();
     m_buffer.RunPostedCalls();
