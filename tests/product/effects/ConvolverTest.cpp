@@ -459,26 +459,29 @@ TEST(ConvolverThreads, WorkerHandsOverWhileBlocksRun)
     ConvolverRig rig(2, 64, false);
     rig.SetParam(CConvolver::kNormalizeParam, CConvolver::kNormalizeNone);
     rig.SetParam(CConvolver::kCrossfadeParam, 1.0);
-    std::atomic<int> applied{0};
+    std::atomic<float> heard{0.0f};
+    std::atomic<bool> done{false};
     std::thread applier([&] {
         for (int k = 1; k <= 6; ++k) {
-            rig.SetIR({std::vector<float>(20000, 0.0f), Impulse(5000, 0.1f * static_cast<float>(k))});
+            const float gain = 0.1f * static_cast<float>(k);
+            rig.SetIR({std::vector<float>(20000, 0.0f), Impulse(5000, gain)});
             rig.Apply();
-            applied = k;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (!Vesk::TestSupport::WaitFor([&] { return std::fabs(heard.load() - gain) < 1e-5f; }))
+                break;
         }
+        done = true;
     });
     const Signal ones = {std::vector<float>(64, 1.0f), std::vector<float>(64, 1.0f)};
-    float last = 0.0f;
-    ASSERT_TRUE(Vesk::TestSupport::WaitFor([&] {
-        const Signal y = rig.Run(ones);
+    Signal y;
+    while (!done) {
+        y = rig.Run(ones);
         (void)rig.filter.UpdateOutputData();
         (void)rig.filter.UpdateOutputParams();
-        last = y[1][63];
-        return applied == 6 && std::fabs(last - 0.6f) < 1e-5f;
-    }));
+        heard = y[1][63];
+    }
     applier.join();
-    EXPECT_EQ(rig.Run(ones)[0][10], 0.0f);
+    EXPECT_NEAR(heard.load(), 0.6f, 1e-5f);
+    EXPECT_EQ(y[0][10], 0.0f); // an all-zero IR convolves to silence
 }
 
 } // namespace
