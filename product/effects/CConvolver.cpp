@@ -252,22 +252,53 @@ void CConvolver::RequestPreparation()
         task->Trigger();
 }
 
+bool CConvolver::BeginPreparation(bool bounded)
+{
+    std::unique_lock<std::mutex> lock(m_prepareLock);
+    const auto idle = [this] { return !m_preparing; };
+    if (!bounded)
+        m_prepareIdle.wait(lock, idle);
+    else if (!m_prepareIdle.wait_for(lock, kOfflineWaitBound, idle))
+        return false;
+    m_preparing = true;
+    return true;
+}
+
+void CConvolver::EndPreparation()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_prepareLock);
+        m_preparing = false;
+    }
+    m_prepareIdle.notify_all();
+}
+
 void CConvolver::RunPreparationHere()
 {
     // A worker run in progress finishes first; a stuck one is left the change after the bound.
-    std::unique_lock<std::timed_mutex> lock(m_prepareLock, std::defer_lock);
-    if (!lock.try_lock_for(kOfflineWaitBound)) {
+    if (!BeginPreparation(true)) {
         if (System::IPoolWorkerTask* task = m_buffer.GetWorkerTask())
             task->Trigger();
         return;
     }
-    PrepareFromProperties();
+    PrepareLocked();
 }
 
 void CConvolver::PrepareImpulseResponse()
 {
-    std::lock_guard<std::timed_mutex> lock(m_prepareLock);
-    PrepareFromProperties();
+    (void)BeginPreparation(false);
+    PrepareLocked();
+}
+
+void CConvolver::PrepareLocked()
+{
+    try {
+        PrepareFromProperties();
+    } catch (...) {
+        EndPreparation();
+        throw;
+    }
+    EndPreparation();
 }
 
 void CConvolver::RestartPreparationTask()

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -168,6 +169,12 @@ private:
     // Wakes the preparation; offline it runs here instead.
     void RequestPreparation();
     void RunPreparationHere();
+    // Waits until no other preparation runs (at most kOfflineWaitBound when bounded); false
+    // when the bound passed.
+    [[nodiscard]] bool BeginPreparation(bool bounded);
+    void EndPreparation();
+    // Between BeginPreparation and EndPreparation.
+    void PrepareLocked();
     void RestartPreparationTask();
 
     // Preparation steps (worker).
@@ -201,7 +208,9 @@ private:
     System::CWorkerThreadsPool* m_preparationPool = nullptr;
     System::CWorkerThreadsPool* m_processingPool = nullptr;
     // Serialises preparations (a worker run and an offline run on the rendering thread).
-    std::timed_mutex m_prepareLock;
+    std::mutex m_prepareLock;
+    std::condition_variable m_prepareIdle;
+    bool m_preparing = false;
 
     // Audio side.
     Convolvers m_sets[2];
