@@ -5,7 +5,7 @@
 //   block period (1.33 ms), as an audio callback would run; "maxBlockMs" is the slowest block on
 //   the calling thread, to be kept under half the period ("halfPeriodMs"). The calling thread
 //   asks for realtime scheduling while it runs blocks, as an audio thread does (it stays normal
-//   when refused).
+//   when refused). BM_PacedBgFFTConvolver runs the background convolver alone the same way.
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -20,6 +20,7 @@
 #include "audio/dsp/core/CAudioStream.h"
 #include "audio/dsp/core/CAudioStreams.h"
 #include "audio/dsp/core/CFilterProperties.h"
+#include "audio/dsp/filters/CBgFFTConvolver.h"
 #include "bench/ZitaConvolverReference.h"
 #include "product/effects/CConvolver.h"
 #include "product/mixer/CAudioData.h"
@@ -115,6 +116,34 @@ private:
     Vesk::Audio::DSP::CAudioStream m_views[kChannels];
     Vesk::Audio::DSP::CAudioStreams m_streams{m_views, kChannels};
     Vesk::Audio::DSP::CProcessData m_block;
+    size_t m_position = 0;
+};
+
+// The background convolver alone, per channel on the calling thread, with the tail block the
+// effect picks for 64-sample blocks and IRs of this length.
+class CBgConvolverRig {
+public:
+    explicit CBgConvolverRig(const Data& data) : m_data(data)
+    {
+        for (int c = 0; c < kChannels; ++c) {
+            m_convolvers[c] = std::make_unique<Vesk::Audio::DSP::Filters::CBgFFTConvolver>();
+            m_convolvers[c]->Init(kBlock, 4096, data.ir[c].data(), data.ir[c].size());
+        }
+        m_output.resize(kBlock);
+    }
+    void Process()
+    {
+        for (int c = 0; c < kChannels; ++c) {
+            m_convolvers[c]->Process(m_data.input[c].data() + m_position, m_output.data(), kBlock);
+            benchmark::DoNotOptimize(m_output.data());
+        }
+        m_position = (m_position + kBlock) % (kInputLength - kBlock);
+    }
+
+private:
+    const Data& m_data;
+    std::unique_ptr<Vesk::Audio::DSP::Filters::CBgFFTConvolver> m_convolvers[kChannels];
+    std::vector<float> m_output;
     size_t m_position = 0;
 };
 
@@ -215,6 +244,12 @@ void BM_PacedConvolverEffect(benchmark::State& state)
     RunPaced(state, rig);
 }
 
+void BM_PacedBgFFTConvolver(benchmark::State& state)
+{
+    CBgConvolverRig rig(GetData(static_cast<int>(state.range(0))));
+    RunPaced(state, rig);
+}
+
 void BM_PacedZitaReference(benchmark::State& state)
 {
     CZitaRig rig(GetData(static_cast<int>(state.range(0))));
@@ -229,4 +264,5 @@ constexpr int kPacedBlocks = 3000;
 BENCHMARK(BM_ConvolverEffect)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_ZitaReference)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_PacedConvolverEffect)->Arg(1)->Arg(5)->UseManualTime()->Iterations(kPacedBlocks);
+BENCHMARK(BM_PacedBgFFTConvolver)->Arg(1)->Arg(5)->UseManualTime()->Iterations(kPacedBlocks);
 BENCHMARK(BM_PacedZitaReference)->Arg(1)->Arg(5)->UseManualTime()->Iterations(kPacedBlocks);
