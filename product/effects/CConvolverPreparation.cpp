@@ -262,10 +262,21 @@ void CConvolver::BuildConvolvers(const IAudioData* data, CPrepared& prepared) co
             convolver->Init(static_cast<size_t>(m_blockSize), tail, nullptr, 0, 1);
         prepared.convolvers[static_cast<size_t>(u)] = convolver;
     }
-    // A mono IR: the other channels copy what channel 0 prepared.
-    if (streams.GetCount() == 1 && channels > 1 && prepared.convolvers[0] != nullptr)
-        for (size_t u = 1; u < prepared.convolvers.size(); ++u)
-            prepared.convolvers[u] = new fftconvolver::TwoStageFFTConvolver(*prepared.convolvers[0]);
+    // A mono IR: the other channels copy what channel 0 prepared. Copies of a background
+    // convolver keep their tail work off the audio thread too.
+    if (streams.GetCount() != 1 || channels < 2 || prepared.convolvers[0] == nullptr)
+        return;
+    const fftconvolver::TwoStageFFTConvolver& first = *prepared.convolvers[0];
+    const bool background = dynamic_cast<const CBgFFTConvolver*>(&first) != nullptr;
+    for (size_t u = 1; u < prepared.convolvers.size(); ++u) {
+        fftconvolver::TwoStageFFTConvolver* copy = nullptr;
+        if (background)
+            copy = new CBgFFTConvolver(m_processingPool);
+        else
+            copy = new fftconvolver::TwoStageFFTConvolver();
+        *copy = first;
+        prepared.convolvers[u] = copy;
+    }
 }
 
 void CConvolver::BuildDisplays(const IAudioData* data, std::unique_ptr<CAudioData>& copy, PropertyValueItem* value,

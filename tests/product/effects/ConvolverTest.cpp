@@ -261,7 +261,7 @@ TEST(Convolver, ShiftResamplesTheIR)
     EXPECT_NEAR(rig.filter.GetPrivateOutputParamsValues().GetAt(CConvolver::kIRLengthOutput), 480.0 / kRate, 4.0 / kRate);
 }
 
-TEST(Convolver, ChannelsWithoutIRPassThroughAndMonoFeedsAll)
+TEST(Convolver, ChannelsBeyondTheIRPassThrough)
 {
     ConvolverRig stereo(4);
     stereo.SetIR({{0.5f}, {0.25f}});
@@ -275,14 +275,20 @@ TEST(Convolver, ChannelsWithoutIRPassThroughAndMonoFeedsAll)
         ASSERT_EQ(y[2][i], x[2][i]);
         ASSERT_EQ(y[3][i], x[3][i]);
     }
+}
 
+TEST(Convolver, MonoIRFeedsEveryChannel)
+{
+    // Long enough for background tail work, which the copy for channel 1 keeps.
+    const Signal ir = Noise(1, 40000, 6, 4.0f);
     ConvolverRig mono(2);
-    mono.SetIR({{0.5f, 0.5f}});
+    mono.SetIR(ir);
     mono.SetParam(CConvolver::kNormalizeParam, CConvolver::kNormalizeNone);
     mono.Apply();
-    const Signal z = mono.Run({Impulse(64), Impulse(64, 2.0f)});
-    EXPECT_NEAR(z[0][1], 0.5f, 1e-6);
-    EXPECT_NEAR(z[1][1], 1.0f, 1e-6);
+    const Signal x = Noise(2, 44096, 12);
+    const Signal y = mono.Run(x);
+    for (size_t ch = 0; ch < 2; ++ch)
+        EXPECT_LT(ErrorDb(y[ch], x[ch], ir[0], {{0, 500}, {43000, 44096}}), -90.0) << ch;
 }
 
 TEST(Convolver, WithoutIREveryChannelPassesThrough)
