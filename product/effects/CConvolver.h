@@ -102,9 +102,9 @@ public:
     // Any thread that applies properties (the audio thread included when variations carry them).
     void SetInputProperties(const IConstFilterProperties& properties) override;
     const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
-    // The longest effective IR length of the current set, in samples.
+    // The longest effective IR length of the current set, in samples. Any thread.
     int32_t GetTailSize() const override { return m_tail.load(std::memory_order_relaxed); }
-    // Audio thread: no allocation, no lock.
+    // Audio thread: no allocation; tries the hand-over lock (false when it is busy).
     bool UpdateOutputParams() override;
     // Audio thread: no allocation; tries the hand-over lock.
     bool UpdateOutputData() override;
