@@ -6,12 +6,10 @@
 #include <cmath>
 #include <memory>
 #include <random>
-#include <sched.h>
-#include <unistd.h>
 #include <vector>
-#include <zita-convolver.h>
 
 #include "audio/dsp/filters/CBgFFTConvolver.h"
+#include "bench/ZitaConvolverReference.h"
 #include "platform/fft/TwoStageFFTConvolver.h"
 
 namespace {
@@ -94,33 +92,21 @@ void BM_TwoStageFFTConvolver(benchmark::State& state)
     RunOurs(state, conv);
 }
 
-// zita-convolver with its own partition levels and threads, waiting for every late partition
-// (sync mode) so that it does the whole work, as ours does.
+// zita-convolver on the same data, doing the whole work (see the reference's header).
 void BM_ZitaConvolver(benchmark::State& state)
 {
     const Data& data = GetData();
-    Convproc conv;
-    conv.configure(kChannels, kChannels, kIRLength, kBlock, Convproc::MINPART, Convproc::MAXPART, 0.0f);
-    for (int c = 0; c < kChannels; ++c)
-        conv.impdata_create(c, c, 1, const_cast<float*>(data.ir[c].data()), 0, kIRLength);
-    conv.start_process(0, SCHED_OTHER);
+    BenchSupport::CZitaConvolverReference conv(data.ir, kChannels, kIRLength, kBlock);
     int64_t blocks = 0;
     size_t pos = 0;
     for (auto _ : state) {
+        const float* inputs[kChannels] = {data.input[0].data() + pos, data.input[1].data() + pos};
+        conv.Process(inputs);
         for (int c = 0; c < kChannels; ++c)
-            std::copy_n(data.input[c].data() + pos, kBlock, conv.inpdata(c));
-        conv.process(true);
-        for (int c = 0; c < kChannels; ++c)
-            benchmark::DoNotOptimize(conv.outdata(c));
+            benchmark::DoNotOptimize(conv.Output(c));
         pos = (pos + kBlock) % (kRate - kBlock);
         ++blocks;
     }
-    // Its level threads wind down on their own; give them a bounded while.
-    conv.stop_process();
-    for (int i = 0; i < 2000 && !conv.check_stop(); ++i)
-        usleep(1000);
-    if (conv.check_stop())
-        conv.cleanup();
     SetRealTime(state, blocks);
 }
 

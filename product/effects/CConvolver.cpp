@@ -26,6 +26,9 @@ using namespace DataModel::Objects;
 namespace {
 
 constexpr int32_t kDefaultBlockSize = 512;
+// Handing a channel to a pool thread and waiting for it costs tens of microseconds, more than a
+// channel's work at short blocks: channels run in parallel from this block size on.
+constexpr int32_t kParallelBlockSize = 1024;
 
 CParamInfo NumberParam(const char* name, const char* unit, double min, double max, double defaultValue, const char* format,
                        const char* comment = "")
@@ -249,22 +252,53 @@ void CConvolver::RequestPreparation()
         task->Trigger();
 }
 
+bool CConvolver::BeginPreparation(bool bounded)
+{
+    std::unique_lock<std::mutex> lock(m_prepareLock);
+    const auto idle = [this] { return !m_preparing; };
+    if (!bounded)
+        m_prepareIdle.wait(lock, idle);
+    else if (!m_prepareIdle.wait_for(lock, kOfflineWaitBound, idle))
+        return false;
+    m_preparing = true;
+    return true;
+}
+
+void CConvolver::EndPreparation()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_prepareLock);
+        m_preparing = false;
+    }
+    m_prepareIdle.notify_all();
+}
+
 void CConvolver::RunPreparationHere()
 {
     // A worker run in progress finishes first; a stuck one is left the change after the bound.
-    std::unique_lock<std::timed_mutex> lock(m_prepareLock, std::defer_lock);
-    if (!lock.try_lock_for(kOfflineWaitBound)) {
+    if (!BeginPreparation(true)) {
         if (System::IPoolWorkerTask* task = m_buffer.GetWorkerTask())
             task->Trigger();
         return;
     }
-    PrepareFromProperties();
+    PrepareLocked();
 }
 
 void CConvolver::PrepareImpulseResponse()
 {
-    std::lock_guard<std::timed_mutex> lock(m_prepareLock);
-    PrepareFromProperties();
+    (void)BeginPreparation(false);
+    PrepareLocked();
+}
+
+void CConvolver::PrepareLocked()
+{
+    try {
+        PrepareFromProperties();
+    } catch (...) {
+        EndPreparation();
+        throw;
+    }
+    EndPreparation();
 }
 
 void CConvolver::RestartPreparationTask()
@@ -505,7 +539,7 @@ void CConvolver::SetChannelViews(const CProcessData& data, int32_t channel, int3
 
 void CConvolver::RunCommands(int32_t count) noexcept
 {
-    const bool parallel = count >= 2;
+    const bool parallel = count >= 2 && m_blockSize >= kParallelBlockSize;
     for (int32_t i = 0; i < count; ++i) {
         const auto k = static_cast<size_t>(i);
         m_triggered[k] = parallel && m_commands[k].convolver != nullptr && m_tasks[k] != nullptr;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -46,11 +47,10 @@ namespace Vesk::Audio::DSP::Filters {
 // the partitioned convolvers, the waveform and spectrum curves) and hands the results over under
 // the hand-over lock, which both sides hold only for pointer copies; the audio thread only tries
 // that lock, so a busy worker delays a new IR by a block and never stalls processing. The audio
-// thread swaps convolvers in, crossfades from the previous set and runs the channels on the
-// shared pool. Nothing is allocated or freed on the audio thread: sets it drops go back to the
-// worker for deletion. In offline mode the preparation runs on the rendering thread itself, so a
-// property change is heard from the next block on, and it waits for a worker run in progress at
-// most kOfflineWaitBound.
+// thread swaps convolvers in, crossfades from the previous set and runs the channels (in
+// parallel on the shared pool at long blocks, where that pays for the hand-off). Nothing is allocated or freed on the audio
+// thread: sets it drops go back to the worker for deletion. In offline mode the preparation runs on the rendering thread itself,
+// so a property change is heard from the next block on, and it waits for a worker run in progress at most kOfflineWaitBound.
 class CConvolver : public CBaseCoreDSPFilter {
 public:
     enum EParam {
@@ -102,9 +102,9 @@ public:
     // Any thread that applies properties (the audio thread included when variations carry them).
     void SetInputProperties(const IConstFilterProperties& properties) override;
     const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
-    // The longest effective IR length of the current set, in samples.
+    // The longest effective IR length of the current set, in samples. Any thread.
     int32_t GetTailSize() const override { return m_tail.load(std::memory_order_relaxed); }
-    // Audio thread: no allocation, no lock.
+    // Audio thread: no allocation; tries the hand-over lock (false when it is busy).
     bool UpdateOutputParams() override;
     // Audio thread: no allocation; tries the hand-over lock.
     bool UpdateOutputData() override;
@@ -120,16 +120,17 @@ public:
     // Audio thread: no allocation, no lock (the hand-over lock is only tried).
     void ProcessAudio(const CProcessData& data) noexcept override;
 
-    // The worker's operation: prepares the IR from the properties handed over.
+    // The preparation task's operation (a worker of the default pool): prepares the IR from the
+    // properties handed over. Serialised with offline preparations.
     void PrepareImpulseResponse();
 
     // Set-up only (not while processing): the pools of the preparation and of the per-channel
     // work (null: the default and the shared pool). Takes effect at the next set-up change.
     void SetWorkerPools(System::CWorkerThreadsPool* preparation, System::CWorkerThreadsPool* processing);
 
-    static CSettings ReadSettings(const Containers::IConstValueVector<double>& params);
+    [[nodiscard]] static CSettings ReadSettings(const Containers::IConstValueVector<double>& params);
     // The gain of a fade at position x (0 to 1) for a rate of -9 to 9.
-    static double FadeShape(double x, double rate);
+    [[nodiscard]] static double FadeShape(double x, double rate);
 
     // Inspection (tests).
     float GetCrossfadePosition() const { return m_crossfadePosition.load(std::memory_order_relaxed); }
@@ -146,7 +147,13 @@ private:
         std::vector<const Math::IFunction*> items;
     };
     // What one preparation makes, before it is handed over.
+    // Owns what it holds until the hand-over takes it.
     struct CPrepared {
+        CPrepared() = default;
+        CPrepared(const CPrepared&) = delete;
+        CPrepared& operator=(const CPrepared&) = delete;
+        ~CPrepared();
+
         Convolvers convolvers;
         Math::IFunction* waveform = nullptr;
         Math::IFunction* spectrum = nullptr;
@@ -162,6 +169,12 @@ private:
     // Wakes the preparation; offline it runs here instead.
     void RequestPreparation();
     void RunPreparationHere();
+    // Waits until no other preparation runs (at most kOfflineWaitBound when bounded); false
+    // when the bound passed.
+    [[nodiscard]] bool BeginPreparation(bool bounded);
+    void EndPreparation();
+    // Between BeginPreparation and EndPreparation.
+    void PrepareLocked();
     void RestartPreparationTask();
 
     // Preparation steps (worker).
@@ -195,7 +208,9 @@ private:
     System::CWorkerThreadsPool* m_preparationPool = nullptr;
     System::CWorkerThreadsPool* m_processingPool = nullptr;
     // Serialises preparations (a worker run and an offline run on the rendering thread).
-    std::timed_mutex m_prepareLock;
+    std::mutex m_prepareLock;
+    std::condition_variable m_prepareIdle;
+    bool m_preparing = false;
 
     // Audio side.
     Convolvers m_sets[2];

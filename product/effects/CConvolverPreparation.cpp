@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "audio/dsp/core/RealFFT.h"
@@ -228,6 +229,13 @@ void DeleteAll(std::vector<T*>& items)
 
 } // namespace
 
+CConvolver::CPrepared::~CPrepared()
+{
+    DeleteAll(convolvers);
+    delete waveform;
+    delete spectrum;
+}
+
 void CConvolver::BuildConvolvers(const IAudioData* data, CPrepared& prepared) const
 {
     const int32_t channels = std::max(GetInputsCount(), GetOutputsCount());
@@ -254,10 +262,21 @@ void CConvolver::BuildConvolvers(const IAudioData* data, CPrepared& prepared) co
             convolver->Init(static_cast<size_t>(m_blockSize), tail, nullptr, 0, 1);
         prepared.convolvers[static_cast<size_t>(u)] = convolver;
     }
-    // A mono IR: the other channels copy what channel 0 prepared.
-    if (streams.GetCount() == 1 && channels > 1 && prepared.convolvers[0] != nullptr)
-        for (size_t u = 1; u < prepared.convolvers.size(); ++u)
-            prepared.convolvers[u] = new fftconvolver::TwoStageFFTConvolver(*prepared.convolvers[0]);
+    // A mono IR: the other channels copy what channel 0 prepared. Copies of a background
+    // convolver keep their tail work off the audio thread too.
+    if (streams.GetCount() != 1 || channels < 2 || prepared.convolvers[0] == nullptr)
+        return;
+    const fftconvolver::TwoStageFFTConvolver& first = *prepared.convolvers[0];
+    const bool background = dynamic_cast<const CBgFFTConvolver*>(&first) != nullptr;
+    for (size_t u = 1; u < prepared.convolvers.size(); ++u) {
+        fftconvolver::TwoStageFFTConvolver* copy = nullptr;
+        if (background)
+            copy = new CBgFFTConvolver(m_processingPool);
+        else
+            copy = new fftconvolver::TwoStageFFTConvolver();
+        *copy = first;
+        prepared.convolvers[u] = copy;
+    }
 }
 
 void CConvolver::BuildDisplays(const IAudioData* data, std::unique_ptr<CAudioData>& copy, PropertyValueItem* value,
@@ -303,7 +322,9 @@ void CConvolver::HandOver(CPrepared& prepared)
         m_irLength = prepared.length;
         m_irMaxValue = prepared.maxValue;
     }
-    prepared = CPrepared();
+    prepared.convolvers.clear();
+    prepared.waveform = nullptr;
+    prepared.spectrum = nullptr;
     DeleteAll(dropped);
     DeleteAll(displays);
 }
@@ -337,7 +358,11 @@ void CConvolver::PrepareFromProperties()
         const auto* ir = static_cast<const IAudioData*>(value->GetConst().GetMember(IAudioData::InterfaceId));
         // The worker keeps its reference to the IR, so that a later change of the params alone
         // prepares it again.
-        Prepare(ir, value, settings);
+        try {
+            Prepare(ir, value, settings);
+        } catch (const std::bad_alloc&) {
+            // No memory for this IR: the current one stays.
+        }
     }
     DeleteRetired();
     m_buffer.RunPostedCalls();

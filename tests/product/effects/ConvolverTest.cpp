@@ -164,10 +164,11 @@ TEST_P(ConvolverAccuracyTest, MatchesDirectConvolution)
     EXPECT_EQ(rig.filter.GetTailSize(), static_cast<int32_t>(c.irLength));
 }
 
-// 40000 samples at 64-sample blocks run the tail on background tasks.
+// 40000 samples at 64-sample blocks run the tail on background tasks; 1024-sample blocks run the
+// channels in parallel on the pool.
 INSTANTIATE_TEST_SUITE_P(IRLengths, ConvolverAccuracyTest,
                          testing::Values(AccuracyCase{37, 64}, AccuracyCase{3000, 64}, AccuracyCase{5000, 100},
-                                         AccuracyCase{40000, 64}));
+                                         AccuracyCase{40000, 64}, AccuracyCase{70000, 1024}));
 
 // ---------------------------------------------------------------------------------------------
 
@@ -260,7 +261,7 @@ TEST(Convolver, ShiftResamplesTheIR)
     EXPECT_NEAR(rig.filter.GetPrivateOutputParamsValues().GetAt(CConvolver::kIRLengthOutput), 480.0 / kRate, 4.0 / kRate);
 }
 
-TEST(Convolver, ChannelsWithoutIRPassThroughAndMonoFeedsAll)
+TEST(Convolver, ChannelsBeyondTheIRPassThrough)
 {
     ConvolverRig stereo(4);
     stereo.SetIR({{0.5f}, {0.25f}});
@@ -274,14 +275,20 @@ TEST(Convolver, ChannelsWithoutIRPassThroughAndMonoFeedsAll)
         ASSERT_EQ(y[2][i], x[2][i]);
         ASSERT_EQ(y[3][i], x[3][i]);
     }
+}
 
+TEST(Convolver, MonoIRFeedsEveryChannel)
+{
+    // Long enough for background tail work, which the copy for channel 1 keeps.
+    const Signal ir = Noise(1, 40000, 6, 4.0f);
     ConvolverRig mono(2);
-    mono.SetIR({{0.5f, 0.5f}});
+    mono.SetIR(ir);
     mono.SetParam(CConvolver::kNormalizeParam, CConvolver::kNormalizeNone);
     mono.Apply();
-    const Signal z = mono.Run({Impulse(64), Impulse(64, 2.0f)});
-    EXPECT_NEAR(z[0][1], 0.5f, 1e-6);
-    EXPECT_NEAR(z[1][1], 1.0f, 1e-6);
+    const Signal x = Noise(2, 44096, 12);
+    const Signal y = mono.Run(x);
+    for (size_t ch = 0; ch < 2; ++ch)
+        EXPECT_LT(ErrorDb(y[ch], x[ch], ir[0], {{0, 500}, {43000, 44096}}), -90.0) << ch;
 }
 
 TEST(Convolver, WithoutIREveryChannelPassesThrough)
@@ -458,26 +465,29 @@ TEST(ConvolverThreads, WorkerHandsOverWhileBlocksRun)
     ConvolverRig rig(2, 64, false);
     rig.SetParam(CConvolver::kNormalizeParam, CConvolver::kNormalizeNone);
     rig.SetParam(CConvolver::kCrossfadeParam, 1.0);
-    std::atomic<int> applied{0};
+    std::atomic<float> heard{0.0f};
+    std::atomic<bool> done{false};
     std::thread applier([&] {
         for (int k = 1; k <= 6; ++k) {
-            rig.SetIR({std::vector<float>(20000, 0.0f), Impulse(5000, 0.1f * static_cast<float>(k))});
+            const float gain = 0.1f * static_cast<float>(k);
+            rig.SetIR({std::vector<float>(20000, 0.0f), Impulse(5000, gain)});
             rig.Apply();
-            applied = k;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (!Vesk::TestSupport::WaitFor([&] { return std::fabs(heard.load() - gain) < 1e-5f; }))
+                break;
         }
+        done = true;
     });
     const Signal ones = {std::vector<float>(64, 1.0f), std::vector<float>(64, 1.0f)};
-    float last = 0.0f;
-    ASSERT_TRUE(Vesk::TestSupport::WaitFor([&] {
-        const Signal y = rig.Run(ones);
+    Signal y;
+    while (!done) {
+        y = rig.Run(ones);
         (void)rig.filter.UpdateOutputData();
         (void)rig.filter.UpdateOutputParams();
-        last = y[1][63];
-        return applied == 6 && std::fabs(last - 0.6f) < 1e-5f;
-    }));
+        heard = y[1][63];
+    }
     applier.join();
-    EXPECT_EQ(rig.Run(ones)[0][10], 0.0f);
+    EXPECT_NEAR(heard.load(), 0.6f, 1e-5f);
+    EXPECT_EQ(y[0][10], 0.0f); // an all-zero IR convolves to silence
 }
 
 } // namespace

@@ -196,13 +196,16 @@ void SetConvolverIR(IFilter& filter, CFilterProperties& properties, float scale)
     properties.ClearDirtyFlags();
 }
 
-TEST(EffectsAllocation, ConvolverTakesAndCrossfadesIRsWithoutAllocating)
+// 256-sample blocks run the channels on the audio thread, 1024-sample blocks on the pool.
+class ConvolverAllocationTest : public testing::TestWithParam<int> {};
+
+TEST_P(ConvolverAllocationTest, TakesAndCrossfadesIRsWithoutAllocating)
 {
     CConvolver convolver(2);
-    convolver.Setup(StripFilterTest::MakeSetup(kMaxBlock), 48000.0);
+    convolver.Setup(StripFilterTest::MakeSetup(GetParam()), 48000.0);
     CFilterProperties properties;
     properties.InitFromFilterDefaults(convolver);
-    Block block(2, 2, kMaxBlock);
+    Block block(2, 2, GetParam());
     block.FillSines();
     const auto maxValue = [&convolver] {
         (void)convolver.UpdateOutputParams();
@@ -221,12 +224,14 @@ TEST(EffectsAllocation, ConvolverTakesAndCrossfadesIRsWithoutAllocating)
     for (int b = 0; b < 16; ++b) {
         convolver.Process(block.data);
         (void)convolver.UpdateOutputData();
-        if (b == 2)
+        if (b == 0)
             position = convolver.GetCrossfadePosition();
     }
     EXPECT_EQ(counter.GetCount(), 0u);
     EXPECT_LT(position, 1.0f); // the second IR faded in
 }
+
+INSTANTIATE_TEST_SUITE_P(BlockSizes, ConvolverAllocationTest, testing::Values(256, 1024));
 
 TEST(EffectsAllocation, DelayLinesAndTempoSyncAllocateNothing)
 {
