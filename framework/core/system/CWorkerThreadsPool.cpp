@@ -261,6 +261,9 @@ void CWorkerThreadsPool::Unregister(CWorkerTask* task)
     // A worker that picked the task holds its lock until the run ends.
     task->m_taskLock.Lock();
     task->m_taskLock.Unlock();
+    // A run that was never taken no longer waits.
+    if (task->m_pending.exchange(0, std::memory_order_seq_cst) == 1)
+        m_waitingRuns.fetch_sub(1, std::memory_order_seq_cst);
     task->m_index.store(-1, std::memory_order_relaxed);
     if (!m_tasks)
         StopThreads();
@@ -305,6 +308,8 @@ CWorkerThreadsPool::CWorkerTask* CWorkerThreadsPool::TakeTaskAt(int position, in
             task->m_pending.exchange(0, std::memory_order_seq_cst) == 1)
             chosen = task;
     }
+    if (chosen)
+        OnRunTaken();
     // Another task at this place (or this one, triggered again) still waits.
     if (AnyPendingAt(position, count))
         word.fetch_or(mask, std::memory_order_seq_cst);
@@ -344,10 +349,12 @@ bool CWorkerThreadsPool::RunNextTask(CPoolWorkerThread* worker)
     // Hand over to the task lock so that unregistering waits only for this task.
     chosen->m_taskLock.Lock();
     worker->EndPicking();
+    WakeIfShortOfSpinners(m_waitingRuns.load(std::memory_order_seq_cst));
     // A workgroup set before the trigger applies to this run already.
     worker->CheckWorkgroup();
     chosen->Execute();
     chosen->m_taskLock.Unlock();
+    OnRunDone();
     return true;
 }
 
@@ -355,8 +362,49 @@ void CWorkerThreadsPool::AnnounceRun(int index)
 {
     if (index >= 0)
         MarkPending(index);
-    if (m_sleepers.load(std::memory_order_seq_cst) > 0)
+    const int waiting = m_waitingRuns.fetch_add(1, std::memory_order_seq_cst) + 1;
+    RaiseSpinBudget(waiting + m_runningRuns.load(std::memory_order_relaxed));
+    WakeIfShortOfSpinners(waiting);
+}
+
+void CWorkerThreadsPool::WakeIfShortOfSpinners(int waiting)
+{
+    // Pairs with WaitForWork: a spinner that stops spinning announces its
+    // sleep before it gives up its count, then looks at the bits again.
+    if (waiting > m_spinners.load(std::memory_order_seq_cst) && m_sleepers.load(std::memory_order_seq_cst) > 0)
         PostWake();
+}
+
+void CWorkerThreadsPool::OnRunTaken()
+{
+    m_runningRuns.fetch_add(1, std::memory_order_relaxed);
+    m_waitingRuns.fetch_sub(1, std::memory_order_seq_cst);
+}
+
+void CWorkerThreadsPool::OnRunDone() { m_runningRuns.fetch_sub(1, std::memory_order_relaxed); }
+
+void CWorkerThreadsPool::RaiseSpinBudget(int runs)
+{
+    int budget = m_spinBudget.load(std::memory_order_relaxed);
+    while (budget < runs && !m_spinBudget.compare_exchange_weak(budget, runs, std::memory_order_seq_cst)) {
+    }
+}
+
+void CWorkerThreadsPool::LowerSpinBudget()
+{
+    int budget = m_spinBudget.load(std::memory_order_relaxed);
+    while (budget > 0 && !m_spinBudget.compare_exchange_weak(budget, budget - 1, std::memory_order_seq_cst)) {
+    }
+}
+
+bool CWorkerThreadsPool::TryStartSpinning()
+{
+    int spinners = m_spinners.load(std::memory_order_seq_cst);
+    while (spinners < m_spinBudget.load(std::memory_order_seq_cst)) {
+        if (m_spinners.compare_exchange_weak(spinners, spinners + 1, std::memory_order_seq_cst))
+            return true;
+    }
+    return false;
 }
 
 void CWorkerThreadsPool::PostWake() { sem_post(&m_wakeSemaphore); }
@@ -371,10 +419,21 @@ void CWorkerThreadsPool::WaitForWork(CPoolWorkerThread* worker)
             CpuRelax();
         return ready();
     };
-    // Work of one block arrives in bursts: spin briefly before sleeping.
-    if (SpinUntil(readySlowly, std::chrono::microseconds(kSpinMicroseconds)))
-        return;
+    // Work of one block arrives in bursts: spin briefly before sleeping, as
+    // long as no more workers spin than runs were in flight at once.
+    const bool spinning = TryStartSpinning();
+    if (spinning) {
+        if (SpinUntil(readySlowly, std::chrono::microseconds(kSpinMicroseconds))) {
+            m_spinners.fetch_sub(1, std::memory_order_seq_cst);
+            return;
+        }
+        LowerSpinBudget(); // a spinner too many
+    }
+    // Counted as a sleeper before it stops counting as a spinner: a trigger
+    // in between sees one or the other.
     m_sleepers.fetch_add(1, std::memory_order_seq_cst);
+    if (spinning)
+        m_spinners.fetch_sub(1, std::memory_order_seq_cst);
     if (!ready()) {
         while (sem_wait(&m_wakeSemaphore) != 0 && errno == EINTR) {
         }
@@ -429,7 +488,12 @@ bool CWorkerThreadsPool::CWorkerTask::RunIfPending()
     // clears it.
     if (m_pending.load(std::memory_order_seq_cst) != 1 || m_pending.exchange(0, std::memory_order_seq_cst) != 1)
         return false;
+    CWorkerThreadsPool* pool = m_pool.load(std::memory_order_acquire);
+    if (pool)
+        pool->OnRunTaken();
     Execute();
+    if (pool)
+        pool->OnRunDone();
     return true;
 }
 
