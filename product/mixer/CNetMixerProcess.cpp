@@ -8,6 +8,8 @@
 
 #include "audio/dsp/core/FilterKinds.h"
 #include "audio/dsp/core/ITransportInfo.h"
+#include "audio/dsp/filters/CBypassFilter.h"
+#include "audio/dsp/filters/CircularBufferFilter.h"
 #include "audio/dsp/filters/CFileRecorder.h"
 #include "audio/midi/CMIDIRouter.h"
 #include "audio/midi/CMIDIRoutingTable.h"
@@ -61,6 +63,8 @@ constexpr int kFirstDeliveredPort = 0;
 constexpr int kSecondDeliveredPort = 17;
 constexpr int32_t kFlagSend = 1;
 constexpr int32_t kFlagReceive = 2;
+// Seconds by which a timing delay may be longer than needed before it is shrunk.
+constexpr double kTimingDelayTolerance = 0.05;
 
 int32_t Rounded(double value) noexcept
 {
@@ -316,6 +320,7 @@ void CNetMixer::DistributeLatency() noexcept
         }
         m_recorders[static_cast<size_t>(k)]->SetRecordingOffsets(d + clock, e);
     }
+    FitTimingDelays(std::max(kMinTimingDelay, maxSend + stripsLatency));
     const int32_t n = stripsLatency + (m_anySynced ? maxSend : 0);
     m_selfLatency->SetLatency(maxSend);
     m_recorders[kStrips]->SetRecordingOffsets(Rounded(m_clockOffset + n), 0);
@@ -348,6 +353,14 @@ void CNetMixer::DistributeLatency() noexcept
     for (int32_t child = 0; child < 2; ++child)
         if (CFileRecorder* recorder = m_recorders[static_cast<size_t>(16 + child)])
             recorder->SetRecordingOffsets(outputBase + m_outputSection->GetChildLatency(child), 0);
+}
+
+void CNetMixer::FitTimingDelays(int32_t samples) noexcept
+{
+    // Small changes of the network latency keep the delays (and their history).
+    const int32_t tolerance = Rounded(kTimingDelayTolerance * GetSampleRate());
+    for (int32_t k = 0; k < m_activeStrips; ++k)
+        (void)m_stripDelays[static_cast<size_t>(k)]->FitDelay(samples, tolerance);
 }
 
 void CNetMixer::PlanMultiCore() noexcept

@@ -16,6 +16,7 @@
 
 #include "audio/dsp/core/CFilterProperties.h"
 #include "audio/dsp/core/CFilterPropertiesVariations.h"
+#include "audio/dsp/filters/CircularBufferFilter.h"
 #include "audio/midi/CMIDIRoutingTable.h"
 #include "audio/pluginhost/common/CParamsMappingTable.h"
 #include "audio/pluginhost/common/HostedPluginSlot.h"
@@ -398,6 +399,26 @@ TEST_F(NetMixerControl, MIDIMapOrdersStripsThatFeedEachOther)
     EXPECT_FALSE(strips.AddChildDependency(2, 0)) << "strip 1 already runs before strip 3";
     EXPECT_TRUE(strips.AddChildDependency(3, 1));
 }
+
+// Before every block the active strips' timing delays are sized for the network latency (at
+// least 1024 samples) plus one block; the inactive ones keep their size. The rings have room,
+// from the set-up on, for the longest delay, so the sizing never allocates.
+TEST_F(NetMixerControl, ActiveStripsTimingDelaysAreSizedBeforeEachBlock)
+{
+    Set("Inputs", 3);
+    Apply();
+    const int32_t before = mixer.GetStripDelay(5)->GetRings()[0].GetSize();
+    StripFilterTest::Block block(4, 4, 64);
+    mixer.Process(block.data);
+    const int32_t wanted = std::max(1024, mixer.GetStripsSection()->GetLatency()) + 64;
+    for (int k = 0; k < CNetMixer::kStrips; ++k) {
+        for (const auto& ring : mixer.GetStripDelay(k)->GetRings()) {
+            EXPECT_EQ(ring.GetSize(), k < 3 ? Vesk::Core::TCircularBuffer<float>::RoundSize(wanted) : before) << k;
+            EXPECT_GE(ring.GetCapacity(), 48000 + 64) << k;
+        }
+    }
+}
+
 
 // A hosted plug-in that publishes three parameters: "Lin" 0..10 (linear), "Freq" 20..20000
 // (logarithmic positions) and "Amount" 0..1.
