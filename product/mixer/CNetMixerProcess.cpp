@@ -322,6 +322,7 @@ void CNetMixer::DistributeLatency() noexcept
     }
     FitTimingDelays(std::max(kMinTimingDelay, maxSend + stripsLatency));
     const int32_t n = stripsLatency + (m_anySynced ? maxSend : 0);
+    m_networkLatency->SetLatency(m_anySynced ? maxSend : 0);
     m_selfLatency->SetLatency(maxSend);
     m_recorders[kStrips]->SetRecordingOffsets(Rounded(m_clockOffset + n), 0);
     for (int32_t i = 0; i < m_activeBusses; ++i) {
@@ -403,10 +404,10 @@ void CNetMixer::DeliverMIDI(const CProcessData& data) noexcept
 int32_t CNetMixer::GetLatency() const
 {
     const int32_t latency = CFilterChain::GetLatency();
-    // The network-latency stage carries no delay of its own: the network part is reported only
-    // while every active strip is synced.
-    if (latency >= 0 && m_anySynced && !m_anyLive)
-        return latency + Rounded(m_maxSend);
+    // The network-latency stage counts the network part while a strip is synced; a live strip
+    // is heard without it, so then the host is not told of it.
+    if (latency >= 0 && m_anyLive)
+        return std::max(latency - m_networkLatency->GetLatency(), 0);
     return latency;
 }
 
