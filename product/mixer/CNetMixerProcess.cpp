@@ -383,7 +383,8 @@ void CNetMixer::PlanMultiCore() noexcept
         return section.multiCore;
     };
     bool any = plan(*m_stripsSection, {0, 4, kStrips, 0}, 7);
-    any = plan(*m_bussesSection, {32, 4, kBusses + 1, 0}, 7) || any;
+    // A bus's sub-mixer strips exchange MIDI as part of their bus.
+    any = plan(*m_bussesSection, {32, 4, kBusses + 1, 0, kFirstSubMixerSlot, kSubMixerSlots, kBusses, 1}, 7) || any;
     any = plan(*m_outputSection, {64, 4, 2, 1}, 1) || any;
     for (int32_t k = 0; k < kBusses; ++k)
         any = plan(*m_busChains[static_cast<size_t>(k)]->GetSubMixer(),

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -306,7 +307,37 @@ INSTANTIATE_TEST_SUITE_P(
                     DependencyCase{"slotBeyondLastChild", {100, 4, 2, 0}, {{S, 101, P, 3}, {P, 3, S, 108}}, 0, 0, 2, false},
                     DependencyCase{"portAtCount", {100, 4, 8, 0}, {{S, 101, P, 18}, {P, 18, S, 108}}, 0, 0, 2, false},
                     DependencyCase{"gapSlotsBelongToNone", {10, 4, 3, 2}, {{S, 11, P, 5}, {P, 5, S, 14}}, 0, 0, 1, false},
-                    DependencyCase{"afterTheGap", {10, 4, 3, 2}, {{S, 11, P, 5}, {P, 5, S, 16}}, 1, 0, 1, true}),
+                    DependencyCase{"afterTheGap", {10, 4, 3, 2}, {{S, 11, P, 5}, {P, 5, S, 16}}, 1, 0, 1, true},
+                    DependencyCase{"hugeNegativeSlot",
+                                   {100, 4, 8, 0},
+                                   {{S, std::numeric_limits<int>::min(), P, 3}, {P, 3, S, 108}},
+                                   0,
+                                   0,
+                                   2,
+                                   false},
+                    // The busses: Self and B1 to B7 own four slots each from 32, and each bus
+                    // also the 32 slots of its sub-mixer from 73 on.
+                    DependencyCase{"subMixerSlotsBelongToTheirBus",
+                                   {32, 4, 8, 0, 73, 32, 7, 1},
+                                   {{S, 73 + 32 + 5, P, 5}, {P, 5, S, 33}},
+                                   1,
+                                   0,
+                                   2,
+                                   true},
+                    DependencyCase{"lastSubMixerSlot",
+                                   {32, 4, 8, 0, 73, 32, 7, 1},
+                                   {{S, 296, P, 4}, {P, 4, S, 40}},
+                                   1,
+                                   2,
+                                   7,
+                                   true},
+                    DependencyCase{"pastTheSubMixers",
+                                   {32, 4, 8, 0, 73, 32, 7, 1},
+                                   {{S, 297, P, 4}, {P, 4, S, 40}},
+                                   0,
+                                   2,
+                                   7,
+                                   false}),
     [](const testing::TestParamInfo<DependencyCase>& info) { return std::string(info.param.label); });
 
 } // namespace

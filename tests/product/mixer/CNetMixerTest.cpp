@@ -385,6 +385,9 @@ TEST_F(NetMixerControl, MIDIMapOrdersStripsThatFeedEachOther)
     CMIDIRoutingTable table;
     ASSERT_TRUE(table.AddConnection(CMIDIRoutingTable::MIDIConnection(1, 0, 0, 3)));
     ASSERT_TRUE(table.AddConnection(CMIDIRoutingTable::MIDIConnection(0, 3, 1, 8)));
+    // And a strip of B2's sub-mixer sends on port 4, which Self's first slot listens to.
+    ASSERT_TRUE(table.AddConnection(CMIDIRoutingTable::MIDIConnection(1, CNetMixer::kFirstSubMixerSlot + 32 + 6, 0, 4)));
+    ASSERT_TRUE(table.AddConnection(CMIDIRoutingTable::MIDIConnection(0, 4, 1, 32)));
     const int map = mixer.GetIndices().midiMap;
     auto* item = Vesk::Audio::DSP::CFilterProperties::NewPropertyValue(table);
     values.GetCustomPropertiesValues().SetAt(map, item);
@@ -398,6 +401,9 @@ TEST_F(NetMixerControl, MIDIMapOrdersStripsThatFeedEachOther)
     auto& strips = *mixer.GetStripsSection();
     EXPECT_FALSE(strips.AddChildDependency(2, 0)) << "strip 1 already runs before strip 3";
     EXPECT_TRUE(strips.AddChildDependency(3, 1));
+    auto& busses = *mixer.GetBussesSection();
+    EXPECT_FALSE(busses.AddChildDependency(2, 0)) << "Self already runs before B2";
+    EXPECT_TRUE(busses.AddChildDependency(3, 1));
 }
 
 // Before every block the active strips' timing delays are sized for the network latency (at
