@@ -14,6 +14,8 @@
 #include "audio/dsp/core/CFilterPropertiesVariations.h"
 #include "audio/dsp/filters/CFileRecorder.h"
 #include "audio/dsp/filters/CMuteFilter.h"
+#include "audio/dsp/core/CFilterChain.h"
+#include "audio/pluginhost/common/CPluginsChainFilter.h"
 #include "audio/midi/CMIDIRouter.h"
 #include "framework/core/system/CWorkerThreadsPool.h"
 #include "framework/datamodel/objects/IDynamicPropertyValueLoader.h"
@@ -247,6 +249,39 @@ TEST_F(SubMixerFixture, SlotsTakeDroppedAudioFilesAsPlayers)
         ASSERT_NE(loader, nullptr) << name;
         EXPECT_TRUE(metadata->DestroyNamedObject(loader, IDynamicPropertyValueLoader::InterfaceId));
     }
+}
+
+// A copy must not share the original's strip MIDI nodes (they go with the original) and must keep
+// the sub-mixer's own behaviour (solo) rather than becoming a plain parallel group.
+TEST_F(SubMixerFixture, ACloneHasNodesSlotsAndRecordersOfItsOwn)
+{
+    std::unique_ptr<IFilter> copy(mixer.Clone());
+    auto* clone = dynamic_cast<CLumbraSubMixer*>(copy.get());
+    ASSERT_NE(clone, nullptr);
+    EXPECT_STREQ(clone->GetName(), "B1");
+    ASSERT_EQ(clone->GetSlots().GetCount(), mixer.GetSlots().GetCount());
+    for (int i = 0; i < mixer.GetSlots().GetCount(); ++i)
+        EXPECT_NE(clone->GetSlots()[i], mixer.GetSlots()[i]) << i;
+    auto slotChain = [](CLumbraSubMixer& owner, int k) {
+        auto* strip = dynamic_cast<CFilterChain*>(owner.GetItem(k).GetFilter());
+        return strip ? dynamic_cast<CPluginsChainFilter*>(strip->GetItem(3).GetFilter()) : nullptr;
+    };
+    for (int k = 0; k < CLumbraSubMixer::kStrips; ++k) {
+        EXPECT_NE(clone->GetRecorder(k), nullptr) << k;
+        EXPECT_NE(clone->GetRecorder(k), mixer.GetRecorder(k)) << k;
+        auto* original = slotChain(mixer, k);
+        auto* copied = slotChain(*clone, k);
+        ASSERT_NE(copied, nullptr) << k;
+        EXPECT_NE(copied->GetMIDIRouterClient(), nullptr) << k;
+        EXPECT_NE(copied->GetMIDIRouterClient(), original->GetMIDIRouterClient()) << k;
+        EXPECT_EQ(copied->GetFirstSlotIndex(), 73 + 4 * k) << k;
+    }
+    clone->SetActiveCount(3);
+    Set("B1-2 Solo", 1);
+    clone->SetInputProperties(values);
+    const auto& muteOfStrip1 = clone->GetItem(0).paramMappers[static_cast<size_t>(clone->GetMuteIndex())];
+    EXPECT_EQ(muteOfStrip1.scale, 0.0) << "a soloed strip mutes the others in the copy too";
+    EXPECT_EQ(muteOfStrip1.offset, 1.0);
 }
 
 TEST(RecordingsFolder, LiesInTheProductDocumentsAndIsNotCreated)
