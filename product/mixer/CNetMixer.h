@@ -8,6 +8,7 @@
 
 #include "audio/dsp/core/CFilterChain.h"
 #include "audio/dsp/core/CMultiCoreFilterParallelizer.h"
+#include "audio/dsp/core/CPropertyValueReleaser.h"
 #include "framework/core/core/CCharString.h"
 #include "framework/core/serialization/ISerializable.h"
 #include "framework/datamodel/objects/CMTSharedMetadata.h"
@@ -273,6 +274,9 @@ private:
     // The "Params Map" value in use, held the same way (values are never changed once held).
     Vesk::Audio::DSP::PropertyValueItem* m_paramsMapItem = nullptr;
     const Vesk::Audio::PluginHost::CParamsMappingTable* m_paramsMap = nullptr;
+    // Map values let go of while processing are released (and freed, when the mixer held the
+    // last reference) on a worker thread.
+    std::unique_ptr<Vesk::Audio::DSP::CPropertyValueReleaser> m_valueReleaser;
 };
 
 } // namespace PluginsFilters

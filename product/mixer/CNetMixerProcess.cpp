@@ -165,8 +165,7 @@ void CNetMixer::ApplyMIDIMap(const IConstFilterProperties& properties) noexcept
     if (table)
         item->AddRef();
     m_router->SetRoutingTable(table);
-    if (m_midiMapItem)
-        m_midiMapItem->Release();
+    m_valueReleaser->Release(m_midiMapItem);
     m_midiMapItem = table ? item : nullptr;
     m_routingTable = table;
 }

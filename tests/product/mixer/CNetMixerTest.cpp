@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <set>
+#include <thread>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -28,6 +30,7 @@
 #include "tests/audio/dsp/filters/StripFilterTestKit.h"
 #include "tests/support/CScopedEnvironment.h"
 #include "tests/support/CTempFolder.h"
+#include "tests/support/WaitFor.h"
 #include "tests/support/allocation/CAllocationCounter.h"
 #include "tests/support/plugin/CFakeHostedPlugin.h"
 
@@ -425,6 +428,65 @@ TEST_F(NetMixerControl, ActiveStripsTimingDelaysAreSizedBeforeEachBlock)
     }
 }
 
+// The mixer lets go of a "MIDI Map" or "Params Map" value when a new one arrives; when it held
+// the last reference, the value is freed on a worker thread, not on the thread that applies
+// the properties and runs the blocks.
+struct FreedValues {
+    std::thread::id blockThread = std::this_thread::get_id();
+    std::atomic<int> onBlockThread{0};
+    std::atomic<int> elsewhere{0};
+};
+
+class CCountedRoutingTable : public Vesk::Audio::MIDI::CMIDIRoutingTable {
+public:
+    explicit CCountedRoutingTable(FreedValues& freed) : m_freed(freed) {}
+    CCountedRoutingTable(const CCountedRoutingTable& other) = default;
+    ~CCountedRoutingTable() override
+    {
+        (std::this_thread::get_id() == m_freed.blockThread ? m_freed.onBlockThread : m_freed.elsewhere)++;
+    }
+    Vesk::DataModel::Objects::IDynamicPropertyValue* Clone() const override { return new CCountedRoutingTable(*this); }
+
+private:
+    FreedValues& m_freed;
+};
+
+TEST_F(NetMixerControl, MapsLetGoOfAreFreedOffTheBlockThread)
+{
+    constexpr int kSwaps = 4;
+    FreedValues freed;
+    using Vesk::Audio::DSP::CFilterProperties;
+    std::vector<Vesk::Audio::DSP::PropertyValueItem*> routing, params;
+    {
+        const CCountedRoutingTable table(freed);
+        const Vesk::Audio::PluginHost::CParamsMappingTable map(CNetMixer::kControls);
+        for (int i = 0; i < kSwaps; ++i) {
+            routing.push_back(CFilterProperties::NewPropertyValue(table));
+            params.push_back(CFilterProperties::NewPropertyValue(map));
+        }
+    }
+    freed.onBlockThread = 0;
+    auto use = [&](int i) {
+        for (auto [index, item] : {std::pair{mixer.GetIndices().midiMap, routing[static_cast<size_t>(i)]},
+                                   std::pair{mixer.GetIndices().paramsMap, params[static_cast<size_t>(i)]}}) {
+            values.GetCustomPropertiesValues().SetAt(index, item); // the set holds it now
+            item->Release();
+            values.GetDirtyFlags(Vesk::Audio::DSP::kCustomPropertiesKind).GetAt(index).SetDirty();
+        }
+        Apply();
+    };
+    use(0);
+    std::size_t frees = 0;
+    {
+        Vesk::TestSupport::CAllocationCounter counter;
+        for (int i = 1; i < kSwaps; ++i)
+            use(i); // the set lets go of value i - 1, then the mixer drops its last reference
+        frees = counter.GetFreeCount();
+    }
+    EXPECT_EQ(frees, 0u);
+    EXPECT_TRUE(Vesk::TestSupport::WaitFor([&] { return freed.elsewhere.load() == kSwaps - 1; }));
+    EXPECT_EQ(freed.onBlockThread.load(), 0);
+}
 
 // A hosted plug-in that publishes three parameters: "Lin" 0..10 (linear), "Freq" 20..20000
 // (logarithmic positions) and "Amount" 0..1.
