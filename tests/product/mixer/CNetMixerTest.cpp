@@ -467,10 +467,12 @@ TEST_F(NetMixerControl, MapsLetGoOfAreFreedOffTheBlockThread)
     }
     freed.onBlockThread = 0;
     auto use = [&](int i) {
-        for (auto [index, item] : {std::pair{mixer.GetIndices().midiMap, routing[static_cast<size_t>(i)]},
-                                   std::pair{mixer.GetIndices().paramsMap, params[static_cast<size_t>(i)]}}) {
+        const bool none = i >= kSwaps;
+        for (auto [index, item] : {std::pair{mixer.GetIndices().midiMap, none ? nullptr : routing[static_cast<size_t>(i)]},
+                                   std::pair{mixer.GetIndices().paramsMap, none ? nullptr : params[static_cast<size_t>(i)]}}) {
             values.GetCustomPropertiesValues().SetAt(index, item); // the set holds it now
-            item->Release();
+            if (item)
+                item->Release();
             values.GetDirtyFlags(Vesk::Audio::DSP::kCustomPropertiesKind).GetAt(index).SetDirty();
         }
         Apply();
@@ -484,7 +486,8 @@ TEST_F(NetMixerControl, MapsLetGoOfAreFreedOffTheBlockThread)
         frees = counter.GetFreeCount();
     }
     EXPECT_EQ(frees, 0u);
-    EXPECT_TRUE(Vesk::TestSupport::WaitFor([&] { return freed.elsewhere.load() == kSwaps - 1; }));
+    use(kSwaps); // no maps: the last ones go as well, before `freed` does
+    EXPECT_TRUE(Vesk::TestSupport::WaitFor([&] { return freed.elsewhere.load() == kSwaps; }));
     EXPECT_EQ(freed.onBlockThread.load(), 0);
 }
 
