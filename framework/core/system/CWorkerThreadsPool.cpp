@@ -263,7 +263,7 @@ void CWorkerThreadsPool::Unregister(CWorkerTask* task)
     task->m_taskLock.Unlock();
     // A run that was never taken no longer waits.
     if (task->m_pending.exchange(0, std::memory_order_seq_cst) == 1)
-        m_waitingRuns.fetch_sub(1, std::memory_order_seq_cst);
+        OnRunDone();
     task->m_index.store(-1, std::memory_order_relaxed);
     if (!m_tasks)
         StopThreads();
@@ -308,8 +308,6 @@ CWorkerThreadsPool::CWorkerTask* CWorkerThreadsPool::TakeTaskAt(int position, in
             task->m_pending.exchange(0, std::memory_order_seq_cst) == 1)
             chosen = task;
     }
-    if (chosen)
-        OnRunTaken();
     // Another task at this place (or this one, triggered again) still waits.
     if (AnyPendingAt(position, count))
         word.fetch_or(mask, std::memory_order_seq_cst);
@@ -349,7 +347,7 @@ bool CWorkerThreadsPool::RunNextTask(CPoolWorkerThread* worker)
     // Hand over to the task lock so that unregistering waits only for this task.
     chosen->m_taskLock.Lock();
     worker->EndPicking();
-    WakeIfShortOfSpinners(m_waitingRuns.load(std::memory_order_seq_cst));
+    WakeIfShortOfSpinners();
     // A workgroup set before the trigger applies to this run already.
     worker->CheckWorkgroup();
     chosen->Execute();
@@ -362,26 +360,32 @@ void CWorkerThreadsPool::AnnounceRun(int index)
 {
     if (index >= 0)
         MarkPending(index);
-    const int waiting = m_waitingRuns.fetch_add(1, std::memory_order_seq_cst) + 1;
-    RaiseSpinBudget(waiting + m_runningRuns.load(std::memory_order_relaxed));
-    WakeIfShortOfSpinners(waiting);
+    RaiseSpinBudget(m_runsInFlight.fetch_add(1, std::memory_order_relaxed) + 1);
+    WakeIfShortOfSpinners();
 }
 
-void CWorkerThreadsPool::WakeIfShortOfSpinners(int waiting)
+int CWorkerThreadsPool::CountPendingBits() const
+{
+    int count = 0;
+    for (const PendingWord& word : m_pendingBits)
+        count += __builtin_popcountll(word.bits.load(std::memory_order_seq_cst));
+    return count;
+}
+
+void CWorkerThreadsPool::WakeIfShortOfSpinners()
 {
     // Pairs with WaitForWork: a spinner that stops spinning announces its
     // sleep before it gives up its count, then looks at the bits again.
-    if (waiting > m_spinners.load(std::memory_order_seq_cst) && m_sleepers.load(std::memory_order_seq_cst) > 0)
+    // A bit a worker has just cleared is that worker's to run, and a worker
+    // woken but not yet up looks at the bits once it is.
+    if (m_sleepers.load(std::memory_order_seq_cst) == 0)
+        return;
+    const int awake = m_spinners.load(std::memory_order_seq_cst) + m_wakesUnderWay.load(std::memory_order_seq_cst);
+    if (CountPendingBits() > awake)
         PostWake();
 }
 
-void CWorkerThreadsPool::OnRunTaken()
-{
-    m_runningRuns.fetch_add(1, std::memory_order_relaxed);
-    m_waitingRuns.fetch_sub(1, std::memory_order_seq_cst);
-}
-
-void CWorkerThreadsPool::OnRunDone() { m_runningRuns.fetch_sub(1, std::memory_order_relaxed); }
+void CWorkerThreadsPool::OnRunDone() { m_runsInFlight.fetch_sub(1, std::memory_order_relaxed); }
 
 void CWorkerThreadsPool::RaiseSpinBudget(int runs)
 {
@@ -407,7 +411,11 @@ bool CWorkerThreadsPool::TryStartSpinning()
     return false;
 }
 
-void CWorkerThreadsPool::PostWake() { sem_post(&m_wakeSemaphore); }
+void CWorkerThreadsPool::PostWake()
+{
+    m_wakesUnderWay.fetch_add(1, std::memory_order_seq_cst);
+    sem_post(&m_wakeSemaphore);
+}
 
 void CWorkerThreadsPool::WaitForWork(CPoolWorkerThread* worker)
 {
@@ -437,6 +445,7 @@ void CWorkerThreadsPool::WaitForWork(CPoolWorkerThread* worker)
     if (!ready()) {
         while (sem_wait(&m_wakeSemaphore) != 0 && errno == EINTR) {
         }
+        m_wakesUnderWay.fetch_sub(1, std::memory_order_seq_cst);
     }
     m_sleepers.fetch_sub(1, std::memory_order_seq_cst);
 }
@@ -488,11 +497,8 @@ bool CWorkerThreadsPool::CWorkerTask::RunIfPending()
     // clears it.
     if (m_pending.load(std::memory_order_seq_cst) != 1 || m_pending.exchange(0, std::memory_order_seq_cst) != 1)
         return false;
-    CWorkerThreadsPool* pool = m_pool.load(std::memory_order_acquire);
-    if (pool)
-        pool->OnRunTaken();
     Execute();
-    if (pool)
+    if (CWorkerThreadsPool* pool = m_pool.load(std::memory_order_acquire))
         pool->OnRunDone();
     return true;
 }

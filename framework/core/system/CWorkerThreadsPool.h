@@ -77,15 +77,16 @@ private:
     bool RunNextTask(CPoolWorkerThread* worker);
     bool HasPendingTasks() const;
     void AnnounceRun(int index);
-    // A pending run was taken (by a worker or by RunIfPending) and will now run.
-    void OnRunTaken();
+    // A triggered run has ended (or will never run).
     void OnRunDone();
+    // Places whose pending bit is set: about the number of runs waiting.
+    int CountPendingBits() const;
     // Room is made for as many spinning workers as runs are in flight.
     void RaiseSpinBudget(int runs);
     void LowerSpinBudget();
     bool TryStartSpinning();
     // Wakes one sleeping worker when more runs wait than workers spin for them.
-    void WakeIfShortOfSpinners(int waiting);
+    void WakeIfShortOfSpinners();
     CWorkerTask* TakeTaskAt(int position, int count);
     bool AnyPendingAt(int position, int count) const;
     void WaitForWork(CPoolWorkerThread* worker);
@@ -141,9 +142,8 @@ private:
     static uint64_t PendingMaskAt(int position) { return uint64_t{1} << (position / kPendingWords); }
     void MarkPending(int index);
     alignas(64) std::atomic<int> m_sleepers{0};
-    // Runs triggered and not yet taken, and runs taken and not yet ended.
-    alignas(64) std::atomic<int> m_waitingRuns{0};
-    alignas(64) std::atomic<int> m_runningRuns{0};
+    // Runs triggered and not yet ended.
+    alignas(64) std::atomic<int> m_runsInFlight{0};
     // Workers spinning for work, and how many may: the largest number of
     // runs in flight at once, lowered by one for each spin that found nothing.
     // A pool of many tasks of which few run per block then keeps only those
@@ -151,6 +151,10 @@ private:
     // bits the triggering thread writes).
     alignas(64) std::atomic<int> m_spinners{0};
     alignas(64) std::atomic<int> m_spinBudget{0};
+    // Posts of the wake semaphore not yet taken by a worker: each brings a
+    // worker that will look at the pending bits, so a trigger needs no more
+    // posts than runs wait beyond those workers and the spinners.
+    alignas(64) std::atomic<int> m_wakesUnderWay{0};
     alignas(64) sem_t m_wakeSemaphore;
     float m_priority;
     CWorkgroupHandle m_workgroup;
