@@ -31,6 +31,9 @@ constexpr int32_t kStripReservedParams = 16;
 constexpr int32_t kRecorderRecordParam = 0;
 constexpr int32_t kRecorderFileString = 1;
 constexpr int32_t kMeterOutputsPerChannel = 4;
+// Places of the filters inside a strip chain.
+constexpr int32_t kRecorderItem = 2;
+constexpr int32_t kSlotsItem = 3;
 
 CParamInfo Renamed(const IConstParamInfo& source, const std::string& name, const Runtime::IClonableNamedObjectsFactory* metadata)
 {
@@ -78,6 +81,33 @@ CLumbraSubMixer::CLumbraSubMixer(MIDI::CMIDIRouter* router, int32_t channels, in
     }
     SetProcessInfo(CProcessInfo(kStrips * channels, channels));
     SetActiveCount(0);
+}
+
+CLumbraSubMixer::CLumbraSubMixer(const CLumbraSubMixer& other)
+    : CMultiCoreFilterParallelizer(other), m_router(other.m_router), m_muteIndex(other.m_muteIndex),
+      m_paramsPerStrip(other.m_paramsPerStrip), m_bussesIndex(other.m_bussesIndex), m_firstSlot(other.m_firstSlot),
+      m_name(other.m_name)
+{
+    for (auto& node : m_nodes)
+        node = std::make_unique<MIDI::CMIDIRouterClient>(m_router);
+    for (int32_t k = 0; k < kStrips && k < GetChildrenCount(); ++k)
+        AdoptStrip(k);
+}
+
+void CLumbraSubMixer::AdoptStrip(int32_t k)
+{
+    auto* strip = dynamic_cast<CFilterChain*>(GetItem(k).GetFilter());
+    if (!strip || strip->GetChildrenCount() <= kSlotsItem)
+        return;
+    m_recorders[static_cast<size_t>(k)] = dynamic_cast<CFileRecorder*>(strip->GetItem(kRecorderItem).GetFilter());
+    auto* chain = dynamic_cast<CPluginsChainFilter*>(strip->GetItem(kSlotsItem).GetFilter());
+    if (!chain)
+        return;
+    const int32_t used = m_slots.GetCount();
+    chain->SetMIDIRouterClient(m_nodes[static_cast<size_t>(k)].get(), m_firstSlot + used);
+    m_slots.Resize(used + chain->GetSlotsCount());
+    for (int32_t i = 0; i < chain->GetSlotsCount(); ++i)
+        m_slots[used + i] = chain->GetSlot(i);
 }
 
 CLumbraSubMixer::~CLumbraSubMixer()

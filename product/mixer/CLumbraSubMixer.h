@@ -33,7 +33,15 @@ public:
     // of strip 1's first slot; name: the bus name ("B1").
     // Set-up only (not while processing).
     CLumbraSubMixer(MIDI::CMIDIRouter* router, int32_t channels, int32_t firstSlot, const char* name);
+    // A copy has strip MIDI nodes of its own on the same router, its strips' slot chains bound
+    // to them, and its own slot list and recorders.
+    // Set-up only (not while processing).
+    CLumbraSubMixer(const CLumbraSubMixer& other);
+    CLumbraSubMixer& operator=(const CLumbraSubMixer&) = delete;
     ~CLumbraSubMixer() override;
+
+    // Set-up only (not while processing).
+    IFilter* Clone() const override { return new CLumbraSubMixer(*this); }
 
     // Audio thread: no allocation, no lock.
     void SetInputProperties(const IConstFilterProperties& properties) override;
@@ -60,6 +68,8 @@ private:
     struct CStripParts;
 
     IFilter* BuildStrip(int32_t strip, int32_t channels, const Core::CCharString& folder, const CStripParts& parts);
+    // Binds a copied strip's slot chain to this sub-mixer's node k and takes its slots and recorder.
+    void AdoptStrip(int32_t k);
 
     SlotList m_slots;
     MIDI::CMIDIRouter* m_router;

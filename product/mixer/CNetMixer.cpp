@@ -91,6 +91,7 @@ CNetMixer::CNetMixer(bool standalone, int32_t ioChannels, int32_t stripChannels)
     SetProcessInfo(MixerProcessInfo(ioChannels, stripChannels));
     ReserveParams(kReservedMixerParams);
 
+    m_valueReleaser = std::make_unique<Vesk::Audio::DSP::CPropertyValueReleaser>();
     m_router = std::make_unique<Vesk::Audio::MIDI::CMIDIRouter>(kEndpoints, true);
     for (auto& endpoint : m_endpoints)
         endpoint = std::make_unique<Vesk::Audio::MIDI::CMIDIRouterClient>(m_router.get());
@@ -137,6 +138,8 @@ CNetMixer::~CNetMixer()
         m_midiMapItem->Release();
     if (m_paramsMapItem)
         m_paramsMapItem->Release();
+    // The maps dropped while processing go before the mixer.
+    m_valueReleaser.reset();
     if (m_selfSlot)
         m_selfSlot->Unload();
     for (int32_t k = 0; k < kBusses; ++k) {

@@ -8,6 +8,7 @@
 
 #include "audio/dsp/core/CFilterChain.h"
 #include "audio/dsp/core/CMultiCoreFilterParallelizer.h"
+#include "audio/dsp/core/CPropertyValueReleaser.h"
 #include "framework/core/core/CCharString.h"
 #include "framework/core/serialization/ISerializable.h"
 #include "framework/datamodel/objects/CMTSharedMetadata.h"
@@ -53,6 +54,12 @@ public:
     static constexpr int32_t kSelfHolderSlot = 68;
     static constexpr int32_t kFirstSubMixerSlot = 73;
     static constexpr int32_t kSubMixerSlots = 32;
+    // The strips' timing delays follow the network latency up to this much (longer send
+    // latencies, which a remote reports, are held at it); their rings are sized for it at
+    // set-up.
+    static constexpr double kMaxTimingDelayMs = 1000.0;
+    // The shortest timing delay, in samples.
+    static constexpr int32_t kMinTimingDelay = 1024;
 
     // The settings of the seven network receive filters, saved with the plug-in state as the
     // objects "svr0" (bus B1) to "svr6". Main thread.
@@ -95,6 +102,13 @@ public:
     bool UpdateOutputParams() override;
 
     Chain* GetStrip(int32_t strip) const { return m_stripChains[static_cast<size_t>(strip)]; }
+    // The strip's timing delay, whose rings the busses read in multi-channel sending.
+    Vesk::Audio::DSP::Filters::CircularBufferFilter<float>* GetStripDelay(int32_t strip) const
+    {
+        return m_stripDelays[static_cast<size_t>(strip)];
+    }
+    // The stage that counts the network part of the latency.
+    const Vesk::Audio::DSP::Filters::CBypassFilter* GetNetworkLatencyStage() const { return m_networkLatency; }
     Section* GetStripsSection() const { return m_stripsSection; }
     Section* GetBussesSection() const { return m_bussesSection; }
     int32_t GetActiveStrips() const { return m_activeStrips; }
@@ -181,6 +195,8 @@ private:
     void ApplySelf(const Vesk::Audio::DSP::IConstFilterProperties& properties) noexcept;
     void TrackTransport(const Vesk::Audio::DSP::ITransportInfo* transport) noexcept;
     void DistributeLatency() noexcept;
+    // Sizes the active strips' timing delays for `samples` of history.
+    void FitTimingDelays(int32_t samples) noexcept;
     void PlanMultiCore() noexcept;
     void DeliverMIDI(const Vesk::Audio::DSP::CProcessData& data) noexcept;
 
@@ -258,6 +274,9 @@ private:
     // The "Params Map" value in use, held the same way (values are never changed once held).
     Vesk::Audio::DSP::PropertyValueItem* m_paramsMapItem = nullptr;
     const Vesk::Audio::PluginHost::CParamsMappingTable* m_paramsMap = nullptr;
+    // Map values let go of while processing are released (and freed, when the mixer held the
+    // last reference) on a worker thread.
+    std::unique_ptr<Vesk::Audio::DSP::CPropertyValueReleaser> m_valueReleaser;
 };
 
 } // namespace PluginsFilters

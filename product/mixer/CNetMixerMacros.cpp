@@ -29,8 +29,7 @@ void CNetMixer::ApplyParamsMap(const IConstFilterProperties& properties) noexcep
                            : nullptr;
     if (map)
         item->AddRef();
-    if (m_paramsMapItem)
-        m_paramsMapItem->Release();
+    m_valueReleaser->Release(m_paramsMapItem);
     m_paramsMapItem = map ? item : nullptr;
     m_paramsMap = map;
 }

@@ -165,6 +165,8 @@ CNetMixer::Chain* CNetMixer::BuildInputStrip(int32_t n)
     strip->AddParam(CParamInfo(kParamContinuous, (prefix + "Reserved").c_str(), nullptr, nullptr, nullptr, 0.0, 1.0, 0.0));
     AddMeterOutputs(*strip, prefix);
     auto* delay = new CircularBufferFilter<float>(m_channels, 10.0);
+    // Room for the longest timing delay, so that following the network latency never allocates.
+    delay->SetMaxDelay(kMaxTimingDelayMs);
     m_stripDelays[static_cast<size_t>(n - 1)] = delay;
     m_stripDelayItem = strip->AddFilter(delay, true);
     strip->GetItem(m_stripDelayItem).bypassManager = std::make_unique<CFilterBypassManager>();

@@ -8,6 +8,8 @@
 
 #include "audio/dsp/core/FilterKinds.h"
 #include "audio/dsp/core/ITransportInfo.h"
+#include "audio/dsp/filters/CBypassFilter.h"
+#include "audio/dsp/filters/CircularBufferFilter.h"
 #include "audio/dsp/filters/CFileRecorder.h"
 #include "audio/midi/CMIDIRouter.h"
 #include "audio/midi/CMIDIRoutingTable.h"
@@ -61,6 +63,8 @@ constexpr int kFirstDeliveredPort = 0;
 constexpr int kSecondDeliveredPort = 17;
 constexpr int32_t kFlagSend = 1;
 constexpr int32_t kFlagReceive = 2;
+// Seconds by which a timing delay may be longer than needed before it is shrunk.
+constexpr double kTimingDelayTolerance = 0.05;
 
 int32_t Rounded(double value) noexcept
 {
@@ -161,8 +165,7 @@ void CNetMixer::ApplyMIDIMap(const IConstFilterProperties& properties) noexcept
     if (table)
         item->AddRef();
     m_router->SetRoutingTable(table);
-    if (m_midiMapItem)
-        m_midiMapItem->Release();
+    m_valueReleaser->Release(m_midiMapItem);
     m_midiMapItem = table ? item : nullptr;
     m_routingTable = table;
 }
@@ -316,7 +319,9 @@ void CNetMixer::DistributeLatency() noexcept
         }
         m_recorders[static_cast<size_t>(k)]->SetRecordingOffsets(d + clock, e);
     }
+    FitTimingDelays(std::max(kMinTimingDelay, maxSend + stripsLatency));
     const int32_t n = stripsLatency + (m_anySynced ? maxSend : 0);
+    m_networkLatency->SetLatency(m_anySynced ? maxSend : 0);
     m_selfLatency->SetLatency(maxSend);
     m_recorders[kStrips]->SetRecordingOffsets(Rounded(m_clockOffset + n), 0);
     for (int32_t i = 0; i < m_activeBusses; ++i) {
@@ -350,6 +355,14 @@ void CNetMixer::DistributeLatency() noexcept
             recorder->SetRecordingOffsets(outputBase + m_outputSection->GetChildLatency(child), 0);
 }
 
+void CNetMixer::FitTimingDelays(int32_t samples) noexcept
+{
+    // Small changes of the network latency keep the delays (and their history).
+    const int32_t tolerance = Rounded(kTimingDelayTolerance * GetSampleRate());
+    for (int32_t k = 0; k < m_activeStrips; ++k)
+        (void)m_stripDelays[static_cast<size_t>(k)]->FitDelay(samples, tolerance);
+}
+
 void CNetMixer::PlanMultiCore() noexcept
 {
     m_stripsSection->multiCore = false;
@@ -369,7 +382,8 @@ void CNetMixer::PlanMultiCore() noexcept
         return section.multiCore;
     };
     bool any = plan(*m_stripsSection, {0, 4, kStrips, 0}, 7);
-    any = plan(*m_bussesSection, {32, 4, kBusses + 1, 0}, 7) || any;
+    // A bus's sub-mixer strips exchange MIDI as part of their bus.
+    any = plan(*m_bussesSection, {32, 4, kBusses + 1, 0, kFirstSubMixerSlot, kSubMixerSlots, kBusses, 1}, 7) || any;
     any = plan(*m_outputSection, {64, 4, 2, 1}, 1) || any;
     for (int32_t k = 0; k < kBusses; ++k)
         any = plan(*m_busChains[static_cast<size_t>(k)]->GetSubMixer(),
@@ -390,10 +404,10 @@ void CNetMixer::DeliverMIDI(const CProcessData& data) noexcept
 int32_t CNetMixer::GetLatency() const
 {
     const int32_t latency = CFilterChain::GetLatency();
-    // The network-latency stage carries no delay of its own: the network part is reported only
-    // while every active strip is synced.
-    if (latency >= 0 && m_anySynced && !m_anyLive)
-        return latency + Rounded(m_maxSend);
+    // The network-latency stage counts the network part while a strip is synced; a live strip
+    // is heard without it, so then the host is not told of it.
+    if (latency >= 0 && m_anyLive)
+        return std::max(latency - m_networkLatency->GetLatency(), 0);
     return latency;
 }
 

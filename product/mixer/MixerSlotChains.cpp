@@ -16,11 +16,28 @@ namespace {
 constexpr const char* kProductFolder = "Tarnwick's Lumbra";
 constexpr int32_t kMaxChildren = 8;
 
+// The child a slot of the layout's second run belongs to, or -1.
+int32_t ChildOfExtraSlot(const MIDIChildrenLayout& layout, int32_t slot)
+{
+    if (layout.extraSlotsPerChild < 1 || layout.extraChildren < 1 || slot < layout.extraFirstSlot)
+        return -1;
+    const int64_t local = int64_t{slot} - layout.extraFirstSlot;
+    if (local >= int64_t{layout.extraSlotsPerChild} * layout.extraChildren)
+        return -1;
+    const int64_t child = layout.extraFirstChild + local / layout.extraSlotsPerChild;
+    return child >= 0 && child < kMaxChildren ? static_cast<int32_t>(child) : -1;
+}
+
 // The child a router slot number belongs to, or -1.
 int32_t ChildOfSlot(const MIDIChildrenLayout& layout, int32_t slot)
 {
+    const int32_t extra = ChildOfExtraSlot(layout, slot);
+    if (extra >= 0)
+        return extra;
+    if (slot < layout.firstSlot || layout.slotsPerChild < 1)
+        return -1;
     int32_t local = slot - layout.firstSlot;
-    if (local < 0 || layout.slotsPerChild < 1)
+    if (layout.slotsPerChild < 1)
         return -1;
     if (local >= layout.slotsPerChild && local < layout.slotsPerChild + layout.gap)
         return -1;

@@ -39,11 +39,18 @@ using SlotList = Core::Array<PluginHost::HostedPluginSlot*>;
 
 // Where the children of a parallel group sit in the router's slot numbering: children of
 // slotsPerChild slots from firstSlot on, with gap slots after the first child that belong to none.
+// A second run of slots may belong to the children too (a bus's sub-mixer slots are its bus's):
+// extraChildren children of extraSlotsPerChild slots from extraFirstSlot on, the first of them
+// child extraFirstChild.
 struct MIDIChildrenLayout {
     int32_t firstSlot = 0;
     int32_t slotsPerChild = 4;
     int32_t children = 8; // at most 8
     int32_t gap = 0;
+    int32_t extraFirstSlot = 0;
+    int32_t extraSlotsPerChild = 0; // 0: no second run
+    int32_t extraChildren = 0;
+    int32_t extraFirstChild = 0;
 };
 
 // Adds an ordering edge between every two children of which one writes and the other reads a

@@ -23,10 +23,11 @@ public:
     // and write position.
     // Set-up only (not while processing).
     TCircularBuffer(const TCircularBuffer& other)
-        : m_mask(other.m_mask), m_writePosition(other.m_writePosition), m_size(other.m_size)
+        : m_mask(other.m_mask), m_writePosition(other.m_writePosition), m_size(other.m_size),
+          m_capacity(other.m_capacity)
     {
-        if (m_size > 0) {
-            m_data = std::make_unique<T[]>(static_cast<size_t>(m_size));
+        if (m_capacity > 0) {
+            m_data = std::make_unique<T[]>(static_cast<size_t>(m_capacity));
             std::copy_n(other.m_data.get(), m_size, m_data.get());
         }
     }
@@ -35,14 +36,15 @@ public:
     {
         if (this != &other) {
             std::unique_ptr<T[]> fresh;
-            if (other.m_size > 0) {
-                fresh = std::make_unique<T[]>(static_cast<size_t>(other.m_size));
+            if (other.m_capacity > 0) {
+                fresh = std::make_unique<T[]>(static_cast<size_t>(other.m_capacity));
                 std::copy_n(other.m_data.get(), other.m_size, fresh.get());
             }
             m_data = std::move(fresh);
             m_mask = other.m_mask;
             m_writePosition = other.m_writePosition;
             m_size = other.m_size;
+            m_capacity = other.m_capacity;
         }
         return *this;
     }
@@ -83,8 +85,49 @@ public:
             return true;
         m_data.reset(size > 0 ? new T[static_cast<size_t>(size)] : nullptr);
         m_size = size;
+        m_capacity = size;
         m_mask = size > 0 ? size - 1 : 0;
         m_writePosition = 0;
+        return true;
+    }
+
+    // Makes room for sizes up to n (rounded as RoundSize does) that ResizeInPlace can then take
+    // without allocating; the size, samples and write position stay. A request beyond kMaxSize
+    // changes nothing and answers false.
+    // Set-up only (not while processing).
+    bool Reserve(int32_t n)
+    {
+        const int32_t capacity = RoundSize(n);
+        if (capacity < 0)
+            return false;
+        if (capacity <= m_capacity)
+            return true;
+        auto fresh = std::make_unique<T[]>(static_cast<size_t>(capacity));
+        if (m_size > 0)
+            std::copy_n(m_data.get(), m_size, fresh.get());
+        m_data = std::move(fresh);
+        m_capacity = capacity;
+        return true;
+    }
+
+    // The room reserved: the largest size ResizeInPlace can take.
+    // Audio thread: no allocation, no lock.
+    int32_t GetCapacity() const noexcept { return m_capacity; }
+
+    // Changes the size (rounded as RoundSize does) within the reserved room: the ring is
+    // cleared and its write position rewound when the size changes. False, with nothing
+    // changed, when the size would exceed the room.
+    // Audio thread: no allocation, no lock.
+    bool ResizeInPlace(int32_t n) noexcept
+    {
+        const int32_t size = RoundSize(n);
+        if (size < 0 || size > m_capacity)
+            return false;
+        if (size != m_size) {
+            m_size = size;
+            m_mask = size > 0 ? size - 1 : 0;
+            Clear();
+        }
         return true;
     }
 
@@ -93,6 +136,7 @@ public:
     {
         m_data.reset();
         m_size = 0;
+        m_capacity = 0;
         m_mask = 0;
         m_writePosition = 0;
     }
@@ -133,6 +177,8 @@ private:
     int32_t m_mask = 0;
     int32_t m_writePosition = 0;
     int32_t m_size = 0;
+    // Samples the storage holds (at least the size).
+    int32_t m_capacity = 0;
 };
 
 } // namespace Vesk::Core

@@ -9,7 +9,8 @@
 namespace Vesk::Audio::DSP::Filters {
 
 // Passes its input through unchanged, channel to channel, standing in for a stage that is off
-// or empty; outputs beyond the inputs are cleared.
+// or empty; outputs beyond the inputs are cleared. It reports the latency its owner sets, so
+// that a chain can count a delay that happens elsewhere (on the network, say).
 class CBypassFilter : public CBaseCoreDSPFilter {
 public:
     explicit CBypassFilter(int32_t channels);
@@ -21,6 +22,9 @@ public:
     const IConstFilterProductInfo& GetProductInfo() const override;
     const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
     void ProcessAudio(const CProcessData& data) noexcept override;
+    // The latency to report, in samples (negative counts as 0).
+    // Audio thread: no allocation, no lock.
+    void SetLatency(int32_t samples) noexcept { m_latency = samples < 0 ? 0 : samples; }
 
 private:
     CProcessInfo m_processInfo;

@@ -1,5 +1,6 @@
 #include "audio/dsp/filters/CircularBufferFilter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "audio/dsp/core/AudioStreamUtilities.h"
@@ -38,7 +39,8 @@ CircularBufferFilter<T>::CircularBufferFilter(int32_t channels, double delayMs)
 template <class T>
 CircularBufferFilter<T>::CircularBufferFilter(const CircularBufferFilter& other)
     : IFilter(other), CBaseCoreDSPFilter(other), m_rings(other.m_rings), m_work(other.m_work),
-      m_processInfo(other.m_processInfo), m_delay(other.m_delay), m_blockSize(other.m_blockSize),
+      m_processInfo(other.m_processInfo), m_delay(other.m_delay), m_maxDelay(other.m_maxDelay),
+      m_blockSize(other.m_blockSize),
       m_flush(other.m_flush)
 {
 }
@@ -94,20 +96,44 @@ void CircularBufferFilter<T>::OnSetup(const CProcessSetup& setup, bool, double n
     m_rings.resize(static_cast<size_t>(m_inputsCount));
     m_blockSize = setup.maxBlockSize < 0 ? kDefaultBlockSize : setup.maxBlockSize;
 
-    // The delay in samples, rounded half up, kept within what a ring can hold.
-    double delay = std::floor(m_delay * 0.001 * newRate + 0.5);
-    const double limit = static_cast<double>(Ring::kMaxSize) - static_cast<double>(m_blockSize);
-    if (!(delay > 0.0))
-        delay = 0.0;
-    else if (delay > limit)
-        delay = limit;
-    const int32_t required = m_blockSize + static_cast<int32_t>(delay);
+    const int32_t required = m_blockSize + DelaySamples(m_delay, newRate);
+    const int32_t room = m_blockSize + DelaySamples(m_maxDelay, newRate);
     for (Ring& ring : m_rings) {
         if (ring.GetSize() != Ring::RoundSize(required)) {
             ring.SetSize(required);
             ring.Clear();
         }
+        (void)ring.Reserve(std::max(required, room));
     }
+}
+
+template <class T>
+int32_t CircularBufferFilter<T>::DelaySamples(double delayMs, double rate) const
+{
+    // Rounded half up, kept within what a ring can hold.
+    double delay = std::floor(delayMs * 0.001 * rate + 0.5);
+    const double limit = static_cast<double>(Ring::kMaxSize) - static_cast<double>(m_blockSize);
+    if (!(delay > 0.0))
+        delay = 0.0;
+    else if (delay > limit)
+        delay = limit;
+    return static_cast<int32_t>(delay);
+}
+
+template <class T>
+bool CircularBufferFilter<T>::FitDelay(int32_t samples, int32_t tolerance) noexcept
+{
+    const int64_t wanted = std::max<int64_t>(samples, 0) + m_blockSize;
+    bool changed = false;
+    for (Ring& ring : m_rings) {
+        const int32_t room = ring.GetCapacity();
+        const int32_t needed =
+            wanted >= room ? room : std::min(Ring::RoundSize(static_cast<int32_t>(wanted)), room);
+        const int32_t size = ring.GetSize();
+        if (size < needed || size - needed > std::max(tolerance, 0))
+            changed = ring.ResizeInPlace(needed) || changed;
+    }
+    return changed;
 }
 
 template <class T>

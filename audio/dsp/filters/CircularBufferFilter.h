@@ -41,19 +41,33 @@ public:
     void OnReset() override;
     void ProcessAudio(const CProcessData& data) noexcept override;
 
-    // One ring per input channel of the set-up, for readers; sized at set-up and not resized
-    // while blocks run.
+    // One ring per input channel of the set-up, for readers (their addresses stay while blocks
+    // run; FitDelay may change their sizes).
     const std::vector<Ring>& GetRings() const { return m_rings; }
     double GetDelay() const { return m_delay; }
     int32_t GetBlockSize() const { return m_blockSize; }
 
+    // The longest delay FitDelay may ask for later: Setup reserves room for it beside the
+    // rings' own size, so that fitting never allocates.
+    // Set-up only (not while processing).
+    void SetMaxDelay(double delayMs) { m_maxDelay = delayMs; }
+    double GetMaxDelay() const { return m_maxDelay; }
+    // Fits every ring to hold `samples` of history plus one maximum block, rounded up to a
+    // power of two and kept within the room Setup reserved: a ring that is smaller than that,
+    // or larger by more than `tolerance` samples, is resized, cleared and rewound. True when a
+    // ring changed.
+    // Audio thread: no allocation, no lock.
+    bool FitDelay(int32_t samples, int32_t tolerance) noexcept;
+
 private:
     void ClearRings();
+    int32_t DelaySamples(double delayMs, double rate) const;
 
     std::vector<Ring> m_rings;
     TChannelWorkArrays<float> m_work;
     CProcessInfo m_processInfo;
     double m_delay;
+    double m_maxDelay = 0.0;
     int32_t m_blockSize = 0;
     bool m_flush = false;
 };

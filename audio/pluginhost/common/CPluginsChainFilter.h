@@ -82,6 +82,8 @@ public:
     // The owner's MIDI routing: the router client (not owned, may be null) and the number of the
     // chain's first slot in the owner's slot numbering.
     void SetMIDIRouterClient(MIDI::CMIDIRouterClient* client, int32_t firstSlotIndex);
+    MIDI::CMIDIRouterClient* GetMIDIRouterClient() const { return m_midiRouter; }
+    int32_t GetFirstSlotIndex() const { return m_firstSlotIndex; }
     int32_t GetSlotsCount() const { return m_slots.GetCount(); }
     // The owner's handle on one slot (for its slot list); lives as long as the chain.
     PluginHost::HostedPluginSlot* GetSlot(int32_t index) { return &m_slots[index]; }

@@ -261,6 +261,9 @@ void CWorkerThreadsPool::Unregister(CWorkerTask* task)
     // A worker that picked the task holds its lock until the run ends.
     task->m_taskLock.Lock();
     task->m_taskLock.Unlock();
+    // A run that was never taken no longer waits.
+    if (task->m_pending.exchange(0, std::memory_order_seq_cst) == 1)
+        OnRunDone();
     task->m_index.store(-1, std::memory_order_relaxed);
     if (!m_tasks)
         StopThreads();
@@ -344,10 +347,12 @@ bool CWorkerThreadsPool::RunNextTask(CPoolWorkerThread* worker)
     // Hand over to the task lock so that unregistering waits only for this task.
     chosen->m_taskLock.Lock();
     worker->EndPicking();
+    WakeIfShortOfSpinners();
     // A workgroup set before the trigger applies to this run already.
     worker->CheckWorkgroup();
     chosen->Execute();
     chosen->m_taskLock.Unlock();
+    OnRunDone();
     return true;
 }
 
@@ -355,11 +360,62 @@ void CWorkerThreadsPool::AnnounceRun(int index)
 {
     if (index >= 0)
         MarkPending(index);
-    if (m_sleepers.load(std::memory_order_seq_cst) > 0)
+    RaiseSpinBudget(m_runsInFlight.fetch_add(1, std::memory_order_relaxed) + 1);
+    WakeIfShortOfSpinners();
+}
+
+int CWorkerThreadsPool::CountPendingBits() const
+{
+    int count = 0;
+    for (const PendingWord& word : m_pendingBits)
+        count += __builtin_popcountll(word.bits.load(std::memory_order_seq_cst));
+    return count;
+}
+
+void CWorkerThreadsPool::WakeIfShortOfSpinners()
+{
+    // Pairs with WaitForWork: a spinner that stops spinning announces its
+    // sleep before it gives up its count, then looks at the bits again.
+    // A bit a worker has just cleared is that worker's to run, and a worker
+    // woken but not yet up looks at the bits once it is.
+    if (m_sleepers.load(std::memory_order_seq_cst) == 0)
+        return;
+    const int awake = m_spinners.load(std::memory_order_seq_cst) + m_wakesUnderWay.load(std::memory_order_seq_cst);
+    if (CountPendingBits() > awake)
         PostWake();
 }
 
-void CWorkerThreadsPool::PostWake() { sem_post(&m_wakeSemaphore); }
+void CWorkerThreadsPool::OnRunDone() { m_runsInFlight.fetch_sub(1, std::memory_order_relaxed); }
+
+void CWorkerThreadsPool::RaiseSpinBudget(int runs)
+{
+    int budget = m_spinBudget.load(std::memory_order_relaxed);
+    while (budget < runs && !m_spinBudget.compare_exchange_weak(budget, runs, std::memory_order_seq_cst)) {
+    }
+}
+
+void CWorkerThreadsPool::LowerSpinBudget()
+{
+    int budget = m_spinBudget.load(std::memory_order_relaxed);
+    while (budget > 0 && !m_spinBudget.compare_exchange_weak(budget, budget - 1, std::memory_order_seq_cst)) {
+    }
+}
+
+bool CWorkerThreadsPool::TryStartSpinning()
+{
+    int spinners = m_spinners.load(std::memory_order_seq_cst);
+    while (spinners < m_spinBudget.load(std::memory_order_seq_cst)) {
+        if (m_spinners.compare_exchange_weak(spinners, spinners + 1, std::memory_order_seq_cst))
+            return true;
+    }
+    return false;
+}
+
+void CWorkerThreadsPool::PostWake()
+{
+    m_wakesUnderWay.fetch_add(1, std::memory_order_seq_cst);
+    sem_post(&m_wakeSemaphore);
+}
 
 void CWorkerThreadsPool::WaitForWork(CPoolWorkerThread* worker)
 {
@@ -371,13 +427,25 @@ void CWorkerThreadsPool::WaitForWork(CPoolWorkerThread* worker)
             CpuRelax();
         return ready();
     };
-    // Work of one block arrives in bursts: spin briefly before sleeping.
-    if (SpinUntil(readySlowly, std::chrono::microseconds(kSpinMicroseconds)))
-        return;
+    // Work of one block arrives in bursts: spin briefly before sleeping, as
+    // long as no more workers spin than runs were in flight at once.
+    const bool spinning = TryStartSpinning();
+    if (spinning) {
+        if (SpinUntil(readySlowly, std::chrono::microseconds(kSpinMicroseconds))) {
+            m_spinners.fetch_sub(1, std::memory_order_seq_cst);
+            return;
+        }
+        LowerSpinBudget(); // a spinner too many
+    }
+    // Counted as a sleeper before it stops counting as a spinner: a trigger
+    // in between sees one or the other.
     m_sleepers.fetch_add(1, std::memory_order_seq_cst);
+    if (spinning)
+        m_spinners.fetch_sub(1, std::memory_order_seq_cst);
     if (!ready()) {
         while (sem_wait(&m_wakeSemaphore) != 0 && errno == EINTR) {
         }
+        m_wakesUnderWay.fetch_sub(1, std::memory_order_seq_cst);
     }
     m_sleepers.fetch_sub(1, std::memory_order_seq_cst);
 }
@@ -430,6 +498,8 @@ bool CWorkerThreadsPool::CWorkerTask::RunIfPending()
     if (m_pending.load(std::memory_order_seq_cst) != 1 || m_pending.exchange(0, std::memory_order_seq_cst) != 1)
         return false;
     Execute();
+    if (CWorkerThreadsPool* pool = m_pool.load(std::memory_order_acquire))
+        pool->OnRunDone();
     return true;
 }
 

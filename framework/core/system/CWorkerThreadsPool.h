@@ -18,9 +18,10 @@ namespace Vesk::System {
 
 // Worker threads that run registered tasks whenever they are triggered.
 // Triggering allocates nothing and takes no lock (atomic operations, and a
-// semaphore post only when a worker sleeps), so the audio thread may trigger.
-// Threads are created one per registered task up to the maximum and all stop
-// when the last task goes.
+// semaphore post only when no spinning worker is left to take the run), so the
+// audio thread may trigger. Threads are created one per registered task up to
+// the maximum and all stop when the last task goes; only as many of them spin
+// for work between runs as there were runs in flight at once lately.
 class CWorkerThreadsPool {
 public:
     class CWorkerTask;
@@ -56,6 +57,9 @@ public:
     int GetTaskCount() const;
     // Capacity of the task array (0 without tasks).
     int GetTaskCapacity() const;
+    // Workers spinning for work at this moment, and how many may. Any thread.
+    int GetSpinningCount() const { return m_spinners.load(std::memory_order_seq_cst); }
+    int GetSpinBudget() const { return m_spinBudget.load(std::memory_order_seq_cst); }
     float GetPriority() const { return m_priority; }
 
 private:
@@ -73,6 +77,16 @@ private:
     bool RunNextTask(CPoolWorkerThread* worker);
     bool HasPendingTasks() const;
     void AnnounceRun(int index);
+    // A triggered run has ended (or will never run).
+    void OnRunDone();
+    // Places whose pending bit is set: about the number of runs waiting.
+    int CountPendingBits() const;
+    // Room is made for as many spinning workers as runs are in flight.
+    void RaiseSpinBudget(int runs);
+    void LowerSpinBudget();
+    bool TryStartSpinning();
+    // Wakes one sleeping worker when more runs wait than workers spin for them.
+    void WakeIfShortOfSpinners();
     CWorkerTask* TakeTaskAt(int position, int count);
     bool AnyPendingAt(int position, int count) const;
     void WaitForWork(CPoolWorkerThread* worker);
@@ -107,10 +121,13 @@ private:
     // is still pending after its pick. So a pending run always shows as a bit,
     // or a worker is on its way to it, and idle workers read four words
     // instead of every task's flag. A trigger posts the semaphore only when a
-    // worker sleeps; a worker announces its sleep, then reads the bits once
-    // more. Both sides use sequentially consistent operations, so one of them
-    // always sees the other: a wake-up is never lost, and workers that spin
-    // for work cost the triggering thread no semaphore operation.
+    // worker sleeps and fewer workers spin than runs wait; a spinning worker
+    // stays counted until it has announced its sleep, and a worker reads the
+    // bits once more after that announcement. Both sides use sequentially
+    // consistent operations, so one of them always sees the other: a wake-up
+    // is never lost, and workers that spin for work cost the triggering thread
+    // no semaphore operation. A worker that takes a run while more wait than
+    // spin wakes one more sleeper, so a burst spreads over the workers.
     // Neighbouring tasks (often triggered together) fall on different words,
     // each on a cache line of its own.
     static constexpr int kPendingWords = 4;
@@ -125,6 +142,19 @@ private:
     static uint64_t PendingMaskAt(int position) { return uint64_t{1} << (position / kPendingWords); }
     void MarkPending(int index);
     alignas(64) std::atomic<int> m_sleepers{0};
+    // Runs triggered and not yet ended.
+    alignas(64) std::atomic<int> m_runsInFlight{0};
+    // Workers spinning for work, and how many may: the largest number of
+    // runs in flight at once, lowered by one for each spin that found nothing.
+    // A pool of many tasks of which few run per block then keeps only those
+    // few workers awake (each spinner costs a processor and reads the pending
+    // bits the triggering thread writes).
+    alignas(64) std::atomic<int> m_spinners{0};
+    alignas(64) std::atomic<int> m_spinBudget{0};
+    // Posts of the wake semaphore not yet taken by a worker: each brings a
+    // worker that will look at the pending bits, so a trigger needs no more
+    // posts than runs wait beyond those workers and the spinners.
+    alignas(64) std::atomic<int> m_wakesUnderWay{0};
     alignas(64) sem_t m_wakeSemaphore;
     float m_priority;
     CWorkgroupHandle m_workgroup;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "audio/dsp/core/CFilterPropertiesVariations.h"
 #include "audio/dsp/filters/CFileRecorder.h"
 #include "audio/dsp/filters/CMuteFilter.h"
+#include "audio/dsp/core/CFilterChain.h"
+#include "audio/pluginhost/common/CPluginsChainFilter.h"
 #include "audio/midi/CMIDIRouter.h"
 #include "framework/core/system/CWorkerThreadsPool.h"
 #include "framework/datamodel/objects/IDynamicPropertyValueLoader.h"
@@ -248,6 +251,39 @@ TEST_F(SubMixerFixture, SlotsTakeDroppedAudioFilesAsPlayers)
     }
 }
 
+// A copy must not share the original's strip MIDI nodes (they go with the original) and must keep
+// the sub-mixer's own behaviour (solo) rather than becoming a plain parallel group.
+TEST_F(SubMixerFixture, ACloneHasNodesSlotsAndRecordersOfItsOwn)
+{
+    std::unique_ptr<IFilter> copy(mixer.Clone());
+    auto* clone = dynamic_cast<CLumbraSubMixer*>(copy.get());
+    ASSERT_NE(clone, nullptr);
+    EXPECT_STREQ(clone->GetName(), "B1");
+    ASSERT_EQ(clone->GetSlots().GetCount(), mixer.GetSlots().GetCount());
+    for (int i = 0; i < mixer.GetSlots().GetCount(); ++i)
+        EXPECT_NE(clone->GetSlots()[i], mixer.GetSlots()[i]) << i;
+    auto slotChain = [](CLumbraSubMixer& owner, int k) {
+        auto* strip = dynamic_cast<CFilterChain*>(owner.GetItem(k).GetFilter());
+        return strip ? dynamic_cast<CPluginsChainFilter*>(strip->GetItem(3).GetFilter()) : nullptr;
+    };
+    for (int k = 0; k < CLumbraSubMixer::kStrips; ++k) {
+        EXPECT_NE(clone->GetRecorder(k), nullptr) << k;
+        EXPECT_NE(clone->GetRecorder(k), mixer.GetRecorder(k)) << k;
+        auto* original = slotChain(mixer, k);
+        auto* copied = slotChain(*clone, k);
+        ASSERT_NE(copied, nullptr) << k;
+        EXPECT_NE(copied->GetMIDIRouterClient(), nullptr) << k;
+        EXPECT_NE(copied->GetMIDIRouterClient(), original->GetMIDIRouterClient()) << k;
+        EXPECT_EQ(copied->GetFirstSlotIndex(), 73 + 4 * k) << k;
+    }
+    clone->SetActiveCount(3);
+    Set("B1-2 Solo", 1);
+    clone->SetInputProperties(values);
+    const auto& muteOfStrip1 = clone->GetItem(0).paramMappers[static_cast<size_t>(clone->GetMuteIndex())];
+    EXPECT_EQ(muteOfStrip1.scale, 0.0) << "a soloed strip mutes the others in the copy too";
+    EXPECT_EQ(muteOfStrip1.offset, 1.0);
+}
+
 TEST(RecordingsFolder, LiesInTheProductDocumentsAndIsNotCreated)
 {
     CTempFolder folder;
@@ -306,7 +342,37 @@ INSTANTIATE_TEST_SUITE_P(
                     DependencyCase{"slotBeyondLastChild", {100, 4, 2, 0}, {{S, 101, P, 3}, {P, 3, S, 108}}, 0, 0, 2, false},
                     DependencyCase{"portAtCount", {100, 4, 8, 0}, {{S, 101, P, 18}, {P, 18, S, 108}}, 0, 0, 2, false},
                     DependencyCase{"gapSlotsBelongToNone", {10, 4, 3, 2}, {{S, 11, P, 5}, {P, 5, S, 14}}, 0, 0, 1, false},
-                    DependencyCase{"afterTheGap", {10, 4, 3, 2}, {{S, 11, P, 5}, {P, 5, S, 16}}, 1, 0, 1, true}),
+                    DependencyCase{"afterTheGap", {10, 4, 3, 2}, {{S, 11, P, 5}, {P, 5, S, 16}}, 1, 0, 1, true},
+                    DependencyCase{"hugeNegativeSlot",
+                                   {100, 4, 8, 0},
+                                   {{S, std::numeric_limits<int>::min(), P, 3}, {P, 3, S, 108}},
+                                   0,
+                                   0,
+                                   2,
+                                   false},
+                    // The busses: Self and B1 to B7 own four slots each from 32, and each bus
+                    // also the 32 slots of its sub-mixer from 73 on.
+                    DependencyCase{"subMixerSlotsBelongToTheirBus",
+                                   {32, 4, 8, 0, 73, 32, 7, 1},
+                                   {{S, 73 + 32 + 5, P, 5}, {P, 5, S, 33}},
+                                   1,
+                                   0,
+                                   2,
+                                   true},
+                    DependencyCase{"lastSubMixerSlot",
+                                   {32, 4, 8, 0, 73, 32, 7, 1},
+                                   {{S, 296, P, 4}, {P, 4, S, 40}},
+                                   1,
+                                   2,
+                                   7,
+                                   true},
+                    DependencyCase{"pastTheSubMixers",
+                                   {32, 4, 8, 0, 73, 32, 7, 1},
+                                   {{S, 297, P, 4}, {P, 4, S, 40}},
+                                   0,
+                                   2,
+                                   7,
+                                   false}),
     [](const testing::TestParamInfo<DependencyCase>& info) { return std::string(info.param.label); });
 
 } // namespace

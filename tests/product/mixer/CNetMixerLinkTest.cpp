@@ -8,6 +8,7 @@
 #include <string>
 
 #include "audio/dsp/core/CFilterProperties.h"
+#include "audio/dsp/filters/CBypassFilter.h"
 #include "product/mixer/CNetMixer.h"
 #include "product/mixer/CNetworkClientFilter.h"
 #include "product/mixer/CNetworkServerFilter.h"
@@ -94,13 +95,25 @@ TEST(NetMixerLink, HostHearsTheNetworkLatencyOnlyWhileAllStripsAreSynced)
     sending.Process();
     const int synced = sending.mixer.GetLatency();
     const double network = sending.mixer.GetSender(0)->GetCurrentLatency();
+    // The network-latency stage carries the network part in the chain's own sum.
+    EXPECT_NEAR(sending.mixer.GetNetworkLatencyStage()->GetLatency(), network, 2.0);
 
+    // A second, live strip: the host is no longer told of the network part.
+    sending.Set("Inputs", 2);
+    sending.Apply();
+    sending.Process();
+    const int oneLive = sending.mixer.GetLatency();
+    EXPECT_GT(sending.mixer.GetNetworkLatencyStage()->GetLatency(), 0) << "a strip is still synced";
+
+    sending.Set("Inputs", 1);
     sending.Set("IN1 Timing", 0);
     sending.Apply();
     sending.Process();
     const int live = sending.mixer.GetLatency();
+    EXPECT_EQ(sending.mixer.GetNetworkLatencyStage()->GetLatency(), 0);
     EXPECT_GT(synced, live);
     EXPECT_NEAR(synced - live, network, 2.0);
+    EXPECT_EQ(oneLive, live);
 
     // Lowering "Busses" on the receiving side makes B1 forget the channels it received.
     ASSERT_TRUE(Vesk::TestSupport::WaitFor([&] {

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <set>
+#include <thread>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -16,6 +18,7 @@
 
 #include "audio/dsp/core/CFilterProperties.h"
 #include "audio/dsp/core/CFilterPropertiesVariations.h"
+#include "audio/dsp/filters/CircularBufferFilter.h"
 #include "audio/midi/CMIDIRoutingTable.h"
 #include "audio/pluginhost/common/CParamsMappingTable.h"
 #include "audio/pluginhost/common/HostedPluginSlot.h"
@@ -27,6 +30,7 @@
 #include "tests/audio/dsp/filters/StripFilterTestKit.h"
 #include "tests/support/CScopedEnvironment.h"
 #include "tests/support/CTempFolder.h"
+#include "tests/support/WaitFor.h"
 #include "tests/support/allocation/CAllocationCounter.h"
 #include "tests/support/plugin/CFakeHostedPlugin.h"
 
@@ -384,6 +388,9 @@ TEST_F(NetMixerControl, MIDIMapOrdersStripsThatFeedEachOther)
     CMIDIRoutingTable table;
     ASSERT_TRUE(table.AddConnection(CMIDIRoutingTable::MIDIConnection(1, 0, 0, 3)));
     ASSERT_TRUE(table.AddConnection(CMIDIRoutingTable::MIDIConnection(0, 3, 1, 8)));
+    // And a strip of B2's sub-mixer sends on port 4, which Self's first slot listens to.
+    ASSERT_TRUE(table.AddConnection(CMIDIRoutingTable::MIDIConnection(1, CNetMixer::kFirstSubMixerSlot + 32 + 6, 0, 4)));
+    ASSERT_TRUE(table.AddConnection(CMIDIRoutingTable::MIDIConnection(0, 4, 1, 32)));
     const int map = mixer.GetIndices().midiMap;
     auto* item = Vesk::Audio::DSP::CFilterProperties::NewPropertyValue(table);
     values.GetCustomPropertiesValues().SetAt(map, item);
@@ -397,6 +404,91 @@ TEST_F(NetMixerControl, MIDIMapOrdersStripsThatFeedEachOther)
     auto& strips = *mixer.GetStripsSection();
     EXPECT_FALSE(strips.AddChildDependency(2, 0)) << "strip 1 already runs before strip 3";
     EXPECT_TRUE(strips.AddChildDependency(3, 1));
+    auto& busses = *mixer.GetBussesSection();
+    EXPECT_FALSE(busses.AddChildDependency(2, 0)) << "Self already runs before B2";
+    EXPECT_TRUE(busses.AddChildDependency(3, 1));
+}
+
+// Before every block the active strips' timing delays are sized for the network latency (at
+// least 1024 samples) plus one block; the inactive ones keep their size. The rings have room,
+// from the set-up on, for the longest delay, so the sizing never allocates.
+TEST_F(NetMixerControl, ActiveStripsTimingDelaysAreSizedBeforeEachBlock)
+{
+    Set("Inputs", 3);
+    Apply();
+    const int32_t before = mixer.GetStripDelay(5)->GetRings()[0].GetSize();
+    StripFilterTest::Block block(4, 4, 64);
+    mixer.Process(block.data);
+    const int32_t wanted = std::max(1024, mixer.GetStripsSection()->GetLatency()) + 64;
+    for (int k = 0; k < CNetMixer::kStrips; ++k) {
+        for (const auto& ring : mixer.GetStripDelay(k)->GetRings()) {
+            EXPECT_EQ(ring.GetSize(), k < 3 ? Vesk::Core::TCircularBuffer<float>::RoundSize(wanted) : before) << k;
+            EXPECT_GE(ring.GetCapacity(), 48000 + 64) << k;
+        }
+    }
+}
+
+// The mixer lets go of a "MIDI Map" or "Params Map" value when a new one arrives; when it held
+// the last reference, the value is freed on a worker thread, not on the thread that applies
+// the properties and runs the blocks.
+struct FreedValues {
+    std::thread::id blockThread = std::this_thread::get_id();
+    std::atomic<int> onBlockThread{0};
+    std::atomic<int> elsewhere{0};
+};
+
+class CCountedRoutingTable : public Vesk::Audio::MIDI::CMIDIRoutingTable {
+public:
+    explicit CCountedRoutingTable(FreedValues& freed) : m_freed(freed) {}
+    CCountedRoutingTable(const CCountedRoutingTable& other) = default;
+    ~CCountedRoutingTable() override
+    {
+        (std::this_thread::get_id() == m_freed.blockThread ? m_freed.onBlockThread : m_freed.elsewhere)++;
+    }
+    Vesk::DataModel::Objects::IDynamicPropertyValue* Clone() const override { return new CCountedRoutingTable(*this); }
+
+private:
+    FreedValues& m_freed;
+};
+
+TEST_F(NetMixerControl, MapsLetGoOfAreFreedOffTheBlockThread)
+{
+    constexpr int kSwaps = 4;
+    FreedValues freed;
+    using Vesk::Audio::DSP::CFilterProperties;
+    std::vector<Vesk::Audio::DSP::PropertyValueItem*> routing, params;
+    {
+        const CCountedRoutingTable table(freed);
+        const Vesk::Audio::PluginHost::CParamsMappingTable map(CNetMixer::kControls);
+        for (int i = 0; i < kSwaps; ++i) {
+            routing.push_back(CFilterProperties::NewPropertyValue(table));
+            params.push_back(CFilterProperties::NewPropertyValue(map));
+        }
+    }
+    freed.onBlockThread = 0;
+    auto use = [&](int i) {
+        const bool none = i >= kSwaps;
+        for (auto [index, item] : {std::pair{mixer.GetIndices().midiMap, none ? nullptr : routing[static_cast<size_t>(i)]},
+                                   std::pair{mixer.GetIndices().paramsMap, none ? nullptr : params[static_cast<size_t>(i)]}}) {
+            values.GetCustomPropertiesValues().SetAt(index, item); // the set holds it now
+            if (item)
+                item->Release();
+            values.GetDirtyFlags(Vesk::Audio::DSP::kCustomPropertiesKind).GetAt(index).SetDirty();
+        }
+        Apply();
+    };
+    use(0);
+    std::size_t frees = 0;
+    {
+        Vesk::TestSupport::CAllocationCounter counter;
+        for (int i = 1; i < kSwaps; ++i)
+            use(i); // the set lets go of value i - 1, then the mixer drops its last reference
+        frees = counter.GetFreeCount();
+    }
+    EXPECT_EQ(frees, 0u);
+    use(kSwaps); // no maps: the last ones go as well, before `freed` does
+    EXPECT_TRUE(Vesk::TestSupport::WaitFor([&] { return freed.elsewhere.load() == kSwaps; }));
+    EXPECT_EQ(freed.onBlockThread.load(), 0);
 }
 
 // A hosted plug-in that publishes three parameters: "Lin" 0..10 (linear), "Freq" 20..20000

@@ -13,6 +13,7 @@
 #include "audio/dsp/filters/CMuteFilter.h"
 #include "audio/dsp/filters/CircularBufferFilter.h"
 #include "tests/audio/dsp/filters/StripFilterTestKit.h"
+#include "tests/support/allocation/CAllocationCounter.h"
 
 using namespace Vesk::Audio::DSP;
 using namespace Vesk::Audio::DSP::Filters;
@@ -285,6 +286,57 @@ TEST(CircularBufferFilterTest, FlushEdgesResetBypassAndSetup)
     EXPECT_EQ(delay.GetRings()[0].GetSize(), 8192);
     EXPECT_FALSE(held());
     EXPECT_EQ(delay.GetRings()[0].Read(0), 0.0f);
+}
+
+// Steps in order on one filter (48 kHz, blocks of 64, room for 1 s): each asks for a delay with
+// a tolerance; the ring grows, shrinks or keeps its size (and history) without allocating.
+TEST(CircularBufferFilterTest, FitDelayResizesWithinTheRoomReservedAtSetup)
+{
+    CircularBufferFilter<float> delay(2, 10.0);
+    delay.SetMaxDelay(1000.0);
+    delay.Setup(MakeSetup(64), 48000.0);
+    ASSERT_EQ(delay.GetRings()[0].GetSize(), 1024);
+    ASSERT_EQ(delay.GetRings()[0].GetCapacity(), 65536);
+    struct Step {
+        const char* what;
+        int samples;
+        int tolerance;
+        int size;
+    };
+    const Step steps[] = {
+        {"grows to the delay plus a block, a power of two", 1024, 2400, 2048},
+        {"a small change keeps it", 1100, 2400, 2048},
+        {"grows again", 3000, 2400, 4096},
+        {"larger by no more than the tolerance: kept", 1000, 2400, 4096},
+        {"larger by more than the tolerance: shrunk", 1000, 1000, 2048},
+        {"beyond the room: held at the room", 1 << 30, 0, 65536},
+        {"a negative delay counts as none", -5, 0, 64},
+    };
+    Block block(2, 2, 64);
+    block.FillSines(3);
+    for (const Step& step : steps) {
+        delay.Process(block.data);
+        const float newest = delay.GetRings()[1].Read(0);
+        const int before = delay.GetRings()[1].GetSize();
+        bool changed = false;
+        std::size_t allocations = 0;
+        {
+            Vesk::TestSupport::CAllocationCounter counter;
+            changed = delay.FitDelay(step.samples, step.tolerance);
+            allocations = counter.GetCount() + counter.GetFreeCount();
+        }
+        EXPECT_EQ(allocations, 0u) << step.what;
+        for (const auto& ring : delay.GetRings())
+            EXPECT_EQ(ring.GetSize(), step.size) << step.what;
+        EXPECT_EQ(changed, before != step.size) << step.what;
+        // A resized ring starts from silence; a kept one keeps its history.
+        EXPECT_EQ(delay.GetRings()[1].Read(0), changed ? 0.0f : newest) << step.what;
+    }
+    // Without room reserved a ring cannot grow.
+    CircularBufferFilter<float> plain(1, 10.0);
+    plain.Setup(MakeSetup(64), 48000.0);
+    EXPECT_FALSE(plain.FitDelay(5000, 0));
+    EXPECT_EQ(plain.GetRings()[0].GetSize(), 1024);
 }
 
 TEST(CircularBufferFilterTest, CloneCopiesRings)

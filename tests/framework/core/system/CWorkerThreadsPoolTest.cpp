@@ -172,6 +172,52 @@ TEST(CWorkerThreadsPoolTest, ManyMoreTasksThanWorkersAllRunEachRound)
         ASSERT_EQ(runs[i].load(), 20) << i;
 }
 
+// Many registered tasks of which one runs at a time: the idle workers must
+// sleep instead of spinning beside it (each spinner takes a processor). A burst
+// of eight runs in flight lets up to eight spin, and every spin ends in time.
+TEST(CWorkerThreadsPoolTest, OnlyAsManyWorkersSpinAsRunsAreInFlight)
+{
+    constexpr int kTasks = 8;
+    CWorkerThreadsPool pool(kTasks, -1.0f);
+    std::atomic<int> mostSpinning{0};
+    CEvent open(false);
+    std::atomic<bool> hold{false};
+    std::vector<std::unique_ptr<IWaitablePoolWorkerTask>> tasks;
+    for (int i = 0; i < kTasks; ++i) {
+        tasks.emplace_back(pool.NewWaitableTask(new CFunctionCommand([&] {
+                                                    if (hold)
+                                                        open.Wait(-1);
+                                                    const int spinning = pool.GetSpinningCount();
+                                                    int most = mostSpinning.load();
+                                                    while (spinning > most && !mostSpinning.compare_exchange_weak(most, spinning)) {
+                                                    }
+                                                }),
+                                                true));
+    }
+    ASSERT_EQ(pool.GetThreadCount(), kTasks);
+    for (int round = 0; round < 300; ++round) {
+        tasks[0]->Trigger();
+        tasks[0]->Wait();
+        const int spinning = pool.GetSpinningCount();
+        int most = mostSpinning.load();
+        while (spinning > most && !mostSpinning.compare_exchange_weak(most, spinning)) {
+        }
+    }
+    // One run, plus the one just ended that a trigger may still count.
+    EXPECT_LE(mostSpinning.load(), 2);
+    EXPECT_LE(pool.GetSpinBudget(), 2);
+
+    hold = true;
+    for (auto& task : tasks)
+        task->Trigger();
+    EXPECT_GE(pool.GetSpinBudget(), kTasks); // none can have ended yet
+    open.Set();
+    for (auto& task : tasks)
+        task->Wait();
+    hold = false;
+    EXPECT_TRUE(WaitFor([&] { return pool.GetSpinningCount() == 0; }));
+}
+
 // Removing a task moves the ones after it: their pending runs must follow.
 TEST(CWorkerThreadsPoolTest, PendingRunsSurviveTheRemovalOfAnEarlierTask)
 {
