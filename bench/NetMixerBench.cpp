@@ -84,7 +84,7 @@ void SubMixers(benchmark::State& state, bool multiCore)
     CMultiCoreFilterParallelizer group(8, Vesk::System::CWorkerThreadsPool::GetSharedPool());
     std::vector<CLumbraSubMixer*> mixers;
     for (int i = 0; i < 8; ++i) {
-        auto* mixer = new CLumbraSubMixer(&router, 2, 73 + 32 * i, ("B" + std::to_string(i + 1)).c_str());
+        auto* mixer = new CLumbraSubMixer(&router, 2, 73 + 32 * i, BusName(i + 1).c_str());
         mixer->multiCore = false;
         mixers.push_back(mixer);
         group.AddFilter(mixer, true);

@@ -9,15 +9,33 @@ namespace Vesk::Audio {
 
 using DataModel::Objects::IDynamicPropertyValueLoader;
 
-CAudioFileLoaderFactory::CAudioFileLoaderFactory(const char* name, bool resample) : m_name(name), m_resample(resample) {}
+namespace {
+
+IDynamicPropertyValueLoader* MakeResampling()
+{
+    return new CAudioFilePropertyLoader();
+}
+
+IDynamicPropertyValueLoader* MakeNotResampling()
+{
+    return new CAudioFilePropertyLoaderNoResample();
+}
+
+} // namespace
+
+CAudioFileLoaderFactory::CAudioFileLoaderFactory(const char* name, bool resample)
+    : m_name(name), m_make(resample ? &MakeResampling : &MakeNotResampling)
+{
+}
+
+CAudioFileLoaderFactory::CAudioFileLoaderFactory(const char* name, MakeLoader make) : m_name(name), m_make(make) {}
 
 void* CAudioFileLoaderFactory::CreateNamedObject(const char* name, const char* interfaceId, void*) const
 {
     if (name == nullptr || interfaceId == nullptr || std::strcmp(name, m_name) != 0 ||
         std::strcmp(interfaceId, IDynamicPropertyValueLoader::InterfaceId) != 0)
         return nullptr;
-    IDynamicPropertyValueLoader* loader = m_resample ? new CAudioFilePropertyLoader() : new CAudioFilePropertyLoaderNoResample();
-    return loader;
+    return m_make();
 }
 
 bool CAudioFileLoaderFactory::DestroyNamedObject(void* object, const char* interfaceId) const

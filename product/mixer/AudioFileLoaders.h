@@ -4,7 +4,8 @@
 
 namespace Vesk::DataModel::Objects {
 class CMTSharedMetadata;
-}
+class IDynamicPropertyValueLoader;
+} // namespace Vesk::DataModel::Objects
 
 namespace Vesk::Audio {
 
@@ -12,7 +13,12 @@ namespace Vesk::Audio {
 // interface identifier.
 class CAudioFileLoaderFactory : public Runtime::IClonableNamedObjectsFactory {
 public:
+    using MakeLoader = DataModel::Objects::IDynamicPropertyValueLoader* (*)();
+
+    // Makes CAudioFilePropertyLoader (resample) or CAudioFilePropertyLoaderNoResample.
     CAudioFileLoaderFactory(const char* name, bool resample);
+    // Makes what make returns (the slots' dropped-file players, for one).
+    CAudioFileLoaderFactory(const char* name, MakeLoader make);
     void* CreateNamedObject(const char* name, const char* interfaceId, void* context) const override;
     bool DestroyNamedObject(void* object, const char* interfaceId) const override;
     Containers::IConstValueIterator<const char*>* NewNamesIterator() const override { return nullptr; }
@@ -20,7 +26,7 @@ public:
 
 private:
     const char* m_name;
-    bool m_resample;
+    MakeLoader m_make;
 };
 
 // Adds the loaders "wav_file_loader", "flac_file_loader", "mp3_file_loader",

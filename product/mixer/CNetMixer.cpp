@@ -123,7 +123,7 @@ CNetMixer::CNetMixer(bool standalone, int32_t ioChannels, int32_t stripChannels)
     MapSubMixers();
     m_indices.firstLatencyOutput = -1;
     for (int32_t n = 1; n <= kBusses; ++n) {
-        const std::string name = "B" + std::to_string(n) + " Latency";
+        const std::string name = BusName(n) + " Latency";
         const int32_t index = AddPrivateOutputParam(CParamInfo(
             kParamContinuous, name.c_str(), "ms", "", new CParamValueToText("%.1f", false, "{value}"), 0.0, 1000.0, 0.0));
         if (n == 1)
@@ -223,7 +223,7 @@ void CNetMixer::AddRoutingAndTiming()
         MapParam(m_stripsItem, m_stripsSummerParams + i, &record);
     }
     for (int32_t i = 0; i < kRoutes; ++i) {
-        const std::string name = "B" + std::to_string(i / 2 + 1) + (i % 2 == 0 ? "->Master" : "->Aux");
+        const std::string name = BusName(i / 2 + 1) + (i % 2 == 0 ? "->Master" : "->Aux");
         const CParamInfo record = Switch(name, "Off;On", i % 2 == 0 ? 1.0 : 0.0, &m_lockedOff);
         MapParam(m_bussesItem, m_bussesSummerParams + i, &record);
     }

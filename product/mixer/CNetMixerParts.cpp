@@ -227,7 +227,7 @@ CNetMixer::Chain* CNetMixer::BuildSelfChain()
 void CNetMixer::AddBusSendFilter(CCustomLumbraFilterChain& bus, int32_t k, int32_t scope, int32_t nickname)
 {
     using S = CNetworkClientFilter;
-    const std::string prefix = "B" + std::to_string(k + 1) + " ";
+    const std::string prefix = BusName(k + 1) + " ";
     auto* sender = new S(CCustomLumbraFilterChain::kSources * m_channels, false);
     m_senders[static_cast<size_t>(k)] = sender;
     const int32_t item = bus.AddFilter(sender, true);
@@ -256,7 +256,7 @@ void CNetMixer::AddBusSendFilter(CCustomLumbraFilterChain& bus, int32_t k, int32
 void CNetMixer::AddBusReceiveFilter(CCustomLumbraFilterChain& bus, int32_t k, int32_t scope, int32_t nickname)
 {
     using R = CNetworkServerFilter;
-    const std::string prefix = "B" + std::to_string(k + 1) + " ";
+    const std::string prefix = BusName(k + 1) + " ";
     const int32_t channels = CCustomLumbraFilterChain::kSources * m_channels;
     auto* receiver = new R(channels, "QV Lumbra", true);
     m_receivers[static_cast<size_t>(k)] = receiver;
@@ -294,7 +294,7 @@ void CNetMixer::AddBusReceiveFilter(CCustomLumbraFilterChain& bus, int32_t k, in
 CCustomLumbraFilterChain* CNetMixer::BuildBus(int32_t k, int32_t)
 {
     const int32_t n = k + 1;
-    const std::string prefix = "B" + std::to_string(n) + " ";
+    const std::string prefix = BusName(n) + " ";
     auto* bus = new CCustomLumbraFilterChain(13, m_channels);
     m_busChains[static_cast<size_t>(k)] = bus;
     bus->ReserveParams(16 * m_channels + 50);
@@ -320,7 +320,7 @@ CCustomLumbraFilterChain* CNetMixer::BuildBus(int32_t k, int32_t)
     AddBusReceiveFilter(*bus, k, scope, nickname);
 
     auto* subMixer = new CLumbraSubMixer(m_router.get(), m_channels, kFirstSubMixerSlot + kSubMixerSlots * k,
-                                         ("B" + std::to_string(n)).c_str());
+                                         BusName(n).c_str());
     const int32_t subItem = bus->AddSubMixer(subMixer, true);
     bus->SetLastFilterInitConfig(CHardWiredInitConfig::Get());
     bus->ExposeLastFilterPrivateOutputParams();
@@ -350,7 +350,7 @@ CCustomLumbraFilterChain* CNetMixer::BuildBus(int32_t k, int32_t)
 void CNetMixer::ExposeBus(int32_t k, int32_t item, int32_t resampling, int32_t nickname)
 {
     CCustomLumbraFilterChain& bus = *m_busChains[static_cast<size_t>(k)];
-    const std::string hidden = "B" + std::to_string(k + 1) + " Resampling";
+    const std::string hidden = BusName(k + 1) + " Resampling";
     auto& section = m_busSectionParams[static_cast<size_t>(k)];
     const auto& params = bus.GetInputParamsInfo();
     section.assign(static_cast<size_t>(params.GetCount()), -1);

@@ -8,6 +8,7 @@
 #include "audio/pluginhost/common/CPluginsChainFilter.h"
 #include "framework/datamodel/objects/CMTSharedMetadata.h"
 #include "product/mixer/AudioFileLoaders.h"
+#include "product/mixer/CAudioPlayerLoader.h"
 
 namespace Vesk::Audio::DSP::Filters {
 
@@ -15,6 +16,12 @@ namespace {
 
 constexpr const char* kProductFolder = "Tarnwick's Lumbra";
 constexpr int32_t kMaxChildren = 8;
+
+// A dropped audio file becomes an audio-player slot.
+DataModel::Objects::IDynamicPropertyValueLoader* MakePlayerLoader()
+{
+    return new CAudioPlayerLoader();
+}
 
 // The child a slot of the layout's second run belongs to, or -1.
 int32_t ChildOfExtraSlot(const MIDIChildrenLayout& layout, int32_t slot)
@@ -63,12 +70,19 @@ Core::CCharString GetRecordingsFolder()
     return Core::CCharString(path.c_str());
 }
 
+std::string BusName(int32_t number)
+{
+    std::string name = "B";
+    name += std::to_string(number);
+    return name;
+}
+
 CPluginsChainFilter* CreatePluginsChain(SlotList& slots, const IProcessInfo& info, MIDI::CMIDIRouterClient* node,
                                         int32_t slotCount, bool bypassSwitches, int32_t firstSlot)
 {
     DataModel::Objects::CMTSharedMetadata loaders;
     for (const char* name : {"mp3_file_loader", "wav_file_loader", "flac_file_loader"})
-        loaders.AddObjectsFactory(CAudioFileLoaderFactory(name, true));
+        loaders.AddObjectsFactory(CAudioFileLoaderFactory(name, &MakePlayerLoader));
     const CAutoAudioIOMapper mapper(1, 1);
     CPluginsChainFilter::Config config;
     config.slotsCount = slotCount;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <list>
+#include <string>
 
 #include "audio/midi/CMIDIRoutingTable.h"
 #include "framework/core/core/Array.h"
@@ -30,6 +31,9 @@ using SlotList = Core::Array<PluginHost::HostedPluginSlot*>;
 // "Recordings" inside the user's document folder of the product (the maker and product folders
 // are created when missing, the "Recordings" folder is not). Main thread.
 [[nodiscard]] Core::CCharString GetRecordingsFolder();
+
+// "B1".."B8": the name of bus number n (from 1), which prefixes its parameters. Any thread.
+[[nodiscard]] std::string BusName(int32_t number);
 
 // A new chain of slotCount slots whose slots accept dropped MP3, WAV and FLAC files as audio
 // players. It is numbered for the MIDI router from firstSlot + the slots already in the list, and

@@ -19,6 +19,7 @@
 #include "audio/midi/CMIDIRouter.h"
 #include "framework/core/system/CWorkerThreadsPool.h"
 #include "framework/datamodel/objects/IDynamicPropertyValueLoader.h"
+#include "product/mixer/CAudioPlayerLoader.h"
 #include "product/mixer/CLumbraSubMixer.h"
 #include "product/mixer/MixerSlotChains.h"
 #include "tests/audio/dsp/filters/StripFilterTestKit.h"
@@ -247,6 +248,9 @@ TEST_F(SubMixerFixture, SlotsTakeDroppedAudioFilesAsPlayers)
     for (const char* name : {"mp3_file_loader", "wav_file_loader", "flac_file_loader"}) {
         void* loader = metadata->CreateNamedObject(name, IDynamicPropertyValueLoader::InterfaceId, nullptr);
         ASSERT_NE(loader, nullptr) << name;
+        EXPECT_NE(dynamic_cast<Vesk::Audio::DSP::CAudioPlayerLoader*>(static_cast<IDynamicPropertyValueLoader*>(loader)),
+                  nullptr)
+            << name;
         EXPECT_TRUE(metadata->DestroyNamedObject(loader, IDynamicPropertyValueLoader::InterfaceId));
     }
 }
