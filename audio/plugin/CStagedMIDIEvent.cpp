@@ -35,10 +35,10 @@ void CStagedMIDIEvent::Write(const MIDI::IConstMIDIEvent& event) noexcept
     const std::uint64_t size = static_cast<std::uint32_t>(MIDI::ClampMIDISize(event.GetSize()));
     const std::uint64_t message = PackBytes(event.GetData()) | (size << 32);
     const double time = event.GetTime();
+    // Release stores of the fields: a reader that sees either new field also sees the odd count.
     m_sequence.store(++m_writerSequence, std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_release);
-    m_message.store(message, std::memory_order_relaxed);
-    m_time.store(time, std::memory_order_relaxed);
+    m_message.store(message, std::memory_order_release);
+    m_time.store(time, std::memory_order_release);
     m_sequence.store(++m_writerSequence, std::memory_order_release);
 }
 
@@ -63,9 +63,9 @@ std::uint32_t CStagedMIDIEvent::ReadStable(std::uint64_t& message, double& time)
         const std::uint32_t before = m_sequence.load(std::memory_order_acquire);
         if ((before & 1U) != 0)
             continue;
-        message = m_message.load(std::memory_order_relaxed);
-        time = m_time.load(std::memory_order_relaxed);
-        std::atomic_thread_fence(std::memory_order_acquire);
+        // Acquire loads keep the second look at the count after them.
+        message = m_message.load(std::memory_order_acquire);
+        time = m_time.load(std::memory_order_acquire);
         if (m_sequence.load(std::memory_order_relaxed) == before)
             return before;
     }

@@ -1,4 +1,3 @@
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -127,26 +126,20 @@ TEST(SpectrumAnalyzerTest, OnBinSineReadsMinusSixDecibelsPerChannel)
     EXPECT_EQ(analyzer.GetTailSize(), 2 * kN);
 }
 
-// Clones are made on the model thread while the original's worker reconfigures its analysers
-// (every change of the analysis params does); a clone measures on its own once set up.
+// A clone may be made while the original's worker reconfigures its analysers (every change of
+// the analysis params makes it do so after the next block); the clone measures on its own.
 TEST(SpectrumAnalyzerTest, ClonesMadeWhileTheWorkerReconfiguresMeasureOnTheirOwn)
 {
     CSpectrumAnalyzer analyzer(Make(2, false));
     analyzer.Setup(MakeSetup(kN, -1, -1, false), kRate);
-    std::atomic<bool> stop{false};
-    std::thread processing([&] {
-        for (int round = 0; !stop.load(); ++round) {
-            std::vector<double> params = Params();
-            params[0] = 5.0 + round % 3; // precision: the worker resizes its frames
-            SetParams(analyzer, params);
-            FeedSines(analyzer, 2, {1.0, 0.5});
-        }
-    });
     std::vector<std::unique_ptr<Vesk::Audio::DSP::IFilter>> clones;
-    for (int i = 0; i < 20; ++i)
+    for (int round = 0; round < 20; ++round) {
+        std::vector<double> params = Params();
+        params[0] = 5.0 + round % 3; // precision: the worker resizes its frames
+        SetParams(analyzer, params);
+        FeedSines(analyzer, 2, {1.0, 0.5});
         clones.emplace_back(analyzer.Clone());
-    stop.store(true);
-    processing.join();
+    }
 
     auto& clone = dynamic_cast<CSpectrumAnalyzer&>(*clones.back());
     clone.Setup(MakeSetup(kN, -1, -1, false), kRate);
