@@ -11,9 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
-#include <pthread.h>
 #include <random>
-#include <sched.h>
 #include <thread>
 #include <vector>
 
@@ -21,6 +19,7 @@
 #include "audio/dsp/core/CAudioStreams.h"
 #include "audio/dsp/core/CFilterProperties.h"
 #include "audio/dsp/filters/CBgFFTConvolver.h"
+#include "bench/RealtimeScope.h"
 #include "bench/ZitaConvolverReference.h"
 #include "product/effects/CConvolver.h"
 #include "product/mixer/CAudioData.h"
@@ -172,37 +171,12 @@ void RunFree(benchmark::State& state, Rig& rig)
     state.counters["xRealTime"] = benchmark::Counter(double(state.iterations()) * kBlock / kRate, benchmark::Counter::kIsRate);
 }
 
-// Realtime scheduling for the calling thread while it lives.
-class CRealtimeScope {
-public:
-    CRealtimeScope()
-    {
-        pthread_getschedparam(pthread_self(), &m_policy, &m_param);
-        sched_param param{};
-        param.sched_priority = sched_get_priority_max(SCHED_FIFO) - 1;
-        m_changed = pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) == 0;
-    }
-    ~CRealtimeScope()
-    {
-        if (m_changed)
-            pthread_setschedparam(pthread_self(), m_policy, &m_param);
-    }
-    CRealtimeScope(const CRealtimeScope&) = delete;
-    CRealtimeScope& operator=(const CRealtimeScope&) = delete;
-    bool IsRealtime() const { return m_changed; }
-
-private:
-    int m_policy = SCHED_OTHER;
-    sched_param m_param{};
-    bool m_changed = false;
-};
-
 // One block per period; the time measured is the block's own.
 template <class Rig>
 void RunPaced(benchmark::State& state, Rig& rig)
 {
     using Clock = std::chrono::steady_clock;
-    const CRealtimeScope realtime;
+    const LumbraBench::CRealtimeScope realtime;
     double slowest = 0.0;
     double total = 0.0;
     int64_t late = 0;

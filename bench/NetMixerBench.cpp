@@ -2,18 +2,23 @@
 // per 64-sample block at 48 kHz on one core, reported as a share of the block period (the
 // "share" counter: time per block / 1.33 ms). And eight sub-mixers of eight strips each side by
 // side, run on the calling thread and on the worker pool: the speed-up is the ratio of the two
-// times in the same run.
+// times in the same run. The calling thread runs at realtime priority, as an audio thread does.
+// A last reference runs each sub-mixer on a spinning thread of its own (what a fixed assignment
+// of sub-mixers to processors reaches).
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "audio/dsp/core/CFilterProperties.h"
 #include "audio/dsp/core/CMultiCoreFilterParallelizer.h"
 #include "audio/midi/CMIDIRouter.h"
+#include "bench/RealtimeScope.h"
 #include "framework/core/system/CWorkerThreadsPool.h"
 #include "product/mixer/CLumbraSubMixer.h"
 #include "product/mixer/CNetMixer.h"
@@ -100,11 +105,15 @@ void SubMixers(benchmark::State& state, bool multiCore)
         mixer->SetActiveCount(8);
     StripFilterTest::Block block(16, 2, kBlock);
     block.FillSines();
+    // The calling thread runs as an audio thread does, at the workers' realtime priority (a
+    // worker woken on the caller's processor would otherwise preempt it).
+    const LumbraBench::CRealtimeScope realtime(0);
     for (auto _ : state) {
         group.Process(block.data);
         benchmark::DoNotOptimize(block.out[0].data());
     }
     ReportShare(state);
+    state.counters["realtimeThread"] = realtime.IsRealtime() ? 1 : 0;
     state.counters["workers"] = Vesk::System::CWorkerThreadsPool::GetSharedPool()->GetMaxThreads();
 }
 
@@ -118,8 +127,59 @@ void SubMixersMultiCore(benchmark::State& state)
     SubMixers(state, true);
 }
 
+// Reference for the pool: the same eight sub-mixers, each on a thread of its own that spins for
+// the next block, so every sub-mixer stays on one processor with its data (no task dispatch).
+void SubMixersDedicatedThreadsReference(benchmark::State& state)
+{
+    UsePrivateDocuments();
+    Vesk::Audio::MIDI::CMIDIRouter router(18, true);
+    CProcessSetup setup = StripFilterTest::MakeSetup(kBlock);
+    setup.reserveCount = 2;
+    std::vector<std::unique_ptr<CLumbraSubMixer>> mixers;
+    std::vector<std::unique_ptr<StripFilterTest::Block>> blocks;
+    for (int i = 0; i < 8; ++i) {
+        mixers.push_back(std::make_unique<CLumbraSubMixer>(&router, 2, 73 + 32 * i, BusName(i + 1).c_str()));
+        mixers.back()->multiCore = false;
+        mixers.back()->Setup(setup, kRate);
+        CFilterProperties values;
+        values.InitFromFilterDefaults(*mixers.back());
+        mixers.back()->SetInputProperties(values);
+        mixers.back()->SetActiveCount(8);
+        blocks.push_back(std::make_unique<StripFilterTest::Block>(16, 2, kBlock));
+        blocks.back()->FillSines();
+    }
+    std::atomic<int> generation{0};
+    std::atomic<int> done{0};
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 8; ++i) {
+        threads.emplace_back([&, i] {
+            int seen = 0;
+            while (!stop.load(std::memory_order_acquire)) {
+                const int now = generation.load(std::memory_order_acquire);
+                if (now == seen)
+                    continue;
+                seen = now;
+                mixers[static_cast<size_t>(i)]->Process(blocks[static_cast<size_t>(i)]->data);
+                done.fetch_add(1, std::memory_order_acq_rel);
+            }
+        });
+    }
+    for (auto _ : state) {
+        done.store(0, std::memory_order_relaxed);
+        generation.fetch_add(1, std::memory_order_acq_rel);
+        while (done.load(std::memory_order_acquire) < 8) {
+        }
+    }
+    stop.store(true, std::memory_order_release);
+    for (std::thread& thread : threads)
+        thread.join();
+    ReportShare(state);
+}
+
 } // namespace
 
 BENCHMARK(WholeMixer)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(SubMixersOneCore)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(SubMixersMultiCore)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(SubMixersDedicatedThreadsReference)->Unit(benchmark::kMicrosecond)->UseRealTime();
