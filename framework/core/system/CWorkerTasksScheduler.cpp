@@ -88,6 +88,17 @@ void CWorkerTasksScheduler::WaitUntil(Predicate done)
     m_callerWaiting.store(false, std::memory_order_relaxed);
 }
 
+int CWorkerTasksScheduler::RunLeftRuns(uint64_t run)
+{
+    int ran = 0;
+    for (ScheduledWorkerTask* task : m_allTasks) {
+        if (task->m_enabled && task->m_finishedRun.load(std::memory_order_relaxed) != run &&
+            task->m_poolTask->RunIfPending())
+            ++ran;
+    }
+    return ran;
+}
+
 int CWorkerTasksScheduler::Run()
 {
     const int total = static_cast<int>(m_allTasks.size());
@@ -123,16 +134,29 @@ int CWorkerTasksScheduler::Run()
         std::atomic<ScheduledWorkerTask*>& slot = m_readySlots[static_cast<size_t>(next)];
         ScheduledWorkerTask* task = slot.load(std::memory_order_acquire);
         if (!task) {
-            WaitUntil([&] { return (task = slot.load(std::memory_order_seq_cst)) != nullptr; });
+            WaitUntil([&] {
+                if ((task = slot.load(std::memory_order_seq_cst)) != nullptr)
+                    return true;
+                ranHere += RunLeftRuns(run);
+                return (task = slot.load(std::memory_order_seq_cst)) != nullptr;
+            });
         }
         if (task->m_enabled && task->m_poolTask->RunIfPending())
             ++ranHere;
     }
     // Then wait until the workers' runs have ended (each task's own flag: no
-    // counter that every worker would have to write).
+    // counter that every worker would have to write). Runs left above to the
+    // workers that ran their tasks last are taken here after all when those
+    // workers have since turned to other work or gone to sleep.
     for (ScheduledWorkerTask* task : m_allTasks) {
-        if (task->m_enabled && task->m_finishedRun.load(std::memory_order_acquire) != run)
-            WaitUntil([task, run] { return task->m_finishedRun.load(std::memory_order_seq_cst) == run; });
+        if (task->m_enabled && task->m_finishedRun.load(std::memory_order_acquire) != run) {
+            WaitUntil([&ranHere, this, task, run] {
+                if (task->m_finishedRun.load(std::memory_order_seq_cst) == run)
+                    return true;
+                ranHere += RunLeftRuns(run);
+                return task->m_finishedRun.load(std::memory_order_seq_cst) == run;
+            });
+        }
     }
 
     for (int i = 0; i < total; ++i)

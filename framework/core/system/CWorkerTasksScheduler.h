@@ -42,6 +42,10 @@ private:
     void OnTaskReady(ScheduledWorkerTask* task);
     // Called by whichever thread ran an enabled task, after it set its finished flag.
     void OnTaskFinished();
+    // Runs here the ready runs of this run that no worker has taken (a run
+    // left to its home worker is taken once that worker turns to other work
+    // or sleeps); returns how many ran.
+    int RunLeftRuns(uint64_t run);
     void Publish(ScheduledWorkerTask* task);
     // The number of the run in progress (read by the threads that run tasks).
     uint64_t CurrentRun() const { return m_run.load(std::memory_order_acquire); }

@@ -12,7 +12,7 @@ namespace Vesk::System {
 // One worker: its Execute is the worker loop, run by its own thread.
 class CWorkerThreadsPool::CPoolWorkerThread : public Core::ICommand {
 public:
-    explicit CPoolWorkerThread(CWorkerThreadsPool* pool) : m_thread(this, false, false), m_pool(pool) {}
+    CPoolWorkerThread(CWorkerThreadsPool* pool, int place) : m_thread(this, false, false), m_pool(pool), m_place(place) {}
     // Joins the thread; the loop has left its workgroup by then.
     ~CPoolWorkerThread() override { m_thread.Join(); }
 
@@ -36,6 +36,8 @@ public:
             while (m_pool->HasPendingTasks() && m_pool->RunNextTask(this) && IsRunning()) {
             }
         }
+        // Its tasks go to other workers from here on.
+        m_pool->m_slots[m_place].state.store(kAway, std::memory_order_seq_cst);
         m_membership.Leave();
     }
 
@@ -72,11 +74,14 @@ public:
     }
     void EndPicking() { m_picking.store(false, std::memory_order_release); }
     bool IsPicking() const { return m_picking.load(std::memory_order_seq_cst); }
+    int GetPlace() const { return m_place; }
+    void SetState(WorkerState state) { m_pool->m_slots[m_place].state.store(state, std::memory_order_seq_cst); }
 
 private:
     CCommandThread m_thread;
     std::atomic<bool> m_running{false};
     CWorkerThreadsPool* m_pool;
+    const int m_place;
     CWorkgroupMembership m_membership;
     uint32_t m_seenVersion = 0;
     bool m_checked = false;
@@ -93,6 +98,8 @@ CWorkerThreadsPool::CWorkerThreadsPool(int maxThreads, float priority) : m_prior
         maxThreads = GetLogicalProcessorCount();
     m_threads.allocated = maxThreads;
     m_threads.data = std::make_unique<CPoolWorkerThread*[]>(maxThreads > 0 ? maxThreads : 1);
+    m_slotCount = maxThreads > 0 ? maxThreads : 1;
+    m_slots = std::make_unique<WorkerSlot[]>(static_cast<size_t>(m_slotCount));
     sem_init(&m_wakeSemaphore, 0, 0);
 }
 
@@ -225,7 +232,7 @@ void CWorkerThreadsPool::Register(CWorkerTask* task)
     // One thread per task, up to the maximum.
     const int tasks = count + 1;
     while (m_threads.used < tasks && m_threads.used < m_threads.allocated) {
-        auto* thread = new CPoolWorkerThread(this);
+        auto* thread = new CPoolWorkerThread(this, m_threads.used);
         m_threads.data[m_threads.used++] = thread;
         thread->Start(m_priority);
     }
@@ -261,6 +268,10 @@ void CWorkerThreadsPool::Unregister(CWorkerTask* task)
     // A worker that picked the task holds its lock until the run ends.
     task->m_taskLock.Lock();
     task->m_taskLock.Unlock();
+    // No worker picks the task any more, so its home no longer changes.
+    const int home = task->m_home.exchange(-1, std::memory_order_seq_cst);
+    if (home >= 0)
+        m_slots[home].homedTasks.fetch_sub(1, std::memory_order_seq_cst);
     // A run that was never taken no longer waits.
     if (task->m_pending.exchange(0, std::memory_order_seq_cst) == 1)
         OnRunDone();
@@ -293,7 +304,44 @@ bool CWorkerThreadsPool::AnyPendingAt(int position, int count) const
     return false;
 }
 
-CWorkerThreadsPool::CWorkerTask* CWorkerThreadsPool::TakeTaskAt(int position, int count)
+bool CWorkerThreadsPool::IsLooking(int worker) const
+{
+    return worker >= 0 && worker < m_slotCount && m_slots[worker].state.load(std::memory_order_seq_cst) == kLooking;
+}
+
+bool CWorkerThreadsPool::MayTake(const CWorkerTask* task, int worker, bool ownOnly) const
+{
+    const int home = task->m_home.load(std::memory_order_seq_cst);
+    if (home == worker)
+        return true;
+    return !ownOnly && !IsLooking(home);
+}
+
+void CWorkerThreadsPool::MoveHome(CWorkerTask* task, int worker)
+{
+    // Read before writing: a task that stays costs no write. The exchange keeps
+    // the counts right when two runs of one task are taken at once.
+    if (task->m_home.load(std::memory_order_relaxed) == worker)
+        return;
+    const int home = task->m_home.exchange(worker, std::memory_order_seq_cst);
+    if (home == worker)
+        return;
+    if (home >= 0)
+        m_slots[home].homedTasks.fetch_sub(1, std::memory_order_seq_cst);
+    m_slots[worker].homedTasks.fetch_add(1, std::memory_order_seq_cst);
+}
+
+bool CWorkerThreadsPool::AnyTakeableAt(int position, int count, int worker, bool ownOnly) const
+{
+    for (int index = position; index < count; index += kPendingBits) {
+        const CWorkerTask* task = m_tasks->data[index];
+        if (task->m_pending.load(std::memory_order_seq_cst) == 1 && MayTake(task, worker, ownOnly))
+            return true;
+    }
+    return false;
+}
+
+CWorkerThreadsPool::CWorkerTask* CWorkerThreadsPool::TakeTaskAt(int position, int count, int worker, bool ownOnly)
 {
     std::atomic<uint64_t>& word = PendingWordAt(position);
     const uint64_t mask = PendingMaskAt(position);
@@ -304,46 +352,63 @@ CWorkerThreadsPool::CWorkerTask* CWorkerThreadsPool::TakeTaskAt(int position, in
     for (int index = position; index < count && !chosen; index += kPendingBits) {
         CWorkerTask* task = m_tasks->data[index];
         // Read before exchanging: a run taken elsewhere costs no write.
-        if (task->m_pending.load(std::memory_order_seq_cst) == 1 &&
+        if (task->m_pending.load(std::memory_order_seq_cst) == 1 && MayTake(task, worker, ownOnly) &&
             task->m_pending.exchange(0, std::memory_order_seq_cst) == 1)
             chosen = task;
     }
-    // Another task at this place (or this one, triggered again) still waits.
+    // Another task at this place (or this one, triggered again, or one left
+    // to its home) still waits.
     if (AnyPendingAt(position, count))
         word.fetch_or(mask, std::memory_order_seq_cst);
     return chosen;
 }
 
+CWorkerThreadsPool::CWorkerTask* CWorkerThreadsPool::PickTask(int worker, bool ownOnly)
+{
+    const int count = m_tasks ? m_tasks->used : 0;
+    if (count == 0)
+        return nullptr;
+    // Round robin: start at the word after the last dispatch's, so that
+    // consecutive picks spread over all tasks.
+    const int last = m_dispatchCursor.load(std::memory_order_relaxed);
+    const int firstWord = last < 0 ? 0 : (PendingPosition(last) + 1) % kPendingWords;
+    for (int step = 0; step < kPendingWords; ++step) {
+        const int wordIndex = (firstWord + step) % kPendingWords;
+        std::atomic<uint64_t>& word = m_pendingBits[wordIndex].bits;
+        uint64_t bits = word.load(std::memory_order_seq_cst);
+        while (bits != 0) {
+            const int position = __builtin_ctzll(bits) * kPendingWords + wordIndex;
+            bits &= bits - 1;
+            if (position >= count) {
+                word.fetch_and(~PendingMaskAt(position), std::memory_order_seq_cst); // left by a removed task
+                continue;
+            }
+            // Looked at before the bit is cleared: runs left to their homes
+            // cost no write.
+            if (!AnyTakeableAt(position, count, worker, ownOnly))
+                continue;
+            if (CWorkerTask* chosen = TakeTaskAt(position, count, worker, ownOnly))
+                return chosen;
+        }
+    }
+    return nullptr;
+}
+
 bool CWorkerThreadsPool::RunNextTask(CPoolWorkerThread* worker)
 {
     worker->BeginPicking();
-    const int count = m_tasks ? m_tasks->used : 0;
-    CWorkerTask* chosen = nullptr;
-    if (count > 0) {
-        // Round robin: start at the word after the last dispatch's, so that
-        // consecutive picks spread over all tasks.
-        const int last = m_dispatchCursor.load(std::memory_order_relaxed);
-        const int firstWord = last < 0 ? 0 : (PendingPosition(last) + 1) % kPendingWords;
-        for (int step = 0; step < kPendingWords && !chosen; ++step) {
-            const int wordIndex = (firstWord + step) % kPendingWords;
-            std::atomic<uint64_t>& word = m_pendingBits[wordIndex].bits;
-            uint64_t bits = word.load(std::memory_order_seq_cst);
-            while (bits != 0 && !chosen) {
-                const int position = __builtin_ctzll(bits) * kPendingWords + wordIndex;
-                bits &= bits - 1;
-                if (position < count)
-                    chosen = TakeTaskAt(position, count);
-                else
-                    word.fetch_and(~PendingMaskAt(position), std::memory_order_seq_cst); // left by a removed task
-            }
-        }
-        if (chosen)
-            m_dispatchCursor.store(chosen->m_index.load(std::memory_order_relaxed), std::memory_order_relaxed);
-    }
+    // This worker's own tasks first, then any it may take.
+    CWorkerTask* chosen = PickTask(worker->GetPlace(), true);
+    if (!chosen)
+        chosen = PickTask(worker->GetPlace(), false);
     if (!chosen) {
         worker->EndPicking();
         return false;
     }
+    m_dispatchCursor.store(chosen->m_index.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    MoveHome(chosen, worker->GetPlace());
+    // Busy before the wake check: runs left to this worker now go to others.
+    worker->SetState(kBusy);
     // Hand over to the task lock so that unregistering waits only for this task.
     chosen->m_taskLock.Lock();
     worker->EndPicking();
@@ -352,8 +417,29 @@ bool CWorkerThreadsPool::RunNextTask(CPoolWorkerThread* worker)
     worker->CheckWorkgroup();
     chosen->Execute();
     chosen->m_taskLock.Unlock();
+    worker->SetState(kLooking);
     OnRunDone();
     return true;
+}
+
+bool CWorkerThreadsPool::HasWorkFor(CPoolWorkerThread* worker)
+{
+    if (!HasPendingTasks())
+        return false;
+    worker->BeginPicking();
+    const int count = m_tasks ? m_tasks->used : 0;
+    bool found = false;
+    for (int wordIndex = 0; wordIndex < kPendingWords && !found; ++wordIndex) {
+        uint64_t bits = m_pendingBits[wordIndex].bits.load(std::memory_order_seq_cst);
+        while (bits != 0 && !found) {
+            const int position = __builtin_ctzll(bits) * kPendingWords + wordIndex;
+            bits &= bits - 1;
+            // A bit left by a removed task is work: the pick clears it.
+            found = position >= count || AnyTakeableAt(position, count, worker->GetPlace(), false);
+        }
+    }
+    worker->EndPicking();
+    return found;
 }
 
 void CWorkerThreadsPool::AnnounceRun(int index)
@@ -401,8 +487,13 @@ void CWorkerThreadsPool::LowerSpinBudget()
     }
 }
 
-bool CWorkerThreadsPool::TryStartSpinning()
+bool CWorkerThreadsPool::TryStartSpinning(int worker)
 {
+    // A task's home always spins a while: its task's next run should find it.
+    if (m_slots[worker].homedTasks.load(std::memory_order_seq_cst) > 0) {
+        m_spinners.fetch_add(1, std::memory_order_seq_cst);
+        return true;
+    }
     int spinners = m_spinners.load(std::memory_order_seq_cst);
     while (spinners < m_spinBudget.load(std::memory_order_seq_cst)) {
         if (m_spinners.compare_exchange_weak(spinners, spinners + 1, std::memory_order_seq_cst))
@@ -419,7 +510,7 @@ void CWorkerThreadsPool::PostWake()
 
 void CWorkerThreadsPool::WaitForWork(CPoolWorkerThread* worker)
 {
-    const auto ready = [this, worker] { return HasPendingTasks() || !worker->IsRunning(); };
+    const auto ready = [this, worker] { return !worker->IsRunning() || HasWorkFor(worker); };
     // Idle workers read the pending bits only every few pauses, so that a
     // triggering thread gets their cache lines quickly.
     const auto readySlowly = [&ready] {
@@ -429,7 +520,8 @@ void CWorkerThreadsPool::WaitForWork(CPoolWorkerThread* worker)
     };
     // Work of one block arrives in bursts: spin briefly before sleeping, as
     // long as no more workers spin than runs were in flight at once.
-    const bool spinning = TryStartSpinning();
+    worker->SetState(kLooking);
+    const bool spinning = TryStartSpinning(worker->GetPlace());
     if (spinning) {
         if (SpinUntil(readySlowly, std::chrono::microseconds(kSpinMicroseconds))) {
             m_spinners.fetch_sub(1, std::memory_order_seq_cst);
@@ -442,11 +534,15 @@ void CWorkerThreadsPool::WaitForWork(CPoolWorkerThread* worker)
     m_sleepers.fetch_add(1, std::memory_order_seq_cst);
     if (spinning)
         m_spinners.fetch_sub(1, std::memory_order_seq_cst);
+    // Away before the last look: a run this worker leaves to a looking home
+    // is then either taken by that home or seen by the home's own last look.
+    worker->SetState(kAway);
     if (!ready()) {
         while (sem_wait(&m_wakeSemaphore) != 0 && errno == EINTR) {
         }
         m_wakesUnderWay.fetch_sub(1, std::memory_order_seq_cst);
     }
+    worker->SetState(kLooking);
     m_sleepers.fetch_sub(1, std::memory_order_seq_cst);
 }
 
@@ -495,10 +591,17 @@ bool CWorkerThreadsPool::CWorkerTask::RunIfPending()
     // run a worker is about to take is not pulled away from it for nothing.
     // Its pending bit stays; the worker that looks there finds nothing and
     // clears it.
-    if (m_pending.load(std::memory_order_seq_cst) != 1 || m_pending.exchange(0, std::memory_order_seq_cst) != 1)
+    if (m_pending.load(std::memory_order_seq_cst) != 1)
+        return false;
+    // A home looking for work takes the run at once, with the task's data in
+    // its caches.
+    CWorkerThreadsPool* pool = m_pool.load(std::memory_order_acquire);
+    if (pool && pool->IsLooking(m_home.load(std::memory_order_seq_cst)))
+        return false;
+    if (m_pending.exchange(0, std::memory_order_seq_cst) != 1)
         return false;
     Execute();
-    if (CWorkerThreadsPool* pool = m_pool.load(std::memory_order_acquire))
+    if (pool)
         pool->OnRunDone();
     return true;
 }

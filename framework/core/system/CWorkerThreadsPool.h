@@ -21,7 +21,15 @@ namespace Vesk::System {
 // semaphore post only when no spinning worker is left to take the run), so the
 // audio thread may trigger. Threads are created one per registered task up to
 // the maximum and all stop when the last task goes; only as many of them spin
-// for work between runs as there were runs in flight at once lately.
+// for work between runs as there were runs in flight at once lately, plus the
+// workers that are a task's home.
+//
+// A task keeps running on the same worker (its home) while that worker is
+// looking for work: its data stays in that processor's caches, and a task that
+// moves costs several times its usual run. Other workers and RunIfPending
+// leave such a run to the home; they take it when the home is busy with
+// another task, asleep or gone, and the worker that takes it becomes its new
+// home (so a task never goes back and forth between two workers).
 class CWorkerThreadsPool {
 public:
     class CWorkerTask;
@@ -75,7 +83,15 @@ private:
     void Register(CWorkerTask* task);
     void Unregister(CWorkerTask* task);
     bool RunNextTask(CPoolWorkerThread* worker);
+    CWorkerTask* PickTask(int worker, bool ownOnly);
     bool HasPendingTasks() const;
+    // Pending runs this worker may take (the swap lock is taken here).
+    bool HasWorkFor(CPoolWorkerThread* worker);
+    // A worker may take a run unless another worker that is the task's home
+    // is looking for work.
+    bool MayTake(const CWorkerTask* task, int worker, bool ownOnly) const;
+    bool IsLooking(int worker) const;
+    void MoveHome(CWorkerTask* task, int worker);
     void AnnounceRun(int index);
     // A triggered run has ended (or will never run).
     void OnRunDone();
@@ -84,11 +100,12 @@ private:
     // Room is made for as many spinning workers as runs are in flight.
     void RaiseSpinBudget(int runs);
     void LowerSpinBudget();
-    bool TryStartSpinning();
+    bool TryStartSpinning(int worker);
     // Wakes one sleeping worker when more runs wait than workers spin for them.
     void WakeIfShortOfSpinners();
-    CWorkerTask* TakeTaskAt(int position, int count);
+    CWorkerTask* TakeTaskAt(int position, int count, int worker, bool ownOnly);
     bool AnyPendingAt(int position, int count) const;
+    bool AnyTakeableAt(int position, int count, int worker, bool ownOnly) const;
     void WaitForWork(CPoolWorkerThread* worker);
     void PostWake();
     void StopThreads();
@@ -115,6 +132,17 @@ private:
     mutable CCriticalSection m_writersLock;
     CCriticalSection m_workgroupLock;
     Array<CPoolWorkerThread*> m_threads;
+    // What each worker place (the index of its thread) is doing, and how many
+    // tasks have it as their home. Places of threads not started or stopped
+    // read as away. Sized for the maximum number of threads, so workers and
+    // triggers read them without the writers lock.
+    enum WorkerState : int { kAway = 0, kLooking = 1, kBusy = 2 };
+    struct alignas(64) WorkerSlot {
+        std::atomic<int> state{kAway};
+        std::atomic<int> homedTasks{0};
+    };
+    std::unique_ptr<WorkerSlot[]> m_slots;
+    int m_slotCount = 0;
     // Wake-ups. The pending bit of a task's place (its index mod 256) is set
     // by a trigger after it raised the task's flag; a worker clears a bit before it looks
     // at the flags of the tasks at that bit and sets it again when one of them
@@ -188,6 +216,9 @@ private:
     // Changed by the pool under its writers lock; read by triggers to mark
     // their pending bit (the pool re-marks the tasks it moves).
     std::atomic<int> m_index{-1};
+    // The worker place that ran the task last (-1 for none); written by the
+    // worker that takes a run while it holds the swap lock's shared side.
+    std::atomic<int> m_home{-1};
     // Written by triggers and takers: on a cache line of its own.
     alignas(64) std::atomic<int32_t> m_pending{0};
     Core::TOwnership<Core::ICommand> m_command;

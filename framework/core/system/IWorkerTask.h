@@ -12,7 +12,9 @@ public:
 // A task of a worker pool: it can also be run on the caller's thread when still pending.
 class IPoolWorkerTask : public virtual IWorkerTask {
 public:
-    // Runs the task here when a trigger is pending; true when it ran.
+    // Runs the task here when a trigger is pending; true when it ran. A pool
+    // may leave the run to the worker that ran the task last while that
+    // worker is looking for work (it takes the run at once).
     virtual bool RunIfPending() = 0;
 };
 

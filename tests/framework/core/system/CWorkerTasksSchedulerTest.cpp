@@ -1,5 +1,6 @@
 #include "framework/core/system/CWorkerTasksScheduler.h"
 #include "tests/support/CFunctionCommand.h"
+#include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 using namespace Vesk::System;
 using Vesk::TestSupport::CFunctionCommand;
+using Vesk::TestSupport::WaitFor;
 
 namespace {
 
@@ -69,6 +71,28 @@ TEST(CWorkerTasksSchedulerTest, DiamondRunsInOrderThousandTimesOnWorkers)
     EXPECT_EQ(diamond.b.load(), 1000);
     EXPECT_EQ(diamond.c.load(), 1000);
     EXPECT_EQ(diamond.orderErrors.load(), 0);
+}
+
+// With one worker, a run left to the worker that ran the task last must not
+// wait for that worker while it is busy with the other task: the caller takes
+// it (or the worker does, when the caller took the other).
+TEST(CWorkerTasksSchedulerTest, ARunDoesNotWaitForItsBusyHome)
+{
+    CWorkerThreadsPool pool(1, -1.0f);
+    CWorkerTasksScheduler scheduler(&pool);
+    std::atomic<int> round{0}, bRound{0}, stuck{0};
+    scheduler.AddTask(new CFunctionCommand([&] {
+                          if (!WaitFor([&] { return bRound.load() == round.load(); }, std::chrono::seconds(10)))
+                              stuck++;
+                      }),
+                      true);
+    scheduler.AddTask(new CFunctionCommand([&] { bRound = round.load(); }), true);
+    for (int run = 1; run <= 50 && stuck.load() == 0; ++run) {
+        round = run;
+        scheduler.Run();
+    }
+    EXPECT_EQ(stuck.load(), 0);
+    EXPECT_EQ(bRound.load(), round.load());
 }
 
 TEST(CWorkerTasksSchedulerTest, WithoutWorkersTheCallerRunsEverything)

@@ -293,6 +293,68 @@ TEST(CWorkerThreadsPoolTest, DeletingThePoolWhileATaskRuns)
     task.reset();
 }
 
+// Tasks triggered together block after block stay on their workers (their
+// data stays in those processors' caches) instead of going round the pool.
+TEST(CWorkerThreadsPoolTest, TasksStayOnTheWorkerThatRanThemLast)
+{
+    constexpr int kTasks = 4;
+    constexpr int kRounds = 200;
+    CWorkerThreadsPool pool(kTasks, -1.0f);
+    std::thread::id ranOn[kTasks];
+    std::atomic<int> stayed{0};
+    std::vector<std::unique_ptr<IWaitablePoolWorkerTask>> tasks;
+    for (int i = 0; i < kTasks; ++i) {
+        tasks.emplace_back(pool.NewWaitableTask(new CFunctionCommand([&ranOn, &stayed, i] {
+                                                    if (ranOn[i] == std::this_thread::get_id())
+                                                        stayed++;
+                                                    ranOn[i] = std::this_thread::get_id();
+                                                }),
+                                                true));
+    }
+    for (int round = 0; round < kRounds; ++round) {
+        for (auto& task : tasks)
+            task->Trigger();
+        for (auto& task : tasks)
+            task->Wait();
+    }
+    // A home may fall asleep on a slow machine and lose its task; going
+    // round the pool would keep about one run in four at home.
+    EXPECT_GE(stayed.load(), kTasks * (kRounds - 1) * 3 / 4);
+}
+
+// A run left to its home is still taken when the home is busy with another
+// task or asleep: by another worker, or by the caller's RunIfPending.
+TEST(CWorkerThreadsPoolTest, RunsWhoseHomeIsBusyOrAsleepStillRun)
+{
+    for (const int threads : {1, 2}) {
+        SCOPED_TRACE(threads);
+        CWorkerThreadsPool pool(threads, -1.0f);
+        std::atomic<int> runs{0};
+        CEvent entered(false), open(false);
+        std::unique_ptr<IPoolWorkerTask> task(pool.NewTask(new CFunctionCommand([&] { runs++; }), true));
+        std::unique_ptr<IPoolWorkerTask> blocker(pool.NewTask(new CFunctionCommand([&] {
+                                                                  entered.Set();
+                                                                  open.Wait(-1);
+                                                              }),
+                                                              true));
+        task->Trigger();
+        ASSERT_TRUE(WaitFor([&] { return runs.load() == 1; }));
+        // The home has gone to sleep.
+        ASSERT_TRUE(WaitFor([&] { return pool.GetSpinningCount() == 0; }));
+        task->Trigger();
+        ASSERT_TRUE(WaitFor([&] { return runs.load() == 2; }));
+        // The home (on one thread, surely) is busy with another task.
+        blocker->Trigger();
+        ASSERT_TRUE(entered.Wait(kLongWaitMs));
+        task->Trigger();
+        if (threads == 1) {
+            EXPECT_TRUE(task->RunIfPending());
+        }
+        EXPECT_TRUE(WaitFor([&] { return runs.load() == 3; }));
+        open.Set();
+    }
+}
+
 TEST(CWorkerThreadsPoolTest, WorkersJoinTheWorkgroupOnTheirNextWake)
 {
     CWorkerThreadsPool pool(1, -1.0f);
