@@ -271,7 +271,7 @@ void CWorkerThreadsPool::Unregister(CWorkerTask* task)
     // No worker picks the task any more, so its home no longer changes.
     const int home = task->m_home.exchange(-1, std::memory_order_seq_cst);
     if (home >= 0)
-        m_slots[home].homedTasks.fetch_sub(1, std::memory_order_seq_cst);
+        AddHomedTasks(home, -1);
     // A run that was never taken no longer waits.
     if (task->m_pending.exchange(0, std::memory_order_seq_cst) == 1)
         OnRunDone();
@@ -327,8 +327,17 @@ void CWorkerThreadsPool::MoveHome(CWorkerTask* task, int worker)
     if (home == worker)
         return;
     if (home >= 0)
-        m_slots[home].homedTasks.fetch_sub(1, std::memory_order_seq_cst);
-    m_slots[worker].homedTasks.fetch_add(1, std::memory_order_seq_cst);
+        AddHomedTasks(home, -1);
+    AddHomedTasks(worker, 1);
+}
+
+void CWorkerThreadsPool::AddHomedTasks(int worker, int change)
+{
+    const int before = m_slots[worker].homedTasks.fetch_add(change, std::memory_order_seq_cst);
+    if (before == 0 && change > 0)
+        m_homeWorkers.fetch_add(1, std::memory_order_seq_cst);
+    else if (before + change == 0 && change < 0)
+        m_homeWorkers.fetch_sub(1, std::memory_order_seq_cst);
 }
 
 bool CWorkerThreadsPool::AnyTakeableAt(int position, int count, int worker, bool ownOnly) const
@@ -397,15 +406,18 @@ CWorkerThreadsPool::CWorkerTask* CWorkerThreadsPool::PickTask(int worker, bool o
 bool CWorkerThreadsPool::RunNextTask(CPoolWorkerThread* worker)
 {
     worker->BeginPicking();
-    // This worker's own tasks first, then any it may take.
+    // This worker's own tasks first, then any it may take. Only the latter
+    // move the round-robin cursor: a line that all workers would otherwise
+    // write at every pick.
     CWorkerTask* chosen = PickTask(worker->GetPlace(), true);
-    if (!chosen)
-        chosen = PickTask(worker->GetPlace(), false);
     if (!chosen) {
-        worker->EndPicking();
-        return false;
+        chosen = PickTask(worker->GetPlace(), false);
+        if (!chosen) {
+            worker->EndPicking();
+            return false;
+        }
+        m_dispatchCursor.store(chosen->m_index.load(std::memory_order_relaxed), std::memory_order_relaxed);
     }
-    m_dispatchCursor.store(chosen->m_index.load(std::memory_order_relaxed), std::memory_order_relaxed);
     MoveHome(chosen, worker->GetPlace());
     // Busy before the wake check: runs left to this worker now go to others.
     worker->SetState(kBusy);
@@ -487,19 +499,29 @@ void CWorkerThreadsPool::LowerSpinBudget()
     }
 }
 
-bool CWorkerThreadsPool::TryStartSpinning(int worker)
+CWorkerThreadsPool::SpinKind CWorkerThreadsPool::TryStartSpinning(int worker)
 {
     // A task's home always spins a while: its task's next run should find it.
     if (m_slots[worker].homedTasks.load(std::memory_order_seq_cst) > 0) {
         m_spinners.fetch_add(1, std::memory_order_seq_cst);
-        return true;
+        return SpinKind::kHome;
     }
-    int spinners = m_spinners.load(std::memory_order_seq_cst);
-    while (spinners < m_spinBudget.load(std::memory_order_seq_cst)) {
-        if (m_spinners.compare_exchange_weak(spinners, spinners + 1, std::memory_order_seq_cst))
-            return true;
+    // The others share what the homes leave of the budget.
+    int others = m_otherSpinners.load(std::memory_order_seq_cst);
+    while (others < m_spinBudget.load(std::memory_order_seq_cst) - m_homeWorkers.load(std::memory_order_seq_cst)) {
+        if (m_otherSpinners.compare_exchange_weak(others, others + 1, std::memory_order_seq_cst)) {
+            m_spinners.fetch_add(1, std::memory_order_seq_cst);
+            return SpinKind::kOther;
+        }
     }
-    return false;
+    return SpinKind::kNone;
+}
+
+void CWorkerThreadsPool::StopSpinning(SpinKind kind)
+{
+    if (kind == SpinKind::kOther)
+        m_otherSpinners.fetch_sub(1, std::memory_order_seq_cst);
+    m_spinners.fetch_sub(1, std::memory_order_seq_cst);
 }
 
 void CWorkerThreadsPool::PostWake()
@@ -521,10 +543,10 @@ void CWorkerThreadsPool::WaitForWork(CPoolWorkerThread* worker)
     // Work of one block arrives in bursts: spin briefly before sleeping, as
     // long as no more workers spin than runs were in flight at once.
     worker->SetState(kLooking);
-    const bool spinning = TryStartSpinning(worker->GetPlace());
-    if (spinning) {
+    const SpinKind spinning = TryStartSpinning(worker->GetPlace());
+    if (spinning != SpinKind::kNone) {
         if (SpinUntil(readySlowly, std::chrono::microseconds(kSpinMicroseconds))) {
-            m_spinners.fetch_sub(1, std::memory_order_seq_cst);
+            StopSpinning(spinning);
             return;
         }
         LowerSpinBudget(); // a spinner too many
@@ -532,8 +554,8 @@ void CWorkerThreadsPool::WaitForWork(CPoolWorkerThread* worker)
     // Counted as a sleeper before it stops counting as a spinner: a trigger
     // in between sees one or the other.
     m_sleepers.fetch_add(1, std::memory_order_seq_cst);
-    if (spinning)
-        m_spinners.fetch_sub(1, std::memory_order_seq_cst);
+    if (spinning != SpinKind::kNone)
+        StopSpinning(spinning);
     // Away before the last look: a run this worker leaves to a looking home
     // is then either taken by that home or seen by the home's own last look.
     worker->SetState(kAway);

@@ -21,8 +21,8 @@ namespace Vesk::System {
 // semaphore post only when no spinning worker is left to take the run), so the
 // audio thread may trigger. Threads are created one per registered task up to
 // the maximum and all stop when the last task goes; only as many of them spin
-// for work between runs as there were runs in flight at once lately, plus the
-// workers that are a task's home.
+// for work between runs as there were runs in flight at once lately (or the
+// workers that are a task's home, when there are more of those).
 //
 // A task keeps running on the same worker (its home) while that worker is
 // looking for work: its data stays in that processor's caches, and a task that
@@ -100,7 +100,14 @@ private:
     // Room is made for as many spinning workers as runs are in flight.
     void RaiseSpinBudget(int runs);
     void LowerSpinBudget();
-    bool TryStartSpinning(int worker);
+    // A task's home spins whatever the budget; other workers share what the
+    // homes leave of it.
+    enum class SpinKind { kNone, kHome, kOther };
+    SpinKind TryStartSpinning(int worker);
+    void StopSpinning(SpinKind kind);
+    // Counts a task more or less for a worker place, and the places that are
+    // a home.
+    void AddHomedTasks(int worker, int change);
     // Wakes one sleeping worker when more runs wait than workers spin for them.
     void WakeIfShortOfSpinners();
     CWorkerTask* TakeTaskAt(int position, int count, int worker, bool ownOnly);
@@ -179,6 +186,9 @@ private:
     // bits the triggering thread writes).
     alignas(64) std::atomic<int> m_spinners{0};
     alignas(64) std::atomic<int> m_spinBudget{0};
+    // Spinners that are no task's home, and workers that are a task's home.
+    alignas(64) std::atomic<int> m_otherSpinners{0};
+    alignas(64) std::atomic<int> m_homeWorkers{0};
     // Posts of the wake semaphore not yet taken by a worker: each brings a
     // worker that will look at the pending bits, so a trigger needs no more
     // posts than runs wait beyond those workers and the spinners.
