@@ -33,7 +33,9 @@ public:
 
     // Runs one child for the current block: maps its inputs, processes it into its output
     // streams and delays them to the target latency.
-    class CFilterProcessCommand : public Core::ICommand {
+    // Cache-line aligned: children running on different workers write their
+    // commands at every block, so no two commands share a line.
+    class alignas(64) CFilterProcessCommand : public Core::ICommand {
     public:
         // Nothing is owned. variations: where the child's mapped property changes go;
         // outputs: the streams the child writes (at least as many as it has outputs).
