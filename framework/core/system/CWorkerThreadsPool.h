@@ -68,6 +68,9 @@ public:
     // Workers spinning for work at this moment, and how many may. Any thread.
     int GetSpinningCount() const { return m_spinners.load(std::memory_order_seq_cst); }
     int GetSpinBudget() const { return m_spinBudget.load(std::memory_order_seq_cst); }
+    // Runs triggered and not yet ended (a waiter may wake just before its run is counted out).
+    // Any thread.
+    int GetRunsInFlight() const { return m_runsInFlight.load(std::memory_order_seq_cst); }
     float GetPriority() const { return m_priority; }
 
 private:

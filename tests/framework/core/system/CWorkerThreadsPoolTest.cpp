@@ -198,6 +198,9 @@ TEST(CWorkerThreadsPoolTest, OnlyAsManyWorkersSpinAsRunsAreInFlight)
     for (int round = 0; round < 300; ++round) {
         tasks[0]->Trigger();
         tasks[0]->Wait();
+        // The waiter wakes just before the worker counts its run out; a preempted worker would
+        // otherwise leave one more run in flight for the next trigger to count.
+        ASSERT_TRUE(WaitFor([&] { return pool.GetRunsInFlight() == 0; }));
         const int spinning = pool.GetSpinningCount();
         int most = mostSpinning.load();
         while (spinning > most && !mostSpinning.compare_exchange_weak(most, spinning)) {
