@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "framework/core/system/Paths.h"
+
 namespace Vesk::Graphics {
 
 namespace {
@@ -16,27 +18,6 @@ void Refuse(Core::IMessageLog* log, const std::string& name)
         std::string const text = "Skin resource name refused (outside the skin folder): " + name;
         log->Log(kLogTypeWarning, text.c_str(), 0);
     }
-}
-
-// Splits at '/', drops "" and ".", resolves ".."; false when ".." climbs above the start.
-bool Normalise(const std::string& name, std::vector<std::string>& segments)
-{
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        std::size_t end = name.find('/', start);
-        if (end == std::string::npos)
-            end = name.size();
-        std::string const segment = name.substr(start, end - start);
-        if (segment == "..") {
-            if (segments.empty())
-                return false;
-            segments.pop_back();
-        } else if (!segment.empty() && segment != ".") {
-            segments.push_back(segment);
-        }
-        start = end + 1;
-    }
-    return !segments.empty();
 }
 
 // The real path of an existing file, or the path itself when it does not exist yet.
@@ -60,7 +41,7 @@ bool ResolveSkinPath(const std::string& skinFolder, const std::string& name, std
     out.clear();
     std::vector<std::string> segments;
     if (skinFolder.empty() || name.empty() || name[0] == '/' || name.find('\0') != std::string::npos ||
-        !Normalise(name, segments)) {
+        !System::ResolveRelativeComponents(name, segments) || segments.empty()) {
         Refuse(log, name);
         return false;
     }

@@ -32,24 +32,6 @@ void Refuse(Core::IMessageLog* log, const char* path, const char* reason)
         std::fprintf(stderr, "%s\n", text.c_str());
 }
 
-// The components of a relative path with "." and empty ones dropped and ".." resolved; false
-// when a ".." would leave the starting folder.
-bool ResolveInside(const std::string& relative, std::vector<std::string>& kept)
-{
-    for (const std::string& part : System::SplitPathComponents(relative)) {
-        if (part.empty() || part == ".")
-            continue;
-        if (part == "..") {
-            if (kept.empty())
-                return false;
-            kept.pop_back();
-            continue;
-        }
-        kept.push_back(part);
-    }
-    return true;
-}
-
 std::string StripTrailingSlashes(std::string text)
 {
     while (text.size() > 1 && text.back() == '/')
@@ -88,7 +70,7 @@ bool ResolveAudioFilePathIn(const char* path, const char* documentsFolder, Core:
         return true;
     }
     std::vector<std::string> parts;
-    if (!ResolveInside(text.GetString(), parts)) {
+    if (!System::ResolveRelativeComponents(text.GetString(), parts)) {
         Refuse(log, path, "outside the documents folder");
         return false;
     }

@@ -129,6 +129,22 @@ std::vector<std::string> SplitPathComponents(const std::string& path)
     return parts;
 }
 
+bool ResolveRelativeComponents(const std::string& relative, std::vector<std::string>& kept)
+{
+    for (const std::string& part : SplitPathComponents(relative)) {
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (kept.empty())
+                return false;
+            kept.pop_back();
+            continue;
+        }
+        kept.push_back(part);
+    }
+    return true;
+}
+
 char GetPathSeparator()
 {
     return '/';

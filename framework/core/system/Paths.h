@@ -15,6 +15,9 @@ const char* GetPathSeparatorString();
 void ToForwardSlashes(Core::CCharString& path);
 // The texts between the slashes, empty ones included: "/a//b" gives "", "a", "", "b".
 std::vector<std::string> SplitPathComponents(const std::string& path);
+// The components of a relative path, appended to kept with empty ones and "." dropped and ".."
+// resolved by the text alone; false when a ".." would climb above where the path starts.
+[[nodiscard]] bool ResolveRelativeComponents(const std::string& relative, std::vector<std::string>& kept);
 bool IsAbsolutePath(const char* path);
 void AppendPathComponent(Core::CCharString& path, const char* name);
 void EnsureTrailingSlash(Core::CCharString& path);
