@@ -35,6 +35,8 @@ packages=(
   libicu-dev
   # OpenGL views: Mesa's libGL and EGL (surfaceless contexts, llvmpipe offscreen) and GLU
   libgl-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglu1-mesa-dev
+  # scripting: AngelScript 2.35 and its standard add-ons
+  angelscript-dev libangelscript-addon2.35.1
   # benchmarks
   libzita-convolver-dev
 )
