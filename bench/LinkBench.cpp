@@ -16,9 +16,9 @@
 #include "audio/dsp/core/WavpackStreamBaseEncoder.h"
 #include "bench/WavpackLibraryReference.h"
 #include "framework/core/serialization/CMemDataObject.h"
-#include "product/mixer/AudioDataSerialization.h"
-#include "product/mixer/CAudioData.h"
-#include "product/mixer/CAudioDataSerializer.h"
+#include "audio/files/AudioDataSerialization.h"
+#include "audio/files/CAudioData.h"
+#include "audio/files/CAudioDataSerializer.h"
 #include "product/mixer/net/CLightTCPClient.h"
 #include "product/mixer/net/ThreadedTCPAudioMIDIServer.h"
 

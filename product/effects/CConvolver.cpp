@@ -16,8 +16,8 @@
 #include "framework/math/CConstantFunction.h"
 #include "platform/fft/TwoStageFFTConvolver.h"
 #include "product/effects/EffectParamInfos.h"
-#include "product/mixer/AudioFileLoaders.h"
-#include "product/mixer/CAudioDataPropertyValue.h"
+#include "audio/files/AudioFileLoaders.h"
+#include "audio/files/CAudioDataPropertyValue.h"
 
 namespace Vesk::Audio::DSP::Filters {
 

@@ -8,7 +8,7 @@
 #include "audio/dsp/core/FilterKinds.h"
 #include "audio/midi/CMIDIDataSerializer.h"
 #include "framework/core/serialization/CMemDataObject.h"
-#include "product/mixer/CAudioDataSerializer.h"
+#include "audio/files/CAudioDataSerializer.h"
 #include "product/mixer/CNetworkClientFilter.h"
 #include "product/mixer/NetworkFilterParams.h"
 #include "product/mixer/net/LocalAppServerRegistry.h"

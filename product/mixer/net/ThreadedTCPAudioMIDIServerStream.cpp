@@ -8,8 +8,8 @@
 #include "audio/midi/CMIDIDataSerializer.h"
 #include "framework/core/serialization/CMemDataObject.h"
 #include "framework/core/system/CPreciseCPUWatch.h"
-#include "product/mixer/CAudioData.h"
-#include "product/mixer/CAudioDataSerializer.h"
+#include "audio/files/CAudioData.h"
+#include "audio/files/CAudioDataSerializer.h"
 #include "product/mixer/net/ThreadedTCPAudioMIDIServer.h"
 
 namespace Vesk::Audio::IO::TCPIO {

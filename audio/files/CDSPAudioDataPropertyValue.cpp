@@ -1,12 +1,12 @@
-#include "product/mixer/CDSPAudioDataPropertyValue.h"
+#include "audio/files/CDSPAudioDataPropertyValue.h"
 
 #include <cstring>
 
 #include "framework/core/runtime/CObjectsFactory.h"
 #include "framework/core/runtime/TObjectFactory.h"
-#include "product/mixer/AudioDataEquality.h"
-#include "product/mixer/AudioDataSerialization.h"
-#include "product/mixer/CAudioDataPropertyValue.h"
+#include "audio/files/AudioDataEquality.h"
+#include "audio/files/AudioDataSerialization.h"
+#include "audio/files/CAudioDataPropertyValue.h"
 
 namespace Vesk::Audio {
 

@@ -1,13 +1,14 @@
-#include "product/mixer/ProductEntry.h"
+#include "product/entry/ProductEntry.h"
 
 #include <cstdlib>
 #include <memory>
 
 #include "audio/plugin/IAudioPlugin.h"
 #include "framework/core/runtime/CObjectsFactory.h"
+#include "product/effects/BuiltInEffectsRegistry.h"
 #include "product/mixer/CNetMixer.h"
 #include "product/mixer/CNetMixerPlugin.h"
-#include "product/mixer/SelfSharedAudioPluginFactory.h"
+#include "product/entry/SelfSharedAudioPluginFactory.h"
 
 namespace ProductEntry {
 
@@ -89,7 +90,9 @@ bool RegisterProductFactory()
             return false;
         RegisteredFactory() = factory.release();
         std::atexit(UnregisterAtExit);
-        return true;
+        // The mixer's slots create the built-in effects by class id: they are part of the product.
+        return Vesk::Audio::Plugin::RegisterBuiltInEffects(Vesk::Audio::Plugin::kBuiltInPackageName,
+                                                           Vesk::Audio::Plugin::kBuiltInMaxChannels);
     }();
     (void)kRegistered;
     return registered;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "product/mixer/CAudioFilePropertyLoader.h"
+#include "audio/files/CAudioFilePropertyLoader.h"
 
 namespace Vesk::Audio {
 

@@ -1,4 +1,4 @@
-#include "product/mixer/AudioDataSerialization.h"
+#include "audio/files/AudioDataSerialization.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "audio/dsp/core/AudioStreamUtilities.h"
-#include "product/mixer/CAudioData.h"
+#include "audio/files/CAudioData.h"
 
 namespace Vesk::Audio {
 

@@ -1,4 +1,4 @@
-#include "product/mixer/AudioFiles.h"
+#include "audio/files/AudioFiles.h"
 
 #include <algorithm>
 #include <atomic>
@@ -14,10 +14,10 @@
 
 #include "audio/dsp/core/AudioStreamUtilities.h"
 #include "audio/dsp/core/CWavFileWriter.h"
-#include "product/mixer/AudioDataSerialization.h"
-#include "product/mixer/CAudioData.h"
-#include "product/mixer/PlatformAudioFileDecoder.h"
-#include "product/mixer/SndfileDecoder.h"
+#include "audio/files/AudioDataSerialization.h"
+#include "audio/files/CAudioData.h"
+#include "audio/files/PlatformAudioFileDecoder.h"
+#include "audio/files/SndfileDecoder.h"
 
 namespace Vesk::Audio {
 

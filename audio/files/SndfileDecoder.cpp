@@ -1,4 +1,4 @@
-#include "product/mixer/SndfileDecoder.h"
+#include "audio/files/SndfileDecoder.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -12,8 +12,8 @@
 #include <xmmintrin.h>
 #endif
 
-#include "product/mixer/AudioDataSerialization.h"
-#include "product/mixer/CAudioData.h"
+#include "audio/files/AudioDataSerialization.h"
+#include "audio/files/CAudioData.h"
 
 namespace Vesk::Audio {
 

@@ -1,4 +1,4 @@
-#include "product/mixer/CAudioPlayerLoader.h"
+#include "audio/files/CAudioPlayerLoader.h"
 
 #include <memory>
 

@@ -7,12 +7,12 @@
 
 #include "framework/core/serialization/CMemDataObject.h"
 #include "framework/datamodel/objects/CMTSharedMetadata.h"
-#include "product/mixer/AudioFileLoaders.h"
-#include "product/mixer/CAudioData.h"
-#include "product/mixer/CAudioDataPropertyValue.h"
-#include "product/mixer/CAudioFilePropertyLoaderNoResample.h"
-#include "product/mixer/CAudioFilePropertySaver.h"
-#include "product/mixer/CDSPAudioDataPropertyValue.h"
+#include "audio/files/AudioFileLoaders.h"
+#include "audio/files/CAudioData.h"
+#include "audio/files/CAudioDataPropertyValue.h"
+#include "audio/files/CAudioFilePropertyLoaderNoResample.h"
+#include "audio/files/CAudioFilePropertySaver.h"
+#include "audio/files/CDSPAudioDataPropertyValue.h"
 #include "tests/support/CTempFolder.h"
 
 namespace {

@@ -1,7 +1,7 @@
-#include "product/mixer/CAudioDataSerializer.h"
+#include "audio/files/CAudioDataSerializer.h"
 
-#include "product/mixer/AudioDataSerialization.h"
-#include "product/mixer/CAudioData.h"
+#include "audio/files/AudioDataSerialization.h"
+#include "audio/files/CAudioData.h"
 
 namespace Vesk::Audio {
 

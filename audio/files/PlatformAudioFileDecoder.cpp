@@ -1,10 +1,10 @@
-#include "product/mixer/PlatformAudioFileDecoder.h"
+#include "audio/files/PlatformAudioFileDecoder.h"
 
 #include <memory>
 
-#include "product/mixer/AudioFiles.h"
-#include "product/mixer/CAudioData.h"
-#include "product/mixer/SndfileDecoder.h"
+#include "audio/files/AudioFiles.h"
+#include "audio/files/CAudioData.h"
+#include "audio/files/SndfileDecoder.h"
 
 namespace Vesk::Audio {
 

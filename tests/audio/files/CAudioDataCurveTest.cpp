@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/serialization/CMemDataObject.h"
-#include "product/mixer/CAudioData.h"
-#include "product/mixer/CAudioDataCurve.h"
+#include "audio/files/CAudioData.h"
+#include "audio/files/CAudioDataCurve.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "product/mixer/AudioFilePaths.h"
+#include "audio/files/AudioFilePaths.h"
 
 #include <cctype>
 #include <cstdio>

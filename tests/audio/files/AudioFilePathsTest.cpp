@@ -11,9 +11,9 @@
 
 #include "framework/core/core/IMessageLog.h"
 #include "framework/datamodel/objects/IDynamicPropertyValue.h"
-#include "product/mixer/AudioFilePaths.h"
-#include "product/mixer/CAudioFilePropertyLoader.h"
-#include "product/mixer/CAudioFilePropertyLoaderNoResample.h"
+#include "audio/files/AudioFilePaths.h"
+#include "audio/files/CAudioFilePropertyLoader.h"
+#include "audio/files/CAudioFilePropertyLoaderNoResample.h"
 #include "tests/support/CScopedEnvironment.h"
 #include "tests/support/CTempFolder.h"
 

@@ -10,8 +10,8 @@
 
 #include "framework/core/serialization/CMemDataObject.h"
 #include "framework/core/serialization/CXmlDataObject.h"
-#include "product/mixer/AudioDataSerialization.h"
-#include "product/mixer/CAudioData.h"
+#include "audio/files/AudioDataSerialization.h"
+#include "audio/files/CAudioData.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "product/mixer/CAudioFilePropertyLoader.h"
+#include "audio/files/CAudioFilePropertyLoader.h"
 
 #include "framework/core/runtime/CObjectsFactory.h"
 #include "framework/core/runtime/TObjectFactory.h"
-#include "product/mixer/AudioFilePaths.h"
-#include "product/mixer/AudioFiles.h"
-#include "product/mixer/CAudioData.h"
-#include "product/mixer/CAudioDataPropertyValue.h"
-#include "product/mixer/CAudioFilePropertyLoaderNoResample.h"
+#include "audio/files/AudioFilePaths.h"
+#include "audio/files/AudioFiles.h"
+#include "audio/files/CAudioData.h"
+#include "audio/files/CAudioDataPropertyValue.h"
+#include "audio/files/CAudioFilePropertyLoaderNoResample.h"
 
 namespace Vesk::Audio {
 

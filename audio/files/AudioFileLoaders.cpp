@@ -1,9 +1,9 @@
-#include "product/mixer/AudioFileLoaders.h"
+#include "audio/files/AudioFileLoaders.h"
 
 #include <cstring>
 
 #include "framework/datamodel/objects/CMTSharedMetadata.h"
-#include "product/mixer/CAudioFilePropertyLoaderNoResample.h"
+#include "audio/files/CAudioFilePropertyLoaderNoResample.h"
 
 namespace Vesk::Audio {
 

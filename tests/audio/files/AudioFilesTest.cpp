@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "product/mixer/AudioFiles.h"
-#include "product/mixer/CAudioData.h"
+#include "audio/files/AudioFiles.h"
+#include "audio/files/CAudioData.h"
 #include "tests/support/CTempFolder.h"
 
 namespace {

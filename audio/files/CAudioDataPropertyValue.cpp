@@ -1,13 +1,13 @@
-#include "product/mixer/CAudioDataPropertyValue.h"
+#include "audio/files/CAudioDataPropertyValue.h"
 
 #include <cstring>
 
 #include "framework/core/runtime/CObjectsFactory.h"
 #include "framework/core/runtime/TObjectFactory.h"
-#include "product/mixer/AudioDataEquality.h"
-#include "product/mixer/AudioDataSerialization.h"
-#include "product/mixer/AudioFiles.h"
-#include "product/mixer/CAudioData.h"
+#include "audio/files/AudioDataEquality.h"
+#include "audio/files/AudioDataSerialization.h"
+#include "audio/files/AudioFiles.h"
+#include "audio/files/CAudioData.h"
 
 namespace Vesk::Audio {
 

@@ -1,4 +1,4 @@
-#include "product/mixer/CAudioDataCurve.h"
+#include "audio/files/CAudioDataCurve.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,8 @@
 #include "framework/core/runtime/CObjectsFactory.h"
 #include "framework/core/runtime/TObjectFactory.h"
 #include "framework/datamodel/objects/IDynamicPropertyValue.h"
-#include "product/mixer/AudioDataSerialization.h"
-#include "product/mixer/CAudioData.h"
+#include "audio/files/AudioDataSerialization.h"
+#include "audio/files/CAudioData.h"
 
 namespace Vesk::Audio {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/datamodel/objects/IDynamicPropertyValue.h"
-#include "product/mixer/CAudioData.h"
+#include "audio/files/CAudioData.h"
 
 namespace Vesk::Audio {
 

@@ -1,4 +1,4 @@
-#include "product/mixer/AudioDataEquality.h"
+#include "audio/files/AudioDataEquality.h"
 
 #include <cstdint>
 

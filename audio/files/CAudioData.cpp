@@ -1,4 +1,4 @@
-#include "product/mixer/CAudioData.h"
+#include "audio/files/CAudioData.h"
 
 #include <algorithm>
 #include <new>

@@ -7,8 +7,9 @@
 
 #include "audio/plugin/IAudioPlugin.h"
 #include "framework/core/runtime/CObjectsFactory.h"
+#include "product/effects/BuiltInEffectsRegistry.h"
 #include "product/mixer/CNetMixer.h"
-#include "product/mixer/ProductEntry.h"
+#include "product/entry/ProductEntry.h"
 #include "tests/support/CScopedEnvironment.h"
 #include "tests/support/CTempFolder.h"
 
@@ -52,6 +53,18 @@ TEST_F(ProductEntryFixture, EachCreateBuildsItsOwnCoreWithoutEditor)
     EXPECT_NE(first->GetProcessor(), second->GetProcessor());
     EXPECT_EQ(first->GetEditor(), nullptr) << "no default skin, no editor";
     EXPECT_STREQ(first->GetProductInfo().GetName(), second->GetProductInfo().GetName());
+}
+
+TEST_F(ProductEntryFixture, StartingTheProductMakesEveryBuiltInEffectCreatable)
+{
+    // Nothing in this program registers the effects but the product's entry.
+    ASSERT_TRUE(ProductEntry::RegisterProductFactory());
+    for (const auto& row : Vesk::Audio::Plugin::GetBuiltInEffectRows()) {
+        SCOPED_TRACE(row.effectName);
+        auto effect = Create(row.classId, IAudioPlugin::InterfaceId);
+        ASSERT_NE(effect, nullptr);
+        EXPECT_NE(effect->GetProcessor(), nullptr);
+    }
 }
 
 TEST(ProductEntry, DescribesTheProduct)

@@ -1,8 +1,8 @@
 #pragma once
 
 // The product's entry: its description, the creation pieces the standalone application uses, and
-// the factory the plug-in formats find in the class registry (registered when the library loads,
-// removed at exit). Main thread.
+// the factory the plug-in formats find in the class registry. Registering it (when the library
+// loads; removed at exit) also registers the built-in effects the mixer's slots create. Main thread.
 
 #include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/IFilter.h"
@@ -23,7 +23,8 @@ const Vesk::Audio::DSP::CFilterProductInfo& GetProductInfo();
 const Vesk::Audio::Plugin::CPackageInfo& GetPackageInfo();
 double GetDefaultOutputRefreshRate();
 void InitIOFeatures(Vesk::Audio::Plugin::CAudioPluginFeatures& features);
-// Registers the product's factory once; answers whether it is registered.
+// Starts the product: registers the product's factory and the built-in effects once; answers
+// whether all of them are registered.
 bool RegisterProductFactory();
 
 } // namespace ProductEntry
