@@ -6,7 +6,7 @@
 
 #include "audio/dsp/core/AudioStreamUtilities.h"
 #include "audio/dsp/core/CFilterProductInfo.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
+#include "audio/dsp/core/FilterMakerInfo.h"
 #include "framework/core/system/CWorkerThreadsPool.h"
 #include "framework/datamodel/objects/CCurveInfo.h"
 #include "framework/datamodel/objects/CLinearPositionMapper.h"

@@ -37,7 +37,7 @@
 #include "audio/dsp/filters/CFaderGain.h"
 #include "audio/dsp/filters/CGain.h"
 #include "audio/dsp/filters/CHighShelfFilter.h"
-#include "audio/dsp/filters/CIOBypassFilter.h"
+#include "audio/dsp/core/CIOBypassFilter.h"
 #include "audio/dsp/filters/CLowShelfFilter.h"
 #include "audio/dsp/filters/CMuteFilter.h"
 #include "audio/dsp/filters/CPeakFilter.h"

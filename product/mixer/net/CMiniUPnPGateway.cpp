@@ -1,4 +1,4 @@
-#include "product/mixer/CMiniUPnPGateway.h"
+#include "product/mixer/net/CMiniUPnPGateway.h"
 
 #include <miniupnpc/miniupnpc.h>
 #include <miniupnpc/upnpcommands.h>

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "product/mixer/IUPnPGateway.h"
+#include "product/mixer/net/IUPnPGateway.h"
 
 namespace Vesk::Audio::DSP::Filters {
 

@@ -5,7 +5,7 @@
 #include "audio/dsp/core/FilterKinds.h"
 #include "audio/dsp/core/IFilter.h"
 #include "audio/dsp/core/TChannelWorkArrays.h"
-#include "audio/dsp/filters/DenormalGuard.h"
+#include "audio/dsp/core/DenormalGuard.h"
 
 namespace Vesk::Audio::DSP {
 

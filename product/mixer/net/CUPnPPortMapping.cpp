@@ -1,6 +1,6 @@
-#include "product/mixer/CUPnPPortMapping.h"
+#include "product/mixer/net/CUPnPPortMapping.h"
 
-#include "product/mixer/CMiniUPnPGateway.h"
+#include "product/mixer/net/CMiniUPnPGateway.h"
 
 namespace Vesk::Audio::DSP::Filters {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "product/mixer/CUPnPPortMapping.h"
+#include "product/mixer/net/CUPnPPortMapping.h"
 
 namespace Vesk::Audio::DSP::Filters {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "product/mixer/CMiniUPnPGateway.h"
-#include "product/mixer/CUPnPPortMapping.h"
-#include "product/mixer/UPnPStatus.h"
+#include "product/mixer/net/CMiniUPnPGateway.h"
+#include "product/mixer/net/CUPnPPortMapping.h"
+#include "product/mixer/net/UPnPStatus.h"
 #include "tests/support/mixer/CFakeUPnPGateway.h"
 
 using namespace Vesk::Audio::DSP::Filters;
