@@ -8,6 +8,8 @@ packages=(
   # toolchain and test tools
   build-essential cmake ninja-build pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # the formatter the tree is laid out with (scripts/format.sh); pinned, since layouts differ by version
+  clang-format-14
   locales
   # framework core
   libtinyxml2-dev libutfcpp-dev
