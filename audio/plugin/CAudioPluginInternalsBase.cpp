@@ -120,8 +120,8 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CAudioPluginCreationR
     BuildMIDIControllerInfo();
     m_undoHistory.SetMaxStates(m_features.undoHistorySize);
     m_undoHistory.SetApplyDifferences(true);
-    ScanFactoryPresets();
-    RescanPresets();
+    m_presets.ScanFactoryPresets();
+    m_presets.RescanPresets();
     ListenToInputObjects();
     m_itemsThread = services.modelThread != nullptr ? services.modelThread : &m_loop.Get();
     ListenToDisplayNames();
@@ -196,26 +196,6 @@ void CAudioPluginInternalsBase::BuildMIDIControllerInfo()
     metadata.AddLockedMetadata(0.0);
     m_midiControllerInfo.SetName("MIDIController");
     m_midiControllerInfo.SetFactory(&metadata);
-}
-
-void CAudioPluginInternalsBase::ScanFactoryPresets()
-{
-    const char* folder = m_settings.GetPaths().GetPresetsFolder();
-    (void)ScanPresetsFolder(folder, m_factoryTree, m_factoryPresets, 0, nullptr);
-    if (m_features.factoryPresetPathMode != 2)
-        return;
-    // Decide from where the factory "Default" lies: under a "Factory..." sub-folder, older
-    // documents name factory presets without that folder.
-    m_features.factoryPresetPathMode = 0;
-    for (int i = m_factoryPresets.GetCount() - 1; i >= 0; --i) {
-        const CXMLPresetFile& file = m_factoryPresets.GetFile(i);
-        if (std::string(file.GetName()) != "Default")
-            continue;
-        Core::CCharString relative(file.GetPath().c_str());
-        if (System::MakeRelativePath(relative, folder) && std::string(relative.GetString()).rfind("Factory", 0) == 0)
-            m_features.factoryPresetPathMode = 1;
-        break;
-    }
 }
 
 void CAudioPluginInternalsBase::AttachCustomPropertyInitializers()
@@ -507,6 +487,67 @@ void CAudioPluginInternalsBase::OnCleanupTimer()
     clean(m_inputCurves);
     clean(m_inputSurfaces);
     clean(m_inputCustomProperties);
+}
+
+bool CAudioPluginInternalsBase::WritePresetDocument(Serialization::IWriteDataStream& stream) const
+{
+    return Serialize(stream);
+}
+
+void CAudioPluginInternalsBase::ReadPresetDocument(const Serialization::IReadDataStream& stream)
+{
+    (void)DeSerialize(stream);
+}
+
+void CAudioPluginInternalsBase::ResetForInitPreset()
+{
+    const bool wasEnabled = m_model.IsEnabled();
+    if (wasEnabled)
+        m_model.SetEnabled(false);
+    ResetToDefaults();
+    if (wasEnabled)
+        m_model.SetEnabled(true);
+}
+
+void CAudioPluginInternalsBase::OnCurrentPresetMoved(int bank, int indexInBank)
+{
+    if (m_midiControl != nullptr)
+        m_midiControl->SetCurrentPreset(bank, indexInBank);
+}
+
+void CAudioPluginInternalsBase::OnPresetRequestTick()
+{
+    if (m_features.presetRequestsOnMainThread && m_mainThread != nullptr) {
+        (void)m_mainThread->Post(&m_applyPresetRequestCommand, false);
+        return;
+    }
+    // The timer thread is also the thread that runs the plug-in model's work, which a state change
+    // on another thread may be waiting for: it never waits for that state change. A busy state
+    // leaves the requests pending until a later tick.
+    if (!m_stateChangeLock.TryLock())
+        return;
+    if (m_stateLock.TryLock()) {
+        ApplyPendingPresetRequest();
+        m_stateLock.Unlock();
+    }
+    m_stateChangeLock.Unlock();
+}
+
+void CAudioPluginInternalsBase::ApplyPendingPresetRequest()
+{
+    CMIDIControl* control = m_midiControl.get();
+    if (control == nullptr)
+        return;
+    CMIDIControl::CPresetRequest request;
+    if (control->TakePresetRequest(request)) {
+        if (const int index = m_presets.PresetIndexOfRequest(request.bank, request.program); index >= 0)
+            m_presets.LoadPresetAtIndex(index);
+        control->CompletePresetRequest();
+    }
+    if (const int banks = control->TakeBankSteps(); banks != 0)
+        m_presets.StepBank(m_presets.GetCurrentPresetIndex(), banks);
+    if (const int presets = control->TakePresetSteps(); presets != 0)
+        m_presets.StepPreset(m_presets.GetCurrentPresetIndex(), presets);
 }
 
 } // namespace Vesk::Audio::Plugin

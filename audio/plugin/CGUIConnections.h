@@ -12,7 +12,7 @@
 #include "audio/plugin/IConnectNotify.h"
 #include "audio/plugin/ICpuMeter.h"
 #include "audio/plugin/IPackageInfo.h"
-#include "audio/plugin/IPresetsManager.h"
+#include "audio/plugin/presets/IPresetsManager.h"
 #include "audio/plugin/MTCaptureParamCollections.h"
 #include "framework/core/serialization/CIncrementalHistoryManager.h"
 

@@ -2,19 +2,19 @@
 
 #include <string>
 
-#include "audio/plugin/IPreset.h"
+#include "audio/plugin/presets/IPreset.h"
 
 namespace Vesk::Audio::Plugin {
 
-class CAudioPluginInternalsBase;
+class CPluginPresets;
 
 // A preset file found by the presets manager: its path, its name (the file name without its
-// extension) and its global index among the plug-in's presets. Loading goes through the internals
+// extension) and its global index among the plug-in's presets. Loading goes through the presets
 // that own it. Main thread.
 class CXMLPresetFile : public IPreset {
 public:
-    // A null owner: loading fails until SetInternals.
-    CXMLPresetFile(CAudioPluginInternalsBase* owner, const char* path, int globalIndex = -1);
+    // A null owner: loading fails.
+    CXMLPresetFile(CPluginPresets* owner, const char* path, int globalIndex = -1);
     ~CXMLPresetFile() override = default;
 
     const char* GetName() const override { return m_name.c_str(); }
@@ -23,12 +23,11 @@ public:
 
     [[nodiscard]] const std::string& GetPath() const { return m_path; }
     [[nodiscard]] int GetGlobalIndex() const { return m_globalIndex; }
-    void SetInternals(CAudioPluginInternalsBase* owner) { m_owner = owner; }
     // The global index and the path; the name follows the path.
     void SetPath(int globalIndex, const char* path);
 
 private:
-    CAudioPluginInternalsBase* m_owner;
+    CPluginPresets* m_owner;
     std::string m_path;
     std::string m_name;
     int m_globalIndex = -1;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/plugin/IPreset.h"
+#include "audio/plugin/presets/IPreset.h"
 #include "framework/core/containers/IFolder.h"
 #include "framework/core/containers/IVector.h"
 #include "framework/core/events/IEventProvider.h"

@@ -1,10 +1,10 @@
-// The presets manager of the plug-in internals: scanning the preset folders, the current preset,
-// stepping through presets and banks, loading and saving preset files.
 #include <cstring>
 #include <memory>
 #include <mutex>
 
-#include "audio/plugin/CAudioPluginInternalsBase.h"
+#include "audio/plugin/presets/CPluginPresets.h"
+
+#include "audio/plugin/ApplicativeContexts.h"
 #include "audio/plugin/StateDocumentKeys.h"
 #include "framework/core/containers/CNamedAttributes.h"
 #include "framework/core/serialization/CXmlDataObject.h"
@@ -18,7 +18,7 @@ namespace {
 constexpr const char* kPresetExtension = ".preset";
 constexpr const char* kUserDefaultFile = "Default.preset";
 constexpr const char* kDefaultPresetName = "Default";
-constexpr const char* kPresetRoot = "Preset";
+constexpr const char* kPresetDocumentRoot = "Preset";
 // Sub-folders deeper than this are not scanned (a link cycle or a hostile tree ends here).
 constexpr int kMaxScanDepth = 16;
 
@@ -48,7 +48,7 @@ std::string JoinPath(const char* folder, const char* name)
 // The stream context of a preset document.
 void SetPresetContext(Containers::CNamedAttributes& attributes, const char* context)
 {
-    attributes.SetValue(StateKeys::kApplicativeContext, context != nullptr ? context : kPresetRoot);
+    attributes.SetValue(StateKeys::kApplicativeContext, context != nullptr ? context : kPresetDocumentRoot);
 }
 
 int Wrap(int value, int start, int size)
@@ -59,11 +59,36 @@ int Wrap(int value, int start, int size)
 
 } // namespace
 
-int CAudioPluginInternalsBase::ScanPresetsFolder(const char* folder, CPresetsTree& node, CPresetsVector& list, int base,
-                                                 std::vector<int>* bankStarts)
+CPluginPresets::CPluginPresets(IPluginPresetsOwner& owner, IAudioPluginStaticSettings& settings, CAudioPluginFeatures& features)
+    : m_owner(owner), m_settings(settings), m_features(features)
+{
+}
+
+void CPluginPresets::ScanFactoryPresets()
+{
+    const char* folder = m_settings.GetPaths().GetPresetsFolder();
+    (void)ScanPresetsFolder(folder, m_factoryTree, m_factoryPresets, 0, nullptr);
+    if (m_features.factoryPresetPathMode != 2)
+        return;
+    // Decide from where the factory "Default" lies: under a "Factory..." sub-folder, older
+    // documents name factory presets without that folder.
+    m_features.factoryPresetPathMode = 0;
+    for (int i = m_factoryPresets.GetCount() - 1; i >= 0; --i) {
+        const CXMLPresetFile& file = m_factoryPresets.GetFile(i);
+        if (std::string(file.GetName()) != "Default")
+            continue;
+        Core::CCharString relative(file.GetPath().c_str());
+        if (System::MakeRelativePath(relative, folder) && std::string(relative.GetString()).rfind("Factory", 0) == 0)
+            m_features.factoryPresetPathMode = 1;
+        break;
+    }
+}
+
+int CPluginPresets::ScanPresetsFolder(const char* folder, CPresetsTree& node, CPresetsVector& list, int base,
+                                      std::vector<int>* bankStarts)
 {
     struct CScan {
-        CAudioPluginInternalsBase& owner;
+        CPluginPresets& owner;
         CPresetsVector& list;
         int base;
         int Run(const char* path, CPresetsTree& target, std::vector<int>* starts, int depth)
@@ -92,8 +117,7 @@ int CAudioPluginInternalsBase::ScanPresetsFolder(const char* folder, CPresetsTre
                     ownStart = true;
                 }
                 const int position = static_cast<int>(list.GetList().size());
-                list.GetList().push_back(
-                    std::make_unique<CXMLPresetFile>(&owner, JoinPath(path, name).c_str(), base + position));
+                list.GetList().push_back(std::make_unique<CXMLPresetFile>(&owner, JoinPath(path, name).c_str(), base + position));
                 target.AddItem(position);
                 ++found;
             }
@@ -104,10 +128,10 @@ int CAudioPluginInternalsBase::ScanPresetsFolder(const char* folder, CPresetsTre
     return scan.Run(folder, node, bankStarts, 0);
 }
 
-void CAudioPluginInternalsBase::RescanPresets()
+void CPluginPresets::RescanPresets()
 {
     {
-        Lock lock(m_presetsLock);
+        Lock lock(m_lock);
         m_defaultPreset = nullptr;
         m_userPresets.GetList().clear();
         m_userTree.Clear();
@@ -116,12 +140,12 @@ void CAudioPluginInternalsBase::RescanPresets()
         (void)ScanPresetsFolder(m_settings.GetPaths().GetUserPresetsFolder(), m_userTree, m_userPresets, factoryCount,
                                 &m_bankStarts);
         m_userPresets.GetList().shrink_to_fit();
-        FindDefaultPreset();
+        FindDefaultPresetLocked();
     }
     UpdateCurrentPresetIndex();
 }
 
-void CAudioPluginInternalsBase::FindDefaultPreset()
+void CPluginPresets::FindDefaultPresetLocked()
 {
     for (int i = 0; i < m_userTree.GetItemCount(); ++i) {
         const CXMLPresetFile& file = m_userPresets.GetFile(m_userTree.GetItem(i));
@@ -138,56 +162,56 @@ void CAudioPluginInternalsBase::FindDefaultPreset()
     }
 }
 
-char* CAudioPluginInternalsBase::GetCurrentPresetName() const
+char* CPluginPresets::GetCurrentPresetName() const
 {
-    Lock lock(m_presetsLock);
+    Lock lock(m_lock);
     return CopyText(m_presetName);
 }
 
-char* CAudioPluginInternalsBase::GetCurrentPresetPath() const
+char* CPluginPresets::GetCurrentPresetPath() const
 {
-    Lock lock(m_presetsLock);
+    Lock lock(m_lock);
     return CopyText(m_presetPath);
 }
 
-int CAudioPluginInternalsBase::GetCurrentPresetIndex() const
+int CPluginPresets::GetCurrentPresetIndex() const
 {
-    Lock lock(m_presetsLock);
+    Lock lock(m_lock);
     return m_presetIndex;
 }
 
-int CAudioPluginInternalsBase::GetCurrentPresetBank() const
+int CPluginPresets::GetCurrentPresetBank() const
 {
-    Lock lock(m_presetsLock);
+    Lock lock(m_lock);
     return m_presetBank;
 }
 
-int CAudioPluginInternalsBase::GetCurrentPresetIndexInBank() const
+int CPluginPresets::GetCurrentPresetIndexInBank() const
 {
-    Lock lock(m_presetsLock);
+    Lock lock(m_lock);
     return m_presetIndexInBank;
 }
 
-std::vector<int> CAudioPluginInternalsBase::GetBankStarts() const
+std::vector<int> CPluginPresets::GetBankStarts() const
 {
-    Lock lock(m_presetsLock);
+    Lock lock(m_lock);
     return m_bankStarts;
 }
 
-void CAudioPluginInternalsBase::SetCurrentPresetPath(const char* path)
+void CPluginPresets::SetCurrentPresetPath(const char* path)
 {
     {
-        Lock lock(m_presetsLock);
+        Lock lock(m_lock);
         m_presetPath = path != nullptr ? path : "";
     }
     UpdateCurrentPresetIndex();
 }
 
-void CAudioPluginInternalsBase::UpdateCurrentPresetIndex()
+void CPluginPresets::UpdateCurrentPresetIndex()
 {
     int index = -1;
     {
-        Lock lock(m_presetsLock);
+        Lock lock(m_lock);
         const int root = FindPresetRoot(m_presetPath, PresetRoots(), nullptr);
         const CPresetsVector* list = root == 0 ? &m_factoryPresets : root == 1 ? &m_userPresets : nullptr;
         for (int i = 0; list != nullptr && i < list->GetCount(); ++i) {
@@ -200,12 +224,12 @@ void CAudioPluginInternalsBase::UpdateCurrentPresetIndex()
     SetCurrentPresetIndex(index);
 }
 
-int CAudioPluginInternalsBase::TotalPresetsLocked() const
+int CPluginPresets::TotalPresetsLocked() const
 {
     return m_factoryPresets.GetCount() + m_userPresets.GetCount();
 }
 
-int CAudioPluginInternalsBase::BankOfLocked(int index) const
+int CPluginPresets::BankOfLocked(int index) const
 {
     const int factoryCount = m_factoryPresets.GetCount();
     if (index < 0 || index >= TotalPresetsLocked())
@@ -218,7 +242,7 @@ int CAudioPluginInternalsBase::BankOfLocked(int index) const
     return bank;
 }
 
-const CXMLPresetFile* CAudioPluginInternalsBase::EntryAtLocked(int index) const
+const CXMLPresetFile* CPluginPresets::EntryAtLocked(int index) const
 {
     const int factoryCount = m_factoryPresets.GetCount();
     if (index < 0 || index >= TotalPresetsLocked())
@@ -226,10 +250,10 @@ const CXMLPresetFile* CAudioPluginInternalsBase::EntryAtLocked(int index) const
     return index < factoryCount ? &m_factoryPresets.GetFile(index) : &m_userPresets.GetFile(index - factoryCount);
 }
 
-void CAudioPluginInternalsBase::SetCurrentPresetIndex(int index)
+void CPluginPresets::SetCurrentPresetIndex(int index)
 {
     {
-        Lock lock(m_presetsLock);
+        Lock lock(m_lock);
         const int factoryCount = m_factoryPresets.GetCount();
         const int total = TotalPresetsLocked();
         if (index < 0) {
@@ -244,25 +268,23 @@ void CAudioPluginInternalsBase::SetCurrentPresetIndex(int index)
         } else if (index < total) {
             m_presetName = m_userPresets.GetFile(index - factoryCount).GetName();
             m_presetBank = BankOfLocked(index);
-            m_presetIndexInBank =
-                m_presetBank > 0 ? index - m_bankStarts[static_cast<std::size_t>(m_presetBank - 1)] : -1;
+            m_presetIndexInBank = m_presetBank > 0 ? index - m_bankStarts[static_cast<std::size_t>(m_presetBank - 1)] : -1;
         } else {
             m_presetBank = 0;
             m_presetIndexInBank = -1;
         }
         m_presetIndex = index;
-        if (m_midiControl != nullptr)
-            m_midiControl->SetCurrentPreset(m_presetBank, m_presetIndexInBank);
+        m_owner.OnCurrentPresetMoved(m_presetBank, m_presetIndexInBank);
     }
     m_presetChangedEvent.Notify();
 }
 
-void CAudioPluginInternalsBase::LoadPresetAtIndex(int index)
+void CPluginPresets::LoadPresetAtIndex(int index)
 {
     std::string path;
     int entryIndex = -1;
     {
-        Lock lock(m_presetsLock);
+        Lock lock(m_lock);
         const int total = TotalPresetsLocked();
         if (index >= total)
             index = 0;
@@ -280,21 +302,21 @@ void CAudioPluginInternalsBase::LoadPresetAtIndex(int index)
     (void)LoadPresetFileAt(path.c_str(), nullptr, entryIndex);
 }
 
-void CAudioPluginInternalsBase::LoadPreviousPreset()
+void CPluginPresets::LoadPreviousPreset()
 {
     StepPreset(GetCurrentPresetIndex(), -1);
 }
 
-void CAudioPluginInternalsBase::LoadNextPreset()
+void CPluginPresets::LoadNextPreset()
 {
     StepPreset(GetCurrentPresetIndex(), 1);
 }
 
-void CAudioPluginInternalsBase::StepPreset(int index, int delta)
+void CPluginPresets::StepPreset(int index, int delta)
 {
     int target = index + delta;
     if (m_cycleInBank.load()) {
-        std::unique_lock<System::CCriticalSection> lock(m_presetsLock);
+        std::unique_lock<System::CCriticalSection> lock(m_lock);
         const int bank = BankOfLocked(index);
         const int total = TotalPresetsLocked();
         int start = 0;
@@ -313,11 +335,11 @@ void CAudioPluginInternalsBase::StepPreset(int index, int delta)
     LoadPresetAtIndex(target);
 }
 
-void CAudioPluginInternalsBase::StepBank(int index, int delta)
+void CPluginPresets::StepBank(int index, int delta)
 {
     int selected = 0;
     {
-        Lock lock(m_presetsLock);
+        Lock lock(m_lock);
         const int starts = static_cast<int>(m_bankStarts.size());
         const int bank = std::max(BankOfLocked(index), 0);
         int target = Wrap(bank + delta, 0, starts + 1);
@@ -331,18 +353,18 @@ void CAudioPluginInternalsBase::StepBank(int index, int delta)
     LoadPresetAtIndex(selected);
 }
 
-bool CAudioPluginInternalsBase::LoadPresetFileAt(const char* path, const char* context, int index)
+bool CPluginPresets::LoadPresetFileAt(const char* path, const char* context, int index)
 {
     if (path == nullptr)
         return false;
     Containers::CNamedAttributes attributes;
     SetPresetContext(attributes, context);
-    Serialization::CXmlDataObject document(kPresetRoot, Serialization::CXmlDataObject::eAttributeMode);
+    Serialization::CXmlDataObject document(kPresetDocumentRoot, Serialization::CXmlDataObject::eAttributeMode);
     document.SetContext(&attributes);
     if (!document.LoadFromFile(path))
         return false;
     {
-        Lock lock(m_presetsLock);
+        Lock lock(m_lock);
         m_presetPath = path;
         if (context != nullptr && std::strcmp(context, "Init") == 0)
             m_initPresetPath = path;
@@ -351,17 +373,17 @@ bool CAudioPluginInternalsBase::LoadPresetFileAt(const char* path, const char* c
         UpdateCurrentPresetIndex();
     else
         SetCurrentPresetIndex(index);
-    (void)DeSerialize(document);
+    m_owner.ReadPresetDocument(document);
     m_presetChangedEvent.Notify();
     return true;
 }
 
-bool CAudioPluginInternalsBase::LoadPresetFile(const char* path, const char* context)
+bool CPluginPresets::LoadPresetFile(const char* path, const char* context)
 {
     return LoadPresetFileAt(path, context, -1);
 }
 
-std::string CAudioPluginInternalsBase::UserDefaultPath() const
+std::string CPluginPresets::UserDefaultPath() const
 {
     Core::CCharString path(m_settings.GetPaths().GetUserPresetsFolder());
     if (path.GetLength() == 0)
@@ -371,7 +393,7 @@ std::string CAudioPluginInternalsBase::UserDefaultPath() const
     return path.GetString();
 }
 
-bool CAudioPluginInternalsBase::SavePresetFile(const char* path, const char* context)
+bool CPluginPresets::SavePresetFile(const char* path, const char* context)
 {
     if (path == nullptr || *path == '\0')
         return false;
@@ -385,7 +407,7 @@ bool CAudioPluginInternalsBase::SavePresetFile(const char* path, const char* con
     {
         // The document holds the new name and path; they are taken back when the file is not
         // written.
-        Lock lock(m_presetsLock);
+        Lock lock(m_lock);
         previousName = m_presetName;
         previousPath = m_presetPath;
         m_presetName = System::GetFileNameWithoutExtension(path).GetString();
@@ -395,12 +417,12 @@ bool CAudioPluginInternalsBase::SavePresetFile(const char* path, const char* con
     }
     Containers::CNamedAttributes attributes;
     SetPresetContext(attributes, context);
-    Serialization::CXmlDataObject document(kPresetRoot, Serialization::CXmlDataObject::eAttributeMode);
+    Serialization::CXmlDataObject document(kPresetDocumentRoot, Serialization::CXmlDataObject::eAttributeMode);
     document.SetContext(&attributes);
-    bool saved = m_features.presetsSavingEnabled == 0 || Serialize(document);
+    bool saved = m_features.presetsSavingEnabled == 0 || m_owner.WritePresetDocument(document);
     saved = saved && document.SaveToFile(path);
     if (!saved) {
-        Lock lock(m_presetsLock);
+        Lock lock(m_lock);
         m_presetName = previousName;
         m_presetPath = previousPath;
     }
@@ -409,13 +431,13 @@ bool CAudioPluginInternalsBase::SavePresetFile(const char* path, const char* con
     return saved;
 }
 
-bool CAudioPluginInternalsBase::SaveUserDefault()
+bool CPluginPresets::SaveUserDefault()
 {
     const std::string path = UserDefaultPath();
     return !path.empty() && SavePresetFile(path.c_str(), "Init");
 }
 
-void CAudioPluginInternalsBase::ClearUserDefault()
+void CPluginPresets::ClearUserDefault()
 {
     const std::string path = UserDefaultPath();
     if (!path.empty() && System::PathExists(path.c_str()))
@@ -423,13 +445,13 @@ void CAudioPluginInternalsBase::ClearUserDefault()
     RescanPresets();
 }
 
-bool CAudioPluginInternalsBase::LoadInitPreset()
+bool CPluginPresets::LoadInitPreset()
 {
     // The entry's path and index, not the entry: a rescan on another thread may replace it.
     std::string path;
     int index = -1;
     {
-        Lock lock(m_presetsLock);
+        Lock lock(m_lock);
         if (m_defaultPreset != nullptr) {
             path = m_defaultPreset->GetPath();
             index = m_defaultPreset->GetGlobalIndex();
@@ -437,38 +459,15 @@ bool CAudioPluginInternalsBase::LoadInitPreset()
     }
     if (!path.empty() && LoadPresetFileAt(path.c_str(), "Init", index))
         return true;
-    const bool wasEnabled = m_model.IsEnabled();
-    if (wasEnabled)
-        m_model.SetEnabled(false);
-    ResetToDefaults();
-    if (wasEnabled)
-        m_model.SetEnabled(true);
+    m_owner.ResetForInitPreset();
     return true;
 }
 
-void CAudioPluginInternalsBase::OnPresetRequestTick()
-{
-    if (m_features.presetRequestsOnMainThread && m_mainThread != nullptr) {
-        (void)m_mainThread->Post(&m_applyPresetRequestCommand, false);
-        return;
-    }
-    // The timer thread is also the thread that runs the plug-in model's work, which a state change
-    // on another thread may be waiting for: it never waits for that state change. A busy state
-    // leaves the requests pending until a later tick.
-    if (!m_stateChangeLock.TryLock())
-        return;
-    if (m_stateLock.TryLock()) {
-        ApplyPendingPresetRequest();
-        m_stateLock.Unlock();
-    }
-    m_stateChangeLock.Unlock();
-}
-
-int CAudioPluginInternalsBase::PresetIndexOfRequest(int bank, int program) const
+int CPluginPresets::PresetIndexOfRequest(int bank, int program) const
 {
     if (bank < 0 || program < 0)
         return -1;
-    Lock lock(m_presetsLock);
+    Lock lock(m_lock);
     const int starts = static_cast<int>(m_bankStarts.size());
     int start = 0;
     int end = m_factoryPresets.GetCount();
@@ -481,21 +480,98 @@ int CAudioPluginInternalsBase::PresetIndexOfRequest(int bank, int program) const
     return program < end - start ? start + program : -1;
 }
 
-void CAudioPluginInternalsBase::ApplyPendingPresetRequest()
+std::vector<std::string> CPluginPresets::PresetRoots() const
 {
-    CMIDIControl* control = m_midiControl.get();
-    if (control == nullptr)
-        return;
-    CMIDIControl::CPresetRequest request;
-    if (control->TakePresetRequest(request)) {
-        if (const int index = PresetIndexOfRequest(request.bank, request.program); index >= 0)
-            LoadPresetAtIndex(index);
-        control->CompletePresetRequest();
+    const IAudioPluginDataPath& paths = m_settings.GetPaths();
+    return {paths.GetPresetsFolder(), paths.GetUserPresetsFolder()};
+}
+
+int CPluginPresets::FindPresetRoot(const std::string& path, const std::vector<std::string>& roots, Core::CCharString* relative)
+{
+    for (std::size_t i = 0; i < roots.size() && !path.empty(); ++i) {
+        Core::CCharString candidate(path.c_str());
+        if (!roots[i].empty() && System::MakeRelativePath(candidate, roots[i].c_str())) {
+            if (relative != nullptr)
+                *relative = candidate;
+            return static_cast<int>(i);
+        }
     }
-    if (const int banks = control->TakeBankSteps(); banks != 0)
-        StepBank(GetCurrentPresetIndex(), banks);
-    if (const int presets = control->TakePresetSteps(); presets != 0)
-        StepPreset(GetCurrentPresetIndex(), presets);
+    return -1;
+}
+
+bool CPluginPresets::WriteIdentity(Serialization::IWriteDataStream& stream) const
+{
+    const std::vector<std::string> roots = PresetRoots();
+    std::lock_guard<System::CCriticalSection> lock(m_lock);
+    bool ok = stream.WriteString(StateKeys::kProgName, m_presetName.c_str());
+    Core::CCharString path(m_presetPath.c_str());
+    const int root = FindPresetRoot(m_presetPath, roots, &path);
+    System::ToForwardSlashes(path);
+    ok = stream.WriteString(StateKeys::kPresetPath, path.GetString()) && ok;
+    return stream.WriteInt(StateKeys::kPresetRoot, root) && ok;
+}
+
+void CPluginPresets::ReadIdentity(const Serialization::IReadDataStream& stream)
+{
+    const Containers::IConstNamedAttributes* context = stream.GetContext();
+    if (IsPresetContext(context) || IsInitContext(context))
+        return;
+    bool nameChanged = false;
+    bool pathChanged = false;
+    {
+        std::lock_guard<System::CCriticalSection> lock(m_lock);
+        char* name = nullptr;
+        if (stream.ReadString(StateKeys::kProgName, name)) {
+            const std::unique_ptr<char[]> owned(name);
+            const std::string text = name != nullptr ? name : "";
+            nameChanged = text != m_presetName;
+            m_presetName = text;
+        }
+        pathChanged = ReadPresetPathLocked(stream);
+    }
+    if (pathChanged)
+        UpdateCurrentPresetIndex();
+    else if (nameChanged)
+        m_presetChangedEvent.Notify();
+}
+
+bool CPluginPresets::ReadPresetPathLocked(const Serialization::IReadDataStream& stream)
+{
+    char* stored = nullptr;
+    const bool hasPath = stream.ReadString(StateKeys::kPresetPath, stored);
+    const std::unique_ptr<char[]> owned(stored);
+    if (!hasPath && !stream.IsIncremental()) {
+        const bool changed = !m_presetPath.empty();
+        m_presetPath.clear();
+        return changed;
+    }
+    const std::vector<std::string> roots = PresetRoots();
+    Core::CCharString path(m_presetPath.c_str());
+    int32_t storedRoot = FindPresetRoot(m_presetPath, roots, &path);
+    const bool hasRoot = stream.ReadInt(StateKeys::kPresetRoot, storedRoot);
+    // A partial stream without either key did not change the preset: it stays as it is.
+    if (!hasPath && !hasRoot)
+        return false;
+    if (!hasRoot || hasPath)
+        path.SetString(hasPath && stored != nullptr ? stored : "");
+    System::NormalizePath(path);
+    if (path.GetLength() > 0 && !System::IsAbsolutePath(path.GetString())) {
+        const bool inRange = storedRoot >= 0 && static_cast<std::size_t>(storedRoot) < roots.size();
+        const std::string& base = roots[inRange ? static_cast<std::size_t>(storedRoot) : 0];
+        Core::CCharString relative(path);
+        (void)System::MakeAbsolutePath(path, base.c_str());
+        if (m_features.factoryPresetPathMode != 0 && !System::PathExists(path.GetString())) {
+            Core::CCharString older(roots[0].c_str());
+            System::AppendPathComponent(older, StateKeys::kFactoryPresetsSubFolder);
+            System::AppendPathComponent(older, relative.GetString());
+            if (System::PathExists(older.GetString()))
+                path = older;
+        }
+    }
+    const std::string result = path.GetString() != nullptr ? path.GetString() : "";
+    const bool changed = result != m_presetPath;
+    m_presetPath = result;
+    return changed;
 }
 
 } // namespace Vesk::Audio::Plugin

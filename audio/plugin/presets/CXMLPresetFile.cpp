@@ -1,11 +1,11 @@
-#include "audio/plugin/CXMLPresetFile.h"
+#include "audio/plugin/presets/CXMLPresetFile.h"
 
-#include "audio/plugin/CAudioPluginInternalsBase.h"
+#include "audio/plugin/presets/CPluginPresets.h"
 #include "framework/core/system/Paths.h"
 
 namespace Vesk::Audio::Plugin {
 
-CXMLPresetFile::CXMLPresetFile(CAudioPluginInternalsBase* owner, const char* path, int globalIndex) : m_owner(owner)
+CXMLPresetFile::CXMLPresetFile(CPluginPresets* owner, const char* path, int globalIndex) : m_owner(owner)
 {
     SetPath(globalIndex, path);
 }

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "audio/plugin/CXMLPresetFile.h"
+#include "audio/plugin/presets/CXMLPresetFile.h"
 #include "framework/core/containers/IVector.h"
 
 namespace Vesk::Audio::Plugin {
