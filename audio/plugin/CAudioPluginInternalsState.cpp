@@ -2,12 +2,12 @@
 #include <memory>
 #include <mutex>
 
-#include "audio/plugin/ApplicativeContexts.h"
+#include "audio/plugin/state/ApplicativeContexts.h"
 #include "audio/plugin/CAudioPluginInternalsBase.h"
-#include "audio/plugin/CInputParamsSerializer.h"
-#include "audio/plugin/CInputStringsSerializer.h"
-#include "audio/plugin/StateDocumentKeys.h"
-#include "audio/plugin/TInputObjectsSerializer.h"
+#include "audio/plugin/state/CInputParamsSerializer.h"
+#include "audio/plugin/state/CInputStringsSerializer.h"
+#include "audio/plugin/state/StateDocumentKeys.h"
+#include "audio/plugin/state/TInputObjectsSerializer.h"
 #include "framework/core/serialization/TVectorSerializer.h"
 #include "framework/core/system/Paths.h"
 #include "framework/datamodel/CDataModelPersistencyPolicy.h"

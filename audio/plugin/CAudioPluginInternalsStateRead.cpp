@@ -6,12 +6,12 @@
 #include <mutex>
 
 #include "audio/dsp/core/IIOConfiguration.h"
-#include "audio/plugin/ApplicativeContexts.h"
+#include "audio/plugin/state/ApplicativeContexts.h"
 #include "audio/plugin/CAudioPluginInternalsBase.h"
-#include "audio/plugin/CInputParamsSerializer.h"
-#include "audio/plugin/CInputStringsDeSerializer.h"
-#include "audio/plugin/StateDocumentKeys.h"
-#include "audio/plugin/TInputObjectsDeSerializer.h"
+#include "audio/plugin/state/CInputParamsSerializer.h"
+#include "audio/plugin/state/CInputStringsDeSerializer.h"
+#include "audio/plugin/state/StateDocumentKeys.h"
+#include "audio/plugin/state/TInputObjectsDeSerializer.h"
 #include "framework/core/serialization/CEmptyDataObject.h"
 #include "framework/core/serialization/TVectorDeSerializer.h"
 #include "framework/core/system/Paths.h"

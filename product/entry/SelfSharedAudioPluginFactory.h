@@ -4,7 +4,7 @@
 #include <string>
 
 #include "audio/plugin/CAudioPluginCreationRecord.h"
-#include "audio/plugin/CAudioPluginDllFilePaths.h"
+#include "audio/plugin/paths/CAudioPluginDllFilePaths.h"
 #include "audio/plugin/CAudioPluginFromCore.h"
 #include "audio/plugin/CAudioPluginInternals.h"
 #include "audio/plugin/CPackageInfo.h"

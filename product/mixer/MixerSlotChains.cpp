@@ -4,7 +4,7 @@
 
 #include "audio/dsp/core/CAutoAudioIOMapper.h"
 #include "audio/dsp/core/CMultiCoreFilterParallelizer.h"
-#include "audio/plugin/DataFolders.h"
+#include "audio/plugin/paths/DataFolders.h"
 #include "audio/pluginhost/common/CPluginsChainFilter.h"
 #include "framework/datamodel/objects/CMTSharedMetadata.h"
 #include "audio/files/AudioFileLoaders.h"

@@ -4,8 +4,8 @@
 
 #include "audio/plugin/presets/CPluginPresets.h"
 
-#include "audio/plugin/ApplicativeContexts.h"
-#include "audio/plugin/StateDocumentKeys.h"
+#include "audio/plugin/state/ApplicativeContexts.h"
+#include "audio/plugin/state/StateDocumentKeys.h"
 #include "framework/core/containers/CNamedAttributes.h"
 #include "framework/core/serialization/CXmlDataObject.h"
 #include "framework/core/system/CSortedDirectoryWalker.h"

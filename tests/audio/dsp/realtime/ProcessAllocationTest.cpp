@@ -52,7 +52,7 @@
 #include "audio/midi/CBufferMIDITarget.h"
 #include "audio/plugin/CAudioPluginFromCore.h"
 #include "audio/plugin/CPackageInfo.h"
-#include "audio/plugin/CSharedAudioPluginFilePathsNoCreate.h"
+#include "audio/plugin/paths/CSharedAudioPluginFilePathsNoCreate.h"
 #include "audio/plugin/TAudioPluginConfig.h"
 #include "framework/core/system/CWorkerThreadsPool.h"
 #include "framework/datamodel/objects/IParamInfo.h"
