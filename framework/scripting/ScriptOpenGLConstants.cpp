@@ -490,7 +490,8 @@ const ScriptGLConstant kConstants[] = {
     VESK_GL_BITS(GL_LIST_BIT),
     VESK_GL_BITS(GL_TEXTURE_BIT),
     VESK_GL_BITS(GL_SCISSOR_BIT),
-    VESK_GL_ENUM(GL_ALL_ATTRIB_BITS),
+    // The 1.1 value: the twenty attribute bits (newer headers set every bit).
+    {"GL_ALL_ATTRIB_BITS", 0x000FFFFF, false},
     VESK_GL_ENUM(GL_PROXY_TEXTURE_1D),
     VESK_GL_ENUM(GL_PROXY_TEXTURE_2D),
     VESK_GL_ENUM(GL_TEXTURE_PRIORITY),

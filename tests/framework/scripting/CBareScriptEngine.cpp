@@ -59,14 +59,19 @@ std::string CBareScriptEngine::Run(const std::string& code)
 
 std::string CBareScriptEngine::RunAgain()
 {
+    return RunFunction("void main()");
+}
+
+std::string CBareScriptEngine::RunFunction(const char* declaration)
+{
     if (!m_module)
-        return "no main";
+        return "no function";
     m_module->SetDefaultNamespace(m_namespace.c_str());
-    asIScriptFunction* main = m_module->GetFunctionByDecl("void main()");
-    if (!main)
-        return "no main";
+    asIScriptFunction* function = m_module->GetFunctionByDecl(declaration);
+    if (!function)
+        return "no function";
     asIScriptContext* context = m_engine->CreateContext();
-    context->Prepare(main);
+    context->Prepare(function);
     const int state = context->Execute();
     std::string result;
     if (state == asEXECUTION_EXCEPTION)

@@ -26,6 +26,8 @@ public:
     std::string Run(const std::string& code);
     // Runs main() of the module built last.
     std::string RunAgain();
+    // Runs another function of the module built last, as Run does main().
+    std::string RunFunction(const char* declaration);
     // The address of a global variable of the module built last, or null.
     void* GetGlobal(const char* name);
     // Every compiler and engine message so far, one a line.
