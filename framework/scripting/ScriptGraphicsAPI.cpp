@@ -1,5 +1,7 @@
 #include "framework/scripting/ScriptGraphicsAPI.h"
 
+#include "framework/core/runtime/CObjectsFactory.h"
+#include "framework/core/runtime/TObjectFactory.h"
 #include "framework/graphics/CBitmap.h"
 #include "framework/graphics/CDIBBitmap.h"
 #include "framework/graphics/CairoBridge.h"
@@ -9,6 +11,7 @@
 #include "framework/scripting/DrawSurfaceWrapper.h"
 #include "framework/scripting/ScriptAccess.h"
 #include "framework/scripting/ScriptGeometry.h"
+#include "framework/scripting/ScriptValueClasses.h"
 
 #include <cstddef>
 #include <memory>
@@ -18,6 +21,18 @@
 namespace Vesk::AngelScriptEngine {
 
 namespace {
+
+// Factories of plain values, registered at program start.
+template <class T>
+bool RegisterValueClass()
+{
+    const char* id = Runtime::TClassIdentifier<T>::Get();
+    return Runtime::RegisterClass(id, id, &Runtime::TObjectFactory<T, T>::GetInstance());
+}
+
+[[maybe_unused]] const bool kFloatRegistered = RegisterValueClass<float>();
+[[maybe_unused]] const bool kDoubleRegistered = RegisterValueClass<double>();
+[[maybe_unused]] const bool kCharRegistered = RegisterValueClass<char>();
 
 using Graphics::IDrawFont;
 using Graphics::IDrawPath;
