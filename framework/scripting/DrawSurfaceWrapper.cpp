@@ -2,7 +2,7 @@
 
 #include "framework/graphics/CurrentDrawSurface.h"
 #include "framework/scripting/BitmapWrapper.h"
-#include "framework/scripting/InertDrawParts.h"
+#include "framework/scripting/CInertDrawParts.h"
 
 namespace Vesk::AngelScriptEngine {
 
@@ -43,25 +43,25 @@ Graphics::IDrawSurface* DrawSurfaceWrapper::GetLiveSurface() const
 Graphics::IDrawSettings& DrawSurfaceWrapper::GetSettings()
 {
     Graphics::IDrawSurface* surface = GetLiveSurface();
-    return surface ? surface->GetSettings() : InertDrawParts::Get();
+    return surface ? surface->GetSettings() : CInertDrawParts::Get();
 }
 
 Graphics::IDrawPath& DrawSurfaceWrapper::GetPath()
 {
     Graphics::IDrawSurface* surface = GetLiveSurface();
-    return surface ? surface->GetPath() : InertDrawParts::Get();
+    return surface ? surface->GetPath() : CInertDrawParts::Get();
 }
 
 Graphics::IDrawTransform& DrawSurfaceWrapper::GetTransform()
 {
     Graphics::IDrawSurface* surface = GetLiveSurface();
-    return surface ? surface->GetTransform() : InertDrawParts::Get();
+    return surface ? surface->GetTransform() : CInertDrawParts::Get();
 }
 
 Graphics::IDrawFont& DrawSurfaceWrapper::GetFont()
 {
     Graphics::IDrawSurface* surface = GetLiveSurface();
-    return surface ? surface->GetFont() : InertDrawParts::Get();
+    return surface ? surface->GetFont() : CInertDrawParts::Get();
 }
 
 void DrawSurfaceWrapper::Paint()

@@ -2,8 +2,8 @@
 
 #include "framework/core/core/TOwnership.h"
 #include "framework/graphics/IDrawSurface.h"
-#include "framework/scripting/ScriptPatternFactory.h"
-#include "framework/scripting/ScriptPatternSelector.h"
+#include "framework/scripting/CScriptPatternFactory.h"
+#include "framework/scripting/CScriptPatternSelector.h"
 
 #include <cstdint>
 #include <memory>
@@ -44,11 +44,11 @@ public:
 
     Graphics::IDrawSettings& GetSettings();
     Graphics::IDrawPath& GetPath();
-    ScriptPatternSelector& GetSource() { return m_source; }
-    ScriptPatternSelector& GetMask() { return m_mask; }
+    CScriptPatternSelector& GetSource() { return m_source; }
+    CScriptPatternSelector& GetMask() { return m_mask; }
     Graphics::IDrawTransform& GetTransform();
     Graphics::IDrawFont& GetFont();
-    ScriptPatternFactory& GetPatterns() { return m_patterns; }
+    CScriptPatternFactory& GetPatterns() { return m_patterns; }
     void Paint();
     void PaintWithAlpha(double alpha);
     void PaintWithMask();
@@ -67,9 +67,9 @@ private:
     // The current-surface serial a context over the current surface was made under.
     std::uint64_t m_serial = 0;
     BitmapWrapper* m_pixels = nullptr;
-    ScriptPatternSelector m_source;
-    ScriptPatternSelector m_mask;
-    ScriptPatternFactory m_patterns;
+    CScriptPatternSelector m_source;
+    CScriptPatternSelector m_mask;
+    CScriptPatternFactory m_patterns;
     std::int32_t m_count = 1;
 };
 

@@ -91,7 +91,7 @@ void AddTextToPath(IDrawPath& path, const std::string& text)
     path.Text(text.c_str());
 }
 
-void SelectBitmap(ScriptPatternSelector& selector, const BitmapWrapper& bitmap, double x, double y, int extend, int filter)
+void SelectBitmap(CScriptPatternSelector& selector, const BitmapWrapper& bitmap, double x, double y, int extend, int filter)
 {
     selector.SetBitmap(bitmap, x, y, extend, filter);
 }
@@ -112,22 +112,22 @@ XYCoordinates GetTextSize(IDrawFont& font, const std::string& text, int mode)
     return GetTextExtents(font, text, mode).size;
 }
 
-DrawPatternWrapper* NewRGB(ScriptPatternFactory& factory, double r, double g, double b)
+DrawPatternWrapper* NewRGB(CScriptPatternFactory& factory, double r, double g, double b)
 {
     return factory.NewRGB(r, g, b);
 }
 
-DrawPatternWrapper* NewRGBA(ScriptPatternFactory& factory, double r, double g, double b, double a)
+DrawPatternWrapper* NewRGBA(CScriptPatternFactory& factory, double r, double g, double b, double a)
 {
     return factory.NewRGBA(r, g, b, a);
 }
 
-GradientDrawPatternWrapper* NewLinearGradient(ScriptPatternFactory& factory, double x0, double y0, double x1, double y1)
+GradientDrawPatternWrapper* NewLinearGradient(CScriptPatternFactory& factory, double x0, double y0, double x1, double y1)
 {
     return factory.NewLinearGradient(x0, y0, x1, y1);
 }
 
-GradientDrawPatternWrapper* NewRadialGradient(ScriptPatternFactory& factory, double cx0, double cy0, double radius0, double cx1,
+GradientDrawPatternWrapper* NewRadialGradient(CScriptPatternFactory& factory, double cx0, double cy0, double radius0, double cx1,
                                               double cy1, double radius1)
 {
     return factory.NewRadialGradient(cx0, cy0, radius0, cx1, cy1, radius1);
@@ -266,8 +266,8 @@ void RegisterPatterns(CScriptRegistrar& registrar)
 void RegisterSelectorFactoryAndFont(CScriptRegistrar& registrar)
 {
     RegisterPartType(registrar, "DrawPatternSelect");
-    registrar.Method<&ScriptPatternSelector::SetRGB>("DrawPatternSelect", "void SetRGB(double r,double g,double b)");
-    registrar.Method<&ScriptPatternSelector::SetRGBA>("DrawPatternSelect", "void SetRGBA(double r,double g,double b,double a)");
+    registrar.Method<&CScriptPatternSelector::SetRGB>("DrawPatternSelect", "void SetRGB(double r,double g,double b)");
+    registrar.Method<&CScriptPatternSelector::SetRGBA>("DrawPatternSelect", "void SetRGBA(double r,double g,double b,double a)");
     registrar.ObjectFunction<&SelectBitmap>(
         "DrawPatternSelect",
         "void SetBitmap(const Bitmap& bmp,double x=0, double y=0,PatternExtend ext=Vs::Graphics::kExtendNone,"

@@ -10,12 +10,12 @@ namespace Vesk::AngelScriptEngine {
 // What a script context hands out once its surface is gone: settings, path, transform and font
 // that do nothing and measure nothing. It holds no state, so one instance serves every context.
 // Main thread.
-class InertDrawParts final : public Graphics::IDrawSettings,
-                             public Graphics::IDrawPath,
-                             public Graphics::IDrawTransform,
-                             public Graphics::IDrawFont {
+class CInertDrawParts final : public Graphics::IDrawSettings,
+                              public Graphics::IDrawPath,
+                              public Graphics::IDrawTransform,
+                              public Graphics::IDrawFont {
 public:
-    [[nodiscard]] static InertDrawParts& Get();
+    [[nodiscard]] static CInertDrawParts& Get();
 
     void SetAntialias(int) override {}
     void SetOperator(int) override {}

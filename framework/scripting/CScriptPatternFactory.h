@@ -9,11 +9,11 @@ class GradientDrawPatternWrapper;
 // The script's "DrawPatternFactory" of a context. Each result is a new pattern wrapper that keeps
 // the context alive, or null when the context no longer reaches its surface or the surface cannot
 // make the pattern. Main thread.
-class ScriptPatternFactory {
+class CScriptPatternFactory {
 public:
-    explicit ScriptPatternFactory(DrawSurfaceWrapper& owner) : m_owner(owner) {}
-    ScriptPatternFactory(const ScriptPatternFactory&) = delete;
-    ScriptPatternFactory& operator=(const ScriptPatternFactory&) = delete;
+    explicit CScriptPatternFactory(DrawSurfaceWrapper& owner) : m_owner(owner) {}
+    CScriptPatternFactory(const CScriptPatternFactory&) = delete;
+    CScriptPatternFactory& operator=(const CScriptPatternFactory&) = delete;
 
     [[nodiscard]] DrawPatternWrapper* NewRGB(double r, double g, double b);
     [[nodiscard]] DrawPatternWrapper* NewRGBA(double r, double g, double b, double a);

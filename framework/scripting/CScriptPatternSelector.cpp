@@ -1,4 +1,4 @@
-#include "framework/scripting/ScriptPatternSelector.h"
+#include "framework/scripting/CScriptPatternSelector.h"
 
 #include "framework/graphics/CairoBridge.h"
 #include "framework/graphics/CairoDrawSurface.h"
@@ -72,19 +72,19 @@ void SelectMask(Graphics::IDrawSurface& surface, cairo_surface_t* pixels, double
 
 } // namespace
 
-void ScriptPatternSelector::SetRGB(double r, double g, double b)
+void CScriptPatternSelector::SetRGB(double r, double g, double b)
 {
     if (Graphics::IDrawSurface* surface = m_owner.GetLiveSurface())
         (m_isMask ? surface->GetMask() : surface->GetSource()).SetRGB(r, g, b);
 }
 
-void ScriptPatternSelector::SetRGBA(double r, double g, double b, double a)
+void CScriptPatternSelector::SetRGBA(double r, double g, double b, double a)
 {
     if (Graphics::IDrawSurface* surface = m_owner.GetLiveSurface())
         (m_isMask ? surface->GetMask() : surface->GetSource()).SetRGBA(r, g, b, a);
 }
 
-void ScriptPatternSelector::SetBitmap(const BitmapWrapper& bitmap, double x, double y, int extend, int filter)
+void CScriptPatternSelector::SetBitmap(const BitmapWrapper& bitmap, double x, double y, int extend, int filter)
 {
     Graphics::IDrawSurface* surface = m_owner.GetLiveSurface();
     if (!surface)

@@ -1,4 +1,4 @@
-#include "framework/scripting/ScriptPatternFactory.h"
+#include "framework/scripting/CScriptPatternFactory.h"
 
 #include "framework/scripting/DrawPatternWrapper.h"
 #include "framework/scripting/DrawSurfaceWrapper.h"
@@ -15,27 +15,27 @@ Wrapper* Wrap(Pattern* pattern, DrawSurfaceWrapper& owner)
 
 } // namespace
 
-DrawPatternWrapper* ScriptPatternFactory::NewRGB(double r, double g, double b)
+DrawPatternWrapper* CScriptPatternFactory::NewRGB(double r, double g, double b)
 {
     Graphics::IDrawSurface* surface = m_owner.GetLiveSurface();
     return surface ? Wrap<DrawPatternWrapper>(surface->GetPatterns().NewRGB(r, g, b), m_owner) : nullptr;
 }
 
-DrawPatternWrapper* ScriptPatternFactory::NewRGBA(double r, double g, double b, double a)
+DrawPatternWrapper* CScriptPatternFactory::NewRGBA(double r, double g, double b, double a)
 {
     Graphics::IDrawSurface* surface = m_owner.GetLiveSurface();
     return surface ? Wrap<DrawPatternWrapper>(surface->GetPatterns().NewRGBA(r, g, b, a), m_owner) : nullptr;
 }
 
-GradientDrawPatternWrapper* ScriptPatternFactory::NewLinearGradient(double x0, double y0, double x1, double y1)
+GradientDrawPatternWrapper* CScriptPatternFactory::NewLinearGradient(double x0, double y0, double x1, double y1)
 {
     Graphics::IDrawSurface* surface = m_owner.GetLiveSurface();
     return surface ? Wrap<GradientDrawPatternWrapper>(surface->GetPatterns().NewLinearGradient(x0, y0, x1, y1), m_owner)
                    : nullptr;
 }
 
-GradientDrawPatternWrapper* ScriptPatternFactory::NewRadialGradient(double cx0, double cy0, double radius0, double cx1,
-                                                                    double cy1, double radius1)
+GradientDrawPatternWrapper* CScriptPatternFactory::NewRadialGradient(double cx0, double cy0, double radius0, double cx1,
+                                                                     double cy1, double radius1)
 {
     Graphics::IDrawSurface* surface = m_owner.GetLiveSurface();
     return surface ? Wrap<GradientDrawPatternWrapper>(

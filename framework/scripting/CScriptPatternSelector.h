@@ -9,11 +9,11 @@ class DrawSurfaceWrapper;
 // forwards while the context reaches its surface and does nothing afterwards. A selected bitmap is
 // copied: the surface keeps showing it after the script has released the bitmap.
 // Main thread.
-class ScriptPatternSelector {
+class CScriptPatternSelector {
 public:
-    ScriptPatternSelector(DrawSurfaceWrapper& owner, bool isMask) : m_owner(owner), m_isMask(isMask) {}
-    ScriptPatternSelector(const ScriptPatternSelector&) = delete;
-    ScriptPatternSelector& operator=(const ScriptPatternSelector&) = delete;
+    CScriptPatternSelector(DrawSurfaceWrapper& owner, bool isMask) : m_owner(owner), m_isMask(isMask) {}
+    CScriptPatternSelector(const CScriptPatternSelector&) = delete;
+    CScriptPatternSelector& operator=(const CScriptPatternSelector&) = delete;
 
     void SetRGB(double r, double g, double b);
     void SetRGBA(double r, double g, double b, double a);
