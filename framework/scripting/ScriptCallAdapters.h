@@ -5,16 +5,16 @@
 // its signature, that reads the arguments from the call record, calls the function and stores the
 // result in the call's return location. Both modes register the same declarations.
 //
-// Supported parameter and result types: arithmetic types, enumerations, pointers (handles, stored
-// without adding a reference), references (objects passed by reference) and plain value types
-// returned by value. Used on the thread that owns the engine.
+// Supported parameters: arithmetic types, enumerations and references (objects passed by
+// reference). Supported results: the same, pointers (handles handed over with the reference the
+// function gave them) and plain value types returned by value. Used on the thread that owns the
+// engine.
 #include <angelscript.h>
 
 #include <cstddef>
 #include <cstring>
 #include <new>
 #include <string_view>
-#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -42,10 +42,11 @@ namespace ScriptCall {
 template <class T>
 T ReadArgument(asIScriptGeneric& call, asUINT index)
 {
+    // Handle parameters are left out: a native function releases the handles it receives, while
+    // the library releases those of a generic call itself.
+    static_assert(!std::is_pointer_v<T>, "handle parameters differ between the calling modes");
     if constexpr (std::is_reference_v<T>)
         return *static_cast<std::remove_reference_t<T>*>(call.GetArgAddress(index));
-    else if constexpr (std::is_pointer_v<T>)
-        return static_cast<T>(call.GetArgAddress(index));
     else {
         // Arguments sit in 32-bit slots: a double may be misaligned.
         T value;
