@@ -88,8 +88,13 @@ TEST_F(DrawSurfaceWrapperTest, ACurrentContextDrawsOnlyDuringTheRenderItCameFrom
     const std::vector<std::uint8_t> drawn = first->Pixels();
     EXPECT_NE(drawn, std::vector<std::uint8_t>(drawn.size(), 0));
 
-    // After the render: nothing reaches the surface, also once it is deleted.
+    // After the render: nothing reaches the surface, not in a later render on it either, and not
+    // once it is deleted.
     EXPECT_EQ(m_script.RunFunction("void useEverything()"), "");
+    EXPECT_EQ(first->Pixels(), drawn);
+    Graphics::SetCurrentDrawSurface(first->surface.get());
+    EXPECT_EQ(m_script.RunFunction("void useEverything()"), "");
+    Graphics::SetCurrentDrawSurface(nullptr);
     EXPECT_EQ(first->Pixels(), drawn);
     first->surface.reset();
     EXPECT_EQ(m_script.RunFunction("void useEverything()"), "");
@@ -122,6 +127,8 @@ TEST_F(DrawSurfaceWrapperTest, PixelsAndSurfacesLiveAsLongAsWhatDrawsWithThem)
         void stroke(DrawPath& path, Context@& holder) { @holder = null; path.LineTo(3, 3); }
         void main() {
             Context@ c = CreateBitmap(8, 8).BuildContext();
+            c.source.SetRGB(1, 0, 0);
+            c.Paint();
             c.path.MoveTo(0, 0);
             stroke(c.path, c);
             CreateBitmap(4, 4).BuildContext().path.MoveTo(1, 1);
