@@ -13,7 +13,7 @@
 #include <string>
 
 #include "audio/dsp/core/AudioStreamUtilities.h"
-#include "audio/dsp/core/CWavFileWriter.h"
+#include "audio/dsp/core/CWavRecordingWriter.h"
 #include "audio/files/AudioDataSerialization.h"
 #include "audio/files/CAudioData.h"
 #include "audio/files/PlatformAudioFileDecoder.h"
@@ -184,7 +184,7 @@ namespace {
 bool WriteNewWavFile(const char* path, const DSP::IAudioData& data, bool& opened)
 {
     const DSP::IAudioStreams& streams = data.GetStreams();
-    CWavFileWriter writer;
+    CWavRecordingWriter writer;
     writer.SetFormat(streams.GetCount(), kSaveBlockFrames, data.GetSampleRate());
     opened = streams.GetCount() > 0 && writer.Open(path, 0, -1);
     if (!opened)

@@ -1,4 +1,4 @@
-#include "audio/dsp/core/CWavFileWriter.h"
+#include "audio/dsp/core/CWavRecordingWriter.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -54,7 +54,7 @@ uint32_t Saturate32(uint64_t v)
 std::vector<uint8_t> BuildHeader(uint32_t channels, uint32_t rate, uint64_t frames, bool hasBext,
                                  int64_t timeReference, uint64_t rf64DataBytes)
 {
-    const uint64_t headerBytes = CWavFileWriter::kHeaderBytes + (hasBext ? CWavFileWriter::kBextChunkBytes : 0);
+    const uint64_t headerBytes = CWavRecordingWriter::kHeaderBytes + (hasBext ? CWavRecordingWriter::kBextChunkBytes : 0);
     const uint64_t dataBytes = frames * channels * kBytesPerSample;
     const uint64_t riffSize = headerBytes - 8 + dataBytes;
     const bool rf64 = dataBytes >= rf64DataBytes || riffSize > k32BitUnknown;
@@ -104,14 +104,14 @@ std::vector<uint8_t> BuildHeader(uint32_t channels, uint32_t rate, uint64_t fram
 
 } // namespace
 
-CWavFileWriter::CWavFileWriter(uint64_t rf64DataBytes) : m_rf64DataBytes(rf64DataBytes) {}
+CWavRecordingWriter::CWavRecordingWriter(uint64_t rf64DataBytes) : m_rf64DataBytes(rf64DataBytes) {}
 
-CWavFileWriter::~CWavFileWriter()
+CWavRecordingWriter::~CWavRecordingWriter()
 {
     Close();
 }
 
-void CWavFileWriter::SetFormat(int32_t channels, int32_t blockSize, double sampleRate)
+void CWavRecordingWriter::SetFormat(int32_t channels, int32_t blockSize, double sampleRate)
 {
     channels = std::clamp(channels, 0, 65535 / static_cast<int32_t>(kBytesPerSample));
     const double rounded = std::isfinite(sampleRate) ? std::round(sampleRate) : 0.0;
@@ -127,7 +127,7 @@ void CWavFileWriter::SetFormat(int32_t channels, int32_t blockSize, double sampl
     m_interleaved.assign(static_cast<size_t>(m_blockSize) * static_cast<size_t>(std::max(channels, 1)), 0.0f);
 }
 
-bool CWavFileWriter::Open(const char* path, int32_t latencyOffset, int64_t startPosition)
+bool CWavRecordingWriter::Open(const char* path, int32_t latencyOffset, int64_t startPosition)
 {
     Close();
     m_lastError = 0;
@@ -173,7 +173,7 @@ bool CWavFileWriter::Open(const char* path, int32_t latencyOffset, int64_t start
     return true;
 }
 
-bool CWavFileWriter::MayClose()
+bool CWavRecordingWriter::MayClose()
 {
     if (!IsOpen())
         return true;
@@ -185,7 +185,7 @@ bool CWavFileWriter::MayClose()
     return m_tail <= 0;
 }
 
-bool CWavFileWriter::Write(const DSP::IAudioStreamVector* streams, int32_t n, int32_t first)
+bool CWavRecordingWriter::Write(const DSP::IAudioStreamVector* streams, int32_t n, int32_t first)
 {
     if (!IsOpen() || n <= 0)
         return IsOpen();
@@ -203,7 +203,7 @@ bool CWavFileWriter::Write(const DSP::IAudioStreamVector* streams, int32_t n, in
     return WriteFrames(streams, first, count);
 }
 
-bool CWavFileWriter::WriteSilence(int64_t n)
+bool CWavRecordingWriter::WriteSilence(int64_t n)
 {
     bool ok = IsOpen();
     while (ok && n > 0) {
@@ -214,7 +214,7 @@ bool CWavFileWriter::WriteSilence(int64_t n)
     return ok;
 }
 
-bool CWavFileWriter::WriteFrames(const DSP::IAudioStreamVector* streams, int32_t first, int32_t n)
+bool CWavRecordingWriter::WriteFrames(const DSP::IAudioStreamVector* streams, int32_t first, int32_t n)
 {
     const int32_t channels = m_channels;
     while (n > 0) {
@@ -245,7 +245,7 @@ bool CWavFileWriter::WriteFrames(const DSP::IAudioStreamVector* streams, int32_t
     return true;
 }
 
-bool CWavFileWriter::WriteBytes(const void* bytes, size_t count)
+bool CWavRecordingWriter::WriteBytes(const void* bytes, size_t count)
 {
     const char* p = static_cast<const char*>(bytes);
     while (count > 0) {
@@ -263,7 +263,7 @@ bool CWavFileWriter::WriteBytes(const void* bytes, size_t count)
     return true;
 }
 
-bool CWavFileWriter::Finalise()
+bool CWavRecordingWriter::Finalise()
 {
     const std::vector<uint8_t> header = BuildHeader(static_cast<uint32_t>(m_channels), static_cast<uint32_t>(m_rate),
                                                     m_frames, m_hasBext, m_timeReference, m_rf64DataBytes);
@@ -282,7 +282,7 @@ bool CWavFileWriter::Finalise()
     return true;
 }
 
-bool CWavFileWriter::Close()
+bool CWavRecordingWriter::Close()
 {
     if (!IsOpen())
         return true;

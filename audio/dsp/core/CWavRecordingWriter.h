@@ -20,17 +20,17 @@ namespace Vesk::Audio {
 //
 // Files are created new (never overwriting or appending to an existing file) with mode 0644.
 // One thread at a time.
-class CWavFileWriter {
+class CWavRecordingWriter {
 public:
     // The data size from which a file is finalised as RF64.
     static constexpr uint64_t kRF64DataBytes = uint64_t{1} << 31;
 
     // rf64DataBytes: the data size from which a file becomes RF64 (tests lower it to check the
     // switch without writing gigabytes).
-    explicit CWavFileWriter(uint64_t rf64DataBytes = kRF64DataBytes);
-    CWavFileWriter(const CWavFileWriter&) = delete;
-    CWavFileWriter& operator=(const CWavFileWriter&) = delete;
-    ~CWavFileWriter();
+    explicit CWavRecordingWriter(uint64_t rf64DataBytes = kRF64DataBytes);
+    CWavRecordingWriter(const CWavRecordingWriter&) = delete;
+    CWavRecordingWriter& operator=(const CWavRecordingWriter&) = delete;
+    ~CWavRecordingWriter();
 
     // Closes an open file when the channel count or the rounded rate changes; sizes the
     // interleaving buffer for blockSize frames (1024 when not positive).

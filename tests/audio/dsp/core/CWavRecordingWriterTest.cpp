@@ -11,12 +11,12 @@
 
 #include <gtest/gtest.h>
 
-#include "audio/dsp/core/CWavFileWriter.h"
+#include "audio/dsp/core/CWavRecordingWriter.h"
 #include "tests/support/dsp/CTestStreams.h"
 
 namespace {
 
-using Vesk::Audio::CWavFileWriter;
+using Vesk::Audio::CWavRecordingWriter;
 using Vesk::TestSupport::CTestStreams;
 
 class WavFileWriterTest : public ::testing::Test {
@@ -64,7 +64,7 @@ float Sample(const std::vector<uint8_t>& b, size_t at)
 // Every byte of the header of a two-channel file with a time reference and three frames.
 TEST_F(WavFileWriterTest, HeaderWithBroadcastExtensionIsByteExact)
 {
-    CWavFileWriter writer;
+    CWavRecordingWriter writer;
     writer.SetFormat(2, 16, 47999.6);
     const std::string path = folder + "/take.wav";
     ASSERT_TRUE(writer.Open(path.c_str(), 0, 0x0123456789AB));
@@ -77,7 +77,7 @@ TEST_F(WavFileWriterTest, HeaderWithBroadcastExtensionIsByteExact)
     ASSERT_TRUE(writer.Close());
 
     const std::vector<uint8_t> b = Bytes(path);
-    const size_t header = CWavFileWriter::kHeaderBytes + CWavFileWriter::kBextChunkBytes;
+    const size_t header = CWavRecordingWriter::kHeaderBytes + CWavRecordingWriter::kBextChunkBytes;
     ASSERT_EQ(header, 704u);
     ASSERT_EQ(b.size(), header + 3 * 2 * 4);
     EXPECT_EQ(Tag(b, 0), "RIFF");
@@ -117,16 +117,16 @@ TEST_F(WavFileWriterTest, HeaderWithBroadcastExtensionIsByteExact)
 
 TEST_F(WavFileWriterTest, WithoutTimeReferenceThereIsNoBext)
 {
-    CWavFileWriter writer;
+    CWavRecordingWriter writer;
     writer.SetFormat(1, 8, 44100.0);
     const std::string path = folder + "/plain.wav";
     ASSERT_TRUE(writer.Open(path.c_str(), 0, -1));
     ASSERT_TRUE(writer.Close());
     const std::vector<uint8_t> b = Bytes(path);
-    ASSERT_EQ(b.size(), CWavFileWriter::kHeaderBytes);
+    ASSERT_EQ(b.size(), CWavRecordingWriter::kHeaderBytes);
     EXPECT_EQ(Tag(b, 86), "data");
     EXPECT_EQ(U32(b, 90), 0u);
-    EXPECT_EQ(U32(b, 4), CWavFileWriter::kHeaderBytes - 8);
+    EXPECT_EQ(U32(b, 4), CWavRecordingWriter::kHeaderBytes - 8);
 }
 
 // Once the data reaches the RF64 size (2 GiB, lowered here) the header becomes RF64 with the
@@ -134,7 +134,7 @@ TEST_F(WavFileWriterTest, WithoutTimeReferenceThereIsNoBext)
 TEST_F(WavFileWriterTest, LargeFilesTurnIntoRF64)
 {
     {
-        CWavFileWriter writer(160);
+        CWavRecordingWriter writer(160);
         writer.SetFormat(2, 16, 48000.0);
         const std::string path = folder + "/short.wav";
         ASSERT_TRUE(writer.Open(path.c_str(), 0, -1));
@@ -145,7 +145,7 @@ TEST_F(WavFileWriterTest, LargeFilesTurnIntoRF64)
         EXPECT_EQ(Tag(b, 12), "JUNK");
         EXPECT_EQ(U32(b, 90), 152u);
     }
-    CWavFileWriter writer(160);
+    CWavRecordingWriter writer(160);
     writer.SetFormat(2, 16, 48000.0);
     const std::string path = folder + "/long.wav";
     ASSERT_TRUE(writer.Open(path.c_str(), 0, -1));
@@ -172,7 +172,7 @@ TEST_F(WavFileWriterTest, LatencyOffsetsSkipPadAndAddATail)
     for (int i = 0; i < 10; ++i)
         streams.Channel(0)[i] = static_cast<float>(i + 1);
     {
-        CWavFileWriter writer;
+        CWavRecordingWriter writer;
         writer.SetFormat(1, 4, 48000.0);
         const std::string path = folder + "/late.wav";
         ASSERT_TRUE(writer.Open(path.c_str(), 3, -1));
@@ -189,7 +189,7 @@ TEST_F(WavFileWriterTest, LatencyOffsetsSkipPadAndAddATail)
         EXPECT_EQ(Sample(b, 94 + 9 * 4), 3.0f);
     }
     {
-        CWavFileWriter writer;
+        CWavRecordingWriter writer;
         writer.SetFormat(1, 4, 48000.0);
         const std::string path = folder + "/early.wav";
         ASSERT_TRUE(writer.Open(path.c_str(), -100, -1));
@@ -209,7 +209,7 @@ TEST_F(WavFileWriterTest, LatencyLongerThanABlock)
 {
     constexpr int32_t kBlock = 256;
     CTestStreams streams(1, kBlock);
-    CWavFileWriter writer;
+    CWavRecordingWriter writer;
     writer.SetFormat(1, kBlock, 48000.0);
     const std::string path = folder + "/latency.wav";
     ASSERT_TRUE(writer.Open(path.c_str(), 300, -1));
@@ -230,16 +230,16 @@ TEST_F(WavFileWriterTest, LatencyLongerThanABlock)
     EXPECT_EQ(writer.GetFramesWritten(), 212u + 300u);
     ASSERT_TRUE(writer.Close());
     const std::vector<uint8_t> b = Bytes(path);
-    ASSERT_EQ(b.size(), CWavFileWriter::kHeaderBytes + 512u * 4);
-    EXPECT_EQ(Sample(b, CWavFileWriter::kHeaderBytes), 300.0f);          // frame 44 of block 1
-    EXPECT_EQ(Sample(b, CWavFileWriter::kHeaderBytes + 511 * 4), 811.0f); // frame 43 of block 3
+    ASSERT_EQ(b.size(), CWavRecordingWriter::kHeaderBytes + 512u * 4);
+    EXPECT_EQ(Sample(b, CWavRecordingWriter::kHeaderBytes), 300.0f);          // frame 44 of block 1
+    EXPECT_EQ(Sample(b, CWavRecordingWriter::kHeaderBytes + 511 * 4), 811.0f); // frame 43 of block 3
 }
 
 TEST_F(WavFileWriterTest, NeverOpensAnExistingFileAndCreates0644)
 {
     const std::string path = folder + "/exists.wav";
     std::ofstream(path) << "keep me";
-    CWavFileWriter writer;
+    CWavRecordingWriter writer;
     writer.SetFormat(1, 4, 48000.0);
     EXPECT_FALSE(writer.Open(path.c_str(), 0, -1));
     EXPECT_EQ(writer.GetLastError(), EEXIST);
