@@ -22,12 +22,7 @@ public:
         m_provider.AddListenerRef(*this);
     }
     ~CParamChangedCallback() override { m_provider.RemoveListenerRef(*this); }
-    void Execute() override
-    {
-        if (m_dspIndex < m_internals.m_dspParamCount)
-            m_internals.m_paramChanged[static_cast<size_t>(m_dspIndex)].store(true);
-        m_internals.m_someInputChanged.store(true);
-    }
+    void Execute() override { m_internals.m_blockInputs.MarkParamChanged(m_dspIndex); }
 
 private:
     CAudioPluginInternalsBase& m_internals;
@@ -89,15 +84,11 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CAudioPluginCreationR
           m_dsp->GetOutputSurfacesInfo(), [this](int i) { return m_dsp->GetOutputSurfacesValues().GetAt(i); }, &m_dspCallLock),
       m_outputCustomProperties(
           m_dsp->GetOutputCustomPropertiesInfo(), [this](int i) { return m_dsp->GetOutputCustomPropertiesValues().GetAt(i); },
-          &m_dspCallLock),
-      m_dspParamCount(m_dsp->GetInputParamsInfo().GetCount())
+          &m_dspCallLock)
 {
     BuildBypassInfo();
     // The audio thread never grows the loopback buffer: events beyond its room are dropped.
     m_loopback.SetGrowable(false);
-    m_paramChanged = std::make_unique<std::atomic<bool>[]>(static_cast<size_t>(m_dspParamCount));
-    for (int i = 0; i < m_dspParamCount; ++i)
-        m_paramChanged[static_cast<size_t>(i)].store(false);
     for (int i = 0; i < m_inputCustomProperties.GetCount(); ++i) {
         m_delayLoadHandlers.push_back(std::make_unique<CCustomPropertyDelayLoadHandler>());
         m_delayLoadHandlers.back()->SetTargetFactory(&m_inputCustomProperties.GetFactory(i));
@@ -105,13 +96,6 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CAudioPluginCreationR
     m_heldValueLocks.assign(m_delayLoadHandlers.size(), nullptr);
     BuildPrivateParams();
     AttachCustomPropertyInitializers();
-    const auto& infos = m_dsp->GetInputParamsInfo();
-    m_lastParams.SetCount(m_dspParamCount);
-    for (int i = 0; i < m_dspParamCount; ++i)
-        m_lastParams.SetAt(i, infos.GetAt(i).GetDefault());
-    m_riseSlopes.SetCount(m_dspParamCount);
-    m_fallSlopes.SetCount(m_dspParamCount);
-    m_properties.SetupForFilter(*m_dsp, 0);
     m_outputSync.SetRefreshRate(record.outputRefreshRate);
     TakeGlobalSettings();
     m_hasPersistentState = m_dsp->GetPersistentState() != nullptr;
@@ -390,7 +374,7 @@ void CAudioPluginInternalsBase::DisconnectAll()
     m_mainThread = nullptr;
     m_outputsUpdated = nullptr;
     m_model.UnloadModels();
-    m_properties.ReleaseValues();
+    m_blockInputs.ReleaseValues();
     m_listeners.clear();
     UnbindParams();
     RemoveInputListeners();

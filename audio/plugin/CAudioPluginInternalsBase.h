@@ -13,19 +13,15 @@
 #include "audio/midi/CBufferMIDITarget.h"
 #include "audio/plugin/CAudioPluginCreationRecord.h"
 #include "audio/plugin/CAudioPluginInternalsServices.h"
-#include "audio/plugin/model/CAudioPluginModel.h"
+#include "audio/plugin/CBlockInputProperties.h"
 #include "audio/plugin/CCustomPropertyDelayLoadHandler.h"
 #include "audio/plugin/CCustomPropertyValuePostCreateCallback.h"
-#include "audio/plugin/state/CDSPStateProperty.h"
 #include "audio/plugin/CGUIConnections.h"
 #include "audio/plugin/CGestureAggregate.h"
 #include "audio/plugin/CGestureTimers.h"
-#include "audio/plugin/midicontrol/CMIDIControl.h"
-#include "audio/plugin/midicontrol/CMIDIController.h"
 #include "audio/plugin/CPackageInfo.h"
 #include "audio/plugin/CPluginCpuMeter.h"
 #include "audio/plugin/CSharedMessageLoopThread.h"
-#include "audio/plugin/state/CStateChangeNesting.h"
 #include "audio/plugin/CaptureObjectFactoryKinds.h"
 #include "audio/plugin/IAudioPluginStaticSettings.h"
 #include "audio/plugin/IConnectNotify.h"
@@ -33,9 +29,14 @@
 #include "audio/plugin/ICustomPluginGUI.h"
 #include "audio/plugin/MTCaptureParamCollections.h"
 #include "audio/plugin/TPublishedValue.h"
+#include "audio/plugin/midicontrol/CMIDIControl.h"
+#include "audio/plugin/midicontrol/CMIDIController.h"
+#include "audio/plugin/model/CAudioPluginModel.h"
 #include "audio/plugin/presets/CPluginPresets.h"
 #include "audio/plugin/presets/IPluginPresetsOwner.h"
 #include "audio/plugin/presets/IPresetsManager.h"
+#include "audio/plugin/state/CDSPStateProperty.h"
+#include "audio/plugin/state/CStateChangeNesting.h"
 #include "framework/core/containers/Folder.h"
 #include "framework/core/containers/TConstVectorMux.h"
 #include "framework/core/coreutilities/TDynamicCollection.h"
@@ -266,8 +267,8 @@ public:
     [[nodiscard]] const CAudioPluginFeatures& GetFeatures() const { return m_features; }
     [[nodiscard]] Core::IEventProvider& GetStateChangedEventProvider() { return m_stateChangedEvent; }
     [[nodiscard]] DSP::IOutputDataSync& GetOutputDataSync();
-    [[nodiscard]] const Containers::IConstValueVector<double>& GetRiseSlopes() const { return m_riseSlopes; }
-    [[nodiscard]] const Containers::IConstValueVector<double>& GetFallSlopes() const { return m_fallSlopes; }
+    [[nodiscard]] const Containers::IConstValueVector<double>& GetRiseSlopes() const { return m_blockInputs.GetRiseSlopes(); }
+    [[nodiscard]] const Containers::IConstValueVector<double>& GetFallSlopes() const { return m_blockInputs.GetFallSlopes(); }
     [[nodiscard]] CSharedMessageLoopThread& GetMessageLoopHolder() { return m_loop; }
     // Any thread: the record's product information, null when it gave none.
     [[nodiscard]] const DSP::IConstFilterProductInfo* GetOwnProductInfo() const { return m_productInfo.get(); }
@@ -302,7 +303,6 @@ private:
     [[nodiscard]] DSP::CAudioInitInfo MakeAudioInitInfo() const;
     void RefreshCustomPropertyValues();
     // Block frame and preparation.
-    void ComputeSlopes(double sampleRate);
     void UpdateChannelCounts(const DSP::CProcessSetup& setup);
     [[nodiscard]] DSP::CProcessSetup WithSelectedIOConfiguration(const DSP::CProcessSetup& setup) const;
     void PrepareForNewIOConfiguration();
@@ -313,8 +313,6 @@ private:
     // After a state change ended: the preparation a selection made during it asked for.
     void PreparePendingIOConfiguration();
     void ApplyInputPropertiesToDSP();
-    bool CollectInputProperties() noexcept;
-    bool CollectParams() noexcept;
     void IdleStep(int samples);
     void RefreshLatency() noexcept;
     void RefreshOutputObjects() noexcept;
@@ -326,7 +324,7 @@ private:
     void OnStateChangeEnded() override;
     void OnStateChanged();
     void OnStateChangedNoHostUpdate() { m_stateChangedEvent.Notify(); }
-    void OnInputObjectChanged() { m_someInputChanged.store(true); }
+    void OnInputObjectChanged() { m_blockInputs.MarkInputChanged(); }
     void OnIdleTick() { OnIdleTimer(); }
     void OnCleanupTick() { OnCleanupTimer(); }
     void OnPresetRequestTick();
@@ -440,18 +438,9 @@ private:
     DSP::COutputDataSync m_outputSync;
     std::atomic<bool> m_outputSyncPending{false};
 
-    // Collection of input properties.
-    DSP::CDynamicParamsValues m_lastParams;
-    DSP::CFilterPropertiesVariations m_properties;
-    DSP::CDynamicParamsValues m_riseSlopes;
-    DSP::CDynamicParamsValues m_fallSlopes;
-    std::unique_ptr<std::atomic<bool>[]> m_paramChanged;
-    int m_dspParamCount;
-    std::atomic<bool> m_someInputChanged{false};
-    bool m_propertiesApplied = false;
-    bool m_rampsEnabled = false;
-    bool m_stillMoving = false;
-    bool m_blockHasProperties = false;
+    // The DSP core's input values of each block (after the input objects it reads).
+    CBlockInputProperties m_blockInputs{
+        {m_boundParams, m_privateInputs, m_inputStrings, m_inputCurves, m_inputSurfaces, m_inputCustomProperties}, *m_dsp};
 
     // Listeners of metadata items (owning their items), the "display_name" items of the DSP core's
     // input and output parameters (null where a parameter has none), and the thread their change
