@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/dsp/core/IIOConfiguration.h"
+#include "audio/plugin/CAudioPluginCoreWrapper.h"
 #include "audio/plugin/InitCustomPropertyValue.h"
 #include "framework/core/system/Paths.h"
 #include "framework/datamodel/objects/CEnumToText.h"
@@ -107,8 +108,8 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CAudioPluginCreationR
     m_presets.ScanFactoryPresets();
     m_presets.RescanPresets();
     ListenToInputObjects();
-    m_itemsThread = services.modelThread != nullptr ? services.modelThread : &m_loop.Get();
-    ListenToDisplayNames();
+    m_steering.SetItemsThread(services.modelThread != nullptr ? services.modelThread : &m_loop.Get());
+    m_steering.ListenToDisplayNames(*m_dsp);
     m_selectedIOConfigEvent.AddListenerRef(m_ioSelectedCommand);
     m_hostObject = record.hostObject;
     if (record.productInfo != nullptr)
@@ -302,8 +303,8 @@ void CAudioPluginInternalsBase::BindDSPObjects(CParams& params, const COutputPar
         m_midiControl->SetProgramChangeChannel(m_programChangeChannel.load());
         m_boundParams.store(&params);
     }
-    BindSelfPlugins();
-    ListenToUpdateTriggers();
+    m_steering.BindSelfPlugins([this] { return new CAudioPluginCoreWrapper(*this); });
+    m_steering.ListenToUpdateTriggers();
     FillGUIConnections(params, outputs);
     m_model.Connect(&m_settings.GetPaths());
     if (m_gui != nullptr)
@@ -356,10 +357,8 @@ void CAudioPluginInternalsBase::DisconnectAll()
     if (m_gui != nullptr)
         m_gui->SetConnections(nullptr);
     m_guiConnections = CGUIConnections();
-    m_metadataListeners.clear();
+    m_steering.StopListening();
     m_selectedIOConfigEvent.RemoveListenerRef(m_ioSelectedCommand);
-    m_inputDisplayNames.clear();
-    m_outputDisplayNames.clear();
     for (auto& handler : m_delayLoadHandlers) {
         handler->DropTicket();
         handler->SetTargetFactory(nullptr);
@@ -379,7 +378,7 @@ void CAudioPluginInternalsBase::DisconnectAll()
     UnbindParams();
     RemoveInputListeners();
     // The plug-in's own slots let go of it while its parameters still exist (collected below).
-    ReleaseSelfPlugins();
+    m_steering.ReleaseSelfPlugins();
     {
         std::lock_guard<System::CCriticalSection> lock(m_processingLock);
         {

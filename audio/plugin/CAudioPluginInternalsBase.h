@@ -22,6 +22,7 @@
 #include "audio/plugin/CPackageInfo.h"
 #include "audio/plugin/CPluginCpuMeter.h"
 #include "audio/plugin/CSharedMessageLoopThread.h"
+#include "audio/plugin/CSteeringMetadataItems.h"
 #include "audio/plugin/CaptureObjectFactoryKinds.h"
 #include "audio/plugin/IAudioPluginStaticSettings.h"
 #include "audio/plugin/IConnectNotify.h"
@@ -277,9 +278,12 @@ public:
     [[nodiscard]] const CGUIConnections& GetGUIConnections() const { return m_guiConnections; }
     // Main thread: the "display_name" item of DSP input (or output) parameter index; null when it
     // has none. Valid until DisconnectAll.
-    [[nodiscard]] const DataModel::IConstCaptureString* GetDisplayNameItem(bool output, int index) const;
+    [[nodiscard]] const DataModel::IConstCaptureString* GetDisplayNameItem(bool output, int index) const
+    {
+        return m_steering.GetDisplayNameItem(output, index);
+    }
     // Any thread: whether a display name changed since the last call.
-    [[nodiscard]] bool TakeDisplayNameChanged() { return m_displayNameChanged.exchange(false); }
+    [[nodiscard]] bool TakeDisplayNameChanged() { return m_steering.TakeDisplayNameChanged(); }
 
     // Timer thread (the shared message-loop thread): the 50 ms idle take-over and the 100 ms
     // clean-up of replaced input values.
@@ -329,13 +333,6 @@ private:
     void OnCleanupTick() { OnCleanupTimer(); }
     void OnPresetRequestTick();
     void RemoveInputListeners();
-    // Metadata items that steer the internals ("self_plugin", "update_triggers", "display_name").
-    void BindSelfPlugins();
-    void ReleaseSelfPlugins();
-    void ListenToUpdateTriggers();
-    void ListenToDisplayNames();
-    void OnUpdateTriggerFired() { m_updateTriggerFired.store(true); }
-    void OnDisplayNameChanged();
     // The table of what the interface reads, and its observable values.
     void FillGUIConnections(CParams& params, const COutputParams* outputs);
     void PublishValues();
@@ -442,17 +439,8 @@ private:
     CBlockInputProperties m_blockInputs{
         {m_boundParams, m_privateInputs, m_inputStrings, m_inputCurves, m_inputSurfaces, m_inputCustomProperties}, *m_dsp};
 
-    // Listeners of metadata items (owning their items), the "display_name" items of the DSP core's
-    // input and output parameters (null where a parameter has none), and the thread their change
-    // events run on.
-    std::vector<std::unique_ptr<Core::ICommand>> m_metadataListeners;
-    std::vector<DataModel::IConstCaptureString*> m_inputDisplayNames;
-    std::vector<DataModel::IConstCaptureString*> m_outputDisplayNames;
-    System::IThreadInvoker* m_itemsThread = nullptr;
-    std::atomic<bool> m_updateTriggerFired{false};
-    std::atomic<bool> m_displayNameChanged{false};
-    Core::TCommand<CAudioPluginInternalsBase> m_updateTriggerCommand{this, &CAudioPluginInternalsBase::OnUpdateTriggerFired};
-    Core::TCommand<CAudioPluginInternalsBase> m_displayNameCommand{this, &CAudioPluginInternalsBase::OnDisplayNameChanged};
+    // The metadata items that steer the internals ("self_plugin", "update_triggers", "display_name").
+    CSteeringMetadataItems m_steering{m_inputCustomProperties, m_stateChangedCommand};
 
     // Listeners and commands.
     std::vector<std::unique_ptr<Core::ICommand>> m_listeners;

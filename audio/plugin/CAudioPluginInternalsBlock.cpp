@@ -14,17 +14,6 @@ namespace Vesk::Audio::Plugin {
 
 using namespace DataModel::Objects;
 
-namespace {
-
-// Clears a flag set by other threads and tells whether it was set; a clear flag costs a plain
-// load, not a locked exchange (the per-block path reads these flags every block).
-bool TakeFlag(std::atomic<bool>& flag) noexcept
-{
-    return flag.load(std::memory_order_acquire) && flag.exchange(false, std::memory_order_acq_rel);
-}
-
-} // namespace
-
 void CAudioPluginInternalsBase::BeginProcessingBlock() noexcept
 {
     m_blockSeen.store(true, std::memory_order_release);
@@ -117,7 +106,7 @@ void CAudioPluginInternalsBase::ApplyInputPropertiesToDSP()
         std::unique_lock<System::CCriticalSection> dspState(m_dspStateLock, std::defer_lock);
         if (m_hasPersistentState)
             dspState.lock();
-        collected = m_blockInputs.Collect(TakeFlag(m_updateTriggerFired));
+        collected = m_blockInputs.Collect(m_steering.TakeUpdateTrigger());
         if (m_hasPersistentState && m_loadedStatePending.load())
             ApplyLoadedStateLocked();
         if (collected) {
@@ -140,7 +129,7 @@ const DSP::IConstFilterPropertiesVariations* CAudioPluginInternalsBase::TryGetBl
         m_stateLock.Unlock();
         return nullptr;
     }
-    const DSP::IConstFilterPropertiesVariations* properties = m_blockInputs.TakeForBlock(samples, TakeFlag(m_updateTriggerFired));
+    const DSP::IConstFilterPropertiesVariations* properties = m_blockInputs.TakeForBlock(samples, m_steering.TakeUpdateTrigger());
     if (applyState) {
         ApplyLoadedStateLocked();
         m_dspStateLock.Unlock();

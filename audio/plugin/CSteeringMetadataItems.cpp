@@ -1,12 +1,9 @@
-// The metadata items that steer the plug-in internals: custom properties that hold the plug-in
-// itself ("self_plugin"), items whose change sends the input properties again
-// ("update_triggers"), and the display names of the DSP core's parameters ("display_name").
 #include <algorithm>
 #include <memory>
 #include <string>
 
-#include "audio/plugin/CAudioPluginCoreWrapper.h"
-#include "audio/plugin/CAudioPluginInternalsBase.h"
+#include "audio/plugin/CSteeringMetadataItems.h"
+
 #include "audio/plugin/IPluginHolderValue.h"
 #include "audio/plugin/MetadataItems.h"
 #include "framework/core/runtime/CObjectsFactory.h"
@@ -41,10 +38,16 @@ std::unique_ptr<DataModel::Objects::IDynamicPropertyValue> NewPluginHolderValue(
 
 } // namespace
 
-void CAudioPluginInternalsBase::BindSelfPlugins()
+CSteeringMetadataItems::CSteeringMetadataItems(CCustomPropertyInputFactories& customProperties,
+                                               Core::ICommand& displayNameChanged)
+    : m_customProperties(customProperties), m_displayNameChangedCommand(displayNameChanged)
 {
-    for (int i = 0; i < m_inputCustomProperties.GetCount(); ++i) {
-        auto& factory = m_inputCustomProperties.GetFactory(i);
+}
+
+void CSteeringMetadataItems::BindSelfPlugins(const std::function<IAudioPlugin*()>& makeSelf)
+{
+    for (int i = 0; i < m_customProperties.GetCount(); ++i) {
+        auto& factory = m_customProperties.GetFactory(i);
         if (!IsNumberItemSet(factory.GetInfo(), "self_plugin"))
             continue;
         std::unique_ptr<DataModel::Objects::IDynamicPropertyValue> value = NewPluginHolderValue();
@@ -52,15 +55,15 @@ void CAudioPluginInternalsBase::BindSelfPlugins()
             value != nullptr ? static_cast<IPluginHolderValue*>(value->GetMember(IPluginHolderValue::InterfaceId)) : nullptr;
         if (holder == nullptr)
             continue;
-        holder->HoldPlugin(new CAudioPluginCoreWrapper(*this));
+        holder->HoldPlugin(makeSelf());
         factory.SetValue(*value);
     }
 }
 
-void CAudioPluginInternalsBase::ReleaseSelfPlugins()
+void CSteeringMetadataItems::ReleaseSelfPlugins()
 {
-    for (int i = 0; i < m_inputCustomProperties.GetCount(); ++i) {
-        auto& factory = m_inputCustomProperties.GetFactory(i);
+    for (int i = 0; i < m_customProperties.GetCount(); ++i) {
+        auto& factory = m_customProperties.GetFactory(i);
         if (!IsNumberItemSet(factory.GetInfo(), "self_plugin"))
             continue;
         std::unique_ptr<DataModel::Objects::IDynamicPropertyValue> empty(factory.GetInfo().GetDefault().Clone());
@@ -69,10 +72,10 @@ void CAudioPluginInternalsBase::ReleaseSelfPlugins()
     }
 }
 
-void CAudioPluginInternalsBase::ListenToUpdateTriggers()
+void CSteeringMetadataItems::ListenToUpdateTriggers()
 {
-    for (int i = 0; i < m_inputCustomProperties.GetCount(); ++i) {
-        const auto& info = m_inputCustomProperties.GetFactory(i).GetInfo();
+    for (int i = 0; i < m_customProperties.GetCount(); ++i) {
+        const auto& info = m_customProperties.GetFactory(i).GetInfo();
         std::string names;
         if (!ReadStringItem(info, "update_triggers", names))
             continue;
@@ -82,12 +85,12 @@ void CAudioPluginInternalsBase::ListenToUpdateTriggers()
             const std::string name = names.substr(start, end - start);
             start = end + 1;
             if (auto item = FindItemEvents(info, name.c_str(), m_itemsThread))
-                m_metadataListeners.push_back(std::make_unique<CMetadataItemListener>(std::move(item), m_updateTriggerCommand));
+                m_listeners.push_back(std::make_unique<CMetadataItemListener>(std::move(item), m_updateTriggerCommand));
         }
     }
 }
 
-void CAudioPluginInternalsBase::ListenToDisplayNames()
+void CSteeringMetadataItems::ListenToDisplayNames(const DSP::IFilter& dsp)
 {
     auto listen = [this](const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& infos,
                          std::vector<DataModel::IConstCaptureString*>& items) {
@@ -97,23 +100,36 @@ void CAudioPluginInternalsBase::ListenToDisplayNames()
             if (item == nullptr)
                 continue;
             items[static_cast<size_t>(i)] = item.get();
-            m_metadataListeners.push_back(std::make_unique<CMetadataItemListener>(std::move(item), m_displayNameCommand));
+            m_listeners.push_back(std::make_unique<CMetadataItemListener>(std::move(item), m_displayNameCommand));
         }
     };
-    listen(m_dsp->GetInputParamsInfo(), m_inputDisplayNames);
-    listen(m_dsp->GetOutputParamsInfo(), m_outputDisplayNames);
+    listen(dsp.GetInputParamsInfo(), m_inputDisplayNames);
+    listen(dsp.GetOutputParamsInfo(), m_outputDisplayNames);
 }
 
-const DataModel::IConstCaptureString* CAudioPluginInternalsBase::GetDisplayNameItem(bool output, int index) const
+const DataModel::IConstCaptureString* CSteeringMetadataItems::GetDisplayNameItem(bool output, int index) const
 {
     const auto& items = output ? m_outputDisplayNames : m_inputDisplayNames;
     return index >= 0 && static_cast<size_t>(index) < items.size() ? items[static_cast<size_t>(index)] : nullptr;
 }
 
-void CAudioPluginInternalsBase::OnDisplayNameChanged()
+void CSteeringMetadataItems::OnDisplayNameChanged()
 {
     m_displayNameChanged.store(true);
-    OnStateChanged();
+    m_displayNameChangedCommand.Execute();
+}
+
+void CSteeringMetadataItems::StopListening()
+{
+    m_listeners.clear();
+    m_inputDisplayNames.clear();
+    m_outputDisplayNames.clear();
+}
+
+bool CSteeringMetadataItems::TakeUpdateTrigger() noexcept
+{
+    return m_updateTriggerFired.load(std::memory_order_acquire) &&
+           m_updateTriggerFired.exchange(false, std::memory_order_acq_rel);
 }
 
 } // namespace Vesk::Audio::Plugin
