@@ -15,6 +15,7 @@
 
 #include "product/mixer/net/ThreadedTCPAudioMIDIServer.h"
 #include "tests/support/WaitFor.h"
+#include "tests/support/allocation/CHeapPeak.h"
 #include "tests/support/mixer/CLinkTestPeer.h"
 
 using namespace Vesk::Audio::IO::TCPIO;
@@ -186,6 +187,43 @@ TEST_F(HostileStreams, AudioBeyondTheCapsDropsTheConnection)
         EXPECT_EQ(::recv(s, reply, sizeof(reply), 0), 0);
         ::close(s);
         EXPECT_EQ(m_server->GetReceiveState()->GetBufferedCount(), 0);
+    }
+}
+
+// The raw audio form of a Stream message claiming one silent channel of count samples: a few
+// hundred bytes that ask for count floats.
+class CSilentClaim : public Vesk::Serialization::ISerialize {
+public:
+    explicit CSilentClaim(int64_t count) : m_count(count) {}
+    bool Serialize(Vesk::Serialization::IWriteDataStream& s) const override
+    {
+        return s.WriteInt("channelsCount", 1) && s.WriteInt64("samplesCount", m_count) && s.WriteDouble("sampleRate", 48000.0) &&
+               s.WriteBool("interleaved", false) && s.WriteBool("audioChannel0Silent", true) &&
+               s.WriteInt("audioChannel0Increment", 1);
+    }
+
+private:
+    int64_t m_count;
+};
+
+TEST_F(HostileStreams, ClaimOfAHugeSilentChannelCostsNoMemory)
+{
+    for (const int64_t count : {int64_t{1} << 26, int64_t{1} << 28}) {
+        SCOPED_TRACE(count);
+        CMemDataObject m = LinkMessage("Stream");
+        ASSERT_TRUE(m.WriteObject("audio", CSilentClaim(count)));
+        const std::string bytes = Frame(m);
+        EXPECT_LT(bytes.size(), 300u);
+        Vesk::TestSupport::CHeapPeak peak;
+        const int s = ConnectRaw();
+        ASSERT_EQ(::send(s, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size()));
+        // Beyond the caps: dropped, with no more than a few buffers allocated on the way.
+        timeval wait{5, 0};
+        ::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof(wait));
+        char reply[64];
+        EXPECT_EQ(::recv(s, reply, sizeof(reply), 0), 0);
+        ::close(s);
+        EXPECT_LT(peak.GetRise(), int64_t{64} << 20);
     }
 }
 
