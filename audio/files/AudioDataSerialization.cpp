@@ -51,9 +51,8 @@ bool WriteChannel(IWriteDataStream& stream, const DSP::IAudioStream& channel, in
     // Never read beyond what the stream holds: a shorter stream writes what it has.
     const int64_t count = std::min<int64_t>(static_cast<int64_t>(samplesCount), channel.GetSamplesCount());
     const float* samples = channel.GetSamples();
-    const int64_t floats = samples == nullptr ? 0
-                           : increment > 1    ? StreamExtent(count, increment)
-                                              : count * std::max(increment, 0);
+    // Increment 0 holds one value for every sample: that value is written.
+    const int64_t floats = samples == nullptr || increment < 0 ? 0 : StreamExtent(count, increment);
     return stream.WriteData(ChannelKey(index, "Samples").c_str(), samples, static_cast<size_t>(floats) * sizeof(float)) && ok;
 }
 
@@ -91,12 +90,24 @@ std::unique_ptr<float[]> NewZeroed(int64_t count)
     return std::unique_ptr<float[]>(new (std::nothrow) float[static_cast<size_t>(count)]());
 }
 
+// An interleaved buffer is allocated with this many zeroed floats beyond its length: a copy of
+// the audio data duplicates what the owning channel spans (offset + count x increment), which
+// may pass the last float the channels address by up to one increment.
+constexpr int64_t kInterleavedSlack = kMaxAudioDataIncrement;
+
+// The floats a copy of an owning stream duplicates (what CAudioStream's copy takes).
+int64_t OwnerSpan(int64_t offset, int64_t count, int64_t increment)
+{
+    return offset + std::max<int64_t>(count * increment, 1);
+}
+
 // Reads one audio data object. Every value taken from the stream is checked against the caps
 // and the buffers it refers to before it is used.
 class CAudioDataReader {
 public:
-    CAudioDataReader(const IReadDataStream& stream, const DSP::IAudioData* reference)
-        : m_stream(stream), m_reference(stream.IsIncremental() ? reference : nullptr)
+    CAudioDataReader(const IReadDataStream& stream, const DSP::IAudioData* reference, const AudioDataLimits& limits)
+        : m_stream(stream), m_reference(stream.IsIncremental() ? reference : nullptr), m_limits(limits),
+          m_budget(std::min(limits.maxSamples, kMaxAudioDataSamples))
     {
         if (m_reference != nullptr)
             m_referenceBase = DSP::GetInterleavedBase(m_reference->GetStreams(), m_referenceLength);
@@ -123,10 +134,18 @@ private:
     bool ReadSamplesBuffer();
     bool ReadChannel(int32_t c);
     bool ReadSeparateSamples(int32_t c, const DSP::IAudioStream* reference, int32_t increment, bool silent);
+    // Bytes stored for channel c's separate samples; kReadFailed when absent.
+    size_t StoredBytes(int32_t c) const
+    {
+        size_t bytes = 0;
+        return m_stream.ReadDataInto(ChannelKey(c, "Samples").c_str(), nullptr, bytes) ? bytes : kReadFailed;
+    }
     // Reads a stored byte block into samples (at most size floats); the bytes read, or
     // kReadFailed.
     size_t ReadStoredSamples(const char* key, float* samples, int64_t size, size_t bytes) const;
     bool ReadChannelOffset(int32_t c, const DSP::IAudioStream* reference, int32_t increment);
+    // A zeroed interleaved buffer of length floats (and the slack), charged to the budget.
+    bool AllocateInterleaved(int64_t length);
 
     // Takes count samples from the allocation budget; false when it would overflow it.
     bool Spend(int64_t count)
@@ -145,6 +164,7 @@ private:
 
     const IReadDataStream& m_stream;
     const DSP::IAudioData* m_reference;
+    AudioDataLimits m_limits;
     const float* m_referenceBase = nullptr;
     int64_t m_referenceLength = 0;
     std::unique_ptr<CAudioData> m_data;
@@ -153,7 +173,8 @@ private:
     std::unique_ptr<float[]> m_buffer; // the interleaved buffer until channel 0 takes it
     float* m_sharedBuffer = nullptr;
     int64_t m_bufferLength = 0;
-    int64_t m_budget = kMaxAudioDataSamples;
+    int64_t m_ownerSpan = 0; // what the owning channel spans in the shared buffer
+    int64_t m_budget;
 };
 
 bool CAudioDataReader::ReadHeader()
@@ -172,8 +193,9 @@ bool CAudioDataReader::ReadHeader()
     if (m_reference == nullptr && !(hasChannels && hasCount && hasRate))
         return false;
     // Stream counts are 32-bit: a channel holds fewer than 2^31 samples.
-    if (channels < 0 || channels > kMaxAudioDataChannels || count < 0 || count >= kMaxAudioDataSamples || !std::isfinite(rate) ||
-        rate < 0.0)
+    const int32_t maxChannels = std::min(m_limits.maxChannels, kMaxAudioDataChannels);
+    const int64_t maxCount = std::min(m_limits.maxSamplesPerChannel, kMaxAudioDataSamples - 1);
+    if (channels < 0 || channels > maxChannels || count < 0 || count > maxCount || !std::isfinite(rate) || rate < 0.0)
         return false;
     m_channels = channels;
     m_count = count;
@@ -199,7 +221,12 @@ bool CAudioDataReader::ReadInterleavedBuffer()
         return false;
     if (length == 0)
         return true;
-    if (!Spend(length) || !(m_buffer = NewZeroed(length)))
+    return AllocateInterleaved(length);
+}
+
+bool CAudioDataReader::AllocateInterleaved(int64_t length)
+{
+    if (!Spend(length) || !(m_buffer = NewZeroed(length + kInterleavedSlack)))
         return false;
     m_bufferLength = length;
     return true;
@@ -210,19 +237,15 @@ bool CAudioDataReader::ReadSamplesBuffer()
     size_t bytes = 0;
     if (!m_stream.ReadDataInto("samples", nullptr, bytes)) {
         // Absent: an incremental stream keeps the reference's interleaved data.
-        if (m_referenceBase == nullptr || m_referenceLength <= 0 || !Spend(m_referenceLength))
-            return false;
-        m_buffer.reset(new (std::nothrow) float[static_cast<size_t>(m_referenceLength)]);
-        if (!m_buffer)
+        if (m_referenceBase == nullptr || m_referenceLength <= 0 || !AllocateInterleaved(m_referenceLength))
             return false;
         std::memcpy(m_buffer.get(), m_referenceBase, static_cast<size_t>(m_referenceLength) * sizeof(float));
-        m_bufferLength = m_referenceLength;
         return true;
     }
     const auto length = static_cast<int64_t>(bytes / sizeof(float));
     if (length == 0)
         return true; // too short for one sample: the channels are read in the separate form
-    if (!Spend(length) || !(m_buffer = NewZeroed(length)))
+    if (!AllocateInterleaved(length))
         return false;
     // The size asked first may be an estimate (text encodings): the bytes read decide.
     const size_t read = ReadStoredSamples("samples", m_buffer.get(), length, bytes);
@@ -263,11 +286,14 @@ bool CAudioDataReader::ReadChannelOffset(int32_t c, const DSP::IAudioStream* ref
     int32_t stored = 0;
     if (m_stream.ReadInt(ChannelKey(c, "Offset").c_str(), stored))
         offset = stored;
-    // Every sample the channel addresses lies inside the buffer.
-    if (offset < 0 || offset + StreamExtent(m_count, increment) > m_bufferLength)
+    // Every sample the channel addresses lies inside the buffer, and inside what the owning
+    // channel spans, so that a copy of the data (which duplicates that span) holds it too.
+    const int64_t extent = offset + StreamExtent(m_count, increment);
+    if (offset < 0 || extent > m_bufferLength || (m_sharedBuffer != nullptr && extent > m_ownerSpan))
         return false;
     if (c == 0 || m_sharedBuffer == nullptr) {
         m_sharedBuffer = m_buffer.get();
+        m_ownerSpan = OwnerSpan(offset, m_count, increment);
         m_data->GetStream(c).SetSamples(m_buffer.release(), static_cast<int32_t>(m_count), static_cast<int32_t>(offset),
                                         increment, true);
         return true;
@@ -296,8 +322,9 @@ size_t CAudioDataReader::ReadStoredSamples(const char* key, float* samples, int6
 bool CAudioDataReader::ReadSeparateSamples(int32_t c, const DSP::IAudioStream* reference, int32_t increment, bool silent)
 {
     DSP::CAudioStream& stream = m_data->GetStream(c);
-    const int64_t size = m_count * increment;
-    if (size == 0) {
+    // Increment 0: one value stands for every sample. Earlier versions stored none for it.
+    const int64_t size = increment == 0 ? 1 : m_count * increment;
+    if (m_count == 0 || (increment == 0 && !silent && StoredBytes(c) == 0)) {
         stream.SetSamples(nullptr, static_cast<int32_t>(m_count), 0, increment);
         return true;
     }
@@ -330,9 +357,9 @@ bool CAudioDataReader::ReadSeparateSamples(int32_t c, const DSP::IAudioStream* r
 
 } // namespace
 
-CAudioData* ReadAudioData(const IReadDataStream& stream, const DSP::IAudioData* reference)
+CAudioData* ReadAudioData(const IReadDataStream& stream, const DSP::IAudioData* reference, const AudioDataLimits& limits)
 {
-    return CAudioDataReader(stream, reference).Read();
+    return CAudioDataReader(stream, reference, limits).Read();
 }
 
 } // namespace Vesk::Audio

@@ -12,7 +12,8 @@ namespace Vesk::Audio::IO::TCPIO {
 namespace {
 
 constexpr CTimeOut kIdleInterval{2, 0};
-constexpr CTimeOut kConnectionTimeOut{1, 0};
+// Frames are read with one retry: a frame has 1 + kFrameRetries time-outs from its first byte.
+constexpr int kFrameRetries = 1;
 
 } // namespace
 
@@ -56,8 +57,11 @@ bool ThreadedTCPAudioMIDIServer::Start()
 void ThreadedTCPAudioMIDIServer::ThreadedServerProc(ThreadedTCPAudioMIDIServer* server)
 {
     CLightTCPServer& light = server->m_lightServer;
-    light.SetReadTimeOut(kConnectionTimeOut);
-    light.SetWriteTimeOut(kConnectionTimeOut);
+    const CTimeOut timeOut = server->m_connectionTimeOut;
+    light.SetReadTimeOut(timeOut);
+    light.SetWriteTimeOut(timeOut);
+    // A silent sender is dropped after the wait for input and a frame's time: 3 s by default.
+    light.SetSilenceLimit(std::chrono::milliseconds(timeOut.ToMilliseconds()) + FrameTimeLimit(timeOut, kFrameRetries));
     light.SetConnectionHandler([server](CSocketStream& stream) { return server->HandleConnection(stream); });
     light.SetPeerFilter([server](const sockaddr* address,
                                  socklen_t length) { return IsPeerAllowed(address, length, server->m_acceptAnyPeer.load()); },
@@ -105,7 +109,7 @@ void ThreadedTCPAudioMIDIServer::SetResamplingQuality(int quality)
 bool ThreadedTCPAudioMIDIServer::WaitUntilActive()
 {
     std::unique_lock guard(m_wakeLock);
-    m_wake.wait_for(guard, std::chrono::milliseconds(kConnectionTimeOut.ToMilliseconds()),
+    m_wake.wait_for(guard, std::chrono::milliseconds(m_connectionTimeOut.ToMilliseconds()),
                     [this] { return m_active.load() || m_stopRequested.load(); });
     return m_active.load() && !m_stopRequested.load();
 }
@@ -116,7 +120,7 @@ bool ThreadedTCPAudioMIDIServer::HandleConnection(CSocketStream& stream)
         return false;
     if (!m_active.load() && !WaitUntilActive())
         return !m_stopRequested.load();
-    if (ReadFrame(stream, m_messageBuffer, 1) < 0) {
+    if (ReadFrame(stream, m_messageBuffer, kFrameRetries) < 0) {
         m_state.SetConnected(false);
         return false;
     }
@@ -125,8 +129,10 @@ bool ThreadedTCPAudioMIDIServer::HandleConnection(CSocketStream& stream)
         outcome = HandleMessage(stream);
         if (outcome != Outcome::kGoOn || m_stopRequested.load() || !m_active.load())
             break;
-        const int read = ReadFrame(stream, m_messageBuffer, 1);
-        if (read == kFrameRefused)
+        const int64_t before = stream.GetReceivedCount();
+        const int read = ReadFrame(stream, m_messageBuffer, kFrameRetries);
+        // A frame refused, or cut off after some of its bytes, leaves the stream out of step.
+        if (read == kFrameRefused || (read < 0 && stream.GetReceivedCount() != before))
             outcome = Outcome::kDrop;
         if (read < 0)
             break;

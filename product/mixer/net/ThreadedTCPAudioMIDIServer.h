@@ -57,6 +57,10 @@ public:
     [[nodiscard]] bool IsAcceptingAnyPeer() const { return m_acceptAnyPeer.load(); }
     // Set-up only (before Start): where refused peers are logged (not owned).
     void SetMessageLog(Core::IMessageLog* log) { m_log = log; }
+    // Set-up only (before Start): the connection's read and write time-out (1 s by default). A
+    // frame must arrive within two of them from its first byte, and a sender silent for three is
+    // dropped.
+    void SetConnectionTimeOut(CTimeOut timeOut) { m_connectionTimeOut = timeOut; }
     // Any thread: the port actually bound (the system's choice for port 0); 0 when not listening.
     [[nodiscard]] int GetBoundPort() const { return m_lightServer.GetBoundPort(); }
     // Server ratio of the last Stream message (server rate / sender rate).
@@ -117,6 +121,7 @@ private:
     std::condition_variable m_wake;
     std::atomic<bool> m_acceptAnyPeer{false};
     Core::IMessageLog* m_log = nullptr;
+    CTimeOut m_connectionTimeOut{1, 0};
     // Work space of the server thread, reused from message to message.
     DSP::WavpackInterleaveBuffer m_decodeBuffer;
     MIDI::CBufferMIDITarget m_midi;

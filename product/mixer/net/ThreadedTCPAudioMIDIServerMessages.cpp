@@ -7,22 +7,13 @@
 
 #include "framework/core/serialization/CMemDataObject.h"
 #include "framework/core/system/CPreciseCPUWatch.h"
+#include "product/mixer/net/PeerText.h"
 #include "product/mixer/net/ThreadedTCPAudioMIDIServer.h"
 
 namespace Vesk::Audio::IO::TCPIO {
 namespace {
 
 using Serialization::CMemDataObject;
-
-bool ReadText(const CMemDataObject& message, const char* name, std::string& text)
-{
-    char* copy = nullptr;
-    if (!message.ReadString(name, copy) || copy == nullptr)
-        return false;
-    text = copy;
-    delete[] copy;
-    return true;
-}
 
 } // namespace
 
@@ -46,7 +37,7 @@ ThreadedTCPAudioMIDIServer::Outcome ThreadedTCPAudioMIDIServer::HandleMessage(CS
     size_t size = static_cast<size_t>(m_messageBuffer.GetCount());
     std::string type;
     if (size == 0 || !message.ReadBinary(reinterpret_cast<const unsigned char*>(m_messageBuffer.GetData()), size) ||
-        !ReadText(message, "msgType", type))
+        !ReadPeerText(message, "msgType", type))
         return Outcome::kGoOn; // not a message: skipped
     if (type == "Connect")
         return HandleConnect(stream, message);
@@ -64,7 +55,7 @@ ThreadedTCPAudioMIDIServer::Outcome ThreadedTCPAudioMIDIServer::HandleConnect(CS
 {
     m_messageBuffer.SetCapacity(m_messageBuffer.GetCount());
     std::string client;
-    if (ReadText(message, "client", client))
+    if (ReadPeerText(message, "client", client))
         m_state.SetClientName(client.c_str());
     int32_t version = 0;
     m_senderVersion = message.ReadInt("v", version) ? version : 0;
@@ -136,7 +127,7 @@ double ThreadedTCPAudioMIDIServer::ComputeLatencyMs()
 void ThreadedTCPAudioMIDIServer::ReadSenderValues(const CMemDataObject& message)
 {
     std::string client;
-    if (ReadText(message, "client", client))
+    if (ReadPeerText(message, "client", client))
         m_state.SetClientName(client.c_str());
     double value = 0.0;
     if (message.ReadDouble("dly", value) && std::isfinite(value))
@@ -153,7 +144,7 @@ void ThreadedTCPAudioMIDIServer::ReadSenderValues(const CMemDataObject& message)
     const int channels = ServerChannelCount();
     std::string name;
     for (int i = 0; i < channels; ++i)
-        if (ReadText(message, ("chName" + std::to_string(i)).c_str(), name))
+        if (ReadPeerText(message, ("chName" + std::to_string(i)).c_str(), name))
             m_state.SetChannelName(i, name.c_str());
 }
 

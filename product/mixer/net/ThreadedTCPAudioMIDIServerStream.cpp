@@ -8,8 +8,8 @@
 #include "audio/midi/CMIDIDataSerializer.h"
 #include "framework/core/serialization/CMemDataObject.h"
 #include "framework/core/system/CPreciseCPUWatch.h"
+#include "audio/files/AudioDataSerialization.h"
 #include "audio/files/CAudioData.h"
-#include "audio/files/CAudioDataSerializer.h"
 #include "product/mixer/net/ThreadedTCPAudioMIDIServer.h"
 
 namespace Vesk::Audio::IO::TCPIO {
@@ -31,6 +31,30 @@ DSP::IAudioData* MakeDecodedAudio(double sampleRate, uint64_t samples, int32_t c
     data->SetChannelsCount(channels);
     return data->AllocateSeparate() ? data.release() : nullptr;
 }
+
+// The raw form is read within the same caps, so a message claiming more allocates nothing.
+constexpr AudioDataLimits kLinkAudioLimits{
+    ThreadedTCPAudioMIDIServer::kMaxChannels, ThreadedTCPAudioMIDIServer::kMaxSamplesPerChannel,
+    ThreadedTCPAudioMIDIServer::kMaxChannels* ThreadedTCPAudioMIDIServer::kMaxSamplesPerChannel};
+
+// Reads the raw form within the link's caps. A claim beyond them is told apart from an object
+// that is no audio data: the first drops the connection, the second only gives no audio.
+class CLinkAudioReader : public Serialization::IDeSerialize {
+public:
+    bool DeSerialize(const Serialization::IReadDataStream& stream) override
+    {
+        int32_t channels = 0;
+        int64_t count = 0;
+        m_beyondCaps = (stream.ReadInt("channelsCount", channels) && channels > ThreadedTCPAudioMIDIServer::kMaxChannels) ||
+                       (stream.ReadInt64("samplesCount", count) && count > ThreadedTCPAudioMIDIServer::kMaxSamplesPerChannel);
+        if (!m_beyondCaps)
+            m_data.reset(ReadAudioData(stream, nullptr, kLinkAudioLimits));
+        return m_data != nullptr;
+    }
+
+    std::unique_ptr<CAudioData> m_data;
+    bool m_beyondCaps = false;
+};
 
 bool WithinCaps(const DSP::IAudioData& audio)
 {
@@ -87,13 +111,11 @@ ThreadedTCPAudioMIDIServer::Outcome ThreadedTCPAudioMIDIServer::ReadAudio(const 
         delete[] bytes;
     }
     if (!audio && message.HasValue("audio")) {
-        CAudioData* raw = nullptr;
-        CAudioDataSerializer serializer(&raw);
-        if (!message.ReadObject("audio", serializer)) {
-            delete raw;
-            raw = nullptr;
-        }
-        audio.reset(raw);
+        CLinkAudioReader reader;
+        if (message.ReadObject("audio", reader))
+            audio = std::move(reader.m_data);
+        else if (reader.m_beyondCaps)
+            return Outcome::kDrop;
     }
     if (audio && !WithinCaps(*audio)) {
         audio.reset();

@@ -12,6 +12,7 @@
 #include "framework/core/serialization/CXmlDataObject.h"
 #include "audio/files/AudioDataSerialization.h"
 #include "audio/files/CAudioData.h"
+#include "tests/support/allocation/CHeapPeak.h"
 
 namespace {
 
@@ -275,3 +276,127 @@ TEST(AudioDataSerializationTest, IncrementalReadNeedsAReferenceForMissingChannel
 }
 
 } // namespace
+
+namespace {
+
+// An interleaved object written by hand: count samples per channel, the shared buffer, and per
+// channel its offset and increment.
+CMemDataObject InterleavedObject(int64_t count, const std::vector<float>& buffer, const std::vector<std::pair<int, int>>& layout)
+{
+    CMemDataObject stream;
+    EXPECT_TRUE(stream.WriteInt("channelsCount", static_cast<int32_t>(layout.size())));
+    EXPECT_TRUE(stream.WriteInt64("samplesCount", count));
+    EXPECT_TRUE(stream.WriteDouble("sampleRate", 48000.0));
+    EXPECT_TRUE(stream.WriteBool("interleaved", true));
+    EXPECT_TRUE(stream.WriteBool("silent", false));
+    EXPECT_TRUE(stream.WriteData("samples", buffer.data(), buffer.size() * sizeof(float)));
+    for (size_t c = 0; c < layout.size(); ++c) {
+        const std::string key = "audioChannel" + std::to_string(c);
+        EXPECT_TRUE(stream.WriteBool((key + "Silent").c_str(), false));
+        EXPECT_TRUE(stream.WriteInt((key + "Offset").c_str(), layout[c].first));
+        EXPECT_TRUE(stream.WriteInt((key + "Increment").c_str(), layout[c].second));
+    }
+    return stream;
+}
+
+} // namespace
+
+// The largest offset (channel 1) and the largest increment (channel 0) come from different
+// channels: the buffer ends where channel 0's last sample is, and saving (or copying) must not
+// reach past it.
+TEST(AudioDataSerializationTest, ChannelsOfDifferentIncrementsSaveOnlyTheirBuffer)
+{
+    std::vector<float> buffer(13);
+    for (size_t k = 0; k < buffer.size(); ++k)
+        buffer[k] = static_cast<float>(k) + 0.5f;
+    const CMemDataObject stored = InterleavedObject(4, buffer, {{0, 4}, {3, 1}});
+    std::unique_ptr<CAudioData> read(ReadAudioData(stored));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetStream(0).GetSamples()[12], 12.5f);
+    EXPECT_EQ(read->GetStream(1).GetSamples()[3], 6.5f);
+
+    CMemDataObject saved;
+    ASSERT_TRUE(WriteAudioData(saved, *read));
+    EXPECT_EQ(DataSize(saved, "samples"), buffer.size() * sizeof(float));
+    std::unique_ptr<CAudioData> reloaded(ReadAudioData(saved));
+    ASSERT_NE(reloaded, nullptr);
+    ExpectSameSamples(*read, *reloaded);
+    const CAudioData copy(*read);
+    ExpectSameSamples(*read, copy);
+
+    // A channel reaching past what channel 0 (the buffer's owner) spans could not be copied.
+    std::vector<float> longer(16, 1.0f);
+    std::unique_ptr<CAudioData> beyondOwner(ReadAudioData(InterleavedObject(4, longer, {{0, 1}, {3, 4}})));
+    EXPECT_EQ(beyondOwner, nullptr);
+}
+
+// Increment 0 holds one value for every sample; silent or not, it survives a save and reload.
+TEST(AudioDataSerializationTest, IncrementZeroKeepsItsValue)
+{
+    for (const bool silent : {false, true}) {
+        SCOPED_TRACE(silent);
+        CAudioData data;
+        data.SetSampleRate(48000.0);
+        data.SetSamplesCount(kCount);
+        data.SetChannelsCount(2);
+        ASSERT_TRUE(data.AllocateSeparate());
+        auto* value = new float[1]{0.25f};
+        data.GetStream(1).SetSamples(value, kCount, 0, 0, true);
+        if (silent)
+            data.GetStream(1).SetSilent(true);
+        CMemDataObject saved;
+        ASSERT_TRUE(WriteAudioData(saved, data));
+        std::unique_ptr<CAudioData> read(ReadAudioData(saved));
+        ASSERT_NE(read, nullptr);
+        const auto& channel = read->GetStream(1);
+        ASSERT_NE(channel.GetSamples(), nullptr);
+        EXPECT_EQ(channel.GetStride(), 0);
+        EXPECT_EQ(channel.IsSilent(), silent);
+        EXPECT_EQ(channel.GetSamples()[0], silent ? 0.0f : 0.25f);
+    }
+}
+
+// What an object may claim is limited before anything is allocated: a short stream claiming
+// long or silent channels costs nothing beyond the limits.
+TEST(AudioDataSerializationTest, ClaimsBeyondTheLimitsAreRefusedBeforeAllocating)
+{
+    struct Case {
+        const char* name;
+        int32_t channels;
+        int64_t count;
+        bool interleaved;
+        Vesk::Audio::AudioDataLimits limits;
+        bool accepted;
+    };
+    const Vesk::Audio::AudioDataLimits small{2, 1000, 1500};
+    const Vesk::Audio::AudioDataLimits stored = Vesk::Audio::kStoredAudioDataLimits;
+    const Case cases[] = {
+        {"within", 1, 1000, false, small, true},
+        {"channels", 3, 10, false, small, false},
+        {"samples per channel", 1, 1001, false, small, false},
+        {"separate channels in all", 2, 1000, false, small, false},
+        {"interleaved buffer in all", 2, 1000, true, small, false},
+        {"stored per channel", 1, Vesk::Audio::kMaxStoredAudioSamplesPerChannel + 1, false, stored, false},
+        {"stored in all", 8, Vesk::Audio::kMaxStoredAudioSamplesPerChannel, true, stored, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMemDataObject stream;
+        ASSERT_TRUE(stream.WriteInt("channelsCount", c.channels));
+        ASSERT_TRUE(stream.WriteInt64("samplesCount", c.count));
+        ASSERT_TRUE(stream.WriteDouble("sampleRate", 48000.0));
+        ASSERT_TRUE(stream.WriteBool("interleaved", c.interleaved));
+        ASSERT_TRUE(stream.WriteBool("silent", true));
+        ASSERT_TRUE(stream.WriteInt64("interleavedDataLength", c.count * c.channels));
+        for (int32_t ch = 0; ch < c.channels; ++ch) {
+            const std::string key = "audioChannel" + std::to_string(ch);
+            ASSERT_TRUE(stream.WriteBool((key + "Silent").c_str(), true));
+            ASSERT_TRUE(stream.WriteInt((key + "Increment").c_str(), c.interleaved ? c.channels : 1));
+            ASSERT_TRUE(stream.WriteInt((key + "Offset").c_str(), ch));
+        }
+        Vesk::TestSupport::CHeapPeak peak;
+        std::unique_ptr<CAudioData> read(ReadAudioData(stream, nullptr, c.limits));
+        EXPECT_EQ(read != nullptr, c.accepted);
+        EXPECT_LT(peak.GetRise(), int64_t{1} << 20);
+    }
+}
