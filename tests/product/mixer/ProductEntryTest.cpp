@@ -11,6 +11,7 @@
 #include "product/mixer/ProductEntry.h"
 #include "tests/support/CScopedEnvironment.h"
 #include "tests/support/CTempFolder.h"
+#include "tests/support/plugin/CPluginStereoBlock.h"
 
 using Vesk::Audio::Plugin::IAudioPlugin;
 
@@ -52,6 +53,26 @@ TEST_F(ProductEntryFixture, EachCreateBuildsItsOwnCoreWithoutEditor)
     EXPECT_NE(first->GetProcessor(), second->GetProcessor());
     EXPECT_EQ(first->GetEditor(), nullptr) << "no default skin, no editor";
     EXPECT_STREQ(first->GetProductInfo().GetName(), second->GetProductInfo().GetName());
+}
+
+// The path every host takes first: the entry's plug-in prepared for stereo 64-sample blocks at
+// 48 kHz, then run (the status texts its filters publish change during the prepare).
+TEST_F(ProductEntryFixture, PreparesAndRunsBlocksThroughTheEntry)
+{
+    ASSERT_TRUE(ProductEntry::RegisterProductFactory());
+    auto plugin = Create(ProductEntry::kClassId, IAudioPlugin::InterfaceId);
+    ASSERT_NE(plugin, nullptr);
+    Vesk::TestSupport::CPluginStereoBlock block;
+    Vesk::TestSupport::CPluginStereoBlock::Prepare(*plugin);
+    plugin->GetProcessor()->Start();
+    for (int i = 0; i < 32; ++i)
+        block.Run(*plugin);
+    double peak = 0.0;
+    EXPECT_TRUE(block.OutputIsFinite(peak));
+    plugin->GetProcessor()->Stop();
+    // A second prepare refreshes the published texts again.
+    Vesk::TestSupport::CPluginStereoBlock::Prepare(*plugin);
+    block.Run(*plugin);
 }
 
 TEST(ProductEntry, DescribesTheProduct)
