@@ -12,6 +12,7 @@
 #include "product/entry/ProductEntry.h"
 #include "tests/support/CScopedEnvironment.h"
 #include "tests/support/CTempFolder.h"
+#include "tests/support/plugin/CPluginStereoBlock.h"
 
 using Vesk::Audio::Plugin::IAudioPlugin;
 
@@ -65,6 +66,26 @@ TEST_F(ProductEntryFixture, StartingTheProductMakesEveryBuiltInEffectCreatable)
         ASSERT_NE(effect, nullptr);
         EXPECT_NE(effect->GetProcessor(), nullptr);
     }
+}
+
+// The path every host takes first: the entry's plug-in prepared for stereo 64-sample blocks at
+// 48 kHz, then run (the status texts its filters publish change during the prepare).
+TEST_F(ProductEntryFixture, PreparesAndRunsBlocksThroughTheEntry)
+{
+    ASSERT_TRUE(ProductEntry::RegisterProductFactory());
+    auto plugin = Create(ProductEntry::kClassId, IAudioPlugin::InterfaceId);
+    ASSERT_NE(plugin, nullptr);
+    Vesk::TestSupport::CPluginStereoBlock block;
+    Vesk::TestSupport::CPluginStereoBlock::Prepare(*plugin);
+    plugin->GetProcessor()->Start();
+    for (int i = 0; i < 32; ++i)
+        block.Run(*plugin);
+    double peak = 0.0;
+    EXPECT_TRUE(block.OutputIsFinite(peak));
+    plugin->GetProcessor()->Stop();
+    // A second prepare refreshes the published texts again.
+    Vesk::TestSupport::CPluginStereoBlock::Prepare(*plugin);
+    block.Run(*plugin);
 }
 
 TEST(ProductEntry, DescribesTheProduct)
