@@ -1,0 +1,17 @@
+#include "framework/appengine/widgets/CParamKnobWidgetBase.h"
+
+namespace Vesk::DataModel::GUIWidgets {
+
+void CParamKnobWidgetBase::SetPixelRange(double pixels)
+{
+    GetKnobMouseControl().SetPixelRange(pixels);
+    GetKnobKeyboardControl().SetPixelRange(pixels);
+}
+
+void CParamKnobWidgetBase::SetFineEditEnabled(bool enabled)
+{
+    GetKnobMouseControl().SetFineEditEnabled(enabled);
+    GetKnobKeyboardControl().SetFineEditEnabled(enabled);
+}
+
+} // namespace Vesk::DataModel::GUIWidgets
