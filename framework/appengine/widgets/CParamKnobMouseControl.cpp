@@ -93,11 +93,8 @@ void CParamKnobMouseControl::OnLeftButtonUp(const GUI::IMouseEvent& event)
 void CParamKnobMouseControl::OnLeftDoubleClick(const GUI::IMouseEvent& event)
 {
     CMouseTarget::OnLeftDoubleClick(event);
-    if (!m_fineEditEnabled) {
-        // Without the dialog the second press drags and resets like the first.
-        PressKnob(event);
+    if (!m_fineEditEnabled)
         return;
-    }
     const Core::C2DPoint host = HostPoint(event);
     const Core::C2DPoint widgetScreen = m_widget.GetScreenPosition();
     const Core::C2DPoint origin = m_widget.GetPositionInHost();

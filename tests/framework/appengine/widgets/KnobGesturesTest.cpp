@@ -220,3 +220,17 @@ TEST(ImageParamKnob, TheFrameFollowsThePositionAndTheStripTheState)
     EXPECT_EQ(knob.GetPushableState().GetValue(), PushableWidget::kDisabled) << "disabled beats pushed";
     knob.GetControl().Disconnect();
 }
+
+TEST_F(KnobGestures, WithoutTheFineEditDialogADoubleClickOpensNothingAndLeavesNoCapture)
+{
+    knob.SetFineEditEnabled(false);
+    window.Click(70, 120, 0, 1);
+    window.Click(70, 120, 0, 2);
+    EXPECT_EQ(knob.GetKnobMouseControl().GetFineEdit().GetDialog(), nullptr);
+    EXPECT_FALSE(knob.GetControl().IsCapturing());
+    EXPECT_EQ(log.Take(), "B;E;");
+    (void)window.Mouse(ENativeEventType::LeftMouseDown, 70, 120, 0, 1);
+    Drag(90);
+    (void)window.Mouse(ENativeEventType::LeftMouseUp, 70, 90, 0, 1);
+    EXPECT_DOUBLE_EQ(param.GetValue(), 0.5) << "the clicks still drag";
+}
