@@ -15,10 +15,8 @@ inline bool IsActionKey(const GUI::IKeyEvent& event)
     case GUI::Keys::kArrowLeft:
     case GUI::Keys::kArrowRight:
     case GUI::Keys::kPgUp:
-    case GUI::Keys::kPgDn:
-        return true;
-    default:
-        return false;
+    case GUI::Keys::kPgDn: return true;
+    default: return false;
     }
 }
 

@@ -16,8 +16,7 @@ class CActionButtonUserControl : public GUI::CMouseTarget, public GUI::CKeyboard
 public:
     // Everything but the targets (which may be null) must outlive the user control.
     CActionButtonUserControl(GUI::IMouseTarget* mouse, GUI::IKeyboardTarget* keys, GUI::ILightWidget& widget,
-                             Controls::CActionControl& left, Controls::CActionControl& right,
-                             CPushableWidgetState& state);
+                             Controls::CActionControl& left, Controls::CActionControl& right, CPushableWidgetState& state);
     ~CActionButtonUserControl() override;
     CActionButtonUserControl(const CActionButtonUserControl&) = delete;
     CActionButtonUserControl& operator=(const CActionButtonUserControl&) = delete;

@@ -47,8 +47,7 @@ void CDropDownListButtonAction::Execute()
     SetRunning(-1);
 }
 
-const Controls::IParamViewerConfig& CDropDownListButtonAction::FillMenu(GUI::CPopupMenu& menu, int count,
-                                                                      double positions)
+const Controls::IParamViewerConfig& CDropDownListButtonAction::FillMenu(GUI::CPopupMenu& menu, int count, double positions)
 {
     const Controls::IParamViewerConfig* mapping = &m_control;
     if (m_displayInfo != nullptr) {

@@ -24,8 +24,7 @@ private:
 } // namespace
 
 CFineEditDialogBase::CFineEditDialogBase(GUI::Widgets::CTextEditBoxBase& editBox, Core::ICapture& capture)
-    : CToolkitDialog(GUI::WindowStyle::kTitled | GUI::WindowStyle::kClosable, false), m_editBox(editBox),
-      m_capture(capture)
+    : CToolkitDialog(GUI::WindowStyle::kTitled | GUI::WindowStyle::kClosable, false), m_editBox(editBox), m_capture(capture)
 {
     SetCloseOnEscape(true);
 }

@@ -7,8 +7,8 @@
 // does nothing once the opener has deleted the dialog. Main thread.
 #include "framework/core/core/ICapture.h"
 #include "framework/core/events/TCommand.h"
-#include "framework/gui/dialogs/CToolkitDialog.h"
 #include "framework/gui/controls/CTextEditBoxBase.h"
+#include "framework/gui/dialogs/CToolkitDialog.h"
 #include <memory>
 
 namespace Vesk::GUI {

@@ -17,8 +17,7 @@ public:
     // Either action may be null.
     explicit TGUIActionButton(const Objects::IConstAction* left = nullptr, const Objects::IConstAction* right = nullptr)
         : m_left(left), m_right(right), m_state(*this), m_graphics(MakeDrawer()),
-          m_userControl(&CLightWidget::GetMouseHandler(), &CLightWidget::GetKeyboardHandler(), *this, m_left, m_right,
-                        m_state)
+          m_userControl(&CLightWidget::GetMouseHandler(), &CLightWidget::GetKeyboardHandler(), *this, m_left, m_right, m_state)
     {
         m_left.GetEnableEventProvider()->AddListenerRef(m_enableCommand);
         SetAutoFocus(true);

@@ -2,10 +2,8 @@
 
 namespace Vesk::DataModel::GUIWidgets {
 
-CGUIInvisibleParamLinearSlider::CGUIInvisibleParamLinearSlider(ICaptureParam* parameter,
-                                                               System::ITimerProvider* timers)
-    : CParamKnobWidgetBase(parameter),
-      m_mouse(BaseMouseHandler(), *this, GetControl(), GetPushableState(), timers, nullptr),
+CGUIInvisibleParamLinearSlider::CGUIInvisibleParamLinearSlider(ICaptureParam* parameter, System::ITimerProvider* timers)
+    : CParamKnobWidgetBase(parameter), m_mouse(BaseMouseHandler(), *this, GetControl(), GetPushableState(), timers, nullptr),
       m_keyboard(BaseKeyboardHandler(), *this, GetControl())
 {
     ConnectGraphics();

@@ -11,8 +11,7 @@ namespace Vesk::DataModel::GUIWidgets {
 class CGUIInvisibleParamLinearSlider : public CParamKnobWidgetBase {
 public:
     // Either may be null.
-    explicit CGUIInvisibleParamLinearSlider(ICaptureParam* parameter = nullptr,
-                                            System::ITimerProvider* timers = nullptr);
+    explicit CGUIInvisibleParamLinearSlider(ICaptureParam* parameter = nullptr, System::ITimerProvider* timers = nullptr);
     ~CGUIInvisibleParamLinearSlider() override;
 
     [[nodiscard]] Graphics::C2DEmptyGraphics& GetGraphics() override { return m_graphics; }
@@ -26,8 +25,7 @@ private:
     Graphics::C2DEmptyGraphics m_graphics{true, true};
     CParamSliderMouseTarget m_mouse;
     CParamKnobKeyboardControl m_keyboard;
-    Core::TCommand<CGUIInvisibleParamLinearSlider> m_sizeCommand{this,
-                                                                 &CGUIInvisibleParamLinearSlider::UpdatePixelRange};
+    Core::TCommand<CGUIInvisibleParamLinearSlider> m_sizeCommand{this, &CGUIInvisibleParamLinearSlider::UpdatePixelRange};
 };
 
 } // namespace Vesk::DataModel::GUIWidgets

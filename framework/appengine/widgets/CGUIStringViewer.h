@@ -40,10 +40,7 @@ public:
 
     class CMouseEvents : public GUI::CMouseTarget {
     public:
-        CMouseEvents(GUI::IMouseTarget* forward, CGUIStringEditableViewer& viewer)
-            : CMouseTarget(forward), m_viewer(viewer)
-        {
-        }
+        CMouseEvents(GUI::IMouseTarget* forward, CGUIStringEditableViewer& viewer) : CMouseTarget(forward), m_viewer(viewer) {}
         ~CMouseEvents() override { m_dialog.reset(); }
         CMouseEvents(const CMouseEvents&) = delete;
         CMouseEvents& operator=(const CMouseEvents&) = delete;

@@ -9,8 +9,8 @@ std::string TitleOf(const Objects::IConstParamInfo& info)
 {
     const Runtime::IClonableNamedObjectsFactory* metadata = info.GetFactory();
     std::unique_ptr<IConstCaptureString> displayName(
-        metadata ? static_cast<IConstCaptureString*>(metadata->CreateNamedObject(
-                       "display_name", Runtime::TTypeInfo<IConstCaptureString>::Id(), nullptr))
+        metadata ? static_cast<IConstCaptureString*>(
+                       metadata->CreateNamedObject("display_name", Runtime::TTypeInfo<IConstCaptureString>::Id(), nullptr))
                  : nullptr);
     if (displayName && displayName->GetValue())
         return displayName->GetValue();

@@ -102,8 +102,7 @@ void CMultiBitmapLinearDrawer::DrawHorizontal(Graphics::IDrawSurface& surface)
     const int b = m_marginBefore;
     const int a = m_marginAfter;
     const int length = FillLength();
-    const int filledSourceX =
-        b + std::max(0, (m_reversed ? m_normal : m_selected).GetImageSize(m_state).width - size.width);
+    const int filledSourceX = b + std::max(0, (m_reversed ? m_normal : m_selected).GetImageSize(m_state).width - size.width);
     DrawPiece(surface, m_fraction != 0.0F, {0, 0, b, size.height}, 0);
     DrawPiece(surface, true, {b, 0, length, size.height}, filledSourceX);
     DrawPiece(surface, false, {b + length, 0, size.width - a - b - length, size.height}, b + length);

@@ -10,10 +10,7 @@ namespace Vesk::DataModel::GUIWidgets {
 class CParamFineEditOpener {
 public:
     // Both must outlive the opener.
-    CParamFineEditOpener(GUI::ILightWidget& widget, Controls::IParamControl& control)
-        : m_widget(widget), m_control(control)
-    {
-    }
+    CParamFineEditOpener(GUI::ILightWidget& widget, Controls::IParamControl& control) : m_widget(widget), m_control(control) {}
 
     // A new dialog under the widget's window, at the screen point.
     void Open(const Core::C2DPoint& screenPoint)

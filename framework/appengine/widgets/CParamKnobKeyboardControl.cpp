@@ -33,10 +33,8 @@ bool CParamKnobKeyboardControl::IsOwnKey(const GUI::IKeyEvent& event)
     case 'D':
     case 'd':
     case 'E':
-    case 'e':
-        return true;
-    default:
-        break;
+    case 'e': return true;
+    default: break;
     }
     switch (event.GetVirtualKey()) {
     case GUI::Keys::kShift:
@@ -45,10 +43,8 @@ bool CParamKnobKeyboardControl::IsOwnKey(const GUI::IKeyEvent& event)
     case GUI::Keys::kArrowLeft:
     case GUI::Keys::kArrowRight:
     case GUI::Keys::kPgUp:
-    case GUI::Keys::kPgDn:
-        return true;
-    default:
-        return false;
+    case GUI::Keys::kPgDn: return true;
+    default: return false;
     }
 }
 
@@ -81,12 +77,8 @@ void CParamKnobKeyboardControl::OnKeyDown(const GUI::IKeyEvent& event)
         const double count = event.GetRepeatCount();
         const double sign = m_control.IsReverse() ? -1.0 : 1.0;
         switch (CharacterOf(event)) {
-        case '+':
-            Step(sign * count, false);
-            break;
-        case '-':
-            Step(-sign * count, false);
-            break;
+        case '+': Step(sign * count, false); break;
+        case '-': Step(-sign * count, false); break;
         case 'D':
         case 'd':
             m_control.BeginCapture();
@@ -98,26 +90,16 @@ void CParamKnobKeyboardControl::OnKeyDown(const GUI::IKeyEvent& event)
             if (m_fineEditEnabled)
                 m_fineEdit.Open(m_widget.GetScreenPosition());
             break;
-        default:
-            break;
+        default: break;
         }
         switch (event.GetVirtualKey()) {
         case GUI::Keys::kArrowUp:
-        case GUI::Keys::kArrowRight:
-            Step(count, false);
-            break;
+        case GUI::Keys::kArrowRight: Step(count, false); break;
         case GUI::Keys::kArrowDown:
-        case GUI::Keys::kArrowLeft:
-            Step(-count, false);
-            break;
-        case GUI::Keys::kPgUp:
-            Step(count, true);
-            break;
-        case GUI::Keys::kPgDn:
-            Step(-count, true);
-            break;
-        default:
-            break;
+        case GUI::Keys::kArrowLeft: Step(-count, false); break;
+        case GUI::Keys::kPgUp: Step(count, true); break;
+        case GUI::Keys::kPgDn: Step(-count, true); break;
+        default: break;
         }
     }
     CKeyboardTarget::OnKeyDown(event);

@@ -13,8 +13,7 @@ namespace Vesk::DataModel::GUIWidgets {
 class CParamKnobKeyboardControl : public GUI::CKeyboardTarget, public Core::CEnable {
 public:
     // The widget and the control must outlive the keyboard control; forward may be null.
-    CParamKnobKeyboardControl(GUI::IKeyboardTarget* forward, GUI::ILightWidget& widget,
-                              Controls::IParamControl& control);
+    CParamKnobKeyboardControl(GUI::IKeyboardTarget* forward, GUI::ILightWidget& widget, Controls::IParamControl& control);
     ~CParamKnobKeyboardControl() override;
     CParamKnobKeyboardControl(const CParamKnobKeyboardControl&) = delete;
     CParamKnobKeyboardControl& operator=(const CParamKnobKeyboardControl&) = delete;

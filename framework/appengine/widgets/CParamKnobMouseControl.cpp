@@ -5,8 +5,7 @@ namespace Vesk::DataModel::GUIWidgets {
 CParamKnobMouseControl::CParamKnobMouseControl(GUI::IMouseTarget* forward, GUI::ILightWidget& widget,
                                                Controls::IParamControl& control, CPushableWidgetState& state,
                                                System::ITimerProvider* timers)
-    : CMouseTarget(forward), m_widget(widget), m_control(control), m_state(state), m_wheel(control),
-      m_fineEdit(widget, control)
+    : CMouseTarget(forward), m_widget(widget), m_control(control), m_state(state), m_wheel(control), m_fineEdit(widget, control)
 {
     m_wheel.SetTimerProvider(timers);
 }

@@ -65,8 +65,8 @@ CParamLinearMeterGraphicsBase::Centres CParamLinearMeterGraphicsBase::ResolveCen
 Core::C2DPoint CParamLinearMeterGraphicsBase::GetTrackOrigin() const
 {
     const Centres c = ResolveCentres();
-    const double along = std::max(0.0, c.thumbAlong - (m_track.IsHorizontal() ? m_track.GetMarginBefore()
-                                                                                : m_track.GetMarginAfter()));
+    const double along =
+        std::max(0.0, c.thumbAlong - (m_track.IsHorizontal() ? m_track.GetMarginBefore() : m_track.GetMarginAfter()));
     const double across = std::max(c.trackAcross, c.thumbAcross) - c.trackAcross;
     return m_track.IsHorizontal() ? RoundPoint(along, across) : RoundPoint(across, along);
 }
@@ -107,8 +107,8 @@ Core::C2DSize CParamLinearMeterGraphicsBase::ComputeSize() const
     const bool horizontal = m_track.IsHorizontal();
     const int trackAcross = horizontal ? track.height : track.width;
     const int thumbAcross = horizontal ? thumb.height : thumb.width;
-    const int across = static_cast<int>(std::lround(std::max(c.trackAcross, c.thumbAcross) +
-                                                    std::max(thumbAcross - c.thumbAcross, trackAcross - c.trackAcross)));
+    const int across = static_cast<int>(
+        std::lround(std::max(c.trackAcross, c.thumbAcross) + std::max(thumbAcross - c.thumbAcross, trackAcross - c.trackAcross)));
     const int along = (horizontal ? track.width : track.height) + Overhang(true) + Overhang(false);
     return horizontal ? Core::C2DSize(along, across) : Core::C2DSize(across, along);
 }

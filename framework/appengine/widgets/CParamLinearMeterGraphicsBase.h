@@ -68,8 +68,7 @@ private:
     double m_trackV = -1;
     double m_thumbH = -1;
     double m_thumbV = -1;
-    Core::TCommand<CParamLinearMeterGraphicsBase> m_positionCommand{this,
-                                                                    &CParamLinearMeterGraphicsBase::UpdatePosition};
+    Core::TCommand<CParamLinearMeterGraphicsBase> m_positionCommand{this, &CParamLinearMeterGraphicsBase::UpdatePosition};
     Core::TCommand<CParamLinearMeterGraphicsBase> m_stateCommand{this, &CParamLinearMeterGraphicsBase::UpdateState};
 };
 

@@ -4,8 +4,7 @@ namespace Vesk::DataModel::GUIWidgets {
 
 CParamSliderMouseTarget::CParamSliderMouseTarget(GUI::IMouseTarget* forward, GUI::ILightWidget& widget,
                                                  Controls::IParamControl& control, CPushableWidgetState& state,
-                                                 System::ITimerProvider* timers,
-                                                 CParamLinearMeterGraphicsBase* graphics)
+                                                 System::ITimerProvider* timers, CParamLinearMeterGraphicsBase* graphics)
     : CParamKnobMouseControl(forward, widget, control, state, timers), m_graphics(graphics)
 {
 }

@@ -14,8 +14,7 @@ class CParamSliderMouseTarget : public CParamKnobMouseControl {
 public:
     // The graphics may be null (invisible slider); otherwise it must outlive the control.
     CParamSliderMouseTarget(GUI::IMouseTarget* forward, GUI::ILightWidget& widget, Controls::IParamControl& control,
-                            CPushableWidgetState& state, System::ITimerProvider* timers,
-                            CParamLinearMeterGraphicsBase* graphics);
+                            CPushableWidgetState& state, System::ITimerProvider* timers, CParamLinearMeterGraphicsBase* graphics);
 
     void OnLeftButtonDown(const GUI::IMouseEvent& event) override;
 

@@ -8,8 +8,7 @@ constexpr int kShift = 1;
 }
 
 CSkinParamDropDownUserControl::CSkinParamDropDownUserControl(GUI::IMouseTarget* mouse, GUI::IKeyboardTarget* keys,
-                                                             Controls::IParamControl& control,
-                                                             System::ITimerProvider* timers)
+                                                             Controls::IParamControl& control, System::ITimerProvider* timers)
     : CMouseTarget(mouse), CKeyboardTarget(keys), m_control(control), m_wheel(control)
 {
     m_wheel.SetTimerProvider(timers);
@@ -54,10 +53,8 @@ bool CSkinParamDropDownUserControl::IsOwnKey(const GUI::IKeyEvent& event) const
     case GUI::Keys::kArrowUp:
     case GUI::Keys::kArrowDown:
     case GUI::Keys::kArrowLeft:
-    case GUI::Keys::kArrowRight:
-        return true;
-    default:
-        break;
+    case GUI::Keys::kArrowRight: return true;
+    default: break;
     }
     const int c = KeyCharacter(event);
     return c == '+' || c == '-' || c == 'd' || c == 'D';
@@ -85,13 +82,9 @@ void CSkinParamDropDownUserControl::OnKeyDown(const GUI::IKeyEvent& event)
         const int sign = m_control.IsReverse() ? -1 : 1;
         switch (event.GetVirtualKey()) {
         case GUI::Keys::kArrowUp:
-        case GUI::Keys::kArrowLeft:
-            Step(-count);
-            break;
+        case GUI::Keys::kArrowLeft: Step(-count); break;
         case GUI::Keys::kArrowDown:
-        case GUI::Keys::kArrowRight:
-            Step(count);
-            break;
+        case GUI::Keys::kArrowRight: Step(count); break;
         default:
             if (KeyCharacter(event) == '+')
                 Step(sign * count);

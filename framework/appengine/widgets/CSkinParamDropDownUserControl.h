@@ -16,8 +16,8 @@ namespace Vesk::DataModel::GUIWidgets {
 class CSkinParamDropDownUserControl : public GUI::CMouseTarget, public GUI::CKeyboardTarget {
 public:
     // The control must outlive the user control; the targets and timers may be null.
-    CSkinParamDropDownUserControl(GUI::IMouseTarget* mouse, GUI::IKeyboardTarget* keys,
-                                  Controls::IParamControl& control, System::ITimerProvider* timers);
+    CSkinParamDropDownUserControl(GUI::IMouseTarget* mouse, GUI::IKeyboardTarget* keys, Controls::IParamControl& control,
+                                  System::ITimerProvider* timers);
     ~CSkinParamDropDownUserControl() override;
     CSkinParamDropDownUserControl(const CSkinParamDropDownUserControl&) = delete;
     CSkinParamDropDownUserControl& operator=(const CSkinParamDropDownUserControl&) = delete;

@@ -14,8 +14,8 @@ namespace Vesk::DataModel::GUIWidgets {
 class CTextControlGraphics : public Graphics::C2DGraphicsBase {
 public:
     // The text source and the state must outlive the drawer.
-    CTextControlGraphics(const Core::TIConstValue<const char*>& text,
-                         Core::TIConstValue<PushableWidget::EStateValue>& state, bool autoSize);
+    CTextControlGraphics(const Core::TIConstValue<const char*>& text, Core::TIConstValue<PushableWidget::EStateValue>& state,
+                         bool autoSize);
     ~CTextControlGraphics() override;
     CTextControlGraphics(const CTextControlGraphics&) = delete;
     CTextControlGraphics& operator=(const CTextControlGraphics&) = delete;
@@ -39,8 +39,7 @@ private:
 
     Graphics::CTextDrawer m_drawer;
     std::array<Core::CColor, PushableWidget::kStatesCount> m_colors{};
-    Core::TArgCommand<CTextControlGraphics, const Core::C2DRectangle&> m_forward{this,
-                                                                               &CTextControlGraphics::OnInvalidated};
+    Core::TArgCommand<CTextControlGraphics, const Core::C2DRectangle&> m_forward{this, &CTextControlGraphics::OnInvalidated};
     Core::TCommand<CTextControlGraphics> m_stateCommand{this, &CTextControlGraphics::ApplyStateColor};
     Core::TCommand<CTextControlGraphics> m_sizeCommand{this, &CTextControlGraphics::OnDrawerSizeChanged};
     Core::TIConstValue<PushableWidget::EStateValue>& m_state;

@@ -83,8 +83,7 @@ private:
     int m_frame = 0;
     Core::TCommand<TFilmStripParamGraphics> m_update{this, &TFilmStripParamGraphics::Update};
     Core::TCommand<TFilmStripParamGraphics> m_sizeRelay{this, &TFilmStripParamGraphics::OnSizeChanged};
-    Core::TArgCommand<TFilmStripParamGraphics, const Core::C2DRectangle&> m_relay{
-        this, &TFilmStripParamGraphics::OnInvalidated};
+    Core::TArgCommand<TFilmStripParamGraphics, const Core::C2DRectangle&> m_relay{this, &TFilmStripParamGraphics::OnInvalidated};
 };
 
 class CParamKnobGraphics : public TFilmStripParamGraphics<PushableWidget::EStateValue> {

@@ -11,8 +11,7 @@ namespace Vesk::TestSupport {
 
 class CCaptureLog {
 public:
-    CCaptureLog(const Core::IConstCapture& capture, Core::IValueChangedEventProvider& value)
-        : m_capture(capture), m_value(value)
+    CCaptureLog(const Core::IConstCapture& capture, Core::IValueChangedEventProvider& value) : m_capture(capture), m_value(value)
     {
         m_capture.GetBeginCaptureEventProvider().AddListenerRef(m_begin);
         m_capture.GetEndCaptureEventProvider().AddListenerRef(m_end);

@@ -11,8 +11,7 @@
 namespace Vesk::TestSupport {
 
 // Colour of pixel (x, y).
-inline Graphics::CSharedBitmapResource* MakeImage(int width, int height,
-                                                  const std::function<Core::CColor(int, int)>& color)
+inline Graphics::CSharedBitmapResource* MakeImage(int width, int height, const std::function<Core::CColor(int, int)>& color)
 {
     auto* bitmap = new Graphics::CDIBBitmap(Core::C2DSize(width, height), 32);
     std::unique_ptr<Graphics::IRGBPixelAccess> access(bitmap->CreatePixelAccess());
@@ -31,8 +30,7 @@ inline Graphics::CSharedBitmapResource* MakeSolidImage(int width, int height, Co
 inline Graphics::CSharedBitmapResource* MakeFilmStrip(int width, int frameHeight, int frames,
                                                       const std::function<Core::CColor(int)>& frameColor)
 {
-    return MakeImage(width, frameHeight * frames,
-                     [frameHeight, &frameColor](int, int y) { return frameColor(y / frameHeight); });
+    return MakeImage(width, frameHeight * frames, [frameHeight, &frameColor](int, int y) { return frameColor(y / frameHeight); });
 }
 
 } // namespace Vesk::TestSupport

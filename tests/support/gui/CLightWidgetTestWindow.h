@@ -51,11 +51,11 @@ public:
         event.locationY = m_height - 1 - y;
         event.clickCount = clicks;
         event.modifierFlags = modifiers;
-        event.buttonNumber = (type == GUI::Native::ENativeEventType::RightMouseDown ||
-                              type == GUI::Native::ENativeEventType::RightMouseUp ||
-                              type == GUI::Native::ENativeEventType::RightMouseDragged)
-                                 ? 1
-                                 : 0;
+        event.buttonNumber =
+            (type == GUI::Native::ENativeEventType::RightMouseDown || type == GUI::Native::ENativeEventType::RightMouseUp ||
+             type == GUI::Native::ENativeEventType::RightMouseDragged)
+                ? 1
+                : 0;
         return m_window.SendEvent(event);
     }
     void Click(double x, double y, uint32_t modifiers = 0, int clicks = 1)

@@ -83,9 +83,8 @@ protected:
 TEST_F(DropDown, ListsEveryPositionWithItsTextChecksTheCurrentAndSetsTheChoice)
 {
     CRangedParam param(0, 3, 1);
-    param.GetInfoRecord().CopyFrom(
-        CParamInfo(DataModel::Objects::kParamInteger, "Quality", nullptr, nullptr,
-                   new DataModel::Objects::CEnumToText("Low;Mid;High;Max"), 0, 3, 0));
+    param.GetInfoRecord().CopyFrom(CParamInfo(DataModel::Objects::kParamInteger, "Quality", nullptr, nullptr,
+                                              new DataModel::Objects::CEnumToText("Low;Mid;High;Max"), 0, 3, 0));
     param.SetValue(1);
     const auto connection = Connect(param);
     TestSupport::CCaptureLog log(param, param);

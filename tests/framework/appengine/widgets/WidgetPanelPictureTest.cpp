@@ -119,11 +119,13 @@ TEST(WidgetPanelPicture, EveryWidgetInEveryStateIsWrittenForAPersonToLookAt)
     CPushableImageWidgetGraphics action(pushable);
     for (int s = 0; s < kColumns; ++s) {
         knob.SetImage(s, KnobStrip(s, 31), nullptr);
-        button.SetImage(s, MakeImage(60, 60, [s](int x, int y) {
-                            const bool on = y >= 30;
-                            const bool lamp = x > 40 && x < 54 && (y % 30) > 8 && (y % 30) < 22;
-                            return lamp ? (on ? Core::CColor(0, 230, 0) : Core::CColor(30, 60, 30)) : kStateColors[s];
-                        }),
+        button.SetImage(s,
+                        MakeImage(60, 60,
+                                  [s](int x, int y) {
+                                      const bool on = y >= 30;
+                                      const bool lamp = x > 40 && x < 54 && (y % 30) > 8 && (y % 30) < 22;
+                                      return lamp ? (on ? Core::CColor(0, 230, 0) : Core::CColor(30, 60, 30)) : kStateColors[s];
+                                  }),
                         nullptr);
         action.SetImage(s, ButtonFace(s, 80, 30), nullptr);
     }
