@@ -8,6 +8,7 @@ CGUIImageParamKnob::CGUIImageParamKnob(ICaptureParam* parameter, System::ITimerP
       m_keyboard(BaseKeyboardHandler(), *this, GetControl())
 {
     SetImageCount(2);
+    LinkFineEditDialogs();
     ConnectGraphics();
 }
 

@@ -6,6 +6,7 @@ CGUIInvisibleParamKnob::CGUIInvisibleParamKnob(ICaptureParam* parameter, System:
     : CParamKnobWidgetBase(parameter), m_mouse(BaseMouseHandler(), *this, GetControl(), GetPushableState(), timers),
       m_keyboard(BaseKeyboardHandler(), *this, GetControl())
 {
+    LinkFineEditDialogs();
     ConnectGraphics();
 }
 

@@ -6,6 +6,7 @@ CGUIInvisibleParamLinearSlider::CGUIInvisibleParamLinearSlider(ICaptureParam* pa
     : CParamKnobWidgetBase(parameter), m_mouse(BaseMouseHandler(), *this, GetControl(), GetPushableState(), timers, nullptr),
       m_keyboard(BaseKeyboardHandler(), *this, GetControl())
 {
+    LinkFineEditDialogs();
     ConnectGraphics();
     GetSizeChangedEvent().AddListenerRef(m_sizeCommand);
 }

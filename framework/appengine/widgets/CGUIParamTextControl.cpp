@@ -14,6 +14,7 @@ CGUIParamTextControl::CGUIParamTextControl(ICaptureParam* parameter, System::ITi
     drawer.SetBackgroundColor(SystemColor(kSystemControlBackgroundColor));
     for (int state = 0; state < PushableWidget::kStatesCount; ++state)
         m_graphics.SetStateColor(state, SystemColor(kSystemTextColor));
+    LinkFineEditDialogs();
     ConnectGraphics();
 }
 

@@ -29,6 +29,7 @@ public:
     void SetFillFraction(float fraction);
     [[nodiscard]] float GetFillFraction() const { return m_fraction; }
     void SetStateIndex(int index);
+    [[nodiscard]] int GetStateIndex() const { return m_state; }
     void SetReversed(bool reversed);
     [[nodiscard]] bool IsReversed() const { return m_reversed; }
     // Takes the image and its optional mouse mask (deleted for an index outside the catalogue).

@@ -110,7 +110,7 @@ void CParamKnobKeyboardControl::OnKeyUp(const GUI::IKeyEvent& event)
     if (IsEnabled()) {
         m_control.SetFineMode(event.IsModifierDown(kShift));
         // The dialog opened by "e" holds the capture until it closes.
-        if (IsOwnKey(event) && !m_fineEdit.IsOpen())
+        if (IsOwnKey(event) && !m_fineEdit.HoldsCapture())
             m_control.EndCapture();
     }
     CKeyboardTarget::OnKeyUp(event);
@@ -118,7 +118,7 @@ void CParamKnobKeyboardControl::OnKeyUp(const GUI::IKeyEvent& event)
 
 void CParamKnobKeyboardControl::OnFocusLost(const GUI::IEvent& event)
 {
-    if (!m_fineEdit.IsOpen())
+    if (!m_fineEdit.HoldsCapture())
         m_control.EndCapture();
     CKeyboardTarget::OnFocusLost(event);
 }

@@ -85,7 +85,7 @@ void CParamKnobMouseControl::OnLeftButtonUp(const GUI::IMouseEvent& event)
     m_control.SetFineMode(event.IsModifierDown(kShift));
     m_dragging = false;
     m_state.SetPushed(false);
-    if (!m_fineEdit.IsOpen())
+    if (!m_fineEdit.HoldsCapture())
         m_control.EndCapture();
 }
 

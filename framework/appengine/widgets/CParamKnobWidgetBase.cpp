@@ -2,6 +2,14 @@
 
 namespace Vesk::DataModel::GUIWidgets {
 
+CParamKnobWidgetBase::~CParamKnobWidgetBase() = default;
+
+void CParamKnobWidgetBase::LinkFineEditDialogs()
+{
+    GetKnobMouseControl().GetFineEdit().SetPeer(&GetKnobKeyboardControl().GetFineEdit());
+    GetKnobKeyboardControl().GetFineEdit().SetPeer(&GetKnobMouseControl().GetFineEdit());
+}
+
 void CParamKnobWidgetBase::SetPixelRange(double pixels)
 {
     GetKnobMouseControl().SetPixelRange(pixels);

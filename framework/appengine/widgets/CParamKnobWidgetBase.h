@@ -11,6 +11,7 @@ namespace Vesk::DataModel::GUIWidgets {
 
 class CParamKnobWidgetBase : public CParamWidgetBase {
 public:
+    ~CParamKnobWidgetBase() override;
     CParamKnobWidgetBase(const CParamKnobWidgetBase&) = delete;
     CParamKnobWidgetBase& operator=(const CParamKnobWidgetBase&) = delete;
 
@@ -31,6 +32,9 @@ public:
 protected:
     // Parameter may be null.
     explicit CParamKnobWidgetBase(ICaptureParam* parameter) : CParamWidgetBase(parameter) {}
+    // Makes the two controls' fine-edit dialogs peers; derived constructors call it once both
+    // controls exist.
+    void LinkFineEditDialogs();
 };
 
 } // namespace Vesk::DataModel::GUIWidgets

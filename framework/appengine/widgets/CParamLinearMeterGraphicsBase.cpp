@@ -188,9 +188,13 @@ void CParamLinearMeterGraphicsBase::UpdatePosition()
 void CParamLinearMeterGraphicsBase::UpdateState()
 {
     const int index = ConvertState(m_state.GetValue());
+    const bool trackChanges = index != m_track.GetStateIndex();
     m_track.SetStateIndex(index);
     m_thumb.SetCurrentImage(index);
     GetInvalidateEvent().Notify(ThumbRect());
+    // The track has images per state too: it is repainted in the new one.
+    if (trackChanges)
+        GetInvalidateEvent().Notify({GetTrackOrigin(), m_track.GetSize()});
 }
 
 } // namespace Vesk::DataModel::GUIWidgets

@@ -9,6 +9,7 @@ CSkinLinearParamSlider::CSkinLinearParamSlider(ICaptureParam* parameter, System:
 {
     m_graphics.GetTrack().GetSizeChangedEvent().AddListenerRef(m_trackSize);
     SetHorizontalTrack(false);
+    LinkFineEditDialogs();
     ConnectGraphics();
 }
 

@@ -208,3 +208,24 @@ TEST(LinearMeter, FollowsThePositionAndItsCentresDefaultToTheMiddle)
     EXPECT_TRUE(graphics.GetTrack().IsReversed());
     meter.GetViewer().Disconnect();
 }
+
+TEST(ImageSlider, TheTrackIsRepaintedInTheImagesOfTheNewState)
+{
+    TestSupport::CRangedParam param(0.0, 1.0, 0.0);
+    CSkinLinearParamSlider slider(&param);
+    slider.SetHorizontalTrack(true);
+    CMultiBitmapLinearDrawer& track = slider.GetGraphics().GetTrack();
+    for (int s = 0; s < 4; ++s) {
+        track.SetImage(true, s, MakeSolidImage(60, 10, kRed), nullptr);
+        track.SetImage(false, s, MakeSolidImage(60, 10, s == GUI::IWidgetBase::MouseOver ? kGreen : kBlue), nullptr);
+    }
+    track.UpdateSize();
+    slider.GetGraphics().UpdateSize();
+    TestSupport::CLightWidgetTestWindow window(100, 40);
+    window.Add(slider, {10, 10});
+    EXPECT_EQ(window.Pixel(40, 15), 0x0000FFu);
+    (void)window.Mouse(ENativeEventType::MouseMoved, 40, 15);
+    EXPECT_EQ(window.Pixel(40, 15), 0x00FF00u) << "the hovered track image";
+    window.Root().RemoveChild(&slider);
+    slider.GetControl().Disconnect();
+}
