@@ -1,4 +1,5 @@
 #include "framework/appengine/widgets/CDropDownListButtonAction.h"
+#include "framework/appengine/widgets/ListedPositions.h"
 #include "framework/datamodel/objects/CAction.h"
 #include "framework/gui/IWidget.h"
 #include "framework/gui/menus/CPopupMenu.h"
@@ -33,6 +34,9 @@ void CDropDownListButtonAction::SetRunning(int delta)
 
 int CDropDownListButtonAction::ItemCount(double positions) const
 {
+    // Compared as a real first: a zoomed count may lie beyond the integers.
+    if (!(positions < kMaxListedPositions + 1.0))
+        return 0;
     const int count = static_cast<int>(std::trunc(positions + 0.0001));
     return count > 0 ? count : 0;
 }

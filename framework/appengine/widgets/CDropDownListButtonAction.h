@@ -3,7 +3,8 @@
 // connected parameter with the parameter's text for it (or the texts of a display description),
 // checks the current one, and sets the parameter to the chosen position. The whole choice is one
 // capture of the control, also when the menu closes without a choice. A parameter with one
-// position lists one item at position 0; a parameter without positions shows no menu.
+// position lists one item at position 0; a parameter without positions, or with more than
+// kMaxListedPositions, shows no menu.
 // Main thread.
 #include "framework/core/core/CEnable.h"
 #include "framework/core/events/CEventProvider.h"
@@ -46,7 +47,7 @@ public:
     [[nodiscard]] GUI::CPopupMenu* GetOpenMenu() const { return m_openMenu; }
 
 private:
-    // The positions count as a whole number, 0 without positions.
+    // The positions count as a whole number, 0 without positions or with too many to list.
     [[nodiscard]] int ItemCount(double positions) const;
     // Fills the menu; answers the mapping of positions to values it used.
     const Controls::IParamViewerConfig& FillMenu(GUI::CPopupMenu& menu, int count, double positions);

@@ -1,4 +1,5 @@
 #include "framework/appengine/widgets/CGUISysParamDropDownList.h"
+#include "framework/appengine/widgets/ListedPositions.h"
 #include "framework/datamodel/objects/CCaptureParam.h"
 #include <cmath>
 #include <memory>
@@ -33,9 +34,10 @@ void CGUISysParamDropDownList::Rebuild()
 {
     if (!m_fillFromParam || !IsCreated())
         return;
-    const int count = static_cast<int>(m_control.GetVisiblePositionsCount());
-    if (count <= 0)
+    const double positions = m_control.GetVisiblePositionsCount();
+    if (!(positions >= 1.0 && positions <= kMaxListedPositions))
         return;
+    const int count = static_cast<int>(positions);
     const bool wasEnabled = m_handler.enabled;
     m_handler.enabled = false;
     AddItems(count);

@@ -2,6 +2,7 @@
 // position, a menu closed without a choice, a parameter of one position; and the wheel and keys
 // in front of the button.
 #include "framework/appengine/widgets/CGUIImageParamDropDownList.h"
+#include "framework/appengine/widgets/ListedPositions.h"
 #include "framework/datamodel/objects/CEnumToText.h"
 #include "framework/datamodel/objects/CParamValueToText.h"
 #include "framework/gui/menus/CPopupMenu.h"
@@ -168,4 +169,17 @@ TEST_F(DropDown, WheelAndKeysStepThePositionsAndARightClickResets)
     (void)window.Mouse(GUI::Native::ENativeEventType::RightMouseUp, 30, 20);
     EXPECT_EQ(param.GetValue(), 0);
     EXPECT_EQ(log.Take(), "B;V;E;");
+}
+
+// A skin may give a continuous parameter any positions count; a list of millions of items is not
+// made.
+TEST_F(DropDown, MoreThanTheListedPositionsCapShowsNoMenu)
+{
+    CRangedParam param(0, 1, 0.5);
+    const auto connection = Connect(param);
+    list.GetControl().SetPositionsCount(kMaxListedPositions + 1);
+    EXPECT_FALSE(ClickAndChoose(0).open);
+    GUI::Native::CNativeLoop::Main().RunOnce(std::chrono::milliseconds(0));
+    list.GetControl().SetPositionsCount(kMaxListedPositions);
+    EXPECT_TRUE(ClickAndChoose(-1).open);
 }

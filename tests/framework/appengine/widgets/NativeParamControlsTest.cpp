@@ -5,6 +5,7 @@
 #include "framework/appengine/widgets/CGUISysParamDropDownList.h"
 #include "framework/appengine/widgets/CGUISysParamTextEditBox.h"
 #include "framework/appengine/widgets/CGUISysStringEditBox.h"
+#include "framework/appengine/widgets/ListedPositions.h"
 #include "framework/datamodel/objects/CCaptureString.h"
 #include "framework/datamodel/objects/CEnumToText.h"
 #include "framework/gui/native/CNativeMenu.h"
@@ -106,6 +107,8 @@ TEST_F(NativeParamControls, AValueBetweenPositionsSelectsTheNearestItem)
         param.SetValue(c.value);
         EXPECT_EQ(list.GetSelectedIndex(), c.index) << c.value;
     }
+    list.GetControl().SetPositionsCount(kMaxListedPositions + 1);
+    EXPECT_EQ(list.GetItemCount(), 5) << "too many positions to list: the items stay";
     list.GetControl().Disconnect();
     list.GetTextViewer().Disconnect();
 }
