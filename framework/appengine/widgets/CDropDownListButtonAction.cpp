@@ -97,6 +97,7 @@ void CDropDownListButtonAction::ShowMenu(GUI::IWidget& host, int count)
     m_openMenu = &menu;
     const int chosen = menu.PopupOverWidget(host, {screen.x + size.width / 2, screen.y + size.height / 2});
     m_openMenu = nullptr;
+    m_displayConfig.Disconnect();
     if (chosen >= 0 && chosen < count)
         m_control.SetPosition(ItemPosition(chosen, positions));
     m_control.EndCapture();

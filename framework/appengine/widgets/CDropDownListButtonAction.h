@@ -42,6 +42,7 @@ public:
     // Formats the item texts.
     [[nodiscard]] Controls::CParamTextViewer& GetItemTextViewer() { return m_itemText; }
     // Item texts come from this description instead of the parameter's (null: the parameter's).
+    // It must outlive the action or be unset first; it is read only while the menu is shown.
     void SetDisplayParamInfo(const Objects::IConstParamInfo* info) { m_displayInfo = info; }
     // The menu while it is popped up, null otherwise.
     [[nodiscard]] GUI::CPopupMenu* GetOpenMenu() const { return m_openMenu; }

@@ -183,3 +183,17 @@ TEST_F(DropDown, MoreThanTheListedPositionsCapShowsNoMenu)
     list.GetControl().SetPositionsCount(kMaxListedPositions);
     EXPECT_TRUE(ClickAndChoose(-1).open);
 }
+
+TEST_F(DropDown, ADisplayDescriptionGivesTheTextsWhileTheChoiceSetsTheParameterByPosition)
+{
+    CRangedParam param(0, 3, 0);
+    param.GetInfoRecord().CopyFrom(CParamInfo(DataModel::Objects::kParamInteger, "Mode", nullptr, nullptr,
+                                              new DataModel::Objects::CEnumToText("a;b;c;d"), 0, 3, 0));
+    const CParamInfo display(DataModel::Objects::kParamInteger, "Shown", nullptr, nullptr,
+                             new DataModel::Objects::CEnumToText("Low;Mid;High;Max"), 0, 3, 0);
+    const auto connection = Connect(param);
+    list.GetAction().SetDisplayParamInfo(&display);
+    EXPECT_EQ(ClickAndChoose(1).items, "*Low|Mid|High|Max|");
+    EXPECT_EQ(param.GetValue(), 1);
+    list.GetAction().SetDisplayParamInfo(nullptr);
+}
