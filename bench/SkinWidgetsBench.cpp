@@ -44,7 +44,9 @@ double PositionOf(int event)
     return static_cast<double>(kPressY - PointerY(event)) / kSwing;
 }
 
-void BM_KnobDragEvents(benchmark::State& state)
+// With repaint false the window is painted once per 1,000 events: what the events, the capture
+// and the value changes cost without the repaints (a breakdown, not the comparison).
+void KnobDrag(benchmark::State& state, bool repaint)
 {
     TestSupport::CRangedParam param(0.0, 1.0, 0.0);
     TestSupport::CLightWidgetTestWindow window(100, 100);
@@ -59,7 +61,8 @@ void BM_KnobDragEvents(benchmark::State& state)
         (void)window.Mouse(ENativeEventType::LeftMouseDown, kOrigin + 10, kPressY);
         for (int i = 0; i < kEvents; ++i) {
             (void)window.Mouse(ENativeEventType::LeftMouseDragged, kOrigin + 10, PointerY(i));
-            (void)window.Window().DisplayIfNeeded();
+            if (repaint)
+                (void)window.Window().DisplayIfNeeded();
         }
         (void)window.Mouse(ENativeEventType::LeftMouseUp, kOrigin + 10, PointerY(kEvents - 1));
         if (param.GetValue() != PositionOf(kEvents - 1) || knob.GetGraphics().GetFrame() == 0) {
@@ -72,6 +75,16 @@ void BM_KnobDragEvents(benchmark::State& state)
     window.Root().RemoveChild(&knob);
     knob.GetControl().Disconnect();
     state.SetItemsProcessed(state.iterations() * kEvents);
+}
+
+void BM_KnobDragEvents(benchmark::State& state)
+{
+    KnobDrag(state, true);
+}
+
+void BM_KnobDragEventsWithoutRepaints(benchmark::State& state)
+{
+    KnobDrag(state, false);
 }
 
 void BM_ReferenceSetAndCairo(benchmark::State& state)
@@ -117,3 +130,4 @@ void BM_ReferenceSetAndCairo(benchmark::State& state)
 
 BENCHMARK(BM_KnobDragEvents)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReferenceSetAndCairo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KnobDragEventsWithoutRepaints)->Unit(benchmark::kMillisecond);
