@@ -28,6 +28,13 @@ FcPattern* MatchPattern(const char* family, double size, int traits)
     return match;
 }
 
+const cairo_user_data_key_t kFaceTraitsKey{};
+
+void DeleteFaceTraits(void* traits)
+{
+    delete static_cast<CNativeFont::FaceTraits*>(traits);
+}
+
 int TraitsOf(FcPattern* match)
 {
     int slant = FC_SLANT_ROMAN;
@@ -61,7 +68,15 @@ CNativeFont* CNativeFont::Create(const char* family, double size, int traits)
     if (FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch && name)
         font->m_family = reinterpret_cast<const char*>(name);
     FcPatternDestroy(match);
+    auto* faceTraits = new FaceTraits{font->m_family, font->m_traits};
+    if (cairo_font_face_set_user_data(face, &kFaceTraitsKey, faceTraits, DeleteFaceTraits) != CAIRO_STATUS_SUCCESS)
+        delete faceTraits;
     return font;
+}
+
+const CNativeFont::FaceTraits* CNativeFont::GetFaceTraits(cairo_font_face_t* face)
+{
+    return face ? static_cast<const FaceTraits*>(cairo_font_face_get_user_data(face, &kFaceTraitsKey)) : nullptr;
 }
 
 CNativeFont* CNativeFont::CreateUIFont()
