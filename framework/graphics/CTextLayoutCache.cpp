@@ -38,10 +38,8 @@ FontRequest ReadFont(cairo_t* cr)
         const char* family = cairo_toy_font_face_get_family(face);
         if (family && *family)
             request.family = family;
-        request.style = cairo_toy_font_face_get_slant(face) == CAIRO_FONT_SLANT_NORMAL ? PANGO_STYLE_NORMAL
-                                                                                        : PANGO_STYLE_ITALIC;
-        request.weight =
-            cairo_toy_font_face_get_weight(face) == CAIRO_FONT_WEIGHT_BOLD ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL;
+        request.style = cairo_toy_font_face_get_slant(face) == CAIRO_FONT_SLANT_NORMAL ? PANGO_STYLE_NORMAL : PANGO_STYLE_ITALIC;
+        request.weight = cairo_toy_font_face_get_weight(face) == CAIRO_FONT_WEIGHT_BOLD ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL;
     }
     cairo_matrix_t fontMatrix;
     cairo_get_font_matrix(cr, &fontMatrix);
