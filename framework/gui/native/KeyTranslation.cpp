@@ -134,6 +134,8 @@ uint32_t CharacterOfKeysym(uint32_t keysym, bool* function)
         return keysym; // Latin-1 keysyms are their code points
     if ((keysym & 0xFF000000) == kUnicodeKeysymBit)
         return keysym & 0x00FFFFFF;
+    if (uint32_t const legacy = CharacterOfLegacyKeysym(keysym))
+        return legacy;
     if (keysym >= kF1Keysym && keysym <= kF35Keysym) {
         *function = true;
         return FunctionKey::kF1 + (keysym - kF1Keysym);

@@ -44,8 +44,12 @@ constexpr uint32_t kDelete = 0xFFFF;
 // The modifier flag a modifier keysym changes; 0 for any other keysym.
 [[nodiscard]] uint32_t ModifierFlagOfKeysym(uint32_t keysym);
 // The character a keysym stands for (a Unicode code point or a function-key character); 0 when
-// it stands for none. Sets *function when it is a function key.
+// it stands for none. Sets *function when it is a function key. Every layout's keysyms are
+// covered: Latin-1, the Unicode keysyms and the legacy keysyms of other scripts.
 [[nodiscard]] uint32_t CharacterOfKeysym(uint32_t keysym, bool* function);
+// The Unicode character of a legacy (pre-Unicode) keysym of a script other than Latin-1, such
+// as Greek_alpha; 0 for any other keysym.
+[[nodiscard]] uint32_t CharacterOfLegacyKeysym(uint32_t keysym);
 
 // Fills the key fields of an event from a key press or release: type (KeyDown, KeyUp, or
 // FlagsChanged for a modifier key), characters and modifier flags. The X11 state is the one
