@@ -2,6 +2,8 @@
 
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
+#include <mutex>
+#include <utility>
 
 namespace Vesk::Graphics {
 
@@ -33,6 +35,20 @@ const cairo_user_data_key_t kFaceTraitsKey{};
 void DeleteFaceTraits(void* traits)
 {
     delete static_cast<CNativeFont::FaceTraits*>(traits);
+}
+
+// cairo hands out one face for equal patterns, to any thread: the first font made on a face
+// attaches its traits (those of every font on it, as the pattern is the same) under the lock, and
+// no one changes them afterwards, so that text layout reads them without a lock.
+void AttachFaceTraits(cairo_font_face_t* face, CNativeFont::FaceTraits traits)
+{
+    static std::mutex attachLock;
+    std::lock_guard guard(attachLock);
+    if (cairo_font_face_get_user_data(face, &kFaceTraitsKey))
+        return;
+    auto* attached = new CNativeFont::FaceTraits(std::move(traits));
+    if (cairo_font_face_set_user_data(face, &kFaceTraitsKey, attached, DeleteFaceTraits) != CAIRO_STATUS_SUCCESS)
+        delete attached;
 }
 
 int TraitsOf(FcPattern* match)
@@ -68,9 +84,7 @@ CNativeFont* CNativeFont::Create(const char* family, double size, int traits)
     if (FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch && name)
         font->m_family = reinterpret_cast<const char*>(name);
     FcPatternDestroy(match);
-    auto* faceTraits = new FaceTraits{font->m_family, font->m_traits};
-    if (cairo_font_face_set_user_data(face, &kFaceTraitsKey, faceTraits, DeleteFaceTraits) != CAIRO_STATUS_SUCCESS)
-        delete faceTraits;
+    AttachFaceTraits(face, FaceTraits{font->m_family, font->m_traits});
     return font;
 }
 
