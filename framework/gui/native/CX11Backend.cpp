@@ -19,21 +19,6 @@ constexpr unsigned long kDoubleClickMs = 500;
 constexpr int kDoubleClickDistance = 4;
 constexpr int kMaxWindowSide = 16384;
 
-// The length of the UTF-8 character at the start of text (at most bytes long); 0 when the bytes
-// there are not one.
-size_t Utf8CharacterLength(const unsigned char* text, size_t bytes)
-{
-    unsigned char const lead = text[0];
-    size_t const length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-    if (length == 0 || length > bytes || (length == 2 && lead < 0xC2) || (length == 4 && lead > 0xF4))
-        return 0;
-    for (size_t i = 1; i < length; ++i) {
-        if ((text[i] & 0xC0) != 0x80)
-            return 0;
-    }
-    return length;
-}
-
 // Latin-1 for WM_NAME: characters beyond it become '?'.
 std::string ToLatin1(const char* utf8)
 {
@@ -41,7 +26,7 @@ std::string ToLatin1(const char* utf8)
     const auto* text = reinterpret_cast<const unsigned char*>(utf8);
     size_t bytes = std::strlen(utf8);
     while (bytes > 0) {
-        size_t const length = Utf8CharacterLength(text, bytes);
+        size_t const length = Utf8CharacterLength(reinterpret_cast<const char*>(text), bytes);
         if (length == 0)
             break;
         uint32_t const character = length == 1 ? text[0] : length == 2 ? ((text[0] & 0x1Fu) << 6) | (text[1] & 0x3Fu) : 0x100;
@@ -385,10 +370,9 @@ void CX11Backend::DispatchKeyPress(XEvent& xevent, XIC inputContext)
     // A composed character comes as the input method's text; keys with Control and function keys
     // keep the characters of the table.
     uint32_t const ownCharacters = ModifierFlags::kControl | ModifierFlags::kFunction;
-    auto const* unsignedText = reinterpret_cast<const unsigned char*>(text);
     if (hasText && event.type == ENativeEventType::KeyDown && (event.modifierFlags & ownCharacters) == 0 &&
         static_cast<unsigned char>(text[0]) >= 0x20 && text[0] != 0x7F) {
-        if (bytes >= NativeEvent::kMaxTextBytes || Utf8CharacterLength(unsignedText, static_cast<size_t>(bytes)) == 0) {
+        if (KeyTextChunkLength(text, static_cast<size_t>(bytes)) != static_cast<size_t>(bytes)) {
             DispatchCommittedText(xevent, text, static_cast<size_t>(bytes));
             return;
         }
@@ -403,27 +387,20 @@ void CX11Backend::DispatchKeyPress(XEvent& xevent, XIC inputContext)
 // carrying whole characters; text after an invalid byte is dropped.
 void CX11Backend::DispatchCommittedText(XEvent& xevent, const char* text, size_t bytes)
 {
-    const auto* at = reinterpret_cast<const unsigned char*>(text);
     while (bytes > 0 && m_handler) {
+        size_t const used = KeyTextChunkLength(text, bytes);
+        if (used == 0)
+            return;
         NativeEvent event;
         event.window = xevent.xkey.window;
         event.type = ENativeEventType::KeyDown;
         event.modifierFlags = ModifierFlagsFromX11State(xevent.xkey.state);
         event.keyCode = xevent.xkey.keycode;
         event.timestamp = xevent.xkey.time * 0.001;
-        size_t used = 0;
-        while (used < bytes) {
-            size_t const length = Utf8CharacterLength(at + used, bytes - used);
-            if (length == 0 || used + length >= static_cast<size_t>(NativeEvent::kMaxTextBytes))
-                break;
-            used += length;
-        }
-        if (used == 0)
-            return;
-        std::memcpy(event.characters, at, used);
-        std::memcpy(event.charactersIgnoringModifiers, at, used);
+        std::memcpy(event.characters, text, used);
+        std::memcpy(event.charactersIgnoringModifiers, text, used);
         m_handler->HandleNativeEvent(event);
-        at += used;
+        text += used;
         bytes -= used;
     }
 }
