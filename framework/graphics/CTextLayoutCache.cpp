@@ -47,6 +47,16 @@ FontRequest ReadFont(cairo_t* cr)
     return request;
 }
 
+PangoFontDescription* DescribeFont(const FontRequest& font)
+{
+    PangoFontDescription* description = pango_font_description_new();
+    pango_font_description_set_family_static(description, font.family);
+    pango_font_description_set_style(description, font.style);
+    pango_font_description_set_weight(description, font.weight);
+    pango_font_description_set_absolute_size(description, font.size > 0.0 ? font.size * PANGO_SCALE : 1.0);
+    return description;
+}
+
 template <class T>
 void AppendBytes(std::string& key, const T& value)
 {
@@ -109,6 +119,7 @@ void CTextLayoutCache::Clear()
         g_object_unref(entry.layout);
     m_layouts.clear();
     m_ages.clear();
+    m_fontExtents.clear();
 }
 
 // Fonts registered since the last call become visible to this thread's font map.
@@ -163,6 +174,8 @@ void CTextLayoutCache::DropSlot(std::size_t index)
             ++it;
         }
     }
+    for (auto it = m_fontExtents.begin(); it != m_fontExtents.end();)
+        it = it->first.compare(0, prefix.size(), prefix) == 0 ? m_fontExtents.erase(it) : std::next(it);
     m_slots.erase(m_slots.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
@@ -184,11 +197,7 @@ PangoLayout* CTextLayoutCache::MakeLayout(cairo_t* cr, Slot& slot, const char* t
     FontRequest const font = ReadFont(cr);
     PangoLayout* layout = pango_layout_new(slot.context);
     pango_layout_set_single_paragraph_mode(layout, TRUE);
-    PangoFontDescription* description = pango_font_description_new();
-    pango_font_description_set_family_static(description, font.family);
-    pango_font_description_set_style(description, font.style);
-    pango_font_description_set_weight(description, font.weight);
-    pango_font_description_set_absolute_size(description, font.size > 0.0 ? font.size * PANGO_SCALE : 1.0);
+    PangoFontDescription* description = DescribeFont(font);
     pango_layout_set_font_description(layout, description);
     pango_font_description_free(description);
     pango_layout_set_text(layout, text, static_cast<int>(bytes));
@@ -207,21 +216,29 @@ void CTextLayoutCache::Evict()
     }
 }
 
+CTextLayoutCache::Slot* CTextLayoutCache::Prepare(cairo_t* cr, const char* text, std::size_t bytes)
+{
+    if (!cr || !m_fontMap || cairo_status(cr) != CAIRO_STATUS_SUCCESS)
+        return nullptr;
+    FollowFontFiles();
+    Slot* slot = FindSlot(cr);
+    ComposeKey(cr, *slot, text, bytes);
+    return slot;
+}
+
 PangoLayout* CTextLayoutCache::Get(cairo_t* cr, const char* text, std::size_t bytes)
 {
     if (m_transient) {
         g_object_unref(m_transient);
         m_transient = nullptr;
     }
-    if (!cr || !m_fontMap || cairo_status(cr) != CAIRO_STATUS_SUCCESS)
-        return nullptr;
     if (!text)
         bytes = 0;
     if (bytes > static_cast<std::size_t>(G_MAXINT / 2) || !g_utf8_validate(text ? text : "", static_cast<gssize>(bytes), nullptr))
         return nullptr;
-    FollowFontFiles();
-    Slot* slot = FindSlot(cr);
-    ComposeKey(cr, *slot, text ? text : "", bytes);
+    Slot* slot = Prepare(cr, text ? text : "", bytes);
+    if (!slot)
+        return nullptr;
     auto found = m_layouts.find(m_key);
     if (found != m_layouts.end()) {
         m_ages.splice(m_ages.begin(), m_ages, found->second.age);
@@ -236,6 +253,30 @@ PangoLayout* CTextLayoutCache::Get(cairo_t* cr, const char* text, std::size_t by
     m_ages.push_front(m_key);
     m_layouts.emplace(m_key, Entry{layout, m_ages.begin()});
     return layout;
+}
+
+bool CTextLayoutCache::GetFontExtents(cairo_t* cr, double& ascent, double& descent)
+{
+    Slot* slot = Prepare(cr, "", 0);
+    if (!slot)
+        return false;
+    auto found = m_fontExtents.find(m_key);
+    if (found == m_fontExtents.end()) {
+        // The line of a space: set in the font itself, measured as drawn text is (Pango's font
+        // metrics do not follow a scaled context).
+        PangoLayout* layout = MakeLayout(cr, *slot, " ", 1);
+        PangoRectangle logical{};
+        pango_layout_line_get_extents(pango_layout_get_line_readonly(layout, 0), nullptr, &logical);
+        g_object_unref(layout);
+        std::pair<double, double> const extents{-static_cast<double>(logical.y) / PANGO_SCALE,
+                                                static_cast<double>(logical.height + logical.y) / PANGO_SCALE};
+        if (m_fontExtents.size() >= kMaxLayouts)
+            m_fontExtents.clear();
+        found = m_fontExtents.emplace(m_key, extents).first;
+    }
+    ascent = found->second.first;
+    descent = found->second.second;
+    return true;
 }
 
 } // namespace Vesk::Graphics

@@ -37,6 +37,10 @@ public:
     // not valid UTF-8 or Pango has nothing to lay out with. Owned by the cache: valid until the
     // next call on this thread.
     [[nodiscard]] PangoLayout* Get(cairo_t* cr, const char* text, std::size_t bytes);
+    // The ascent and descent of the context's font itself (not of fonts that stand in for
+    // characters it lacks), in user units: the typographic line every text of the font shares.
+    // False when the context cannot be used.
+    [[nodiscard]] bool GetFontExtents(cairo_t* cr, double& ascent, double& descent);
     // Drops every layout (after the font set changed, or to measure from cold).
     void Clear();
 
@@ -51,6 +55,9 @@ private:
     void DropSlot(std::size_t index);
     void ComposeKey(cairo_t* cr, const Slot& slot, const char* text, std::size_t bytes);
     PangoLayout* MakeLayout(cairo_t* cr, Slot& slot, const char* text, std::size_t bytes);
+    // The slot of the context (null when it cannot be used), with the key of its font and the
+    // text composed in m_key.
+    Slot* Prepare(cairo_t* cr, const char* text, std::size_t bytes);
     void Evict();
     void FollowFontFiles();
 
@@ -59,7 +66,8 @@ private:
     std::vector<std::unique_ptr<Slot>> m_slots;
     std::uint32_t m_nextSlotId = 1;
     std::unordered_map<std::string, Entry> m_layouts;
-    std::list<std::string> m_ages; // most recently used first
+    std::unordered_map<std::string, std::pair<double, double>> m_fontExtents; // ascent, descent
+    std::list<std::string> m_ages;                                            // most recently used first
     std::string m_key;
     PangoLayout* m_transient = nullptr; // a layout too long to keep, until the next call
     cairo_font_options_t* m_surfaceOptions;

@@ -33,7 +33,14 @@ TextLineExtents GetTextLineExtents(cairo_t* cr, const char* text, std::size_t by
     PangoRectangle ink{};
     PangoRectangle logical{};
     pango_layout_line_get_extents(line, &ink, &logical);
-    return {ToUser(ink), ToUser(logical)};
+    TextLineExtents extents{ToUser(ink), ToUser(logical)};
+    double ascent = 0.0;
+    double descent = 0.0;
+    if (CTextLayoutCache::ForThisThread().GetFontExtents(cr, ascent, descent)) {
+        extents.logical.y = -ascent;
+        extents.logical.height = ascent + descent;
+    }
+    return extents;
 }
 
 void ShowTextLine(cairo_t* cr, const char* text, std::size_t bytes)

@@ -13,8 +13,10 @@ namespace Vesk::Graphics {
 // use the same layout (CTextLayoutCache), so what is measured is what is drawn. Text that is not
 // valid UTF-8 measures empty and draws nothing. The thread that uses the context.
 
-// The ink and logical boxes of the line, in user units relative to its baseline origin (the
-// logical box spans the line's ascent and descent, its width is the advance).
+// The ink and logical boxes of the line, in user units relative to its baseline origin. The
+// logical box spans the typographic line of the selected font (its ascent and descent, the same
+// for every text in that font, whatever fonts stand in for characters it lacks); its width is the
+// advance.
 struct TextLineExtents {
     Geometry::Rectangle<double> ink;
     Geometry::Rectangle<double> logical;

@@ -97,6 +97,29 @@ TEST(CairoTextTest, WhatIsMeasuredIsWhatIsDrawn)
     }
 }
 
+// The typographic line is the selected font's, whatever fonts stand in for the characters: texts
+// of every script share one baseline and height.
+TEST(CairoTextTest, TheTypographicLineIsTheSelectedFontsForEveryScript)
+{
+    CPaper paper;
+    for (double scale : {1.0, 2.0}) {
+        paper.pixels.Surface().SaveState();
+        paper.pixels.Surface().GetTransform().Scale(scale, scale);
+        IDrawFont& font = paper.pixels.Surface().GetFont();
+        Geometry::Rectangle<double> const latin = font.GetTextExtents("a", kTextAsTypographicLine);
+        for (const char* text : {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E",
+                                 "Gr\xC3\xBC\xC3\x9F"
+                                 "e \xE6\x97\xA5",
+                                 ""}) {
+            Geometry::Rectangle<double> const other = font.GetTextExtents(text, kTextAsTypographicLine);
+            EXPECT_EQ(other.y, latin.y) << text << " at " << scale;
+            EXPECT_EQ(other.height, latin.height) << text << " at " << scale;
+        }
+        EXPECT_NEAR(latin.height, 24 * 1.16, 2.0) << "DejaVu Sans: ascent and descent of about 1.16 em";
+        paper.pixels.Surface().RestoreState();
+    }
+}
+
 // Right-to-left text runs from the right: the caret before its first character stands at the
 // line's right end, and inside a right-to-left run later characters stand further left, with x
 // positions mapping back to the same character boundaries.
