@@ -43,7 +43,10 @@ TextLineExtents GetTextLineExtents(cairo_t* cr, const char* text, std::size_t by
     return extents;
 }
 
-void ShowTextLine(cairo_t* cr, const char* text, std::size_t bytes)
+// Draws the line, or adds its outlines to the path, at the current point, then moves the current
+// point along the advance.
+template <void (*Render)(cairo_t*, PangoLayoutLine*)>
+void RenderTextLine(cairo_t* cr, const char* text, std::size_t bytes)
 {
     if (!text || bytes == 0)
         return;
@@ -56,10 +59,20 @@ void ShowTextLine(cairo_t* cr, const char* text, std::size_t bytes)
         cairo_get_current_point(cr, &x, &y);
     else
         cairo_move_to(cr, x, y);
-    pango_cairo_show_layout_line(cr, line);
+    Render(cr, line);
     PangoRectangle logical{};
     pango_layout_line_get_extents(line, nullptr, &logical);
     cairo_move_to(cr, x + static_cast<double>(logical.width) / PANGO_SCALE, y);
+}
+
+void ShowTextLine(cairo_t* cr, const char* text, std::size_t bytes)
+{
+    RenderTextLine<pango_cairo_show_layout_line>(cr, text, bytes);
+}
+
+void AppendTextLinePath(cairo_t* cr, const char* text, std::size_t bytes)
+{
+    RenderTextLine<pango_cairo_layout_line_path>(cr, text, bytes);
 }
 
 double GetTextCaretX(cairo_t* cr, const char* text, std::size_t bytes, std::size_t offset)

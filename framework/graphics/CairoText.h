@@ -26,6 +26,9 @@ struct TextLineExtents {
 // Draws the line with its baseline origin at the current point ((0, 0) without one) and moves the
 // current point along the advance, as cairo's simple text drawing does.
 void ShowTextLine(cairo_t* cr, const char* text, std::size_t bytes);
+// Adds the outlines of the line's glyphs to the current path, from the current point as
+// ShowTextLine draws them, and moves the current point along the advance.
+void AppendTextLinePath(cairo_t* cr, const char* text, std::size_t bytes);
 // Where the caret stands before the byte offset of the line (the strong caret for mixed
 // directions), in user units from the line's origin.
 [[nodiscard]] double GetTextCaretX(cairo_t* cr, const char* text, std::size_t bytes, std::size_t offset);

@@ -38,6 +38,13 @@ struct CPaper {
         pixels.Surface().GetPath().MoveTo(kBaselineX, kBaselineY);
         pixels.Surface().WriteText(text);
     }
+    // The text's outlines as a path, filled.
+    void Fill(const char* text)
+    {
+        pixels.Surface().GetPath().MoveTo(kBaselineX, kBaselineY);
+        pixels.Surface().GetPath().Text(text);
+        pixels.Surface().FillPath();
+    }
     double FrameCoverage()
     {
         return TestSupport::FrameCoverage([this](int x, int y) { return pixels.Pixel(x, y) & 0xFFFFFFu; }, 0, 0, kWidth, kHeight,
@@ -59,17 +66,21 @@ struct CPaper {
 // has is drawn as the missing-glyph box (the frame measure is checked on that box first).
 TEST(CairoTextTest, EveryScriptIsDrawnWithGlyphsNotBoxes)
 {
-    {
-        CPaper paper;
-        paper.Write("\xEE\x80\x80"); // a private-use character: no font has it
-        EXPECT_GT(paper.FrameCoverage(), 0.9);
-    }
-    const char* const glyphs[] = {"\xE6\x9C\xAC", "\xE8\xAA\x9E", "\xE6\xB1\x89", "\xCE\xB1", "\xD0\x96", "\xD7\xA9", "\xC3\xBC"};
-    for (const char* text : glyphs) {
-        CPaper paper;
-        paper.Write(text);
-        EXPECT_EQ(paper.UnknownGlyphs(text), 0) << text;
-        EXPECT_LT(paper.FrameCoverage(), 0.6) << text;
+    for (auto draw : {&CPaper::Write, &CPaper::Fill}) {
+        SCOPED_TRACE(draw == &CPaper::Write ? "written" : "filled as a path");
+        {
+            CPaper paper;
+            (paper.*draw)("\xEE\x80\x80"); // a private-use character: no font has it
+            EXPECT_GT(paper.FrameCoverage(), 0.9);
+        }
+        const char* const glyphs[] = {"\xE6\x9C\xAC", "\xE8\xAA\x9E", "\xE6\xB1\x89", "\xCE\xB1",
+                                      "\xD0\x96",     "\xD7\xA9",     "\xC3\xBC"};
+        for (const char* text : glyphs) {
+            CPaper paper;
+            (paper.*draw)(text);
+            EXPECT_EQ(paper.UnknownGlyphs(text), 0) << text;
+            EXPECT_LT(paper.FrameCoverage(), 0.6) << text;
+        }
     }
 }
 
