@@ -1,11 +1,11 @@
 #include "framework/graphics/CairoDrawSurface.h"
 
+#include "framework/graphics/CFont.h"
+#include "framework/graphics/CFontDescription.h"
 #include "framework/graphics/CairoBridge.h"
 #include "framework/graphics/CairoGradientPattern.h"
 #include "framework/graphics/CairoRectanglesIterator.h"
 #include "framework/graphics/CairoText.h"
-#include "framework/graphics/CFont.h"
-#include "framework/graphics/CFontDescription.h"
 #include "framework/graphics/IBitmap.h"
 #include "framework/graphics/IFont.h"
 #include "framework/graphics/TextNormalization.h"
@@ -294,8 +294,7 @@ Geometry::Rectangle<double> CairoDrawSurface::GetTextExtents(const char* text, i
         m_text.clear();
     TextLineExtents const line = GetTextLineExtents(m_context, m_text.data(), m_text.size());
     if (mode == kTextAsTypographicLine)
-        return {std::min(line.ink.x, 0.0), line.logical.y, std::max(-line.ink.x, 0.0) + line.logical.width,
-                line.logical.height};
+        return {std::min(line.ink.x, 0.0), line.logical.y, std::max(-line.ink.x, 0.0) + line.logical.width, line.logical.height};
     return {std::min(line.ink.x, 0.0), line.ink.y, std::max(-line.ink.x, 0.0) + line.logical.width, line.ink.height};
 }
 

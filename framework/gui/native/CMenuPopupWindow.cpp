@@ -1,11 +1,11 @@
 #include "framework/gui/native/CMenuPopupWindow.h"
-#include "framework/graphics/native/CBitmapContext.h"
 #include "framework/graphics/CairoText.h"
+#include "framework/graphics/native/CBitmapContext.h"
 #include "framework/graphics/native/CNativeFont.h"
 #include "framework/gui/native/CBackendWindows.h"
 #include "framework/gui/native/CNativeMenu.h"
-#include <cairo.h>
 #include <algorithm>
+#include <cairo.h>
 #include <cmath>
 
 namespace Vesk::GUI::Native {
