@@ -1,7 +1,8 @@
 #pragma once
-// The reference dialog that screenshot tests and the paint benchmark show: a grey panel with tabs,
-// a drop-down list, an edit box, push buttons, check boxes and labels, its texts in three sizes
-// and several scripts (Latin, Greek and Japanese). Thirty widgets in all. Main thread.
+// The reference dialog that screenshot tests and the paint benchmark show (CReferenceDialog): tabs,
+// a drop-down list, an edit box, push buttons, check boxes (CReferenceCheckBox) and labels
+// (CLabelWidget, the toolkit's text drawer in a view) on a panel the caller gives, its texts in
+// three sizes and three scripts (Latin, Greek and Japanese). Thirty widgets in all. Main thread.
 #include "framework/datamodel/CCaptureText.h"
 #include "framework/graphics/CFont.h"
 #include "framework/graphics/CTextDrawer.h"
