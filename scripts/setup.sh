@@ -27,9 +27,10 @@ packages=(
   antlr3 libantlr3c-dev default-jre-headless
   # MIDI devices
   libportmidi-dev
-  # graphics: cairo, fonts, PNG, SVG (glib: its UTF-8 check and normaliser), and a font for the tests
-  libcairo2-dev libpixman-1-dev libpng-dev zlib1g-dev librsvg2-dev libglib2.0-dev libfontconfig-dev libfreetype-dev
-  fonts-dejavu-core
+  # graphics: cairo, Pango text layout, fonts, PNG, SVG (glib: its UTF-8 check and normaliser), and
+  # fonts for the tests (DejaVu, and a small CJK font so that Japanese and Chinese text has glyphs)
+  libcairo2-dev libpango1.0-dev libpixman-1-dev libpng-dev zlib1g-dev librsvg2-dev libglib2.0-dev libfontconfig-dev libfreetype-dev
+  fonts-dejavu-core fonts-wqy-microhei
   # GUI: the X11 back end (Xlib, XTest for synthetic input, cairo-xlib comes with cairo) and the
   # X server the X11 tests start themselves
   libx11-dev x11proto-dev libxtst-dev xvfb xauth

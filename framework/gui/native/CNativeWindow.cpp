@@ -129,11 +129,15 @@ void CNativeWindow::CopyToBackend(const NativeRect& area)
     if (target && source) {
         cairo_t* cr = cairo_create(target);
         cairo_rectangle(cr, area.x, area.y, area.width, area.height);
-        cairo_clip(cr);
         cairo_scale(cr, 1.0 / m_scale, 1.0 / m_scale);
         cairo_set_source_surface(cr, source, 0.0, 0.0);
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_paint_with_alpha(cr, m_alpha);
+        if (m_alpha >= 1.0) {
+            cairo_fill(cr); // an opaque copy of whole pixels: the X server takes the image directly
+        } else {
+            cairo_clip(cr);
+            cairo_paint_with_alpha(cr, m_alpha);
+        }
         cairo_destroy(cr);
         m_backend->FlushWindow(m_backendWindow);
     }
