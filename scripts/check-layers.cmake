@@ -67,12 +67,15 @@ function(owner_of path out)
 endfunction()
 
 # Layers inside one library: a file below the first folder of a rule may not include a file
-# below the second (the DSP's core, functions and algorithms sit below its filters).
+# below the second (the DSP's core, functions and algorithms sit below its filters; the GUI's
+# event and input interfaces sit below the native layer that implements them).
 set(folder_rules
   "audio/dsp/core>audio/dsp/filters"
   "audio/dsp/functions>audio/dsp/filters"
   "audio/dsp/algorithm>audio/dsp/filters"
-  "audio/dsp/core>audio/dsp/algorithm")
+  "audio/dsp/core>audio/dsp/algorithm"
+  "framework/gui/events>framework/gui/native"
+  "framework/gui/input>framework/gui/native")
 
 function(check_folder_rules relf target out)
   set(broken "")

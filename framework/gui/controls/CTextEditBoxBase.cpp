@@ -1,7 +1,7 @@
 #include "framework/gui/controls/CTextEditBoxBase.h"
 #include "framework/graphics/CFont.h"
 #include "framework/graphics/Fonts.h"
-#include "framework/gui/input/CCursor.h"
+#include "framework/gui/CCursor.h"
 #include "framework/gui/native/CNativeView.h"
 #include "framework/gui/native/GUIUtilities.h"
 #include <string_view>

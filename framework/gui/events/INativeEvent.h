@@ -1,13 +1,12 @@
 #pragma once
 // The native call behind an event: which receiver (a view or window of the native layer), which
 // call ("selector"), the call's argument and a result slot. Receivers never keep it.
-#include "framework/gui/native/NativeEvent.h"
-
 namespace Vesk::GUI {
 
 namespace Native {
 class INativeDefaultHandler;
-}
+struct NativeEvent;
+} // namespace Native
 
 class INativeEvent {
 public:

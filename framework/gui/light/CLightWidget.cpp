@@ -3,7 +3,7 @@
 #include "framework/gui/light/CLightWidget.h"
 #include "framework/gui/IWidget.h"
 #include "framework/gui/KeyboardFocus.h"
-#include "framework/gui/input/CCursor.h"
+#include "framework/gui/CCursor.h"
 #include "framework/gui/light/IInputManager.h"
 #include "framework/gui/light/LightWidgetGeometry.h"
 #include <algorithm>

@@ -1,3 +1,4 @@
+#include "framework/gui/native/NativeEvent.h"
 #include "framework/gui/native/COSXDummyCharKeyEvent.h"
 #include "framework/gui/events/VirtualKeys.h"
 

@@ -1,3 +1,4 @@
+#include "framework/gui/native/NativeEvent.h"
 #include "framework/gui/native/COSXKeyEvent.h"
 #include "framework/gui/events/VirtualKeys.h"
 #include "framework/gui/native/ModifierIndex.h"

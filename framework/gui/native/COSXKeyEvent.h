@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/gui/native/NativeEvent.h"
 #include "framework/gui/events/IKeyEvent.h"
 #include "framework/gui/native/COSXNativeEvent.h"
 

@@ -1,6 +1,6 @@
 #include "framework/gui/resources/CResourcesManager.h"
 #include "framework/graphics/Fonts.h"
-#include "framework/gui/input/CCursor.h"
+#include "framework/gui/CCursor.h"
 #include "framework/gui/native/CursorResources.h"
 #include <cstdint>
 #include <mutex>

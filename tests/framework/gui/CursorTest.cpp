@@ -1,5 +1,5 @@
 // Cursor handles share one native cursor and release it exactly once.
-#include "framework/gui/input/CCursor.h"
+#include "framework/gui/CCursor.h"
 #include "framework/gui/native/CNativeCursor.h"
 #include <gtest/gtest.h>
 #include <memory>

@@ -3,6 +3,7 @@
 // check that its Japanese text shows glyphs, not the boxes drawn for characters without one.
 #include <gtest/gtest.h>
 // Xlib's macros after the test framework's headers.
+#include "framework/gui/native/NativeEvent.h"
 #include "framework/graphics/CairoText.h"
 #include "framework/gui/native/CBackendWindows.h"
 #include "framework/gui/native/CNativeLoop.h"

@@ -3,6 +3,7 @@
 // window titles are set as UTF-8.
 #include <gtest/gtest.h>
 // Xlib's macros after the test framework's headers.
+#include "framework/gui/native/NativeEvent.h"
 #include "framework/datamodel/CCaptureText.h"
 #include "framework/gui/controls/CTextEditBoxBase.h"
 #include "framework/gui/native/CBackendWindows.h"

@@ -1,5 +1,6 @@
 // The tab widget: the stored and the shown selection, the user's choices through the delegate,
 // removal without recording, and the content insets with and without a view.
+#include "framework/gui/native/NativeEvent.h"
 #include "framework/gui/controls/CTabWidget.h"
 #include "tests/support/gui/CControlTestWindow.h"
 #include "tests/support/gui/CFilledWidget.h"

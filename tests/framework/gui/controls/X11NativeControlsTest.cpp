@@ -2,6 +2,7 @@
 // the server, spot-checked and written as a PNG (into the build tree) for a person to look at.
 #include <gtest/gtest.h>
 // Xlib's macros after the test framework's headers.
+#include "framework/gui/native/NativeEvent.h"
 #include "framework/datamodel/CCaptureText.h"
 #include "framework/gui/controls/CButton.h"
 #include "framework/gui/controls/CCheckBoxBase.h"

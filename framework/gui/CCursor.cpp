@@ -1,4 +1,4 @@
-#include "framework/gui/input/CCursor.h"
+#include "framework/gui/CCursor.h"
 #include "framework/gui/native/CNativeCursor.h"
 #include "framework/gui/native/GUIUtilities.h"
 
