@@ -1,11 +1,12 @@
 #include "framework/gui/native/CNativeWindow.h"
 #include "framework/graphics/native/CBitmapContext.h"
 #include "framework/gui/native/CNativeLoop.h"
+#include "framework/gui/native/CNativeMenu.h"
 #include "framework/gui/native/INativeBackend.h"
 #include "framework/gui/native/INativeWindowDelegate.h"
 #include "framework/gui/native/ViewTreePainter.h"
-#include <cairo.h>
 #include <algorithm>
+#include <cairo.h>
 #include <cmath>
 
 namespace Vesk::GUI::Native {
@@ -18,6 +19,8 @@ CNativeWindow::CNativeWindow(CNativeView* contentView) : m_contentView(contentVi
 
 CNativeWindow::~CNativeWindow()
 {
+    if (m_popupMenu)
+        m_popupMenu->ForgetOwnerWindow();
     DetachChildren();
     SetOwner(nullptr);
     for (CNativeWindow* owned : m_owned)

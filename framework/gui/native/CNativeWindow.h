@@ -14,6 +14,7 @@
 namespace Vesk::GUI::Native {
 
 class CNativeLoop;
+class CNativeMenu;
 class INativeBackend;
 class INativeWindowDelegate;
 
@@ -100,6 +101,14 @@ public:
     // an object but shows nothing until it is shown again.
     void Close();
     [[nodiscard]] bool IsClosed() const { return m_closed; }
+    // The menu popped up over this window (null: none); closing or deleting the window ends it.
+    void SetPopupMenu(CNativeMenu* menu) { m_popupMenu = menu; }
+    [[nodiscard]] CNativeMenu* GetPopupMenu() const { return m_popupMenu; }
+    void ForgetPopupMenu(CNativeMenu* menu)
+    {
+        if (m_popupMenu == menu)
+            m_popupMenu = nullptr;
+    }
     // Escape: the delegate's cancel operation.
     bool CancelOperation();
     // Runs the loop in the modal mode until StopModal (or the window closes); returns at once for a
@@ -154,6 +163,7 @@ private:
     double m_screenY = 0.0;
     bool m_key = false;
     CNativeView* m_defaultButtonCell = nullptr;
+    CNativeMenu* m_popupMenu = nullptr;
 };
 
 } // namespace Vesk::GUI::Native

@@ -30,6 +30,7 @@ void CNativeWindowDispatcher::SetMenuTracking(CNativeWindow* window, std::functi
     m_menuWindow = window;
     m_dismissMenu = window ? std::move(dismiss) : nullptr;
     m_subMenuWindows.clear();
+    m_draggedIntoMenu = false;
 }
 
 void CNativeWindowDispatcher::AddMenuWindow(CNativeWindow* window)
@@ -68,8 +69,74 @@ bool CNativeWindowDispatcher::RouteToMenu(CNativeWindow* target, const NativeEve
             dismiss();
         return true;
     }
+    case ENativeEventType::LeftMouseDragged:
+    case ENativeEventType::LeftMouseUp: return !inSubMenu && RouteDragToMenu(target, event);
     default: return false;
     }
+}
+
+namespace {
+
+// A window's point (base coordinates, bottom-left origin) on the screen (top-left origin).
+void WindowToScreen(const CNativeWindow& window, double& x, double& y)
+{
+    double originX = 0.0;
+    double originY = 0.0;
+    window.GetScreenOrigin(originX, originY);
+    const double height = window.GetContentView() ? window.GetContentView()->GetFrame().height : 0.0;
+    x += originX;
+    y = originY + height - 1.0 - y;
+}
+
+void ScreenToWindow(const CNativeWindow& window, double& x, double& y)
+{
+    double originX = 0.0;
+    double originY = 0.0;
+    window.GetScreenOrigin(originX, originY);
+    const double height = window.GetContentView() ? window.GetContentView()->GetFrame().height : 0.0;
+    x -= originX;
+    y = height - 1.0 - (y - originY);
+}
+
+} // namespace
+
+bool CNativeWindowDispatcher::RouteDragToMenu(CNativeWindow* target, const NativeEvent& event)
+{
+    double screenX = event.locationX;
+    double screenY = event.locationY;
+    WindowToScreen(*target, screenX, screenY);
+    // The topmost menu window under the pointer: the innermost sub-menu first.
+    CNativeWindow* under = nullptr;
+    std::vector<CNativeWindow*> menus{m_menuWindow};
+    menus.insert(menus.end(), m_subMenuWindows.begin(), m_subMenuWindows.end());
+    for (auto it = menus.rbegin(); it != menus.rend() && !under; ++it) {
+        double x = screenX;
+        double y = screenY;
+        ScreenToWindow(**it, x, y);
+        CNativeView* content = (*it)->GetContentView();
+        if (content && content->GetBounds().Contains(x, y))
+            under = *it;
+    }
+    const bool release = event.type == ENativeEventType::LeftMouseUp;
+    if (!under) {
+        if (release && m_draggedIntoMenu && m_dismissMenu) {
+            // Released outside after dragging through the menu: nothing is chosen.
+            const std::function<void()> dismiss = m_dismissMenu;
+            dismiss();
+        }
+        return true;
+    }
+    if (release && !m_draggedIntoMenu)
+        return true; // the release of the opening click: the menu stays open
+    m_draggedIntoMenu = true;
+    NativeEvent copy = event;
+    copy.window = under->GetBackendWindow();
+    ScreenToWindow(*under, screenX, screenY);
+    copy.locationX = screenX;
+    copy.locationY = screenY;
+    copy.view = under->GetContentView();
+    (void)under->GetContentView()->HandleEvent(copy);
+    return true;
 }
 
 void CNativeWindowDispatcher::HandleNativeEvent(const NativeEvent& event)

@@ -21,7 +21,10 @@ public:
     [[nodiscard]] std::vector<CNativeWindow*> GetWindows() const;
     void HandleNativeEvent(const NativeEvent& event) override;
     // While a menu is open (window not null): every key goes to the menu's window, and a mouse
-    // down in any other window runs the dismiss function instead of reaching that window.
+    // down in any other window runs the dismiss function instead of reaching that window. The
+    // drags of a press that opened the menu and its release reach the menu's rows under the
+    // pointer, so pressing, dragging to an item and releasing chooses it; a release before any
+    // drag leaves the menu open for a click.
     void SetMenuTracking(CNativeWindow* window, std::function<void()> dismiss);
     // A sub-menu's window opened or closed while a menu is open: mouse downs there are the menu's.
     void AddMenuWindow(CNativeWindow* window);
@@ -33,10 +36,13 @@ public:
 private:
     // Whether an open menu took the event.
     bool RouteToMenu(CNativeWindow* target, const NativeEvent& event);
+    // A drag or release in another window, passed to the menu window under the pointer.
+    bool RouteDragToMenu(CNativeWindow* target, const NativeEvent& event);
 
     std::unordered_map<NativeWindowId, CNativeWindow*> m_windows;
     CNativeWindow* m_menuWindow = nullptr;
     std::vector<CNativeWindow*> m_subMenuWindows;
+    bool m_draggedIntoMenu = false;
     CNativeMenu* m_mainMenu = nullptr;
     std::function<void()> m_dismissMenu;
 };

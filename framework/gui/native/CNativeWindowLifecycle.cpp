@@ -1,5 +1,6 @@
 // The native window's life: showing, owner and owned windows, closing and modal runs.
 #include "framework/gui/native/CNativeLoop.h"
+#include "framework/gui/native/CNativeMenu.h"
 #include "framework/gui/native/CNativeWindow.h"
 #include "framework/gui/native/INativeBackend.h"
 #include "framework/gui/native/INativeWindowDelegate.h"
@@ -121,6 +122,9 @@ void CNativeWindow::Close()
     if (m_closed)
         return;
     m_closed = true;
+    // A menu open over the window closes with it (its popup sees the window closed).
+    if (m_popupMenu)
+        m_popupMenu->Dismiss();
     // Closing an owned window takes it off the list: work on a copy.
     const std::vector<CNativeWindow*> owned = m_owned;
     for (CNativeWindow* window : owned)
