@@ -28,9 +28,7 @@ void CNativeView::SetFrameOrigin(double x, double y)
     SetFrame({x, y, m_frame.width, m_frame.height});
 }
 
-void CNativeView::DrawRect(const ViewDrawContext&)
-{
-}
+void CNativeView::DrawRect(const ViewDrawContext&) {}
 
 void CNativeView::RegisterForDraggedTypes(const std::vector<std::string>& types)
 {
@@ -164,15 +162,12 @@ void CNativeView::ToSuperview(double& x, double& y) const
 {
     const double fromTop = m_flipped ? y : m_frame.height - 1.0 - y;
     x += m_frame.x;
-    y = m_superview && m_superview->m_flipped ? m_frame.y + fromTop
-                                              : m_frame.y + m_frame.height - 1.0 - fromTop;
+    y = m_superview && m_superview->m_flipped ? m_frame.y + fromTop : m_frame.y + m_frame.height - 1.0 - fromTop;
 }
 
 void CNativeView::FromSuperview(double& x, double& y) const
 {
-    const double fromTop = m_superview && m_superview->m_flipped
-                               ? y - m_frame.y
-                               : m_frame.y + m_frame.height - 1.0 - y;
+    const double fromTop = m_superview && m_superview->m_flipped ? y - m_frame.y : m_frame.y + m_frame.height - 1.0 - y;
     x -= m_frame.x;
     y = m_flipped ? fromTop : m_frame.height - 1.0 - fromTop;
 }
@@ -233,12 +228,21 @@ void CNativeView::FromScreen(double& x, double& y) const
 void CNativeView::SetNeedsDisplay(bool needs)
 {
     m_damage = needs ? GetBounds() : NativeRect{};
+    if (needs)
+        ScheduleDisplay();
+}
+
+void CNativeView::ScheduleDisplay() const
+{
+    if (CNativeWindow* window = GetWindow())
+        window->ScheduleDisplay();
 }
 
 void CNativeView::SetNeedsDisplayInRect(const NativeRect& rect)
 {
     if (rect.IsEmpty())
         return;
+    ScheduleDisplay();
     if (m_damage.IsEmpty()) {
         m_damage = rect;
         return;

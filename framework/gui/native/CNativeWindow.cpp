@@ -123,6 +123,22 @@ NativeRect CNativeWindow::DisplayIfNeeded()
     return area;
 }
 
+void CNativeWindow::ScheduleDisplay()
+{
+    if (m_displayScheduled || !m_backend || !m_backendWindow)
+        return;
+    m_displayScheduled = true;
+    const std::weak_ptr<bool> alive = m_alive;
+    CNativeLoop::Main().Post(
+        [this, alive] {
+            if (alive.expired())
+                return;
+            m_displayScheduled = false;
+            (void)DisplayIfNeeded();
+        },
+        kCommonRunLoopModes);
+}
+
 void CNativeWindow::CopyToBackend(const NativeRect& area)
 {
     if (!m_backend || !m_backendWindow)

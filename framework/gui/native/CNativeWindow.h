@@ -51,6 +51,9 @@ public:
     // content size at the backing scale) and copies it to the bound back end window. Answers the
     // repainted area in window coordinates (top-left origin), empty when nothing was damaged.
     NativeRect DisplayIfNeeded();
+    // A view of the window was marked for display: a window shown in a back end window paints it
+    // from the main loop soon (one pass however often it is asked), without waiting for an event.
+    void ScheduleDisplay();
     // The backing image, null before the first display.
     [[nodiscard]] Graphics::CBitmapContext* GetBacking() const { return m_backing.get(); }
     // The back end window that shows this one (null back end: none); it takes the window's place
@@ -164,6 +167,9 @@ private:
     bool m_key = false;
     CNativeView* m_defaultButtonCell = nullptr;
     CNativeMenu* m_popupMenu = nullptr;
+    bool m_displayScheduled = false;
+    // Tells a scheduled display whether the window still exists.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 } // namespace Vesk::GUI::Native
