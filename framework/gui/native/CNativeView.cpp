@@ -81,6 +81,11 @@ NativeRect CNativeView::GetVisibleRectInWindow() const
 void CNativeView::SetHidden(bool hidden)
 {
     m_hidden = hidden;
+    // A hidden view (or one inside it) takes no more keys.
+    if (hidden) {
+        if (CNativeWindow* window = GetWindow())
+            window->ResignFocusWithin(this);
+    }
 }
 
 bool CNativeView::IsHiddenOrHasHiddenAncestor() const

@@ -61,6 +61,7 @@ public:
     void ConvertPointFromWindow(double& x, double& y) const override { ConvertFromWindow(x, y); }
     void SetFlipped(bool flipped) { m_flipped = flipped; }
     [[nodiscard]] bool IsHidden() const { return m_hidden; }
+    // Hiding gives up the keyboard focus the view or one of its subviews holds.
     void SetHidden(bool hidden);
     [[nodiscard]] bool IsHiddenOrHasHiddenAncestor() const;
     [[nodiscard]] bool IsOpaque() const { return m_opaque; }

@@ -51,6 +51,17 @@ void CNativeWindow::ForgetView(CNativeView* view)
         m_contentView = nullptr;
 }
 
+void CNativeWindow::ResignFocusWithin(CNativeView* view)
+{
+    for (CNativeView* at = m_firstResponder; at; at = at->GetSuperview()) {
+        if (at == view) {
+            if (!MakeFirstResponder(nullptr))
+                m_firstResponder = nullptr;
+            return;
+        }
+    }
+}
+
 void CNativeWindow::ForgetFocus(CNativeView* view)
 {
     for (CNativeView* at = m_mouseDownView; at; at = at->GetSuperview()) {

@@ -32,6 +32,9 @@ public:
     bool MakeFirstResponder(CNativeView* view);
     // A view (or one of its ancestors) leaving the window gives up the focus.
     void ForgetFocus(CNativeView* view);
+    // When the first responder is the view or inside it, the window becomes the first responder
+    // (the view is told it resigns; it cannot refuse).
+    void ResignFocusWithin(CNativeView* view);
     // The content view is going away.
     void ForgetView(CNativeView* view);
     // The view of the push button that Return activates, or null; the button clears it when its
