@@ -1,6 +1,7 @@
 #include "framework/gui/native/CNativeWindowDispatcher.h"
 #include "framework/gui/native/CNativeMenu.h"
 #include "framework/gui/native/CNativeWindow.h"
+#include "framework/gui/native/CToolTipPresenter.h"
 #include <algorithm>
 
 namespace Vesk::GUI::Native {
@@ -139,11 +140,37 @@ bool CNativeWindowDispatcher::RouteDragToMenu(CNativeWindow* target, const Nativ
     return true;
 }
 
+void CNativeWindowDispatcher::FeedToolTips(CNativeWindow& window, const NativeEvent& event)
+{
+    switch (event.type) {
+    case ENativeEventType::MouseMoved:
+        if (m_menuWindow)
+            m_toolTips->Hide();
+        else
+            m_toolTips->PointerMoved(window, event.locationX, event.locationY);
+        break;
+    case ENativeEventType::MouseExited:
+        // Leaving onto the tooltip's own window is no leave.
+        if (&window != m_toolTips->GetToolTipWindow())
+            m_toolTips->Hide();
+        break;
+    case ENativeEventType::LeftMouseDown:
+    case ENativeEventType::RightMouseDown:
+    case ENativeEventType::OtherMouseDown:
+    case ENativeEventType::ScrollWheel:
+    case ENativeEventType::KeyDown:
+    case ENativeEventType::WindowCloseRequest: m_toolTips->Hide(); break;
+    default: break;
+    }
+}
+
 void CNativeWindowDispatcher::HandleNativeEvent(const NativeEvent& event)
 {
     const auto found = m_windows.find(event.window);
     if (found == m_windows.end())
         return; // an event for a window we do not know: dropped
+    if (m_toolTips)
+        FeedToolTips(*found->second, event);
     if (RouteToMenu(found->second, event))
         return;
     if (m_mainMenu && !m_menuWindow && m_mainMenu->PerformKeyEquivalent(event))

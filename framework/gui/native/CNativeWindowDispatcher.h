@@ -11,6 +11,7 @@ namespace Vesk::GUI::Native {
 
 class CNativeMenu;
 class CNativeWindow;
+class CToolTipPresenter;
 
 class CNativeWindowDispatcher : public INativeEventHandler {
 public:
@@ -32,10 +33,14 @@ public:
     // The application's menu (not owned; null: none): a key down whose key equivalent it has
     // chooses that item and reaches no window.
     void SetMainMenu(CNativeMenu* menu) { m_mainMenu = menu; }
+    // The tooltips that pointer moves, leaving, clicks, wheel steps and keys drive (not owned;
+    // null: none).
+    void SetToolTipPresenter(CToolTipPresenter* toolTips) { m_toolTips = toolTips; }
 
 private:
     // Whether an open menu took the event.
     bool RouteToMenu(CNativeWindow* target, const NativeEvent& event);
+    void FeedToolTips(CNativeWindow& window, const NativeEvent& event);
     // A drag or release in another window, passed to the menu window under the pointer.
     bool RouteDragToMenu(CNativeWindow* target, const NativeEvent& event);
 
@@ -44,6 +49,7 @@ private:
     std::vector<CNativeWindow*> m_subMenuWindows;
     bool m_draggedIntoMenu = false;
     CNativeMenu* m_mainMenu = nullptr;
+    CToolTipPresenter* m_toolTips = nullptr;
     std::function<void()> m_dismissMenu;
 };
 
