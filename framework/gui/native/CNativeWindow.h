@@ -130,8 +130,14 @@ public:
     // A key no view took goes to the delegate (WindowKeyEvent), whose default is
     // PerformDefaultKey.
     bool SendEvent(NativeEvent& event);
-    // The window's own handling of a key: Escape runs the cancel operation.
+    // The window's own handling of a key: Escape runs the cancel operation, Tab and Shift+Tab
+    // move the focus to the next or previous control, Return and Enter press the default button.
     bool PerformDefaultKey(NativeEvent& event);
+    // Presses the default button when it is there, enabled and shown; answers whether it was.
+    bool PerformDefaultButton();
+    // Gives the focus to the next (or previous) shown, enabled view that can take it, in the
+    // order of the view tree, wrapping round. Answers whether the window had such a view.
+    bool SelectKeyView(bool forward);
 
 private:
     bool EnsureBacking();
