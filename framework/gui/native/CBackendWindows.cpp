@@ -5,6 +5,7 @@
 #include "framework/gui/native/GUIUtilities.h"
 #include "framework/gui/native/INativeBackend.h"
 #include <algorithm>
+#include <cmath>
 
 namespace Vesk::GUI::Native {
 
@@ -54,7 +55,10 @@ CBackendWindows* CBackendWindows::GetCurrent()
 
 NativeWindowId CBackendWindows::AddWindow(CNativeWindow& window, int width, int height, const char* title)
 {
-    const NativeWindowId id = m_backend.CreateWindow(std::max(width, 1), std::max(height, 1), title);
+    // The back end window has the backing's pixels.
+    const double scale = window.GetBackingScaleFactor();
+    const NativeWindowId id = m_backend.CreateWindow(std::max(static_cast<int>(std::lround(width * scale)), 1),
+                                                     std::max(static_cast<int>(std::lround(height * scale)), 1), title);
     if (id == 0)
         return 0;
     if (window.GetStyleMask() == WindowStyleMask::kBorderless)

@@ -210,23 +210,20 @@ void CNativeView::ToScreen(double& x, double& y) const
 {
     ConvertToWindow(x, y);
     const CNativeView* root = GetRoot();
-    double originX = 0.0;
-    double originY = 0.0;
-    if (root->m_contentOf)
-        root->m_contentOf->GetScreenOrigin(originX, originY);
-    x += originX;
-    y = originY + root->m_frame.height - 1.0 - y;
+    if (root->m_contentOf) {
+        root->m_contentOf->BaseToScreen(x, y);
+        return;
+    }
+    y = root->m_frame.height - 1.0 - y;
 }
 
 void CNativeView::FromScreen(double& x, double& y) const
 {
     const CNativeView* root = GetRoot();
-    double originX = 0.0;
-    double originY = 0.0;
     if (root->m_contentOf)
-        root->m_contentOf->GetScreenOrigin(originX, originY);
-    x -= originX;
-    y = root->m_frame.height - 1.0 - (y - originY);
+        root->m_contentOf->ScreenToBase(x, y);
+    else
+        y = root->m_frame.height - 1.0 - y;
     ConvertFromWindow(x, y);
 }
 

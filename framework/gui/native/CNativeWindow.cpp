@@ -157,10 +157,13 @@ void CNativeWindow::CopyToBackend(const NativeRect& area)
     cairo_surface_t* target = m_backend->GetWindowSurface(m_backendWindow);
     cairo_surface_t* source = m_backing->CreateCairoSurface();
     if (target && source) {
+        // The back end window has the backing's pixels: copied one to one, never resampled.
         cairo_t* cr = cairo_create(target);
-        cairo_rectangle(cr, area.x, area.y, area.width, area.height);
+        const double left = std::floor(area.x * m_scale);
+        const double top = std::floor(area.y * m_scale);
+        cairo_rectangle(cr, left, top, std::ceil((area.x + area.width) * m_scale) - left,
+                        std::ceil((area.y + area.height) * m_scale) - top);
         cairo_clip(cr);
-        cairo_scale(cr, 1.0 / m_scale, 1.0 / m_scale);
         cairo_set_source_surface(cr, source, 0.0, 0.0);
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
         cairo_paint_with_alpha(cr, m_alpha);
@@ -236,6 +239,34 @@ void CNativeWindow::GetScreenOrigin(double& x, double& y) const
 {
     x = m_screenX;
     y = m_screenY;
+}
+
+void CNativeWindow::SetBackingScaleFactor(double scale)
+{
+    if ((scale != 1.0 && scale != 2.0) || scale == m_scale)
+        return;
+    m_scale = scale;
+    if (!m_contentView)
+        return;
+    const NativeRect frame = m_contentView->GetFrame();
+    if (m_backend && m_backendWindow)
+        m_backend->ResizeWindow(m_backendWindow, static_cast<int>(std::lround(frame.width * m_scale)),
+                                static_cast<int>(std::lround(frame.height * m_scale)));
+    m_contentView->SetNeedsDisplay(true);
+}
+
+void CNativeWindow::BaseToScreen(double& x, double& y) const
+{
+    const double height = m_contentView ? m_contentView->GetFrame().height : 0.0;
+    x = m_screenX + x * m_scale;
+    y = m_screenY + (height - 1.0 - y) * m_scale;
+}
+
+void CNativeWindow::ScreenToBase(double& x, double& y) const
+{
+    const double height = m_contentView ? m_contentView->GetFrame().height : 0.0;
+    x = (x - m_screenX) / m_scale;
+    y = height - 1.0 - (y - m_screenY) / m_scale;
 }
 
 void CNativeWindow::SetScreenOrigin(double x, double y)

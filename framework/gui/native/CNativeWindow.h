@@ -45,7 +45,14 @@ public:
     void MakeKeyWindow();
     void ResignKeyWindow() { m_key = false; }
     [[nodiscard]] double GetBackingScaleFactor() const { return m_scale; }
-    void SetBackingScaleFactor(double scale) { m_scale = scale; }
+    // 1 or 2 (other values are refused): the views paint at that scale into the backing image, and
+    // a bound back end window is that many pixels per point, so a scale of 2 shows sharp at twice
+    // the size.
+    void SetBackingScaleFactor(double scale);
+    // A point of the window (base coordinates, bottom-left origin) and the screen's (top-left
+    // origin, in the back end's pixels), both ways.
+    void BaseToScreen(double& x, double& y) const;
+    void ScreenToBase(double& x, double& y) const;
     // The content area's top-left corner on the screen.
     void GetScreenOrigin(double& x, double& y) const;
     void SetScreenOrigin(double x, double y);

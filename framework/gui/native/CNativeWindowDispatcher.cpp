@@ -3,6 +3,7 @@
 #include "framework/gui/native/CNativeWindow.h"
 #include "framework/gui/native/CToolTipPresenter.h"
 #include <algorithm>
+#include <cmath>
 
 namespace Vesk::GUI::Native {
 
@@ -78,25 +79,21 @@ bool CNativeWindowDispatcher::RouteToMenu(CNativeWindow* target, const NativeEve
 
 namespace {
 
-// A window's point (base coordinates, bottom-left origin) on the screen (top-left origin).
-void WindowToScreen(const CNativeWindow& window, double& x, double& y)
+// The back end speaks pixels; the windows points: locations and sizes at the window's scale.
+NativeEvent InPoints(const CNativeWindow& window, const NativeEvent& event)
 {
-    double originX = 0.0;
-    double originY = 0.0;
-    window.GetScreenOrigin(originX, originY);
+    NativeEvent copy = event;
+    copy.view = nullptr;
+    const double scale = window.GetBackingScaleFactor();
+    if (scale == 1.0)
+        return copy;
+    // Base coordinates count from the bottom row: in pixels of the back end window, in points here.
     const double height = window.GetContentView() ? window.GetContentView()->GetFrame().height : 0.0;
-    x += originX;
-    y = originY + height - 1.0 - y;
-}
-
-void ScreenToWindow(const CNativeWindow& window, double& x, double& y)
-{
-    double originX = 0.0;
-    double originY = 0.0;
-    window.GetScreenOrigin(originX, originY);
-    const double height = window.GetContentView() ? window.GetContentView()->GetFrame().height : 0.0;
-    x -= originX;
-    y = height - 1.0 - (y - originY);
+    copy.locationX /= scale;
+    copy.locationY = height - 1.0 - (height * scale - 1.0 - copy.locationY) / scale;
+    copy.width = static_cast<int>(std::lround(copy.width / scale));
+    copy.height = static_cast<int>(std::lround(copy.height / scale));
+    return copy;
 }
 
 } // namespace
@@ -105,7 +102,7 @@ bool CNativeWindowDispatcher::RouteDragToMenu(CNativeWindow* target, const Nativ
 {
     double screenX = event.locationX;
     double screenY = event.locationY;
-    WindowToScreen(*target, screenX, screenY);
+    target->BaseToScreen(screenX, screenY);
     // The topmost menu window under the pointer: the innermost sub-menu first.
     CNativeWindow* under = nullptr;
     std::vector<CNativeWindow*> menus{m_menuWindow};
@@ -113,7 +110,7 @@ bool CNativeWindowDispatcher::RouteDragToMenu(CNativeWindow* target, const Nativ
     for (auto it = menus.rbegin(); it != menus.rend() && !under; ++it) {
         double x = screenX;
         double y = screenY;
-        ScreenToWindow(**it, x, y);
+        (*it)->ScreenToBase(x, y);
         CNativeView* content = (*it)->GetContentView();
         if (content && content->GetBounds().Contains(x, y))
             under = *it;
@@ -132,7 +129,7 @@ bool CNativeWindowDispatcher::RouteDragToMenu(CNativeWindow* target, const Nativ
     m_draggedIntoMenu = true;
     NativeEvent copy = event;
     copy.window = under->GetBackendWindow();
-    ScreenToWindow(*under, screenX, screenY);
+    under->ScreenToBase(screenX, screenY);
     copy.locationX = screenX;
     copy.locationY = screenY;
     copy.view = under->GetContentView();
@@ -164,11 +161,12 @@ void CNativeWindowDispatcher::FeedToolTips(CNativeWindow& window, const NativeEv
     }
 }
 
-void CNativeWindowDispatcher::HandleNativeEvent(const NativeEvent& event)
+void CNativeWindowDispatcher::HandleNativeEvent(const NativeEvent& received)
 {
-    const auto found = m_windows.find(event.window);
+    const auto found = m_windows.find(received.window);
     if (found == m_windows.end())
         return; // an event for a window we do not know: dropped
+    const NativeEvent event = InPoints(*found->second, received);
     if (m_toolTips)
         FeedToolTips(*found->second, event);
     if (RouteToMenu(found->second, event))
@@ -188,7 +186,6 @@ void CNativeWindowDispatcher::HandleNativeEvent(const NativeEvent& event)
     case ENativeEventType::WindowCloseRequest: (void)window.PerformClose(); break;
     default: {
         NativeEvent copy = event;
-        copy.view = nullptr;
         (void)window.SendEvent(copy);
         break;
     }

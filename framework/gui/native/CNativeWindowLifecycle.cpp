@@ -31,7 +31,8 @@ void CNativeWindow::SetContentSize(double width, double height)
     m_contentView->SetFrame(frame);
     m_contentView->SetNeedsDisplay(true);
     if (m_backend && m_backendWindow)
-        m_backend->ResizeWindow(m_backendWindow, static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height)));
+        m_backend->ResizeWindow(m_backendWindow, static_cast<int>(std::lround(width * m_scale)),
+                                static_cast<int>(std::lround(height * m_scale)));
     if (m_delegate)
         m_delegate->WindowDidResize(*this);
 }

@@ -210,11 +210,9 @@ void CToolTipPresenter::Show(const Area& area)
 {
     double screenX = m_x;
     double screenY = m_y;
-    double originX = 0.0;
-    double originY = 0.0;
-    m_window->GetScreenOrigin(originX, originY);
-    screenX += originX + kOffsetX;
-    screenY = originY + m_window->GetContentView()->GetFrame().height - 1.0 - m_y + kOffsetY;
+    m_window->BaseToScreen(screenX, screenY);
+    screenX += kOffsetX;
+    screenY += kOffsetY;
     m_shown.reset();
     m_text = area.text;
     m_shownView = area.view;
