@@ -1,10 +1,11 @@
 #include "framework/graphics/CairoDrawSurface.h"
 
+#include "framework/graphics/CFont.h"
+#include "framework/graphics/CFontDescription.h"
 #include "framework/graphics/CairoBridge.h"
 #include "framework/graphics/CairoGradientPattern.h"
 #include "framework/graphics/CairoRectanglesIterator.h"
-#include "framework/graphics/CFont.h"
-#include "framework/graphics/CFontDescription.h"
+#include "framework/graphics/CairoText.h"
 #include "framework/graphics/IBitmap.h"
 #include "framework/graphics/IFont.h"
 #include "framework/graphics/TextNormalization.h"
@@ -110,7 +111,7 @@ void CairoDrawSurface::ClipWithPath()
 void CairoDrawSurface::WriteText(const char* text)
 {
     if (NormalizeText(text, m_text) && !m_text.empty())
-        cairo_show_text(m_context, m_text.c_str());
+        ShowTextLine(m_context, m_text.data(), m_text.size());
 }
 
 void CairoDrawSurface::SaveState()
@@ -289,18 +290,12 @@ bool CairoDrawSurface::IsInClip(double x, double y)
 
 Geometry::Rectangle<double> CairoDrawSurface::GetTextExtents(const char* text, int mode)
 {
-    NormalizeText(text, m_text);
-    cairo_text_extents_t te{};
-    cairo_text_extents(m_context, m_text.c_str(), &te);
-    Geometry::Rectangle<double> r{std::min(te.x_bearing, 0.0), te.y_bearing, std::max(-te.x_bearing, 0.0) + te.x_advance,
-                                  te.height};
-    if (mode == kTextAsTypographicLine) {
-        cairo_font_extents_t fe{};
-        cairo_font_extents(m_context, &fe);
-        r.height = fe.ascent + fe.descent;
-        r.y = -fe.ascent;
-    }
-    return r;
+    if (!NormalizeText(text, m_text))
+        m_text.clear();
+    TextLineExtents const line = GetTextLineExtents(m_context, m_text.data(), m_text.size());
+    if (mode == kTextAsTypographicLine)
+        return {std::min(line.ink.x, 0.0), line.logical.y, std::max(-line.ink.x, 0.0) + line.logical.width, line.logical.height};
+    return {std::min(line.ink.x, 0.0), line.ink.y, std::max(-line.ink.x, 0.0) + line.logical.width, line.ink.height};
 }
 
 std::pair<double, double> CairoDrawSurface::GetTextSize(const char* text, int mode)

@@ -1,5 +1,6 @@
 #include "framework/graphics/CairoPath.h"
 
+#include "framework/graphics/CairoText.h"
 #include "framework/graphics/TextNormalization.h"
 
 namespace Vesk::Graphics {
@@ -69,7 +70,7 @@ void CairoPath::RelCurveTo(double dx1, double dy1, double dx2, double dy2, doubl
 void CairoPath::Text(const char* text)
 {
     if (NormalizeText(text, m_text))
-        cairo_text_path(m_context, m_text.c_str());
+        AppendTextLinePath(m_context, m_text.data(), m_text.size());
 }
 
 void CairoPath::NewSubPath()

@@ -5,6 +5,7 @@
 #include "framework/graphics/SkinPaths.h"
 
 #include <algorithm>
+#include <atomic>
 #include <fontconfig/fontconfig.h>
 #include <mutex>
 #include <string>
@@ -35,6 +36,7 @@ struct CRegisteredFonts
 {
     std::mutex lock;
     std::vector<std::string> paths;
+    std::atomic<unsigned> generation{0};
 };
 
 CRegisteredFonts& GetRegisteredFonts()
@@ -71,6 +73,7 @@ bool RegisterFontFile(const char* path)
     if (!FcConfigAppFontAddFile(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(path)))
         return false;
     fonts.paths.emplace_back(path);
+    fonts.generation.fetch_add(1, std::memory_order_release);
     return true;
 }
 
@@ -87,6 +90,12 @@ void UnregisterFontFile(const char* path)
     FcConfigAppFontClear(FcConfigGetCurrent());
     for (const std::string& other : fonts.paths)
         FcConfigAppFontAddFile(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(other.c_str()));
+    fonts.generation.fetch_add(1, std::memory_order_release);
+}
+
+unsigned GetFontFilesGeneration()
+{
+    return GetRegisteredFonts().generation.load(std::memory_order_acquire);
 }
 
 bool RegisterSkinFontFile(const char* skinFolder, const char* name, Core::IMessageLog* log)

@@ -17,6 +17,8 @@ const IFontDescription& GetDefaultFontDescription();
 [[nodiscard]] bool RegisterFontFile(const char* path);
 // Undoes RegisterFontFile. Main thread.
 void UnregisterFontFile(const char* path);
+// Counts the changes of the registered font files, so that text layout can notice them. Any thread.
+[[nodiscard]] unsigned GetFontFilesGeneration();
 // Registers a font file that a skin names: the name is resolved against the skin's folder and must
 // stay inside it; a name that escapes is logged and refused (false). Main thread.
 [[nodiscard]] bool RegisterSkinFontFile(const char* skinFolder, const char* name, Core::IMessageLog* log);

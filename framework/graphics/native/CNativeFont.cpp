@@ -2,6 +2,8 @@
 
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
+#include <mutex>
+#include <utility>
 
 namespace Vesk::Graphics {
 
@@ -26,6 +28,27 @@ FcPattern* MatchPattern(const char* family, double size, int traits)
     FcPattern* match = FcFontMatch(nullptr, pattern, &result);
     FcPatternDestroy(pattern);
     return match;
+}
+
+const cairo_user_data_key_t kFaceTraitsKey{};
+
+void DeleteFaceTraits(void* traits)
+{
+    delete static_cast<CNativeFont::FaceTraits*>(traits);
+}
+
+// cairo hands out one face for equal patterns, to any thread: the first font made on a face
+// attaches its traits (those of every font on it, as the pattern is the same) under the lock, and
+// no one changes them afterwards, so that text layout reads them without a lock.
+void AttachFaceTraits(cairo_font_face_t* face, CNativeFont::FaceTraits traits)
+{
+    static std::mutex attachLock;
+    std::lock_guard guard(attachLock);
+    if (cairo_font_face_get_user_data(face, &kFaceTraitsKey))
+        return;
+    auto* attached = new CNativeFont::FaceTraits(std::move(traits));
+    if (cairo_font_face_set_user_data(face, &kFaceTraitsKey, attached, DeleteFaceTraits) != CAIRO_STATUS_SUCCESS)
+        delete attached;
 }
 
 int TraitsOf(FcPattern* match)
@@ -61,7 +84,13 @@ CNativeFont* CNativeFont::Create(const char* family, double size, int traits)
     if (FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch && name)
         font->m_family = reinterpret_cast<const char*>(name);
     FcPatternDestroy(match);
+    AttachFaceTraits(face, FaceTraits{font->m_family, font->m_traits});
     return font;
+}
+
+const CNativeFont::FaceTraits* CNativeFont::GetFaceTraits(cairo_font_face_t* face)
+{
+    return face ? static_cast<const FaceTraits*>(cairo_font_face_get_user_data(face, &kFaceTraitsKey)) : nullptr;
 }
 
 CNativeFont* CNativeFont::CreateUIFont()

@@ -28,6 +28,16 @@ public:
     // Bit 0 italic, bit 1 bold.
     int GetTraits() const { return m_traits; }
 
+    // What a face made by Create was matched as, kept on the face itself so that text layout can
+    // ask for the same family and traits while the face is selected into a context (the face may
+    // outlive its font).
+    struct FaceTraits {
+        std::string family;
+        int traits = 0;
+    };
+    // The traits of a face made by Create; null for any other face. Any thread.
+    static const FaceTraits* GetFaceTraits(cairo_font_face_t* face);
+
 private:
     CNativeFont() = default;
     ~CNativeFont();

@@ -1,5 +1,7 @@
 #include "framework/gui/controls/ControlPainting.h"
+#include "framework/graphics/CairoText.h"
 #include "framework/graphics/Fonts.h"
+#include "framework/graphics/TextNormalization.h"
 #include "framework/graphics/native/CBitmapContext.h"
 #include "framework/gui/native/CNativeView.h"
 #include <algorithm>
@@ -83,12 +85,10 @@ void SelectControlFont(cairo_t* cr, const Graphics::IFont* font)
 
 double MeasureText(cairo_t* cr, const char* text, std::size_t bytes)
 {
-    if (!text || bytes == 0)
+    // Text that is not valid UTF-8 measures empty (cairo would refuse it and stop the context).
+    if (!text || bytes == 0 || !Graphics::IsValidText(text, static_cast<std::ptrdiff_t>(bytes)))
         return 0.0;
-    const std::string part(text, bytes);
-    cairo_text_extents_t extents;
-    cairo_text_extents(cr, part.c_str(), &extents);
-    return extents.x_advance;
+    return Graphics::GetTextCaretX(cr, text, std::char_traits<char>::length(text), bytes);
 }
 
 std::size_t OffsetAtX(const Graphics::IFont* font, const char* text, double x)
@@ -98,45 +98,29 @@ std::size_t OffsetAtX(const Graphics::IFont* font, const char* text, double x)
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
     cairo_t* cr = cairo_create(surface);
     SelectControlFont(cr, font);
-    const std::size_t length = std::char_traits<char>::length(text);
-    std::size_t best = length;
-    std::size_t previousOffset = 0;
-    double previousAdvance = 0.0;
-    for (std::size_t offset = 1; offset <= length; ++offset) {
-        if (offset < length && (static_cast<unsigned char>(text[offset]) & 0xC0) == 0x80)
-            continue;
-        const double advance = MeasureText(cr, text, offset);
-        if (advance >= x) {
-            best = x - previousAdvance < advance - x ? previousOffset : offset;
-            break;
-        }
-        previousOffset = offset;
-        previousAdvance = advance;
-    }
+    const std::size_t offset = Graphics::GetTextOffsetAtX(cr, text, std::char_traits<char>::length(text), x);
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
-    return best;
+    return offset;
 }
 
 void DrawTextLine(cairo_t* cr, const char* text, const ControlBox& box, int alignment, double scroll)
 {
-    if (!text || !*text)
+    if (!text || !*text || !Graphics::IsValidText(text))
         return;
-    cairo_font_extents_t font;
-    cairo_font_extents(cr, &font);
-    cairo_text_extents_t extents;
-    cairo_text_extents(cr, text, &extents);
+    const std::size_t bytes = std::char_traits<char>::length(text);
+    const Graphics::TextLineExtents line = Graphics::GetTextLineExtents(cr, text, bytes);
     double x = box.x - scroll;
     if (alignment == 1)
-        x = box.x + (box.width - extents.x_advance) / 2.0;
+        x = box.x + (box.width - line.logical.width) / 2.0;
     else if (alignment == 2)
-        x = box.x + box.width - extents.x_advance;
-    const double baseline = box.y + (box.height - (font.ascent + font.descent)) / 2.0 + font.ascent;
+        x = box.x + box.width - line.logical.width;
+    const double baseline = box.y + (box.height - line.logical.height) / 2.0 - line.logical.y;
     cairo_save(cr);
     cairo_rectangle(cr, box.x, box.y, box.width, box.height);
     cairo_clip(cr);
     cairo_move_to(cr, x, baseline);
-    cairo_show_text(cr, text);
+    Graphics::ShowTextLine(cr, text, bytes);
     cairo_restore(cr);
 }
 

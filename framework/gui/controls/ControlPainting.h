@@ -45,7 +45,7 @@ void SetColor(cairo_t* cr, Core::CColor color);
 void DrawBezel(cairo_t* cr, const ControlBox& box, int bezel, Core::CColor fill, Core::CColor border);
 // Selects the font (the default font for null) into the context.
 void SelectControlFont(cairo_t* cr, const Graphics::IFont* font);
-// The advance of the first bytes of the text in the selected font.
+// Where the caret stands after the first bytes of the text, laid out whole in the selected font.
 [[nodiscard]] double MeasureText(cairo_t* cr, const char* text, std::size_t bytes);
 // The byte offset of the character boundary nearest to x along the text in the font (the default
 // font for null).

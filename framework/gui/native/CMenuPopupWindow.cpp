@@ -1,10 +1,11 @@
 #include "framework/gui/native/CMenuPopupWindow.h"
+#include "framework/graphics/CairoText.h"
 #include "framework/graphics/native/CBitmapContext.h"
 #include "framework/graphics/native/CNativeFont.h"
 #include "framework/gui/native/CBackendWindows.h"
 #include "framework/gui/native/CNativeMenu.h"
-#include <cairo.h>
 #include <algorithm>
+#include <cairo.h>
 #include <cmath>
 
 namespace Vesk::GUI::Native {
@@ -98,16 +99,16 @@ void CMenuPopupWindow::CItemsView::DrawItem(cairo_t* cr, int index, const Native
     SetRGB(cr, !item.enabled ? 0x9A9A9A : highlighted ? 0xFFFFFF : 0x000000);
     if (item.checked) {
         cairo_move_to(cr, 6.0, top + 14.0);
-        cairo_show_text(cr, "*");
+        Graphics::ShowTextLine(cr, "*", 1);
     }
     cairo_move_to(cr, 20.0, top + 14.0);
-    cairo_show_text(cr, item.title.c_str());
+    Graphics::ShowTextLine(cr, item.title.data(), item.title.size());
     if (item.submenu) {
         cairo_move_to(cr, width - 16.0, top + 14.0);
-        cairo_show_text(cr, "\xE2\x96\xB8"); // a small triangle: the row opens a sub-menu
+        Graphics::ShowTextLine(cr, "\xE2\x96\xB8", 3); // a small triangle: the row opens a sub-menu
     } else if (!item.keyEquivalent.empty()) {
         cairo_move_to(cr, width - 20.0, top + 14.0);
-        cairo_show_text(cr, item.keyEquivalent.c_str());
+        Graphics::ShowTextLine(cr, item.keyEquivalent.data(), item.keyEquivalent.size());
     }
 }
 

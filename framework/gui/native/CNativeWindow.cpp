@@ -163,10 +163,14 @@ void CNativeWindow::CopyToBackend(const NativeRect& area)
         const double top = std::floor(area.y * m_scale);
         cairo_rectangle(cr, left, top, std::ceil((area.x + area.width) * m_scale) - left,
                         std::ceil((area.y + area.height) * m_scale) - top);
-        cairo_clip(cr);
         cairo_set_source_surface(cr, source, 0.0, 0.0);
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_paint_with_alpha(cr, m_alpha);
+        if (m_alpha >= 1.0) {
+            cairo_fill(cr); // an opaque copy of whole pixels: the X server takes the image directly
+        } else {
+            cairo_clip(cr);
+            cairo_paint_with_alpha(cr, m_alpha);
+        }
         cairo_destroy(cr);
         m_backend->FlushWindow(m_backendWindow);
     }

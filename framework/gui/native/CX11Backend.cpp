@@ -1,10 +1,14 @@
 #include "framework/gui/native/CX11Backend.h"
 #include "framework/gui/native/KeyTranslation.h"
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <cairo-xlib.h>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace Vesk::GUI::Native {
 
@@ -16,17 +20,43 @@ constexpr unsigned long kDoubleClickMs = 500;
 constexpr int kDoubleClickDistance = 4;
 constexpr int kMaxWindowSide = 16384;
 
+// Latin-1 for WM_NAME: characters beyond it become '?'.
+std::string ToLatin1(const char* utf8)
+{
+    std::string latin1;
+    const auto* text = reinterpret_cast<const unsigned char*>(utf8);
+    size_t bytes = std::strlen(utf8);
+    while (bytes > 0) {
+        size_t const length = Utf8CharacterLength(reinterpret_cast<const char*>(text), bytes);
+        if (length == 0)
+            break;
+        uint32_t const character = length == 1 ? text[0] : length == 2 ? ((text[0] & 0x1Fu) << 6) | (text[1] & 0x3Fu) : 0x100;
+        latin1.push_back(character <= 0xFF ? static_cast<char>(character) : '?');
+        text += length;
+        bytes -= length;
+    }
+    return latin1;
+}
+
+// The input method went away (its server quit): the back end forgets it and its contexts.
+void ForgetInputMethod(XIM /*method*/, XPointer backend, XPointer /*data*/)
+{
+    reinterpret_cast<CX11Backend*>(backend)->InputMethodDestroyed();
+}
+
 } // namespace
 
 CX11Backend::~CX11Backend()
 {
     while (!m_windows.empty())
         DestroyWindow(m_windows.begin()->first);
+    if (m_inputMethod)
+        XCloseIM(m_inputMethod);
     if (m_display)
         XCloseDisplay(m_display);
 }
 
-bool CX11Backend::Open(const char* displayName)
+bool CX11Backend::Open(const char* displayName, EInputMethod inputMethod)
 {
     if (m_display)
         return true;
@@ -34,7 +64,69 @@ bool CX11Backend::Open(const char* displayName)
     if (!m_display)
         return false;
     m_deleteWindowAtom = XInternAtom(m_display, "WM_DELETE_WINDOW", False);
+    m_netWmNameAtom = XInternAtom(m_display, "_NET_WM_NAME", False);
+    m_utf8StringAtom = XInternAtom(m_display, "UTF8_STRING", False);
+    if (inputMethod == EInputMethod::kUse)
+        OpenInputMethod();
     return true;
+}
+
+// The user's input method (XMODIFIERS), else Xlib's own, which still composes dead keys and the
+// Compose key; none when Xlib does not support the process's locale.
+void CX11Backend::OpenInputMethod()
+{
+    if (!XSupportsLocale())
+        return;
+    if (XSetLocaleModifiers(""))
+        m_inputMethod = XOpenIM(m_display, nullptr, nullptr, nullptr);
+    if (!m_inputMethod && XSetLocaleModifiers("@im=none"))
+        m_inputMethod = XOpenIM(m_display, nullptr, nullptr, nullptr);
+    if (!m_inputMethod)
+        return;
+    XIMCallback destroyed{reinterpret_cast<XPointer>(this), ForgetInputMethod};
+    XSetIMValues(m_inputMethod, XNDestroyCallback, &destroyed, nullptr);
+}
+
+void CX11Backend::InputMethodDestroyed()
+{
+    m_inputMethod = nullptr;
+    for (auto& [id, window] : m_windows)
+        window.inputContext = nullptr; // destroyed with their method
+}
+
+// A context that shows nothing of its own (no pre-edit or status area of ours): the input method
+// shows its pre-edit in its own window and commits the text.
+void CX11Backend::CreateInputContext(unsigned long window, Window& record)
+{
+    XIMStyles* styles = nullptr;
+    if (!m_inputMethod || XGetIMValues(m_inputMethod, XNQueryInputStyle, &styles, nullptr) != nullptr || !styles)
+        return;
+    XIMStyle chosen = 0;
+    for (unsigned short i = 0; i < styles->count_styles; ++i) {
+        XIMStyle const style = styles->supported_styles[i];
+        if (style == (XIMPreeditNothing | XIMStatusNothing) || (chosen == 0 && style == (XIMPreeditNone | XIMStatusNone)))
+            chosen = style;
+    }
+    XFree(styles);
+    if (chosen == 0)
+        return;
+    record.inputContext = XCreateIC(m_inputMethod, XNInputStyle, chosen, XNClientWindow, window, XNFocusWindow, window, nullptr);
+    if (!record.inputContext)
+        return;
+    long filtered = 0;
+    XGetICValues(record.inputContext, XNFilterEvents, &filtered, nullptr);
+    XSelectInput(m_display, window, kEventMask | filtered);
+}
+
+void CX11Backend::FocusInputContext(XEvent& xevent)
+{
+    auto found = m_windows.find(xevent.xfocus.window);
+    if (found == m_windows.end() || !found->second.inputContext)
+        return;
+    if (xevent.type == FocusIn)
+        XSetICFocus(found->second.inputContext);
+    else
+        XUnsetICFocus(found->second.inputContext);
 }
 
 NativeWindowId CX11Backend::CreateWindow(int width, int height, const char* title)
@@ -48,9 +140,11 @@ NativeWindowId CX11Backend::CreateWindow(int width, int height, const char* titl
     XSelectInput(m_display, window, kEventMask);
     Atom protocols[] = {m_deleteWindowAtom};
     XSetWMProtocols(m_display, window, protocols, 1);
-    XStoreName(m_display, window, title ? title : "");
+    SetUtf8Title(window, title);
     cairo_surface_t* surface = cairo_xlib_surface_create(m_display, window, DefaultVisual(m_display, screen), width, height);
-    m_windows[window] = Window{surface, width, height, false, {}};
+    Window& record = m_windows[window];
+    record = Window{surface, nullptr, width, height, false, {}};
+    CreateInputContext(window, record);
     return window;
 }
 
@@ -60,6 +154,8 @@ void CX11Backend::DestroyWindow(NativeWindowId window)
     if (found == m_windows.end())
         return;
     cairo_surface_destroy(found->second.surface);
+    if (found->second.inputContext)
+        XDestroyIC(found->second.inputContext);
     XDestroyWindow(m_display, static_cast<::Window>(window));
     XFlush(m_display);
     m_windows.erase(found);
@@ -119,8 +215,19 @@ void CX11Backend::SetWindowTitle(NativeWindowId window, const char* title)
 {
     if (!m_windows.contains(window))
         return;
-    XStoreName(m_display, static_cast<::Window>(window), title ? title : "");
+    SetUtf8Title(window, title);
     XFlush(m_display);
+}
+
+// _NET_WM_NAME carries the UTF-8 title; WM_NAME, read by older window managers, its Latin-1 form.
+void CX11Backend::SetUtf8Title(unsigned long window, const char* title)
+{
+    const char* const utf8 = title ? title : "";
+    std::string const latin1 = ToLatin1(utf8);
+    XChangeProperty(m_display, window, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(latin1.data()), static_cast<int>(latin1.size()));
+    XChangeProperty(m_display, window, m_netWmNameAtom, m_utf8StringAtom, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(utf8), static_cast<int>(std::strlen(utf8)));
 }
 
 bool CX11Backend::IsWindowShown(NativeWindowId window) const
@@ -191,6 +298,21 @@ void CX11Backend::DispatchPendingEvents()
     for (int i = 0; i < kMaxEventsPerPass && XPending(m_display) > 0; ++i) {
         XEvent xevent;
         XNextEvent(m_display, &xevent);
+        if (XFilterEvent(&xevent, None))
+            continue; // the input method took it (part of a composition)
+        if (xevent.type == MappingNotify) {
+            XRefreshKeyboardMapping(&xevent.xmapping); // another layout: keys read with the new keysyms
+            continue;
+        }
+        if (xevent.type == FocusIn || xevent.type == FocusOut)
+            FocusInputContext(xevent);
+        if (xevent.type == KeyPress) {
+            auto found = m_windows.find(xevent.xkey.window);
+            if (found != m_windows.end() && found->second.inputContext) {
+                DispatchKeyPress(xevent, found->second.inputContext);
+                continue;
+            }
+        }
         NativeEvent event;
         if (Translate(xevent, event) && m_handler)
             m_handler->HandleNativeEvent(event);
@@ -226,6 +348,71 @@ bool CX11Backend::TranslateKey(XEvent& xevent, NativeEvent& event)
     event.keyCode = xevent.xkey.keycode;
     event.timestamp = xevent.xkey.time * 0.001;
     return true;
+}
+
+void CX11Backend::DispatchKeyPress(XEvent& xevent, XIC inputContext)
+{
+    KeySym keysym = NoSymbol;
+    Status status = 0;
+    char buffer[64];
+    std::vector<char> larger;
+    char* text = buffer;
+    int bytes = Xutf8LookupString(inputContext, &xevent.xkey, buffer, sizeof buffer, &keysym, &status);
+    if (status == XBufferOverflow && bytes > 0 && bytes <= kMaxCommittedTextBytes) {
+        larger.resize(static_cast<size_t>(bytes));
+        text = larger.data();
+        bytes = Xutf8LookupString(inputContext, &xevent.xkey, text, bytes, &keysym, &status);
+    }
+    if (status == XBufferOverflow || bytes < 0)
+        bytes = 0; // more than we take from one key press
+    bool const hasText = (status == XLookupChars || status == XLookupBoth) && bytes > 0;
+    bool const hasKeysym = (status == XLookupKeySym || status == XLookupBoth) && keysym != NoSymbol;
+    if (!hasKeysym) {
+        if (hasText)
+            DispatchCommittedText(xevent, text, static_cast<size_t>(bytes));
+        return;
+    }
+    NativeEvent event;
+    event.window = xevent.xkey.window;
+    Native::TranslateKey(event, static_cast<uint32_t>(keysym), xevent.xkey.state, true);
+    event.keyCode = xevent.xkey.keycode;
+    event.timestamp = xevent.xkey.time * 0.001;
+    // A composed character comes as the input method's text; keys with Control and function keys
+    // keep the characters of the table.
+    uint32_t const ownCharacters = ModifierFlags::kControl | ModifierFlags::kFunction;
+    if (hasText && event.type == ENativeEventType::KeyDown && (event.modifierFlags & ownCharacters) == 0 &&
+        static_cast<unsigned char>(text[0]) >= 0x20 && text[0] != 0x7F) {
+        if (KeyTextChunkLength(text, static_cast<size_t>(bytes)) != static_cast<size_t>(bytes)) {
+            DispatchCommittedText(xevent, text, static_cast<size_t>(bytes));
+            return;
+        }
+        std::memcpy(event.characters, text, static_cast<size_t>(bytes));
+        event.characters[bytes] = 0;
+    }
+    if (m_handler)
+        m_handler->HandleNativeEvent(event);
+}
+
+// Committed text without a key of its own (an input method's conversion) arrives as key presses
+// carrying whole characters; text after an invalid byte is dropped.
+void CX11Backend::DispatchCommittedText(XEvent& xevent, const char* text, size_t bytes)
+{
+    while (bytes > 0 && m_handler) {
+        size_t const used = KeyTextChunkLength(text, bytes);
+        if (used == 0)
+            return;
+        NativeEvent event;
+        event.window = xevent.xkey.window;
+        event.type = ENativeEventType::KeyDown;
+        event.modifierFlags = ModifierFlagsFromX11State(xevent.xkey.state);
+        event.keyCode = xevent.xkey.keycode;
+        event.timestamp = xevent.xkey.time * 0.001;
+        std::memcpy(event.characters, text, used);
+        std::memcpy(event.charactersIgnoringModifiers, text, used);
+        m_handler->HandleNativeEvent(event);
+        text += used;
+        bytes -= used;
+    }
 }
 
 void CX11Backend::SetLocation(NativeEvent& event, uint64_t window, int x, int y) const

@@ -2,7 +2,9 @@
 // The X11 back end: top-level windows through Xlib painted with cairo-xlib, events read from the
 // X connection (the loop polls its descriptor). Everything runs on the loop thread. Events from
 // the server are outside input: at most kMaxEventsPerPass are read per pass, and every field is
-// range-checked before use.
+// range-checked before use. Key presses go through the X input method when one opens (composed
+// and CJK input arrive as committed UTF-8 text); without one, keysyms are translated by the
+// toolkit's own table. Titles are set both as UTF-8 (_NET_WM_NAME) and as Latin-1 (WM_NAME).
 #include "framework/gui/native/INativeBackend.h"
 #include <cstddef>
 #include <deque>
@@ -11,20 +13,30 @@
 
 typedef struct _XDisplay Display;
 union _XEvent;
+struct _XIM;
+struct _XIC;
 
 namespace Vesk::GUI::Native {
 
 class CX11Backend final : public INativeBackend, private INativeEventSource {
 public:
     static constexpr int kMaxEventsPerPass = 256;
+    // The longest text an input method may commit with one key press; the rest is dropped.
+    static constexpr int kMaxCommittedTextBytes = 4096;
+    enum class EInputMethod { kUse, kNone };
 
     CX11Backend() = default;
     ~CX11Backend() override;
     CX11Backend(const CX11Backend&) = delete;
     CX11Backend& operator=(const CX11Backend&) = delete;
 
-    // Connects to the display (null: DISPLAY). False when the server cannot be reached.
-    [[nodiscard]] bool Open(const char* displayName);
+    // Connects to the display (null: DISPLAY) and opens its input method unless told not to (or
+    // none can be opened for the process's locale). False when the server cannot be reached.
+    [[nodiscard]] bool Open(const char* displayName, EInputMethod inputMethod = EInputMethod::kUse);
+    // Whether key presses go through an X input method.
+    [[nodiscard]] bool HasInputMethod() const { return m_inputMethod != nullptr; }
+    // Called by Xlib when the input method goes away; the back end falls back to the keysym table.
+    void InputMethodDestroyed();
     [[nodiscard]] Display* GetDisplay() const { return m_display; }
 
     NativeWindowId CreateWindow(int width, int height, const char* title) override;
@@ -50,6 +62,7 @@ private:
     static constexpr size_t kMaxRequestedSizes = 64;
     struct Window {
         cairo_surface_t* surface = nullptr;
+        _XIC* inputContext = nullptr;
         int width = 0;
         int height = 0;
         bool shown = false;
@@ -71,6 +84,13 @@ private:
     // False when the event is not one the toolkit reads.
     bool Translate(_XEvent& xevent, NativeEvent& event);
     bool TranslateKey(_XEvent& xevent, NativeEvent& event);
+    void OpenInputMethod();
+    void CreateInputContext(unsigned long window, Window& record);
+    void FocusInputContext(_XEvent& xevent);
+    // A key press read through the window's input context: the events it gives go to the handler.
+    void DispatchKeyPress(_XEvent& xevent, _XIC* inputContext);
+    void DispatchCommittedText(_XEvent& xevent, const char* text, size_t bytes);
+    void SetUtf8Title(unsigned long window, const char* title);
     bool TranslateButton(_XEvent& xevent, NativeEvent& event);
     bool TranslateMotion(_XEvent& xevent, NativeEvent& event);
     bool TranslateWindowEvent(_XEvent& xevent, NativeEvent& event);
@@ -81,6 +101,9 @@ private:
 
     Display* m_display = nullptr;
     unsigned long m_deleteWindowAtom = 0;
+    unsigned long m_netWmNameAtom = 0;
+    unsigned long m_utf8StringAtom = 0;
+    _XIM* m_inputMethod = nullptr;
     std::map<NativeWindowId, Window> m_windows;
     INativeEventHandler* m_handler = nullptr;
     LastPress m_lastPress;

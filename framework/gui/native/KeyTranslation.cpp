@@ -136,6 +136,8 @@ uint32_t CharacterOfKeysym(uint32_t keysym, bool* function)
         return keysym; // Latin-1 keysyms are their code points
     if ((keysym & 0xFF000000) == kUnicodeKeysymBit)
         return keysym & 0x00FFFFFF;
+    if (uint32_t const legacy = CharacterOfLegacyKeysym(keysym))
+        return legacy;
     if (keysym >= kF1Keysym && keysym <= kF35Keysym) {
         *function = true;
         return FunctionKey::kF1 + (keysym - kF1Keysym);
@@ -149,6 +151,39 @@ uint32_t CharacterOfKeysym(uint32_t keysym, bool* function)
         }
     }
     return 0;
+}
+
+size_t Utf8CharacterLength(const char* text, size_t bytes)
+{
+    if (!text || bytes == 0)
+        return 0;
+    const auto* at = reinterpret_cast<const unsigned char*>(text);
+    unsigned char const lead = at[0];
+    size_t const length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || length > bytes || (length == 2 && lead < 0xC2) || (length == 4 && lead > 0xF4))
+        return 0;
+    for (size_t i = 1; i < length; ++i) {
+        if ((at[i] & 0xC0) != 0x80)
+            return 0;
+    }
+    // Overlong three- and four-byte forms, surrogates and code points beyond U+10FFFF.
+    unsigned char const second = at[1];
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90) ||
+        (lead == 0xF4 && second > 0x8F))
+        return 0;
+    return length;
+}
+
+size_t KeyTextChunkLength(const char* text, size_t bytes)
+{
+    size_t used = 0;
+    while (used < bytes) {
+        size_t const length = Utf8CharacterLength(text + used, bytes - used);
+        if (length == 0 || used + length >= static_cast<size_t>(NativeEvent::kMaxTextBytes))
+            break;
+        used += length;
+    }
+    return used;
 }
 
 void TranslateKey(NativeEvent& event, uint32_t keysym, uint32_t x11State, bool press)

@@ -4,6 +4,7 @@
 // key posted to the offscreen back end reads exactly like one from the X server. Keysym values
 // are the X protocol's.
 #include "framework/gui/native/NativeEvent.h"
+#include <cstddef>
 #include <cstdint>
 
 namespace Vesk::GUI::Native {
@@ -44,8 +45,20 @@ constexpr uint32_t kDelete = 0xFFFF;
 // The modifier flag a modifier keysym changes; 0 for any other keysym.
 [[nodiscard]] uint32_t ModifierFlagOfKeysym(uint32_t keysym);
 // The character a keysym stands for (a Unicode code point or a function-key character); 0 when
-// it stands for none. Sets *function when it is a function key.
+// it stands for none. Sets *function when it is a function key. Every layout's keysyms are
+// covered: Latin-1, the Unicode keysyms and the legacy keysyms of other scripts.
 [[nodiscard]] uint32_t CharacterOfKeysym(uint32_t keysym, bool* function);
+// The Unicode character of a legacy (pre-Unicode) keysym of a script other than Latin-1, such
+// as Greek_alpha; 0 for any other keysym.
+[[nodiscard]] uint32_t CharacterOfLegacyKeysym(uint32_t keysym);
+
+// The length of the valid UTF-8 character at the start of the text (at most bytes long); 0 when
+// the bytes there are not one (an invalid, overlong, surrogate or cut sequence).
+[[nodiscard]] size_t Utf8CharacterLength(const char* text, size_t bytes);
+// The length of the longest prefix of the UTF-8 text (bytes long) made of whole valid characters
+// that fits into the characters of one key event; 0 when the text starts with no valid character.
+// Text an input method commits is handed on in such pieces.
+[[nodiscard]] size_t KeyTextChunkLength(const char* text, size_t bytes);
 
 // Fills the key fields of an event from a key press or release: type (KeyDown, KeyUp, or
 // FlagsChanged for a modifier key), characters and modifier flags. The X11 state is the one

@@ -50,7 +50,14 @@ inline constexpr KeyMappingCase kKeyMappingCases[] = {
     {"F21", 0xFFD2, 0, GUI::Keys::kCharacter, -1, "\xEF\x9C\x98", -1},
     {"Help", 0xFF6A, 0, GUI::Keys::kUnknown, -1, "\xEF\x9D\x86", -1},
     {"keypad 5", 0xFFB5, GUI::Native::X11State::kMod2, GUI::Keys::kCharacter, '5', "5", -1},
-    {"unmapped keysym", 0x06C1, 0, GUI::Keys::kCharacter, -1, nullptr, -1},
+    {"Greek alpha (legacy keysym)", 0x07E1, 0, GUI::Keys::kCharacter, -1, "\xCE\xB1", -1},
+    {"Cyrillic a (legacy keysym)", 0x06C1, 0, GUI::Keys::kCharacter, -1, "\xD0\xB0", -1},
+    {"Hebrew shin (legacy keysym)", 0x0CF9, 0, GUI::Keys::kCharacter, -1, "\xD7\xA9", -1},
+    {"Katakana a (legacy keysym)", 0x04B1, 0, GUI::Keys::kCharacter, -1, "\xE3\x82\xA2", -1},
+    {"Thai ko kai (legacy keysym)", 0x0DA1, 0, GUI::Keys::kCharacter, -1, "\xE0\xB8\x81", -1},
+    {"Hangul kiyeog (legacy keysym)", 0x0EA1, 0, GUI::Keys::kCharacter, -1, "\xE3\x84\xB1", -1},
+    {"dead acute (the input method composes it)", 0xFE51, 0, GUI::Keys::kCharacter, -1, nullptr, -1},
+    {"unassigned keysym", 0x06A0, 0, GUI::Keys::kCharacter, -1, nullptr, -1},
 };
 
 inline void ExpectKeyCase(const KeyMappingCase& c, const GUI::IKeyEvent& key)

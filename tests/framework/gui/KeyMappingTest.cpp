@@ -140,6 +140,33 @@ TEST(KeyMapping, FunctionCharactersOutsideTheKeysymTable)
     EXPECT_EQ(COSXKeyEvent(call).GetVirtualKey(), Keys::kUnknown);
 }
 
+// Text an input method commits goes on in key events of whole characters; invalid bytes end it.
+TEST(KeyMapping, CommittedTextIsCutIntoWholeCharacters)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        size_t chunk;
+    } const cases[] = {
+        {"short", "\xE6\x97\xA5\xE6\x9C\xAC", 6},
+        {"six three-byte characters: five fit", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x82\x92\xE5\x85\xA5\xE5\x8A\x9B", 15},
+        {"twenty ASCII letters", std::string(20, 'k'), 15},
+        {"a four-byte character after twelve letters does not fit", std::string(12, 'k') + "\xF0\x9F\x8E\xB9", 12},
+        {"cut at the end", "ab\xE6\x97", 2},
+        {"invalid first byte",
+         "\xFF"
+         "ab",
+         0},
+        {"overlong slash", "\xC0\xAF", 0},
+        {"overlong three-byte form", "\xE0\x80\xAF", 0},
+        {"surrogate", "\xED\xA0\x80", 0},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", 0},
+        {"empty", "", 0},
+    };
+    for (auto const& c : cases)
+        EXPECT_EQ(KeyTextChunkLength(c.text.data(), c.text.size()), c.chunk) << c.name;
+}
+
 TEST(WheelMapping, StepsRoundAwayFromZeroAndShiftTurnsAMouseWheelHorizontal)
 {
     struct Case {

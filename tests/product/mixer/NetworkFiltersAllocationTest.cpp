@@ -4,6 +4,8 @@
 // scheduling. The locks they take are short ones, named and bounded per block.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <memory>
 #include <string>
 
@@ -73,10 +75,12 @@ TEST_P(ProcessAllocation, LinkedNetworkFiltersAllocateNothingPerBlock)
     tx.Apply();
     for (auto& channel : tx.in)
         channel.assign(kBlock, 0.25f);
+    // The sender's audio has arrived. With drift compensation on, a loaded machine's timing makes
+    // the receiver resample, so the constant arrives within a tolerance rather than exactly.
     ASSERT_TRUE(WaitFor([&] {
         tx.Process();
         rx.Process();
-        return rx.out[0][0] == 0.25f;
+        return std::abs(rx.out[0][0] - 0.25f) < 0.01f;
     }));
 
     constexpr int kBlocks = 16;
