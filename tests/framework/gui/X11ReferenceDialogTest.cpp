@@ -187,10 +187,7 @@ TEST(X11ReferenceDialog, TheDropDownOpensAtItsControlAndATooltipShows)
     DataModel::CCaptureText tip{"Apply the settings"};
     Widgets::CTooltipBase tooltip{&tip, false, false};
     ASSERT_TRUE(tooltip.CreateInWidget(&back));
-    Widgets::CDropDownList& list = dialog.DropDown();
-    for (const char* item : {"44.1 kHz", "48 kHz", "96 kHz"})
-        (void)list.AddItem(item);
-    list.SelectItem(1);
+    Widgets::CDropDownList& list = dialog.DropDown(); // its second item is selected
     CNativeWindow& native = *static_cast<CNativeWindow*>(window.GetNativeHandle());
     const NativeWindowId id = native.GetBackendWindow();
     ASSERT_TRUE(loop.RunUntil([&] { return backend.IsWindowShown(id); }, 30s));
