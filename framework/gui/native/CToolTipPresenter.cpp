@@ -1,4 +1,5 @@
 #include "framework/gui/native/CToolTipPresenter.h"
+#include "framework/graphics/CairoText.h"
 #include "framework/graphics/native/CBitmapContext.h"
 #include "framework/graphics/native/CNativeFont.h"
 #include "framework/gui/native/CBackendWindows.h"
@@ -76,11 +77,12 @@ double CToolTipPresenter::CShown::MeasureText() const
 {
     cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
     cairo_t* cr = cairo_create(scratch);
-    cairo_text_extents_t extents{};
-    WithFont(m_font, cr, [&](cairo_t* c) { cairo_text_extents(c, m_text.c_str(), &extents); });
+    double advance = 0.0;
+    WithFont(m_font, cr,
+             [&](cairo_t* c) { advance = Graphics::GetTextLineExtents(c, m_text.data(), m_text.size()).logical.width; });
     cairo_destroy(cr);
     cairo_surface_destroy(scratch);
-    return extents.x_advance;
+    return advance;
 }
 
 void CToolTipPresenter::CShown::DrawRect(const ViewDrawContext& context)
@@ -101,11 +103,11 @@ void CToolTipPresenter::CShown::DrawRect(const ViewDrawContext& context)
     cairo_rectangle(cr, 0.5, 0.5, frame.width - 1.0, frame.height - 1.0);
     cairo_stroke(cr);
     WithFont(m_font, cr, [&](cairo_t* c) {
-        cairo_font_extents_t font{};
-        cairo_font_extents(c, &font);
+        // The line centred: its logical box (relative to the baseline) in the middle of the box.
+        const Graphics::TextLineExtents extents = Graphics::GetTextLineExtents(c, m_text.data(), m_text.size());
         cairo_set_source_rgb(c, 0.1, 0.1, 0.1);
-        cairo_move_to(c, kPadding, (frame.height - font.height) / 2.0 + font.ascent);
-        cairo_show_text(c, m_text.c_str());
+        cairo_move_to(c, kPadding, (frame.height - extents.logical.height) / 2.0 - extents.logical.y);
+        Graphics::ShowTextLine(c, m_text.data(), m_text.size());
     });
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
