@@ -29,7 +29,8 @@ public:
         m_handler.OnDrag(event.GetPosition());
         return true;
     }
-    void OnMouseWheel(const IMouseWheelEvent& event) override { (void)m_handler.OnWheel(event.GetDelta()); }
+    // A wheel step the control does not take goes on up the views (to an enclosing scroll pane).
+    void OnMouseWheel(const IMouseWheelEvent& event) override;
     IMultiTouchTarget* GetMultiTouchTarget() override { return nullptr; }
 
     void OnKeyDown(const IKeyEvent& event) override { m_handler.OnKey(event, true); }

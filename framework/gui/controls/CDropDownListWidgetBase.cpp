@@ -2,6 +2,7 @@
 #include "framework/graphics/Fonts.h"
 #include "framework/gui/controls/CButton.h"
 #include "framework/gui/controls/ControlPainting.h"
+#include "framework/gui/native/CMenuPopupWindow.h"
 #include "framework/gui/native/CNativeLoop.h"
 #include "framework/gui/native/CNativeView.h"
 
@@ -45,7 +46,7 @@ bool CDropDownListWidgetBase::CreateInWidget(IWidget* parent)
     GetView()->SetHasEnabledState(true);
     GetView()->SetCanBecomeKeyView(true);
     GetView()->SetEnabled(IsEnabled());
-    m_menu = std::make_unique<Native::CNativeMenu>("");
+    m_menu = std::make_shared<Native::CNativeMenu>("");
     m_menu->SetChooser([this](int index) {
         if (m_menuTarget)
             m_menuTarget->MenuItemSelected(index);
@@ -64,8 +65,11 @@ void CDropDownListWidgetBase::OnDestroy()
     CWidget::OnDestroy();
     if (m_menuTarget)
         m_menuTarget->SetMenu(nullptr);
-    if (m_menu)
+    if (m_menu) {
+        // An open pop-up holds the menu until it has ended; it reaches nothing of this list.
+        m_menu->SetChooser(nullptr);
         m_menu->Dismiss();
+    }
     m_menu.reset();
     m_selected = -1;
     m_bezel = 0;
@@ -84,6 +88,7 @@ int CDropDownListWidgetBase::AddItem(const char* text)
     (void)m_menu->AddItem(std::move(item));
     if (m_selected < 0)
         m_selected = 0;
+    MarkSelected();
     InvalidateAll();
     return m_menu->GetItemCount() > before ? before : -1;
 }
@@ -113,6 +118,7 @@ void CDropDownListWidgetBase::SelectItem(int index)
     if (!m_menu)
         return;
     m_selected = index >= 0 && index < m_menu->GetItemCount() ? index : -1;
+    MarkSelected();
     InvalidateAll();
 }
 
@@ -134,13 +140,25 @@ Graphics::IFont* CDropDownListWidgetBase::GetFont()
     return m_font.get();
 }
 
+void CDropDownListWidgetBase::MarkSelected()
+{
+    for (int index = 0; index < m_menu->GetItemCount(); ++index)
+        m_menu->GetItem(index)->checked = index == m_selected;
+}
+
 void CDropDownListWidgetBase::OnItemChosen(int index)
 {
     SelectItem(index);
+    // Each notification may destroy the list: the next one only reaches a living list.
+    const std::weak_ptr<bool> alive = m_alive;
     if (IDropDownListEventsHandler* handler = GetEventsHandler())
         handler->OnBeginChange();
+    if (alive.expired())
+        return;
     if (IDropDownListEventsHandler* handler = GetEventsHandler())
         handler->OnSelectionChanged(index);
+    if (alive.expired())
+        return;
     if (IDropDownListEventsHandler* handler = GetEventsHandler())
         handler->OnEndChange();
 }
@@ -149,7 +167,38 @@ void CDropDownListWidgetBase::OnPress(const Core::C2DPoint&)
 {
     if (!m_menu || !IsEnabled() || m_menu->GetItemCount() == 0 || m_menu->IsPoppedUp())
         return;
-    (void)m_menu->Popup(Native::CNativeLoop::Main());
+    const std::weak_ptr<bool> alive = m_alive;
+    Native::CNativeLoop::Main().Post(
+        [this, alive] {
+            if (!alive.expired())
+                PopupMenu();
+        },
+        Native::kCommonRunLoopModes);
+}
+
+void CDropDownListWidgetBase::PopupMenu()
+{
+    Native::CNativeView* view = GetView();
+    if (!m_menu || !view || m_menu->IsPoppedUp() || m_menu->GetPopupWindow())
+        return;
+    // The current item's row lies over the control, as a pop-up button shows it.
+    double x = 0.0;
+    double y = view->IsFlipped() ? 0.0 : view->GetFrame().height - 1.0;
+    view->ToScreen(x, y);
+    double rowTop = 0.0;
+    double rowHeight = 0.0;
+    if (m_selected >= 0) {
+        // Rows are laid out from the top: the selected one's top.
+        for (int index = 0; index < m_selected; ++index)
+            rowTop += m_menu->GetItem(index)->separator ? Native::CMenuPopupWindow::kSeparatorHeight
+                                                        : Native::CMenuPopupWindow::kItemHeight;
+        rowHeight = Native::CMenuPopupWindow::kItemHeight;
+    }
+    const double controlHeight = view->GetFrame().height;
+    const double top = y + (controlHeight - rowHeight) / 2.0 - rowTop;
+    // The pop-up holds the menu: this list may go while it runs.
+    const std::shared_ptr<Native::CNativeMenu> menu = m_menu;
+    (void)menu->Popup(Native::CNativeLoop::Main(), x, top, view, m_selected);
 }
 
 void CDropDownListWidgetBase::OnDraw(const Native::ViewDrawContext& context)

@@ -1,8 +1,12 @@
 #pragma once
-// A drop-down list: a bezel showing the chosen item's title; a press pops up the items as a menu.
-// Choosing an item selects it and tells the events handler begin, selection and end; AddItem and
-// SelectItem never notify. The items live in the view's menu: without a view, AddItem answers -1,
-// GetItemCount 0 and GetSelectedIndex -1. Derived classes supply the handler. Main thread.
+// A drop-down list: a bezel showing the chosen item's title; a press pops up the items as a menu
+// at the control, the current item marked and under the pointer, as a pop-up button does (drag to
+// an item and release, or click the menu open and click an item). Choosing an item selects it and
+// tells the events handler begin, selection and end; the handler may destroy the list, which ends
+// the notifications. AddItem and SelectItem never notify. The items live in the view's menu:
+// without a view, AddItem answers -1, GetItemCount 0 and GetSelectedIndex -1. The open pop-up
+// keeps the menu alive, and destroying the list closes it. Derived classes supply the handler.
+// Main thread.
 #include "framework/core/events/TArgCommand.h"
 #include "framework/graphics/IFont.h"
 #include "framework/gui/CWidget.h"
@@ -48,6 +52,9 @@ protected:
 
 private:
     void OnItemChosen(int index);
+    // Runs the pop-up from the loop, outside the press's own event handling.
+    void PopupMenu();
+    void MarkSelected();
     void OnPress(const Core::C2DPoint& point) override;
     void OnDrag(const Core::C2DPoint&) override {}
     void OnRelease(const Core::C2DPoint&) override {}
@@ -59,7 +66,9 @@ private:
     std::unique_ptr<Native::CMenuItemTarget> m_menuTarget;
     std::unique_ptr<Graphics::IFont> m_font;
     CControlInput m_input{*this};
-    std::unique_ptr<Native::CNativeMenu> m_menu;
+    std::shared_ptr<Native::CNativeMenu> m_menu;
+    // Tells the pop-up and the notifications whether the list still exists.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     int m_selected = -1;
     int m_bezel = 0;
     bool m_arrowAtBottom = false;

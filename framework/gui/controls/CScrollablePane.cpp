@@ -1,7 +1,10 @@
 #include "framework/gui/controls/CScrollablePane.h"
+#include "framework/graphics/Fonts.h"
 #include "framework/gui/controls/ControlPainting.h"
+#include "framework/gui/events/IMouseEvent.h"
 #include "framework/gui/native/CNativeView.h"
 #include <algorithm>
+#include <cmath>
 
 namespace Vesk::GUI::Widgets {
 
@@ -21,9 +24,23 @@ void ThumbOf(double visible, double total, double offset, double track, double& 
     start = range > 0.0 ? (track - length) * offset / range : 0.0;
 }
 
+// A wheel step scrolls this many lines of the default font unless the line amounts are set.
+constexpr double kLinesPerWheelStep = 3.0;
+constexpr double kLineSpacing = 1.2;
+
+int DefaultLineScroll()
+{
+    const double size = Graphics::GetDefaultFont().GetSizeIn(nullptr);
+    return std::max(1, static_cast<int>(std::lround(size * kLineSpacing * kLinesPerWheelStep)));
+}
+
 } // namespace
 
-CScrollablePane::CScrollablePane() : CMouseTarget(&m_nativeMouse), CKeyboardTarget(&m_nativeKeyboard) {}
+CScrollablePane::CScrollablePane()
+    : CMouseTarget(&m_nativeMouse), CKeyboardTarget(&m_nativeKeyboard), m_horizontalLineScroll(DefaultLineScroll()),
+      m_verticalLineScroll(m_horizontalLineScroll)
+{
+}
 
 CScrollablePane::~CScrollablePane()
 {
@@ -142,6 +159,83 @@ void CScrollablePane::OnMouseWheel(const IMouseWheelEvent& event)
     else
         m_scrollY -= static_cast<double>(event.GetDelta()) * m_verticalLineScroll;
     Tile();
+}
+
+bool CScrollablePane::GetScroller(bool vertical, Scroller& scroller)
+{
+    Native::CNativeView* document = GetDocumentView();
+    if (!m_clipView || !document || !(vertical ? m_verticalShown : m_horizontalShown))
+        return false;
+    const Native::NativeRect clip = m_clipView->GetFrame();
+    const double visible = vertical ? clip.height : clip.width;
+    const double total = vertical ? document->GetFrame().height : document->GetFrame().width;
+    scroller.offset = vertical ? &m_scrollY : &m_scrollX;
+    scroller.trackLength = visible;
+    scroller.range = std::max(0.0, total - visible);
+    ThumbOf(visible, total, *scroller.offset, visible, scroller.thumbStart, scroller.thumbLength);
+    return true;
+}
+
+int CScrollablePane::ScrollerAt(const Core::C2DPoint& point, double& along) const
+{
+    if (!m_clipView)
+        return 0;
+    const Native::NativeRect clip = m_clipView->GetFrame();
+    if (m_verticalShown && point.x >= clip.width && point.x < clip.width + kScrollerWidth && point.y >= 0 &&
+        point.y < clip.height) {
+        along = point.y;
+        return 1;
+    }
+    if (m_horizontalShown && point.y >= clip.height && point.y < clip.height + kScrollerWidth && point.x >= 0 &&
+        point.x < clip.width) {
+        along = point.x;
+        return 2;
+    }
+    return 0;
+}
+
+void CScrollablePane::OnLeftButtonDown(const IMouseEvent& event)
+{
+    double along = 0.0;
+    const int bar = ScrollerAt(event.GetPosition(), along);
+    Scroller scroller;
+    if (!bar || !GetScroller(bar == 1, scroller)) {
+        CMouseTarget::OnLeftButtonDown(event);
+        return;
+    }
+    if (along >= scroller.thumbStart && along < scroller.thumbStart + scroller.thumbLength) {
+        m_dragging = bar;
+        m_grab = along - scroller.thumbStart;
+        return;
+    }
+    // The track: a page towards the click.
+    const double page = std::max(1.0, scroller.trackLength - 10.0);
+    *scroller.offset += along < scroller.thumbStart ? -page : page;
+    Tile();
+}
+
+bool CScrollablePane::OnMouseDrag(const IMouseEvent& event)
+{
+    Scroller scroller;
+    if (!m_dragging || !GetScroller(m_dragging == 1, scroller))
+        return CMouseTarget::OnMouseDrag(event);
+    const Core::C2DPoint point = event.GetPosition();
+    const double along = m_dragging == 1 ? point.y : point.x;
+    const double travel = scroller.trackLength - scroller.thumbLength;
+    if (travel > 0.0) {
+        *scroller.offset = (along - m_grab) / travel * scroller.range;
+        Tile();
+    }
+    return true;
+}
+
+void CScrollablePane::OnLeftButtonUp(const IMouseEvent& event)
+{
+    if (m_dragging) {
+        m_dragging = 0;
+        return;
+    }
+    CMouseTarget::OnLeftButtonUp(event);
 }
 
 void CScrollablePane::Tile()

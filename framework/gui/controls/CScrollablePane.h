@@ -1,8 +1,11 @@
 #pragma once
 // A scroll pane: shows one content widget (its document view) through a clip view that lays it
 // out from the top-left corner, with scroll bars that appear only while the content is larger
-// than the pane. Wheel steps scroll by the line amounts. Its mouse and keyboard targets pass every
-// call on to the view's own handling; derived panes override single calls. Main thread.
+// than the pane. Wheel steps scroll by the line amounts (by default about three lines of the
+// default font per step), also wheel steps over controls inside that do not take them. A click in
+// a scroll bar's track scrolls by a page towards it, and the thumb follows a drag. Its other mouse
+// and keyboard calls pass on to the view's own handling; derived panes override single calls.
+// Main thread.
 #include "framework/core/core/TOwnership.h"
 #include "framework/core/events/TCommand.h"
 #include "framework/gui/CWidget.h"
@@ -40,6 +43,10 @@ public:
     // The scroll view's own wheel handling: vertical steps of the vertical line amount (with
     // Shift, horizontal ones).
     void OnMouseWheel(const IMouseWheelEvent& event) override;
+    // Presses and drags in the scroll bars move the content; others pass on.
+    void OnLeftButtonDown(const IMouseEvent& event) override;
+    bool OnMouseDrag(const IMouseEvent& event) override;
+    void OnLeftButtonUp(const IMouseEvent& event) override;
     void OnDraw(const Native::ViewDrawContext& context) override;
 
 protected:
@@ -52,9 +59,24 @@ private:
     void Tile();
     [[nodiscard]] Native::CNativeView* GetDocumentView() const;
     void ListenToContent(bool listen);
+    // A scroll bar's geometry along its axis: the track and the thumb; false while not shown.
+    struct Scroller {
+        double trackLength = 0.0;
+        double thumbStart = 0.0;
+        double thumbLength = 0.0;
+        double range = 0.0;
+        double* offset = nullptr;
+    };
+    [[nodiscard]] bool GetScroller(bool vertical, Scroller& scroller);
+    // The scroll bar under a point of the pane (top-left coordinates): 1 vertical, 2 horizontal,
+    // 0 none; along gives the point's place along that bar.
+    [[nodiscard]] int ScrollerAt(const Core::C2DPoint& point, double& along) const;
 
-    int m_horizontalLineScroll = 1;
-    int m_verticalLineScroll = 1;
+    int m_horizontalLineScroll;
+    int m_verticalLineScroll;
+    // The scroll bar being dragged (as ScrollerAt) and where along the thumb it was taken.
+    int m_dragging = 0;
+    double m_grab = 0.0;
     Core::TOwnership<IWidget> m_content{nullptr, false};
     CNativeMouseTarget m_nativeMouse{this};
     CNativeKeyboardTarget m_nativeKeyboard{this};

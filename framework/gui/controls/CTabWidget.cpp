@@ -1,4 +1,5 @@
 #include "framework/gui/controls/CTabWidget.h"
+#include "framework/gui/CWidgetRoot.h"
 #include "framework/gui/IChildCreate.h"
 #include "framework/gui/controls/ControlPainting.h"
 #include "framework/gui/native/CNativeView.h"
@@ -74,9 +75,16 @@ void CTabWidget::PlaceContainers()
         return;
     const ContentRect rect = GetContentRect();
     const double y = view->IsFlipped() ? rect.y : view->GetFrame().height - rect.y - rect.height;
+    const Core::C2DSize pageSize{static_cast<int32_t>(rect.width), static_cast<int32_t>(rect.height)};
     for (size_t i = 0; i < m_items.size(); ++i) {
         m_items[i].container->SetFrame({rect.x, y, rect.width, rect.height});
         m_items[i].container->SetHidden(static_cast<int>(i) != m_shown);
+        // The pages still in the item (a destroyed page has left it).
+        for (Native::CNativeView* pageView : std::vector<Native::CNativeView*>(m_items[i].container->GetSubviews())) {
+            IWidget* page = CWidgetRoot::FromView(pageView);
+            if (page && page->GetSize().Differs(pageSize))
+                page->SetSize(pageSize);
+        }
     }
     InvalidateAll();
 }
@@ -120,11 +128,11 @@ void CTabWidget::AddTab(IWidget* page, const char* label, int, int)
     if (pageView)
         item.container->AddSubview(pageView);
     m_items.push_back(std::move(item));
+    page->SetPosition({0, 0});
     if (m_items.size() == 1)
         SelectItem(0);
     else
         PlaceContainers();
-    page->SetPosition({0, 0});
 }
 
 void CTabWidget::RemoveAllTabs()

@@ -22,8 +22,9 @@ public:
     // Stores the index; shows that tab when the tab view has it.
     void SelectTab(int index);
     [[nodiscard]] int GetSelectedTab();
-    // Creates the page in this widget when needed and moves its view into a new tab item; the
-    // first item is selected. The last two arguments have no effect here.
+    // Creates the page in this widget when needed and moves its view into a new tab item, sized
+    // to the content area (pages follow the tab widget's size); the first item is selected. The
+    // last two arguments have no effect here.
     void AddTab(IWidget* page, const char* label, int image = 0, int flags = 0);
     // Removes every item; selection changes caused by the removal are not recorded.
     void RemoveAllTabs();

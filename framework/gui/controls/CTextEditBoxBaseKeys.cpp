@@ -2,6 +2,7 @@
 #include "framework/core/system/CClipboard.h"
 #include "framework/gui/controls/CTextEditBoxBase.h"
 #include "framework/gui/events/VirtualKeys.h"
+#include "framework/gui/native/CNativeWindow.h"
 #include "framework/gui/native/NativeEvent.h"
 
 namespace Vesk::GUI::Widgets {
@@ -63,6 +64,10 @@ void CTextEditBoxBase::OnKey(const IKeyEvent& event, bool down)
             EndEditing();
             m_field.SelectAll();
             CWidget::InvalidateAll();
+            // Return in a single-line box also presses the window's default button (last: the
+            // button may close the window).
+            if (Native::CNativeWindow* window = GetView() ? GetView()->GetWindow() : nullptr)
+                (void)window->PerformDefaultButton();
         }
         return;
     }

@@ -6,8 +6,8 @@ namespace Vesk::GUI {
 
 void CPopupMenu::OnItemChosen(int index)
 {
+    // The item's command may delete this menu's owner: nothing here runs after it.
     ExecuteItem(index);
-    m_chosen = index;
 }
 
 int CPopupMenu::PopupOverWidget(IWidget& widget, const Core::C2DPoint& screenPoint)
@@ -17,12 +17,9 @@ int CPopupMenu::PopupOverWidget(IWidget& widget, const Core::C2DPoint& screenPoi
 
 int CPopupMenu::PopupInView(Native::CNativeView* view, const Core::C2DPoint& screenPoint)
 {
-    m_chosen = -1;
-    // The point is a screen point already; the view only says which window the menu belongs to,
-    // and a popup floats above every window anyway.
-    (void)view;
-    (void)GetNativeMenu().Popup(m_loop ? *m_loop : Native::CNativeLoop::Main(), screenPoint.x, screenPoint.y);
-    return m_chosen;
+    // The point is a screen point already; the view says which window the menu belongs to (the
+    // popup ends when that window closes).
+    return GetNativeMenu().Popup(m_loop ? *m_loop : Native::CNativeLoop::Main(), screenPoint.x, screenPoint.y, view);
 }
 
 } // namespace Vesk::GUI

@@ -26,7 +26,6 @@ protected:
 
 private:
     Native::CNativeLoop* m_loop = nullptr;
-    int m_chosen = -1;
 };
 
 } // namespace Vesk::GUI

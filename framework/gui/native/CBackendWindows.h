@@ -6,11 +6,13 @@
 // Main thread (the loop's thread).
 #include "framework/gui/native/CNativeWindowDispatcher.h"
 #include "framework/gui/native/NativeEvent.h"
+#include <memory>
 
 namespace Vesk::GUI::Native {
 
 class CNativeLoop;
 class CNativeWindow;
+class CToolTipPresenter;
 class INativeBackend;
 
 class CBackendWindows {
@@ -33,11 +35,14 @@ public:
     void RemoveWindow(CNativeWindow& window, NativeWindowId id);
     [[nodiscard]] INativeBackend& GetBackend() const { return m_backend; }
     [[nodiscard]] CNativeWindowDispatcher& GetDispatcher() { return m_dispatcher; }
+    // The tooltips of the windows shown here.
+    [[nodiscard]] CToolTipPresenter& GetToolTips() { return *m_toolTips; }
 
 private:
     INativeBackend& m_backend;
     CNativeLoop& m_loop;
     CNativeWindowDispatcher m_dispatcher;
+    std::unique_ptr<CToolTipPresenter> m_toolTips;
 };
 
 } // namespace Vesk::GUI::Native

@@ -34,6 +34,8 @@ public:
     [[nodiscard]] CMenuPopupWindow* GetChild() const { return m_child.get(); }
     // A key that reached the menu (its character): goes to the innermost open sub-menu.
     void HandleKey(uint32_t key);
+    // Highlights a selectable item (anything else: none), opening its sub-menu.
+    void Highlight(int index);
 
     static constexpr double kItemHeight = 20.0;
     static constexpr double kSeparatorHeight = 8.0;
@@ -44,7 +46,6 @@ public:
 
 private:
     class CItemsView;
-    void Highlight(int index);
     void MoveHighlight(int step);
     void Choose(int index);
     [[nodiscard]] bool IsSelectable(int index) const;

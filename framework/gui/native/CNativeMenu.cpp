@@ -1,12 +1,19 @@
 #include "framework/gui/native/CNativeMenu.h"
 #include "framework/gui/native/CMenuPopupWindow.h"
 #include "framework/gui/native/CNativeLoop.h"
+#include "framework/gui/native/CNativeWindow.h"
 #include "framework/gui/native/NativeEvent.h"
 #include <cctype>
 #include <chrono>
 #include <string_view>
 
 namespace Vesk::GUI::Native {
+
+CNativeMenu::~CNativeMenu()
+{
+    if (m_ownerWindow)
+        m_ownerWindow->ForgetPopupMenu(this);
+}
 
 int CNativeMenu::AddItem(NativeMenuItem item)
 {
@@ -30,12 +37,15 @@ bool CNativeMenu::ChooseItem(int index)
     const NativeMenuItem* item = GetItem(index);
     if (!item || item->separator || !item->enabled || !item->hasTarget)
         return false;
+    if (m_popupWindow && IsOwnerWindowGone())
+        return false; // nothing of a closed window runs
     if (m_popped) {
         m_popupChoice = index;
         m_popped = false;
     }
-    if (m_chooser)
-        m_chooser(index);
+    // The chooser may be replaced by what it runs: call a copy.
+    if (const std::function<void(int)> chooser = m_chooser)
+        chooser(index);
     return true;
 }
 
@@ -83,20 +93,48 @@ bool CNativeMenu::PerformKeyEquivalent(const NativeEvent& event, int depth)
     return false;
 }
 
-int CNativeMenu::Popup(CNativeLoop& loop, double screenX, double screenY)
+bool CNativeMenu::IsOwnerWindowGone() const
 {
-    if (m_popped)
+    return m_ownerWindowGone || (m_ownerWindow && m_ownerWindow->IsClosed());
+}
+
+void CNativeMenu::ForgetOwnerWindow()
+{
+    m_ownerWindow = nullptr;
+    m_ownerWindowGone = true;
+    m_popped = false;
+}
+
+int CNativeMenu::Popup(CNativeLoop& loop, double screenX, double screenY, CNativeView* over, int highlighted)
+{
+    CNativeWindow* owner = over ? over->GetWindow() : nullptr;
+    if (m_popped || m_popupWindow || (owner && owner->IsClosed()))
         return -1;
     m_popupChoice = -1;
     m_popped = true;
-    CMenuPopupWindow window(*this, screenX, screenY);
-    m_popupWindow = &window;
-    loop.PushMode(kEventTrackingRunLoopMode);
-    while (m_popped)
-        (void)loop.RunOnce(std::chrono::milliseconds(100));
-    loop.PopMode();
-    m_popupWindow = nullptr;
-    return m_popupChoice;
+    m_ownerWindow = owner;
+    m_ownerWindowGone = false;
+    CNativeMenu* const previous = owner ? owner->GetPopupMenu() : nullptr;
+    if (owner)
+        owner->SetPopupMenu(this);
+    {
+        CMenuPopupWindow window(*this, screenX, screenY);
+        window.Highlight(highlighted);
+        m_popupWindow = &window;
+        loop.PushMode(kEventTrackingRunLoopMode);
+        while (m_popped && !IsOwnerWindowGone())
+            (void)loop.RunOnce(std::chrono::milliseconds(100));
+        loop.PopMode();
+        m_popupWindow = nullptr;
+    }
+    if (m_ownerWindow)
+        m_ownerWindow->SetPopupMenu(previous);
+    // A choice made before the window closed stands (its handler already ran).
+    const int choice = m_popupChoice;
+    m_ownerWindow = nullptr;
+    m_ownerWindowGone = false;
+    m_popped = false;
+    return choice;
 }
 
 } // namespace Vesk::GUI::Native

@@ -11,6 +11,8 @@
 namespace Vesk::GUI::Native {
 
 class CNativeLoop;
+class CNativeView;
+class CNativeWindow;
 struct NativeEvent;
 
 struct NativeMenuItem {
@@ -28,6 +30,9 @@ struct NativeMenuItem {
 class CNativeMenu {
 public:
     explicit CNativeMenu(std::string title) : m_title(std::move(title)) {}
+    ~CNativeMenu();
+    CNativeMenu(const CNativeMenu&) = delete;
+    CNativeMenu& operator=(const CNativeMenu&) = delete;
     [[nodiscard]] const std::string& GetTitle() const { return m_title; }
     int AddItem(NativeMenuItem item);
     void RemoveItemAt(int index);
@@ -35,22 +40,28 @@ public:
     // Null for an index outside the menu.
     [[nodiscard]] NativeMenuItem* GetItem(int index);
     void SetChooser(std::function<void(int)> chooser) { m_chooser = std::move(chooser); }
-    // The user chose the item: nothing for a disabled item, a separator or one without target.
+    // The user chose the item: nothing for a disabled item, a separator or one without target, nor
+    // while the popup's window has closed. The chooser may delete the menu's owner (not the menu).
     bool ChooseItem(int index);
     // A key down that matches an item's key equivalent (its key, case-insensitive, with exactly the
     // item's modifiers; an upper-case key also needs Shift) chooses that item, in this menu or a
     // sub-menu. Answers whether an item was chosen.
     bool PerformKeyEquivalent(const NativeEvent& event);
     // Shows the menu in a window of its own with its top-left corner at the screen point and runs
-    // the loop until a choice or a dismissal; answers the chosen index or -1.
-    int Popup(CNativeLoop& loop, double screenX = 0.0, double screenY = 0.0);
+    // the loop until a choice or a dismissal; answers the chosen index or -1. The view (null: none)
+    // is the one the menu opens over: when its window closes or goes, the popup ends without a
+    // choice. The highlighted item (-1: none) starts highlighted. The menu must outlive the call.
+    int Popup(CNativeLoop& loop, double screenX = 0.0, double screenY = 0.0, CNativeView* over = nullptr, int highlighted = -1);
     // The window of the open popup; null while the menu is not popped up.
     [[nodiscard]] class CMenuPopupWindow* GetPopupWindow() const { return m_popupWindow; }
     [[nodiscard]] bool IsPoppedUp() const { return m_popped; }
     void Dismiss() { m_popped = false; }
+    // The window the popup opened over is going away (its windows call it): the popup ends.
+    void ForgetOwnerWindow();
 
 private:
     bool PerformKeyEquivalent(const NativeEvent& event, int depth);
+    [[nodiscard]] bool IsOwnerWindowGone() const;
 
     std::string m_title;
     std::vector<NativeMenuItem> m_items;
@@ -58,6 +69,8 @@ private:
     int m_popupChoice = -1;
     class CMenuPopupWindow* m_popupWindow = nullptr;
     bool m_popped = false;
+    CNativeWindow* m_ownerWindow = nullptr;
+    bool m_ownerWindowGone = false;
 };
 
 } // namespace Vesk::GUI::Native

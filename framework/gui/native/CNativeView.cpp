@@ -28,9 +28,7 @@ void CNativeView::SetFrameOrigin(double x, double y)
     SetFrame({x, y, m_frame.width, m_frame.height});
 }
 
-void CNativeView::DrawRect(const ViewDrawContext&)
-{
-}
+void CNativeView::DrawRect(const ViewDrawContext&) {}
 
 void CNativeView::RegisterForDraggedTypes(const std::vector<std::string>& types)
 {
@@ -83,6 +81,11 @@ NativeRect CNativeView::GetVisibleRectInWindow() const
 void CNativeView::SetHidden(bool hidden)
 {
     m_hidden = hidden;
+    // A hidden view (or one inside it) takes no more keys.
+    if (hidden) {
+        if (CNativeWindow* window = GetWindow())
+            window->ResignFocusWithin(this);
+    }
 }
 
 bool CNativeView::IsHiddenOrHasHiddenAncestor() const
@@ -164,15 +167,12 @@ void CNativeView::ToSuperview(double& x, double& y) const
 {
     const double fromTop = m_flipped ? y : m_frame.height - 1.0 - y;
     x += m_frame.x;
-    y = m_superview && m_superview->m_flipped ? m_frame.y + fromTop
-                                              : m_frame.y + m_frame.height - 1.0 - fromTop;
+    y = m_superview && m_superview->m_flipped ? m_frame.y + fromTop : m_frame.y + m_frame.height - 1.0 - fromTop;
 }
 
 void CNativeView::FromSuperview(double& x, double& y) const
 {
-    const double fromTop = m_superview && m_superview->m_flipped
-                               ? y - m_frame.y
-                               : m_frame.y + m_frame.height - 1.0 - y;
+    const double fromTop = m_superview && m_superview->m_flipped ? y - m_frame.y : m_frame.y + m_frame.height - 1.0 - y;
     x -= m_frame.x;
     y = m_flipped ? fromTop : m_frame.height - 1.0 - fromTop;
 }
@@ -210,35 +210,41 @@ void CNativeView::ToScreen(double& x, double& y) const
 {
     ConvertToWindow(x, y);
     const CNativeView* root = GetRoot();
-    double originX = 0.0;
-    double originY = 0.0;
-    if (root->m_contentOf)
-        root->m_contentOf->GetScreenOrigin(originX, originY);
-    x += originX;
-    y = originY + root->m_frame.height - 1.0 - y;
+    if (root->m_contentOf) {
+        root->m_contentOf->BaseToScreen(x, y);
+        return;
+    }
+    y = root->m_frame.height - 1.0 - y;
 }
 
 void CNativeView::FromScreen(double& x, double& y) const
 {
     const CNativeView* root = GetRoot();
-    double originX = 0.0;
-    double originY = 0.0;
     if (root->m_contentOf)
-        root->m_contentOf->GetScreenOrigin(originX, originY);
-    x -= originX;
-    y = root->m_frame.height - 1.0 - (y - originY);
+        root->m_contentOf->ScreenToBase(x, y);
+    else
+        y = root->m_frame.height - 1.0 - y;
     ConvertFromWindow(x, y);
 }
 
 void CNativeView::SetNeedsDisplay(bool needs)
 {
     m_damage = needs ? GetBounds() : NativeRect{};
+    if (needs)
+        ScheduleDisplay();
+}
+
+void CNativeView::ScheduleDisplay() const
+{
+    if (CNativeWindow* window = GetWindow())
+        window->ScheduleDisplay();
 }
 
 void CNativeView::SetNeedsDisplayInRect(const NativeRect& rect)
 {
     if (rect.IsEmpty())
         return;
+    ScheduleDisplay();
     if (m_damage.IsEmpty()) {
         m_damage = rect;
         return;

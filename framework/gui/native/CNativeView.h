@@ -25,10 +25,7 @@ struct NativeRect {
     double width = 0.0;
     double height = 0.0;
     [[nodiscard]] bool IsEmpty() const { return width <= 0.0 || height <= 0.0; }
-    [[nodiscard]] bool Contains(double px, double py) const
-    {
-        return px >= x && py >= y && px < x + width && py < y + height;
-    }
+    [[nodiscard]] bool Contains(double px, double py) const { return px >= x && py >= y && px < x + width && py < y + height; }
     bool operator==(const NativeRect&) const = default;
 };
 
@@ -64,6 +61,7 @@ public:
     void ConvertPointFromWindow(double& x, double& y) const override { ConvertFromWindow(x, y); }
     void SetFlipped(bool flipped) { m_flipped = flipped; }
     [[nodiscard]] bool IsHidden() const { return m_hidden; }
+    // Hiding gives up the keyboard focus the view or one of its subviews holds.
     void SetHidden(bool hidden);
     [[nodiscard]] bool IsHiddenOrHasHiddenAncestor() const;
     [[nodiscard]] bool IsOpaque() const { return m_opaque; }
@@ -101,7 +99,8 @@ public:
     void ToScreen(double& x, double& y) const;
     void FromScreen(double& x, double& y) const;
 
-    // Damage: the union of the rectangles marked since the last paint, in view coordinates.
+    // Damage: the union of the rectangles marked since the last paint, in view coordinates. Marking
+    // schedules a repaint of the view's window from the main loop.
     void SetNeedsDisplay(bool needs);
     void SetNeedsDisplayInRect(const NativeRect& rect);
     [[nodiscard]] bool NeedsDisplay() const { return !m_damage.IsEmpty(); }
@@ -170,6 +169,7 @@ private:
     };
 
     void Detach(CNativeView* view);
+    void ScheduleDisplay() const;
     [[nodiscard]] const CNativeView* GetRoot() const;
 
     std::vector<std::string> m_draggedTypes;

@@ -1,11 +1,12 @@
 #include "framework/gui/native/CNativeWindow.h"
 #include "framework/graphics/native/CBitmapContext.h"
 #include "framework/gui/native/CNativeLoop.h"
+#include "framework/gui/native/CNativeMenu.h"
 #include "framework/gui/native/INativeBackend.h"
 #include "framework/gui/native/INativeWindowDelegate.h"
 #include "framework/gui/native/ViewTreePainter.h"
-#include <cairo.h>
 #include <algorithm>
+#include <cairo.h>
 #include <cmath>
 
 namespace Vesk::GUI::Native {
@@ -18,6 +19,8 @@ CNativeWindow::CNativeWindow(CNativeView* contentView) : m_contentView(contentVi
 
 CNativeWindow::~CNativeWindow()
 {
+    if (m_popupMenu)
+        m_popupMenu->ForgetOwnerWindow();
     DetachChildren();
     SetOwner(nullptr);
     for (CNativeWindow* owned : m_owned)
@@ -46,6 +49,17 @@ void CNativeWindow::ForgetView(CNativeView* view)
     ForgetFocus(view);
     if (view == m_contentView)
         m_contentView = nullptr;
+}
+
+void CNativeWindow::ResignFocusWithin(CNativeView* view)
+{
+    for (CNativeView* at = m_firstResponder; at; at = at->GetSuperview()) {
+        if (at == view) {
+            if (!MakeFirstResponder(nullptr))
+                m_firstResponder = nullptr;
+            return;
+        }
+    }
 }
 
 void CNativeWindow::ForgetFocus(CNativeView* view)
@@ -120,6 +134,22 @@ NativeRect CNativeWindow::DisplayIfNeeded()
     return area;
 }
 
+void CNativeWindow::ScheduleDisplay()
+{
+    if (m_displayScheduled || !m_backend || !m_backendWindow)
+        return;
+    m_displayScheduled = true;
+    const std::weak_ptr<bool> alive = m_alive;
+    CNativeLoop::Main().Post(
+        [this, alive] {
+            if (alive.expired())
+                return;
+            m_displayScheduled = false;
+            (void)DisplayIfNeeded();
+        },
+        kCommonRunLoopModes);
+}
+
 void CNativeWindow::CopyToBackend(const NativeRect& area)
 {
     if (!m_backend || !m_backendWindow)
@@ -127,9 +157,12 @@ void CNativeWindow::CopyToBackend(const NativeRect& area)
     cairo_surface_t* target = m_backend->GetWindowSurface(m_backendWindow);
     cairo_surface_t* source = m_backing->CreateCairoSurface();
     if (target && source) {
+        // The back end window has the backing's pixels: copied one to one, never resampled.
         cairo_t* cr = cairo_create(target);
-        cairo_rectangle(cr, area.x, area.y, area.width, area.height);
-        cairo_scale(cr, 1.0 / m_scale, 1.0 / m_scale);
+        const double left = std::floor(area.x * m_scale);
+        const double top = std::floor(area.y * m_scale);
+        cairo_rectangle(cr, left, top, std::ceil((area.x + area.width) * m_scale) - left,
+                        std::ceil((area.y + area.height) * m_scale) - top);
         cairo_set_source_surface(cr, source, 0.0, 0.0);
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
         if (m_alpha >= 1.0) {
@@ -210,6 +243,34 @@ void CNativeWindow::GetScreenOrigin(double& x, double& y) const
 {
     x = m_screenX;
     y = m_screenY;
+}
+
+void CNativeWindow::SetBackingScaleFactor(double scale)
+{
+    if ((scale != 1.0 && scale != 2.0) || scale == m_scale)
+        return;
+    m_scale = scale;
+    if (!m_contentView)
+        return;
+    const NativeRect frame = m_contentView->GetFrame();
+    if (m_backend && m_backendWindow)
+        m_backend->ResizeWindow(m_backendWindow, static_cast<int>(std::lround(frame.width * m_scale)),
+                                static_cast<int>(std::lround(frame.height * m_scale)));
+    m_contentView->SetNeedsDisplay(true);
+}
+
+void CNativeWindow::BaseToScreen(double& x, double& y) const
+{
+    const double height = m_contentView ? m_contentView->GetFrame().height : 0.0;
+    x = m_screenX + x * m_scale;
+    y = m_screenY + (height - 1.0 - y) * m_scale;
+}
+
+void CNativeWindow::ScreenToBase(double& x, double& y) const
+{
+    const double height = m_contentView ? m_contentView->GetFrame().height : 0.0;
+    x = (x - m_screenX) / m_scale;
+    y = height - 1.0 - (y - m_screenY) / m_scale;
 }
 
 void CNativeWindow::SetScreenOrigin(double x, double y)

@@ -14,6 +14,7 @@
 namespace Vesk::GUI::Native {
 
 class CNativeLoop;
+class CNativeMenu;
 class INativeBackend;
 class INativeWindowDelegate;
 
@@ -31,6 +32,9 @@ public:
     bool MakeFirstResponder(CNativeView* view);
     // A view (or one of its ancestors) leaving the window gives up the focus.
     void ForgetFocus(CNativeView* view);
+    // When the first responder is the view or inside it, the window becomes the first responder
+    // (the view is told it resigns; it cannot refuse).
+    void ResignFocusWithin(CNativeView* view);
     // The content view is going away.
     void ForgetView(CNativeView* view);
     // The view of the push button that Return activates, or null; the button clears it when its
@@ -41,7 +45,14 @@ public:
     void MakeKeyWindow();
     void ResignKeyWindow() { m_key = false; }
     [[nodiscard]] double GetBackingScaleFactor() const { return m_scale; }
-    void SetBackingScaleFactor(double scale) { m_scale = scale; }
+    // 1 or 2 (other values are refused): the views paint at that scale into the backing image, and
+    // a bound back end window is that many pixels per point, so a scale of 2 shows sharp at twice
+    // the size.
+    void SetBackingScaleFactor(double scale);
+    // A point of the window (base coordinates, bottom-left origin) and the screen's (top-left
+    // origin, in the back end's pixels), both ways.
+    void BaseToScreen(double& x, double& y) const;
+    void ScreenToBase(double& x, double& y) const;
     // The content area's top-left corner on the screen.
     void GetScreenOrigin(double& x, double& y) const;
     void SetScreenOrigin(double x, double y);
@@ -50,6 +61,9 @@ public:
     // content size at the backing scale) and copies it to the bound back end window. Answers the
     // repainted area in window coordinates (top-left origin), empty when nothing was damaged.
     NativeRect DisplayIfNeeded();
+    // A view of the window was marked for display: a window shown in a back end window paints it
+    // from the main loop soon (one pass however often it is asked), without waiting for an event.
+    void ScheduleDisplay();
     // The backing image, null before the first display.
     [[nodiscard]] Graphics::CBitmapContext* GetBacking() const { return m_backing.get(); }
     // The back end window that shows this one (null back end: none); it takes the window's place
@@ -100,6 +114,14 @@ public:
     // an object but shows nothing until it is shown again.
     void Close();
     [[nodiscard]] bool IsClosed() const { return m_closed; }
+    // The menu popped up over this window (null: none); closing or deleting the window ends it.
+    void SetPopupMenu(CNativeMenu* menu) { m_popupMenu = menu; }
+    [[nodiscard]] CNativeMenu* GetPopupMenu() const { return m_popupMenu; }
+    void ForgetPopupMenu(CNativeMenu* menu)
+    {
+        if (m_popupMenu == menu)
+            m_popupMenu = nullptr;
+    }
     // Escape: the delegate's cancel operation.
     bool CancelOperation();
     // Runs the loop in the modal mode until StopModal (or the window closes); returns at once for a
@@ -115,8 +137,14 @@ public:
     // A key no view took goes to the delegate (WindowKeyEvent), whose default is
     // PerformDefaultKey.
     bool SendEvent(NativeEvent& event);
-    // The window's own handling of a key: Escape runs the cancel operation.
+    // The window's own handling of a key: Escape runs the cancel operation, Tab and Shift+Tab
+    // move the focus to the next or previous control, Return and Enter press the default button.
     bool PerformDefaultKey(NativeEvent& event);
+    // Presses the default button when it is there, enabled and shown; answers whether it was.
+    bool PerformDefaultButton();
+    // Gives the focus to the next (or previous) shown, enabled view that can take it, in the
+    // order of the view tree, wrapping round. Answers whether the window had such a view.
+    bool SelectKeyView(bool forward);
 
 private:
     bool EnsureBacking();
@@ -154,6 +182,10 @@ private:
     double m_screenY = 0.0;
     bool m_key = false;
     CNativeView* m_defaultButtonCell = nullptr;
+    CNativeMenu* m_popupMenu = nullptr;
+    bool m_displayScheduled = false;
+    // Tells a scheduled display whether the window still exists.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 } // namespace Vesk::GUI::Native

@@ -1,7 +1,9 @@
 #include "framework/gui/native/CNativeWindowDispatcher.h"
 #include "framework/gui/native/CNativeMenu.h"
 #include "framework/gui/native/CNativeWindow.h"
+#include "framework/gui/native/CToolTipPresenter.h"
 #include <algorithm>
+#include <cmath>
 
 namespace Vesk::GUI::Native {
 
@@ -30,6 +32,7 @@ void CNativeWindowDispatcher::SetMenuTracking(CNativeWindow* window, std::functi
     m_menuWindow = window;
     m_dismissMenu = window ? std::move(dismiss) : nullptr;
     m_subMenuWindows.clear();
+    m_draggedIntoMenu = false;
 }
 
 void CNativeWindowDispatcher::AddMenuWindow(CNativeWindow* window)
@@ -68,15 +71,104 @@ bool CNativeWindowDispatcher::RouteToMenu(CNativeWindow* target, const NativeEve
             dismiss();
         return true;
     }
+    case ENativeEventType::LeftMouseDragged:
+    case ENativeEventType::LeftMouseUp: return !inSubMenu && RouteDragToMenu(target, event);
     default: return false;
     }
 }
 
-void CNativeWindowDispatcher::HandleNativeEvent(const NativeEvent& event)
+namespace {
+
+// The back end speaks pixels; the windows points: locations and sizes at the window's scale.
+NativeEvent InPoints(const CNativeWindow& window, const NativeEvent& event)
 {
-    const auto found = m_windows.find(event.window);
+    NativeEvent copy = event;
+    copy.view = nullptr;
+    const double scale = window.GetBackingScaleFactor();
+    if (scale == 1.0)
+        return copy;
+    // Base coordinates count from the bottom row: in pixels of the back end window, in points here.
+    const double height = window.GetContentView() ? window.GetContentView()->GetFrame().height : 0.0;
+    copy.locationX /= scale;
+    copy.locationY = height - 1.0 - (height * scale - 1.0 - copy.locationY) / scale;
+    copy.width = static_cast<int>(std::lround(copy.width / scale));
+    copy.height = static_cast<int>(std::lround(copy.height / scale));
+    return copy;
+}
+
+} // namespace
+
+bool CNativeWindowDispatcher::RouteDragToMenu(CNativeWindow* target, const NativeEvent& event)
+{
+    double screenX = event.locationX;
+    double screenY = event.locationY;
+    target->BaseToScreen(screenX, screenY);
+    // The topmost menu window under the pointer: the innermost sub-menu first.
+    CNativeWindow* under = nullptr;
+    std::vector<CNativeWindow*> menus{m_menuWindow};
+    menus.insert(menus.end(), m_subMenuWindows.begin(), m_subMenuWindows.end());
+    for (auto it = menus.rbegin(); it != menus.rend() && !under; ++it) {
+        double x = screenX;
+        double y = screenY;
+        (*it)->ScreenToBase(x, y);
+        CNativeView* content = (*it)->GetContentView();
+        if (content && content->GetBounds().Contains(x, y))
+            under = *it;
+    }
+    const bool release = event.type == ENativeEventType::LeftMouseUp;
+    if (!under) {
+        if (release && m_draggedIntoMenu && m_dismissMenu) {
+            // Released outside after dragging through the menu: nothing is chosen.
+            const std::function<void()> dismiss = m_dismissMenu;
+            dismiss();
+        }
+        return true;
+    }
+    if (release && !m_draggedIntoMenu)
+        return true; // the release of the opening click: the menu stays open
+    m_draggedIntoMenu = true;
+    NativeEvent copy = event;
+    copy.window = under->GetBackendWindow();
+    under->ScreenToBase(screenX, screenY);
+    copy.locationX = screenX;
+    copy.locationY = screenY;
+    copy.view = under->GetContentView();
+    (void)under->GetContentView()->HandleEvent(copy);
+    return true;
+}
+
+void CNativeWindowDispatcher::FeedToolTips(CNativeWindow& window, const NativeEvent& event)
+{
+    switch (event.type) {
+    case ENativeEventType::MouseMoved:
+        if (m_menuWindow)
+            m_toolTips->Hide();
+        else
+            m_toolTips->PointerMoved(window, event.locationX, event.locationY);
+        break;
+    case ENativeEventType::MouseExited:
+        // Leaving onto the tooltip's own window is no leave.
+        if (&window != m_toolTips->GetToolTipWindow())
+            m_toolTips->Hide();
+        break;
+    case ENativeEventType::LeftMouseDown:
+    case ENativeEventType::RightMouseDown:
+    case ENativeEventType::OtherMouseDown:
+    case ENativeEventType::ScrollWheel:
+    case ENativeEventType::KeyDown:
+    case ENativeEventType::WindowCloseRequest: m_toolTips->Hide(); break;
+    default: break;
+    }
+}
+
+void CNativeWindowDispatcher::HandleNativeEvent(const NativeEvent& received)
+{
+    const auto found = m_windows.find(received.window);
     if (found == m_windows.end())
         return; // an event for a window we do not know: dropped
+    const NativeEvent event = InPoints(*found->second, received);
+    if (m_toolTips)
+        FeedToolTips(*found->second, event);
     if (RouteToMenu(found->second, event))
         return;
     if (m_mainMenu && !m_menuWindow && m_mainMenu->PerformKeyEquivalent(event))
@@ -94,7 +186,6 @@ void CNativeWindowDispatcher::HandleNativeEvent(const NativeEvent& event)
     case ENativeEventType::WindowCloseRequest: (void)window.PerformClose(); break;
     default: {
         NativeEvent copy = event;
-        copy.view = nullptr;
         (void)window.SendEvent(copy);
         break;
     }

@@ -11,6 +11,7 @@ namespace Vesk::GUI::Native {
 
 class CNativeMenu;
 class CNativeWindow;
+class CToolTipPresenter;
 
 class CNativeWindowDispatcher : public INativeEventHandler {
 public:
@@ -21,7 +22,10 @@ public:
     [[nodiscard]] std::vector<CNativeWindow*> GetWindows() const;
     void HandleNativeEvent(const NativeEvent& event) override;
     // While a menu is open (window not null): every key goes to the menu's window, and a mouse
-    // down in any other window runs the dismiss function instead of reaching that window.
+    // down in any other window runs the dismiss function instead of reaching that window. The
+    // drags of a press that opened the menu and its release reach the menu's rows under the
+    // pointer, so pressing, dragging to an item and releasing chooses it; a release before any
+    // drag leaves the menu open for a click.
     void SetMenuTracking(CNativeWindow* window, std::function<void()> dismiss);
     // A sub-menu's window opened or closed while a menu is open: mouse downs there are the menu's.
     void AddMenuWindow(CNativeWindow* window);
@@ -29,15 +33,23 @@ public:
     // The application's menu (not owned; null: none): a key down whose key equivalent it has
     // chooses that item and reaches no window.
     void SetMainMenu(CNativeMenu* menu) { m_mainMenu = menu; }
+    // The tooltips that pointer moves, leaving, clicks, wheel steps and keys drive (not owned;
+    // null: none).
+    void SetToolTipPresenter(CToolTipPresenter* toolTips) { m_toolTips = toolTips; }
 
 private:
     // Whether an open menu took the event.
     bool RouteToMenu(CNativeWindow* target, const NativeEvent& event);
+    void FeedToolTips(CNativeWindow& window, const NativeEvent& event);
+    // A drag or release in another window, passed to the menu window under the pointer.
+    bool RouteDragToMenu(CNativeWindow* target, const NativeEvent& event);
 
     std::unordered_map<NativeWindowId, CNativeWindow*> m_windows;
     CNativeWindow* m_menuWindow = nullptr;
     std::vector<CNativeWindow*> m_subMenuWindows;
+    bool m_draggedIntoMenu = false;
     CNativeMenu* m_mainMenu = nullptr;
+    CToolTipPresenter* m_toolTips = nullptr;
     std::function<void()> m_dismissMenu;
 };
 

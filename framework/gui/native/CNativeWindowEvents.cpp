@@ -2,6 +2,7 @@
 #include "framework/gui/native/CNativeWindow.h"
 #include "framework/gui/native/INativeWindowDelegate.h"
 #include <algorithm>
+#include <cstddef>
 
 namespace Vesk::GUI::Native {
 
@@ -11,6 +12,7 @@ namespace {
 constexpr char kEscape = 0x1B;
 constexpr char kCarriageReturn = 0x0D;
 constexpr char kEnter = 0x03;
+constexpr char kTab = 0x09;
 // Tracking walks no deeper than this.
 constexpr int kMaxTrackingDepth = 256;
 
@@ -38,10 +40,8 @@ bool FollowsMouseDown(ENativeEventType type)
     case ENativeEventType::OtherMouseUp:
     case ENativeEventType::LeftMouseDragged:
     case ENativeEventType::RightMouseDragged:
-    case ENativeEventType::OtherMouseDragged:
-        return true;
-    default:
-        return false;
+    case ENativeEventType::OtherMouseDragged: return true;
+    default: return false;
     }
 }
 
@@ -72,8 +72,7 @@ bool CNativeWindow::SendEvent(NativeEvent& event)
             m_mouseDownView = nullptr;
     } else if (type == ENativeEventType::ScrollWheel) {
         target = ViewAt(event);
-    } else if (type == ENativeEventType::KeyDown || type == ENativeEventType::KeyUp ||
-               type == ENativeEventType::FlagsChanged) {
+    } else if (type == ENativeEventType::KeyDown || type == ENativeEventType::KeyUp || type == ENativeEventType::FlagsChanged) {
         target = m_firstResponder;
     } else if (type == ENativeEventType::MouseMoved) {
         Track(event);
@@ -96,11 +95,56 @@ bool CNativeWindow::PerformDefaultKey(NativeEvent& event)
         return false;
     if (event.characters[0] == kEscape)
         return CancelOperation();
+    // Tab and Shift+Tab move the focus along the controls (Command or Option with Tab belong to
+    // others).
+    const uint32_t others = ModifierFlags::kCommand | ModifierFlags::kOption | ModifierFlags::kControl;
+    if (event.characters[0] == kTab && (event.modifierFlags & others) == 0)
+        return SelectKeyView((event.modifierFlags & ModifierFlags::kShift) == 0);
     // Return or Enter presses the default button when nothing before took the key.
     const bool returnKey = event.characters[0] == kCarriageReturn || event.characters[0] == kEnter;
-    if (returnKey && m_defaultButtonCell && m_defaultButtonCell->IsEnabled() && !m_defaultButtonCell->IsHiddenOrHasHiddenAncestor())
-        return m_defaultButtonCell->PerformClick();
-    return false;
+    return returnKey && PerformDefaultButton();
+}
+
+bool CNativeWindow::PerformDefaultButton()
+{
+    if (!m_defaultButtonCell || !m_defaultButtonCell->IsEnabled() || m_defaultButtonCell->IsHiddenOrHasHiddenAncestor())
+        return false;
+    return m_defaultButtonCell->PerformClick();
+}
+
+namespace {
+
+// The views that Tab visits, in the order of the tree (each view before its subviews).
+void CollectKeyViews(CNativeView& view, std::vector<CNativeView*>& views, int depth)
+{
+    if (view.IsHidden() || depth > kMaxTrackingDepth)
+        return;
+    if (view.CanBecomeKeyView() && view.IsEnabled() && view.AcceptsFirstResponder())
+        views.push_back(&view);
+    for (CNativeView* subview : view.GetSubviews())
+        CollectKeyViews(*subview, views, depth + 1);
+}
+
+} // namespace
+
+bool CNativeWindow::SelectKeyView(bool forward)
+{
+    if (!m_contentView)
+        return false;
+    std::vector<CNativeView*> views;
+    CollectKeyViews(*m_contentView, views, 0);
+    if (views.empty())
+        return false;
+    const auto at = std::find(views.begin(), views.end(), m_firstResponder);
+    const auto count = static_cast<std::ptrdiff_t>(views.size());
+    std::ptrdiff_t index = at == views.end() ? (forward ? -1 : count) : at - views.begin();
+    // The next view that takes the focus, round the loop once at most.
+    for (std::ptrdiff_t tries = 0; tries < count; ++tries) {
+        index = ((forward ? index + 1 : index - 1) % count + count) % count;
+        if (views[static_cast<size_t>(index)] == m_firstResponder || MakeFirstResponder(views[static_cast<size_t>(index)]))
+            return true;
+    }
+    return true;
 }
 
 bool INativeWindowDelegate::WindowKeyEvent(CNativeWindow& window, NativeEvent& event)

@@ -1,5 +1,6 @@
 // The native window's life: showing, owner and owned windows, closing and modal runs.
 #include "framework/gui/native/CNativeLoop.h"
+#include "framework/gui/native/CNativeMenu.h"
 #include "framework/gui/native/CNativeWindow.h"
 #include "framework/gui/native/INativeBackend.h"
 #include "framework/gui/native/INativeWindowDelegate.h"
@@ -30,7 +31,8 @@ void CNativeWindow::SetContentSize(double width, double height)
     m_contentView->SetFrame(frame);
     m_contentView->SetNeedsDisplay(true);
     if (m_backend && m_backendWindow)
-        m_backend->ResizeWindow(m_backendWindow, static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height)));
+        m_backend->ResizeWindow(m_backendWindow, static_cast<int>(std::lround(width * m_scale)),
+                                static_cast<int>(std::lround(height * m_scale)));
     if (m_delegate)
         m_delegate->WindowDidResize(*this);
 }
@@ -121,6 +123,9 @@ void CNativeWindow::Close()
     if (m_closed)
         return;
     m_closed = true;
+    // A menu open over the window closes with it (its popup sees the window closed).
+    if (m_popupMenu)
+        m_popupMenu->Dismiss();
     // Closing an owned window takes it off the list: work on a copy.
     const std::vector<CNativeWindow*> owned = m_owned;
     for (CNativeWindow* window : owned)

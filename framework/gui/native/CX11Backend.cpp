@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <cairo-xlib.h>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -142,7 +143,7 @@ NativeWindowId CX11Backend::CreateWindow(int width, int height, const char* titl
     SetUtf8Title(window, title);
     cairo_surface_t* surface = cairo_xlib_surface_create(m_display, window, DefaultVisual(m_display, screen), width, height);
     Window& record = m_windows[window];
-    record = Window{surface, nullptr, width, height, false};
+    record = Window{surface, nullptr, width, height, false, {}};
     CreateInputContext(window, record);
     return window;
 }
@@ -176,10 +177,19 @@ void CX11Backend::ResizeWindow(NativeWindowId window, int width, int height)
     auto found = m_windows.find(window);
     if (found == m_windows.end() || width <= 0 || height <= 0 || width > kMaxWindowSide || height > kMaxWindowSide)
         return;
+    Window& state = found->second;
+    // The size the server reported last (a user resize the toolkit follows) is not asked for again.
+    if (width == state.width && height == state.height)
+        return;
+    if (state.requested.empty())
+        state.requested.emplace_back(state.width, state.height);
+    if (state.requested.size() >= kMaxRequestedSizes)
+        state.requested.pop_front();
+    state.requested.emplace_back(width, height);
     XResizeWindow(m_display, static_cast<::Window>(window), static_cast<unsigned>(width), static_cast<unsigned>(height));
-    found->second.width = width;
-    found->second.height = height;
-    cairo_xlib_surface_set_size(found->second.surface, width, height);
+    state.width = width;
+    state.height = height;
+    cairo_xlib_surface_set_size(state.surface, width, height);
     XFlush(m_display);
 }
 
@@ -487,11 +497,8 @@ bool CX11Backend::TranslateWindowEvent(XEvent& xevent, NativeEvent& event)
         int const width = xevent.xconfigure.width;
         int const height = xevent.xconfigure.height;
         if (width <= 0 || height <= 0 || width > kMaxWindowSide || height > kMaxWindowSide ||
-            (width == window.width && height == window.height))
+            !TakeConfiguredSize(window, width, height))
             return false;
-        window.width = width;
-        window.height = height;
-        cairo_xlib_surface_set_size(window.surface, width, height);
         event.type = ENativeEventType::WindowResized;
         event.width = width;
         event.height = height;
@@ -504,6 +511,26 @@ bool CX11Backend::TranslateWindowEvent(XEvent& xevent, NativeEvent& event)
         return true;
     default: return false;
     }
+}
+
+bool CX11Backend::TakeConfiguredSize(Window& window, int width, int height)
+{
+    // Configure events arrive in the order of the requests: one reporting a requested (or the
+    // older) size confirms everything asked before it.
+    const Size size{width, height};
+    for (size_t at = window.requested.size(); at-- > 0;) {
+        if (window.requested[at] == size) {
+            window.requested.erase(window.requested.begin(), window.requested.begin() + static_cast<std::ptrdiff_t>(at) + 1);
+            return false;
+        }
+    }
+    window.requested.clear();
+    if (width == window.width && height == window.height)
+        return false;
+    window.width = width;
+    window.height = height;
+    cairo_xlib_surface_set_size(window.surface, width, height);
+    return true;
 }
 
 } // namespace Vesk::GUI::Native

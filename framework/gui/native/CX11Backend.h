@@ -7,7 +7,9 @@
 // toolkit's own table. Titles are set both as UTF-8 (_NET_WM_NAME) and as Latin-1 (WM_NAME).
 #include "framework/gui/native/INativeBackend.h"
 #include <cstddef>
+#include <deque>
 #include <map>
+#include <utility>
 
 typedef struct _XDisplay Display;
 union _XEvent;
@@ -53,12 +55,18 @@ public:
     [[nodiscard]] uint32_t GetPressedMouseButtons() override;
 
 private:
+    // Sizes the toolkit asked for and the server has not confirmed yet, oldest first, preceded by
+    // the size the window had before the first of them: a configure event that reports one of
+    // them echoes our own request (or an older state), not a resize by the user.
+    using Size = std::pair<int, int>;
+    static constexpr size_t kMaxRequestedSizes = 64;
     struct Window {
         cairo_surface_t* surface = nullptr;
         _XIC* inputContext = nullptr;
         int width = 0;
         int height = 0;
         bool shown = false;
+        std::deque<Size> requested;
     };
     struct LastPress {
         uint64_t window = 0;
@@ -86,6 +94,8 @@ private:
     bool TranslateButton(_XEvent& xevent, NativeEvent& event);
     bool TranslateMotion(_XEvent& xevent, NativeEvent& event);
     bool TranslateWindowEvent(_XEvent& xevent, NativeEvent& event);
+    // Whether a configured size is a change made outside the toolkit (it then becomes the size).
+    static bool TakeConfiguredSize(Window& window, int width, int height);
     void SetLocation(NativeEvent& event, uint64_t window, int x, int y) const;
     int CountClicks(uint64_t window, int button, unsigned long time, int x, int y);
 

@@ -20,12 +20,13 @@ Native::INativeBackend*& BackendSlot()
     return backend;
 }
 
-// The left and right keysym of each modifier index.
+// The left and right keysym of each modifier index: Option, Shift, Command (the Control keys on
+// Linux) and Control (the Super keys).
 constexpr std::array<std::array<uint32_t, 2>, 4> kModifierKeys{{
     {Native::Keysym::kAltL, Native::Keysym::kAltR},
     {Native::Keysym::kShiftL, Native::Keysym::kShiftR},
-    {Native::Keysym::kSuperL, Native::Keysym::kSuperR},
     {Native::Keysym::kControlL, Native::Keysym::kControlR},
+    {Native::Keysym::kSuperL, Native::Keysym::kSuperR},
 }};
 
 // What the process starts with: like an application that has not asked for anything yet.

@@ -100,12 +100,14 @@ uint32_t ModifierFlagsFromX11State(uint32_t state)
         flags |= ModifierFlags::kShift;
     if (state & X11State::kLock)
         flags |= ModifierFlags::kCapsLock;
+    // Linux shortcuts use Control where the toolkit speaks of Command; Super stands in for the
+    // rarely used Control of the toolkit.
     if (state & X11State::kControl)
-        flags |= ModifierFlags::kControl;
+        flags |= ModifierFlags::kCommand;
     if (state & X11State::kMod1)
         flags |= ModifierFlags::kOption;
     if (state & X11State::kMod4)
-        flags |= ModifierFlags::kCommand;
+        flags |= ModifierFlags::kControl;
     return flags;
 }
 
@@ -114,14 +116,14 @@ uint32_t ModifierFlagOfKeysym(uint32_t keysym)
     switch (keysym) {
     case Keysym::kShiftL:
     case Keysym::kShiftR: return ModifierFlags::kShift;
-    case Keysym::kControlL:
-    case Keysym::kControlR: return ModifierFlags::kControl;
+    case Keysym::kControlL: // both Control keys are Command
+    case Keysym::kControlR: return ModifierFlags::kCommand;
     case Keysym::kAltL:
     case Keysym::kAltR:
     case Keysym::kMetaL:
     case Keysym::kMetaR: return ModifierFlags::kOption;
-    case Keysym::kSuperL: // both Super keys are Command
-    case Keysym::kSuperR: return ModifierFlags::kCommand;
+    case Keysym::kSuperL:
+    case Keysym::kSuperR: return ModifierFlags::kControl;
     case Keysym::kCapsLock: return ModifierFlags::kCapsLock;
     default: return 0;
     }

@@ -22,9 +22,9 @@ struct KeyMappingCase {
 inline constexpr KeyMappingCase kKeyMappingCases[] = {
     {"a", 'a', 0, GUI::Keys::kCharacter, 97, "a", -1},
     {"shift A", 'A', GUI::Native::X11State::kShift, GUI::Keys::kCharacter, 65, "A", 1},
-    {"ctrl a", 'a', GUI::Native::X11State::kControl, GUI::Keys::kCharacter, 1, "\x01", 3},
+    {"ctrl a (Command)", 'a', GUI::Native::X11State::kControl, GUI::Keys::kCharacter, 97, "a", 2},
     {"alt x", 'x', GUI::Native::X11State::kMod1, GUI::Keys::kCharacter, 120, "x", 0},
-    {"super q", 'q', GUI::Native::X11State::kMod4, GUI::Keys::kCharacter, 113, "q", 2},
+    {"super q (Control)", 'q', GUI::Native::X11State::kMod4, GUI::Keys::kCharacter, 17, "\x11", 3},
     {"e acute", 0xE9, 0, GUI::Keys::kCharacter, -1, "\xC3\xA9", -1},
     {"euro (unicode keysym)", 0x010020AC, 0, GUI::Keys::kCharacter, -1, "\xE2\x82\xAC", -1},
     {"Return", 0xFF0D, 0, GUI::Keys::kEnter, 13, "\r", -1},

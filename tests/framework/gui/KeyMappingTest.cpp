@@ -85,15 +85,15 @@ TEST_F(OffscreenKeys, ReturnAlsoGivesALineFeedCharacterEventAndBackspaceNone)
     }
 }
 
-TEST_F(OffscreenKeys, ModifierKeysGiveFlagChangesAndBothSuperKeysAreCommand)
+TEST_F(OffscreenKeys, ModifierKeysGiveFlagChangesAndBothControlKeysAreCommand)
 {
     struct Case {
         uint32_t keysym;
         int virtualKey;
         int modifierIndex;
     } const cases[] = {
-        {Keysym::kShiftL, Keys::kShift, 1}, {Keysym::kShiftR, Keys::kShift, 1}, {Keysym::kControlR, Keys::kCtrl, 3},
-        {Keysym::kAltL, Keys::kAlt, 0},     {Keysym::kSuperL, Keys::kCmd, 2},   {Keysym::kSuperR, Keys::kCmd, 2},
+        {Keysym::kShiftL, Keys::kShift, 1}, {Keysym::kShiftR, Keys::kShift, 1}, {Keysym::kControlR, Keys::kCmd, 2},
+        {Keysym::kAltL, Keys::kAlt, 0},     {Keysym::kControlL, Keys::kCmd, 2}, {Keysym::kSuperL, Keys::kCtrl, 3},
     };
     SetNativeBackend(&m_backend);
     for (auto const& c : cases) {

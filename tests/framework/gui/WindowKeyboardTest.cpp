@@ -2,6 +2,8 @@
 // owner window, else the native window's own handling (Escape as the cancel operation);
 // close-on-Escape comes first. Native widgets without targets of their own pass keys up to the
 // window like plain views.
+#include "framework/datamodel/CCaptureText.h"
+#include "framework/gui/controls/CTextEditBoxBase.h"
 #include "framework/gui/events/IKeyboardTarget.h"
 #include "framework/gui/events/VirtualKeys.h"
 #include "framework/gui/native/CNativeLoop.h"
@@ -141,5 +143,27 @@ TEST(WindowKeyboard, AWidgetWithoutTargetsPassesKeysUpToItsWindow)
     // Return also stands for a line feed: the widget's default target passes the key on once.
     EXPECT_FALSE(Send(window, ENativeEventType::KeyDown, "\r"));
     EXPECT_EQ(window.keyboard.log, "down0;");
+    DrainLoop();
+}
+
+// Escape typed into a focused edit box is the window's cancel: a close-on-Escape window closes.
+TEST(WindowKeyboard, EscapeFromAFocusedEditBoxCancels)
+{
+    CKeyWindow window;
+    window.useDefault = true;
+    window.SetCloseOnEscape(true);
+    ASSERT_TRUE(window.CreateNative(nullptr));
+    DataModel::CCaptureText text{"abc"};
+    Widgets::CTextEditBoxBase edit{text};
+    TestSupport::CFilledWidget back;
+    back.SetSize({200, 100});
+    window.SetContent(&back, false);
+    ASSERT_TRUE(edit.CreateInWidget(&back));
+    edit.SetFocus(true);
+    ASSERT_TRUE(edit.HasFocus());
+    (void)Send(window, ENativeEventType::KeyDown, kEscape);
+    EXPECT_FALSE(window.IsCreated());
+    EXPECT_STREQ(text.GetValue(), "abc");
+    window.SetContent(nullptr, false);
     DrainLoop();
 }

@@ -168,9 +168,9 @@ TEST_F(X11Backend, KeysAndWheelStepsThroughTheServerReadLikeTheTable)
     }
 }
 
-TEST_F(X11Backend, BothSuperKeysAreTheCommandModifier)
+TEST_F(X11Backend, BothControlKeysAreTheCommandModifier)
 {
-    for (uint32_t keysym : {Keysym::kSuperL, Keysym::kSuperR}) {
+    for (uint32_t keysym : {Keysym::kControlL, Keysym::kControlR}) {
         if (XKeysymToKeycode(m_tester, keysym) == 0)
             continue;
         ASSERT_TRUE(SendAndWait([&] { Key(keysym, true); }, ENativeEventType::FlagsChanged));

@@ -7,8 +7,8 @@
 #include "framework/gui/native/CNativeLoop.h"
 #include "framework/gui/native/CNativeWindow.h"
 #include "framework/gui/native/CX11Backend.h"
-#include "tests/support/CXvfbServer.h"
 #include "framework/gui/windows/CFrameWindow.h"
+#include "tests/support/CXvfbServer.h"
 #include "tests/support/gui/CFilledWidget.h"
 #include "tests/support/gui/CX11TestWindow.h"
 #include "tests/support/gui/X11WindowGrab.h"
@@ -116,4 +116,61 @@ TEST(X11WidgetTree, AFrameWindowShowsInAWindowOfTheServer)
     window.SetContent(nullptr, false);
     window.Destroy();
     (void)loop.RunUntil([&] { return loop.GetQueuedCount() == 0; }, 10s);
+}
+
+// Scale 2: the views paint at twice the resolution into a server window of twice the point size,
+// pixel for pixel (sharp edges on whole pixels).
+TEST(X11WidgetTree, ScaleTwoPaintsSharpIntoAWindowTwiceThePointSize)
+{
+    TestSupport::CXvfbServer server;
+    if (!server.Start())
+        GTEST_SKIP() << server.GetFailure();
+    CX11Backend backend;
+    ASSERT_TRUE(backend.Open(server.GetDisplayName().c_str()));
+    CNativeLoop& loop = CNativeLoop::Main();
+    CBackendWindows windows(backend, loop);
+    CNativeView content;
+    content.SetFrame({0, 0, 60, 40});
+    CNativeWindow window(&content);
+    window.SetBackingScaleFactor(2.0);
+    const NativeWindowId id = windows.AddWindow(window, 60, 40, "Lumbra at scale 2");
+    ASSERT_NE(id, 0u);
+    CFilledWidget back(Core::CColor{30, 40, 120});
+    CFilledWidget panel(Core::CColor{200, 30, 30});
+    back.SetSize({60, 40});
+    panel.SetPosition({10, 10});
+    panel.SetSize({20, 10});
+    ASSERT_TRUE(back.CreateIn(content));
+    ASSERT_TRUE(panel.CreateInWidget(&back));
+    window.SetShown(true);
+    ASSERT_TRUE(loop.RunUntil([&] { return backend.IsWindowShown(id); }, 30s));
+
+    Display* display = XOpenDisplay(server.GetDisplayName().c_str());
+    ASSERT_NE(display, nullptr);
+    XWindowAttributes attributes{};
+    ASSERT_NE(XGetWindowAttributes(display, static_cast<::Window>(id), &attributes), 0);
+    EXPECT_EQ(attributes.width, 120);
+    EXPECT_EQ(attributes.height, 80);
+    EXPECT_TRUE(loop.RunUntil(
+        [&] {
+            cairo_surface_t* probe = GrabX11Window(display, id, 120, 80);
+            const bool drawn = probe && PixelAt(probe, 59, 39) == 0xC81E1Eu;
+            if (probe)
+                cairo_surface_destroy(probe);
+            return drawn;
+        },
+        30s));
+    cairo_surface_t* pixels = GrabX11Window(display, id, 120, 80);
+    XCloseDisplay(display);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(PixelAt(pixels, 20, 20), 0xC81E1Eu);
+    EXPECT_EQ(PixelAt(pixels, 19, 20), 0x1E2878u) << "the edge falls on a whole pixel";
+    EXPECT_EQ(PixelAt(pixels, 20, 19), 0x1E2878u);
+    EXPECT_EQ(PixelAt(pixels, 59, 39), 0xC81E1Eu);
+    EXPECT_EQ(PixelAt(pixels, 60, 40), 0x1E2878u);
+    EXPECT_EQ(cairo_surface_write_to_png(pixels, "x11-scale-two.png"), CAIRO_STATUS_SUCCESS);
+    cairo_surface_destroy(pixels);
+    panel.Destroy();
+    back.Destroy();
+    windows.RemoveWindow(window, id);
 }

@@ -1,11 +1,13 @@
 // Push buttons, check boxes and drop-down lists: what they store before their view exists and
 // apply at creation, how clicks, keys and choices reach handlers and listeners, and the window's
 // default button.
+#include "framework/datamodel/CCaptureText.h"
 #include "framework/graphics/CFont.h"
 #include "framework/graphics/Fonts.h"
 #include "framework/gui/controls/CButton.h"
 #include "framework/gui/controls/CCheckBoxBase.h"
 #include "framework/gui/controls/CDropDownList.h"
+#include "framework/gui/controls/CTextEditBoxBase.h"
 #include "tests/support/CFunctionCommand.h"
 #include "tests/support/gui/CControlTestWindow.h"
 #include "tests/support/gui/CFilledWidget.h"
@@ -132,6 +134,47 @@ TEST_F(NativeControls, ReturnPressesTheDefaultButton)
     button.Show(false);
     m_window.Stroke(XK_Return);
     EXPECT_EQ(log, "");
+}
+
+// Tab and Shift+Tab move the focus along the shown, enabled controls in order, wrapping round;
+// Return in a single-line edit box ends the edit and presses the default button.
+TEST_F(NativeControls, TabMovesTheFocusAndReturnInAnEditBoxPressesTheDefaultButton)
+{
+    DataModel::CCaptureText text{""};
+    CTextEditBoxBase edit{text};
+    CLoggingButton ok(log);
+    CButton hidden;
+    CButton disabled;
+    CLoggingCheckBox check(log, false);
+    CDropDownList list;
+    int y = 5;
+    for (CWidget* control : std::initializer_list<CWidget*>{&edit, &ok, &hidden, &disabled, &check, &list}) {
+        (void)control->SetPosition({10, y});
+        y += 30;
+        ASSERT_TRUE(control->CreateInWidget(&m_parent));
+    }
+    hidden.Show(false);
+    disabled.Enable(false);
+    ok.SetDefault(true);
+
+    m_window.Click(15, 10);
+    ASSERT_TRUE(edit.HasFocus());
+    const std::vector<CWidget*> order{&ok, &check, &list, &edit, &ok};
+    for (size_t step = 0; step < order.size(); ++step) {
+        m_window.Stroke(XK_Tab);
+        EXPECT_TRUE(order[step]->HasFocus()) << "Tab " << step + 1;
+    }
+    m_window.Stroke(XK_ISO_Left_Tab, 0x01);
+    EXPECT_TRUE(edit.HasFocus()) << "Shift+Tab goes back";
+    m_window.Stroke(XK_ISO_Left_Tab, 0x01);
+    EXPECT_TRUE(list.HasFocus()) << "and wraps round";
+
+    m_window.Click(15, 10);
+    m_window.Type("gain");
+    m_window.Stroke(XK_Return);
+    EXPECT_STREQ(text.GetValue(), "gain");
+    EXPECT_EQ(log, "clicked;");
+    edit.Destroy();
 }
 
 TEST_F(NativeControls, AButtonStoresCaptionFontAndDefaultUntilItsViewExists)

@@ -1,6 +1,9 @@
 // The scroll pane: its content lies in a clip view from the top-left corner, scroll bars show only
-// while the content is larger, wheel steps scroll by the line amounts within the content, and
-// owned content is deleted when replaced.
+// while the content is larger, wheel steps scroll by the line amounts within the content (also
+// over controls inside), the scroll bars follow clicks and drags, and owned content is deleted
+// when replaced.
+#include "framework/graphics/Fonts.h"
+#include "framework/gui/controls/CButton.h"
 #include "framework/gui/controls/CScrollablePane.h"
 #include "tests/support/CFunctionCommand.h"
 #include "tests/support/gui/CControlTestWindow.h"
@@ -22,12 +25,13 @@ protected:
         EXPECT_TRUE(m_parent.CreateIn(m_window.Content()));
         m_pane.SetSize({200, 100});
     }
-    void Wheel(int steps)
+    // Wheel steps at a point (top-left coordinates).
+    void Wheel(int steps, double x = 50, double y = 49)
     {
         Native::NativeEvent event;
         event.type = ENativeEventType::ScrollWheel;
-        event.locationX = 50;
-        event.locationY = 150;
+        event.locationX = x;
+        event.locationY = 200 - 1 - y;
         event.deltaY = steps;
         (void)m_window.Window().SendEvent(event);
     }
@@ -84,4 +88,51 @@ TEST_F(ScrollablePane, OwnedContentIsDeletedWhenReplacedOrWithThePane)
         EXPECT_EQ(deleted, 1);
     }
     EXPECT_EQ(deleted, 2);
+}
+
+// One wheel step scrolls about three lines of the default font, also over a control inside the
+// content that takes no wheel steps.
+TEST_F(ScrollablePane, WheelStepsOverAControlScrollThePaneByLinesOfText)
+{
+    ASSERT_TRUE(m_pane.CreateInWidget(&m_parent));
+    m_pane.SetHasVerticalScroller(true);
+    TestSupport::CFilledWidget content;
+    content.SetSize({180, 400});
+    ASSERT_TRUE(content.CreateInWidget(&m_pane));
+    m_pane.SetContent(&content, false);
+    CButton button;
+    (void)button.SetPosition({10, 10});
+    ASSERT_TRUE(button.CreateInWidget(&content));
+
+    Wheel(-1, 20, 20);
+    const double line = Graphics::GetDefaultFont().GetSizeIn(nullptr);
+    EXPECT_GE(m_pane.GetScrollPosition().y, 2.5 * line);
+    EXPECT_LE(m_pane.GetScrollPosition().y, 4.5 * line);
+    button.Destroy();
+    m_pane.SetContent(nullptr, false);
+}
+
+// The vertical scroll bar of a 200 x 100 pane over 400 points of content: a 25-point thumb on a
+// 100-point track. A click below the thumb scrolls a page; the thumb follows a drag.
+TEST_F(ScrollablePane, ScrollBarsFollowTrackClicksAndThumbDrags)
+{
+    ASSERT_TRUE(m_pane.CreateInWidget(&m_parent));
+    m_pane.SetHasVerticalScroller(true);
+    TestSupport::CFilledWidget content;
+    content.SetSize({180, 400});
+    ASSERT_TRUE(content.CreateInWidget(&m_pane));
+    m_pane.SetContent(&content, false);
+
+    m_window.Click(192, 80);
+    EXPECT_EQ(m_pane.GetScrollPosition().y, 90) << "a page: the visible height less a little overlap";
+    // The thumb now starts at 75 * 90 / 300 = 22.5.
+    (void)m_window.Mouse(ENativeEventType::LeftMouseDown, 192, 30);
+    (void)m_window.Mouse(ENativeEventType::LeftMouseDragged, 192, 67.5, 0);
+    EXPECT_NEAR(m_pane.GetScrollPosition().y, 240, 4) << "the thumb moved 37.5 of 75 points of travel";
+    (void)m_window.Mouse(ENativeEventType::LeftMouseDragged, 192, 400, 0);
+    EXPECT_EQ(m_pane.GetScrollPosition().y, 300) << "no further than the content";
+    (void)m_window.Mouse(ENativeEventType::LeftMouseUp, 192, 400);
+    (void)m_window.Mouse(ENativeEventType::LeftMouseDragged, 192, 10, 0);
+    EXPECT_EQ(m_pane.GetScrollPosition().y, 300) << "the drag ended with the release";
+    m_pane.SetContent(nullptr, false);
 }

@@ -1,7 +1,10 @@
 // The tab widget: the stored and the shown selection, the user's choices through the delegate,
-// removal without recording, and the content insets with and without a view.
+// removal without recording, the content insets with and without a view, pages sized to the
+// content area, and the focus leaving a page that is switched away.
+#include "framework/datamodel/CCaptureText.h"
 #include "framework/gui/native/NativeEvent.h"
 #include "framework/gui/controls/CTabWidget.h"
+#include "framework/gui/controls/CTextEditBoxBase.h"
 #include "tests/support/gui/CControlTestWindow.h"
 #include "tests/support/gui/CFilledWidget.h"
 #include <gtest/gtest.h>
@@ -99,4 +102,42 @@ TEST_F(TabWidget, ContentInsetsWithAndWithoutAView)
     ASSERT_NE(page->GetSuperview(), nullptr);
     EXPECT_EQ(page->GetSuperview()->GetFrame().width, 260 - 10 - 13);
     EXPECT_EQ(page->GetSuperview()->GetFrame().height, 180 - 33 - 22);
+}
+
+TEST_F(TabWidget, PagesTakeTheContentAreaAndFollowItsSize)
+{
+    ASSERT_TRUE(m_tabs.CreateInWidget(&m_parent));
+    m_pages[0].SetSize({20, 20});
+    m_tabs.AddTab(&m_pages[0], "One");
+    m_tabs.AddTab(&m_pages[1], "Two");
+    int left = 0, top = 0, right = 0, bottom = 0;
+    m_tabs.GetContentInsets(left, top, right, bottom);
+    for (auto& page : {&m_pages[0], &m_pages[1]}) {
+        EXPECT_EQ(page->GetSize().width, 200 - left - right);
+        EXPECT_EQ(page->GetSize().height, 200 - top - bottom);
+    }
+    m_tabs.SetSize({280, 240});
+    EXPECT_EQ(m_pages[1].GetSize().width, 280 - left - right);
+    EXPECT_EQ(m_pages[1].GetSize().height, 240 - top - bottom);
+}
+
+// Keys typed after switching tabs do not edit the edit box on the page now hidden.
+TEST_F(TabWidget, SwitchingTabsTakesTheFocusFromTheHiddenPage)
+{
+    DataModel::CCaptureText text{"abc"};
+    CTextEditBoxBase box{text};
+    ASSERT_TRUE(m_tabs.CreateInWidget(&m_parent));
+    m_tabs.AddTab(&m_pages[0], "One");
+    m_tabs.AddTab(&m_pages[1], "Two");
+    box.SetPosition({10, 10});
+    ASSERT_TRUE(box.CreateInWidget(&m_pages[0]));
+    int left = 0, top = 0, right = 0, bottom = 0;
+    m_tabs.GetContentInsets(left, top, right, bottom);
+    m_window.Click(left + 15, top + 15);
+    ASSERT_TRUE(box.HasFocus());
+    m_tabs.SelectTab(1);
+    EXPECT_FALSE(box.HasFocus());
+    m_window.Type("x");
+    EXPECT_STREQ(text.GetValue(), "abc");
+    box.Destroy();
 }

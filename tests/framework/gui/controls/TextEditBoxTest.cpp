@@ -19,7 +19,7 @@ using namespace Vesk::GUI::Widgets;
 namespace {
 
 constexpr uint32_t kShiftState = 0x01;
-constexpr uint32_t kCommandState = 0x40;
+constexpr uint32_t kCommandState = 0x04; // Control
 
 // A text value whose captures and changes are written into a log: "B;", "E;", "V(text);".
 class CLoggedText {
