@@ -195,11 +195,20 @@ bool CASEngine::AddScriptSection(const char* sectionName, const char* code, Core
     return StartModule() && code && m_builder->AddSectionFromMemory(sectionName ? sectionName : "", code, 0, lineOffset) >= 0;
 }
 
+// The main context keeps the last function it ran (and through it the module's globals) until
+// the next run; building or discarding the module needs it released.
+void CASEngine::ReleaseIdleContext()
+{
+    if (m_context && m_context->GetState() != AngelScript::asEXECUTION_ACTIVE)
+        m_context->Unprepare();
+}
+
 bool CASEngine::BuildModule(Core::IMessageLog* log)
 {
     CLogScope scope(*this, log);
     if (!StartModule())
         return false;
+    ReleaseIdleContext();
     CRunScope run(*this); // building runs the initialisers of global variables
     return m_builder->BuildModule() >= 0;
 }
@@ -207,6 +216,7 @@ bool CASEngine::BuildModule(Core::IMessageLog* log)
 void CASEngine::DiscardModule()
 {
     if (m_engine && m_module) {
+        ReleaseIdleContext();
         m_engine->DiscardModule(m_module->GetName());
         m_module = nullptr;
         if (m_builder) {
@@ -282,8 +292,11 @@ bool CASEngine::RunFunction(asIScriptFunction* function, void* result, int typeI
     bool finished = context->Prepare(function) >= 0 && context->Execute() == AngelScript::asEXECUTION_FINISHED;
     if (finished && result && typeId && function->GetReturnTypeId() == typeId)
         CopyResult(*context, result, typeId);
-    if (nested)
+    if (nested) {
         context->PopState();
+        if (m_timedOut)
+            context->Abort(); // the outer run ends with the inner one
+    }
     return finished && function->GetReturnTypeId() == typeId;
 }
 

@@ -127,6 +127,7 @@ private:
     bool SetUpEngine(bool automaticGarbageCollection);
     bool RegisterInterfaces();
     bool StartModule();
+    void ReleaseIdleContext();
     asIScriptFunction* CompileFunction(const char* code, int returnTypeId, const char* sectionName, int line);
     // Runs the function in the main context; true when it finished (and the result was copied).
     bool RunFunction(asIScriptFunction* function, void* result, int typeId);
