@@ -3,12 +3,16 @@
 #include "framework/core/core/IMessageLog.h"
 #include "framework/scripting/ScriptAddOns.h"
 #include "framework/scripting/ScriptMemory.h"
+#include "framework/scripting/ScriptNesting.h"
 #include "framework/scripting/ScriptThread.h"
 
 #include <angelscript/scriptbuilder.h>
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace Vesk::AngelScriptEngine {
 
@@ -21,6 +25,20 @@ constexpr int kLinesPerClockRead = 64;
 // Script call stack: beyond it a run ends with the library's "Stack overflow" exception.
 constexpr AngelScript::asPWORD kMaxStackBytes = 4u << 20;
 constexpr AngelScript::asPWORD kMaxCallStack = 10000;
+
+// Reads a whole script file of at most kMaxScriptFileBytes.
+bool ReadScriptFile(const std::string& path, std::string& code)
+{
+    std::error_code error;
+    auto const size = std::filesystem::file_size(path, error);
+    if (error || size > kMaxScriptFileBytes)
+        return false;
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    code = text.str();
+    return static_cast<bool>(file);
+}
 
 } // namespace
 
@@ -117,6 +135,7 @@ bool CASEngine::Init(Core::IMessageLog* log, bool automaticGarbageCollection, bo
     m_context->SetExceptionCallback(asMETHOD(CASEngine, OnException), this, AngelScript::asCALL_THISCALL);
     m_context->SetLineCallback(asMETHOD(CASEngine, OnLine), this, AngelScript::asCALL_THISCALL);
     m_builder = new AngelScript::CScriptBuilder;
+    m_builder->SetIncludeCallback(&IncludeCallback, this);
     return true;
 }
 
@@ -183,16 +202,47 @@ bool CASEngine::StartModule()
     return m_module != nullptr;
 }
 
+bool CASEngine::AcceptsNesting(const char* code, const char* sectionName)
+{
+    if (MeasureScriptNesting(code) <= kMaxScriptNesting)
+        return true;
+    LogMessage(0, (std::string("Error: Code nested too deeply in ") + (sectionName ? sectionName : "")).c_str());
+    return false;
+}
+
+// Adds a script file (by its absolute path, which names its section) once it passed the checks.
+bool CASEngine::AddFileSection(const std::string& path)
+{
+    std::string const absolute = std::filesystem::absolute(path).lexically_normal().string();
+    std::string code;
+    if (!ReadScriptFile(absolute, code)) {
+        LogMessage(0, ("Error: Cannot read script file " + absolute).c_str());
+        return false;
+    }
+    return AcceptsNesting(code.c_str(), absolute.c_str()) &&
+           m_builder->AddSectionFromMemory(absolute.c_str(), code.c_str(), static_cast<unsigned>(code.size()), 0) >= 0;
+}
+
+// Include directives of script files: the included file is resolved against the including one.
+int CASEngine::IncludeCallback(const char* include, const char* from, AngelScript::CScriptBuilder*, void* self)
+{
+    std::filesystem::path path(include ? include : "");
+    if (path.is_relative() && from)
+        path = std::filesystem::path(from).parent_path() / path;
+    return static_cast<CASEngine*>(self)->AddFileSection(path.string()) ? 0 : -1;
+}
+
 bool CASEngine::AddScriptFile(const char* path, Core::IMessageLog* log)
 {
     CLogScope scope(*this, log);
-    return StartModule() && path && m_builder->AddSectionFromFile(path) >= 0;
+    return StartModule() && path && AddFileSection(path);
 }
 
 bool CASEngine::AddScriptSection(const char* sectionName, const char* code, Core::IMessageLog* log, int lineOffset)
 {
     CLogScope scope(*this, log);
-    return StartModule() && code && m_builder->AddSectionFromMemory(sectionName ? sectionName : "", code, 0, lineOffset) >= 0;
+    return StartModule() && code && AcceptsNesting(code, sectionName) &&
+           m_builder->AddSectionFromMemory(sectionName ? sectionName : "", code, 0, lineOffset) >= 0;
 }
 
 // The main context keeps the last function it ran (and through it the module's globals) until
@@ -219,15 +269,14 @@ void CASEngine::DiscardModule()
         ReleaseIdleContext();
         m_engine->DiscardModule(m_module->GetName());
         m_module = nullptr;
-        if (m_builder) {
-            delete m_builder;
-            m_builder = new AngelScript::CScriptBuilder;
-        }
     }
 }
 
 asIScriptFunction* CASEngine::CompileFunction(const char* code, int returnTypeId, const char* sectionName, int line)
 {
+    const char* section = sectionName && *sectionName ? sectionName : kLocalScriptName;
+    if (!AcceptsNesting(code ? code : "", section))
+        return nullptr;
     ScriptMemory::CCompileScope compiling;
     asITypeInfo* held = returnTypeId & AngelScript::asTYPEID_MASK_OBJECT ? m_engine->GetTypeInfoById(returnTypeId) : nullptr;
     if (held)
@@ -235,7 +284,6 @@ asIScriptFunction* CASEngine::CompileFunction(const char* code, int returnTypeId
     std::string text = returnTypeId ? m_engine->GetTypeDeclaration(returnTypeId, true) : "void";
     text.append(" _LocalScript_() {\n").append(code ? code : "").append("\n;}");
     asIScriptModule* module = m_module ? m_module : m_engine->GetModule(kLocalScriptName, AngelScript::asGM_ALWAYS_CREATE);
-    const char* section = sectionName && *sectionName ? sectionName : kLocalScriptName;
     asIScriptFunction* function = nullptr;
     if (module->CompileFunction(section, text.c_str(), line - 1, 0, &function) < 0)
         function = nullptr;

@@ -42,6 +42,8 @@ class CScriptThreadRegistry;
 inline constexpr const char* kNotAllowedText = "not allowed for this skin";
 inline constexpr const char* kTimedOutText = "script timed out";
 inline constexpr std::chrono::milliseconds kDefaultTimeBudget{2000};
+// Script files (and the files they include) larger than this are refused.
+inline constexpr std::uintmax_t kMaxScriptFileBytes = std::uintmax_t(16) << 20;
 
 class CASEngine {
 public:
@@ -127,6 +129,9 @@ private:
     bool SetUpEngine(bool automaticGarbageCollection);
     bool RegisterInterfaces();
     bool StartModule();
+    bool AcceptsNesting(const char* code, const char* sectionName);
+    bool AddFileSection(const std::string& path);
+    static int IncludeCallback(const char* include, const char* from, AngelScript::CScriptBuilder* builder, void* self);
     void ReleaseIdleContext();
     asIScriptFunction* CompileFunction(const char* code, int returnTypeId, const char* sectionName, int line);
     // Runs the function in the main context; true when it finished (and the result was copied).

@@ -1,6 +1,7 @@
 #include "ScriptTestSupport.h"
 
 #include "framework/scripting/CASCommand.h"
+#include "tests/support/CTempFolder.h"
 
 #include <angelscript/scriptany.h>
 
@@ -174,7 +175,11 @@ TEST_F(ScriptEngineTest, UseNamespaceRegistersAKnownNameOnce)
 TEST_F(ScriptEngineTest, ScriptsFromFilesAndSectionsBuildOneModule)
 {
     EXPECT_FALSE(m_engine.AddScriptFile("/nonexistent/script.as", nullptr));
-    ASSERT_TRUE(m_engine.AddScriptSection("a", "int Twice(int x) { return 2 * x; }", nullptr, 0));
+    TestSupport::CTempFolder folder;
+    folder.WriteFile("main.as", "#include \"lib/twice.as\"\n");
+    folder.WriteFile("lib/twice.as", "int Twice(int x) { return 2 * x; }\n");
+    ASSERT_TRUE(m_engine.AddScriptFile(folder.Sub("main.as").c_str(), nullptr)) << m_log.AllText();
+    EXPECT_TRUE(m_engine.AddScriptFile(folder.Sub("main.as").c_str(), nullptr)); // already added
     ASSERT_TRUE(m_engine.AddScriptSection("b", "int g = Twice(21);", nullptr, 0));
     ASSERT_TRUE(m_engine.BuildModule(nullptr));
     EXPECT_TRUE(EvaluateBool("g == 42"));

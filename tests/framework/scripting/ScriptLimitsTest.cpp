@@ -70,6 +70,38 @@ TEST_F(ScriptLimitsTest, EndlessRecursionIsAScriptException)
     EXPECT_TRUE(m_log.HasTextStartingWith("Exception: Stack overflow")) << m_log.AllText();
 }
 
+TEST_F(ScriptLimitsTest, DeeplyNestedCodeIsRefusedBeforeTheCompilerSeesIt)
+{
+    auto const repeat = [](const std::string& text, int count) {
+        std::string all;
+        for (int i = 0; i < count; ++i)
+            all += text;
+        return all;
+    };
+    // Each construct makes the library's parser or compiler recurse once per repetition.
+    auto const constructs = {
+        +[](int n, decltype(repeat)& r) { return "int x = " + r("(", n) + "1" + r(")", n) + ";"; },
+        +[](int n, decltype(repeat)& r) { return r("{", n) + r("}", n); },
+        +[](int n, decltype(repeat)& r) { return r("if (true) ", n) + "{}"; },
+        +[](int n, decltype(repeat)& r) { return "int x = 1; x = " + r("x = ", n) + "1;"; },
+        +[](int n, decltype(repeat)& r) { return "int x = " + r("true ? 1 : ", n) + "1;"; },
+        +[](int n, decltype(repeat)& r) { return "int x = 0; if (x == 0) {}" + r(" else if (x == 1) { x = 2; }", n); },
+    };
+    for (auto const& construct : constructs) {
+        std::string const deep = construct(20000, repeat);
+        m_log.m_entries.clear();
+        EXPECT_EQ(std::unique_ptr<IASScript>(m_engine.CompileLocalScript(deep.c_str(), nullptr, nullptr, 0)), nullptr);
+        EXPECT_TRUE(m_log.HasTextStartingWith("Error: Code nested too deeply in _LocalScript_")) << deep.substr(0, 40);
+        EXPECT_FALSE(m_engine.AddScriptSection("deep", deep.c_str(), nullptr, 0));
+        std::string const ordinary = construct(100, repeat);
+        EXPECT_NE(std::unique_ptr<IASScript>(m_engine.CompileLocalScript(ordinary.c_str(), nullptr, nullptr, 0)), nullptr)
+            << ordinary.substr(0, 40) << "\n" << m_log.AllText();
+    }
+    // Statements one after another do not nest, however many there are.
+    std::string const sequence = "int x = 0;" + repeat("if (x == 0) { x = (1 + (2)); } x = 0;", 1000);
+    EXPECT_NE(std::unique_ptr<IASScript>(m_engine.CompileLocalScript(sequence.c_str(), nullptr, nullptr, 0)), nullptr) << m_log.AllText();
+}
+
 TEST_F(ScriptLimitsTest, WithoutMachineAccessNothingReachesTheMachine)
 {
     TestSupport::CTempFolder folder;
