@@ -18,6 +18,14 @@ CASDictionaryReadDataStream::CASDictionaryReadDataStream(asIScriptEngine* engine
 {
 }
 
+// The dictionary's own conversions of a primitive entry (it would also turn any object, a string
+// among them, into true).
+bool CASDictionaryReadDataStream::HasPrimitive(const char* name) const
+{
+    return name && m_dictionary && m_dictionary->Exists(name) &&
+           (m_dictionary->GetTypeId(name) & AngelScript::asTYPEID_MASK_OBJECT) == 0;
+}
+
 bool CASDictionaryReadDataStream::ReadText(const char* name, std::string& text) const
 {
     return name && m_dictionary && m_dictionary->Get(name, &text, m_stringTypeId);
@@ -43,7 +51,7 @@ bool CASDictionaryReadDataStream::ParseText(const char* name, T& value) const
 bool CASDictionaryReadDataStream::ReadBool(const char* name, bool& value) const
 {
     bool typed = false;
-    if (name && m_dictionary && m_dictionary->Get(name, &typed, AngelScript::asTYPEID_BOOL)) {
+    if (HasPrimitive(name) && m_dictionary->Get(name, &typed, AngelScript::asTYPEID_BOOL)) {
         value = typed;
         return true;
     }
@@ -53,7 +61,7 @@ bool CASDictionaryReadDataStream::ReadBool(const char* name, bool& value) const
 bool CASDictionaryReadDataStream::ReadInt64(const char* name, std::int64_t& value) const
 {
     AngelScript::asINT64 typed = 0;
-    if (name && m_dictionary && m_dictionary->Get(name, typed)) {
+    if (HasPrimitive(name) && m_dictionary->Get(name, typed)) {
         value = typed;
         return true;
     }
@@ -73,7 +81,7 @@ bool CASDictionaryReadDataStream::ReadInt(const char* name, std::int32_t& value)
 bool CASDictionaryReadDataStream::ReadDouble(const char* name, double& value) const
 {
     double typed = 0.0;
-    if (name && m_dictionary && m_dictionary->Get(name, typed)) {
+    if (HasPrimitive(name) && m_dictionary->Get(name, typed)) {
         value = typed;
         return true;
     }

@@ -32,6 +32,7 @@ public:
     bool HasValue(const char* name) const override;
 
 private:
+    bool HasPrimitive(const char* name) const;
     bool ReadText(const char* name, std::string& text) const;
     template <class T>
     bool ParseText(const char* name, T& value) const;
