@@ -6,6 +6,7 @@
 #include <utf8.h>
 
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <new>
 #include <string>
@@ -91,16 +92,34 @@ private:
     bool m_beforeFirst = true;
 };
 
-void Construct(CUTF8Iterator* memory) { new (memory) CUTF8Iterator(); }
-void ConstructFromText(const std::string& text, CUTF8Iterator* memory) { new (memory) CUTF8Iterator(text); }
-void ConstructCopy(const CUTF8Iterator& other, CUTF8Iterator* memory) { new (memory) CUTF8Iterator(other); }
-void Destruct(CUTF8Iterator* iterator) { iterator->~CUTF8Iterator(); }
-CUTF8Iterator& Assign(const CUTF8Iterator& other, CUTF8Iterator* iterator) { return *iterator = other; }
-std::string First(CUTF8Iterator* iterator) { return iterator->First(); }
-std::string Last(CUTF8Iterator* iterator) { return iterator->Last(); }
-std::string Next(std::uint32_t increment, CUTF8Iterator* iterator) { return iterator->Next(increment); }
-std::string Previous(std::uint32_t increment, CUTF8Iterator* iterator) { return iterator->Previous(increment); }
-int Index(const CUTF8Iterator* iterator) { return iterator->Index(); }
+// The script value: the library places value types at 4-byte boundaries of its stack, so the
+// value holds only the address of the iterator, stored bytewise.
+struct SIteratorValue {
+    unsigned char address[sizeof(CUTF8Iterator*)];
+
+    CUTF8Iterator& Get() const
+    {
+        CUTF8Iterator* iterator = nullptr;
+        std::memcpy(&iterator, address, sizeof iterator);
+        return *iterator;
+    }
+    void Set(CUTF8Iterator* iterator) { std::memcpy(address, &iterator, sizeof iterator); }
+};
+
+void Construct(SIteratorValue* value) { value->Set(new CUTF8Iterator()); }
+void ConstructFromText(const std::string& text, SIteratorValue* value) { value->Set(new CUTF8Iterator(text)); }
+void ConstructCopy(const SIteratorValue& other, SIteratorValue* value) { value->Set(new CUTF8Iterator(other.Get())); }
+void Destruct(SIteratorValue* value) { delete &value->Get(); }
+SIteratorValue& Assign(const SIteratorValue& other, SIteratorValue* value)
+{
+    value->Get() = other.Get();
+    return *value;
+}
+std::string First(SIteratorValue* value) { return value->Get().First(); }
+std::string Last(SIteratorValue* value) { return value->Get().Last(); }
+std::string Next(std::uint32_t increment, SIteratorValue* value) { return value->Get().Next(increment); }
+std::string Previous(std::uint32_t increment, SIteratorValue* value) { return value->Get().Previous(increment); }
+int Index(const SIteratorValue* value) { return value->Get().Index(); }
 
 bool IsValid(const std::string& text) { return utf8::is_valid(text.cbegin(), text.cend()); }
 
@@ -125,7 +144,7 @@ std::uint32_t Length(const std::string& text)
 bool RegisterIterator(asIScriptEngine& engine)
 {
     using namespace AngelScript;
-    bool ok = engine.RegisterObjectType("iterator", sizeof(CUTF8Iterator), asOBJ_VALUE | asGetTypeTraits<CUTF8Iterator>()) >= 0;
+    bool ok = engine.RegisterObjectType("iterator", sizeof(SIteratorValue), asOBJ_VALUE | asGetTypeTraits<SIteratorValue>()) >= 0;
     ok = ok && VESK_AS_BEHAVIOUR(engine, "iterator", asBEHAVE_CONSTRUCT, "void f()", Construct) >= 0;
     ok = ok && VESK_AS_BEHAVIOUR(engine, "iterator", asBEHAVE_CONSTRUCT, "void f(const string &in)", ConstructFromText) >= 0;
     ok = ok && VESK_AS_BEHAVIOUR(engine, "iterator", asBEHAVE_CONSTRUCT, "void f(const iterator& in)", ConstructCopy) >= 0;
