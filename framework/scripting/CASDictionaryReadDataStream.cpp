@@ -11,10 +11,10 @@
 
 namespace Vesk::AngelScriptEngine {
 
-
 CASDictionaryReadDataStream::CASDictionaryReadDataStream(asIScriptEngine* engine, AngelScript::CScriptDictionary* dictionary,
                                                          const CASDictionaryReadDataStream* parent)
-    : CASDictionaryStreamBase(engine, dictionary, parent ? &static_cast<const CASDictionaryStreamBase*>(parent)->GetRoot() : nullptr)
+    : CASDictionaryStreamBase(engine, dictionary,
+                              parent ? &static_cast<const CASDictionaryStreamBase*>(parent)->GetRoot() : nullptr)
 {
 }
 
@@ -153,6 +153,9 @@ bool CASDictionaryReadDataStream::ReadObject(const char* name, Serialization::ID
     return result;
 }
 
-bool CASDictionaryReadDataStream::HasValue(const char* name) const { return name && m_dictionary && m_dictionary->Exists(name); }
+bool CASDictionaryReadDataStream::HasValue(const char* name) const
+{
+    return name && m_dictionary && m_dictionary->Exists(name);
+}
 
 } // namespace Vesk::AngelScriptEngine

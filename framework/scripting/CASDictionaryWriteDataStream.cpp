@@ -12,7 +12,8 @@ namespace Vesk::AngelScriptEngine {
 
 CASDictionaryWriteDataStream::CASDictionaryWriteDataStream(asIScriptEngine* engine, AngelScript::CScriptDictionary* dictionary,
                                                            const CASDictionaryWriteDataStream* parent)
-    : CASDictionaryStreamBase(engine, dictionary, parent ? &static_cast<const CASDictionaryStreamBase*>(parent)->GetRoot() : nullptr)
+    : CASDictionaryStreamBase(engine, dictionary,
+                              parent ? &static_cast<const CASDictionaryStreamBase*>(parent)->GetRoot() : nullptr)
 {
 }
 

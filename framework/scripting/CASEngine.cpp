@@ -16,7 +16,6 @@
 
 namespace Vesk::AngelScriptEngine {
 
-
 namespace {
 
 constexpr const char* kLocalScriptName = "_LocalScript_";
@@ -78,7 +77,10 @@ private:
     CASEngine& m_engine;
 };
 
-bool UseGenericCalls() { return std::strstr(AngelScript::asGetLibraryOptions(), "AS_MAX_PORTABILITY") != nullptr; }
+bool UseGenericCalls()
+{
+    return std::strstr(AngelScript::asGetLibraryOptions(), "AS_MAX_PORTABILITY") != nullptr;
+}
 
 CASEngine::CASScript::~CASScript()
 {
@@ -86,7 +88,10 @@ CASEngine::CASScript::~CASScript()
         m_function->Release();
 }
 
-bool CASEngine::CASScript::Run(Core::IMessageLog* log) { return RunWithResult(nullptr, 0, log); }
+bool CASEngine::CASScript::Run(Core::IMessageLog* log)
+{
+    return RunWithResult(nullptr, 0, log);
+}
 
 bool CASEngine::CASScript::RunWithResult(void* result, int typeId, Core::IMessageLog* log)
 {
@@ -96,9 +101,15 @@ bool CASEngine::CASScript::RunWithResult(void* result, int typeId, Core::IMessag
     return m_engine.RunFunction(m_function, result, typeId);
 }
 
-CASEngine::CASEngine() : m_namespaceTable(GetScriptNamespaces()) { System::SeedRandomEngine(m_random); }
+CASEngine::CASEngine() : m_namespaceTable(GetScriptNamespaces())
+{
+    System::SeedRandomEngine(m_random);
+}
 
-CASEngine::~CASEngine() { Reset(); }
+CASEngine::~CASEngine()
+{
+    Reset();
+}
 
 CASEngine* CASEngine::FromScriptEngine(asIScriptEngine* engine)
 {
@@ -406,13 +417,11 @@ void CASEngine::OnMessage(const asSMessageInfo& message)
         return;
     }
     static constexpr const char* kPrefixes[] = {"Error: ", "Warning: ", ""};
-    int const type = message.type == AngelScript::asMSGTYPE_ERROR     ? 0
-                     : message.type == AngelScript::asMSGTYPE_WARNING ? 1
-                                                                      : 2;
+    int const type = message.type == AngelScript::asMSGTYPE_ERROR ? 0 : message.type == AngelScript::asMSGTYPE_WARNING ? 1 : 2;
     std::string text = std::string(kPrefixes[type]) + message.message;
     if (message.section && *message.section)
-        text += " in " + std::string(message.section) + "(" + std::to_string(message.row) + ":" +
-                std::to_string(message.col) + ")";
+        text +=
+            " in " + std::string(message.section) + "(" + std::to_string(message.row) + ":" + std::to_string(message.col) + ")";
     LogMessage(type, text.c_str());
 }
 

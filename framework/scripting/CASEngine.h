@@ -69,8 +69,7 @@ public:
     void SetMessageLog(Core::IMessageLog* log) { m_log = log; }
     // Resets first. machineAccess lets scripts run shell commands, use files and write files.
     // The library has no JIT here: useJIT is accepted and scripts run interpreted.
-    [[nodiscard]] bool Init(Core::IMessageLog* log, bool automaticGarbageCollection, bool useJIT,
-                            bool machineAccess = false);
+    [[nodiscard]] bool Init(Core::IMessageLog* log, bool automaticGarbageCollection, bool useJIT, bool machineAccess = false);
     // Stops and joins the script threads, releases context and engine; every script and command
     // made by this engine must be gone before.
     void Reset();

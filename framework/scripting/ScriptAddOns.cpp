@@ -61,7 +61,10 @@ constexpr const char* kFileSystemMethods[] = {
     "datetime getModifyDateTime(const string &in) const",
 };
 
-void Refuse(asIScriptGeneric*) { CASEngine::CheckMachineAccess(); }
+void Refuse(asIScriptGeneric*)
+{
+    CASEngine::CheckMachineAccess();
+}
 
 bool RegisterRefusingType(asIScriptEngine& engine, const char* type, const char* factory, std::span<const char* const> methods)
 {

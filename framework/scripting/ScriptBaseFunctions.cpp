@@ -107,8 +107,14 @@ BytecodeItem* CompileEval(const std::string& code)
     return script ? new BytecodeItem(script) : nullptr;
 }
 
-void BytecodeAddRef(BytecodeItem* item) { item->AddRef(); }
-void BytecodeRelease(BytecodeItem* item) { item->Release(); }
+void BytecodeAddRef(BytecodeItem* item)
+{
+    item->AddRef();
+}
+void BytecodeRelease(BytecodeItem* item)
+{
+    item->Release();
+}
 
 // eval and compileEval of code without "return": "return any(" + code without its final ';' + ");".
 std::string RewriteEvaluation(const std::string& code)
@@ -132,7 +138,10 @@ void CASEngine::Print(const std::string& text)
         std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
-double CASEngine::Random(double min, double max) { return System::RandomDouble(m_random, min, max); }
+double CASEngine::Random(double min, double max)
+{
+    return System::RandomDouble(m_random, min, max);
+}
 
 bool CASEngine::ExecuteCode(const std::string& code)
 {

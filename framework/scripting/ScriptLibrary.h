@@ -13,8 +13,8 @@ using namespace AngelScript;
 bool UseGenericCalls();
 
 // User data slots of the engine, context and object types (the add-ons of the library use 1000-1999).
-inline constexpr AngelScript::asPWORD kEngineUserData = 0x4C4D4201;       // the CASEngine
+inline constexpr AngelScript::asPWORD kEngineUserData = 0x4C4D4201;         // the CASEngine
 inline constexpr AngelScript::asPWORD kThreadRegistryUserData = 0x4C4D4202; // the script threads
-inline constexpr AngelScript::asPWORD kThreadContextUserData = 550;       // the thread a context runs
+inline constexpr AngelScript::asPWORD kThreadContextUserData = 550;         // the thread a context runs
 
 } // namespace Vesk::AngelScriptEngine

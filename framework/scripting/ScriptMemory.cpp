@@ -47,7 +47,10 @@ void Free(void* memory)
     std::free(block);
 }
 
-void ReleaseThreadManager() { AngelScript::asUnprepareMultithread(); }
+void ReleaseThreadManager()
+{
+    AngelScript::asUnprepareMultithread();
+}
 
 } // namespace
 
@@ -61,13 +64,31 @@ void Install()
     });
 }
 
-CExecutionScope::CExecutionScope() { ++t_executionDepth; }
-CExecutionScope::~CExecutionScope() { --t_executionDepth; }
+CExecutionScope::CExecutionScope()
+{
+    ++t_executionDepth;
+}
+CExecutionScope::~CExecutionScope()
+{
+    --t_executionDepth;
+}
 CCompileScope::CCompileScope() : m_saved(std::exchange(t_executionDepth, 0)) {}
-CCompileScope::~CCompileScope() { t_executionDepth = m_saved; }
+CCompileScope::~CCompileScope()
+{
+    t_executionDepth = m_saved;
+}
 
-std::size_t GetBytesInUse() { return g_inUse.load(std::memory_order_relaxed); }
-std::size_t GetCap() { return g_cap.load(std::memory_order_relaxed); }
-void SetCap(std::size_t bytes) { g_cap.store(bytes, std::memory_order_relaxed); }
+std::size_t GetBytesInUse()
+{
+    return g_inUse.load(std::memory_order_relaxed);
+}
+std::size_t GetCap()
+{
+    return g_cap.load(std::memory_order_relaxed);
+}
+void SetCap(std::size_t bytes)
+{
+    g_cap.store(bytes, std::memory_order_relaxed);
+}
 
 } // namespace Vesk::AngelScriptEngine::ScriptMemory

@@ -12,6 +12,9 @@ constexpr std::array<SScriptNamespace, 0> kNamespaces{};
 
 } // namespace
 
-std::span<const SScriptNamespace> GetScriptNamespaces() { return kNamespaces; }
+std::span<const SScriptNamespace> GetScriptNamespaces()
+{
+    return kNamespaces;
+}
 
 } // namespace Vesk::AngelScriptEngine

@@ -7,7 +7,10 @@
 namespace Vesk::AngelScriptEngine {
 namespace {
 
-bool IsWordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+bool IsWordCharacter(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
 
 // The position after a comment or literal that starts at i, or i when none starts there.
 std::size_t SkipCommentOrLiteral(std::string_view code, std::size_t i)
@@ -49,7 +52,10 @@ bool FollowedByElse(std::string_view code, std::size_t i)
     return false;
 }
 
-bool IsChainingWord(std::string_view word) { return word == "if" || word == "while" || word == "for" || word == "do"; }
+bool IsChainingWord(std::string_view word)
+{
+    return word == "if" || word == "while" || word == "for" || word == "do";
+}
 
 bool IsAssignment(std::string_view code, std::size_t i)
 {

@@ -6,19 +6,18 @@
 
 #include <angelscript/aswrappedcall.h>
 
-#define VESK_AS_GLOBAL(engine, declaration, function)                                                                  \
-    (::Vesk::AngelScriptEngine::UseGenericCalls()                                                                      \
-         ? (engine).RegisterGlobalFunction(declaration, WRAP_FN(function), AngelScript::asCALL_GENERIC)                \
+#define VESK_AS_GLOBAL(engine, declaration, function)                                                                            \
+    (::Vesk::AngelScriptEngine::UseGenericCalls()                                                                                \
+         ? (engine).RegisterGlobalFunction(declaration, WRAP_FN(function), AngelScript::asCALL_GENERIC)                          \
          : (engine).RegisterGlobalFunction(declaration, asFUNCTION(function), AngelScript::asCALL_CDECL))
 
-#define VESK_AS_METHOD(engine, type, declaration, function)                                                            \
-    (::Vesk::AngelScriptEngine::UseGenericCalls()                                                                      \
-         ? (engine).RegisterObjectMethod(type, declaration, WRAP_OBJ_LAST(function), AngelScript::asCALL_GENERIC)      \
+#define VESK_AS_METHOD(engine, type, declaration, function)                                                                      \
+    (::Vesk::AngelScriptEngine::UseGenericCalls()                                                                                \
+         ? (engine).RegisterObjectMethod(type, declaration, WRAP_OBJ_LAST(function), AngelScript::asCALL_GENERIC)                \
          : (engine).RegisterObjectMethod(type, declaration, asFUNCTION(function), AngelScript::asCALL_CDECL_OBJLAST))
 
-#define VESK_AS_BEHAVIOUR(engine, type, behaviour, declaration, function)                                              \
-    (::Vesk::AngelScriptEngine::UseGenericCalls()                                                                      \
-         ? (engine).RegisterObjectBehaviour(type, behaviour, declaration, WRAP_OBJ_LAST(function),                     \
-                                            AngelScript::asCALL_GENERIC)                                               \
-         : (engine).RegisterObjectBehaviour(type, behaviour, declaration, asFUNCTION(function),                        \
+#define VESK_AS_BEHAVIOUR(engine, type, behaviour, declaration, function)                                                        \
+    (::Vesk::AngelScriptEngine::UseGenericCalls()                                                                                \
+         ? (engine).RegisterObjectBehaviour(type, behaviour, declaration, WRAP_OBJ_LAST(function), AngelScript::asCALL_GENERIC)  \
+         : (engine).RegisterObjectBehaviour(type, behaviour, declaration, asFUNCTION(function),                                  \
                                             AngelScript::asCALL_CDECL_OBJLAST))

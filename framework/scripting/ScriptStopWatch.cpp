@@ -17,7 +17,10 @@ void Factory(asIScriptGeneric* generic)
     *static_cast<SScriptStopWatch**>(generic->GetAddressOfReturnLocation()) = stopWatch;
 }
 
-void AddRef(SScriptStopWatch* stopWatch) { ++stopWatch->refCount; }
+void AddRef(SScriptStopWatch* stopWatch)
+{
+    ++stopWatch->refCount;
+}
 
 void Release(SScriptStopWatch* stopWatch)
 {
@@ -25,8 +28,14 @@ void Release(SScriptStopWatch* stopWatch)
         delete stopWatch;
 }
 
-double GetElapsed(const SScriptStopWatch* stopWatch) { return stopWatch->watch.GetElapsedMilliseconds(); }
-void Start(SScriptStopWatch* stopWatch) { stopWatch->watch.Start(); }
+double GetElapsed(const SScriptStopWatch* stopWatch)
+{
+    return stopWatch->watch.GetElapsedMilliseconds();
+}
+void Start(SScriptStopWatch* stopWatch)
+{
+    stopWatch->watch.Start();
+}
 
 void Stop(SScriptStopWatch* stopWatch)
 {
@@ -40,7 +49,8 @@ bool RegisterScriptStopWatch(asIScriptEngine& engine)
 {
     using namespace AngelScript;
     bool ok = engine.RegisterObjectType("StopWatch", sizeof(SScriptStopWatch), asOBJ_REF) >= 0;
-    ok = ok && engine.RegisterObjectBehaviour("StopWatch", asBEHAVE_FACTORY, "StopWatch@ f()", asFUNCTION(Factory), asCALL_GENERIC) >= 0;
+    ok = ok && engine.RegisterObjectBehaviour("StopWatch", asBEHAVE_FACTORY, "StopWatch@ f()", asFUNCTION(Factory),
+                                              asCALL_GENERIC) >= 0;
     ok = ok && VESK_AS_BEHAVIOUR(engine, "StopWatch", asBEHAVE_ADDREF, "void f()", AddRef) >= 0;
     ok = ok && VESK_AS_BEHAVIOUR(engine, "StopWatch", asBEHAVE_RELEASE, "void f()", Release) >= 0;
     ok = ok && VESK_AS_METHOD(engine, "StopWatch", "double get_elapsed() const property", GetElapsed) >= 0;

@@ -8,7 +8,6 @@
 
 namespace Vesk::AngelScriptEngine {
 
-
 namespace {
 
 constexpr std::int64_t kReceiveForeverSliceMs = 10000;
@@ -67,9 +66,15 @@ CScriptThread* CreateThread(asIScriptFunction* function)
 
 } // namespace
 
-CScriptThreadRegistry::CScriptThreadRegistry(asIScriptEngine& engine) { engine.SetUserData(this, kThreadRegistryUserData); }
+CScriptThreadRegistry::CScriptThreadRegistry(asIScriptEngine& engine)
+{
+    engine.SetUserData(this, kThreadRegistryUserData);
+}
 
-CScriptThreadRegistry::~CScriptThreadRegistry() { StopAll(); }
+CScriptThreadRegistry::~CScriptThreadRegistry()
+{
+    StopAll();
+}
 
 bool CScriptThreadRegistry::TryBeginThread()
 {
@@ -323,26 +328,38 @@ void CScriptThread::EndRun(std::unique_lock<std::mutex>& lock)
 bool RegisterScriptThreads(asIScriptEngine& engine, CScriptThreadRegistry&)
 {
     using namespace AngelScript;
-    bool ok = engine.RegisterFuncdef("void ThreadFunction()") >= 0 &&
-              engine.RegisterObjectType("Thread", 0, asOBJ_REF | asOBJ_GC) >= 0;
-    ok = ok && engine.RegisterObjectBehaviour("Thread", asBEHAVE_ADDREF, "void f()", asMETHOD(CScriptThread, AddRef), asCALL_THISCALL) >= 0;
-    ok = ok && engine.RegisterObjectBehaviour("Thread", asBEHAVE_RELEASE, "void f()", asMETHOD(CScriptThread, Release), asCALL_THISCALL) >= 0;
-    ok = ok && engine.RegisterObjectBehaviour("Thread", asBEHAVE_SETGCFLAG, "void f()", asMETHOD(CScriptThread, SetGCFlag), asCALL_THISCALL) >= 0;
-    ok = ok && engine.RegisterObjectBehaviour("Thread", asBEHAVE_GETGCFLAG, "bool f()", asMETHOD(CScriptThread, GetGCFlag), asCALL_THISCALL) >= 0;
-    ok = ok && engine.RegisterObjectBehaviour("Thread", asBEHAVE_GETREFCOUNT, "int f()", asMETHOD(CScriptThread, GetRefCount), asCALL_THISCALL) >= 0;
-    ok = ok && engine.RegisterObjectBehaviour("Thread", asBEHAVE_ENUMREFS, "void f(int&in)", asMETHOD(CScriptThread, EnumReferences), asCALL_THISCALL) >= 0;
-    ok = ok && engine.RegisterObjectBehaviour("Thread", asBEHAVE_RELEASEREFS, "void f(int&in)", asMETHOD(CScriptThread, ReleaseAllReferences), asCALL_THISCALL) >= 0;
+    bool ok =
+        engine.RegisterFuncdef("void ThreadFunction()") >= 0 && engine.RegisterObjectType("Thread", 0, asOBJ_REF | asOBJ_GC) >= 0;
+    ok = ok && engine.RegisterObjectBehaviour("Thread", asBEHAVE_ADDREF, "void f()", asMETHOD(CScriptThread, AddRef),
+                                              asCALL_THISCALL) >= 0;
+    ok = ok && engine.RegisterObjectBehaviour("Thread", asBEHAVE_RELEASE, "void f()", asMETHOD(CScriptThread, Release),
+                                              asCALL_THISCALL) >= 0;
+    ok = ok && engine.RegisterObjectBehaviour("Thread", asBEHAVE_SETGCFLAG, "void f()", asMETHOD(CScriptThread, SetGCFlag),
+                                              asCALL_THISCALL) >= 0;
+    ok = ok && engine.RegisterObjectBehaviour("Thread", asBEHAVE_GETGCFLAG, "bool f()", asMETHOD(CScriptThread, GetGCFlag),
+                                              asCALL_THISCALL) >= 0;
+    ok = ok && engine.RegisterObjectBehaviour("Thread", asBEHAVE_GETREFCOUNT, "int f()", asMETHOD(CScriptThread, GetRefCount),
+                                              asCALL_THISCALL) >= 0;
+    ok = ok && engine.RegisterObjectBehaviour("Thread", asBEHAVE_ENUMREFS, "void f(int&in)",
+                                              asMETHOD(CScriptThread, EnumReferences), asCALL_THISCALL) >= 0;
+    ok = ok && engine.RegisterObjectBehaviour("Thread", asBEHAVE_RELEASEREFS, "void f(int&in)",
+                                              asMETHOD(CScriptThread, ReleaseAllReferences), asCALL_THISCALL) >= 0;
     ok = ok && engine.RegisterObjectMethod("Thread", "bool run()", asMETHOD(CScriptThread, Run), asCALL_THISCALL) >= 0;
-    ok = ok && engine.RegisterObjectMethod("Thread", "bool isRunning()", asMETHOD(CScriptThread, IsRunning), asCALL_THISCALL) >= 0;
+    ok =
+        ok && engine.RegisterObjectMethod("Thread", "bool isRunning()", asMETHOD(CScriptThread, IsRunning), asCALL_THISCALL) >= 0;
     ok = ok && engine.RegisterObjectMethod("Thread", "void send(any &in)", asMETHOD(CScriptThread, Send), asCALL_THISCALL) >= 0;
-    ok = ok && engine.RegisterObjectMethod("Thread", "any@ receiveForever()", asMETHOD(CScriptThread, ReceiveForever), asCALL_THISCALL) >= 0;
-    ok = ok && engine.RegisterObjectMethod("Thread", "any@ receive(int64 timeout=-1)", asMETHOD(CScriptThread, Receive), asCALL_THISCALL) >= 0;
-    ok = ok && engine.RegisterObjectMethod("Thread", "int wait(int64 timeout=-1)", asMETHOD(CScriptThread, Wait), asCALL_THISCALL) >= 0;
+    ok = ok && engine.RegisterObjectMethod("Thread", "any@ receiveForever()", asMETHOD(CScriptThread, ReceiveForever),
+                                           asCALL_THISCALL) >= 0;
+    ok = ok && engine.RegisterObjectMethod("Thread", "any@ receive(int64 timeout=-1)", asMETHOD(CScriptThread, Receive),
+                                           asCALL_THISCALL) >= 0;
+    ok = ok &&
+         engine.RegisterObjectMethod("Thread", "int wait(int64 timeout=-1)", asMETHOD(CScriptThread, Wait), asCALL_THISCALL) >= 0;
     ok = ok && engine.SetDefaultNamespace("Thread") >= 0;
     ok = ok && engine.RegisterGlobalFunction("any@ Receive(int64 timeout=-1)", asFUNCTION(GlobalReceive), asCALL_CDECL) >= 0;
     ok = ok && engine.RegisterGlobalFunction("any@ ReceiveForever()", asFUNCTION(GlobalReceiveForever), asCALL_CDECL) >= 0;
     ok = ok && engine.RegisterGlobalFunction("void Send(any& in)", asFUNCTION(GlobalSend), asCALL_CDECL) >= 0;
-    ok = ok && engine.RegisterGlobalFunction("Thread@ CreateThread(ThreadFunction @func)", asFUNCTION(CreateThread), asCALL_CDECL) >= 0;
+    ok = ok &&
+         engine.RegisterGlobalFunction("Thread@ CreateThread(ThreadFunction @func)", asFUNCTION(CreateThread), asCALL_CDECL) >= 0;
     engine.SetDefaultNamespace("");
     return ok;
 }

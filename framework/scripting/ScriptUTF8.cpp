@@ -78,7 +78,8 @@ private:
     std::string CodePointAtPosition() const
     {
         try {
-            std::uint32_t const codePoint = utf8::peek_next(m_text.cbegin() + static_cast<std::ptrdiff_t>(m_position), m_text.cend());
+            std::uint32_t const codePoint =
+                utf8::peek_next(m_text.cbegin() + static_cast<std::ptrdiff_t>(m_position), m_text.cend());
             std::string encoded;
             utf8::append(codePoint, std::back_inserter(encoded));
             return encoded;
@@ -106,22 +107,52 @@ struct SIteratorValue {
     void Set(CUTF8Iterator* iterator) { std::memcpy(address, &iterator, sizeof iterator); }
 };
 
-void Construct(SIteratorValue* value) { value->Set(new CUTF8Iterator()); }
-void ConstructFromText(const std::string& text, SIteratorValue* value) { value->Set(new CUTF8Iterator(text)); }
-void ConstructCopy(const SIteratorValue& other, SIteratorValue* value) { value->Set(new CUTF8Iterator(other.Get())); }
-void Destruct(SIteratorValue* value) { delete &value->Get(); }
+void Construct(SIteratorValue* value)
+{
+    value->Set(new CUTF8Iterator());
+}
+void ConstructFromText(const std::string& text, SIteratorValue* value)
+{
+    value->Set(new CUTF8Iterator(text));
+}
+void ConstructCopy(const SIteratorValue& other, SIteratorValue* value)
+{
+    value->Set(new CUTF8Iterator(other.Get()));
+}
+void Destruct(SIteratorValue* value)
+{
+    delete &value->Get();
+}
 SIteratorValue& Assign(const SIteratorValue& other, SIteratorValue* value)
 {
     value->Get() = other.Get();
     return *value;
 }
-std::string First(SIteratorValue* value) { return value->Get().First(); }
-std::string Last(SIteratorValue* value) { return value->Get().Last(); }
-std::string Next(std::uint32_t increment, SIteratorValue* value) { return value->Get().Next(increment); }
-std::string Previous(std::uint32_t increment, SIteratorValue* value) { return value->Get().Previous(increment); }
-int Index(const SIteratorValue* value) { return value->Get().Index(); }
+std::string First(SIteratorValue* value)
+{
+    return value->Get().First();
+}
+std::string Last(SIteratorValue* value)
+{
+    return value->Get().Last();
+}
+std::string Next(std::uint32_t increment, SIteratorValue* value)
+{
+    return value->Get().Next(increment);
+}
+std::string Previous(std::uint32_t increment, SIteratorValue* value)
+{
+    return value->Get().Previous(increment);
+}
+int Index(const SIteratorValue* value)
+{
+    return value->Get().Index();
+}
 
-bool IsValid(const std::string& text) { return utf8::is_valid(text.cbegin(), text.cend()); }
+bool IsValid(const std::string& text)
+{
+    return utf8::is_valid(text.cbegin(), text.cend());
+}
 
 std::string ReplaceInvalid(const std::string& text)
 {

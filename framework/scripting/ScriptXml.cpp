@@ -43,7 +43,10 @@ SXmlNode* NewNode(asIScriptEngine& engine)
     return node;
 }
 
-void AddRef(SXmlNode* node) { ++node->refCount; }
+void AddRef(SXmlNode* node)
+{
+    ++node->refCount;
+}
 
 // Frees a node and every descendant that only it held, without recursing (a script can build
 // chains of any depth).
@@ -153,14 +156,10 @@ private:
     tinyxml2::XMLNode* WriteOwnNode(const SXmlNode& node, int depth)
     {
         switch (node.type) {
-        case kXmlText:
-            return m_document.NewText(node.name.c_str());
-        case kXmlComment:
-            return m_document.NewComment(node.name.c_str());
-        case kXmlElement:
-            break;
-        default:
-            return nullptr;
+        case kXmlText: return m_document.NewText(node.name.c_str());
+        case kXmlComment: return m_document.NewComment(node.name.c_str());
+        case kXmlElement: break;
+        default: return nullptr;
         }
         tinyxml2::XMLElement* element = m_document.NewElement(node.name.c_str());
         if (node.attributes)
@@ -231,11 +230,13 @@ bool XmlWriteFile(const SXmlNode& node, const std::string& path, bool sortAttrib
 bool RegisterXmlNodeType(asIScriptEngine& engine)
 {
     using namespace AngelScript;
-    bool ok = engine.RegisterEnum("XmlNodeType") >= 0 && engine.RegisterEnumValue("XmlNodeType", "kXmlElement", kXmlElement) >= 0 &&
+    bool ok = engine.RegisterEnum("XmlNodeType") >= 0 &&
+              engine.RegisterEnumValue("XmlNodeType", "kXmlElement", kXmlElement) >= 0 &&
               engine.RegisterEnumValue("XmlNodeType", "kXmlComment", kXmlComment) >= 0 &&
               engine.RegisterEnumValue("XmlNodeType", "kXmlText", kXmlText) >= 0;
     ok = ok && engine.RegisterObjectType("XmlNode", 0, asOBJ_REF) >= 0;
-    ok = ok && engine.RegisterObjectBehaviour("XmlNode", asBEHAVE_FACTORY, "XmlNode@ f()", asFUNCTION(Factory), asCALL_GENERIC) >= 0;
+    ok = ok &&
+         engine.RegisterObjectBehaviour("XmlNode", asBEHAVE_FACTORY, "XmlNode@ f()", asFUNCTION(Factory), asCALL_GENERIC) >= 0;
     ok = ok && VESK_AS_BEHAVIOUR(engine, "XmlNode", asBEHAVE_ADDREF, "void f()", AddRef) >= 0;
     ok = ok && VESK_AS_BEHAVIOUR(engine, "XmlNode", asBEHAVE_RELEASE, "void f()", Release) >= 0;
     ok = ok && engine.RegisterObjectProperty("XmlNode", "XmlNodeType type", asOFFSET(SXmlNode, type)) >= 0;
@@ -254,8 +255,10 @@ bool RegisterScriptXml(asIScriptEngine& engine)
     bool ok = RegisterXmlNodeType(engine);
     ok = ok && VESK_AS_GLOBAL(engine, "XmlNode@ XmlParseFile(const string& file)", XmlParseFile) >= 0;
     ok = ok && VESK_AS_GLOBAL(engine, "XmlNode@ XmlParse(const string& str)", XmlParse) >= 0;
-    ok = ok && VESK_AS_GLOBAL(engine, "bool XmlWriteFile(const XmlNode& in xml,const string& file,bool sortAttributes=false)", XmlWriteFile) >= 0;
-    return ok && VESK_AS_GLOBAL(engine, "bool XmlWrite(const XmlNode& in xml,string& out str,bool sortAttributes=false)", XmlWrite) >= 0;
+    ok = ok && VESK_AS_GLOBAL(engine, "bool XmlWriteFile(const XmlNode& in xml,const string& file,bool sortAttributes=false)",
+                              XmlWriteFile) >= 0;
+    return ok && VESK_AS_GLOBAL(engine, "bool XmlWrite(const XmlNode& in xml,string& out str,bool sortAttributes=false)",
+                                XmlWrite) >= 0;
 }
 
 } // namespace Vesk::AngelScriptEngine

@@ -68,7 +68,8 @@ TEST_F(ScriptEngineTest, ExecInsideExecRunsThroughTheSameContext)
 
 TEST_F(ScriptEngineTest, RunWithResultOfAnotherTypeLeavesTheResultUntouched)
 {
-    std::unique_ptr<IASScript> script(m_engine.CompileExpression("return 42;", m_engine.GetScriptEngine()->GetTypeIdByDecl("int"), nullptr));
+    std::unique_ptr<IASScript> script(
+        m_engine.CompileExpression("return 42;", m_engine.GetScriptEngine()->GetTypeIdByDecl("int"), nullptr));
     ASSERT_TRUE(script);
     double result = -1.5;
     EXPECT_FALSE(script->RunWithResult(&result, m_engine.GetScriptEngine()->GetTypeIdByDecl("double"), nullptr));
@@ -151,13 +152,12 @@ TEST_F(ScriptEngineTest, UseNamespaceRegistersAKnownNameOnce)
 {
     static int registrations = 0;
     registrations = 0;
-    static constexpr SScriptNamespace kTable[] = {
-        {"Test::Extra", [](asIScriptEngine& engine) {
-             ++registrations;
-             engine.SetDefaultNamespace("Test");
-             engine.RegisterEnum("Extra");
-             engine.SetDefaultNamespace("");
-         }}};
+    static constexpr SScriptNamespace kTable[] = {{"Test::Extra", [](asIScriptEngine& engine) {
+                                                       ++registrations;
+                                                       engine.SetDefaultNamespace("Test");
+                                                       engine.RegisterEnum("Extra");
+                                                       engine.SetDefaultNamespace("");
+                                                   }}};
     m_engine.SetNamespaceTable(kTable);
     InitEngine(false);
     EXPECT_TRUE(m_engine.UseNamespace("Test::Extra"));

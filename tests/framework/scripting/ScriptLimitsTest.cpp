@@ -43,7 +43,8 @@ TEST_F(ScriptLimitsTest, EndlessRunsEndAfterTheBudget)
 
 TEST_F(ScriptLimitsTest, GlobalInitialisersAreBoundedToo)
 {
-    ASSERT_TRUE(m_engine.AddScriptSection("globals", "int Forever() { while (true) {} return 0; } int g = Forever();", nullptr, 0));
+    ASSERT_TRUE(
+        m_engine.AddScriptSection("globals", "int Forever() { while (true) {} return 0; } int g = Forever();", nullptr, 0));
     EXPECT_FALSE(m_engine.BuildModule(nullptr));
     EXPECT_TRUE(m_log.HasTextStartingWith("Exception: script timed out")) << m_log.AllText();
 }
@@ -95,11 +96,13 @@ TEST_F(ScriptLimitsTest, DeeplyNestedCodeIsRefusedBeforeTheCompilerSeesIt)
         EXPECT_FALSE(m_engine.AddScriptSection("deep", deep.c_str(), nullptr, 0));
         std::string const ordinary = construct(100, repeat);
         EXPECT_NE(std::unique_ptr<IASScript>(m_engine.CompileLocalScript(ordinary.c_str(), nullptr, nullptr, 0)), nullptr)
-            << ordinary.substr(0, 40) << "\n" << m_log.AllText();
+            << ordinary.substr(0, 40) << "\n"
+            << m_log.AllText();
     }
     // Statements one after another do not nest, however many there are.
     std::string const sequence = "int x = 0;" + repeat("if (x == 0) { x = (1 + (2)); } x = 0;", 1000);
-    EXPECT_NE(std::unique_ptr<IASScript>(m_engine.CompileLocalScript(sequence.c_str(), nullptr, nullptr, 0)), nullptr) << m_log.AllText();
+    EXPECT_NE(std::unique_ptr<IASScript>(m_engine.CompileLocalScript(sequence.c_str(), nullptr, nullptr, 0)), nullptr)
+        << m_log.AllText();
 }
 
 TEST_F(ScriptLimitsTest, WithoutMachineAccessNothingReachesTheMachine)
@@ -124,7 +127,8 @@ TEST_F(ScriptLimitsTest, WithoutMachineAccessNothingReachesTheMachine)
             bool const finished = Run(item.code);
             EXPECT_EQ(finished, access) << item.name << "\n" << m_log.AllText();
             EXPECT_EQ(std::filesystem::exists(target), access) << item.name;
-            EXPECT_EQ(m_log.HasTextStartingWith("Exception: not allowed for this skin"), !access) << item.name << "\n" << m_log.AllText();
+            EXPECT_EQ(m_log.HasTextStartingWith("Exception: not allowed for this skin"), !access) << item.name << "\n"
+                                                                                                  << m_log.AllText();
         }
     }
 }

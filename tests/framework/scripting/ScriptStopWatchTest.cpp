@@ -20,7 +20,8 @@ TEST_F(ScriptEngineTest, AStopWatchMeasuresFromStartToItsFirstStop)
             watch.Start(); Spin(1); watch.Stop();
             return watch.elapsed >= 1 && watch.elapsed < since.elapsed - first;
         }
-    )", nullptr, 0));
+    )",
+                                          nullptr, 0));
     ASSERT_TRUE(m_engine.BuildModule(nullptr)) << m_log.AllText();
     EXPECT_TRUE(EvaluateBool("Fresh()"));
     EXPECT_TRUE(EvaluateBool("StopTwice()"));

@@ -71,7 +71,8 @@ protected:
                 Thread@ kept = Thread::CreateThread(Slow);
                 kept.run();
             }
-        )", nullptr, 0));
+        )",
+                                              nullptr, 0));
         ASSERT_TRUE(m_engine.BuildModule(nullptr)) << m_log.AllText();
     }
 };
@@ -104,7 +105,8 @@ TEST_F(ScriptThreadTest, ThreadMessagingFromTheMainScriptRaises)
     EXPECT_TRUE(EvaluateBool("SendFromMain()"));
     m_log.m_entries.clear();
     EXPECT_FALSE(Run("Thread::Send(Message(1));"));
-    EXPECT_TRUE(m_log.HasTextStartingWith("Exception: Cannot call global thread messaging in the main thread")) << m_log.AllText();
+    EXPECT_TRUE(m_log.HasTextStartingWith("Exception: Cannot call global thread messaging in the main thread"))
+        << m_log.AllText();
     EXPECT_FALSE(Run("Thread::Receive(0);"));
 }
 

@@ -25,7 +25,8 @@ TEST_F(ScriptUTF8Test, NextWalksCodePointsWithByteIndexes)
             string trace;
             for (int i = 0; i < 4; ++i) { string c = it.next(); trace += c + "@" + it.index() + ";"; }
             return trace;
-        })", nullptr, 0));
+        })",
+                                          nullptr, 0));
     ASSERT_TRUE(m_engine.BuildModule(nullptr)) << m_log.AllText();
     EXPECT_EQ(EvaluateString("Walk()"), "a@0;\xC3\xA9@1;\xE2\x82\xAC@3;@-1;");
 }
@@ -43,7 +44,8 @@ TEST_F(ScriptUTF8Test, LastAndPreviousWalkBackToBeforeTheFirst)
             utf8::iterator copy(it);
             trace += copy.next() + ";" + it.first() + ";" + it.next(0);
             return trace;
-        })", nullptr, 0));
+        })",
+                                          nullptr, 0));
     ASSERT_TRUE(m_engine.BuildModule(nullptr)) << m_log.AllText();
     EXPECT_EQ(EvaluateString("Back()"), "\xC3\xA9;a;;-1;a;\xC3\xA9;a;a");
 }
@@ -58,7 +60,11 @@ TEST_F(ScriptUTF8Test, WholeStringFunctionsValidateRepairAndCount)
         {"", true, ""},
         {"a\xC3\xA9\xE2\x82\xAC", true, "a\xC3\xA9\xE2\x82\xAC"},
         {"\xC3\x28", false, "\xEF\xBF\xBD\x28"},
-        {"a\x80" "b", false, "a\xEF\xBF\xBD" "b"},
+        {"a\x80"
+         "b",
+         false,
+         "a\xEF\xBF\xBD"
+         "b"},
         {"a\xE2\x82", false, "a\xEF\xBF\xBD"},
     };
     for (const SCase& item : cases) {

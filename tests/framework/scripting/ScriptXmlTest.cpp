@@ -15,7 +15,8 @@ protected:
                 return XmlWrite(node, text, sorted) ? text : "false";
             }
             string RoundTrip() { return Write(XmlParse(input)); }
-        )", nullptr, 0));
+        )",
+                                              nullptr, 0));
     }
     // After the test's own sections.
     void Build() { ASSERT_TRUE(m_engine.BuildModule(nullptr)) << m_log.AllText(); }
@@ -32,8 +33,10 @@ TEST_F(ScriptXmlTest, ParsingGivesElementsWithAttributesAndTextChildren)
     EXPECT_TRUE(EvaluateBool("XmlParse(input).attributes.getSize() == 2"));
     EXPECT_TRUE(EvaluateBool(R"(string(XmlParse(input).attributes["b"]) == "two")"));
     EXPECT_TRUE(EvaluateBool("XmlParse(input).childNodes.length() == 3"));
-    EXPECT_TRUE(EvaluateBool(R"(XmlParse(input).childNodes[0].type == kXmlText && XmlParse(input).childNodes[0].name == "hello")"));
-    EXPECT_TRUE(EvaluateBool(R"(XmlParse(input).childNodes[1].type == kXmlComment && XmlParse(input).childNodes[1].name == "note")"));
+    EXPECT_TRUE(
+        EvaluateBool(R"(XmlParse(input).childNodes[0].type == kXmlText && XmlParse(input).childNodes[0].name == "hello")"));
+    EXPECT_TRUE(
+        EvaluateBool(R"(XmlParse(input).childNodes[1].type == kXmlComment && XmlParse(input).childNodes[1].name == "note")"));
     for (const char* malformed : {"<root>", "<a></b>", "", "just text"}) {
         m_input = malformed;
         EXPECT_TRUE(EvaluateBool("XmlParse(input) is null")) << malformed;
@@ -57,7 +60,8 @@ TEST_F(ScriptXmlTest, OnlyStringAttributesAreWrittenSortedOnRequest)
             XmlNode n; n.name = "e";
             n.attributes["zeta"] = "z"; n.attributes["alpha"] = "a"; n.attributes["number"] = 5; n.attributes["mid"] = "m";
             return n;
-        })", nullptr, 0));
+        })",
+                                          nullptr, 0));
     Build();
     std::string const sorted = EvaluateString("Write(Build(), true)");
     EXPECT_EQ(sorted, R"(<?xml version="1.0" encoding="UTF-8"?><e alpha="a" mid="m" zeta="z"/>)");
@@ -86,7 +90,8 @@ TEST_F(ScriptXmlTest, ANodeThatIsItsOwnAncestorIsNotWritten)
             for (int i = 0; i < 100000; ++i) { XmlNode@ parent = XmlNode(); parent.childNodes.insertLast(top); @top = parent; }
             string text;
             return !XmlWrite(top, text);
-        })", nullptr, 0));
+        })",
+                                          nullptr, 0));
     Build();
     EXPECT_EQ(EvaluateString("Cycle()"), "false");
     EXPECT_EQ(EvaluateString("Shared()"), R"(<?xml version="1.0" encoding="UTF-8"?><a><b/><b/></a>)");
