@@ -56,6 +56,7 @@ int RunShell(const std::string& command)
     return std::system(command.empty() ? nullptr : command.c_str());
 }
 
+// An empty command runs nothing and gives -1.
 int RunShellWithOutput(const std::string& command, std::string& out)
 {
     if (!CASEngine::CheckMachineAccess() || command.empty())
