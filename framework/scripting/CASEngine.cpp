@@ -58,20 +58,42 @@ private:
     Core::IMessageLog* m_previous;
 };
 
-// Brackets a run of the owner thread: the outermost one sets the deadline of the time budget.
+// Brackets a run of the main context: the outermost one is the run the watchdog times.
 class CRunScope {
 public:
     explicit CRunScope(CASEngine& engine) : m_engine(engine)
     {
         if (engine.m_runDepth++ == 0) {
-            engine.m_deadline = std::chrono::steady_clock::now() + engine.m_timeBudget;
             engine.m_timedOut = false;
-            engine.m_lineCountdown = kLinesPerClockRead;
+            if (engine.m_watchdog)
+                engine.m_watchdog->BeginRun();
         }
     }
-    ~CRunScope() { --m_engine.m_runDepth; }
+    ~CRunScope()
+    {
+        if (--m_engine.m_runDepth == 0 && m_engine.m_watchdog && m_engine.m_watchdog->EndRun())
+            m_engine.ReleaseIdleContext(); // an abort that came too late must not reach the next run
+    }
     CRunScope(const CRunScope&) = delete;
     CRunScope& operator=(const CRunScope&) = delete;
+
+private:
+    CASEngine& m_engine;
+};
+
+// Brackets a build: contexts the library requests for global initialisers end at the deadline.
+class CBuildScope {
+public:
+    explicit CBuildScope(CASEngine& engine) : m_engine(engine)
+    {
+        engine.m_buildDeadline = std::chrono::steady_clock::now() + engine.m_timeBudget;
+        engine.m_building = true;
+        engine.m_timedOut = false;
+        engine.m_lineCountdown = kLinesPerClockRead;
+    }
+    ~CBuildScope() { m_engine.m_building = false; }
+    CBuildScope(const CBuildScope&) = delete;
+    CBuildScope& operator=(const CBuildScope&) = delete;
 
 private:
     CASEngine& m_engine;
@@ -98,7 +120,7 @@ bool CASEngine::CASScript::RunWithResult(void* result, int typeId, Core::IMessag
     if (!m_function || !m_engine.m_context)
         return false;
     CLogScope scope(m_engine, log);
-    return m_engine.RunFunction(m_function, result, typeId);
+    return m_engine.RunFunction(m_function, m_returnType, result, typeId);
 }
 
 CASEngine::CASEngine() : m_namespaceTable(GetScriptNamespaces())
@@ -144,7 +166,7 @@ bool CASEngine::Init(Core::IMessageLog* log, bool automaticGarbageCollection, bo
     if (!m_context)
         return false;
     m_context->SetExceptionCallback(asMETHOD(CASEngine, OnException), this, AngelScript::asCALL_THISCALL);
-    m_context->SetLineCallback(asMETHOD(CASEngine, OnLine), this, AngelScript::asCALL_THISCALL);
+    m_watchdog = std::make_unique<CScriptWatchdog>(*m_context, m_timeBudget);
     m_builder = new AngelScript::CScriptBuilder;
     m_builder->SetIncludeCallback(&IncludeCallback, this);
     return true;
@@ -186,6 +208,7 @@ void CASEngine::Reset()
 {
     if (m_threads)
         m_threads->StopAll();
+    m_watchdog.reset();
     if (m_context) {
         m_context->Release();
         m_context = nullptr;
@@ -270,7 +293,7 @@ bool CASEngine::BuildModule(Core::IMessageLog* log)
     if (!StartModule())
         return false;
     ReleaseIdleContext();
-    CRunScope run(*this); // building runs the initialisers of global variables
+    CBuildScope build(*this); // building runs the initialisers of global variables
     return m_builder->BuildModule() >= 0;
 }
 
@@ -340,36 +363,52 @@ bool CASEngine::EvaluateToString(const char* code, char*& out, Core::IMessageLog
     return true;
 }
 
+CASEngine::SReturnType CASEngine::DescribeReturn(asIScriptFunction* function) const
+{
+    int const typeId = function ? function->GetReturnTypeId() : 0;
+    bool const primitive = typeId && (typeId & AngelScript::asTYPEID_MASK_OBJECT) == 0;
+    return {typeId, primitive ? m_engine->GetSizeOfPrimitiveType(typeId) : 0};
+}
+
 bool CASEngine::RunFunction(asIScriptFunction* function, void* result, int typeId)
 {
+    return RunFunction(function, DescribeReturn(function), result, typeId);
+}
+
+bool CASEngine::RunFunction(asIScriptFunction* function, const SReturnType& returnType, void* result, int typeId)
+{
     asIScriptContext* context = m_context;
-    bool const nested = AngelScript::asGetActiveContext() == context;
+    // The main context is active only while a run of ours executes on this (the owner) thread.
+    bool const nested = m_runDepth > 0 && context->GetState() == AngelScript::asEXECUTION_ACTIVE;
     if (nested && context->PushState() < 0)
         return false;
     CRunScope run(*this);
     ScriptMemory::CExecutionScope execution;
-    bool finished = context->Prepare(function) >= 0 && context->Execute() == AngelScript::asEXECUTION_FINISHED;
-    if (finished && result && typeId && function->GetReturnTypeId() == typeId)
-        CopyResult(*context, result, typeId);
+    bool const finished = context->Prepare(function) >= 0 && context->Execute() == AngelScript::asEXECUTION_FINISHED;
+    if (finished && result && typeId && returnType.typeId == typeId)
+        CopyResult(*context, result, returnType);
+    if (!finished && m_watchdog->TimedOut())
+        LogTimedOut();
     if (nested) {
         context->PopState();
         if (m_timedOut)
             context->Abort(); // the outer run ends with the inner one
     }
-    return finished && function->GetReturnTypeId() == typeId;
+    return finished && returnType.typeId == typeId;
 }
 
-void CASEngine::CopyResult(asIScriptContext& context, void* result, int typeId)
+void CASEngine::CopyResult(asIScriptContext& context, void* result, const SReturnType& returnType)
 {
-    if (typeId & AngelScript::asTYPEID_OBJHANDLE) {
+    int const typeId = returnType.typeId;
+    if (returnType.primitiveSize > 0) {
+        std::memcpy(result, context.GetAddressOfReturnValue(), static_cast<std::size_t>(returnType.primitiveSize));
+    } else if (typeId & AngelScript::asTYPEID_OBJHANDLE) {
         void* object = context.GetReturnObject();
         if (object)
             m_engine->AddRefScriptObject(object, m_engine->GetTypeInfoById(typeId));
         *static_cast<void**>(result) = object;
     } else if (typeId & AngelScript::asTYPEID_MASK_OBJECT) {
         m_engine->AssignScriptObject(result, context.GetReturnObject(), m_engine->GetTypeInfoById(typeId));
-    } else {
-        std::memcpy(result, context.GetAddressOfReturnValue(), m_engine->GetSizeOfPrimitiveType(typeId));
     }
 }
 
@@ -387,6 +426,13 @@ bool CASEngine::UseNamespace(const char* name)
     if (m_engine && entry->registration)
         entry->registration(*m_engine);
     return true;
+}
+
+void CASEngine::SetTimeBudget(std::chrono::milliseconds budget)
+{
+    m_timeBudget = budget;
+    if (m_watchdog)
+        m_watchdog->SetBudget(budget);
 }
 
 void CASEngine::CollectGarbageStep()
@@ -438,8 +484,17 @@ void CASEngine::OnException(asIScriptContext* context)
     LogMessage(0, text.c_str());
 }
 
-// Line callback of every context of this engine: runs of the owner thread end at the deadline,
-// script threads when the engine stops them.
+void CASEngine::LogTimedOut()
+{
+    if (!m_timedOut) {
+        m_timedOut = true;
+        LogMessage(0, (std::string("Exception: ") + kTimedOutText).c_str());
+    }
+}
+
+// Line callback of the contexts the library requests: script threads end when the engine stops
+// them, global initialisers at the build's deadline. (The main context has none: its watchdog
+// costs the run nothing.)
 void CASEngine::OnLine(asIScriptContext* context)
 {
     if (context->GetUserData(kThreadContextUserData)) {
@@ -447,16 +502,12 @@ void CASEngine::OnLine(asIScriptContext* context)
             context->Abort();
         return;
     }
-    if (m_runDepth == 0 || !IsOwnerThread() || --m_lineCountdown > 0)
+    if (!m_building || !IsOwnerThread() || --m_lineCountdown > 0)
         return;
     m_lineCountdown = kLinesPerClockRead;
-    if (!m_timedOut && std::chrono::steady_clock::now() < m_deadline)
+    if (!m_timedOut && std::chrono::steady_clock::now() < m_buildDeadline)
         return;
-    if (!m_timedOut) {
-        m_timedOut = true;
-        LogMessage(0, (std::string("Exception: ") + kTimedOutText).c_str());
-    }
-    m_lineCountdown = 1; // an outer run that goes on after its inner run was aborted stops at once
+    LogTimedOut();
     context->Abort();
 }
 

@@ -14,12 +14,14 @@
 // Owner thread only (the thread that called Init), except where a method says otherwise; script
 // threads of the engine run concurrently but only through the thread add-on.
 #include "framework/core/system/CRandomState.h"
+#include "framework/scripting/CScriptWatchdog.h"
 #include "framework/scripting/IASScript.h"
 #include "framework/scripting/ScriptLibrary.h"
 #include "framework/scripting/ScriptNamespaces.h"
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <span>
 #include <string>
@@ -47,10 +49,19 @@ inline constexpr std::uintmax_t kMaxScriptFileBytes = std::uintmax_t(16) << 20;
 
 class CASEngine {
 public:
+    // What copying a function's return value needs, worked out once per compiled script.
+    struct SReturnType {
+        int typeId = 0;
+        int primitiveSize = 0; // 0 for object and handle types
+    };
+
     class CASScript : public IASScript {
     public:
         // Takes over one reference of the function.
-        CASScript(asIScriptFunction* function, CASEngine& engine) : m_function(function), m_engine(engine) {}
+        CASScript(asIScriptFunction* function, CASEngine& engine)
+            : m_function(function), m_engine(engine), m_returnType(engine.DescribeReturn(function))
+        {
+        }
         ~CASScript() override;
         bool Run(Core::IMessageLog* log) override;
         bool RunWithResult(void* result, int typeId, Core::IMessageLog* log) override;
@@ -59,6 +70,7 @@ public:
     private:
         asIScriptFunction* m_function;
         CASEngine& m_engine;
+        SReturnType m_returnType;
     };
 
     CASEngine();
@@ -98,7 +110,7 @@ public:
     virtual void CollectGarbage();
 
     // Time a run of the owner thread may take (nested runs share the outer run's budget).
-    void SetTimeBudget(std::chrono::milliseconds budget) { m_timeBudget = budget; }
+    void SetTimeBudget(std::chrono::milliseconds budget);
     std::chrono::milliseconds GetTimeBudget() const { return m_timeBudget; }
     // Any thread.
     bool HasMachineAccess() const { return m_machineAccess; }
@@ -124,6 +136,7 @@ private:
     friend class CASScript;
     friend class CLogScope;
     friend class CRunScope;
+    friend class CBuildScope;
 
     bool SetUpEngine(bool automaticGarbageCollection);
     bool RegisterInterfaces();
@@ -134,13 +147,16 @@ private:
     void ReleaseIdleContext();
     asIScriptFunction* CompileFunction(const char* code, int returnTypeId, const char* sectionName, int line);
     // Runs the function in the main context; true when it finished (and the result was copied).
+    SReturnType DescribeReturn(asIScriptFunction* function) const;
     bool RunFunction(asIScriptFunction* function, void* result, int typeId);
-    void CopyResult(asIScriptContext& context, void* result, int typeId);
+    bool RunFunction(asIScriptFunction* function, const SReturnType& returnType, void* result, int typeId);
+    void CopyResult(asIScriptContext& context, void* result, const SReturnType& returnType);
     asIScriptContext* RequestContext();
     void ReturnContext(asIScriptContext* context);
     void OnMessage(const AngelScript::asSMessageInfo& message);
     void OnException(asIScriptContext* context);
     void OnLine(asIScriptContext* context);
+    void LogTimedOut();
 
     static asIScriptContext* RequestContextCallback(asIScriptEngine* engine, void* self);
     static void ReturnContextCallback(asIScriptEngine* engine, asIScriptContext* context, void* self);
@@ -160,12 +176,14 @@ private:
     bool m_machineAccess = false;
     std::thread::id m_ownerThread;
 
-    // The run bound of the owner thread.
+    // The run bounds of the owner thread: the watchdog of the main context, the deadline of a build.
     std::chrono::milliseconds m_timeBudget = kDefaultTimeBudget;
-    std::chrono::steady_clock::time_point m_deadline;
+    std::unique_ptr<CScriptWatchdog> m_watchdog;
     int m_runDepth = 0;
-    int m_lineCountdown = 0;
     bool m_timedOut = false;
+    std::chrono::steady_clock::time_point m_buildDeadline;
+    bool m_building = false;
+    int m_lineCountdown = 0;
 };
 
 } // namespace Vesk::AngelScriptEngine

@@ -119,6 +119,7 @@ TEST_F(ScriptLimitsTest, WithoutMachineAccessNothingReachesTheMachine)
         {"filesystem", "filesystem fs; fs.makeDir(\"" + target + "\");"},
         {"XmlWriteFile", "XmlNode n; n.name = \"a\"; XmlWriteFile(n, \"" + target + "\");"},
     };
+    m_engine.SetTimeBudget(std::chrono::seconds(60)); // starting a shell can be slow under a sanitizer
     for (bool const access : {false, true}) {
         for (const SCase& item : cases) {
             std::filesystem::remove_all(target);
