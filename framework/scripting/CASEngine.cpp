@@ -387,8 +387,8 @@ bool CASEngine::RunFunction(asIScriptFunction* function, const SReturnType& retu
     bool const finished = context->Prepare(function) >= 0 && context->Execute() == AngelScript::asEXECUTION_FINISHED;
     if (finished && result && typeId && returnType.typeId == typeId)
         CopyResult(*context, result, returnType);
-    if (!finished && m_watchdog->TimedOut())
-        LogTimedOut();
+    if (!finished && m_watchdog->Aborted())
+        LogAbort(m_watchdog->AbortedForMemory());
     if (nested) {
         context->PopState();
         if (m_timedOut)
@@ -484,11 +484,11 @@ void CASEngine::OnException(asIScriptContext* context)
     LogMessage(0, text.c_str());
 }
 
-void CASEngine::LogTimedOut()
+void CASEngine::LogAbort(bool forMemory)
 {
     if (!m_timedOut) {
         m_timedOut = true;
-        LogMessage(0, (std::string("Exception: ") + kTimedOutText).c_str());
+        LogMessage(0, (std::string("Exception: ") + (forMemory ? kOutOfMemoryText : kTimedOutText)).c_str());
     }
 }
 
@@ -498,16 +498,25 @@ void CASEngine::LogTimedOut()
 void CASEngine::OnLine(asIScriptContext* context)
 {
     if (context->GetUserData(kThreadContextUserData)) {
-        if (m_threads && m_threads->IsStopping())
+        if (ScriptMemory::IsOverCap())
+            LogMessage(0, (std::string("Exception: ") + kOutOfMemoryText).c_str());
+        if ((m_threads && m_threads->IsStopping()) || ScriptMemory::IsOverCap())
             context->Abort();
         return;
     }
-    if (!m_building || !IsOwnerThread() || --m_lineCountdown > 0)
+    if (!m_building || !IsOwnerThread())
+        return;
+    if (ScriptMemory::IsOverCap()) {
+        LogAbort(true);
+        context->Abort();
+        return;
+    }
+    if (--m_lineCountdown > 0)
         return;
     m_lineCountdown = kLinesPerClockRead;
     if (!m_timedOut && std::chrono::steady_clock::now() < m_buildDeadline)
         return;
-    LogTimedOut();
+    LogAbort(false);
     context->Abort();
 }
 

@@ -43,6 +43,7 @@ class CScriptThreadRegistry;
 
 inline constexpr const char* kNotAllowedText = "not allowed for this skin";
 inline constexpr const char* kTimedOutText = "script timed out";
+inline constexpr const char* kOutOfMemoryText = "Out of memory";
 inline constexpr std::chrono::milliseconds kDefaultTimeBudget{2000};
 // Script files (and the files they include) larger than this are refused.
 inline constexpr std::uintmax_t kMaxScriptFileBytes = std::uintmax_t(16) << 20;
@@ -156,7 +157,7 @@ private:
     void OnMessage(const AngelScript::asSMessageInfo& message);
     void OnException(asIScriptContext* context);
     void OnLine(asIScriptContext* context);
-    void LogTimedOut();
+    void LogAbort(bool forMemory);
 
     static asIScriptContext* RequestContextCallback(asIScriptEngine* engine, void* self);
     static void ReturnContextCallback(asIScriptEngine* engine, asIScriptContext* context, void* self);

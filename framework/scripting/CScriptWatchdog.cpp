@@ -1,5 +1,7 @@
 #include "framework/scripting/CScriptWatchdog.h"
 
+#include "framework/scripting/ScriptMemory.h"
+
 #include <algorithm>
 
 namespace Vesk::AngelScriptEngine {
@@ -35,7 +37,7 @@ bool CScriptWatchdog::EndRun()
     return true;
 }
 
-bool CScriptWatchdog::TimedOut() const
+bool CScriptWatchdog::Aborted() const
 {
     std::uint64_t const state = m_state.load(std::memory_order_acquire);
     return state == kAborting || state == kAborted;
@@ -54,25 +56,31 @@ void CScriptWatchdog::Watch()
     std::unique_lock lock(m_mutex);
     while (!m_stop) {
         m_wake.wait_for(lock, Tick());
-        std::uint64_t state = m_state.load(std::memory_order_acquire);
+        std::uint64_t const state = m_state.load(std::memory_order_acquire);
         auto const now = std::chrono::steady_clock::now();
-        if (state <= kAborted || state != seen) {
+        if (state > kAborted && ScriptMemory::IsOverCap()) {
+            Abort(state, true);
+        } else if (state <= kAborted || state != seen) {
             seen = state;
             seenAt = now;
-            continue;
+        } else if (now - seenAt >= std::chrono::milliseconds(m_budgetMs.load(std::memory_order_relaxed))) {
+            Abort(state, false);
+            seen = kIdle;
         }
-        if (now - seenAt < std::chrono::milliseconds(m_budgetMs.load(std::memory_order_relaxed)))
-            continue;
-        // Abort only while that very run is still marked; the owner waits for the abort to land.
-        m_abortInProgress.store(true, std::memory_order_release);
-        if (m_state.compare_exchange_strong(state, kAborting, std::memory_order_acq_rel)) {
-            m_context.Abort();
-            std::uint64_t aborting = kAborting;
-            m_state.compare_exchange_strong(aborting, kAborted, std::memory_order_acq_rel);
-        }
-        m_abortInProgress.store(false, std::memory_order_release);
-        seen = kIdle;
     }
+}
+
+// Aborts only while that very run is still marked; the owner waits for the abort to land.
+void CScriptWatchdog::Abort(std::uint64_t run, bool forMemory)
+{
+    m_abortInProgress.store(true, std::memory_order_release);
+    if (m_state.compare_exchange_strong(run, kAborting, std::memory_order_acq_rel)) {
+        m_forMemory.store(forMemory, std::memory_order_release);
+        m_context.Abort();
+        std::uint64_t aborting = kAborting;
+        m_state.compare_exchange_strong(aborting, kAborted, std::memory_order_acq_rel);
+    }
+    m_abortInProgress.store(false, std::memory_order_release);
 }
 
 } // namespace Vesk::AngelScriptEngine

@@ -1,9 +1,10 @@
 #pragma once
-// Ends runs of one script context that take longer than a time budget. The owner thread marks the
-// start and end of each outermost run with one atomic store each (no clock read, no lock), so
-// short runs cost almost nothing; a thread of the watchdog looks at the mark every tick and aborts
-// the context once the same run has been seen for the budget (so a run ends between the budget and
-// the budget plus two ticks).
+// Ends runs of one script context that take longer than a time budget, or that hold script memory
+// beyond its cap (ScriptMemory.h). The owner thread marks the start and end of each outermost run
+// with one atomic store and one exchange (no clock read, no lock), so short runs cost almost
+// nothing; a thread of the watchdog looks at the mark every tick and aborts the context once the
+// same run has been seen for the budget (so a run ends between the budget and the budget plus two
+// ticks), or at once while script memory is over its cap.
 //
 // BeginRun, EndRun and TimedOut: the context's owner thread. SetBudget: any thread.
 #include "framework/scripting/ScriptLibrary.h"
@@ -29,8 +30,9 @@ public:
     // Returns true when an abort may have reached the context after its run was over (the
     // context must then be unprepared before its next run).
     bool EndRun();
-    // Whether the current run was aborted for its time.
-    bool TimedOut() const;
+    // Whether the current run was aborted, and why.
+    bool Aborted() const;
+    bool AbortedForMemory() const { return m_forMemory.load(std::memory_order_acquire); }
 
 private:
     static constexpr std::uint64_t kIdle = 0;
@@ -42,12 +44,14 @@ private:
     }
 
     void Watch();
+    void Abort(std::uint64_t run, bool forMemory);
     std::chrono::milliseconds Tick() const;
 
     asIScriptContext& m_context;
     std::uint64_t m_generation = kIdle; // owner thread only
     std::atomic<std::uint64_t> m_state{kIdle};
     std::atomic<bool> m_abortInProgress{false};
+    std::atomic<bool> m_forMemory{false};
     std::atomic<std::int64_t> m_budgetMs;
     std::mutex m_mutex;
     std::condition_variable m_wake;

@@ -19,7 +19,7 @@ thread_local int t_executionDepth = 0;
 
 bool Refused(std::size_t size)
 {
-    if (t_executionDepth <= 0)
+    if (t_executionDepth <= 0 || size < kSmallestRefusedBlock)
         return false;
     std::size_t const cap = g_cap.load(std::memory_order_relaxed);
     std::size_t const inUse = g_inUse.load(std::memory_order_relaxed);
@@ -90,6 +90,11 @@ std::size_t GetCap()
 {
     return g_cap.load(std::memory_order_relaxed);
 }
+bool IsOverCap()
+{
+    return GetBytesInUse() > GetCap();
+}
+
 void SetCap(std::size_t bytes)
 {
     g_cap.store(bytes, std::memory_order_relaxed);

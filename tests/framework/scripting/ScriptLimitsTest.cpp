@@ -56,10 +56,24 @@ TEST_F(ScriptLimitsTest, MemoryBeyondTheCapIsAScriptException)
     bool const finished = Run("array<uint8> a; while (true) a.resize(a.length() * 2 + 1);");
     ScriptMemory::SetCap(ScriptMemory::kDefaultCap);
     EXPECT_FALSE(finished);
-    EXPECT_TRUE(m_log.HasTextStartingWith("Exception: ")) << m_log.AllText();
+    EXPECT_TRUE(m_log.HasTextStartingWith("Exception: Out of memory")) << m_log.AllText();
     EXPECT_FALSE(m_log.HasTextStartingWith("Exception: script timed out")) << m_log.AllText();
     EXPECT_LT(ScriptMemory::GetBytesInUse(), std::size_t(16) << 20);
     EXPECT_TRUE(EvaluateBool("true"));
+}
+
+TEST_F(ScriptLimitsTest, ManySmallObjectsBeyondTheCapEndTheRun)
+{
+    ASSERT_TRUE(m_engine.AddScriptSection("globals", "class Node { Node@ next; } Node@ head;", nullptr, 0));
+    ASSERT_TRUE(m_engine.BuildModule(nullptr));
+    m_engine.SetTimeBudget(std::chrono::seconds(60)); // the cap, not the budget, ends it
+    ScriptMemory::SetCap(ScriptMemory::GetBytesInUse() + (std::size_t(1) << 20));
+    bool const finished = Run("while (true) { Node n; @n.next = head; @head = n; }");
+    ScriptMemory::SetCap(ScriptMemory::kDefaultCap);
+    EXPECT_FALSE(finished);
+    EXPECT_TRUE(m_log.HasTextStartingWith("Exception: Out of memory")) << m_log.AllText();
+    EXPECT_TRUE(Run("@head = null;"));
+    m_engine.CollectGarbage();
 }
 
 TEST_F(ScriptLimitsTest, EndlessRecursionIsAScriptException)
