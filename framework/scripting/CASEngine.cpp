@@ -311,7 +311,6 @@ asIScriptFunction* CASEngine::CompileFunction(const char* code, int returnTypeId
     const char* section = sectionName && *sectionName ? sectionName : kLocalScriptName;
     if (!AcceptsNesting(code ? code : "", section))
         return nullptr;
-    ScriptMemory::CCompileScope compiling;
     asITypeInfo* held = returnTypeId & AngelScript::asTYPEID_MASK_OBJECT ? m_engine->GetTypeInfoById(returnTypeId) : nullptr;
     if (held)
         held->AddRef();
@@ -383,7 +382,6 @@ bool CASEngine::RunFunction(asIScriptFunction* function, const SReturnType& retu
     if (nested && context->PushState() < 0)
         return false;
     CRunScope run(*this);
-    ScriptMemory::CExecutionScope execution;
     bool const finished = context->Prepare(function) >= 0 && context->Execute() == AngelScript::asEXECUTION_FINISHED;
     if (finished && result && typeId && returnType.typeId == typeId)
         CopyResult(*context, result, returnType);
