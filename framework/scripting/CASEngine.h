@@ -7,9 +7,10 @@
 //
 // Scripts are outside content, so every run is bounded: a run of the owner thread is aborted
 // after the time budget ("Exception: script timed out" is logged and the engine stays usable),
-// script memory is capped (ScriptMemory.h), and the calls that reach the user's machine (shell
-// commands, files, file-writing functions) are refused with the script exception
-// "not allowed for this skin" unless Init was given machine access.
+// script memory is capped (ScriptMemory.h), source nested too deeply for the library's compiler is
+// refused (ScriptNesting.h), and the calls that reach the user's machine (shell commands, files,
+// file-writing functions) are refused with the script exception "not allowed for this skin"
+// unless Init was given machine access (add-ons that write files ask CheckMachineAccess).
 //
 // Owner thread only (the thread that called Init), except where a method says otherwise; script
 // threads of the engine run concurrently but only through the thread add-on.
