@@ -1,8 +1,8 @@
 // Loading a 60 s stereo 48 kHz 32-bit float WAV file: our loader (libsndfile underneath, with the
 // split into separate channel buffers) against libsndfile reading the whole file interleaved.
 // Compare LoadAudioFile with SndfileDirect for the ratio (goal: within 1.2x).
-#include "product/mixer/AudioFiles.h"
-#include "product/mixer/CAudioData.h"
+#include "audio/files/AudioFiles.h"
+#include "audio/files/CAudioData.h"
 
 #include <benchmark/benchmark.h>
 #include <sndfile.h>

@@ -22,8 +22,8 @@
 #include "bench/RealtimeScope.h"
 #include "bench/ZitaConvolverReference.h"
 #include "product/effects/CConvolver.h"
-#include "product/mixer/CAudioData.h"
-#include "product/mixer/CAudioDataPropertyValue.h"
+#include "audio/files/CAudioData.h"
+#include "audio/files/CAudioDataPropertyValue.h"
 
 namespace {
 

@@ -4,7 +4,8 @@
 // state (per iteration, real time). The references, measured in the same run, are WavPack alone on
 // the same kind of samples: per 64-sample block of all 16 channels (one context, as fast as the
 // library packs blocks that short) and in one long call per channel (one second each), in the
-// library's fastest mode and in the mode the link's encoder uses.
+// library's fastest mode and in the mode the link's encoder uses. And the receive filter's read of a
+// block from the receive state with its MIDI queue full, against the same read with it empty.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -14,11 +15,13 @@
 #include <vector>
 
 #include "audio/dsp/core/WavpackStreamBaseEncoder.h"
+#include "audio/midi/CBufferMIDITarget.h"
+#include "audio/midi/CMIDIEvent.h"
 #include "bench/WavpackLibraryReference.h"
 #include "framework/core/serialization/CMemDataObject.h"
-#include "product/mixer/AudioDataSerialization.h"
-#include "product/mixer/CAudioData.h"
-#include "product/mixer/CAudioDataSerializer.h"
+#include "audio/files/AudioDataSerialization.h"
+#include "audio/files/CAudioData.h"
+#include "audio/files/CAudioDataSerializer.h"
 #include "product/mixer/net/CLightTCPClient.h"
 #include "product/mixer/net/ThreadedTCPAudioMIDIServer.h"
 
@@ -157,6 +160,57 @@ void LoopbackTransfer(benchmark::State& state)
         (void)receiveState.Read({outputs, 2, kBlock, nullptr}, false);
         receiveState.Flush();
     }
+}
+
+// The receive filter's audio-thread read: one 256-sample block of two channels with its MIDI
+// from the receive state, with the state's event queue empty (0) or full (1). The full queue
+// holds 40,960 events inside the horizon that come due only after the blocks read between two
+// refills, so both variants deliver the same (nothing) and differ only in what waits. Only the
+// read is timed; the sender's writes and the refills are not.
+void ReceiveStateRead(benchmark::State& state)
+{
+    constexpr int kRead = 256;
+    constexpr int kCapacity = 40960;
+    constexpr int kBlocksPerFill = 400;
+    const bool full = state.range(0) != 0;
+    Link::AudioReceiveState receive(0);
+    receive.Allocate(2, kCapacity);
+    std::vector<float> in(kRead, 0.25f), left(kRead), right(kRead);
+    const Link::CConstChannel streams[2] = {{in.data(), 1}, {in.data(), 1}};
+    const Link::CChannel outputs[2] = {{left.data(), 1}, {right.data(), 1}};
+    Vesk::Audio::MIDI::CBufferMIDITarget flood(kCapacity), sink(1024);
+    Vesk::Audio::MIDI::CMIDIEvent note;
+    note.GetMutableData()[0] = 0x90;
+    note.GetMutableData()[1] = 60;
+    note.GetMutableData()[2] = 100;
+    for (int i = 0; i < kCapacity; ++i) {
+        note.SetTime(kRead * (kBlocksPerFill + 2) + 2 * i);
+        (void)flood.ReceiveEvent(note);
+    }
+    const auto refill = [&] {
+        receive.Reset(kRate);
+        receive.Write({streams, 2, kRead, full ? &flood.GetEvents() : nullptr}, 0.0);
+    };
+    refill();
+    if (full && receive.GetQueuedMIDICount() != kCapacity) {
+        state.SkipWithError("queue not full");
+        return;
+    }
+    int blocks = 0;
+    for (auto _ : state) {
+        if (++blocks == kBlocksPerFill) {
+            refill();
+            blocks = 0;
+        }
+        receive.Write({streams, 2, kRead, nullptr}, 0.0);
+        sink.Clear();
+        const auto start = std::chrono::steady_clock::now();
+        const bool read = receive.Read({outputs, 2, kRead, &sink}, false);
+        const auto end = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(read);
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    state.counters["queued"] = receive.GetQueuedMIDICount();
 }
 
 namespace Reference = Vesk::Bench::WavpackReference;
@@ -298,6 +352,7 @@ void LibraryDecodeLong(benchmark::State& state)
 BENCHMARK(StreamEncode)->Arg(1)->Arg(0);
 BENCHMARK(StreamDecode)->Arg(1)->Arg(0);
 BENCHMARK(LoopbackTransfer)->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(ReceiveStateRead)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kNanosecond);
 BENCHMARK(LibraryEncodeBlock)->Arg(1)->Arg(0);
 BENCHMARK(LibraryEncodeLong)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(LibraryDecodeBlock)->Arg(1)->Arg(0);

@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "audio/midi/CMIDIEvent.h"
-#include "audio/plugin/CConstMIDICCMessageTimerProxy.h"
-#include "audio/plugin/CMIDICCMessage.h"
+#include "audio/plugin/midicontrol/CConstMIDICCMessageTimerProxy.h"
+#include "audio/plugin/midicontrol/CMIDICCMessage.h"
 #include "audio/plugin/CStagedMIDIEvent.h"
 #include "framework/core/system/ITimerProvider.h"
 

@@ -9,8 +9,8 @@
 
 #include "audio/midi/CMIDIEvent.h"
 #include "audio/midi/MIDIMessageFunctions.h"
-#include "audio/plugin/CMIDIControl.h"
-#include "audio/plugin/CMIDIController.h"
+#include "audio/plugin/midicontrol/CMIDIControl.h"
+#include "audio/plugin/midicontrol/CMIDIController.h"
 #include "audio/plugin/MTCaptureParamCollections.h"
 #include "framework/core/events/TCommand.h"
 

@@ -8,6 +8,8 @@ packages=(
   # toolchain and test tools
   build-essential cmake ninja-build pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # the formatter the tree is laid out with (scripts/format.sh); pinned, since layouts differ by version
+  clang-format-14
   locales
   # framework core
   libtinyxml2-dev libutfcpp-dev
@@ -25,16 +27,16 @@ packages=(
   antlr3 libantlr3c-dev default-jre-headless
   # MIDI devices
   libportmidi-dev
-  # graphics: cairo, fonts, PNG, SVG, and a font for the tests
-  libcairo2-dev libpixman-1-dev libpng-dev zlib1g-dev librsvg2-dev libfontconfig-dev libfreetype-dev
+  # graphics: cairo, fonts, PNG, SVG (glib: its UTF-8 check and normaliser), and a font for the tests
+  libcairo2-dev libpixman-1-dev libpng-dev zlib1g-dev librsvg2-dev libglib2.0-dev libfontconfig-dev libfreetype-dev
   fonts-dejavu-core
   # GUI: the X11 back end (Xlib, XTest for synthetic input, cairo-xlib comes with cairo) and the
   # X server the X11 tests start themselves
-  libx11-dev libxtst-dev xvfb xauth
+  libx11-dev x11proto-dev libxtst-dev xvfb xauth
   # GUI strings: the canonical precomposed form of file names (ICU's normaliser)
   libicu-dev
-  # OpenGL views: Mesa's libGL and EGL (surfaceless contexts, llvmpipe offscreen) and GLU
-  libgl-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglu1-mesa-dev
+  # OpenGL views: Mesa's libGL, libOpenGL and EGL (surfaceless contexts, llvmpipe offscreen) and GLU
+  libgl-dev libopengl-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglu1-mesa-dev
   # scripting: AngelScript 2.35 and its standard add-ons
   angelscript-dev libangelscript-addon2.35.1
   # benchmarks

@@ -2,7 +2,7 @@
 
 #include "audio/plugin/CAudioPluginInternalsBase.h"
 #include "audio/plugin/CCoreWrapperProcessor.h"
-#include "audio/plugin/CInternalsStateLock.h"
+#include "audio/plugin/state/CInternalsStateLock.h"
 #include "audio/plugin/IAudioPlugin.h"
 
 namespace Vesk::Audio::Plugin {

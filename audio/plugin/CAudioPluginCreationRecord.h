@@ -5,7 +5,7 @@
 #include "audio/plugin/CAudioPluginFeatures.h"
 #include "audio/plugin/ICustomPluginGUI.h"
 #include "audio/plugin/IPackageInfo.h"
-#include "audio/plugin/IPluginModelLoader.h"
+#include "audio/plugin/model/IPluginModelLoader.h"
 
 namespace Vesk::Audio::Plugin {
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <mutex>
 
-#include "audio/plugin/CopyMIDICCSettings.h"
-#include "audio/plugin/DataFolders.h"
+#include "audio/plugin/midicontrol/CopyMIDICCSettings.h"
+#include "audio/plugin/paths/DataFolders.h"
 #include "framework/core/serialization/CXmlDataObject.h"
 #include "framework/core/serialization/IReadDataStream.h"
 #include "framework/core/serialization/IWriteDataStream.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "audio/plugin/CMIDIController.h"
-#include "audio/plugin/IAudioPluginDataPath.h"
+#include "audio/plugin/midicontrol/CMIDIController.h"
+#include "audio/plugin/paths/IAudioPluginDataPath.h"
 #include "audio/plugin/IAudioPluginDefaultSettings.h"
 #include "framework/core/core/CCharString.h"
 #include "framework/core/serialization/ISerializable.h"

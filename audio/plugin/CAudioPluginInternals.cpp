@@ -1,6 +1,6 @@
 #include "audio/plugin/CAudioPluginInternals.h"
 
-#include "audio/plugin/CAudioPluginDllFilePaths.h"
+#include "audio/plugin/paths/CAudioPluginDllFilePaths.h"
 #include "audio/plugin/TAudioPluginConfig.h"
 
 namespace Vesk::Audio::Plugin {

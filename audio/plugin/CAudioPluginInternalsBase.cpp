@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/dsp/core/IIOConfiguration.h"
+#include "audio/plugin/CAudioPluginCoreWrapper.h"
 #include "audio/plugin/InitCustomPropertyValue.h"
 #include "framework/core/system/Paths.h"
 #include "framework/datamodel/objects/CEnumToText.h"
@@ -22,12 +23,7 @@ public:
         m_provider.AddListenerRef(*this);
     }
     ~CParamChangedCallback() override { m_provider.RemoveListenerRef(*this); }
-    void Execute() override
-    {
-        if (m_dspIndex < m_internals.m_dspParamCount)
-            m_internals.m_paramChanged[static_cast<size_t>(m_dspIndex)].store(true);
-        m_internals.m_someInputChanged.store(true);
-    }
+    void Execute() override { m_internals.m_blockInputs.MarkParamChanged(m_dspIndex); }
 
 private:
     CAudioPluginInternalsBase& m_internals;
@@ -89,15 +85,11 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CAudioPluginCreationR
           m_dsp->GetOutputSurfacesInfo(), [this](int i) { return m_dsp->GetOutputSurfacesValues().GetAt(i); }, &m_dspCallLock),
       m_outputCustomProperties(
           m_dsp->GetOutputCustomPropertiesInfo(), [this](int i) { return m_dsp->GetOutputCustomPropertiesValues().GetAt(i); },
-          &m_dspCallLock),
-      m_dspParamCount(m_dsp->GetInputParamsInfo().GetCount())
+          &m_dspCallLock)
 {
     BuildBypassInfo();
     // The audio thread never grows the loopback buffer: events beyond its room are dropped.
     m_loopback.SetGrowable(false);
-    m_paramChanged = std::make_unique<std::atomic<bool>[]>(static_cast<size_t>(m_dspParamCount));
-    for (int i = 0; i < m_dspParamCount; ++i)
-        m_paramChanged[static_cast<size_t>(i)].store(false);
     for (int i = 0; i < m_inputCustomProperties.GetCount(); ++i) {
         m_delayLoadHandlers.push_back(std::make_unique<CCustomPropertyDelayLoadHandler>());
         m_delayLoadHandlers.back()->SetTargetFactory(&m_inputCustomProperties.GetFactory(i));
@@ -105,13 +97,6 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CAudioPluginCreationR
     m_heldValueLocks.assign(m_delayLoadHandlers.size(), nullptr);
     BuildPrivateParams();
     AttachCustomPropertyInitializers();
-    const auto& infos = m_dsp->GetInputParamsInfo();
-    m_lastParams.SetCount(m_dspParamCount);
-    for (int i = 0; i < m_dspParamCount; ++i)
-        m_lastParams.SetAt(i, infos.GetAt(i).GetDefault());
-    m_riseSlopes.SetCount(m_dspParamCount);
-    m_fallSlopes.SetCount(m_dspParamCount);
-    m_properties.SetupForFilter(*m_dsp, 0);
     m_outputSync.SetRefreshRate(record.outputRefreshRate);
     TakeGlobalSettings();
     m_hasPersistentState = m_dsp->GetPersistentState() != nullptr;
@@ -120,11 +105,11 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CAudioPluginCreationR
     BuildMIDIControllerInfo();
     m_undoHistory.SetMaxStates(m_features.undoHistorySize);
     m_undoHistory.SetApplyDifferences(true);
-    ScanFactoryPresets();
-    RescanPresets();
+    m_presets.ScanFactoryPresets();
+    m_presets.RescanPresets();
     ListenToInputObjects();
-    m_itemsThread = services.modelThread != nullptr ? services.modelThread : &m_loop.Get();
-    ListenToDisplayNames();
+    m_steering.SetItemsThread(services.modelThread != nullptr ? services.modelThread : &m_loop.Get());
+    m_steering.ListenToDisplayNames(*m_dsp);
     m_selectedIOConfigEvent.AddListenerRef(m_ioSelectedCommand);
     m_hostObject = record.hostObject;
     if (record.productInfo != nullptr)
@@ -196,26 +181,6 @@ void CAudioPluginInternalsBase::BuildMIDIControllerInfo()
     metadata.AddLockedMetadata(0.0);
     m_midiControllerInfo.SetName("MIDIController");
     m_midiControllerInfo.SetFactory(&metadata);
-}
-
-void CAudioPluginInternalsBase::ScanFactoryPresets()
-{
-    const char* folder = m_settings.GetPaths().GetPresetsFolder();
-    (void)ScanPresetsFolder(folder, m_factoryTree, m_factoryPresets, 0, nullptr);
-    if (m_features.factoryPresetPathMode != 2)
-        return;
-    // Decide from where the factory "Default" lies: under a "Factory..." sub-folder, older
-    // documents name factory presets without that folder.
-    m_features.factoryPresetPathMode = 0;
-    for (int i = m_factoryPresets.GetCount() - 1; i >= 0; --i) {
-        const CXMLPresetFile& file = m_factoryPresets.GetFile(i);
-        if (std::string(file.GetName()) != "Default")
-            continue;
-        Core::CCharString relative(file.GetPath().c_str());
-        if (System::MakeRelativePath(relative, folder) && std::string(relative.GetString()).rfind("Factory", 0) == 0)
-            m_features.factoryPresetPathMode = 1;
-        break;
-    }
 }
 
 void CAudioPluginInternalsBase::AttachCustomPropertyInitializers()
@@ -338,8 +303,8 @@ void CAudioPluginInternalsBase::BindDSPObjects(CParams& params, const COutputPar
         m_midiControl->SetProgramChangeChannel(m_programChangeChannel.load());
         m_boundParams.store(&params);
     }
-    BindSelfPlugins();
-    ListenToUpdateTriggers();
+    m_steering.BindSelfPlugins([this] { return new CAudioPluginCoreWrapper(*this); });
+    m_steering.ListenToUpdateTriggers();
     FillGUIConnections(params, outputs);
     m_model.Connect(&m_settings.GetPaths());
     if (m_gui != nullptr)
@@ -392,10 +357,8 @@ void CAudioPluginInternalsBase::DisconnectAll()
     if (m_gui != nullptr)
         m_gui->SetConnections(nullptr);
     m_guiConnections = CGUIConnections();
-    m_metadataListeners.clear();
+    m_steering.StopListening();
     m_selectedIOConfigEvent.RemoveListenerRef(m_ioSelectedCommand);
-    m_inputDisplayNames.clear();
-    m_outputDisplayNames.clear();
     for (auto& handler : m_delayLoadHandlers) {
         handler->DropTicket();
         handler->SetTargetFactory(nullptr);
@@ -410,12 +373,12 @@ void CAudioPluginInternalsBase::DisconnectAll()
     m_mainThread = nullptr;
     m_outputsUpdated = nullptr;
     m_model.UnloadModels();
-    m_properties.ReleaseValues();
+    m_blockInputs.ReleaseValues();
     m_listeners.clear();
     UnbindParams();
     RemoveInputListeners();
     // The plug-in's own slots let go of it while its parameters still exist (collected below).
-    ReleaseSelfPlugins();
+    m_steering.ReleaseSelfPlugins();
     {
         std::lock_guard<System::CCriticalSection> lock(m_processingLock);
         {
@@ -507,6 +470,67 @@ void CAudioPluginInternalsBase::OnCleanupTimer()
     clean(m_inputCurves);
     clean(m_inputSurfaces);
     clean(m_inputCustomProperties);
+}
+
+bool CAudioPluginInternalsBase::WritePresetDocument(Serialization::IWriteDataStream& stream) const
+{
+    return Serialize(stream);
+}
+
+void CAudioPluginInternalsBase::ReadPresetDocument(const Serialization::IReadDataStream& stream)
+{
+    (void)DeSerialize(stream);
+}
+
+void CAudioPluginInternalsBase::ResetForInitPreset()
+{
+    const bool wasEnabled = m_model.IsEnabled();
+    if (wasEnabled)
+        m_model.SetEnabled(false);
+    ResetToDefaults();
+    if (wasEnabled)
+        m_model.SetEnabled(true);
+}
+
+void CAudioPluginInternalsBase::OnCurrentPresetMoved(int bank, int indexInBank)
+{
+    if (m_midiControl != nullptr)
+        m_midiControl->SetCurrentPreset(bank, indexInBank);
+}
+
+void CAudioPluginInternalsBase::OnPresetRequestTick()
+{
+    if (m_features.presetRequestsOnMainThread && m_mainThread != nullptr) {
+        (void)m_mainThread->Post(&m_applyPresetRequestCommand, false);
+        return;
+    }
+    // The timer thread is also the thread that runs the plug-in model's work, which a state change
+    // on another thread may be waiting for: it never waits for that state change. A busy state
+    // leaves the requests pending until a later tick.
+    if (!m_stateChangeLock.TryLock())
+        return;
+    if (m_stateLock.TryLock()) {
+        ApplyPendingPresetRequest();
+        m_stateLock.Unlock();
+    }
+    m_stateChangeLock.Unlock();
+}
+
+void CAudioPluginInternalsBase::ApplyPendingPresetRequest()
+{
+    CMIDIControl* control = m_midiControl.get();
+    if (control == nullptr)
+        return;
+    CMIDIControl::CPresetRequest request;
+    if (control->TakePresetRequest(request)) {
+        if (const int index = m_presets.PresetIndexOfRequest(request.bank, request.program); index >= 0)
+            m_presets.LoadPresetAtIndex(index);
+        control->CompletePresetRequest();
+    }
+    if (const int banks = control->TakeBankSteps(); banks != 0)
+        m_presets.StepBank(m_presets.GetCurrentPresetIndex(), banks);
+    if (const int presets = control->TakePresetSteps(); presets != 0)
+        m_presets.StepPreset(m_presets.GetCurrentPresetIndex(), presets);
 }
 
 } // namespace Vesk::Audio::Plugin

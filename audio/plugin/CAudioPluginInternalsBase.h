@@ -13,33 +13,36 @@
 #include "audio/midi/CBufferMIDITarget.h"
 #include "audio/plugin/CAudioPluginCreationRecord.h"
 #include "audio/plugin/CAudioPluginInternalsServices.h"
-#include "audio/plugin/CAudioPluginModel.h"
+#include "audio/plugin/CBlockInputProperties.h"
 #include "audio/plugin/CCustomPropertyDelayLoadHandler.h"
 #include "audio/plugin/CCustomPropertyValuePostCreateCallback.h"
-#include "audio/plugin/CDSPStateProperty.h"
 #include "audio/plugin/CGUIConnections.h"
-#include "audio/plugin/CPackageInfo.h"
 #include "audio/plugin/CGestureAggregate.h"
 #include "audio/plugin/CGestureTimers.h"
-#include "audio/plugin/CMIDIControl.h"
-#include "audio/plugin/CMIDIController.h"
+#include "audio/plugin/CPackageInfo.h"
 #include "audio/plugin/CPluginCpuMeter.h"
-#include "audio/plugin/CPresetsVector.h"
 #include "audio/plugin/CSharedMessageLoopThread.h"
-#include "audio/plugin/CStateChangeNesting.h"
+#include "audio/plugin/CSteeringMetadataItems.h"
 #include "audio/plugin/CaptureObjectFactoryKinds.h"
+#include "audio/plugin/IAudioPluginStaticSettings.h"
 #include "audio/plugin/IConnectNotify.h"
 #include "audio/plugin/ICpuMeter.h"
 #include "audio/plugin/ICustomPluginGUI.h"
-#include "audio/plugin/IAudioPluginStaticSettings.h"
-#include "audio/plugin/IPresetsManager.h"
 #include "audio/plugin/MTCaptureParamCollections.h"
 #include "audio/plugin/TPublishedValue.h"
+#include "audio/plugin/midicontrol/CMIDIControl.h"
+#include "audio/plugin/midicontrol/CMIDIController.h"
+#include "audio/plugin/model/CAudioPluginModel.h"
+#include "audio/plugin/presets/CPluginPresets.h"
+#include "audio/plugin/presets/IPluginPresetsOwner.h"
+#include "audio/plugin/presets/IPresetsManager.h"
+#include "audio/plugin/state/CDSPStateProperty.h"
+#include "audio/plugin/state/CStateChangeNesting.h"
 #include "framework/core/containers/Folder.h"
 #include "framework/core/containers/TConstVectorMux.h"
 #include "framework/core/coreutilities/TDynamicCollection.h"
-#include "framework/core/events/CEventProvider.h"
 #include "framework/core/datamodel/CObjectInfo.h"
+#include "framework/core/events/CEventProvider.h"
 #include "framework/core/serialization/CIncrementalHistoryManager.h"
 #include "framework/core/serialization/ISerializable.h"
 #include "framework/core/system/CLockableBool.h"
@@ -60,10 +63,11 @@ namespace Vesk::Audio::Plugin {
 // -> DSP call lock -> DSP state lock. The audio thread only try-locks the state lock and the DSP
 // state lock.
 //
-// The internals are their own presets manager, and they write and read the plug-in's whole state
-// as one document of named values (for a host's project, preset files, the user default and undo
-// snapshots, told apart by the stream's context).
+// The internals are their own presets manager (through the presets they own, CPluginPresets), and
+// they write and read the plug-in's whole state as one document of named values (for a host's project, preset files, the user
+// default and undo snapshots, told apart by the stream's context).
 class CAudioPluginInternalsBase : private IStateChangeSteps,
+                                  private IPluginPresetsOwner,
                                   public IPresetsManager,
                                   public virtual Serialization::ISerializable,
                                   public IConnectNotify,
@@ -80,7 +84,7 @@ public:
     static constexpr int kPresetRequestPeriodMs = 50;
     // The state document's version as written; readers accept every older one.
     static constexpr int32_t kStateVersion = 4;
-    using CPresetsTree = Containers::Folder<int, int>;
+    using CPresetsTree = CPluginPresets::CPresetsTree;
 
     // The section serializers of the state document.
     class CInputParamsSerializer;
@@ -149,48 +153,40 @@ public:
     [[nodiscard]] bool Serialize(Serialization::IWriteDataStream& stream) const override;
     [[nodiscard]] bool DeSerialize(const Serialization::IReadDataStream& stream) override;
 
-    // The presets manager (main thread unless the interface says otherwise).
-    const Containers::IVector<IPreset>& GetPresets() const override { return m_factoryPresets; }
-    Containers::IVector<IPreset>& GetPresets() override { return m_factoryPresets; }
-    const Containers::IFolder<int>& GetFactoryPresetsTree() const override { return m_factoryTree; }
-    const Containers::IVector<IPreset>& GetUserPresets() const override { return m_userPresets; }
-    Containers::IVector<IPreset>& GetUserPresets() override { return m_userPresets; }
-    const Containers::IFolder<int>& GetUserPresetsTree() const override { return m_userTree; }
-    void RescanPresets() override;
-    [[nodiscard]] char* GetCurrentPresetName() const override;
-    [[nodiscard]] char* GetCurrentPresetPath() const override;
-    [[nodiscard]] int GetCurrentPresetIndex() const override;
-    void LoadPreviousPreset() override;
-    void LoadNextPreset() override;
-    Core::IEventProvider& GetPresetChangedEvents() override { return m_presetChangedEvent; }
-    void SetCurrentPresetPath(const char* path) override;
-    [[nodiscard]] bool SavePresetFile(const char* path, const char* context) override;
-    [[nodiscard]] bool LoadPresetFile(const char* path, const char* context) override;
-    [[nodiscard]] bool SaveUserDefault() override;
-    bool LoadInitPreset() override;
-    void ClearUserDefault() override;
-
-    // Main thread: the steps behind the presets manager, also used by the deferred MIDI requests.
-    // Scans folder recursively into node and list (global indexes from base on); with bankStarts,
-    // appends the start of every top-level sub-folder's presets and of the folder's own files.
-    int ScanPresetsFolder(const char* folder, CPresetsTree& node, CPresetsVector& list, int base,
-                          std::vector<int>* bankStarts);
-    void LoadPresetAtIndex(int index);
-    [[nodiscard]] bool LoadPresetFileAt(const char* path, const char* context, int index);
-    void SetCurrentPresetIndex(int index);
-    void UpdateCurrentPresetIndex();
-    void StepPreset(int index, int delta);
-    void StepBank(int index, int delta);
-    // Any thread: the current bank (-1 none, 0 the factory presets) and index within it.
-    [[nodiscard]] int GetCurrentPresetBank() const;
-    [[nodiscard]] int GetCurrentPresetIndexInBank() const;
-    // Any thread: the global index of the first preset of each user bank.
-    [[nodiscard]] std::vector<int> GetBankStarts() const;
+    // The presets manager (main thread unless the interface says otherwise): the presets.
+    const Containers::IVector<IPreset>& GetPresets() const override { return m_presets.GetPresets(); }
+    Containers::IVector<IPreset>& GetPresets() override { return m_presets.GetPresets(); }
+    const Containers::IFolder<int>& GetFactoryPresetsTree() const override { return m_presets.GetFactoryPresetsTree(); }
+    const Containers::IVector<IPreset>& GetUserPresets() const override { return m_presets.GetUserPresets(); }
+    Containers::IVector<IPreset>& GetUserPresets() override { return m_presets.GetUserPresets(); }
+    const Containers::IFolder<int>& GetUserPresetsTree() const override { return m_presets.GetUserPresetsTree(); }
+    void RescanPresets() override { m_presets.RescanPresets(); }
+    [[nodiscard]] char* GetCurrentPresetName() const override { return m_presets.GetCurrentPresetName(); }
+    [[nodiscard]] char* GetCurrentPresetPath() const override { return m_presets.GetCurrentPresetPath(); }
+    [[nodiscard]] int GetCurrentPresetIndex() const override { return m_presets.GetCurrentPresetIndex(); }
+    void LoadPreviousPreset() override { m_presets.LoadPreviousPreset(); }
+    void LoadNextPreset() override { m_presets.LoadNextPreset(); }
+    Core::IEventProvider& GetPresetChangedEvents() override { return m_presets.GetPresetChangedEvents(); }
+    void SetCurrentPresetPath(const char* path) override { m_presets.SetCurrentPresetPath(path); }
+    [[nodiscard]] bool SavePresetFile(const char* path, const char* context) override
+    {
+        return m_presets.SavePresetFile(path, context);
+    }
+    [[nodiscard]] bool LoadPresetFile(const char* path, const char* context) override
+    {
+        return m_presets.LoadPresetFile(path, context);
+    }
+    [[nodiscard]] bool SaveUserDefault() override { return m_presets.SaveUserDefault(); }
+    bool LoadInitPreset() override { return m_presets.LoadInitPreset(); }
+    void ClearUserDefault() override { m_presets.ClearUserDefault(); }
+    // The presets themselves: banks, steps and the current preset's bank and index.
+    [[nodiscard]] CPluginPresets& GetPluginPresets() { return m_presets; }
+    [[nodiscard]] const CPluginPresets& GetPluginPresets() const { return m_presets; }
 
     // Any thread: the switches of MIDI preset control that the state document carries.
     void SetProgramChangeChannel(int channel);
-    [[nodiscard]] bool IsCycleInBankEnabled() const { return m_cycleInBank.load(); }
-    void SetCycleInBankEnabled(bool enabled) { m_cycleInBank.store(enabled); }
+    [[nodiscard]] bool IsCycleInBankEnabled() const { return m_presets.CycleInBank().load(); }
+    void SetCycleInBankEnabled(bool enabled) { m_presets.CycleInBank().store(enabled); }
     // Any thread: the chosen I/O configuration (-1: the DSP core's default), when the features
     // allow choosing one; listeners are told of a change.
     [[nodiscard]] int GetSelectedIOConfig() const { return m_selectedIOConfig.load(); }
@@ -272,8 +268,8 @@ public:
     [[nodiscard]] const CAudioPluginFeatures& GetFeatures() const { return m_features; }
     [[nodiscard]] Core::IEventProvider& GetStateChangedEventProvider() { return m_stateChangedEvent; }
     [[nodiscard]] DSP::IOutputDataSync& GetOutputDataSync();
-    [[nodiscard]] const Containers::IConstValueVector<double>& GetRiseSlopes() const { return m_riseSlopes; }
-    [[nodiscard]] const Containers::IConstValueVector<double>& GetFallSlopes() const { return m_fallSlopes; }
+    [[nodiscard]] const Containers::IConstValueVector<double>& GetRiseSlopes() const { return m_blockInputs.GetRiseSlopes(); }
+    [[nodiscard]] const Containers::IConstValueVector<double>& GetFallSlopes() const { return m_blockInputs.GetFallSlopes(); }
     [[nodiscard]] CSharedMessageLoopThread& GetMessageLoopHolder() { return m_loop; }
     // Any thread: the record's product information, null when it gave none.
     [[nodiscard]] const DSP::IConstFilterProductInfo* GetOwnProductInfo() const { return m_productInfo.get(); }
@@ -282,9 +278,12 @@ public:
     [[nodiscard]] const CGUIConnections& GetGUIConnections() const { return m_guiConnections; }
     // Main thread: the "display_name" item of DSP input (or output) parameter index; null when it
     // has none. Valid until DisconnectAll.
-    [[nodiscard]] const DataModel::IConstCaptureString* GetDisplayNameItem(bool output, int index) const;
+    [[nodiscard]] const DataModel::IConstCaptureString* GetDisplayNameItem(bool output, int index) const
+    {
+        return m_steering.GetDisplayNameItem(output, index);
+    }
     // Any thread: whether a display name changed since the last call.
-    [[nodiscard]] bool TakeDisplayNameChanged() { return m_displayNameChanged.exchange(false); }
+    [[nodiscard]] bool TakeDisplayNameChanged() { return m_steering.TakeDisplayNameChanged(); }
 
     // Timer thread (the shared message-loop thread): the 50 ms idle take-over and the 100 ms
     // clean-up of replaced input values.
@@ -302,14 +301,12 @@ private:
     void RegisterTimers();
     void AttachCustomPropertyInitializers();
     void BuildMIDIControllerInfo();
-    void ScanFactoryPresets();
     void TakeGlobalSettings();
     void OnGlobalInputCCSettingsChanged();
     void OnGlobalOutputCCSettingsChanged();
     [[nodiscard]] DSP::CAudioInitInfo MakeAudioInitInfo() const;
     void RefreshCustomPropertyValues();
     // Block frame and preparation.
-    void ComputeSlopes(double sampleRate);
     void UpdateChannelCounts(const DSP::CProcessSetup& setup);
     [[nodiscard]] DSP::CProcessSetup WithSelectedIOConfiguration(const DSP::CProcessSetup& setup) const;
     void PrepareForNewIOConfiguration();
@@ -320,8 +317,6 @@ private:
     // After a state change ended: the preparation a selection made during it asked for.
     void PreparePendingIOConfiguration();
     void ApplyInputPropertiesToDSP();
-    bool CollectInputProperties() noexcept;
-    bool CollectParams() noexcept;
     void IdleStep(int samples);
     void RefreshLatency() noexcept;
     void RefreshOutputObjects() noexcept;
@@ -333,50 +328,34 @@ private:
     void OnStateChangeEnded() override;
     void OnStateChanged();
     void OnStateChangedNoHostUpdate() { m_stateChangedEvent.Notify(); }
-    void OnInputObjectChanged() { m_someInputChanged.store(true); }
+    void OnInputObjectChanged() { m_blockInputs.MarkInputChanged(); }
     void OnIdleTick() { OnIdleTimer(); }
     void OnCleanupTick() { OnCleanupTimer(); }
     void OnPresetRequestTick();
-    [[nodiscard]] int PresetIndexOfRequest(int bank, int program) const;
     void RemoveInputListeners();
-    // Metadata items that steer the internals ("self_plugin", "update_triggers", "display_name").
-    void BindSelfPlugins();
-    void ReleaseSelfPlugins();
-    void ListenToUpdateTriggers();
-    void ListenToDisplayNames();
-    void OnUpdateTriggerFired() { m_updateTriggerFired.store(true); }
-    void OnDisplayNameChanged();
     // The table of what the interface reads, and its observable values.
     void FillGUIConnections(CParams& params, const COutputParams* outputs);
     void PublishValues();
     void OnGUITick();
     void UnbindParams();
     // State document steps.
-    [[nodiscard]] bool WritePresetIdentity(Serialization::IWriteDataStream& stream) const;
     [[nodiscard]] bool WriteMIDIControllerPart(Serialization::IWriteDataStream& stream) const;
     [[nodiscard]] bool WriteProgramChangePart(Serialization::IWriteDataStream& stream) const;
     [[nodiscard]] bool WriteInputSections(Serialization::IWriteDataStream& stream) const;
     [[nodiscard]] bool WriteTrailingSections(Serialization::IWriteDataStream& stream) const;
     void ReadSelectedIOConfig(const Serialization::IReadDataStream& stream);
     void SetCaptures(bool capturing);
-    void ReadPresetIdentity(const Serialization::IReadDataStream& stream);
-    [[nodiscard]] bool ReadPresetPath(const Serialization::IReadDataStream& stream);
     [[nodiscard]] bool ReadMIDIControllerPart(const Serialization::IReadDataStream& stream);
     void ReadProgramChangePart(const Serialization::IReadDataStream& stream);
     void ReadInputSections(const Serialization::IReadDataStream& stream, int32_t version);
     [[nodiscard]] bool ReadDSPState(const Serialization::IReadDataStream& stream, int32_t version);
     void ReadTrailingSections(const Serialization::IReadDataStream& stream);
-    [[nodiscard]] std::vector<std::string> PresetRoots() const;
-    // The index of the first root that holds path (-1: none); relative (may be null) receives the
-    // path relative to it.
-    [[nodiscard]] static int FindPresetRoot(const std::string& path, const std::vector<std::string>& roots,
-                                            Core::CCharString* relative);
-    // Presets steps (the presets lock held).
-    void FindDefaultPreset();
-    [[nodiscard]] int TotalPresetsLocked() const;
-    [[nodiscard]] int BankOfLocked(int index) const;
-    [[nodiscard]] const CXMLPresetFile* EntryAtLocked(int index) const;
-    [[nodiscard]] std::string UserDefaultPath() const;
+    // The presets' owner: the state document in preset files, the init preset's defaults and the
+    // MIDI control told of the current preset.
+    [[nodiscard]] bool WritePresetDocument(Serialization::IWriteDataStream& stream) const override;
+    void ReadPresetDocument(const Serialization::IReadDataStream& stream) override;
+    void ResetForInitPreset() override;
+    void OnCurrentPresetMoved(int bank, int indexInBank) override;
 
     class CParamChangedCallback;
 
@@ -456,30 +435,12 @@ private:
     DSP::COutputDataSync m_outputSync;
     std::atomic<bool> m_outputSyncPending{false};
 
-    // Collection of input properties.
-    DSP::CDynamicParamsValues m_lastParams;
-    DSP::CFilterPropertiesVariations m_properties;
-    DSP::CDynamicParamsValues m_riseSlopes;
-    DSP::CDynamicParamsValues m_fallSlopes;
-    std::unique_ptr<std::atomic<bool>[]> m_paramChanged;
-    int m_dspParamCount;
-    std::atomic<bool> m_someInputChanged{false};
-    bool m_propertiesApplied = false;
-    bool m_rampsEnabled = false;
-    bool m_stillMoving = false;
-    bool m_blockHasProperties = false;
+    // The DSP core's input values of each block (after the input objects it reads).
+    CBlockInputProperties m_blockInputs{
+        {m_boundParams, m_privateInputs, m_inputStrings, m_inputCurves, m_inputSurfaces, m_inputCustomProperties}, *m_dsp};
 
-    // Listeners of metadata items (owning their items), the "display_name" items of the DSP core's
-    // input and output parameters (null where a parameter has none), and the thread their change
-    // events run on.
-    std::vector<std::unique_ptr<Core::ICommand>> m_metadataListeners;
-    std::vector<DataModel::IConstCaptureString*> m_inputDisplayNames;
-    std::vector<DataModel::IConstCaptureString*> m_outputDisplayNames;
-    System::IThreadInvoker* m_itemsThread = nullptr;
-    std::atomic<bool> m_updateTriggerFired{false};
-    std::atomic<bool> m_displayNameChanged{false};
-    Core::TCommand<CAudioPluginInternalsBase> m_updateTriggerCommand{this, &CAudioPluginInternalsBase::OnUpdateTriggerFired};
-    Core::TCommand<CAudioPluginInternalsBase> m_displayNameCommand{this, &CAudioPluginInternalsBase::OnDisplayNameChanged};
+    // The metadata items that steer the internals ("self_plugin", "update_triggers", "display_name").
+    CSteeringMetadataItems m_steering{m_inputCustomProperties, m_stateChangedCommand};
 
     // Listeners and commands.
     std::vector<std::unique_ptr<Core::ICommand>> m_listeners;
@@ -494,8 +455,8 @@ private:
     Core::TCommand<CAudioPluginInternalsBase> m_idleCommand{this, &CAudioPluginInternalsBase::OnIdleTick};
     Core::TCommand<CAudioPluginInternalsBase> m_cleanupCommand{this, &CAudioPluginInternalsBase::OnCleanupTick};
     Core::TCommand<CAudioPluginInternalsBase> m_presetRequestCommand{this, &CAudioPluginInternalsBase::OnPresetRequestTick};
-    Core::TCommand<CAudioPluginInternalsBase> m_applyPresetRequestCommand{
-        this, &CAudioPluginInternalsBase::ApplyPendingPresetRequest};
+    Core::TCommand<CAudioPluginInternalsBase> m_applyPresetRequestCommand{this,
+                                                                          &CAudioPluginInternalsBase::ApplyPendingPresetRequest};
     bool m_cleanupRegistered = false;
     bool m_timersRegistered = false;
 
@@ -519,27 +480,13 @@ private:
     System::CCriticalSection m_stateChangeLock;
     // The object under whose name the MIDI controller settings are saved (metadata "locked").
     DataModel::CObjectInfo m_midiControllerInfo;
-    std::atomic<bool> m_cycleInBank{false};
     std::atomic<int> m_selectedIOConfig{-1};
     System::CMTEventProvider m_selectedIOConfigEvent;
     std::atomic<bool> m_loadedStatePending{false};
     Serialization::CIncrementalHistoryManager m_undoHistory{this};
 
-    // Presets, all under the presets lock.
-    mutable System::CCriticalSection m_presetsLock;
-    CPresetsVector m_factoryPresets;
-    CPresetsTree m_factoryTree{"Factory Presets"};
-    CPresetsVector m_userPresets;
-    CPresetsTree m_userTree{"User Presets"};
-    std::vector<int> m_bankStarts;
-    const CXMLPresetFile* m_defaultPreset = nullptr;
-    std::string m_presetName{"Default Settings"};
-    std::string m_presetPath;
-    std::string m_initPresetPath;
-    int m_presetIndex = -1;
-    int m_presetBank = -1;
-    int m_presetIndexInBank = -1;
-    System::CMTEventProvider m_presetChangedEvent;
+    // The presets (after the settings and the features they read).
+    CPluginPresets m_presets{*this, m_settings, m_features};
 
     // What the interface reads (filled by the binding), the record's package information and
     // host-side object, and the observable faces of the process values and MIDI switches.
@@ -561,7 +508,7 @@ private:
         m_useGlobalOutputCC, [this](bool use) { SetUseGlobalCCSettings(m_useGlobalInputCC.load(), use); }};
     TPublishedValue<int> m_publishedProgramChangeChannel{m_programChangeChannel,
                                                          [this](int channel) { SetProgramChangeChannel(channel); }};
-    TPublishedValue<bool> m_publishedCycleInBank{m_cycleInBank, [this](bool cycle) { SetCycleInBankEnabled(cycle); }};
+    TPublishedValue<bool> m_publishedCycleInBank{m_presets.CycleInBank(), [this](bool cycle) { SetCycleInBankEnabled(cycle); }};
     TPublishedValue<double> m_publishedSampleRate{m_sampleRate};
     TPublishedValue<int> m_publishedMaxBlockSize{m_maxBlockSize};
 };

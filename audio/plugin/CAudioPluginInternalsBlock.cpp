@@ -1,5 +1,5 @@
-// The block frame, the preparation of the DSP core, the collection of input properties, the CPU
-// meter, the sample timers and the idle take-over of the plug-in internals.
+// The block frame, the preparation of the DSP core, the hand-over of each block's input
+// properties, the CPU meter, the sample timers and the idle take-over of the plug-in internals.
 #include <atomic>
 #include <cmath>
 #include <memory>
@@ -13,55 +13,6 @@
 namespace Vesk::Audio::Plugin {
 
 using namespace DataModel::Objects;
-
-namespace {
-
-// A number item of a parameter's metadata, when there is one.
-bool ReadNumberItem(const IConstParamInfo& info, const char* name, double& value)
-{
-    const Runtime::IClonableNamedObjectsFactory* metadata = info.GetFactory();
-    if (metadata == nullptr)
-        return false;
-    std::unique_ptr<DataModel::IConstCaptureParam> item(static_cast<DataModel::IConstCaptureParam*>(
-        metadata->CreateNamedObject(name, Runtime::TTypeInfo<DataModel::IConstCaptureParam>::Id(), nullptr)));
-    if (!item)
-        return false;
-    value = item->GetValue();
-    return true;
-}
-
-// Clears a flag set by other threads and tells whether it was set; a clear flag costs a plain
-// load, not a locked exchange (the per-block path reads these flags every block).
-bool TakeFlag(std::atomic<bool>& flag) noexcept
-{
-    return flag.load(std::memory_order_acquire) && flag.exchange(false, std::memory_order_acq_rel);
-}
-
-bool Differs(double a, double b)
-{
-    return a != b || std::isnan(a) || std::isnan(b);
-}
-
-// With the state lock held: the changed input objects of one kind go into the current set, sharing
-// the factories' items (the factories keep every replaced item until the clean-up, so releasing
-// one here never frees it).
-template <class Factories, class Values>
-bool CollectObjects(Factories& factories, Values& values, Containers::IVector<Core::IDirty>& flags, bool all) noexcept
-{
-    bool any = false;
-    for (int i = 0; i < factories.GetCount() && i < values.GetCount(); ++i) {
-        auto& factory = factories.GetFactory(i);
-        if (!factory.IsChanged() && !all)
-            continue;
-        factory.ClearChanged();
-        values.SetAt(i, factory.GetCurrentItem());
-        flags.GetAt(i).SetDirty();
-        any = true;
-    }
-    return any;
-}
-
-} // namespace
 
 void CAudioPluginInternalsBase::BeginProcessingBlock() noexcept
 {
@@ -108,7 +59,7 @@ void CAudioPluginInternalsBase::PrepareDSP(const DSP::CProcessSetup& setup, doub
     m_sampleRate.store(sampleRate);
     m_maxBlockSize.store(std::max(setup.maxBlockSize, 0));
     m_gestureTimers.SetTimeout(sampleRate, std::max(setup.maxBlockSize, 0));
-    m_properties.SetupForFilter(*m_dsp, setup.reserveCount);
+    m_blockInputs.SetupForFilter(*m_dsp, setup.reserveCount);
     m_outputSync.SetSampleRate(true, sampleRate);
     if (setup.resetToDefaults)
         (void)LoadInitPreset();
@@ -130,11 +81,10 @@ void CAudioPluginInternalsBase::PrepareDSP(const DSP::CProcessSetup& setup, doub
         m_dsp->Setup(effective, sampleRate);
     }
     if (sampleRate > 0.0)
-        ComputeSlopes(sampleRate);
+        m_blockInputs.ComputeSlopes(*m_dsp, sampleRate);
     m_bypass.Setup(m_dsp, std::max(setup.maxBlockSize, 0), sampleRate);
     m_bypass.SetFadeTime(10.0);
-    m_propertiesApplied = false;
-    m_rampsEnabled = false;
+    m_blockInputs.Restart();
     ApplyInputPropertiesToDSP();
     m_dsp->Reset();
     m_dsp->UpdateOutputParams();
@@ -148,25 +98,6 @@ void CAudioPluginInternalsBase::PrepareDSP(const DSP::CProcessSetup& setup, doub
     m_blockSeen.store(true);
 }
 
-void CAudioPluginInternalsBase::ComputeSlopes(double sampleRate)
-{
-    const auto& infos = m_dsp->GetInputParamsInfo();
-    for (int i = 0; i < m_dspParamCount; ++i) {
-        const IConstParamInfo& info = infos.GetAt(i);
-        double rise = 0.0;
-        double fall = 0.0;
-        double slope = 0.0;
-        const bool limitable = info.GetValueType() != kParamBoolean && info.GetValueType() != kParamTrigger;
-        if (limitable && ReadNumberItem(info, "max_slope", slope)) {
-            rise = fall = slope / sampleRate;
-            if (ReadNumberItem(info, "min_slope", slope))
-                fall = -slope / sampleRate;
-        }
-        m_riseSlopes.SetAt(i, rise);
-        m_fallSlopes.SetAt(i, fall);
-    }
-}
-
 void CAudioPluginInternalsBase::ApplyInputPropertiesToDSP()
 {
     bool collected = false;
@@ -175,93 +106,21 @@ void CAudioPluginInternalsBase::ApplyInputPropertiesToDSP()
         std::unique_lock<System::CCriticalSection> dspState(m_dspStateLock, std::defer_lock);
         if (m_hasPersistentState)
             dspState.lock();
-        collected = CollectInputProperties();
+        collected = m_blockInputs.Collect(m_steering.TakeUpdateTrigger());
         if (m_hasPersistentState && m_loadedStatePending.load())
             ApplyLoadedStateLocked();
         if (collected) {
-            m_propertiesApplied = true;
-            m_dsp->SetInputProperties(m_properties.GetEnd());
+            m_blockInputs.MarkApplied();
+            m_dsp->SetInputProperties(m_blockInputs.GetVariations().GetEnd());
         }
     }
     if (collected)
-        m_properties.Commit(true);
-}
-
-bool CAudioPluginInternalsBase::CollectParams() noexcept
-{
-    CParams* params = m_boundParams.load();
-    if (params == nullptr)
-        return false;
-    auto& current = m_properties.GetEnd();
-    auto& values = current.GetParamsValues();
-    auto& flags = current.GetDirtyFlags(DSP::kParamsKind);
-    bool any = false;
-    for (int i = 0; i < m_dspParamCount && i + 1 < params->GetCount(); ++i) {
-        const bool changed = TakeFlag(m_paramChanged[static_cast<size_t>(i)]);
-        if (!changed && m_propertiesApplied)
-            continue;
-        const double value = params->GetAt(i + 1).GetValue();
-        m_lastParams.SetAt(i, value);
-        if (Differs(value, values.GetAt(i))) {
-            values.SetAt(i, value);
-            flags.GetAt(i).SetDirty();
-            any = true;
-        }
-    }
-    return any;
-}
-
-bool CAudioPluginInternalsBase::CollectInputProperties() noexcept
-{
-    // A changed update-trigger item sends the properties again, changed or not.
-    const bool triggered = TakeFlag(m_updateTriggerFired);
-    const bool someChanged = TakeFlag(m_someInputChanged);
-    if (m_propertiesApplied && !someChanged && !m_stillMoving)
-        return triggered;
-    bool any = CollectParams();
-    auto& current = m_properties.GetEnd();
-    auto& privateValues = current.GetPrivateParamsValues();
-    auto& privateFlags = current.GetDirtyFlags(DSP::kPrivateParamsKind);
-    for (int i = 0; i < m_privateInputs.GetCount() && i < privateValues.GetCount(); ++i) {
-        const double value = m_privateInputs.GetVector()[i].GetValue();
-        if (Differs(value, privateValues.GetAt(i))) {
-            privateValues.SetAt(i, value);
-            privateFlags.GetAt(i).SetDirty();
-            any = true;
-        }
-    }
-    const bool all = !m_propertiesApplied;
-    any = CollectObjects(m_inputStrings, current.GetStringsValues(), current.GetDirtyFlags(DSP::kStringsKind), all) || any;
-    any = CollectObjects(m_inputCurves, current.GetCurvesValues(), current.GetDirtyFlags(DSP::kCurvesKind), all) || any;
-    any = CollectObjects(m_inputSurfaces, current.GetSurfacesValues(), current.GetDirtyFlags(DSP::kSurfacesKind), all) || any;
-    any = CollectObjects(m_inputCustomProperties, current.GetCustomPropertiesValues(),
-                         current.GetDirtyFlags(DSP::kCustomPropertiesKind), all) ||
-          any;
-    if (m_stillMoving) {
-        auto& values = current.GetParamsValues();
-        auto& flags = current.GetDirtyFlags(DSP::kParamsKind);
-        for (int i = 0; i < m_dspParamCount; ++i) {
-            if (Differs(m_lastParams.GetAt(i), values.GetAt(i))) {
-                values.SetAt(i, m_lastParams.GetAt(i));
-                flags.GetAt(i).SetDirty();
-                any = true;
-            }
-        }
-        m_stillMoving = false;
-    }
-    if (m_propertiesApplied)
-        return any || triggered;
-    for (int kind = 0; kind < DSP::kFilterValueKindsCount; ++kind) {
-        auto& flags = current.GetDirtyFlags(kind);
-        for (int i = 0; i < flags.GetCount(); ++i)
-            flags.GetAt(i).SetDirty();
-    }
-    return true;
+        m_blockInputs.GetVariations().Commit(true);
 }
 
 const DSP::IConstFilterPropertiesVariations* CAudioPluginInternalsBase::TryGetBlockInputProperties(int samples) noexcept
 {
-    m_blockHasProperties = false;
+    m_blockInputs.SkipBlock();
     if (!m_stateLock.TryLock())
         return nullptr;
     // A state read waits to reach the DSP core: both locks, or nothing this block.
@@ -270,30 +129,18 @@ const DSP::IConstFilterPropertiesVariations* CAudioPluginInternalsBase::TryGetBl
         m_stateLock.Unlock();
         return nullptr;
     }
-    if (CollectInputProperties()) {
-        m_propertiesApplied = true;
-        m_blockHasProperties = true;
-        if (m_rampsEnabled) {
-            m_properties.GetStart().ClearDirtyFlags();
-            m_stillMoving = m_properties.ComputeRamps(samples, &m_riseSlopes, &m_fallSlopes);
-        } else {
-            m_properties.Commit(false);
-        }
-    }
+    const DSP::IConstFilterPropertiesVariations* properties = m_blockInputs.TakeForBlock(samples, m_steering.TakeUpdateTrigger());
     if (applyState) {
         ApplyLoadedStateLocked();
         m_dspStateLock.Unlock();
     }
     m_stateLock.Unlock();
-    m_rampsEnabled = samples > 0;
-    return m_blockHasProperties ? &m_properties : nullptr;
+    return properties;
 }
 
 void CAudioPluginInternalsBase::CommitBlockInputProperties() noexcept
 {
-    if (m_blockHasProperties)
-        m_properties.Commit(true);
-    m_blockHasProperties = false;
+    m_blockInputs.CommitBlock();
 }
 
 bool CAudioPluginInternalsBase::PullLoopbackMIDI(Core::Array<MIDI::CMIDIEvent>& events, int samples) noexcept

@@ -2,12 +2,12 @@
 #include <memory>
 #include <mutex>
 
-#include "audio/plugin/ApplicativeContexts.h"
+#include "audio/plugin/state/ApplicativeContexts.h"
 #include "audio/plugin/CAudioPluginInternalsBase.h"
-#include "audio/plugin/CInputParamsSerializer.h"
-#include "audio/plugin/CInputStringsSerializer.h"
-#include "audio/plugin/StateDocumentKeys.h"
-#include "audio/plugin/TInputObjectsSerializer.h"
+#include "audio/plugin/state/CInputParamsSerializer.h"
+#include "audio/plugin/state/CInputStringsSerializer.h"
+#include "audio/plugin/state/StateDocumentKeys.h"
+#include "audio/plugin/state/TInputObjectsSerializer.h"
 #include "framework/core/serialization/TVectorSerializer.h"
 #include "framework/core/system/Paths.h"
 #include "framework/datamodel/CDataModelPersistencyPolicy.h"
@@ -35,44 +35,12 @@ bool CAudioPluginInternalsBase::Serialize(Serialization::IWriteDataStream& strea
     if (m_features.ioConfigurationSelection && !preset && !IsInitContext(context))
         ok = stream.WriteInt(kSelectedIOConfig, m_selectedIOConfig.load()) && ok;
     if (!preset)
-        ok = WritePresetIdentity(stream) && ok;
+        ok = m_presets.WriteIdentity(stream) && ok;
     ok = WriteMIDIControllerPart(stream) && ok;
     if (!preset)
         ok = WriteProgramChangePart(stream) && ok;
     ok = WriteInputSections(stream) && ok;
     return WriteTrailingSections(stream) && ok;
-}
-
-std::vector<std::string> CAudioPluginInternalsBase::PresetRoots() const
-{
-    const IAudioPluginDataPath& paths = m_settings.GetPaths();
-    return {paths.GetPresetsFolder(), paths.GetUserPresetsFolder()};
-}
-
-int CAudioPluginInternalsBase::FindPresetRoot(const std::string& path, const std::vector<std::string>& roots,
-                                              Core::CCharString* relative)
-{
-    for (std::size_t i = 0; i < roots.size() && !path.empty(); ++i) {
-        Core::CCharString candidate(path.c_str());
-        if (!roots[i].empty() && System::MakeRelativePath(candidate, roots[i].c_str())) {
-            if (relative != nullptr)
-                *relative = candidate;
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
-}
-
-bool CAudioPluginInternalsBase::WritePresetIdentity(Serialization::IWriteDataStream& stream) const
-{
-    const std::vector<std::string> roots = PresetRoots();
-    std::lock_guard<System::CCriticalSection> lock(m_presetsLock);
-    bool ok = stream.WriteString(kProgName, m_presetName.c_str());
-    Core::CCharString path(m_presetPath.c_str());
-    const int root = FindPresetRoot(m_presetPath, roots, &path);
-    System::ToForwardSlashes(path);
-    ok = stream.WriteString(kPresetPath, path.GetString()) && ok;
-    return stream.WriteInt(kPresetRoot, root) && ok;
 }
 
 bool CAudioPluginInternalsBase::WriteMIDIControllerPart(Serialization::IWriteDataStream& stream) const
@@ -104,7 +72,7 @@ bool CAudioPluginInternalsBase::WriteProgramChangePart(Serialization::IWriteData
     ok = stream.WriteObject(kPrevPresetTrigger, Writer(m_midiController.GetPreviousPresetTrigger())) && ok;
     ok = stream.WriteObject(kNextBankTrigger, Writer(m_midiController.GetNextBankTrigger())) && ok;
     ok = stream.WriteObject(kPrevBankTrigger, Writer(m_midiController.GetPreviousBankTrigger())) && ok;
-    ok = stream.WriteBool(kCycleInBank, m_cycleInBank.load()) && ok;
+    ok = stream.WriteBool(kCycleInBank, m_presets.CycleInBank().load()) && ok;
     ok = stream.WriteBool(kMIDIOutForProgramChange, m_midiController.IsProgramChangeOutputEnabled()) && ok;
     return stream.WriteBool(kMIDIOutForBankSelect, m_midiController.IsBankSelectOutputEnabled()) && ok;
 }

@@ -6,12 +6,12 @@
 #include <mutex>
 
 #include "audio/dsp/core/IIOConfiguration.h"
-#include "audio/plugin/ApplicativeContexts.h"
+#include "audio/plugin/state/ApplicativeContexts.h"
 #include "audio/plugin/CAudioPluginInternalsBase.h"
-#include "audio/plugin/CInputParamsSerializer.h"
-#include "audio/plugin/CInputStringsDeSerializer.h"
-#include "audio/plugin/StateDocumentKeys.h"
-#include "audio/plugin/TInputObjectsDeSerializer.h"
+#include "audio/plugin/state/CInputParamsSerializer.h"
+#include "audio/plugin/state/CInputStringsDeSerializer.h"
+#include "audio/plugin/state/StateDocumentKeys.h"
+#include "audio/plugin/state/TInputObjectsDeSerializer.h"
 #include "framework/core/serialization/CEmptyDataObject.h"
 #include "framework/core/serialization/TVectorDeSerializer.h"
 #include "framework/core/system/Paths.h"
@@ -41,8 +41,8 @@ bool ReadSwitch(const Serialization::IReadDataStream& stream, const char* name, 
 }
 
 // A section: from the stream, or (missing from a complete stream) from the fallback.
-void ReadSection(const Serialization::IReadDataStream& stream, const Serialization::IReadDataStream& fallback,
-                 const char* name, Serialization::IDeSerialize& section)
+void ReadSection(const Serialization::IReadDataStream& stream, const Serialization::IReadDataStream& fallback, const char* name,
+                 Serialization::IDeSerialize& section)
 {
     if (!stream.ReadObject(name, section) && !stream.IsIncremental())
         (void)section.DeSerialize(fallback);
@@ -68,7 +68,7 @@ bool CAudioPluginInternalsBase::DeSerialize(const Serialization::IReadDataStream
     m_stateChanges.Begin();
     ReadSelectedIOConfig(stream);
     SetCaptures(true);
-    ReadPresetIdentity(stream);
+    m_presets.ReadIdentity(stream);
     bool dspStateRead = false;
     {
         std::lock_guard<System::CCriticalSection> state(m_stateLock);
@@ -128,69 +128,6 @@ void CAudioPluginInternalsBase::SetCaptures(bool capturing)
     }
 }
 
-void CAudioPluginInternalsBase::ReadPresetIdentity(const Serialization::IReadDataStream& stream)
-{
-    const Containers::IConstNamedAttributes* context = stream.GetContext();
-    if (IsPresetContext(context) || IsInitContext(context))
-        return;
-    bool nameChanged = false;
-    bool pathChanged = false;
-    {
-        std::lock_guard<System::CCriticalSection> lock(m_presetsLock);
-        char* name = nullptr;
-        if (stream.ReadString(kProgName, name)) {
-            const std::unique_ptr<char[]> owned(name);
-            const std::string text = name != nullptr ? name : "";
-            nameChanged = text != m_presetName;
-            m_presetName = text;
-        }
-        pathChanged = ReadPresetPath(stream);
-    }
-    if (pathChanged)
-        UpdateCurrentPresetIndex();
-    else if (nameChanged)
-        m_presetChangedEvent.Notify();
-}
-
-bool CAudioPluginInternalsBase::ReadPresetPath(const Serialization::IReadDataStream& stream)
-{
-    char* stored = nullptr;
-    const bool hasPath = stream.ReadString(kPresetPath, stored);
-    const std::unique_ptr<char[]> owned(stored);
-    if (!hasPath && !stream.IsIncremental()) {
-        const bool changed = !m_presetPath.empty();
-        m_presetPath.clear();
-        return changed;
-    }
-    const std::vector<std::string> roots = PresetRoots();
-    Core::CCharString path(m_presetPath.c_str());
-    int32_t storedRoot = FindPresetRoot(m_presetPath, roots, &path);
-    const bool hasRoot = stream.ReadInt(kPresetRoot, storedRoot);
-    // A partial stream without either key did not change the preset: it stays as it is.
-    if (!hasPath && !hasRoot)
-        return false;
-    if (!hasRoot || hasPath)
-        path.SetString(hasPath && stored != nullptr ? stored : "");
-    System::NormalizePath(path);
-    if (path.GetLength() > 0 && !System::IsAbsolutePath(path.GetString())) {
-        const bool inRange = storedRoot >= 0 && static_cast<std::size_t>(storedRoot) < roots.size();
-        const std::string& base = roots[inRange ? static_cast<std::size_t>(storedRoot) : 0];
-        Core::CCharString relative(path);
-        (void)System::MakeAbsolutePath(path, base.c_str());
-        if (m_features.factoryPresetPathMode != 0 && !System::PathExists(path.GetString())) {
-            Core::CCharString older(roots[0].c_str());
-            System::AppendPathComponent(older, kFactoryPresetsSubFolder);
-            System::AppendPathComponent(older, relative.GetString());
-            if (System::PathExists(older.GetString()))
-                path = older;
-        }
-    }
-    const std::string result = path.GetString() != nullptr ? path.GetString() : "";
-    const bool changed = result != m_presetPath;
-    m_presetPath = result;
-    return changed;
-}
-
 bool CAudioPluginInternalsBase::ReadMIDIControllerPart(const Serialization::IReadDataStream& stream)
 {
     std::unique_ptr<DataModel::ICaptureParam> locked(DataModel::Objects::FindLockedItem(m_midiControllerInfo.GetFactory()));
@@ -247,7 +184,7 @@ void CAudioPluginInternalsBase::ReadProgramChangePart(const Serialization::IRead
         if (!stream.ReadObject(name, Reader(*trigger)) && !partial)
             dynamic_cast<CMIDIActionTriggerSetting&>(*trigger) = CMIDIActionTriggerSetting();
     }
-    m_cycleInBank.store(ReadSwitch(stream, kCycleInBank, m_cycleInBank.load()));
+    m_presets.CycleInBank().store(ReadSwitch(stream, kCycleInBank, m_presets.CycleInBank().load()));
     m_midiController.SetProgramChangeOutputEnabled(
         ReadSwitch(stream, kMIDIOutForProgramChange, m_midiController.IsProgramChangeOutputEnabled()));
     m_midiController.SetBankSelectOutputEnabled(

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "audio/plugin/IMIDIGestureTimers.h"
+#include "audio/plugin/midicontrol/IMIDIGestureTimers.h"
 #include "framework/core/containers/IVector.h"
 #include "framework/datamodel/TICaptureObject.h"
 #include "framework/datamodel/objects/IParamInfo.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <unordered_map>
 
-#include "audio/plugin/CSharedAudioPluginFilePaths.h"
-#include "audio/plugin/CSharedAudioPluginFilePathsNoCreate.h"
-#include "audio/plugin/CSharedExternalAudioPluginFilePaths.h"
+#include "audio/plugin/paths/CSharedAudioPluginFilePaths.h"
+#include "audio/plugin/paths/CSharedAudioPluginFilePathsNoCreate.h"
+#include "audio/plugin/paths/CSharedExternalAudioPluginFilePaths.h"
 #include "audio/plugin/TAudioPluginConfig.h"
 #include "framework/core/events/CEventProvider.h"
 #include "framework/core/system/CCriticalSection.h"

@@ -52,7 +52,7 @@ public:
 
     // Set-up only (not while processing). One factory per record, holding the DSP's output value
     // of the same index without ownership: values (i) gives that value (a text or an object
-    // pointer).
+    // pointer); texts are copied.
     template <class Values>
     TConstMTCaptureObjectFactories(const Containers::IConstVector<IConstInfo>& infos, const Values& values,
                                    Core::ILock* lock)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/plugin/IMIDICCSetting.h"
+#include "audio/plugin/midicontrol/IMIDICCSetting.h"
 #include "framework/core/containers/IVector.h"
 #include "framework/core/events/IEventProvider.h"
 

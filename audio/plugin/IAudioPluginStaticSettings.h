@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/plugin/IAudioPluginDataPath.h"
+#include "audio/plugin/paths/IAudioPluginDataPath.h"
 #include "audio/plugin/IAudioPluginDefaultSettings.h"
 #include "framework/core/containers/IVector.h"
 #include "framework/datamodel/objects/IParamInfo.h"

@@ -1,7 +1,7 @@
 #include "audio/plugin/InitCustomPropertyValue.h"
 
 #include "audio/dsp/core/ISampleRate.h"
-#include "audio/plugin/CAudioPluginModel.h"
+#include "audio/plugin/model/CAudioPluginModel.h"
 #include "audio/plugin/IAudioInit.h"
 #include "audio/plugin/IMetadataConnect.h"
 #include "audio/plugin/IPreferencesConnect.h"

@@ -3,7 +3,7 @@
 // position passes the setting's response curve and is scaled between the parameter positions of
 // the setting's min and max, then the parameter's position mapper gives the value.
 
-#include "audio/plugin/IMIDICCSetting.h"
+#include "audio/plugin/midicontrol/IMIDICCSetting.h"
 #include "framework/datamodel/objects/IParamInfo.h"
 #include "framework/datamodel/objects/ResponseFunctions.h"
 

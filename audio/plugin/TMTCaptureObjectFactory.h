@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <string>
 
 #include "framework/core/system/COptionalLockForwarder.h"
 #include "framework/core/system/COptionalLockGuard.h"
@@ -15,7 +16,9 @@ namespace Vesk::Audio::Plugin {
 // The factory of one output object of a plug-in's DSP core. Its value is normally the DSP's own
 // output object, held without ownership and refreshed under the external lock (the lock that
 // guards the DSP's outputs); readers get copies made under that lock. A value set from outside is
-// an owned copy. Any thread; listeners run after the lock is released.
+// an owned copy. Texts are always the factory's own copy, in a buffer it reuses: a DSP core frees
+// its previous text when it writes the next one, before the refresh compares them. Any thread;
+// listeners run after the lock is released.
 template <class IConstInfo, class CInfo>
 class TMTCaptureObjectFactory
     : public virtual DataModel::TICaptureObjectFactory<typename TFactoryValueKind<IConstInfo>::T, IConstInfo>,
@@ -26,7 +29,12 @@ public:
     using Copy = typename KindOps::Copy;
     using Stored = typename KindOps::Stored;
 
-    TMTCaptureObjectFactory() = default;
+    TMTCaptureObjectFactory()
+    {
+        // Set-up: most texts then change without growing the buffer.
+        if constexpr (KindOps::kIsText)
+            m_text.reserve(kTextReserve);
+    }
     TMTCaptureObjectFactory(const TMTCaptureObjectFactory&) = delete;
     TMTCaptureObjectFactory& operator=(const TMTCaptureObjectFactory&) = delete;
     // An unowned output value is left to the DSP core.
@@ -46,6 +54,7 @@ public:
     const IConstInfo& GetInfo() const override { return m_info; }
     [[nodiscard]] char* GetValueText() const override
     {
+        Core::COptionalLockGuard guard(m_externalLock);
         if constexpr (KindOps::kIsText)
             return KindOps::Text(m_info, m_value);
         else
@@ -63,8 +72,10 @@ public:
         {
             Core::COptionalLockGuard guard(m_externalLock);
             if (!Holds(value)) {
-                Copy copy = KindOps::MakeCopy(value);
-                Replace(copy, true);
+                if constexpr (KindOps::kIsText)
+                    HoldText(value);
+                else
+                    Replace(KindOps::MakeCopy(value), true);
                 m_holderChanged.Notify();
             }
             m_changed.store(true);
@@ -87,16 +98,20 @@ public:
     Core::IEventProvider& GetBeginCaptureEventProvider() const override { return m_beginCapture; }
     Core::IEventProvider& GetEndCaptureEventProvider() const override { return m_endCapture; }
 
-    // With the external lock held (the output refresh): the DSP's object becomes the value
-    // without ownership; the holder's listeners hear of it when it differs; sets the changed flag.
+    // With the external lock held (the output refresh): a text is copied, another DSP object
+    // becomes the value without ownership; the holder's listeners hear of it when it differs; sets
+    // the changed flag. The previous unowned object may be gone by now: only its address is compared.
     void RefreshLocked(Stored value)
     {
         bool same = false;
-        if constexpr (KindOps::kIsText)
+        if constexpr (KindOps::kIsText) {
             same = Holds(value);
-        else
-            same = value != nullptr && Holds(*value);
-        Replace(const_cast<Copy>(value), false);
+            if (!same)
+                HoldText(value);
+        } else {
+            same = value != nullptr && (m_owned ? Holds(*value) : m_value == value);
+            Replace(const_cast<Copy>(value), false);
+        }
         if (!same)
             m_holderChanged.Notify();
         m_changed.store(true);
@@ -113,8 +128,20 @@ public:
     CInfo& GetInfoRecord() { return m_info; }
 
 private:
+    static constexpr std::size_t kTextReserve = 128;
 
     bool Holds(T value) const { return KindOps::Equals(m_value, value); }
+    // Texts: copies text (null allowed) into the factory's own buffer, which grows only for a
+    // text longer than any before.
+    void HoldText(const char* text)
+    {
+        if (text == nullptr) {
+            m_value = nullptr;
+            return;
+        }
+        m_text.assign(text);
+        m_value = m_text.c_str();
+    }
     // Deletes an owned previous value that is not the new one.
     void Replace(Copy value, bool owned)
     {
@@ -133,6 +160,7 @@ private:
 
     Stored m_value = nullptr;
     bool m_owned = false;
+    std::string m_text;
     CInfo m_info;
     mutable System::CMTEventProvider m_holderChanged;
     mutable System::CMTEventProvider m_valueChanged;

@@ -1,7 +1,5 @@
 #include "framework/graphics/SkinPaths.h"
 
-#include <climits>
-#include <cstdlib>
 #include <vector>
 
 #include "framework/core/system/Paths.h"
@@ -20,15 +18,6 @@ void Refuse(Core::IMessageLog* log, const std::string& name)
     }
 }
 
-// The real path of an existing file, or the path itself when it does not exist yet.
-std::string RealPath(const std::string& path)
-{
-    char buffer[PATH_MAX];
-    if (realpath(path.c_str(), buffer))
-        return buffer;
-    return path;
-}
-
 bool IsInside(const std::string& folder, const std::string& path)
 {
     return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
@@ -45,13 +34,19 @@ bool ResolveSkinPath(const std::string& skinFolder, const std::string& name, std
         Refuse(log, name);
         return false;
     }
-    std::string folder = RealPath(skinFolder);
+    std::string folder;
+    if (!System::ResolveExistingPath(skinFolder, folder)) {
+        Refuse(log, name);
+        return false;
+    }
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
     std::string path = folder;
     for (const std::string& segment : segments)
         path += "/" + segment;
-    if (!IsInside(folder, RealPath(path))) {
+    // A link may lead elsewhere: where the name really leads, as far as it exists, decides.
+    std::string real;
+    if (!System::ResolveExistingPath(path, real) || !IsInside(folder, real)) {
         Refuse(log, name);
         return false;
     }

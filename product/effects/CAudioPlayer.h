@@ -13,7 +13,7 @@
 #include "framework/core/events/TCommand.h"
 #include "framework/core/system/CWaitableEvent.h"
 #include "product/effects/CLoadedAudio.h"
-#include "product/mixer/CAudioDataCurve.h"
+#include "audio/files/CAudioDataCurve.h"
 
 namespace Vesk::Audio::DSP::Filters {
 

@@ -11,8 +11,8 @@
 #include "audio/dsp/core/FilterKinds.h"
 #include "framework/core/system/Paths.h"
 #include "product/effects/CAudioPlayer.h"
-#include "product/mixer/AudioFilePaths.h"
-#include "product/mixer/AudioFiles.h"
+#include "audio/files/AudioFilePaths.h"
+#include "audio/files/AudioFiles.h"
 
 namespace Vesk::Audio::DSP::Filters {
 

@@ -7,7 +7,7 @@
 #include "audio/dsp/core/AudioStreamUtilities.h"
 #include "audio/dsp/core/FilterKinds.h"
 #include "audio/dsp/core/ITransportInfo.h"
-#include "audio/dsp/filters/SampleFrameDriver.h"
+#include "audio/dsp/core/SampleFrameDriver.h"
 #include "framework/math/FunctionsLibrary.h"
 #include "product/effects/CAudioPlayer.h"
 

@@ -3,7 +3,7 @@
 #include <numbers>
 
 #include "audio/dsp/core/CFilterProductInfo.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
+#include "audio/dsp/core/FilterMakerInfo.h"
 #include "audio/dsp/filters/FilterParamInfos.h"
 #include "product/effects/ResonantDesign.h"
 

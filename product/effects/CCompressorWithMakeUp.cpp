@@ -4,7 +4,7 @@
 #include "audio/dsp/core/CProcessInfo.h"
 #include "audio/dsp/filters/CGain.h"
 #include "audio/dsp/filters/CSimpleCompressor.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
+#include "audio/dsp/core/FilterMakerInfo.h"
 
 namespace Vesk::Audio::DSP::Filters {
 

@@ -6,7 +6,7 @@
 
 #include "audio/dsp/core/AudioStreamUtilities.h"
 #include "audio/dsp/core/CFilterProductInfo.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
+#include "audio/dsp/core/FilterMakerInfo.h"
 #include "framework/core/system/CWorkerThreadsPool.h"
 #include "framework/datamodel/objects/CCurveInfo.h"
 #include "framework/datamodel/objects/CLinearPositionMapper.h"
@@ -16,8 +16,8 @@
 #include "framework/math/CConstantFunction.h"
 #include "platform/fft/TwoStageFFTConvolver.h"
 #include "product/effects/EffectParamInfos.h"
-#include "product/mixer/AudioFileLoaders.h"
-#include "product/mixer/CAudioDataPropertyValue.h"
+#include "audio/files/AudioFileLoaders.h"
+#include "audio/files/CAudioDataPropertyValue.h"
 
 namespace Vesk::Audio::DSP::Filters {
 

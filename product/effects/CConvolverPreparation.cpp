@@ -19,9 +19,9 @@
 #include "framework/math/TLUTFunction.h"
 #include "platform/fft/TwoStageFFTConvolver.h"
 #include "product/effects/CConvolver.h"
-#include "product/mixer/AudioFiles.h"
-#include "product/mixer/CAudioData.h"
-#include "product/mixer/CAudioDataCurve.h"
+#include "audio/files/AudioFiles.h"
+#include "audio/files/CAudioData.h"
+#include "audio/files/CAudioDataCurve.h"
 
 namespace Vesk::Audio::DSP::Filters {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "audio/dsp/core/ITransportInfo.h"
-#include "audio/dsp/filters/DenormalGuard.h"
+#include "audio/dsp/core/DenormalGuard.h"
 
 namespace Vesk::Audio::DSP::Filters {
 

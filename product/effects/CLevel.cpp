@@ -2,8 +2,8 @@
 
 #include "audio/dsp/core/AudioStreamUtilities.h"
 #include "audio/dsp/core/CFilterProductInfo.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
-#include "audio/dsp/filters/SampleFrameDriver.h"
+#include "audio/dsp/core/FilterMakerInfo.h"
+#include "audio/dsp/core/SampleFrameDriver.h"
 #include "framework/datamodel/objects/CMTSharedMetadata.h"
 #include "framework/datamodel/objects/CParamValueToText.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "audio/dsp/core/CResampler.h"
-#include "product/mixer/CAudioData.h"
+#include "audio/files/CAudioData.h"
 
 namespace Vesk::Audio::DSP::Filters {
 

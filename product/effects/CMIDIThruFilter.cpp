@@ -2,7 +2,7 @@
 
 #include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/CProcessInfo.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
+#include "audio/dsp/core/FilterMakerInfo.h"
 #include "audio/midi/IMIDITarget.h"
 
 namespace Vesk::Audio::DSP::Filters {

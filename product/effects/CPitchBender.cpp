@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "audio/dsp/core/CFilterProductInfo.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
+#include "audio/dsp/core/FilterMakerInfo.h"
 #include "audio/dsp/filters/FrameLoop.h"
 #include "framework/datamodel/objects/IParamInfo.h"
 #include "product/effects/EffectParamInfos.h"

@@ -1,7 +1,7 @@
 #include "product/effects/CResonantLowPassFilter.h"
 
 #include "audio/dsp/core/CFilterProductInfo.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
+#include "audio/dsp/core/FilterMakerInfo.h"
 #include "product/effects/ResonantDesign.h"
 
 namespace Vesk::Audio::DSP::Filters {

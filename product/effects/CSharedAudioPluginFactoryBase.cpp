@@ -5,7 +5,7 @@
 
 #include "audio/plugin/CAudioPluginCreationRecord.h"
 #include "audio/plugin/CAudioPluginFromCore.h"
-#include "audio/plugin/CSharedAudioPluginFilePaths.h"
+#include "audio/plugin/paths/CSharedAudioPluginFilePaths.h"
 #include "audio/plugin/CSharedAudioPluginInternals.h"
 #include "framework/core/system/Paths.h"
 

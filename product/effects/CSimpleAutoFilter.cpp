@@ -4,8 +4,8 @@
 #include <numbers>
 
 #include "audio/dsp/core/CFilterProductInfo.h"
-#include "audio/dsp/filters/DenormalGuard.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
+#include "audio/dsp/core/DenormalGuard.h"
+#include "audio/dsp/core/FilterMakerInfo.h"
 #include "audio/dsp/filters/FilterParamInfos.h"
 #include "framework/datamodel/objects/CEnumToText.h"
 #include "framework/datamodel/objects/IParamInfo.h"

@@ -1,7 +1,7 @@
 #include "product/effects/CSimpleDucker.h"
 
 #include "audio/dsp/core/CFilterProductInfo.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
+#include "audio/dsp/core/FilterMakerInfo.h"
 #include "framework/datamodel/objects/CParamValueToText.h"
 
 namespace Vesk::Audio::DSP::Filters {

@@ -13,7 +13,7 @@
 #include "audio/dsp/filters/CLowShelfFilter.h"
 #include "audio/dsp/filters/CPeakFilter.h"
 #include "audio/dsp/filters/CSpectrumAnalyzer.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
+#include "audio/dsp/core/FilterMakerInfo.h"
 #include "audio/dsp/filters/FilterParamInfos.h"
 #include "framework/datamodel/objects/CCurveInfo.h"
 #include "framework/datamodel/objects/CParamInfo.h"

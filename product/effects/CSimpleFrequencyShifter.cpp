@@ -4,10 +4,10 @@
 #include <numbers>
 
 #include "audio/dsp/core/CFilterProductInfo.h"
-#include "audio/dsp/filters/DenormalGuard.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
+#include "audio/dsp/core/DenormalGuard.h"
+#include "audio/dsp/core/FilterMakerInfo.h"
 #include "audio/dsp/filters/FrameLoop.h"
-#include "audio/dsp/filters/SampleFrameDriver.h"
+#include "audio/dsp/core/SampleFrameDriver.h"
 #include "framework/datamodel/objects/CFunctionPositionMapper.h"
 #include "framework/datamodel/objects/CParamValueToText.h"
 #include "framework/datamodel/objects/IParamInfo.h"

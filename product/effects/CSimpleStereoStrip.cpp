@@ -6,9 +6,9 @@
 #include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/CIOConfiguration.h"
 #include "audio/dsp/core/CProcessInfo.h"
-#include "audio/dsp/filters/DenormalGuard.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
-#include "audio/dsp/filters/SampleFrameDriver.h"
+#include "audio/dsp/core/DenormalGuard.h"
+#include "audio/dsp/core/FilterMakerInfo.h"
+#include "audio/dsp/core/SampleFrameDriver.h"
 #include "framework/datamodel/objects/CParamValueToText.h"
 
 namespace Vesk::Audio::DSP::Filters {

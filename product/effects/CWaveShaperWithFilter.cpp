@@ -4,7 +4,7 @@
 #include "audio/dsp/core/CProcessInfo.h"
 #include "audio/dsp/filters/CButterworthLowPassFilter.h"
 #include "audio/dsp/filters/CSimpleWaveShaper.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
+#include "audio/dsp/core/FilterMakerInfo.h"
 #include "framework/datamodel/objects/CParamInfo.h"
 #include "product/effects/CLevel.h"
 

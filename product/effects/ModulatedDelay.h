@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "audio/dsp/core/TCircularBuffer.h"
-#include "audio/dsp/filters/DenormalGuard.h"
+#include "audio/dsp/core/DenormalGuard.h"
 
 namespace Vesk::Audio::DSP::Filters::ModulatedDelay {
 

@@ -9,7 +9,7 @@
 #include "audio/dsp/core/TChannelWorkArrays.h"
 #include "audio/dsp/filters/FrameLoop.h"
 #include "audio/dsp/filters/RampedParamBlock.h"
-#include "audio/dsp/filters/SampleFrameDriver.h"
+#include "audio/dsp/core/SampleFrameDriver.h"
 #include "product/effects/DelayEffectParams.h"
 
 namespace Vesk::Audio::DSP::Filters {

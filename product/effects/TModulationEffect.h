@@ -7,7 +7,7 @@
 #include "audio/dsp/core/CProcessInfo.h"
 #include "audio/dsp/core/TChannelWorkArrays.h"
 #include "audio/dsp/filters/FrameLoop.h"
-#include "audio/dsp/filters/SampleFrameDriver.h"
+#include "audio/dsp/core/SampleFrameDriver.h"
 #include "product/effects/CLFOTempoSync.h"
 #include "product/effects/DelayEffectParams.h"
 #include "product/effects/ModulationLFO.h"

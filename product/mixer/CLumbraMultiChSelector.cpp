@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "audio/dsp/filters/FilterMakerInfo.h"
+#include "audio/dsp/core/FilterMakerInfo.h"
 #include "audio/dsp/filters/FrameLoop.h"
 #include "product/mixer/MixerBlockPreparation.h"
 

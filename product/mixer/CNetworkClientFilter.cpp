@@ -6,7 +6,7 @@
 #include "audio/dsp/core/AudioStreamUtilities.h"
 #include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/FilterKinds.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
+#include "audio/dsp/core/FilterMakerInfo.h"
 #include "product/mixer/NetworkFilterParams.h"
 #include "product/mixer/net/LocalAppServerRegistry.h"
 

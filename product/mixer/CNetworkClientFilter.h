@@ -20,7 +20,7 @@
 #include "framework/core/system/CAudioWorkInterval.h"
 #include "framework/core/system/CCriticalSection.h"
 #include "framework/core/system/CWorkerThreadsPool.h"
-#include "product/mixer/CAudioData.h"
+#include "audio/files/CAudioData.h"
 #include "product/mixer/INetworkServerLatency.h"
 #include "product/mixer/net/AudioReceiveState.h"
 #include "product/mixer/net/CLightTCPClient.h"

@@ -8,10 +8,11 @@
 #include "audio/dsp/core/FilterKinds.h"
 #include "audio/midi/CMIDIDataSerializer.h"
 #include "framework/core/serialization/CMemDataObject.h"
-#include "product/mixer/CAudioDataSerializer.h"
+#include "audio/files/CAudioDataSerializer.h"
 #include "product/mixer/CNetworkClientFilter.h"
 #include "product/mixer/NetworkFilterParams.h"
 #include "product/mixer/net/LocalAppServerRegistry.h"
+#include "product/mixer/net/PeerText.h"
 
 namespace Vesk::Audio::DSP::Filters {
 
@@ -25,16 +26,6 @@ constexpr int32_t kProtocolVersion = 3;
 double ElapsedMs(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-bool ReadText(const CMemDataObject& message, const char* name, std::string& text)
-{
-    char* value = nullptr;
-    if (!message.ReadString(name, value))
-        return false;
-    text = value ? value : "";
-    delete[] value;
-    return true;
 }
 
 bool IsAllZero(const float* samples, int32_t n)
@@ -253,7 +244,7 @@ bool CNetworkClientFilter::Connect()
         return false;
     m_roundTripMs = ElapsedMs(start);
     std::string server;
-    SetStatus(ReadText(reply, "server", server) ? server.c_str() : "");
+    SetStatus(IO::TCPIO::ReadPeerText(reply, "server", server) ? server.c_str() : "");
     int32_t value = 0;
     m_receiverVersion = reply.ReadInt("v", value) ? value : 0;
     if (reply.ReadInt("chCount", value))
@@ -415,7 +406,7 @@ void CNetworkClientFilter::ReadReply()
     if (!ReceiveMessage(reply, 0))
         return;
     std::string server;
-    if (ReadText(reply, "server", server))
+    if (IO::TCPIO::ReadPeerText(reply, "server", server))
         SetStatus(server.c_str());
     double latency = 0.0;
     if (reply.ReadDouble("serverLatency", latency))

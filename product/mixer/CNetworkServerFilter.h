@@ -20,7 +20,7 @@
 #include "framework/core/system/CCriticalSection.h"
 #include "product/mixer/CDriftEstimator.h"
 #include "product/mixer/COfflineSampleWait.h"
-#include "product/mixer/CUPnPPortMapping.h"
+#include "product/mixer/net/CUPnPPortMapping.h"
 #include "product/mixer/INetworkServerLatency.h"
 #include "product/mixer/net/AudioServerInterface.h"
 

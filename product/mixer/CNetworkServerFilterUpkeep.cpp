@@ -7,10 +7,10 @@
 #include <mutex>
 
 #include "audio/dsp/core/FilterKinds.h"
-#include "product/mixer/CMiniUPnPGateway.h"
+#include "product/mixer/net/CMiniUPnPGateway.h"
 #include "product/mixer/CNetworkServerFilter.h"
 #include "product/mixer/NetworkFilterParams.h"
-#include "product/mixer/UPnPStatus.h"
+#include "product/mixer/net/UPnPStatus.h"
 #include "product/mixer/net/CLocalAppServer.h"
 #include "product/mixer/net/ThreadedTCPAudioMIDIServer.h"
 

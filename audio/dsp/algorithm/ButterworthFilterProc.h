@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "audio/dsp/algorithm/BiquadFiltersCascadeProc.h"
-#include "audio/dsp/filters/DenormalGuard.h"
+#include "audio/dsp/core/DenormalGuard.h"
 
 namespace Vesk::Audio::DSP::Algorithm {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "audio/dsp/algorithm/TDelayLineProc.h"
-#include "audio/dsp/filters/DenormalGuard.h"
+#include "audio/dsp/core/DenormalGuard.h"
 
 namespace Vesk::Audio::DSP::Algorithm {
 

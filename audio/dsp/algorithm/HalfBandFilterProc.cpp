@@ -1,6 +1,6 @@
 #include "audio/dsp/algorithm/HalfBandFilterProc.h"
 
-#include "audio/dsp/filters/DenormalGuard.h"
+#include "audio/dsp/core/DenormalGuard.h"
 
 namespace Vesk::Audio::DSP::Algorithm {
 

@@ -18,7 +18,7 @@
 #include "audio/dsp/algorithm/PitchShiftTapsProc.h"
 #include "audio/dsp/core/IFilter.h"
 #include "audio/dsp/core/TChannelWorkArrays.h"
-#include "audio/dsp/filters/SampleFrameDriver.h"
+#include "audio/dsp/core/SampleFrameDriver.h"
 
 namespace Vesk::Audio::DSP::Algorithm {
 

@@ -363,15 +363,16 @@ bool StreamsEqual(const IAudioStreams& a, const IAudioStreams& b, int32_t n)
 
 namespace {
 
-bool InterleavedLayout(const IAudioStreams& streams, const float*& base, int32_t& maxStride, int32_t& maxCount,
-                       int64_t& maxOffset)
+// The streams as channels of one buffer starting at base; length is the furthest float any of
+// them addresses (each channel's own offset, count and stride: the largest of the three need not
+// come from one channel).
+bool InterleavedLayout(const IAudioStreams& streams, const float*& base, int32_t& maxStride, int64_t& length)
 {
     const int count = streams.GetCount();
     if (count <= 0)
         return false;
     base = nullptr;
     maxStride = 0;
-    maxCount = 0;
     for (int i = 0; i < count; ++i) {
         const IAudioStream& s = streams.GetAt(i);
         const float* p = s.GetSamples();
@@ -380,18 +381,19 @@ bool InterleavedLayout(const IAudioStreams& streams, const float*& base, int32_t
         if (!base || reinterpret_cast<uintptr_t>(p) < reinterpret_cast<uintptr_t>(base))
             base = p;
         maxStride = std::max(maxStride, s.GetStride());
-        maxCount = std::max(maxCount, s.GetSamplesCount());
     }
-    maxOffset = 0;
+    length = 0;
     for (int i = 0; i < count; ++i) {
-        const uintptr_t bytes =
-            reinterpret_cast<uintptr_t>(streams.GetAt(i).GetSamples()) - reinterpret_cast<uintptr_t>(base);
+        const IAudioStream& s = streams.GetAt(i);
+        const uintptr_t bytes = reinterpret_cast<uintptr_t>(s.GetSamples()) - reinterpret_cast<uintptr_t>(base);
         if (bytes % sizeof(float) != 0)
             return false;
         const uintptr_t offset = bytes / sizeof(float);
         if (offset >= static_cast<uintptr_t>(maxStride))
             return false;
-        maxOffset = std::max(maxOffset, static_cast<int64_t>(offset));
+        const int64_t n = s.GetSamplesCount();
+        if (n > 0)
+            length = std::max(length, static_cast<int64_t>(offset) + static_cast<int64_t>(s.GetStride()) * (n - 1) + 1);
     }
     return true;
 }
@@ -401,20 +403,20 @@ bool InterleavedLayout(const IAudioStreams& streams, const float*& base, int32_t
 const float* GetInterleavedBase(const IAudioStreams& streams, int64_t& length)
 {
     const float* base;
-    int32_t maxStride, maxCount;
-    int64_t maxOffset;
-    if (!InterleavedLayout(streams, base, maxStride, maxCount, maxOffset))
+    int32_t maxStride;
+    int64_t extent;
+    if (!InterleavedLayout(streams, base, maxStride, extent))
         return nullptr;
-    length = maxCount > 0 ? maxOffset + static_cast<int64_t>(maxStride) * (maxCount - 1) + 1 : 0;
+    length = extent;
     return base;
 }
 
 int32_t GetInterleavedChannelIndex(const IAudioStreams& streams, int32_t index)
 {
     const float* base;
-    int32_t maxStride, maxCount;
-    int64_t maxOffset;
-    if (index < 0 || index >= streams.GetCount() || !InterleavedLayout(streams, base, maxStride, maxCount, maxOffset))
+    int32_t maxStride;
+    int64_t length;
+    if (index < 0 || index >= streams.GetCount() || !InterleavedLayout(streams, base, maxStride, length))
         return -1;
     return static_cast<int32_t>(streams.GetAt(index).GetSamples() - base);
 }

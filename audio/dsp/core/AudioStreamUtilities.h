@@ -54,7 +54,7 @@ bool StreamEqual(const IAudioStream& a, const IAudioStream& b, int32_t n);
 bool StreamsEqual(const IAudioStreams& a, const IAudioStreams& b, int32_t n);
 
 // The start of the interleaved buffer the streams are channels of, or null when they are not
-// channels of one buffer; length receives the buffer's length in floats.
+// channels of one buffer; length receives the floats up to the furthest one a channel addresses.
 const float* GetInterleavedBase(const IAudioStreams& streams, int64_t& length);
 // The channel position of a stream within its interleaved buffer; -1 when not interleaved.
 int32_t GetInterleavedChannelIndex(const IAudioStreams& streams, int32_t index);

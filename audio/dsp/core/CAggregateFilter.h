@@ -30,6 +30,10 @@ class IAudioInitConfig;
 // fixed by the aggregate; every output it publishes is a child's output or one of its own.
 // Derived classes (the chain, the parallelizers) process the blocks with the per-child
 // operations of CFilterItem. Children live in stable storage: adding one never moves the others.
+//
+// Threads: children, mappers and the member lists are built on the main thread before set-up
+// and never while processing. SetInputProperties, the blocks and the output updates run on the
+// audio thread and allocate nothing; the member lists may be read from any thread once built.
 class CAggregateFilter : public virtual IFilter {
 public:
     using SharedMetadata = Runtime::IClonableNamedObjectsFactory;

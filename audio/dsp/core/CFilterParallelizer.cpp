@@ -5,7 +5,7 @@
 #include "audio/dsp/core/AudioStreamUtilities.h"
 #include "audio/dsp/core/CProcessInfo.h"
 #include "audio/dsp/core/IIOConfiguration.h"
-#include "audio/dsp/filters/CIOBypassFilter.h"
+#include "audio/dsp/core/CIOBypassFilter.h"
 
 namespace Vesk::Audio::DSP {
 

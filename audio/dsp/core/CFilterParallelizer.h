@@ -26,6 +26,12 @@ class CIOBypassFilter;
 // how each child enters the sum. Children from the active limit on only receive parameter
 // changes. With the idle pass-through on, the input reaches the output (crossfaded) while no
 // child produces sound.
+//
+// Threads: children, the summing child and the idle pass-through are set up on the main thread
+// while the parallelizer is not processing. A block runs on the audio thread; a derived class
+// whose RunChildren answers true runs the children's commands on workers (a multi-core
+// scheduler) and the audio thread waits for them before it sums, so a command's streams and MIDI
+// belong to one worker for the length of a block. Nothing on the block path allocates or locks.
 class CFilterParallelizer : public CAggregateFilter {
 public:
     using StreamCollection = CoreUtilities::TDynamicCollection<CDynamicAudioStream, IAudioStream>;

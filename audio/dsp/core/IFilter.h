@@ -84,6 +84,23 @@ using DirtyFlags = Containers::IVector<Core::IDirty>;
 // plug-ins. Each method states the thread it may be called from. The per-block methods
 // (NeedsProcessing, Process, ProcessIfNeeded) are noexcept; with SetInputProperties and the
 // output updates they run on the audio thread and must not allocate, block or log.
+//
+// Life cycle:
+//   1. Set-up: Setup (IO configuration, channel counts, maxBlockSize, sample rate) allocates what
+//      the blocks need. It may be called again at any time the filter is not processing.
+//   2. Reset: clears the sounding state; the caller resets after set-up and after a discontinuity.
+//   3. Blocks: SetInputProperties (values whose dirty flag is set), then Process or
+//      ProcessIfNeeded, then UpdateOutputParams / UpdateOutputData, once per block on the audio
+//      thread.
+//   4. Suspend: SetSuspended(true) between runs (set-up only); SetSuspended(false) before the
+//      next block. A suspended filter may be set up again.
+//
+// Edge cases every filter handles:
+//   - a block of zero samples: nothing is read or written, no state moves;
+//   - block sizes that change from block to block, anywhere from 0 to maxBlockSize;
+//   - more outputs than inputs (and the reverse): extra outputs are written (silence or a copy,
+//     as the filter documents), extra inputs are ignored;
+//   - null input or output vectors: the block is skipped.
 class IFilter {
 public:
     // A filter of the same class with the same settings, infos and current values, not set up.

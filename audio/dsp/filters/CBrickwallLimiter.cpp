@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "audio/dsp/core/CFilterProductInfo.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
+#include "audio/dsp/core/FilterMakerInfo.h"
 #include "framework/core/core/TLinearInterpolator.h"
 #include "framework/core/core/TLookupTable.h"
 #include "framework/math/FunctionsLibrary.h"

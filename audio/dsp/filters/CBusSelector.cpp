@@ -1,7 +1,7 @@
 #include "audio/dsp/filters/CBusSelector.h"
 
 #include "audio/dsp/core/AudioStreamUtilities.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
+#include "audio/dsp/core/FilterMakerInfo.h"
 #include "audio/dsp/filters/SelectorRounding.h"
 #include "framework/datamodel/objects/CParamValueToText.h"
 

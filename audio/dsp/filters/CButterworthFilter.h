@@ -6,7 +6,7 @@
 #include "audio/dsp/core/CBaseCoreDSPFilter.h"
 #include "audio/dsp/core/CProcessInfo.h"
 #include "audio/dsp/core/TChannelWorkArrays.h"
-#include "audio/dsp/filters/SampleFrameDriver.h"
+#include "audio/dsp/core/SampleFrameDriver.h"
 #include "audio/dsp/filters/TFunctionPointers.h"
 #include "audio/dsp/functions/CFilterCascadeGainResponse.h"
 #include "framework/core/core/CDirty.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "audio/dsp/core/AudioStreamUtilities.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
+#include "audio/dsp/core/FilterMakerInfo.h"
 #include "audio/dsp/filters/SelectorRounding.h"
 #include "framework/core/core/CCharString.h"
 #include "framework/datamodel/objects/CEnumToText.h"

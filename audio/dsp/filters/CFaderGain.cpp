@@ -5,7 +5,7 @@
 
 #include "audio/dsp/filters/CFaderGainParamValueToText.h"
 #include "audio/dsp/filters/CFaderGainPositionMapper.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
+#include "audio/dsp/core/FilterMakerInfo.h"
 
 namespace Vesk::Audio::DSP::Filters {
 

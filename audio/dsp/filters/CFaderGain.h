@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "audio/dsp/core/CFilterProductInfo.h"
-#include "audio/dsp/filters/DenormalGuard.h"
+#include "audio/dsp/core/DenormalGuard.h"
 #include "audio/dsp/filters/TRampedGainFilter.h"
 
 namespace Vesk::Audio::DSP::Filters {

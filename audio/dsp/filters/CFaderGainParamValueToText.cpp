@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "audio/dsp/filters/DenormalGuard.h"
+#include "audio/dsp/core/DenormalGuard.h"
 #include "framework/datamodel/objects/NumberText.h"
 
 namespace Vesk::Audio::DSP::Filters {

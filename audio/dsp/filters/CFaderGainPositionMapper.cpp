@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "audio/dsp/filters/DenormalGuard.h"
+#include "audio/dsp/core/DenormalGuard.h"
 
 namespace Vesk::Audio::DSP::Filters {
 

@@ -11,7 +11,7 @@
 
 #include "audio/dsp/core/CEmptyStreams.h"
 #include "audio/dsp/core/CFilterProductInfo.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
+#include "audio/dsp/core/FilterMakerInfo.h"
 #include "framework/core/system/Paths.h"
 #include "framework/core/system/StandardFolders.h"
 #include "framework/datamodel/objects/CEnumToText.h"

@@ -8,7 +8,7 @@
 #include "audio/dsp/core/CBaseCoreDSPFilter.h"
 #include "audio/dsp/core/CDynamicStringsValues.h"
 #include "audio/dsp/core/CProcessInfo.h"
-#include "audio/dsp/core/CWavFileWriter.h"
+#include "audio/dsp/core/CWavRecordingWriter.h"
 #include "framework/core/core/CCharString.h"
 #include "framework/core/core/CDirty.h"
 #include "framework/core/coreutilities/TDynamicCollection.h"
@@ -137,7 +137,7 @@ private:
     Core::TCommand<CFileRecorder> m_command{this, &CFileRecorder::WorkerCommand};
     System::CCriticalSection m_takeFolderLock;
     Core::CCharString m_takeFolder;
-    Audio::CWavFileWriter m_writer;
+    Audio::CWavRecordingWriter m_writer;
     Core::CCharString m_recordingsFolder;
 
     // Shared under the buffer lock.

@@ -1,7 +1,7 @@
 #include "audio/dsp/filters/CHighShelfFilter.h"
 
 #include "audio/dsp/core/CFilterProductInfo.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
+#include "audio/dsp/core/FilterMakerInfo.h"
 #include "audio/dsp/filters/FilterParamInfos.h"
 #include "audio/dsp/filters/ShelfCoefficients.h"
 #include "audio/dsp/filters/ShelfParamInfos.h"

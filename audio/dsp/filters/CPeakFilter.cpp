@@ -4,7 +4,7 @@
 #include <numbers>
 
 #include "audio/dsp/core/CFilterProductInfo.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
+#include "audio/dsp/core/FilterMakerInfo.h"
 #include "audio/dsp/filters/FilterParamInfos.h"
 
 namespace Vesk::Audio::DSP::Filters {

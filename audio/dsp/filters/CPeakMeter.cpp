@@ -5,9 +5,9 @@
 #include <mutex>
 
 #include "audio/dsp/core/CFilterProductInfo.h"
-#include "audio/dsp/filters/DenormalGuard.h"
+#include "audio/dsp/core/DenormalGuard.h"
 #include "audio/dsp/filters/DirtyProperties.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
+#include "audio/dsp/core/FilterMakerInfo.h"
 #include "framework/core/core/CCharString.h"
 #include "framework/datamodel/objects/CEnumToText.h"
 #include "framework/datamodel/objects/CParamValueToText.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "audio/dsp/core/CFilterProductInfo.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
+#include "audio/dsp/core/FilterMakerInfo.h"
 #include "framework/datamodel/objects/CFunctionPositionMapper.h"
 #include "framework/datamodel/objects/CLinearPositionMapper.h"
 #include "framework/datamodel/objects/CParamValueToText.h"

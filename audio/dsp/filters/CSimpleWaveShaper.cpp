@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "audio/dsp/core/CFilterProductInfo.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
-#include "audio/dsp/filters/SampleFrameDriver.h"
+#include "audio/dsp/core/FilterMakerInfo.h"
+#include "audio/dsp/core/SampleFrameDriver.h"
 #include "framework/datamodel/objects/CEnumToText.h"
 #include "framework/datamodel/objects/CParamValueToText.h"
 #include "framework/datamodel/objects/IParamInfo.h"

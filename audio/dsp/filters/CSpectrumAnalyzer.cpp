@@ -7,7 +7,7 @@
 
 #include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/filters/DirtyProperties.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
+#include "audio/dsp/core/FilterMakerInfo.h"
 #include "framework/core/core/CCharString.h"
 #include "framework/core/system/CRandomState.h"
 #include "framework/datamodel/objects/CCurveInfo.h"

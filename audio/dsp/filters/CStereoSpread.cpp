@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "audio/dsp/core/AudioStreamUtilities.h"
-#include "audio/dsp/filters/DenormalGuard.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
+#include "audio/dsp/core/DenormalGuard.h"
+#include "audio/dsp/core/FilterMakerInfo.h"
 #include "audio/dsp/filters/FrameLoop.h"
 #include "audio/dsp/filters/RampedParamBlock.h"
 #include "framework/datamodel/objects/CParamValueToText.h"

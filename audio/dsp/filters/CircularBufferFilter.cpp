@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "audio/dsp/core/AudioStreamUtilities.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
+#include "audio/dsp/core/FilterMakerInfo.h"
 #include "audio/dsp/filters/FrameLoop.h"
 
 namespace Vesk::Audio::DSP::Filters {

@@ -5,7 +5,7 @@
 
 #include "audio/dsp/core/AudioStreamUtilities.h"
 #include "audio/dsp/core/IFilter.h"
-#include "audio/dsp/filters/DenormalGuard.h"
+#include "audio/dsp/core/DenormalGuard.h"
 #include "audio/dsp/core/TChannelWorkArrays.h"
 
 namespace Vesk::Audio::DSP::Filters {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "audio/dsp/core/TChannelWorkArrays.h"
-#include "audio/dsp/filters/DenormalGuard.h"
+#include "audio/dsp/core/DenormalGuard.h"
 
 namespace Vesk::Audio::DSP::Filters {
 

@@ -8,7 +8,7 @@
 #include "audio/dsp/core/CAutoAudioIOMappingFactory.h"
 #include "audio/dsp/core/FilterKinds.h"
 #include "audio/dsp/core/IIOConfiguration.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
+#include "audio/dsp/core/FilterMakerInfo.h"
 #include "audio/plugin/IAudioProcessor.h"
 #include "audio/pluginhost/common/PluginSlotsChain.h"
 #include "framework/datamodel/objects/CEnumToText.h"

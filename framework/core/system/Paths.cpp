@@ -7,7 +7,9 @@
 
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -142,6 +144,30 @@ bool ResolveRelativeComponents(const std::string& relative, std::vector<std::str
         }
         kept.push_back(part);
     }
+    return true;
+}
+
+bool ResolveExistingPath(const std::string& path, std::string& out)
+{
+    out.clear();
+    // Up to the nearest ancestor that exists (a link counts, even a dangling one).
+    std::string existing = path.empty() ? std::string(".") : path;
+    std::string missing;
+    struct stat info = {};
+    while (lstat(existing.c_str(), &info) != 0) {
+        if (errno != ENOENT)
+            return false;
+        const size_t slash = existing.rfind('/');
+        missing.insert(0, "/" + existing.substr(slash == std::string::npos ? 0 : slash + 1));
+        existing = slash == std::string::npos ? "." : slash == 0 ? "/" : existing.substr(0, slash);
+    }
+    char resolved[PATH_MAX];
+    if (realpath(existing.c_str(), resolved) == nullptr)
+        return false;
+    out = resolved;
+    if (out == "/" && !missing.empty())
+        out.clear();
+    out += missing;
     return true;
 }
 

@@ -40,6 +40,11 @@ bool MakeRelativePath(Core::CCharString& path, const char* baseFolder, bool case
 
 // File system.
 bool PathExists(const char* path);
+// Where path really leads: its nearest existing ancestor (the path itself when it exists) with
+// every symbolic link resolved, followed by the components below it that do not exist yet, as
+// written. False when an existing component cannot be
+// resolved: a dangling or looping link, a component not searchable.
+[[nodiscard]] bool ResolveExistingPath(const std::string& path, std::string& out);
 bool IsDirectory(const char* path);
 // A package is a bundle folder shown as one file: here, a folder whose name has
 // an extension and that holds a "Contents" folder.

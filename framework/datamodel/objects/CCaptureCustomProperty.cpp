@@ -2,7 +2,7 @@
 
 namespace Vesk::DataModel::Objects {
 
-CCaptureCustomProperty::CCaptureCustomProperty(ICustomPropertyInitSource* source)
+CCaptureCustomProperty::CCaptureCustomProperty(ICustomPropertyInitFactory* source)
     : TCaptureCustomPropertyBase(source, nullptr)
 {
 }

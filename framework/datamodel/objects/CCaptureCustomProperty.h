@@ -9,7 +9,7 @@ namespace Vesk::DataModel::Objects {
 // for a blank record).
 class CCaptureCustomProperty : public TCaptureCustomPropertyBase<Core::CEventProvider> {
 public:
-    explicit CCaptureCustomProperty(ICustomPropertyInitSource* source = nullptr);
+    explicit CCaptureCustomProperty(ICustomPropertyInitFactory* source = nullptr);
     ~CCaptureCustomProperty() override;
 };
 

@@ -16,11 +16,4 @@ public:
     virtual ~ICustomPropertyInit() = default;
 };
 
-// Creates the initializer of a property on its first set (the property owns it).
-class ICustomPropertyInitSource {
-public:
-    virtual ICustomPropertyInit* CreateCustomPropertyInit() = 0;
-    virtual ~ICustomPropertyInitSource() = default;
-};
-
 } // namespace Vesk::DataModel::Objects

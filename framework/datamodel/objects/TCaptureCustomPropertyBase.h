@@ -4,7 +4,7 @@
 
 #include "framework/datamodel/TCaptureObject.h"
 #include "framework/datamodel/objects/CCustomPropertyInfo.h"
-#include "framework/datamodel/objects/ICustomPropertyInit.h"
+#include "framework/datamodel/objects/ICustomPropertyInitFactory.h"
 
 namespace Vesk::DataModel::Objects {
 
@@ -17,7 +17,7 @@ class TCaptureCustomPropertyBase : public TCaptureObject<IConstCustomPropertyInf
     using Base = TCaptureObject<IConstCustomPropertyInfo, CCustomPropertyInfo, E>;
 
 public:
-    explicit TCaptureCustomPropertyBase(ICustomPropertyInitSource* source = nullptr, Core::ILock* lock = nullptr)
+    explicit TCaptureCustomPropertyBase(ICustomPropertyInitFactory* source = nullptr, Core::ILock* lock = nullptr)
         : Base(lock), m_initSource(source)
     {
     }
@@ -45,7 +45,7 @@ protected:
         return changed;
     }
 
-    ICustomPropertyInitSource* m_initSource;
+    ICustomPropertyInitFactory* m_initSource;
     std::unique_ptr<ICustomPropertyInit> m_init;
 };
 

@@ -1,5 +1,6 @@
 #include "framework/gui/controls/ControlPainting.h"
 #include "framework/graphics/Fonts.h"
+#include "framework/graphics/TextNormalization.h"
 #include "framework/graphics/native/CBitmapContext.h"
 #include "framework/gui/native/CNativeView.h"
 #include <algorithm>
@@ -83,7 +84,8 @@ void SelectControlFont(cairo_t* cr, const Graphics::IFont* font)
 
 double MeasureText(cairo_t* cr, const char* text, std::size_t bytes)
 {
-    if (!text || bytes == 0)
+    // Text that is not valid UTF-8 measures empty (cairo would refuse it and stop the context).
+    if (!text || bytes == 0 || !Graphics::IsValidText(text, static_cast<std::ptrdiff_t>(bytes)))
         return 0.0;
     const std::string part(text, bytes);
     cairo_text_extents_t extents;
@@ -120,7 +122,7 @@ std::size_t OffsetAtX(const Graphics::IFont* font, const char* text, double x)
 
 void DrawTextLine(cairo_t* cr, const char* text, const ControlBox& box, int alignment, double scroll)
 {
-    if (!text || !*text)
+    if (!text || !*text || !Graphics::IsValidText(text))
         return;
     cairo_font_extents_t font;
     cairo_font_extents(cr, &font);

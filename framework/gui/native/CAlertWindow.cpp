@@ -1,4 +1,5 @@
 #include "framework/gui/native/CAlertWindow.h"
+#include "framework/graphics/TextNormalization.h"
 #include "framework/graphics/native/CBitmapContext.h"
 #include "framework/graphics/native/CNativeFont.h"
 #include "framework/gui/native/CBackendWindows.h"
@@ -37,7 +38,7 @@ void ShowLines(cairo_t* cr, const std::string& text, double x, double y, double 
         const size_t end = std::min(text.find('\n', start), text.size());
         const std::string line = text.substr(start, end - start);
         cairo_move_to(cr, x, y);
-        cairo_show_text(cr, line.c_str());
+        cairo_show_text(cr, Graphics::ValidTextOrEmpty(line.c_str()));
         y += lineHeight;
         start = end + 1;
     }
@@ -107,7 +108,7 @@ void CAlertWindow::CAlertView::DrawButtons(cairo_t* cr)
         cairo_fill(cr);
         SetRGB(cr, index == 0 ? 0xFFFFFF : 0x000000);
         cairo_move_to(cr, frame.x + 8.0, frame.y + 16.0);
-        cairo_show_text(cr, m_alert.m_buttons[static_cast<size_t>(index)].c_str());
+        cairo_show_text(cr, Graphics::ValidTextOrEmpty(m_alert.m_buttons[static_cast<size_t>(index)].c_str()));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "framework/gui/native/CMenuPopupWindow.h"
+#include "framework/graphics/TextNormalization.h"
 #include "framework/graphics/native/CBitmapContext.h"
 #include "framework/graphics/native/CNativeFont.h"
 #include "framework/gui/native/CBackendWindows.h"
@@ -101,13 +102,13 @@ void CMenuPopupWindow::CItemsView::DrawItem(cairo_t* cr, int index, const Native
         cairo_show_text(cr, "*");
     }
     cairo_move_to(cr, 20.0, top + 14.0);
-    cairo_show_text(cr, item.title.c_str());
+    cairo_show_text(cr, Graphics::ValidTextOrEmpty(item.title.c_str()));
     if (item.submenu) {
         cairo_move_to(cr, width - 16.0, top + 14.0);
         cairo_show_text(cr, "\xE2\x96\xB8"); // a small triangle: the row opens a sub-menu
     } else if (!item.keyEquivalent.empty()) {
         cairo_move_to(cr, width - 20.0, top + 14.0);
-        cairo_show_text(cr, item.keyEquivalent.c_str());
+        cairo_show_text(cr, Graphics::ValidTextOrEmpty(item.keyEquivalent.c_str()));
     }
 }
 

@@ -11,6 +11,8 @@ namespace {
 
 constexpr int kNameReserve = 256;
 constexpr int kChannelNameReserve = 128;
+// The rate the MIDI horizon is counted in before Reset gave the consumer's.
+constexpr double kHorizonFallbackRate = 48000.0;
 
 } // namespace
 
@@ -20,7 +22,6 @@ AudioReceiveState::AudioReceiveState(int port) : m_port(port)
     m_serverName.reserve(kNameReserve);
     m_senderName = kNotConnected;
     m_serverName = kNotConnected;
-    m_midi.SetGrowable(false); // events beyond what Allocate sized are dropped, never allocated
 }
 
 void AudioReceiveState::Allocate(int channelCount, int capacity)
@@ -34,8 +35,7 @@ void AudioReceiveState::Allocate(int channelCount, int capacity)
                 ring.SetSize(Core::TCircularBuffer<float>::kMaxSize);
             ring.Clear();
         }
-        if (m_midi.GetCapacity() < capacity)
-            m_midi.Reserve(capacity);
+        m_midi.Reserve(capacity); // events beyond it are dropped, never allocated
     }
     std::lock_guard guard(m_namesLock);
     m_channelNames.assign(static_cast<size_t>(channelCount), std::string());
@@ -66,11 +66,12 @@ void AudioReceiveState::AppendEvents(const CReceiveWriteBlock& block)
 {
     if (block.events == nullptr || !m_acceptMIDI.load())
         return;
-    for (int i = 0; i < block.events->GetCount(); ++i) {
-        MIDI::CMIDIEvent event(block.events->GetAt(i));
-        event.SetTime(event.GetTime() + m_buffered);
-        m_midi.ReceiveEvent(event);
-    }
+    m_midi.Append(*block.events, m_buffered, MIDIHorizon());
+}
+
+double AudioReceiveState::MIDIHorizon() const
+{
+    return kMIDIHorizonSeconds * (m_sampleRate > 0.0 ? m_sampleRate : kHorizonFallbackRate);
 }
 
 void AudioReceiveState::AppendAudio(const CReceiveWriteBlock& block)
@@ -131,7 +132,7 @@ void AudioReceiveState::Prime(int level, int n, bool pullMode, bool countGiven)
     m_primed.store(true);
     m_wasPrimed = true;
     const int excess = m_buffered - level;
-    m_midi.DropBeforeAndRebase(excess);
+    m_midi.Advance(excess);
     m_buffered = level;
     const auto& first = m_rings.front();
     m_readIndex = (first.GetWritePosition() - level + 1) & first.GetMask();
@@ -184,16 +185,12 @@ void AudioReceiveState::DeliverMIDI(const CReceiveReadBlock& block, int n)
 {
     if (block.midi == nullptr)
         return;
-    m_midi.SetEndTime(n);
-    const auto& due = m_midi.GetEvents();
     const bool accept = m_acceptMIDI.load();
-    if (accept && due.GetCount() > 0)
+    const int due = m_midi.Deliver(n, accept ? block.midi : nullptr);
+    if (accept && due > 0)
         m_midiActivity.store(1.0);
     else
         m_midiActivity.store(std::max(0.0, m_midiActivity.load() - n / m_midiActivityDecay));
-    if (accept)
-        block.midi->ReceiveEvents(due);
-    m_midi.SetEndTime(-1);
 }
 
 bool AudioReceiveState::Consume(int n, int buffered, bool pullMode)
@@ -201,7 +198,7 @@ bool AudioReceiveState::Consume(int n, int buffered, bool pullMode)
     const bool withinOverrun = buffered <= m_primingLevel * m_overrunFactor;
     if (m_rings.empty() || (pullMode && buffered < n && withinOverrun))
         return buffered >= n;
-    m_midi.DropBeforeAndRebase(n);
+    m_midi.Advance(n);
     if (buffered < n) {
         m_buffered = 0;
         CountDropout();

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "audio/dsp/core/TCircularBuffer.h"
-#include "audio/midi/CBufferMIDITarget.h"
 #include "framework/core/events/ICommand.h"
 #include "framework/core/system/CCriticalSection.h"
 #include "framework/core/system/CPreciseCPUWatch.h"
 #include "product/mixer/net/AudioReceiveBlocks.h"
+#include "product/mixer/net/CReceivedMIDIQueue.h"
 
 namespace Vesk::Audio::IO::TCPIO {
 
@@ -16,10 +16,13 @@ namespace Vesk::Audio::IO::TCPIO {
 // audio thread in the Application scope) writes blocks; one consumer (an audio thread) reads
 // them, priming on a steady amount of buffered audio and counting underruns and overruns as
 // dropouts. Two locks: the names lock guards the names, the buffer lock everything else; no
-// one holds both. Write and Read allocate nothing once Allocate has sized the rings.
+// one holds both. Write and Read allocate nothing once Allocate has sized the rings. Received
+// MIDI events timed kMIDIHorizonSeconds or more ahead of the read position are dropped: a sender
+// cannot fill the event queue with events that would never come due.
 class AudioReceiveState {
 public:
     static constexpr const char* kNotConnected = "[NOT CONNECTED]";
+    static constexpr double kMIDIHorizonSeconds = 4.0;
 
     explicit AudioReceiveState(int port);
     AudioReceiveState(const AudioReceiveState&) = delete;
@@ -33,7 +36,8 @@ public:
     void Write(const CReceiveWriteBlock& block, double transferTimeMs) noexcept;
     // Audio thread: no allocation; takes the buffer lock. True when a full block was delivered.
     [[nodiscard]] bool Read(const CReceiveReadBlock& block, bool pullMode, int* availableCount = nullptr) noexcept;
-    // Any thread: back to unprimed with nothing measured, for the consumer's sample rate.
+    // Any thread: back to unprimed with nothing measured, for the consumer's sample rate; the
+    // events a previous sender left are dropped.
     void Reset(double sampleRate);
     // Any thread: empties the buffered audio and events, keeping the jitter estimate once primed.
     void Flush();
@@ -70,6 +74,7 @@ public:
     [[nodiscard]] int GetPrimingLevel();
     [[nodiscard]] int GetLastChannelCount();
     [[nodiscard]] int GetPort() const { return m_port; }
+    [[nodiscard]] int GetQueuedMIDICount();
 
     // Any thread: the Application scope's sender sets these on its audio thread every block
     // while the receiver's audio thread reads them.
@@ -85,6 +90,7 @@ public:
 
 private:
     void AppendEvents(const CReceiveWriteBlock& block);
+    [[nodiscard]] double MIDIHorizon() const;
     void AppendAudio(const CReceiveWriteBlock& block);
     void Prime(int level, int n, bool pullMode, bool countGiven);
     void CopyOut(const CReceiveReadBlock& block, int n, int buffered);
@@ -117,7 +123,7 @@ private:
     System::CCriticalSection m_bufferLock;
     std::vector<Core::TCircularBuffer<float>> m_rings;
     int m_readIndex = 0;
-    MIDI::CBufferMIDITarget m_midi;
+    CReceivedMIDIQueue m_midi;
     int m_buffered = 0;
     std::atomic<bool> m_primed{false};
     bool m_wasPrimed = false;

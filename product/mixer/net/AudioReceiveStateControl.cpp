@@ -29,6 +29,7 @@ void AudioReceiveState::Reset(double sampleRate)
         m_streamTime = 0.0;
         m_blockLength = 0;
         m_sampleRate = sampleRate;
+        m_midi.Clear();
     }
     if (m_resetCommand != nullptr)
         m_resetCommand->Execute();
@@ -151,6 +152,12 @@ int AudioReceiveState::GetPrimingLevel()
 {
     std::lock_guard guard(m_bufferLock);
     return m_primingLevel;
+}
+
+int AudioReceiveState::GetQueuedMIDICount()
+{
+    std::lock_guard guard(m_bufferLock);
+    return m_midi.GetCount();
 }
 
 int AudioReceiveState::GetLastChannelCount()

@@ -103,6 +103,8 @@ bool CLightTCPClient::ReceiveFrame(MessageBuffer& buffer, int retries)
     if (!EnsureConnected())
         return false;
     CSocketStream stream(m_socket, m_readTimeOut, m_writeTimeOut);
+    // The reply as a whole, not each of its reads, must come within 1 + retries time-outs.
+    stream.SetDeadline(CSocketStream::Clock::now() + FrameTimeLimit(m_readTimeOut, retries));
     return ReadFrame(stream, buffer, retries) > 0;
 }
 

@@ -20,7 +20,8 @@ public:
 
     [[nodiscard]] bool EnsureConnected();
     [[nodiscard]] bool SendFrame(const char* payload, int32_t length);
-    // True when a frame with a non-empty payload was read into buffer.
+    // True when a frame with a non-empty payload was read into buffer within 1 + retries read
+    // time-outs of the call.
     [[nodiscard]] bool ReceiveFrame(MessageBuffer& buffer, int retries);
     [[nodiscard]] bool HasIncomingData() const;
     void Close();

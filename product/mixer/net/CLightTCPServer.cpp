@@ -141,11 +141,17 @@ void CLightTCPServer::ServeConnection(int connection)
 {
     m_connectionSocket.store(connection);
     bool keep = true;
+    auto lastData = CSocketStream::Clock::now();
     while (keep && m_keepServing.load()) {
-        if (PollSocket(connection, POLLIN, m_readTimeOut.ToMilliseconds()) < 0)
+        const int ready = PollSocket(connection, POLLIN, m_readTimeOut.ToMilliseconds());
+        if (ready < 0)
+            break;
+        if (ready == 0 && m_silenceLimit.count() > 0 && CSocketStream::Clock::now() - lastData >= m_silenceLimit)
             break;
         CSocketStream stream(connection, m_readTimeOut, m_writeTimeOut);
         keep = ProcessConnection(stream);
+        if (stream.GetReceivedCount() > 0)
+            lastData = stream.GetLastReceiveTime();
     }
     m_connectionSocket.store(-1);
     CloseSocket(connection);

@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <sys/socket.h>
 
@@ -40,6 +41,9 @@ public:
     void SetIdleInterval(CTimeOut interval) { m_idleInterval = interval; }
     void SetReadTimeOut(CTimeOut timeOut) { m_readTimeOut = timeOut; }
     void SetWriteTimeOut(CTimeOut timeOut) { m_writeTimeOut = timeOut; }
+    // A connection from which no byte came for this long is closed when its next wait for input
+    // times out (0, the default: never on silence alone).
+    void SetSilenceLimit(std::chrono::milliseconds limit) { m_silenceLimit = limit; }
     void SetNoDelay(bool noDelay) { m_noDelay = noDelay; }
     void SetSocketOptions(SocketOptions options) { m_socketOptions = std::move(options); }
     void SetMessageHandler(MessageHandler handler) { m_messageHandler = std::move(handler); }
@@ -65,6 +69,7 @@ private:
     CTimeOut m_idleInterval;
     CTimeOut m_readTimeOut;
     CTimeOut m_writeTimeOut;
+    std::chrono::milliseconds m_silenceLimit{0};
     bool m_noDelay = true;
     SocketOptions m_socketOptions;
     MessageHandler m_messageHandler;

@@ -41,15 +41,33 @@ CSocketStream::CSocketStream(int socket, CTimeOut readTimeOut, CTimeOut writeTim
 {
 }
 
+int CSocketStream::ReadWaitMilliseconds() const
+{
+    const int wait = m_readTimeOut.ToMilliseconds();
+    if (!m_hasDeadline)
+        return wait;
+    const auto left = m_deadline - Clock::now();
+    if (left <= Clock::duration::zero())
+        return -1;
+    // Rounded up, so that a wait does not end just before the deadline and leave a useless one.
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+    return ms < wait ? static_cast<int>(ms) : wait;
+}
+
 long CSocketStream::Read(char* data, size_t size)
 {
     ++m_readCount;
-    if (PollSocket(m_socket, POLLIN, m_readTimeOut.ToMilliseconds()) <= 0)
+    const int wait = ReadWaitMilliseconds();
+    if (wait < 0 || PollSocket(m_socket, POLLIN, wait) <= 0)
         return -1;
     ssize_t got;
     do {
         got = ::recv(m_socket, data, size, 0);
     } while (got < 0 && errno == EINTR);
+    if (got > 0) {
+        m_receivedCount += got;
+        m_lastReceive = Clock::now();
+    }
     return static_cast<long>(got);
 }
 

@@ -8,12 +8,38 @@
 namespace Vesk::Audio::IO::TCPIO {
 namespace {
 
-// Fills data completely, a read that gives nothing being repeated up to retries more times.
-bool ReadExactly(CSocketStream& stream, char* data, int size, int retries)
+// Sets the deadline of a frame when its first byte arrives (unless the caller set one) and
+// lifts the one it set when the frame is done.
+class CFrameDeadline {
+public:
+    CFrameDeadline(CSocketStream& stream, int allowed) : m_stream(stream), m_allowed(allowed) {}
+    ~CFrameDeadline()
+    {
+        if (m_set)
+            m_stream.ClearDeadline();
+    }
+    CFrameDeadline(const CFrameDeadline&) = delete;
+    CFrameDeadline& operator=(const CFrameDeadline&) = delete;
+
+    void OnBytes()
+    {
+        if (m_stream.HasDeadline())
+            return;
+        m_stream.SetDeadline(CSocketStream::Clock::now() + FrameTimeLimit(m_stream.GetReadTimeOut(), m_allowed));
+        m_set = true;
+    }
+
+private:
+    CSocketStream& m_stream;
+    int m_allowed;
+    bool m_set = false;
+};
+
+// Fills data completely, a read that gives nothing being repeated up to the allowed failures
+// in all (shared by every read of the frame).
+bool ReadExactly(CSocketStream& stream, CFrameDeadline& deadline, char* data, int size, int allowed, int& failures)
 {
     int done = 0;
-    int failures = 0;
-    const int allowed = retries < 1 ? 0 : retries;
     while (done < size) {
         const long got = stream.Read(data + done, static_cast<size_t>(std::min(size - done, kFramePieceSize)));
         if (got <= 0) {
@@ -21,6 +47,7 @@ bool ReadExactly(CSocketStream& stream, char* data, int size, int retries)
                 return false;
             continue;
         }
+        deadline.OnBytes();
         done += static_cast<int>(got);
     }
     return true;
@@ -44,11 +71,19 @@ void EncodeFrameHeader(int32_t length, char (&header)[kFrameHeaderSize])
         header[4 + i] = static_cast<char>((wide >> (8 * i)) & 0xff);
 }
 
+std::chrono::milliseconds FrameTimeLimit(CTimeOut readTimeOut, int retries)
+{
+    return std::chrono::milliseconds(int64_t{readTimeOut.ToMilliseconds()} * (1 + std::max(retries, 0)));
+}
+
 int ReadFrame(CSocketStream& stream, MessageBuffer& buffer, int retries)
 {
     buffer.Resize(0);
+    const int allowed = std::max(retries, 0);
+    int failures = 0;
+    CFrameDeadline deadline(stream, allowed);
     char header[kFrameHeaderSize];
-    if (!ReadExactly(stream, header, kFrameHeaderSize, retries))
+    if (!ReadExactly(stream, deadline, header, kFrameHeaderSize, allowed, failures))
         return -1;
     if (std::memcmp(header, kFrameMagic, 4) != 0)
         return 0;
@@ -58,7 +93,7 @@ int ReadFrame(CSocketStream& stream, MessageBuffer& buffer, int retries)
     if (length < 0 || length > kMaxFramePayload)
         return kFrameRefused;
     buffer.Resize(length);
-    if (!ReadExactly(stream, buffer.GetData(), length, retries))
+    if (!ReadExactly(stream, deadline, buffer.GetData(), length, allowed, failures))
         return -1;
     return length;
 }

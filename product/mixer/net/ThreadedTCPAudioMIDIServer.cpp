@@ -1,5 +1,3 @@
-// The threaded server's life: start, activation, stop and the connection loop. The messages
-// themselves are handled in ThreadedTCPAudioMIDIServerMessages.cpp.
 #include "product/mixer/net/ThreadedTCPAudioMIDIServer.h"
 
 #include <algorithm>
@@ -12,13 +10,14 @@ namespace Vesk::Audio::IO::TCPIO {
 namespace {
 
 constexpr CTimeOut kIdleInterval{2, 0};
-constexpr CTimeOut kConnectionTimeOut{1, 0};
+// Frames are read with one retry: a frame has 1 + kFrameRetries time-outs from its first byte.
+constexpr int kFrameRetries = 1;
 
 } // namespace
 
 ThreadedTCPAudioMIDIServer::ThreadedTCPAudioMIDIServer(const char* host, int port, double sampleRate)
-    : m_thread(&ThreadedTCPAudioMIDIServer::ThreadedServerProc, this, false), m_state(port), m_sampleRate(sampleRate),
-      m_port(port), m_host(host != nullptr ? host : "")
+    : m_thread(&ThreadedTCPAudioMIDIServer::ThreadedServerProc, this, false), m_state(port), m_decoder(m_state, sampleRate),
+      m_protocol(m_state, m_decoder, sampleRate), m_port(port), m_host(host != nullptr ? host : "")
 {
     m_lightServer.SetIdleInterval(kIdleInterval);
     m_state.SetMIDIActivityDecay(0.1 * sampleRate);
@@ -30,8 +29,6 @@ ThreadedTCPAudioMIDIServer::~ThreadedTCPAudioMIDIServer()
     m_lightServer.ShutdownSockets();
     if (m_thread.IsStarted())
         m_thread.Join();
-    if (m_hasResampler)
-        DSP::FreeResampler(m_resampler);
 }
 
 bool ThreadedTCPAudioMIDIServer::Start()
@@ -56,8 +53,11 @@ bool ThreadedTCPAudioMIDIServer::Start()
 void ThreadedTCPAudioMIDIServer::ThreadedServerProc(ThreadedTCPAudioMIDIServer* server)
 {
     CLightTCPServer& light = server->m_lightServer;
-    light.SetReadTimeOut(kConnectionTimeOut);
-    light.SetWriteTimeOut(kConnectionTimeOut);
+    const CTimeOut timeOut = server->m_connectionTimeOut;
+    light.SetReadTimeOut(timeOut);
+    light.SetWriteTimeOut(timeOut);
+    // A silent sender is dropped after the wait for input and a frame's time: 3 s by default.
+    light.SetSilenceLimit(std::chrono::milliseconds(timeOut.ToMilliseconds()) + FrameTimeLimit(timeOut, kFrameRetries));
     light.SetConnectionHandler([server](CSocketStream& stream) { return server->HandleConnection(stream); });
     light.SetPeerFilter([server](const sockaddr* address,
                                  socklen_t length) { return IsPeerAllowed(address, length, server->m_acceptAnyPeer.load()); },
@@ -92,12 +92,12 @@ AudioReceiveState* ThreadedTCPAudioMIDIServer::GetActiveReceiveState() noexcept
 
 double ThreadedTCPAudioMIDIServer::GetResamplingRatio() const
 {
-    return m_driftCompensation.load() ? m_driftCorrection.load() : 1.0;
+    return m_decoder.IsDriftCompensating() ? m_decoder.GetDriftCorrection() : 1.0;
 }
 
 void ThreadedTCPAudioMIDIServer::SetResamplingQuality(int quality)
 {
-    m_resamplingQuality.store(std::clamp(quality, 0, 2));
+    m_decoder.SetResamplingQuality(quality);
 }
 
 // Until activated a connection is kept but not read: wait for activation (or stop) for at most
@@ -105,7 +105,7 @@ void ThreadedTCPAudioMIDIServer::SetResamplingQuality(int quality)
 bool ThreadedTCPAudioMIDIServer::WaitUntilActive()
 {
     std::unique_lock guard(m_wakeLock);
-    m_wake.wait_for(guard, std::chrono::milliseconds(kConnectionTimeOut.ToMilliseconds()),
+    m_wake.wait_for(guard, std::chrono::milliseconds(m_connectionTimeOut.ToMilliseconds()),
                     [this] { return m_active.load() || m_stopRequested.load(); });
     return m_active.load() && !m_stopRequested.load();
 }
@@ -116,17 +116,19 @@ bool ThreadedTCPAudioMIDIServer::HandleConnection(CSocketStream& stream)
         return false;
     if (!m_active.load() && !WaitUntilActive())
         return !m_stopRequested.load();
-    if (ReadFrame(stream, m_messageBuffer, 1) < 0) {
+    if (ReadFrame(stream, m_messageBuffer, kFrameRetries) < 0) {
         m_state.SetConnected(false);
         return false;
     }
     Outcome outcome = Outcome::kGoOn;
     for (;;) {
-        outcome = HandleMessage(stream);
+        outcome = m_protocol.Handle(stream, m_messageBuffer);
         if (outcome != Outcome::kGoOn || m_stopRequested.load() || !m_active.load())
             break;
-        const int read = ReadFrame(stream, m_messageBuffer, 1);
-        if (read == kFrameRefused)
+        const int64_t before = stream.GetReceivedCount();
+        const int read = ReadFrame(stream, m_messageBuffer, kFrameRetries);
+        // A frame refused, or cut off after some of its bytes, leaves the stream out of step.
+        if (read == kFrameRefused || (read < 0 && stream.GetReceivedCount() != before))
             outcome = Outcome::kDrop;
         if (read < 0)
             break;

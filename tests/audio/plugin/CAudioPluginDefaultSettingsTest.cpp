@@ -7,9 +7,9 @@
 #include <sstream>
 #include <string>
 
-#include "audio/plugin/CAudioPluginDllFilePaths.h"
+#include "audio/plugin/paths/CAudioPluginDllFilePaths.h"
 #include "audio/plugin/CPackageInfo.h"
-#include "audio/plugin/DataFolders.h"
+#include "audio/plugin/paths/DataFolders.h"
 #include "tests/audio/plugin/UserFoldersFixture.h"
 #include "tests/support/TRecordVector.h"
 

@@ -7,7 +7,7 @@
 
 #include "audio/midi/CMIDIEvent.h"
 #include "audio/plugin/CPackageInfo.h"
-#include "audio/plugin/CSharedAudioPluginFilePathsNoCreate.h"
+#include "audio/plugin/paths/CSharedAudioPluginFilePathsNoCreate.h"
 #include "audio/plugin/IAudioInit.h"
 #include "audio/plugin/TAudioPluginConfig.h"
 #include "framework/datamodel/objects/CEmptyDynamicPropertyValue.h"

@@ -1,11 +1,11 @@
-#include "audio/plugin/CAudioPluginModel.h"
+#include "audio/plugin/model/CAudioPluginModel.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
-#include "audio/plugin/CSharedPluginModelRegistry.h"
+#include "audio/plugin/model/CSharedPluginModelRegistry.h"
 #include "audio/plugin/IPreferencesConnect.h"
 #include "audio/plugin/InitCustomPropertyValue.h"
 #include "framework/core/containers/IConstValueIterator.h"

@@ -1,11 +1,11 @@
-#include "audio/plugin/CDSPStateProperty.h"
+#include "audio/plugin/state/CDSPStateProperty.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "audio/plugin/CDSPStatePropertyValue.h"
+#include "audio/plugin/state/CDSPStatePropertyValue.h"
 #include "framework/core/runtime/TObjectFactory.h"
 #include "framework/core/serialization/CEmptyDataObject.h"
 #include "framework/core/serialization/CMemDataObject.h"

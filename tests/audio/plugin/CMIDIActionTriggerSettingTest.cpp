@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "audio/plugin/CMIDIActionTriggerSetting.h"
+#include "audio/plugin/midicontrol/CMIDIActionTriggerSetting.h"
 #include "tests/support/datamodel/CRecordingListener.h"
 #include "tests/support/serialization/XmlText.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "audio/midi/MIDIMessageFunctions.h"
-#include "audio/plugin/CConstMIDICCMessageTimerProxy.h"
-#include "audio/plugin/CMIDICCMessage.h"
+#include "audio/plugin/midicontrol/CConstMIDICCMessageTimerProxy.h"
+#include "audio/plugin/midicontrol/CMIDICCMessage.h"
 #include "tests/audio/plugin/MIDITestEvents.h"
 #include "tests/support/CFakeTimerProvider.h"
 #include "tests/support/datamodel/CRecordingListener.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "audio/plugin/CInputMIDICCSetting.h"
-#include "audio/plugin/CMIDICCSetting.h"
-#include "audio/plugin/CopyMIDICCSettings.h"
+#include "audio/plugin/midicontrol/CInputMIDICCSetting.h"
+#include "audio/plugin/midicontrol/CMIDICCSetting.h"
+#include "audio/plugin/midicontrol/CopyMIDICCSettings.h"
 #include "framework/core/containers/TVectorAdapter.h"
 #include "tests/support/datamodel/CRecordingListener.h"
 #include "tests/support/serialization/CIncrementalView.h"

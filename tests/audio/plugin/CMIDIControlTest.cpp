@@ -1,4 +1,4 @@
-#include "audio/plugin/CMIDIControl.h"
+#include "audio/plugin/midicontrol/CMIDIControl.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "audio/midi/CMIDIEvent.h"
-#include "audio/plugin/CMIDIController.h"
-#include "audio/plugin/MIDIMessageParts.h"
+#include "audio/plugin/midicontrol/CMIDIController.h"
+#include "audio/plugin/midicontrol/MIDIMessageParts.h"
 #include "audio/plugin/MTCaptureParamCollections.h"
 #include "tests/audio/plugin/MIDITestEvents.h"
 #include "tests/support/CRecordingMIDITarget.h"

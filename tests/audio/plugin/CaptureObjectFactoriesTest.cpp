@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -191,6 +192,50 @@ TEST(CaptureObjectFactories, OutputsHoldTheDSPsObjectsAndNotifyEverySet)
     }
     EXPECT_EQ(before, g_liveCurves.load()) << "the DSP's curve is left alone";
     factory.GetValueChangedEventProvider().RemoveListenerRef(changed);
+}
+
+// A DSP core frees its previous output value when it writes the next one, before the refresh that
+// compares them: the factory neither reads the freed value nor loses the new one.
+TEST(CaptureObjectFactories, OutputsRefreshAfterTheDSPFreedItsPreviousValue)
+{
+    System::CCriticalSection lock;
+    CCountingListener holder;
+    auto dspText = std::make_unique<std::string>("linking");
+    CInfos<CStringInfo, IConstStringInfo> infos(1);
+    CStringOutputFactories texts(
+        infos, [&](int) { return dspText->c_str(); }, &lock);
+    auto& text = texts.GetFactory(0);
+    text.GetHolderChangedEventProvider().AddListener(&holder);
+    const struct {
+        const char* next;
+        int holderCount;
+    } steps[] = {{"linking", 0}, {"connected", 1}, {"connected", 1}, {"", 2}};
+    for (const auto& step : steps) {
+        dspText = std::make_unique<std::string>(step.next);
+        text.RefreshLocked(dspText->c_str());
+        EXPECT_EQ(step.holderCount, holder.count.load()) << step.next;
+        std::unique_ptr<char[]> copy(text.CreateValue());
+        EXPECT_STREQ(step.next, copy.get());
+    }
+    text.RefreshLocked(nullptr);
+    EXPECT_EQ(nullptr, text.CreateValue());
+    EXPECT_EQ(3, holder.count.load()) << "\"\" to null is a change";
+    text.GetHolderChangedEventProvider().RemoveListenerRef(holder);
+    holder.count = 0;
+
+    CInfos<CCustomPropertyInfo, IConstCustomPropertyInfo> propertyInfos(1);
+    auto dspValue = std::make_unique<CCountedValue>();
+    CCustomPropertyOutputFactories properties(
+        propertyInfos, [&](int) { return dspValue.get(); }, &lock);
+    auto& property = properties.GetFactory(0);
+    property.GetHolderChangedEventProvider().AddListener(&holder);
+    dspValue = std::make_unique<CCountedValue>();
+    property.RefreshLocked(dspValue.get());
+    EXPECT_EQ(1, holder.count.load()) << "another object is a change";
+    property.RefreshLocked(dspValue.get());
+    EXPECT_EQ(1, holder.count.load());
+    property.RefreshLocked(nullptr);
+    property.GetHolderChangedEventProvider().RemoveListenerRef(holder);
 }
 
 } // namespace

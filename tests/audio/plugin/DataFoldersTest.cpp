@@ -1,13 +1,13 @@
-#include "audio/plugin/DataFolders.h"
+#include "audio/plugin/paths/DataFolders.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "audio/plugin/CAudioPluginDllFilePaths.h"
+#include "audio/plugin/paths/CAudioPluginDllFilePaths.h"
 #include "audio/plugin/CPackageInfo.h"
-#include "audio/plugin/CSharedAudioPluginFilePathsNoCreate.h"
-#include "audio/plugin/CSharedExternalAudioPluginFilePaths.h"
+#include "audio/plugin/paths/CSharedAudioPluginFilePathsNoCreate.h"
+#include "audio/plugin/paths/CSharedExternalAudioPluginFilePaths.h"
 #include "framework/core/system/Paths.h"
 #include "tests/audio/plugin/UserFoldersFixture.h"
 

@@ -6,7 +6,7 @@
 #include "audio/plugin/CGestureAggregate.h"
 #include "audio/plugin/CGestureTimers.h"
 #include "audio/plugin/CPluginCpuMeter.h"
-#include "audio/plugin/CStateChangeNesting.h"
+#include "audio/plugin/state/CStateChangeNesting.h"
 #include "audio/plugin/MTCaptureParamCollections.h"
 #include "tests/support/CFunctionCommand.h"
 #include "tests/support/WaitFor.h"

@@ -6,8 +6,8 @@
 #include <atomic>
 #include <thread>
 
-#include "audio/plugin/CConstMIDICCMessageTimerProxy.h"
-#include "audio/plugin/CMIDICCMessage.h"
+#include "audio/plugin/midicontrol/CConstMIDICCMessageTimerProxy.h"
+#include "audio/plugin/midicontrol/CMIDICCMessage.h"
 #include "tests/audio/plugin/MIDITestEvents.h"
 #include "tests/support/CFakeTimerProvider.h"
 #include "tests/support/WaitFor.h"

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "audio/plugin/CMIDICCMessage.h"
-#include "audio/plugin/CMIDICCSetting.h"
-#include "audio/plugin/CMIDIActionTriggerSetting.h"
-#include "audio/plugin/CMIDILearner.h"
-#include "audio/plugin/CMIDITriggerLearner.h"
+#include "audio/plugin/midicontrol/CMIDICCMessage.h"
+#include "audio/plugin/midicontrol/CMIDICCSetting.h"
+#include "audio/plugin/midicontrol/CMIDIActionTriggerSetting.h"
+#include "audio/plugin/midicontrol/CMIDILearner.h"
+#include "audio/plugin/midicontrol/CMIDITriggerLearner.h"
 #include "tests/audio/plugin/MIDITestEvents.h"
 #include "tests/support/datamodel/CRecordingListener.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "audio/plugin/CaptureObjectFactoryKinds.h"
-#include "audio/plugin/TInputObjectsSerializer.h"
+#include "audio/plugin/state/TInputObjectsSerializer.h"
 #include "framework/core/containers/TConstVectorMux.h"
 #include "framework/core/serialization/CMemDataObject.h"
 #include "framework/core/serialization/CTypeDeSerializerTester.h"

@@ -68,7 +68,7 @@ TEST_F(PresetsManagerTest, ScanNumbersUserPresetsAfterTheFactoryOnesBankByBank)
     Build();
     EXPECT_EQ(Names(Internals().GetPresets()), (std::vector<std::string>{"F0", "F1", "F2", "F3", "F4"}));
     EXPECT_EQ(Names(Internals().GetUserPresets()), (std::vector<std::string>{"a1", "a2", "b1", "top"}));
-    EXPECT_EQ(Internals().GetBankStarts(), (std::vector<int>{5, 7, 8}));
+    EXPECT_EQ(Internals().GetPluginPresets().GetBankStarts(), (std::vector<int>{5, 7, 8}));
 
     const auto& tree = Internals().GetUserPresetsTree();
     EXPECT_STREQ(tree.GetName(), "User Presets");
@@ -84,15 +84,15 @@ TEST_F(PresetsManagerTest, ScanNumbersUserPresetsAfterTheFactoryOnesBankByBank)
     // Global index, bank and index within the bank of each user preset.
     const int expected[][3] = {{5, 1, 0}, {6, 1, 1}, {7, 2, 0}, {8, 3, 0}};
     for (const auto& [index, bank, inBank] : expected) {
-        Internals().LoadPresetAtIndex(index);
+        Internals().GetPluginPresets().LoadPresetAtIndex(index);
         EXPECT_EQ(Internals().GetCurrentPresetIndex(), index);
-        EXPECT_EQ(Internals().GetCurrentPresetBank(), bank) << index;
-        EXPECT_EQ(Internals().GetCurrentPresetIndexInBank(), inBank) << index;
+        EXPECT_EQ(Internals().GetPluginPresets().GetCurrentPresetBank(), bank) << index;
+        EXPECT_EQ(Internals().GetPluginPresets().GetCurrentPresetIndexInBank(), inBank) << index;
         EXPECT_DOUBLE_EQ(plugin.Param(1), index / 100.0);
     }
-    Internals().LoadPresetAtIndex(3);
-    EXPECT_EQ(Internals().GetCurrentPresetBank(), 0);
-    EXPECT_EQ(Internals().GetCurrentPresetIndexInBank(), 3);
+    Internals().GetPluginPresets().LoadPresetAtIndex(3);
+    EXPECT_EQ(Internals().GetPluginPresets().GetCurrentPresetBank(), 0);
+    EXPECT_EQ(Internals().GetPluginPresets().GetCurrentPresetIndexInBank(), 3);
     EXPECT_EQ(Name(), "F3");
     // A preset of the list loads itself, with its own index.
     ASSERT_TRUE(Internals().GetUserPresets().GetAt(2).Load());
@@ -120,13 +120,13 @@ TEST_F(PresetsManagerTest, StepsWrapAtTheEndsOrInsideTheBank)
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.from) + " action " + std::to_string(row.action));
         Internals().SetCycleInBankEnabled(row.cycleInBank);
-        Internals().LoadPresetAtIndex(row.from);
+        Internals().GetPluginPresets().LoadPresetAtIndex(row.from);
         ASSERT_EQ(Internals().GetCurrentPresetIndex(), row.from);
         switch (row.action) {
         case kNext: Internals().LoadNextPreset(); break;
         case kPrevious: Internals().LoadPreviousPreset(); break;
-        case kNextBank: Internals().StepBank(Internals().GetCurrentPresetIndex(), 1); break;
-        case kPreviousBank: Internals().StepBank(Internals().GetCurrentPresetIndex(), -1); break;
+        case kNextBank: Internals().GetPluginPresets().StepBank(Internals().GetCurrentPresetIndex(), 1); break;
+        case kPreviousBank: Internals().GetPluginPresets().StepBank(Internals().GetCurrentPresetIndex(), -1); break;
         }
         EXPECT_EQ(Internals().GetCurrentPresetIndex(), row.to);
         EXPECT_DOUBLE_EQ(plugin.Param(1), row.to / 100.0);
@@ -139,12 +139,12 @@ TEST_F(PresetsManagerTest, AnEmptyFolderIsAnEmptyBankThatStepsPassOver)
 {
     folders.temp.MakeFolder("user/AB");
     Build();
-    EXPECT_EQ(Internals().GetBankStarts(), (std::vector<int>{5, 7, 7, 8}));
-    Internals().LoadPresetAtIndex(7);
-    EXPECT_EQ(Internals().GetCurrentPresetBank(), 3);
-    Internals().StepBank(7, -1);
+    EXPECT_EQ(Internals().GetPluginPresets().GetBankStarts(), (std::vector<int>{5, 7, 7, 8}));
+    Internals().GetPluginPresets().LoadPresetAtIndex(7);
+    EXPECT_EQ(Internals().GetPluginPresets().GetCurrentPresetBank(), 3);
+    Internals().GetPluginPresets().StepBank(7, -1);
     EXPECT_EQ(Internals().GetCurrentPresetIndex(), 5);
-    Internals().StepBank(5, 1);
+    Internals().GetPluginPresets().StepBank(5, 1);
     EXPECT_EQ(Internals().GetCurrentPresetIndex(), 7);
 }
 
@@ -203,7 +203,7 @@ TEST_F(PresetsManagerTest, AFailedSaveOrLoadLeavesTheCurrentPresetAlone)
     int changes = 0;
     TestSupport::CFunctionCommand counter([&] { ++changes; });
     Internals().GetPresetChangedEvents().AddListenerRef(counter);
-    Internals().LoadPresetAtIndex(6);
+    Internals().GetPluginPresets().LoadPresetAtIndex(6);
     EXPECT_GE(changes, 1);
     plugin.SetParam(1, 0.9);
 
@@ -232,8 +232,8 @@ TEST_F(PresetsManagerTest, WithNoPresetsStepsKeepTheCurrentPresetValid)
     Internals().LoadPreviousPreset();
     EXPECT_EQ(Internals().GetCurrentPresetIndex(), -1);
     EXPECT_EQ(Name(), "Default Settings");
-    Internals().StepBank(-1, 1);
-    EXPECT_EQ(Internals().GetCurrentPresetBank(), 0);
+    Internals().GetPluginPresets().StepBank(-1, 1);
+    EXPECT_EQ(Internals().GetPluginPresets().GetCurrentPresetBank(), 0);
 }
 
 TEST_F(PresetsManagerTest, APathSetByHandFindsItsIndex)
@@ -261,7 +261,7 @@ TEST_F(PresetsManagerTest, TheRequestTimerLoadsWhatMIDIAskedFor)
     };
     for (const Row& row : {Row{-1, 2, 2}, Row{1, 1, 6}, Row{3, 0, 8}, Row{2, 1, -1}, Row{9, 0, -1}, Row{0, 4, 4}}) {
         SCOPED_TRACE(std::to_string(row.bank) + "/" + std::to_string(row.program));
-        Internals().LoadPresetAtIndex(3);
+        Internals().GetPluginPresets().LoadPresetAtIndex(3);
         if (row.bank >= 0)
             (void)control.HandleMIDIInputEvent(PluginTest::MakeEvent(0xB0, 0, static_cast<unsigned char>(row.bank)), scratch);
         (void)control.HandleMIDIInputEvent(PluginTest::MakeEvent(0xC0, static_cast<unsigned char>(row.program), 0, 0.0, 2),
@@ -274,7 +274,7 @@ TEST_F(PresetsManagerTest, TheRequestTimerLoadsWhatMIDIAskedFor)
     IMIDIActionTriggerSetting& next = Internals().GetMIDIController().GetNextPresetTrigger();
     next.SetMIDIEnabled(true);
     next.SetNumber(20);
-    Internals().LoadPresetAtIndex(7);
+    Internals().GetPluginPresets().LoadPresetAtIndex(7);
     (void)control.HandleMIDIInputEvent(PluginTest::MakeEvent(0xB0, 20, 127), scratch);
     plugin.timers.Tick();
     EXPECT_EQ(Internals().GetCurrentPresetIndex(), 8);
@@ -286,7 +286,7 @@ TEST_F(PresetsManagerTest, ARequestWaitsOutAStateChangeOnAnotherThread)
 {
     Build();
     Internals().SetProgramChangeChannel(0);
-    Internals().LoadPresetAtIndex(3);
+    Internals().GetPluginPresets().LoadPresetAtIndex(3);
     MIDI::CMIDIEvent scratch;
     (void)Internals().GetMIDIControl()->HandleMIDIInputEvent(PluginTest::MakeEvent(0xC0, 1, 0, 0.0, 2), scratch);
     std::promise<void> begun;

@@ -4,11 +4,15 @@
 #include "framework/graphics/CDIBBitmap.h"
 #include "framework/graphics/DrawingFunctions.h"
 #include "framework/graphics/IRGBPixelAccess.h"
+#include "framework/graphics/TextNormalization.h"
 #include "framework/graphics/native/BitmapFormat.h"
+#include "tests/support/CGuardedText.h"
 #include "tests/support/graphics/CInvalidationCounter.h"
 #include "tests/support/graphics/CPixelSurface.h"
+#include "tests/support/graphics/InvalidUtf8Texts.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace Vesk;
 using namespace Vesk::Graphics;
@@ -176,14 +180,51 @@ TEST(CairoDrawSurfaceTest, TypographicLineHeightIsTheSameForEveryText)
     EXPECT_DOUBLE_EQ(e.height, fe.ascent + fe.descent);
 }
 
+// Text that is not UTF-8 normalises to nothing, measures empty, draws nothing, is not read past its
+// terminator and leaves the context usable for what follows.
 TEST(CairoDrawSurfaceTest, InvalidUtf8IsNotDrawnAndMeasuresEmpty)
 {
-    CPixelSurface pixels(40, 40, 1);
-    pixels.Surface().GetSource().SetRGB(1, 1, 1);
-    pixels.Surface().GetPath().MoveTo(2, 30);
-    pixels.Surface().WriteText("\xC3");
-    EXPECT_EQ(pixels.Surface().GetFont().GetTextSize("\xC3", kTextBoundaries).first, 0.0);
-    EXPECT_FALSE(pixels.Surface().HasError());
+    for (const char* bad : TestSupport::kInvalidUtf8Texts) {
+        SCOPED_TRACE(testing::PrintToString(bad));
+        const TestSupport::CGuardedText guarded(bad);
+        const char* text = guarded.Get();
+        ASSERT_NE(text, nullptr);
+        std::string normalized = "left over";
+        EXPECT_FALSE(NormalizeText(text, normalized));
+        EXPECT_EQ(normalized, "");
+        CPixelSurface pixels(40, 40, 1);
+        IDrawFont& font = pixels.Surface().GetFont();
+        font.SelectFontFace("DejaVu Sans", kFontSlantNormal, kFontWeightNormal);
+        font.SetFontSize(20);
+        EXPECT_EQ(font.GetTextSize(text, kTextBoundaries).first, 0.0);
+        EXPECT_EQ(font.GetTextExtents(text, kTextAsTypographicLine).width, 0.0);
+        pixels.Surface().GetSource().SetRGB(1, 1, 1);
+        pixels.Surface().GetPath().MoveTo(2, 30);
+        pixels.Surface().WriteText(text);
+        pixels.Surface().GetPath().Text(text);
+        EXPECT_EQ(pixels.Surface().GetPath().GetExtents().width, 0.0);
+        EXPECT_FALSE(pixels.Surface().HasError());
+        auto anyDrawn = [&pixels] {
+            std::uint32_t drawn = 0;
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 40; ++x)
+                    drawn |= pixels.Pixel(x, y);
+            return drawn != 0;
+        };
+        EXPECT_FALSE(anyDrawn());
+        pixels.Surface().WriteText("W");
+        EXPECT_TRUE(anyDrawn()) << "valid text still draws afterwards";
+    }
+}
+
+TEST(CairoDrawSurfaceTest, ValidTextIsComposed)
+{
+    std::string normalized;
+    EXPECT_TRUE(NormalizeText("e\xCC\x81t\xC3\xA9 \xF0\x9F\x8E\xB5", normalized));
+    EXPECT_EQ(normalized, "\xC3\xA9t\xC3\xA9 \xF0\x9F\x8E\xB5");
+    EXPECT_TRUE(NormalizeText("", normalized));
+    EXPECT_EQ(normalized, "");
+    EXPECT_FALSE(NormalizeText(nullptr, normalized));
 }
 
 TEST(DrawingFunctionsTest, LinesRunThroughPixelCentres)

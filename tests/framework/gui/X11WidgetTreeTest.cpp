@@ -72,7 +72,7 @@ TEST(X11WidgetTree, ARealWindowShowsThePaintedTree)
     EXPECT_EQ(PixelAt(pixels, 30, 40), 0x28C83Cu);
     EXPECT_EQ(PixelAt(pixels, 59, 69), 0x28C83Cu);
     EXPECT_EQ(PixelAt(pixels, 60, 70), 0xC81E1Eu);
-    EXPECT_EQ(cairo_surface_write_to_png(pixels, "x11-widget-tree.png"), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_surface_write_to_png(pixels, (testing::TempDir() + "x11-widget-tree.png").c_str()), CAIRO_STATUS_SUCCESS);
     cairo_surface_destroy(pixels);
 }
 

@@ -10,7 +10,7 @@
 #include "audio/plugin/IAudioPlugin.h"
 #include "audio/pluginhost/common/CBuiltInPluginPropertyValue.h"
 #include "product/effects/BuiltInEffectsRegistry.h"
-#include "product/mixer/CAudioPlayerLoader.h"
+#include "audio/files/CAudioPlayerLoader.h"
 #include "tests/audio/plugin/UserFoldersFixture.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "audio/dsp/core/CFilterProperties.h"
 #include "framework/datamodel/objects/IParamInfo.h"
 #include "product/effects/CSimpleEQ.h"
-#include "product/mixer/CAudioData.h"
-#include "product/mixer/CAudioDataPropertyValue.h"
+#include "audio/files/CAudioData.h"
+#include "audio/files/CAudioDataPropertyValue.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/dsp/CFilterHarness.h"
 

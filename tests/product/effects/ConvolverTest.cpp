@@ -17,8 +17,8 @@
 #include "framework/core/system/CWorkerThreadsPool.h"
 #include "framework/math/IFunction.h"
 #include "product/effects/CConvolver.h"
-#include "product/mixer/CAudioData.h"
-#include "product/mixer/CAudioDataPropertyValue.h"
+#include "audio/files/CAudioData.h"
+#include "audio/files/CAudioDataPropertyValue.h"
 #include "tests/audio/dsp/filters/StripFilterTestKit.h"
 #include "tests/support/WaitFor.h"
 

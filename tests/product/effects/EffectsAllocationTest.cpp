@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -52,8 +54,8 @@
 #include "product/effects/CSimpleTremolo.h"
 #include "product/effects/CSwoopWah.h"
 #include "product/effects/CWaveShaperWithFilter.h"
-#include "product/mixer/CAudioData.h"
-#include "product/mixer/CAudioDataPropertyValue.h"
+#include "audio/files/CAudioData.h"
+#include "audio/files/CAudioDataPropertyValue.h"
 #include "tests/audio/dsp/filters/StripFilterTestKit.h"
 #include "tests/support/allocation/CAllocationCounter.h"
 #include "tests/support/dsp/CMovingParamsBlocks.h"
@@ -219,16 +221,21 @@ TEST_P(ConvolverAllocationTest, TakesAndCrossfadesIRsWithoutAllocating)
     SetConvolverIR(convolver, properties, 0.5f);
     ASSERT_TRUE(Vesk::TestSupport::WaitFor([&] { return maxValue() != before; }));
 
+    // The convolver takes the prepared IR in the first block whose try-lock succeeds after the
+    // worker let go of the set dropped before, so the crossfade may start in any block: the lowest
+    // position over the blocks shows it.
     CAllocationCounter counter;
-    float position = 1.0f;
-    for (int b = 0; b < 16; ++b) {
+    float lowest = 1.0f;
+    int blocks = 0;
+    const bool faded = Vesk::TestSupport::WaitFor([&] {
         convolver.Process(block.data);
         (void)convolver.UpdateOutputData();
-        if (b == 0)
-            position = convolver.GetCrossfadePosition();
-    }
+        lowest = std::min(lowest, convolver.GetCrossfadePosition());
+        return ++blocks >= 16 && lowest < 1.0f;
+    });
     EXPECT_EQ(counter.GetCount(), 0u);
-    EXPECT_LT(position, 1.0f); // the second IR faded in
+    EXPECT_TRUE(faded);
+    EXPECT_LT(lowest, 1.0f) << "the second IR faded in";
 }
 
 INSTANTIATE_TEST_SUITE_P(BlockSizes, ConvolverAllocationTest, testing::Values(256, 1024));

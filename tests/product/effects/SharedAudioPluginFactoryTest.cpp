@@ -13,7 +13,7 @@
 
 #include "audio/dsp/filters/CMuteFilter.h"
 #include "audio/plugin/CAudioPluginFromCore.h"
-#include "audio/plugin/CSharedAudioPluginFilePaths.h"
+#include "audio/plugin/paths/CSharedAudioPluginFilePaths.h"
 #include "audio/plugin/CSharedAudioPluginInternals.h"
 #include "framework/core/events/CEventProvider.h"
 #include "product/effects/BuiltInEffectsRegistry.h"

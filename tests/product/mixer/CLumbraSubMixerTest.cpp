@@ -19,7 +19,7 @@
 #include "audio/midi/CMIDIRouter.h"
 #include "framework/core/system/CWorkerThreadsPool.h"
 #include "framework/datamodel/objects/IDynamicPropertyValueLoader.h"
-#include "product/mixer/CAudioPlayerLoader.h"
+#include "audio/files/CAudioPlayerLoader.h"
 #include "product/mixer/CLumbraSubMixer.h"
 #include "product/mixer/MixerSlotChains.h"
 #include "tests/audio/dsp/filters/StripFilterTestKit.h"

@@ -92,9 +92,11 @@ TEST(NetMixerLink, HostHearsTheNetworkLatencyOnlyWhileAllStripsAreSynced)
         receiving.Process();
         return sending.mixer.GetSender(0)->GetCurrentLatency() >= 1.0;
     }));
+    // A block distributes the send latency stored before it (the send filter stores a fresh one
+    // during the block): compare with the value of the same block.
+    const double network = sending.mixer.GetSender(0)->GetCurrentLatency();
     sending.Process();
     const int synced = sending.mixer.GetLatency();
-    const double network = sending.mixer.GetSender(0)->GetCurrentLatency();
     // The network-latency stage carries the network part in the chain's own sum.
     EXPECT_NEAR(sending.mixer.GetNetworkLatencyStage()->GetLatency(), network, 2.0);
 

@@ -14,8 +14,8 @@
 
 #include "audio/dsp/core/WavpackStreamBaseEncoder.h"
 #include "framework/core/serialization/CMemDataObject.h"
-#include "product/mixer/CAudioData.h"
-#include "product/mixer/CAudioDataSerializer.h"
+#include "audio/files/CAudioData.h"
+#include "audio/files/CAudioDataSerializer.h"
 #include "product/mixer/CNetworkClientFilter.h"
 #include "product/mixer/net/CLightTCPServer.h"
 #include "tests/support/WaitFor.h"

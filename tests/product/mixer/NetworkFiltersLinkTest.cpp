@@ -299,6 +299,30 @@ TEST_P(NetworkFiltersLinkTest, EitherEndCanBeDestroyedWhileTheOtherStreams)
     }
 }
 
+// Names come from the peer and are shown: each end cuts what it receives to 256 bytes, at a
+// character boundary.
+TEST(NetworkFiltersLink, LongNamesFromThePeerAreCutAtACharacterBoundary)
+{
+    std::string longName;
+    for (int i = 0; i < 40000; ++i)
+        longName += "\u20ac"; // three bytes in UTF-8: 120 kB
+    LinkedPair pair(1, 0);
+    pair.rx.String(0, longName.c_str());
+    pair.tx.String(0, longName.c_str());
+    pair.StartReceiver();
+    ASSERT_TRUE(WaitFor([&] {
+        pair.rx.Process();
+        return pair.receiver->GetListeningPort() > 0 && pair.receiver->IsServerActive();
+    }));
+    pair.StartSender(pair.receiver->GetListeningPort());
+    const std::string shown = longName.substr(0, 255); // 85 whole characters
+    EXPECT_TRUE(WaitFor([&] {
+        pair.Step();
+        return OutputString(*pair.sender, 0) == shown && OutputString(*pair.receiver, 0) == shown;
+    })) << OutputString(*pair.sender, 0).size()
+        << " " << OutputString(*pair.receiver, 0).size();
+}
+
 INSTANTIATE_TEST_SUITE_P(Scopes, NetworkFiltersLinkTest,
                          testing::Values(ScopeCase{"Application", 0}, ScopeCase{"LocalMachine", 1}),
                          [](const testing::TestParamInfo<ScopeCase>& info) { return std::string(info.param.label); });

@@ -1,12 +1,15 @@
 #include "tests/support/allocation/CAllocationCounter.h"
 
 #include <dlfcn.h>
+#include <malloc.h>
 #include <pthread.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <ctime>
 #include <new>
+
+#include "tests/support/allocation/CHeapPeak.h"
 
 // Under AddressSanitizer and ThreadSanitizer the runtime owns the allocator (and must be able to
 // allocate while it starts, before the program could look its functions up): count through its
@@ -23,6 +26,7 @@
 // The sanitizer runtime's interface (its header is not always installed).
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, std::size_t),
                                                           void (*onFree)(const volatile void*));
+extern "C" std::size_t __sanitizer_get_allocated_size(const volatile void* block);
 #endif
 
 namespace {
@@ -38,6 +42,18 @@ void Count(std::size_t& counter)
 {
     if (t_depth > 0)
         ++counter;
+}
+
+// Live heap bytes of the process and their highest value since the last CHeapPeak was made.
+std::atomic<std::int64_t> g_liveBytes{0};
+std::atomic<std::int64_t> g_peakBytes{0};
+
+void AddLive(std::int64_t bytes)
+{
+    const std::int64_t now = g_liveBytes.fetch_add(bytes, std::memory_order_relaxed) + bytes;
+    std::int64_t peak = g_peakBytes.load(std::memory_order_relaxed);
+    while (now > peak && !g_peakBytes.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
+    }
 }
 
 // The definition the program's own one hides (the C library's, or the sanitizer's), looked up
@@ -57,14 +73,18 @@ F Next(std::atomic<F>& cached, const char* name)
 
 // The sanitizer runs its hooks for every allocation and free it serves, operator new and
 // realloc included.
-void OnMalloc(const volatile void*, std::size_t)
+void OnMalloc(const volatile void*, std::size_t size)
 {
     Count(t_allocations);
+    AddLive(static_cast<std::int64_t>(size));
 }
 
-void OnFree(const volatile void*)
+// Run before the block is released, while its size can still be asked.
+void OnFree(const volatile void* block)
 {
     Count(t_frees);
+    if (block != nullptr)
+        AddLive(-static_cast<std::int64_t>(__sanitizer_get_allocated_size(block)));
 }
 
 [[maybe_unused]] const int g_hooksInstalled = __sanitizer_install_malloc_and_free_hooks(&OnMalloc, &OnFree);
@@ -82,6 +102,10 @@ void* Allocate(std::size_t size, std::size_t alignment)
         block = std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
     if (block == nullptr)
         throw std::bad_alloc();
+#if !defined(VESK_COUNT_THROUGH_SANITIZER)
+    if (alignment > alignof(std::max_align_t))
+        AddLive(static_cast<std::int64_t>(malloc_usable_size(block))); // freed through free()
+#endif
     return block;
 }
 
@@ -120,9 +144,29 @@ std::size_t CAllocationCounter::GetWaitCount() const
     return t_waits;
 }
 
+CHeapPeak::CHeapPeak() : m_start(g_liveBytes.load())
+{
+    g_peakBytes.store(m_start);
+}
+
+std::int64_t CHeapPeak::GetRise() const
+{
+    return g_peakBytes.load() - m_start;
+}
+
 } // namespace Vesk::TestSupport
 
 #if !defined(VESK_COUNT_THROUGH_SANITIZER)
+
+namespace {
+
+// Live bytes are counted by the blocks' usable sizes, the same on allocation and release.
+std::int64_t Usable(void* block)
+{
+    return block != nullptr ? static_cast<std::int64_t>(malloc_usable_size(block)) : 0;
+}
+
+} // namespace
 
 // Without the sanitizer the C library's allocator is called under its internal names, which
 // need no lookup (a lookup could itself allocate).
@@ -135,25 +179,34 @@ void __libc_free(void* block);
 void* malloc(std::size_t size)
 {
     Count(t_allocations);
-    return __libc_malloc(size);
+    void* block = __libc_malloc(size);
+    AddLive(Usable(block));
+    return block;
 }
 
 void* calloc(std::size_t count, std::size_t size)
 {
     Count(t_allocations);
-    return __libc_calloc(count, size);
+    void* block = __libc_calloc(count, size);
+    AddLive(Usable(block));
+    return block;
 }
 
 void* realloc(void* block, std::size_t size)
 {
     Count(t_allocations);
-    return __libc_realloc(block, size);
+    const std::int64_t before = Usable(block);
+    void* moved = __libc_realloc(block, size);
+    if (moved != nullptr || size == 0)
+        AddLive(Usable(moved) - before);
+    return moved;
 }
 
 void free(void* block)
 {
     if (block != nullptr)
         Count(t_frees);
+    AddLive(-Usable(block));
     __libc_free(block);
 }
 }

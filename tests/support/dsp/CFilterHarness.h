@@ -10,7 +10,7 @@
 #include "audio/dsp/core/CFilterPropertiesVariations.h"
 #include "audio/dsp/core/IFilter.h"
 #include "audio/dsp/core/TChannelWorkArrays.h"
-#include "audio/dsp/filters/SampleFrameDriver.h"
+#include "audio/dsp/core/SampleFrameDriver.h"
 
 namespace Vesk::TestSupport {
 

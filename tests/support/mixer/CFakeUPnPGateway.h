@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "product/mixer/IUPnPGateway.h"
+#include "product/mixer/net/IUPnPGateway.h"
 
 namespace Vesk::TestSupport {
 

@@ -9,8 +9,8 @@
 
 #include "audio/dsp/core/WavpackStreamBaseEncoder.h"
 #include "framework/core/serialization/CMemDataObject.h"
-#include "product/mixer/CAudioData.h"
-#include "product/mixer/CAudioDataSerializer.h"
+#include "audio/files/CAudioData.h"
+#include "audio/files/CAudioDataSerializer.h"
 #include "product/mixer/net/CLightTCPClient.h"
 
 namespace Vesk::TestSupport {

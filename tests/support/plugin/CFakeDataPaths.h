@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "audio/plugin/IAudioPluginDataPath.h"
+#include "audio/plugin/paths/IAudioPluginDataPath.h"
 
 namespace Vesk::TestSupport {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "audio/plugin/IPluginModelLoader.h"
+#include "audio/plugin/model/IPluginModelLoader.h"
 #include "framework/core/events/CEventProvider.h"
 #include "framework/core/runtime/CDynamicObjectsDictionary.h"
 #include "framework/core/serialization/IReadDataStream.h"

@@ -16,7 +16,7 @@
 
 #include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/CFilterProperties.h"
-#include "audio/dsp/core/CWavFileWriter.h"
+#include "audio/dsp/core/CWavRecordingWriter.h"
 #include "audio/dsp/filters/CFileRecorder.h"
 #include "tests/support/dsp/CTestStreams.h"
 #include "tests/support/dsp/CTestTransport.h"
@@ -180,7 +180,7 @@ TEST_F(FileRecorderTest, RecordsATakeWithTimeReferenceAndLatency)
     EXPECT_TRUE(std::regex_match(path, name)) << path;
     ASSERT_EQ(Recordings(), std::vector<std::string>{path});
     const std::vector<uint8_t> b = Bytes(path);
-    const size_t data = Vesk::Audio::CWavFileWriter::kHeaderBytes + Vesk::Audio::CWavFileWriter::kBextChunkBytes;
+    const size_t data = Vesk::Audio::CWavRecordingWriter::kHeaderBytes + Vesk::Audio::CWavRecordingWriter::kBextChunkBytes;
     EXPECT_EQ(U64(b, 94 + 338), 48000u + 1000u + 10u);
     // 256 samples minus the 10 skipped, plus the tail of 10.
     ASSERT_EQ(b.size(), data + 256 * 8);

@@ -18,7 +18,7 @@
 #include "audio/dsp/filters/CChannelsSelector.h"
 #include "audio/dsp/filters/CFaderGain.h"
 #include "audio/dsp/filters/CGain.h"
-#include "audio/dsp/filters/CIOBypassFilter.h"
+#include "audio/dsp/core/CIOBypassFilter.h"
 #include "audio/dsp/filters/CMuteFilter.h"
 #include "audio/dsp/filters/CSimplePan.h"
 #include "audio/dsp/filters/CStereoSpread.h"

@@ -9,7 +9,7 @@
 #include "audio/dsp/filters/CBusSelector.h"
 #include "audio/dsp/filters/CBypassFilter.h"
 #include "audio/dsp/filters/CChannelsSelector.h"
-#include "audio/dsp/filters/CIOBypassFilter.h"
+#include "audio/dsp/core/CIOBypassFilter.h"
 #include "audio/dsp/filters/CMuteFilter.h"
 #include "audio/dsp/filters/CircularBufferFilter.h"
 #include "tests/audio/dsp/filters/StripFilterTestKit.h"

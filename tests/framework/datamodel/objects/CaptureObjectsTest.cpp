@@ -25,7 +25,7 @@
 #include "framework/datamodel/objects/CaptureEquals.h"
 #include "framework/datamodel/objects/CMTCaptureSurface.h"
 #include "framework/datamodel/objects/GenericPropertyValueWrapper.h"
-#include "framework/datamodel/objects/ICustomPropertyInit.h"
+#include "framework/datamodel/objects/ICustomPropertyInitFactory.h"
 #include "framework/math/CConstantBinaryFunction.h"
 #include "framework/math/CConstantFunction.h"
 #include "tests/support/CScopedLocale.h"
@@ -283,7 +283,7 @@ struct CCountingInit : ICustomPropertyInit {
     void Connect(const IConstCustomPropertyInfo* info) override { *connects += info != nullptr ? 1 : 0; }
     void Execute(IDynamicPropertyValue&) override { ++*runs; }
 };
-struct CInitSource : ICustomPropertyInitSource {
+struct CInitSource : ICustomPropertyInitFactory {
     int connects = 0, runs = 0, made = 0;
     ICustomPropertyInit* CreateCustomPropertyInit() override
     {

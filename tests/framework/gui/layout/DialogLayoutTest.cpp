@@ -1,7 +1,7 @@
 // A small dialog laid out and painted offscreen: a header of light widgets (a text and a colour
 // swatch) in a hosted light tree, a table of native fields with a flexible column, and a row of
-// buttons pushed to the right. The picture is written as "layout-dialog.png" next to the test
-// binary so that a person can look at it; the test checks the pixels that prove the placement.
+// buttons pushed to the right. The picture is written as "layout-dialog.png" into the test
+// temporary folder so that a person can look at it; the test checks the pixels that prove the placement.
 #include <cairo.h>
 
 #include <gtest/gtest.h>
@@ -141,7 +141,7 @@ TEST_F(DialogLayoutTest, LaysOutAndPaintsLightAndNativeWidgetsInGroupsAndATable)
 
     root.Place({0.0, 0.0});
     m_window.DisplayIfNeeded();
-    WritePNG("layout-dialog.png");
+    WritePNG((testing::TempDir() + "layout-dialog.png").c_str());
 
     // The dialog wraps its content: the table is 60 + 8 + 140 wide, plus the margins.
     EXPECT_EQ(dialog.GetSize().width, 12 + 208 + 12);

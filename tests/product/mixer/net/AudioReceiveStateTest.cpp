@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "audio/midi/CBufferMIDITarget.h"
@@ -184,6 +185,37 @@ TEST_F(ReceiveStateFixture, MIDIEventsFollowTheSamplesTheyCameWith)
     EXPECT_TRUE(Read(64));
     EXPECT_EQ(m_midi.Take(), std::vector<std::string>{"90 3C 64@10"});
     EXPECT_DOUBLE_EQ(m_state.GetMIDIActivity(), 1.0);
+}
+
+// Blocks may carry events timed past their own samples: the queue keeps every event in time
+// order, drops those a horizon or more ahead (which would never come due in time) and forgets
+// what a previous sender left at a reset.
+TEST_F(ReceiveStateFixture, MIDIKeepsTimeOrderDropsFarEventsAndResets)
+{
+    const auto block = [](std::initializer_list<std::pair<int, double>> notes) {
+        auto events = std::make_unique<CBufferMIDITarget>(8);
+        for (const auto& [key, time] : notes) {
+            CMIDIEvent note;
+            note.GetMutableData()[0] = 0x90;
+            note.GetMutableData()[1] = static_cast<unsigned char>(key);
+            note.SetTime(time);
+            EXPECT_TRUE(events->ReceiveEvent(note));
+        }
+        return events;
+    };
+    const double horizon = AudioReceiveState::kMIDIHorizonSeconds * 48000.0;
+    WriteRamp(128, 2, block({{1, 300}, {2, horizon}, {3, 1e12}, {4, horizon - 1}}).get());
+    WriteRamp(128, 2, block({{5, 10}, {6, 172}}).get()); // at 138 and 300
+    EXPECT_EQ(m_state.GetQueuedMIDICount(), 4);
+    ASSERT_TRUE(Read(256));
+    EXPECT_EQ(m_midi.Take(), (std::vector<std::string>{"90 05 00@138"}));
+    WriteRamp(128);
+    ASSERT_TRUE(Read(128));
+    // Equal times keep their arrival order.
+    EXPECT_EQ(m_midi.Take(), (std::vector<std::string>{"90 01 00@44", "90 06 00@44"}));
+    EXPECT_EQ(m_state.GetQueuedMIDICount(), 1);
+    m_state.Reset(48000.0);
+    EXPECT_EQ(m_state.GetQueuedMIDICount(), 0);
 }
 
 TEST_F(ReceiveStateFixture, FlushKeepsTheJitterEstimateAndResetMeasuresAgain)

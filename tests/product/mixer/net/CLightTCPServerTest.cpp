@@ -4,6 +4,7 @@
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <netinet/in.h>
 #include <string>
@@ -164,6 +165,42 @@ TEST(LightTCPClient, ReconnectsWhenTheServerDroppedTheConnection)
     // The dropped socket is found closed and the send goes out on a new connection.
     EXPECT_TRUE(client.SendFrame("b", 1));
     EXPECT_TRUE(WaitFor([&] { return received.Count() == 2; }));
+}
+
+// A receiver that answers one byte at a time cannot hold the sender: the reply as a whole must
+// come within 1 + retries read time-outs.
+TEST(LightTCPClient, ReplyTrickledByteByByteFailsWithinItsTimeOuts)
+{
+    std::string frame(kFrameHeaderSize, '\0');
+    char header[kFrameHeaderSize];
+    EncodeFrameHeader(100, header);
+    frame.assign(header, kFrameHeaderSize);
+    frame += std::string(100, 'x');
+    std::atomic<bool> stop{false};
+    CLightTCPServer server;
+    server.SetConnectionHandler([&](CSocketStream& stream) {
+        MessageBuffer request;
+        if (ReadFrame(stream, request, 0) <= 0)
+            return false;
+        for (const char byte : frame) {
+            if (stop.load() || ::send(stream.GetSocket(), &byte, 1, MSG_NOSIGNAL) != 1)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(30)); // the peer's pace
+        }
+        return false;
+    });
+    RunningServer running(server);
+    ASSERT_TRUE(running.WaitListening());
+    CLightTCPClient client("127.0.0.1", server.GetBoundPort());
+    client.SetReadTimeOut(kShort);
+    ASSERT_TRUE(client.SendFrame("a", 1));
+    MessageBuffer reply;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(client.ReceiveFrame(reply, 1));
+    // The whole frame would take over three seconds; two time-outs are 200 ms.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    stop.store(true);
+    client.Close();
 }
 
 TEST(LightTCPClient, FailsWithoutAServer)

@@ -4,17 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <netinet/in.h>
 #include <random>
 #include <string>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
 #include "product/mixer/net/ThreadedTCPAudioMIDIServer.h"
 #include "tests/support/WaitFor.h"
+#include "tests/support/allocation/CHeapPeak.h"
 #include "tests/support/mixer/CLinkTestPeer.h"
 
 using namespace Vesk::Audio::IO::TCPIO;
@@ -189,6 +193,43 @@ TEST_F(HostileStreams, AudioBeyondTheCapsDropsTheConnection)
     }
 }
 
+// The raw audio form of a Stream message claiming one silent channel of count samples: a few
+// hundred bytes that ask for count floats.
+class CSilentClaim : public Vesk::Serialization::ISerialize {
+public:
+    explicit CSilentClaim(int64_t count) : m_count(count) {}
+    bool Serialize(Vesk::Serialization::IWriteDataStream& s) const override
+    {
+        return s.WriteInt("channelsCount", 1) && s.WriteInt64("samplesCount", m_count) && s.WriteDouble("sampleRate", 48000.0) &&
+               s.WriteBool("interleaved", false) && s.WriteBool("audioChannel0Silent", true) &&
+               s.WriteInt("audioChannel0Increment", 1);
+    }
+
+private:
+    int64_t m_count;
+};
+
+TEST_F(HostileStreams, ClaimOfAHugeSilentChannelCostsNoMemory)
+{
+    for (const int64_t count : {int64_t{1} << 26, int64_t{1} << 28}) {
+        SCOPED_TRACE(count);
+        CMemDataObject m = LinkMessage("Stream");
+        ASSERT_TRUE(m.WriteObject("audio", CSilentClaim(count)));
+        const std::string bytes = Frame(m);
+        EXPECT_LT(bytes.size(), 300u);
+        Vesk::TestSupport::CHeapPeak peak;
+        const int s = ConnectRaw();
+        ASSERT_EQ(::send(s, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size()));
+        // Beyond the caps: dropped, with no more than a few buffers allocated on the way.
+        timeval wait{5, 0};
+        ::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof(wait));
+        char reply[64];
+        EXPECT_EQ(::recv(s, reply, sizeof(reply), 0), 0);
+        ::close(s);
+        EXPECT_LT(peak.GetRise(), int64_t{64} << 20);
+    }
+}
+
 TEST_F(HostileStreams, ThousandConnectDisconnectCycles)
 {
     for (int i = 0; i < 1000; ++i) {
@@ -196,6 +237,78 @@ TEST_F(HostileStreams, ThousandConnectDisconnectCycles)
         ASSERT_TRUE(peer.Send(LinkMessage("Ping"))) << i;
         ASSERT_EQ(peer.ReceiveRaw(), "Ok") << i;
     }
+}
+
+// A receiver with short time-outs (the defaults scaled down: 100 ms instead of 1 s).
+std::unique_ptr<ThreadedTCPAudioMIDIServer> QuickServer(CTimeOut timeOut)
+{
+    auto server = std::make_unique<ThreadedTCPAudioMIDIServer>("127.0.0.1", 0, 48000.0);
+    server->SetConnectionTimeOut(timeOut);
+    EXPECT_TRUE(server->Start());
+    server->GetReceiveState()->Allocate(2, 4096);
+    server->Activate();
+    return server;
+}
+
+int ConnectTo(int port)
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(uint16_t(port));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(::connect(s, reinterpret_cast<sockaddr*>(&to), sizeof(to)), 0);
+    return s;
+}
+
+// A sender trickling a frame one byte at a time, each within the read time-out, is dropped a
+// frame's time after its first byte, and the next sender is served.
+TEST(ThreadedTCPAudioMIDIServerTimeOuts, TricklingSenderDoesNotHoldTheReceiver)
+{
+    const auto server = QuickServer({0, 100000});
+    CMemDataObject m = LinkMessage("Stream");
+    ASSERT_TRUE(m.WriteString("client", std::string(1000, 'n').c_str()));
+    const std::string bytes = Frame(m);
+    std::atomic<bool> stop{false};
+    std::atomic<bool> dropped{false};
+    std::thread trickle([&, s = ConnectTo(server->GetBoundPort())] {
+        for (const char byte : bytes) {
+            if (stop.load())
+                break;
+            if (::send(s, &byte, 1, MSG_NOSIGNAL) != 1) {
+                dropped.store(true);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(80)); // the peer's pace
+        }
+        ::close(s);
+    });
+    CLinkTestPeer next(server->GetBoundPort());
+    ASSERT_TRUE(next.Send(LinkMessage("Ping")));
+    EXPECT_EQ(next.ReceiveRaw(), "Ok");
+    EXPECT_TRUE(Vesk::TestSupport::WaitFor([&] { return dropped.load(); }));
+    stop.store(true);
+    trickle.join();
+}
+
+// A sender that goes silent after a message is dropped after three time-outs in all (the wait
+// for input, then a frame's time), not after the five the looped reads would add up to.
+TEST(ThreadedTCPAudioMIDIServerTimeOuts, SilentSenderIsDroppedAfterThreeTimeOuts)
+{
+    const auto server = QuickServer({0, 500000});
+    const int s = ConnectTo(server->GetBoundPort());
+    const std::string ping = Frame(LinkMessage("Ping"));
+    ASSERT_EQ(::send(s, ping.data(), ping.size(), MSG_NOSIGNAL), ssize_t(ping.size()));
+    char reply[16];
+    ASSERT_EQ(::recv(s, reply, 14, MSG_WAITALL), 14); // the header and "Ok"
+    const auto start = std::chrono::steady_clock::now();
+    timeval wait{10, 0};
+    ::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof(wait));
+    EXPECT_EQ(::recv(s, reply, sizeof(reply), 0), 0);
+    const auto silent = std::chrono::steady_clock::now() - start;
+    ::close(s);
+    EXPECT_GE(silent, std::chrono::milliseconds(1400));
+    EXPECT_LT(silent, std::chrono::milliseconds(2200));
 }
 
 TEST(ThreadedTCPAudioMIDIServerLife, DestructionWhileAConnectionWaitsEndsAtOnce)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -129,6 +130,27 @@ TEST_F(SocketPair, StalledPayloadFailsAfterOnePlusRetriesTimeOuts)
     EXPECT_EQ(ReadFrame(reader, buffer, 2), -1);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3 * 50));
     EXPECT_EQ(reader.GetReadCount(), 2 + 3); // the header, the ten bytes, then three waits
+}
+
+// Every byte comes within the read time-out, but the frame as a whole does not come within
+// 1 + retries time-outs of its first byte.
+TEST_F(SocketPair, TrickledFrameFailsAtItsDeadline)
+{
+    const std::string frame = Header("Vtcp", 40) + std::string(40, 'x');
+    std::atomic<bool> stop{false};
+    std::thread trickle([&] {
+        for (const char byte : frame) {
+            if (stop.load() || ::send(m_fds[0], &byte, 1, MSG_NOSIGNAL) != 1)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20)); // the peer's pace
+        }
+    });
+    MessageBuffer buffer;
+    CSocketStream reader = ReaderStream();
+    EXPECT_EQ(ReadFrame(reader, buffer, 1), -1);
+    EXPECT_FALSE(reader.HasDeadline()); // the frame's deadline goes with it
+    stop.store(true);
+    trickle.join();
 }
 
 TEST_F(SocketPair, LengthsBeyondTheCapFailWithoutAllocating)

@@ -5,13 +5,21 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "audio/midi/CBufferMIDITarget.h"
+#include "audio/midi/CMIDIDataSerializer.h"
+#include "audio/midi/CMIDIEvent.h"
 #include "product/mixer/net/ThreadedTCPAudioMIDIServer.h"
+#include "tests/support/CRecordingMIDITarget.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/mixer/CLinkTestPeer.h"
 
 using namespace Vesk::Audio::IO::TCPIO;
+using Vesk::Audio::MIDI::CBufferMIDITarget;
+using Vesk::Audio::MIDI::CMIDIDataSerializer;
+using Vesk::Audio::MIDI::CMIDIEvent;
 using Vesk::Serialization::CMemDataObject;
 using Vesk::TestSupport::AddAudio;
 using Vesk::TestSupport::CLinkTestPeer;
@@ -177,6 +185,50 @@ TEST_F(LinkServer, SenderValuesArePublished)
     EXPECT_EQ(m_server->GetClockOffset(), 40.0);
     EXPECT_TRUE(m_server->IsSynced());
     EXPECT_EQ(State().GetChannelName(1), "Bass");
+}
+
+// count note-ons of key at time as the message's "midi".
+void AddNotes(CMemDataObject& message, int count, double time, int key)
+{
+    CBufferMIDITarget events(count);
+    CMIDIEvent note;
+    note.GetMutableData()[0] = 0x90;
+    note.GetMutableData()[1] = static_cast<unsigned char>(key);
+    note.GetMutableData()[2] = 0x64;
+    note.SetTime(time);
+    for (int i = 0; i < count; ++i)
+        ASSERT_TRUE(events.ReceiveEvent(note));
+    CMIDIDataSerializer serializer(&events);
+    EXPECT_TRUE(message.WriteObject("midi", serializer));
+}
+
+// A sender floods the receive state with notes timed far in the future and leaves without a
+// Flush (which the protocol does not require); the next sender's notes still arrive.
+TEST_F(LinkServer, NotesOfALaterSenderArriveAfterAFarFutureFlood)
+{
+    Connect(3);
+    auto packet = RampAudio(2, 64, 48000.0);
+    for (int i = 0; i < 4; ++i) {
+        CMemDataObject stream = LinkMessage("Stream");
+        AddAudio(stream, *packet, false);
+        AddNotes(stream, CMIDIDataSerializer::kMaxEventsPerMessage, 1e12, 60);
+        ASSERT_TRUE(m_peer->Send(stream));
+    }
+    ASSERT_TRUE(WaitFor([&] { return State().GetBufferedCount() >= 4 * 64; }));
+
+    m_peer = std::make_unique<CLinkTestPeer>(m_server->GetBoundPort());
+    Connect(3);
+    auto block = RampAudio(2, 256, 48000.0);
+    CMemDataObject stream = LinkMessage("Stream");
+    AddAudio(stream, *block, false);
+    AddNotes(stream, 1, 10, 62);
+    ASSERT_TRUE(m_peer->Send(stream));
+    ASSERT_TRUE(WaitFor([&] { return State().GetBufferedCount() >= 256; }));
+    std::vector<float> left(256), right(256);
+    const CChannel outputs[2] = {{left.data(), 1}, {right.data(), 1}};
+    Vesk::TestSupport::MIDI::CRecordingTarget notes;
+    ASSERT_TRUE(State().Read({outputs, 2, 256, &notes}, false));
+    EXPECT_EQ(notes.Take(), std::vector<std::string>{"90 3E 64@10"});
 }
 
 TEST(ThreadedTCPAudioMIDIServer, SecondServerOnABoundPortFailsToStart)

@@ -1,0 +1,12 @@
+#include "audio/plugin/midicontrol/CMIDIController.h"
+
+#include <algorithm>
+
+namespace Vesk::Audio::Plugin {
+
+CMIDIController::CMIDIController(int inputCount, int outputCount)
+    : m_inputSettings(std::max(inputCount, 0)), m_outputSettings(std::max(outputCount, 0))
+{
+}
+
+} // namespace Vesk::Audio::Plugin

@@ -1,0 +1,64 @@
+#include "audio/plugin/state/CStateChangeNesting.h"
+
+#include <mutex>
+
+namespace Vesk::Audio::Plugin {
+
+CStateChangeNesting::CStateChangeNesting(System::CCriticalSection& stateLock, IStateChangeSteps& steps)
+    : m_stateLock(stateLock), m_steps(steps)
+{
+}
+
+void CStateChangeNesting::Begin()
+{
+    // Recursive: an inner begin on the thread that holds the lock passes at once.
+    m_stateLock.Lock();
+    Count();
+}
+
+bool CStateChangeNesting::TryBegin()
+{
+    if (!m_stateLock.TryLock())
+        return false;
+    Count();
+    return true;
+}
+
+void CStateChangeNesting::Count()
+{
+    int previous = 0;
+    {
+        std::lock_guard<System::CCriticalSection> guard(m_counterLock);
+        previous = m_depth++;
+    }
+    if (previous == 0) {
+        m_steps.OnStateChangeBegun();
+        return;
+    }
+    // Nested: the outermost begin keeps the one hold of the state lock.
+    m_stateLock.Unlock();
+}
+
+void CStateChangeNesting::End()
+{
+    int previous = 0;
+    {
+        std::lock_guard<System::CCriticalSection> guard(m_counterLock);
+        previous = m_depth;
+        if (m_depth > 0)
+            --m_depth;
+    }
+    if (previous != 1)
+        return;
+    m_steps.OnStateChangeEnding();
+    m_stateLock.Unlock();
+    m_steps.OnStateChangeEnded();
+}
+
+int CStateChangeNesting::GetDepth() const
+{
+    std::lock_guard<System::CCriticalSection> guard(m_counterLock);
+    return m_depth;
+}
+
+} // namespace Vesk::Audio::Plugin

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "audio/plugin/state/IStateChangeSteps.h"
+#include "framework/core/system/CCriticalSection.h"
+
+namespace Vesk::Audio::Plugin {
+
+// Nested state changes of the plug-in internals: the state lock is held from the outermost begin
+// to the outermost end, whatever the nesting, and only the outermost pair reaches the steps.
+//
+// The state-change lock guards only the nesting counter and is never held while waiting for the
+// state lock: a begin first waits for the state lock (a change on another thread finishes first),
+// then counts. So a state load and an editor's begin/end pair on another thread serialise instead
+// of deadlocking. Begin and end of one state change run on the same thread.
+class CStateChangeNesting {
+public:
+    // Set-up only. The lock and the steps must outlive this object.
+    CStateChangeNesting(System::CCriticalSection& stateLock, IStateChangeSteps& steps);
+    CStateChangeNesting(const CStateChangeNesting&) = delete;
+    CStateChangeNesting& operator=(const CStateChangeNesting&) = delete;
+
+    // Any thread but the audio thread (waits for the state lock).
+    void Begin();
+    // As Begin when the state lock is free or held by this thread; false, changing nothing,
+    // when another thread holds it. Any thread but the audio thread.
+    [[nodiscard]] bool TryBegin();
+    // The thread that began the change.
+    void End();
+    // Any thread.
+    [[nodiscard]] int GetDepth() const;
+
+private:
+    // With the state lock just taken: counts the level and keeps the one hold of the outermost.
+    void Count();
+
+    System::CCriticalSection& m_stateLock;
+    IStateChangeSteps& m_steps;
+    mutable System::CCriticalSection m_counterLock;
+    int m_depth = 0;
+};
+
+} // namespace Vesk::Audio::Plugin

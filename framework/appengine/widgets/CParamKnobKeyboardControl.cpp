@@ -1,0 +1,126 @@
+#include "framework/appengine/widgets/CParamKnobKeyboardControl.h"
+#include "framework/gui/events/VirtualKeys.h"
+
+namespace Vesk::DataModel::GUIWidgets {
+
+namespace {
+
+constexpr int kShift = 1;
+
+int CharacterOf(const GUI::IKeyEvent& event)
+{
+    return event.GetVirtualKey() == GUI::Keys::kCharacter ? event.GetCharCode() : -1;
+}
+
+} // namespace
+
+CParamKnobKeyboardControl::CParamKnobKeyboardControl(GUI::IKeyboardTarget* forward, GUI::ILightWidget& widget,
+                                                     Controls::IParamControl& control)
+    : CKeyboardTarget(forward), m_widget(widget), m_control(control), m_fineEdit(widget, control)
+{
+}
+
+CParamKnobKeyboardControl::~CParamKnobKeyboardControl()
+{
+    m_fineEdit.Close();
+}
+
+bool CParamKnobKeyboardControl::IsOwnKey(const GUI::IKeyEvent& event)
+{
+    switch (CharacterOf(event)) {
+    case '+':
+    case '-':
+    case 'D':
+    case 'd':
+    case 'E':
+    case 'e': return true;
+    default: break;
+    }
+    switch (event.GetVirtualKey()) {
+    case GUI::Keys::kShift:
+    case GUI::Keys::kArrowUp:
+    case GUI::Keys::kArrowDown:
+    case GUI::Keys::kArrowLeft:
+    case GUI::Keys::kArrowRight:
+    case GUI::Keys::kPgUp:
+    case GUI::Keys::kPgDn: return true;
+    default: return false;
+    }
+}
+
+bool CParamKnobKeyboardControl::AcceptsKey(const GUI::IKeyEvent& event)
+{
+    if (IsEnabled() && IsOwnKey(event))
+        return true;
+    return CKeyboardTarget::AcceptsKey(event);
+}
+
+void CParamKnobKeyboardControl::Step(double n, bool page)
+{
+    m_control.BeginCapture();
+    const double positions = m_control.GetVisiblePositionsCount();
+    double unit = 0.0;
+    if (positions > 1.0) {
+        unit = 1.0 / (positions - 1.0);
+    } else if (m_pixelRange != 0.0) {
+        const int ratio = m_control.GetFineRatio();
+        unit = (m_control.IsFineMode() && ratio > 0 ? 1.0 / ratio : 1.0) / m_pixelRange;
+    }
+    const double factor = page ? m_control.GetPageStepFactor() : 1.0;
+    m_control.SetPosition(m_control.GetPosition() + n * unit * factor);
+}
+
+void CParamKnobKeyboardControl::OnKeyDown(const GUI::IKeyEvent& event)
+{
+    if (IsEnabled()) {
+        m_control.SetFineMode(event.IsModifierDown(kShift));
+        const double count = event.GetRepeatCount();
+        const double sign = m_control.IsReverse() ? -1.0 : 1.0;
+        switch (CharacterOf(event)) {
+        case '+': Step(sign * count, false); break;
+        case '-': Step(-sign * count, false); break;
+        case 'D':
+        case 'd':
+            m_control.BeginCapture();
+            m_control.ResetToDefault();
+            m_control.EndCapture();
+            break;
+        case 'E':
+        case 'e':
+            if (m_fineEditEnabled)
+                m_fineEdit.Open(m_widget.GetScreenPosition());
+            break;
+        default: break;
+        }
+        switch (event.GetVirtualKey()) {
+        case GUI::Keys::kArrowUp:
+        case GUI::Keys::kArrowRight: Step(count, false); break;
+        case GUI::Keys::kArrowDown:
+        case GUI::Keys::kArrowLeft: Step(-count, false); break;
+        case GUI::Keys::kPgUp: Step(count, true); break;
+        case GUI::Keys::kPgDn: Step(-count, true); break;
+        default: break;
+        }
+    }
+    CKeyboardTarget::OnKeyDown(event);
+}
+
+void CParamKnobKeyboardControl::OnKeyUp(const GUI::IKeyEvent& event)
+{
+    if (IsEnabled()) {
+        m_control.SetFineMode(event.IsModifierDown(kShift));
+        // The dialog opened by "e" holds the capture until it closes.
+        if (IsOwnKey(event) && !m_fineEdit.HoldsCapture())
+            m_control.EndCapture();
+    }
+    CKeyboardTarget::OnKeyUp(event);
+}
+
+void CParamKnobKeyboardControl::OnFocusLost(const GUI::IEvent& event)
+{
+    if (!m_fineEdit.HoldsCapture())
+        m_control.EndCapture();
+    CKeyboardTarget::OnFocusLost(event);
+}
+
+} // namespace Vesk::DataModel::GUIWidgets

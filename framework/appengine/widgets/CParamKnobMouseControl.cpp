@@ -1,0 +1,135 @@
+#include "framework/appengine/widgets/CParamKnobMouseControl.h"
+
+namespace Vesk::DataModel::GUIWidgets {
+
+CParamKnobMouseControl::CParamKnobMouseControl(GUI::IMouseTarget* forward, GUI::ILightWidget& widget,
+                                               Controls::IParamControl& control, CPushableWidgetState& state,
+                                               System::ITimerProvider* timers)
+    : CMouseTarget(forward), m_widget(widget), m_control(control), m_state(state), m_wheel(control), m_fineEdit(widget, control)
+{
+    m_wheel.SetTimerProvider(timers);
+}
+
+CParamKnobMouseControl::~CParamKnobMouseControl()
+{
+    m_fineEdit.Close();
+    m_wheel.Cancel();
+    if (m_dragging)
+        m_control.EndCapture();
+}
+
+Core::C2DPoint CParamKnobMouseControl::HostPoint(const GUI::IMouseEvent& event) const
+{
+    const Core::C2DPoint p = event.GetPosition();
+    const Core::C2DPoint origin = m_widget.GetPositionInHost();
+    return {p.x + origin.x, p.y + origin.y};
+}
+
+double CParamKnobMouseControl::SpeedFactor() const
+{
+    const int ratio = m_control.GetFineRatio();
+    return m_control.IsFineMode() && ratio > 0 ? 1.0 / ratio : 1.0;
+}
+
+void CParamKnobMouseControl::ResetInOneCapture()
+{
+    m_control.BeginCapture();
+    m_control.ResetToDefault();
+    m_control.EndCapture();
+}
+
+void CParamKnobMouseControl::OnLeftButtonDown(const GUI::IMouseEvent& event)
+{
+    CMouseTarget::OnLeftButtonDown(event);
+    PressKnob(event);
+}
+
+void CParamKnobMouseControl::PressKnob(const GUI::IMouseEvent& event)
+{
+    m_control.SetFineMode(event.IsModifierDown(kShift));
+    if (event.IsModifierDown(m_resetModifier)) {
+        ResetInOneCapture();
+        return;
+    }
+    m_dragging = true;
+    m_startPosition = m_control.GetPosition();
+    m_start = m_last = HostPoint(event);
+    m_lastFine = m_control.IsFineMode();
+    m_control.BeginCapture();
+    m_state.SetPushed(true);
+}
+
+bool CParamKnobMouseControl::OnMouseDrag(const GUI::IMouseEvent& event)
+{
+    (void)CMouseTarget::OnMouseDrag(event);
+    if (!m_dragging)
+        return true;
+    m_control.SetFineMode(event.IsModifierDown(kShift));
+    const Core::C2DPoint point = HostPoint(event);
+    if (m_control.IsFineMode() != m_lastFine) {
+        // Speed changes from here on; the value does not jump.
+        m_start = m_last;
+        m_startPosition = m_control.GetPosition();
+    }
+    const int delta = m_horizontal ? point.x - m_start.x : m_start.y - point.y;
+    if (m_pixelRange != 0.0 && delta != 0)
+        m_control.SetPosition(m_startPosition + SpeedFactor() * delta / m_pixelRange);
+    m_last = point;
+    m_lastFine = m_control.IsFineMode();
+    return true;
+}
+
+void CParamKnobMouseControl::OnLeftButtonUp(const GUI::IMouseEvent& event)
+{
+    CMouseTarget::OnLeftButtonUp(event);
+    m_control.SetFineMode(event.IsModifierDown(kShift));
+    m_dragging = false;
+    m_state.SetPushed(false);
+    if (!m_fineEdit.HoldsCapture())
+        m_control.EndCapture();
+}
+
+void CParamKnobMouseControl::OnLeftDoubleClick(const GUI::IMouseEvent& event)
+{
+    CMouseTarget::OnLeftDoubleClick(event);
+    if (!m_fineEditEnabled)
+        return;
+    const Core::C2DPoint host = HostPoint(event);
+    const Core::C2DPoint widgetScreen = m_widget.GetScreenPosition();
+    const Core::C2DPoint origin = m_widget.GetPositionInHost();
+    m_fineEdit.Open({widgetScreen.x - origin.x + host.x, widgetScreen.y - origin.y + host.y});
+}
+
+void CParamKnobMouseControl::OnRightButtonDown(const GUI::IMouseEvent& event)
+{
+    CMouseTarget::OnRightButtonDown(event);
+    m_control.BeginCapture();
+    m_control.ResetToDefault();
+}
+
+void CParamKnobMouseControl::OnRightButtonUp(const GUI::IMouseEvent& event)
+{
+    CMouseTarget::OnRightButtonUp(event);
+    m_control.EndCapture();
+}
+
+void CParamKnobMouseControl::OnMouseWheel(const GUI::IMouseWheelEvent& event)
+{
+    CMouseTarget::OnMouseWheel(event);
+    m_control.SetFineMode(event.IsModifierDown(kShift));
+    const int steps = m_reverseWheel ? -event.GetDelta() : event.GetDelta();
+    const double positions = m_control.GetVisiblePositionsCount();
+    double increment = 0.0;
+    if (positions > 1.0)
+        increment = steps / (positions - 1.0);
+    else if (m_pixelRange != 0.0)
+        increment = SpeedFactor() * steps / m_pixelRange;
+    m_control.BeginCapture();
+    m_wheel.OnWheelStep();
+    m_control.SetPosition(m_control.GetPosition() + increment);
+    m_control.SetFineMode(false);
+    if (!m_wheel.IsPending())
+        m_control.EndCapture();
+}
+
+} // namespace Vesk::DataModel::GUIWidgets

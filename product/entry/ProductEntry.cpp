@@ -1,0 +1,101 @@
+#include "product/entry/ProductEntry.h"
+
+#include <cstdlib>
+#include <memory>
+
+#include "audio/plugin/IAudioPlugin.h"
+#include "framework/core/runtime/CObjectsFactory.h"
+#include "product/effects/BuiltInEffectsRegistry.h"
+#include "product/mixer/CNetMixer.h"
+#include "product/mixer/CNetMixerPlugin.h"
+#include "product/entry/SelfSharedAudioPluginFactory.h"
+
+namespace ProductEntry {
+
+using Vesk::Audio::Plugin::CAudioPluginFeatures;
+using Vesk::Audio::Plugin::CPackageInfo;
+
+namespace {
+
+using Factory = Vesk::Audio::Plugin::SelfSharedAudioPluginFactory<PluginsFilters::CNetMixerPlugin, void>;
+
+Factory*& RegisteredFactory()
+{
+    static Factory* factory = nullptr;
+    return factory;
+}
+
+void UnregisterAtExit()
+{
+    Factory*& factory = RegisteredFactory();
+    if (!factory)
+        return;
+    Vesk::Runtime::UnregisterClass(kClassId, Vesk::Audio::Plugin::IAudioPlugin::InterfaceId);
+    delete factory;
+    factory = nullptr;
+}
+
+// The product's factory is in the registry from load time on.
+const bool kRegistered = RegisterProductFactory();
+
+} // namespace
+
+Vesk::Audio::DSP::IFilter* CreateDSPFilter()
+{
+    return new PluginsFilters::CNetMixer(true, 16, 2);
+}
+
+Vesk::Audio::Plugin::ICustomPluginGUI* CreatePluginGUI()
+{
+    return nullptr;
+}
+
+const Vesk::Audio::DSP::CFilterProductInfo& GetProductInfo()
+{
+    static const Vesk::Audio::DSP::CFilterProductInfo info(
+        "Tarnwick Audio", "Tarnwick's Lumbra", "1.41", "Copyright (c) Tarnwick Audio. All rights reserved.", "", 14, "QV Lumbra");
+    return info;
+}
+
+const CPackageInfo& GetPackageInfo()
+{
+    static const CPackageInfo info("Tarnwick Audio", "Tarnwick's Lumbra", "");
+    return info;
+}
+
+double GetDefaultOutputRefreshRate()
+{
+    return kDefaultOutputRefreshRate;
+}
+
+void InitIOFeatures(CAudioPluginFeatures& features)
+{
+    features = CAudioPluginFeatures{};
+    features.presetsSavingEnabled = 1;
+    features.undoHistorySize = 128;
+    features.factoryPresetPathMode = 2;
+    features.cpuMeterEnabled = true;
+    features.cleanupOnMainThread = true;
+    features.presetRequestsOnMainThread = true;
+    features.ioConfigurationSelection = false;
+}
+
+bool RegisterProductFactory()
+{
+    static const bool registered = [] {
+        CAudioPluginFeatures features;
+        InitIOFeatures(features);
+        auto factory = std::make_unique<Factory>(kClassId, GetPackageInfo(), features, nullptr);
+        if (!Vesk::Runtime::RegisterClass(kClassId, Vesk::Audio::Plugin::IAudioPlugin::InterfaceId, factory.get()))
+            return false;
+        RegisteredFactory() = factory.release();
+        std::atexit(UnregisterAtExit);
+        // The mixer's slots create the built-in effects by class id: they are part of the product.
+        return Vesk::Audio::Plugin::RegisterBuiltInEffects(Vesk::Audio::Plugin::kBuiltInPackageName,
+                                                           Vesk::Audio::Plugin::kBuiltInMaxChannels);
+    }();
+    (void)kRegistered;
+    return registered;
+}
+
+} // namespace ProductEntry

@@ -1,0 +1,30 @@
+#pragma once
+
+// The product's entry: its description, the creation pieces the standalone application uses, and
+// the factory the plug-in formats find in the class registry. Registering it (when the library
+// loads; removed at exit) also registers the built-in effects the mixer's slots create. Main thread.
+
+#include "audio/dsp/core/CFilterProductInfo.h"
+#include "audio/dsp/core/IFilter.h"
+#include "audio/plugin/CAudioPluginFeatures.h"
+#include "audio/plugin/CPackageInfo.h"
+#include "audio/plugin/ICustomPluginGUI.h"
+
+namespace ProductEntry {
+
+inline constexpr const char* kClassId = "{7FF85D30-9F1C-4372-A4EE-12FC5C831D45}";
+inline constexpr double kDefaultOutputRefreshRate = 50.0;
+
+// The standalone mixer (16 I/O channels, 2-channel strips); the caller owns it.
+[[nodiscard]] Vesk::Audio::DSP::IFilter* CreateDSPFilter();
+// The skin GUI does not exist in this build: null (the instance has no editor).
+[[nodiscard]] Vesk::Audio::Plugin::ICustomPluginGUI* CreatePluginGUI();
+const Vesk::Audio::DSP::CFilterProductInfo& GetProductInfo();
+const Vesk::Audio::Plugin::CPackageInfo& GetPackageInfo();
+double GetDefaultOutputRefreshRate();
+void InitIOFeatures(Vesk::Audio::Plugin::CAudioPluginFeatures& features);
+// Starts the product: registers the product's factory and the built-in effects once; answers
+// whether all of them are registered.
+bool RegisterProductFactory();
+
+} // namespace ProductEntry
