@@ -1,0 +1,26 @@
+#pragma once
+// Script memory: the script library allocates through these counting functions, installed once per
+// process before the first engine (the library's memory functions are process-wide, so the count
+// and the cap are too). Array buffers, which the array add-on checks, are refused when they would
+// take the total beyond the cap: the script gets the exception "Out of memory" and the process
+// goes on. Other blocks are counted but never refused (the library does not check all of its own
+// allocations, its collector's for one): a run that takes the total beyond the cap with many small
+// objects is aborted by its engine instead (IsOverCap), with the same exception text.
+// Any thread.
+#include <cstddef>
+
+namespace Vesk::AngelScriptEngine::ScriptMemory {
+
+inline constexpr std::size_t kDefaultCap = std::size_t(256) << 20;
+
+// Installs the counting functions and prepares the library for several threads; later calls do
+// nothing.
+void Install();
+// Bytes the library holds now.
+std::size_t GetBytesInUse();
+std::size_t GetCap();
+bool IsOverCap();
+// Takes effect at the next request.
+void SetCap(std::size_t bytes);
+
+} // namespace Vesk::AngelScriptEngine::ScriptMemory
