@@ -4,5 +4,5 @@
 
 extern "C" const char* __tsan_default_suppressions()
 {
-    return Vesk::TestSupport::kUninstrumentedLibrariesSuppressions;
+    return LUMBRA_UNINSTRUMENTED_LIBRARIES_SUPPRESSIONS;
 }
