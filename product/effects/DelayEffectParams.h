@@ -4,6 +4,7 @@
 
 #include "framework/core/containers/IVector.h"
 #include "framework/datamodel/objects/CParamInfo.h"
+#include "product/effects/EffectParamRows.h"
 
 namespace Vesk::Audio::DSP {
 class ITransportInfo;
@@ -18,9 +19,6 @@ namespace Vesk::Audio::DSP::Filters {
 // 100 %) would let a persistent input build up without bound; 0.999 still rings for minutes
 // (-60 dB after about 6900 repeats) while a steady input settles at most 1000 times higher.
 inline constexpr double kMaxLoopGain = 0.999;
-
-// The highest "Sync Delay" index ("2x").
-inline constexpr int32_t kMaxSyncDelayIndex = 21;
 
 // Any thread. Value i of a parameter list, 0 beyond its end.
 inline double ValueAt(const Containers::IConstValueVector<double>& values, int i)
