@@ -1,5 +1,6 @@
 #include "product/effects/CEcho.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -11,25 +12,41 @@
 #include "audio/dsp/filters/RampedParamBlock.h"
 #include "audio/dsp/filters/SampleFrameDriver.h"
 #include "framework/math/FunctionsLibrary.h"
+#include "product/effects/EffectParamRows.h"
 
 namespace Vesk::Audio::DSP::Filters {
 
-using DataModel::Objects::kParamBoolean;
+namespace {
+
 using DataModel::Objects::kParamInteger;
+
+// The rows for a longest delay of maxDelay ms.
+constexpr std::array<CParamRow, CEcho::kParamsCount> EchoParams(double maxDelay)
+{
+    return {
+        DelayTimeRow(maxDelay),
+        SyncDelayRow(),
+        PercentRow("Feedback", 0.0, 100.0, 0.0, "%.0f"),
+        PercentRow("Mix", 0.0, 100.0, 50.0, "%.0f"),
+        SwitchRow("Sync", kParamInteger),
+        OutputGainRow(),
+        SwitchRow("Spillover").Locked(),
+        SwitchRow("Quiet Mode").Locked(),
+    };
+}
+static_assert(SameIndices({{CEcho::kDelayParam, CEcho::kDelaySlot},
+                           {CEcho::kSyncDelayParam, CEcho::kSyncIndexSlot},
+                           {CEcho::kFeedbackParam, CEcho::kFeedbackSlot},
+                           {CEcho::kMixParam, CEcho::kMixSlot},
+                           {CEcho::kSyncParam, CEcho::kSyncSlot},
+                           {CEcho::kGainParam, CEcho::kGainSlot}}));
+
+} // namespace
 
 CEcho::CEcho(const Create& create)
     : TDelayEffect(create.channels, create.maxDelay), m_line(create.channels), m_channels(create.channels)
 {
-    auto& items = m_inputParams.GetVector();
-    items.SetCount(kParamsCount, true);
-    items[kDelayParam] = MakeDelayTimeParamInfo(m_maxDelay);
-    items[kSyncDelayParam] = MakeSyncDelayParamInfo();
-    items[kFeedbackParam] = MakePercentParamInfo("Feedback", 0.0, 100.0, 0.0, "%.0f");
-    items[kMixParam] = MakePercentParamInfo("Mix", 0.0, 100.0, 50.0, "%.0f");
-    items[kSyncParam] = MakeSwitchParamInfo("Sync", kParamInteger, false);
-    items[kGainParam] = MakeOutputGainParamInfo();
-    items[kSpilloverParam] = MakeSwitchParamInfo("Spillover", kParamBoolean, true);
-    items[kQuietModeParam] = MakeSwitchParamInfo("Quiet Mode", kParamBoolean, true);
+    FillParamInfos(m_inputParams, EchoParams(m_maxDelay));
 }
 
 const IConstFilterProductInfo& CEcho::GetProductInfo() const

@@ -1,5 +1,6 @@
 #include "product/effects/CMultiTapDelay.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -9,9 +10,9 @@
 #include "audio/dsp/filters/FrameLoop.h"
 #include "audio/dsp/filters/RampedParamBlock.h"
 #include "audio/dsp/filters/SampleFrameDriver.h"
-#include "framework/datamodel/objects/CParamValueToText.h"
 #include "framework/datamodel/objects/IParamInfo.h"
 #include "framework/math/FunctionsLibrary.h"
+#include "product/effects/EffectParamRows.h"
 
 namespace Vesk::Audio::DSP::Filters {
 
@@ -22,6 +23,31 @@ namespace {
 // A glide stops once the remaining gap is below 0.01 samples.
 constexpr double kGlideSnap = 0.0001;
 
+// The rows for a longest delay of maxDelay ms and up to taps repeats.
+constexpr std::array<CParamRow, CMultiTapDelay::kParamsCount> MultiTapParams(double maxDelay, int32_t taps)
+{
+    return {
+        NumberRow("Repeats", "", 1.0, taps, 1.0, "%.0f").Typed(kParamInteger),
+        DelayTimeRow(maxDelay),
+        SyncDelayRow(),
+        PercentRow("Decay", -100.0, 100.0, 0.0, "%+.0f"),
+        PercentRow("Spread", 0.0, 100.0, 0.0, "%.0f"),
+        PercentRow("Mix", 0.0, 100.0, 50.0, "%.0f"),
+        SwitchRow("Sync", kParamInteger),
+        OutputGainRow(),
+        SwitchRow("Spillover").Locked(),
+        SwitchRow("Quiet Mode").Locked(),
+    };
+}
+static_assert(SameIndices({{CMultiTapDelay::kRepeatsParam, CMultiTapDelay::kRepeatsSlot},
+                           {CMultiTapDelay::kDelayParam, CMultiTapDelay::kDelaySlot},
+                           {CMultiTapDelay::kSyncDelayParam, CMultiTapDelay::kSyncIndexSlot},
+                           {CMultiTapDelay::kDecayParam, CMultiTapDelay::kDecaySlot},
+                           {CMultiTapDelay::kSpreadParam, CMultiTapDelay::kSpreadSlot},
+                           {CMultiTapDelay::kMixParam, CMultiTapDelay::kMixSlot},
+                           {CMultiTapDelay::kSyncParam, CMultiTapDelay::kSyncSlot},
+                           {CMultiTapDelay::kGainParam, CMultiTapDelay::kGainSlot}}));
+
 } // namespace
 
 CMultiTapDelay::CMultiTapDelay(const Create& create)
@@ -29,19 +55,7 @@ CMultiTapDelay::CMultiTapDelay(const Create& create)
       m_tapWhole(static_cast<size_t>(m_capacity), 0), m_tapFraction(static_cast<size_t>(m_capacity), 0.0),
       m_rings(create.channels)
 {
-    auto& items = m_inputParams.GetVector();
-    items.SetCount(kParamsCount, true);
-    items[kRepeatsParam] =
-        CParamInfo(kParamInteger, "Repeats", "", "", new CParamValueToText("%.0f", false, "{value}"), 1.0, m_capacity, 1.0);
-    items[kDelayParam] = MakeDelayTimeParamInfo(m_maxDelay);
-    items[kSyncDelayParam] = MakeSyncDelayParamInfo();
-    items[kDecayParam] = MakePercentParamInfo("Decay", -100.0, 100.0, 0.0, "%+.0f");
-    items[kSpreadParam] = MakePercentParamInfo("Spread", 0.0, 100.0, 0.0, "%.0f");
-    items[kMixParam] = MakePercentParamInfo("Mix", 0.0, 100.0, 50.0, "%.0f");
-    items[kSyncParam] = MakeSwitchParamInfo("Sync", kParamInteger, false);
-    items[kGainParam] = MakeOutputGainParamInfo();
-    items[kSpilloverParam] = MakeSwitchParamInfo("Spillover", kParamBoolean, true);
-    items[kQuietModeParam] = MakeSwitchParamInfo("Quiet Mode", kParamBoolean, true);
+    FillParamInfos(m_inputParams, MultiTapParams(m_maxDelay, m_capacity));
 }
 
 const IConstFilterProductInfo& CMultiTapDelay::GetProductInfo() const
