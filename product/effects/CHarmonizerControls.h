@@ -48,8 +48,8 @@ public:
         int mode = 1;
     };
 
-    // A new table of the 15 parameter descriptions (the caller keeps it).
-    [[nodiscard]] static CBaseCoreDSPFilter::ParamInfos* MakeParamInfos();
+    // Any thread. The 15 parameter descriptions both harmonizers share.
+    [[nodiscard]] static const CBaseCoreDSPFilter::ParamInfos& GetParamInfos();
 
     // Semitones added to a note for a diatonic interval (-7 "-Oct" .. 7 "+Oct") in a major key,
     // position being (note - key) mod 12. Any thread.

@@ -9,20 +9,10 @@
 
 namespace Vesk::Audio::DSP::Filters {
 
-namespace {
-
-const CBaseCoreDSPFilter::ParamInfos& HarmonizerParams()
-{
-    static const CBaseCoreDSPFilter::ParamInfos* const table = CHarmonizerControls::MakeParamInfos();
-    return *table;
-}
-
-} // namespace
-
 CSimpleHarmonizer::CSimpleHarmonizer(int32_t channels)
     : m_processInfo(CProcessInfo::CreateForChannels(channels)), m_work(channels, channels, 0)
 {
-    AssignParamInfos(m_inputParams, HarmonizerParams());
+    AssignParamInfos(m_inputParams, CHarmonizerControls::GetParamInfos());
 }
 
 const IConstFilterProductInfo& CSimpleHarmonizer::GetProductInfo() const
