@@ -2,10 +2,9 @@
 
 #include "audio/dsp/core/AudioStreamUtilities.h"
 #include "audio/dsp/core/CFilterProductInfo.h"
+#include "audio/dsp/core/CParamRow.h"
 #include "audio/dsp/filters/FilterMakerInfo.h"
 #include "audio/dsp/filters/SampleFrameDriver.h"
-#include "framework/datamodel/objects/CMTSharedMetadata.h"
-#include "framework/datamodel/objects/CParamValueToText.h"
 
 namespace Vesk::Audio::DSP::Filters {
 
@@ -15,26 +14,15 @@ using namespace DataModel::Objects;
 
 constexpr double kMaxLevelSlope = 1250.0;
 
-const CBaseCoreDSPFilter::ParamInfos& LevelParams()
-{
-    static const CBaseCoreDSPFilter::ParamInfos infos = [] {
-        CMTSharedMetadata metadata;
-        metadata.AddMaxSlopeMetadata(kMaxLevelSlope);
-        CBaseCoreDSPFilter::ParamInfos list;
-        auto& items = list.GetVector();
-        items.SetCount(1, true);
-        items[0] = CParamInfo(kParamContinuous, "Level", "%", nullptr, new CParamValueToText("%.0f", false, "{value}"), 0.0,
-                              100.0, 100.0, nullptr, &metadata);
-        return list;
-    }();
-    return infos;
-}
+constexpr CParamRow kLevelParams[] = {
+    NumberRow("Level", "%", 0.0, 100.0, 100.0, "%.0f").MaxSlope(kMaxLevelSlope),
+};
 
 } // namespace
 
 CLevel::CLevel(int32_t channels) : m_work(channels, channels), m_processInfo(CProcessInfo::CreateForChannels(channels))
 {
-    AssignParamInfos(m_inputParams, LevelParams());
+    AssignParamInfos(m_inputParams, SharedParamInfos<kLevelParams>());
 }
 
 CLevel::CLevel(const CLevel& other)
