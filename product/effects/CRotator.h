@@ -49,7 +49,7 @@ public:
         kResetLFO,
         kParamsCount
     };
-    enum EOutput { kLFOOutput, kAngleOutput };
+    enum EOutput { kLFOOutput, kAngleOutput, kOutputsCount };
     static constexpr int32_t kTableSize = 4096;
 
     explicit CRotator(const Config& config);
