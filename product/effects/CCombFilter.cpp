@@ -5,10 +5,15 @@
 
 namespace Vesk::Audio::DSP::Filters {
 
+namespace {
+
+constexpr auto kMixCombParams = CombParamRows("Mix");
+
+} // namespace
+
 CCombFilter::CCombFilter(const Config& config) : CCombFilterBase(config.channels)
 {
-    static const ParamInfos* const params = NewCombParamInfos("Mix");
-    AssignParamInfos(m_inputParams, *params);
+    AssignParamInfos(m_inputParams, SharedParamInfos<kMixCombParams>());
 }
 
 const IConstFilterProductInfo& CCombFilter::GetProductInfo() const

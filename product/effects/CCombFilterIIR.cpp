@@ -5,10 +5,15 @@
 
 namespace Vesk::Audio::DSP::Filters {
 
+namespace {
+
+constexpr auto kFeedbackCombParams = CombParamRows("Feedback");
+
+} // namespace
+
 CCombFilterIIR::CCombFilterIIR(const Config& config) : CCombFilterIIRBase(config.channels)
 {
-    static const ParamInfos* const params = NewCombParamInfos("Feedback");
-    AssignParamInfos(m_inputParams, *params);
+    AssignParamInfos(m_inputParams, SharedParamInfos<kFeedbackCombParams>());
 }
 
 const IConstFilterProductInfo& CCombFilterIIR::GetProductInfo() const

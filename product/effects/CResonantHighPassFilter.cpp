@@ -6,16 +6,20 @@
 
 namespace Vesk::Audio::DSP::Filters {
 
+namespace {
+
+constexpr auto kHighPassParams = ResonantPassRows(500.0);
+
+} // namespace
+
 CResonantHighPassFilter::CResonantHighPassFilter(const Create& create) : TBiquadDesignFilter(create)
 {
-    static const ParamInfos* const params = NewResonantPassParams(500.0);
-    AssignParamInfos(m_inputParams, *params);
+    AssignParamInfos(m_inputParams, SharedParamInfos<kHighPassParams>());
 }
 
 const IConstFilterProductInfo& CResonantHighPassFilter::GetProductInfo() const
 {
-    static const CFilterProductInfo info(kFilterVendor, "HP Filter", "1.0", kFilterCopyright, "", kFilterProductCode,
-                                         "");
+    static const CFilterProductInfo info(kFilterVendor, "HP Filter", "1.0", kFilterCopyright, "", kFilterProductCode, "");
     return info;
 }
 

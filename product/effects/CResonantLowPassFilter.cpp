@@ -6,16 +6,20 @@
 
 namespace Vesk::Audio::DSP::Filters {
 
+namespace {
+
+constexpr auto kLowPassParams = ResonantPassRows(2000.0);
+
+} // namespace
+
 CResonantLowPassFilter::CResonantLowPassFilter(const Create& create) : TBiquadDesignFilter(create)
 {
-    static const ParamInfos* const params = NewResonantPassParams(2000.0);
-    AssignParamInfos(m_inputParams, *params);
+    AssignParamInfos(m_inputParams, SharedParamInfos<kLowPassParams>());
 }
 
 const IConstFilterProductInfo& CResonantLowPassFilter::GetProductInfo() const
 {
-    static const CFilterProductInfo info(kFilterVendor, "LP Filter", "1.0", kFilterCopyright, "", kFilterProductCode,
-                                         "");
+    static const CFilterProductInfo info(kFilterVendor, "LP Filter", "1.0", kFilterCopyright, "", kFilterProductCode, "");
     return info;
 }
 
