@@ -60,6 +60,7 @@ IParamPositionMapper* NewMapper(const CParamRow& row)
     const CParamMapping& mapping = row.mapping;
     switch (mapping.kind) {
     case EParamMapping::kLinearSpan: return new CLinearPositionMapper(row.valueType, mapping.from, mapping.to);
+    case EParamMapping::kWholeSteps: return new CLinearPositionMapper(kParamInteger, row.min, row.max);
     case EParamMapping::kLog: return new CLogPositionMapper(row.valueType, row.min, row.max);
     case EParamMapping::kCurve1:
         return NewCurve<&FunctionsLibrary::NormExp1, &FunctionsLibrary::NormLog1>(row.valueType, mapping);

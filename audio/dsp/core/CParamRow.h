@@ -57,6 +57,7 @@ struct CParamText {
 enum class EParamMapping : uint8_t {
     kLinear,     // linear over the range
     kLinearSpan, // linear over from .. to (to below from runs the control backwards)
+    kWholeSteps, // linear over the range, snapping to whole numbers whatever the value type
     kLog,        // logarithmic over the range
     kCurve1,     // NormExp1 / NormLog1 over from .. to
     kCurve2,     // NormExp2 / NormLog2 over from .. to
@@ -140,6 +141,16 @@ struct CParamRow {
 [[nodiscard]] constexpr CParamText LabelsText(const char* labels, int32_t firstLabel = 0, bool realNumbers = false)
 {
     return CParamText{.kind = EParamText::kLabels, .format = labels, .firstLabel = firstLabel, .realNumbers = realNumbers};
+}
+// The printf format, offText at or below limit ("auto", "none", ...).
+[[nodiscard]] constexpr CParamText OffBelowText(const char* format, const char* offText, double limit)
+{
+    return CParamText{.kind = EParamText::kOffBelow, .format = format, .offText = offText, .offLimit = limit};
+}
+// The printf format, offText at or above limit ("100+", ...).
+[[nodiscard]] constexpr CParamText OffAboveText(const char* format, const char* offText, double limit)
+{
+    return CParamText{.kind = EParamText::kOffAbove, .format = format, .offText = offText, .offLimit = limit};
 }
 // "%.2f" rounded to 3 significant digits, trailing zeros dropped, a blank after the value.
 [[nodiscard]] constexpr CParamText FrequencyText(bool unitAfterValue = true)

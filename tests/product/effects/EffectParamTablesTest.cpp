@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "audio/plugin/CAudioPluginFromCore.h"
 #include "product/effects/BuiltInEffectsRegistry.h"
@@ -19,17 +18,6 @@ namespace {
 
 using namespace Vesk;
 using namespace Vesk::Audio::Plugin;
-
-// FNV-1a, 64 bits.
-uint64_t Hash(std::string_view text)
-{
-    uint64_t hash = 14695981039346656037ull;
-    for (char c : text) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
 
 struct CPinnedTable {
     const char* classId;
@@ -96,7 +84,7 @@ TEST(EffectParamTables, EveryBuiltInEffectKeepsItsParameterDescriptions)
         const auto* filter = dynamic_cast<CAudioPluginFromCore&>(*plugin).GetInternals().GetDSPCore();
         ASSERT_NE(filter, nullptr);
         const std::string picture = TestSupport::DumpParamTables(*filter);
-        EXPECT_EQ(Hash(picture), kPinned[i].hash) << picture;
+        EXPECT_EQ(TestSupport::HashPicture(picture), kPinned[i].hash) << picture;
     }
 }
 

@@ -97,4 +97,14 @@ std::string DumpParamTables(const Audio::DSP::IFilter& filter)
     return out;
 }
 
+uint64_t HashPicture(std::string_view picture)
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (char c : picture) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
 } // namespace Vesk::TestSupport
