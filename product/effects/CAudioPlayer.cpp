@@ -6,10 +6,8 @@
 #include <cstring>
 #include <iterator>
 
-#include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/CParamRow.h"
 #include "audio/dsp/core/FilterKinds.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
 #include "framework/core/system/CWorkerThreadsPool.h"
 #include "framework/math/FunctionsLibrary.h"
 
@@ -19,8 +17,6 @@ namespace {
 
 using namespace DataModel::Objects;
 
-// The player's own product code.
-constexpr int32_t kPlayerProductCode = 12;
 constexpr int32_t kPostedCallsRoom = 8;
 
 // Position and transport controls are not stored with presets or the plug-in state.
@@ -83,7 +79,7 @@ CAudioPlayer::CAudioPlayer(int32_t channels)
 }
 
 CAudioPlayer::CAudioPlayer(const CAudioPlayer& other)
-    : IFilter(other), CBaseCoreDSPFilter(other), m_processInfo(other.m_processInfo), m_work(other.m_work),
+    : IFilter(other), TFilterShell(other), m_processInfo(other.m_processInfo), m_work(other.m_work),
       m_command(this, &CAudioPlayer::LoadFile), m_pool(other.m_pool), m_playing(other.m_playing)
 {
     InitInfos();
@@ -109,12 +105,6 @@ CAudioPlayer::~CAudioPlayer()
     delete m_audio;
     delete m_pending;
     m_buffer.FreeAsyncBlockBuffer();
-}
-
-const IConstFilterProductInfo& CAudioPlayer::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Audio Player", "1.0", kFilterCopyright, "", kPlayerProductCode, "");
-    return info;
 }
 
 void CAudioPlayer::SetInputProperties(const IConstFilterProperties& properties)

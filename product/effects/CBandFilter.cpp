@@ -2,9 +2,7 @@
 
 #include <numbers>
 
-#include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/CParamRow.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
 #include "product/effects/ResonantDesign.h"
 
 namespace Vesk::Audio::DSP::Filters {
@@ -18,15 +16,9 @@ constexpr CParamRow kBandParams[] = {
 
 } // namespace
 
-CBandFilter::CBandFilter(const Create& create) : TBiquadDesignFilter(create)
+CBandFilter::CBandFilter(const Create& create) : TFilterShell(create)
 {
     AssignParamInfos(m_inputParams, SharedParamInfos<kBandParams>());
-}
-
-const IConstFilterProductInfo& CBandFilter::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "BP Filter", "1.0", kFilterCopyright, "", kFilterProductCode, "");
-    return info;
 }
 
 void CBandFilter::ComputeDesignValues(const Containers::IConstValueVector<double>& values, double invSampleRate, double design[2])

@@ -1,7 +1,5 @@
 #include "product/effects/CCombFilter.h"
 
-#include "audio/dsp/core/CFilterProductInfo.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
 
 namespace Vesk::Audio::DSP::Filters {
 
@@ -11,15 +9,9 @@ constexpr auto kMixCombParams = CombParamRows("Mix");
 
 } // namespace
 
-CCombFilter::CCombFilter(const Config& config) : CCombFilterBase(config.channels)
+CCombFilter::CCombFilter(const Config& config) : TFilterShell(config.channels)
 {
     AssignParamInfos(m_inputParams, SharedParamInfos<kMixCombParams>());
-}
-
-const IConstFilterProductInfo& CCombFilter::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Comb Filter", "1.0", kFilterCopyright, "", kFilterProductCode, "");
-    return info;
 }
 
 bool CCombFilter::UpdateOutputData()

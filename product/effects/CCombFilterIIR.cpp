@@ -1,7 +1,5 @@
 #include "product/effects/CCombFilterIIR.h"
 
-#include "audio/dsp/core/CFilterProductInfo.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
 
 namespace Vesk::Audio::DSP::Filters {
 
@@ -11,15 +9,9 @@ constexpr auto kFeedbackCombParams = CombParamRows("Feedback");
 
 } // namespace
 
-CCombFilterIIR::CCombFilterIIR(const Config& config) : CCombFilterIIRBase(config.channels)
+CCombFilterIIR::CCombFilterIIR(const Config& config) : TFilterShell(config.channels)
 {
     AssignParamInfos(m_inputParams, SharedParamInfos<kFeedbackCombParams>());
-}
-
-const IConstFilterProductInfo& CCombFilterIIR::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Comb Filter IIR", "1.0", kFilterCopyright, "", kFilterProductCode, "");
-    return info;
 }
 
 bool CCombFilterIIR::UpdateOutputData()

@@ -6,8 +6,6 @@
 #include <iterator>
 
 #include "audio/dsp/core/AudioStreamUtilities.h"
-#include "audio/dsp/core/CFilterProductInfo.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
 #include "framework/core/system/CWorkerThreadsPool.h"
 #include "framework/datamodel/objects/CCurveInfo.h"
 #include "framework/datamodel/objects/CMTSharedMetadata.h"
@@ -102,7 +100,7 @@ CConvolver::CConvolver(int32_t channels) : m_channels(channels), m_processInfo(C
 }
 
 CConvolver::CConvolver(const CConvolver& other)
-    : CBaseCoreDSPFilter(other), m_channels(other.m_channels), m_processInfo(other.m_processInfo),
+    : TFilterShell(other), m_channels(other.m_channels), m_processInfo(other.m_processInfo),
       m_preparationPool(other.m_preparationPool), m_processingPool(other.m_processingPool), m_currentSet(other.m_currentSet),
       m_outputValues(other.m_outputValues)
 {
@@ -143,12 +141,6 @@ CConvolver::~CConvolver()
             delete value;
     m_curveValues.items.clear();
     m_buffer.FreeAsyncBlockBuffer();
-}
-
-const IConstFilterProductInfo& CConvolver::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Convolver", "1.0", kFilterCopyright, "", kFilterProductCode, "");
-    return info;
 }
 
 void CConvolver::SetWorkerPools(System::CWorkerThreadsPool* preparation, System::CWorkerThreadsPool* processing)

@@ -4,10 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/FilterKinds.h"
 #include "audio/dsp/filters/DenormalGuard.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
 #include "audio/dsp/filters/FrameLoop.h"
 #include "audio/dsp/filters/RampedParamBlock.h"
 #include "audio/dsp/filters/SampleFrameDriver.h"
@@ -44,15 +42,9 @@ static_assert(SameIndices({{CEcho::kDelayParam, CEcho::kDelaySlot},
 } // namespace
 
 CEcho::CEcho(const Create& create)
-    : TDelayEffect(create.channels, create.maxDelay), m_line(create.channels), m_channels(create.channels)
+    : TFilterShell(create.channels, create.maxDelay), m_line(create.channels), m_channels(create.channels)
 {
     FillParamInfos(m_inputParams, EchoParams(m_maxDelay));
-}
-
-const IConstFilterProductInfo& CEcho::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Echo", "1.3", kFilterCopyright, "", kFilterProductCode, "");
-    return info;
 }
 
 int32_t CEcho::GetTailSize() const

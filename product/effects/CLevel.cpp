@@ -1,9 +1,7 @@
 #include "product/effects/CLevel.h"
 
 #include "audio/dsp/core/AudioStreamUtilities.h"
-#include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/CParamRow.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
 #include "audio/dsp/filters/SampleFrameDriver.h"
 
 namespace Vesk::Audio::DSP::Filters {
@@ -26,15 +24,9 @@ CLevel::CLevel(int32_t channels) : m_work(channels, channels), m_processInfo(CPr
 }
 
 CLevel::CLevel(const CLevel& other)
-    : IFilter(other), CBaseCoreDSPFilter(other), m_work(other.m_work), m_processInfo(other.m_processInfo), m_gain(other.m_gain)
+    : IFilter(other), TFilterShell(other), m_work(other.m_work), m_processInfo(other.m_processInfo), m_gain(other.m_gain)
 {
     std::copy(std::begin(other.m_ramp), std::end(other.m_ramp), std::begin(m_ramp));
-}
-
-const IConstFilterProductInfo& CLevel::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Level", "1.0", kFilterCopyright, "", kFilterProductCode, "");
-    return info;
 }
 
 void CLevel::SetInputProperties(const IConstFilterProperties& properties)

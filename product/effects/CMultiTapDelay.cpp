@@ -4,9 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/FilterKinds.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
 #include "audio/dsp/filters/FrameLoop.h"
 #include "audio/dsp/filters/RampedParamBlock.h"
 #include "audio/dsp/filters/SampleFrameDriver.h"
@@ -51,17 +49,11 @@ static_assert(SameIndices({{CMultiTapDelay::kRepeatsParam, CMultiTapDelay::kRepe
 } // namespace
 
 CMultiTapDelay::CMultiTapDelay(const Create& create)
-    : TDelayEffect(create.channels, create.maxDelay), m_capacity(create.taps > 0 ? create.taps : 1),
+    : TFilterShell(create.channels, create.maxDelay), m_capacity(create.taps > 0 ? create.taps : 1),
       m_tapWhole(static_cast<size_t>(m_capacity), 0), m_tapFraction(static_cast<size_t>(m_capacity), 0.0),
       m_rings(create.channels)
 {
     FillParamInfos(m_inputParams, MultiTapParams(m_maxDelay, m_capacity));
-}
-
-const IConstFilterProductInfo& CMultiTapDelay::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "MultiTap Delay", "1.3", kFilterCopyright, "", kFilterProductCode, "");
-    return info;
 }
 
 int32_t CMultiTapDelay::GetTailSize() const

@@ -1,18 +1,10 @@
 #include "product/effects/CPhaseFlipFilter.h"
 
 #include "audio/dsp/core/AudioStreamUtilities.h"
-#include "audio/dsp/core/CFilterProductInfo.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
 
 namespace Vesk::Audio::DSP::Filters {
 
 CPhaseFlipFilter::CPhaseFlipFilter(int32_t channels) : m_processInfo(CProcessInfo::CreateForChannels(channels)) {}
-
-const IConstFilterProductInfo& CPhaseFlipFilter::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Phase Flip", "1.0", kFilterCopyright, "", kFilterProductCode, "");
-    return info;
-}
 
 void CPhaseFlipFilter::ProcessAudio(const CProcessData& data) noexcept
 {

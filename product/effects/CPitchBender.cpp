@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <iterator>
 
-#include "audio/dsp/core/CFilterProductInfo.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
 #include "audio/dsp/filters/FrameLoop.h"
 #include "framework/datamodel/objects/IParamInfo.h"
 #include "product/effects/EffectParamRows.h"
@@ -41,12 +39,6 @@ CPitchBender::CPitchBender(int32_t channels)
     : m_processInfo(CProcessInfo::CreateForChannels(channels)), m_work(channels, channels, 0)
 {
     AssignParamInfos(m_inputParams, SharedParamInfos<kPitchBenderParams>());
-}
-
-const IConstFilterProductInfo& CPitchBender::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Pitch Bender", "1.0", kFilterCopyright, "", kFilterProductCode, "");
-    return info;
 }
 
 void CPitchBender::OnSetup(const CProcessSetup&, bool, double newRate, double)

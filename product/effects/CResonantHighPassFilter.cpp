@@ -1,7 +1,5 @@
 #include "product/effects/CResonantHighPassFilter.h"
 
-#include "audio/dsp/core/CFilterProductInfo.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
 #include "product/effects/ResonantDesign.h"
 
 namespace Vesk::Audio::DSP::Filters {
@@ -12,15 +10,9 @@ constexpr auto kHighPassParams = ResonantPassRows(500.0);
 
 } // namespace
 
-CResonantHighPassFilter::CResonantHighPassFilter(const Create& create) : TBiquadDesignFilter(create)
+CResonantHighPassFilter::CResonantHighPassFilter(const Create& create) : TFilterShell(create)
 {
     AssignParamInfos(m_inputParams, SharedParamInfos<kHighPassParams>());
-}
-
-const IConstFilterProductInfo& CResonantHighPassFilter::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "HP Filter", "1.0", kFilterCopyright, "", kFilterProductCode, "");
-    return info;
 }
 
 void CResonantHighPassFilter::DesignCoefficients() noexcept

@@ -1,7 +1,5 @@
 #include "product/effects/CResonantLowPassFilter.h"
 
-#include "audio/dsp/core/CFilterProductInfo.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
 #include "product/effects/ResonantDesign.h"
 
 namespace Vesk::Audio::DSP::Filters {
@@ -12,15 +10,9 @@ constexpr auto kLowPassParams = ResonantPassRows(2000.0);
 
 } // namespace
 
-CResonantLowPassFilter::CResonantLowPassFilter(const Create& create) : TBiquadDesignFilter(create)
+CResonantLowPassFilter::CResonantLowPassFilter(const Create& create) : TFilterShell(create)
 {
     AssignParamInfos(m_inputParams, SharedParamInfos<kLowPassParams>());
-}
-
-const IConstFilterProductInfo& CResonantLowPassFilter::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "LP Filter", "1.0", kFilterCopyright, "", kFilterProductCode, "");
-    return info;
 }
 
 void CResonantLowPassFilter::DesignCoefficients() noexcept

@@ -4,9 +4,7 @@
 #include <iterator>
 #include <numbers>
 
-#include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/filters/DenormalGuard.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
 #include "audio/dsp/filters/FrameLoop.h"
 #include "audio/dsp/filters/SampleFrameDriver.h"
 #include "framework/datamodel/objects/IParamInfo.h"
@@ -81,12 +79,6 @@ CRotator::CRotator(const Config& config)
     AssignParamInfos(m_inputParams, SharedParamInfos<kRotatorParams>());
     AssignParamInfos(m_outputPrivateParams, SharedParamInfos<kRotatorOutputs>());
     m_outputValues.SetAt(kLFOOutput, 50.0);
-}
-
-const IConstFilterProductInfo& CRotator::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Rotator", "1.0", kFilterCopyright, "", kFilterProductCode, "");
-    return info;
 }
 
 int32_t CRotator::GetTailSize() const

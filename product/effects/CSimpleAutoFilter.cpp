@@ -4,9 +4,7 @@
 #include <iterator>
 #include <numbers>
 
-#include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/filters/DenormalGuard.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
 #include "audio/dsp/filters/FilterParamInfos.h"
 #include "framework/datamodel/objects/IParamInfo.h"
 #include "framework/math/FunctionsLibrary.h"
@@ -60,15 +58,9 @@ static_assert(SameIndices({{kTypeParam, CSimpleAutoFilter::kTypeSlot},
 
 } // namespace
 
-CSimpleAutoFilter::CSimpleAutoFilter(const Config& config) : TModulationEffect(config.channels)
+CSimpleAutoFilter::CSimpleAutoFilter(const Config& config) : TFilterShell(config.channels)
 {
     AssignParamInfos(m_inputParams, SharedParamInfos<kAutoFilterParams>());
-}
-
-const IConstFilterProductInfo& CSimpleAutoFilter::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Sweep Filter", "1.1", kFilterCopyright, "", kFilterProductCode, "");
-    return info;
 }
 
 void CSimpleAutoFilter::OnSetup(const CProcessSetup&, bool, double newRate, double)

@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/CParamRow.h"
 #include "audio/dsp/filters/DenormalGuard.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
 #include "audio/dsp/filters/SampleFrameDriver.h"
 
 namespace Vesk::Audio::DSP::Filters {
@@ -60,12 +58,6 @@ CSimpleBitCrusher::CSimpleBitCrusher(int32_t channels)
       m_reducers(static_cast<size_t>(std::max(0, channels)))
 {
     AssignParamInfos(m_inputParams, SharedParamInfos<kBitCrusherParams>());
-}
-
-const IConstFilterProductInfo& CSimpleBitCrusher::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Bit Crusher", "1.0", kFilterCopyright, "", kFilterProductCode, "");
-    return info;
 }
 
 void CSimpleBitCrusher::OnInputParamsChanged(const Containers::IConstValueVector<double>& values)

@@ -3,9 +3,7 @@
 #include <cmath>
 #include <iterator>
 
-#include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/filters/DenormalGuard.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
 #include "framework/datamodel/objects/IParamInfo.h"
 #include "framework/math/FunctionsLibrary.h"
 #include "product/effects/EffectParamRows.h"
@@ -59,15 +57,9 @@ static_assert(SameIndices({{kDelayParam, CSimpleChorus::kDelaySlot},
 
 } // namespace
 
-CSimpleChorus::CSimpleChorus(const Config& config) : TModulationEffect(config.channels)
+CSimpleChorus::CSimpleChorus(const Config& config) : TFilterShell(config.channels)
 {
     AssignParamInfos(m_inputParams, SharedParamInfos<kChorusParams>());
-}
-
-const IConstFilterProductInfo& CSimpleChorus::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Chorus", "1.1", kFilterCopyright, "", kFilterProductCode, "");
-    return info;
 }
 
 int32_t CSimpleChorus::GetTailSize() const

@@ -2,8 +2,6 @@
 
 #include <iterator>
 
-#include "audio/dsp/core/CFilterProductInfo.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
 #include "product/effects/EffectParamRows.h"
 
 namespace Vesk::Audio::DSP::Filters {
@@ -22,12 +20,6 @@ static_assert(std::size(kDuckerParams) == kDynamicsParamsCount);
 
 } // namespace
 
-CSimpleDucker::CSimpleDucker(const Create& create) : TPeakDynamicsFilter(create, SharedParamInfos<kDuckerParams>()) {}
-
-const IConstFilterProductInfo& CSimpleDucker::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Ducker", "1.0", kFilterCopyright, "", kFilterProductCode, "");
-    return info;
-}
+CSimpleDucker::CSimpleDucker(const Create& create) : TFilterShell(create, SharedParamInfos<kDuckerParams>()) {}
 
 } // namespace Vesk::Audio::DSP::Filters

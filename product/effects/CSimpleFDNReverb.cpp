@@ -4,9 +4,7 @@
 #include <iterator>
 #include <numbers>
 
-#include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/filters/DenormalGuard.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
 #include "audio/dsp/filters/FrameLoop.h"
 #include "audio/dsp/filters/SampleFrameDriver.h"
 #include "framework/datamodel/objects/IParamInfo.h"
@@ -104,12 +102,6 @@ CSimpleFDNReverb::CSimpleFDNReverb(int32_t channels)
     AssignParamInfos(m_inputParams, SharedParamInfos<kReverbParams>());
     for (int i = 0; i < 256; ++i)
         m_sine[i] = static_cast<float>(std::sin(kTwoPi * i / 256.0));
-}
-
-const IConstFilterProductInfo& CSimpleFDNReverb::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Reverb", "1.2", kFilterCopyright, "", kFilterProductCode, "");
-    return info;
 }
 
 void CSimpleFDNReverb::ConvertParams(const Containers::IConstValueVector<double>& values, double* set) const noexcept

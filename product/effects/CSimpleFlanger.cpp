@@ -3,9 +3,7 @@
 #include <cmath>
 #include <iterator>
 
-#include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/filters/DenormalGuard.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
 #include "framework/datamodel/objects/IParamInfo.h"
 #include "framework/math/FunctionsLibrary.h"
 #include "product/effects/EffectParamRows.h"
@@ -55,15 +53,9 @@ static_assert(SameIndices({{kDelayParam, CSimpleFlanger::kDelaySlot},
 
 } // namespace
 
-CSimpleFlanger::CSimpleFlanger(const Config& config) : TModulationEffect(config.channels)
+CSimpleFlanger::CSimpleFlanger(const Config& config) : TFilterShell(config.channels)
 {
     AssignParamInfos(m_inputParams, SharedParamInfos<kFlangerParams>());
-}
-
-const IConstFilterProductInfo& CSimpleFlanger::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Flanger", "1.1", kFilterCopyright, "", kFilterProductCode, "");
-    return info;
 }
 
 int32_t CSimpleFlanger::GetTailSize() const

@@ -4,9 +4,7 @@
 #include <iterator>
 #include <numbers>
 
-#include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/filters/DenormalGuard.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
 #include "audio/dsp/filters/FrameLoop.h"
 #include "audio/dsp/filters/SampleFrameDriver.h"
 #include "framework/datamodel/objects/IParamInfo.h"
@@ -103,12 +101,6 @@ CSimpleFrequencyShifter::CSimpleFrequencyShifter(int32_t channels)
 {
     AssignParamInfos(m_inputParams, SharedParamInfos<kShifterParams>());
     m_halfBand.SetOrder(6, true);
-}
-
-const IConstFilterProductInfo& CSimpleFrequencyShifter::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Freq Shifter", "1.1", kFilterCopyright, "", kFilterProductCode, "");
-    return info;
 }
 
 void CSimpleFrequencyShifter::ConvertParams(const Containers::IConstValueVector<double>& values, double* set) const noexcept

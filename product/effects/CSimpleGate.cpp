@@ -2,8 +2,6 @@
 
 #include <iterator>
 
-#include "audio/dsp/core/CFilterProductInfo.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
 #include "product/effects/EffectParamRows.h"
 
 namespace Vesk::Audio::DSP::Filters {
@@ -24,12 +22,6 @@ static_assert(std::size(kGateParams) == kDynamicsParamsCount);
 
 } // namespace
 
-CSimpleGate::CSimpleGate(const Create& create) : TPeakDynamicsFilter(create, SharedParamInfos<kGateParams>()) {}
-
-const IConstFilterProductInfo& CSimpleGate::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Gate", "1.0", kFilterCopyright, "", kFilterProductCode, "");
-    return info;
-}
+CSimpleGate::CSimpleGate(const Create& create) : TFilterShell(create, SharedParamInfos<kGateParams>()) {}
 
 } // namespace Vesk::Audio::DSP::Filters

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "audio/dsp/core/CFilterProductInfo.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
 #include "audio/dsp/filters/FrameLoop.h"
 #include "audio/dsp/filters/SampleFrameDriver.h"
 
@@ -13,12 +11,6 @@ CSimpleHarmonizerMultiMono::CSimpleHarmonizerMultiMono(int32_t channels)
     : m_processInfo(CProcessInfo::CreateForChannels(channels)), m_work(channels, channels, 0)
 {
     AssignParamInfos(m_inputParams, CHarmonizerControls::GetParamInfos());
-}
-
-const IConstFilterProductInfo& CSimpleHarmonizerMultiMono::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Harmonizer MC", "1.0", kFilterCopyright, "", kFilterProductCode, "");
-    return info;
 }
 
 void CSimpleHarmonizerMultiMono::OnSetup(const CProcessSetup&, bool, double newRate, double)

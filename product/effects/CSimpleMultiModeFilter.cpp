@@ -3,9 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/CParamRow.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
 #include "framework/datamodel/objects/IParamInfo.h"
 #include "product/effects/ResonantDesign.h"
 
@@ -23,15 +21,9 @@ constexpr CParamRow kMultiModeParams[] = {
 
 } // namespace
 
-CSimpleMultiModeFilter::CSimpleMultiModeFilter(const Create& create) : TBiquadDesignFilter(create)
+CSimpleMultiModeFilter::CSimpleMultiModeFilter(const Create& create) : TFilterShell(create)
 {
     AssignParamInfos(m_inputParams, SharedParamInfos<kMultiModeParams>());
-}
-
-const IConstFilterProductInfo& CSimpleMultiModeFilter::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Filter", "1.0", kFilterCopyright, "", kFilterProductCode, "");
-    return info;
 }
 
 void CSimpleMultiModeFilter::ProcessAudio(const CProcessData& data) noexcept

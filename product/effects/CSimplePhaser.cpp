@@ -3,9 +3,7 @@
 #include <cmath>
 #include <iterator>
 
-#include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/filters/DenormalGuard.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
 #include "framework/datamodel/objects/IParamInfo.h"
 #include "framework/math/FunctionsLibrary.h"
 #include "product/effects/EffectParamRows.h"
@@ -56,15 +54,9 @@ static_assert(SameIndices({{kIntensityParam, CSimplePhaser::kStagesSlot},
 
 } // namespace
 
-CSimplePhaser::CSimplePhaser(const Config& config) : TModulationEffect(config.channels)
+CSimplePhaser::CSimplePhaser(const Config& config) : TFilterShell(config.channels)
 {
     AssignParamInfos(m_inputParams, SharedParamInfos<kPhaserParams>());
-}
-
-const IConstFilterProductInfo& CSimplePhaser::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Phaser", "1.1", kFilterCopyright, "", kFilterProductCode, "");
-    return info;
 }
 
 void CSimplePhaser::OnSetup(const CProcessSetup&, bool, double newRate, double)

@@ -2,8 +2,6 @@
 
 #include <iterator>
 
-#include "audio/dsp/core/CFilterProductInfo.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
 #include "audio/dsp/filters/FrameLoop.h"
 #include "framework/datamodel/objects/IParamInfo.h"
 #include "framework/math/FunctionsLibrary.h"
@@ -37,12 +35,6 @@ CSimplePitchShifter::CSimplePitchShifter(int32_t channels)
 {
     m_engine.channels.resize(static_cast<std::size_t>(channels > 0 ? channels : 0));
     AssignParamInfos(m_inputParams, SharedParamInfos<kPitchShifterParams>());
-}
-
-const IConstFilterProductInfo& CSimplePitchShifter::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Pitch Shifter", "1.1", kFilterCopyright, "", kFilterProductCode, "");
-    return info;
 }
 
 void CSimplePitchShifter::OnSetup(const CProcessSetup&, bool, double newRate, double)

@@ -4,12 +4,10 @@
 #include <cmath>
 #include <iterator>
 
-#include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/CIOConfiguration.h"
 #include "audio/dsp/core/CParamRow.h"
 #include "audio/dsp/core/CProcessInfo.h"
 #include "audio/dsp/filters/DenormalGuard.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
 #include "audio/dsp/filters/SampleFrameDriver.h"
 
 namespace Vesk::Audio::DSP::Filters {
@@ -36,16 +34,9 @@ CSimpleStereoStrip::CSimpleStereoStrip() : m_work(2, 2)
 }
 
 CSimpleStereoStrip::CSimpleStereoStrip(const CSimpleStereoStrip& other)
-    : IFilter(other), CBaseCoreDSPFilter(other), m_work(other.m_work), m_leftGain(other.m_leftGain),
-      m_rightGain(other.m_rightGain)
+    : IFilter(other), TFilterShell(other), m_work(other.m_work), m_leftGain(other.m_leftGain), m_rightGain(other.m_rightGain)
 {
     std::copy(std::begin(other.m_ramp), std::end(other.m_ramp), std::begin(m_ramp));
-}
-
-const IConstFilterProductInfo& CSimpleStereoStrip::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Stereo Strip", "1.0", kFilterCopyright, "", kFilterProductCode, "");
-    return info;
 }
 
 const IProcessInfo& CSimpleStereoStrip::GetProcessInfo() const

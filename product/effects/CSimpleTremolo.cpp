@@ -1,7 +1,5 @@
 #include "product/effects/CSimpleTremolo.h"
 
-#include "audio/dsp/core/CFilterProductInfo.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
 #include "framework/datamodel/objects/IParamInfo.h"
 #include "framework/math/FunctionsLibrary.h"
 #include "product/effects/EffectParamRows.h"
@@ -36,15 +34,9 @@ static_assert(SameIndices({{kDepthParam, CSimpleTremolo::kDepthSlot},
 
 } // namespace
 
-CSimpleTremolo::CSimpleTremolo(const Config& config) : TModulationEffect(config.channels)
+CSimpleTremolo::CSimpleTremolo(const Config& config) : TFilterShell(config.channels)
 {
     AssignParamInfos(m_inputParams, SharedParamInfos<kTremoloParams>());
-}
-
-const IConstFilterProductInfo& CSimpleTremolo::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Tremolo", "1.1", kFilterCopyright, "", kFilterProductCode, "");
-    return info;
 }
 
 void CSimpleTremolo::OnSetup(const CProcessSetup&, bool, double newRate, double)

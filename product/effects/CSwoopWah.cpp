@@ -5,9 +5,7 @@
 #include <iterator>
 #include <numbers>
 
-#include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/filters/DenormalGuard.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
 #include "audio/dsp/filters/FrameLoop.h"
 #include "audio/dsp/filters/SampleFrameDriver.h"
 #include "framework/datamodel/objects/CCurveInfo.h"
@@ -97,7 +95,7 @@ CSwoopWah::CSwoopWah(int32_t channels)
 }
 
 CSwoopWah::CSwoopWah(const CSwoopWah& other)
-    : CBaseCoreDSPFilter(other), m_channels(other.m_channels), m_processInfo(other.m_processInfo), m_work(other.m_work),
+    : TFilterShell(other), m_channels(other.m_channels), m_processInfo(other.m_processInfo), m_work(other.m_work),
       m_design(other.m_design), m_envelope(other.m_envelope), m_attackCoeff(other.m_attackCoeff),
       m_releaseCoeff(other.m_releaseCoeff), m_releaseLength(other.m_releaseLength), m_auto(other.m_auto),
       m_lfoType(other.m_lfoType), m_curvesChanged(other.m_curvesChanged), m_lfoA(other.m_lfoA), m_lfoB(other.m_lfoB),
@@ -118,12 +116,6 @@ void CSwoopWah::LinkCurves()
         m_curveValues.Set(i, &m_gainsDb[i]);
         m_curveFlags.GetAt(i).ClearDirty();
     }
-}
-
-const IConstFilterProductInfo& CSwoopWah::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Swoop Wah", "1.0", kFilterCopyright, "", kFilterProductCode, "");
-    return info;
 }
 
 void CSwoopWah::ConvertParams(const Containers::IConstValueVector<double>& values, double* set) const noexcept
