@@ -169,12 +169,6 @@ CConvolver::CSettings CConvolver::ReadSettings(const Containers::IConstValueVect
     return s;
 }
 
-double CConvolver::FadeShape(double x, double rate)
-{
-    const double power = rate > 0.0 ? 4.0 * rate + 4.0 : 4.0 / (1.0 - rate);
-    return std::pow(std::clamp(x, 0.0, 1.0), power);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Param application
 

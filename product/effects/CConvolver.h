@@ -129,8 +129,6 @@ public:
     void SetWorkerPools(System::CWorkerThreadsPool* preparation, System::CWorkerThreadsPool* processing);
 
     [[nodiscard]] static CSettings ReadSettings(const Containers::IConstValueVector<double>& params);
-    // The gain of a fade at position x (0 to 1) for a rate of -9 to 9.
-    [[nodiscard]] static double FadeShape(double x, double rate);
 
     // Inspection (tests).
     float GetCrossfadePosition() const { return m_crossfadePosition.load(std::memory_order_relaxed); }

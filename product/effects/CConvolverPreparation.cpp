@@ -19,6 +19,7 @@
 #include "framework/math/TLUTFunction.h"
 #include "platform/fft/TwoStageFFTConvolver.h"
 #include "product/effects/CConvolver.h"
+#include "product/effects/CMixFunction.h"
 #include "product/mixer/AudioFiles.h"
 #include "product/mixer/CAudioData.h"
 #include "product/mixer/CAudioDataCurve.h"
@@ -127,14 +128,16 @@ size_t ShapeWorkData(CAudioData& data, const CConvolver::CSettings& s, double sc
             x[i] = Flush(static_cast<float>(static_cast<double>(x[i]) * scale * s.mix));
         if (s.fadeIn != 0.0) {
             const double step = 1.0 / (s.fadeIn * static_cast<double>(trimmed));
+            const CMixFunction shape = CMixFunction::ForRate(s.fadeInRate);
             for (size_t i = 0; i < trimmed && static_cast<double>(i) * step < 1.0; ++i)
-                x[i] = static_cast<float>(x[i] * CConvolver::FadeShape(static_cast<double>(i) * step, s.fadeInRate));
+                x[i] = static_cast<float>(x[i] * shape.Evaluate(static_cast<double>(i) * step));
         }
         if (s.fadeOut != 0.0) {
             const double step = 1.0 / (s.fadeOut * static_cast<double>(trimmed));
+            const CMixFunction shape = CMixFunction::ForRate(s.fadeOutRate);
             for (size_t k = 0; k < trimmed && static_cast<double>(k) * step < 1.0; ++k) {
                 float& y = x[trimmed - 1 - k];
-                y = static_cast<float>(y * CConvolver::FadeShape(static_cast<double>(k) * step, s.fadeOutRate));
+                y = static_cast<float>(y * shape.Evaluate(static_cast<double>(k) * step));
             }
         }
     }
