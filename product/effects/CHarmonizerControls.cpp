@@ -197,11 +197,11 @@ double CHarmonizerControls::RateForNote(int voice, double note) const noexcept
     const int n = RoundedLimited(note, -100000, 100000);
     const int interval = RoundedLimited(m_records[0][voice == 0 ? kV1ShiftParam : kV2ShiftParam], -7, 7);
     const int semitones = ScaleSemitones(interval, n - m_key);
-    return Algorithm::PitchShiftTapsProc::IncrementForSemitones(static_cast<double>(semitones));
+    return CPitchShiftVoice::IncrementForSemitones(static_cast<double>(semitones));
 }
 
-double CHarmonizerControls::VoicesStep(int32_t channel, double x, Algorithm::PitchShiftTapsProc* const taps[kVoices],
-                                       Algorithm::PitchShiftChannelState* const states[kVoices]) noexcept
+double CHarmonizerControls::VoicesStep(int32_t channel, double x, CPitchShiftVoice* const taps[kVoices],
+                                       CPitchShiftVoiceChannel* const states[kVoices]) noexcept
 {
     const std::array<double, 3>& gains = m_gains[static_cast<std::size_t>(channel)];
     return m_oversampler.ProcessOversampled(x, channel, m_oversampler.GetStagesCount(), [&](double& v) {

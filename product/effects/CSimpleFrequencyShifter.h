@@ -88,7 +88,7 @@ private:
     CProcessInfo m_processInfo;
     TChannelWorkArrays<double> m_work;
     Algorithm::HalfBandFilterProc m_halfBand{0.5};
-    Algorithm::OversamplerProc m_oversampler;
+    CHalfBandOversampler m_oversampler;
     std::vector<CChannel> m_records;
     double m_glide = 1.0;
     double m_spreadGlide = 0.0;

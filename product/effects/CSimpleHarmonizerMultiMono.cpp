@@ -90,8 +90,8 @@ void CSimpleHarmonizerMultiMono::ProcessFrame(double* frame) noexcept
     }
     for (int32_t j = 0; j < channels; ++j) {
         const auto c = static_cast<std::size_t>(j);
-        Algorithm::PitchShiftTapsProc* taps[kVoices] = {};
-        Algorithm::PitchShiftChannelState* states[kVoices] = {};
+        CPitchShiftVoice* taps[kVoices] = {};
+        CPitchShiftVoiceChannel* states[kVoices] = {};
         for (int k = 0; k < kVoices; ++k) {
             CSingleChannelPitchShiftVoice& voice = m_voices[k][c];
             states[k] = &voice.state;

@@ -24,7 +24,6 @@ class CSimpleHarmonizerMultiMono : public TFilterShell<CSimpleHarmonizerMultiMon
 public:
     using EParam = CHarmonizerControls::EParam;
     static constexpr int kVoices = CHarmonizerControls::kVoices;
-    using CSingleChannelPitchShiftVoice = Algorithm::PitchShifterChannelRecord;
 
     explicit CSimpleHarmonizerMultiMono(int32_t channels);
     CSimpleHarmonizerMultiMono(const CSimpleHarmonizerMultiMono& other) = default;

@@ -78,7 +78,7 @@ void CSimplePitchShifter::OnInputParamsChanged(const Containers::IConstValueVect
     if (count > kModeParam) {
         const int mode = Algorithm::ModeFromParam(values.GetAt(kModeParam));
         bool changed = false;
-        for (Algorithm::PitchShifterChannelRecord& record : m_engine.channels)
+        for (CSingleChannelPitchShiftVoice& record : m_engine.channels)
             changed = record.taps.SetMode(mode) || changed;
         if (changed)
             m_engine.ResetVoices();
