@@ -89,46 +89,20 @@ struct CParamRow {
     // Metadata: false keeps the value out of presets and the saved state.
     bool persistent = true;
 
-    [[nodiscard]] constexpr CParamRow Described(const char* text) const
+    [[nodiscard]] constexpr CParamRow Described(const char* text) const { return With(&CParamRow::description, text); }
+    [[nodiscard]] constexpr CParamRow Locked() const { return With(&CParamRow::locked, true); }
+    [[nodiscard]] constexpr CParamRow MaxSlope(double maximum) const { return With(&CParamRow::maxSlope, maximum); }
+    [[nodiscard]] constexpr CParamRow NotPersistent() const { return With(&CParamRow::persistent, false); }
+    [[nodiscard]] constexpr CParamRow Typed(uint32_t type) const { return With(&CParamRow::valueType, type); }
+    [[nodiscard]] constexpr CParamRow Mapped(CParamMapping positions) const { return With(&CParamRow::mapping, positions); }
+    [[nodiscard]] constexpr CParamRow Reads(CParamText reading) const { return With(&CParamRow::text, reading); }
+
+    // A copy with one field changed.
+    template <class TField>
+    [[nodiscard]] constexpr CParamRow With(TField CParamRow::*field, TField value) const
     {
         CParamRow row = *this;
-        row.description = text;
-        return row;
-    }
-    [[nodiscard]] constexpr CParamRow Locked() const
-    {
-        CParamRow row = *this;
-        row.locked = true;
-        return row;
-    }
-    [[nodiscard]] constexpr CParamRow MaxSlope(double maximum) const
-    {
-        CParamRow row = *this;
-        row.maxSlope = maximum;
-        return row;
-    }
-    [[nodiscard]] constexpr CParamRow NotPersistent() const
-    {
-        CParamRow row = *this;
-        row.persistent = false;
-        return row;
-    }
-    [[nodiscard]] constexpr CParamRow Typed(uint32_t type) const
-    {
-        CParamRow row = *this;
-        row.valueType = type;
-        return row;
-    }
-    [[nodiscard]] constexpr CParamRow Mapped(CParamMapping positions) const
-    {
-        CParamRow row = *this;
-        row.mapping = positions;
-        return row;
-    }
-    [[nodiscard]] constexpr CParamRow Reads(CParamText reading) const
-    {
-        CParamRow row = *this;
-        row.text = reading;
+        row.*field = value;
         return row;
     }
 };
