@@ -1,7 +1,6 @@
 #include "audio/dsp/filters/CBusSelector.h"
 
 #include "audio/dsp/core/AudioStreamUtilities.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
 #include "audio/dsp/filters/SelectorRounding.h"
 #include "framework/datamodel/objects/CParamValueToText.h"
 
@@ -13,14 +12,8 @@ CBusSelector::CBusSelector(int32_t bussesCount, int32_t channelsPerBus)
     auto& params = m_inputParams.GetVector();
     params.SetCount(1, true);
     params[0] = DataModel::Objects::CParamInfo(DataModel::Objects::kParamInteger, "Bus", nullptr, nullptr,
-                                               new DataModel::Objects::CParamValueToText("%.0f", false, "{value}"),
-                                               0.0, bussesCount, 0.0);
-}
-
-const IConstFilterProductInfo& CBusSelector::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Bus selector", "1.0", kFilterCopyright, nullptr);
-    return info;
+                                               new DataModel::Objects::CParamValueToText("%.0f", false, "{value}"), 0.0,
+                                               bussesCount, 0.0);
 }
 
 void CBusSelector::OnInputParamsChanged(const Containers::IConstValueVector<double>& values)

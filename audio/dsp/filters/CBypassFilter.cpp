@@ -1,17 +1,10 @@
 #include "audio/dsp/filters/CBypassFilter.h"
 
 #include "audio/dsp/core/AudioStreamUtilities.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
 
 namespace Vesk::Audio::DSP::Filters {
 
 CBypassFilter::CBypassFilter(int32_t channels) : m_processInfo(CProcessInfo::CreateForChannels(channels)) {}
-
-const IConstFilterProductInfo& CBypassFilter::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Bypass Filter", "1.0", kFilterCopyright, nullptr);
-    return info;
-}
 
 void CBypassFilter::ProcessAudio(const CProcessData& data) noexcept
 {

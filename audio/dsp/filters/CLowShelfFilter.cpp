@@ -1,28 +1,19 @@
 #include "audio/dsp/filters/CLowShelfFilter.h"
 
-#include "audio/dsp/core/CFilterProductInfo.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
 #include "audio/dsp/filters/FilterParamInfos.h"
 #include "audio/dsp/filters/ShelfCoefficients.h"
 #include "audio/dsp/filters/ShelfParamInfos.h"
 
 namespace Vesk::Audio::DSP::Filters {
 
-CLowShelfFilter::CLowShelfFilter(const Create& create) : TBiquadDesignFilter(create)
+CLowShelfFilter::CLowShelfFilter(const Create& create) : TFilterShell(create)
 {
     static const ParamInfos* const params = NewShelfParamInfos();
     AssignParamInfos(m_inputParams, *params);
 }
 
-const IConstFilterProductInfo& CLowShelfFilter::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Low Shelf Filter", "1.0", kFilterCopyright, "",
-                                         kFilterProductCode, "");
-    return info;
-}
-
-void CLowShelfFilter::ComputeDesignValues(const Containers::IConstValueVector<double>& values,
-                                          double invSampleRate, double design[2])
+void CLowShelfFilter::ComputeDesignValues(const Containers::IConstValueVector<double>& values, double invSampleRate,
+                                          double design[2])
 {
     ComputeShelfDesignValues(values, invSampleRate, design);
 }

@@ -1,17 +1,10 @@
 #include "audio/dsp/filters/CMuteFilter.h"
 
 #include "audio/dsp/core/AudioStreamUtilities.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
 
 namespace Vesk::Audio::DSP::Filters {
 
 CMuteFilter::CMuteFilter(int32_t channels) : m_processInfo(CProcessInfo::CreateForChannels(channels)) {}
-
-const IConstFilterProductInfo& CMuteFilter::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Mute", "1.0", kFilterCopyright, nullptr);
-    return info;
-}
 
 void CMuteFilter::ProcessAudio(const CProcessData& data) noexcept
 {

@@ -3,8 +3,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "audio/dsp/core/CFilterProductInfo.h"
-#include "audio/dsp/filters/FilterMakerInfo.h"
 #include "audio/dsp/filters/FilterParamInfos.h"
 
 namespace Vesk::Audio::DSP::Filters {
@@ -26,20 +24,12 @@ const CBaseCoreDSPFilter::ParamInfos& PeakParams()
 
 } // namespace
 
-CPeakFilter::CPeakFilter(const Create& create) : TBiquadDesignFilter(create)
+CPeakFilter::CPeakFilter(const Create& create) : TFilterShell(create)
 {
     AssignParamInfos(m_inputParams, PeakParams());
 }
 
-const IConstFilterProductInfo& CPeakFilter::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Peak Filter", "1.0", kFilterCopyright, "", kFilterProductCode,
-                                         "");
-    return info;
-}
-
-void CPeakFilter::ComputeDesignValues(const Containers::IConstValueVector<double>& values, double invSampleRate,
-                                      double design[3])
+void CPeakFilter::ComputeDesignValues(const Containers::IConstValueVector<double>& values, double invSampleRate, double design[3])
 {
     if (values.GetCount() < 3)
         return;
