@@ -1,6 +1,5 @@
 #include "product/effects/CCombFilter.h"
 
-
 namespace Vesk::Audio::DSP::Filters {
 
 namespace {

@@ -1,6 +1,5 @@
 #include "product/effects/CCombFilterIIR.h"
 
-
 namespace Vesk::Audio::DSP::Filters {
 
 namespace {

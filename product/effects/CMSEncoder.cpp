@@ -1,6 +1,0 @@
-#include "product/effects/CMSEncoder.h"
-
-
-namespace Vesk::Audio::DSP::Filters {
-
-} // namespace Vesk::Audio::DSP::Filters
