@@ -4,14 +4,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
-#include "audio/dsp/core/CFilterProductInfo.h"
+#include "audio/dsp/core/CParamRow.h"
 #include "audio/dsp/core/FilterKinds.h"
 #include "audio/dsp/core/FilterMakerInfo.h"
 #include "framework/core/system/CWorkerThreadsPool.h"
-#include "framework/datamodel/objects/CEnumToText.h"
-#include "framework/datamodel/objects/CMTSharedMetadata.h"
-#include "framework/datamodel/objects/CParamValueToText.h"
 #include "framework/math/FunctionsLibrary.h"
 
 namespace Vesk::Audio::DSP::Filters {
@@ -20,49 +18,24 @@ namespace {
 
 using namespace DataModel::Objects;
 
-// The player's own product code.
-constexpr int32_t kPlayerProductCode = 12;
 constexpr int32_t kPostedCallsRoom = 8;
 
-CParamValueToText* Format(const char* format)
-{
-    return new CParamValueToText(format, false, "{value}");
-}
+// Position and transport controls are not stored with presets or the plug-in state.
+constexpr CParamRow kPlayerParams[] = {
+    NumberRow("Trim", "dB", -20.0, 20.0, 0.0, "%+.1f"),
+    NumberRow("Mix", "%", 0.0, 100.0, 100.0, "%.0f"),
+    NumberRow("Toggle Play", "", 0.0, 1.0, 0.0, "%.0f").Typed(kParamTrigger).NotPersistent(),
+    LabelsRow("Sync", kParamInteger, "No;Playback;Play & Pos.", 2.0),
+    LabelsRow("Loop", kParamBoolean, "No;Yes", 1.0),
+    NumberRow("Play From", "%", 0.0, 100.0, 0.0, "%.0f").NotPersistent(),
+    NumberRow("Restart Trigger", "", 0.0, 999.0, 0.0, "%.0f").Typed(kParamInteger).NotPersistent(),
+};
+static_assert(std::size(kPlayerParams) == CAudioPlayer::kParamsCount);
 
-const CBaseCoreDSPFilter::ParamInfos& PlayerParams()
-{
-    static const CBaseCoreDSPFilter::ParamInfos infos = [] {
-        // Position and transport controls are not stored with presets or the plug-in state.
-        CMTSharedMetadata notPersistent;
-        notPersistent.AddPersistentMetadata(0.0);
-        CBaseCoreDSPFilter::ParamInfos list;
-        auto& items = list.GetVector();
-        items.SetCount(CAudioPlayer::kParamsCount, true);
-        items[0] = CParamInfo(kParamContinuous, "Trim", "dB", "", Format("%+.1f"), -20.0, 20.0, 0.0);
-        items[1] = CParamInfo(kParamContinuous, "Mix", "%", "", Format("%.0f"), 0.0, 100.0, 100.0);
-        items[2] = CParamInfo(kParamTrigger, "Toggle Play", "", "", Format("%.0f"), 0.0, 1.0, 0.0, nullptr, &notPersistent);
-        items[3] = CParamInfo(kParamInteger, "Sync", "", "", new CEnumToText("No;Playback;Play & Pos.", 0, false), 0.0, 2.0, 0.0);
-        items[4] = CParamInfo(kParamBoolean, "Loop", "", "", new CEnumToText("No;Yes", 0, false), 0.0, 1.0, 0.0);
-        items[5] = CParamInfo(kParamContinuous, "Play From", "%", "", Format("%.0f"), 0.0, 100.0, 0.0, nullptr, &notPersistent);
-        items[6] = CParamInfo(kParamInteger, "Restart Trigger", "", "", Format("%.0f"), 0.0, 999.0, 0.0, nullptr, &notPersistent);
-        return list;
-    }();
-    return infos;
-}
-
-const CBaseCoreDSPFilter::ParamInfos& PlayerOutputs()
-{
-    static const CBaseCoreDSPFilter::ParamInfos infos = [] {
-        CBaseCoreDSPFilter::ParamInfos list;
-        auto& items = list.GetVector();
-        items.SetCount(2, true);
-        items[0] = CParamInfo(kParamInteger, "Status", "", "", new CEnumToText("No Audio;Loading;Paused;Playing", 0, false), 0.0,
-                              3.0, 0.0);
-        items[1] = CParamInfo(kParamContinuous, "Play Head", "%", "", nullptr, 0.0, 100.0, 0.0);
-        return list;
-    }();
-    return infos;
-}
+constexpr CParamRow kPlayerOutputs[] = {
+    LabelsRow("Status", kParamInteger, "No Audio;Loading;Paused;Playing", 3.0),
+    {.name = "Play Head", .unit = "%", .max = 100.0},
+};
 
 const CBaseCoreDSPFilter::StringInfos& PlayerStrings()
 {
@@ -107,7 +80,7 @@ CAudioPlayer::CAudioPlayer(int32_t channels)
 }
 
 CAudioPlayer::CAudioPlayer(const CAudioPlayer& other)
-    : IFilter(other), CBaseCoreDSPFilter(other), m_processInfo(other.m_processInfo), m_work(other.m_work),
+    : IFilter(other), TFilterShell(other), m_processInfo(other.m_processInfo), m_work(other.m_work),
       m_command(this, &CAudioPlayer::LoadFile), m_pool(other.m_pool), m_playing(other.m_playing)
 {
     InitInfos();
@@ -117,10 +90,10 @@ CAudioPlayer::CAudioPlayer(const CAudioPlayer& other)
 
 void CAudioPlayer::InitInfos()
 {
-    AssignParamInfos(m_inputParams, PlayerParams());
+    AssignParamInfos(m_inputParams, SharedParamInfos<kPlayerParams>());
     m_inputStrings.GetVector().SetCount(1, true);
     m_inputStrings.GetVector()[0] = CStringInfo("File Path");
-    AssignParamInfos(m_outputPrivateParams, PlayerOutputs());
+    AssignParamInfos(m_outputPrivateParams, SharedParamInfos<kPlayerOutputs>());
     AssignStringInfos(m_outputStrings, PlayerStrings());
     AssignCurveInfos(m_outputCurves, PlayerCurves());
     m_infoText.Set("No Audio");
@@ -133,12 +106,6 @@ CAudioPlayer::~CAudioPlayer()
     delete m_audio;
     delete m_pending;
     m_buffer.FreeAsyncBlockBuffer();
-}
-
-const IConstFilterProductInfo& CAudioPlayer::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Audio Player", "1.0", kFilterCopyright, "", kPlayerProductCode, "");
-    return info;
 }
 
 void CAudioPlayer::SetInputProperties(const IConstFilterProperties& properties)

@@ -9,6 +9,7 @@
 #include "audio/dsp/core/CParamsValues.h"
 #include "audio/dsp/core/CProcessInfo.h"
 #include "audio/dsp/core/TChannelWorkArrays.h"
+#include "audio/dsp/core/TFilterShell.h"
 #include "framework/core/core/CDirty.h"
 #include "framework/core/events/TCommand.h"
 #include "framework/core/system/CWaitableEvent.h"
@@ -29,7 +30,7 @@ namespace Vesk::Audio::DSP::Filters {
 //   resampler and deletes whatever either side let go of.
 // Offline, a load completes before SetInputProperties returns, or after kOfflineLoadWaitMs at
 // most, so a render never hangs on a pool that no longer runs.
-class CAudioPlayer : public CBaseCoreDSPFilter {
+class CAudioPlayer : public TFilterShell<CAudioPlayer> {
 public:
     // The per-frame sample array holds this many channels; a set-up with more is refused.
     static constexpr int32_t kMaxChannels = CLoadedAudio::kMaxChannels;
@@ -44,8 +45,8 @@ public:
     CAudioPlayer& operator=(const CAudioPlayer&) = delete;
     ~CAudioPlayer() override;
 
-    IFilter* Clone() const override { return new CAudioPlayer(*this); }
-    const IConstFilterProductInfo& GetProductInfo() const override;
+    // The player has a product code of its own.
+    static constexpr CFilterProductRow kProduct{"Audio Player", "1.0", "", 12};
     // Any thread (one at a time): applies the params and starts loading a changed "File Path".
     void SetInputProperties(const IConstFilterProperties& properties) override;
     const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }

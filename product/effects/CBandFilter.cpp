@@ -5,40 +5,26 @@
 #include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/FilterMakerInfo.h"
 #include "audio/dsp/filters/FilterParamInfos.h"
+#include "audio/dsp/core/CParamRow.h"
 #include "product/effects/ResonantDesign.h"
 
 namespace Vesk::Audio::DSP::Filters {
 
 namespace {
 
-const CBaseCoreDSPFilter::ParamInfos& BandParams()
-{
-    static const CBaseCoreDSPFilter::ParamInfos* const table = [] {
-        auto* infos = new CBaseCoreDSPFilter::ParamInfos(2);
-        auto& items = infos->GetVector();
-        items[0] = MakeFrequencyParamInfo("Frequency", "Hz", 20.0, 22000.0, 650.0);
-        items[1] = MakeFrequencyParamInfo("Bandwidth", "Oct", 0.01, 5.0, 1.0);
-        return infos;
-    }();
-    return *table;
-}
+constexpr CParamRow kBandParams[] = {
+    FrequencyRow("Frequency", "Hz", 20.0, 22000.0, 650.0),
+    FrequencyRow("Bandwidth", "Oct", 0.01, 5.0, 1.0),
+};
 
 } // namespace
 
-CBandFilter::CBandFilter(const Create& create) : TBiquadDesignFilter(create)
+CBandFilter::CBandFilter(const Create& create) : TFilterShell(create)
 {
-    AssignParamInfos(m_inputParams, BandParams());
+    AssignParamInfos(m_inputParams, SharedParamInfos<kBandParams>());
 }
 
-const IConstFilterProductInfo& CBandFilter::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "BP Filter", "1.0", kFilterCopyright, "", kFilterProductCode,
-                                         "");
-    return info;
-}
-
-void CBandFilter::ComputeDesignValues(const Containers::IConstValueVector<double>& values, double invSampleRate,
-                                      double design[2])
+void CBandFilter::ComputeDesignValues(const Containers::IConstValueVector<double>& values, double invSampleRate, double design[2])
 {
     if (values.GetCount() < 2)
         return;

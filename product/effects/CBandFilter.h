@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/dsp/filters/CBiquadFilter.h"
+#include "audio/dsp/core/TFilterShell.h"
 
 namespace Vesk::Audio::DSP::Filters {
 
@@ -8,17 +9,15 @@ namespace Vesk::Audio::DSP::Filters {
 // "Frequency" and a width of "Bandwidth" octaves (quality 1 / Bandwidth).
 // Design values w = 2 pi Frequency / rate and h = Bandwidth / 2, both stepping
 // by addition. Processing follows CBiquadFilter.
-class CBandFilter : public TBiquadDesignFilter<CBandFilter, 2, 0u> {
+class CBandFilter : public TFilterShell<CBandFilter, TBiquadDesignFilter<CBandFilter, 2, 0u>> {
 public:
     explicit CBandFilter(const Create& create);
     CBandFilter(const CBandFilter& other) = default;
     ~CBandFilter() override = default;
 
-    IFilter* Clone() const override { return new CBandFilter(*this); }
-    const IConstFilterProductInfo& GetProductInfo() const override;
+    static constexpr CFilterProductRow kProduct{"BP Filter", "1.0"};
 
-    static void ComputeDesignValues(const Containers::IConstValueVector<double>& values, double invSampleRate,
-                                    double design[2]);
+    static void ComputeDesignValues(const Containers::IConstValueVector<double>& values, double invSampleRate, double design[2]);
     // Audio thread: no allocation, no lock.
     void DesignCoefficients() noexcept;
 };

@@ -2,19 +2,17 @@
 
 #include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/FilterMakerInfo.h"
-
 namespace Vesk::Audio::DSP::Filters {
 
-CCombFilter::CCombFilter(const Config& config) : CCombFilterBase(config.channels)
-{
-    static const ParamInfos* const params = NewCombParamInfos("Mix");
-    AssignParamInfos(m_inputParams, *params);
-}
+namespace {
 
-const IConstFilterProductInfo& CCombFilter::GetProductInfo() const
+constexpr auto kMixCombParams = CombParamRows("Mix");
+
+} // namespace
+
+CCombFilter::CCombFilter(const Config& config) : TFilterShell(config.channels)
 {
-    static const CFilterProductInfo info(kFilterVendor, "Comb Filter", "1.0", kFilterCopyright, "", kFilterProductCode, "");
-    return info;
+    AssignParamInfos(m_inputParams, SharedParamInfos<kMixCombParams>());
 }
 
 bool CCombFilter::UpdateOutputData()

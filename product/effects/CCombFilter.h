@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "audio/dsp/algorithm/FeedForwardDelayProc.h"
+#include "audio/dsp/core/TFilterShell.h"
 #include "audio/dsp/functions/CCombFilterGain.h"
 #include "product/effects/TCombFilterBase.h"
 
@@ -15,7 +16,7 @@ using CCombFilterBase = TCombFilterBase<CCombFilter, Algorithm::FeedForwardDelay
 // at "Mix" (-100 % to 100 %): peaks at every multiple of the frequency for a positive mix,
 // notches for a negative one. A new frequency glides (nine tenths of the way in 40 ms); the
 // curves show the response at the target at once.
-class CCombFilter : public CCombFilterBase {
+class CCombFilter : public TFilterShell<CCombFilter, CCombFilterBase> {
 public:
     struct Config {
         int32_t channels = 2;
@@ -25,8 +26,7 @@ public:
     CCombFilter(const CCombFilter& other) = default;
     ~CCombFilter() override = default;
 
-    IFilter* Clone() const override { return new CCombFilter(*this); }
-    const IConstFilterProductInfo& GetProductInfo() const override;
+    static constexpr CFilterProductRow kProduct{"Comb Filter", "1.0"};
     // Main thread. Copies the line's dry and wet gains and the target delay into the response
     // when they differ; true (both curves dirty) then.
     bool UpdateOutputData() override;

@@ -2,19 +2,17 @@
 
 #include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/FilterMakerInfo.h"
-
 namespace Vesk::Audio::DSP::Filters {
 
-CCombFilterIIR::CCombFilterIIR(const Config& config) : CCombFilterIIRBase(config.channels)
-{
-    static const ParamInfos* const params = NewCombParamInfos("Feedback");
-    AssignParamInfos(m_inputParams, *params);
-}
+namespace {
 
-const IConstFilterProductInfo& CCombFilterIIR::GetProductInfo() const
+constexpr auto kFeedbackCombParams = CombParamRows("Feedback");
+
+} // namespace
+
+CCombFilterIIR::CCombFilterIIR(const Config& config) : TFilterShell(config.channels)
 {
-    static const CFilterProductInfo info(kFilterVendor, "Comb Filter IIR", "1.0", kFilterCopyright, "", kFilterProductCode, "");
-    return info;
+    AssignParamInfos(m_inputParams, SharedParamInfos<kFeedbackCombParams>());
 }
 
 bool CCombFilterIIR::UpdateOutputData()

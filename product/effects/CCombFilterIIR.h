@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "audio/dsp/algorithm/FeedbackDelayProc.h"
+#include "audio/dsp/core/TFilterShell.h"
 #include "audio/dsp/functions/CCombFilterIIRGain.h"
 #include "product/effects/TCombFilterBase.h"
 
@@ -17,7 +18,7 @@ using CCombFilterIIRBase = TCombFilterBase<CCombFilterIIR, Algorithm::FeedbackDe
 // resonates at every multiple of the frequency (positive) or halfway between them (negative).
 // The loop gain is held within +-kMaxLoopGain, so that a resonance at full feedback stays
 // bounded. A new frequency glides (nine tenths of the way in 50 ms).
-class CCombFilterIIR : public CCombFilterIIRBase {
+class CCombFilterIIR : public TFilterShell<CCombFilterIIR, CCombFilterIIRBase> {
 public:
     struct Config {
         int32_t channels = 2;
@@ -27,8 +28,7 @@ public:
     CCombFilterIIR(const CCombFilterIIR& other) = default;
     ~CCombFilterIIR() override = default;
 
-    IFilter* Clone() const override { return new CCombFilterIIR(*this); }
-    const IConstFilterProductInfo& GetProductInfo() const override;
+    static constexpr CFilterProductRow kProduct{"Comb Filter IIR", "1.0"};
     // Main thread. Copies the line's gains, the feedback and the target delay into the response
     // when they differ; true (both curves dirty) then.
     bool UpdateOutputData() override;

@@ -3,21 +3,20 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "audio/dsp/core/AudioStreamUtilities.h"
 #include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/FilterMakerInfo.h"
 #include "framework/core/system/CWorkerThreadsPool.h"
 #include "framework/datamodel/objects/CCurveInfo.h"
-#include "framework/datamodel/objects/CLinearPositionMapper.h"
 #include "framework/datamodel/objects/CMTSharedMetadata.h"
-#include "framework/datamodel/objects/CParamValueToText.h"
 #include "framework/datamodel/objects/IParamInfo.h"
 #include "framework/math/CConstantFunction.h"
 #include "platform/fft/TwoStageFFTConvolver.h"
-#include "product/effects/EffectParamInfos.h"
 #include "audio/files/AudioFileLoaders.h"
 #include "audio/files/CAudioDataPropertyValue.h"
+#include "product/effects/EffectParamRows.h"
 
 namespace Vesk::Audio::DSP::Filters {
 
@@ -30,49 +29,28 @@ constexpr int32_t kDefaultBlockSize = 512;
 // channel's work at short blocks: channels run in parallel from this block size on.
 constexpr int32_t kParallelBlockSize = 1024;
 
-CParamInfo NumberParam(const char* name, const char* unit, double min, double max, double defaultValue, const char* format,
-                       const char* comment = "")
-{
-    return CParamInfo(kParamContinuous, name, unit, comment, new CParamValueToText(format, false, "{value}"), min, max,
-                      defaultValue);
-}
+constexpr CParamRow kConvolverParams[] = {
+    NumberRow("IR Mix", "%", 0.0, 100.0, 100.0, "%.0f"),
+    NumberRow("IR Shift", "Oct", -2.0, 2.0, 0.0, "%+.2f"),
+    LabelsRow("IR Normalize", kParamInteger, "None;Energy;Amplitude", 2.0, 1.0),
+    NumberRow("IR Gain", "", -20.0, 20.0, 0.0, "%+.1f").Described("dB"),
+    LabelsRow("IR Reverse", kParamBoolean, "No;Yes", 1.0),
+    NumberRow("IR Start", "%", 0.0, 100.0, 0.0, "%.1f"),
+    NumberRow("IR Length", "%", 0.0, 100.0, 100.0, "%.1f"),
+    NumberRow("IR Fade In", "%", 0.0, 100.0, 0.0, "%.1f"),
+    NumberRow("IR Fade In Rate", "%", -100.0, 100.0, 0.0, "%.0f"),
+    // Shown from 100 at the start of its control down to 0 at its end.
+    NumberRow("IR Fade Out", "%", 0.0, 100.0, 0.0, "%.0f").Mapped({EParamMapping::kLinearSpan, 100.0, 0.0}),
+    NumberRow("IR Fade Out Rate", "%", -100.0, 100.0, 0.0, "%.0f"),
+    NumberRow("IR Crossfade", "", 0.0, 1000.0, 30.0, "%.1f").Described("ms"),
+};
+static_assert(std::size(kConvolverParams) == CConvolver::kParamsCount);
 
-const CBaseCoreDSPFilter::ParamInfos& ConvolverParams()
-{
-    static const CBaseCoreDSPFilter::ParamInfos* const table = [] {
-        auto* infos = new CBaseCoreDSPFilter::ParamInfos(CConvolver::kParamsCount);
-        auto& items = infos->GetVector();
-        items[CConvolver::kMixParam] = NumberParam("IR Mix", "%", 0.0, 100.0, 100.0, "%.0f");
-        items[CConvolver::kShiftParam] = NumberParam("IR Shift", "Oct", -2.0, 2.0, 0.0, "%+.2f");
-        items[CConvolver::kNormalizeParam] = MakeEnumParamInfo("IR Normalize", kParamInteger, "None;Energy;Amplitude", 2.0, 1.0);
-        items[CConvolver::kGainParam] = NumberParam("IR Gain", "", -20.0, 20.0, 0.0, "%+.1f", "dB");
-        items[CConvolver::kReverseParam] = MakeEnumParamInfo("IR Reverse", kParamBoolean, "No;Yes", 1.0, 0.0);
-        items[CConvolver::kStartParam] = NumberParam("IR Start", "%", 0.0, 100.0, 0.0, "%.1f");
-        items[CConvolver::kLengthParam] = NumberParam("IR Length", "%", 0.0, 100.0, 100.0, "%.1f");
-        items[CConvolver::kFadeInParam] = NumberParam("IR Fade In", "%", 0.0, 100.0, 0.0, "%.1f");
-        items[CConvolver::kFadeInRateParam] = NumberParam("IR Fade In Rate", "%", -100.0, 100.0, 0.0, "%.0f");
-        // Shown from 100 at the start of its control down to 0 at its end.
-        items[CConvolver::kFadeOutParam] =
-            CParamInfo(kParamContinuous, "IR Fade Out", "%", "", new CParamValueToText("%.0f", false, "{value}"), 0.0, 100.0, 0.0,
-                       new CLinearPositionMapper(kParamContinuous, 100.0, 0.0));
-        items[CConvolver::kFadeOutRateParam] = NumberParam("IR Fade Out Rate", "%", -100.0, 100.0, 0.0, "%.0f");
-        items[CConvolver::kCrossfadeParam] = NumberParam("IR Crossfade", "", 0.0, 1000.0, 30.0, "%.1f", "ms");
-        return infos;
-    }();
-    return *table;
-}
-
-const CBaseCoreDSPFilter::ParamInfos& ConvolverOutputParams()
-{
-    static const CBaseCoreDSPFilter::ParamInfos* const table = [] {
-        auto* infos = new CBaseCoreDSPFilter::ParamInfos(CConvolver::kOutputParamsCount);
-        auto& items = infos->GetVector();
-        items[CConvolver::kIRLengthOutput] = NumberParam("IR Length", "s", 0.0, 9999999.0, 0.0, "%.3f");
-        items[CConvolver::kIRMaxValueOutput] = NumberParam("IR Max Value", "", 0.0, 9999999.0, 0.0, "%.4f");
-        return infos;
-    }();
-    return *table;
-}
+constexpr CParamRow kConvolverOutputs[] = {
+    NumberRow("IR Length", "s", 0.0, 9999999.0, 0.0, "%.3f"),
+    NumberRow("IR Max Value", "", 0.0, 9999999.0, 0.0, "%.4f"),
+};
+static_assert(std::size(kConvolverOutputs) == CConvolver::kOutputParamsCount);
 
 const CBaseCoreDSPFilter::CurveInfos& ConvolverCurves()
 {
@@ -124,7 +102,7 @@ CConvolver::CConvolver(int32_t channels) : m_channels(channels), m_processInfo(C
 }
 
 CConvolver::CConvolver(const CConvolver& other)
-    : CBaseCoreDSPFilter(other), m_channels(other.m_channels), m_processInfo(other.m_processInfo),
+    : TFilterShell(other), m_channels(other.m_channels), m_processInfo(other.m_processInfo),
       m_preparationPool(other.m_preparationPool), m_processingPool(other.m_processingPool), m_currentSet(other.m_currentSet),
       m_outputValues(other.m_outputValues)
 {
@@ -136,8 +114,8 @@ CConvolver::CConvolver(const CConvolver& other)
 
 void CConvolver::InitInfos()
 {
-    AssignParamInfos(m_inputParams, ConvolverParams());
-    AssignParamInfos(m_outputPrivateParams, ConvolverOutputParams());
+    AssignParamInfos(m_inputParams, SharedParamInfos<kConvolverParams>());
+    AssignParamInfos(m_outputPrivateParams, SharedParamInfos<kConvolverOutputs>());
     AssignCurveInfos(m_outputCurves, ConvolverCurves());
     auto& custom = m_inputCustomProperties.GetVector();
     custom.SetCount(1, true);
@@ -167,12 +145,6 @@ CConvolver::~CConvolver()
     m_buffer.FreeAsyncBlockBuffer();
 }
 
-const IConstFilterProductInfo& CConvolver::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Convolver", "1.0", kFilterCopyright, "", kFilterProductCode, "");
-    return info;
-}
-
 void CConvolver::SetWorkerPools(System::CWorkerThreadsPool* preparation, System::CWorkerThreadsPool* processing)
 {
     m_preparationPool = preparation;
@@ -197,12 +169,6 @@ CConvolver::CSettings CConvolver::ReadSettings(const Containers::IConstValueVect
     s.gain = static_cast<float>(std::pow(10.0, params.GetAt(kGainParam) * 0.05));
     s.reverse = params.GetAt(kReverseParam) > 0.5;
     return s;
-}
-
-double CConvolver::FadeShape(double x, double rate)
-{
-    const double power = rate > 0.0 ? 4.0 * rate + 4.0 : 4.0 / (1.0 - rate);
-    return std::pow(std::clamp(x, 0.0, 1.0), power);
 }
 
 // ---------------------------------------------------------------------------------------------

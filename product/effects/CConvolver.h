@@ -16,6 +16,7 @@
 #include "audio/dsp/core/CProcessInfo.h"
 #include "audio/dsp/core/IAudioData.h"
 #include "audio/dsp/filters/CConvolverProcessCommand.h"
+#include "audio/dsp/core/TFilterShell.h"
 #include "framework/core/core/CDirty.h"
 #include "framework/core/coreutilities/TDynamicCollection.h"
 #include "framework/core/events/TCommand.h"
@@ -51,7 +52,7 @@ namespace Vesk::Audio::DSP::Filters {
 // parallel on the shared pool at long blocks, where that pays for the hand-off). Nothing is allocated or freed on the audio
 // thread: sets it drops go back to the worker for deletion. In offline mode the preparation runs on the rendering thread itself,
 // so a property change is heard from the next block on, and it waits for a worker run in progress at most kOfflineWaitBound.
-class CConvolver : public CBaseCoreDSPFilter {
+class CConvolver : public TFilterShell<CConvolver> {
 public:
     enum EParam {
         kMixParam,
@@ -97,8 +98,7 @@ public:
     CConvolver& operator=(const CConvolver&) = delete;
     ~CConvolver() override;
 
-    IFilter* Clone() const override { return new CConvolver(*this); }
-    const IConstFilterProductInfo& GetProductInfo() const override;
+    static constexpr CFilterProductRow kProduct{"Convolver", "1.0"};
     // Any thread that applies properties (the audio thread included when variations carry them).
     void SetInputProperties(const IConstFilterProperties& properties) override;
     const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
@@ -129,8 +129,6 @@ public:
     void SetWorkerPools(System::CWorkerThreadsPool* preparation, System::CWorkerThreadsPool* processing);
 
     [[nodiscard]] static CSettings ReadSettings(const Containers::IConstValueVector<double>& params);
-    // The gain of a fade at position x (0 to 1) for a rate of -9 to 9.
-    [[nodiscard]] static double FadeShape(double x, double rate);
 
     // Inspection (tests).
     float GetCrossfadePosition() const { return m_crossfadePosition.load(std::memory_order_relaxed); }

@@ -22,6 +22,7 @@
 #include "audio/files/AudioFiles.h"
 #include "audio/files/CAudioData.h"
 #include "audio/files/CAudioDataCurve.h"
+#include "product/effects/CMixFunction.h"
 
 namespace Vesk::Audio::DSP::Filters {
 
@@ -127,14 +128,16 @@ size_t ShapeWorkData(CAudioData& data, const CConvolver::CSettings& s, double sc
             x[i] = Flush(static_cast<float>(static_cast<double>(x[i]) * scale * s.mix));
         if (s.fadeIn != 0.0) {
             const double step = 1.0 / (s.fadeIn * static_cast<double>(trimmed));
+            const CMixFunction shape = CMixFunction::ForRate(s.fadeInRate);
             for (size_t i = 0; i < trimmed && static_cast<double>(i) * step < 1.0; ++i)
-                x[i] = static_cast<float>(x[i] * CConvolver::FadeShape(static_cast<double>(i) * step, s.fadeInRate));
+                x[i] = static_cast<float>(x[i] * shape.Evaluate(static_cast<double>(i) * step));
         }
         if (s.fadeOut != 0.0) {
             const double step = 1.0 / (s.fadeOut * static_cast<double>(trimmed));
+            const CMixFunction shape = CMixFunction::ForRate(s.fadeOutRate);
             for (size_t k = 0; k < trimmed && static_cast<double>(k) * step < 1.0; ++k) {
                 float& y = x[trimmed - 1 - k];
-                y = static_cast<float>(y * CConvolver::FadeShape(static_cast<double>(k) * step, s.fadeOutRate));
+                y = static_cast<float>(y * shape.Evaluate(static_cast<double>(k) * step));
             }
         }
     }

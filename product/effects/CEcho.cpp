@@ -1,9 +1,9 @@
 #include "product/effects/CEcho.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 
-#include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/FilterKinds.h"
 #include "audio/dsp/core/DenormalGuard.h"
 #include "audio/dsp/core/FilterMakerInfo.h"
@@ -11,31 +11,41 @@
 #include "audio/dsp/filters/RampedParamBlock.h"
 #include "audio/dsp/core/SampleFrameDriver.h"
 #include "framework/math/FunctionsLibrary.h"
+#include "product/effects/EffectParamRows.h"
 
 namespace Vesk::Audio::DSP::Filters {
 
-using DataModel::Objects::kParamBoolean;
+namespace {
+
 using DataModel::Objects::kParamInteger;
 
-CEcho::CEcho(const Create& create)
-    : TDelayEffect(create.channels, create.maxDelay), m_line(create.channels), m_channels(create.channels)
+// The rows for a longest delay of maxDelay ms.
+constexpr std::array<CParamRow, CEcho::kParamsCount> EchoParams(double maxDelay)
 {
-    auto& items = m_inputParams.GetVector();
-    items.SetCount(kParamsCount, true);
-    items[kDelayParam] = MakeDelayTimeParamInfo(m_maxDelay);
-    items[kSyncDelayParam] = MakeSyncDelayParamInfo();
-    items[kFeedbackParam] = MakePercentParamInfo("Feedback", 0.0, 100.0, 0.0, "%.0f");
-    items[kMixParam] = MakePercentParamInfo("Mix", 0.0, 100.0, 50.0, "%.0f");
-    items[kSyncParam] = MakeSwitchParamInfo("Sync", kParamInteger, false);
-    items[kGainParam] = MakeOutputGainParamInfo();
-    items[kSpilloverParam] = MakeSwitchParamInfo("Spillover", kParamBoolean, true);
-    items[kQuietModeParam] = MakeSwitchParamInfo("Quiet Mode", kParamBoolean, true);
+    return {
+        DelayTimeRow(maxDelay),
+        SyncDelayRow(),
+        PercentRow("Feedback", 0.0, 100.0, 0.0, "%.0f"),
+        PercentRow("Mix", 0.0, 100.0, 50.0, "%.0f"),
+        SwitchRow("Sync", kParamInteger),
+        OutputGainRow(),
+        SwitchRow("Spillover").Locked(),
+        SwitchRow("Quiet Mode").Locked(),
+    };
 }
+static_assert(SameIndices({{CEcho::kDelayParam, CEcho::kDelaySlot},
+                           {CEcho::kSyncDelayParam, CEcho::kSyncIndexSlot},
+                           {CEcho::kFeedbackParam, CEcho::kFeedbackSlot},
+                           {CEcho::kMixParam, CEcho::kMixSlot},
+                           {CEcho::kSyncParam, CEcho::kSyncSlot},
+                           {CEcho::kGainParam, CEcho::kGainSlot}}));
 
-const IConstFilterProductInfo& CEcho::GetProductInfo() const
+} // namespace
+
+CEcho::CEcho(const Create& create)
+    : TFilterShell(create.channels, create.maxDelay), m_line(create.channels), m_channels(create.channels)
 {
-    static const CFilterProductInfo info(kFilterVendor, "Echo", "1.3", kFilterCopyright, "", kFilterProductCode, "");
-    return info;
+    FillParamInfos(m_inputParams, EchoParams(m_maxDelay));
 }
 
 int32_t CEcho::GetTailSize() const

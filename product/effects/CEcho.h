@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "audio/dsp/algorithm/FeedbackDelayProc.h"
+#include "audio/dsp/core/TFilterShell.h"
 #include "product/effects/TDelayEffect.h"
 
 namespace Vesk::Audio::DSP::Filters {
@@ -15,7 +16,7 @@ namespace Vesk::Audio::DSP::Filters {
 // jumps while silent and the wet signal fades back in. Tempo-synced delays longer than the rings
 // are held at the longest delay the rings keep, and the loop gain never exceeds kMaxLoopGain.
 // No locks: the DSP core calls it one operation at a time.
-class CEcho : public TDelayEffect<CEcho, 6> {
+class CEcho : public TFilterShell<CEcho, TDelayEffect<CEcho, 6>> {
 public:
     struct Create {
         int32_t channels = 2;
@@ -41,8 +42,7 @@ public:
     CEcho(const CEcho& other) = default;
     ~CEcho() override = default;
 
-    IFilter* Clone() const override { return new CEcho(*this); }
-    const IConstFilterProductInfo& GetProductInfo() const override;
+    static constexpr CFilterProductRow kProduct{"Echo", "1.3"};
     // Samples until the repeats of the longest delay fall by e^4.5 (about 39 dB) at the loop gain
     // of the last processed frame; -1 (endless) above a loop gain of 0.99, 0 without feedback.
     int32_t GetTailSize() const override;

@@ -1,11 +1,11 @@
 #include "product/effects/CHarmonizerControls.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "audio/dsp/algorithm/PitchShiftEngine.h"
-#include "framework/datamodel/objects/CEnumToText.h"
+#include "audio/dsp/core/CParamRow.h"
 #include "framework/datamodel/objects/IParamInfo.h"
-#include "product/effects/EffectParamInfos.h"
 
 namespace Vesk::Audio::DSP::Filters {
 
@@ -50,33 +50,38 @@ int RoundedLimited(double value, int low, int high)
     return v >= high ? high : static_cast<int>(v);
 }
 
-CParamInfo MakeIntervalParamInfo(const char* name)
+// A diatonic interval, -7 ("-Oct") .. 7 ("+Oct").
+constexpr CParamRow IntervalRow(const char* name)
 {
-    return CParamInfo(kParamInteger, name, "", "", new CEnumToText(kIntervalLabels, -7, false), -7.0, 7.0, 0.0);
+    return CParamRow{.valueType = kParamInteger, .name = name, .min = -7.0, .max = 7.0, .text = LabelsText(kIntervalLabels, -7)};
 }
+
+using Controls = CHarmonizerControls;
+
+constexpr CParamRow kHarmonizerParams[] = {
+    LabelsRow("Key", kParamInteger, kKeyLabels, 11.0),
+    NumberRow("Dry Level", "%", 0.0, 100.0, 50.0, "%.0f"),
+    NumberRow("Dry Pan", "%", -100.0, 100.0, 0.0, "%+.0f"),
+    SwitchRow("Voice 1", kParamBoolean, 1.0),
+    IntervalRow("V1 Shift"),
+    NumberRow("V1 Level", "%", 0.0, 100.0, 50.0, "%.0f"),
+    NumberRow("V1 Pan", "%", -100.0, 100.0, 0.0, "%+.0f"),
+    SwitchRow("Voice 2"),
+    IntervalRow("V2 Shift"),
+    NumberRow("V2 Level", "%", 0.0, 100.0, 50.0, "%.0f"),
+    NumberRow("V2 Pan", "%", -100.0, 100.0, 0.0, "%+.0f"),
+    NumberRow("Lookahead", "ms", 5.0, 80.0, 25.0, "%.0f"),
+    SwitchRow("Antialias", kParamBoolean, 1.0),
+    LabelsRow("Mode", kParamInteger, "Fast;Regular;Smooth", 2.0, 2.0),
+    LabelsRow("Range", kParamInteger, "Bass;Guitar;Vocals;Wide", 3.0, 1.0),
+};
+static_assert(std::size(kHarmonizerParams) == Controls::kParamsCount);
 
 } // namespace
 
-CBaseCoreDSPFilter::ParamInfos* CHarmonizerControls::MakeParamInfos()
+const CBaseCoreDSPFilter::ParamInfos& CHarmonizerControls::GetParamInfos()
 {
-    auto* infos = new CBaseCoreDSPFilter::ParamInfos(kParamsCount);
-    auto& items = infos->GetVector();
-    items[kKeyParam] = MakeEnumParamInfo("Key", kParamInteger, kKeyLabels, 11.0, 0.0);
-    items[kDryLevelParam] = MakeNumberParamInfo("Dry Level", "%", 0.0, 100.0, 50.0, "%.0f");
-    items[kDryPanParam] = MakeNumberParamInfo("Dry Pan", "%", -100.0, 100.0, 0.0, "%+.0f");
-    items[kVoice1Param] = MakeEnumParamInfo("Voice 1", kParamBoolean, "Off;On", 1.0, 1.0);
-    items[kV1ShiftParam] = MakeIntervalParamInfo("V1 Shift");
-    items[kV1LevelParam] = MakeNumberParamInfo("V1 Level", "%", 0.0, 100.0, 50.0, "%.0f");
-    items[kV1PanParam] = MakeNumberParamInfo("V1 Pan", "%", -100.0, 100.0, 0.0, "%+.0f");
-    items[kVoice2Param] = MakeEnumParamInfo("Voice 2", kParamBoolean, "Off;On", 1.0, 0.0);
-    items[kV2ShiftParam] = MakeIntervalParamInfo("V2 Shift");
-    items[kV2LevelParam] = MakeNumberParamInfo("V2 Level", "%", 0.0, 100.0, 50.0, "%.0f");
-    items[kV2PanParam] = MakeNumberParamInfo("V2 Pan", "%", -100.0, 100.0, 0.0, "%+.0f");
-    items[kLookaheadParam] = MakeNumberParamInfo("Lookahead", "ms", 5.0, 80.0, 25.0, "%.0f");
-    items[kAntialiasParam] = MakeEnumParamInfo("Antialias", kParamBoolean, "Off;On", 1.0, 1.0);
-    items[kModeParam] = MakeEnumParamInfo("Mode", kParamInteger, "Fast;Regular;Smooth", 2.0, 2.0);
-    items[kRangeParam] = MakeEnumParamInfo("Range", kParamInteger, "Bass;Guitar;Vocals;Wide", 3.0, 1.0);
-    return infos;
+    return SharedParamInfos<kHarmonizerParams>();
 }
 
 int CHarmonizerControls::ScaleSemitones(int interval, int position)
@@ -192,11 +197,11 @@ double CHarmonizerControls::RateForNote(int voice, double note) const noexcept
     const int n = RoundedLimited(note, -100000, 100000);
     const int interval = RoundedLimited(m_records[0][voice == 0 ? kV1ShiftParam : kV2ShiftParam], -7, 7);
     const int semitones = ScaleSemitones(interval, n - m_key);
-    return Algorithm::PitchShiftTapsProc::IncrementForSemitones(static_cast<double>(semitones));
+    return CPitchShiftVoice::IncrementForSemitones(static_cast<double>(semitones));
 }
 
-double CHarmonizerControls::VoicesStep(int32_t channel, double x, Algorithm::PitchShiftTapsProc* const taps[kVoices],
-                                       Algorithm::PitchShiftChannelState* const states[kVoices]) noexcept
+double CHarmonizerControls::VoicesStep(int32_t channel, double x, CPitchShiftVoice* const taps[kVoices],
+                                       CPitchShiftVoiceChannel* const states[kVoices]) noexcept
 {
     const std::array<double, 3>& gains = m_gains[static_cast<std::size_t>(channel)];
     return m_oversampler.ProcessOversampled(x, channel, m_oversampler.GetStagesCount(), [&](double& v) {

@@ -48,8 +48,8 @@ public:
         int mode = 1;
     };
 
-    // A new table of the 15 parameter descriptions (the caller keeps it).
-    [[nodiscard]] static CBaseCoreDSPFilter::ParamInfos* MakeParamInfos();
+    // Any thread. The 15 parameter descriptions both harmonizers share.
+    [[nodiscard]] static const CBaseCoreDSPFilter::ParamInfos& GetParamInfos();
 
     // Semitones added to a note for a diatonic interval (-7 "-Oct" .. 7 "+Oct") in a major key,
     // position being (note - key) mod 12. Any thread.
@@ -94,8 +94,8 @@ public:
     // The per-channel wet signal of one input sample: each voice given (null: off) runs at the
     // oversampled rate and is weighted by its gain for the channel.
     // Audio thread: no allocation, no lock.
-    double VoicesStep(int32_t channel, double x, Algorithm::PitchShiftTapsProc* const taps[kVoices],
-                      Algorithm::PitchShiftChannelState* const states[kVoices]) noexcept;
+    double VoicesStep(int32_t channel, double x, CPitchShiftVoice* const taps[kVoices],
+                      CPitchShiftVoiceChannel* const states[kVoices]) noexcept;
 
     double DryGain(int32_t channel) const { return m_gains[static_cast<std::size_t>(channel)][0]; }
     double VoiceGain(int32_t channel, int voice) const { return m_gains[static_cast<std::size_t>(channel)][1 + voice]; }
@@ -114,7 +114,7 @@ private:
     std::array<double, kParamsCount> m_records[3] = {};
     std::vector<std::array<double, 3>> m_gains;
     CPitchDetectorSettings m_detector;
-    Algorithm::OversamplerProc m_oversampler{1, 2};
+    CHalfBandOversampler m_oversampler{1, 2};
     int32_t m_inputs = 0;
     int m_key = 0;
     // Active oversampling stages: 1 while "Antialias" is on (factor 2), else 0.

@@ -6,6 +6,7 @@
 #include "audio/dsp/core/SampleFrameDriver.h"
 #include "framework/datamodel/objects/CMTSharedMetadata.h"
 #include "framework/datamodel/objects/CParamValueToText.h"
+#include "audio/dsp/core/CParamRow.h"
 
 namespace Vesk::Audio::DSP::Filters {
 
@@ -15,38 +16,21 @@ using namespace DataModel::Objects;
 
 constexpr double kMaxLevelSlope = 1250.0;
 
-const CBaseCoreDSPFilter::ParamInfos& LevelParams()
-{
-    static const CBaseCoreDSPFilter::ParamInfos infos = [] {
-        CMTSharedMetadata metadata;
-        metadata.AddMaxSlopeMetadata(kMaxLevelSlope);
-        CBaseCoreDSPFilter::ParamInfos list;
-        auto& items = list.GetVector();
-        items.SetCount(1, true);
-        items[0] = CParamInfo(kParamContinuous, "Level", "%", nullptr, new CParamValueToText("%.0f", false, "{value}"), 0.0,
-                              100.0, 100.0, nullptr, &metadata);
-        return list;
-    }();
-    return infos;
-}
+constexpr CParamRow kLevelParams[] = {
+    NumberRow("Level", "%", 0.0, 100.0, 100.0, "%.0f").MaxSlope(kMaxLevelSlope),
+};
 
 } // namespace
 
 CLevel::CLevel(int32_t channels) : m_work(channels, channels), m_processInfo(CProcessInfo::CreateForChannels(channels))
 {
-    AssignParamInfos(m_inputParams, LevelParams());
+    AssignParamInfos(m_inputParams, SharedParamInfos<kLevelParams>());
 }
 
 CLevel::CLevel(const CLevel& other)
-    : IFilter(other), CBaseCoreDSPFilter(other), m_work(other.m_work), m_processInfo(other.m_processInfo), m_gain(other.m_gain)
+    : IFilter(other), TFilterShell(other), m_work(other.m_work), m_processInfo(other.m_processInfo), m_gain(other.m_gain)
 {
     std::copy(std::begin(other.m_ramp), std::end(other.m_ramp), std::begin(m_ramp));
-}
-
-const IConstFilterProductInfo& CLevel::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Level", "1.0", kFilterCopyright, "", kFilterProductCode, "");
-    return info;
 }
 
 void CLevel::SetInputProperties(const IConstFilterProperties& properties)

@@ -5,21 +5,21 @@
 #include "audio/dsp/core/CBaseCoreDSPFilter.h"
 #include "audio/dsp/core/CProcessInfo.h"
 #include "audio/dsp/core/TChannelWorkArrays.h"
+#include "audio/dsp/core/TFilterShell.h"
 
 namespace Vesk::Audio::DSP::Filters {
 
 // The "Level" effect: every channel scaled by x^2, x = Level / 100 (50 % is a quarter of the
 // amplitude). At exactly 100 % without a ramp a block is a plain copy, bit for bit. "Level"
 // carries a largest slope of 1250 %/s, so a full sweep takes at least 80 ms.
-class CLevel : public CBaseCoreDSPFilter {
+class CLevel : public TFilterShell<CLevel> {
 public:
     explicit CLevel(int32_t channels);
     CLevel(const CLevel& other);
     CLevel& operator=(const CLevel&) = delete;
     ~CLevel() override = default;
 
-    IFilter* Clone() const override { return new CLevel(*this); }
-    const IConstFilterProductInfo& GetProductInfo() const override;
+    static constexpr CFilterProductRow kProduct{"Level", "1.0"};
     // Every hand-over with exactly one value sets the level; the gain is recomputed either way.
     // Audio thread: no allocation, no lock.
     void SetInputProperties(const IConstFilterProperties& properties) override;

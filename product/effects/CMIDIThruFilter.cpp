@@ -1,6 +1,5 @@
 #include "product/effects/CMIDIThruFilter.h"
 
-#include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/CProcessInfo.h"
 #include "audio/dsp/core/FilterMakerInfo.h"
 #include "audio/midi/IMIDITarget.h"
@@ -9,16 +8,7 @@ namespace Vesk::Audio::DSP::Filters {
 
 namespace {
 
-// The product code of routing-only effects.
-constexpr int32_t kMIDIThruProductCode = 2;
-
 } // namespace
-
-const IConstFilterProductInfo& CMIDIThruFilter::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "MIDI Thru", "1.0", kFilterCopyright, "", kMIDIThruProductCode, "");
-    return info;
-}
 
 const IProcessInfo& CMIDIThruFilter::GetProcessInfo() const
 {

@@ -1,19 +1,20 @@
 #pragma once
 
 #include "audio/dsp/core/CBaseCoreDSPFilter.h"
+#include "audio/dsp/core/TFilterShell.h"
 
 namespace Vesk::Audio::DSP::Filters {
 
 // The "MIDI Thru" effect: hands the block's MIDI events on to the output target in one call,
 // unchanged and in order, unless bypassed. No audio channels; routing only.
-class CMIDIThruFilter : public CBaseCoreDSPFilter {
+class CMIDIThruFilter : public TFilterShell<CMIDIThruFilter> {
 public:
     CMIDIThruFilter() = default;
     CMIDIThruFilter(const CMIDIThruFilter& other) = default;
     ~CMIDIThruFilter() override = default;
 
-    IFilter* Clone() const override { return new CMIDIThruFilter(*this); }
-    const IConstFilterProductInfo& GetProductInfo() const override;
+    // The MIDI thru filter has a product code of its own.
+    static constexpr CFilterProductRow kProduct{"MIDI Thru", "1.0", "", 2};
     // "Main" with no inputs and no outputs.
     const IProcessInfo& GetProcessInfo() const override;
     bool IsRoutingOnly() const override { return true; }

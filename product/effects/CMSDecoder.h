@@ -12,7 +12,7 @@ public:
     CMSDecoder(const CMSDecoder& other) = default;
     ~CMSDecoder() override = default;
 
-    const IConstFilterProductInfo& GetProductInfo() const override;
+    static constexpr CFilterProductRow kProduct{"M/S Decoder", "1"};
 
     static void Transform(float& a, float& b)
     {

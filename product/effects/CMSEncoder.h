@@ -12,7 +12,7 @@ public:
     CMSEncoder(const CMSEncoder& other) = default;
     ~CMSEncoder() override = default;
 
-    const IConstFilterProductInfo& GetProductInfo() const override;
+    static constexpr CFilterProductRow kProduct{"M/S Encoder", "1"};
 
     static void Transform(float& a, float& b)
     {

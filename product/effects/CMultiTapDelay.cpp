@@ -1,9 +1,9 @@
 #include "product/effects/CMultiTapDelay.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 
-#include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/FilterKinds.h"
 #include "audio/dsp/core/FilterMakerInfo.h"
 #include "audio/dsp/filters/FrameLoop.h"
@@ -12,6 +12,7 @@
 #include "framework/datamodel/objects/CParamValueToText.h"
 #include "framework/datamodel/objects/IParamInfo.h"
 #include "framework/math/FunctionsLibrary.h"
+#include "product/effects/EffectParamRows.h"
 
 namespace Vesk::Audio::DSP::Filters {
 
@@ -22,32 +23,39 @@ namespace {
 // A glide stops once the remaining gap is below 0.01 samples.
 constexpr double kGlideSnap = 0.0001;
 
+// The rows for a longest delay of maxDelay ms and up to taps repeats.
+constexpr std::array<CParamRow, CMultiTapDelay::kParamsCount> MultiTapParams(double maxDelay, int32_t taps)
+{
+    return {
+        NumberRow("Repeats", "", 1.0, taps, 1.0, "%.0f").Typed(kParamInteger),
+        DelayTimeRow(maxDelay),
+        SyncDelayRow(),
+        PercentRow("Decay", -100.0, 100.0, 0.0, "%+.0f"),
+        PercentRow("Spread", 0.0, 100.0, 0.0, "%.0f"),
+        PercentRow("Mix", 0.0, 100.0, 50.0, "%.0f"),
+        SwitchRow("Sync", kParamInteger),
+        OutputGainRow(),
+        SwitchRow("Spillover").Locked(),
+        SwitchRow("Quiet Mode").Locked(),
+    };
+}
+static_assert(SameIndices({{CMultiTapDelay::kRepeatsParam, CMultiTapDelay::kRepeatsSlot},
+                           {CMultiTapDelay::kDelayParam, CMultiTapDelay::kDelaySlot},
+                           {CMultiTapDelay::kSyncDelayParam, CMultiTapDelay::kSyncIndexSlot},
+                           {CMultiTapDelay::kDecayParam, CMultiTapDelay::kDecaySlot},
+                           {CMultiTapDelay::kSpreadParam, CMultiTapDelay::kSpreadSlot},
+                           {CMultiTapDelay::kMixParam, CMultiTapDelay::kMixSlot},
+                           {CMultiTapDelay::kSyncParam, CMultiTapDelay::kSyncSlot},
+                           {CMultiTapDelay::kGainParam, CMultiTapDelay::kGainSlot}}));
+
 } // namespace
 
 CMultiTapDelay::CMultiTapDelay(const Create& create)
-    : TDelayEffect(create.channels, create.maxDelay), m_capacity(create.taps > 0 ? create.taps : 1),
+    : TFilterShell(create.channels, create.maxDelay), m_capacity(create.taps > 0 ? create.taps : 1),
       m_tapWhole(static_cast<size_t>(m_capacity), 0), m_tapFraction(static_cast<size_t>(m_capacity), 0.0),
       m_rings(create.channels)
 {
-    auto& items = m_inputParams.GetVector();
-    items.SetCount(kParamsCount, true);
-    items[kRepeatsParam] =
-        CParamInfo(kParamInteger, "Repeats", "", "", new CParamValueToText("%.0f", false, "{value}"), 1.0, m_capacity, 1.0);
-    items[kDelayParam] = MakeDelayTimeParamInfo(m_maxDelay);
-    items[kSyncDelayParam] = MakeSyncDelayParamInfo();
-    items[kDecayParam] = MakePercentParamInfo("Decay", -100.0, 100.0, 0.0, "%+.0f");
-    items[kSpreadParam] = MakePercentParamInfo("Spread", 0.0, 100.0, 0.0, "%.0f");
-    items[kMixParam] = MakePercentParamInfo("Mix", 0.0, 100.0, 50.0, "%.0f");
-    items[kSyncParam] = MakeSwitchParamInfo("Sync", kParamInteger, false);
-    items[kGainParam] = MakeOutputGainParamInfo();
-    items[kSpilloverParam] = MakeSwitchParamInfo("Spillover", kParamBoolean, true);
-    items[kQuietModeParam] = MakeSwitchParamInfo("Quiet Mode", kParamBoolean, true);
-}
-
-const IConstFilterProductInfo& CMultiTapDelay::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "MultiTap Delay", "1.3", kFilterCopyright, "", kFilterProductCode, "");
-    return info;
+    FillParamInfos(m_inputParams, MultiTapParams(m_maxDelay, m_capacity));
 }
 
 int32_t CMultiTapDelay::GetTailSize() const

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "audio/dsp/algorithm/TDelayRings.h"
+#include "audio/dsp/core/TFilterShell.h"
 #include "product/effects/TDelayEffect.h"
 
 namespace Vesk::Audio::DSP::Filters {
@@ -16,7 +17,7 @@ namespace Vesk::Audio::DSP::Filters {
 // and fades in, as the echo does. Tempo-synced spacings too long for the rings are held at the
 // longest spacing at which a full set of taps fits. No locks: the DSP core calls it one
 // operation at a time.
-class CMultiTapDelay : public TDelayEffect<CMultiTapDelay, 8> {
+class CMultiTapDelay : public TFilterShell<CMultiTapDelay, TDelayEffect<CMultiTapDelay, 8>> {
 public:
     struct Create {
         int32_t channels = 2;
@@ -45,8 +46,7 @@ public:
     CMultiTapDelay(const CMultiTapDelay& other) = default;
     ~CMultiTapDelay() override = default;
 
-    IFilter* Clone() const override { return new CMultiTapDelay(*this); }
-    const IConstFilterProductInfo& GetProductInfo() const override;
+    static constexpr CFilterProductRow kProduct{"MultiTap Delay", "1.3"};
     // Twice the span of a full set of taps at the larger of the current and target spacing.
     int32_t GetTailSize() const override;
 

@@ -8,12 +8,6 @@ namespace Vesk::Audio::DSP::Filters {
 
 CPhaseFlipFilter::CPhaseFlipFilter(int32_t channels) : m_processInfo(CProcessInfo::CreateForChannels(channels)) {}
 
-const IConstFilterProductInfo& CPhaseFlipFilter::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Phase Flip", "1.0", kFilterCopyright, "", kFilterProductCode, "");
-    return info;
-}
-
 void CPhaseFlipFilter::ProcessAudio(const CProcessData& data) noexcept
 {
     if (data.inputs == nullptr || data.outputs == nullptr)

@@ -1,12 +1,13 @@
 #include "product/effects/CPitchBender.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/FilterMakerInfo.h"
 #include "audio/dsp/filters/FrameLoop.h"
 #include "framework/datamodel/objects/IParamInfo.h"
-#include "product/effects/EffectParamInfos.h"
+#include "product/effects/EffectParamRows.h"
 
 namespace Vesk::Audio::DSP::Filters {
 
@@ -18,23 +19,15 @@ namespace {
 // "Position" moves at most this many percent per second under automation.
 constexpr double kPositionMaxSlope = 1250.0;
 
-const CBaseCoreDSPFilter::ParamInfos& PitchBenderParams()
-{
-    static const CBaseCoreDSPFilter::ParamInfos infos = [] {
-        CBaseCoreDSPFilter::ParamInfos list;
-        auto& items = list.GetVector();
-        items.SetCount(CPitchBender::kParamsCount, true);
-        items[CPitchBender::kPositionParam] = MakeNumberParamInfo("Position", "%", 0.0, 100.0, 0.0, "%.0f");
-        SetMaxSlopeMetadata(items[CPitchBender::kPositionParam], kPositionMaxSlope);
-        items[CPitchBender::kLoShiftParam] = MakeNumberParamInfo("Lo Shift", "st", -24.0, 24.0, 0.0, "%+.1f");
-        items[CPitchBender::kHiShiftParam] = MakeNumberParamInfo("Hi Shift", "st", -24.0, 24.0, 0.0, "%+.1f");
-        items[CPitchBender::kMixParam] = MakeNumberParamInfo("Mix", "%", 0.0, 100.0, 50.0, "%.0f");
-        items[CPitchBender::kLookaheadParam] = MakeNumberParamInfo("Lookahead", "ms", 5.0, 80.0, 30.0, "%.0f");
-        items[CPitchBender::kModeParam] = MakeEnumParamInfo("Mode", kParamInteger, "Fast;Regular;Smooth", 2.0, 1.0);
-        return list;
-    }();
-    return infos;
-}
+constexpr CParamRow kPitchBenderParams[] = {
+    NumberRow("Position", "%", 0.0, 100.0, 0.0, "%.0f").MaxSlope(kPositionMaxSlope),
+    NumberRow("Lo Shift", "st", -24.0, 24.0, 0.0, "%+.1f"),
+    NumberRow("Hi Shift", "st", -24.0, 24.0, 0.0, "%+.1f"),
+    NumberRow("Mix", "%", 0.0, 100.0, 50.0, "%.0f"),
+    NumberRow("Lookahead", "ms", 5.0, 80.0, 30.0, "%.0f"),
+    LabelsRow("Mode", kParamInteger, "Fast;Regular;Smooth", 2.0, 1.0),
+};
+static_assert(std::size(kPitchBenderParams) == CPitchBender::kParamsCount);
 
 // Value i of the set, 0 when the set is shorter.
 double ValueAt(const Containers::IConstValueVector<double>& values, int i)
@@ -47,13 +40,7 @@ double ValueAt(const Containers::IConstValueVector<double>& values, int i)
 CPitchBender::CPitchBender(int32_t channels)
     : m_processInfo(CProcessInfo::CreateForChannels(channels)), m_work(channels, channels, 0)
 {
-    AssignParamInfos(m_inputParams, PitchBenderParams());
-}
-
-const IConstFilterProductInfo& CPitchBender::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Pitch Bender", "1.0", kFilterCopyright, "", kFilterProductCode, "");
-    return info;
+    AssignParamInfos(m_inputParams, SharedParamInfos<kPitchBenderParams>());
 }
 
 void CPitchBender::OnSetup(const CProcessSetup&, bool, double newRate, double)

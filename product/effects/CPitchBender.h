@@ -6,6 +6,7 @@
 #include "audio/dsp/core/CBaseCoreDSPFilter.h"
 #include "audio/dsp/core/CProcessInfo.h"
 #include "audio/dsp/core/TChannelWorkArrays.h"
+#include "audio/dsp/core/TFilterShell.h"
 
 namespace Vesk::Audio::DSP::Filters {
 
@@ -15,7 +16,7 @@ namespace Vesk::Audio::DSP::Filters {
 // comes back as soon as it leaves 0; the dry path is not delayed, so the bender reports neither
 // latency nor tail. No locks: the DSP core calls it one operation at a time; processing
 // allocates nothing.
-class CPitchBender : public CBaseCoreDSPFilter {
+class CPitchBender : public TFilterShell<CPitchBender> {
 public:
     enum EParam { kPositionParam, kLoShiftParam, kHiShiftParam, kMixParam, kLookaheadParam, kModeParam, kParamsCount };
 
@@ -23,8 +24,7 @@ public:
     CPitchBender(const CPitchBender& other) = default;
     ~CPitchBender() override = default;
 
-    IFilter* Clone() const override { return new CPitchBender(*this); }
-    const IConstFilterProductInfo& GetProductInfo() const override;
+    static constexpr CFilterProductRow kProduct{"Pitch Bender", "1.0"};
     const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
     int32_t GetTailSize() const override { return 0; }
 

@@ -6,17 +6,15 @@
 
 namespace Vesk::Audio::DSP::Filters {
 
-CResonantHighPassFilter::CResonantHighPassFilter(const Create& create) : TBiquadDesignFilter(create)
-{
-    static const ParamInfos* const params = NewResonantPassParams(500.0);
-    AssignParamInfos(m_inputParams, *params);
-}
+namespace {
 
-const IConstFilterProductInfo& CResonantHighPassFilter::GetProductInfo() const
+constexpr auto kHighPassParams = ResonantPassRows(500.0);
+
+} // namespace
+
+CResonantHighPassFilter::CResonantHighPassFilter(const Create& create) : TFilterShell(create)
 {
-    static const CFilterProductInfo info(kFilterVendor, "HP Filter", "1.0", kFilterCopyright, "", kFilterProductCode,
-                                         "");
-    return info;
+    AssignParamInfos(m_inputParams, SharedParamInfos<kHighPassParams>());
 }
 
 void CResonantHighPassFilter::DesignCoefficients() noexcept

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/dsp/filters/CBiquadFilter.h"
+#include "audio/dsp/core/TFilterShell.h"
 #include "product/effects/ResonantParams.h"
 
 namespace Vesk::Audio::DSP::Filters {
@@ -9,17 +10,16 @@ namespace Vesk::Audio::DSP::Filters {
 // (default 500 Hz) and "Reso Boost" (the gain at the cutoff in dB; -3 dB is
 // close to maximally flat). Processing follows CBiquadFilter: per-block methods
 // on the audio thread, no allocation.
-class CResonantHighPassFilter : public TBiquadDesignFilter<CResonantHighPassFilter, 2, kResonantPassRatioMask> {
+class CResonantHighPassFilter
+    : public TFilterShell<CResonantHighPassFilter, TBiquadDesignFilter<CResonantHighPassFilter, 2, kResonantPassRatioMask>> {
 public:
     explicit CResonantHighPassFilter(const Create& create);
     CResonantHighPassFilter(const CResonantHighPassFilter& other) = default;
     ~CResonantHighPassFilter() override = default;
 
-    IFilter* Clone() const override { return new CResonantHighPassFilter(*this); }
-    const IConstFilterProductInfo& GetProductInfo() const override;
+    static constexpr CFilterProductRow kProduct{"HP Filter", "1.0"};
 
-    static void ComputeDesignValues(const Containers::IConstValueVector<double>& values, double invSampleRate,
-                                    double design[2])
+    static void ComputeDesignValues(const Containers::IConstValueVector<double>& values, double invSampleRate, double design[2])
     {
         ComputeResonantPassDesign(values, invSampleRate, design);
     }

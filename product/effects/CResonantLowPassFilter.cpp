@@ -6,17 +6,15 @@
 
 namespace Vesk::Audio::DSP::Filters {
 
-CResonantLowPassFilter::CResonantLowPassFilter(const Create& create) : TBiquadDesignFilter(create)
-{
-    static const ParamInfos* const params = NewResonantPassParams(2000.0);
-    AssignParamInfos(m_inputParams, *params);
-}
+namespace {
 
-const IConstFilterProductInfo& CResonantLowPassFilter::GetProductInfo() const
+constexpr auto kLowPassParams = ResonantPassRows(2000.0);
+
+} // namespace
+
+CResonantLowPassFilter::CResonantLowPassFilter(const Create& create) : TFilterShell(create)
 {
-    static const CFilterProductInfo info(kFilterVendor, "LP Filter", "1.0", kFilterCopyright, "", kFilterProductCode,
-                                         "");
-    return info;
+    AssignParamInfos(m_inputParams, SharedParamInfos<kLowPassParams>());
 }
 
 void CResonantLowPassFilter::DesignCoefficients() noexcept

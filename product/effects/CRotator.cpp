@@ -1,6 +1,7 @@
 #include "product/effects/CRotator.h"
 
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 #include "audio/dsp/core/CFilterProductInfo.h"
@@ -10,7 +11,7 @@
 #include "audio/dsp/core/SampleFrameDriver.h"
 #include "framework/datamodel/objects/CEnumToText.h"
 #include "framework/datamodel/objects/IParamInfo.h"
-#include "product/effects/EffectParamInfos.h"
+#include "product/effects/EffectParamRows.h"
 #include "product/effects/ResonantDesign.h"
 #include "product/effects/SineTable.h"
 #include "product/effects/SyncDivisions.h"
@@ -28,50 +29,35 @@ constexpr double kLn10 = 2.3025851249694824;
 constexpr double kTableLength = CRotator::kTableSize;
 constexpr double kHiCutOff = 21999.99; // Hz: from here on no low-pass
 
-void AddRotatorParams(CParamInfo* items)
-{
-    items[0] = MakeNumberParamInfo("Tremolo", "%", 0.0, 100.0, 20.0, "%.0f");
-    items[1] = MakeNumberParamInfo("Doppler", "%", 0.0, 200.0, 100.0, "%.0f");
-    items[2] = MakeLogParamInfo("Hi Cut", "Hz", 20.0, 22000.0, 5000.0, kHiCutOff, 0.0, false);
-    items[3] = CParamInfo(kParamContinuous, "Speed", "", "", new CEnumToText("Slow;Fast", 0, true), 0.0, 1.0, 0.0);
-    items[4] = MakeEnumParamInfo("Brake", kParamBoolean, "Off;On", 1.0);
-    items[5] = MakeEnumParamInfo("Reverse", kParamInteger, "Off;On", 1.0);
-    SetMaxSlopeMetadata(items[5], 2.0);
-    items[6] = MakeNumberParamInfo("Warping", "%", -100.0, 100.0, 0.0, "%.0f");
-    items[7] = MakeBentParamInfo("Lo Rate", "rpm", 0.0, 1200.0, 60.0, "%.0f", 1, 0.0, 1200.0);
-    items[8] = MakeBentParamInfo("Hi Rate", "rpm", 0.0, 1200.0, 300.0, "%.0f", 1, 0.0, 1200.0);
-    items[9] = MakeSyncRateParamInfo("Sync Lo Rate", 13.0);
-    items[10] = MakeSyncRateParamInfo("Sync Hi Rate", 7.0);
-    items[11] = MakeNumberParamInfo("Accel", "s", 0.0, 5.0, 0.0, "%.2f");
-    items[12] = MakeNumberParamInfo("Decel", "s", 0.0, 5.0, 0.0, "%.2f");
-    items[13] = MakeNumberParamInfo("Level", "%", 0.0, 100.0, 100.0, "%.0f");
-    items[14] = MakeNumberParamInfo("Spread", "%", 0.0, 100.0, 0.0, "%.0f");
-    items[15] = MakeNumberParamInfo("Dry-Wet", "%", 0.0, 100.0, 100.0, "%.0f");
-    items[16] = MakeEnumParamInfo("Sync", kParamBoolean, "Off;On", 1.0);
-    items[17] = MakeNumberParamInfo("Dephase", "%", 0.0, 100.0, 0.0, "%.0f");
-    items[18] = CParamInfo(kParamTrigger, "Reset LFO", "", "", nullptr, 0.0, 100.0, 0.0);
-}
+constexpr CParamRow kRotatorParams[] = {
+    NumberRow("Tremolo", "%", 0.0, 100.0, 20.0, "%.0f"),
+    NumberRow("Doppler", "%", 0.0, 200.0, 100.0, "%.0f"),
+    LogRow("Hi Cut", "Hz", 20.0, 22000.0, 5000.0, kHiCutOff, 0.0, false),
+    // Between its two labels the speed glides.
+    CParamRow{.name = "Speed", .max = 1.0, .text = LabelsText("Slow;Fast", 0, true)},
+    SwitchRow("Brake"),
+    SwitchRow("Reverse", kParamInteger).MaxSlope(2.0),
+    NumberRow("Warping", "%", -100.0, 100.0, 0.0, "%.0f"),
+    NumberRow("Lo Rate", "rpm", 0.0, 1200.0, 60.0, "%.0f").Mapped({EParamMapping::kCurve1, 0.0, 1200.0}),
+    NumberRow("Hi Rate", "rpm", 0.0, 1200.0, 300.0, "%.0f").Mapped({EParamMapping::kCurve1, 0.0, 1200.0}),
+    SyncRateRow("Sync Lo Rate", 13.0),
+    SyncRateRow("Sync Hi Rate", 7.0),
+    NumberRow("Accel", "s", 0.0, 5.0, 0.0, "%.2f"),
+    NumberRow("Decel", "s", 0.0, 5.0, 0.0, "%.2f"),
+    NumberRow("Level", "%", 0.0, 100.0, 100.0, "%.0f"),
+    NumberRow("Spread", "%", 0.0, 100.0, 0.0, "%.0f"),
+    NumberRow("Dry-Wet", "%", 0.0, 100.0, 100.0, "%.0f"),
+    SwitchRow("Sync"),
+    NumberRow("Dephase", "%", 0.0, 100.0, 0.0, "%.0f"),
+    CParamRow{.valueType = kParamTrigger, .name = "Reset LFO", .max = 100.0},
+};
+static_assert(std::size(kRotatorParams) == CRotator::kParamsCount);
 
-const CBaseCoreDSPFilter::ParamInfos& RotatorParams()
-{
-    static const CBaseCoreDSPFilter::ParamInfos* const table = [] {
-        auto* infos = new CBaseCoreDSPFilter::ParamInfos(CRotator::kParamsCount);
-        AddRotatorParams(&infos->GetVector()[0]);
-        return infos;
-    }();
-    return *table;
-}
-
-const CBaseCoreDSPFilter::ParamInfos& RotatorOutputs()
-{
-    static const CBaseCoreDSPFilter::ParamInfos* const table = [] {
-        auto* infos = new CBaseCoreDSPFilter::ParamInfos(2);
-        infos->GetVector()[0] = CParamInfo(kParamContinuous, "LFO", "%", "", nullptr, 0.0, 100.0, 0.0);
-        infos->GetVector()[1] = CParamInfo(kParamContinuous, "Angle", "deg", "", nullptr, 0.0, 360.0, 0.0);
-        return infos;
-    }();
-    return *table;
-}
+constexpr CParamRow kRotatorOutputs[] = {
+    {.name = "LFO", .unit = "%", .max = 100.0},
+    {.name = "Angle", .unit = "deg", .max = 360.0},
+};
+static_assert(std::size(kRotatorOutputs) == CRotator::kOutputsCount);
 
 float ReadTable(const Algorithm::CLFO& lfo, double x) noexcept
 {
@@ -93,15 +79,9 @@ CRotator::CRotator(const Config& config)
     : m_channels(config.channels), m_processInfo(CProcessInfo::CreateForChannels(config.channels)),
       m_work(config.channels, config.channels, 0)
 {
-    AssignParamInfos(m_inputParams, RotatorParams());
-    AssignParamInfos(m_outputPrivateParams, RotatorOutputs());
+    AssignParamInfos(m_inputParams, SharedParamInfos<kRotatorParams>());
+    AssignParamInfos(m_outputPrivateParams, SharedParamInfos<kRotatorOutputs>());
     m_outputValues.SetAt(kLFOOutput, 50.0);
-}
-
-const IConstFilterProductInfo& CRotator::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Rotator", "1.0", kFilterCopyright, "", kFilterProductCode, "");
-    return info;
 }
 
 int32_t CRotator::GetTailSize() const

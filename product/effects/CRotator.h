@@ -9,6 +9,7 @@
 #include "audio/dsp/core/TChannelWorkArrays.h"
 #include "audio/dsp/core/TCircularBuffer.h"
 #include "audio/dsp/filters/CLFO.h"
+#include "audio/dsp/core/TFilterShell.h"
 #include "product/effects/CLFOTempoSync.h"
 #include "product/effects/CRotatorState.h"
 
@@ -22,7 +23,7 @@ namespace Vesk::Audio::DSP::Filters {
 // a load. It keeps running on silent input (the rotation goes on; the output is silence). The
 // hi cut is held below 0.49 x the sample rate. No locks: the DSP core calls it one operation at
 // a time.
-class CRotator : public CBaseCoreDSPFilter {
+class CRotator : public TFilterShell<CRotator> {
 public:
     struct Config {
         int32_t channels = 2;
@@ -49,15 +50,14 @@ public:
         kResetLFO,
         kParamsCount
     };
-    enum EOutput { kLFOOutput, kAngleOutput };
+    enum EOutput { kLFOOutput, kAngleOutput, kOutputsCount };
     static constexpr int32_t kTableSize = 4096;
 
     explicit CRotator(const Config& config);
     CRotator(const CRotator& other) = default;
     ~CRotator() override = default;
 
-    IFilter* Clone() const override { return new CRotator(*this); }
-    const IConstFilterProductInfo& GetProductInfo() const override;
+    static constexpr CFilterProductRow kProduct{"Rotator", "1.0"};
     const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
     // Two Doppler depths, in samples.
     int32_t GetTailSize() const override;

@@ -1,16 +1,17 @@
 #include "product/effects/CSimpleAutoFilter.h"
 
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 #include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/DenormalGuard.h"
 #include "audio/dsp/core/FilterMakerInfo.h"
 #include "audio/dsp/filters/FilterParamInfos.h"
-#include "framework/datamodel/objects/CEnumToText.h"
 #include "framework/datamodel/objects/IParamInfo.h"
 #include "framework/math/FunctionsLibrary.h"
 #include "product/effects/CSimpleMultiModeFilter.h"
+#include "product/effects/EffectParamRows.h"
 #include "product/effects/ResonantDesign.h"
 
 namespace Vesk::Audio::DSP::Filters {
@@ -33,38 +34,35 @@ enum EParam {
     kParamsCount
 };
 
-const CBaseCoreDSPFilter::ParamInfos& AutoFilterParams()
-{
-    static const CBaseCoreDSPFilter::ParamInfos table = [] {
-        CBaseCoreDSPFilter::ParamInfos list;
-        auto& items = list.GetVector();
-        items.SetCount(kParamsCount, true);
-        items[kTypeParam] = CParamInfo(kParamInteger, "Type", "", "", new CEnumToText("LP;HP;BP;Notch", 0, false), 0.0, 3.0, 0.0);
-        items[kFreqParam] = MakeFrequencyParamInfo("Freq", "Hz", 20.0, 10000.0, 1000.0);
-        items[kResonanceParam] = MakePercentParamInfo("Resonance", 0.0, 100.0, 50.0, "%.0f");
-        items[kDepthParam] = MakePercentParamInfo("Depth", 0.0, 100.0, 50.0, "%.0f");
-        items[kRateParam] = ModulationLFO::MakeRateParamInfo(static_cast<double>(0.4f));
-        items[kSyncRateParam] = MakeSyncRateParamInfo();
-        items[kSpreadParam] = MakePercentParamInfo("Spread", 0.0, 100.0, 0.0, "%.0f");
-        items[kSyncParam] = MakeSwitchParamInfo("Sync", kParamBoolean, false);
-        items[kDephaseParam] = MakePercentParamInfo("Dephase", 0.0, 100.0, 0.0, "%.0f");
-        items[kGainParam] = MakeOutputGainParamInfo();
-        return list;
-    }();
-    return table;
-}
+constexpr CParamRow kAutoFilterParams[] = {
+    LabelsRow("Type", kParamInteger, "LP;HP;BP;Notch", 3.0),
+    FrequencyRow("Freq", "Hz", 20.0, 10000.0, 1000.0),
+    PercentRow("Resonance", 0.0, 100.0, 50.0, "%.0f"),
+    PercentRow("Depth", 0.0, 100.0, 50.0, "%.0f"),
+    RateRow(static_cast<double>(0.4f)),
+    SyncRateRow(),
+    PercentRow("Spread", 0.0, 100.0, 0.0, "%.0f"),
+    SwitchRow("Sync"),
+    PercentRow("Dephase", 0.0, 100.0, 0.0, "%.0f"),
+    OutputGainRow(),
+};
+static_assert(std::size(kAutoFilterParams) == kParamsCount);
+static_assert(SameIndices({{kTypeParam, CSimpleAutoFilter::kTypeSlot},
+                           {kFreqParam, CSimpleAutoFilter::kOmegaSlot},
+                           {kResonanceParam, CSimpleAutoFilter::kResonanceSlot},
+                           {kDepthParam, CSimpleAutoFilter::kDepthSlot},
+                           {kRateParam, CSimpleAutoFilter::kRateSlot},
+                           {kSyncRateParam, CSimpleAutoFilter::kSyncRateSlot},
+                           {kSpreadParam, CSimpleAutoFilter::kSpreadSlot},
+                           {kSyncParam, CSimpleAutoFilter::kSyncSlot},
+                           {kDephaseParam, CSimpleAutoFilter::kDephaseSlot},
+                           {kGainParam, CSimpleAutoFilter::kGainSlot}}));
 
 } // namespace
 
-CSimpleAutoFilter::CSimpleAutoFilter(const Config& config) : TModulationEffect(config.channels)
+CSimpleAutoFilter::CSimpleAutoFilter(const Config& config) : TFilterShell(config.channels)
 {
-    AssignParamInfos(m_inputParams, AutoFilterParams());
-}
-
-const IConstFilterProductInfo& CSimpleAutoFilter::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Sweep Filter", "1.1", kFilterCopyright, "", kFilterProductCode, "");
-    return info;
+    AssignParamInfos(m_inputParams, SharedParamInfos<kAutoFilterParams>());
 }
 
 void CSimpleAutoFilter::OnSetup(const CProcessSetup&, bool, double newRate, double)

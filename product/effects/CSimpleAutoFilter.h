@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "audio/dsp/core/TFilterShell.h"
 #include "product/effects/TModulationEffect.h"
 
 namespace Vesk::Audio::DSP::Filters {
@@ -14,7 +15,7 @@ namespace Vesk::Audio::DSP::Filters {
 // design limit) and above the angle of kMinFrequency, the lowest "Freq": at 0 the poles would
 // sit on the unit circle, and a section left standing there with memory would ramp without
 // bound. The coefficients are rebuilt every sample.
-class CSimpleAutoFilter : public TModulationEffect<CSimpleAutoFilter, 10> {
+class CSimpleAutoFilter : public TFilterShell<CSimpleAutoFilter, TModulationEffect<CSimpleAutoFilter, 10>> {
 public:
     // Slot order of the processing values.
     enum {
@@ -52,8 +53,7 @@ public:
     CSimpleAutoFilter(const CSimpleAutoFilter& other) = default;
     ~CSimpleAutoFilter() override = default;
 
-    IFilter* Clone() const override { return new CSimpleAutoFilter(*this); }
-    const IConstFilterProductInfo& GetProductInfo() const override;
+    static constexpr CFilterProductRow kProduct{"Sweep Filter", "1.1"};
     int32_t GetTailSize() const override { return 0; }
     void OnSetup(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
     void OnReset() override;

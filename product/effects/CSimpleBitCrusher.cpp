@@ -9,6 +9,7 @@
 #include "audio/dsp/core/SampleFrameDriver.h"
 #include "framework/datamodel/objects/CEnumToText.h"
 #include "framework/datamodel/objects/CLinearPositionMapper.h"
+#include "audio/dsp/core/CParamRow.h"
 
 namespace Vesk::Audio::DSP::Filters {
 
@@ -22,24 +23,18 @@ constexpr const char* kBitDepthItems = "1 bit;2 bits;3 bits;4 bits;5 bits;6 bits
                                        "29 bits;30 bits;31 bits;Off";
 constexpr int kBitDepthOff = 32;
 
-const CBaseCoreDSPFilter::ParamInfos& BitCrusherParams()
-{
-    static const CBaseCoreDSPFilter::ParamInfos infos = [] {
-        CBaseCoreDSPFilter::ParamInfos list;
-        auto& items = list.GetVector();
-        items.SetCount(3, true);
-        items[0] =
-            CParamInfo(kParamInteger, "Bit Depth", nullptr, nullptr, new CEnumToText(kBitDepthItems, 1, false), 1.0, 32.0, 32.0);
-        // The knob runs from the strongest reduction down to none.
-        items[1] = CParamInfo(kParamInteger, "Decimation", nullptr, nullptr,
-                              new CEnumToText("None;~20kHz;~10kHz;~5kHz;~3kHz;~1.5kHz;~700Hz;~300Hz", 0, false), 0.0, 7.0, 0.0,
-                              new CLinearPositionMapper(kParamInteger, 7.0, 0.0));
-        items[2] = CParamInfo(kParamInteger, "Anti Alias", nullptr, nullptr,
-                              new CEnumToText("None;Weak;Light;Normal;Medium;Strong;Full", 0, false), 0.0, 6.0, 0.0);
-        return list;
-    }();
-    return infos;
-}
+constexpr CParamRow kBitCrusherParams[] = {
+    CParamRow{.valueType = kParamInteger,
+              .name = "Bit Depth",
+              .min = 1.0,
+              .max = 32.0,
+              .defaultValue = 32.0,
+              .text = LabelsText(kBitDepthItems, 1)},
+    // The knob runs from the strongest reduction down to none.
+    LabelsRow("Decimation", kParamInteger, "None;~20kHz;~10kHz;~5kHz;~3kHz;~1.5kHz;~700Hz;~300Hz", 7.0)
+        .Mapped({EParamMapping::kLinearSpan, 7.0, 0.0}),
+    LabelsRow("Anti Alias", kParamInteger, "None;Weak;Light;Normal;Medium;Strong;Full", 6.0),
+};
 
 // The integer of a stored value (v + 0.5 toward zero), held within [lo, hi] first so that no
 // value overflows the conversion.
@@ -66,13 +61,7 @@ CSimpleBitCrusher::CSimpleBitCrusher(int32_t channels)
     : m_work(channels, channels), m_processInfo(CProcessInfo::CreateForChannels(channels)),
       m_reducers(static_cast<size_t>(std::max(0, channels)))
 {
-    AssignParamInfos(m_inputParams, BitCrusherParams());
-}
-
-const IConstFilterProductInfo& CSimpleBitCrusher::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Bit Crusher", "1.0", kFilterCopyright, "", kFilterProductCode, "");
-    return info;
+    AssignParamInfos(m_inputParams, SharedParamInfos<kBitCrusherParams>());
 }
 
 void CSimpleBitCrusher::OnInputParamsChanged(const Containers::IConstValueVector<double>& values)

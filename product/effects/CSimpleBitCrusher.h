@@ -10,6 +10,7 @@
 #include "audio/dsp/core/CProcessInfo.h"
 #include "audio/dsp/core/TChannelWorkArrays.h"
 #include "audio/dsp/core/TCircularBuffer.h"
+#include "audio/dsp/core/TFilterShell.h"
 
 namespace Vesk::Audio::DSP::Filters {
 
@@ -22,7 +23,7 @@ namespace Vesk::Audio::DSP::Filters {
 // CSimpleBitCrusher::CRateReducer holds one channel's rate reduction: up to ten 2x stages, each
 // with a down ring (the last two samples that entered it), an up ring (the samples it produced
 // at its input rate, sized for the most it can hold), a phase counter and a pending count.
-class CSimpleBitCrusher : public CBaseCoreDSPFilter {
+class CSimpleBitCrusher : public TFilterShell<CSimpleBitCrusher> {
 public:
     // The quantiser step that means "no quantisation".
     static constexpr double kQuantiserOff = -2147483648.0;
@@ -75,8 +76,7 @@ public:
     CSimpleBitCrusher& operator=(const CSimpleBitCrusher&) = delete;
     ~CSimpleBitCrusher() override = default;
 
-    IFilter* Clone() const override { return new CSimpleBitCrusher(*this); }
-    const IConstFilterProductInfo& GetProductInfo() const override;
+    static constexpr CFilterProductRow kProduct{"Bit Crusher", "1.0"};
     const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
     // Three values replace the stored ones; any other count re-applies the stored ones.
     // Audio thread: no allocation, no lock.

@@ -1,6 +1,7 @@
 #include "product/effects/CSimpleChorus.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/DenormalGuard.h"
@@ -8,6 +9,7 @@
 #include "framework/datamodel/objects/CEnumToText.h"
 #include "framework/datamodel/objects/IParamInfo.h"
 #include "framework/math/FunctionsLibrary.h"
+#include "product/effects/EffectParamRows.h"
 #include "product/effects/ModulatedDelay.h"
 
 namespace Vesk::Audio::DSP::Filters {
@@ -30,44 +32,37 @@ enum EParam {
     kParamsCount
 };
 
-const CBaseCoreDSPFilter::ParamInfos& ChorusParams()
-{
-    static const CBaseCoreDSPFilter::ParamInfos table = [] {
-        CBaseCoreDSPFilter::ParamInfos list;
-        auto& items = list.GetVector();
-        items.SetCount(kParamsCount, true);
-        items[kDelayParam] =
-            ModulationLFO::MakeModulationDelayParamInfo(30.0, 20.0, "Average delay applied to the input signal.");
-        items[kDepthParam] = MakePercentParamInfo("Depth", 0.0, 100.0, 50.0, "%.0f");
-        items[kDepthParam].SetDescription("Depth of the chorus effect: amount of delay variation around the average delay.");
-        items[kRateParam] = ModulationLFO::MakeRateParamInfo(static_cast<double>(0.4f), "Rate of the LFO.");
-        items[kSyncRateParam] = MakeSyncRateParamInfo();
-        items[kShapeParam] = CParamInfo(kParamInteger, "Shape", "",
-                                        "Selects one of the two available shapes for the LFO: sine (0) or triangle (1) "
-                                        "waveform.",
-                                        new CEnumToText("Sine;Triangle", 0, false), 0.0, 1.0, 0.0);
-        items[kSpreadParam] = MakePercentParamInfo("Spread", 0.0, 100.0, 0.0, "%.0f");
-        items[kSpreadParam].SetDescription("Stereo spread of the chorus effect");
-        items[kMixParam] = MakePercentParamInfo("Dry-Wet", 0.0, 100.0, 50.0, "%.0f");
-        items[kSyncParam] = MakeSwitchParamInfo("Sync", kParamBoolean, false);
-        items[kDephaseParam] = MakePercentParamInfo("Dephase", 0.0, 100.0, 0.0, "%.0f");
-        items[kGainParam] = MakeOutputGainParamInfo();
-        return list;
-    }();
-    return table;
-}
+constexpr CParamRow kChorusParams[] = {
+    ModulationDelayRow(30.0, 20.0).Described("Average delay applied to the input signal."),
+    PercentRow("Depth", 0.0, 100.0, 50.0, "%.0f")
+        .Described("Depth of the chorus effect: amount of delay variation around the average delay."),
+    RateRow(static_cast<double>(0.4f)).Described("Rate of the LFO."),
+    SyncRateRow(),
+    LabelsRow("Shape", kParamInteger, "Sine;Triangle", 1.0)
+        .Described("Selects one of the two available shapes for the LFO: sine (0) or triangle (1) waveform."),
+    PercentRow("Spread", 0.0, 100.0, 0.0, "%.0f").Described("Stereo spread of the chorus effect"),
+    PercentRow("Dry-Wet", 0.0, 100.0, 50.0, "%.0f"),
+    SwitchRow("Sync"),
+    PercentRow("Dephase", 0.0, 100.0, 0.0, "%.0f"),
+    OutputGainRow(),
+};
+static_assert(std::size(kChorusParams) == kParamsCount);
+static_assert(SameIndices({{kDelayParam, CSimpleChorus::kDelaySlot},
+                           {kDepthParam, CSimpleChorus::kDepthSlot},
+                           {kRateParam, CSimpleChorus::kRateSlot},
+                           {kSyncRateParam, CSimpleChorus::kSyncRateSlot},
+                           {kShapeParam, CSimpleChorus::kShapeSlot},
+                           {kSpreadParam, CSimpleChorus::kSpreadSlot},
+                           {kMixParam, CSimpleChorus::kMixSlot},
+                           {kSyncParam, CSimpleChorus::kSyncSlot},
+                           {kDephaseParam, CSimpleChorus::kDephaseSlot},
+                           {kGainParam, CSimpleChorus::kGainSlot}}));
 
 } // namespace
 
-CSimpleChorus::CSimpleChorus(const Config& config) : TModulationEffect(config.channels)
+CSimpleChorus::CSimpleChorus(const Config& config) : TFilterShell(config.channels)
 {
-    AssignParamInfos(m_inputParams, ChorusParams());
-}
-
-const IConstFilterProductInfo& CSimpleChorus::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Chorus", "1.1", kFilterCopyright, "", kFilterProductCode, "");
-    return info;
+    AssignParamInfos(m_inputParams, SharedParamInfos<kChorusParams>());
 }
 
 int32_t CSimpleChorus::GetTailSize() const

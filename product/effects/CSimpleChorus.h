@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "audio/dsp/core/TCircularBuffer.h"
+#include "audio/dsp/core/TFilterShell.h"
 #include "product/effects/ModulatedDelay.h"
 #include "product/effects/TModulationEffect.h"
 
@@ -14,7 +15,7 @@ namespace Vesk::Audio::DSP::Filters {
 // mixed with the dry one by "Dry-Wet". A changed "Delay" glides (nine tenths in 50 ms); the
 // first block after a reset or a skipped block starts on the target. A change of "Shape" hands
 // the running phase to the other table.
-class CSimpleChorus : public TModulationEffect<CSimpleChorus, 10> {
+class CSimpleChorus : public TFilterShell<CSimpleChorus, TModulationEffect<CSimpleChorus, 10>> {
 public:
     // Slot order of the processing values.
     enum {
@@ -47,8 +48,7 @@ public:
     CSimpleChorus(const CSimpleChorus& other) = default;
     ~CSimpleChorus() override = default;
 
-    IFilter* Clone() const override { return new CSimpleChorus(*this); }
-    const IConstFilterProductInfo& GetProductInfo() const override;
+    static constexpr CFilterProductRow kProduct{"Chorus", "1.1"};
     // Twice the glided delay: the longest modulated delay.
     int32_t GetTailSize() const override;
     void OnSetup(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;

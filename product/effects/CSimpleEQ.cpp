@@ -5,6 +5,7 @@
 #include <string>
 
 #include "audio/dsp/core/CFilterProductInfo.h"
+#include "audio/dsp/core/CParamRow.h"
 #include "audio/dsp/core/CProcessInfo.h"
 #include "audio/dsp/filters/CButterworthHighPassFilter.h"
 #include "audio/dsp/filters/CButterworthLowPassFilter.h"
@@ -62,7 +63,7 @@ const CFilterProductInfo& ProductInfo()
 
 CParamInfo FrequencyInfo(const std::string& name, double defaultValue)
 {
-    return MakeFrequencyParamInfo(name.c_str(), "Hz", kMinFrequency, kMaxFrequency, defaultValue);
+    return MakeParamInfo(FrequencyRow(name.c_str(), "Hz", kMinFrequency, kMaxFrequency, defaultValue));
 }
 
 CCurveInfo ResponseCurveInfo()
@@ -174,7 +175,7 @@ void CSimpleEQ::AddPeaks()
         AddFilter(m_peaks[static_cast<size_t>(i - 1)].get(), false);
         const CParamInfo frequency = FrequencyInfo(prefix + "Frequency", PeakDefaultFrequency(i, count));
         MapLastFilterParam(kBandFrequency, &frequency);
-        const CParamInfo bandwidth = MakeFrequencyParamInfo((prefix + "Bandwidth").c_str(), "Oct", 0.01, 10.0, 1.0);
+        const CParamInfo bandwidth = MakeParamInfo(FrequencyRow((prefix + "Bandwidth").c_str(), "Oct", 0.01, 10.0, 1.0));
         MapLastFilterParam(kPeakBandwidth, &bandwidth);
         const int32_t gain = MapLastFilterParamDecorated(kPeakGain, prefix.c_str(), nullptr, nullptr);
         BindBypassParam(gain, &IsBandActive);

@@ -1,6 +1,7 @@
 #include "product/effects/CSimpleFDNReverb.h"
 
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 #include "audio/dsp/core/CFilterProductInfo.h"
@@ -12,7 +13,7 @@
 #include "framework/datamodel/objects/CParamValueToTextWithOffCeiling.h"
 #include "framework/datamodel/objects/IParamInfo.h"
 #include "product/effects/DelayEffectParams.h"
-#include "product/effects/EffectParamInfos.h"
+#include "product/effects/EffectParamRows.h"
 #include "product/effects/ResonantDesign.h"
 
 namespace Vesk::Audio::DSP::Filters {
@@ -32,28 +33,41 @@ constexpr double kTapGains[CSimpleFDNReverb::kTapsCount] = {0.0630375, 0.03375, 
 constexpr double kEndlessLength = 60.01; // s: from here on no decay
 constexpr double kModulationDepth = 0.1;
 
-const CBaseCoreDSPFilter::ParamInfos& ReverbParams()
-{
-    static const CBaseCoreDSPFilter::ParamInfos* const table = [] {
-        auto* infos = new CBaseCoreDSPFilter::ParamInfos(CSimpleFDNReverb::kParamsCount);
-        auto& items = infos->GetVector();
-        items[0] = MakeEnumParamInfo("Density", kParamInteger, "Very Low;Low;High;Very High", 3.0, 2.0);
-        items[1] = MakeNumberParamInfo("Pre-Delay", "ms", 0.0, 200.0, 0.0, "%.0f");
-        auto* lengthText = new CParamValueToTextWithOffCeiling("%.2f", "oo", false, "{value}", kEndlessLength);
-        lengthText->SetSignificantDigits(2);
-        lengthText->SetDropTrailingZeros(true);
-        items[2] = CParamInfo(kParamContinuous, "Length", "s", "", lengthText, 0.5, 61.0, 1.0,
-                              new CLogPositionMapper(kParamContinuous, 0.5, 61.0));
-        items[3] = MakeNumberParamInfo("Reflectivity", "%", 0.0, 100.0, 0.0, "%.0f");
-        items[4] = MakeLogParamInfo("Lo-Cut", "Hz", 10.0, 1000.0, 10.0, 0.0, 10.01);
-        items[5] = MakeLogParamInfo("Hi-Cut", "Hz", 500.0, 22000.0, 22000.0, 21999.99);
-        items[6] = MakeNumberParamInfo("Dry", "%", 0.0, 100.0, 100.0, "%.0f");
-        items[7] = MakeNumberParamInfo("Wet", "%", 0.0, 100.0, 100.0, "%.0f");
-        items[8] = MakeEnumParamInfo("Spillover", kParamBoolean, "Off;On", 1.0);
-        return infos;
-    }();
-    return *table;
-}
+constexpr CParamText kLengthText{.kind = EParamText::kOffAbove,
+                                 .format = "%.2f",
+                                 .offText = "oo",
+                                 .offLimit = kEndlessLength,
+                                 .significantDigits = 2,
+                                 .dropTrailingZeros = true};
+
+using Reverb = CSimpleFDNReverb;
+
+constexpr CParamRow kReverbParams[] = {
+    LabelsRow("Density", kParamInteger, "Very Low;Low;High;Very High", 3.0, 2.0),
+    NumberRow("Pre-Delay", "ms", 0.0, 200.0, 0.0, "%.0f"),
+    CParamRow{.name = "Length",
+              .unit = "s",
+              .min = 0.5,
+              .max = 61.0,
+              .defaultValue = 1.0,
+              .text = kLengthText,
+              .mapping = {EParamMapping::kLog}},
+    NumberRow("Reflectivity", "%", 0.0, 100.0, 0.0, "%.0f"),
+    LogRow("Lo-Cut", "Hz", 10.0, 1000.0, 10.0, 0.0, 10.01),
+    LogRow("Hi-Cut", "Hz", 500.0, 22000.0, 22000.0, 21999.99),
+    NumberRow("Dry", "%", 0.0, 100.0, 100.0, "%.0f"),
+    NumberRow("Wet", "%", 0.0, 100.0, 100.0, "%.0f"),
+    SwitchRow("Spillover").Locked(),
+};
+static_assert(std::size(kReverbParams) == Reverb::kParamsCount);
+static_assert(SameIndices({{Reverb::kDensityParam, Reverb::kDensity},
+                           {Reverb::kPreDelayParam, Reverb::kPreDelay},
+                           {Reverb::kLengthParam, Reverb::kLength},
+                           {Reverb::kReflectivityParam, Reverb::kReflectivity},
+                           {Reverb::kLoCutParam, Reverb::kLoCut},
+                           {Reverb::kHiCutParam, Reverb::kHiCut},
+                           {Reverb::kDryParam, Reverb::kDry},
+                           {Reverb::kWetParam, Reverb::kWet}}));
 
 // One pole in the loop: y = b0 x + b1 x1 + k y1. k = (1 - sin w) / cos w, written as
 // tan(pi/4 - w/2) so that a cut at exactly a quarter of the rate does not divide by 0.
@@ -89,16 +103,9 @@ CSimpleFDNReverb::CSimpleFDNReverb(int32_t channels)
     : m_channels(channels), m_processInfo(CProcessInfo::CreateForChannels(channels)), m_work(channels, channels, 0),
       m_lines(kMaxLines), m_taps(kTapsCount)
 {
-    AssignParamInfos(m_inputParams, ReverbParams());
-    SetLockedMetadata(m_inputParams.GetVector()[kSpilloverParam]);
+    AssignParamInfos(m_inputParams, SharedParamInfos<kReverbParams>());
     for (int i = 0; i < 256; ++i)
         m_sine[i] = static_cast<float>(std::sin(kTwoPi * i / 256.0));
-}
-
-const IConstFilterProductInfo& CSimpleFDNReverb::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Reverb", "1.2", kFilterCopyright, "", kFilterProductCode, "");
-    return info;
 }
 
 void CSimpleFDNReverb::ConvertParams(const Containers::IConstValueVector<double>& values, double* set) const noexcept

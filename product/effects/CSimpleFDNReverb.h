@@ -7,6 +7,7 @@
 #include "audio/dsp/core/CProcessInfo.h"
 #include "audio/dsp/core/TChannelWorkArrays.h"
 #include "audio/dsp/core/TCircularBuffer.h"
+#include "audio/dsp/core/TFilterShell.h"
 
 namespace Vesk::Audio::DSP::Filters {
 
@@ -17,7 +18,7 @@ namespace Vesk::Audio::DSP::Filters {
 // cent; four early taps and a fractional pre-delay feed the network, one-pole high and low cuts
 // sit in the loop. From "Length" 60.01 s on the network rings on with a loop gain of
 // kEndlessLoopGain. No locks: the DSP core calls it one operation at a time.
-class CSimpleFDNReverb : public CBaseCoreDSPFilter {
+class CSimpleFDNReverb : public TFilterShell<CSimpleFDNReverb> {
 public:
     enum EParam {
         kDensityParam,
@@ -44,8 +45,7 @@ public:
     CSimpleFDNReverb(const CSimpleFDNReverb& other) = default;
     ~CSimpleFDNReverb() override = default;
 
-    IFilter* Clone() const override { return new CSimpleFDNReverb(*this); }
-    const IConstFilterProductInfo& GetProductInfo() const override;
+    static constexpr CFilterProductRow kProduct{"Reverb", "1.2"};
     const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
     // Samples: three decay times plus the pre-delay; -1 (endless) above 60 s.
     int32_t GetTailSize() const override { return m_tailSize; }

@@ -1,12 +1,14 @@
 #include "product/effects/CSimpleFlanger.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/DenormalGuard.h"
 #include "audio/dsp/core/FilterMakerInfo.h"
 #include "framework/datamodel/objects/IParamInfo.h"
 #include "framework/math/FunctionsLibrary.h"
+#include "product/effects/EffectParamRows.h"
 #include "product/effects/ModulatedDelay.h"
 
 namespace Vesk::Audio::DSP::Filters {
@@ -28,39 +30,34 @@ enum EParam {
     kParamsCount
 };
 
-const CBaseCoreDSPFilter::ParamInfos& FlangerParams()
-{
-    static const CBaseCoreDSPFilter::ParamInfos table = [] {
-        CBaseCoreDSPFilter::ParamInfos list;
-        auto& items = list.GetVector();
-        items.SetCount(kParamsCount, true);
-        items[kDelayParam] = ModulationLFO::MakeModulationDelayParamInfo(10.0, 5.0, "Average delay applied to the input signal.");
-        items[kDepthParam] = MakePercentParamInfo("Depth", 0.0, 100.0, 50.0, "%.0f");
-        items[kDepthParam].SetDescription("Depth of the flanger effect: amount of delay variation around the average delay.");
-        items[kRateParam] = ModulationLFO::MakeRateParamInfo(static_cast<double>(0.4f), "Rate of the LFO.");
-        items[kSyncRateParam] = MakeSyncRateParamInfo();
-        items[kSpreadParam] = MakePercentParamInfo("Spread", 0.0, 100.0, 0.0, "%.0f");
-        items[kSpreadParam].SetDescription("Stereo spread of the flanger effect");
-        items[kFeedbackParam] = MakePercentParamInfo("Feedback", 0.0, 100.0, 0.0, "%.0f");
-        items[kSyncParam] = MakeSwitchParamInfo("Sync", kParamBoolean, false);
-        items[kDephaseParam] = MakePercentParamInfo("Dephase", 0.0, 100.0, 0.0, "%.0f");
-        items[kGainParam] = MakeOutputGainParamInfo();
-        return list;
-    }();
-    return table;
-}
+constexpr CParamRow kFlangerParams[] = {
+    ModulationDelayRow(10.0, 5.0).Described("Average delay applied to the input signal."),
+    PercentRow("Depth", 0.0, 100.0, 50.0, "%.0f")
+        .Described("Depth of the flanger effect: amount of delay variation around the average delay."),
+    RateRow(static_cast<double>(0.4f)).Described("Rate of the LFO."),
+    SyncRateRow(),
+    PercentRow("Spread", 0.0, 100.0, 0.0, "%.0f").Described("Stereo spread of the flanger effect"),
+    PercentRow("Feedback", 0.0, 100.0, 0.0, "%.0f"),
+    SwitchRow("Sync"),
+    PercentRow("Dephase", 0.0, 100.0, 0.0, "%.0f"),
+    OutputGainRow(),
+};
+static_assert(std::size(kFlangerParams) == kParamsCount);
+static_assert(SameIndices({{kDelayParam, CSimpleFlanger::kDelaySlot},
+                           {kDepthParam, CSimpleFlanger::kDepthSlot},
+                           {kRateParam, CSimpleFlanger::kRateSlot},
+                           {kSyncRateParam, CSimpleFlanger::kSyncRateSlot},
+                           {kSpreadParam, CSimpleFlanger::kSpreadSlot},
+                           {kFeedbackParam, CSimpleFlanger::kFeedbackSlot},
+                           {kSyncParam, CSimpleFlanger::kSyncSlot},
+                           {kDephaseParam, CSimpleFlanger::kDephaseSlot},
+                           {kGainParam, CSimpleFlanger::kGainSlot}}));
 
 } // namespace
 
-CSimpleFlanger::CSimpleFlanger(const Config& config) : TModulationEffect(config.channels)
+CSimpleFlanger::CSimpleFlanger(const Config& config) : TFilterShell(config.channels)
 {
-    AssignParamInfos(m_inputParams, FlangerParams());
-}
-
-const IConstFilterProductInfo& CSimpleFlanger::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Flanger", "1.1", kFilterCopyright, "", kFilterProductCode, "");
-    return info;
+    AssignParamInfos(m_inputParams, SharedParamInfos<kFlangerParams>());
 }
 
 int32_t CSimpleFlanger::GetTailSize() const

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "audio/dsp/core/TCircularBuffer.h"
+#include "audio/dsp/core/TFilterShell.h"
 #include "product/effects/ModulatedDelay.h"
 #include "product/effects/TModulationEffect.h"
 
@@ -13,7 +14,7 @@ namespace Vesk::Audio::DSP::Filters {
 // and the output is half the gain times that sum, so with "Feedback" at 0 the output is the input
 // at half the gain. The loop gain is held at kMaxLoopGain: at exactly 1 a steady input would
 // build up without bound. Reset and skipped blocks clear the combs.
-class CSimpleFlanger : public TModulationEffect<CSimpleFlanger, 9> {
+class CSimpleFlanger : public TFilterShell<CSimpleFlanger, TModulationEffect<CSimpleFlanger, 9>> {
 public:
     // Slot order of the processing values.
     enum {
@@ -46,8 +47,7 @@ public:
     CSimpleFlanger(const CSimpleFlanger& other) = default;
     ~CSimpleFlanger() override = default;
 
-    IFilter* Clone() const override { return new CSimpleFlanger(*this); }
-    const IConstFilterProductInfo& GetProductInfo() const override;
+    static constexpr CFilterProductRow kProduct{"Flanger", "1.1"};
     // Four times the glided delay.
     int32_t GetTailSize() const override;
     void OnSetup(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;

@@ -1,6 +1,7 @@
 #include "product/effects/CSimpleFrequencyShifter.h"
 
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 #include "audio/dsp/core/CFilterProductInfo.h"
@@ -12,8 +13,7 @@
 #include "framework/datamodel/objects/CParamValueToText.h"
 #include "framework/datamodel/objects/IParamInfo.h"
 #include "framework/math/FunctionsLibrary.h"
-#include "framework/math/TFunction.h"
-#include "product/effects/EffectParamInfos.h"
+#include "product/effects/EffectParamRows.h"
 #include "product/effects/ResonantDesign.h"
 #include "product/effects/SineTable.h"
 
@@ -30,24 +30,22 @@ constexpr double kLn10 = 2.3025851249694824;
 // Below this rate the modulator runs 2x oversampled.
 constexpr double kOversampleBelow = 88000.0;
 
-const CBaseCoreDSPFilter::ParamInfos& ShifterParams()
-{
-    static const CBaseCoreDSPFilter::ParamInfos* const table = [] {
-        auto* infos = new CBaseCoreDSPFilter::ParamInfos(CSimpleFrequencyShifter::kParamsCount);
-        auto& items = infos->GetVector();
-        items[0] = MakeEnumParamInfo("Mode", kParamInteger, "Shift;Ring", 1.0);
-        auto* mapper =
-            new CFunctionPositionMapper(kParamContinuous, new Math::TFunction<&Math::FunctionsLibrary::NormSymSquare>(),
-                                        new Math::TFunction<&Math::FunctionsLibrary::NormSymSquareRoot>(), -2000.0, 2000.0);
-        items[1] = CParamInfo(kParamContinuous, "Shift", "Hz", "", new CParamValueToText("%.2f", false, "{value}"), -2000.0,
-                              2000.0, 0.0, mapper);
-        items[2] = MakeNumberParamInfo("Spread", "%", 0.0, 100.0, 0.0, "%.0f");
-        items[3] = MakeNumberParamInfo("Mix", "%", 0.0, 100.0, 100.0, "%.0f");
-        items[4] = MakeNumberParamInfo("Gain", "dB", -20.0, 20.0, 0.0, "%+.1f");
-        return infos;
-    }();
-    return *table;
-}
+using Shifter = CSimpleFrequencyShifter;
+
+constexpr CParamRow kShifterParams[] = {
+    LabelsRow("Mode", kParamInteger, "Shift;Ring", 1.0),
+    // Fine steps around no shift.
+    NumberRow("Shift", "Hz", -2000.0, 2000.0, 0.0, "%.2f").Mapped({EParamMapping::kSymSquare, -2000.0, 2000.0}),
+    NumberRow("Spread", "%", 0.0, 100.0, 0.0, "%.0f"),
+    NumberRow("Mix", "%", 0.0, 100.0, 100.0, "%.0f"),
+    NumberRow("Gain", "dB", -20.0, 20.0, 0.0, "%+.1f").Locked(),
+};
+static_assert(std::size(kShifterParams) == Shifter::kParamsCount);
+static_assert(SameIndices({{Shifter::kModeParam, Shifter::kMode},
+                           {Shifter::kShiftParam, Shifter::kShift},
+                           {Shifter::kSpreadParam, Shifter::kSpread},
+                           {Shifter::kMixParam, Shifter::kMix},
+                           {Shifter::kGainParam, Shifter::kGain}}));
 
 } // namespace
 
@@ -105,15 +103,8 @@ CSimpleFrequencyShifter::CSimpleFrequencyShifter(int32_t channels)
     : m_channels(channels), m_processInfo(CProcessInfo::CreateForChannels(channels)), m_work(channels, channels, 0),
       m_oversampler(channels, 4), m_records(static_cast<size_t>(channels > 0 ? channels : 0))
 {
-    AssignParamInfos(m_inputParams, ShifterParams());
-    SetLockedMetadata(m_inputParams.GetVector()[kGainParam]);
+    AssignParamInfos(m_inputParams, SharedParamInfos<kShifterParams>());
     m_halfBand.SetOrder(6, true);
-}
-
-const IConstFilterProductInfo& CSimpleFrequencyShifter::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Freq Shifter", "1.1", kFilterCopyright, "", kFilterProductCode, "");
-    return info;
 }
 
 void CSimpleFrequencyShifter::ConvertParams(const Containers::IConstValueVector<double>& values, double* set) const noexcept

@@ -8,6 +8,7 @@
 #include "audio/dsp/core/CBaseCoreDSPFilter.h"
 #include "audio/dsp/core/CProcessInfo.h"
 #include "audio/dsp/core/TChannelWorkArrays.h"
+#include "audio/dsp/core/TFilterShell.h"
 
 namespace Vesk::Audio::DSP::Filters {
 
@@ -19,7 +20,7 @@ namespace Vesk::Audio::DSP::Filters {
 // 12th-order high-passes that follow the shift fade in over about 10 ms: before the modulator
 // when shifting down (what would fold over 0 Hz), after it when shifting up. No locks: the DSP
 // core calls it one operation at a time.
-class CSimpleFrequencyShifter : public CBaseCoreDSPFilter {
+class CSimpleFrequencyShifter : public TFilterShell<CSimpleFrequencyShifter> {
 public:
     enum EParam { kModeParam, kShiftParam, kSpreadParam, kMixParam, kGainParam, kParamsCount };
     // Slots of a value set: mode, shift (cycles per sample), spread, mix, gain (linear).
@@ -30,8 +31,7 @@ public:
     CSimpleFrequencyShifter(const CSimpleFrequencyShifter& other) = default;
     ~CSimpleFrequencyShifter() override = default;
 
-    IFilter* Clone() const override { return new CSimpleFrequencyShifter(*this); }
-    const IConstFilterProductInfo& GetProductInfo() const override;
+    static constexpr CFilterProductRow kProduct{"Freq Shifter", "1.1"};
     const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
 
     void OnInputParamsChanged(const Containers::IConstValueVector<double>& values) override;
@@ -88,7 +88,7 @@ private:
     CProcessInfo m_processInfo;
     TChannelWorkArrays<double> m_work;
     Algorithm::HalfBandFilterProc m_halfBand{0.5};
-    Algorithm::OversamplerProc m_oversampler;
+    CHalfBandOversampler m_oversampler;
     std::vector<CChannel> m_records;
     double m_glide = 1.0;
     double m_spreadGlide = 0.0;

@@ -4,6 +4,8 @@
 #include "audio/dsp/core/FilterMakerInfo.h"
 #include "framework/datamodel/objects/CParamValueToText.h"
 #include "framework/datamodel/objects/CRatioToText.h"
+#include <iterator>
+#include "product/effects/EffectParamRows.h"
 
 namespace Vesk::Audio::DSP::Filters {
 
@@ -11,31 +13,18 @@ namespace {
 
 using namespace DataModel::Objects;
 
-const CBaseCoreDSPFilter::ParamInfos& GateParams()
-{
-    static const CBaseCoreDSPFilter::ParamInfos infos = [] {
-        CBaseCoreDSPFilter::ParamInfos list;
-        auto& items = list.GetVector();
-        items.SetCount(4, true);
-        items[0] = CParamInfo(kParamContinuous, "Threshold", "dB", nullptr, new CParamValueToText("%.1f", false, "{value}"),
-                              -80.0, 0.0, -60.0);
-        // Expander notation: 1 reads "1:1", 2 reads "1:2.0".
-        items[1] = CParamInfo(kParamContinuous, "Ratio", "", nullptr, new CRatioToText("%.1f", false), 1.0, 30.0, 1.0);
-        items[2] = MakeDynamicsTimeParam("Attack", 10.0);
-        items[3] = MakeDynamicsTimeParam("Release", 400.0);
-        return list;
-    }();
-    return infos;
-}
+constexpr CParamRow kGateParams[] = {
+    NumberRow("Threshold", "dB", -80.0, 0.0, -60.0, "%.1f"),
+    // Expander notation: 1 reads "1:1", 2 reads "1:2.0".
+    CParamRow{
+        .name = "Ratio", .min = 1.0, .max = 30.0, .defaultValue = 1.0, .text = {.kind = EParamText::kRatio, .format = "%.1f"}},
+    DynamicsTimeRow("Attack", 10.0),
+    DynamicsTimeRow("Release", 400.0),
+};
+static_assert(std::size(kGateParams) == kDynamicsParamsCount);
 
 } // namespace
 
-CSimpleGate::CSimpleGate(const Create& create) : TPeakDynamicsFilter(create, GateParams()) {}
-
-const IConstFilterProductInfo& CSimpleGate::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Gate", "1.0", kFilterCopyright, "", kFilterProductCode, "");
-    return info;
-}
+CSimpleGate::CSimpleGate(const Create& create) : TFilterShell(create, SharedParamInfos<kGateParams>()) {}
 
 } // namespace Vesk::Audio::DSP::Filters

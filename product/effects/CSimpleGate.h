@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "audio/dsp/core/TFilterShell.h"
 #include "product/effects/TPeakDynamicsFilter.h"
 
 namespace Vesk::Audio::DSP::Filters {
@@ -11,14 +12,13 @@ namespace Vesk::Audio::DSP::Filters {
 // under the threshold becomes Ratio dB under it (1 leaves the signal alone, 30 closes almost
 // completely). No hold, no hysteresis: the release time alone sets how fast it closes. Private
 // output "GR" (dB).
-class CSimpleGate : public TPeakDynamicsFilter<CSimpleGate> {
+class CSimpleGate : public TFilterShell<CSimpleGate, TPeakDynamicsFilter<CSimpleGate>> {
 public:
     explicit CSimpleGate(const Create& create);
     CSimpleGate(const CSimpleGate& other) = default;
     ~CSimpleGate() override = default;
 
-    IFilter* Clone() const override { return new CSimpleGate(*this); }
-    const IConstFilterProductInfo& GetProductInfo() const override;
+    static constexpr CFilterProductRow kProduct{"Gate", "1.0"};
 
     static double RatioTerm(double ratio) { return ratio; }
     static double RatioStep(double step) { return step; }

@@ -9,26 +9,10 @@
 
 namespace Vesk::Audio::DSP::Filters {
 
-namespace {
-
-const CBaseCoreDSPFilter::ParamInfos& HarmonizerParams()
-{
-    static const CBaseCoreDSPFilter::ParamInfos* const table = CHarmonizerControls::MakeParamInfos();
-    return *table;
-}
-
-} // namespace
-
 CSimpleHarmonizer::CSimpleHarmonizer(int32_t channels)
     : m_processInfo(CProcessInfo::CreateForChannels(channels)), m_work(channels, channels, 0)
 {
-    AssignParamInfos(m_inputParams, HarmonizerParams());
-}
-
-const IConstFilterProductInfo& CSimpleHarmonizer::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Harmonizer", "1.0", kFilterCopyright, "", kFilterProductCode, "");
-    return info;
+    AssignParamInfos(m_inputParams, CHarmonizerControls::GetParamInfos());
 }
 
 void CSimpleHarmonizer::OnSetup(const CProcessSetup&, bool, double newRate, double)
@@ -86,13 +70,13 @@ void CSimpleHarmonizer::ProcessFrame(double* frame) noexcept
             if (m_controls.IsVoiceOn(k))
                 m_voices[k].taps.increment = m_controls.RateForNote(k, m_detection.note);
     }
-    Algorithm::PitchShiftTapsProc* taps[kVoices] = {};
+    CPitchShiftVoice* taps[kVoices] = {};
     for (int k = 0; k < kVoices; ++k)
         if (m_controls.IsVoiceOn(k) && m_voices[k].taps.windowLength > 0.0)
             taps[k] = &m_voices[k].taps;
     const int32_t channels = m_controls.GetChannels();
     for (int32_t j = 0; j < channels; ++j) {
-        Algorithm::PitchShiftChannelState* states[kVoices] = {};
+        CPitchShiftVoiceChannel* states[kVoices] = {};
         for (int k = 0; k < kVoices; ++k)
             states[k] = &m_voices[k].channels[static_cast<std::size_t>(j)];
         const double x = frame[j];
@@ -106,7 +90,7 @@ void CSimpleHarmonizer::ReducePhases() noexcept
         const double length = voice.taps.windowLength;
         if (length == 0.0)
             continue;
-        for (Algorithm::PitchShiftChannelState& state : voice.channels)
+        for (CPitchShiftVoiceChannel& state : voice.channels)
             state.phase = std::fmod(state.phase, length);
     }
 }

@@ -9,6 +9,7 @@
 #include "audio/dsp/core/CBaseCoreDSPFilter.h"
 #include "audio/dsp/core/CProcessInfo.h"
 #include "audio/dsp/core/TChannelWorkArrays.h"
+#include "audio/dsp/core/TFilterShell.h"
 #include "product/effects/CHarmonizerControls.h"
 
 namespace Vesk::Audio::DSP::Filters {
@@ -18,7 +19,7 @@ namespace Vesk::Audio::DSP::Filters {
 // interval that stays in the selected key. Every channel shares the detector and both voices'
 // rate, window and mode; dry and voices have their own level and pan. No locks: the DSP core
 // calls it one operation at a time.
-class CSimpleHarmonizer : public CBaseCoreDSPFilter {
+class CSimpleHarmonizer : public TFilterShell<CSimpleHarmonizer> {
 public:
     using EParam = CHarmonizerControls::EParam;
     static constexpr int kVoices = CHarmonizerControls::kVoices;
@@ -27,8 +28,7 @@ public:
     CSimpleHarmonizer(const CSimpleHarmonizer& other) = default;
     ~CSimpleHarmonizer() override = default;
 
-    IFilter* Clone() const override { return new CSimpleHarmonizer(*this); }
-    const IConstFilterProductInfo& GetProductInfo() const override;
+    static constexpr CFilterProductRow kProduct{"Harmonizer", "1.0"};
     const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
 
     void OnInputParamsChanged(const Containers::IConstValueVector<double>& values) override;

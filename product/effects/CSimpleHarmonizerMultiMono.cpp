@@ -9,26 +9,10 @@
 
 namespace Vesk::Audio::DSP::Filters {
 
-namespace {
-
-const CBaseCoreDSPFilter::ParamInfos& MultiMonoParams()
-{
-    static const CBaseCoreDSPFilter::ParamInfos* const table = CHarmonizerControls::MakeParamInfos();
-    return *table;
-}
-
-} // namespace
-
 CSimpleHarmonizerMultiMono::CSimpleHarmonizerMultiMono(int32_t channels)
     : m_processInfo(CProcessInfo::CreateForChannels(channels)), m_work(channels, channels, 0)
 {
-    AssignParamInfos(m_inputParams, MultiMonoParams());
-}
-
-const IConstFilterProductInfo& CSimpleHarmonizerMultiMono::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Harmonizer MC", "1.0", kFilterCopyright, "", kFilterProductCode, "");
-    return info;
+    AssignParamInfos(m_inputParams, CHarmonizerControls::GetParamInfos());
 }
 
 void CSimpleHarmonizerMultiMono::OnSetup(const CProcessSetup&, bool, double newRate, double)
@@ -108,8 +92,8 @@ void CSimpleHarmonizerMultiMono::ProcessFrame(double* frame) noexcept
     }
     for (int32_t j = 0; j < channels; ++j) {
         const auto c = static_cast<std::size_t>(j);
-        Algorithm::PitchShiftTapsProc* taps[kVoices] = {};
-        Algorithm::PitchShiftChannelState* states[kVoices] = {};
+        CPitchShiftVoice* taps[kVoices] = {};
+        CPitchShiftVoiceChannel* states[kVoices] = {};
         for (int k = 0; k < kVoices; ++k) {
             CSingleChannelPitchShiftVoice& voice = m_voices[k][c];
             states[k] = &voice.state;

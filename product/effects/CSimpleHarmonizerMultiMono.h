@@ -10,6 +10,7 @@
 #include "audio/dsp/core/CBaseCoreDSPFilter.h"
 #include "audio/dsp/core/CProcessInfo.h"
 #include "audio/dsp/core/TChannelWorkArrays.h"
+#include "audio/dsp/core/TFilterShell.h"
 #include "product/effects/CHarmonizerControls.h"
 
 namespace Vesk::Audio::DSP::Filters {
@@ -19,18 +20,16 @@ namespace Vesk::Audio::DSP::Filters {
 // their own), so channels carrying different instruments are harmonized separately; parameters,
 // key rules, levels and pan law are the harmonizer's. No locks: the DSP core calls it one
 // operation at a time.
-class CSimpleHarmonizerMultiMono : public CBaseCoreDSPFilter {
+class CSimpleHarmonizerMultiMono : public TFilterShell<CSimpleHarmonizerMultiMono> {
 public:
     using EParam = CHarmonizerControls::EParam;
     static constexpr int kVoices = CHarmonizerControls::kVoices;
-    using CSingleChannelPitchShiftVoice = Algorithm::PitchShifterChannelRecord;
 
     explicit CSimpleHarmonizerMultiMono(int32_t channels);
     CSimpleHarmonizerMultiMono(const CSimpleHarmonizerMultiMono& other) = default;
     ~CSimpleHarmonizerMultiMono() override = default;
 
-    IFilter* Clone() const override { return new CSimpleHarmonizerMultiMono(*this); }
-    const IConstFilterProductInfo& GetProductInfo() const override;
+    static constexpr CFilterProductRow kProduct{"Harmonizer MC", "1.0"};
     const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
 
     void OnInputParamsChanged(const Containers::IConstValueVector<double>& values) override;

@@ -8,6 +8,7 @@
 #include "audio/dsp/filters/FilterParamInfos.h"
 #include "framework/datamodel/objects/CEnumToText.h"
 #include "framework/datamodel/objects/CParamValueToText.h"
+#include "audio/dsp/core/CParamRow.h"
 #include "framework/datamodel/objects/IParamInfo.h"
 #include "product/effects/ResonantDesign.h"
 
@@ -17,32 +18,17 @@ using namespace DataModel::Objects;
 
 namespace {
 
-const CBaseCoreDSPFilter::ParamInfos& MultiModeParams()
-{
-    static const CBaseCoreDSPFilter::ParamInfos* const table = [] {
-        auto* infos = new CBaseCoreDSPFilter::ParamInfos(3);
-        auto& items = infos->GetVector();
-        items[0] =
-            CParamInfo(kParamInteger, "Type", "", "", new CEnumToText("LP;HP;BP;Notch", 0, false), 0.0, 3.0, 0.0);
-        items[1] = MakeFrequencyParamInfo("Freq", "Hz", 20.0, 22000.0, 1000.0);
-        items[2] = CParamInfo(kParamContinuous, "Resonance", "%", "", new CParamValueToText("%.0f", false, "{value}"),
-                              0.0, 100.0, 50.0);
-        return infos;
-    }();
-    return *table;
-}
+constexpr CParamRow kMultiModeParams[] = {
+    LabelsRow("Type", kParamInteger, "LP;HP;BP;Notch", 3.0),
+    FrequencyRow("Freq", "Hz", 20.0, 22000.0, 1000.0),
+    NumberRow("Resonance", "%", 0.0, 100.0, 50.0, "%.0f"),
+};
 
 } // namespace
 
-CSimpleMultiModeFilter::CSimpleMultiModeFilter(const Create& create) : TBiquadDesignFilter(create)
+CSimpleMultiModeFilter::CSimpleMultiModeFilter(const Create& create) : TFilterShell(create)
 {
-    AssignParamInfos(m_inputParams, MultiModeParams());
-}
-
-const IConstFilterProductInfo& CSimpleMultiModeFilter::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Filter", "1.0", kFilterCopyright, "", kFilterProductCode, "");
-    return info;
+    AssignParamInfos(m_inputParams, SharedParamInfos<kMultiModeParams>());
 }
 
 void CSimpleMultiModeFilter::ProcessAudio(const CProcessData& data) noexcept
@@ -50,8 +36,8 @@ void CSimpleMultiModeFilter::ProcessAudio(const CProcessData& data) noexcept
     SampleFrameDriver(*this, m_work, data, m_inputsCount, m_outputsCount);
 }
 
-void CSimpleMultiModeFilter::ComputeDesignValues(const Containers::IConstValueVector<double>& values,
-                                                 double invSampleRate, double design[3])
+void CSimpleMultiModeFilter::ComputeDesignValues(const Containers::IConstValueVector<double>& values, double invSampleRate,
+                                                 double design[3])
 {
     if (values.GetCount() < 3)
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/dsp/filters/CBiquadFilter.h"
+#include "audio/dsp/core/TFilterShell.h"
 
 namespace Vesk::Audio::DSP::Filters {
 
@@ -11,7 +12,7 @@ namespace Vesk::Audio::DSP::Filters {
 // rate and r = Resonance / 100; a ramped type picks its mode by rounding. The
 // published response includes the output gain. Processing follows
 // CBiquadFilter.
-class CSimpleMultiModeFilter : public TBiquadDesignFilter<CSimpleMultiModeFilter, 3, 0u> {
+class CSimpleMultiModeFilter : public TFilterShell<CSimpleMultiModeFilter, TBiquadDesignFilter<CSimpleMultiModeFilter, 3, 0u>> {
 public:
     enum EMode {
         kLowPass = 0,
@@ -24,13 +25,11 @@ public:
     CSimpleMultiModeFilter(const CSimpleMultiModeFilter& other) = default;
     ~CSimpleMultiModeFilter() override = default;
 
-    IFilter* Clone() const override { return new CSimpleMultiModeFilter(*this); }
-    const IConstFilterProductInfo& GetProductInfo() const override;
+    static constexpr CFilterProductRow kProduct{"Filter", "1.0"};
     // Audio thread: no allocation, no lock.
     void ProcessAudio(const CProcessData& data) noexcept override;
 
-    static void ComputeDesignValues(const Containers::IConstValueVector<double>& values, double invSampleRate,
-                                    double design[3]);
+    static void ComputeDesignValues(const Containers::IConstValueVector<double>& values, double invSampleRate, double design[3]);
     // Audio thread: no allocation, no lock.
     void DesignCoefficients() noexcept;
 

@@ -1,12 +1,14 @@
 #include "product/effects/CSimplePhaser.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/DenormalGuard.h"
 #include "audio/dsp/core/FilterMakerInfo.h"
 #include "framework/datamodel/objects/IParamInfo.h"
 #include "framework/math/FunctionsLibrary.h"
+#include "product/effects/EffectParamRows.h"
 
 namespace Vesk::Audio::DSP::Filters {
 
@@ -28,38 +30,35 @@ enum EParam {
     kParamsCount
 };
 
-const CBaseCoreDSPFilter::ParamInfos& PhaserParams()
-{
-    static const CBaseCoreDSPFilter::ParamInfos table = [] {
-        CBaseCoreDSPFilter::ParamInfos list;
-        auto& items = list.GetVector();
-        items.SetCount(kParamsCount, true);
-        items[kIntensityParam] = MakePercentParamInfo("Intensity", 0.0, 100.0, 50.0, "%.0f");
-        items[kDepthParam] = MakePercentParamInfo("Depth", 0.0, 100.0, 50.0, "%.0f");
-        items[kRateParam] = ModulationLFO::MakeRateParamInfo(5.0);
-        items[kSyncRateParam] = MakeSyncRateParamInfo();
-        items[kSpreadParam] = MakePercentParamInfo("Spread", 0.0, 100.0, 0.0, "%.0f");
-        items[kFeedbackParam] = MakePercentParamInfo("Feedback", 0.0, 100.0, 0.0, "%.0f");
-        items[kMixParam] = MakePercentParamInfo("Dry-Wet", 0.0, 100.0, 50.0, "%.0f");
-        items[kSyncParam] = MakeSwitchParamInfo("Sync", kParamBoolean, false);
-        items[kDephaseParam] = MakePercentParamInfo("Dephase", 0.0, 100.0, 0.0, "%.0f");
-        items[kGainParam] = MakeOutputGainParamInfo();
-        return list;
-    }();
-    return table;
-}
+constexpr CParamRow kPhaserParams[] = {
+    PercentRow("Intensity", 0.0, 100.0, 50.0, "%.0f"),
+    PercentRow("Depth", 0.0, 100.0, 50.0, "%.0f"),
+    RateRow(5.0),
+    SyncRateRow(),
+    PercentRow("Spread", 0.0, 100.0, 0.0, "%.0f"),
+    PercentRow("Feedback", 0.0, 100.0, 0.0, "%.0f"),
+    PercentRow("Dry-Wet", 0.0, 100.0, 50.0, "%.0f"),
+    SwitchRow("Sync"),
+    PercentRow("Dephase", 0.0, 100.0, 0.0, "%.0f"),
+    OutputGainRow(),
+};
+static_assert(std::size(kPhaserParams) == kParamsCount);
+static_assert(SameIndices({{kIntensityParam, CSimplePhaser::kStagesSlot},
+                           {kDepthParam, CSimplePhaser::kDepthSlot},
+                           {kRateParam, CSimplePhaser::kRateSlot},
+                           {kSyncRateParam, CSimplePhaser::kSyncRateSlot},
+                           {kSpreadParam, CSimplePhaser::kSpreadSlot},
+                           {kFeedbackParam, CSimplePhaser::kFeedbackSlot},
+                           {kMixParam, CSimplePhaser::kMixSlot},
+                           {kSyncParam, CSimplePhaser::kSyncSlot},
+                           {kDephaseParam, CSimplePhaser::kDephaseSlot},
+                           {kGainParam, CSimplePhaser::kGainSlot}}));
 
 } // namespace
 
-CSimplePhaser::CSimplePhaser(const Config& config) : TModulationEffect(config.channels)
+CSimplePhaser::CSimplePhaser(const Config& config) : TFilterShell(config.channels)
 {
-    AssignParamInfos(m_inputParams, PhaserParams());
-}
-
-const IConstFilterProductInfo& CSimplePhaser::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Phaser", "1.1", kFilterCopyright, "", kFilterProductCode, "");
-    return info;
+    AssignParamInfos(m_inputParams, SharedParamInfos<kPhaserParams>());
 }
 
 void CSimplePhaser::OnSetup(const CProcessSetup&, bool, double newRate, double)

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "audio/dsp/core/TFilterShell.h"
 #include "product/effects/TModulationEffect.h"
 
 namespace Vesk::Audio::DSP::Filters {
@@ -12,7 +13,7 @@ namespace Vesk::Audio::DSP::Filters {
 // stage count is "Intensity" x 0.32; a fractional count blends the outputs of its two
 // neighbouring whole counts. Every all-pass passes DC at gain 1, so the feedback is held at
 // kMaxLoopGain: at 1 the loop would integrate a steady input without bound.
-class CSimplePhaser : public TModulationEffect<CSimplePhaser, 10> {
+class CSimplePhaser : public TFilterShell<CSimplePhaser, TModulationEffect<CSimplePhaser, 10>> {
 public:
     // Slot order of the processing values.
     enum {
@@ -49,8 +50,7 @@ public:
     CSimplePhaser(const CSimplePhaser& other) = default;
     ~CSimplePhaser() override = default;
 
-    IFilter* Clone() const override { return new CSimplePhaser(*this); }
-    const IConstFilterProductInfo& GetProductInfo() const override;
+    static constexpr CFilterProductRow kProduct{"Phaser", "1.1"};
     void OnSetup(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
     void OnReset() override;
     // Audio thread: no allocation, no lock.

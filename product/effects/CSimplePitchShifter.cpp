@@ -2,10 +2,11 @@
 
 #include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/FilterMakerInfo.h"
+#include <iterator>
 #include "audio/dsp/filters/FrameLoop.h"
 #include "framework/datamodel/objects/IParamInfo.h"
 #include "framework/math/FunctionsLibrary.h"
-#include "product/effects/EffectParamInfos.h"
+#include "product/effects/EffectParamRows.h"
 
 namespace Vesk::Audio::DSP::Filters {
 
@@ -14,24 +15,19 @@ using Algorithm::PitchShifterValues;
 
 namespace {
 
-const CBaseCoreDSPFilter::ParamInfos& PitchShifterParams()
-{
-    static const CBaseCoreDSPFilter::ParamInfos infos = [] {
-        CBaseCoreDSPFilter::ParamInfos list;
-        auto& items = list.GetVector();
-        items.SetCount(CSimplePitchShifter::kParamsCount, true);
-        items[CSimplePitchShifter::kShiftParam] = MakeNumberParamInfo("Shift", "st", -12.0, 12.0, 0.0, "%+.2f");
-        items[CSimplePitchShifter::kLookaheadParam] = MakeNumberParamInfo("Lookahead", "ms", 5.0, 80.0, 25.0, "%.0f");
-        items[CSimplePitchShifter::kSpreadParam] = MakeNumberParamInfo("Spread", "%", 0.0, 100.0, 0.0, "%.0f");
-        items[CSimplePitchShifter::kMixParam] = MakeNumberParamInfo("Mix", "%", 0.0, 100.0, 100.0, "%.0f");
-        items[CSimplePitchShifter::kCompensateParam] = MakeEnumParamInfo("Compensate", kParamBoolean, "Off;On", 1.0, 0.0);
-        items[CSimplePitchShifter::kAntialiasParam] = MakeEnumParamInfo("Antialias", kParamBoolean, "Off;On", 1.0, 1.0);
-        items[CSimplePitchShifter::kModeParam] = MakeEnumParamInfo("Mode", kParamInteger, "Fast;Regular;Smooth", 2.0, 0.0);
-        items[CSimplePitchShifter::kGainParam] = MakeNumberParamInfo("Gain", "dB", -20.0, 20.0, 0.0, "%+.1f");
-        return list;
-    }();
-    return infos;
-}
+using Shifter = CSimplePitchShifter;
+
+constexpr CParamRow kPitchShifterParams[] = {
+    NumberRow("Shift", "st", -12.0, 12.0, 0.0, "%+.2f"),
+    NumberRow("Lookahead", "ms", 5.0, 80.0, 25.0, "%.0f"),
+    NumberRow("Spread", "%", 0.0, 100.0, 0.0, "%.0f"),
+    NumberRow("Mix", "%", 0.0, 100.0, 100.0, "%.0f"),
+    SwitchRow("Compensate"),
+    SwitchRow("Antialias", kParamBoolean, 1.0),
+    LabelsRow("Mode", kParamInteger, "Fast;Regular;Smooth", 2.0),
+    NumberRow("Gain", "dB", -20.0, 20.0, 0.0, "%+.1f").Locked(),
+};
+static_assert(std::size(kPitchShifterParams) == Shifter::kParamsCount);
 
 } // namespace
 
@@ -39,14 +35,7 @@ CSimplePitchShifter::CSimplePitchShifter(int32_t channels)
     : m_processInfo(CProcessInfo::CreateForChannels(channels)), m_work(channels, channels, 0)
 {
     m_engine.channels.resize(static_cast<std::size_t>(channels > 0 ? channels : 0));
-    AssignParamInfos(m_inputParams, PitchShifterParams());
-    SetLockedMetadata(m_inputParams.GetVector()[kGainParam]);
-}
-
-const IConstFilterProductInfo& CSimplePitchShifter::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Pitch Shifter", "1.1", kFilterCopyright, "", kFilterProductCode, "");
-    return info;
+    AssignParamInfos(m_inputParams, SharedParamInfos<kPitchShifterParams>());
 }
 
 void CSimplePitchShifter::OnSetup(const CProcessSetup&, bool, double newRate, double)
@@ -90,7 +79,7 @@ void CSimplePitchShifter::OnInputParamsChanged(const Containers::IConstValueVect
     if (count > kModeParam) {
         const int mode = Algorithm::ModeFromParam(values.GetAt(kModeParam));
         bool changed = false;
-        for (Algorithm::PitchShifterChannelRecord& record : m_engine.channels)
+        for (CSingleChannelPitchShiftVoice& record : m_engine.channels)
             changed = record.taps.SetMode(mode) || changed;
         if (changed)
             m_engine.ResetVoices();

@@ -6,6 +6,7 @@
 #include "audio/dsp/core/CBaseCoreDSPFilter.h"
 #include "audio/dsp/core/CProcessInfo.h"
 #include "audio/dsp/core/TChannelWorkArrays.h"
+#include "audio/dsp/core/TFilterShell.h"
 
 namespace Vesk::Audio::DSP::Filters {
 
@@ -14,7 +15,7 @@ namespace Vesk::Audio::DSP::Filters {
 // shifted signal mixed with the dry one (delayed by the lookahead while "Compensate" is on, which
 // is then the reported latency) and an output gain. "Antialias" runs the voices 2x oversampled.
 // No locks: the DSP core calls it one operation at a time; processing allocates nothing.
-class CSimplePitchShifter : public CBaseCoreDSPFilter {
+class CSimplePitchShifter : public TFilterShell<CSimplePitchShifter> {
 public:
     enum EParam {
         kShiftParam,
@@ -32,8 +33,7 @@ public:
     CSimplePitchShifter(const CSimplePitchShifter& other) = default;
     ~CSimplePitchShifter() override = default;
 
-    IFilter* Clone() const override { return new CSimplePitchShifter(*this); }
-    const IConstFilterProductInfo& GetProductInfo() const override;
+    static constexpr CFilterProductRow kProduct{"Pitch Shifter", "1.1"};
     const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
 
     // Audio thread: no allocation, no lock.

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
-#include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/CIOConfiguration.h"
+#include "audio/dsp/core/CParamRow.h"
 #include "audio/dsp/core/CProcessInfo.h"
 #include "audio/dsp/core/DenormalGuard.h"
 #include "audio/dsp/core/FilterMakerInfo.h"
@@ -17,45 +18,27 @@ namespace {
 
 using namespace DataModel::Objects;
 
-CParamInfo PercentParam(const char* name, double min, double max, double defaultValue, const char* format)
-{
-    return CParamInfo(kParamContinuous, name, "%", nullptr, new CParamValueToText(format, false, "{value}"), min, max,
-                      defaultValue);
-}
+enum EParam { kXtalkParam, kSpreadParam, kLevelParam, kPanParam, kParamsCount };
 
-const CBaseCoreDSPFilter::ParamInfos& StereoStripParams()
-{
-    static const CBaseCoreDSPFilter::ParamInfos infos = [] {
-        CBaseCoreDSPFilter::ParamInfos list;
-        auto& items = list.GetVector();
-        items.SetCount(4, true);
-        items[0] = PercentParam("Xtalk", 0.0, 100.0, 0.0, "%.0f");
-        items[1] = PercentParam("Spread", 0.0, 200.0, 100.0, "%.0f");
-        items[2] = PercentParam("Level", 0.0, 100.0, 100.0, "%.0f");
-        items[3] = PercentParam("Pan", -100.0, 100.0, 0.0, "%+.0f");
-        return list;
-    }();
-    return infos;
-}
+constexpr CParamRow kStripParams[] = {
+    NumberRow("Xtalk", "%", 0.0, 100.0, 0.0, "%.0f"),
+    NumberRow("Spread", "%", 0.0, 200.0, 100.0, "%.0f"),
+    NumberRow("Level", "%", 0.0, 100.0, 100.0, "%.0f"),
+    NumberRow("Pan", "%", -100.0, 100.0, 0.0, "%+.0f"),
+};
+static_assert(std::size(kStripParams) == kParamsCount);
 
 } // namespace
 
 CSimpleStereoStrip::CSimpleStereoStrip() : m_work(2, 2)
 {
-    AssignParamInfos(m_inputParams, StereoStripParams());
+    AssignParamInfos(m_inputParams, SharedParamInfos<kStripParams>());
 }
 
 CSimpleStereoStrip::CSimpleStereoStrip(const CSimpleStereoStrip& other)
-    : IFilter(other), CBaseCoreDSPFilter(other), m_work(other.m_work), m_leftGain(other.m_leftGain),
-      m_rightGain(other.m_rightGain)
+    : IFilter(other), TFilterShell(other), m_work(other.m_work), m_leftGain(other.m_leftGain), m_rightGain(other.m_rightGain)
 {
     std::copy(std::begin(other.m_ramp), std::end(other.m_ramp), std::begin(m_ramp));
-}
-
-const IConstFilterProductInfo& CSimpleStereoStrip::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Stereo Strip", "1.0", kFilterCopyright, "", kFilterProductCode, "");
-    return info;
 }
 
 const IProcessInfo& CSimpleStereoStrip::GetProcessInfo() const
@@ -76,12 +59,12 @@ void CSimpleStereoStrip::SetInputProperties(const IConstFilterProperties& proper
     if (!dirty)
         return;
     const auto& values = properties.GetParamsValues();
-    if (values.GetCount() == 4) {
+    if (values.GetCount() == kParamsCount) {
         CValues& v = m_ramp[0];
-        v.crosstalk = values.GetAt(0) * 0.01;
-        v.spread = values.GetAt(1) * 0.01 - 1.0;
-        v.level = values.GetAt(2) * 0.01;
-        v.pan = values.GetAt(3) * 0.01;
+        v.crosstalk = values.GetAt(kXtalkParam) * 0.01;
+        v.spread = values.GetAt(kSpreadParam) * 0.01 - 1.0;
+        v.level = values.GetAt(kLevelParam) * 0.01;
+        v.pan = values.GetAt(kPanParam) * 0.01;
     }
     Recompute();
 }
@@ -101,14 +84,14 @@ void CSimpleStereoStrip::ProcessAudio(const CProcessData& data) noexcept
 void CSimpleStereoStrip::SetStepRecord(int order, const Containers::IConstValueVector<double>& increments) noexcept
 {
     CValues& step = m_ramp[order];
-    if (increments.GetCount() != 4) {
+    if (increments.GetCount() != kParamsCount) {
         step = CValues{0.0, 0.0, 0.0, 0.0};
         return;
     }
-    step.crosstalk = increments.GetAt(0) * 0.01;
-    step.spread = increments.GetAt(1) * 0.01;
-    step.level = increments.GetAt(2) * 0.01;
-    step.pan = increments.GetAt(3) * 0.01;
+    step.crosstalk = increments.GetAt(kXtalkParam) * 0.01;
+    step.spread = increments.GetAt(kSpreadParam) * 0.01;
+    step.level = increments.GetAt(kLevelParam) * 0.01;
+    step.pan = increments.GetAt(kPanParam) * 0.01;
 }
 
 void CSimpleStereoStrip::AdvanceRamp(int orders) noexcept

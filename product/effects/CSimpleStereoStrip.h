@@ -4,6 +4,7 @@
 
 #include "audio/dsp/core/CBaseCoreDSPFilter.h"
 #include "audio/dsp/core/TChannelWorkArrays.h"
+#include "audio/dsp/core/TFilterShell.h"
 
 namespace Vesk::Audio::DSP::Filters {
 
@@ -14,7 +15,7 @@ namespace Vesk::Audio::DSP::Filters {
 //   u = (1 - k) a + k b,  v = k a + (1 - k) b,
 //   left = (u - s v) gL,  right = (v - s u) gR,
 //   gL = (1 - p) c,  gR = (1 + p) c,  c = l^2 / ((|s| + 1)(|p| + 1)).
-class CSimpleStereoStrip : public CBaseCoreDSPFilter {
+class CSimpleStereoStrip : public TFilterShell<CSimpleStereoStrip> {
 public:
     // The processing values; entries 1 and 2 of the ramp hold per-sample steps.
     struct CValues {
@@ -29,8 +30,7 @@ public:
     CSimpleStereoStrip& operator=(const CSimpleStereoStrip&) = delete;
     ~CSimpleStereoStrip() override = default;
 
-    IFilter* Clone() const override { return new CSimpleStereoStrip(*this); }
-    const IConstFilterProductInfo& GetProductInfo() const override;
+    static constexpr CFilterProductRow kProduct{"Stereo Strip", "1.0"};
     // Reads the four params when any is flagged; the gains are recomputed then.
     // Audio thread: no allocation, no lock.
     void SetInputProperties(const IConstFilterProperties& properties) override;

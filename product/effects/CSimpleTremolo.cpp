@@ -5,6 +5,8 @@
 #include "framework/datamodel/objects/CParamValueToText.h"
 #include "framework/datamodel/objects/IParamInfo.h"
 #include "framework/math/FunctionsLibrary.h"
+#include "product/effects/EffectParamRows.h"
+#include <iterator>
 
 namespace Vesk::Audio::DSP::Filters {
 
@@ -14,37 +16,30 @@ namespace {
 
 enum EParam { kDepthParam, kRateParam, kSyncRateParam, kSpreadParam, kSyncParam, kDephaseParam, kGainParam, kParamsCount };
 
-const CBaseCoreDSPFilter::ParamInfos& TremoloParams()
-{
-    static const CBaseCoreDSPFilter::ParamInfos table = [] {
-        CBaseCoreDSPFilter::ParamInfos list;
-        auto& items = list.GetVector();
-        items.SetCount(kParamsCount, true);
-        items[kDepthParam] = MakePercentParamInfo("Depth", 0.0, 100.0, 50.0, "%.0f");
-        items[kRateParam] = ModulationLFO::MakeRateParamInfo(5.0);
-        items[kSyncRateParam] = MakeSyncRateParamInfo();
-        items[kSpreadParam] = MakePercentParamInfo("Spread", 0.0, 100.0, 0.0, "%.0f");
-        items[kSyncParam] = MakeSwitchParamInfo("Sync", kParamBoolean, false);
-        items[kDephaseParam] = MakePercentParamInfo("Dephase", 0.0, 100.0, 0.0, "%.0f");
-        // The tremolo's gain is not locked: a preset brings its own.
-        items[kGainParam] =
-            CParamInfo(kParamContinuous, "Gain", "dB", "", new CParamValueToText("%+.1f", false, "{value}"), -20.0, 20.0, 0.0);
-        return list;
-    }();
-    return table;
-}
+constexpr CParamRow kTremoloParams[] = {
+    PercentRow("Depth", 0.0, 100.0, 50.0, "%.0f"),
+    RateRow(5.0),
+    SyncRateRow(),
+    PercentRow("Spread", 0.0, 100.0, 0.0, "%.0f"),
+    SwitchRow("Sync"),
+    PercentRow("Dephase", 0.0, 100.0, 0.0, "%.0f"),
+    // The tremolo's gain is not locked: a preset brings its own.
+    NumberRow("Gain", "dB", -20.0, 20.0, 0.0, "%+.1f"),
+};
+static_assert(std::size(kTremoloParams) == kParamsCount);
+static_assert(SameIndices({{kDepthParam, CSimpleTremolo::kDepthSlot},
+                           {kRateParam, CSimpleTremolo::kRateSlot},
+                           {kSyncRateParam, CSimpleTremolo::kSyncRateSlot},
+                           {kSpreadParam, CSimpleTremolo::kSpreadSlot},
+                           {kSyncParam, CSimpleTremolo::kSyncSlot},
+                           {kDephaseParam, CSimpleTremolo::kDephaseSlot},
+                           {kGainParam, CSimpleTremolo::kGainSlot}}));
 
 } // namespace
 
-CSimpleTremolo::CSimpleTremolo(const Config& config) : TModulationEffect(config.channels)
+CSimpleTremolo::CSimpleTremolo(const Config& config) : TFilterShell(config.channels)
 {
-    AssignParamInfos(m_inputParams, TremoloParams());
-}
-
-const IConstFilterProductInfo& CSimpleTremolo::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Tremolo", "1.1", kFilterCopyright, "", kFilterProductCode, "");
-    return info;
+    AssignParamInfos(m_inputParams, SharedParamInfos<kTremoloParams>());
 }
 
 void CSimpleTremolo::OnSetup(const CProcessSetup&, bool, double newRate, double)

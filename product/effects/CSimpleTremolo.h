@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "audio/dsp/core/TFilterShell.h"
 #include "product/effects/TModulationEffect.h"
 
 namespace Vesk::Audio::DSP::Filters {
@@ -11,7 +12,7 @@ namespace Vesk::Audio::DSP::Filters {
 // follows ((1 + v) / 2)^2. The LFO runs at "Rate" or, with "Sync" on, at the "Sync Rate" division
 // of the host's tempo, aligned with the host's position (the sine starts at the beat, delayed by
 // "Dephase"); "Spread" places the channels' LFOs apart. No audio memory.
-class CSimpleTremolo : public TModulationEffect<CSimpleTremolo, 7> {
+class CSimpleTremolo : public TFilterShell<CSimpleTremolo, TModulationEffect<CSimpleTremolo, 7>> {
 public:
     // Slot order of the processing values.
     enum { kDepthSlot, kRateSlot, kSyncRateSlot, kSpreadSlot, kSyncSlot, kDephaseSlot, kGainSlot, kSlotsCount };
@@ -24,8 +25,7 @@ public:
     CSimpleTremolo(const CSimpleTremolo& other) = default;
     ~CSimpleTremolo() override = default;
 
-    IFilter* Clone() const override { return new CSimpleTremolo(*this); }
-    const IConstFilterProductInfo& GetProductInfo() const override;
+    static constexpr CFilterProductRow kProduct{"Tremolo", "1.1"};
     void OnSetup(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
     void OnReset() override;
     // Audio thread: no allocation, no lock.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 #include "audio/dsp/core/CFilterProductInfo.h"
@@ -10,12 +11,10 @@
 #include "audio/dsp/filters/FrameLoop.h"
 #include "audio/dsp/core/SampleFrameDriver.h"
 #include "framework/datamodel/objects/CCurveInfo.h"
-#include "framework/datamodel/objects/CEnumToText.h"
-#include "framework/datamodel/objects/CLinearPositionMapper.h"
 #include "framework/datamodel/objects/IParamInfo.h"
 #include "framework/math/FunctionsLibrary.h"
 #include "framework/math/TFunction.h"
-#include "product/effects/EffectParamInfos.h"
+#include "product/effects/EffectParamRows.h"
 #include "product/effects/ResonantDesign.h"
 #include "product/effects/SyncDivisions.h"
 
@@ -29,53 +28,34 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kLn10 = std::numbers::ln10;
 constexpr double kTableSize = CSwoopWah::kTableSize;
 
-void AddWahParams(CParamInfo* items)
-{
-    items[0] = MakeNumberParamInfo("In Gain", "dB", -20.0, 20.0, 0.0, "%+.1f");
-    items[1] = MakeNumberParamInfo("Out Gain", "dB", -20.0, 20.0, 0.0, "%+.1f");
-    items[2] = MakeNumberParamInfo("Position", "%", 0.0, 100.0, 0.0, "%.0f");
-    items[3] = MakeEnumParamInfo("Auto Mode", kParamBoolean, "Off;On", 1.0);
-    items[4] = MakeNumberParamInfo("Depth", "%", -100.0, 100.0, 0.0, "%.0f");
-    items[5] = MakeNumberParamInfo("Sensitivity", "%", 0.0, 100.0, 50.0, "%.0f");
+constexpr CParamRow kWahParams[] = {
+    NumberRow("In Gain", "dB", -20.0, 20.0, 0.0, "%+.1f").Locked(),
+    NumberRow("Out Gain", "dB", -20.0, 20.0, 0.0, "%+.1f").Locked(),
+    NumberRow("Position", "%", 0.0, 100.0, 0.0, "%.0f").MaxSlope(1000.0),
+    SwitchRow("Auto Mode"),
+    NumberRow("Depth", "%", -100.0, 100.0, 0.0, "%.0f"),
+    NumberRow("Sensitivity", "%", 0.0, 100.0, 50.0, "%.0f"),
     // The mapper spans the parameter's own range, so the top of the control reaches 1000 ms.
-    items[6] = MakeBentParamInfo("Attack", "ms", 0.1, 1000.0, 10.0, "%.1f", 2, 0.1, 1000.0);
-    items[7] = MakeBentParamInfo("Release", "ms", 30.0, 2000.0, 500.0, "%.1f", 2, 30.0, 2000.0);
-    const char* sides[2][4] = {{"Lo Freq", "Lo BW", "Lo Peak", "Lo Gain"}, {"Hi Freq", "Hi BW", "Hi Peak", "Hi Gain"}};
-    for (int side = 0; side < 2; ++side) {
-        CParamInfo* item = items + 8 + 4 * side;
-        item[0] = MakeLogParamInfo(sides[side][0], "Hz", 20.0, 22000.0, side == 0 ? 400.0 : 2200.0);
-        item[1] = MakeLogParamInfo(sides[side][1], "Oct", 0.01, 5.0, 1.0);
-        item[2] = MakeNumberParamInfo(sides[side][2], "dB", -40.0, 40.0, 0.0, "%+.1f");
-        item[3] = MakeNumberParamInfo(sides[side][3], "dB", -40.0, 40.0, 0.0, "%+.1f");
-    }
-    items[16] = MakeEnumParamInfo("Auto Type", kParamInteger, "Auto Wah;LFO Wah", 1.0);
-    items[17] = MakeBentParamInfo("Rate", "Hz", 0.0, 10.0, 0.5, "%.2f", 2, 0.0, 10.0);
-    items[18] = CParamInfo(kParamInteger, "Sync Rate", "", "", new CEnumToText(kSyncDivisionLabels, 0, false), 0.0, 23.0, 13.0,
-                           new CLinearPositionMapper(kParamInteger, 23.0, 0.0));
-    items[19] = MakeNumberParamInfo("Swing", "%", -100.0, 100.0, 0.0, "%.0f");
-    items[20] = MakeEnumParamInfo("Sync", kParamBoolean, "Off;On", 1.0);
-    items[21] = MakeNumberParamInfo("Phase", "%", 0.0, 100.0, 0.0, "%.0f");
-}
+    NumberRow("Attack", "ms", 0.1, 1000.0, 10.0, "%.1f").Mapped({EParamMapping::kCurve2, 0.1, 1000.0}),
+    NumberRow("Release", "ms", 30.0, 2000.0, 500.0, "%.1f").Mapped({EParamMapping::kCurve2, 30.0, 2000.0}),
+    LogRow("Lo Freq", "Hz", 20.0, 22000.0, 400.0),
+    LogRow("Lo BW", "Oct", 0.01, 5.0, 1.0),
+    NumberRow("Lo Peak", "dB", -40.0, 40.0, 0.0, "%+.1f"),
+    NumberRow("Lo Gain", "dB", -40.0, 40.0, 0.0, "%+.1f"),
+    LogRow("Hi Freq", "Hz", 20.0, 22000.0, 2200.0),
+    LogRow("Hi BW", "Oct", 0.01, 5.0, 1.0),
+    NumberRow("Hi Peak", "dB", -40.0, 40.0, 0.0, "%+.1f"),
+    NumberRow("Hi Gain", "dB", -40.0, 40.0, 0.0, "%+.1f"),
+    LabelsRow("Auto Type", kParamInteger, "Auto Wah;LFO Wah", 1.0),
+    NumberRow("Rate", "Hz", 0.0, 10.0, 0.5, "%.2f").Mapped({EParamMapping::kCurve2, 0.0, 10.0}),
+    SyncRateRow(),
+    NumberRow("Swing", "%", -100.0, 100.0, 0.0, "%.0f"),
+    SwitchRow("Sync"),
+    NumberRow("Phase", "%", 0.0, 100.0, 0.0, "%.0f"),
+};
+static_assert(std::size(kWahParams) == CSwoopWah::kParamsCount);
 
-const CBaseCoreDSPFilter::ParamInfos& WahParams()
-{
-    static const CBaseCoreDSPFilter::ParamInfos* const table = [] {
-        auto* infos = new CBaseCoreDSPFilter::ParamInfos(CSwoopWah::kParamsCount);
-        AddWahParams(&infos->GetVector()[0]);
-        return infos;
-    }();
-    return *table;
-}
-
-const CBaseCoreDSPFilter::ParamInfos& WahOutputs()
-{
-    static const CBaseCoreDSPFilter::ParamInfos* const table = [] {
-        auto* infos = new CBaseCoreDSPFilter::ParamInfos(1);
-        infos->GetVector()[0] = MakeNumberParamInfo("Pedal Position", "%", 0.0, 100.0, 0.0, "%.0f");
-        return infos;
-    }();
-    return *table;
-}
+constexpr CParamRow kWahOutputs[] = {NumberRow("Pedal Position", "%", 0.0, 100.0, 0.0, "%.0f")};
 
 const CBaseCoreDSPFilter::CurveInfos& WahCurves()
 {
@@ -110,18 +90,14 @@ double CoefficientFor(double samples)
 CSwoopWah::CSwoopWah(int32_t channels)
     : m_channels(channels), m_processInfo(CProcessInfo::CreateForChannels(channels)), m_work(channels, channels, 0)
 {
-    AssignParamInfos(m_inputParams, WahParams());
-    auto& items = m_inputParams.GetVector();
-    SetLockedMetadata(items[kInGain]);
-    SetLockedMetadata(items[kOutGain]);
-    SetMaxSlopeMetadata(items[kPosition], 1000.0);
-    AssignParamInfos(m_outputPrivateParams, WahOutputs());
+    AssignParamInfos(m_inputParams, SharedParamInfos<kWahParams>());
+    AssignParamInfos(m_outputPrivateParams, SharedParamInfos<kWahOutputs>());
     AssignCurveInfos(m_outputCurves, WahCurves());
     LinkCurves();
 }
 
 CSwoopWah::CSwoopWah(const CSwoopWah& other)
-    : CBaseCoreDSPFilter(other), m_channels(other.m_channels), m_processInfo(other.m_processInfo), m_work(other.m_work),
+    : TFilterShell(other), m_channels(other.m_channels), m_processInfo(other.m_processInfo), m_work(other.m_work),
       m_design(other.m_design), m_envelope(other.m_envelope), m_attackCoeff(other.m_attackCoeff),
       m_releaseCoeff(other.m_releaseCoeff), m_releaseLength(other.m_releaseLength), m_auto(other.m_auto),
       m_lfoType(other.m_lfoType), m_curvesChanged(other.m_curvesChanged), m_lfoA(other.m_lfoA), m_lfoB(other.m_lfoB),
@@ -142,12 +118,6 @@ void CSwoopWah::LinkCurves()
         m_curveValues.Set(i, &m_gainsDb[i]);
         m_curveFlags.GetAt(i).ClearDirty();
     }
-}
-
-const IConstFilterProductInfo& CSwoopWah::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Swoop Wah", "1.0", kFilterCopyright, "", kFilterProductCode, "");
-    return info;
 }
 
 void CSwoopWah::ConvertParams(const Containers::IConstValueVector<double>& values, double* set) const noexcept

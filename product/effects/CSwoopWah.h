@@ -8,6 +8,7 @@
 #include "audio/dsp/core/CProcessInfo.h"
 #include "audio/dsp/core/TChannelWorkArrays.h"
 #include "audio/dsp/filters/CLFO.h"
+#include "audio/dsp/core/TFilterShell.h"
 #include "audio/dsp/filters/TFunctionPointers.h"
 #include "audio/dsp/functions/CBiquadGain.h"
 #include "framework/core/core/CDirty.h"
@@ -24,7 +25,7 @@ namespace Vesk::Audio::DSP::Filters {
 // the host's tempo ("LFO Wah"). Publishes the pedal as "Pedal Position" and the responses at
 // the Lo setting, at the current pedal and at the Hi setting. Centre frequencies are held below
 // 0.49 x the sample rate. No locks: the DSP core calls it one operation at a time.
-class CSwoopWah : public CBaseCoreDSPFilter {
+class CSwoopWah : public TFilterShell<CSwoopWah> {
 public:
     enum EParam {
         kInGain,
@@ -69,8 +70,7 @@ public:
     CSwoopWah(const CSwoopWah& other);
     ~CSwoopWah() override = default;
 
-    IFilter* Clone() const override { return new CSwoopWah(*this); }
-    const IConstFilterProductInfo& GetProductInfo() const override;
+    static constexpr CFilterProductRow kProduct{"Swoop Wah", "1.0"};
     const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
     // Three release times while an automatic source moves the pedal, else 0.
     int32_t GetTailSize() const override { return m_auto ? 3 * m_releaseLength : 0; }

@@ -12,7 +12,16 @@ namespace Vesk::Audio::DSP::Filters {
 // while "Filter Slope" is 0, its default.
 class CWaveShaperWithFilter : public CFilterChain {
 public:
-    enum EParam { kShapeParam, kSoftnessParam, kRectifyParam, kDriveParam, kMixParam, kFilterSlopeParam, kFilterCutoffParam, kOutLevelParam };
+    enum EParam {
+        kShapeParam,
+        kSoftnessParam,
+        kRectifyParam,
+        kDriveParam,
+        kMixParam,
+        kFilterSlopeParam,
+        kFilterCutoffParam,
+        kOutLevelParam
+    };
     // The highest order of the low-pass.
     static constexpr int32_t kMaxFilterOrder = 4;
 

@@ -1,6 +1,4 @@
-#include "audio/dsp/filters/FilterParamInfos.h"
 #include "framework/datamodel/objects/CCurveInfo.h"
-#include "framework/datamodel/objects/CParamValueToText.h"
 #include "framework/datamodel/objects/IParamInfo.h"
 #include "product/effects/TCombFilterBase.h"
 
@@ -29,16 +27,6 @@ const CBaseCoreDSPFilter::CurveInfos& CombResponseCurveInfos()
         return table;
     }();
     return *infos;
-}
-
-CBaseCoreDSPFilter::ParamInfos* NewCombParamInfos(const char* amountName)
-{
-    auto* infos = new CBaseCoreDSPFilter::ParamInfos(2);
-    auto& items = infos->GetVector();
-    items[0] = MakeFrequencyParamInfo("Freq", "Hz", 20.0, 22000.0, 20.0);
-    items[1] =
-        CParamInfo(kParamContinuous, amountName, "%", "", new CParamValueToText("%+.0f", false, "{value}"), -100.0, 100.0, 0.0);
-    return infos;
 }
 
 } // namespace Vesk::Audio::DSP::Filters

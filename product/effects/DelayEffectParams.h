@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "framework/core/containers/IVector.h"
-#include "framework/datamodel/objects/CParamInfo.h"
+#include "product/effects/EffectParamRows.h"
 
 namespace Vesk::Audio::DSP {
 class ITransportInfo;
@@ -11,35 +11,19 @@ class ITransportInfo;
 
 namespace Vesk::Audio::DSP::Filters {
 
-// What the echo and the multi-tap delay share: their parameter descriptions, the tempo they
-// lock to and the Quiet Mode fade.
+// What the echo and the multi-tap delay share: the tempo they lock to and the Quiet Mode fade
+// (their parameter rows are in EffectParamRows.h).
 
 // The largest magnitude a feedback loop gain takes. A loop gain of exactly 1 (feedback at
 // 100 %) would let a persistent input build up without bound; 0.999 still rings for minutes
 // (-60 dB after about 6900 repeats) while a steady input settles at most 1000 times higher.
 inline constexpr double kMaxLoopGain = 0.999;
 
-// The highest "Sync Delay" index ("2x").
-inline constexpr int32_t kMaxSyncDelayIndex = 21;
-
 // Any thread. Value i of a parameter list, 0 beyond its end.
 inline double ValueAt(const Containers::IConstValueVector<double>& values, int i)
 {
     return i < values.GetCount() ? values.GetAt(i) : 0.0;
 }
-
-// "Delay" in ms from 0 to maxDelay (default 500), bent positions (NormExp1 / NormLog1).
-[[nodiscard]] DataModel::Objects::CParamInfo MakeDelayTimeParamInfo(double maxDelay);
-// "Sync Delay": an integer 0 .. 21 over the division labels, default 13 ("1/4").
-[[nodiscard]] DataModel::Objects::CParamInfo MakeSyncDelayParamInfo();
-// A percentage from min to max with the format given.
-[[nodiscard]] DataModel::Objects::CParamInfo MakePercentParamInfo(const char* name, double min, double max, double defaultValue,
-                                                                  const char* format);
-// An "Off;On" switch of the type given (0 boolean, 1 integer), default Off; locked switches
-// keep their value when a preset loads.
-[[nodiscard]] DataModel::Objects::CParamInfo MakeSwitchParamInfo(const char* name, uint32_t valueType, bool locked);
-// "Gain" in dB from -20 to 20, default 0, locked.
-[[nodiscard]] DataModel::Objects::CParamInfo MakeOutputGainParamInfo();
 
 // Audio thread: no allocation, no lock. The host's quarter notes per sample at the rate; 0
 // without a transport, without a usable tempo or without a rate.

@@ -4,11 +4,10 @@
 
 namespace Vesk::Audio::DSP::Filters {
 
-// The parameter records the ducker and the gate share.
-
-// "Attack" or "Release": 0 .. 1000 ms, "%.1f", on a logarithmic feel (knob position x reads
-// 1001^x - 1 ms).
-[[nodiscard]] DataModel::Objects::CParamInfo MakeDynamicsTimeParam(const char* name, double defaultValue);
+// What the ducker and the gate share: the order of their four parameters (their rows differ in
+// threshold and ratio; the times are EffectParamRows.h's DynamicsTimeRow) and their private
+// output "GR".
+enum EDynamicsParam { kDynamicsThreshold, kDynamicsRatio, kDynamicsAttack, kDynamicsRelease, kDynamicsParamsCount };
 
 // The private output "GR": the gain reduction in dB, -60 .. 0.
 [[nodiscard]] const CBaseCoreDSPFilter::ParamInfos& GainReductionOutputInfos();

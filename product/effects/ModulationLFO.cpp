@@ -2,15 +2,7 @@
 
 #include <cmath>
 
-#include "framework/datamodel/objects/CFunctionPositionMapper.h"
-#include "framework/datamodel/objects/CParamValueToText.h"
-#include "framework/datamodel/objects/IParamInfo.h"
-#include "framework/math/FunctionsLibrary.h"
-#include "framework/math/TFunction.h"
-
 namespace Vesk::Audio::DSP::Filters::ModulationLFO {
-
-using namespace DataModel::Objects;
 
 void Place(Algorithm::CLFO& lfo, int32_t i, int32_t n, double frequency, double sampleRate, double spread, double phase,
            ESpreadPrecision precision) noexcept
@@ -45,25 +37,6 @@ Algorithm::CLFO MakeSineLFO()
     Algorithm::CLFO lfo(kTableLength);
     lfo.FillSine(-1.0f, 1.0f);
     return lfo;
-}
-
-CParamInfo MakeRateParamInfo(double defaultValue, const char* comment)
-{
-    auto* mapper = new CFunctionPositionMapper(kParamContinuous, new Math::TFunction<&Math::FunctionsLibrary::NormExp2>(),
-                                               new Math::TFunction<&Math::FunctionsLibrary::NormLog2>(), 0.0, 20.0);
-    return CParamInfo(kParamContinuous, "Rate", "Hz", comment, new CParamValueToText("%.2f", false, "{value}"), 0.0, 20.0,
-                      defaultValue, mapper);
-}
-
-CParamInfo MakeModulationDelayParamInfo(double maxDelay, double defaultValue, const char* comment)
-{
-    return CParamInfo(kParamContinuous, "Delay", "ms", comment, new CParamValueToText("%.2f", false, "{value}"), 0.0, maxDelay,
-                      defaultValue);
-}
-
-CParamInfo MakeLFOOutputParamInfo()
-{
-    return CParamInfo(kParamContinuous, "LFO", "%", "", nullptr, 0.0, 100.0, 0.0);
 }
 
 } // namespace Vesk::Audio::DSP::Filters::ModulationLFO

@@ -3,12 +3,11 @@
 #include <cstdint>
 
 #include "audio/dsp/filters/CLFO.h"
-#include "framework/datamodel/objects/CParamInfo.h"
 
 namespace Vesk::Audio::DSP::Filters {
 
 // What the LFO effects (chorus, flanger, phaser, tremolo, sweep filter) share: their 4096-entry
-// wave tables, how they place and read them, and their common parameter descriptions.
+// wave tables, and how they place and read them (their common parameter rows are in EffectParamRows.h).
 namespace ModulationLFO {
 
 // The length of every wave table.
@@ -57,14 +56,6 @@ void Place(Algorithm::CLFO& lfo, int32_t i, int32_t n, double frequency, double 
 
 // A fresh channel LFO: a 4096-entry table holding one sine cycle from -1 to 1, at position 0.
 [[nodiscard]] Algorithm::CLFO MakeSineLFO();
-
-// "Rate" in Hz from 0 to 20 with bent positions (NormExp2 / NormLog2).
-[[nodiscard]] DataModel::Objects::CParamInfo MakeRateParamInfo(double defaultValue, const char* comment = "");
-// "Delay" in ms from 0 to maxDelay, two decimals.
-[[nodiscard]] DataModel::Objects::CParamInfo MakeModulationDelayParamInfo(double maxDelay, double defaultValue,
-                                                                          const char* comment);
-// The private output "LFO" (percent, 0 .. 100).
-[[nodiscard]] DataModel::Objects::CParamInfo MakeLFOOutputParamInfo();
 
 } // namespace ModulationLFO
 

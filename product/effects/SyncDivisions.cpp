@@ -2,13 +2,7 @@
 
 #include <cmath>
 
-#include "framework/datamodel/objects/CEnumToText.h"
-#include "framework/datamodel/objects/CLinearPositionMapper.h"
-#include "framework/datamodel/objects/IParamInfo.h"
-
 namespace Vesk::Audio::DSP::Filters {
-
-using namespace DataModel::Objects;
 
 namespace {
 
@@ -36,13 +30,6 @@ double SyncedFrequency(double syncRate, double quarterNotesPerSecond) noexcept
 double NearestSyncDivisionRate(double syncRate) noexcept
 {
     return kSyncDivisionRates[static_cast<int>(std::floor(ClampSyncRate(syncRate) + 0.5))];
-}
-
-CParamInfo MakeSyncRateParamInfo(const char* name, double defaultValue)
-{
-    return CParamInfo(kParamInteger, name, "", "", new CEnumToText(kSyncDivisionLabels, 0, false), 0.0,
-                      kSyncDivisionsCount - 1, defaultValue,
-                      new CLinearPositionMapper(kParamInteger, kSyncDivisionsCount - 1, 0.0));
 }
 
 } // namespace Vesk::Audio::DSP::Filters

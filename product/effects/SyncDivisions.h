@@ -1,7 +1,5 @@
 #pragma once
 
-#include "framework/datamodel/objects/CParamInfo.h"
-
 namespace Vesk::Audio::DSP::Filters {
 
 // The 24 musical divisions that the tempo-synced effects offer, in index order
@@ -16,17 +14,15 @@ inline constexpr const char* kSyncDivisionLabels = "1/64T;1/64;1/32T;1/64 dot;1/
 // LFO cycles per quarter note of each division, with a 25th entry repeating the
 // last so that interpolating at index 23 reads a valid neighbour.
 inline constexpr double kSyncDivisionRates[kSyncDivisionsCount + 1] = {
-    24.0,      16.0, 12.0,      32.0 / 3.0, 8.0,        6.0,    16.0 / 3.0, 4.0, 3.0,
-    8.0 / 3.0, 2.0,  1.5,       4.0 / 3.0,  1.0,        0.75,   2.0 / 3.0,  0.5, 0.375,
-    1.0 / 3.0, 0.25, 1.0 / 6.0, 0.125,      1.0 / 12.0, 0.0625, 0.0625,
+    24.0, 16.0, 12.0,      32.0 / 3.0, 8.0,   6.0,       16.0 / 3.0, 4.0,       3.0,   8.0 / 3.0,  2.0,    1.5,    4.0 / 3.0,
+    1.0,  0.75, 2.0 / 3.0, 0.5,        0.375, 1.0 / 3.0, 0.25,       1.0 / 6.0, 0.125, 1.0 / 12.0, 0.0625, 0.0625,
 };
 
 // The length of each division in quarter notes (the reciprocals), 25th entry
 // likewise.
 inline constexpr double kSyncDivisionLengths[kSyncDivisionsCount + 1] = {
-    1.0 / 24.0, 0.0625, 1.0 / 12.0, 0.09375, 0.125, 1.0 / 6.0, 0.1875, 0.25, 1.0 / 3.0,
-    0.375,      0.5,    2.0 / 3.0,  0.75,    1.0,   4.0 / 3.0, 1.5,    2.0,  8.0 / 3.0,
-    3.0,        4.0,    6.0,        8.0,     12.0,  16.0,      16.0,
+    1.0 / 24.0, 0.0625,    1.0 / 12.0, 0.09375, 0.125,     1.0 / 6.0, 0.1875, 0.25, 1.0 / 3.0, 0.375, 0.5,  2.0 / 3.0, 0.75,
+    1.0,        4.0 / 3.0, 1.5,        2.0,     8.0 / 3.0, 3.0,       4.0,    6.0,  8.0,       12.0,  16.0, 16.0,
 };
 
 // The synced LFO frequency in Hz of a "Sync Rate" value (0 .. 23, fractions
@@ -38,11 +34,5 @@ inline constexpr double kSyncDivisionLengths[kSyncDivisionsCount + 1] = {
 // The rate of the division nearest to a "Sync Rate" value, in cycles per
 // quarter note. Audio thread: no allocation, no lock.
 [[nodiscard]] double NearestSyncDivisionRate(double syncRate) noexcept;
-
-// The "Sync Rate" parameter of an LFO effect (integer 0 .. 23 over the division
-// labels; the position mapper is reversed, so moving a control up selects a
-// faster division).
-[[nodiscard]] DataModel::Objects::CParamInfo MakeSyncRateParamInfo(const char* name = "Sync Rate",
-                                                                   double defaultValue = 13.0);
 
 } // namespace Vesk::Audio::DSP::Filters

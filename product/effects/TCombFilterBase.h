@@ -1,9 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 
 #include "audio/dsp/core/CBaseCoreDSPFilter.h"
+#include "audio/dsp/core/CParamRow.h"
 #include "audio/dsp/core/CProcessInfo.h"
 #include "audio/dsp/core/TChannelWorkArrays.h"
 #include "audio/dsp/core/DenormalGuard.h"
@@ -22,9 +24,12 @@ namespace Vesk::Audio::DSP::Filters {
 // The two output curves of the comb filters, built once: "Frequency Response (Gain)" (linear,
 // 0 to 2) and "Frequency Response (Gain dB)" (-40 to 40 dB), both over 20 Hz to 22 kHz.
 const CBaseCoreDSPFilter::CurveInfos& CombResponseCurveInfos();
-// "Freq" (20 Hz to 22 kHz, default 20, logarithmic) and a percentage from -100 to 100, built
-// once per comb type.
-CBaseCoreDSPFilter::ParamInfos* NewCombParamInfos(const char* amountName);
+// The rows of both combs: "Freq" (20 Hz to 22 kHz, default 20, logarithmic) and the amount, a
+// percentage from -100 to 100.
+[[nodiscard]] constexpr std::array<CParamRow, 2> CombParamRows(const char* amountName)
+{
+    return {FrequencyRow("Freq", "Hz", 20.0, 22000.0, 20.0), NumberRow(amountName, "%", -100.0, 100.0, 0.0, "%+.0f")};
+}
 
 // What the feed-forward and the feedback comb share: one line of type Line per processed
 // channel whose delay is one period of "Freq" (parameter 0), a second parameter in percent (the

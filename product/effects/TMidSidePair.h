@@ -5,6 +5,7 @@
 #include "audio/dsp/core/CBaseCoreDSPFilter.h"
 #include "audio/dsp/core/CProcessInfo.h"
 #include "audio/dsp/core/TChannelWorkArrays.h"
+#include "audio/dsp/core/TFilterShell.h"
 
 namespace Vesk::Audio::DSP::Filters {
 
@@ -22,6 +23,7 @@ public:
 
     // A fresh filter of the same kind: the copy is set up by its user like a new one.
     IFilter* Clone() const override { return new Derived(); }
+    const IConstFilterProductInfo& GetProductInfo() const override { return FilterProductInfo<Derived>(); }
 
     // "Main" with 2 inputs and 2 outputs.
     const IProcessInfo& GetProcessInfo() const override

@@ -10,6 +10,7 @@
 #include "audio/dsp/core/SampleFrameDriver.h"
 #include "product/effects/CLFOTempoSync.h"
 #include "product/effects/DelayEffectParams.h"
+#include "product/effects/EffectParamRows.h"
 #include "product/effects/ModulationLFO.h"
 #include "product/effects/SyncDivisions.h"
 
@@ -37,13 +38,7 @@ public:
         : m_work(channels > 0 ? channels : 0, channels > 0 ? channels : 0, 0),
           m_processInfo(CProcessInfo::CreateForChannels(channels > 0 ? channels : 0))
     {
-        static const CBaseCoreDSPFilter::ParamInfos outputs = [] {
-            CBaseCoreDSPFilter::ParamInfos list;
-            list.GetVector().SetCount(1, true);
-            list.GetVector()[0] = ModulationLFO::MakeLFOOutputParamInfo();
-            return list;
-        }();
-        AssignParamInfos(m_outputPrivateParams, outputs);
+        AssignParamInfos(m_outputPrivateParams, SharedParamInfos<kLFOOutputRows>());
     }
     TModulationEffect(const TModulationEffect& other) = default;
     TModulationEffect& operator=(const TModulationEffect&) = delete;

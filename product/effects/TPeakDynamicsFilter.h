@@ -62,12 +62,12 @@ public:
     void OnInputParamsChanged(const Containers::IConstValueVector<double>& values) override
     {
         const double rate = this->m_sampleRate;
-        if (rate == 0.0 || values.GetCount() < 4)
+        if (rate == 0.0 || values.GetCount() < kDynamicsParamsCount)
             return;
-        m_ramp[0].threshold = Math::FunctionsLibrary::FromdB(values.GetAt(0));
-        m_ramp[0].ratio = Derived::RatioTerm(values.GetAt(1));
-        m_ramp[0].attack = values.GetAt(2) * rate * 0.001;
-        m_ramp[0].release = values.GetAt(3) * rate * 0.001;
+        m_ramp[0].threshold = Math::FunctionsLibrary::FromdB(values.GetAt(kDynamicsThreshold));
+        m_ramp[0].ratio = Derived::RatioTerm(values.GetAt(kDynamicsRatio));
+        m_ramp[0].attack = values.GetAt(kDynamicsAttack) * rate * 0.001;
+        m_ramp[0].release = values.GetAt(kDynamicsRelease) * rate * 0.001;
         Recompute();
         m_publishedExponent.store(m_exponent, std::memory_order_relaxed);
     }
@@ -115,10 +115,10 @@ public:
             return;
         }
         const double rate = this->m_sampleRate;
-        entry.threshold = Math::FunctionsLibrary::FromdB(increments.GetAt(0));
-        entry.ratio = Derived::RatioStep(increments.GetAt(1));
-        entry.attack = increments.GetAt(2) * rate * 0.001;
-        entry.release = increments.GetAt(3) * rate * 0.001;
+        entry.threshold = Math::FunctionsLibrary::FromdB(increments.GetAt(kDynamicsThreshold));
+        entry.ratio = Derived::RatioStep(increments.GetAt(kDynamicsRatio));
+        entry.attack = increments.GetAt(kDynamicsAttack) * rate * 0.001;
+        entry.release = increments.GetAt(kDynamicsRelease) * rate * 0.001;
     }
     // Audio thread: no allocation, no lock.
     void AdvanceRamp(int orders) noexcept

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "audio/dsp/core/AudioStreamUtilities.h"
 #include "audio/dsp/core/CFilterProductInfo.h"
+#include "audio/dsp/core/CParamRow.h"
 #include "audio/dsp/core/FilterKinds.h"
 #include "audio/dsp/core/FilterMakerInfo.h"
 #include "product/mixer/NetworkFilterParams.h"
@@ -12,7 +14,6 @@
 
 namespace Vesk::Audio::DSP::Filters {
 
-using DataModel::Objects::CParamInfo;
 using DataModel::Objects::CStringInfo;
 namespace P = NetworkParams;
 
@@ -21,25 +22,23 @@ namespace {
 // Most channels the Application scope writes per block: the views live on the stack.
 constexpr int32_t kMaxLocalChannels = 64;
 
-const CBaseCoreDSPFilter::ParamInfos& InputParamInfos()
-{
-    static const CBaseCoreDSPFilter::ParamInfos infos = [] {
-        CBaseCoreDSPFilter::ParamInfos list;
-        auto& v = list.GetVector();
-        v.SetCount(9, true);
-        v[0] = P::Switch("Send", 0.0);
-        v[1] = P::Choice("Send Scope", "Application;Local Machine;Network", 2.0, 0.0);
-        v[2] = P::Number(DataModel::Objects::kParamInteger, "Send Port", "", 0.0, 65535.0, 8080.0, "%.0f");
-        v[3] = P::Number(DataModel::Objects::kParamContinuous, "Send Packet", "", 0.0, 4096.0, 0.0, "%.0f", "auto");
-        v[4] = P::Switch("Send Audio", 1.0);
-        v[5] = P::Switch("Send MIDI", 1.0);
-        v[6] = P::Choice("Compression", "None;Lossless;Lossy UHD;Lossy HD;Lossy;Lossiest", 5.0, 1.0);
-        v[7] = P::Choice("Send Clock", "Off;Unaltered;Ahead;Roundtrip", 3.0, 0.0);
-        v[8] = P::Switch("Latency Comp", 0.0);
-        return list;
-    }();
-    return infos;
-}
+using DataModel::Objects::kParamInteger;
+using Send = CNetworkClientFilter;
+
+constexpr CParamRow kSendParams[] = {
+    SwitchRow("Send"),
+    LabelsRow("Send Scope", kParamInteger, "Application;Local Machine;Network", 2.0),
+    NumberRow("Send Port", "", 0.0, 65535.0, 8080.0, "%.0f").Typed(kParamInteger),
+    NumberRow("Send Packet", "", 0.0, 4096.0, 0.0, "%.0f").Reads(OffBelowText("%.0f", "auto", 0.0)),
+    SwitchRow("Send Audio", DataModel::Objects::kParamBoolean, 1.0),
+    SwitchRow("Send MIDI", DataModel::Objects::kParamBoolean, 1.0),
+    LabelsRow("Compression", kParamInteger, "None;Lossless;Lossy UHD;Lossy HD;Lossy;Lossiest", 5.0, 1.0),
+    LabelsRow("Send Clock", kParamInteger, "Off;Unaltered;Ahead;Roundtrip", 3.0),
+    SwitchRow("Latency Comp"),
+};
+static_assert(std::size(kSendParams) == Send::kLatencyComp + 1);
+
+constexpr CParamRow kSendPrivateParams[] = {SwitchRow("Offline Support")};
 
 int32_t HandOverRoom(int32_t maxBlockSize)
 {
@@ -64,8 +63,8 @@ CNetworkClientFilter::CNetworkClientFilter(const CNetworkClientFilter& other)
     : IFilter(other), CBaseCoreDSPFilter(other), m_processInfo(other.m_processInfo), m_channels(other.m_channels),
       m_pool(std::make_unique<System::CWorkerThreadsPool>(1, 1.0f)), m_offlineSupport(other.m_offlineSupport),
       m_offline(other.m_offline), m_lastFlushOffline(other.m_lastFlushOffline), m_extraDelay(other.m_extraDelay.load()),
-      m_synced(other.m_synced.load()), m_clockOffset(other.m_clockOffset.load()),
-      m_sendChannelCount(other.m_sendChannelCount), m_outputStringValues(other.m_outputStringValues)
+      m_synced(other.m_synced.load()), m_clockOffset(other.m_clockOffset.load()), m_sendChannelCount(other.m_sendChannelCount),
+      m_outputStringValues(other.m_outputStringValues)
 {
     if (other.m_workInterval) {
         m_workInterval = std::make_unique<System::CAudioWorkInterval>();
@@ -88,10 +87,8 @@ CNetworkClientFilter::~CNetworkClientFilter()
 
 void CNetworkClientFilter::InitInfos(int32_t channels)
 {
-    AssignParamInfos(m_inputParams, InputParamInfos());
-    auto& privateInputs = m_inputPrivateParams.GetVector();
-    privateInputs.SetCount(1, true);
-    privateInputs[0] = P::Switch("Offline Support", 0.0);
+    AssignParamInfos(m_inputParams, SharedParamInfos<kSendParams>());
+    AssignParamInfos(m_inputPrivateParams, SharedParamInfos<kSendPrivateParams>());
     auto& strings = m_inputStrings.GetVector();
     strings.SetCount(channels + 2, true);
     strings[0] = CStringInfo("Nickname", nullptr, "Anonymous");

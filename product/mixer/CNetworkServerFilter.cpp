@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 
 #include "audio/dsp/core/CFilterProductInfo.h"
+#include "audio/dsp/core/CParamRow.h"
 #include "audio/dsp/core/FilterKinds.h"
 #include "audio/dsp/core/FilterMakerInfo.h"
 #include "framework/core/serialization/IReadDataStream.h"
@@ -17,7 +19,6 @@
 
 namespace Vesk::Audio::DSP::Filters {
 
-using DataModel::Objects::CParamInfo;
 using DataModel::Objects::CStringInfo;
 namespace P = NetworkParams;
 
@@ -26,47 +27,39 @@ namespace {
 constexpr const char* kStateKey = "rcvChannels";
 constexpr const char* kItemPrefix = "c";
 
-const CBaseCoreDSPFilter::ParamInfos& InputParamInfos()
-{
-    static const CBaseCoreDSPFilter::ParamInfos infos = [] {
-        CBaseCoreDSPFilter::ParamInfos list;
-        auto& v = list.GetVector();
-        v.SetCount(10, true);
-        v[0] = P::Switch("Receive", 0.0);
-        v[1] = P::Choice("Rcv Scope", "Application;Local Machine;Network", 2.0, 0.0);
-        v[2] = P::Number(DataModel::Objects::kParamInteger, "Rcv Port", "", 0.0, 65535.0, 8080.0, "%.0f");
-        v[3] = P::Number(DataModel::Objects::kParamContinuous, "Rcv Buffer", "", 0.0, 20480.0, 0.0, "%.0f", "none");
-        v[4] = P::Choice("Resampling", "Fast;Medium;Best", 2.0, 0.0);
-        v[5] = P::Switch("Drift Comp", 0.0);
-        v[6] = P::Number(DataModel::Objects::kParamTrigger, "Dropouts Reset", "", 0.0, 1.0, 0.0, "%.0f", nullptr, 0.0,
-                         false, "Resets the Dropouts count memory when value changes");
-        v[7] = P::Switch("uPnP Redirect", 0.0,
-                         "Redirect ports automatically using the uPnP IG protocol (to receive connections from the Internet)");
-        v[8] = P::Switch("Latency Comp", 0.0);
-        v[9] = P::Switch("MIDI Thru", 0.0);
-        return list;
-    }();
-    return infos;
-}
+using DataModel::Objects::kParamBoolean;
+using DataModel::Objects::kParamInteger;
+using Receive = CNetworkServerFilter;
 
-const CBaseCoreDSPFilter::ParamInfos& PrivateOutputInfos()
-{
-    static const CBaseCoreDSPFilter::ParamInfos infos = [] {
-        CBaseCoreDSPFilter::ParamInfos list;
-        auto& v = list.GetVector();
-        v.SetCount(6, true);
-        v[0] = P::Number(DataModel::Objects::kParamContinuous, "Buffer Level", "%", 0.0, 200.0, 0.0, "%.0f");
-        v[1] = P::Number(DataModel::Objects::kParamInteger, "Drop Outs", "", 0.0, 101.0, 0.0, "%.0f", "100+", 101.0, true);
-        v[2] = P::Number(DataModel::Objects::kParamContinuous, "Drift", "ppm", -1000.0, 1000.0, 0.0, "%+.0f");
-        v[3] = P::Choice("MIDI Activity", "Inactive;Active", 1.0, 0.0);
-        v[3].SetValueType(DataModel::Objects::kParamBoolean);
-        v[4] = P::Choice("uPnP Status", "Disabled;Connecting...;Success;Error", 3.0, 0.0);
-        v[5] = P::Number(DataModel::Objects::kParamContinuous, "Network Latency", "ms", -1.0, 1000.0, -1.0, "%.1f",
-                         "Unknown", -0.1);
-        return list;
-    }();
-    return infos;
-}
+constexpr CParamRow kReceiveParams[] = {
+    SwitchRow("Receive"),
+    LabelsRow("Rcv Scope", kParamInteger, "Application;Local Machine;Network", 2.0),
+    NumberRow("Rcv Port", "", 0.0, 65535.0, 8080.0, "%.0f").Typed(kParamInteger),
+    NumberRow("Rcv Buffer", "", 0.0, 20480.0, 0.0, "%.0f").Reads(OffBelowText("%.0f", "none", 0.0)),
+    LabelsRow("Resampling", kParamInteger, "Fast;Medium;Best", 2.0),
+    SwitchRow("Drift Comp"),
+    NumberRow("Dropouts Reset", "", 0.0, 1.0, 0.0, "%.0f")
+        .Typed(DataModel::Objects::kParamTrigger)
+        .Described("Resets the Dropouts count memory when value changes"),
+    SwitchRow("uPnP Redirect")
+        .Described("Redirect ports automatically using the uPnP IG protocol (to receive connections from the Internet)"),
+    SwitchRow("Latency Comp"),
+    SwitchRow("MIDI Thru"),
+};
+static_assert(std::size(kReceiveParams) == Receive::kMIDIThru + 1);
+
+constexpr CParamRow kReceivePrivateParams[] = {SwitchRow("Offline Support")};
+
+constexpr CParamRow kReceivePrivateOutputs[] = {
+    NumberRow("Buffer Level", "%", 0.0, 200.0, 0.0, "%.0f"),
+    NumberRow("Drop Outs", "", 0.0, 101.0, 0.0, "%.0f").Typed(kParamInteger).Reads(OffAboveText("%.0f", "100+", 101.0)),
+    NumberRow("Drift", "ppm", -1000.0, 1000.0, 0.0, "%+.0f"),
+    // Positions snap as whole numbers: half way reads "Active".
+    LabelsRow("MIDI Activity", kParamBoolean, "Inactive;Active", 1.0).Mapped({EParamMapping::kWholeSteps}),
+    LabelsRow("uPnP Status", kParamInteger, "Disabled;Connecting...;Success;Error", 3.0),
+    NumberRow("Network Latency", "ms", -1.0, 1000.0, -1.0, "%.1f").Reads(OffBelowText("%.1f", "Unknown", -0.1)),
+};
+static_assert(std::size(kReceivePrivateOutputs) == Receive::kNetworkLatency + 1);
 
 std::string ChannelStringName(int32_t channel)
 {
@@ -77,8 +70,8 @@ std::string ChannelStringName(int32_t channel)
 
 CNetworkServerFilter::CNetworkServerFilter(int32_t channels, const char* serviceName, bool keepsPersistentState)
     : m_processInfo(CProcessInfo::CreateForChannels(std::max(channels, 0))), m_channels(std::max(channels, 0)),
-      m_serviceName(serviceName ? serviceName : ""), m_keepsState(keepsPersistentState),
-      m_outputStringValues(m_channels + 2), m_outputStringFlags(m_channels + 2)
+      m_serviceName(serviceName ? serviceName : ""), m_keepsState(keepsPersistentState), m_outputStringValues(m_channels + 2),
+      m_outputStringFlags(m_channels + 2)
 {
     InitInfos(m_channels);
     m_storedNames.resize(size_t(m_channels));
@@ -108,11 +101,9 @@ CNetworkServerFilter::~CNetworkServerFilter()
 
 void CNetworkServerFilter::InitInfos(int32_t channels)
 {
-    AssignParamInfos(m_inputParams, InputParamInfos());
-    auto& privateInputs = m_inputPrivateParams.GetVector();
-    privateInputs.SetCount(1, true);
-    privateInputs[0] = P::Switch("Offline Support", 0.0);
-    AssignParamInfos(m_outputPrivateParams, PrivateOutputInfos());
+    AssignParamInfos(m_inputParams, SharedParamInfos<kReceiveParams>());
+    AssignParamInfos(m_inputPrivateParams, SharedParamInfos<kReceivePrivateParams>());
+    AssignParamInfos(m_outputPrivateParams, SharedParamInfos<kReceivePrivateOutputs>());
     auto& inputStrings = m_inputStrings.GetVector();
     inputStrings.SetCount(1, true);
     inputStrings[0] = CStringInfo("Nickname", nullptr, "anonymous");

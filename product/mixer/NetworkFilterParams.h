@@ -1,12 +1,11 @@
 #pragma once
-// The pieces the network send and receive filters share: how their parameter descriptions are
-// made and how a parameter value becomes a whole number.
+// The pieces the network send and receive filters share: how they read a parameter value and
+// how a parameter value becomes a whole number (their parameter rows are in their own files).
 
 #include <cmath>
 #include <cstdint>
 
 #include "audio/dsp/core/IFilterProperties.h"
-#include "framework/datamodel/objects/CParamInfo.h"
 
 namespace Vesk::Audio::DSP::Filters::NetworkParams {
 
@@ -17,13 +16,5 @@ namespace Vesk::Audio::DSP::Filters::NetworkParams {
 [[nodiscard]] double ParamAt(const Containers::IConstValueVector<double>& values, int32_t index, double fallback) noexcept;
 // Whether value index of a kind carries its changed flag.
 [[nodiscard]] bool IsDirty(const IConstFilterProperties& properties, int kind, int32_t index) noexcept;
-
-DataModel::Objects::CParamInfo Switch(const char* name, double defaultValue, const char* comment = nullptr);
-DataModel::Objects::CParamInfo Choice(const char* name, const char* items, double max, double defaultValue);
-// "%.0f"-style numbers; offText (may be null) is shown at or below offLimit (or at or above it
-// with ceiling).
-DataModel::Objects::CParamInfo Number(uint32_t type, const char* name, const char* unit, double min, double max,
-                                      double defaultValue, const char* format, const char* offText = nullptr,
-                                      double offLimit = 0.0, bool ceiling = false, const char* comment = nullptr);
 
 } // namespace Vesk::Audio::DSP::Filters::NetworkParams

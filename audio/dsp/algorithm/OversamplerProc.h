@@ -93,3 +93,11 @@ private:
 };
 
 } // namespace Vesk::Audio::DSP::Algorithm
+
+namespace Vesk::Audio::DSP {
+
+// The name the built-in effects give the oversampler of their pitch shifting and frequency
+// shifting.
+using CHalfBandOversampler = Algorithm::OversamplerProc;
+
+} // namespace Vesk::Audio::DSP

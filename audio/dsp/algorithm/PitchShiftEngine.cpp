@@ -24,7 +24,7 @@ double HeldLookahead(double lookahead, double limit)
     return lookahead > 0.0 ? (lookahead < limit ? lookahead : limit) : 0.0;
 }
 
-void ReducePhase(PitchShiftChannelState& state, double length)
+void ReducePhase(CPitchShiftVoiceChannel& state, double length)
 {
     if (length == 0.0)
         return;
@@ -35,7 +35,7 @@ void ReducePhase(PitchShiftChannelState& state, double length)
 
 } // namespace
 
-bool SwitchAntialias(OversamplerProc& oversampler, int32_t& stages, double value, bool steep)
+bool SwitchAntialias(CHalfBandOversampler& oversampler, int32_t& stages, double value, bool steep)
 {
     const int32_t wanted = value > 0.5 ? 1 : 0;
     if (wanted == stages)
@@ -50,7 +50,7 @@ int ModeFromParam(double value)
 {
     const double rounded = value + 0.5;
     if (!(rounded > -1.0 && rounded < 3.0))
-        return PitchShiftTapsProc::kRegular;
+        return CPitchShiftVoice::kRegular;
     return static_cast<int>(rounded);
 }
 
@@ -69,7 +69,7 @@ void PitchShifterEngine::Setup(int32_t channelsCount, double sampleRate)
     const int32_t r = RoundSamples(sampleRate * 0.16);
     const int32_t dry = RoundSamples(sampleRate * 0.08);
     maxLookahead = static_cast<double>(dry);
-    for (PitchShifterChannelRecord& record : channels) {
+    for (CSingleChannelPitchShiftVoice& record : channels) {
         SizeLine(record.state.delayLine, 3 * r + 1);
         record.state.Reset();
     }
@@ -89,7 +89,7 @@ void PitchShifterEngine::Reset() noexcept
 
 void PitchShifterEngine::ResetVoices() noexcept
 {
-    for (PitchShifterChannelRecord& record : channels)
+    for (CSingleChannelPitchShiftVoice& record : channels)
         record.state.Reset();
 }
 
@@ -104,9 +104,9 @@ void PitchShifterEngine::ComputeDerived() noexcept
     const std::size_t count = channels.size();
     const double step = count > 1 ? 2.0 * v.spread / static_cast<double>(count - 1) : 0.0;
     for (std::size_t j = 0; j < count; ++j) {
-        PitchShiftTapsProc& taps = channels[j].taps;
+        CPitchShiftVoice& taps = channels[j].taps;
         taps.windowLength = static_cast<double>((taps.extraTaps + 1) * (a * GetFactor()));
-        taps.increment = PitchShiftTapsProc::IncrementForSemitones(v.shift * (1.0 - static_cast<double>(j) * step));
+        taps.increment = CPitchShiftVoice::IncrementForSemitones(v.shift * (1.0 - static_cast<double>(j) * step));
     }
 }
 
@@ -117,7 +117,7 @@ int32_t PitchShifterEngine::ComputeTail() const
 
 void PitchShifterEngine::ReducePhases() noexcept
 {
-    for (PitchShifterChannelRecord& record : channels)
+    for (CSingleChannelPitchShiftVoice& record : channels)
         ReducePhase(record.state, record.taps.windowLength);
 }
 
@@ -128,7 +128,7 @@ void PitchBenderEngine::Setup(int32_t channelsCount, double sampleRate)
     channels.resize(static_cast<std::size_t>(channelsCount));
     const int32_t r = RoundSamples(sampleRate * 0.32);
     maxLookahead = static_cast<double>(RoundSamples(sampleRate * 0.08));
-    for (PitchShiftChannelState& state : channels) {
+    for (CPitchShiftVoiceChannel& state : channels) {
         SizeLine(state.delayLine, 3 * r + 1);
         state.Reset();
     }
@@ -146,7 +146,7 @@ void PitchBenderEngine::Reset() noexcept
 
 void PitchBenderEngine::ResetVoices() noexcept
 {
-    for (PitchShiftChannelState& state : channels)
+    for (CPitchShiftVoiceChannel& state : channels)
         state.Reset();
 }
 
@@ -157,7 +157,7 @@ void PitchBenderEngine::ComputeWindow() noexcept
 
 void PitchBenderEngine::ReducePhases() noexcept
 {
-    for (PitchShiftChannelState& state : channels)
+    for (CPitchShiftVoiceChannel& state : channels)
         ReducePhase(state, taps.windowLength);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// What the pitch-shifting effects share around the rotating-tap voice (PitchShiftTapsProc):
+// What the pitch-shifting effects share around the rotating-tap voice (CPitchShiftVoice):
 // - PitchShifterValues / PitchBenderValues: the processing-value records (record 0 the values,
 //   records 1 and 2 the per-sample steps of a ramped block);
 // - PitchShifterEngine / PitchBenderEngine: voices, lines and oversampler of the two effects;
@@ -57,7 +57,7 @@ struct PitchShifterValues {
 // cleared and stages becomes the new active count; the caller then clears its voices' lines.
 // Returns whether the factor changed. Audio thread: no allocation, no lock (the stage was
 // built by the set-up).
-[[nodiscard]] bool SwitchAntialias(OversamplerProc& oversampler, int32_t& stages, double value, bool steep);
+[[nodiscard]] bool SwitchAntialias(CHalfBandOversampler& oversampler, int32_t& stages, double value, bool steep);
 
 // The voice mode of a "Mode" parameter value: the integer part of value + 0.5; a value that
 // rounds outside 0 .. 2 (or NaN) gives "Regular", as SetMode reads any other value.
@@ -70,9 +70,9 @@ struct PitchShifterValues {
 // per channel for the compensated dry path, and the oversampler (0 or 1 active stage). Used by
 // one effect at a time on the thread that processes it; Setup allocates, nothing else does.
 struct PitchShifterEngine {
-    std::vector<PitchShifterChannelRecord> channels;
+    std::vector<CSingleChannelPitchShiftVoice> channels;
     std::vector<Core::TCircularBuffer<double>> dryLines;
-    OversamplerProc oversampler{1, 2};
+    CHalfBandOversampler oversampler{1, 2};
     int32_t stages = 0;
     PitchShifterValues values[3] = {{}, PitchShifterValues::NoStep(), PitchShifterValues::NoStep()};
     // The dry path reads e = D_int back and f = D_int - 1 back: dry = (f - e) weight + e.
@@ -136,9 +136,9 @@ struct PitchBenderValues {
 struct PitchBenderEngine {
     static constexpr int32_t kFactor = 4;
 
-    PitchShiftTapsProc taps;
-    std::vector<PitchShiftChannelState> channels;
-    OversamplerProc oversampler{1, 2};
+    CPitchShiftVoice taps;
+    std::vector<CPitchShiftVoiceChannel> channels;
+    CHalfBandOversampler oversampler{1, 2};
     PitchBenderValues values[3] = {{}, PitchBenderValues::NoStep(), PitchBenderValues::NoStep()};
     double fade = 0.0;
     double fadeCoefficient = 0.0;
@@ -231,7 +231,7 @@ bool ProcessPitchShifterBlock(TChannelWorkArrays<double>& work, Filter& filter, 
             const double e = dryLine.Read(engine.dryDelay);
             const double f = dryLine.Read(engine.dryDelay - 1);
             const double dry = (f - e) * engine.dryWeight + e;
-            PitchShifterChannelRecord& record = engine.channels[static_cast<std::size_t>(j)];
+            CSingleChannelPitchShiftVoice& record = engine.channels[static_cast<std::size_t>(j)];
             const double wet = engine.oversampler.ProcessOversampled(
                 frame[j], j, engine.stages, [&record](double& s) { record.taps.ProcessSample(record.state, s); });
             frame[j] = ((wet - dry) * v.mix + dry) * v.gain;
@@ -258,13 +258,13 @@ bool ProcessPitchBenderBlock(TChannelWorkArrays<double>& work, Filter& filter, P
     auto processFrame = [&engine, processed, stages](double* frame) {
         const PitchBenderValues& v = engine.values[0];
         const double shift = (v.high - v.low) * v.position + v.low;
-        engine.taps.increment = PitchShiftTapsProc::IncrementForSemitones(shift);
+        engine.taps.increment = CPitchShiftVoice::IncrementForSemitones(shift);
         const double z = std::fabs(shift) < 1e-5 ? 1.0 : 0.0;
         engine.fade = (engine.fade - z) * engine.fadeCoefficient + z;
         const double wetWeight = v.mix - engine.fade * v.mix;
         for (int32_t j = 0; j < processed; ++j) {
             const double dry = frame[j];
-            PitchShiftChannelState& state = engine.channels[static_cast<std::size_t>(j)];
+            CPitchShiftVoiceChannel& state = engine.channels[static_cast<std::size_t>(j)];
             const double wet = engine.oversampler.ProcessOversampled(
                 dry, j, stages, [&engine, &state](double& s) { engine.taps.ProcessSample(state, s); });
             frame[j] = (wet - dry) * wetWeight + dry;

@@ -77,3 +77,13 @@ struct PitchShifterChannelRecord {
 };
 
 } // namespace Vesk::Audio::DSP::Algorithm
+
+namespace Vesk::Audio::DSP {
+
+// The names the built-in effects' pitch-shift driver gives these (the voice head, one channel's
+// memory, and a head with its own single channel).
+using CPitchShiftVoice = Algorithm::PitchShiftTapsProc;
+using CPitchShiftVoiceChannel = Algorithm::PitchShiftChannelState;
+using CSingleChannelPitchShiftVoice = Algorithm::PitchShifterChannelRecord;
+
+} // namespace Vesk::Audio::DSP

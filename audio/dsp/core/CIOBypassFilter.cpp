@@ -5,16 +5,7 @@
 
 namespace Vesk::Audio::DSP::Filters {
 
-CIOBypassFilter::CIOBypassFilter(int32_t inputsCount, int32_t outputsCount)
-    : m_processInfo(inputsCount, outputsCount)
-{
-}
-
-const IConstFilterProductInfo& CIOBypassFilter::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Bypass Filter", "1.0", kFilterCopyright, nullptr);
-    return info;
-}
+CIOBypassFilter::CIOBypassFilter(int32_t inputsCount, int32_t outputsCount) : m_processInfo(inputsCount, outputsCount) {}
 
 void CIOBypassFilter::ProcessAudio(const CProcessData& data) noexcept
 {

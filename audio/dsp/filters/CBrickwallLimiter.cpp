@@ -55,22 +55,15 @@ const DecibelTable& Decibels()
 
 } // namespace
 
-CBrickwallLimiter::CBrickwallLimiter(const Create& create) : TPeakGainFilter(create.channels)
+CBrickwallLimiter::CBrickwallLimiter(const Create& create) : TFilterShell(create.channels)
 {
     AssignParamInfos(m_inputParams, LimiterParamInfos());
     AssignParamInfos(create.privateOutput ? m_outputPrivateParams : m_outputParams, LimiterOutputInfos());
 }
 
-CBrickwallLimiter::CBrickwallLimiter(const CBrickwallLimiter& other)
-    : IFilter(other), TPeakGainFilter(other)
+CBrickwallLimiter::CBrickwallLimiter(const CBrickwallLimiter& other) : IFilter(other), TFilterShell(other)
 {
     std::copy(std::begin(other.m_ramp), std::end(other.m_ramp), std::begin(m_ramp));
-}
-
-const IConstFilterProductInfo& CBrickwallLimiter::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Brickwall Limiter", "1", kFilterCopyright, nullptr);
-    return info;
 }
 
 double CBrickwallLimiter::AttenuationDecibels(double gain)

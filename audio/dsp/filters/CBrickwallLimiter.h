@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "audio/dsp/core/TFilterShell.h"
 #include "audio/dsp/filters/TPeakGainFilter.h"
 
 namespace Vesk::Audio::DSP::Filters {
@@ -11,7 +12,7 @@ namespace Vesk::Audio::DSP::Filters {
 // by a soft knee that begins "Knee" dB below full scale, and by the exact ratio that brings the
 // envelope to 1.0 above it. No look-ahead, no latency: each frame's gain comes from that frame.
 // Publishes the gain reduction as "Attenuation" (dB).
-class CBrickwallLimiter : public TPeakGainFilter<CBrickwallLimiter> {
+class CBrickwallLimiter : public TFilterShell<CBrickwallLimiter, TPeakGainFilter<CBrickwallLimiter>> {
 public:
     struct Create {
         int32_t channels = 2;
@@ -28,8 +29,7 @@ public:
     CBrickwallLimiter& operator=(const CBrickwallLimiter&) = delete;
     ~CBrickwallLimiter() override = default;
 
-    IFilter* Clone() const override { return new CBrickwallLimiter(*this); }
-    const IConstFilterProductInfo& GetProductInfo() const override;
+    static constexpr CFilterProductRow kProduct{"Brickwall Limiter", "1"};
     void OnInputParamsChanged(const Containers::IConstValueVector<double>& values) override;
     int32_t GetTailSize() const override { return static_cast<int32_t>(m_ramp[0].decay * 4.0 + 0.5); }
     void ComputeOutputParams() override;

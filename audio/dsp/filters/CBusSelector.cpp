@@ -13,14 +13,8 @@ CBusSelector::CBusSelector(int32_t bussesCount, int32_t channelsPerBus)
     auto& params = m_inputParams.GetVector();
     params.SetCount(1, true);
     params[0] = DataModel::Objects::CParamInfo(DataModel::Objects::kParamInteger, "Bus", nullptr, nullptr,
-                                               new DataModel::Objects::CParamValueToText("%.0f", false, "{value}"),
-                                               0.0, bussesCount, 0.0);
-}
-
-const IConstFilterProductInfo& CBusSelector::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Bus selector", "1.0", kFilterCopyright, nullptr);
-    return info;
+                                               new DataModel::Objects::CParamValueToText("%.0f", false, "{value}"), 0.0,
+                                               bussesCount, 0.0);
 }
 
 void CBusSelector::OnInputParamsChanged(const Containers::IConstValueVector<double>& values)

@@ -7,19 +7,12 @@
 
 namespace Vesk::Audio::DSP::Filters {
 
-CButterworthAllPassFilter::CButterworthAllPassFilter(const Create& create) : CButterworthFilter(create)
+CButterworthAllPassFilter::CButterworthAllPassFilter(const Create& create) : TFilterShell(create)
 {
     DataModel::Objects::CParamInfo amount(DataModel::Objects::kParamInteger, "Amount", "", "",
                                           new DataModel::Objects::CParamValueToText("%.0f", false, "{value}"), 0.0,
                                           static_cast<double>(m_maxOrder), 0.0);
     m_inputParams.GetVector()[1] = amount;
-}
-
-const IConstFilterProductInfo& CButterworthAllPassFilter::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Butterworth AP Filter", "1.1", kFilterCopyright, "", kFilterProductCode,
-                                         "");
-    return info;
 }
 
 void CButterworthAllPassFilter::DesignSections()

@@ -1,19 +1,19 @@
 #pragma once
 
 #include "audio/dsp/filters/CButterworthFilter.h"
+#include "audio/dsp/core/TFilterShell.h"
 
 namespace Vesk::Audio::DSP::Filters {
 
 // A cascade of Butterworth all-pass sections: unit gain at every frequency, a phase turn that
 // grows with "Amount" (the order).
-class CButterworthAllPassFilter : public CButterworthFilter {
+class CButterworthAllPassFilter : public TFilterShell<CButterworthAllPassFilter, CButterworthFilter> {
 public:
     explicit CButterworthAllPassFilter(const Create& create);
     CButterworthAllPassFilter(const CButterworthAllPassFilter& other) = default;
     ~CButterworthAllPassFilter() override = default;
 
-    IFilter* Clone() const override { return new CButterworthAllPassFilter(*this); }
-    const IConstFilterProductInfo& GetProductInfo() const override;
+    static constexpr CFilterProductRow kProduct{"Butterworth AP Filter", "1.1"};
 
 protected:
     void DesignSections() override;

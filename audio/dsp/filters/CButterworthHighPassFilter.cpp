@@ -2,19 +2,9 @@
 
 #include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/FilterMakerInfo.h"
-
 namespace Vesk::Audio::DSP::Filters {
 
-CButterworthHighPassFilter::CButterworthHighPassFilter(const Create& create) : CButterworthFilter(create)
-{
-}
-
-const IConstFilterProductInfo& CButterworthHighPassFilter::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Butterworth HP Filter", "1.1", kFilterCopyright, "", kFilterProductCode,
-                                         "");
-    return info;
-}
+CButterworthHighPassFilter::CButterworthHighPassFilter(const Create& create) : TFilterShell(create) {}
 
 void CButterworthHighPassFilter::DesignSections()
 {

@@ -1,19 +1,19 @@
 #pragma once
 
 #include "audio/dsp/filters/CButterworthFilter.h"
+#include "audio/dsp/core/TFilterShell.h"
 
 namespace Vesk::Audio::DSP::Filters {
 
 // A Butterworth low-pass whose slope glides without clicks; 3 dB down at "Frequency"
 // (default 22000 Hz).
-class CButterworthLowPassFilter : public CButterworthFilter {
+class CButterworthLowPassFilter : public TFilterShell<CButterworthLowPassFilter, CButterworthFilter> {
 public:
     explicit CButterworthLowPassFilter(const Create& create);
     CButterworthLowPassFilter(const CButterworthLowPassFilter& other) = default;
     ~CButterworthLowPassFilter() override = default;
 
-    IFilter* Clone() const override { return new CButterworthLowPassFilter(*this); }
-    const IConstFilterProductInfo& GetProductInfo() const override;
+    static constexpr CFilterProductRow kProduct{"Butterworth LP Filter", "1.1"};
 
 protected:
     void DesignSections() override;

@@ -7,12 +7,6 @@ namespace Vesk::Audio::DSP::Filters {
 
 CBypassFilter::CBypassFilter(int32_t channels) : m_processInfo(CProcessInfo::CreateForChannels(channels)) {}
 
-const IConstFilterProductInfo& CBypassFilter::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Bypass Filter", "1.0", kFilterCopyright, nullptr);
-    return info;
-}
-
 void CBypassFilter::ProcessAudio(const CProcessData& data) noexcept
 {
     if (data.inputs && data.outputs)

@@ -17,8 +17,7 @@ constexpr int32_t kDefaultWorkLength = 128;
 
 CChannelsSelector::CChannelsSelector(int32_t inputsCount, int32_t outputsCount, bool withChannelsParam)
     : m_channelMap(static_cast<size_t>(outputsCount > 0 ? outputsCount : 0), -1), m_workStreams(outputsCount),
-      m_processInfo(inputsCount, outputsCount), m_withChannelsParam(withChannelsParam),
-      m_selectionsCount(outputsCount)
+      m_processInfo(inputsCount, outputsCount), m_withChannelsParam(withChannelsParam), m_selectionsCount(outputsCount)
 {
     using DataModel::Objects::CEnumToText;
     using DataModel::Objects::CParamInfo;
@@ -62,16 +61,10 @@ CChannelsSelector::CChannelsSelector(int32_t inputsCount, int32_t outputsCount, 
 }
 
 CChannelsSelector::CChannelsSelector(const CChannelsSelector& other)
-    : IFilter(other), CBaseCoreDSPFilter(other), m_channelMap(other.m_channelMap),
-      m_workStreams(other.m_workStreams), m_processInfo(other.m_processInfo),
-      m_withChannelsParam(other.m_withChannelsParam), m_selectionsCount(other.m_selectionsCount)
+    : IFilter(other), TFilterShell(other), m_channelMap(other.m_channelMap), m_workStreams(other.m_workStreams),
+      m_processInfo(other.m_processInfo), m_withChannelsParam(other.m_withChannelsParam),
+      m_selectionsCount(other.m_selectionsCount)
 {
-}
-
-const IConstFilterProductInfo& CChannelsSelector::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Channels selector", "1.0", kFilterCopyright, nullptr);
-    return info;
 }
 
 void CChannelsSelector::OnInputParamsChanged(const Containers::IConstValueVector<double>& values)

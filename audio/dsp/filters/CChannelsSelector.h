@@ -7,6 +7,7 @@
 #include "audio/dsp/core/CDynamicAudioStream.h"
 #include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/CProcessInfo.h"
+#include "audio/dsp/core/TFilterShell.h"
 #include "framework/core/coreutilities/TDynamicCollection.h"
 
 namespace Vesk::Audio::DSP::Filters {
@@ -15,15 +16,14 @@ namespace Vesk::Audio::DSP::Filters {
 // optionally folds the outputs onto fewer selections ("Channels": "Mono" repeats the choice of
 // output 0 on every output, "Stereo" alternates the first two). Routing only: the bypass
 // manager runs it directly.
-class CChannelsSelector : public CBaseCoreDSPFilter {
+class CChannelsSelector : public TFilterShell<CChannelsSelector> {
 public:
     CChannelsSelector(int32_t inputsCount, int32_t outputsCount, bool withChannelsParam);
     CChannelsSelector(const CChannelsSelector& other);
     CChannelsSelector& operator=(const CChannelsSelector&) = delete;
     ~CChannelsSelector() override = default;
 
-    IFilter* Clone() const override { return new CChannelsSelector(*this); }
-    const IConstFilterProductInfo& GetProductInfo() const override;
+    static constexpr CFilterProductRow kProduct{"Channels selector", "1.0"};
     const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
     bool IsRoutingOnly() const override { return true; }
 

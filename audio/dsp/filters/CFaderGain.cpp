@@ -9,7 +9,7 @@
 
 namespace Vesk::Audio::DSP::Filters {
 
-CFaderGain::CFaderGain(const Create& create) : TRampedGainFilter(create.channels, 1.0)
+CFaderGain::CFaderGain(const Create& create) : TFilterShell(create.channels, 1.0)
 {
     auto& params = m_inputParams.GetVector();
     params.SetCount(1, true);
@@ -19,13 +19,7 @@ CFaderGain::CFaderGain(const Create& create) : TRampedGainFilter(create.channels
         new CFaderGainPositionMapper(create.maxGain - create.kneeGain, create.kneeGain, create.kneePosition));
 }
 
-CFaderGain::CFaderGain(const CFaderGain& other) : IFilter(other), TRampedGainFilter(other) {}
-
-const IConstFilterProductInfo& CFaderGain::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Fader Gain", "1.0", kFilterCopyright, nullptr);
-    return info;
-}
+CFaderGain::CFaderGain(const CFaderGain& other) : IFilter(other), TFilterShell(other) {}
 
 void CFaderGain::OnInputParamsChanged(const Containers::IConstValueVector<double>& values)
 {

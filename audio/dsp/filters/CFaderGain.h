@@ -4,6 +4,7 @@
 
 #include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/DenormalGuard.h"
+#include "audio/dsp/core/TFilterShell.h"
 #include "audio/dsp/filters/TRampedGainFilter.h"
 
 namespace Vesk::Audio::DSP::Filters {
@@ -21,7 +22,7 @@ struct CLinearGainLaw {
 // 10^(maximum/20)), shown in decibels with "-oo" for silence, and maps onto a fader taper:
 // linear in amplitude below the knee position, linear in decibels above it. Ramps are
 // additive in linear gain.
-class CFaderGain : public TRampedGainFilter<CLinearGainLaw> {
+class CFaderGain : public TFilterShell<CFaderGain, TRampedGainFilter<CLinearGainLaw>> {
 public:
     // The construction record; the defaults are the values every mixer fader uses.
     struct Create {
@@ -36,8 +37,7 @@ public:
     CFaderGain& operator=(const CFaderGain&) = delete;
     ~CFaderGain() override = default;
 
-    IFilter* Clone() const override { return new CFaderGain(*this); }
-    const IConstFilterProductInfo& GetProductInfo() const override;
+    static constexpr CFilterProductRow kProduct{"Fader Gain", "1.0"};
 
     void OnInputParamsChanged(const Containers::IConstValueVector<double>& values) override;
 };

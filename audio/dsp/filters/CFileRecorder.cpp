@@ -113,8 +113,7 @@ void ReleaseDefault(char* text)
 
 } // namespace
 
-CFileRecorder::CFileRecorder(const Create& create)
-    : m_processInfo(CProcessInfo::CreateForInputs(create.channels))
+CFileRecorder::CFileRecorder(const Create& create) : m_processInfo(CProcessInfo::CreateForInputs(create.channels))
 {
     InitInfos(create);
     m_takeFolder.Reserve(std::max(0, create.takeFolderRoom));
@@ -132,9 +131,9 @@ CFileRecorder::CFileRecorder(const Create& create)
 }
 
 CFileRecorder::CFileRecorder(const CFileRecorder& other)
-    : IFilter(other), CBaseCoreDSPFilter(other), m_processInfo(other.m_processInfo),
-      m_latencyOffset(other.m_latencyOffset), m_positionOffset(other.m_positionOffset),
-      m_recordingsFolder(other.m_recordingsFolder), m_outputStringValues(other.m_outputStringValues)
+    : IFilter(other), TFilterShell(other), m_processInfo(other.m_processInfo), m_latencyOffset(other.m_latencyOffset),
+      m_positionOffset(other.m_positionOffset), m_recordingsFolder(other.m_recordingsFolder),
+      m_outputStringValues(other.m_outputStringValues)
 {
     {
         std::lock_guard<System::CCriticalSection> guard(const_cast<CFileRecorder&>(other).m_takeFolderLock);
@@ -162,12 +161,6 @@ void CFileRecorder::InitInfos(const Create& create)
     strings[0] = CStringInfo("Directory", nullptr, create.directory.GetString());
     strings[1] = CStringInfo("File", nullptr, create.fileName.GetString());
     AssignStringInfos(m_outputStrings, OutputStringInfos());
-}
-
-const IConstFilterProductInfo& CFileRecorder::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "File Recorder", "1.0", kFilterCopyright, nullptr);
-    return info;
 }
 
 void CFileRecorder::FormatRecordingTimestamp(Core::CCharString& text)
@@ -201,8 +194,7 @@ void CFileRecorder::OnSetupChanged(const CProcessSetup& setup, bool changed, dou
         m_offline = setup.offline;
         int32_t blocksKept = 8;
         if (setup.maxBlockSize >= 0) {
-            const double perQuarterSecond =
-                setup.maxBlockSize > 0 ? newRate / (4.0 * setup.maxBlockSize) + 0.5 : 0.0;
+            const double perQuarterSecond = setup.maxBlockSize > 0 ? newRate / (4.0 * setup.maxBlockSize) + 0.5 : 0.0;
             const int32_t k = perQuarterSecond >= 2147483647.0 ? 2147483647 : static_cast<int32_t>(perQuarterSecond);
             blocksKept = k >= 9 ? k : 8;
         }
@@ -330,9 +322,7 @@ void CFileRecorder::ProcessAudio(const CProcessData& data) noexcept
             changed = fromStart || fromEnd;
         }
         const int64_t position =
-            data.transport ? std::max<int64_t>(0, data.transport->GetSamplePosition() + m_positionOffset +
-                                                      m_latencyOffset)
-                           : -1;
+            data.transport ? std::max<int64_t>(0, data.transport->GetSamplePosition() + m_positionOffset + m_latencyOffset) : -1;
         if (m_startNeedsPosition) {
             if (m_takeStartPending)
                 m_takeStartPosition = position;
@@ -471,8 +461,7 @@ void CFileRecorder::ApplyWorkerProperties()
     }
 }
 
-int32_t CFileRecorder::BeginTake(const CWorkerHandOver& h, const IAudioStreamVector* streams, int32_t n,
-                                 int64_t& lead)
+int32_t CFileRecorder::BeginTake(const CWorkerHandOver& h, const IAudioStreamVector* streams, int32_t n, int64_t& lead)
 {
     lead = h.dropped;
     if (!h.hasStart)
@@ -504,8 +493,8 @@ void CFileRecorder::WriteDroppedLead(int64_t lead)
     SetStatus(text.GetString());
 }
 
-void CFileRecorder::WriteOpenTake(const CWorkerHandOver& h, const IAudioStreamVector* streams, int32_t first,
-                                  int32_t n, bool wanted)
+void CFileRecorder::WriteOpenTake(const CWorkerHandOver& h, const IAudioStreamVector* streams, int32_t first, int32_t n,
+                                  bool wanted)
 {
     // Up to the stop the audio belongs to the take; after it, only to the latency tail.
     const int32_t stopAt = h.hasStop ? std::clamp(h.stopOffset, first, n) : (wanted ? n : first);

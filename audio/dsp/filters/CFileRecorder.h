@@ -9,6 +9,7 @@
 #include "audio/dsp/core/CDynamicStringsValues.h"
 #include "audio/dsp/core/CProcessInfo.h"
 #include "audio/dsp/core/CWavRecordingWriter.h"
+#include "audio/dsp/core/TFilterShell.h"
 #include "framework/core/core/CCharString.h"
 #include "framework/core/core/CDirty.h"
 #include "framework/core/coreutilities/TDynamicCollection.h"
@@ -27,7 +28,7 @@ namespace Vesk::Audio::DSP::Filters {
 //
 // When the worker falls behind, the audio it could not take is written as silence so the take's
 // time line stays true; drops, open and write failures show in "Status".
-class CFileRecorder : public CBaseCoreDSPFilter {
+class CFileRecorder : public TFilterShell<CFileRecorder> {
 public:
     struct Create {
         int32_t channels = 2;
@@ -44,8 +45,7 @@ public:
     CFileRecorder& operator=(const CFileRecorder&) = delete;
     ~CFileRecorder() override;
 
-    IFilter* Clone() const override { return new CFileRecorder(*this); }
-    const IConstFilterProductInfo& GetProductInfo() const override;
+    static constexpr CFilterProductRow kProduct{"File Recorder", "1.0"};
     const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
     bool IsGenerating() const override { return true; }
     void OnSetupChanged(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
@@ -69,8 +69,7 @@ public:
     const char* GetRecordingsFolder() const { return m_recordingsFolder.GetString(); }
     // Inspection (tests): the folder path and file name a take would use now, without the time
     // stamp; false when "Directory" was refused.
-    bool ComposeTakePath(const char* directory, const char* file, Core::CCharString& folder,
-                         Core::CCharString& name) const;
+    bool ComposeTakePath(const char* directory, const char* file, Core::CCharString& folder, Core::CCharString& name) const;
     // True while a take's file is open (any thread).
     bool IsFileOpen() const { return m_fileOpen.load(std::memory_order_acquire); }
 
@@ -114,8 +113,7 @@ private:
     // and the silence (dropped samples) that leads it.
     int32_t BeginTake(const CWorkerHandOver& h, const IAudioStreamVector* streams, int32_t n, int64_t& lead);
     void WriteDroppedLead(int64_t lead);
-    void WriteOpenTake(const CWorkerHandOver& h, const IAudioStreamVector* streams, int32_t first, int32_t n,
-                       bool wanted);
+    void WriteOpenTake(const CWorkerHandOver& h, const IAudioStreamVector* streams, int32_t first, int32_t n, bool wanted);
     void OpenTake();
     void CloseTake();
     void WriteTake(const IAudioStreamVector* streams, int32_t first, int32_t n);
@@ -145,10 +143,10 @@ private:
     bool m_takeStartPending = false;
     int32_t m_takeStartOffset = 0;
     int64_t m_takeStartPosition = -1;
-    int64_t m_droppedSamples = 0;   // before the take start (or since the last pop)
-    int64_t m_takeLeadDropped = 0;  // after the take start
+    int64_t m_droppedSamples = 0;  // before the take start (or since the last pop)
+    int64_t m_takeLeadDropped = 0; // after the take start
     bool m_takeStopPending = false;
-    int32_t m_takeStopOffset = 0;   // buffered samples that belong to the take before its stop
+    int32_t m_takeStopOffset = 0; // buffered samples that belong to the take before its stop
     int32_t m_workerLatencyOffset = 0;
     int32_t m_latencyForWorker = 0; // worker's copy for the next open
 

@@ -47,28 +47,22 @@ float CDecibelGainLaw::StepOfRate(double rate)
 }
 
 CGain::CGain(const Create& create)
-    : TRampedGainFilter(create.channels, static_cast<float>(Math::FunctionsLibrary::FromdB(DefaultGain(create))))
+    : TFilterShell(create.channels, static_cast<float>(Math::FunctionsLibrary::FromdB(DefaultGain(create))))
 {
     const double defaultGain = DefaultGain(create);
     auto& params = m_inputParams.GetVector();
     params.SetCount(1, true);
     params[0] = CParamInfo(kParamContinuous, "Gain", "dB", nullptr,
-                           new DataModel::Objects::CParamValueToText(create.format.GetString(), false, "{value}"),
-                           create.minGain, create.maxGain, defaultGain);
+                           new DataModel::Objects::CParamValueToText(create.format.GetString(), false, "{value}"), create.minGain,
+                           create.maxGain, defaultGain);
     InitOutputCurves();
 }
 
-CGain::CGain(const CGain& other) : IFilter(other), TRampedGainFilter(other), m_gainCurve(other.m_gainCurve) {}
+CGain::CGain(const CGain& other) : IFilter(other), TFilterShell(other), m_gainCurve(other.m_gainCurve) {}
 
 void CGain::InitOutputCurves()
 {
     AssignCurveInfos(m_outputCurves, GainCurveInfos());
-}
-
-const IConstFilterProductInfo& CGain::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Gain", "2.0", kFilterCopyright, nullptr);
-    return info;
 }
 
 void CGain::OnInputParamsChanged(const Containers::IConstValueVector<double>& values)

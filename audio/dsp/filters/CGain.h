@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "audio/dsp/core/CFilterProductInfo.h"
+#include "audio/dsp/core/TFilterShell.h"
 #include "audio/dsp/filters/TRampedGainFilter.h"
 #include "framework/core/core/CCharString.h"
 #include "framework/core/core/CDirty.h"
@@ -23,7 +24,7 @@ struct CDecibelGainLaw {
 // Multiplies every channel by one gain set in decibels ("Gain"), following per-block gain ramps
 // (linear in decibels) and flushing subnormal results to zero. Publishes a flat frequency
 // response (gain and zero phase) as two output curves for displays.
-class CGain : public TRampedGainFilter<CDecibelGainLaw> {
+class CGain : public TFilterShell<CGain, TRampedGainFilter<CDecibelGainLaw>> {
 public:
     // The construction record; each user picks its channel count, range and display format.
     struct Create {
@@ -38,8 +39,7 @@ public:
     CGain& operator=(const CGain&) = delete;
     ~CGain() override = default;
 
-    IFilter* Clone() const override { return new CGain(*this); }
-    const IConstFilterProductInfo& GetProductInfo() const override;
+    static constexpr CFilterProductRow kProduct{"Gain", "2.0"};
     bool UpdateOutputData() override;
     const FilterValues::Curves& GetOutputCurvesValues() const override { return m_curveValues; }
     FilterValues::DirtyFlags& GetOutputCurvesDirtyFlags() override { return m_curveFlags; }

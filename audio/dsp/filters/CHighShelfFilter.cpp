@@ -8,21 +8,14 @@
 
 namespace Vesk::Audio::DSP::Filters {
 
-CHighShelfFilter::CHighShelfFilter(const Create& create) : TBiquadDesignFilter(create)
+CHighShelfFilter::CHighShelfFilter(const Create& create) : TFilterShell(create)
 {
     static const ParamInfos* const params = NewShelfParamInfos();
     AssignParamInfos(m_inputParams, *params);
 }
 
-const IConstFilterProductInfo& CHighShelfFilter::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "High Shelf Filter", "1.0", kFilterCopyright, "",
-                                         kFilterProductCode, "");
-    return info;
-}
-
-void CHighShelfFilter::ComputeDesignValues(const Containers::IConstValueVector<double>& values,
-                                          double invSampleRate, double design[2])
+void CHighShelfFilter::ComputeDesignValues(const Containers::IConstValueVector<double>& values, double invSampleRate,
+                                           double design[2])
 {
     ComputeShelfDesignValues(values, invSampleRate, design);
 }

@@ -8,21 +8,14 @@
 
 namespace Vesk::Audio::DSP::Filters {
 
-CLowShelfFilter::CLowShelfFilter(const Create& create) : TBiquadDesignFilter(create)
+CLowShelfFilter::CLowShelfFilter(const Create& create) : TFilterShell(create)
 {
     static const ParamInfos* const params = NewShelfParamInfos();
     AssignParamInfos(m_inputParams, *params);
 }
 
-const IConstFilterProductInfo& CLowShelfFilter::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Low Shelf Filter", "1.0", kFilterCopyright, "",
-                                         kFilterProductCode, "");
-    return info;
-}
-
-void CLowShelfFilter::ComputeDesignValues(const Containers::IConstValueVector<double>& values,
-                                          double invSampleRate, double design[2])
+void CLowShelfFilter::ComputeDesignValues(const Containers::IConstValueVector<double>& values, double invSampleRate,
+                                          double design[2])
 {
     ComputeShelfDesignValues(values, invSampleRate, design);
 }

@@ -7,12 +7,6 @@ namespace Vesk::Audio::DSP::Filters {
 
 CMuteFilter::CMuteFilter(int32_t channels) : m_processInfo(CProcessInfo::CreateForChannels(channels)) {}
 
-const IConstFilterProductInfo& CMuteFilter::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Mute", "1.0", kFilterCopyright, nullptr);
-    return info;
-}
-
 void CMuteFilter::ProcessAudio(const CProcessData& data) noexcept
 {
     if (data.outputs)

@@ -26,20 +26,12 @@ const CBaseCoreDSPFilter::ParamInfos& PeakParams()
 
 } // namespace
 
-CPeakFilter::CPeakFilter(const Create& create) : TBiquadDesignFilter(create)
+CPeakFilter::CPeakFilter(const Create& create) : TFilterShell(create)
 {
     AssignParamInfos(m_inputParams, PeakParams());
 }
 
-const IConstFilterProductInfo& CPeakFilter::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Peak Filter", "1.0", kFilterCopyright, "", kFilterProductCode,
-                                         "");
-    return info;
-}
-
-void CPeakFilter::ComputeDesignValues(const Containers::IConstValueVector<double>& values, double invSampleRate,
-                                      double design[3])
+void CPeakFilter::ComputeDesignValues(const Containers::IConstValueVector<double>& values, double invSampleRate, double design[3])
 {
     if (values.GetCount() < 3)
         return;

@@ -42,10 +42,10 @@ const CBaseCoreDSPFilter::ParamInfos& MeterParamInfos()
         items[2] = CParamInfo(kParamContinuous, "Release", "ms", nullptr, WholeNumbers(), 0.0, 3000.0, 400.0);
         items[3] = CParamInfo(kParamContinuous, "Meter Hold", "ms", nullptr, WholeNumbers(), 0.0, 3000.0, 1500.0);
         items[4] = CParamInfo(kParamContinuous, "Hold Reset Speed", "dB/s", nullptr, WholeNumbers(), 0.0, 60.0, 15.0);
-        items[5] = CParamInfo(kParamTrigger, "Clip Reset", nullptr, "Resets the Clip Memory when value changes",
-                              nullptr, 0.0, 1.0, 0.0);
-        items[6] = CParamInfo(kParamTrigger, "Max Peak Reset", nullptr, "Resets the Max Value Memory when value changes",
-                              nullptr, 0.0, 1.0, 0.0);
+        items[5] =
+            CParamInfo(kParamTrigger, "Clip Reset", nullptr, "Resets the Clip Memory when value changes", nullptr, 0.0, 1.0, 0.0);
+        items[6] = CParamInfo(kParamTrigger, "Max Peak Reset", nullptr, "Resets the Max Value Memory when value changes", nullptr,
+                              0.0, 1.0, 0.0);
         return list;
     }();
     return infos;
@@ -60,31 +60,27 @@ double ToDecibels(double v, double floor)
 
 CPeakMeter::CPeakMeter(const Create& create)
     : m_processInfo(create.channels, 0), m_peaks(static_cast<size_t>(std::max(0, create.channels))),
-      m_holds(static_cast<size_t>(std::max(0, create.channels))),
-      m_resetWhenInactive(create.resetWhenInactive),
-      m_snapshot(static_cast<size_t>(2 * std::max(0, create.channels))), m_floor(create.floor),
-      m_ceiling(create.ceiling), m_peakMaxCeiling(create.peakMaxCeiling),
-      m_outputValues(4 * std::max(0, create.channels)), m_builtChannels(std::max(0, create.channels))
+      m_holds(static_cast<size_t>(std::max(0, create.channels))), m_resetWhenInactive(create.resetWhenInactive),
+      m_snapshot(static_cast<size_t>(2 * std::max(0, create.channels))), m_floor(create.floor), m_ceiling(create.ceiling),
+      m_peakMaxCeiling(create.peakMaxCeiling), m_outputValues(4 * std::max(0, create.channels)),
+      m_builtChannels(std::max(0, create.channels))
 {
     AssignParamInfos(m_inputParams, MeterParamInfos());
-    const CParamInfo peak(kParamContinuous, "Peak", "dB", nullptr, WholeNumbers("%+.1f"), create.floor,
-                          create.ceiling, create.floor);
-    const CParamInfo hold(kParamContinuous, "Peak Hold", "dB", nullptr, WholeNumbers("%+.1f"), create.floor,
-                          create.ceiling, create.floor);
+    const CParamInfo peak(kParamContinuous, "Peak", "dB", nullptr, WholeNumbers("%+.1f"), create.floor, create.ceiling,
+                          create.floor);
+    const CParamInfo hold(kParamContinuous, "Peak Hold", "dB", nullptr, WholeNumbers("%+.1f"), create.floor, create.ceiling,
+                          create.floor);
     const CParamInfo maximum(kParamContinuous, "Peak Max", "dB", nullptr, WholeNumbers("%+.1f"), create.floor,
                              create.peakMaxCeiling, create.floor);
-    const CParamInfo clipped(kParamBoolean, "Clipped", nullptr, nullptr, new CEnumToText("No Clip;Clip", 0), 0.0,
-                             1.0, 0.0);
+    const CParamInfo clipped(kParamBoolean, "Clipped", nullptr, nullptr, new CEnumToText("No Clip;Clip", 0), 0.0, 1.0, 0.0);
     const DataModel::Objects::IConstParamInfo* templates[4] = {&peak, &hold, &maximum, &clipped};
-    BuildChannelOutputInfos(templates, create.privateOutputs ? m_outputPrivateParams : m_outputParams,
-                            create.channels, "(", ")");
+    BuildChannelOutputInfos(templates, create.privateOutputs ? m_outputPrivateParams : m_outputParams, create.channels, "(", ")");
 }
 
 CPeakMeter::CPeakMeter(const CPeakMeter& other)
-    : IFilter(other), CBaseCoreDSPFilter(other), m_processInfo(other.m_processInfo),
-      m_releaseCoefficient(other.m_releaseCoefficient), m_attackCoefficient(other.m_attackCoefficient),
-      m_holdLength(other.m_holdLength), m_releaseLength(other.m_releaseLength), m_peaks(other.m_peaks),
-      m_holdReleaseCoefficient(other.m_holdReleaseCoefficient),
+    : IFilter(other), TFilterShell(other), m_processInfo(other.m_processInfo), m_releaseCoefficient(other.m_releaseCoefficient),
+      m_attackCoefficient(other.m_attackCoefficient), m_holdLength(other.m_holdLength), m_releaseLength(other.m_releaseLength),
+      m_peaks(other.m_peaks), m_holdReleaseCoefficient(other.m_holdReleaseCoefficient),
       m_holdAttackCoefficient(other.m_holdAttackCoefficient), m_meterHoldLength(other.m_meterHoldLength),
       m_holdFallLength(other.m_holdFallLength), m_holds(other.m_holds), m_clipReset(other.m_clipReset),
       m_maxReset(other.m_maxReset), m_resetWhenInactive(other.m_resetWhenInactive), m_snapshot(other.m_snapshot),
@@ -100,14 +96,8 @@ CPeakMeter::~CPeakMeter()
     m_buffer.ReleaseWorkerTask();
 }
 
-const IConstFilterProductInfo& CPeakMeter::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Peak Meter", "1.0", kFilterCopyright, "Peak Level Meter");
-    return info;
-}
-
-void CPeakMeter::BuildChannelOutputInfos(const DataModel::Objects::IConstParamInfo* templates[4], ParamInfos& target,
-                                         int32_t n, const char* open, const char* close)
+void CPeakMeter::BuildChannelOutputInfos(const DataModel::Objects::IConstParamInfo* templates[4], ParamInfos& target, int32_t n,
+                                         const char* open, const char* close)
 {
     auto& items = target.GetVector();
     if (n <= 0) {
@@ -173,12 +163,10 @@ void CPeakMeter::UpdateBallistics(const IConstFilterProperties& properties)
     }
 
     const double span = m_ceiling - m_floor;
-    const int64_t t1 = m_holdLength + (m_releaseLength != 0
-                                           ? static_cast<int64_t>(m_releaseLength * std::fabs(span + 10.0) * 0.05)
-                                           : 0);
-    const int64_t t2 = m_meterHoldLength + (m_holdFallLength != 0
-                                                ? static_cast<int64_t>(m_holdFallLength * std::fabs(span) * 0.05)
-                                                : 0);
+    const int64_t t1 =
+        m_holdLength + (m_releaseLength != 0 ? static_cast<int64_t>(m_releaseLength * std::fabs(span + 10.0) * 0.05) : 0);
+    const int64_t t2 =
+        m_meterHoldLength + (m_holdFallLength != 0 ? static_cast<int64_t>(m_holdFallLength * std::fabs(span) * 0.05) : 0);
     const int64_t cap = static_cast<int64_t>(10.0 * r);
     m_tail.store(static_cast<int32_t>(std::min(std::max(t1, t2), cap)), std::memory_order_relaxed);
 }
@@ -211,8 +199,8 @@ void CPeakMeter::MeasureBlock(const IAudioStreamVector& inputs, int32_t n)
         const int32_t count = std::min(n, stream.GetSamplesCount());
         for (int32_t i = 0; i < n; ++i) {
             // Beyond a short stream (or a silent one) the samples are zeros.
-            const float s = (samples != nullptr && !stream.IsSilent() && i < count) ? samples[static_cast<int64_t>(i) * stride]
-                                                                                  : 0.0f;
+            const float s =
+                (samples != nullptr && !stream.IsSilent() && i < count) ? samples[static_cast<int64_t>(i) * stride] : 0.0f;
             const float magnitude = std::fabs(s);
             const double x = static_cast<double>(magnitude);
             double value = peak.value;

@@ -8,6 +8,7 @@
 #include "audio/dsp/core/CBaseCoreDSPFilter.h"
 #include "audio/dsp/core/CParamsValues.h"
 #include "audio/dsp/core/CProcessInfo.h"
+#include "audio/dsp/core/TFilterShell.h"
 #include "framework/core/events/TCommand.h"
 
 namespace Vesk::Audio::DSP::Filters {
@@ -20,13 +21,13 @@ namespace Vesk::Audio::DSP::Filters {
 // With four or more channels the measuring runs on a worker of the default pool: the audio thread
 // only hands blocks over, and the worker publishes into one half of a double-buffered snapshot
 // and switches halves under the hand-over buffer's results lock.
-class CPeakMeter : public CBaseCoreDSPFilter {
+class CPeakMeter : public TFilterShell<CPeakMeter> {
 public:
     struct Create {
         int32_t channels = 2;
-        double floor = -60.0;          // dB
-        double ceiling = 0.0;          // dB, of "Peak" and "Peak Hold"
-        double peakMaxCeiling = 0.0;   // dB, of "Peak Max"
+        double floor = -60.0;        // dB
+        double ceiling = 0.0;        // dB, of "Peak" and "Peak Hold"
+        double peakMaxCeiling = 0.0; // dB, of "Peak Max"
         bool privateOutputs = true;
         bool resetWhenInactive = true; // a block with connection flag 0 resets instead
     };
@@ -56,8 +57,7 @@ public:
     CPeakMeter& operator=(const CPeakMeter&) = delete;
     ~CPeakMeter() override;
 
-    IFilter* Clone() const override { return new CPeakMeter(*this); }
-    const IConstFilterProductInfo& GetProductInfo() const override;
+    static constexpr CFilterProductRow kProduct{"Peak Meter", "1.0", "Peak Level Meter"};
     const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
     void SetInputProperties(const IConstFilterProperties& properties) override;
     int32_t GetTailSize() const override { return m_tail.load(std::memory_order_relaxed); }
@@ -70,8 +70,8 @@ public:
 
     // Builds 4 x n output infos from the four templates, suffixing the channel number from 1 for
     // n >= 2 ("Peak(1)"); n <= 0 empties the list.
-    static void BuildChannelOutputInfos(const DataModel::Objects::IConstParamInfo* templates[4], ParamInfos& target,
-                                        int32_t n, const char* open, const char* close);
+    static void BuildChannelOutputInfos(const DataModel::Objects::IConstParamInfo* templates[4], ParamInfos& target, int32_t n,
+                                        const char* open, const char* close);
 
     bool HasWorker() const { return m_buffer.HasWorkerTask(); }
     const std::vector<CChannelPeak>& GetPeakStates() const { return m_peaks; }
@@ -113,9 +113,9 @@ private:
     double m_ceiling = 0.0;
     double m_peakMaxCeiling = 0.0;
     CParamsValues m_outputValues;
-    int32_t m_channels = 0;       // channels of the last set-up
-    int32_t m_builtChannels = 0;  // channels of the output table
-    double m_rate = 0.0;          // the set-up's rate, for the ballistics
+    int32_t m_channels = 0;      // channels of the last set-up
+    int32_t m_builtChannels = 0; // channels of the output table
+    double m_rate = 0.0;         // the set-up's rate, for the ballistics
     std::atomic<int32_t> m_tail{0};
 };
 

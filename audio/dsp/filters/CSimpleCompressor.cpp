@@ -44,12 +44,10 @@ const CBaseCoreDSPFilter::ParamInfos& CompressorParamInfos()
         items.SetCount(4, true);
         items[0] = CParamInfo(kParamContinuous, "Threshold", "dB", nullptr, OneDecimal(), -60.0, 0.0, 0.0);
         // Position 0 is 1:1 (value 1), position 1 is oo:1 (value 0).
-        items[1] = CParamInfo(kParamContinuous, "Ratio", nullptr, nullptr,
-                              new DataModel::Objects::CRatioToText("%.2f", true), 0.0, 1.0, 1.0,
-                              new DataModel::Objects::CLinearPositionMapper(kParamContinuous, 1.0, 0.0));
+        items[1] = CParamInfo(kParamContinuous, "Ratio", nullptr, nullptr, new DataModel::Objects::CRatioToText("%.2f", true),
+                              0.0, 1.0, 1.0, new DataModel::Objects::CLinearPositionMapper(kParamContinuous, 1.0, 0.0));
         items[2] = CParamInfo(kParamContinuous, "Attack", "ms", nullptr, OneDecimal(), 0.0, 1000.0, 10.0, TimeMapper());
-        items[3] = CParamInfo(kParamContinuous, "Release", "ms", nullptr, OneDecimal(), 0.0, 1000.0, 400.0,
-                              TimeMapper());
+        items[3] = CParamInfo(kParamContinuous, "Release", "ms", nullptr, OneDecimal(), 0.0, 1000.0, 400.0, TimeMapper());
         return list;
     }();
     return infos;
@@ -69,22 +67,16 @@ const CBaseCoreDSPFilter::ParamInfos& CompressorOutputInfos()
 
 } // namespace
 
-CSimpleCompressor::CSimpleCompressor(const Create& create) : TPeakGainFilter(create.channels)
+CSimpleCompressor::CSimpleCompressor(const Create& create) : TFilterShell(create.channels)
 {
     AssignParamInfos(m_inputParams, CompressorParamInfos());
     AssignParamInfos(m_outputPrivateParams, CompressorOutputInfos());
 }
 
 CSimpleCompressor::CSimpleCompressor(const CSimpleCompressor& other)
-    : IFilter(other), TPeakGainFilter(other), m_exponent(other.m_exponent)
+    : IFilter(other), TFilterShell(other), m_exponent(other.m_exponent)
 {
     std::copy(std::begin(other.m_ramp), std::end(other.m_ramp), std::begin(m_ramp));
-}
-
-const IConstFilterProductInfo& CSimpleCompressor::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Compressor", "1.0", kFilterCopyright, nullptr);
-    return info;
 }
 
 void CSimpleCompressor::OnInputParamsChanged(const Containers::IConstValueVector<double>& values)

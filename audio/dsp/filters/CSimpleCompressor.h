@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "audio/dsp/core/TFilterShell.h"
 #include "audio/dsp/filters/TPeakGainFilter.h"
 
 namespace Vesk::Audio::DSP::Filters {
@@ -10,7 +11,7 @@ namespace Vesk::Audio::DSP::Filters {
 // envelope of separate attack and release times and, above "Threshold", reduces all channels
 // together so that the output level grows by the slope "Ratio" (1 is 1:1, 0 is oo:1) of the
 // input level. Publishes the gain reduction as the private output "GR" (dB). No latency.
-class CSimpleCompressor : public TPeakGainFilter<CSimpleCompressor> {
+class CSimpleCompressor : public TFilterShell<CSimpleCompressor, TPeakGainFilter<CSimpleCompressor>> {
 public:
     struct Create {
         int32_t channels = 2;
@@ -28,8 +29,7 @@ public:
     CSimpleCompressor& operator=(const CSimpleCompressor&) = delete;
     ~CSimpleCompressor() override = default;
 
-    IFilter* Clone() const override { return new CSimpleCompressor(*this); }
-    const IConstFilterProductInfo& GetProductInfo() const override;
+    static constexpr CFilterProductRow kProduct{"Compressor", "1.0"};
     void OnInputParamsChanged(const Containers::IConstValueVector<double>& values) override;
     int32_t GetTailSize() const override { return m_releaseLength * 4 + m_holdLength; }
     void ComputeOutputParams() override;

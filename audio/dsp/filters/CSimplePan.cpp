@@ -21,8 +21,8 @@ const CBaseCoreDSPFilter::ParamInfos& PanParamInfos()
         auto& items = list.GetVector();
         items.SetCount(1, true);
         items[0] = DataModel::Objects::CParamInfo(DataModel::Objects::kParamContinuous, "Pan", "%", nullptr,
-                                                  new DataModel::Objects::CParamValueToText("%+.0f", false, "{value}"),
-                                                  -100.0, 100.0, 0.0);
+                                                  new DataModel::Objects::CParamValueToText("%+.0f", false, "{value}"), -100.0,
+                                                  100.0, 0.0);
         return list;
     }();
     return infos;
@@ -36,16 +36,9 @@ CSimplePan::CSimplePan() : m_work(2, 2)
 }
 
 CSimplePan::CSimplePan(const CSimplePan& other)
-    : IFilter(other), CBaseCoreDSPFilter(other), m_work(other.m_work), m_leftGain(other.m_leftGain),
-      m_rightGain(other.m_rightGain)
+    : IFilter(other), TFilterShell(other), m_work(other.m_work), m_leftGain(other.m_leftGain), m_rightGain(other.m_rightGain)
 {
     std::copy(std::begin(other.m_ramp), std::end(other.m_ramp), m_ramp);
-}
-
-const IConstFilterProductInfo& CSimplePan::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Pan", "1.0", kFilterCopyright, nullptr);
-    return info;
 }
 
 const IProcessInfo& CSimplePan::GetProcessInfo() const

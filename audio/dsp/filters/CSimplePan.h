@@ -6,21 +6,21 @@
 #include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/CProcessInfo.h"
 #include "audio/dsp/core/TChannelWorkArrays.h"
+#include "audio/dsp/core/TFilterShell.h"
 
 namespace Vesk::Audio::DSP::Filters {
 
 // Places a stereo signal between left and right with "Pan" in percent. The channel on the side
 // of the pan stays at unity and the opposite one is attenuated, so a centred pan leaves the
 // signal untouched. Channels beyond the second pass unchanged.
-class CSimplePan : public CBaseCoreDSPFilter {
+class CSimplePan : public TFilterShell<CSimplePan> {
 public:
     CSimplePan();
     CSimplePan(const CSimplePan& other);
     CSimplePan& operator=(const CSimplePan&) = delete;
     ~CSimplePan() override = default;
 
-    IFilter* Clone() const override { return new CSimplePan(*this); }
-    const IConstFilterProductInfo& GetProductInfo() const override;
+    static constexpr CFilterProductRow kProduct{"Pan", "1.0"};
     const IProcessInfo& GetProcessInfo() const override;
 
     void OnInputParamsChanged(const Containers::IConstValueVector<double>& values) override;

@@ -26,8 +26,8 @@ struct CShape {
 };
 
 constexpr CShape kShapes[3] = {
-    {0.0, 0.0, 0.75, 0.8, 1.0}, // Saturate
-    {0.0, 0.0, 0.75, 1.0, 1.0}, // Clip
+    {0.0, 0.0, 0.75, 0.8, 1.0},  // Saturate
+    {0.0, 0.0, 0.75, 1.0, 1.0},  // Clip
     {0.25, 1.0, 0.75, 0.0, 1.0}, // Freak Out
 };
 
@@ -38,16 +38,14 @@ const CBaseCoreDSPFilter::ParamInfos& ShaperParams()
     static const CBaseCoreDSPFilter::ParamInfos* const table = [] {
         auto* infos = new CBaseCoreDSPFilter::ParamInfos(kParamsCount);
         auto& items = infos->GetVector();
-        items[0] = CParamInfo(kParamInteger, "Shape", "", "", new CEnumToText("Saturate;Clip;Freak Out", 0), 0.0, 2.0,
-                              1.0);
-        items[1] = CParamInfo(kParamContinuous, "Softness", "%", "", new CParamValueToText("%.0f", false, "{value}"),
-                              0.0, 100.0, 100.0);
-        items[2] = CParamInfo(kParamContinuous, "Rectify", "%", "", new CParamValueToText("%.0f", false, "{value}"),
-                              0.0, 100.0, 0.0);
-        items[3] = CParamInfo(kParamContinuous, "Drive", "", "", new CParamValueToText("%.1f", false, "{value}"), 0.0,
-                              11.0, 0.0);
-        items[4] = CParamInfo(kParamContinuous, "Mix", "%", "", new CParamValueToText("%.0f", false, "{value}"), 0.0,
-                              100.0, 100.0);
+        items[0] = CParamInfo(kParamInteger, "Shape", "", "", new CEnumToText("Saturate;Clip;Freak Out", 0), 0.0, 2.0, 1.0);
+        items[1] =
+            CParamInfo(kParamContinuous, "Softness", "%", "", new CParamValueToText("%.0f", false, "{value}"), 0.0, 100.0, 100.0);
+        items[2] =
+            CParamInfo(kParamContinuous, "Rectify", "%", "", new CParamValueToText("%.0f", false, "{value}"), 0.0, 100.0, 0.0);
+        items[3] = CParamInfo(kParamContinuous, "Drive", "", "", new CParamValueToText("%.1f", false, "{value}"), 0.0, 11.0, 0.0);
+        items[4] =
+            CParamInfo(kParamContinuous, "Mix", "%", "", new CParamValueToText("%.0f", false, "{value}"), 0.0, 100.0, 100.0);
         return infos;
     }();
     return *table;
@@ -71,26 +69,18 @@ double CSimpleWaveShaper::CTransferFunction::Evaluate(double x) const
         return y;
     const double ax = std::fabs(x);
     const double ay = std::fabs(y);
-    const double c = ax > std::numeric_limits<double>::min() ? ax * std::pow(ay / ax, m)
-                                                             : std::pow(ay, m) * std::pow(ax, 1.0 - m);
+    const double c =
+        ax > std::numeric_limits<double>::min() ? ax * std::pow(ay / ax, m) : std::pow(ay, m) * std::pow(ax, 1.0 - m);
     const double sx = x < 0.0 ? -1.0 : 1.0;
     const double sy = y < 0.0 ? -1.0 : 1.0;
     return (sx + (sy - sx) * m) * c;
 }
 
 CSimpleWaveShaper::CSimpleWaveShaper(int32_t channels)
-    : m_work(channels, channels, 0), m_processInfo(CProcessInfo::CreateForChannels(channels)),
-      m_oversampler(channels, 2)
+    : m_work(channels, channels, 0), m_processInfo(CProcessInfo::CreateForChannels(channels)), m_oversampler(channels, 2)
 {
     m_transfer.channels = channels;
     AssignParamInfos(m_inputParams, ShaperParams());
-}
-
-const IConstFilterProductInfo& CSimpleWaveShaper::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Wave Shaper", "1.0", kFilterCopyright, "", kFilterProductCode,
-                                         "");
-    return info;
 }
 
 void CSimpleWaveShaper::OnSetup(const CProcessSetup&, bool, double newRate, double)

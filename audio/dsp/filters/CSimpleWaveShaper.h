@@ -6,6 +6,7 @@
 #include "audio/dsp/core/CBaseCoreDSPFilter.h"
 #include "audio/dsp/core/CProcessInfo.h"
 #include "audio/dsp/core/TChannelWorkArrays.h"
+#include "audio/dsp/core/TFilterShell.h"
 #include "audio/dsp/functions/CWaveShapingFunction.h"
 
 namespace Vesk::Audio::DSP::Filters {
@@ -14,7 +15,7 @@ namespace Vesk::Audio::DSP::Filters {
 // pushed by "Drive", softened at its corners by "Softness", folded on its negative half by
 // "Rectify" and blended with the input by "Mix". The curve runs oversampled (2x at 33942 Hz and
 // above, 4x below) to keep the distortion's aliasing low.
-class CSimpleWaveShaper : public CBaseCoreDSPFilter {
+class CSimpleWaveShaper : public TFilterShell<CSimpleWaveShaper> {
 public:
     // The curve applied to every oversampled sample.
     class CTransferFunction {
@@ -42,8 +43,7 @@ public:
     CSimpleWaveShaper(const CSimpleWaveShaper& other) = default;
     ~CSimpleWaveShaper() override = default;
 
-    IFilter* Clone() const override { return new CSimpleWaveShaper(*this); }
-    const IConstFilterProductInfo& GetProductInfo() const override;
+    static constexpr CFilterProductRow kProduct{"Wave Shaper", "1.0"};
     const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
     void OnSetup(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
     void OnReset() override;

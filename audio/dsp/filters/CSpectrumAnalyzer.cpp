@@ -5,7 +5,6 @@
 #include <mutex>
 #include <random>
 
-#include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/filters/DirtyProperties.h"
 #include "audio/dsp/core/FilterMakerInfo.h"
 #include "framework/core/core/CCharString.h"
@@ -36,8 +35,8 @@ const CBaseCoreDSPFilter::ParamInfos& AnalyzerParamInfos()
         items.SetCount(7, true);
         items[0] = CParamInfo(kParamInteger, "Precision", nullptr, "Precision of the audio to frequencies transform.",
                               new CParamValueToText("%.0f", false, "{value}"), 1.0, 10.0, 7.0);
-        items[1] = CParamInfo(kParamContinuous, "Speed", "%", nullptr, new CParamValueToText("%.2f", false, "{value}"),
-                              0.0, 200.0, 100.0);
+        items[1] = CParamInfo(kParamContinuous, "Speed", "%", nullptr, new CParamValueToText("%.2f", false, "{value}"), 0.0,
+                              200.0, 100.0);
         items[2] = CParamInfo(kParamContinuous, "Attack", "ms", nullptr, nullptr, 0.0, 5000.0, 0.0);
         items[3] = CParamInfo(kParamContinuous, "Release", "ms", nullptr, nullptr, 0.0, 5000.0, 300.0);
         items[4] = CParamInfo(kParamContinuous, "Peak Reset", "dB/s", nullptr, nullptr, 0.0, 60.0, 0.0);
@@ -64,9 +63,9 @@ void ReleaseFunction(void* function)
 
 CSpectrumAnalyzer::CSpectrumAnalyzer(const Create& create)
     : m_processInfo(CProcessInfo::CreateForInputs(create.channels)), m_minFrequency(create.minFrequency),
-      m_maxFrequency(create.maxFrequency), m_minGain(create.minGain),
-      m_sumMode(create.channels != 1 && create.sumChannels), m_randomPhase(create.framePhase < 0.0),
-      m_framePhase(std::min(create.framePhase, 1.0)), m_analyseOnlyWhileActive(create.analyseOnlyWhileActive)
+      m_maxFrequency(create.maxFrequency), m_minGain(create.minGain), m_sumMode(create.channels != 1 && create.sumChannels),
+      m_randomPhase(create.framePhase < 0.0), m_framePhase(std::min(create.framePhase, 1.0)),
+      m_analyseOnlyWhileActive(create.analyseOnlyWhileActive)
 {
     AssignParamInfos(m_inputParams, AnalyzerParamInfos());
     const int channels = std::max(0, create.channels);
@@ -81,11 +80,10 @@ CSpectrumAnalyzer::CSpectrumAnalyzer(const Create& create)
 }
 
 CSpectrumAnalyzer::CSpectrumAnalyzer(const CSpectrumAnalyzer& other)
-    : IFilter(other), CBaseCoreDSPFilter(other), m_processInfo(other.m_processInfo),
-      m_minFrequency(other.m_minFrequency), m_maxFrequency(other.m_maxFrequency), m_minGain(other.m_minGain),
-      m_sumMode(other.m_sumMode), m_channelScale(other.m_channelScale), m_randomPhase(other.m_randomPhase),
-      m_framePhase(other.m_framePhase), m_analyseOnlyWhileActive(other.m_analyseOnlyWhileActive),
-      m_workerRate(other.m_workerRate)
+    : IFilter(other), TFilterShell(other), m_processInfo(other.m_processInfo), m_minFrequency(other.m_minFrequency),
+      m_maxFrequency(other.m_maxFrequency), m_minGain(other.m_minGain), m_sumMode(other.m_sumMode),
+      m_channelScale(other.m_channelScale), m_randomPhase(other.m_randomPhase), m_framePhase(other.m_framePhase),
+      m_analyseOnlyWhileActive(other.m_analyseOnlyWhileActive), m_workerRate(other.m_workerRate)
 {
     // Fresh analysers of the same count: the original's worker may be reconfiguring its own while
     // this copy is made, and the copy's settings reach its analysers with its first set-up.
@@ -112,17 +110,10 @@ CSpectrumAnalyzer::~CSpectrumAnalyzer()
     m_buffer.FreeAsyncBlockBuffer();
 }
 
-const IConstFilterProductInfo& CSpectrumAnalyzer::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Spectrum Analyzer", "1.0", kFilterCopyright,
-                                         "Spectrum Analyzer");
-    return info;
-}
-
 void CSpectrumAnalyzer::InitCurveInfos(const Create& create)
 {
-    const CParamInfo instantX(kParamContinuous, "Frequency", "Hz", nullptr, nullptr, create.minFrequency,
-                              create.maxFrequency, create.minFrequency);
+    const CParamInfo instantX(kParamContinuous, "Frequency", "Hz", nullptr, nullptr, create.minFrequency, create.maxFrequency,
+                              create.minFrequency);
     const CParamInfo maxX(kParamContinuous, "Frequency", "Hz", nullptr, nullptr, 10.0, 22000.0, 10.0);
     const CParamInfo gain(kParamContinuous, "Gain", "dB", nullptr, nullptr, create.minGain, 0.0, create.minGain);
     const CCurveInfo instant("Instant Spectrum", nullptr, instantX, gain, nullptr);
@@ -172,8 +163,7 @@ void CSpectrumAnalyzer::InitAnalysis()
         PrepareAnalyzer(analyzer, u);
 }
 
-bool CSpectrumAnalyzer::ComputeAnalysisSettings(const IConstFilterProperties& properties, double rate,
-                                                CSettings& settings)
+bool CSpectrumAnalyzer::ComputeAnalysisSettings(const IConstFilterProperties& properties, double rate, CSettings& settings)
 {
     if (rate == 0.0 || !HasDirtyProperties(properties))
         return false;
@@ -290,8 +280,7 @@ void CSpectrumAnalyzer::ApplyWorkerSettings()
         return;
     properties.ClearDirtyFlags();
     for (Analyzer& analyzer : m_analyzers) {
-        analyzer.Configure(settings.frameLength, settings.overlap, rate, settings.attack, settings.release,
-                           kHighestFrequency);
+        analyzer.Configure(settings.frameLength, settings.overlap, rate, settings.attack, settings.release, kHighestFrequency);
         analyzer.SetAbsoluteThreshold(settings.absoluteThreshold, true);
         analyzer.SetRelativeThreshold(settings.relativeThreshold, true);
         analyzer.SetPeakDecay(settings.peakDecay);
@@ -300,8 +289,8 @@ void CSpectrumAnalyzer::ApplyWorkerSettings()
         const double floor = std::fabs(m_analyzers[0].GetFloor());
         const double release = m_analyzers[0].GetReleaseTime();
         const int64_t d = settings.peakDecay > 0.00001 ? static_cast<int64_t>(floor / settings.peakDecay) : 0;
-        const int64_t tail = std::max<int64_t>(d, static_cast<int64_t>(release * floor * 0.05)) +
-                             2 * static_cast<int64_t>(settings.frameLength);
+        const int64_t tail =
+            std::max<int64_t>(d, static_cast<int64_t>(release * floor * 0.05)) + 2 * static_cast<int64_t>(settings.frameLength);
         m_tail.store(static_cast<int32_t>(std::min<int64_t>(tail, INT32_MAX)), std::memory_order_relaxed);
     }
 }
@@ -333,8 +322,7 @@ void CSpectrumAnalyzer::AddChannelSamples(const CAsyncBlock::Streams& streams, i
         const bool silent = samples == nullptr || stream.IsSilent();
         const int32_t count = stream.GetSamplesCount();
         for (int32_t i = 0; i < n; ++i)
-            m_analyzers[c].AddSample(!silent && i < count ? samples[static_cast<int64_t>(i) * stream.GetStride()]
-                                                          : 0.0f);
+            m_analyzers[c].AddSample(!silent && i < count ? samples[static_cast<int64_t>(i) * stream.GetStride()] : 0.0f);
     }
 }
 
@@ -344,8 +332,7 @@ void CSpectrumAnalyzer::PublishUpdatedCurves()
     for (size_t i = 0; i < count; ++i) {
         if (!m_analyzers[i].UpdateCurves())
             continue;
-        Math::IFunction* instant =
-            new Math::CFunctionMTRefCountProxy(new Analyzer::Curve(m_analyzers[i].GetInstantCurve()));
+        Math::IFunction* instant = new Math::CFunctionMTRefCountProxy(new Analyzer::Curve(m_analyzers[i].GetInstantCurve()));
         Math::IFunction* peak = new Math::CFunctionMTRefCountProxy(new Analyzer::Curve(m_analyzers[i].GetPeakCurve()));
         std::lock_guard<System::CCriticalSection> guard(m_buffer.GetResultsLock());
         if (i < m_pendingInstant.size()) {

@@ -9,6 +9,7 @@
 #include "audio/dsp/core/CAsyncBlockBuffer.h"
 #include "audio/dsp/core/CBaseCoreDSPFilter.h"
 #include "audio/dsp/core/CProcessInfo.h"
+#include "audio/dsp/core/TFilterShell.h"
 #include "framework/core/core/CDirty.h"
 #include "framework/core/core/TConstrainedSplineInterpolator.h"
 #include "framework/core/core/TLookupTable.h"
@@ -23,7 +24,7 @@ namespace Vesk::Audio::DSP::Filters {
 // of level in dB over frequency. The audio thread only hands blocks over; new curves are built
 // as reference-counted copies and swapped in under the hand-over buffer's results lock, so
 // readers never see a table being written.
-class CSpectrumAnalyzer : public CBaseCoreDSPFilter {
+class CSpectrumAnalyzer : public TFilterShell<CSpectrumAnalyzer> {
 public:
     using Table = Core::TLookupTable<double, Core::TConstrainedSplineInterpolator<double, double>>;
     using Analyzer = Algorithm::TFFTAnalyzer<float, double, Table>;
@@ -55,8 +56,7 @@ public:
     CSpectrumAnalyzer& operator=(const CSpectrumAnalyzer&) = delete;
     ~CSpectrumAnalyzer() override;
 
-    IFilter* Clone() const override { return new CSpectrumAnalyzer(*this); }
-    const IConstFilterProductInfo& GetProductInfo() const override;
+    static constexpr CFilterProductRow kProduct{"Spectrum Analyzer", "1.0", "Spectrum Analyzer"};
     void SetInputProperties(const IConstFilterProperties& properties) override;
     const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
     int32_t GetTailSize() const override { return m_tail.load(std::memory_order_relaxed); }

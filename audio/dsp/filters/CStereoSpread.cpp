@@ -48,8 +48,8 @@ const CBaseCoreDSPFilter::ParamInfos& SpreadParamInfos()
         auto& items = list.GetVector();
         items.SetCount(1, true);
         items[0] = DataModel::Objects::CParamInfo(DataModel::Objects::kParamContinuous, "Spread", "%", nullptr,
-                                                  new DataModel::Objects::CParamValueToText("%.0f", false, "{value}"),
-                                                  0.0, 100.0, 100.0);
+                                                  new DataModel::Objects::CParamValueToText("%.0f", false, "{value}"), 0.0, 100.0,
+                                                  100.0);
         return list;
     }();
     return infos;
@@ -63,15 +63,9 @@ CStereoSpread::CStereoSpread() : m_work(2, 2)
 }
 
 CStereoSpread::CStereoSpread(const CStereoSpread& other)
-    : IFilter(other), CBaseCoreDSPFilter(other), m_work(other.m_work), m_normalization(other.m_normalization)
+    : IFilter(other), TFilterShell(other), m_work(other.m_work), m_normalization(other.m_normalization)
 {
     m_ramp[0] = other.m_ramp[0];
-}
-
-const IConstFilterProductInfo& CStereoSpread::GetProductInfo() const
-{
-    static const CFilterProductInfo info(kFilterVendor, "Stereo Spread", "1", kFilterCopyright, nullptr);
-    return info;
 }
 
 const IProcessInfo& CStereoSpread::GetProcessInfo() const
@@ -138,8 +132,8 @@ bool CStereoSpread::SpreadSteadyChannels(const CProcessData& data) noexcept
     float* outLeft = data.outputs->GetAt(0).GetSamplesForWriting();
     float* outRight = data.outputs->GetAt(1).GetSamplesForWriting();
     const bool inPlace = inLeft == outLeft && inRight == outRight;
-    const bool apart = inLeft != outLeft && inRight != outRight &&
-                       !StreamsOverlap(data.outputs->GetAt(0), data.outputs->GetAt(1));
+    const bool apart =
+        inLeft != outLeft && inRight != outRight && !StreamsOverlap(data.outputs->GetAt(0), data.outputs->GetAt(1));
     if (inPlace)
         SpreadInPlace(outLeft, outRight, data.samplesCount, m_ramp[0], m_normalization);
     else if (apart)

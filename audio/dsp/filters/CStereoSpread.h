@@ -6,21 +6,21 @@
 #include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/CProcessInfo.h"
 #include "audio/dsp/core/TChannelWorkArrays.h"
+#include "audio/dsp/core/TFilterShell.h"
 
 namespace Vesk::Audio::DSP::Filters {
 
 // Narrows a stereo image by mixing into each channel a share of the opposite one ("Spread" in
 // percent): at 100 % the signal is untouched, at 0 % both channels carry (L + R) / 2. A set-up
 // with fewer than two channels passes the signal through.
-class CStereoSpread : public CBaseCoreDSPFilter {
+class CStereoSpread : public TFilterShell<CStereoSpread> {
 public:
     CStereoSpread();
     CStereoSpread(const CStereoSpread& other);
     CStereoSpread& operator=(const CStereoSpread&) = delete;
     ~CStereoSpread() override = default;
 
-    IFilter* Clone() const override { return new CStereoSpread(*this); }
-    const IConstFilterProductInfo& GetProductInfo() const override;
+    static constexpr CFilterProductRow kProduct{"Stereo Spread", "1"};
     const IProcessInfo& GetProcessInfo() const override;
     // Takes the flagged "Spread" value at any time, whatever the sample rate.
     void SetInputProperties(const IConstFilterProperties& properties) override;

@@ -2,9 +2,7 @@
 
 #include <numbers>
 
-#include "framework/datamodel/objects/CLogPositionMapper.h"
-#include "framework/datamodel/objects/CParamValueToText.h"
-#include "framework/datamodel/objects/IParamInfo.h"
+#include "audio/dsp/core/CParamRow.h"
 
 namespace Vesk::Audio::DSP::Filters {
 
@@ -12,18 +10,12 @@ using namespace DataModel::Objects;
 
 CParamInfo MakeFrequencyParamInfo(const char* name, const char* unit, double min, double max, double defaultValue)
 {
-    auto* text = new CParamValueToText("%.2f", true, "{value}");
-    text->SetSignificantDigits(3);
-    text->SetDropTrailingZeros(true);
-    text->SetAddSpaceAfterValue(true);
-    return CParamInfo(kParamContinuous, name, unit, "", text, min, max, defaultValue,
-                      new CLogPositionMapper(kParamContinuous, min, max));
+    return MakeParamInfo(FrequencyRow(name, unit, min, max, defaultValue));
 }
 
 CParamInfo MakeGainParamInfo()
 {
-    return CParamInfo(kParamContinuous, "Gain", "dB", "", new CParamValueToText("%+.1f", false, "{value}"), -40.0, 40.0,
-                      0.0);
+    return MakeParamInfo(NumberRow("Gain", "dB", -40.0, 40.0, 0.0, "%+.1f"));
 }
 
 double ClampedOmega(double omega, double maxFraction)

@@ -168,6 +168,7 @@ TEST(BuiltInEffectsRegistry, TheTableHoldsEveryRowInOrderAndEachEffectReportsIts
         EXPECT_STREQ(info.GetName(), golden.productName);
         EXPECT_STREQ(info.GetVersion(), golden.version);
         EXPECT_STREQ(info.GetVendor(), "Tarnwick Audio");
+        EXPECT_STREQ(info.GetCopyright(), "Copyright (c) Tarnwick Audio. All rights reserved.");
         EXPECT_EQ(info.GetCode(), golden.code);
     }
 }

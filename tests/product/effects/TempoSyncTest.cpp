@@ -1,4 +1,5 @@
 #include "product/effects/CLFOTempoSync.h"
+#include "product/effects/EffectParamRows.h"
 #include "product/effects/SyncDivisions.h"
 
 #include <gtest/gtest.h>
@@ -36,9 +37,8 @@ TEST(TempoSyncTest, DivisionsGiveTheirRatesAtTheHostTempo)
         double syncRate;
         double hertz;
     } cases[] = {
-        {&common, 13, 2.0},     {&common, 19, 0.5},      {&common, 23, 0.125},      {&common, 0, 48.0},
-        {&common, 3, 64.0 / 3}, {&common, 13.5, 1.75},   {&common, 22.5, 7.0 / 48}, {&common, 99, 0.125},
-        {&sixEight, 13, 1.0},   {&noSignature, 13, 2.0},
+        {&common, 13, 2.0},    {&common, 19, 0.5},        {&common, 23, 0.125}, {&common, 0, 48.0},   {&common, 3, 64.0 / 3},
+        {&common, 13.5, 1.75}, {&common, 22.5, 7.0 / 48}, {&common, 99, 0.125}, {&sixEight, 13, 1.0}, {&noSignature, 13, 2.0},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(SyncedFrequency(c.syncRate, QuarterNotesPerSecondOf(*c.transport)), c.hertz) << c.syncRate;
@@ -51,7 +51,7 @@ TEST(TempoSyncTest, DivisionsGiveTheirRatesAtTheHostTempo)
 
 TEST(TempoSyncTest, SyncRateParamNamesTheDivisionsAndRunsFastUpwards)
 {
-    const Vesk::DataModel::Objects::CParamInfo info = MakeSyncRateParamInfo();
+    const Vesk::DataModel::Objects::CParamInfo info = Vesk::Audio::DSP::MakeParamInfo(SyncRateRow());
     EXPECT_EQ(info.GetDefault(), 13.0);
     EXPECT_EQ(info.GetMax(), 23.0);
     auto text = [&](double v) {
