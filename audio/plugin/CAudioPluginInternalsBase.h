@@ -116,7 +116,16 @@ public:
     void PrepareDSP(const DSP::CProcessSetup& setup, double sampleRate);
     void SetDSPSuspended(bool suspended);
     // Audio thread: no allocation, no wait. The properties for this block, or null.
-    const DSP::IConstFilterPropertiesVariations* TryGetBlockInputProperties(int samples) noexcept;
+    const DSP::IConstFilterPropertiesVariations* TryGetBlockInputProperties(int samples) noexcept
+    {
+        // Most blocks change nothing: they take no lock.
+        if (!m_blockInputs.HasPendingChange() && !m_steering.IsUpdateTriggerPending() &&
+            !(m_hasPersistentState && m_loadedStatePending.load(std::memory_order_acquire))) {
+            m_blockInputs.SkipUnchangedBlock(samples);
+            return nullptr;
+        }
+        return TakeBlockInputProperties(samples);
+    }
     // Audio thread: commits the properties after the DSP core used them.
     void CommitBlockInputProperties() noexcept;
     // Audio thread (or the idle timer in its place): no allocation, no lock.
@@ -330,6 +339,8 @@ private:
     void RefreshLatency() noexcept;
     // The steps of a block frame around the DSP core, audio thread or set-up alike.
     void StartBlockFrame() noexcept;
+    // Audio thread, with a change pending: try-locks the state and takes the block's properties.
+    const DSP::IConstFilterPropertiesVariations* TakeBlockInputProperties(int samples) noexcept;
     void FindOutputDataSync() noexcept;
     void FinishBlockFrame(int samples) noexcept;
     void RefreshOutputObjects() noexcept;

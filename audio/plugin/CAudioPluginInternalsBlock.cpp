@@ -143,14 +143,8 @@ void CAudioPluginInternalsBase::ApplyInputPropertiesToDSP()
         m_blockInputs.GetVariations().Commit(true);
 }
 
-const DSP::IConstFilterPropertiesVariations* CAudioPluginInternalsBase::TryGetBlockInputProperties(int samples) noexcept
+const DSP::IConstFilterPropertiesVariations* CAudioPluginInternalsBase::TakeBlockInputProperties(int samples) noexcept
 {
-    // Most blocks change nothing: they take no lock.
-    if (!m_blockInputs.HasPendingChange() && !m_steering.IsUpdateTriggerPending() &&
-        !(m_hasPersistentState && m_loadedStatePending.load(std::memory_order_acquire))) {
-        m_blockInputs.SkipUnchangedBlock(samples);
-        return nullptr;
-    }
     m_blockInputs.SkipBlock();
     if (!m_stateLock.TryLock())
         return nullptr;

@@ -1,5 +1,6 @@
 // One block of the core processor.
 #include <algorithm>
+#include <cmath>
 
 #include "audio/dsp/core/AudioStreamUtilities.h"
 #include "audio/midi/SortEventsByTime.h"
@@ -92,9 +93,17 @@ bool CCoreProcessor::IsInputSilent(const DSP::CProcessData& data) const noexcept
     if (data.inputs == nullptr)
         return true;
     const int count = std::min(m_inputsMap.GetCount(), data.inputs->GetCount());
-    for (int i = 0; i < count; ++i)
-        if (!DSP::IsStreamSilent(data.inputs->GetAt(i), kSilenceThreshold))
+    for (int i = 0; i < count; ++i) {
+        const DSP::IAudioStream& stream = data.inputs->GetAt(i);
+        // An audible block nearly always shows it at its first sample.
+        if (!stream.IsSilent() && stream.GetSamplesCount() > 0) {
+            const float* samples = stream.GetSamples();
+            if (samples != nullptr && std::fabs(samples[0]) > kSilenceThreshold)
+                return false;
+        }
+        if (!DSP::IsStreamSilent(stream, kSilenceThreshold))
             return false;
+    }
     return true;
 }
 
