@@ -108,8 +108,8 @@ public:
     // Audio thread: no allocation, no lock (waits only on set-up work that holds the block frame).
     void BeginProcessingBlock() noexcept;
     void EndProcessingBlock(int samples) noexcept;
-    // Set-up only (not on the audio thread inside a block): the block frame held against the
-    // audio thread; waits for a running block to end. Recursive.
+    // Any thread. Not the audio thread inside a block: the block frame held against the audio
+    // thread; waits for a running block to end. Recursive.
     void BeginSetUpBlock();
     void EndSetUpBlock(int samples);
     // Set-up only (not while processing).

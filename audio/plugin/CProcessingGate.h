@@ -12,26 +12,26 @@ namespace Vesk::Audio::Plugin {
 // after the set-up work; both flags are sequentially consistent, so at least one of the two sides
 // sees the other.
 //
-// Lock, Unlock and TryLock are the set-up side (recursive, any thread but the audio thread inside
-// a block; std::lock_guard works on them); EnterBlock and LeaveBlock are the audio thread's, in
-// pairs, not nested.
+// Lock, Unlock and TryLock are the set-up side (recursive; any thread but the audio thread inside
+// a block, which would wait for itself; std::lock_guard works on them); EnterBlock and LeaveBlock
+// are the audio thread's, in pairs, not nested.
 class CProcessingGate {
 public:
     CProcessingGate() = default;
     CProcessingGate(const CProcessingGate&) = delete;
     CProcessingGate& operator=(const CProcessingGate&) = delete;
 
-    // Any thread but the audio thread inside a block: waits for the running block to end.
+    // Any thread. Not the audio thread inside a block: waits for the running block to end.
     void Lock();
     void Unlock();
-    // Any thread but the audio thread inside a block: false (waiting on nothing) when a block runs
-    // or another thread holds the gate.
+    // Any thread. Not the audio thread inside a block: false (waiting on nothing) when a block
+    // runs or another thread holds the gate.
     [[nodiscard]] bool TryLock();
     void lock() { Lock(); }
     void unlock() { Unlock(); }
     bool try_lock() { return TryLock(); }
 
-    // Audio thread: no allocation; waits only on set-up work that holds the gate.
+    // Audio thread: no allocation, no lock (unless set-up work holds the gate: the block waits for it).
     void EnterBlock() noexcept
     {
         m_inBlock.store(true);
