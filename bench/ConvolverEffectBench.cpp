@@ -6,6 +6,9 @@
 //   the calling thread, to be kept under half the period ("halfPeriodMs"). The calling thread
 //   asks for realtime scheduling while it runs blocks, as an audio thread does (it stays normal
 //   when refused). BM_PacedBgFFTConvolver runs the background convolver alone the same way.
+// zita runs in its fastest options here; free-running it waits for its late partitions (the whole
+// work), paced it runs in its asynchronous mode, as a realtime caller does. BM_ZitaReference first
+// checks that both convolvers put out the same signal ("maxDifference", relative to the peak).
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -19,11 +22,11 @@
 #include "audio/dsp/core/CAudioStreams.h"
 #include "audio/dsp/core/CFilterProperties.h"
 #include "audio/dsp/filters/CBgFFTConvolver.h"
+#include "audio/files/CAudioData.h"
+#include "audio/files/CAudioDataPropertyValue.h"
 #include "bench/RealtimeScope.h"
 #include "bench/ZitaConvolverReference.h"
 #include "product/effects/CConvolver.h"
-#include "audio/files/CAudioData.h"
-#include "audio/files/CAudioDataPropertyValue.h"
 
 namespace {
 
@@ -106,7 +109,10 @@ public:
         m_convolver.Process(m_block);
         benchmark::DoNotOptimize(m_buffers[0].data());
         m_position = (m_position + kBlock) % (kInputLength - kBlock);
+        ++m_blocks;
     }
+    [[nodiscard]] int64_t Blocks() const { return m_blocks; }
+    [[nodiscard]] const float* Output(int channel) const { return m_buffers[channel].data(); }
 
 private:
     const Data& m_data;
@@ -116,6 +122,7 @@ private:
     Vesk::Audio::DSP::CAudioStreams m_streams{m_views, kChannels};
     Vesk::Audio::DSP::CProcessData m_block;
     size_t m_position = 0;
+    int64_t m_blocks = 0;
 };
 
 // The background convolver alone, per channel on the calling thread, with the tail block the
@@ -148,20 +155,54 @@ private:
 
 class CZitaRig {
 public:
-    explicit CZitaRig(const Data& data) : m_data(data), m_conv(data.ir, kChannels, data.Length(), kBlock) {}
+    // wait: sync mode (the whole work); otherwise the asynchronous mode of realtime callers.
+    CZitaRig(const Data& data, bool wait) : m_data(data), m_conv(data.ir, kChannels, data.Length(), kBlock), m_wait(wait) {}
     void Process()
     {
         const float* inputs[kChannels] = {m_data.input[0].data() + m_position, m_data.input[1].data() + m_position};
-        m_conv.Process(inputs);
+        m_conv.Process(inputs, m_wait);
         benchmark::DoNotOptimize(m_conv.Output(0));
         m_position = (m_position + kBlock) % (kInputLength - kBlock);
+        ++m_blocks;
     }
+    [[nodiscard]] int64_t Blocks() const { return m_blocks; }
+    [[nodiscard]] const float* Output(int channel) { return m_conv.Output(channel); }
 
 private:
     const Data& m_data;
     BenchSupport::CZitaConvolverReference m_conv;
+    bool m_wait;
     size_t m_position = 0;
+    int64_t m_blocks = 0;
 };
+
+// The largest difference between the effect's and zita's outputs over kCompared blocks of the
+// same input with the same history, relative to the largest output sample.
+double MaxRelativeDifference(const Data& data)
+{
+    constexpr int kCompared = 400;
+    constexpr int kSettleBlocks = 2000;
+    CEffectRig effect(data);
+    CZitaRig zita(data, true);
+    // The effect crossfades from no IR to the new one over its first blocks: both run the same
+    // blocks (a few seconds) before the comparison.
+    for (int block = 0; block < kSettleBlocks; ++block)
+        effect.Process();
+    while (zita.Blocks() < effect.Blocks())
+        zita.Process();
+    double difference = 0.0;
+    double peak = 0.0;
+    for (int block = 0; block < kCompared; ++block) {
+        effect.Process();
+        zita.Process();
+        for (int c = 0; c < kChannels; ++c)
+            for (int k = 0; k < kBlock; ++k) {
+                difference = std::max(difference, double(std::fabs(effect.Output(c)[k] - zita.Output(c)[k])));
+                peak = std::max(peak, double(std::fabs(zita.Output(c)[k])));
+            }
+    }
+    return peak > 0.0 ? difference / peak : 1.0;
+}
 
 template <class Rig>
 void RunFree(benchmark::State& state, Rig& rig)
@@ -208,8 +249,15 @@ void BM_ConvolverEffect(benchmark::State& state)
 
 void BM_ZitaReference(benchmark::State& state)
 {
-    CZitaRig rig(GetData(2));
+    // Once per program: the check runs thousands of blocks.
+    static const double difference = MaxRelativeDifference(GetData(2));
+    if (difference > 1e-3) {
+        state.SkipWithError("the outputs differ");
+        return;
+    }
+    CZitaRig rig(GetData(2), true);
     RunFree(state, rig);
+    state.counters["maxDifference"] = difference;
 }
 
 void BM_PacedConvolverEffect(benchmark::State& state)
@@ -226,7 +274,7 @@ void BM_PacedBgFFTConvolver(benchmark::State& state)
 
 void BM_PacedZitaReference(benchmark::State& state)
 {
-    CZitaRig rig(GetData(static_cast<int>(state.range(0))));
+    CZitaRig rig(GetData(static_cast<int>(state.range(0))), false);
     RunPaced(state, rig);
 }
 

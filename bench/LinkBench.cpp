@@ -1,6 +1,7 @@
 // The audio/MIDI link: building and reading Stream messages of 8 stereo channels (16 streams) at
 // 48 kHz in 64-sample blocks, WavPack lossless and raw ("realtime": seconds of audio per
-// second), and the time a Stream message takes over a loopback connection into the receive
+// second; encoded as the send filter does, with one encoder kept in its mode, and checked once
+// against the samples they carry), and the time a Stream message takes over a loopback connection into the receive
 // state (per iteration, real time). The references, measured in the same run, are WavPack alone on
 // the same kind of samples: per 64-sample block of all 16 channels (one context, as fast as the
 // library packs blocks that short) and in one long call per channel (one second each), in the
@@ -15,13 +16,13 @@
 #include <vector>
 
 #include "audio/dsp/core/WavpackStreamBaseEncoder.h"
+#include "audio/files/AudioDataSerialization.h"
+#include "audio/files/CAudioData.h"
+#include "audio/files/CAudioDataSerializer.h"
 #include "audio/midi/CBufferMIDITarget.h"
 #include "audio/midi/CMIDIEvent.h"
 #include "bench/WavpackLibraryReference.h"
 #include "framework/core/serialization/CMemDataObject.h"
-#include "audio/files/AudioDataSerialization.h"
-#include "audio/files/CAudioData.h"
-#include "audio/files/CAudioDataSerializer.h"
 #include "product/mixer/net/CLightTCPClient.h"
 #include "product/mixer/net/ThreadedTCPAudioMIDIServer.h"
 
@@ -52,18 +53,27 @@ std::unique_ptr<CAudioData> NoiseBlock(int channels)
     return data;
 }
 
+// What the send filter keeps between messages: one encoder, set up for each message in the
+// filter's lossless mode (0), and the encoded bytes' buffer.
+struct CSender {
+    std::unique_ptr<DSP::WavpackStreamSingleFrameEncoder> encoder;
+    std::vector<unsigned char> scratch;
+};
+
 // One Stream message as the sender builds it, as bytes.
-std::vector<unsigned char> EncodeStream(CAudioData& audio, bool wavpack, std::vector<unsigned char>& scratch)
+std::vector<unsigned char> EncodeStream(CAudioData& audio, bool wavpack, CSender& sender)
 {
     CMemDataObject message;
     (void)message.WriteString("msgType", "Stream");
     if (wavpack) {
-        DSP::WavpackStreamSingleFrameEncoder encoder(audio.GetChannelsCount());
-        encoder.SetFormat(kBlock, kRate);
-        encoder.SetLosslessMode(3);
-        scratch.resize(size_t(encoder.GetMaxEncodedSize(kBlock)));
-        const int32_t size = encoder.Encode(audio.GetStreams(), scratch.data(), kBlock);
-        (void)message.WriteData("wpsAudio", scratch.data(), size_t(size));
+        const int channels = audio.GetChannelsCount();
+        if (!sender.encoder || sender.encoder->GetChannelsCount() != channels)
+            sender.encoder = std::make_unique<DSP::WavpackStreamSingleFrameEncoder>(channels);
+        sender.encoder->SetFormat(kBlock, kRate);
+        sender.encoder->SetLosslessMode(0);
+        sender.scratch.resize(size_t(kBlock) * size_t(channels) * 8 + 1024);
+        const int32_t size = sender.encoder->Encode(audio.GetStreams(), sender.scratch.data(), kBlock);
+        (void)message.WriteData("wpsAudio", sender.scratch.data(), size_t(size));
     } else {
         CAudioData* slot = &audio;
         Vesk::Audio::CAudioDataSerializer serializer(&slot);
@@ -87,44 +97,71 @@ DSP::IAudioData* MakeAudio(double rate, uint64_t samples, int32_t channels)
 
 void ReportRealtime(benchmark::State& state, int samplesPerIteration = kBlock)
 {
-    state.counters["realtime"] = benchmark::Counter(static_cast<double>(state.iterations()) * samplesPerIteration / kRate,
-                                                    benchmark::Counter::kIsRate);
+    state.counters["realtime"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * samplesPerIteration / kRate, benchmark::Counter::kIsRate);
+}
+
+// A Stream message's samples as the receiver reads them; null when unreadable.
+std::unique_ptr<DSP::IAudioData> DecodeStream(const std::vector<unsigned char>& bytes, DSP::WavpackInterleaveBuffer& buffer)
+{
+    CMemDataObject message;
+    size_t size = bytes.size();
+    (void)message.ReadBinary(bytes.data(), size);
+    unsigned char* wavpack = nullptr;
+    int32_t length = 0;
+    std::unique_ptr<DSP::IAudioData> decoded;
+    if (message.ReadData("wpsAudio", wavpack, length)) {
+        decoded.reset(DSP::DecodeWavpackFrame(buffer, wavpack, length, &MakeAudio));
+        delete[] wavpack;
+    } else {
+        CAudioData* raw = nullptr;
+        Vesk::Audio::CAudioDataSerializer serializer(&raw);
+        (void)message.ReadObject("audio", serializer);
+        decoded.reset(raw);
+    }
+    return decoded;
+}
+
+// Whether the message carries the block's samples exactly (both ways are lossless).
+bool CarriesExactly(const std::vector<unsigned char>& bytes, const CAudioData& audio)
+{
+    DSP::WavpackInterleaveBuffer buffer;
+    const auto decoded = DecodeStream(bytes, buffer);
+    if (!decoded || decoded->GetSamplesCount() != kBlock || decoded->GetStreams().GetCount() != audio.GetChannelsCount())
+        return false;
+    for (int c = 0; c < audio.GetChannelsCount(); ++c)
+        if (std::memcmp(decoded->GetStreams().GetAt(c).GetSamples(), audio.GetStreams().GetAt(c).GetSamples(),
+                        sizeof(float) * kBlock) != 0)
+            return false;
+    return true;
 }
 
 // range(0): 1 WavPack lossless, 0 raw.
 void StreamEncode(benchmark::State& state)
 {
     auto audio = NoiseBlock(kChannels);
-    std::vector<unsigned char> scratch;
+    CSender sender;
+    if (!CarriesExactly(EncodeStream(*audio, state.range(0) != 0, sender), *audio)) {
+        state.SkipWithError("decoded samples differ");
+        return;
+    }
     for (auto _ : state)
-        benchmark::DoNotOptimize(EncodeStream(*audio, state.range(0) != 0, scratch));
+        benchmark::DoNotOptimize(EncodeStream(*audio, state.range(0) != 0, sender));
     ReportRealtime(state);
 }
 
 void StreamDecode(benchmark::State& state)
 {
     auto audio = NoiseBlock(kChannels);
-    std::vector<unsigned char> scratch;
-    const auto bytes = EncodeStream(*audio, state.range(0) != 0, scratch);
-    DSP::WavpackInterleaveBuffer buffer;
-    for (auto _ : state) {
-        CMemDataObject message;
-        size_t size = bytes.size();
-        (void)message.ReadBinary(bytes.data(), size);
-        unsigned char* wavpack = nullptr;
-        int32_t length = 0;
-        std::unique_ptr<DSP::IAudioData> decoded;
-        if (message.ReadData("wpsAudio", wavpack, length)) {
-            decoded.reset(DSP::DecodeWavpackFrame(buffer, wavpack, length, &MakeAudio));
-            delete[] wavpack;
-        } else {
-            CAudioData* raw = nullptr;
-            Vesk::Audio::CAudioDataSerializer serializer(&raw);
-            (void)message.ReadObject("audio", serializer);
-            decoded.reset(raw);
-        }
-        benchmark::DoNotOptimize(decoded.get());
+    CSender sender;
+    const auto bytes = EncodeStream(*audio, state.range(0) != 0, sender);
+    if (!CarriesExactly(bytes, *audio)) {
+        state.SkipWithError("decoded samples differ");
+        return;
     }
+    DSP::WavpackInterleaveBuffer buffer;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DecodeStream(bytes, buffer).get());
     ReportRealtime(state);
 }
 
@@ -141,8 +178,8 @@ void LoopbackTransfer(benchmark::State& state)
     server.Activate();
     Link::CLightTCPClient client("127.0.0.1", server.GetBoundPort());
     auto audio = NoiseBlock(2);
-    std::vector<unsigned char> scratch;
-    const auto bytes = EncodeStream(*audio, state.range(0) != 0, scratch);
+    CSender sender;
+    const auto bytes = EncodeStream(*audio, state.range(0) != 0, sender);
     std::vector<float> left(kBlock), right(kBlock);
     const Link::CChannel outputs[2] = {{left.data(), 1}, {right.data(), 1}};
     for (auto _ : state) {
@@ -227,8 +264,8 @@ std::vector<int32_t> NoiseWords(int n, bool interleaved)
     for (int c = 0; c < kChannels; ++c)
         for (int k = 0; k < n; ++k) {
             const float value = noise(random);
-            std::memcpy(&words[interleaved ? size_t(k) * kChannels + size_t(c) : size_t(c) * size_t(n) + size_t(k)],
-                        &value, sizeof value);
+            std::memcpy(&words[interleaved ? size_t(k) * kChannels + size_t(c) : size_t(c) * size_t(n) + size_t(k)], &value,
+                        sizeof value);
         }
     return words;
 }
@@ -337,8 +374,8 @@ void LibraryDecodeLong(benchmark::State& state)
         for (const Reference::CSink& stream : streams) {
             Reference::CMemoryReader reader(stream.bytes);
             char error[128] = {};
-            WavpackContext* context = WavpackOpenFileInputEx64(Reference::CMemoryReader::Functions(), &reader, nullptr,
-                                                               error, OPEN_NO_CHECKSUM, 0);
+            WavpackContext* context =
+                WavpackOpenFileInputEx64(Reference::CMemoryReader::Functions(), &reader, nullptr, error, OPEN_NO_CHECKSUM, 0);
             if (context == nullptr || WavpackUnpackSamples(context, words.data(), kLong) != kLong)
                 state.SkipWithError("unpack failed");
             if (context != nullptr)

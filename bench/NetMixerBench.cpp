@@ -4,9 +4,12 @@
 // side, run on the calling thread and on the worker pool: the speed-up is the ratio of the two
 // times in the same run. The calling thread runs at realtime priority, as an audio thread does.
 // A last reference runs each sub-mixer on a spinning thread of its own (what a fixed assignment
-// of sub-mixers to processors reaches).
+// of sub-mixers to processors reaches) with the pool's work around the runs (the caller's latency
+// walk, each thread's own latency read, the caller's summing of the eight outputs) and the
+// pool's priority. The sub-mixer runs repeat and report medians: the machine may be shared.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -128,7 +131,10 @@ void SubMixersMultiCore(benchmark::State& state)
 }
 
 // Reference for the pool: the same eight sub-mixers, each on a thread of its own that spins for
-// the next block, so every sub-mixer stays on one processor with its data (no task dispatch).
+// the next block, so every sub-mixer stays on one processor with its data (no task dispatch). The
+// threads run at the pool workers' priority and do the pool's work around each run: the caller
+// walks the sub-mixers' latencies before it starts the block, each thread reads its sub-mixer's
+// latency again (the alignment), and the caller sums the eight outputs afterwards.
 void SubMixersDedicatedThreadsReference(benchmark::State& state)
 {
     UsePrivateDocuments();
@@ -151,35 +157,59 @@ void SubMixersDedicatedThreadsReference(benchmark::State& state)
     std::atomic<int> generation{0};
     std::atomic<int> done{0};
     std::atomic<bool> stop{false};
+    std::atomic<int> realtimeThreads{0};
+    std::atomic<int> latencies{0};
     std::vector<std::thread> threads;
     for (int i = 0; i < 8; ++i) {
         threads.emplace_back([&, i] {
+            const LumbraBench::CRealtimeScope realtime(0);
+            realtimeThreads.fetch_add(realtime.IsRealtime() ? 1 : 0);
             int seen = 0;
             while (!stop.load(std::memory_order_acquire)) {
                 const int now = generation.load(std::memory_order_acquire);
                 if (now == seen)
                     continue;
                 seen = now;
+                latencies.fetch_add(mixers[static_cast<size_t>(i)]->GetLatency(), std::memory_order_relaxed);
                 mixers[static_cast<size_t>(i)]->Process(blocks[static_cast<size_t>(i)]->data);
                 done.fetch_add(1, std::memory_order_acq_rel);
             }
         });
     }
+    std::vector<std::vector<float>> sum(2, std::vector<float>(kBlock));
+    const LumbraBench::CRealtimeScope realtime(0);
     for (auto _ : state) {
+        int target = 0;
+        for (const auto& mixer : mixers)
+            target = std::max(target, mixer->GetLatency());
+        benchmark::DoNotOptimize(target);
         done.store(0, std::memory_order_relaxed);
         generation.fetch_add(1, std::memory_order_acq_rel);
         while (done.load(std::memory_order_acquire) < 8) {
         }
+        for (size_t c = 0; c < sum.size(); ++c) {
+            std::copy(blocks[0]->out[c].begin(), blocks[0]->out[c].end(), sum[c].begin());
+            for (size_t m = 1; m < blocks.size(); ++m)
+                for (size_t k = 0; k < sum[c].size(); ++k)
+                    sum[c][k] += blocks[m]->out[c][k];
+        }
+        benchmark::DoNotOptimize(sum[0].data());
     }
     stop.store(true, std::memory_order_release);
     for (std::thread& thread : threads)
         thread.join();
     ReportShare(state);
+    state.counters["realtimeThread"] = realtime.IsRealtime() ? 1 : 0;
+    state.counters["realtimeWorkers"] = realtimeThreads.load();
 }
 
 } // namespace
 
 BENCHMARK(WholeMixer)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(SubMixersOneCore)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(SubMixersMultiCore)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(SubMixersDedicatedThreadsReference)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(SubMixersOneCore)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(SubMixersMultiCore)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(SubMixersDedicatedThreadsReference)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);

@@ -100,6 +100,7 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CAudioPluginCreationR
     m_outputSync.SetRefreshRate(record.outputRefreshRate);
     TakeGlobalSettings();
     m_hasPersistentState = m_dsp->GetPersistentState() != nullptr;
+    FindOutputDataSync();
     m_inputChannels.store(m_dsp->GetProcessInfo().GetInputs().GetCount());
     m_outputChannels.store(m_dsp->GetProcessInfo().GetOutputs().GetCount());
     BuildMIDIControllerInfo();
@@ -296,7 +297,7 @@ void CAudioPluginInternalsBase::BindDSPObjects(CParams& params, const COutputPar
     {
         // The preset-request timer reads the MIDI control under the state lock (processing lock
         // first, then the state lock, as everywhere).
-        std::lock_guard<System::CCriticalSection> lock(m_processingLock);
+        std::lock_guard<CProcessingGate> lock(m_processingLock);
         std::lock_guard<System::CCriticalSection> state(m_stateLock);
         m_midiControl = std::make_unique<CMIDIControl>(params, outputs != nullptr ? *outputs : m_noOutputs, m_midiController,
                                                        &m_gestureTimers);
@@ -315,7 +316,7 @@ void CAudioPluginInternalsBase::UnbindParams()
 {
     CParams* params = nullptr;
     {
-        std::lock_guard<System::CCriticalSection> lock(m_processingLock);
+        std::lock_guard<CProcessingGate> lock(m_processingLock);
         std::lock_guard<System::CCriticalSection> state(m_stateLock);
         params = m_boundParams.exchange(nullptr);
         m_midiControl.reset();
@@ -380,7 +381,7 @@ void CAudioPluginInternalsBase::DisconnectAll()
     // The plug-in's own slots let go of it while its parameters still exist (collected below).
     m_steering.ReleaseSelfPlugins();
     {
-        std::lock_guard<System::CCriticalSection> lock(m_processingLock);
+        std::lock_guard<CProcessingGate> lock(m_processingLock);
         {
             // The output objects refer to the DSP core's values: they let go of them first.
             std::lock_guard<System::CCriticalSection> call(m_dspCallLock);
@@ -395,6 +396,7 @@ void CAudioPluginInternalsBase::DisconnectAll()
         }
         delete m_dsp;
         m_dsp = nullptr;
+        FindOutputDataSync();
     }
     OnCleanupTimer();
     m_model.Connect(nullptr);
@@ -454,10 +456,10 @@ double CAudioPluginInternalsBase::GetMaxCpuLoad() const
     return m_features.cpuMeterEnabled ? m_cpuMeter.GetMaxLoad() : 0.0;
 }
 
-DSP::IOutputDataSync& CAudioPluginInternalsBase::GetOutputDataSync()
+void CAudioPluginInternalsBase::FindOutputDataSync() noexcept
 {
     DSP::IOutputDataSync* own = m_dsp != nullptr ? m_dsp->GetOutputDataSync() : nullptr;
-    return own != nullptr ? *own : m_outputSync;
+    m_blockSync = own != nullptr ? own : &m_outputSync;
 }
 
 void CAudioPluginInternalsBase::OnCleanupTimer()

@@ -21,6 +21,7 @@
 #include "audio/plugin/CGestureTimers.h"
 #include "audio/plugin/CPackageInfo.h"
 #include "audio/plugin/CPluginCpuMeter.h"
+#include "audio/plugin/CProcessingGate.h"
 #include "audio/plugin/CSharedMessageLoopThread.h"
 #include "audio/plugin/CSteeringMetadataItems.h"
 #include "audio/plugin/CaptureObjectFactoryKinds.h"
@@ -104,14 +105,27 @@ public:
     // Main thread: stops timers and listeners and destroys the DSP core; runs once.
     void DisconnectAll();
 
-    // Audio thread: no allocation; waits only on the processing lock.
+    // Audio thread: no allocation, no lock (waits only on set-up work that holds the block frame).
     void BeginProcessingBlock() noexcept;
     void EndProcessingBlock(int samples) noexcept;
+    // Any thread. Not the audio thread inside a block: the block frame held against the audio
+    // thread; waits for a running block to end. Recursive.
+    void BeginSetUpBlock();
+    void EndSetUpBlock(int samples);
     // Set-up only (not while processing).
     void PrepareDSP(const DSP::CProcessSetup& setup, double sampleRate);
     void SetDSPSuspended(bool suspended);
     // Audio thread: no allocation, no wait. The properties for this block, or null.
-    const DSP::IConstFilterPropertiesVariations* TryGetBlockInputProperties(int samples) noexcept;
+    const DSP::IConstFilterPropertiesVariations* TryGetBlockInputProperties(int samples) noexcept
+    {
+        // Most blocks change nothing: they take no lock.
+        if (!m_blockInputs.HasPendingChange() && !m_steering.IsUpdateTriggerPending() &&
+            !(m_hasPersistentState && m_loadedStatePending.load(std::memory_order_acquire))) {
+            m_blockInputs.SkipUnchangedBlock(samples);
+            return nullptr;
+        }
+        return TakeBlockInputProperties(samples);
+    }
     // Audio thread: commits the properties after the DSP core used them.
     void CommitBlockInputProperties() noexcept;
     // Audio thread (or the idle timer in its place): no allocation, no lock.
@@ -267,7 +281,11 @@ public:
     [[nodiscard]] CStringOutputFactories& GetOutputStrings() { return m_outputStrings; }
     [[nodiscard]] const CAudioPluginFeatures& GetFeatures() const { return m_features; }
     [[nodiscard]] Core::IEventProvider& GetStateChangedEventProvider() { return m_stateChangedEvent; }
-    [[nodiscard]] DSP::IOutputDataSync& GetOutputDataSync();
+    // The DSP core's own output synchronisation, else the internals' (found at construction and at
+    // each preparation).
+    [[nodiscard]] DSP::IOutputDataSync& GetOutputDataSync() { return *m_blockSync; }
+    // Audio thread: whether loopback MIDI waits for the next block.
+    [[nodiscard]] bool HasLoopbackMIDI() const { return m_loopback.GetCount() > 0; }
     [[nodiscard]] const Containers::IConstValueVector<double>& GetRiseSlopes() const { return m_blockInputs.GetRiseSlopes(); }
     [[nodiscard]] const Containers::IConstValueVector<double>& GetFallSlopes() const { return m_blockInputs.GetFallSlopes(); }
     [[nodiscard]] CSharedMessageLoopThread& GetMessageLoopHolder() { return m_loop; }
@@ -319,6 +337,12 @@ private:
     void ApplyInputPropertiesToDSP();
     void IdleStep(int samples);
     void RefreshLatency() noexcept;
+    // The steps of a block frame around the DSP core, audio thread or set-up alike.
+    void StartBlockFrame() noexcept;
+    // Audio thread, with a change pending: try-locks the state and takes the block's properties.
+    const DSP::IConstFilterPropertiesVariations* TakeBlockInputProperties(int samples) noexcept;
+    void FindOutputDataSync() noexcept;
+    void FinishBlockFrame(int samples) noexcept;
     void RefreshOutputObjects() noexcept;
     void ApplyLoadedStateLocked() noexcept;
     void NotifyOutputObjects() noexcept;
@@ -433,6 +457,7 @@ private:
     CCustomPropertyOutputFactories m_outputCustomProperties;
 
     DSP::COutputDataSync m_outputSync;
+    DSP::IOutputDataSync* m_blockSync = &m_outputSync;
     std::atomic<bool> m_outputSyncPending{false};
 
     // The DSP core's input values of each block (after the input objects it reads).
@@ -461,7 +486,7 @@ private:
     bool m_timersRegistered = false;
 
     // The block frame.
-    System::CLockableBool m_processingLock;
+    CProcessingGate m_processingLock;
     std::atomic<bool> m_blockSeen{false};
     std::atomic<bool> m_processingActive{false};
     int m_idleTicks = 0;

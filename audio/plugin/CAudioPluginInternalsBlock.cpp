@@ -17,15 +17,41 @@ using namespace DataModel::Objects;
 void CAudioPluginInternalsBase::BeginProcessingBlock() noexcept
 {
     m_blockSeen.store(true, std::memory_order_release);
+    m_processingLock.EnterBlock();
+    StartBlockFrame();
+}
+
+void CAudioPluginInternalsBase::EndProcessingBlock(int samples) noexcept
+{
+    FinishBlockFrame(samples);
+    m_processingLock.LeaveBlock();
+    m_blockSeen.store(true, std::memory_order_release);
+}
+
+void CAudioPluginInternalsBase::BeginSetUpBlock()
+{
+    m_blockSeen.store(true, std::memory_order_release);
     m_processingLock.Lock();
+    StartBlockFrame();
+}
+
+void CAudioPluginInternalsBase::EndSetUpBlock(int samples)
+{
+    FinishBlockFrame(samples);
+    m_processingLock.Unlock();
+    m_blockSeen.store(true, std::memory_order_release);
+}
+
+void CAudioPluginInternalsBase::StartBlockFrame() noexcept
+{
     if (!m_processingActive.load(std::memory_order_relaxed))
         m_processingActive.store(true);
-    m_watchRunning = m_features.cpuMeterEnabled && m_connected.load();
+    m_watchRunning = m_features.cpuMeterEnabled && m_connected.load(std::memory_order_relaxed);
     if (m_watchRunning)
         m_blockStart = m_clock.Now();
 }
 
-void CAudioPluginInternalsBase::EndProcessingBlock(int samples) noexcept
+void CAudioPluginInternalsBase::FinishBlockFrame(int samples) noexcept
 {
     if (m_watchRunning) {
         const uint64_t elapsed = m_clock.Now() - m_blockStart;
@@ -37,8 +63,6 @@ void CAudioPluginInternalsBase::EndProcessingBlock(int samples) noexcept
         }
     }
     RefreshLatency();
-    m_processingLock.Unlock();
-    m_blockSeen.store(true, std::memory_order_release);
 }
 
 void CAudioPluginInternalsBase::RefreshLatency() noexcept
@@ -54,12 +78,13 @@ void CAudioPluginInternalsBase::RefreshLatency() noexcept
 
 void CAudioPluginInternalsBase::PrepareDSP(const DSP::CProcessSetup& setup, double sampleRate)
 {
-    BeginProcessingBlock();
+    BeginSetUpBlock();
     m_watchRunning = false;
     m_sampleRate.store(sampleRate);
     m_maxBlockSize.store(std::max(setup.maxBlockSize, 0));
     m_gestureTimers.SetTimeout(sampleRate, std::max(setup.maxBlockSize, 0));
     m_blockInputs.SetupForFilter(*m_dsp, setup.reserveCount);
+    FindOutputDataSync();
     m_outputSync.SetSampleRate(true, sampleRate);
     if (setup.resetToDefaults)
         (void)LoadInitPreset();
@@ -95,7 +120,7 @@ void CAudioPluginInternalsBase::PrepareDSP(const DSP::CProcessSetup& setup, doub
     RefreshLatency();
     PublishValues();
     m_processingLock.Unlock();
-    m_blockSeen.store(true);
+    m_blockSeen.store(true, std::memory_order_release);
 }
 
 void CAudioPluginInternalsBase::ApplyInputPropertiesToDSP()
@@ -118,7 +143,7 @@ void CAudioPluginInternalsBase::ApplyInputPropertiesToDSP()
         m_blockInputs.GetVariations().Commit(true);
 }
 
-const DSP::IConstFilterPropertiesVariations* CAudioPluginInternalsBase::TryGetBlockInputProperties(int samples) noexcept
+const DSP::IConstFilterPropertiesVariations* CAudioPluginInternalsBase::TakeBlockInputProperties(int samples) noexcept
 {
     m_blockInputs.SkipBlock();
     if (!m_stateLock.TryLock())
@@ -167,7 +192,7 @@ void CAudioPluginInternalsBase::AdvanceTimers(int samples) noexcept
 
 void CAudioPluginInternalsBase::AdvanceOutputSyncAndTimers(int samples) noexcept
 {
-    if (m_dsp != nullptr && m_dsp->GetOutputDataSync() == nullptr)
+    if (m_blockSync == &m_outputSync)
         m_outputSync.AddSamples(samples);
     AdvanceTimers(samples);
 }
@@ -243,7 +268,7 @@ void CAudioPluginInternalsBase::NotifyOutputObjects() noexcept
 
 void CAudioPluginInternalsBase::SetDSPSuspended(bool suspended)
 {
-    BeginProcessingBlock();
+    BeginSetUpBlock();
     {
         std::lock_guard<System::CCriticalSection> call(m_dspCallLock);
         std::unique_lock<System::CCriticalSection> state(m_dspStateLock, std::defer_lock);
@@ -251,7 +276,7 @@ void CAudioPluginInternalsBase::SetDSPSuspended(bool suspended)
             state.lock();
         m_dsp->SetSuspended(suspended);
     }
-    EndProcessingBlock(0);
+    EndSetUpBlock(0);
 }
 
 void CAudioPluginInternalsBase::OnIdleTimer()

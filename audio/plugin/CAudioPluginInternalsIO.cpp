@@ -53,10 +53,10 @@ void CAudioPluginInternalsBase::PreparePendingIOConfiguration()
 
 void CAudioPluginInternalsBase::PrepareForNewIOConfiguration()
 {
-    BeginProcessingBlock();
+    BeginSetUpBlock();
     PrepareDSP(m_lastSetup, m_sampleRate.load());
     m_ioChangedEvent.Notify();
-    EndProcessingBlock(0);
+    EndSetUpBlock(0);
 }
 
 } // namespace Vesk::Audio::Plugin

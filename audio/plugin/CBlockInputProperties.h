@@ -72,6 +72,19 @@ public:
     void CommitBlock() noexcept;
     // The audio thread when the state lock could not be taken: no properties this block.
     void SkipBlock() noexcept { m_blockHasProperties = false; }
+    // Audio thread, without the state lock: whether TakeForBlock could find anything to send
+    // besides a trigger (nothing sent yet, a ramp still moving, or an input changed). A change
+    // that lands after the answer is taken by the next block.
+    [[nodiscard]] bool HasPendingChange() const noexcept
+    {
+        return !m_propertiesApplied || m_stillMoving || m_someInputChanged.load(std::memory_order_acquire);
+    }
+    // Audio thread, without the state lock, when nothing is pending: what TakeForBlock does then.
+    void SkipUnchangedBlock(int samples) noexcept
+    {
+        m_blockHasProperties = false;
+        m_rampsEnabled = samples > 0;
+    }
 
     [[nodiscard]] DSP::CFilterPropertiesVariations& GetVariations() { return m_properties; }
     [[nodiscard]] const Containers::IConstValueVector<double>& GetRiseSlopes() const { return m_riseSlopes; }

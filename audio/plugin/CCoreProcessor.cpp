@@ -109,10 +109,11 @@ void CCoreProcessor::Prepare(const ProcessSetup& setup, double sampleRate)
     m_setup = dspSetup;
     m_setup.resetToDefaults = false;
     m_internals.PrepareDSP(dspSetup, sampleRate);
-    m_internals.BeginProcessingBlock();
+    m_internals.BeginSetUpBlock();
+    m_bypassSent = -1;
     ResizeStreams();
     SyncOutputs(nullptr);
-    m_internals.EndProcessingBlock(0);
+    m_internals.EndSetUpBlock(0);
 }
 
 void CCoreProcessor::ResizeStreams()
@@ -122,6 +123,8 @@ void CCoreProcessor::ResizeStreams()
     const int outputs = configuration.GetOutputs().GetCount();
     m_inputsMap.SetCount(inputs);
     m_outputsMap.SetCount(outputs);
+    m_inputsShape = {};
+    m_outputsShape = {};
     // One scratch stream per DSP output, whatever the announced count: a block may bring fewer
     // outputs than announced, and every output it lacks must land somewhere.
     auto& scratch = m_scratchOutputs.GetVector();

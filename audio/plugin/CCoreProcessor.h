@@ -20,8 +20,9 @@ namespace Vesk::Audio::Plugin {
 // applies MIDI control and the bypass, runs the DSP core through the internals' bypass manager,
 // and afterwards sends MIDI and refreshes the output values. It never owns the internals.
 //
-// Prepare, Start, Stop and Reset are set-up calls; Process runs on the audio thread under the
-// internals' processing lock and waits on no other lock (it try-locks). SetParamValue and
+// Prepare, Start, Stop and Reset are set-up calls; Process runs on the audio thread inside the
+// internals' block frame (a flag, no lock) and waits on no lock (it try-locks, and only when a
+// change is pending). SetParamValue and
 // SetBypass may come from any thread while a block runs. A block allocates nothing as long as it
 // brings at most kMIDIEventsCapacity merged MIDI events and no more samples than announced.
 class CCoreProcessor : public IAudioProcessor {
@@ -47,7 +48,7 @@ public:
     // Set-up only (not while processing).
     void Prepare(const ProcessSetup& setup, double sampleRate) override;
     void Start() override;
-    // Audio thread: no allocation, no lock but the processing lock.
+    // Audio thread: no allocation, no lock (waits only on set-up work that holds the block frame).
     void Process(const DSP::CProcessData& data) noexcept override;
     // Set-up only (not while processing).
     void Reset() override;
@@ -73,6 +74,24 @@ private:
     using CStreamsMap = Containers::TVectorMapper<DSP::IAudioStream, Containers::IVector<DSP::IAudioStream>>;
     using CScratchStreams = CoreUtilities::TDynamicCollection<DSP::CDynamicAudioStream, DSP::IAudioStream>;
 
+    // The caller's streams a stream map was last built for; a block that brings the same ones
+    // (the usual case) keeps the map.
+    struct CMappedShape {
+        const void* source = nullptr;
+        int count = -1;
+        int samples = -1;
+        // True when the shape changed (and is now the given one).
+        [[nodiscard]] bool Update(const void* newSource, int newCount, int newSamples) noexcept
+        {
+            if (newSource == source && newCount == count && newSamples == samples)
+                return false;
+            source = newSource;
+            count = newCount;
+            samples = newSamples;
+            return true;
+        }
+    };
+
     void BuildParams();
     // With the processing lock held: the stream maps and scratch streams for the current set-up.
     void ResizeStreams();
@@ -83,11 +102,11 @@ private:
 
     // Steps of a block.
     void MergeLoopbackMIDI(const DSP::CProcessData& data, DSP::CProcessData& block) noexcept;
-    void ApplyMIDIControl(const DSP::CProcessData& block) noexcept;
+    void ApplyMIDIControl(const DSP::CProcessData& block, CMIDIControl& control) noexcept;
     [[nodiscard]] bool IsInputSilent(const DSP::CProcessData& data) const noexcept;
-    void MapInputs(const DSP::CProcessData& data, DSP::CProcessData& block, DSP::CEmptyStreams& empty) noexcept;
+    void MapInputs(const DSP::CProcessData& data, DSP::CProcessData& block) noexcept;
     void MapOutputs(const DSP::CProcessData& data, DSP::CProcessData& block) noexcept;
-    void EmitMIDI(MIDI::IMIDITarget* target) noexcept;
+    void EmitMIDI(MIDI::IMIDITarget& target, CMIDIControl& control) noexcept;
     void SyncOutputs(MIDI::IMIDITarget* target) noexcept;
 
     CAudioPluginInternalsBase& m_internals;
@@ -97,6 +116,12 @@ private:
     CStreamsMap m_inputsMap;
     CStreamsMap m_outputsMap;
     CScratchStreams m_scratchOutputs;
+    // The silent inputs a block lacks, reshaped by the block that needs them.
+    DSP::CEmptyStreams m_emptyInputs;
+    CMappedShape m_inputsShape;
+    CMappedShape m_outputsShape;
+    // The bypass state the bypass manager last heard of (-1: none since the last preparation).
+    int m_bypassSent = -1;
     Core::TCommand<CCoreProcessor> m_ioChangedCommand{this, &CCoreProcessor::OnIOChanged};
     Core::TCommand<CCoreProcessor> m_outputsChangedCommand{this, &CCoreProcessor::OnOutputParamsChanged};
     DSP::CProcessSetup m_setup;

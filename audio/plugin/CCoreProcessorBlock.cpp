@@ -1,5 +1,6 @@
 // One block of the core processor.
 #include <algorithm>
+#include <cmath>
 
 #include "audio/dsp/core/AudioStreamUtilities.h"
 #include "audio/midi/SortEventsByTime.h"
@@ -17,15 +18,22 @@ void CCoreProcessor::Process(const DSP::CProcessData& data) noexcept
     const int32_t n = data.samplesCount;
     m_internals.BeginProcessingBlock();
     DSP::CProcessData block = data;
-    MergeLoopbackMIDI(data, block);
-    ApplyMIDIControl(block);
+    if (data.midiReturn == nullptr)
+        MergeLoopbackMIDI(data, block);
+    CMIDIControl* control = m_internals.GetMIDIControl();
+    if (block.midiInput != nullptr && control != nullptr)
+        ApplyMIDIControl(block, *control);
     m_internals.AdvanceTimers(n);
     DSP::CFilterBypassManager& bypass = m_internals.GetBypassManager();
-    bypass.SetBypassed(m_inputParams.GetVector()[0].GetValue() > 0.5);
+    // The bypass manager (and the DSP core behind it) hear of the switch, not of every block.
+    const int bypassed = m_inputParams.GetVector()[0].GetValue() > 0.5 ? 1 : 0;
+    if (bypassed != m_bypassSent) {
+        bypass.SetBypassed(bypassed != 0);
+        m_bypassSent = bypassed;
+    }
     const bool silent = IsInputSilent(data);
-    DSP::CEmptyStreams empty(m_inputsMap.GetCount(), n);
     block.reservedValue = m_internals.IsConnected() ? 1 : 0;
-    MapInputs(data, block, empty);
+    MapInputs(data, block);
     MapOutputs(data, block);
     const DSP::IConstFilterPropertiesVariations* properties = m_internals.TryGetBlockInputProperties(n);
     if (data.variations == nullptr)
@@ -37,23 +45,24 @@ void CCoreProcessor::Process(const DSP::CProcessData& data) noexcept
     m_internals.AdvanceOutputSyncAndTimers(n);
     if (properties != nullptr)
         m_internals.CommitBlockInputProperties();
-    m_internals.TryRefreshDSPState();
-    EmitMIDI(data.midiOutput);
+    if (m_internals.HasPersistentState())
+        m_internals.TryRefreshDSPState();
+    if (data.midiOutput != nullptr && control != nullptr)
+        EmitMIDI(*data.midiOutput, *control);
     DSP::IOutputDataSync& sync = m_internals.GetOutputDataSync();
     if (sync.IsDue()) {
         sync.Rewind(false);
         SyncOutputs(data.midiOutput);
     }
-    m_midiEvents.Resize(0);
+    if (m_midiEvents.GetCount() > 0)
+        m_midiEvents.Resize(0);
     m_internals.EndProcessingBlock(n);
 }
 
 void CCoreProcessor::MergeLoopbackMIDI(const DSP::CProcessData& data, DSP::CProcessData& block) noexcept
 {
-    if (data.midiReturn != nullptr)
-        return;
     block.midiReturn = &m_internals.GetLoopbackMIDI();
-    if (!m_internals.PullLoopbackMIDI(m_midiEvents, data.samplesCount))
+    if (!m_internals.HasLoopbackMIDI() || !m_internals.PullLoopbackMIDI(m_midiEvents, data.samplesCount))
         return;
     // The block's own events follow the loopback ones; the stable sort keeps that order among
     // events of equal time.
@@ -69,15 +78,12 @@ void CCoreProcessor::MergeLoopbackMIDI(const DSP::CProcessData& data, DSP::CProc
     block.midiInput = &m_midiEventsView;
 }
 
-void CCoreProcessor::ApplyMIDIControl(const DSP::CProcessData& block) noexcept
+void CCoreProcessor::ApplyMIDIControl(const DSP::CProcessData& block, CMIDIControl& control) noexcept
 {
-    CMIDIControl* control = m_internals.GetMIDIControl();
-    if (block.midiInput == nullptr || control == nullptr)
-        return;
     m_scratchEvent = MIDI::CMIDIEvent();
     bool handled = false;
     for (int i = 0; i < block.midiInput->GetCount(); ++i)
-        handled = control->HandleMIDIInputEvent(block.midiInput->GetAt(i), m_scratchEvent) || handled;
+        handled = control.HandleMIDIInputEvent(block.midiInput->GetAt(i), m_scratchEvent) || handled;
     if (handled)
         m_internals.GetMIDIController().GetLastMessage().ReceiveEvent(m_scratchEvent, true);
 }
@@ -87,29 +93,43 @@ bool CCoreProcessor::IsInputSilent(const DSP::CProcessData& data) const noexcept
     if (data.inputs == nullptr)
         return true;
     const int count = std::min(m_inputsMap.GetCount(), data.inputs->GetCount());
-    for (int i = 0; i < count; ++i)
-        if (!DSP::IsStreamSilent(data.inputs->GetAt(i), kSilenceThreshold))
+    for (int i = 0; i < count; ++i) {
+        const DSP::IAudioStream& stream = data.inputs->GetAt(i);
+        // An audible block nearly always shows it at its first sample.
+        if (!stream.IsSilent() && stream.GetSamplesCount() > 0) {
+            const float* samples = stream.GetSamples();
+            if (samples != nullptr && std::fabs(samples[0]) > kSilenceThreshold)
+                return false;
+        }
+        if (!DSP::IsStreamSilent(stream, kSilenceThreshold))
             return false;
+    }
     return true;
 }
 
-void CCoreProcessor::MapInputs(const DSP::CProcessData& data, DSP::CProcessData& block, DSP::CEmptyStreams& empty) noexcept
+void CCoreProcessor::MapInputs(const DSP::CProcessData& data, DSP::CProcessData& block) noexcept
 {
     if (data.inputs == nullptr) {
         block.inputs = nullptr;
         return;
     }
     // A caller that brings exactly the DSP core's inputs hands them over as they are.
-    if (data.inputs->GetCount() == m_inputsMap.GetCount())
+    const int count = data.inputs->GetCount();
+    if (count == m_inputsMap.GetCount())
         return;
-    const int k = std::min(m_inputsMap.GetCount(), data.inputs->GetCount());
+    block.inputs = &m_inputsMap;
+    // The map of the last block still fits a caller that brings the same streams again.
+    if (!m_inputsShape.Update(data.inputs, count, data.samplesCount))
+        return;
+    const int k = std::min(m_inputsMap.GetCount(), count);
+    m_emptyInputs.SetCount(m_inputsMap.GetCount());
+    m_emptyInputs.SetSamplesCount(data.samplesCount);
     for (int i = 0; i < m_inputsMap.GetCount(); ++i) {
         if (i < k)
             m_inputsMap.SetItem(i, data.inputs, i);
         else
-            m_inputsMap.SetItem(i, &empty, i - k);
+            m_inputsMap.SetItem(i, &m_emptyInputs, i - k);
     }
-    block.inputs = &m_inputsMap;
 }
 
 void CCoreProcessor::MapOutputs(const DSP::CProcessData& data, DSP::CProcessData& block) noexcept
@@ -118,33 +138,33 @@ void CCoreProcessor::MapOutputs(const DSP::CProcessData& data, DSP::CProcessData
         block.outputs = nullptr;
         return;
     }
-    if (data.outputs->GetCount() == m_outputsMap.GetCount())
+    const int count = data.outputs->GetCount();
+    if (count == m_outputsMap.GetCount())
+        return;
+    block.outputs = &m_outputsMap;
+    if (!m_outputsShape.Update(data.outputs, count, data.samplesCount))
         return;
     auto& scratch = m_scratchOutputs.GetVector();
     for (int i = 0; i < scratch.GetCount(); ++i)
         scratch[i].Resize(data.samplesCount);
-    const int k = std::min(m_outputsMap.GetCount(), data.outputs->GetCount());
+    const int k = std::min(m_outputsMap.GetCount(), count);
     for (int i = 0; i < m_outputsMap.GetCount(); ++i) {
         if (i < k)
             m_outputsMap.SetItem(i, data.outputs, i);
         else
             m_outputsMap.SetItem(i, &m_scratchOutputs, i - k);
     }
-    block.outputs = &m_outputsMap;
 }
 
-void CCoreProcessor::EmitMIDI(MIDI::IMIDITarget* target) noexcept
+void CCoreProcessor::EmitMIDI(MIDI::IMIDITarget& target, CMIDIControl& control) noexcept
 {
-    CMIDIControl* control = m_internals.GetMIDIControl();
-    if (target == nullptr || control == nullptr)
-        return;
-    control->EmitParamsMIDIOutput(*target);
-    if (!control->IsPresetMIDIControlEnabled())
+    control.EmitParamsMIDIOutput(target);
+    if (!control.IsPresetMIDIControlEnabled())
         return;
     // Bank select MSB, bank select LSB, then program changes.
     for (int kind = 0; kind < 3; ++kind)
-        for (int iteration = 0; control->GetPresetMIDIOutputEvent(kind, m_scratchEvent, iteration); ++iteration)
-            (void)target->ReceiveEvent(m_scratchEvent);
+        for (int iteration = 0; control.GetPresetMIDIOutputEvent(kind, m_scratchEvent, iteration); ++iteration)
+            (void)target.ReceiveEvent(m_scratchEvent);
 }
 
 } // namespace Vesk::Audio::Plugin

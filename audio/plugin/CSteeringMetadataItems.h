@@ -44,6 +44,8 @@ public:
 
     // Any thread: whether an update trigger fired (or a display name changed) since the last call.
     [[nodiscard]] bool TakeUpdateTrigger() noexcept;
+    // Any thread: whether an update trigger is waiting, without taking it.
+    [[nodiscard]] bool IsUpdateTriggerPending() const noexcept { return m_updateTriggerFired.load(std::memory_order_acquire); }
     [[nodiscard]] bool TakeDisplayNameChanged() { return m_displayNameChanged.exchange(false); }
     // The "display_name" item of DSP input (or output) parameter index; null when it has none.
     [[nodiscard]] const DataModel::IConstCaptureString* GetDisplayNameItem(bool output, int index) const;

@@ -76,13 +76,18 @@ Plugin::IAudioProcessor* HostedPluginSlot::GetProcessor() const noexcept
 
 void HostedPluginSlot::UpdateLatency()
 {
+    int32_t now = 0;
     if (options != nullptr && options->GetLatency() >= 0) {
-        latency = options->GetLatency();
-        return;
+        now = options->GetLatency();
+    } else {
+        const Plugin::IAudioProcessor* processor = GetProcessor();
+        // A negative latency cannot be compensated: it counts as none.
+        now = processor != nullptr ? std::max(processor->GetLatency(), int32_t(0)) : 0;
     }
-    const Plugin::IAudioProcessor* processor = GetProcessor();
-    // A negative latency cannot be compensated: it counts as none.
-    latency = processor != nullptr ? std::max(processor->GetLatency(), int32_t(0)) : 0;
+    // Written only when it changes: the chain asks every block, from whichever core runs it, and
+    // an unchanged slot's line then stays shared instead of moving between cores.
+    if (latency != now)
+        latency = now;
 }
 
 int32_t HostedPluginSlot::GetTail() const

@@ -125,6 +125,14 @@ TEST_F(CCoreProcessorTest, MissingInputsAreSilentStreamsAfterTheCallersOnes)
     const std::vector<bool> silent = {false, false, true, true};
     EXPECT_EQ(core->inputsSilent, silent);
     EXPECT_EQ(TestSupport::CTestFilter::Read(outputs.GetAt(1), kBlock - 1), 0.5f);
+
+    // The next block brings other streams of the same count: they are the ones mapped.
+    CTestStreams others(2, kBlock);
+    others.FillAll(0.75f);
+    RunBlock(&others, &outputs);
+    EXPECT_EQ(core->inputs[0], &others.GetAt(0));
+    EXPECT_EQ(core->inputs[1], &others.GetAt(1));
+    EXPECT_EQ(TestSupport::CTestFilter::Read(outputs.GetAt(1), kBlock - 1), 0.75f);
 }
 
 // Outputs announced at preparation but missing from a block still land in scratch streams
@@ -166,6 +174,14 @@ TEST_F(CCoreProcessorTest, BypassFollowsParameterZeroAboveOneHalf)
     EXPECT_TRUE(Processor().IsBypassed());
     EXPECT_EQ(fired, 3);
     Processor().GetBypassEvents()->RemoveListenerRef(count);
+
+    // A new preparation sets the bypass manager up again; the next block still bypasses.
+    Prepare();
+    RunBlock(nullptr, nullptr);
+    EXPECT_TRUE(face->GetInternals().GetBypassManager().IsBypassed());
+    bypass.SetValue(0.0);
+    RunBlock(nullptr, nullptr);
+    EXPECT_FALSE(face->GetInternals().GetBypassManager().IsBypassed());
 }
 
 TEST_F(CCoreProcessorTest, HostValuesAreNotEchoedButOtherChangesAre)

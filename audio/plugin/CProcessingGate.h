@@ -1,0 +1,66 @@
+#pragma once
+
+#include <atomic>
+
+#include "framework/core/system/CCriticalSection.h"
+
+namespace Vesk::Audio::Plugin {
+
+// What keeps set-up work and audio blocks of one plug-in apart. A block only raises an in-block
+// flag (no lock, no system call); set-up work takes the lock, raises its claim and waits for a
+// running block to end. A block that finds a claim raised falls back to the lock, so it starts
+// after the set-up work; both flags are sequentially consistent, so at least one of the two sides
+// sees the other.
+//
+// Lock, Unlock and TryLock are the set-up side (recursive; any thread but the audio thread inside
+// a block, which would wait for itself; std::lock_guard works on them); EnterBlock and LeaveBlock
+// are the audio thread's, in pairs, not nested.
+class CProcessingGate {
+public:
+    CProcessingGate() = default;
+    CProcessingGate(const CProcessingGate&) = delete;
+    CProcessingGate& operator=(const CProcessingGate&) = delete;
+
+    // Any thread. Not the audio thread inside a block: waits for the running block to end.
+    void Lock();
+    void Unlock();
+    // Any thread. Not the audio thread inside a block: false (waiting on nothing) when a block
+    // runs or another thread holds the gate.
+    [[nodiscard]] bool TryLock();
+    void lock() { Lock(); }
+    void unlock() { Unlock(); }
+    bool try_lock() { return TryLock(); }
+
+    // Audio thread: no allocation, no lock (unless set-up work holds the gate: the block waits for it).
+    void EnterBlock() noexcept
+    {
+        m_inBlock.store(true);
+        if (m_claimed.load())
+            EnterBlockLocked();
+    }
+    // Audio thread, after EnterBlock.
+    void LeaveBlock() noexcept
+    {
+        if (m_blockLocked) {
+            m_blockLocked = false;
+            m_lock.Unlock();
+            return;
+        }
+        m_inBlock.store(false, std::memory_order_release);
+    }
+
+private:
+    void EnterBlockLocked() noexcept;
+
+    System::CCriticalSection m_lock;
+    // Written with the lock held.
+    int m_depth = 0;
+    // The audio thread's own.
+    bool m_blockLocked = false;
+    // The claim is written by lock holders and polled by the audio thread; the in-block flag the
+    // other way round: each on its own line.
+    alignas(64) std::atomic<bool> m_claimed{false};
+    alignas(64) std::atomic<bool> m_inBlock{false};
+};
+
+} // namespace Vesk::Audio::Plugin

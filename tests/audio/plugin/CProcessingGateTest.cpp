@@ -1,0 +1,81 @@
+#include "audio/plugin/CProcessingGate.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+namespace Vesk::Audio::Plugin {
+namespace {
+
+// Blocks on one thread and set-up work on two others (plain and try-lock) touch the same plain
+// counters: the gate must keep them apart (a lost update or, under ThreadSanitizer, a race shows
+// an overlap), and each side must see the other's writes.
+TEST(CProcessingGateTest, BlocksAndSetUpWorkNeverOverlap)
+{
+    CProcessingGate gate;
+    std::atomic<int> inside{0};
+    std::atomic<bool> overlapped{false};
+    long shared = 0;
+    constexpr int kRounds = 20000;
+    auto enter = [&] {
+        if (inside.fetch_add(1) != 0)
+            overlapped.store(true);
+        ++shared;
+        inside.fetch_sub(1);
+    };
+    std::thread audio([&] {
+        for (int i = 0; i < kRounds; ++i) {
+            gate.EnterBlock();
+            enter();
+            gate.LeaveBlock();
+        }
+    });
+    std::thread setUp([&] {
+        for (int i = 0; i < kRounds / 10; ++i) {
+            std::lock_guard<CProcessingGate> outer(gate);
+            // Recursive on the set-up side.
+            std::lock_guard<CProcessingGate> inner(gate);
+            enter();
+        }
+    });
+    int tried = 0;
+    std::thread idle([&] {
+        for (int i = 0; i < kRounds / 10; ++i) {
+            if (!gate.TryLock())
+                continue;
+            ++tried;
+            enter();
+            gate.Unlock();
+        }
+    });
+    audio.join();
+    setUp.join();
+    idle.join();
+    EXPECT_FALSE(overlapped.load());
+    EXPECT_EQ(shared, kRounds + kRounds / 10 + tried);
+}
+
+TEST(CProcessingGateTest, TryLockFailsWithoutWaitingWhileABlockRunsAndSucceedsAfter)
+{
+    CProcessingGate gate;
+    gate.EnterBlock();
+    bool during = true;
+    std::thread([&] { during = gate.TryLock(); }).join();
+    EXPECT_FALSE(during);
+    gate.LeaveBlock();
+    bool after = false;
+    std::thread([&] {
+        after = gate.TryLock();
+        if (after)
+            gate.Unlock();
+    }).join();
+    EXPECT_TRUE(after);
+    // A failed try left neither the lock nor a claim held: the next block does not wait.
+    gate.EnterBlock();
+    gate.LeaveBlock();
+}
+
+} // namespace
+} // namespace Vesk::Audio::Plugin
