@@ -320,9 +320,10 @@ TEST(CWorkerThreadsPoolTest, TasksStayOnTheWorkerThatRanThemLast)
         for (auto& task : tasks)
             task->Wait();
     }
-    // A home may fall asleep on a slow machine and lose its task; going
-    // round the pool would keep about one run in four at home.
-    EXPECT_GE(stayed.load(), kTasks * (kRounds - 1) * 3 / 4);
+    // A home may fall asleep on a loaded machine and lose its task (592 of 796
+    // stayed in one heavily loaded run); going round the pool would keep about
+    // one run in four at home, so more than half at home still tells the two apart.
+    EXPECT_GE(stayed.load(), kTasks * (kRounds - 1) / 2);
 }
 
 // A run left to its home is still taken when the home is busy with another
