@@ -18,7 +18,7 @@ public:
             m_inputParams.GetVector()[i].SetMax(1.0);
     }
     IFilter* Clone() const override { return new CParamsCore(m_params); }
-    void SetInputProperties(const Vesk::Audio::DSP::IConstFilterProperties&) override {}
+    void SetInputProperties(const Vesk::Audio::DSP::IConstFilterProperties&) noexcept override {}
 
 private:
     int m_params;

@@ -108,7 +108,7 @@ CAudioPlayer::~CAudioPlayer()
     m_buffer.FreeAsyncBlockBuffer();
 }
 
-void CAudioPlayer::SetInputProperties(const IConstFilterProperties& properties)
+void CAudioPlayer::SetInputProperties(const IConstFilterProperties& properties) noexcept
 {
     ApplyParams(properties.GetParamsValues(), properties.GetDirtyFlags(kParamsKind));
     const auto& stringFlags = properties.GetDirtyFlags(kStringsKind);

@@ -48,7 +48,7 @@ public:
     // The player has a product code of its own.
     static constexpr CFilterProductRow kProduct{"Audio Player", "1.0", "", 12};
     // Any thread (one at a time): applies the params and starts loading a changed "File Path".
-    void SetInputProperties(const IConstFilterProperties& properties) override;
+    void SetInputProperties(const IConstFilterProperties& properties) noexcept override;
     const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
     // Any thread.
     void SetBypassed(bool bypassed) override;

@@ -202,7 +202,7 @@ bool CConvolver::ApplyProperties(const IConstFilterProperties& properties)
     return changed;
 }
 
-void CConvolver::SetInputProperties(const IConstFilterProperties& properties)
+void CConvolver::SetInputProperties(const IConstFilterProperties& properties) noexcept
 {
     if (ApplyProperties(properties))
         RequestPreparation();

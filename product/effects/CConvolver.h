@@ -100,7 +100,7 @@ public:
 
     static constexpr CFilterProductRow kProduct{"Convolver", "1.0"};
     // Any thread that applies properties (the audio thread included when variations carry them).
-    void SetInputProperties(const IConstFilterProperties& properties) override;
+    void SetInputProperties(const IConstFilterProperties& properties) noexcept override;
     const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
     // The longest effective IR length of the current set, in samples. Any thread.
     int32_t GetTailSize() const override { return m_tail.load(std::memory_order_relaxed); }

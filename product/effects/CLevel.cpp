@@ -33,7 +33,7 @@ CLevel::CLevel(const CLevel& other)
     std::copy(std::begin(other.m_ramp), std::end(other.m_ramp), std::begin(m_ramp));
 }
 
-void CLevel::SetInputProperties(const IConstFilterProperties& properties)
+void CLevel::SetInputProperties(const IConstFilterProperties& properties) noexcept
 {
     const auto& values = properties.GetParamsValues();
     if (values.GetCount() == 1)

@@ -22,7 +22,7 @@ public:
     static constexpr CFilterProductRow kProduct{"Level", "1.0"};
     // Every hand-over with exactly one value sets the level; the gain is recomputed either way.
     // Audio thread: no allocation, no lock.
-    void SetInputProperties(const IConstFilterProperties& properties) override;
+    void SetInputProperties(const IConstFilterProperties& properties) noexcept override;
     const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
     // Set-up only (not while processing).
     void OnSetup(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;

@@ -50,7 +50,7 @@ const IProcessInfo& CSimpleStereoStrip::GetProcessInfo() const
     return info;
 }
 
-void CSimpleStereoStrip::SetInputProperties(const IConstFilterProperties& properties)
+void CSimpleStereoStrip::SetInputProperties(const IConstFilterProperties& properties) noexcept
 {
     const auto& flags = properties.GetDirtyFlags(kParamsKind);
     bool dirty = false;

@@ -33,7 +33,7 @@ public:
     static constexpr CFilterProductRow kProduct{"Stereo Strip", "1.0"};
     // Reads the four params when any is flagged; the gains are recomputed then.
     // Audio thread: no allocation, no lock.
-    void SetInputProperties(const IConstFilterProperties& properties) override;
+    void SetInputProperties(const IConstFilterProperties& properties) noexcept override;
     // One "Stereo" configuration, 2 x 2.
     const IProcessInfo& GetProcessInfo() const override;
     // Set-up only (not while processing).

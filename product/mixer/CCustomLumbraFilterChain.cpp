@@ -66,7 +66,7 @@ void CCustomLumbraFilterChain::Setup(const CProcessSetup& setup, double sampleRa
     CFilterChain::Setup(setup, sampleRate);
 }
 
-void CCustomLumbraFilterChain::SetInputProperties(const IConstFilterProperties& properties)
+void CCustomLumbraFilterChain::SetInputProperties(const IConstFilterProperties& properties) noexcept
 {
     ApplySendParams(properties);
     CFilterChain::SetInputProperties(properties);

@@ -38,7 +38,7 @@ public:
     // Set-up only (not while processing).
     void Setup(const CProcessSetup& setup, double sampleRate) override;
     // Audio thread: no allocation; the send filter's channel change takes its short hand-over lock.
-    void SetInputProperties(const IConstFilterProperties& properties) override;
+    void SetInputProperties(const IConstFilterProperties& properties) noexcept override;
     // Audio thread: no allocation; the send filter's channel change takes its short hand-over lock.
     void Process(const CProcessData& data) noexcept override;
     // Audio thread: no allocation; as Process.

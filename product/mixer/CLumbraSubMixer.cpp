@@ -194,7 +194,7 @@ void CLumbraSubMixer::ApplySolo(const IConstFilterProperties& values) noexcept
     }
 }
 
-void CLumbraSubMixer::SetInputProperties(const IConstFilterProperties& properties)
+void CLumbraSubMixer::SetInputProperties(const IConstFilterProperties& properties) noexcept
 {
     ApplySolo(properties);
     CMultiCoreFilterParallelizer::SetInputProperties(properties);

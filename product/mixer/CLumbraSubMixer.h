@@ -44,7 +44,7 @@ public:
     IFilter* Clone() const override { return new CLumbraSubMixer(*this); }
 
     // Audio thread: no allocation, no lock.
-    void SetInputProperties(const IConstFilterProperties& properties) override;
+    void SetInputProperties(const IConstFilterProperties& properties) noexcept override;
     // Audio thread: no allocation, no lock.
     void Process(const CProcessData& data) noexcept override;
     // Audio thread: no allocation, no lock.

@@ -95,7 +95,7 @@ public:
     void UpdatePersistentState() override;
     void ApplyPersistentState() override;
     // Audio thread (or the core's preparation under its lock): no allocation, no lock.
-    void SetInputProperties(const Vesk::Audio::DSP::IConstFilterProperties& properties) override;
+    void SetInputProperties(const Vesk::Audio::DSP::IConstFilterProperties& properties) noexcept override;
     // Audio thread: allocates only when a bus's synced-part delay must grow.
     void Process(const Vesk::Audio::DSP::CProcessData& data) noexcept override;
     // Audio thread: as Process.

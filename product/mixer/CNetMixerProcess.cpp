@@ -80,7 +80,7 @@ void Follow(CAggregateFilter& owner, int32_t item, int32_t param, bool forced, d
 
 } // namespace
 
-void CNetMixer::SetInputProperties(const IConstFilterProperties& properties)
+void CNetMixer::SetInputProperties(const IConstFilterProperties& properties) noexcept
 {
     ApplyProperties(properties);
     CFilterChain::SetInputProperties(properties);

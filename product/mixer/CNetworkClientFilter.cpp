@@ -116,7 +116,7 @@ int32_t CNetworkClientFilter::GetLatency() const
     return P::Rounded(m_latency.load());
 }
 
-void CNetworkClientFilter::SetInputProperties(const IConstFilterProperties& properties)
+void CNetworkClientFilter::SetInputProperties(const IConstFilterProperties& properties) noexcept
 {
     if (m_sampleRate == 0.0)
         return;

@@ -58,7 +58,7 @@ public:
     int32_t GetTailSize() const override { return -1; }
     bool IsGenerating() const override { return true; }
     // Audio thread (or the caller's thread before processing).
-    void SetInputProperties(const IConstFilterProperties& properties) override;
+    void SetInputProperties(const IConstFilterProperties& properties) noexcept override;
     // Any thread.
     int32_t GetLatency() const override;
     // Main thread (the owner, outside the audio block).

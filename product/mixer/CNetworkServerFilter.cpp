@@ -143,7 +143,7 @@ double CNetworkServerFilter::GetSenderClockOffset() const
     return m_clockOffsetMs.load() * 0.001 * m_sampleRate;
 }
 
-void CNetworkServerFilter::SetInputProperties(const IConstFilterProperties& properties)
+void CNetworkServerFilter::SetInputProperties(const IConstFilterProperties& properties) noexcept
 {
     if (m_sampleRate == 0.0)
         return;

@@ -77,7 +77,7 @@ public:
     int32_t GetTailSize() const override { return -1; }
     bool IsGenerating() const override { return true; }
     // Audio thread (or the caller's thread before processing).
-    void SetInputProperties(const IConstFilterProperties& properties) override;
+    void SetInputProperties(const IConstFilterProperties& properties) noexcept override;
     // Any thread: 0 with "Latency Comp" off or a synced sender, else the latency rounded.
     int32_t GetLatency() const override;
     // Audio thread: served by the next block.

@@ -324,7 +324,7 @@ void CAggregateFilter::PrepareChildSetup(CProcessSetup& setup, int32_t index)
     SelectIOConfiguration(child->GetProcessInfo(), setup);
 }
 
-void CAggregateFilter::SetInputProperties(const IConstFilterProperties& properties)
+void CAggregateFilter::SetInputProperties(const IConstFilterProperties& properties) noexcept
 {
     if (!HasAnyDirtyFlag(properties))
         return;
@@ -365,7 +365,7 @@ void CAggregateFilter::SetSuspended(bool suspended)
     ForEachChild(m_items, [suspended](IFilter& child) { child.SetSuspended(suspended); });
 }
 
-void CAggregateFilter::Reset()
+void CAggregateFilter::Reset() noexcept
 {
     for (const auto& item : m_items) {
         if (IFilter* child = item->filter.Get())

@@ -152,12 +152,12 @@ public:
     {
         return m_inputCustomProperties;
     }
-    void SetInputProperties(const IConstFilterProperties& properties) override;
+    void SetInputProperties(const IConstFilterProperties& properties) noexcept override;
     const IProcessInfo& GetProcessInfo() const override;
     const IIOConfiguration& GetCurrentIOConfiguration() const override;
     bool NeedsProcessing(const CProcessData& data) const noexcept override;
     void SetSuspended(bool suspended) override;
-    void Reset() override;
+    void Reset() noexcept override;
     bool IsRoutingOnly() const override { return false; }
     // Stored only: the children are not told.
     void SetBypassed(bool bypassed) override { m_bypassed = bypassed; }

@@ -115,7 +115,7 @@ void CBaseCoreDSPFilter::Setup(const CProcessSetup& setup, double sampleRate)
     OnReset();
 }
 
-void CBaseCoreDSPFilter::SetInputProperties(const IConstFilterProperties& properties)
+void CBaseCoreDSPFilter::SetInputProperties(const IConstFilterProperties& properties) noexcept
 {
     const auto& flags = properties.GetDirtyFlags(kParamsKind);
     for (int i = 0, n = flags.GetCount(); i < n; ++i) {

@@ -65,7 +65,7 @@ public:
     }
 
     // Reacts to parameter changes only: other kinds belong to filters that override this.
-    void SetInputProperties(const IConstFilterProperties& properties) override;
+    void SetInputProperties(const IConstFilterProperties& properties) noexcept override;
     const IIOConfiguration& GetCurrentIOConfiguration() const override;
     int32_t GetTailSize() const override { return m_tailSize; }
     int32_t GetLatency() const override { return m_latency; }
@@ -73,7 +73,7 @@ public:
     void SetSuspended(bool) override {}
     void Process(const CProcessData& data) noexcept override;
     bool ProcessIfNeeded(const CProcessData& data) noexcept override;
-    void Reset() override { OnReset(); }
+    void Reset() noexcept override { OnReset(); }
     bool IsRoutingOnly() const override { return false; }
     void SetBypassed(bool bypassed) override { m_bypassed = bypassed; }
     bool IsSpilloverEnabled() const override { return false; }

@@ -128,7 +128,7 @@ public:
 
     // Applies the values whose dirty flag is set.
     // Audio thread: no allocation, no lock.
-    virtual void SetInputProperties(const IConstFilterProperties& properties) = 0;
+    virtual void SetInputProperties(const IConstFilterProperties& properties) noexcept = 0;
     // Any thread.
     virtual const IProcessInfo& GetProcessInfo() const = 0;
     // Any thread.
@@ -150,7 +150,7 @@ public:
     virtual bool ProcessIfNeeded(const CProcessData& data) noexcept = 0;
     // Clears the sounding state (delay lines, envelopes).
     // Audio thread: no allocation, no lock.
-    virtual void Reset() = 0;
+    virtual void Reset() noexcept = 0;
     // Any thread.
     virtual bool IsRoutingOnly() const = 0;
     // Audio thread: no allocation, no lock.

@@ -265,7 +265,7 @@ void CFileRecorder::OnProcessSkipped(int32_t samples) noexcept
         Wake();
 }
 
-void CFileRecorder::SetInputProperties(const IConstFilterProperties& properties)
+void CFileRecorder::SetInputProperties(const IConstFilterProperties& properties) noexcept
 {
     const bool wasRecording = IsWanted(m_mode, m_playing);
     const auto& values = properties.GetParamsValues();

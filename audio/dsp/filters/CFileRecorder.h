@@ -51,7 +51,7 @@ public:
     void OnSetupChanged(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
     void OnReset() override;
     void OnProcessSkipped(int32_t samples) noexcept override;
-    void SetInputProperties(const IConstFilterProperties& properties) override;
+    void SetInputProperties(const IConstFilterProperties& properties) noexcept override;
     void ProcessAudio(const CProcessData& data) noexcept override;
     bool UpdateOutputData() override;
     const FilterValues::Strings& GetOutputStringsValues() const override { return m_outputStringValues; }

@@ -171,7 +171,7 @@ void CPeakMeter::UpdateBallistics(const IConstFilterProperties& properties)
     m_tail.store(static_cast<int32_t>(std::min(std::max(t1, t2), cap)), std::memory_order_relaxed);
 }
 
-void CPeakMeter::SetInputProperties(const IConstFilterProperties& properties)
+void CPeakMeter::SetInputProperties(const IConstFilterProperties& properties) noexcept
 {
     if (!m_buffer.HasWorkerTask()) {
         UpdateBallistics(properties);

@@ -59,7 +59,7 @@ public:
 
     static constexpr CFilterProductRow kProduct{"Peak Meter", "1.0", "Peak Level Meter"};
     const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
-    void SetInputProperties(const IConstFilterProperties& properties) override;
+    void SetInputProperties(const IConstFilterProperties& properties) noexcept override;
     int32_t GetTailSize() const override { return m_tail.load(std::memory_order_relaxed); }
     void OnSetup(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
     void OnReset() override;

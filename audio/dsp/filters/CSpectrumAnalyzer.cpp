@@ -194,7 +194,7 @@ void CSpectrumAnalyzer::Wake()
         task->Trigger();
 }
 
-void CSpectrumAnalyzer::SetInputProperties(const IConstFilterProperties& properties)
+void CSpectrumAnalyzer::SetInputProperties(const IConstFilterProperties& properties) noexcept
 {
     if (m_buffer.UpdateAsyncProperties(properties))
         Wake();

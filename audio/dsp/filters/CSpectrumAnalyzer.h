@@ -57,7 +57,7 @@ public:
     ~CSpectrumAnalyzer() override;
 
     static constexpr CFilterProductRow kProduct{"Spectrum Analyzer", "1.0", "Spectrum Analyzer"};
-    void SetInputProperties(const IConstFilterProperties& properties) override;
+    void SetInputProperties(const IConstFilterProperties& properties) noexcept override;
     const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
     int32_t GetTailSize() const override { return m_tail.load(std::memory_order_relaxed); }
     bool UpdateOutputData() override;

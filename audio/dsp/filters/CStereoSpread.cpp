@@ -77,7 +77,7 @@ const IProcessInfo& CStereoSpread::GetProcessInfo() const
     return info;
 }
 
-void CStereoSpread::SetInputProperties(const IConstFilterProperties& properties)
+void CStereoSpread::SetInputProperties(const IConstFilterProperties& properties) noexcept
 {
     const auto& flags = properties.GetDirtyFlags(kParamsKind);
     bool changed = false;

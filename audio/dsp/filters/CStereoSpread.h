@@ -23,7 +23,7 @@ public:
     static constexpr CFilterProductRow kProduct{"Stereo Spread", "1"};
     const IProcessInfo& GetProcessInfo() const override;
     // Takes the flagged "Spread" value at any time, whatever the sample rate.
-    void SetInputProperties(const IConstFilterProperties& properties) override;
+    void SetInputProperties(const IConstFilterProperties& properties) noexcept override;
 
     void OnSetup(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
     void ProcessAudio(const CProcessData& data) noexcept override;

@@ -164,7 +164,7 @@ void CPluginsChainFilter::SetSlotBypass(int32_t slot, double value)
         processor->SetBypass(value > 0.5);
 }
 
-void CPluginsChainFilter::SetInputProperties(const IConstFilterProperties& properties)
+void CPluginsChainFilter::SetInputProperties(const IConstFilterProperties& properties) noexcept
 {
     if (m_sampleRate == 0.0)
         return;

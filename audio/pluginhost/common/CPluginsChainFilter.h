@@ -66,7 +66,7 @@ public:
     const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
     // Attaches changed slot values and applies changed bypass switches; ignored before the first
     // set-up.
-    void SetInputProperties(const IConstFilterProperties& properties) override;
+    void SetInputProperties(const IConstFilterProperties& properties) noexcept override;
     // The sum of the loaded slots' tails; -1 as soon as one is endless.
     int32_t GetTailSize() const override;
     // Refreshes every slot's latency and sums those of the loaded slots.

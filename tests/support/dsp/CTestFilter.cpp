@@ -28,7 +28,7 @@ void CTestFilter::Setup(const CProcessSetup& setup, double sampleRate)
     CBaseCoreDSPFilter::Setup(setup, sampleRate);
 }
 
-void CTestFilter::SetInputProperties(const IConstFilterProperties& properties)
+void CTestFilter::SetInputProperties(const IConstFilterProperties& properties) noexcept
 {
     ++calls.setInputProperties;
     auto record = [](const Containers::IConstValueVector<double>& values,
@@ -88,7 +88,7 @@ bool CTestFilter::ProcessIfNeeded(const CProcessData& data) noexcept
     return CBaseCoreDSPFilter::ProcessIfNeeded(data);
 }
 
-void CTestFilter::Reset()
+void CTestFilter::Reset() noexcept
 {
     ++calls.reset;
     CBaseCoreDSPFilter::Reset();

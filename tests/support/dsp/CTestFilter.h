@@ -38,10 +38,10 @@ public:
     const Audio::DSP::IConstFilterProductInfo& GetProductInfo() const override;
     const Audio::DSP::IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
     void Setup(const Audio::DSP::CProcessSetup& setup, double sampleRate) override;
-    void SetInputProperties(const Audio::DSP::IConstFilterProperties& properties) override;
+    void SetInputProperties(const Audio::DSP::IConstFilterProperties& properties) noexcept override;
     void Process(const Audio::DSP::CProcessData& data) noexcept override;
     bool ProcessIfNeeded(const Audio::DSP::CProcessData& data) noexcept override;
-    void Reset() override;
+    void Reset() noexcept override;
     void SetBypassed(bool bypassed) override;
     void SetSuspended(bool suspended) override;
     void Resync(int32_t value) override;
