@@ -10,7 +10,7 @@ namespace {
 
 using TestSupport::VST3::CFixtureModule;
 using TestSupport::VST3::FixtureBundle;
-using TestSupport::VST3::kFixtureClass;
+using TestSupport::VST3::FixtureClass;
 
 TEST(CVST3ModuleTest, EntryAndExitFollowTheModuleUsers)
 {
@@ -48,9 +48,9 @@ TEST(CVST3ModuleTest, SecondAdapterMakesNoSecondEntryAndTheLastReleaseExitsOnce)
     CFixtureModule fixture("Good");
     const int entries = fixture.Counters().entries;
     const int exits = fixture.Counters().exits;
-    auto first = CVST3PluginAdapter::Create(FixtureBundle("Good").c_str(), kFixtureClass.bytes);
+    auto first = CVST3PluginAdapter::Create(FixtureBundle("Good").c_str(), FixtureClass("Good").bytes);
     ASSERT_NE(first, nullptr);
-    auto second = CVST3PluginAdapter::Create(FixtureBundle("Good").c_str(), kFixtureClass.bytes);
+    auto second = CVST3PluginAdapter::Create(FixtureBundle("Good").c_str(), FixtureClass("Good").bytes);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(fixture.Counters().entries - entries, 1);
     first.reset();
@@ -81,7 +81,7 @@ TEST(CVST3ModuleTest, AdapterFindsTheControllerOfEachKind)
         SCOPED_TRACE(c.kind);
         CFixtureModule fixture(c.kind);
         {
-            auto adapter = CVST3PluginAdapter::Create(FixtureBundle(c.kind).c_str(), kFixtureClass.bytes);
+            auto adapter = CVST3PluginAdapter::Create(FixtureBundle(c.kind).c_str(), FixtureClass(c.kind).bytes);
             ASSERT_NE(adapter, nullptr);
             ASSERT_NE(adapter->GetController(), nullptr);
             EXPECT_EQ(fixture.Counters().componentInits, c.componentInits);
@@ -102,8 +102,8 @@ TEST(CVST3ModuleTest, UnknownClassOrPathGivesNoAdapter)
 {
     const Steinberg::Vst3Iid other = Steinberg::MakeIid(1, 2, 3, 4);
     EXPECT_EQ(CVST3PluginAdapter::Create(FixtureBundle("Good").c_str(), other.bytes), nullptr);
-    EXPECT_EQ(CVST3PluginAdapter::Create("/nonexistent/Nothing.vst3", kFixtureClass.bytes), nullptr);
-    EXPECT_TRUE(CVST3PluginAdapter::ModuleHasClass(FixtureBundle("Good").c_str(), kFixtureClass.bytes));
+    EXPECT_EQ(CVST3PluginAdapter::Create("/nonexistent/Nothing.vst3", FixtureClass("Good").bytes), nullptr);
+    EXPECT_TRUE(CVST3PluginAdapter::ModuleHasClass(FixtureBundle("Good").c_str(), FixtureClass("Good").bytes));
     EXPECT_FALSE(CVST3PluginAdapter::ModuleHasClass(FixtureBundle("Good").c_str(), other.bytes));
 }
 

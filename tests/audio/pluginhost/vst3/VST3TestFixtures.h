@@ -12,7 +12,16 @@
 
 namespace Vesk::TestSupport::VST3 {
 
-inline constexpr Steinberg::Vst3Iid kFixtureClass = Steinberg::MakeIid(0x11111111, 0x22222222, 0x33333333, 0x44444444);
+// The fixture's audio class; each kind has its own (the kinds in the order the build lists them).
+inline Steinberg::Vst3Iid FixtureClass(const std::string& kind)
+{
+    const char* kinds[] = {"Good",           "MissingFactory", "EntryFalse",  "SingleObject",
+                           "WalkController", "NoFactory2",     "NullFactory", "Probe"};
+    Steinberg::uint32 index = 0;
+    while (index < 8 && kind != kinds[index])
+        ++index;
+    return Steinberg::MakeIid(0x11111111, 0x22222222, 0x33333333, 0x44444400 + index);
+}
 
 inline std::string FixtureBundle(const std::string& kind)
 {
