@@ -95,7 +95,9 @@ void CVST3AudioProcessor::Process(const DSP::CProcessData& data) noexcept
             m_processedSinceTick.store(true, std::memory_order_release);
             return;
         }
-        FeedDelay(data, false);
+        // Without latency the bypassed signal is the input itself: there is no history to keep.
+        if (m_delayLength > 0)
+            FeedDelay(data, false);
     }
     MapInputs(data);
     MapOutputs(data);

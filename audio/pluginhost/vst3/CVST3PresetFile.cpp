@@ -31,6 +31,14 @@ void PutLE(std::vector<unsigned char>& out, uint64 value, int bytes)
         out.push_back(static_cast<unsigned char>(value >> (8 * i)));
 }
 
+void PutBytes(std::vector<unsigned char>& out, const void* data, size_t size)
+{
+    const size_t at = out.size();
+    out.resize(at + size);
+    if (size > 0)
+        std::memcpy(out.data() + at, data, size);
+}
+
 uint64 GetLE(const unsigned char* in, int bytes)
 {
     uint64 value = 0;
@@ -150,9 +158,9 @@ bool CVST3PresetFile::Save(const char* path)
     auto controller = TVST3Ptr<CVST3MemoryStream>::Adopt(new CVST3MemoryStream());
     const bool withController = m_controller != nullptr && m_controller->getState(controller.Get()) == kResultOk;
     std::vector<unsigned char> out;
-    out.insert(out.end(), {'V', 'S', 'T', '3'});
+    PutBytes(out, "VST3", 4);
     PutLE(out, 1, 4);
-    out.insert(out.end(), m_classId.begin(), m_classId.end());
+    PutBytes(out, m_classId.data(), m_classId.size());
     PutLE(out, 0, 8); // the list offset, filled in below
     std::vector<Chunk> chunks;
     const auto append = [&](const char* id, const std::vector<unsigned char>& data) {
@@ -160,7 +168,7 @@ bool CVST3PresetFile::Save(const char* path)
         std::memcpy(chunk.id, id, 4);
         chunk.offset = static_cast<long long>(out.size());
         chunk.size = static_cast<long long>(data.size());
-        out.insert(out.end(), data.begin(), data.end());
+        PutBytes(out, data.data(), data.size());
         chunks.push_back(chunk);
     };
     append("Comp", component->GetData());
@@ -169,10 +177,10 @@ bool CVST3PresetFile::Save(const char* path)
     const uint64 listOffset = out.size();
     for (int i = 0; i < 8; ++i)
         out[40 + static_cast<size_t>(i)] = static_cast<unsigned char>(listOffset >> (8 * i));
-    out.insert(out.end(), {'L', 'i', 's', 't'});
+    PutBytes(out, "List", 4);
     PutLE(out, chunks.size(), 4);
     for (const Chunk& chunk : chunks) {
-        out.insert(out.end(), chunk.id, chunk.id + 4);
+        PutBytes(out, chunk.id, 4);
         PutLE(out, static_cast<uint64>(chunk.offset), 8);
         PutLE(out, static_cast<uint64>(chunk.size), 8);
     }
