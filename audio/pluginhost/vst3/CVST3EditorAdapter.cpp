@@ -1,18 +1,10 @@
 #include "audio/pluginhost/vst3/CVST3EditorAdapter.h"
 
-#include <atomic>
-
 namespace Vesk::Audio::VST3Host {
 
 using namespace Steinberg;
 
 namespace {
-
-std::atomic<System::ITimerProvider*>& DefaultMainLoop()
-{
-    static std::atomic<System::ITimerProvider*> loop{nullptr};
-    return loop;
-}
 
 bool SupportsX11(IPlugView* view)
 {
@@ -20,16 +12,6 @@ bool SupportsX11(IPlugView* view)
 }
 
 } // namespace
-
-void CVST3EditorAdapter::SetDefaultMainLoop(System::ITimerProvider* mainLoop)
-{
-    DefaultMainLoop().store(mainLoop);
-}
-
-System::ITimerProvider* CVST3EditorAdapter::GetDefaultMainLoop()
-{
-    return DefaultMainLoop().load();
-}
 
 std::unique_ptr<CVST3EditorAdapter>
 CVST3EditorAdapter::Create(Vst::IEditController* controller, IQVAExtensionInterface* extension, System::ITimerProvider* mainLoop)
@@ -40,7 +22,7 @@ CVST3EditorAdapter::Create(Vst::IEditController* controller, IQVAExtensionInterf
         auto view = TVST3Ptr<IPlugView>::Adopt(controller->createView(kEditorViewType));
         if (!view || !SupportsX11(view.Get()))
             return nullptr;
-        return std::make_unique<CVST3EditorAdapter>(view.Get(), extension, mainLoop != nullptr ? mainLoop : GetDefaultMainLoop());
+        return std::make_unique<CVST3EditorAdapter>(view.Get(), extension, mainLoop);
     } catch (...) {
         return nullptr;
     }

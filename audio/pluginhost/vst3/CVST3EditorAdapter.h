@@ -17,7 +17,8 @@ namespace Vesk::Audio::VST3Host {
 class CVST3EditorAdapter : public Plugin::IPluginEditor, private IVST3FrameOwner {
 public:
     // The editor of the controller's "editor" view when it supports X11 embedding; null otherwise.
-    // Its run loop runs on mainLoop (none: editors that need one get no timers).
+    // Its run loop runs on mainLoop, the host's main-thread timers (none: editors that need one get
+    // no timers).
     [[nodiscard]] static std::unique_ptr<CVST3EditorAdapter> Create(Steinberg::Vst::IEditController* controller,
                                                                     IQVAExtensionInterface* extension,
                                                                     System::ITimerProvider* mainLoop = nullptr);
@@ -35,10 +36,6 @@ public:
     // Whether the plug-in took the zoom factor (only Lumbra's own plug-ins do).
     [[nodiscard]] bool ApplyZoom(double factor);
     void Idle() override {}
-
-    // The run-loop host for editors created later by adapters (main thread).
-    static void SetDefaultMainLoop(System::ITimerProvider* mainLoop);
-    static System::ITimerProvider* GetDefaultMainLoop();
 
 private:
     Steinberg::tresult OnResizeView(Steinberg::IPlugView* view, Steinberg::ViewRect* newSize) override;

@@ -272,7 +272,7 @@ Plugin::IPluginEditor* CVST3PluginAdapter::GetEditor()
 {
     if (!m_editorTried && m_controller) {
         m_editorTried = true;
-        m_editor = CVST3EditorAdapter::Create(m_controller.Get(), m_extension.Get());
+        m_editor = CVST3EditorAdapter::Create(m_controller.Get(), m_extension.Get(), m_editorMainLoop);
     }
     return m_editor.get();
 }

@@ -54,6 +54,9 @@ public:
     Plugin::IPluginEditor* GetEditor() override;
 
     // Main thread.
+    // Main thread, before the first GetEditor: the host's main-thread timers, on which the editor's
+    // run loop runs.
+    void SetEditorMainLoop(System::ITimerProvider* mainLoop) { m_editorMainLoop = mainLoop; }
     [[nodiscard]] const std::vector<std::unique_ptr<CVST3Preset>>& GetPresets() const { return m_presets; }
     [[nodiscard]] CVST3PresetFile& GetPresetFile() { return *m_presetFile; }
     [[nodiscard]] CVST3AudioProcessor& GetVST3Processor() { return *m_processor; }
@@ -109,6 +112,7 @@ private:
     TVST3Ptr<CVST3ComponentHandler> m_handler;
     std::unique_ptr<CVST3EditorAdapter> m_editor;
     bool m_editorTried = false;
+    System::ITimerProvider* m_editorMainLoop = nullptr;
     std::vector<std::unique_ptr<CVST3Preset>> m_presets;
     std::unique_ptr<CVST3PresetFile> m_presetFile;
     TVST3Ptr<IQVAExtensionInterface> m_extension;

@@ -37,12 +37,13 @@ TEST(ZamCompEditorTest, OpensInOurWindowReportsItsSizeAndCloses)
         CVST3ShellIterator classes(kZamComp);
         classes.First();
         ASSERT_FALSE(classes.IsEnd());
+        // The plug-in's toolkit keeps some allocations of its editor for the life of the process:
+        // what this thread allocates while the plug-in lives is not counted as a leak.
+        __lsan::ScopedDisabler toolkitAllocations;
         auto adapter = CVST3PluginAdapter::Create(kZamComp, classes.GetClassId());
         ASSERT_NE(adapter, nullptr);
-        // The plug-in's toolkit keeps some allocations of its editor for the life of the process:
-        // what this thread allocates while the editor lives is not counted as a leak.
-        __lsan::ScopedDisabler toolkitAllocations;
-        auto editor = CVST3EditorAdapter::Create(adapter->GetController(), nullptr, &mainLoop);
+        adapter->SetEditorMainLoop(&mainLoop);
+        auto* editor = dynamic_cast<CVST3EditorAdapter*>(adapter->GetEditor());
         ASSERT_NE(editor, nullptr);
         ASSERT_TRUE(editor->Open(reinterpret_cast<void*>(window)));
         EXPECT_GT(editor->GetSize().width, 0);

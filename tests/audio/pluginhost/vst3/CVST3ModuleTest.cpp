@@ -4,6 +4,7 @@
 #include "audio/pluginhost/vst3/CVST3PluginAdapter.h"
 #include "audio/pluginhost/vst3/VST3Text.h"
 #include "tests/audio/pluginhost/vst3/VST3TestFixtures.h"
+#include "tests/support/dsp/CTestStreams.h"
 
 namespace Vesk::Audio::VST3Host {
 namespace {
@@ -130,6 +131,48 @@ TEST(CVST3ModuleTest, TextFieldsAreReadWithinTheirCapacity)
     EXPECT_EQ(Utf16FieldToUtf8(field), "hel");
     const char name[4] = {'a', 'b', 'c', 'd'};
     EXPECT_EQ(CharFieldToString(name), "abcd");
+}
+
+} // namespace
+} // namespace Vesk::Audio::VST3Host
+
+namespace Vesk::Audio::VST3Host {
+namespace {
+
+using TestSupport::VST3::CFixtureModule;
+using TestSupport::VST3::FixtureBundle;
+using TestSupport::VST3::FixtureClass;
+
+TEST(CVST3ModuleTest, MisbehavingPluginsLeaveAFailedSlot)
+{
+    CFixtureModule fixture("Hostile");
+    const std::string path = FixtureBundle("Hostile");
+    const auto cid = FixtureClass("Hostile");
+    // Impossible bus, channel and parameter counts, and an exception from initialize.
+    for (int mode : {1, 2, 3, 4}) {
+        SCOPED_TRACE(mode);
+        fixture.SetHostile(mode);
+        const int exits = fixture.Counters().exits;
+        EXPECT_EQ(CVST3PluginAdapter::Create(path.c_str(), cid.bytes), nullptr);
+        EXPECT_EQ(fixture.Counters().exits, exits + 1); // nothing stays loaded
+    }
+    // An exception from process is contained on the audio thread.
+    fixture.SetHostile(0);
+    auto adapter = CVST3PluginAdapter::Create(path.c_str(), cid.bytes);
+    ASSERT_NE(adapter, nullptr);
+    fixture.SetHostile(5);
+    Plugin::ProcessSetup setup;
+    setup.maxBlockSize = 64;
+    setup.inputsCount = 2;
+    setup.outputsCount = 2;
+    adapter->GetProcessor()->Prepare(setup, 48000.0);
+    TestSupport::CTestStreams in(2, 64), out(2, 64);
+    DSP::CProcessData data;
+    data.inputs = &in;
+    data.outputs = &out;
+    data.samplesCount = 64;
+    adapter->GetProcessor()->Process(data);
+    fixture.SetHostile(0);
 }
 
 } // namespace

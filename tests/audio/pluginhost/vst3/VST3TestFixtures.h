@@ -61,6 +61,7 @@ public:
         Call<Vst3FixtureAcceptFunc>("Vst3FixtureAccept", pairs.data(), static_cast<int>(pairs.size() / 2));
     }
     void EmitNote(int call, int offset) { Call<Vst3FixtureEmitNoteFunc>("Vst3FixtureEmitNote", call, offset); }
+    void SetHostile(int mode) { Call<Vst3FixtureSetHostileFunc>("Vst3FixtureSetHostile", mode); }
 
 private:
     void* m_handle = nullptr;
