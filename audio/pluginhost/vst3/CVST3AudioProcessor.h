@@ -192,7 +192,7 @@ private:
     bool m_timersRunning = false;
 
     System::CMTEventProvider m_bypassEvents;
-    Core::CEventProvider m_tickEvents;
+    System::CMTEventProvider m_tickEvents;
     Core::TCommand<CVST3AudioProcessor> m_tickCommand{this, &CVST3AudioProcessor::Tick};
     Core::TCommand<CVST3AudioProcessor> m_pollCommand{this, &CVST3AudioProcessor::PollUpdates};
     Core::TCommand<CVST3AudioProcessor> m_bypassCommand{this, &CVST3AudioProcessor::OnBypassParamChanged};
