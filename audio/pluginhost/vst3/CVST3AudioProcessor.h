@@ -64,15 +64,24 @@ public:
 
     // Any thread.
     const DSP::IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
+    // Any thread.
     const DSP::IIOConfiguration& GetIOConfiguration() const override;
+    // Any thread.
     int32_t GetTailSize() const override;
+    // Any thread.
     int32_t GetLatency() const override;
+    // Set-up only (not while processing).
     void Prepare(const Plugin::ProcessSetup& setup, double sampleRate) override;
+    // Set-up only (not while processing).
     void Start() override;
-    // Audio thread.
+    // Audio thread: no allocation (blocks up to the prepared size); takes the processing lock,
+    // which the idle tick only ever tries.
     void Process(const DSP::CProcessData& data) noexcept override;
+    // Set-up only (not while processing).
     void Reset() override;
+    // Set-up only (not while processing).
     void Stop() override;
+    // Any thread.
     void SetBypass(bool bypass) override;
     bool IsBypassed() const override { return m_bypassed.load(std::memory_order_acquire); }
     Core::IEventProvider* GetBypassEvents() override { return &m_bypassEvents; }
@@ -80,7 +89,9 @@ public:
     CParamsVector* GetParams() override { return &m_params; }
     const CParamsVector* GetParams() const override { return &m_params; }
 
+    // Any thread.
     bool IsUpdateThread() const override;
+    // Any thread.
     void RequestUpdate() override { m_outputUpdateRequested.store(true, std::memory_order_release); }
 
     // Set-up only (main thread): takes the controller's current values as the host's and as
@@ -104,8 +115,6 @@ public:
     static Steinberg::Vst::SpeakerArrangement DefaultArrangement(int channels);
 
 private:
-    struct ProbeState;
-
     // Buses and configurations (CVST3AudioProcessorBuses.cpp).
     [[nodiscard]] bool ReadBusCounts();
     void DiscoverConfigurations();
