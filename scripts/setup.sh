@@ -40,6 +40,8 @@ packages=(
   libgl-dev libopengl-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglu1-mesa-dev
   # scripting: AngelScript 2.35 and its standard add-ons
   angelscript-dev libangelscript-addon2.35.1
+  # VST3 hosting: real plug-ins to host in the tests and the bench (modules under /usr/lib/vst3)
+  zam-plugins
   # benchmarks
   libzita-convolver-dev
 )
