@@ -1,0 +1,549 @@
+#include "framework/scripting/CASEngine.h"
+
+#include "framework/core/core/IMessageLog.h"
+#include "framework/scripting/ScriptAddOns.h"
+#include "framework/scripting/ScriptMemory.h"
+#include "framework/scripting/ScriptNesting.h"
+#include "framework/scripting/ScriptThread.h"
+
+#include <angelscript/scriptbuilder.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace Vesk::AngelScriptEngine {
+
+namespace {
+
+constexpr const char* kLocalScriptName = "_LocalScript_";
+// The clock is read once every so many line callbacks.
+constexpr int kLinesPerClockRead = 64;
+// Script call stack: beyond it a run ends with the library's "Stack overflow" exception.
+constexpr AngelScript::asPWORD kMaxStackBytes = 4u << 20;
+constexpr AngelScript::asPWORD kMaxCallStack = 10000;
+
+// Reads a whole script file of at most kMaxScriptFileBytes.
+bool ReadScriptFile(const std::string& path, std::string& code)
+{
+    std::error_code error;
+    auto const size = std::filesystem::file_size(path, error);
+    if (error || size > kMaxScriptFileBytes)
+        return false;
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    code = text.str();
+    return static_cast<bool>(file);
+}
+
+} // namespace
+
+// Makes a log the current one for the duration of an operation (a null log keeps the current one).
+class CLogScope {
+public:
+    CLogScope(CASEngine& engine, Core::IMessageLog* log) : m_engine(engine), m_previous(engine.m_log)
+    {
+        if (log)
+            engine.m_log = log;
+    }
+    ~CLogScope() { m_engine.m_log = m_previous; }
+    CLogScope(const CLogScope&) = delete;
+    CLogScope& operator=(const CLogScope&) = delete;
+
+private:
+    CASEngine& m_engine;
+    Core::IMessageLog* m_previous;
+};
+
+// Brackets a run of the main context: the outermost one is the run the watchdog times.
+class CRunScope {
+public:
+    explicit CRunScope(CASEngine& engine) : m_engine(engine)
+    {
+        if (engine.m_runDepth++ == 0) {
+            engine.m_timedOut = false;
+            if (engine.m_watchdog)
+                engine.m_watchdog->BeginRun();
+        }
+    }
+    ~CRunScope()
+    {
+        if (--m_engine.m_runDepth == 0 && m_engine.m_watchdog && m_engine.m_watchdog->EndRun())
+            m_engine.ReleaseIdleContext(); // an abort that came too late must not reach the next run
+    }
+    CRunScope(const CRunScope&) = delete;
+    CRunScope& operator=(const CRunScope&) = delete;
+
+private:
+    CASEngine& m_engine;
+};
+
+// Brackets a build: contexts the library requests for global initialisers end at the deadline.
+class CBuildScope {
+public:
+    explicit CBuildScope(CASEngine& engine) : m_engine(engine)
+    {
+        engine.m_buildDeadline = std::chrono::steady_clock::now() + engine.m_timeBudget;
+        engine.m_building = true;
+        engine.m_timedOut = false;
+        engine.m_lineCountdown = kLinesPerClockRead;
+    }
+    ~CBuildScope() { m_engine.m_building = false; }
+    CBuildScope(const CBuildScope&) = delete;
+    CBuildScope& operator=(const CBuildScope&) = delete;
+
+private:
+    CASEngine& m_engine;
+};
+
+bool UseGenericCalls()
+{
+    return std::strstr(AngelScript::asGetLibraryOptions(), "AS_MAX_PORTABILITY") != nullptr;
+}
+
+CASEngine::CASScript::~CASScript()
+{
+    if (m_function)
+        m_function->Release();
+}
+
+bool CASEngine::CASScript::Run(Core::IMessageLog* log)
+{
+    return RunWithResult(nullptr, 0, log);
+}
+
+bool CASEngine::CASScript::RunWithResult(void* result, int typeId, Core::IMessageLog* log)
+{
+    if (!m_function || !m_engine.m_context)
+        return false;
+    CLogScope scope(m_engine, log);
+    return m_engine.RunFunction(m_function, m_returnType, result, typeId);
+}
+
+CASEngine::CASEngine() : m_namespaceTable(GetScriptNamespaces())
+{
+    System::SeedRandomEngine(m_random);
+}
+
+CASEngine::~CASEngine()
+{
+    Reset();
+}
+
+CASEngine* CASEngine::FromScriptEngine(asIScriptEngine* engine)
+{
+    return engine ? static_cast<CASEngine*>(engine->GetUserData(kEngineUserData)) : nullptr;
+}
+
+bool CASEngine::CheckMachineAccess()
+{
+    asIScriptContext* context = AngelScript::asGetActiveContext();
+    CASEngine* engine = context ? FromScriptEngine(context->GetEngine()) : nullptr;
+    if (engine && engine->m_machineAccess)
+        return true;
+    if (context)
+        context->SetException(kNotAllowedText);
+    return false;
+}
+
+bool CASEngine::Init(Core::IMessageLog* log, bool automaticGarbageCollection, bool /*useJIT*/, bool machineAccess)
+{
+    CLogScope scope(*this, log);
+    Reset();
+    ScriptMemory::Install();
+    m_ownerThread = std::this_thread::get_id();
+    m_machineAccess = machineAccess;
+    m_engine = AngelScript::asCreateScriptEngine(ANGELSCRIPT_VERSION);
+    if (!m_engine)
+        return false;
+    m_engine->SetUserData(this, kEngineUserData);
+    if (!SetUpEngine(automaticGarbageCollection) || !RegisterInterfaces())
+        return false;
+    m_context = m_engine->CreateContext();
+    if (!m_context)
+        return false;
+    m_context->SetExceptionCallback(asMETHOD(CASEngine, OnException), this, AngelScript::asCALL_THISCALL);
+    m_watchdog = std::make_unique<CScriptWatchdog>(*m_context, m_timeBudget);
+    m_builder = new AngelScript::CScriptBuilder;
+    m_builder->SetIncludeCallback(&IncludeCallback, this);
+    return true;
+}
+
+bool CASEngine::SetUpEngine(bool automaticGarbageCollection)
+{
+    using namespace AngelScript;
+    if (m_engine->SetMessageCallback(asMETHOD(CASEngine, OnMessage), this, asCALL_THISCALL) < 0)
+        return false;
+    m_engine->SetEngineProperty(asEP_AUTO_GARBAGE_COLLECT, automaticGarbageCollection);
+    m_engine->SetEngineProperty(asEP_ALLOW_UNSAFE_REFERENCES, 1);
+    m_engine->SetEngineProperty(asEP_BUILD_WITHOUT_LINE_CUES, 1);
+    m_engine->SetEngineProperty(asEP_OPTIMIZE_BYTECODE, 1);
+    m_engine->SetEngineProperty(asEP_USE_CHARACTER_LITERALS, 1);
+    int const accessorMode = m_engine->SetEngineProperty(asEP_PROPERTY_ACCESSOR_MODE, 2);
+    // Deep recursion ends in a script exception instead of taking the process's memory.
+    m_engine->SetEngineProperty(asEP_MAX_STACK_SIZE, kMaxStackBytes);
+    m_engine->SetEngineProperty(asEP_MAX_CALL_STACK_SIZE, kMaxCallStack);
+    // Contexts the library asks for (global initialisation, script threads) get our callbacks.
+    m_engine->SetContextCallbacks(&RequestContextCallback, &ReturnContextCallback, this);
+    return accessorMode >= 0;
+}
+
+bool CASEngine::RegisterInterfaces()
+{
+    if (!RegisterLibraryAddOns(*m_engine, m_machineAccess))
+        return false;
+    m_threads = new CScriptThreadRegistry(*m_engine);
+    if (!RegisterScriptXml(*m_engine) || !RegisterScriptUTF8(*m_engine) || !RegisterScriptStopWatch(*m_engine) ||
+        !RegisterScriptThreads(*m_engine, *m_threads))
+        return false;
+    m_handleTypeId = m_engine->GetTypeIdByDecl("any@");
+    m_stringTypeId = m_engine->GetTypeIdByDecl("string");
+    return RegisterScriptBaseFunctions(*m_engine);
+}
+
+void CASEngine::Reset()
+{
+    if (m_threads)
+        m_threads->StopAll();
+    m_watchdog.reset();
+    if (m_context) {
+        m_context->Release();
+        m_context = nullptr;
+    }
+    if (m_engine) {
+        m_engine->ShutDownAndRelease();
+        m_engine = nullptr;
+    }
+    delete m_threads;
+    m_threads = nullptr;
+    delete m_builder;
+    m_builder = nullptr;
+    m_usedNamespaces.clear();
+    m_module = nullptr;
+    AngelScript::asThreadCleanup();
+}
+
+bool CASEngine::StartModule()
+{
+    if (m_module)
+        return true;
+    if (!m_engine || !m_builder || m_builder->StartNewModule(m_engine, nullptr) < 0)
+        return false;
+    m_module = m_builder->GetModule();
+    return m_module != nullptr;
+}
+
+bool CASEngine::AcceptsNesting(const char* code, const char* sectionName)
+{
+    if (MeasureScriptNesting(code) <= kMaxScriptNesting)
+        return true;
+    LogMessage(0, (std::string("Error: Code nested too deeply in ") + (sectionName ? sectionName : "")).c_str());
+    return false;
+}
+
+// Adds a script file (by its absolute path, which names its section) once it passed the checks.
+bool CASEngine::AddFileSection(const std::string& path)
+{
+    std::string const absolute = std::filesystem::absolute(path).lexically_normal().string();
+    std::string code;
+    if (!ReadScriptFile(absolute, code)) {
+        LogMessage(0, ("Error: Cannot read script file " + absolute).c_str());
+        return false;
+    }
+    return AcceptsNesting(code.c_str(), absolute.c_str()) &&
+           m_builder->AddSectionFromMemory(absolute.c_str(), code.c_str(), static_cast<unsigned>(code.size()), 0) >= 0;
+}
+
+// Include directives of script files: the included file is resolved against the including one.
+int CASEngine::IncludeCallback(const char* include, const char* from, AngelScript::CScriptBuilder*, void* self)
+{
+    std::filesystem::path path(include ? include : "");
+    if (path.is_relative() && from)
+        path = std::filesystem::path(from).parent_path() / path;
+    return static_cast<CASEngine*>(self)->AddFileSection(path.string()) ? 0 : -1;
+}
+
+bool CASEngine::AddScriptFile(const char* path, Core::IMessageLog* log)
+{
+    CLogScope scope(*this, log);
+    return StartModule() && path && AddFileSection(path);
+}
+
+bool CASEngine::AddScriptSection(const char* sectionName, const char* code, Core::IMessageLog* log, int lineOffset)
+{
+    CLogScope scope(*this, log);
+    return StartModule() && code && AcceptsNesting(code, sectionName) &&
+           m_builder->AddSectionFromMemory(sectionName ? sectionName : "", code, 0, lineOffset) >= 0;
+}
+
+// The main context keeps the last function it ran (and through it the module's globals) until
+// the next run; building or discarding the module needs it released.
+void CASEngine::ReleaseIdleContext()
+{
+    if (m_context && m_context->GetState() != AngelScript::asEXECUTION_ACTIVE)
+        m_context->Unprepare();
+}
+
+bool CASEngine::BuildModule(Core::IMessageLog* log)
+{
+    CLogScope scope(*this, log);
+    if (!StartModule())
+        return false;
+    ReleaseIdleContext();
+    CBuildScope build(*this); // building runs the initialisers of global variables
+    return m_builder->BuildModule() >= 0;
+}
+
+void CASEngine::DiscardModule()
+{
+    if (m_engine && m_module) {
+        ReleaseIdleContext();
+        m_engine->DiscardModule(m_module->GetName());
+        m_module = nullptr;
+    }
+}
+
+asIScriptFunction* CASEngine::CompileFunction(const char* code, int returnTypeId, const char* sectionName, int line)
+{
+    const char* section = sectionName && *sectionName ? sectionName : kLocalScriptName;
+    if (!AcceptsNesting(code ? code : "", section))
+        return nullptr;
+    ScriptMemory::CCompileScope compiling;
+    asITypeInfo* held = returnTypeId & AngelScript::asTYPEID_MASK_OBJECT ? m_engine->GetTypeInfoById(returnTypeId) : nullptr;
+    if (held)
+        held->AddRef();
+    std::string text = returnTypeId ? m_engine->GetTypeDeclaration(returnTypeId, true) : "void";
+    text.append(" _LocalScript_() {\n").append(code ? code : "").append("\n;}");
+    asIScriptModule* module = m_module ? m_module : m_engine->GetModule(kLocalScriptName, AngelScript::asGM_ALWAYS_CREATE);
+    asIScriptFunction* function = nullptr;
+    if (module->CompileFunction(section, text.c_str(), line - 1, 0, &function) < 0)
+        function = nullptr;
+    if (held)
+        held->Release();
+    return function;
+}
+
+CASEngine::CASScript* CASEngine::CompileLocalScript(const char* code, Core::IMessageLog* log, const char* sectionName, int line)
+{
+    CLogScope scope(*this, log);
+    if (!StartModule() || !m_context)
+        return nullptr;
+    asIScriptFunction* function = CompileFunction(code, 0, sectionName, line);
+    return function ? new CASScript(function, *this) : nullptr;
+}
+
+CASEngine::CASScript* CASEngine::CompileExpression(const char* code, int returnTypeId, Core::IMessageLog* log)
+{
+    CLogScope scope(*this, log);
+    if (!StartModule() || !m_context)
+        return nullptr;
+    asIScriptFunction* function = CompileFunction(code, returnTypeId, nullptr, 0);
+    return function ? new CASScript(function, *this) : nullptr;
+}
+
+bool CASEngine::EvaluateToString(const char* code, char*& out, Core::IMessageLog* log)
+{
+    out = nullptr;
+    CLogScope scope(*this, log);
+    if (!StartModule() || !m_context)
+        return false;
+    asIScriptFunction* function = CompileFunction(code, m_stringTypeId, nullptr, 0);
+    if (!function)
+        return false;
+    std::string value;
+    bool const finished = RunFunction(function, &value, m_stringTypeId);
+    function->Release();
+    if (!finished)
+        return false;
+    out = new char[value.size() + 1];
+    std::memcpy(out, value.c_str(), value.size() + 1);
+    return true;
+}
+
+CASEngine::SReturnType CASEngine::DescribeReturn(asIScriptFunction* function) const
+{
+    int const typeId = function ? function->GetReturnTypeId() : 0;
+    bool const primitive = typeId && (typeId & AngelScript::asTYPEID_MASK_OBJECT) == 0;
+    return {typeId, primitive ? m_engine->GetSizeOfPrimitiveType(typeId) : 0};
+}
+
+bool CASEngine::RunFunction(asIScriptFunction* function, void* result, int typeId)
+{
+    return RunFunction(function, DescribeReturn(function), result, typeId);
+}
+
+bool CASEngine::RunFunction(asIScriptFunction* function, const SReturnType& returnType, void* result, int typeId)
+{
+    asIScriptContext* context = m_context;
+    // The main context is active only while a run of ours executes on this (the owner) thread.
+    bool const nested = m_runDepth > 0 && context->GetState() == AngelScript::asEXECUTION_ACTIVE;
+    if (nested && context->PushState() < 0)
+        return false;
+    CRunScope run(*this);
+    ScriptMemory::CExecutionScope execution;
+    bool const finished = context->Prepare(function) >= 0 && context->Execute() == AngelScript::asEXECUTION_FINISHED;
+    if (finished && result && typeId && returnType.typeId == typeId)
+        CopyResult(*context, result, returnType);
+    if (!finished && m_watchdog->Aborted())
+        LogAbort(m_watchdog->AbortedForMemory());
+    if (nested) {
+        context->PopState();
+        if (m_timedOut)
+            context->Abort(); // the outer run ends with the inner one
+    }
+    return finished && returnType.typeId == typeId;
+}
+
+void CASEngine::CopyResult(asIScriptContext& context, void* result, const SReturnType& returnType)
+{
+    int const typeId = returnType.typeId;
+    if (returnType.primitiveSize > 0) {
+        std::memcpy(result, context.GetAddressOfReturnValue(), static_cast<std::size_t>(returnType.primitiveSize));
+    } else if (typeId & AngelScript::asTYPEID_OBJHANDLE) {
+        void* object = context.GetReturnObject();
+        if (object)
+            m_engine->AddRefScriptObject(object, m_engine->GetTypeInfoById(typeId));
+        *static_cast<void**>(result) = object;
+    } else if (typeId & AngelScript::asTYPEID_MASK_OBJECT) {
+        m_engine->AssignScriptObject(result, context.GetReturnObject(), m_engine->GetTypeInfoById(typeId));
+    }
+}
+
+bool CASEngine::UseNamespace(const char* name)
+{
+    if (!name)
+        return false;
+    auto const entry = std::find_if(m_namespaceTable.begin(), m_namespaceTable.end(),
+                                    [name](const SScriptNamespace& item) { return std::strcmp(item.name, name) == 0; });
+    if (entry == m_namespaceTable.end())
+        return false;
+    if (std::find(m_usedNamespaces.begin(), m_usedNamespaces.end(), name) != m_usedNamespaces.end())
+        return true;
+    m_usedNamespaces.emplace_back(name);
+    if (m_engine && entry->registration)
+        entry->registration(*m_engine);
+    return true;
+}
+
+void CASEngine::SetTimeBudget(std::chrono::milliseconds budget)
+{
+    m_timeBudget = budget;
+    if (m_watchdog)
+        m_watchdog->SetBudget(budget);
+}
+
+void CASEngine::CollectGarbageStep()
+{
+    if (m_engine)
+        m_engine->GarbageCollect(AngelScript::asGC_ONE_STEP, 1);
+}
+
+void CASEngine::CollectGarbage()
+{
+    if (m_engine)
+        m_engine->GarbageCollect(AngelScript::asGC_FULL_CYCLE, 1);
+}
+
+void CASEngine::LogMessage(int32_t type, const char* text)
+{
+    std::lock_guard lock(m_logMutex);
+    if (m_log)
+        m_log->Log(type, text, 0);
+}
+
+void CASEngine::OnMessage(const asSMessageInfo& message)
+{
+    if (!m_log)
+        return;
+    if (!message.message) {
+        LogMessage(2, "Unknown Error");
+        return;
+    }
+    static constexpr const char* kPrefixes[] = {"Error: ", "Warning: ", ""};
+    int const type = message.type == AngelScript::asMSGTYPE_ERROR ? 0 : message.type == AngelScript::asMSGTYPE_WARNING ? 1 : 2;
+    std::string text = std::string(kPrefixes[type]) + message.message;
+    if (message.section && *message.section)
+        text +=
+            " in " + std::string(message.section) + "(" + std::to_string(message.row) + ":" + std::to_string(message.col) + ")";
+    LogMessage(type, text.c_str());
+}
+
+void CASEngine::OnException(asIScriptContext* context)
+{
+    if (!m_log)
+        return;
+    std::string text = std::string("Exception: ") + (context->GetExceptionString() ? context->GetExceptionString() : "");
+    const char* section = nullptr;
+    int column = 0;
+    int const line = context->GetExceptionLineNumber(&column, &section);
+    if (section && *section)
+        text += " in " + std::string(section) + "(" + std::to_string(line) + ":" + std::to_string(column) + ")";
+    LogMessage(0, text.c_str());
+}
+
+void CASEngine::LogAbort(bool forMemory)
+{
+    if (!m_timedOut) {
+        m_timedOut = true;
+        LogMessage(0, (std::string("Exception: ") + (forMemory ? kOutOfMemoryText : kTimedOutText)).c_str());
+    }
+}
+
+// Line callback of the contexts the library requests: script threads end when the engine stops
+// them, global initialisers at the build's deadline. (The main context has none: its watchdog
+// costs the run nothing.)
+void CASEngine::OnLine(asIScriptContext* context)
+{
+    if (context->GetUserData(kThreadContextUserData)) {
+        if (ScriptMemory::IsOverCap())
+            LogMessage(0, (std::string("Exception: ") + kOutOfMemoryText).c_str());
+        if ((m_threads && m_threads->IsStopping()) || ScriptMemory::IsOverCap())
+            context->Abort();
+        return;
+    }
+    if (!m_building || !IsOwnerThread())
+        return;
+    if (ScriptMemory::IsOverCap()) {
+        LogAbort(true);
+        context->Abort();
+        return;
+    }
+    if (--m_lineCountdown > 0)
+        return;
+    m_lineCountdown = kLinesPerClockRead;
+    if (!m_timedOut && std::chrono::steady_clock::now() < m_buildDeadline)
+        return;
+    LogAbort(false);
+    context->Abort();
+}
+
+asIScriptContext* CASEngine::RequestContext()
+{
+    asIScriptContext* context = m_engine->CreateContext();
+    if (!context)
+        return nullptr;
+    context->SetExceptionCallback(asMETHOD(CASEngine, OnException), this, AngelScript::asCALL_THISCALL);
+    context->SetLineCallback(asMETHOD(CASEngine, OnLine), this, AngelScript::asCALL_THISCALL);
+    return context;
+}
+
+void CASEngine::ReturnContext(asIScriptContext* context)
+{
+    if (context)
+        context->Release();
+}
+
+asIScriptContext* CASEngine::RequestContextCallback(asIScriptEngine*, void* self)
+{
+    return static_cast<CASEngine*>(self)->RequestContext();
+}
+
+void CASEngine::ReturnContextCallback(asIScriptEngine*, asIScriptContext* context, void* self)
+{
+    static_cast<CASEngine*>(self)->ReturnContext(context);
+}
+
+} // namespace Vesk::AngelScriptEngine

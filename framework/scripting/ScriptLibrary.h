@@ -1,0 +1,20 @@
+#pragma once
+// The script library and its add-ons as this library includes them, with the few names every
+// script add-on of ours shares: the calling-convention choice and the engine's user data slots.
+#include <angelscript.h>
+
+namespace Vesk::AngelScriptEngine {
+
+// The library's registration macros (asFUNCTION, asMETHOD, asOFFSET) name its types unqualified.
+using namespace AngelScript;
+
+// True when the library was built without native calls: every function is then registered
+// through a generic wrapper (same behaviour).
+bool UseGenericCalls();
+
+// User data slots of the engine, context and object types (the add-ons of the library use 1000-1999).
+inline constexpr AngelScript::asPWORD kEngineUserData = 0x4C4D4201;         // the CASEngine
+inline constexpr AngelScript::asPWORD kThreadRegistryUserData = 0x4C4D4202; // the script threads
+inline constexpr AngelScript::asPWORD kThreadContextUserData = 550;         // the thread a context runs
+
+} // namespace Vesk::AngelScriptEngine

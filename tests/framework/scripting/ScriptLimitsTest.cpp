@@ -1,0 +1,151 @@
+// Scripts are outside content: runs end after the time budget, script memory is capped, deep
+// recursion ends in an exception, and without machine access nothing reaches the user's machine.
+#include "ScriptTestSupport.h"
+
+#include "framework/scripting/ScriptMemory.h"
+#include "tests/support/CTempFolder.h"
+
+#include <chrono>
+#include <filesystem>
+
+namespace Vesk::AngelScriptEngine::Test {
+namespace {
+
+class ScriptLimitsTest : public ScriptEngineTest {
+protected:
+    void SetUp() override
+    {
+        ScriptEngineTest::SetUp();
+        m_engine.SetTimeBudget(std::chrono::milliseconds(200));
+    }
+};
+
+} // namespace
+
+TEST_F(ScriptLimitsTest, EndlessRunsEndAfterTheBudget)
+{
+    EXPECT_EQ(CASEngine().GetTimeBudget(), std::chrono::milliseconds(2000));
+    ASSERT_TRUE(m_engine.AddScriptSection("globals", "int g = 0;", nullptr, 0));
+    ASSERT_TRUE(m_engine.BuildModule(nullptr));
+    for (const char* code : {"while (true) {}", R"(exec("while (true) {}"); g = 1; while (true) {})",
+                             "for (;;) { try { while (true) {} } catch {} }"}) {
+        m_log.m_entries.clear();
+        auto const start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(Run(code)) << code;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30)) << code;
+        EXPECT_TRUE(m_log.HasTextStartingWith("Exception: script timed out")) << code << "\n" << m_log.AllText();
+        EXPECT_TRUE(EvaluateBool("g == 0")) << code; // the outer run ended with the inner one
+    }
+    char* text = nullptr;
+    EXPECT_FALSE(m_engine.EvaluateToString("while (true) {} return '';", text, nullptr));
+    EXPECT_TRUE(EvaluateBool("true"));
+}
+
+TEST_F(ScriptLimitsTest, GlobalInitialisersAreBoundedToo)
+{
+    ASSERT_TRUE(
+        m_engine.AddScriptSection("globals", "int Forever() { while (true) {} return 0; } int g = Forever();", nullptr, 0));
+    EXPECT_FALSE(m_engine.BuildModule(nullptr));
+    EXPECT_TRUE(m_log.HasTextStartingWith("Exception: script timed out")) << m_log.AllText();
+}
+
+TEST_F(ScriptLimitsTest, MemoryBeyondTheCapIsAScriptException)
+{
+    EXPECT_EQ(ScriptMemory::GetCap(), std::size_t(256) << 20);
+    ScriptMemory::SetCap(std::size_t(16) << 20);
+    bool const finished = Run("array<uint8> a; while (true) a.resize(a.length() * 2 + 1);");
+    ScriptMemory::SetCap(ScriptMemory::kDefaultCap);
+    EXPECT_FALSE(finished);
+    EXPECT_TRUE(m_log.HasTextStartingWith("Exception: Out of memory")) << m_log.AllText();
+    EXPECT_FALSE(m_log.HasTextStartingWith("Exception: script timed out")) << m_log.AllText();
+    EXPECT_LT(ScriptMemory::GetBytesInUse(), std::size_t(16) << 20);
+    EXPECT_TRUE(EvaluateBool("true"));
+}
+
+TEST_F(ScriptLimitsTest, ManySmallObjectsBeyondTheCapEndTheRun)
+{
+    ASSERT_TRUE(m_engine.AddScriptSection("globals", "class Node { Node@ next; } Node@ head;", nullptr, 0));
+    ASSERT_TRUE(m_engine.BuildModule(nullptr));
+    m_engine.SetTimeBudget(std::chrono::seconds(60)); // the cap, not the budget, ends it
+    ScriptMemory::SetCap(ScriptMemory::GetBytesInUse() + (std::size_t(1) << 20));
+    bool const finished = Run("while (true) { Node n; @n.next = head; @head = n; }");
+    ScriptMemory::SetCap(ScriptMemory::kDefaultCap);
+    EXPECT_FALSE(finished);
+    EXPECT_TRUE(m_log.HasTextStartingWith("Exception: Out of memory")) << m_log.AllText();
+    EXPECT_TRUE(Run("@head = null;"));
+    m_engine.CollectGarbage();
+}
+
+TEST_F(ScriptLimitsTest, EndlessRecursionIsAScriptException)
+{
+    ASSERT_TRUE(m_engine.AddScriptSection("globals", "int Deeper(int n) { return Deeper(n + 1) + 1; }", nullptr, 0));
+    ASSERT_TRUE(m_engine.BuildModule(nullptr));
+    m_engine.SetTimeBudget(std::chrono::seconds(30)); // the stack limit, not the budget, ends it
+    EXPECT_FALSE(Run("Deeper(0);"));
+    EXPECT_TRUE(m_log.HasTextStartingWith("Exception: Stack overflow")) << m_log.AllText();
+}
+
+TEST_F(ScriptLimitsTest, DeeplyNestedCodeIsRefusedBeforeTheCompilerSeesIt)
+{
+    auto const repeat = [](const std::string& text, int count) {
+        std::string all;
+        for (int i = 0; i < count; ++i)
+            all += text;
+        return all;
+    };
+    // Each construct makes the library's parser or compiler recurse once per repetition.
+    auto const constructs = {
+        +[](int n, decltype(repeat)& r) { return "int x = " + r("(", n) + "1" + r(")", n) + ";"; },
+        +[](int n, decltype(repeat)& r) { return r("{", n) + r("}", n); },
+        +[](int n, decltype(repeat)& r) { return r("if (true) ", n) + "{}"; },
+        +[](int n, decltype(repeat)& r) { return "int x = 1; x = " + r("x = ", n) + "1;"; },
+        +[](int n, decltype(repeat)& r) { return "int x = " + r("true ? 1 : ", n) + "1;"; },
+        +[](int n, decltype(repeat)& r) { return "int x = 0; if (x == 0) {}" + r(" else if (x == 1) { x = 2; }", n); },
+    };
+    for (auto const& construct : constructs) {
+        std::string const deep = construct(20000, repeat);
+        m_log.m_entries.clear();
+        EXPECT_EQ(std::unique_ptr<IASScript>(m_engine.CompileLocalScript(deep.c_str(), nullptr, nullptr, 0)), nullptr);
+        EXPECT_TRUE(m_log.HasTextStartingWith("Error: Code nested too deeply in _LocalScript_")) << deep.substr(0, 40);
+        EXPECT_FALSE(m_engine.AddScriptSection("deep", deep.c_str(), nullptr, 0));
+        std::string const ordinary = construct(100, repeat);
+        EXPECT_NE(std::unique_ptr<IASScript>(m_engine.CompileLocalScript(ordinary.c_str(), nullptr, nullptr, 0)), nullptr)
+            << ordinary.substr(0, 40) << "\n"
+            << m_log.AllText();
+    }
+    // Statements one after another do not nest, however many there are.
+    std::string const sequence = "int x = 0;" + repeat("if (x == 0) { x = (1 + (2)); } x = 0;", 1000);
+    EXPECT_NE(std::unique_ptr<IASScript>(m_engine.CompileLocalScript(sequence.c_str(), nullptr, nullptr, 0)), nullptr)
+        << m_log.AllText();
+}
+
+TEST_F(ScriptLimitsTest, WithoutMachineAccessNothingReachesTheMachine)
+{
+    TestSupport::CTempFolder folder;
+    std::string const target = folder.GetPath() + "/touched";
+    struct SCase {
+        const char* name;
+        std::string code;
+    } const cases[] = {
+        {"system", "system(\"touch " + target + "\");"},
+        {"system with output", "string text; system(\"touch " + target + "\", text);"},
+        {"file", "file f; f.open(\"" + target + "\", \"w\"); f.writeString(\"x\"); f.close();"},
+        {"filesystem", "filesystem fs; fs.makeDir(\"" + target + "\");"},
+        {"XmlWriteFile", "XmlNode n; n.name = \"a\"; XmlWriteFile(n, \"" + target + "\");"},
+    };
+    m_engine.SetTimeBudget(std::chrono::seconds(60)); // starting a shell can be slow under a sanitizer
+    for (bool const access : {false, true}) {
+        for (const SCase& item : cases) {
+            std::filesystem::remove_all(target);
+            InitEngine(access);
+            m_log.m_entries.clear();
+            bool const finished = Run(item.code);
+            EXPECT_EQ(finished, access) << item.name << "\n" << m_log.AllText();
+            EXPECT_EQ(std::filesystem::exists(target), access) << item.name;
+            EXPECT_EQ(m_log.HasTextStartingWith("Exception: not allowed for this skin"), !access) << item.name << "\n"
+                                                                                                  << m_log.AllText();
+        }
+    }
+}
+
+} // namespace Vesk::AngelScriptEngine::Test
