@@ -434,7 +434,7 @@ int CSkinParser::GetCurrentLineNumber() const
 
 // ---- Dispatch
 
-bool CSkinParser::RefuseStart(bool& reported, const char* reason)
+bool CSkinParser::RefuseStart(bool& reported, const std::string& reason)
 {
     if (!reported) {
         reported = true;
@@ -447,9 +447,9 @@ bool CSkinParser::RefuseStart(bool& reported, const char* reason)
 
 bool CSkinParser::OnStartElement(const char* name, const Containers::IConstNamedAttributes& attributes)
 {
-    if (m_refusedOpen == 0 && (m_replayBudgetReported || ++m_replayedElements > kMaxReplayedElements))
-        return RefuseStart(m_replayBudgetReported,
-                           "Too many replayed elements: a document may replay at most 1000000 elements");
+    if (m_refusedOpen == 0 && (m_replayBudgetReported || ++m_replayedElements > m_replayLimit))
+        return RefuseStart(m_replayBudgetReported, "Too many replayed elements: a document may replay at most " +
+                                                       std::to_string(m_replayLimit) + " elements");
     return DispatchStart(name, attributes);
 }
 

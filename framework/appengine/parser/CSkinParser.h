@@ -19,6 +19,7 @@
 #include "framework/math/IConstant.h"
 #include "framework/scripting/CASEngine.h"
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <set>
@@ -70,6 +71,8 @@ public:
     void SetReportUnknownElements(bool report) { m_reportUnknownElements = report; }
     // Collection item parsers keep their build-time script engine from one parse to the next.
     void SetKeepScriptEngine(bool keep) { m_keepEngine = keep; }
+    // How many replayed elements one parse may dispatch (kMaxReplayedElements unless set lower).
+    void SetReplayLimit(long long limit) { m_replayLimit = std::min(limit, kMaxReplayedElements); }
 
     // Parsing: false when anything failed; the messages are in the log.
     [[nodiscard]] bool ParseFile(const char* path);
@@ -148,7 +151,7 @@ private:
     bool EndRules(const char* name);
     bool CheckRoot(const char* name, const Containers::IConstNamedAttributes& attributes);
     bool FinishStart(const char* name, Containers::CNamedAttributes& attributes);
-    bool RefuseStart(bool& reported, const char* reason);
+    bool RefuseStart(bool& reported, const std::string& reason);
     void BeginParse();
     void EndParse();
     bool ReadDocument(XERCES_CPP_NAMESPACE::InputSource& source);
@@ -227,6 +230,7 @@ private:
     int m_openElements = 0;
     int m_refusedOpen = 0;
     long long m_replayedElements = 0;
+    long long m_replayLimit = kMaxReplayedElements;
     int m_nestedInvocations = 0;
     bool m_replayBudgetReported = false;
     bool m_depthReported = false;

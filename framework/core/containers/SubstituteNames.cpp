@@ -42,6 +42,8 @@ bool SubstituteNames(const IConstNamedAttributes& names, Core::CCharString& text
 
 bool SubstituteAttributeNames(const IConstNamedAttributes& names, INamedAttributes& attributes, char delimiter)
 {
+    if (attributes.GetCount() == 0)
+        return false;
     // Collected first: storing a value while the iterators walk is not allowed.
     std::vector<std::pair<Core::CCharString, Core::CCharString>> changed;
     std::unique_ptr<IConstValueIterator<const char*>> keys(attributes.NewNamesIterator());

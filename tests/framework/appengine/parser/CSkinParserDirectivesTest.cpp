@@ -134,11 +134,14 @@ TEST_F(Directives, RepeatIndexesCountsAndLimits)
     EXPECT_THAT(Messages(m_log), ElementsAre("0:REPEAT: more than 100000 iterations asked, nothing repeated"));
 }
 
-TEST_F(Directives, ReplayedElementsStopAfterAMillionWithOneError)
+TEST_F(Directives, ReplayedElementsStopAtTheLimitWithOneError)
 {
+    // The limit is a million; a lower one shows the same stop in less time.
+    m_parser.SetReplayLimit(5000);
     EXPECT_FALSE(m_parser.ParseString(
         R"(<SKIN><REPEAT count="100000"><REPEAT count="100000" index_name="j"><E/></REPEAT></REPEAT></SKIN>)"));
+    // The replayed inner REPEAT and its recorded E count as well.
     EXPECT_EQ(m_log.CountMessages(0), 1);
     EXPECT_THAT(m_log.GetMessageText(0), ::testing::HasSubstr("Too many replayed elements"));
-    EXPECT_LE(m_parser.m_trace.size(), 2u * 1000000u + 2u);
+    EXPECT_EQ(std::count(m_parser.m_trace.begin(), m_parser.m_trace.end(), "+E"), 5000 - 2);
 }
