@@ -39,6 +39,8 @@ packages=(
   libgl-dev libopengl-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglu1-mesa-dev
   # scripting: AngelScript 2.35 and its standard add-ons
   angelscript-dev libangelscript-addon2.35.1
+  # skins: Xerces-C's SAX2 reader
+  libxerces-c-dev
   # benchmarks
   libzita-convolver-dev
 )
