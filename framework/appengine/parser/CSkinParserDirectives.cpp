@@ -61,15 +61,15 @@ void CSkinParser::RegisterDirectives()
         {"DEFINE", &CSkinParser::OnDefineStart, &CSkinParser::OnDefineEnd},
         {"UNDEFINE", &CSkinParser::OnUndefineStart, &CSkinParser::OnUndefineEnd},
         {"TEMPLATE", &CSkinParser::OnTemplateStart, &CSkinParser::OnTemplateEnd},
-        {"TEMPLATE_UNLOAD", &CSkinParser::OnTemplateUnload, nullptr},
+        // Its end is claimed too, so that a writer never writes an end tag without its start.
+        {"TEMPLATE_UNLOAD", &CSkinParser::OnTemplateUnload, &CSkinParser::OnDirectiveEnd},
         {"VARIABLE", &CSkinParser::OnVariable, &CSkinParser::OnDirectiveEnd},
         {"LOCAL_VARIABLE", &CSkinParser::OnLocalVariable, &CSkinParser::OnDirectiveEnd},
         {"REPEAT", &CSkinParser::OnRepeatStart, &CSkinParser::OnRepeatEnd},
     };
     for (const auto& directive : directives) {
         (void)SetStartElementHandler(directive.name, new StartCommand(this, directive.start));
-        if (directive.end != nullptr)
-            (void)SetEndElementHandler(directive.name, new EndCommand(this, directive.end));
+        (void)SetEndElementHandler(directive.name, new EndCommand(this, directive.end));
     }
 }
 
