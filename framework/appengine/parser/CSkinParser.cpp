@@ -34,6 +34,16 @@ constexpr int32_t kError = 0;
 constexpr int32_t kWarning = 1;
 constexpr int32_t kInformation = 2;
 
+bool ContainsDelimiter(const Containers::IConstNamedAttributes& attributes)
+{
+    std::unique_ptr<Containers::IConstValueIterator<const char*>> values(attributes.NewValuesIterator());
+    for (values->First(); !values->IsEnd(); values->Next()) {
+        if (values->GetValue() != nullptr && std::strchr(values->GetValue(), '$') != nullptr)
+            return true;
+    }
+    return false;
+}
+
 // The XML library is set up once per process and shut down at exit.
 void InitialiseXmlLibrary()
 {
@@ -514,6 +524,9 @@ bool CSkinParser::StartRules(const char* name, const Containers::IConstNamedAttr
         (void)m_context.m_definitions.Undefine(name);
         return true;
     }
+    // Most elements need neither a definition nor a substitution: they go on without a copy.
+    if (m_context.m_definitions.GetBaseType(name) == nullptr && !ContainsDelimiter(attributes))
+        return CheckRoot(name, attributes) && FinishStart(name, attributes);
     Containers::CNamedAttributes work(attributes);
     // Definitions chain without recursion: stored chains never loop.
     std::string current = name;
@@ -525,6 +538,7 @@ bool CSkinParser::StartRules(const char* name, const Containers::IConstNamedAttr
             break;
         current = base;
     }
+    Containers::SubstituteAttributeNames(m_context.m_defines, work, '$');
     return FinishStart(current.c_str(), work);
 }
 
@@ -548,9 +562,8 @@ bool CSkinParser::CheckRoot(const char* name, const Containers::IConstNamedAttri
     return true;
 }
 
-bool CSkinParser::FinishStart(const char* name, Containers::CNamedAttributes& attributes)
+bool CSkinParser::FinishStart(const char* name, const Containers::IConstNamedAttributes& attributes)
 {
-    Containers::SubstituteAttributeNames(m_context.m_defines, attributes, '$');
     if (IParsedTemplate* parsedTemplate = m_context.m_templates.Find(name))
         return InvokeTemplate(name, *parsedTemplate, attributes);
     if (m_recorder && m_recordingDepth >= 0) {

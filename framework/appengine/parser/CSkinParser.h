@@ -150,7 +150,7 @@ private:
     bool StartRules(const char* name, const Containers::IConstNamedAttributes& attributes);
     bool EndRules(const char* name);
     bool CheckRoot(const char* name, const Containers::IConstNamedAttributes& attributes);
-    bool FinishStart(const char* name, Containers::CNamedAttributes& attributes);
+    bool FinishStart(const char* name, const Containers::IConstNamedAttributes& attributes);
     bool RefuseStart(bool& reported, const std::string& reason);
     void BeginParse();
     void EndParse();
