@@ -26,8 +26,7 @@ public:
     long long m_count = 0;
 
 protected:
-    bool HandleStartElement(const char* name, const Containers::IConstNamedAttributes& attributes,
-                            bool& handled) override
+    bool HandleStartElement(const char* name, const Containers::IConstNamedAttributes& attributes, bool& handled) override
     {
         const bool result = CSkinParser::HandleStartElement(name, attributes, handled); // the directives
         if (!handled)
@@ -102,12 +101,11 @@ void BM_ReferenceSax2OverExpandedSkin(benchmark::State& state)
     static const std::string expanded = "<ROOT>" + Expand(Skin()) + "</ROOT>";
     XERCES_CPP_NAMESPACE::DefaultHandler handler;
     for (auto _ : state) {
-        std::unique_ptr<XERCES_CPP_NAMESPACE::SAX2XMLReader> reader(
-            XERCES_CPP_NAMESPACE::XMLReaderFactory::createXMLReader());
+        std::unique_ptr<XERCES_CPP_NAMESPACE::SAX2XMLReader> reader(XERCES_CPP_NAMESPACE::XMLReaderFactory::createXMLReader());
         reader->setContentHandler(&handler);
         reader->setErrorHandler(&handler);
-        XERCES_CPP_NAMESPACE::MemBufInputSource source(reinterpret_cast<const XMLByte*>(expanded.data()),
-                                                       expanded.size(), "", false);
+        XERCES_CPP_NAMESPACE::MemBufInputSource source(reinterpret_cast<const XMLByte*>(expanded.data()), expanded.size(), "",
+                                                       false);
         reader->parse(source);
     }
     state.counters["bytes"] = static_cast<double>(expanded.size());

@@ -7,8 +7,8 @@
 
 #include <clocale>
 #include <cstdint>
-#include <fstream>
 #include <cstring>
+#include <fstream>
 #include <locale.h>
 #include <string>
 
@@ -133,8 +133,7 @@ const Containers::CNamedAttributes& CSkinParser::GetSystemDefines()
     return defines;
 }
 
-CSkinParser::CSkinParser(Core::IMessageLog* log)
-    : m_context(log), m_log(log), m_repeatParser("REPEAT", "", log)
+CSkinParser::CSkinParser(Core::IMessageLog* log) : m_context(log), m_log(log), m_repeatParser("REPEAT", "", log)
 {
     InitialiseXmlLibrary();
     RegisterDirectives();
@@ -506,8 +505,8 @@ bool CSkinParser::StartRules(const char* name, const Containers::IConstNamedAttr
     if (m_inDefine) {
         ++m_elementDepth;
         if (m_startHandlers.find(std::string_view(name)) != m_startHandlers.end()) {
-            Log(kError, std::string(name) +
-                            ": you cannot redefine reserved elements. Please choose another name for your definition");
+            Log(kError,
+                std::string(name) + ": you cannot redefine reserved elements. Please choose another name for your definition");
             return false;
         }
         Containers::CNamedAttributes definition(attributes);

@@ -99,8 +99,7 @@ public:
                                    const char* attributeSuffix, const char* fileSuffix) const;
     char* GetPathAttribute(const Containers::IConstNamedAttributes& attributes, const std::vector<const char*>& parts) const;
     char* FindPathAttribute(const Containers::IConstNamedAttributes& attributes, const std::vector<const char*>& parts);
-    char* FindStatePathAttribute(const Containers::IConstNamedAttributes& attributes,
-                                 const std::vector<const char*>& parts);
+    char* FindStatePathAttribute(const Containers::IConstNamedAttributes& attributes, const std::vector<const char*>& parts);
     char* FindCombinedPathAttribute(const Containers::IConstNamedAttributes& attributes,
                                     const std::vector<const char*>& nameParts, const std::vector<const char*>& suffixParts);
     // The attributes are kept by pointer until EndRecordedContent.
@@ -155,8 +154,7 @@ private:
     void BeginParse();
     void EndParse();
     bool ReadDocument(XERCES_CPP_NAMESPACE::InputSource& source);
-    void ReportReaderMessage(const XERCES_CPP_NAMESPACE::SAXParseException& exception, int32_t type,
-                             const char* prefix);
+    void ReportReaderMessage(const XERCES_CPP_NAMESPACE::SAXParseException& exception, int32_t type, const char* prefix);
     void Log(int32_t type, const std::string& text) const;
 
     // Directives (CSkinParserDirectives.cpp).

@@ -27,8 +27,8 @@ using EndCommand = Core::TReturnCommand<CSkinParser, bool>;
 // A whole number within the int range is written as such; anything else with 17 significant digits.
 std::string FormulaValueText(double value)
 {
-    if (std::isfinite(value) && value >= std::numeric_limits<int>::min() &&
-        value <= std::numeric_limits<int>::max() && value == std::trunc(value))
+    if (std::isfinite(value) && value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max() &&
+        value == std::trunc(value))
         return std::to_string(static_cast<int>(value));
     char text[64];
     std::snprintf(text, sizeof text, "%.17g", value);
@@ -40,8 +40,7 @@ bool IsInsideFolder(const std::string& folder, const std::string& path, std::str
     std::string root = folder;
     while (root.size() > 1 && root.back() == '/')
         root.pop_back();
-    if (root.empty() || path.size() <= root.size() + 1 || path.compare(0, root.size(), root) != 0 ||
-        path[root.size()] != '/')
+    if (root.empty() || path.size() <= root.size() + 1 || path.compare(0, root.size(), root) != 0 || path[root.size()] != '/')
         return false;
     relative = path.substr(root.size() + 1);
     return true;
@@ -203,8 +202,7 @@ bool CSkinParser::InvokeTemplate(const char* name, IParsedTemplate& parsedTempla
                                  const Containers::IConstNamedAttributes& attributes)
 {
     if (parsedTemplate.GetInstanceCount() >= kMaxTemplateInstances) {
-        Log(kWarning, std::string("Recursion detected: '") + name +
-                          " has been recursively instantiated more than 128 times.");
+        Log(kWarning, std::string("Recursion detected: '") + name + " has been recursively instantiated more than 128 times.");
         m_pendingInvocations.push_back(nullptr);
         return false;
     }
@@ -317,7 +315,7 @@ bool CSkinParser::OnLocalVariable(const Containers::IConstNamedAttributes& attri
     const bool isNew = id != nullptr && *id != '\0' && m_context.m_defines.GetValue(id) == nullptr;
     const bool result = OnVariable(attributes);
     if (isNew)
-        m_localVariables.push_back(SLocalVariable {m_elementDepth - 1, id});
+        m_localVariables.push_back(SLocalVariable{m_elementDepth - 1, id});
     return result;
 }
 
@@ -389,8 +387,7 @@ bool CSkinParser::OnRepeatEnd()
     return ReplayRepeat(*body, indexes, indexName);
 }
 
-bool CSkinParser::ReplayRepeat(IParsedTemplate& body, const std::vector<std::string>& indexes,
-                               const std::string& indexName)
+bool CSkinParser::ReplayRepeat(IParsedTemplate& body, const std::vector<std::string>& indexes, const std::string& indexName)
 {
     const std::string sequenceName = indexName + "_seq_number";
     Containers::CNamedAttributes parameters;

@@ -68,8 +68,7 @@ bool CSkinParser::EvaluateIntAttribute(const Containers::IConstNamedAttributes& 
     if (const Math::IConstant* constant = GetFormula(text)) {
         const double number = std::trunc(constant->GetValue());
         // NaN and values beyond the int range are no int: they are reported, never converted.
-        if (std::isfinite(number) && number >= std::numeric_limits<int>::min() &&
-            number <= std::numeric_limits<int>::max()) {
+        if (std::isfinite(number) && number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max()) {
             value = static_cast<int>(number);
             return true;
         }
@@ -78,8 +77,7 @@ bool CSkinParser::EvaluateIntAttribute(const Containers::IConstNamedAttributes& 
     return false;
 }
 
-bool CSkinParser::EvaluateDoubleAttribute(const Containers::IConstNamedAttributes& attributes, const char* name,
-                                          double& value)
+bool CSkinParser::EvaluateDoubleAttribute(const Containers::IConstNamedAttributes& attributes, const char* name, double& value)
 {
     const char* text = attributes.GetValue(name);
     if (text == nullptr || *text == '\0')
@@ -121,12 +119,10 @@ char* CSkinParser::GetPathAttribute(const Containers::IConstNamedAttributes& att
     return Containers::GetAttributePath(attributes, Concatenate(parts, 0, parts.size()).c_str(), GetSkinFolder());
 }
 
-char* CSkinParser::FindPathAttribute(const Containers::IConstNamedAttributes& attributes,
-                                     const std::vector<const char*>& parts)
+char* CSkinParser::FindPathAttribute(const Containers::IConstNamedAttributes& attributes, const std::vector<const char*>& parts)
 {
     for (std::size_t a = parts.size(); a >= 1; --a) {
-        std::unique_ptr<char[]> path(
-            Containers::GetAttributePath(attributes, Concatenate(parts, 0, a).c_str(), GetSkinFolder()));
+        std::unique_ptr<char[]> path(Containers::GetAttributePath(attributes, Concatenate(parts, 0, a).c_str(), GetSkinFolder()));
         if (path == nullptr || path[0] == '\0')
             continue;
         Core::CCharString candidate(path.get());

@@ -65,10 +65,7 @@ private:
 
 class CParsedTemplateNodeInstance {
 public:
-    CParsedTemplateNodeInstance(IParserElementHandler* handler, const CTemplateNode* node)
-        : m_handler(handler), m_node(node)
-    {
-    }
+    CParsedTemplateNodeInstance(IParserElementHandler* handler, const CTemplateNode* node) : m_handler(handler), m_node(node) {}
     virtual ~CParsedTemplateNodeInstance();
     // Replays the node: its start (first call), its children, its end; false when a child paused.
     virtual bool Continue(const Containers::CNamedAttributes& parameters);

@@ -61,8 +61,7 @@ bool IsInside(const std::string& folder, const std::string& path, std::string& r
     std::string root = folder;
     while (root.size() > 1 && root.back() == '/')
         root.pop_back();
-    if (root.empty() || path.size() <= root.size() + 1 || path.compare(0, root.size(), root) != 0 ||
-        path[root.size()] != '/')
+    if (root.empty() || path.size() <= root.size() + 1 || path.compare(0, root.size(), root) != 0 || path[root.size()] != '/')
         return false;
     relative = path.substr(root.size() + 1);
     return true;
@@ -126,8 +125,8 @@ SSkinLoadReportBox ComposeSkinLoadReport(CoreUtilities::CMemMessageLog& log, boo
     } else if (log.CountMessages(kWarning) > 0 && showWarnings) {
         box.informativeText = "There were warnings while loading " + name + ":";
         ListEntries(
-            log, box.informativeText,
-            [&](int32_t type) { return type == kWarning || (type == kInformation && showInformation); }, Prefix);
+            log, box.informativeText, [&](int32_t type) { return type == kWarning || (type == kInformation && showInformation); },
+            Prefix);
         box.messageText = "VSML Warning";
         box.style = GUI::kMessageBoxWarning;
         box.shown = true;
@@ -137,8 +136,7 @@ SSkinLoadReportBox ComposeSkinLoadReport(CoreUtilities::CMemMessageLog& log, boo
             return box;
         box.informativeText = "Information logged while loading " + name + ":";
         ListEntries(
-            log, box.informativeText, [](int32_t type) { return type == kInformation; },
-            [](int32_t) { return ""; });
+            log, box.informativeText, [](int32_t type) { return type == kInformation; }, [](int32_t) { return ""; });
         box.messageText = "VSML Info";
         box.style = GUI::kMessageBoxInfo;
         box.shown = true;
@@ -153,9 +151,7 @@ void ShowSkinLoadReport(CoreUtilities::CMemMessageLog& log, void* ownerWindow, b
     if (!box.shown)
         return;
     switch (box.style) {
-    case GUI::kMessageBoxError:
-        GUI::ShowErrorMessage(ownerWindow, box.informativeText.c_str(), box.messageText.c_str());
-        break;
+    case GUI::kMessageBoxError: GUI::ShowErrorMessage(ownerWindow, box.informativeText.c_str(), box.messageText.c_str()); break;
     case GUI::kMessageBoxWarning:
         GUI::ShowWarningMessage(ownerWindow, box.informativeText.c_str(), box.messageText.c_str());
         break;
@@ -163,8 +159,8 @@ void ShowSkinLoadReport(CoreUtilities::CMemMessageLog& log, void* ownerWindow, b
     }
 }
 
-void WriteSkinLoadReport(CoreUtilities::CMemMessageLog& log, const char* reportPath, bool showWarnings,
-                         bool showInformation, const char* skinPath)
+void WriteSkinLoadReport(CoreUtilities::CMemMessageLog& log, const char* reportPath, bool showWarnings, bool showInformation,
+                         const char* skinPath)
 {
     std::string path;
     if (!ConfineReportPath(reportPath, skinPath, path)) {

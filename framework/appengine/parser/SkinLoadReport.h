@@ -22,8 +22,8 @@ SSkinLoadReportBox ComposeSkinLoadReport(CoreUtilities::CMemMessageLog& log, boo
                                          const char* skinPath);
 void ShowSkinLoadReport(CoreUtilities::CMemMessageLog& log, void* ownerWindow, bool showWarnings, bool showInformation,
                         const char* skinPath);
-void WriteSkinLoadReport(CoreUtilities::CMemMessageLog& log, const char* reportPath, bool showWarnings,
-                         bool showInformation, const char* skinPath);
+void WriteSkinLoadReport(CoreUtilities::CMemMessageLog& log, const char* reportPath, bool showWarnings, bool showInformation,
+                         const char* skinPath);
 
 // $XDG_STATE_HOME (or ~/.local/state) followed by "/lumbra/logs", where report files may go besides
 // the skin's folder.

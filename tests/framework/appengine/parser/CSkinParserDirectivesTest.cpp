@@ -13,9 +13,9 @@
 
 using namespace Vesk;
 using namespace Vesk::AppEngine;
+using ::testing::ElementsAre;
 using Vesk::AppEngine::Test::CRecordingSkinParser;
 using Vesk::AppEngine::Test::Messages;
-using ::testing::ElementsAre;
 
 namespace {
 
@@ -74,8 +74,8 @@ TEST_F(Directives, VariableErrorsAndRedefinition)
     m_log.Clear();
     EXPECT_EQ(ValueOf(R"(<VARIABLE id="x" value="1"/><VARIABLE id="x" value="2" override="1"/>)", "$x$"), "2");
     EXPECT_EQ(ValueOf(R"(<VARIABLE value="1"/><VARIABLE id="f" formula="1+"/>)", "$f$"), "$f$");
-    EXPECT_THAT(Messages(m_log), ElementsAre("0:mandatory id for VARIABLE attribute empty or missing",
-                                             "0:f:'1+' is an invalid formula."));
+    EXPECT_THAT(Messages(m_log),
+                ElementsAre("0:mandatory id for VARIABLE attribute empty or missing", "0:f:'1+' is an invalid formula."));
 }
 
 TEST_F(Directives, EvaluateIntAttributeReadsIntegersAndFormulas)
@@ -97,11 +97,12 @@ TEST_F(Directives, EvaluateIntAttributeReadsIntegersAndFormulas)
     (void)m_parser.ParseString(R"(<SKIN><VARIABLE id="N" value="4"/>
 <N n="12"/><N n="3.7"/><N n="$N$+1"/><N/><N n=" -5"/>
 <N n="xyz"/><N n="2147483647*2"/><N n="0/0"/></SKIN>)");
-    EXPECT_THAT(probe.results, ElementsAre(std::pair(true, 12), std::pair(true, 3), std::pair(true, 5),
-                                           std::pair(true, 0), std::pair(true, -5), std::pair(false, -1),
-                                           std::pair(false, -1), std::pair(false, -1)));
-    EXPECT_THAT(Messages(m_log), ElementsAre("0:Line 3:'xyz' is an invalid formula.", "0:Line 3:'2147483647*2' is an invalid formula.",
-                                             "0:Line 3:'0/0' is an invalid formula."));
+    EXPECT_THAT(probe.results,
+                ElementsAre(std::pair(true, 12), std::pair(true, 3), std::pair(true, 5), std::pair(true, 0), std::pair(true, -5),
+                            std::pair(false, -1), std::pair(false, -1), std::pair(false, -1)));
+    EXPECT_THAT(Messages(m_log),
+                ElementsAre("0:Line 3:'xyz' is an invalid formula.", "0:Line 3:'2147483647*2' is an invalid formula.",
+                            "0:Line 3:'0/0' is an invalid formula."));
 }
 
 TEST_F(Directives, RepeatIndexesCountsAndLimits)

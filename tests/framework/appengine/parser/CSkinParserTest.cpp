@@ -10,10 +10,10 @@
 
 using namespace Vesk;
 using namespace Vesk::AppEngine;
-using Vesk::AppEngine::Test::CRecordingSkinParser;
-using Vesk::AppEngine::Test::Messages;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using Vesk::AppEngine::Test::CRecordingSkinParser;
+using Vesk::AppEngine::Test::Messages;
 
 namespace {
 
@@ -51,12 +51,11 @@ TEST_F(SkinParser, ReplayTraceOfDefinitionsTemplatesRepeatsLocalVariablesAndIncl
   <INCLUDE_ONCE file="part.xml"/>
 </SKIN>)");
     EXPECT_TRUE(m_parser.ParseFile(m_folder.Sub("skin.xml").c_str())) << ::testing::PrintToString(Messages(m_log));
-    EXPECT_THAT(m_parser.m_trace,
-                ElementsAre("+SKIN", "+TEXT a=1 b=1 base_type=B own=x shared=fromA", "-TEXT", "+_TEMPLATE_INSTANCE_",
-                            "+P v=given", "-_TEMPLATE_INSTANCE_", "+C", "-C", "-P", "+Q", "-Q", "+R i=0 j=a s=0", "-R",
-                            "+R i=0 j= s=1", "-R", "+R i=0 j=c s=2", "-R", "+R i=1 j=a s=0", "-R", "+R i=1 j= s=1",
-                            "-R", "+R i=1 j=c s=2", "-R", "+G", "+U v=inner", "-U", "-G", "+U v=$lv$", "-U", "+PART",
-                            "-PART", "-SKIN"));
+    EXPECT_THAT(m_parser.m_trace, ElementsAre("+SKIN", "+TEXT a=1 b=1 base_type=B own=x shared=fromA", "-TEXT",
+                                              "+_TEMPLATE_INSTANCE_", "+P v=given", "-_TEMPLATE_INSTANCE_", "+C", "-C", "-P",
+                                              "+Q", "-Q", "+R i=0 j=a s=0", "-R", "+R i=0 j= s=1", "-R", "+R i=0 j=c s=2", "-R",
+                                              "+R i=1 j=a s=0", "-R", "+R i=1 j= s=1", "-R", "+R i=1 j=c s=2", "-R", "+G",
+                                              "+U v=inner", "-U", "-G", "+U v=$lv$", "-U", "+PART", "-PART", "-SKIN"));
     EXPECT_EQ(m_log.CountMessages(0) + m_log.CountMessages(1), 0);
 }
 
@@ -65,8 +64,7 @@ TEST_F(SkinParser, ATemplateInvokingItselfStopsAt128LiveInstancesWithOneWarning)
     EXPECT_FALSE(m_parser.ParseString(R"(<SKIN><TEMPLATE id="T"><X/><T/></TEMPLATE><T/></SKIN>)"));
     EXPECT_EQ(std::count(m_parser.m_trace.begin(), m_parser.m_trace.end(), "+_TEMPLATE_INSTANCE_"), 128);
     EXPECT_EQ(std::count(m_parser.m_trace.begin(), m_parser.m_trace.end(), "+X"), 128);
-    EXPECT_THAT(Messages(m_log),
-                ElementsAre("1:Recursion detected: 'T has been recursively instantiated more than 128 times."));
+    EXPECT_THAT(Messages(m_log), ElementsAre("1:Recursion detected: 'T has been recursively instantiated more than 128 times."));
 }
 
 TEST_F(SkinParser, RootRuleRefusesAnotherFirstElementAndASecondRoot)
@@ -112,8 +110,7 @@ TEST_F(SkinParser, AHandlerReturningFalseFailsTheParseButEveryElementIsDispatche
         bool Start(const Containers::IConstNamedAttributes&) { return ++calls != 1; }
     } handler;
     m_parser.SetStartElementHandler(
-        "H", new Core::TArgReturnCommand<SHandler, bool, const Containers::IConstNamedAttributes&>(&handler,
-                                                                                                 &SHandler::Start));
+        "H", new Core::TArgReturnCommand<SHandler, bool, const Containers::IConstNamedAttributes&>(&handler, &SHandler::Start));
     EXPECT_FALSE(m_parser.ParseString("<SKIN><H/><H/><H/></SKIN>"));
     EXPECT_EQ(handler.calls, 3);
 }
@@ -131,6 +128,6 @@ TEST_F(SkinParser, DefinesSetByTheCallerLastOneParseAndSystemDefinesAreAlwaysThe
     m_parser.SetDefine("W", "100");
     EXPECT_TRUE(m_parser.ParseString(R"(<SKIN><E w="$W$" s="$_SYSTEM_TYPE_$" c="$_CPU_ARCH_$"/></SKIN>)"));
     EXPECT_TRUE(m_parser.ParseString(R"(<SKIN><E w="$W$" s="$_SYSTEM_TYPE_$"/></SKIN>)"));
-    EXPECT_THAT(m_parser.m_trace, ElementsAre("+SKIN", "+E c=x64 s=Linux w=100", "-E", "-SKIN", "+SKIN",
-                                              "+E s=Linux w=$W$", "-E", "-SKIN"));
+    EXPECT_THAT(m_parser.m_trace,
+                ElementsAre("+SKIN", "+E c=x64 s=Linux w=100", "-E", "-SKIN", "+SKIN", "+E s=Linux w=$W$", "-E", "-SKIN"));
 }

@@ -52,8 +52,8 @@ TEST(CSkinParserToXmlString, ReplayedContentBecomesOneTagPerLineWithEveryAmpersa
     CSkinParser parser(&log);
     CSvgRecorder recorder(parser);
     parser.SetStartElementHandler(
-        "SVG", new Core::TArgReturnCommand<CSvgRecorder, bool, const Containers::IConstNamedAttributes&>(
-                   &recorder, &CSvgRecorder::Start));
+        "SVG", new Core::TArgReturnCommand<CSvgRecorder, bool, const Containers::IConstNamedAttributes&>(&recorder,
+                                                                                                         &CSvgRecorder::Start));
     parser.SetEndElementHandler("SVG", new Core::TReturnCommand<CSvgRecorder, bool>(&recorder, &CSvgRecorder::End));
     parser.SetReportUnknownElements(false);
 

@@ -26,7 +26,7 @@ public:
     CLoopbackListener()
     {
         m_socket = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address {};
+        sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof address;
@@ -39,7 +39,7 @@ public:
     // A connection attempt completes into the backlog before connect returns.
     bool SawConnection() const
     {
-        pollfd entry {m_socket, POLLIN, 0};
+        pollfd entry{m_socket, POLLIN, 0};
         return poll(&entry, 1, 0) > 0;
     }
 
@@ -92,37 +92,34 @@ TEST(HostileDocuments, AreLoggedAndReturnWithoutReachingOutside)
         const char* forbidden; // a text no traced element may hold
     };
     const Case cases[] = {
-        {"DOCTYPE naming an http URL", R"(<!DOCTYPE SKIN SYSTEM "http://127.0.0.1:{PORT}/x.dtd"><SKIN><E/></SKIN>)",
-         nullptr, "leaked"},
+        {"DOCTYPE naming an http URL", R"(<!DOCTYPE SKIN SYSTEM "http://127.0.0.1:{PORT}/x.dtd"><SKIN><E/></SKIN>)", nullptr,
+         "leaked"},
         {"external entity at an http URL",
          R"(<!DOCTYPE SKIN [<!ENTITY e SYSTEM "http://127.0.0.1:{PORT}/e.xml">]><SKIN>&e;</SKIN>)", "", "LEAK"},
-        {"DOCTYPE naming a local file", R"(<!DOCTYPE SKIN SYSTEM "{DIR}/defaults.dtd"><SKIN><E/></SKIN>)", nullptr,
-         "leaked"},
-        {"external entity in a local file",
-         R"(<!DOCTYPE SKIN [<!ENTITY e SYSTEM "file://{DIR}/secret.xml">]><SKIN>&e;</SKIN>)", "", "LEAK"},
+        {"DOCTYPE naming a local file", R"(<!DOCTYPE SKIN SYSTEM "{DIR}/defaults.dtd"><SKIN><E/></SKIN>)", nullptr, "leaked"},
+        {"external entity in a local file", R"(<!DOCTYPE SKIN [<!ENTITY e SYSTEM "file://{DIR}/secret.xml">]><SKIN>&e;</SKIN>)",
+         "", "LEAK"},
         {"billion laughs", kBillionLaughs, "Fatal error line", "aaaaaaaaaa"},
-        {"a file that includes itself", R"(<SKIN><INCLUDE file="skin.xml"/></SKIN>)", "recursive INCLUDE refused",
+        {"a file that includes itself", R"(<SKIN><INCLUDE file="skin.xml"/></SKIN>)", "recursive INCLUDE refused", nullptr},
+        {"a file that includes itself through another", R"(<SKIN><INCLUDE file="loop.xml"/></SKIN>)", "recursive INCLUDE refused",
          nullptr},
-        {"a file that includes itself through another", R"(<SKIN><INCLUDE file="loop.xml"/></SKIN>)",
-         "recursive INCLUDE refused", nullptr},
         {"../../etc/passwd", R"(<SKIN><INCLUDE file="../../etc/passwd"/></SKIN>)",
          "INCLUDE refused, the file is outside the skin folders", nullptr},
         {"an absolute path elsewhere", R"(<SKIN><INCLUDE_ONCE file="/etc/passwd"/></SKIN>)",
          "INCLUDE refused, the file is outside the skin folders", nullptr},
         {"a link out of the skin folder", R"(<SKIN><INCLUDE file="out.xml"/></SKIN>)",
          "INCLUDE refused, the file is outside the skin folders", "LEAK"},
-        {"definitions A to B to A",
-         R"(<SKIN><DEFINE><A base_type="B"/><B base_type="A"/></DEFINE><A/><B/></SKIN>)",
+        {"definitions A to B to A", R"(<SKIN><DEFINE><A base_type="B"/><B base_type="A"/></DEFINE><A/><B/></SKIN>)",
          "B: base_type leads back to the defined element name.", nullptr},
         {"REPEAT count 2^31-1", R"(<SKIN><REPEAT count="2147483647"><E/></REPEAT></SKIN>)",
          "REPEAT: more than 100000 iterations asked", "+E"},
-        {"templates doubling at each level",
-         R"(<SKIN><TEMPLATE id="T"><T/><T/></TEMPLATE><T/></SKIN>)", "Too many replayed elements", nullptr},
-        {"elements nested 3000 deep", "<SKIN><TEMPLATE id=\"T\">" + Replace(std::string(3000, '<'), "<", "<N>") +
-                                          Replace(std::string(3000, '<'), "<", "</N>") + "</TEMPLATE><T/></SKIN>",
+        {"templates doubling at each level", R"(<SKIN><TEMPLATE id="T"><T/><T/></TEMPLATE><T/></SKIN>)",
+         "Too many replayed elements", nullptr},
+        {"elements nested 3000 deep",
+         "<SKIN><TEMPLATE id=\"T\">" + Replace(std::string(3000, '<'), "<", "<N>") +
+             Replace(std::string(3000, '<'), "<", "</N>") + "</TEMPLATE><T/></SKIN>",
          "Elements nested more than 512 deep are ignored", nullptr},
-        {"templates invoking each other 300 deep", TemplateChain(300), "templates invoked more than 256 deep",
-         "T300"},
+        {"templates invoking each other 300 deep", TemplateChain(300), "templates invoked more than 256 deep", "T300"},
     };
     for (const Case& c : cases) {
         TestSupport::CTempFolder folder;

@@ -9,8 +9,8 @@
 
 using namespace Vesk;
 using namespace Vesk::AppEngine;
-using Vesk::AppEngine::Test::CRecordingSkinParser;
 using ::testing::ElementsAre;
+using Vesk::AppEngine::Test::CRecordingSkinParser;
 
 namespace {
 
@@ -33,8 +33,7 @@ TEST(ParserServices, StatePathsFallBackToExistingFilesAndExistenceIsCached)
     parser.SetSkinFolder(folder.GetPath().c_str());
     Containers::CNamedAttributes attributes;
     attributes.SetValue("image", "knob.png");
-    EXPECT_EQ(Take(parser.FindStatePathAttribute(attributes, {"image", "_hover", "_pushed"})),
-              folder.Sub("knob_hover.png"));
+    EXPECT_EQ(Take(parser.FindStatePathAttribute(attributes, {"image", "_hover", "_pushed"})), folder.Sub("knob_hover.png"));
     EXPECT_EQ(Take(parser.FindStatePathAttribute(attributes, {"image", "_pushed"})), folder.Sub("knob.png"));
     EXPECT_EQ(Take(parser.FindCombinedPathAttribute(attributes, {"image"}, {"_mouse", "_mask"})), "<null>");
     EXPECT_EQ(Take(parser.GetSuffixedPathAttribute(attributes, "image", "_mask", "_mask")), folder.Sub("knob_mask.png"));
@@ -43,8 +42,7 @@ TEST(ParserServices, StatePathsFallBackToExistingFilesAndExistenceIsCached)
     EXPECT_EQ(Take(parser.FindCombinedPathAttribute(attributes, {"image"}, {"_mouse", "_mask"})), "<null>");
     CSkinParser fresh(&log);
     fresh.SetSkinFolder(folder.GetPath().c_str());
-    EXPECT_EQ(Take(fresh.FindCombinedPathAttribute(attributes, {"image"}, {"_mouse", "_mask"})),
-              folder.Sub("knob_mask.png"));
+    EXPECT_EQ(Take(fresh.FindCombinedPathAttribute(attributes, {"image"}, {"_mouse", "_mask"})), folder.Sub("knob_mask.png"));
     EXPECT_FALSE(fresh.FileExists(folder.GetPath().c_str()));
 }
 

@@ -118,12 +118,9 @@ TEST(SkinLoadReport, TheReportFileStaysInsideTheSkinFolderOrTheLogsFolder)
         std::string path;
         bool written;
     } cases[] = {
-        {folder.Sub("skin/report.txt"), true},
-        {"relative/report.txt", true},
-        {outside.Sub("report.txt"), false},
-        {folder.Sub("skin/../report.txt"), false},
-        {folder.Sub("skin/out/report.txt"), false},
-        {"", false},
+        {folder.Sub("skin/report.txt"), true},      {"relative/report.txt", true},
+        {outside.Sub("report.txt"), false},         {folder.Sub("skin/../report.txt"), false},
+        {folder.Sub("skin/out/report.txt"), false}, {"", false},
     };
     for (const auto& c : cases) {
         CoreUtilities::CMemMessageLog log;

@@ -1,7 +1,7 @@
 // The dollar rule: pairs of delimiters, values never scanned again, unknown names and lone
 // delimiters left alone.
-#include "framework/core/containers/CNamedAttributes.h"
 #include "framework/core/containers/SubstituteNames.h"
+#include "framework/core/containers/CNamedAttributes.h"
 
 #include <gtest/gtest.h>
 
@@ -20,17 +20,13 @@ TEST(SubstituteNames, PairsOfDollarsAreReplacedOnce)
         bool replaced;
     };
     const Case cases[] = {
-        {"$W$px", "100px", true},
-        {"$W$$H$", "10050", true},
-        {"$W$H$", "10050", true},          // the closing dollar of W opens the pair of H
-        {"$W$Y$", "100Y$", true},          // Y is no name: its dollars stay
-        {"a$Y$b$W$", "a$Y$b100", true},
-        {"$", "$", false},
-        {"a $ b", "a $ b", false},
-        {"$Y$", "$Y$", false},
-        {"$X$", "$W$", true},              // a value is not scanned again
-        {"[$E$]", "[]", true},
-        {"no dollars", "no dollars", false},
+        {"$W$px", "100px", true},       {"$W$$H$", "10050", true},
+        {"$W$H$", "10050", true}, // the closing dollar of W opens the pair of H
+        {"$W$Y$", "100Y$", true}, // Y is no name: its dollars stay
+        {"a$Y$b$W$", "a$Y$b100", true}, {"$", "$", false},
+        {"a $ b", "a $ b", false},      {"$Y$", "$Y$", false},
+        {"$X$", "$W$", true}, // a value is not scanned again
+        {"[$E$]", "[]", true},          {"no dollars", "no dollars", false},
     };
     for (const Case& c : cases) {
         Core::CCharString text(c.text);
