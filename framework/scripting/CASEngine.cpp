@@ -1,7 +1,9 @@
 #include "framework/scripting/CASEngine.h"
 
 #include "framework/core/core/IMessageLog.h"
+#include "framework/scripting/ScriptAccess.h"
 #include "framework/scripting/ScriptAddOns.h"
+#include "framework/scripting/ScriptCallAdapters.h"
 #include "framework/scripting/ScriptMemory.h"
 #include "framework/scripting/ScriptNesting.h"
 #include "framework/scripting/ScriptThread.h"
@@ -101,7 +103,7 @@ private:
 
 bool UseGenericCalls()
 {
-    return std::strstr(AngelScript::asGetLibraryOptions(), "AS_MAX_PORTABILITY") != nullptr;
+    return GetLibraryCallingMode() == EScriptCallingMode::kGeneric;
 }
 
 CASEngine::CASScript::~CASScript()
@@ -138,17 +140,6 @@ CASEngine* CASEngine::FromScriptEngine(asIScriptEngine* engine)
     return engine ? static_cast<CASEngine*>(engine->GetUserData(kEngineUserData)) : nullptr;
 }
 
-bool CASEngine::CheckMachineAccess()
-{
-    asIScriptContext* context = AngelScript::asGetActiveContext();
-    CASEngine* engine = context ? FromScriptEngine(context->GetEngine()) : nullptr;
-    if (engine && engine->m_machineAccess)
-        return true;
-    if (context)
-        context->SetException(kNotAllowedText);
-    return false;
-}
-
 bool CASEngine::Init(Core::IMessageLog* log, bool automaticGarbageCollection, bool /*useJIT*/, bool machineAccess)
 {
     CLogScope scope(*this, log);
@@ -160,6 +151,7 @@ bool CASEngine::Init(Core::IMessageLog* log, bool automaticGarbageCollection, bo
     if (!m_engine)
         return false;
     m_engine->SetUserData(this, kEngineUserData);
+    SetFileAccessAllowed(*m_engine, machineAccess);
     if (!SetUpEngine(automaticGarbageCollection) || !RegisterInterfaces())
         return false;
     m_context = m_engine->CreateContext();
@@ -311,7 +303,6 @@ asIScriptFunction* CASEngine::CompileFunction(const char* code, int returnTypeId
     const char* section = sectionName && *sectionName ? sectionName : kLocalScriptName;
     if (!AcceptsNesting(code ? code : "", section))
         return nullptr;
-    ScriptMemory::CCompileScope compiling;
     asITypeInfo* held = returnTypeId & AngelScript::asTYPEID_MASK_OBJECT ? m_engine->GetTypeInfoById(returnTypeId) : nullptr;
     if (held)
         held->AddRef();
@@ -383,7 +374,6 @@ bool CASEngine::RunFunction(asIScriptFunction* function, const SReturnType& retu
     if (nested && context->PushState() < 0)
         return false;
     CRunScope run(*this);
-    ScriptMemory::CExecutionScope execution;
     bool const finished = context->Prepare(function) >= 0 && context->Execute() == AngelScript::asEXECUTION_FINISHED;
     if (finished && result && typeId && returnType.typeId == typeId)
         CopyResult(*context, result, returnType);

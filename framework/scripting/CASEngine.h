@@ -7,9 +7,10 @@
 //
 // Scripts are outside content, so every run is bounded: a run of the owner thread is aborted
 // after the time budget ("Exception: script timed out" is logged and the engine stays usable),
-// script memory is capped (ScriptMemory.h), and the calls that reach the user's machine (shell
-// commands, files, file-writing functions) are refused with the script exception
-// "not allowed for this skin" unless Init was given machine access.
+// script memory is capped (ScriptMemory.h), source nested too deeply for the library's compiler is
+// refused (ScriptNesting.h), and the calls that reach the user's machine (shell commands, files,
+// file-writing functions) are refused with the script exception "not allowed for this skin"
+// unless Init was given machine access (the engine's file-access switch, ScriptAccess.h).
 //
 // Owner thread only (the thread that called Init), except where a method says otherwise; script
 // threads of the engine run concurrently but only through the thread add-on.
@@ -41,7 +42,6 @@ namespace Vesk::AngelScriptEngine {
 
 class CScriptThreadRegistry;
 
-inline constexpr const char* kNotAllowedText = "not allowed for this skin";
 inline constexpr const char* kTimedOutText = "script timed out";
 inline constexpr const char* kOutOfMemoryText = "Out of memory";
 inline constexpr std::chrono::milliseconds kDefaultTimeBudget{2000};
@@ -118,9 +118,6 @@ public:
 
     // The engine wrapper that owns a library engine (null for another engine). Any thread.
     static CASEngine* FromScriptEngine(asIScriptEngine* engine);
-    // Whether the calling script may reach the user's machine; when not, raises the script
-    // exception "not allowed for this skin" in the active context and returns false.
-    static bool CheckMachineAccess();
 
     // Behaviour of the base script functions (ScriptBaseFunctions.cpp).
     void Print(const std::string& text);

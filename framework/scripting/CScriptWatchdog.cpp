@@ -27,11 +27,8 @@ void CScriptWatchdog::SetBudget(std::chrono::milliseconds budget)
     m_wake.notify_all();
 }
 
-bool CScriptWatchdog::EndRun()
+bool CScriptWatchdog::WaitForAbort()
 {
-    std::uint64_t const previous = m_state.exchange(kIdle, std::memory_order_acq_rel);
-    if (previous != kAborting && previous != kAborted)
-        return false;
     while (m_abortInProgress.load(std::memory_order_acquire))
         std::this_thread::yield();
     return true;

@@ -29,7 +29,11 @@ public:
     void BeginRun() { m_state.store(m_generation = NextGeneration(m_generation), std::memory_order_release); }
     // Returns true when an abort may have reached the context after its run was over (the
     // context must then be unprepared before its next run).
-    bool EndRun();
+    bool EndRun()
+    {
+        std::uint64_t const previous = m_state.exchange(kIdle, std::memory_order_acq_rel);
+        return (previous == kAborting || previous == kAborted) && WaitForAbort();
+    }
     // Whether the current run was aborted, and why.
     bool Aborted() const;
     bool AbortedForMemory() const { return m_forMemory.load(std::memory_order_acquire); }
@@ -43,6 +47,7 @@ private:
         return generation < kAborted ? kAborted + 1 : generation + 1;
     }
 
+    bool WaitForAbort();
     void Watch();
     void Abort(std::uint64_t run, bool forMemory);
     std::chrono::milliseconds Tick() const;

@@ -1,6 +1,6 @@
 #include "framework/scripting/ScriptAddOns.h"
 
-#include "framework/scripting/CASEngine.h"
+#include "framework/scripting/ScriptAccess.h"
 
 #include <angelscript/datetime.h>
 #include <angelscript/scriptany.h>
@@ -11,6 +11,8 @@
 #include <angelscript/scripthelper.h>
 #include <angelscript/scriptmath.h>
 #include <angelscript/scriptstdstring.h>
+
+#include <span>
 
 // Debian's scriptfilesystem.h includes a path that does not exist in its layout, so the one
 // registration function used here is declared directly.
@@ -63,7 +65,7 @@ constexpr const char* kFileSystemMethods[] = {
 
 void Refuse(asIScriptGeneric*)
 {
-    CASEngine::CheckMachineAccess();
+    static_cast<void>(CheckFileAccess());
 }
 
 bool RegisterRefusingType(asIScriptEngine& engine, const char* type, const char* factory, std::span<const char* const> methods)

@@ -6,6 +6,7 @@
 #include "framework/core/core/RefCountItem.h"
 #include "framework/core/system/ExternalPrograms.h"
 #include "framework/scripting/CASEngine.h"
+#include "framework/scripting/ScriptAccess.h"
 #include "framework/scripting/ScriptAddOns.h"
 #include "framework/scripting/ScriptRegistration.h"
 
@@ -51,7 +52,7 @@ double Random(double min, double max)
 
 int RunShell(const std::string& command)
 {
-    if (!CASEngine::CheckMachineAccess())
+    if (!CheckFileAccess())
         return -1;
     return std::system(command.empty() ? nullptr : command.c_str());
 }
@@ -59,7 +60,7 @@ int RunShell(const std::string& command)
 // An empty command runs nothing and gives -1.
 int RunShellWithOutput(const std::string& command, std::string& out)
 {
-    if (!CASEngine::CheckMachineAccess() || command.empty())
+    if (!CheckFileAccess() || command.empty())
         return -1;
     Core::CCharString output;
     int const status = System::RunCommand(command.c_str(), &output);

@@ -2,10 +2,11 @@
 
 #include "framework/scripting/ScriptLibrary.h"
 
+#include <angelscript/scriptarray.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
-#include <utility>
 
 namespace Vesk::AngelScriptEngine::ScriptMemory {
 namespace {
@@ -15,27 +16,25 @@ constexpr std::size_t kHeader = alignof(std::max_align_t);
 
 std::atomic<std::size_t> g_inUse{0};
 std::atomic<std::size_t> g_cap{kDefaultCap};
-thread_local int t_executionDepth = 0;
-
-bool Refused(std::size_t size)
-{
-    if (t_executionDepth <= 0 || size < kSmallestRefusedBlock)
-        return false;
-    std::size_t const cap = g_cap.load(std::memory_order_relaxed);
-    std::size_t const inUse = g_inUse.load(std::memory_order_relaxed);
-    return size > cap || inUse > cap - size;
-}
 
 void* Allocate(std::size_t size)
 {
-    if (Refused(size))
-        return nullptr;
     auto* block = static_cast<unsigned char*>(std::malloc(size + kHeader));
     if (!block)
         return nullptr;
     *reinterpret_cast<std::size_t*>(block) = size;
     g_inUse.fetch_add(size, std::memory_order_relaxed);
     return block + kHeader;
+}
+
+// Array buffers: the array add-on checks every allocation, so a request beyond the cap is refused.
+void* AllocateArray(std::size_t size)
+{
+    std::size_t const cap = g_cap.load(std::memory_order_relaxed);
+    std::size_t const inUse = g_inUse.load(std::memory_order_relaxed);
+    if (size > cap || inUse > cap - size)
+        return nullptr;
+    return Allocate(size);
 }
 
 void Free(void* memory)
@@ -59,23 +58,10 @@ void Install()
     static std::once_flag once;
     std::call_once(once, [] {
         AngelScript::asSetGlobalMemoryFunctions(&Allocate, &Free);
+        AngelScript::CScriptArray::SetMemoryFunctions(&AllocateArray, &Free);
         AngelScript::asPrepareMultithread();
         std::atexit(&ReleaseThreadManager);
     });
-}
-
-CExecutionScope::CExecutionScope()
-{
-    ++t_executionDepth;
-}
-CExecutionScope::~CExecutionScope()
-{
-    --t_executionDepth;
-}
-CCompileScope::CCompileScope() : m_saved(std::exchange(t_executionDepth, 0)) {}
-CCompileScope::~CCompileScope()
-{
-    t_executionDepth = m_saved;
 }
 
 // Installed before main as well: a block the library allocated before the counting functions
@@ -86,10 +72,12 @@ std::size_t GetBytesInUse()
 {
     return g_inUse.load(std::memory_order_relaxed);
 }
+
 std::size_t GetCap()
 {
     return g_cap.load(std::memory_order_relaxed);
 }
+
 bool IsOverCap()
 {
     return GetBytesInUse() > GetCap();

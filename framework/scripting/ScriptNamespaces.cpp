@@ -1,14 +1,29 @@
 #include "framework/scripting/ScriptNamespaces.h"
 
+#include "framework/scripting/ScriptGraphicsAPI.h"
+#include "framework/scripting/ScriptOpenGLAPI.h"
+
 #include <array>
 
 namespace Vesk::AngelScriptEngine {
 namespace {
 
-// One entry per optional interface: "Vs::Graphics" (drawing), "OpenGL" (OpenGL 1.1) and
-// "Vs::GUI" (keyboard, mouse and cursors), each with its registration function, as those
-// interfaces are added to the library.
-constexpr std::array<SScriptNamespace, 0> kNamespaces{};
+void RegisterGraphics(asIScriptEngine& engine)
+{
+    RegisterScriptGraphicsAPI(engine);
+}
+
+void RegisterOpenGL(asIScriptEngine& engine)
+{
+    RegisterScriptOpenGLAPI(engine);
+}
+
+// One entry per optional interface, each with its registration function: "Vs::Graphics" (drawing)
+// and "OpenGL" (OpenGL 1.1); "Vs::GUI" (keyboard, mouse and cursors) joins them with its interface.
+constexpr std::array kNamespaces{
+    SScriptNamespace{"Vs::Graphics", &RegisterGraphics},
+    SScriptNamespace{"OpenGL", &RegisterOpenGL},
+};
 
 } // namespace
 

@@ -1,7 +1,5 @@
 #include "framework/scripting/ScriptThread.h"
 
-#include "framework/scripting/ScriptMemory.h"
-
 #include <angelscript/scriptany.h>
 
 #include <algorithm>
@@ -302,10 +300,7 @@ void CScriptThread::Entry()
     m_context->SetUserData(this, kThreadContextUserData);
     asIScriptContext* context = m_context;
     lock.unlock();
-    {
-        ScriptMemory::CExecutionScope execution;
-        context->Execute();
-    }
+    context->Execute();
     lock.lock();
     context->SetUserData(nullptr, kThreadContextUserData);
     if (m_engine)

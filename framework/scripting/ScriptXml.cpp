@@ -1,6 +1,7 @@
 // Script XML: a tree of XmlNode objects (attributes in a dictionary, children in an array)
 // parsed from and printed to text with tinyxml2.
 #include "framework/scripting/CASEngine.h"
+#include "framework/scripting/ScriptAccess.h"
 #include "framework/scripting/ScriptAddOns.h"
 #include "framework/scripting/ScriptRegistration.h"
 
@@ -221,7 +222,7 @@ bool XmlWrite(const SXmlNode& node, std::string& out, bool sortAttributes)
 
 bool XmlWriteFile(const SXmlNode& node, const std::string& path, bool sortAttributes)
 {
-    if (!CASEngine::CheckMachineAccess())
+    if (!CheckFileAccess())
         return false;
     tinyxml2::XMLDocument document;
     return BuildDocument(node, sortAttributes, document) && document.SaveFile(path.c_str(), false) == tinyxml2::XML_SUCCESS;

@@ -39,9 +39,13 @@ namespace PluginsFilters {
 // The product's DSP core: eight input strips, the local participant's strip ("Self"), seven
 // network busses that send to and receive from other instances, a master and an aux section, all
 // in one filter whose parameters, strings and custom properties are everything a user or host
-// can change. Built once by the constructor and never reshaped: sections are switched by
-// parameters ("Inputs", "Busses", "Aux"). The graph is built on the main thread; blocks and
-// property changes come from the plug-in core's processing context.
+// can change. Built once by the constructor (CNetMixerBuilder) and never reshaped: sections are
+// switched by parameters ("Inputs", "Busses", "Aux"). The graph is built on the main thread;
+// blocks and property changes come from the plug-in core's processing context.
+//
+// Per block the mixer steers its graph: before the children run, its own switches (active strips
+// and busses, solo, timing, master clock, maps, macro controls) take their end values at once,
+// while the children ramp their own parameters from the block's start values to its end values.
 class CNetMixer : public Vesk::Audio::DSP::CFilterChain {
 public:
     using Section = Vesk::Audio::DSP::CMultiCoreFilterParallelizer;
@@ -158,24 +162,6 @@ public:
 private:
     using Metadata = Vesk::DataModel::Objects::CMTSharedMetadata;
 
-    // Construction steps, in order.
-    void BuildStripsSection();
-    Chain* BuildInputStrip(int32_t n);
-    void BuildBussesSection();
-    Chain* BuildSelfChain();
-    Vesk::Audio::DSP::Filters::CCustomLumbraFilterChain* BuildBus(int32_t k, int32_t nicknameSource);
-    void ExposeBus(int32_t k, int32_t item, int32_t resampling, int32_t nickname);
-    void MapBusses();
-    void AddBusSendFilter(Vesk::Audio::DSP::Filters::CCustomLumbraFilterChain& bus, int32_t k, int32_t scope, int32_t nickname);
-    void AddBusReceiveFilter(Vesk::Audio::DSP::Filters::CCustomLumbraFilterChain& bus, int32_t k, int32_t scope,
-                             int32_t nickname);
-    void BuildOutputSection();
-    Chain* BuildOutputChain(bool master);
-    void AddControls();
-    void AddCustomProperties();
-    void AddRoutingAndTiming();
-    void MapSubMixers();
-
     // Processing steps.
     void ApplyProperties(const Vesk::Audio::DSP::IConstFilterProperties& properties) noexcept;
     void ApplyStripSolo(const Vesk::Containers::IConstValueVector<double>& values) noexcept;
@@ -200,16 +186,8 @@ private:
     void PlanMultiCore() noexcept;
     void DeliverMIDI(const Vesk::Audio::DSP::CProcessData& data) noexcept;
 
-    // Pieces of the strips.
-    void AddTrim(Chain& chain, const std::string& prefix);
-    void AddRecorder(Chain& chain, const std::string& name, int32_t slot, bool exposeArm, bool fileNotPersistent);
-    void AddSlots(Chain& chain, const std::string& prefix, int32_t endpoint);
-    void AddPanAndFader(Chain& chain, const std::string& prefix, bool spread);
-    void AddMeterOutputs(Chain& chain, const std::string& prefix);
-    // Binds child param of item to mixer parameter source (scale 1, offset 0).
-    static void Bind(Vesk::Audio::DSP::CAggregateFilter& owner, int32_t item, int32_t childParam, int32_t source);
-    // Maps params [first, end) of item into owner, in order; answers the first new index.
-    static int32_t MapRange(Vesk::Audio::DSP::CAggregateFilter& owner, int32_t item, int32_t first, int32_t end);
+    // The builder fills the remembered pointers and indices below, once.
+    friend class CNetMixerBuilder;
 
     bool m_standalone;
     int32_t m_ioChannels;

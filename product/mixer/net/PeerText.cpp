@@ -1,5 +1,7 @@
 #include "product/mixer/net/PeerText.h"
 
+#include <memory>
+
 #include "framework/core/serialization/CMemDataObject.h"
 
 namespace Vesk::Audio::IO::TCPIO {
@@ -17,11 +19,11 @@ void CapPeerText(std::string& text)
 
 bool ReadPeerText(const Serialization::CMemDataObject& message, const char* name, std::string& text)
 {
-    char* copy = nullptr;
-    if (!message.ReadString(name, copy))
+    char* read = nullptr;
+    if (!message.ReadString(name, read))
         return false;
-    text = copy != nullptr ? copy : "";
-    delete[] copy;
+    const std::unique_ptr<char[]> copy(read);
+    text = copy != nullptr ? copy.get() : "";
     CapPeerText(text);
     return true;
 }

@@ -1,5 +1,3 @@
-// The threaded server's life: start, activation, stop and the connection loop. The messages
-// themselves are handled in ThreadedTCPAudioMIDIServerMessages.cpp.
 #include "product/mixer/net/ThreadedTCPAudioMIDIServer.h"
 
 #include <algorithm>
@@ -18,8 +16,8 @@ constexpr int kFrameRetries = 1;
 } // namespace
 
 ThreadedTCPAudioMIDIServer::ThreadedTCPAudioMIDIServer(const char* host, int port, double sampleRate)
-    : m_thread(&ThreadedTCPAudioMIDIServer::ThreadedServerProc, this, false), m_state(port), m_sampleRate(sampleRate),
-      m_port(port), m_host(host != nullptr ? host : "")
+    : m_thread(&ThreadedTCPAudioMIDIServer::ThreadedServerProc, this, false), m_state(port), m_decoder(m_state, sampleRate),
+      m_protocol(m_state, m_decoder, sampleRate), m_port(port), m_host(host != nullptr ? host : "")
 {
     m_lightServer.SetIdleInterval(kIdleInterval);
     m_state.SetMIDIActivityDecay(0.1 * sampleRate);
@@ -31,8 +29,6 @@ ThreadedTCPAudioMIDIServer::~ThreadedTCPAudioMIDIServer()
     m_lightServer.ShutdownSockets();
     if (m_thread.IsStarted())
         m_thread.Join();
-    if (m_hasResampler)
-        DSP::FreeResampler(m_resampler);
 }
 
 bool ThreadedTCPAudioMIDIServer::Start()
@@ -96,12 +92,12 @@ AudioReceiveState* ThreadedTCPAudioMIDIServer::GetActiveReceiveState() noexcept
 
 double ThreadedTCPAudioMIDIServer::GetResamplingRatio() const
 {
-    return m_driftCompensation.load() ? m_driftCorrection.load() : 1.0;
+    return m_decoder.IsDriftCompensating() ? m_decoder.GetDriftCorrection() : 1.0;
 }
 
 void ThreadedTCPAudioMIDIServer::SetResamplingQuality(int quality)
 {
-    m_resamplingQuality.store(std::clamp(quality, 0, 2));
+    m_decoder.SetResamplingQuality(quality);
 }
 
 // Until activated a connection is kept but not read: wait for activation (or stop) for at most
@@ -126,7 +122,7 @@ bool ThreadedTCPAudioMIDIServer::HandleConnection(CSocketStream& stream)
     }
     Outcome outcome = Outcome::kGoOn;
     for (;;) {
-        outcome = HandleMessage(stream);
+        outcome = m_protocol.Handle(stream, m_messageBuffer);
         if (outcome != Outcome::kGoOn || m_stopRequested.load() || !m_active.load())
             break;
         const int64_t before = stream.GetReceivedCount();

@@ -172,6 +172,16 @@ TEST_F(ScriptEngineTest, UseNamespaceRegistersAKnownNameOnce)
     EXPECT_EQ(registrations, 2);
 }
 
+TEST_F(ScriptEngineTest, TheProductsOptionalInterfacesRegisterOnRequest)
+{
+    EXPECT_FALSE(Run("Vs::Graphics::Rectangle r;"));
+    EXPECT_TRUE(m_engine.UseNamespace("Vs::Graphics"));
+    EXPECT_TRUE(Run("Vs::Graphics::Rectangle r;")) << m_log.AllText();
+    EXPECT_TRUE(m_engine.UseNamespace("OpenGL"));
+    EXPECT_TRUE(EvaluateBool("GL_TRUE == 1")) << m_log.AllText();
+    EXPECT_TRUE(m_engine.UseNamespace("OpenGL"));
+}
+
 TEST_F(ScriptEngineTest, ScriptsFromFilesAndSectionsBuildOneModule)
 {
     EXPECT_FALSE(m_engine.AddScriptFile("/nonexistent/script.as", nullptr));

@@ -1,0 +1,206 @@
+#include "product/mixer/net/CLinkStreamDecoder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "audio/files/AudioDataSerialization.h"
+#include "audio/files/CAudioData.h"
+#include "audio/midi/CMIDIDataSerializer.h"
+#include "framework/core/serialization/CMemDataObject.h"
+
+namespace Vesk::Audio::IO::TCPIO {
+namespace {
+
+using Serialization::CMemDataObject;
+
+// libsamplerate converts within these ratios; beyond them a message gives no audio.
+constexpr double kMinRatio = 1.0 / 256.0;
+constexpr double kMaxRatio = 256.0;
+// What one resampled message may produce per channel.
+constexpr double kMaxResampledSamples = 4.0 * CLinkStreamDecoder::kMaxSamplesPerChannel;
+
+DSP::IAudioData* MakeDecodedAudio(double sampleRate, uint64_t samples, int32_t channels)
+{
+    auto data = std::make_unique<CAudioData>();
+    data->SetSampleRate(sampleRate);
+    data->SetSamplesCount(samples);
+    data->SetChannelsCount(channels);
+    return data->AllocateSeparate() ? data.release() : nullptr;
+}
+
+// The raw form is read within the same caps, so a message claiming more allocates nothing.
+constexpr AudioDataLimits kLinkAudioLimits{CLinkStreamDecoder::kMaxChannels, CLinkStreamDecoder::kMaxSamplesPerChannel,
+                                           CLinkStreamDecoder::kMaxChannels* CLinkStreamDecoder::kMaxSamplesPerChannel};
+
+// Reads the raw form within the link's caps. A claim beyond them is told apart from an object
+// that is no audio data: the first drops the connection, the second only gives no audio.
+class CLinkAudioReader : public Serialization::IDeSerialize {
+public:
+    bool DeSerialize(const Serialization::IReadDataStream& stream) override
+    {
+        int32_t channels = 0;
+        int64_t count = 0;
+        m_beyondCaps = (stream.ReadInt("channelsCount", channels) && channels > CLinkStreamDecoder::kMaxChannels) ||
+                       (stream.ReadInt64("samplesCount", count) && count > CLinkStreamDecoder::kMaxSamplesPerChannel);
+        if (!m_beyondCaps)
+            m_data.reset(ReadAudioData(stream, nullptr, kLinkAudioLimits));
+        return m_data != nullptr;
+    }
+
+    std::unique_ptr<CAudioData> m_data;
+    bool m_beyondCaps = false;
+};
+
+bool WithinCaps(const DSP::IAudioData& audio)
+{
+    return audio.GetStreams().GetCount() <= CLinkStreamDecoder::kMaxChannels &&
+           audio.GetSamplesCount() <= uint64_t(CLinkStreamDecoder::kMaxSamplesPerChannel);
+}
+
+} // namespace
+
+CLinkStreamDecoder::CLinkStreamDecoder(AudioReceiveState& state, double sampleRate) : m_state(state), m_sampleRate(sampleRate) {}
+
+CLinkStreamDecoder::~CLinkStreamDecoder()
+{
+    FreeResampler();
+}
+
+void CLinkStreamDecoder::FreeResampler()
+{
+    if (!m_hasResampler)
+        return;
+    DSP::FreeResampler(m_resampler);
+    m_hasResampler = false;
+}
+
+void CLinkStreamDecoder::SetResamplingQuality(int quality)
+{
+    m_resamplingQuality.store(std::clamp(quality, 0, 2));
+}
+
+void CLinkStreamDecoder::ResetRatios()
+{
+    m_driftCorrection.store(1.0);
+    m_resamplingRatio.store(1.0);
+}
+
+CLinkStreamDecoder::Result CLinkStreamDecoder::Write(const CMemDataObject& message, const System::CPreciseCPUWatch& watch)
+{
+    std::unique_ptr<DSP::IAudioData> audio;
+    if (!ReadAudio(message, audio))
+        return Result::kBeyondCaps;
+    if (!audio)
+        return Result::kNoAudio;
+    ReadMIDI(message);
+    const double s = audio->GetSampleRate();
+    if (!std::isfinite(s) || s <= 0.0)
+        return Result::kWritten;
+    const double ratio = m_sampleRate / s;
+    m_resamplingRatio.store(ratio);
+    if (!m_driftCompensation.load() && s == m_sampleRate)
+        WriteAudio(*audio, watch.GetElapsedMilliseconds());
+    else
+        WriteResampled(*audio, ratio * (m_driftCompensation.load() ? m_driftCorrection.load() : 1.0),
+                       watch.GetElapsedMilliseconds());
+    return Result::kWritten;
+}
+
+// The message's audio, WavPack first, then raw; audio beyond the caps is refused.
+bool CLinkStreamDecoder::ReadAudio(const CMemDataObject& message, std::unique_ptr<DSP::IAudioData>& audio)
+{
+    unsigned char* data = nullptr;
+    int32_t size = 0;
+    if (message.ReadData("wpsAudio", data, size)) {
+        const std::unique_ptr<unsigned char[]> bytes(data);
+        if (bytes != nullptr)
+            audio.reset(DSP::DecodeWavpackFrame(m_decodeBuffer, bytes.get(), size, &MakeDecodedAudio));
+    }
+    if (!audio && message.HasValue("audio")) {
+        CLinkAudioReader reader;
+        if (message.ReadObject("audio", reader))
+            audio = std::move(reader.m_data);
+        else if (reader.m_beyondCaps)
+            return false;
+    }
+    if (audio && !WithinCaps(*audio)) {
+        audio.reset();
+        return false;
+    }
+    return true;
+}
+
+void CLinkStreamDecoder::ReadMIDI(const CMemDataObject& message)
+{
+    m_midi.Clear();
+    MIDI::CMIDIDataSerializer midi(&m_midi);
+    if (message.HasValue("midi") && !message.ReadObject("midi", midi))
+        m_midi.Clear();
+}
+
+void CLinkStreamDecoder::WriteAudio(const DSP::IAudioData& audio, double transferMs)
+{
+    m_resamplerLatency = 0.0;
+    m_state.SetResamplerLatency(0.0);
+    FreeResampler();
+    const auto& streams = audio.GetStreams();
+    CConstChannel channels[kMaxChannels];
+    for (int c = 0; c < streams.GetCount(); ++c) {
+        const auto& s = streams.GetAt(c);
+        channels[c] = {s.IsSilent() ? nullptr : s.GetSamples(), s.GetStride()};
+    }
+    const CReceiveWriteBlock block{channels, streams.GetCount(), static_cast<int>(audio.GetSamplesCount()), &m_midi.GetEvents()};
+    m_state.Write(block, transferMs);
+}
+
+void CLinkStreamDecoder::PrepareResampler(int channels, double ratio)
+{
+    const int quality = m_resamplingQuality.load();
+    if (m_hasResampler &&
+        (DSP::GetResamplerQuality(m_resampler) != quality || DSP::GetResamplerChannelsCount(m_resampler) != channels)) {
+        FreeResampler();
+    }
+    if (!m_hasResampler) {
+        DSP::InitResampler(m_resampler, channels, quality);
+        m_hasResampler = true;
+        m_resamplerLatency = std::max(0.0, DSP::MeasureResamplerLatency(m_resampler, ratio));
+    }
+}
+
+void CLinkStreamDecoder::WriteResampled(const DSP::IAudioData& audio, double ratio, double transferMs)
+{
+    const auto& streams = audio.GetStreams();
+    const int n = static_cast<int>(audio.GetSamplesCount());
+    const int channels = std::min(m_state.GetChannelNameCount(), streams.GetCount());
+    const double produced = std::ceil(n * ratio);
+    if (!(ratio >= kMinRatio && ratio <= kMaxRatio) || produced > kMaxResampledSamples || channels < 1)
+        return;
+    const int capacity = static_cast<int>(produced);
+    PrepareResampler(channels, ratio);
+    m_inputWork.resize(size_t(channels));
+    m_outputWork.resize(size_t(channels));
+    const float* inputs[kMaxChannels];
+    float* outputs[kMaxChannels];
+    for (int c = 0; c < channels; ++c) {
+        const auto& s = streams.GetAt(c);
+        auto& in = m_inputWork[size_t(c)];
+        in.assign(size_t(n), 0.0f);
+        if (!s.IsSilent() && s.GetSamples() != nullptr)
+            for (int k = 0; k < n; ++k)
+                in[size_t(k)] = s.GetSamples()[static_cast<ptrdiff_t>(k) * s.GetStride()];
+        m_outputWork[size_t(c)].assign(size_t(capacity), 0.0f);
+        inputs[c] = in.data();
+        outputs[c] = m_outputWork[size_t(c)].data();
+    }
+    const int made = DSP::ProcessResamplerBuffers(m_resampler, inputs, outputs, n, capacity, ratio);
+    for (int i = 0; i < m_midi.GetCount(); ++i)
+        m_midi.GetAt(i).SetTime(m_midi.GetAt(i).GetTime() * ratio + m_resamplerLatency);
+    m_state.SetResamplerLatency(m_resamplerLatency);
+    CConstChannel written[kMaxChannels];
+    for (int c = 0; c < channels; ++c)
+        written[c] = {outputs[c], 1};
+    m_state.Write({written, channels, std::max(made, 0), &m_midi.GetEvents()}, transferMs);
+}
+
+} // namespace Vesk::Audio::IO::TCPIO

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <atomic>
+#include <vector>
+
+#include "audio/dsp/core/CResampler.h"
+#include "audio/dsp/core/IAudioData.h"
+#include "audio/dsp/core/WavpackStreamBaseEncoder.h"
+#include "audio/midi/CBufferMIDITarget.h"
+#include "framework/core/system/CPreciseCPUWatch.h"
+#include "product/mixer/net/AudioReceiveState.h"
+
+namespace Vesk::Serialization {
+class CMemDataObject;
+}
+
+namespace Vesk::Audio::IO::TCPIO {
+
+// The receiving side's decoder of Stream messages: the audio (WavPack first, then the raw form,
+// within the link's caps of 64 channels and 65,536 samples per channel) and the MIDI of one
+// message, resampled to the receiver's rate when the rates differ or drift compensation is on,
+// written into the receive state.
+//
+// Threads: Write runs on the server thread only; the resampling settings and the last stream
+// ratio are atomics that any thread may set or read.
+class CLinkStreamDecoder {
+public:
+    static constexpr int kMaxChannels = 64;
+    static constexpr int64_t kMaxSamplesPerChannel = 65536;
+
+    // The state outlives the decoder.
+    CLinkStreamDecoder(AudioReceiveState& state, double sampleRate);
+    ~CLinkStreamDecoder();
+    CLinkStreamDecoder(const CLinkStreamDecoder&) = delete;
+    CLinkStreamDecoder& operator=(const CLinkStreamDecoder&) = delete;
+
+    enum class Result {
+        kWritten,   // the message held audio (written unless its rate was unusable)
+        kNoAudio,   // nothing to write
+        kBeyondCaps // audio beyond the caps: the connection is to be dropped
+    };
+
+    // Server thread: writes the message's audio and MIDI into the state; the watch runs from the
+    // message's arrival (its reading time counts as transfer time).
+    [[nodiscard]] Result Write(const Serialization::CMemDataObject& message, const System::CPreciseCPUWatch& watch);
+    // Server thread: a new sender starts with no drift correction and a ratio of 1.
+    void ResetRatios();
+
+    // Any thread.
+    void SetDriftCorrection(double ratio) { m_driftCorrection.store(ratio); }
+    [[nodiscard]] double GetDriftCorrection() const { return m_driftCorrection.load(); }
+    void SetDriftCompensation(bool on) { m_driftCompensation.store(on); }
+    [[nodiscard]] bool IsDriftCompensating() const { return m_driftCompensation.load(); }
+    // 0 to 2 (fast to best); other values are held in that range.
+    void SetResamplingQuality(int quality);
+    // The ratio of the last Stream message (receiver rate / sender rate).
+    [[nodiscard]] double GetLastStreamRatio() const { return m_resamplingRatio.load(); }
+
+private:
+    // The message's audio, or null; false when it is beyond the caps.
+    [[nodiscard]] bool ReadAudio(const Serialization::CMemDataObject& message, std::unique_ptr<DSP::IAudioData>& audio);
+    void ReadMIDI(const Serialization::CMemDataObject& message);
+    void WriteAudio(const DSP::IAudioData& audio, double transferMs);
+    void WriteResampled(const DSP::IAudioData& audio, double ratio, double transferMs);
+    void PrepareResampler(int channels, double ratio);
+    void FreeResampler();
+
+    AudioReceiveState& m_state;
+    double m_sampleRate;
+    std::atomic<bool> m_driftCompensation{false};
+    std::atomic<double> m_driftCorrection{1.0};
+    std::atomic<double> m_resamplingRatio{1.0};
+    std::atomic<int> m_resamplingQuality{1};
+    DSP::CResampler m_resampler;
+    bool m_hasResampler = false;
+    double m_resamplerLatency = 0.0;
+    // Work space, reused from message to message.
+    DSP::WavpackInterleaveBuffer m_decodeBuffer;
+    MIDI::CBufferMIDITarget m_midi;
+    std::vector<std::vector<float>> m_inputWork;
+    std::vector<std::vector<float>> m_outputWork;
+};
+
+} // namespace Vesk::Audio::IO::TCPIO
