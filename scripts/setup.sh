@@ -42,6 +42,8 @@ packages=(
   angelscript-dev libangelscript-addon2.35.1
   # VST3 hosting: real plug-ins to host in the tests and the bench (modules under /usr/lib/vst3)
   zam-plugins
+  # skins: Xerces-C's SAX2 reader
+  libxerces-c-dev
   # benchmarks
   libzita-convolver-dev
 )

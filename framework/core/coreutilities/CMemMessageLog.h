@@ -21,6 +21,9 @@ public:
     virtual void RemoveMessages(int32_t type);
     virtual int32_t CountMessages() const;
     virtual int32_t CountMessages(int32_t type) const;
+    // The entries in logging order, index 0 .. CountMessages() - 1.
+    int32_t GetMessageType(int32_t index) const { return m_entries[static_cast<std::size_t>(index)].type; }
+    const char* GetMessageText(int32_t index) const { return m_entries[static_cast<std::size_t>(index)].text.GetString(); }
 
 private:
     struct SEntry {

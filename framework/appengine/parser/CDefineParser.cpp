@@ -1,0 +1,115 @@
+#include "framework/appengine/parser/CDefineParser.h"
+
+#include <memory>
+
+namespace Vesk::AppEngine {
+
+CDefineParser::CDefineParser(Core::IMessageLog* log) : m_log(log) {}
+
+CDefineParser::~CDefineParser() = default;
+
+void CDefineParser::LogError(const char* name, const char* text) const
+{
+    if (m_log != nullptr)
+        m_log->Log(0, (std::string(name) + text).c_str(), 0);
+}
+
+const Containers::CNamedAttributes* CDefineParser::Find(const char* name) const
+{
+    if (name == nullptr)
+        return nullptr;
+    const auto found = m_definitions.find(std::string_view(name));
+    return found != m_definitions.end() ? found->second.get() : nullptr;
+}
+
+void CDefineParser::Define(const char* name, const Containers::IConstNamedAttributes& attributes)
+{
+    if (name == nullptr)
+        return;
+    const bool existed = Undefine(name);
+    (void)AddDefinition(name, attributes);
+    if (existed && m_log != nullptr)
+        m_log->Log(1,
+                   (std::string(name) + ": this element has already been defined. The new definition overrides the "
+                                        "previous one.")
+                       .c_str(),
+                   0);
+}
+
+bool CDefineParser::LeadsTo(const char* base, const char* name) const
+{
+    // Stored chains never loop, so this walk ends within the number of definitions.
+    for (const char* type = base; type != nullptr; type = GetBaseType(type)) {
+        if (std::string_view(type) == name)
+            return true;
+    }
+    return false;
+}
+
+bool CDefineParser::AddDefinition(const char* name, const Containers::IConstNamedAttributes& attributes)
+{
+    if (name == nullptr)
+        return false;
+    const char* base = attributes.GetValue("base_type");
+    if (base == nullptr) {
+        LogError(name, ": invalid definition, the mandatory 'base_type' attribute is not defined");
+        return false;
+    }
+    if (std::string_view(base) == name) {
+        LogError(name, ": base_type cannot be the same as the defined element name.");
+        return false;
+    }
+    if (*base == '\0')
+        return false;
+    if (LeadsTo(base, name)) {
+        LogError(name, ": base_type leads back to the defined element name.");
+        return false;
+    }
+    m_definitions.insert_or_assign(name, std::make_unique<Containers::CNamedAttributes>(attributes));
+    return true;
+}
+
+const char* CDefineParser::ApplyDefinition(const char* name, Containers::INamedAttributes& attributes) const
+{
+    const Containers::CNamedAttributes* definition = Find(name);
+    if (definition == nullptr)
+        return nullptr;
+    std::unique_ptr<Containers::IConstValueIterator<const char*>> names(definition->NewNamesIterator());
+    std::unique_ptr<Containers::IConstValueIterator<const char*>> values(definition->NewValuesIterator());
+    for (names->First(), values->First(); !names->IsEnd() && !values->IsEnd(); names->Next(), values->Next()) {
+        if (attributes.GetValue(names->GetValue()) == nullptr)
+            attributes.SetValue(names->GetValue(), values->GetValue());
+    }
+    return definition->GetValue("base_type");
+}
+
+const char* CDefineParser::GetBaseType(const char* name) const
+{
+    const Containers::CNamedAttributes* definition = Find(name);
+    return definition != nullptr ? definition->GetValue("base_type") : nullptr;
+}
+
+bool CDefineParser::Undefine(const char* name)
+{
+    if (name == nullptr)
+        return false;
+    const auto found = m_definitions.find(std::string_view(name));
+    if (found == m_definitions.end())
+        return false;
+    m_definitions.erase(found);
+    return true;
+}
+
+void CDefineParser::Clear()
+{
+    m_definitions.clear();
+}
+
+void CDefineParser::CopyFrom(const CDefineParser& other)
+{
+    Clear();
+    for (const auto& [name, definition] : other.m_definitions)
+        m_definitions.emplace(name, std::make_unique<Containers::CNamedAttributes>(*definition));
+}
+
+} // namespace Vesk::AppEngine

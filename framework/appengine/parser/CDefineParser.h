@@ -1,0 +1,52 @@
+#pragma once
+// Element definitions: inside DEFINE every child names a new element after an existing one (its
+// "base_type") with default attributes; a defined element is completed with the attributes it lacks
+// and dispatched under its base type. Definitions chain; a definition that would make a chain lead
+// back to its own name is refused when it is stored, so chains always end. Main thread.
+#include "framework/core/containers/CNamedAttributes.h"
+#include "framework/core/core/IMessageLog.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace Vesk::AppEngine {
+
+class CDefineParser {
+public:
+    // The log may be null: then nothing is reported.
+    explicit CDefineParser(Core::IMessageLog* log);
+    virtual ~CDefineParser();
+    CDefineParser(const CDefineParser&) = delete;
+    CDefineParser& operator=(const CDefineParser&) = delete;
+
+    // Replaces an existing definition (with a warning) or adds one.
+    virtual void Define(const char* name, const Containers::IConstNamedAttributes& attributes);
+    // Stores a copy of the attributes under the name unless "base_type" is missing, empty, the name
+    // itself, or leads back to the name through the stored definitions.
+    virtual bool AddDefinition(const char* name, const Containers::IConstNamedAttributes& attributes);
+
+    // Adds the definition's attributes that the element lacks and answers the base type; null when
+    // the name is not defined.
+    const char* ApplyDefinition(const char* name, Containers::INamedAttributes& attributes) const;
+    const char* GetBaseType(const char* name) const;
+    bool Undefine(const char* name);
+    void Clear();
+    void CopyFrom(const CDefineParser& other);
+
+private:
+    struct SNameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+    };
+    const Containers::CNamedAttributes* Find(const char* name) const;
+    bool LeadsTo(const char* base, const char* name) const;
+    void LogError(const char* name, const char* text) const;
+
+    Core::IMessageLog* m_log;
+    std::unordered_map<std::string, std::unique_ptr<Containers::CNamedAttributes>, SNameHash, std::equal_to<>> m_definitions;
+};
+
+} // namespace Vesk::AppEngine

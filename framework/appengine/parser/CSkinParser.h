@@ -1,0 +1,241 @@
+#pragma once
+// The VSML parser: reads skin and model documents with the XML library's SAX2 reader and turns them
+// into a stream of element starts and ends. Every start and end passes one dispatch that runs the
+// pre-processor (directives, element definitions, define substitution, templates, REPEAT, recorded
+// content) and hands each surviving element to the handler registered under its name.
+//
+// Documents are outside content: the reader resolves no external entity and loads no external DTD,
+// entity expansion is capped, INCLUDE reads only files inside the skin folders (32 deep, never a
+// file already being read), template instances, REPEAT iterations and replayed elements are capped,
+// and elements nested deeper than kMaxOpenElements are ignored with one error.
+//
+// A parser is used by one thread at a time (in practice the main thread). Main thread.
+#include "framework/appengine/parser/CSkinParserContext.h"
+#include "framework/appengine/parser/IParsedTemplate.h"
+#include "framework/appengine/parser/IParserElementHandler.h"
+#include "framework/core/core/CCharString.h"
+#include "framework/core/core/IMessageLog.h"
+#include "framework/core/events/ICommand.h"
+#include "framework/math/IConstant.h"
+#include "framework/scripting/CASEngine.h"
+
+#include <algorithm>
+#include <deque>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <xercesc/sax2/DefaultHandler.hpp>
+
+namespace XERCES_CPP_NAMESPACE {
+class SAX2XMLReader;
+class InputSource;
+} // namespace XERCES_CPP_NAMESPACE
+
+namespace Vesk::AppEngine {
+
+using StartElementCommand = Core::TIArgReturnCommand<bool, const Containers::IConstNamedAttributes&>;
+using EndElementCommand = Core::TIReturnCommand<bool>;
+
+// Limits of what one document may make the parser do.
+inline constexpr int kMaxIncludeDepth = 32;
+inline constexpr int kMaxTemplateInstances = 128;
+inline constexpr int kMaxNestedTemplateInvocations = 256;
+inline constexpr long long kMaxRepeatIterations = 100000;
+inline constexpr long long kMaxReplayedElements = 1000000;
+inline constexpr int kMaxOpenElements = 512;
+inline constexpr unsigned kMaxEntityExpansions = 10000;
+
+class CSkinParser : public XERCES_CPP_NAMESPACE::DefaultHandler, public IParserElementHandler {
+public:
+    explicit CSkinParser(Core::IMessageLog* log);
+    ~CSkinParser() override;
+    CSkinParser(const CSkinParser&) = delete;
+    CSkinParser& operator=(const CSkinParser&) = delete;
+
+    // Configuration.
+    void SetRootElementName(const char* name);
+    // Lasts until the end of the next parse.
+    void SetDefine(const char* name, const char* value);
+    // The parser owns the command; false (and the command destroyed) for a null name.
+    bool SetStartElementHandler(const char* name, StartElementCommand* command);
+    bool SetEndElementHandler(const char* name, EndElementCommand* command);
+    void ResetHandlers();
+    void ClearFormulaCache();
+    // Folders besides the skin folder that INCLUDE may read from (the product's and the user's skins
+    // folders).
+    void SetSharedSkinFolders(std::vector<std::string> folders) { m_sharedSkinFolders = std::move(folders); }
+    void SetReportUnknownElements(bool report) { m_reportUnknownElements = report; }
+    // Collection item parsers keep their build-time script engine from one parse to the next.
+    void SetKeepScriptEngine(bool keep) { m_keepEngine = keep; }
+    // How many replayed elements one parse may dispatch (kMaxReplayedElements unless set lower).
+    void SetReplayLimit(long long limit) { m_replayLimit = std::min(limit, kMaxReplayedElements); }
+
+    // Parsing: false when anything failed; the messages are in the log.
+    [[nodiscard]] bool ParseFile(const char* path);
+    [[nodiscard]] bool ParseString(const char* text);
+    // One document read into the running parse (INCLUDE).
+    bool ParseDocumentFile(const char* path);
+    bool ParseDocumentText(const char* text);
+
+    // Replay entries (IParserElementHandler): recorded elements come back through these.
+    bool OnStartElement(const char* name, const Containers::IConstNamedAttributes& attributes) override;
+    bool OnEndElement(const char* name) override;
+
+    // Services for element handlers.
+    const char* GetSkinFolder() const { return m_context.m_skinFolder.c_str(); }
+    void SetSkinFolder(const char* path);
+    const char* GetCurrentFilePath() const { return m_context.m_currentFile.c_str(); }
+    const char* GetCurrentElementName() const { return m_currentElementName.c_str(); }
+    int GetCurrentLineNumber() const;
+    bool FileExists(const char* path);
+    bool EvaluateIntAttribute(const Containers::IConstNamedAttributes& attributes, const char* name, int& value);
+    bool EvaluateDoubleAttribute(const Containers::IConstNamedAttributes& attributes, const char* name, double& value);
+    // Path lookups: new[] texts the caller frees, or null.
+    char* GetSuffixedPathAttribute(const Containers::IConstNamedAttributes& attributes, const char* name,
+                                   const char* attributeSuffix, const char* fileSuffix) const;
+    char* GetPathAttribute(const Containers::IConstNamedAttributes& attributes, const std::vector<const char*>& parts) const;
+    char* FindPathAttribute(const Containers::IConstNamedAttributes& attributes, const std::vector<const char*>& parts);
+    char* FindStatePathAttribute(const Containers::IConstNamedAttributes& attributes, const std::vector<const char*>& parts);
+    char* FindCombinedPathAttribute(const Containers::IConstNamedAttributes& attributes,
+                                    const std::vector<const char*>& nameParts, const std::vector<const char*>& suffixParts);
+    // The attributes are kept by pointer until EndRecordedContent.
+    void BeginRecordedContent(const Containers::IConstNamedAttributes* attributes);
+    [[nodiscard]] IParsedTemplate* EndRecordedContent(const Containers::IConstNamedAttributes*& attributes);
+    // out: a new[] text the caller frees.
+    void ExpandText(const char* text, char*& out) const;
+    [[nodiscard]] CSkinParserContext* SaveContext(int flags) const;
+    void RestoreContext(const CSkinParserContext& context);
+    void ResetParseState();
+    void SetCurrentFile(const char* path);
+
+    Core::IMessageLog* GetMessageLog() const { return m_log; }
+
+    // The process-wide system defines.
+    static const Containers::CNamedAttributes& GetSystemDefines();
+
+protected:
+    virtual bool HandleStartElement(const char* name, const Containers::IConstNamedAttributes& attributes, bool& handled);
+    virtual bool HandleEndElement(const char* name, bool& handled);
+
+    // XML reader callbacks.
+    void setDocumentLocator(const XERCES_CPP_NAMESPACE::Locator* locator) override;
+    void startElement(const XMLCh* uri, const XMLCh* localName, const XMLCh* qName,
+                      const XERCES_CPP_NAMESPACE::Attributes& attributes) override;
+    void endElement(const XMLCh* uri, const XMLCh* localName, const XMLCh* qName) override;
+    void error(const XERCES_CPP_NAMESPACE::SAXParseException& exception) override;
+    void fatalError(const XERCES_CPP_NAMESPACE::SAXParseException& exception) override;
+    void warning(const XERCES_CPP_NAMESPACE::SAXParseException& exception) override;
+    XERCES_CPP_NAMESPACE::InputSource* resolveEntity(const XMLCh* publicId, const XMLCh* systemId) override;
+
+private:
+    struct SNameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+    };
+    template <class V>
+    using NameMap = std::unordered_map<std::string, V, SNameHash, std::equal_to<>>;
+    struct SLocalVariable {
+        int depth;
+        std::string name;
+    };
+
+    // Dispatch (CSkinParser.cpp).
+    bool DispatchStart(const char* name, const Containers::IConstNamedAttributes& attributes);
+    bool DispatchEnd(const char* name);
+    bool StartRules(const char* name, const Containers::IConstNamedAttributes& attributes);
+    bool EndRules(const char* name);
+    bool CheckRoot(const char* name, const Containers::IConstNamedAttributes& attributes);
+    bool FinishStart(const char* name, const Containers::IConstNamedAttributes& attributes);
+    bool RefuseStart(bool& reported, const std::string& reason);
+    void BeginParse();
+    void EndParse();
+    bool ReadDocument(XERCES_CPP_NAMESPACE::InputSource& source);
+    void ReportReaderMessage(const XERCES_CPP_NAMESPACE::SAXParseException& exception, int32_t type, const char* prefix);
+    void Log(int32_t type, const std::string& text) const;
+
+    // Directives (CSkinParserDirectives.cpp).
+    void RegisterDirectives();
+    bool OnInclude(const Containers::IConstNamedAttributes& attributes);
+    bool OnIncludeOnce(const Containers::IConstNamedAttributes& attributes);
+    bool IncludeFile(const char* path, bool ignoreMissing);
+    bool ConfineSkinFile(const char* path, std::string& out) const;
+    bool OnDirectiveEnd() { return true; }
+    bool OnDefineStart(const Containers::IConstNamedAttributes&);
+    bool OnDefineEnd();
+    bool OnUndefineStart(const Containers::IConstNamedAttributes&);
+    bool OnUndefineEnd();
+    bool OnTemplateStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnTemplateEnd();
+    bool OnTemplateUnload(const Containers::IConstNamedAttributes& attributes);
+    bool OnVariable(const Containers::IConstNamedAttributes& attributes);
+    bool OnLocalVariable(const Containers::IConstNamedAttributes& attributes);
+    bool OnRepeatStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnRepeatEnd();
+    bool ReplayRepeat(IParsedTemplate& body, const std::vector<std::string>& indexes, const std::string& indexName);
+    void PopLocalVariables();
+    bool InvokeTemplate(const char* name, IParsedTemplate& parsedTemplate, const Containers::IConstNamedAttributes& attributes);
+    void FinishInvocation(const char* name);
+    void RemoveFromInstanceStack(IParsedTemplateInstance* instance, bool withSeparator);
+    bool InitScriptEngine();
+    void IncludeBuildTimeScript(const Containers::IConstNamedAttributes& attributes);
+    const Math::IConstant* GetFormula(const char* text);
+
+    bool m_reportUnknownElements = true;
+    CSkinParserContext m_context;
+    NameMap<bool> m_fileExists;
+    NameMap<std::unique_ptr<Math::IConstant>> m_formulas;
+    NameMap<std::unique_ptr<StartElementCommand>> m_startHandlers;
+    NameMap<std::unique_ptr<EndElementCommand>> m_endHandlers;
+    Core::IMessageLog* m_log;
+    bool m_success = true;
+    std::string m_currentElementName;
+
+    // REPEAT.
+    CTemplateParser m_repeatParser;
+    int m_repeatCount = 0;
+    int m_repeatStart = 0;
+    std::string m_repeatIndexList;
+    std::string m_repeatIndexName;
+    bool m_inRepeat = false;
+
+    // Recorded content.
+    std::unique_ptr<CTemplateParser> m_recorder;
+    const Containers::IConstNamedAttributes* m_recordedAttributes = nullptr;
+    int m_recordingDepth = 0;
+
+    bool m_inDefine = false;
+    bool m_inUndefine = false;
+    bool m_inTemplate = false;
+    bool m_rootSeen = false;
+
+    XERCES_CPP_NAMESPACE::SAX2XMLReader* m_reader = nullptr;
+    const XERCES_CPP_NAMESPACE::Locator* m_locator = nullptr;
+    std::string m_rootName;
+    std::set<std::string> m_includedOnce;
+    std::deque<IParsedTemplateInstance*> m_pendingInvocations;
+    std::vector<IParsedTemplateInstance*> m_instanceStack;
+    std::deque<SLocalVariable> m_localVariables;
+    int m_elementDepth = 0;
+
+    // Bounds on what a document makes the parser do.
+    std::vector<std::string> m_sharedSkinFolders;
+    std::vector<std::string> m_openFiles;
+    int m_documentDepth = 0;
+    int m_openElements = 0;
+    int m_refusedOpen = 0;
+    long long m_replayedElements = 0;
+    long long m_replayLimit = kMaxReplayedElements;
+    int m_nestedInvocations = 0;
+    bool m_replayBudgetReported = false;
+    bool m_depthReported = false;
+
+    AngelScriptEngine::CASEngine m_engine;
+    bool m_engineInitialised = false;
+    bool m_keepEngine = false;
+};
+
+} // namespace Vesk::AppEngine

@@ -1,0 +1,33 @@
+#pragma once
+#include "framework/appengine/parser/CDefineParser.h"
+#include "framework/appengine/parser/CTemplateParser.h"
+#include "framework/core/containers/CNamedAttributes.h"
+
+#include <string>
+
+namespace Vesk::AppEngine {
+
+// What a parser knows of a document beyond its handlers: element definitions, templates, defines,
+// skin folder and current file. A snapshot of it is restored into another parser when a sub-skin or
+// a collection item is built later; snapshots share nothing with their parser. Main thread.
+class CSkinParserContext {
+public:
+    // The parts a snapshot copies (combinable).
+    static constexpr int kFiles = 1;
+    static constexpr int kDefines = 2;
+    static constexpr int kTemplates = 4;
+    static constexpr int kDefinitions = 8;
+
+    explicit CSkinParserContext(Core::IMessageLog* log = nullptr)
+        : m_definitions(log), m_templates("TEMPLATE", "TEMPLATE_INNER_CONTENT", log)
+    {
+    }
+
+    CDefineParser m_definitions;
+    CTemplateParser m_templates;
+    Containers::CNamedAttributes m_defines;
+    std::string m_skinFolder;
+    std::string m_currentFile;
+};
+
+} // namespace Vesk::AppEngine

@@ -1,0 +1,105 @@
+#pragma once
+// The recorded form of markup and its replay:
+// - CTemplateNode: one recorded element (name, attributes untouched, children in document order),
+//   or the inner-content marker of a template;
+// - CTemplateRootNode: a whole template: its name, its parameters with their default values, and
+//   the live count of its instances;
+// - CParsedTemplateNodeInstance and its two derived classes: the replay of one node, of the inner
+//   content marker (where a replay pauses) and of a whole template.
+// Main thread.
+#include "framework/appengine/parser/IParsedTemplate.h"
+#include "framework/core/containers/CNamedAttributes.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Vesk::AppEngine {
+
+class CParsedTemplateNodeInstance;
+
+class CTemplateNode {
+public:
+    CTemplateNode(const char* name, const Containers::IConstNamedAttributes* attributes, bool contentNode);
+    CTemplateNode(const CTemplateNode& other);
+    CTemplateNode& operator=(const CTemplateNode&) = delete;
+    virtual ~CTemplateNode();
+
+    // The replay of this node at a child position of its parent: a content marker gives a paused
+    // instance that is not run; an ordinary node is run at once and gives null when it finished.
+    std::unique_ptr<CParsedTemplateNodeInstance> NewInstance(const Containers::CNamedAttributes& parameters,
+                                                             IParserElementHandler* handler) const;
+
+    void AppendChild(std::unique_ptr<CTemplateNode> child) { m_children.push_back(std::move(child)); }
+    const std::string& GetName() const { return m_name; }
+    const Containers::CNamedAttributes& GetAttributes() const { return m_attributes; }
+    const std::vector<std::unique_ptr<CTemplateNode>>& GetChildren() const { return m_children; }
+    bool IsContentNode() const { return m_contentNode; }
+
+protected:
+    Containers::CNamedAttributes& EditAttributes() { return m_attributes; }
+
+private:
+    std::string m_name;
+    Containers::CNamedAttributes m_attributes;
+    std::vector<std::unique_ptr<CTemplateNode>> m_children;
+    bool m_contentNode = false;
+};
+
+class CTemplateRootNode : public CTemplateNode, public IParsedTemplate {
+public:
+    // The attributes are the parameters' defaults; "id" is left out.
+    CTemplateRootNode(const char* id, const Containers::IConstNamedAttributes& attributes);
+    // A deep copy whose live instance count starts at 0.
+    CTemplateRootNode(const CTemplateRootNode& other);
+
+    IParsedTemplateInstance* NewInstance(const Containers::IConstNamedAttributes& parameters,
+                                         IParserElementHandler* handler) override;
+    int GetInstanceCount() const override { return m_instanceCount; }
+    void AcquireInstance() { ++m_instanceCount; }
+    void ReleaseInstance() { --m_instanceCount; }
+
+private:
+    int m_instanceCount = 0;
+};
+
+class CParsedTemplateNodeInstance {
+public:
+    CParsedTemplateNodeInstance(IParserElementHandler* handler, const CTemplateNode* node) : m_handler(handler), m_node(node) {}
+    virtual ~CParsedTemplateNodeInstance();
+    // Replays the node: its start (first call), its children, its end; false when a child paused.
+    virtual bool Continue(const Containers::CNamedAttributes& parameters);
+
+protected:
+    // Continues a paused child, then replays the remaining children; false when one paused.
+    bool ContinueChildren(const Containers::CNamedAttributes& parameters);
+
+    IParserElementHandler* m_handler;
+    const CTemplateNode* m_node;
+    std::size_t m_position = 0;
+    std::unique_ptr<CParsedTemplateNodeInstance> m_pending;
+    bool m_started = false;
+};
+
+class CParsedTemplateContentNodeInstance : public CParsedTemplateNodeInstance {
+public:
+    using CParsedTemplateNodeInstance::CParsedTemplateNodeInstance;
+    bool Continue(const Containers::CNamedAttributes&) override { return true; }
+};
+
+class CParsedTemplateRootNodeInstance : public CParsedTemplateNodeInstance, public IParsedTemplateInstance {
+public:
+    CParsedTemplateRootNodeInstance(CTemplateRootNode* root, const Containers::IConstNamedAttributes& parameters,
+                                    IParserElementHandler* handler);
+    ~CParsedTemplateRootNodeInstance() override;
+
+    bool Continue() override { return ContinueChildren(m_parameters); }
+    void ExpandText(const char* text, char*& out) const override;
+    IParsedTemplate* GetTemplate() const override { return m_root; }
+
+private:
+    CTemplateRootNode* m_root;
+    Containers::CNamedAttributes m_parameters;
+};
+
+} // namespace Vesk::AppEngine

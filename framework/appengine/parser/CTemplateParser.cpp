@@ -1,0 +1,143 @@
+#include "framework/appengine/parser/CTemplateParser.h"
+
+#include <cstring>
+
+namespace Vesk::AppEngine {
+
+namespace {
+
+constexpr int32_t kError = 0;
+constexpr int32_t kWarning = 1;
+
+void Log(Core::IMessageLog* log, int32_t type, const std::string& text)
+{
+    if (log != nullptr)
+        log->Log(type, text.c_str(), 0);
+}
+
+} // namespace
+
+CTemplateParser::CTemplateParser(const char* elementName, const char* contentName, Core::IMessageLog* log)
+    : m_log(log), m_elementName(elementName != nullptr ? elementName : ""),
+      m_contentName(contentName != nullptr ? contentName : "")
+{
+}
+
+CTemplateParser::~CTemplateParser() = default;
+
+bool CTemplateParser::BeginDefinition(const Containers::IConstNamedAttributes& attributes)
+{
+    const char* id = attributes.GetValue("id");
+    if (id == nullptr) {
+        Log(m_log, kError, "id attribute missing in template definition.");
+        return m_log == nullptr;
+    }
+    if (CreateTemplate(id, attributes))
+        return true;
+    if (m_log == nullptr)
+        return true;
+    Log(m_log, kError, std::string("'") + id + "': " + "template already defined.");
+    return false;
+}
+
+bool CTemplateParser::EndDefinition()
+{
+    if (!m_openNodes.empty())
+        m_openNodes.pop_back();
+    m_contentSeen = false;
+    return true;
+}
+
+bool CTemplateParser::CreateTemplate(const char* id, const Containers::IConstNamedAttributes& attributes)
+{
+    if (m_templates.find(std::string_view(id)) != m_templates.end())
+        return false;
+    auto root = std::make_unique<CTemplateRootNode>(id, attributes);
+    m_openNodes.push_back(root.get());
+    m_templates.emplace(id, std::move(root));
+    return true;
+}
+
+void CTemplateParser::RecordStartElement(const char* name, const Containers::IConstNamedAttributes& attributes)
+{
+    if (m_elementName == name)
+        ++m_nestedCount;
+    if (m_openNodes.empty())
+        return; // a failed definition swallows its content
+    if (m_droppedOpen > 0 || m_openNodes.size() > kMaxRecordedDepth) {
+        ++m_droppedOpen;
+        return;
+    }
+    bool content = false;
+    if (!m_contentName.empty() && m_contentName == name && m_nestedCount == 0) {
+        if (!m_contentSeen || m_log == nullptr) {
+            content = true;
+            m_contentSeen = true;
+        } else {
+            Log(m_log, kWarning, m_contentName + ": cannot be used multiple times within a TEMPLATE");
+        }
+    }
+    auto node = std::make_unique<CTemplateNode>(name, &attributes, content);
+    CTemplateNode* raw = node.get();
+    m_openNodes.back()->AppendChild(std::move(node));
+    m_openNodes.push_back(raw);
+}
+
+void CTemplateParser::RecordEndElement(const char* name)
+{
+    if (m_droppedOpen > 0)
+        --m_droppedOpen;
+    else if (!m_openNodes.empty())
+        m_openNodes.pop_back();
+    if (m_elementName == name)
+        --m_nestedCount;
+}
+
+bool CTemplateParser::IsDefinitionEnd(const char* name) const
+{
+    return (m_openNodes.size() <= 1 && m_droppedOpen == 0) || (m_elementName == name && m_nestedCount <= 0);
+}
+
+void CTemplateParser::Reset()
+{
+    m_openNodes.clear();
+    m_templates.clear();
+    m_nestedCount = 0;
+    m_droppedOpen = 0;
+    m_contentSeen = false;
+}
+
+void CTemplateParser::CopyFrom(const CTemplateParser& other)
+{
+    Reset();
+    for (const auto& [name, root] : other.m_templates)
+        m_templates.emplace(name, std::make_unique<CTemplateRootNode>(*root));
+}
+
+IParsedTemplate* CTemplateParser::Find(const char* name) const
+{
+    if (name == nullptr)
+        return nullptr;
+    const auto found = m_templates.find(std::string_view(name));
+    return found != m_templates.end() ? found->second.get() : nullptr;
+}
+
+IParsedTemplate* CTemplateParser::Detach(const char* name)
+{
+    if (name == nullptr)
+        return nullptr;
+    const auto found = m_templates.find(std::string_view(name));
+    if (found == m_templates.end())
+        return nullptr;
+    CTemplateRootNode* root = found->second.release();
+    m_templates.erase(found);
+    for (auto it = m_openNodes.begin(); it != m_openNodes.end(); ++it) {
+        if (*it == root) {
+            m_openNodes.erase(it, m_openNodes.end());
+            break;
+        }
+    }
+    return root;
+}
+
+} // namespace Vesk::AppEngine

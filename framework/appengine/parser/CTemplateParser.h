@@ -1,0 +1,70 @@
+#pragma once
+// Records markup into named templates: the TEMPLATE directive's templates, REPEAT bodies and the
+// recorded content of elements. A definition is begun with its attributes (the "id" names it), every
+// element start and end inside it is recorded untouched, and nested elements named like the
+// directive are counted so that the parser knows which end closes the definition. Recorded trees are
+// at most kMaxRecordedDepth deep: deeper elements are left out of the recording. Main thread.
+#include "framework/appengine/parser/CTemplateNode.h"
+#include "framework/core/core/IMessageLog.h"
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace Vesk::AppEngine {
+
+// Replays recurse once per recorded level.
+inline constexpr std::size_t kMaxRecordedDepth = 256;
+
+class CTemplateParser {
+public:
+    struct SNameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+    };
+    using CTemplatesMap = std::unordered_map<std::string, std::unique_ptr<CTemplateRootNode>, SNameHash, std::equal_to<>>;
+
+    // elementName: the directive whose nesting is counted ("" for a recorder); contentName: the inner
+    // content marker ("" for none). The log may be null.
+    CTemplateParser(const char* elementName, const char* contentName, Core::IMessageLog* log);
+    virtual ~CTemplateParser();
+    CTemplateParser(const CTemplateParser&) = delete;
+    CTemplateParser& operator=(const CTemplateParser&) = delete;
+
+    virtual bool BeginDefinition(const Containers::IConstNamedAttributes& attributes);
+    virtual bool EndDefinition();
+    virtual void RecordStartElement(const char* name, const Containers::IConstNamedAttributes& attributes);
+    virtual void RecordEndElement(const char* name);
+    virtual bool CreateTemplate(const char* id, const Containers::IConstNamedAttributes& attributes);
+
+    // Destroys every template and forgets an unfinished definition.
+    void Reset();
+    // Reset, then deep copies of the other's templates.
+    void CopyFrom(const CTemplateParser& other);
+
+    IParsedTemplate* Find(const char* name) const;
+    // The template removed from the map, owned by the caller; null when absent.
+    IParsedTemplate* Detach(const char* name);
+    const CTemplatesMap& GetTemplates() const { return m_templates; }
+
+    // Whether an end named name closes the definition being recorded: only the root is open, or the
+    // name is the directive's while no nested one is open.
+    bool IsDefinitionEnd(const char* name) const;
+    bool IsRecording() const { return !m_openNodes.empty(); }
+
+private:
+    CTemplatesMap m_templates;
+    Core::IMessageLog* m_log;
+    std::deque<CTemplateNode*> m_openNodes;
+    std::string m_elementName;
+    std::string m_contentName;
+    bool m_contentSeen = false;
+    int m_nestedCount = 0;
+    // Elements left out below kMaxRecordedDepth that are still open.
+    int m_droppedOpen = 0;
+};
+
+} // namespace Vesk::AppEngine

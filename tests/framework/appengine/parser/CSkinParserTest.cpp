@@ -1,0 +1,133 @@
+// The parser's dispatch: the replay trace of definitions, templates, REPEAT, local variables and
+// INCLUDE_ONCE; the template recursion cap; the root rule; include errors and handler results.
+#include "tests/framework/appengine/parser/RecordingSkinParser.h"
+
+#include "framework/core/events/TArgReturnCommand.h"
+#include "tests/support/CTempFolder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace Vesk;
+using namespace Vesk::AppEngine;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using Vesk::AppEngine::Test::CRecordingSkinParser;
+using Vesk::AppEngine::Test::Messages;
+
+namespace {
+
+class SkinParser : public ::testing::Test {
+protected:
+    SkinParser() { m_parser.SetRootElementName("SKIN"); }
+
+    CoreUtilities::CMemMessageLog m_log;
+    CRecordingSkinParser m_parser{&m_log};
+    TestSupport::CTempFolder m_folder;
+};
+
+} // namespace
+
+TEST_F(SkinParser, ReplayTraceOfDefinitionsTemplatesRepeatsLocalVariablesAndIncludeOnce)
+{
+    m_folder.WriteFile("part.xml", "<PART/>");
+    m_folder.WriteFile("skin.xml", R"(<SKIN>
+  <DEFINE>
+    <B base_type="TEXT" b="1" shared="fromB"/>
+    <A base_type="B" a="1" shared="fromA"/>
+  </DEFINE>
+  <A own="x"/>
+  <TEMPLATE id="T" p="default">
+    <P v="$p$"><TEMPLATE_INNER_CONTENT/></P>
+    <Q/>
+  </TEMPLATE>
+  <T p="given"><C/></T>
+  <REPEAT count="2" index_name="i">
+    <REPEAT index_list="a;;c" index_name="j"><R i="$i$" j="$j$" s="$j_seq_number$"/></REPEAT>
+  </REPEAT>
+  <G><LOCAL_VARIABLE id="lv" value="inner"/><U v="$lv$"/></G>
+  <U v="$lv$"/>
+  <INCLUDE_ONCE file="part.xml"/>
+  <INCLUDE_ONCE file="part.xml"/>
+</SKIN>)");
+    EXPECT_TRUE(m_parser.ParseFile(m_folder.Sub("skin.xml").c_str())) << ::testing::PrintToString(Messages(m_log));
+    EXPECT_THAT(m_parser.m_trace, ElementsAre("+SKIN", "+TEXT a=1 b=1 base_type=B own=x shared=fromA", "-TEXT",
+                                              "+_TEMPLATE_INSTANCE_", "+P v=given", "-_TEMPLATE_INSTANCE_", "+C", "-C", "-P",
+                                              "+Q", "-Q", "+R i=0 j=a s=0", "-R", "+R i=0 j= s=1", "-R", "+R i=0 j=c s=2", "-R",
+                                              "+R i=1 j=a s=0", "-R", "+R i=1 j= s=1", "-R", "+R i=1 j=c s=2", "-R", "+G",
+                                              "+U v=inner", "-U", "-G", "+U v=$lv$", "-U", "+PART", "-PART", "-SKIN"));
+    EXPECT_EQ(m_log.CountMessages(0) + m_log.CountMessages(1), 0);
+}
+
+TEST_F(SkinParser, ATemplateInvokingItselfStopsAt128LiveInstancesWithOneWarning)
+{
+    EXPECT_FALSE(m_parser.ParseString(R"(<SKIN><TEMPLATE id="T"><X/><T/></TEMPLATE><T/></SKIN>)"));
+    EXPECT_EQ(std::count(m_parser.m_trace.begin(), m_parser.m_trace.end(), "+_TEMPLATE_INSTANCE_"), 128);
+    EXPECT_EQ(std::count(m_parser.m_trace.begin(), m_parser.m_trace.end(), "+X"), 128);
+    EXPECT_THAT(Messages(m_log), ElementsAre("1:Recursion detected: 'T has been recursively instantiated more than 128 times."));
+}
+
+TEST_F(SkinParser, RootRuleRefusesAnotherFirstElementAndASecondRoot)
+{
+    EXPECT_FALSE(m_parser.ParseString("<MODEL><CHILD/><SKIN/></MODEL>"));
+    // Only the starts are dropped: the ends still reach the end handlers.
+    EXPECT_THAT(m_parser.m_trace, ElementsAre("+CHILD", "-CHILD", "-SKIN", "-MODEL"));
+    EXPECT_THAT(Messages(m_log), ElementsAre("0:Invalid file: root element must be 'SKIN'",
+                                             "0:Invalid file: 'SKIN' is reserved for root element"));
+    // Without a rule any top element is accepted.
+    m_log.Clear();
+    m_parser.m_trace.clear();
+    m_parser.SetRootElementName("");
+    EXPECT_TRUE(m_parser.ParseString("<MODEL/>"));
+    EXPECT_THAT(m_parser.m_trace, ElementsAre("+MODEL", "-MODEL"));
+}
+
+TEST_F(SkinParser, AMissingIncludeIsAnErrorEvenWithIgnoreMissingOneAndTheDocumentGoesOn)
+{
+    m_folder.WriteFile("skin.xml", R"(<SKIN><INCLUDE file="gone.xml"/><INCLUDE file="gone.xml" ignore_missing="1"/>
+<INCLUDE file="gone.xml" ignore_missing="true"/><AFTER/></SKIN>)");
+    EXPECT_FALSE(m_parser.ParseFile(m_folder.Sub("skin.xml").c_str()));
+    const std::string error = "0:" + m_folder.Sub("gone.xml") + ": file does not exist";
+    EXPECT_THAT(Messages(m_log), ElementsAre(error, error));
+    EXPECT_THAT(m_parser.m_trace, ElementsAre("+SKIN", "+AFTER", "-AFTER", "-SKIN"));
+}
+
+TEST_F(SkinParser, AWellFormednessErrorInAnIncludedFileNamesThatFileRelativeToTheSkinFolder)
+{
+    m_folder.WriteFile("parts/broken.xml", "<PART>\n<UNCLOSED></PART>");
+    m_folder.WriteFile("skin.xml", R"(<SKIN><INCLUDE file="parts/broken.xml"/><AFTER/></SKIN>)");
+    EXPECT_FALSE(m_parser.ParseFile(m_folder.Sub("skin.xml").c_str()));
+    ASSERT_GE(m_log.CountMessages(0), 1);
+    EXPECT_THAT(m_log.GetMessageText(0), ::testing::StartsWith("Fatal error line 2: "));
+    EXPECT_THAT(m_log.GetMessageText(0), ::testing::EndsWith(" (parts/broken.xml)"));
+    EXPECT_THAT(m_parser.m_trace, ::testing::Contains("+AFTER"));
+}
+
+TEST_F(SkinParser, AHandlerReturningFalseFailsTheParseButEveryElementIsDispatched)
+{
+    struct SHandler {
+        int calls = 0;
+        bool Start(const Containers::IConstNamedAttributes&) { return ++calls != 1; }
+    } handler;
+    m_parser.SetStartElementHandler(
+        "H", new Core::TArgReturnCommand<SHandler, bool, const Containers::IConstNamedAttributes&>(&handler, &SHandler::Start));
+    EXPECT_FALSE(m_parser.ParseString("<SKIN><H/><H/><H/></SKIN>"));
+    EXPECT_EQ(handler.calls, 3);
+}
+
+TEST_F(SkinParser, UnknownElementsAreReportedAsInformationOnly)
+{
+    CoreUtilities::CMemMessageLog log;
+    CSkinParser parser(&log);
+    EXPECT_TRUE(parser.ParseString("<ROOT><X/></ROOT>"));
+    EXPECT_THAT(Messages(log), ElementsAre("2:Skipping 'ROOT': unknown tag", "2:Skipping 'X': unknown tag"));
+}
+
+TEST_F(SkinParser, DefinesSetByTheCallerLastOneParseAndSystemDefinesAreAlwaysThere)
+{
+    m_parser.SetDefine("W", "100");
+    EXPECT_TRUE(m_parser.ParseString(R"(<SKIN><E w="$W$" s="$_SYSTEM_TYPE_$" c="$_CPU_ARCH_$"/></SKIN>)"));
+    EXPECT_TRUE(m_parser.ParseString(R"(<SKIN><E w="$W$" s="$_SYSTEM_TYPE_$"/></SKIN>)"));
+    EXPECT_THAT(m_parser.m_trace,
+                ElementsAre("+SKIN", "+E c=x64 s=Linux w=100", "-E", "-SKIN", "+SKIN", "+E s=Linux w=$W$", "-E", "-SKIN"));
+}

@@ -1,0 +1,67 @@
+// The flattened writer: recorded content replayed into a writer gives plain markup, with every
+// '&' and quote escaped; directives in the content act and write nothing.
+#include "framework/appengine/parser/CSkinParserToXmlString.h"
+
+#include "framework/core/coreutilities/CMemMessageLog.h"
+#include "framework/core/events/TArgReturnCommand.h"
+#include "framework/core/events/TReturnCommand.h"
+
+#include <gtest/gtest.h>
+
+using namespace Vesk;
+using namespace Vesk::AppEngine;
+
+namespace {
+
+// Records the content of SVG elements and replays it into a fresh writer at their end.
+class CSvgRecorder {
+public:
+    explicit CSvgRecorder(CSkinParser& parser) : m_parser(parser) {}
+
+    bool Start(const Containers::IConstNamedAttributes& attributes)
+    {
+        m_attributes = attributes;
+        m_parser.BeginRecordedContent(&m_attributes);
+        return true;
+    }
+    bool End()
+    {
+        const Containers::IConstNamedAttributes* attributes = nullptr;
+        std::unique_ptr<IParsedTemplate> content(m_parser.EndRecordedContent(attributes));
+        if (!content)
+            return false;
+        CoreUtilities::CMemMessageLog log;
+        CSkinParserToXmlString writer(&log);
+        writer.SetReportUnknownElements(false);
+        std::unique_ptr<IParsedTemplateInstance> instance(content->NewInstance(*attributes, &writer));
+        (void)instance->Continue();
+        m_output = writer.GetText().GetString();
+        return true;
+    }
+
+    CSkinParser& m_parser;
+    Containers::CNamedAttributes m_attributes;
+    std::string m_output;
+};
+
+} // namespace
+
+TEST(CSkinParserToXmlString, ReplayedContentBecomesOneTagPerLineWithEveryAmpersandEscaped)
+{
+    CoreUtilities::CMemMessageLog log;
+    CSkinParser parser(&log);
+    CSvgRecorder recorder(parser);
+    parser.SetStartElementHandler(
+        "SVG", new Core::TArgReturnCommand<CSvgRecorder, bool, const Containers::IConstNamedAttributes&>(&recorder,
+                                                                                                         &CSvgRecorder::Start));
+    parser.SetEndElementHandler("SVG", new Core::TReturnCommand<CSvgRecorder, bool>(&recorder, &CSvgRecorder::End));
+    parser.SetReportUnknownElements(false);
+
+    ASSERT_TRUE(parser.ParseString(R"(<SKIN><VARIABLE id="W" value="20"/>
+<SVG><svg width="$W$">text<rect x="5"/></svg></SVG></SKIN>)"));
+    EXPECT_EQ(recorder.m_output, "<svg width=\"20\">\n<rect x=\"5\">\n</rect>\n</svg>\n");
+
+    ASSERT_TRUE(parser.ParseString(R"(<SKIN><SVG><VARIABLE id="q" value="1"/>
+<text v="a&quot;b&amp;c&amp;#x22;d&#9;"/></SVG></SKIN>)"));
+    EXPECT_EQ(recorder.m_output, "<text v=\"a&quot;b&amp;c&amp;#x22;d&#x09;\">\n</text>\n");
+}
