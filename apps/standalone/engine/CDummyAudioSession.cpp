@@ -1,5 +1,6 @@
 #include "apps/standalone/engine/CDummyAudioSession.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace VeskExt::StandAlonePlugin {
@@ -48,6 +49,7 @@ bool CDummyAudioSession::Start()
     if (m_bufferSize <= 0)
         return false;
     m_startTick.store(System::CPreciseCPUWatch::Now());
+    m_blocksDone = 0;
     m_running.store(true);
     if (!m_loop.Start(1.0f)) {
         m_running.store(false);
@@ -75,10 +77,17 @@ void CDummyAudioSession::Execute()
         return;
     const double now = GetTime();
     const double block = BlockSeconds();
-    for (Audio::DSP::CDynamicAudioStream& stream : m_inputs)
-        stream.SetSilent(true);
-    const Audio::IO::CAudioIOTimes times{now - block, now, now + block};
-    (void)m_callback->Process(m_inputStreams, m_outputStreams, m_bufferSize, times);
+    // The timer wakes late now and then; the blocks due by the clock are caught up (a few at
+    // most), so that the session keeps the pace of its sample rate.
+    const auto due = static_cast<int64_t>(now / block);
+    int64_t blocks = std::clamp<int64_t>(due - m_blocksDone, 1, kMaxCatchUp);
+    m_blocksDone = std::max(m_blocksDone + blocks, due - kMaxCatchUp);
+    for (; blocks > 0; --blocks) {
+        for (Audio::DSP::CDynamicAudioStream& stream : m_inputs)
+            stream.SetSilent(true);
+        const Audio::IO::CAudioIOTimes times{now - block, now, now + block};
+        (void)m_callback->Process(m_inputStreams, m_outputStreams, m_bufferSize, times);
+    }
 }
 
 } // namespace VeskExt::StandAlonePlugin

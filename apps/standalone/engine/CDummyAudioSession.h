@@ -59,6 +59,8 @@ private:
         std::vector<Vesk::Audio::DSP::CDynamicAudioStream>& m_streams;
     };
 
+    static constexpr int64_t kMaxCatchUp = 4;
+
     double BlockSeconds() const { return m_sampleRate > 0.0 ? m_bufferSize / m_sampleRate : 0.0; }
 
     double m_sampleRate = 0.0;
@@ -69,6 +71,8 @@ private:
     std::atomic<uint64_t> m_stopTick{0};
     std::atomic<bool> m_running{false};
     int32_t m_bufferSize = 0;
+    // Blocks run since the start (loop thread).
+    int64_t m_blocksDone = 0;
     std::vector<Vesk::Audio::DSP::CDynamicAudioStream> m_inputs;
     std::vector<Vesk::Audio::DSP::CDynamicAudioStream> m_outputs;
     CStreams m_inputStreams{m_inputs};
