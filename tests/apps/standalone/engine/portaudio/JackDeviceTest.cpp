@@ -74,11 +74,11 @@ TEST(JackDevice, WithoutAServerJackListsNoDeviceAndTheEngineFallsBack)
     fixture.engine.SetInputDeviceName("system");
     fixture.engine.SetOutputDeviceName("system");
     fixture.engine.OpenAudio(false);
-    // JACK ("JACK Audio Connection Kit", found by part of its name) is listed but offers no
-    // device: no session opens and the processor is prepared without one.
+    // When JACK ("JACK Audio Connection Kit", found by part of its name) is listed without a
+    // device, no session opens and the processor is prepared without one; when it is not listed,
+    // the engine runs the device-less session.
     const bool hasJack = fixture.engine.GetSelectedSubSystem() != nullptr;
-    if (hasJack)
-        EXPECT_EQ(fixture.engine.GetSession(), nullptr);
+    EXPECT_EQ(fixture.engine.GetSession() == nullptr, hasJack);
     EXPECT_EQ(fixture.processor.lastSetup.maxBlockSize, hasJack ? -1 : 256);
     fixture.engine.CloseAudio();
     EXPECT_TRUE(system.Terminate());
