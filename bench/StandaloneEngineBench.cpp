@@ -17,9 +17,9 @@ using namespace Vesk;
 
 struct CBuffers {
     explicit CBuffers(int frames)
-        : samples(4, std::vector<float>(static_cast<size_t>(frames), 0.25f)),
-          views{DSP(0, frames), DSP(1, frames), DSP(2, frames), DSP(3, frames)}, inputs(&views[0], 2),
-          outputs(&views[2], 2)
+        : samples(4, std::vector<float>(static_cast<size_t>(frames), 0.25f)), views{DSP(0, frames), DSP(1, frames),
+                                                                                    DSP(2, frames), DSP(3, frames)},
+          inputs(&views[0], 2), outputs(&views[2], 2)
     {
     }
     Audio::DSP::CAudioStream DSP(int c, int frames) { return {samples[static_cast<size_t>(c)].data(), frames}; }

@@ -5,7 +5,9 @@
 
 #include "apps/standalone/engine/CDummyAudioSession.h"
 #include "apps/standalone/engine/portaudio/CAudioSystem.h"
+#include "audio/midi/CMIDISystem.h"
 #include "framework/core/system/CWorkerThreadsPool.h"
+#include "product/mixer/net/CNetworkAudioDevice.h"
 
 namespace VeskExt::StandAlonePlugin {
 
@@ -26,12 +28,19 @@ const Audio::DSP::IProcessInfo& EmptyProcessInfo()
     return info;
 }
 
+// The program's MIDI system: PortMidi's devices, then the network MIDI device.
+Audio::MIDIIO::IMIDISystem& StandaloneMIDISystem()
+{
+    static Audio::MIDIIO::CMIDISystem system(nullptr, &Audio::IO::CNetworkAudioSubSystem::GetInstance());
+    return system;
+}
+
 } // namespace
 
 CAudioMIDIEngine::CAudioMIDIEngine(Audio::IO::IAudioSystem* audioSystem, Audio::MIDIIO::IMIDISystem* midiSystem,
                                    System::IThreadInvoker* mainThread)
     : m_audioSystem(audioSystem != nullptr ? audioSystem : &Audio::IOPortAudioImpl::GetAudioSystem()),
-      m_midiSystem(midiSystem != nullptr ? midiSystem : &Audio::MIDIIO::GetMIDISystem()), m_mainThread(mainThread)
+      m_midiSystem(midiSystem != nullptr ? midiSystem : &StandaloneMIDISystem()), m_mainThread(mainThread)
 {
     m_callback.SetMIDICallback(&m_sync);
     m_sync.SetSampleRate(m_sampleRate);

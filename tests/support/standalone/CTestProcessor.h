@@ -38,6 +38,8 @@ public:
             transportTempo = data.transport->GetTempo();
         }
         CopyMIDIInput(data);
+        if (echoMIDI && data.midiInput != nullptr && data.midiOutput != nullptr)
+            (void)data.midiOutput->ReceiveEvents(*data.midiInput);
         if (data.midiReturn != nullptr && loopBackOffset >= 0) {
             Audio::MIDI::CMIDIEvent event;
             event.SetSize(3);
@@ -56,6 +58,8 @@ public:
     void SetParamValue(int32_t, double) override {}
 
     bool constants = false;
+    // Sends every MIDI input event on to the MIDI output.
+    bool echoMIDI = false;
     // Offset of a note the next block sends to its loop-back output; -1 none.
     double loopBackOffset = -1.0;
     Audio::Plugin::ProcessSetup lastSetup;

@@ -2,6 +2,8 @@
 
 #include <portaudio.h>
 
+#include "product/mixer/net/CNetworkAudioDevice.h"
+
 namespace Vesk::Audio::IOPortAudioImpl {
 
 CAudioSystem::~CAudioSystem()
@@ -58,6 +60,12 @@ bool CAudioSystem::Terminate()
 CAudioSystem& GetAudioSystem()
 {
     static CAudioSystem system;
+    // The network audio sub-system is listed after PortAudio's.
+    static const bool withNetwork = [] {
+        system.AddExtraSubSystem(&IO::CNetworkAudioSubSystem::GetInstance());
+        return true;
+    }();
+    (void)withNetwork;
     return system;
 }
 
