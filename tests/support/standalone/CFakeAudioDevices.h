@@ -165,6 +165,8 @@ public:
         m_list.items.push_back(m_subSystems.back().get());
         return *m_subSystems.back();
     }
+    // Lists a real sub-system (not owned) after the fakes added so far.
+    void AddExternal(Audio::IO::IAudioSubSystem& subSystem) { m_list.items.push_back(&subSystem); }
     bool Initialize() override { return true; }
     bool Terminate() override { return true; }
     bool IsInitialized() const override { return true; }

@@ -73,6 +73,8 @@ public:
     double transportTempo = 0.0;
     std::array<Audio::MIDI::CMIDIEvent, 16> midiInput;
     int midiInputCount = 0;
+    // MIDI input events of every block so far.
+    std::atomic<int64_t> midiInputTotal{0};
     // Samples of core input 1 in the last block (the first ones).
     std::array<float, 4> input1Head{};
 
@@ -82,6 +84,7 @@ private:
         midiInputCount = 0;
         if (data.midiInput == nullptr)
             return;
+        midiInputTotal.fetch_add(data.midiInput->GetCount());
         for (int i = 0; i < data.midiInput->GetCount() && midiInputCount < 16; ++i)
             midiInput[static_cast<size_t>(midiInputCount++)].Assign(data.midiInput->GetAt(i));
     }
