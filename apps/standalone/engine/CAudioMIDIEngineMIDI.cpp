@@ -121,12 +121,14 @@ void CAudioMIDIEngine::OpenMIDI()
         for (size_t i = 0; i < m_midiOutputSessions.size(); ++i)
             outputTable[i] = m_midiOutputSessions[i].get();
     }
+    m_callback.SetHasSessions(true);
     m_callback.StartMIDIOutputWorker();
 }
 
 void CAudioMIDIEngine::CloseMIDI()
 {
     m_callback.StopMIDIOutputWorker();
+    m_callback.SetHasSessions(false);
     {
         std::lock_guard guard(m_callback.GetSessionsLock());
         std::fill(m_callback.GetInputSessions().begin(), m_callback.GetInputSessions().end(), nullptr);

@@ -210,6 +210,8 @@ void CProcessorAudioIOCallback::TakeLoopBack(double duration) noexcept
 
 void CProcessorAudioIOCallback::ReadInputSessions(double inputTime) noexcept
 {
+    if (!m_hasSessions.load(std::memory_order_acquire))
+        return;
     std::lock_guard guard(m_sessionsLock);
     const double rate = m_sampleRate.load(std::memory_order_relaxed);
     for (Audio::MIDIIO::IMIDIInputSession* session : m_inputSessions) {
@@ -250,9 +252,8 @@ void CProcessorAudioIOCallback::SendMIDIOutput(double currentTime, double durati
 {
     const double rate = m_sampleRate.load(std::memory_order_relaxed);
     const double length = duration * rate;
-    std::lock_guard sessionsGuard(m_sessionsLock);
-    const bool hasSessions = !m_outputSessions.empty();
-    if (hasSessions && m_processorOutput.GetCount() > 0) {
+    if (m_hasSessions.load(std::memory_order_acquire) && m_processorOutput.GetCount() > 0) {
+        std::lock_guard sessionsGuard(m_sessionsLock);
         m_processorOutput.SortByTime();
         const bool useWorker = m_workerRunning.load(std::memory_order_acquire) && m_worker.IsRunning();
         bool queued = false;

@@ -69,6 +69,11 @@ public:
     CInputSessions& GetInputSessions() { return m_inputSessions; }
     COutputSessions& GetOutputSessions() { return m_outputSessions; }
 
+    // Whether any session is in the tables: set after filling them and cleared before emptying
+    // them (under GetSessionsLock()), so that a block without sessions takes no lock for them.
+    // Main thread.
+    void SetHasSessions(bool has) { m_hasSessions.store(has, std::memory_order_release); }
+
     // Empties the worker queue, starts the worker and marks it running. Main thread.
     void StartMIDIOutputWorker();
     // Marks the worker not running and stops its thread. Main thread.
@@ -126,6 +131,7 @@ private:
     Vesk::System::CCriticalSection m_midiOutputLock;
     Vesk::System::CWorkerThread m_worker{true, 1.0f};
     std::atomic<bool> m_workerRunning{false};
+    std::atomic<bool> m_hasSessions{false};
 
     IMIDICallback* m_midiCallback = nullptr;
     std::atomic<double> m_sampleRate{0.0};

@@ -192,9 +192,9 @@ void CTempoSync::SetMIDIClockSend(bool on)
 
 void CTempoSync::HonourResetRequests() noexcept
 {
-    if (m_resetMTCRequest.exchange(false))
+    if (m_resetMTCRequest.load(std::memory_order_relaxed) && m_resetMTCRequest.exchange(false))
         m_mtc = CMTCState();
-    if (m_resetClockRequest.exchange(false))
+    if (m_resetClockRequest.load(std::memory_order_relaxed) && m_resetClockRequest.exchange(false))
         m_clock = CClockState();
 }
 

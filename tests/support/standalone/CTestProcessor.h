@@ -98,14 +98,15 @@ private:
         for (int i = 0; i < data.outputs->GetCount(); ++i) {
             Audio::DSP::IAudioStream& out = data.outputs->GetAt(i);
             float* samples = out.GetSamplesForWriting();
+            const int32_t outStride = out.GetStride();
             const bool hasInput = data.inputs != nullptr && i < data.inputs->GetCount();
             const Audio::DSP::IAudioStream* in = hasInput ? &data.inputs->GetAt(i) : nullptr;
-            for (int k = 0; k < data.samplesCount; ++k) {
-                float value = constants ? static_cast<float>(i + 1) : 0.0f;
-                if (!constants && in != nullptr && !in->IsSilent())
-                    value = in->GetSamples()[k * in->GetStride()];
-                samples[k * out.GetStride()] = value;
-            }
+            const bool copy = !constants && in != nullptr && !in->IsSilent();
+            const float* source = copy ? in->GetSamples() : nullptr;
+            const int32_t inStride = copy ? in->GetStride() : 0;
+            const float value = constants ? static_cast<float>(i + 1) : 0.0f;
+            for (int k = 0; k < data.samplesCount; ++k)
+                samples[k * outStride] = copy ? source[k * inStride] : value;
         }
     }
 

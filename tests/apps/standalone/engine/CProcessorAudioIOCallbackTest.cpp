@@ -141,6 +141,7 @@ TEST(ProcessorAudioIOCallback, EarlyMIDIArrivesAtOffsetZeroAndLateOnesWait)
         std::lock_guard guard(fixture.callback.GetSessionsLock());
         fixture.callback.GetInputSessions() = {&input};
     }
+    fixture.callback.SetHasSessions(true);
     Audio::MIDI::CMIDIEvent early;
     early.SetSize(3);
     early.SetTime(0.9);
@@ -213,6 +214,7 @@ TEST(ProcessAllocationTest, StandaloneAudioCallbackBlocksAllocateNothing)
         std::lock_guard guard(fixture.callback.GetSessionsLock());
         fixture.callback.GetInputSessions() = {&input};
     }
+    fixture.callback.SetHasSessions(true);
     Audio::MIDI::CMIDIEvent event;
     event.SetSize(3);
     for (int i = 0; i < 8; ++i) {
