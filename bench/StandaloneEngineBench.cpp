@@ -36,6 +36,9 @@ void BM_ProcessorDirect(benchmark::State& state)
     CBuffers buffers(frames);
     VeskExt::StandAlonePlugin::CTransportInfo transport;
     Audio::MIDI::CBufferMIDITarget midi(16);
+    // Called through its interface, as the callback calls it (no inlining of the known type).
+    Audio::Plugin::IAudioProcessor* face = &processor;
+    benchmark::DoNotOptimize(face);
     for (auto _ : state) {
         Audio::DSP::CProcessData data;
         data.inputs = &buffers.inputs;
@@ -45,7 +48,7 @@ void BM_ProcessorDirect(benchmark::State& state)
         data.midiOutput = &midi;
         data.midiReturn = &midi;
         data.transport = &transport;
-        processor.Process(data);
+        face->Process(data);
         benchmark::DoNotOptimize(buffers.samples[2][0]);
     }
 }
