@@ -61,7 +61,8 @@ public:
     void Stop();
     bool IsAudioRunning() const;
     double GetIOLatencyMs() const;
-    // Any thread: at most one restart is pending at a time.
+    // Any thread: at most one restart is pending at a time. The main-thread invoker must run or
+    // drop a posted restart before the engine is destroyed.
     void RequestRestart();
     void Restart();
     // Any thread.

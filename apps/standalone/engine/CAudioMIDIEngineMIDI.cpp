@@ -53,6 +53,8 @@ void CAudioMIDIEngine::ReopenMIDIIfActive()
 
 void CAudioMIDIEngine::SetMIDIInputsMode(int mode)
 {
+    if (mode < kMIDINone || mode > kMIDIList)
+        return;
     m_midiInputsMode = mode;
     ApplyMode(mode, m_midiInputActive);
     RebuildListTexts();
@@ -61,6 +63,8 @@ void CAudioMIDIEngine::SetMIDIInputsMode(int mode)
 
 void CAudioMIDIEngine::SetMIDIOutputsMode(int mode)
 {
+    if (mode < kMIDINone || mode > kMIDIList)
+        return;
     m_midiOutputsMode = mode;
     ApplyMode(mode, m_midiOutputActive);
     RebuildListTexts();
