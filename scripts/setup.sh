@@ -27,6 +27,9 @@ packages=(
   antlr3 libantlr3c-dev default-jre-headless
   # MIDI devices
   libportmidi-dev
+  # audio devices of the standalone program (ALSA and JACK back ends), and the JACK server its
+  # device tests start themselves
+  portaudio19-dev jackd2
   # graphics: cairo, Pango text layout, fonts, PNG, SVG (glib: its UTF-8 check and normaliser), and
   # fonts for the tests (DejaVu, and a small CJK font so that Japanese and Chinese text has glyphs)
   libcairo2-dev libpango1.0-dev libpixman-1-dev libpng-dev zlib1g-dev librsvg2-dev libglib2.0-dev libfontconfig-dev libfreetype-dev
@@ -58,6 +61,8 @@ if [ ${#missing[@]} -gt 0 ]; then
     exit 1
   fi
   export DEBIAN_FRONTEND=noninteractive
+  # jackd2 asks whether to allow real-time priority; the tests run the server without it.
+  echo 'jackd2 jackd/tweak_rt_limits boolean false' | debconf-set-selections
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi

@@ -82,6 +82,8 @@ public:
     void SetAcceptAudio(bool accept) { m_acceptAudio.store(accept); }
     // Set-up only (not while processing).
     void SetMIDIActivityDecay(double samples) { m_midiActivityDecay = samples; }
+    // How far beyond the priming level the buffer may fill before it counts as an overrun.
+    void SetOverrunFactor(double factor) { m_overrunFactor = factor; }
     void SetResamplerLatency(double samples);
     void SetExtraLatency(double samples);
     void SetDataCommand(Core::ICommand* command) { m_dataCommand = command; }

@@ -1,0 +1,192 @@
+#include "apps/standalone/engine/portaudio/CAudioSession.h"
+
+#include <portaudio.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+#include "apps/standalone/engine/portaudio/CAudioDevice.h"
+#include "audio/dsp/core/CAudioStreams.h"
+
+namespace Vesk::Audio::IOPortAudioImpl {
+
+namespace {
+
+// The requested channels of one side (-1: all of the device's); false leaves the side out.
+bool SessionParameters(CAudioDevice* device, bool input, int32_t requested, double latency, PaStreamParameters& parameters)
+{
+    if (device == nullptr)
+        return false;
+    const int32_t available = input ? device->GetInputChannelCount() : device->GetOutputChannelCount();
+    const int32_t channels = requested == -1 ? available : std::min(requested, available);
+    if (channels < 1)
+        return false;
+    parameters = PaStreamParameters();
+    parameters.device = device->GetIndex();
+    parameters.channelCount = channels;
+    parameters.sampleFormat = paFloat32 | paNonInterleaved;
+    parameters.suggestedLatency = latency;
+    parameters.hostApiSpecificStreamInfo = nullptr;
+    return true;
+}
+
+} // namespace
+
+CAudioSession::CAudioSession(CAudioDevice* input, CAudioDevice* output, int32_t inputChannels, int32_t outputChannels)
+    : m_inputs(static_cast<size_t>(std::max(inputChannels, 0))), m_outputs(static_cast<size_t>(std::max(outputChannels, 0))),
+      m_inputDevice(input), m_outputDevice(output)
+{
+}
+
+CAudioSession::~CAudioSession()
+{
+    if (m_stream != nullptr)
+        (void)Pa_CloseStream(m_stream);
+}
+
+CAudioSession* CAudioSession::Open(CAudioDevice* input, CAudioDevice* output, int32_t inputChannels, int32_t outputChannels,
+                                   int32_t bufferSize, double sampleRate)
+{
+    if (sampleRate == 0.0 || bufferSize <= 0)
+        return nullptr;
+    const double latency = bufferSize / sampleRate;
+    PaStreamParameters in;
+    PaStreamParameters out;
+    const bool hasIn = SessionParameters(input, true, inputChannels, latency, in);
+    const bool hasOut = SessionParameters(output, false, outputChannels, latency, out);
+    auto session = std::make_unique<CAudioSession>(input, output, hasIn ? in.channelCount : 0, hasOut ? out.channelCount : 0);
+    PaStream* stream = nullptr;
+    // Opened, closed and opened again with the same arguments: some host APIs settle the
+    // device's format only on the second opening.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (stream != nullptr)
+            (void)Pa_CloseStream(stream);
+        stream = nullptr;
+        const PaError error = Pa_OpenStream(&stream, hasIn ? &in : nullptr, hasOut ? &out : nullptr, sampleRate,
+                                            static_cast<unsigned long>(bufferSize), paNoFlag,
+                                            reinterpret_cast<PaStreamCallback*>(&CAudioSession::StreamCallback), session.get());
+        if (error != paNoError)
+            return nullptr;
+    }
+    session->m_bufferSize = bufferSize;
+    session->m_stream = stream;
+    return session.release();
+}
+
+int CAudioSession::StreamCallback(const void* input, void* output, unsigned long frames, const void* timeInfo, unsigned long,
+                                  void* userData)
+{
+    auto* session = static_cast<CAudioSession*>(userData);
+    const auto* info = static_cast<const PaStreamCallbackTimeInfo*>(timeInfo);
+    const PaStreamInfo* streamInfo = Pa_GetStreamInfo(session->m_stream);
+    const double rate = streamInfo != nullptr ? streamInfo->sampleRate : 0.0;
+    const double current = info != nullptr ? info->currentTime : 0.0;
+    const double blockSeconds = rate != 0.0 ? frames / rate : 0.0;
+    IO::CAudioIOTimes times;
+    times.currentTime = current;
+    times.inputTime = session->m_inputDevice != nullptr && info != nullptr ? info->inputBufferAdcTime
+                                                                           : (rate != 0.0 ? current - blockSeconds : 0.0);
+    times.outputTime = session->m_outputDevice != nullptr && info != nullptr ? info->outputBufferDacTime
+                                                                             : (rate != 0.0 ? current + blockSeconds : 0.0);
+    const bool goOn = session->ProcessDeviceBuffer(static_cast<const float* const*>(input), static_cast<float* const*>(output),
+                                                   static_cast<int32_t>(frames), times, rate);
+    return goOn ? paContinue : paAbort;
+}
+
+bool CAudioSession::ProcessDeviceBuffer(const float* const* in, float* const* out, int32_t frames, IO::CAudioIOTimes times,
+                                        double rate) noexcept
+{
+    std::unique_lock guard(m_lock, std::try_to_lock);
+    if (!guard.owns_lock() || m_callback == nullptr || m_bufferSize <= 0) {
+        // The callback is being replaced, or there is nothing to play: never leave the device
+        // buffer as it was.
+        WriteSilence(out, frames);
+        return true;
+    }
+    bool goOn = true;
+    for (int32_t start = 0; start < frames && goOn; start += m_bufferSize) {
+        const int32_t length = std::min(m_bufferSize, frames - start);
+        for (size_t c = 0; c < m_inputs.size(); ++c)
+            m_inputs[c].SetSamples(in != nullptr ? const_cast<float*>(in[c]) : nullptr, length, start);
+        for (size_t c = 0; c < m_outputs.size(); ++c)
+            m_outputs[c].SetSamples(out != nullptr ? out[c] : nullptr, length, start);
+        DSP::CAudioStreams inputs(m_inputs.data(), static_cast<int32_t>(m_inputs.size()));
+        DSP::CAudioStreams outputs(m_outputs.data(), static_cast<int32_t>(m_outputs.size()));
+        goOn = m_callback->Process(inputs, outputs, length, times);
+        const double advance = rate != 0.0 ? length / rate : 0.0;
+        times.inputTime += advance;
+        times.currentTime += advance;
+        times.outputTime += advance;
+    }
+    return goOn;
+}
+
+void CAudioSession::WriteSilence(float* const* out, int32_t frames) noexcept
+{
+    if (out == nullptr)
+        return;
+    for (size_t c = 0; c < m_outputs.size(); ++c)
+        if (out[c] != nullptr)
+            std::memset(out[c], 0, sizeof(float) * static_cast<size_t>(std::max(frames, 0)));
+}
+
+double CAudioSession::GetTime()
+{
+    return m_stream != nullptr ? Pa_GetStreamTime(m_stream) : 0.0;
+}
+
+void CAudioSession::SetAudioCallback(IO::IAudioIOCallback* callback)
+{
+    std::lock_guard guard(m_lock);
+    m_callback = callback;
+}
+
+bool CAudioSession::Start()
+{
+    return m_stream != nullptr && Pa_StartStream(m_stream) == paNoError;
+}
+
+bool CAudioSession::Stop()
+{
+    if (m_stream == nullptr)
+        return false;
+    const PaError error = Pa_StopStream(m_stream);
+    return error == paNoError || error == paStreamIsStopped;
+}
+
+bool CAudioSession::Abort()
+{
+    return m_stream != nullptr && Pa_AbortStream(m_stream) == paNoError;
+}
+
+bool CAudioSession::IsRunning() const
+{
+    return m_stream != nullptr && Pa_IsStreamStopped(m_stream) == 0;
+}
+
+double CAudioSession::GetSampleRate() const
+{
+    const PaStreamInfo* info = m_stream != nullptr ? Pa_GetStreamInfo(m_stream) : nullptr;
+    return info != nullptr ? info->sampleRate : 0.0;
+}
+
+double CAudioSession::GetInputLatency() const
+{
+    const PaStreamInfo* info = m_stream != nullptr ? Pa_GetStreamInfo(m_stream) : nullptr;
+    return info != nullptr ? info->inputLatency : 0.0;
+}
+
+double CAudioSession::GetOutputLatency() const
+{
+    const PaStreamInfo* info = m_stream != nullptr ? Pa_GetStreamInfo(m_stream) : nullptr;
+    return info != nullptr ? info->outputLatency : 0.0;
+}
+
+double CAudioSession::GetCPULoad() const
+{
+    return m_stream != nullptr ? Pa_GetStreamCpuLoad(m_stream) : 0.0;
+}
+
+} // namespace Vesk::Audio::IOPortAudioImpl

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "audio/dsp/core/CAudioStream.h"
+#include "audio/io/IAudioSystem.h"
+#include "framework/core/system/CCriticalSection.h"
+
+typedef void PaStream;
+
+namespace Vesk::Audio::IOPortAudioImpl {
+
+class CAudioDevice;
+
+// An open PortAudio stream on one or two devices, non-interleaved 32-bit float. Its callback
+// (PortAudio's real-time thread) cuts each device buffer into chunks of at most the session's
+// buffer size and runs the audio callback on each, pointing the stream views at the device
+// buffers without copying. The callback only try-locks: while the main thread replaces the
+// audio callback, the buffer is written silent instead of waiting.
+class CAudioSession : public IO::IAudioSession {
+public:
+    // A session without a stream (Open attaches one); the stream views are sized here.
+    CAudioSession(CAudioDevice* input, CAudioDevice* output, int32_t inputChannels, int32_t outputChannels);
+    // Closes the stream.
+    ~CAudioSession() override;
+    CAudioSession(const CAudioSession&) = delete;
+    CAudioSession& operator=(const CAudioSession&) = delete;
+
+    // Opens a session (a channel count of -1 means all of the device's, 0 or less none); null
+    // when the rate is 0 or PortAudio refuses. Main thread.
+    static CAudioSession* Open(CAudioDevice* input, CAudioDevice* output, int32_t inputChannels, int32_t outputChannels,
+                               int32_t bufferSize, double sampleRate);
+
+    // One device buffer: frames of each channel of in and out (either may be null when the side
+    // has no channels). rate is the stream's rate (0 unknown).
+    // Audio thread: no allocation; try-locks only.
+    bool ProcessDeviceBuffer(const float* const* in, float* const* out, int32_t frames, IO::CAudioIOTimes times,
+                             double rate) noexcept;
+    // Set-up only (not while processing): the chunk size used by ProcessDeviceBuffer.
+    void SetBufferSize(int32_t frames) { m_bufferSize = frames; }
+
+    double GetTime() override;
+    int32_t GetInputChannelCount() const override { return static_cast<int32_t>(m_inputs.size()); }
+    int32_t GetOutputChannelCount() const override { return static_cast<int32_t>(m_outputs.size()); }
+    void SetAudioCallback(IO::IAudioIOCallback* callback) override;
+    void SetEventsCallback(IO::IAudioSessionEventsCallback* callback) override { m_events = callback; }
+    bool Start() override;
+    bool Stop() override;
+    bool Abort() override;
+    bool IsRunning() const override;
+    double GetSampleRate() const override;
+    double GetInputLatency() const override;
+    double GetOutputLatency() const override;
+    int32_t GetBufferSize() const override { return m_bufferSize; }
+    System::CWorkgroupHandle GetWorkgroup() const override { return {}; }
+    double GetCPULoad() const override;
+
+    CAudioDevice* GetInputDevice() const { return m_inputDevice; }
+    CAudioDevice* GetOutputDevice() const { return m_outputDevice; }
+
+private:
+    static int StreamCallback(const void* input, void* output, unsigned long frames, const void* timeInfo,
+                              unsigned long statusFlags, void* userData);
+    void WriteSilence(float* const* out, int32_t frames) noexcept;
+
+    PaStream* m_stream = nullptr;
+    IO::IAudioIOCallback* m_callback = nullptr;
+    System::CCriticalSection m_lock;
+    std::vector<DSP::CAudioStream> m_inputs;
+    std::vector<DSP::CAudioStream> m_outputs;
+    int32_t m_bufferSize = 0;
+    CAudioDevice* m_inputDevice;
+    CAudioDevice* m_outputDevice;
+    IO::IAudioSessionEventsCallback* m_events = nullptr;
+};
+
+} // namespace Vesk::Audio::IOPortAudioImpl

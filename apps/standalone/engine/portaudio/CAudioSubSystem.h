@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "apps/standalone/engine/portaudio/CAudioDevice.h"
+#include "audio/io/IAudioSystem.h"
+
+namespace Vesk::Audio::IOPortAudioImpl {
+
+// One PortAudio host API and its devices, in the host API's order. Main thread.
+class CAudioSubSystem : public IO::IAudioSubSystem {
+public:
+    CAudioSubSystem() = default;
+    CAudioSubSystem(const CAudioSubSystem&) = delete;
+    CAudioSubSystem& operator=(const CAudioSubSystem&) = delete;
+    void Init(int32_t hostApiIndex);
+
+    const char* GetName() const override;
+    Containers::IVector<IO::IAudioDevice>& GetDevices() override { return m_deviceList; }
+    bool CanUseDifferentInputAndOutputDevices() const override;
+    bool IsSampleRateSupported(IO::IAudioDevice* input, IO::IAudioDevice* output, double sampleRate) override;
+    IO::IAudioSession* OpenSession(IO::IAudioDevice* input, IO::IAudioDevice* output, int32_t bufferSize, int32_t inputChannels,
+                                   int32_t outputChannels, double sampleRate) override;
+
+private:
+    class CDeviceList : public Containers::IVector<IO::IAudioDevice> {
+    public:
+        explicit CDeviceList(std::vector<CAudioDevice>& devices) : m_devices(devices) {}
+        int GetCount() const override { return static_cast<int>(m_devices.size()); }
+        const IO::IAudioDevice& GetAt(int index) const override { return m_devices[index]; }
+        IO::IAudioDevice& GetAt(int index) override { return m_devices[index]; }
+
+    private:
+        std::vector<CAudioDevice>& m_devices;
+    };
+
+    std::vector<CAudioDevice> m_devices;
+    CDeviceList m_deviceList{m_devices};
+    const void* m_info = nullptr;
+    int32_t m_hostApiIndex = -1;
+};
+
+} // namespace Vesk::Audio::IOPortAudioImpl

@@ -1,0 +1,72 @@
+#include "apps/standalone/engine/portaudio/CAudioSystem.h"
+
+#include <portaudio.h>
+
+#include "product/mixer/net/CNetworkAudioDevice.h"
+
+namespace Vesk::Audio::IOPortAudioImpl {
+
+CAudioSystem::~CAudioSystem()
+{
+    (void)Terminate();
+}
+
+bool CAudioSystem::Initialize()
+{
+    if (m_initialized)
+        return true;
+    m_initialized = Pa_Initialize() == paNoError;
+    if (!m_initialized)
+        return false;
+    const int hostApis = std::max(Pa_GetHostApiCount(), 0);
+    m_subSystems.clear();
+    m_subSystemList.items.clear();
+    for (int i = 0; i < hostApis; ++i) {
+        m_subSystems.push_back(std::make_unique<CAudioSubSystem>());
+        m_subSystems.back()->Init(i);
+        m_subSystemList.items.push_back(m_subSystems.back().get());
+    }
+    const int devices = std::max(Pa_GetDeviceCount(), 0);
+    m_devices.clear();
+    m_deviceList.items.clear();
+    for (int i = 0; i < devices; ++i) {
+        const PaDeviceInfo* info = Pa_GetDeviceInfo(i);
+        CAudioSubSystem* owner = nullptr;
+        if (info != nullptr && info->hostApi >= 0 && info->hostApi < hostApis)
+            owner = m_subSystems[static_cast<size_t>(info->hostApi)].get();
+        m_devices.push_back(std::make_unique<CAudioDevice>());
+        m_devices.back()->Init(i, owner);
+        m_deviceList.items.push_back(m_devices.back().get());
+    }
+    for (IO::IAudioSubSystem* extra : m_extra)
+        m_subSystemList.items.push_back(extra);
+    return true;
+}
+
+bool CAudioSystem::Terminate()
+{
+    if (!m_initialized)
+        return true;
+    if (Pa_Terminate() != paNoError)
+        return false;
+    m_initialized = false;
+    m_subSystemList.items.clear();
+    m_deviceList.items.clear();
+    m_subSystems.clear();
+    m_devices.clear();
+    return true;
+}
+
+CAudioSystem& GetAudioSystem()
+{
+    static CAudioSystem system;
+    // The network audio sub-system is listed after PortAudio's.
+    static const bool withNetwork = [] {
+        system.AddExtraSubSystem(&IO::CNetworkAudioSubSystem::GetInstance());
+        return true;
+    }();
+    (void)withNetwork;
+    return system;
+}
+
+} // namespace Vesk::Audio::IOPortAudioImpl

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "apps/standalone/engine/portaudio/CAudioSubSystem.h"
+#include "audio/io/IAudioSystem.h"
+
+namespace Vesk::Audio::IOPortAudioImpl {
+
+// The audio system over PortAudio: one sub-system per host API in PortAudio's order, followed
+// by the extra sub-systems registered before initialisation (the network audio one), and every
+// PortAudio device by global index. Main thread.
+class CAudioSystem : public IO::IAudioSystem {
+public:
+    CAudioSystem() = default;
+    ~CAudioSystem() override;
+    CAudioSystem(const CAudioSystem&) = delete;
+    CAudioSystem& operator=(const CAudioSystem&) = delete;
+
+    // Listed after the PortAudio sub-systems (not owned). Set-up only, before Initialize.
+    void AddExtraSubSystem(IO::IAudioSubSystem* subSystem) { m_extra.push_back(subSystem); }
+
+    bool Initialize() override;
+    bool Terminate() override;
+    bool IsInitialized() const override { return m_initialized; }
+    Containers::IVector<IO::IAudioSubSystem>& GetSubSystems() override { return m_subSystemList; }
+    Containers::IVector<IO::IAudioDevice>& GetDevices() override { return m_deviceList; }
+
+private:
+    template <class TInterface>
+    class CPointerList : public Containers::IVector<TInterface> {
+    public:
+        int GetCount() const override { return static_cast<int>(items.size()); }
+        const TInterface& GetAt(int index) const override { return *items[static_cast<size_t>(index)]; }
+        TInterface& GetAt(int index) override { return *items[static_cast<size_t>(index)]; }
+        std::vector<TInterface*> items;
+    };
+
+    bool m_initialized = false;
+    std::vector<std::unique_ptr<CAudioSubSystem>> m_subSystems;
+    std::vector<IO::IAudioSubSystem*> m_extra;
+    CPointerList<IO::IAudioSubSystem> m_subSystemList;
+    std::vector<std::unique_ptr<CAudioDevice>> m_devices;
+    CPointerList<IO::IAudioDevice> m_deviceList;
+};
+
+// The process-wide PortAudio audio system, created on first use, destroyed at exit.
+CAudioSystem& GetAudioSystem();
+
+} // namespace Vesk::Audio::IOPortAudioImpl

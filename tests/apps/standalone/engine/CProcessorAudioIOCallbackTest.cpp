@@ -1,0 +1,236 @@
+#include "apps/standalone/engine/CProcessorAudioIOCallback.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <mutex>
+
+#include "tests/support/allocation/CAllocationCounter.h"
+#include "tests/support/standalone/CFakeAudioDevices.h"
+#include "tests/support/standalone/CTestProcessor.h"
+
+namespace {
+
+using namespace Vesk;
+using TestSupport::Standalone::CFakeSession;
+using TestSupport::Standalone::CTestProcessor;
+using VeskExt::StandAlonePlugin::CProcessorAudioIOCallback;
+
+class CStreamsView : public Audio::IO::IAudioStreams {
+public:
+    explicit CStreamsView(std::vector<Audio::DSP::CDynamicAudioStream>& streams) : m_streams(streams) {}
+    int GetCount() const override { return static_cast<int>(m_streams.size()); }
+    const Audio::DSP::IAudioStream& GetAt(int i) const override { return m_streams[static_cast<size_t>(i)]; }
+    Audio::DSP::IAudioStream& GetAt(int i) override { return m_streams[static_cast<size_t>(i)]; }
+
+private:
+    std::vector<Audio::DSP::CDynamicAudioStream>& m_streams;
+};
+
+// A MIDI source whose events carry times in seconds on the session clock.
+class CListInputSession : public Audio::MIDIIO::IMIDIInputSession {
+public:
+    double GetTime() override { return 0.0; }
+    bool PollInput() override { return pending.empty(); }
+    bool ReadEvent(Audio::MIDI::IMIDIEvent&) override { return false; }
+    int ReadEvents(Containers::IVector<Audio::MIDI::IMIDIEvent>& events) override
+    {
+        int n = 0;
+        while (n < events.GetCount() && !pending.empty()) {
+            auto& target = events.GetAt(n++);
+            target.SetSize(pending.front().GetSize());
+            std::memcpy(target.GetMutableData(), pending.front().GetData(), 4);
+            target.SetTime(pending.front().GetTime());
+            target.SetPort(-1);
+            pending.pop_front();
+        }
+        return n;
+    }
+    std::deque<Audio::MIDI::CMIDIEvent> pending;
+};
+
+struct CFixture {
+    CFixture(int coreInputs, int coreOutputs, int deviceInputs, int deviceOutputs, double rate = 48000.0)
+        : processor(coreInputs, coreOutputs), session(deviceInputs, deviceOutputs, 64, rate)
+    {
+        callback.SetProcessor(&processor);
+        callback.Prepare(&session);
+    }
+    void SetMaps(std::vector<int32_t> inputs, std::vector<int32_t> outputs)
+    {
+        std::lock_guard guard(callback.GetLock());
+        callback.GetInputMap() = std::move(inputs);
+        callback.GetOutputMap() = std::move(outputs);
+    }
+    void Run(int frames = 64, double inputTime = 0.0)
+    {
+        for (auto& s : session.Outputs())
+            std::fill_n(s.GetSamplesForWriting(), s.GetSamplesCount(), 7.0f);
+        CStreamsView inputs(session.Inputs());
+        CStreamsView outputs(session.Outputs());
+        ASSERT_TRUE(callback.Process(inputs, outputs, frames, {inputTime, inputTime, inputTime}));
+    }
+    float Out(int channel, int k = 0) { return session.Outputs()[static_cast<size_t>(channel)].GetSamples()[k]; }
+
+    CTestProcessor processor;
+    CFakeSession session;
+    CProcessorAudioIOCallback callback;
+};
+
+// Output i of the processor writes the constant i + 1.
+struct CRoutingCase {
+    const char* name;
+    std::vector<int32_t> outputMap;
+    int deviceOutputs;
+    std::vector<float> expected;
+};
+
+class ProcessorAudioIOCallbackRouting : public testing::TestWithParam<CRoutingCase> {};
+
+TEST_P(ProcessorAudioIOCallbackRouting, DeviceChannelsGetTheMappedOutputs)
+{
+    const CRoutingCase& row = GetParam();
+    CFixture fixture(0, 3, 0, row.deviceOutputs);
+    fixture.processor.constants = true;
+    fixture.SetMaps({}, row.outputMap);
+    fixture.Run();
+    for (size_t c = 0; c < row.expected.size(); ++c) {
+        EXPECT_EQ(fixture.Out(static_cast<int>(c)), row.expected[c]) << "channel " << c;
+        EXPECT_EQ(fixture.Out(static_cast<int>(c), 63), row.expected[c]) << "channel " << c;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ProcessorAudioIOCallbackRouting,
+                         testing::Values(CRoutingCase{"SharedChannelIsSummed", {0, 0, 1}, 3, {3.0f, 3.0f, 0.0f}},
+                                         CRoutingCase{"LoneOutputsWriteDirectly", {2, 1, 0}, 3, {3.0f, 2.0f, 1.0f}},
+                                         CRoutingCase{"UnmappedChannelIsSilent", {0, -1, -1}, 3, {1.0f, 0.0f, 0.0f}},
+                                         CRoutingCase{"OutputOnMissingChannelIsDropped", {0, 5, 5}, 2, {1.0f, 0.0f}},
+                                         CRoutingCase{"ThreeOnOneChannel", {1, 1, 1}, 2, {0.0f, 6.0f}}),
+                         [](const testing::TestParamInfo<CRoutingCase>& info) { return info.param.name; });
+
+TEST(ProcessorAudioIOCallback, InputPastTheDeviceReadsSilence)
+{
+    CFixture fixture(2, 2, 4, 2);
+    for (auto& s : fixture.session.Inputs())
+        std::fill_n(s.GetSamplesForWriting(), 64, 0.5f);
+    fixture.SetMaps({0, 5}, {0, 1});
+    fixture.Run();
+    EXPECT_EQ(fixture.Out(0), 0.5f);
+    EXPECT_EQ(fixture.processor.input1Head[0], 0.0f);
+    fixture.SetMaps({0, 3}, {0, 1});
+    fixture.Run();
+    EXPECT_EQ(fixture.processor.input1Head[0], 0.5f);
+}
+
+TEST(ProcessorAudioIOCallback, WithoutAProcessorEveryOutputIsSilent)
+{
+    CFixture fixture(0, 2, 0, 2);
+    fixture.callback.SetProcessor(nullptr);
+    fixture.callback.Prepare(&fixture.session);
+    fixture.SetMaps({}, {0, 1});
+    fixture.Run();
+    EXPECT_EQ(fixture.Out(0), 0.0f);
+    EXPECT_EQ(fixture.Out(1, 63), 0.0f);
+}
+
+TEST(ProcessorAudioIOCallback, EarlyMIDIArrivesAtOffsetZeroAndLateOnesWait)
+{
+    CFixture fixture(0, 1, 0, 1);
+    CListInputSession input;
+    {
+        std::lock_guard guard(fixture.callback.GetSessionsLock());
+        fixture.callback.GetInputSessions() = {&input};
+    }
+    fixture.callback.SetHasSessions(true);
+    Audio::MIDI::CMIDIEvent early;
+    early.SetSize(3);
+    early.SetTime(0.9);
+    Audio::MIDI::CMIDIEvent inBlock(early);
+    inBlock.SetTime(1.0 + 10.0 / 48000.0);
+    Audio::MIDI::CMIDIEvent next(early);
+    next.SetTime(1.0 + 70.0 / 48000.0);
+    input.pending = {early, inBlock, next};
+    fixture.Run(64, 1.0);
+    ASSERT_EQ(fixture.processor.midiInputCount, 2);
+    EXPECT_EQ(fixture.processor.midiInput[0].GetTime(), 0.0);
+    EXPECT_NEAR(fixture.processor.midiInput[1].GetTime(), 10.0, 1e-6);
+    fixture.Run(64, 1.0 + 64.0 / 48000.0);
+    ASSERT_EQ(fixture.processor.midiInputCount, 1);
+    EXPECT_NEAR(fixture.processor.midiInput[0].GetTime(), 6.0, 1e-6);
+}
+
+TEST(ProcessorAudioIOCallback, LoopBackReturnsNextBlockAtTheSameOffsetOnPortMinusTwo)
+{
+    CFixture fixture(0, 1, 0, 1);
+    fixture.processor.loopBackOffset = 10.0;
+    fixture.Run();
+    EXPECT_EQ(fixture.processor.midiInputCount, 0);
+    fixture.Run();
+    ASSERT_EQ(fixture.processor.midiInputCount, 1);
+    EXPECT_EQ(fixture.processor.midiInput[0].GetTime(), 10.0);
+    EXPECT_EQ(fixture.processor.midiInput[0].GetPort(), -2);
+    EXPECT_EQ(fixture.processor.midiInput[0].GetData()[0], 0x90);
+}
+
+TEST(ProcessorAudioIOCallback, TransportAdvancesOnlyWhilePlayingAndFollowsTheRate)
+{
+    CFixture fixture(0, 1, 0, 1);
+    fixture.Run();
+    fixture.Run();
+    EXPECT_EQ(fixture.processor.transportPosition, 64);
+    {
+        std::lock_guard guard(fixture.callback.GetLock());
+        fixture.callback.GetTransport().playing = false;
+    }
+    fixture.Run();
+    fixture.Run();
+    std::lock_guard guard(fixture.callback.GetLock());
+    EXPECT_EQ(fixture.callback.GetTransport().positionInSamples, 128);
+    EXPECT_NEAR(fixture.callback.GetTransport().positionInBeats, 128 * 120.0 / (48000.0 * 60.0), 1e-12);
+    CFakeSession faster(0, 1, 64, 96000.0);
+    fixture.callback.Prepare(&faster);
+    EXPECT_EQ(fixture.callback.GetTransport().positionInSamples, 256);
+    EXPECT_EQ(fixture.callback.GetTransport().sampleRate, 96000.0);
+}
+
+TEST(ProcessorAudioIOCallback, ABlockLongerThanPreparedIsSilencedNotRouted)
+{
+    CFixture fixture(0, 1, 0, 1);
+    fixture.processor.constants = true;
+    fixture.SetMaps({}, {0});
+    for (auto& s : fixture.session.Outputs())
+        s.Resize(128);
+    fixture.Run(128);
+    EXPECT_EQ(fixture.processor.blockCount.load(), 0);
+    EXPECT_EQ(fixture.Out(0, 127), 0.0f);
+}
+
+TEST(ProcessAllocationTest, StandaloneAudioCallbackBlocksAllocateNothing)
+{
+    CFixture fixture(2, 3, 2, 2);
+    fixture.SetMaps({0, 1}, {0, 0, 1});
+    CListInputSession input;
+    {
+        std::lock_guard guard(fixture.callback.GetSessionsLock());
+        fixture.callback.GetInputSessions() = {&input};
+    }
+    fixture.callback.SetHasSessions(true);
+    Audio::MIDI::CMIDIEvent event;
+    event.SetSize(3);
+    for (int i = 0; i < 8; ++i) {
+        event.SetTime(i * 0.0001);
+        input.pending.push_back(event);
+    }
+    fixture.processor.loopBackOffset = 5.0;
+    fixture.Run();
+    fixture.processor.loopBackOffset = 5.0;
+    CStreamsView inputs(fixture.session.Inputs());
+    CStreamsView outputs(fixture.session.Outputs());
+    TestSupport::CAllocationCounter counter;
+    for (int block = 0; block < 4; ++block)
+        (void)fixture.callback.Process(inputs, outputs, 64, {block * 0.001, block * 0.001, block * 0.001});
+    EXPECT_EQ(counter.GetCount(), 0u);
+    EXPECT_EQ(counter.GetWaitCount(), 0u);
+}
+
+} // namespace

@@ -1,0 +1,65 @@
+#pragma once
+// A private JACK server for device tests: `jackd --no-realtime -n <name> -d dummy -r 48000
+// -p 256`, its name unique to this process, reachable by clients through JACK_DEFAULT_SERVER
+// (set here, with JACK_NO_START_SERVER so that no client starts a server of its own). The
+// destructor ends it with SIGTERM and, when it has not gone within five seconds, SIGKILL.
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+extern char** environ;
+
+namespace Vesk::TestSupport::Standalone {
+
+class CJackServer {
+public:
+    CJackServer() : m_name("lumbra-test-" + std::to_string(getpid())) { UseThisServer(m_name); }
+    ~CJackServer() { Stop(); }
+    CJackServer(const CJackServer&) = delete;
+    CJackServer& operator=(const CJackServer&) = delete;
+
+    // Points JACK clients of this process at the named server and forbids them to start one.
+    static void UseThisServer(const std::string& name)
+    {
+        setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
+        setenv("JACK_NO_START_SERVER", "1", 1);
+    }
+
+    [[nodiscard]] bool Start()
+    {
+        const char* argv[] = {"jackd", "--no-realtime", "-n", m_name.c_str(), "-d", "dummy", "-r", "48000", "-p", "256", nullptr};
+        return posix_spawnp(&m_pid, "jackd", nullptr, nullptr, const_cast<char* const*>(argv), environ) == 0;
+    }
+
+    void Stop()
+    {
+        if (m_pid <= 0)
+            return;
+        kill(m_pid, SIGTERM);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        int status = 0;
+        while (waitpid(m_pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                kill(m_pid, SIGKILL);
+                waitpid(m_pid, &status, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        m_pid = -1;
+    }
+
+    const std::string& GetName() const { return m_name; }
+
+private:
+    std::string m_name;
+    pid_t m_pid = -1;
+};
+
+} // namespace Vesk::TestSupport::Standalone
