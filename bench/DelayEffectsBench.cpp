@@ -40,7 +40,8 @@ BENCHMARK(EchoQuietMode);
 // Eight taps 125 ms apart, fading, half spread.
 void MultiTapDelay(benchmark::State& state)
 {
-    RunFilterBlocks(state, new CMultiTapDelay(CMultiTapDelay::Create{kChannels, 8, 5000.0}), {8, 125, 13, 50, 50, 50, 0, 0, 0, 0});
+    RunFilterBlocks(state, new CMultiTapDelay(CMultiTapDelay::Create{kChannels, 8, 5000.0}),
+                    {8, 125, 13, 50, 50, 50, 0, 0, 0, 0});
 }
 BENCHMARK(MultiTapDelay);
 

@@ -23,13 +23,13 @@ constexpr double kRate = 48000.0;
 constexpr double kRatio = 44100.0 / 48000.0;
 
 struct Block {
-    explicit Block(int n) : data(kChannels, std::vector<float>(static_cast<size_t>(n))),
-                            views(new CAudioStream[kChannels]), streams(views, kChannels, true)
+    explicit Block(int n)
+        : data(kChannels, std::vector<float>(static_cast<size_t>(n))), views(new CAudioStream[kChannels]),
+          streams(views, kChannels, true)
     {
         for (int c = 0; c < kChannels; ++c) {
             for (int i = 0; i < n; ++i)
-                data[static_cast<size_t>(c)][static_cast<size_t>(i)] =
-                    0.5f * std::sin(0.013f * static_cast<float>(i * (c + 1)));
+                data[static_cast<size_t>(c)][static_cast<size_t>(i)] = 0.5f * std::sin(0.013f * static_cast<float>(i * (c + 1)));
             views[c].SetSamples(data[static_cast<size_t>(c)].data(), n);
         }
     }

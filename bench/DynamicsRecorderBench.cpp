@@ -31,8 +31,8 @@ constexpr double kRate = 48000.0;
 struct CBlock {
     CBlock(int channels, int samples)
         : buffers(static_cast<size_t>(channels), std::vector<float>(static_cast<size_t>(samples))),
-          inViews(static_cast<size_t>(channels)), outViews(static_cast<size_t>(channels)),
-          outBuffers(buffers), inputs(inViews.data(), channels), outputs(outViews.data(), channels)
+          inViews(static_cast<size_t>(channels)), outViews(static_cast<size_t>(channels)), outBuffers(buffers),
+          inputs(inViews.data(), channels), outputs(outViews.data(), channels)
     {
         std::mt19937 random(1);
         std::uniform_real_distribution<float> noise(-2.0f, 2.0f);
@@ -77,8 +77,7 @@ void RunFilter(benchmark::State& state, IFilter& filter, const std::vector<doubl
         filter.Process(block.data);
         benchmark::ClobberMemory();
     }
-    state.counters["realtime"] =
-        benchmark::Counter(64.0 / kRate, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["realtime"] = benchmark::Counter(64.0 / kRate, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void Limiter(benchmark::State& state)
@@ -105,8 +104,7 @@ protected:
     {
         const auto start = std::chrono::steady_clock::now();
         CFileRecorder::WorkerCommand();
-        const int64_t ns =
-            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
+        const int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
         int64_t previous = slowestNs.load();
         while (ns > previous && !slowestNs.compare_exchange_weak(previous, ns)) {
         }

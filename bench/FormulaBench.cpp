@@ -18,8 +18,7 @@ constexpr double kPi = 3.141592653589793;
 
 double Direct(double x, double two)
 {
-    return std::pow(std::sin(x * kPi), two) + std::cos(x) * 0.5 - std::fabs(x - 0.25) / 3 +
-           std::sqrt(x + 1) * std::exp(-x);
+    return std::pow(std::sin(x * kPi), two) + std::cos(x) * 0.5 - std::fabs(x - 0.25) / 3 + std::sqrt(x + 1) * std::exp(-x);
 }
 
 void BM_FormulaCurve(benchmark::State& state)

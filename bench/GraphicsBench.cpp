@@ -126,8 +126,8 @@ void BM_PanelDirectCairo(benchmark::State& state)
     cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
     cairo_t* cr = cairo_create(target);
     std::unique_ptr<ISharedBitmap> strip(MakeStrip());
-    cairo_surface_t* stripSurface = cairo_image_surface_create_for_data(
-        static_cast<unsigned char*>(strip->GetBits()), CAIRO_FORMAT_ARGB32, kKnob, kKnob * kFrames, kKnob * 4);
+    cairo_surface_t* stripSurface = cairo_image_surface_create_for_data(static_cast<unsigned char*>(strip->GetBits()),
+                                                                        CAIRO_FORMAT_ARGB32, kKnob, kKnob * kFrames, kKnob * 4);
     CFont font(LabelFont());
     std::vector<std::string> texts;
     for (int i = 0; i < kLabels; ++i)

@@ -8,9 +8,9 @@
 #include <cstdint>
 
 #include "audio/midi/CMIDIEvent.h"
+#include "audio/plugin/CStagedMIDIEvent.h"
 #include "audio/plugin/midicontrol/CConstMIDICCMessageTimerProxy.h"
 #include "audio/plugin/midicontrol/CMIDICCMessage.h"
-#include "audio/plugin/CStagedMIDIEvent.h"
 #include "framework/core/system/ITimerProvider.h"
 
 namespace {

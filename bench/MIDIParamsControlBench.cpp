@@ -9,9 +9,9 @@
 
 #include "audio/midi/CMIDIEvent.h"
 #include "audio/midi/MIDIMessageFunctions.h"
+#include "audio/plugin/MTCaptureParamCollections.h"
 #include "audio/plugin/midicontrol/CMIDIControl.h"
 #include "audio/plugin/midicontrol/CMIDIController.h"
-#include "audio/plugin/MTCaptureParamCollections.h"
 #include "framework/core/events/TCommand.h"
 
 namespace {

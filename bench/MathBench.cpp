@@ -56,11 +56,10 @@ void SumOverInputs(benchmark::State& state, Evaluate evaluate)
 // sin(x * x), then |.|, then the normalised exponential, then negated.
 void BM_CompositionResponse(benchmark::State& state)
 {
-    auto composition = MakeComposition({TFunction<&FunctionsLibrary::Square>::GetInstance(),
-                                        TFunction<&FunctionsLibrary::Sin>::GetInstance(),
-                                        TFunction<&FunctionsLibrary::Abs>::GetInstance(),
-                                        TFunction<&FunctionsLibrary::NormExp2>::GetInstance(),
-                                        TFunction<&FunctionsLibrary::Negate>::GetInstance()});
+    auto composition =
+        MakeComposition({TFunction<&FunctionsLibrary::Square>::GetInstance(), TFunction<&FunctionsLibrary::Sin>::GetInstance(),
+                         TFunction<&FunctionsLibrary::Abs>::GetInstance(), TFunction<&FunctionsLibrary::NormExp2>::GetInstance(),
+                         TFunction<&FunctionsLibrary::Negate>::GetInstance()});
     const Vesk::Math::IFunction& function = *composition;
     SumOverInputs(state, [&function](double x) { return function.Evaluate(x); });
 }
@@ -74,11 +73,10 @@ void BM_DirectResponse(benchmark::State& state)
 // x * x, negated, |.|, squared again, floored.
 void BM_CompositionCheap(benchmark::State& state)
 {
-    auto composition = MakeComposition({TFunction<&FunctionsLibrary::Square>::GetInstance(),
-                                        TFunction<&FunctionsLibrary::Negate>::GetInstance(),
-                                        TFunction<&FunctionsLibrary::Abs>::GetInstance(),
-                                        TFunction<&FunctionsLibrary::Square>::GetInstance(),
-                                        TFunction<&FunctionsLibrary::Floor>::GetInstance()});
+    auto composition =
+        MakeComposition({TFunction<&FunctionsLibrary::Square>::GetInstance(), TFunction<&FunctionsLibrary::Negate>::GetInstance(),
+                         TFunction<&FunctionsLibrary::Abs>::GetInstance(), TFunction<&FunctionsLibrary::Square>::GetInstance(),
+                         TFunction<&FunctionsLibrary::Floor>::GetInstance()});
     const Vesk::Math::IFunction& function = *composition;
     SumOverInputs(state, [&function](double x) { return function.Evaluate(x); });
 }

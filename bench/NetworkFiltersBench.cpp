@@ -28,8 +28,8 @@ constexpr int kChannels = 2;
 // A linked pair: the receiver listens, the sender streams to it; both set up.
 struct Pair {
     explicit Pair(int scope, int appPort)
-        : receiver(kChannels, "Lumbra bench", false), sender(kChannels, false),
-          rx(receiver, kChannels, kRate, kBlock), tx(sender, kChannels, kRate, kBlock)
+        : receiver(kChannels, "Lumbra bench", false), sender(kChannels, false), rx(receiver, kChannels, kRate, kBlock),
+          tx(sender, kChannels, kRate, kBlock)
     {
         rx.Param(CNetworkServerFilter::kScope, scope);
         rx.Param(CNetworkServerFilter::kPort, scope == 0 ? appPort : 0);

@@ -103,8 +103,14 @@ void RunStrips(benchmark::State& state, bool multiCore)
     state.counters["workers"] = Vesk::System::CWorkerThreadsPool::GetSharedPool()->GetMaxThreads();
 }
 
-void BM_ParallelizerOneThread(benchmark::State& state) { RunStrips(state, false); }
-void BM_ParallelizerMultiCore(benchmark::State& state) { RunStrips(state, true); }
+void BM_ParallelizerOneThread(benchmark::State& state)
+{
+    RunStrips(state, false);
+}
+void BM_ParallelizerMultiCore(benchmark::State& state)
+{
+    RunStrips(state, true);
+}
 
 } // namespace
 

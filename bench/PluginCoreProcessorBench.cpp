@@ -10,8 +10,8 @@
 
 #include "audio/plugin/CAudioPluginFromCore.h"
 #include "audio/plugin/CPackageInfo.h"
-#include "audio/plugin/paths/CSharedAudioPluginFilePathsNoCreate.h"
 #include "audio/plugin/TAudioPluginConfig.h"
+#include "audio/plugin/paths/CSharedAudioPluginFilePathsNoCreate.h"
 #include "tests/support/dsp/CTestStreams.h"
 
 namespace {

@@ -33,17 +33,10 @@ struct PluginState : ISerializable {
         for (int i = 0; i < kValueCount; ++i) {
             const char* name = names[i].c_str();
             switch (i % 10) {
-            case 0:
-                ok = stream.WriteInt(name, i) && ok;
-                break;
-            case 1:
-                ok = stream.WriteBool(name, (i & 2) != 0) && ok;
-                break;
-            case 2:
-                ok = stream.WriteString(name, "a preset label") && ok;
-                break;
-            default:
-                ok = stream.WriteDouble(name, values[i]) && ok;
+            case 0: ok = stream.WriteInt(name, i) && ok; break;
+            case 1: ok = stream.WriteBool(name, (i & 2) != 0) && ok; break;
+            case 2: ok = stream.WriteString(name, "a preset label") && ok; break;
+            default: ok = stream.WriteDouble(name, values[i]) && ok;
             }
         }
         return ok;
@@ -70,8 +63,7 @@ struct PluginState : ISerializable {
                 delete[] text;
                 break;
             }
-            default:
-                ok = stream.ReadDouble(name, values[i]) && ok;
+            default: ok = stream.ReadDouble(name, values[i]) && ok;
             }
         }
         return ok;

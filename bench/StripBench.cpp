@@ -75,9 +75,8 @@ struct Strip {
         CProcessSetup setup;
         setup.resetToDefaults = true;
         setup.maxBlockSize = kBlock;
-        for (IFilter* filter : {static_cast<IFilter*>(&gain), static_cast<IFilter*>(&fader),
-                                static_cast<IFilter*>(&pan), static_cast<IFilter*>(&spread),
-                                static_cast<IFilter*>(&mute)})
+        for (IFilter* filter : {static_cast<IFilter*>(&gain), static_cast<IFilter*>(&fader), static_cast<IFilter*>(&pan),
+                                static_cast<IFilter*>(&spread), static_cast<IFilter*>(&mute)})
             filter->Setup(setup, kRate);
         // Away from every neutral setting, so that no short cut applies.
         SetValue(gain, -3.0);
@@ -112,8 +111,8 @@ struct Strip {
 
 void Report(benchmark::State& state)
 {
-    state.counters["realtime"] = benchmark::Counter(static_cast<double>(state.iterations()) * kBlock / kRate,
-                                                    benchmark::Counter::kIsRate);
+    state.counters["realtime"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kBlock / kRate, benchmark::Counter::kIsRate);
 }
 
 void StereoStripStatic(benchmark::State& state)

@@ -27,13 +27,15 @@ public:
 class CSpinWork : public Core::ICommand {
 public:
     explicit CSpinWork(uint64_t iterations) : m_iterations(iterations) {}
-    void Execute() override {
+    void Execute() override
+    {
         benchmark::DoNotOptimize(Spin(m_iterations));
         s_Runs.fetch_add(1, std::memory_order_relaxed);
     }
     static inline std::atomic<int64_t> s_Runs{0};
 
-    static uint64_t Spin(uint64_t iterations) {
+    static uint64_t Spin(uint64_t iterations)
+    {
         uint64_t x = 88172645463325252ULL;
         for (uint64_t i = 0; i < iterations; ++i) {
             x ^= x << 13;
@@ -44,7 +46,8 @@ public:
         return x;
     }
 
-    static uint64_t IterationsFor50us() {
+    static uint64_t IterationsFor50us()
+    {
         static const uint64_t iterations = [] {
             uint64_t n = 1000;
             for (;;) {
@@ -113,7 +116,16 @@ void BM_Independent64SpinTasks(benchmark::State& state)
     // Serial work per block: 64 x ~50 us.
     state.counters["serialWork_us"] = 64 * 50;
 }
-BENCHMARK(BM_Independent64SpinTasks)->Arg(0)->Arg(1)->Arg(4)->Arg(8)->Arg(16)->Arg(24)->Arg(31)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Independent64SpinTasks)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(16)
+    ->Arg(24)
+    ->Arg(31)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // Reference for (b): the same 64 tasks on plain threads that never sleep and
 // take work from one shared counter, with no scheduler at all. It shows what
@@ -160,7 +172,14 @@ void BM_ReferenceSpinningThreads64SpinTasks(benchmark::State& state)
     for (auto& thread : threads)
         thread.join();
 }
-BENCHMARK(BM_ReferenceSpinningThreads64SpinTasks)->Arg(0)->Arg(8)->Arg(16)->Arg(24)->Arg(31)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReferenceSpinningThreads64SpinTasks)
+    ->Arg(0)
+    ->Arg(8)
+    ->Arg(16)
+    ->Arg(24)
+    ->Arg(31)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // Reference for (a): one cache line handed back and forth between two
 // threads that never sleep. Every hand-over of a task between processors costs

@@ -61,8 +61,8 @@ public:
 
     static WavpackStreamReader64* Functions()
     {
-        static WavpackStreamReader64 functions = {&Read, nullptr, &Position, &SeekAbsolute, &SeekRelative,
-                                                  &PushBack, &Length, &CanSeek, nullptr, nullptr};
+        static WavpackStreamReader64 functions = {&Read,     nullptr, &Position, &SeekAbsolute, &SeekRelative,
+                                                  &PushBack, &Length, &CanSeek,  nullptr,       nullptr};
         return &functions;
     }
 
@@ -86,7 +86,7 @@ private:
     }
     static int SeekRelative(void* id, int64_t delta, int mode)
     {
-        const int64_t base = mode == SEEK_SET ? 0
+        const int64_t base = mode == SEEK_SET   ? 0
                              : mode == SEEK_CUR ? Of(id).m_position
                                                 : static_cast<int64_t>(Of(id).m_bytes.size());
         return SeekAbsolute(id, base + delta);

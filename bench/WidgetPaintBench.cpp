@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "framework/gui/native/COffscreenBackend.h"
 #include "framework/gui/native/CNativeWindow.h"
+#include "framework/gui/native/COffscreenBackend.h"
 #include "framework/gui/native/CX11Backend.h"
 #include "tests/support/CXvfbServer.h"
 #include "tests/support/gui/CFilledWidget.h"
@@ -83,10 +83,22 @@ void RunX11(benchmark::State& state)
         (tree.*Pass)();
 }
 
-void OffscreenFullRepaint(benchmark::State& state) { RunOffscreen<&CTree::RepaintAll>(state); }
-void OffscreenDamagedRepaint(benchmark::State& state) { RunOffscreen<&CTree::RepaintOne>(state); }
-void X11FullRepaint(benchmark::State& state) { RunX11<&CTree::RepaintAll>(state); }
-void X11DamagedRepaint(benchmark::State& state) { RunX11<&CTree::RepaintOne>(state); }
+void OffscreenFullRepaint(benchmark::State& state)
+{
+    RunOffscreen<&CTree::RepaintAll>(state);
+}
+void OffscreenDamagedRepaint(benchmark::State& state)
+{
+    RunOffscreen<&CTree::RepaintOne>(state);
+}
+void X11FullRepaint(benchmark::State& state)
+{
+    RunX11<&CTree::RepaintAll>(state);
+}
+void X11DamagedRepaint(benchmark::State& state)
+{
+    RunX11<&CTree::RepaintOne>(state);
+}
 
 } // namespace
 

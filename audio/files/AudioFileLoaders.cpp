@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "framework/datamodel/objects/CMTSharedMetadata.h"
 #include "audio/files/CAudioFilePropertyLoaderNoResample.h"
+#include "framework/datamodel/objects/CMTSharedMetadata.h"
 
 namespace Vesk::Audio {
 

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
-#include <unistd.h>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <samplerate.h>
 #include <string>
+#include <unistd.h>
 
 #include "audio/dsp/core/AudioStreamUtilities.h"
 #include "audio/dsp/core/CWavRecordingWriter.h"

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "audio/dsp/core/AudioStreamUtilities.h"
+#include "audio/files/AudioDataSerialization.h"
+#include "audio/files/CAudioData.h"
 #include "framework/core/runtime/CObjectsFactory.h"
 #include "framework/core/runtime/TObjectFactory.h"
 #include "framework/datamodel/objects/IDynamicPropertyValue.h"
-#include "audio/files/AudioDataSerialization.h"
-#include "audio/files/CAudioData.h"
 
 namespace Vesk::Audio {
 

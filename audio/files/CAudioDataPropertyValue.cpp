@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "framework/core/runtime/CObjectsFactory.h"
-#include "framework/core/runtime/TObjectFactory.h"
 #include "audio/files/AudioDataEquality.h"
 #include "audio/files/AudioDataSerialization.h"
 #include "audio/files/AudioFiles.h"
 #include "audio/files/CAudioData.h"
+#include "framework/core/runtime/CObjectsFactory.h"
+#include "framework/core/runtime/TObjectFactory.h"
 
 namespace Vesk::Audio {
 

@@ -1,12 +1,12 @@
 #include "audio/files/CAudioFilePropertyLoader.h"
 
-#include "framework/core/runtime/CObjectsFactory.h"
-#include "framework/core/runtime/TObjectFactory.h"
 #include "audio/files/AudioFilePaths.h"
 #include "audio/files/AudioFiles.h"
 #include "audio/files/CAudioData.h"
 #include "audio/files/CAudioDataPropertyValue.h"
 #include "audio/files/CAudioFilePropertyLoaderNoResample.h"
+#include "framework/core/runtime/CObjectsFactory.h"
+#include "framework/core/runtime/TObjectFactory.h"
 
 namespace Vesk::Audio {
 

@@ -1,10 +1,10 @@
 #include "audio/files/CAudioFilePropertySaver.h"
 
 #include "audio/dsp/core/IAudioData.h"
+#include "audio/files/AudioFiles.h"
 #include "framework/core/runtime/CObjectsFactory.h"
 #include "framework/core/runtime/TObjectFactory.h"
 #include "framework/datamodel/objects/IDynamicPropertyValue.h"
-#include "audio/files/AudioFiles.h"
 
 namespace Vesk::Audio {
 

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "framework/core/runtime/CObjectsFactory.h"
-#include "framework/core/runtime/TObjectFactory.h"
 #include "audio/files/AudioDataEquality.h"
 #include "audio/files/AudioDataSerialization.h"
 #include "audio/files/CAudioDataPropertyValue.h"
+#include "framework/core/runtime/CObjectsFactory.h"
+#include "framework/core/runtime/TObjectFactory.h"
 
 namespace Vesk::Audio {
 

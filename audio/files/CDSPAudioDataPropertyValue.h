@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/datamodel/objects/IDynamicPropertyValue.h"
 #include "audio/files/CAudioData.h"
+#include "framework/datamodel/objects/IDynamicPropertyValue.h"
 
 namespace Vesk::Audio {
 

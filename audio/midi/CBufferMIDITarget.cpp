@@ -48,8 +48,7 @@ int FirstNotBefore(const Core::Array<CMIDIEvent>& events, double time)
 
 } // namespace
 
-CBufferMIDITarget::CBufferMIDITarget(int capacity)
-    : m_constView(&m_events, 0, -1), m_mutableView(&m_events, 0, -1)
+CBufferMIDITarget::CBufferMIDITarget(int capacity) : m_constView(&m_events, 0, -1), m_mutableView(&m_events, 0, -1)
 {
     if (capacity > 0)
         m_events.SetCapacity(capacity);

@@ -10,10 +10,7 @@
 
 namespace Vesk::Audio::MIDIIO {
 
-CMIDIDevice::CMIDIDevice(IPortMidiBackEnd* backEnd)
-    : m_backEnd(backEnd != nullptr ? backEnd : &CPortMidiBackEnd::Get())
-{
-}
+CMIDIDevice::CMIDIDevice(IPortMidiBackEnd* backEnd) : m_backEnd(backEnd != nullptr ? backEnd : &CPortMidiBackEnd::Get()) {}
 
 void CMIDIDevice::SetDevice(int id)
 {
@@ -32,13 +29,25 @@ void CMIDIDevice::SetDevice(int id)
     m_name.SetString(repaired.c_str());
 }
 
-const char* CMIDIDevice::GetName() const { return m_info != nullptr ? m_name.GetString() : nullptr; }
+const char* CMIDIDevice::GetName() const
+{
+    return m_info != nullptr ? m_name.GetString() : nullptr;
+}
 
-const char* CMIDIDevice::GetInterfaceName() const { return m_info != nullptr ? m_info->interf : nullptr; }
+const char* CMIDIDevice::GetInterfaceName() const
+{
+    return m_info != nullptr ? m_info->interf : nullptr;
+}
 
-bool CMIDIDevice::IsInput() const { return m_info != nullptr && m_info->input != 0; }
+bool CMIDIDevice::IsInput() const
+{
+    return m_info != nullptr && m_info->input != 0;
+}
 
-bool CMIDIDevice::IsOutput() const { return m_info != nullptr && m_info->output != 0; }
+bool CMIDIDevice::IsOutput() const
+{
+    return m_info != nullptr && m_info->output != 0;
+}
 
 IMIDIInputSession* CMIDIDevice::OpenInputSession(int bufferSize, System::ITimeProvider* timeProvider)
 {
@@ -46,15 +55,13 @@ IMIDIInputSession* CMIDIDevice::OpenInputSession(int bufferSize, System::ITimePr
         return nullptr;
     PortMidiStream* stream = nullptr;
     const PmError error = m_backEnd->OpenInput(&stream, m_id, bufferSize,
-                                               timeProvider != nullptr ? &CMIDISession::ProviderTime : nullptr,
-                                               timeProvider);
+                                               timeProvider != nullptr ? &CMIDISession::ProviderTime : nullptr, timeProvider);
     if (error != pmNoError || stream == nullptr)
         return nullptr;
     return new CMIDISession(*m_backEnd, stream, bufferSize, timeProvider);
 }
 
-IMIDIOutputSession* CMIDIDevice::OpenOutputSession(int bufferSize, System::ITimeProvider* timeProvider,
-                                                   double latencyMs)
+IMIDIOutputSession* CMIDIDevice::OpenOutputSession(int bufferSize, System::ITimeProvider* timeProvider, double latencyMs)
 {
     if (!IsOutput() || bufferSize < 0)
         return nullptr;
@@ -65,9 +72,9 @@ IMIDIOutputSession* CMIDIDevice::OpenOutputSession(int bufferSize, System::ITime
     if (rounded > 2147483647.0)
         rounded = 2147483647.0;
     PortMidiStream* stream = nullptr;
-    const PmError error = m_backEnd->OpenOutput(&stream, m_id, bufferSize,
-                                                timeProvider != nullptr ? &CMIDISession::ProviderTime : nullptr,
-                                                timeProvider, static_cast<int32_t>(rounded));
+    const PmError error =
+        m_backEnd->OpenOutput(&stream, m_id, bufferSize, timeProvider != nullptr ? &CMIDISession::ProviderTime : nullptr,
+                              timeProvider, static_cast<int32_t>(rounded));
     if (error != pmNoError || stream == nullptr)
         return nullptr;
     return new CMIDISession(*m_backEnd, stream, bufferSize, timeProvider);

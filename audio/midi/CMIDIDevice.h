@@ -22,8 +22,7 @@ public:
     bool IsInput() const override;
     bool IsOutput() const override;
     IMIDIInputSession* OpenInputSession(int bufferSize, System::ITimeProvider* timeProvider) override;
-    IMIDIOutputSession* OpenOutputSession(int bufferSize, System::ITimeProvider* timeProvider,
-                                          double latencyMs) override;
+    IMIDIOutputSession* OpenOutputSession(int bufferSize, System::ITimeProvider* timeProvider, double latencyMs) override;
 
 private:
     IPortMidiBackEnd* m_backEnd;

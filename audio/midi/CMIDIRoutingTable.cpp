@@ -18,8 +18,8 @@ constexpr const char* kItemPrefix = "c";
 
 bool IsValid(const CMIDIRoutingTable::MIDIConnection& c)
 {
-    return c.sourceType >= 0 && c.sourceIndex >= 0 && c.destinationType >= 0 && c.destinationIndex >= 0 &&
-           c.channel >= 0 && c.channel <= CMIDIRoutingTable::kMaxChannel;
+    return c.sourceType >= 0 && c.sourceIndex >= 0 && c.destinationType >= 0 && c.destinationIndex >= 0 && c.channel >= 0 &&
+           c.channel <= CMIDIRoutingTable::kMaxChannel;
 }
 
 // The nested object "connections" in both directions, through the list serializers.
@@ -28,8 +28,7 @@ public:
     explicit CConnectionsWriter(const CMIDIRoutingTable::ConnectionList& list) : m_list(&list) {}
     bool Serialize(Serialization::IWriteDataStream& stream) const override
     {
-        return Serialization::TStdContainerSerializer<CMIDIRoutingTable::MIDIConnection>(*m_list, kItemPrefix)
-            .Serialize(stream);
+        return Serialization::TStdContainerSerializer<CMIDIRoutingTable::MIDIConnection>(*m_list, kItemPrefix).Serialize(stream);
     }
 
 private:
@@ -38,17 +37,17 @@ private:
 
 } // namespace
 
-const bool CMIDIRoutingTable::Registered = Runtime::RegisterClass(
-    CMIDIRoutingTable::ClassId, DataModel::Objects::IDynamicPropertyValue::InterfaceId,
-    &Runtime::TObjectFactory<CMIDIRoutingTable, DataModel::Objects::IDynamicPropertyValue>::GetInstance());
+const bool CMIDIRoutingTable::Registered =
+    Runtime::RegisterClass(CMIDIRoutingTable::ClassId, DataModel::Objects::IDynamicPropertyValue::InterfaceId,
+                           &Runtime::TObjectFactory<CMIDIRoutingTable, DataModel::Objects::IDynamicPropertyValue>::GetInstance());
 
 // MIDIConnection
 
 CMIDIRoutingTable::MIDIConnection::MIDIConnection(std::int32_t sourceType_, std::int32_t sourceIndex_,
                                                   std::int32_t destinationType_, std::int32_t destinationIndex_,
                                                   std::int32_t channel_)
-    : sourceType(sourceType_), sourceIndex(sourceIndex_), destinationType(destinationType_),
-      destinationIndex(destinationIndex_), channel(channel_)
+    : sourceType(sourceType_), sourceIndex(sourceIndex_), destinationType(destinationType_), destinationIndex(destinationIndex_),
+      channel(channel_)
 {
 }
 
@@ -80,8 +79,7 @@ bool CMIDIRoutingTable::MIDIConnection::operator==(const MIDIConnection& other) 
 bool CMIDIRoutingTable::MIDIConnection::operator<(const MIDIConnection& other) const
 {
     const std::int32_t a[] = {sourceType, sourceIndex, destinationType, destinationIndex, channel};
-    const std::int32_t b[] = {other.sourceType, other.sourceIndex, other.destinationType, other.destinationIndex,
-                              other.channel};
+    const std::int32_t b[] = {other.sourceType, other.sourceIndex, other.destinationType, other.destinationIndex, other.channel};
     for (int i = 0; i < 5; ++i)
         if (a[i] != b[i])
             return a[i] < b[i];
@@ -90,8 +88,8 @@ bool CMIDIRoutingTable::MIDIConnection::operator<(const MIDIConnection& other) c
 
 bool CMIDIRoutingTable::MIDIConnection::SameEndpoints(const MIDIConnection& other) const
 {
-    return sourceType == other.sourceType && sourceIndex == other.sourceIndex &&
-           destinationType == other.destinationType && destinationIndex == other.destinationIndex;
+    return sourceType == other.sourceType && sourceIndex == other.sourceIndex && destinationType == other.destinationType &&
+           destinationIndex == other.destinationIndex;
 }
 
 bool CMIDIRoutingTable::MIDIConnection::Matches(const MIDIConnection& pattern) const

@@ -7,10 +7,8 @@
 
 namespace Vesk::Audio::MIDIIO {
 
-CMIDISession::CMIDISession(IPortMidiBackEnd& backEnd, PortMidiStream* stream, int bufferSize,
-                           System::ITimeProvider* timeProvider)
-    : m_backEnd(backEnd), m_stream(stream), m_bufferSize(bufferSize > 0 ? bufferSize : 0),
-      m_timeProvider(timeProvider)
+CMIDISession::CMIDISession(IPortMidiBackEnd& backEnd, PortMidiStream* stream, int bufferSize, System::ITimeProvider* timeProvider)
+    : m_backEnd(backEnd), m_stream(stream), m_bufferSize(bufferSize > 0 ? bufferSize : 0), m_timeProvider(timeProvider)
 {
     if (m_bufferSize > 0)
         m_buffer.reset(new PmEvent[static_cast<size_t>(m_bufferSize)]()); // zeroed

@@ -14,8 +14,7 @@ namespace Vesk::Audio::MIDIIO {
 class CMIDISession : public IMIDIInputSession, public IMIDIOutputSession {
 public:
     // Takes the open stream. bufferSize events per PortMidi call (0: one at a time).
-    CMIDISession(IPortMidiBackEnd& backEnd, PortMidiStream* stream, int bufferSize,
-                 System::ITimeProvider* timeProvider);
+    CMIDISession(IPortMidiBackEnd& backEnd, PortMidiStream* stream, int bufferSize, System::ITimeProvider* timeProvider);
     // Closes the stream.
     ~CMIDISession() override;
 

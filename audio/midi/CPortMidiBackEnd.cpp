@@ -21,11 +21,20 @@ CPortMidiBackEnd& CPortMidiBackEnd::Get()
     return backEnd;
 }
 
-PmError CPortMidiBackEnd::Initialize() { return Pm_Initialize(); }
+PmError CPortMidiBackEnd::Initialize()
+{
+    return Pm_Initialize();
+}
 
-PmError CPortMidiBackEnd::Terminate() { return Pm_Terminate(); }
+PmError CPortMidiBackEnd::Terminate()
+{
+    return Pm_Terminate();
+}
 
-int CPortMidiBackEnd::CountDevices() { return Pm_CountDevices(); }
+int CPortMidiBackEnd::CountDevices()
+{
+    return Pm_CountDevices();
+}
 
 const PmDeviceInfo* CPortMidiBackEnd::GetDeviceInfo(PmDeviceID id)
 {
@@ -34,16 +43,16 @@ const PmDeviceInfo* CPortMidiBackEnd::GetDeviceInfo(PmDeviceID id)
     return Pm_GetDeviceInfo(id);
 }
 
-PmError CPortMidiBackEnd::OpenInput(PortMidiStream** stream, PmDeviceID id, int32_t bufferSize,
-                                    PmTimeProcPtr timeProc, void* timeInfo)
+PmError CPortMidiBackEnd::OpenInput(PortMidiStream** stream, PmDeviceID id, int32_t bufferSize, PmTimeProcPtr timeProc,
+                                    void* timeInfo)
 {
     if (timeProc == nullptr)
         EnsurePortTimeStarted();
     return Pm_OpenInput(stream, id, nullptr, bufferSize, timeProc, timeInfo);
 }
 
-PmError CPortMidiBackEnd::OpenOutput(PortMidiStream** stream, PmDeviceID id, int32_t bufferSize,
-                                     PmTimeProcPtr timeProc, void* timeInfo, int32_t latency)
+PmError CPortMidiBackEnd::OpenOutput(PortMidiStream** stream, PmDeviceID id, int32_t bufferSize, PmTimeProcPtr timeProc,
+                                     void* timeInfo, int32_t latency)
 {
     if (timeProc == nullptr)
         EnsurePortTimeStarted();
@@ -55,14 +64,20 @@ int CPortMidiBackEnd::Read(PortMidiStream* stream, PmEvent* buffer, int32_t leng
     return Pm_Read(stream, buffer, length);
 }
 
-PmError CPortMidiBackEnd::Poll(PortMidiStream* stream) { return Pm_Poll(stream); }
+PmError CPortMidiBackEnd::Poll(PortMidiStream* stream)
+{
+    return Pm_Poll(stream);
+}
 
 PmError CPortMidiBackEnd::Write(PortMidiStream* stream, PmEvent* buffer, int32_t length)
 {
     return Pm_Write(stream, buffer, length);
 }
 
-PmError CPortMidiBackEnd::Close(PortMidiStream* stream) { return Pm_Close(stream); }
+PmError CPortMidiBackEnd::Close(PortMidiStream* stream)
+{
+    return Pm_Close(stream);
+}
 
 PmTimestamp CPortMidiBackEnd::Time()
 {

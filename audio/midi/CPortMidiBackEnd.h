@@ -17,8 +17,8 @@ public:
     const PmDeviceInfo* GetDeviceInfo(PmDeviceID id) override;
     PmError OpenInput(PortMidiStream** stream, PmDeviceID id, int32_t bufferSize, PmTimeProcPtr timeProc,
                       void* timeInfo) override;
-    PmError OpenOutput(PortMidiStream** stream, PmDeviceID id, int32_t bufferSize, PmTimeProcPtr timeProc,
-                       void* timeInfo, int32_t latency) override;
+    PmError OpenOutput(PortMidiStream** stream, PmDeviceID id, int32_t bufferSize, PmTimeProcPtr timeProc, void* timeInfo,
+                       int32_t latency) override;
     int Read(PortMidiStream* stream, PmEvent* buffer, int32_t length) override;
     PmError Poll(PortMidiStream* stream) override;
     PmError Write(PortMidiStream* stream, PmEvent* buffer, int32_t length) override;

@@ -38,8 +38,7 @@ public:
     // be null) gives the clock of event times. The caller owns the session; null on failure.
     virtual IMIDIInputSession* OpenInputSession(int bufferSize, System::ITimeProvider* timeProvider) = 0;
     // latencyMs 0 sends at once and ignores event times.
-    virtual IMIDIOutputSession* OpenOutputSession(int bufferSize, System::ITimeProvider* timeProvider,
-                                                  double latencyMs) = 0;
+    virtual IMIDIOutputSession* OpenOutputSession(int bufferSize, System::ITimeProvider* timeProvider, double latencyMs) = 0;
     // Sessions stay open.
     virtual ~IMIDIDevice() = default;
 };

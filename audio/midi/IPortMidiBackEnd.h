@@ -15,8 +15,8 @@ public:
     virtual const PmDeviceInfo* GetDeviceInfo(PmDeviceID id) = 0;
     virtual PmError OpenInput(PortMidiStream** stream, PmDeviceID id, int32_t bufferSize, PmTimeProcPtr timeProc,
                               void* timeInfo) = 0;
-    virtual PmError OpenOutput(PortMidiStream** stream, PmDeviceID id, int32_t bufferSize, PmTimeProcPtr timeProc,
-                               void* timeInfo, int32_t latency) = 0;
+    virtual PmError OpenOutput(PortMidiStream** stream, PmDeviceID id, int32_t bufferSize, PmTimeProcPtr timeProc, void* timeInfo,
+                               int32_t latency) = 0;
     virtual int Read(PortMidiStream* stream, PmEvent* buffer, int32_t length) = 0;
     virtual PmError Poll(PortMidiStream* stream) = 0;
     virtual PmError Write(PortMidiStream* stream, PmEvent* buffer, int32_t length) = 0;

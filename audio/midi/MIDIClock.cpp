@@ -10,7 +10,7 @@ namespace Vesk::Audio::MIDI {
 
 namespace {
 
-constexpr double kJumpThreshold = 0.05;   // quarter notes
+constexpr double kJumpThreshold = 0.05;     // quarter notes
 constexpr double kStableLeadOffset = 0.001; // seconds
 
 void Send(IMIDITarget& target, CMIDIEvent& event, unsigned char status, double time)
@@ -130,8 +130,8 @@ void ResetMIDIClockState(MIDIClockState& state)
     state = MIDIClockState();
 }
 
-void GenerateMIDIClock(MIDIClockState& state, IMIDITarget& target, const DSP::ITransportInfo* transport,
-                       int blockLength, double sampleRate, double leadTime)
+void GenerateMIDIClock(MIDIClockState& state, IMIDITarget& target, const DSP::ITransportInfo* transport, int blockLength,
+                       double sampleRate, double leadTime)
 {
     if (transport == nullptr || !(sampleRate > 0.0) || !std::isfinite(sampleRate))
         return;

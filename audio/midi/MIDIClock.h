@@ -33,7 +33,7 @@ void ResetMIDIClockState(MIDIClockState& state);
 // transport stops, starts, jumps or the lead time changes. Start (FA) is never sent: a start
 // from any position is announced by song position pointer and continue. Nothing happens when
 // the transport is null or the sample rate is not a positive number. No allocation.
-void GenerateMIDIClock(MIDIClockState& state, IMIDITarget& target, const DSP::ITransportInfo* transport,
-                       int blockLength, double sampleRate, double leadTime);
+void GenerateMIDIClock(MIDIClockState& state, IMIDITarget& target, const DSP::ITransportInfo* transport, int blockLength,
+                       double sampleRate, double leadTime);
 
 } // namespace Vesk::Audio::MIDI

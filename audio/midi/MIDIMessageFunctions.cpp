@@ -148,20 +148,62 @@ void ClearMessageBytes(IMIDIEvent& event)
         data[i] = 0;
 }
 
-int GetNoteNumber(const IConstMIDIEvent& event) { return GetDataByte(event, 1); }
-void SetNoteNumber(IMIDIEvent& event, int value) { SetDataByte(event, 1, value); }
-int GetVelocity(const IConstMIDIEvent& event) { return GetDataByte(event, 2); }
-void SetVelocity(IMIDIEvent& event, int value) { SetDataByte(event, 2, value); }
-int GetPolyPressure(const IConstMIDIEvent& event) { return GetDataByte(event, 2); }
-void SetPolyPressure(IMIDIEvent& event, int value) { SetDataByte(event, 2, value); }
-int GetControllerNumber(const IConstMIDIEvent& event) { return GetDataByte(event, 1); }
-void SetControllerNumber(IMIDIEvent& event, int value) { SetDataByte(event, 1, value); }
-int GetControllerValue(const IConstMIDIEvent& event) { return GetDataByte(event, 2); }
-void SetControllerValue(IMIDIEvent& event, int value) { SetDataByte(event, 2, value); }
-int GetProgramNumber(const IConstMIDIEvent& event) { return GetDataByte(event, 1); }
-void SetProgramNumber(IMIDIEvent& event, int value) { SetDataByte(event, 1, value); }
-int GetChannelPressure(const IConstMIDIEvent& event) { return GetDataByte(event, 1); }
-void SetChannelPressure(IMIDIEvent& event, int value) { SetDataByte(event, 1, value); }
+int GetNoteNumber(const IConstMIDIEvent& event)
+{
+    return GetDataByte(event, 1);
+}
+void SetNoteNumber(IMIDIEvent& event, int value)
+{
+    SetDataByte(event, 1, value);
+}
+int GetVelocity(const IConstMIDIEvent& event)
+{
+    return GetDataByte(event, 2);
+}
+void SetVelocity(IMIDIEvent& event, int value)
+{
+    SetDataByte(event, 2, value);
+}
+int GetPolyPressure(const IConstMIDIEvent& event)
+{
+    return GetDataByte(event, 2);
+}
+void SetPolyPressure(IMIDIEvent& event, int value)
+{
+    SetDataByte(event, 2, value);
+}
+int GetControllerNumber(const IConstMIDIEvent& event)
+{
+    return GetDataByte(event, 1);
+}
+void SetControllerNumber(IMIDIEvent& event, int value)
+{
+    SetDataByte(event, 1, value);
+}
+int GetControllerValue(const IConstMIDIEvent& event)
+{
+    return GetDataByte(event, 2);
+}
+void SetControllerValue(IMIDIEvent& event, int value)
+{
+    SetDataByte(event, 2, value);
+}
+int GetProgramNumber(const IConstMIDIEvent& event)
+{
+    return GetDataByte(event, 1);
+}
+void SetProgramNumber(IMIDIEvent& event, int value)
+{
+    SetDataByte(event, 1, value);
+}
+int GetChannelPressure(const IConstMIDIEvent& event)
+{
+    return GetDataByte(event, 1);
+}
+void SetChannelPressure(IMIDIEvent& event, int value)
+{
+    SetDataByte(event, 1, value);
+}
 
 int GetPitchBend(const IConstMIDIEvent& event)
 {

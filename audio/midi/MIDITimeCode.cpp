@@ -231,8 +231,8 @@ void ResetMTCState(MTCState& state)
     state.lastLeadTime = 0.0;
 }
 
-void GenerateMTC(MTCState& state, IMIDITarget& target, const DSP::ITransportInfo* transport, int blockLength,
-                 double sampleRate, double leadTime)
+void GenerateMTC(MTCState& state, IMIDITarget& target, const DSP::ITransportInfo* transport, int blockLength, double sampleRate,
+                 double leadTime)
 {
     if (transport == nullptr || !(sampleRate > 0.0) || !std::isfinite(sampleRate))
         return;

@@ -36,7 +36,7 @@ void ResetMTCState(MTCState& state);
 // messages (each sent as events of 4, 4, 4 and 3 bytes) whenever the tempo changes or a
 // resynchronisation happens. Nothing happens when the transport is null or the sample rate
 // is not a positive number. No allocation.
-void GenerateMTC(MTCState& state, IMIDITarget& target, const DSP::ITransportInfo* transport, int blockLength,
-                 double sampleRate, double leadTime);
+void GenerateMTC(MTCState& state, IMIDITarget& target, const DSP::ITransportInfo* transport, int blockLength, double sampleRate,
+                 double leadTime);
 
 } // namespace Vesk::Audio::MIDI

@@ -374,46 +374,77 @@ void WikiSorter::SortNetworks(LevelIterator& iterator)
         };
         switch (range.length()) {
         case 8:
-            swapIf(0, 1); swapIf(2, 3); swapIf(4, 5); swapIf(6, 7);
-            swapIf(0, 2); swapIf(1, 3); swapIf(4, 6); swapIf(5, 7);
-            swapIf(1, 2); swapIf(5, 6); swapIf(0, 4); swapIf(3, 7);
-            swapIf(1, 5); swapIf(2, 6);
-            swapIf(1, 4); swapIf(3, 6);
-            swapIf(2, 4); swapIf(3, 5);
+            swapIf(0, 1);
+            swapIf(2, 3);
+            swapIf(4, 5);
+            swapIf(6, 7);
+            swapIf(0, 2);
+            swapIf(1, 3);
+            swapIf(4, 6);
+            swapIf(5, 7);
+            swapIf(1, 2);
+            swapIf(5, 6);
+            swapIf(0, 4);
+            swapIf(3, 7);
+            swapIf(1, 5);
+            swapIf(2, 6);
+            swapIf(1, 4);
+            swapIf(3, 6);
+            swapIf(2, 4);
+            swapIf(3, 5);
             swapIf(3, 4);
             break;
         case 7:
-            swapIf(1, 2); swapIf(3, 4); swapIf(5, 6);
-            swapIf(0, 2); swapIf(3, 5); swapIf(4, 6);
-            swapIf(0, 1); swapIf(4, 5); swapIf(2, 6);
-            swapIf(0, 4); swapIf(1, 5);
-            swapIf(0, 3); swapIf(2, 5);
-            swapIf(1, 3); swapIf(2, 4);
+            swapIf(1, 2);
+            swapIf(3, 4);
+            swapIf(5, 6);
+            swapIf(0, 2);
+            swapIf(3, 5);
+            swapIf(4, 6);
+            swapIf(0, 1);
+            swapIf(4, 5);
+            swapIf(2, 6);
+            swapIf(0, 4);
+            swapIf(1, 5);
+            swapIf(0, 3);
+            swapIf(2, 5);
+            swapIf(1, 3);
+            swapIf(2, 4);
             swapIf(2, 3);
             break;
         case 6:
-            swapIf(1, 2); swapIf(4, 5);
-            swapIf(0, 2); swapIf(3, 5);
-            swapIf(0, 1); swapIf(3, 4); swapIf(2, 5);
-            swapIf(0, 3); swapIf(1, 4);
-            swapIf(2, 4); swapIf(1, 3);
+            swapIf(1, 2);
+            swapIf(4, 5);
+            swapIf(0, 2);
+            swapIf(3, 5);
+            swapIf(0, 1);
+            swapIf(3, 4);
+            swapIf(2, 5);
+            swapIf(0, 3);
+            swapIf(1, 4);
+            swapIf(2, 4);
+            swapIf(1, 3);
             swapIf(2, 3);
             break;
         case 5:
-            swapIf(0, 1); swapIf(3, 4);
+            swapIf(0, 1);
+            swapIf(3, 4);
             swapIf(2, 4);
-            swapIf(2, 3); swapIf(1, 4);
+            swapIf(2, 3);
+            swapIf(1, 4);
             swapIf(0, 3);
-            swapIf(0, 2); swapIf(1, 3);
+            swapIf(0, 2);
+            swapIf(1, 3);
             swapIf(1, 2);
             break;
         case 4:
-            swapIf(0, 1); swapIf(2, 3);
-            swapIf(0, 2); swapIf(1, 3);
+            swapIf(0, 1);
+            swapIf(2, 3);
+            swapIf(0, 2);
+            swapIf(1, 3);
             swapIf(1, 2);
             break;
-        default:
-            break;
+        default: break;
         }
     }
 }
@@ -459,8 +490,7 @@ void WikiSorter::MergeLevelThroughCache(LevelIterator& iterator, std::size_t siz
                 std::copy(m_cache + A3.start, m_cache + A3.end, a + A1.start + A2.length());
                 std::copy(m_cache + B3.start, m_cache + B3.end, a + A1.start);
             } else if (less(m_cache[B3.start], m_cache[A3.end - 1])) {
-                std::merge(m_cache + A3.start, m_cache + A3.end, m_cache + B3.start, m_cache + B3.end, a + A1.start,
-                           less);
+                std::merge(m_cache + A3.start, m_cache + A3.end, m_cache + B3.start, m_cache + B3.end, a + A1.start, less);
             } else {
                 std::copy(m_cache + A3.start, m_cache + A3.end, a + A1.start);
                 std::copy(m_cache + B3.start, m_cache + B3.end, a + A1.start + A1.length());

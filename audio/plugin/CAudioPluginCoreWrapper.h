@@ -2,8 +2,8 @@
 
 #include "audio/plugin/CAudioPluginInternalsBase.h"
 #include "audio/plugin/CCoreWrapperProcessor.h"
-#include "audio/plugin/state/CInternalsStateLock.h"
 #include "audio/plugin/IAudioPlugin.h"
+#include "audio/plugin/state/CInternalsStateLock.h"
 
 namespace Vesk::Audio::Plugin {
 

@@ -63,9 +63,8 @@ void CAudioPluginDefaultSettings::CopyInfos(const Containers::IConstVector<DataM
         to.emplace_back(from.GetAt(i));
 }
 
-void CAudioPluginDefaultSettings::SetParamsInfo(
-    const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& inputs,
-    const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& outputs)
+void CAudioPluginDefaultSettings::SetParamsInfo(const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& inputs,
+                                                const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& outputs)
 {
     {
         const Lock guard(m_inputLock);

@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "audio/plugin/IAudioPluginDefaultSettings.h"
 #include "audio/plugin/midicontrol/CMIDIController.h"
 #include "audio/plugin/paths/IAudioPluginDataPath.h"
-#include "audio/plugin/IAudioPluginDefaultSettings.h"
 #include "framework/core/core/CCharString.h"
 #include "framework/core/serialization/ISerializable.h"
 #include "framework/core/system/CCriticalSection.h"

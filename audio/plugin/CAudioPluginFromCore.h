@@ -4,10 +4,10 @@
 
 #include "audio/plugin/CAudioPluginInternalsBase.h"
 #include "audio/plugin/CCoreProcessor.h"
-#include "audio/plugin/state/CInternalsStateLock.h"
 #include "audio/plugin/CParamAdapter.h"
 #include "audio/plugin/CPluginEditor.h"
 #include "audio/plugin/IAudioPlugin.h"
+#include "audio/plugin/state/CInternalsStateLock.h"
 
 namespace Vesk::Audio::Plugin {
 

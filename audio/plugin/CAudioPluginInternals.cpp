@@ -1,7 +1,7 @@
 #include "audio/plugin/CAudioPluginInternals.h"
 
-#include "audio/plugin/paths/CAudioPluginDllFilePaths.h"
 #include "audio/plugin/TAudioPluginConfig.h"
+#include "audio/plugin/paths/CAudioPluginDllFilePaths.h"
 
 namespace Vesk::Audio::Plugin {
 

@@ -2,8 +2,8 @@
 #include <memory>
 #include <mutex>
 
-#include "audio/plugin/state/ApplicativeContexts.h"
 #include "audio/plugin/CAudioPluginInternalsBase.h"
+#include "audio/plugin/state/ApplicativeContexts.h"
 #include "audio/plugin/state/CInputParamsSerializer.h"
 #include "audio/plugin/state/CInputStringsSerializer.h"
 #include "audio/plugin/state/StateDocumentKeys.h"

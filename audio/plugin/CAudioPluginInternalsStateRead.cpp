@@ -6,8 +6,8 @@
 #include <mutex>
 
 #include "audio/dsp/core/IIOConfiguration.h"
-#include "audio/plugin/state/ApplicativeContexts.h"
 #include "audio/plugin/CAudioPluginInternalsBase.h"
+#include "audio/plugin/state/ApplicativeContexts.h"
 #include "audio/plugin/state/CInputParamsSerializer.h"
 #include "audio/plugin/state/CInputStringsDeSerializer.h"
 #include "audio/plugin/state/StateDocumentKeys.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <unordered_map>
 
+#include "audio/plugin/TAudioPluginConfig.h"
 #include "audio/plugin/paths/CSharedAudioPluginFilePaths.h"
 #include "audio/plugin/paths/CSharedAudioPluginFilePathsNoCreate.h"
 #include "audio/plugin/paths/CSharedExternalAudioPluginFilePaths.h"
-#include "audio/plugin/TAudioPluginConfig.h"
 #include "framework/core/events/CEventProvider.h"
 #include "framework/core/system/CCriticalSection.h"
 

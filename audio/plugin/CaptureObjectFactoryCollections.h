@@ -43,8 +43,7 @@ class TConstMTCaptureObjectFactories
     : public CoreUtilities::TDynamicCollection<
           TMTCaptureObjectFactory<IConstInfo, CInfo>,
           DataModel::TIConstCaptureObjectFactory<typename TFactoryValueKind<IConstInfo>::T, IConstInfo>,
-          Containers::IConstVector<
-              DataModel::TIConstCaptureObjectFactory<typename TFactoryValueKind<IConstInfo>::T, IConstInfo>>,
+          Containers::IConstVector<DataModel::TIConstCaptureObjectFactory<typename TFactoryValueKind<IConstInfo>::T, IConstInfo>>,
           Core::TNCDynamicVector<TMTCaptureObjectFactory<IConstInfo, CInfo>, Core::CStepGrowthStrategy>> {
 public:
     using Factory = TMTCaptureObjectFactory<IConstInfo, CInfo>;
@@ -54,8 +53,7 @@ public:
     // of the same index without ownership: values (i) gives that value (a text or an object
     // pointer); texts are copied.
     template <class Values>
-    TConstMTCaptureObjectFactories(const Containers::IConstVector<IConstInfo>& infos, const Values& values,
-                                   Core::ILock* lock)
+    TConstMTCaptureObjectFactories(const Containers::IConstVector<IConstInfo>& infos, const Values& values, Core::ILock* lock)
         : TConstMTCaptureObjectFactories::TDynamicCollection(infos.GetCount())
     {
         for (int i = 0; i < infos.GetCount(); ++i) {

@@ -19,17 +19,14 @@ using CSurfaceInputFactories =
                                       DataModel::Objects::CSurfaceInfo>;
 using CCustomPropertyInputFactories =
     TMTRefCountCaptureObjectFactories<const DataModel::Objects::IDynamicPropertyValue&,
-                                      DataModel::Objects::IConstCustomPropertyInfo,
-                                      DataModel::Objects::CCustomPropertyInfo>;
+                                      DataModel::Objects::IConstCustomPropertyInfo, DataModel::Objects::CCustomPropertyInfo>;
 
 using CStringOutputFactories =
     TConstMTCaptureObjectFactories<DataModel::Objects::IConstStringInfo, DataModel::Objects::CStringInfo>;
-using CCurveOutputFactories =
-    TConstMTCaptureObjectFactories<DataModel::Objects::IConstCurveInfo, DataModel::Objects::CCurveInfo>;
+using CCurveOutputFactories = TConstMTCaptureObjectFactories<DataModel::Objects::IConstCurveInfo, DataModel::Objects::CCurveInfo>;
 using CSurfaceOutputFactories =
     TConstMTCaptureObjectFactories<DataModel::Objects::IConstSurfaceInfo, DataModel::Objects::CSurfaceInfo>;
 using CCustomPropertyOutputFactories =
-    TConstMTCaptureObjectFactories<DataModel::Objects::IConstCustomPropertyInfo,
-                                   DataModel::Objects::CCustomPropertyInfo>;
+    TConstMTCaptureObjectFactories<DataModel::Objects::IConstCustomPropertyInfo, DataModel::Objects::CCustomPropertyInfo>;
 
 } // namespace Vesk::Audio::Plugin

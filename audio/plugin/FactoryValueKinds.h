@@ -75,10 +75,7 @@ struct TFactoryValueKind {
     }
     // The kind's equality: texts by content (two nulls equal), functions by identity, custom
     // properties by the stored value's own test; nothing stored equals nothing but a null text.
-    [[nodiscard]] static bool Equals(Stored stored, T value)
-    {
-        return typename Kind::Equal()(stored, value);
-    }
+    [[nodiscard]] static bool Equals(Stored stored, T value) { return typename Kind::Equal()(stored, value); }
     [[nodiscard]] static char* Text(const IConstInfo& info, T value)
     {
         if constexpr (kIsText)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "audio/plugin/paths/IAudioPluginDataPath.h"
 #include "audio/plugin/IAudioPluginDefaultSettings.h"
+#include "audio/plugin/paths/IAudioPluginDataPath.h"
 #include "framework/core/containers/IVector.h"
 #include "framework/datamodel/objects/IParamInfo.h"
 

@@ -1,10 +1,10 @@
 #include "audio/plugin/InitCustomPropertyValue.h"
 
 #include "audio/dsp/core/ISampleRate.h"
-#include "audio/plugin/model/CAudioPluginModel.h"
 #include "audio/plugin/IAudioInit.h"
 #include "audio/plugin/IMetadataConnect.h"
 #include "audio/plugin/IPreferencesConnect.h"
+#include "audio/plugin/model/CAudioPluginModel.h"
 
 namespace Vesk::Audio::Plugin {
 

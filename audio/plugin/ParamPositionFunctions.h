@@ -55,13 +55,13 @@ void ResolvePositions(const DataModel::Objects::IConstParamInfo& info, CMIDIRang
                                           const DataModel::Objects::IParamPositionMapper* mapper, const CMIDIRange& range,
                                           double value) noexcept;
 
-[[nodiscard]] inline double ParamPositionToValue(const DataModel::Objects::IConstParamInfo& info,
-                                                 const IMIDICCSetting& setting, double position) noexcept
+[[nodiscard]] inline double ParamPositionToValue(const DataModel::Objects::IConstParamInfo& info, const IMIDICCSetting& setting,
+                                                 double position) noexcept
 {
     return ParamPositionToValue(info, CMIDIRange::FromSetting(setting), position);
 }
-[[nodiscard]] inline double ParamValueToPosition(const DataModel::Objects::IConstParamInfo& info,
-                                                 const IMIDICCSetting& setting, double value) noexcept
+[[nodiscard]] inline double ParamValueToPosition(const DataModel::Objects::IConstParamInfo& info, const IMIDICCSetting& setting,
+                                                 double value) noexcept
 {
     return ParamValueToPosition(info, CMIDIRange::FromSetting(setting), value);
 }

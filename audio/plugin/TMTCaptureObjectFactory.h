@@ -4,10 +4,10 @@
 #include <mutex>
 #include <string>
 
-#include "framework/core/system/COptionalLockForwarder.h"
-#include "framework/core/system/COptionalLockGuard.h"
 #include "audio/plugin/FactoryValueKinds.h"
 #include "framework/core/system/CMTEventProvider.h"
+#include "framework/core/system/COptionalLockForwarder.h"
+#include "framework/core/system/COptionalLockGuard.h"
 #include "framework/core/system/ILock.h"
 #include "framework/datamodel/TICaptureObjectFactory.h"
 

@@ -6,11 +6,11 @@
 #include <mutex>
 #include <thread>
 
-#include "framework/core/system/COptionalLockForwarder.h"
-#include "framework/core/system/COptionalLockGuard.h"
 #include "audio/plugin/FactoryValueKinds.h"
 #include "framework/core/system/CCriticalSection.h"
 #include "framework/core/system/CMTEventProvider.h"
+#include "framework/core/system/COptionalLockForwarder.h"
+#include "framework/core/system/COptionalLockGuard.h"
 #include "framework/core/system/ILock.h"
 #include "framework/datamodel/TICaptureObjectFactory.h"
 
@@ -133,7 +133,6 @@ public:
     }
 
 private:
-
     [[nodiscard]] bool IsChange(T value) const
     {
         Core::COptionalLockGuard guard(m_externalLock);

@@ -2,9 +2,7 @@
 
 namespace Vesk::DataModel {
 
-CCaptureText::CCaptureText(const char* text) : m_text(text)
-{
-}
+CCaptureText::CCaptureText(const char* text) : m_text(text) {}
 
 CCaptureText::~CCaptureText() = default;
 

@@ -94,8 +94,8 @@ bool CDataModelPersistencyPolicy::IsMetadataItemLoadable(const Containers::ICons
     return IsMetadataItemPersistent(context, metadata, itemName);
 }
 
-bool CDataModelPersistencyPolicy::IsPersistent(const Containers::IConstNamedAttributes* context,
-                                               const IConstObjectInfo* info, bool* skipWhenDefault) const
+bool CDataModelPersistencyPolicy::IsPersistent(const Containers::IConstNamedAttributes* context, const IConstObjectInfo* info,
+                                               bool* skipWhenDefault) const
 {
     if (skipWhenDefault != nullptr)
         *skipWhenDefault = false;
@@ -119,8 +119,7 @@ bool CDataModelPersistencyPolicy::IsPersistent(const Containers::IConstNamedAttr
     return result;
 }
 
-bool CDataModelPersistencyPolicy::IsLoadable(const Containers::IConstNamedAttributes* context,
-                                             const IConstObjectInfo* info) const
+bool CDataModelPersistencyPolicy::IsLoadable(const Containers::IConstNamedAttributes* context, const IConstObjectInfo* info) const
 {
     const Runtime::IClonableNamedObjectsFactory* metadata = info != nullptr ? info->GetFactory() : nullptr;
     if (metadata == nullptr)

@@ -13,11 +13,9 @@ public:
     static IDataModelPersistencyPolicy& GetInstance();
 
     bool IsMetadataItemPersistent(const Containers::IConstNamedAttributes* context,
-                                  const Runtime::IClonableNamedObjectsFactory* metadata,
-                                  const char* itemName) const override;
+                                  const Runtime::IClonableNamedObjectsFactory* metadata, const char* itemName) const override;
     bool IsMetadataItemLoadable(const Containers::IConstNamedAttributes* context,
-                                const Runtime::IClonableNamedObjectsFactory* metadata,
-                                const char* itemName) const override;
+                                const Runtime::IClonableNamedObjectsFactory* metadata, const char* itemName) const override;
     bool IsPersistent(const Containers::IConstNamedAttributes* context, const IConstObjectInfo* info,
                       bool* skipWhenDefault) const override;
     bool IsLoadable(const Containers::IConstNamedAttributes* context, const IConstObjectInfo* info) const override;

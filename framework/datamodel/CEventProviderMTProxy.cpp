@@ -18,9 +18,15 @@ CEventProviderMTProxy::~CEventProviderMTProxy()
     m_sourceInvoker->Invoke(&disconnect, false);
 }
 
-void CEventProviderMTProxy::Connect() { m_source->AddListenerRef(m_relay); }
+void CEventProviderMTProxy::Connect()
+{
+    m_source->AddListenerRef(m_relay);
+}
 
-void CEventProviderMTProxy::Disconnect() { m_source->RemoveListenerRef(m_relay); }
+void CEventProviderMTProxy::Disconnect()
+{
+    m_source->RemoveListenerRef(m_relay);
+}
 
 void CEventProviderMTProxy::Relay()
 {

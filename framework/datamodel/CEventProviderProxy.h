@@ -19,8 +19,7 @@ namespace Vesk::DataModel {
 class CEventProviderProxy : public Core::CEventProvider, public virtual Core::IRefreshTime {
 public:
     // invoker may be null: then every notification waits for a tick.
-    CEventProviderProxy(Core::IEventProvider& source, System::ITimerProvider& timerProvider,
-                        System::IThreadInvoker* invoker);
+    CEventProviderProxy(Core::IEventProvider& source, System::ITimerProvider& timerProvider, System::IThreadInvoker* invoker);
     ~CEventProviderProxy() override;
 
     // The proxy's thread (the invoker's, or the timer's inside a tick). Clears what is pending,

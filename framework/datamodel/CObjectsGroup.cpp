@@ -26,10 +26,8 @@ std::vector<std::string> NamesOf(const Runtime::IConstDynamicObjectsDictionary& 
 } // namespace
 
 CObjectsGroup::CObjectsGroup()
-    : m_entryAdded(this, &CObjectsGroup::OnObjectAdded),
-      m_entryRemoved(this, &CObjectsGroup::OnObjectRemoved),
-      m_memberChanged(this, &CObjectsGroup::OnMemberValueChanged),
-      m_memberBegin(this, &CObjectsGroup::OnMemberBeginCapture),
+    : m_entryAdded(this, &CObjectsGroup::OnObjectAdded), m_entryRemoved(this, &CObjectsGroup::OnObjectRemoved),
+      m_memberChanged(this, &CObjectsGroup::OnMemberValueChanged), m_memberBegin(this, &CObjectsGroup::OnMemberBeginCapture),
       m_memberEnd(this, &CObjectsGroup::OnMemberEndCapture)
 {
     m_objects.GetAddedEventProvider().AddListener(&m_entryAdded);

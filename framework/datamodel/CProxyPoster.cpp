@@ -6,8 +6,7 @@ namespace {
 
 class CPostedCommand : public Core::ICommand {
 public:
-    CPostedCommand(std::shared_ptr<CProxyPoster::CShared> shared, Core::ICommand* command,
-                   std::atomic<bool>* outstanding)
+    CPostedCommand(std::shared_ptr<CProxyPoster::CShared> shared, Core::ICommand* command, std::atomic<bool>* outstanding)
         : m_shared(std::move(shared)), m_command(command), m_outstanding(outstanding)
     {
     }
@@ -32,7 +31,10 @@ private:
 
 CProxyPoster::CProxyPoster() : m_shared(std::make_shared<CShared>()) {}
 
-CProxyPoster::~CProxyPoster() { Cancel(); }
+CProxyPoster::~CProxyPoster()
+{
+    Cancel();
+}
 
 bool CProxyPoster::Post(System::IThreadInvoker& invoker, Core::ICommand& command, std::atomic<bool>* outstanding)
 {

@@ -55,7 +55,10 @@ CProxyTimer::CProxyTimer(System::ITimerProvider& provider, Core::ICommand& onTic
     m_provider->AddTimer(m_period, m_command);
 }
 
-CProxyTimer::~CProxyTimer() { Retire(); }
+CProxyTimer::~CProxyTimer()
+{
+    Retire();
+}
 
 void CProxyTimer::SetPeriod(int periodMs)
 {
@@ -65,7 +68,10 @@ void CProxyTimer::SetPeriod(int periodMs)
     m_period = periodMs;
 }
 
-Core::ICommand* CProxyTimer::GetCommand() const { return m_command; }
+Core::ICommand* CProxyTimer::GetCommand() const
+{
+    return m_command;
+}
 
 void CProxyTimer::Retire()
 {

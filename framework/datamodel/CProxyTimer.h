@@ -42,8 +42,7 @@ private:
 // announced before the value update of the tick, one that ended after it, and one that began and
 // ended between two ticks not at all.
 template <class Update>
-void TickCaptureState(bool& capturing, bool sourceCapturing, Core::INotify& begin, Core::INotify& end,
-                      Update&& update)
+void TickCaptureState(bool& capturing, bool sourceCapturing, Core::INotify& begin, Core::INotify& end, Update&& update)
 {
     const bool was = capturing;
     capturing = sourceCapturing;

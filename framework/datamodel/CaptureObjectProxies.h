@@ -32,8 +32,7 @@ using CConstCaptureCurveMTProxy = TConstCaptureObjectMTProxy<IConstCaptureCurve,
 using CCaptureCurveMTProxy = TCaptureObjectMTProxy<ICaptureCurve, IConstCaptureCurve, Objects::CCurveInfo>;
 using CConstCaptureSurfaceMTProxy = TConstCaptureObjectMTProxy<IConstCaptureSurface, Objects::CSurfaceInfo>;
 using CCaptureSurfaceMTProxy = TCaptureObjectMTProxy<ICaptureSurface, IConstCaptureSurface, Objects::CSurfaceInfo>;
-using CConstCaptureCustomPropertyMTProxy =
-    TConstCaptureObjectMTProxy<IConstCaptureCustomProperty, Objects::CCustomPropertyInfo>;
+using CConstCaptureCustomPropertyMTProxy = TConstCaptureObjectMTProxy<IConstCaptureCustomProperty, Objects::CCustomPropertyInfo>;
 using CCaptureCustomPropertyMTProxy =
     TCaptureObjectMTProxy<ICaptureCustomProperty, IConstCaptureCustomProperty, Objects::CCustomPropertyInfo>;
 
@@ -41,8 +40,7 @@ using CConstCaptureStringTimerProxy = TConstCaptureObjectTimerProxy<const char*,
 using CCaptureStringTimerProxy = TCaptureObjectTimerProxy<const char*, Objects::IConstStringInfo>;
 using CConstCaptureCurveTimerProxy = TConstCaptureObjectTimerProxy<const Math::IFunction&, Objects::IConstCurveInfo>;
 using CCaptureCurveTimerProxy = TCaptureObjectTimerProxy<const Math::IFunction&, Objects::IConstCurveInfo>;
-using CConstCaptureSurfaceTimerProxy =
-    TConstCaptureObjectTimerProxy<const Math::IBinaryFunction&, Objects::IConstSurfaceInfo>;
+using CConstCaptureSurfaceTimerProxy = TConstCaptureObjectTimerProxy<const Math::IBinaryFunction&, Objects::IConstSurfaceInfo>;
 using CCaptureSurfaceTimerProxy = TCaptureObjectTimerProxy<const Math::IBinaryFunction&, Objects::IConstSurfaceInfo>;
 using CConstCaptureCustomPropertyTimerProxy =
     TConstCaptureObjectTimerProxy<const Objects::IDynamicPropertyValue&, Objects::IConstCustomPropertyInfo>;
@@ -58,17 +56,14 @@ extern template class TCaptureObjectMTProxy<ICaptureCurve, IConstCaptureCurve, O
 extern template class TConstCaptureObjectMTProxy<IConstCaptureSurface, Objects::CSurfaceInfo>;
 extern template class TCaptureObjectMTProxy<ICaptureSurface, IConstCaptureSurface, Objects::CSurfaceInfo>;
 extern template class TConstCaptureObjectMTProxy<IConstCaptureCustomProperty, Objects::CCustomPropertyInfo>;
-extern template class TCaptureObjectMTProxy<ICaptureCustomProperty, IConstCaptureCustomProperty,
-                                            Objects::CCustomPropertyInfo>;
+extern template class TCaptureObjectMTProxy<ICaptureCustomProperty, IConstCaptureCustomProperty, Objects::CCustomPropertyInfo>;
 extern template class TConstCaptureObjectTimerProxy<const char*, Objects::IConstStringInfo>;
 extern template class TCaptureObjectTimerProxy<const char*, Objects::IConstStringInfo>;
 extern template class TConstCaptureObjectTimerProxy<const Math::IFunction&, Objects::IConstCurveInfo>;
 extern template class TCaptureObjectTimerProxy<const Math::IFunction&, Objects::IConstCurveInfo>;
 extern template class TConstCaptureObjectTimerProxy<const Math::IBinaryFunction&, Objects::IConstSurfaceInfo>;
 extern template class TCaptureObjectTimerProxy<const Math::IBinaryFunction&, Objects::IConstSurfaceInfo>;
-extern template class TConstCaptureObjectTimerProxy<const Objects::IDynamicPropertyValue&,
-                                                    Objects::IConstCustomPropertyInfo>;
-extern template class TCaptureObjectTimerProxy<const Objects::IDynamicPropertyValue&,
-                                               Objects::IConstCustomPropertyInfo>;
+extern template class TConstCaptureObjectTimerProxy<const Objects::IDynamicPropertyValue&, Objects::IConstCustomPropertyInfo>;
+extern template class TCaptureObjectTimerProxy<const Objects::IDynamicPropertyValue&, Objects::IConstCustomPropertyInfo>;
 
 } // namespace Vesk::DataModel

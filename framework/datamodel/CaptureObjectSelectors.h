@@ -27,7 +27,7 @@ template <class Selector>
 using TSelectorIndexParam = TCaptureValueWrapper<Selector, Objects::IConstParamInfo, Objects::CParamInfo, int, int,
                                                  DefaultGetValueConverter<int, double, int>>;
 // Whether the index designates an object, as a read-only boolean parameter (IsTargetValid).
-using CSelectorTargetFlag = TConstCaptureValueWrapper<CConstParamSelector, Objects::IConstParamInfo, Objects::CParamInfo,
-                                                      bool, DefaultGetValueConverter<bool, double, double>>;
+using CSelectorTargetFlag = TConstCaptureValueWrapper<CConstParamSelector, Objects::IConstParamInfo, Objects::CParamInfo, bool,
+                                                      DefaultGetValueConverter<bool, double, double>>;
 
 } // namespace Vesk::DataModel

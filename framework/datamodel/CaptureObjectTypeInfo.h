@@ -2,8 +2,8 @@
 
 #include "framework/core/runtime/TTypeInfo.h"
 #include "framework/datamodel/TICaptureObject.h"
-#include "framework/datamodel/objects/ICurveInfo.h"
 #include "framework/datamodel/objects/IConstCustomPropertyInfo.h"
+#include "framework/datamodel/objects/ICurveInfo.h"
 #include "framework/datamodel/objects/IParamInfo.h"
 #include "framework/datamodel/objects/IStringInfo.h"
 #include "framework/datamodel/objects/ISurfaceInfo.h"
@@ -40,6 +40,7 @@ VESK_DECLARE_TYPE_INFO(Vesk::DataModel::ICaptureCurve, "ICaptureCurve", "{AED469
 VESK_DECLARE_TYPE_INFO(Vesk::DataModel::IConstCaptureCurve, "IConstCaptureCurve", "{AAFF14E1-90D5-4e7b-96A5-FB6FE8A42F04}");
 VESK_DECLARE_TYPE_INFO(Vesk::DataModel::ICaptureSurface, "ICaptureSurface", "{98B642F9-935C-4f63-94FD-66A23E6E11B2}");
 VESK_DECLARE_TYPE_INFO(Vesk::DataModel::IConstCaptureSurface, "IConstCaptureSurface", "{72BCFC64-1048-4321-BA13-3A56808BD2F3}");
-VESK_DECLARE_TYPE_INFO(Vesk::DataModel::ICaptureCustomProperty, "ICaptureCustomProperty", "{D6F430BF-27F2-4412-95D9-BFCACAB3FDDD}");
+VESK_DECLARE_TYPE_INFO(Vesk::DataModel::ICaptureCustomProperty, "ICaptureCustomProperty",
+                       "{D6F430BF-27F2-4412-95D9-BFCACAB3FDDD}");
 VESK_DECLARE_TYPE_INFO(Vesk::DataModel::IConstCaptureCustomProperty, "IConstCaptureCustomProperty",
                        "{3DBC9638-F75F-40c4-866D-74377031ECC8}");

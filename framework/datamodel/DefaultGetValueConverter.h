@@ -49,8 +49,7 @@ struct DefaultGetValueConverter {
             return 0;
         constexpr double low = static_cast<double>(std::numeric_limits<I>::min());
         // The first double above the type's maximum: a power of two, exact.
-        constexpr double high =
-            std::is_signed_v<I> ? -low : (static_cast<double>(std::numeric_limits<I>::max() / 2) + 1.0) * 2.0;
+        constexpr double high = std::is_signed_v<I> ? -low : (static_cast<double>(std::numeric_limits<I>::max() / 2) + 1.0) * 2.0;
         if (value <= low)
             return std::numeric_limits<I>::min();
         if (value >= high)

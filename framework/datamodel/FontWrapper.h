@@ -107,15 +107,14 @@ using TFontWrapperDestroyAdapter = CoreUtilities::TDestroyAdapter<FontWrapper<T>
 
 // The model objects of "font_size", "font_style"/"font_weight" and "font_face".
 template <class T>
-using TFontSizeWrapper = TCaptureValueWrapper<FontWrapper<T>, Objects::IConstParamInfo, Objects::CParamInfo, double,
-                                              double, DefaultGetValueConverter<double, double, double>>;
+using TFontSizeWrapper = TCaptureValueWrapper<FontWrapper<T>, Objects::IConstParamInfo, Objects::CParamInfo, double, double,
+                                              DefaultGetValueConverter<double, double, double>>;
 template <class T>
 using TFontFlagWrapper = TCaptureValueWrapper<FontWrapper<T>, Objects::IConstParamInfo, Objects::CParamInfo, int, int,
                                               DefaultGetValueConverter<int, double, int>>;
 template <class T>
-using TFontFaceWrapper = TCaptureValueWrapper<FontWrapper<T>, Objects::IConstStringInfo, Objects::CStringInfo,
-                                              const char*, const char*,
-                                              DefaultGetValueConverter<const char*, const char*, const char*>>;
+using TFontFaceWrapper = TCaptureValueWrapper<FontWrapper<T>, Objects::IConstStringInfo, Objects::CStringInfo, const char*,
+                                              const char*, DefaultGetValueConverter<const char*, const char*, const char*>>;
 
 // The records the four objects carry; defaults are the values read when the object is built.
 inline Objects::CParamInfo MakeFontSizeInfo(double defaultValue)

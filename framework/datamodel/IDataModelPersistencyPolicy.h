@@ -18,11 +18,9 @@ class IConstObjectInfo;
 class IDataModelPersistencyPolicy {
 public:
     virtual bool IsMetadataItemPersistent(const Containers::IConstNamedAttributes* context,
-                                          const Runtime::IClonableNamedObjectsFactory* metadata,
-                                          const char* itemName) const = 0;
+                                          const Runtime::IClonableNamedObjectsFactory* metadata, const char* itemName) const = 0;
     virtual bool IsMetadataItemLoadable(const Containers::IConstNamedAttributes* context,
-                                        const Runtime::IClonableNamedObjectsFactory* metadata,
-                                        const char* itemName) const = 0;
+                                        const Runtime::IClonableNamedObjectsFactory* metadata, const char* itemName) const = 0;
     // skipWhenDefault (may be null) tells the writer to leave the object out when it is at its default.
     virtual bool IsPersistent(const Containers::IConstNamedAttributes* context, const IConstObjectInfo* info,
                               bool* skipWhenDefault) const = 0;

@@ -4,11 +4,20 @@
 
 namespace Vesk::DataModel {
 
-std::uint64_t CHostClock::Now() const { return Platform::HostTime::AbsoluteTime(); }
+std::uint64_t CHostClock::Now() const
+{
+    return Platform::HostTime::AbsoluteTime();
+}
 
-std::uint32_t CHostClock::GetNumer() const { return Platform::HostTime::GetTimebase().numer; }
+std::uint32_t CHostClock::GetNumer() const
+{
+    return Platform::HostTime::GetTimebase().numer;
+}
 
-std::uint32_t CHostClock::GetDenom() const { return Platform::HostTime::GetTimebase().denom; }
+std::uint32_t CHostClock::GetDenom() const
+{
+    return Platform::HostTime::GetTimebase().denom;
+}
 
 const CHostClock& CHostClock::Get()
 {

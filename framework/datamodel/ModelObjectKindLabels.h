@@ -9,10 +9,10 @@ namespace Vesk::DataModel {
 template <class I>
 struct TModelObjectKindLabel;
 
-#define VESK_MODEL_OBJECT_KIND_LABEL(INTERFACE, LABEL)        \
-    template <>                                               \
-    struct TModelObjectKindLabel<INTERFACE> {                 \
-        static constexpr const char* Label = LABEL;           \
+#define VESK_MODEL_OBJECT_KIND_LABEL(INTERFACE, LABEL)                                                                           \
+    template <>                                                                                                                  \
+    struct TModelObjectKindLabel<INTERFACE> {                                                                                    \
+        static constexpr const char* Label = LABEL;                                                                              \
     }
 
 VESK_MODEL_OBJECT_KIND_LABEL(IConstCaptureParam, "read only parameter");

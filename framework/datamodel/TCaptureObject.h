@@ -3,8 +3,8 @@
 #include <atomic>
 #include <type_traits>
 
-#include "framework/core/system/COptionalLockGuard.h"
 #include "framework/core/events/CEventProvider.h"
+#include "framework/core/system/COptionalLockGuard.h"
 #include "framework/core/system/ILock.h"
 #include "framework/datamodel/TCaptureObjectKind.h"
 #include "framework/datamodel/TCaptureValueHolder.h"

@@ -2,8 +2,8 @@
 
 #include "framework/datamodel/ValueText.h"
 #include "framework/datamodel/objects/CaptureEquals.h"
-#include "framework/datamodel/objects/ICurveInfo.h"
 #include "framework/datamodel/objects/IConstCustomPropertyInfo.h"
+#include "framework/datamodel/objects/ICurveInfo.h"
 #include "framework/datamodel/objects/IParamInfo.h"
 #include "framework/datamodel/objects/IStringInfo.h"
 #include "framework/datamodel/objects/ISurfaceInfo.h"
@@ -46,10 +46,7 @@ template <>
 struct TCaptureObjectKind<Objects::IConstSurfaceInfo> {
     using Value = const Math::IBinaryFunction&;
     using Equal = Objects::MathBinaryFunctionEquals;
-    static const Math::IBinaryFunction& Default(const Objects::IConstSurfaceInfo& info)
-    {
-        return info.GetDefaultFunction();
-    }
+    static const Math::IBinaryFunction& Default(const Objects::IConstSurfaceInfo& info) { return info.GetDefaultFunction(); }
     static char* ValueText(const Objects::IConstSurfaceInfo& info, const Math::IBinaryFunction& value)
     {
         return SurfaceValueToText(info, value);

@@ -9,9 +9,7 @@ namespace Vesk::DataModel {
 template <class TConst, class T>
 class TCaptureObjectLink : public TBaseCaptureObjectLink<TConst, T> {
 public:
-    TCaptureObjectLink(TConst* source = nullptr, T* target = nullptr) : TBaseCaptureObjectLink<TConst, T>(source, target)
-    {
-    }
+    TCaptureObjectLink(TConst* source = nullptr, T* target = nullptr) : TBaseCaptureObjectLink<TConst, T>(source, target) {}
     ~TCaptureObjectLink() override = default;
 
     void Update() override

@@ -8,8 +8,9 @@ namespace Vesk::DataModel {
 // a write refreshes the cache and tells the proxy's listeners at once, and the next tick does not
 // report the source's echo of it.
 template <class T, class Info>
-class TCaptureObjectTimerProxy : public virtual TICaptureObjectTimerProxy<TIConstCaptureObject<T, Info>, TICaptureObject<T, Info>>,
-                                 public TConstCaptureObjectTimerProxy<T, Info> {
+class TCaptureObjectTimerProxy
+    : public virtual TICaptureObjectTimerProxy<TIConstCaptureObject<T, Info>, TICaptureObject<T, Info>>,
+      public TConstCaptureObjectTimerProxy<T, Info> {
     using Base = TConstCaptureObjectTimerProxy<T, Info>;
 
 public:

@@ -21,13 +21,11 @@ public:
     using ComponentSetter = void (Struct::*)(Stored);
     using StructureSetter = void (Object::*)(const Struct&);
 
-    TCaptureValueSubStructWrapper(Object* object, typename Base::StructureGetter structureGetter,
-                                  StructureSetter structureSetter, typename Base::ComponentGetter componentGetter,
-                                  ComponentSetter componentSetter, Core::IEventProvider* provider,
-                                  Core::ICapture* capture)
+    TCaptureValueSubStructWrapper(Object* object, typename Base::StructureGetter structureGetter, StructureSetter structureSetter,
+                                  typename Base::ComponentGetter componentGetter, ComponentSetter componentSetter,
+                                  Core::IEventProvider* provider, Core::ICapture* capture)
         : Base(object, structureGetter, componentGetter, provider, capture), m_componentSetter(componentSetter),
-          m_structureSetter(structureSetter),
-          m_writableCapture(capture != nullptr ? capture : this->m_links.GetOwnCapture())
+          m_structureSetter(structureSetter), m_writableCapture(capture != nullptr ? capture : this->m_links.GetOwnCapture())
     {
     }
 

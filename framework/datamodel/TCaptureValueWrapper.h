@@ -10,10 +10,9 @@ namespace Vesk::DataModel {
 // wrapper's own provider (also when the object is null, also when the value did not change). It
 // neither compares nor clamps; only SetValueFromText limits a value to the record's range.
 template <class Object, class IConstInfo, class CInfo, class T, class Stored, class Converter>
-class TCaptureValueWrapper : public TConstCaptureValueWrapper<Object, IConstInfo, CInfo, T, Converter>,
-                             public virtual TICaptureObject<typename TConstCaptureValueWrapper<Object, IConstInfo, CInfo, T,
-                                                                                               Converter>::S,
-                                                            IConstInfo> {
+class TCaptureValueWrapper
+    : public TConstCaptureValueWrapper<Object, IConstInfo, CInfo, T, Converter>,
+      public virtual TICaptureObject<typename TConstCaptureValueWrapper<Object, IConstInfo, CInfo, T, Converter>::S, IConstInfo> {
     using Base = TConstCaptureValueWrapper<Object, IConstInfo, CInfo, T, Converter>;
 
 public:
@@ -23,8 +22,7 @@ public:
     using Setter = void (Object::*)(Stored);
 
     // object may be null; provider and capture may be null (the wrapper then makes its own).
-    TCaptureValueWrapper(Object* object, Getter getter, Setter setter, Core::IEventProvider* provider,
-                         Core::ICapture* capture)
+    TCaptureValueWrapper(Object* object, Getter getter, Setter setter, Core::IEventProvider* provider, Core::ICapture* capture)
         : Base(object, getter, provider, capture), m_setter(setter),
           m_writableCapture(capture != nullptr ? capture : this->m_links.GetOwnCapture())
     {

@@ -41,8 +41,8 @@ public:
     // outlive the proxy.
     TConstCaptureObjectMTProxy(const IConstObject& source, System::IThreadInvoker* proxyInvoker,
                                System::IThreadInvoker* sourceInvoker)
-        : m_proxyInvoker(proxyInvoker), m_sourceInvoker(sourceInvoker), m_polling(proxyInvoker == nullptr),
-          m_source(&source), m_onValueChanged(this, &TConstCaptureObjectMTProxy::OnSourceValueChanged),
+        : m_proxyInvoker(proxyInvoker), m_sourceInvoker(sourceInvoker), m_polling(proxyInvoker == nullptr), m_source(&source),
+          m_onValueChanged(this, &TConstCaptureObjectMTProxy::OnSourceValueChanged),
           m_onBeginCapture(this, &TConstCaptureObjectMTProxy::OnSourceBeginCapture),
           m_onEndCapture(this, &TConstCaptureObjectMTProxy::OnSourceEndCapture),
           m_onInfoChanged(this, &TConstCaptureObjectMTProxy::OnSourceInfoChanged),
@@ -172,10 +172,7 @@ protected:
         events.SetEnabled(true);
     }
 
-    Core::CEventProvider& InfoNotifier() const
-    {
-        return dynamic_cast<Core::CEventProvider&>(m_info.GetEventProvider());
-    }
+    Core::CEventProvider& InfoNotifier() const { return dynamic_cast<Core::CEventProvider&>(m_info.GetEventProvider()); }
 
     mutable Core::CEventProvider m_valueChanged;
     mutable Core::CEventProvider m_beginCapture;

@@ -100,8 +100,7 @@ public:
     {
         if (!m_ticking)
             return;
-        TickCaptureState(m_capturing, m_sourceCapturing.load(), m_beginCapture, m_endCapture,
-                         [this] { UpdateValue(); });
+        TickCaptureState(m_capturing, m_sourceCapturing.load(), m_beginCapture, m_endCapture, [this] { UpdateValue(); });
     }
 
     // The paused switch that skins see beside the proxy.

@@ -20,20 +20,15 @@ public:
     using ComponentGetter = T (Struct::*)() const;
     using StructureGetter = Struct (Object::*)() const;
 
-    TConstCaptureValueSubStructWrapper(Object* object, StructureGetter structureGetter,
-                                       ComponentGetter componentGetter, Core::IEventProvider* provider,
-                                       const Core::IConstCapture* capture)
-        : m_object(object), m_componentGetter(componentGetter), m_structureGetter(structureGetter),
-          m_links(provider, capture)
+    TConstCaptureValueSubStructWrapper(Object* object, StructureGetter structureGetter, ComponentGetter componentGetter,
+                                       Core::IEventProvider* provider, const Core::IConstCapture* capture)
+        : m_object(object), m_componentGetter(componentGetter), m_structureGetter(structureGetter), m_links(provider, capture)
     {
     }
     TConstCaptureValueSubStructWrapper(const TConstCaptureValueSubStructWrapper&) = delete;
     TConstCaptureValueSubStructWrapper& operator=(const TConstCaptureValueSubStructWrapper&) = delete;
 
-    Core::IEventProvider& GetValueChangedEventProvider() const override
-    {
-        return m_links.GetValueChangedEventProvider();
-    }
+    Core::IEventProvider& GetValueChangedEventProvider() const override { return m_links.GetValueChangedEventProvider(); }
     ~TConstCaptureValueSubStructWrapper() override = default;
     double GetValue() const override
     {

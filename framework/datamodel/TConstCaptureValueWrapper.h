@@ -19,9 +19,9 @@ namespace Vesk::DataModel {
 // capture it makes when none is given, nothing else; it notifies only a provider it owns. Used on
 // one thread, without locks.
 template <class Object, class IConstInfo, class CInfo, class T, class Converter>
-class TConstCaptureValueWrapper : public virtual TIConstCaptureObject<
-                                      std::conditional_t<std::is_same_v<CInfo, Objects::CStringInfo>, const char*, double>,
-                                      IConstInfo> {
+class TConstCaptureValueWrapper
+    : public virtual TIConstCaptureObject<std::conditional_t<std::is_same_v<CInfo, Objects::CStringInfo>, const char*, double>,
+                                          IConstInfo> {
 public:
     static constexpr bool kIsString = std::is_same_v<CInfo, Objects::CStringInfo>;
     using S = std::conditional_t<kIsString, const char*, double>;
@@ -29,8 +29,7 @@ public:
     using MutableGetter = T (Object::*)();
 
     // object may be null; provider and capture may be null (the wrapper then makes its own).
-    TConstCaptureValueWrapper(Object* object, Getter getter, Core::IEventProvider* provider,
-                              const Core::IConstCapture* capture)
+    TConstCaptureValueWrapper(Object* object, Getter getter, Core::IEventProvider* provider, const Core::IConstCapture* capture)
         : m_object(object), m_getter(getter), m_links(provider, capture)
     {
     }
@@ -44,10 +43,7 @@ public:
     TConstCaptureValueWrapper(const TConstCaptureValueWrapper&) = delete;
     TConstCaptureValueWrapper& operator=(const TConstCaptureValueWrapper&) = delete;
 
-    Core::IEventProvider& GetValueChangedEventProvider() const override
-    {
-        return m_links.GetValueChangedEventProvider();
-    }
+    Core::IEventProvider& GetValueChangedEventProvider() const override { return m_links.GetValueChangedEventProvider(); }
     ~TConstCaptureValueWrapper() override = default;
     S GetValue() const override
     {

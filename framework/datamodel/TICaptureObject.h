@@ -17,9 +17,7 @@ class TIConstCaptureValue : public virtual Core::TIConstValue<T>, public virtual
 };
 
 template <class T>
-class TICaptureValue : public virtual Core::TIValue<T>,
-                       public virtual TIConstCaptureValue<T>,
-                       public virtual Core::ICapture {
+class TICaptureValue : public virtual Core::TIValue<T>, public virtual TIConstCaptureValue<T>, public virtual Core::ICapture {
 };
 
 // A capture value with a description record and a text form.

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "framework/datamodel/objects/IParamInfo.h"
-#include "framework/datamodel/objects/ICurveInfo.h"
 #include "framework/datamodel/objects/IConstCustomPropertyInfo.h"
-#include "framework/datamodel/objects/ISurfaceInfo.h"
+#include "framework/datamodel/objects/ICurveInfo.h"
+#include "framework/datamodel/objects/IParamInfo.h"
 #include "framework/datamodel/objects/IStringInfo.h"
+#include "framework/datamodel/objects/ISurfaceInfo.h"
 #include "framework/datamodel/objects/NumberText.h"
 
 namespace Vesk::DataModel {

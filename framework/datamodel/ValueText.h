@@ -30,8 +30,7 @@ char* CopyStringValueText(const Objects::IConstStringInfo& info, const char* val
 // Curves, surfaces and custom properties show their record's name, not their value.
 char* CurveValueToText(const Objects::IConstCurveInfo& info, const Math::IFunction& value);
 char* SurfaceValueToText(const Objects::IConstSurfaceInfo& info, const Math::IBinaryFunction& value);
-char* CustomPropertyValueToText(const Objects::IConstCustomPropertyInfo& info,
-                                const Objects::IDynamicPropertyValue& value);
+char* CustomPropertyValueToText(const Objects::IConstCustomPropertyInfo& info, const Objects::IDynamicPropertyValue& value);
 
 // Parses text with the record's converter, limits the number to [min, max] (the maximum when the
 // minimum exceeds it) and sets it through the object's own SetValue. A text the converter

@@ -5,8 +5,7 @@
 namespace Vesk::Graphics {
 
 // Draws nothing: an invisible hit area (both flags set) or a placeholder. Main thread.
-class C2DEmptyGraphics : public C2DGraphicsBase
-{
+class C2DEmptyGraphics : public C2DGraphicsBase {
 public:
     C2DEmptyGraphics(bool transparent, bool hitTestable) : m_transparent(transparent), m_hitTestable(hitTestable) {}
     void Draw(IDrawSurface& /*surface*/) override {}

@@ -6,8 +6,7 @@
 namespace Vesk::Graphics {
 
 // The common base of graphics objects: the size and the two event providers. Main thread.
-class C2DGraphicsBase : public virtual I2DGraphics
-{
+class C2DGraphicsBase : public virtual I2DGraphics {
 public:
     C2DGraphicsBase() = default;
     ~C2DGraphicsBase() override = default;

@@ -6,8 +6,7 @@
 namespace Vesk::Graphics {
 
 // A one-pixel frame round the area. Main thread.
-class C2DRectangleGraphics : public C2DGraphicsBase
-{
+class C2DRectangleGraphics : public C2DGraphicsBase {
 public:
     void Draw(IDrawSurface& surface) override;
     bool HitTest(const Core::C2DPoint& /*point*/) override { return false; }

@@ -9,8 +9,7 @@ namespace Vesk::Graphics {
 // A draw surface over a platform context lent for one paint pass: here a bitmap context (the
 // offscreen window memory of the GUI), drawn at a device scale so that user space stays in points.
 // Used on the thread that paints.
-class CAdaptedCairoSurface : public CairoDrawSurface, public virtual IAdaptedDrawSurface
-{
+class CAdaptedCairoSurface : public CairoDrawSurface, public virtual IAdaptedDrawSurface {
 public:
     CAdaptedCairoSurface(cairo_t* context, CBitmapContext* platformContext)
         : CairoDrawSurface(context), m_platformContext(platformContext)

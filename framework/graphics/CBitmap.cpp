@@ -1,7 +1,7 @@
 #include "framework/graphics/CBitmap.h"
 
-#include "framework/graphics/CairoDrawSurface.h"
 #include "framework/graphics/CSharedImage.h"
+#include "framework/graphics/CairoDrawSurface.h"
 #include "framework/graphics/TDIBPixelAccess.h"
 
 #include <cstring>

@@ -7,8 +7,7 @@ namespace Vesk::Graphics {
 
 // A bitmap over a bitmap context held in a shared holder. Destruction drops one share; the
 // context is released with the last share. Used by one thread at a time; shares may live on others.
-class CBitmap : public virtual IBitmap
-{
+class CBitmap : public virtual IBitmap {
 public:
     // Makes a new holder owning the context (which may be null).
     explicit CBitmap(CBitmapContext* context);

@@ -5,8 +5,7 @@
 namespace Vesk::Graphics {
 
 // Wraps a bitmap context made elsewhere, without sharing.
-class CBitmapAdapter : public CBitmap
-{
+class CBitmapAdapter : public CBitmap {
 public:
     explicit CBitmapAdapter(CBitmapContext* context) : CBitmap(context) {}
     // Takes the context out: the adapter keeps none and releases nothing; the caller owns it.

@@ -27,19 +27,13 @@ int CCairoBitmap::GetBitsPerPixel() const
     if (!m_surface)
         return 0;
     switch (cairo_image_surface_get_format(m_surface)) {
-    case CAIRO_FORMAT_ARGB32:
-        return 32;
+    case CAIRO_FORMAT_ARGB32: return 32;
     case CAIRO_FORMAT_RGB24:
-    case CAIRO_FORMAT_RGB30:
-        return 24;
-    case CAIRO_FORMAT_A8:
-        return 8;
-    case CAIRO_FORMAT_A1:
-        return 1;
-    case CAIRO_FORMAT_RGB16_565:
-        return 16;
-    default:
-        return 0;
+    case CAIRO_FORMAT_RGB30: return 24;
+    case CAIRO_FORMAT_A8: return 8;
+    case CAIRO_FORMAT_A1: return 1;
+    case CAIRO_FORMAT_RGB16_565: return 16;
+    default: return 0;
     }
 }
 

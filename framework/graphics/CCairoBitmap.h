@@ -9,8 +9,7 @@ namespace Vesk::Graphics {
 // A bitmap over a cairo image surface, which it references from construction to destruction.
 // RGB24 and RGB30 surfaces report 24 bits per pixel and keep four bytes per pixel: they are
 // cleared by stride and read through the 32-bit pixel access.
-class CCairoBitmap : public virtual IBitmap
-{
+class CCairoBitmap : public virtual IBitmap {
 public:
     explicit CCairoBitmap(cairo_surface_t* surface);
     ~CCairoBitmap() override;

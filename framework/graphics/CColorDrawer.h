@@ -6,8 +6,7 @@
 namespace Vesk::Graphics {
 
 // A solid colour over the whole area; opaque even at a lower opacity. Main thread.
-class CColorDrawer : public C2DGraphicsBase
-{
+class CColorDrawer : public C2DGraphicsBase {
 public:
     CColorDrawer(const Core::CColor& color, bool hitTestable) : m_color(color), m_hitTestable(hitTestable) {}
     void Draw(IDrawSurface& surface) override;

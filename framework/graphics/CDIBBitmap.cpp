@@ -2,7 +2,8 @@
 
 namespace Vesk::Graphics {
 
-CDIBBitmap::CDIBBitmap(const Core::C2DSize& size, int bitsPerPixel) : CSharedBitmap(static_cast<CBitmapContext*>(nullptr)), m_bitsPerPixel(bitsPerPixel)
+CDIBBitmap::CDIBBitmap(const Core::C2DSize& size, int bitsPerPixel)
+    : CSharedBitmap(static_cast<CBitmapContext*>(nullptr)), m_bitsPerPixel(bitsPerPixel)
 {
     SetNativeBitmap(CBitmapContext::Create(size.width, size.height, bitsPerPixel));
 }

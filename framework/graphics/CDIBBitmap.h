@@ -6,8 +6,7 @@ namespace Vesk::Graphics {
 
 // A shareable bitmap that makes its own context of a size and depth (32, 24, 16, 8 or 1). A size
 // with a zero or negative dimension, or above the pixel cap, gives a bitmap without a context.
-class CDIBBitmap : public CSharedBitmap
-{
+class CDIBBitmap : public CSharedBitmap {
 public:
     CDIBBitmap(const Core::C2DSize& size, int bitsPerPixel);
     int GetBitsPerPixel() const override;

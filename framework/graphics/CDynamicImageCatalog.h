@@ -5,8 +5,7 @@
 namespace Vesk::Graphics {
 
 // A catalogue whose number of slots can change. Main thread.
-class CDynamicImageCatalog : public CImageCatalog
-{
+class CDynamicImageCatalog : public CImageCatalog {
 public:
     explicit CDynamicImageCatalog(int count = 0) : CImageCatalog(count) {}
     // Elements at count and beyond are deleted; new slots are empty.

@@ -5,8 +5,7 @@
 namespace Vesk::Graphics {
 
 // The resource of a slot with no picture: 0 x 0, draws and hits nothing. Main thread.
-class CEmptyResource : public virtual ISharedImageResource
-{
+class CEmptyResource : public virtual ISharedImageResource {
 public:
     void Draw(IDrawSurface& /*surface*/) override {}
     bool HitTest(const Core::C2DPoint& /*point*/) override { return false; }

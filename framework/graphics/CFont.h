@@ -8,8 +8,7 @@ namespace Vesk::Graphics {
 
 // A font that owns its native font and rebuilds it lazily after its description changed.
 // Used by one thread at a time.
-class CFont : public virtual IFont
-{
+class CFont : public virtual IFont {
 public:
     explicit CFont(const IFontDescription& description);
     // Takes over the reference.

@@ -7,8 +7,7 @@
 namespace Vesk::Graphics {
 
 // The font record with its change provider. Used by one thread at a time.
-class CFontDescription : public virtual IFontDescription
-{
+class CFontDescription : public virtual IFontDescription {
 public:
     CFontDescription() = default;
     explicit CFontDescription(const IFontDescription& other) { CopyFrom(other); }

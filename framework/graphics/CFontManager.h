@@ -12,8 +12,7 @@ namespace Vesk::Graphics {
 
 // Creates each distinct native font once and counts its users. Any thread: AcquireFont and
 // ReleaseFont are serialised by the manager's critical section.
-class CFontManager
-{
+class CFontManager {
 public:
     CFontManager();
     virtual ~CFontManager();
@@ -28,22 +27,16 @@ public:
     int GetUseCount(const IFontDescription& description);
 
 private:
-    struct Entry
-    {
+    struct Entry {
         bool ownsFont = true;
         NativeFontRef font = nullptr;
         std::atomic<std::int32_t> useCount{1};
     };
-    struct KeyHash
-    {
+    struct KeyHash {
         std::size_t operator()(const CFontDescription& d) const { return CFontDescription::KeyHash(d); }
     };
-    struct KeyEqual
-    {
-        bool operator()(const CFontDescription& a, const CFontDescription& b) const
-        {
-            return CFontDescription::KeyEquals(a, b);
-        }
+    struct KeyEqual {
+        bool operator()(const CFontDescription& a, const CFontDescription& b) const { return CFontDescription::KeyEquals(a, b); }
     };
 
     System::CCriticalSection m_lock;

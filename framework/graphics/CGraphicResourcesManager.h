@@ -5,8 +5,7 @@
 namespace Vesk::Graphics {
 
 // The resource manager that loads from files. Any thread (under its lock).
-class CGraphicResourcesManager : public CGraphicResourcesManagerBase
-{
+class CGraphicResourcesManager : public CGraphicResourcesManagerBase {
 public:
     CGraphicResourcesManager() = default;
     ~CGraphicResourcesManager() override { ReleaseResources(true); }

@@ -139,9 +139,8 @@ ISharedBitmap* CGraphicResourcesManagerBase::GetMaskedImage(const char* name, co
     if (IsEmpty(name))
         return nullptr;
     Key const key{std::string(name) + kMaskSeparator + maskName, scale};
-    return LookUp(m_imageCache, key, transparent, [&](bool& notCacheable, bool& t) {
-        return LoadMaskedImage(name, maskName, notCacheable, t, scale);
-    });
+    return LookUp(m_imageCache, key, transparent,
+                  [&](bool& notCacheable, bool& t) { return LoadMaskedImage(name, maskName, notCacheable, t, scale); });
 }
 
 ISharedImageResource* CGraphicResourcesManagerBase::CreateBitmapResource(ISharedBitmap* bitmap, bool transparent,
@@ -161,8 +160,8 @@ ISharedImageResource* CGraphicResourcesManagerBase::CreateMaskResource(const cha
     std::lock_guard guard(m_lock);
     bool const svgHighRes = scale > 1 && IsSVGName(name);
     double const bitmapScale = svgHighRes ? scale : 1.0;
-    return CreateBitmapResource(GetMaskBitmap(name, bitmapScale), false, name ? name : "", bitmapScale,
-                                svgHighRes ? 1.0 : scale, true);
+    return CreateBitmapResource(GetMaskBitmap(name, bitmapScale), false, name ? name : "", bitmapScale, svgHighRes ? 1.0 : scale,
+                                true);
 }
 
 ISharedImageResource* CGraphicResourcesManagerBase::CreateAlphaMaskResource(const char* name, double scale)

@@ -19,8 +19,7 @@ using SVGCacheItem = Core::IRefCountItem<const IConstSVGImage&>;
 // through the Load hooks. Names may be confined to a skin folder (SetSkinFolder): they then
 // resolve inside it, and a name that escapes it is logged and refused. Any thread: every
 // operation holds the manager's recursive lock.
-class CGraphicResourcesManagerBase : public virtual IGraphicResourcesManager
-{
+class CGraphicResourcesManagerBase : public virtual IGraphicResourcesManager {
 public:
     CGraphicResourcesManagerBase();
     ~CGraphicResourcesManagerBase() override;
@@ -52,18 +51,15 @@ public:
     static bool IsSVGName(const char* name);
 
 protected:
-    struct Key
-    {
+    struct Key {
         std::string name;
         double scale;
         bool operator==(const Key& other) const { return name == other.name && scale == other.scale; }
     };
-    struct KeyHash
-    {
+    struct KeyHash {
         std::size_t operator()(const Key& key) const;
     };
-    struct ImageEntry
-    {
+    struct ImageEntry {
         std::unique_ptr<ISharedBitmap> bitmap;
         bool transparent = false;
     };

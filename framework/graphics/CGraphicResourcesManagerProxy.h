@@ -7,8 +7,7 @@ namespace Vesk::Graphics {
 // A resource manager with caches of its own that takes its bitmaps from a target manager (not
 // owned, outlives the proxy) and parses SVG files itself. Lock order: the proxy's lock before the
 // target's. Any thread (under its lock).
-class CGraphicResourcesManagerProxy : public CGraphicResourcesManagerBase
-{
+class CGraphicResourcesManagerProxy : public CGraphicResourcesManagerBase {
 public:
     explicit CGraphicResourcesManagerProxy(IGraphicResourcesManager& target) : m_target(target) {}
     ~CGraphicResourcesManagerProxy() override;

@@ -6,8 +6,7 @@
 namespace Vesk::Graphics {
 
 // An image over a shared holder; dropping the object drops one share.
-class CImage : public virtual IImage
-{
+class CImage : public virtual IImage {
 public:
     const CNativeImage* GetNativeImage() const override { return m_holder->GetObject(); }
     CNativeImage* GetNativeImage() override { return m_holder->GetObject(); }

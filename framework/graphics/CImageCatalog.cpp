@@ -16,15 +16,13 @@ void CImageCatalog::SetImageElement(int index, ISharedImageResource* resource, I
     m_elements[static_cast<std::size_t>(index)] = std::make_unique<CNormalImageElement>(resource, hitShape);
 }
 
-void CImageCatalog::DrawImagePart(int index, IDrawSurface& surface, const Core::C2DRectangle& source,
-                                  const Core::C2DPoint& point)
+void CImageCatalog::DrawImagePart(int index, IDrawSurface& surface, const Core::C2DRectangle& source, const Core::C2DPoint& point)
 {
     if (CNormalImageElement* element = At(index))
         element->DrawPart(surface, source, point);
 }
 
-void CImageCatalog::DrawImagePart(int index, IDrawSurface& surface, const Geometry::Rectangle<double>& source, double x,
-                                  double y)
+void CImageCatalog::DrawImagePart(int index, IDrawSurface& surface, const Geometry::Rectangle<double>& source, double x, double y)
 {
     if (CNormalImageElement* element = At(index))
         element->DrawPart(surface, source, x, y);

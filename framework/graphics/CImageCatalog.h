@@ -9,8 +9,7 @@ namespace Vesk::Graphics {
 
 // Slots of image elements, which the catalogue owns; slots may be empty. A bad index is ignored
 // with the neutral result each operation names. Main thread.
-class CImageCatalog
-{
+class CImageCatalog {
 public:
     explicit CImageCatalog(int count) : m_elements(static_cast<std::size_t>(count > 0 ? count : 0)) {}
     virtual ~CImageCatalog() = default;

@@ -8,8 +8,7 @@ namespace Vesk::Graphics {
 class IDrawSurface;
 
 // An element of an image catalogue. Main thread.
-class CImageElement
-{
+class CImageElement {
 public:
     virtual ~CImageElement() = default;
     // The whole image with its top-left corner at the point.

@@ -17,8 +17,7 @@ inline constexpr int kSnapRight = 8;
 
 // Draws one image resource into its area: directly, tiled or stretched through a
 // device-resolution cache, with edge snapping and opacity. Main thread.
-class CImageGraphics : public C2DGraphicsBase
-{
+class CImageGraphics : public C2DGraphicsBase {
 public:
     CImageGraphics();
     void Draw(IDrawSurface& surface) override;
@@ -36,8 +35,7 @@ public:
     void FitToImage() { SetSize(GetImageSize()); }
 
 private:
-    struct Area
-    {
+    struct Area {
         double x0, y0, w, h;
     };
     Area SnapArea(IDrawSurface& surface) const;

@@ -7,8 +7,7 @@ namespace Vesk::Graphics {
 
 // Shows one frame of a film strip (equal frames stacked vertically or side by side), chosen by
 // image index and frame. The owner keeps the frame between 0 and the frame count - 1. Main thread.
-class CMultiFilmStripDrawer : public C2DGraphicsBase
-{
+class CMultiFilmStripDrawer : public C2DGraphicsBase {
 public:
     void Draw(IDrawSurface& surface) override;
     bool HitTest(const Core::C2DPoint& point) override;

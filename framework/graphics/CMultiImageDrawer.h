@@ -6,8 +6,7 @@
 namespace Vesk::Graphics {
 
 // Shows one image of a catalogue, chosen by index (a button's states). Main thread.
-class CMultiImageDrawer : public C2DGraphicsBase
-{
+class CMultiImageDrawer : public C2DGraphicsBase {
 public:
     void Draw(IDrawSurface& surface) override;
     bool HitTest(const Core::C2DPoint& point) override { return m_catalog.HitTestImage(m_current, point, Core::C2DPoint(0, 0)); }

@@ -8,8 +8,7 @@
 namespace Vesk::Graphics {
 
 // A catalogue element that owns an image resource and an optional hit shape. Main thread.
-class CNormalImageElement : public CImageElement
-{
+class CNormalImageElement : public CImageElement {
 public:
     CNormalImageElement(ISharedImageResource* resource, I2DDrawer* hitShape) : m_resource(resource), m_hitShape(hitShape) {}
     void DrawAt(IDrawSurface& surface, const Core::C2DPoint& point) override;

@@ -11,8 +11,7 @@ namespace Vesk::Graphics {
 // librsvg keeps its parser limits, an image without a usable size or larger than the bitmap cap
 // on a side is refused, and text documents have no base, so they load no external files.
 // Used by one thread at a time.
-class CRsvgSVGImage : public IConstSVGImage
-{
+class CRsvgSVGImage : public IConstSVGImage {
 public:
     // Null for a null path or a file that cannot be parsed.
     [[nodiscard]] static CRsvgSVGImage* LoadFromFile(const char* path);

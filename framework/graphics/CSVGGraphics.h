@@ -10,8 +10,7 @@ namespace Vesk::Graphics {
 
 // Draws an SVG image scaled to its size; hit tests and transparency read a bitmap rendered once
 // per image and size. Main thread.
-class CSVGGraphics : public C2DGraphicsBase
-{
+class CSVGGraphics : public C2DGraphicsBase {
 public:
     CSVGGraphics() : m_hitBitmap(Core::C2DSize(), 32) {}
     void Draw(IDrawSurface& surface) override;

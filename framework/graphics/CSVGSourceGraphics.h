@@ -13,8 +13,7 @@ namespace Vesk::Graphics {
 // (with the graphics' size and a view box) and parsed lazily, at the next draw, hit test or query
 // after a change. The inner graphics draws inside the margins; hit tests shift the point by the
 // margins as drawing does. Main thread.
-class CSVGSourceGraphics : public C2DGraphicsBase
-{
+class CSVGSourceGraphics : public C2DGraphicsBase {
 public:
     void SetSource(const char* innerText, const Containers::IConstNamedAttributes& attributes);
     void SetInnerSVG(const char* text);

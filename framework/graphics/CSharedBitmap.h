@@ -6,8 +6,7 @@
 namespace Vesk::Graphics {
 
 // A context bitmap whose holder can be shared. Shares may be made and deleted on any thread.
-class CSharedBitmap : public CBitmap, public virtual ISharedBitmap
-{
+class CSharedBitmap : public CBitmap, public virtual ISharedBitmap {
 public:
     explicit CSharedBitmap(CBitmapContext* context) : CBitmap(context) {}
     ISharedBitmap* Share() override;

@@ -10,8 +10,7 @@ namespace Vesk::Graphics {
 // Lends another manager's shared bitmap: every bitmap operation forwards to it. Shares of a proxy
 // share one record with a plain count: they are made and deleted on one thread or under the
 // manager's lock.
-class CSharedBitmapProxy : public virtual ISharedBitmap
-{
+class CSharedBitmapProxy : public virtual ISharedBitmap {
 public:
     // Takes over the bitmap in a new record (count 1).
     explicit CSharedBitmapProxy(ISharedBitmap* bitmap);
@@ -38,8 +37,7 @@ public:
     int GetRefCount() const override { return m_record->count; }
 
 private:
-    struct Record
-    {
+    struct Record {
         Core::CEventProvider changed;
         std::unique_ptr<ISharedBitmap> bitmap;
         int count = 1;

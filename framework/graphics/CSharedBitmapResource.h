@@ -12,8 +12,7 @@ class IGraphicResourcesManager;
 
 // A drawable resource over a shared bitmap from a resource manager; keeps a copy at the last
 // device scale so that high-resolution screens get pixels 1:1. Main thread.
-class CSharedBitmapResource : public virtual ISharedImageResource
-{
+class CSharedBitmapResource : public virtual ISharedImageResource {
 public:
     // Takes over the bitmap; the manager (may be null) must outlive the resource.
     CSharedBitmapResource(ISharedBitmap* bitmap, bool transparent, IGraphicResourcesManager* manager, const char* name,

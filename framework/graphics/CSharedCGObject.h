@@ -12,8 +12,7 @@ namespace Vesk::Graphics {
 // may be taken and dropped on any thread; the Release that reaches 0 deletes the object (when
 // owned) and the holder. Listeners of the changed provider run on the thread that takes a share.
 template <class T>
-class CSharedCGObject
-{
+class CSharedCGObject {
 public:
     explicit CSharedCGObject(T* object) : m_object(object) {}
     CSharedCGObject(const CSharedCGObject&) = delete;

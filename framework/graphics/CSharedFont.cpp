@@ -15,8 +15,7 @@ CSharedFont::CSharedFont(CFontManager& manager, const IFontDescription& descript
     m_description.GetChangeEvent().AddListener(&m_listener);
 }
 
-CSharedFont::CSharedFont(const CSharedFont& other)
-    : IFont(), m_description(other.m_description), m_manager(other.m_manager)
+CSharedFont::CSharedFont(const CSharedFont& other) : IFont(), m_description(other.m_description), m_manager(other.m_manager)
 {
     m_description.GetChangeEvent().AddListener(&m_listener);
 }

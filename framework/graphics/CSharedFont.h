@@ -10,8 +10,7 @@ class CFontManager;
 
 // A font that borrows its native font from a font manager: lazily, and gives it back when its
 // description changes (at the next use) and when it is destroyed. Used by one thread at a time.
-class CSharedFont : public virtual IFont
-{
+class CSharedFont : public virtual IFont {
 public:
     explicit CSharedFont(CFontManager& manager);
     CSharedFont(CFontManager& manager, const IFontDescription& description);

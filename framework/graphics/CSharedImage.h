@@ -6,8 +6,7 @@
 namespace Vesk::Graphics {
 
 // A shareable image. Shares may be taken and deleted on any thread.
-class CSharedImage : public CImage, public virtual ISharedImage
-{
+class CSharedImage : public CImage, public virtual ISharedImage {
 public:
     // Makes a new holder owning the image (which may be null).
     explicit CSharedImage(CNativeImage* image) : CImage(new CSharedCGObject<CNativeImage>(image)) {}

@@ -10,8 +10,7 @@ namespace Vesk::Graphics {
 
 // A drawable resource over a parsed SVG image from a manager's cache, drawn as vectors at any
 // scale; its size is fixed at construction. Main thread.
-class CSharedSVGResource : public virtual ISharedImageResource
-{
+class CSharedSVGResource : public virtual ISharedImageResource {
 public:
     // Takes over one reference on the item; the manager (may be null) must outlive the resource.
     CSharedSVGResource(SVGCacheItem* item, IGraphicResourcesManager* manager, const char* name, double scale);

@@ -25,8 +25,7 @@ inline constexpr int kTextTransformUppercase = 2;
 // Shows one line of text from an observable text value: font, colours, alignment, rotation, case
 // transform, shortening and an optional automatic size. The text source must outlive the drawer.
 // Main thread.
-class CTextDrawer : public C2DGraphicsBase
-{
+class CTextDrawer : public C2DGraphicsBase {
 public:
     CTextDrawer(const Core::TIConstValue<const char*>& text, bool autoSize);
     ~CTextDrawer() override;

@@ -9,8 +9,7 @@ namespace Vesk::Graphics {
 
 // The record behind the measuring surface: a 2 x 2 32-bit bitmap and a surface on it. Used under
 // the measuring lock only.
-class CTextMeasuringBitmap
-{
+class CTextMeasuringBitmap {
 public:
     CTextMeasuringBitmap() : m_bitmap(Core::C2DSize(2, 2), 32) { m_surface.reset(m_bitmap.CreateSurface()); }
     IDrawSurface* GetSurface() const { return m_surface.get(); }

@@ -27,9 +27,9 @@ cairo_surface_t* WrapMemory(const IBitmap& bitmap)
     else
         return nullptr;
     Core::C2DSize const size = bitmap.GetSize();
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        static_cast<unsigned char*>(const_cast<void*>(memory)), format, size.width, size.height,
-        cairo_format_stride_for_width(format, size.width));
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(static_cast<unsigned char*>(const_cast<void*>(memory)), format, size.width,
+                                            size.height, cairo_format_stride_for_width(format, size.width));
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
         return nullptr;

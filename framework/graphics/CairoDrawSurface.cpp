@@ -20,8 +20,8 @@ namespace {
 constexpr double kRadiansPerDegree = 0.017453292519943295;
 
 // cairo antialias for the font qualities default, anti-alias, cleartype, no anti-alias.
-constexpr cairo_antialias_t kQualityAntialias[] = {CAIRO_ANTIALIAS_SUBPIXEL, CAIRO_ANTIALIAS_GRAY,
-                                                   CAIRO_ANTIALIAS_SUBPIXEL, CAIRO_ANTIALIAS_NONE};
+constexpr cairo_antialias_t kQualityAntialias[] = {CAIRO_ANTIALIAS_SUBPIXEL, CAIRO_ANTIALIAS_GRAY, CAIRO_ANTIALIAS_SUBPIXEL,
+                                                   CAIRO_ANTIALIAS_NONE};
 
 double RoundHalfAway(double v)
 {
@@ -420,8 +420,7 @@ void CairoDrawSurface::SetMaskPattern(cairo_pattern_t* pattern)
     m_mask = pattern;
 }
 
-CairoDrawSurface::CairoSourcePatternSelector::CairoSourcePatternSelector(cairo_t* context)
-    : m_context(cairo_reference(context))
+CairoDrawSurface::CairoSourcePatternSelector::CairoSourcePatternSelector(cairo_t* context) : m_context(cairo_reference(context))
 {
 }
 
@@ -446,8 +445,7 @@ void CairoDrawSurface::CairoSourcePatternSelector::SetRGBA(double r, double g, d
     cairo_set_source_rgba(m_context, r, g, b, a);
 }
 
-void CairoDrawSurface::CairoSourcePatternSelector::SetBitmap(const IBitmap& bitmap, int extend, int filter, double x,
-                                                              double y)
+void CairoDrawSurface::CairoSourcePatternSelector::SetBitmap(const IBitmap& bitmap, int extend, int filter, double x, double y)
 {
     cairo_surface_t* surface = CreateCairoSurfaceForBitmap(bitmap, cairo_get_target(m_context));
     if (!surface) {
@@ -475,8 +473,7 @@ void CairoDrawSurface::CairoMaskPatternSelector::SetRGBA(double r, double g, dou
     cairo_pattern_destroy(pattern);
 }
 
-void CairoDrawSurface::CairoMaskPatternSelector::SetBitmap(const IBitmap& bitmap, int extend, int filter, double x,
-                                                            double y)
+void CairoDrawSurface::CairoMaskPatternSelector::SetBitmap(const IBitmap& bitmap, int extend, int filter, double x, double y)
 {
     cairo_t* context = m_surface.GetContext();
     cairo_surface_t* surface = CreateCairoSurfaceForBitmap(bitmap, context ? cairo_get_target(context) : nullptr);

@@ -20,8 +20,7 @@ class CairoDrawSurface : public virtual IDrawSurface,
                          public virtual IDrawTransform,
                          public virtual IDrawClipping,
                          public virtual IDrawFont,
-                         public virtual IDrawPatternFactory
-{
+                         public virtual IDrawPatternFactory {
 public:
     explicit CairoDrawSurface(cairo_t* context);
     ~CairoDrawSurface() override;
@@ -98,8 +97,7 @@ protected:
     void ReleaseContext();
 
 private:
-    class CairoSourcePatternSelector : public virtual IDrawPatternSelect
-    {
+    class CairoSourcePatternSelector : public virtual IDrawPatternSelect {
     public:
         explicit CairoSourcePatternSelector(cairo_t* context);
         ~CairoSourcePatternSelector() override;
@@ -112,8 +110,7 @@ private:
         cairo_t* m_context;
     };
 
-    class CairoMaskPatternSelector : public virtual IDrawPatternSelect
-    {
+    class CairoMaskPatternSelector : public virtual IDrawPatternSelect {
     public:
         explicit CairoMaskPatternSelector(CairoDrawSurface& surface) : m_surface(surface) {}
         void SetRGB(double r, double g, double b) override;

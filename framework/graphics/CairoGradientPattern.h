@@ -6,8 +6,7 @@
 namespace Vesk::Graphics {
 
 // A linear or radial cairo gradient made by a draw surface.
-class CairoGradientPattern : public CairoPattern, public virtual IGradientDrawPattern
-{
+class CairoGradientPattern : public CairoPattern, public virtual IGradientDrawPattern {
 public:
     CairoGradientPattern(CairoDrawSurface& surface, cairo_pattern_t* pattern) : CairoPattern(surface, pattern) {}
     void AddColorStopRGB(double offset, double r, double g, double b) override;

@@ -8,8 +8,7 @@
 namespace Vesk::Graphics {
 
 // The current path of a cairo draw surface; holds its own reference to the context.
-class CairoPath : public virtual IDrawPath
-{
+class CairoPath : public virtual IDrawPath {
 public:
     explicit CairoPath(cairo_t* context);
     ~CairoPath() override;

@@ -9,8 +9,7 @@ namespace Vesk::Graphics {
 class CairoDrawSurface;
 
 // A cairo pattern made by a draw surface; it refers to that surface, which must outlive it.
-class CairoPattern : public virtual IDrawPattern
-{
+class CairoPattern : public virtual IDrawPattern {
 public:
     // Takes over the pattern reference.
     CairoPattern(CairoDrawSurface& surface, cairo_pattern_t* pattern);

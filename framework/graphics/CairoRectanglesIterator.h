@@ -8,8 +8,7 @@
 namespace Vesk::Graphics {
 
 // Iterates a cairo rectangle list, which it owns.
-class CairoRectanglesIterator : public virtual Containers::IConstIterator<Geometry::Rectangle<double>>
-{
+class CairoRectanglesIterator : public virtual Containers::IConstIterator<Geometry::Rectangle<double>> {
 public:
     explicit CairoRectanglesIterator(cairo_rectangle_list_t* list) : m_list(list) {}
     ~CairoRectanglesIterator() override { cairo_rectangle_list_destroy(m_list); }

@@ -68,8 +68,8 @@ bool IsClipEmpty(IDrawSurface& surface)
     return clip.width == 0 || clip.height == 0;
 }
 
-void DrawBitmapPart(IDrawSurface& surface, const IBitmap& bitmap, const Core::C2DPoint& source,
-                    const Core::C2DPoint& destination, const Core::C2DSize& size)
+void DrawBitmapPart(IDrawSurface& surface, const IBitmap& bitmap, const Core::C2DPoint& source, const Core::C2DPoint& destination,
+                    const Core::C2DSize& size)
 {
     surface.SaveState();
     surface.GetTransform().Translate(destination.x, destination.y);

@@ -23,8 +23,8 @@ void ClipRectangle(IDrawSurface& surface, const Core::C2DRectangle& r);
 // Cuts r out of the clip (winding rule; the path and the rule stay set).
 void ExcludeRectangleFromClip(IDrawSurface& surface, const Core::C2DRectangle& r);
 [[nodiscard]] bool IsClipEmpty(IDrawSurface& surface);
-void DrawBitmapPart(IDrawSurface& surface, const IBitmap& bitmap, const Core::C2DPoint& source,
-                    const Core::C2DPoint& destination, const Core::C2DSize& size);
+void DrawBitmapPart(IDrawSurface& surface, const IBitmap& bitmap, const Core::C2DPoint& source, const Core::C2DPoint& destination,
+                    const Core::C2DSize& size);
 void DrawBitmap(IDrawSurface& surface, const IBitmap& bitmap, const Core::C2DRectangle& source,
                 const Core::C2DRectangle& destination, int filter, double opacity);
 

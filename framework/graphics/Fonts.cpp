@@ -16,12 +16,8 @@ namespace Vesk::Graphics {
 namespace {
 
 // The default font: a shared font described from the user-interface font, acquired once.
-struct CDefaultFont
-{
-    CDefaultFont() : font(GetFontManager(), Describe())
-    {
-        (void)font.GetNativeFont();
-    }
+struct CDefaultFont {
+    CDefaultFont() : font(GetFontManager(), Describe()) { (void)font.GetNativeFont(); }
     static CFontDescription Describe()
     {
         CFont temporary(CNativeFont::CreateUIFont());
@@ -32,8 +28,7 @@ struct CDefaultFont
 
 // The font files registered for this process, kept so that one can be removed again
 // (fontconfig can only clear all application fonts at once).
-struct CRegisteredFonts
-{
+struct CRegisteredFonts {
     std::mutex lock;
     std::vector<std::string> paths;
     std::atomic<unsigned> generation{0};

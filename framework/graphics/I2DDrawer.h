@@ -8,8 +8,7 @@ class IDrawSurface;
 
 // Something that draws itself with its top-left corner at the surface's user-space origin.
 // Main thread.
-class I2DDrawer
-{
+class I2DDrawer {
 public:
     virtual void Draw(IDrawSurface& surface) = 0;
     // The point is in the object's own coordinates.

@@ -10,8 +10,7 @@ namespace Vesk::Graphics {
 // What a widget shows: a rectangle of a size that draws itself, answers hit tests, tells whether
 // it is transparent and announces redraws (a rectangle in its own coordinates) and size changes.
 // Main thread.
-class I2DGraphics : public virtual I2DDrawer, public virtual I2DSize
-{
+class I2DGraphics : public virtual I2DDrawer, public virtual I2DSize {
 public:
     virtual Core::TArgEventProvider<const Core::C2DRectangle&>& GetInvalidateEvent() = 0;
     // False states that the object paints every pixel of its rectangle.

@@ -13,8 +13,7 @@ class ISharedImage;
 // little-endian words A << 24 | R << 16 | G << 8 | B, premultiplied), rows top to bottom.
 // Objects returned by the Create operations are new and owned by the caller; surfaces and pixel
 // access must be deleted before the memory goes. Used by one thread at a time.
-class IBitmap
-{
+class IBitmap {
 public:
     // The bitmap context, or null (always null for a cairo bitmap).
     virtual CBitmapContext* GetNativeBitmap() const = 0;

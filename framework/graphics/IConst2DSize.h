@@ -6,8 +6,7 @@
 namespace Vesk::Graphics {
 
 // A size with a change event. Main thread.
-class IConst2DSize
-{
+class IConst2DSize {
 public:
     virtual Core::C2DSize GetSize() const = 0;
     virtual Core::IEventProvider& GetSizeChangedEvent() = 0;

@@ -5,8 +5,7 @@ namespace Vesk::Graphics {
 class IDrawSurface;
 
 // A parsed SVG image. Used by one thread at a time.
-class IConstSVGImage
-{
+class IConstSVGImage {
 public:
     // In pixels; 0 without an image.
     virtual double GetWidth() const = 0;

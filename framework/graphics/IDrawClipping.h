@@ -6,8 +6,7 @@
 namespace Vesk::Graphics {
 
 // The clip of a draw surface, in user space.
-class IDrawClipping
-{
+class IDrawClipping {
 public:
     virtual Geometry::Rectangle<double> GetClipExtents() = 0;
     // A new iterator owned by the caller, or null when the clip is not a list of rectangles.

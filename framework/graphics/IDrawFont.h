@@ -19,8 +19,7 @@ inline constexpr int kFontWeightNormal = 0;
 inline constexpr int kFontWeightBold = 1;
 
 // The font of a draw surface and text measurement.
-class IDrawFont
-{
+class IDrawFont {
 public:
     // The box of the text relative to its baseline origin.
     virtual Geometry::Rectangle<double> GetTextExtents(const char* text, int mode) = 0;

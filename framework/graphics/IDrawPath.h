@@ -5,8 +5,7 @@
 namespace Vesk::Graphics {
 
 // The current path of a draw surface. Angles are in degrees.
-class IDrawPath
-{
+class IDrawPath {
 public:
     virtual void MoveTo(double x, double y) = 0;
     virtual void LineTo(double x, double y) = 0;

@@ -15,8 +15,7 @@ inline constexpr int kFilterBilinear = 4;
 inline constexpr int kFilterGaussian = 5;
 
 // A pattern made by a draw surface; it must not outlive that surface.
-class IDrawPattern
-{
+class IDrawPattern {
 public:
     virtual void SelectAsSource() = 0;
     virtual void SelectAsMask() = 0;

@@ -5,8 +5,7 @@ namespace Vesk::Graphics {
 class IBitmap;
 
 // Selects the source or the mask pattern of a draw surface.
-class IDrawPatternSelect
-{
+class IDrawPatternSelect {
 public:
     virtual void SetRGB(double r, double g, double b) = 0;
     virtual void SetRGBA(double r, double g, double b, double a) = 0;

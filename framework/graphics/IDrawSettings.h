@@ -4,8 +4,7 @@ namespace Vesk::Graphics {
 
 // Line, fill and compositing settings of a draw surface. Enumerated arguments carry cairo's own
 // values unchanged. Used on the thread that draws on the surface.
-class IDrawSettings
-{
+class IDrawSettings {
 public:
     virtual void SetAntialias(int mode) = 0;
     virtual void SetOperator(int op) = 0;

@@ -22,8 +22,7 @@ inline constexpr const char* kTargetBitmapId = "{B7124001-4058-4C35-8760-A88EF7D
 // optional mask, a transformation, a clip and a stack of saved states and groups. The getters hand
 // out faces that live as long as the surface. A surface is used by one thread at a time.
 // QueryInterface (from IDynamicObject) answers the three identifiers above.
-class IDrawSurface : public virtual Runtime::IDynamicObject
-{
+class IDrawSurface : public virtual Runtime::IDynamicObject {
 public:
     virtual IDrawSettings& GetSettings() = 0;
     virtual IDrawPath& GetPath() = 0;

@@ -3,8 +3,7 @@
 namespace Vesk::Graphics {
 
 // Multiplies the current transformation of a draw surface.
-class IDrawTransform
-{
+class IDrawTransform {
 public:
     virtual void Translate(double tx, double ty) = 0;
     virtual void Scale(double sx, double sy) = 0;

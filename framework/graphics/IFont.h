@@ -6,8 +6,7 @@
 namespace Vesk::Graphics {
 
 // A font: a description realised as a native font on demand. Used by one thread at a time.
-class IFont
-{
+class IFont {
 public:
     virtual IFontDescription& GetDescription() = 0;
     virtual const IFontDescription& GetConstDescription() const = 0;

@@ -13,8 +13,7 @@ inline constexpr int kFontSizeInPoints = 1;
 
 // A platform-neutral font record. Setters notify the description's listeners when they change a
 // value. Used by one thread at a time.
-class IFontDescription
-{
+class IFontDescription {
 public:
     virtual void SetFaceName(const char* name) = 0;
     virtual const char* GetFaceName() const = 0;

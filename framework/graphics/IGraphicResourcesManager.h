@@ -12,8 +12,7 @@ class ISharedImageResource;
 // Turns picture names into shared bitmaps and drawable resources, loading each file once per
 // scale. Every bitmap and resource returned is new and owned by the caller; null means not
 // available. Any thread: every operation runs under the manager's recursive lock.
-class IGraphicResourcesManager : public virtual Core::ILock
-{
+class IGraphicResourcesManager : public virtual Core::ILock {
 public:
     // An 8-bit grey rendition of the image.
     [[nodiscard]] virtual ISharedBitmap* GetMaskBitmap(const char* name, double scale) = 0;

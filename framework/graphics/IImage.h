@@ -6,8 +6,7 @@
 namespace Vesk::Graphics {
 
 // An image held as a native image. Used by one thread at a time.
-class IImage
-{
+class IImage {
 public:
     virtual const CNativeImage* GetNativeImage() const = 0;
     virtual CNativeImage* GetNativeImage() = 0;

@@ -7,8 +7,7 @@ namespace Vesk::Graphics {
 
 // Per-pixel access to a bitmap's memory. No bounds are tested: callers keep points inside the
 // bitmap. Used by the thread that owns the bitmap.
-class IRGBPixelAccess
-{
+class IRGBPixelAccess {
 public:
     virtual Core::CColor GetPixel(const Core::C2DPoint& point) const = 0;
     virtual void SetPixel(const Core::C2DPoint& point, const Core::CColor& color) = 0;

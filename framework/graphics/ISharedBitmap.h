@@ -6,8 +6,7 @@ namespace Vesk::Graphics {
 
 // A bitmap whose holder can be shared: each share is a new object owned by the caller, and the
 // memory lives until the last share goes. Shares may be made and deleted on any thread.
-class ISharedBitmap : public virtual IBitmap
-{
+class ISharedBitmap : public virtual IBitmap {
 public:
     // Any thread.
     [[nodiscard]] virtual ISharedBitmap* Share() = 0;

@@ -5,8 +5,7 @@
 namespace Vesk::Graphics {
 
 // An image whose holder can be shared; each share is a new object owned by the caller.
-class ISharedImage : public virtual IImage
-{
+class ISharedImage : public virtual IImage {
 public:
     // Any thread.
     [[nodiscard]] virtual ISharedImage* Share() = 0;

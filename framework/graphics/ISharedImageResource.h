@@ -9,8 +9,7 @@ class ISharedBitmap;
 
 // A drawable image of a fixed size in user units. Draw may change the surface's transformation:
 // callers bracket it with SaveState/RestoreState. Main thread.
-class ISharedImageResource : public virtual I2DDrawer
-{
+class ISharedImageResource : public virtual I2DDrawer {
 public:
     virtual Core::C2DSize GetSize() const = 0;
     // The resource rendered at GetSize x scale (owned by the caller), or null.

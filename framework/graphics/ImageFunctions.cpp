@@ -75,12 +75,13 @@ void DrawImageAt(ISharedImageResource& resource, IDrawSurface& surface, const Co
 void DrawImagePart(ISharedImageResource& resource, IDrawSurface& surface, const Core::C2DRectangle& source,
                    const Core::C2DPoint& point, double alpha)
 {
-    DrawImagePart(resource, surface, Geometry::Rectangle<double>{double(source.x), double(source.y), double(source.width), double(source.height)},
+    DrawImagePart(resource, surface,
+                  Geometry::Rectangle<double>{double(source.x), double(source.y), double(source.width), double(source.height)},
                   point.x, point.y, alpha);
 }
 
-void DrawImagePart(ISharedImageResource& resource, IDrawSurface& surface, const Geometry::Rectangle<double>& source,
-                   double x, double y, double alpha)
+void DrawImagePart(ISharedImageResource& resource, IDrawSurface& surface, const Geometry::Rectangle<double>& source, double x,
+                   double y, double alpha)
 {
     if (!PrepareOpacity(resource, alpha))
         return;
@@ -119,14 +120,16 @@ ISharedBitmap* CombineColorAndMask(const IBitmap& color, const IBitmap& mask)
     auto* out = static_cast<std::uint8_t*>(result->GetBits());
     for (int y = 0; y < size.height; ++y) {
         for (int x = 0; x < size.width; ++x) {
-            std::size_t const i = static_cast<std::size_t>(y) * static_cast<std::size_t>(size.width) + static_cast<std::size_t>(x);
+            std::size_t const i =
+                static_cast<std::size_t>(y) * static_cast<std::size_t>(size.width) + static_cast<std::size_t>(x);
             bool const inMask = x < maskSize.width && y < maskSize.height;
-            std::uint32_t const mw =
-                inMask ? WordAt(*m, static_cast<std::size_t>(y) * static_cast<std::size_t>(maskSize.width) + static_cast<std::size_t>(x)) : 0;
+            std::uint32_t const mw = inMask ? WordAt(*m, static_cast<std::size_t>(y) * static_cast<std::size_t>(maskSize.width) +
+                                                             static_cast<std::size_t>(x))
+                                            : 0;
             std::uint32_t const cw = WordAt(*c, i);
             std::uint32_t const g = ((mw & 255) + 2 * ((mw >> 8) & 255) + ((mw >> 16) & 255)) >> 2;
-            std::uint32_t const word = g << 24 | (((cw >> 16) & 255) * g / 255) << 16 | (((cw >> 8) & 255) * g / 255) << 8 |
-                                       ((cw & 255) * g / 255);
+            std::uint32_t const word =
+                g << 24 | (((cw >> 16) & 255) * g / 255) << 16 | (((cw >> 8) & 255) * g / 255) << 8 | ((cw & 255) * g / 255);
             std::memcpy(out + i * 4, &word, 4);
         }
     }
@@ -163,7 +166,8 @@ ISharedBitmap* CreateScaledCopy(const IBitmap& bitmap, double factor)
     std::unique_ptr<IDrawSurface> surface(result->CreateSurface());
     if (!surface || size.width == 0 || size.height == 0)
         return result;
-    surface->GetTransform().Scale(static_cast<double>(scaled.width) / size.width, static_cast<double>(scaled.height) / size.height);
+    surface->GetTransform().Scale(static_cast<double>(scaled.width) / size.width,
+                                  static_cast<double>(scaled.height) / size.height);
     surface->GetSource().SetBitmap(bitmap, kExtendNone, kFilterBilinear, 0, 0);
     surface->GetPath().Clear();
     surface->GetPath().Rectangle(0, 0, size.width, size.height);

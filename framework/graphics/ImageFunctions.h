@@ -24,8 +24,8 @@ class ISharedImageResource;
 void DrawImageAt(ISharedImageResource& resource, IDrawSurface& surface, const Core::C2DPoint& point, double alpha);
 void DrawImagePart(ISharedImageResource& resource, IDrawSurface& surface, const Core::C2DRectangle& source,
                    const Core::C2DPoint& point, double alpha);
-void DrawImagePart(ISharedImageResource& resource, IDrawSurface& surface, const Geometry::Rectangle<double>& source,
-                   double x, double y, double alpha);
+void DrawImagePart(ISharedImageResource& resource, IDrawSurface& surface, const Geometry::Rectangle<double>& source, double x,
+                   double y, double alpha);
 void DrawBitmapInto(const IBitmap& source, IBitmap& target);
 // Colour with the alpha of the mask's grey levels (a new 32-bit bitmap).
 [[nodiscard]] ISharedBitmap* CombineColorAndMask(const IBitmap& color, const IBitmap& mask);

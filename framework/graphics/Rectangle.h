@@ -4,8 +4,7 @@ namespace Vesk::Geometry {
 
 // A rectangle of real coordinates: origin, then size. Plain value.
 template <class T>
-struct Rectangle
-{
+struct Rectangle {
     T x{};
     T y{};
     T width{};

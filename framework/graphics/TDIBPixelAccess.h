@@ -13,8 +13,7 @@
 
 namespace Vesk::Graphics {
 
-struct CDIB32BGRIterator
-{
+struct CDIB32BGRIterator {
     using Element = std::uint32_t;
     static constexpr std::size_t kBytes = 4;
     static Core::CColor Get(const std::uint8_t* p)
@@ -30,8 +29,7 @@ struct CDIB32BGRIterator
     }
 };
 
-struct CDIB24BGRIterator
-{
+struct CDIB24BGRIterator {
     static constexpr std::size_t kBytes = 3;
     static Core::CColor Get(const std::uint8_t* p) { return {p[2], p[1], p[0]}; }
     static void Set(std::uint8_t* p, const Core::CColor& c)
@@ -42,8 +40,7 @@ struct CDIB24BGRIterator
     }
 };
 
-struct CDIB16BGRIterator
-{
+struct CDIB16BGRIterator {
     static constexpr std::size_t kBytes = 2;
     static Core::CColor Get(const std::uint8_t* p)
     {
@@ -59,8 +56,7 @@ struct CDIB16BGRIterator
     }
 };
 
-struct CDIB8MonoIterator
-{
+struct CDIB8MonoIterator {
     static constexpr std::size_t kBytes = 1;
     static Core::CColor Get(const std::uint8_t* p) { return {p[0], p[0], p[0]}; }
     static void Set(std::uint8_t* p, const Core::CColor& c) { p[0] = static_cast<std::uint8_t>((c.r + 2 * c.g + c.b) >> 2); }
@@ -69,8 +65,7 @@ struct CDIB8MonoIterator
 // The element of (x, y) is at (y + origin.y) x stride + (x + origin.x) elements from the start;
 // the 24-bit form counts its stride in bytes and its x in 3-byte pixels.
 template <class I>
-class TDIBPixelAccess : public IRGBPixelAccess
-{
+class TDIBPixelAccess : public IRGBPixelAccess {
 public:
     TDIBPixelAccess(void* bits, int width, int height, int stride)
         : m_bits(static_cast<std::uint8_t*>(bits)), m_width(width), m_height(height), m_stride(stride)

@@ -117,14 +117,17 @@ std::string Abbreviate(const std::string& text, int target, bool punctuation)
     excess -= spaces;
     std::vector<std::string> words = SplitWords(text);
     if (punctuation)
-        RunPhase(words, 0, excess, [](const std::string& w, int i) { return IsRemovablePunctuation(w[static_cast<std::size_t>(i)]); });
+        RunPhase(words, 0, excess,
+                 [](const std::string& w, int i) { return IsRemovablePunctuation(w[static_cast<std::size_t>(i)]); });
     RunPhase(words, 1, excess, [](const std::string& w, int i) { return IsVowel(w[static_cast<std::size_t>(i)]); });
     RunPhase(words, 1, excess, [punctuation](const std::string& w, int i) {
         auto const at = static_cast<std::size_t>(i);
         return w[at] == w[at - 1] && IsRemovable(w[at], punctuation);
     });
     for (auto w = words.rbegin(); w != words.rend() && excess > 0; ++w) {
-        auto test = [punctuation](const std::string& word, int i) { return IsRemovable(word[static_cast<std::size_t>(i)], punctuation); };
+        auto test = [punctuation](const std::string& word, int i) {
+            return IsRemovable(word[static_cast<std::size_t>(i)], punctuation);
+        };
         RemoveFromWord(*w, 1, static_cast<int>(w->size()) - 2, excess, test);
         int const last = static_cast<int>(w->size()) - 1;
         if (last >= 1)
@@ -134,7 +137,8 @@ std::string Abbreviate(const std::string& text, int target, bool punctuation)
     for (const std::string& w : words)
         result += w;
     if (excess > 0)
-        result.resize(Utf8PrefixLength(result, result.size() - static_cast<std::size_t>(std::min<int>(excess, static_cast<int>(result.size())))));
+        result.resize(Utf8PrefixLength(
+            result, result.size() - static_cast<std::size_t>(std::min<int>(excess, static_cast<int>(result.size())))));
     return result;
 }
 

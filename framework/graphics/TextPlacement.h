@@ -3,8 +3,7 @@
 namespace Vesk::Graphics {
 
 // Where a text goes in its box. Plain record.
-struct TextPlacement
-{
+struct TextPlacement {
     static constexpr int kSingleLine = 1;
     static constexpr int kWordBreak = 2;
     int flags = kSingleLine;

@@ -1,7 +1,7 @@
 #include "framework/gui/CWidget.h"
 #include "framework/graphics/CAdaptedCairoSurface.h"
-#include "framework/gui/CWidgetView.h"
 #include "framework/gui/CCursor.h"
+#include "framework/gui/CWidgetView.h"
 #include "framework/gui/native/CNativeWindow.h"
 #include "framework/gui/native/COSXWidgetEvents.h"
 #include "framework/gui/windows/IWindow.h"

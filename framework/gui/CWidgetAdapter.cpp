@@ -25,8 +25,8 @@ void CWidgetAdapter::InvalidateRect(const Core::C2DRectangle& rect)
     if (!view)
         return;
     const double y = view->IsFlipped() ? rect.y : view->GetFrame().height - rect.y - rect.height;
-    view->SetNeedsDisplayInRect({static_cast<double>(rect.x), y, static_cast<double>(rect.width),
-                                 static_cast<double>(rect.height)});
+    view->SetNeedsDisplayInRect(
+        {static_cast<double>(rect.x), y, static_cast<double>(rect.width), static_cast<double>(rect.height)});
 }
 
 bool CWidgetAdapter::IsFocusable() const

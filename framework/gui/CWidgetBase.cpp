@@ -1,8 +1,8 @@
 #include "framework/gui/CWidgetBase.h"
 #include "framework/gui/CWidgetView.h"
 #include "framework/gui/native/CNativeLoop.h"
-#include "framework/gui/native/COSXNativeEvent.h"
 #include "framework/gui/native/CNativeWindow.h"
+#include "framework/gui/native/COSXNativeEvent.h"
 #include <algorithm>
 #include <cmath>
 
@@ -10,9 +10,7 @@ namespace Vesk::GUI {
 
 using Native::CNativeView;
 
-CWidgetBase::CWidgetBase() : m_recursiveDrawer(*this)
-{
-}
+CWidgetBase::CWidgetBase() : m_recursiveDrawer(*this) {}
 
 CWidgetBase::~CWidgetBase()
 {
@@ -103,8 +101,8 @@ void CWidgetBase::InvalidateRect(const Core::C2DRectangle& rect)
     if (!view)
         return;
     const double y = view->IsFlipped() ? rect.y : view->GetFrame().height - rect.y - rect.height;
-    view->SetNeedsDisplayInRect({static_cast<double>(rect.x), y, static_cast<double>(rect.width),
-                                 static_cast<double>(rect.height)});
+    view->SetNeedsDisplayInRect(
+        {static_cast<double>(rect.x), y, static_cast<double>(rect.width), static_cast<double>(rect.height)});
     PostRefresh();
 }
 

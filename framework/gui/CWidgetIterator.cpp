@@ -4,10 +4,7 @@
 
 namespace Vesk::GUI {
 
-CWidgetIterator::CWidgetIterator(IWidget& widget, bool includeForeign)
-    : m_widget(widget), m_includeForeign(includeForeign)
-{
-}
+CWidgetIterator::CWidgetIterator(IWidget& widget, bool includeForeign) : m_widget(widget), m_includeForeign(includeForeign) {}
 
 CWidgetIterator::~CWidgetIterator() = default;
 

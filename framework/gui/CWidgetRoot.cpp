@@ -125,8 +125,7 @@ void CWidgetRoot::ReadFrame()
     }
     m_position = position;
     const Native::NativeRect& frame = m_view->GetFrame();
-    const Core::C2DSize size(static_cast<int32_t>(std::lround(frame.width)),
-                             static_cast<int32_t>(std::lround(frame.height)));
+    const Core::C2DSize size(static_cast<int32_t>(std::lround(frame.width)), static_cast<int32_t>(std::lround(frame.height)));
     m_size = size;
 }
 

@@ -1,7 +1,7 @@
 #include "framework/gui/CWidgetView.h"
 
-#include "framework/gui/IButton.h"
 #include "framework/gui/CWidget.h"
+#include "framework/gui/IButton.h"
 #include "framework/gui/native/COSXNativeEvent.h"
 
 namespace Vesk::GUI {

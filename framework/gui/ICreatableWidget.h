@@ -5,7 +5,6 @@
 namespace Vesk::GUI {
 
 // A widget that creates its own native view. Main thread.
-class ICreatableWidget : public virtual IWidget, public virtual IChildCreate {
-};
+class ICreatableWidget : public virtual IWidget, public virtual IChildCreate {};
 
 } // namespace Vesk::GUI

@@ -31,8 +31,7 @@ CBinaryFunctionComposition::CBinaryFunctionComposition()
 {
 }
 
-CBinaryFunctionComposition::CBinaryFunctionComposition(const IFunction* curve, const IBinaryFunction* surface,
-                                                       bool owned)
+CBinaryFunctionComposition::CBinaryFunctionComposition(const IFunction* curve, const IBinaryFunction* surface, bool owned)
     : m_function(curve, owned), m_binaryFunction(surface, owned)
 {
     if (m_function.Get() == nullptr)
@@ -57,8 +56,7 @@ bool CBinaryFunctionComposition::Serialize(Serialization::IWriteDataStream& stre
 bool CBinaryFunctionComposition::DeSerialize(const Serialization::IReadDataStream& stream)
 {
     const bool function = Detail::ReadHolderMember<IFunction>(stream, "function", m_function, InstallIdentity);
-    const bool surface =
-        Detail::ReadHolderMember<IBinaryFunction>(stream, "binaryFunction", m_binaryFunction, InstallAverage);
+    const bool surface = Detail::ReadHolderMember<IBinaryFunction>(stream, "binaryFunction", m_binaryFunction, InstallAverage);
     return (function && surface) || stream.IsIncremental();
 }
 

@@ -15,8 +15,7 @@ CBinaryFunctionsCombination::CBinaryFunctionsCombination()
 {
 }
 
-CBinaryFunctionsCombination::CBinaryFunctionsCombination(const IBinaryFunction* func1,
-                                                         const IBinaryFunction* func2,
+CBinaryFunctionsCombination::CBinaryFunctionsCombination(const IBinaryFunction* func1, const IBinaryFunction* func2,
                                                          const IBinaryFunction* combineFunction, bool owned)
     : TNFunctionsCombination<IBinaryFunction>(func1, func2, combineFunction, owned ? 1 : 0)
 {

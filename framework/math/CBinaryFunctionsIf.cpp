@@ -1,7 +1,7 @@
 #include "framework/math/CBinaryFunctionsIf.h"
 
-#include "framework/math/TBinaryFunction.h"
 #include "framework/math/MathClassRegistration.h"
+#include "framework/math/TBinaryFunction.h"
 
 namespace Vesk::Math {
 
@@ -11,11 +11,13 @@ const char g_binaryFunctionsIfUnit = 0;
 } // namespace Detail
 
 CBinaryFunctionsIf::CBinaryFunctionsIf()
-    : TIfFunction<IBinaryFunction>(CAverageFunction::GetInstance(), CAverageFunction::GetInstance(), CAverageFunction::GetInstance(), 0)
+    : TIfFunction<IBinaryFunction>(CAverageFunction::GetInstance(), CAverageFunction::GetInstance(),
+                                   CAverageFunction::GetInstance(), 0)
 {
 }
 
-CBinaryFunctionsIf::CBinaryFunctionsIf(const IBinaryFunction* condition, const IBinaryFunction* whenTrue, const IBinaryFunction* whenFalse, bool owned)
+CBinaryFunctionsIf::CBinaryFunctionsIf(const IBinaryFunction* condition, const IBinaryFunction* whenTrue,
+                                       const IBinaryFunction* whenFalse, bool owned)
     : TIfFunction<IBinaryFunction>(condition, whenTrue, whenFalse, owned ? 1 : 0)
 {
 }

@@ -12,8 +12,8 @@ public:
 
     // The factory's object: all three parts the shared average, borrowed.
     CBinaryFunctionsIf();
-    CBinaryFunctionsIf(const IBinaryFunction* condition, const IBinaryFunction* whenTrue,
-                       const IBinaryFunction* whenFalse, bool owned);
+    CBinaryFunctionsIf(const IBinaryFunction* condition, const IBinaryFunction* whenTrue, const IBinaryFunction* whenFalse,
+                       bool owned);
 
     const char* GetTypeId() const override { return ClassId; }
     double Evaluate(double x, double y) const override

@@ -11,8 +11,7 @@ const char g_constantsCombinationUnit = 0;
 } // namespace Detail
 
 CConstantsCombination::CConstantsCombination()
-    : TNFunctionsCombination<IConstant>(new CConstant(0.0), new CConstant(0.0),
-                                        CAverageFunction::GetInstance()->Clone(), 1)
+    : TNFunctionsCombination<IConstant>(new CConstant(0.0), new CConstant(0.0), CAverageFunction::GetInstance()->Clone(), 1)
 {
 }
 

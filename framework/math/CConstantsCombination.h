@@ -12,8 +12,7 @@ public:
 
     // The factory's object: the average of two constants 0, all owned.
     CConstantsCombination();
-    CConstantsCombination(const IConstant* func1, const IConstant* func2, const IBinaryFunction* combineFunction,
-                          bool owned);
+    CConstantsCombination(const IConstant* func1, const IConstant* func2, const IBinaryFunction* combineFunction, bool owned);
 
     const char* GetTypeId() const override { return ClassId; }
     double GetValue() const override

@@ -21,10 +21,7 @@ const IConstant* SharedZero()
 
 } // namespace
 
-CConstantsIf::CConstantsIf()
-    : TIfFunction<IConstant>(SharedZero(), SharedZero(), SharedZero(), 0)
-{
-}
+CConstantsIf::CConstantsIf() : TIfFunction<IConstant>(SharedZero(), SharedZero(), SharedZero(), 0) {}
 
 CConstantsIf::CConstantsIf(const IConstant* condition, const IConstant* whenTrue, const IConstant* whenFalse, bool owned)
     : TIfFunction<IConstant>(condition, whenTrue, whenFalse, owned ? 1 : 0)

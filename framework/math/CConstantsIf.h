@@ -15,10 +15,7 @@ public:
     CConstantsIf(const IConstant* condition, const IConstant* whenTrue, const IConstant* whenFalse, bool owned);
 
     const char* GetTypeId() const override { return ClassId; }
-    double GetValue() const override
-    {
-        return m_condition->GetValue() != 0.0 ? m_whenTrue->GetValue() : m_whenFalse->GetValue();
-    }
+    double GetValue() const override { return m_condition->GetValue() != 0.0 ? m_whenTrue->GetValue() : m_whenFalse->GetValue(); }
     IConstant* Clone() const override;
     IConstant* CreateDefault() const override;
 };

@@ -78,15 +78,13 @@ TIParametrizedFunction<IConstant>* CFormulaParser::ParseParametrizedConstant(con
     return BuildParametrized<IConstant, TParametrizedFunctionFormulaBuilder<IConstant>>(formula);
 }
 
-TIParametrizedFunction<IFunction>* CFormulaParser::ParseParametrizedFunction(const char* formula,
-                                                                             const char* variable) const
+TIParametrizedFunction<IFunction>* CFormulaParser::ParseParametrizedFunction(const char* formula, const char* variable) const
 {
     return BuildParametrized<IFunction, CParametrizedFunctionFormulaBuilder>(formula, variable);
 }
 
-TIParametrizedFunction<IBinaryFunction>* CFormulaParser::ParseParametrizedBinaryFunction(const char* formula,
-                                                                                         const char* xVariable,
-                                                                                         const char* yVariable) const
+TIParametrizedFunction<IBinaryFunction>*
+CFormulaParser::ParseParametrizedBinaryFunction(const char* formula, const char* xVariable, const char* yVariable) const
 {
     return BuildParametrized<IBinaryFunction, CParametrizedBinaryFunctionFormulaBuilder>(formula, xVariable, yVariable);
 }

@@ -16,8 +16,8 @@ CFunctionsCombination::CFunctionsCombination()
 {
 }
 
-CFunctionsCombination::CFunctionsCombination(const IFunction* func1, const IFunction* func2,
-                                             const IBinaryFunction* combine, bool owned)
+CFunctionsCombination::CFunctionsCombination(const IFunction* func1, const IFunction* func2, const IBinaryFunction* combine,
+                                             bool owned)
     : TNFunctionsCombination<IFunction>(func1, func2, combine, owned ? 1 : 0)
 {
 }

@@ -14,8 +14,7 @@ public:
     // The factory's object: the average of the shared identity with itself (evaluates to x),
     // everything borrowed.
     CFunctionsCombination();
-    CFunctionsCombination(const IFunction* func1, const IFunction* func2, const IBinaryFunction* combine,
-                          bool owned);
+    CFunctionsCombination(const IFunction* func1, const IFunction* func2, const IBinaryFunction* combine, bool owned);
 
     const char* GetTypeId() const override { return ClassId; }
     double Evaluate(double x) const override

@@ -1,7 +1,7 @@
 #include "framework/math/CFunctionsIf.h"
 
-#include "framework/math/TFunction.h"
 #include "framework/math/MathClassRegistration.h"
+#include "framework/math/TFunction.h"
 
 namespace Vesk::Math {
 
@@ -11,7 +11,8 @@ const char g_functionsIfUnit = 0;
 } // namespace Detail
 
 CFunctionsIf::CFunctionsIf()
-    : TIfFunction<IFunction>(CIdentityFunction::GetInstance(), CIdentityFunction::GetInstance(), CIdentityFunction::GetInstance(), 0)
+    : TIfFunction<IFunction>(CIdentityFunction::GetInstance(), CIdentityFunction::GetInstance(), CIdentityFunction::GetInstance(),
+                             0)
 {
 }
 

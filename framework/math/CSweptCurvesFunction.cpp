@@ -100,9 +100,9 @@ private:
 CSweptCurvesFunction::CSweptCurvesFunction() : m_defaultFunction(new CConstantFunction(0.0)) {}
 
 CSweptCurvesFunction::CSweptCurvesFunction(const CSweptCurvesFunction& other)
-    : m_defaultFunction(other.m_defaultFunction->Clone()), m_times(other.m_times),
-      m_currentIndex(other.m_currentIndex), m_mask(other.m_mask), m_pointsCount(other.m_pointsCount),
-      m_duration(other.m_duration), m_pointsPerSecond(other.m_pointsPerSecond)
+    : m_defaultFunction(other.m_defaultFunction->Clone()), m_times(other.m_times), m_currentIndex(other.m_currentIndex),
+      m_mask(other.m_mask), m_pointsCount(other.m_pointsCount), m_duration(other.m_duration),
+      m_pointsPerSecond(other.m_pointsPerSecond)
 {
     const int count = other.m_curves.GetCount();
     m_curves.SetCount(count, true);
@@ -239,8 +239,8 @@ bool CSweptCurvesFunction::DeSerialize(const Serialization::IReadDataStream& str
     }
     all = defaultRead && all;
 
-    if (ringsSound && Detail::IsSweptRingAcceptable(m_curves.GetCount(), m_times.GetCount(), m_mask, m_currentIndex,
-                                                    m_pointsCount))
+    if (ringsSound &&
+        Detail::IsSweptRingAcceptable(m_curves.GetCount(), m_times.GetCount(), m_mask, m_currentIndex, m_pointsCount))
         return all || incremental;
     Empty();
     return incremental;

@@ -94,8 +94,8 @@ bool CSweptValues::DeSerialize(const Serialization::IReadDataStream& stream)
     all = Detail::ReadSweptDouble(stream, "pointsPerSecond", m_pointsPerSecond) && all;
     all = Detail::ReadSweptDouble(stream, "defaultValue", m_defaultValue) && all;
 
-    if (ringsSound && Detail::IsSweptRingAcceptable(m_values.GetCount(), m_times.GetCount(), m_mask, m_currentIndex,
-                                                    m_pointsCount))
+    if (ringsSound &&
+        Detail::IsSweptRingAcceptable(m_values.GetCount(), m_times.GetCount(), m_mask, m_currentIndex, m_pointsCount))
         return all || stream.IsIncremental();
     Empty();
     return stream.IsIncremental();

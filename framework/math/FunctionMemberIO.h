@@ -19,8 +19,8 @@ inline bool WriteTypedMember(Serialization::IWriteDataStream& stream, const char
 // give, and a member stored as null, take the class's default (installDefault), so that nothing
 // ever evaluates through an empty holder. Returns whether the record was read.
 template <class I, class InstallDefault>
-bool ReadHolderMember(const Serialization::IReadDataStream& stream, const char* key,
-                      Core::TOwnershipWithClone<const I>& holder, InstallDefault installDefault)
+bool ReadHolderMember(const Serialization::IReadDataStream& stream, const char* key, Core::TOwnershipWithClone<const I>& holder,
+                      InstallDefault installDefault)
 {
     Serialization::TOwnershipWithCloneTypeDeSerializer<I> reader(&holder);
     const bool read = stream.ReadObject(key, reader);

@@ -9,8 +9,7 @@ namespace Vesk::Math::Detail {
 template <class C, class I>
 void RegisterFunctionClass()
 {
-    C::Registered =
-        Runtime::RegisterClass(C::ClassId, I::InterfaceId, &Runtime::TObjectFactory<C, I>::GetInstance());
+    C::Registered = Runtime::RegisterClass(C::ClassId, I::InterfaceId, &Runtime::TObjectFactory<C, I>::GetInstance());
 }
 
 } // namespace Vesk::Math::Detail

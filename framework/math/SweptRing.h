@@ -42,8 +42,8 @@ inline std::int64_t TruncateSaturated(double v)
 // between the two recorded points around that moment; the default where nothing was recorded.
 // value(slot) reads a recorded point, fallback() gives the default; both are called only when needed.
 template <class Value, class Default>
-double EvaluateSweptRing(const double* times, int currentIndex, int pointsCount, int mask, double pointsPerSecond,
-                         double x, Value value, Default fallback)
+double EvaluateSweptRing(const double* times, int currentIndex, int pointsCount, int mask, double pointsPerSecond, double x,
+                         Value value, Default fallback)
 {
     if (pointsCount <= 0)
         return fallback();

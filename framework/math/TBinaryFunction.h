@@ -88,8 +88,7 @@ public:
     bool DeSerialize(const Serialization::IReadDataStream&) override { return true; }
 
     // The process-wide instance: read-only, never destroyed, never to be deleted by its users.
-    static const IBinaryFunction* GetInstance()
-        requires HasSharedInstance
+    static const IBinaryFunction* GetInstance() requires HasSharedInstance
     {
         static const TBinaryFunction* const instance = new TBinaryFunction();
         return instance;

@@ -25,8 +25,8 @@ public:
 
     TCircularLUTFunction() = default;
     TCircularLUTFunction(const TCircularLUTFunction& other)
-        : m_function(other.m_function), m_offset(other.m_offset), m_currentIndex(other.m_currentIndex),
-          m_count(other.m_count), m_limit(other.m_limit)
+        : m_function(other.m_function), m_offset(other.m_offset), m_currentIndex(other.m_currentIndex), m_count(other.m_count),
+          m_limit(other.m_limit)
     {
     }
     TCircularLUTFunction& operator=(const TCircularLUTFunction&) = delete;
@@ -117,8 +117,8 @@ public:
 private:
     bool IsConsistent() const
     {
-        return m_count >= 1 && m_count == m_function.GetTable().GetCount() && m_offset >= 0 &&
-               m_offset <= m_count - 1 && m_currentIndex >= 0 && m_currentIndex < m_count;
+        return m_count >= 1 && m_count == m_function.GetTable().GetCount() && m_offset >= 0 && m_offset <= m_count - 1 &&
+               m_currentIndex >= 0 && m_currentIndex < m_count;
     }
 
     TLUTFunction<Table> m_function;

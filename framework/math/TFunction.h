@@ -97,8 +97,7 @@ public:
     bool DeSerialize(const Serialization::IReadDataStream&) override { return true; }
 
     // The process-wide instance: read-only, never destroyed, never to be deleted by its users.
-    static const IFunction* GetInstance()
-        requires HasSharedInstance
+    static const IFunction* GetInstance() requires HasSharedInstance
     {
         static const TFunction* const instance = new TFunction();
         return instance;

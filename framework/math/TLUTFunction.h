@@ -50,10 +50,7 @@ public:
     }
     ~TLUTFunction() override = default;
     const char* GetTypeId() const override { return ClassId; }
-    double Evaluate(double x) const override
-    {
-        return static_cast<double>(m_table.Lookup(Detail::ToTableArgument<T>(x)));
-    }
+    double Evaluate(double x) const override { return static_cast<double>(m_table.Lookup(Detail::ToTableArgument<T>(x))); }
     IFunction* Clone() const override { return new TLUTFunction(*this); }
     bool DeSerialize(const Serialization::IReadDataStream& stream) override
     {

@@ -13,7 +13,10 @@ namespace Vesk::Math {
 
 namespace {
 
-bool NameIs(const char* name, const char* expected) { return std::strcmp(name, expected) == 0; }
+bool NameIs(const char* name, const char* expected)
+{
+    return std::strcmp(name, expected) == 0;
+}
 
 // The binary operator of an operator node, or null for any other node.
 IBinaryFunction* NewOperator(EFormulaToken token)

@@ -155,10 +155,7 @@ private:
     struct CEntryWriters {
         const CEntries* entries;
         int GetCount() const { return entries->GetCount(); }
-        Serialization::CTypeSerializer operator[](int index) const
-        {
-            return Serialization::CTypeSerializer((*entries)[index]);
-        }
+        Serialization::CTypeSerializer operator[](int index) const { return Serialization::CTypeSerializer((*entries)[index]); }
     };
 
     // One pointer reader per stored record, for the list reader.

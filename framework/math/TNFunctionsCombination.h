@@ -16,8 +16,7 @@ namespace Vesk::Math {
 template <class I>
 class TNFunctionsCombination : public virtual I {
 public:
-    TNFunctionsCombination(const I* func1, const I* func2, const IBinaryFunction* combineFunction,
-                           std::int32_t owned)
+    TNFunctionsCombination(const I* func1, const I* func2, const IBinaryFunction* combineFunction, std::int32_t owned)
         : m_func1(func1), m_func2(func2), m_combineFunction(combineFunction), m_owned(owned)
     {
     }

@@ -109,10 +109,7 @@ public:
     // of the function given to SetFunction. False (nothing recorded) for a null name or object.
     bool AddConstantParameter(const char* name, CNumber* number) { return m_constants.Add(name, number); }
     bool AddFunctionParameter(const char* name, CFunctionProxy* proxy) { return m_functions.Add(name, proxy); }
-    bool AddBinaryFunctionParameter(const char* name, CBinaryFunctionProxy* proxy)
-    {
-        return m_binaryFunctions.Add(name, proxy);
-    }
+    bool AddBinaryFunctionParameter(const char* name, CBinaryFunctionProxy* proxy) { return m_binaryFunctions.Add(name, proxy); }
 
 private:
     // Name -> objects, keyed by the framework's text hash; owns its copies of the names.
@@ -159,8 +156,8 @@ private:
 
         Containers::IConstValueIterator<const char*>* NewNamesIterator() const
         {
-            return new Containers::TStdConstValueIterator<const char*, Map,
-                                                          Containers::TStdPairFirstValueAccess<const char*>>(m_map);
+            return new Containers::TStdConstValueIterator<const char*, Map, Containers::TStdPairFirstValueAccess<const char*>>(
+                m_map);
         }
 
     private:

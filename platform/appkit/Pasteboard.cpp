@@ -134,9 +134,7 @@ bool CopyPboardTypeOfDynamicType(const char* type, std::string& name)
         return false;
     std::string decoded;
     for (size_t i = 0; i < length; i += 2) {
-        auto digit = [](char c) {
-            return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-        };
+        auto digit = [](char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1; };
         int hi = digit(hex[i]);
         int lo = digit(hex[i + 1]);
         if (hi < 0 || lo < 0 || (hi == 0 && lo == 0))

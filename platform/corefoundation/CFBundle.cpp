@@ -52,8 +52,7 @@ std::map<std::string, std::string> ReadInfoPlist(const std::string& file)
     const tinyxml2::XMLElement* dict = root ? root->FirstChildElement("dict") : nullptr;
     if (!dict)
         return values;
-    for (const tinyxml2::XMLElement* key = dict->FirstChildElement("key"); key;
-         key = key->NextSiblingElement("key")) {
+    for (const tinyxml2::XMLElement* key = dict->FirstChildElement("key"); key; key = key->NextSiblingElement("key")) {
         const tinyxml2::XMLElement* value = key->NextSiblingElement();
         if (value && std::string(value->Name()) == "string" && key->GetText())
             values[key->GetText()] = value->GetText() ? value->GetText() : "";
@@ -65,8 +64,7 @@ std::map<std::string, std::string> ReadInfoPlist(const std::string& file)
 
 class CFBundle final : public CFObject {
 public:
-    explicit CFBundle(std::string path)
-        : fPath(std::move(path))
+    explicit CFBundle(std::string path) : fPath(std::move(path))
     {
         if (!IsFolder(fPath)) {
             fExecutable = fPath;

@@ -43,8 +43,7 @@ void MapCase(CFStringRef string, Map map)
     locale_t loc = GetUserCaseLocale();
     for (size_t i = 0; i < units.size(); ++i) {
         char32_t cp = units[i];
-        bool pair = cp >= 0xD800 && cp <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00
-                    && units[i + 1] <= 0xDFFF;
+        bool pair = cp >= 0xD800 && cp <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF;
         if (pair)
             cp = 0x10000 + ((cp - 0xD800) << 10) + (units[i + 1] - 0xDC00);
         else if (cp >= 0xD800 && cp <= 0xDFFF) {

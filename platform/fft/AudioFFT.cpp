@@ -16,17 +16,26 @@ std::mutex& PlannerLock()
     return lock;
 }
 
-bool IsPowerOfTwo(size_t n) { return n >= 2 && (n & (n - 1)) == 0; }
+bool IsPowerOfTwo(size_t n)
+{
+    return n >= 2 && (n & (n - 1)) == 0;
+}
 
 // The plans were made on fftwf_malloc'd arrays; other arrays with the same alignment may be
 // used directly, the rest go through the work areas.
-bool SameAlignment(const float* p) { return fftwf_alignment_of(const_cast<float*>(p)) == 0; }
+bool SameAlignment(const float* p)
+{
+    return fftwf_alignment_of(const_cast<float*>(p)) == 0;
+}
 
 } // namespace
 
 AudioFFT::AudioFFT() = default;
 
-AudioFFT::~AudioFFT() { release(); }
+AudioFFT::~AudioFFT()
+{
+    release();
+}
 
 void AudioFFT::release()
 {

@@ -7,7 +7,10 @@
 
 namespace fftconvolver {
 
-FFTConvolver::FFTConvolver(const FFTConvolver& other) { *this = other; }
+FFTConvolver::FFTConvolver(const FFTConvolver& other)
+{
+    *this = other;
+}
 
 FFTConvolver& FFTConvolver::operator=(const FFTConvolver& other)
 {
@@ -38,8 +41,8 @@ void FFTConvolver::Clear()
 {
     m_blockSize = m_complexSize = m_partitions = 0;
     m_current = m_fill = 0;
-    for (SampleBuffer* b : {&m_irRe, &m_irIm, &m_inRe, &m_inIm, &m_olderRe, &m_olderIm, &m_sumRe, &m_sumIm,
-                            &m_fftInput, &m_fftOutput, &m_overlap})
+    for (SampleBuffer* b :
+         {&m_irRe, &m_irIm, &m_inRe, &m_inIm, &m_olderRe, &m_olderIm, &m_sumRe, &m_sumIm, &m_fftInput, &m_fftOutput, &m_overlap})
         b->Resize(0);
 }
 
@@ -124,8 +127,8 @@ void FFTConvolver::Process(const float* input, float* output, size_t length)
             m_olderIm.Clear();
             for (size_t p = 1; p < m_partitions; ++p) {
                 const size_t slot = (m_current + p) % m_partitions;
-                MultiplyAdd(m_inRe.Data() + slot * cs, m_inIm.Data() + slot * cs, m_irRe.Data() + p * cs,
-                            m_irIm.Data() + p * cs, m_olderRe.Data(), m_olderIm.Data());
+                MultiplyAdd(m_inRe.Data() + slot * cs, m_inIm.Data() + slot * cs, m_irRe.Data() + p * cs, m_irIm.Data() + p * cs,
+                            m_olderRe.Data(), m_olderIm.Data());
             }
         }
         std::memcpy(m_sumRe.Data(), m_olderRe.Data(), cs * sizeof(float));

@@ -22,7 +22,10 @@ SampleBuffer& SampleBuffer::operator=(const SampleBuffer& other)
     return *this;
 }
 
-SampleBuffer::~SampleBuffer() { fftwf_free(m_data); }
+SampleBuffer::~SampleBuffer()
+{
+    fftwf_free(m_data);
+}
 
 void SampleBuffer::Resize(size_t size)
 {

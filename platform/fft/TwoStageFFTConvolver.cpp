@@ -25,7 +25,10 @@ constexpr size_t kSegmentPartitions = 15;
 
 } // namespace
 
-TwoStageFFTConvolver::TwoStageFFTConvolver(const TwoStageFFTConvolver& other) { *this = other; }
+TwoStageFFTConvolver::TwoStageFFTConvolver(const TwoStageFFTConvolver& other)
+{
+    *this = other;
+}
 
 TwoStageFFTConvolver& TwoStageFFTConvolver::operator=(const TwoStageFFTConvolver& other)
 {
@@ -48,8 +51,7 @@ TwoStageFFTConvolver& TwoStageFFTConvolver::operator=(const TwoStageFFTConvolver
     return *this;
 }
 
-bool TwoStageFFTConvolver::Init(size_t headBlockSize, size_t tailBlockSize, const float* ir, size_t irLength,
-                                size_t irStride)
+bool TwoStageFFTConvolver::Init(size_t headBlockSize, size_t tailBlockSize, const float* ir, size_t irLength, size_t irStride)
 {
     m_hasTail = false;
     m_irLength = 0;
@@ -79,8 +81,7 @@ bool TwoStageFFTConvolver::Init(size_t headBlockSize, size_t tailBlockSize, cons
         // Never a block longer than the segment's start: its result would come too late.
         segment.blockSize = std::min(std::max(LargestPowerOfTwoAtMost(start), h), t);
         segment.start = start;
-        const size_t end = segment.blockSize == t ? headPart
-                                                  : std::min(headPart, start + kSegmentPartitions * segment.blockSize);
+        const size_t end = segment.blockSize == t ? headPart : std::min(headPart, start + kSegmentPartitions * segment.blockSize);
         segment.convolver.Init(segment.blockSize, ir + start * irStride, end - start, irStride);
         segment.ring.Resize(RoundUpToPowerOfTwo(start + segment.blockSize));
         m_segments.push_back(segment);
@@ -115,7 +116,10 @@ void TwoStageFFTConvolver::Reset()
     m_time = 0;
 }
 
-void TwoStageFFTConvolver::ScheduleTailWork() { RunTailWork(); }
+void TwoStageFFTConvolver::ScheduleTailWork()
+{
+    RunTailWork();
+}
 
 void TwoStageFFTConvolver::AwaitTailWork() {}
 

@@ -19,10 +19,10 @@ bool GetHomeFolder(std::string& home)
     }
     long size = sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
-    passwd entry {};
+    passwd entry{};
     passwd* result = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &result) == 0 && result
-        && result->pw_dir && result->pw_dir[0] == '/') {
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &result) == 0 && result && result->pw_dir &&
+        result->pw_dir[0] == '/') {
         home = result->pw_dir;
         return true;
     }
@@ -52,19 +52,12 @@ bool FromVariableOrHome(const char* variable, const char* underHome, std::string
 bool GetStandardFolder(EStandardFolder which, std::string& folder)
 {
     switch (which) {
-    case EStandardFolder::kDocuments:
-        return FromVariableOrHome("XDG_DOCUMENTS_DIR", "Documents", folder);
-    case EStandardFolder::kApplicationSupport:
-        return FromVariableOrHome("XDG_DATA_HOME", ".local/share", folder);
-    case EStandardFolder::kPreferences:
-        return FromVariableOrHome("XDG_CONFIG_HOME", ".config", folder);
-    case EStandardFolder::kCaches:
-        return FromVariableOrHome("XDG_CACHE_HOME", ".cache", folder);
-    case EStandardFolder::kApplications:
-        folder = "/opt";
-        return true;
-    case EStandardFolder::kHome:
-        return GetHomeFolder(folder);
+    case EStandardFolder::kDocuments: return FromVariableOrHome("XDG_DOCUMENTS_DIR", "Documents", folder);
+    case EStandardFolder::kApplicationSupport: return FromVariableOrHome("XDG_DATA_HOME", ".local/share", folder);
+    case EStandardFolder::kPreferences: return FromVariableOrHome("XDG_CONFIG_HOME", ".config", folder);
+    case EStandardFolder::kCaches: return FromVariableOrHome("XDG_CACHE_HOME", ".cache", folder);
+    case EStandardFolder::kApplications: folder = "/opt"; return true;
+    case EStandardFolder::kHome: return GetHomeFolder(folder);
     }
     return false;
 }

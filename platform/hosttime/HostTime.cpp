@@ -11,6 +11,9 @@ uint64_t AbsoluteTime()
     return static_cast<uint64_t>(ts.tv_sec) * 1000000000ULL + static_cast<uint64_t>(ts.tv_nsec);
 }
 
-Timebase GetTimebase() { return Timebase{1, 1}; }
+Timebase GetTimebase()
+{
+    return Timebase{1, 1};
+}
 
 } // namespace Platform::HostTime

@@ -16,7 +16,10 @@ TimeConstraint ComputeTimeConstraint(uint32_t numer, uint32_t denom)
     return policy;
 }
 
-bool IsRealtimeDisabled() { return std::getenv("LUMBRA_NO_REALTIME") != nullptr; }
+bool IsRealtimeDisabled()
+{
+    return std::getenv("LUMBRA_NO_REALTIME") != nullptr;
+}
 
 bool SetTimeConstraintPolicy(pthread_t thread, const TimeConstraint& policy)
 {

@@ -17,7 +17,7 @@ struct Workgroup {
 namespace {
 thread_local Workgroup* t_Current = nullptr;
 constexpr uint64_t kTokenMagic = 0x576f726b67727570ULL; // marks a filled token
-}
+} // namespace
 
 Workgroup* CreateWorkInterval(const char* name)
 {
@@ -38,7 +38,10 @@ void Release(Workgroup* workgroup)
         delete workgroup;
 }
 
-const char* GetName(const Workgroup* workgroup) { return workgroup ? workgroup->name.c_str() : nullptr; }
+const char* GetName(const Workgroup* workgroup)
+{
+    return workgroup ? workgroup->name.c_str() : nullptr;
+}
 
 int Join(Workgroup* workgroup, JoinToken* token)
 {
@@ -61,7 +64,10 @@ void Leave(Workgroup* workgroup, JoinToken* token)
     std::memset(token, 0, sizeof(*token));
 }
 
-Workgroup* GetCurrentThreadWorkgroup() { return t_Current; }
+Workgroup* GetCurrentThreadWorkgroup()
+{
+    return t_Current;
+}
 
 int IntervalStart(Workgroup* interval, uint64_t start, uint64_t deadline)
 {
@@ -89,7 +95,13 @@ int IntervalFinish(Workgroup* interval)
     return 0;
 }
 
-uint64_t GetIntervalDeadline(const Workgroup* interval) { return interval ? interval->deadline.load() : 0; }
-uint64_t GetIntervalStart(const Workgroup* interval) { return interval ? interval->start.load() : 0; }
+uint64_t GetIntervalDeadline(const Workgroup* interval)
+{
+    return interval ? interval->deadline.load() : 0;
+}
+uint64_t GetIntervalStart(const Workgroup* interval)
+{
+    return interval ? interval->start.load() : 0;
+}
 
 } // namespace Platform::Workgroup

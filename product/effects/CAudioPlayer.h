@@ -10,11 +10,11 @@
 #include "audio/dsp/core/CProcessInfo.h"
 #include "audio/dsp/core/TChannelWorkArrays.h"
 #include "audio/dsp/core/TFilterShell.h"
+#include "audio/files/CAudioDataCurve.h"
 #include "framework/core/core/CDirty.h"
 #include "framework/core/events/TCommand.h"
 #include "framework/core/system/CWaitableEvent.h"
 #include "product/effects/CLoadedAudio.h"
-#include "audio/files/CAudioDataCurve.h"
 
 namespace Vesk::Audio::DSP::Filters {
 

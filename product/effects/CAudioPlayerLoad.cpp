@@ -9,10 +9,10 @@
 #include <taglib/tag.h>
 
 #include "audio/dsp/core/FilterKinds.h"
-#include "framework/core/system/Paths.h"
-#include "product/effects/CAudioPlayer.h"
 #include "audio/files/AudioFilePaths.h"
 #include "audio/files/AudioFiles.h"
+#include "framework/core/system/Paths.h"
+#include "product/effects/CAudioPlayer.h"
 
 namespace Vesk::Audio::DSP::Filters {
 

@@ -3,9 +3,9 @@
 #include <numbers>
 
 #include "audio/dsp/core/CFilterProductInfo.h"
+#include "audio/dsp/core/CParamRow.h"
 #include "audio/dsp/core/FilterMakerInfo.h"
 #include "audio/dsp/filters/FilterParamInfos.h"
-#include "audio/dsp/core/CParamRow.h"
 #include "product/effects/ResonantDesign.h"
 
 namespace Vesk::Audio::DSP::Filters {

@@ -2,9 +2,9 @@
 
 #include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/CProcessInfo.h"
+#include "audio/dsp/core/FilterMakerInfo.h"
 #include "audio/dsp/filters/CGain.h"
 #include "audio/dsp/filters/CSimpleCompressor.h"
-#include "audio/dsp/core/FilterMakerInfo.h"
 
 namespace Vesk::Audio::DSP::Filters {
 

@@ -8,14 +8,14 @@
 #include "audio/dsp/core/AudioStreamUtilities.h"
 #include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/FilterMakerInfo.h"
+#include "audio/files/AudioFileLoaders.h"
+#include "audio/files/CAudioDataPropertyValue.h"
 #include "framework/core/system/CWorkerThreadsPool.h"
 #include "framework/datamodel/objects/CCurveInfo.h"
 #include "framework/datamodel/objects/CMTSharedMetadata.h"
 #include "framework/datamodel/objects/IParamInfo.h"
 #include "framework/math/CConstantFunction.h"
 #include "platform/fft/TwoStageFFTConvolver.h"
-#include "audio/files/AudioFileLoaders.h"
-#include "audio/files/CAudioDataPropertyValue.h"
 #include "product/effects/EffectParamRows.h"
 
 namespace Vesk::Audio::DSP::Filters {

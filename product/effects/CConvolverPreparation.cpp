@@ -10,6 +10,9 @@
 
 #include "audio/dsp/core/RealFFT.h"
 #include "audio/dsp/filters/CBgFFTConvolver.h"
+#include "audio/files/AudioFiles.h"
+#include "audio/files/CAudioData.h"
+#include "audio/files/CAudioDataCurve.h"
 #include "framework/core/core/TConstrainedSplineInterpolator.h"
 #include "framework/core/core/TLookupTable.h"
 #include "framework/core/system/CWorkerThreadsPool.h"
@@ -19,9 +22,6 @@
 #include "framework/math/TLUTFunction.h"
 #include "platform/fft/TwoStageFFTConvolver.h"
 #include "product/effects/CConvolver.h"
-#include "audio/files/AudioFiles.h"
-#include "audio/files/CAudioData.h"
-#include "audio/files/CAudioDataCurve.h"
 #include "product/effects/CMixFunction.h"
 
 namespace Vesk::Audio::DSP::Filters {

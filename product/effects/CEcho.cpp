@@ -4,12 +4,12 @@
 #include <cmath>
 #include <limits>
 
-#include "audio/dsp/core/FilterKinds.h"
 #include "audio/dsp/core/DenormalGuard.h"
+#include "audio/dsp/core/FilterKinds.h"
 #include "audio/dsp/core/FilterMakerInfo.h"
+#include "audio/dsp/core/SampleFrameDriver.h"
 #include "audio/dsp/filters/FrameLoop.h"
 #include "audio/dsp/filters/RampedParamBlock.h"
-#include "audio/dsp/core/SampleFrameDriver.h"
 #include "framework/math/FunctionsLibrary.h"
 #include "product/effects/EffectParamRows.h"
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "audio/dsp/core/ITransportInfo.h"
 #include "audio/dsp/core/DenormalGuard.h"
+#include "audio/dsp/core/ITransportInfo.h"
 
 namespace Vesk::Audio::DSP::Filters {
 

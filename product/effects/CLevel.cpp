@@ -2,11 +2,11 @@
 
 #include "audio/dsp/core/AudioStreamUtilities.h"
 #include "audio/dsp/core/CFilterProductInfo.h"
+#include "audio/dsp/core/CParamRow.h"
 #include "audio/dsp/core/FilterMakerInfo.h"
 #include "audio/dsp/core/SampleFrameDriver.h"
 #include "framework/datamodel/objects/CMTSharedMetadata.h"
 #include "framework/datamodel/objects/CParamValueToText.h"
-#include "audio/dsp/core/CParamRow.h"
 
 namespace Vesk::Audio::DSP::Filters {
 

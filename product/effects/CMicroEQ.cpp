@@ -5,9 +5,9 @@
 #include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/CParamRow.h"
 #include "audio/dsp/core/CProcessInfo.h"
+#include "audio/dsp/core/FilterMakerInfo.h"
 #include "audio/dsp/filters/CGain.h"
 #include "audio/dsp/filters/CPeakFilter.h"
-#include "audio/dsp/core/FilterMakerInfo.h"
 #include "framework/datamodel/objects/CParamValueToText.h"
 #include "framework/datamodel/objects/IParamInfo.h"
 

@@ -6,9 +6,9 @@
 
 #include "audio/dsp/core/FilterKinds.h"
 #include "audio/dsp/core/FilterMakerInfo.h"
+#include "audio/dsp/core/SampleFrameDriver.h"
 #include "audio/dsp/filters/FrameLoop.h"
 #include "audio/dsp/filters/RampedParamBlock.h"
-#include "audio/dsp/core/SampleFrameDriver.h"
 #include "framework/datamodel/objects/CParamValueToText.h"
 #include "framework/datamodel/objects/IParamInfo.h"
 #include "framework/math/FunctionsLibrary.h"

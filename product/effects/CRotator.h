@@ -8,8 +8,8 @@
 #include "audio/dsp/core/CProcessInfo.h"
 #include "audio/dsp/core/TChannelWorkArrays.h"
 #include "audio/dsp/core/TCircularBuffer.h"
-#include "audio/dsp/filters/CLFO.h"
 #include "audio/dsp/core/TFilterShell.h"
+#include "audio/dsp/filters/CLFO.h"
 #include "product/effects/CLFOTempoSync.h"
 #include "product/effects/CRotatorState.h"
 

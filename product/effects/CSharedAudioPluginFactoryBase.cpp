@@ -5,8 +5,8 @@
 
 #include "audio/plugin/CAudioPluginCreationRecord.h"
 #include "audio/plugin/CAudioPluginFromCore.h"
-#include "audio/plugin/paths/CSharedAudioPluginFilePaths.h"
 #include "audio/plugin/CSharedAudioPluginInternals.h"
+#include "audio/plugin/paths/CSharedAudioPluginFilePaths.h"
 #include "framework/core/system/Paths.h"
 
 namespace Vesk::Audio::Plugin {

@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "audio/dsp/core/CFilterProductInfo.h"
+#include "audio/dsp/core/CParamRow.h"
 #include "audio/dsp/core/DenormalGuard.h"
 #include "audio/dsp/core/FilterMakerInfo.h"
 #include "audio/dsp/core/SampleFrameDriver.h"
 #include "framework/datamodel/objects/CEnumToText.h"
 #include "framework/datamodel/objects/CLinearPositionMapper.h"
-#include "audio/dsp/core/CParamRow.h"
 
 namespace Vesk::Audio::DSP::Filters {
 

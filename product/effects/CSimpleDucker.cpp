@@ -3,8 +3,8 @@
 #include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/FilterMakerInfo.h"
 #include "framework/datamodel/objects/CParamValueToText.h"
-#include <iterator>
 #include "product/effects/EffectParamRows.h"
+#include <iterator>
 
 namespace Vesk::Audio::DSP::Filters {
 

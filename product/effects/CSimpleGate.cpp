@@ -4,8 +4,8 @@
 #include "audio/dsp/core/FilterMakerInfo.h"
 #include "framework/datamodel/objects/CParamValueToText.h"
 #include "framework/datamodel/objects/CRatioToText.h"
-#include <iterator>
 #include "product/effects/EffectParamRows.h"
+#include <iterator>
 
 namespace Vesk::Audio::DSP::Filters {
 

@@ -4,8 +4,8 @@
 
 #include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/FilterMakerInfo.h"
-#include "audio/dsp/filters/FrameLoop.h"
 #include "audio/dsp/core/SampleFrameDriver.h"
+#include "audio/dsp/filters/FrameLoop.h"
 
 namespace Vesk::Audio::DSP::Filters {
 

@@ -4,11 +4,11 @@
 #include <numbers>
 
 #include "audio/dsp/core/CFilterProductInfo.h"
+#include "audio/dsp/core/CParamRow.h"
 #include "audio/dsp/core/FilterMakerInfo.h"
 #include "audio/dsp/filters/FilterParamInfos.h"
 #include "framework/datamodel/objects/CEnumToText.h"
 #include "framework/datamodel/objects/CParamValueToText.h"
-#include "audio/dsp/core/CParamRow.h"
 #include "framework/datamodel/objects/IParamInfo.h"
 #include "product/effects/ResonantDesign.h"
 

@@ -2,11 +2,11 @@
 
 #include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/FilterMakerInfo.h"
-#include <iterator>
 #include "audio/dsp/filters/FrameLoop.h"
 #include "framework/datamodel/objects/IParamInfo.h"
 #include "framework/math/FunctionsLibrary.h"
 #include "product/effects/EffectParamRows.h"
+#include <iterator>
 
 namespace Vesk::Audio::DSP::Filters {
 

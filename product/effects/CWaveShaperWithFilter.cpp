@@ -2,9 +2,9 @@
 
 #include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/CProcessInfo.h"
+#include "audio/dsp/core/FilterMakerInfo.h"
 #include "audio/dsp/filters/CButterworthLowPassFilter.h"
 #include "audio/dsp/filters/CSimpleWaveShaper.h"
-#include "audio/dsp/core/FilterMakerInfo.h"
 #include "framework/datamodel/objects/CParamInfo.h"
 #include "product/effects/CLevel.h"
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "audio/dsp/core/TCircularBuffer.h"
 #include "audio/dsp/core/DenormalGuard.h"
+#include "audio/dsp/core/TCircularBuffer.h"
 
 namespace Vesk::Audio::DSP::Filters::ModulatedDelay {
 

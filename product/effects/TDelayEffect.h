@@ -6,10 +6,10 @@
 
 #include "audio/dsp/core/CBaseCoreDSPFilter.h"
 #include "audio/dsp/core/CProcessInfo.h"
+#include "audio/dsp/core/SampleFrameDriver.h"
 #include "audio/dsp/core/TChannelWorkArrays.h"
 #include "audio/dsp/filters/FrameLoop.h"
 #include "audio/dsp/filters/RampedParamBlock.h"
-#include "audio/dsp/core/SampleFrameDriver.h"
 #include "product/effects/DelayEffectParams.h"
 
 namespace Vesk::Audio::DSP::Filters {
@@ -97,7 +97,7 @@ protected:
     static int32_t TailSamples(double tail)
     {
         return tail < double(std::numeric_limits<int32_t>::max()) ? static_cast<int32_t>(tail)
-                                                                   : std::numeric_limits<int32_t>::max();
+                                                                  : std::numeric_limits<int32_t>::max();
     }
 
     double m_sets[3][kSlots] = {};

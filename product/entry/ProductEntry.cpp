@@ -6,9 +6,9 @@
 #include "audio/plugin/IAudioPlugin.h"
 #include "framework/core/runtime/CObjectsFactory.h"
 #include "product/effects/BuiltInEffectsRegistry.h"
+#include "product/entry/SelfSharedAudioPluginFactory.h"
 #include "product/mixer/CNetMixer.h"
 #include "product/mixer/CNetMixerPlugin.h"
-#include "product/entry/SelfSharedAudioPluginFactory.h"
 
 namespace ProductEntry {
 

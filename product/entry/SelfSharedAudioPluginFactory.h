@@ -4,11 +4,11 @@
 #include <string>
 
 #include "audio/plugin/CAudioPluginCreationRecord.h"
-#include "audio/plugin/paths/CAudioPluginDllFilePaths.h"
 #include "audio/plugin/CAudioPluginFromCore.h"
 #include "audio/plugin/CAudioPluginInternals.h"
 #include "audio/plugin/CPackageInfo.h"
 #include "audio/plugin/IAudioPlugin.h"
+#include "audio/plugin/paths/CAudioPluginDllFilePaths.h"
 #include "framework/core/runtime/IObjectFactory.h"
 
 namespace Vesk::Audio::Plugin {

@@ -15,8 +15,7 @@ void CDriftEstimator::Reset() noexcept
     m_age = 0.0;
 }
 
-bool CDriftEstimator::Update(double fill, bool readSucceeded, int32_t target, int32_t n, double fs,
-                             double currentRatio) noexcept
+bool CDriftEstimator::Update(double fill, bool readSucceeded, int32_t target, int32_t n, double fs, double currentRatio) noexcept
 {
     if (fs <= 0.0 || n <= 0)
         return false;

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "audio/dsp/core/AudioStreamUtilities.h"
-#include "audio/dsp/filters/DirtyProperties.h"
 #include "audio/dsp/core/FilterMakerInfo.h"
+#include "audio/dsp/filters/DirtyProperties.h"
 #include "audio/dsp/filters/SelectorRounding.h"
 #include "framework/datamodel/objects/CEnumToText.h"
 #include "framework/datamodel/objects/CParamValueToText.h"

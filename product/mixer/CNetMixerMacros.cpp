@@ -25,8 +25,8 @@ void CNetMixer::ApplyParamsMap(const IConstFilterProperties& properties) noexcep
     if (index < 0 || index >= custom.GetCount() || index >= flags.GetCount() || !flags.GetAt(index).IsDirty())
         return;
     PropertyValueItem* item = custom.GetAt(index);
-    const auto* map = item ? static_cast<const CParamsMappingTable*>(item->GetConst().GetMember(CParamsMappingTable::ClassId))
-                           : nullptr;
+    const auto* map =
+        item ? static_cast<const CParamsMappingTable*>(item->GetConst().GetMember(CParamsMappingTable::ClassId)) : nullptr;
     if (map)
         item->AddRef();
     m_valueReleaser->Release(m_paramsMapItem);

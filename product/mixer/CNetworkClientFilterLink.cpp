@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "audio/dsp/core/FilterKinds.h"
+#include "audio/files/CAudioDataSerializer.h"
 #include "audio/midi/CMIDIDataSerializer.h"
 #include "framework/core/serialization/CMemDataObject.h"
-#include "audio/files/CAudioDataSerializer.h"
 #include "product/mixer/CNetworkClientFilter.h"
 #include "product/mixer/NetworkFilterParams.h"
 #include "product/mixer/net/LocalAppServerRegistry.h"

@@ -20,9 +20,9 @@
 #include "framework/core/system/CCriticalSection.h"
 #include "product/mixer/CDriftEstimator.h"
 #include "product/mixer/COfflineSampleWait.h"
-#include "product/mixer/net/CUPnPPortMapping.h"
 #include "product/mixer/INetworkServerLatency.h"
 #include "product/mixer/net/AudioServerInterface.h"
+#include "product/mixer/net/CUPnPPortMapping.h"
 
 namespace Vesk::Audio::DSP::Filters {
 

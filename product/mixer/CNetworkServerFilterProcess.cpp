@@ -94,8 +94,8 @@ bool CNetworkServerFilter::IsRenewalCheckDue(int32_t n) noexcept
     return true;
 }
 
-void CNetworkServerFilter::ReadActiveState(IO::TCPIO::AudioReceiveState& state, const CProcessData& data,
-                                           MIDI::IMIDITarget* midi, bool) noexcept
+void CNetworkServerFilter::ReadActiveState(IO::TCPIO::AudioReceiveState& state, const CProcessData& data, MIDI::IMIDITarget* midi,
+                                           bool) noexcept
 {
     const int32_t n = data.samplesCount;
     if (m_flushRequest.load()) {
@@ -130,8 +130,7 @@ void CNetworkServerFilter::ReadActiveState(IO::TCPIO::AudioReceiveState& state, 
     m_dropouts = state.GetDropoutCount();
     const double networkLatency = m_server->GetNetworkLatency();
     m_networkLatency.store(networkLatency);
-    m_latencySamples.store(
-        state.GetLatency(data.offline, m_server->GetClientDelay() + std::max(networkLatency, 0.0)));
+    m_latencySamples.store(state.GetLatency(data.offline, m_server->GetClientDelay() + std::max(networkLatency, 0.0)));
     m_senderExtraDelayMs.store(m_server->GetSenderExtraDelay());
     m_clockOffsetMs.store(m_server->GetClockOffset());
     m_synced.store(m_server->IsSynced());

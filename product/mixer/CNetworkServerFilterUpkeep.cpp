@@ -7,12 +7,12 @@
 #include <mutex>
 
 #include "audio/dsp/core/FilterKinds.h"
-#include "product/mixer/net/CMiniUPnPGateway.h"
 #include "product/mixer/CNetworkServerFilter.h"
 #include "product/mixer/NetworkFilterParams.h"
-#include "product/mixer/net/UPnPStatus.h"
 #include "product/mixer/net/CLocalAppServer.h"
+#include "product/mixer/net/CMiniUPnPGateway.h"
 #include "product/mixer/net/ThreadedTCPAudioMIDIServer.h"
+#include "product/mixer/net/UPnPStatus.h"
 
 namespace Vesk::Audio::DSP::Filters {
 
@@ -22,8 +22,7 @@ namespace {
 
 int64_t SteadyMilliseconds()
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 } // namespace
@@ -92,8 +91,7 @@ bool CNetworkServerFilter::ApplyUpkeepParams()
     const bool portChanged = port != m_appliedPort;
     if (upnp != m_upnpWanted || portChanged)
         ApplyUPnPWish(upnp, portChanged);
-    if (!portChanged && m_appliedHost == host && m_appliedScope == scope && m_appliedQuality == quality &&
-        m_upkeepReceive) {
+    if (!portChanged && m_appliedHost == host && m_appliedScope == scope && m_appliedQuality == quality && m_upkeepReceive) {
         std::lock_guard<System::CCriticalSection> guard(m_serverLock);
         if (auto* tcp = dynamic_cast<IO::TCPIO::ThreadedTCPAudioMIDIServer*>(m_server))
             tcp->SetAcceptAnyPeer(m_upnpWanted);

@@ -4,11 +4,11 @@
 
 #include "audio/dsp/core/CAutoAudioIOMapper.h"
 #include "audio/dsp/core/CMultiCoreFilterParallelizer.h"
+#include "audio/files/AudioFileLoaders.h"
+#include "audio/files/CAudioPlayerLoader.h"
 #include "audio/plugin/paths/DataFolders.h"
 #include "audio/pluginhost/common/CPluginsChainFilter.h"
 #include "framework/datamodel/objects/CMTSharedMetadata.h"
-#include "audio/files/AudioFileLoaders.h"
-#include "audio/files/CAudioPlayerLoader.h"
 
 namespace Vesk::Audio::DSP::Filters {
 

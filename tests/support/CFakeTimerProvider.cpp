@@ -21,8 +21,8 @@ void CFakeTimerProvider::RemoveTimer(Core::ICommand* command, bool deleteCommand
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        auto found = std::find_if(m_timers.begin(), m_timers.end(),
-                                  [command](const Timer& timer) { return timer.command == command; });
+        auto found =
+            std::find_if(m_timers.begin(), m_timers.end(), [command](const Timer& timer) { return timer.command == command; });
         if (found != m_timers.end()) {
             m_timers.erase(found);
             ++m_removeCount;
@@ -44,8 +44,8 @@ void CFakeTimerProvider::Tick()
         bool registered = false;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            registered = std::any_of(m_timers.begin(), m_timers.end(),
-                                     [command](const Timer& timer) { return timer.command == command; });
+            registered =
+                std::any_of(m_timers.begin(), m_timers.end(), [command](const Timer& timer) { return timer.command == command; });
         }
         if (registered)
             command->Execute();

@@ -20,7 +20,8 @@ public:
     // Runs every registered command once, in registration order; a command
     // removed by an earlier one in the same tick is not run.
     void Tick();
-    void Tick(int count) {
+    void Tick(int count)
+    {
         for (int i = 0; i < count; ++i)
             Tick();
     }

@@ -12,12 +12,16 @@ namespace Vesk::TestSupport {
 class CFunctionCommand : public Core::ICommand {
 public:
     explicit CFunctionCommand(std::function<void()> function, std::atomic<int>* destroyed = nullptr)
-        : m_function(std::move(function)), m_destroyed(destroyed) {}
-    ~CFunctionCommand() override {
+        : m_function(std::move(function)), m_destroyed(destroyed)
+    {
+    }
+    ~CFunctionCommand() override
+    {
         if (m_destroyed)
             m_destroyed->fetch_add(1);
     }
-    void Execute() override {
+    void Execute() override
+    {
         if (m_function)
             m_function();
     }

@@ -59,8 +59,7 @@ std::vector<double> DirectPackedRealDFT(const std::vector<T>& x)
 // The frequency between lo and hi (in steps of step Hz) at which samples from..end of the signal
 // have the largest DFT magnitude: the pitch of a steady tone.
 template <class T>
-double DominantFrequency(const std::vector<T>& signal, std::size_t from, double rate, double lo, double hi,
-                         double step = 1.0)
+double DominantFrequency(const std::vector<T>& signal, std::size_t from, double rate, double lo, double hi, double step = 1.0)
 {
     double best = -1.0;
     double bestFrequency = lo;

@@ -6,13 +6,13 @@
 // suites that draw text or render OpenGL return this from their __tsan_default_suppressions. A
 // string literal, so that a suite can put its own lines before it: the checker asks for the
 // suppressions while it starts, before any allocation may be made.
-#define LUMBRA_UNINSTRUMENTED_LIBRARIES_SUPPRESSIONS                                                                     \
-    "race:swrast_dri.so\n"                                                                                             \
-    "race:libLLVM\n"                                                                                                   \
-    "deadlock:swrast_dri.so\n"                                                                                         \
-    "deadlock:libLLVM\n"                                                                                               \
-    "called_from_lib:swrast_dri.so\n"                                                                                  \
-    "race:libfontconfig.so\n"                                                                                          \
-    "race:libpangoft2-1.0.so\n"                                                                                        \
-    "race:libpango-1.0.so\n"                                                                                           \
+#define LUMBRA_UNINSTRUMENTED_LIBRARIES_SUPPRESSIONS                                                                             \
+    "race:swrast_dri.so\n"                                                                                                       \
+    "race:libLLVM\n"                                                                                                             \
+    "deadlock:swrast_dri.so\n"                                                                                                   \
+    "deadlock:libLLVM\n"                                                                                                         \
+    "called_from_lib:swrast_dri.so\n"                                                                                            \
+    "race:libfontconfig.so\n"                                                                                                    \
+    "race:libpangoft2-1.0.so\n"                                                                                                  \
+    "race:libpango-1.0.so\n"                                                                                                     \
     "race:libglib-2.0.so\n"

@@ -55,8 +55,7 @@ public:
     using Stage = TBiquadCoefficients<T>;
 
     explicit BiquadFiltersCascadeProc(int order = 0, Core::IArrayAllocator* allocator = nullptr)
-        : m_stages(allocator), m_odd((order & 1) != 0),
-          m_angleStep(order != 0 ? std::numbers::pi_v<T> / T(order) : T(0))
+        : m_stages(allocator), m_odd((order & 1) != 0), m_angleStep(order != 0 ? std::numbers::pi_v<T> / T(order) : T(0))
     {
         Detail::ResizeZeroed(m_stages, order > 0 ? order / 2 : 0);
     }

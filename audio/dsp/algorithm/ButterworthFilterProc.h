@@ -95,8 +95,7 @@ public:
         int m_order = 0;
     };
 
-    ButterworthFilterProc(int channels = 0, int order = 0, Core::IArrayAllocator* allocator = nullptr)
-        : Base(order, allocator)
+    ButterworthFilterProc(int channels = 0, int order = 0, Core::IArrayAllocator* allocator = nullptr) : Base(order, allocator)
     {
         m_channels.Resize(channels > 0 ? channels : 0);
         for (Channel& channel : m_channels)

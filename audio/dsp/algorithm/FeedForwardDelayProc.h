@@ -29,7 +29,6 @@ public:
         const T g1 = ring.Read(wholeDelay + 1);
         return (g0 + (g1 - g0) * static_cast<T>(fraction)) * wetGain + dryGain * x;
     }
-
 };
 
 } // namespace Vesk::Audio::DSP::Algorithm

@@ -17,8 +17,8 @@
 #include "audio/dsp/algorithm/OversamplerProc.h"
 #include "audio/dsp/algorithm/PitchShiftTapsProc.h"
 #include "audio/dsp/core/IFilter.h"
-#include "audio/dsp/core/TChannelWorkArrays.h"
 #include "audio/dsp/core/SampleFrameDriver.h"
+#include "audio/dsp/core/TChannelWorkArrays.h"
 
 namespace Vesk::Audio::DSP::Algorithm {
 

@@ -45,8 +45,7 @@ public:
     TFFTAnalyzer& operator=(const TFFTAnalyzer&) = delete;
 
     // frameLength N (a power of two), overlap K, attack and release in samples.
-    void Configure(int frameLength, int overlap, double sampleRate, double attack, double release,
-                   double highestFrequency)
+    void Configure(int frameLength, int overlap, double sampleRate, double attack, double release, double highestFrequency)
     {
         const int n = frameLength < 0 ? 0 : frameLength;
         const int k = overlap < 1 ? 1 : overlap;
@@ -71,8 +70,7 @@ public:
             }
         }
 
-        const int points =
-            sampleRate > 0.0 ? static_cast<int>(n * highestFrequency / sampleRate + 0.5) + 1 : 1;
+        const int points = sampleRate > 0.0 ? static_cast<int>(n * highestFrequency / sampleRate + 0.5) + 1 : 1;
         if (points != m_points) {
             m_curvesDirty = true;
             m_points = points;

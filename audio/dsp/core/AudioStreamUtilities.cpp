@@ -188,18 +188,16 @@ void ForEachDestination(const IAudioStreams* sources, IAudioStreams* destination
 
 void CopyStreams(const IAudioStreams* sources, IAudioStreams* destinations, int32_t n)
 {
-    ForEachDestination(sources, destinations, [n](const IAudioStream& source, IAudioStream& destination) {
-        CopyStream(source, destination, n);
-    });
+    ForEachDestination(sources, destinations,
+                       [n](const IAudioStream& source, IAudioStream& destination) { CopyStream(source, destination, n); });
 }
 
 void MixStreams(const IAudioStreams* sources, IAudioStreams* destinations, int32_t n)
 {
     if (n < 1)
         return;
-    ForEachDestination(sources, destinations, [n](const IAudioStream& source, IAudioStream& destination) {
-        AddStream(source, destination, n);
-    });
+    ForEachDestination(sources, destinations,
+                       [n](const IAudioStream& source, IAudioStream& destination) { AddStream(source, destination, n); });
 }
 
 void CopyStreamsOrClear(const IAudioStreams* sources, IAudioStreams* destinations, int32_t n)
@@ -423,8 +421,7 @@ int32_t GetInterleavedChannelIndex(const IAudioStreams& streams, int32_t index)
 
 namespace {
 
-float CrossfadeInto(const IAudioStream* from, const IAudioStream* to, IAudioStream& out, int32_t n, float g,
-                    float step)
+float CrossfadeInto(const IAudioStream* from, const IAudioStream* to, IAudioStream& out, int32_t n, float g, float step)
 {
     const int32_t m = std::min(n, out.GetSamplesCount());
     float* dst = m > 0 ? out.GetSamplesForWriting() : nullptr;
@@ -451,15 +448,14 @@ float CrossfadeInto(const IAudioStream* from, const IAudioStream* to, IAudioStre
 
 } // namespace
 
-bool CrossfadeStream(const IAudioStream& from, const IAudioStream& to, IAudioStream& out, int32_t n, float& gain,
-                     float step)
+bool CrossfadeStream(const IAudioStream& from, const IAudioStream& to, IAudioStream& out, int32_t n, float& gain, float step)
 {
     gain = CrossfadeInto(&from, &to, out, n, gain, step);
     return gain > 0.0f && gain < 1.0f;
 }
 
-bool CrossfadeStreams(const IAudioStreams* from, const IAudioStreams* to, IAudioStreams& out, int32_t n,
-                      float& gain, int32_t channels, float step)
+bool CrossfadeStreams(const IAudioStreams* from, const IAudioStreams* to, IAudioStreams& out, int32_t n, float& gain,
+                      int32_t channels, float step)
 {
     const int outCount = out.GetCount();
     const int limit = channels < 0 || channels > outCount ? outCount : channels;
@@ -472,8 +468,8 @@ bool CrossfadeStreams(const IAudioStreams* from, const IAudioStreams* to, IAudio
 
 namespace {
 
-void Fade(const IAudioStreams* sources, IAudioStreams& destinations, int32_t n, float& gain,
-          const Math::IBaseFunction* curve, float step, bool reversed)
+void Fade(const IAudioStreams* sources, IAudioStreams& destinations, int32_t n, float& gain, const Math::IBaseFunction* curve,
+          float step, bool reversed)
 {
     float last = gain;
     for (int c = 0, count = destinations.GetCount(); c < count; ++c) {

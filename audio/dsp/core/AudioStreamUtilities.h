@@ -61,11 +61,10 @@ int32_t GetInterleavedChannelIndex(const IAudioStreams& streams, int32_t index);
 
 // out = from + (to - from) x g with g moving by step per sample, clamped to [0, 1]; the final
 // gain is stored back. True while the gain is strictly between 0 and 1.
-bool CrossfadeStream(const IAudioStream& from, const IAudioStream& to, IAudioStream& out, int32_t n, float& gain,
-                     float step);
+bool CrossfadeStream(const IAudioStream& from, const IAudioStream& to, IAudioStream& out, int32_t n, float& gain, float step);
 // Per output channel below channels (negative or too large: all); missing inputs read silence.
-bool CrossfadeStreams(const IAudioStreams* from, const IAudioStreams* to, IAudioStreams& out, int32_t n,
-                      float& gain, int32_t channels, float step);
+bool CrossfadeStreams(const IAudioStreams* from, const IAudioStreams* to, IAudioStreams& out, int32_t n, float& gain,
+                      int32_t channels, float step);
 // destination = source x w, w = curve(g) or g, g ramping by step per sample.
 void FadeStreams(const IAudioStreams* sources, IAudioStreams& destinations, int32_t n, float& gain,
                  const Math::IBaseFunction* curve, float step);

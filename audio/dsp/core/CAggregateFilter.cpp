@@ -49,33 +49,49 @@ void ForEachChild(const Items& items, Visit visit)
 // ---------------------------------------------------------------------------------------------
 // The table of the output kinds published as pointers.
 
-constinit const CAggregateFilter::StringsKind CAggregateFilter::kOutputStrings = {
-    0, &CAggregateFilter::m_outputStrings, &CAggregateFilter::m_outputStringsSources,
-    &CAggregateFilter::m_outputStringsValues, &CAggregateFilter::m_ownStrings, &IFilter::GetOutputStringsInfo,
-    &IFilter::GetOutputStringsValues, &IFilter::GetOutputStringsDirtyFlags};
-constinit const CAggregateFilter::CurvesKind CAggregateFilter::kOutputCurves = {
-    1, &CAggregateFilter::m_outputCurves, &CAggregateFilter::m_outputCurvesSources,
-    &CAggregateFilter::m_outputCurvesValues, &CAggregateFilter::m_ownCurves, &IFilter::GetOutputCurvesInfo,
-    &IFilter::GetOutputCurvesValues, &IFilter::GetOutputCurvesDirtyFlags};
-constinit const CAggregateFilter::SurfacesKind CAggregateFilter::kOutputSurfaces = {
-    2, &CAggregateFilter::m_outputSurfaces, &CAggregateFilter::m_outputSurfacesSources,
-    &CAggregateFilter::m_outputSurfacesValues, &CAggregateFilter::m_ownSurfaces, &IFilter::GetOutputSurfacesInfo,
-    &IFilter::GetOutputSurfacesValues, &IFilter::GetOutputSurfacesDirtyFlags};
+constinit const CAggregateFilter::StringsKind CAggregateFilter::kOutputStrings = {0,
+                                                                                  &CAggregateFilter::m_outputStrings,
+                                                                                  &CAggregateFilter::m_outputStringsSources,
+                                                                                  &CAggregateFilter::m_outputStringsValues,
+                                                                                  &CAggregateFilter::m_ownStrings,
+                                                                                  &IFilter::GetOutputStringsInfo,
+                                                                                  &IFilter::GetOutputStringsValues,
+                                                                                  &IFilter::GetOutputStringsDirtyFlags};
+constinit const CAggregateFilter::CurvesKind CAggregateFilter::kOutputCurves = {1,
+                                                                                &CAggregateFilter::m_outputCurves,
+                                                                                &CAggregateFilter::m_outputCurvesSources,
+                                                                                &CAggregateFilter::m_outputCurvesValues,
+                                                                                &CAggregateFilter::m_ownCurves,
+                                                                                &IFilter::GetOutputCurvesInfo,
+                                                                                &IFilter::GetOutputCurvesValues,
+                                                                                &IFilter::GetOutputCurvesDirtyFlags};
+constinit const CAggregateFilter::SurfacesKind CAggregateFilter::kOutputSurfaces = {2,
+                                                                                    &CAggregateFilter::m_outputSurfaces,
+                                                                                    &CAggregateFilter::m_outputSurfacesSources,
+                                                                                    &CAggregateFilter::m_outputSurfacesValues,
+                                                                                    &CAggregateFilter::m_ownSurfaces,
+                                                                                    &IFilter::GetOutputSurfacesInfo,
+                                                                                    &IFilter::GetOutputSurfacesValues,
+                                                                                    &IFilter::GetOutputSurfacesDirtyFlags};
 constinit const CAggregateFilter::CustomPropertiesKind CAggregateFilter::kOutputCustomProperties = {
-    3, &CAggregateFilter::m_outputCustomProperties, &CAggregateFilter::m_outputCustomPropertiesSources,
-    &CAggregateFilter::m_outputCustomPropertiesValues, &CAggregateFilter::m_ownCustomProperties,
-    &IFilter::GetOutputCustomPropertiesInfo, &IFilter::GetOutputCustomPropertiesValues,
+    3,
+    &CAggregateFilter::m_outputCustomProperties,
+    &CAggregateFilter::m_outputCustomPropertiesSources,
+    &CAggregateFilter::m_outputCustomPropertiesValues,
+    &CAggregateFilter::m_ownCustomProperties,
+    &IFilter::GetOutputCustomPropertiesInfo,
+    &IFilter::GetOutputCustomPropertiesValues,
     &IFilter::GetOutputCustomPropertiesDirtyFlags};
 
 // ---------------------------------------------------------------------------------------------
 // List resolvers: -1 names the aggregate's own records of the kind, else a child's list.
 
-#define LUMBRA_AGGREGATE_RESOLVER(Name, Info, Own, Getter)                                                 \
-    const Containers::IConstVector<Info>& CAggregateFilter::Name(const CAggregateFilter& owner, int32_t child) \
-    {                                                                                                      \
-        if (child < 0)                                                                                     \
-            return owner.Own;                                                                              \
-        return owner.m_items[static_cast<size_t>(child)]->filter.Get()->Getter();                           \
+#define LUMBRA_AGGREGATE_RESOLVER(Name, Info, Own, Getter)                                                                       \
+    const Containers::IConstVector<Info>& CAggregateFilter::Name(const CAggregateFilter& owner, int32_t child)                   \
+    {                                                                                                                            \
+        if (child < 0)                                                                                                           \
+            return owner.Own;                                                                                                    \
+        return owner.m_items[static_cast<size_t>(child)]->filter.Get()->Getter();                                                \
     }
 
 LUMBRA_AGGREGATE_RESOLVER(ResolveInputParams, IConstParamInfo, m_ownParams, GetInputParamsInfo)
@@ -99,45 +115,27 @@ LUMBRA_AGGREGATE_RESOLVER(ResolveOutputCustomProperties, IConstCustomPropertyInf
 // Construction and copy
 
 CAggregateFilter::CAggregateFilter(int32_t itemsCapacity)
-    : m_productInfo("", "", "", "", "", kFilterProductCode, ""),
-      m_processInfo(std::make_unique<CProcessInfo>())
+    : m_productInfo("", "", "", "", "", kFilterProductCode, ""), m_processInfo(std::make_unique<CProcessInfo>())
 {
     if (itemsCapacity > 0)
         m_items.reserve(static_cast<size_t>(itemsCapacity));
 }
 
 CAggregateFilter::CAggregateFilter(const CAggregateFilter& other)
-    : IFilter(other),
-      m_childValues(other.m_childValues),
-      m_bypassed(other.m_bypassed),
-      m_bypassFadeTime(other.m_bypassFadeTime),
-      m_processed(false),
-      m_ownParams(other.m_ownParams),
-      m_ownStrings(other.m_ownStrings),
-      m_ownCurves(other.m_ownCurves),
-      m_ownSurfaces(other.m_ownSurfaces),
-      m_ownCustomProperties(other.m_ownCustomProperties),
-      m_ioConfigurationIndex(other.m_ioConfigurationIndex),
-      m_productInfo(other.m_productInfo),
-      m_outputParamsSources(other.m_outputParamsSources),
-      m_outputPrivateParamsSources(other.m_outputPrivateParamsSources),
-      m_outputStringsSources(other.m_outputStringsSources),
-      m_outputCurvesSources(other.m_outputCurvesSources),
+    : IFilter(other), m_childValues(other.m_childValues), m_bypassed(other.m_bypassed), m_bypassFadeTime(other.m_bypassFadeTime),
+      m_processed(false), m_ownParams(other.m_ownParams), m_ownStrings(other.m_ownStrings), m_ownCurves(other.m_ownCurves),
+      m_ownSurfaces(other.m_ownSurfaces), m_ownCustomProperties(other.m_ownCustomProperties),
+      m_ioConfigurationIndex(other.m_ioConfigurationIndex), m_productInfo(other.m_productInfo),
+      m_outputParamsSources(other.m_outputParamsSources), m_outputPrivateParamsSources(other.m_outputPrivateParamsSources),
+      m_outputStringsSources(other.m_outputStringsSources), m_outputCurvesSources(other.m_outputCurvesSources),
       m_outputSurfacesSources(other.m_outputSurfacesSources),
       m_outputCustomPropertiesSources(other.m_outputCustomPropertiesSources),
-      m_processInfo(std::make_unique<CProcessInfo>(*other.m_processInfo)),
-      m_widenInputs(other.m_widenInputs),
-      m_widenOutputs(other.m_widenOutputs),
-      m_outputPrivateParamsValues(other.m_outputPrivateParamsValues),
-      m_outputParamsValues(other.m_outputParamsValues),
-      m_outputStringsValues(other.m_outputStringsValues),
-      m_outputCurvesValues(other.m_outputCurvesValues),
-      m_outputSurfacesValues(other.m_outputSurfacesValues),
-      m_outputCustomPropertiesValues(other.m_outputCustomPropertiesValues),
-      m_inputsCount(other.m_inputsCount),
-      m_outputsCount(other.m_outputsCount),
-      m_sampleRate(0.0),
-      m_outputParamsReady(other.m_outputParamsReady),
+      m_processInfo(std::make_unique<CProcessInfo>(*other.m_processInfo)), m_widenInputs(other.m_widenInputs),
+      m_widenOutputs(other.m_widenOutputs), m_outputPrivateParamsValues(other.m_outputPrivateParamsValues),
+      m_outputParamsValues(other.m_outputParamsValues), m_outputStringsValues(other.m_outputStringsValues),
+      m_outputCurvesValues(other.m_outputCurvesValues), m_outputSurfacesValues(other.m_outputSurfacesValues),
+      m_outputCustomPropertiesValues(other.m_outputCustomPropertiesValues), m_inputsCount(other.m_inputsCount),
+      m_outputsCount(other.m_outputsCount), m_sampleRate(0.0), m_outputParamsReady(other.m_outputParamsReady),
       m_outputDataReady(other.m_outputDataReady)
 {
     m_items.reserve(other.m_items.capacity());
@@ -189,8 +187,7 @@ void CAggregateFilter::RefreshChildOutputValues(const Kind& kind)
             continue;
         }
         IFilter* child = m_items[static_cast<size_t>(s.child)]->filter.Get();
-        values.Set(static_cast<int32_t>(i),
-                   child ? (child->*kind.childValues)().GetAt(s.index) : typename Kind::Value{});
+        values.Set(static_cast<int32_t>(i), child ? (child->*kind.childValues)().GetAt(s.index) : typename Kind::Value{});
     }
 }
 
@@ -274,10 +271,10 @@ void CAggregateFilter::Setup(const CProcessSetup& setup, double sampleRate)
         }
         const IIOConfiguration& childConfiguration = child->GetCurrentIOConfiguration();
         item.currentIOConfiguration = &childConfiguration;
-        item.inputsCount = childSetup.connectedInputs < 0 ? childConfiguration.GetInputs().GetCount()
-                                                          : childSetup.connectedInputs;
-        item.outputsCount = childSetup.connectedOutputs < 0 ? childConfiguration.GetOutputs().GetCount()
-                                                            : childSetup.connectedOutputs;
+        item.inputsCount =
+            childSetup.connectedInputs < 0 ? childConfiguration.GetInputs().GetCount() : childSetup.connectedInputs;
+        item.outputsCount =
+            childSetup.connectedOutputs < 0 ? childConfiguration.GetOutputs().GetCount() : childSetup.connectedOutputs;
     }
 
     // Ramp lists sized now, so that no block needs memory later.
@@ -506,8 +503,7 @@ bool CAggregateFilter::CarriesNoChange(const IConstFilterPropertiesVariations& v
     return true;
 }
 
-bool CAggregateFilter::UpdateChildVariations(int32_t index, const IConstFilterPropertiesVariations& source,
-                                             bool unchanged)
+bool CAggregateFilter::UpdateChildVariations(int32_t index, const IConstFilterPropertiesVariations& source, bool unchanged)
 {
     CFilterItem& item = *m_items[static_cast<size_t>(index)];
     if (unchanged && item.HasNoPendingMark()) {

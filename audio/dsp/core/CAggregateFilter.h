@@ -75,8 +75,7 @@ public:
         // Writes the child's input values into target; true when any of them is marked changed.
         bool UpdateChildProperties(const IConstFilterProperties& source, CFilterProperties& target);
         // The same for the property changes of a block; true when the child must be given target.
-        bool UpdateChildVariations(const IConstFilterPropertiesVariations& source,
-                                   CFilterPropertiesVariations& target);
+        bool UpdateChildVariations(const IConstFilterPropertiesVariations& source, CFilterPropertiesVariations& target);
         void Process(const CProcessData& data) noexcept;
         bool ProcessIfNeeded(const CProcessData& data) noexcept;
         int32_t GetLatency() const;
@@ -111,17 +110,15 @@ public:
         bool IsTransferIdle(const IConstFilterProperties& source) const;
         // True when no ramp rate the child would receive differs from 0.
         bool AreMappedRatesZero(const IConstFilterPropertiesVariations& source) const;
-        void TransferParams(std::vector<CFilterParamMapper>& mappers,
-                            const Containers::IConstValueVector<double>& values,
-                            const Containers::IConstVector<Core::IDirty>& flags,
-                            Containers::IValueVector<double>& targetValues, Containers::IVector<Core::IDirty>& targetFlags,
-                            bool& changed);
+        void TransferParams(std::vector<CFilterParamMapper>& mappers, const Containers::IConstValueVector<double>& values,
+                            const Containers::IConstVector<Core::IDirty>& flags, Containers::IValueVector<double>& targetValues,
+                            Containers::IVector<Core::IDirty>& targetFlags, bool& changed);
         // The steps of UpdateChildProperties after the parameters, in this order.
         void TransferStrings(const IFilter* child, const IConstFilterProperties& source, CFilterProperties& target,
                              bool& changed);
         void TransferFixedFunctions(const IFilter* child, CFilterProperties& target, bool& changed);
-        void TransferCustomProperties(const IFilter* child, const IConstFilterProperties& source,
-                                      CFilterProperties& target, bool& changed);
+        void TransferCustomProperties(const IFilter* child, const IConstFilterProperties& source, CFilterProperties& target,
+                                      bool& changed);
     };
 
     // ---- IFilter ----
@@ -147,8 +144,7 @@ public:
     {
         return m_inputSurfaces;
     }
-    const Containers::IConstVector<DataModel::Objects::IConstCustomPropertyInfo>&
-    GetInputCustomPropertiesInfo() const override
+    const Containers::IConstVector<DataModel::Objects::IConstCustomPropertyInfo>& GetInputCustomPropertiesInfo() const override
     {
         return m_inputCustomProperties;
     }
@@ -199,8 +195,7 @@ public:
     }
     const FilterValues::Surfaces& GetOutputSurfacesValues() const override { return m_outputSurfacesValues; }
     FilterValues::DirtyFlags& GetOutputSurfacesDirtyFlags() override { return m_outputDirty[2]; }
-    const Containers::IConstVector<DataModel::Objects::IConstCustomPropertyInfo>&
-    GetOutputCustomPropertiesInfo() const override
+    const Containers::IConstVector<DataModel::Objects::IConstCustomPropertyInfo>& GetOutputCustomPropertiesInfo() const override
     {
         return m_outputCustomProperties;
     }
@@ -233,8 +228,7 @@ public:
     void ReserveParams(int32_t count);
 
     int32_t MapParam(int32_t item, int32_t childParam, const DataModel::Objects::IConstParamInfo* record = nullptr);
-    int32_t MapPrivateParam(int32_t item, int32_t childParam,
-                            const DataModel::Objects::IConstParamInfo* record = nullptr);
+    int32_t MapPrivateParam(int32_t item, int32_t childParam, const DataModel::Objects::IConstParamInfo* record = nullptr);
     int32_t MapParamDecorated(int32_t item, int32_t childParam, const char* prefix, const char* suffix,
                               const SharedMetadata* metadata);
     int32_t MapPrivateParamDecorated(int32_t item, int32_t childParam, const char* prefix, const char* suffix,
@@ -269,8 +263,7 @@ public:
     int32_t AddCustomProperty(const DataModel::Objects::IConstCustomPropertyInfo& record);
 
     int32_t MapLastFilterOutputParam(int32_t childParam, const DataModel::Objects::IConstParamInfo* record = nullptr);
-    int32_t MapLastFilterPrivateOutputParam(int32_t childParam,
-                                            const DataModel::Objects::IConstParamInfo* record = nullptr);
+    int32_t MapLastFilterPrivateOutputParam(int32_t childParam, const DataModel::Objects::IConstParamInfo* record = nullptr);
     int32_t AddPrivateOutputParam(const DataModel::Objects::IConstParamInfo& record);
     int32_t ExposeLastFilterOutputParams(const char* prefix = nullptr, const char* suffix = nullptr);
     int32_t ExposeLastFilterPrivateOutputParams(const char* prefix = nullptr, const char* suffix = nullptr);
@@ -278,8 +271,7 @@ public:
     int32_t MapLastFilterOutputStringDecorated(int32_t childString, const char* prefix, const char* suffix);
     int32_t ExposeLastFilterOutputStrings(const char* prefix = nullptr, const char* suffix = nullptr);
     int32_t MapLastFilterOutputCurve(int32_t childCurve, const DataModel::Objects::IConstCurveInfo* record = nullptr);
-    int32_t MapLastFilterOutputSurface(int32_t childSurface,
-                                       const DataModel::Objects::IConstSurfaceInfo* record = nullptr);
+    int32_t MapLastFilterOutputSurface(int32_t childSurface, const DataModel::Objects::IConstSurfaceInfo* record = nullptr);
     int32_t MapLastFilterOutputCustomProperty(int32_t childProperty,
                                               const DataModel::Objects::IConstCustomPropertyInfo* record = nullptr);
     int32_t ExposeLastFilterOutputCurves(const char* prefix = nullptr, const char* suffix = nullptr);
@@ -414,10 +406,9 @@ private:
     CFilterItem* GetItemWithChild(int32_t item) const;
     void GrowChildValues(const IFilter& child);
     void WidenProcessInfo(const IFilter& child);
-    int32_t AppendInputParam(bool priv, int32_t item, int32_t childParam,
-                             const DataModel::Objects::IConstParamInfo* record);
-    int32_t MapParamDecoratedImpl(bool priv, int32_t item, int32_t childParam, const char* prefix,
-                                  const char* suffix, const SharedMetadata* metadata);
+    int32_t AppendInputParam(bool priv, int32_t item, int32_t childParam, const DataModel::Objects::IConstParamInfo* record);
+    int32_t MapParamDecoratedImpl(bool priv, int32_t item, int32_t childParam, const char* prefix, const char* suffix,
+                                  const SharedMetadata* metadata);
     int32_t ExposeParamsImpl(bool priv, const char* prefix, const char* suffix, const SharedMetadata* metadata);
     int32_t MapOutputParamImpl(bool priv, int32_t childParam, const DataModel::Objects::IConstParamInfo* record);
     int32_t ExposeOutputParamsImpl(bool priv, const char* prefix, const char* suffix);
@@ -439,12 +430,10 @@ private:
         const Containers::IConstValueVector<V>& (IFilter::*childValues)() const;
         FilterValues::DirtyFlags& (IFilter::*childDirty)();
     };
-    using StringsKind =
-        TOutputKind<DataModel::Objects::IConstStringInfo, DataModel::Objects::CStringInfo, const char*>;
-    using CurvesKind =
-        TOutputKind<DataModel::Objects::IConstCurveInfo, DataModel::Objects::CCurveInfo, const Math::IFunction*>;
-    using SurfacesKind = TOutputKind<DataModel::Objects::IConstSurfaceInfo, DataModel::Objects::CSurfaceInfo,
-                                     const Math::IBinaryFunction*>;
+    using StringsKind = TOutputKind<DataModel::Objects::IConstStringInfo, DataModel::Objects::CStringInfo, const char*>;
+    using CurvesKind = TOutputKind<DataModel::Objects::IConstCurveInfo, DataModel::Objects::CCurveInfo, const Math::IFunction*>;
+    using SurfacesKind =
+        TOutputKind<DataModel::Objects::IConstSurfaceInfo, DataModel::Objects::CSurfaceInfo, const Math::IBinaryFunction*>;
     using CustomPropertiesKind =
         TOutputKind<DataModel::Objects::IConstCustomPropertyInfo, DataModel::Objects::CCustomPropertyInfo,
                     const DataModel::Objects::IDynamicPropertyValue*>;
@@ -469,26 +458,26 @@ private:
     // inactive child.
     IFilter* GetOutputSourceChild(const MappedFilterItem& source, bool ready) const;
 
-    static const Containers::IConstVector<DataModel::Objects::IConstParamInfo>&
-    ResolveInputParams(const CAggregateFilter& owner, int32_t child);
+    static const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& ResolveInputParams(const CAggregateFilter& owner,
+                                                                                                   int32_t child);
     static const Containers::IConstVector<DataModel::Objects::IConstParamInfo>&
     ResolveInputPrivateParams(const CAggregateFilter& owner, int32_t child);
     static const Containers::IConstVector<DataModel::Objects::IConstStringInfo>&
     ResolveInputStrings(const CAggregateFilter& owner, int32_t child);
-    static const Containers::IConstVector<DataModel::Objects::IConstCurveInfo>&
-    ResolveInputCurves(const CAggregateFilter& owner, int32_t child);
+    static const Containers::IConstVector<DataModel::Objects::IConstCurveInfo>& ResolveInputCurves(const CAggregateFilter& owner,
+                                                                                                   int32_t child);
     static const Containers::IConstVector<DataModel::Objects::IConstSurfaceInfo>&
     ResolveInputSurfaces(const CAggregateFilter& owner, int32_t child);
     static const Containers::IConstVector<DataModel::Objects::IConstCustomPropertyInfo>&
     ResolveInputCustomProperties(const CAggregateFilter& owner, int32_t child);
-    static const Containers::IConstVector<DataModel::Objects::IConstParamInfo>&
-    ResolveOutputParams(const CAggregateFilter& owner, int32_t child);
+    static const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& ResolveOutputParams(const CAggregateFilter& owner,
+                                                                                                    int32_t child);
     static const Containers::IConstVector<DataModel::Objects::IConstParamInfo>&
     ResolveOutputPrivateParams(const CAggregateFilter& owner, int32_t child);
     static const Containers::IConstVector<DataModel::Objects::IConstStringInfo>&
     ResolveOutputStrings(const CAggregateFilter& owner, int32_t child);
-    static const Containers::IConstVector<DataModel::Objects::IConstCurveInfo>&
-    ResolveOutputCurves(const CAggregateFilter& owner, int32_t child);
+    static const Containers::IConstVector<DataModel::Objects::IConstCurveInfo>& ResolveOutputCurves(const CAggregateFilter& owner,
+                                                                                                    int32_t child);
     static const Containers::IConstVector<DataModel::Objects::IConstSurfaceInfo>&
     ResolveOutputSurfaces(const CAggregateFilter& owner, int32_t child);
     static const Containers::IConstVector<DataModel::Objects::IConstCustomPropertyInfo>&
@@ -504,8 +493,7 @@ private:
     TOwnedRecords<DataModel::Objects::CStringInfo, DataModel::Objects::IConstStringInfo> m_ownStrings;
     TOwnedRecords<DataModel::Objects::CCurveInfo, DataModel::Objects::IConstCurveInfo> m_ownCurves;
     TOwnedRecords<DataModel::Objects::CSurfaceInfo, DataModel::Objects::IConstSurfaceInfo> m_ownSurfaces;
-    TOwnedRecords<DataModel::Objects::CCustomPropertyInfo, DataModel::Objects::IConstCustomPropertyInfo>
-        m_ownCustomProperties;
+    TOwnedRecords<DataModel::Objects::CCustomPropertyInfo, DataModel::Objects::IConstCustomPropertyInfo> m_ownCustomProperties;
     int32_t m_ioConfigurationIndex = -1;
     CFilterProductInfo m_productInfo;
     TMemberList<DataModel::Objects::IConstParamInfo> m_inputParams{this, &ResolveInputParams};

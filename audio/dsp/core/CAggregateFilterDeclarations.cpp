@@ -107,8 +107,7 @@ void CAggregateFilter::ReserveParams(int32_t count)
 
 // ---- input parameters ----
 
-int32_t CAggregateFilter::AppendInputParam(bool priv, int32_t itemIndex, int32_t childParam,
-                                           const IConstParamInfo* record)
+int32_t CAggregateFilter::AppendInputParam(bool priv, int32_t itemIndex, int32_t childParam, const IConstParamInfo* record)
 {
     CFilterItem* item = GetItemWithChild(itemIndex);
     if (!item)
@@ -142,8 +141,7 @@ int32_t CAggregateFilter::MapParamDecoratedImpl(bool priv, int32_t itemIndex, in
     CFilterItem* item = GetItemWithChild(itemIndex);
     if (!item)
         return -1;
-    const auto& childList =
-        priv ? item->filter.Get()->GetPrivateInputParamsInfo() : item->filter.Get()->GetInputParamsInfo();
+    const auto& childList = priv ? item->filter.Get()->GetPrivateInputParamsInfo() : item->filter.Get()->GetInputParamsInfo();
     if (childParam < 0 || childParam >= childList.GetCount())
         return -1;
     auto copy = MakeDecoratedCopy<CParamInfo>(childList.GetAt(childParam), prefix, suffix, metadata);
@@ -156,8 +154,8 @@ int32_t CAggregateFilter::MapParamDecorated(int32_t item, int32_t childParam, co
     return MapParamDecoratedImpl(false, item, childParam, prefix, suffix, metadata);
 }
 
-int32_t CAggregateFilter::MapPrivateParamDecorated(int32_t item, int32_t childParam, const char* prefix,
-                                                   const char* suffix, const SharedMetadata* metadata)
+int32_t CAggregateFilter::MapPrivateParamDecorated(int32_t item, int32_t childParam, const char* prefix, const char* suffix,
+                                                   const SharedMetadata* metadata)
 {
     return MapParamDecoratedImpl(true, item, childParam, prefix, suffix, metadata);
 }
@@ -170,14 +168,13 @@ int32_t CAggregateFilter::MapLastFilterParamDecorated(int32_t childParam, const 
     return MapParamDecorated(GetChildrenCount() - 1, childParam, prefix, suffix, metadata);
 }
 
-int32_t CAggregateFilter::ExposeParamsImpl(bool priv, const char* prefix, const char* suffix,
-                                           const SharedMetadata* metadata)
+int32_t CAggregateFilter::ExposeParamsImpl(bool priv, const char* prefix, const char* suffix, const SharedMetadata* metadata)
 {
     CFilterItem* item = GetLastItem();
     if (!item || !item->filter.Get())
         return -1;
-    const int count = priv ? item->filter.Get()->GetPrivateInputParamsInfo().GetCount()
-                           : item->filter.Get()->GetInputParamsInfo().GetCount();
+    const int count =
+        priv ? item->filter.Get()->GetPrivateInputParamsInfo().GetCount() : item->filter.Get()->GetInputParamsInfo().GetCount();
     int32_t last = -1;
     for (int i = 0; i < count; ++i)
         last = MapParamDecoratedImpl(priv, GetChildrenCount() - 1, i, prefix, suffix, metadata);
@@ -189,8 +186,7 @@ int32_t CAggregateFilter::ExposeLastFilterParams(const char* prefix, const char*
     return ExposeParamsImpl(false, prefix, suffix, metadata);
 }
 
-int32_t CAggregateFilter::ExposeLastFilterPrivateParams(const char* prefix, const char* suffix,
-                                                        const SharedMetadata* metadata)
+int32_t CAggregateFilter::ExposeLastFilterPrivateParams(const char* prefix, const char* suffix, const SharedMetadata* metadata)
 {
     return ExposeParamsImpl(true, prefix, suffix, metadata);
 }
@@ -213,8 +209,7 @@ int32_t CAggregateFilter::SetParamMapping(int32_t itemIndex, int32_t childParam,
 int32_t CAggregateFilter::SetLastFilterParamMapping(int32_t childParam, int32_t source, double scale, double offset)
 {
     CFilterItem* item = GetLastItem();
-    if (!item || !item->filter.Get() || childParam < 0 ||
-        static_cast<size_t>(childParam) >= item->paramMappers.size())
+    if (!item || !item->filter.Get() || childParam < 0 || static_cast<size_t>(childParam) >= item->paramMappers.size())
         return -1;
     CFilterParamMapper& m = item->paramMappers[static_cast<size_t>(childParam)];
     m.source = source;
@@ -256,16 +251,16 @@ int32_t CAggregateFilter::MapString(int32_t itemIndex, int32_t childString, cons
     return index;
 }
 
-int32_t CAggregateFilter::MapStringDecorated(int32_t itemIndex, int32_t childString, const char* prefix,
-                                             const char* suffix, const SharedMetadata* metadata)
+int32_t CAggregateFilter::MapStringDecorated(int32_t itemIndex, int32_t childString, const char* prefix, const char* suffix,
+                                             const SharedMetadata* metadata)
 {
     if (!IsDecorated(prefix, suffix, metadata))
         return MapString(itemIndex, childString, nullptr);
     CFilterItem* item = GetItemWithChild(itemIndex);
     if (!item)
         return -1;
-    auto copy = MakeDecoratedCopy<CStringInfo>(item->filter.Get()->GetInputStringsInfo().GetAt(childString), prefix,
-                                               suffix, metadata);
+    auto copy =
+        MakeDecoratedCopy<CStringInfo>(item->filter.Get()->GetInputStringsInfo().GetAt(childString), prefix, suffix, metadata);
     return MapString(itemIndex, childString, copy.get());
 }
 
@@ -276,8 +271,7 @@ int32_t CAggregateFilter::MapLastFilterString(int32_t childString, const IConstS
     return MapString(GetChildrenCount() - 1, childString, record);
 }
 
-int32_t CAggregateFilter::ExposeLastFilterStrings(const char* prefix, const char* suffix,
-                                                  const SharedMetadata* metadata)
+int32_t CAggregateFilter::ExposeLastFilterStrings(const char* prefix, const char* suffix, const SharedMetadata* metadata)
 {
     CFilterItem* item = GetLastItem();
     if (!item || !item->filter.Get())
@@ -311,14 +305,12 @@ int32_t CAggregateFilter::AddString(const IConstStringInfo& record)
     return AppendMember(m_inputStrings, m_ownStrings, &record, -1, -1);
 }
 
-int32_t CAggregateFilter::MapCustomProperty(int32_t itemIndex, int32_t childProperty,
-                                            const IConstCustomPropertyInfo* record)
+int32_t CAggregateFilter::MapCustomProperty(int32_t itemIndex, int32_t childProperty, const IConstCustomPropertyInfo* record)
 {
     CFilterItem* item = GetItemWithChild(itemIndex);
     if (!item)
         return -1;
-    const int32_t index =
-        AppendMember(m_inputCustomProperties, m_ownCustomProperties, record, itemIndex, childProperty);
+    const int32_t index = AppendMember(m_inputCustomProperties, m_ownCustomProperties, record, itemIndex, childProperty);
     item->customPropertySources[static_cast<size_t>(childProperty)] = index;
     return index;
 }
@@ -330,17 +322,15 @@ int32_t CAggregateFilter::MapLastFilterCustomProperty(int32_t childProperty, con
     return MapCustomProperty(GetChildrenCount() - 1, childProperty, record);
 }
 
-int32_t CAggregateFilter::ExposeLastFilterCustomProperties(const char* prefix, const char* suffix,
-                                                           const SharedMetadata* metadata)
+int32_t CAggregateFilter::ExposeLastFilterCustomProperties(const char* prefix, const char* suffix, const SharedMetadata* metadata)
 {
     CFilterItem* item = GetLastItem();
     if (!item || !item->filter.Get())
         return -1;
     const int32_t itemIndex = GetChildrenCount() - 1;
-    return MapEach<CCustomPropertyInfo>(item->filter.Get()->GetInputCustomPropertiesInfo(), prefix, suffix, metadata,
-                                        [&](int i, const IConstCustomPropertyInfo* record) {
-                                            return MapCustomProperty(itemIndex, i, record);
-                                        });
+    return MapEach<CCustomPropertyInfo>(
+        item->filter.Get()->GetInputCustomPropertiesInfo(), prefix, suffix, metadata,
+        [&](int i, const IConstCustomPropertyInfo* record) { return MapCustomProperty(itemIndex, i, record); });
 }
 
 int32_t CAggregateFilter::AddCustomProperty(const IConstCustomPropertyInfo& record)

@@ -186,8 +186,7 @@ bool CAggregateFilter::CFilterItem::AreMappedRatesZero(const IConstFilterPropert
     return true;
 }
 
-bool CAggregateFilter::CFilterItem::UpdateChildProperties(const IConstFilterProperties& source,
-                                                          CFilterProperties& target)
+bool CAggregateFilter::CFilterItem::UpdateChildProperties(const IConstFilterProperties& source, CFilterProperties& target)
 {
     bool changed = false;
     IFilter* child = filter.Get();
@@ -195,12 +194,11 @@ bool CAggregateFilter::CFilterItem::UpdateChildProperties(const IConstFilterProp
     ApplyBypass(source);
 
     SizeKind(target, kParamsKind, static_cast<int>(paramMappers.size()));
-    TransferParams(paramMappers, source.GetParamsValues(), source.GetDirtyFlags(kParamsKind),
-                   target.GetParamsValues(), target.GetDirtyFlags(kParamsKind), changed);
+    TransferParams(paramMappers, source.GetParamsValues(), source.GetDirtyFlags(kParamsKind), target.GetParamsValues(),
+                   target.GetDirtyFlags(kParamsKind), changed);
     SizeKind(target, kPrivateParamsKind, static_cast<int>(privateParamMappers.size()));
-    TransferParams(privateParamMappers, source.GetPrivateParamsValues(),
-                   source.GetDirtyFlags(kPrivateParamsKind), target.GetPrivateParamsValues(),
-                   target.GetDirtyFlags(kPrivateParamsKind), changed);
+    TransferParams(privateParamMappers, source.GetPrivateParamsValues(), source.GetDirtyFlags(kPrivateParamsKind),
+                   target.GetPrivateParamsValues(), target.GetDirtyFlags(kPrivateParamsKind), changed);
     TransferStrings(child, source, target, changed);
     TransferFixedFunctions(child, target, changed);
     TransferCustomProperties(child, source, target, changed);
@@ -230,8 +228,7 @@ void CAggregateFilter::CFilterItem::TransferStrings(const IFilter* child, const 
     }
 }
 
-void CAggregateFilter::CFilterItem::TransferFixedFunctions(const IFilter* child, CFilterProperties& target,
-                                                           bool& changed)
+void CAggregateFilter::CFilterItem::TransferFixedFunctions(const IFilter* child, CFilterProperties& target, bool& changed)
 {
     // Curves and surfaces always take the fixed values.
     const int curves = child ? child->GetInputCurvesInfo().GetCount() : 0;
@@ -250,8 +247,7 @@ void CAggregateFilter::CFilterItem::TransferFixedFunctions(const IFilter* child,
         changed = changed || forceUpdate;
 }
 
-void CAggregateFilter::CFilterItem::TransferCustomProperties(const IFilter* child,
-                                                             const IConstFilterProperties& source,
+void CAggregateFilter::CFilterItem::TransferCustomProperties(const IFilter* child, const IConstFilterProperties& source,
                                                              CFilterProperties& target, bool& changed)
 {
     const int properties = child ? child->GetInputCustomPropertiesInfo().GetCount() : 0;

@@ -15,8 +15,7 @@ using AggregateDeclarations::MapEach;
 
 namespace {
 
-void SetSource(std::vector<CAggregateFilter::MappedFilterItem>& sources, int32_t index, int32_t child,
-               int32_t childIndex)
+void SetSource(std::vector<CAggregateFilter::MappedFilterItem>& sources, int32_t index, int32_t child, int32_t childIndex)
 {
     // Own outputs added in between keep (-1, -1).
     if (sources.size() < static_cast<size_t>(index) + 1)
@@ -65,11 +64,9 @@ int32_t CAggregateFilter::ExposeOutputParamsImpl(bool priv, const char* prefix, 
     CFilterItem* item = GetLastItem();
     if (!item || !item->filter.Get())
         return -1;
-    const auto& list =
-        priv ? item->filter.Get()->GetPrivateOutputParamsInfo() : item->filter.Get()->GetOutputParamsInfo();
-    return MapEach<CParamInfo>(list, prefix, suffix, nullptr, [&](int i, const IConstParamInfo* record) {
-        return MapOutputParamImpl(priv, i, record);
-    });
+    const auto& list = priv ? item->filter.Get()->GetPrivateOutputParamsInfo() : item->filter.Get()->GetOutputParamsInfo();
+    return MapEach<CParamInfo>(list, prefix, suffix, nullptr,
+                               [&](int i, const IConstParamInfo* record) { return MapOutputParamImpl(priv, i, record); });
 }
 
 int32_t CAggregateFilter::ExposeLastFilterOutputParams(const char* prefix, const char* suffix)
@@ -114,9 +111,8 @@ int32_t CAggregateFilter::ExposeOutputsImpl(const Kind& kind, const char* prefix
     if (!item || !item->filter.Get())
         return -1;
     const auto& list = (item->filter.Get()->*kind.childList)();
-    return MapEach<typename Kind::CInfo>(list, prefix, suffix, nullptr, [&](int i, const typename Kind::IInfo* record) {
-        return MapOutputImpl(kind, i, record);
-    });
+    return MapEach<typename Kind::CInfo>(
+        list, prefix, suffix, nullptr, [&](int i, const typename Kind::IInfo* record) { return MapOutputImpl(kind, i, record); });
 }
 
 int32_t CAggregateFilter::MapLastFilterOutputString(int32_t childString, const IConstStringInfo* record)
@@ -124,16 +120,15 @@ int32_t CAggregateFilter::MapLastFilterOutputString(int32_t childString, const I
     return MapOutputImpl(kOutputStrings, childString, record);
 }
 
-int32_t CAggregateFilter::MapLastFilterOutputStringDecorated(int32_t childString, const char* prefix,
-                                                             const char* suffix)
+int32_t CAggregateFilter::MapLastFilterOutputStringDecorated(int32_t childString, const char* prefix, const char* suffix)
 {
     CFilterItem* item = GetLastItem();
     if (!item || !item->filter.Get())
         return -1;
     if (!IsDecorated(prefix, suffix, nullptr))
         return MapOutputImpl(kOutputStrings, childString, nullptr);
-    auto copy = MakeDecoratedCopy<CStringInfo>(item->filter.Get()->GetOutputStringsInfo().GetAt(childString), prefix,
-                                               suffix, nullptr);
+    auto copy =
+        MakeDecoratedCopy<CStringInfo>(item->filter.Get()->GetOutputStringsInfo().GetAt(childString), prefix, suffix, nullptr);
     return MapOutputImpl(kOutputStrings, childString, copy.get());
 }
 
@@ -152,8 +147,7 @@ int32_t CAggregateFilter::MapLastFilterOutputSurface(int32_t childSurface, const
     return MapOutputImpl(kOutputSurfaces, childSurface, record);
 }
 
-int32_t CAggregateFilter::MapLastFilterOutputCustomProperty(int32_t childProperty,
-                                                            const IConstCustomPropertyInfo* record)
+int32_t CAggregateFilter::MapLastFilterOutputCustomProperty(int32_t childProperty, const IConstCustomPropertyInfo* record)
 {
     return MapOutputImpl(kOutputCustomProperties, childProperty, record);
 }

@@ -39,9 +39,8 @@ void CAsyncBlockBuffer::SetupAsyncBlockBuffer(int32_t channels, int32_t maxBlock
     std::lock_guard<System::CCriticalSection> guard(m_lock);
     m_blocksKept = blocksKept;
     const int64_t product = static_cast<int64_t>(maxBlockSize) * blocksKept;
-    const int32_t capacity = product > 0 && product <= std::numeric_limits<int32_t>::max()
-                                 ? static_cast<int32_t>(product)
-                                 : kUnconfiguredCapacity;
+    const int32_t capacity =
+        product > 0 && product <= std::numeric_limits<int32_t>::max() ? static_cast<int32_t>(product) : kUnconfiguredCapacity;
     SizeBlock(m_audioBlock, channels, capacity);
     SizeBlock(m_workerBlock, channels, capacity);
     m_views.Resize(std::max(0, channels));

@@ -9,10 +9,8 @@ namespace Vesk::Audio::DSP {
 class CAudioStream : public IAudioStream {
 public:
     CAudioStream() = default;
-    CAudioStream(float* samples, int32_t samplesCount, int32_t offset = 0, int32_t stride = 1,
-                 bool ownsSamples = false)
-        : m_samples(samples), m_offset(offset), m_samplesCount(samplesCount), m_stride(stride),
-          m_ownsSamples(ownsSamples)
+    CAudioStream(float* samples, int32_t samplesCount, int32_t offset = 0, int32_t stride = 1, bool ownsSamples = false)
+        : m_samples(samples), m_offset(offset), m_samplesCount(samplesCount), m_stride(stride), m_ownsSamples(ownsSamples)
     {
     }
     // Owned samples are copied into a new block (the copy owns it); others are shared.
@@ -33,8 +31,7 @@ public:
     void SetSilent(bool silent) override;
 
     // Re-points the view (owned samples are freed first); the silent flag is cleared.
-    void SetSamples(float* samples, int32_t samplesCount, int32_t offset = 0, int32_t stride = 1,
-                    bool ownsSamples = false);
+    void SetSamples(float* samples, int32_t samplesCount, int32_t offset = 0, int32_t stride = 1, bool ownsSamples = false);
     void SetSamplesCount(int32_t samplesCount) { m_samplesCount = samplesCount; }
     void SetStride(int32_t stride) { m_stride = stride; }
     void SetOffset(int32_t offset) { m_offset = offset; }

@@ -23,7 +23,8 @@ void* CAutoAudioIOMappingFactory::CreateNamedObject(const char* name, const char
 {
     if (name == nullptr || !IsAudioInitConfigId(interfaceId) || std::strcmp(name, ObjectName) != 0)
         return nullptr;
-    IAudioInitConfig* mapper = m_prototype != nullptr ? new CAutoAudioIOMapper(*m_prototype) : new CAutoAudioIOMapper(0, 0, nullptr);
+    IAudioInitConfig* mapper =
+        m_prototype != nullptr ? new CAutoAudioIOMapper(*m_prototype) : new CAutoAudioIOMapper(0, 0, nullptr);
     return mapper;
 }
 

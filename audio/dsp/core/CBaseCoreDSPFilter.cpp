@@ -99,9 +99,8 @@ void CBaseCoreDSPFilter::Setup(const CProcessSetup& setup, double sampleRate)
     m_maxBlockSize = setup.maxBlockSize;
 
     // A NaN rate counts as a change.
-    const bool changed = !(sampleRate == oldRate) || m_ioConfigurationIndex != oldIndex ||
-                         m_inputsCount != oldInputs || m_outputsCount != oldOutputs ||
-                         m_maxBlockSize != oldMaxBlockSize;
+    const bool changed = !(sampleRate == oldRate) || m_ioConfigurationIndex != oldIndex || m_inputsCount != oldInputs ||
+                         m_outputsCount != oldOutputs || m_maxBlockSize != oldMaxBlockSize;
     OnSetupChanged(setup, changed, sampleRate, oldRate);
 
     if (setup.resetToDefaults) {

@@ -58,8 +58,7 @@ public:
     {
         return m_inputSurfaces;
     }
-    const Containers::IConstVector<DataModel::Objects::IConstCustomPropertyInfo>&
-    GetInputCustomPropertiesInfo() const override
+    const Containers::IConstVector<DataModel::Objects::IConstCustomPropertyInfo>& GetInputCustomPropertiesInfo() const override
     {
         return m_inputCustomProperties;
     }
@@ -114,8 +113,7 @@ public:
     }
     const FilterValues::Surfaces& GetOutputSurfacesValues() const override;
     FilterValues::DirtyFlags& GetOutputSurfacesDirtyFlags() override;
-    const Containers::IConstVector<DataModel::Objects::IConstCustomPropertyInfo>&
-    GetOutputCustomPropertiesInfo() const override
+    const Containers::IConstVector<DataModel::Objects::IConstCustomPropertyInfo>& GetOutputCustomPropertiesInfo() const override
     {
         return m_outputCustomProperties;
     }
@@ -160,12 +158,10 @@ public:
     bool HasProcessedInput() const { return m_hasProcessedInput; }
 
     // Copy every item of a source info list into one of the filter's collections.
-    static void AssignParamInfos(ParamInfos& target,
-                                 const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& source);
+    static void AssignParamInfos(ParamInfos& target, const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& source);
     static void AssignStringInfos(StringInfos& target,
                                   const Containers::IConstVector<DataModel::Objects::IConstStringInfo>& source);
-    static void AssignCurveInfos(CurveInfos& target,
-                                 const Containers::IConstVector<DataModel::Objects::IConstCurveInfo>& source);
+    static void AssignCurveInfos(CurveInfos& target, const Containers::IConstVector<DataModel::Objects::IConstCurveInfo>& source);
 
 protected:
     // Counts the tail again from now (for a tail that got shorter).

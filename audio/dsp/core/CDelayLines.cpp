@@ -30,8 +30,7 @@ void ClearChannel(CDelayLines::CChannel& channel)
 // Reads before writing, so that a delay equal to the capacity gives the input of exactly that
 // many samples earlier. Reading each input sample before its output sample is written keeps
 // in-place processing (input and output sharing memory) correct.
-void DelayChannel(CDelayLines::CChannel& channel, const float* in, int32_t inStride, float* out, int32_t outStride,
-                  int32_t n)
+void DelayChannel(CDelayLines::CChannel& channel, const float* in, int32_t inStride, float* out, int32_t outStride, int32_t n)
 {
     float* data = channel.GetData();
     const int32_t mask = channel.GetMask();

@@ -57,8 +57,7 @@ const IAudioStream* StreamAt(const IAudioStreams* streams, int32_t index)
 // dry signal feeds every output from channel 0, which must therefore be written last. Answers
 // whether the gain is still strictly between 0 and 1.
 template <class Mix>
-bool RampChannels(const IAudioStreams* a, const IAudioStreams* b, IAudioStreams& out, int32_t n, float& gain,
-                  float step, Mix mix)
+bool RampChannels(const IAudioStreams* a, const IAudioStreams* b, IAudioStreams& out, int32_t n, float& gain, float step, Mix mix)
 {
     float last = gain;
     for (int32_t j = out.GetCount() - 1; j >= 0; --j) {
@@ -101,13 +100,11 @@ const MIDI::IConstMIDIEvent& CFilterBypassManagerBase::CNoMIDIEvents::GetAt(int)
 
 CFilterBypassManagerBase::CFilterBypassManagerBase(CStreamCollection* wetStreams) : m_wetStreams(wetStreams) {}
 
-CFilterBypassManagerBase::CFilterBypassManagerBase(const CFilterBypassManagerBase& other,
-                                                   CStreamCollection* wetStreams)
-    : m_seenAudio(other.m_seenAudio), m_wetStreams(wetStreams), m_sampleRate(other.m_sampleRate),
-      m_steady(other.m_steady), m_gain(other.m_gain), m_step(other.m_step), m_fadeTime(other.m_fadeTime),
-      m_engaged(other.m_engaged), m_filter(other.m_filter), m_silentInputs(other.m_silentInputs),
-      m_delayLines(other.m_delayLines), m_dryMap(other.m_dryMap), m_latency(other.m_latency),
-      m_forceSpillover(other.m_forceSpillover), m_silentWhenBypassed(other.m_silentWhenBypassed),
+CFilterBypassManagerBase::CFilterBypassManagerBase(const CFilterBypassManagerBase& other, CStreamCollection* wetStreams)
+    : m_seenAudio(other.m_seenAudio), m_wetStreams(wetStreams), m_sampleRate(other.m_sampleRate), m_steady(other.m_steady),
+      m_gain(other.m_gain), m_step(other.m_step), m_fadeTime(other.m_fadeTime), m_engaged(other.m_engaged),
+      m_filter(other.m_filter), m_silentInputs(other.m_silentInputs), m_delayLines(other.m_delayLines), m_dryMap(other.m_dryMap),
+      m_latency(other.m_latency), m_forceSpillover(other.m_forceSpillover), m_silentWhenBypassed(other.m_silentWhenBypassed),
       m_filterRan(other.m_filterRan)
 {
 }
@@ -268,8 +265,7 @@ void CFilterBypassManagerBase::FeedDelayLines(const IAudioStreams* source, int32
     }
 }
 
-IAudioStreams* CFilterBypassManagerBase::BuildDry(IAudioStreams* source, int32_t n,
-                                                  const IIOConfiguration& configuration)
+IAudioStreams* CFilterBypassManagerBase::BuildDry(IAudioStreams* source, int32_t n, const IIOConfiguration& configuration)
 {
     IAudioStreams* dry;
     if (m_silentWhenBypassed) {
@@ -314,8 +310,8 @@ void CFilterBypassManagerBase::SizeWetStreams(int32_t count, int32_t n, bool cle
     }
 }
 
-void CFilterBypassManagerBase::ProcessBypassed(const CProcessData& data, CProcessData& filterData,
-                                               IAudioStreams* dry, int32_t outputs, bool spillover)
+void CFilterBypassManagerBase::ProcessBypassed(const CProcessData& data, CProcessData& filterData, IAudioStreams* dry,
+                                               int32_t outputs, bool spillover)
 {
     SizeWetStreams(outputs, data.samplesCount, false);
     filterData.inputs = nullptr;
@@ -334,8 +330,8 @@ void CFilterBypassManagerBase::MixCrossfade(const CProcessData& data, IAudioStre
     if (!data.outputs) {
         // Nothing to write, but the crossfade still moves on with time.
         CEmptyStreams none(0, 0);
-        fading = RampChannels(nullptr, nullptr, none, data.samplesCount, m_gain, m_step,
-                              [](float, float, float) { return 0.0f; });
+        fading =
+            RampChannels(nullptr, nullptr, none, data.samplesCount, m_gain, m_step, [](float, float, float) { return 0.0f; });
     } else if (spillover) {
         // The dry signal fades out linearly while the filter's output (its tail) is added.
         fading = RampChannels(dry, nullptr, *data.outputs, data.samplesCount, m_gain, m_step,
@@ -351,8 +347,7 @@ void CFilterBypassManagerBase::MixCrossfade(const CProcessData& data, IAudioStre
 }
 
 IAudioStreams* CFilterBypassManagerBase::PrepareSwitchBlock(const CProcessData& data, IAudioStreams* drySource,
-                                                            CProcessData& filterData, int32_t& inputs,
-                                                            int32_t& outputs)
+                                                            CProcessData& filterData, int32_t& inputs, int32_t& outputs)
 {
     const int32_t n = data.samplesCount;
     PrepareFilterData(data, filterData);
@@ -401,8 +396,7 @@ void CFilterBypassManagerBase::Process(const CProcessData& data) noexcept
     // the output mix below advances), and the filter works in place on the wet streams.
     SizeWetStreams(std::max(inputs, outputs), n, true);
     float gain = m_gain;
-    RampChannels(data.inputs, nullptr, *m_wetStreams, n, gain, m_step,
-                 [](float in, float, float g) { return in * g; });
+    RampChannels(data.inputs, nullptr, *m_wetStreams, n, gain, m_step, [](float in, float, float g) { return in * g; });
     filterData.inputs = m_wetStreams;
     filterData.outputs = m_wetStreams;
     m_filter->Process(filterData);

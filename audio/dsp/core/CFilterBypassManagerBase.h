@@ -80,8 +80,7 @@ private:
     void SizeWetStreams(int32_t count, int32_t n, bool clear);
     // Steady and bypassed: the filter runs on silence, the output is the dry signal (plus the
     // filter's tail with spillover).
-    void ProcessBypassed(const CProcessData& data, CProcessData& filterData, IAudioStreams* dry, int32_t outputs,
-                         bool spillover);
+    void ProcessBypassed(const CProcessData& data, CProcessData& filterData, IAudioStreams* dry, int32_t outputs, bool spillover);
     // Mixes the filter's output (in the wet streams) with the dry signal while a crossfade runs.
     void MixCrossfade(const CProcessData& data, IAudioStreams* dry, bool spillover);
 

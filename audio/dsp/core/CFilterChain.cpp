@@ -12,8 +12,8 @@ CFilterChain::CFilterChain(int32_t itemsCapacity) : CAggregateFilter(itemsCapaci
 
 CFilterChain::CFilterChain(const CFilterChain& other)
     : IFilter(other), CAggregateFilter(other), m_scratch(other.m_scratch), m_widest(other.m_widest),
-      m_firstStageLimit(other.m_firstStageLimit), m_cachedLatency(other.m_cachedLatency),
-      m_latencyDirty(other.m_latencyDirty), m_childInputs(other.m_childInputs), m_childOutputs(other.m_childOutputs)
+      m_firstStageLimit(other.m_firstStageLimit), m_cachedLatency(other.m_cachedLatency), m_latencyDirty(other.m_latencyDirty),
+      m_childInputs(other.m_childInputs), m_childOutputs(other.m_childOutputs)
 {
 }
 
@@ -142,8 +142,8 @@ const IConstFilterPropertiesVariations* CFilterChain::ChildVariations(const CPro
     return UpdateChildVariations(index, *data.variations, m_variationsUnchanged) ? &GetChildVariations() : nullptr;
 }
 
-void CFilterChain::RunChild(const CProcessData& data, int32_t i, int32_t children, int32_t& inputsMapped,
-                            int32_t outputsMapped, const ITransportInfo* transport)
+void CFilterChain::RunChild(const CProcessData& data, int32_t i, int32_t children, int32_t& inputsMapped, int32_t outputsMapped,
+                            const ITransportInfo* transport)
 {
     CFilterItem& item = GetItem(i);
     const int32_t n = data.samplesCount;
@@ -232,8 +232,7 @@ void CFilterChain::Process(const CProcessData& data) noexcept
     m_latencyDirty = true;
 }
 
-bool CFilterChain::RunChildIfNeeded(const CProcessData& data, int32_t i, int32_t outputsMapped,
-                                    int64_t& latency) noexcept
+bool CFilterChain::RunChildIfNeeded(const CProcessData& data, int32_t i, int32_t outputsMapped, int64_t& latency) noexcept
 {
     const int32_t n = data.samplesCount;
     CFilterItem& item = GetItem(i);

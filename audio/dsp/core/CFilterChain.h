@@ -54,8 +54,8 @@ private:
     // count; answers the number of entries.
     int32_t MapThenScratch(StreamMap& map, IAudioStreams* source);
     // One child of the in-place stage (Process, and the second stage of ProcessIfNeeded).
-    void RunChild(const CProcessData& data, int32_t index, int32_t childrenCount, int32_t& inputsMapped,
-                  int32_t outputsMapped, const ITransportInfo* transport);
+    void RunChild(const CProcessData& data, int32_t index, int32_t childrenCount, int32_t& inputsMapped, int32_t outputsMapped,
+                  const ITransportInfo* transport);
     // One child of the first stage of ProcessIfNeeded, on silent input: it runs only when it
     // needs to. Adds its latency; true when it produced output (the in-place stage starts).
     bool RunChildIfNeeded(const CProcessData& data, int32_t index, int32_t outputsMapped, int64_t& latency) noexcept;

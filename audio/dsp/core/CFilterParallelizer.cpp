@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "audio/dsp/core/AudioStreamUtilities.h"
+#include "audio/dsp/core/CIOBypassFilter.h"
 #include "audio/dsp/core/CProcessInfo.h"
 #include "audio/dsp/core/IIOConfiguration.h"
-#include "audio/dsp/core/CIOBypassFilter.h"
 
 namespace Vesk::Audio::DSP {
 
@@ -42,8 +42,7 @@ void ClearDirty(CFilterPropertiesVariations& variations)
 // ---------------------------------------------------------------------------------------------
 // CFilterProcessCommand
 
-CFilterParallelizer::CFilterProcessCommand::CFilterProcessCommand(CFilterItem* item_,
-                                                                  CFilterPropertiesVariations* variations_,
+CFilterParallelizer::CFilterProcessCommand::CFilterProcessCommand(CFilterItem* item_, CFilterPropertiesVariations* variations_,
                                                                   StreamCollection* outputs_)
     : item(item_), variations(variations_), outputs(outputs_)
 {
@@ -151,7 +150,10 @@ CFilterParallelizer::CFilterParallelizer(const CFilterParallelizer& other)
 
 CFilterParallelizer::~CFilterParallelizer() = default;
 
-IFilter* CFilterParallelizer::Clone() const { return new CFilterParallelizer(*this); }
+IFilter* CFilterParallelizer::Clone() const
+{
+    return new CFilterParallelizer(*this);
+}
 
 void CFilterParallelizer::SetProcessInfo(const IProcessInfo& info)
 {
@@ -178,7 +180,10 @@ bool CFilterParallelizer::IsChildActive(int32_t index) const
     return m_activeLimit < 0 || index < m_activeLimit;
 }
 
-void CFilterParallelizer::OnInputPropertiesChanged(const IConstFilterProperties&) { m_latencyDirty = true; }
+void CFilterParallelizer::OnInputPropertiesChanged(const IConstFilterProperties&)
+{
+    m_latencyDirty = true;
+}
 
 int32_t CFilterParallelizer::GetActiveCount() const
 {
@@ -212,7 +217,10 @@ bool CFilterParallelizer::IsChildEnabled(int32_t index) const
     return !(item.bypassManager && item.bypassManager->IsIdle());
 }
 
-bool CFilterParallelizer::RunChildren() { return false; }
+bool CFilterParallelizer::RunChildren()
+{
+    return false;
+}
 
 CFilterParallelizer::CFilterProcessCommand* CFilterParallelizer::CreateChildProcessCommand(int32_t index)
 {
@@ -345,8 +353,7 @@ bool CFilterParallelizer::IsSpilloverEnabled() const
     if (m_summingIndex >= limit) {
         const CFilterItem& item = GetItem(m_summingIndex);
         if (item.GetFilter() != nullptr)
-            return item.bypassManager ? item.bypassManager->IsSpilloverEnabled()
-                                      : item.GetFilter()->IsSpilloverEnabled();
+            return item.bypassManager ? item.bypassManager->IsSpilloverEnabled() : item.GetFilter()->IsSpilloverEnabled();
     }
     return false;
 }
@@ -448,8 +455,7 @@ bool CFilterParallelizer::MixChild(int32_t index, CFilterProcessCommand& command
     return enabled && running;
 }
 
-void CFilterParallelizer::MixChildIfProcessed(int32_t index, CFilterProcessCommand& command,
-                                              const CProcessData& data) noexcept
+void CFilterParallelizer::MixChildIfProcessed(int32_t index, CFilterProcessCommand& command, const CProcessData& data) noexcept
 {
     const bool enabled = IsChildEnabled(index);
     if (m_summingIndex < 0) {

@@ -2,9 +2,8 @@
 
 namespace Vesk::Audio::DSP {
 
-CFilterProductInfo::CFilterProductInfo(const char* vendor, const char* name, const char* version,
-                                       const char* copyright, const char* description, int32_t code,
-                                       const char* shortName)
+CFilterProductInfo::CFilterProductInfo(const char* vendor, const char* name, const char* version, const char* copyright,
+                                       const char* description, int32_t code, const char* shortName)
     : CObjectInfo(name, description), m_vendor(vendor ? vendor : ""), m_shortName(shortName ? shortName : ""),
       m_version(version ? version : ""), m_copyright(copyright ? copyright : ""), m_code(code)
 {

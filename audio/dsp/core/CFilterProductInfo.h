@@ -21,8 +21,8 @@ constexpr int32_t kFilterProductCode = 13;
 class CFilterProductInfo : public DataModel::CObjectInfo, public virtual IConstFilterProductInfo {
 public:
     CFilterProductInfo(const char* vendor = nullptr, const char* name = nullptr, const char* version = nullptr,
-                       const char* copyright = nullptr, const char* description = nullptr,
-                       int32_t code = kFilterProductCode, const char* shortName = nullptr);
+                       const char* copyright = nullptr, const char* description = nullptr, int32_t code = kFilterProductCode,
+                       const char* shortName = nullptr);
     explicit CFilterProductInfo(const IConstFilterProductInfo& other);
     CFilterProductInfo(const CFilterProductInfo& other);
     CFilterProductInfo& operator=(const CFilterProductInfo&) = delete;

@@ -6,8 +6,8 @@
 #include "framework/core/core/CCharString.h"
 #include "framework/core/core/MTRefCountItem.h"
 #include "framework/core/core/OwnedPtr.h"
-#include "framework/datamodel/objects/ICurveInfo.h"
 #include "framework/datamodel/objects/IConstCustomPropertyInfo.h"
+#include "framework/datamodel/objects/ICurveInfo.h"
 #include "framework/datamodel/objects/IDynamicPropertyValue.h"
 #include "framework/datamodel/objects/IParamInfo.h"
 #include "framework/datamodel/objects/IStringInfo.h"
@@ -31,14 +31,12 @@ FunctionItem* CFilterProperties::NewFunction(const Math::IFunction& function)
 
 BinaryFunctionItem* CFilterProperties::NewBinaryFunction(const Math::IBinaryFunction& function)
 {
-    return new Core::MTRefCountItem<const Math::IBinaryFunction&, Core::OwnedPtr<const Math::IBinaryFunction>>(
-        function.Clone());
+    return new Core::MTRefCountItem<const Math::IBinaryFunction&, Core::OwnedPtr<const Math::IBinaryFunction>>(function.Clone());
 }
 
 PropertyValueItem* CFilterProperties::NewPropertyValue(const IDynamicPropertyValue& value)
 {
-    return new Core::MTRefCountItem<const IDynamicPropertyValue&, Core::OwnedPtr<const IDynamicPropertyValue>>(
-        value.Clone());
+    return new Core::MTRefCountItem<const IDynamicPropertyValue&, Core::OwnedPtr<const IDynamicPropertyValue>>(value.Clone());
 }
 
 int CFilterProperties::GetKindCount(int kind) const
@@ -49,24 +47,12 @@ int CFilterProperties::GetKindCount(int kind) const
 void CFilterProperties::SetKindCount(int kind, int count)
 {
     switch (kind) {
-    case kParamsKind:
-        m_params.SetCount(count);
-        break;
-    case kPrivateParamsKind:
-        m_privateParams.SetCount(count);
-        break;
-    case kStringsKind:
-        m_strings.SetCount(count);
-        break;
-    case kCurvesKind:
-        m_curves.SetCount(count);
-        break;
-    case kSurfacesKind:
-        m_surfaces.SetCount(count);
-        break;
-    default:
-        m_customProperties.SetCount(count);
-        break;
+    case kParamsKind: m_params.SetCount(count); break;
+    case kPrivateParamsKind: m_privateParams.SetCount(count); break;
+    case kStringsKind: m_strings.SetCount(count); break;
+    case kCurvesKind: m_curves.SetCount(count); break;
+    case kSurfacesKind: m_surfaces.SetCount(count); break;
+    default: m_customProperties.SetCount(count); break;
     }
     auto& flags = m_dirty[kind].GetVector();
     const int old = flags.GetCount();
@@ -114,24 +100,12 @@ void CFilterProperties::InitFromFilterDefaults(const IFilter& filter)
 void CFilterProperties::CopyValueFrom(const IConstFilterProperties& other, int kind, int index)
 {
     switch (kind) {
-    case kParamsKind:
-        m_params.SetAt(index, other.GetParamsValues().GetAt(index));
-        break;
-    case kPrivateParamsKind:
-        m_privateParams.SetAt(index, other.GetPrivateParamsValues().GetAt(index));
-        break;
-    case kStringsKind:
-        m_strings.SetAt(index, other.GetStringsValues().GetAt(index));
-        break;
-    case kCurvesKind:
-        m_curves.SetAt(index, other.GetCurvesValues().GetAt(index));
-        break;
-    case kSurfacesKind:
-        m_surfaces.SetAt(index, other.GetSurfacesValues().GetAt(index));
-        break;
-    default:
-        m_customProperties.SetAt(index, other.GetCustomPropertiesValues().GetAt(index));
-        break;
+    case kParamsKind: m_params.SetAt(index, other.GetParamsValues().GetAt(index)); break;
+    case kPrivateParamsKind: m_privateParams.SetAt(index, other.GetPrivateParamsValues().GetAt(index)); break;
+    case kStringsKind: m_strings.SetAt(index, other.GetStringsValues().GetAt(index)); break;
+    case kCurvesKind: m_curves.SetAt(index, other.GetCurvesValues().GetAt(index)); break;
+    case kSurfacesKind: m_surfaces.SetAt(index, other.GetSurfacesValues().GetAt(index)); break;
+    default: m_customProperties.SetAt(index, other.GetCustomPropertiesValues().GetAt(index)); break;
     }
 }
 

@@ -44,12 +44,36 @@ void CHSVColorRange::HSVToRGB(double h, double s, double v, double rgb[3])
     const double m = (1.0 - s) * v;
     const double d = v - m;
     switch (static_cast<int>(h)) {
-    case 0: rgb[0] = v; rgb[1] = m + d * h; rgb[2] = m; break;
-    case 1: rgb[0] = m + d * (2.0 - h); rgb[1] = v; rgb[2] = m; break;
-    case 2: rgb[0] = m; rgb[1] = v; rgb[2] = m + d * (h - 2.0); break;
-    case 3: rgb[0] = m; rgb[1] = m + d * (4.0 - h); rgb[2] = v; break;
-    case 4: rgb[0] = m + d * (h - 4.0); rgb[1] = m; rgb[2] = v; break;
-    default: rgb[0] = v; rgb[1] = m; rgb[2] = m + d * (6.0 - h); break;
+    case 0:
+        rgb[0] = v;
+        rgb[1] = m + d * h;
+        rgb[2] = m;
+        break;
+    case 1:
+        rgb[0] = m + d * (2.0 - h);
+        rgb[1] = v;
+        rgb[2] = m;
+        break;
+    case 2:
+        rgb[0] = m;
+        rgb[1] = v;
+        rgb[2] = m + d * (h - 2.0);
+        break;
+    case 3:
+        rgb[0] = m;
+        rgb[1] = m + d * (4.0 - h);
+        rgb[2] = v;
+        break;
+    case 4:
+        rgb[0] = m + d * (h - 4.0);
+        rgb[1] = m;
+        rgb[2] = v;
+        break;
+    default:
+        rgb[0] = v;
+        rgb[1] = m;
+        rgb[2] = m + d * (6.0 - h);
+        break;
     }
 }
 

@@ -64,8 +64,7 @@ protected:
 private:
     // count busses copied from records (default busses without records), their first channels
     // recomputed as running sums; the single default bus when the list ends up empty.
-    static void FillBusses(Busses& busses, int32_t count, const CBusInfo* records, int32_t channels,
-                           const char* defaultName);
+    static void FillBusses(Busses& busses, int32_t count, const CBusInfo* records, int32_t channels, const char* defaultName);
     void CopyCollections(const IIOConfiguration& other);
 };
 

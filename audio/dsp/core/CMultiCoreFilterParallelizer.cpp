@@ -7,8 +7,7 @@
 namespace Vesk::Audio::DSP {
 
 CMultiCoreFilterParallelizer::CMultiCoreFilterParallelizer(int32_t initialCapacity, System::CWorkerThreadsPool* pool)
-    : CFilterParallelizer(initialCapacity), m_pool(pool),
-      m_scheduler(std::make_unique<System::CWorkerTasksScheduler>(pool))
+    : CFilterParallelizer(initialCapacity), m_pool(pool), m_scheduler(std::make_unique<System::CWorkerTasksScheduler>(pool))
 {
 }
 
@@ -25,7 +24,10 @@ CMultiCoreFilterParallelizer::~CMultiCoreFilterParallelizer()
     m_records.clear();
 }
 
-IFilter* CMultiCoreFilterParallelizer::Clone() const { return new CMultiCoreFilterParallelizer(*this); }
+IFilter* CMultiCoreFilterParallelizer::Clone() const
+{
+    return new CMultiCoreFilterParallelizer(*this);
+}
 
 CFilterParallelizer::CFilterProcessCommand* CMultiCoreFilterParallelizer::CreateChildProcessCommand(int32_t index)
 {

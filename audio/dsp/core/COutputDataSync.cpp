@@ -72,8 +72,8 @@ void COutputDataSync::AddSamples(int32_t count)
 {
     // Saturates: a counter nobody rewinds must not wrap around to "not due".
     const int64_t sum = int64_t(m_counter) + count;
-    m_counter = static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                                         std::numeric_limits<int32_t>::max()));
+    m_counter =
+        static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 } // namespace Vesk::Audio::DSP

@@ -11,10 +11,7 @@ CParamsValues::CParamsValues(int count, const double* source)
         m_values[i] = source != nullptr ? source[i] : 0.0;
 }
 
-CParamsValues::CParamsValues(const CParamsValues& other)
-    : CParamsValues(other.GetCount(), other.m_values.GetData())
-{
-}
+CParamsValues::CParamsValues(const CParamsValues& other) : CParamsValues(other.GetCount(), other.m_values.GetData()) {}
 
 double CParamsValues::GetValue(int index) const
 {

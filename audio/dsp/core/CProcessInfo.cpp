@@ -6,8 +6,7 @@ namespace Vesk::Audio::DSP {
 
 CProcessInfo::CProcessInfo() = default;
 
-CProcessInfo::CProcessInfo(int32_t inputs, int32_t outputs, const CInputInfo* inputInfos,
-                           const COutputInfo* outputInfos)
+CProcessInfo::CProcessInfo(int32_t inputs, int32_t outputs, const CInputInfo* inputInfos, const COutputInfo* outputInfos)
     : CIOConfiguration(inputs, outputs, MainName, inputInfos, outputInfos)
 {
 }
@@ -24,8 +23,7 @@ CProcessInfo::CProcessInfo(int32_t count, const CIOConfiguration* configurations
 }
 
 CProcessInfo::CProcessInfo(const IProcessInfo& other)
-    : CIOConfiguration(static_cast<const IIOConfiguration&>(other)),
-      m_defaultIndex(other.GetDefaultIOConfigurationIndex())
+    : CIOConfiguration(static_cast<const IIOConfiguration&>(other)), m_defaultIndex(other.GetDefaultIOConfigurationIndex())
 {
     const auto& list = other.GetIOConfigurations();
     auto& items = m_configurations.GetVector();
@@ -36,8 +34,7 @@ CProcessInfo::CProcessInfo(const IProcessInfo& other)
 
 CProcessInfo::CProcessInfo(const CProcessInfo& other)
     : DataModel::IConstObjectInfo(), IIOConfiguration(), IProcessInfo(), CIOConfiguration(other),
-      m_configurations(other.m_configurations),
-      m_defaultIndex(other.m_defaultIndex)
+      m_configurations(other.m_configurations), m_defaultIndex(other.m_defaultIndex)
 {
 }
 

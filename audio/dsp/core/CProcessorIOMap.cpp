@@ -238,9 +238,9 @@ bool CProcessorIOMap::DeSerialize(const Serialization::IReadDataStream& stream)
     return result || stream.IsIncremental();
 }
 
-void CProcessorIOMap::BeginBlock(CBlock& block, int32_t processorInputs, int32_t processorOutputs,
-                                 IAudioStreams* inputs, IAudioStreams* outputs, int32_t samplesCount,
-                                 IAudioStreams* scratch, int32_t slotInputsCount, int32_t slotOutputsCount)
+void CProcessorIOMap::BeginBlock(CBlock& block, int32_t processorInputs, int32_t processorOutputs, IAudioStreams* inputs,
+                                 IAudioStreams* outputs, int32_t samplesCount, IAudioStreams* scratch, int32_t slotInputsCount,
+                                 int32_t slotOutputsCount)
 {
     block.silence.SetCount(1);
     block.silence.SetSamplesCount(samplesCount);
@@ -320,8 +320,7 @@ void CProcessorIOMap::MapOutputs(IAudioStreams* inputs, IAudioStreams* outputs, 
     }
 }
 
-void CProcessorIOMap::EndBlock(const CBlock& block, IAudioStreams* inputs, IAudioStreams* outputs,
-                               int32_t samplesCount)
+void CProcessorIOMap::EndBlock(const CBlock& block, IAudioStreams* inputs, IAudioStreams* outputs, int32_t samplesCount)
 {
     if (outputs == nullptr)
         return;

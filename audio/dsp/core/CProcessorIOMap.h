@@ -102,8 +102,7 @@ private:
     // The processor input that reads slot input k (the last one when several do), -1 for none.
     int32_t FindSlotInputReader(int32_t slotInput, int32_t processorInputs) const noexcept;
     // Fills the outputs mapper for one block (audio thread).
-    void MapOutputs(IAudioStreams* inputs, IAudioStreams* outputs, IAudioStreams* scratch,
-                    int32_t processorInputs) noexcept;
+    void MapOutputs(IAudioStreams* inputs, IAudioStreams* outputs, IAudioStreams* scratch, int32_t processorInputs) noexcept;
 
     int32_t m_inputsCount = -1;
     int32_t m_outputsCount = -1;

@@ -23,8 +23,7 @@ int32_t CeilFrames(double frames)
 }
 
 // One src_process call; false on any error (a null converter included).
-bool Convert(SRC_STATE* state, const float* in, long inFrames, float* out, long outFrames, double ratio,
-             SRC_DATA& data)
+bool Convert(SRC_STATE* state, const float* in, long inFrames, float* out, long outFrames, double ratio, SRC_DATA& data)
 {
     if (state == nullptr)
         return false;
@@ -43,12 +42,9 @@ bool Convert(SRC_STATE* state, const float* in, long inFrames, float* out, long 
 int ResamplerConverterType(int32_t quality)
 {
     switch (quality) {
-    case 0:
-        return SRC_SINC_FASTEST;
-    case 2:
-        return SRC_SINC_BEST_QUALITY;
-    default:
-        return SRC_SINC_MEDIUM_QUALITY;
+    case 0: return SRC_SINC_FASTEST;
+    case 2: return SRC_SINC_BEST_QUALITY;
+    default: return SRC_SINC_MEDIUM_QUALITY;
     }
 }
 
@@ -113,8 +109,8 @@ int32_t ProcessResampler(CResampler& resampler, const IAudioStreams* inputs, IAu
     return produced;
 }
 
-int32_t ProcessResamplerBuffers(CResampler& resampler, const float* const* inputs, float* const* outputs,
-                                int32_t inputFrames, int32_t outputCapacity, double ratio) noexcept
+int32_t ProcessResamplerBuffers(CResampler& resampler, const float* const* inputs, float* const* outputs, int32_t inputFrames,
+                                int32_t outputCapacity, double ratio) noexcept
 {
     int32_t produced = 0;
     for (int32_t c = 0; c < resampler.converters.GetCount(); ++c) {
@@ -125,9 +121,8 @@ int32_t ProcessResamplerBuffers(CResampler& resampler, const float* const* input
     return produced;
 }
 
-int32_t ProcessResamplerBuffersUsed(CResampler& resampler, const float* const* inputs, float* const* outputs,
-                                    int32_t inputFrames, int32_t outputCapacity, double ratio,
-                                    int32_t& inputUsed) noexcept
+int32_t ProcessResamplerBuffersUsed(CResampler& resampler, const float* const* inputs, float* const* outputs, int32_t inputFrames,
+                                    int32_t outputCapacity, double ratio, int32_t& inputUsed) noexcept
 {
     int32_t produced = 0;
     inputUsed = 0;

@@ -39,14 +39,13 @@ int32_t ProcessResampler(CResampler& resampler, const IAudioStreams* inputs, IAu
 // One conversion per channel of raw buffers; returns the frames produced by the last channel
 // that converted, 0 when none did.
 // Audio thread: no allocation, no lock.
-int32_t ProcessResamplerBuffers(CResampler& resampler, const float* const* inputs, float* const* outputs,
-                                int32_t inputFrames, int32_t outputCapacity, double ratio) noexcept;
+int32_t ProcessResamplerBuffers(CResampler& resampler, const float* const* inputs, float* const* outputs, int32_t inputFrames,
+                                int32_t outputCapacity, double ratio) noexcept;
 // As ProcessResamplerBuffers; inputUsed receives the input frames the last converting channel
 // consumed (0 when none converted), for callers that walk their source by what was used.
 // Audio thread: no allocation, no lock.
-int32_t ProcessResamplerBuffersUsed(CResampler& resampler, const float* const* inputs, float* const* outputs,
-                                    int32_t inputFrames, int32_t outputCapacity, double ratio,
-                                    int32_t& inputUsed) noexcept;
+int32_t ProcessResamplerBuffersUsed(CResampler& resampler, const float* const* inputs, float* const* outputs, int32_t inputFrames,
+                                    int32_t outputCapacity, double ratio, int32_t& inputUsed) noexcept;
 // The converters' delay in output samples, -1 when a conversion failed. Primes the converters
 // with silence: later output starts with that much silence.
 // Set-up only (not while processing).

@@ -99,18 +99,13 @@ int32_t CTransportInfoAdapter::GetSMPTEFrameRate() const
 double CTransportInfoAdapter::FramesPerSecond(int32_t frameRateCode)
 {
     switch (frameRateCode) {
-    case 1:
-        return 24.0;
-    case 2:
-        return 25.0;
+    case 1: return 24.0;
+    case 2: return 25.0;
     case 3:
-    case 4:
-        return 30000.0 / 1001.0;
+    case 4: return 30000.0 / 1001.0;
     case 5:
-    case 6:
-        return 30.0;
-    default:
-        return 0.0;
+    case 6: return 30.0;
+    default: return 0.0;
     }
 }
 

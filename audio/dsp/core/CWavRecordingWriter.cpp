@@ -51,8 +51,8 @@ uint32_t Saturate32(uint64_t v)
 }
 
 // The whole header, everything before the samples, for the given state.
-std::vector<uint8_t> BuildHeader(uint32_t channels, uint32_t rate, uint64_t frames, bool hasBext,
-                                 int64_t timeReference, uint64_t rf64DataBytes)
+std::vector<uint8_t> BuildHeader(uint32_t channels, uint32_t rate, uint64_t frames, bool hasBext, int64_t timeReference,
+                                 uint64_t rf64DataBytes)
 {
     const uint64_t headerBytes = CWavRecordingWriter::kHeaderBytes + (hasBext ? CWavRecordingWriter::kBextChunkBytes : 0);
     const uint64_t dataBytes = frames * channels * kBytesPerSample;
@@ -94,7 +94,7 @@ std::vector<uint8_t> BuildHeader(uint32_t channels, uint32_t rate, uint64_t fram
         h.U32(kBextBytes);
         h.Zeros(kBextTimeReferenceAt); // texts, date and time
         h.U64(static_cast<uint64_t>(timeReference));
-        h.U16(0); // version
+        h.U16(0);                                 // version
         h.Zeros(kBextBytes - kBextVersionAt - 2); // UMID, loudness, reserved
     }
     h.Tag("data");
@@ -149,9 +149,8 @@ bool CWavRecordingWriter::Open(const char* path, int32_t latencyOffset, int64_t 
     m_skip = latencyOffset > 0 ? latencyOffset : 0;
     m_pendingTail = m_skip;
     m_tail = -1;
-    const std::vector<uint8_t> header =
-        BuildHeader(static_cast<uint32_t>(m_channels), static_cast<uint32_t>(m_rate), 0, m_hasBext,
-                    m_hasBext ? startPosition : 0, m_rf64DataBytes);
+    const std::vector<uint8_t> header = BuildHeader(static_cast<uint32_t>(m_channels), static_cast<uint32_t>(m_rate), 0,
+                                                    m_hasBext, m_hasBext ? startPosition : 0, m_rf64DataBytes);
     if (!WriteBytes(header.data(), header.size())) {
         const int error = m_lastError;
         ::close(m_file);
@@ -265,12 +264,11 @@ bool CWavRecordingWriter::WriteBytes(const void* bytes, size_t count)
 
 bool CWavRecordingWriter::Finalise()
 {
-    const std::vector<uint8_t> header = BuildHeader(static_cast<uint32_t>(m_channels), static_cast<uint32_t>(m_rate),
-                                                    m_frames, m_hasBext, m_timeReference, m_rf64DataBytes);
+    const std::vector<uint8_t> header = BuildHeader(static_cast<uint32_t>(m_channels), static_cast<uint32_t>(m_rate), m_frames,
+                                                    m_hasBext, m_timeReference, m_rf64DataBytes);
     size_t done = 0;
     while (done < header.size()) {
-        const ssize_t written =
-            ::pwrite(m_file, header.data() + done, header.size() - done, static_cast<off_t>(done));
+        const ssize_t written = ::pwrite(m_file, header.data() + done, header.size() - done, static_cast<off_t>(done));
         if (written < 0) {
             if (errno == EINTR)
                 continue;

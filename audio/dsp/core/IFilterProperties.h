@@ -39,8 +39,8 @@ public:
 
 class IFilterProperties : public virtual IConstFilterProperties {
 public:
-    using IConstFilterProperties::GetCustomPropertiesValues;
     using IConstFilterProperties::GetCurvesValues;
+    using IConstFilterProperties::GetCustomPropertiesValues;
     using IConstFilterProperties::GetDirtyFlags;
     using IConstFilterProperties::GetParamsValues;
     using IConstFilterProperties::GetPrivateParamsValues;

@@ -19,12 +19,10 @@ public:
 };
 
 // One input channel; nothing beyond its name and description.
-class IInputInfo : public virtual DataModel::IConstObjectInfo {
-};
+class IInputInfo : public virtual DataModel::IConstObjectInfo {};
 
 // One output channel.
-class IOutputInfo : public virtual DataModel::IConstObjectInfo {
-};
+class IOutputInfo : public virtual DataModel::IConstObjectInfo {};
 
 // A channel layout: its inputs and outputs (their counts are the channel counts) and the busses
 // grouping them. The collections belong to the configuration; read them, do not keep them.

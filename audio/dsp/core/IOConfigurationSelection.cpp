@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "audio/dsp/core/IIOConfiguration.h"
 #include "audio/dsp/core/IFilter.h"
+#include "audio/dsp/core/IIOConfiguration.h"
 
 namespace Vesk::Audio::DSP {
 
@@ -36,8 +36,8 @@ int32_t CountBussesForChannels(const Busses& busses, int32_t sideChannels, int32
 
 } // namespace
 
-int32_t FindBestIOConfigurationIndex(const IProcessInfo& processInfo, int32_t inputs, int32_t outputs,
-                                     int32_t inputBusses, int32_t outputBusses)
+int32_t FindBestIOConfigurationIndex(const IProcessInfo& processInfo, int32_t inputs, int32_t outputs, int32_t inputBusses,
+                                     int32_t outputBusses)
 {
     const int32_t mainInputs = processInfo.GetInputs().GetCount();
     const int32_t mainOutputs = processInfo.GetOutputs().GetCount();

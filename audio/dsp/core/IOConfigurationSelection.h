@@ -12,8 +12,8 @@ struct CProcessSetup;
 // list is empty, or nothing fits). Negative channel requests mean all channels of the main
 // configuration; a bus request of 0 means any. The first exact match wins; otherwise the
 // smallest channel surplus, ties going to the closer bus layout.
-int32_t FindBestIOConfigurationIndex(const IProcessInfo& processInfo, int32_t inputs, int32_t outputs,
-                                     int32_t inputBusses, int32_t outputBusses);
+int32_t FindBestIOConfigurationIndex(const IProcessInfo& processInfo, int32_t inputs, int32_t outputs, int32_t inputBusses,
+                                     int32_t outputBusses);
 // Chooses the configuration for a set-up's channel counts, lowers the counts to what it has and
 // stores its index (-1: the main configuration) in the set-up. Callers replace negative counts
 // by the main configuration's before calling.

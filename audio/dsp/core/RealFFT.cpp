@@ -19,21 +19,33 @@ inline V4 Load(const float* p)
     return v;
 }
 
-inline void Store(float* p, V4 v) { std::memcpy(p, &v, sizeof v); }
+inline void Store(float* p, V4 v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
 
 // Flips the sign of the lanes whose mask bit is set.
-inline V4 FlipSigns(V4 v, V4i mask) { return reinterpret_cast<V4>(reinterpret_cast<V4i>(v) ^ mask); }
+inline V4 FlipSigns(V4 v, V4i mask)
+{
+    return reinterpret_cast<V4>(reinterpret_cast<V4i>(v) ^ mask);
+}
 
 constexpr int32_t kSign = static_cast<int32_t>(0x80000000u);
 constexpr V4i kNegRe = {kSign, 0, kSign, 0};
 constexpr V4i kNegIm = {0, kSign, 0, kSign};
 
 // (re, im) pairs swapped within each complex value.
-inline V4 SwapReIm(V4 v) { return __builtin_shufflevector(v, v, 1, 0, 3, 2); }
+inline V4 SwapReIm(V4 v)
+{
+    return __builtin_shufflevector(v, v, 1, 0, 3, 2);
+}
 
 // Complex product of both values in v with twiddles given as re = (c, c, c', c') and
 // im = (-s, s, -s', s').
-inline V4 Rotate(V4 v, V4 re, V4 im) { return v * re + SwapReIm(v) * im; }
+inline V4 Rotate(V4 v, V4 re, V4 im)
+{
+    return v * re + SwapReIm(v) * im;
+}
 
 // cos and sin of 2 pi / 2^k: the roots of unity every pass starts from, so no transform has to
 // call a sine routine.
@@ -71,7 +83,10 @@ constexpr double kRoots[31][2] = {
     {1.0, 5.8516723170686385e-09},
 };
 
-int Log2(int32_t n) { return __builtin_ctz(static_cast<uint32_t>(n)); }
+int Log2(int32_t n)
+{
+    return __builtin_ctz(static_cast<uint32_t>(n));
+}
 
 // Successive powers w^j of a root of unity, eight at a time, as four pairs in the form (c, c, c', c')
 // and (s, s, s', s'). Each power is an anchor w^8k, stepped in double precision, times a base power
@@ -262,13 +277,13 @@ void Radix4Last(float* a, int32_t m)
 {
     for (int32_t b = 0; b < m; b += 4) {
         float* p = a + 2 * b;
-        const V4 lo = Load(p), hi = Load(p + 4); // (x0, x1), (x2, x3)
-        const V4 sum = lo + hi;                  // (t0, t2)
-        const V4 diff = lo - hi;                 // (t1, x1 - x3)
-        const V4 u = __builtin_shufflevector(sum, diff, 0, 1, 4, 5); // (t0, t1)
-        V4 v = __builtin_shufflevector(sum, diff, 2, 3, 7, 6);       // (t2, swapped x1 - x3)
+        const V4 lo = Load(p), hi = Load(p + 4);                             // (x0, x1), (x2, x3)
+        const V4 sum = lo + hi;                                              // (t0, t2)
+        const V4 diff = lo - hi;                                             // (t1, x1 - x3)
+        const V4 u = __builtin_shufflevector(sum, diff, 0, 1, 4, 5);         // (t0, t1)
+        V4 v = __builtin_shufflevector(sum, diff, 2, 3, 7, 6);               // (t2, swapped x1 - x3)
         v = FlipSigns(v, S > 0 ? V4i{0, 0, kSign, 0} : V4i{0, 0, 0, kSign}); // (t2, t3)
-        const V4 y02 = u + v, y13 = u - v; // (y0, y2), (y1, y3)
+        const V4 y02 = u + v, y13 = u - v;                                   // (y0, y2), (y1, y3)
         Store(p, __builtin_shufflevector(y02, y13, 0, 1, 4, 5));
         Store(p + 4, __builtin_shufflevector(y02, y13, 2, 3, 6, 7));
     }
@@ -359,10 +374,10 @@ void Radix2Pass(float* a, int32_t m, int bits)
 template <int S>
 inline void Butterfly4(V4 lo, V4 hi, V4& y02, V4& y13)
 {
-    const V4 sum = lo + hi;  // (t0, t2)
-    const V4 diff = lo - hi; // (t1, x1 - x3)
-    const V4 u = __builtin_shufflevector(sum, diff, 0, 1, 4, 5); // (t0, t1)
-    V4 v = __builtin_shufflevector(sum, diff, 2, 3, 7, 6);       // (t2, swapped x1 - x3)
+    const V4 sum = lo + hi;                                              // (t0, t2)
+    const V4 diff = lo - hi;                                             // (t1, x1 - x3)
+    const V4 u = __builtin_shufflevector(sum, diff, 0, 1, 4, 5);         // (t0, t1)
+    V4 v = __builtin_shufflevector(sum, diff, 2, 3, 7, 6);               // (t2, swapped x1 - x3)
     v = FlipSigns(v, S > 0 ? V4i{0, 0, kSign, 0} : V4i{0, 0, 0, kSign}); // (t2, t3)
     y02 = u + v;
     y13 = u - v;

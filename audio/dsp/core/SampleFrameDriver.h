@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
+#include "audio/dsp/core/DenormalGuard.h"
 #include "audio/dsp/core/FilterKinds.h"
 #include "audio/dsp/core/IFilter.h"
 #include "audio/dsp/core/TChannelWorkArrays.h"
-#include "audio/dsp/core/DenormalGuard.h"
 
 namespace Vesk::Audio::DSP {
 

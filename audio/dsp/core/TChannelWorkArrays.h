@@ -21,8 +21,7 @@ template <class T>
 class TChannelWorkArrays {
 public:
     // n gives the mask 2^n - 1 (0 for n = 0).
-    TChannelWorkArrays(int32_t inputs = 0, int32_t outputs = 0, int32_t n = 0)
-        : m_mask(n > 0 && n < 31 ? (1 << n) - 1 : 0)
+    TChannelWorkArrays(int32_t inputs = 0, int32_t outputs = 0, int32_t n = 0) : m_mask(n > 0 && n < 31 ? (1 << n) - 1 : 0)
     {
         ResizeChannelValues(std::max(inputs, outputs), T());
         ResizeItems(m_inputCursors, inputs);

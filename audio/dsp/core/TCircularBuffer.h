@@ -23,8 +23,7 @@ public:
     // and write position.
     // Set-up only (not while processing).
     TCircularBuffer(const TCircularBuffer& other)
-        : m_mask(other.m_mask), m_writePosition(other.m_writePosition), m_size(other.m_size),
-          m_capacity(other.m_capacity)
+        : m_mask(other.m_mask), m_writePosition(other.m_writePosition), m_size(other.m_size), m_capacity(other.m_capacity)
     {
         if (m_capacity > 0) {
             m_data = std::make_unique<T[]>(static_cast<size_t>(m_capacity));

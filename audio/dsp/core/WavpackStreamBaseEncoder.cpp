@@ -66,14 +66,10 @@ int32_t WavpackStreamBaseEncoder::ChannelMask(int32_t channels)
 int32_t WavpackStreamBaseEncoder::QualityFlag(int32_t qualityType)
 {
     switch (qualityType) {
-    case 0:
-        return CONFIG_FAST_FLAG;
-    case 2:
-        return CONFIG_HIGH_FLAG;
-    case 3:
-        return CONFIG_VERY_HIGH_FLAG;
-    default:
-        return 0;
+    case 0: return CONFIG_FAST_FLAG;
+    case 2: return CONFIG_HIGH_FLAG;
+    case 3: return CONFIG_VERY_HIGH_FLAG;
+    default: return 0;
     }
 }
 
@@ -147,8 +143,7 @@ bool WavpackStreamBaseEncoder::Reconfigure()
     }
     m_contextConfigured = true;
     // The blocks must stay decodable by every receiver, whose limit is the format's 8000 samples.
-    if (m_config.num_channels < 1 || m_config.num_channels > kMaxWavpackChannels ||
-        m_config.block_samples > kMaxBlockLength)
+    if (m_config.num_channels < 1 || m_config.num_channels > kMaxWavpackChannels || m_config.block_samples > kMaxBlockLength)
         return false;
     WavpackConfig config = m_config; // WavPack may adjust the record it is given
     // The stream's total length is unknown (-1): the installed WavPack refuses a total of 0.
@@ -223,8 +218,7 @@ IAudioData* DecodeWavpackFrame(WavpackInterleaveBuffer& buffer, const void* byte
         return nullptr;
     char error[128] = {};
     // The raw decoder only reads the block, whatever its parameter's constness says.
-    WavpackContext* context = WavpackOpenRawDecoder(const_cast<void*>(bytes), length, nullptr, 0, 0, error,
-                                                    OPEN_NO_CHECKSUM, 0);
+    WavpackContext* context = WavpackOpenRawDecoder(const_cast<void*>(bytes), length, nullptr, 0, 0, error, OPEN_NO_CHECKSUM, 0);
     if (!context)
         return nullptr;
     const int channels = WavpackGetNumChannels(context);
@@ -234,8 +228,8 @@ IAudioData* DecodeWavpackFrame(WavpackInterleaveBuffer& buffer, const void* byte
     if (samples < 0)
         samples = WavpackGetNumSamplesInFrame(context);
     // The counts come from a peer: refuse anything but float audio within the sender's limits.
-    if (!(WavpackGetMode(context) & MODE_FLOAT) || channels < 1 || channels > kMaxDecodedChannels || rate == 0 ||
-        samples <= 0 || samples > kMaxDecodedSamples) {
+    if (!(WavpackGetMode(context) & MODE_FLOAT) || channels < 1 || channels > kMaxDecodedChannels || rate == 0 || samples <= 0 ||
+        samples > kMaxDecodedSamples) {
         WavpackCloseFile(context);
         return nullptr;
     }

@@ -85,8 +85,8 @@ using AudioDataMaker = IAudioData* (*)(double sampleRate, uint64_t samplesCount,
 // Decodes one received WavPack block of float audio into a new audio data object made by make
 // (owned by the caller), or answers null: not whole WavPack blocks (each at least 32 bytes, starting
 // with "wvpk", its declared size + 8 bytes long, together exactly length bytes), not a float
-// block, no channels, rate or samples, or counts beyond the limits above. buffer is a reusable work array of the receiving thread.
-IAudioData* DecodeWavpackFrame(WavpackInterleaveBuffer& buffer, const void* bytes, int32_t length,
-                               AudioDataMaker make);
+// block, no channels, rate or samples, or counts beyond the limits above. buffer is a reusable work array of the receiving
+// thread.
+IAudioData* DecodeWavpackFrame(WavpackInterleaveBuffer& buffer, const void* bytes, int32_t length, AudioDataMaker make);
 
 } // namespace Vesk::Audio::DSP

@@ -19,7 +19,10 @@ CBgFFTConvolver::~CBgFFTConvolver()
     m_task = nullptr;
 }
 
-void CBgFFTConvolver::DoTailWork() { RunTailWork(); }
+void CBgFFTConvolver::DoTailWork()
+{
+    RunTailWork();
+}
 
 void CBgFFTConvolver::ScheduleTailWork()
 {

@@ -44,9 +44,8 @@ CBiquadFilter::CBiquadFilter(const Create& create)
 }
 
 CBiquadFilter::CBiquadFilter(const CBiquadFilter& other)
-    : CBaseCoreDSPFilter(other), m_work(other.m_work), m_processInfo(other.m_processInfo),
-      m_coefficients(other.m_coefficients), m_invSampleRate(other.m_invSampleRate),
-      m_gainFunction(other.m_gainFunction), m_phaseFunction(other.m_phaseFunction),
+    : CBaseCoreDSPFilter(other), m_work(other.m_work), m_processInfo(other.m_processInfo), m_coefficients(other.m_coefficients),
+      m_invSampleRate(other.m_invSampleRate), m_gainFunction(other.m_gainFunction), m_phaseFunction(other.m_phaseFunction),
       m_responseGain(other.m_responseGain)
 {
     Algorithm::Detail::CopyArrayItems(m_states, other.m_states);

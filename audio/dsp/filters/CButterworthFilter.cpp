@@ -38,8 +38,7 @@ std::string SlopeLabels(int32_t maxOrder)
 
 CButterworthFilter::CButterworthFilter(const Create& create)
     : m_work(create.channels, create.channels, 0), m_processInfo(CProcessInfo::CreateForChannels(create.channels)),
-      m_proc(create.channels, create.maxOrder > 0 ? create.maxOrder : 0),
-      m_maxOrder(create.maxOrder > 0 ? create.maxOrder : 0)
+      m_proc(create.channels, create.maxOrder > 0 ? create.maxOrder : 0), m_maxOrder(create.maxOrder > 0 ? create.maxOrder : 0)
 {
     m_response.ReserveStages(m_maxOrder / 2);
     CMTSharedMetadata metadata;
@@ -47,8 +46,8 @@ CButterworthFilter::CButterworthFilter(const Create& create)
     auto& params = m_inputParams.GetVector();
     params.SetCount(2, true);
     params[0] = MakeFrequencyParamInfo("Frequency", "Hz", 20.0, 22000.0, 20.0);
-    params[1] = CParamInfo(kParamInteger, "Slope", "dB/oct", "", new CEnumToText(SlopeLabels(m_maxOrder).c_str(), 0),
-                           0.0, static_cast<double>(m_maxOrder), 0.0, nullptr, &metadata);
+    params[1] = CParamInfo(kParamInteger, "Slope", "dB/oct", "", new CEnumToText(SlopeLabels(m_maxOrder).c_str(), 0), 0.0,
+                           static_cast<double>(m_maxOrder), 0.0, nullptr, &metadata);
     const CurveInfos& curves = CBiquadFilter::GetResponseCurveInfos();
     auto& outputs = m_outputCurves.GetVector();
     outputs.SetCount(2, true);
@@ -190,8 +189,8 @@ bool CButterworthFilter::UpdateOutputData()
         changed = true;
     }
     Functions::CMonoQuadGain& first = m_response.oddFilter;
-    if (odd && !(first.GetInputCoeff0() == m_proc.g0 && first.GetInputCoeff1() == m_proc.g1 &&
-                 first.GetOutputCoeff1() == m_proc.h1)) {
+    if (odd &&
+        !(first.GetInputCoeff0() == m_proc.g0 && first.GetInputCoeff1() == m_proc.g1 && first.GetOutputCoeff1() == m_proc.h1)) {
         first.SetCoefficients(m_proc.g0, m_proc.g1, m_proc.h1, first.GetInvSampleRate());
         changed = true;
     }

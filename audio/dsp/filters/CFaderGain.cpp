@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/dsp/core/FilterMakerInfo.h"
 #include "audio/dsp/filters/CFaderGainParamValueToText.h"
 #include "audio/dsp/filters/CFaderGainPositionMapper.h"
-#include "audio/dsp/core/FilterMakerInfo.h"
 
 namespace Vesk::Audio::DSP::Filters {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "audio/dsp/filters/CBiquadFilter.h"
 #include "audio/dsp/core/TFilterShell.h"
+#include "audio/dsp/filters/CBiquadFilter.h"
 
 namespace Vesk::Audio::DSP::Filters {
 

@@ -22,8 +22,8 @@ void CLFO::FillSine(float minimum, float maximum)
     const double half = static_cast<double>(span) * 0.5;
     const double length = static_cast<double>(n);
     for (int32_t i = 0; i < n; ++i)
-        table[i] = static_cast<float>((std::sin(2.0 * std::numbers::pi * static_cast<double>(i) / length) + 1.0) * half) +
-                   minimum;
+        table[i] =
+            static_cast<float>((std::sin(2.0 * std::numbers::pi * static_cast<double>(i) / length) + 1.0) * half) + minimum;
 }
 
 void CLFO::FillTriangle()

@@ -6,8 +6,8 @@
 
 #include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/DenormalGuard.h"
-#include "audio/dsp/filters/DirtyProperties.h"
 #include "audio/dsp/core/FilterMakerInfo.h"
+#include "audio/dsp/filters/DirtyProperties.h"
 #include "framework/core/core/CCharString.h"
 #include "framework/datamodel/objects/CEnumToText.h"
 #include "framework/datamodel/objects/CParamValueToText.h"

@@ -7,8 +7,7 @@ namespace Vesk::Audio::DSP::Filters {
 
 const IConstFilterProductInfo& CPhaseShifter::GetProductInfo() const
 {
-    static const CFilterProductInfo info(kFilterVendor, "Phase Shifter", "1.0", kFilterCopyright, "",
-                                         kFilterProductCode, "");
+    static const CFilterProductInfo info(kFilterVendor, "Phase Shifter", "1.0", kFilterCopyright, "", kFilterProductCode, "");
     return info;
 }
 

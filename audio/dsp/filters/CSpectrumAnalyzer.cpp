@@ -5,8 +5,8 @@
 #include <mutex>
 #include <random>
 
-#include "audio/dsp/filters/DirtyProperties.h"
 #include "audio/dsp/core/FilterMakerInfo.h"
+#include "audio/dsp/filters/DirtyProperties.h"
 #include "framework/core/core/CCharString.h"
 #include "framework/core/system/CRandomState.h"
 #include "framework/datamodel/objects/CCurveInfo.h"

@@ -19,8 +19,8 @@ const CBaseCoreDSPFilter::ParamInfos& DelayParamInfos()
         CBaseCoreDSPFilter::ParamInfos list;
         auto& items = list.GetVector();
         items.SetCount(1, true);
-        items[0] = DataModel::Objects::CParamInfo(DataModel::Objects::kParamTrigger, "Flush", nullptr, nullptr,
-                                                  nullptr, 0.0, 1.0, 0.0);
+        items[0] =
+            DataModel::Objects::CParamInfo(DataModel::Objects::kParamTrigger, "Flush", nullptr, nullptr, nullptr, 0.0, 1.0, 0.0);
         return list;
     }();
     return infos;
@@ -30,18 +30,16 @@ const CBaseCoreDSPFilter::ParamInfos& DelayParamInfos()
 
 template <class T>
 CircularBufferFilter<T>::CircularBufferFilter(int32_t channels, double delayMs)
-    : m_rings(static_cast<size_t>(channels > 0 ? channels : 0)), m_work(channels, channels),
-      m_processInfo(channels, channels), m_delay(delayMs)
+    : m_rings(static_cast<size_t>(channels > 0 ? channels : 0)), m_work(channels, channels), m_processInfo(channels, channels),
+      m_delay(delayMs)
 {
     AssignParamInfos(m_inputParams, DelayParamInfos());
 }
 
 template <class T>
 CircularBufferFilter<T>::CircularBufferFilter(const CircularBufferFilter& other)
-    : IFilter(other), CBaseCoreDSPFilter(other), m_rings(other.m_rings), m_work(other.m_work),
-      m_processInfo(other.m_processInfo), m_delay(other.m_delay), m_maxDelay(other.m_maxDelay),
-      m_blockSize(other.m_blockSize),
-      m_flush(other.m_flush)
+    : IFilter(other), CBaseCoreDSPFilter(other), m_rings(other.m_rings), m_work(other.m_work), m_processInfo(other.m_processInfo),
+      m_delay(other.m_delay), m_maxDelay(other.m_maxDelay), m_blockSize(other.m_blockSize), m_flush(other.m_flush)
 {
 }
 
@@ -127,8 +125,7 @@ bool CircularBufferFilter<T>::FitDelay(int32_t samples, int32_t tolerance) noexc
     bool changed = false;
     for (Ring& ring : m_rings) {
         const int32_t room = ring.GetCapacity();
-        const int32_t needed =
-            wanted >= room ? room : std::min(Ring::RoundSize(static_cast<int32_t>(wanted)), room);
+        const int32_t needed = wanted >= room ? room : std::min(Ring::RoundSize(static_cast<int32_t>(wanted)), room);
         const int32_t size = ring.GetSize();
         if (size < needed || size - needed > std::max(tolerance, 0))
             changed = ring.ResizeInPlace(needed) || changed;

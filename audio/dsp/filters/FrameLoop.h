@@ -4,8 +4,8 @@
 #include <type_traits>
 
 #include "audio/dsp/core/AudioStreamUtilities.h"
-#include "audio/dsp/core/IFilter.h"
 #include "audio/dsp/core/DenormalGuard.h"
+#include "audio/dsp/core/IFilter.h"
 #include "audio/dsp/core/TChannelWorkArrays.h"
 
 namespace Vesk::Audio::DSP::Filters {
@@ -28,8 +28,7 @@ inline bool HasStreamsForSetup(const CProcessData& data, int32_t inputsCount, in
 
 // Points the cursors at the block's streams; call after HasStreamsForSetup.
 template <class T>
-void BindChannelCursors(TChannelWorkArrays<T>& work, const CProcessData& data, int32_t inputsCount,
-                        int32_t outputsCount)
+void BindChannelCursors(TChannelWorkArrays<T>& work, const CProcessData& data, int32_t inputsCount, int32_t outputsCount)
 {
     CChannelCursor* in = work.GetInputCursors().GetData();
     for (int32_t c = 0; c < inputsCount; ++c) {

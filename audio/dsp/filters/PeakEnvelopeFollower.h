@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "audio/dsp/core/TChannelWorkArrays.h"
 #include "audio/dsp/core/DenormalGuard.h"
+#include "audio/dsp/core/TChannelWorkArrays.h"
 
 namespace Vesk::Audio::DSP::Filters {
 
@@ -20,8 +20,8 @@ struct CChannelEnvelope {
 // Follows every channel's peak envelope by one frame (attack towards a louder sample, hold for
 // holdLength samples, then release) and answers the loudest envelope. Used per sample by the
 // limiter and the compressor, which differ only in the gain they derive from it.
-inline double FollowPeakEnvelopes(std::vector<CChannelEnvelope>& envelopes, const double* frame,
-                                  double attackCoefficient, double releaseCoefficient, int32_t holdLength)
+inline double FollowPeakEnvelopes(std::vector<CChannelEnvelope>& envelopes, const double* frame, double attackCoefficient,
+                                  double releaseCoefficient, int32_t holdLength)
 {
     double loudest = 0.0;
     const size_t channels = envelopes.size();
@@ -46,8 +46,8 @@ inline double FollowPeakEnvelopes(std::vector<CChannelEnvelope>& envelopes, cons
 
 // The set-up both dynamics filters make: work arrays for their channels and one envelope for
 // each of the wider side.
-inline void SetupPeakEnvelopes(TChannelWorkArrays<double>& work, std::vector<CChannelEnvelope>& envelopes,
-                               int32_t inputs, int32_t outputs)
+inline void SetupPeakEnvelopes(TChannelWorkArrays<double>& work, std::vector<CChannelEnvelope>& envelopes, int32_t inputs,
+                               int32_t outputs)
 {
     const int32_t width = std::max(inputs, outputs);
     work.ResizeChannelValues(width, 0.0);

@@ -16,8 +16,7 @@ CBaseCoreDSPFilter::ParamInfos* NewShelfParamInfos()
     return infos;
 }
 
-void ComputeShelfDesignValues(const Containers::IConstValueVector<double>& values, double invSampleRate,
-                              double design[2])
+void ComputeShelfDesignValues(const Containers::IConstValueVector<double>& values, double invSampleRate, double design[2])
 {
     if (values.GetCount() < 2)
         return;

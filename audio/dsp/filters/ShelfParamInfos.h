@@ -8,7 +8,6 @@ namespace Vesk::Audio::DSP::Filters {
 // own copy, built on first use.
 CBaseCoreDSPFilter::ParamInfos* NewShelfParamInfos();
 // w = 2 pi f / rate and s = 10^(gain / 80) from the two parameter values.
-void ComputeShelfDesignValues(const Containers::IConstValueVector<double>& values, double invSampleRate,
-                              double design[2]);
+void ComputeShelfDesignValues(const Containers::IConstValueVector<double>& values, double invSampleRate, double design[2]);
 
 } // namespace Vesk::Audio::DSP::Filters

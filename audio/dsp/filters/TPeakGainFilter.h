@@ -9,10 +9,10 @@
 #include "audio/dsp/core/CBaseCoreDSPFilter.h"
 #include "audio/dsp/core/CParamsValues.h"
 #include "audio/dsp/core/CProcessInfo.h"
-#include "audio/dsp/core/TChannelWorkArrays.h"
 #include "audio/dsp/core/DenormalGuard.h"
-#include "audio/dsp/filters/PeakEnvelopeFollower.h"
 #include "audio/dsp/core/SampleFrameDriver.h"
+#include "audio/dsp/core/TChannelWorkArrays.h"
+#include "audio/dsp/filters/PeakEnvelopeFollower.h"
 
 namespace Vesk::Audio::DSP::Filters {
 

@@ -4,8 +4,8 @@
 
 #include "audio/dsp/core/CBaseCoreDSPFilter.h"
 #include "audio/dsp/core/CProcessInfo.h"
-#include "audio/dsp/core/TChannelWorkArrays.h"
 #include "audio/dsp/core/DenormalGuard.h"
+#include "audio/dsp/core/TChannelWorkArrays.h"
 #include "audio/dsp/filters/FrameLoop.h"
 #include "audio/dsp/filters/RampedParamBlock.h"
 
@@ -25,10 +25,7 @@ public:
     ~TRampedGainFilter() override = default;
 
     const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
-    void OnSetup(const CProcessSetup&, bool, double, double) override
-    {
-        SizeChannelWork(m_work, m_inputsCount, m_outputsCount);
-    }
+    void OnSetup(const CProcessSetup&, bool, double, double) override { SizeChannelWork(m_work, m_inputsCount, m_outputsCount); }
     void ProcessAudio(const CProcessData& data) noexcept override;
 
     // The linear gain applied to the next sample frame.
@@ -67,8 +64,7 @@ void TRampedGainFilter<Law>::ProcessAudio(const CProcessData& data) noexcept
     if (!HasStreamsForSetup(data, m_inputsCount, m_outputsCount))
         return;
 
-    const int32_t orders =
-        BeginParamRamps(*this, data, m_ramp, false, [](double rate) { return Law::StepOfRate(rate); });
+    const int32_t orders = BeginParamRamps(*this, data, m_ramp, false, [](double rate) { return Law::StepOfRate(rate); });
 
     // A steady gain on plain buffers: channel by channel, vectorised.
     if (orders == 0 && CanRunByChannel(data, m_inputsCount, m_outputsCount)) {

@@ -21,21 +21,21 @@ void CBiquadFrequencyResponse::Terms(double w, double& nr, double& ni, double& d
 bool CBiquadFrequencyResponse::Serialize(Serialization::IWriteDataStream& stream) const
 {
     return WriteResponseValues(stream, {{"inputCoeff0", inputCoeff0},
-                                       {"inputCoeff1", inputCoeff1},
-                                       {"inputCoeff2", inputCoeff2},
-                                       {"outputCoeff1", outputCoeff1},
-                                       {"outputCoeff2", outputCoeff2},
-                                       {"invSampleRate", invSampleRate}});
+                                        {"inputCoeff1", inputCoeff1},
+                                        {"inputCoeff2", inputCoeff2},
+                                        {"outputCoeff1", outputCoeff1},
+                                        {"outputCoeff2", outputCoeff2},
+                                        {"invSampleRate", invSampleRate}});
 }
 
 bool CBiquadFrequencyResponse::DeSerialize(const Serialization::IReadDataStream& stream)
 {
     const bool all = ReadResponseFields(stream, {{"inputCoeff0", inputCoeff0, 1.0},
-                                                {"inputCoeff1", inputCoeff1, 0.0},
-                                                {"inputCoeff2", inputCoeff2, 0.0},
-                                                {"outputCoeff1", outputCoeff1, 0.0},
-                                                {"outputCoeff2", outputCoeff2, 0.0},
-                                                {"invSampleRate", invSampleRate, 0.0}});
+                                                 {"inputCoeff1", inputCoeff1, 0.0},
+                                                 {"inputCoeff2", inputCoeff2, 0.0},
+                                                 {"outputCoeff1", outputCoeff1, 0.0},
+                                                 {"outputCoeff2", outputCoeff2, 0.0},
+                                                 {"invSampleRate", invSampleRate, 0.0}});
     return all || stream.IsIncremental();
 }
 

@@ -26,8 +26,7 @@ public:
     // Whether the five coefficients differ from the given ones (NaN counts as different).
     bool DiffersFrom(double b0, double b1, double b2, double f1, double f2) const
     {
-        return !(inputCoeff0 == b0 && inputCoeff1 == b1 && inputCoeff2 == b2 && outputCoeff1 == f1 &&
-                 outputCoeff2 == f2);
+        return !(inputCoeff0 == b0 && inputCoeff1 == b1 && inputCoeff2 == b2 && outputCoeff1 == f1 && outputCoeff2 == f2);
     }
 
     double inputCoeff0 = 1.0;

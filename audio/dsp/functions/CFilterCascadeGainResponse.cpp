@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "framework/core/serialization/IReadDataStream.h"
-#include "framework/core/serialization/IWriteDataStream.h"
 #include "framework/core/serialization/ISerializable.h"
+#include "framework/core/serialization/IWriteDataStream.h"
 
 namespace Vesk::Audio::DSP::Functions {
 
@@ -61,8 +61,7 @@ private:
 void CFilterCascadeGainResponse::SetSampleRate(double sampleRate)
 {
     const double inverse = sampleRate != 0.0 ? 1.0 / sampleRate : 0.0;
-    oddFilter.SetCoefficients(oddFilter.GetInputCoeff0(), oddFilter.GetInputCoeff1(), oddFilter.GetOutputCoeff1(),
-                              inverse);
+    oddFilter.SetCoefficients(oddFilter.GetInputCoeff0(), oddFilter.GetInputCoeff1(), oddFilter.GetOutputCoeff1(), inverse);
     for (CBiquadGain& stage : biquads)
         stage.invSampleRate = inverse;
 }

@@ -13,18 +13,16 @@ double CMonoQuadFrequencyResponse::Omega(double f) const
 
 bool CMonoQuadFrequencyResponse::Serialize(Serialization::IWriteDataStream& stream) const
 {
-    return WriteResponseValues(stream, {{"inputCoeff0", m_b0},
-                                       {"inputCoeff1", m_b1},
-                                       {"outputCoeff1", m_a1},
-                                       {"invSampleRate", m_invSampleRate}});
+    return WriteResponseValues(
+        stream, {{"inputCoeff0", m_b0}, {"inputCoeff1", m_b1}, {"outputCoeff1", m_a1}, {"invSampleRate", m_invSampleRate}});
 }
 
 bool CMonoQuadFrequencyResponse::DeSerialize(const Serialization::IReadDataStream& stream)
 {
     const bool all = ReadResponseFields(stream, {{"inputCoeff0", m_b0, 0.0},
-                                                {"inputCoeff1", m_b1, 0.0},
-                                                {"outputCoeff1", m_a1, 0.0},
-                                                {"invSampleRate", m_invSampleRate, 0.0}});
+                                                 {"inputCoeff1", m_b1, 0.0},
+                                                 {"outputCoeff1", m_a1, 0.0},
+                                                 {"invSampleRate", m_invSampleRate, 0.0}});
     return all || stream.IsIncremental();
 }
 

@@ -9,6 +9,5 @@ extern const char g_filterResponseAnchor;
 } // namespace Vesk::Audio::DSP::Functions::Detail
 
 namespace {
-[[gnu::used]] const char* const s_filterResponseAnchorReference =
-    &Vesk::Audio::DSP::Functions::Detail::g_filterResponseAnchor;
+[[gnu::used]] const char* const s_filterResponseAnchorReference = &Vesk::Audio::DSP::Functions::Detail::g_filterResponseAnchor;
 } // namespace

@@ -35,8 +35,7 @@ inline bool WriteResponseValues(Serialization::IWriteDataStream& stream, std::in
 
 // Reads every field in order. A key that cannot be read gives its field the fallback unless the
 // stream is incremental (then the field keeps its value). True when all keys were read.
-inline bool ReadResponseFields(const Serialization::IReadDataStream& stream,
-                               std::initializer_list<SResponseField> fields)
+inline bool ReadResponseFields(const Serialization::IReadDataStream& stream, std::initializer_list<SResponseField> fields)
 {
     bool all = true;
     for (const SResponseField& entry : fields) {

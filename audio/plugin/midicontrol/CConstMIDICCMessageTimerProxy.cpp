@@ -2,8 +2,7 @@
 
 namespace Vesk::Audio::Plugin {
 
-CConstMIDICCMessageTimerProxy::CConstMIDICCMessageTimerProxy(IConstMIDICCMessage& source,
-                                                             System::ITimerProvider& timerProvider)
+CConstMIDICCMessageTimerProxy::CConstMIDICCMessageTimerProxy(IConstMIDICCMessage& source, System::ITimerProvider& timerProvider)
     : m_source(&source), m_receivedListener(this, &CConstMIDICCMessageTimerProxy::OnSourceReceived),
       m_changedListener(this, &CConstMIDICCMessageTimerProxy::OnSourceChanged),
       m_tick(this, &CConstMIDICCMessageTimerProxy::OnTimer), m_timer(timerProvider, m_tick, kDefaultRefreshTime)

@@ -2,8 +2,8 @@
 
 #include <atomic>
 
-#include "audio/plugin/midicontrol/CMIDICCMessage.h"
 #include "audio/plugin/CStagedMIDIEvent.h"
+#include "audio/plugin/midicontrol/CMIDICCMessage.h"
 #include "framework/core/core/IRefreshTime.h"
 #include "framework/core/events/CEventProvider.h"
 #include "framework/core/events/TCommand.h"

@@ -11,8 +11,7 @@ namespace Vesk::Audio::Plugin {
 
 // An action's MIDI trigger, held by value by the core. Fields are atomic (main thread writes,
 // audio thread reads); the changed event runs its listeners on the thread that changed it.
-class CMIDIActionTriggerSetting : public virtual IMIDIActionTriggerSetting,
-                                  public virtual Serialization::ISerializable {
+class CMIDIActionTriggerSetting : public virtual IMIDIActionTriggerSetting, public virtual Serialization::ISerializable {
 public:
     // Type CC, channel 0, number 0, MIDI off.
     CMIDIActionTriggerSetting() = default;

@@ -13,11 +13,9 @@ using DataModel::Objects::EParamValueCurve;
 
 namespace {
 
-constexpr const char* kTypeNames[] = {"CC", "CC14Bit", "NRPN", "Vel", "NoteOnOff", "Note", "PolyTouch", "PitchB",
-                                      "ChannelTouch"};
-constexpr const char* kTypeDisplayNames[] = {"CC",          "CC 14-bit", "NRPN",       "Note Velocity",
-                                             "Note On/Off", "Note",      "Aftertouch", "Pitch Bend",
-                                             "Channel Pressure"};
+constexpr const char* kTypeNames[] = {"CC", "CC14Bit", "NRPN", "Vel", "NoteOnOff", "Note", "PolyTouch", "PitchB", "ChannelTouch"};
+constexpr const char* kTypeDisplayNames[] = {"CC",   "CC 14-bit",  "NRPN",       "Note Velocity",   "Note On/Off",
+                                             "Note", "Aftertouch", "Pitch Bend", "Channel Pressure"};
 constexpr const char* kCurveNames[] = {"Log3", "Log2",   "Log1", "Log0", "Square Root", "Log", "Linear",
                                        "Exp",  "Square", "Exp0", "Exp1", "Exp2",        "Exp3"};
 static_assert(std::size(kTypeNames) == IMIDICCSetting::kEventTriggerCount);
@@ -63,8 +61,8 @@ struct CMIDICCSetting::Fields {
     bool Differs(const Fields& other) const
     {
         return channel != other.channel || number != other.number || midiEnabled != other.midiEnabled ||
-               automationEnabled != other.automationEnabled || min != other.min || max != other.max ||
-               curve != other.curve || type != other.type;
+               automationEnabled != other.automationEnabled || min != other.min || max != other.max || curve != other.curve ||
+               type != other.type;
     }
 };
 
@@ -74,8 +72,8 @@ CMIDICCSetting::CMIDICCSetting(bool automationDefault)
 }
 
 CMIDICCSetting::CMIDICCSetting(const CMIDICCSetting& other)
-    : IMIDICCSetting(), ISerialize(), IDeSerialize(), ISerializable(),
-      m_automationEnabled(other.IsAutomationEnabled()), m_automationDefault(other.m_automationDefault)
+    : IMIDICCSetting(), ISerialize(), IDeSerialize(), ISerializable(), m_automationEnabled(other.IsAutomationEnabled()),
+      m_automationDefault(other.m_automationDefault)
 {
     ApplyFields(other.GetFields());
 }
@@ -103,8 +101,7 @@ CMIDICCSetting& CMIDICCSetting::operator=(const CMIDICCSetting& other)
 
 CMIDICCSetting::Fields CMIDICCSetting::GetFields() const
 {
-    return Fields{GetChannel(), GetNumber(), IsMIDIEnabled(), IsAutomationEnabled(),
-                  GetMin(),     GetMax(),    GetCurve(),      GetType()};
+    return Fields{GetChannel(), GetNumber(), IsMIDIEnabled(), IsAutomationEnabled(), GetMin(), GetMax(), GetCurve(), GetType()};
 }
 
 void CMIDICCSetting::ApplyFields(const Fields& fields)
@@ -190,8 +187,7 @@ bool CMIDICCSetting::Serialize(Serialization::IWriteDataStream& stream) const
 
 // Versions 3 and later (and every partial stream) store both switches; older forms store
 // "enabled" for MIDI only, and automation takes its default.
-bool CMIDICCSetting::ReadEnables(const Serialization::IReadDataStream& stream, std::int32_t version,
-                                 Fields& fields) const
+bool CMIDICCSetting::ReadEnables(const Serialization::IReadDataStream& stream, std::int32_t version, Fields& fields) const
 {
     if (version > 2 || stream.IsIncremental()) {
         const bool midi = stream.ReadBool("midiEnabled", fields.midiEnabled);

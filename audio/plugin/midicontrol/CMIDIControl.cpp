@@ -120,9 +120,8 @@ bool CMIDIControl::HandleMIDIInputEvent(const MIDI::IConstMIDIEvent& event, MIDI
                      m_index.BucketEnd(CMIDIControlIndex::kPolyBuckets + data1), kind, channel, data1, data2);
         break;
     case MIDI::kPitchBend:
-        ApplyEntries(m_index.BucketBegin(CMIDIControlIndex::kPitchBendList),
-                     m_index.BucketEnd(CMIDIControlIndex::kPitchBendList), kind, channel, 0,
-                     MIDI::GetPitchBend(event) + 8192);
+        ApplyEntries(m_index.BucketBegin(CMIDIControlIndex::kPitchBendList), m_index.BucketEnd(CMIDIControlIndex::kPitchBendList),
+                     kind, channel, 0, MIDI::GetPitchBend(event) + 8192);
         break;
     case MIDI::kChannelPressure:
         ApplyEntries(m_index.BucketBegin(CMIDIControlIndex::kChannelTouchList),
@@ -214,17 +213,14 @@ void CMIDIControl::ApplyEntries(const std::int32_t* begin, const std::int32_t* e
 bool CMIDIControl::ComputePosition(const Entry& entry, int kind, int data1, int value, double& position) const noexcept
 {
     switch (entry.type) {
-    case IMIDICCSetting::kCC:
-        position = value / 127.0;
-        return kind == MIDI::kControlChange && data1 == entry.number;
+    case IMIDICCSetting::kCC: position = value / 127.0; return kind == MIDI::kControlChange && data1 == entry.number;
     case IMIDICCSetting::kCC14Bit:
         if (kind != MIDI::kControlChange)
             return false;
         position = Compose14Bit(entry, data1 < 32, value);
         return true;
     case IMIDICCSetting::kNRPN:
-        if (kind != MIDI::kControlChange || m_nrpnMSB < 0 || m_nrpnLSB < 0 ||
-            m_nrpnMSB * 128 + m_nrpnLSB != entry.number)
+        if (kind != MIDI::kControlChange || m_nrpnMSB < 0 || m_nrpnLSB < 0 || m_nrpnMSB * 128 + m_nrpnLSB != entry.number)
             return false;
         position = ComposeNRPN(entry, data1, value);
         return true;

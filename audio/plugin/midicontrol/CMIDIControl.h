@@ -28,8 +28,7 @@ namespace Vesk::Audio::Plugin {
 class CMIDIControl {
 public:
     using CInputParams = Containers::IVector<DataModel::TICaptureObject<double, DataModel::Objects::IConstParamInfo>>;
-    using COutputParams =
-        Containers::IConstVector<DataModel::TIConstCaptureObject<double, DataModel::Objects::IConstParamInfo>>;
+    using COutputParams = Containers::IConstVector<DataModel::TIConstCaptureObject<double, DataModel::Objects::IConstParamInfo>>;
 
     // What a program change asked for, as the preset timer takes it.
     struct CPresetRequest {
@@ -40,8 +39,7 @@ public:
 
     // Set-up only (not while processing). The vectors and the controller must outlive this object
     // and keep their sizes; timers may be null.
-    CMIDIControl(CInputParams& inputs, const COutputParams& outputs, IMIDIController& controller,
-                 IMIDIGestureTimers* timers);
+    CMIDIControl(CInputParams& inputs, const COutputParams& outputs, IMIDIController& controller, IMIDIGestureTimers* timers);
     ~CMIDIControl();
     CMIDIControl(const CMIDIControl&) = delete;
     CMIDIControl& operator=(const CMIDIControl&) = delete;
@@ -92,8 +90,7 @@ private:
     void HandleProgramAndBank(const MIDI::IConstMIDIEvent& event, int kind, int channel) noexcept;
     void HandleNRPNAddress(int controller, int value) noexcept;
     void ApplyControlChange(int channel, int controller, int value) noexcept;
-    void ApplyEntries(const std::int32_t* begin, const std::int32_t* end, int kind, int channel, int data1,
-                      int value) noexcept;
+    void ApplyEntries(const std::int32_t* begin, const std::int32_t* end, int kind, int channel, int data1, int value) noexcept;
     [[nodiscard]] bool ComputePosition(const CMIDIControlIndex::CEntry& entry, int kind, int data1, int value,
                                        double& position) const noexcept;
     [[nodiscard]] double Compose14Bit(const CMIDIControlIndex::CEntry& entry, bool replaceHigh, int value) const noexcept;

@@ -15,9 +15,7 @@ int CMIDIControlIndex::BucketsOf(const CEntry& entry, int (&buckets)[2]) noexcep
     const int number = entry.number;
     const bool byte = number >= 0 && number <= 127;
     switch (entry.type) {
-    case IMIDICCSetting::kCC:
-        buckets[0] = kControlBuckets + number;
-        return byte ? 1 : 0;
+    case IMIDICCSetting::kCC: buckets[0] = kControlBuckets + number; return byte ? 1 : 0;
     case IMIDICCSetting::kCC14Bit: {
         const int coarse = number >= 32 ? number - 32 : number;
         if (coarse < 0 || coarse > 31)
@@ -29,12 +27,8 @@ int CMIDIControlIndex::BucketsOf(const CEntry& entry, int (&buckets)[2]) noexcep
     case IMIDICCSetting::kNRPN: buckets[0] = kNRPNList; return 1;
     case IMIDICCSetting::kNoteVelocity:
     case IMIDICCSetting::kNoteOnOff:
-    case IMIDICCSetting::kNote:
-        buckets[0] = kNoteBuckets + number;
-        return byte ? 1 : 0;
-    case IMIDICCSetting::kPolyTouch:
-        buckets[0] = kPolyBuckets + number;
-        return byte ? 1 : 0;
+    case IMIDICCSetting::kNote: buckets[0] = kNoteBuckets + number; return byte ? 1 : 0;
+    case IMIDICCSetting::kPolyTouch: buckets[0] = kPolyBuckets + number; return byte ? 1 : 0;
     case IMIDICCSetting::kPitchBend: buckets[0] = kPitchBendList; return 1;
     case IMIDICCSetting::kChannelTouch: buckets[0] = kChannelTouchList; return 1;
     default: return 0;

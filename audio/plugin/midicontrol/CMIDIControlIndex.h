@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "audio/plugin/midicontrol/IMIDICCSetting.h"
 #include "audio/plugin/ParamPositionFunctions.h"
+#include "audio/plugin/midicontrol/IMIDICCSetting.h"
 #include "framework/core/containers/IVector.h"
 #include "framework/datamodel/TICaptureObject.h"
 
@@ -24,11 +24,11 @@ public:
     };
 
     enum EBucketList : int {
-        kControlBuckets = 0,   // 128 buckets by controller (CC, and both controllers of 14-bit CC)
-        kNoteBuckets = 128,    // 128 buckets by note (velocity, note on/off, note)
-        kPolyBuckets = 256,    // 128 buckets by note (polyphonic pressure)
-        kNRPNList = 384,       // every NRPN setting
-        kPitchBendList = 385,  // every pitch bend setting
+        kControlBuckets = 0,     // 128 buckets by controller (CC, and both controllers of 14-bit CC)
+        kNoteBuckets = 128,      // 128 buckets by note (velocity, note on/off, note)
+        kPolyBuckets = 256,      // 128 buckets by note (polyphonic pressure)
+        kNRPNList = 384,         // every NRPN setting
+        kPitchBendList = 385,    // every pitch bend setting
         kChannelTouchList = 386, // every channel pressure setting
         kBucketCount = 387
     };

@@ -29,10 +29,7 @@ public:
     bool IsParamsMIDIOutputEnabled() const override { return m_paramsOutput.load(std::memory_order_relaxed); }
     void SetParamsMIDIOutputEnabled(bool enabled) override { m_paramsOutput.store(enabled, std::memory_order_relaxed); }
     bool IsProgramChangeOutputEnabled() const override { return m_programOutput.load(std::memory_order_relaxed); }
-    void SetProgramChangeOutputEnabled(bool enabled) override
-    {
-        m_programOutput.store(enabled, std::memory_order_relaxed);
-    }
+    void SetProgramChangeOutputEnabled(bool enabled) override { m_programOutput.store(enabled, std::memory_order_relaxed); }
     bool IsBankSelectOutputEnabled() const override { return m_bankOutput.load(std::memory_order_relaxed); }
     void SetBankSelectOutputEnabled(bool enabled) override { m_bankOutput.store(enabled, std::memory_order_relaxed); }
     Containers::IVector<IMIDICCSetting>& GetInputCCSettings() override { return m_inputSettings; }

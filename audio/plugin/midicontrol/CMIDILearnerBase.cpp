@@ -3,8 +3,7 @@
 namespace Vesk::Audio::Plugin {
 
 CMIDILearnerBase::CMIDILearnerBase(IConstMIDICCMessage& message, bool stopAfterLearning)
-    : m_stopAfterLearning(stopAfterLearning), m_message(&message),
-      m_learningStep(this, &CMIDILearnerBase::OnMessageChanged)
+    : m_stopAfterLearning(stopAfterLearning), m_message(&message), m_learningStep(this, &CMIDILearnerBase::OnMessageChanged)
 {
     m_message->GetChangedEventProvider()->AddListenerRef(m_learningStep);
 }

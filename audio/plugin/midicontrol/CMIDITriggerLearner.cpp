@@ -4,8 +4,7 @@
 
 namespace Vesk::Audio::Plugin {
 
-CMIDITriggerLearner::CMIDITriggerLearner(IConstMIDICCMessage& message, IMIDIActionTriggerSetting& setting,
-                                         bool stopAfterLearning)
+CMIDITriggerLearner::CMIDITriggerLearner(IConstMIDICCMessage& message, IMIDIActionTriggerSetting& setting, bool stopAfterLearning)
     : CMIDILearnerBase(message, stopAfterLearning), m_setting(&setting)
 {
 }

@@ -2,8 +2,7 @@
 
 namespace Vesk::Audio::Plugin {
 
-void CopyMIDICCSettings(const Containers::IConstVector<IMIDICCSetting>& source,
-                        Containers::IVector<IMIDICCSetting>& destination)
+void CopyMIDICCSettings(const Containers::IConstVector<IMIDICCSetting>& source, Containers::IVector<IMIDICCSetting>& destination)
 {
     const int sourceCount = source.GetCount();
     const int destinationCount = destination.GetCount();

@@ -9,7 +9,6 @@ namespace Vesk::Audio::Plugin {
 // into the destination through its setters (type, channel, MIDI enable, automation enable,
 // number, curve, max, min), so each destination setting fires its changed event for what
 // changed. Extra destination settings are left as they are.
-void CopyMIDICCSettings(const Containers::IConstVector<IMIDICCSetting>& source,
-                        Containers::IVector<IMIDICCSetting>& destination);
+void CopyMIDICCSettings(const Containers::IConstVector<IMIDICCSetting>& source, Containers::IVector<IMIDICCSetting>& destination);
 
 } // namespace Vesk::Audio::Plugin

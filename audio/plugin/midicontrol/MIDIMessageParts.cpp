@@ -49,9 +49,7 @@ bool BuildMIDIMessagePart(int type, int number, int value, MIDI::IMIDIEvent& eve
     case IMIDICCSetting::kCC: Fill(event, kControlChangeStatus, number, value); return true;
     case IMIDICCSetting::kCC14Bit: Fill(event, kControlChangeStatus, number, value / 128); return true;
     case IMIDICCSetting::kNoteVelocity: Fill(event, kNoteOnStatus, number, value); return true;
-    case IMIDICCSetting::kNoteOnOff:
-        Fill(event, value >= 64 ? kNoteOnStatus : kNoteOffStatus, number, 127);
-        return true;
+    case IMIDICCSetting::kNoteOnOff: Fill(event, value >= 64 ? kNoteOnStatus : kNoteOffStatus, number, 127); return true;
     case IMIDICCSetting::kNote: Fill(event, value > 0 ? kNoteOnStatus : kNoteOffStatus, number, value); return true;
     case IMIDICCSetting::kPolyTouch: Fill(event, kPolyPressureStatus, number, value); return true;
     case IMIDICCSetting::kPitchBend: Fill(event, kPitchBendStatus, value % 128, value / 128); return true;

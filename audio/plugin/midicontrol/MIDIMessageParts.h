@@ -9,9 +9,7 @@ namespace Vesk::Audio::Plugin {
 // The largest MIDI value of a type: 16383 for 14-bit CC, NRPN and pitch bend, 127 otherwise.
 [[nodiscard]] constexpr int GetMIDIRange(int type) noexcept
 {
-    return type == IMIDICCSetting::kCC14Bit || type == IMIDICCSetting::kNRPN || type == IMIDICCSetting::kPitchBend
-               ? 16383
-               : 127;
+    return type == IMIDICCSetting::kCC14Bit || type == IMIDICCSetting::kNRPN || type == IMIDICCSetting::kPitchBend ? 16383 : 127;
 }
 
 // Any thread; no allocation. Fills part `part` (0 to 3) of the message that carries MIDI value

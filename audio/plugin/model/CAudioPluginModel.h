@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "audio/plugin/paths/IAudioPluginDataPath.h"
 #include "audio/plugin/model/IAudioPluginModel.h"
 #include "audio/plugin/model/IPluginModelLoader.h"
+#include "audio/plugin/paths/IAudioPluginDataPath.h"
 #include "framework/core/events/TCommand.h"
 #include "framework/core/serialization/ISerializable.h"
 #include "framework/core/system/CMTEventProvider.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "audio/plugin/paths/IAudioPluginDataPath.h"
 #include "audio/plugin/IPackageInfo.h"
+#include "audio/plugin/paths/IAudioPluginDataPath.h"
 #include "framework/core/core/CCharString.h"
 
 namespace Vesk::Audio::Plugin {

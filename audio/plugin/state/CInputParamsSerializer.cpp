@@ -41,8 +41,7 @@ bool CAudioPluginInternalsBase::CInputParamsSerializer::Serialize(Serialization:
         const auto& param = m_params.GetAt(i);
         const std::string key = ValueKey(i);
         bool skipWhenDefault = false;
-        if (!DataModel::Objects::WriteObjectMetadata(stream, key.c_str(), &param.GetObjectInfo(), Policy(),
-                                                     &skipWhenDefault))
+        if (!DataModel::Objects::WriteObjectMetadata(stream, key.c_str(), &param.GetObjectInfo(), Policy(), &skipWhenDefault))
             continue;
         const double value = param.GetValue();
         if (skipWhenDefault && value == param.GetInfo().GetDefault())
@@ -78,8 +77,7 @@ bool CAudioPluginInternalsBase::COutputParamsMetadataSerializer::Serialize(Seria
 {
     for (int i = 0; i < m_params.GetCount(); ++i) {
         const std::string key = ValueKey(i);
-        (void)DataModel::Objects::WriteObjectMetadata(stream, key.c_str(), &m_params.GetAt(i).GetObjectInfo(), Policy(),
-                                                      nullptr);
+        (void)DataModel::Objects::WriteObjectMetadata(stream, key.c_str(), &m_params.GetAt(i).GetObjectInfo(), Policy(), nullptr);
     }
     return true;
 }

@@ -28,8 +28,7 @@ bool CInputStringsSerializer::Serialize(Serialization::IWriteDataStream& stream)
         const std::string key = IndexedKey("s", i);
         bool skipWhenDefault = false;
         if (!DataModel::Objects::WriteObjectMetadata(stream, key.c_str(), &factory.GetObjectInfo(),
-                                                     &DataModel::CDataModelPersistencyPolicy::GetInstance(),
-                                                     &skipWhenDefault))
+                                                     &DataModel::CDataModelPersistencyPolicy::GetInstance(), &skipWhenDefault))
             continue;
         const std::unique_ptr<char[]> text(factory.CreateValue());
         if (skipWhenDefault && SameText(text.get(), factory.GetInfo().GetDefault()))

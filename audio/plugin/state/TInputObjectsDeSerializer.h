@@ -109,8 +109,8 @@ private:
     }
 
     // The value the record gives (the copy or a new object), or null.
-    Value* ReadValue(const Serialization::IReadDataStream& stream, const std::string& key, int row, Value* copy,
-                     bool found, bool partialContent, const DataModel::IConstObjectInfo& info)
+    Value* ReadValue(const Serialization::IReadDataStream& stream, const std::string& key, int row, Value* copy, bool found,
+                     bool partialContent, const DataModel::IConstObjectInfo& info)
     {
         if (!found)
             return nullptr;

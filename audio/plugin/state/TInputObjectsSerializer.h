@@ -39,8 +39,7 @@ private:
         const std::string name = "obj" + std::to_string(index);
         bool skipWhenDefault = false;
         if (!DataModel::Objects::WriteObjectMetadata(stream, name.c_str(), &factory.GetObjectInfo(),
-                                                     &DataModel::CDataModelPersistencyPolicy::GetInstance(),
-                                                     &skipWhenDefault))
+                                                     &DataModel::CDataModelPersistencyPolicy::GetInstance(), &skipWhenDefault))
             return true;
         const auto* copy = factory.CreateValue();
         using Value = std::remove_cv_t<std::remove_pointer_t<decltype(copy)>>;

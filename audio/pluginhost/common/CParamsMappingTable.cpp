@@ -66,8 +66,7 @@ bool CountAgrees(const IReadDataStream& stream, const char* prefix, std::int32_t
 // otherwise whether every object was read, or the partial flag. A count that does not agree
 // sets refused and leaves the array unchanged.
 template <class T, class ReadItem>
-bool ReadList(const IReadDataStream& stream, const char* prefix, Core::Array<T>& array, bool& refused,
-              ReadItem readItem)
+bool ReadList(const IReadDataStream& stream, const char* prefix, Core::Array<T>& array, bool& refused, ReadItem readItem)
 {
     const bool partial = stream.IsIncremental();
     std::int32_t count = 0;
@@ -137,8 +136,7 @@ bool CParamsMappingTable::PluginParamIndex::DeSerialize(const IReadDataStream& s
 
 bool CParamsMappingTable::PluginParamIndex::operator==(const PluginParamIndex& other) const
 {
-    return pluginPropIndex == other.pluginPropIndex && paramIndex == other.paramIndex && min == other.min &&
-           max == other.max;
+    return pluginPropIndex == other.pluginPropIndex && paramIndex == other.paramIndex && min == other.min && max == other.max;
 }
 
 // PluginParamIndexes
@@ -149,8 +147,7 @@ CParamsMappingTable::PluginParamIndexes::PluginParamIndexes(const PluginParamInd
     CopyArray(other.m_entries, m_entries);
 }
 
-CParamsMappingTable::PluginParamIndexes& CParamsMappingTable::PluginParamIndexes::operator=(
-    const PluginParamIndexes& other)
+CParamsMappingTable::PluginParamIndexes& CParamsMappingTable::PluginParamIndexes::operator=(const PluginParamIndexes& other)
 {
     if (this != &other)
         CopyArray(other.m_entries, m_entries);
@@ -190,10 +187,9 @@ bool CParamsMappingTable::PluginParamIndexes::DeSerialize(const IReadDataStream&
     const bool partial = stream.IsIncremental();
     if (!partial && ReadOlderForm(stream))
         return true;
-    const bool read = ReadList(stream, kEntryPrefix, m_entries, refused,
-                               [](const IReadDataStream& s, const char* name, PluginParamIndex& entry) {
-                                   return s.ReadObject(name, entry);
-                               });
+    const bool read =
+        ReadList(stream, kEntryPrefix, m_entries, refused,
+                 [](const IReadDataStream& s, const char* name, PluginParamIndex& entry) { return s.ReadObject(name, entry); });
     if (refused)
         return false;
     // A lone entry that names no parameter is no mapping.
@@ -298,12 +294,10 @@ bool CParamsMappingTable::DeSerialize(const IReadDataStream& stream)
     CParamsMappingTable read(*this);
     bool refused = false;
     const bool ok = ReadObject(stream, kMapKey, [&](const IReadDataStream& map) {
-        return ReadList(map, kSlotPrefix, read.m_slots, refused,
-                        [&](const IReadDataStream& s, const char* name, PluginParamIndexes& slot) {
-                            return ReadObject(s, name, [&](const IReadDataStream& content) {
-                                return slot.DeSerialize(content, refused);
-                            });
-                        });
+        return ReadList(
+            map, kSlotPrefix, read.m_slots, refused, [&](const IReadDataStream& s, const char* name, PluginParamIndexes& slot) {
+                return ReadObject(s, name, [&](const IReadDataStream& content) { return slot.DeSerialize(content, refused); });
+            });
     });
     if (refused)
         return false;

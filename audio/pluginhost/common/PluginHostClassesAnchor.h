@@ -10,6 +10,5 @@ extern const char g_pluginHostClassesAnchor;
 } // namespace Vesk::Audio::PluginHost::Detail
 
 namespace {
-[[gnu::used]] const char* const s_pluginHostClassesAnchorReference =
-    &Vesk::Audio::PluginHost::Detail::g_pluginHostClassesAnchor;
+[[gnu::used]] const char* const s_pluginHostClassesAnchorReference = &Vesk::Audio::PluginHost::Detail::g_pluginHostClassesAnchor;
 } // namespace

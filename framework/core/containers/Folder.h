@@ -54,10 +54,7 @@ private:
     public:
         explicit CChildrenView(const Folder& folder) : m_folder(folder) {}
         int GetCount() const override { return static_cast<int>(m_folder.m_children.size()); }
-        const IFolder<Item>& GetAt(int index) const override
-        {
-            return *m_folder.m_children[static_cast<std::size_t>(index)];
-        }
+        const IFolder<Item>& GetAt(int index) const override { return *m_folder.m_children[static_cast<std::size_t>(index)]; }
 
     private:
         const Folder& m_folder;

@@ -6,8 +6,7 @@ namespace Vesk::Containers {
 // deletes it. Protocol: First, then while !IsEnd: GetValue, Next. Reset moves to the finished
 // state (it does not rewind; First does). GetValue at the end is a caller error.
 template <class T>
-class IConstIterator
-{
+class IConstIterator {
 public:
     virtual bool IsEnd() const = 0;
     virtual void Reset() = 0;

@@ -7,8 +7,7 @@ namespace Vesk::Containers {
 // Read-only name -> text attributes: markup attributes and the context of every data stream.
 // Returned texts belong to the attributes object and stay valid until the value is replaced or
 // removed, or the object is cleared or destroyed.
-class IConstNamedAttributes
-{
+class IConstNamedAttributes {
 public:
     // Null for a null or absent name; otherwise the stored value (which may itself be null).
     virtual const char* GetValue(const char* name) const = 0;

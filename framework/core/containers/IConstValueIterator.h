@@ -5,8 +5,7 @@ namespace Vesk::Containers {
 // Iterator that hands out values (typically const char* texts) instead of references.
 // Same protocol as IConstIterator; the caller deletes it.
 template <class V>
-class IConstValueIterator
-{
+class IConstValueIterator {
 public:
     virtual bool IsEnd() const = 0;
     virtual void Reset() = 0;

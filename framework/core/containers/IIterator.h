@@ -6,8 +6,7 @@ namespace Vesk::Containers {
 
 // An iterator that also gives write access to the current element.
 template <class T>
-class IIterator : public IConstIterator<T>
-{
+class IIterator : public IConstIterator<T> {
 public:
     using IConstIterator<T>::GetValue;
     virtual T& GetValue() = 0;

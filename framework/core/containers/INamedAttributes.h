@@ -7,8 +7,7 @@
 namespace Vesk::Containers {
 
 // Writable name -> text attributes.
-class INamedAttributes : public virtual IConstNamedAttributes
-{
+class INamedAttributes : public virtual IConstNamedAttributes {
 public:
     virtual void SetValue(const char* name, const char* value) = 0;
     virtual void RemoveValue(const char* name) = 0;

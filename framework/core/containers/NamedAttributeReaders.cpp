@@ -98,8 +98,7 @@ int GetAttributeIntStrict(const IConstNamedAttributes& attributes, const char* n
     return WordValue(text, value) ? value : defaultValue;
 }
 
-Core::CColor GetAttributeColor(const IConstNamedAttributes& attributes, const char* name,
-                               const Core::CColor& defaultColor)
+Core::CColor GetAttributeColor(const IConstNamedAttributes& attributes, const char* name, const Core::CColor& defaultColor)
 {
     const char* text = attributes.GetValue(name);
     if (text == nullptr || std::strchr(text, '#') == nullptr)

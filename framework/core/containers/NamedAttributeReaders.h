@@ -22,8 +22,7 @@ float GetAttributeFloat(const IConstNamedAttributes& attributes, const char* nam
 int GetAttributeInt(const IConstNamedAttributes& attributes, const char* name, int defaultValue);
 int GetAttributeIntStrict(const IConstNamedAttributes& attributes, const char* name, int defaultValue);
 // "#" followed by hexadecimal RRGGBB; the default without "#".
-Core::CColor GetAttributeColor(const IConstNamedAttributes& attributes, const char* name,
-                               const Core::CColor& defaultColor);
+Core::CColor GetAttributeColor(const IConstNamedAttributes& attributes, const char* name, const Core::CColor& defaultColor);
 // A new[] text (the caller frees it) with the path made absolute against the base folder; null when absent.
 char* GetAttributePath(const IConstNamedAttributes& attributes, const char* name, const char* baseFolder);
 // Replaces delimited variable names (delimiter on both sides) by their values; true when something was

@@ -11,8 +11,7 @@ namespace Vesk::Containers {
 // names and file types handed to skin objects). Converter maps an element to what is handed out;
 // a framework string is handed out as its text.
 template <class V, class E, class Converter>
-class TConstValueIteratorCArrayAdapter : public IConstValueIterator<V>
-{
+class TConstValueIteratorCArrayAdapter : public IConstValueIterator<V> {
 public:
     TConstValueIteratorCArrayAdapter(const E* array, std::int32_t count) : m_pArray(array), m_count(count) {}
 

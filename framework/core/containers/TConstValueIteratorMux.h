@@ -7,8 +7,7 @@ namespace Vesk::Containers {
 // Chains two value iterators: the first source's values, then the second's. Owns both sources
 // (either may be null). Must be started with First.
 template <class V, class I = IConstValueIterator<V>>
-class TConstValueIteratorMux : public IConstValueIterator<V>
-{
+class TConstValueIteratorMux : public IConstValueIterator<V> {
 public:
     TConstValueIteratorMux(I* first, I* second) : m_pFirst(first), m_pSecond(second), m_pCurrent(first) {}
     ~TConstValueIteratorMux() override

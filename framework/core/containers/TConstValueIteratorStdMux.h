@@ -11,8 +11,7 @@ namespace Vesk::Containers {
 // Chains any number of value iterators in list order, passing over empty and null sources.
 // Owns every source. Must be started with First.
 template <class V, class I = IConstValueIterator<V>>
-class TConstValueIteratorStdMux : public IConstValueIterator<V>
-{
+class TConstValueIteratorStdMux : public IConstValueIterator<V> {
 public:
     TConstValueIteratorStdMux() = default;
     explicit TConstValueIteratorStdMux(std::vector<I*> sources) : m_sources(std::move(sources)), m_position(m_sources.size()) {}
@@ -61,8 +60,7 @@ private:
     }
     void AdvanceWhileAtEnd()
     {
-        while (m_position < m_sources.size() && m_sources[m_position]->IsEnd())
-        {
+        while (m_position < m_sources.size() && m_sources[m_position]->IsEnd()) {
             ++m_position;
             SkipNullSources();
             if (m_position < m_sources.size())

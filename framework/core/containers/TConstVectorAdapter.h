@@ -16,10 +16,7 @@ public:
     }
 
     int GetCount() const override { return Detail::WindowCount<Source>(m_source, m_first, m_count); }
-    const I& GetAt(int index) const override
-    {
-        return Converter::Convert(Detail::SourceAt(*m_source, m_first + index));
-    }
+    const I& GetAt(int index) const override { return Converter::Convert(Detail::SourceAt(*m_source, m_first + index)); }
 
 private:
     int m_first;

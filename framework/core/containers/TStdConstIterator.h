@@ -8,9 +8,7 @@ namespace Vesk::Containers {
 // IConstIterator over a standard container that it does not own; the accessor turns a container
 // element into a const T&. Finished until First is called.
 template <class T, class Container, class Accessor>
-class TStdConstIterator
-    : public TStdIteratorBase<IConstIterator<T>, const Container, typename Container::const_iterator>
-{
+class TStdConstIterator : public TStdIteratorBase<IConstIterator<T>, const Container, typename Container::const_iterator> {
     using Base = TStdIteratorBase<IConstIterator<T>, const Container, typename Container::const_iterator>;
 
 public:

@@ -9,8 +9,7 @@ namespace Vesk::Containers {
 // container element into a V (for maps keyed by texts: the key). Finished until First is called.
 template <class V, class Container, class Accessor>
 class TStdConstValueIterator
-    : public TStdIteratorBase<IConstValueIterator<V>, const Container, typename Container::const_iterator>
-{
+    : public TStdIteratorBase<IConstValueIterator<V>, const Container, typename Container::const_iterator> {
     using Base = TStdIteratorBase<IConstValueIterator<V>, const Container, typename Container::const_iterator>;
 
 public:

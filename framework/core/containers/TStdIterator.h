@@ -9,8 +9,7 @@ namespace Vesk::Containers {
 // element into a writable T&. A new iterator is finished until First is called. Changing the
 // container while iterating is not supported.
 template <class T, class Container, class Accessor>
-class TStdIterator : public TStdIteratorBase<IIterator<T>, Container, typename Container::iterator>
-{
+class TStdIterator : public TStdIteratorBase<IIterator<T>, Container, typename Container::iterator> {
     using Base = TStdIteratorBase<IIterator<T>, Container, typename Container::iterator>;
 
 public:

@@ -9,8 +9,7 @@ namespace Vesk::Containers {
 // called. The
 // subclasses add GetValue through their accessor.
 template <class Interface, class Container, class Iterator>
-class TStdIteratorBase : public Interface
-{
+class TStdIteratorBase : public Interface {
 public:
     bool IsEnd() const override { return !m_hasCurrent; }
     void Reset() override { m_hasCurrent = false; }

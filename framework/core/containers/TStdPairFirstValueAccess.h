@@ -4,8 +4,7 @@ namespace Vesk::Containers {
 
 // Accessor for TStdConstValueIterator over a map: the key of the current pair.
 template <class V>
-struct TStdPairFirstValueAccess
-{
+struct TStdPairFirstValueAccess {
     template <class Pair>
     V operator()(const Pair& element) const
     {

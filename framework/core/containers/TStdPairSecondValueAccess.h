@@ -4,8 +4,7 @@ namespace Vesk::Containers {
 
 // Accessor for TStdConstValueIterator over a map: the mapped value of the current pair.
 template <class V>
-struct TStdPairSecondValueAccess
-{
+struct TStdPairSecondValueAccess {
     template <class Pair>
     V operator()(const Pair& element) const
     {

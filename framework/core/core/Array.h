@@ -113,8 +113,7 @@ public:
     }
 
     // For pointer elements: the slots from the old used count up to count receive fill.
-    void Resize(int count, T fill)
-        requires std::is_pointer_v<T>
+    void Resize(int count, T fill) requires std::is_pointer_v<T>
     {
         if (count < 0)
             count = 0;

@@ -3,8 +3,7 @@
 namespace Vesk::Core {
 
 // A real-valued position (the origin of a layout cell): plain value.
-class C2DRealPoint
-{
+class C2DRealPoint {
 public:
     double x = 0.0;
     double y = 0.0;

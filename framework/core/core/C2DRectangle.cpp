@@ -16,16 +16,19 @@ std::int32_t Saturate(std::int64_t value)
     return static_cast<std::int32_t>(std::clamp(value, lo, hi));
 }
 
-std::int64_t Right(const C2DRectangle& r) { return std::int64_t{r.x} + r.width; }
-std::int64_t Bottom(const C2DRectangle& r) { return std::int64_t{r.y} + r.height; }
+std::int64_t Right(const C2DRectangle& r)
+{
+    return std::int64_t{r.x} + r.width;
+}
+std::int64_t Bottom(const C2DRectangle& r)
+{
+    return std::int64_t{r.y} + r.height;
+}
 
 } // namespace
 
 C2DRectangle::C2DRectangle(const C2DPoint& p, const C2DPoint& q)
-    : x(p.x),
-      y(p.y),
-      width(Saturate(std::int64_t{q.x} - p.x + 1)),
-      height(Saturate(std::int64_t{q.y} - p.y + 1))
+    : x(p.x), y(p.y), width(Saturate(std::int64_t{q.x} - p.x + 1)), height(Saturate(std::int64_t{q.y} - p.y + 1))
 {
 }
 
@@ -37,13 +40,11 @@ void C2DRectangle::Offset(const C2DVector& v)
 
 void C2DRectangle::Normalize()
 {
-    if (width < 0)
-    {
+    if (width < 0) {
         x = Saturate(std::int64_t{x} + width);
         width = Saturate(-std::int64_t{width});
     }
-    if (height < 0)
-    {
+    if (height < 0) {
         y = Saturate(std::int64_t{y} + height);
         height = Saturate(-std::int64_t{height});
     }
@@ -69,26 +70,17 @@ void C2DRectangle::Subtract(const C2DRectangle& o)
     const std::int64_t oBottom = Bottom(o);
     std::int64_t nx = x, ny = y, nw = width, nh = height;
 
-    if (o.x <= x && rRight <= oRight)
-    {
-        if (y < o.y && oBottom >= rBottom && o.y < rBottom)
-        {
+    if (o.x <= x && rRight <= oRight) {
+        if (y < o.y && oBottom >= rBottom && o.y < rBottom) {
             nh = std::int64_t{o.y} - y; // lower part cut away
-        }
-        else if (y >= o.y && y < oBottom)
-        {
+        } else if (y >= o.y && y < oBottom) {
             nh -= oBottom - y; // upper part cut away
             ny = oBottom;
         }
-    }
-    else if (o.y <= y && rBottom <= oBottom)
-    {
-        if (x < o.x && oRight >= rRight && o.x < rRight)
-        {
+    } else if (o.y <= y && rBottom <= oBottom) {
+        if (x < o.x && oRight >= rRight && o.x < rRight) {
             nw = std::int64_t{o.x} - x;
-        }
-        else if (x >= o.x && x < oRight)
-        {
+        } else if (x >= o.x && x < oRight) {
             nw -= oRight - x;
             nx = oRight;
         }

@@ -10,8 +10,7 @@ namespace Vesk::Core {
 
 // An axis-aligned pixel rectangle covering the columns x .. x + width - 1 and the rows
 // y .. y + height - 1. A width or height of 0 makes it empty. Plain value.
-class C2DRectangle
-{
+class C2DRectangle {
 public:
     std::int32_t x = 0;
     std::int32_t y = 0;
@@ -19,8 +18,7 @@ public:
     std::int32_t height = 0;
 
     constexpr C2DRectangle() = default;
-    constexpr C2DRectangle(std::int32_t px, std::int32_t py, std::int32_t w, std::int32_t h)
-        : x(px), y(py), width(w), height(h)
+    constexpr C2DRectangle(std::int32_t px, std::int32_t py, std::int32_t w, std::int32_t h) : x(px), y(py), width(w), height(h)
     {
     }
     constexpr C2DRectangle(const C2DPoint& position, const C2DSize& size)

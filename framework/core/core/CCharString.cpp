@@ -648,8 +648,7 @@ bool MatchWildcard(const char* text, const char* pattern, bool caseSensitive, ch
     return ended(pattern[p]);
 }
 
-CCharString RewriteWildcards(const char* text, const char* pattern, const char* replacement, char wildcard,
-                             bool oneCharForEmpty)
+CCharString RewriteWildcards(const char* text, const char* pattern, const char* replacement, char wildcard, bool oneCharForEmpty)
 {
     CCharString result;
     const char* source = TextOrEmpty(text);

@@ -95,8 +95,7 @@ int ParseDouble(const char* text, double& out);
 bool HasWildcards(const char* text);
 bool ContainsItem(const char* item, const char* list, char separator);
 bool MatchWildcard(const char* text, const char* pattern, bool caseSensitive = true, char terminator = '\0');
-CCharString RewriteWildcards(const char* text, const char* pattern, const char* replacement, char wildcard,
-                             bool oneCharForEmpty);
+CCharString RewriteWildcards(const char* text, const char* pattern, const char* replacement, char wildcard, bool oneCharForEmpty);
 void IntToString(int value, CCharString& out, bool allowShrink = true);
 
 } // namespace Vesk::Core

@@ -5,8 +5,7 @@
 namespace Vesk::Core {
 
 // An RGB colour of three 8-bit channels. The double accessors map 0..255 onto 0.0..1.0.
-class CColor
-{
+class CColor {
 public:
     std::uint8_t r = 0;
     std::uint8_t g = 0;

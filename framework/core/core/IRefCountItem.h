@@ -29,7 +29,10 @@ public:
 namespace Detail {
 
 template <class H>
-concept HoldsText = requires(H const& h) { h.GetString(); };
+concept HoldsText = requires(H const& h)
+{
+    h.GetString();
+};
 
 // Turns what a holder keeps (an owning pointer or a string) into what it hands out.
 template <class T, class H>

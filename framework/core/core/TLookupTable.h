@@ -38,9 +38,8 @@ public:
 
     // Samples function at count points of [min, max]; the guard after the last value is function(max).
     // Without a function every entry is 0.
-    TLookupTable(int count, T (*function)(T), T min, T max)
-        requires std::is_same_v<I, TLinearInterpolator<T, T>>
-        : m_min(min), m_max(max)
+    TLookupTable(int count, T (*function)(T), T min, T max) requires std::is_same_v<I, TLinearInterpolator<T, T>> : m_min(min),
+                                                                                                                    m_max(max)
     {
         count = ClampCount(count);
         m_count = count;
@@ -64,8 +63,7 @@ public:
     }
 
     TLookupTable(const TLookupTable& other)
-        : m_count(other.m_count), m_storage(other.m_storage), m_min(other.m_min), m_max(other.m_max),
-          m_scale(other.m_scale)
+        : m_count(other.m_count), m_storage(other.m_storage), m_min(other.m_min), m_max(other.m_max), m_scale(other.m_scale)
     {
         m_values = m_storage.GetItems();
     }

@@ -30,10 +30,8 @@ public:
     TNCDynamicVector(const TNCDynamicVector&) = delete;
     TNCDynamicVector& operator=(const TNCDynamicVector&) = delete;
     TNCDynamicVector(TNCDynamicVector&& other) noexcept
-        : m_items(std::exchange(other.m_items, nullptr)),
-          m_count(std::exchange(other.m_count, 0)),
-          m_capacity(std::exchange(other.m_capacity, 0)),
-          m_growth(other.m_growth)
+        : m_items(std::exchange(other.m_items, nullptr)), m_count(std::exchange(other.m_count, 0)),
+          m_capacity(std::exchange(other.m_capacity, 0)), m_growth(other.m_growth)
     {
     }
     TNCDynamicVector& operator=(TNCDynamicVector&& other) noexcept

@@ -6,8 +6,7 @@ namespace Vesk::CoreUtilities {
 
 // Key equality of the framework's text-keyed maps: byte-exact comparison with strcmp.
 // Two null texts are equal; a null text differs from every other text.
-struct CCharEquals
-{
+struct CCharEquals {
     bool operator()(const char* a, const char* b) const noexcept
     {
         if (a == nullptr || b == nullptr)

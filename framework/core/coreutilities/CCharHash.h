@@ -7,18 +7,15 @@ namespace Vesk::CoreUtilities {
 
 // Hash of a NUL-terminated text for the framework's text-keyed maps: 64-bit FNV-1a over the
 // bytes up to the terminator. A null text hashes like the empty one.
-struct CCharHash
-{
+struct CCharHash {
     static constexpr std::uint64_t OffsetBasis = 14695981039346656037ull;
     static constexpr std::uint64_t Prime = 1099511628211ull;
 
     static constexpr std::uint64_t Hash(const char* text) noexcept
     {
         std::uint64_t h = OffsetBasis;
-        if (text != nullptr)
-        {
-            for (const char* p = text; *p != '\0'; ++p)
-            {
+        if (text != nullptr) {
+            for (const char* p = text; *p != '\0'; ++p) {
                 h ^= static_cast<std::uint64_t>(static_cast<unsigned char>(*p));
                 h *= Prime;
             }
@@ -26,10 +23,7 @@ struct CCharHash
         return h;
     }
 
-    std::size_t operator()(const char* text) const noexcept
-    {
-        return static_cast<std::size_t>(Hash(text));
-    }
+    std::size_t operator()(const char* text) const noexcept { return static_cast<std::size_t>(Hash(text)); }
 };
 
 } // namespace Vesk::CoreUtilities

@@ -7,7 +7,7 @@ namespace Vesk::CoreUtilities {
 void CMemMessageLog::Log(int32_t type, const char* text, uint32_t level)
 {
     if (level <= m_levelThreshold)
-        m_entries.push_back(SEntry {type, Core::CCharString(text)});
+        m_entries.push_back(SEntry{type, Core::CCharString(text)});
 }
 
 void CMemMessageLog::Clear()
@@ -17,8 +17,7 @@ void CMemMessageLog::Clear()
 
 void CMemMessageLog::RemoveMessages(int32_t type)
 {
-    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(),
-                                   [type](const SEntry& e) { return e.type == type; }),
+    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(), [type](const SEntry& e) { return e.type == type; }),
                     m_entries.end());
 }
 

@@ -14,24 +14,18 @@ const Runtime::IClonableNamedObjectsFactory* CloneOf(const Runtime::IClonableNam
 } // namespace
 
 CObjectInfo::CObjectInfo(const char* name, const char* description, const Runtime::IClonableNamedObjectsFactory* factory)
-    : m_pName(Core::DuplicateText(name)),
-      m_pDescription(Core::DuplicateText(description)),
-      m_factory(CloneOf(factory), true)
+    : m_pName(Core::DuplicateText(name)), m_pDescription(Core::DuplicateText(description)), m_factory(CloneOf(factory), true)
 {
 }
 
 CObjectInfo::CObjectInfo(const CObjectInfo& other)
-    : IConstObjectInfo(),
-      IObjectInfo(),
-      m_pName(Core::DuplicateText(other.m_pName)),
-      m_pDescription(Core::DuplicateText(other.m_pDescription)),
-      m_factory(CloneOf(other.m_factory.GetConst()), true)
+    : IConstObjectInfo(), IObjectInfo(), m_pName(Core::DuplicateText(other.m_pName)),
+      m_pDescription(Core::DuplicateText(other.m_pDescription)), m_factory(CloneOf(other.m_factory.GetConst()), true)
 {
 }
 
 CObjectInfo::CObjectInfo(const IConstObjectInfo& other)
-    : m_pName(Core::DuplicateText(other.GetName())),
-      m_pDescription(Core::DuplicateText(other.GetDescription())),
+    : m_pName(Core::DuplicateText(other.GetName())), m_pDescription(Core::DuplicateText(other.GetDescription())),
       m_factory(CloneOf(other.GetFactory()), true)
 {
 }

@@ -10,8 +10,7 @@ namespace Vesk::DataModel {
 // strings, buses and the rest derive from it (IObjectInfo is a virtual base, so it exists once
 // per object). Not thread-safe: changed on the thread that owns the model; listeners run inside
 // the setter and see the new values.
-class CObjectInfo : public virtual IObjectInfo
-{
+class CObjectInfo : public virtual IObjectInfo {
 public:
     // Copies both texts (null stays null) and stores a clone of the factory when one is given.
     explicit CObjectInfo(const char* name = nullptr, const char* description = nullptr,

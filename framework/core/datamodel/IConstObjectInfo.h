@@ -7,8 +7,7 @@ namespace Vesk::DataModel {
 
 // Read face of the description every model item and engine part carries: a name, a description,
 // an optional factory of named objects (its metadata) and an event provider notified on change.
-class IConstObjectInfo
-{
+class IConstObjectInfo {
 public:
     // Never null: "" when none is set.
     virtual const char* GetName() const = 0;

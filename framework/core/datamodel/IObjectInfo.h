@@ -6,8 +6,7 @@ namespace Vesk::DataModel {
 
 // Writable face of an object description. Every setter notifies the event provider after the
 // change, once.
-class IObjectInfo : public virtual IConstObjectInfo
-{
+class IObjectInfo : public virtual IConstObjectInfo {
 public:
     virtual void SetName(const char* name) = 0;
     virtual void SetDescription(const char* description) = 0;

@@ -10,8 +10,7 @@ namespace Vesk::Runtime {
 
 // A dynamic object built from members of any type, each kept under an interface identifier in
 // a TOwnership holder that the object owns (the holder deletes its member when its flag is set).
-class CDynamicObject : public IDynamicObject
-{
+class CDynamicObject : public IDynamicObject {
 public:
     CDynamicObject() = default;
     ~CDynamicObject() override;
@@ -33,15 +32,13 @@ public:
 
 private:
     // Type-erased face of a TOwnership<T>, so members of different types share one map.
-    class IHolder
-    {
+    class IHolder {
     public:
         virtual void* Get() const = 0;
         virtual ~IHolder() = default;
     };
     template <class T>
-    class THolder : public IHolder
-    {
+    class THolder : public IHolder {
     public:
         explicit THolder(Core::TOwnership<T>* holder) : m_pHolder(holder) {}
         void* Get() const override { return m_pHolder ? static_cast<void*>(m_pHolder->Get()) : nullptr; }
@@ -49,8 +46,7 @@ private:
     private:
         std::unique_ptr<Core::TOwnership<T>> m_pHolder;
     };
-    struct CLess
-    {
+    struct CLess {
         bool operator()(const char* a, const char* b) const;
     };
 

@@ -39,8 +39,7 @@ Containers::IConstIterator<IDynamicObject>* CDynamicObjectsDictionary::NewConstI
 
 Containers::IConstValueIterator<const char*>* CDynamicObjectsDictionary::NewNamesIterator() const
 {
-    return new Containers::TStdConstValueIterator<const char*, Map, Containers::TStdPairFirstValueAccess<const char*>>(
-        &m_map);
+    return new Containers::TStdConstValueIterator<const char*, Map, Containers::TStdPairFirstValueAccess<const char*>>(&m_map);
 }
 
 bool CDynamicObjectsDictionary::Add(const char* name, IDynamicObject* object, bool owned)

@@ -16,26 +16,22 @@ namespace Vesk::Runtime {
 // the dictionary; listeners of the added event run after insertion. Listeners may change the
 // dictionary (the entry being added or removed included). Single-threaded: used on the thread
 // that owns the model or the skin.
-class CDynamicObjectsDictionary : public virtual IDynamicObjectsDictionary
-{
+class CDynamicObjectsDictionary : public virtual IDynamicObjectsDictionary {
 public:
     using Holder = Core::TOwnership<IDynamicObject>;
     // An entry's holder, with a serial number that tells a re-added entry from the one a pass started
     // with (listeners may remove and re-add names while they run).
-    struct CSlot
-    {
+    struct CSlot {
         std::unique_ptr<Holder> holder;
         std::uint64_t serial = 0;
     };
     using Map = std::unordered_map<const char*, CSlot, CoreUtilities::CCharHash, CoreUtilities::CCharEquals>;
 
     // Iterator accessors: the held object, writable or const. Entries are expected to hold objects.
-    struct CDicoConverter
-    {
+    struct CDicoConverter {
         IDynamicObject& operator()(Map::value_type& element) const { return *element.second.holder->Get(); }
     };
-    struct CDicoConstConverter
-    {
+    struct CDicoConstConverter {
         const IDynamicObject& operator()(const Map::value_type& element) const { return *element.second.holder->GetConst(); }
     };
 

@@ -15,8 +15,7 @@ namespace Vesk::Runtime {
 // while other threads (preset loading) look classes up, so the map is guarded by a
 // reader-writer lock. Factories are called outside the lock, so a factory may itself create
 // objects through the registry.
-class CObjectsFactory : public IObjectFactory
-{
+class CObjectsFactory : public IObjectFactory {
 public:
     CObjectsFactory();
     ~CObjectsFactory() override;

@@ -5,8 +5,7 @@
 namespace Vesk::Runtime {
 
 // A named-objects factory that can copy itself.
-class IClonableNamedObjectsFactory : public virtual INamedObjectsFactory
-{
+class IClonableNamedObjectsFactory : public virtual INamedObjectsFactory {
 public:
     // An independent, equal copy owned by the caller.
     virtual IClonableNamedObjectsFactory* Clone() const = 0;

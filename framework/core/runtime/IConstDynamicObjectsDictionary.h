@@ -9,12 +9,10 @@
 namespace Vesk::Runtime {
 
 // Read face of a dictionary of dynamic objects by name, with events for entries coming and going.
-class IConstDynamicObjectsDictionary
-{
+class IConstDynamicObjectsDictionary {
 public:
     // What listeners of the added and removed events receive.
-    struct Entry
-    {
+    struct Entry {
         const char* name;
         IDynamicObject* object; // may be null
     };

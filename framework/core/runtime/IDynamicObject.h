@@ -7,8 +7,7 @@ namespace Vesk::Runtime {
 // An object asked for its faces at run time: GetMember (identifier) answers the member
 // registered under an interface identifier (the Id of a TTypeInfo<T>), which the caller treats
 // as a T*; null when the object has no such member. Members belong to the object.
-class IDynamicObject
-{
+class IDynamicObject {
 public:
     virtual void* GetMember(const char* id) = 0;
     virtual const void* GetMember(const char* id) const = 0;

@@ -5,8 +5,7 @@
 namespace Vesk::Runtime {
 
 // Writable dictionary of dynamic objects.
-class IDynamicObjectsDictionary : public virtual IConstDynamicObjectsDictionary
-{
+class IDynamicObjectsDictionary : public virtual IConstDynamicObjectsDictionary {
 public:
     // Removes every entry, telling the removed listeners about each.
     virtual void Clear() = 0;

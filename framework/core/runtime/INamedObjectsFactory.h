@@ -6,8 +6,7 @@ namespace Vesk::Runtime {
 
 // A factory of named objects: makes the object of a given name seen through an interface
 // identifier (the metadata of information records, proxies of another model's objects).
-class INamedObjectsFactory
-{
+class INamedObjectsFactory {
 public:
     // A new object's face for that identifier, owned by the caller, or null. context: an
     // argument such as a thread invoker, or null.

@@ -4,8 +4,7 @@ namespace Vesk::Runtime {
 
 // Run-time type record of an interface: its short name and its identifier (a GUID text in
 // braces). Both texts are static.
-class IRTTypeInfo
-{
+class IRTTypeInfo {
 public:
     virtual const char* GetName() const = 0;
     virtual const char* GetId() const = 0;

@@ -6,8 +6,7 @@ namespace Vesk::Runtime {
 // `ClassId` text (stored by the class's static registration). Types that cannot carry a member
 // (float, double, char) specialise this template in the unit that registers them.
 template <class C>
-struct TClassIdentifier
-{
+struct TClassIdentifier {
     static const char* Get() { return C::ClassId; }
 };
 

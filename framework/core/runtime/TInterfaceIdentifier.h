@@ -8,8 +8,7 @@ namespace Vesk::Runtime {
 // else its class identifier (a class registered as itself uses its class identifier for both
 // halves of the key). Specialise for types that carry neither.
 template <class I>
-struct TInterfaceIdentifier
-{
+struct TInterfaceIdentifier {
     static const char* Get()
     {
         if constexpr (requires { I::InterfaceId; })

@@ -11,8 +11,7 @@ namespace Vesk::Runtime {
 // Stateless factory of default-constructed C objects seen as I. One instance per (C, I): a
 // function-local static made on first use and never freed (the registry does not own it).
 template <class C, class I>
-class TObjectFactory : public virtual IObjectFactory
-{
+class TObjectFactory : public virtual IObjectFactory {
 public:
     static TObjectFactory& GetInstance()
     {

@@ -11,8 +11,7 @@ struct TTypeInfoTraits;
 
 // The run-time type record of T: one function-local static instance, made on first use.
 template <class T>
-class TTypeInfo : public IRTTypeInfo
-{
+class TTypeInfo : public IRTTypeInfo {
 public:
     static const TTypeInfo& Get()
     {
@@ -30,10 +29,9 @@ public:
 
 // Declares the type record of an interface. Use at global namespace scope, after the interface
 // is declared. A template instance whose arguments hold commas is passed through an alias.
-#define VESK_DECLARE_TYPE_INFO(TYPE, NAME, ID)         \
-    template <>                                        \
-    struct Vesk::Runtime::TTypeInfoTraits<TYPE>        \
-    {                                                  \
-        static constexpr const char* Name = NAME;      \
-        static constexpr const char* Id = ID;          \
+#define VESK_DECLARE_TYPE_INFO(TYPE, NAME, ID)                                                                                   \
+    template <>                                                                                                                  \
+    struct Vesk::Runtime::TTypeInfoTraits<TYPE> {                                                                                \
+        static constexpr const char* Name = NAME;                                                                                \
+        static constexpr const char* Id = ID;                                                                                    \
     }

@@ -116,10 +116,22 @@ bool CDataBuffer::ReadBool(bool& value) const
     return true;
 }
 
-bool CDataBuffer::ReadInt(std::int32_t& value) const { return ReadFixed(eInt32, value); }
-bool CDataBuffer::ReadInt64(std::int64_t& value) const { return ReadFixed(eInt64, value); }
-bool CDataBuffer::ReadFloat(float& value) const { return ReadFixed(eFloat32, value); }
-bool CDataBuffer::ReadDouble(double& value) const { return ReadFixed(eFloat64, value); }
+bool CDataBuffer::ReadInt(std::int32_t& value) const
+{
+    return ReadFixed(eInt32, value);
+}
+bool CDataBuffer::ReadInt64(std::int64_t& value) const
+{
+    return ReadFixed(eInt64, value);
+}
+bool CDataBuffer::ReadFloat(float& value) const
+{
+    return ReadFixed(eFloat32, value);
+}
+bool CDataBuffer::ReadDouble(double& value) const
+{
+    return ReadFixed(eFloat64, value);
+}
 
 bool CDataBuffer::ReadString(char*& text) const
 {
@@ -252,10 +264,22 @@ bool CDataBuffer::IsEqualBool(const bool& value) const
     return ReadFixed(eBool, byte) && (byte != 0) == value;
 }
 
-bool CDataBuffer::IsEqualInt(const std::int32_t& value) const { return IsEqualFixed(eInt32, value); }
-bool CDataBuffer::IsEqualInt64(const std::int64_t& value) const { return IsEqualFixed(eInt64, value); }
-bool CDataBuffer::IsEqualFloat(const float& value) const { return IsEqualFixed(eFloat32, value); }
-bool CDataBuffer::IsEqualDouble(const double& value) const { return IsEqualFixed(eFloat64, value); }
+bool CDataBuffer::IsEqualInt(const std::int32_t& value) const
+{
+    return IsEqualFixed(eInt32, value);
+}
+bool CDataBuffer::IsEqualInt64(const std::int64_t& value) const
+{
+    return IsEqualFixed(eInt64, value);
+}
+bool CDataBuffer::IsEqualFloat(const float& value) const
+{
+    return IsEqualFixed(eFloat32, value);
+}
+bool CDataBuffer::IsEqualDouble(const double& value) const
+{
+    return IsEqualFixed(eFloat64, value);
+}
 
 bool CDataBuffer::IsEqualString(const char* text) const
 {
@@ -318,10 +342,8 @@ bool CDataBuffer::WriteTo(IWriteDataStream& stream, const char* name) const
         delete[] text;
         return result;
     }
-    case eBytes:
-        return stream.WriteData(name, m_bytes, m_length);
-    default:
-        return false;
+    case eBytes: return stream.WriteData(name, m_bytes, m_length);
+    default: return false;
     }
 }
 
@@ -362,10 +384,8 @@ bool CDataBuffer::Serialize(IWriteDataStream& stream) const
         delete[] text;
         return typeWritten && written;
     }
-    case eBytes:
-        return stream.WriteData("value", m_bytes, m_length) && typeWritten;
-    default:
-        return typeWritten;
+    case eBytes: return stream.WriteData("value", m_bytes, m_length) && typeWritten;
+    default: return typeWritten;
     }
 }
 
@@ -381,9 +401,7 @@ bool CDataBuffer::DeSerialize(const IReadDataStream& stream)
     }
 
     switch (type) {
-    case eNone:
-        Reset();
-        return true;
+    case eNone: Reset(); return true;
     case eObject: return DeSerializeObject(stream, incremental) && typeRead;
     case eBool: return DeSerializeFixed<bool>(stream, type, incremental, &IReadDataStream::ReadBool, &CDataBuffer::WriteBool);
     case eInt32:

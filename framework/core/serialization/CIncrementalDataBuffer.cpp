@@ -9,7 +9,17 @@
 namespace Vesk::Serialization {
 
 namespace {
-enum : std::int32_t { eNone = 0, eObject = 1, eBool = 2, eInt32 = 3, eFloat32 = 4, eFloat64 = 5, eString = 6, eBytes = 7, eInt64 = 8 };
+enum : std::int32_t {
+    eNone = 0,
+    eObject = 1,
+    eBool = 2,
+    eInt32 = 3,
+    eFloat32 = 4,
+    eFloat64 = 5,
+    eString = 6,
+    eBytes = 7,
+    eInt64 = 8
+};
 // The length an Object value records: it only marks the value as present.
 constexpr std::uint64_t kObjectLength = 1;
 } // namespace
@@ -54,10 +64,22 @@ bool CIncrementalDataBuffer::GetBool(bool& value) const
     return true;
 }
 
-bool CIncrementalDataBuffer::GetInt(std::int32_t& value) const { return GetFixed(eInt32, value); }
-bool CIncrementalDataBuffer::GetInt64(std::int64_t& value) const { return GetFixed(eInt64, value); }
-bool CIncrementalDataBuffer::GetFloat(float& value) const { return GetFixed(eFloat32, value); }
-bool CIncrementalDataBuffer::GetDouble(double& value) const { return GetFixed(eFloat64, value); }
+bool CIncrementalDataBuffer::GetInt(std::int32_t& value) const
+{
+    return GetFixed(eInt32, value);
+}
+bool CIncrementalDataBuffer::GetInt64(std::int64_t& value) const
+{
+    return GetFixed(eInt64, value);
+}
+bool CIncrementalDataBuffer::GetFloat(float& value) const
+{
+    return GetFixed(eFloat32, value);
+}
+bool CIncrementalDataBuffer::GetDouble(double& value) const
+{
+    return GetFixed(eFloat64, value);
+}
 
 bool CIncrementalDataBuffer::GetString(char*& text) const
 {
@@ -120,10 +142,22 @@ void CIncrementalDataBuffer::SetBool(bool value)
     SetFixed(eBool, byte);
 }
 
-void CIncrementalDataBuffer::SetInt(std::int32_t value) { SetFixed(eInt32, value); }
-void CIncrementalDataBuffer::SetInt64(std::int64_t value) { SetFixed(eInt64, value); }
-void CIncrementalDataBuffer::SetFloat(float value) { SetFixed(eFloat32, value); }
-void CIncrementalDataBuffer::SetDouble(double value) { SetFixed(eFloat64, value); }
+void CIncrementalDataBuffer::SetInt(std::int32_t value)
+{
+    SetFixed(eInt32, value);
+}
+void CIncrementalDataBuffer::SetInt64(std::int64_t value)
+{
+    SetFixed(eInt64, value);
+}
+void CIncrementalDataBuffer::SetFloat(float value)
+{
+    SetFixed(eFloat32, value);
+}
+void CIncrementalDataBuffer::SetDouble(double value)
+{
+    SetFixed(eFloat64, value);
+}
 
 void CIncrementalDataBuffer::SetString(const char* text)
 {
@@ -143,12 +177,10 @@ void CIncrementalDataBuffer::SetData(const void* data, std::size_t size)
     m_type = eBytes;
 }
 
-bool CIncrementalDataBuffer::SetObject(const ISerialize& object, const CIncrementalDataBuffer* previous,
-                                       bool& unchanged)
+bool CIncrementalDataBuffer::SetObject(const ISerialize& object, const CIncrementalDataBuffer* previous, bool& unchanged)
 {
     Release();
-    const CIncrementalMemDataObject* base =
-        previous != nullptr && previous->m_type == eObject ? previous->m_object : nullptr;
+    const CIncrementalMemDataObject* base = previous != nullptr && previous->m_type == eObject ? previous->m_object : nullptr;
     m_object = new CIncrementalMemDataObject(base, false, m_context);
     m_type = eObject;
     m_length = kObjectLength;

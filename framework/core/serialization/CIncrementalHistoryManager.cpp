@@ -7,8 +7,7 @@
 
 namespace Vesk::Serialization {
 
-CIncrementalHistoryManager::CIncrementalHistoryManager(ISerializable* subject)
-    : m_current(m_snapshots.end()), m_subject(subject)
+CIncrementalHistoryManager::CIncrementalHistoryManager(ISerializable* subject) : m_current(m_snapshots.end()), m_subject(subject)
 {
     m_context.SetValue("ApplicativeContext", "Undo");
     m_context.SetValue("Incremental", "true");
@@ -29,10 +28,22 @@ bool CIncrementalHistoryManager::CanUndo() const
     return m_current != m_snapshots.end() && m_current != m_snapshots.begin();
 }
 
-bool CIncrementalHistoryManager::IsApplying() const { return m_applying; }
-Core::IEventProvider& CIncrementalHistoryManager::GetRedoStateEventProvider() { return m_redoState; }
-Core::IEventProvider& CIncrementalHistoryManager::GetUndoStateEventProvider() { return m_undoState; }
-Core::IEventProvider& CIncrementalHistoryManager::GetStepAddedEventProvider() { return m_stepAdded; }
+bool CIncrementalHistoryManager::IsApplying() const
+{
+    return m_applying;
+}
+Core::IEventProvider& CIncrementalHistoryManager::GetRedoStateEventProvider()
+{
+    return m_redoState;
+}
+Core::IEventProvider& CIncrementalHistoryManager::GetUndoStateEventProvider()
+{
+    return m_undoState;
+}
+Core::IEventProvider& CIncrementalHistoryManager::GetStepAddedEventProvider()
+{
+    return m_stepAdded;
+}
 
 void CIncrementalHistoryManager::Rewrite(CIncrementalMemDataObject& snapshot, const CIncrementalMemDataObject* base)
 {

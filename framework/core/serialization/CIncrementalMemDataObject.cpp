@@ -52,9 +52,18 @@ void CIncrementalMemDataObject::Insert(const char* name, CSharedValue* record)
     m_values.emplace(Core::DuplicateText(name), record);
 }
 
-bool CIncrementalMemDataObject::IsIncremental() const { return m_incremental; }
-const Containers::IConstNamedAttributes* CIncrementalMemDataObject::GetContext() const { return m_context; }
-bool CIncrementalMemDataObject::HasValue(const char* name) const { return FindRecord(name) != nullptr; }
+bool CIncrementalMemDataObject::IsIncremental() const
+{
+    return m_incremental;
+}
+const Containers::IConstNamedAttributes* CIncrementalMemDataObject::GetContext() const
+{
+    return m_context;
+}
+bool CIncrementalMemDataObject::HasValue(const char* name) const
+{
+    return FindRecord(name) != nullptr;
+}
 
 bool CIncrementalMemDataObject::ReadBool(const char* name, bool& value) const
 {
@@ -227,8 +236,8 @@ void CIncrementalMemDataObject::Clear()
     m_unchanged = false;
 }
 
-bool CIncrementalMemDataObject::Difference(const CIncrementalMemDataObject& older,
-                                           const CIncrementalMemDataObject& newer, CIncrementalMemDataObject& target)
+bool CIncrementalMemDataObject::Difference(const CIncrementalMemDataObject& older, const CIncrementalMemDataObject& newer,
+                                           CIncrementalMemDataObject& target)
 {
     bool olderHasMore = false;
     for (const auto& entry : older.m_values) {

@@ -25,9 +25,7 @@ bool TextLess(const char* a, const char* b)
 
 } // namespace
 
-CMemDataObject::CMemDataObject(const Containers::IConstNamedAttributes* context) : m_context(context)
-{
-}
+CMemDataObject::CMemDataObject(const Containers::IConstNamedAttributes* context) : m_context(context) {}
 
 CMemDataObject::CMemDataObject(const CMemDataObject& other) : m_context(other.m_context)
 {
@@ -74,9 +72,18 @@ void CMemDataObject::Store(const char* name, CDataBuffer* buffer)
     Insert(name, buffer);
 }
 
-bool CMemDataObject::IsIncremental() const { return m_incremental; }
-const Containers::IConstNamedAttributes* CMemDataObject::GetContext() const { return m_context; }
-bool CMemDataObject::HasValue(const char* name) const { return Find(name) != nullptr; }
+bool CMemDataObject::IsIncremental() const
+{
+    return m_incremental;
+}
+const Containers::IConstNamedAttributes* CMemDataObject::GetContext() const
+{
+    return m_context;
+}
+bool CMemDataObject::HasValue(const char* name) const
+{
+    return Find(name) != nullptr;
+}
 
 bool CMemDataObject::ReadBool(const char* name, bool& value) const
 {

@@ -30,8 +30,7 @@ public:
     // Reads the named entries back, in place for existing names, creating the others.
     class CMemDataDeSerializer : public virtual IDeSerialize {
     public:
-        CMemDataDeSerializer(CMemDataObject& object, const std::vector<const char*>& names)
-            : m_object(&object), m_names(&names)
+        CMemDataDeSerializer(CMemDataObject& object, const std::vector<const char*>& names) : m_object(&object), m_names(&names)
         {
         }
         bool DeSerialize(const IReadDataStream& stream) override;

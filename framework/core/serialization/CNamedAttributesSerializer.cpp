@@ -11,8 +11,8 @@
 
 namespace Vesk::Serialization {
 
-std::list<TSerializableNamedValue<char*>> CNamedAttributesSerializer::GetSortedRecords(
-    const Containers::IConstNamedAttributes& attributes)
+std::list<TSerializableNamedValue<char*>>
+CNamedAttributesSerializer::GetSortedRecords(const Containers::IConstNamedAttributes& attributes)
 {
     std::list<TSerializableNamedValue<char*>> records;
     std::unique_ptr<Containers::IConstValueIterator<const char*>> names(attributes.NewNamesIterator());

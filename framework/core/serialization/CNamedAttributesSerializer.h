@@ -14,15 +14,11 @@ namespace Vesk::Serialization {
 // the strings "name" and "value", sorted by name.
 class CNamedAttributesSerializer : public virtual ISerialize {
 public:
-    explicit CNamedAttributesSerializer(const Containers::IConstNamedAttributes& attributes)
-        : m_attributes(&attributes)
-    {
-    }
+    explicit CNamedAttributesSerializer(const Containers::IConstNamedAttributes& attributes) : m_attributes(&attributes) {}
     bool Serialize(IWriteDataStream& stream) const override;
 
     // The pairs as name/value records in ascending name order (strcmp).
-    static std::list<TSerializableNamedValue<char*>> GetSortedRecords(
-        const Containers::IConstNamedAttributes& attributes);
+    static std::list<TSerializableNamedValue<char*>> GetSortedRecords(const Containers::IConstNamedAttributes& attributes);
 
 private:
     const Containers::IConstNamedAttributes* m_attributes;

@@ -52,9 +52,8 @@ bool CObjectClipboard::ReadFormatParts(const char* format, const char* clipboard
     const char* separator = std::strstr(name, kSeparator);
     if (!separator)
         return false;
-    if (clipboardName
-        && (std::strlen(clipboardName) != static_cast<size_t>(separator - name)
-            || std::strncmp(name, clipboardName, static_cast<size_t>(separator - name)) != 0))
+    if (clipboardName && (std::strlen(clipboardName) != static_cast<size_t>(separator - name) ||
+                          std::strncmp(name, clipboardName, static_cast<size_t>(separator - name)) != 0))
         return false;
     kind = separator + sizeof(kSeparator) - 1;
     return true;
@@ -185,8 +184,8 @@ void* CObjectClipboard::CreatePasteObject(const char* interfaceId, const char* c
         return nullptr;
     std::string format = FindFormat(m_clipboard, [&](const char* candidate) {
         std::string kind;
-        return ReadFormatParts(candidate, clipboardName, kind)
-               && (kind == interfaceId || Runtime::IsClassRegistered(kind.c_str(), interfaceId));
+        return ReadFormatParts(candidate, clipboardName, kind) &&
+               (kind == interfaceId || Runtime::IsClassRegistered(kind.c_str(), interfaceId));
     });
     if (format.empty())
         return nullptr;

@@ -31,8 +31,7 @@ public:
     static void BuildClipboardType(const char* kind, const char* clipboardName, Core::CCharString& out);
 
 private:
-    bool CopyWithClass(const ISerialize& object, const char* classId, const char* dataType,
-                       const char* clipboardName);
+    bool CopyWithClass(const ISerialize& object, const char* classId, const char* dataType, const char* clipboardName);
     // True when the format is an object format of that clipboard name (any
     // name when null); kind receives the text after "]-".
     static bool ReadFormatParts(const char* format, const char* clipboardName, std::string& kind);

@@ -10,13 +10,34 @@ CReadDataStreamAttribute::CReadDataStreamAttribute(const IReadDataStream& stream
 {
 }
 
-bool CReadDataStreamAttribute::IsIncremental() const { return m_stream->IsIncremental(); }
-bool CReadDataStreamAttribute::ReadBool(bool& value) const { return m_stream->ReadBool(m_name.GetString(), value); }
-bool CReadDataStreamAttribute::ReadInt(std::int32_t& value) const { return m_stream->ReadInt(m_name.GetString(), value); }
-bool CReadDataStreamAttribute::ReadInt64(std::int64_t& value) const { return m_stream->ReadInt64(m_name.GetString(), value); }
-bool CReadDataStreamAttribute::ReadFloat(float& value) const { return m_stream->ReadFloat(m_name.GetString(), value); }
-bool CReadDataStreamAttribute::ReadDouble(double& value) const { return m_stream->ReadDouble(m_name.GetString(), value); }
-bool CReadDataStreamAttribute::ReadString(char*& text) const { return m_stream->ReadString(m_name.GetString(), text); }
+bool CReadDataStreamAttribute::IsIncremental() const
+{
+    return m_stream->IsIncremental();
+}
+bool CReadDataStreamAttribute::ReadBool(bool& value) const
+{
+    return m_stream->ReadBool(m_name.GetString(), value);
+}
+bool CReadDataStreamAttribute::ReadInt(std::int32_t& value) const
+{
+    return m_stream->ReadInt(m_name.GetString(), value);
+}
+bool CReadDataStreamAttribute::ReadInt64(std::int64_t& value) const
+{
+    return m_stream->ReadInt64(m_name.GetString(), value);
+}
+bool CReadDataStreamAttribute::ReadFloat(float& value) const
+{
+    return m_stream->ReadFloat(m_name.GetString(), value);
+}
+bool CReadDataStreamAttribute::ReadDouble(double& value) const
+{
+    return m_stream->ReadDouble(m_name.GetString(), value);
+}
+bool CReadDataStreamAttribute::ReadString(char*& text) const
+{
+    return m_stream->ReadString(m_name.GetString(), text);
+}
 
 bool CReadDataStreamAttribute::ReadData(unsigned char*& data, std::int32_t& size) const
 {
@@ -35,6 +56,9 @@ bool CReadDataStreamAttribute::ReadObject(IDeSerialize& object) const
     return m_stream->ReadObject(m_name.GetString(), object);
 }
 
-const Containers::IConstNamedAttributes* CReadDataStreamAttribute::GetContext() const { return m_stream->GetContext(); }
+const Containers::IConstNamedAttributes* CReadDataStreamAttribute::GetContext() const
+{
+    return m_stream->GetContext();
+}
 
 } // namespace Vesk::Serialization

@@ -135,8 +135,7 @@ tinyxml2::XMLElement* CXmlBaseDataObject::FindValueElement(const char* name) con
 {
     if (m_element == nullptr || name == nullptr)
         return nullptr;
-    for (tinyxml2::XMLElement* child = m_element->FirstChildElement(); child != nullptr;
-         child = child->NextSiblingElement()) {
+    for (tinyxml2::XMLElement* child = m_element->FirstChildElement(); child != nullptr; child = child->NextSiblingElement()) {
         if (m_mode == eTypedElementMode) {
             const char* valueName = child->Attribute(kNameAttribute);
             if (valueName != nullptr && std::strcmp(valueName, name) == 0)
@@ -272,8 +271,7 @@ bool CXmlBaseDataObject::WriteText(const char* name, const char* typeElementName
         return true;
     }
     tinyxml2::XMLDocument* document = m_element->GetDocument();
-    tinyxml2::XMLElement* element =
-        document->NewElement(m_mode == eTypedElementMode ? typeElementName : name);
+    tinyxml2::XMLElement* element = document->NewElement(m_mode == eTypedElementMode ? typeElementName : name);
     if (m_mode == eTypedElementMode)
         element->SetAttribute(kNameAttribute, name);
     element->InsertEndChild(document->NewText(value));

@@ -18,8 +18,8 @@ public:
     enum EMode : std::int32_t { eAttributeMode = 0, eElementMode = 1, eTypedElementMode = 2 };
 
     // The element belongs to its document; null makes every operation fail.
-    CXmlBaseDataObject(tinyxml2::XMLElement* element, std::int32_t mode,
-                       const Containers::IConstNamedAttributes* context, bool incremental);
+    CXmlBaseDataObject(tinyxml2::XMLElement* element, std::int32_t mode, const Containers::IConstNamedAttributes* context,
+                       bool incremental);
     ~CXmlBaseDataObject() override = default;
 
     // IReadDataStream

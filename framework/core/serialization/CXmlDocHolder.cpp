@@ -4,9 +4,7 @@
 
 namespace Vesk::Serialization {
 
-CXmlDocHolder::CXmlDocHolder() : m_document(std::make_unique<tinyxml2::XMLDocument>(true, tinyxml2::PRESERVE_WHITESPACE))
-{
-}
+CXmlDocHolder::CXmlDocHolder() : m_document(std::make_unique<tinyxml2::XMLDocument>(true, tinyxml2::PRESERVE_WHITESPACE)) {}
 
 CXmlDocHolder::~CXmlDocHolder() = default;
 

@@ -4,7 +4,6 @@
 
 namespace Vesk::Serialization {
 
-class IReadWriteDataHolder : public virtual IReadDataHolder, public virtual IWriteDataHolder {
-};
+class IReadWriteDataHolder : public virtual IReadDataHolder, public virtual IWriteDataHolder {};
 
 } // namespace Vesk::Serialization

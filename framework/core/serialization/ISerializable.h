@@ -19,7 +19,6 @@ public:
     virtual ~IDeSerialize() = default;
 };
 
-class ISerializable : public virtual ISerialize, public virtual IDeSerialize {
-};
+class ISerializable : public virtual ISerialize, public virtual IDeSerialize {};
 
 } // namespace Vesk::Serialization

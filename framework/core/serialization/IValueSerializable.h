@@ -19,7 +19,6 @@ public:
     virtual ~IValueDeSerialize() = default;
 };
 
-class IValueSerializable : public virtual IValueSerialize, public virtual IValueDeSerialize {
-};
+class IValueSerializable : public virtual IValueSerialize, public virtual IValueDeSerialize {};
 
 } // namespace Vesk::Serialization

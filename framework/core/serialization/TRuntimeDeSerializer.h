@@ -19,10 +19,7 @@ class TRuntimeDeSerializer : public virtual IDeSerialize {
 public:
     using CreationCallback = Core::TIArgCommand<I*>;
 
-    explicit TRuntimeDeSerializer(I** target, CreationCallback* onCreate = nullptr)
-        : m_target(target), m_onCreate(onCreate)
-    {
-    }
+    explicit TRuntimeDeSerializer(I** target, CreationCallback* onCreate = nullptr) : m_target(target), m_onCreate(onCreate) {}
 
     bool DeSerialize(const IReadDataStream& stream) override
     {

@@ -22,10 +22,7 @@ class TSerializableNamedValue : public virtual ISerializable {
 public:
     TSerializableNamedValue() = default;
     TSerializableNamedValue(const char* name, const T& value) : m_name(name), m_value(CopyValue(value)) {}
-    TSerializableNamedValue(const TSerializableNamedValue& other)
-        : m_name(other.m_name), m_value(CopyValue(other.m_value))
-    {
-    }
+    TSerializableNamedValue(const TSerializableNamedValue& other) : m_name(other.m_name), m_value(CopyValue(other.m_value)) {}
     TSerializableNamedValue(TSerializableNamedValue&& other) noexcept
         : m_name(std::move(other.m_name)), m_value(std::move(other.m_value))
     {

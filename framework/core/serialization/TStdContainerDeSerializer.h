@@ -123,8 +123,7 @@ public:
             T element{};
             if (m_initializer != nullptr)
                 m_initializer->Execute(element);
-            const bool read =
-                Detail::ReadContainerElement(stream, Detail::ContainerItemName(m_item, index).GetString(), element);
+            const bool read = Detail::ReadContainerElement(stream, Detail::ContainerItemName(m_item, index).GetString(), element);
             ok = ok && read;
             if (ok || incremental)
                 m_container->push_back(std::move(element));

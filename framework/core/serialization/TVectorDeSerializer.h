@@ -20,8 +20,8 @@ protected:
             return true;
         bool ok = true;
         for (int index = 0; index < count; ++index) {
-            const bool read = Detail::ReadContainerElement(
-                stream, Detail::ContainerItemName(m_item, index).GetString(), (*m_vector)[index]);
+            const bool read =
+                Detail::ReadContainerElement(stream, Detail::ContainerItemName(m_item, index).GetString(), (*m_vector)[index]);
             ok = read && ok;
         }
         return ok || stream.IsIncremental();

@@ -17,8 +17,8 @@ public:
         const std::int32_t count = static_cast<std::int32_t>(m_vector->GetCount());
         bool result = stream.WriteInt(Detail::ContainerCountName(m_item).GetString(), count);
         for (int index = 0; index < count; ++index) {
-            const bool written = Detail::WriteContainerElement(
-                stream, Detail::ContainerItemName(m_item, index).GetString(), (*m_vector)[index]);
+            const bool written =
+                Detail::WriteContainerElement(stream, Detail::ContainerItemName(m_item, index).GetString(), (*m_vector)[index]);
             result = written && result;
         }
         return result;

@@ -5,8 +5,10 @@
 namespace Vesk::System {
 
 CCancellableThreadInvoker::CCancellableCommand::CCancellableCommand(Core::ICommand* command, bool owned,
-                                                                   std::shared_ptr<Shared> shared)
-    : m_command(command, owned), m_shared(std::move(shared)) {}
+                                                                    std::shared_ptr<Shared> shared)
+    : m_command(command, owned), m_shared(std::move(shared))
+{
+}
 
 void CCancellableThreadInvoker::CCancellableCommand::RunOnce()
 {
@@ -41,7 +43,9 @@ void CCancellableThreadInvoker::CCancellableCommand::Execute()
 }
 
 CCancellableThreadInvoker::CCancellableThreadInvoker(IThreadInvoker* target)
-    : m_target(target), m_shared(std::make_shared<Shared>()) {}
+    : m_target(target), m_shared(std::make_shared<Shared>())
+{
+}
 
 CCancellableThreadInvoker::~CCancellableThreadInvoker()
 {
@@ -81,7 +85,10 @@ bool CCancellableThreadInvoker::Post(Core::ICommand* command, bool owned)
     return m_target->Post(wrapper, true);
 }
 
-bool CCancellableThreadInvoker::IsInvokerThread() { return m_target ? m_target->IsInvokerThread() : false; }
+bool CCancellableThreadInvoker::IsInvokerThread()
+{
+    return m_target ? m_target->IsInvokerThread() : false;
+}
 
 void CCancellableThreadInvoker::SetEnabled(bool accepting)
 {

@@ -58,7 +58,8 @@ public:
     // Runs the inner command unless done; then leaves the pending list.
     void Execute() override;
     void AddReference() { m_references.fetch_add(1, std::memory_order_relaxed); }
-    void Release() {
+    void Release()
+    {
         if (m_references.fetch_sub(1, std::memory_order_acq_rel) == 1)
             delete this;
     }
@@ -82,9 +83,7 @@ private:
 // What the target receives (owned): one reference to a cancellable command.
 class CCancellableThreadInvoker::CCancellableCommandWrapper : public Core::ICommand {
 public:
-    explicit CCancellableCommandWrapper(CCancellableCommand* command) : m_command(command) {
-        m_command->AddReference();
-    }
+    explicit CCancellableCommandWrapper(CCancellableCommand* command) : m_command(command) { m_command->AddReference(); }
     ~CCancellableCommandWrapper() override { m_command->Release(); }
     void Execute() override { m_command->Execute(); }
 

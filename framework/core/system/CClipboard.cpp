@@ -40,8 +40,7 @@ bool LooksLikeTypeIdentifier(const char* name)
 
 } // namespace
 
-CClipboard::CClipboard(AppKit::CPasteboard* pasteboard)
-    : m_pasteboard(pasteboard ? pasteboard : AppKit::CPasteboard::General())
+CClipboard::CClipboard(AppKit::CPasteboard* pasteboard) : m_pasteboard(pasteboard ? pasteboard : AppKit::CPasteboard::General())
 {
     m_pasteboard->RetainRef();
 }

@@ -17,12 +17,24 @@ CCriticalSection::CCriticalSection()
     pthread_mutexattr_destroy(&attr);
 }
 
-CCriticalSection::~CCriticalSection() { pthread_mutex_destroy(&m_mutex); }
+CCriticalSection::~CCriticalSection()
+{
+    pthread_mutex_destroy(&m_mutex);
+}
 
-void CCriticalSection::Lock() { pthread_mutex_lock(&m_mutex); }
+void CCriticalSection::Lock()
+{
+    pthread_mutex_lock(&m_mutex);
+}
 
-void CCriticalSection::Unlock() { pthread_mutex_unlock(&m_mutex); }
+void CCriticalSection::Unlock()
+{
+    pthread_mutex_unlock(&m_mutex);
+}
 
-bool CCriticalSection::TryLock() { return pthread_mutex_trylock(&m_mutex) == 0; }
+bool CCriticalSection::TryLock()
+{
+    return pthread_mutex_trylock(&m_mutex) == 0;
+}
 
 } // namespace Vesk::System

@@ -7,9 +7,9 @@
 namespace Vesk::System {
 
 CMessageLoop::CMessageLoop()
-    : m_loopCommand(this, &CMessageLoop::LoopFunction),
-      m_thread(&m_loopCommand, false, false),
-      m_timerSerializer(this, true) {}
+    : m_loopCommand(this, &CMessageLoop::LoopFunction), m_thread(&m_loopCommand, false, false), m_timerSerializer(this, true)
+{
+}
 
 CMessageLoop::~CMessageLoop()
 {
@@ -267,8 +267,8 @@ void CMessageLoop::ComputeNextWait()
         return;
     }
     const int64_t ticks = static_cast<int64_t>((anyDue ? 0 : smallest) + t0 - CPreciseCPUWatch::Now());
-    double milliseconds = static_cast<double>(numer) * static_cast<double>(std::max<int64_t>(ticks, 0)) /
-                          (static_cast<double>(denom) * 1e6);
+    double milliseconds =
+        static_cast<double>(numer) * static_cast<double>(std::max<int64_t>(ticks, 0)) / (static_cast<double>(denom) * 1e6);
     if (!(milliseconds > 0.0))
         milliseconds = 0.0;
     m_nextWait.store(milliseconds, std::memory_order_relaxed);

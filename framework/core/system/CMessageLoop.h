@@ -22,9 +22,7 @@ namespace Vesk::System {
 
 // A thread with a command queue and timers. Commands and timers run only on
 // the loop thread, one at a time; Invoke from the loop thread runs inline.
-class CMessageLoop : public virtual IThreadInvoker,
-                     public virtual ITimerProvider,
-                     public virtual IPreciseTimerProvider {
+class CMessageLoop : public virtual IThreadInvoker, public virtual ITimerProvider, public virtual IPreciseTimerProvider {
 public:
     CMessageLoop();
     // Stops the loop, releases every Invoke still waiting and drops the queue.
@@ -42,9 +40,7 @@ public:
 
     void AddTimer(int periodMs, Core::ICommand* command) override { AddPreciseTimer(command, periodMs); }
     void AddTimer(Core::ICommand* command, double periodMs) override { AddPreciseTimer(command, periodMs); }
-    void RemoveTimer(Core::ICommand* command, bool deleteCommand) override {
-        RemovePreciseTimer(command, deleteCommand);
-    }
+    void RemoveTimer(Core::ICommand* command, bool deleteCommand) override { RemovePreciseTimer(command, deleteCommand); }
     virtual void AddPreciseTimer(Core::ICommand* command, double periodMs);
     virtual void RemovePreciseTimer(Core::ICommand* command, bool deleteCommand);
 

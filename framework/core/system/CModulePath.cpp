@@ -52,7 +52,7 @@ CModulePath::~CModulePath()
 void CModulePath::InitFromAddress(const void* address)
 {
     m_baseAddress = address;
-    Dl_info info {};
+    Dl_info info{};
     if (address && dladdr(address, &info) != 0 && info.dli_fname) {
         m_baseAddress = info.dli_fbase;
         // The loader names the main executable by how it was started (possibly

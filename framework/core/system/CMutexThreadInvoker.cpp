@@ -15,6 +15,9 @@ bool CMutexThreadInvoker::Invoke(Core::ICommand* command, bool owned)
     return true;
 }
 
-bool CMutexThreadInvoker::Post(Core::ICommand* command, bool owned) { return Invoke(command, owned); }
+bool CMutexThreadInvoker::Post(Core::ICommand* command, bool owned)
+{
+    return Invoke(command, owned);
+}
 
 } // namespace Vesk::System

@@ -11,6 +11,9 @@ CPreciseCPUWatch::CPreciseCPUWatch()
     m_denom = timebase.denom;
 }
 
-uint64_t CPreciseCPUWatch::Now() { return Platform::HostTime::AbsoluteTime(); }
+uint64_t CPreciseCPUWatch::Now()
+{
+    return Platform::HostTime::AbsoluteTime();
+}
 
 } // namespace Vesk::System

@@ -15,16 +15,19 @@ public:
     void Start() { StartAt(Now()); }
     void Stop() { StopAt(Now()); }
     // The same with a time already read, so several watches can share one reading.
-    void StartAt(uint64_t now) {
+    void StartAt(uint64_t now)
+    {
         m_running = true;
         m_start = now;
     }
-    void StopAt(uint64_t now) {
+    void StopAt(uint64_t now)
+    {
         m_stop = now;
         m_running = false;
     }
     // Stopped with no elapsed time.
-    void ResetAt(uint64_t now) {
+    void ResetAt(uint64_t now)
+    {
         m_start = m_stop = now;
         m_running = false;
     }
@@ -34,10 +37,12 @@ public:
     uint64_t GetElapsedTicksAt(uint64_t now) const { return (m_running ? now : m_stop) - m_start; }
     double GetElapsedMilliseconds() const { return TicksToMilliseconds(GetElapsedTicks()); }
 
-    double TicksToMilliseconds(uint64_t ticks) const {
+    double TicksToMilliseconds(uint64_t ticks) const
+    {
         return static_cast<double>(ticks) * m_numer / (static_cast<double>(m_denom) * 1e6);
     }
-    uint64_t MillisecondsToTicks(double milliseconds) const {
+    uint64_t MillisecondsToTicks(double milliseconds) const
+    {
         return static_cast<uint64_t>(m_denom * 1000000.0 * milliseconds / m_numer);
     }
     uint32_t GetNumer() const { return m_numer; }

@@ -43,7 +43,7 @@ namespace {
 
 void SleepMilliseconds(int milliseconds)
 {
-    timespec rest {milliseconds / 1000, static_cast<long>(milliseconds % 1000) * 1000000L};
+    timespec rest{milliseconds / 1000, static_cast<long>(milliseconds % 1000) * 1000000L};
     while (nanosleep(&rest, &rest) != 0 && errno == EINTR) {
     }
 }
@@ -107,8 +107,7 @@ bool CProcess::Wait(int milliseconds)
     for (;;) {
         if (!IsRunning())
             return true;
-        auto elapsed
-            = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
         if (elapsed.count() >= milliseconds)
             return false;
         SleepMilliseconds(step);

@@ -72,8 +72,7 @@ int CRootPathList::FindPackageInRoots(CCharString& path, int preferredIndex, boo
         return -1;
     auto tryRoot = [&](int index) {
         char* found = nullptr;
-        if (!FindPackage(m_roots[static_cast<size_t>(index)].GetString(), name.GetString(), &found,
-                         searchInsidePackages, check))
+        if (!FindPackage(m_roots[static_cast<size_t>(index)].GetString(), name.GetString(), &found, searchInsidePackages, check))
             return false;
         path.Attach(found);
         return true;

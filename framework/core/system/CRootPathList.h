@@ -26,8 +26,7 @@ public:
     int MakePathRelative(Core::CCharString& path) const;
     // Searches the roots (the preferred one first) for a package named like the
     // path's file name; on success the path becomes the full path found.
-    int FindPackageInRoots(Core::CCharString& path, int preferredIndex, bool searchInsidePackages,
-                           IFindFileCheck* check) const;
+    int FindPackageInRoots(Core::CCharString& path, int preferredIndex, bool searchInsidePackages, IFindFileCheck* check) const;
 
 private:
     bool IsValidIndex(int index) const { return index >= 0 && index < GetCount(); }

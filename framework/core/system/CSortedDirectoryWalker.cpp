@@ -35,10 +35,7 @@ void MergeSort(std::vector<T>& items, Less less)
 
 } // namespace
 
-CSortedDirectoryWalker::CSortedDirectoryWalker(const char* folder, int sortMode)
-    : m_folder(folder), m_sortMode(sortMode)
-{
-}
+CSortedDirectoryWalker::CSortedDirectoryWalker(const char* folder, int sortMode) : m_folder(folder), m_sortMode(sortMode) {}
 
 bool CSortedDirectoryWalker::Precedes(const char* a, const char* b, int sortMode)
 {
@@ -70,11 +67,10 @@ void CSortedDirectoryWalker::First()
     m_entries.clear();
     CDirectoryWalker walker(m_folder.GetString());
     for (walker.First(); !walker.IsEnd(); walker.Next())
-        m_entries.push_back(SEntry {Core::CCharString(walker.GetValue()), walker.IsDirectory()});
+        m_entries.push_back(SEntry{Core::CCharString(walker.GetValue()), walker.IsDirectory()});
     const int mode = m_sortMode;
-    MergeSort(m_entries, [mode](const SEntry& x, const SEntry& y) {
-        return Precedes(x.name.GetString(), y.name.GetString(), mode);
-    });
+    MergeSort(m_entries,
+              [mode](const SEntry& x, const SEntry& y) { return Precedes(x.name.GetString(), y.name.GetString(), mode); });
     m_cursor = 0;
 }
 

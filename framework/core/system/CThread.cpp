@@ -68,13 +68,25 @@ void CThread::Join()
         pthread_join(m_handle, nullptr);
 }
 
-ThreadHandle CThread::GetHandle() const { return m_handle; }
+ThreadHandle CThread::GetHandle() const
+{
+    return m_handle;
+}
 
-ThreadHandle GetCurrentThreadHandle() { return pthread_self(); }
+ThreadHandle GetCurrentThreadHandle()
+{
+    return pthread_self();
+}
 
-void JoinThread(ThreadHandle handle) { pthread_join(handle, nullptr); }
+void JoinThread(ThreadHandle handle)
+{
+    pthread_join(handle, nullptr);
+}
 
-bool ThreadHandlesEqual(ThreadHandle a, ThreadHandle b) { return pthread_equal(a, b) != 0; }
+bool ThreadHandlesEqual(ThreadHandle a, ThreadHandle b)
+{
+    return pthread_equal(a, b) != 0;
+}
 
 int LogicalProcessorCountFromSystemValue(long value)
 {
@@ -83,6 +95,9 @@ int LogicalProcessorCountFromSystemValue(long value)
     return static_cast<int>(value);
 }
 
-int GetLogicalProcessorCount() { return LogicalProcessorCountFromSystemValue(sysconf(_SC_NPROCESSORS_ONLN)); }
+int GetLogicalProcessorCount()
+{
+    return LogicalProcessorCountFromSystemValue(sysconf(_SC_NPROCESSORS_ONLN));
+}
 
 } // namespace Vesk::System

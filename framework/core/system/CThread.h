@@ -17,9 +17,8 @@ class CThread {
 public:
     template <class Owner>
     CThread(void (*threadFunction)(Owner*), Owner* owner, bool startNow)
-        : m_owner(owner),
-          m_function(reinterpret_cast<RawFunction>(threadFunction)),
-          m_trampoline(&Trampoline<Owner>) {
+        : m_owner(owner), m_function(reinterpret_cast<RawFunction>(threadFunction)), m_trampoline(&Trampoline<Owner>)
+    {
         if (startNow)
             Start(-1.0f);
     }
@@ -46,7 +45,8 @@ private:
     using TrampolineFunction = void (*)(RawFunction, void*);
 
     template <class Owner>
-    static void Trampoline(RawFunction function, void* owner) {
+    static void Trampoline(RawFunction function, void* owner)
+    {
         reinterpret_cast<void (*)(Owner*)>(function)(static_cast<Owner*>(owner));
     }
     static void* Entry(void* self);

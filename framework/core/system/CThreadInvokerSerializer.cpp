@@ -9,7 +9,8 @@ namespace Vesk::System {
 class CThreadInvokerSerializer::CDelivery : public Core::ICommand {
 public:
     explicit CDelivery(std::shared_ptr<Liveness> liveness) : m_liveness(std::move(liveness)) {}
-    void Execute() override {
+    void Execute() override
+    {
         std::lock_guard<CCriticalSection> lock(m_liveness->lock);
         if (m_liveness->self)
             m_liveness->self->Flush();
@@ -19,12 +20,8 @@ private:
     std::shared_ptr<Liveness> m_liveness;
 };
 
-CThreadInvokerSerializer::CThreadInvokerSerializer(IThreadInvoker* target, ITimerProvider* timerProvider,
-                                                   int refreshTimeMs)
-    : m_timerProvider(timerProvider),
-      m_target(target),
-      m_refreshTime(refreshTimeMs),
-      m_liveness(std::make_shared<Liveness>())
+CThreadInvokerSerializer::CThreadInvokerSerializer(IThreadInvoker* target, ITimerProvider* timerProvider, int refreshTimeMs)
+    : m_timerProvider(timerProvider), m_target(target), m_refreshTime(refreshTimeMs), m_liveness(std::make_shared<Liveness>())
 {
     m_liveness->self = this;
 }
@@ -45,7 +42,10 @@ bool CThreadInvokerSerializer::Invoke(Core::ICommand* command, bool owned)
     return m_target ? m_target->Invoke(command, owned) : false;
 }
 
-bool CThreadInvokerSerializer::IsInvokerThread() { return m_target ? m_target->IsInvokerThread() : false; }
+bool CThreadInvokerSerializer::IsInvokerThread()
+{
+    return m_target ? m_target->IsInvokerThread() : false;
+}
 
 bool CThreadInvokerSerializer::IsStarted() const
 {

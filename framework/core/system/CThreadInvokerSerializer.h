@@ -17,9 +17,7 @@ namespace Vesk::System {
 // one timer tick per refresh period when it has a timer provider and a refresh
 // time, otherwise one post to the target for any number of posts made before
 // that delivery runs.
-class CThreadInvokerSerializer : public virtual IThreadInvoker,
-                                 public virtual Core::ICommand,
-                                 public virtual Core::IRefreshTime {
+class CThreadInvokerSerializer : public virtual IThreadInvoker, public virtual Core::ICommand, public virtual Core::IRefreshTime {
 public:
     CThreadInvokerSerializer(IThreadInvoker* target, ITimerProvider* timerProvider, int refreshTimeMs);
     // Stops (removing its timer), cancels a delivery still queued at the
@@ -64,8 +62,8 @@ private:
     CCriticalSection m_listLock;
     mutable CCriticalSection m_runLock;
     std::atomic<int> m_refreshTime;
-    bool m_started = false; // under m_runLock
-    bool m_accepting = true; // under m_listLock
+    bool m_started = false;         // under m_runLock
+    bool m_accepting = true;        // under m_listLock
     bool m_timerRegistered = false; // under m_runLock
     std::shared_ptr<Liveness> m_liveness;
 };

@@ -17,7 +17,10 @@ CThreadedTimer::~CThreadedTimer()
     m_loop.Stop();
 }
 
-void CThreadedTimer::AddTimer(int periodMs, Core::ICommand* command) { m_synchronization.AddTimer(periodMs, command); }
+void CThreadedTimer::AddTimer(int periodMs, Core::ICommand* command)
+{
+    m_synchronization.AddTimer(periodMs, command);
+}
 
 void CThreadedTimer::RemoveTimer(Core::ICommand* command, bool deleteCommand)
 {

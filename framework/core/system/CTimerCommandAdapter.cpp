@@ -19,7 +19,10 @@ CTimerCommandAdapter::~CTimerCommandAdapter()
     m_timerCommand = nullptr;
 }
 
-void CTimerCommandAdapter::Execute() { m_pending.store(true, std::memory_order_release); }
+void CTimerCommandAdapter::Execute()
+{
+    m_pending.store(true, std::memory_order_release);
+}
 
 void CTimerCommandAdapter::OnTimer()
 {

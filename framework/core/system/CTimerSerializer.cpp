@@ -5,7 +5,9 @@
 namespace Vesk::System {
 
 CTimerSerializer::CTimerSerializer(ITimerProvider* provider, bool enabled)
-    : m_cursor(m_entries.end()), m_provider(provider), m_enabled(enabled) {}
+    : m_cursor(m_entries.end()), m_provider(provider), m_enabled(enabled)
+{
+}
 
 CTimerSerializer::~CTimerSerializer()
 {
@@ -13,7 +15,10 @@ CTimerSerializer::~CTimerSerializer()
         m_provider->RemoveTimer(this, false);
 }
 
-int CTimerSerializer::RoundPeriod(int periodMs) { return periodMs < 11 ? 10 : ((periodMs + 9) / 10) * 10; }
+int CTimerSerializer::RoundPeriod(int periodMs)
+{
+    return periodMs < 11 ? 10 : ((periodMs + 9) / 10) * 10;
+}
 
 void CTimerSerializer::SetBasePeriod(int basePeriod)
 {

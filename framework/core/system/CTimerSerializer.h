@@ -13,9 +13,7 @@ namespace Vesk::System {
 // grid: periods are rounded up to multiples of 10 ms and the provider ticks at
 // their greatest common divisor. It counts ticks, not time. Not locked: it is
 // driven by, and changed on, its provider's thread.
-class CTimerSerializer : private virtual Core::ICommand,
-                         public virtual ITimerProvider,
-                         public virtual Core::IEnable {
+class CTimerSerializer : private virtual Core::ICommand, public virtual ITimerProvider, public virtual Core::IEnable {
 public:
     CTimerSerializer(ITimerProvider* provider, bool enabled);
     // Unregisters from the provider when registered.

@@ -10,9 +10,12 @@ namespace {
 class CThreadSyncDelivery : public Core::ICommand {
 public:
     explicit CThreadSyncDelivery(std::shared_ptr<CTimerWithThreadSynchronization::CThreadSyncCommandAdapter::SharedState> state)
-        : m_state(std::move(state)) {}
+        : m_state(std::move(state))
+    {
+    }
 
-    void Execute() override {
+    void Execute() override
+    {
         auto& state = *m_state;
         std::lock_guard<CCriticalSection> run(state.runLock);
         if (!state.active || !state.command)
@@ -31,7 +34,7 @@ private:
 } // namespace
 
 CTimerWithThreadSynchronization::CThreadSyncCommandAdapter::CThreadSyncCommandAdapter(Core::ICommand* command,
-                                                                                       IThreadInvoker* invoker)
+                                                                                      IThreadInvoker* invoker)
     : m_state(std::make_shared<SharedState>()), m_invoker(invoker)
 {
     m_state->command = command;
@@ -58,8 +61,7 @@ void CTimerWithThreadSynchronization::CThreadSyncCommandAdapter::Cancel()
     m_state->active = false;
 }
 
-CTimerWithThreadSynchronization::CTimerWithThreadSynchronization(ITimerProvider* tickProvider,
-                                                                 IThreadInvoker* invoker)
+CTimerWithThreadSynchronization::CTimerWithThreadSynchronization(ITimerProvider* tickProvider, IThreadInvoker* invoker)
     : m_tickProvider(tickProvider), m_invoker(invoker)
 {
     m_adapters.max_load_factor(1.0f);

@@ -10,7 +10,9 @@ constexpr std::chrono::microseconds kSpinLimit(1000);
 } // namespace
 
 CWorkerTasksScheduler::CWorkerTasksScheduler(CWorkerThreadsPool* pool)
-    : m_pool(pool ? pool : CWorkerThreadsPool::GetSharedDefaultPool()) {}
+    : m_pool(pool ? pool : CWorkerThreadsPool::GetSharedDefaultPool())
+{
+}
 
 CWorkerTasksScheduler::~CWorkerTasksScheduler()
 {
@@ -68,7 +70,10 @@ void CWorkerTasksScheduler::OnTaskReady(ScheduledWorkerTask* task)
     WakeCaller();
 }
 
-void CWorkerTasksScheduler::OnTaskFinished() { WakeCaller(); }
+void CWorkerTasksScheduler::OnTaskFinished()
+{
+    WakeCaller();
+}
 
 template <class Predicate>
 void CWorkerTasksScheduler::WaitUntil(Predicate done)
@@ -92,8 +97,7 @@ int CWorkerTasksScheduler::RunLeftRuns(uint64_t run)
 {
     int ran = 0;
     for (ScheduledWorkerTask* task : m_allTasks) {
-        if (task->m_enabled && task->m_finishedRun.load(std::memory_order_relaxed) != run &&
-            task->m_poolTask->RunIfPending())
+        if (task->m_enabled && task->m_finishedRun.load(std::memory_order_relaxed) != run && task->m_poolTask->RunIfPending())
             ++ran;
     }
     return ran;

@@ -35,7 +35,10 @@ void CWorkerThread::Stop()
     m_thread.Join();
 }
 
-void CWorkerThread::Trigger() { m_wake.Set(); }
+void CWorkerThread::Trigger()
+{
+    m_wake.Set();
+}
 
 void CWorkerThread::SetCommand(Core::ICommand* command, bool owned)
 {

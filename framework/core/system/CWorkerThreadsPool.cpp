@@ -16,14 +16,16 @@ public:
     // Joins the thread; the loop has left its workgroup by then.
     ~CPoolWorkerThread() override { m_thread.Join(); }
 
-    void Start(float priority) {
+    void Start(float priority)
+    {
         m_running.store(true);
         m_thread.Start(priority);
     }
     void RequestStop() { m_running.store(false, std::memory_order_seq_cst); }
     bool IsRunning() const { return m_running.load(std::memory_order_seq_cst); }
 
-    void Execute() override {
+    void Execute() override
+    {
         CheckWorkgroup();
         for (;;) {
             m_pool->WaitForWork(this);
@@ -41,7 +43,8 @@ public:
         m_membership.Leave();
     }
 
-    void CheckWorkgroup() {
+    void CheckWorkgroup()
+    {
         // All workers of a block wake together: comparing a change counter
         // spares them queueing on the workgroup lock when nothing changed.
         const uint32_t version = m_pool->m_workgroupVersion.load(std::memory_order_acquire);
@@ -62,7 +65,8 @@ public:
     // The shared side of the pool's swap lock: set while this worker reads the
     // task array. A picker that finds a writer waiting steps back until the
     // writer is done.
-    void BeginPicking() {
+    void BeginPicking()
+    {
         for (;;) {
             m_picking.store(true, std::memory_order_seq_cst);
             if (!m_pool->m_swapWriter.load(std::memory_order_seq_cst))
@@ -203,7 +207,10 @@ void CWorkerThreadsPool::LockSwap()
     }
 }
 
-void CWorkerThreadsPool::UnlockSwap() { m_swapWriter.store(false, std::memory_order_release); }
+void CWorkerThreadsPool::UnlockSwap()
+{
+    m_swapWriter.store(false, std::memory_order_release);
+}
 
 void CWorkerThreadsPool::Register(CWorkerTask* task)
 {
@@ -483,7 +490,10 @@ void CWorkerThreadsPool::WakeIfShortOfSpinners()
         PostWake();
 }
 
-void CWorkerThreadsPool::OnRunDone() { m_runsInFlight.fetch_sub(1, std::memory_order_relaxed); }
+void CWorkerThreadsPool::OnRunDone()
+{
+    m_runsInFlight.fetch_sub(1, std::memory_order_relaxed);
+}
 
 void CWorkerThreadsPool::RaiseSpinBudget(int runs)
 {
@@ -586,9 +596,14 @@ void CWorkerThreadsPool::StopThreads()
 // ---- tasks ----
 
 CWorkerThreadsPool::CWorkerTask::CWorkerTask(CWorkerThreadsPool* pool, Core::ICommand* command, bool owned)
-    : m_pool(pool), m_command(command, owned) {}
+    : m_pool(pool), m_command(command, owned)
+{
+}
 
-CWorkerThreadsPool::CWorkerTask::~CWorkerTask() { Detach(); }
+CWorkerThreadsPool::CWorkerTask::~CWorkerTask()
+{
+    Detach();
+}
 
 void CWorkerThreadsPool::CWorkerTask::Detach()
 {
@@ -634,9 +649,10 @@ void CWorkerThreadsPool::CWorkerTask::Execute()
         command->Execute();
 }
 
-CWorkerThreadsPool::CWaitableWorkerTask::CWaitableWorkerTask(CWorkerThreadsPool* pool, Core::ICommand* command,
-                                                             bool owned)
-    : CWorkerTask(pool, command, owned) {}
+CWorkerThreadsPool::CWaitableWorkerTask::CWaitableWorkerTask(CWorkerThreadsPool* pool, Core::ICommand* command, bool owned)
+    : CWorkerTask(pool, command, owned)
+{
+}
 
 CWorkerThreadsPool::CWaitableWorkerTask::~CWaitableWorkerTask()
 {
@@ -650,6 +666,9 @@ void CWorkerThreadsPool::CWaitableWorkerTask::Execute()
     m_done.Set();
 }
 
-void CWorkerThreadsPool::CWaitableWorkerTask::Wait() { m_done.Wait(-1); }
+void CWorkerThreadsPool::CWaitableWorkerTask::Wait()
+{
+    m_done.Wait(-1);
+}
 
 } // namespace Vesk::System

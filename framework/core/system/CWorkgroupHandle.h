@@ -9,11 +9,13 @@ class CWorkgroupHandle {
 public:
     CWorkgroupHandle() = default;
     // Retains the workgroup.
-    explicit CWorkgroupHandle(Platform::Workgroup::Workgroup* workgroup) : m_workgroup(workgroup) {
+    explicit CWorkgroupHandle(Platform::Workgroup::Workgroup* workgroup) : m_workgroup(workgroup)
+    {
         Platform::Workgroup::Retain(m_workgroup);
     }
     CWorkgroupHandle(const CWorkgroupHandle& other) : CWorkgroupHandle(other.m_workgroup) {}
-    CWorkgroupHandle& operator=(const CWorkgroupHandle& other) {
+    CWorkgroupHandle& operator=(const CWorkgroupHandle& other)
+    {
         if (other.m_workgroup != m_workgroup) {
             Platform::Workgroup::Retain(other.m_workgroup);
             Platform::Workgroup::Release(m_workgroup);
@@ -23,7 +25,8 @@ public:
     }
     ~CWorkgroupHandle() { Clear(); }
 
-    void Clear() {
+    void Clear()
+    {
         Platform::Workgroup::Release(m_workgroup);
         m_workgroup = nullptr;
     }

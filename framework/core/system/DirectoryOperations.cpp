@@ -54,8 +54,7 @@ bool DeleteFolderRecursively(const char* path)
     return ok;
 }
 
-bool FindPackage(const char* folder, const char* name, char** found, bool searchInsidePackages,
-                 IFindFileCheck* check)
+bool FindPackage(const char* folder, const char* name, char** found, bool searchInsidePackages, IFindFileCheck* check)
 {
     if (found)
         *found = nullptr;

@@ -13,8 +13,7 @@ bool DeleteFolderRecursively(const char* path);
 // Searches the tree below folder for a package accepted by check (or, without
 // one, named name). *found receives the full path (array-new) or null.
 // Packages that do not match are searched inside only with searchInsidePackages.
-bool FindPackage(const char* folder, const char* name, char** found, bool searchInsidePackages,
-                 IFindFileCheck* check);
+bool FindPackage(const char* folder, const char* name, char** found, bool searchInsidePackages, IFindFileCheck* check);
 
 // The path with the letter case of the names on disk, as far as they exist;
 // later components keep their text.

@@ -64,7 +64,7 @@ bool OpenWithApplication(const char* opener, const char* path, const char* appli
         return RunAndWait({opener, target});
     }
     if (!app.empty()) {
-        std::vector<std::string> command {app};
+        std::vector<std::string> command{app};
         if (!target.empty())
             command.push_back(target);
         return RunAndWait(command);

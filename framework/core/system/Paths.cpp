@@ -88,8 +88,7 @@ std::string ParentText(std::string path)
             component = s == std::string::npos ? path : path.substr(s + 1);
             cut = s == std::string::npos ? 0 : (s == 0 && !component.empty() ? 1 : s);
         }
-        if (component == ".." || (s == std::string::npos && component != ".")
-            || (cut == 0 && component.empty())) {
+        if (component == ".." || (s == std::string::npos && component != ".") || (cut == 0 && component.empty())) {
             if (!path.empty() && !EndsWithSlash(path))
                 path += '/';
             path += "..";

@@ -5,9 +5,14 @@
 namespace Vesk::System {
 
 ScheduledWorkerTask::ScheduledWorkerTask(Core::ICommand* work, bool owned, CWorkerTasksScheduler* scheduler)
-    : m_scheduler(scheduler), m_work(work, owned) {}
+    : m_scheduler(scheduler), m_work(work, owned)
+{
+}
 
-ScheduledWorkerTask::~ScheduledWorkerTask() { delete m_poolTask; }
+ScheduledWorkerTask::~ScheduledWorkerTask()
+{
+    delete m_poolTask;
+}
 
 void ScheduledWorkerTask::Execute()
 {

@@ -5,10 +5,8 @@
 namespace Vesk::DataModel::Controls {
 
 CBaseParamViewer::CBaseParamViewer()
-    : m_valueListener(this, &Core::IUpdate::Update),
-      m_captureListener(&m_paramCapture, &Core::CCapture::BeginCapture),
-      m_releaseListener(&m_paramCapture, &Core::CCapture::EndCapture),
-      m_mappingListener(this, &CBaseParamViewer::UpdatePosition)
+    : m_valueListener(this, &Core::IUpdate::Update), m_captureListener(&m_paramCapture, &Core::CCapture::BeginCapture),
+      m_releaseListener(&m_paramCapture, &Core::CCapture::EndCapture), m_mappingListener(this, &CBaseParamViewer::UpdatePosition)
 {
     GetMappingChangedEvent().AddListenerRef(m_mappingListener);
 }

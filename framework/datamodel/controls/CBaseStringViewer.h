@@ -25,10 +25,7 @@ public:
     {
         return m_object != nullptr ? m_object->GetObjectInfo() : m_emptyInfo;
     }
-    const Objects::IConstStringInfo& GetInfo() const override
-    {
-        return m_object != nullptr ? m_object->GetInfo() : m_emptyInfo;
-    }
+    const Objects::IConstStringInfo& GetInfo() const override { return m_object != nullptr ? m_object->GetInfo() : m_emptyInfo; }
     char* GetValueText() const override { return m_object != nullptr ? m_object->GetValueText() : nullptr; }
     Core::IEventProvider& GetBeginCaptureEventProvider() const override { return m_captureEvent; }
     Core::IEventProvider& GetEndCaptureEventProvider() const override { return m_releaseEvent; }

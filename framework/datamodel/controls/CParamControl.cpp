@@ -57,8 +57,8 @@ void CParamControl::ResetToDefault()
     const Objects::IConstParamInfo& info = m_parameter->GetInfo();
     double value = info.GetDefault();
     if (!m_defaultValue && info.GetFactory() != nullptr) {
-        m_defaultValue.reset(static_cast<IConstCaptureParam*>(info.GetFactory()->CreateNamedObject(
-            "default_value", Runtime::TTypeInfo<IConstCaptureParam>::Id(), nullptr)));
+        m_defaultValue.reset(static_cast<IConstCaptureParam*>(
+            info.GetFactory()->CreateNamedObject("default_value", Runtime::TTypeInfo<IConstCaptureParam>::Id(), nullptr)));
     }
     if (m_defaultValue)
         value = m_defaultValue->GetValue();

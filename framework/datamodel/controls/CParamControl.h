@@ -11,9 +11,7 @@ namespace Vesk::DataModel::Controls {
 // The editing form of a parameter viewer: a gesture (BeginCapture ... EndCapture) opens and closes
 // the parameter's own capture around the writes; positions become values through the
 // configuration; fine mode multiplies the positions count by the fine ratio.
-class CParamControl : public CBaseParamViewer,
-                      public virtual IParamControl,
-                      public virtual Core::TIConnect<ICaptureParam> {
+class CParamControl : public CBaseParamViewer, public virtual IParamControl, public virtual Core::TIConnect<ICaptureParam> {
 public:
     explicit CParamControl(ICaptureParam* parameter = nullptr);
     ~CParamControl() override;

@@ -26,8 +26,14 @@ void CAction::Execute()
         m_runningChanged.Notify();
 }
 
-void CAction::Disconnect() { m_command.Set(nullptr, false); }
+void CAction::Disconnect()
+{
+    m_command.Set(nullptr, false);
+}
 
-void CAction::SetCommand(Core::ICommand* command, bool owned) { m_command.Set(command, owned); }
+void CAction::SetCommand(Core::ICommand* command, bool owned)
+{
+    m_command.Set(command, owned);
+}
 
 } // namespace Vesk::DataModel::Objects

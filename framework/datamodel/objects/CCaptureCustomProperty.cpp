@@ -2,8 +2,7 @@
 
 namespace Vesk::DataModel::Objects {
 
-CCaptureCustomProperty::CCaptureCustomProperty(ICustomPropertyInitFactory* source)
-    : TCaptureCustomPropertyBase(source, nullptr)
+CCaptureCustomProperty::CCaptureCustomProperty(ICustomPropertyInitFactory* source) : TCaptureCustomPropertyBase(source, nullptr)
 {
 }
 

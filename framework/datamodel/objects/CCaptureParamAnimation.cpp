@@ -16,7 +16,10 @@ CCaptureParamAnimation::CCaptureParamAnimation(System::ITimerProvider& timerProv
         Connect(*target);
 }
 
-CCaptureParamAnimation::~CCaptureParamAnimation() { Disconnect(); }
+CCaptureParamAnimation::~CCaptureParamAnimation()
+{
+    Disconnect();
+}
 
 void CCaptureParamAnimation::CopyTargetInfo(const IConstParamInfo& info)
 {
@@ -68,9 +71,15 @@ void CCaptureParamAnimation::SetValue(double value)
     m_settingOwnValue = false;
 }
 
-char* CCaptureParamAnimation::GetValueText() const { return FormatValueWithUnit(m_info, m_value); }
+char* CCaptureParamAnimation::GetValueText() const
+{
+    return FormatValueWithUnit(m_info, m_value);
+}
 
-void CCaptureParamAnimation::SetValueFromText(const char* text) { DataModel::SetValueFromText(*this, text); }
+void CCaptureParamAnimation::SetValueFromText(const char* text)
+{
+    DataModel::SetValueFromText(*this, text);
+}
 
 void CCaptureParamAnimation::BeginCapture()
 {

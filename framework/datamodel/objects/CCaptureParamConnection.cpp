@@ -5,18 +5,18 @@
 
 namespace Vesk::DataModel::Objects {
 
-CCaptureParamConnection::CCaptureParamConnection(ICaptureParam* second, ICaptureParam* first)
-    : m_first(first), m_second(second)
+CCaptureParamConnection::CCaptureParamConnection(ICaptureParam* second, ICaptureParam* first) : m_first(first), m_second(second)
 {
     GetResponseFunctions(6, m_forward, m_inverse);
 }
 
-CCaptureParamConnection::~CCaptureParamConnection() { SetEnabled(false); }
+CCaptureParamConnection::~CCaptureParamConnection()
+{
+    SetEnabled(false);
+}
 
-void CCaptureParamConnection::Register(ICaptureParam& param, CListeners& listeners,
-                                       void (CCaptureParamConnection::*onValue)(),
-                                       void (CCaptureParamConnection::*onCapture)(),
-                                       void (CCaptureParamConnection::*onRelease)())
+void CCaptureParamConnection::Register(ICaptureParam& param, CListeners& listeners, void (CCaptureParamConnection::*onValue)(),
+                                       void (CCaptureParamConnection::*onCapture)(), void (CCaptureParamConnection::*onRelease)())
 {
     listeners.value = std::make_unique<CListener>(this, onValue);
     listeners.capture = std::make_unique<CListener>(this, onCapture);
@@ -170,9 +170,15 @@ void CCaptureParamConnection::OnSecondRelease()
         m_first->EndCapture();
 }
 
-void CCaptureParamConnection::OnFirstValueChanged() { Synchronize(true, m_lastFirst); }
+void CCaptureParamConnection::OnFirstValueChanged()
+{
+    Synchronize(true, m_lastFirst);
+}
 
-void CCaptureParamConnection::OnSecondValueChanged() { Synchronize(false, m_lastSecond); }
+void CCaptureParamConnection::OnSecondValueChanged()
+{
+    Synchronize(false, m_lastSecond);
+}
 
 double CCaptureParamConnection::MapValue(double x, bool fromFirst) const
 {

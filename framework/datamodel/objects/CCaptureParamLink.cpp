@@ -13,7 +13,10 @@ CCaptureParamLink::CCaptureParamLink(IConstCaptureParam* source, ICaptureParam* 
     OnTargetConnected();
 }
 
-CCaptureParamLink::~CCaptureParamLink() { OnTargetDisconnecting(); }
+CCaptureParamLink::~CCaptureParamLink()
+{
+    OnTargetDisconnecting();
+}
 
 double CCaptureParamLink::MapValue(double x) const
 {

@@ -27,10 +27,7 @@ struct SurfaceFromCurveOverTimeTraits {
         info.SetYInfo(sourceInfo.GetXInfo());
         info.SetZInfo(sourceInfo.GetYInfo());
     }
-    static void Record(History& history, double seconds, const Source& source)
-    {
-        history.AddCurve(seconds, source.GetValue());
-    }
+    static void Record(History& history, double seconds, const Source& source) { history.AddCurve(seconds, source.GetValue()); }
 };
 
 extern template class TObjectOverTime<SurfaceFromCurveOverTimeTraits>;

@@ -10,8 +10,7 @@ CConstActionMTProxy::CConstActionMTProxy(IConstAction& source, System::IThreadIn
       m_decrementRunning(this, &CConstActionMTProxy::DecrementRunning),
       m_update(static_cast<IProxyValueUpdate*>(this), &IProxyValueUpdate::UpdateValue),
       m_copyInfo(this, &CConstActionMTProxy::CopyInfo), m_readEnabled(this, &CConstActionMTProxy::ReadEnabled),
-      m_runSource(this, &CConstActionMTProxy::RunSource),
-      m_onRunningChanged(this, &CConstActionMTProxy::OnSourceRunningChanged),
+      m_runSource(this, &CConstActionMTProxy::RunSource), m_onRunningChanged(this, &CConstActionMTProxy::OnSourceRunningChanged),
       m_onEnableChanged(this, &CConstActionMTProxy::OnSourceEnableChanged),
       m_onInfoChanged(this, &CConstActionMTProxy::OnSourceInfoChanged), m_proxyInvoker(proxyInvoker),
       m_sourceInvoker(sourceInvoker), m_source(&source)

@@ -22,8 +22,7 @@ namespace Vesk::DataModel::Objects {
 // source and both invokers must outlive the proxy.
 class CConstActionMTProxy : public virtual IConstActionProxy {
 public:
-    CConstActionMTProxy(IConstAction& source, System::IThreadInvoker* proxyInvoker,
-                        System::IThreadInvoker* sourceInvoker);
+    CConstActionMTProxy(IConstAction& source, System::IThreadInvoker* proxyInvoker, System::IThreadInvoker* sourceInvoker);
     CConstActionMTProxy(const CConstActionMTProxy&) = delete;
     CConstActionMTProxy& operator=(const CConstActionMTProxy&) = delete;
 

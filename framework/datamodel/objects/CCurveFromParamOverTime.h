@@ -23,10 +23,7 @@ struct CurveFromParamOverTimeTraits {
         info.SetYInfo(source.GetInfo());
         history.SetDefaultValue(source.GetInfo().GetDefault());
     }
-    static void Record(History& history, double seconds, const Source& source)
-    {
-        history.AddPoint(seconds, source.GetValue());
-    }
+    static void Record(History& history, double seconds, const Source& source) { history.AddPoint(seconds, source.GetValue()); }
 };
 
 extern template class TObjectOverTime<CurveFromParamOverTimeTraits>;

@@ -10,8 +10,8 @@ CCurveInfo::CCurveInfo(const char* name, const char* description)
     AttachAxisCommand();
 }
 
-CCurveInfo::CCurveInfo(const char* name, const char* description, const IConstParamInfo& xInfo,
-                       const IConstParamInfo& yInfo, const Math::IFunction* defaultFunction)
+CCurveInfo::CCurveInfo(const char* name, const char* description, const IConstParamInfo& xInfo, const IConstParamInfo& yInfo,
+                       const Math::IFunction* defaultFunction)
     : CObjectInfo(name, description), m_xInfo(xInfo), m_yInfo(yInfo), m_axisCommand(this, &CCurveInfo::OnAxisChanged),
       m_defaultFunction(defaultFunction)
 {
@@ -20,9 +20,8 @@ CCurveInfo::CCurveInfo(const char* name, const char* description, const IConstPa
 
 CCurveInfo::CCurveInfo(const CCurveInfo& other)
     : IConstObjectInfo(other), IObjectInfo(other), IConstCurveInfo(other), ICurveInfo(other), CObjectInfo(other),
-      m_xInfo(static_cast<const IConstParamInfo&>(other.m_xInfo)),
-      m_yInfo(static_cast<const IConstParamInfo&>(other.m_yInfo)), m_axisCommand(this, &CCurveInfo::OnAxisChanged),
-      m_defaultFunction(other.m_defaultFunction.GetGiven())
+      m_xInfo(static_cast<const IConstParamInfo&>(other.m_xInfo)), m_yInfo(static_cast<const IConstParamInfo&>(other.m_yInfo)),
+      m_axisCommand(this, &CCurveInfo::OnAxisChanged), m_defaultFunction(other.m_defaultFunction.GetGiven())
 {
     AttachAxisCommand();
 }

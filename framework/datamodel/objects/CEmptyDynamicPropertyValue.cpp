@@ -7,9 +7,9 @@
 
 namespace Vesk::DataModel::Objects {
 
-bool CEmptyDynamicPropertyValue::Registered = Runtime::RegisterClass(
-    ClassId, IDynamicPropertyValue::InterfaceId,
-    &Runtime::TObjectFactory<CEmptyDynamicPropertyValue, IDynamicPropertyValue>::GetInstance());
+bool CEmptyDynamicPropertyValue::Registered =
+    Runtime::RegisterClass(ClassId, IDynamicPropertyValue::InterfaceId,
+                           &Runtime::TObjectFactory<CEmptyDynamicPropertyValue, IDynamicPropertyValue>::GetInstance());
 
 void* CEmptyDynamicPropertyValue::GetMember(const char* id)
 {

@@ -13,8 +13,7 @@ CFunctionPositionMapper::CFunctionPositionMapper(std::uint32_t valueType, Math::
 }
 
 CFunctionPositionMapper::CFunctionPositionMapper(const CFunctionPositionMapper& other)
-    : IParamPositionMapper(other), m_valueType(other.m_valueType), m_min(other.m_min), m_max(other.m_max),
-      m_scale(other.m_scale),
+    : IParamPositionMapper(other), m_valueType(other.m_valueType), m_min(other.m_min), m_max(other.m_max), m_scale(other.m_scale),
       m_positionToValue(other.m_positionToValue ? other.m_positionToValue->Clone() : nullptr),
       m_valueToPosition(other.m_valueToPosition ? other.m_valueToPosition->Clone() : nullptr)
 {

@@ -7,8 +7,7 @@
 namespace Vesk::DataModel::Objects {
 
 CLogPositionMapper::CLogPositionMapper(std::uint32_t valueType, double min, double max)
-    : m_valueType(valueType), m_min(min), m_max(max),
-      m_scale(min == 0.0 || min == max ? 1.0 : 1.0 / std::log(max / min))
+    : m_valueType(valueType), m_min(min), m_max(max), m_scale(min == 0.0 || min == max ? 1.0 : 1.0 / std::log(max / min))
 {
 }
 

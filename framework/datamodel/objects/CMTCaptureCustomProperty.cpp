@@ -2,9 +2,7 @@
 
 namespace Vesk::DataModel::Objects {
 
-CMTCaptureCustomProperty::CMTCaptureCustomProperty(Core::ILock* lock) : TCaptureCustomPropertyBase(nullptr, lock)
-{
-}
+CMTCaptureCustomProperty::CMTCaptureCustomProperty(Core::ILock* lock) : TCaptureCustomPropertyBase(nullptr, lock) {}
 
 CMTCaptureCustomProperty::~CMTCaptureCustomProperty() = default;
 

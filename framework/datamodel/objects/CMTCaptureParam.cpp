@@ -6,8 +6,7 @@
 
 namespace Vesk::DataModel::Objects {
 
-CMTCaptureParam::CMTCaptureParam(Core::ILock* lock)
-    : TCaptureObject(lock), m_infoListener(this, &CMTCaptureParam::OnInfoChanged)
+CMTCaptureParam::CMTCaptureParam(Core::ILock* lock) : TCaptureObject(lock), m_infoListener(this, &CMTCaptureParam::OnInfoChanged)
 {
     m_info.GetEventProvider().AddListenerRef(m_infoListener);
 }

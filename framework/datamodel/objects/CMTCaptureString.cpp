@@ -2,9 +2,7 @@
 
 namespace Vesk::DataModel::Objects {
 
-CMTCaptureString::CMTCaptureString(Core::ILock* lock) : TCaptureObject(lock)
-{
-}
+CMTCaptureString::CMTCaptureString(Core::ILock* lock) : TCaptureObject(lock) {}
 
 CMTCaptureString::~CMTCaptureString() = default;
 

@@ -2,9 +2,7 @@
 
 namespace Vesk::DataModel::Objects {
 
-CMTCaptureSurface::CMTCaptureSurface(Core::ILock* lock) : TCaptureObject(lock)
-{
-}
+CMTCaptureSurface::CMTCaptureSurface(Core::ILock* lock) : TCaptureObject(lock) {}
 
 CMTCaptureSurface::~CMTCaptureSurface() = default;
 

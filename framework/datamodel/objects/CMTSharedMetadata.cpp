@@ -12,8 +12,8 @@
 #include "framework/datamodel/objects/CMTCaptureParam.h"
 #include "framework/datamodel/objects/CMTCaptureString.h"
 #include "framework/datamodel/objects/CMTCaptureSurface.h"
-#include "framework/datamodel/objects/CStringInfo.h"
 #include "framework/datamodel/objects/CNamedObjectsMTProxyFactory.h"
+#include "framework/datamodel/objects/CStringInfo.h"
 
 namespace Vesk::DataModel::Objects {
 
@@ -66,11 +66,12 @@ CParamInfo BooleanRecord(const char* name, const char* comment, const char* text
 // Re-creates the source item under name with the first kind interface it answers, copying its
 // record and then its value.
 template <class Item>
-bool CopyItem(CMTSharedMetadata& target, const char* name, const Runtime::IDynamicObject& source,
-              Item* (CMTSharedMetadata::*writableAdder)(const char*, const typename std::remove_cvref_t<
-                                                            decltype(std::declval<Item&>().GetInfo())>&),
-              Item* (CMTSharedMetadata::*constAdder)(const char*, const typename std::remove_cvref_t<
-                                                         decltype(std::declval<Item&>().GetInfo())>&))
+bool CopyItem(
+    CMTSharedMetadata& target, const char* name, const Runtime::IDynamicObject& source,
+    Item* (CMTSharedMetadata::*writableAdder)(const char*,
+                                              const typename std::remove_cvref_t<decltype(std::declval<Item&>().GetInfo())>&),
+    Item* (CMTSharedMetadata::*constAdder)(const char*,
+                                           const typename std::remove_cvref_t<decltype(std::declval<Item&>().GetInfo())>&))
 {
     using Kind = TItemKind<Item>;
     Item* copy = nullptr;
@@ -230,8 +231,7 @@ CMTCaptureSurface* CMTSharedMetadata::AddWritableSurface(const char* name, const
 {
     return AddItem<CMTCaptureSurface>(name, info, true);
 }
-CMTCaptureCustomProperty* CMTSharedMetadata::AddWritableCustomProperty(const char* name,
-                                                                       const IConstCustomPropertyInfo& info)
+CMTCaptureCustomProperty* CMTSharedMetadata::AddWritableCustomProperty(const char* name, const IConstCustomPropertyInfo& info)
 {
     return AddItem<CMTCaptureCustomProperty>(name, info, true);
 }
@@ -259,9 +259,8 @@ CMTCaptureParam* CMTSharedMetadata::AddPersistentMetadata(double defaultValue)
 
 CMTCaptureParam* CMTSharedMetadata::AddPersistentWhenDefaultMetadata(double defaultValue)
 {
-    return AddParam("persistent_when_default", BooleanRecord("Persistent When Default",
-                                                             "Object not saved when default if false", "No;Yes",
-                                                             defaultValue));
+    return AddParam("persistent_when_default",
+                    BooleanRecord("Persistent When Default", "Object not saved when default if false", "No;Yes", defaultValue));
 }
 
 CMTCaptureString* CMTSharedMetadata::AddPersistenceContextMetadata(const char* defaultText)

@@ -26,8 +26,7 @@ CMetaDataValueDeserializer::CMetaDataValueDeserializer(const Runtime::IClonableN
                                                        Serialization::IValueDeSerialize* firstItem,
                                                        const IDataModelPersistencyPolicy* policy,
                                                        const Containers::IConstNamedAttributes* context, bool keepLock)
-    : m_metadata(&metadata), m_names(&names), m_firstItem(firstItem), m_policy(policy), m_context(context),
-      m_keepLock(keepLock)
+    : m_metadata(&metadata), m_names(&names), m_firstItem(firstItem), m_policy(policy), m_context(context), m_keepLock(keepLock)
 {
 }
 

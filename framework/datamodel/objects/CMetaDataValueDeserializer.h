@@ -16,9 +16,9 @@ namespace Vesk::DataModel::Objects {
 class CMetaDataValueDeserializer : public virtual Serialization::IDeSerialize {
 public:
     CMetaDataValueDeserializer(const Runtime::IClonableNamedObjectsFactory& metadata,
-                               Containers::IConstValueIterator<const char*>& names,
-                               Serialization::IValueDeSerialize* firstItem, const IDataModelPersistencyPolicy* policy,
-                               const Containers::IConstNamedAttributes* context, bool keepLock);
+                               Containers::IConstValueIterator<const char*>& names, Serialization::IValueDeSerialize* firstItem,
+                               const IDataModelPersistencyPolicy* policy, const Containers::IConstNamedAttributes* context,
+                               bool keepLock);
     CMetaDataValueDeserializer(const CMetaDataValueDeserializer&) = delete;
     CMetaDataValueDeserializer& operator=(const CMetaDataValueDeserializer&) = delete;
     ~CMetaDataValueDeserializer() override;

@@ -17,9 +17,8 @@ class CMetaDataValueSerializer : public virtual Serialization::ISerialize {
 public:
     // context: the outer stream's context, which every decision inside uses.
     CMetaDataValueSerializer(const Runtime::IClonableNamedObjectsFactory& metadata,
-                             Containers::IConstValueIterator<const char*>& names,
-                             Serialization::IValueSerialize* firstItem, const IDataModelPersistencyPolicy* policy,
-                             const Containers::IConstNamedAttributes* context);
+                             Containers::IConstValueIterator<const char*>& names, Serialization::IValueSerialize* firstItem,
+                             const IDataModelPersistencyPolicy* policy, const Containers::IConstNamedAttributes* context);
     CMetaDataValueSerializer(const CMetaDataValueSerializer&) = delete;
     CMetaDataValueSerializer& operator=(const CMetaDataValueSerializer&) = delete;
     ~CMetaDataValueSerializer() override;

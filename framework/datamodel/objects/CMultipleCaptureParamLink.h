@@ -12,8 +12,7 @@ namespace Vesk::DataModel::Objects {
 // Combines its source parameters with an aggregation function, maps the result through a
 // function or response curve (normalised or not, reversed or not) and writes it into its
 // targets, only while the triggering value lies inside the optional window.
-class CMultipleCaptureParamLink : public TMultipleCaptureObjectLink<IConstCaptureParam, ICaptureParam>,
-                                  public virtual IReverse {
+class CMultipleCaptureParamLink : public TMultipleCaptureObjectLink<IConstCaptureParam, ICaptureParam>, public virtual IReverse {
 public:
     CMultipleCaptureParamLink();
     ~CMultipleCaptureParamLink() override;

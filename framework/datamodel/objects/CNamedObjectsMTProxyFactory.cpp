@@ -22,7 +22,10 @@ namespace Vesk::DataModel::Objects {
 
 namespace {
 
-bool Is(const char* a, const char* b) { return a != nullptr && b != nullptr && std::strcmp(a, b) == 0; }
+bool Is(const char* a, const char* b)
+{
+    return a != nullptr && b != nullptr && std::strcmp(a, b) == 0;
+}
 
 // A copy of an object's description, refreshed on the source thread when the source's record
 // changed. Without a proxy invoker its listeners run on the source thread, at the change.
@@ -233,7 +236,10 @@ DestroyFunction DestroyAs(const char* ownId)
     };
 }
 
-System::IThreadInvoker* ProxyInvoker(void* context) { return static_cast<System::IThreadInvoker*>(context); }
+System::IThreadInvoker* ProxyInvoker(void* context)
+{
+    return static_cast<System::IThreadInvoker*>(context);
+}
 
 // Both identifiers of a capture kind build the same proxy over the object's capture face; the
 // capture identifier returns the capture face, the proxy identifier the proxy face.
@@ -276,20 +282,20 @@ void AddSingle(CRegistry& registry, const char* id, Make make)
 void Fill(CRegistry& registry)
 {
     using Runtime::TTypeInfo;
-    AddCaptureKind<ICaptureParam, ICaptureParamProxy, CCaptureParamMTProxy>(
-        registry, TTypeInfo<ICaptureParam>::Id(), kCaptureParamProxyId);
+    AddCaptureKind<ICaptureParam, ICaptureParamProxy, CCaptureParamMTProxy>(registry, TTypeInfo<ICaptureParam>::Id(),
+                                                                            kCaptureParamProxyId);
     AddCaptureKind<IConstCaptureParam, IConstCaptureParamProxy, CConstCaptureParamMTProxy>(
         registry, TTypeInfo<IConstCaptureParam>::Id(), kConstCaptureParamProxyId);
-    AddCaptureKind<ICaptureString, ICaptureStringProxy, CCaptureStringMTProxy>(
-        registry, TTypeInfo<ICaptureString>::Id(), kCaptureStringProxyId);
+    AddCaptureKind<ICaptureString, ICaptureStringProxy, CCaptureStringMTProxy>(registry, TTypeInfo<ICaptureString>::Id(),
+                                                                               kCaptureStringProxyId);
     AddCaptureKind<IConstCaptureString, IConstCaptureStringProxy, CConstCaptureStringMTProxy>(
         registry, TTypeInfo<IConstCaptureString>::Id(), kConstCaptureStringProxyId);
-    AddCaptureKind<ICaptureCurve, ICaptureCurveProxy, CCaptureCurveMTProxy>(
-        registry, TTypeInfo<ICaptureCurve>::Id(), kCaptureCurveProxyId);
+    AddCaptureKind<ICaptureCurve, ICaptureCurveProxy, CCaptureCurveMTProxy>(registry, TTypeInfo<ICaptureCurve>::Id(),
+                                                                            kCaptureCurveProxyId);
     AddCaptureKind<IConstCaptureCurve, IConstCaptureCurveProxy, CConstCaptureCurveMTProxy>(
         registry, TTypeInfo<IConstCaptureCurve>::Id(), kConstCaptureCurveProxyId);
-    AddCaptureKind<ICaptureSurface, ICaptureSurfaceProxy, CCaptureSurfaceMTProxy>(
-        registry, TTypeInfo<ICaptureSurface>::Id(), kCaptureSurfaceProxyId);
+    AddCaptureKind<ICaptureSurface, ICaptureSurfaceProxy, CCaptureSurfaceMTProxy>(registry, TTypeInfo<ICaptureSurface>::Id(),
+                                                                                  kCaptureSurfaceProxyId);
     AddCaptureKind<IConstCaptureSurface, IConstCaptureSurfaceProxy, CConstCaptureSurfaceMTProxy>(
         registry, TTypeInfo<IConstCaptureSurface>::Id(), kConstCaptureSurfaceProxyId);
     AddCaptureKind<ICaptureCustomProperty, ICaptureCustomPropertyProxy, CCaptureCustomPropertyMTProxy>(
@@ -324,8 +330,7 @@ void Fill(CRegistry& registry)
         });
     AddSingle<Core::IValueChangedEventProvider, Core::IValueChangedEventProvider>(
         registry, kValueChangedEventProviderId,
-        [](Core::IValueChangedEventProvider& face, System::IThreadInvoker* proxyInvoker,
-           System::IThreadInvoker* source) {
+        [](Core::IValueChangedEventProvider& face, System::IThreadInvoker* proxyInvoker, System::IThreadInvoker* source) {
             return new CValueChangedEventProviderMTProxy(face.GetValueChangedEventProvider(), proxyInvoker, source);
         });
 }

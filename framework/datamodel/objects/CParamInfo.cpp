@@ -25,8 +25,8 @@ bool Differs(double a, double b)
 CParamInfo::CParamInfo(std::uint32_t valueType, const char* name, const char* unit, const char* description,
                        IParamValueToText* valueToText, double min, double max, double defaultValue,
                        IParamPositionMapper* positionMapper, const Runtime::IClonableNamedObjectsFactory* metadata)
-    : CObjectInfo(name, description, metadata), m_valueType(valueType), m_unit(Core::DuplicateText(unit)), m_min(min),
-      m_max(max), m_default(defaultValue), m_linearMapper(valueType, min, max)
+    : CObjectInfo(name, description, metadata), m_valueType(valueType), m_unit(Core::DuplicateText(unit)), m_min(min), m_max(max),
+      m_default(defaultValue), m_linearMapper(valueType, min, max)
 {
     if (valueToText != nullptr)
         m_valueToText.Set(valueToText, true);
@@ -40,8 +40,8 @@ CParamInfo::CParamInfo(std::uint32_t valueType, const char* name, const char* un
 
 CParamInfo::CParamInfo(const CParamInfo& other)
     : IConstObjectInfo(other), IObjectInfo(other), IConstParamInfo(other), IParamInfo(other), CObjectInfo(other),
-      m_valueType(other.m_valueType), m_unit(Core::DuplicateText(other.m_unit)), m_min(other.m_min),
-      m_max(other.m_max), m_default(other.m_default), m_linearMapper(other.m_linearMapper)
+      m_valueType(other.m_valueType), m_unit(Core::DuplicateText(other.m_unit)), m_min(other.m_min), m_max(other.m_max),
+      m_default(other.m_default), m_linearMapper(other.m_linearMapper)
 {
     m_valueToText.Set(other.GetValueToText() ? other.GetValueToText()->Clone() : nullptr, true);
     m_positionMapper.Set(other.GetPositionMapper() ? other.GetPositionMapper()->Clone() : nullptr, true);
@@ -49,8 +49,8 @@ CParamInfo::CParamInfo(const CParamInfo& other)
 
 CParamInfo::CParamInfo(const IConstParamInfo& other)
     : CObjectInfo(static_cast<const IConstObjectInfo&>(other)), m_valueType(other.GetValueType()),
-      m_unit(Core::DuplicateText(other.GetUnit())), m_min(other.GetMin()), m_max(other.GetMax()),
-      m_default(other.GetDefault()), m_linearMapper(other.GetValueType(), other.GetMin(), other.GetMax())
+      m_unit(Core::DuplicateText(other.GetUnit())), m_min(other.GetMin()), m_max(other.GetMax()), m_default(other.GetDefault()),
+      m_linearMapper(other.GetValueType(), other.GetMin(), other.GetMax())
 {
     m_valueToText.Set(other.GetValueToText() ? other.GetValueToText()->Clone() : nullptr, true);
     m_positionMapper.Set(other.GetPositionMapper() ? other.GetPositionMapper()->Clone() : nullptr, true);

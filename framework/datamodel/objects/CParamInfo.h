@@ -17,10 +17,9 @@ public:
     // A null converter makes an owned default one ("%.0f" for value types 0, 1 and 3, "%.2f"
     // otherwise, template "{value}"); a null mapper uses the embedded linear mapper, which follows
     // the value type and the range. Given converter and mapper are taken over (owned).
-    explicit CParamInfo(std::uint32_t valueType = kParamContinuous, const char* name = nullptr,
-                        const char* unit = nullptr, const char* description = nullptr,
-                        IParamValueToText* valueToText = nullptr, double min = 0.0, double max = 0.0,
-                        double defaultValue = 0.0, IParamPositionMapper* positionMapper = nullptr,
+    explicit CParamInfo(std::uint32_t valueType = kParamContinuous, const char* name = nullptr, const char* unit = nullptr,
+                        const char* description = nullptr, IParamValueToText* valueToText = nullptr, double min = 0.0,
+                        double max = 0.0, double defaultValue = 0.0, IParamPositionMapper* positionMapper = nullptr,
                         const Runtime::IClonableNamedObjectsFactory* metadata = nullptr);
     CParamInfo(const CParamInfo& other);
     explicit CParamInfo(const IConstParamInfo& other);

@@ -42,9 +42,9 @@ CParamValueToText::CParamValueToText(const char* format, bool valueSuffix, const
 }
 
 CParamValueToText::CParamValueToText(const CParamValueToText& other)
-    : IParamValueToText(other), m_template(other.m_template), m_format(other.m_format),
-      m_valueSuffix(other.m_valueSuffix), m_significantDigits(other.m_significantDigits),
-      m_dropTrailingZeros(other.m_dropTrailingZeros), m_addSpaceAfterValue(other.m_addSpaceAfterValue)
+    : IParamValueToText(other), m_template(other.m_template), m_format(other.m_format), m_valueSuffix(other.m_valueSuffix),
+      m_significantDigits(other.m_significantDigits), m_dropTrailingZeros(other.m_dropTrailingZeros),
+      m_addSpaceAfterValue(other.m_addSpaceAfterValue)
 {
 }
 

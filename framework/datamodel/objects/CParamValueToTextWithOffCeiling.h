@@ -11,8 +11,8 @@ namespace Vesk::DataModel::Objects {
 class CParamValueToTextWithOffCeiling
     : public TParamValueToTextWithOff<CParamValueToTextWithOffCeiling, std::greater_equal<double>> {
 public:
-    CParamValueToTextWithOffCeiling(const char* format, const char* offText, bool valueSuffix,
-                                      const char* textTemplate, double limit)
+    CParamValueToTextWithOffCeiling(const char* format, const char* offText, bool valueSuffix, const char* textTemplate,
+                                    double limit)
         : TParamValueToTextWithOff(format, offText, valueSuffix, textTemplate, limit)
     {
     }

@@ -11,8 +11,8 @@ namespace Vesk::DataModel::Objects {
 class CParamValueToTextWithOffThreshold
     : public TParamValueToTextWithOff<CParamValueToTextWithOffThreshold, std::less_equal<double>> {
 public:
-    CParamValueToTextWithOffThreshold(const char* format, const char* offText, bool valueSuffix,
-                                      const char* textTemplate, double limit)
+    CParamValueToTextWithOffThreshold(const char* format, const char* offText, bool valueSuffix, const char* textTemplate,
+                                      double limit)
         : TParamValueToTextWithOff(format, offText, valueSuffix, textTemplate, limit)
     {
     }

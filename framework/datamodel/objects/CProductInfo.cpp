@@ -16,9 +16,7 @@ CProductInfo::CProductInfo(const IConstProductInfo& other)
 {
 }
 
-CProductInfo::CProductInfo(const CProductInfo& other) : CProductInfo(static_cast<const IConstProductInfo&>(other))
-{
-}
+CProductInfo::CProductInfo(const CProductInfo& other) : CProductInfo(static_cast<const IConstProductInfo&>(other)) {}
 
 CProductInfo::~CProductInfo()
 {

@@ -7,8 +7,7 @@ namespace Vesk::DataModel::Objects {
 
 class CStringInfo : public CObjectInfo, public virtual IStringInfo {
 public:
-    explicit CStringInfo(const char* name = nullptr, const char* description = nullptr,
-                         const char* defaultText = nullptr,
+    explicit CStringInfo(const char* name = nullptr, const char* description = nullptr, const char* defaultText = nullptr,
                          const Runtime::IClonableNamedObjectsFactory* metadata = nullptr);
     CStringInfo(const CStringInfo& other);
     explicit CStringInfo(const IConstStringInfo& other);

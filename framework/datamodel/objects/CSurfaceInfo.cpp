@@ -12,15 +12,12 @@ CSurfaceInfo::CSurfaceInfo(const char* name, const char* description)
 
 CSurfaceInfo::CSurfaceInfo(const IConstSurfaceInfo& other)
     : CObjectInfo(static_cast<const IConstObjectInfo&>(other)), m_xInfo(other.GetXInfo()), m_yInfo(other.GetYInfo()),
-      m_zInfo(other.GetZInfo()), m_axisCommand(this, &CSurfaceInfo::OnAxisChanged),
-      m_defaultFunction(&other.GetDefaultFunction())
+      m_zInfo(other.GetZInfo()), m_axisCommand(this, &CSurfaceInfo::OnAxisChanged), m_defaultFunction(&other.GetDefaultFunction())
 {
     AttachAxisCommand();
 }
 
-CSurfaceInfo::CSurfaceInfo(const CSurfaceInfo& other) : CSurfaceInfo(static_cast<const IConstSurfaceInfo&>(other))
-{
-}
+CSurfaceInfo::CSurfaceInfo(const CSurfaceInfo& other) : CSurfaceInfo(static_cast<const IConstSurfaceInfo&>(other)) {}
 
 CSurfaceInfo& CSurfaceInfo::operator=(const CSurfaceInfo& other)
 {

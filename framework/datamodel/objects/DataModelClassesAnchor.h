@@ -11,6 +11,5 @@ extern const char g_dataModelClassesAnchor;
 } // namespace Vesk::DataModel::Objects::Detail
 
 namespace {
-[[gnu::used]] const char* const s_dataModelClassesAnchorReference =
-    &Vesk::DataModel::Objects::Detail::g_dataModelClassesAnchor;
+[[gnu::used]] const char* const s_dataModelClassesAnchorReference = &Vesk::DataModel::Objects::Detail::g_dataModelClassesAnchor;
 } // namespace

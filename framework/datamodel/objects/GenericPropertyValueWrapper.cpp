@@ -15,13 +15,12 @@ namespace Vesk::DataModel::Objects {
 template <>
 const char* const GenericPropertyValueWrapper<Math::IFunction>::ClassId = "{60E838D9-DCCA-411A-ACB4-8467D45379C0}";
 template <>
-const char* const GenericPropertyValueWrapper<Math::IBinaryFunction>::ClassId =
-    "{07CCE9DC-E06A-43B9-B552-9D297CC5ED98}";
+const char* const GenericPropertyValueWrapper<Math::IBinaryFunction>::ClassId = "{07CCE9DC-E06A-43B9-B552-9D297CC5ED98}";
 
 template <class F>
-bool GenericPropertyValueWrapper<F>::Registered = Runtime::RegisterClass(
-    ClassId, IDynamicPropertyValue::InterfaceId,
-    &Runtime::TObjectFactory<GenericPropertyValueWrapper<F>, IDynamicPropertyValue>::GetInstance());
+bool GenericPropertyValueWrapper<F>::Registered =
+    Runtime::RegisterClass(ClassId, IDynamicPropertyValue::InterfaceId,
+                           &Runtime::TObjectFactory<GenericPropertyValueWrapper<F>, IDynamicPropertyValue>::GetInstance());
 
 template <class F>
 GenericPropertyValueWrapper<F>::GenericPropertyValueWrapper(const GenericPropertyValueWrapper& other)

@@ -20,14 +20,11 @@ public:
     virtual const IConstActionInfo& GetActionInfo() const = 0;
 };
 
-class IAction : public virtual IConstAction, public virtual Core::IEnable {
-};
+class IAction : public virtual IConstAction, public virtual Core::IEnable {};
 
-class IConstActionWrapper : public virtual IAction, public virtual Core::IDisconnect {
-};
+class IConstActionWrapper : public virtual IAction, public virtual Core::IDisconnect {};
 
 // An action seen from another thread, refreshed on demand.
-class IConstActionProxy : public virtual IConstAction, public virtual IProxyValueUpdate {
-};
+class IConstActionProxy : public virtual IConstAction, public virtual IProxyValueUpdate {};
 
 } // namespace Vesk::DataModel::Objects

@@ -14,10 +14,8 @@ namespace Vesk::DataModel::Objects::Detail {
 // The serializable face of a metadata item (owned by the caller), or null for a read-only or
 // missing item. Metadata that hands out no such face is served through the item's writable
 // parameter or string interface.
-Serialization::IValueSerialize* NewItemSerializer(const Runtime::IClonableNamedObjectsFactory& metadata,
-                                                  const char* item);
-Serialization::IValueDeSerialize* NewItemDeserializer(const Runtime::IClonableNamedObjectsFactory& metadata,
-                                                      const char* item);
+Serialization::IValueSerialize* NewItemSerializer(const Runtime::IClonableNamedObjectsFactory& metadata, const char* item);
+Serialization::IValueDeSerialize* NewItemDeserializer(const Runtime::IClonableNamedObjectsFactory& metadata, const char* item);
 // A copy of the item's record (owned by the caller), or null.
 IConstObjectInfo* NewItemInfo(const Runtime::IClonableNamedObjectsFactory& metadata, const char* item);
 // Whether the metadata holds a parameter item of exactly 1.

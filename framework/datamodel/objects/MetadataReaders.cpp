@@ -25,8 +25,7 @@ ICaptureParam* FindLockedItem(const Runtime::IClonableNamedObjectsFactory* metad
 {
     if (metadata == nullptr)
         return nullptr;
-    return static_cast<ICaptureParam*>(
-        metadata->CreateNamedObject("locked", Runtime::TTypeInfo<ICaptureParam>::Id(), nullptr));
+    return static_cast<ICaptureParam*>(metadata->CreateNamedObject("locked", Runtime::TTypeInfo<ICaptureParam>::Id(), nullptr));
 }
 
 bool IsReadOnly(const IConstObjectInfo& info)

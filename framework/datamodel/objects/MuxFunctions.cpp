@@ -60,9 +60,18 @@ double MuxMean(CValueIterator& values)
     return count == 0 ? 0.0 : sum / count;
 }
 
-double MuxNegMax(CValueIterator& values) { return -MuxMax(values); }
-double MuxNegMin(CValueIterator& values) { return -MuxMin(values); }
-double MuxNegMean(CValueIterator& values) { return -MuxMean(values); }
+double MuxNegMax(CValueIterator& values)
+{
+    return -MuxMax(values);
+}
+double MuxNegMin(CValueIterator& values)
+{
+    return -MuxMin(values);
+}
+double MuxNegMean(CValueIterator& values)
+{
+    return -MuxMean(values);
+}
 
 double MuxLess(CValueIterator& values)
 {
@@ -94,8 +103,8 @@ MuxFunction FindMuxFunction(const char* name)
     static const struct {
         const char* name;
         MuxFunction function;
-    } kTable[] = {{"max", MuxMax},     {"min", MuxMin},   {"mean", MuxMean},       {"-max", MuxNegMax},
-                  {"-min", MuxNegMin}, {"-mean", MuxNegMean}, {"<", MuxLess},      {"<=", MuxLessOrEqual},
+    } kTable[] = {{"max", MuxMax},     {"min", MuxMin},           {"mean", MuxMean}, {"-max", MuxNegMax},
+                  {"-min", MuxNegMin}, {"-mean", MuxNegMean},     {"<", MuxLess},    {"<=", MuxLessOrEqual},
                   {">", MuxGreater},   {">=", MuxGreaterOrEqual}, {"=", MuxEqual}};
     if (name == nullptr)
         return nullptr;

@@ -110,8 +110,7 @@ private:
     std::unique_ptr<Item> m_item;
 };
 
-Serialization::IValueSerializable* NewItemSerializable(const Runtime::IClonableNamedObjectsFactory& metadata,
-                                                       const char* item)
+Serialization::IValueSerializable* NewItemSerializable(const Runtime::IClonableNamedObjectsFactory& metadata, const char* item)
 {
     if (void* face = metadata.CreateNamedObject(item, kValueSerializableId, nullptr))
         return static_cast<Serialization::IValueSerializable*>(face);
@@ -222,8 +221,7 @@ Serialization::IValueSerialize* NewItemSerializer(const Runtime::IClonableNamedO
     return NewItemSerializable(metadata, item);
 }
 
-Serialization::IValueDeSerialize* NewItemDeserializer(const Runtime::IClonableNamedObjectsFactory& metadata,
-                                                      const char* item)
+Serialization::IValueDeSerialize* NewItemDeserializer(const Runtime::IClonableNamedObjectsFactory& metadata, const char* item)
 {
     if (void* face = metadata.CreateNamedObject(item, kValueDeSerializeId, nullptr))
         return static_cast<Serialization::IValueDeSerialize*>(face);
@@ -262,8 +260,8 @@ bool ReadMetadata(const Serialization::IReadDataStream& stream, const char* name
         return true;
     // A lock that holds in this operation is settled before anything is read: neither "locked"
     // nor "lock_context" may be changed by the data that the lock keeps out.
-    const bool keepLock = policy != nullptr && !policy->IsMetadataItemLoadable(context, metadata, "locked") &&
-                          IsItemOne(*metadata, "locked");
+    const bool keepLock =
+        policy != nullptr && !policy->IsMetadataItemLoadable(context, metadata, "locked") && IsItemOne(*metadata, "locked");
     ReadMetadataItems(stream, MetaName(name), *metadata, policy, context, keepLock);
     return policy == nullptr || policy->IsLoadable(context, info);
 }

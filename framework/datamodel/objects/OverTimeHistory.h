@@ -43,8 +43,8 @@ void SetHistoryWindow(History& history, Info& info, int milliseconds, double per
 // history for the new period. The timer runs at the stored period, so that it agrees with what
 // the object reports as its refresh time.
 template <class Owner, class History>
-void RestartHistoryTimer(System::ITimerProvider& timers, Core::ICommand*& command, Owner* owner,
-                         void (Owner::*onTimer)(), History& history, double& period, int milliseconds)
+void RestartHistoryTimer(System::ITimerProvider& timers, Core::ICommand*& command, Owner* owner, void (Owner::*onTimer)(),
+                         History& history, double& period, int milliseconds)
 {
     period = static_cast<float>(milliseconds >= 2 ? milliseconds : 1);
     if (command != nullptr)

@@ -7,8 +7,8 @@
 
 namespace Vesk::DataModel::Objects {
 
-double MapParamValue(double x, const Math::IFunction& function, bool reverse, bool normalized,
-                     const IConstParamInfo& from, const IConstParamInfo& to)
+double MapParamValue(double x, const Math::IFunction& function, bool reverse, bool normalized, const IConstParamInfo& from,
+                     const IConstParamInfo& to)
 {
     if (normalized) {
         double y = function.Evaluate(from.GetPositionMapper()->ValueToPosition(x));

@@ -24,9 +24,9 @@ void GetResponseFunctions(int kind, const Math::IFunction*& positionToValue, con
         const Math::IFunction* toPosition;
     };
     const CPair table[] = {
-        {log3, exp3},         {log2, exp2}, {log1, exp1}, {identity, identity}, {sqrt, square},
-        {log, exp},           {identity, identity},       {exp, log},           {square, sqrt},
-        {identity, identity}, {exp1, log1}, {exp2, log2}, {exp3, log3},
+        {log3, exp3}, {log2, exp2},         {log1, exp1}, {identity, identity}, {sqrt, square},
+        {log, exp},   {identity, identity}, {exp, log},   {square, sqrt},       {identity, identity},
+        {exp1, log1}, {exp2, log2},         {exp3, log3},
     };
     if (kind < 0 || kind > 12) {
         positionToValue = identity;

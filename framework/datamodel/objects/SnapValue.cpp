@@ -19,8 +19,7 @@ double SnapValue(std::uint32_t valueType, double value, double min, double max)
         if (value < 0.0)
             return -std::floor(-value + 0.5);
         return std::floor(value + 0.5);
-    default:
-        return value;
+    default: return value;
     }
 }
 

@@ -20,10 +20,10 @@ public:
     using EnableEventGetter = Core::IEventProvider& (T::*)() const;
     using EnableWriter = void (T::*)(bool);
 
-    TActionWrapper(T* target, ExecuteMember execute, EnableReader enableReader = nullptr,
-                   EnableEventGetter enableEvent = nullptr, EnableWriter enableWriter = nullptr)
-        : m_execute(target, execute), m_enableReader(enableReader), m_enableEvent(enableEvent),
-          m_enableWriter(enableWriter), m_enableRelay(this, &TActionWrapper::RelayEnableChanged)
+    TActionWrapper(T* target, ExecuteMember execute, EnableReader enableReader = nullptr, EnableEventGetter enableEvent = nullptr,
+                   EnableWriter enableWriter = nullptr)
+        : m_execute(target, execute), m_enableReader(enableReader), m_enableEvent(enableEvent), m_enableWriter(enableWriter),
+          m_enableRelay(this, &TActionWrapper::RelayEnableChanged)
     {
         if (m_enableEvent != nullptr)
             (Target()->*m_enableEvent)().AddListenerRef(m_enableRelay);

@@ -28,8 +28,7 @@ namespace Vesk::DataModel::Objects {
 //                                             the source's record;
 //   Record(history, seconds, source)          adds the source's value as the newest sample.
 template <class Traits>
-class TObjectOverTime : public virtual TIConstCaptureObjectWrapper<const typename Traits::Value&,
-                                                                   typename Traits::ConstInfo>,
+class TObjectOverTime : public virtual TIConstCaptureObjectWrapper<const typename Traits::Value&, typename Traits::ConstInfo>,
                         public virtual Core::IRefreshTime {
 public:
     using Source = typename Traits::Source;
@@ -75,8 +74,7 @@ public:
     }
     void SetRefreshTime(int milliseconds) override
     {
-        RestartHistoryTimer(*m_timers, m_timerCommand, this, &TObjectOverTime::OnTimer, m_history, m_refreshPeriod,
-                            milliseconds);
+        RestartHistoryTimer(*m_timers, m_timerCommand, this, &TObjectOverTime::OnTimer, m_history, m_refreshPeriod, milliseconds);
     }
     int GetRefreshTime() const override { return static_cast<int>(m_refreshPeriod); }
     void SetPaused(bool paused) { m_recording = !paused; }
@@ -137,7 +135,7 @@ private:
 
 // The pause switch published beside an object over time: 1 while paused; any value but 0 pauses.
 template <class OverTime>
-using TOverTimePausedParam = TCaptureValueWrapper<OverTime, IConstParamInfo, CParamInfo, bool, bool,
-                                                  DefaultGetValueConverter<bool, double, bool>>;
+using TOverTimePausedParam =
+    TCaptureValueWrapper<OverTime, IConstParamInfo, CParamInfo, bool, bool, DefaultGetValueConverter<bool, double, bool>>;
 
 } // namespace Vesk::DataModel::Objects

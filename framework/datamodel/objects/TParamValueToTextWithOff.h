@@ -30,8 +30,7 @@ public:
     IParamValueToText* Clone() const override { return new Derived(static_cast<const Derived&>(*this)); }
 
 protected:
-    TParamValueToTextWithOff(const char* format, const char* offText, bool valueSuffix, const char* textTemplate,
-                             double limit)
+    TParamValueToTextWithOff(const char* format, const char* offText, bool valueSuffix, const char* textTemplate, double limit)
         : CParamValueToText(format, valueSuffix, textTemplate), m_offText(offText), m_limit(limit)
     {
     }

@@ -14,8 +14,7 @@ inline constexpr int kBitmapInfoSkipFirst16 = 4102;          // 0x1006
 inline constexpr std::size_t kMaxBitmapPixels = std::size_t{64} << 20;
 
 // The memory layout of a bitmap context of one depth.
-struct BitmapFormat
-{
+struct BitmapFormat {
     bool grey = false;
     int bitmapInfo = 0;
     int bytesPerRow = 0; // 0: no context can be made

@@ -12,8 +12,7 @@ cairo_user_data_key_t kContextKey;
 cairo_user_data_key_t kShadowKey;
 
 // A 32-bit copy of 16-bit or grey memory, written back when its cairo surface goes.
-struct CShadow
-{
+struct CShadow {
     CBitmapContext* context = nullptr;
     std::unique_ptr<std::uint32_t[]> pixels;
 };

@@ -12,8 +12,7 @@ namespace Vesk::Graphics {
 // Drawing goes through cairo: 32- and 24-bit memory is drawn directly, 16-bit and grey memory
 // through a 32-bit copy that is written back when the cairo surface is destroyed.
 // Used by one thread at a time.
-class CBitmapContext
-{
+class CBitmapContext {
 public:
     // Null for a non-positive size, an unknown depth or more than kMaxBitmapPixels pixels.
     [[nodiscard]] static CBitmapContext* Create(int width, int height, int bitsPerPixel);

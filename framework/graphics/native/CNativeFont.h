@@ -9,8 +9,7 @@ namespace Vesk::Graphics {
 // Our stand-in for a platform font: a face found through fontconfig, realised as a cairo font
 // face, with its point size. Reference-counted with atomic counts: a new font has the count 1,
 // Retain adds one, Release drops one and deletes the font at 0. Any thread.
-class CNativeFont
-{
+class CNativeFont {
 public:
     // A font of the family (fontconfig substitutes a face it has), the size in points (0: the
     // default of 12) and the traits: bit 0 italic, bit 1 bold. Null when fontconfig finds nothing.

@@ -8,8 +8,7 @@ namespace Vesk::Graphics {
 // Our stand-in for a platform image: a read-only view of pixel memory in one of the bitmap
 // formats, with a release callback run when the image is deleted (it gives the memory back to
 // whoever lent it). Used by one thread at a time; the memory's owner keeps it alive.
-class CNativeImage
-{
+class CNativeImage {
 public:
     CNativeImage(int width, int height, int bitsPerComponent, int bitsPerPixel, int bytesPerRow, int bitmapInfo,
                  const std::uint8_t* data, std::function<void()> release)

@@ -1,9 +1,9 @@
 // The light widget's own state: flags, position, opacity, focus, invalidation, cursor and the
 // answers it gives from its graphics.
 #include "framework/gui/light/CLightWidget.h"
+#include "framework/gui/CCursor.h"
 #include "framework/gui/IWidget.h"
 #include "framework/gui/KeyboardFocus.h"
-#include "framework/gui/CCursor.h"
 #include "framework/gui/light/IInputManager.h"
 #include "framework/gui/light/LightWidgetGeometry.h"
 #include <algorithm>

@@ -49,10 +49,7 @@ void ShowLines(cairo_t* cr, const std::string& text, double x, double y, double 
 // Paints the alert and presses its buttons.
 class CAlertWindow::CAlertView : public CNativeView {
 public:
-    explicit CAlertView(CAlertWindow& alert) : m_alert(alert), m_font(Graphics::CNativeFont::CreateUIFont())
-    {
-        SetFlipped(true);
-    }
+    explicit CAlertView(CAlertWindow& alert) : m_alert(alert), m_font(Graphics::CNativeFont::CreateUIFont()) { SetFlipped(true); }
     ~CAlertView() override
     {
         if (m_font)
@@ -168,8 +165,8 @@ void CAlertWindow::Show()
     m_window.MakeKeyWindow();
     m_backendWindows = CBackendWindows::GetCurrent();
     if (m_backendWindows)
-        m_backendWindow = m_backendWindows->AddWindow(m_window, static_cast<int>(kWidth), static_cast<int>(kHeight),
-                                                      m_message.c_str());
+        m_backendWindow =
+            m_backendWindows->AddWindow(m_window, static_cast<int>(kWidth), static_cast<int>(kHeight), m_message.c_str());
     m_window.SetShown(true);
     m_view->SetNeedsDisplay(true);
     (void)m_window.DisplayIfNeeded();

@@ -1,8 +1,8 @@
 #include "framework/gui/native/CDragSession.h"
 #include "framework/gui/native/CBackendWindows.h"
 #include "framework/gui/native/CNativeWindow.h"
-#include <cairo.h>
 #include <algorithm>
+#include <cairo.h>
 #include <vector>
 
 namespace Vesk::GUI::Native {

@@ -135,8 +135,7 @@ void CMenuPopupWindow::CItemsView::HandleTrackingEvent(NativeEvent& event)
         // Leaving towards an open sub-menu keeps its row highlighted.
         if (!m_popup.m_child)
             m_popup.Highlight(-1);
-    }
-    else
+    } else
         m_popup.Highlight(m_popup.ItemAt(TopOf(event)));
 }
 
@@ -246,8 +245,8 @@ void CMenuPopupWindow::HandleKey(uint32_t key)
 {
     // Keys go to a sub-menu once it has a highlighted row; the left arrow there closes it.
     const bool childEntered = m_child && m_child->m_highlighted >= 0;
-    const bool childLeaves = childEntered && key == FunctionKey::kLeftArrow &&
-                             !(m_child->m_child && m_child->m_child->m_highlighted >= 0);
+    const bool childLeaves =
+        childEntered && key == FunctionKey::kLeftArrow && !(m_child->m_child && m_child->m_child->m_highlighted >= 0);
     if (childEntered && !childLeaves) {
         m_child->HandleKey(key);
         return;

@@ -1,9 +1,9 @@
 #include "framework/gui/native/COSXDragDropBridge.h"
 #include "framework/core/system/CClipboard.h"
-#include "framework/gui/input/IDragDropSource.h"
-#include "framework/gui/input/IDragDropTarget.h"
 #include "framework/graphics/CAdaptedCairoSurface.h"
 #include "framework/graphics/I2DGraphics.h"
+#include "framework/gui/input/IDragDropSource.h"
+#include "framework/gui/input/IDragDropTarget.h"
 #include "framework/gui/native/CNativeWindow.h"
 #include "framework/gui/native/COSXDropMouseEvent.h"
 #include <cmath>
@@ -38,7 +38,8 @@ uint64_t MaskOf(int allowed)
     mask |= (allowed & DragDrop::kCopy) ? kCopy : 0;
     mask |= (allowed & DragDrop::kLink) ? kLink : 0;
     mask |= (allowed & DragDrop::kMove) ? (kMove | kDelete) : 0;
-    if ((allowed & (DragDrop::kCopy | DragDrop::kMove | DragDrop::kLink)) == (DragDrop::kCopy | DragDrop::kMove | DragDrop::kLink))
+    if ((allowed & (DragDrop::kCopy | DragDrop::kMove | DragDrop::kLink)) ==
+        (DragDrop::kCopy | DragDrop::kMove | DragDrop::kLink))
         mask |= kGeneric;
     return mask;
 }
@@ -154,8 +155,8 @@ bool COSXDragDropBridge::TryStartDrag(const IMouseEvent& event)
     }
     session->info.pasteboard->SetDataProvider(&session->provider, pasteboardTypes);
     if (Native::CNativeWindow* window = m_view->GetWindow()) {
-        session->drag = std::make_unique<Native::CDragSession>(session->info.pasteboard, session->info.sourceOperationMask,
-                                                               *window);
+        session->drag =
+            std::make_unique<Native::CDragSession>(session->info.pasteboard, session->info.sourceOperationMask, *window);
         MakeDragImage(*m_armed, *session->drag);
     }
     m_session = std::move(session);

@@ -10,10 +10,7 @@ namespace Vesk::GUI::Private {
 
 class COSXDropMouseEvent : public virtual IMouseEvent {
 public:
-    COSXDropMouseEvent(const Native::NativeDraggingInfo& info, const Native::CNativeView& view)
-        : m_info(info), m_view(view)
-    {
-    }
+    COSXDropMouseEvent(const Native::NativeDraggingInfo& info, const Native::CNativeView& view) : m_info(info), m_view(view) {}
     INativeEvent& GetNativeEvent() const override { return m_dummy; }
     [[nodiscard]] Core::C2DPoint GetPosition() const override;
     [[nodiscard]] bool IsModifierDown(int index) const override;

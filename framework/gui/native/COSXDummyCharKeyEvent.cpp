@@ -1,6 +1,6 @@
-#include "framework/gui/native/NativeEvent.h"
 #include "framework/gui/native/COSXDummyCharKeyEvent.h"
 #include "framework/gui/events/VirtualKeys.h"
+#include "framework/gui/native/NativeEvent.h"
 
 namespace Vesk::GUI::Private {
 

@@ -1,7 +1,7 @@
-#include "framework/gui/native/NativeEvent.h"
 #include "framework/gui/native/COSXKeyEvent.h"
 #include "framework/gui/events/VirtualKeys.h"
 #include "framework/gui/native/ModifierIndex.h"
+#include "framework/gui/native/NativeEvent.h"
 #include <cstring>
 
 namespace Vesk::GUI::Private {

@@ -1,7 +1,7 @@
 #pragma once
-#include "framework/gui/native/NativeEvent.h"
 #include "framework/gui/events/IKeyEvent.h"
 #include "framework/gui/native/COSXNativeEvent.h"
+#include "framework/gui/native/NativeEvent.h"
 
 namespace Vesk::GUI::Private {
 

@@ -5,8 +5,8 @@
 // a pass-on flag, COSXNativeHitTestEvent a point and a view result (null until set),
 // COSXNativeNotificationEvent the name of a notification, COSXNativeShouldCloseEvent the sender of
 // a close query and a BOOL result (YES until set).
-#include "framework/gui/native/NativeEvent.h"
 #include "framework/gui/events/IEvent.h"
+#include "framework/gui/native/NativeEvent.h"
 
 namespace Vesk::GUI::Private {
 

@@ -1,8 +1,8 @@
 #include "framework/gui/native/GUIStrings.h"
-#include <unicode/unorm2.h>
-#include <unicode/ustring.h>
 #include <cstring>
 #include <limits>
+#include <unicode/unorm2.h>
+#include <unicode/ustring.h>
 #include <vector>
 
 namespace Vesk::GUI {
@@ -23,8 +23,7 @@ bool ToUTF16(const char* utf8, std::vector<UChar>& units)
     units.resize(length + 1);
     UErrorCode status = U_ZERO_ERROR;
     int32_t written = 0;
-    u_strFromUTF8(units.data(), static_cast<int32_t>(units.size()), &written, utf8, static_cast<int32_t>(length),
-                  &status);
+    u_strFromUTF8(units.data(), static_cast<int32_t>(units.size()), &written, utf8, static_cast<int32_t>(length), &status);
     units.resize(static_cast<size_t>(written));
     return U_SUCCESS(status);
 }
@@ -44,8 +43,7 @@ bool GetPrecomposedUTF8(const char* utf8Path, char*& precomposed)
     // Composition never makes a text longer.
     std::vector<UChar> composed(source.size() + 1);
     const int32_t length = U_SUCCESS(status) ? unorm2_normalize(nfc, source.data(), static_cast<int32_t>(source.size()),
-                                                                composed.data(), static_cast<int32_t>(composed.size()),
-                                                                &status)
+                                                                composed.data(), static_cast<int32_t>(composed.size()), &status)
                                              : 0;
     if (U_FAILURE(status))
         return false;

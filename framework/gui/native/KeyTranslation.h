@@ -14,9 +14,9 @@ namespace X11State {
 constexpr uint32_t kShift = 1u << 0;
 constexpr uint32_t kLock = 1u << 1;
 constexpr uint32_t kControl = 1u << 2; // Command
-constexpr uint32_t kMod1 = 1u << 3; // Alt: Option
-constexpr uint32_t kMod2 = 1u << 4; // Num Lock
-constexpr uint32_t kMod4 = 1u << 6; // Super: Control
+constexpr uint32_t kMod1 = 1u << 3;    // Alt: Option
+constexpr uint32_t kMod2 = 1u << 4;    // Num Lock
+constexpr uint32_t kMod4 = 1u << 6;    // Super: Control
 constexpr uint32_t kButton1 = 1u << 8;
 constexpr uint32_t kButton2 = 1u << 9;
 constexpr uint32_t kButton3 = 1u << 10;

@@ -35,8 +35,8 @@ int ShowMessageBox(const MessageBoxDescription& description)
     for (int index = 0; index < count; ++index)
         alert.AddButton(description.buttonTitles[index]);
     const double timeout = description.timeoutSeconds >= 1 ? description.timeoutSeconds : 0.0;
-    const int response = RunAlert(alert, description.informativeText, description.messageText,
-                                  GetAlertStyle(description.style), timeout);
+    const int response =
+        RunAlert(alert, description.informativeText, description.messageText, GetAlertStyle(description.style), timeout);
     if (count == 0 && response == 0)
         return 0;
     const int index = response - CAlertWindow::kFirstButtonReturn;

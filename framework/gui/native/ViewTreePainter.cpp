@@ -1,7 +1,7 @@
 #include "framework/gui/native/ViewTreePainter.h"
 #include "framework/graphics/native/CBitmapContext.h"
-#include <cairo.h>
 #include <algorithm>
+#include <cairo.h>
 #include <memory>
 
 namespace Vesk::GUI::Native {

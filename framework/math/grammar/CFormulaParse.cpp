@@ -104,9 +104,7 @@ void CFormulaParse::ReportRefusal(EFormulaRefusal refusal)
     case EFormulaRefusal::TooDeep:
         std::fprintf(stderr, "formula refused: more than %d parentheses are open at once\n", kMaxFormulaNesting);
         break;
-    case EFormulaRefusal::Unbalanced:
-        std::fprintf(stderr, "formula refused: a parenthesis is not matched\n");
-        break;
+    case EFormulaRefusal::Unbalanced: std::fprintf(stderr, "formula refused: a parenthesis is not matched\n"); break;
     case EFormulaRefusal::TreeTooDeep:
         std::fprintf(stderr, "formula refused: operations are nested more than %d levels deep\n", kMaxFormulaTreeDepth);
         break;
@@ -185,9 +183,9 @@ const char* CFormulaParse::GetText(Node node)
 
 const char* CFormulaParse::GetTokenName(Node node)
 {
-    static const char* const kNames[] = {"<invalid>", "PARAM", "NEGATE", "STRING", "OR", "AND", "EQUALS", "NOTEQUALS",
-                                         "LTH", "LTEQ", "GT", "GTEQ", "PLUS", "MINUS", "MULT", "DIV", "MOD", "POW",
-                                         "NOT", "INTEGER", "FLOAT", "DATETIME", "BOOLEAN", "IDENT"};
+    static const char* const kNames[] = {"<invalid>", "PARAM", "NEGATE", "STRING",  "OR",    "AND",      "EQUALS",  "NOTEQUALS",
+                                         "LTH",       "LTEQ",  "GT",     "GTEQ",    "PLUS",  "MINUS",    "MULT",    "DIV",
+                                         "MOD",       "POW",   "NOT",    "INTEGER", "FLOAT", "DATETIME", "BOOLEAN", "IDENT"};
     static_assert(sizeof(kNames) / sizeof(kNames[0]) == static_cast<int>(EFormulaToken::Ident) + 1);
     return kNames[static_cast<int>(GetToken(node))];
 }

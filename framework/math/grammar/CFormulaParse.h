@@ -22,9 +22,9 @@ inline constexpr int kMaxFormulaTreeDepth = 256;
 // refuse a tree too deep to walk.
 enum class EFormulaRefusal {
     None,
-    TooLong, // more than kMaxFormulaLength characters
-    TooDeep, // more than kMaxFormulaNesting parentheses open at once
-    Unbalanced, // a ")" with no "(" open, or a "(" never closed
+    TooLong,     // more than kMaxFormulaLength characters
+    TooDeep,     // more than kMaxFormulaNesting parentheses open at once
+    Unbalanced,  // a ")" with no "(" open, or a "(" never closed
     TreeTooDeep, // more than kMaxFormulaTreeDepth levels (refused by the builders)
 };
 

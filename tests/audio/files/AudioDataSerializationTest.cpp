@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/core/serialization/CMemDataObject.h"
-#include "framework/core/serialization/CXmlDataObject.h"
 #include "audio/files/AudioDataSerialization.h"
 #include "audio/files/CAudioData.h"
+#include "framework/core/serialization/CMemDataObject.h"
+#include "framework/core/serialization/CXmlDataObject.h"
 #include "tests/support/allocation/CHeapPeak.h"
 
 namespace {

@@ -9,11 +9,11 @@
 
 #include <sndfile.h>
 
-#include "framework/core/core/IMessageLog.h"
-#include "framework/datamodel/objects/IDynamicPropertyValue.h"
 #include "audio/files/AudioFilePaths.h"
 #include "audio/files/CAudioFilePropertyLoader.h"
 #include "audio/files/CAudioFilePropertyLoaderNoResample.h"
+#include "framework/core/core/IMessageLog.h"
+#include "framework/datamodel/objects/IDynamicPropertyValue.h"
 #include "tests/support/CScopedEnvironment.h"
 #include "tests/support/CTempFolder.h"
 

@@ -1,8 +1,8 @@
-#include <filesystem>
 #include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <sndfile.h>
 #include <string>

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/core/serialization/CMemDataObject.h"
 #include "audio/files/CAudioData.h"
 #include "audio/files/CAudioDataCurve.h"
+#include "framework/core/serialization/CMemDataObject.h"
 
 namespace {
 

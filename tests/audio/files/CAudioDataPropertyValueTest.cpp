@@ -5,14 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/core/serialization/CMemDataObject.h"
-#include "framework/datamodel/objects/CMTSharedMetadata.h"
 #include "audio/files/AudioFileLoaders.h"
 #include "audio/files/CAudioData.h"
 #include "audio/files/CAudioDataPropertyValue.h"
 #include "audio/files/CAudioFilePropertyLoaderNoResample.h"
 #include "audio/files/CAudioFilePropertySaver.h"
 #include "audio/files/CDSPAudioDataPropertyValue.h"
+#include "framework/core/serialization/CMemDataObject.h"
+#include "framework/datamodel/objects/CMTSharedMetadata.h"
 #include "tests/support/CTempFolder.h"
 
 namespace {

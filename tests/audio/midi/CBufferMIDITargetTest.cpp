@@ -93,7 +93,12 @@ TEST(CBufferMIDITargetTest, EndTimeLimitsTheView)
         std::vector<double> visible;
     };
     const Case cases[] = {
-        {5, {}}, {10, {}}, {15, {10}}, {20.5, {10, 20}}, {100, {10, 20, 30}}, {-1, {10, 20, 30}},
+        {5, {}},
+        {10, {}},
+        {15, {10}},
+        {20.5, {10, 20}},
+        {100, {10, 20, 30}},
+        {-1, {10, 20, 30}},
         {std::numeric_limits<double>::quiet_NaN(), {10, 20, 30}},
     };
     for (const Case& c : cases) {

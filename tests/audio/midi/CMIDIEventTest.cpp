@@ -87,11 +87,11 @@ TEST(CMIDIEventTest, KindsOfStatusBytes)
         int channel;
     };
     const Case cases[] = {
-        {0x85, kNoteOff, 6},         {0x9F, kNoteOn, 16},     {0xA0, kPolyPressure, 1},
-        {0xB1, kControlChange, 2},   {0xC2, kProgramChange, 3}, {0xD3, kChannelPressure, 4},
-        {0xE4, kPitchBend, 5},       {0xF1, kQuarterFrame, 2}, {0xF2, kSongPosition, 3},
-        {0xF8, kClock, 0},           {0xF9, kNone, 10},       {0xFA, kStart, 0},
-        {0xFB, kContinue, 0},        {0xFC, kStop, 0},        {0xFE, kNone, 0},
+        {0x85, kNoteOff, 6},       {0x9F, kNoteOn, 16},       {0xA0, kPolyPressure, 1},
+        {0xB1, kControlChange, 2}, {0xC2, kProgramChange, 3}, {0xD3, kChannelPressure, 4},
+        {0xE4, kPitchBend, 5},     {0xF1, kQuarterFrame, 2},  {0xF2, kSongPosition, 3},
+        {0xF8, kClock, 0},         {0xF9, kNone, 10},         {0xFA, kStart, 0},
+        {0xFB, kContinue, 0},      {0xFC, kStop, 0},          {0xFE, kNone, 0},
     };
     for (const Case& c : cases) {
         const CMIDIEvent event = MakeEvent({c.status, 0x10, 0x00});
@@ -99,8 +99,8 @@ TEST(CMIDIEventTest, KindsOfStatusBytes)
         EXPECT_EQ(c.channel, GetChannel(event)) << std::hex << c.status;
     }
     CMIDIEvent event = MakeEvent({0x95, 1, 2});
-    const EMIDIMessageKind kinds[] = {kNoteOff, kNoteOn, kControlChange, kProgramChange, kPitchBend, kPolyPressure,
-                                      kChannelPressure};
+    const EMIDIMessageKind kinds[] = {kNoteOff,   kNoteOn,       kControlChange,  kProgramChange,
+                                      kPitchBend, kPolyPressure, kChannelPressure};
     const int bases[] = {0x80, 0x90, 0xB0, 0xC0, 0xE0, 0xA0, 0xD0};
     for (int i = 0; i < 7; ++i) {
         SetMessageKind(event, kinds[i]);

@@ -45,8 +45,7 @@ std::vector<int> Notes(const DSP::MIDIEventVector* events)
     std::vector<int> notes;
     if (events != nullptr)
         for (int i = 0; i < events->GetCount(); ++i)
-            notes.push_back(events->GetAt(i).GetData()[1] != 0 ? events->GetAt(i).GetData()[1]
-                                                               : events->GetAt(i).GetData()[0]);
+            notes.push_back(events->GetAt(i).GetData()[1] != 0 ? events->GetAt(i).GetData()[1] : events->GetAt(i).GetData()[0]);
     return notes;
 }
 

@@ -153,7 +153,7 @@ TEST(CMIDIRoutingTableTest, LoadedTableIsNormalised)
     struct Preset : Serialization::ISerialize {
         bool Serialize(Serialization::IWriteDataStream& stream) const override
         {
-            const int rows[][5] = {{0, 2, 1, 3, 0}, {0, 0, 1, 3, 0}, {0, 0, 1, 3, 0}, {-1, 0, 1, 3, 0},
+            const int rows[][5] = {{0, 2, 1, 3, 0},  {0, 0, 1, 3, 0}, {0, 0, 1, 3, 0}, {-1, 0, 1, 3, 0},
                                    {0, 0, 1, 4, 99}, {0, 2, 1, 3, 6}, {1, 3, 0, 5, 0}, {1, 3, 0, 5, 0}};
             const int count = sizeof rows / sizeof rows[0];
             stream.WriteInt("cCount", count);
@@ -200,13 +200,11 @@ TEST(CMIDIRoutingTableTest, DynamicValueFaces)
     EXPECT_FALSE(table.Equals(DataModel::Objects::CEmptyDynamicPropertyValue()));
 
     EXPECT_TRUE(CMIDIRoutingTable::Registered);
-    std::unique_ptr<DataModel::Objects::IDynamicPropertyValue> created(
-        static_cast<DataModel::Objects::IDynamicPropertyValue*>(Runtime::CreateObject(
-            "{8AEA2701-2745-4DF5-A676-A38410DC2723}", "{DED55871-A4C3-4ccf-856E-9EBFB0637FD9}")));
+    std::unique_ptr<DataModel::Objects::IDynamicPropertyValue> created(static_cast<DataModel::Objects::IDynamicPropertyValue*>(
+        Runtime::CreateObject("{8AEA2701-2745-4DF5-A676-A38410DC2723}", "{DED55871-A4C3-4ccf-856E-9EBFB0637FD9}")));
     ASSERT_NE(nullptr, created);
     EXPECT_TRUE(created->Equals(CMIDIRoutingTable()));
-    EXPECT_EQ(nullptr, Runtime::CreateObject("{8AEA2701-2745-4DF5-A676-A38410DC2723}",
-                                             "{ded55871-a4c3-4ccf-856e-9ebfb0637fd9}"));
+    EXPECT_EQ(nullptr, Runtime::CreateObject("{8AEA2701-2745-4DF5-A676-A38410DC2723}", "{ded55871-a4c3-4ccf-856e-9ebfb0637fd9}"));
 }
 
 } // namespace

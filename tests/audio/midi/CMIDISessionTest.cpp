@@ -1,6 +1,6 @@
 #include <cstring>
-#include <memory>
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 #include "audio/midi/CMIDIDevice.h"
@@ -102,7 +102,10 @@ TEST_F(MIDISessionTest, InvalidUTF8InNamesIsReplaced)
         const char* raw;
         const char* shown;
     } cases[] = {
-        {"Key\xFF" "board", "Key\xEF\xBF\xBD" "board"},
+        {"Key\xFF"
+         "board",
+         "Key\xEF\xBF\xBD"
+         "board"},
         {"\xC3(x", "\xEF\xBF\xBD(x"},
         {"Caf\xC3\xA9 Port", "Caf\xC3\xA9 Port"}, // valid: unchanged
         {"", ""},

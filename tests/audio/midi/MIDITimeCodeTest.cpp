@@ -68,8 +68,8 @@ protected:
 TEST_F(MIDITimeCodeTest, StartAtZero)
 {
     StartAt(0.0);
-    const Events expected = Join({At0(Join({kBPM, kTempo120, kPoint000})),
-                                  {"F0 7F 7F 01@0", "01 60 00 00@0", "00 F7@0", "F1 00@0", "F1 10@400"}});
+    const Events expected =
+        Join({At0(Join({kBPM, kTempo120, kPoint000})), {"F0 7F 7F 01@0", "01 60 00 00@0", "00 F7@0", "F1 00@0", "F1 10@400"}});
     EXPECT_EQ(expected, Block());
     // Quarter frames every 400 samples, pieces cycling: 800 -> 288, 1200 -> 176.
     EXPECT_EQ((Events{"F1 20@288"}), Block());

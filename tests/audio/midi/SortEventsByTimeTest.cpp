@@ -68,8 +68,8 @@ TEST(SortEventsByTimeTest, ReversePairsKeepTheirOrder)
 TEST(SortEventsByTimeTest, AgreesWithStableSortOnRandomInputs)
 {
     std::mt19937 random(1234);
-    const int counts[] = {3, 4, 5, 6, 7, 8, 9, 15, 16, 17, 31, 63, 64, 65, 127, 255, 256, 257,
-                          511, 512, 513, 1000, 1024, 1500, 2048, 4097};
+    const int counts[] = {3,  4,   5,   6,   7,   8,   9,   15,  16,   17,   31,   63,   64,
+                          65, 127, 255, 256, 257, 511, 512, 513, 1000, 1024, 1500, 2048, 4097};
     for (int count : counts) {
         // From all-equal to all-distinct times: few distinct values starve the internal
         // buffers and drive the strictly in-place merges.

@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "audio/plugin/paths/CAudioPluginDllFilePaths.h"
 #include "audio/plugin/CPackageInfo.h"
+#include "audio/plugin/paths/CAudioPluginDllFilePaths.h"
 #include "audio/plugin/paths/DataFolders.h"
 #include "tests/audio/plugin/UserFoldersFixture.h"
 #include "tests/support/TRecordVector.h"
@@ -83,8 +83,8 @@ TEST(CAudioPluginDefaultSettings, FileIsExactAndRoundTripsByteStable)
                           "<GlobalSettings version=\"4\" skinFile=\"Skins/blue.xml\" outputRefreshRate=\"25\" "
                           "programChangeChannel=\"3\" midiOutForInputParamsEnabled=\"1\">\n"
                           "    <inputCCSettings itemCount=\"1\">\n        <item0 ") +
-                  input + "/>\n    </inputCCSettings>\n    <outputCCSettings itemCount=\"1\">\n        <item0 " +
-                  output + "/>\n    </outputCCSettings>\n</GlobalSettings>\n",
+                  input + "/>\n    </inputCCSettings>\n    <outputCCSettings itemCount=\"1\">\n        <item0 " + output +
+                  "/>\n    </outputCCSettings>\n</GlobalSettings>\n",
               saved);
 
     f.Renew();
@@ -108,20 +108,18 @@ TEST(CAudioPluginDefaultSettings, OldAndDamagedFilesFallBackToDefaults)
         double rate;
         int channel;
     } cases[] = {
-        {"version 2 resets rate and channel", "version=\"2\" outputRefreshRate=\"25\" programChangeChannel=\"4\"", 50.0,
-         -1},
+        {"version 2 resets rate and channel", "version=\"2\" outputRefreshRate=\"25\" programChangeChannel=\"4\"", 50.0, -1},
         {"version 3 resets the channel", "version=\"3\" outputRefreshRate=\"25\" programChangeChannel=\"4\"", 25.0, -1},
-        {"rate and channel out of range", "version=\"4\" outputRefreshRate=\"1e300\" programChangeChannel=\"99\"",
-         50.0, -1},
+        {"rate and channel out of range", "version=\"4\" outputRefreshRate=\"1e300\" programChangeChannel=\"99\"", 50.0, -1},
         {"rate not a number", "version=\"4\" outputRefreshRate=\"nan\" programChangeChannel=\"0\"", 50.0, 0},
         {"a skin outside the data folder stays absolute", "version=\"4\" skinFile=\"/elsewhere/skin.xml\"", 50.0, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WriteFile(f.paths.GetGlobalSettingsFile(), std::string("<Other ") + c.attributes +
-                                                        "><inputCCSettings itemCount=\"100000\">"
-                                                        "<item1 channel=\"5\" number=\"9\" version=\"3\"/>"
-                                                        "</inputCCSettings></Other>");
+                                                       "><inputCCSettings itemCount=\"100000\">"
+                                                       "<item1 channel=\"5\" number=\"9\" version=\"3\"/>"
+                                                       "</inputCCSettings></Other>");
         f.Renew();
         EXPECT_EQ(c.rate, f.settings->GetOutputRefreshRate());
         EXPECT_EQ(c.channel, f.settings->GetProgramChangeChannel());

@@ -7,9 +7,9 @@
 
 #include "audio/midi/CMIDIEvent.h"
 #include "audio/plugin/CPackageInfo.h"
-#include "audio/plugin/paths/CSharedAudioPluginFilePathsNoCreate.h"
 #include "audio/plugin/IAudioInit.h"
 #include "audio/plugin/TAudioPluginConfig.h"
+#include "audio/plugin/paths/CSharedAudioPluginFilePathsNoCreate.h"
 #include "framework/datamodel/objects/CEmptyDynamicPropertyValue.h"
 #include "framework/datamodel/objects/MetadataReaders.h"
 #include "tests/audio/plugin/MIDITestEvents.h"

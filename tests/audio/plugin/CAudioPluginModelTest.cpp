@@ -5,9 +5,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "audio/plugin/model/CSharedPluginModelRegistry.h"
 #include "audio/plugin/IPreferencesConnect.h"
 #include "audio/plugin/InitCustomPropertyValue.h"
+#include "audio/plugin/model/CSharedPluginModelRegistry.h"
 #include "framework/core/containers/IConstValueIterator.h"
 #include "framework/core/runtime/CDynamicObject.h"
 #include "framework/core/serialization/CMemDataObject.h"

@@ -71,14 +71,13 @@ struct TriggerReadCase {
 TEST(CMIDIActionTriggerSetting, ReadsTypesByName)
 {
     const TriggerReadCase cases[] = {
-        {"CC", "<Root channel=\"2\" number=\"7\" midiEnabled=\"1\" type=\"CC\"/>", true,
-         IMIDIActionTriggerSetting::kCC, 2, 1},
+        {"CC", "<Root channel=\"2\" number=\"7\" midiEnabled=\"1\" type=\"CC\"/>", true, IMIDIActionTriggerSetting::kCC, 2, 1},
         {"spaced name not recognised", "<Root channel=\"2\" number=\"7\" midiEnabled=\"1\" type=\"Note On\"/>", false,
          IMIDIActionTriggerSetting::kNoteOn, 2, 1},
-        {"absent type kept", "<Root channel=\"2\" number=\"7\" midiEnabled=\"1\"/>", false,
-         IMIDIActionTriggerSetting::kNoteOn, 2, 1},
-        {"absent channel", "<Root number=\"7\" midiEnabled=\"1\" type=\"NoteOn\"/>", false,
-         IMIDIActionTriggerSetting::kNoteOn, 0, 1},
+        {"absent type kept", "<Root channel=\"2\" number=\"7\" midiEnabled=\"1\"/>", false, IMIDIActionTriggerSetting::kNoteOn, 2,
+         1},
+        {"absent channel", "<Root number=\"7\" midiEnabled=\"1\" type=\"NoteOn\"/>", false, IMIDIActionTriggerSetting::kNoteOn, 0,
+         1},
         {"nothing changed", "<Root channel=\"0\" number=\"0\" midiEnabled=\"0\" type=\"NoteOn\"/>", true,
          IMIDIActionTriggerSetting::kNoteOn, 0, 0},
     };

@@ -40,8 +40,7 @@ const NumberCase kNumberCases[] = {
     {"14-bit holds to 31", IMIDICCSetting::kCC, 74, true, IMIDICCSetting::kCC14Bit, 0, 31, 1},
     {"channel pressure zeroes", IMIDICCSetting::kNote, 60, true, IMIDICCSetting::kChannelTouch, 0, 0, 1},
     {"same type fires nothing", IMIDICCSetting::kCC, 100, true, IMIDICCSetting::kCC, 0, 100, 0},
-    {"14-bit: a fine controller names its coarse one", IMIDICCSetting::kCC, 39, true, IMIDICCSetting::kCC14Bit, 0, 7,
-     1},
+    {"14-bit: a fine controller names its coarse one", IMIDICCSetting::kCC, 39, true, IMIDICCSetting::kCC14Bit, 0, 7, 1},
     {"14-bit: 63 names 31", IMIDICCSetting::kCC14Bit, 0, false, IMIDICCSetting::kCC14Bit, 63, 31, 1},
     {"14-bit: 64 holds to 31", IMIDICCSetting::kCC14Bit, 0, false, IMIDICCSetting::kCC14Bit, 64, 31, 1},
     {"CC number 200 stores 127", IMIDICCSetting::kCC, 0, false, IMIDICCSetting::kCC, 200, 127, 1},
@@ -92,9 +91,8 @@ TEST(CMIDICCSetting, StoredNumbersAreHeldToTheTypesRange)
         Type type;
         int stored;
         int expected;
-    } cases[] = {{IMIDICCSetting::kCC14Bit, 39, 7},      {IMIDICCSetting::kCC14Bit, 32, 0},
-                 {IMIDICCSetting::kCC14Bit, 70, 31},     {IMIDICCSetting::kCC14Bit, -3, 0},
-                 {IMIDICCSetting::kCC, 500, 127},        {IMIDICCSetting::kNRPN, 99999, 16383},
+    } cases[] = {{IMIDICCSetting::kCC14Bit, 39, 7},  {IMIDICCSetting::kCC14Bit, 32, 0}, {IMIDICCSetting::kCC14Bit, 70, 31},
+                 {IMIDICCSetting::kCC14Bit, -3, 0},  {IMIDICCSetting::kCC, 500, 127},   {IMIDICCSetting::kNRPN, 99999, 16383},
                  {IMIDICCSetting::kPitchBend, 12, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -218,35 +216,40 @@ struct ReadCase {
 };
 
 const ReadCase kReadCases[] = {
-    {"version 3", "channel=\"5\" version=\"3\" number=\"20\" midiEnabled=\"1\" automationEnabled=\"0\" curve=\"Exp2\" "
-                  "min=\"1\" max=\"2\" type=\"Note\"",
+    {"version 3",
+     "channel=\"5\" version=\"3\" number=\"20\" midiEnabled=\"1\" automationEnabled=\"0\" curve=\"Exp2\" "
+     "min=\"1\" max=\"2\" type=\"Note\"",
      true, IMIDICCSetting::kCC, true, true, false, DataModel::Objects::kCurveExp2, IMIDICCSetting::kNote, 20},
-    {"version 2 input", "channel=\"5\" version=\"2\" number=\"20\" enabled=\"1\" curve=\"Log\" min=\"1\" max=\"2\" "
-                        "type=\"Vel\"",
+    {"version 2 input",
+     "channel=\"5\" version=\"2\" number=\"20\" enabled=\"1\" curve=\"Log\" min=\"1\" max=\"2\" "
+     "type=\"Vel\"",
      true, IMIDICCSetting::kCC, true, true, true, DataModel::Objects::kCurveLog, IMIDICCSetting::kNoteVelocity, 20},
-    {"version 2 output", "channel=\"5\" version=\"2\" number=\"20\" enabled=\"1\" curve=\"Log\" min=\"1\" max=\"2\" "
-                         "type=\"Vel\"",
+    {"version 2 output",
+     "channel=\"5\" version=\"2\" number=\"20\" enabled=\"1\" curve=\"Log\" min=\"1\" max=\"2\" "
+     "type=\"Vel\"",
      false, IMIDICCSetting::kCC, true, true, false, DataModel::Objects::kCurveLog, IMIDICCSetting::kNoteVelocity, 20},
-    {"version 2 ignores midiEnabled", "channel=\"5\" version=\"2\" number=\"20\" midiEnabled=\"1\" curve=\"Log\" "
-                                      "min=\"1\" max=\"2\" type=\"Vel\"",
+    {"version 2 ignores midiEnabled",
+     "channel=\"5\" version=\"2\" number=\"20\" midiEnabled=\"1\" curve=\"Log\" "
+     "min=\"1\" max=\"2\" type=\"Vel\"",
      true, IMIDICCSetting::kCC, false, false, true, DataModel::Objects::kCurveLog, IMIDICCSetting::kNoteVelocity, 20},
-    {"version 1 keeps the type", "channel=\"5\" version=\"1\" number=\"20\" enabled=\"0\" curve=\"Linear\" min=\"1\" "
-                                 "max=\"2\"",
-     true, IMIDICCSetting::kNoteOnOff, true, false, true, DataModel::Objects::kCurveLinear, IMIDICCSetting::kNoteOnOff,
-     20},
-    {"version 1 ignores a stored type", "channel=\"5\" version=\"1\" number=\"20\" enabled=\"0\" curve=\"Linear\" "
-                                        "min=\"1\" max=\"2\" type=\"CC\"",
-     true, IMIDICCSetting::kNoteOnOff, true, false, true, DataModel::Objects::kCurveLinear,
-     IMIDICCSetting::kNoteOnOff, 20},
-    {"unknown curve is linear and fails", "channel=\"5\" version=\"3\" number=\"20\" midiEnabled=\"1\" "
-                                          "automationEnabled=\"1\" curve=\"Cubic\" min=\"1\" max=\"2\" type=\"CC\"",
+    {"version 1 keeps the type",
+     "channel=\"5\" version=\"1\" number=\"20\" enabled=\"0\" curve=\"Linear\" min=\"1\" "
+     "max=\"2\"",
+     true, IMIDICCSetting::kNoteOnOff, true, false, true, DataModel::Objects::kCurveLinear, IMIDICCSetting::kNoteOnOff, 20},
+    {"version 1 ignores a stored type",
+     "channel=\"5\" version=\"1\" number=\"20\" enabled=\"0\" curve=\"Linear\" "
+     "min=\"1\" max=\"2\" type=\"CC\"",
+     true, IMIDICCSetting::kNoteOnOff, true, false, true, DataModel::Objects::kCurveLinear, IMIDICCSetting::kNoteOnOff, 20},
+    {"unknown curve is linear and fails",
+     "channel=\"5\" version=\"3\" number=\"20\" midiEnabled=\"1\" "
+     "automationEnabled=\"1\" curve=\"Cubic\" min=\"1\" max=\"2\" type=\"CC\"",
      true, IMIDICCSetting::kCC, false, true, true, DataModel::Objects::kCurveLinear, IMIDICCSetting::kCC, 20},
-    {"unknown type is kept and fails", "channel=\"5\" version=\"3\" number=\"20\" midiEnabled=\"1\" "
-                                       "automationEnabled=\"1\" curve=\"Exp\" min=\"1\" max=\"2\" type=\"Pitch Bend\"",
-     true, IMIDICCSetting::kPolyTouch, false, true, true, DataModel::Objects::kCurveExp, IMIDICCSetting::kPolyTouch,
-     20},
-    {"no version reads the old form", "channel=\"5\" number=\"20\" enabled=\"1\" curve=\"Exp\" min=\"1\" max=\"2\"",
-     false, IMIDICCSetting::kNote, false, true, false, DataModel::Objects::kCurveExp, IMIDICCSetting::kNote, 20},
+    {"unknown type is kept and fails",
+     "channel=\"5\" version=\"3\" number=\"20\" midiEnabled=\"1\" "
+     "automationEnabled=\"1\" curve=\"Exp\" min=\"1\" max=\"2\" type=\"Pitch Bend\"",
+     true, IMIDICCSetting::kPolyTouch, false, true, true, DataModel::Objects::kCurveExp, IMIDICCSetting::kPolyTouch, 20},
+    {"no version reads the old form", "channel=\"5\" number=\"20\" enabled=\"1\" curve=\"Exp\" min=\"1\" max=\"2\"", false,
+     IMIDICCSetting::kNote, false, true, false, DataModel::Objects::kCurveExp, IMIDICCSetting::kNote, 20},
 };
 
 TEST(CMIDICCSetting, ReadsVersionsThreeTwoAndOne)

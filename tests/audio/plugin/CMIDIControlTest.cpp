@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "audio/midi/CMIDIEvent.h"
+#include "audio/plugin/MTCaptureParamCollections.h"
 #include "audio/plugin/midicontrol/CMIDIController.h"
 #include "audio/plugin/midicontrol/MIDIMessageParts.h"
-#include "audio/plugin/MTCaptureParamCollections.h"
 #include "tests/audio/plugin/MIDITestEvents.h"
 #include "tests/support/CRecordingMIDITarget.h"
 #include "tests/support/allocation/CAllocationCounter.h"
@@ -68,10 +68,20 @@ struct TypeCase {
 
 const TypeCase kTypeCases[] = {
     {"CC", IMIDICCSetting::kCC, 7, {{0xB0, 7, 64}}, 64, 127, {"B0 07 40@0"}},
-    {"14-bit CC: coarse then fine", IMIDICCSetting::kCC14Bit, 7, {{0xB0, 7, 64}, {0xB0, 39, 5}}, 64 * 128 + 5, 16383,
+    {"14-bit CC: coarse then fine",
+     IMIDICCSetting::kCC14Bit,
+     7,
+     {{0xB0, 7, 64}, {0xB0, 39, 5}},
+     64 * 128 + 5,
+     16383,
      {"B0 07 40@0", "B0 27 05@0"}},
-    {"NRPN 300 after its address", IMIDICCSetting::kNRPN, 300, {{0xB0, 99, 2}, {0xB0, 98, 44}, {0xB0, 6, 16}},
-     16 * 128, 16383, {"B0 63 02@0", "B0 62 2C@0", "B0 06 10@0", "B0 26 00@0"}},
+    {"NRPN 300 after its address",
+     IMIDICCSetting::kNRPN,
+     300,
+     {{0xB0, 99, 2}, {0xB0, 98, 44}, {0xB0, 6, 16}},
+     16 * 128,
+     16383,
+     {"B0 63 02@0", "B0 62 2C@0", "B0 06 10@0", "B0 26 00@0"}},
     {"velocity", IMIDICCSetting::kNoteVelocity, 60, {{0x90, 60, 100}}, 100, 127, {"90 3C 64@0"}},
     {"note on/off: on", IMIDICCSetting::kNoteOnOff, 61, {{0x90, 61, 1}}, 127, 127, {"90 3D 7F@0"}},
     {"note on/off: off", IMIDICCSetting::kNoteOnOff, 61, {{0x90, 61, 1}, {0x80, 61, 50}}, 0, 127, {"80 3D 7F@0"}},
@@ -278,7 +288,7 @@ TEST(CMIDIControl, InputAndOutputAllocateNothing)
     f.controller.SetParamsMIDIOutputEnabled(true);
     f.control.SetProgramChangeChannel(0);
     const MIDI::CMIDIEvent events[] = {MakeEvent(0xB3, 9, 90), MakeEvent(0x93, 5, 90), MakeEvent(0xE1, 3, 90),
-                                       MakeEvent(0xB0, 99, 0), MakeEvent(0xB0, 96, 3),  MakeEvent(0xC0, 2, 0)};
+                                       MakeEvent(0xB0, 99, 0), MakeEvent(0xB0, 96, 3), MakeEvent(0xC0, 2, 0)};
     std::size_t allocations = 0;
     {
         TestSupport::CAllocationCounter counter;

@@ -5,10 +5,10 @@
 #include <fstream>
 #include <memory>
 
-#include "audio/plugin/state/ApplicativeContexts.h"
 #include "audio/plugin/CPackageInfo.h"
 #include "audio/plugin/TAudioPluginConfig.h"
 #include "audio/plugin/paths/CAudioPluginDllFilePaths.h"
+#include "audio/plugin/state/ApplicativeContexts.h"
 #include "framework/core/containers/CNamedAttributes.h"
 #include "framework/core/system/Paths.h"
 #include "tests/audio/plugin/UserFoldersFixture.h"

@@ -169,7 +169,8 @@ TEST(CaptureObjectFactories, OutputsHoldTheDSPsObjectsAndNotifyEverySet)
     CInfos<CStringInfo, IConstStringInfo> infos(2);
     const char* dspTexts[] = {nullptr, "out"};
     System::CCriticalSection lock;
-    CStringOutputFactories factories(infos, [&](int i) { return dspTexts[i]; }, &lock);
+    CStringOutputFactories factories(
+        infos, [&](int i) { return dspTexts[i]; }, &lock);
     EXPECT_EQ(nullptr, factories.GetAt(0).CreateValue());
     auto& factory = factories.GetFactory(1);
     CCountingListener changed;
@@ -185,7 +186,8 @@ TEST(CaptureObjectFactories, OutputsHoldTheDSPsObjectsAndNotifyEverySet)
     CCountedCurve dspCurve(5.0);
     const int before = g_liveCurves.load();
     {
-        CCurveOutputFactories curves(curveInfos, [&](int) { return &dspCurve; }, &lock);
+        CCurveOutputFactories curves(
+            curveInfos, [&](int) { return &dspCurve; }, &lock);
         std::unique_ptr<Math::IFunction> copy(curves.GetAt(0).CreateValue());
         EXPECT_EQ(5.0, copy->Evaluate(0.0));
         EXPECT_NE(&dspCurve, copy.get());

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "audio/plugin/paths/CAudioPluginDllFilePaths.h"
 #include "audio/plugin/CPackageInfo.h"
+#include "audio/plugin/paths/CAudioPluginDllFilePaths.h"
 #include "audio/plugin/paths/CSharedAudioPluginFilePathsNoCreate.h"
 #include "audio/plugin/paths/CSharedExternalAudioPluginFilePaths.h"
 #include "framework/core/system/Paths.h"

@@ -6,8 +6,8 @@
 #include "audio/plugin/CGestureAggregate.h"
 #include "audio/plugin/CGestureTimers.h"
 #include "audio/plugin/CPluginCpuMeter.h"
-#include "audio/plugin/state/CStateChangeNesting.h"
 #include "audio/plugin/MTCaptureParamCollections.h"
+#include "audio/plugin/state/CStateChangeNesting.h"
 #include "tests/support/CFunctionCommand.h"
 #include "tests/support/WaitFor.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "audio/plugin/midicontrol/CMIDIActionTriggerSetting.h"
 #include "audio/plugin/midicontrol/CMIDICCMessage.h"
 #include "audio/plugin/midicontrol/CMIDICCSetting.h"
-#include "audio/plugin/midicontrol/CMIDIActionTriggerSetting.h"
 #include "audio/plugin/midicontrol/CMIDILearner.h"
 #include "audio/plugin/midicontrol/CMIDITriggerLearner.h"
 #include "tests/audio/plugin/MIDITestEvents.h"

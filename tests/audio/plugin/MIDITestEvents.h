@@ -4,8 +4,7 @@
 
 namespace Vesk::Audio::Plugin::PluginTest {
 
-inline MIDI::CMIDIEvent MakeEvent(unsigned char status, unsigned char data1, unsigned char data2, double time = 0.0,
-                                  int size = 3)
+inline MIDI::CMIDIEvent MakeEvent(unsigned char status, unsigned char data1, unsigned char data2, double time = 0.0, int size = 3)
 {
     MIDI::CMIDIEvent event;
     unsigned char* data = event.GetMutableData();

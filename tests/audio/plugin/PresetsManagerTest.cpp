@@ -111,11 +111,10 @@ TEST_F(PresetsManagerTest, StepsWrapAtTheEndsOrInsideTheBank)
         int to;
     };
     const Row rows[] = {
-        {false, 8, kNext, 0},      {false, 0, kPrevious, 8},   {false, 4, kNext, 5},
-        {true, 6, kNext, 5},       {true, 7, kNext, 7},        {true, 5, kPrevious, 6},
-        {true, 4, kNext, 0},       {true, 8, kNext, 8},        {false, 8, kNextBank, 0},
-        {false, 0, kNextBank, 5},  {false, 5, kPreviousBank, 0}, {false, 0, kPreviousBank, 8},
-        {false, 6, kNextBank, 7},  {false, 7, kPreviousBank, 5},
+        {false, 8, kNext, 0},     {false, 0, kPrevious, 8},     {false, 4, kNext, 5},         {true, 6, kNext, 5},
+        {true, 7, kNext, 7},      {true, 5, kPrevious, 6},      {true, 4, kNext, 0},          {true, 8, kNext, 8},
+        {false, 8, kNextBank, 0}, {false, 0, kNextBank, 5},     {false, 5, kPreviousBank, 0}, {false, 0, kPreviousBank, 8},
+        {false, 6, kNextBank, 7}, {false, 7, kPreviousBank, 5},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.from) + " action " + std::to_string(row.action));

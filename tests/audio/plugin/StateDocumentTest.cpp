@@ -114,12 +114,20 @@ struct StateDocumentTest : ::testing::Test {
 
 TEST_F(StateDocumentTest, EachContextWritesItsOwnKeys)
 {
-    const char* presetOnly[] = {"selectedIOConfig", "progName", "currentPresetFilePath", "currentPresetFileRoot",
-                                "MIDIProgramChangeChannel", "MIDINextPresetSetting", "MIDIPrevPresetSetting",
-                                "MIDINextBankSetting", "MIDIPrevBankSetting", "cycleNextPrevPresetInBank",
-                                "midiOutForProgramChangeEnabled", "midiOutForBankSelectEnabled"};
-    const char* always[] = {"version", "MIDIInputDefault", "MIDIOutputDefault", "inputParams", "privInputParams",
-                            "inputStrings", "inputCurves", "internalDSPState"};
+    const char* presetOnly[] = {"selectedIOConfig",
+                                "progName",
+                                "currentPresetFilePath",
+                                "currentPresetFileRoot",
+                                "MIDIProgramChangeChannel",
+                                "MIDINextPresetSetting",
+                                "MIDIPrevPresetSetting",
+                                "MIDINextBankSetting",
+                                "MIDIPrevBankSetting",
+                                "cycleNextPrevPresetInBank",
+                                "midiOutForProgramChangeEnabled",
+                                "midiOutForBankSelectEnabled"};
+    const char* always[] = {"version",         "MIDIInputDefault", "MIDIOutputDefault", "inputParams",
+                            "privInputParams", "inputStrings",     "inputCurves",       "internalDSPState"};
     struct Row {
         const char* context;
         bool withPresetKeys;
@@ -161,22 +169,14 @@ TEST_F(StateDocumentTest, LoadTableOfContextsStreamsAndKeys)
         int channel;
     };
     const Row rows[] = {
-        {nullptr, false, true, "Lead", "Lead.preset", 0.8, 7},
-        {nullptr, false, false, "Before", nullptr, 0.5, 11},
-        {nullptr, true, true, "Lead", "Lead.preset", 0.8, 7},
-        {nullptr, true, false, "Before", "Before.preset", 0.2, 3},
-        {"Undo", false, true, "Lead", "Lead.preset", 0.8, 7},
-        {"Undo", false, false, "Before", nullptr, 0.5, 11},
-        {"Undo", true, true, "Lead", "Lead.preset", 0.8, 7},
-        {"Undo", true, false, "Before", "Before.preset", 0.2, 3},
-        {"Init", false, true, "Before", "Before.preset", 0.8, 7},
-        {"Init", false, false, "Before", "Before.preset", 0.5, 11},
-        {"Init", true, true, "Before", "Before.preset", 0.8, 7},
-        {"Init", true, false, "Before", "Before.preset", 0.2, 3},
-        {"Preset", false, true, "Before", "Before.preset", 0.8, 3},
-        {"Preset", false, false, "Before", "Before.preset", 0.5, 3},
-        {"Preset", true, true, "Before", "Before.preset", 0.8, 3},
-        {"Preset", true, false, "Before", "Before.preset", 0.2, 3},
+        {nullptr, false, true, "Lead", "Lead.preset", 0.8, 7},      {nullptr, false, false, "Before", nullptr, 0.5, 11},
+        {nullptr, true, true, "Lead", "Lead.preset", 0.8, 7},       {nullptr, true, false, "Before", "Before.preset", 0.2, 3},
+        {"Undo", false, true, "Lead", "Lead.preset", 0.8, 7},       {"Undo", false, false, "Before", nullptr, 0.5, 11},
+        {"Undo", true, true, "Lead", "Lead.preset", 0.8, 7},        {"Undo", true, false, "Before", "Before.preset", 0.2, 3},
+        {"Init", false, true, "Before", "Before.preset", 0.8, 7},   {"Init", false, false, "Before", "Before.preset", 0.5, 11},
+        {"Init", true, true, "Before", "Before.preset", 0.8, 7},    {"Init", true, false, "Before", "Before.preset", 0.2, 3},
+        {"Preset", false, true, "Before", "Before.preset", 0.8, 3}, {"Preset", false, false, "Before", "Before.preset", 0.5, 3},
+        {"Preset", true, true, "Before", "Before.preset", 0.8, 3},  {"Preset", true, false, "Before", "Before.preset", 0.2, 3},
     };
     // The source state, written with every key.
     Internals().SetCurrentPresetPath(User("Lead.preset").c_str());
@@ -220,8 +220,8 @@ TEST_F(StateDocumentTest, OlderVersionsResetOrKeepWhatTheyPredate)
         const char* label;
         int level;
     };
-    for (const Row& row : {Row{-1, 1.0, "label", 2}, Row{2, 1.0, "label", 2}, Row{3, 4.0, "stored", 2},
-                           Row{4, 4.0, "stored", 9}}) {
+    for (const Row& row :
+         {Row{-1, 1.0, "label", 2}, Row{2, 1.0, "label", 2}, Row{3, 4.0, "stored", 2}, Row{4, 4.0, "stored", 9}}) {
         SCOPED_TRACE(row.version);
         CMemDataObject copy(document);
         if (row.version < 0)
@@ -489,14 +489,14 @@ TEST_F(StateDocumentTest, MalformedDocumentsAreRefusedOrReadSafely)
     ASSERT_TRUE(document.WriteInt("MIDIProgramChangeChannel", 99));
     // A values section that claims far more values than it holds, and one value of the wrong type.
     ASSERT_TRUE(document.WriteObject("inputParams", TestSupport::CWriter([](Serialization::IWriteDataStream& section) {
-        return section.WriteInt("count", 1 << 30) && section.WriteDouble("p1", 0.9) &&
-               section.WriteString("p2", "loud") && section.WriteDouble("p3", 1e300) &&
-               section.WriteDouble("p0", std::nan("")) && section.WriteDouble("p12345", 1.0);
-    })));
+                                         return section.WriteInt("count", 1 << 30) && section.WriteDouble("p1", 0.9) &&
+                                                section.WriteString("p2", "loud") && section.WriteDouble("p3", 1e300) &&
+                                                section.WriteDouble("p0", std::nan("")) && section.WriteDouble("p12345", 1.0);
+                                     })));
     // CC setting lists that claim a billion settings.
     ASSERT_TRUE(document.WriteObject("MIDIInputSettings", TestSupport::CWriter([](Serialization::IWriteDataStream& list) {
-        return list.WriteInt("settingCount", 1 << 30);
-    })));
+                                         return list.WriteInt("settingCount", 1 << 30);
+                                     })));
     ASSERT_TRUE(document.WriteBool("MIDIInputDefault", false));
     // The model section as a plain value.
     ASSERT_TRUE(document.WriteInt("inputStrings", 5));
@@ -518,19 +518,18 @@ TEST_F(StateDocumentTest, APresetFileHoldsTheDocumentAsAttributesAndElements)
     folders.temp.MakeFolder("user");
     ASSERT_TRUE(Internals().SavePresetFile(path.c_str(), "Preset"));
     // Plain values are attributes, sections are elements; the context is not stored.
-    const std::string expected =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<Preset version=\"4\" MIDIInputDefault=\"1\" MIDIOutputDefault=\"1\">\n"
-        "    <inputParams count=\"4\" p0=\"0\" p1=\"0.5\" p2=\"0\" p3=\"0\"/>\n"
-        "    <privInputParams count=\"1\" p0=\"1\"/>\n"
-        "    <inputStrings count=\"1\" s0=\"label\"/>\n"
-        "    <inputCurves count=\"1\">\n"
-        "        <obj0 isNull=\"0\" type=\"{72E2E475-5248-41cb-BBE2-9E1F1E4BAF30}\">\n"
-        "            <Y29udGVudHs3MkUyRTQ3NS01MjQ4LTQxY2ItQkJFMi05RTFGMUU0QkFGMzB9 value=\"1\"/>\n"
-        "        </obj0>\n"
-        "    </inputCurves>\n"
-        "    <internalDSPState level=\"0\"/>\n"
-        "</Preset>\n";
+    const std::string expected = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                 "<Preset version=\"4\" MIDIInputDefault=\"1\" MIDIOutputDefault=\"1\">\n"
+                                 "    <inputParams count=\"4\" p0=\"0\" p1=\"0.5\" p2=\"0\" p3=\"0\"/>\n"
+                                 "    <privInputParams count=\"1\" p0=\"1\"/>\n"
+                                 "    <inputStrings count=\"1\" s0=\"label\"/>\n"
+                                 "    <inputCurves count=\"1\">\n"
+                                 "        <obj0 isNull=\"0\" type=\"{72E2E475-5248-41cb-BBE2-9E1F1E4BAF30}\">\n"
+                                 "            <Y29udGVudHs3MkUyRTQ3NS01MjQ4LTQxY2ItQkJFMi05RTFGMUU0QkFGMzB9 value=\"1\"/>\n"
+                                 "        </obj0>\n"
+                                 "    </inputCurves>\n"
+                                 "    <internalDSPState level=\"0\"/>\n"
+                                 "</Preset>\n";
     EXPECT_EQ(TestSupport::CTempFolder::ReadFile(path), expected);
 }
 

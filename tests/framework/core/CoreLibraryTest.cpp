@@ -1,6 +1,11 @@
-#include <gtest/gtest.h>
 #include <cstring>
+#include <gtest/gtest.h>
 
-namespace Vesk::Core { const char* GetFrameworkName(); }
+namespace Vesk::Core {
+const char* GetFrameworkName();
+}
 
-TEST(CoreLibrary, Links) { EXPECT_STREQ(Vesk::Core::GetFrameworkName(), "Vesk"); }
+TEST(CoreLibrary, Links)
+{
+    EXPECT_STREQ(Vesk::Core::GetFrameworkName(), "Vesk");
+}

@@ -17,8 +17,7 @@ namespace {
 using Objects::CMTSharedMetadata;
 using Objects::CParamInfo;
 
-struct CItems
-{
+struct CItems {
     std::optional<double> persistent = {};
     std::optional<double> whenDefault = {};
     std::optional<std::string> persistenceContext = {};
@@ -43,8 +42,7 @@ CObjectInfo MakeInfo(const CItems& items)
     return CObjectInfo("object", nullptr, &metadata);
 }
 
-struct CContext
-{
+struct CContext {
     const char* applicative = nullptr;
     const char* incremental = nullptr;
     bool none = false; // no context at all
@@ -66,8 +64,7 @@ private:
     bool m_none;
 };
 
-struct CDecisionCase
-{
+struct CDecisionCase {
     const char* label;
     CItems items;
     CContext context;
@@ -129,8 +126,7 @@ TEST(CDataModelPersistencyPolicyTest, DecisionTable)
     }
 }
 
-struct CSkipCase
-{
+struct CSkipCase {
     const char* label;
     std::optional<double> whenDefault;
     CContext context;

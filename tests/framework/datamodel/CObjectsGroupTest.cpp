@@ -45,8 +45,10 @@ struct CMember {
         if (skipAtDefault)
             metadata.AddPersistentWhenDefaultMetadata(0.0);
         if (priority >= 0.0)
-            metadata.AddParam("persistence_priority", CParamInfo(kParamContinuous, nullptr, nullptr, nullptr, nullptr, 0.0, 5.0, priority));
-        param.GetInfoRecord().CopyFrom(CParamInfo(kParamContinuous, nullptr, nullptr, nullptr, nullptr, 0.0, 10.0, 1.0, nullptr, &metadata));
+            metadata.AddParam("persistence_priority",
+                              CParamInfo(kParamContinuous, nullptr, nullptr, nullptr, nullptr, 0.0, 5.0, priority));
+        param.GetInfoRecord().CopyFrom(
+            CParamInfo(kParamContinuous, nullptr, nullptr, nullptr, nullptr, 0.0, 10.0, 1.0, nullptr, &metadata));
         param.SetValue(1.0);
         object = MakeParamObject(param, true, serializer);
     }

@@ -58,7 +58,8 @@ struct CParams {
     CParams()
     {
         for (int i = 0; i < 3; ++i) {
-            params[i].GetInfoRecord().CopyFrom(CParamInfo(Objects::kParamContinuous, "p", nullptr, nullptr, nullptr, 0.0, 10.0 * (i + 1), 1.0));
+            params[i].GetInfoRecord().CopyFrom(
+                CParamInfo(Objects::kParamContinuous, "p", nullptr, nullptr, nullptr, 0.0, 10.0 * (i + 1), 1.0));
             params[i].SetValue(i + 1.0);
         }
     }
@@ -81,12 +82,8 @@ TEST(CaptureObjectSelectorsTest, SwitchingAndClampingTable)
         std::vector<std::string> events;
     };
     const CStep steps[] = {
-        {1, 1, true, 2.0, {"value"}},
-        {1, 1, true, 2.0, {}},
-        {7, 3, false, 0.0, {"value"}},
-        {3, 3, false, 0.0, {}},
-        {-5, -1, false, 0.0, {"value"}},
-        {2, 2, true, 3.0, {"value"}},
+        {1, 1, true, 2.0, {"value"}}, {1, 1, true, 2.0, {}},           {7, 3, false, 0.0, {"value"}},
+        {3, 3, false, 0.0, {}},       {-5, -1, false, 0.0, {"value"}}, {2, 2, true, 3.0, {"value"}},
     };
     for (const CStep& step : steps) {
         SCOPED_TRACE(step.request);

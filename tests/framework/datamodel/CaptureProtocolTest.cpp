@@ -6,6 +6,7 @@
 
 #include "framework/core/core/C2DSize.h"
 #include "framework/core/core/CCapture.h"
+#include "framework/core/system/CCriticalSection.h"
 #include "framework/datamodel/CCaptureText.h"
 #include "framework/datamodel/TCaptureValueSubStructWrapper.h"
 #include "framework/datamodel/TCaptureValueWrapper.h"
@@ -20,7 +21,6 @@
 #include "framework/datamodel/objects/CMTCaptureString.h"
 #include "framework/datamodel/objects/CMTCaptureSurface.h"
 #include "framework/datamodel/objects/CParamTextEnumValueBuilderString.h"
-#include "framework/core/system/CCriticalSection.h"
 #include "tests/support/datamodel/CRecordingListener.h"
 
 namespace {
@@ -41,8 +41,7 @@ struct CGain {
 
 using CGainWrapper = DataModel::TCaptureValueWrapper<CGain, IConstParamInfo, CParamInfo, double, double,
                                                      DataModel::DefaultGetValueConverter<double, double, double>>;
-using CWidthWrapper =
-    DataModel::TCaptureValueSubStructWrapper<CGain, IConstParamInfo, CParamInfo, Core::C2DSize, int, int>;
+using CWidthWrapper = DataModel::TCaptureValueSubStructWrapper<CGain, IConstParamInfo, CParamInfo, Core::C2DSize, int, int>;
 
 // Each maker owns whatever the capture under test needs and exposes its ICapture face.
 struct CMakeCapture {
@@ -95,14 +94,14 @@ protected:
     Maker maker;
 };
 
-using Makers = ::testing::Types<
-    CMakeWrapperOwnCapture, CMakeWrapperSharedCapture, CMakeSubStruct, TMakePlain<DataModel::CCaptureText>,
-    TMakePlain<Core::CCapture>, TMakePlain<DataModel::Objects::CCaptureParam>,
-    TMakePlain<DataModel::Objects::CCaptureString>, TMakePlain<DataModel::Objects::CCaptureCurve>,
-    TMakePlain<DataModel::Objects::CCaptureSurface>, TMakePlain<DataModel::Objects::CCaptureCustomProperty>,
-    TMakeLocked<DataModel::Objects::CMTCaptureParam>, TMakeLocked<DataModel::Objects::CMTCaptureString>,
-    TMakeLocked<DataModel::Objects::CMTCaptureCurve>, TMakeLocked<DataModel::Objects::CMTCaptureSurface>,
-    TMakeLocked<DataModel::Objects::CMTCaptureCustomProperty>, CMakeBuilder>;
+using Makers =
+    ::testing::Types<CMakeWrapperOwnCapture, CMakeWrapperSharedCapture, CMakeSubStruct, TMakePlain<DataModel::CCaptureText>,
+                     TMakePlain<Core::CCapture>, TMakePlain<DataModel::Objects::CCaptureParam>,
+                     TMakePlain<DataModel::Objects::CCaptureString>, TMakePlain<DataModel::Objects::CCaptureCurve>,
+                     TMakePlain<DataModel::Objects::CCaptureSurface>, TMakePlain<DataModel::Objects::CCaptureCustomProperty>,
+                     TMakeLocked<DataModel::Objects::CMTCaptureParam>, TMakeLocked<DataModel::Objects::CMTCaptureString>,
+                     TMakeLocked<DataModel::Objects::CMTCaptureCurve>, TMakeLocked<DataModel::Objects::CMTCaptureSurface>,
+                     TMakeLocked<DataModel::Objects::CMTCaptureCustomProperty>, CMakeBuilder>;
 TYPED_TEST_SUITE(CaptureProtocolTest, Makers);
 
 TYPED_TEST(CaptureProtocolTest, BeginBeginEndNotifiesOnceEachWithTheNewState)

@@ -10,10 +10,10 @@
 #include "framework/datamodel/CEventProviderMTProxy.h"
 #include "framework/datamodel/CMTCapture.h"
 #include "framework/datamodel/CaptureObjectProxies.h"
-#include "tests/support/datamodel/ProxyTestKit.h"
 #include "tests/support/CQueueInvoker.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/datamodel/CRecordingListener.h"
+#include "tests/support/datamodel/ProxyTestKit.h"
 #include "tests/support/datamodel/TFakeCaptureObject.h"
 
 using namespace Vesk;

@@ -6,10 +6,10 @@
 #include "framework/datamodel/CEventProviderProxy.h"
 #include "framework/datamodel/CaptureObjectProxies.h"
 #include "framework/datamodel/TCaptureValueWrapper.h"
-#include "tests/support/datamodel/ProxyTestKit.h"
 #include "tests/support/CFakeTimerProvider.h"
 #include "tests/support/CQueueInvoker.h"
 #include "tests/support/datamodel/CRecordingListener.h"
+#include "tests/support/datamodel/ProxyTestKit.h"
 #include "tests/support/datamodel/TFakeCaptureObject.h"
 
 using namespace Vesk;

@@ -150,15 +150,14 @@ TEST(ValueWrapperTest, StringWrapperNeverReadsNull)
 
 TEST(SubStructWrapperTest, WritesBackTheWholeStructure)
 {
-    using CSizeWrapper =
-        DataModel::TCaptureValueSubStructWrapper<CTarget, IConstParamInfo, CParamInfo, Core::C2DSize, int, int>;
+    using CSizeWrapper = DataModel::TCaptureValueSubStructWrapper<CTarget, IConstParamInfo, CParamInfo, Core::C2DSize, int, int>;
     using CColorWrapper =
         DataModel::TCaptureValueSubStructWrapper<CTarget, IConstParamInfo, CParamInfo, Core::CColor, double, double>;
     CTarget target;
-    CSizeWrapper width(&target, &CTarget::GetSize, &CTarget::SetSize, &Core::C2DSize::GetWidth, &Core::C2DSize::SetWidth,
-                       nullptr, nullptr);
-    CSizeWrapper height(&target, &CTarget::GetSize, &CTarget::SetSize, &Core::C2DSize::GetHeight,
-                        &Core::C2DSize::SetHeight, nullptr, nullptr);
+    CSizeWrapper width(&target, &CTarget::GetSize, &CTarget::SetSize, &Core::C2DSize::GetWidth, &Core::C2DSize::SetWidth, nullptr,
+                       nullptr);
+    CSizeWrapper height(&target, &CTarget::GetSize, &CTarget::SetSize, &Core::C2DSize::GetHeight, &Core::C2DSize::SetHeight,
+                        nullptr, nullptr);
     CRecordingListener changes(width.GetValueChangedEventProvider());
 
     width.SetValue(3.99);
@@ -185,8 +184,8 @@ TEST(SubStructWrapperTest, WritesBackTheWholeStructure)
     red.SetValue(0.5);
     EXPECT_DOUBLE_EQ(red.GetValue(), 128.0 / 255.0);
 
-    CSizeWrapper detached(nullptr, &CTarget::GetSize, &CTarget::SetSize, &Core::C2DSize::GetWidth,
-                          &Core::C2DSize::SetWidth, nullptr, nullptr);
+    CSizeWrapper detached(nullptr, &CTarget::GetSize, &CTarget::SetSize, &Core::C2DSize::GetWidth, &Core::C2DSize::SetWidth,
+                          nullptr, nullptr);
     CRecordingListener detachedChanges(detached.GetValueChangedEventProvider());
     detached.SetValue(5);
     EXPECT_EQ(detached.GetValue(), 0.0);

@@ -34,8 +34,7 @@ std::uint32_t Word(const CBitmapContext& context, int x, int y)
 
 TEST(BitmapTest, PixelAccessPerDepth)
 {
-    struct Row
-    {
+    struct Row {
         int depth;
         Core::CColor set;
         Core::CColor get;
@@ -173,7 +172,8 @@ TEST(PNGReaderTest, HostileFilesAreRefused)
 {
     TestSupport::CTempFolder folder;
     std::string const good = folder.Sub("good.png");
-    ASSERT_TRUE(TestSupport::WritePNGFixture(good, 4, 4, PNG_COLOR_TYPE_RGB, 8, std::vector<std::vector<unsigned char>>(4, std::vector<unsigned char>(12, 7))));
+    ASSERT_TRUE(TestSupport::WritePNGFixture(good, 4, 4, PNG_COLOR_TYPE_RGB, 8,
+                                             std::vector<std::vector<unsigned char>>(4, std::vector<unsigned char>(12, 7))));
     std::string bytes = TestSupport::CTempFolder::ReadFile(good);
     bool transparent = false;
     folder.WriteFile("truncated.png", bytes.substr(0, bytes.size() / 2));

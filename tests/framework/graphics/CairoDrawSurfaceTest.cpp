@@ -25,8 +25,7 @@ constexpr std::uint32_t kRed = 0xFFFF0000u;
 
 TEST(BitmapFormatTest, TableOfDepths)
 {
-    struct Row
-    {
+    struct Row {
         int depth;
         bool grey;
         int info;
@@ -34,7 +33,7 @@ TEST(BitmapFormatTest, TableOfDepths)
         int bitsPerComponent;
     };
     Row const rows[] = {{32, false, 0x2002, 20, 8}, {24, false, 0x2006, 20, 8}, {16, false, 0x1006, 12, 5},
-                        {8, true, 0, 8, 8},         {1, true, 0, 8, 8},          {12, false, 0, 0, 0}};
+                        {8, true, 0, 8, 8},         {1, true, 0, 8, 8},         {12, false, 0, 0, 0}};
     for (const Row& row : rows) {
         BitmapFormat const f = GetBitmapFormat(row.depth, Core::C2DSize(5, 3));
         EXPECT_EQ(f.grey, row.grey) << row.depth;
@@ -44,9 +43,7 @@ TEST(BitmapFormatTest, TableOfDepths)
     }
 }
 
-class SurfacePixelTest : public ::testing::TestWithParam<double>
-{
-};
+class SurfacePixelTest : public ::testing::TestWithParam<double> {};
 
 TEST_P(SurfacePixelTest, ThreeByThreeFrameCoversTheRingAndLeavesTheCentre)
 {

@@ -39,8 +39,7 @@ TEST(FontDescriptionTest, CopyFromSkipsKeyEqualDescriptions)
 {
     CFontDescription target = Describe("DejaVu Sans", 12, kFontSizeInPoints);
     int notified = 0;
-    struct CCount : Core::ICommand
-    {
+    struct CCount : Core::ICommand {
         int& count;
         explicit CCount(int& c) : count(c) {}
         void Execute() override { ++count; }

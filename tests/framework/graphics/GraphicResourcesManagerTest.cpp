@@ -19,8 +19,7 @@ constexpr const char* kSquareSVG =
     "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"6\"><rect width=\"10\" height=\"6\" fill=\"#fff\"/></svg>";
 
 // Counts the files the manager reads, by file name.
-class CCountingManager : public CGraphicResourcesManager
-{
+class CCountingManager : public CGraphicResourcesManager {
 public:
     std::map<std::string, int> reads;
 
@@ -33,8 +32,7 @@ protected:
     }
 };
 
-class GraphicResourcesManagerTest : public ::testing::Test
-{
+class GraphicResourcesManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {

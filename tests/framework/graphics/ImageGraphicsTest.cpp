@@ -27,8 +27,7 @@ CSharedBitmapResource* MakeResource(int width, int height, bool transparent = fa
 }
 
 // Records the points it is asked about.
-struct CHitShape : I2DDrawer
-{
+struct CHitShape : I2DDrawer {
     Core::C2DPoint last{-100, -100};
     void Draw(IDrawSurface&) override {}
     bool HitTest(const Core::C2DPoint& point) override

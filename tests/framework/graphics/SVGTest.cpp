@@ -25,9 +25,8 @@ TEST(SVGSourceGraphicsTest, WritesTheExactDocument)
     graphics.SetHorizontalMargin(2);
     graphics.SetVerticalMargin(1);
     graphics.SetSize(Core::C2DSize(40, 20));
-    EXPECT_EQ(graphics.WriteDocument(true),
-              "<svg fill=\"&lt;a&amp;&quot;b&quot;&#x41;\" width=\"18.000000\" height=\"9.000000\" "
-              "viewBox=\"0 0 18.000000 9.000000\">\n<g/></svg>\n");
+    EXPECT_EQ(graphics.WriteDocument(true), "<svg fill=\"&lt;a&amp;&quot;b&quot;&#x41;\" width=\"18.000000\" height=\"9.000000\" "
+                                            "viewBox=\"0 0 18.000000 9.000000\">\n<g/></svg>\n");
     EXPECT_EQ(graphics.WriteDocument(false), "<svg fill=\"&lt;a&amp;&quot;b&quot;&#x41;\">\n<g/></svg>\n");
     EXPECT_EQ(graphics.GetInnerGraphics().GetSize().width, 36);
     EXPECT_EQ(graphics.GetInnerGraphics().GetSize().height, 18);

@@ -28,8 +28,7 @@ CFont& Font12()
 
 TEST(TextAbbreviationTest, Table)
 {
-    struct Row
-    {
+    struct Row {
         const char* text;
         int target;
         const char* expected;
@@ -49,8 +48,7 @@ TEST(TextAbbreviationTest, Table)
     EXPECT_EQ(Abbreviate("\xC3\x84\xC3\x96\xC3\x9C", 3, true), "\xC3\x84");
 }
 
-struct CTextSource
-{
+struct CTextSource {
     Core::TValue<const char*> value;
 };
 
@@ -84,8 +82,7 @@ TEST(TextDrawerTest, OpacityIsAppliedOnlyWhenTransparent)
 }
 
 // Which text the drawer writes: captured through the surface's path.
-class CTextCapture
-{
+class CTextCapture {
 public:
     explicit CTextCapture(const char* label, int width, int fitMode)
     {

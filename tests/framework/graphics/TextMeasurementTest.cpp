@@ -1,12 +1,12 @@
+#include "framework/graphics/TextMeasurement.h"
 #include "framework/graphics/CDIBBitmap.h"
 #include "framework/graphics/CFont.h"
 #include "framework/graphics/IDrawSurface.h"
-#include "framework/graphics/TextMeasurement.h"
 
 #include <atomic>
+#include <cairo.h>
 #include <cstring>
 #include <functional>
-#include <cairo.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <thread>
@@ -27,14 +27,13 @@ CFontDescription DejaVu(int size)
 
 TEST(TextMeasurementTest, RotatedBoxes)
 {
-    struct Row
-    {
+    struct Row {
         double angle;
         int width;
         int height;
     };
-    Row const rows[] = {{0, 10, 4},  {90, 4, 10},  {-90, 4, 10}, {270, 4, 10}, {180, 10, 4},
-                        {360, 10, 4}, {45, 10, 10}, {30, 11, 8},   {-30, 11, 8}};
+    Row const rows[] = {{0, 10, 4},   {90, 4, 10},  {-90, 4, 10}, {270, 4, 10}, {180, 10, 4},
+                        {360, 10, 4}, {45, 10, 10}, {30, 11, 8},  {-30, 11, 8}};
     for (const Row& row : rows) {
         TextPlacement placement;
         placement.angle = row.angle;

@@ -74,7 +74,10 @@ TEST(VisualCheckTest, WritesLabelsKnobsAndSVG)
     background.SetSize(Core::C2DSize(420, 200));
     background.Draw(*surface);
 
-    const char* labels[] = {"Low Frequency", "Gain \xC3\x9C" "bersteuerung", "Master", "Release"};
+    const char* labels[] = {"Low Frequency",
+                            "Gain \xC3\x9C"
+                            "bersteuerung",
+                            "Master", "Release"};
     int const fits[] = {kFitAbbreviate, kFitEllipsis, kFitNone, kFitTruncate};
     for (int i = 0; i < 4; ++i) {
         Core::TValue<const char*> text;

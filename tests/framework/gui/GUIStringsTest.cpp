@@ -15,7 +15,7 @@ TEST(GUIStrings, PathsComeBackPrecomposed)
     };
     const Case cases[] = {
         {"/Users/Cafe\xCC\x81/Mix.xml", "/Users/Caf\xC3\xA9/Mix.xml", true}, // e + combining acute
-        {"A\xCC\x8A", "\xC3\x85", true},                                      // A + ring: Å
+        {"A\xCC\x8A", "\xC3\x85", true},                                     // A + ring: Å
         {"plain/ascii", "plain/ascii", true},
         {"", "", true},
         {nullptr, nullptr, true},

@@ -7,9 +7,9 @@
 #include "framework/gui/native/CBackendWindows.h"
 #include "framework/gui/native/CMenuPopupWindow.h"
 #include "framework/gui/native/CNativeLoop.h"
+#include "framework/gui/native/CNativeView.h"
 #include "framework/gui/native/CNativeWindow.h"
 #include "framework/gui/native/COffscreenBackend.h"
-#include "framework/gui/native/CNativeView.h"
 #include "framework/gui/windows/CFrameWindow.h"
 #include "tests/support/CFunctionCommand.h"
 #include "tests/support/gui/CFilledWidget.h"
@@ -142,7 +142,8 @@ TEST(Menu, APopupShowsInAWindowOfItsOwnAndTakesClicksAndKeys)
              post(Native::ENativeEventType::LeftMouseDown, 0, "", false);
          },
          -1, 0},
-        {"keys reach the popup from any window: down, Return", [&] {
+        {"keys reach the popup from any window: down, Return",
+         [&] {
              post(Native::ENativeEventType::KeyDown, 0, "\xEF\x9C\x81", false);
              post(Native::ENativeEventType::KeyDown, 0, "\r", false);
          },
@@ -205,7 +206,8 @@ TEST(Menu, APopupsSubMenuOpensBesideItsRowAndEndsThePopup)
             int x = 0;
             int y = 0;
             backend.GetWindowPosition(child->GetWindow().GetBackendWindow(), x, y);
-            EXPECT_EQ(x, 40 + static_cast<int>(popup.GetNativeMenu().GetPopupWindow()->GetWindow().GetContentView()->GetFrame().width));
+            EXPECT_EQ(
+                x, 40 + static_cast<int>(popup.GetNativeMenu().GetPopupWindow()->GetWindow().GetContentView()->GetFrame().width));
             EXPECT_EQ(y, 50 + 20);
             send(child->GetWindow(), Native::ENativeEventType::LeftMouseDown, 25, "");
             send(child->GetWindow(), Native::ENativeEventType::LeftMouseUp, 25, "");
@@ -250,7 +252,7 @@ TEST(Menu, KeyEquivalentsChooseTheirItems)
         int saves, prints;
     };
     const Case cases[] = {
-        {"s", kCommand, 1, 0},          {"S", kCommand | kShift, 1, 0}, {"s", 0, 1, 0},
+        {"s", kCommand, 1, 0},           {"S", kCommand | kShift, 1, 0}, {"s", 0, 1, 0},
         {"s", kCommand | kOption, 1, 0}, {"p", kCommand | kShift, 1, 1}, {"p", kCommand, 1, 1},
     };
     for (const Case& c : cases) {

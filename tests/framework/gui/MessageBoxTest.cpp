@@ -1,10 +1,10 @@
 // Message boxes: which button answers, at most four buttons, Return presses the default, the
 // timeout answers -1, and the styles.
+#include "framework/gui/native/MessageBox.h"
 #include "framework/gui/native/CAlertWindow.h"
 #include "framework/gui/native/CBackendWindows.h"
 #include "framework/gui/native/CNativeLoop.h"
 #include "framework/gui/native/COffscreenBackend.h"
-#include "framework/gui/native/MessageBox.h"
 #include <chrono>
 #include <gtest/gtest.h>
 

@@ -184,7 +184,10 @@ TEST_F(WidgetDispatch, AWidgetWithoutTargetsPassesClicksToItsParentOnce)
     inner.SetSize({20, 20});
     ASSERT_TRUE(inner.CreateInWidget(&m_a));
     struct CPoints : Core::TIArgCommand<const Core::C2DPoint&> {
-        void Execute(const Core::C2DPoint& point) override { heard += std::to_string(point.x) + "," + std::to_string(point.y) + ";"; }
+        void Execute(const Core::C2DPoint& point) override
+        {
+            heard += std::to_string(point.x) + "," + std::to_string(point.y) + ";";
+        }
         std::string heard;
     } points;
     inner.GetMouseMoveEvent().AddListenerRef(points);

@@ -1,12 +1,12 @@
 // What a window's creation makes of its style flags (buttons, panels, background colour), its
 // opacity, parent and child windows, and the back end window that shows it.
+#include "framework/graphics/native/CBitmapContext.h"
 #include "framework/gui/native/CBackendWindows.h"
 #include "framework/gui/native/CNativeLoop.h"
 #include "framework/gui/native/CNativeWindow.h"
 #include "framework/gui/native/COffscreenBackend.h"
 #include "framework/gui/windows/CGenericWindow.h"
 #include "framework/gui/windows/WindowStyle.h"
-#include "framework/graphics/native/CBitmapContext.h"
 #include "tests/support/CFunctionCommand.h"
 #include "tests/support/gui/CFilledWidget.h"
 #include <cairo.h>

@@ -4,7 +4,6 @@
 // the same dialog with its drop-down list's pop-up open at the control and a tooltip shown.
 #include <gtest/gtest.h>
 // Xlib's macros after the test framework's headers.
-#include "framework/gui/native/NativeEvent.h"
 #include "framework/datamodel/CCaptureText.h"
 #include "framework/graphics/CairoText.h"
 #include "framework/gui/controls/CTooltipBase.h"
@@ -14,6 +13,7 @@
 #include "framework/gui/native/CNativeWindow.h"
 #include "framework/gui/native/CToolTipPresenter.h"
 #include "framework/gui/native/CX11Backend.h"
+#include "framework/gui/native/NativeEvent.h"
 #include "framework/gui/windows/CFrameWindow.h"
 #include "tests/support/CFakeTimerProvider.h"
 #include "tests/support/CXvfbServer.h"

@@ -3,13 +3,13 @@
 // window titles are set as UTF-8.
 #include <gtest/gtest.h>
 // Xlib's macros after the test framework's headers.
-#include "framework/gui/native/NativeEvent.h"
 #include "framework/datamodel/CCaptureText.h"
 #include "framework/gui/controls/CTextEditBoxBase.h"
 #include "framework/gui/native/CBackendWindows.h"
 #include "framework/gui/native/CNativeLoop.h"
 #include "framework/gui/native/CNativeWindow.h"
 #include "framework/gui/native/CX11Backend.h"
+#include "framework/gui/native/NativeEvent.h"
 #include "framework/gui/windows/CFrameWindow.h"
 #include "tests/support/CScopedLocale.h"
 #include "tests/support/CXvfbServer.h"

@@ -103,9 +103,17 @@ TEST(CFormulaParserTest, ConstantBuilds)
 TEST(CFormulaParserTest, RejectedFormulas)
 {
     const char* const rejected[] = {
-        "PI", "x2", "f()", "max(1, 2, 3, 4)", "sin(1, 2)", "min(1)", "if(1, 2)", "if(1, 2, 3, 4)", "1e3", "",
-        "   ", "'text'", "#1/1/2000#", "if(1, 2, 'never chosen')", "1 +", "--1", "a b", "sin(", "exp(1, 2, 3)",
-        "1 + unknown(2)", "min(1, #d#)",
+        "PI",           "x2",
+        "f()",          "max(1, 2, 3, 4)",
+        "sin(1, 2)",    "min(1)",
+        "if(1, 2)",     "if(1, 2, 3, 4)",
+        "1e3",          "",
+        "   ",          "'text'",
+        "#1/1/2000#",   "if(1, 2, 'never chosen')",
+        "1 +",          "--1",
+        "a b",          "sin(",
+        "exp(1, 2, 3)", "1 + unknown(2)",
+        "min(1, #d#)",
     };
     const CFormulaParser parser;
     for (const char* formula : rejected) {
@@ -126,12 +134,8 @@ TEST(CFormulaParserTest, RejectedFormulas)
 TEST(CFormulaParserTest, HostileFormulasFail)
 {
     const std::string hostile[] = {
-        Nest("(", 2500, "1"),
-        Nest("sin(", 2500, "1"),
-        Nest("-(", 2500, "1"),
-        Repeat("(", 4000) + "1",
-        Repeat("1+", 9999) + "1",
-        Repeat("1+", kMaxFormulaTreeDepth) + "1",
+        Nest("(", 2500, "1"),    Nest("sin(", 2500, "1"),  Nest("-(", 2500, "1"),
+        Repeat("(", 4000) + "1", Repeat("1+", 9999) + "1", Repeat("1+", kMaxFormulaTreeDepth) + "1",
     };
     const CFormulaParser parser;
     for (const std::string& text : hostile) {
@@ -140,14 +144,12 @@ TEST(CFormulaParserTest, HostileFormulasFail)
         EXPECT_EQ(std::unique_ptr<IConstant>(parser.ParseConstant(formula)), nullptr) << name;
         EXPECT_EQ(std::unique_ptr<IFunction>(parser.ParseFunction(formula, "x")), nullptr) << name;
         EXPECT_EQ(std::unique_ptr<IBinaryFunction>(BuildSurface(formula)), nullptr) << name;
-        EXPECT_EQ(std::unique_ptr<TIParametrizedFunction<IConstant>>(parser.ParseParametrizedConstant(formula)), nullptr)
+        EXPECT_EQ(std::unique_ptr<TIParametrizedFunction<IConstant>>(parser.ParseParametrizedConstant(formula)), nullptr) << name;
+        EXPECT_EQ(std::unique_ptr<TIParametrizedFunction<IFunction>>(parser.ParseParametrizedFunction(formula, "x")), nullptr)
             << name;
-        EXPECT_EQ(std::unique_ptr<TIParametrizedFunction<IFunction>>(parser.ParseParametrizedFunction(formula, "x")),
-                  nullptr)
-            << name;
-        EXPECT_EQ(std::unique_ptr<TIParametrizedFunction<IBinaryFunction>>(
-                      parser.ParseParametrizedBinaryFunction(formula, "x", "y")),
-                  nullptr)
+        EXPECT_EQ(
+            std::unique_ptr<TIParametrizedFunction<IBinaryFunction>>(parser.ParseParametrizedBinaryFunction(formula, "x", "y")),
+            nullptr)
             << name;
     }
 }
@@ -168,8 +170,7 @@ TEST(CFormulaParserTest, TreeDepthLimit)
     EXPECT_EQ(constant->GetFunction()->GetValue(), kMaxFormulaTreeDepth * 2.0);
 
     CBinaryFunctionFormulaBuilder builder("x", "y");
-    EXPECT_EQ(std::unique_ptr<IBinaryFunction>(CFormulaParser::Build<IBinaryFunction>(builder, pastLimit.c_str())),
-              nullptr);
+    EXPECT_EQ(std::unique_ptr<IBinaryFunction>(CFormulaParser::Build<IBinaryFunction>(builder, pastLimit.c_str())), nullptr);
     std::unique_ptr<IBinaryFunction> surface(CFormulaParser::Build<IBinaryFunction>(builder, atLimit.c_str()));
     ASSERT_NE(surface, nullptr);
     EXPECT_EQ(surface->Evaluate(1, 7), kMaxFormulaTreeDepth * 1.0);
@@ -205,12 +206,10 @@ TEST(CFormulaParserTest, ElementClassesByKind)
         ASSERT_NE(built, nullptr) << c.formula;
         EXPECT_STREQ(built->GetTypeId(), c.classId) << c.formula;
     }
-    for (const Case& c : {Case{"2", CConstantBinaryFunction::ClassId},
-                          Case{"x", TBinaryFunction<&FunctionsLibrary::X>::ClassId},
-                          Case{"y", TBinaryFunction<&FunctionsLibrary::Y>::ClassId},
-                          Case{"-x", CBinaryFunctionComposition::ClassId},
-                          Case{"x * y", CBinaryFunctionsCombination::ClassId},
-                          Case{"if(x, y, 1)", CBinaryFunctionsIf::ClassId}}) {
+    for (const Case& c :
+         {Case{"2", CConstantBinaryFunction::ClassId}, Case{"x", TBinaryFunction<&FunctionsLibrary::X>::ClassId},
+          Case{"y", TBinaryFunction<&FunctionsLibrary::Y>::ClassId}, Case{"-x", CBinaryFunctionComposition::ClassId},
+          Case{"x * y", CBinaryFunctionsCombination::ClassId}, Case{"if(x, y, 1)", CBinaryFunctionsIf::ClassId}}) {
         std::unique_ptr<IBinaryFunction> built(BuildSurface(c.formula));
         ASSERT_NE(built, nullptr) << c.formula;
         EXPECT_STREQ(built->GetTypeId(), c.classId) << c.formula;
@@ -228,8 +227,7 @@ TEST(CFormulaParserTest, CurveBuilds)
         {"2^x", [](double x) { return std::pow(2.0, x); }},
         {"-x", [](double x) { return -x; }},
         {"-x^2", [](double x) { return (-x) * (-x); }},
-        {"sin(x * pi)^2 + if(x > 0.5, 1, -x)",
-         [](double x) { return std::pow(std::sin(x * kPi), 2.0) + (x > 0.5 ? 1.0 : -x); }},
+        {"sin(x * pi)^2 + if(x > 0.5, 1, -x)", [](double x) { return std::pow(std::sin(x * kPi), 2.0) + (x > 0.5 ? 1.0 : -x); }},
         {"max(x, 0) - min(x, 1) * 3", [](double x) { return std::max(x, 0.0) - std::min(x, 1.0) * 3; }},
         {"abs(x - 1) / 2 + pi", [](double x) { return std::fabs(x - 1) / 2 + kPi; }},
         {"x % 2 = 1", [](double x) { return std::fmod(x, 2.0) == 1 ? 1.0 : 0.0; }},
@@ -347,12 +345,11 @@ TEST(CFormulaParserTest, ParametrizedFailuresReturnNull)
     for (const char* formula : rejected) {
         EXPECT_EQ(std::unique_ptr<TIParametrizedFunction<IConstant>>(parser.ParseParametrizedConstant(formula)), nullptr)
             << formula;
-        EXPECT_EQ(std::unique_ptr<TIParametrizedFunction<IFunction>>(parser.ParseParametrizedFunction(formula, "x")),
-                  nullptr)
+        EXPECT_EQ(std::unique_ptr<TIParametrizedFunction<IFunction>>(parser.ParseParametrizedFunction(formula, "x")), nullptr)
             << formula;
-        EXPECT_EQ(std::unique_ptr<TIParametrizedFunction<IBinaryFunction>>(
-                      parser.ParseParametrizedBinaryFunction(formula, "x", "y")),
-                  nullptr)
+        EXPECT_EQ(
+            std::unique_ptr<TIParametrizedFunction<IBinaryFunction>>(parser.ParseParametrizedBinaryFunction(formula, "x", "y")),
+            nullptr)
             << formula;
     }
 }

@@ -62,9 +62,9 @@ struct EmptyRow {
     const char* name;
     const char* classId;
     EFace face;
-    double value;                 // before and after the read
-    bool completeResult;          // reading a complete stream without any member
-    bool incrementalResult;       // reading an incremental one
+    double value;           // before and after the read
+    bool completeResult;    // reading a complete stream without any member
+    bool incrementalResult; // reading an incremental one
 };
 
 // Reading nothing: a complete stream resets to the defaults and reports failure, an incremental one
@@ -95,8 +95,7 @@ TEST(CompositeReadTableTest, EmptyStreams)
             CObject made = CObject::Create(row.classId, row.face);
             ASSERT_NE(made.object, nullptr) << row.name;
             EXPECT_EQ(made.Value(), row.value) << row.name;
-            const bool result = incremental ? made.object->DeSerialize(CIncrementalView(empty))
-                                            : made.object->DeSerialize(empty);
+            const bool result = incremental ? made.object->DeSerialize(CIncrementalView(empty)) : made.object->DeSerialize(empty);
             EXPECT_EQ(result, incremental ? row.incrementalResult : row.completeResult)
                 << row.name << (incremental ? " incremental" : " complete");
             EXPECT_EQ(made.Value(), row.value) << row.name;
@@ -110,9 +109,9 @@ struct UpdateRow {
     const char* name;
     const char* classId;
     EFace face;
-    const char* key;                                      // the one member stored
+    const char* key; // the one member stored
     std::function<const Serialization::ITypeSerializable*()> member;
-    double value;                                         // after the read, both kinds of stream
+    double value; // after the read, both kinds of stream
     bool completeResult;
     bool incrementalResult;
 };
@@ -129,16 +128,13 @@ TEST(CompositeReadTableTest, OneMemberStored)
         {"CFunctionProxy", "{709DCE8B-8C2B-44c4-AF00-EF02D7F53121}", kFunction, "value", square, 9.0, true, true},
         {"CFunctionsCombination", "{FA439331-DF20-4e00-8922-1FEEE83F9B39}", kFunction, "func1", square, 6.0, false, true},
         {"CFunctionsIf", "{73BD765D-A0CB-4069-8B58-A08ABA3A88F7}", kFunction, "func2", square, 9.0, false, true},
-        {"CConstantComposition", "{83F37E7C-0ABF-4083-9F35-DD6310CC0951}", kConstant, "constFunction", constant, 4.0,
-         false, false},
-        {"CConstantsCombination", "{5145420A-1DCF-449e-8AC4-0006CF96D0F2}", kConstant, "func1", constant, 2.0, false,
-         true},
+        {"CConstantComposition", "{83F37E7C-0ABF-4083-9F35-DD6310CC0951}", kConstant, "constFunction", constant, 4.0, false,
+         false},
+        {"CConstantsCombination", "{5145420A-1DCF-449e-8AC4-0006CF96D0F2}", kConstant, "func1", constant, 2.0, false, true},
         {"CConstantsIf", "{549EE09F-9F56-4242-88D7-AE4A6F915E8B}", kConstant, "func3", constant, 4.0, false, true},
         {"CBinaryFunctionProxy", "{3F409A8F-20F5-4531-80DA-99441215C125}", kBinary, "value", sum, 8.0, true, true},
-        {"CBinaryFunctionsCombination", "{A8FBFEF4-0FFE-41a6-83AC-D8B94B84AABF}", kBinary, "func1", sum, 6.0, false,
-         true},
-        {"CBinaryFunctionComposition", "{D9BEEC6F-C530-46c7-A19C-FF009E5E2C26}", kBinary, "function", square, 16.0,
-         false, true},
+        {"CBinaryFunctionsCombination", "{A8FBFEF4-0FFE-41a6-83AC-D8B94B84AABF}", kBinary, "func1", sum, 6.0, false, true},
+        {"CBinaryFunctionComposition", "{D9BEEC6F-C530-46c7-A19C-FF009E5E2C26}", kBinary, "function", square, 16.0, false, true},
         {"CBinaryFunctionsIf", "{3CBEA486-8961-436A-8448-1A70D5E80E37}", kBinary, "func2", sum, 8.0, false, true},
     };
     for (const UpdateRow& row : rows) {
@@ -147,8 +143,7 @@ TEST(CompositeReadTableTest, OneMemberStored)
         for (bool incremental : {false, true}) {
             CObject made = CObject::Create(row.classId, row.face);
             ASSERT_NE(made.object, nullptr) << row.name;
-            const bool result = incremental ? made.object->DeSerialize(CIncrementalView(store))
-                                            : made.object->DeSerialize(store);
+            const bool result = incremental ? made.object->DeSerialize(CIncrementalView(store)) : made.object->DeSerialize(store);
             EXPECT_EQ(result, incremental ? row.incrementalResult : row.completeResult)
                 << row.name << (incremental ? " incremental" : " complete");
             EXPECT_EQ(made.Value(), row.value) << row.name << (incremental ? " incremental" : " complete");

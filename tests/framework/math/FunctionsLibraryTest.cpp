@@ -109,13 +109,13 @@ TEST(FunctionsLibraryTest, BinarySpecialValues)
         {"BitValue", L::BitValue, 5.0, 1.0, 0.0},
         {"BitValue", L::BitValue, 6.0, 3.0, 1.0},
         {"BitValue", L::BitValue, 7.0, 0.0, 0.0},
-        {"BitValue", L::BitValue, 7.9, 1.9, 1.0},        // both truncated: 7 AND 2
-        {"BitValue", L::BitValue, -1.0, -1.0, 1.0},      // mask -2: high bits set
-        {"BitValue", L::BitValue, 1.0, -1.0, 0.0},       // mask -2 misses bit 0
+        {"BitValue", L::BitValue, 7.9, 1.9, 1.0},                    // both truncated: 7 AND 2
+        {"BitValue", L::BitValue, -1.0, -1.0, 1.0},                  // mask -2: high bits set
+        {"BitValue", L::BitValue, 1.0, -1.0, 0.0},                   // mask -2 misses bit 0
         {"BitValue", L::BitValue, 4294967296.0, -2147483648.0, 0.0}, // mask wraps to 0
-        {"BitValue", L::BitValue, 8.0, kNaN, 0.0},       // y NaN: -2147483648 * 2 wraps to 0
+        {"BitValue", L::BitValue, 8.0, kNaN, 0.0},                   // y NaN: -2147483648 * 2 wraps to 0
         {"BitValue", L::BitValue, kNaN, 1073741824.0, 1.0}, // x NaN: lowest 64-bit value; 2 * 2^30 wraps to -2^31, sign-extended
-        {"BitValue", L::BitValue, 1e30, 1.0, 0.0},         // x out of range: lowest 64-bit value, bit 1 clear
+        {"BitValue", L::BitValue, 1e30, 1.0, 0.0},          // x out of range: lowest 64-bit value, bit 1 clear
         {"BitValue", L::BitValue, 8589934592.0, -1073741824.0, 1.0}, // 2^33 AND sign-extended -2^31
         {"Division", L::Division, 1.0, 0.0, kInf},
         {"Division", L::Division, -1.0, 0.0, -kInf},

@@ -36,9 +36,8 @@ TEST(IfFunctionsTest, OnlyTheChosenBranchIsEvaluated)
     }
     CConstantsIf constant(new CConstant(0.0), new CConstant(1.0), new CConstant(2.0), true);
     EXPECT_EQ(constant.GetValue(), 2.0);
-    CBinaryFunctionsIf surface(new TBinaryFunction<&FunctionsLibrary::LowerThan>(),
-                               new TBinaryFunction<&FunctionsLibrary::X>(), new TBinaryFunction<&FunctionsLibrary::Y>(),
-                               true);
+    CBinaryFunctionsIf surface(new TBinaryFunction<&FunctionsLibrary::LowerThan>(), new TBinaryFunction<&FunctionsLibrary::X>(),
+                               new TBinaryFunction<&FunctionsLibrary::Y>(), true);
     EXPECT_EQ(surface.Evaluate(1.0, 2.0), 1.0);
     EXPECT_EQ(surface.Evaluate(3.0, 2.0), 2.0);
 }

@@ -81,8 +81,8 @@ class CircularTest : public ::testing::Test {
 protected:
     static constexpr double y[5] = {10, 11, 12, 13, 14};
 
-    static bool Read(TCircularLUTFunction<FloatNearest>& f, std::int32_t offset, std::int32_t currentIndex,
-                     std::int32_t limit, std::int32_t count = 5, int tableCount = 5)
+    static bool Read(TCircularLUTFunction<FloatNearest>& f, std::int32_t offset, std::int32_t currentIndex, std::int32_t limit,
+                     std::int32_t count = 5, int tableCount = 5)
     {
         TLUTFunction<FloatNearest> inner;
         FillLookupTable(inner.GetTable(), 0.0f, static_cast<float>(tableCount - 1), {10, 11, 12, 13, 14});
@@ -169,8 +169,8 @@ TEST_F(CircularTest, BrokenRelationsAreRefused)
         int tableCount;
     };
     const Case cases[] = {
-        {0, 0, 0, 6, 5},  {0, 0, 0, 4, 5},  {5, 0, 0, 5, 5},   {-1, 0, 0, 5, 5},
-        {0, 5, 0, 5, 5},  {0, -1, 0, 5, 5}, {0, 0, 0, 0, 0},   {0, 0, 0, 1 << 30, 5},
+        {0, 0, 0, 6, 5}, {0, 0, 0, 4, 5},  {5, 0, 0, 5, 5}, {-1, 0, 0, 5, 5},
+        {0, 5, 0, 5, 5}, {0, -1, 0, 5, 5}, {0, 0, 0, 0, 0}, {0, 0, 0, 1 << 30, 5},
     };
     for (const Case& c : cases) {
         TCircularLUTFunction<FloatNearest> f;

@@ -70,8 +70,7 @@ TEST(SplineLUTFunctionTest, EvaluatesTheConstrainedSplineOfStoredValues)
     };
     for (const auto& c : cases) {
         SplineFunction function;
-        ASSERT_TRUE(
-            ReadFunction(function, *StoredTable(c.min, c.max, static_cast<int32_t>(c.values.size()), c.values)));
+        ASSERT_TRUE(ReadFunction(function, *StoredTable(c.min, c.max, static_cast<int32_t>(c.values.size()), c.values)));
         for (const auto& [x, y] : c.points)
             EXPECT_DOUBLE_EQ(function.Evaluate(x), y) << c.values.size() << " values at " << x;
         // A clone reads the same, ends included.

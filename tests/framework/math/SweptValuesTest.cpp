@@ -67,8 +67,8 @@ TEST(CSweptValuesTest, InterpolatesBetweenRecordedPoints)
     struct Case {
         double x, expected;
     };
-    for (const Case& c : {Case{0, 20}, Case{-0.0, 20}, Case{3, 20}, Case{-0.5, 15}, Case{-1, 10}, Case{-2, 0},
-                          Case{-2.5, 7}, Case{std::numeric_limits<double>::quiet_NaN(), 7}})
+    for (const Case& c : {Case{0, 20}, Case{-0.0, 20}, Case{3, 20}, Case{-0.5, 15}, Case{-1, 10}, Case{-2, 0}, Case{-2.5, 7},
+                          Case{std::numeric_limits<double>::quiet_NaN(), 7}})
         EXPECT_EQ(values.Evaluate(c.x), c.expected) << c.x;
 }
 
@@ -314,8 +314,7 @@ TEST(SweptStoredFormsTest, ClassIdentifiers)
     std::unique_ptr<IFunction> values(Runtime::CreateObjectAs<IFunction>("{852FDB81-5DDA-4440-9598-AF98A8CFBC3D}"));
     ASSERT_NE(values, nullptr);
     EXPECT_STREQ(values->GetTypeId(), "{852FDB81-5DDA-4440-9598-AF98A8CFBC3D}");
-    std::unique_ptr<IBinaryFunction> curves(
-        Runtime::CreateObjectAs<IBinaryFunction>("{D4E5AB2C-72BD-446e-BC18-BA7745DCA94A}"));
+    std::unique_ptr<IBinaryFunction> curves(Runtime::CreateObjectAs<IBinaryFunction>("{D4E5AB2C-72BD-446e-BC18-BA7745DCA94A}"));
     ASSERT_NE(curves, nullptr);
     EXPECT_STREQ(curves->GetTypeId(), "{D4E5AB2C-72BD-446e-BC18-BA7745DCA94A}");
     EXPECT_EQ(Runtime::CreateObjectAs<IBinaryFunction>("{852FDB81-5DDA-4440-9598-AF98A8CFBC3D}"), nullptr);

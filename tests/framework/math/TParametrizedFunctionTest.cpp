@@ -57,8 +57,7 @@ TEST(ParametrizedFunctionTest, FunctionParameterSharesOneClone)
     auto* first = new CFunctionProxy();
     auto* second = new CFunctionProxy();
     TParametrizedFunction<IFunction> formula;
-    formula.SetFunction(
-        new CFunctionsCombination(first, second, new TBinaryFunction<&FunctionsLibrary::Product>(), true));
+    formula.SetFunction(new CFunctionsCombination(first, second, new TBinaryFunction<&FunctionsLibrary::Product>(), true));
     formula.AddFunctionParameter("f", first);
     formula.AddFunctionParameter("f", second);
     EXPECT_EQ(formula.GetFunction()->Evaluate(3.0), 9.0); // identity until set

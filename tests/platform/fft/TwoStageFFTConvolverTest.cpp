@@ -13,8 +13,8 @@ namespace {
 using fftconvolver::FFTConvolver;
 using fftconvolver::TwoStageFFTConvolver;
 
-using Vesk::TestSupport::Noise;
 using Vesk::TestSupport::DirectConvolution;
+using Vesk::TestSupport::Noise;
 
 // Call lengths that cross every kind of boundary: single samples, partial head blocks, whole
 // head blocks and runs longer than a tail block.
@@ -56,13 +56,19 @@ struct Regime {
 // with and without the tail stage, a tail block equal to the head block, and block sizes that
 // are not powers of two.
 const Regime kRegimes[] = {
-    {"head only", 16, 64, 50},        {"head exactly one tail block", 16, 64, 64},
-    {"head+middle", 16, 64, 100},     {"head+middle exactly", 16, 64, 128},
-    {"all stages", 16, 64, 700},      {"all stages, long", 32, 256, 3000},
-    {"tail == head", 32, 32, 500},    {"rounded sizes", 12, 50, 400},
+    {"head only", 16, 64, 50},
+    {"head exactly one tail block", 16, 64, 64},
+    {"head+middle", 16, 64, 100},
+    {"head+middle exactly", 16, 64, 128},
+    {"all stages", 16, 64, 700},
+    {"all stages, long", 32, 256, 3000},
+    {"tail == head", 32, 32, 500},
+    {"rounded sizes", 12, 50, 400},
     {"block 1", 1, 8, 77},
-    {"one segment", 4, 256, 400},     {"one segment and tail", 4, 64, 700},
-    {"two segments and tail", 2, 1024, 3000}, {"segment of the tail block size", 2, 16, 100},
+    {"one segment", 4, 256, 400},
+    {"one segment and tail", 4, 64, 700},
+    {"two segments and tail", 2, 1024, 3000},
+    {"segment of the tail block size", 2, 16, 100},
 };
 
 TEST(TwoStageFFTConvolver, EqualsDirectConvolutionInEveryRegime)

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "audio/files/CAudioPlayerLoader.h"
 #include "audio/plugin/IAudioPlugin.h"
 #include "audio/pluginhost/common/CBuiltInPluginPropertyValue.h"
 #include "product/effects/BuiltInEffectsRegistry.h"
-#include "audio/files/CAudioPlayerLoader.h"
 #include "tests/audio/plugin/UserFoldersFixture.h"
 
 namespace {
@@ -24,8 +24,8 @@ void RegisterDropRow()
     const auto rows = Audio::Plugin::GetBuiltInEffectRows();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (std::strcmp(rows[i].classId, CAudioPlayerLoader::kPlayerClassId) == 0) {
-            ASSERT_TRUE(Audio::Plugin::RegisterBuiltInEffect(i, Audio::Plugin::kBuiltInPackageName,
-                                                             Audio::Plugin::kBuiltInMaxChannels));
+            ASSERT_TRUE(
+                Audio::Plugin::RegisterBuiltInEffect(i, Audio::Plugin::kBuiltInPackageName, Audio::Plugin::kBuiltInMaxChannels));
         }
     }
 }

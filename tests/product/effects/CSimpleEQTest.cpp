@@ -11,10 +11,10 @@
 
 #include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/CFilterProperties.h"
-#include "framework/datamodel/objects/IParamInfo.h"
-#include "product/effects/CSimpleEQ.h"
 #include "audio/files/CAudioData.h"
 #include "audio/files/CAudioDataPropertyValue.h"
+#include "framework/datamodel/objects/IParamInfo.h"
+#include "product/effects/CSimpleEQ.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/dsp/CFilterHarness.h"
 

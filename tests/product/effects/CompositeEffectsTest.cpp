@@ -156,8 +156,8 @@ TEST(WaveShaperWithFilter, SlopeSwitchesTheLowPassIn)
 TEST(WaveShaperWithFilter, DescribesItself)
 {
     CWaveShaperWithFilter chain(8);
-    EXPECT_EQ(Names(chain.GetInputParamsInfo()),
-              (std::vector<std::string>{"Shape", "Softness", "Rectify", "Drive", "Mix", "Filter Slope", "Filter Cutoff", "Out Level"}));
+    EXPECT_EQ(Names(chain.GetInputParamsInfo()), (std::vector<std::string>{"Shape", "Softness", "Rectify", "Drive", "Mix",
+                                                                           "Filter Slope", "Filter Cutoff", "Out Level"}));
     const auto& slope = chain.GetInputParamsInfo().GetAt(CWaveShaperWithFilter::kFilterSlopeParam);
     EXPECT_EQ(slope.GetMax(), 4.0);
     EXPECT_EQ(slope.GetDefault(), 0.0);

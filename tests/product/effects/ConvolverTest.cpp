@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "audio/dsp/core/CFilterProperties.h"
+#include "audio/files/CAudioData.h"
+#include "audio/files/CAudioDataPropertyValue.h"
 #include "framework/core/system/CWorkerThreadsPool.h"
 #include "framework/math/IFunction.h"
 #include "product/effects/CConvolver.h"
-#include "audio/files/CAudioData.h"
-#include "audio/files/CAudioDataPropertyValue.h"
 #include "tests/audio/dsp/filters/StripFilterTestKit.h"
 #include "tests/support/WaitFor.h"
 

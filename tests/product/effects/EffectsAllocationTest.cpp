@@ -15,6 +15,8 @@
 #include "audio/dsp/core/CFilterProperties.h"
 #include "audio/dsp/core/CFilterPropertiesVariations.h"
 #include "audio/dsp/core/CProcessInfo.h"
+#include "audio/files/CAudioData.h"
+#include "audio/files/CAudioDataPropertyValue.h"
 #include "audio/midi/CBufferMIDITarget.h"
 #include "framework/datamodel/objects/IParamInfo.h"
 #include "product/effects/CAudioPlayer.h"
@@ -48,18 +50,16 @@
 #include "product/effects/CSimpleHarmonizer.h"
 #include "product/effects/CSimpleHarmonizerMultiMono.h"
 #include "product/effects/CSimpleMultiModeFilter.h"
-#include "product/effects/CSimplePitchShifter.h"
 #include "product/effects/CSimplePhaser.h"
+#include "product/effects/CSimplePitchShifter.h"
 #include "product/effects/CSimpleStereoStrip.h"
 #include "product/effects/CSimpleTremolo.h"
 #include "product/effects/CSwoopWah.h"
 #include "product/effects/CWaveShaperWithFilter.h"
-#include "audio/files/CAudioData.h"
-#include "audio/files/CAudioDataPropertyValue.h"
 #include "tests/audio/dsp/filters/StripFilterTestKit.h"
+#include "tests/support/WaitFor.h"
 #include "tests/support/allocation/CAllocationCounter.h"
 #include "tests/support/dsp/CMovingParamsBlocks.h"
-#include "tests/support/WaitFor.h"
 #include "tests/support/dsp/CTestTransport.h"
 
 using namespace Vesk::Audio::DSP;
@@ -134,14 +134,14 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"SweepFilter", [] { return new CSimpleAutoFilter(CSimpleAutoFilter::Config{2}); }},
         Row{"Rotator", [] { return new CRotator(CRotator::Config{2}); }}, Row{"SwoopWah", [] { return new CSwoopWah(2); }},
         Row{"FrequencyShifter", [] { return new CSimpleFrequencyShifter(2); }},
-        Row{"Reverb", [] { return new CSimpleFDNReverb(2); }},
-        Row{"Harmonizer", [] { return new CSimpleHarmonizer(2); }},
+        Row{"Reverb", [] { return new CSimpleFDNReverb(2); }}, Row{"Harmonizer", [] { return new CSimpleHarmonizer(2); }},
         Row{"HarmonizerMultiMono", [] { return new CSimpleHarmonizerMultiMono(2); }},
-        Row{"PitchShifter", [] { return new CSimplePitchShifter(2); }},
-        Row{"PitchBender", [] { return new CPitchBender(2); }},
-        Row{"AudioPlayer", [] { return new CAudioPlayer(2); }},
-        Row{"Convolver", [] { return new CConvolver(2); }},
-        Row{"EQ", [] { return new CSimpleEQ(CSimpleEQ::Create{2, 3, true, true}); }}),
+        Row{"PitchShifter", [] { return new CSimplePitchShifter(2); }}, Row{"PitchBender", [] { return new CPitchBender(2); }},
+        Row{"AudioPlayer", [] { return new CAudioPlayer(2); }}, Row{"Convolver", [] { return new CConvolver(2); }},
+        Row{"EQ",
+            [] {
+                return new CSimpleEQ(CSimpleEQ::Create{2, 3, true, true});
+            }}),
     [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.label); });
 
 // Blocks at 100 % take the level's copy path, and the bit crusher runs every stage with its

@@ -13,8 +13,8 @@
 
 #include "audio/dsp/filters/CMuteFilter.h"
 #include "audio/plugin/CAudioPluginFromCore.h"
-#include "audio/plugin/paths/CSharedAudioPluginFilePaths.h"
 #include "audio/plugin/CSharedAudioPluginInternals.h"
+#include "audio/plugin/paths/CSharedAudioPluginFilePaths.h"
 #include "framework/core/events/CEventProvider.h"
 #include "product/effects/BuiltInEffectsRegistry.h"
 #include "product/effects/SharedAudioPluginFactory.h"

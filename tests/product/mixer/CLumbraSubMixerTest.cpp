@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "audio/dsp/core/CFilterChain.h"
 #include "audio/dsp/core/CFilterProperties.h"
 #include "audio/dsp/core/CFilterPropertiesVariations.h"
 #include "audio/dsp/filters/CFileRecorder.h"
 #include "audio/dsp/filters/CMuteFilter.h"
-#include "audio/dsp/core/CFilterChain.h"
-#include "audio/pluginhost/common/CPluginsChainFilter.h"
+#include "audio/files/CAudioPlayerLoader.h"
 #include "audio/midi/CMIDIRouter.h"
+#include "audio/pluginhost/common/CPluginsChainFilter.h"
 #include "framework/core/system/CWorkerThreadsPool.h"
 #include "framework/datamodel/objects/IDynamicPropertyValueLoader.h"
-#include "audio/files/CAudioPlayerLoader.h"
 #include "product/mixer/CLumbraSubMixer.h"
 #include "product/mixer/MixerSlotChains.h"
 #include "tests/audio/dsp/filters/StripFilterTestKit.h"
@@ -248,8 +248,7 @@ TEST_F(SubMixerFixture, SlotsTakeDroppedAudioFilesAsPlayers)
     for (const char* name : {"mp3_file_loader", "wav_file_loader", "flac_file_loader"}) {
         void* loader = metadata->CreateNamedObject(name, IDynamicPropertyValueLoader::InterfaceId, nullptr);
         ASSERT_NE(loader, nullptr) << name;
-        EXPECT_NE(dynamic_cast<Vesk::Audio::DSP::CAudioPlayerLoader*>(static_cast<IDynamicPropertyValueLoader*>(loader)),
-                  nullptr)
+        EXPECT_NE(dynamic_cast<Vesk::Audio::DSP::CAudioPlayerLoader*>(static_cast<IDynamicPropertyValueLoader*>(loader)), nullptr)
             << name;
         EXPECT_TRUE(metadata->DestroyNamedObject(loader, IDynamicPropertyValueLoader::InterfaceId));
     }
@@ -337,46 +336,24 @@ constexpr int S = 1; // plug-in slot
 
 INSTANTIATE_TEST_SUITE_P(
     SubMixer, MIDIDependencies,
-    testing::Values(DependencyCase{"writerBeforeReader", {100, 4, 8, 0}, {{S, 101, P, 3}, {P, 3, S, 108}}, 1, 0, 2, true},
-                    DependencyCase{
-                        "laterWriterStillOrdersLowerFirst", {100, 4, 8, 0}, {{S, 120, P, 5}, {P, 5, S, 104}}, 1, 1, 5, true},
-                    DependencyCase{"portZeroAlone", {100, 4, 8, 0}, {{S, 101, P, 0}, {P, 0, S, 108}}, 0, 0, 2, false},
-                    DependencyCase{"twoWriters", {100, 4, 8, 0}, {{S, 101, P, 3}, {S, 108, P, 3}}, 0, 0, 2, false},
-                    DependencyCase{"slotBelowFirst", {100, 4, 8, 0}, {{S, 99, P, 3}, {P, 3, S, 108}}, 0, 0, 2, false},
-                    DependencyCase{"slotBeyondLastChild", {100, 4, 2, 0}, {{S, 101, P, 3}, {P, 3, S, 108}}, 0, 0, 2, false},
-                    DependencyCase{"portAtCount", {100, 4, 8, 0}, {{S, 101, P, 18}, {P, 18, S, 108}}, 0, 0, 2, false},
-                    DependencyCase{"gapSlotsBelongToNone", {10, 4, 3, 2}, {{S, 11, P, 5}, {P, 5, S, 14}}, 0, 0, 1, false},
-                    DependencyCase{"afterTheGap", {10, 4, 3, 2}, {{S, 11, P, 5}, {P, 5, S, 16}}, 1, 0, 1, true},
-                    DependencyCase{"hugeNegativeSlot",
-                                   {100, 4, 8, 0},
-                                   {{S, std::numeric_limits<int>::min(), P, 3}, {P, 3, S, 108}},
-                                   0,
-                                   0,
-                                   2,
-                                   false},
-                    // The busses: Self and B1 to B7 own four slots each from 32, and each bus
-                    // also the 32 slots of its sub-mixer from 73 on.
-                    DependencyCase{"subMixerSlotsBelongToTheirBus",
-                                   {32, 4, 8, 0, 73, 32, 7, 1},
-                                   {{S, 73 + 32 + 5, P, 5}, {P, 5, S, 33}},
-                                   1,
-                                   0,
-                                   2,
-                                   true},
-                    DependencyCase{"lastSubMixerSlot",
-                                   {32, 4, 8, 0, 73, 32, 7, 1},
-                                   {{S, 296, P, 4}, {P, 4, S, 40}},
-                                   1,
-                                   2,
-                                   7,
-                                   true},
-                    DependencyCase{"pastTheSubMixers",
-                                   {32, 4, 8, 0, 73, 32, 7, 1},
-                                   {{S, 297, P, 4}, {P, 4, S, 40}},
-                                   0,
-                                   2,
-                                   7,
-                                   false}),
+    testing::Values(
+        DependencyCase{"writerBeforeReader", {100, 4, 8, 0}, {{S, 101, P, 3}, {P, 3, S, 108}}, 1, 0, 2, true},
+        DependencyCase{"laterWriterStillOrdersLowerFirst", {100, 4, 8, 0}, {{S, 120, P, 5}, {P, 5, S, 104}}, 1, 1, 5, true},
+        DependencyCase{"portZeroAlone", {100, 4, 8, 0}, {{S, 101, P, 0}, {P, 0, S, 108}}, 0, 0, 2, false},
+        DependencyCase{"twoWriters", {100, 4, 8, 0}, {{S, 101, P, 3}, {S, 108, P, 3}}, 0, 0, 2, false},
+        DependencyCase{"slotBelowFirst", {100, 4, 8, 0}, {{S, 99, P, 3}, {P, 3, S, 108}}, 0, 0, 2, false},
+        DependencyCase{"slotBeyondLastChild", {100, 4, 2, 0}, {{S, 101, P, 3}, {P, 3, S, 108}}, 0, 0, 2, false},
+        DependencyCase{"portAtCount", {100, 4, 8, 0}, {{S, 101, P, 18}, {P, 18, S, 108}}, 0, 0, 2, false},
+        DependencyCase{"gapSlotsBelongToNone", {10, 4, 3, 2}, {{S, 11, P, 5}, {P, 5, S, 14}}, 0, 0, 1, false},
+        DependencyCase{"afterTheGap", {10, 4, 3, 2}, {{S, 11, P, 5}, {P, 5, S, 16}}, 1, 0, 1, true},
+        DependencyCase{
+            "hugeNegativeSlot", {100, 4, 8, 0}, {{S, std::numeric_limits<int>::min(), P, 3}, {P, 3, S, 108}}, 0, 0, 2, false},
+        // The busses: Self and B1 to B7 own four slots each from 32, and each bus
+        // also the 32 slots of its sub-mixer from 73 on.
+        DependencyCase{
+            "subMixerSlotsBelongToTheirBus", {32, 4, 8, 0, 73, 32, 7, 1}, {{S, 73 + 32 + 5, P, 5}, {P, 5, S, 33}}, 1, 0, 2, true},
+        DependencyCase{"lastSubMixerSlot", {32, 4, 8, 0, 73, 32, 7, 1}, {{S, 296, P, 4}, {P, 4, S, 40}}, 1, 2, 7, true},
+        DependencyCase{"pastTheSubMixers", {32, 4, 8, 0, 73, 32, 7, 1}, {{S, 297, P, 4}, {P, 4, S, 40}}, 0, 2, 7, false}),
     [](const testing::TestParamInfo<DependencyCase>& info) { return std::string(info.param.label); });
 
 } // namespace

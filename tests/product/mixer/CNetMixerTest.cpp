@@ -4,14 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <set>
-#include <thread>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -752,10 +752,10 @@ TEST_F(NetMixerFixture, BlocksWithSteeringChangesAllocateNothing)
     StripFilterTest::Block block(inputs, outputs, kBlock);
     block.FillSines();
     const std::vector<std::pair<std::string, std::vector<double>>> steering = {
-        {"Inputs", {8, 3}},           {"Busses", {8, 2}},       {"IN2 Solo", {1, 0}},     {"B1 Solo", {0, 1}},
-        {"IN1 Timing", {1, 0}},       {"Latency Comp", {1, 0}}, {"Multicore", {1, 0}},    {"Master Clock", {0, -2}},
-        {"B1 Send Multi Ch", {1, 0}}, {"Aux", {1, 0}},          {"B1 Send Clock", {1, 3}},
-        {"Control 01", {20, 70}},     {"Control 40", {90, 10}}};
+        {"Inputs", {8, 3}},           {"Busses", {8, 2}},       {"IN2 Solo", {1, 0}},      {"B1 Solo", {0, 1}},
+        {"IN1 Timing", {1, 0}},       {"Latency Comp", {1, 0}}, {"Multicore", {1, 0}},     {"Master Clock", {0, -2}},
+        {"B1 Send Multi Ch", {1, 0}}, {"Aux", {1, 0}},          {"B1 Send Clock", {1, 3}}, {"Control 01", {20, 70}},
+        {"Control 40", {90, 10}}};
     auto block_ = [&](int b) {
         for (const auto& [name, choices] : steering) {
             const int index = Find(name);

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "audio/dsp/core/WavpackStreamBaseEncoder.h"
-#include "framework/core/serialization/CMemDataObject.h"
 #include "audio/files/CAudioData.h"
 #include "audio/files/CAudioDataSerializer.h"
+#include "framework/core/serialization/CMemDataObject.h"
 #include "product/mixer/CNetworkClientFilter.h"
 #include "product/mixer/net/CLightTCPServer.h"
 #include "tests/support/WaitFor.h"
@@ -252,8 +252,8 @@ TEST_P(SendCompressionTest, AudioTravelsAsTheModeAndTheReceiverAsk)
     double error = 0.0;
     for (int c = 0; c < 2; ++c)
         for (int k = 0; k < 256; ++k)
-            error = std::max(error, std::fabs(double(last.audio[size_t(c)][size_t(k)]) -
-                                              (row.silent ? 0.0 : double(Sender::Expected(c, k)))));
+            error = std::max(
+                error, std::fabs(double(last.audio[size_t(c)][size_t(k)]) - (row.silent ? 0.0 : double(Sender::Expected(c, k)))));
     if (row.exact)
         EXPECT_EQ(error, 0.0);
     else
@@ -264,14 +264,13 @@ TEST_P(SendCompressionTest, AudioTravelsAsTheModeAndTheReceiverAsk)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, SendCompressionTest,
-    testing::Values(CompressionCase{"Lossless", 3, 1.0, false, "wpsAudio", true},
-                    CompressionCase{"NoneSendsRawAudio", 3, 0.0, false, "audio", true},
-                    CompressionCase{"NoneStillCompressesSilence", 3, 0.0, true, "wpsAudio", true},
-                    CompressionCase{"Lossiest", 3, 5.0, false, "wpsAudio", false},
-                    CompressionCase{"VersionZeroGetsRawAudio", 0, 1.0, false, "audio", true}),
-    [](const testing::TestParamInfo<CompressionCase>& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Modes, SendCompressionTest,
+                         testing::Values(CompressionCase{"Lossless", 3, 1.0, false, "wpsAudio", true},
+                                         CompressionCase{"NoneSendsRawAudio", 3, 0.0, false, "audio", true},
+                                         CompressionCase{"NoneStillCompressesSilence", 3, 0.0, true, "wpsAudio", true},
+                                         CompressionCase{"Lossiest", 3, 5.0, false, "wpsAudio", false},
+                                         CompressionCase{"VersionZeroGetsRawAudio", 0, 1.0, false, "audio", true}),
+                         [](const testing::TestParamInfo<CompressionCase>& info) { return std::string(info.param.label); });
 
 TEST(CNetworkClientFilter, LossierModesSendFewerBytes)
 {

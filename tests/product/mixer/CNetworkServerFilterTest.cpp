@@ -153,8 +153,7 @@ TEST_P(ReceivePortTest, ASecondReceiverOnATakenPortStaysInactiveUntilThePortIsFr
     }));
 }
 
-INSTANTIATE_TEST_SUITE_P(Scopes, ReceivePortTest,
-                         testing::Values(PortCase{"Application", 0}, PortCase{"LocalMachine", 1}),
+INSTANTIATE_TEST_SUITE_P(Scopes, ReceivePortTest, testing::Values(PortCase{"Application", 0}, PortCase{"LocalMachine", 1}),
                          [](const testing::TestParamInfo<PortCase>& info) { return std::string(info.param.label); });
 
 TEST(CNetworkServerFilter, ReceiveOffOutputsSilenceAndUnknownLatency)

@@ -11,9 +11,9 @@
 
 #include <atomic>
 #include <cmath>
-#include <thread>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "product/mixer/CNetworkClientFilter.h"
@@ -57,8 +57,8 @@ class LinkedPair {
 public:
     LinkedPair(int scope, int port, int receiverBlock = kBlock)
         : receiver(std::make_unique<CNetworkServerFilter>(kChannels, "Lumbra test", true)),
-          sender(std::make_unique<CNetworkClientFilter>(kChannels, false)),
-          rx(*receiver, kChannels, kRate, receiverBlock), tx(*sender, kChannels, kRate, kBlock)
+          sender(std::make_unique<CNetworkClientFilter>(kChannels, false)), rx(*receiver, kChannels, kRate, receiverBlock),
+          tx(*sender, kChannels, kRate, kBlock)
     {
         // Offline rendering with offline support: each end waits for the other, so the test
         // runs faster than real time without losing a block.
@@ -176,7 +176,8 @@ TEST_P(NetworkFiltersLinkTest, ReceiverOutputsTheSendersAudioBitExactAndNamesFol
     ASSERT_TRUE(WaitFor([&] {
         pair.Step();
         return pair.RampIsExact(4 * kBlock);
-    })) << "arrival " << pair.Arrival();
+    })) << "arrival "
+        << pair.Arrival();
     for (int i = 0; i < 20; ++i)
         pair.Step();
     EXPECT_TRUE(pair.RampIsExact(20 * kBlock));

@@ -13,10 +13,7 @@ public:
     std::uint32_t GetNumer() const override { return 1; }
     std::uint32_t GetDenom() const override { return 1; }
 
-    void AdvanceMilliseconds(double milliseconds)
-    {
-        m_now.fetch_add(static_cast<std::uint64_t>(milliseconds * 1000000.0));
-    }
+    void AdvanceMilliseconds(double milliseconds) { m_now.fetch_add(static_cast<std::uint64_t>(milliseconds * 1000000.0)); }
 
 private:
     std::atomic<std::uint64_t> m_now{1000000000ULL};

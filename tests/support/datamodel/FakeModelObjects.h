@@ -81,12 +81,13 @@ std::unique_ptr<Runtime::CDynamicObject> MakeModelObject(Writable& model, bool w
     AddFace<Core::IValueChangedEventProvider>(*object, &model, DataModel::kValueChangedEventProviderId);
     AddFace<Core::IConstCapture>(*object, &model, DataModel::kConstCaptureId);
     AddFace<DataModel::IConstObjectInfo>(*object, const_cast<DataModel::IConstObjectInfo*>(&model.GetObjectInfo()),
-                                        DataModel::kConstObjectInfoId);
+                                         DataModel::kConstObjectInfoId);
     auto* face = new TFakeValueSerializer<Writable>(model);
     if (faceOut != nullptr)
         *faceOut = face;
     if (serializer)
-        object->AddMember(new Core::TOwnership<Serialization::IValueSerialize>(face, true), DataModel::Objects::kValueSerializeId);
+        object->AddMember(new Core::TOwnership<Serialization::IValueSerialize>(face, true),
+                          DataModel::Objects::kValueSerializeId);
     if (writable) {
         AddFace<Writable>(*object, &model, Runtime::TTypeInfo<Writable>::Id());
         AddFace<Core::ICapture>(*object, &model, DataModel::Objects::kCaptureId);

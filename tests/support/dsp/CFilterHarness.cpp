@@ -17,8 +17,8 @@ public:
         : in(static_cast<size_t>(channels), std::vector<float>(static_cast<size_t>(samples))),
           out(static_cast<size_t>(channels), std::vector<float>(static_cast<size_t>(samples))),
           m_inViews(std::make_unique<CAudioStream[]>(static_cast<size_t>(channels))),
-          m_outViews(std::make_unique<CAudioStream[]>(static_cast<size_t>(channels))),
-          m_inputs(m_inViews.get(), channels), m_outputs(m_outViews.get(), channels)
+          m_outViews(std::make_unique<CAudioStream[]>(static_cast<size_t>(channels))), m_inputs(m_inViews.get(), channels),
+          m_outputs(m_outViews.get(), channels)
     {
         for (int32_t c = 0; c < channels; ++c) {
             m_inViews[c].SetSamples(in[static_cast<size_t>(c)].data(), samples);
@@ -85,8 +85,8 @@ std::vector<std::vector<float>> CFilterHarness::Process(const std::vector<float>
     return result;
 }
 
-std::unique_ptr<CFilterPropertiesVariations>
-CFilterHarness::MakeRamp(const std::vector<double>& start, const std::vector<double>& end, int32_t samples) const
+std::unique_ptr<CFilterPropertiesVariations> CFilterHarness::MakeRamp(const std::vector<double>& start,
+                                                                      const std::vector<double>& end, int32_t samples) const
 {
     auto ramp = std::make_unique<CFilterPropertiesVariations>();
     ramp->SetupForFilter(m_filter, 2);

@@ -9,8 +9,8 @@
 #include "audio/dsp/core/CFilterProperties.h"
 #include "audio/dsp/core/CFilterPropertiesVariations.h"
 #include "audio/dsp/core/IFilter.h"
-#include "audio/dsp/core/TChannelWorkArrays.h"
 #include "audio/dsp/core/SampleFrameDriver.h"
+#include "audio/dsp/core/TChannelWorkArrays.h"
 
 namespace Vesk::TestSupport {
 
@@ -24,8 +24,7 @@ public:
     // Sets the filter up for channels inputs and outputs at the rate, blocks of
     // at most blockSize; without setUp the filter keeps the set-up it has (a
     // clone continuing its original).
-    CFilterHarness(Audio::DSP::IFilter& filter, double sampleRate, int32_t blockSize, int32_t channels = 1,
-                   bool setUp = true);
+    CFilterHarness(Audio::DSP::IFilter& filter, double sampleRate, int32_t blockSize, int32_t channels = 1, bool setUp = true);
 
     double GetSampleRate() const { return m_sampleRate; }
     int32_t GetBlockSize() const { return m_blockSize; }
@@ -82,10 +81,7 @@ private:
         {
             filter.SetInputProperties(properties);
         }
-        void SetStepRecord(int order, const Containers::IConstValueVector<double>& steps)
-        {
-            filter.SetStepRecord(order, steps);
-        }
+        void SetStepRecord(int order, const Containers::IConstValueVector<double>& steps) { filter.SetStepRecord(order, steps); }
         void AdvanceRamp(int orders) { filter.AdvanceRamp(orders); }
         void Recompute()
         {
@@ -96,8 +92,8 @@ private:
     };
 
     class CBlock;
-    std::unique_ptr<Audio::DSP::CFilterPropertiesVariations>
-    MakeRamp(const std::vector<double>& start, const std::vector<double>& end, int32_t samples) const;
+    std::unique_ptr<Audio::DSP::CFilterPropertiesVariations> MakeRamp(const std::vector<double>& start,
+                                                                      const std::vector<double>& end, int32_t samples) const;
 
     Audio::DSP::IFilter& m_filter;
     double m_sampleRate;
@@ -107,8 +103,8 @@ private:
 };
 
 template <class Filter, class Observe>
-void CFilterHarness::TraceRamp(Filter& filter, const std::vector<double>& start, const std::vector<double>& end,
-                               int32_t samples, Observe observe)
+void CFilterHarness::TraceRamp(Filter& filter, const std::vector<double>& start, const std::vector<double>& end, int32_t samples,
+                               Observe observe)
 {
     const std::unique_ptr<Audio::DSP::CFilterPropertiesVariations> ramp = MakeRamp(start, end, samples);
     std::vector<float> in(static_cast<size_t>(samples)), out(static_cast<size_t>(samples));

@@ -9,8 +9,7 @@ using namespace Audio::DSP;
 
 CTestFilter::CTestFilter(int32_t inputs, int32_t outputs) : m_processInfo(inputs, outputs) {}
 
-CTestFilter::CTestFilter(const CTestFilter& other)
-    : IFilter(other), CBaseCoreDSPFilter(other), m_processInfo(other.m_processInfo)
+CTestFilter::CTestFilter(const CTestFilter& other) : IFilter(other), CBaseCoreDSPFilter(other), m_processInfo(other.m_processInfo)
 {
 }
 
@@ -31,9 +30,8 @@ void CTestFilter::Setup(const CProcessSetup& setup, double sampleRate)
 void CTestFilter::SetInputProperties(const IConstFilterProperties& properties) noexcept
 {
     ++calls.setInputProperties;
-    auto record = [](const Containers::IConstValueVector<double>& values,
-                     const Containers::IConstVector<Core::IDirty>& flags, std::vector<double>& outValues,
-                     std::vector<bool>& outFlags) {
+    auto record = [](const Containers::IConstValueVector<double>& values, const Containers::IConstVector<Core::IDirty>& flags,
+                     std::vector<double>& outValues, std::vector<bool>& outFlags) {
         outValues.assign(static_cast<size_t>(values.GetCount()), 0.0);
         outFlags.assign(static_cast<size_t>(flags.GetCount()), false);
         for (int i = 0; i < values.GetCount(); ++i)

@@ -7,10 +7,7 @@ namespace Vesk::TestSupport {
 // Produces output without input: out = in + value, and it asks to run on every silent block.
 class CTestGeneratorFilter : public CTestFilter {
 public:
-    explicit CTestGeneratorFilter(int32_t channels = 2, float value = 0.5f)
-        : CTestFilter(channels, channels), m_value(value)
-    {
-    }
+    explicit CTestGeneratorFilter(int32_t channels = 2, float value = 0.5f) : CTestFilter(channels, channels), m_value(value) {}
     IFilter* Clone() const override { return new CTestGeneratorFilter(*this); }
     bool IsGenerating() const override { return generating; }
     void Render(const Audio::DSP::CProcessData& data) override;

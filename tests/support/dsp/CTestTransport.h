@@ -11,8 +11,7 @@ namespace Vesk::TestSupport {
 // follows the sample position at the tempo, unless ppq is set (not NaN).
 class CTestTransport : public Audio::DSP::ITransportInfo {
 public:
-    explicit CTestTransport(int64_t samplePosition = 0, double sampleRate = 48000.0)
-        : position(samplePosition), rate(sampleRate)
+    explicit CTestTransport(int64_t samplePosition = 0, double sampleRate = 48000.0) : position(samplePosition), rate(sampleRate)
     {
     }
     double GetTempo() const override { return tempo; }

@@ -14,9 +14,8 @@ class CPixelSurface {
 public:
     // width x height in user units; the pixels are scale times as many.
     CPixelSurface(int width, int height, double scale)
-        : m_scale(scale),
-          m_image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width * scale),
-                                             static_cast<int>(height * scale)))
+        : m_scale(scale), m_image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width * scale),
+                                                             static_cast<int>(height * scale)))
     {
         cairo_surface_set_device_scale(m_image, scale, scale);
         cairo_t* context = cairo_create(m_image);

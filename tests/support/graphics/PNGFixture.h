@@ -9,8 +9,8 @@
 namespace Vesk::TestSupport {
 
 inline bool WritePNGFixture(const std::string& path, int width, int height, int colorType, int bitDepth,
-                            const std::vector<std::vector<unsigned char>>& rows,
-                            const std::vector<unsigned char>& palette = {}, const std::vector<unsigned char>& trns = {})
+                            const std::vector<std::vector<unsigned char>>& rows, const std::vector<unsigned char>& palette = {},
+                            const std::vector<unsigned char>& trns = {})
 {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)

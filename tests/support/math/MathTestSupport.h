@@ -124,8 +124,21 @@ inline bool SameBits(double a, double b)
 
 inline const std::vector<double>& Grid()
 {
-    static const std::vector<double> grid = {-1000.0, -3.5, -2.0, -1.0, -0.5, -0.0, 0.0, 0.125, 0.5, 1.0,
-                                             2.0, 2.5, 7.25, 1000.0, std::numeric_limits<double>::quiet_NaN(),
+    static const std::vector<double> grid = {-1000.0,
+                                             -3.5,
+                                             -2.0,
+                                             -1.0,
+                                             -0.5,
+                                             -0.0,
+                                             0.0,
+                                             0.125,
+                                             0.5,
+                                             1.0,
+                                             2.0,
+                                             2.5,
+                                             7.25,
+                                             1000.0,
+                                             std::numeric_limits<double>::quiet_NaN(),
                                              std::numeric_limits<double>::infinity()};
     return grid;
 }

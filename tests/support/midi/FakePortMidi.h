@@ -60,8 +60,7 @@ public:
         d.info.output = d.output;
         return &d.info;
     }
-    PmError OpenInput(PortMidiStream** stream, PmDeviceID id, int32_t bufferSize, PmTimeProcPtr timeProc,
-                      void* timeInfo) override
+    PmError OpenInput(PortMidiStream** stream, PmDeviceID id, int32_t bufferSize, PmTimeProcPtr timeProc, void* timeInfo) override
     {
         opens.push_back({id, false, bufferSize, timeProc, timeInfo, 0});
         if (openResult != pmNoError)
@@ -69,8 +68,8 @@ public:
         *stream = StreamOf(id);
         return pmNoError;
     }
-    PmError OpenOutput(PortMidiStream** stream, PmDeviceID id, int32_t bufferSize, PmTimeProcPtr timeProc,
-                       void* timeInfo, int32_t latency) override
+    PmError OpenOutput(PortMidiStream** stream, PmDeviceID id, int32_t bufferSize, PmTimeProcPtr timeProc, void* timeInfo,
+                       int32_t latency) override
     {
         opens.push_back({id, true, bufferSize, timeProc, timeInfo, latency});
         if (openResult != pmNoError)

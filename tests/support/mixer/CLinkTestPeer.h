@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "audio/dsp/core/WavpackStreamBaseEncoder.h"
-#include "framework/core/serialization/CMemDataObject.h"
 #include "audio/files/CAudioData.h"
 #include "audio/files/CAudioDataSerializer.h"
+#include "framework/core/serialization/CMemDataObject.h"
 #include "product/mixer/net/CLightTCPClient.h"
 
 namespace Vesk::TestSupport {

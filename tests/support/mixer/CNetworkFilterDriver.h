@@ -19,9 +19,8 @@ class CNetworkFilterDriver {
 public:
     CNetworkFilterDriver(Audio::DSP::IFilter& filter, int channels, double rate, int block, bool offline = false)
         : m_filter(filter), m_channels(channels), m_block(block), in(size_t(channels), std::vector<float>(size_t(block))),
-          out(size_t(channels), std::vector<float>(size_t(block))), m_inViews(size_t(channels)),
-          m_outViews(size_t(channels)), m_inputs(m_inViews.data(), channels), m_outputs(m_outViews.data(), channels),
-          midiIn(256)
+          out(size_t(channels), std::vector<float>(size_t(block))), m_inViews(size_t(channels)), m_outViews(size_t(channels)),
+          m_inputs(m_inViews.data(), channels), m_outputs(m_outViews.data(), channels), midiIn(256)
     {
         Audio::DSP::CProcessSetup setup;
         setup.resetToDefaults = true;

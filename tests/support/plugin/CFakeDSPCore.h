@@ -14,8 +14,8 @@ namespace Vesk::TestSupport {
 
 class CFakeDSPCore : public CTestFilter {
 public:
-    explicit CFakeDSPCore(int paramCount = 2, bool withString = false, std::atomic<int>* destroyed = nullptr,
-                          int inputs = 2, int outputs = 2)
+    explicit CFakeDSPCore(int paramCount = 2, bool withString = false, std::atomic<int>* destroyed = nullptr, int inputs = 2,
+                          int outputs = 2)
         : CTestFilter(inputs, outputs), m_destroyed(destroyed)
     {
         using namespace DataModel::Objects;

@@ -20,10 +20,7 @@ public:
     bool ReadDouble(const char* n, double& v) const override { return m_inner->ReadDouble(n, v); }
     bool ReadString(const char* n, char*& t) const override { return m_inner->ReadString(n, t); }
     bool ReadData(const char* n, unsigned char*& d, std::int32_t& s) const override { return m_inner->ReadData(n, d, s); }
-    bool ReadData64(const char* n, unsigned char*& d, std::size_t& s) const override
-    {
-        return m_inner->ReadData64(n, d, s);
-    }
+    bool ReadData64(const char* n, unsigned char*& d, std::size_t& s) const override { return m_inner->ReadData64(n, d, s); }
     bool ReadObject(const char* name, Serialization::IDeSerialize& object) const override
     {
         CNested nested(object);

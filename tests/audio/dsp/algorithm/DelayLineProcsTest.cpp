@@ -16,8 +16,7 @@ TEST(CircularBufferTest, SetSizeRoundsUpToAPowerOfTwo)
     const struct {
         int32_t request;
         int32_t size;
-    } cases[] = {
-        {0, 0}, {1, 2}, {2, 2}, {3, 4}, {4, 4}, {5, 8}, {1000, 1024}, {1025, 2048}, {Ring::kMaxSize, Ring::kMaxSize}};
+    } cases[] = {{0, 0}, {1, 2}, {2, 2}, {3, 4}, {4, 4}, {5, 8}, {1000, 1024}, {1025, 2048}, {Ring::kMaxSize, Ring::kMaxSize}};
     for (const auto& c : cases) {
         EXPECT_EQ(Ring::RoundSize(c.request), c.size) << c.request;
     }

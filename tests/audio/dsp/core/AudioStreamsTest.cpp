@@ -42,7 +42,7 @@ TEST(AudioStreamTest, SilentFlagZeroesOnlyWhenTurnedOn)
     CAudioStream view(buffer.data(), 4);
     view.SetSilent(true);
     EXPECT_EQ(buffer, std::vector<float>(4, 0.0f));
-    buffer[0] = 5.0f;  // written behind the view's back
+    buffer[0] = 5.0f; // written behind the view's back
     view.SetSilent(false);
     EXPECT_EQ(buffer[0], 5.0f);
 
@@ -50,12 +50,12 @@ TEST(AudioStreamTest, SilentFlagZeroesOnlyWhenTurnedOn)
     dynamic.Resize(3);
     dynamic.GetSamplesForWriting()[1] = 2.0f;
     dynamic.SetSilent(true);
-    dynamic.GetSamplesForWriting()[1] = 3.0f;  // clears the flag and writes
+    dynamic.GetSamplesForWriting()[1] = 3.0f; // clears the flag and writes
     dynamic.SetSilent(true);
     dynamic.GetSamplesForWriting()[2] = 4.0f;
     dynamic.SetSilent(true);
-    const_cast<float*>(dynamic.GetSamples())[0] = 9.0f;  // stale value under a silent flag
-    dynamic.SetSilent(false);  // any change of the flag zeroes the buffer
+    const_cast<float*>(dynamic.GetSamples())[0] = 9.0f; // stale value under a silent flag
+    dynamic.SetSilent(false);                           // any change of the flag zeroes the buffer
     EXPECT_EQ(dynamic.GetSamples()[0], 0.0f);
 }
 
@@ -88,7 +88,7 @@ TEST(AudioStreamTest, DynamicStreamGrowsIntoZeroedAudibleSamples)
         EXPECT_EQ(stream.GetSamples()[i], 0.0f);
     stream.GetSamplesForWriting()[3] = 1.0f;
     stream.Resize(2);
-    stream.Resize(4);  // within capacity: the old samples come back
+    stream.Resize(4); // within capacity: the old samples come back
     EXPECT_EQ(stream.GetSamples()[3], 1.0f);
     EXPECT_EQ(stream.GetCapacity(), 4);
     stream.Resize(1, true);
@@ -120,10 +120,9 @@ TEST(StreamUtilitiesTest, ClearStream)
         std::vector<float> after;
     };
     const Case cases[] = {
-        {4, false, true, 0, {0, 0, 0, 0}},  // whole length: set silent (zeroed once)
-        {9, false, true, 0, {0, 0, 0, 0}},
-        {4, true, true, 0, {1, 2, 3, 4}},   // already silent: untouched
-        {2, false, false, 1, {0, 0, 3, 4}},  // part: zeroed through a write
+        {4, false, true, 0, {0, 0, 0, 0}},                                    // whole length: set silent (zeroed once)
+        {9, false, true, 0, {0, 0, 0, 0}},  {4, true, true, 0, {1, 2, 3, 4}}, // already silent: untouched
+        {2, false, false, 1, {0, 0, 3, 4}},                                   // part: zeroed through a write
         {0, false, false, 0, {1, 2, 3, 4}},
     };
     for (const Case& c : cases) {
@@ -131,7 +130,7 @@ TEST(StreamUtilitiesTest, ClearStream)
         CountingStream stream(buffer.data(), 4);
         if (c.startSilent) {
             stream.SetSilent(true);
-            buffer = Ramp(4);  // pretend stale contents to see whether they are touched
+            buffer = Ramp(4); // pretend stale contents to see whether they are touched
         }
         ClearStream(stream, c.n);
         EXPECT_EQ(stream.IsSilent(), c.silentAfter) << c.n;
@@ -146,7 +145,7 @@ TEST(StreamUtilitiesTest, CopyAndAdd)
     CAudioStream source(src.data(), 4), destination(dst.data(), 4);
 
     destination.SetSilent(true);
-    AddStream(source, destination, 4);  // into silence: a copy
+    AddStream(source, destination, 4); // into silence: a copy
     EXPECT_EQ(dst, Ramp(4));
     EXPECT_FALSE(destination.IsSilent());
     AddStream(source, destination, 4);
@@ -154,7 +153,7 @@ TEST(StreamUtilitiesTest, CopyAndAdd)
 
     source.SetSilent(true);
     CountingStream counted(dst.data(), 4);
-    CopyStream(source, counted, 4);  // silent source of full length: flag only
+    CopyStream(source, counted, 4); // silent source of full length: flag only
     EXPECT_TRUE(counted.IsSilent());
     EXPECT_EQ(counted.writes, 0);
 
@@ -197,9 +196,9 @@ TEST(StreamUtilitiesTest, SilenceAndAudibleLength)
         int audible;
     };
     const Case cases[] = {
-        {{0.1f, 0.5f, -0.5f}, 1, true, 0},   // exactly the threshold stays silent
+        {{0.1f, 0.5f, -0.5f}, 1, true, 0}, // exactly the threshold stays silent
         {{0.1f, 0.6f, 0.0f}, 1, false, 2},
-        {{0.5f}, 0, false, 3},                // a stride-0 value must be strictly below
+        {{0.5f}, 0, false, 3}, // a stride-0 value must be strictly below
         {{0.4f}, 0, true, 0},
         {{}, 1, true, 0},
     };
@@ -245,7 +244,7 @@ TEST(StreamUtilitiesTest, OverlapEqualityAndInterleaving)
     other[3] = -0.0f;
     std::vector<float> zeros = {1, 3, 5, 0};
     CAudioStream zeroStream(zeros.data(), 4, 0, 1);
-    EXPECT_FALSE(StreamEqual(dense, zeroStream, 4));  // stride 1 on both sides: byte for byte
+    EXPECT_FALSE(StreamEqual(dense, zeroStream, 4)); // stride 1 on both sides: byte for byte
     std::vector<float> nanBuffer = {std::nanf("")};
     CAudioStream nan1(nanBuffer.data(), 1, 0, 0), nan2(nanBuffer.data(), 1, 0, 1);
     EXPECT_FALSE(StreamEqual(nan1, nan2, 1));

@@ -65,18 +65,18 @@ TEST(AsyncBlockBufferTest, PopsWholeRequestsInOrder)
     b.SetupAsyncBlockBuffer(2, 256, 4);
     b.EnsureAsyncMIDICapacity(8);
     b.PushAsyncBlock(PushedBlock(256, 0.0f, {150.0, 10.0}).data);
-    b.PopAsyncBlock(512);  // not enough yet
+    b.PopAsyncBlock(512); // not enough yet
     EXPECT_EQ(b.GetWorkerBlock().samplesCount, 0);
     EXPECT_EQ(b.GetAudioBlock().samplesCount, 256);
 
     b.PopAsyncBlock(100);
     ASSERT_EQ(b.GetWorkerBlock().samplesCount, 100);
     EXPECT_EQ(WorkerSample(b, 0, 99), 99.0f);
-    ASSERT_EQ(b.GetWorkerBlock().midi.GetCount(), 1);  // only the event before 100
+    ASSERT_EQ(b.GetWorkerBlock().midi.GetCount(), 1); // only the event before 100
     EXPECT_EQ(b.GetWorkerBlock().midi.GetAt(0).GetTime(), 10.0);
     EXPECT_EQ(b.GetAudioBlock().samplesCount, 156);
     ASSERT_EQ(b.GetAudioBlock().midi.GetCount(), 1);
-    EXPECT_EQ(b.GetAudioBlock().midi.GetAt(0).GetTime(), 50.0);  // 150 rebased by 100
+    EXPECT_EQ(b.GetAudioBlock().midi.GetAt(0).GetTime(), 50.0); // 150 rebased by 100
 
     b.PushAsyncBlock(PushedBlock(256, 256.0f, {5.0}).data);
     b.PopAsyncBlock(412);
@@ -84,7 +84,7 @@ TEST(AsyncBlockBufferTest, PopsWholeRequestsInOrder)
     EXPECT_EQ(WorkerSample(b, 0, 0), 100.0f);
     EXPECT_EQ(WorkerSample(b, 0, 411), 511.0f);
     ASSERT_EQ(b.GetWorkerBlock().midi.GetCount(), 2);
-    EXPECT_EQ(b.GetWorkerBlock().midi.GetAt(1).GetTime(), 161.0);  // 5 after the 156 kept
+    EXPECT_EQ(b.GetWorkerBlock().midi.GetAt(1).GetTime(), 161.0); // 5 after the 156 kept
     // An exact pop empties the buffer: the same audio is never handed over twice.
     EXPECT_EQ(b.GetAudioBlock().samplesCount, 0);
     b.PopAsyncBlock(0);
@@ -106,12 +106,12 @@ TEST(AsyncBlockBufferTest, SkipRestartsTheBufferedAudio)
     EXPECT_EQ(b.GetWorkerBlock().streams.GetAt(0).GetSamplesCount(), 64);
 
     b.PushAsyncBlock(PushedBlock(64, 0.0f).data);
-    b.SkipAsyncSamples(0x7FFFFFFF);  // saturates instead of wrapping
+    b.SkipAsyncSamples(0x7FFFFFFF); // saturates instead of wrapping
     b.SkipAsyncSamples(0x7FFFFFFF);
     EXPECT_EQ(b.GetAudioBlock().samplesCount, 0x7FFFFFFF);
     b.PushAsyncBlock(PushedBlock(64, 500.0f).data);
     b.PopAsyncBlock(0);
-    ASSERT_EQ(b.GetWorkerBlock().samplesCount, 64);  // only the block pushed after the skip
+    ASSERT_EQ(b.GetWorkerBlock().samplesCount, 64); // only the block pushed after the skip
     EXPECT_EQ(WorkerSample(b, 0, 0), 500.0f);
 }
 
@@ -122,7 +122,7 @@ TEST(AsyncBlockBufferTest, UnconfiguredSizeAndChannelOverride)
     EXPECT_EQ(b.GetAudioBlock().streams.GetAt(0).GetSamplesCount(), 0);
     EXPECT_EQ(static_cast<const CDynamicAudioStream&>(b.GetAudioBlock().streams.GetAt(0)).GetCapacity(), 256);
 
-    b.SetAsyncStreamsCount(3);  // one more channel than the input brings: it is cleared
+    b.SetAsyncStreamsCount(3); // one more channel than the input brings: it is cleared
     b.PushAsyncBlock(PushedBlock(32, 1.0f).data);
     b.PopAsyncBlock(32);
     ASSERT_EQ(b.GetWorkerBlock().streams.GetCount(), 3);

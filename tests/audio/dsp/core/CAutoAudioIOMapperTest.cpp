@@ -65,8 +65,8 @@ TEST(CAutoAudioIOMapperTest, AdaptTable)
         {0, 0, 8, 8, Request(2, 2, 2, 2), 2, 2, 2, 2},
     };
     for (const Case& k : cases) {
-        SCOPED_TRACE(testing::Message() << "request " << k.request.inputsCount << "x" << k.request.outputsCount
-                                        << " processor " << k.processorIn << "x" << k.processorOut);
+        SCOPED_TRACE(testing::Message() << "request " << k.request.inputsCount << "x" << k.request.outputsCount << " processor "
+                                        << k.processorIn << "x" << k.processorOut);
         const CProcessInfo processor(k.processorIn, k.processorOut);
         const CAutoAudioIOMapper mapper(k.minIn, k.minOut);
         const CAudioInitInfo result = mapper.Adapt(processor, k.request);

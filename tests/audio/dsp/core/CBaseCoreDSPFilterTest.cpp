@@ -105,12 +105,10 @@ TEST(BaseCoreDSPFilterTest, TailDecidesHowLongSilenceIsProcessed)
         int expectedRuns;
     };
     const Case cases[] = {
-        {0, true, 0},       // no tail: the first silent block is skipped
-        {1000, true, 4},    // counter 0, 256, 512, 768 are below 1000
-        {1024, true, 4},
-        {1025, true, 5},
-        {-1, true, 50},     // endless
-        {1000, false, 0},   // never received audio
+        {0, true, 0},                                      // no tail: the first silent block is skipped
+        {1000, true, 4},                                   // counter 0, 256, 512, 768 are below 1000
+        {1024, true, 4},  {1025, true, 5}, {-1, true, 50}, // endless
+        {1000, false, 0},                                  // never received audio
     };
     for (const Case& c : cases) {
         RecordingFilter f(c.tail);
@@ -128,7 +126,7 @@ TEST(BaseCoreDSPFilterTest, GeneratorsAndMIDIConsumersRunOnSilence)
     SetUpFilter(generator);
     Block block(64);
     EXPECT_TRUE(generator.ProcessIfNeeded(block.data));
-    EXPECT_EQ(generator.lastInputsCount, 2);  // the current configuration's inputs
+    EXPECT_EQ(generator.lastInputsCount, 2); // the current configuration's inputs
     EXPECT_TRUE(generator.lastInputsSilent);
 
     RecordingFilter synth;
@@ -178,13 +176,13 @@ TEST(BaseCoreDSPFilterTest, SetupReportsChangesAndResetsToDefaults)
 
     CProcessSetup setup;
     setup.maxBlockSize = 256;
-    setup.ioConfigurationIndex = 0;  // 1 x 1
-    setup.connectedInputs = 5;       // cut to the configuration's count
+    setup.ioConfigurationIndex = 0; // 1 x 1
+    setup.connectedInputs = 5;      // cut to the configuration's count
     f.Setup(setup, 48000.0);
     EXPECT_TRUE(f.lastChanged);
     EXPECT_EQ(f.GetInputsCount(), 1);
     EXPECT_EQ(f.GetCurrentIOConfiguration().GetInputs().GetCount(), 1);
-    setup.ioConfigurationIndex = 7;  // beyond the list: the main configuration
+    setup.ioConfigurationIndex = 7; // beyond the list: the main configuration
     f.Setup(setup, 48000.0);
     EXPECT_EQ(f.GetCurrentIOConfiguration().GetInputs().GetCount(), 2);
 

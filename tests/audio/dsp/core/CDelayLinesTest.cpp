@@ -252,9 +252,7 @@ TEST(CDelayLinesTest, ChannelAndStreamCounts)
         ProcessDelayLines(line, &in.streams, &out.streams, 4);
         for (int c = 0; c < 4; ++c) {
             switch (k.outputs[static_cast<size_t>(c)]) {
-            case kDelayed:
-                EXPECT_EQ(out.At(c, 1), 1.0f) << "output " << c;
-                break;
+            case kDelayed: EXPECT_EQ(out.At(c, 1), 1.0f) << "output " << c; break;
             case kUntouched:
                 EXPECT_EQ(out.At(c, 0), -99.0f) << "output " << c;
                 EXPECT_FALSE(out.views[c].IsSilent()) << "output " << c;

@@ -10,11 +10,11 @@
 #include "audio/midi/CBufferMIDITarget.h"
 #include "audio/midi/CMIDIEvent.h"
 #include "framework/core/system/CWorkerThreadsPool.h"
+#include "tests/support/SignalReferences.h"
 #include "tests/support/dsp/CTestFilter.h"
 #include "tests/support/dsp/CTestGainFilter.h"
 #include "tests/support/dsp/CTestLatencyFilter.h"
 #include "tests/support/dsp/CTestStreams.h"
-#include "tests/support/SignalReferences.h"
 
 namespace {
 

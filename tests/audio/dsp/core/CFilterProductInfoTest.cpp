@@ -30,10 +30,10 @@ TEST(FilterProductInfoTest, AssignFromNotifiesPerChangeAndOnceMore)
     Counter counter;
     Vesk::Core::TCommand<Counter> command(&counter, &Counter::OnChanged);
     target.GetChangedEventProvider().AddListenerRef(command);
-    target.AssignFrom(source);  // version and code differ
+    target.AssignFrom(source); // version and code differ
     EXPECT_EQ(counter.count, 3);
     EXPECT_STREQ(target.GetVersion(), "2.0");
-    target.AssignFrom(source);  // identical: the closing notification only
+    target.AssignFrom(source); // identical: the closing notification only
     EXPECT_EQ(counter.count, 4);
     target.SetVendor("V");
     EXPECT_EQ(counter.count, 4);

@@ -1,5 +1,5 @@
-#include "audio/dsp/core/CDynamicStringsValues.h"
 #include "audio/dsp/core/CFilterProperties.h"
+#include "audio/dsp/core/CDynamicStringsValues.h"
 #include "audio/dsp/core/CFilterPropertiesVariations.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +42,7 @@ TEST(FilterPropertiesTest, CopyChangedSharesItemsAndStopsAtTheSmallerCount)
     big.GetDirtyFlags(kParamsKind).GetAt(2).SetDirty();
     TextItem* text = CFilterProperties::NewText("hello");
     big.GetStringsValues().SetAt(0, text);
-    text->Release();  // the set keeps the only reference
+    text->Release(); // the set keeps the only reference
     big.GetDirtyFlags(kStringsKind).GetAt(0).SetDirty();
 
     EXPECT_TRUE(small.CopyChangedFrom(big));
@@ -77,11 +77,11 @@ TEST(FilterPropertiesVariationsTest, ComputeRampsTable)
         bool limited;
     };
     const Case cases[] = {
-        {0.0, 1.0, 100, 0.001, 0.0, 0.001, 0.1, true},    // limited rise
-        {1.0, 0.0, 100, 0.0, 0.002, -0.002, 0.8, true},   // limited fall
-        {0.0, 1.0, 100, 0.0, 0.0, 0.01, 1.0, false},      // 0 = unlimited
-        {0.0, 1.0, 100, 0.5, 0.5, 0.01, 1.0, false},      // limits above the rate
-        {0.0, 1.0, 0, 0.001, 0.0, 0.0, 1.0, false},       // no samples: no rate
+        {0.0, 1.0, 100, 0.001, 0.0, 0.001, 0.1, true},  // limited rise
+        {1.0, 0.0, 100, 0.0, 0.002, -0.002, 0.8, true}, // limited fall
+        {0.0, 1.0, 100, 0.0, 0.0, 0.01, 1.0, false},    // 0 = unlimited
+        {0.0, 1.0, 100, 0.5, 0.5, 0.01, 1.0, false},    // limits above the rate
+        {0.0, 1.0, 0, 0.001, 0.0, 0.0, 1.0, false},     // no samples: no rate
     };
     for (const Case& c : cases) {
         CFilterPropertiesVariations v;

@@ -19,8 +19,8 @@ constexpr int kN = 8;
 // count streams of kN samples; channel c holds 100 (c + 1) + i unless told otherwise.
 struct Channels {
     explicit Channels(int count, bool signal = true)
-        : data(static_cast<size_t>(count), std::vector<float>(kN, -7.0f)),
-          views(new CAudioStream[static_cast<size_t>(count)]), streams(views, count, true)
+        : data(static_cast<size_t>(count), std::vector<float>(kN, -7.0f)), views(new CAudioStream[static_cast<size_t>(count)]),
+          streams(views, count, true)
     {
         for (int c = 0; c < count; ++c) {
             if (signal)
@@ -31,8 +31,7 @@ struct Channels {
     }
     // Views sharing another set's samples: a host processing in place.
     explicit Channels(Channels& shared)
-        : views(new CAudioStream[static_cast<size_t>(shared.streams.GetCount())]),
-          streams(views, shared.streams.GetCount(), true)
+        : views(new CAudioStream[static_cast<size_t>(shared.streams.GetCount())]), streams(views, shared.streams.GetCount(), true)
     {
         for (int c = 0; c < shared.streams.GetCount(); ++c)
             views[c].SetSamples(shared.data[static_cast<size_t>(c)].data(), kN);
@@ -159,7 +158,7 @@ TEST(CProcessorIOMapTest, InputRouting)
     EXPECT_EQ(processor.seenInputs, 2);
     for (int i = 0; i < kN; ++i) {
         EXPECT_EQ(out.At(0, i), Channels::Value(1, i) + 1000.0f); // reads slot input 1
-        EXPECT_EQ(out.At(1, i), 2000.0f);                          // reads silence
+        EXPECT_EQ(out.At(1, i), 2000.0f);                         // reads silence
     }
     // A map entry at or beyond the slot's channel count reads silence for that block.
     map.SetInputMapping(0, 2);
@@ -387,10 +386,7 @@ TEST(CProcessorIOMapTest, DamagedStates)
         EXPECT_TRUE(stored.WriteInt("inputsCount", 1));
         EXPECT_TRUE(stored.WriteInt("outputsCount", -1));
         struct NoCount : Vesk::Serialization::ISerialize {
-            bool Serialize(Vesk::Serialization::IWriteDataStream& stream) const override
-            {
-                return stream.WriteInt("in0", 0);
-            }
+            bool Serialize(Vesk::Serialization::IWriteDataStream& stream) const override { return stream.WriteInt("in0", 0); }
         } noCount;
         EXPECT_TRUE(stored.WriteObject("inputsMap", noCount));
         EXPECT_FALSE(map.DeSerialize(stored));

@@ -89,11 +89,11 @@ TEST_F(WavFileWriterTest, HeaderWithBroadcastExtensionIsByteExact)
         ASSERT_EQ(b[i], 0) << i;
     EXPECT_EQ(Tag(b, 48), "fmt ");
     EXPECT_EQ(U32(b, 52), 18u);
-    EXPECT_EQ(U16(b, 56), 3);         // IEEE float
-    EXPECT_EQ(U16(b, 58), 2);         // channels
-    EXPECT_EQ(U32(b, 60), 48000u);    // rounded rate
+    EXPECT_EQ(U16(b, 56), 3);          // IEEE float
+    EXPECT_EQ(U16(b, 58), 2);          // channels
+    EXPECT_EQ(U32(b, 60), 48000u);     // rounded rate
     EXPECT_EQ(U32(b, 64), 48000u * 8); // bytes per second
-    EXPECT_EQ(U16(b, 68), 8);         // block align
+    EXPECT_EQ(U16(b, 68), 8);          // block align
     EXPECT_EQ(U16(b, 70), 32);
     EXPECT_EQ(U16(b, 72), 0);
     EXPECT_EQ(Tag(b, 74), "fact");
@@ -177,7 +177,7 @@ TEST_F(WavFileWriterTest, LatencyOffsetsSkipPadAndAddATail)
         const std::string path = folder + "/late.wav";
         ASSERT_TRUE(writer.Open(path.c_str(), 3, -1));
         ASSERT_TRUE(writer.Write(&streams, 10)); // 1..3 skipped
-        EXPECT_FALSE(writer.MayClose());          // the tail of 3 starts
+        EXPECT_FALSE(writer.MayClose());         // the tail of 3 starts
         ASSERT_TRUE(writer.Write(&streams, 10)); // only 1..3 more
         EXPECT_TRUE(writer.MayClose());
         ASSERT_TRUE(writer.Close());
@@ -231,7 +231,7 @@ TEST_F(WavFileWriterTest, LatencyLongerThanABlock)
     ASSERT_TRUE(writer.Close());
     const std::vector<uint8_t> b = Bytes(path);
     ASSERT_EQ(b.size(), CWavRecordingWriter::kHeaderBytes + 512u * 4);
-    EXPECT_EQ(Sample(b, CWavRecordingWriter::kHeaderBytes), 300.0f);          // frame 44 of block 1
+    EXPECT_EQ(Sample(b, CWavRecordingWriter::kHeaderBytes), 300.0f);           // frame 44 of block 1
     EXPECT_EQ(Sample(b, CWavRecordingWriter::kHeaderBytes + 511 * 4), 811.0f); // frame 43 of block 3
 }
 

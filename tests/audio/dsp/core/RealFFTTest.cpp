@@ -1,6 +1,6 @@
 #include "audio/dsp/core/RealFFT.h"
-#include "tests/support/allocation/CAllocationCounter.h"
 #include "tests/support/SignalReferences.h"
+#include "tests/support/allocation/CAllocationCounter.h"
 
 #include <gtest/gtest.h>
 

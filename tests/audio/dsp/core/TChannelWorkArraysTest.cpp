@@ -14,11 +14,11 @@ TEST(ChannelWorkArraysTest, ResizeKeepsOldEntriesAndFillsNewOnes)
     arrays.ResizeChannelValues(5, 1.5);
     EXPECT_EQ(arrays.GetValues()[0], 5.0);
     EXPECT_EQ(arrays.GetValues()[4], 1.5);
-    EXPECT_EQ(arrays.GetValues().GetAllocated(), 5);  // grows to exactly the count
+    EXPECT_EQ(arrays.GetValues().GetAllocated(), 5); // grows to exactly the count
 
     arrays.GetInputCursors()[1].state = 3.0f;
     arrays.ResizeInputCursors(1);
-    arrays.ResizeInputCursors(2);  // a slot that comes back is zeroed again
+    arrays.ResizeInputCursors(2); // a slot that comes back is zeroed again
     EXPECT_EQ(arrays.GetInputCursors()[1].state, 0.0f);
 
     TChannelWorkArrays<double> copy(arrays);

@@ -59,7 +59,7 @@ TEST(TransportInfoAdapterTest, QuarterNoteRateFollowsTheDenominator)
 {
     struct Case {
         int32_t denominator;
-        double expectedShift;  // quarter notes moved by a one-second shift at 120 bpm
+        double expectedShift; // quarter notes moved by a one-second shift at 120 bpm
     };
     const Case cases[] = {{0, 2.0}, {4, 2.0}, {8, 1.0}, {2, 4.0}};
     for (const Case& c : cases) {
@@ -91,14 +91,14 @@ TEST(TransportInfoAdapterTest, WithoutSourceAnswersTheOffsetAndZeros)
 
 TEST(TransportInfoAdapterTest, BarStartFollowsTheShiftedPosition)
 {
-    FakeTransport source;  // 4/4, position 4 in the bar starting at 4, 2 quarter notes per second
+    FakeTransport source; // 4/4, position 4 in the bar starting at 4, 2 quarter notes per second
     source.ppq = 5.0;
     CTransportInfoAdapter adapter(&source);
-    adapter.SetOffset(48000 * 2, 48000.0);  // +4 quarter notes: 9.0
+    adapter.SetOffset(48000 * 2, 48000.0); // +4 quarter notes: 9.0
     EXPECT_DOUBLE_EQ(adapter.GetBarStartPPQPosition(), 8.0);
-    adapter.SetOffset(-48000 * 3, 48000.0);  // -6: -1.0
+    adapter.SetOffset(-48000 * 3, 48000.0); // -6: -1.0
     EXPECT_DOUBLE_EQ(adapter.GetBarStartPPQPosition(), -4.0);
-    source.numerator = 0;  // unknown bar length: the host's bar start
+    source.numerator = 0; // unknown bar length: the host's bar start
     EXPECT_DOUBLE_EQ(adapter.GetBarStartPPQPosition(), 4.0);
 }
 
@@ -112,8 +112,8 @@ TEST(OversampledTransportInfoTest, ScalesAndRoundsSamplePositions)
     };
     const Case cases[] = {
         {4.0, 16.0, 1000, 3936},
-        {1.5, 0.0, 3, 5},    // 4.5 rounds away from zero
-        {1.5, 0.0, -3, -5},  // -4.5 too
+        {1.5, 0.0, 3, 5},   // 4.5 rounds away from zero
+        {1.5, 0.0, -3, -5}, // -4.5 too
         {1.0, 0.0, 7, 7},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,6 @@
+#include "audio/dsp/core/WavpackStreamBaseEncoder.h"
 #include "audio/dsp/core/CAudioStream.h"
 #include "audio/dsp/core/CAudioStreams.h"
-#include "audio/dsp/core/WavpackStreamBaseEncoder.h"
 #include "tests/support/dsp/COwnedAudioData.h"
 
 #include <gtest/gtest.h>
@@ -46,8 +46,8 @@ std::vector<unsigned char> EncodeBlock(WavpackStreamBaseEncoder& encoder, const 
 std::unique_ptr<IAudioData> Decode(const std::vector<unsigned char>& bytes)
 {
     WavpackInterleaveBuffer buffer;
-    return std::unique_ptr<IAudioData>(DecodeWavpackFrame(buffer, bytes.data(), static_cast<int32_t>(bytes.size()),
-                                                          &COwnedAudioData::Make));
+    return std::unique_ptr<IAudioData>(
+        DecodeWavpackFrame(buffer, bytes.data(), static_cast<int32_t>(bytes.size()), &COwnedAudioData::Make));
 }
 
 } // namespace
@@ -155,7 +155,7 @@ TEST(WavpackStreamEncoderTest, ConfigurationValues)
     EXPECT_EQ(encoder.GetConfiguration().bitrate, 2.0f);
     EXPECT_EQ(encoder.GetConfiguration().flags, 0x2000000 | 0x8 | 0x1000);
     encoder.SetLossyMode(0, 0.0);
-    EXPECT_EQ(encoder.GetConfiguration().bitrate, 24.0f);  // 22 + 2 clamped to 24
+    EXPECT_EQ(encoder.GetConfiguration().bitrate, 24.0f); // 22 + 2 clamped to 24
     EXPECT_EQ(encoder.GetConfiguration().flags, 0x2000000 | 0x8 | 0x200);
     encoder.SetLosslessMode(2);
     EXPECT_EQ(encoder.GetConfiguration().flags, 0x2000000 | 0x800);
@@ -192,7 +192,7 @@ TEST(WavpackStreamDecoderTest, RefusesMalformedAndHostileBlocks)
 
     std::vector<std::vector<unsigned char>> bad;
     bad.push_back({});
-    bad.push_back(std::vector<unsigned char>(good.begin(), good.begin() + 16));  // cut header
+    bad.push_back(std::vector<unsigned char>(good.begin(), good.begin() + 16)); // cut header
     bad.push_back(std::vector<unsigned char>(good.begin(), good.begin() + good.size() / 2));
     std::mt19937 rng(5);
     std::vector<unsigned char> noise(4096);

@@ -17,8 +17,8 @@ using Vesk::Audio::DSP::Filters::CBgFFTConvolver;
 using Vesk::Audio::DSP::Filters::CConvolverProcessCommand;
 using Vesk::System::CWorkerThreadsPool;
 
-using Vesk::TestSupport::Noise;
 using Vesk::TestSupport::DirectConvolution;
+using Vesk::TestSupport::Noise;
 
 double WorstError(const std::vector<float>& got, const std::vector<double>& want)
 {

@@ -100,8 +100,7 @@ protected:
     }
 
     // One block of n frames: channel 0 counts up from `first`, channel 1 is its negative.
-    static void Process(CFileRecorder& recorder, int32_t n, float first, const ITransportInfo* transport,
-                        bool offline = true)
+    static void Process(CFileRecorder& recorder, int32_t n, float first, const ITransportInfo* transport, bool offline = true)
     {
         CTestStreams inputs(2, n);
         for (int i = 0; i < n; ++i) {
@@ -409,8 +408,8 @@ TEST_F(FileRecorderTest, DroppedAudioBecomesSilenceAndShowsInStatus)
     ASSERT_EQ(files.size(), 1u);
     const std::vector<uint8_t> b = Bytes(files[0]);
     ASSERT_EQ(b.size(), 94u + 10 * 4096 * 8);
-    EXPECT_EQ(Sample(b, 94 + (8 * 4096 - 1) * 8), 0.0f);      // dropped: silence
-    EXPECT_EQ(Sample(b, 94 + 8 * 4096 * 8), 8.0f * 4096.0f);   // the kept blocks, in place
+    EXPECT_EQ(Sample(b, 94 + (8 * 4096 - 1) * 8), 0.0f);     // dropped: silence
+    EXPECT_EQ(Sample(b, 94 + 8 * 4096 * 8), 8.0f * 4096.0f); // the kept blocks, in place
     EXPECT_EQ(Sample(b, 94 + (10 * 4096 - 1) * 8), 10.0f * 4096.0f - 1.0f);
 }
 

@@ -173,7 +173,8 @@ TEST_F(PeakMeterTest, InactiveBlocksResetPeakAndHoldButNotMaxAndClip)
     CPeakMeter meter(Make(1));
     SetUpMeter(meter);
     Feed(meter, 4, [](int) { return 2.0f; });
-    Feed(meter, 4, [](int) { return 0.5f; }, 0);
+    Feed(
+        meter, 4, [](int) { return 0.5f; }, 0);
     Feed(meter, 4, [](int) { return 0.0f; });
     EXPECT_EQ(Out(meter, 0), -60.0);
     EXPECT_EQ(Out(meter, 1), -60.0);

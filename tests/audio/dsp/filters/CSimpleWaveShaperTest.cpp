@@ -1,6 +1,6 @@
+#include "audio/dsp/filters/CSimpleWaveShaper.h"
 #include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/CFilterProperties.h"
-#include "audio/dsp/filters/CSimpleWaveShaper.h"
 #include "tests/audio/dsp/filters/FilterTestBlock.h"
 
 #include <gtest/gtest.h>
@@ -53,20 +53,19 @@ TEST(CSimpleWaveShaperTest, TransferCurves)
         {{1, 0, 0, 0, 100}, -0.9, -1.0}, // odd
         {{0, 0, 0, 0, 100}, 1.0, 1.0},   // Saturate through (1, 1)
         {{0, 0, 0, 0, 100}, 0.5, 0.5 * 0.8 / 0.75},
-        {{2, 0, 0, 0, 100}, 0.25, 1.0},  // Freak Out: up to (0.25, 1), down to (0.75, 0)
+        {{2, 0, 0, 0, 100}, 0.25, 1.0}, // Freak Out: up to (0.25, 1), down to (0.75, 0)
         {{2, 0, 0, 0, 100}, 0.75, 0.0},
-        {{1, 0, 100, 0, 100}, -0.3, 0.4}, // Rectify 100 flips the negative half
-        {{1, 0, 50, 0, 100}, -0.3, 0.0},  // Rectify 50 silences it
-        {{1, 0, 0, 0, 0}, -0.3, -0.3},    // Mix 0 gives the input back
+        {{1, 0, 100, 0, 100}, -0.3, 0.4},              // Rectify 100 flips the negative half
+        {{1, 0, 50, 0, 100}, -0.3, 0.0},               // Rectify 50 silences it
+        {{1, 0, 0, 0, 0}, -0.3, -0.3},                 // Mix 0 gives the input back
         {{1, 0, 0, 0, 50}, 0.3, std::sqrt(0.3 * 0.4)}, // Mix 50: geometric mean
         {{0.4, 0, 0, 0, 100}, 0.5, 0.5 * 0.8 / 0.75},  // 0.4 selects Saturate
         {{-3, 0, 0, 0, 100}, 0.5, 0.5 * 0.8 / 0.75},
-        {{2.6, 0, 0, 0, 100}, 0.25, 1.0},              // 2.6 selects Freak Out
+        {{2.6, 0, 0, 0, 100}, 0.25, 1.0}, // 2.6 selects Freak Out
     };
     for (const Case& c : cases) {
         Apply(shaper, c.params);
-        EXPECT_NEAR(t.Evaluate(c.x), c.y, 1e-12) << c.params[0] << "/" << c.params[2] << "/" << c.params[4] << " x "
-                                                 << c.x;
+        EXPECT_NEAR(t.Evaluate(c.x), c.y, 1e-12) << c.params[0] << "/" << c.params[2] << "/" << c.params[4] << " x " << c.x;
     }
     // Softness 100 with Clip: the upper knee spans 0.5 to 1.0.
     Apply(shaper, {1, 100, 0, 0, 100});
@@ -81,8 +80,7 @@ TEST(CSimpleWaveShaperTest, TransferCurves)
 
 TEST(CSimpleWaveShaperTest, OversamplingStagesFollowTheRate)
 {
-    const std::pair<double, int> cases[] = {{48000, 1}, {44100, 1}, {96000, 1}, {33942, 1},
-                                            {33941, 2}, {32000, 2}, {0, 0}};
+    const std::pair<double, int> cases[] = {{48000, 1}, {44100, 1}, {96000, 1}, {33942, 1}, {33941, 2}, {32000, 2}, {0, 0}};
     for (auto [rate, stages] : cases) {
         CSimpleWaveShaper shaper(2);
         SetUpShaper(shaper, rate, 2);

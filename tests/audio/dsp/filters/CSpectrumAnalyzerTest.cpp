@@ -74,9 +74,8 @@ TEST(SpectrumAnalyzerTest, SizeAndOverlapTable)
         int n, k;
     };
     const Case cases[] = {
-        {44100.0, 7, 100, 2048, 1}, {48000.0, 7, 100, 2048, 1},  {96000.0, 7, 100, 4096, 1},
-        {44100.0, 1, 100, 32, 1},   {44100.0, 10, 100, 16384, 4}, {44100.0, 10, 0, 16384, 1},
-        {48000.0, 6, 0, 1024, 1},   {44100.0, 10, 200, 16384, 7},
+        {44100.0, 7, 100, 2048, 1},   {48000.0, 7, 100, 2048, 1}, {96000.0, 7, 100, 4096, 1}, {44100.0, 1, 100, 32, 1},
+        {44100.0, 10, 100, 16384, 4}, {44100.0, 10, 0, 16384, 1}, {48000.0, 6, 0, 1024, 1},   {44100.0, 10, 200, 16384, 7},
     };
     for (const Case& c : cases) {
         CSpectrumAnalyzer analyzer(Make(1, false));
@@ -173,7 +172,7 @@ TEST(SpectrumAnalyzerTest, IgnoresBlocksWithTooFewStreamsAndInactiveBlocks)
     CSpectrumAnalyzer analyzer(Make(2, false));
     analyzer.Setup(MakeSetup(kN, -1, -1, false), kRate);
     SetParams(analyzer, Params());
-    FeedSines(analyzer, 1, {1.0});     // one stream for two analyzers: ignored
+    FeedSines(analyzer, 1, {1.0});         // one stream for two analyzers: ignored
     FeedSines(analyzer, 2, {1.0, 1.0}, 0); // inactive: not analysed
     // A later active block is analysed from reset analyzers.
     FeedSines(analyzer, 2, {0.25, 0.25});

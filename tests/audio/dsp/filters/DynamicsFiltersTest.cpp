@@ -192,11 +192,11 @@ TEST(CompressorTest, GainLawAndGainReductionTable)
         double gain, gr;
     };
     const Case cases[] = {
-        {-20.0, 1.0, 1.0f, 1.0, 0.0},                              // 1:1
-        {-20.0, 0.25, 1.0f, std::pow(10.0, -0.75), -15.0},         // 4:1
-        {-20.0, 0.0, 1.0f, 0.1, -20.0},                            // oo:1 holds the threshold
-        {-20.0, 0.0, 0.05f, 1.0, 0.0},                             // below the threshold
-        {-60.0, 0.0, 1000.0f, 1e-6, -60.0},                        // never below -60
+        {-20.0, 1.0, 1.0f, 1.0, 0.0},                      // 1:1
+        {-20.0, 0.25, 1.0f, std::pow(10.0, -0.75), -15.0}, // 4:1
+        {-20.0, 0.0, 1.0f, 0.1, -20.0},                    // oo:1 holds the threshold
+        {-20.0, 0.0, 0.05f, 1.0, 0.0},                     // below the threshold
+        {-60.0, 0.0, 1000.0f, 1e-6, -60.0},                // never below -60
     };
     for (const Case& c : cases) {
         CSimpleCompressor compressor = MakeCompressor(c.threshold, c.ratio, 0.0, 0.0);

@@ -72,13 +72,20 @@ TEST(EqualiserSectionsTest, MeasuredResponseMatchesThePublishedCurve)
     const auto hp = [] { return new CButterworthHighPassFilter(CButterworthFilter::Create{1, 20}); };
     const auto lp = [] { return new CButterworthLowPassFilter(CButterworthFilter::Create{1, 20}); };
     const Section sections[] = {
-        {"peak +12", peak, {1000, 1, 12}, 48000},       {"peak -40 narrow", peak, {3000, 0.1, -40}, 48000},
-        {"peak wide", peak, {200, 5, 9}, 44100},        {"peak at 22 kHz, 32 kHz", peak, {22000, 1, 6}, 32000},
-        {"low shelf", low, {300, -12}, 48000},          {"low shelf 10 Hz", low, {10, 20}, 44100},
-        {"high shelf", high, {1000, 12}, 48000},        {"high shelf 22 kHz, 32 kHz", high, {22000, -9}, 32000},
-        {"hp 6 dB", hp, {1000, 1}, 48000},              {"hp 12 dB", hp, {1000, 2}, 48000},
-        {"hp 42 dB", hp, {250, 7}, 48000},              {"hp 120 dB", hp, {2000, 20}, 96000},
-        {"hp 22 kHz, 32 kHz", hp, {22000, 4}, 32000},   {"lp 30 dB", lp, {5000, 5}, 48000},
+        {"peak +12", peak, {1000, 1, 12}, 48000},
+        {"peak -40 narrow", peak, {3000, 0.1, -40}, 48000},
+        {"peak wide", peak, {200, 5, 9}, 44100},
+        {"peak at 22 kHz, 32 kHz", peak, {22000, 1, 6}, 32000},
+        {"low shelf", low, {300, -12}, 48000},
+        {"low shelf 10 Hz", low, {10, 20}, 44100},
+        {"high shelf", high, {1000, 12}, 48000},
+        {"high shelf 22 kHz, 32 kHz", high, {22000, -9}, 32000},
+        {"hp 6 dB", hp, {1000, 1}, 48000},
+        {"hp 12 dB", hp, {1000, 2}, 48000},
+        {"hp 42 dB", hp, {250, 7}, 48000},
+        {"hp 120 dB", hp, {2000, 20}, 96000},
+        {"hp 22 kHz, 32 kHz", hp, {22000, 4}, 32000},
+        {"lp 30 dB", lp, {5000, 5}, 48000},
     };
     constexpr int kLength = 1 << 14;
     for (const Section& s : sections) {
@@ -148,7 +155,7 @@ TEST(EqualiserSectionsTest, ChannelsStreamsAndSampleRateZero)
 {
     CPeakFilter peak(CBiquadFilter::Create{2});
     EXPECT_FALSE(peak.UpdateOutputData()); // nothing designed yet
-    Apply(peak, {1000, 1, 12});             // sample rate 0: ignored
+    Apply(peak, {1000, 1, 12});            // sample rate 0: ignored
     EXPECT_EQ(peak.GetCoefficients().b0, 0.0);
     EXPECT_FALSE(peak.UpdateOutputData());
 

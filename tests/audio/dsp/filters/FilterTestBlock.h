@@ -18,8 +18,8 @@ public:
         : in(static_cast<std::size_t>(inputs), std::vector<float>(static_cast<std::size_t>(samples))),
           out(static_cast<std::size_t>(outputs), std::vector<float>(static_cast<std::size_t>(samples), -7.0f)),
           m_inViews(new Vesk::Audio::DSP::CAudioStream[inputs > 0 ? inputs : 1]),
-          m_outViews(new Vesk::Audio::DSP::CAudioStream[outputs > 0 ? outputs : 1]),
-          m_inStreams(m_inViews.get(), inputs), m_outStreams(m_outViews.get(), outputs)
+          m_outViews(new Vesk::Audio::DSP::CAudioStream[outputs > 0 ? outputs : 1]), m_inStreams(m_inViews.get(), inputs),
+          m_outStreams(m_outViews.get(), outputs)
     {
         for (int i = 0; i < inputs; ++i)
             m_inViews[i].SetSamples(in[static_cast<std::size_t>(i)].data(), samples);

@@ -223,8 +223,7 @@ TEST(CFaderGainTest, TaperOfTheMixerFaders)
     EXPECT_NEAR(mapper->ValueToPosition(under), 0.125 * (1.0 - 1e-9), 1e-15);
     EXPECT_LT(mapper->ValueToPosition(under), 0.125);
     // 80 dB per unit of position above the knee.
-    EXPECT_NEAR(20.0 * std::log10(mapper->PositionToValue(0.5)) - 20.0 * std::log10(mapper->PositionToValue(0.25)),
-                20.0, 1e-9);
+    EXPECT_NEAR(20.0 * std::log10(mapper->PositionToValue(0.5)) - 20.0 * std::log10(mapper->PositionToValue(0.25)), 20.0, 1e-9);
 
     std::unique_ptr<Vesk::DataModel::Objects::IParamPositionMapper> clone(mapper->Clone());
     EXPECT_EQ(clone->PositionToValue(0.75), mapper->PositionToValue(0.75));

@@ -72,8 +72,8 @@ std::vector<RampCase> RampCases()
              EXPECT_EQ(copy->GetPosition(), panner.GetPosition());
              EXPECT_EQ(copy->GetLeftGain(), panner.GetLeftGain());
          }},
-        {"spread ramps in percent per sample", [] { return new CStereoSpread(); }, 16, 0.0f, 100.0, 84.0, -1.0,
-         -spread, [](double) { return 1.0; }, [](double q) { return -q; },
+        {"spread ramps in percent per sample", [] { return new CStereoSpread(); }, 16, 0.0f, 100.0, 84.0, -1.0, -spread,
+         [](double) { return 1.0; }, [](double q) { return -q; },
          [spread](IFilter& filter) {
              EXPECT_EQ(dynamic_cast<CStereoSpread&>(filter).GetCrossfeed(), 84.0 * spread - 100.0 * spread);
          }},
@@ -130,9 +130,9 @@ TEST(CSimplePanTest, PanLawGains)
         float left;
         float right;
     };
-    for (const Case c : {Case{0.0, 1.0f, 1.0f}, Case{100.0, 1.1175870895385742e-8f, 1.0f},
-                         Case{-100.0, 1.0f, 1.1175870895385742e-8f}, Case{50.0, 0.3333333432674408f, 1.0f},
-                         Case{25.0, 0.6000000238418579f, 1.0f}, Case{-25.0, 1.0f, 0.6000000238418579f}}) {
+    for (const Case c :
+         {Case{0.0, 1.0f, 1.0f}, Case{100.0, 1.1175870895385742e-8f, 1.0f}, Case{-100.0, 1.0f, 1.1175870895385742e-8f},
+          Case{50.0, 0.3333333432674408f, 1.0f}, Case{25.0, 0.6000000238418579f, 1.0f}, Case{-25.0, 1.0f, 0.6000000238418579f}}) {
         SetParams(pan, {c.pan});
         EXPECT_EQ(pan.GetLeftGain(), c.left) << c.pan;
         EXPECT_EQ(pan.GetRightGain(), c.right) << c.pan;
@@ -158,8 +158,7 @@ TEST(CStereoSpreadTest, CoefficientsAndOutputs)
         float right;
     };
     // L = 1, R = 0.
-    for (const Case c : {Case{0.0, 0.5f, 0.5f}, Case{50.0, 0.6666666865348816f, 0.3333333134651184f},
-                         Case{100.0, 1.0f, 0.0f}}) {
+    for (const Case c : {Case{0.0, 0.5f, 0.5f}, Case{50.0, 0.6666666865348816f, 0.3333333134651184f}, Case{100.0, 1.0f, 0.0f}}) {
         spread.Setup(MakeSetup(4), 48000.0);
         SetParams(spread, {c.spread});
         Block block(2, 2, 4);

@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
+#include "audio/dsp/core/CIOBypassFilter.h"
 #include "audio/dsp/filters/CBusSelector.h"
 #include "audio/dsp/filters/CBypassFilter.h"
 #include "audio/dsp/filters/CChannelsSelector.h"
-#include "audio/dsp/core/CIOBypassFilter.h"
 #include "audio/dsp/filters/CMuteFilter.h"
 #include "audio/dsp/filters/CircularBufferFilter.h"
 #include "tests/audio/dsp/filters/StripFilterTestKit.h"

@@ -43,10 +43,9 @@ public:
     {
         for (size_t c = 0; c < in.size(); ++c)
             for (size_t k = 0; k < in[c].size(); ++k)
-                in[c][k] = static_cast<float>(
-                    (0.5 + 0.1 * static_cast<double>(c)) *
-                    std::sin(2.0 * std::numbers::pi * (440.0 * (static_cast<double>(c) + 1.0)) *
-                             static_cast<double>(k + static_cast<size_t>(firstSample)) / 48000.0));
+                in[c][k] = static_cast<float>((0.5 + 0.1 * static_cast<double>(c)) *
+                                              std::sin(2.0 * std::numbers::pi * (440.0 * (static_cast<double>(c) + 1.0)) *
+                                                       static_cast<double>(k + static_cast<size_t>(firstSample)) / 48000.0));
     }
     void ResetOutputs()
     {

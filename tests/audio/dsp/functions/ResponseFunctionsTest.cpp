@@ -32,12 +32,10 @@ TEST(ResponseFunctionsTest, CreatedByClassIdWithDefaults)
         double expected;
     };
     const Case cases[] = {
-        {CWaveShapingFunction::ClassId, 0.3, 0.3},       // identity
-        {CWaveShapingFunction::ClassId, -2.0, -2.0},
-        {CAsymWaveShapingFunction::ClassId, -0.7, -0.7},
-        {CMonoQuadGain::ClassId, 1000.0, 0.0},           // all coefficients 0
-        {CMonoQuadPhaseShift::ClassId, 1000.0, 0.0},
-        {CCombFilterIIRGain::ClassId, 1000.0, 1.0},      // dry 1
+        {CWaveShapingFunction::ClassId, 0.3, 0.3}, // identity
+        {CWaveShapingFunction::ClassId, -2.0, -2.0}, {CAsymWaveShapingFunction::ClassId, -0.7, -0.7},
+        {CMonoQuadGain::ClassId, 1000.0, 0.0},                                                   // all coefficients 0
+        {CMonoQuadPhaseShift::ClassId, 1000.0, 0.0}, {CCombFilterIIRGain::ClassId, 1000.0, 1.0}, // dry 1
     };
     for (const Case& c : cases) {
         auto f = Create(c.classId);
@@ -98,15 +96,15 @@ TEST(ResponseFunctionsTest, FrequencyResponses)
     EXPECT_DOUBLE_EQ(unity.Evaluate(100.0), 1.0);
     EXPECT_DOUBLE_EQ(unity.Evaluate(30000.0), 1.0);
 
-    CMonoQuadGain lowpass;  // one-pole smoother: DC gain b0 / (1 - a1)
+    CMonoQuadGain lowpass; // one-pole smoother: DC gain b0 / (1 - a1)
     lowpass.SetCoefficients(0.1, 0, 0.9, 1.0 / 48000);
     EXPECT_NEAR(lowpass.Evaluate(0.0), 1.0, 1e-12);
-    EXPECT_DOUBLE_EQ(lowpass.Evaluate(96000.0), lowpass.Evaluate(24000.0));  // held at Nyquist
+    EXPECT_DOUBLE_EQ(lowpass.Evaluate(96000.0), lowpass.Evaluate(24000.0)); // held at Nyquist
 
     CMonoQuadPhaseShift phase;
     phase.SetCoefficients(0.5, 0.5, 0, 1.0 / 48000);
     EXPECT_EQ(phase.Evaluate(30000.0), 0.0);
-    EXPECT_NEAR(phase.Evaluate(12000.0), 0.125, 1e-12);  // angle of (0.5, 0.5): an eighth of a turn
+    EXPECT_NEAR(phase.Evaluate(12000.0), 0.125, 1e-12); // angle of (0.5, 0.5): an eighth of a turn
     EXPECT_EQ(CMonoQuadPhaseShift::AngleInTurns(0, 0), 0.0);
     EXPECT_DOUBLE_EQ(CMonoQuadPhaseShift::AngleInTurns(0, -1), 0.75);
 
@@ -137,7 +135,7 @@ TEST(ResponseFunctionsTest, SerializeRoundTripAndMissingKeys)
     EXPECT_FALSE(gain.DeSerialize(partial));
     EXPECT_EQ(gain.GetOutputCoeff1(), 0.0);
     EXPECT_EQ(gain.GetInputCoeff0(), 2.0);
-    partial.m_incremental = true;  // an incremental snapshot keeps what is missing
+    partial.m_incremental = true; // an incremental snapshot keeps what is missing
     gain.SetCoefficients(1, 1, 0.5, 1);
     EXPECT_TRUE(gain.DeSerialize(partial));
     EXPECT_EQ(gain.GetOutputCoeff1(), 0.5);

@@ -12,9 +12,9 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
-#include <memory>
 #include <vector>
 
 #include "audio/dsp/algorithm/CPitchDetectorSettings.h"
@@ -23,6 +23,7 @@
 #include "audio/dsp/core/CFilterParallelizer.h"
 #include "audio/dsp/core/CFilterProperties.h"
 #include "audio/dsp/core/CFilterPropertiesVariations.h"
+#include "audio/dsp/core/CIOBypassFilter.h"
 #include "audio/dsp/core/CMultiCoreFilterParallelizer.h"
 #include "audio/dsp/core/CProcessInfo.h"
 #include "audio/dsp/filters/CBgFFTConvolver.h"
@@ -37,7 +38,6 @@
 #include "audio/dsp/filters/CFaderGain.h"
 #include "audio/dsp/filters/CGain.h"
 #include "audio/dsp/filters/CHighShelfFilter.h"
-#include "audio/dsp/core/CIOBypassFilter.h"
 #include "audio/dsp/filters/CLowShelfFilter.h"
 #include "audio/dsp/filters/CMuteFilter.h"
 #include "audio/dsp/filters/CPeakFilter.h"
@@ -52,8 +52,8 @@
 #include "audio/midi/CBufferMIDITarget.h"
 #include "audio/plugin/CAudioPluginFromCore.h"
 #include "audio/plugin/CPackageInfo.h"
-#include "audio/plugin/paths/CSharedAudioPluginFilePathsNoCreate.h"
 #include "audio/plugin/TAudioPluginConfig.h"
+#include "audio/plugin/paths/CSharedAudioPluginFilePathsNoCreate.h"
 #include "framework/core/system/CWorkerThreadsPool.h"
 #include "framework/datamodel/objects/IParamInfo.h"
 #include "tests/audio/dsp/filters/StripFilterTestKit.h"
@@ -136,13 +136,28 @@ std::vector<Row> Rows()
         {"Peak", [] { return new CPeakFilter(CBiquadFilter::Create{2}); }},
         {"LowShelf", [] { return new CLowShelfFilter(CBiquadFilter::Create{2}); }},
         {"HighShelf", [] { return new CHighShelfFilter(CBiquadFilter::Create{2}); }},
-        {"LowPass", [] { return new CButterworthLowPassFilter(CButterworthFilter::Create{2, 20}); }},
-        {"HighPass", [] { return new CButterworthHighPassFilter(CButterworthFilter::Create{2, 20}); }},
-        {"AllPass", [] { return new CButterworthAllPassFilter(CButterworthFilter::Create{2, 9}); }},
+        {"LowPass",
+         [] {
+             return new CButterworthLowPassFilter(CButterworthFilter::Create{2, 20});
+         }},
+        {"HighPass",
+         [] {
+             return new CButterworthHighPassFilter(CButterworthFilter::Create{2, 20});
+         }},
+        {"AllPass",
+         [] {
+             return new CButterworthAllPassFilter(CButterworthFilter::Create{2, 9});
+         }},
         {"PhaseShifter", [] { return new CPhaseShifter(2); }},
         {"WaveShaper", [] { return new CSimpleWaveShaper(2); }},
-        {"Gain", [] { return new CGain(CGain::Create{2, -60.0, 60.0, "%+.2f"}); }},
-        {"FaderGain", [] { return new CFaderGain(CFaderGain::Create{2, 0.125, -50.0, 20.0}); }},
+        {"Gain",
+         [] {
+             return new CGain(CGain::Create{2, -60.0, 60.0, "%+.2f"});
+         }},
+        {"FaderGain",
+         [] {
+             return new CFaderGain(CFaderGain::Create{2, 0.125, -50.0, 20.0});
+         }},
         {"Mute", [] { return new CMuteFilter(2); }},
         {"Pan", [] { return new CSimplePan(); }},
         {"StereoSpread", [] { return new CStereoSpread(); }},
@@ -153,8 +168,8 @@ std::vector<Row> Rows()
         {"Delay", [] { return new CircularBufferFilter<float>(2, 10.0); }},
         {"Chain", Chain},
         {"Parallelizer", [] { return Parallel(new CFilterParallelizer(3)); }},
-        {"MultiCoreParallelizer", [] { return Parallel(new CMultiCoreFilterParallelizer(3, &Pool())); },
-         kPoolCompletionLock, kMultiCoreJoinWait},
+        {"MultiCoreParallelizer", [] { return Parallel(new CMultiCoreFilterParallelizer(3, &Pool())); }, kPoolCompletionLock,
+         kMultiCoreJoinWait},
         {"Limiter", [] { return new CBrickwallLimiter(CBrickwallLimiter::Create{}); }},
         {"Compressor", [] { return new CSimpleCompressor(CSimpleCompressor::Create{}); }},
         {"PeakMeter", [] { return PeakMeter(2); }},

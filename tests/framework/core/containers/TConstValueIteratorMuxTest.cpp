@@ -14,16 +14,14 @@ namespace {
 
 using Texts = std::vector<const char*>;
 
-struct CTextAccess
-{
+struct CTextAccess {
     const char* operator()(const char* text) const { return text; }
 };
 
 // A source that counts how many sources are alive, so that ownership is checked too.
 int g_liveSources = 0;
 
-class CSource : public TStdConstValueIterator<const char*, Texts, CTextAccess>
-{
+class CSource : public TStdConstValueIterator<const char*, Texts, CTextAccess> {
 public:
     explicit CSource(Texts texts) : TStdConstValueIterator(&m_texts), m_texts(std::move(texts)) { ++g_liveSources; }
     ~CSource() override { --g_liveSources; }
@@ -44,8 +42,7 @@ std::string Collect(IConstValueIterator<const char*>& it)
 
 TEST(TConstValueIteratorMuxTest, ChainsTwoSources)
 {
-    struct Case
-    {
+    struct Case {
         Texts first, second;
         std::string expected;
     };
@@ -55,8 +52,7 @@ TEST(TConstValueIteratorMuxTest, ChainsTwoSources)
         {{"a"}, {}, "a;"},
         {{}, {}, ""},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
         {
             TConstValueIteratorMux<const char*> mux(new CSource(c.first), new CSource(c.second));

@@ -17,8 +17,7 @@ using namespace Vesk::Containers;
 
 namespace {
 
-struct CIntAccess
-{
+struct CIntAccess {
     int& operator()(int& value) const { return value; }
     const int& operator()(const int& value) const { return value; }
 };
@@ -26,8 +25,7 @@ struct CIntAccess
 using IntList = std::list<int>;
 using NameMap = std::map<std::string, const char*>;
 
-struct CKeyText
-{
+struct CKeyText {
     const char* operator()(const NameMap::value_type& element) const { return element.first.c_str(); }
 };
 
@@ -78,8 +76,7 @@ TEST(TStdIteratorTest, ValueIteratorOverMapKeysAndValues)
     TStdConstValueIterator<const char*, NameMap, CKeyText> keys(map);
     TStdConstValueIterator<const char*, NameMap, TStdPairSecondValueAccess<const char*>> values(map);
     std::string joined;
-    for (keys.First(), values.First(); !keys.IsEnd(); keys.Next(), values.Next())
-    {
+    for (keys.First(), values.First(); !keys.IsEnd(); keys.Next(), values.Next()) {
         ASSERT_FALSE(values.IsEnd());
         joined += std::string(keys.GetValue()) + "=" + values.GetValue() + ";";
     }

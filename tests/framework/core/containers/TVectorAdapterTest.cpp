@@ -51,8 +51,8 @@ TEST(TVectorAdapter, PointerArrayAndCollectionSources)
     Core::Array<CDirty*> pointers;
     pointers.Resize(2, &a);
     pointers[1] = &b;
-    Containers::TVectorAdapter<CDirty*, IDirty, Core::Array<CDirty*>, Core::TPointerToRefConverter<CDirty*, IDirty>>
-        view(&pointers);
+    Containers::TVectorAdapter<CDirty*, IDirty, Core::Array<CDirty*>, Core::TPointerToRefConverter<CDirty*, IDirty>> view(
+        &pointers);
     EXPECT_EQ(view.GetCount(), 2);
     view.GetAt(1).SetDirty();
     EXPECT_TRUE(b.IsDirty());

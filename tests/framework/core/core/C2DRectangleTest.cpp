@@ -11,8 +11,7 @@ using Vesk::Core::C2DVector;
 
 namespace {
 
-struct Rect
-{
+struct Rect {
     int x, y, w, h;
 };
 
@@ -55,19 +54,16 @@ TEST(C2DRectangleTest, OffsetAndNormalize)
 
 TEST(C2DRectangleTest, IntersectTable)
 {
-    struct Case
-    {
+    struct Case {
         Rect a, b, expected;
     };
     const Case cases[] = {
         {{0, 0, 10, 10}, {20, 20, 5, 5}, {20, 20, 0, 0}}, // disjoint: empty, at the max corner
-        {{0, 0, 10, 10}, {5, 5, 10, 10}, {5, 5, 5, 5}},
-        {{0, 0, 10, 10}, {2, 3, 4, 5}, {2, 3, 4, 5}}, // contained
+        {{0, 0, 10, 10}, {5, 5, 10, 10}, {5, 5, 5, 5}},   {{0, 0, 10, 10}, {2, 3, 4, 5}, {2, 3, 4, 5}}, // contained
         {{0, 0, 10, 10}, {10, 0, 5, 5}, {10, 0, 0, 5}}, // touching edges share no pixel
         {{-5, -5, 10, 10}, {0, 0, 10, 10}, {0, 0, 5, 5}},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.a.x << "," << c.a.y << "," << c.a.w << "," << c.a.h);
         ExpectRect(Make(c.a).Intersect(Make(c.b)), c.expected);
         ExpectRect(Make(c.b).Intersect(Make(c.a)), c.expected);
@@ -76,8 +72,7 @@ TEST(C2DRectangleTest, IntersectTable)
 
 TEST(C2DRectangleTest, SubtractTable)
 {
-    struct Case
-    {
+    struct Case {
         Rect r, o, expected;
     };
     const Case cases[] = {
@@ -90,8 +85,7 @@ TEST(C2DRectangleTest, SubtractTable)
         {{0, 0, 10, 10}, {0, 3, 10, 2}, {0, 0, 10, 10}},    // a band through the middle: unchanged
         {{0, 0, 10, 10}, {0, 20, 10, 5}, {0, 0, 10, 10}},   // no overlap
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.o.x << "," << c.o.y << "," << c.o.w << "," << c.o.h);
         C2DRectangle r = Make(c.r);
         r.Subtract(Make(c.o));

@@ -87,9 +87,9 @@ TEST(TextFunctions, ContainsItemTable)
         bool expected;
     };
     const Case cases[] = {
-        {"pq", "xpq;pq", true},  {"pq", "pqr;x", false}, {"pq", "pq", true},     {"pq", "a;pq;b", true},
-        {"pq", "a;pqx;b", false}, {"", "a;;b", false},   {nullptr, "a", false},  {"a", nullptr, false},
-        {"abc", "ab", false},     {"PQ", "pq", false},   {"aa", "aaa;aa", true}, {"b", "a;b", true},
+        {"pq", "xpq;pq", true},   {"pq", "pqr;x", false}, {"pq", "pq", true},     {"pq", "a;pq;b", true},
+        {"pq", "a;pqx;b", false}, {"", "a;;b", false},    {nullptr, "a", false},  {"a", nullptr, false},
+        {"abc", "ab", false},     {"PQ", "pq", false},    {"aa", "aaa;aa", true}, {"b", "a;b", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ContainsItem(c.item, c.list, ';'), c.expected)
@@ -106,13 +106,27 @@ TEST(TextFunctions, MatchWildcardTable)
         bool expected;
     };
     const Case cases[] = {
-        {"hello.WAV", "*.wav", false, 0, true}, {"hello.WAV", "*.wav", true, 0, false}, {"pqr", "p*q*r", true, 0, true},
-        {"pqr", "p?r", true, 0, true},          {"pqr", "*", true, 0, true},            {"", "*", true, 0, true},
-        {"", "?", true, 0, false},              {"pppq", "*ppq", true, 0, true},        {"pq", "*?", true, 0, true},
-        {"pq", "p*?", true, 0, true},           {"p", "*?", true, 0, true},             {"", "*?", true, 0, false},
-        {"abc", "abd", true, 0, false},         {"abc", "ab", true, 0, false},          {"ab", "abc", true, 0, false},
-        {"ab", "ab**", true, 0, true},          {"abcbcd", "a*bcd", true, 0, true},     {"abcbce", "a*bcd", true, 0, false},
-        {"ab;zz", "a?;x", true, ';', true},     {"name", "NA*", false, 0, true},        {"x", "", true, 0, false},
+        {"hello.WAV", "*.wav", false, 0, true},
+        {"hello.WAV", "*.wav", true, 0, false},
+        {"pqr", "p*q*r", true, 0, true},
+        {"pqr", "p?r", true, 0, true},
+        {"pqr", "*", true, 0, true},
+        {"", "*", true, 0, true},
+        {"", "?", true, 0, false},
+        {"pppq", "*ppq", true, 0, true},
+        {"pq", "*?", true, 0, true},
+        {"pq", "p*?", true, 0, true},
+        {"p", "*?", true, 0, true},
+        {"", "*?", true, 0, false},
+        {"abc", "abd", true, 0, false},
+        {"abc", "ab", true, 0, false},
+        {"ab", "abc", true, 0, false},
+        {"ab", "ab**", true, 0, true},
+        {"abcbcd", "a*bcd", true, 0, true},
+        {"abcbce", "a*bcd", true, 0, false},
+        {"ab;zz", "a?;x", true, ';', true},
+        {"name", "NA*", false, 0, true},
+        {"x", "", true, 0, false},
         {"", "", true, 0, true},
     };
     for (const Case& c : cases)

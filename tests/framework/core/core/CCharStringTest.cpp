@@ -178,9 +178,8 @@ TEST(CCharString, Insert)
         const char* expected;
     };
     const Case cases[] = {
-        {"abcd", "XY", 2, "abXYcd"}, {"abcd", "XY", 0, "XYabcd"}, {"abcd", "XY", 4, "abcdXY"},
-        {"abcd", "XY", 5, "abcd"},   {"abcd", "XY", -1, "abcd"},  {"abcd", nullptr, 1, "abcd"},
-        {"", "XY", 0, "XY"},
+        {"abcd", "XY", 2, "abXYcd"}, {"abcd", "XY", 0, "XYabcd"},  {"abcd", "XY", 4, "abcdXY"}, {"abcd", "XY", 5, "abcd"},
+        {"abcd", "XY", -1, "abcd"},  {"abcd", nullptr, 1, "abcd"}, {"", "XY", 0, "XY"},
     };
     for (const Case& c : cases) {
         CCharString s(c.start);
@@ -223,9 +222,10 @@ TEST(CCharString, ReplaceAll)
         const char* expected;
     };
     const Case cases[] = {
-        {"pppp", "pp", "q", 2, "qq"},        {"", "pp", "q", 0, ""},        {"abc", "", "q", 0, "abc"},
-        {"abc", nullptr, "q", 0, "abc"},     {"abc", "x", "q", 0, "abc"},   {"a.b.c", ".", "::", 2, "a::b::c"},
-        {"aaa", "a", "", 3, ""},             {"xaxa", "xa", "xaxa", 2, "xaxaxaxa"},
+        {"pppp", "pp", "q", 2, "qq"}, {"", "pp", "q", 0, ""},
+        {"abc", "", "q", 0, "abc"},   {"abc", nullptr, "q", 0, "abc"},
+        {"abc", "x", "q", 0, "abc"},  {"a.b.c", ".", "::", 2, "a::b::c"},
+        {"aaa", "a", "", 3, ""},      {"xaxa", "xa", "xaxa", 2, "xaxaxaxa"},
     };
     for (const Case& c : cases) {
         CCharString s(c.text);
@@ -309,9 +309,9 @@ TEST(CCharString, ToInt)
         int value;
     };
     const Case cases[] = {
-        {"42", 10, true, 42},   {"  -17xyz", 10, true, -17}, {"0x1F", 16, true, 31}, {"0x1F", 0, true, 31},
-        {"ff", 16, true, 255},  {"abc", 10, false, 0},       {"", 10, false, 0},     {"+8", 10, true, 8},
-        {"z", 36, true, 35},    {"12", 1, false, 0},         {"12", 37, false, 0},   {"12", -2, false, 0},
+        {"42", 10, true, 42},  {"  -17xyz", 10, true, -17}, {"0x1F", 16, true, 31}, {"0x1F", 0, true, 31},
+        {"ff", 16, true, 255}, {"abc", 10, false, 0},       {"", 10, false, 0},     {"+8", 10, true, 8},
+        {"z", 36, true, 35},   {"12", 1, false, 0},         {"12", 37, false, 0},   {"12", -2, false, 0},
     };
     for (const Case& c : cases) {
         int out = -1;

@@ -40,8 +40,14 @@ TEST(CCharStringTokenizer, ForwardAndBackwardTable)
         Tokens forward;
     };
     const Case cases[] = {
-        {"p,,q", {"p", "", "q"}}, {",p", {"", "p"}},       {"p,", {"p", ""}},   {"", {}},
-        {"p,q", {"p", "q"}},      {"pq", {"pq"}},          {",", {"", ""}},     {",,", {"", "", ""}},
+        {"p,,q", {"p", "", "q"}},
+        {",p", {"", "p"}},
+        {"p,", {"p", ""}},
+        {"", {}},
+        {"p,q", {"p", "q"}},
+        {"pq", {"pq"}},
+        {",", {"", ""}},
+        {",,", {"", "", ""}},
         {"ab,cd,ef", {"ab", "cd", "ef"}},
     };
     for (const Case& c : cases) {

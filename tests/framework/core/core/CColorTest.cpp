@@ -17,20 +17,23 @@ TEST(CColorTest, ChannelsReadAsUnitDoubles)
 
 TEST(CColorTest, SettersScaleClampAndRound)
 {
-    struct Case
-    {
+    struct Case {
         double in;
         int stored;
     };
     const Case cases[] = {
-        {0.5, 128}, {1.7, 255}, {-0.2, 0}, {0.0, 0}, {1.0, 255},
+        {0.5, 128},
+        {1.7, 255},
+        {-0.2, 0},
+        {0.0, 0},
+        {1.0, 255},
         {std::numeric_limits<double>::quiet_NaN(), 0},
         {std::numeric_limits<double>::infinity(), 255},
         {-std::numeric_limits<double>::infinity(), 0},
-        {1.0 / 255.0 * 0.49, 0}, {1.0 / 255.0 * 0.5, 1},
+        {1.0 / 255.0 * 0.49, 0},
+        {1.0 / 255.0 * 0.5, 1},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.in);
         CColor color;
         color.SetR(c.in);
@@ -44,8 +47,7 @@ TEST(CColorTest, SettersScaleClampAndRound)
 
 TEST(CColorTest, EveryByteSurvivesARoundTrip)
 {
-    for (int i = 0; i < 256; ++i)
-    {
+    for (int i = 0; i < 256; ++i) {
         CColor c;
         c.SetG(CColor(0, static_cast<std::uint8_t>(i), 0).GetG());
         EXPECT_EQ(c.g, i);

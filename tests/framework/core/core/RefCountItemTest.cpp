@@ -1,6 +1,6 @@
+#include "framework/core/core/RefCountItem.h"
 #include "framework/core/core/MTRefCountItem.h"
 #include "framework/core/core/OwnedPtr.h"
-#include "framework/core/core/RefCountItem.h"
 #include "framework/core/core/RefCountItemPtr.h"
 
 #include <gtest/gtest.h>
@@ -26,9 +26,9 @@ struct CText {
 };
 
 template <class Item>
-class RefCountItemKinds : public ::testing::Test {};
-using Kinds = ::testing::Types<RefCountItem<CShape const&, OwnedPtr<CShape>>,
-                               MTRefCountItem<CShape const&, OwnedPtr<CShape>>>;
+class RefCountItemKinds : public ::testing::Test {
+};
+using Kinds = ::testing::Types<RefCountItem<CShape const&, OwnedPtr<CShape>>, MTRefCountItem<CShape const&, OwnedPtr<CShape>>>;
 TYPED_TEST_SUITE(RefCountItemKinds, Kinds);
 
 TYPED_TEST(RefCountItemKinds, LastReleaseDeletesHolderAndObject)

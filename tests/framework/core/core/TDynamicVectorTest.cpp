@@ -59,10 +59,9 @@ TEST(GrowthStrategy, StepTable)
         int newCapacity;
     };
     const Case cases[] = {
-        {4, 10, 7, false, false, 10}, {4, 10, 7, true, false, 10},  {4, 10, 6, true, true, 6},
-        {4, 10, 6, false, false, 10}, {4, 10, 11, false, true, 14}, {4, 10, 20, false, true, 20},
-        {1, 5, 4, true, true, 4},     {1, 5, 0, true, true, 0},     {1, 5, 0, false, false, 5},
-        {8, 5, 0, true, false, 5},    {1, 0, 1, false, true, 1},    {1, 5, 5, true, false, 5},
+        {4, 10, 7, false, false, 10}, {4, 10, 7, true, false, 10},  {4, 10, 6, true, true, 6}, {4, 10, 6, false, false, 10},
+        {4, 10, 11, false, true, 14}, {4, 10, 20, false, true, 20}, {1, 5, 4, true, true, 4},  {1, 5, 0, true, true, 0},
+        {1, 5, 0, false, false, 5},   {8, 5, 0, true, false, 5},    {1, 0, 1, false, true, 1}, {1, 5, 5, true, false, 5},
     };
     for (const Case& c : cases) {
         CStepGrowthStrategy strategy;
@@ -83,10 +82,10 @@ TEST(GrowthStrategy, GeometricTable)
         int newCapacity;
     };
     const Case cases[] = {
-        {0, 1, false, true, 4},    {4, 5, false, true, 8},      {12, 13, false, true, 20}, {20, 21, false, true, 32},
-        {0, 30, false, true, 32},  {100, 66, true, false, 100}, {100, 65, true, true, 68}, {100, 65, false, false, 100},
-        {20, 12, true, true, 12},  {20, 14, true, false, 20},   {1, 0, true, false, 1},    {8, 0, true, true, 0},
-        {4, 1, true, false, 4},    {32, 0, false, false, 32},
+        {0, 1, false, true, 4},   {4, 5, false, true, 8},      {12, 13, false, true, 20}, {20, 21, false, true, 32},
+        {0, 30, false, true, 32}, {100, 66, true, false, 100}, {100, 65, true, true, 68}, {100, 65, false, false, 100},
+        {20, 12, true, true, 12}, {20, 14, true, false, 20},   {1, 0, true, false, 1},    {8, 0, true, true, 0},
+        {4, 1, true, false, 4},   {32, 0, false, false, 32},
     };
     for (const Case& c : cases) {
         CExpGrowthStrategy strategy;

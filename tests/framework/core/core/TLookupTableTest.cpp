@@ -38,8 +38,8 @@ TEST(TLookupTableTest, NearestRoundsHalvesUpAndClamps)
         float x;
         float expected;
     };
-    for (const Case& c : {Case{0.24f, 10}, Case{0.25f, 20}, Case{2.0f, 30}, Case{-5.0f, 10}, Case{kNaNf, 10},
-                          Case{1.0f, 30}, Case{0.74f, 20}, Case{0.75f, 30}})
+    for (const Case& c : {Case{0.24f, 10}, Case{0.25f, 20}, Case{2.0f, 30}, Case{-5.0f, 10}, Case{kNaNf, 10}, Case{1.0f, 30},
+                          Case{0.74f, 20}, Case{0.75f, 30}})
         EXPECT_EQ(table.Lookup(c.x), c.expected) << "x = " << c.x;
 }
 
@@ -91,7 +91,8 @@ TEST(TLookupTableTest, SplineNeverOvershootsMonotoneSamples)
 }
 
 template <class Table>
-class TLookupTableAllTest : public ::testing::Test {};
+class TLookupTableAllTest : public ::testing::Test {
+};
 
 using AllTables = ::testing::Types<NearestTable<float>, LinearTable<float>, SplineTable<float>, NearestTable<double>,
                                    LinearTable<double>, SplineTable<double>>;
@@ -169,7 +170,10 @@ TEST(TLookupTableTest, SetCountKeepsFirstEntriesAndScaleRuleForEqualBounds)
     EXPECT_EQ(table.GetStorageCount(), 1);
 }
 
-double Square(double x) { return x * x; }
+double Square(double x)
+{
+    return x * x;
+}
 
 TEST(TLookupTableTest, SamplingConstructorFillsValuesAndGuard)
 {

@@ -14,8 +14,7 @@ namespace {
 
 int g_liveFactories = 0;
 
-class CFakeFactory : public IClonableNamedObjectsFactory
-{
+class CFakeFactory : public IClonableNamedObjectsFactory {
 public:
     explicit CFakeFactory(int tag) : tag(tag) { ++g_liveFactories; }
     ~CFakeFactory() override { --g_liveFactories; }
@@ -34,8 +33,7 @@ int TagOf(const IConstObjectInfo& info)
 }
 
 // Counts notifications and records the name listeners see.
-class CChangeCounter
-{
+class CChangeCounter {
 public:
     explicit CChangeCounter(CObjectInfo& info) : m_info(info) { info.GetEventProvider().AddListener(&m_command); }
     ~CChangeCounter() { m_info.GetEventProvider().RemoveListenerRef(m_command); }
@@ -53,8 +51,7 @@ private:
     Vesk::Core::TCommand<CChangeCounter> m_command{this, &CChangeCounter::OnChange};
 };
 
-class CObjectInfoTest : public testing::Test
-{
+class CObjectInfoTest : public testing::Test {
 protected:
     void TearDown() override { EXPECT_EQ(g_liveFactories, 0); }
 };

@@ -113,12 +113,12 @@ std::vector<CReentryCase> const& ReentryCases()
 {
     static std::vector<CReentryCase> const cases = {
         {"plain", "ABCD", nullptr, "ABCD|ABCD", "ABCD|ABCD"},
-        {"listener removes itself", "ABCD", [](CHarness& h) { h.On('B', [](CHarness& h) { h.Remove('B'); }); },
-         "ABCD|ACD", "ABCD|ACD"},
-        {"listener removes the next one", "ABCD", [](CHarness& h) { h.On('B', [](CHarness& h) { h.Remove('C'); }); },
-         "ABD|ABD", "ABD|ABD"},
-        {"listener removes an earlier one", "ABCD",
-         [](CHarness& h) { h.On('C', [](CHarness& h) { h.Remove('A'); }); }, "ABCD|BCD", "ABCD|BCD"},
+        {"listener removes itself", "ABCD", [](CHarness& h) { h.On('B', [](CHarness& h) { h.Remove('B'); }); }, "ABCD|ACD",
+         "ABCD|ACD"},
+        {"listener removes the next one", "ABCD", [](CHarness& h) { h.On('B', [](CHarness& h) { h.Remove('C'); }); }, "ABD|ABD",
+         "ABD|ABD"},
+        {"listener removes an earlier one", "ABCD", [](CHarness& h) { h.On('C', [](CHarness& h) { h.Remove('A'); }); },
+         "ABCD|BCD", "ABCD|BCD"},
         {"listener removes itself and others", "ABCD",
          [](CHarness& h) {
              h.On('B', [](CHarness& h) {
@@ -128,13 +128,13 @@ std::vector<CReentryCase> const& ReentryCases()
              });
          },
          "ABD|D", "ABD|D"},
-        {"last listener removes itself", "ABCD", [](CHarness& h) { h.On('D', [](CHarness& h) { h.Remove('D'); }); },
-         "ABCD|ABC", "ABCD|ABC"},
-        {"earlier listener adds one", "ABCD", [](CHarness& h) { h.On('B', [](CHarness& h) { h.Add('E'); }); },
-         "ABCDE|ABCDE", "ABCDE|ABCDE"},
+        {"last listener removes itself", "ABCD", [](CHarness& h) { h.On('D', [](CHarness& h) { h.Remove('D'); }); }, "ABCD|ABC",
+         "ABCD|ABC"},
+        {"earlier listener adds one", "ABCD", [](CHarness& h) { h.On('B', [](CHarness& h) { h.Add('E'); }); }, "ABCDE|ABCDE",
+         "ABCDE|ABCDE"},
         // The plain provider has read its position before the last listener ran.
-        {"last listener adds one", "ABCD", [](CHarness& h) { h.On('D', [](CHarness& h) { h.Add('E'); }); },
-         "ABCD|ABCDE", "ABCDE|ABCDE"},
+        {"last listener adds one", "ABCD", [](CHarness& h) { h.On('D', [](CHarness& h) { h.Add('E'); }); }, "ABCD|ABCDE",
+         "ABCDE|ABCDE"},
         // Once C is removed B is the last entry: what it adds does not run in this pass.
         {"listener adds one behind a removed last entry", "ABC",
          [](CHarness& h) {
@@ -154,10 +154,10 @@ std::vector<CReentryCase> const& ReentryCases()
          "ACDB|ACDB", "ACDB|ACDB"},
         // Nested pass: the running C is skipped; the plain provider's outer pass ends after C,
         // the argument provider's goes on with D.
-        {"listener notifies again", "ABCD", [](CHarness& h) { h.On('C', [](CHarness& h) { h.Notify(); }); },
-         "ABCABD|ABCD", "ABCABDD|ABCD"},
-        {"first listener notifies again", "ABC", [](CHarness& h) { h.On('A', [](CHarness& h) { h.Notify(); }); },
-         "ABC|ABC", "ABCBC|ABC"},
+        {"listener notifies again", "ABCD", [](CHarness& h) { h.On('C', [](CHarness& h) { h.Notify(); }); }, "ABCABD|ABCD",
+         "ABCABDD|ABCD"},
+        {"first listener notifies again", "ABC", [](CHarness& h) { h.On('A', [](CHarness& h) { h.Notify(); }); }, "ABC|ABC",
+         "ABCBC|ABC"},
         // The entry the outer pass is running is removed from inside the nested pass.
         {"nested pass removes the outer running entry", "ABCD",
          [](CHarness& h) {

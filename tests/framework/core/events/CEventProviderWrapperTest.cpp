@@ -1,7 +1,7 @@
+#include "framework/core/events/CEventProviderWrapper.h"
 #include "framework/core/coreutilities/CCallbackHelper.h"
 #include "framework/core/coreutilities/CEventProviderMux.h"
 #include "framework/core/coreutilities/TDestroyAdapter.h"
-#include "framework/core/events/CEventProviderWrapper.h"
 #include "framework/core/events/TCommand.h"
 
 #include <gtest/gtest.h>

@@ -12,15 +12,13 @@ namespace {
 
 int g_liveMembers = 0;
 
-class IGreeter
-{
+class IGreeter {
 public:
     virtual int Greet() const = 0;
     virtual ~IGreeter() = default;
 };
 
-class CGreeter : public IGreeter
-{
+class CGreeter : public IGreeter {
 public:
     explicit CGreeter(int value) : m_value(value) { ++g_liveMembers; }
     ~CGreeter() override { --g_liveMembers; }
@@ -77,7 +75,7 @@ TEST(CDynamicObjectTest, RefusedMembersAreDestroyedAtOnce)
     EXPECT_FALSE(object.AddMember(new TOwnership<IGreeter>(new CGreeter(3), true), ""));
     EXPECT_FALSE(object.AddMember(new TOwnership<IGreeter>(new CGreeter(4), true), nullptr));
     EXPECT_EQ(g_liveMembers, 1);
-    EXPECT_EQ(object.GetMemberAs<IGreeter>(), nullptr); // filed under "{id}", not its type id
+    EXPECT_EQ(object.GetMemberAs<IGreeter>(), nullptr);                      // filed under "{id}", not its type id
     EXPECT_EQ(static_cast<IGreeter*>(object.GetMember("{id}"))->Greet(), 1); // the old member stays
 }
 

@@ -18,16 +18,14 @@ namespace {
 
 int g_liveObjects = 0;
 
-class CCounted : public CDynamicObject
-{
+class CCounted : public CDynamicObject {
 public:
     CCounted() { ++g_liveObjects; }
     ~CCounted() override { --g_liveObjects; }
 };
 
 // Records the entries its provider announces; an optional action runs inside the listener.
-class CRecorder
-{
+class CRecorder {
 public:
     void OnEntry(Entry& entry)
     {
@@ -43,8 +41,7 @@ public:
     Vesk::Core::TArgCommand<CRecorder, Entry&> command{this, &CRecorder::OnEntry};
 };
 
-class CDynamicObjectsDictionaryTest : public testing::Test
-{
+class CDynamicObjectsDictionaryTest : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -156,8 +153,7 @@ TEST_F(CDynamicObjectsDictionaryTest, IteratorsVisitObjectsAndNamesInTheSameOrde
     EXPECT_TRUE(names->IsEnd());
     int count = 0;
     for (names->First(), objects->First(), constObjects->First(); !names->IsEnd();
-         names->Next(), objects->Next(), constObjects->Next(), ++count)
-    {
+         names->Next(), objects->Next(), constObjects->Next(), ++count) {
         ASSERT_FALSE(objects->IsEnd());
         EXPECT_EQ(&objects->GetValue(), dictionary->Find(names->GetValue()));
         EXPECT_EQ(&constObjects->GetValue(), dictionary->Find(names->GetValue()));

@@ -16,24 +16,21 @@ namespace {
 
 std::atomic<int> g_liveShapes{0}; // shapes are made on several threads
 
-class IShape
-{
+class IShape {
 public:
     static constexpr const char* InterfaceId = "{0A1B2C3D-0000-4aaa-B000-000000000001}";
     virtual int Corners() const = 0;
     virtual ~IShape() = default;
 };
 
-class INamed
-{
+class INamed {
 public:
     static constexpr const char* InterfaceId = "{0A1B2C3D-0000-4aaa-B000-000000000002}";
     virtual const char* Name() const = 0;
     virtual ~INamed() = default;
 };
 
-class CSquare : public INamed, public IShape
-{
+class CSquare : public INamed, public IShape {
 public:
     static constexpr const char* ClassId = "{5C0A1E00-0000-4bbb-A000-00000000000a}";
     CSquare() { ++g_liveShapes; }
@@ -43,8 +40,7 @@ public:
 };
 
 // A class registered as itself: its class identifier is both halves of the key.
-class CSelfRegistered
-{
+class CSelfRegistered {
 public:
     static constexpr const char* ClassId = "{5E1F0000-0000-4ccc-A000-00000000000b}";
     virtual ~CSelfRegistered() = default;
@@ -54,8 +50,7 @@ public:
 
 // Plain types carry no identifier member: the unit that registers them names it.
 template <>
-struct Vesk::Runtime::TClassIdentifier<double>
-{
+struct Vesk::Runtime::TClassIdentifier<double> {
     static const char* Get() { return "{D0D0D0D0-0000-4ddd-A000-00000000000c}"; }
 };
 
@@ -69,8 +64,7 @@ const bool g_selfRegistered = RegisterClass(CSelfRegistered::ClassId, CSelfRegis
                                             &TObjectFactory<CSelfRegistered, CSelfRegistered>::GetInstance());
 
 // Each test uses its own class identifiers: the registry is process-wide.
-class CObjectsFactoryTest : public testing::Test
-{
+class CObjectsFactoryTest : public testing::Test {
 protected:
     void TearDown() override
     {
@@ -187,14 +181,12 @@ TEST_F(CObjectsFactoryTest, LookUpsConcurrentWithRegistrations)
     std::atomic<int> failures{0};
 
     std::vector<std::thread> threads;
-    for (int r = 0; r < readers; ++r)
-    {
+    for (int r = 0; r < readers; ++r) {
         threads.emplace_back([&] {
             ++readersStarted;
             int iterations = 0;
             // Keep reading until the writer is done, and at least a few times.
-            while (!writerDone.load() || iterations < 100)
-            {
+            while (!writerDone.load() || iterations < 100) {
                 IShape* shape = CreateObjectAs<IShape>(CSquare::ClassId);
                 if (shape == nullptr || shape->Corners() != 4)
                     ++failures;
@@ -208,8 +200,7 @@ TEST_F(CObjectsFactoryTest, LookUpsConcurrentWithRegistrations)
     threads.emplace_back([&] {
         while (readersStarted.load() < readers)
             std::this_thread::yield();
-        for (int i = 0; i < rounds; ++i)
-        {
+        for (int i = 0; i < rounds; ++i) {
             const std::string classId = "{PLUGIN-" + std::to_string(i) + "}";
             if (!RegisterClass(classId.c_str(), IShape::InterfaceId, &SquareAsNamed::GetInstance()))
                 ++failures;
@@ -222,8 +213,7 @@ TEST_F(CObjectsFactoryTest, LookUpsConcurrentWithRegistrations)
         t.join();
 
     EXPECT_EQ(failures.load(), 0);
-    for (int i = 0; i < rounds; ++i)
-    {
+    for (int i = 0; i < rounds; ++i) {
         const std::string classId = "{PLUGIN-" + std::to_string(i) + "}";
         EXPECT_EQ(IsClassRegistered(classId.c_str(), IShape::InterfaceId), i % 2 == 1);
         UnregisterClass(classId.c_str(), IShape::InterfaceId);

@@ -1,8 +1,8 @@
 #include "framework/core/serialization/CIncrementalHistoryManager.h"
 
 #include "framework/core/serialization/CIncrementalMemDataObject.h"
-#include "framework/core/serialization/ISerializable.h"
 #include "framework/core/serialization/IReadDataStream.h"
+#include "framework/core/serialization/ISerializable.h"
 #include "framework/core/serialization/IWriteDataStream.h"
 
 #include <gtest/gtest.h>

@@ -73,11 +73,11 @@ std::map<std::string, Bytes> GoldenEntries()
     entry("b", {2, 1, 0, 0, 0, 0, 0, 0, 0, 1});
     entry("i", {3, 4, 0, 0, 0, 0, 0, 0, 0, 0x78, 0x56, 0x34, 0x12});
     entry("l", {8, 8, 0, 0, 0, 0, 0, 0, 0, 0xEF, 0xCD, 0xAB, 0x89, 0x67, 0x45, 0x23, 0x01});
-    entry("f", {4, 4, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x00, 0xC0, 0x3F});                          // 1.5f
-    entry("d", {5, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x04, 0x40});                    // 2.5
+    entry("f", {4, 4, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x00, 0xC0, 0x3F});       // 1.5f
+    entry("d", {5, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x04, 0x40}); // 2.5
     entry("s", {6, 4, 0, 0, 0, 0, 0, 0, 0, 'a', 'b', 'c', 0});
-    entry("e", {6, 1, 0, 0, 0, 0, 0, 0, 0, 0});                                                // ""
-    entry("n", {6, 0, 0, 0, 0, 0, 0, 0, 0});                                                   // null text
+    entry("e", {6, 1, 0, 0, 0, 0, 0, 0, 0, 0}); // ""
+    entry("n", {6, 0, 0, 0, 0, 0, 0, 0, 0});    // null text
     entry("y", {7, 3, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3});
     Bytes nested;
     AppendText(nested, "o");
@@ -302,7 +302,12 @@ TEST(CMemDataObjectBinary, MalformedBlocksAreRefusedWhole)
     };
     const std::vector<Case> cases = {
         {"fewer than 12 bytes", Bytes{'V', 's', 'M', 'm', 1, 0, 0, 0}},
-        {"wrong magic", [] { Bytes b = Header(0); b[3] = 'M'; return b; }()},
+        {"wrong magic",
+         [] {
+             Bytes b = Header(0);
+             b[3] = 'M';
+             return b;
+         }()},
         {"type byte above 8", withEntry({'x', 0, 9, 0, 0, 0, 0, 0, 0, 0, 0})},
         {"empty name", withEntry({0, 3, 4, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0})},
         {"name without its NUL", withEntry({'x', 'y'})},

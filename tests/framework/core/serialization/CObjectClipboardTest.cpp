@@ -38,9 +38,9 @@ public:
 };
 
 // Registered once for the whole test program, as a class's static registration would.
-const bool gRegistered = Vesk::Runtime::RegisterClass(
-    CClipTestSquare::ClassId, IClipTestShape::InterfaceId,
-    &Vesk::Runtime::TObjectFactory<CClipTestSquare, IClipTestShape>::GetInstance());
+const bool gRegistered =
+    Vesk::Runtime::RegisterClass(CClipTestSquare::ClassId, IClipTestShape::InterfaceId,
+                                 &Vesk::Runtime::TObjectFactory<CClipTestSquare, IClipTestShape>::GetInstance());
 
 class CObjectClipboardTest : public testing::Test {
 protected:
@@ -52,8 +52,7 @@ protected:
     std::string Data(const std::string& format)
     {
         std::unique_ptr<Vesk::Core::IConstBuffer> data(m_clipboard.GetData(format.c_str()));
-        return data ? std::string(static_cast<const char*>(data->GetData()), static_cast<size_t>(data->GetSize()))
-                    : "<none>";
+        return data ? std::string(static_cast<const char*>(data->GetData()), static_cast<size_t>(data->GetSize())) : "<none>";
     }
 
     CPasteboard* m_board;
@@ -72,8 +71,8 @@ TEST_F(CObjectClipboardTest, CopyWritesTheExactFormatAndData)
     square.side = 12;
     ASSERT_TRUE(m_objects.Copy(square, nullptr, "PluginName"));
     EXPECT_TRUE(m_clipboard.HasFormat(kSquareFormat.c_str()));
-    const std::string expected = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><ClipboardData DataType=\"")
-                                 + CClipTestSquare::ClassId + "\"><Data side=\"12\"/></ClipboardData>";
+    const std::string expected = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><ClipboardData DataType=\"") +
+                                 CClipTestSquare::ClassId + "\"><Data side=\"12\"/></ClipboardData>";
     const std::string data = Data(kSquareFormat);
     ASSERT_FALSE(data.empty());
     EXPECT_EQ(data.back(), '\0');

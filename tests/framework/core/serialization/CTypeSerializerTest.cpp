@@ -67,11 +67,10 @@ public:
     bool DeSerialize(const IReadDataStream&) override { return true; }
 };
 
-const bool s_registered =
-    Vesk::Runtime::RegisterClass(CTestCircle::ClassId, ITestShape::InterfaceId,
-                                 &Vesk::Runtime::TObjectFactory<CTestCircle, ITestShape>::GetInstance()) &&
-    Vesk::Runtime::RegisterClass(CTestSquare::ClassId, ITestShape::InterfaceId,
-                                 &Vesk::Runtime::TObjectFactory<CTestSquare, ITestShape>::GetInstance());
+const bool s_registered = Vesk::Runtime::RegisterClass(CTestCircle::ClassId, ITestShape::InterfaceId,
+                                                       &Vesk::Runtime::TObjectFactory<CTestCircle, ITestShape>::GetInstance()) &&
+                          Vesk::Runtime::RegisterClass(CTestSquare::ClassId, ITestShape::InterfaceId,
+                                                       &Vesk::Runtime::TObjectFactory<CTestSquare, ITestShape>::GetInstance());
 
 struct CreationCounter : Vesk::Core::TIArgCommand<ITestShape*> {
     int* count;

@@ -69,9 +69,8 @@ const char* const kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
 const std::string kGolden[3] = {
     std::string(kDeclaration) + "<Root enabled=\"1\" count=\"3\" label=\"A&amp;B\" blob=\"AQID\"><child gain=\"0.5\"/></Root>",
-    std::string(kDeclaration) +
-        "<Root><enabled>1</enabled><count>3</count><label>A&amp;B</label><blob>AQID</blob>"
-        "<child><gain>0.5</gain></child></Root>",
+    std::string(kDeclaration) + "<Root><enabled>1</enabled><count>3</count><label>A&amp;B</label><blob>AQID</blob>"
+                                "<child><gain>0.5</gain></child></Root>",
     std::string(kDeclaration) +
         "<Root><BOOL name=\"enabled\">1</BOOL><INTEGER name=\"count\">3</INTEGER><STRING name=\"label\">A&amp;B</STRING>"
         "<DATA name=\"blob\">AQID</DATA><OBJECT name=\"child\"><DOUBLE name=\"gain\">0.5</DOUBLE></OBJECT></Root>",

@@ -1,5 +1,5 @@
-#include "framework/core/serialization/TLookupTableDeSerializer.h"
 #include "framework/core/serialization/TLookupTableSerializer.h"
+#include "framework/core/serialization/TLookupTableDeSerializer.h"
 
 #include "framework/core/core/TConstrainedSplineInterpolator.h"
 #include "framework/core/core/TLinearInterpolator.h"
@@ -65,8 +65,7 @@ TEST(TLookupTableSerializerTest, StoredFormIsByteExact)
     EXPECT_TRUE(TLookupTableSerializer<DoubleLinear>(doubles).Serialize(doubleStore));
     double dmin = -1;
     EXPECT_TRUE(doubleStore.ReadDouble("min", dmin));
-    EXPECT_EQ(ReadBlock(doubleStore, "values"),
-              (std::vector<unsigned char>{0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF0, 0x3F}));
+    EXPECT_EQ(ReadBlock(doubleStore, "values"), (std::vector<unsigned char>{0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF0, 0x3F}));
 }
 
 TEST(TLookupTableSerializerTest, RoundTripRebuildsScaleAndGuards)
@@ -152,8 +151,8 @@ TEST(TLookupTableSerializerTest, InvalidCountsAreRefused)
         std::size_t blockBytes;
     };
     const float block[4] = {1, 2, 3, 4};
-    for (const Case& c : {Case{0, 4}, Case{-1, 0}, Case{-2, 8}, Case{0x7FFFFFFF, 8}, Case{1 << 30, 16},
-                          Case{0x40000001, 4}, Case{5, 16}, Case{3, 16}}) {
+    for (const Case& c : {Case{0, 4}, Case{-1, 0}, Case{-2, 8}, Case{0x7FFFFFFF, 8}, Case{1 << 30, 16}, Case{0x40000001, 4},
+                          Case{5, 16}, Case{3, 16}}) {
         DoubleSpline table;
         FillLookupTable(table, 0.0, 1.0, {3, 4});
         CMemDataObject store;

@@ -1,5 +1,5 @@
-#include "framework/core/serialization/TStdContainerDeSerializer.h"
 #include "framework/core/serialization/TStdContainerSerializer.h"
+#include "framework/core/serialization/TStdContainerDeSerializer.h"
 
 #include "framework/core/core/CStepGrowthStrategy.h"
 #include "framework/core/core/TDynamicVector.h"
@@ -95,12 +95,20 @@ TEST(TStdContainerDeSerializer, Table)
     Case cases[] = {
         {"shorter count keeps the first, read", Records({{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}, {"e", 5}}),
          Stream(2, {{0, Record("p", 10)}, {1, Record("q", 11)}}), true, "p=10;q=11;", 0},
-        {"full stream missing item1 stops growth, item2 is still read", {},
-         Stream(3, {{0, Record("p", 10)}, {2, Record("r", 12)}}), false, "p=10;", 3},
-        {"incremental stream keeps every element", {},
-         Stream(3, {{0, Record("p", 10)}, {2, Record("r", 12)}}, true), true, "p=10;init=-1;r=12;", 3},
-        {"missing count in a full stream leaves the list", Records({{"a", 1}}), Stream(-1, {{0, Record("p", 10)}}),
-         false, "a=1;", 0},
+        {"full stream missing item1 stops growth, item2 is still read",
+         {},
+         Stream(3, {{0, Record("p", 10)}, {2, Record("r", 12)}}),
+         false,
+         "p=10;",
+         3},
+        {"incremental stream keeps every element",
+         {},
+         Stream(3, {{0, Record("p", 10)}, {2, Record("r", 12)}}, true),
+         true,
+         "p=10;init=-1;r=12;",
+         3},
+        {"missing count in a full stream leaves the list", Records({{"a", 1}}), Stream(-1, {{0, Record("p", 10)}}), false, "a=1;",
+         0},
         {"missing count in an incremental stream uses the current length", Records({{"a", 1}, {"b", 2}}),
          Stream(-1, {{1, Record("q", 11)}}, true), true, "a=1;q=11;", 0},
     };

@@ -64,7 +64,7 @@ TEST(CClipboard, FormatsAreStoredSideBySideUntilCleared)
     ASSERT_EQ(types.size(), 2u);
     EXPECT_EQ(types[0], "public.utf8-plain-text");
     EXPECT_EQ(types[1].compare(0, 4, "dyn."), 0);
-    EXPECT_EQ(Formats(clipboard), (std::vector<std::string> {"public.utf8-plain-text", "Lumbra Private"}));
+    EXPECT_EQ(Formats(clipboard), (std::vector<std::string>{"public.utf8-plain-text", "Lumbra Private"}));
     std::unique_ptr<char[]> name(Sys::PasteboardTypeToFormat(types[1].c_str()));
     ASSERT_NE(name, nullptr);
     EXPECT_STREQ(name.get(), "Lumbra Private");
@@ -87,9 +87,8 @@ TEST(CClipboard, TypeIdentifierRule)
         const char* name;
         bool asIs;
     } const cases[] = {
-        {"public.file-url", true}, {"com.tarnwick.x-1", true}, {"9a.b", true}, {"noDot", false},
-        {".leading", false},       {"-a.b", false},            {"a b.c", false}, {"a_b.c", false},
-        {"", false},
+        {"public.file-url", true}, {"com.tarnwick.x-1", true}, {"9a.b", true},   {"noDot", false}, {".leading", false},
+        {"-a.b", false},           {"a b.c", false},           {"a_b.c", false}, {"", false},
     };
     for (const auto& c : cases) {
         std::string type = Sys::CClipboard::FormatToPasteboardType(c.name);
@@ -106,18 +105,20 @@ TEST(CClipboard, TextAndFilePathsOnTheGeneralClipboard)
     EXPECT_FALSE(Sys::GetText(&text));
     EXPECT_EQ(text, nullptr);
 
-    EXPECT_TRUE(Sys::SetText("Gr\xC3\xBC\xC3\x9F" "e"));
+    EXPECT_TRUE(Sys::SetText("Gr\xC3\xBC\xC3\x9F"
+                             "e"));
     EXPECT_TRUE(Sys::HasText());
     ASSERT_TRUE(Sys::GetText(&text));
-    EXPECT_STREQ(text, "Gr\xC3\xBC\xC3\x9F" "e");
+    EXPECT_STREQ(text, "Gr\xC3\xBC\xC3\x9F"
+                       "e");
     delete[] text;
-    EXPECT_EQ(ReadAll(clipboard, Sys::GetTextFormat()), "Gr\xC3\xBC\xC3\x9F" "e"); // no NUL stored
+    EXPECT_EQ(ReadAll(clipboard, Sys::GetTextFormat()), "Gr\xC3\xBC\xC3\x9F"
+                                                        "e"); // no NUL stored
 
     const char* path = "/Users/me/My Songs/100% \"take\"#1?.wav";
     EXPECT_TRUE(Sys::SetFilePath(path));
     EXPECT_TRUE(Sys::HasFile());
-    EXPECT_EQ(ReadAll(clipboard, Sys::GetFileFormat()),
-              "file:///Users/me/My%20Songs/100%25%20%22take%22%231%3F.wav");
+    EXPECT_EQ(ReadAll(clipboard, Sys::GetFileFormat()), "file:///Users/me/My%20Songs/100%25%20%22take%22%231%3F.wav");
     char* back = nullptr;
     ASSERT_TRUE(Sys::GetFilePath(&back));
     EXPECT_STREQ(back, path);

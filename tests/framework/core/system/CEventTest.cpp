@@ -13,7 +13,7 @@ using Vesk::System::CWaitableEvent;
 namespace {
 // Generous bound for waits that must succeed, so loaded machines pass.
 constexpr int kLongWaitMs = 30000;
-}
+} // namespace
 
 TEST(CEventTest, DeadlineCarriesIntoSeconds)
 {

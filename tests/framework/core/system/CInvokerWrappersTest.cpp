@@ -215,7 +215,7 @@ TEST(CThreadInvokerSerializerTest, QueuedDeliveryOutlivesTheSerializerHarmlessly
         serializer.Post(new CFunctionCommand([] {}, &destroyed), true);
         EXPECT_EQ(target.GetPendingCount(), 1);
     }
-    EXPECT_EQ(destroyed.load(), 1); // dropped with the serializer
+    EXPECT_EQ(destroyed.load(), 1);    // dropped with the serializer
     EXPECT_EQ(target.RunPending(), 1); // the delivery runs and does nothing
 }
 

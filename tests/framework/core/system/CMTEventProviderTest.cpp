@@ -100,7 +100,6 @@ TEST(CMTEventProvider, ListenerMayReenterFromItsThread)
     EXPECT_EQ(reentrant.runs, 2);
 }
 
-
 // Whatever registered or removed the listeners, and from whichever thread, the next Notify runs
 // exactly the ones registered then.
 TEST(CMTEventProvider, NotifyRunsTheListenersRegisteredAtThatTime)

@@ -32,11 +32,13 @@ struct Gate {
 struct Recorder {
     std::mutex mutex;
     std::string order;
-    void Add(char c) {
+    void Add(char c)
+    {
         std::lock_guard<std::mutex> lock(mutex);
         order += c;
     }
-    std::string Get() {
+    std::string Get()
+    {
         std::lock_guard<std::mutex> lock(mutex);
         return order;
     }

@@ -1,6 +1,6 @@
+#include "framework/core/system/CThread.h"
 #include "framework/core/system/CAudioWorkInterval.h"
 #include "framework/core/system/CCommandThread.h"
-#include "framework/core/system/CThread.h"
 #include "framework/core/system/CWorkgroupMembership.h"
 #include "platform/threadpolicy/ThreadPolicy.h"
 #include "platform/workgroup/Workgroup.h"
@@ -56,8 +56,8 @@ TEST(CThreadTest, PriorityStartWithoutRealtimeStillRuns)
     thread.Start(1.0f);
     thread.Join();
     EXPECT_EQ(owner.runs.load(), 1);
-    EXPECT_FALSE(Platform::ThreadPolicy::SetTimeConstraintPolicy(pthread_self(),
-                                                                Platform::ThreadPolicy::ComputeTimeConstraint(1, 1)));
+    EXPECT_FALSE(
+        Platform::ThreadPolicy::SetTimeConstraintPolicy(pthread_self(), Platform::ThreadPolicy::ComputeTimeConstraint(1, 1)));
 }
 
 TEST(CThreadTest, CommandThreadRunsBodyOnItsOwnThreadAndDeletesOwnedBody)

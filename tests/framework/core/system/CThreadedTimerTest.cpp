@@ -1,5 +1,5 @@
-#include "framework/core/system/CMessageLoopThread.h"
 #include "framework/core/system/CThreadedTimer.h"
+#include "framework/core/system/CMessageLoopThread.h"
 #include "tests/support/CFunctionCommand.h"
 #include "tests/support/CQueueInvoker.h"
 #include "tests/support/WaitFor.h"

@@ -96,6 +96,6 @@ TEST(CTimerWithThreadSynchronizationTest, DeliveriesOutliveTheSynchroniserHarmle
         EXPECT_EQ(f.invoker.GetPendingCount(), 2);
     }
     EXPECT_EQ(f.ticks.GetTimerCount(), 0); // the adapters left the tick provider
-    f.invoker.RunPending();                 // neither delivery reaches a dead object
+    f.invoker.RunPending();                // neither delivery reaches a dead object
     EXPECT_EQ(f.runs, 0);
 }

@@ -20,7 +20,8 @@ struct Diamond {
     std::atomic<int> orderErrors{0};
     ScheduledWorkerTask *ta, *tb, *tc, *td;
 
-    explicit Diamond(CWorkerTasksScheduler& scheduler) {
+    explicit Diamond(CWorkerTasksScheduler& scheduler)
+    {
         ta = scheduler.AddTask(new CFunctionCommand([this] { a++; }), true);
         tb = scheduler.AddTask(new CFunctionCommand([this] {
                                    if (b.load() + 1 != a.load())
@@ -45,7 +46,8 @@ struct Diamond {
         scheduler.AddDependency(tb, td);
         scheduler.AddDependency(tc, td);
     }
-    bool CountersAreZero() const {
+    bool CountersAreZero() const
+    {
         for (auto* t : {ta, tb, tc, td})
             if (t->GetCompletedPredecessors() != 0)
                 return false;

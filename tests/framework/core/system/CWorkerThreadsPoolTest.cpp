@@ -1,7 +1,7 @@
+#include "framework/core/system/CWorkerThreadsPool.h"
 #include "framework/core/system/CAudioWorkInterval.h"
 #include "framework/core/system/CEvent.h"
 #include "framework/core/system/CWorkerThread.h"
-#include "framework/core/system/CWorkerThreadsPool.h"
 #include "platform/workgroup/Workgroup.h"
 #include "tests/support/CFunctionCommand.h"
 #include "tests/support/WaitFor.h"
@@ -133,13 +133,12 @@ TEST(CWorkerThreadsPoolTest, BurstsFromSeveralThreadsAllRunOnWorkers)
             for (int round = 1; round <= kRounds && ok; ++round) {
                 for (int i = 0; i < kTasksEach; ++i)
                     tasks[t * kTasksEach + i]->Trigger();
-                const bool done = WaitFor(
-                    [&] {
-                        for (int i = 0; i < kTasksEach; ++i)
-                            if (runs[t * kTasksEach + i].load() < round)
-                                return false;
-                        return true;
-                    });
+                const bool done = WaitFor([&] {
+                    for (int i = 0; i < kTasksEach; ++i)
+                        if (runs[t * kTasksEach + i].load() < round)
+                            return false;
+                    return true;
+                });
                 if (!done)
                     ok = false;
             }
@@ -189,7 +188,8 @@ TEST(CWorkerThreadsPoolTest, OnlyAsManyWorkersSpinAsRunsAreInFlight)
                                                         open.Wait(-1);
                                                     const int spinning = pool.GetSpinningCount();
                                                     int most = mostSpinning.load();
-                                                    while (spinning > most && !mostSpinning.compare_exchange_weak(most, spinning)) {
+                                                    while (spinning > most &&
+                                                           !mostSpinning.compare_exchange_weak(most, spinning)) {
                                                     }
                                                 }),
                                                 true));
@@ -363,8 +363,8 @@ TEST(CWorkerThreadsPoolTest, WorkersJoinTheWorkgroupOnTheirNextWake)
 {
     CWorkerThreadsPool pool(1, -1.0f);
     std::atomic<Platform::Workgroup::Workgroup*> seen{nullptr};
-    std::unique_ptr<IWaitablePoolWorkerTask> task(pool.NewWaitableTask(
-        new CFunctionCommand([&] { seen = Platform::Workgroup::GetCurrentThreadWorkgroup(); }), true));
+    std::unique_ptr<IWaitablePoolWorkerTask> task(
+        pool.NewWaitableTask(new CFunctionCommand([&] { seen = Platform::Workgroup::GetCurrentThreadWorkgroup(); }), true));
     task->Trigger();
     task->Wait();
     EXPECT_EQ(seen.load(), nullptr);

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -73,8 +73,8 @@ TEST(DirectoryWalkers, WalkerListsEveryEntryAndFlagsFolders)
     std::vector<std::string> names = Walk(walker, &folders);
     std::sort(names.begin(), names.end());
     std::sort(folders.begin(), folders.end());
-    EXPECT_EQ(names, (std::vector<std::string> {".", "..", "a", "b", "c"}));
-    EXPECT_EQ(folders, (std::vector<std::string> {".", "..", "c"}));
+    EXPECT_EQ(names, (std::vector<std::string>{".", "..", "a", "b", "c"}));
+    EXPECT_EQ(folders, (std::vector<std::string>{".", "..", "c"}));
     walker.Next();
     EXPECT_TRUE(walker.IsEnd());
     // A second walk starts over.
@@ -115,12 +115,11 @@ TEST(DirectoryWalkers, SortedWalkerInBothModes)
     EXPECT_TRUE(byName.IsEnd());
     std::vector<std::string> folders;
     EXPECT_EQ(Walk(byName, &folders),
-              (std::vector<std::string> {".", "..", "a", "a b.txt", "a-1.txt", "a.txt", "b.txt", "noext"}));
-    EXPECT_EQ(folders, (std::vector<std::string> {".", "..", "a"}));
+              (std::vector<std::string>{".", "..", "a", "a b.txt", "a-1.txt", "a.txt", "b.txt", "noext"}));
+    EXPECT_EQ(folders, (std::vector<std::string>{".", "..", "a"}));
 
     Sys::CSortedDirectoryWalker byStem(tmp.GetPath().c_str(), 1);
-    EXPECT_EQ(Walk(byStem),
-              (std::vector<std::string> {".", "..", "a", "a.txt", "a b.txt", "a-1.txt", "b.txt", "noext"}));
+    EXPECT_EQ(Walk(byStem), (std::vector<std::string>{".", "..", "a", "a.txt", "a b.txt", "a-1.txt", "b.txt", "noext"}));
     byStem.First();
     byStem.Next();
     byStem.Reset();
@@ -177,7 +176,7 @@ TEST(DirectoryWalkers, FindPackageByNameOrCheck)
     CAcceptSuffix check(".vst3");
     ASSERT_TRUE(Sys::FindPackage(tmp.Sub("plugs/vendor").c_str(), "ignored", &found, false, &check));
     EXPECT_EQ(std::string(found), tmp.Sub("plugs/vendor/Echo.vst3"));
-    EXPECT_EQ(check.seen, (std::vector<std::string> {tmp.Sub("plugs/vendor") + "|Echo.vst3"}));
+    EXPECT_EQ(check.seen, (std::vector<std::string>{tmp.Sub("plugs/vendor") + "|Echo.vst3"}));
     delete[] found;
 }
 
@@ -189,11 +188,9 @@ TEST(DirectoryWalkers, CaseCorrectPath)
     const std::string root = tmp.GetPath();
     EXPECT_EQ(std::string(Sys::GetCaseCorrectPath((root + "/users/ME/documents/new/x.txt").c_str()).GetString()),
               root + "/Users/me/Documents/new/x.txt");
-    EXPECT_EQ(std::string(Sys::GetCaseCorrectPath((root + "/./USERS//me/").c_str()).GetString()),
-              root + "/Users/me");
+    EXPECT_EQ(std::string(Sys::GetCaseCorrectPath((root + "/./USERS//me/").c_str()).GetString()), root + "/Users/me");
     // Letter case beyond ASCII follows the locale's rules.
-    EXPECT_EQ(std::string(Sys::GetCaseCorrectPath((root + "/CAF\xC3\x89/x").c_str()).GetString()),
-              root + "/Caf\xC3\xA9/x");
+    EXPECT_EQ(std::string(Sys::GetCaseCorrectPath((root + "/CAF\xC3\x89/x").c_str()).GetString()), root + "/Caf\xC3\xA9/x");
 
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);

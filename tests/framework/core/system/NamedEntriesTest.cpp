@@ -64,7 +64,7 @@ TEST(NamedEntries, RunletCallsTheEntryWithRewrittenArguments)
     gSeenArguments.clear();
     ASSERT_TRUE(Sys::RunEntryFromCommandLine(5, argv, result));
     EXPECT_EQ(result, 17);
-    EXPECT_EQ(gSeenArguments, (std::vector<std::string> {"app", "LumbraTestScanEntry", "/folder", "x"}));
+    EXPECT_EQ(gSeenArguments, (std::vector<std::string>{"app", "LumbraTestScanEntry", "/folder", "x"}));
 }
 
 TEST(NamedEntries, OtherCommandLinesStartNormallyOrAreRefused)

@@ -67,9 +67,8 @@ TEST(PathsText, NormalizePathTable)
 TEST(PathsText, ToParentPathTable)
 {
     const SInOut cases[] = {
-        {"/usr/lib", "/usr"}, {"/usr", "/"},   {"a/b", "a"},       {"dir", "dir/.."},
-        {"/", ".."},          {"", ".."},      {"..", "../.."},    {"a/./b/", "a"},
-        {"../x", ".."},       {"a/b/../c", "a"},
+        {"/usr/lib", "/usr"}, {"/usr", "/"},   {"a/b", "a"},    {"dir", "dir/.."}, {"/", ".."},
+        {"", ".."},           {"..", "../.."}, {"a/./b/", "a"}, {"../x", ".."},    {"a/b/../c", "a"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Parent(c.in), c.out) << c.in;
@@ -192,8 +191,8 @@ TEST(PathsText, MakeValidFileName)
         const char* out;
         bool result;
     } const cases[] = {
-        {"a/b:c", "a_b_c", true}, {"//", "__", false},  {"", "", false},  {"a\\b", "a_b", true},
-        {".", ".", false},        {"..", "..", false},  {"...", "...", true}, {"..a", "..a", true},
+        {"a/b:c", "a_b_c", true}, {"//", "__", false}, {"", "", false},      {"a\\b", "a_b", true},
+        {".", ".", false},        {"..", "..", false}, {"...", "...", true}, {"..a", "..a", true},
     };
     for (const auto& c : cases) {
         char buffer[32];

@@ -109,7 +109,7 @@ TEST(RuntimeClasses, ExitListDetachesAndDeletesWhatIsStillListed)
         list.Remove(removed);
         list.Remove(twice);
     }
-    EXPECT_EQ(log, (std::vector<std::string> {"detach kept", "delete kept", "detach last", "delete last"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"detach kept", "delete kept", "detach last", "delete last"}));
     delete removed;
     delete twice;
 
@@ -123,11 +123,17 @@ TEST(RuntimeClasses, ExitListDetachesAndDeletesWhatIsStillListed)
 TEST(RuntimeClasses, CaseConversionFollowsUnicode)
 {
     EXPECT_EQ(Lower("MiXeD 123"), "mixed 123");
-    EXPECT_EQ(Upper("stra\xC3\x9F" "e \xC3\xA4\xC3\xB6"), "STRA\xC3\x9F" "E \xC3\x84\xC3\x96"); // ß has no single capital
+    EXPECT_EQ(Upper("stra\xC3\x9F"
+                    "e \xC3\xA4\xC3\xB6"),
+              "STRA\xC3\x9F"
+              "E \xC3\x84\xC3\x96"); // ß has no single capital
     EXPECT_EQ(Lower("\xC3\x84RGER \xCE\xA3\xCE\x9F\xCE\xA6"), "\xC3\xA4rger \xCF\x83\xCE\xBF\xCF\x86");
     // Lengths may change: dotless i (2 bytes) upper-cases to I (1 byte).
     EXPECT_EQ(Upper("\xC4\xB1"), "I");
     EXPECT_EQ(Lower(""), "");
     EXPECT_EQ(Lower(nullptr), "<null>");
-    EXPECT_EQ(Lower("\xFF" "ABC"), "\xFF" "ABC"); // not UTF-8: unchanged
+    EXPECT_EQ(Lower("\xFF"
+                    "ABC"),
+              "\xFF"
+              "ABC"); // not UTF-8: unchanged
 }

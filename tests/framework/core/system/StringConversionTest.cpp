@@ -7,7 +7,8 @@ using Vesk::Core::CCharString;
 
 TEST(StringConversion, Utf8RoundTripAndFailures)
 {
-    const char* text = "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x8E\xB5"; // "Grüße € 🎵"
+    const char* text = "Gr\xC3\xBC\xC3\x9F"
+                       "e \xE2\x82\xAC \xF0\x9F\x8E\xB5"; // "Grüße € 🎵"
     CF::CFStringRef s = CF::StringCreateWithUTF8(text);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(CF::StringGetLength(s), 10); // the note is a surrogate pair

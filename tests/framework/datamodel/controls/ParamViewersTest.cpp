@@ -41,7 +41,10 @@ TEST(CParamViewerConfigTest, PositionsCount)
     EXPECT_EQ(config.GetPositionsCount(), 7);
 
     CParamViewerConfig plain;
-    struct { int request; int stored; } const cases[] = {{0, 1}, {-5, -1}, {4, 4}};
+    struct {
+        int request;
+        int stored;
+    } const cases[] = {{0, 1}, {-5, -1}, {4, 4}};
     for (const auto& entry : cases) {
         plain.SetPositionsCount(entry.request);
         EXPECT_EQ(plain.GetPositionsCount(), entry.stored) << entry.request;
@@ -62,8 +65,11 @@ TEST(CParamViewerConfigTest, SnappingOfTwoStateRecords)
     CParamViewerConfig a(&unit);
     CParamViewerConfig b(&shifted);
     EXPECT_EQ(a.GetPositionsCount(), 2);
-    struct { CParamViewerConfig* config; double position; double value; } const cases[] = {
-        {&a, 0.49, 0.0}, {&a, 0.5, 1.0}, {&b, 0.0, 10.0}, {&b, 1.0, 11.0}};
+    struct {
+        CParamViewerConfig* config;
+        double position;
+        double value;
+    } const cases[] = {{&a, 0.49, 0.0}, {&a, 0.5, 1.0}, {&b, 0.0, 10.0}, {&b, 1.0, 11.0}};
     for (const auto& entry : cases)
         EXPECT_EQ(entry.config->PositionToValue(entry.position), entry.value) << entry.position;
     const CParamInfo integer = Record(Objects::kParamInteger, 0.0, 10.0);
@@ -213,8 +219,8 @@ TEST(CParamControlTest, GestureDrivesTheParameterInOrder)
     control.EndCapture();
     control.EndCapture();
     EXPECT_EQ(param.GetValue(), 10.0);
-    EXPECT_EQ(events, (std::vector<std::string>{"control begin", "param begin", "position", "param value",
-                                                "position", "param value", "param end", "control end"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"control begin", "param begin", "position", "param value", "position",
+                                                "param value", "param end", "control end"}));
     EXPECT_FALSE(control.GetParamCapture().IsCapturing());
 
     // Reset: the record's default, or the metadata's "default_value" when there is one.

@@ -33,11 +33,16 @@ TEST(ParamTextViewersTest, TextToValueTable)
         bool ok;
         double value;
     } const cases[] = {
-        {"12px", Objects::kParamInteger, true, 12.0}, {"1.5", Objects::kParamInteger, true, 1.0},
-        {"yes", Objects::kParamBoolean, true, 1.0},   {"no", Objects::kParamTrigger, true, 0.0},
-        {"yes", Objects::kParamInteger, false, 0.0},  {"1e3", Objects::kParamContinuous, true, 1000.0},
-        {"2.5", 7, true, 2.5},                        {"Yes", Objects::kParamBoolean, false, 0.0},
-        {"x1", Objects::kParamContinuous, false, 0.0}, {nullptr, Objects::kParamContinuous, false, 0.0},
+        {"12px", Objects::kParamInteger, true, 12.0},
+        {"1.5", Objects::kParamInteger, true, 1.0},
+        {"yes", Objects::kParamBoolean, true, 1.0},
+        {"no", Objects::kParamTrigger, true, 0.0},
+        {"yes", Objects::kParamInteger, false, 0.0},
+        {"1e3", Objects::kParamContinuous, true, 1000.0},
+        {"2.5", 7, true, 2.5},
+        {"Yes", Objects::kParamBoolean, false, 0.0},
+        {"x1", Objects::kParamContinuous, false, 0.0},
+        {nullptr, Objects::kParamContinuous, false, 0.0},
     };
     for (const auto& entry : cases) {
         double value = -7.0;

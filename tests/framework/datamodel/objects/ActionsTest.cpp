@@ -7,11 +7,11 @@
 #include "framework/datamodel/objects/CAction.h"
 #include "framework/datamodel/objects/CConstActionMTProxy.h"
 #include "framework/datamodel/objects/TActionWrapper.h"
-#include "tests/support/datamodel/ProxyTestKit.h"
 #include "tests/support/CFunctionCommand.h"
 #include "tests/support/CQueueInvoker.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/datamodel/CRecordingListener.h"
+#include "tests/support/datamodel/ProxyTestKit.h"
 
 using namespace Vesk;
 using namespace Vesk::DataModel::Objects;

@@ -170,22 +170,20 @@ TEST_F(MTProxyFactoryTest, ProxiesAreDistinctAndFollowTheirObjects)
     delete first;
     factory.DestroyNamedObject(second, id);
 
-    auto* writable = static_cast<ICaptureParamProxy*>(
-        factory.CreateNamedObject("full", kCaptureParamProxyId, nullptr));
+    auto* writable = static_cast<ICaptureParamProxy*>(factory.CreateNamedObject("full", kCaptureParamProxyId, nullptr));
     writable->SetValue(0.25);
     EXPECT_EQ(param.GetValue(), 0.25);
     writable->EnableUpdates(false);
     delete writable;
 
-    auto* serialize =
-        static_cast<Serialization::IValueSerialize*>(factory.CreateNamedObject("full", kValueSerializeId, nullptr));
+    auto* serialize = static_cast<Serialization::IValueSerialize*>(factory.CreateNamedObject("full", kValueSerializeId, nullptr));
     CNullWriter writer;
     EXPECT_TRUE(serialize->Serialize(writer));
     EXPECT_EQ(serializable.writes, 1);
     factory.DestroyNamedObject(serialize, kValueSerializeId);
 
-    auto* both = static_cast<Serialization::IValueSerializable*>(
-        factory.CreateNamedObject("full", kValueSerializableId, nullptr));
+    auto* both =
+        static_cast<Serialization::IValueSerializable*>(factory.CreateNamedObject("full", kValueSerializableId, nullptr));
     EXPECT_TRUE(both->Serialize(writer));
     EXPECT_EQ(serializable.writes, 2);
     delete both;
@@ -219,8 +217,8 @@ TEST_F(MTProxyFactoryTest, ObjectInfoProxyFollowsRenames)
 TEST_F(MTProxyFactoryTest, ValueChangedProviderProxyRelays)
 {
     CNamedObjectsMTProxyFactory factory(dictionary, sourceInvoker);
-    std::unique_ptr<Core::IValueChangedEventProvider> relay(static_cast<Core::IValueChangedEventProvider*>(
-        factory.CreateNamedObject("full", kValueChangedEventProviderId, nullptr)));
+    std::unique_ptr<Core::IValueChangedEventProvider> relay(
+        static_cast<Core::IValueChangedEventProvider*>(factory.CreateNamedObject("full", kValueChangedEventProviderId, nullptr)));
     CRecordingListener heard(relay->GetValueChangedEventProvider());
     param.SetValue(0.75);
     EXPECT_EQ(heard.GetCount(), 1);

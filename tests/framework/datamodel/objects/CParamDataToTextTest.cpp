@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "framework/datamodel/objects/CCaptureParam.h"
-#include "framework/datamodel/objects/CMTSharedMetadata.h"
 #include "framework/datamodel/objects/CMTCaptureString.h"
+#include "framework/datamodel/objects/CMTSharedMetadata.h"
 #include "framework/datamodel/objects/CParamDataToText.h"
 #include "tests/support/datamodel/CRecordingListener.h"
 

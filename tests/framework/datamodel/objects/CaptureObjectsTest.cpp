@@ -22,8 +22,8 @@
 #include "framework/datamodel/objects/CMTCaptureCustomProperty.h"
 #include "framework/datamodel/objects/CMTCaptureParam.h"
 #include "framework/datamodel/objects/CMTCaptureString.h"
-#include "framework/datamodel/objects/CaptureEquals.h"
 #include "framework/datamodel/objects/CMTCaptureSurface.h"
+#include "framework/datamodel/objects/CaptureEquals.h"
 #include "framework/datamodel/objects/GenericPropertyValueWrapper.h"
 #include "framework/datamodel/objects/ICustomPropertyInitFactory.h"
 #include "framework/math/CConstantBinaryFunction.h"
@@ -72,7 +72,8 @@ struct TValues<CCaptureString> {
     }
 };
 template <>
-struct TValues<CMTCaptureString> : TValues<CCaptureString> {};
+struct TValues<CMTCaptureString> : TValues<CCaptureString> {
+};
 template <>
 struct TValues<CCaptureCurve> {
     Math::CConstantFunction fa{1.0}, fb{1.0}; // equal in every coefficient, still two objects
@@ -84,7 +85,8 @@ struct TValues<CCaptureCurve> {
     }
 };
 template <>
-struct TValues<CMTCaptureCurve> : TValues<CCaptureCurve> {};
+struct TValues<CMTCaptureCurve> : TValues<CCaptureCurve> {
+};
 template <>
 struct TValues<CCaptureSurface> {
     Math::CConstantBinaryFunction fa{1.0}, fb{1.0};
@@ -96,7 +98,8 @@ struct TValues<CCaptureSurface> {
     }
 };
 template <>
-struct TValues<CMTCaptureSurface> : TValues<CCaptureSurface> {};
+struct TValues<CMTCaptureSurface> : TValues<CCaptureSurface> {
+};
 template <>
 struct TValues<CCaptureCustomProperty> {
     Math::CConstantFunction f{2.0};
@@ -109,7 +112,8 @@ struct TValues<CCaptureCustomProperty> {
     }
 };
 template <>
-struct TValues<CMTCaptureCustomProperty> : TValues<CCaptureCustomProperty> {};
+struct TValues<CMTCaptureCustomProperty> : TValues<CCaptureCustomProperty> {
+};
 
 template <class Object>
 class CaptureObjectsTest : public ::testing::Test {
@@ -117,9 +121,8 @@ protected:
     System::CCriticalSection lock;
 };
 
-using Objects = ::testing::Types<CCaptureParam, CMTCaptureParam, CCaptureString, CMTCaptureString, CCaptureCurve,
-                                 CMTCaptureCurve, CCaptureSurface, CMTCaptureSurface, CCaptureCustomProperty,
-                                 CMTCaptureCustomProperty>;
+using Objects = ::testing::Types<CCaptureParam, CMTCaptureParam, CCaptureString, CMTCaptureString, CCaptureCurve, CMTCaptureCurve,
+                                 CCaptureSurface, CMTCaptureSurface, CCaptureCustomProperty, CMTCaptureCustomProperty>;
 TYPED_TEST_SUITE(CaptureObjectsTest, Objects);
 
 TYPED_TEST(CaptureObjectsTest, ValueChangedOnlyOnARealChangeSetNotificationOnEverySet)

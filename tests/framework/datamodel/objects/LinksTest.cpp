@@ -59,13 +59,12 @@ TEST_P(ParamLinkMappingTest, MapsTheSourceOntoTheTarget)
     EXPECT_NEAR(target.GetValue(), c.expected, 1e-4) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ParamLinkMappingTest,
-    ::testing::Values(MappingCase{"identity by value", 0, 100, false, false, -1, 0.25, 0.25},
-                      MappingCase{"normalised", 0, 100, true, false, -1, 0.25, 25.0},
-                      MappingCase{"normalised reversed", 0, 100, true, true, -1, 0.25, 75.0},
-                      MappingCase{"reversed by value", 20, 100, false, true, -1, 30.0, 90.0},
-                      MappingCase{"exp curve", 0, 1, true, false, 7, 0.5, std::sqrt(2.0) - 1.0}));
+INSTANTIATE_TEST_SUITE_P(Table, ParamLinkMappingTest,
+                         ::testing::Values(MappingCase{"identity by value", 0, 100, false, false, -1, 0.25, 0.25},
+                                           MappingCase{"normalised", 0, 100, true, false, -1, 0.25, 25.0},
+                                           MappingCase{"normalised reversed", 0, 100, true, true, -1, 0.25, 75.0},
+                                           MappingCase{"reversed by value", 20, 100, false, true, -1, 30.0, 90.0},
+                                           MappingCase{"exp curve", 0, 1, true, false, 7, 0.5, std::sqrt(2.0) - 1.0}));
 
 TEST(ParamLinkTest, DifferenceModeMovesByTheChangeAndClamps)
 {

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "framework/core/runtime/TObjectFactory.h"
 #include "framework/datamodel/objects/CCaptureCurve.h"
 #include "framework/datamodel/objects/CCaptureCustomProperty.h"
 #include "framework/datamodel/objects/CCaptureParam.h"
@@ -13,10 +14,9 @@
 #include "framework/datamodel/objects/CMTCaptureParam.h"
 #include "framework/datamodel/objects/CMTCaptureString.h"
 #include "framework/datamodel/objects/CMTSharedMetadata.h"
-#include "framework/datamodel/objects/MetadataReaders.h"
-#include "framework/core/runtime/TObjectFactory.h"
-#include "framework/datamodel/objects/TRuntimeObjectFactory.h"
 #include "framework/datamodel/objects/IDynamicPropertyValueLoader.h"
+#include "framework/datamodel/objects/MetadataReaders.h"
+#include "framework/datamodel/objects/TRuntimeObjectFactory.h"
 #include "tests/support/datamodel/CRecordingListener.h"
 
 namespace {
@@ -52,7 +52,7 @@ TEST(MetadataTest, StandardItemsAnswerThroughTheirInterfaces)
 {
     CMTSharedMetadata metadata = StandardMetadata();
     EXPECT_NE(Create<IConstCaptureParam>(&metadata, "persistent"), nullptr);
-    EXPECT_EQ(Create<ICaptureParam>(&metadata, "persistent"), nullptr); // read-only item
+    EXPECT_EQ(Create<ICaptureParam>(&metadata, "persistent"), nullptr);       // read-only item
     EXPECT_EQ(Create<IConstCaptureString>(&metadata, "persistent"), nullptr); // another kind
     EXPECT_EQ(Create<IConstCaptureParam>(&metadata, "missing"), nullptr);
 
@@ -128,8 +128,7 @@ TEST(MetadataTest, ItemsAttachToEveryKindOfObjectNotifyAndCloneWithIt)
     CCaptureParam other;
     other.GetInfoRecord().CopyFrom(param.GetInfo());
     EXPECT_EQ(Create<IConstCaptureParam>(other.GetInfo().GetFactory(), "locked")->GetValue(), 0);
-    EXPECT_STREQ(Create<IConstCaptureString>(other.GetInfo().GetFactory(), "persistence_context")->GetValue(),
-                 "-Incremental");
+    EXPECT_STREQ(Create<IConstCaptureString>(other.GetInfo().GetFactory(), "persistence_context")->GetValue(), "-Incremental");
 
     // Metadata of a record without metadata, or without the item.
     CParamInfo bare;
@@ -154,8 +153,8 @@ TEST(MetadataTest, AggregateAnswersFirst)
                            &Runtime::TObjectFactory<CLoader, IDynamicPropertyValueLoader>::GetInstance());
     CMTSharedMetadata metadata;
     metadata.AddString("wav_file_loader", CStringInfo("Loader"));
-    metadata.AddObjectsFactory(TRuntimeObjectFactory<IDynamicPropertyValueLoader, IDynamicPropertyValueLoader>(
-        "wav_file_loader", CLoader::ClassId));
+    metadata.AddObjectsFactory(
+        TRuntimeObjectFactory<IDynamicPropertyValueLoader, IDynamicPropertyValueLoader>("wav_file_loader", CLoader::ClassId));
     std::unique_ptr<Runtime::IClonableNamedObjectsFactory> clone(metadata.Clone());
     void* loader = clone->CreateNamedObject("wav_file_loader", IDynamicPropertyValueLoader::InterfaceId, nullptr);
     ASSERT_NE(loader, nullptr);

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <vector>
 
+#include "framework/core/containers/TStdConstIterator.h"
 #include "framework/core/core/TValue.h"
 #include "framework/datamodel/objects/CCaptureParam.h"
 #include "framework/datamodel/objects/CMultipleCaptureCurveLink.h"
 #include "framework/datamodel/objects/CMultipleCaptureParamLink.h"
 #include "framework/datamodel/objects/CMultipleCaptureStringLink.h"
-#include "framework/core/containers/TStdConstIterator.h"
 #include "framework/math/CConstantFunction.h"
 #include "tests/support/datamodel/CRangedParam.h"
 #include "tests/support/datamodel/TFakeCaptureObject.h"
@@ -45,12 +45,18 @@ TEST(MuxFunctionsTest, Table)
         const char* name;
         std::vector<double> values;
         double expected;
-    } cases[] = {{"max", {0.2, 0.7, 0.5}, 0.7},  {"-max", {0.2, 0.7, 0.5}, -0.7},
-                 {"mean", {0.2, 0.7, 0.5}, 1.4 / 3}, {"min", {0.2, 0.7, 0.5}, 0.2},
-                 {"<", {0.1, 0.2, 0.3}, 1.0},    {"<", {0.1, 0.3, 0.2}, 0.0},
-                 {"=", {0.5, 0.5, 0.5}, 1.0},    {">=", {0.4}, 1.0},
-                 {"max", {NAN, 1.0}, NAN},       {"max", {1.0, NAN, 2.0}, 2.0},
-                 {"<", {0.1, NAN}, 0.0},         {"mean", {}, 0.0}};
+    } cases[] = {{"max", {0.2, 0.7, 0.5}, 0.7},
+                 {"-max", {0.2, 0.7, 0.5}, -0.7},
+                 {"mean", {0.2, 0.7, 0.5}, 1.4 / 3},
+                 {"min", {0.2, 0.7, 0.5}, 0.2},
+                 {"<", {0.1, 0.2, 0.3}, 1.0},
+                 {"<", {0.1, 0.3, 0.2}, 0.0},
+                 {"=", {0.5, 0.5, 0.5}, 1.0},
+                 {">=", {0.4}, 1.0},
+                 {"max", {NAN, 1.0}, NAN},
+                 {"max", {1.0, NAN, 2.0}, 2.0},
+                 {"<", {0.1, NAN}, 0.0},
+                 {"mean", {}, 0.0}};
     for (const auto& c : cases) {
         const double result = Mux(c.name, c.values);
         if (std::isnan(c.expected))

@@ -81,10 +81,12 @@ public:
         CMTSharedMetadata metadata;
         metadata.AddPersistentMetadata(persistent);
         metadata.AddPersistentWhenDefaultMetadata(whenDefault);
-        metadata.AddParam("persistence_priority", CParamInfo(kParamBoolean, "Priority", nullptr, nullptr, nullptr, 0.0, 1.0, 1.0));
+        metadata.AddParam("persistence_priority",
+                          CParamInfo(kParamBoolean, "Priority", nullptr, nullptr, nullptr, 0.0, 1.0, 1.0));
         metadata.AddLockedMetadata(locked);
         metadata.AddLockContextMetadata("Preset");
-        param.GetInfoRecord().CopyFrom(CParamInfo(kParamContinuous, "A", nullptr, nullptr, nullptr, 0.0, 10.0, 1.0, nullptr, &metadata));
+        param.GetInfoRecord().CopyFrom(
+            CParamInfo(kParamContinuous, "A", nullptr, nullptr, nullptr, 0.0, 10.0, 1.0, nullptr, &metadata));
         param.SetValue(1.0);
         object = MakeParamObject(param);
     }
@@ -258,13 +260,16 @@ TEST_F(ObjectPersistenceTest, ReadObjectsReadsPriorityFirst)
     Runtime::CDynamicObjectsDictionary dictionary;
     CMemDataObject stream;
     // NaN and 0 go to the second pass.
-    const std::vector<std::pair<std::string, double>> priorities = {{"a", -1.0}, {"b", 2.0}, {"c", 0.0}, {"d", std::nan("")}, {"e", 0.5}};
+    const std::vector<std::pair<std::string, double>> priorities = {
+        {"a", -1.0}, {"b", 2.0}, {"c", 0.0}, {"d", std::nan("")}, {"e", 0.5}};
     for (const auto& [name, priority] : priorities) {
         auto entry = std::make_unique<CEntry>();
         CMTSharedMetadata metadata;
         if (priority >= 0.0 || std::isnan(priority))
-            metadata.AddParam("persistence_priority", CParamInfo(kParamContinuous, nullptr, nullptr, nullptr, nullptr, 0.0, 5.0, priority));
-        entry->param.GetInfoRecord().CopyFrom(CParamInfo(kParamContinuous, nullptr, nullptr, nullptr, nullptr, 0.0, 10.0, 0.0, nullptr, &metadata));
+            metadata.AddParam("persistence_priority",
+                              CParamInfo(kParamContinuous, nullptr, nullptr, nullptr, nullptr, 0.0, 5.0, priority));
+        entry->param.GetInfoRecord().CopyFrom(
+            CParamInfo(kParamContinuous, nullptr, nullptr, nullptr, nullptr, 0.0, 10.0, 0.0, nullptr, &metadata));
         entry->object = MakeParamObject(entry->param);
         struct CLog : Core::ICommand {
             CLog(std::vector<std::string>& log, std::string name) : log(log), name(std::move(name)) {}

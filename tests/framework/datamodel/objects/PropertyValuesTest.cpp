@@ -20,8 +20,8 @@ using namespace Vesk::DataModel::Objects;
 
 TEST(PropertyValuesTest, FactoriesAreRegistered)
 {
-    for (const char* id : {CEmptyDynamicPropertyValue::ClassId, CFunctionPropertyValue::ClassId,
-                           CBinaryFunctionPropertyValue::ClassId}) {
+    for (const char* id :
+         {CEmptyDynamicPropertyValue::ClassId, CFunctionPropertyValue::ClassId, CBinaryFunctionPropertyValue::ClassId}) {
         std::unique_ptr<IDynamicPropertyValue> value(
             static_cast<IDynamicPropertyValue*>(Runtime::CreateObject(id, IDynamicPropertyValue::InterfaceId)));
         ASSERT_NE(value, nullptr) << id;

@@ -123,8 +123,8 @@ TEST(ObjectsOverTimeTest, PausedParameter)
     CCurveFromParamOverTime curve(nullptr, timers, &clock);
     TOverTimePausedParam<CCurveFromParamOverTime> paused(&curve, &CCurveFromParamOverTime::IsPaused,
                                                          &CCurveFromParamOverTime::SetPaused, nullptr, nullptr);
-    paused.GetInfoRecord().CopyFrom(CParamInfo(kParamBoolean, "paused", nullptr, nullptr,
-                                               new CEnumToText("running;paused", 0, false), 0.0, 1.0, 0.0));
+    paused.GetInfoRecord().CopyFrom(
+        CParamInfo(kParamBoolean, "paused", nullptr, nullptr, new CEnumToText("running;paused", 0, false), 0.0, 1.0, 0.0));
     EXPECT_EQ(paused.GetValue(), 0.0);
     paused.SetValue(0.5);
     EXPECT_TRUE(curve.IsPaused());

@@ -97,8 +97,8 @@ TEST_P(ValueToTextTest, ParsesNumbersAndPrefixes)
         const char* text;
         bool ok;
         double value;
-    } cases[] = {{"2.5k", true, 2500}, {"3 M", true, 3e6},  {"1e3", true, 1000}, {"1.5", true, 1.5},
-                 {"abc", false, 0},   {"", false, 0},      {"3.5 dB", true, 3.5}, {"2u", true, 2e-6}};
+    } cases[] = {{"2.5k", true, 2500}, {"3 M", true, 3e6}, {"1e3", true, 1000},   {"1.5", true, 1.5},
+                 {"abc", false, 0},    {"", false, 0},     {"3.5 dB", true, 3.5}, {"2u", true, 2e-6}};
     for (const auto& c : cases) {
         double value = -1;
         EXPECT_EQ(suffix.TextToValue(c.text, value), c.ok) << c.text;
@@ -127,8 +127,12 @@ TEST_P(ValueToTextTest, ListsRatiosAndOffTexts)
     const struct {
         double value;
         const char* text;
-    } reads[] = {{0.4, "Off"}, {0.5, "On"}, {1.6, "Out Of Bounds"}, {-0.6, "Out Of Bounds"},
-                 {std::numeric_limits<double>::quiet_NaN(), "Out Of Bounds"}, {1e300, "Out Of Bounds"}};
+    } reads[] = {{0.4, "Off"},
+                 {0.5, "On"},
+                 {1.6, "Out Of Bounds"},
+                 {-0.6, "Out Of Bounds"},
+                 {std::numeric_limits<double>::quiet_NaN(), "Out Of Bounds"},
+                 {1e300, "Out Of Bounds"}};
     for (const auto& r : reads)
         EXPECT_EQ(Text(onOff, r.value), r.text) << r.value;
     ASSERT_TRUE(onOff.TextToValue("ON", value));
@@ -186,10 +190,9 @@ TEST(ValueFormatTest, SettersKeepFormatsSafeAndStable)
     const struct {
         const char* text;
         bool valid;
-    } formats[] = {{"", true},        {".1", true},    {"+.1", true},    {"02.3", true}, {".2f", true},
-                   {"%.2f", false},   {"%", false},    {"%%", false},    {"%5", false},  {"%s", false},
-                   {"%n", false},     {".1%n", false}, {"abc", false},   {"%.2f%s", false},
-                   {".999", false},   {"999.1", false}, {".1d", false}};
+    } formats[] = {{"", true},     {".1", true},      {"+.1", true},   {"02.3", true},   {".2f", true}, {"%.2f", false},
+                   {"%", false},   {"%%", false},     {"%5", false},   {"%s", false},    {"%n", false}, {".1%n", false},
+                   {"abc", false}, {"%.2f%s", false}, {".999", false}, {"999.1", false}, {".1d", false}};
     for (const auto& f : formats)
         EXPECT_EQ(CParamValueToText::IsValidValueFormat(f.text), f.valid) << f.text;
 

@@ -2,9 +2,9 @@
 // removal without recording, the content insets with and without a view, pages sized to the
 // content area, and the focus leaving a page that is switched away.
 #include "framework/datamodel/CCaptureText.h"
-#include "framework/gui/native/NativeEvent.h"
 #include "framework/gui/controls/CTabWidget.h"
 #include "framework/gui/controls/CTextEditBoxBase.h"
+#include "framework/gui/native/NativeEvent.h"
 #include "tests/support/gui/CControlTestWindow.h"
 #include "tests/support/gui/CFilledWidget.h"
 #include <gtest/gtest.h>

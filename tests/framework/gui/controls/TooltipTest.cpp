@@ -1,10 +1,10 @@
 // Tooltips: the rectangles a tooltip registers with its host's view follow moves, resizes and
 // hides of their widgets; the text is read at each request; a second area shows its own text.
-#include "framework/gui/native/NativeEvent.h"
 #include "framework/datamodel/CCaptureText.h"
 #include "framework/gui/controls/CTooltipBase.h"
 #include "framework/gui/light/CLightWidgetAdapter.h"
 #include "framework/gui/native/CNativeWindow.h"
+#include "framework/gui/native/NativeEvent.h"
 #include "tests/support/gui/CFilledWidget.h"
 #include "tests/support/gui/CTestLightWidget.h"
 #include <gtest/gtest.h>

@@ -2,7 +2,6 @@
 // the server, spot-checked and written as a PNG (into the build tree) for a person to look at.
 #include <gtest/gtest.h>
 // Xlib's macros after the test framework's headers.
-#include "framework/gui/native/NativeEvent.h"
 #include "framework/datamodel/CCaptureText.h"
 #include "framework/gui/controls/CButton.h"
 #include "framework/gui/controls/CCheckBoxBase.h"
@@ -11,6 +10,7 @@
 #include "framework/gui/controls/CTabWidget.h"
 #include "framework/gui/controls/CTextEditBoxBase.h"
 #include "framework/gui/native/CNativeWindow.h"
+#include "framework/gui/native/NativeEvent.h"
 #include "tests/support/gui/CFilledWidget.h"
 #include "tests/support/gui/CX11TestWindow.h"
 #include "tests/support/gui/X11WindowGrab.h"

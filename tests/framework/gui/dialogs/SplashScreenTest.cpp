@@ -2,10 +2,10 @@
 // units from its edges and shown at once when set.
 #include <cairo.h>
 
-#include "framework/gui/native/NativeEvent.h"
 #include "framework/gui/dialogs/CSplashScreen.h"
 #include "framework/gui/native/CNativeLoop.h"
 #include "framework/gui/native/GUIUtilities.h"
+#include "framework/gui/native/NativeEvent.h"
 #include "framework/gui/windows/WindowStyle.h"
 #include "tests/support/CTempFolder.h"
 #include "tests/support/gui/WindowPixels.h"

@@ -66,7 +66,7 @@ TEST(CFormulaParseTest, TreeShapes)
         {"sin (x)", "sin(PARAM(x))"},
         {"f()", "f"},
         {".5", ".5"},
-        {"5.+2", "2"}, // the lexer drops "5.+" and goes on
+        {"5.+2", "2"},  // the lexer drops "5.+" and goes on
         {"1 & 2", "1"}, // a lone "&" fails after reading the blank, and one more character is dropped
         {"2 ?", "2"},
         {"1+2*3%4/5", "PLUS(1, DIV(MOD(MULT(2, 3), 4), 5))"},
@@ -79,7 +79,8 @@ TEST(CFormulaParseTest, TreeShapes)
         {"min(a, max(1, 2.25))", "min(PARAM(a), max(1, 2.25))"},
         {"(((7)))", "7"},
         {"true + false", "PLUS(true, false)"},
-        {"true2 + falsehood + note + or. + an + tru", "PLUS(PLUS(PLUS(PLUS(PLUS(PARAM(true2), PARAM(falsehood)), PARAM(note)), PARAM(or.)), PARAM(an)), PARAM(tru))"},
+        {"true2 + falsehood + note + or. + an + tru",
+         "PLUS(PLUS(PLUS(PLUS(PLUS(PARAM(true2), PARAM(falsehood)), PARAM(note)), PARAM(or.)), PARAM(an)), PARAM(tru))"},
         {"not(true)", "NOT(true)"},
         {"'it\\'s' + #1/2/2020 10:00#", "PLUS('it\\'s', #1/2/2020 10:00#)"},
         {"'\\u00e9\\n\\t\\r\\\\'", "'\\u00e9\\n\\t\\r\\\\'"},
@@ -115,10 +116,9 @@ struct ErrorCase {
 TEST(CFormulaParseTest, SyntaxErrorCounts)
 {
     const ErrorCase cases[] = {
-        {"--1", 1},          {"not not true", 1}, {"-not x", 1}, {"or der", 1}, {"1e3", 1},  {"5.", 1},
-        {"", 1},             {"   ", 1},          {"a b", 1},    {"2 x", 1},    {"(1", 1},   {"f(1,", 1},
-        {"true)", 1},        {"not(", 1},         {"'abc", 1},   {"#x", 1},     {"'a\\q'", 1}, {"\v1", 0},
-        {"1 & 2", 0},        {"a | b", 0},        {"1 +", 1},    {"*1", 1},     {"x ~ 2", 1}, {"\"x\"", 0},
+        {"--1", 1},    {"not not true", 1}, {"-not x", 1}, {"or der", 1}, {"1e3", 1},   {"5.", 1},   {"", 1},      {"   ", 1},
+        {"a b", 1},    {"2 x", 1},          {"(1", 1},     {"f(1,", 1},   {"true)", 1}, {"not(", 1}, {"'abc", 1},  {"#x", 1},
+        {"'a\\q'", 1}, {"\v1", 0},          {"1 & 2", 0},  {"a | b", 0},  {"1 +", 1},   {"*1", 1},   {"x ~ 2", 1}, {"\"x\"", 0},
     };
     for (const ErrorCase& c : cases) {
         CFormulaParse parse(c.text);
@@ -203,7 +203,8 @@ TEST(CFormulaParseTest, ParsesRunOnSeveralThreads)
             for (int i = 0; i < 200; ++i) {
                 CFormulaParse parse("sin(x * pi) ^ 2 + if(x > 0.5, 1, -x)");
                 if (parse.GetSyntaxErrorCount() != 0 ||
-                    Render(parse.GetRoot()) != "PLUS(POW(sin(MULT(PARAM(x), PARAM(pi))), 2), if(GT(PARAM(x), 0.5), 1, NEGATE(PARAM(x))))")
+                    Render(parse.GetRoot()) !=
+                        "PLUS(POW(sin(MULT(PARAM(x), PARAM(pi))), 2), if(GT(PARAM(x), 0.5), 1, NEGATE(PARAM(x))))")
                     ++failures[t];
             }
         });
