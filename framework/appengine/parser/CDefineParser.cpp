@@ -1,5 +1,14 @@
 #include "framework/appengine/parser/CDefineParser.h"
 
+#include "framework/appengine/parser/CSerializableNamedItem.h"
+#include "framework/core/serialization/CNamedAttributesDeSerializer.h"
+#include "framework/core/serialization/CNamedAttributesSerializer.h"
+#include "framework/core/serialization/IReadDataStream.h"
+#include "framework/core/serialization/IWriteDataStream.h"
+
+#include <algorithm>
+#include <vector>
+
 #include <memory>
 
 namespace Vesk::AppEngine {
@@ -110,6 +119,47 @@ void CDefineParser::CopyFrom(const CDefineParser& other)
     Clear();
     for (const auto& [name, definition] : other.m_definitions)
         m_definitions.emplace(name, std::make_unique<Containers::CNamedAttributes>(*definition));
+}
+
+bool CDefineParser::Serialize(Serialization::IWriteDataStream& stream) const
+{
+    // Sorted by name so that equal definitions write equal streams.
+    std::vector<const std::string*> names;
+    names.reserve(m_definitions.size());
+    for (const auto& entry : m_definitions)
+        names.push_back(&entry.first);
+    std::sort(names.begin(), names.end(), [](const std::string* a, const std::string* b) { return *a < *b; });
+
+    if (!stream.WriteInt("itemsCount", static_cast<std::int32_t>(names.size())))
+        return false;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const Serialization::CNamedAttributesSerializer value(*m_definitions.find(*names[i])->second);
+        const CSerializableNamedItem item(names[i]->c_str(), value);
+        if (!stream.WriteObject(SerializedItemName("item", i).c_str(), item))
+            return false;
+    }
+    return true;
+}
+
+bool CDefineParser::DeSerialize(const Serialization::IReadDataStream& stream)
+{
+    std::int32_t count = 0;
+    if (!stream.ReadInt("itemsCount", count) || count < 0 || count > kMaxSerializedItems)
+        return false;
+    // Read into a copy, so that a failure leaves these definitions as they were.
+    CDefineParser read(m_log);
+    read.CopyFrom(*this);
+    for (std::int32_t i = 0; i < count; ++i) {
+        Containers::CNamedAttributes attributes;
+        Serialization::CNamedAttributesDeSerializer value(attributes);
+        CSerializableNamedItem item(value);
+        if (!stream.ReadObject(SerializedItemName("item", static_cast<std::size_t>(i)).c_str(), item))
+            return false;
+        if (read.Find(item.GetName().c_str()) == nullptr && !read.AddDefinition(item.GetName().c_str(), attributes))
+            return false;
+    }
+    m_definitions.swap(read.m_definitions);
+    return true;
 }
 
 } // namespace Vesk::AppEngine

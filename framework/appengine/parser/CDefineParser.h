@@ -5,6 +5,7 @@
 // back to its own name is refused when it is stored, so chains always end. Main thread.
 #include "framework/core/containers/CNamedAttributes.h"
 #include "framework/core/core/IMessageLog.h"
+#include "framework/core/serialization/ISerializable.h"
 
 #include <functional>
 #include <memory>
@@ -14,7 +15,12 @@
 
 namespace Vesk::AppEngine {
 
-class CDefineParser {
+// Serialized as Int "itemsCount" and the Objects "item" + N, each holding the String "name" and the
+// Object "value" (the attributes, "base_type" included, in the named-attributes form). Reading adds
+// the definitions read to those held (a name already held keeps its definition); a read that fails,
+// holds more than kMaxSerializedItems items or a definition that would be refused when stored
+// changes nothing.
+class CDefineParser : public virtual Serialization::ISerializable {
 public:
     // The log may be null: then nothing is reported.
     explicit CDefineParser(Core::IMessageLog* log);
@@ -35,6 +41,9 @@ public:
     bool Undefine(const char* name);
     void Clear();
     void CopyFrom(const CDefineParser& other);
+
+    bool Serialize(Serialization::IWriteDataStream& stream) const override;
+    bool DeSerialize(const Serialization::IReadDataStream& stream) override;
 
 private:
     struct SNameHash {

@@ -2,7 +2,12 @@
 
 #include "framework/appengine/parser/IParserElementHandler.h"
 
+#include "framework/appengine/parser/CSerializableNamedItem.h"
 #include "framework/core/containers/SubstituteNames.h"
+#include "framework/core/serialization/CNamedAttributesDeSerializer.h"
+#include "framework/core/serialization/CNamedAttributesSerializer.h"
+#include "framework/core/serialization/IReadDataStream.h"
+#include "framework/core/serialization/IWriteDataStream.h"
 
 namespace Vesk::AppEngine {
 
@@ -22,6 +27,71 @@ CTemplateNode::CTemplateNode(const CTemplateNode& other)
 }
 
 CTemplateNode::~CTemplateNode() = default;
+
+namespace {
+
+// Reads one child object into a node, one level deeper than its parent.
+class CChildReader : public virtual Serialization::IDeSerialize {
+public:
+    CChildReader(CTemplateNode& node, std::size_t depth) : m_node(&node), m_depth(depth) {}
+    bool DeSerialize(const Serialization::IReadDataStream& stream) override { return m_node->DeSerializeAt(stream, m_depth); }
+
+private:
+    CTemplateNode* m_node;
+    std::size_t m_depth;
+};
+
+} // namespace
+
+bool CTemplateNode::Serialize(Serialization::IWriteDataStream& stream) const
+{
+    const bool nameWritten = stream.WriteString("name", m_name.c_str());
+    const bool flagWritten = stream.WriteBool("contentNode", m_contentNode);
+    const bool attributesWritten = stream.WriteObject("attributes", Serialization::CNamedAttributesSerializer(m_attributes));
+    const bool countWritten = stream.WriteInt("childrenCount", static_cast<std::int32_t>(m_children.size()));
+    bool childrenWritten = true;
+    for (std::size_t i = 0; i < m_children.size(); ++i)
+        childrenWritten = stream.WriteObject(SerializedItemName("child", i).c_str(), *m_children[i]) && childrenWritten;
+    return nameWritten && flagWritten && attributesWritten && countWritten && childrenWritten;
+}
+
+bool CTemplateNode::DeSerialize(const Serialization::IReadDataStream& stream)
+{
+    return DeSerializeAt(stream, 0);
+}
+
+bool CTemplateNode::DeSerializeAt(const Serialization::IReadDataStream& stream, std::size_t depth)
+{
+    if (depth >= kMaxRecordedDepth)
+        return false;
+    char* name = nullptr;
+    const bool nameRead = stream.ReadString("name", name) && name != nullptr;
+    std::string readName = nameRead ? name : "";
+    delete[] name;
+    bool contentNode = false;
+    Containers::CNamedAttributes attributes;
+    Serialization::CNamedAttributesDeSerializer attributesReader(attributes);
+    std::int32_t childrenCount = 0;
+    const bool flagRead = stream.ReadBool("contentNode", contentNode);
+    const bool attributesRead = stream.ReadObject("attributes", attributesReader);
+    const bool countRead = stream.ReadInt("childrenCount", childrenCount);
+    if (!nameRead || !flagRead || !attributesRead || !countRead || childrenCount < 0 || childrenCount > kMaxSerializedItems)
+        return false;
+
+    std::vector<std::unique_ptr<CTemplateNode>> children;
+    for (std::int32_t i = 0; i < childrenCount; ++i) {
+        auto child = std::make_unique<CTemplateNode>("", nullptr, false);
+        CChildReader reader(*child, depth + 1);
+        if (!stream.ReadObject(SerializedItemName("child", static_cast<std::size_t>(i)).c_str(), reader))
+            return false;
+        children.push_back(std::move(child));
+    }
+    m_name = std::move(readName);
+    m_contentNode = contentNode;
+    m_attributes = attributes;
+    m_children = std::move(children);
+    return true;
+}
 
 std::unique_ptr<CParsedTemplateNodeInstance> CTemplateNode::NewInstance(const Containers::CNamedAttributes& parameters,
                                                                         IParserElementHandler* handler) const

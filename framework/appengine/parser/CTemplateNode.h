@@ -9,6 +9,7 @@
 // Main thread.
 #include "framework/appengine/parser/IParsedTemplate.h"
 #include "framework/core/containers/CNamedAttributes.h"
+#include "framework/core/serialization/ISerializable.h"
 
 #include <memory>
 #include <string>
@@ -18,7 +19,13 @@ namespace Vesk::AppEngine {
 
 class CParsedTemplateNodeInstance;
 
-class CTemplateNode {
+// Replays recurse once per recorded level.
+inline constexpr std::size_t kMaxRecordedDepth = 256;
+
+// Serialized as String "name", Bool "contentNode", Object "attributes" (the named-attributes form),
+// Int "childrenCount" and the Objects "child" + N. Reading accepts at most kMaxSerializedItems
+// children per node and trees kMaxRecordedDepth deep; a failed read leaves the node unchanged.
+class CTemplateNode : public virtual Serialization::ISerializable {
 public:
     CTemplateNode(const char* name, const Containers::IConstNamedAttributes* attributes, bool contentNode);
     CTemplateNode(const CTemplateNode& other);
@@ -35,6 +42,11 @@ public:
     const Containers::CNamedAttributes& GetAttributes() const { return m_attributes; }
     const std::vector<std::unique_ptr<CTemplateNode>>& GetChildren() const { return m_children; }
     bool IsContentNode() const { return m_contentNode; }
+
+    bool Serialize(Serialization::IWriteDataStream& stream) const override;
+    bool DeSerialize(const Serialization::IReadDataStream& stream) override;
+    // Reads the node found depth levels below the tree's root.
+    [[nodiscard]] bool DeSerializeAt(const Serialization::IReadDataStream& stream, std::size_t depth);
 
 protected:
     Containers::CNamedAttributes& EditAttributes() { return m_attributes; }

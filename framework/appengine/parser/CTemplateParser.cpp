@@ -1,5 +1,12 @@
 #include "framework/appengine/parser/CTemplateParser.h"
 
+#include "framework/appengine/parser/CSerializableNamedItem.h"
+#include "framework/core/serialization/IReadDataStream.h"
+#include "framework/core/serialization/IWriteDataStream.h"
+
+#include <algorithm>
+#include <vector>
+
 #include <cstring>
 
 namespace Vesk::AppEngine {
@@ -116,21 +123,14 @@ void CTemplateParser::CopyFrom(const CTemplateParser& other)
 
 IParsedTemplate* CTemplateParser::Find(const char* name) const
 {
-    if (name == nullptr)
-        return nullptr;
-    const auto found = m_templates.find(std::string_view(name));
-    return found != m_templates.end() ? found->second.get() : nullptr;
+    return m_templates.Find(name);
 }
 
 IParsedTemplate* CTemplateParser::Detach(const char* name)
 {
-    if (name == nullptr)
+    auto* root = static_cast<CTemplateRootNode*>(m_templates.Detach(name));
+    if (root == nullptr)
         return nullptr;
-    const auto found = m_templates.find(std::string_view(name));
-    if (found == m_templates.end())
-        return nullptr;
-    CTemplateRootNode* root = found->second.release();
-    m_templates.erase(found);
     for (auto it = m_openNodes.begin(); it != m_openNodes.end(); ++it) {
         if (*it == root) {
             m_openNodes.erase(it, m_openNodes.end());
@@ -138,6 +138,63 @@ IParsedTemplate* CTemplateParser::Detach(const char* name)
         }
     }
     return root;
+}
+
+IParsedTemplate* CTemplateParser::CTemplatesMap::Find(const char* name) const
+{
+    if (name == nullptr)
+        return nullptr;
+    const auto found = find(std::string_view(name));
+    return found != end() ? found->second.get() : nullptr;
+}
+
+IParsedTemplate* CTemplateParser::CTemplatesMap::Detach(const char* name)
+{
+    if (name == nullptr)
+        return nullptr;
+    const auto found = find(std::string_view(name));
+    if (found == end())
+        return nullptr;
+    CTemplateRootNode* root = found->second.release();
+    erase(found);
+    return root;
+}
+
+bool CTemplateParser::CTemplatesMap::Serialize(Serialization::IWriteDataStream& stream) const
+{
+    // Sorted by name so that equal maps write equal streams.
+    std::vector<const value_type*> entries;
+    entries.reserve(size());
+    for (const auto& entry : *this)
+        entries.push_back(&entry);
+    std::sort(entries.begin(), entries.end(), [](const value_type* a, const value_type* b) { return a->first < b->first; });
+
+    if (!stream.WriteInt("itemsCount", static_cast<std::int32_t>(entries.size())))
+        return false;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const CSerializableNamedItem item(entries[i]->first.c_str(), *entries[i]->second);
+        if (!stream.WriteObject(SerializedItemName("item", i).c_str(), item))
+            return false;
+    }
+    return true;
+}
+
+bool CTemplateParser::CTemplatesMap::DeSerialize(const Serialization::IReadDataStream& stream)
+{
+    std::int32_t count = 0;
+    if (!stream.ReadInt("itemsCount", count) || count < 0 || count > kMaxSerializedItems)
+        return false;
+    std::vector<std::pair<std::string, std::unique_ptr<CTemplateRootNode>>> read;
+    for (std::int32_t i = 0; i < count; ++i) {
+        auto root = std::make_unique<CTemplateRootNode>("", Containers::CNamedAttributes());
+        CSerializableNamedItem item(*root);
+        if (!stream.ReadObject(SerializedItemName("item", static_cast<std::size_t>(i)).c_str(), item))
+            return false;
+        read.emplace_back(item.GetName(), std::move(root));
+    }
+    for (auto& [name, root] : read)
+        emplace(std::move(name), std::move(root));
+    return true;
 }
 
 } // namespace Vesk::AppEngine

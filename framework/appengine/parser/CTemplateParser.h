@@ -5,6 +5,7 @@
 // directive are counted so that the parser knows which end closes the definition. Recorded trees are
 // at most kMaxRecordedDepth deep: deeper elements are left out of the recording. Main thread.
 #include "framework/appengine/parser/CTemplateNode.h"
+#include "framework/appengine/parser/IParsedTemplatesMap.h"
 #include "framework/core/core/IMessageLog.h"
 
 #include <deque>
@@ -16,16 +17,22 @@
 
 namespace Vesk::AppEngine {
 
-// Replays recurse once per recorded level.
-inline constexpr std::size_t kMaxRecordedDepth = 256;
-
 class CTemplateParser {
 public:
     struct SNameHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
     };
-    using CTemplatesMap = std::unordered_map<std::string, std::unique_ptr<CTemplateRootNode>, SNameHash, std::equal_to<>>;
+    // The templates by name. Reading adds the templates read to those held (a name already held
+    // keeps its template); a failed read, a count above kMaxSerializedItems included, adds nothing.
+    class CTemplatesMap : public std::unordered_map<std::string, std::unique_ptr<CTemplateRootNode>, SNameHash, std::equal_to<>>,
+                          public IParsedTemplatesMap {
+    public:
+        bool Serialize(Serialization::IWriteDataStream& stream) const override;
+        bool DeSerialize(const Serialization::IReadDataStream& stream) override;
+        IParsedTemplate* Find(const char* name) const override;
+        IParsedTemplate* Detach(const char* name) override;
+    };
 
     // elementName: the directive whose nesting is counted ("" for a recorder); contentName: the inner
     // content marker ("" for none). The log may be null.
@@ -49,6 +56,7 @@ public:
     // The template removed from the map, owned by the caller; null when absent.
     IParsedTemplate* Detach(const char* name);
     const CTemplatesMap& GetTemplates() const { return m_templates; }
+    CTemplatesMap& GetTemplates() { return m_templates; }
 
     // Whether an end named name closes the definition being recorded: only the root is open, or the
     // name is the directive's while no nested one is open.
