@@ -1,6 +1,7 @@
 #include "framework/gui/native/MessageBox.h"
 #include "framework/gui/native/CAlertWindow.h"
 #include "framework/gui/native/CNativeLoop.h"
+#include "framework/gui/native/IMessageBoxRecorder.h"
 #include <algorithm>
 
 namespace Vesk::GUI {
@@ -8,6 +9,23 @@ namespace Vesk::GUI {
 using Native::CAlertWindow;
 
 namespace {
+
+// Touched on the main thread only.
+IMessageBoxRecorder* g_recorder = nullptr;
+
+// True when the installed recorder took the one-button box.
+bool Record(void* owner, const char* informativeText, const char* messageText, int style)
+{
+    if (g_recorder == nullptr)
+        return false;
+    MessageBoxDescription description;
+    description.owner = owner;
+    description.informativeText = informativeText;
+    description.messageText = messageText;
+    description.style = style;
+    (void)g_recorder->OnMessageBox(description);
+    return true;
+}
 
 int RunAlert(CAlertWindow& alert, const char* informativeText, const char* messageText, int style, double timeout)
 {
@@ -28,8 +46,15 @@ int GetAlertStyle(int messageBoxStyle)
     }
 }
 
+void SetMessageBoxRecorder(IMessageBoxRecorder* recorder)
+{
+    g_recorder = recorder;
+}
+
 int ShowMessageBox(const MessageBoxDescription& description)
 {
+    if (g_recorder != nullptr)
+        return g_recorder->OnMessageBox(description);
     CAlertWindow alert;
     const int count = std::clamp(description.buttonCount, 0, CAlertWindow::kMaxButtons);
     for (int index = 0; index < count; ++index)
@@ -43,20 +68,26 @@ int ShowMessageBox(const MessageBoxDescription& description)
     return index >= 0 && index < CAlertWindow::kMaxButtons ? index : -1;
 }
 
-void ShowInfoMessage(void*, const char* informativeText, const char* messageText)
+void ShowInfoMessage(void* owner, const char* informativeText, const char* messageText)
 {
+    if (Record(owner, informativeText, messageText, kMessageBoxInfo))
+        return;
     CAlertWindow alert;
     (void)RunAlert(alert, informativeText, messageText, CAlertWindow::kInformationalStyle, 0.0);
 }
 
-void ShowWarningMessage(void*, const char* informativeText, const char* messageText)
+void ShowWarningMessage(void* owner, const char* informativeText, const char* messageText)
 {
+    if (Record(owner, informativeText, messageText, kMessageBoxWarning))
+        return;
     CAlertWindow alert;
     (void)RunAlert(alert, informativeText, messageText, CAlertWindow::kWarningStyle, 0.0);
 }
 
-void ShowErrorMessage(void*, const char* informativeText, const char* messageText)
+void ShowErrorMessage(void* owner, const char* informativeText, const char* messageText)
 {
+    if (Record(owner, informativeText, messageText, kMessageBoxError))
+        return;
     CAlertWindow alert;
     (void)RunAlert(alert, informativeText, messageText, CAlertWindow::kCriticalStyle, 0.0);
 }

@@ -5,6 +5,8 @@
 
 namespace Vesk::GUI {
 
+class IMessageBoxRecorder;
+
 // What ShowMessageBox reads.
 struct MessageBoxDescription {
     // The window the box belongs to (not used here: boxes float above every window).
@@ -35,6 +37,11 @@ constexpr int kMessageBoxWarning = 3;
 // The index of the button pressed (0 for the first), or -1 when the timeout closed the box. Never
 // fails.
 [[nodiscard]] int ShowMessageBox(const MessageBoxDescription& description);
+// Hands every later box (ShowMessageBox and the three below) to the recorder instead of showing it;
+// null shows real boxes again. The recorder is not owned and must stay alive while installed. The
+// three one-button boxes reach it with no buttons and the kMessageBoxInfo, kMessageBoxWarning and
+// kMessageBoxError styles. Main thread.
+void SetMessageBoxRecorder(IMessageBoxRecorder* recorder);
 // A box with one default button, in the informational, warning and critical style.
 void ShowInfoMessage(void* owner, const char* informativeText, const char* messageText);
 void ShowWarningMessage(void* owner, const char* informativeText, const char* messageText);

@@ -5,6 +5,7 @@
 #include "framework/gui/native/CBackendWindows.h"
 #include "framework/gui/native/CNativeLoop.h"
 #include "framework/gui/native/COffscreenBackend.h"
+#include "tests/support/gui/CRecordingMessageBoxes.h"
 #include <chrono>
 #include <gtest/gtest.h>
 
@@ -112,4 +113,49 @@ TEST(MessageBoxStyle, EachStyleHasItsAlertStyle)
     EXPECT_EQ(GetAlertStyle(kMessageBoxError), CAlertWindow::kCriticalStyle);
     EXPECT_EQ(GetAlertStyle(kMessageBoxWarning), CAlertWindow::kWarningStyle);
     EXPECT_EQ(GetAlertStyle(7), CAlertWindow::kInformationalStyle);
+}
+
+TEST_F(MessageBoxes, AnInstalledRecorderTakesEveryBoxUntilRemoved)
+{
+    {
+        TestSupport::CRecordingMessageBoxes recorder(2);
+        MessageBoxDescription box;
+        box.messageText = "Title";
+        box.informativeText = "Body";
+        box.buttonTitles[0] = "A";
+        box.buttonTitles[1] = "B";
+        box.buttonTitles[2] = "C";
+        box.buttonCount = 3;
+        box.timeoutSeconds = 5;
+        box.style = kMessageBoxWarning;
+        EXPECT_EQ(ShowMessageBox(box), 2);
+        ShowInfoMessage(nullptr, "i", "I");
+        ShowWarningMessage(nullptr, "w", "W");
+        ShowErrorMessage(nullptr, nullptr, "E");
+        EXPECT_EQ(m_backend.GetNewestWindow(), 0u); // nothing reached the screen
+
+        const auto& boxes = recorder.GetBoxes();
+        ASSERT_EQ(boxes.size(), 4u);
+        EXPECT_EQ(boxes[0].messageText, "Title");
+        EXPECT_EQ(boxes[0].informativeText, "Body");
+        EXPECT_EQ(boxes[0].buttonTitles, (std::vector<std::string>{"A", "B", "C"}));
+        EXPECT_EQ(boxes[0].timeoutSeconds, 5);
+        EXPECT_EQ(boxes[0].style, kMessageBoxWarning);
+        const struct {
+            const char* informative;
+            const char* message;
+            int style;
+        } oneButton[] = {{"i", "I", kMessageBoxInfo}, {"w", "W", kMessageBoxWarning}, {"", "E", kMessageBoxError}};
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(boxes[i + 1].informativeText, oneButton[i].informative);
+            EXPECT_EQ(boxes[i + 1].messageText, oneButton[i].message);
+            EXPECT_EQ(boxes[i + 1].style, oneButton[i].style);
+            EXPECT_TRUE(boxes[i + 1].buttonTitles.empty());
+        }
+    }
+    // Removed: real boxes again, answered by a click.
+    MessageBoxDescription box;
+    box.buttonCount = 1;
+    PressWhenShown(0, 1);
+    EXPECT_EQ(ShowMessageBox(box), 0);
 }

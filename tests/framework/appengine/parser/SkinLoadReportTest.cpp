@@ -4,6 +4,7 @@
 
 #include "framework/gui/native/MessageBox.h"
 #include "tests/support/CTempFolder.h"
+#include "tests/support/gui/CRecordingMessageBoxes.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -70,9 +71,11 @@ TEST(SkinLoadReport, WarningsAndInformation)
     log.Log(1, "w", 0);
     log.Log(2, "i", 0);
     // Warnings only, both flags off: nothing is shown and the success line is logged.
+    TestSupport::CRecordingMessageBoxes boxes;
     ShowSkinLoadReport(log, nullptr, false, false, nullptr);
     ASSERT_EQ(log.CountMessages(), 3);
     EXPECT_STREQ(log.GetMessageText(2), "Skin loading successful");
+    EXPECT_TRUE(boxes.GetBoxes().empty());
 
     log.Clear();
     log.Log(1, "w", 0);
@@ -132,4 +135,31 @@ TEST(SkinLoadReport, TheReportFileStaysInsideTheSkinFolderOrTheLogsFolder)
     EXPECT_TRUE(access(folder.Sub("skin/relative/report.txt").c_str(), F_OK) == 0);
     EXPECT_FALSE(access(outside.Sub("report.txt").c_str(), F_OK) == 0);
     EXPECT_FALSE(access(folder.Sub("report.txt").c_str(), F_OK) == 0);
+}
+
+TEST(SkinLoadReport, ShowsTheComposedBoxWithItsTextsAndStyle)
+{
+    const struct {
+        int32_t type;
+        const char* skinPath;
+        const char* informativeText;
+        const char* messageText;
+        int style;
+    } cases[] = {
+        {0, "/skins/a.xml", "There were errors while loading a.xml:\n- error: x", "VSML Loading Error", GUI::kMessageBoxError},
+        {1, nullptr, "There were warnings while loading the skin:\n- warning: x", "VSML Warning", GUI::kMessageBoxWarning},
+        {2, nullptr, "Information logged while loading the skin:\n- x\n- Skin loading successful", "VSML Info",
+         GUI::kMessageBoxInfo},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.messageText);
+        TestSupport::CRecordingMessageBoxes boxes;
+        CoreUtilities::CMemMessageLog log;
+        log.Log(c.type, "x", 0);
+        ShowSkinLoadReport(log, nullptr, true, true, c.skinPath);
+        ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+        EXPECT_EQ(boxes.GetBoxes()[0].informativeText, c.informativeText);
+        EXPECT_EQ(boxes.GetBoxes()[0].messageText, c.messageText);
+        EXPECT_EQ(boxes.GetBoxes()[0].style, c.style);
+    }
 }
