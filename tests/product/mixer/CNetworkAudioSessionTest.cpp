@@ -95,7 +95,7 @@ public:
     std::atomic<int> outsideWorkgroup{0};
 };
 
-struct UPnPFixture : ::testing::Test {
+struct NetworkAudioSessionUPnP : ::testing::Test {
     CNetworkAudioSubSystem subSystem;
     CNetworkAudioDevice& device = subSystem.GetDevice();
     std::shared_ptr<CFakeUPnPGateway::CScript> script = std::make_shared<CFakeUPnPGateway::CScript>();
@@ -108,7 +108,7 @@ struct UPnPFixture : ::testing::Test {
     }
 };
 
-TEST_F(UPnPFixture, ANetworkServerMapsItsPortOncePerSessionAndDestructionRemovesIt)
+TEST_F(NetworkAudioSessionUPnP, ANetworkServerMapsItsPortOncePerSessionAndDestructionRemovesIt)
 {
     // The port is taken on 127.0.0.1, so the server on all interfaces cannot start and nothing
     // listens beyond loopback; the mapping is asked for before the server starts.
@@ -132,7 +132,7 @@ TEST_F(UPnPFixture, ANetworkServerMapsItsPortOncePerSessionAndDestructionRemoves
     EXPECT_EQ(script->deleted[0].port, std::to_string(taken.GetPort()));
 }
 
-TEST_F(UPnPFixture, AFailedMappingLeavesNothingToRemove)
+TEST_F(NetworkAudioSessionUPnP, AFailedMappingLeavesNothingToRemove)
 {
     const CListeningSocket taken;
     script->mappingAccepted = false;
@@ -148,7 +148,7 @@ TEST_F(UPnPFixture, AFailedMappingLeavesNothingToRemove)
     EXPECT_EQ(std::count(script->calls.begin(), script->calls.end(), "delete"), 0);
 }
 
-TEST_F(UPnPFixture, ALocalServerNeverTalksToTheGateway)
+TEST_F(NetworkAudioSessionUPnP, ALocalServerNeverTalksToTheGateway)
 {
     device.SetServerUPnPEnabled(true);
     device.SetServerPort(FreePort());
