@@ -79,6 +79,8 @@ public:
     // Set-up only (not while processing): values the mixer sets.
     void SetExtraDelay(int32_t samples) { m_extraDelay.store(samples); }
     void SetSynced(bool synced) { m_synced.store(synced); }
+    // The delay in ms the sender reports besides its hand-over (set-up, or the audio thread
+    // before Process).
     void SetExtraClientDelay(double ms) { m_extraClientDelay.store(ms); }
     void SetSendChannelCount(int32_t count)
     {

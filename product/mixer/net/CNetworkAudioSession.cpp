@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "audio/dsp/core/IFilter.h"
+#include "framework/core/system/CWorkgroupMembership.h"
 #include "product/mixer/CNetworkClientFilter.h"
 #include "product/mixer/net/CNetworkAudioDevice.h"
 #include "product/mixer/net/CNetworkMIDISession.h"
@@ -21,6 +22,7 @@ constexpr int kScopeLocalMachine = 1;
 constexpr int kScopeNetwork = 2;
 constexpr int kStringNickname = 0;
 constexpr int kStringHostname = 1;
+constexpr const char* kWorkgroupName = "Network Audio Device";
 
 void SetParam(DSP::CFilterProperties& properties, int index, double value)
 {
@@ -53,11 +55,67 @@ CNetworkAudioSession::CNetworkAudioSession(CNetworkAudioDevice& device, int32_t 
     m_midi.Reserve(16 * m_blockSize);
     m_midi.SetGrowable(false);
     m_processingThread.SetCommand(new Core::TCommand<CNetworkAudioSession>(this, &CNetworkAudioSession::ProcessingPass), true);
+    m_upnpThread.SetCommand(new Core::TCommand<CNetworkAudioSession>(this, &CNetworkAudioSession::CreatePortMapping), true);
+    m_upnpThread.Start();
+    m_workInterval.Create(kWorkgroupName);
 }
 
 CNetworkAudioSession::~CNetworkAudioSession()
 {
     Stop();
+    m_upnpThread.Stop();
+    std::lock_guard guard(m_upnpLock);
+    m_portMapping.reset();
+}
+
+void CNetworkAudioSession::SetGatewayFactory(GatewayFactory factory)
+{
+    std::lock_guard guard(m_upnpLock);
+    m_gatewayFactory = std::move(factory);
+}
+
+std::string CNetworkAudioSession::GetExternalAddress() const
+{
+    std::lock_guard guard(m_upnpLock);
+    return m_portMapping != nullptr ? m_portMapping->GetExternalAddress() : std::string();
+}
+
+void CNetworkAudioSession::RequestPortMapping()
+{
+    {
+        std::lock_guard guard(m_upnpLock);
+        if (m_upnpRequested)
+            return;
+        m_upnpRequested = true;
+        m_upnpPort = m_device.GetServerPort();
+        m_upnpDescription = m_device.GetDisplayName();
+    }
+    m_upnpStatus.store(DSP::Filters::EUPnPStatus::kConnecting);
+    m_upnpThread.Trigger();
+}
+
+void CNetworkAudioSession::CreatePortMapping()
+{
+    GatewayFactory factory;
+    int32_t port = 0;
+    std::string description;
+    {
+        std::lock_guard guard(m_upnpLock);
+        if (!m_upnpRequested || m_portMapping != nullptr)
+            return;
+        factory = m_gatewayFactory;
+        port = m_upnpPort;
+        description = m_upnpDescription;
+    }
+    // The gateway may keep us waiting for seconds: the lock is not held meanwhile.
+    auto mapping = factory ? std::make_unique<DSP::Filters::CUPnPPortMapping>(port, description.c_str(), factory())
+                           : std::make_unique<DSP::Filters::CUPnPPortMapping>(port, description.c_str());
+    const DSP::Filters::EUPnPStatus status = DSP::Filters::GetUPnPStatus(*mapping);
+    {
+        std::lock_guard guard(m_upnpLock);
+        m_portMapping = std::move(mapping);
+    }
+    m_upnpStatus.store(status);
 }
 
 double CNetworkAudioSession::GetTime()
@@ -85,6 +143,8 @@ bool CNetworkAudioSession::Start()
         return true;
     m_server.reset();
     m_sendFilter.reset();
+    if (m_device.IsServerUPnPEnabled() && !m_device.IsLocalServer())
+        RequestPortMapping();
     m_server = std::make_unique<TCPIO::ThreadedTCPAudioMIDIServer>(m_device.IsLocalServer() ? "localhost" : "0.0.0.0",
                                                                    m_device.GetServerPort(), m_sampleRate);
     // Peers outside loopback and private networks only while the user maps the port to the
@@ -167,9 +227,14 @@ void CNetworkAudioSession::ProcessingPass()
     m_inPass.store(true);
     std::lock_guard guard(m_lock);
     if (m_callback != nullptr && m_blockSize > 0 && m_server != nullptr) {
+        System::CWorkgroupMembership membership;
+        membership.Join(m_workInterval.GetWorkgroup());
+        (void)m_workInterval.StartInterval(m_blockSize / m_sampleRate);
         bool delayReported = false;
         while (ProcessChunk(m_blockSize, delayReported)) {
         }
+        (void)m_workInterval.FinishInterval();
+        (void)membership.Leave();
     }
     m_passEndTick.store(System::CPreciseCPUWatch::Now());
     m_inPass.store(false);
@@ -191,6 +256,7 @@ bool CNetworkAudioSession::ProcessChunk(int32_t length, bool& delayReported)
     const bool primed = state->Read(block, true, &available);
     if (!primed || available < 1)
         return false;
+    (void)m_workInterval.UpdateInterval(available / m_sampleRate);
     ResizeStreams(available);
     const double latency = state->GetLatency(false, 0.0);
     const double chunkStart = m_streamPosition.load() - latency / m_sampleRate;
@@ -229,7 +295,15 @@ void CNetworkAudioSession::SendOutput(int32_t length, double chunkStart, bool& d
         const double chunkEnd = chunkStart + length / m_sampleRate;
         output->TakeEvents(m_midi, [&](double seconds) { return std::max(0.0, seconds - chunkEnd) * m_sampleRate; });
     }
-    (void)delayReported;
+    if (!delayReported) {
+        // What the send filter reports as its delay: the time this pass has taken so far plus
+        // the receive state's stream time, both in milliseconds.
+        const uint64_t now = System::CPreciseCPUWatch::Now();
+        const uint64_t start = m_passStartTick.load();
+        const double passMs = now > start ? m_passWatch.TicksToMilliseconds(now - start) : 0.0;
+        m_sendFilter->SetExtraClientDelay(passMs + m_server->GetReceiveState()->GetStreamTime());
+        delayReported = true;
+    }
     DSP::CProcessData data;
     data.inputs = &m_outputStreams;
     data.outputs = &m_outputStreams;

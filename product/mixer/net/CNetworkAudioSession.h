@@ -2,7 +2,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <vector>
 
 #include "audio/dsp/core/CDynamicAudioStream.h"
@@ -10,10 +13,12 @@
 #include "audio/io/IAudioSystem.h"
 #include "audio/midi/CBufferMIDITarget.h"
 #include "framework/core/events/TCommand.h"
+#include "framework/core/system/CAudioWorkInterval.h"
 #include "framework/core/system/CCriticalSection.h"
 #include "framework/core/system/CPreciseCPUWatch.h"
 #include "framework/core/system/CWorkerThread.h"
 #include "product/mixer/net/AudioReceiveBlocks.h"
+#include "product/mixer/net/UPnPStatus.h"
 
 namespace Vesk::Audio::DSP::Filters {
 class CNetworkClientFilter;
@@ -31,7 +36,9 @@ class CNetworkAudioDevice;
 // audio arrives, the server wakes the processing thread (priority 1), which runs the audio
 // callback on each received chunk and sends the callback's output back through a send filter.
 // The sender's stream is the session's clock. Start and Stop: main thread; the passes: the
-// processing thread; the server's commands only set flags or wake it.
+// processing thread; the server's commands only set flags or wake it. A network server with
+// UPnP enabled has its port mapped by the UPnP thread, once per session; destruction removes
+// the mapping. The processing thread joins the session's workgroup for every pass.
 class CNetworkAudioSession : public IAudioSession {
 public:
     CNetworkAudioSession(CNetworkAudioDevice& device, int32_t blockSize, int32_t inputChannels, int32_t outputChannels,
@@ -53,11 +60,21 @@ public:
     double GetInputLatency() const override { return 0.0; }
     double GetOutputLatency() const override { return m_sampleRate > 0.0 ? m_blockSize / m_sampleRate : 0.0; }
     int32_t GetBufferSize() const override { return m_blockSize; }
-    System::CWorkgroupHandle GetWorkgroup() const override { return {}; }
+    // The realtime workgroup "Network Audio Device" that the processing thread joins for its
+    // passes; threads that work for the callback may join it too. Any thread.
+    System::CWorkgroupHandle GetWorkgroup() const override { return m_workInterval.GetWorkgroup(); }
     double GetCPULoad() const override { return 0.0; }
 
     // The port the server listens on (0 when it does not). Any thread.
     int GetServerPort() const;
+
+    using GatewayFactory = std::function<std::unique_ptr<DSP::Filters::IUPnPGateway>()>;
+    // The gateway the port mapping talks to (none: the network's own). Main thread, before Start.
+    void SetGatewayFactory(GatewayFactory factory);
+    // Where the port mapping stands: disabled until one is asked for. Any thread.
+    DSP::Filters::EUPnPStatus GetUPnPStatus() const { return m_upnpStatus.load(); }
+    // The gateway's external address after a successful mapping, else empty. Any thread.
+    std::string GetExternalAddress() const;
 
 private:
     template <class TStreams>
@@ -80,6 +97,8 @@ private:
     void DeliverReceivedMIDI(double chunkStart);
     void SendOutput(int32_t length, double chunkStart, bool& delayReported);
     void ResizeStreams(int32_t length);
+    void RequestPortMapping();
+    void CreatePortMapping();
     void OnData() { m_processingThread.Trigger(); }
     void OnReset() { m_flushRequest.store(true); }
     void OnFlush() { m_resetRequest.store(true); }
@@ -113,6 +132,17 @@ private:
     std::atomic<bool> m_inPass{false};
     std::atomic<bool> m_flushRequest{false};
     std::atomic<bool> m_resetRequest{false};
+    System::CAudioWorkInterval m_workInterval;
+    // The mapping, made at most once per session by the UPnP thread for the port and description
+    // that Start asked for; the lock guards these fields.
+    mutable std::mutex m_upnpLock;
+    GatewayFactory m_gatewayFactory;
+    std::unique_ptr<DSP::Filters::CUPnPPortMapping> m_portMapping;
+    bool m_upnpRequested = false;
+    int32_t m_upnpPort = 0;
+    std::string m_upnpDescription;
+    std::atomic<DSP::Filters::EUPnPStatus> m_upnpStatus{DSP::Filters::EUPnPStatus::kDisabled};
+    System::CWorkerThread m_upnpThread{false, 0.5f};
 };
 
 } // namespace Vesk::Audio::IO
