@@ -2,8 +2,10 @@
 // timers and the X connection's descriptor served by our frame's run loop.
 
 #include <gtest/gtest.h>
-#include <sanitizer/lsan_interface.h>
 #include <unistd.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "audio/pluginhost/vst3/CVST3EditorAdapter.h"
 #include "audio/pluginhost/vst3/CVST3PluginAdapter.h"
@@ -38,8 +40,11 @@ TEST(ZamCompEditorTest, OpensInOurWindowReportsItsSizeAndCloses)
         classes.First();
         ASSERT_FALSE(classes.IsEnd());
         // The plug-in's toolkit keeps some allocations of its editor for the life of the process:
-        // what this thread allocates while the plug-in lives is not counted as a leak.
+        // what this thread allocates while the plug-in lives is not counted as a leak (the leak
+        // checker comes with the address sanitizer only).
+#if defined(__SANITIZE_ADDRESS__)
         __lsan::ScopedDisabler toolkitAllocations;
+#endif
         auto adapter = CVST3PluginAdapter::Create(kZamComp, classes.GetClassId());
         ASSERT_NE(adapter, nullptr);
         adapter->SetEditorMainLoop(&mainLoop);
