@@ -12,6 +12,7 @@
 #include "audio/pluginhost/vst3/CVST3PluginAdapter.h"
 #include "audio/pluginhost/vst3/CVST3ShellIterator.h"
 #include "framework/core/serialization/CMemDataObject.h"
+#include "tests/support/WaitFor.h"
 #include "tests/support/dsp/CTestStreams.h"
 
 namespace Vesk::Audio::VST3Host {
@@ -168,6 +169,9 @@ TEST(ZamCompTest, EveryModuleOfThePackageLoadsAndUnloadsTenTimes)
         closedir(folder);
     }
     ASSERT_FALSE(modules.empty());
+    // One load first: a sanitizer starts a helper thread of its own at the first thread it sees
+    // created, and that thread stays for the life of the process.
+    ASSERT_NE(LoadFirstClass(modules.front()), nullptr);
     const int threadsBefore = ThreadCount();
     for (const std::string& module : modules) {
         for (int round = 0; round < 10; ++round) {
@@ -175,7 +179,8 @@ TEST(ZamCompTest, EveryModuleOfThePackageLoadsAndUnloadsTenTimes)
             ASSERT_NE(adapter, nullptr) << module;
         }
     }
-    EXPECT_EQ(ThreadCount(), threadsBefore);
+    EXPECT_TRUE(Vesk::TestSupport::WaitFor([&] { return ThreadCount() == threadsBefore; }))
+        << ThreadCount() << " threads against " << threadsBefore << " before";
 }
 
 } // namespace
