@@ -42,7 +42,8 @@ void SetString(DSP::CFilterProperties& properties, int index, const std::string&
 
 CNetworkAudioSession::CNetworkAudioSession(CNetworkAudioDevice& device, int32_t blockSize, int32_t inputChannels,
                                            int32_t outputChannels, double sampleRate)
-    : m_device(device), m_blockSize(std::max(blockSize, 0)), m_sampleRate(sampleRate)
+    : m_device(device), m_blockSize(std::max(blockSize, 0)), m_sampleRate(sampleRate),
+      m_renewInterval(std::chrono::seconds(DSP::Filters::CUPnPPortMapping::kRenewIntervalSeconds))
 {
     const int32_t kChannels = CNetworkAudioDevice::kChannels;
     m_inputs.resize(static_cast<size_t>(std::clamp(inputChannels < 0 ? kChannels : inputChannels, 0, kChannels)));
@@ -55,7 +56,7 @@ CNetworkAudioSession::CNetworkAudioSession(CNetworkAudioDevice& device, int32_t 
     m_midi.Reserve(16 * m_blockSize);
     m_midi.SetGrowable(false);
     m_processingThread.SetCommand(new Core::TCommand<CNetworkAudioSession>(this, &CNetworkAudioSession::ProcessingPass), true);
-    m_upnpThread.SetCommand(new Core::TCommand<CNetworkAudioSession>(this, &CNetworkAudioSession::CreatePortMapping), true);
+    m_upnpThread.SetCommand(new Core::TCommand<CNetworkAudioSession>(this, &CNetworkAudioSession::MaintainPortMapping), true);
     m_upnpThread.Start();
     m_workInterval.Create(kWorkgroupName);
 }
@@ -63,6 +64,11 @@ CNetworkAudioSession::CNetworkAudioSession(CNetworkAudioDevice& device, int32_t 
 CNetworkAudioSession::~CNetworkAudioSession()
 {
     Stop();
+    {
+        std::lock_guard guard(m_upnpLock);
+        m_upnpStopping = true;
+    }
+    m_upnpWake.notify_all();
     m_upnpThread.Stop();
     std::lock_guard guard(m_upnpLock);
     m_portMapping.reset();
@@ -92,6 +98,27 @@ void CNetworkAudioSession::RequestPortMapping()
     }
     m_upnpStatus.store(DSP::Filters::EUPnPStatus::kConnecting);
     m_upnpThread.Trigger();
+}
+
+void CNetworkAudioSession::MaintainPortMapping()
+{
+    CreatePortMapping();
+    // Mappings hold a finite lease: the one made is renewed until the session ends. The mapping is
+    // only destroyed by the destructor, after this thread has stopped.
+    std::unique_lock lock(m_upnpLock);
+    while (m_portMapping != nullptr && m_portMapping->IsSuccess() && !m_upnpStopping) {
+        if (m_upnpWake.wait_for(lock, m_renewInterval, [this] { return m_upnpStopping; }))
+            break;
+        DSP::Filters::CUPnPPortMapping* mapping = m_portMapping.get();
+        lock.unlock();
+        // The gateway may keep us waiting for seconds: the lock is not held meanwhile.
+        const bool renewed = mapping->Renew();
+        lock.lock();
+        if (renewed)
+            m_upnpRenewals.fetch_add(1);
+        else
+            m_upnpStatus.store(DSP::Filters::EUPnPStatus::kError);
+    }
 }
 
 void CNetworkAudioSession::CreatePortMapping()

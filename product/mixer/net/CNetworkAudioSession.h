@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -75,6 +77,11 @@ public:
     DSP::Filters::EUPnPStatus GetUPnPStatus() const { return m_upnpStatus.load(); }
     // The gateway's external address after a successful mapping, else empty. Any thread.
     std::string GetExternalAddress() const;
+    // How often a mapping that was made is renewed while the session lives (its lease is
+    // finite): half the lease by default. Main thread, before Start.
+    void SetRenewInterval(std::chrono::milliseconds interval) { m_renewInterval = interval; }
+    // Renewals that the gateway accepted so far. Any thread.
+    int GetUPnPRenewals() const { return m_upnpRenewals.load(); }
 
 private:
     template <class TStreams>
@@ -98,6 +105,8 @@ private:
     void SendOutput(int32_t length, double chunkStart, bool& delayReported);
     void ResizeStreams(int32_t length);
     void RequestPortMapping();
+    // The UPnP thread's work: makes the mapping, then renews it until the session ends.
+    void MaintainPortMapping();
     void CreatePortMapping();
     void OnData() { m_processingThread.Trigger(); }
     void OnReset() { m_flushRequest.store(true); }
@@ -142,6 +151,10 @@ private:
     int32_t m_upnpPort = 0;
     std::string m_upnpDescription;
     std::atomic<DSP::Filters::EUPnPStatus> m_upnpStatus{DSP::Filters::EUPnPStatus::kDisabled};
+    std::chrono::milliseconds m_renewInterval;
+    std::condition_variable m_upnpWake;
+    bool m_upnpStopping = false;
+    std::atomic<int> m_upnpRenewals{0};
     System::CWorkerThread m_upnpThread{false, 0.5f};
 };
 

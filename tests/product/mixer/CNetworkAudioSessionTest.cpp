@@ -132,6 +132,27 @@ TEST_F(NetworkAudioSessionUPnP, ANetworkServerMapsItsPortOncePerSessionAndDestru
     EXPECT_EQ(script->deleted[0].port, std::to_string(taken.GetPort()));
 }
 
+// The lease is finite: a mapping that was made is renewed while the session lives, and removed
+// once when it ends.
+TEST_F(NetworkAudioSessionUPnP, AMappingIsRenewedWhileTheSessionLives)
+{
+    const CListeningSocket taken;
+    device.SetLocalServer(false);
+    device.SetServerUPnPEnabled(true);
+    device.SetServerPort(taken.GetPort());
+    auto session = Open();
+    session->SetRenewInterval(std::chrono::milliseconds(20));
+    EXPECT_FALSE(session->Start());
+    ASSERT_TRUE(WaitFor([&] { return session->GetUPnPRenewals() >= 2; }));
+    EXPECT_EQ(session->GetUPnPStatus(), EUPnPStatus::kSuccess);
+    session.reset();
+
+    ASSERT_GE(script->added.size(), 3u);
+    for (const auto& mapping : script->added)
+        EXPECT_EQ(mapping.port, std::to_string(taken.GetPort()));
+    ASSERT_EQ(script->deleted.size(), 1u);
+}
+
 TEST_F(NetworkAudioSessionUPnP, AFailedMappingLeavesNothingToRemove)
 {
     const CListeningSocket taken;
