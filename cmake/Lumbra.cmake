@@ -34,15 +34,21 @@ function(lumbra_add_library name dir)
 endfunction()
 
 # One test executable per library: every .cpp below the mirrored tests folder.
+# SERIAL: the suite's tests run alone (real-time pace against a clock, which other tests' load
+# would disturb).
 function(lumbra_add_test_suite name dir)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${dir}/*.cpp")
   if(NOT srcs)
     return()
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES ENVIRONMENT "LUMBRA_NO_REALTIME=1")
+  if(ARG_SERIAL)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES ENVIRONMENT "LUMBRA_NO_REALTIME=1" RUN_SERIAL TRUE)
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES ENVIRONMENT "LUMBRA_NO_REALTIME=1")
+  endif()
 endfunction()
 
 function(lumbra_add_bench name)
