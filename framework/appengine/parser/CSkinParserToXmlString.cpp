@@ -1,36 +1,12 @@
 #include "framework/appengine/parser/CSkinParserToXmlString.h"
 
+#include "framework/core/coreutilities/XmlTextEscaping.h"
+
 #include <cstdio>
 #include <memory>
 #include <string>
 
 namespace Vesk::AppEngine {
-
-namespace {
-
-void AppendEscaped(std::string& out, const char* text)
-{
-    for (const char* p = text != nullptr ? text : ""; *p != '\0'; ++p) {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        switch (c) {
-        case '"': out += "&quot;"; break;
-        case '&': out += "&amp;"; break;
-        case '\'': out += "&apos;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default:
-            if (c < 32) {
-                char reference[8];
-                std::snprintf(reference, sizeof reference, "&#x%02X;", c);
-                out += reference;
-            } else {
-                out += static_cast<char>(c);
-            }
-        }
-    }
-}
-
-} // namespace
 
 bool CSkinParserToXmlString::HandleStartElement(const char* name, const Containers::IConstNamedAttributes& attributes,
                                                 bool& handled)
@@ -44,7 +20,7 @@ bool CSkinParserToXmlString::HandleStartElement(const char* name, const Containe
             tag += ' ';
             tag += names->GetValue();
             tag += "=\"";
-            AppendEscaped(tag, values->GetValue());
+            CoreUtilities::AppendEscapedXmlText(tag, values->GetValue(), false);
             tag += '"';
         }
         tag += ">\n";

@@ -26,34 +26,39 @@ std::size_t HexReferenceLength(const char* text)
 
 } // namespace
 
-char* EscapeXmlText(const char* text)
+void AppendEscapedXmlText(std::string& out, const char* text, bool keepHexReferences)
 {
-    std::string out;
-    if (text != nullptr) {
-        for (const char* p = text; *p != '\0';) {
-            if (const std::size_t reference = HexReferenceLength(p)) {
-                out.append(p, reference);
-                p += reference;
-                continue;
-            }
-            const unsigned char c = static_cast<unsigned char>(*p++);
-            switch (c) {
-            case '"': out += "&quot;"; break;
-            case '&': out += "&amp;"; break;
-            case '\'': out += "&apos;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            default:
-                if (c < 32) {
-                    char reference[8];
-                    std::snprintf(reference, sizeof reference, "&#x%02X;", c);
-                    out += reference;
-                } else {
-                    out += static_cast<char>(c);
-                }
+    if (text == nullptr)
+        return;
+    for (const char* p = text; *p != '\0';) {
+        if (const std::size_t reference = keepHexReferences ? HexReferenceLength(p) : 0) {
+            out.append(p, reference);
+            p += reference;
+            continue;
+        }
+        const unsigned char c = static_cast<unsigned char>(*p++);
+        switch (c) {
+        case '"': out += "&quot;"; break;
+        case '&': out += "&amp;"; break;
+        case '\'': out += "&apos;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        default:
+            if (c < 32) {
+                char reference[8];
+                std::snprintf(reference, sizeof reference, "&#x%02X;", c);
+                out += reference;
+            } else {
+                out += static_cast<char>(c);
             }
         }
     }
+}
+
+char* EscapeXmlText(const char* text)
+{
+    std::string out;
+    AppendEscapedXmlText(out, text, true);
     char* result = new char[out.size() + 1];
     std::memcpy(result, out.c_str(), out.size() + 1);
     return result;
