@@ -1,0 +1,26 @@
+#pragma once
+
+#include "framework/core/core/IDisconnect.h"
+#include "framework/scripting/IScriptLoader.h"
+
+namespace Vesk::Runtime {
+class IConstDynamicObjectsDictionary;
+}
+
+namespace Vesk::AppEngine {
+
+// The script engine of one skin model: scripts reach the model's objects by identifier and as
+// globals of generated classes. The skin model owns it and disconnects it with its other objects.
+// Called on the skin model's thread only.
+class IAppScriptEngine : public Core::IDisconnect, public IScriptLoader {
+public:
+    // Records the script class for the proxy of the objects at typedPath ("bank[].gain"); the first
+    // declaration of a path wins (false for a later one).
+    virtual bool DeclareClass(const char* typedPath, const char* className) = 0;
+    // Registers one script class per object shape found in the dictionary, which is not kept.
+    virtual bool RegisterObjectTypes(const Runtime::IConstDynamicObjectsDictionary& objects, Core::IMessageLog* log) = 0;
+    // Attaches the dictionary (not owned, until Disconnect) and creates the proxies and globals.
+    virtual bool CreateScriptObjects(const Runtime::IConstDynamicObjectsDictionary& objects, Core::IMessageLog* log) = 0;
+};
+
+} // namespace Vesk::AppEngine

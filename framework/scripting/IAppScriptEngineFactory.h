@@ -1,0 +1,22 @@
+#pragma once
+
+namespace Vesk::AppEngine {
+
+class IAppScriptEngine;
+
+// The two script settings of a skin model ("script_jit_enabled", "script_gc_enabled").
+struct SAppScriptEngineOptions {
+    bool jitEnabled = true;
+    bool garbageCollectionEnabled = true;
+};
+
+// Makes the script engine of a skin model. Called on the skin model's thread only.
+class IAppScriptEngineFactory {
+public:
+    // A new engine owned by the caller, or null when the engine cannot be set up. Null options mean
+    // both settings on.
+    [[nodiscard]] virtual IAppScriptEngine* CreateScriptEngine(const SAppScriptEngineOptions* options) = 0;
+    virtual ~IAppScriptEngineFactory() = default;
+};
+
+} // namespace Vesk::AppEngine
