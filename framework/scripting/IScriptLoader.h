@@ -19,7 +19,8 @@ public:
     virtual bool UseNamespace(const char* name) = 0;
     // A new command (owned by the caller) that runs the code once Build compiled it; inside the code the
     // whole word "this" stands for thisName when thisName is not empty. Null when none can be made.
-    [[nodiscard]] virtual Core::ICommand* CreateScriptCommand(const char* code, const char* thisName, const char* sectionName, int line) = 0;
+    [[nodiscard]] virtual Core::ICommand* CreateScriptCommand(const char* code, const char* thisName, const char* sectionName,
+                                                              int line) = 0;
     // Builds the module once, then compiles every pending script command; true when all compiled.
     virtual bool Build(Core::IMessageLog* log) = 0;
     virtual ~IScriptLoader() = default;
