@@ -186,6 +186,50 @@ TEST(CSkinModelTest, MetadataItemsArePublishedAndWatched)
     fixture.model->GetStateChangedEventProvider().RemoveListenerRef(stateChanges);
 }
 
+// Metadata whose one item "self" is a parameter carrying the same metadata again, so every level
+// of items has a further level.
+class CSelfNestingMetadata : public Runtime::IClonableNamedObjectsFactory {
+public:
+    void* CreateNamedObject(const char* name, const char* interfaceId, void*) const override
+    {
+        if (std::string(name) != "self" || std::string(interfaceId) != Runtime::TTypeInfo<DataModel::ICaptureParam>::Id())
+            return nullptr;
+        auto* item = new DataModel::Objects::CCaptureParam();
+        item->GetInfoRecord().SetFactory(this);
+        return static_cast<DataModel::ICaptureParam*>(item);
+    }
+    bool DestroyNamedObject(void*, const char*) const override { return false; }
+    Containers::IConstValueIterator<const char*>* NewNamesIterator() const override { return new COneName(); }
+    IClonableNamedObjectsFactory* Clone() const override { return new CSelfNestingMetadata(); }
+
+private:
+    class COneName : public Containers::IConstValueIterator<const char*> {
+    public:
+        bool IsEnd() const override { return m_at != 0; }
+        void Reset() override { m_at = 1; }
+        void First() override { m_at = 0; }
+        void Next() override { ++m_at; }
+        const char* GetValue() const override { return "self"; }
+
+    private:
+        int m_at = 1;
+    };
+};
+
+TEST(CSkinModelTest, MetadataThatNestsForEverStopsAtAFixedDepth)
+{
+    CSelfNestingMetadata metadata;
+    SModelFixture fixture;
+    int destroyed = 0;
+    auto* gain = new CCountedParam(destroyed);
+    gain->GetInfoRecord().SetFactory(&metadata);
+    EXPECT_TRUE(fixture.model->AddParam("gain", gain, nullptr, 1));
+    EXPECT_TRUE(fixture.model->AddPersistentObject("gain", nullptr, true));
+    const auto names = fixture.Names();
+    EXPECT_EQ(names.count("gain.meta.self.meta.self.meta.self.meta.self"), 1u);
+    EXPECT_EQ(names.count("gain.meta.self.meta.self.meta.self.meta.self.meta.self"), 0u);
+}
+
 TEST(CSkinModelTest, TheScriptEngineIsMadeOnceAndDisconnectedWithTheModel)
 {
     SModelFixture fixture;
