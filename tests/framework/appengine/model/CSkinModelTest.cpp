@@ -10,7 +10,7 @@
 #include "framework/datamodel/objects/CMTSharedMetadata.h"
 #include "framework/scripting/IAppScriptEngine.h"
 #include "framework/scripting/IAppScriptEngineFactory.h"
-#include "tests/framework/appengine/model/SkinModelTestKit.h"
+#include "tests/support/appengine/SkinModelTestKit.h"
 
 namespace Vesk::AppEngine::Testing {
 namespace {

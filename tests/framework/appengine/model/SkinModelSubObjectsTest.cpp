@@ -7,7 +7,7 @@
 #include "framework/datamodel/CObjectsGroup.h"
 #include "framework/datamodel/objects/CCaptureCurve.h"
 #include "framework/datamodel/objects/IAction.h"
-#include "tests/framework/appengine/model/SkinModelTestKit.h"
+#include "tests/support/appengine/SkinModelTestKit.h"
 
 namespace Vesk::AppEngine::Testing {
 namespace {
