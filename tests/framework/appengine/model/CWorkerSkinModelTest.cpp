@@ -84,12 +84,12 @@ std::thread::id ThreadOf(System::IThreadInvoker& invoker)
 
 TEST(CWorkerSkinModelTest, EnablingIsPostedAndDisablingWaitsBothOnTheWorkerThread)
 {
+    CRecordingLink link; // outlives the model
     CWorkerSkinModel worker;
     ASSERT_TRUE(worker.GetMessageLoop().Start(-1.0f));
     const std::thread::id workerThread = ThreadOf(worker.GetMessageLoop());
     ASSERT_NE(workerThread, std::this_thread::get_id());
 
-    CRecordingLink link;
     worker.GetModel().AddLink(&link, 0);
     EXPECT_TRUE(link.IsPaused()) << "the model is built disabled";
     std::atomic<int> enabledChanges{0};
@@ -197,28 +197,29 @@ TEST(CWorkerSkinModelTest, TheSkinSeesTheWorkersObjectsThroughProxies)
     auto* labelProxy = skin.GetObjects().Find("w.label")->GetMemberAs<DataModel::IConstCaptureString>();
     ASSERT_NE(labelProxy, nullptr);
 
-    // A write on the worker thread reaches a listener on the skin's thread.
-    TestSupport::CRecordingListener gainHeard(gainProxy->GetValueChangedEventProvider());
-    TestSupport::CRecordingListener labelHeard(labelProxy->GetValueChangedEventProvider());
-    running->GetMessageLoop().Post(new CFunctionCommand([&] {
-                                       gain.SetValue(0.5);
-                                       label.SetValue("busy");
-                                   }),
-                                   true);
-    ASSERT_TRUE(WaitFor([&] {
-        guiInvoker.RunPending();
-        return gainHeard.GetCount() >= 1 && labelHeard.GetCount() >= 1;
-    }));
-    EXPECT_EQ(gainProxy->GetValue(), 0.5);
-    EXPECT_STREQ(labelProxy->GetValue(), "busy");
+    {
+        // A write on the worker thread reaches a listener on the skin's thread.
+        TestSupport::CRecordingListener gainHeard(gainProxy->GetValueChangedEventProvider());
+        TestSupport::CRecordingListener labelHeard(labelProxy->GetValueChangedEventProvider());
+        running->GetMessageLoop().Post(new CFunctionCommand([&] {
+                                           gain.SetValue(0.5);
+                                           label.SetValue("busy");
+                                       }),
+                                       true);
+        ASSERT_TRUE(WaitFor([&] {
+            guiInvoker.RunPending();
+            return gainHeard.GetCount() >= 1 && labelHeard.GetCount() >= 1;
+        }));
+        EXPECT_EQ(gainProxy->GetValue(), 0.5);
+        EXPECT_STREQ(labelProxy->GetValue(), "busy");
 
-    // A write on the skin's thread reaches the worker's object on its thread.
-    gainProxy->SetValue(0.25);
-    double seen = -1.0;
-    TestKit::RunOn(running->GetMessageLoop(), [&] { seen = gain.GetValue(); });
-    EXPECT_EQ(seen, 0.25);
-    EXPECT_EQ(log.CountMessages(), 0);
-
+        // A write on the skin's thread reaches the worker's object on its thread.
+        gainProxy->SetValue(0.25);
+        double seen = -1.0;
+        TestKit::RunOn(running->GetMessageLoop(), [&] { seen = gain.GetValue(); });
+        EXPECT_EQ(seen, 0.25);
+        EXPECT_EQ(log.CountMessages(), 0);
+    }
     skin.Clear();
     guiInvoker.RunPending(); // updates posted for the proxies that are gone do nothing
 }
