@@ -12,8 +12,13 @@
 #include "framework/appengine/model/CSkinModelExposure.h"
 #include "framework/core/coreutilities/CMemMessageLog.h"
 #include "framework/datamodel/CObjectsGroup.h"
+#include "framework/datamodel/objects/CAction.h"
+#include "framework/datamodel/objects/CCaptureCurve.h"
+#include "framework/datamodel/objects/CCaptureCustomProperty.h"
 #include "framework/datamodel/objects/CCaptureParam.h"
 #include "framework/datamodel/objects/CCaptureString.h"
+#include "framework/datamodel/objects/CCaptureSurface.h"
+#include "tests/support/CFunctionCommand.h"
 #include "tests/support/CQueueInvoker.h"
 #include "tests/support/appengine/PublishObject.h"
 #include "tests/support/datamodel/CRecordingListener.h"
@@ -98,6 +103,64 @@ TEST_F(SkinModelSharingTest, ThroughProxiesAWritableObjectStaysWritableAndTheMod
     outerInvoker.RunPending();
     EXPECT_EQ(changed.GetCount(), 1);
     EXPECT_EQ(gainProxy->GetValue(), 3.0);
+}
+
+// One object of every kind that crosses threads, registered in the source as a skin would.
+TEST_F(SkinModelSharingTest, EveryKindBecomesAProxyOfItsOwnFlavour)
+{
+    using namespace DataModel::Objects;
+    int executed = 0;
+    TestSupport::CFunctionCommand run([&] { ++executed; });
+    ASSERT_TRUE(inner.AddSurface("surface", new CCaptureSurface, nullptr, 1));
+    ASSERT_TRUE(inner.AddConstSurface("constSurface", new CCaptureSurface, nullptr, 1));
+    ASSERT_TRUE(inner.AddCurve("curve", new CCaptureCurve, nullptr, 1));
+    ASSERT_TRUE(inner.AddConstCurve("constCurve", new CCaptureCurve, nullptr, 1));
+    ASSERT_TRUE(inner.AddCustomProperty("property", new CCaptureCustomProperty, nullptr, 1));
+    ASSERT_TRUE(inner.AddConstCustomProperty("constProperty", new CCaptureCustomProperty, nullptr, 1));
+    ASSERT_TRUE(inner.AddAction("action", new CAction(&run, false), nullptr, 1));
+    ASSERT_TRUE(inner.AddConstParam("constParam", new CCaptureParam, nullptr, 1));
+    ASSERT_TRUE(inner.AddConstString("constString", new CCaptureString, nullptr, 1));
+    struct SKind {
+        const char* id;
+        const char* constFace;
+        const char* writableFace; // null: read-only
+    };
+    const SKind kinds[] = {
+        {"surface", Runtime::TTypeInfo<DataModel::IConstCaptureSurface>::Id(),
+         Runtime::TTypeInfo<DataModel::ICaptureSurface>::Id()},
+        {"constSurface", Runtime::TTypeInfo<DataModel::IConstCaptureSurface>::Id(), nullptr},
+        {"curve", Runtime::TTypeInfo<DataModel::IConstCaptureCurve>::Id(), Runtime::TTypeInfo<DataModel::ICaptureCurve>::Id()},
+        {"constCurve", Runtime::TTypeInfo<DataModel::IConstCaptureCurve>::Id(), nullptr},
+        {"property", Runtime::TTypeInfo<DataModel::IConstCaptureCustomProperty>::Id(),
+         Runtime::TTypeInfo<DataModel::ICaptureCustomProperty>::Id()},
+        {"constProperty", Runtime::TTypeInfo<DataModel::IConstCaptureCustomProperty>::Id(), nullptr},
+        {"action", IConstAction::InterfaceId, nullptr},
+        {"gain", Runtime::TTypeInfo<DataModel::IConstCaptureParam>::Id(), Runtime::TTypeInfo<DataModel::ICaptureParam>::Id()},
+        {"constParam", Runtime::TTypeInfo<DataModel::IConstCaptureParam>::Id(), nullptr},
+        {"label", Runtime::TTypeInfo<DataModel::IConstCaptureString>::Id(), nullptr},
+        {"constString", Runtime::TTypeInfo<DataModel::IConstCaptureString>::Id(), nullptr},
+    };
+    for (const SKind& kind : kinds)
+        EXPECT_TRUE(inner.AddExposedObject(kind.id, nullptr)) << kind.id;
+    inner.SetName("w");
+    ASSERT_TRUE(ImportModelObjectsMT(outer, inner, nullptr));
+
+    for (const SKind& kind : kinds) {
+        SCOPED_TRACE(kind.id);
+        Runtime::IDynamicObject* imported = Find(("w." + std::string(kind.id)).c_str());
+        ASSERT_NE(imported, nullptr);
+        Runtime::IDynamicObject* original = inner.GetObjects().Find(kind.id);
+        EXPECT_NE(imported->GetMember(kind.constFace), nullptr);
+        EXPECT_NE(imported->GetMember(kind.constFace), original->GetMember(kind.constFace)) << "a proxy";
+        if (kind.writableFace != nullptr) {
+            EXPECT_NE(imported->GetMember(kind.writableFace), nullptr);
+        }
+    }
+    EXPECT_EQ(Find("w.constParam")->GetMemberAs<DataModel::ICaptureParam>(), nullptr);
+    EXPECT_EQ(Find("w.constCurve")->GetMemberAs<DataModel::ICaptureCurve>(), nullptr);
+    auto* action = static_cast<IConstAction*>(Find("w.action")->GetMember(IConstAction::InterfaceId));
+    action->Execute();
+    EXPECT_EQ(executed, 1) << "the action proxy runs the source action";
 }
 
 struct SFilterCase {
