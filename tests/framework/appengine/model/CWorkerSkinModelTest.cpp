@@ -14,6 +14,7 @@
 #include "framework/datamodel/objects/CCaptureParam.h"
 #include "framework/datamodel/objects/CCaptureString.h"
 #include "tests/support/CFunctionCommand.h"
+#include "tests/support/CPumpedInvoker.h"
 #include "tests/support/CQueueInvoker.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/appengine/PublishObject.h"
@@ -222,6 +223,71 @@ TEST(CWorkerSkinModelTest, TheSkinSeesTheWorkersObjectsThroughProxies)
     }
     skin.Clear();
     guiInvoker.RunPending(); // updates posted for the proxies that are gone do nothing
+}
+
+// The worker imports the skin's model (the skin's thread is the test's, driven by a pumped invoker
+// as a run loop drives it): the worker's proxies wait for the skin's thread, which therefore keeps
+// pumping while it waits for the worker.
+TEST(CWorkerSkinModelTest, TheWorkerSeesTheSkinsObjectsThroughProxies)
+{
+    std::atomic<double> seenOnWorker{-1.0};
+    std::atomic<bool> listenerOnWorkerThread{true};
+    DataModel::Objects::CCaptureParam volume;
+    volume.GetInfoRecord().SetMax(1.0);
+    CRecordingLink link;
+    TestSupport::CPumpedInvoker guiInvoker;
+    CSkinModel skin(nullptr, &guiInvoker, nullptr, nullptr);
+    skin.SetName("skin");
+    ASSERT_TRUE(TestSupport::PublishObject(skin, "volume", TestSupport::MakeParamObject(volume), true));
+
+    auto worker = std::make_unique<CWorkerSkinModel>();
+    ASSERT_TRUE(worker->GetMessageLoop().Start(-1.0f));
+    CWorkerSkinModel* running = worker.get();
+    const std::thread::id workerThread = ThreadOf(running->GetMessageLoop());
+    CSkinModel& model = worker->GetModel();
+    model.AddLink(&link, 0);
+    ASSERT_TRUE(ImportModelObjectsMT(model, skin, nullptr));
+    ASSERT_NE(model.GetObjects().Find("skin"), nullptr);
+    EXPECT_EQ(model.GetObjects().Find("skin")->GetMemberAs<ISkinModel>(), &skin);
+    ASSERT_NE(model.GetObjects().Find("skin.volume"), nullptr);
+    auto* proxy = model.GetObjects().Find("skin.volume")->GetMemberAs<DataModel::ICaptureParam>();
+    ASSERT_NE(proxy, nullptr);
+    CFunctionCommand onVolume([&] {
+        listenerOnWorkerThread = listenerOnWorkerThread && std::this_thread::get_id() == workerThread;
+        seenOnWorker = proxy->GetValue();
+    });
+    proxy->GetValueChangedEventProvider().AddListenerRef(onVolume);
+    skin.AddDisconnectable(worker.release(), 1);
+
+    running->PostEnable();
+    ASSERT_TRUE(WaitFor([&] {
+        guiInvoker.RunPending();
+        return !link.IsPaused();
+    })) << "enabling refreshes the proxies from the skin's thread";
+
+    volume.SetValue(0.75);
+    ASSERT_TRUE(WaitFor([&] {
+        guiInvoker.RunPending();
+        return seenOnWorker.load() == 0.75;
+    })) << "a change on the skin's thread reaches a listener on the worker thread";
+    EXPECT_TRUE(listenerOnWorkerThread.load());
+
+    running->GetMessageLoop().Post(new CFunctionCommand([&] { proxy->SetValue(0.25); }), true);
+    ASSERT_TRUE(WaitFor([&] {
+        guiInvoker.RunPending();
+        return volume.GetValue() == 0.25;
+    })) << "a write on the worker thread reaches the skin's object";
+
+    // Everything the worker queued has run before the skin waits for it.
+    std::atomic<bool> idle{false};
+    running->GetMessageLoop().Post(new CFunctionCommand([&] { idle = true; }), true);
+    ASSERT_TRUE(WaitFor([&] {
+        guiInvoker.RunPending();
+        return idle.load();
+    }));
+    skin.Clear();
+    EXPECT_TRUE(link.IsPaused());
+    guiInvoker.RunPending();
 }
 
 } // namespace
