@@ -16,19 +16,26 @@ namespace Vesk::AppEngine {
 // only as multi-thread proxies (SkinModelSharing.h).
 class CWorkerSkinModel : public virtual Core::IDisconnect {
 public:
-    // Owner's thread. The worker thread does not run yet: start it (GetMessageLoop().Start(-1))
-    // before building the model, which has no property factory and no message log.
+    // Main thread (the thread of the skin that owns the worker; so for every operation below). The
+    // worker thread does not run yet: start it (GetMessageLoop().Start(-1)) before building the
+    // model, which has no property factory and no message log.
     CWorkerSkinModel();
-    // Owner's thread. Stops and joins the worker thread, then destroys the model (its Disconnect
-    // and Clear run on this thread), then the loop; commands still queued are dropped.
+    // Main thread. Stops and joins the worker thread, then destroys the model (its Disconnect and
+    // Clear run on this thread), then the loop; commands still queued are dropped. Proxies that
+    // another model made of this model's objects must be gone before: hand the worker to its
+    // outer model only after importing its objects there, so that the outer model destroys those
+    // proxies first.
     ~CWorkerSkinModel() override;
     CWorkerSkinModel(const CWorkerSkinModel&) = delete;
     CWorkerSkinModel& operator=(const CWorkerSkinModel&) = delete;
 
-    // Owner's thread. Posts the enabling of the model to the worker thread and returns at once.
+    // Main thread. Posts the enabling of the model to the worker thread and returns at once.
     void PostEnable();
-    // Owner's thread (runs at once on the worker thread). Disables the model on the worker thread
-    // and waits for it; nothing to do when the worker thread does not run.
+    // Main thread (runs at once on the worker thread). Disables the model on the worker thread and
+    // waits for it; nothing to do when the worker thread does not run. Caution: a proxy of a
+    // main-thread object in this model waits for the main thread when it refreshes; should the
+    // worker thread be doing so right now, the two threads wait for each other (the same holds for
+    // the join in the destructor).
     void Disconnect() override;
 
     // The model, for the owner while it builds it (before PostEnable) and after Disconnect.
@@ -36,7 +43,7 @@ public:
     System::CMessageLoop& GetMessageLoop() { return m_messageLoop; }
 
 private:
-    // Worker thread.
+    // Worker thread, from the two commands.
     void Enable();
     void Disable();
 

@@ -20,7 +20,8 @@
 
 namespace Vesk::AppEngine {
 
-// The thread that builds the skin (also when the destination is a worker model); takes no lock.
+// Main thread (the thread that builds the skin, also when the destination is a worker model);
+// takes no lock.
 // The source's thread must be running: each proxy connects to its object there, and the
 // proxies' changes travel between the two threads through the two models' thread invokers.
 // The model handle answers INamedObjectsFactory (a proxy factory over the source's main
