@@ -78,7 +78,17 @@ TEST_F(SkinModelSharingTest, ThroughProxiesAWritableObjectStaysWritableAndTheMod
     Runtime::IDynamicObject* handle = Find("w");
     ASSERT_NE(handle, nullptr);
     EXPECT_EQ(handle->GetMemberAs<ISkinModel>(), &inner);
-    EXPECT_NE(handle->GetMemberAs<Runtime::INamedObjectsFactory>(), nullptr);
+    auto* factory = handle->GetMemberAs<Runtime::INamedObjectsFactory>();
+    ASSERT_NE(factory, nullptr);
+    // Later proxies of any object of the source, exposed or not, for the destination's thread.
+    hidden.GetInfoRecord().SetMax(1.0);
+    hidden.SetValue(0.5);
+    const char* constParamId = Runtime::TTypeInfo<DataModel::IConstCaptureParam>::Id();
+    auto* later = static_cast<DataModel::IConstCaptureParam*>(
+        factory->CreateNamedObject("hidden", constParamId, static_cast<System::IThreadInvoker*>(&outerInvoker)));
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(later->GetValue(), 0.5);
+    EXPECT_TRUE(factory->DestroyNamedObject(later, constParamId));
 
     ASSERT_NE(Find("w.gain"), nullptr);
     auto* gainProxy = Find("w.gain")->GetMemberAs<DataModel::ICaptureParam>();
