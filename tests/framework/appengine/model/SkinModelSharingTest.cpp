@@ -174,6 +174,7 @@ TEST_F(SkinModelSharingTest, EveryKindBecomesAProxyOfItsOwnFlavour)
 }
 
 struct SFilterCase {
+    const char* label;
     const char* sourceName;
     std::vector<const char*> rules; // empty: no filter at all
     bool includeParents;
@@ -197,16 +198,21 @@ TEST_P(SkinModelSharingFilterTest, TheFilterDecidesByFullName)
         EXPECT_EQ(Find(id), nullptr) << id;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Filters, SkinModelSharingFilterTest,
-    ::testing::Values(
-        // An object accepted without its model's name comes without a model handle.
-        SFilterCase{"w", {"w.gain"}, false, {"w.gain"}, {"w", "w.label"}},
-        // The skin's required set (parents included) asks for the model and the object as well, and
-        // the filter goes on to the sub-objects.
-        SFilterCase{"w", {"w.gain.value_changed"}, true, {"w", "w.gain", "w.gain.value_changed"}, {"w.label", "w.gain.unit"}},
-        // An unnamed source gets no handle and its objects keep their own identifiers.
-        SFilterCase{"", {}, false, {"gain", "label"}, {"", ".gain", "group", "hidden"}}));
+INSTANTIATE_TEST_SUITE_P(Filters, SkinModelSharingFilterTest,
+                         ::testing::Values(
+                             // An object accepted without its model's name comes without a model handle.
+                             SFilterCase{"ObjectWithoutModel", "w", {"w.gain"}, false, {"w.gain"}, {"w", "w.label"}},
+                             // The skin's required set (parents included) asks for the model and the object as well, and
+                             // the filter goes on to the sub-objects.
+                             SFilterCase{"RequiredSetWithParents",
+                                         "w",
+                                         {"w.gain.value_changed"},
+                                         true,
+                                         {"w", "w.gain", "w.gain.value_changed"},
+                                         {"w.label", "w.gain.unit"}},
+                             // An unnamed source gets no handle and its objects keep their own identifiers.
+                             SFilterCase{"UnnamedSource", "", {}, false, {"gain", "label"}, {"", ".gain", "group", "hidden"}}),
+                         [](const ::testing::TestParamInfo<SFilterCase>& info) { return std::string(info.param.label); });
 
 TEST_F(SkinModelSharingTest, ImportingTwiceFailsForEveryNameAndLogsEachOnce)
 {
