@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/core/containers/IConstValueIterator.h"
+#include "framework/core/runtime/TTypeInfo.h"
 
 namespace Vesk::Runtime {
 
@@ -19,3 +20,5 @@ public:
 };
 
 } // namespace Vesk::Runtime
+
+VESK_DECLARE_TYPE_INFO(Vesk::Runtime::INamedObjectsFactory, "INamedObjectsFactory", "{DAAB4E88-C323-49DE-A272-A0BB8AD91134}");
