@@ -329,6 +329,9 @@ bool CModelAttributeGroups::ReadValueFormatAttributes(DataModel::Objects::CParam
 {
     if (const char* format = attributes.GetValue(Prefixed(prefix, "value_format").c_str())) {
         if (CValueFormatAccess::IsValueFormatAccepted(format)) {
+            // The empty format restores "%.1f" also on a converter that never had a value format.
+            if (*format == '\0')
+                converter.SetFormat("%.1f");
             converter.SetValueFormat(format);
         } else {
             const std::string warning =
