@@ -1,0 +1,131 @@
+// CModelState: capturing the persistent values of a dictionary of model objects.
+#include <memory>
+#include <string>
+
+#include "framework/appengine/model/CCustomPropertyInitCommand.h"
+#include "framework/appengine/model/CMetadataItemPersistentProxy.h"
+#include "framework/appengine/model/CModelState.h"
+#include "framework/core/runtime/CDynamicObjectsDictionary.h"
+#include "framework/datamodel/CDataModelPersistencyPolicy.h"
+#include "framework/datamodel/CaptureObjectTypeInfo.h"
+#include "framework/datamodel/ICollection.h"
+#include "framework/datamodel/IObjectsGroup.h"
+#include "framework/datamodel/objects/ObjectPersistence.h"
+
+namespace Vesk::AppEngine {
+
+namespace {
+
+template <class I>
+I* Face(Runtime::IDynamicObject& object)
+{
+    return static_cast<I*>(object.GetMember(Runtime::TTypeInfo<I>::Id()));
+}
+
+const DataModel::IConstObjectInfo* ObjectInfo(const Runtime::IDynamicObject& object)
+{
+    return static_cast<const DataModel::IConstObjectInfo*>(object.GetMember(DataModel::kConstObjectInfoId));
+}
+
+std::string Suffixed(const char* name, const char* suffix)
+{
+    return std::string(name != nullptr ? name : "") + suffix;
+}
+
+// Calls visit (name, object) for every entry of the dictionary.
+template <class Visit>
+void ForEachObject(const Runtime::IConstDynamicObjectsDictionary& objects, Visit visit)
+{
+    std::unique_ptr<Containers::IConstValueIterator<const char*>> names(objects.NewNamesIterator());
+    if (!names)
+        return;
+    for (names->First(); !names->IsEnd(); names->Next()) {
+        const char* name = names->GetValue();
+        if (Runtime::IDynamicObject* object = objects.Find(name))
+            visit(name, *object);
+    }
+}
+
+} // namespace
+
+void CModelState::CaptureFrom(const Runtime::IConstDynamicObjectsDictionary& objects,
+                              const Containers::IConstNamedAttributes* context)
+{
+    Clear();
+    if (context != nullptr)
+        m_context = *context;
+    CaptureCollectionCounts(objects);
+    ForEachObject(objects, [this](const char* name, Runtime::IDynamicObject& object) {
+        CaptureMetadata(name, object);
+        CaptureValue(name, object);
+    });
+    SortLists();
+    m_initsReady = m_initFactory != nullptr;
+}
+
+void CModelState::CaptureCollectionCounts(const Runtime::IConstDynamicObjectsDictionary& objects)
+{
+    ForEachObject(objects, [this](const char* name, Runtime::IDynamicObject& object) {
+        if (const auto* collection = Face<DataModel::ICollection>(object))
+            m_collectionCounts.emplace_back(Suffixed(name, ".count").c_str(), collection->GetCount());
+    });
+}
+
+CModelState CModelState::NewNestedState() const
+{
+    CModelState nested(m_initFactory);
+    nested.m_nestingDepth = m_nestingDepth + 1;
+    return nested;
+}
+
+void CModelState::CaptureMetadata(const char* name, const Runtime::IDynamicObject& object)
+{
+    const DataModel::IConstObjectInfo* info = ObjectInfo(object);
+    const Runtime::IClonableNamedObjectsFactory* metadata = info != nullptr ? info->GetFactory() : nullptr;
+    if (metadata == nullptr || m_nestingDepth >= kMaxNestingDepth)
+        return;
+    Runtime::CDynamicObjectsDictionary items;
+    if (!CMetadataItemPersistentProxy::AddProxiesForSaving(items, *metadata, DataModel::CDataModelPersistencyPolicy::GetInstance(),
+                                                           &m_context))
+        return;
+    CModelState nested = NewNestedState();
+    nested.CaptureFrom(items, &m_context);
+    m_meta.emplace_back(Suffixed(name, ".meta").c_str(), nested);
+}
+
+bool CModelState::CanSave(const DataModel::IConstObjectInfo& info, const Runtime::IDynamicObject& object) const
+{
+    bool skipWhenDefault = false;
+    if (!DataModel::CDataModelPersistencyPolicy::GetInstance().IsPersistent(&m_context, &info, &skipWhenDefault))
+        return false;
+    return !(skipWhenDefault && DataModel::Objects::IsObjectAtDefault(object));
+}
+
+void CModelState::CaptureValue(const char* name, Runtime::IDynamicObject& object)
+{
+    if (const auto* param = Face<DataModel::ICaptureParam>(object)) {
+        if (CanSave(param->GetObjectInfo(), object))
+            m_params.emplace_back(name, param->GetValue());
+    } else if (const auto* curve = Face<DataModel::ICaptureCurve>(object)) {
+        if (CanSave(curve->GetObjectInfo(), object))
+            m_curves.emplace_back(name, curve->GetValue().Clone());
+    } else if (const auto* surface = Face<DataModel::ICaptureSurface>(object)) {
+        if (CanSave(surface->GetObjectInfo(), object))
+            m_surfaces.emplace_back(name, surface->GetValue().Clone());
+    } else if (const auto* string = Face<DataModel::ICaptureString>(object)) {
+        if (CanSave(string->GetObjectInfo(), object))
+            m_strings.emplace_back(name, const_cast<char*>(string->GetValue()));
+    } else if (const auto* property = Face<DataModel::ICaptureCustomProperty>(object)) {
+        if (CanSave(property->GetObjectInfo(), object))
+            m_properties.emplace_back(name, property->GetValue().Clone(),
+                                      CCustomPropertyInitCommand::Create(m_initFactory, &property->GetInfo()));
+    } else if (auto* group = Face<DataModel::IObjectsGroup>(object)) {
+        if (m_nestingDepth < kMaxNestingDepth && CanSave(group->GetObjectInfo(), object)) {
+            CModelState nested = NewNestedState();
+            nested.CaptureFrom(group->GetObjects(), &m_context);
+            m_groups.emplace_back(name, nested);
+        }
+    }
+}
+
+} // namespace Vesk::AppEngine
