@@ -37,8 +37,8 @@ bool IsLockItem(const char* item)
 
 // Calls keep (proxy) for every item name accepted; adds the proxies kept. True when one was added.
 template <class Accept, class Keep>
-bool AddProxies(Runtime::IDynamicObjectsDictionary& objects, const Runtime::IClonableNamedObjectsFactory& metadata,
-                Accept accept, Keep keep)
+bool AddProxies(Runtime::IDynamicObjectsDictionary& objects, const Runtime::IClonableNamedObjectsFactory& metadata, Accept accept,
+                Keep keep)
 {
     std::unique_ptr<Containers::IConstValueIterator<const char*>> names(metadata.NewNamesIterator());
     if (!names)

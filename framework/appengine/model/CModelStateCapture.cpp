@@ -85,8 +85,8 @@ void CModelState::CaptureMetadata(const char* name, const Runtime::IDynamicObjec
     if (metadata == nullptr || m_nestingDepth >= kMaxNestingDepth)
         return;
     Runtime::CDynamicObjectsDictionary items;
-    if (!CMetadataItemPersistentProxy::AddProxiesForSaving(items, *metadata, DataModel::CDataModelPersistencyPolicy::GetInstance(),
-                                                           &m_context))
+    if (!CMetadataItemPersistentProxy::AddProxiesForSaving(items, *metadata,
+                                                           DataModel::CDataModelPersistencyPolicy::GetInstance(), &m_context))
         return;
     CModelState nested = NewNestedState();
     nested.CaptureFrom(items, &m_context);

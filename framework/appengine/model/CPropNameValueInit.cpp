@@ -4,8 +4,7 @@
 
 namespace Vesk::AppEngine {
 
-CPropNameValueInit::CPropNameValueInit(DataModel::Objects::ICustomPropertyInitFactory* initFactory)
-    : m_initFactory(initFactory)
+CPropNameValueInit::CPropNameValueInit(DataModel::Objects::ICustomPropertyInitFactory* initFactory) : m_initFactory(initFactory)
 {
 }
 
