@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstring>
+#include <strings.h>
 
 #include "framework/core/core/CCharString.h"
 #include "framework/core/runtime/CObjectsFactory.h"
@@ -11,7 +12,9 @@ namespace Vesk::DataModel::Objects {
 
 // A named factory: answers one name, asked for interface I, with a new object of one registered
 // class, created through the class registry. The skin engine adds such factories (loaders of
-// custom property values) to a metadata. C is the type the object is destroyed as.
+// custom property values) to a metadata. C is the type the object is destroyed as. The name is
+// matched without regard to ASCII case: skins declare "WAV_file_loader" where the loader of a
+// custom property asks for "wav_file_loader".
 template <class I, class C>
 class TRuntimeObjectFactory : public virtual Runtime::IClonableNamedObjectsFactory {
 public:
@@ -20,7 +23,7 @@ public:
     void* CreateNamedObject(const char* name, const char* interfaceId, void* /*context*/) const override
     {
         if (name == nullptr || interfaceId == nullptr || std::strcmp(interfaceId, Runtime::TInterfaceIdentifier<I>::Get()) != 0 ||
-            !m_name.EqualsText(name))
+            strcasecmp(m_name.GetString(), name) != 0)
             return nullptr;
         return Runtime::CreateObject(m_classId.GetString(), interfaceId);
     }

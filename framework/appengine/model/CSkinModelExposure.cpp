@@ -1,0 +1,128 @@
+#include "framework/appengine/model/CSkinModelExposure.h"
+
+#include <cstring>
+
+#include "framework/core/core/CCharString.h"
+
+namespace Vesk::AppEngine {
+
+namespace {
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// voices[3].gain -> voices[].gain: what stands between each "[" and the following "]" is dropped;
+// after a "[" without its "]" the rest stays as it is.
+std::string NormalForm(const std::string& identifier)
+{
+    std::string normal;
+    normal.reserve(identifier.size());
+    std::size_t at = 0;
+    while (at < identifier.size()) {
+        const std::size_t open = identifier.find('[', at);
+        if (open == std::string::npos) {
+            normal.append(identifier, at, std::string::npos);
+            break;
+        }
+        const std::size_t close = identifier.find(']', open + 1);
+        if (close == std::string::npos) {
+            normal.append(identifier, at, std::string::npos);
+            break;
+        }
+        normal.append(identifier, at, open + 1 - at);
+        at = close; // the "]" is kept
+    }
+    return normal;
+}
+
+} // namespace
+
+CSkinModelExposure::CSkinModelExposure(bool includeParents) : m_includeParents(includeParents) {}
+
+void CSkinModelExposure::Add(const char* rule)
+{
+    if (rule == nullptr || *rule == '\0')
+        return;
+    const std::string normal = ReplaceAll(rule, "[*]", "[]");
+    if (!m_includeParents) {
+        AddOne(normal);
+        return;
+    }
+    // Every prefix that ends before a ".", then the whole rule.
+    for (std::size_t dot = normal.find('.'); dot != std::string::npos; dot = normal.find('.', dot + 1))
+        AddOne(normal.substr(0, dot));
+    AddOne(normal);
+    // Every prefix that ends just before a "[".
+    for (std::size_t open = normal.find('['); open != std::string::npos; open = normal.find('[', open + 1))
+        AddOne(normal.substr(0, open));
+}
+
+void CSkinModelExposure::AddOne(const std::string& rule)
+{
+    if (rule.empty())
+        return;
+    if (rule.find_first_of("*?") != std::string::npos)
+        m_patterns.insert(rule);
+    else
+        m_exact.insert(rule);
+}
+
+bool CSkinModelExposure::Matches(const std::string& identifier) const
+{
+    if (m_exact.count(identifier) != 0)
+        return true;
+    for (const std::string& pattern : m_patterns) {
+        if (Core::MatchWildcard(identifier.c_str(), pattern.c_str(), true))
+            return true;
+    }
+    return false;
+}
+
+bool CSkinModelExposure::Contains(const char* identifier) const
+{
+    if (identifier == nullptr || IsEmpty())
+        return false;
+    const std::string text(identifier);
+    if (text.find('[') != std::string::npos) {
+        const std::string normal = NormalForm(text);
+        if (normal != text && Matches(normal))
+            return true;
+    }
+    return Matches(text);
+}
+
+void CSkinModelExposure::CopyTo(ISkinModelExposure& target, const char* fromPrefix, const char* toPrefix) const
+{
+    std::string prefix;
+    if (fromPrefix != nullptr && *fromPrefix != '\0')
+        prefix = std::string(fromPrefix) + ".";
+    auto copyOne = [&](const std::string& rule) {
+        if (!prefix.empty() && rule.compare(0, prefix.size(), prefix) == 0) {
+            // The rest from the "." that ends the prefix on.
+            const std::string rest = rule.substr(prefix.size() - 1);
+            const std::string copied = toPrefix != nullptr ? std::string(toPrefix) + rest : rest.substr(1);
+            target.Add(copied.c_str());
+        } else {
+            target.Add(rule.c_str());
+        }
+    };
+    // Copy first: the target may be this very set.
+    const std::unordered_set<std::string> exact = m_exact;
+    const std::set<std::string> patterns = m_patterns;
+    for (const std::string& rule : exact)
+        copyOne(rule);
+    for (const std::string& rule : patterns)
+        copyOne(rule);
+}
+
+void CSkinModelExposure::Clear()
+{
+    m_exact.clear();
+    m_patterns.clear();
+}
+
+} // namespace Vesk::AppEngine

@@ -1,0 +1,242 @@
+#include "framework/appengine/model/ModelObjectBuilders.h"
+
+#include "framework/appengine/model/CCustomPropertyDeSerializer.h"
+#include "framework/appengine/model/CCustomPropertyFileLoader.h"
+#include "framework/appengine/model/CCustomPropertyFileSaver.h"
+#include "framework/appengine/model/CObjectsGroupContentValueSerializer.h"
+#include "framework/appengine/model/ModelObjectFaceIds.h"
+#include "framework/appengine/model/ModelTypedValueSerializer.h"
+#include "framework/appengine/model/ModelValueSerializer.h"
+#include "framework/core/core/VeskAssert.h"
+
+namespace Vesk::AppEngine {
+
+namespace {
+
+using Runtime::CDynamicObject;
+
+// Files face under id; the dynamic object deletes it with itself only when owned.
+template <class T>
+void AddFace(CDynamicObject& object, T* face, const char* id, bool owned = false)
+{
+    [[maybe_unused]] const bool added = object.AddMember(new Core::TOwnership<T>(face, owned), id);
+    VESK_ASSERT(added);
+}
+
+template <class T>
+constexpr const char* IdOf()
+{
+    return Runtime::TTypeInfoTraits<T>::Id;
+}
+
+// The five members every read-only capture object starts with: the capture (owned when asked),
+// its value-changed and IConstCapture faces, its information record and its value serializer
+// (always owned).
+template <class Const>
+CDynamicObject* BuildConstCaptureObject(Const* capture, bool owned, Serialization::IValueSerialize* serializer)
+{
+    auto* object = new CDynamicObject();
+    AddFace<Const>(*object, capture, IdOf<Const>(), owned);
+    AddFace<Core::IValueChangedEventProvider>(*object, capture, ModelFaceIds::kValueChangedEventProvider);
+    AddFace<Core::IConstCapture>(*object, capture, ModelFaceIds::kConstCapture);
+    AddFace<DataModel::IConstObjectInfo>(*object, const_cast<DataModel::IConstObjectInfo*>(&capture->GetObjectInfo()),
+                                         ModelFaceIds::kConstObjectInfo);
+    AddFace<Serialization::IValueSerialize>(*object, serializer, ModelFaceIds::kValueSerialize, true);
+    return object;
+}
+
+// The writable kind face and ICapture (plain pointers), then the deserializer under its
+// serializable id (owned) and its reading face (not owned).
+template <class Writable>
+void AddWritableCaptureFaces(CDynamicObject& object, Writable* capture, Serialization::IValueSerializable* deserializer)
+{
+    AddFace<Writable>(object, capture, IdOf<Writable>());
+    AddFace<Core::ICapture>(object, capture, ModelFaceIds::kCapture);
+    AddFace<Serialization::IValueSerializable>(object, deserializer, ModelFaceIds::kValueSerializable, true);
+    AddFace<Serialization::IValueDeSerialize>(object, deserializer, ModelFaceIds::kValueDeSerialize);
+}
+
+template <class T, class Info>
+CDynamicObject* BuildConstValueObject(DataModel::TIConstCaptureObject<T, Info>* capture, bool owned)
+{
+    return BuildConstCaptureObject(capture, owned, new ModelValueSerializer<T, Info>(*capture));
+}
+
+template <class T, class Info>
+CDynamicObject* BuildValueObject(DataModel::TICaptureObject<T, Info>* capture, bool owned)
+{
+    CDynamicObject* object = BuildConstValueObject<T, Info>(capture, owned);
+    AddWritableCaptureFaces(*object, capture, new ModelValueDeSerializer<T, Info>(*capture));
+    return object;
+}
+
+template <class T, class Info>
+CDynamicObject* BuildConstTypedObject(DataModel::TIConstCaptureObject<T, Info>* capture, bool owned)
+{
+    return BuildConstCaptureObject(capture, owned, new ModelTypedValueSerializer<T, Info>(*capture));
+}
+
+template <class T, class Info>
+CDynamicObject* BuildTypedObject(DataModel::TICaptureObject<T, Info>* capture, bool owned)
+{
+    CDynamicObject* object = BuildConstTypedObject<T, Info>(capture, owned);
+    AddWritableCaptureFaces(*object, capture, new ModelTypedValueDeSerializer<T, Info>(*capture));
+    return object;
+}
+
+CDynamicObject* BuildConstGroupObject(const CModelObjectBuildContext& context, DataModel::IConstObjectsGroup* group, bool owned)
+{
+    auto* object = new CDynamicObject();
+    AddFace<DataModel::IConstObjectsGroup>(*object, group, ModelFaceIds::kConstObjectsGroup, owned);
+    AddFace<Core::IValueChangedEventProvider>(*object, group, ModelFaceIds::kValueChangedEventProvider);
+    AddFace<Core::IConstCapture>(*object, group, ModelFaceIds::kConstCapture);
+    AddFace<DataModel::IConstObjectInfo>(*object, const_cast<DataModel::IConstObjectInfo*>(&group->GetObjectInfo()),
+                                         ModelFaceIds::kConstObjectInfo);
+    AddFace<Serialization::IValueSerialize>(*object, new CObjectsGroupContentValueSerializer(*group, context.m_policy),
+                                            ModelFaceIds::kValueSerialize, true);
+    return object;
+}
+
+} // namespace
+
+CDynamicObject* BuildConstParamObject(DataModel::IConstCaptureParam* param, std::int32_t owned, std::uint32_t furtherMembers)
+{
+    VESK_ASSERT(param != nullptr);
+    (void)furtherMembers; // the dynamic object's map needs no reservation
+    return BuildConstValueObject(param, owned == 1);
+}
+
+Runtime::IDynamicObject* CreateConstParamObject(const CModelObjectBuildContext& context, DataModel::IConstCaptureParam* param,
+                                                bool owned)
+{
+    (void)context;
+    return BuildConstParamObject(param, owned ? 1 : 0, 0);
+}
+
+Runtime::IDynamicObject* CreateParamObject(const CModelObjectBuildContext& context, DataModel::ICaptureParam* param, bool owned)
+{
+    (void)context;
+    VESK_ASSERT(param != nullptr);
+    return BuildValueObject(param, owned);
+}
+
+Runtime::IDynamicObject* CreateConstCurveObject(const CModelObjectBuildContext& context, DataModel::IConstCaptureCurve* curve,
+                                                bool owned)
+{
+    (void)context;
+    VESK_ASSERT(curve != nullptr);
+    return BuildConstTypedObject(curve, owned);
+}
+
+Runtime::IDynamicObject* CreateCurveObject(const CModelObjectBuildContext& context, DataModel::ICaptureCurve* curve, bool owned)
+{
+    (void)context;
+    VESK_ASSERT(curve != nullptr);
+    return BuildTypedObject(curve, owned);
+}
+
+Runtime::IDynamicObject* CreateConstSurfaceObject(const CModelObjectBuildContext& context,
+                                                  DataModel::IConstCaptureSurface* surface, bool owned)
+{
+    (void)context;
+    VESK_ASSERT(surface != nullptr);
+    return BuildConstTypedObject(surface, owned);
+}
+
+Runtime::IDynamicObject* CreateSurfaceObject(const CModelObjectBuildContext& context, DataModel::ICaptureSurface* surface,
+                                             bool owned)
+{
+    (void)context;
+    VESK_ASSERT(surface != nullptr);
+    return BuildTypedObject(surface, owned);
+}
+
+Runtime::IDynamicObject* CreateConstStringObject(const CModelObjectBuildContext& context, DataModel::IConstCaptureString* string,
+                                                 bool owned)
+{
+    (void)context;
+    VESK_ASSERT(string != nullptr);
+    return BuildConstValueObject(string, owned);
+}
+
+Runtime::IDynamicObject* CreateStringObject(const CModelObjectBuildContext& context, DataModel::ICaptureString* string,
+                                            bool owned)
+{
+    (void)context;
+    VESK_ASSERT(string != nullptr);
+    return BuildValueObject(string, owned);
+}
+
+Runtime::IDynamicObject* CreateCustomPropertySaverObject(const CModelObjectBuildContext& context,
+                                                         DataModel::IConstCaptureCustomProperty* property, bool owned)
+{
+    (void)context;
+    VESK_ASSERT(property != nullptr);
+    CDynamicObject* object = BuildConstTypedObject(property, owned);
+    AddFace<DataModel::IFileSaver>(*object, new CCustomPropertyFileSaver(*property), ModelFaceIds::kFileSaver, true);
+    return object;
+}
+
+Runtime::IDynamicObject* CreateCustomPropertyLoaderObject(const CModelObjectBuildContext& context,
+                                                          DataModel::ICaptureCustomProperty* property, bool owned)
+{
+    VESK_ASSERT(property != nullptr);
+    CDynamicObject* object =
+        BuildConstTypedObject<const DataModel::Objects::IDynamicPropertyValue&, DataModel::Objects::IConstCustomPropertyInfo>(
+            property, owned);
+    AddFace<DataModel::ICaptureCustomProperty>(*object, property, ModelFaceIds::kCaptureCustomProperty);
+    AddFace<Core::ICapture>(*object, property, ModelFaceIds::kCapture);
+    AddFace<DataModel::IFileLoader>(*object, new CCustomPropertyFileLoader(context, *property), ModelFaceIds::kFileLoader, true);
+    auto* deserializer = new CCustomPropertyDeSerializer(context, *property);
+    AddFace<Serialization::IValueSerializable>(*object, deserializer, ModelFaceIds::kValueSerializable, true);
+    AddFace<Serialization::IValueDeSerialize>(*object, deserializer, ModelFaceIds::kValueDeSerialize);
+    return object;
+}
+
+Runtime::IDynamicObject* CreateConstGroupObject(const CModelObjectBuildContext& context, DataModel::IConstObjectsGroup* group,
+                                                bool owned)
+{
+    VESK_ASSERT(group != nullptr);
+    return BuildConstGroupObject(context, group, owned);
+}
+
+Runtime::IDynamicObject* CreateGroupObject(const CModelObjectBuildContext& context, DataModel::IObjectsGroup* group, bool owned)
+{
+    VESK_ASSERT(group != nullptr);
+    CDynamicObject* object = BuildConstGroupObject(context, group, owned);
+    AddWritableCaptureFaces(*object, group, new CObjectsGroupContentValueDeSerializer(*group, context.m_policy));
+    return object;
+}
+
+Runtime::IDynamicObject* CreateConstCollectionObject(const CModelObjectBuildContext& context,
+                                                     DataModel::IConstCollection* collection, bool owned)
+{
+    (void)context;
+    VESK_ASSERT(collection != nullptr);
+    auto* object = new CDynamicObject();
+    AddFace<DataModel::IConstCollection>(*object, collection, ModelFaceIds::kConstCollection, owned);
+    return object;
+}
+
+Runtime::IDynamicObject* CreateCollectionObject(const CModelObjectBuildContext& context, DataModel::ICollection* collection,
+                                                bool owned)
+{
+    (void)context;
+    VESK_ASSERT(collection != nullptr);
+    auto* object = new CDynamicObject();
+    AddFace<DataModel::IConstCollection>(*object, collection, ModelFaceIds::kConstCollection);
+    AddFace<DataModel::ICollection>(*object, collection, ModelFaceIds::kCollection, owned);
+    return object;
+}
+
+Runtime::IDynamicObject* CreateConstActionObject(const CModelObjectBuildContext& context,
+                                                 DataModel::Objects::IConstAction* action, bool owned)
+{
+    (void)context;
+    VESK_ASSERT(action != nullptr);
+    auto* object = new CDynamicObject();
+    AddFace<DataModel::Objects::IConstAction>(*object, action, ModelFaceIds::kConstAction, owned);
+    return object;
+}
+
+} // namespace Vesk::AppEngine

@@ -1,0 +1,94 @@
+#include "framework/appengine/model/CSkinModelExposure.h"
+
+#include <gtest/gtest.h>
+
+namespace Vesk::AppEngine {
+namespace {
+
+struct SContainsCase {
+    const char* rule;
+    bool includeParents;
+    const char* identifier;
+    bool contained;
+};
+
+class CSkinModelExposureContainsTest : public ::testing::TestWithParam<SContainsCase> {};
+
+TEST_P(CSkinModelExposureContainsTest, Contains)
+{
+    const SContainsCase& c = GetParam();
+    CSkinModelExposure set(c.includeParents);
+    set.Add(c.rule);
+    EXPECT_EQ(set.Contains(c.identifier), c.contained) << c.rule << " / " << c.identifier;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, CSkinModelExposureContainsTest,
+    ::testing::Values(
+        SContainsCase{"a.b.c", true, "a", true}, SContainsCase{"a.b.c", true, "a.b", true},
+        SContainsCase{"a.b.c", true, "a.b.c", true}, SContainsCase{"a.b.c", true, "a.b.d", false},
+        SContainsCase{"a.b.c", false, "a.b", false}, SContainsCase{"a.b.c", false, "a.b.c", true},
+        SContainsCase{"voices[*].gain", true, "voices[12].gain", true}, SContainsCase{"voices[*].gain", true, "voices[3]", true},
+        SContainsCase{"voices[*].gain", true, "voices", true}, SContainsCase{"voices[*].gain", false, "voices", false},
+        SContainsCase{"voices[*].gain", false, "voices[12].gain", true},
+        SContainsCase{"voices[*].gain", false, "voices[12].pan", false},
+        // A "[" without its "]" leaves the rest as it is.
+        SContainsCase{"voices[", false, "voices[", true}, SContainsCase{"*.value_changed", false, "gain.value_changed", true},
+        SContainsCase{"*.value_changed", false, "Gain.Value_Changed", false},
+        SContainsCase{"gain.?nit", false, "gain.unit", true}, SContainsCase{"gain.?nit", false, "gain.units", false},
+        SContainsCase{"Gain", false, "gain", false}, SContainsCase{"", true, "", false},
+        // An empty piece between two separators still counts as a piece.
+        SContainsCase{"a..b", true, "a.", true}));
+
+TEST(CSkinModelExposureTest, AnEmptySetContainsNothingAndEmptyRulesAreIgnored)
+{
+    CSkinModelExposure set(true);
+    set.Add("");
+    set.Add(nullptr);
+    EXPECT_TRUE(set.IsEmpty());
+    EXPECT_FALSE(set.Contains(""));
+    EXPECT_FALSE(set.Contains("gain"));
+    EXPECT_FALSE(set.Contains(nullptr));
+}
+
+TEST(CSkinModelExposureTest, CopyToReRootsRulesUnderTheFromPrefix)
+{
+    CSkinModelExposure source(false);
+    source.Add("voices[*].gain");
+    source.Add("voices[*].p*");
+    source.Add("master");
+
+    CSkinModelExposure dropped(false);
+    source.CopyTo(dropped, "voices[]", nullptr);
+    EXPECT_TRUE(dropped.Contains("gain"));
+    EXPECT_TRUE(dropped.Contains("pan"));
+    EXPECT_TRUE(dropped.Contains("master"));
+    EXPECT_FALSE(dropped.Contains("voices[].gain"));
+
+    CSkinModelExposure renamed(false);
+    source.CopyTo(renamed, "voices[]", "voice");
+    EXPECT_TRUE(renamed.Contains("voice.gain"));
+    EXPECT_FALSE(renamed.Contains("gain"));
+
+    // An empty to prefix is not null: the "." stays.
+    CSkinModelExposure dotted(false);
+    source.CopyTo(dotted, "voices[]", "");
+    EXPECT_TRUE(dotted.Contains(".gain"));
+
+    CSkinModelExposure unchanged(false);
+    source.CopyTo(unchanged, nullptr, nullptr);
+    EXPECT_TRUE(unchanged.Contains("voices[7].gain"));
+}
+
+TEST(CSkinModelExposureTest, CopyToGoesThroughTheTargetsAdd)
+{
+    CSkinModelExposure source(false);
+    source.Add("voices[*].eq.gain");
+    CSkinModelExposure parents(true);
+    source.CopyTo(parents, "voices[]", nullptr);
+    EXPECT_TRUE(parents.Contains("eq"));
+    EXPECT_TRUE(parents.Contains("eq.gain"));
+}
+
+} // namespace
+} // namespace Vesk::AppEngine
