@@ -72,6 +72,19 @@ bool ReadSection(const Serialization::IReadDataStream& stream, const CSection& s
 
 CModelState::CModelState(DataModel::Objects::ICustomPropertyInitFactory* initFactory) : m_initFactory(initFactory) {}
 
+Core::TIArgCommand<DataModel::Objects::IDynamicPropertyValue*>*
+CModelState::NewInitCommand(DataModel::Objects::ICustomPropertyInitFactory* initFactory,
+                            const DataModel::Objects::IConstCustomPropertyInfo* info)
+{
+    DataModel::Objects::ICustomPropertyInit* init = initFactory != nullptr ? initFactory->CreateCustomPropertyInit() : nullptr;
+    if (init == nullptr)
+        return nullptr;
+    auto* command = new CCustomPropertyInitCommand(init);
+    if (info != nullptr)
+        command->Connect(*info);
+    return command;
+}
+
 CModelState::CModelState(const CModelState& other) : m_initFactory(other.m_initFactory)
 {
     CopyFrom(other);
@@ -133,7 +146,7 @@ void CModelState::SetCapture(DataModel::Objects::ICustomPropertyInitFactory* ini
         return;
     m_initFactory = initFactory;
     for (CPropertyEntry& entry : m_properties)
-        entry.SetCommand(CCustomPropertyInitCommand::Create(initFactory, nullptr));
+        entry.SetCommand(NewInitCommand(initFactory, nullptr));
     for (CStateEntry& entry : m_groups)
         entry.GetValue().SetCapture(initFactory);
     for (CStateEntry& entry : m_meta)

@@ -18,6 +18,7 @@
 #include "framework/core/serialization/ISerializable.h"
 #include "framework/core/serialization/TSerializableNamedTypedPointer.h"
 #include "framework/core/serialization/TSerializableNamedValue.h"
+#include "framework/datamodel/objects/IConstCustomPropertyInfo.h"
 #include "framework/datamodel/objects/ICustomPropertyInitFactory.h"
 #include "framework/datamodel/objects/IDynamicPropertyValue.h"
 #include "framework/math/IBinaryFunction.h"
@@ -82,6 +83,12 @@ public:
     DataModel::Objects::ICustomPropertyInitFactory* GetInitFactory() const { return m_initFactory; }
     bool AreInitsReady() const { return m_initsReady; }
     bool IsPartial() const { return m_partial; }
+
+    // The post-create command of a custom-property entry: a new initializer of the factory, connected
+    // to info when info is given; null when the factory is null or makes no initializer.
+    [[nodiscard]] static Core::TIArgCommand<DataModel::Objects::IDynamicPropertyValue*>*
+    NewInitCommand(DataModel::Objects::ICustomPropertyInitFactory* initFactory,
+                   const DataModel::Objects::IConstCustomPropertyInfo* info);
 
     // How deep this state sits below the state that holds it (0 for a top-level state); set on the
     // nested states a state makes.

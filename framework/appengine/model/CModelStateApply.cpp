@@ -7,7 +7,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "framework/appengine/model/CCustomPropertyInitCommand.h"
 #include "framework/appengine/model/CMetadataItemPersistentProxy.h"
 #include "framework/appengine/model/CModelState.h"
 #include "framework/core/runtime/CDynamicObjectsDictionary.h"
@@ -198,7 +197,7 @@ void CModelState::ApplyProperties(Runtime::IDynamicObjectsDictionary& objects)
             continue;
         DataModel::Objects::IDynamicPropertyValue* value = entry.GetObject();
         if (!m_initsReady && m_initFactory != nullptr) {
-            CCustomPropertyInitCommand* command = CCustomPropertyInitCommand::Create(m_initFactory, &property->GetInfo());
+            auto* command = NewInitCommand(m_initFactory, &property->GetInfo());
             entry.SetCommand(command);
             if (command != nullptr)
                 command->Execute(value);

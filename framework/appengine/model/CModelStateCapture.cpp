@@ -2,7 +2,6 @@
 #include <memory>
 #include <string>
 
-#include "framework/appengine/model/CCustomPropertyInitCommand.h"
 #include "framework/appengine/model/CMetadataItemPersistentProxy.h"
 #include "framework/appengine/model/CModelState.h"
 #include "framework/core/runtime/CDynamicObjectsDictionary.h"
@@ -117,8 +116,7 @@ void CModelState::CaptureValue(const char* name, Runtime::IDynamicObject& object
             m_strings.emplace_back(name, const_cast<char*>(string->GetValue()));
     } else if (const auto* property = Face<DataModel::ICaptureCustomProperty>(object)) {
         if (CanSave(property->GetObjectInfo(), object))
-            m_properties.emplace_back(name, property->GetValue().Clone(),
-                                      CCustomPropertyInitCommand::Create(m_initFactory, &property->GetInfo()));
+            m_properties.emplace_back(name, property->GetValue().Clone(), NewInitCommand(m_initFactory, &property->GetInfo()));
     } else if (auto* group = Face<DataModel::IObjectsGroup>(object)) {
         if (m_nestingDepth < kMaxNestingDepth && CanSave(group->GetObjectInfo(), object)) {
             CModelState nested = NewNestedState();
