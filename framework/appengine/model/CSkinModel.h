@@ -17,6 +17,9 @@ class IProxyValueUpdate;
 
 namespace Vesk::AppEngine {
 
+template <class F>
+struct SModelKind;
+
 // The skin model (see ISkinModel). It owns the dynamic objects of its main dictionary and the
 // objects handed over with owned 1 (through destroy adapters, destroyed in the order they came,
 // after everything was disconnected), never the host objects published into it.
@@ -163,6 +166,11 @@ public:
     void AddProxy(DataModel::IProxyValueUpdate* proxy);
 
 private:
+    // The one registration behind every operation of a kind (see SkinModelRegistration.cpp).
+    template <class F, class Object>
+    bool Register(const SModelKind<F>& kind, const char* id, Object* object, const ISkinModelExposure* filter, int owned);
+    bool ExposeMetadataItem(const char* full, const Runtime::INamedObjectsFactory& metadata, const char* item,
+                            const ISkinModelExposure* filter);
     void Watch(Runtime::IDynamicObject& object, bool stateFlag);
     void Unwatch(Runtime::IDynamicObject& object);
     void NotifyValueChanged() { m_valueChangedProvider.Notify(); }
