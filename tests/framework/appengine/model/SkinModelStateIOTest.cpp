@@ -15,6 +15,7 @@
 #include "framework/core/serialization/CMemDataObject.h"
 #include "framework/core/serialization/CXmlDataObject.h"
 #include "tests/framework/appengine/model/ModelStateTestModel.h"
+#include "tests/framework/appengine/model/SkinModelTestKit.h"
 #include "tests/support/CFunctionCommand.h"
 #include "tests/support/serialization/CIncrementalView.h"
 #include "tests/support/serialization/CWriter.h"
@@ -54,11 +55,10 @@ protected:
     }
 
     Testing::CTestModel objects;
-    CSkinModel model{nullptr, nullptr, nullptr, nullptr};
     std::vector<bool> enabledNotifications;
-
-private:
+    // Outlives the model, which notifies it once more when it is destroyed.
     TestSupport::CFunctionCommand m_onEnabled{[this] { enabledNotifications.push_back(model.IsEnabled()); }};
+    CSkinModel model{nullptr, nullptr, nullptr, nullptr};
 };
 
 TEST_F(SkinModelStateIOTest, SavingThenLoadingRestoresEveryPersistentValue)
@@ -135,6 +135,45 @@ TEST_F(SkinModelStateIOTest, AnEnabledModelIsDisabledWhileTheStateIsApplied)
     model.LoadState(state);
     EXPECT_EQ(enabledNotifications, (std::vector<bool>{false, true}));
     EXPECT_TRUE(model.IsEnabled());
+}
+
+// Objects registered the way skins register them carry the faces the state looks for.
+TEST(SkinModelStateIORegisteredTest, RegisteredPersistentObjectsTravelThroughTheState)
+{
+    DataModel::Objects::CCaptureParam gain, volume;
+    gain.GetInfoRecord().SetMax(10.0);
+    gain.GetInfoRecord().SetDefault(1.0);
+    volume.GetInfoRecord().SetMax(10.0);
+    DataModel::Objects::CCaptureString label;
+    label.GetInfoRecord().SetDefault("none");
+    label.SetValue("none");
+    Testing::SModelFixture fixture;
+    CSkinModel& model = *fixture.model;
+    ASSERT_TRUE(model.AddCaptureParam("gain", &gain, nullptr, 0));
+    ASSERT_TRUE(model.AddCaptureParam("volume", &volume, nullptr, 0));
+    ASSERT_TRUE(model.AddString("label", &label, nullptr, 0));
+    for (const char* id : {"gain", "label"})
+        ASSERT_TRUE(model.AddPersistentObject(id, nullptr, true));
+
+    gain.SetValue(6.0);
+    volume.SetValue(4.0);
+    label.SetValue("lead");
+    CMemDataObject stream;
+    ASSERT_TRUE(model.Serialize(stream));
+    gain.SetValue(2.0);
+    volume.SetValue(5.0);
+    label.SetValue("other");
+    ASSERT_TRUE(model.DeSerialize(stream));
+    EXPECT_EQ(gain.GetValue(), 6.0);
+    EXPECT_EQ(volume.GetValue(), 5.0); // not persistent: neither stored nor reset
+    EXPECT_STREQ(label.GetValue(), "lead");
+
+    CMemDataObject empty;
+    EXPECT_FALSE(model.DeSerialize(empty));
+    EXPECT_EQ(gain.GetValue(), 1.0);
+    EXPECT_STREQ(label.GetValue(), "none");
+    EXPECT_EQ(volume.GetValue(), 5.0);
+    model.Clear();
 }
 
 } // namespace
