@@ -97,7 +97,7 @@ public:
 
 private:
     // Capture (CModelStateCapture.cpp).
-    void CaptureCollectionCounts(const Runtime::IConstDynamicObjectsDictionary& objects);
+    void CaptureCollectionCount(const char* name, Runtime::IDynamicObject& object);
     void CaptureMetadata(const char* name, const Runtime::IDynamicObject& object);
     void CaptureValue(const char* name, Runtime::IDynamicObject& object);
     bool CanSave(const DataModel::IConstObjectInfo& info, const Runtime::IDynamicObject& object) const;

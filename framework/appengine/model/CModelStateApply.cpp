@@ -4,6 +4,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -47,7 +48,7 @@ bool OwnerName(const char* name, std::size_t suffixLength, std::string& owner)
 }
 
 template <class Entry>
-void AddNames(std::unordered_set<std::string>& names, const std::list<Entry>& entries)
+void AddNames(std::unordered_set<std::string_view>& names, const std::list<Entry>& entries)
 {
     for (const Entry& entry : entries)
         names.emplace(entry.GetName() != nullptr ? entry.GetName() : "");
@@ -138,7 +139,10 @@ void CModelState::ApplyGroups(Runtime::IDynamicObjectsDictionary& objects)
 
 void CModelState::ResetUnmentioned(Runtime::IDynamicObjectsDictionary& objects) const
 {
-    std::unordered_set<std::string> mentioned;
+    // The names stay with the lists' entries for the whole call.
+    std::unordered_set<std::string_view> mentioned;
+    mentioned.reserve(m_params.size() + m_curves.size() + m_surfaces.size() + m_strings.size() + m_properties.size() +
+                      m_collectionCounts.size() + m_groups.size());
     AddNames(mentioned, m_params);
     AddNames(mentioned, m_curves);
     AddNames(mentioned, m_surfaces);

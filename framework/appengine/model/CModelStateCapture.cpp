@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 
+#include "framework/core/containers/IIterator.h"
+
 #include "framework/appengine/model/CMetadataItemPersistentProxy.h"
 #include "framework/appengine/model/CModelState.h"
 #include "framework/core/runtime/CDynamicObjectsDictionary.h"
@@ -31,18 +33,16 @@ std::string Suffixed(const char* name, const char* suffix)
     return std::string(name != nullptr ? name : "") + suffix;
 }
 
-// Calls visit (name, object) for every entry of the dictionary.
+// Calls visit (name, object) for every entry of the dictionary, its names and objects walked in step.
 template <class Visit>
 void ForEachObject(const Runtime::IConstDynamicObjectsDictionary& objects, Visit visit)
 {
     std::unique_ptr<Containers::IConstValueIterator<const char*>> names(objects.NewNamesIterator());
-    if (!names)
+    std::unique_ptr<Containers::IIterator<Runtime::IDynamicObject>> values(objects.NewIterator());
+    if (!names || !values)
         return;
-    for (names->First(); !names->IsEnd(); names->Next()) {
-        const char* name = names->GetValue();
-        if (Runtime::IDynamicObject* object = objects.Find(name))
-            visit(name, *object);
-    }
+    for (names->First(), values->First(); !names->IsEnd() && !values->IsEnd(); names->Next(), values->Next())
+        visit(names->GetValue(), values->GetValue());
 }
 
 } // namespace
@@ -53,8 +53,9 @@ void CModelState::CaptureFrom(const Runtime::IConstDynamicObjectsDictionary& obj
     Clear();
     if (context != nullptr)
         m_context = *context;
-    CaptureCollectionCounts(objects);
+    // One walk: the lists are sorted afterwards, so the counts need no pass of their own.
     ForEachObject(objects, [this](const char* name, Runtime::IDynamicObject& object) {
+        CaptureCollectionCount(name, object);
         CaptureMetadata(name, object);
         CaptureValue(name, object);
     });
@@ -62,12 +63,10 @@ void CModelState::CaptureFrom(const Runtime::IConstDynamicObjectsDictionary& obj
     m_initsReady = m_initFactory != nullptr;
 }
 
-void CModelState::CaptureCollectionCounts(const Runtime::IConstDynamicObjectsDictionary& objects)
+void CModelState::CaptureCollectionCount(const char* name, Runtime::IDynamicObject& object)
 {
-    ForEachObject(objects, [this](const char* name, Runtime::IDynamicObject& object) {
-        if (const auto* collection = Face<DataModel::ICollection>(object))
-            m_collectionCounts.emplace_back(Suffixed(name, ".count").c_str(), collection->GetCount());
-    });
+    if (const auto* collection = Face<DataModel::ICollection>(object))
+        m_collectionCounts.emplace_back(Suffixed(name, ".count").c_str(), collection->GetCount());
 }
 
 CModelState CModelState::NewNestedState() const
