@@ -1,13 +1,14 @@
 // Saving and restoring the state of a skin model of 2,000 parameters and 200 strings through a
 // memory data object (capture, write, read, apply), against the reference in the same run: the
 // same values written and read by name with the memory data object alone, the parameters and
-// strings set directly.
+// strings set directly. The state's stored form alone is measured too, for the breakdown.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "framework/appengine/model/CModelState.h"
 #include "framework/appengine/model/CSkinModel.h"
 #include "framework/core/serialization/CMemDataObject.h"
 #include "framework/datamodel/objects/CCaptureParam.h"
@@ -65,6 +66,23 @@ void BM_SkinModelStateThroughMemory(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * (kParams + kStrings));
 }
 BENCHMARK(BM_SkinModelStateThroughMemory)->Unit(benchmark::kMicrosecond);
+
+// For the breakdown: the state's stored form alone (a captured state written and read back), no
+// capture and no apply.
+void BM_StateFormThroughMemory(benchmark::State& state)
+{
+    CBenchModel bench;
+    AppEngine::CModelState captured;
+    bench.model.SaveState(captured, nullptr);
+    for (auto _ : state) {
+        Serialization::CMemDataObject stream;
+        const bool written = captured.Serialize(stream);
+        AppEngine::CModelState read;
+        benchmark::DoNotOptimize(written && read.DeSerialize(stream));
+    }
+    state.SetItemsProcessed(state.iterations() * (kParams + kStrings));
+}
+BENCHMARK(BM_StateFormThroughMemory)->Unit(benchmark::kMicrosecond);
 
 void BM_Reference_ValuesThroughMemoryAlone(benchmark::State& state)
 {
