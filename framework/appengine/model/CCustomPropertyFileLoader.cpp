@@ -14,7 +14,7 @@ using DataModel::Objects::IDynamicPropertyValueLoader;
 CCustomPropertyFileLoader::CCustomPropertyFileLoader(const CModelObjectBuildContext& context,
                                                      DataModel::ICaptureCustomProperty& property)
     : m_property(&property), m_init(context.m_initFactory ? context.m_initFactory->CreateCustomPropertyInit() : nullptr),
-      m_handler(property, context.m_invoker)
+      m_handler(property, context.m_invoker), m_folder(context.m_filesFolder != nullptr ? context.m_filesFolder : "")
 {
 }
 

@@ -19,7 +19,8 @@ namespace Vesk::AppEngine {
 class CCustomPropertyFileLoader : public DataModel::IFileLoader {
 public:
     // The property is not owned and must outlive the loader. The context's init factory gives the
-    // loader its own init (none without a factory); its invoker receives delayed completions.
+    // loader its own init (none without a factory); its invoker receives delayed completions; its
+    // files folder is the loader's folder.
     CCustomPropertyFileLoader(const CModelObjectBuildContext& context, DataModel::ICaptureCustomProperty& property);
     ~CCustomPropertyFileLoader() override;
     CCustomPropertyFileLoader(const CCustomPropertyFileLoader&) = delete;
@@ -28,6 +29,7 @@ public:
     // Paths may come from outside input (a state, a preset, a script): once a folder is set,
     // Load accepts only files inside it (a relative path is taken inside it; "..", absolute
     // paths elsewhere and links leading out are refused). Empty: paths are used as given.
+    // Replaces the folder of the build context.
     void SetFolder(const char* folder);
 
     // True when a value was loaded and set. False, changing nothing, when the property has no

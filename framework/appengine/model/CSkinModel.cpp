@@ -174,15 +174,24 @@ void CSkinModel::RemoveObject(const char* id)
     m_objects.Remove(id);
 }
 
-void CSkinModel::Watch(Runtime::IDynamicObject& object, bool stateFlag)
+namespace {
+
+// What a watched object notifies on a change: its value-changed provider, or a collection's count.
+Core::IEventProvider* ChangeEventProviderOf(Runtime::IDynamicObject& object)
 {
-    Core::IEventProvider* changes = nullptr;
     if (auto* provider =
             static_cast<Core::IValueChangedEventProvider*>(object.GetMember(DataModel::kValueChangedEventProviderId)))
-        changes = &provider->GetValueChangedEventProvider();
-    else if (auto* collection = object.GetMemberAs<DataModel::ICollection>())
-        changes = &collection->GetCountChangedEvent();
-    if (changes != nullptr) {
+        return &provider->GetValueChangedEventProvider();
+    if (auto* collection = object.GetMemberAs<DataModel::ICollection>())
+        return &collection->GetCountChangedEvent();
+    return nullptr;
+}
+
+} // namespace
+
+void CSkinModel::Watch(Runtime::IDynamicObject& object, bool stateFlag)
+{
+    if (Core::IEventProvider* changes = ChangeEventProviderOf(object)) {
         changes->AddListenerRef(m_valueChangedCommand);
         if (stateFlag)
             changes->AddListenerRef(m_stateChangedCommand);
@@ -198,13 +207,7 @@ void CSkinModel::Watch(Runtime::IDynamicObject& object, bool stateFlag)
 
 void CSkinModel::Unwatch(Runtime::IDynamicObject& object)
 {
-    Core::IEventProvider* changes = nullptr;
-    if (auto* provider =
-            static_cast<Core::IValueChangedEventProvider*>(object.GetMember(DataModel::kValueChangedEventProviderId)))
-        changes = &provider->GetValueChangedEventProvider();
-    else if (auto* collection = object.GetMemberAs<DataModel::ICollection>())
-        changes = &collection->GetCountChangedEvent();
-    if (changes != nullptr) {
+    if (Core::IEventProvider* changes = ChangeEventProviderOf(object)) {
         changes->RemoveListenerRef(m_valueChangedCommand);
         changes->RemoveListenerRef(m_stateChangedCommand);
     }

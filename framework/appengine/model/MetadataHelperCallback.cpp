@@ -3,6 +3,7 @@
 #include "framework/core/datamodel/IConstObjectInfo.h"
 #include "framework/core/serialization/IValueSerializable.h"
 #include "framework/datamodel/CaptureObjectTypeInfo.h"
+#include "framework/datamodel/objects/MetadataItemFaces.h"
 #include "framework/datamodel/objects/PersistenceFaceIds.h"
 
 namespace Vesk::AppEngine {
@@ -13,15 +14,12 @@ namespace {
 // presets) and must not make the walk recurse without end.
 constexpr int kMaxMetadataDepth = 8;
 
-// Whether the item is saved with its object (only those are watched).
-bool IsSavedItem(const Runtime::INamedObjectsFactory& metadata, const char* name)
+// Whether the item is saved with its object (only those are watched): the metadata hands out its
+// serializable face, or it is a writable item, which the metadata serializers write.
+bool IsSavedItem(const Runtime::IClonableNamedObjectsFactory& metadata, const char* name)
 {
-    void* serializable = metadata.CreateNamedObject(name, DataModel::Objects::kValueSerializableId, nullptr);
-    if (serializable == nullptr)
-        return false;
-    if (!metadata.DestroyNamedObject(serializable, DataModel::Objects::kValueSerializableId))
-        delete static_cast<Serialization::IValueSerializable*>(serializable);
-    return true;
+    std::unique_ptr<Serialization::IValueSerialize> serializer(DataModel::Objects::Detail::NewItemSerializer(metadata, name));
+    return serializer != nullptr;
 }
 
 std::unique_ptr<MetadataHelperCallback> BuildItemWatcher(const Runtime::INamedObjectsFactory& metadata, const char* name,
@@ -32,7 +30,7 @@ std::unique_ptr<MetadataHelperCallback> BuildChain(const DataModel::IConstObject
                                                    System::IThreadInvoker* invoker, Core::ICommand& valueChanged,
                                                    Core::ICommand& stateChanged, int depth)
 {
-    const Runtime::INamedObjectsFactory* metadata = info.GetFactory();
+    const Runtime::IClonableNamedObjectsFactory* metadata = info.GetFactory();
     if (metadata == nullptr || depth > kMaxMetadataDepth)
         return nullptr;
     std::unique_ptr<Containers::IConstValueIterator<const char*>> names(metadata->NewNamesIterator());

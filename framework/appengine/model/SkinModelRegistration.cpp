@@ -212,21 +212,22 @@ bool CSkinModel::Register(const SModelKind<F>& kind, const char* id, Object* obj
     }
     if (published && kind.info != nullptr)
         published = kind.info(*this, id, face, filter);
-    if (owned == 1)
-        AddOwnedObject(new CoreUtilities::TDestroyAdapter<Object>(object));
     if constexpr (kIsTimerProxy<Object>) {
         if (accepted && published)
             AddProxy(object);
     }
-    if (!published)
-        return false;
-    const bool result = kind.others(*this, id, face, filter);
+    const bool result = published && kind.others(*this, id, face, filter);
     if (result && accepted) {
         if constexpr (kIsProxy<Object>)
             AddProxy(object);
         else if constexpr (kIsDisconnectable<Object>)
             m_disconnects.push_back(object);
     }
+    // Handed over after its sub-objects, whatever the outcome: the owned objects go in the order
+    // they came, so the sub-objects and the metadata items made from the object's own information
+    // go before the object they depend on.
+    if (owned == 1)
+        AddOwnedObject(new CoreUtilities::TDestroyAdapter<Object>(object));
     return result;
 }
 

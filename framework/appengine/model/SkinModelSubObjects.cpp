@@ -50,37 +50,28 @@ std::string Label(const DataModel::IConstObjectInfo& info, const char* word)
     return std::string(info.GetName()) + word;
 }
 
-// A read-only parameter made for a sub-object: published with its parts, then its ".value_changed".
+// An object made for a sub-object: published with its parts through the builder of its kind,
+// then its own ".value_changed".
+template <class Face>
+bool PublishWithEvent(ISkinModel& model, const std::string& name, Face* object,
+                      Runtime::IDynamicObject* (*build)(const CModelObjectBuildContext&, Face*, bool), COwnedParts parts,
+                      const ISkinModelExposure* filter)
+{
+    if (!PublishMade(model, name, build(MakeBuildContext(model), object, false), std::move(parts)))
+        return false;
+    return ExposeValueChanged(model, name.c_str(), *object, filter);
+}
+
 bool PublishConstParam(ISkinModel& model, const std::string& name, DataModel::IConstCaptureParam* param, COwnedParts parts,
                        const ISkinModelExposure* filter)
 {
-    if (!PublishMade(model, name, CreateConstParamObject(MakeBuildContext(model), param, false), std::move(parts)))
-        return false;
-    return ExposeValueChanged(model, name.c_str(), *param, filter);
+    return PublishWithEvent(model, name, param, &CreateConstParamObject, std::move(parts), filter);
 }
 
 bool PublishConstString(ISkinModel& model, const std::string& name, DataModel::IConstCaptureString* string, COwnedParts parts,
                         const ISkinModelExposure* filter)
 {
-    if (!PublishMade(model, name, CreateConstStringObject(MakeBuildContext(model), string, false), std::move(parts)))
-        return false;
-    return ExposeValueChanged(model, name.c_str(), *string, filter);
-}
-
-bool PublishParam(ISkinModel& model, const std::string& name, DataModel::ICaptureParam* param, COwnedParts parts,
-                  const ISkinModelExposure* filter)
-{
-    if (!PublishMade(model, name, CreateParamObject(MakeBuildContext(model), param, false), std::move(parts)))
-        return false;
-    return ExposeValueChanged(model, name.c_str(), *param, filter);
-}
-
-bool PublishString(ISkinModel& model, const std::string& name, DataModel::ICaptureString* string, COwnedParts parts,
-                   const ISkinModelExposure* filter)
-{
-    if (!PublishMade(model, name, CreateStringObject(MakeBuildContext(model), string, false), std::move(parts)))
-        return false;
-    return ExposeValueChanged(model, name.c_str(), *string, filter);
+    return PublishWithEvent(model, name, string, &CreateConstStringObject, std::move(parts), filter);
 }
 
 // One information entry: a dynamic object answering only the information's face.
@@ -182,7 +173,7 @@ bool ExposeEditableParamField(ISkinModel& model, const char* id, const char* suf
     record.SetMin(-kUnbounded);
     record.SetMax(kUnbounded);
     record.SetDefault((fields->*getter)());
-    return PublishParam(model, name, field, OwnedParts(field, fields), filter);
+    return PublishWithEvent<DataModel::ICaptureParam>(model, name, field, &CreateParamObject, OwnedParts(field, fields), filter);
 }
 
 bool ExposeEditableStringField(ISkinModel& model, const char* id, const char* suffix, DataModel::Objects::IParamInfo& info,
@@ -196,7 +187,8 @@ bool ExposeEditableStringField(ISkinModel& model, const char* id, const char* su
     auto* field = new CEditableStringField(fields, getter, setter, &info.GetEventProvider(), nullptr);
     field->GetInfoRecord().SetName(Label(info, word).c_str());
     field->GetInfoRecord().SetDefault((fields->*getter)());
-    return PublishString(model, name, field, OwnedParts(field, fields), filter);
+    return PublishWithEvent<DataModel::ICaptureString>(model, name, field, &CreateStringObject, OwnedParts(field, fields),
+                                                       filter);
 }
 
 } // namespace

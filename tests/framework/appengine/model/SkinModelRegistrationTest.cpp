@@ -4,7 +4,7 @@
 #include "framework/core/runtime/EventProviderTypeInfo.h"
 #include "framework/datamodel/objects/CCaptureString.h"
 #include "framework/datamodel/objects/IAction.h"
-#include "tests/framework/appengine/model/SkinModelTestKit.h"
+#include "tests/support/appengine/SkinModelTestKit.h"
 
 namespace Vesk::AppEngine::Testing {
 namespace {
