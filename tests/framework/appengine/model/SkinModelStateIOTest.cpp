@@ -15,8 +15,8 @@
 #include "framework/core/serialization/CMemDataObject.h"
 #include "framework/core/serialization/CXmlDataObject.h"
 #include "tests/framework/appengine/model/ModelStateTestModel.h"
-#include "tests/framework/appengine/model/SkinModelTestKit.h"
 #include "tests/support/CFunctionCommand.h"
+#include "tests/support/appengine/SkinModelTestKit.h"
 #include "tests/support/serialization/CIncrementalView.h"
 #include "tests/support/serialization/CWriter.h"
 
