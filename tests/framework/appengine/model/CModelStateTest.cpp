@@ -16,7 +16,7 @@
 #include "framework/core/serialization/CXmlDataObject.h"
 #include "framework/datamodel/objects/GenericPropertyValueWrapper.h"
 #include "framework/math/CConstantFunction.h"
-#include "tests/framework/appengine/model/ModelStateTestModel.h"
+#include "tests/support/appengine/ModelStateTestModel.h"
 #include "tests/support/serialization/CIncrementalView.h"
 #include "tests/support/serialization/CWriter.h"
 #include "tests/support/serialization/XmlText.h"

@@ -14,7 +14,7 @@
 #include "framework/core/serialization/CDataBuffer.h"
 #include "framework/core/serialization/CMemDataObject.h"
 #include "framework/core/serialization/CXmlDataObject.h"
-#include "tests/framework/appengine/model/ModelStateTestModel.h"
+#include "tests/support/appengine/ModelStateTestModel.h"
 #include "tests/support/CFunctionCommand.h"
 #include "tests/support/appengine/SkinModelTestKit.h"
 #include "tests/support/serialization/CIncrementalView.h"
