@@ -478,6 +478,14 @@ TEST(CModelStatePolicyTest, ALockedItemIsNeitherStoredNorRestoredWhereTheLockApp
     ASSERT_TRUE(read.DeSerialize(stream));
     read.ApplyTo(other.objects);
     EXPECT_EQ(ParamItem(target, "locked"), 0.0);
+
+    // Where the lock does not apply, the item travels.
+    CMemDataObject undoStream(&undo);
+    ASSERT_TRUE(inUndo.Serialize(undoStream));
+    CModelState undoRead;
+    ASSERT_TRUE(undoRead.DeSerialize(undoStream));
+    undoRead.ApplyTo(other.objects);
+    EXPECT_EQ(ParamItem(target, "locked"), 1.0);
 }
 
 TEST(CModelStatePolicyTest, LoadedDataCannotLiftALockByRewritingItsContext)
