@@ -10,6 +10,7 @@
 // No lock: one thread at a time, the thread that owns the model's objects.
 #include <cstdint>
 #include <list>
+#include <vector>
 
 #include "framework/core/containers/CNamedAttributes.h"
 #include "framework/core/datamodel/IConstObjectInfo.h"
@@ -18,6 +19,7 @@
 #include "framework/core/serialization/ISerializable.h"
 #include "framework/core/serialization/TSerializableNamedTypedPointer.h"
 #include "framework/core/serialization/TSerializableNamedValue.h"
+#include "framework/datamodel/IObjectsGroup.h"
 #include "framework/datamodel/objects/IConstCustomPropertyInfo.h"
 #include "framework/datamodel/objects/ICustomPropertyInitFactory.h"
 #include "framework/datamodel/objects/IDynamicPropertyValue.h"
@@ -41,7 +43,7 @@ public:
     // No collection is resized beyond this many items by a state.
     static constexpr std::int32_t kMaxCollectionCount = 4096;
     // Nested states (groups and metadata) deeper than this are neither captured nor read.
-    static constexpr int kMaxNestingDepth = 32;
+    static constexpr int kMaxNestingDepth = 8;
     // Restarts of the collection-count walk of one ApplyTo, beyond which the walk goes on to its end.
     static constexpr int kMaxCountRestarts = 1024;
 
@@ -96,10 +98,15 @@ public:
     void SetNestingDepth(int depth) { m_nestingDepth = depth; }
 
 private:
-    // Capture (CModelStateCapture.cpp).
+    // Capture (CModelStateCapture.cpp). path: the groups being captured, outermost first; a group
+    // already on it is not captured again.
+    using CGroupPath = std::vector<const void*>;
+    void CaptureFrom(const Runtime::IConstDynamicObjectsDictionary& objects, const Containers::IConstNamedAttributes* context,
+                     CGroupPath& path);
     void CaptureCollectionCount(const char* name, Runtime::IDynamicObject& object);
-    void CaptureMetadata(const char* name, const Runtime::IDynamicObject& object);
-    void CaptureValue(const char* name, Runtime::IDynamicObject& object);
+    void CaptureMetadata(const char* name, const Runtime::IDynamicObject& object, CGroupPath& path);
+    void CaptureValue(const char* name, Runtime::IDynamicObject& object, CGroupPath& path);
+    void CaptureGroup(const char* name, Runtime::IDynamicObject& object, DataModel::IObjectsGroup& group, CGroupPath& path);
     bool CanSave(const DataModel::IConstObjectInfo& info, const Runtime::IDynamicObject& object) const;
     CModelState NewNestedState() const;
 

@@ -1,4 +1,5 @@
 // CModelState: capturing the persistent values of a dictionary of model objects.
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -50,14 +51,21 @@ void ForEachObject(const Runtime::IConstDynamicObjectsDictionary& objects, Visit
 void CModelState::CaptureFrom(const Runtime::IConstDynamicObjectsDictionary& objects,
                               const Containers::IConstNamedAttributes* context)
 {
+    CGroupPath path;
+    CaptureFrom(objects, context, path);
+}
+
+void CModelState::CaptureFrom(const Runtime::IConstDynamicObjectsDictionary& objects,
+                              const Containers::IConstNamedAttributes* context, CGroupPath& path)
+{
     Clear();
     if (context != nullptr)
         m_context = *context;
     // One walk: the lists are sorted afterwards, so the counts need no pass of their own.
-    ForEachObject(objects, [this](const char* name, Runtime::IDynamicObject& object) {
+    ForEachObject(objects, [this, &path](const char* name, Runtime::IDynamicObject& object) {
         CaptureCollectionCount(name, object);
-        CaptureMetadata(name, object);
-        CaptureValue(name, object);
+        CaptureMetadata(name, object, path);
+        CaptureValue(name, object, path);
     });
     SortLists();
     m_initsReady = m_initFactory != nullptr;
@@ -76,7 +84,7 @@ CModelState CModelState::NewNestedState() const
     return nested;
 }
 
-void CModelState::CaptureMetadata(const char* name, const Runtime::IDynamicObject& object)
+void CModelState::CaptureMetadata(const char* name, const Runtime::IDynamicObject& object, CGroupPath& path)
 {
     const DataModel::IConstObjectInfo* info = ObjectInfo(object);
     const Runtime::IClonableNamedObjectsFactory* metadata = info != nullptr ? info->GetFactory() : nullptr;
@@ -87,7 +95,7 @@ void CModelState::CaptureMetadata(const char* name, const Runtime::IDynamicObjec
                                                            DataModel::CDataModelPersistencyPolicy::GetInstance(), &m_context))
         return;
     CModelState nested = NewNestedState();
-    nested.CaptureFrom(items, &m_context);
+    nested.CaptureFrom(items, &m_context, path);
     m_meta.emplace_back(Suffixed(name, ".meta").c_str(), nested);
 }
 
@@ -99,7 +107,7 @@ bool CModelState::CanSave(const DataModel::IConstObjectInfo& info, const Runtime
     return !(skipWhenDefault && DataModel::Objects::IsObjectAtDefault(object));
 }
 
-void CModelState::CaptureValue(const char* name, Runtime::IDynamicObject& object)
+void CModelState::CaptureValue(const char* name, Runtime::IDynamicObject& object, CGroupPath& path)
 {
     if (const auto* param = Face<DataModel::ICaptureParam>(object)) {
         if (CanSave(param->GetObjectInfo(), object))
@@ -117,12 +125,23 @@ void CModelState::CaptureValue(const char* name, Runtime::IDynamicObject& object
         if (CanSave(property->GetObjectInfo(), object))
             m_properties.emplace_back(name, property->GetValue().Clone(), NewInitCommand(m_initFactory, &property->GetInfo()));
     } else if (auto* group = Face<DataModel::IObjectsGroup>(object)) {
-        if (m_nestingDepth < kMaxNestingDepth && CanSave(group->GetObjectInfo(), object)) {
-            CModelState nested = NewNestedState();
-            nested.CaptureFrom(group->GetObjects(), &m_context);
-            m_groups.emplace_back(name, nested);
-        }
+        CaptureGroup(name, object, *group, path);
     }
+}
+
+void CModelState::CaptureGroup(const char* name, Runtime::IDynamicObject& object, DataModel::IObjectsGroup& group,
+                               CGroupPath& path)
+{
+    // A group that holds itself, directly or through other groups, is captured once on a path.
+    if (m_nestingDepth >= kMaxNestingDepth || std::find(path.begin(), path.end(), &group) != path.end())
+        return;
+    if (!CanSave(group.GetObjectInfo(), object))
+        return;
+    CModelState nested = NewNestedState();
+    path.push_back(&group);
+    nested.CaptureFrom(group.GetObjects(), &m_context, path);
+    path.pop_back();
+    m_groups.emplace_back(name, nested);
 }
 
 } // namespace Vesk::AppEngine

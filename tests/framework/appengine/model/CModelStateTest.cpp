@@ -659,6 +659,94 @@ TEST(CModelStateInputTest, NestedStatesStopAtTheDepthLimit)
     EXPECT_LE(DepthOf(refused), CModelState::kMaxNestingDepth);
 }
 
+// Metadata whose one item "self" is a parameter whose record carries the same metadata again.
+class CSelfNestingMetadata : public Runtime::IClonableNamedObjectsFactory {
+public:
+    void* CreateNamedObject(const char* name, const char* interfaceId, void*) const override
+    {
+        const std::string id(interfaceId != nullptr ? interfaceId : "");
+        if (std::string(name != nullptr ? name : "") != "self")
+            return nullptr;
+        if (id == DataModel::kConstObjectInfoId) {
+            auto* info = new DataModel::Objects::CParamInfo();
+            info->SetFactory(this);
+            return static_cast<DataModel::IConstObjectInfo*>(info);
+        }
+        if (id != Runtime::TTypeInfo<DataModel::ICaptureParam>::Id() &&
+            id != Runtime::TTypeInfo<DataModel::IConstCaptureParam>::Id())
+            return nullptr;
+        auto* item = new DataModel::Objects::CCaptureParam();
+        item->GetInfoRecord().SetFactory(this);
+        if (id == Runtime::TTypeInfo<DataModel::ICaptureParam>::Id())
+            return static_cast<DataModel::ICaptureParam*>(item);
+        return static_cast<DataModel::IConstCaptureParam*>(item);
+    }
+    bool DestroyNamedObject(void* object, const char* interfaceId) const override
+    {
+        const std::string id(interfaceId != nullptr ? interfaceId : "");
+        if (id == DataModel::kConstObjectInfoId)
+            delete static_cast<DataModel::IConstObjectInfo*>(object);
+        else if (id == Runtime::TTypeInfo<DataModel::ICaptureParam>::Id())
+            delete static_cast<DataModel::ICaptureParam*>(object);
+        else if (id == Runtime::TTypeInfo<DataModel::IConstCaptureParam>::Id())
+            delete static_cast<DataModel::IConstCaptureParam*>(object);
+        else
+            return false;
+        return true;
+    }
+    Containers::IConstValueIterator<const char*>* NewNamesIterator() const override { return new COneName(); }
+    IClonableNamedObjectsFactory* Clone() const override { return new CSelfNestingMetadata(); }
+
+private:
+    class COneName : public Containers::IConstValueIterator<const char*> {
+    public:
+        bool IsEnd() const override { return m_at != 0; }
+        void Reset() override { m_at = 1; }
+        void First() override { m_at = 0; }
+        void Next() override { ++m_at; }
+        const char* GetValue() const override { return "self"; }
+
+    private:
+        int m_at = 1;
+    };
+};
+
+int MetaDepthOf(const CModelState& state)
+{
+    int depth = 0;
+    for (const auto& meta : state.GetMeta())
+        depth = std::max(depth, 1 + MetaDepthOf(meta.GetValue()));
+    return depth;
+}
+
+TEST(CModelStateInputTest, MetadataThatNestsForEverIsCapturedToTheDepthLimit)
+{
+    CSelfNestingMetadata metadata;
+    CTestModel model;
+    auto& param = model.AddParam("a");
+    param.GetInfoRecord().SetFactory(&metadata);
+    CModelState state;
+    state.CaptureFrom(model.objects, nullptr);
+    EXPECT_EQ(MetaDepthOf(state), CModelState::kMaxNestingDepth);
+    EXPECT_STREQ(state.GetMeta().front().GetName(), "a.meta");
+}
+
+TEST(CModelStateInputTest, AGroupThatHoldsItselfIsCapturedOnce)
+{
+    CTestModel model;
+    auto& group = model.AddGroup("g");
+    model.AddGroupParam(group, "m", 0.0).SetValue(3.0);
+    ASSERT_TRUE(group.AddObject("again", model.objects.Find("g")));
+    CModelState state;
+    state.CaptureFrom(model.objects, nullptr);
+    ASSERT_EQ(state.GetGroups().size(), 1u);
+    const CModelState& nested = state.GetGroups().front().GetValue();
+    EXPECT_TRUE(nested.GetGroups().empty());
+    ASSERT_EQ(nested.GetParams().size(), 1u);
+    EXPECT_EQ(nested.GetParams().front().GetValue(), 3.0);
+    group.RemoveObject("again");
+}
+
 // --- Custom properties and their initializers ------------------------------------------------------------------
 
 TEST(CModelStatePropertyTest, ValuesMadeByReadingArePreparedOnceAndAgainOnTheFirstApply)
