@@ -3,10 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "framework/core/containers/IIterator.h"
-
 #include "framework/appengine/model/CMetadataItemPersistentProxy.h"
 #include "framework/appengine/model/CModelState.h"
+#include "framework/core/containers/IIterator.h"
 #include "framework/core/runtime/CDynamicObjectsDictionary.h"
 #include "framework/datamodel/CDataModelPersistencyPolicy.h"
 #include "framework/datamodel/CaptureObjectTypeInfo.h"
