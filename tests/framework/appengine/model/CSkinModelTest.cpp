@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/core/IRefreshTime.h"
+#include "framework/core/events/TArgEventProvider.h"
 #include "framework/core/runtime/CDynamicObject.h"
 #include "framework/core/runtime/EventProviderTypeInfo.h"
+#include "framework/datamodel/ICollection.h"
 #include "framework/datamodel/IDisconnectAndPause.h"
 #include "framework/datamodel/IProxyValueUpdate.h"
 #include "framework/datamodel/objects/CMTSharedMetadata.h"
@@ -267,6 +269,48 @@ TEST(CSkinModelTest, ClearAfterDisconnectEmptiesEverything)
     EXPECT_EQ(fixture.model->GetObjects().Find("gain"), nullptr);
     EXPECT_EQ(fixture.model->GetPersistentObjects().Find("gain"), nullptr);
     EXPECT_FALSE(fixture.model->GetRequiredSet().Contains("gain"));
+}
+
+// A collection that counts its disconnections and notifies its count changes.
+class CFakeCollection : public DataModel::ICollection {
+public:
+    explicit CFakeCollection(int& disconnects) : m_disconnects(disconnects) {}
+    int GetCount() const override { return m_count; }
+    void SetCount(int count) override
+    {
+        m_count = count;
+        m_countChanged.Notify();
+    }
+    void Disconnect() override { ++m_disconnects; }
+    Core::TIArgEventProvider<int>& GetCountChangingEvent() override { return m_countChanging; }
+    Core::IEventProvider& GetCountChangedEvent() override { return m_countChanged; }
+    DataModel::ICollectionItem* GetItem(int) override { return nullptr; }
+    bool Precompile() override { return true; }
+    const DataModel::Objects::IConstParamInfo* GetCountInfo() const override { return nullptr; }
+
+private:
+    int& m_disconnects;
+    int m_count = 0;
+    Core::TArgEventProvider<int> m_countChanging;
+    Core::CEventProvider m_countChanged;
+};
+
+TEST(CSkinModelTest, ACollectionIsPublishedAloneWatchedByItsCountAndDisconnected)
+{
+    SModelFixture fixture;
+    int disconnects = 0;
+    auto* voices = new CFakeCollection(disconnects);
+    ASSERT_TRUE(fixture.model->AddCollection("voices", voices, nullptr, 1));
+    EXPECT_EQ(fixture.Names(), std::set<std::string>{"voices"});
+    EXPECT_EQ(fixture.Face<DataModel::ICollection>("voices"), voices);
+    SCounter stateChanges;
+    fixture.model->GetStateChangedEventProvider().AddListenerRef(stateChanges);
+    ASSERT_TRUE(fixture.model->AddPersistentObject("voices", nullptr, true));
+    voices->SetCount(3);
+    EXPECT_EQ(stateChanges.count, 1);
+    fixture.model->GetStateChangedEventProvider().RemoveListenerRef(stateChanges);
+    fixture.model->Disconnect();
+    EXPECT_EQ(disconnects, 1);
 }
 
 TEST(CSkinModelTest, EventProvidersSitInTheirOwnDynamicObject)
