@@ -3,7 +3,7 @@
 // CPairPropertyValue holds two numbers "a" and "b" (a partial stream sets only those it holds);
 // CDelayedPairValue also finishes loading later, when the test calls Complete on its loading
 // record (shared by its clones, as a value that loads in the background shares its loading).
-// Both classes register with the class registry on first use of Register().
+// Each class registers with the class registry through its Register().
 
 #include <cstring>
 #include <memory>
@@ -64,23 +64,42 @@ public:
         int registrations = 0;
 
         // Any thread: hands a finished value (owned by the handler from then on) to the handler
-        // registered now; false, deleting the value, when none is.
+        // registered now, outside the lock (the handler may cancel its registration meanwhile);
+        // false, deleting the value, when none is.
         bool Complete(DataModel::Objects::IDynamicPropertyValue* finished)
         {
-            std::lock_guard<std::mutex> const guard(lock);
-            if (handler == nullptr) {
+            CHandler* registered = nullptr;
+            {
+                std::lock_guard<std::mutex> const guard(lock);
+                registered = handler;
+            }
+            if (registered == nullptr) {
                 delete finished;
                 return false;
             }
-            handler->Execute(finished);
+            registered->Execute(finished);
             return true;
         }
     };
 
+    static constexpr const char* ClassId = "{8C1E4F27-3A5D-4B6C-9E0F-7D2A1B3C4E5F}";
+    static constexpr const char* InterfaceId = DataModel::Objects::IDynamicPropertyValue::InterfaceId;
+
+    // A value of its own loading (as the class registry makes it).
+    CDelayedPairValue() : m_loading(std::make_shared<CLoading>()) {}
     CDelayedPairValue(double a, double b, std::shared_ptr<CLoading> loading)
         : CPairPropertyValue(a, b), m_loading(std::move(loading))
     {
     }
+
+    static bool Register()
+    {
+        return Runtime::RegisterClass(
+            ClassId, InterfaceId,
+            &Runtime::TObjectFactory<CDelayedPairValue, DataModel::Objects::IDynamicPropertyValue>::GetInstance());
+    }
+    const char* GetTypeId() const override { return ClassId; }
+    const std::shared_ptr<CLoading>& GetLoading() const { return m_loading; }
 
     void* GetMember(const char* id) override
     {
