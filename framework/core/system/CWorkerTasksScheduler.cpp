@@ -26,7 +26,6 @@ ScheduledWorkerTask* CWorkerTasksScheduler::AddTask(Core::ICommand* command, boo
 {
     auto* task = new ScheduledWorkerTask(command, owned, this);
     task->m_poolTask = m_pool->NewWaitableTask(task, false);
-    task->m_poolWorkerTask = dynamic_cast<CWorkerThreadsPool::CWorkerTask*>(task->m_poolTask);
     m_allTasks.push_back(task);
     // Runs never allocate.
     m_readySlots = std::make_unique<std::atomic<ScheduledWorkerTask*>[]>(m_allTasks.size());
@@ -104,27 +103,6 @@ int CWorkerTasksScheduler::RunLeftRuns(uint64_t run)
     return ran;
 }
 
-void CWorkerTasksScheduler::TriggerRoots(int roots)
-{
-    // One wake decision for all roots: a decision per trigger would wake a
-    // sleeper for runs that the next triggers' spinning homes take anyway.
-    bool quiet = false;
-    for (int i = 0; i < roots; ++i) {
-        ScheduledWorkerTask* task = m_readySlots[static_cast<size_t>(i)].load(std::memory_order_relaxed);
-        if (!task->m_enabled) {
-            for (ScheduledWorkerTask* successor : task->m_successors)
-                successor->SignalPredecessorDone();
-        } else if (task->m_poolWorkerTask != nullptr) {
-            task->m_poolWorkerTask->TriggerWithoutWake();
-            quiet = true;
-        } else {
-            task->m_poolTask->Trigger();
-        }
-    }
-    if (quiet)
-        m_pool->WakeForTriggeredRuns();
-}
-
 int CWorkerTasksScheduler::Run()
 {
     const int total = static_cast<int>(m_allTasks.size());
@@ -144,7 +122,15 @@ int CWorkerTasksScheduler::Run()
         }
     }
     m_readyCount.store(roots, std::memory_order_seq_cst);
-    TriggerRoots(roots);
+    for (int i = 0; i < roots; ++i) {
+        ScheduledWorkerTask* task = m_readySlots[static_cast<size_t>(i)].load(std::memory_order_relaxed);
+        if (task->m_enabled) {
+            task->m_poolTask->Trigger();
+        } else {
+            for (ScheduledWorkerTask* successor : task->m_successors)
+                successor->SignalPredecessorDone();
+        }
+    }
 
     // Take every ready task in turn: run it here unless a worker has taken it.
     int ranHere = 0;

@@ -47,9 +47,6 @@ private:
     // or sleeps); returns how many ran.
     int RunLeftRuns(uint64_t run);
     void Publish(ScheduledWorkerTask* task);
-    // Starts the roots listed in the first ready slots (a disabled one releases
-    // its successors at once).
-    void TriggerRoots(int roots);
     // The number of the run in progress (read by the threads that run tasks).
     uint64_t CurrentRun() const { return m_run.load(std::memory_order_acquire); }
     void WakeCaller();

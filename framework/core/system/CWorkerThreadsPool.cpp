@@ -461,19 +461,11 @@ bool CWorkerThreadsPool::HasWorkFor(CPoolWorkerThread* worker)
     return found;
 }
 
-void CWorkerThreadsPool::AnnounceRun(int index, int home, bool wakeDecision)
+void CWorkerThreadsPool::AnnounceRun(int index)
 {
     if (index >= 0)
         MarkPending(index);
     RaiseSpinBudget(m_runsInFlight.fetch_add(1, std::memory_order_relaxed) + 1);
-    // Read after the pending bit was set (both sequentially consistent): a
-    // home seen looking has its last look still to come.
-    if (wakeDecision && !IsLooking(home))
-        WakeIfShortOfSpinners();
-}
-
-void CWorkerThreadsPool::WakeForTriggeredRuns()
-{
     WakeIfShortOfSpinners();
 }
 
@@ -627,15 +619,7 @@ void CWorkerThreadsPool::CWorkerTask::Trigger()
     if (m_pending.exchange(1, std::memory_order_seq_cst) == 1)
         return; // one pending run at most
     if (CWorkerThreadsPool* pool = m_pool.load(std::memory_order_acquire))
-        pool->AnnounceRun(m_index.load(std::memory_order_seq_cst), m_home.load(std::memory_order_seq_cst), true);
-}
-
-void CWorkerThreadsPool::CWorkerTask::TriggerWithoutWake()
-{
-    if (m_pending.exchange(1, std::memory_order_seq_cst) == 1)
-        return;
-    if (CWorkerThreadsPool* pool = m_pool.load(std::memory_order_acquire))
-        pool->AnnounceRun(m_index.load(std::memory_order_seq_cst), -1, false);
+        pool->AnnounceRun(m_index.load(std::memory_order_seq_cst));
 }
 
 bool CWorkerThreadsPool::CWorkerTask::RunIfPending()

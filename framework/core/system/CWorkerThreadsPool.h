@@ -49,10 +49,6 @@ public:
     virtual IPoolWorkerTask* NewTask(Core::ICommand* command, bool owned);
     virtual IWaitablePoolWorkerTask* NewWaitableTask(Core::ICommand* command, bool owned);
 
-    // After triggers made with TriggerWithoutWake: one decision for all of them
-    // whether a sleeping worker must be woken. Any thread: no allocation, no lock.
-    void WakeForTriggeredRuns();
-
     // Workers pick the new workgroup up the next time they wake.
     void SetWorkgroup(const CWorkgroupHandle& workgroup);
 
@@ -99,8 +95,7 @@ private:
     bool MayTake(const CWorkerTask* task, int worker, bool ownOnly) const;
     bool IsLooking(int worker) const;
     void MoveHome(CWorkerTask* task, int worker);
-    // wakeDecision false: the caller decides later for several runs at once.
-    void AnnounceRun(int index, int home, bool wakeDecision);
+    void AnnounceRun(int index);
     // A triggered run has ended (or will never run).
     void OnRunDone();
     // Places whose pending bit is set: about the number of runs waiting.
@@ -117,10 +112,6 @@ private:
     // a home.
     void AddHomedTasks(int worker, int change);
     // Wakes one sleeping worker when more runs wait than workers spin for them.
-    // A trigger whose task's home is looking for work leaves the run to it
-    // without this decision: that home takes the run or sees it in its last
-    // look before sleeping (the same guarantee that lets other workers leave
-    // such a run alone).
     void WakeIfShortOfSpinners();
     CWorkerTask* TakeTaskAt(int position, int count, int worker, bool ownOnly);
     bool AnyPendingAt(int position, int count) const;
@@ -221,10 +212,6 @@ public:
     ~CWorkerTask() override;
 
     void Trigger() override;
-    // Trigger without deciding whether to wake a worker: for a caller that
-    // triggers several tasks and then calls the pool's WakeForTriggeredRuns.
-    // Any thread: no allocation, no lock.
-    void TriggerWithoutWake();
     bool RunIfPending() override;
     // Runs the command (nothing when there is none).
     void Execute() override;

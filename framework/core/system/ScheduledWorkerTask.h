@@ -6,7 +6,6 @@
 
 #include "framework/core/core/TOwnership.h"
 #include "framework/core/events/ICommand.h"
-#include "framework/core/system/CWorkerThreadsPool.h"
 #include "framework/core/system/IWorkerTask.h"
 
 namespace Vesk::System {
@@ -42,9 +41,6 @@ private:
 
     bool m_enabled = true;
     IWaitablePoolWorkerTask* m_poolTask = nullptr; // owned
-    // The same task when the pool's own kind (null for another kind): roots are
-    // triggered through it without a wake decision each.
-    CWorkerThreadsPool::CWorkerTask* m_poolWorkerTask = nullptr;
     // Told when the task becomes ready and when its run has finished.
     CWorkerTasksScheduler* m_scheduler;
     Core::TOwnership<Core::ICommand> m_work;

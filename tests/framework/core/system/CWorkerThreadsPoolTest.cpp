@@ -359,36 +359,6 @@ TEST(CWorkerThreadsPoolTest, RunsWhoseHomeIsBusyOrAsleepStillRun)
     }
 }
 
-// A scheduler triggers all roots of a block quietly and then decides once
-// whether to wake a sleeper: the runs must not wait for a wake that never comes,
-// whether the workers spin, sleep, or run each other's tasks.
-TEST(CWorkerThreadsPoolTest, RunsTriggeredWithoutWakeRunAfterOneWakeDecision)
-{
-    constexpr int kTasks = 6;
-    CWorkerThreadsPool pool(3, -1.0f);
-    std::atomic<int> runs[kTasks] = {};
-    std::vector<std::unique_ptr<IPoolWorkerTask>> tasks;
-    for (int i = 0; i < kTasks; ++i)
-        tasks.emplace_back(pool.NewTask(new CFunctionCommand([&runs, i] { runs[i]++; }), true));
-    const auto allRan = [&](int round) {
-        for (const auto& count : runs)
-            if (count.load() != round)
-                return false;
-        return true;
-    };
-    for (int round = 1; round <= 20; ++round) {
-        SCOPED_TRACE(round);
-        // Every other round the workers have gone to sleep first.
-        if (round % 2 == 0) {
-            ASSERT_TRUE(WaitFor([&] { return pool.GetSpinningCount() == 0; }));
-        }
-        for (const auto& task : tasks)
-            dynamic_cast<CWorkerThreadsPool::CWorkerTask&>(*task).TriggerWithoutWake();
-        pool.WakeForTriggeredRuns();
-        ASSERT_TRUE(WaitFor([&] { return allRan(round); }));
-    }
-}
-
 TEST(CWorkerThreadsPoolTest, WorkersJoinTheWorkgroupOnTheirNextWake)
 {
     CWorkerThreadsPool pool(1, -1.0f);
