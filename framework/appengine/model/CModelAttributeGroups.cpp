@@ -29,22 +29,6 @@ namespace {
 
 using Containers::IConstNamedAttributes;
 
-// The text of every ";"-separated item of list, in order (an empty text is one empty item).
-template <class Visit>
-void ForEachListItem(const char* list, Visit visit)
-{
-    const char* start = list;
-    for (;;) {
-        const char* end = std::strchr(start, ';');
-        if (end == nullptr) {
-            visit(std::string(start));
-            return;
-        }
-        visit(std::string(start, end));
-        start = end + 1;
-    }
-}
-
 std::string Prefixed(const char* prefix, const char* base)
 {
     return std::string(prefix != nullptr ? prefix : "") + base;
@@ -123,6 +107,12 @@ CModelAttributeGroups::CModelAttributeGroups(Core::IMessageLog& log, ISkinModel&
                                              const CSkinParser* parser)
     : m_log(log), m_model(model), m_requiredSet(requiredSet), m_parser(parser)
 {
+}
+
+CModelAttributeGroups::CModelAttributeGroups(CSkinModelFactory& factory)
+    : CModelAttributeGroups(*factory.GetMessageLog(), factory.GetSkinModel(), factory.GetRequiredSet(), &factory.GetParser())
+{
+    m_factory = &factory;
 }
 
 const char* CModelAttributeGroups::GetCurrentElementName() const
@@ -329,6 +319,9 @@ bool CModelAttributeGroups::ReadValueFormatAttributes(DataModel::Objects::CParam
 {
     if (const char* format = attributes.GetValue(Prefixed(prefix, "value_format").c_str())) {
         if (CValueFormatAccess::IsValueFormatAccepted(format)) {
+            // The empty format restores "%.1f" also on a converter that never had a value format.
+            if (*format == '\0')
+                converter.SetFormat("%.1f");
             converter.SetValueFormat(format);
         } else {
             const std::string warning =

@@ -1,16 +1,20 @@
 #pragma once
 
+#include <cstring>
 #include <memory>
 #include <string>
 
+#include "framework/appengine/model/CSkinModelFactory.h"
 #include "framework/appengine/model/ISkinModel.h"
 #include "framework/appengine/model/ISkinModelExposure.h"
 #include "framework/core/containers/IConstNamedAttributes.h"
+#include "framework/core/containers/NamedAttributeReaders.h"
 #include "framework/core/core/IEnable.h"
 #include "framework/core/core/IMessageLog.h"
 #include "framework/core/core/IRefreshTime.h"
 #include "framework/core/datamodel/IObjectInfo.h"
 #include "framework/datamodel/IReverse.h"
+#include "framework/datamodel/TMultipleCaptureObjectLink.h"
 #include "framework/datamodel/objects/IParamInfo.h"
 
 namespace Vesk::DataModel::Objects {
@@ -22,6 +26,23 @@ class CParamTextEnumValueBuilderString;
 namespace Vesk::AppEngine {
 
 class CSkinParser;
+
+// Calls visit (const std::string&) with every ";"-separated item of list, in order; an empty text
+// is one empty item.
+template <class Visit>
+void ForEachListItem(const char* list, Visit visit)
+{
+    const char* start = list;
+    for (;;) {
+        const char* end = std::strchr(start, ';');
+        if (end == nullptr) {
+            visit(std::string(start));
+            return;
+        }
+        visit(std::string(start, end));
+        start = end + 1;
+    }
+}
 
 // The groups of attributes that many model elements and widget elements share: the range and
 // text format of a parameter, the name and metadata of any object, the value format of a number
@@ -35,11 +56,15 @@ class CSkinParser;
 // current element name comes from the parser. Every operation answers whether it succeeded;
 // callers AND it into their own result.
 //
-// A value of this class is a view over the state of one load (the model factory hands one out);
-// it owns nothing. Main thread (the thread that drives the parser).
+// A value of this class is a view over the state of one load; element handlers make one from
+// their factory (CModelAttributeGroups groups(factory)); it owns nothing. Main thread (the thread
+// that drives the parser).
 class CModelAttributeGroups {
 public:
-    // parser may be null (the current element name is then empty).
+    // The factory's log, skin model, required set and parser; multiple links queue on its link queue.
+    explicit CModelAttributeGroups(CSkinModelFactory& factory);
+    // Without a factory (ReadMultiLinkAttributes then queues nothing and fails); parser may be null
+    // (the current element name is then empty).
     CModelAttributeGroups(Core::IMessageLog& log, ISkinModel& model, ISkinModelExposure& requiredSet, const CSkinParser* parser);
 
     // Type, range, default, unit, metadata and the text converter (an enumeration list or a
@@ -78,6 +103,14 @@ public:
     // "id1" and "id2" likewise.
     [[nodiscard]] bool ReadConnectionEnds(const Containers::IConstNamedAttributes& attributes, const char*& id1,
                                           const char*& id2);
+    // A multiple link (parameters, curves or strings): "trigger_condition" "modify" makes it
+    // trigger on modification only, "capture_enabled" (on unless "false" or "0") forwards captures;
+    // then the ends, one mandatory connect command per identifier of "from" (a source, read-only)
+    // and of "to" (a target, writable), and the enabled group without prefix. False with nothing
+    // queued when an end is missing.
+    template <class TConst, class T>
+    [[nodiscard]] bool ReadMultiLinkAttributes(DataModel::TMultipleCaptureObjectLink<TConst, T>& link,
+                                               const Containers::IConstNamedAttributes& attributes);
     // Adds every ";"-separated item of list to set (the required set when null); null adds nothing.
     void AddRequiredIds(const char* list, ISkinModelExposure* set);
     // Adds the attribute's value, when present, to the required set.
@@ -119,6 +152,24 @@ private:
     ISkinModel& m_model;
     ISkinModelExposure& m_requiredSet;
     const CSkinParser* m_parser;
+    CSkinModelFactory* m_factory = nullptr;
 };
+
+template <class TConst, class T>
+bool CModelAttributeGroups::ReadMultiLinkAttributes(DataModel::TMultipleCaptureObjectLink<TConst, T>& link,
+                                                    const Containers::IConstNamedAttributes& attributes)
+{
+    using Link = DataModel::TMultipleCaptureObjectLink<TConst, T>;
+    link.SetTriggerOnModify(Containers::AttributeEquals(attributes, "trigger_condition", "modify"));
+    link.SetCaptureForwarding(!Containers::IsAttributeFalse(attributes, "capture_enabled"));
+    const char* from = nullptr;
+    const char* to = nullptr;
+    if (!ReadLinkEnds(attributes, from, to) || m_factory == nullptr)
+        return false;
+    ForEachListItem(from,
+                    [&](const std::string& id) { m_factory->QueueConnect<Link, TConst>(&link, &Link::AddSource, id.c_str()); });
+    ForEachListItem(to, [&](const std::string& id) { m_factory->QueueConnect<Link, T>(&link, &Link::AddTarget, id.c_str()); });
+    return ExposeEnabled(link, attributes, "");
+}
 
 } // namespace Vesk::AppEngine
