@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "framework/appengine/model/CurveElements.h"
+#include "framework/appengine/model/LinkElements.h"
 #include "framework/appengine/model/ValueElements.h"
 
 namespace Vesk::AppEngine {
@@ -32,6 +34,8 @@ void AddModelElementGroups(CModelElementTable& table)
 {
     AddFactoryElements(table);
     AddValueElements(table);
+    AddLinkElements(table);
+    AddCurveElements(table);
 }
 
 } // namespace Vesk::AppEngine
