@@ -109,6 +109,8 @@ public:
     [[nodiscard]] bool IsPreCompilation() const { return m_precompilation; }
     [[nodiscard]] bool IsPreParsed() const { return m_preParsed; }
     [[nodiscard]] bool GetEnableAfterBuild() const { return m_enableAfterBuild; }
+    // The element table the passes install (rows may be added before a pass).
+    [[nodiscard]] CModelElementTable& GetElementTable() { return m_elements; }
 
     // The queues own their commands (a null command is ignored).
     void QueuePreLinkCommand(Command* command);
