@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "framework/appengine/model/ActionElements.h"
+
 namespace Vesk::AppEngine {
 
 SModelElementHandlers& CModelElementTable::Row(const char* name)
@@ -29,6 +31,7 @@ void CModelElementTable::SetPreParseHandlers(const char* name, ModelStartHandler
 void AddModelElementGroups(CModelElementTable& table)
 {
     AddFactoryElements(table);
+    AddActionElements(table);
 }
 
 } // namespace Vesk::AppEngine
