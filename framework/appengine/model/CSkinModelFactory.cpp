@@ -134,22 +134,23 @@ IAppScriptEngine* CSkinModelFactory::GetExistingScriptEngine() const
 void CSkinModelFactory::RegisterModelElements()
 {
     m_parser->SetReportUnknownElements(true);
-    for (const auto& [name, handlers] : m_elements.GetRows()) {
-        if (handlers.parseStart != nullptr)
-            m_parser->SetStartElementHandler(name.c_str(), new CModelStartCommand(*this, handlers.parseStart));
-        if (handlers.parseEnd != nullptr)
-            m_parser->SetEndElementHandler(name.c_str(), new CModelEndCommand(*this, handlers.parseEnd));
-    }
+    InstallHandlers(&SModelElementHandlers::parseStart, &SModelElementHandlers::parseEnd);
 }
 
 void CSkinModelFactory::RegisterPreParseElements()
 {
     m_parser->SetReportUnknownElements(false);
+    InstallHandlers(&SModelElementHandlers::preParseStart, &SModelElementHandlers::preParseEnd);
+}
+
+void CSkinModelFactory::InstallHandlers(ModelStartHandler SModelElementHandlers::*start,
+                                        ModelEndHandler SModelElementHandlers::*end)
+{
     for (const auto& [name, handlers] : m_elements.GetRows()) {
-        if (handlers.preParseStart != nullptr)
-            m_parser->SetStartElementHandler(name.c_str(), new CModelStartCommand(*this, handlers.preParseStart));
-        if (handlers.preParseEnd != nullptr)
-            m_parser->SetEndElementHandler(name.c_str(), new CModelEndCommand(*this, handlers.preParseEnd));
+        if (handlers.*start != nullptr)
+            m_parser->SetStartElementHandler(name.c_str(), new CModelStartCommand(*this, handlers.*start));
+        if (handlers.*end != nullptr)
+            m_parser->SetEndElementHandler(name.c_str(), new CModelEndCommand(*this, handlers.*end));
     }
 }
 

@@ -145,6 +145,8 @@ private:
     using CommandQueue = std::deque<std::unique_ptr<Command>>;
 
     void PointAtModelSets();
+    // The handlers of one pass (the table's start and end members) on the parser.
+    void InstallHandlers(ModelStartHandler SModelElementHandlers::*start, ModelEndHandler SModelElementHandlers::*end);
     void AddNamedConstants();
     bool RunPreParsePass(const char* path);
     void LogInfo(const char* text) const;
