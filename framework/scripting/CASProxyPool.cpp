@@ -1,0 +1,69 @@
+#include "framework/scripting/CASProxyPool.h"
+
+#include "framework/scripting/CASProxyBase.h"
+
+#include <cstring>
+
+namespace Vesk::AppEngineAngelScript {
+
+CASProxyPool::CASProxyPool(std::size_t reserve) : m_ownerThread(std::this_thread::get_id())
+{
+    m_blocks.reserve(reserve);
+}
+
+CASProxyPool::~CASProxyPool()
+{
+    InvalidateAll();
+    for (CASProxyBase*& proxy : m_proxies) {
+        proxy->~CASProxyBase();
+        proxy = nullptr;
+    }
+    m_proxies.clear();
+    for (char* block : m_blocks)
+        delete[] block;
+    m_blocks.clear();
+}
+
+char* CASProxyPool::NewBlock(std::size_t size)
+{
+    char* block = new char[size > 0 ? size : 1]();
+    AddBlock(block);
+    return block;
+}
+
+void CASProxyPool::AddBlock(char* block)
+{
+    m_blocks.push_back(block);
+}
+
+void CASProxyPool::AddRef()
+{
+    if (!CheckOwnerThread())
+        return;
+    ++m_count;
+}
+
+void CASProxyPool::Release()
+{
+    // A handle released on a foreign thread took no reference there either (AddRef refused it).
+    if (!CheckOwnerThread())
+        return;
+    if (--m_count == 0)
+        delete this;
+}
+
+void CASProxyPool::InvalidateAll()
+{
+    for (CASProxyBase* proxy : m_proxies)
+        proxy->Invalidate();
+}
+
+bool CASProxyPool::CheckOwnerThread() const
+{
+    if (IsOwnerThread())
+        return true;
+    RaiseScriptException(kForeignThreadText);
+    return false;
+}
+
+} // namespace Vesk::AppEngineAngelScript
