@@ -65,6 +65,9 @@ bool IsKindCode(int32_t kind)
     return kind >= kObjectKind && kind <= kLastProxyKind;
 }
 
+// The user-data slot of a script type that holds its proxy kind + 1.
+constexpr asPWORD kProxyKindUserData = 0x4C4D4210;
+
 CASProxyBase* CastToHandle(CASProxyBase* proxy)
 {
     proxy->AddRef();
@@ -94,6 +97,24 @@ const SProxyKindRow* FindProxyKindRow(int32_t kind)
         if (row.kind == kind)
             return &row;
     return nullptr;
+}
+
+void MarkProxyType(asITypeInfo* type, int32_t kind)
+{
+    if (type != nullptr)
+        type->SetUserData(reinterpret_cast<void*>(static_cast<std::intptr_t>(kind) + 1), kProxyKindUserData);
+}
+
+int32_t GetProxyTypeKind(const asITypeInfo* type)
+{
+    if (type == nullptr)
+        return -1;
+    return static_cast<int32_t>(reinterpret_cast<std::intptr_t>(type->GetUserData(kProxyKindUserData))) - 1;
+}
+
+int32_t GetBuiltProxyKind(int32_t kind)
+{
+    return FindProxyKindRow(kind) ? kind : kObjectKind;
 }
 
 std::size_t GetProxySize(int32_t kind)

@@ -54,6 +54,14 @@ inline constexpr int32_t kLastProxyKind = kEventKind;
 // "Param", "ConstParam", ... for 1 to 15; "Object" for 0 and any other code.
 [[nodiscard]] const char* GetProxyTypeName(int32_t kind);
 
+// Marks a registered script type as the type of kind's proxies (or of a class over them).
+void MarkProxyType(asITypeInfo* type, int32_t kind);
+// The kind a script type was marked with; -1 for null or an unmarked type.
+[[nodiscard]] int32_t GetProxyTypeKind(const asITypeInfo* type);
+// The kind whose proxy the engine builds for kind: kind itself when its row is in the table,
+// otherwise 0 (the object is then seen as a Vs::Object).
+[[nodiscard]] int32_t GetBuiltProxyKind(int32_t kind);
+
 // What constructing the proxy of one model object may need.
 struct SProxyConstruction {
     CASProxyPool& pool;
