@@ -7,6 +7,9 @@
 #include "framework/datamodel/IObjectsGroup.h"
 #include "framework/datamodel/objects/IAction.h"
 #include "framework/scripting/CASCaptureParamProxy.h"
+#include "framework/scripting/CASCollectionProxy.h"
+#include "framework/scripting/CASConstActionProxy.h"
+#include "framework/scripting/CASEventProviderProxy.h"
 #include "framework/scripting/CASProxyBase.h"
 #include "framework/scripting/ProxyRegistration.h"
 
@@ -26,6 +29,10 @@ constexpr SProxyKindRow kKindRows[] = {
     {kObjectKind, sizeof(CASProxyBase), &RegisterWithoutElement<CASProxyBase>, &ConstructObject},
     MakeProxyKindRow<CASCaptureParamProxy, DataModel::ICaptureParam>(kParamKind),
     MakeProxyKindRow<CASConstCaptureParamProxy, DataModel::IConstCaptureParam>(kConstParamKind),
+    {kActionKind, sizeof(CASConstActionProxy), &RegisterWithoutElement<CASConstActionProxy>, &CASConstActionProxy::Construct},
+    {kCollectionKind, sizeof(CASCollectionProxy), &CASCollectionProxy::Register, &CASCollectionProxy::Construct},
+    {kEventKind, sizeof(CASEventProviderProxy), &RegisterWithoutElement<CASEventProviderProxy>,
+     &CASEventProviderProxy::Construct},
 };
 
 struct SKindName {

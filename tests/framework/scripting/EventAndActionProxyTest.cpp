@@ -1,0 +1,155 @@
+// Vs::Event subscriptions and their delivery, and Vs::Action calls, over a plain event provider
+// and a counting action published as the globals e and act.
+#include "ScriptTestSupport.h"
+
+#include "framework/core/events/CEventProvider.h"
+#include "framework/datamodel/objects/CAction.h"
+#include "framework/scripting/CASConstActionProxy.h"
+#include "framework/scripting/CASEventProviderProxy.h"
+#include "tests/support/CFunctionCommand.h"
+
+#include <chrono>
+
+namespace Vesk::AngelScriptEngine::Test {
+namespace {
+
+using namespace AppEngineAngelScript;
+
+class EventAndActionProxyTest : public ScriptEngineTest {
+protected:
+    void SetUp() override
+    {
+        ScriptEngineTest::SetUp();
+        asIScriptEngine& engine = *m_engine.GetScriptEngine();
+        ASSERT_TRUE(CASProxyBase::Register(&engine, nullptr, "Vs"));
+        ASSERT_TRUE(CASEventProviderProxy::Register(&engine, nullptr, "Vs"));
+        ASSERT_TRUE(CASConstActionProxy::Register(&engine, nullptr, "Vs"));
+        m_pool = new CASProxyPool(2);
+        m_event = new (m_pool->NewBlock(sizeof(CASEventProviderProxy))) CASEventProviderProxy(*m_pool, &engine, &m_provider);
+        m_actionProxy = new (m_pool->NewBlock(sizeof(CASConstActionProxy))) CASConstActionProxy(*m_pool, &m_action);
+        ASSERT_GE(engine.RegisterGlobalProperty("Vs::Event e", m_event), 0);
+        ASSERT_GE(engine.RegisterGlobalProperty("Vs::Action act", m_actionProxy), 0);
+        ASSERT_GE(engine.RegisterGlobalFunction("void fire()", asMETHOD(Core::CEventProvider, Notify), asCALL_THISCALL_ASGLOBAL,
+                                                &m_provider),
+                  0);
+        ASSERT_TRUE(m_engine.AddScriptSection("helpers", R"(
+            string trace;
+            void A() { trace += "A"; }
+            void B() { trace += "B"; }
+            void Loop() { while (true) {} }
+            void Once() { trace += "1"; e -= Once; e += B; }
+            class Named { string name; Named(const string &in n) { name = n; } void On() { trace += name; } }
+            Named x("x");
+            Named y("y");
+            string Caught(const string &in what) {
+                try {
+                    if (what == "+=") e += A; else if (what == "-=") e -= A; else act();
+                } catch { return getExceptionInfo(); }
+                return "none";
+            }
+        )",
+                                              nullptr, 0));
+        ASSERT_TRUE(m_engine.BuildModule(nullptr)) << m_log.AllText();
+    }
+    void TearDown() override
+    {
+        // Subscriptions hold script functions: they go before the engine.
+        m_pool->InvalidateAll();
+        m_engine.Reset();
+        m_pool->Release();
+    }
+
+    // Fires the provider from outside any script and returns what the callbacks logged.
+    std::string Fire()
+    {
+        EXPECT_TRUE(Run("trace = \"\";"));
+        m_provider.Notify();
+        return EvaluateString("trace");
+    }
+
+    Core::CEventProvider m_provider;
+    int m_runs = 0;
+    TestSupport::CFunctionCommand m_command{[this] { ++m_runs; }};
+    DataModel::Objects::CAction m_action{&m_command};
+    CASProxyPool* m_pool = nullptr;
+    CASEventProviderProxy* m_event = nullptr;
+    CASConstActionProxy* m_actionProxy = nullptr;
+};
+
+TEST_F(EventAndActionProxyTest, UnsubscribingRemovesTheLatestEqualSubscription)
+{
+    ASSERT_TRUE(Run("e += A; e += B; e += A;")) << m_log.AllText();
+    EXPECT_EQ(Fire(), "ABA");
+    ASSERT_TRUE(Run("e -= A;"));
+    EXPECT_EQ(Fire(), "AB");
+    ASSERT_TRUE(Run("e -= B; e -= B;")); // the second finds nothing and changes nothing
+    EXPECT_EQ(Fire(), "A");
+    EXPECT_EQ(m_event->GetCallbackCount(), 1u);
+}
+
+TEST_F(EventAndActionProxyTest, DelegatesOfOneMethodOnTwoObjectsAreDistinct)
+{
+    ASSERT_TRUE(Run("e += Vs::CallbackFunc(x.On); e += Vs::CallbackFunc(y.On); e += Vs::CallbackFunc(x.On);")) << m_log.AllText();
+    EXPECT_EQ(Fire(), "xyx");
+    ASSERT_TRUE(Run("e -= Vs::CallbackFunc(x.On); e -= Vs::CallbackFunc(x.On);"));
+    EXPECT_EQ(Fire(), "y");
+    ASSERT_TRUE(Run("e -= A;")); // a plain function is not the delegate
+    EXPECT_EQ(Fire(), "y");
+}
+
+TEST_F(EventAndActionProxyTest, AnEventFiredInsideARunningScriptNests)
+{
+    ASSERT_TRUE(Run("e += A; trace = \"<\"; fire(); trace += \">\"; fire();")) << m_log.AllText();
+    EXPECT_EQ(EvaluateString("trace"), "<A>A");
+}
+
+TEST_F(EventAndActionProxyTest, TheProxyListensOnlyWhileItHasSubscriptions)
+{
+    EXPECT_FALSE(m_provider.HasListeners());
+    ASSERT_TRUE(Run("e += A; e += A;"));
+    EXPECT_TRUE(m_provider.HasListeners());
+    ASSERT_TRUE(Run("e -= A;"));
+    EXPECT_TRUE(m_provider.HasListeners());
+    ASSERT_TRUE(Run("e -= A;"));
+    EXPECT_FALSE(m_provider.HasListeners());
+    ASSERT_TRUE(Run("e += B;"));
+    EXPECT_TRUE(m_provider.HasListeners());
+    EXPECT_EQ(Fire(), "B");
+}
+
+TEST_F(EventAndActionProxyTest, ACallbackThatChangesTheListDuringADelivery)
+{
+    // Removing itself and adding another: the one added is reached by the same delivery.
+    ASSERT_TRUE(Run("e += Once; e += A;"));
+    EXPECT_EQ(Fire(), "1AB");
+    EXPECT_EQ(Fire(), "AB");
+}
+
+TEST_F(EventAndActionProxyTest, AnEndlessCallbackEndsAtTheTimeBudget)
+{
+    m_engine.SetTimeBudget(std::chrono::milliseconds(50));
+    ASSERT_TRUE(Run("e += Loop; e += A;"));
+    EXPECT_EQ(Fire(), "A"); // the next callback still runs
+    EXPECT_TRUE(m_log.HasTextStartingWith(std::string("Exception: ") + kTimedOutText)) << m_log.AllText();
+}
+
+TEST_F(EventAndActionProxyTest, CallingAnActionRunsIt)
+{
+    ASSERT_TRUE(Run("act(); act();")) << m_log.AllText();
+    EXPECT_EQ(m_runs, 2);
+}
+
+TEST_F(EventAndActionProxyTest, DeadProxiesRaiseACatchableExceptionAndDropTheirSubscriptions)
+{
+    ASSERT_TRUE(Run("e += A;"));
+    m_pool->InvalidateAll();
+    EXPECT_FALSE(m_provider.HasListeners());
+    m_provider.Notify();
+    for (const char* what : {"+=", "-=", "()"})
+        EXPECT_EQ(EvaluateString(std::string("Caught(\"") + what + "\")"), kDeadObjectText) << what;
+    EXPECT_EQ(m_runs, 0);
+    EXPECT_EQ(m_event->GetCallbackCount(), 0u);
+}
+
+} // namespace
+} // namespace Vesk::AngelScriptEngine::Test
