@@ -1,4 +1,5 @@
 #include "framework/scripting/CASAppScriptEngineFactory.h"
+#include "framework/scripting/CASProxyBase.h"
 #include "framework/scripting/CASProxyPool.h"
 #include "framework/scripting/ScriptAccess.h"
 #include "framework/scripting/ScriptThisRewrite.h"
@@ -179,6 +180,29 @@ TEST_F(AppScriptEngineTest, ObjectsOfAnotherShapeThanTheirRegisteredClassAreLeft
     ASSERT_TRUE(m_engine.CreateScriptObjects(m_objects, &m_log));
     ASSERT_TRUE(m_engine.Build(&m_log));
     EXPECT_TRUE(m_log.Contains("Vs::_ParamClass1 a: cannot create script object;")) << m_log.AllText();
+}
+
+TEST_F(AppScriptEngineTest, AScriptThreadCannotLookObjectsUp)
+{
+    m_objects.AddParam("gain");
+    m_engine.GetEngine().SetTimeBudget(std::chrono::seconds(60));
+    ASSERT_TRUE(LoadAndBuild(R"(
+        void Finder() {
+            string result = "found";
+            try { if (getObjectById("gain") is null) result = "null"; } catch { result = getExceptionInfo(); }
+            Thread::Send(any(result));
+        }
+        string FromThread() {
+            Thread@ t = Thread::CreateThread(Finder);
+            t.run();
+            any@ message = t.receive();
+            string text;
+            if (message !is null) message.retrieve(text);
+            t.wait();
+            return text;
+        }
+    )")) << m_log.AllText();
+    EXPECT_EQ(EvaluateString("FromThread()"), kForeignThreadText);
 }
 
 TEST(AppScriptEngineFactoryTest, OnlyATrustedSkinReachesTheMachine)
