@@ -243,8 +243,4 @@ void CASAppScriptEngine::GetObjectByIdGeneric(asIScriptGeneric* call)
     new (call->GetAddressOfReturnLocation()) AngelScript::CScriptHandle(self->GetObjectById(id ? *id : std::string()));
 }
 
-// Collections: filled in with the collection proxies.
-void CASAppScriptEngine::CreateElements(CASProxyBase&, SScriptNode&, asITypeInfo*) {}
-void CASAppScriptEngine::RefreshElements(CASProxyBase&, SScriptNode&, asITypeInfo*) {}
-
 } // namespace Vesk::AppEngineAngelScript
