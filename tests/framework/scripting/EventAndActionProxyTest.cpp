@@ -3,12 +3,15 @@
 #include "ScriptTestSupport.h"
 
 #include "framework/core/events/CEventProvider.h"
+#include "framework/core/runtime/EventProviderTypeInfo.h"
 #include "framework/datamodel/objects/CAction.h"
 #include "framework/scripting/CASConstActionProxy.h"
 #include "framework/scripting/CASEventProviderProxy.h"
 #include "tests/support/CFunctionCommand.h"
+#include "tests/support/scripting/CAppScriptEngineFixture.h"
 
 #include <chrono>
+#include <thread>
 
 namespace Vesk::AngelScriptEngine::Test {
 namespace {
@@ -133,6 +136,14 @@ TEST_F(EventAndActionProxyTest, AnEndlessCallbackEndsAtTheTimeBudget)
     EXPECT_TRUE(m_log.HasTextStartingWith(std::string("Exception: ") + kTimedOutText)) << m_log.AllText();
 }
 
+TEST_F(EventAndActionProxyTest, AProviderFiredOnAnotherThreadReachesNoScript)
+{
+    ASSERT_TRUE(Run("e += A; trace = \"\";"));
+    std::thread([&] { m_provider.Notify(); }).join();
+    EXPECT_EQ(EvaluateString("trace"), "");
+    EXPECT_EQ(Fire(), "A");
+}
+
 TEST_F(EventAndActionProxyTest, CallingAnActionRunsIt)
 {
     ASSERT_TRUE(Run("act(); act();")) << m_log.AllText();
@@ -149,6 +160,44 @@ TEST_F(EventAndActionProxyTest, DeadProxiesRaiseACatchableExceptionAndDropTheirS
         EXPECT_EQ(EvaluateString(std::string("Caught(\"") + what + "\")"), kDeadObjectText) << what;
     EXPECT_EQ(m_runs, 0);
     EXPECT_EQ(m_event->GetCallbackCount(), 0u);
+}
+
+// Through the application script engine: a parameter with its change event and a reset action
+// published as sub-objects (gain.value_changed, gain.ResetValue), as the skin model does.
+class EventAndActionScriptObjectsTest : public TestSupport::CAppScriptEngineFixture {
+protected:
+    void SetUp() override
+    {
+        CAppScriptEngineFixture::SetUp();
+        TestSupport::CRangedParam& gain = m_objects.AddParam("gain", 0.0, 1.0, 0.25);
+        m_gain = &gain;
+        auto changed = std::make_unique<Runtime::CDynamicObject>();
+        TestSupport::AddFace<Core::IEventProvider>(*changed, &gain.GetValueChangedEventProvider(),
+                                                   Runtime::TTypeInfo<Core::IEventProvider>::Id());
+        m_objects.Add("gain.value_changed", std::move(changed));
+        auto reset = std::make_unique<Runtime::CDynamicObject>();
+        TestSupport::AddFace<DataModel::Objects::IConstAction>(*reset, &m_reset, DataModel::Objects::IConstAction::InterfaceId);
+        m_objects.Add("gain.ResetValue", std::move(reset));
+    }
+    void TearDown() override { m_engine.Disconnect(); }
+
+    TestSupport::CRangedParam* m_gain = nullptr;
+    TestSupport::CFunctionCommand m_resetCommand{[this] { m_gain->SetValue(0.0); }};
+    DataModel::Objects::CAction m_reset{&m_resetCommand};
+};
+
+TEST_F(EventAndActionScriptObjectsTest, ASubObjectEventFiresNestedInTheScriptThatSetsTheParameter)
+{
+    ASSERT_TRUE(LoadAndBuild(R"(
+        string trace;
+        void OnChange() { trace += "C"; }
+    )")) << m_log.AllText();
+    ASSERT_TRUE(Run("gain.value_changed += OnChange; trace = \"<\"; gain = 0.5; trace += \">\"; gain.ResetValue();"))
+        << m_log.AllText();
+    EXPECT_EQ(EvaluateString("trace"), "<C>C");
+    EXPECT_DOUBLE_EQ(m_gain->GetValue(), 0.0);
+    m_gain->SetValue(1.0); // fired outside any script: a run of its own
+    EXPECT_EQ(EvaluateString("trace"), "<C>CC");
 }
 
 } // namespace
