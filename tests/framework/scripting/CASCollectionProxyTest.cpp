@@ -2,7 +2,7 @@
 // the type Vs::ParamCollection, whose index operator gives Vs::Param. The fixture stands in for the
 // application script engine: it counts nested updates and, when the outermost one ends, grows the
 // element list to the collection's count and builds the elements that are not ready.
-#include "ScriptTestSupport.h"
+#include "ProxyScriptTest.h"
 
 #include "framework/scripting/CASCaptureParamProxy.h"
 #include "framework/scripting/CASCollectionProxy.h"
@@ -19,36 +19,29 @@ namespace {
 
 using namespace AppEngineAngelScript;
 
-class CollectionProxyTest : public ScriptEngineTest {
+class CollectionProxyTest : public ProxyScriptTest {
 protected:
     void SetUp() override
     {
-        ScriptEngineTest::SetUp();
-        asIScriptEngine& engine = *m_engine.GetScriptEngine();
-        ASSERT_TRUE(CASProxyBase::Register(&engine, nullptr, "Vs"));
-        ASSERT_TRUE(CASConstCaptureParamProxy::Register(&engine, nullptr, "Vs"));
-        ASSERT_TRUE(CASCaptureParamProxy::Register(&engine, nullptr, "Vs"));
-        ASSERT_TRUE(CASCollectionProxy::Register(&engine, "ParamCollection", "Vs::Param", "Vs"));
-        m_pool = new CASProxyPool(1);
-        m_proxy = new (m_pool->NewBlock(sizeof(CASCollectionProxy)))
-            CASCollectionProxy(*m_pool, &m_collection, 1, &m_beginUpdate, &m_endUpdate);
+        ProxyScriptTest::SetUp();
+        ASSERT_TRUE(CASProxyBase::Register(&ScriptEngine(), nullptr, "Vs"));
+        ASSERT_TRUE(CASConstCaptureParamProxy::Register(&ScriptEngine(), nullptr, "Vs"));
+        ASSERT_TRUE(CASCaptureParamProxy::Register(&ScriptEngine(), nullptr, "Vs"));
+        ASSERT_TRUE(CASCollectionProxy::Register(&ScriptEngine(), "ParamCollection", "Vs::Param", "Vs"));
+        m_proxy = Publish<CASCollectionProxy>("Vs::ParamCollection coll", &m_collection, 1, &m_beginUpdate, &m_endUpdate);
+        ASSERT_NE(m_proxy, nullptr);
         Build();
         m_builds = 0;
-        ASSERT_GE(engine.RegisterGlobalProperty("Vs::ParamCollection coll", m_proxy), 0);
-        ASSERT_TRUE(m_engine.AddScriptSection("helpers", R"(
+        ASSERT_TRUE(BuildHelpers(R"(
             Vs::Param@ kept;
             Vs::Param@ first;
             string Try(uint i) { try { Vs::Param@ p = coll[i]; } catch { return getExceptionInfo(); } return "ok"; }
             string TryKept() { try { double x = kept; } catch { return getExceptionInfo(); } return "ok"; }
-        )",
-                                              nullptr, 0));
-        ASSERT_TRUE(m_engine.BuildModule(nullptr)) << m_log.AllText();
+        )")) << m_log.AllText();
     }
     void TearDown() override
     {
-        m_pool->InvalidateAll();
-        m_engine.Reset();
-        m_pool->Release();
+        ProxyScriptTest::TearDown();
         EXPECT_FALSE(m_collection.HasListeners());
     }
 
@@ -83,7 +76,6 @@ protected:
     int m_builds = 0;
     TestSupport::CFunctionCommand m_beginUpdate{[this] { ++m_depth; }};
     TestSupport::CFunctionCommand m_endUpdate{[this] { EndUpdate(); }};
-    CASProxyPool* m_pool = nullptr;
     CASCollectionProxy* m_proxy = nullptr;
 };
 

@@ -1,6 +1,6 @@
 // Vs::Event subscriptions and their delivery, and Vs::Action calls, over a plain event provider
 // and a counting action published as the globals e and act.
-#include "ScriptTestSupport.h"
+#include "ProxyScriptTest.h"
 
 #include "framework/core/events/CEventProvider.h"
 #include "framework/core/runtime/EventProviderTypeInfo.h"
@@ -18,24 +18,20 @@ namespace {
 
 using namespace AppEngineAngelScript;
 
-class EventAndActionProxyTest : public ScriptEngineTest {
+class EventAndActionProxyTest : public ProxyScriptTest {
 protected:
     void SetUp() override
     {
-        ScriptEngineTest::SetUp();
-        asIScriptEngine& engine = *m_engine.GetScriptEngine();
-        ASSERT_TRUE(CASProxyBase::Register(&engine, nullptr, "Vs"));
-        ASSERT_TRUE(CASEventProviderProxy::Register(&engine, nullptr, "Vs"));
-        ASSERT_TRUE(CASConstActionProxy::Register(&engine, nullptr, "Vs"));
-        m_pool = new CASProxyPool(2);
-        m_event = new (m_pool->NewBlock(sizeof(CASEventProviderProxy))) CASEventProviderProxy(*m_pool, &engine, &m_provider);
-        m_actionProxy = new (m_pool->NewBlock(sizeof(CASConstActionProxy))) CASConstActionProxy(*m_pool, &m_action);
-        ASSERT_GE(engine.RegisterGlobalProperty("Vs::Event e", m_event), 0);
-        ASSERT_GE(engine.RegisterGlobalProperty("Vs::Action act", m_actionProxy), 0);
-        ASSERT_GE(engine.RegisterGlobalFunction("void fire()", asMETHOD(Core::CEventProvider, Notify), asCALL_THISCALL_ASGLOBAL,
-                                                &m_provider),
+        ProxyScriptTest::SetUp();
+        ASSERT_TRUE(CASProxyBase::Register(&ScriptEngine(), nullptr, "Vs"));
+        ASSERT_TRUE(CASEventProviderProxy::Register(&ScriptEngine(), nullptr, "Vs"));
+        ASSERT_TRUE(CASConstActionProxy::Register(&ScriptEngine(), nullptr, "Vs"));
+        m_event = Publish<CASEventProviderProxy>("Vs::Event e", &ScriptEngine(), &m_provider);
+        ASSERT_NE(Publish<CASConstActionProxy>("Vs::Action act", &m_action), nullptr);
+        ASSERT_GE(ScriptEngine().RegisterGlobalFunction("void fire()", asMETHOD(Core::CEventProvider, Notify),
+                                                        asCALL_THISCALL_ASGLOBAL, &m_provider),
                   0);
-        ASSERT_TRUE(m_engine.AddScriptSection("helpers", R"(
+        ASSERT_TRUE(BuildHelpers(R"(
             string trace;
             void A() { trace += "A"; }
             void B() { trace += "B"; }
@@ -50,16 +46,7 @@ protected:
                 } catch { return getExceptionInfo(); }
                 return "none";
             }
-        )",
-                                              nullptr, 0));
-        ASSERT_TRUE(m_engine.BuildModule(nullptr)) << m_log.AllText();
-    }
-    void TearDown() override
-    {
-        // Subscriptions hold script functions: they go before the engine.
-        m_pool->InvalidateAll();
-        m_engine.Reset();
-        m_pool->Release();
+        )")) << m_log.AllText();
     }
 
     // Fires the provider from outside any script and returns what the callbacks logged.
@@ -74,9 +61,7 @@ protected:
     int m_runs = 0;
     TestSupport::CFunctionCommand m_command{[this] { ++m_runs; }};
     DataModel::Objects::CAction m_action{&m_command};
-    CASProxyPool* m_pool = nullptr;
     CASEventProviderProxy* m_event = nullptr;
-    CASConstActionProxy* m_actionProxy = nullptr;
 };
 
 TEST_F(EventAndActionProxyTest, UnsubscribingRemovesTheLatestEqualSubscription)
