@@ -118,7 +118,10 @@ private:
     void* CreateObject(SScriptNode& node, asITypeInfo* type, CASProxyPool& pool);
     void CreateElements(CASProxyBase& collection, SScriptNode& node, asITypeInfo* type);
     void RefreshObject(SScriptNode& node, void* block, asITypeInfo* type);
-    void RefreshElements(CASProxyBase& collection, SScriptNode& node, asITypeInfo* type);
+    // Sizes the collection for the node's elements and builds the elements not built yet; those
+    // below keptCount that are built are refreshed.
+    void RefreshElements(CASProxyBase& collection, SScriptNode& node, asITypeInfo* type, int keptCount);
+    static void* GetElementObject(void* collectionBlock, const std::string& key);
     void AttachDictionary(const Runtime::IConstDynamicObjectsDictionary& objects);
     void DetachDictionary();
     const SGlobal* FindGlobal(const std::string& name) const;

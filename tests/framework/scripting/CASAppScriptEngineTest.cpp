@@ -1,4 +1,5 @@
 #include "framework/scripting/CASAppScriptEngineFactory.h"
+#include "framework/scripting/CASProxyBase.h"
 #include "framework/scripting/CASProxyPool.h"
 #include "framework/scripting/ScriptAccess.h"
 #include "framework/scripting/ScriptThisRewrite.h"
@@ -43,7 +44,12 @@ TEST_F(AppScriptEngineTest, MalformedIdsAreLeftOutAndDefaultIsSeenAsDefaultValue
     m_objects.AddParam("y..z");
     m_objects.AddParam("gain");
     m_objects.AddParam("gain.default", 0.0, 1.0, 0.5);
+    std::string deep = "deep";
+    for (int i = 0; i < 70; ++i)
+        deep += ".a";
+    m_objects.AddParam(deep.c_str());
     ASSERT_TRUE(LoadAndBuild()) << m_log.AllText();
+    EXPECT_EQ(GlobalType("deep"), "");
     EXPECT_EQ(GlobalType("x"), "");
     EXPECT_EQ(GlobalType("y"), "");
     EXPECT_FALSE(Compiles("double v = x;"));
@@ -77,8 +83,11 @@ TEST_F(AppScriptEngineTest, BuildBuildsTheModuleOnceAndCompilesLaterCommands)
     ASSERT_TRUE(m_engine.AddScriptSection("first", "double Twice(double x) { return 2 * x; }", &m_log, 0));
     std::unique_ptr<Core::ICommand> early(m_engine.CreateScriptCommand("gain = Twice(0.25);", "", "early", 1));
     ASSERT_TRUE(m_engine.Build(&m_log)) << m_log.AllText();
+    // The module is not built again: a section added now never joins it.
+    ASSERT_TRUE(m_engine.AddScriptSection("second", "double Late() { return 1; }", &m_log, 0));
     std::unique_ptr<Core::ICommand> late(m_engine.CreateScriptCommand("gain = Twice(0.375);", nullptr, "late", 1));
     ASSERT_TRUE(m_engine.Build(&m_log)) << m_log.AllText();
+    EXPECT_FALSE(Compiles("Late();"));
     early->Execute();
     EXPECT_DOUBLE_EQ(EvaluateDouble("gain"), 0.5);
     late->Execute();
@@ -179,6 +188,41 @@ TEST_F(AppScriptEngineTest, ObjectsOfAnotherShapeThanTheirRegisteredClassAreLeft
     ASSERT_TRUE(m_engine.CreateScriptObjects(m_objects, &m_log));
     ASSERT_TRUE(m_engine.Build(&m_log));
     EXPECT_TRUE(m_log.Contains("Vs::_ParamClass1 a: cannot create script object;")) << m_log.AllText();
+}
+
+TEST_F(AppScriptEngineTest, AScriptThreadCannotLookObjectsUp)
+{
+    m_objects.AddParam("gain");
+    m_engine.GetEngine().SetTimeBudget(std::chrono::seconds(60));
+    ASSERT_TRUE(LoadAndBuild(R"(
+        void Finder() {
+            string result = "found";
+            try { if (getObjectById("gain") is null) result = "null"; } catch { result = getExceptionInfo(); }
+            Thread::Send(any(result));
+        }
+        string FromThread() {
+            Thread@ t = Thread::CreateThread(Finder);
+            t.run();
+            any@ message = t.receive();
+            string text;
+            if (message !is null) message.retrieve(text);
+            t.wait();
+            return text;
+        }
+    )")) << m_log.AllText();
+    EXPECT_EQ(EvaluateString("FromThread()"), kForeignThreadText);
+}
+
+TEST_F(AppScriptEngineTest, GlobalsOfAnEarlierBuildOfTheObjectsStayValidButDead)
+{
+    TestSupport::CRangedParam& param = m_objects.AddParam("gain", 0.0, 1.0, 0.5);
+    LoadObjects();
+    ASSERT_TRUE(m_engine.CreateScriptObjects(m_objects, &m_log));
+    ASSERT_TRUE(m_engine.AddScriptSection(
+        "test", "string Use() { try { gain = 0.25; } catch { return getExceptionInfo(); } return \"alive\"; }", &m_log, 0));
+    ASSERT_TRUE(m_engine.Build(&m_log)) << m_log.AllText();
+    EXPECT_EQ(EvaluateString("Use()"), "Dead object access");
+    EXPECT_DOUBLE_EQ(param.GetValue(), 0.5);
 }
 
 TEST(AppScriptEngineFactoryTest, OnlyATrustedSkinReachesTheMachine)
