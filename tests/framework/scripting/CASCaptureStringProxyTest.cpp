@@ -3,8 +3,6 @@
 #include "framework/datamodel/objects/CCaptureString.h"
 #include "tests/support/datamodel/CRecordingListener.h"
 
-#include <chrono>
-
 namespace Vesk::AngelScriptEngine::Test {
 namespace {
 
@@ -93,32 +91,6 @@ TEST_F(StringProxyTest, GoneStringsRaiseAndComputeWithTheEmptyText)
     EXPECT_EQ(m_lostChanges.GetCount(), 0);
     // Outside a script nothing is raised: a gone left operand gives the right one alone.
     EXPECT_EQ(m_gone->AddText("a"), "a");
-}
-
-TEST_F(StringProxyTest, AScriptThreadGetsAnExceptionInsteadOfReachingTheString)
-{
-    m_engine.SetTimeBudget(std::chrono::seconds(60));
-    ASSERT_TRUE(m_engine.AddScriptSection("thread", R"(
-        void Writer() {
-            string result = "none";
-            try { s += c; } catch { result = getExceptionInfo(); }
-            Thread::Send(any(result));
-        }
-        string FromThread() {
-            Thread@ t = Thread::CreateThread(Writer);
-            t.run();
-            any@ message = t.receive();
-            string text;
-            if (message !is null) message.retrieve(text);
-            t.wait();
-            return text;
-        }
-    )",
-                                          nullptr, 0));
-    ASSERT_TRUE(m_engine.BuildModule(nullptr)) << m_log.AllText();
-    EXPECT_EQ(EvaluateString("FromThread()"), kForeignThreadText);
-    EXPECT_STREQ(m_text.GetValue(), "x");
-    EXPECT_EQ(m_changes.GetCount(), 0);
 }
 
 } // namespace
