@@ -1,5 +1,6 @@
 #include "ModelProxyFixture.h"
 
+#include "framework/datamodel/CObjectsGroup.h"
 #include "framework/datamodel/objects/CCaptureCurve.h"
 #include "framework/datamodel/objects/CCaptureCustomProperty.h"
 #include "framework/datamodel/objects/CCaptureString.h"
@@ -62,6 +63,26 @@ TEST_F(ModelProxyPublishingTest, EveryKindGetsItsProxyType)
     EXPECT_STREQ(text.GetValue(), "aa");
     EXPECT_DOUBLE_EQ(EvaluateDouble("curve(2) + surface(1, 1)"), 4.0 - 1.0);
     EXPECT_TRUE(EvaluateBool("cast<Vs::ConstString>(getObjectById(\"constText\")) !is null"));
+}
+
+TEST_F(ModelProxyPublishingTest, ObjectsWithSubObjectsKeepTheirKindsInterfaceAndCasts)
+{
+    auto& title = m_objects.Keep(std::make_unique<CCaptureString>("a"));
+    m_objects.Add("title", TestSupport::MakeStringObject(title));
+    TestSupport::CRangedParam& size = m_objects.AddParam("title.size");
+    auto& group = m_objects.Keep(std::make_unique<DataModel::CObjectsGroup>());
+    m_objects.Add("set", TestSupport::MakeGroupObject(group, nullptr));
+    m_objects.AddParam("set.level");
+    ASSERT_TRUE(LoadAndBuild()) << m_log.AllText();
+    EXPECT_EQ(GlobalType("title"), "Vs::_StringClass2");
+    EXPECT_EQ(GlobalType("set"), "Vs::_GroupClass1");
+    ASSERT_TRUE(Run("title += \"b\"; title.size = 0.5; Vs::String@ s = title; Vs::ConstString@ c = title; s += c;"
+                    "Vs::Group@ g = set; g.add(\"title\", \"\"); Vs::ConstGroup@ r = set;"))
+        << m_log.AllText();
+    EXPECT_STREQ(title.GetValue(), "abab");
+    EXPECT_DOUBLE_EQ(size.GetValue(), 0.5);
+    EXPECT_NE(group.GetObjects().Find("title"), nullptr);
+    group.GetObjects().Clear();
 }
 
 } // namespace
