@@ -110,7 +110,8 @@ private:
     std::string ApplyDeclaredClass(const SScriptNode& node, const std::string& shape, const std::string& generatedType,
                                    int32_t kind, const std::string& elementType, const std::vector<SMember>& members,
                                    Core::IMessageLog* log);
-    void RegisterClass(const std::string& name, const char* nameSpace, int32_t kind, const std::string& elementType,
+    // False when name is not a plain identifier or names a type that exists.
+    bool RegisterClass(const std::string& name, const char* nameSpace, int32_t kind, const std::string& elementType,
                        const std::vector<SMember>& members);
 
     // Script objects (CASAppScriptEngineObjects.cpp).

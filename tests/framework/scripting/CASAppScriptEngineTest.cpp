@@ -48,7 +48,13 @@ TEST_F(AppScriptEngineTest, MalformedIdsAreLeftOutAndDefaultIsSeenAsDefaultValue
     for (int i = 0; i < 70; ++i)
         deep += ".a";
     m_objects.AddParam(deep.c_str());
+    // Names scripts cannot spell are left out, and the others still work.
+    for (const char* id : {"my-gain", "class", "gain.while", "3d", "gain.out"})
+        m_objects.AddParam(id);
     ASSERT_TRUE(LoadAndBuild()) << m_log.AllText();
+    EXPECT_EQ(GlobalType("my-gain"), "");
+    EXPECT_EQ(GlobalType("class"), "");
+    EXPECT_EQ(GlobalType("gain"), "Vs::_ParamClass1");
     EXPECT_EQ(GlobalType("deep"), "");
     EXPECT_EQ(GlobalType("x"), "");
     EXPECT_EQ(GlobalType("y"), "");
@@ -74,6 +80,25 @@ TEST_F(AppScriptEngineTest, AClassDeclaredForTwoShapesWarnsAndKeepsTheGeneratedC
                                "Param{Vs::Param max;Vs::Param min;}"))
         << m_log.AllText();
     EXPECT_TRUE(Run("Ranged@ r = a; r.min = 1; Vs::Param@ p = r;")) << m_log.AllText();
+}
+
+TEST_F(AppScriptEngineTest, AClassNameThatIsNotANewIdentifierIsRefused)
+{
+    const char* names[] = {"string", "array", "int",      "void",   "uint64",   "double",
+                           "any",    "class", "my class", "9lives", "Vs::Param"};
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        const std::string id = "p" + std::to_string(i);
+        ASSERT_TRUE(m_engine.DeclareClass(id.c_str(), names[i]));
+        m_objects.AddParam(id.c_str());
+        m_objects.AddParam((id + ".min").c_str());
+    }
+    ASSERT_TRUE(LoadAndBuild()) << m_log.AllText();
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        EXPECT_EQ(GlobalType("p" + std::to_string(i)), "Vs::_ParamClass1") << names[i];
+        EXPECT_TRUE(m_log.Contains(std::string(": cannot declare the class ") + names[i] + ".")) << names[i];
+    }
+    EXPECT_EQ(EvaluateString(R"("a" + "b")"), "ab");
+    EXPECT_TRUE(Run("p0 = 0.5; p0.min = 0.25;")) << m_log.AllText();
 }
 
 TEST_F(AppScriptEngineTest, BuildBuildsTheModuleOnceAndCompilesLaterCommands)
