@@ -68,6 +68,8 @@ public:
     [[nodiscard]] AngelScript::CScriptHandle FindObjectHandle(const Runtime::IDynamicObject* object) const;
 
     AngelScriptEngine::CASEngine& GetEngine() { return m_engine; }
+    // The attached dictionary of the skin's objects (null while none is attached).
+    const Runtime::IConstDynamicObjectsDictionary* GetObjectsDictionary() const { return m_dictionary; }
     // The current proxy pool (null before CreateScriptObjects).
     CASProxyPool* GetProxyPool() const { return m_pool; }
 

@@ -22,7 +22,9 @@ CASProxyBase* CASCaptureCustomPropertyProxy::Construct(void* memory, const SProx
 
 DataModel::ICaptureCustomProperty* CASCaptureCustomPropertyProxy::GetWritableProperty() const
 {
-    auto* property = m_object ? m_object->GetMemberAs<DataModel::ICaptureCustomProperty>() : nullptr;
+    if (!CanReach(m_object))
+        return nullptr;
+    auto* property = m_object->GetMemberAs<DataModel::ICaptureCustomProperty>();
     return CanReach(property) ? property : nullptr;
 }
 

@@ -25,7 +25,9 @@ bool CASConstCaptureCustomPropertyProxy::SaveTo(AngelScript::CScriptDictionary& 
 
 const DataModel::IConstCaptureCustomProperty* CASConstCaptureCustomPropertyProxy::GetLiveProperty() const
 {
-    const auto* property = m_constObject ? m_constObject->GetMemberAs<DataModel::IConstCaptureCustomProperty>() : nullptr;
+    if (!CanReach(m_constObject))
+        return nullptr;
+    const auto* property = m_constObject->GetMemberAs<DataModel::IConstCaptureCustomProperty>();
     return CanReach(property) ? property : nullptr;
 }
 

@@ -14,6 +14,7 @@
 #include "framework/scripting/CASCollectionProxy.h"
 #include "framework/scripting/CASConstActionProxy.h"
 #include "framework/scripting/CASEventProviderProxy.h"
+#include "framework/scripting/CASObjectsGroupProxy.h"
 #include "framework/scripting/CASProxyBase.h"
 #include "framework/scripting/ProxyRegistration.h"
 
@@ -43,6 +44,9 @@ constexpr SProxyKindRow kKindRows[] = {
      &CASCaptureCustomPropertyProxy::Construct},
     {kConstPropertyKind, sizeof(CASConstCaptureCustomPropertyProxy), &RegisterWithoutElement<CASConstCaptureCustomPropertyProxy>,
      &CASConstCaptureCustomPropertyProxy::Construct},
+    {kGroupKind, sizeof(CASObjectsGroupProxy), &RegisterWithoutElement<CASObjectsGroupProxy>, &CASObjectsGroupProxy::Construct},
+    {kConstGroupKind, sizeof(CASConstObjectsGroupProxy), &RegisterWithoutElement<CASConstObjectsGroupProxy>,
+     &CASConstObjectsGroupProxy::Construct},
     {kActionKind, sizeof(CASConstActionProxy), &RegisterWithoutElement<CASConstActionProxy>, &CASConstActionProxy::Construct},
     {kCollectionKind, sizeof(CASCollectionProxy), &CASCollectionProxy::Register, &CASCollectionProxy::Construct},
     {kEventKind, sizeof(CASEventProviderProxy), &RegisterWithoutElement<CASEventProviderProxy>,
