@@ -36,22 +36,6 @@ void CASProxyPool::AddBlock(char* block)
     m_blocks.push_back(block);
 }
 
-void CASProxyPool::AddRef()
-{
-    if (!CheckOwnerThread())
-        return;
-    ++m_count;
-}
-
-void CASProxyPool::Release()
-{
-    // A handle released on a foreign thread took no reference there either (AddRef refused it).
-    if (!CheckOwnerThread())
-        return;
-    if (--m_count == 0)
-        delete this;
-}
-
 void CASProxyPool::InvalidateAll()
 {
     for (CASProxyBase* proxy : m_proxies)
@@ -62,8 +46,13 @@ bool CASProxyPool::CheckOwnerThread() const
 {
     if (IsOwnerThread())
         return true;
-    RaiseScriptException(kForeignThreadText);
+    RefuseForeignThread();
     return false;
+}
+
+void CASProxyPool::RefuseForeignThread()
+{
+    RaiseScriptException(kForeignThreadText);
 }
 
 } // namespace Vesk::AppEngineAngelScript

@@ -28,10 +28,24 @@ public:
     // Takes over a block made with array new; freed with array delete when the pool goes.
     void AddBlock(char* block);
 
-    void AddRef();
+    // Inline: scripts count a handle around every call on a proxy.
+    void AddRef()
+    {
+        if (IsOwnerThread())
+            ++m_count;
+        else
+            RefuseForeignThread();
+    }
     // Destroys the pool when the count reaches 0: every proxy invalidated, then destructed, in
-    // creation order; then the blocks are freed in the order they were added.
-    void Release();
+    // creation order; then the blocks are freed in the order they were added. A handle released
+    // on a foreign thread took no reference there either (AddRef refused it).
+    void Release()
+    {
+        if (!IsOwnerThread())
+            RefuseForeignThread();
+        else if (--m_count == 0)
+            delete this;
+    }
     int32_t GetRefCount() const { return m_count; }
 
     // Detaches every proxy from its model object, in creation order; pool and memory stay.
@@ -52,6 +66,8 @@ public:
 private:
     friend class CASProxyBase;
     ~CASProxyPool();
+    // Raises the foreign-thread exception in the running script, if any.
+    static void RefuseForeignThread();
     // Called by the base constructor of every proxy.
     void Append(CASProxyBase* proxy) { m_proxies.push_back(proxy); }
 
