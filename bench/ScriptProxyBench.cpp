@@ -38,8 +38,8 @@ struct SParamScriptFixture {
         engine.GetEngine().GetScriptEngine()->RegisterGlobalFunction(
             "void SetGain(double)", AngelScript::asMETHOD(SGainSetter, Set), AngelScript::asCALL_THISCALL_ASGLOBAL, &setter);
         engine.GetEngine().SetTimeBudget(std::chrono::minutes(1));
-        ready = engine.RegisterObjectTypes(objects, nullptr) && engine.CreateScriptObjects(objects, nullptr) &&
-                engine.Build(nullptr);
+        ready =
+            engine.RegisterObjectTypes(objects, nullptr) && engine.CreateScriptObjects(objects, nullptr) && engine.Build(nullptr);
     }
     ~SParamScriptFixture() { engine.Disconnect(); }
 
