@@ -120,8 +120,11 @@ private:
     void CreateElements(CASProxyBase& collection, SScriptNode& node, asITypeInfo* type);
     void RefreshObject(SScriptNode& node, void* block, asITypeInfo* type);
     // Sizes the collection for the node's elements and builds the elements not built yet; those
-    // below keptCount that are built are refreshed.
-    void RefreshElements(CASProxyBase& collection, SScriptNode& node, asITypeInfo* type, int keptCount);
+    // built before are refreshed (CASAppScriptEngineElements.cpp).
+    void RefreshElements(CASProxyBase& collection, SScriptNode& node, asITypeInfo* type);
+    // The element class of a collection type (what its index operator returns); null without one.
+    static asITypeInfo* GetElementType(const asITypeInfo* collectionType);
+    // The element's script object at key ("[n]"); null when there is none or it is not built.
     static void* GetElementObject(void* collectionBlock, const std::string& key);
     void AttachDictionary(const Runtime::IConstDynamicObjectsDictionary& objects);
     void DetachDictionary();

@@ -41,7 +41,9 @@ CASAppScriptEngine::SNodeType CASAppScriptEngine::RegisterNode(SScriptNode& node
     }
     const int32_t kind = GetBuiltProxyKind(GetProxyKind(node.object));
     const std::string kindName = GetProxyTypeName(kind);
-    if (members.empty() && !hasElement)
+    // A collection with no element yet still gets a class of its own (element-less), so that its
+    // global exists: the set-up registers no Vs::Collection.
+    if (members.empty() && !hasElement && kind != kCollectionKind)
         return {"Vs::" + kindName, 1};
 
     if (kind == kCollectionKind && hasElement && element.count > 0 && !node.typedPath.empty())

@@ -82,7 +82,7 @@ void* CASCollectionProxy::GetElement(asUINT index) const
 
 void CASCollectionProxy::OnCountChanging(int newCount)
 {
-    if (!GetPool().CheckOwnerThread())
+    if (!GetPool().IsOwnerThread())
         return;
     if (m_beginUpdate)
         m_beginUpdate->Execute();
@@ -93,7 +93,7 @@ void CASCollectionProxy::OnCountChanging(int newCount)
 
 void CASCollectionProxy::OnCountChanged()
 {
-    if (!GetPool().CheckOwnerThread())
+    if (!GetPool().IsOwnerThread())
         return;
     if (m_endUpdate)
         m_endUpdate->Execute();

@@ -123,8 +123,9 @@ CASEventProviderProxy& CASEventProviderProxy::Unsubscribe(asIScriptFunction* cal
 
 void CASEventProviderProxy::Deliver()
 {
-    // Deliveries belong to the script thread; one on another thread reaches no script.
-    if (!m_engine || !GetPool().CheckOwnerThread())
+    // Deliveries belong to the script thread; one on another thread reaches no script (and does
+    // not touch the script library there).
+    if (!m_engine || !GetPool().IsOwnerThread())
         return;
     // The pool, and this proxy in it, stays while a callback runs, even when a callback ends it.
     CASProxyPool& pool = GetPool();

@@ -1,3 +1,4 @@
+#include "framework/datamodel/CObjectsGroup.h"
 #include "framework/scripting/CASAppScriptEngineFactory.h"
 #include "framework/scripting/CASProxyBase.h"
 #include "framework/scripting/CASProxyPool.h"
@@ -22,20 +23,34 @@ void AddParamWithRange(TestSupport::CFakeModelDictionary& objects, const std::st
     objects.AddParam((id + ".max").c_str());
 }
 
+TEST_F(AppScriptEngineTest, TheSetUpRegistersTheFifteenProxyTypes)
+{
+    asIScriptEngine* engine = m_engine.GetEngine().GetScriptEngine();
+    for (const char* name : {"Object", "Event", "ConstParam", "Param", "ConstCurve", "Curve", "ConstSurface", "Surface",
+                             "ConstProperty", "Property", "ConstGroup", "Group", "ConstString", "String", "Action"})
+        EXPECT_NE(engine->GetTypeInfoByDecl((std::string("Vs::") + name).c_str()), nullptr) << name;
+    EXPECT_EQ(engine->GetTypeInfoByDecl("Vs::Collection"), nullptr);
+    EXPECT_FALSE(m_log.Contains("Error")) << m_log.AllText();
+}
+
 TEST_F(AppScriptEngineTest, ObjectsOfOneShapeShareAClassAndAnotherShapeGetsTheNextNumber)
 {
-    AddParamWithRange(m_objects, "a");
-    AddParamWithRange(m_objects, "b");
-    AddParamWithRange(m_objects, "c");
-    m_objects.AddParam("c.default", 0.0, 1.0, 0.5);
+    for (const char* id : {"first", "second", "third"}) {
+        auto& group = m_objects.Keep(std::make_unique<DataModel::CObjectsGroup>());
+        m_objects.Add(id, TestSupport::MakeGroupObject(group, nullptr));
+        m_objects.AddParam((std::string(id) + ".gain").c_str());
+        m_objects.AddParam((std::string(id) + ".pan").c_str());
+    }
+    m_objects.AddParam("third.default", 0.0, 1.0, 0.5);
     ASSERT_TRUE(LoadAndBuild()) << m_log.AllText();
-    EXPECT_EQ(GlobalType("a"), "Vs::_ParamClass1");
-    EXPECT_EQ(GlobalType("b"), "Vs::_ParamClass1");
-    EXPECT_EQ(GlobalType("c"), "Vs::_ParamClass2");
-    // The class has everything Vs::Param has, its members as handles, and casts to Vs::Param@.
-    EXPECT_TRUE(Run("a = 0.25; a.max = 0.5; Vs::Param@ p = c; p = c.defaultValue + a;")) << m_log.AllText();
-    EXPECT_DOUBLE_EQ(EvaluateDouble("c"), 0.75);
-    EXPECT_DOUBLE_EQ(EvaluateDouble("a.max"), 0.5);
+    EXPECT_EQ(GlobalType("first"), "Vs::_GroupClass1");
+    EXPECT_EQ(GlobalType("second"), "Vs::_GroupClass1");
+    EXPECT_EQ(GlobalType("third"), "Vs::_GroupClass2");
+    // A class has everything its kind has, its members as handles, and casts to its kind's handle.
+    EXPECT_TRUE(Run("first.gain = 0.25; second.pan = third.defaultValue + first.gain; Vs::Group@ g = third;"
+                    "Vs::ConstGroup@ c = first;"))
+        << m_log.AllText();
+    EXPECT_DOUBLE_EQ(EvaluateDouble("second.pan"), 0.75);
 }
 
 TEST_F(AppScriptEngineTest, MalformedIdsAreLeftOutAndDefaultIsSeenAsDefaultValue)

@@ -1,38 +1,37 @@
 // Vs::Event subscriptions and their delivery, and Vs::Action calls, over a plain event provider
 // and a counting action published as the globals e and act.
-#include "ScriptTestSupport.h"
+#include "ProxyScriptTest.h"
 
 #include "framework/core/events/CEventProvider.h"
+#include "framework/core/runtime/EventProviderTypeInfo.h"
 #include "framework/datamodel/objects/CAction.h"
 #include "framework/scripting/CASConstActionProxy.h"
 #include "framework/scripting/CASEventProviderProxy.h"
 #include "tests/support/CFunctionCommand.h"
+#include "tests/support/scripting/CAppScriptEngineFixture.h"
 
 #include <chrono>
+#include <thread>
 
 namespace Vesk::AngelScriptEngine::Test {
 namespace {
 
 using namespace AppEngineAngelScript;
 
-class EventAndActionProxyTest : public ScriptEngineTest {
+class EventAndActionProxyTest : public ProxyScriptTest {
 protected:
     void SetUp() override
     {
-        ScriptEngineTest::SetUp();
-        asIScriptEngine& engine = *m_engine.GetScriptEngine();
-        ASSERT_TRUE(CASProxyBase::Register(&engine, nullptr, "Vs"));
-        ASSERT_TRUE(CASEventProviderProxy::Register(&engine, nullptr, "Vs"));
-        ASSERT_TRUE(CASConstActionProxy::Register(&engine, nullptr, "Vs"));
-        m_pool = new CASProxyPool(2);
-        m_event = new (m_pool->NewBlock(sizeof(CASEventProviderProxy))) CASEventProviderProxy(*m_pool, &engine, &m_provider);
-        m_actionProxy = new (m_pool->NewBlock(sizeof(CASConstActionProxy))) CASConstActionProxy(*m_pool, &m_action);
-        ASSERT_GE(engine.RegisterGlobalProperty("Vs::Event e", m_event), 0);
-        ASSERT_GE(engine.RegisterGlobalProperty("Vs::Action act", m_actionProxy), 0);
-        ASSERT_GE(engine.RegisterGlobalFunction("void fire()", asMETHOD(Core::CEventProvider, Notify), asCALL_THISCALL_ASGLOBAL,
-                                                &m_provider),
+        ProxyScriptTest::SetUp();
+        ASSERT_TRUE(CASProxyBase::Register(&ScriptEngine(), nullptr, "Vs"));
+        ASSERT_TRUE(CASEventProviderProxy::Register(&ScriptEngine(), nullptr, "Vs"));
+        ASSERT_TRUE(CASConstActionProxy::Register(&ScriptEngine(), nullptr, "Vs"));
+        m_event = Publish<CASEventProviderProxy>("Vs::Event e", &ScriptEngine(), &m_provider);
+        ASSERT_NE(Publish<CASConstActionProxy>("Vs::Action act", &m_action), nullptr);
+        ASSERT_GE(ScriptEngine().RegisterGlobalFunction("void fire()", asMETHOD(Core::CEventProvider, Notify),
+                                                        asCALL_THISCALL_ASGLOBAL, &m_provider),
                   0);
-        ASSERT_TRUE(m_engine.AddScriptSection("helpers", R"(
+        ASSERT_TRUE(BuildHelpers(R"(
             string trace;
             void A() { trace += "A"; }
             void B() { trace += "B"; }
@@ -47,16 +46,7 @@ protected:
                 } catch { return getExceptionInfo(); }
                 return "none";
             }
-        )",
-                                              nullptr, 0));
-        ASSERT_TRUE(m_engine.BuildModule(nullptr)) << m_log.AllText();
-    }
-    void TearDown() override
-    {
-        // Subscriptions hold script functions: they go before the engine.
-        m_pool->InvalidateAll();
-        m_engine.Reset();
-        m_pool->Release();
+        )")) << m_log.AllText();
     }
 
     // Fires the provider from outside any script and returns what the callbacks logged.
@@ -71,9 +61,7 @@ protected:
     int m_runs = 0;
     TestSupport::CFunctionCommand m_command{[this] { ++m_runs; }};
     DataModel::Objects::CAction m_action{&m_command};
-    CASProxyPool* m_pool = nullptr;
     CASEventProviderProxy* m_event = nullptr;
-    CASConstActionProxy* m_actionProxy = nullptr;
 };
 
 TEST_F(EventAndActionProxyTest, UnsubscribingRemovesTheLatestEqualSubscription)
@@ -133,6 +121,14 @@ TEST_F(EventAndActionProxyTest, AnEndlessCallbackEndsAtTheTimeBudget)
     EXPECT_TRUE(m_log.HasTextStartingWith(std::string("Exception: ") + kTimedOutText)) << m_log.AllText();
 }
 
+TEST_F(EventAndActionProxyTest, AProviderFiredOnAnotherThreadReachesNoScript)
+{
+    ASSERT_TRUE(Run("e += A; trace = \"\";"));
+    std::thread([&] { m_provider.Notify(); }).join();
+    EXPECT_EQ(EvaluateString("trace"), "");
+    EXPECT_EQ(Fire(), "A");
+}
+
 TEST_F(EventAndActionProxyTest, CallingAnActionRunsIt)
 {
     ASSERT_TRUE(Run("act(); act();")) << m_log.AllText();
@@ -149,6 +145,44 @@ TEST_F(EventAndActionProxyTest, DeadProxiesRaiseACatchableExceptionAndDropTheirS
         EXPECT_EQ(EvaluateString(std::string("Caught(\"") + what + "\")"), kDeadObjectText) << what;
     EXPECT_EQ(m_runs, 0);
     EXPECT_EQ(m_event->GetCallbackCount(), 0u);
+}
+
+// Through the application script engine: a parameter with its change event and a reset action
+// published as sub-objects (gain.value_changed, gain.ResetValue), as the skin model does.
+class EventAndActionScriptObjectsTest : public TestSupport::CAppScriptEngineFixture {
+protected:
+    void SetUp() override
+    {
+        CAppScriptEngineFixture::SetUp();
+        TestSupport::CRangedParam& gain = m_objects.AddParam("gain", 0.0, 1.0, 0.25);
+        m_gain = &gain;
+        auto changed = std::make_unique<Runtime::CDynamicObject>();
+        TestSupport::AddFace<Core::IEventProvider>(*changed, &gain.GetValueChangedEventProvider(),
+                                                   Runtime::TTypeInfo<Core::IEventProvider>::Id());
+        m_objects.Add("gain.value_changed", std::move(changed));
+        auto reset = std::make_unique<Runtime::CDynamicObject>();
+        TestSupport::AddFace<DataModel::Objects::IConstAction>(*reset, &m_reset, DataModel::Objects::IConstAction::InterfaceId);
+        m_objects.Add("gain.ResetValue", std::move(reset));
+    }
+    void TearDown() override { m_engine.Disconnect(); }
+
+    TestSupport::CRangedParam* m_gain = nullptr;
+    TestSupport::CFunctionCommand m_resetCommand{[this] { m_gain->SetValue(0.0); }};
+    DataModel::Objects::CAction m_reset{&m_resetCommand};
+};
+
+TEST_F(EventAndActionScriptObjectsTest, ASubObjectEventFiresNestedInTheScriptThatSetsTheParameter)
+{
+    ASSERT_TRUE(LoadAndBuild(R"(
+        string trace;
+        void OnChange() { trace += "C"; }
+    )")) << m_log.AllText();
+    ASSERT_TRUE(Run("gain.value_changed += OnChange; trace = \"<\"; gain = 0.5; trace += \">\"; gain.ResetValue();"))
+        << m_log.AllText();
+    EXPECT_EQ(EvaluateString("trace"), "<C>C");
+    EXPECT_DOUBLE_EQ(m_gain->GetValue(), 0.0);
+    m_gain->SetValue(1.0); // fired outside any script: a run of its own
+    EXPECT_EQ(EvaluateString("trace"), "<C>CC");
 }
 
 } // namespace

@@ -5,12 +5,15 @@
 #include "framework/gui/native/COffscreenBackend.h"
 #include "framework/gui/native/GUIUtilities.h"
 #include "framework/gui/native/KeyTranslation.h"
+#include "framework/scripting/CASAppScriptEngineFactory.h"
 #include "framework/scripting/CASCursorHolder.h"
+#include "framework/scripting/IAppScriptEngine.h"
 #include "tests/framework/scripting/CBareScriptEngine.h"
 #include "tests/framework/scripting/ScriptTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace Vesk::AngelScriptEngine {
@@ -192,6 +195,17 @@ TEST_F(ScriptGUINamespaceTest, AskingForVsGUIRegistersTheInterfaceOnceAndLeavesT
     EXPECT_FALSE(EvaluateBool("Vs::Mouse::LoadCursor(\"system::\") !is null"));
     EXPECT_TRUE(EvaluateBool("Vs::Mouse::LoadCursor(\"system::hand\") !is null"));
     EXPECT_EQ(m_log.AllText(), "");
+}
+
+TEST(ScriptGUIFactory, ASkinEngineFromTheFactoryHasTheGUIInterface)
+{
+    AppEngineAngelScript::CASAppScriptEngineFactory factory;
+    std::unique_ptr<AppEngine::IAppScriptEngine> engine(factory.CreateScriptEngine(nullptr));
+    ASSERT_NE(engine, nullptr);
+    AngelScriptEngine::Test::CRecordingLog log;
+    ASSERT_TRUE(engine->AddScriptSection("gui", "bool Held() { return Vs::Keyboard::IsShiftKeyDown(); }", &log, 0));
+    EXPECT_TRUE(engine->Build(&log)) << log.AllText();
+    engine->Disconnect();
 }
 
 } // namespace
