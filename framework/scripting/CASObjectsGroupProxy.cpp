@@ -11,6 +11,7 @@
 #include "framework/scripting/ProxyValueStreams.h"
 
 #include <memory>
+#include <unordered_set>
 
 namespace Vesk::AppEngineAngelScript {
 
@@ -18,20 +19,25 @@ using Self = CASObjectsGroupProxy;
 
 namespace {
 
-// Groups nested deeper than this are taken as holding the group (a walk that long finds no end).
+// Groups nested deeper than this are taken as holding the group (the walk stays bounded).
 constexpr int kMaxGroupNesting = 64;
 
-// Whether object is group or holds it among its members, at any depth.
-bool HoldsGroup(const Runtime::IDynamicObject& object, const DataModel::IConstObjectsGroup& group, int depth)
+using GroupSet = std::unordered_set<const DataModel::IConstObjectsGroup*>;
+
+// Whether object is group or holds it among its members, at any depth. Each group is walked
+// once, however many paths lead to it.
+bool HoldsGroup(const Runtime::IDynamicObject& object, const DataModel::IConstObjectsGroup& group, int depth, GroupSet& walked)
 {
     const auto* members = object.GetMemberAs<DataModel::IConstObjectsGroup>();
-    if (!members)
+    if (!members || !walked.insert(members).second)
         return false;
     if (members == &group || depth >= kMaxGroupNesting)
         return true;
     std::unique_ptr<Containers::IConstIterator<Runtime::IDynamicObject>> it(members->GetObjects().NewConstIterator());
+    if (!it)
+        return false;
     for (it->First(); !it->IsEnd(); it->Next())
-        if (HoldsGroup(it->GetValue(), group, depth + 1))
+        if (HoldsGroup(it->GetValue(), group, depth + 1, walked))
             return true;
     return false;
 }
@@ -95,7 +101,8 @@ bool CASObjectsGroupProxy::Add(const std::string& id, const std::string& alias)
         return false;
     const Runtime::IConstDynamicObjectsDictionary* objects = m_appEngine->GetObjectsDictionary();
     Runtime::IDynamicObject* object = objects ? objects->Find(id.c_str()) : nullptr;
-    if (!object || HoldsGroup(*object, *group, 0))
+    GroupSet walked;
+    if (!object || HoldsGroup(*object, *group, 0, walked))
         return false;
     // A taken name keeps its first member.
     static_cast<void>(group->AddObject(alias.empty() ? id.c_str() : alias.c_str(), object));

@@ -34,17 +34,21 @@ protected:
         PublishProperty<CASCaptureCustomPropertyProxy>("Vs::Property b", MakePropertyObject(m_b));
         PublishProperty<CASCaptureCustomPropertyProxy>("Vs::Property bare", MakePropertyObject(m_b, true, false));
         PublishProperty<CASCaptureCustomPropertyProxy>("Vs::Property fixed", MakePropertyObject(m_b, false, false));
-        PublishProperty<CASCaptureCustomPropertyProxy>("Vs::Property gone", MakePropertyObject(m_b), m_deadPool);
-        Publish<CASConstCaptureCurveProxy>("Vs::ConstCurve line", static_cast<DataModel::IConstCaptureCurve*>(&m_line));
+        PublishProperty<CASCaptureCustomPropertyProxy>("Vs::Property gone", MakePropertyObject(m_b), true);
+        Publish<CASConstCaptureCurveProxy>("Vs::ConstCurve line", &m_line);
         Build();
         m_deadPool->InvalidateAll();
         m_changes.Reset();
     }
 
     template <class Proxy>
-    void PublishProperty(const char* declaration, std::unique_ptr<Runtime::CDynamicObject> object, CASProxyPool* pool = nullptr)
+    void PublishProperty(const char* declaration, std::unique_ptr<Runtime::CDynamicObject> object, bool gone = false)
     {
-        Publish<Proxy>(declaration, static_cast<Runtime::IDynamicObject*>(object.get()), pool);
+        auto* face = static_cast<Runtime::IDynamicObject*>(object.get());
+        if (gone)
+            PublishGone<Proxy>(declaration, face);
+        else
+            Publish<Proxy>(declaration, face);
         m_objects.push_back(std::move(object));
     }
 

@@ -16,11 +16,10 @@ protected:
     void SetUp() override
     {
         ModelProxyTest::SetUp();
-        Publish<CASCaptureStringProxy>("Vs::String s", static_cast<DataModel::ICaptureString*>(&m_text));
-        Publish<CASConstCaptureStringProxy>("Vs::ConstString c", static_cast<DataModel::IConstCaptureString*>(&m_label));
-        m_gone = &Publish<CASConstCaptureStringProxy>("Vs::ConstString gone",
-                                                      static_cast<DataModel::IConstCaptureString*>(&m_lostText), m_deadPool);
-        Publish<CASCaptureStringProxy>("Vs::String lost", static_cast<DataModel::ICaptureString*>(&m_lostText), m_deadPool);
+        Publish<CASCaptureStringProxy>("Vs::String s", &m_text);
+        Publish<CASConstCaptureStringProxy>("Vs::ConstString c", &m_label);
+        m_gone = PublishGone<CASConstCaptureStringProxy>("Vs::ConstString gone", &m_lostText);
+        PublishGone<CASCaptureStringProxy>("Vs::String lost", &m_lostText);
         Build();
         m_deadPool->InvalidateAll();
     }

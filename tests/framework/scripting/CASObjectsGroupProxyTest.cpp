@@ -118,6 +118,24 @@ TEST_F(ObjectsGroupProxyTest, AGroupNeverTakesInAGroupThatHoldsIt)
     EXPECT_TRUE(EvaluateBool("outer.SaveTo(dictionary())"));
 }
 
+TEST_F(ObjectsGroupProxyTest, GroupsSharedAlongManyPathsAreCheckedOnce)
+{
+    // deep: 40 levels, each holding the next level twice (2^40 paths to the last one).
+    Runtime::IDynamicObject* next = nullptr;
+    for (int level = 0; level < 40; ++level) {
+        CObjectsGroup& group = m_objects.Keep(std::make_unique<CObjectsGroup>());
+        m_groups.push_back(&group);
+        if (next) {
+            group.AddObject("a", next);
+            group.AddObject("b", next);
+        }
+        next = &m_objects.Keep(TestSupport::MakeGroupObject(group, nullptr));
+    }
+    m_objects.Get().Add("deep", next, false);
+    EXPECT_TRUE(EvaluateBool("bank.add(\"deep\", \"\")"));
+    EXPECT_EQ(m_bank->GetObjects().Find("deep"), next);
+}
+
 TEST_F(ObjectsGroupProxyTest, SaveToLoadFromAndAssignmentCopyTheMembersValues)
 {
     EXPECT_TRUE(EvaluateBool("bank.SaveTo(dictionary())"));

@@ -18,15 +18,12 @@ protected:
     void SetUp() override
     {
         ModelProxyTest::SetUp();
-        Publish<CASCaptureCurveProxy>("Vs::Curve curve", static_cast<DataModel::ICaptureCurve*>(&m_curve));
-        Publish<CASConstCaptureCurveProxy>("Vs::ConstCurve source", static_cast<DataModel::IConstCaptureCurve*>(&m_source));
-        Publish<CASCaptureSurfaceProxy>("Vs::Surface surface", static_cast<DataModel::ICaptureSurface*>(&m_surface));
-        Publish<CASConstCaptureSurfaceProxy>("Vs::ConstSurface sourceSurface",
-                                             static_cast<DataModel::IConstCaptureSurface*>(&m_sourceSurface));
-        m_goneCurve = &Publish<CASCaptureCurveProxy>("Vs::Curve goneCurve", static_cast<DataModel::ICaptureCurve*>(&m_lostCurve),
-                                                     m_deadPool);
-        Publish<CASCaptureSurfaceProxy>("Vs::Surface goneSurface", static_cast<DataModel::ICaptureSurface*>(&m_lostSurface),
-                                        m_deadPool);
+        Publish<CASCaptureCurveProxy>("Vs::Curve curve", &m_curve);
+        Publish<CASConstCaptureCurveProxy>("Vs::ConstCurve source", &m_source);
+        Publish<CASCaptureSurfaceProxy>("Vs::Surface surface", &m_surface);
+        Publish<CASConstCaptureSurfaceProxy>("Vs::ConstSurface sourceSurface", &m_sourceSurface);
+        m_goneCurve = PublishGone<CASCaptureCurveProxy>("Vs::Curve goneCurve", &m_lostCurve);
+        PublishGone<CASCaptureSurfaceProxy>("Vs::Surface goneSurface", &m_lostSurface);
         Build();
         m_deadPool->InvalidateAll();
     }

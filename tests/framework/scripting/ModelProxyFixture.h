@@ -3,7 +3,7 @@
 // proxy type of those kinds registered in the engine's set-up order, one pool, and model objects
 // published as script globals; plus small functions and a property value of a registered class
 // for the models.
-#include "ScriptTestSupport.h"
+#include "ProxyScriptTest.h"
 
 #include "framework/core/runtime/CDynamicObject.h"
 #include "framework/core/runtime/CObjectsFactory.h"
@@ -127,46 +127,36 @@ inline std::unique_ptr<Runtime::CDynamicObject> MakePropertyObject(DataModel::IC
     return object;
 }
 
-class ModelProxyTest : public ScriptEngineTest {
+class ModelProxyTest : public ProxyScriptTest {
 protected:
     void SetUp() override
     {
-        ScriptEngineTest::SetUp();
+        ProxyScriptTest::SetUp();
         using namespace AppEngineAngelScript;
-        asIScriptEngine* engine = m_engine.GetScriptEngine();
         for (auto registerType :
              {&CASProxyBase::Register, &CASConstCaptureParamProxy::Register, &CASCaptureParamProxy::Register,
               &CASConstCaptureCurveProxy::Register, &CASCaptureCurveProxy::Register, &CASConstCaptureSurfaceProxy::Register,
               &CASCaptureSurfaceProxy::Register, &CASConstCaptureCustomPropertyProxy::Register,
               &CASCaptureCustomPropertyProxy::Register, &CASConstCaptureStringProxy::Register, &CASCaptureStringProxy::Register})
-            ASSERT_TRUE(registerType(engine, nullptr, "Vs"));
-        m_pool = new AppEngineAngelScript::CASProxyPool(8);
-        m_deadPool = new AppEngineAngelScript::CASProxyPool(8);
+            ASSERT_TRUE(registerType(&ScriptEngine(), nullptr, "Vs"));
+        m_deadPool = new AppEngineAngelScript::CASProxyPool(4);
     }
     void TearDown() override
     {
-        m_engine.Reset();
-        m_pool->Release();
+        ProxyScriptTest::TearDown();
         m_deadPool->Release();
     }
 
-    // Constructs a proxy in the pool (the fixture's by default) and publishes it as the global of
-    // declaration.
+    // Publishes a proxy in the pool of gone objects (the test invalidates it after building).
     template <class Proxy, class Face>
-    Proxy& Publish(const char* declaration, Face* face, AppEngineAngelScript::CASProxyPool* pool = nullptr)
+    Proxy* PublishGone(const char* declaration, Face* face)
     {
-        pool = pool ? pool : m_pool;
-        auto* proxy = new (pool->NewBlock(sizeof(Proxy))) Proxy(*pool, face);
-        EXPECT_GE(m_engine.GetScriptEngine()->RegisterGlobalProperty(declaration, proxy), 0) << declaration;
-        return *proxy;
+        auto* proxy = new (m_deadPool->NewBlock(sizeof(Proxy))) Proxy(*m_deadPool, face);
+        return ScriptEngine().RegisterGlobalProperty(declaration, proxy) >= 0 ? proxy : nullptr;
     }
 
     // Builds the module (after the globals are published).
-    void Build(const std::string& helpers = "void Nothing() {}")
-    {
-        ASSERT_TRUE(m_engine.AddScriptSection("helpers", helpers.c_str(), nullptr, 0));
-        ASSERT_TRUE(m_engine.BuildModule(nullptr)) << m_log.AllText();
-    }
+    void Build() { ASSERT_TRUE(BuildHelpers("void Nothing() {}")) << m_log.AllText(); }
 
     // Runs the statements and answers the text of the exception they raised, or "none".
     std::string Caught(const std::string& statements)
@@ -185,8 +175,6 @@ protected:
         return value;
     }
 
-    AppEngineAngelScript::CASProxyPool* m_pool = nullptr;
-    // For proxies whose model object has gone: the test invalidates it after building.
     AppEngineAngelScript::CASProxyPool* m_deadPool = nullptr;
 };
 
