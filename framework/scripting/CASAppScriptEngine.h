@@ -108,7 +108,8 @@ private:
     std::string ApplyDeclaredClass(const SScriptNode& node, const std::string& shape, const std::string& generatedType,
                                    int32_t kind, const std::string& elementType, const std::vector<SMember>& members,
                                    Core::IMessageLog* log);
-    void RegisterClass(const std::string& name, const char* nameSpace, int32_t kind, const std::string& elementType,
+    // False when name is not a plain identifier or names a type that exists.
+    bool RegisterClass(const std::string& name, const char* nameSpace, int32_t kind, const std::string& elementType,
                        const std::vector<SMember>& members);
 
     // Script objects (CASAppScriptEngineObjects.cpp).
@@ -116,7 +117,10 @@ private:
     void* CreateObject(SScriptNode& node, asITypeInfo* type, CASProxyPool& pool);
     void CreateElements(CASProxyBase& collection, SScriptNode& node, asITypeInfo* type);
     void RefreshObject(SScriptNode& node, void* block, asITypeInfo* type);
-    void RefreshElements(CASProxyBase& collection, SScriptNode& node, asITypeInfo* type);
+    // Sizes the collection for the node's elements and builds the elements not built yet; those
+    // below keptCount that are built are refreshed.
+    void RefreshElements(CASProxyBase& collection, SScriptNode& node, asITypeInfo* type, int keptCount);
+    static void* GetElementObject(void* collectionBlock, const std::string& key);
     void AttachDictionary(const Runtime::IConstDynamicObjectsDictionary& objects);
     void DetachDictionary();
     const SGlobal* FindGlobal(const std::string& name) const;

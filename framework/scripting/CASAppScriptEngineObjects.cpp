@@ -9,10 +9,12 @@
 #include "framework/scripting/CASAppScriptEngine.h"
 
 #include "framework/core/core/IMessageLog.h"
+#include "framework/scripting/CASCollectionProxy.h"
 #include "framework/scripting/CASProxyBase.h"
 #include "framework/scripting/CASProxyPool.h"
 #include "framework/scripting/ProxyKinds.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -52,6 +54,32 @@ SProperty GetPropertyOf(asITypeInfo& type, asUINT index)
     type.GetProperty(index, &property.name, &typeId, nullptr, nullptr, &property.offset);
     property.type = type.GetEngine()->GetTypeInfoById(typeId);
     return property;
+}
+
+// The element class of a collection type: what its index operator returns.
+asITypeInfo* ElementTypeOf(const asITypeInfo* type)
+{
+    if (type == nullptr)
+        return nullptr;
+    for (asUINT i = 0; i < type->GetMethodCount(); ++i) {
+        const asIScriptFunction* method = type->GetMethodByIndex(i);
+        if (method != nullptr && std::strcmp(method->GetName(), "opIndex") == 0 && !method->IsReadOnly())
+            return type->GetEngine()->GetTypeInfoById(method->GetReturnTypeId());
+    }
+    return nullptr;
+}
+
+// The element count a collection node asks for: at least one element per element child, and
+// room for its highest index. Indexes at or above the cap are left out.
+int RequestedElementCount(const SScriptNode& node)
+{
+    std::size_t count = node.elements.size();
+    for (const auto& [key, child] : node.elements) {
+        const int index = ReadElementIndex(key);
+        if (index >= 0 && index < kMaxCollectionElements && static_cast<std::size_t>(index) >= count)
+            count = static_cast<std::size_t>(index) + 1;
+    }
+    return static_cast<int>(std::min<std::size_t>(count, kMaxCollectionElements));
 }
 
 } // namespace
@@ -135,7 +163,7 @@ void CASAppScriptEngine::RefreshObject(SScriptNode& node, void* block, asITypeIn
 {
     auto* proxy = static_cast<CASProxyBase*>(block);
     if (proxy->GetKind() == kCollectionKind)
-        RefreshElements(*proxy, node, type);
+        RefreshElements(*proxy, node, type, static_cast<CASCollectionProxy*>(proxy)->GetElementCount());
     for (asUINT i = 0; i < type->GetPropertyCount(); ++i) {
         const SProperty property = GetPropertyOf(*type, i);
         const auto child = node.members.find(property.name ? property.name : "");
@@ -197,7 +225,10 @@ AngelScript::CScriptHandle CASAppScriptEngine::GetObjectById(const std::string& 
     asITypeInfo* type = global->type;
     for (std::size_t i = 1; i < parts.size() && object != nullptr && type != nullptr; ++i) {
         if (parts[i].IsIndex()) {
-            object = nullptr; // resolved by the collection's element look-up
+            // Element n of a collection, as scripts index it (without raising).
+            const bool collection = GetProxyTypeKind(type) == kCollectionKind;
+            object = collection ? GetElementObject(object, parts[i].key) : nullptr;
+            type = collection ? ElementTypeOf(type) : nullptr;
             continue;
         }
         asITypeInfo* next = nullptr;
@@ -241,6 +272,48 @@ void CASAppScriptEngine::GetObjectByIdGeneric(asIScriptGeneric* call)
     }
     const auto* id = static_cast<const std::string*>(call->GetArgObject(0));
     new (call->GetAddressOfReturnLocation()) AngelScript::CScriptHandle(self->GetObjectById(id ? *id : std::string()));
+}
+
+void CASAppScriptEngine::CreateElements(CASProxyBase& proxy, SScriptNode& node, asITypeInfo* type)
+{
+    RefreshElements(proxy, node, type, 0);
+}
+
+void CASAppScriptEngine::RefreshElements(CASProxyBase& proxy, SScriptNode& node, asITypeInfo* type, int keptCount)
+{
+    auto& collection = static_cast<CASCollectionProxy&>(proxy);
+    asITypeInfo* elementType = ElementTypeOf(type);
+    collection.SetElementCount(RequestedElementCount(node));
+    if (elementType == nullptr)
+        return;
+    for (auto& [key, child] : node.elements) {
+        const int index = ReadElementIndex(key);
+        if (index < 0 || index >= collection.GetElementCount())
+            continue;
+        CASProxyPool& pool = collection.GetElementPool(index);
+        if (index < keptCount && pool.IsReady()) {
+            RefreshObject(*child, pool.GetRoot(), elementType);
+            continue;
+        }
+        if (pool.IsReady())
+            continue;
+        // An element of another shape than the element class stays uninitialised.
+        void* block = CreateObject(*child, elementType, pool);
+        if (block == nullptr)
+            continue;
+        pool.SetRoot(block);
+        pool.SetReady();
+    }
+}
+
+void* CASAppScriptEngine::GetElementObject(void* collectionBlock, const std::string& key)
+{
+    const auto& collection = *static_cast<const CASCollectionProxy*>(collectionBlock);
+    const int index = ReadElementIndex(key);
+    if (index < 0 || index >= collection.GetElementCount())
+        return nullptr;
+    const CASProxyPool& pool = collection.GetElementPool(index);
+    return pool.IsReady() ? pool.GetRoot() : nullptr;
 }
 
 } // namespace Vesk::AppEngineAngelScript

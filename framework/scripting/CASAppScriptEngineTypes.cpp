@@ -23,7 +23,8 @@ CASAppScriptEngine::SNodeType CASAppScriptEngine::RegisterNode(SScriptNode& node
     std::vector<SMember> members;
     for (auto& [name, child] : node.members) {
         const SNodeType member = RegisterNode(*child, log);
-        if (member.count == 0 || member.type.empty() || name.empty())
+        // A name scripts cannot spell (and the library would refuse) is left out.
+        if (member.count == 0 || member.type.empty() || !IsScriptName(name))
             continue;
         members.push_back({member.type, name});
         result.count += member.count;
@@ -80,8 +81,12 @@ std::string CASAppScriptEngine::ApplyDeclaredClass(const SScriptNode& node, cons
     const std::string& declared = node.declaredClass;
     const auto known = m_shapeByDeclaredClass.find(declared);
     if (known == m_shapeByDeclaredClass.end()) {
+        if (!RegisterClass(declared, "", kind, elementType, members)) {
+            if (log != nullptr)
+                log->Log(1, (node.typedPath + ": cannot declare the class " + declared + ".").c_str(), 0);
+            return generatedType;
+        }
         m_shapeByDeclaredClass.emplace(declared, shape);
-        RegisterClass(declared, "", kind, elementType, members);
         return declared;
     }
     if (known->second == shape)
@@ -94,21 +99,29 @@ std::string CASAppScriptEngine::ApplyDeclaredClass(const SScriptNode& node, cons
     return generatedType;
 }
 
-void CASAppScriptEngine::RegisterClass(const std::string& name, const char* nameSpace, int32_t kind,
+bool CASAppScriptEngine::RegisterClass(const std::string& name, const char* nameSpace, int32_t kind,
                                        const std::string& elementType, const std::vector<SMember>& members)
 {
     asIScriptEngine* engine = m_engine.GetScriptEngine();
     const SProxyKindRow* row = FindProxyKindRow(kind);
     if (engine == nullptr || row == nullptr)
-        return;
-    row->registerType(engine, name.c_str(), elementType.c_str(), nameSpace);
-    const int proxySize = static_cast<int>(GetProxySize(kind));
+        return false;
     CDefaultNamespaceScope scope(*engine, nameSpace);
+    // Class names may come from skins: never one that names a type already there (string, array,
+    // a proxy type), whose layout the members would then be laid over.
+    if (!IsScriptName(name) || engine->GetTypeInfoByName(name.c_str()) != nullptr)
+        return false;
+    row->registerType(engine, name.c_str(), elementType.c_str(), nameSpace);
+    asITypeInfo* type = engine->GetTypeInfoByName(name.c_str());
+    if (type == nullptr)
+        return false;
+    const int proxySize = static_cast<int>(GetProxySize(kind));
     for (std::size_t i = 0; i < members.size(); ++i) {
         const std::string declaration = members[i].type + "@ " + members[i].name;
         engine->RegisterObjectProperty(name.c_str(), declaration.c_str(), proxySize + static_cast<int>(i * sizeof(void*)));
     }
-    MarkProxyType(engine->GetTypeInfoByName(name.c_str()), kind);
+    MarkProxyType(type, kind);
+    return true;
 }
 
 } // namespace Vesk::AppEngineAngelScript

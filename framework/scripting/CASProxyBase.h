@@ -51,10 +51,10 @@ protected:
     // foreign-thread or the dead-object exception and returns false.
     [[nodiscard]] bool CanReach(const void* target) const
     {
+        if (m_pool->IsOwnerThread() && target != nullptr)
+            return true;
         if (!m_pool->CheckOwnerThread())
             return false;
-        if (target != nullptr)
-            return true;
         RaiseScriptException(kDeadObjectText);
         return false;
     }

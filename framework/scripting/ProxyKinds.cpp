@@ -6,7 +6,11 @@
 #include "framework/datamodel/IConstCollection.h"
 #include "framework/datamodel/IObjectsGroup.h"
 #include "framework/datamodel/objects/IAction.h"
+#include "framework/scripting/CASCaptureCurveProxy.h"
+#include "framework/scripting/CASCaptureCustomPropertyProxy.h"
 #include "framework/scripting/CASCaptureParamProxy.h"
+#include "framework/scripting/CASCaptureStringProxy.h"
+#include "framework/scripting/CASCaptureSurfaceProxy.h"
 #include "framework/scripting/CASCollectionProxy.h"
 #include "framework/scripting/CASConstActionProxy.h"
 #include "framework/scripting/CASEventProviderProxy.h"
@@ -29,6 +33,16 @@ constexpr SProxyKindRow kKindRows[] = {
     {kObjectKind, sizeof(CASProxyBase), &RegisterWithoutElement<CASProxyBase>, &ConstructObject},
     MakeProxyKindRow<CASCaptureParamProxy, DataModel::ICaptureParam>(kParamKind),
     MakeProxyKindRow<CASConstCaptureParamProxy, DataModel::IConstCaptureParam>(kConstParamKind),
+    MakeProxyKindRow<CASCaptureStringProxy, DataModel::ICaptureString>(kStringKind),
+    MakeProxyKindRow<CASConstCaptureStringProxy, DataModel::IConstCaptureString>(kConstStringKind),
+    MakeProxyKindRow<CASCaptureCurveProxy, DataModel::ICaptureCurve>(kCurveKind),
+    MakeProxyKindRow<CASConstCaptureCurveProxy, DataModel::IConstCaptureCurve>(kConstCurveKind),
+    MakeProxyKindRow<CASCaptureSurfaceProxy, DataModel::ICaptureSurface>(kSurfaceKind),
+    MakeProxyKindRow<CASConstCaptureSurfaceProxy, DataModel::IConstCaptureSurface>(kConstSurfaceKind),
+    {kPropertyKind, sizeof(CASCaptureCustomPropertyProxy), &RegisterWithoutElement<CASCaptureCustomPropertyProxy>,
+     &CASCaptureCustomPropertyProxy::Construct},
+    {kConstPropertyKind, sizeof(CASConstCaptureCustomPropertyProxy), &RegisterWithoutElement<CASConstCaptureCustomPropertyProxy>,
+     &CASConstCaptureCustomPropertyProxy::Construct},
     {kActionKind, sizeof(CASConstActionProxy), &RegisterWithoutElement<CASConstActionProxy>, &CASConstActionProxy::Construct},
     {kCollectionKind, sizeof(CASCollectionProxy), &CASCollectionProxy::Register, &CASCollectionProxy::Construct},
     {kEventKind, sizeof(CASEventProviderProxy), &RegisterWithoutElement<CASEventProviderProxy>,

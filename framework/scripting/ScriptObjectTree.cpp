@@ -23,12 +23,33 @@ std::vector<std::string> SplitText(const std::string& text, char separator)
     }
 }
 
+// The script language's reserved words (the words it allows as names in some places are left out).
+constexpr const char* kReservedWords[] = {
+    "and",   "auto",      "bool",   "break",   "case",      "cast",   "catch",  "class",   "const", "continue",  "default",
+    "do",    "double",    "else",   "enum",    "false",     "float",  "for",    "funcdef", "if",    "import",    "in",
+    "inout", "interface", "int",    "int8",    "int16",     "int32",  "int64",  "is",      "mixin", "namespace", "not",
+    "null",  "or",        "out",    "private", "protected", "return", "switch", "true",    "try",   "typedef",   "uint",
+    "uint8", "uint16",    "uint32", "uint64",  "void",      "while",  "xor"};
+
 bool IsValidKey(const std::string& key)
 {
     return !key.empty() && (key.front() != '[' || key.back() == ']');
 }
 
 } // namespace
+
+bool IsScriptName(const std::string& name)
+{
+    if (name.empty() || (name[0] >= '0' && name[0] <= '9'))
+        return false;
+    for (char c : name)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+            return false;
+    for (const char* word : kReservedWords)
+        if (name == word)
+            return false;
+    return true;
+}
 
 bool SplitObjectId(const char* id, std::vector<SObjectIdPart>& parts)
 {

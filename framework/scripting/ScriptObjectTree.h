@@ -27,6 +27,10 @@ struct SObjectIdPart {
 // The parts of id; false (parts undefined) when the id must be left out.
 [[nodiscard]] bool SplitObjectId(const char* id, std::vector<SObjectIdPart>& parts);
 
+// True for a name scripts can use for a member, a global or a class: a letter or '_', then
+// letters, digits and '_', and not a reserved word of the script language.
+[[nodiscard]] bool IsScriptName(const std::string& name);
+
 // The index between the brackets of an element key, read in base 10; -1 when it is not a
 // number (or does not fit an int).
 [[nodiscard]] int ReadElementIndex(const std::string& key);

@@ -1,4 +1,5 @@
 #include "framework/scripting/CASAppScriptEngineFactory.h"
+#include "framework/scripting/CASProxyBase.h"
 #include "framework/scripting/CASProxyPool.h"
 #include "framework/scripting/ScriptAccess.h"
 #include "framework/scripting/ScriptThisRewrite.h"
@@ -43,7 +44,18 @@ TEST_F(AppScriptEngineTest, MalformedIdsAreLeftOutAndDefaultIsSeenAsDefaultValue
     m_objects.AddParam("y..z");
     m_objects.AddParam("gain");
     m_objects.AddParam("gain.default", 0.0, 1.0, 0.5);
+    std::string deep = "deep";
+    for (int i = 0; i < 70; ++i)
+        deep += ".a";
+    m_objects.AddParam(deep.c_str());
+    // Names scripts cannot spell are left out, and the others still work.
+    for (const char* id : {"my-gain", "class", "gain.while", "3d", "gain.out"})
+        m_objects.AddParam(id);
     ASSERT_TRUE(LoadAndBuild()) << m_log.AllText();
+    EXPECT_EQ(GlobalType("my-gain"), "");
+    EXPECT_EQ(GlobalType("class"), "");
+    EXPECT_EQ(GlobalType("gain"), "Vs::_ParamClass1");
+    EXPECT_EQ(GlobalType("deep"), "");
     EXPECT_EQ(GlobalType("x"), "");
     EXPECT_EQ(GlobalType("y"), "");
     EXPECT_FALSE(Compiles("double v = x;"));
@@ -70,6 +82,25 @@ TEST_F(AppScriptEngineTest, AClassDeclaredForTwoShapesWarnsAndKeepsTheGeneratedC
     EXPECT_TRUE(Run("Ranged@ r = a; r.min = 1; Vs::Param@ p = r;")) << m_log.AllText();
 }
 
+TEST_F(AppScriptEngineTest, AClassNameThatIsNotANewIdentifierIsRefused)
+{
+    const char* names[] = {"string", "array", "int",      "void",   "uint64",   "double",
+                           "any",    "class", "my class", "9lives", "Vs::Param"};
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        const std::string id = "p" + std::to_string(i);
+        ASSERT_TRUE(m_engine.DeclareClass(id.c_str(), names[i]));
+        m_objects.AddParam(id.c_str());
+        m_objects.AddParam((id + ".min").c_str());
+    }
+    ASSERT_TRUE(LoadAndBuild()) << m_log.AllText();
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        EXPECT_EQ(GlobalType("p" + std::to_string(i)), "Vs::_ParamClass1") << names[i];
+        EXPECT_TRUE(m_log.Contains(std::string(": cannot declare the class ") + names[i] + ".")) << names[i];
+    }
+    EXPECT_EQ(EvaluateString(R"("a" + "b")"), "ab");
+    EXPECT_TRUE(Run("p0 = 0.5; p0.min = 0.25;")) << m_log.AllText();
+}
+
 TEST_F(AppScriptEngineTest, BuildBuildsTheModuleOnceAndCompilesLaterCommands)
 {
     m_objects.AddParam("gain");
@@ -77,8 +108,11 @@ TEST_F(AppScriptEngineTest, BuildBuildsTheModuleOnceAndCompilesLaterCommands)
     ASSERT_TRUE(m_engine.AddScriptSection("first", "double Twice(double x) { return 2 * x; }", &m_log, 0));
     std::unique_ptr<Core::ICommand> early(m_engine.CreateScriptCommand("gain = Twice(0.25);", "", "early", 1));
     ASSERT_TRUE(m_engine.Build(&m_log)) << m_log.AllText();
+    // The module is not built again: a section added now never joins it.
+    ASSERT_TRUE(m_engine.AddScriptSection("second", "double Late() { return 1; }", &m_log, 0));
     std::unique_ptr<Core::ICommand> late(m_engine.CreateScriptCommand("gain = Twice(0.375);", nullptr, "late", 1));
     ASSERT_TRUE(m_engine.Build(&m_log)) << m_log.AllText();
+    EXPECT_FALSE(Compiles("Late();"));
     early->Execute();
     EXPECT_DOUBLE_EQ(EvaluateDouble("gain"), 0.5);
     late->Execute();
@@ -179,6 +213,41 @@ TEST_F(AppScriptEngineTest, ObjectsOfAnotherShapeThanTheirRegisteredClassAreLeft
     ASSERT_TRUE(m_engine.CreateScriptObjects(m_objects, &m_log));
     ASSERT_TRUE(m_engine.Build(&m_log));
     EXPECT_TRUE(m_log.Contains("Vs::_ParamClass1 a: cannot create script object;")) << m_log.AllText();
+}
+
+TEST_F(AppScriptEngineTest, AScriptThreadCannotLookObjectsUp)
+{
+    m_objects.AddParam("gain");
+    m_engine.GetEngine().SetTimeBudget(std::chrono::seconds(60));
+    ASSERT_TRUE(LoadAndBuild(R"(
+        void Finder() {
+            string result = "found";
+            try { if (getObjectById("gain") is null) result = "null"; } catch { result = getExceptionInfo(); }
+            Thread::Send(any(result));
+        }
+        string FromThread() {
+            Thread@ t = Thread::CreateThread(Finder);
+            t.run();
+            any@ message = t.receive();
+            string text;
+            if (message !is null) message.retrieve(text);
+            t.wait();
+            return text;
+        }
+    )")) << m_log.AllText();
+    EXPECT_EQ(EvaluateString("FromThread()"), kForeignThreadText);
+}
+
+TEST_F(AppScriptEngineTest, GlobalsOfAnEarlierBuildOfTheObjectsStayValidButDead)
+{
+    TestSupport::CRangedParam& param = m_objects.AddParam("gain", 0.0, 1.0, 0.5);
+    LoadObjects();
+    ASSERT_TRUE(m_engine.CreateScriptObjects(m_objects, &m_log));
+    ASSERT_TRUE(m_engine.AddScriptSection(
+        "test", "string Use() { try { gain = 0.25; } catch { return getExceptionInfo(); } return \"alive\"; }", &m_log, 0));
+    ASSERT_TRUE(m_engine.Build(&m_log)) << m_log.AllText();
+    EXPECT_EQ(EvaluateString("Use()"), "Dead object access");
+    EXPECT_DOUBLE_EQ(param.GetValue(), 0.5);
 }
 
 TEST(AppScriptEngineFactoryTest, OnlyATrustedSkinReachesTheMachine)

@@ -106,8 +106,10 @@ TEST_F(ParamProxyTest, AWritableHandlePassesAsReadOnlyButNotTheReverse)
     ASSERT_TRUE(Evaluate("Vs::Param@ h = p; return Read(h);", "double", value)) << m_log.AllText();
     EXPECT_DOUBLE_EQ(value, 0.25);
     EXPECT_TRUE(EvaluateBool("cast<Vs::Object>(p) !is null"));
-    EXPECT_FALSE(Run("Vs::ConstParam@ h = c; Vs::Param@ w = h;"));
-    EXPECT_FALSE(Run("Vs::Object@ o = p; Vs::ConstParam@ h = o;"));
+    for (const char* code : {"Vs::ConstParam@ h = c; Vs::Param@ w = h;", "Vs::Object@ o = p; Vs::ConstParam@ h = o;",
+                             "Vs::Param@ w = cast<Vs::Param>(c);"})
+        EXPECT_EQ(std::unique_ptr<IASScript>(m_engine.CompileLocalScript(code, nullptr, nullptr, 0)), nullptr) << code;
+    EXPECT_TRUE(Run("Vs::Object@ o = c; Vs::ConstParam@ h = p;")) << m_log.AllText();
 }
 
 TEST_F(ParamProxyTest, ADeadProxyRaisesACatchableExceptionAndLeavesTheModelAlone)

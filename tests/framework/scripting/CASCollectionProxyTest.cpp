@@ -112,8 +112,9 @@ TEST_F(CollectionProxyTest, AnInvalidatedCollectionStopsListeningAndHasNoElement
     EXPECT_EQ(m_builds, 0);
 }
 
-// The same through the application script engine: the collection bank with elements that hold a
-// parameter gain each (bank[n].gain), filed in and out of the dictionary as the model does.
+// Through the application script engine: a collection without elements when the types are
+// registered still becomes a script object (the engine's collection tests cover growth and
+// shrinking there).
 class CollectionScriptObjectsTest : public TestSupport::CAppScriptEngineFixture {
 protected:
     void SetUp() override
@@ -127,86 +128,8 @@ protected:
     // The proxies let go of the collection before it goes.
     void TearDown() override { m_engine.Disconnect(); }
 
-    void AddElements(int from, int to)
-    {
-        for (int index = from; index < to; ++index)
-            m_gains.push_back(&m_objects.AddParam(Id(index).c_str(), 0.0, 100.0, index));
-    }
-    void RemoveElements(int from, int to)
-    {
-        for (int index = from; index < to; ++index)
-            m_objects.Remove(Id(index).c_str());
-    }
-    static std::string Id(int index) { return "bank[" + std::to_string(index) + "].gain"; }
-
-    std::string Try(int index) { return EvaluateString("Try(" + std::to_string(index) + ")"); }
-
-    static constexpr const char* kHelpers = R"(
-        Vs::Param@ kept;
-        Vs::Object@ element0;
-        string Try(uint i) { try { Vs::Object@ o = bank[i]; } catch { return getExceptionInfo(); } return "ok"; }
-        string TryKept() { try { double x = kept; } catch { return getExceptionInfo(); } return "ok"; }
-    )";
-
-    TestSupport::CFakeCollection m_collection{2};
-    std::vector<TestSupport::CRangedParam*> m_gains;
+    TestSupport::CFakeCollection m_collection;
 };
-
-TEST_F(CollectionScriptObjectsTest, GrowingFrom2To4KeepsElements0And1AndMakes2And3)
-{
-    AddElements(0, 2);
-    ASSERT_TRUE(LoadAndBuild(kHelpers)) << m_log.AllText();
-    ASSERT_TRUE(Run("@element0 = bank[0]; @kept = bank[1].gain;")) << m_log.AllText();
-    m_collection.ChangeCount(4, [&] {
-        AddElements(2, 4);
-        EXPECT_EQ(Try(2), kIndexOutOfBoundsText);
-    });
-    EXPECT_TRUE(EvaluateBool("bank[0] is element0 && bank[1].gain is kept"));
-    EXPECT_TRUE(EvaluateBool("bank[2] !is bank[3] && bank[2] !is element0"));
-    ASSERT_TRUE(Run("bank[3].gain = 42; bank[2].gain += 1;")) << m_log.AllText();
-    EXPECT_DOUBLE_EQ(m_gains[3]->GetValue(), 42.0);
-    EXPECT_DOUBLE_EQ(m_gains[2]->GetValue(), 3.0);
-}
-
-TEST_F(CollectionScriptObjectsTest, ShrinkingFrom4To2KillsAKeptHandleAndBoundsTheIndex)
-{
-    m_collection.ChangeCount(4);
-    AddElements(0, 4);
-    ASSERT_TRUE(LoadAndBuild(kHelpers)) << m_log.AllText();
-    ASSERT_TRUE(Run("@kept = bank[3].gain; @element0 = bank[0];"));
-    m_collection.ChangeCount(2, [&] { RemoveElements(2, 4); });
-    EXPECT_EQ(EvaluateString("TryKept()"), kDeadObjectText);
-    EXPECT_EQ(Try(3), kIndexOutOfBoundsText);
-    EXPECT_EQ(Try(1), "ok");
-    EXPECT_TRUE(EvaluateBool("bank[0] is element0"));
-}
-
-TEST_F(CollectionScriptObjectsTest, NestedCountChangesBuildTheNewElementsOnceAtTheOutermostEnd)
-{
-    AddElements(0, 2);
-    ASSERT_TRUE(LoadAndBuild(kHelpers)) << m_log.AllText();
-    m_collection.ChangeCount(4, [&] {
-        m_collection.ChangeCount(3, [&] { AddElements(2, 3); });
-        EXPECT_EQ(Try(2), kIndexOutOfBoundsText); // the inner update's end builds nothing
-        AddElements(3, 4);
-    });
-    EXPECT_EQ(Try(2), "ok");
-    EXPECT_EQ(Try(3), "ok");
-    ASSERT_TRUE(Run("@element0 = bank[3];"));
-    m_collection.ChangeCount(4); // a later update keeps what was built
-    EXPECT_TRUE(EvaluateBool("bank[3] is element0"));
-}
-
-TEST_F(CollectionScriptObjectsTest, ElementsAt0And2MakeThreeWithElement1Uninitialized)
-{
-    AddElements(0, 1);
-    m_gains.push_back(&m_objects.AddParam(Id(2).c_str(), 0.0, 100.0, 2));
-    ASSERT_TRUE(LoadAndBuild(kHelpers)) << m_log.AllText();
-    EXPECT_EQ(Try(0), "ok");
-    EXPECT_EQ(Try(1), kUninitializedElementText);
-    EXPECT_EQ(Try(2), "ok");
-    EXPECT_EQ(Try(3), kIndexOutOfBoundsText);
-}
 
 TEST_F(CollectionScriptObjectsTest, ACollectionEmptyAtRegistrationStillHasItsGlobal)
 {
@@ -214,6 +137,8 @@ TEST_F(CollectionScriptObjectsTest, ACollectionEmptyAtRegistrationStillHasItsGlo
     EXPECT_FALSE(m_log.Contains("cannot create script object")) << m_log.AllText();
     EXPECT_NE(GlobalType("bank"), "");
     EXPECT_NE(GlobalType("bank"), "Vs::Collection");
+    EXPECT_TRUE(EvaluateBool("cast<Vs::Object>(bank) !is null"));
+    m_collection.ChangeCount(3); // no element objects filed: the global stays, element-less
     EXPECT_TRUE(EvaluateBool("cast<Vs::Object>(bank) !is null"));
 }
 

@@ -2,6 +2,9 @@
 #include "framework/scripting/CASProxyBase.h"
 #include "framework/scripting/ProxyKinds.h"
 
+#include "tests/support/datamodel/CRangedParam.h"
+#include "tests/support/datamodel/FakeModelObjects.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -82,6 +85,15 @@ TEST(CASProxyPoolTest, KindNamesAndSizes)
     EXPECT_EQ(GetProxySize(99), sizeof(CASProxyBase));
     EXPECT_GT(GetProxySize(kParamKind), GetProxySize(kConstParamKind));
     EXPECT_EQ(GetProxyKind(nullptr), kObjectKind);
+}
+
+TEST(CASProxyPoolTest, KindRecognitionPrefersTheWritableFace)
+{
+    TestSupport::CRangedParam param(0.0, 1.0);
+    EXPECT_EQ(GetProxyKind(TestSupport::MakeParamObject(param, true).get()), kParamKind);
+    EXPECT_EQ(GetProxyKind(TestSupport::MakeParamObject(param, false).get()), kConstParamKind);
+    Runtime::CDynamicObject plain;
+    EXPECT_EQ(GetProxyKind(&plain), kObjectKind);
 }
 
 } // namespace
