@@ -215,6 +215,8 @@ TEST_F(CollectionScriptObjectsTest, ACollectionEmptyAtRegistrationStillHasItsGlo
     EXPECT_NE(GlobalType("bank"), "");
     EXPECT_NE(GlobalType("bank"), "Vs::Collection");
     EXPECT_TRUE(EvaluateBool("cast<Vs::Object>(bank) !is null"));
+    m_collection.ChangeCount(3); // no element objects filed: the global stays, element-less
+    EXPECT_TRUE(EvaluateBool("cast<Vs::Object>(bank) !is null"));
 }
 
 } // namespace
