@@ -129,6 +129,10 @@ public:
     bool IsOwnerThread() const { return std::this_thread::get_id() == m_ownerThread; }
     // Writes to the current log, if any, from any thread of the engine.
     void LogMessage(int32_t type, const char* text);
+    // Runs a script function to its end (a callback, delegates too): nested in the run in progress
+    // or as a run of its own, within the run's time budget; its result is dropped. True when it
+    // finished. Owner thread.
+    bool RunCallback(asIScriptFunction* function) { return function && m_context && RunFunction(function, nullptr, 0); }
 
 private:
     friend class CASScript;

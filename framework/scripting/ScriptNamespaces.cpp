@@ -1,5 +1,6 @@
 #include "framework/scripting/ScriptNamespaces.h"
 
+#include "framework/scripting/ScriptGUIAPI.h"
 #include "framework/scripting/ScriptGraphicsAPI.h"
 #include "framework/scripting/ScriptOpenGLAPI.h"
 
@@ -18,11 +19,17 @@ void RegisterOpenGL(asIScriptEngine& engine)
     RegisterScriptOpenGLAPI(engine);
 }
 
-// One entry per optional interface, each with its registration function: "Vs::Graphics" (drawing)
-// and "OpenGL" (OpenGL 1.1); "Vs::GUI" (keyboard, mouse and cursors) joins them with its interface.
+void RegisterGUI(asIScriptEngine& engine)
+{
+    RegisterGUIScriptAPI(engine);
+}
+
+// One entry per optional interface, each with its registration function: "Vs::Graphics" (drawing),
+// "OpenGL" (OpenGL 1.1) and "Vs::GUI" (keyboard, mouse and cursors).
 constexpr std::array kNamespaces{
     SScriptNamespace{"Vs::Graphics", &RegisterGraphics},
     SScriptNamespace{"OpenGL", &RegisterOpenGL},
+    SScriptNamespace{"Vs::GUI", &RegisterGUI},
 };
 
 } // namespace

@@ -1,8 +1,38 @@
 #include "framework/gui/native/COffscreenBackend.h"
 #include "framework/gui/native/KeyTranslation.h"
+#include <algorithm>
 #include <cairo.h>
+#include <cmath>
 
 namespace Vesk::GUI::Native {
+
+namespace {
+
+bool IsMouseEvent(ENativeEventType type)
+{
+    switch (type) {
+    case ENativeEventType::LeftMouseDown:
+    case ENativeEventType::LeftMouseUp:
+    case ENativeEventType::RightMouseDown:
+    case ENativeEventType::RightMouseUp:
+    case ENativeEventType::OtherMouseDown:
+    case ENativeEventType::OtherMouseUp:
+    case ENativeEventType::MouseMoved:
+    case ENativeEventType::LeftMouseDragged:
+    case ENativeEventType::RightMouseDragged:
+    case ENativeEventType::OtherMouseDragged: return true;
+    default: return false;
+    }
+}
+
+// A location in whole points, kept within what any screen holds (NaN counts as 0).
+int ToWholePoints(double location)
+{
+    constexpr double kLimit = 1 << 20;
+    return std::isnan(location) ? 0 : static_cast<int>(std::floor(std::clamp(location, -kLimit, kLimit)));
+}
+
+} // namespace
 
 COffscreenBackend::~COffscreenBackend()
 {
@@ -119,8 +149,28 @@ void COffscreenBackend::PostKey(NativeWindowId window, uint32_t keysym, uint32_t
     PostEvent(event);
 }
 
+bool COffscreenBackend::GetPointerPosition(int& x, int& y)
+{
+    x = m_pointerX;
+    y = m_pointerY;
+    return true;
+}
+
+void COffscreenBackend::TrackPointer(const NativeEvent& event)
+{
+    auto found = m_windows.find(event.window);
+    if (found == m_windows.end())
+        return;
+    // Window locations have their origin at the bottom left; the screen's is at the top left.
+    int const height = cairo_image_surface_get_height(found->second.surface);
+    m_pointerX = found->second.x + ToWholePoints(event.locationX);
+    m_pointerY = found->second.y + (height > 0 ? height - 1 : 0) - ToWholePoints(event.locationY);
+}
+
 void COffscreenBackend::TrackInputState(const NativeEvent& event)
 {
+    if (IsMouseEvent(event.type))
+        TrackPointer(event);
     switch (event.type) {
     case ENativeEventType::KeyDown:
     case ENativeEventType::FlagsChanged:

@@ -1,6 +1,7 @@
 #pragma once
 // The offscreen back end: windows are cairo image surfaces in memory, events are what a test
-// posts. Everything runs on the loop thread. Key and button state follow the posted events.
+// posts. Everything runs on the loop thread. Key, button and pointer state follow the posted
+// events.
 #include "framework/gui/native/INativeBackend.h"
 #include <deque>
 #include <map>
@@ -30,6 +31,11 @@ public:
     INativeEventSource& GetEventSource() override { return *this; }
     [[nodiscard]] bool IsKeyDown(uint32_t keysym) override { return m_keysDown.contains(keysym); }
     [[nodiscard]] uint32_t GetPressedMouseButtons() override { return m_buttons; }
+    // Where the last posted mouse event put the pointer ((0, 0) before any).
+    [[nodiscard]] bool GetPointerPosition(int& x, int& y) override;
+    void ShowCursor(CNativeCursor& cursor) override { m_cursor = &cursor; }
+    // The cursor shown last, or null.
+    [[nodiscard]] const CNativeCursor* GetShownCursor() const { return m_cursor; }
 
     // Queues an event as the window system would deliver it. Main thread.
     void PostEvent(const NativeEvent& event);
@@ -56,6 +62,7 @@ private:
     void DispatchPendingEvents() override;
     bool HasPendingEvents() override { return !m_queue.empty(); }
     void TrackInputState(const NativeEvent& event);
+    void TrackPointer(const NativeEvent& event);
 
     std::map<NativeWindowId, Window> m_windows;
     NativeWindowId m_nextWindow = 1;
@@ -63,6 +70,9 @@ private:
     INativeEventHandler* m_handler = nullptr;
     std::set<uint32_t> m_keysDown;
     uint32_t m_buttons = 0;
+    int m_pointerX = 0;
+    int m_pointerY = 0;
+    const CNativeCursor* m_cursor = nullptr;
 };
 
 } // namespace Vesk::GUI::Native

@@ -1,4 +1,5 @@
 #include "framework/gui/native/CX11Backend.h"
+#include "framework/gui/native/CNativeCursor.h"
 #include "framework/gui/native/KeyTranslation.h"
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -50,6 +51,8 @@ CX11Backend::~CX11Backend()
 {
     while (!m_windows.empty())
         DestroyWindow(m_windows.begin()->first);
+    for (auto const& [glyph, cursor] : m_fontCursors)
+        XFreeCursor(m_display, cursor);
     if (m_inputMethod)
         XCloseIM(m_inputMethod);
     if (m_display)
@@ -138,6 +141,8 @@ NativeWindowId CX11Backend::CreateWindow(int width, int height, const char* titl
         XCreateSimpleWindow(m_display, RootWindow(m_display, screen), 0, 0, static_cast<unsigned>(width),
                             static_cast<unsigned>(height), 0, BlackPixel(m_display, screen), WhitePixel(m_display, screen));
     XSelectInput(m_display, window, kEventMask);
+    if (::Cursor const cursor = GetShownFontCursor())
+        XDefineCursor(m_display, window, cursor);
     Atom protocols[] = {m_deleteWindowAtom};
     XSetWMProtocols(m_display, window, protocols, 1);
     SetUtf8Title(window, title);
@@ -279,6 +284,41 @@ uint32_t CX11Backend::GetPressedMouseButtons()
     if (mask & Button2Mask)
         buttons |= 1u << 2;
     return buttons;
+}
+
+bool CX11Backend::GetPointerPosition(int& x, int& y)
+{
+    x = y = 0;
+    if (!m_display)
+        return false;
+    ::Window root = 0;
+    ::Window child = 0;
+    int windowX = 0, windowY = 0;
+    unsigned mask = 0;
+    // Root coordinates already have their origin at the top left of the screen.
+    return XQueryPointer(m_display, DefaultRootWindow(m_display), &root, &child, &x, &y, &windowX, &windowY, &mask);
+}
+
+void CX11Backend::ShowCursor(CNativeCursor& cursor)
+{
+    if (!m_display)
+        return;
+    m_shownGlyph = cursor.GetX11FontShape();
+    ::Cursor const shown = GetShownFontCursor();
+    for (auto const& [window, record] : m_windows)
+        XDefineCursor(m_display, static_cast<::Window>(window), shown);
+    XFlush(m_display);
+}
+
+unsigned long CX11Backend::GetShownFontCursor()
+{
+    if (m_shownGlyph < 0 || !m_display)
+        return 0;
+    auto const glyph = static_cast<unsigned>(m_shownGlyph);
+    auto found = m_fontCursors.find(glyph);
+    if (found == m_fontCursors.end())
+        found = m_fontCursors.emplace(glyph, XCreateFontCursor(m_display, glyph)).first;
+    return found->second;
 }
 
 int CX11Backend::GetFileDescriptor() const

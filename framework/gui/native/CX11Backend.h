@@ -53,6 +53,8 @@ public:
     INativeEventSource& GetEventSource() override { return *this; }
     [[nodiscard]] bool IsKeyDown(uint32_t keysym) override;
     [[nodiscard]] uint32_t GetPressedMouseButtons() override;
+    [[nodiscard]] bool GetPointerPosition(int& x, int& y) override;
+    void ShowCursor(CNativeCursor& cursor) override;
 
 private:
     // Sizes the toolkit asked for and the server has not confirmed yet, oldest first, preceded by
@@ -98,6 +100,8 @@ private:
     static bool TakeConfiguredSize(Window& window, int width, int height);
     void SetLocation(NativeEvent& event, uint64_t window, int x, int y) const;
     int CountClicks(uint64_t window, int button, unsigned long time, int x, int y);
+    // The X cursor of the glyph shown, made on first use; 0 when none is shown.
+    unsigned long GetShownFontCursor();
 
     Display* m_display = nullptr;
     unsigned long m_deleteWindowAtom = 0;
@@ -107,6 +111,9 @@ private:
     std::map<NativeWindowId, Window> m_windows;
     INativeEventHandler* m_handler = nullptr;
     LastPress m_lastPress;
+    // X cursors made from the cursor font, one per glyph, and the glyph shown (none: -1).
+    std::map<unsigned, unsigned long> m_fontCursors;
+    long m_shownGlyph = -1;
 };
 
 } // namespace Vesk::GUI::Native

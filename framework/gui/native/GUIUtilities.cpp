@@ -9,6 +9,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <utility>
 
 namespace Vesk::GUI {
 
@@ -18,6 +19,13 @@ Native::INativeBackend*& BackendSlot()
 {
     static Native::INativeBackend* backend = nullptr;
     return backend;
+}
+
+// The application's current cursor, retained.
+Native::CNativeCursor*& CurrentCursorSlot()
+{
+    static Native::CNativeCursor* cursor = nullptr;
+    return cursor;
 }
 
 // The left and right keysym of each modifier index: Option, Shift, Command (the Control keys on
@@ -169,6 +177,34 @@ bool IsMouseButtonDown(int index)
 {
     auto* backend = GetNativeBackend();
     return backend && (backend->GetPressedMouseButtons() >> (static_cast<unsigned>(index) % 32u)) & 1u;
+}
+
+Core::C2DPoint GetMousePosition()
+{
+    int x = 0;
+    int y = 0;
+    auto* backend = GetNativeBackend();
+    if (!backend || !backend->GetPointerPosition(x, y))
+        return {};
+    return {x, y};
+}
+
+void SetCursor(Native::CNativeCursor* cursor)
+{
+    Native::CNativeCursor*& current = CurrentCursorSlot();
+    if (!cursor || cursor == current)
+        return;
+    cursor->Retain();
+    Native::CNativeCursor* const previous = std::exchange(current, cursor);
+    if (auto* backend = GetNativeBackend())
+        backend->ShowCursor(*cursor);
+    if (previous)
+        previous->Release();
+}
+
+Native::CNativeCursor* GetCurrentCursor()
+{
+    return CurrentCursorSlot();
 }
 
 uint32_t PackColorComponents(double red, double green, double blue)

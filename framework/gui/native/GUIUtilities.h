@@ -56,6 +56,16 @@ bool RegisterClass(Native::RuntimeClass cls);
 [[nodiscard]] bool IsModifierKeyDown(int index);
 // Bit (index mod 32) of the held mouse buttons.
 [[nodiscard]] bool IsMouseButtonDown(int index);
+// The pointer's position on the screen in whole points, y measured downwards from the top of the
+// first screen; (0, 0) without a back end.
+[[nodiscard]] Core::C2DPoint GetMousePosition();
+
+// Makes the native cursor the application's current cursor unless it is current already; null
+// changes nothing. The toolkit keeps a retain on the current cursor, so the cursor shown is never
+// freed while it shows.
+void SetCursor(Native::CNativeCursor* cursor);
+// The current cursor, or null before any was set.
+[[nodiscard]] Native::CNativeCursor* GetCurrentCursor();
 
 // Packed colours: R in bits 0-7, G in bits 8-15, B in bits 16-23.
 [[nodiscard]] constexpr uint32_t PackColor(Core::CColor color)

@@ -11,6 +11,8 @@ typedef struct _cairo_surface cairo_surface_t;
 
 namespace Vesk::GUI::Native {
 
+class CNativeCursor;
+
 class INativeBackend {
 public:
     // A top-level window of that size in points, hidden; 0 on failure.
@@ -39,6 +41,12 @@ public:
     [[nodiscard]] virtual bool IsKeyDown(uint32_t keysym) = 0;
     // Bit n is set while mouse button n (0 left, 1 right, 2 middle) is held.
     [[nodiscard]] virtual uint32_t GetPressedMouseButtons() = 0;
+    // The pointer's position on the screen in points, origin at the top left of the first screen;
+    // false when the back end cannot tell.
+    [[nodiscard]] virtual bool GetPointerPosition(int& x, int& y) = 0;
+    // Shows the cursor over every window of the application, those made later too. The caller
+    // keeps the cursor alive while it is shown.
+    virtual void ShowCursor(CNativeCursor& cursor) = 0;
     virtual ~INativeBackend() = default;
 };
 

@@ -2,7 +2,9 @@
 #include "framework/gui/native/GUIUtilities.h"
 #include "framework/gui/native/CActionTarget.h"
 #include "framework/gui/native/CMenuItemTarget.h"
+#include "framework/gui/native/CNativeCursor.h"
 #include "framework/gui/native/CNativeMenu.h"
+#include "framework/gui/native/COffscreenBackend.h"
 #include "framework/gui/native/Coordinates.h"
 #include "framework/gui/windows/CGenericWindow.h"
 #include "platform/objcruntime/ObjCRuntime.h"
@@ -123,4 +125,54 @@ TEST(GUIUtilities, AWindowObjectMakesSureWindowsMayShow)
     EXPECT_NE(GetActivationPolicy(), kActivationPolicyProhibited);
     ASSERT_TRUE(SetActivationPolicy(kActivationPolicyRegular));
     EXPECT_EQ(GetActivationPolicy(), kActivationPolicyRegular);
+}
+
+TEST(GUIUtilities, ThePointerFollowsPostedMouseEventsInScreenCoordinates)
+{
+    Native::COffscreenBackend backend;
+    EXPECT_EQ(GetMousePosition().x, 0); // no back end
+    SetNativeBackend(&backend);
+    Native::NativeWindowId const window = backend.CreateWindow(200, 100, "pointer");
+    backend.MoveWindow(window, 30, 40);
+    struct Case {
+        double locationX;
+        double locationY;
+        int x;
+        int y;
+    } const cases[] = {{0, 99, 30, 40}, {10.5, 0, 40, 139}, {199, 50, 229, 89}};
+    for (auto const& c : cases) {
+        Native::NativeEvent moved;
+        moved.type = Native::ENativeEventType::MouseMoved;
+        moved.window = window;
+        moved.locationX = c.locationX;
+        moved.locationY = c.locationY;
+        backend.PostEvent(moved);
+        backend.GetEventSource().DispatchPendingEvents();
+        EXPECT_EQ(GetMousePosition().x, c.x) << c.locationX;
+        EXPECT_EQ(GetMousePosition().y, c.y) << c.locationY;
+    }
+    SetNativeBackend(nullptr);
+}
+
+TEST(GUIUtilities, TheCurrentCursorIsRetainedWhileItIsCurrentAndShownOnce)
+{
+    Native::COffscreenBackend backend;
+    SetNativeBackend(&backend);
+    Native::CNativeCursor* first = GetStandardCursor(12);
+    Native::CNativeCursor* second = GetStandardCursor(1);
+    SetCursor(first);
+    EXPECT_EQ(GetCurrentCursor(), first);
+    EXPECT_EQ(backend.GetShownCursor(), first);
+    EXPECT_EQ(first->GetRetainCount(), 2);
+    SetCursor(first); // current already: no second retain
+    SetCursor(nullptr);
+    EXPECT_EQ(first->GetRetainCount(), 2);
+    EXPECT_EQ(GetCurrentCursor(), first);
+    SetCursor(second);
+    EXPECT_EQ(first->GetRetainCount(), 1);
+    EXPECT_EQ(backend.GetShownCursor(), second);
+    first->Release();
+    second->Release(); // the toolkit keeps its own
+    EXPECT_EQ(GetCurrentCursor()->GetRetainCount(), 1);
+    SetNativeBackend(nullptr);
 }

@@ -1,5 +1,6 @@
 // The X11 back end under a private Xvfb server: a window opens and paints, and a key, clicks and
 // wheel steps sent through the server (XTest) arrive as the toolkit reads them.
+#include "framework/gui/native/CNativeCursor.h"
 #include "framework/gui/native/CNativeLoop.h"
 #include "framework/gui/native/COSXKeyEvent.h"
 #include "framework/gui/native/COSXMouseWheelEvent.h"
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 using namespace Vesk::GUI;
@@ -181,4 +183,16 @@ TEST_F(X11Backend, BothControlKeysAreTheCommandModifier)
         SetNativeBackend(nullptr);
         ASSERT_TRUE(SendAndWait([&] { Key(keysym, false); }, ENativeEventType::FlagsChanged));
     }
+}
+
+TEST_F(X11Backend, ThePointerPositionIsTheServersWithATopLeftOrigin)
+{
+    int x = -1, y = -1;
+    ASSERT_TRUE(m_backend.GetPointerPosition(x, y));
+    EXPECT_EQ(x, 50);
+    EXPECT_EQ(y, 30);
+    std::unique_ptr<CNativeCursor, void (*)(CNativeCursor*)> cursor(CNativeCursor::Create(ECursorShape::IBeam),
+                                                                    [](CNativeCursor* c) { c->Release(); });
+    m_backend.ShowCursor(*cursor); // shown on the window and on windows made later
+    EXPECT_NE(m_backend.CreateWindow(20, 20, "later"), 0u);
 }

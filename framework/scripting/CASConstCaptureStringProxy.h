@@ -1,0 +1,29 @@
+#pragma once
+// Vs::ConstString: a skin string read by scripts, as a script string and in concatenations with
+// strings and other string objects (the result is a new string; the model is untouched). A null
+// text reads as "". Script thread only (CASProxyBase).
+#include "framework/datamodel/CaptureObjectTypeInfo.h"
+#include "framework/scripting/CASProxyBase.h"
+
+#include <string>
+
+namespace Vesk::AppEngineAngelScript {
+
+class CASConstCaptureStringProxy : public CASProxyBase {
+public:
+    CASConstCaptureStringProxy(CASProxyPool& pool, const DataModel::IConstCaptureString* string);
+
+    void Invalidate() override { m_constString = nullptr; }
+
+    // The current text; "" (after raising "Dead object access") when the string has gone.
+    std::string GetText() const;
+    std::string AddObject(const CASConstCaptureStringProxy& other) const { return GetText() + other.GetText(); }
+    std::string AddText(const std::string& text) const { return GetText() + text; }
+
+    static bool Register(asIScriptEngine* engine, const char* typeName, const char* nameSpace);
+
+protected:
+    const DataModel::IConstCaptureString* m_constString;
+};
+
+} // namespace Vesk::AppEngineAngelScript
