@@ -8,6 +8,7 @@
 #include "framework/appengine/parser/CSkinParser.h"
 #include "framework/core/containers/NamedAttributeReaders.h"
 #include "framework/core/core/IRefreshTime.h"
+#include "framework/scripting/CASAppScriptEngineFactory.h"
 #include "framework/scripting/IAppScriptEngine.h"
 
 namespace Vesk::AppEngine {
@@ -35,6 +36,13 @@ private:
     ModelEndHandler m_handler;
 };
 
+// The script engine factory of every skin model that is not given another one; it keeps no state.
+AppEngineAngelScript::CASAppScriptEngineFactory& ApplicationScriptEngineFactory()
+{
+    static AppEngineAngelScript::CASAppScriptEngineFactory factory;
+    return factory;
+}
+
 void CopyAttributes(const Containers::IConstNamedAttributes& source, Containers::CNamedAttributes& target)
 {
     std::unique_ptr<Containers::IConstValueIterator<const char*>> names(source.NewNamesIterator());
@@ -50,6 +58,8 @@ CSkinModelFactory::CSkinModelFactory(Core::IMessageLog* log, CSkinParser* parser
 {
     VESK_ASSERT(log != nullptr && parser != nullptr && skinModel != nullptr);
     PointAtModelSets();
+    if (m_outerModel == nullptr)
+        (void)m_skinModel->SetScriptEngineFactory(&ApplicationScriptEngineFactory());
     CopyAttributes(CSkinParser::GetSystemDefines(), m_defines);
     std::unique_ptr<CSkinParserContext> context(m_parser->SaveContext(CSkinParserContext::kDefines));
     if (context)

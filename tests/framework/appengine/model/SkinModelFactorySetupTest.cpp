@@ -238,3 +238,40 @@ TEST(SkinModelFactorySetupTest, BuildIntoAnOuterModel)
 
 } // namespace
 } // namespace Vesk::AppEngine::Testing
+
+namespace Vesk::AppEngine::Testing {
+namespace {
+
+std::vector<std::string> Infos(const CoreUtilities::CMemMessageLog& log)
+{
+    std::vector<std::string> texts;
+    for (int32_t index = 0; index < log.CountMessages(); ++index) {
+        if (log.GetMessageType(index) == 2)
+            texts.emplace_back(log.GetMessageText(index));
+    }
+    return texts;
+}
+
+// A model gets the application script engine factory; once an engine exists the build
+// pre-compiles, builds and compiles the script model.
+TEST(SkinModelFactorySetupTest, ScriptEngineSteps)
+{
+    SSetupFixture fixture;
+    EXPECT_EQ(fixture.factory->GetExistingScriptEngine(), nullptr);
+    ASSERT_NE(fixture.factory->GetScriptEngine(), nullptr);
+    EXPECT_EQ(fixture.factory->GetExistingScriptEngine(), fixture.model->GetScriptEngine());
+    CNamedAttributes none;
+    EXPECT_TRUE(fixture.factory->BeginModel(none, false));
+    EXPECT_TRUE(fixture.factory->BuildModel());
+    EXPECT_EQ(Infos(fixture.log),
+              (std::vector<std::string>{"Pre-Linking objects (managing dynamic collections)...", "Pre-Compiling Collections...",
+                                        "Pre-Compiling Script Model...", "Storing objects information...",
+                                        "Building Script Model...", "Compiling Scripts...", "Setting up collections count...",
+                                        "Linking objects...", "Executing Post Build Commands", "Cleaning..."}));
+    // The factory is handed on to the model; the previous one comes back.
+    EXPECT_NE(fixture.factory->SetScriptEngineFactory(nullptr), nullptr);
+    EXPECT_EQ(fixture.factory->SetScriptEngineFactory(nullptr), nullptr);
+}
+
+} // namespace
+} // namespace Vesk::AppEngine::Testing
