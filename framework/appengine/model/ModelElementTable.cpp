@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/appengine/model/ActionElements.h"
 #include "framework/appengine/model/ValueElements.h"
 
 namespace Vesk::AppEngine {
@@ -32,6 +33,7 @@ void AddModelElementGroups(CModelElementTable& table)
 {
     AddFactoryElements(table);
     AddValueElements(table);
+    AddActionElements(table);
 }
 
 } // namespace Vesk::AppEngine
