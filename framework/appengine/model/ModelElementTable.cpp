@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "framework/appengine/model/ActionElements.h"
+#include "framework/appengine/model/CurveElements.h"
+#include "framework/appengine/model/LinkElements.h"
 #include "framework/appengine/model/ValueElements.h"
 
 namespace Vesk::AppEngine {
@@ -34,6 +36,8 @@ void AddModelElementGroups(CModelElementTable& table)
     AddFactoryElements(table);
     AddValueElements(table);
     AddActionElements(table);
+    AddLinkElements(table);
+    AddCurveElements(table);
 }
 
 } // namespace Vesk::AppEngine
