@@ -21,6 +21,7 @@
 #include "framework/datamodel/objects/CCaptureParam.h"
 #include "framework/datamodel/objects/CMTSharedMetadata.h"
 #include "framework/datamodel/objects/CMultipleCaptureParamLink.h"
+#include "framework/datamodel/objects/CParamDataToText.h"
 #include "framework/datamodel/objects/CParamInfo.h"
 #include "framework/datamodel/objects/CParamValueToText.h"
 #include "framework/datamodel/objects/IDynamicPropertyValueLoader.h"
@@ -169,6 +170,13 @@ TEST(CModelAttributeGroupsTest, NumberSettingsAreAlwaysApplied)
     EXPECT_EQ(converter.GetSignificantDigits(), -1);
     EXPECT_TRUE(converter.GetDropTrailingZeros());
     EXPECT_TRUE(converter.GetAddSpaceAfterValue());
+
+    // Content: the template, then the same group on its converter.
+    DataModel::Objects::CParamDataToText content;
+    EXPECT_TRUE(fixture.groups.ReadContentAttributes(
+        content, Attributes({{"c_content", "Gain {value}"}, {"c_value_format", "0.3"}}), "c_"));
+    EXPECT_STREQ(content.GetTemplate(), "Gain {value}");
+    EXPECT_STREQ(content.GetConverter().GetFormat(), "%0.3f");
 }
 
 // The ".value_format" sub-object changes the converter at run time and refuses what the attribute
