@@ -403,12 +403,8 @@ bool CModelAttributeGroups::LoadTextFile(const char* path, Core::IMessageLog& lo
     return ok;
 }
 
-} // namespace Vesk::AppEngine
-
 // ---------------------------------------------------------------------------------------------
 // Parameter information.
-
-namespace Vesk::AppEngine {
 
 namespace {
 
