@@ -35,9 +35,9 @@ void AddModelElementGroups(CModelElementTable& table)
 {
     AddFactoryElements(table);
     AddValueElements(table);
-    AddActionElements(table);
     AddLinkElements(table);
     AddCurveElements(table);
+    AddActionElements(table);
 }
 
 } // namespace Vesk::AppEngine
