@@ -175,5 +175,16 @@ TEST_F(LinkElements, ModeSubParamSwitchesTheLink)
     EXPECT_NE(m_load.fixture.Face<ICaptureParam>("link.enabled"), nullptr);
 }
 
+// After a pre-parse, the switches of a link exist only when the document names them.
+TEST_F(LinkElements, SubParamsOnlyWhenRequired)
+{
+    ASSERT_TRUE(m_load.LoadPreParsed(R"(<PARAM id="src" max="1"/><PARAM id="dst" max="1"/><PARAM id="shown" max="1"/>
+        <PARAM_LINK id="named" from="src" to="dst"/><PARAM_LINK id="unnamed" from="src" to="dst"/>
+        <PARAM_LINK from="named.mode" to="shown"/>)"));
+    EXPECT_NE(m_load.fixture.Face<ICaptureParam>("named.mode"), nullptr);
+    EXPECT_EQ(m_load.fixture.Face<ICaptureParam>("unnamed.mode"), nullptr);
+    EXPECT_EQ(m_load.fixture.Face<ICaptureParam>("named.enabled"), nullptr);
+}
+
 } // namespace
 } // namespace Vesk::AppEngine
