@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/appengine/model/ActionElements.h"
 #include "framework/appengine/model/CurveElements.h"
 #include "framework/appengine/model/LinkElements.h"
 #include "framework/appengine/model/ValueElements.h"
@@ -36,6 +37,7 @@ void AddModelElementGroups(CModelElementTable& table)
     AddValueElements(table);
     AddLinkElements(table);
     AddCurveElements(table);
+    AddActionElements(table);
 }
 
 } // namespace Vesk::AppEngine
