@@ -117,6 +117,18 @@ TEST_F(LinkElements, MultiLinkConnectsTheEndsThatExist)
     EXPECT_DOUBLE_EQ(Param("out").GetValue(), 0.6);
 }
 
+TEST_F(LinkElements, TriggerWindowHoldsBackChangesOutsideIt)
+{
+    ASSERT_TRUE(m_load.Load(R"(<PARAM id="a" max="1"/><PARAM id="out" max="1"/>
+        <PARAM_MULTI_LINK from="a" to="out" trigger_min="0.2" trigger_max="0.5"/>)"));
+    Param("a").SetValue(0.3);
+    EXPECT_DOUBLE_EQ(Param("out").GetValue(), 0.3);
+    Param("a").SetValue(0.8);
+    EXPECT_DOUBLE_EQ(Param("out").GetValue(), 0.3);
+    Param("a").SetValue(0.1);
+    EXPECT_DOUBLE_EQ(Param("out").GetValue(), 0.3);
+}
+
 TEST_F(LinkElements, CurveMultiLinkSumsWithoutMuxFunction)
 {
     ASSERT_TRUE(m_load.Load(R"(<CURVE id="a" y_max="1" y_default="0.25"/><CURVE id="b" y_max="1" y_default="0.5"/>
