@@ -8,6 +8,7 @@
 #include "framework/datamodel/objects/CCaptureCurve.h"
 #include "framework/datamodel/objects/CCaptureParam.h"
 #include "framework/datamodel/objects/CCaptureString.h"
+#include "framework/datamodel/objects/CCaptureSurface.h"
 #include "framework/math/CConstantFunction.h"
 #include "tests/support/appengine/ModelDocumentKit.h"
 
@@ -163,7 +164,8 @@ TEST_F(LinkElements, CopyLinksAndConnectionKeepTheirEndsInStep)
         <PARAM id="p" max="10" default="2.5" unit="dB"/><STRING id="shown"/>
         <PARAM_TO_STRING_LINK from="p" to="shown" content="{value}"/>
         <PARAM id="c1" max="1"/><PARAM id="c2" max="1"/><PARAM_CONNECTION id1="c1" id2="c2" reverse="true"/>
-        <CURVE id="k1" y_max="1" y_default="0.5"/><CURVE id="k2"/><CURVE_LINK from="k1" to="k2" enabled="false"/>)"));
+        <CURVE id="k1" y_max="1" y_default="0.5"/><CURVE id="k2"/><CURVE_LINK from="k1" to="k2" enabled="false"/>
+        <SURFACE id="q1" z_max="1" z_default="0.5"/><SURFACE id="q2"/><SURFACE_LINK from="q1" to="q2"/>)"));
     EXPECT_STREQ(m_load.fixture.Face<ICaptureString>("s2")->GetValue(), "text");
     EXPECT_STREQ(m_load.fixture.Face<ICaptureString>("shown")->GetValue(), "2.5");
     Param("c2").SetValue(0.25);
@@ -171,6 +173,7 @@ TEST_F(LinkElements, CopyLinksAndConnectionKeepTheirEndsInStep)
     Param("c1").SetValue(0.5);
     EXPECT_DOUBLE_EQ(Param("c2").GetValue(), 0.5);
     EXPECT_DOUBLE_EQ(m_load.fixture.Face<ICaptureCurve>("k2")->GetValue().Evaluate(0.0), 0.0);
+    EXPECT_DOUBLE_EQ(m_load.fixture.Face<ICaptureSurface>("q2")->GetValue().Evaluate(0.3, 0.6), 0.5);
 }
 
 TEST_F(LinkElements, ModeSubParamSwitchesTheLink)
