@@ -1,12 +1,11 @@
 // The whole network mixer (eight strips active, seven busses, master; no effects, no network)
-// per 64-sample block at 48 kHz on one core, reported as a share of the block period (the
-// "share" counter: time per block / 1.33 ms). And eight sub-mixers of eight strips each side by
-// side, run on the calling thread and on the worker pool: the speed-up is the ratio of the two
-// times in the same run. The calling thread runs at realtime priority, as an audio thread does.
-// A last reference runs each sub-mixer on a spinning thread of its own (what a fixed assignment
-// of sub-mixers to processors reaches) with the pool's work around the runs (the caller's latency
-// walk, each thread's own latency read, the caller's summing of the eight outputs) and the
-// pool's priority. The sub-mixer runs repeat and report medians: the machine may be shared.
+// per 64-sample block at 48 kHz, with "Multicore" off (one core) and on (the shared worker pool),
+// reported as a share of the block period (the "share" counter: time per block / 1.33 ms). And eight sub-mixers of eight strips
+// each side by side, run on the calling thread and on the worker pool: the speed-up is the ratio of the two times in the same
+// run. The calling thread runs at realtime priority, as an audio thread does. A last reference runs each sub-mixer on a spinning
+// thread of its own (what a fixed assignment of sub-mixers to processors reaches) with the pool's work around the runs (the
+// caller's latency walk, each thread's own latency read, the caller's summing of the eight outputs) and the pool's priority. The
+// sub-mixer runs repeat and report medians: the machine may be shared.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -73,15 +72,18 @@ void WholeMixer(benchmark::State& state)
     values.InitFromFilterDefaults(mixer);
     values.GetParamsValues().SetAt(Find(mixer, "Inputs"), 8.0);
     values.GetParamsValues().SetAt(Find(mixer, "Busses"), 8.0);
-    values.GetParamsValues().SetAt(Find(mixer, "Multicore"), 0.0);
+    values.GetParamsValues().SetAt(Find(mixer, "Multicore"), static_cast<double>(state.range(0)));
     mixer.SetInputProperties(values);
     StripFilterTest::Block block(16, 4, kBlock);
     block.FillSines();
+    // An audio thread's priority, as for the sub-mixers below.
+    const LumbraBench::CRealtimeScope realtime(0);
     for (auto _ : state) {
         mixer.Process(block.data);
         benchmark::DoNotOptimize(block.out[0].data());
     }
     ReportShare(state);
+    state.counters["realtimeThread"] = realtime.IsRealtime() ? 1 : 0;
 }
 
 // Eight sub-mixers with all their strips active, side by side.
@@ -205,7 +207,8 @@ void SubMixersDedicatedThreadsReference(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(WholeMixer)->Unit(benchmark::kMicrosecond)->UseRealTime();
+// Argument: "Multicore" off (0) and on (1).
+BENCHMARK(WholeMixer)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(SubMixersOneCore)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(SubMixersMultiCore)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(SubMixersDedicatedThreadsReference)

@@ -214,6 +214,7 @@ void CFilterChain::Process(const CProcessData& data) noexcept
     }
     const int32_t children = GetChildrenCount();
     int64_t latency = 0;
+    int32_t sum = 0;
     for (int32_t i = 0; i < children; ++i) {
         CFilterItem& item = GetItem(i);
         if (!item.GetFilter())
@@ -226,13 +227,29 @@ void CFilterChain::Process(const CProcessData& data) noexcept
             transport = &shifted;
         }
         RunChild(data, i, children, inputsMapped, outputsMapped, transport);
-        latency += item.GetLatency();
+        AddChildLatency(item, latency, sum);
     }
     SetProcessed(true);
-    m_latencyDirty = true;
+    StoreBlockLatency(sum);
 }
 
-bool CFilterChain::RunChildIfNeeded(const CProcessData& data, int32_t i, int32_t outputsMapped, int64_t& latency) noexcept
+void CFilterChain::AddChildLatency(const CFilterItem& item, int64_t& shift, int32_t& sum) const noexcept
+{
+    // Read right after the child ran, by the thread that ran it: a latency the child changed
+    // in this block (a hosted plug-in's new latency) is in the sum the chain reports.
+    const int32_t own = item.GetFilter()->GetLatency();
+    shift += item.bypassManager ? item.bypassManager->GetLatency() : own;
+    sum += own;
+}
+
+void CFilterChain::StoreBlockLatency(int32_t sum) noexcept
+{
+    m_cachedLatency = sum;
+    m_latencyDirty = false;
+}
+
+bool CFilterChain::RunChildIfNeeded(const CProcessData& data, int32_t i, int32_t outputsMapped, int64_t& latency,
+                                    int32_t& sum) noexcept
 {
     const int32_t n = data.samplesCount;
     CFilterItem& item = GetItem(i);
@@ -259,14 +276,13 @@ bool CFilterChain::RunChildIfNeeded(const CProcessData& data, int32_t i, int32_t
         SetProcessed(true);
     if (childData.variations)
         ClearChildVariationsFlags();
-    const int32_t childLatency = item.GetLatency();
     if (m_widest > 0)
         CutMap(m_outputMap, outputsMapped);
     if (i == 0 && m_widest > 0) {
         for (int32_t j = std::max(GetChildOutputsCount(0), 0); j < outputsMapped; ++j)
             ClearStream(m_outputMap.GetAt(j), n);
     }
-    latency += childLatency;
+    AddChildLatency(item, latency, sum);
     return ran && cout > 0;
 }
 
@@ -280,6 +296,8 @@ bool CFilterChain::ProcessIfNeeded(const CProcessData& data) noexcept
         }
         if (data.outputs)
             ClearStreams(*data.outputs, n);
+        // The children did not run, so nobody read their latencies in this block.
+        m_latencyDirty = true;
         return IsProcessed();
     }
 
@@ -294,6 +312,7 @@ bool CFilterChain::ProcessIfNeeded(const CProcessData& data) noexcept
     }
     SetProcessed(false);
     int64_t latency = 0;
+    int32_t sum = 0;
     const int32_t children = GetChildrenCount();
     int32_t i = 0;
 
@@ -301,7 +320,7 @@ bool CFilterChain::ProcessIfNeeded(const CProcessData& data) noexcept
     for (; i < children; ++i) {
         if (!GetItem(i).GetFilter())
             continue;
-        if (RunChildIfNeeded(data, i, outputsMapped, latency)) {
+        if (RunChildIfNeeded(data, i, outputsMapped, latency, sum)) {
             ++i;
             break;
         }
@@ -312,8 +331,9 @@ bool CFilterChain::ProcessIfNeeded(const CProcessData& data) noexcept
         if (!GetItem(i).GetFilter())
             continue;
         RunChild(data, i, children, inputsMapped, outputsMapped, data.transport);
+        AddChildLatency(GetItem(i), latency, sum);
     }
-    m_latencyDirty = true;
+    StoreBlockLatency(sum);
     return IsProcessed();
 }
 

@@ -14,8 +14,11 @@ namespace Vesk::Audio::DSP {
 // An aggregate that runs its children one after the other on the same block: the first child
 // reads the chain's inputs and writes its outputs, every later child works in place on the
 // outputs. Channels a child does not produce are carried past it; channels beyond the chain's
-// own counts live in scratch streams. Latencies and tails add up along the chain. Processing
-// allocates nothing once Setup has sized the maps and the scratch streams.
+// own counts live in scratch streams. Latencies and tails add up along the chain; every block
+// reads each child's latency after it ran, so asking for the chain's latency between blocks
+// costs no walk of the children (only set-up, a property change or a skipped block makes the
+// next question walk them). Processing allocates nothing once Setup has sized the maps and the
+// scratch streams.
 class CFilterChain : public CAggregateFilter {
 public:
     // itemsCapacity: how many children the composite will add.
@@ -58,7 +61,14 @@ private:
                   const ITransportInfo* transport);
     // One child of the first stage of ProcessIfNeeded, on silent input: it runs only when it
     // needs to. Adds its latency; true when it produced output (the in-place stage starts).
-    bool RunChildIfNeeded(const CProcessData& data, int32_t index, int32_t outputsMapped, int64_t& latency) noexcept;
+    bool RunChildIfNeeded(const CProcessData& data, int32_t index, int32_t outputsMapped, int64_t& latency,
+                          int32_t& sum) noexcept;
+    // After a child ran: adds the latency later children's transport is shifted by, and the
+    // child's own latency to the chain's sum.
+    void AddChildLatency(const CFilterItem& item, int64_t& shift, int32_t& sum) const noexcept;
+    // A block read every child's latency after it ran: the sum is the chain's latency until the
+    // next block, set-up or property change (no walk of the children when the owner asks).
+    void StoreBlockLatency(int32_t sum) noexcept;
     const IConstFilterPropertiesVariations* ChildVariations(const CProcessData& data, int32_t index);
     void ClearChildVariationsFlags();
 

@@ -77,8 +77,13 @@ void CFilterParallelizer::CFilterProcessCommand::MapStreams(const CProcessData& 
 
 void CFilterParallelizer::CFilterProcessCommand::AlignLatency(const IFilter* filter)
 {
-    SetDelayLinesDelay(latencyDelay, targetLatency);
+    // Read before the run, so that a latency changed between blocks is compensated at once.
     const int32_t own = filter->GetLatency();
+    if (own == m_alignedOwn && targetLatency == m_alignedTarget)
+        return;
+    m_alignedOwn = own;
+    m_alignedTarget = targetLatency;
+    SetDelayLinesDelay(latencyDelay, targetLatency);
     const int32_t delayed = std::min(GetDelayLinesCount(latencyDelay), OutputsOf(filter));
     for (int32_t c = 0; c < delayed; ++c)
         SetDelayLineDelay(latencyDelay, c, std::max(targetLatency - own, 0));
@@ -125,12 +130,14 @@ void CFilterParallelizer::CFilterProcessCommand::Execute()
         MapStreams(data, filter);
         AlignLatency(filter);
         RunChild(data, changed);
+        childLatency = filter->GetLatency();
     } else if (!active && changed && filter != nullptr) {
         // Beyond the active limit a child only follows its parameters.
         if (variations->GetStart().IsAnyDirty())
             filter->SetInputProperties(variations->GetStart());
         if (variations->GetEnd().IsAnyDirty())
             filter->SetInputProperties(variations->GetEnd());
+        childLatency = filter->GetLatency();
     }
     if (data.variations != nullptr)
         ClearDirty(*variations);
@@ -144,7 +151,7 @@ CFilterParallelizer::CFilterParallelizer(int32_t initialCapacity) : CAggregateFi
 CFilterParallelizer::CFilterParallelizer(const CFilterParallelizer& other)
     : CAggregateFilter(other), m_summingIndex(other.m_summingIndex), m_scratchCount(other.m_scratchCount),
       m_activeLimit(other.m_activeLimit), m_idlePassThrough(other.m_idlePassThrough), m_latency(other.m_latency),
-      m_latencyDirty(other.m_latencyDirty), m_outputsFollowChildren(other.m_outputsFollowChildren)
+      m_latencyDirty(true), m_outputsFollowChildren(other.m_outputsFollowChildren)
 {
 }
 
@@ -183,6 +190,7 @@ bool CFilterParallelizer::IsChildActive(int32_t index) const
 void CFilterParallelizer::OnInputPropertiesChanged(const IConstFilterProperties&)
 {
     m_latencyDirty = true;
+    m_targetStale = true;
 }
 
 int32_t CFilterParallelizer::GetActiveCount() const
@@ -287,6 +295,7 @@ void CFilterParallelizer::Setup(const CProcessSetup& setup, double sampleRate)
     }
     SetProcessed(false);
     m_latencyDirty = true;
+    m_targetStale = true;
 }
 
 int32_t CFilterParallelizer::ComputeTargetLatency() const
@@ -301,17 +310,50 @@ int32_t CFilterParallelizer::ComputeTargetLatency() const
     return target;
 }
 
+int32_t CFilterParallelizer::SummingLatency() const
+{
+    const IFilter* summing = m_summingIndex >= 0 ? GetItem(m_summingIndex).GetFilter() : nullptr;
+    return summing != nullptr ? summing->GetLatency() : 0;
+}
+
 int32_t CFilterParallelizer::GetLatency() const
 {
     if (m_latencyDirty) {
-        int32_t latency = ComputeTargetLatency();
-        if (m_summingIndex >= 0)
-            if (const IFilter* summing = GetItem(m_summingIndex).GetFilter())
-                latency += summing->GetLatency();
-        m_latency = latency;
+        m_latency = ComputeTargetLatency() + SummingLatency();
         m_latencyDirty = false;
     }
     return m_latency;
+}
+
+int32_t CFilterParallelizer::PrepareTargetLatency() noexcept
+{
+    if (!m_targetStale)
+        return m_targetLatency;
+    int32_t target = 0;
+    for (int32_t i = 0; i < GetCommandsCount(); ++i) {
+        CFilterProcessCommand* command = GetCommand(i);
+        const IFilter* child = command != nullptr ? GetItem(i).GetFilter() : nullptr;
+        if (child == nullptr)
+            continue;
+        command->childLatency = child->GetLatency();
+        target = std::max(target, command->childLatency);
+    }
+    m_targetLatency = target;
+    m_targetStale = false;
+    return target;
+}
+
+void CFilterParallelizer::StoreBlockLatency() noexcept
+{
+    int32_t target = 0;
+    for (int32_t i = 0; i < GetCommandsCount(); ++i) {
+        const CFilterProcessCommand* command = GetCommand(i);
+        if (command != nullptr && GetItem(i).GetFilter() != nullptr)
+            target = std::max(target, command->childLatency);
+    }
+    m_targetLatency = target;
+    m_latency = target + SummingLatency();
+    m_latencyDirty = false;
 }
 
 int32_t CFilterParallelizer::GetTailSize() const
@@ -433,7 +475,7 @@ void CFilterParallelizer::RestartSummingChild(bool ifNeeded) noexcept
 
 void CFilterParallelizer::PrepareCommands(const CProcessData& data, int32_t limit) noexcept
 {
-    const int32_t target = ComputeTargetLatency();
+    const int32_t target = PrepareTargetLatency();
     for (int32_t i = 0; i < GetCommandsCount(); ++i) {
         if (CFilterProcessCommand* command = GetCommand(i)) {
             command->targetLatency = target;
@@ -515,7 +557,7 @@ void CFilterParallelizer::ProcessBlock(const CProcessData& data, bool ifNeeded) 
             MixIdlePassThrough(data, producing);
         CopyStreamsOrClear(&m_sumStreams, data.outputs, data.samplesCount);
     }
-    m_latencyDirty = true;
+    StoreBlockLatency();
 }
 
 void CFilterParallelizer::Process(const CProcessData& data) noexcept

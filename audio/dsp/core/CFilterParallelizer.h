@@ -57,6 +57,8 @@ public:
         StreamMap inputMap;
         StreamMap outputMap;
         int32_t targetLatency = 0;
+        // The child's latency as read after its last run (or the last walk of the children).
+        int32_t childLatency = 0;
         const CProcessData* block = nullptr;
         bool processed = false;
         bool active = true;
@@ -71,6 +73,9 @@ public:
         void RunChild(const CProcessData& data, bool changed);
 
         CEmptyStreams m_silence{1, 0};
+        // The target and own latency the delays were last set for (-1: not yet).
+        int32_t m_alignedTarget = -1;
+        int32_t m_alignedOwn = -1;
     };
 
     explicit CFilterParallelizer(int32_t initialCapacity);
@@ -115,6 +120,12 @@ protected:
 
 private:
     int32_t ComputeTargetLatency() const;
+    // The target for this block: the one the last block left, or after set-up or a property
+    // change a fresh walk of the children (which also refreshes the commands' child latencies).
+    int32_t PrepareTargetLatency() noexcept;
+    // The children ran: their commands hold the latencies read after the runs.
+    void StoreBlockLatency() noexcept;
+    int32_t SummingLatency() const;
     void PrepareBlock(const CProcessData& data, bool processedFlag);
     void CallSummingChild(int32_t index, const CProcessData& data, bool enabled, bool ifNeeded);
     void ExecuteInactiveCommands();
@@ -142,8 +153,13 @@ private:
     bool m_idlePassThrough = false;
     std::unique_ptr<Filters::CIOBypassFilter> m_passThrough;
     CFilterBypassManager m_passThroughManager;
+    // The largest child latency and the parallelizer's own, as the last block or walk found
+    // them. m_latencyDirty asks GetLatency to walk the children; m_targetStale asks the next
+    // block to (set-up and property changes raise both).
     mutable int32_t m_latency = 0;
     mutable bool m_latencyDirty = true;
+    int32_t m_targetLatency = 0;
+    bool m_targetStale = true;
     bool m_outputsFollowChildren = true;
 };
 

@@ -48,7 +48,7 @@ void CopyAttributes(const Containers::IConstNamedAttributes& source, Containers:
 CSkinModelFactory::CSkinModelFactory(Core::IMessageLog* log, CSkinParser* parser, ISkinModel* skinModel, ISkinModel* outerModel)
     : m_log(log), m_parser(parser), m_skinModel(skinModel), m_outerModel(outerModel)
 {
-    VESK_ASSERT(parser != nullptr && skinModel != nullptr);
+    VESK_ASSERT(log != nullptr && parser != nullptr && skinModel != nullptr);
     PointAtModelSets();
     CopyAttributes(CSkinParser::GetSystemDefines(), m_defines);
     std::unique_ptr<CSkinParserContext> context(m_parser->SaveContext(CSkinParserContext::kDefines));

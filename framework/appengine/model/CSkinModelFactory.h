@@ -51,7 +51,7 @@ class CSkinModelFactory : public ICustomAppModel {
 public:
     using Command = Core::TIReturnCommand<bool>;
 
-    // The log, parser and model are not owned and outlive the factory. With an outer model,
+    // The log (required), parser and model are not owned and outlive the factory. With an outer model,
     // identifiers resolve in (and the required and exposed sets are) the outer model's.
     CSkinModelFactory(Core::IMessageLog* log, CSkinParser* parser, ISkinModel* skinModel, ISkinModel* outerModel = nullptr);
     ~CSkinModelFactory() override;

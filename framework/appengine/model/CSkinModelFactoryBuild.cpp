@@ -96,7 +96,8 @@ void CSkinModelFactory::ApplyRefreshTimes(const Containers::IConstNamedAttribute
 
 bool CSkinModelFactory::AddAliveParam()
 {
-    if (m_outerModel != nullptr || !m_requiredSet->Contains("alive"))
+    // Like the capture objects, made once: a second MODEL start on the same model keeps the first.
+    if (m_outerModel != nullptr || !m_requiredSet->Contains("alive") || m_skinModel->GetObjects().Find("alive") != nullptr)
         return true;
     return m_skinModel->AddParam("alive", new CAliveParam(*m_skinModel), m_requiredSet, 1);
 }

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "framework/appengine/model/ActionElements.h"
+#include "framework/appengine/model/CurveElements.h"
+#include "framework/appengine/model/LinkElements.h"
+#include "framework/appengine/model/ValueElements.h"
 
 namespace Vesk::AppEngine {
 
@@ -31,6 +34,9 @@ void CModelElementTable::SetPreParseHandlers(const char* name, ModelStartHandler
 void AddModelElementGroups(CModelElementTable& table)
 {
     AddFactoryElements(table);
+    AddValueElements(table);
+    AddLinkElements(table);
+    AddCurveElements(table);
     AddActionElements(table);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "framework/appengine/model/CModelAttributeGroups.h"
 #include "framework/appengine/model/CSkinModelFactory.h"
 #include "framework/appengine/parser/CSkinParser.h"
 #include "framework/core/containers/CNamedAttributes.h"
@@ -26,18 +27,9 @@ void AddText(ISkinModelExposure& set, const char* text)
 }
 
 // Every item of a ";" list (an absent text adds nothing).
-void AddList(ISkinModelExposure& set, const char* list)
+void AddList(CSkinModelFactory& factory, ISkinModelExposure& set, const char* list)
 {
-    if (list == nullptr)
-        return;
-    std::string_view rest(list);
-    while (true) {
-        const std::size_t separator = rest.find(';');
-        set.Add(std::string(rest.substr(0, separator)).c_str());
-        if (separator == std::string_view::npos)
-            break;
-        rest.remove_prefix(separator + 1);
-    }
+    CModelAttributeGroups(factory).AddRequiredIds(list, &set);
 }
 
 void AddAttribute(CSkinModelFactory& factory, const IConstNamedAttributes& attributes, const char* name)
@@ -47,14 +39,14 @@ void AddAttribute(CSkinModelFactory& factory, const IConstNamedAttributes& attri
 
 void AddListAttribute(CSkinModelFactory& factory, const IConstNamedAttributes& attributes, const char* name)
 {
-    AddList(factory.GetRequiredSet(), attributes.GetValue(name));
+    AddList(factory, factory.GetRequiredSet(), attributes.GetValue(name));
 }
 
 // A "requires" list goes to the required and the exposed set.
 void AddRequiresList(CSkinModelFactory& factory, const IConstNamedAttributes& attributes, const char* name)
 {
-    AddList(factory.GetRequiredSet(), attributes.GetValue(name));
-    AddList(factory.GetExposedSet(), attributes.GetValue(name));
+    AddList(factory, factory.GetRequiredSet(), attributes.GetValue(name));
+    AddList(factory, factory.GetExposedSet(), attributes.GetValue(name));
 }
 
 // A persistent or exposed object is required; an exposed one is exposed too.
@@ -104,44 +96,35 @@ bool PreParseModelElement(CSkinModelFactory& factory, const IConstNamedAttribute
 }
 
 // Both ends must be present; a link without them adds nothing but does not fail the pass.
-bool ReadEnds(CSkinModelFactory& factory, const IConstNamedAttributes& attributes, const char* first, const char* second,
-              const char* kind)
-{
-    const char* from = attributes.GetValue(first);
-    const char* to = attributes.GetValue(second);
-    if (from != nullptr && *from != '\0' && to != nullptr && *to != '\0')
-        return true;
-    const bool secondMissing = to == nullptr || *to == '\0';
-    const std::string text = std::string(factory.GetParser().GetCurrentElementName()) + ": invalid " + kind + ", missing " +
-                             (secondMissing ? second : first) + " attribute.";
-    if (factory.GetMessageLog() != nullptr)
-        factory.GetMessageLog()->Log(0, text.c_str(), 0);
-    return false;
-}
-
 bool PreParseLink(CSkinModelFactory& factory, const IConstNamedAttributes& attributes)
 {
-    if (ReadEnds(factory, attributes, "from", "to", "link")) {
-        AddAttribute(factory, attributes, "from");
-        AddAttribute(factory, attributes, "to");
+    const char* from = nullptr;
+    const char* to = nullptr;
+    if (CModelAttributeGroups(factory).ReadLinkEnds(attributes, from, to)) {
+        AddText(factory.GetRequiredSet(), from);
+        AddText(factory.GetRequiredSet(), to);
     }
     return true;
 }
 
 bool PreParseMultiLink(CSkinModelFactory& factory, const IConstNamedAttributes& attributes)
 {
-    if (ReadEnds(factory, attributes, "from", "to", "link")) {
-        AddListAttribute(factory, attributes, "from");
-        AddListAttribute(factory, attributes, "to");
+    const char* from = nullptr;
+    const char* to = nullptr;
+    if (CModelAttributeGroups(factory).ReadLinkEnds(attributes, from, to)) {
+        AddList(factory, factory.GetRequiredSet(), from);
+        AddList(factory, factory.GetRequiredSet(), to);
     }
     return true;
 }
 
 bool PreParseConnection(CSkinModelFactory& factory, const IConstNamedAttributes& attributes)
 {
-    if (ReadEnds(factory, attributes, "id1", "id2", "connection")) {
-        AddAttribute(factory, attributes, "id1");
-        AddAttribute(factory, attributes, "id2");
+    const char* id1 = nullptr;
+    const char* id2 = nullptr;
+    if (CModelAttributeGroups(factory).ReadConnectionEnds(attributes, id1, id2)) {
+        AddText(factory.GetRequiredSet(), id1);
+        AddText(factory.GetRequiredSet(), id2);
     }
     return true;
 }
@@ -334,12 +317,11 @@ bool PreParseForEachEnd(CSkinModelFactory& factory)
     Containers::CNamedAttributes parameters;
     parameters.SetValue(recorded.idName.c_str(), (std::string(TextOrEmpty(attributes.GetValue("id"))) + "[]").c_str());
     parameters.SetValue(recorded.indexName.c_str(), "0");
-    std::string_view sources = TextOrEmpty(attributes.GetValue("collection_id"));
-    while (!sources.empty()) {
-        const std::size_t separator = sources.find(';');
-        const std::string source(sources.substr(0, separator));
-        parameters.SetValue((source + "_" + recorded.idName).c_str(), (source + "[]").c_str());
-        sources = separator == std::string_view::npos ? std::string_view() : sources.substr(separator + 1);
+    if (const char* sources = attributes.GetValue("collection_id")) {
+        ForEachListItem(sources, [&](const std::string& source) {
+            if (!source.empty())
+                parameters.SetValue((source + "_" + recorded.idName).c_str(), (source + "[]").c_str());
+        });
     }
     Replay(factory, recorded, parameters);
     recorded.content.reset();

@@ -59,6 +59,13 @@ public:
     Command* GetCommand() const { return m_command->GetConst(); }
     ObjectHolder& GetObjectHolder() const { return *m_object; }
     CommandHolder& GetCommandHolder() const { return *m_command; }
+    // Takes ownership of the command (null allowed); copies made earlier keep the previous one.
+    void SetCommand(Command* command)
+    {
+        CommandHolder* fresh = new CommandHolder(command);
+        m_command->Release();
+        m_command = fresh;
+    }
 
     bool Serialize(IWriteDataStream& stream) const override
     {
