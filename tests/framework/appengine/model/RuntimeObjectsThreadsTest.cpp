@@ -7,6 +7,7 @@
 
 #include "framework/appengine/model/CActionTrigger.h"
 #include "framework/appengine/model/CAppEngineTimer.h"
+#include "framework/appengine/model/CWorkerModelPostBuildCommand.h"
 #include "framework/core/system/CMessageLoop.h"
 #include "framework/datamodel/objects/CAction.h"
 #include "tests/support/CFunctionCommand.h"
@@ -93,6 +94,21 @@ TEST(RuntimeObjectsThreadsTest, ATimerOfPeriodZeroOnALoopThreadTicksOnTheModelTh
     timerLoop.Stop();
     modelThread.RunPending();
     EXPECT_TRUE(allOnModelThread);
+}
+
+TEST(RuntimeObjectsThreadsTest, ThePostBuildCommandStartsTheWorkerModelWithoutWaiting)
+{
+    EXPECT_TRUE(CWorkerModelPostBuildCommand(nullptr).Execute());
+    CWorkerSkinModel worker;
+    ASSERT_TRUE(worker.GetMessageLoop().Start(-1.0f));
+    std::atomic<int> enabled{0};
+    CFunctionCommand onEnabled([&] { ++enabled; });
+    worker.GetModel().GetEnabledEventProvider().AddListenerRef(onEnabled);
+    CWorkerModelPostBuildCommand command(&worker);
+    EXPECT_TRUE(command.Execute());
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return enabled.load() == 1; }));
+    worker.Disconnect();
+    worker.GetModel().GetEnabledEventProvider().RemoveListenerRef(onEnabled);
 }
 
 } // namespace
