@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "framework/appengine/model/CSkinModelFactory.h"
 #include "framework/appengine/model/ConnectCommands.h"
 #include "framework/appengine/model/GetTypedObject.h"
+#include "framework/appengine/parser/CSkinParser.h"
 #include "tests/support/appengine/TypedObjectsFixture.h"
 
 namespace Vesk::AppEngine::Testing {
@@ -153,6 +155,106 @@ TEST(ConnectCommandsTest, EachFormConnectsWhatItFindsAndReportsTheRest)
                                         "param: Unknown read only curve identifier (wrong object type).",
                                         ": Unknown identifier (object does not exist).",
                                         "nothing: Unknown identifier (object does not exist)."}));
+}
+
+} // namespace
+} // namespace Vesk::AppEngine::Testing
+
+namespace Vesk::AppEngine::Testing {
+namespace {
+
+// One identifier position of a MODEL element: the element with "%" where the identifier goes
+// (its other identifiers name objects that fit), the word of the kind it wants, and the kinds
+// that fit.
+struct SPosition {
+    const char* element;
+    const char* word;
+    std::vector<std::string> answering;
+};
+
+const std::vector<std::string> kReadParam{"param", "const_param"};
+const std::vector<std::string> kReadCurve{"curve", "const_curve"};
+const std::vector<std::string> kReadSurface{"surface", "const_surface"};
+const std::vector<std::string> kReadString{"string", "const_string"};
+const std::vector<std::string> kReadProperty{"property", "const_property"};
+
+std::vector<SPosition> Positions()
+{
+    return {
+        {R"~(<PARAM_LINK from="%" to="param"/>)~", "read only parameter", kReadParam},
+        {R"~(<PARAM_LINK from="param" to="%"/>)~", "parameter", {"param"}},
+        {R"~(<PARAM_ANIMATED_LINK from="%" to="param"/>)~", "read only parameter", kReadParam},
+        {R"~(<PARAM_TO_STRING_LINK from="%" to="string"/>)~", "read only parameter", kReadParam},
+        {R"~(<PARAM_TO_STRING_LINK from="param" to="%"/>)~", "string", {"string"}},
+        {R"~(<CURVE_LINK from="%" to="curve"/>)~", "read only curve", kReadCurve},
+        {R"~(<CURVE_LINK from="curve" to="%"/>)~", "curve", {"curve"}},
+        {R"~(<SURFACE_LINK from="%" to="surface"/>)~", "read only surface", kReadSurface},
+        {R"~(<SURFACE_LINK from="surface" to="%"/>)~", "surface", {"surface"}},
+        {R"~(<STRING_LINK from="%" to="string"/>)~", "read only string", kReadString},
+        {R"~(<STRING_LINK from="string" to="%"/>)~", "string", {"string"}},
+        {R"~(<PROPERTY_LINK from="%" to="property"/>)~", "read only custom property", kReadProperty},
+        {R"~(<PROPERTY_LINK from="property" to="%"/>)~", "custom property", {"property"}},
+        {R"~(<PARAM_CONNECTION id1="%" id2="param"/>)~", "parameter", {"param"}},
+        {R"~(<PARAM_CONNECTION id1="param" id2="%"/>)~", "parameter", {"param"}},
+        {R"~(<PARAM_MULTI_LINK from="param;%" to="param"/>)~", "read only parameter", kReadParam},
+        {R"~(<CURVE_MULTI_LINK from="curve" to="%"/>)~", "curve", {"curve"}},
+        {R"~(<STRING_MULTI_LINK from="%" to="string"/>)~", "read only string", kReadString},
+        {R"~(<CURVE_VALUE_PARAM id="v" curve_id="%" x_param_id="param"/>)~", "read only curve", kReadCurve},
+        {R"~(<CURVE_VALUE_PARAM id="v" curve_id="curve" x_param_id="%"/>)~", "read only parameter", kReadParam},
+        {R"~(<SURFACE_VALUE_PARAM id="v" surface_id="%" x_param_id="param" y_param_id="param"/>)~", "read only surface",
+         kReadSurface},
+        {R"~(<SURFACE_VALUE_PARAM id="v" surface_id="surface" x_param_id="param" y_param_id="%"/>)~", "read only parameter",
+         kReadParam},
+        {R"~(<PARAM_ANIMATOR id="v" param_id="%"/>)~", "parameter", {"param"}},
+        {R"~(<CURVE_FROM_PARAM_OVER_TIME id="v" param_id="%"/>)~", "read only parameter", kReadParam},
+        {R"~(<SURFACE_FROM_CURVE_OVER_TIME id="v" curve_id="%"/>)~", "read only curve", kReadCurve},
+        {R"~(<FORMULA_PARAM id="v" formula="%*2"/>)~", "read only parameter", kReadParam},
+        {R"~(<FORMULA_CURVE id="v" formula="%(x)"/>)~", "read only curve", kReadCurve},
+        {R"~(<FORMULA_SURFACE id="v" formula="%(x,y)"/>)~", "read only surface", kReadSurface},
+        {R"~(<ACTION_TRIGGER action_id="%" event_id="event"/>)~", "action", {"action"}},
+        {R"~(<ACTION_TRIGGER action_id="action" event_id="%"/>)~", "event", {"event"}},
+        {R"~(<FUNCTION_INVOKE_ACTION id="v" function="OpenUrl" arg_url="%"/>)~", "read only string", kReadString},
+    };
+}
+
+std::string Placed(const char* element, const std::string& id)
+{
+    std::string text = element;
+    text.replace(text.find('%'), 1, id);
+    return "<MODEL>" + text + "</MODEL>";
+}
+
+// Every identifier position of the MODEL elements against every kind of object: connected (no
+// message, the build succeeds) or refused with the exact wrong-type text, the build failing; a
+// missing object and a letter-case difference are unknown identifiers.
+TEST(GetTypedObjectTest, EveryElementPositionAgainstEveryKind)
+{
+    for (const SPosition& position : Positions()) {
+        std::vector<std::string> ids = STypedObjectsFixture::Kinds();
+        ids.emplace_back("missing");
+        ids.emplace_back("Param");
+        for (const std::string& id : ids) {
+            SCOPED_TRACE(Placed(position.element, id));
+            STypedObjectsFixture fixture;
+            CSkinParser parser(&fixture.log);
+            CSkinModelFactory factory(&fixture.log, &parser, fixture.model.get());
+            parser.SetRootElementName("MODEL");
+            factory.GetRequiredSet().Add("*");
+            const bool fits = std::find(position.answering.begin(), position.answering.end(), id) != position.answering.end();
+            EXPECT_EQ(parser.ParseString(Placed(position.element, id).c_str()), fits);
+            std::vector<std::string> expected;
+            if (id == "missing" || id == "Param")
+                expected.push_back(id + ": Unknown identifier (object does not exist).");
+            else if (!fits)
+                expected.push_back(id + ": Unknown " + position.word + " identifier (wrong object type).");
+            std::vector<std::string> errors;
+            for (int32_t index = 0; index < fixture.log.CountMessages(); ++index) {
+                if (fixture.log.GetMessageType(index) == 0)
+                    errors.emplace_back(fixture.log.GetMessageText(index));
+            }
+            EXPECT_EQ(errors, expected);
+        }
+    }
 }
 
 } // namespace
