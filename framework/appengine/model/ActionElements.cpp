@@ -10,6 +10,7 @@
 #include "framework/appengine/model/COpenUrlFunctionWrapperCommand.h"
 #include "framework/appengine/model/CSkinModelFactory.h"
 #include "framework/appengine/model/CustomActionTypes.h"
+#include "framework/appengine/model/FormulaBinding.h"
 #include "framework/appengine/parser/CSkinParser.h"
 #include "framework/core/containers/NamedAttributeReaders.h"
 #include "framework/core/coreutilities/TDestroyAdapter.h"
@@ -209,37 +210,6 @@ CAction* NewTriggerScriptAction(CSkinModelFactory& factory, const IConstNamedAtt
     return action;
 }
 
-// Binds one named input of the condition formula to the model object of that identifier.
-template <class Source>
-class TConditionInputCommand : public Core::TIReturnCommand<bool> {
-public:
-    TConditionInputCommand(IAppObjectsDictionary& dictionary, CFormulaParam& formula, const char* name)
-        : m_dictionary(dictionary), m_formula(formula), m_name(name)
-    {
-    }
-    bool Execute() override
-    {
-        Source* source = GetTypedObject<Source>(m_dictionary, m_name.c_str(), true);
-        if (source != nullptr)
-            m_formula.ConnectInput(m_name.c_str(), source);
-        return source != nullptr;
-    }
-
-private:
-    IAppObjectsDictionary& m_dictionary;
-    CFormulaParam& m_formula;
-    std::string m_name;
-};
-
-template <class Source>
-void QueueInputBindings(CSkinModelFactory& factory, CFormulaParam& formula,
-                        Containers::IConstValueIterator<const char*>* namesIterator)
-{
-    std::unique_ptr<Containers::IConstValueIterator<const char*>> names(namesIterator);
-    for (names->First(); !names->IsEnd(); names->Next())
-        factory.QueueLinkCommand(new TConditionInputCommand<Source>(factory.GetObjectsDictionary(), formula, names->GetValue()));
-}
-
 // The condition of a trigger (owned by the model), or null; false for an invalid formula.
 bool NewTriggerCondition(CSkinModelFactory& factory, const IConstNamedAttributes& attributes, CFormulaParam*& condition)
 {
@@ -253,9 +223,7 @@ bool NewTriggerCondition(CSkinModelFactory& factory, const IConstNamedAttributes
         return false;
     }
     condition = new CFormulaParam(formula);
-    QueueInputBindings<DataModel::IConstCaptureParam>(factory, *condition, formula->NewConstantParametersIterator());
-    QueueInputBindings<DataModel::IConstCaptureCurve>(factory, *condition, formula->NewFunctionParametersIterator());
-    QueueInputBindings<DataModel::IConstCaptureSurface>(factory, *condition, formula->NewBinaryFunctionParametersIterator());
+    QueueFormulaBinding(factory, *condition);
     factory.GetSkinModel().AddDisconnectable(condition, 1);
     return true;
 }

@@ -34,27 +34,24 @@ std::string Prefixed(const char* prefix, const char* base)
     return std::string(prefix != nullptr ? prefix : "") + base;
 }
 
-// Switches exposed as parameters: a getter and a setter over the object, so that the wrapper's
-// member pointers never cross a virtual base.
-class CReverseAccess {
+// A switch of an object seen as a getter and a setter of the access object, so that the value
+// wrapper's member pointers never cross a virtual base.
+template <class Object, class T, auto Getter, auto Setter>
+class TObjectAccess {
 public:
-    explicit CReverseAccess(DataModel::IReverse& object) : m_object(object) {}
-    bool Get() const { return m_object.IsReverse(); }
-    void Set(bool reverse) { m_object.SetReverse(reverse); }
+    explicit TObjectAccess(Object& object) : m_object(object) {}
+    T Get() const { return (m_object.*Getter)(); }
+    void Set(T value) { (m_object.*Setter)(value); }
 
 private:
-    DataModel::IReverse& m_object;
+    Object& m_object;
 };
 
-class CEnabledAccess {
-public:
-    explicit CEnabledAccess(Core::IEnable& object) : m_object(object) {}
-    bool Get() const { return m_object.IsEnabled(); }
-    void Set(bool enabled) { m_object.SetEnabled(enabled); }
-
-private:
-    Core::IEnable& m_object;
-};
+using CReverseAccess =
+    TObjectAccess<DataModel::IReverse, bool, &DataModel::IReverse::IsReverse, &DataModel::IReverse::SetReverse>;
+using CEnabledAccess = TObjectAccess<Core::IEnable, bool, &Core::IEnable::IsEnabled, &Core::IEnable::SetEnabled>;
+using CRefreshTimeAccess =
+    TObjectAccess<Core::IRefreshTime, int, &Core::IRefreshTime::GetRefreshTime, &Core::IRefreshTime::SetRefreshTime>;
 
 // The ".value_format" string: reads the converter's value format text; a write that is not a valid
 // value format is refused and leaves the format as it was.
@@ -90,16 +87,6 @@ using CValueFormatString =
     DataModel::TCaptureValueWrapper<CValueFormatAccess, DataModel::Objects::IConstStringInfo, DataModel::Objects::CStringInfo,
                                     const char*, const char*,
                                     DataModel::DefaultGetValueConverter<const char*, const char*, const char*>>;
-
-class CRefreshTimeAccess {
-public:
-    explicit CRefreshTimeAccess(Core::IRefreshTime& object) : m_object(object) {}
-    int Get() const { return m_object.GetRefreshTime(); }
-    void Set(int milliseconds) { m_object.SetRefreshTime(milliseconds); }
-
-private:
-    Core::IRefreshTime& m_object;
-};
 
 } // namespace
 
@@ -416,12 +403,8 @@ bool CModelAttributeGroups::LoadTextFile(const char* path, Core::IMessageLog& lo
     return ok;
 }
 
-} // namespace Vesk::AppEngine
-
 // ---------------------------------------------------------------------------------------------
 // Parameter information.
-
-namespace Vesk::AppEngine {
 
 namespace {
 

@@ -112,14 +112,18 @@ bool ExposeMode(CSkinModelFactory& factory, const IConstNamedAttributes& attribu
     return ExposeBoolSubParam(factory, attributes, link, &Link::IsDiffMode, &Link::SetDiffMode, "mode", "normal;diff");
 }
 
-// A single-precision bound of the multi-link's trigger window, when the attribute is present.
-template <class SetHas, class SetValue>
-void ReadTriggerBound(const IConstNamedAttributes& attributes, const char* name, SetHas setHas, SetValue setValue)
+// "trigger_min" and "trigger_max": single-precision bounds of the window in which a source's
+// change is passed on, each only when present.
+void ReadTriggerWindow(const IConstNamedAttributes& attributes, CMultipleCaptureParamLink& link)
 {
-    if (attributes.GetValue(name) == nullptr)
-        return;
-    setHas(true);
-    setValue(Containers::GetAttributeFloat(attributes, name, 0.0f));
+    if (attributes.GetValue("trigger_min") != nullptr) {
+        link.SetHasTriggerMinimum(true);
+        link.SetTriggerMinimum(Containers::GetAttributeFloat(attributes, "trigger_min", 0.0f));
+    }
+    if (attributes.GetValue("trigger_max") != nullptr) {
+        link.SetHasTriggerMaximum(true);
+        link.SetTriggerMaximum(Containers::GetAttributeFloat(attributes, "trigger_max", 0.0f));
+    }
 }
 
 bool CreateParamLink(CSkinModelFactory& factory, const IConstNamedAttributes& attributes)
@@ -213,12 +217,7 @@ bool CreateParamMultiLink(CSkinModelFactory& factory, const IConstNamedAttribute
     link->SetMuxFunction(mux != nullptr ? mux : &MuxMean);
     link->SetNormalized(Containers::IsAttributeTrue(attributes, "normalized"));
     const bool reverse = CModelAttributeGroups(factory).ExposeReverse(*link, attributes, "");
-    ReadTriggerBound(
-        attributes, "trigger_min", [link](bool has) { link->SetHasTriggerMinimum(has); },
-        [link](double value) { link->SetTriggerMinimum(value); });
-    ReadTriggerBound(
-        attributes, "trigger_max", [link](bool has) { link->SetHasTriggerMaximum(has); },
-        [link](double value) { link->SetTriggerMaximum(value); });
+    ReadTriggerWindow(attributes, *link);
     return ends && response && reverse;
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "framework/appengine/model/CEventConnector.h"
 #include "framework/appengine/model/CModelAttributeGroups.h"
 #include "framework/appengine/model/CSkinModelFactory.h"
 #include "framework/appengine/model/FormulaBinding.h"
@@ -25,30 +26,6 @@ namespace {
 
 using Containers::IConstNamedAttributes;
 
-// Runs a script command on every change of a value; the listener goes when the model disconnects.
-class CScriptOnValueChanged : public Core::IDisconnect {
-public:
-    CScriptOnValueChanged(Core::IEventProvider& provider, Core::ICommand& command) : m_provider(&provider), m_command(command)
-    {
-        m_provider->AddListenerRef(m_command);
-    }
-    ~CScriptOnValueChanged() override { Disconnect(); }
-    CScriptOnValueChanged(const CScriptOnValueChanged&) = delete;
-    CScriptOnValueChanged& operator=(const CScriptOnValueChanged&) = delete;
-
-    void Disconnect() override
-    {
-        if (m_provider == nullptr)
-            return;
-        m_provider->RemoveListenerRef(m_command);
-        m_provider = nullptr;
-    }
-
-private:
-    Core::IEventProvider* m_provider;
-    Core::ICommand& m_command;
-};
-
 // "on_value_changed_script": a script command named after the parameter, run on each change of
 // its value from now on. No engine, a pre-compilation build or a command the engine cannot make is
 // not an error of the element.
@@ -68,7 +45,9 @@ void AttachValueChangedScript(CSkinModelFactory& factory, const IConstNamedAttri
         return;
     ISkinModel& model = factory.GetSkinModel();
     model.AddOwnedObject(new CoreUtilities::TDestroyAdapter<Core::ICommand>(command));
-    model.AddDisconnectable(new CScriptOnValueChanged(param.GetValueChangedEventProvider(), *command), 1);
+    Core::IEventProvider& changed = param.GetValueChangedEventProvider();
+    changed.AddListenerRef(*command);
+    model.AddDisconnectable(new CEventConnector(&changed, command), 1);
 }
 
 // The value type PARAM_ANIMATOR forces: "boolean" 0, "integer" and "enumeration" 1, any other

@@ -12,11 +12,16 @@
 #include <utility>
 
 #include "framework/appengine/model/CSkinModelExposure.h"
+#include "framework/appengine/model/CSkinModelFactory.h"
+#include "framework/appengine/parser/CSkinParser.h"
 #include "framework/core/containers/CNamedAttributes.h"
 #include "framework/core/core/CEnable.h"
 #include "framework/core/events/CEventProvider.h"
 #include "framework/core/runtime/CObjectsFactory.h"
+#include "framework/datamodel/objects/CCaptureParam.h"
 #include "framework/datamodel/objects/CMTSharedMetadata.h"
+#include "framework/datamodel/objects/CMultipleCaptureParamLink.h"
+#include "framework/datamodel/objects/CParamDataToText.h"
 #include "framework/datamodel/objects/CParamInfo.h"
 #include "framework/datamodel/objects/CParamValueToText.h"
 #include "framework/datamodel/objects/IDynamicPropertyValueLoader.h"
@@ -165,6 +170,13 @@ TEST(CModelAttributeGroupsTest, NumberSettingsAreAlwaysApplied)
     EXPECT_EQ(converter.GetSignificantDigits(), -1);
     EXPECT_TRUE(converter.GetDropTrailingZeros());
     EXPECT_TRUE(converter.GetAddSpaceAfterValue());
+
+    // Content: the template, then the same group on its converter.
+    DataModel::Objects::CParamDataToText content;
+    EXPECT_TRUE(fixture.groups.ReadContentAttributes(
+        content, Attributes({{"c_content", "Gain {value}"}, {"c_value_format", "0.3"}}), "c_"));
+    EXPECT_STREQ(content.GetTemplate(), "Gain {value}");
+    EXPECT_STREQ(content.GetConverter().GetFormat(), "%0.3f");
 }
 
 // The ".value_format" sub-object changes the converter at run time and refuses what the attribute
@@ -450,6 +462,33 @@ TEST(CModelAttributeGroupsTest, MissingEndsNameTheSecondEndFirst)
             EXPECT_STREQ(second, "b");
         }
     }
+}
+
+// The multiple-link group queues one command per end on the factory's link queue.
+TEST(CModelAttributeGroupsTest, MultipleLinkEndsAreConnectedInTheBuildPass)
+{
+    Testing::SModelFixture fixture;
+    CSkinParser parser(&fixture.log);
+    CSkinModelFactory factory(&fixture.log, &parser, fixture.model.get());
+    CModelAttributeGroups groups(factory);
+    for (const char* id : {"a", "b", "t"})
+        ASSERT_TRUE(fixture.model->AddCaptureParam(id, new DataModel::Objects::CCaptureParam(), nullptr, 1));
+
+    DataModel::Objects::CMultipleCaptureParamLink missing;
+    EXPECT_FALSE(groups.ReadMultiLinkAttributes(missing, Attributes({{"from", "a;b"}})));
+    EXPECT_EQ(factory.GetLinkQueueSize(), 0u);
+
+    DataModel::Objects::CMultipleCaptureParamLink link;
+    EXPECT_TRUE(groups.ReadMultiLinkAttributes(link, Attributes({{"from", "a;b"}, {"to", "t;a"}, {"enabled", "0"}})));
+    EXPECT_FALSE(link.IsEnabled());
+    EXPECT_EQ(factory.GetLinkQueueSize(), 4u);
+    DataModel::Objects::CMultipleCaptureParamLink unknown;
+    EXPECT_TRUE(groups.ReadMultiLinkAttributes(unknown, Attributes({{"from", "nothing"}, {"to", "t"}})));
+    fixture.log.Clear();
+    EXPECT_FALSE(factory.BuildModel());
+    ASSERT_EQ(fixture.log.CountMessages(0), 1);
+    link.Disconnect();
+    unknown.Disconnect();
 }
 
 TEST(CModelAttributeGroupsTest, RequiredIdentifiersFromListsAndAttributes)

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "framework/datamodel/objects/CCaptureSurfaceFromCurveOverTime.h"
 #include "framework/datamodel/objects/CCurveFromParamOverTime.h"
 #include "framework/datamodel/objects/OverTimeHistory.h"
 #include "tests/support/appengine/ModelDocumentKit.h"
@@ -117,12 +118,17 @@ TEST_F(CurveElements, ParamHistoryKeepsAtMostAMillionSamples)
 {
     ASSERT_TRUE(m_load.Load(R"(<PARAM id="p"/>
         <CURVE_FROM_PARAM_OVER_TIME id="h" param_id="p" duration_ms="2147483647" refresh_time_ms="0"/>
-        <CURVE_FROM_PARAM_OVER_TIME id="k" param_id="p" duration_ms="600000" refresh_time_ms="1"/>)"));
+        <CURVE_FROM_PARAM_OVER_TIME id="k" param_id="p" duration_ms="600000" refresh_time_ms="1"/>
+        <SURFACE_FROM_CURVE_OVER_TIME id="s" curve_id="k" duration_ms="99999999" refresh_time_ms="-4"/>)"));
     for (const char* id : {"h", "k"}) {
         auto* history = dynamic_cast<DataModel::Objects::CCurveFromParamOverTime*>(m_load.fixture.Face<IConstCaptureCurve>(id));
         ASSERT_NE(history, nullptr);
         EXPECT_LE(history->GetHistory().GetRingSize(), DataModel::Objects::kMaxOverTimeSamples) << id;
     }
+    auto* surface =
+        dynamic_cast<DataModel::Objects::CCaptureSurfaceFromCurveOverTime*>(m_load.fixture.Face<IConstCaptureSurface>("s"));
+    ASSERT_NE(surface, nullptr);
+    EXPECT_LE(surface->GetHistory().GetRingSize(), DataModel::Objects::kMaxOverTimeSamples);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "framework/datamodel/objects/CCaptureCurve.h"
 #include "framework/datamodel/objects/CCaptureParam.h"
 #include "framework/datamodel/objects/CCaptureString.h"
+#include "framework/datamodel/objects/CCaptureSurface.h"
 #include "framework/math/CConstantFunction.h"
 #include "tests/support/appengine/ModelDocumentKit.h"
 
@@ -117,6 +118,18 @@ TEST_F(LinkElements, MultiLinkConnectsTheEndsThatExist)
     EXPECT_DOUBLE_EQ(Param("out").GetValue(), 0.6);
 }
 
+TEST_F(LinkElements, TriggerWindowHoldsBackChangesOutsideIt)
+{
+    ASSERT_TRUE(m_load.Load(R"(<PARAM id="a" max="1"/><PARAM id="out" max="1"/>
+        <PARAM_MULTI_LINK from="a" to="out" trigger_min="0.2" trigger_max="0.5"/>)"));
+    Param("a").SetValue(0.3);
+    EXPECT_DOUBLE_EQ(Param("out").GetValue(), 0.3);
+    Param("a").SetValue(0.8);
+    EXPECT_DOUBLE_EQ(Param("out").GetValue(), 0.3);
+    Param("a").SetValue(0.1);
+    EXPECT_DOUBLE_EQ(Param("out").GetValue(), 0.3);
+}
+
 TEST_F(LinkElements, CurveMultiLinkSumsWithoutMuxFunction)
 {
     ASSERT_TRUE(m_load.Load(R"(<CURVE id="a" y_max="1" y_default="0.25"/><CURVE id="b" y_max="1" y_default="0.5"/>
@@ -151,7 +164,8 @@ TEST_F(LinkElements, CopyLinksAndConnectionKeepTheirEndsInStep)
         <PARAM id="p" max="10" default="2.5" unit="dB"/><STRING id="shown"/>
         <PARAM_TO_STRING_LINK from="p" to="shown" content="{value}"/>
         <PARAM id="c1" max="1"/><PARAM id="c2" max="1"/><PARAM_CONNECTION id1="c1" id2="c2" reverse="true"/>
-        <CURVE id="k1" y_max="1" y_default="0.5"/><CURVE id="k2"/><CURVE_LINK from="k1" to="k2" enabled="false"/>)"));
+        <CURVE id="k1" y_max="1" y_default="0.5"/><CURVE id="k2"/><CURVE_LINK from="k1" to="k2" enabled="false"/>
+        <SURFACE id="q1" z_max="1" z_default="0.5"/><SURFACE id="q2"/><SURFACE_LINK from="q1" to="q2"/>)"));
     EXPECT_STREQ(m_load.fixture.Face<ICaptureString>("s2")->GetValue(), "text");
     EXPECT_STREQ(m_load.fixture.Face<ICaptureString>("shown")->GetValue(), "2.5");
     Param("c2").SetValue(0.25);
@@ -159,6 +173,7 @@ TEST_F(LinkElements, CopyLinksAndConnectionKeepTheirEndsInStep)
     Param("c1").SetValue(0.5);
     EXPECT_DOUBLE_EQ(Param("c2").GetValue(), 0.5);
     EXPECT_DOUBLE_EQ(m_load.fixture.Face<ICaptureCurve>("k2")->GetValue().Evaluate(0.0), 0.0);
+    EXPECT_DOUBLE_EQ(m_load.fixture.Face<ICaptureSurface>("q2")->GetValue().Evaluate(0.3, 0.6), 0.5);
 }
 
 TEST_F(LinkElements, ModeSubParamSwitchesTheLink)
@@ -173,6 +188,17 @@ TEST_F(LinkElements, ModeSubParamSwitchesTheLink)
     Param("src").SetValue(0.1);
     EXPECT_NEAR(Param("dst").GetValue(), 0.6, 1e-9);
     EXPECT_NE(m_load.fixture.Face<ICaptureParam>("link.enabled"), nullptr);
+}
+
+// After a pre-parse, the switches of a link exist only when the document names them.
+TEST_F(LinkElements, SubParamsOnlyWhenRequired)
+{
+    ASSERT_TRUE(m_load.LoadPreParsed(R"(<PARAM id="src" max="1"/><PARAM id="dst" max="1"/><PARAM id="shown" max="1"/>
+        <PARAM_LINK id="named" from="src" to="dst"/><PARAM_LINK id="unnamed" from="src" to="dst"/>
+        <PARAM_LINK from="named.mode" to="shown"/>)"));
+    EXPECT_NE(m_load.fixture.Face<ICaptureParam>("named.mode"), nullptr);
+    EXPECT_EQ(m_load.fixture.Face<ICaptureParam>("unnamed.mode"), nullptr);
+    EXPECT_EQ(m_load.fixture.Face<ICaptureParam>("named.enabled"), nullptr);
 }
 
 } // namespace

@@ -105,6 +105,28 @@ TEST(ActionTriggerTest, UserCaptureIsHeldUntilTheAsynchronousActionRan)
     EXPECT_EQ(f.trigger.GetCaptureCount(), 0);
 }
 
+TEST(ActionTriggerTest, ARunPostponedByAPauseDoesNotKeepTheUserCaptureMeanwhile)
+{
+    TestSupport::CQueueInvoker invoker;
+    CCountingCapture capture;
+    STriggerFixture f(&invoker, &capture);
+    f.trigger.SetAsynchronous(true);
+    capture.BeginCapture();
+    f.event.Notify();
+    EXPECT_EQ(capture.GetDepth(), 2);
+    f.trigger.Pause(true); // the model is disabled before the posted run comes
+    invoker.RunPending();
+    EXPECT_EQ(f.runs, 0);
+    EXPECT_TRUE(f.trigger.IsPending());
+    EXPECT_EQ(f.trigger.GetCaptureCount(), 0);
+    capture.EndCapture();
+    EXPECT_FALSE(capture.IsCapturing()) << "the gesture ends when the user lets go";
+    f.trigger.Pause(false);
+    invoker.RunPending();
+    EXPECT_EQ(f.runs, 1);
+    EXPECT_EQ(capture.GetCaptures(), capture.GetReleases());
+}
+
 TEST(ActionTriggerTest, DisconnectReleasesCapturesOfRunsThatNeverCame)
 {
     TestSupport::CQueueInvoker invoker;
