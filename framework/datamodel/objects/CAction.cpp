@@ -26,6 +26,14 @@ void CAction::Execute()
         m_runningChanged.Notify();
 }
 
+void CAction::AddRunningWork(std::int32_t delta)
+{
+    const std::int32_t before = m_running;
+    m_running += delta;
+    if ((before == 0) != (m_running == 0))
+        m_runningChanged.Notify();
+}
+
 void CAction::Disconnect()
 {
     m_command.Set(nullptr, false);

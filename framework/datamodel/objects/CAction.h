@@ -33,6 +33,12 @@ public:
     // The record, for the creator that names the action.
     IActionInfo& GetInfoRecord() { return m_info; }
 
+protected:
+    // Work of the action that goes on after Execute returned (an action that finishes later):
+    // +1 when such work starts, -1 when it ends. The action runs while the count is not 0, and
+    // running-changed fires when the count leaves 0 and when it comes back to it.
+    void AddRunningWork(std::int32_t delta);
+
 private:
     CActionInfo m_info;
     std::int32_t m_running = 0;

@@ -55,6 +55,8 @@ public:
     void SetAnimationDuration(int milliseconds);
     // 0 to 3 forces the info's value type after every copy of the target's info; -1 keeps it.
     void SetForcedValueType(std::int32_t valueType) { m_forcedValueType = valueType; }
+    // The record (the creator adds its name and metadata; a target's info keeps them).
+    CParamInfo& GetInfoRecord() { return m_info; }
     // The embedded glide link (for its clock and state).
     CCaptureParamTimeLink& GetLink() { return m_link; }
 

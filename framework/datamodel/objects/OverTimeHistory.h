@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -20,20 +21,34 @@ namespace Vesk::DataModel::Objects {
 // window / period points, so markup must not be able to ask for an arbitrary allocation.
 inline constexpr int kMaxOverTimeDurationMs = 600000;
 
+// An object over time keeps at most this many samples, whatever its window and period say. The
+// ring rounds its size up to a power of two, so the points asked of it stop at the largest power
+// of two within the limit.
+inline constexpr int kMaxOverTimeSamples = 1000000;
+inline constexpr int kMaxOverTimePoints = static_cast<int>(std::bit_floor(static_cast<unsigned>(kMaxOverTimeSamples)));
+
+// The points a window of milliseconds holds at one point per period milliseconds, within
+// kMaxOverTimePoints.
+inline int OverTimePointsCount(double milliseconds, double period)
+{
+    const double points = std::trunc(milliseconds / period);
+    return points < kMaxOverTimePoints ? static_cast<int>(points) : kMaxOverTimePoints;
+}
+
 // Seconds since start on clock, rounded to single precision.
 double ElapsedSeconds(const IHostClock& clock, std::uint64_t start);
 // The window in seconds as the history takes it: milliseconds in single precision times 0.001.
 double DurationSeconds(int milliseconds);
 
 // Sizes the history for a window of milliseconds (cut to 0 .. kMaxOverTimeDurationMs) at one
-// point per period milliseconds, and sets the record's time axis to match.
+// point per period milliseconds (at most kMaxOverTimePoints), and sets the record's time axis to match.
 template <class History, class Info>
 void SetHistoryWindow(History& history, Info& info, int milliseconds, double period)
 {
     milliseconds = std::clamp(milliseconds, 0, kMaxOverTimeDurationMs);
     const double seconds = DurationSeconds(milliseconds);
     history.SetDuration(seconds);
-    history.SetPointsCount(static_cast<int>(std::trunc(seconds * 1000.0 / period)));
+    history.SetPointsCount(OverTimePointsCount(seconds * 1000.0, period));
     const CParamInfo time(kParamContinuous, "time", "s", nullptr, nullptr, milliseconds * -0.001, 0.0, 0.0);
     info.SetXInfo(time);
 }
@@ -52,7 +67,7 @@ void RestartHistoryTimer(System::ITimerProvider& timers, Core::ICommand*& comman
     command = new Core::TCommand<Owner>(owner, onTimer);
     timers.AddTimer(static_cast<int>(period), command);
     const double seconds = history.GetDuration();
-    history.SetPointsCount(static_cast<int>(std::trunc(std::trunc(seconds * 1000.0) / period)));
+    history.SetPointsCount(OverTimePointsCount(std::trunc(seconds * 1000.0), period));
 }
 
 } // namespace Vesk::DataModel::Objects

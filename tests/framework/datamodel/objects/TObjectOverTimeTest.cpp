@@ -38,9 +38,15 @@ TEST(ObjectsOverTimeTest, RingSizes)
     EXPECT_STREQ(curve.GetInfo().GetXInfo().GetUnit(), "s");
     curve.SetRefreshTime(0);
     EXPECT_EQ(curve.GetRefreshTime(), 1);
-    // A window from markup is capped before the ring is sized (10 minutes at 1 ms: 600000 points).
+    // A window from markup is capped before the ring is sized (10 minutes at 1 ms would be 600000
+    // points, a ring of 2^20): the ring never keeps more than a million samples.
     curve.SetDuration(2000000000);
-    EXPECT_EQ(curve.GetHistory().GetRingSize(), 1 << 20);
+    EXPECT_EQ(curve.GetHistory().GetRingSize(), 1 << 19);
+    EXPECT_LE(curve.GetHistory().GetRingSize(), kMaxOverTimeSamples);
+    // Also when the period shrinks after the window was set.
+    curve.SetRefreshTime(50);
+    curve.SetRefreshTime(1);
+    EXPECT_EQ(curve.GetHistory().GetRingSize(), 1 << 19);
     curve.SetDuration(-5);
     EXPECT_EQ(curve.GetHistory().GetRingSize(), 2);
 

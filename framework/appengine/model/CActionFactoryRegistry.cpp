@@ -1,0 +1,62 @@
+#include "framework/appengine/model/CActionFactoryRegistry.h"
+
+#include "framework/appengine/model/ICustomAppModel.h"
+
+namespace Vesk::AppEngine {
+
+CActionFactoryRegistry::CActionFactoryRegistry(const CActionFactoryRegistry& source)
+{
+    CopyActionFactories(source);
+}
+
+bool CActionFactoryRegistry::AddActionFactory(const char* name, ICustomActionFactory* factory, bool owned,
+                                              CSkinModelFactory* creatingFactory)
+{
+    // Held first, so that a refused factory handed over goes on every path.
+    Core::TOwnership<ICustomActionFactory> held(factory, owned);
+    if (factory == nullptr || name == nullptr || *name == '\0' || m_entries.find(std::string_view(name)) != m_entries.end())
+        return false;
+    auto entry = std::make_unique<SActionFactoryEntry>();
+    entry->name = name;
+    entry->factory = std::move(held);
+    entry->creatingFactory = creatingFactory;
+    m_entries.emplace(entry->name, std::move(entry));
+    return true;
+}
+
+bool CActionFactoryRegistry::RemoveActionFactory(const char* name)
+{
+    if (name == nullptr)
+        return false;
+    const auto found = m_entries.find(std::string_view(name));
+    if (found == m_entries.end())
+        return false;
+    m_entries.erase(found);
+    return true;
+}
+
+void CActionFactoryRegistry::CopyActionFactories(const CActionFactoryRegistry& source)
+{
+    for (const auto& [name, entry] : source.m_entries) {
+        if (entry->factory.Get() != nullptr)
+            AddActionFactory(name.c_str(), entry->factory->Clone(), true, nullptr);
+    }
+}
+
+void CActionFactoryRegistry::ExportCustomActionFactories(ICustomAppModel& target) const
+{
+    for (const auto& [name, entry] : m_entries) {
+        if (entry->factory.Get() != nullptr)
+            target.RegisterCustomActionFactory(name.c_str(), entry->factory.Get(), false);
+    }
+}
+
+const SActionFactoryEntry* CActionFactoryRegistry::Find(const char* name) const
+{
+    if (name == nullptr)
+        return nullptr;
+    const auto found = m_entries.find(std::string_view(name));
+    return found != m_entries.end() ? found->second.get() : nullptr;
+}
+
+} // namespace Vesk::AppEngine
