@@ -3,8 +3,12 @@
 #include <cmath>
 #include <utility>
 
+#include "framework/math/CBinaryFunctionComposition.h"
+#include "framework/math/CBinaryFunctionProxy.h"
+#include "framework/math/CFunctionProxy.h"
 #include "framework/math/CSweptValues.h"
 #include "framework/math/TCircularLUTFunction.h"
+#include "framework/math/TIfFunction.h"
 #include "framework/math/TNFunctionsAggregate.h"
 #include "framework/math/TNFunctionsCombination.h"
 
@@ -47,6 +51,49 @@ bool AnyTableBytes(const Math::IFunction& curve, std::size_t& bytes)
            TableBytes<DoubleLinearTable>(curve, bytes) || TableBytes<DoubleConstrainedSplineTable>(curve, bytes);
 }
 
+std::size_t CurveBytes(const Math::IFunction* curve, int depth);
+std::size_t CurveBytes(const Math::IBinaryFunction* curve, int depth);
+
+template <class I>
+struct TProxyOf;
+template <>
+struct TProxyOf<Math::IFunction> {
+    using Type = Math::CFunctionProxy;
+};
+template <>
+struct TProxyOf<Math::IBinaryFunction> {
+    using Type = Math::CBinaryFunctionProxy;
+};
+
+// Curves built of other curves, of either arity: what their parts take. False for any other curve.
+template <class I>
+bool CompositeBytes(const I& curve, int depth, std::size_t& bytes)
+{
+    bytes = kSmallCurveBytes;
+    if (const auto* aggregate = dynamic_cast<const Math::TNFunctionsAggregate<I>*>(&curve)) {
+        for (int i = 0; i < aggregate->GetCount() && bytes < kTooLarge; ++i)
+            bytes = AddBytes(bytes, AddBytes(sizeof(void*), CurveBytes(aggregate->GetAt(i), depth + 1)));
+        return true;
+    }
+    if (const auto* pair = dynamic_cast<const Math::TNFunctionsCombination<I>*>(&curve)) {
+        bytes = AddBytes(bytes, CurveBytes(pair->GetFunction1(), depth + 1));
+        bytes = AddBytes(bytes, CurveBytes(pair->GetFunction2(), depth + 1));
+        bytes = AddBytes(bytes, CurveBytes(pair->GetCombineFunction(), depth + 1));
+        return true;
+    }
+    if (const auto* choice = dynamic_cast<const Math::TIfFunction<I>*>(&curve)) {
+        bytes = AddBytes(bytes, CurveBytes(choice->GetCondition(), depth + 1));
+        bytes = AddBytes(bytes, CurveBytes(choice->GetWhenTrue(), depth + 1));
+        bytes = AddBytes(bytes, CurveBytes(choice->GetWhenFalse(), depth + 1));
+        return true;
+    }
+    if (const auto* proxy = dynamic_cast<const typename TProxyOf<I>::Type*>(&curve)) {
+        bytes = AddBytes(bytes, CurveBytes(proxy->GetHolder().Get(), depth + 1)); // a clone clones what it holds
+        return true;
+    }
+    return false;
+}
+
 std::size_t CurveBytes(const Math::IFunction* curve, int depth)
 {
     if (curve == nullptr)
@@ -58,17 +105,41 @@ std::size_t CurveBytes(const Math::IFunction* curve, int depth)
         return slots > kTooLarge / (2 * sizeof(double)) ? kTooLarge : kSmallCurveBytes + slots * 2 * sizeof(double);
     }
     std::size_t bytes = 0;
-    if (AnyTableBytes(*curve, bytes))
+    if (AnyTableBytes(*curve, bytes) || CompositeBytes(*curve, depth, bytes))
         return bytes;
-    if (const auto* aggregate = dynamic_cast<const Math::TNFunctionsAggregate<Math::IFunction>*>(curve)) {
-        bytes = kSmallCurveBytes;
-        for (int i = 0; i < aggregate->GetCount() && bytes < kTooLarge; ++i)
-            bytes = AddBytes(bytes, AddBytes(sizeof(void*), CurveBytes(aggregate->GetAt(i), depth + 1)));
+    return kSmallCurveBytes;
+}
+
+// A recorded ring's slots, then its curves from the newest back, until the sum is too large.
+std::size_t SweptCurvesBytes(const Math::CSweptCurvesFunction& history, int depth)
+{
+    const auto slots = static_cast<std::size_t>(history.GetRingSize());
+    if (slots > kTooLarge / (2 * sizeof(double)))
+        return kTooLarge;
+    std::size_t bytes =
+        AddBytes(kSmallCurveBytes + slots * 2 * sizeof(double), CurveBytes(&history.GetDefaultFunction(), depth + 1));
+    const int mask = history.GetMask();
+    for (int i = 0; i < history.GetPointsCount() && bytes < kTooLarge; ++i)
+        bytes = AddBytes(bytes, CurveBytes(history.GetCurve((history.GetCurrentIndex() - i) & mask), depth + 1));
+    return bytes;
+}
+
+std::size_t CurveBytes(const Math::IBinaryFunction* curve, int depth)
+{
+    if (curve == nullptr)
+        return 0;
+    if (depth > kMaxCurveDepth)
+        return kTooLarge;
+    if (const auto* history = dynamic_cast<const Math::CSweptCurvesFunction*>(curve))
+        return SweptCurvesBytes(*history, depth);
+    std::size_t bytes = 0;
+    if (CompositeBytes(*curve, depth, bytes))
         return bytes;
-    }
-    if (const auto* pair = dynamic_cast<const Math::TNFunctionsCombination<Math::IFunction>*>(curve)) {
-        bytes = AddBytes(kSmallCurveBytes, CurveBytes(pair->GetFunction1(), depth + 1));
-        return AddBytes(bytes, AddBytes(kSmallCurveBytes, CurveBytes(pair->GetFunction2(), depth + 1)));
+    if (const auto* composition = dynamic_cast<const Math::CBinaryFunctionComposition*>(curve)) {
+        // Its holders are open only for writing; they are only read here.
+        auto& parts = const_cast<Math::CBinaryFunctionComposition&>(*composition);
+        bytes = AddBytes(kSmallCurveBytes, CurveBytes(parts.GetFunctionHolder().Get(), depth + 1));
+        return AddBytes(bytes, CurveBytes(parts.GetBinaryFunctionHolder().Get(), depth + 1));
     }
     return kSmallCurveBytes;
 }
@@ -78,6 +149,11 @@ std::size_t CurveBytes(const Math::IFunction* curve, int depth)
 std::size_t OverTimeCurveCopyBytes(const Math::IFunction& curve)
 {
     return CurveBytes(&curve, 0);
+}
+
+std::size_t OverTimeCurveCopyBytes(const Math::IBinaryFunction& surface)
+{
+    return CurveBytes(&surface, 0);
 }
 
 void COverTimeCurvesHistory::SetPointsCount(int n)

@@ -26,10 +26,12 @@ inline constexpr std::size_t kMaxOverTimeCurveCopyBytes = std::size_t{64} << 10;
 inline constexpr int kOverTimeCurveTablePoints = 1024;
 
 // What a clone of curve takes, in bytes, estimated from what it holds: the points of a history, the
-// entries of a table, and the parts of the sums and combinations built of other curves; any other
-// curve counts as a small fixed size. Curves nested deeper than a few levels count as larger than
-// kMaxOverTimeCurveCopyBytes.
+// entries of a table, the slots and curves of a recorded surface, and the parts of the curves built
+// of other curves (sums, combinations, conditions, compositions and the inputs a formula holds);
+// any other curve counts as a small fixed size. Curves nested deeper than a few levels count as
+// larger than kMaxOverTimeCurveCopyBytes, and so does any estimate beyond it.
 [[nodiscard]] std::size_t OverTimeCurveCopyBytes(const Math::IFunction& curve);
+[[nodiscard]] std::size_t OverTimeCurveCopyBytes(const Math::IBinaryFunction& surface);
 
 // The ring of curves behind a curve's history as a surface, within the budget above. Runs on the
 // owner's thread; no lock.

@@ -9,7 +9,9 @@
 #include "framework/datamodel/objects/CCaptureCurve.h"
 #include "framework/datamodel/objects/CCaptureParam.h"
 #include "framework/datamodel/objects/CEnumToText.h"
+#include "framework/math/CBinaryFunctionProxy.h"
 #include "framework/math/CConstantFunction.h"
+#include "framework/math/CFunctionProxy.h"
 #include "framework/math/CSweptValues.h"
 #include "framework/math/FunctionsLibrary.h"
 #include "framework/math/TFunctionsOperation.h"
@@ -202,6 +204,14 @@ TEST(ObjectsOverTimeTest, CurveCopySizes)
     }
     Math::TLUTFunction<Math::Detail::DoubleLinearTable> table;
     table.GetTable().SetCount(1000);
+    // A formula's curve input holds a copy of the bound curve; copying the formula copies it again.
+    const Math::CFunctionProxy smallInput(NewHistoryOf(256), true);
+    const Math::CFunctionProxy largeInput(NewHistoryOf(1 << 19), true);
+    // A recorded surface: its ring of slots and each curve it keeps.
+    COverTimeCurvesHistory recorded;
+    recorded.SetPointsCount(4);
+    for (int i = 1; i <= 3; ++i)
+        ASSERT_TRUE(recorded.Record(i, *small, CParamInfo()));
 
     EXPECT_LE(OverTimeCurveCopyBytes(Math::CConstantFunction(1.0)), 64u);
     EXPECT_GE(OverTimeCurveCopyBytes(*small), 256u * 16);
@@ -212,6 +222,12 @@ TEST(ObjectsOverTimeTest, CurveCopySizes)
     EXPECT_GT(OverTimeCurveCopyBytes(largeSum), kMaxOverTimeCurveCopyBytes);
     EXPECT_GT(OverTimeCurveCopyBytes(*nested), kMaxOverTimeCurveCopyBytes);
     EXPECT_GE(OverTimeCurveCopyBytes(table), 1000u * sizeof(double));
+    EXPECT_GT(OverTimeCurveCopyBytes(smallInput), OverTimeCurveCopyBytes(*small));
+    EXPECT_LE(OverTimeCurveCopyBytes(smallInput), kMaxOverTimeCurveCopyBytes);
+    EXPECT_GT(OverTimeCurveCopyBytes(largeInput), kMaxOverTimeCurveCopyBytes);
+    EXPECT_EQ(recorded.GetKeptBytes(), 3 * OverTimeCurveCopyBytes(*small));
+    const Math::CBinaryFunctionProxy surfaceInput(recorded.Clone(), true);
+    EXPECT_GT(OverTimeCurveCopyBytes(surfaceInput), recorded.GetKeptBytes());
 }
 
 // An ordinary surface over an ordinary history keeps every copy whole: the surface reads back exactly
