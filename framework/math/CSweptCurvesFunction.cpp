@@ -168,6 +168,22 @@ bool CSweptCurvesFunction::AddCurve(double time, const IFunction& curve)
     return true;
 }
 
+void CSweptCurvesFunction::KeepNewest(int count)
+{
+    if (count < 1)
+        count = 1;
+    while (m_pointsCount > count) {
+        const int oldest = (m_currentIndex - m_pointsCount + 1) & m_mask;
+        delete m_curves[oldest];
+        m_curves[oldest] = nullptr;
+        --m_pointsCount;
+    }
+    if (m_pointsCount >= 2) {
+        const double intervals = static_cast<double>(static_cast<float>(m_pointsCount - 1));
+        m_pointsPerSecond = intervals / (m_times[m_currentIndex] - m_times[(m_currentIndex - m_pointsCount + 1) & m_mask]);
+    }
+}
+
 double CSweptCurvesFunction::Evaluate(double x, double y) const
 {
     IFunction* const* curves = m_curves.GetItems();

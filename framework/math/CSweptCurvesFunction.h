@@ -44,6 +44,9 @@ public:
     // Records a clone of the curve; false (nothing changes) when time is not after the newest
     // curve's, or before the ring is sized.
     bool AddCurve(double time, const IFunction& curve);
+    // Destroys the oldest recorded curves so that at most count (at least 1) remain; the moments
+    // before the oldest kept curve then show the default curve.
+    void KeepNewest(int count);
 
     const IFunction& GetDefaultFunction() const { return *m_defaultFunction; }
     double GetDuration() const { return m_duration; }

@@ -1,18 +1,19 @@
 #pragma once
 
+#include "framework/datamodel/objects/COverTimeCurvesHistory.h"
 #include "framework/datamodel/objects/CSurfaceInfo.h"
 #include "framework/datamodel/objects/TObjectOverTime.h"
 #include "framework/math/CConstantFunction.h"
-#include "framework/math/CSweptCurvesFunction.h"
 
 namespace Vesk::DataModel::Objects {
 
 // A curve's history as a surface: the value at (t, y) is the curve's value at y, t seconds before
 // the newest sample, interpolated linearly in time. Viewers are also told when the source is
-// replaced or detached and when the window changes.
+// replaced or detached and when the window changes. The copies of the curve it keeps are held to
+// kMaxOverTimeCurvesBytes (see COverTimeCurvesHistory).
 struct SurfaceFromCurveOverTimeTraits {
     using Source = IConstCaptureCurve;
-    using History = Math::CSweptCurvesFunction;
+    using History = COverTimeCurvesHistory;
     using Info = CSurfaceInfo;
     using ConstInfo = IConstSurfaceInfo;
     using Value = Math::IBinaryFunction;
@@ -27,7 +28,10 @@ struct SurfaceFromCurveOverTimeTraits {
         info.SetYInfo(sourceInfo.GetXInfo());
         info.SetZInfo(sourceInfo.GetYInfo());
     }
-    static void Record(History& history, double seconds, const Source& source) { history.AddCurve(seconds, source.GetValue()); }
+    static void Record(History& history, double seconds, const Source& source)
+    {
+        history.Record(seconds, source.GetValue(), source.GetInfo().GetXInfo());
+    }
 };
 
 extern template class TObjectOverTime<SurfaceFromCurveOverTimeTraits>;

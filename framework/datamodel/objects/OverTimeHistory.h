@@ -23,7 +23,8 @@ inline constexpr int kMaxOverTimeDurationMs = 600000;
 
 // An object over time keeps at most this many samples, whatever its window and period say. The
 // ring rounds its size up to a power of two, so the points asked of it stop at the largest power
-// of two within the limit.
+// of two within the limit. A curve's history as a surface also holds its copies of the curve to a
+// byte budget (kMaxOverTimeCurvesBytes, COverTimeCurvesHistory.h).
 inline constexpr int kMaxOverTimeSamples = 1000000;
 inline constexpr int kMaxOverTimePoints = static_cast<int>(std::bit_floor(static_cast<unsigned>(kMaxOverTimeSamples)));
 
