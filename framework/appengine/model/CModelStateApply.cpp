@@ -4,12 +4,11 @@
 #include <iterator>
 #include <memory>
 #include <string>
-#include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "framework/appengine/model/CMetadataItemPersistentProxy.h"
 #include "framework/appengine/model/CModelState.h"
+#include "framework/core/coreutilities/CCharHash.h"
 #include "framework/core/runtime/CDynamicObjectsDictionary.h"
 #include "framework/datamodel/CDataModelPersistencyPolicy.h"
 #include "framework/datamodel/CaptureObjectTypeInfo.h"
@@ -47,12 +46,56 @@ bool OwnerName(const char* name, std::size_t suffixLength, std::string& owner)
     return true;
 }
 
-template <class Entry>
-void AddNames(std::unordered_set<std::string_view>& names, const std::list<Entry>& entries)
-{
-    for (const Entry& entry : entries)
-        names.emplace(entry.GetName() != nullptr ? entry.GetName() : "");
-}
+// The names an apply mentions, for the reset of the others: an open-addressing set of the entries'
+// own names (no copies, no node per name), filled once and probed once per object.
+class CMentionedNames {
+public:
+    explicit CMentionedNames(std::size_t count)
+    {
+        std::size_t slots = 16;
+        while (slots < count * 2)
+            slots *= 2;
+        m_slots.assign(slots, CSlot{0, nullptr});
+    }
+
+    template <class Entry>
+    void AddAll(const std::list<Entry>& entries)
+    {
+        for (const Entry& entry : entries)
+            Add(entry.GetName() != nullptr ? entry.GetName() : "");
+    }
+
+    bool Contains(const char* name) const
+    {
+        const std::uint64_t hash = CoreUtilities::CCharHash::Hash(name);
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t slot = hash & mask; m_slots[slot].name != nullptr; slot = (slot + 1) & mask) {
+            if (m_slots[slot].hash == hash && std::strcmp(m_slots[slot].name, name) == 0)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    struct CSlot {
+        std::uint64_t hash;
+        const char* name;
+    };
+
+    void Add(const char* name)
+    {
+        if (Contains(name))
+            return;
+        const std::uint64_t hash = CoreUtilities::CCharHash::Hash(name);
+        const std::size_t mask = m_slots.size() - 1;
+        std::size_t slot = hash & mask;
+        while (m_slots[slot].name != nullptr)
+            slot = (slot + 1) & mask;
+        m_slots[slot] = CSlot{hash, name};
+    }
+
+    std::vector<CSlot> m_slots;
+};
 
 } // namespace
 
@@ -140,23 +183,22 @@ void CModelState::ApplyGroups(Runtime::IDynamicObjectsDictionary& objects)
 void CModelState::ResetUnmentioned(Runtime::IDynamicObjectsDictionary& objects) const
 {
     // The names stay with the lists' entries for the whole call.
-    std::unordered_set<std::string_view> mentioned;
-    mentioned.reserve(m_params.size() + m_curves.size() + m_surfaces.size() + m_strings.size() + m_properties.size() +
-                      m_collectionCounts.size() + m_groups.size());
-    AddNames(mentioned, m_params);
-    AddNames(mentioned, m_curves);
-    AddNames(mentioned, m_surfaces);
-    AddNames(mentioned, m_strings);
-    AddNames(mentioned, m_properties);
-    AddNames(mentioned, m_collectionCounts);
-    AddNames(mentioned, m_groups);
+    CMentionedNames mentioned(m_params.size() + m_curves.size() + m_surfaces.size() + m_strings.size() + m_properties.size() +
+                              m_collectionCounts.size() + m_groups.size());
+    mentioned.AddAll(m_params);
+    mentioned.AddAll(m_curves);
+    mentioned.AddAll(m_surfaces);
+    mentioned.AddAll(m_strings);
+    mentioned.AddAll(m_properties);
+    mentioned.AddAll(m_collectionCounts);
+    mentioned.AddAll(m_groups);
 
     std::vector<std::string> unmentioned;
     std::unique_ptr<Containers::IConstValueIterator<const char*>> names(objects.NewNamesIterator());
     if (names) {
         for (names->First(); !names->IsEnd(); names->Next()) {
             const char* name = names->GetValue();
-            if (name != nullptr && mentioned.find(name) == mentioned.end())
+            if (name != nullptr && !mentioned.Contains(name))
                 unmentioned.emplace_back(name);
         }
     }

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "framework/core/containers/CNamedAttributes.h"
 #include "framework/core/serialization/CDataBuffer.h"
@@ -155,6 +158,26 @@ TEST(CModelStateFormTest, EntriesAreWrittenSortedByNameUnderTheirPrefix)
                                              "<OBJECT name=\"p1\"><STRING name=\"name\">mute</STRING>"
                                              "<DOUBLE name=\"value\">0</DOUBLE></OBJECT>"
                                              "</OBJECT></Root>");
+}
+
+TEST(CModelStateFormTest, CapturedListsFollowByteOrderWhateverTheSharedPrefixes)
+{
+    // Long shared prefixes, a name that is a prefix of another, upper case and bytes above 127.
+    const std::vector<std::string> names{"strip10.gain2", "strip10.gain10", "strip10.gain",  "strip1", "Strip10.gain",
+                                         "strip10.gai",   "\xC3\xA9tage",   "strip10.gain1", "a",      "strip10.gain\x7F"};
+    CTestModel model;
+    for (const std::string& name : names)
+        model.AddParam(name.c_str());
+    CModelState state;
+    state.CaptureFrom(model.objects, nullptr);
+
+    std::vector<std::string> expected = names;
+    std::sort(expected.begin(), expected.end(),
+              [](const std::string& a, const std::string& b) { return std::strcmp(a.c_str(), b.c_str()) < 0; });
+    std::vector<std::string> captured;
+    for (const CModelState::CParamEntry& entry : state.GetParams())
+        captured.emplace_back(entry.GetName());
+    EXPECT_EQ(captured, expected);
 }
 
 TEST(CModelStateFormTest, EverySectionHasItsKeyAndItemPrefix)
