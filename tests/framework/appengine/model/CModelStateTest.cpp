@@ -19,6 +19,7 @@
 #include "framework/core/serialization/CXmlDataObject.h"
 #include "framework/datamodel/objects/GenericPropertyValueWrapper.h"
 #include "framework/math/CConstantFunction.h"
+#include "tests/support/CFunctionCommand.h"
 #include "tests/support/appengine/ModelStateTestModel.h"
 #include "tests/support/serialization/CIncrementalView.h"
 #include "tests/support/serialization/CWriter.h"
@@ -295,6 +296,33 @@ TEST(CModelStateRoundTripTest, ApplyingTwiceEqualsApplyingOnce)
     EXPECT_EQ(target.Param("a").GetValue(), 3.0);
     EXPECT_EQ(list.GetCount(), 3);
     EXPECT_EQ(list.requested, (std::vector<int>{3})); // the second apply found the count in place
+}
+
+TEST(CModelStateRoundTripTest, ValuesLandInTheObjectsTheDictionaryHoldsAfterTheResets)
+{
+    CTestModel source;
+    source.AddParam("b").SetValue(7.0);
+    CModelState state;
+    state.CaptureFrom(source.objects, nullptr);
+
+    // Resetting the unmentioned "a" files another object under "b" and destroys the first one.
+    DataModel::Objects::CCaptureParam replacement;
+    replacement.GetInfoRecord().SetMax(10.0);
+    CTestModel target;
+    auto& a = target.AddParam("a");
+    a.SetValue(4.0);
+    target.AddParam("b");
+    TestSupport::CFunctionCommand replace([&target, &replacement] {
+        target.objects.Remove("b");
+        target.objects.Add(
+            "b", Testing::MakeKindObject<DataModel::ICaptureParam, DataModel::IConstCaptureParam>(replacement).release(), true);
+    });
+    a.GetValueChangedEventProvider().AddListenerRef(replace);
+    state.ApplyTo(target.objects);
+    a.GetValueChangedEventProvider().RemoveListenerRef(replace);
+
+    EXPECT_EQ(a.GetValue(), 0.0);
+    EXPECT_EQ(replacement.GetValue(), 7.0);
 }
 
 // --- Full and partial streams -----------------------------------------------------------------------------
