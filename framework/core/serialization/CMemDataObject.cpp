@@ -218,7 +218,7 @@ bool CMemDataObject::StoreWritten(const char* name, Write write)
     const std::uint64_t hash = CoreUtilities::CCharHash::Hash(name);
     auto* buffer = new CDataBuffer(0, m_context);
     const bool result = write(*buffer);
-    // The write may not touch this object (it fills the new buffer), so the position still holds.
+    // The write filled the new buffer and left this object alone: looking the name up now is safe.
     const std::size_t position = FindPosition(name, hash);
     if (position != kNotFound) {
         delete m_entries[position].buffer;
@@ -274,9 +274,11 @@ bool CMemDataObject::RemoveValue(const char* name)
     const std::size_t position = FindPosition(name, CoreUtilities::CCharHash::Hash(name));
     if (position == kNotFound)
         return true;
-    std::vector<bool> doomed(m_entries.size(), false);
-    doomed[position] = true;
-    EraseMarked(doomed);
+    delete[] m_entries[position].name;
+    delete m_entries[position].buffer;
+    m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(position));
+    if (!m_index.empty())
+        RebuildIndex();
     return true;
 }
 
