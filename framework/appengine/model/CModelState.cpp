@@ -1,6 +1,8 @@
 #include "framework/appengine/model/CModelState.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "framework/appengine/model/CCustomPropertyInitCommand.h"
 #include "framework/appengine/model/CModelStateNameValueInit.h"
@@ -30,15 +32,43 @@ constexpr CSection kProperties{"properties", "p", 3};
 constexpr CSection kGroups{"groups", "g", 4};
 constexpr CSection kMeta{"meta", "m", 5};
 
+// The first eight bytes of a name, big-endian and padded with zeros: comparing two of them orders
+// the names as strcmp does, as far as those bytes go.
+std::uint64_t NamePrefix(const char* name)
+{
+    std::uint64_t prefix = 0;
+    const std::size_t length = strnlen(name, sizeof prefix);
+    for (std::size_t index = 0; index < sizeof prefix; ++index)
+        prefix = (prefix << 8) | (index < length ? static_cast<unsigned char>(name[index]) : 0u);
+    return prefix;
+}
+
 template <class Entry>
 void SortByName(std::list<Entry>& entries)
 {
-    // std::list::sort is a stable merge sort.
-    entries.sort([](const Entry& a, const Entry& b) {
-        const char* left = a.GetName() != nullptr ? a.GetName() : "";
-        const char* right = b.GetName() != nullptr ? b.GetName() : "";
-        return std::strcmp(left, right) < 0;
+    const auto name = [](const Entry& entry) { return entry.GetName() != nullptr ? entry.GetName() : ""; };
+    // Read back from a stream we wrote, a list is in order already.
+    if (std::is_sorted(entries.begin(), entries.end(),
+                       [&name](const Entry& a, const Entry& b) { return std::strcmp(name(a), name(b)) < 0; }))
+        return;
+    // A stable sort of keys in a vector (the name's prefix settles most comparisons without visiting
+    // the names), then the nodes are relinked in that order.
+    struct CKey {
+        std::uint64_t prefix;
+        const char* name;
+        typename std::list<Entry>::iterator entry;
+    };
+    std::vector<CKey> keys;
+    keys.reserve(entries.size());
+    for (auto entry = entries.begin(); entry != entries.end(); ++entry)
+        keys.push_back(CKey{NamePrefix(name(*entry)), name(*entry), entry});
+    std::stable_sort(keys.begin(), keys.end(), [](const CKey& a, const CKey& b) {
+        return a.prefix != b.prefix ? a.prefix < b.prefix : std::strcmp(a.name, b.name) < 0;
     });
+    std::list<Entry> sorted;
+    for (const CKey& key : keys)
+        sorted.splice(sorted.end(), entries, key.entry);
+    entries.swap(sorted);
 }
 
 template <class Entry>

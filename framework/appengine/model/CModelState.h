@@ -115,9 +115,11 @@ private:
     void ApplyCollectionCounts(Runtime::IDynamicObjectsDictionary& objects) const;
     void ApplyMetadata(Runtime::IDynamicObjectsDictionary& objects);
     void ApplyGroups(Runtime::IDynamicObjectsDictionary& objects);
-    void ResetUnmentioned(Runtime::IDynamicObjectsDictionary& objects) const;
-    void ApplyValues(Runtime::IDynamicObjectsDictionary& objects);
-    void ApplyProperties(Runtime::IDynamicObjectsDictionary& objects);
+    // The objects the entries' names find, learnt by the reset walk (CModelStateApply.cpp).
+    class CEntryObjects;
+    void ResetUnmentioned(Runtime::IDynamicObjectsDictionary& objects, CEntryObjects& entryObjects) const;
+    void ApplyValues(CEntryObjects& entryObjects);
+    void ApplyProperties(CEntryObjects& entryObjects);
     bool CanLoad(const DataModel::IConstObjectInfo& info) const;
 
     void SortLists();

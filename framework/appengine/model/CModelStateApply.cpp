@@ -4,12 +4,11 @@
 #include <iterator>
 #include <memory>
 #include <string>
-#include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "framework/appengine/model/CMetadataItemPersistentProxy.h"
 #include "framework/appengine/model/CModelState.h"
+#include "framework/core/coreutilities/CCharHash.h"
 #include "framework/core/runtime/CDynamicObjectsDictionary.h"
 #include "framework/datamodel/CDataModelPersistencyPolicy.h"
 #include "framework/datamodel/CaptureObjectTypeInfo.h"
@@ -47,13 +46,136 @@ bool OwnerName(const char* name, std::size_t suffixLength, std::string& owner)
     return true;
 }
 
-template <class Entry>
-void AddNames(std::unordered_set<std::string_view>& names, const std::list<Entry>& entries)
-{
-    for (const Entry& entry : entries)
-        names.emplace(entry.GetName() != nullptr ? entry.GetName() : "");
-}
+// The names an apply mentions, for the reset of the others: an open-addressing set of the entries'
+// own names (no copies, no node per name), filled once and probed once per object of the
+// dictionary. Each slot also keeps the object its name found, and the set remembers which slot
+// every entry added went to, in the order added.
+class CMentionedNames {
+public:
+    explicit CMentionedNames(std::size_t count)
+    {
+        std::size_t slots = 16;
+        while (slots < count * 2)
+            slots *= 2;
+        m_slots.assign(slots, CSlot{0, nullptr, nullptr});
+        m_order.reserve(count);
+    }
 
+    template <class Entry>
+    void AddAll(const std::list<Entry>& entries)
+    {
+        for (const Entry& entry : entries)
+            m_order.push_back(Add(entry.GetName() != nullptr ? entry.GetName() : ""));
+    }
+
+    // Files the object under its name when the name is mentioned; false when it is not.
+    bool SetObject(const char* name, Runtime::IDynamicObject* object)
+    {
+        const std::size_t slot = FindSlot(name, CoreUtilities::CCharHash::Hash(name));
+        if (m_slots[slot].name == nullptr)
+            return false;
+        m_slots[slot].object = object;
+        return true;
+    }
+
+    // The objects of the entries added, in the order added (null where the name found nothing).
+    std::vector<Runtime::IDynamicObject*> ObjectsInOrder() const
+    {
+        std::vector<Runtime::IDynamicObject*> objects;
+        objects.reserve(m_order.size());
+        for (const std::size_t slot : m_order)
+            objects.push_back(m_slots[slot].object);
+        return objects;
+    }
+
+private:
+    struct CSlot {
+        std::uint64_t hash;
+        const char* name;
+        Runtime::IDynamicObject* object;
+    };
+
+    // The slot of the name, or the empty slot where it would go.
+    std::size_t FindSlot(const char* name, std::uint64_t hash) const
+    {
+        const std::size_t mask = m_slots.size() - 1;
+        std::size_t slot = hash & mask;
+        while (m_slots[slot].name != nullptr && !(m_slots[slot].hash == hash && std::strcmp(m_slots[slot].name, name) == 0))
+            slot = (slot + 1) & mask;
+        return slot;
+    }
+
+    std::size_t Add(const char* name)
+    {
+        const std::uint64_t hash = CoreUtilities::CCharHash::Hash(name);
+        const std::size_t slot = FindSlot(name, hash);
+        if (m_slots[slot].name == nullptr)
+            m_slots[slot] = CSlot{hash, name, nullptr};
+        return slot;
+    }
+
+    std::vector<CSlot> m_slots;
+    std::vector<std::size_t> m_order;
+};
+
+// Raises a flag when an entry is added to or removed from a dictionary.
+class CDictionaryChangeFlag : public Runtime::IConstDynamicObjectsDictionary::EntryEventProvider::Command {
+public:
+    void Execute(Runtime::IConstDynamicObjectsDictionary::Entry&) override { m_changed = true; }
+    bool IsRaised() const { return m_changed; }
+
+private:
+    bool m_changed = false;
+};
+
+} // namespace
+
+// The objects that the names of the value entries (params, curves, surfaces, strings, properties,
+// in list order) found in the dictionary during the reset walk of a full apply, so that the values
+// are written without a second lookup by name. They are believed only while no entry was added to
+// or removed from the dictionary since the walk (resetting objects runs their listeners); otherwise,
+// and for a partial state, which has no walk, every name is looked up again.
+class CModelState::CEntryObjects {
+public:
+    explicit CEntryObjects(const Runtime::IConstDynamicObjectsDictionary& objects) : m_dictionary(objects)
+    {
+        objects.GetAddedEventProvider().AddListenerRef(m_changes);
+        objects.GetRemovedEventProvider().AddListenerRef(m_changes);
+    }
+    ~CEntryObjects()
+    {
+        m_dictionary.GetAddedEventProvider().RemoveListenerRef(m_changes);
+        m_dictionary.GetRemovedEventProvider().RemoveListenerRef(m_changes);
+    }
+    CEntryObjects(const CEntryObjects&) = delete;
+    CEntryObjects& operator=(const CEntryObjects&) = delete;
+
+    void Learn(std::vector<Runtime::IDynamicObject*> objects) { m_objects = std::move(objects); }
+
+    // The object of the next value entry, whose name is given.
+    Runtime::IDynamicObject* Next(const char* name)
+    {
+        const std::size_t position = m_next++;
+        if (!m_changes.IsRaised() && position < m_objects.size())
+            return m_objects[position];
+        return m_dictionary.Find(name);
+    }
+
+    template <class I>
+    I* NextFace(const char* name)
+    {
+        Runtime::IDynamicObject* object = Next(name);
+        return object != nullptr ? static_cast<I*>(object->GetMember(Runtime::TTypeInfo<I>::Id())) : nullptr;
+    }
+
+private:
+    const Runtime::IConstDynamicObjectsDictionary& m_dictionary;
+    CDictionaryChangeFlag m_changes;
+    std::vector<Runtime::IDynamicObject*> m_objects;
+    std::size_t m_next = 0;
+};
+
+namespace {
 } // namespace
 
 bool CModelState::CanLoad(const DataModel::IConstObjectInfo& info) const
@@ -66,10 +188,11 @@ void CModelState::ApplyTo(Runtime::IDynamicObjectsDictionary& objects)
     ApplyCollectionCounts(objects);
     ApplyMetadata(objects);
     ApplyGroups(objects);
+    CEntryObjects entryObjects(objects);
     if (!m_partial)
-        ResetUnmentioned(objects);
-    ApplyValues(objects);
-    ApplyProperties(objects);
+        ResetUnmentioned(objects, entryObjects);
+    ApplyValues(entryObjects);
+    ApplyProperties(entryObjects);
     m_initsReady = m_initFactory != nullptr;
 }
 
@@ -137,28 +260,30 @@ void CModelState::ApplyGroups(Runtime::IDynamicObjectsDictionary& objects)
     }
 }
 
-void CModelState::ResetUnmentioned(Runtime::IDynamicObjectsDictionary& objects) const
+void CModelState::ResetUnmentioned(Runtime::IDynamicObjectsDictionary& objects, CEntryObjects& entryObjects) const
 {
-    // The names stay with the lists' entries for the whole call.
-    std::unordered_set<std::string_view> mentioned;
-    mentioned.reserve(m_params.size() + m_curves.size() + m_surfaces.size() + m_strings.size() + m_properties.size() +
-                      m_collectionCounts.size() + m_groups.size());
-    AddNames(mentioned, m_params);
-    AddNames(mentioned, m_curves);
-    AddNames(mentioned, m_surfaces);
-    AddNames(mentioned, m_strings);
-    AddNames(mentioned, m_properties);
-    AddNames(mentioned, m_collectionCounts);
-    AddNames(mentioned, m_groups);
+    // The names stay with the lists' entries for the whole call. The value lists go first, in the
+    // order ApplyValues and ApplyProperties walk them.
+    CMentionedNames mentioned(m_params.size() + m_curves.size() + m_surfaces.size() + m_strings.size() + m_properties.size() +
+                              m_collectionCounts.size() + m_groups.size());
+    mentioned.AddAll(m_params);
+    mentioned.AddAll(m_curves);
+    mentioned.AddAll(m_surfaces);
+    mentioned.AddAll(m_strings);
+    mentioned.AddAll(m_properties);
+    mentioned.AddAll(m_collectionCounts);
+    mentioned.AddAll(m_groups);
 
     std::vector<std::string> unmentioned;
     std::unique_ptr<Containers::IConstValueIterator<const char*>> names(objects.NewNamesIterator());
-    if (names) {
-        for (names->First(); !names->IsEnd(); names->Next()) {
+    std::unique_ptr<Containers::IIterator<Runtime::IDynamicObject>> values(objects.NewIterator());
+    if (names && values) {
+        for (names->First(), values->First(); !names->IsEnd() && !values->IsEnd(); names->Next(), values->Next()) {
             const char* name = names->GetValue();
-            if (name != nullptr && mentioned.find(name) == mentioned.end())
+            if (name != nullptr && !mentioned.SetObject(name, &values->GetValue()))
                 unmentioned.emplace_back(name);
         }
+        entryObjects.Learn(mentioned.ObjectsInOrder());
     }
     std::sort(unmentioned.begin(), unmentioned.end());
     for (const std::string& name : unmentioned) {
@@ -169,34 +294,34 @@ void CModelState::ResetUnmentioned(Runtime::IDynamicObjectsDictionary& objects) 
     }
 }
 
-void CModelState::ApplyValues(Runtime::IDynamicObjectsDictionary& objects)
+void CModelState::ApplyValues(CEntryObjects& entryObjects)
 {
     for (const CParamEntry& entry : m_params) {
-        auto* param = FindFace<DataModel::ICaptureParam>(objects, entry.GetName());
+        auto* param = entryObjects.NextFace<DataModel::ICaptureParam>(entry.GetName());
         if (param != nullptr && CanLoad(param->GetObjectInfo()))
             param->SetValue(entry.GetValue());
     }
     for (const CCurveEntry& entry : m_curves) {
-        auto* curve = entry.GetObject() != nullptr ? FindFace<DataModel::ICaptureCurve>(objects, entry.GetName()) : nullptr;
-        if (curve != nullptr && CanLoad(curve->GetObjectInfo()))
+        auto* curve = entryObjects.NextFace<DataModel::ICaptureCurve>(entry.GetName());
+        if (entry.GetObject() != nullptr && curve != nullptr && CanLoad(curve->GetObjectInfo()))
             curve->SetValue(*entry.GetObject());
     }
     for (const CSurfaceEntry& entry : m_surfaces) {
-        auto* surface = entry.GetObject() != nullptr ? FindFace<DataModel::ICaptureSurface>(objects, entry.GetName()) : nullptr;
-        if (surface != nullptr && CanLoad(surface->GetObjectInfo()))
+        auto* surface = entryObjects.NextFace<DataModel::ICaptureSurface>(entry.GetName());
+        if (entry.GetObject() != nullptr && surface != nullptr && CanLoad(surface->GetObjectInfo()))
             surface->SetValue(*entry.GetObject());
     }
     for (const CStringEntry& entry : m_strings) {
-        auto* string = FindFace<DataModel::ICaptureString>(objects, entry.GetName());
+        auto* string = entryObjects.NextFace<DataModel::ICaptureString>(entry.GetName());
         if (string != nullptr && CanLoad(string->GetObjectInfo()))
             string->SetValue(entry.GetValue());
     }
 }
 
-void CModelState::ApplyProperties(Runtime::IDynamicObjectsDictionary& objects)
+void CModelState::ApplyProperties(CEntryObjects& entryObjects)
 {
     for (CPropertyEntry& entry : m_properties) {
-        auto* property = FindFace<DataModel::ICaptureCustomProperty>(objects, entry.GetName());
+        auto* property = entryObjects.NextFace<DataModel::ICaptureCustomProperty>(entry.GetName());
         if (property == nullptr)
             continue;
         DataModel::Objects::IDynamicPropertyValue* value = entry.GetObject();

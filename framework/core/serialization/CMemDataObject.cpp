@@ -1,7 +1,7 @@
 #include "framework/core/serialization/CMemDataObject.h"
 
 #include "framework/core/core/CCharString.h"
-#include "framework/core/coreutilities/OwnedNameMap.h"
+#include "framework/core/coreutilities/CCharHash.h"
 #include "framework/core/serialization/CDataBuffer.h"
 #include "framework/core/serialization/CMemDataObjectWriter.h"
 #include "framework/core/serialization/TStdContainerDeSerializer.h"
@@ -37,12 +37,31 @@ CMemDataObject::~CMemDataObject()
     Clear();
 }
 
-CDataBuffer* CMemDataObject::Find(const char* name) const
+std::size_t CMemDataObject::FindPosition(const char* name, std::uint64_t hash) const
 {
     if (name == nullptr)
-        return nullptr;
-    const auto found = m_values.find(name);
-    return found != m_values.end() ? found->second : nullptr;
+        return kNotFound;
+    if (m_index.empty()) {
+        for (std::size_t position = 0; position < m_entries.size(); ++position) {
+            const CEntry& entry = m_entries[position];
+            if (entry.hash == hash && std::strcmp(entry.name, name) == 0)
+                return position;
+        }
+        return kNotFound;
+    }
+    const std::size_t mask = m_index.size() - 1;
+    for (std::size_t slot = hash & mask; m_index[slot] != 0; slot = (slot + 1) & mask) {
+        const CEntry& entry = m_entries[m_index[slot] - 1];
+        if (entry.hash == hash && std::strcmp(entry.name, name) == 0)
+            return m_index[slot] - 1;
+    }
+    return kNotFound;
+}
+
+CDataBuffer* CMemDataObject::Find(const char* name) const
+{
+    const std::size_t position = FindPosition(name, CoreUtilities::CCharHash::Hash(name));
+    return position != kNotFound ? m_entries[position].buffer : nullptr;
 }
 
 const CDataBuffer* CMemDataObject::GetBuffer(const char* name) const
@@ -50,26 +69,66 @@ const CDataBuffer* CMemDataObject::GetBuffer(const char* name) const
     return Find(name);
 }
 
+void CMemDataObject::IndexEntry(std::size_t position)
+{
+    const std::size_t mask = m_index.size() - 1;
+    std::size_t slot = m_entries[position].hash & mask;
+    while (m_index[slot] != 0)
+        slot = (slot + 1) & mask;
+    m_index[slot] = static_cast<std::uint32_t>(position + 1);
+}
+
+void CMemDataObject::RebuildIndex()
+{
+    m_index.clear();
+    if (m_entries.size() < kIndexedFrom)
+        return;
+    // At most half full: probe runs stay short.
+    std::size_t slots = kIndexedFrom * 2;
+    while (slots < m_entries.size() * 2)
+        slots *= 2;
+    m_index.assign(slots, 0);
+    for (std::size_t position = 0; position < m_entries.size(); ++position)
+        IndexEntry(position);
+}
+
+void CMemDataObject::Append(const char* name, std::uint64_t hash, CDataBuffer* buffer)
+{
+    // Nested objects mostly hold a handful of values: one allocation covers them.
+    if (m_entries.capacity() == 0)
+        m_entries.reserve(4);
+    m_entries.push_back(CEntry{Core::DuplicateText(name), hash, buffer});
+    if (m_entries.size() * 2 > m_index.size())
+        RebuildIndex();
+    else
+        IndexEntry(m_entries.size() - 1);
+}
+
 bool CMemDataObject::Insert(const char* name, CDataBuffer* buffer)
 {
-    if (name == nullptr || name[0] == '\0' || m_values.find(name) != m_values.end()) {
+    const std::uint64_t hash = CoreUtilities::CCharHash::Hash(name);
+    if (name == nullptr || name[0] == '\0' || FindPosition(name, hash) != kNotFound) {
         delete buffer;
         return false;
     }
-    char* key = Core::DuplicateText(name);
-    m_values.emplace(key, buffer);
+    Append(name, hash, buffer);
     return true;
 }
 
-CDataBuffer* CMemDataObject::NewBufferFor(const char* name)
+void CMemDataObject::EraseMarked(const std::vector<bool>& doomed)
 {
-    RemoveValue(name);
-    return new CDataBuffer(0, m_context);
-}
-
-void CMemDataObject::Store(const char* name, CDataBuffer* buffer)
-{
-    Insert(name, buffer);
+    std::size_t kept = 0;
+    for (std::size_t position = 0; position < m_entries.size(); ++position) {
+        CEntry& entry = m_entries[position];
+        if (doomed[position]) {
+            delete[] entry.name;
+            delete entry.buffer;
+        } else {
+            m_entries[kept++] = entry;
+        }
+    }
+    m_entries.resize(kept);
+    RebuildIndex();
 }
 
 bool CMemDataObject::IsIncremental() const
@@ -147,13 +206,26 @@ bool CMemDataObject::ReadDataInto(const char* name, void* buffer, std::size_t& c
     return value != nullptr && value->ReadDataInto(buffer, capacity);
 }
 
-// Writes a value into a new buffer for the name and stores the buffer; the write's result.
+// Writes a value into a new buffer for the name and stores the buffer, in place of the name's
+// earlier buffer when there is one; the write's result. A null or empty name stores nothing.
 template <class Write>
 bool CMemDataObject::StoreWritten(const char* name, Write write)
 {
-    CDataBuffer* buffer = NewBufferFor(name);
+    if (name == nullptr || name[0] == '\0') {
+        CDataBuffer unstored(0, m_context);
+        return write(unstored);
+    }
+    const std::uint64_t hash = CoreUtilities::CCharHash::Hash(name);
+    auto* buffer = new CDataBuffer(0, m_context);
     const bool result = write(*buffer);
-    Store(name, buffer);
+    // The write filled the new buffer and left this object alone: looking the name up now is safe.
+    const std::size_t position = FindPosition(name, hash);
+    if (position != kNotFound) {
+        delete m_entries[position].buffer;
+        m_entries[position].buffer = buffer;
+    } else {
+        Append(name, hash, buffer);
+    }
     return result;
 }
 
@@ -199,24 +271,32 @@ bool CMemDataObject::WriteObject(const char* name, const ISerialize& object)
 
 bool CMemDataObject::RemoveValue(const char* name)
 {
-    CoreUtilities::RemoveOwnedName(m_values, name, [](CDataBuffer* value) { delete value; });
+    const std::size_t position = FindPosition(name, CoreUtilities::CCharHash::Hash(name));
+    if (position == kNotFound)
+        return true;
+    delete[] m_entries[position].name;
+    delete m_entries[position].buffer;
+    m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(position));
+    if (!m_index.empty())
+        RebuildIndex();
     return true;
 }
 
 void CMemDataObject::Clear()
 {
-    for (auto& entry : m_values) {
-        delete[] entry.first;
-        delete entry.second;
+    for (CEntry& entry : m_entries) {
+        delete[] entry.name;
+        delete entry.buffer;
     }
-    m_values.clear();
+    m_entries.clear();
+    m_index.clear();
 }
 
 bool CMemDataObject::WriteValuesTo(IWriteDataStream& stream) const
 {
     bool result = true;
-    for (const auto& entry : m_values) {
-        const bool written = entry.second->WriteTo(stream, entry.first);
+    for (const CEntry& entry : m_entries) {
+        const bool written = entry.buffer->WriteTo(stream, entry.name);
         result = written && result;
     }
     return result;
@@ -230,8 +310,8 @@ bool CMemDataObjectWriter::Serialize(IWriteDataStream& stream) const
 bool CMemDataObject::CMemDataSerializer::Serialize(IWriteDataStream& stream) const
 {
     bool result = true;
-    for (const auto& entry : m_object->m_values) {
-        const bool written = stream.WriteObject(entry.first, *static_cast<const ISerialize*>(entry.second));
+    for (const CEntry& entry : m_object->m_entries) {
+        const bool written = stream.WriteObject(entry.name, *static_cast<const ISerialize*>(entry.buffer));
         result = written && result;
     }
     return result;
@@ -259,8 +339,8 @@ bool CMemDataObject::CMemDataDeSerializer::DeSerialize(const IReadDataStream& st
 bool CMemDataObject::Serialize(IWriteDataStream& stream) const
 {
     std::list<const char*> names;
-    for (const auto& entry : m_values)
-        names.push_back(entry.first);
+    for (const CEntry& entry : m_entries)
+        names.push_back(entry.name);
     names.sort(TextLess);
     const TStdContainerSerializer<const char*> idsWriter(names, "id");
     const bool idsWritten = stream.WriteObject("ids", idsWriter);
@@ -272,14 +352,14 @@ bool CMemDataObject::Serialize(IWriteDataStream& stream) const
 bool CMemDataObject::DeSerialize(const IReadDataStream& stream)
 {
     const bool incremental = stream.IsIncremental();
-    std::list<char*> read(m_values.size(), nullptr);
+    std::list<char*> read(m_entries.size(), nullptr);
     TStdContainerDeSerializer<char*> idsReader(read, "id");
     const bool result = stream.ReadObject("ids", idsReader);
 
     std::vector<const char*> current;
-    current.reserve(m_values.size());
-    for (const auto& entry : m_values)
-        current.push_back(entry.first);
+    current.reserve(m_entries.size());
+    for (const CEntry& entry : m_entries)
+        current.push_back(entry.name);
     std::sort(current.begin(), current.end(), TextLess);
 
     std::vector<const char*> names;
@@ -311,14 +391,19 @@ bool CMemDataObject::DeSerialize(const IReadDataStream& stream)
         }
     }
     // The new names may point at current keys (incremental walk); keep copies of those that are removed.
+    std::sort(doomed.begin(), doomed.end(), std::less<const char*>());
+    const auto isDoomed = [&doomed](const char* name) {
+        return std::binary_search(doomed.begin(), doomed.end(), name, std::less<const char*>());
+    };
     for (const char*& name : names) {
-        if (name != nullptr && std::find(doomed.begin(), doomed.end(), name) != doomed.end())
+        if (name != nullptr && isDoomed(name))
             name = nullptr;
     }
-    for (const char* name : doomed) {
-        char* copy = Core::DuplicateText(name);
-        RemoveValue(copy);
-        delete[] copy;
+    if (!doomed.empty()) {
+        std::vector<bool> marked(m_entries.size(), false);
+        for (std::size_t position = 0; position < m_entries.size(); ++position)
+            marked[position] = isDoomed(m_entries[position].name);
+        EraseMarked(marked);
     }
 
     CMemDataDeSerializer dataReader(*this, names);
@@ -332,24 +417,24 @@ bool CMemDataObject::DeSerialize(const IReadDataStream& stream)
 std::size_t CMemDataObject::GetBinarySize() const
 {
     std::size_t size = kHeaderSize;
-    for (const auto& entry : m_values)
-        size += std::strlen(entry.first) + 1 + entry.second->GetBinarySize();
+    for (const CEntry& entry : m_entries)
+        size += std::strlen(entry.name) + 1 + entry.buffer->GetBinarySize();
     return size;
 }
 
 bool CMemDataObject::WriteBinary(unsigned char* block, std::size_t& size) const
 {
     std::memcpy(block, kMagic, sizeof kMagic);
-    const std::uint64_t count = m_values.size();
+    const std::uint64_t count = m_entries.size();
     std::memcpy(block + 4, &count, sizeof count);
     std::size_t used = kHeaderSize;
     bool result = true;
-    for (const auto& entry : m_values) {
-        const std::size_t nameSize = std::strlen(entry.first) + 1;
-        std::memcpy(block + used, entry.first, nameSize);
+    for (const CEntry& entry : m_entries) {
+        const std::size_t nameSize = std::strlen(entry.name) + 1;
+        std::memcpy(block + used, entry.name, nameSize);
         used += nameSize;
         std::size_t entrySize = 0;
-        result = entry.second->WriteBinary(block + used, entrySize);
+        result = entry.buffer->WriteBinary(block + used, entrySize);
         used += entrySize;
         if (!result)
             break;

@@ -1,12 +1,9 @@
 #pragma once
-#include "framework/core/coreutilities/CCharEquals.h"
-#include "framework/core/coreutilities/CCharHash.h"
 #include "framework/core/serialization/IReadWriteDataStream.h"
 #include "framework/core/serialization/ISerializable.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace Vesk::Serialization {
@@ -15,6 +12,11 @@ class CDataBuffer;
 
 // The in-memory store of named typed values: one typed value buffer per name. Its byte block ("VsMm")
 // is the message body of the network link; saved into another store it writes "ids" and "data".
+//
+// Entries are kept in a vector in insertion order (the order is no part of any format). Small
+// objects, the usual nested ones, are searched linearly by hash; from kIndexedFrom entries on, an
+// open-addressing index over the hashes keeps lookups constant-time. A write to a present name
+// replaces its buffer in place.
 class CMemDataObject : public virtual IReadWriteDataStream, public virtual ISerializable {
 public:
     // Writes every entry as a nested object holding the buffer's "type" and "value".
@@ -91,32 +93,48 @@ public:
     // whole: the object is then left empty and size is 0.
     bool ReadBinary(const unsigned char* block, std::size_t& size);
 
-    std::size_t GetCount() const { return m_values.size(); }
+    std::size_t GetCount() const { return m_entries.size(); }
     // The buffer of a name, or null.
     const CDataBuffer* GetBuffer(const char* name) const;
     // Calls visit(name, buffer) for every entry in iteration order.
     template <class F>
     void ForEach(F&& visit) const
     {
-        for (const auto& entry : m_values)
-            visit(static_cast<const char*>(entry.first), *entry.second);
+        for (const CEntry& entry : m_entries)
+            visit(static_cast<const char*>(entry.name), *entry.buffer);
     }
 
 private:
     friend class CDataBuffer;
-    using Map = std::unordered_map<const char*, CDataBuffer*, CoreUtilities::CCharHash, CoreUtilities::CCharEquals>;
+
+    // One named value: an owned copy of the name (array new), the name's hash and the owned buffer.
+    struct CEntry {
+        char* name;
+        std::uint64_t hash;
+        CDataBuffer* buffer;
+    };
+    static constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
+    // Objects with fewer entries are searched linearly; larger ones through the index.
+    static constexpr std::size_t kIndexedFrom = 16;
 
     CDataBuffer* Find(const char* name) const;
+    // The position of a name in the entries, kNotFound when absent (or null).
+    std::size_t FindPosition(const char* name, std::uint64_t hash) const;
     // Stores the buffer under a copy of the name, replacing nothing; false (buffer deleted) when the
     // name is null, empty or present.
     bool Insert(const char* name, CDataBuffer* buffer);
-    CDataBuffer* NewBufferFor(const char* name);
-    void Store(const char* name, CDataBuffer* buffer);
+    void Append(const char* name, std::uint64_t hash, CDataBuffer* buffer);
+    // Removes the entries whose doomed flag is set, keeping the order of the others.
+    void EraseMarked(const std::vector<bool>& doomed);
+    // The index: slots hold a position plus one (0 = empty), linear probing.
+    void IndexEntry(std::size_t position);
+    void RebuildIndex();
     template <class Write>
     bool StoreWritten(const char* name, Write write);
     bool ReadBinaryAt(const unsigned char* block, std::size_t& size, int depth);
 
-    Map m_values;
+    std::vector<CEntry> m_entries;
+    std::vector<std::uint32_t> m_index;
     const Containers::IConstNamedAttributes* m_context;
 };
 

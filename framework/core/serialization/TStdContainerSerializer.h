@@ -3,8 +3,10 @@
 #include "framework/core/serialization/ISerializable.h"
 #include "framework/core/serialization/IWriteDataStream.h"
 
+#include <charconv>
 #include <cstdint>
 #include <list>
+#include <string>
 #include <type_traits>
 
 namespace Vesk::Serialization {
@@ -19,13 +21,27 @@ inline Core::CCharString ContainerCountName(const char* item)
     return name;
 }
 
-inline Core::CCharString ContainerItemName(const char* item, int index)
+// An item name built without allocating for the usual short prefixes (the text stays inline up to
+// the string's small-buffer size).
+class CContainerItemName {
+public:
+    CContainerItemName(const char* item, int index)
+    {
+        char number[16];
+        const auto end = std::to_chars(number, number + sizeof number, index).ptr;
+        if (item != nullptr)
+            m_text.append(item);
+        m_text.append(number, end);
+    }
+    const char* GetString() const { return m_text.c_str(); }
+
+private:
+    std::string m_text;
+};
+
+inline CContainerItemName ContainerItemName(const char* item, int index)
 {
-    Core::CCharString number;
-    Core::IntToString(index, number);
-    Core::CCharString name(item);
-    name.AppendString(number);
-    return name;
+    return CContainerItemName(item, index);
 }
 
 // One element is written with the write of its kind: texts as strings, numbers as numbers, records

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "framework/core/containers/CNamedAttributes.h"
 #include "framework/core/serialization/CDataBuffer.h"
@@ -16,6 +19,7 @@
 #include "framework/core/serialization/CXmlDataObject.h"
 #include "framework/datamodel/objects/GenericPropertyValueWrapper.h"
 #include "framework/math/CConstantFunction.h"
+#include "tests/support/CFunctionCommand.h"
 #include "tests/support/appengine/ModelStateTestModel.h"
 #include "tests/support/serialization/CIncrementalView.h"
 #include "tests/support/serialization/CWriter.h"
@@ -157,6 +161,26 @@ TEST(CModelStateFormTest, EntriesAreWrittenSortedByNameUnderTheirPrefix)
                                              "</OBJECT></Root>");
 }
 
+TEST(CModelStateFormTest, CapturedListsFollowByteOrderWhateverTheSharedPrefixes)
+{
+    // Long shared prefixes, a name that is a prefix of another, upper case and bytes above 127.
+    const std::vector<std::string> names{"strip10.gain2", "strip10.gain10", "strip10.gain",  "strip1", "Strip10.gain",
+                                         "strip10.gai",   "\xC3\xA9tage",   "strip10.gain1", "a",      "strip10.gain\x7F"};
+    CTestModel model;
+    for (const std::string& name : names)
+        model.AddParam(name.c_str());
+    CModelState state;
+    state.CaptureFrom(model.objects, nullptr);
+
+    std::vector<std::string> expected = names;
+    std::sort(expected.begin(), expected.end(),
+              [](const std::string& a, const std::string& b) { return std::strcmp(a.c_str(), b.c_str()) < 0; });
+    std::vector<std::string> captured;
+    for (const CModelState::CParamEntry& entry : state.GetParams())
+        captured.emplace_back(entry.GetName());
+    EXPECT_EQ(captured, expected);
+}
+
 TEST(CModelStateFormTest, EverySectionHasItsKeyAndItemPrefix)
 {
     CTestModel model;
@@ -272,6 +296,33 @@ TEST(CModelStateRoundTripTest, ApplyingTwiceEqualsApplyingOnce)
     EXPECT_EQ(target.Param("a").GetValue(), 3.0);
     EXPECT_EQ(list.GetCount(), 3);
     EXPECT_EQ(list.requested, (std::vector<int>{3})); // the second apply found the count in place
+}
+
+TEST(CModelStateRoundTripTest, ValuesLandInTheObjectsTheDictionaryHoldsAfterTheResets)
+{
+    CTestModel source;
+    source.AddParam("b").SetValue(7.0);
+    CModelState state;
+    state.CaptureFrom(source.objects, nullptr);
+
+    // Resetting the unmentioned "a" files another object under "b" and destroys the first one.
+    DataModel::Objects::CCaptureParam replacement;
+    replacement.GetInfoRecord().SetMax(10.0);
+    CTestModel target;
+    auto& a = target.AddParam("a");
+    a.SetValue(4.0);
+    target.AddParam("b");
+    TestSupport::CFunctionCommand replace([&target, &replacement] {
+        target.objects.Remove("b");
+        target.objects.Add(
+            "b", Testing::MakeKindObject<DataModel::ICaptureParam, DataModel::IConstCaptureParam>(replacement).release(), true);
+    });
+    a.GetValueChangedEventProvider().AddListenerRef(replace);
+    state.ApplyTo(target.objects);
+    a.GetValueChangedEventProvider().RemoveListenerRef(replace);
+
+    EXPECT_EQ(a.GetValue(), 0.0);
+    EXPECT_EQ(replacement.GetValue(), 7.0);
 }
 
 // --- Full and partial streams -----------------------------------------------------------------------------

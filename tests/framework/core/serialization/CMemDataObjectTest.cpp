@@ -401,3 +401,40 @@ TEST(CMemDataObject, ReadDataSizesAndEmptyBlocks)
     EXPECT_EQ(data, nullptr);
     EXPECT_EQ(size, 0u);
 }
+
+TEST(CMemDataObject, ManyNamesStayFindableThroughReplacementsAndRemovals)
+{
+    // Enough names for the indexed lookup, with names that collide on their first bytes.
+    constexpr int kNames = 300;
+    CMemDataObject object;
+    for (int index = 0; index < kNames; ++index)
+        ASSERT_TRUE(object.WriteInt(("value" + std::to_string(index)).c_str(), index));
+    for (int index = 0; index < kNames; index += 3)
+        ASSERT_TRUE(object.WriteString(("value" + std::to_string(index)).c_str(), "replaced"));
+    for (int index = 0; index < kNames; index += 5)
+        object.RemoveValue(("value" + std::to_string(index)).c_str());
+
+    std::size_t expectedCount = 0;
+    for (int index = 0; index < kNames; ++index) {
+        const std::string name = "value" + std::to_string(index);
+        std::int32_t value = -1;
+        char* text = nullptr;
+        if (index % 5 == 0) {
+            EXPECT_FALSE(object.HasValue(name.c_str())) << name;
+        } else if (index % 3 == 0) {
+            ++expectedCount;
+            ASSERT_TRUE(object.ReadString(name.c_str(), text)) << name;
+            EXPECT_STREQ(text, "replaced");
+            EXPECT_FALSE(object.ReadInt(name.c_str(), value));
+        } else {
+            ++expectedCount;
+            ASSERT_TRUE(object.ReadInt(name.c_str(), value)) << name;
+            EXPECT_EQ(value, index);
+        }
+        delete[] text;
+    }
+    EXPECT_EQ(object.GetCount(), expectedCount);
+    std::size_t visited = 0;
+    object.ForEach([&visited](const char*, const CDataBuffer&) { ++visited; });
+    EXPECT_EQ(visited, expectedCount);
+}
