@@ -6,42 +6,47 @@
 
 namespace Vesk::Runtime {
 
-bool CDynamicObject::CLess::operator()(const char* a, const char* b) const
-{
-    return std::strcmp(a, b) < 0;
-}
-
 CDynamicObject::~CDynamicObject()
 {
-    // Holders first (deleting owned members), then the identifier copies.
+    // Holders first (deleting owned members), the last added first, then the identifier copies.
+    for (auto member = m_members.rbegin(); member != m_members.rend(); ++member)
+        member->holder.reset();
     for (auto& member : m_members)
-        member.second.reset();
-    for (auto& member : m_members)
-        delete[] member.first;
+        delete[] member.id;
+}
+
+const CDynamicObject::SMember* CDynamicObject::Find(const char* id) const
+{
+    for (const auto& member : m_members)
+        if (member.passedId == id)
+            return &member;
+    for (const auto& member : m_members)
+        if (std::strcmp(member.id, id) == 0)
+            return &member;
+    return nullptr;
 }
 
 void* CDynamicObject::GetMember(const char* id)
 {
     if (id == nullptr)
         return nullptr;
-    auto found = m_members.find(id);
-    return found != m_members.end() ? found->second->Get() : nullptr;
+    const SMember* found = Find(id);
+    return found != nullptr ? found->holder->Get() : nullptr;
 }
 
 const void* CDynamicObject::GetMember(const char* id) const
 {
     if (id == nullptr)
         return nullptr;
-    auto found = m_members.find(id);
-    return found != m_members.end() ? found->second->Get() : nullptr;
+    const SMember* found = Find(id);
+    return found != nullptr ? found->holder->Get() : nullptr;
 }
 
 bool CDynamicObject::AddHolder(std::unique_ptr<IHolder> holder, const char* id)
 {
-    if (id == nullptr || *id == '\0' || m_members.find(id) != m_members.end())
+    if (id == nullptr || *id == '\0' || Find(id) != nullptr)
         return false; // the holder goes with its member when owned
-    char* key = Core::DuplicateText(id);
-    m_members.emplace(key, std::move(holder));
+    m_members.push_back(SMember{id, Core::DuplicateText(id), std::move(holder)});
     return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <map>
 #include <memory>
+#include <vector>
 
 #include "framework/core/core/TOwnership.h"
 #include "framework/core/runtime/IDynamicObject.h"
@@ -46,13 +46,19 @@ private:
     private:
         std::unique_ptr<Core::TOwnership<T>> m_pHolder;
     };
-    struct CLess {
-        bool operator()(const char* a, const char* b) const;
+    // A member: the identifier as the caller passed it (type identifiers are static texts, so a
+    // lookup with the same text usually finds it by address), an owned copy, and the holder.
+    struct SMember {
+        const char* passedId;
+        char* id;
+        std::unique_ptr<IHolder> holder;
     };
 
+    const SMember* Find(const char* id) const;
     bool AddHolder(std::unique_ptr<IHolder> holder, const char* id);
 
-    std::map<const char*, std::unique_ptr<IHolder>, CLess> m_members; // keys are owned copies
+    // A handful of members per object: a short vector in the order they were added.
+    std::vector<SMember> m_members;
 };
 
 } // namespace Vesk::Runtime
