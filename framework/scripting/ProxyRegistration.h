@@ -39,7 +39,7 @@ private:
 };
 
 // The object as a Proxy when it is a live proxy of the calling thread and of Proxy's class (or one
-// derived from it); null otherwise. Only a live proxy is read.
+// derived from it); null otherwise. Only a live proxy is read. Any thread.
 template <class Proxy>
 [[nodiscard]] const Proxy* FindLiveProxy(const void* object)
 {
@@ -51,6 +51,7 @@ template <class Proxy>
 // The script entry of a const method of Proxy used as a left-hand binary operator: registered
 // with CScriptRegistrar::ObjectFunction, it calls Method on the object only when FindLiveProxy
 // accepts it, and otherwise raises kUnknownObjectText and returns a value-initialised result.
+// Any thread (a proxy of another thread's pool is refused unread).
 template <class Proxy, auto Method, class Signature = decltype(Method)>
 struct TCheckedOperator;
 
