@@ -14,14 +14,15 @@ CASConstCaptureParamProxy::CASConstCaptureParamProxy(CASProxyPool& pool, const D
 
 bool CASConstCaptureParamProxy::Register(asIScriptEngine* engine, const char* typeName, const char* nameSpace)
 {
-    return RegisterProxyInterface(engine, typeName, nameSpace, kConstParamKind, &CASProxyBase::Register,
-                                  [](AngelScriptEngine::CScriptRegistrar& registrar, const char* type) {
-                                      registrar.Method<&Self::GetValue>(type, "double opImplConv() const");
-                                      registrar.Method<&Self::Add>(type, "double opAdd(double) const");
-                                      registrar.Method<&Self::Subtract>(type, "double opSub(double) const");
-                                      registrar.Method<&Self::Multiply>(type, "double opMul(double) const");
-                                      registrar.Method<&Self::Divide>(type, "double opDiv(double) const");
-                                  });
+    return RegisterProxyInterface(
+        engine, typeName, nameSpace, kConstParamKind, &CASProxyBase::Register,
+        [](AngelScriptEngine::CScriptRegistrar& registrar, const char* type) {
+            registrar.Method<&Self::GetValue>(type, "double opImplConv() const");
+            registrar.ObjectFunction<&TCheckedOperator<Self, &Self::Add>::Call>(type, "double opAdd(double) const");
+            registrar.ObjectFunction<&TCheckedOperator<Self, &Self::Subtract>::Call>(type, "double opSub(double) const");
+            registrar.ObjectFunction<&TCheckedOperator<Self, &Self::Multiply>::Call>(type, "double opMul(double) const");
+            registrar.ObjectFunction<&TCheckedOperator<Self, &Self::Divide>::Call>(type, "double opDiv(double) const");
+        });
 }
 
 } // namespace Vesk::AppEngineAngelScript

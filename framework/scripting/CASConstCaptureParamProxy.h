@@ -1,7 +1,8 @@
 #pragma once
 // Vs::ConstParam: a parameter read by scripts. Its value is the parameter's own (unit and range
 // of the parameter, not normalised); it converts implicitly to double and takes part in the four
-// arithmetic operators. Script thread only (CASProxyBase).
+// arithmetic operators (checked entries, see ProxyRegistration.h). Script thread only
+// (CASProxyBase).
 #include "framework/datamodel/CaptureObjectTypeInfo.h"
 #include "framework/scripting/CASProxyBase.h"
 

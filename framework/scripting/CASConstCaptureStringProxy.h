@@ -1,7 +1,10 @@
 #pragma once
 // Vs::ConstString: a skin string read by scripts, as a script string and in concatenations with
 // strings and other string objects (the result is a new string; the model is untouched). A null
-// text reads as "". Script thread only (CASProxyBase).
+// text reads as "". The concatenations are right-hand operators, on the type (a string object on
+// the left) and on the script string type (any string object before a string), so that the string
+// object on the left always arrives as an argument (see ProxyRegistration.h). Script thread
+// only (CASProxyBase).
 #include "framework/datamodel/CaptureObjectTypeInfo.h"
 #include "framework/scripting/CASProxyBase.h"
 
@@ -17,8 +20,8 @@ public:
 
     // The current text; "" (after raising "Dead object access") when the string has gone.
     std::string GetText() const;
-    std::string AddObject(const CASConstCaptureStringProxy& other) const { return GetText() + other.GetText(); }
-    std::string AddText(const std::string& text) const { return GetText() + text; }
+    // left + this.
+    std::string AddToObject(const CASConstCaptureStringProxy& left) const { return left.GetText() + GetText(); }
 
     static bool Register(asIScriptEngine* engine, const char* typeName, const char* nameSpace);
 

@@ -18,6 +18,7 @@ namespace Vesk::AppEngineAngelScript {
 // Texts of the script exceptions that proxies raise.
 inline constexpr const char* kDeadObjectText = "Dead object access";
 inline constexpr const char* kForeignThreadText = "Vs object used outside the skin's script thread";
+inline constexpr const char* kUnknownObjectText = "Not a live Vs object of this script thread";
 
 // Raises text as a catchable exception in the script that runs on this thread; nothing when no
 // script runs. Any thread.

@@ -2,9 +2,24 @@
 
 #include "framework/scripting/CASProxyBase.h"
 
+#include "framework/core/core/VeskAssert.h"
+
 #include <cstring>
+#include <unordered_set>
 
 namespace Vesk::AppEngineAngelScript {
+
+namespace {
+
+// The proxies of the pools that this thread owns. Pools are made, filled and destroyed on their
+// owner thread only, so each thread keeps its own set and nothing is shared.
+std::unordered_set<const void*>& ThreadProxies()
+{
+    thread_local std::unordered_set<const void*> proxies;
+    return proxies;
+}
+
+} // namespace
 
 CASProxyPool::CASProxyPool(std::size_t reserve) : m_ownerThread(std::this_thread::get_id())
 {
@@ -14,7 +29,9 @@ CASProxyPool::CASProxyPool(std::size_t reserve) : m_ownerThread(std::this_thread
 CASProxyPool::~CASProxyPool()
 {
     InvalidateAll();
+    std::unordered_set<const void*>& live = ThreadProxies();
     for (CASProxyBase*& proxy : m_proxies) {
+        live.erase(proxy);
         proxy->~CASProxyBase();
         proxy = nullptr;
     }
@@ -34,6 +51,18 @@ char* CASProxyPool::NewBlock(std::size_t size)
 void CASProxyPool::AddBlock(char* block)
 {
     m_blocks.push_back(block);
+}
+
+void CASProxyPool::Append(CASProxyBase* proxy)
+{
+    VESK_ASSERT(IsOwnerThread());
+    m_proxies.push_back(proxy);
+    ThreadProxies().insert(proxy);
+}
+
+bool CASProxyPool::IsLiveProxy(const void* object)
+{
+    return object != nullptr && ThreadProxies().contains(object);
 }
 
 void CASProxyPool::InvalidateAll()

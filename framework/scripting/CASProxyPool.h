@@ -63,13 +63,18 @@ public:
     // script (if any) and returns false. Any thread.
     [[nodiscard]] bool CheckOwnerThread() const;
 
+    // True when object is the address of a proxy in a pool that the calling thread owns and that
+    // is not destroyed yet; object itself is not read. The check behind the operators that the
+    // script library may hand a wrong object (ProxyRegistration.h). Any thread.
+    [[nodiscard]] static bool IsLiveProxy(const void* object);
+
 private:
     friend class CASProxyBase;
     ~CASProxyPool();
     // Raises the foreign-thread exception in the running script, if any.
     static void RefuseForeignThread();
-    // Called by the base constructor of every proxy.
-    void Append(CASProxyBase* proxy) { m_proxies.push_back(proxy); }
+    // Called by the base constructor of every proxy, on the owner thread.
+    void Append(CASProxyBase* proxy);
 
     std::vector<CASProxyBase*> m_proxies; // creation order
     int32_t m_count = 1;

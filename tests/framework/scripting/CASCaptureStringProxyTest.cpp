@@ -88,8 +88,8 @@ TEST_F(StringProxyTest, GoneStringsRaiseAndComputeWithTheEmptyText)
     }
     EXPECT_STREQ(m_lostText.GetValue(), "old");
     EXPECT_EQ(m_lostChanges.GetCount(), 0);
-    // Outside a script nothing is raised: a gone left operand gives the right one alone.
-    EXPECT_EQ(m_gone->AddText("a"), "a");
+    // Outside a script nothing is raised: gone strings concatenate to the empty text.
+    EXPECT_EQ(m_gone->AddToObject(*m_gone), "");
 }
 
 } // namespace
