@@ -1,5 +1,6 @@
 #include "framework/appengine/actions/ModelActionFactories.h"
 
+#include "framework/appengine/actions/CScanDirectoryAction.h"
 #include "framework/appengine/actions/CSequenceAction.h"
 #include "framework/appengine/model/CSkinModelFactory.h"
 
@@ -13,7 +14,7 @@ void RegisterModelActionFactories(CSkinModelFactory& factory)
 
     // -- "PCAnalyze", "PCSynthesize" and "PCProject" are registered here. --
 
-    // -- "ScanDirectory" is registered here. --
+    (void)factory.RegisterBuiltInActionFactory("ScanDirectory", new CScanDirectoryActionFactory, true);
     (void)factory.RegisterBuiltInActionFactory("Sequence", new CSequenceActionFactory, true);
 
     // -- "LoadURL" and "LoadUrl" are registered here. --
