@@ -107,11 +107,7 @@ void CLaunchFileDialogAction::PlaceDialog(GUI::Dialogs::CFileDialog& dialog, boo
     std::string folder = m_defaultPath;
     if (folder.empty() && !m_roots.IsEmpty())
         folder = m_roots.GetRootPath(preferredRoot);
-    if (!folder.empty()) {
-        if (!System::IsDirectory(folder.c_str()))
-            (void)System::CreateDirectories(folder.c_str());
-        dialog.SetDefaultFolder(folder.c_str());
-    }
+    PrepareDefaultFolder(dialog, folder);
     if (saveDialog && (!path.empty() || !fileName.empty())) {
         std::string name = System::GetFileNamePart(path.c_str()).GetString();
         if (name.empty())
