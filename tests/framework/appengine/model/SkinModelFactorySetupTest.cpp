@@ -76,7 +76,8 @@ TEST(SkinModelFactorySetupTest, ActionFactoryRegistries)
     EXPECT_EQ(factory.FindActionFactory("Load")->factory.Get(), custom);
     // Copies clone every factory, owned and without creating factory; exports lend them.
     CActionFactoryRegistry copy(factory.GetBuiltInActionFactories());
-    EXPECT_EQ(copy.GetCount(), 2u);
+    // The model actions that every model factory registers are copied too.
+    EXPECT_EQ(copy.GetCount(), factory.GetBuiltInActionFactories().GetCount());
     EXPECT_NE(copy.Find("Scan")->factory.Get(), &kept);
     EXPECT_TRUE(copy.Find("Scan")->factory.IsOwned());
     EXPECT_EQ(copy.Find("Scan")->creatingFactory, nullptr);
