@@ -9,6 +9,7 @@
 
 #include "framework/core/containers/CNamedAttributes.h"
 #include "framework/core/serialization/CXmlDataObject.h"
+#include "framework/core/system/Paths.h"
 #include "framework/datamodel/CDataModelPersistencyPolicy.h"
 #include "framework/datamodel/CaptureObjectTypeInfo.h"
 #include "framework/datamodel/IFileLoader.h"
@@ -37,9 +38,10 @@ std::unique_ptr<Containers::CNamedAttributes> BuildContext(const char* applicati
 }
 
 // Creates the file with mode 0644 when it is missing, so that the save that follows (which
-// keeps an existing file's mode) never leaves a more open file.
-bool PrepareFile(const char* path)
+// keeps an existing file's mode) never leaves a more open file. created tells whether it was new.
+bool PrepareFile(const char* path, bool& created)
 {
+    created = !System::PathExists(path);
     const int fd = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kFileMode);
     if (fd < 0)
         return false;
@@ -49,6 +51,20 @@ bool PrepareFile(const char* path)
         (void)::fchmod(fd, kFileMode);
     ::close(fd);
     return regular;
+}
+
+// Runs the save into a prepared file; a file made for a save that failed is removed again.
+template <class Save>
+bool SaveIntoFile(const char* path, Save save)
+{
+    bool created = false;
+    if (!PrepareFile(path, created))
+        return false;
+    if (save())
+        return true;
+    if (created)
+        (void)::unlink(path);
+    return false;
 }
 
 bool ReadText(const Serialization::IReadDataStream& stream, const char* name, std::string& out)
@@ -86,7 +102,7 @@ bool SaveObjectToFile(const Runtime::IDynamicObject& object, const char* path, c
         return false;
     auto* saver = static_cast<DataModel::IFileSaver*>(
         const_cast<Runtime::IDynamicObject&>(object).GetMember(Runtime::TTypeInfo<DataModel::IFileSaver>::Id()));
-    if (saver != nullptr && PrepareFile(path) && saver->Save(path))
+    if (saver != nullptr && SaveIntoFile(path, [&] { return saver->Save(path); }))
         return true;
 
     Serialization::CXmlDataObject document(kExportRoot);
@@ -99,7 +115,7 @@ bool SaveObjectToFile(const Runtime::IDynamicObject& object, const char* path, c
     // A value that the policy leaves out of this context counts as written, without "content".
     written = written && DataModel::Objects::WriteObjectValue(document, kContentKey, object,
                                                               &DataModel::CDataModelPersistencyPolicy::GetInstance());
-    return written && PrepareFile(path) && document.SaveToFile(path);
+    return written && SaveIntoFile(path, [&] { return document.SaveToFile(path); });
 }
 
 bool LoadObjectFromFile(Runtime::IDynamicObject& object, const char* path, const char* applicativeType,
