@@ -15,8 +15,16 @@ COpenURLAction::COpenURLAction(const Containers::IConstNamedAttributes& attribut
     ReadRootPaths(attributes, m_roots);
 }
 
+bool COpenURLAction::IsAllowedApplication() const
+{
+    return m_application.empty() || m_application == kRevealApplication;
+}
+
 bool COpenURLAction::Connect(IAppModelConnect& model)
 {
+    // Said while the skin loads, so that its author sees it in the load report.
+    if (!IsAllowedApplication())
+        LogError(("OpenUrl: the application '" + m_application + "' is refused; only \"Finder\" may be named.").c_str());
     (void)ConnectId(model, m_urlStringId, "string", m_urlString);
     // Looked up so that a skin naming it loads as before; its text is never used (see above).
     (void)ConnectId(model, m_applicationStringId, "string", m_applicationString);
@@ -37,7 +45,11 @@ void COpenURLAction::Execute()
         m_url = ReadString(m_urlString, "");
     if (m_url.empty() && m_application.empty())
         return;
-    const std::string application = NormalizedPath(m_application);
+    // A skin is someone else's content: it may reveal an item in the file browser or hand it to
+    // the desktop's default handler, but never name a program to run.
+    if (!IsAllowedApplication())
+        return;
+    const std::string application = m_application;
     std::string target = m_url;
     if (!m_roots.IsEmpty()) {
         Core::CCharString path(NormalizedPath(m_url).c_str());

@@ -1,8 +1,9 @@
 #pragma once
 // "OpenUrl": hands a web or mail URL (http, https, mailto) or a path inside the root folders to
-// the desktop, optionally with the application the skin names ("Finder" reveals the item). The
+// the desktop's default handler, or reveals it in the file browser (application "Finder"). The
 // URL may come from a string; the application only from the element itself, never from a model
-// string (which presets and saved states fill). Anything else is refused. Main thread.
+// string (which presets and saved states fill). Any other application, and any other target, is
+// refused: skins are outside content and never choose a program to run. Main thread.
 
 #include <string>
 
@@ -16,6 +17,9 @@ namespace Vesk::AppEngine::GUIActions {
 
 class COpenURLAction : public CBaseCustomAction {
 public:
+    // The one application a skin may name: the file browser, which shows the item.
+    static constexpr const char* kRevealApplication = "Finder";
+
     // The opener is not owned (the system's by default).
     explicit COpenURLAction(const Containers::IConstNamedAttributes& attributes,
                             IDesktopOpener& opener = GetSystemDesktopOpener());
@@ -25,6 +29,8 @@ public:
     void Disconnect() override;
 
 private:
+    [[nodiscard]] bool IsAllowedApplication() const;
+
     std::string m_url;
     std::string m_application;
     std::string m_urlStringId;

@@ -86,6 +86,17 @@ TEST(COpenURLActionTest, TheApplicationComesFromTheElementOnlyNeverFromAString)
     EXPECT_EQ(f.opener.calls, (Strings{"open https://example.com/|", "open |Finder"}));
 }
 
+TEST(COpenURLActionTest, ASkinNamesNoProgramToRunOnlyTheFileBrowser)
+{
+    SOpenFixture f;
+    f.OpenUrl({{"url", "doc.txt"}, {"root_path", f.folder.Sub("root")}, {"application", "/bin/sh"}});
+    f.OpenUrl({{"url", "https://example.com/"}, {"application", "xterm"}});
+    f.OpenUrl({{"url", "doc.txt"}, {"root_path", f.folder.Sub("root")}, {"application", "Finder"}});
+    EXPECT_EQ(f.opener.calls, (Strings{"open " + f.folder.Sub("root/doc.txt") + "|Finder"}));
+    EXPECT_EQ(f.Errors(), (Strings{"OpenUrl: the application '/bin/sh' is refused; only \"Finder\" may be named.",
+                                   "OpenUrl: the application 'xterm' is refused; only \"Finder\" may be named."}));
+}
+
 TEST(COpenURLActionTest, ConnectReportsButAlwaysSucceeds)
 {
     SOpenFixture f;
