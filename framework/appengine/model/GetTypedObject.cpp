@@ -6,7 +6,11 @@ namespace Vesk::AppEngine {
 
 void ReportTypedLookupFailure(const IConstAppObjectsDictionary& dictionary, const char* identifier, bool found, const char* word)
 {
-    Core::IMessageLog* log = dictionary.GetMessageLog();
+    ReportLookupFailure(dictionary.GetMessageLog(), identifier, found, word);
+}
+
+void ReportLookupFailure(Core::IMessageLog* log, const char* identifier, bool found, const char* word)
+{
     if (log == nullptr)
         return;
     std::string text = identifier != nullptr ? identifier : "";

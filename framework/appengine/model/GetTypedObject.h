@@ -39,7 +39,10 @@ VESK_TYPED_OBJECT_KIND(DataModel::IConstCollection, Runtime::TTypeInfo<DataModel
 #undef VESK_TYPED_OBJECT_KIND
 
 // Logs "<id>: Unknown identifier (object does not exist)." (found false) or "<id>: Unknown <word>
-// identifier (wrong object type)." as an error of level 0, when the dictionary has a log.
+// identifier (wrong object type)." as an error of level 0; nothing without a log.
+void ReportLookupFailure(Core::IMessageLog* log, const char* identifier, bool found, const char* word);
+
+// The same, to the dictionary's log when it has one.
 void ReportTypedLookupFailure(const IConstAppObjectsDictionary& dictionary, const char* identifier, bool found, const char* word);
 
 // The object's interface I, or null when the identifier (exact, case-sensitive) names nothing or

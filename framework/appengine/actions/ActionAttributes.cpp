@@ -1,0 +1,125 @@
+#include "framework/appengine/actions/ActionAttributes.h"
+
+#include <cmath>
+#include <limits>
+
+#include "framework/core/system/Paths.h"
+
+namespace Vesk::AppEngine::ActionAttributes {
+
+std::string ReadText(const Containers::IConstNamedAttributes& attributes, const char* name)
+{
+    const char* value = attributes.GetValue(name);
+    return value != nullptr ? value : "";
+}
+
+std::string NormalizedPath(const std::string& text)
+{
+    Core::CCharString path(text.c_str());
+    System::NormalizePath(path);
+    return path.GetString();
+}
+
+void ReadRootPaths(const Containers::IConstNamedAttributes& attributes, System::CRootPathList& roots)
+{
+    roots.AddFromText(attributes.GetValue("root_path"), ';');
+}
+
+std::vector<std::string> SplitList(const std::string& text, char separator)
+{
+    std::vector<std::string> items;
+    std::string::size_type start = 0;
+    for (;;) {
+        const std::string::size_type end = text.find(separator, start);
+        items.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            return items;
+        start = end + 1;
+    }
+}
+
+std::string DefaultExtensionOf(const std::string& fileTypes)
+{
+    std::string first = SplitList(fileTypes, ';').front();
+    for (std::string::size_type at = first.find("*."); at != std::string::npos; at = first.find("*."))
+        first.erase(at, 2);
+    return first == "*" ? std::string() : first;
+}
+
+int TruncateToIndex(double value)
+{
+    if (std::isnan(value))
+        return -1;
+    if (value >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (value <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
+}
+
+int ReadRootIndex(const DataModel::IConstCaptureParam* param)
+{
+    return param != nullptr ? TruncateToIndex(param->GetValue()) : -1;
+}
+
+std::string ReadString(const DataModel::IConstCaptureString* string, const std::string& fallback)
+{
+    if (string == nullptr)
+        return fallback;
+    const char* value = string->GetValue();
+    return value != nullptr ? value : "";
+}
+
+void SetInOneEdit(DataModel::ICaptureParam& param, double value)
+{
+    param.BeginCapture();
+    param.SetValue(value);
+    param.EndCapture();
+}
+
+void SetInOneEdit(DataModel::ICaptureString& string, const char* value)
+{
+    string.BeginCapture();
+    string.SetValue(value);
+    string.EndCapture();
+}
+
+namespace {
+
+// The real form of a path: its existing part with links resolved, the rest as written.
+bool RealPath(const std::string& path, std::string& out)
+{
+    if (!System::ResolveExistingPath(NormalizedPath(path), out))
+        return false;
+    while (out.size() > 1 && out.back() == '/')
+        out.pop_back();
+    return true;
+}
+
+} // namespace
+
+bool IsInsideRoots(const System::CRootPathList& roots, const std::string& path)
+{
+    if (!System::IsAbsolutePath(path.c_str()))
+        return false;
+    // ".." is resolved by the text first, so that it cannot climb out of a root below a link.
+    const std::string normalized = NormalizedPath(path);
+    if (normalized.find("/../") != std::string::npos ||
+        (normalized.size() >= 3 && normalized.compare(normalized.size() - 3, 3, "/..") == 0))
+        return false;
+    std::string real;
+    if (!RealPath(normalized, real))
+        return false;
+    for (int index = 0; index < roots.GetCount(); ++index) {
+        std::string root;
+        if (!RealPath(roots.GetRootPath(index), root))
+            continue;
+        if (root == "/")
+            return real.size() > 1;
+        if (real.size() > root.size() + 1 && real.compare(0, root.size(), root) == 0 && real[root.size()] == '/')
+            return true;
+    }
+    return false;
+}
+
+} // namespace Vesk::AppEngine::ActionAttributes

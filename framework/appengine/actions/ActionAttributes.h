@@ -1,0 +1,43 @@
+#pragma once
+// What the actions that skins create by name share when they read their ACTION element and
+// their model objects: texts, ';'-lists, root folders, preferred root indexes and single edits
+// of parameters and strings. Main thread.
+
+#include <string>
+#include <vector>
+
+#include "framework/core/containers/IConstNamedAttributes.h"
+#include "framework/core/system/CRootPathList.h"
+#include "framework/datamodel/CaptureObjectTypeInfo.h"
+
+namespace Vesk::AppEngine::ActionAttributes {
+
+// The attribute's text; the empty text when it is absent.
+[[nodiscard]] std::string ReadText(const Containers::IConstNamedAttributes& attributes, const char* name);
+// The text normalised as a path.
+[[nodiscard]] std::string NormalizedPath(const std::string& text);
+// The ';'-separated "root_path" attribute, each item normalised, empty items skipped.
+void ReadRootPaths(const Containers::IConstNamedAttributes& attributes, System::CRootPathList& roots);
+// The items between the separators, empty ones included ("a;;b" gives three items).
+[[nodiscard]] std::vector<std::string> SplitList(const std::string& text, char separator);
+// The first item of a file-type list with every "*." removed; "" when that item is "*" or empty
+// (such a list lets every file through, so it proposes no extension).
+[[nodiscard]] std::string DefaultExtensionOf(const std::string& fileTypes);
+
+// The value truncated towards zero, saturated to the int range (NaN gives -1).
+[[nodiscard]] int TruncateToIndex(double value);
+// The parameter's value as a root index: -1 without a parameter.
+[[nodiscard]] int ReadRootIndex(const DataModel::IConstCaptureParam* param);
+// The string's value, or the fallback when the string is null.
+[[nodiscard]] std::string ReadString(const DataModel::IConstCaptureString* string, const std::string& fallback);
+
+// One edit gesture: capture, set, release.
+void SetInOneEdit(DataModel::ICaptureParam& param, double value);
+void SetInOneEdit(DataModel::ICaptureString& string, const char* value);
+
+// Whether the absolute path leads (after every symbolic link of its existing part is resolved)
+// to a place strictly below one of the roots, which are resolved the same way. False for a
+// relative path, an empty list, a path equal to a root and a path that cannot be resolved.
+[[nodiscard]] bool IsInsideRoots(const System::CRootPathList& roots, const std::string& path);
+
+} // namespace Vesk::AppEngine::ActionAttributes
