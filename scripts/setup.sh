@@ -47,6 +47,8 @@ packages=(
   zam-plugins
   # skins: Xerces-C's SAX2 reader
   libxerces-c-dev
+  # application actions: the principal component analysis of skin documents (Eigen 3)
+  libeigen3-dev
   # benchmarks
   libzita-convolver-dev
 )
