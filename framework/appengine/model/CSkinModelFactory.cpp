@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "framework/appengine/actions/ModelActionFactories.h"
 #include "framework/appengine/model/CAppObjectsDictionary.h"
 #include "framework/appengine/parser/CSkinParser.h"
 #include "framework/core/containers/NamedAttributeReaders.h"
@@ -66,6 +67,7 @@ CSkinModelFactory::CSkinModelFactory(Core::IMessageLog* log, CSkinParser* parser
         CopyAttributes(context->m_defines, m_defines);
     AddNamedConstants();
     AddModelElementGroups(m_elements);
+    RegisterModelActionFactories(*this);
     RegisterModelElements();
 }
 
