@@ -1,5 +1,8 @@
 #include "framework/appengine/actions/ModelActionFactories.h"
 
+#include "framework/appengine/actions/CPCAnalyzeAction.h"
+#include "framework/appengine/actions/CPCProjectAction.h"
+#include "framework/appengine/actions/CPCSynthesizeAction.h"
 #include "framework/appengine/actions/CSequenceAction.h"
 #include "framework/appengine/model/CSkinModelFactory.h"
 
@@ -11,7 +14,9 @@ void RegisterModelActionFactories(CSkinModelFactory& factory)
     // The order is fixed: "PCAnalyze", "PCSynthesize", "PCProject", "ScanDirectory", "Sequence",
     // "LoadURL", "LoadUrl" (the last two are separate factories of the same action).
 
-    // -- "PCAnalyze", "PCSynthesize" and "PCProject" are registered here. --
+    (void)factory.RegisterBuiltInActionFactory("PCAnalyze", new CPCAnalyzeActionFactory, true);
+    (void)factory.RegisterBuiltInActionFactory("PCSynthesize", new CPCSynthesizeActionFactory, true);
+    (void)factory.RegisterBuiltInActionFactory("PCProject", new CPCProjectActionFactory, true);
 
     // -- "ScanDirectory" is registered here. --
     (void)factory.RegisterBuiltInActionFactory("Sequence", new CSequenceActionFactory, true);

@@ -8,6 +8,7 @@
 
 #include "framework/appengine/actions/ActionAttributes.h"
 #include "framework/appengine/actions/CBaseCustomAction.h"
+#include "framework/appengine/actions/CPCADataPropertyValue.h"
 
 namespace Vesk::AppEngine::ModelActions {
 
@@ -43,5 +44,11 @@ void ConnectList(IAppModelConnect& model, const std::string& identifiers, const 
 [[nodiscard]] double PositionOf(const DataModel::IConstCaptureParam& param, double value);
 // The parameter's value for the position (the position itself without a position mapper).
 [[nodiscard]] double ValueAt(const DataModel::IConstCaptureParam& param, double position);
+
+// The PCA value the property holds, or null when it holds another kind of value.
+[[nodiscard]] const CPCADataPropertyValue* PCAValueOf(const DataModel::IConstCaptureCustomProperty& property);
+
+// Whether the parameter's metadata holds a "locked" item whose value is not 0 (NaN counts as not 0).
+[[nodiscard]] bool IsLocked(const DataModel::IConstCaptureParam& param);
 
 } // namespace Vesk::AppEngine::ModelActions
