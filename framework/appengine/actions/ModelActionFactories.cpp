@@ -3,6 +3,7 @@
 #include "framework/appengine/actions/CPCAnalyzeAction.h"
 #include "framework/appengine/actions/CPCProjectAction.h"
 #include "framework/appengine/actions/CPCSynthesizeAction.h"
+#include "framework/appengine/actions/CScanDirectoryAction.h"
 #include "framework/appengine/actions/CSequenceAction.h"
 #include "framework/appengine/model/CSkinModelFactory.h"
 
@@ -18,7 +19,7 @@ void RegisterModelActionFactories(CSkinModelFactory& factory)
     (void)factory.RegisterBuiltInActionFactory("PCSynthesize", new CPCSynthesizeActionFactory, true);
     (void)factory.RegisterBuiltInActionFactory("PCProject", new CPCProjectActionFactory, true);
 
-    // -- "ScanDirectory" is registered here. --
+    (void)factory.RegisterBuiltInActionFactory("ScanDirectory", new CScanDirectoryActionFactory, true);
     (void)factory.RegisterBuiltInActionFactory("Sequence", new CSequenceActionFactory, true);
 
     // -- "LoadURL" and "LoadUrl" are registered here. --

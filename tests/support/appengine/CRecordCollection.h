@@ -1,98 +1,80 @@
 #pragma once
-// A writable collection of records for tests of actions that read and fill collections: each item
-// holds one string or parameter per column, found by the column's name as a skin collection item
-// finds its objects. SetCount makes or removes items at the end. Test thread.
-#include <cstring>
+// A collection whose items hold writable strings under the given field names (or nothing, for
+// fields left out), for tests of actions that fill collections. Counts and items follow SetCount
+// at once; every count change is recorded. Single-threaded.
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "framework/core/events/CEventProvider.h"
 #include "framework/core/events/TArgEventProvider.h"
+#include "framework/core/runtime/CDynamicObject.h"
 #include "framework/datamodel/ICollection.h"
 #include "framework/datamodel/ICollectionItem.h"
-#include "framework/datamodel/objects/CCaptureParam.h"
 #include "framework/datamodel/objects/CCaptureString.h"
 
-namespace Vesk::TestSupport {
+namespace Vesk::AppEngine::Testing {
+
+class CRecordItem : public DataModel::ICollectionItem {
+public:
+    explicit CRecordItem(const std::vector<std::string>& fields)
+    {
+        for (const std::string& field : fields) {
+            auto object = std::make_unique<Runtime::CDynamicObject>();
+            auto* string = new DataModel::Objects::CCaptureString;
+            (void)object->AddMember(new Core::TOwnership<DataModel::ICaptureString>(string, true),
+                                    Runtime::TTypeInfo<DataModel::ICaptureString>::Id());
+            m_fields.push_back(SField{field, string, std::move(object)});
+        }
+    }
+    Runtime::IDynamicObject* FindObject(const char* localId) override
+    {
+        for (SField& field : m_fields) {
+            if (field.name == localId)
+                return field.object.get();
+        }
+        return nullptr;
+    }
+    void Disconnect() override {}
+    // The field's text, "" when the item has no such field.
+    std::string Get(const std::string& name) const
+    {
+        for (const SField& field : m_fields) {
+            if (field.name == name)
+                return field.string->GetValue() != nullptr ? field.string->GetValue() : "";
+        }
+        return "";
+    }
+
+private:
+    struct SField {
+        std::string name;
+        DataModel::Objects::CCaptureString* string;
+        std::unique_ptr<Runtime::CDynamicObject> object;
+    };
+    std::vector<SField> m_fields;
+};
 
 class CRecordCollection : public DataModel::ICollection {
 public:
-    // Columns named "s:name" are strings, "p:name" parameters.
-    explicit CRecordCollection(std::vector<std::string> columns) : m_columns(std::move(columns)) {}
-
-    class CRecord : public DataModel::ICollectionItem {
-    public:
-        explicit CRecord(const std::vector<std::string>& columns)
-        {
-            for (const std::string& column : columns) {
-                auto object = std::make_unique<CFaces>();
-                object->name = column.substr(2);
-                if (column[0] == 's') {
-                    object->string = std::make_unique<DataModel::Objects::CCaptureString>();
-                    DataModel::ICaptureString* face = object->string.get();
-                    object->faces = {{Runtime::TTypeInfo<DataModel::ICaptureString>::Id(), face},
-                                     {Runtime::TTypeInfo<DataModel::IConstCaptureString>::Id(),
-                                      static_cast<DataModel::IConstCaptureString*>(face)}};
-                } else {
-                    object->param = std::make_unique<DataModel::Objects::CCaptureParam>();
-                    object->param->GetInfoRecord().SetMin(-1e9);
-                    object->param->GetInfoRecord().SetMax(1e9);
-                    DataModel::ICaptureParam* face = object->param.get();
-                    object->faces = {{Runtime::TTypeInfo<DataModel::ICaptureParam>::Id(), face},
-                                     {Runtime::TTypeInfo<DataModel::IConstCaptureParam>::Id(),
-                                      static_cast<DataModel::IConstCaptureParam*>(face)}};
-                }
-                m_objects.push_back(std::move(object));
-            }
-        }
-        Runtime::IDynamicObject* FindObject(const char* localId) override
-        {
-            for (const auto& object : m_objects) {
-                if (object->name == localId)
-                    return object.get();
-            }
-            return nullptr;
-        }
-        void Disconnect() override {}
-        DataModel::Objects::CCaptureString& String(const char* name) { return *Find(name)->string; }
-        DataModel::Objects::CCaptureParam& Param(const char* name) { return *Find(name)->param; }
-
-    private:
-        struct CFaces : Runtime::IDynamicObject {
-            std::string name;
-            std::unique_ptr<DataModel::Objects::CCaptureString> string;
-            std::unique_ptr<DataModel::Objects::CCaptureParam> param;
-            std::vector<std::pair<const char*, void*>> faces;
-            void* GetMember(const char* id) override
-            {
-                for (const auto& [faceId, face] : faces) {
-                    if (id != nullptr && std::strcmp(id, faceId) == 0)
-                        return face;
-                }
-                return nullptr;
-            }
-            const void* GetMember(const char* id) const override { return const_cast<CFaces*>(this)->GetMember(id); }
-        };
-        CFaces* Find(const char* name) { return static_cast<CFaces*>(FindObject(name)); }
-        std::vector<std::unique_ptr<CFaces>> m_objects;
-    };
-
+    explicit CRecordCollection(std::vector<std::string> fields = {"name", "relative_path", "path", "absolute_path",
+                                                                  "folder_path"})
+        : m_fieldNames(std::move(fields))
+    {
+    }
     int GetCount() const override { return static_cast<int>(m_items.size()); }
     void SetCount(int count) override
     {
-        ++setCounts;
-        m_changing.Notify(count);
-        while (static_cast<int>(m_items.size()) > count)
-            m_items.pop_back();
+        if (count < 0)
+            count = 0;
+        m_counts.push_back(count);
         while (static_cast<int>(m_items.size()) < count)
-            m_items.push_back(std::make_unique<CRecord>(m_columns));
-        m_changed.Notify();
+            m_items.push_back(std::make_unique<CRecordItem>(m_fieldNames));
+        m_items.resize(static_cast<std::size_t>(count));
     }
     void Disconnect() override {}
-    Core::TIArgEventProvider<int>& GetCountChangingEvent() override { return m_changing; }
-    Core::IEventProvider& GetCountChangedEvent() override { return m_changed; }
+    Core::TIArgEventProvider<int>& GetCountChangingEvent() override { return m_countChanging; }
+    Core::IEventProvider& GetCountChangedEvent() override { return m_countChanged; }
     DataModel::ICollectionItem* GetItem(int index) override
     {
         return index >= 0 && index < GetCount() ? m_items[static_cast<std::size_t>(index)].get() : nullptr;
@@ -100,14 +82,22 @@ public:
     bool Precompile() override { return true; }
     const DataModel::Objects::IConstParamInfo* GetCountInfo() const override { return nullptr; }
 
-    CRecord& Item(int index) { return *m_items[static_cast<std::size_t>(index)]; }
-    int setCounts = 0;
+    // The field of every item, in order.
+    std::vector<std::string> Column(const std::string& field) const
+    {
+        std::vector<std::string> values;
+        for (const auto& item : m_items)
+            values.push_back(item->Get(field));
+        return values;
+    }
+    const std::vector<int>& Counts() const { return m_counts; }
 
 private:
-    std::vector<std::string> m_columns;
-    std::vector<std::unique_ptr<CRecord>> m_items;
-    Core::TArgEventProvider<int> m_changing;
-    Core::CEventProvider m_changed;
+    std::vector<std::string> m_fieldNames;
+    std::vector<std::unique_ptr<CRecordItem>> m_items;
+    std::vector<int> m_counts;
+    Core::TArgEventProvider<int> m_countChanging;
+    Core::CEventProvider m_countChanged;
 };
 
-} // namespace Vesk::TestSupport
+} // namespace Vesk::AppEngine::Testing

@@ -13,7 +13,7 @@
 #include "framework/datamodel/objects/CCaptureCustomProperty.h"
 #include "tests/support/CFunctionCommand.h"
 #include "tests/support/CTempFolder.h"
-#include "tests/support/appengine/CRecordCollection.h"
+#include "tests/support/appengine/CTypedRecordCollection.h"
 #include "tests/support/appengine/SCustomActionFixture.h"
 
 namespace Vesk::AppEngine::ModelActions {
@@ -90,7 +90,7 @@ TEST(CPCAnalyzeActionTest, TwoDocumentsSpanTheFirstAxisAndExplainEverything)
     f.folder.WriteFile("notes.txt", "not a preset");
     DataModel::Objects::CCaptureParam& accuracy = f.PublishParam("accuracy", -1.0, 0.0, 1.0);
     DataModel::Objects::CCaptureString& results = f.PublishString("results");
-    auto* table = new TestSupport::CRecordCollection({"s:name", "p:x", "p:y"});
+    auto* table = new TestSupport::CTypedRecordCollection({"s:name", "p:x", "p:y"});
     (void)f.model->AddCollection("table", table, nullptr, 1);
     auto action = f.Make({{"accuracy_param_id", "accuracy"},
                           {"results_string_id", "results"},
@@ -129,7 +129,7 @@ TEST(CPCAnalyzeActionTest, AFileListIsAnalysedInOrderAndRewrittenWithTheDocument
     f.folder.WriteFile("sub/a.xml", Document("0.5", "0.5"));
     f.folder.WriteFile("b.xml", "<broken");
     f.folder.WriteFile("sub/c.xml", Document("1.5", "0.25"));
-    auto* files = new TestSupport::CRecordCollection({"s:path"});
+    auto* files = new TestSupport::CTypedRecordCollection({"s:path"});
     (void)f.model->AddCollection("files", files, nullptr, 1);
     files->SetCount(3);
     files->Item(0).String("path").SetValue("sub/a.xml");
