@@ -1,5 +1,6 @@
 #include "framework/appengine/actions/ModelActionFactories.h"
 
+#include "framework/appengine/actions/CLoadURLAction.h"
 #include "framework/appengine/actions/CPCAnalyzeAction.h"
 #include "framework/appengine/actions/CPCProjectAction.h"
 #include "framework/appengine/actions/CPCSynthesizeAction.h"
@@ -22,7 +23,8 @@ void RegisterModelActionFactories(CSkinModelFactory& factory)
     (void)factory.RegisterBuiltInActionFactory("ScanDirectory", new CScanDirectoryActionFactory, true);
     (void)factory.RegisterBuiltInActionFactory("Sequence", new CSequenceActionFactory, true);
 
-    // -- "LoadURL" and "LoadUrl" are registered here. --
+    (void)factory.RegisterBuiltInActionFactory("LoadURL", new CLoadURLActionFactory, true);
+    (void)factory.RegisterBuiltInActionFactory("LoadUrl", new CLoadURLActionFactory, true);
 }
 
 } // namespace Vesk::AppEngine
