@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "framework/core/system/Paths.h"
+#include "framework/gui/dialogs/CFileDialog.h"
 
 namespace Vesk::AppEngine::ActionAttributes {
 
@@ -82,6 +83,15 @@ void SetInOneEdit(DataModel::ICaptureString& string, const char* value)
     string.BeginCapture();
     string.SetValue(value);
     string.EndCapture();
+}
+
+void PrepareDefaultFolder(GUI::Dialogs::CFileDialog& dialog, const std::string& folder)
+{
+    if (folder.empty())
+        return;
+    if (!System::IsDirectory(folder.c_str()))
+        (void)System::CreateDirectories(folder.c_str());
+    dialog.SetDefaultFolder(folder.c_str());
 }
 
 namespace {

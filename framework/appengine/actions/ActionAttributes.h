@@ -10,6 +10,10 @@
 #include "framework/core/system/CRootPathList.h"
 #include "framework/datamodel/CaptureObjectTypeInfo.h"
 
+namespace Vesk::GUI::Dialogs {
+class CFileDialog;
+}
+
 namespace Vesk::AppEngine::ActionAttributes {
 
 // The attribute's text; the empty text when it is absent.
@@ -34,6 +38,9 @@ void ReadRootPaths(const Containers::IConstNamedAttributes& attributes, System::
 // One edit gesture: capture, set, release.
 void SetInOneEdit(DataModel::ICaptureParam& param, double value);
 void SetInOneEdit(DataModel::ICaptureString& string, const char* value);
+
+// Gives the dialog its start folder, created with its parents when missing (nothing for "").
+void PrepareDefaultFolder(GUI::Dialogs::CFileDialog& dialog, const std::string& folder);
 
 // Whether the absolute path leads (after every symbolic link of its existing part is resolved)
 // to a place strictly below one of the roots, which are resolved the same way. False for a

@@ -118,16 +118,26 @@ bool HasText()
 
 bool SetText(const char* text)
 {
+    return SetText(GetClipboard(), text);
+}
+
+bool SetText(IClipboard& clipboard, const char* text)
+{
     if (!text)
         return false;
-    return GetClipboard().SetData(text, static_cast<int32_t>(std::strlen(text)), GetTextFormat());
+    return clipboard.SetData(text, static_cast<int32_t>(std::strlen(text)), GetTextFormat());
 }
 
 bool GetText(char** text)
 {
+    return GetText(GetClipboard(), text);
+}
+
+bool GetText(IClipboard& clipboard, char** text)
+{
     if (text)
         *text = nullptr;
-    Core::IConstBuffer* data = GetClipboard().GetData(GetTextFormat());
+    Core::IConstBuffer* data = clipboard.GetData(GetTextFormat());
     if (!data)
         return false;
     if (text) {
@@ -153,23 +163,33 @@ bool HasFile()
 
 bool SetFilePath(const char* path)
 {
+    return SetFilePath(GetClipboard(), path);
+}
+
+bool SetFilePath(IClipboard& clipboard, const char* path)
+{
     if (!path)
         return false;
     CF::CFURLRef url = CF::URLCreateFileURLFromPOSIXPath(path, false);
     if (!url)
         return false;
     const char* text = CF::URLGetText(url);
-    bool stored = GetClipboard().SetData(text, static_cast<int32_t>(std::strlen(text)), GetFileFormat());
+    bool stored = clipboard.SetData(text, static_cast<int32_t>(std::strlen(text)), GetFileFormat());
     CF::Release(url);
     return stored;
 }
 
 bool GetFilePath(char** path)
 {
+    return GetFilePath(GetClipboard(), path);
+}
+
+bool GetFilePath(IClipboard& clipboard, char** path)
+{
     if (!path)
         return false;
     *path = nullptr;
-    Core::IConstBuffer* data = GetClipboard().GetData(GetFileFormat());
+    Core::IConstBuffer* data = clipboard.GetData(GetFileFormat());
     if (!data)
         return false;
     std::string text(static_cast<const char*>(data->GetData()) ? static_cast<const char*>(data->GetData()) : "",

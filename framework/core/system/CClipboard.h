@@ -50,6 +50,9 @@ bool SetText(const char* text);
 // *text receives a new[] copy of the text plus a NUL (null when absent); true when present.
 // Any thread.
 bool GetText(char** text);
+// The same on the given clipboard. Any thread.
+bool SetText(IClipboard& clipboard, const char* text);
+bool GetText(IClipboard& clipboard, char** text);
 
 // "public.file-url".
 // Any thread.
@@ -62,6 +65,9 @@ bool SetFilePath(const char* path);
 // *path receives the POSIX path of the stored file URL (new[]); false when any step fails.
 // Any thread.
 bool GetFilePath(char** path);
+// The same on the given clipboard. Any thread.
+bool SetFilePath(IClipboard& clipboard, const char* path);
+bool GetFilePath(IClipboard& clipboard, char** path);
 
 // The format name behind a dynamic type identifier ("dyn." ...), new[]; null for any other type.
 // Any thread.

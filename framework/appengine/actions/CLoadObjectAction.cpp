@@ -1,0 +1,72 @@
+#include "framework/appengine/actions/CLoadObjectAction.h"
+
+#include "framework/appengine/actions/ActionAttributes.h"
+#include "framework/gui/native/MessageBox.h"
+
+namespace Vesk::AppEngine::GUIActions {
+
+using namespace ActionAttributes;
+
+void ShowLoadFileError()
+{
+    GUI::ShowErrorMessage(nullptr, "Could not load data from file.", "Load File Error");
+}
+
+CLoadObjectAction::CLoadObjectAction(const Containers::IConstNamedAttributes& attributes)
+    : m_filePath(NormalizedPath(ReadText(attributes, "file_path"))),
+      m_rootIndexParamId(ReadText(attributes, "root_path_index_param_id")),
+      m_filePathStringId(ReadText(attributes, "file_path_string_id"))
+{
+    ReadRootPaths(attributes, m_roots);
+    ReadCommonAttributes(attributes);
+}
+
+CLoadObjectAction* CLoadObjectAction::CreateContained(const Containers::IConstNamedAttributes& attributes)
+{
+    auto* action = new CLoadObjectAction;
+    action->ReadCommonAttributes(attributes);
+    return action;
+}
+
+void CLoadObjectAction::ReadCommonAttributes(const Containers::IConstNamedAttributes& attributes)
+{
+    m_loader.m_applicativeType = ReadText(attributes, "applicative_type");
+    m_loader.m_loadContext = ReadText(attributes, "load_context");
+    m_objectId = ReadText(attributes, "object_id");
+}
+
+void CLoadObjectAction::SetFilePath(const char* path)
+{
+    m_filePath = NormalizedPath(path != nullptr ? path : "");
+}
+
+bool CLoadObjectAction::Connect(IAppModelConnect& model)
+{
+    Runtime::IDynamicObject* target = nullptr;
+    (void)ConnectId(model, m_objectId, nullptr, target);
+    m_loader.SetTargetObject(target);
+    bool all = ConnectId(model, m_filePathStringId, "object", m_filePathString);
+    all = ConnectId(model, m_rootIndexParamId, "parameter", m_rootIndexParam) && all;
+    DataModel::ICaptureParam* alive = nullptr;
+    (void)ConnectId(model, "alive", "object", alive);
+    m_loader.SetAliveParam(alive);
+    return target != nullptr && all;
+}
+
+void CLoadObjectAction::Disconnect()
+{
+    m_loader.Disconnect();
+    m_filePathString = nullptr;
+    m_rootIndexParam = nullptr;
+}
+
+void CLoadObjectAction::Execute()
+{
+    Core::CCharString path(NormalizedPath(ReadString(m_filePathString, m_filePath)).c_str());
+    if (!m_roots.IsEmpty())
+        (void)m_roots.ResolvePath(path, true, ReadRootIndex(m_rootIndexParam));
+    if (!m_loader.Load(path.GetString()))
+        ShowLoadFileError();
+}
+
+} // namespace Vesk::AppEngine::GUIActions

@@ -1,0 +1,49 @@
+#pragma once
+// "LoadObject": loads an object export document into a model object from a path that the skin
+// holds (a fixed attribute or a string), resolved against the root folders (the first root under
+// which the file exists, the preferred root first). A failed load shows the "Load File Error"
+// box. Main thread.
+
+#include <string>
+
+#include "framework/appengine/actions/CBaseCustomAction.h"
+#include "framework/appengine/actions/CBaseCustomActionFactory.h"
+#include "framework/appengine/actions/CObjectFileLoader.h"
+#include "framework/core/system/CRootPathList.h"
+
+namespace Vesk::AppEngine::GUIActions {
+
+class CLoadObjectAction : public CBaseCustomAction {
+public:
+    explicit CLoadObjectAction(const Containers::IConstNamedAttributes& attributes);
+    // The action a load dialog contains: the object, the applicative type and the load context of
+    // the attributes, no path string and no root folders.
+    [[nodiscard]] static CLoadObjectAction* CreateContained(const Containers::IConstNamedAttributes& attributes);
+
+    void Execute() override;
+    bool Connect(IAppModelConnect& model) override;
+    void Disconnect() override;
+
+    // The path used when no path string is connected (normalised).
+    void SetFilePath(const char* path);
+
+private:
+    CLoadObjectAction() = default;
+    void ReadCommonAttributes(const Containers::IConstNamedAttributes& attributes);
+
+    std::string m_filePath;
+    std::string m_rootIndexParamId;
+    System::CRootPathList m_roots;
+    CObjectFileLoader m_loader;
+    DataModel::IConstCaptureString* m_filePathString = nullptr;
+    DataModel::IConstCaptureParam* m_rootIndexParam = nullptr;
+    std::string m_objectId;
+    std::string m_filePathStringId;
+};
+
+class CLoadObjectActionFactory : public TCustomActionFactory<CLoadObjectActionFactory, CLoadObjectAction> {};
+
+// The box of a failed load: "Load File Error", "Could not load data from file.".
+void ShowLoadFileError();
+
+} // namespace Vesk::AppEngine::GUIActions

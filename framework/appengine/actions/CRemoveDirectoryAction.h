@@ -1,0 +1,37 @@
+#pragma once
+// "RemoveDirectory": deletes a folder (with its contents when "recursive" is set) or a single
+// file, after the user confirmed it, and only strictly inside the root folders (a skin without
+// root folders deletes nothing). A removal that fails and leaves the item shows the "Directory
+// Removal Error" box. Main thread.
+
+#include <string>
+
+#include "framework/appengine/actions/CBaseCustomAction.h"
+#include "framework/appengine/actions/CBaseCustomActionFactory.h"
+#include "framework/core/system/CRootPathList.h"
+#include "framework/datamodel/CaptureObjectTypeInfo.h"
+
+namespace Vesk::AppEngine::GUIActions {
+
+class CRemoveDirectoryAction : public CBaseCustomAction {
+public:
+    explicit CRemoveDirectoryAction(const Containers::IConstNamedAttributes& attributes);
+
+    void Execute() override;
+    bool Connect(IAppModelConnect& model) override;
+    void Disconnect() override { m_urlString = nullptr; }
+
+private:
+    [[nodiscard]] bool Confirm(const std::string& path) const;
+    [[nodiscard]] bool Remove(const std::string& path) const;
+
+    std::string m_url;
+    std::string m_urlStringId;
+    System::CRootPathList m_roots;
+    bool m_recursive;
+    DataModel::IConstCaptureString* m_urlString = nullptr;
+};
+
+class CRemoveDirectoryActionFactory : public TCustomActionFactory<CRemoveDirectoryActionFactory, CRemoveDirectoryAction> {};
+
+} // namespace Vesk::AppEngine::GUIActions
