@@ -151,24 +151,25 @@ void CLoadURLAction::StopRunningRequest()
     NotifyDoneWhenThreaded();
 }
 
+template <class Visit>
+void CLoadURLAction::ForEachOutput(Visit visit)
+{
+    visit(m_body, m_captured.body);
+    visit(m_finalUrl, m_captured.finalUrl);
+    visit(m_headers, m_captured.headers);
+    visit(m_status, m_captured.status);
+    visit(m_progress, m_captured.progress);
+    visit(m_maxProgress, m_captured.maxProgress);
+}
+
 void CLoadURLAction::CaptureOutputs()
 {
-    CaptureUnlessCaptured(m_body, m_captured.body);
-    CaptureUnlessCaptured(m_finalUrl, m_captured.finalUrl);
-    CaptureUnlessCaptured(m_headers, m_captured.headers);
-    CaptureUnlessCaptured(m_status, m_captured.status);
-    CaptureUnlessCaptured(m_progress, m_captured.progress);
-    CaptureUnlessCaptured(m_maxProgress, m_captured.maxProgress);
+    ForEachOutput(CaptureUnlessCaptured);
 }
 
 void CLoadURLAction::ReleaseOutputs()
 {
-    ReleaseIfCaptured(m_body, m_captured.body);
-    ReleaseIfCaptured(m_finalUrl, m_captured.finalUrl);
-    ReleaseIfCaptured(m_headers, m_captured.headers);
-    ReleaseIfCaptured(m_status, m_captured.status);
-    ReleaseIfCaptured(m_progress, m_captured.progress);
-    ReleaseIfCaptured(m_maxProgress, m_captured.maxProgress);
+    ForEachOutput(ReleaseIfCaptured);
 }
 
 void CLoadURLAction::EndUndoStep()

@@ -91,6 +91,10 @@ private:
 
     // Model thread (CLoadURLAction.cpp).
     void StopRunningRequest();
+    // Visits each output object (null when not connected) with its captured flag, in the fixed
+    // order body, final URL, headers, status, progress, maximum progress.
+    template <class Visit>
+    void ForEachOutput(Visit visit);
     void CaptureOutputs();
     void ReleaseOutputs();
     void EndUndoStep();

@@ -229,6 +229,16 @@ struct SLoadFixture : SCustomActionFixture {
             return done > before;
         }));
     }
+    // Starts "/slow" and delivers its updates until its first part has arrived.
+    void StartSlow(const CLoopbackServer& server)
+    {
+        url->SetValue((server.origin + "/slow").c_str());
+        action->Execute();
+        ASSERT_TRUE(TestSupport::WaitFor([&] {
+            invoker.RunPending();
+            return std::string(body->GetValue()) == "first";
+        }));
+    }
     bool AnyOutputCaptured() const
     {
         return body->IsCapturing() || headers->IsCapturing() || finalUrl->IsCapturing() || status->IsCapturing() ||
@@ -389,12 +399,7 @@ TEST(CLoadURLActionTest, ARestartAbandonsTheFirstRequestWhoseLateUpdatesAreDropp
     CLoopbackServer server(PlainServer(), "127.0.0.1", "http");
     SLoadFixture f;
     f.Make();
-    f.url->SetValue((server.origin + "/slow").c_str());
-    f.action->Execute();
-    ASSERT_TRUE(TestSupport::WaitFor([&] {
-        f.invoker.RunPending();
-        return std::string(f.body->GetValue()) == "first";
-    }));
+    f.StartSlow(server);
     EXPECT_TRUE(f.body->IsCapturing());
 
     // The restart stops the first request (its end is reported at once) and starts the second.
@@ -426,12 +431,7 @@ TEST(CLoadURLActionTest, TheCancelEventAbandonsTheRequest)
     CLoopbackServer server(PlainServer(), "127.0.0.1", "http");
     SLoadFixture f;
     f.Make();
-    f.url->SetValue((server.origin + "/slow").c_str());
-    f.action->Execute();
-    ASSERT_TRUE(TestSupport::WaitFor([&] {
-        f.invoker.RunPending();
-        return std::string(f.body->GetValue()) == "first";
-    }));
+    f.StartSlow(server);
     f.cancel.Notify();
     server.slowGate.Open();
     ASSERT_TRUE(TestSupport::WaitFor([&] {
