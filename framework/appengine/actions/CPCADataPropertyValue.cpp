@@ -100,8 +100,13 @@ bool CPCADataPropertyValue::DeSerialize(const Serialization::IReadDataStream& st
 {
     std::int64_t columns = m_data.GetData().cols();
     std::int64_t rows = m_data.GetData().rows();
-    (void)stream.ReadInt64("variables_count", columns);
-    (void)stream.ReadInt64("values_count", rows);
+    const bool hasColumns = stream.ReadInt64("variables_count", columns);
+    const bool hasRows = stream.ReadInt64("values_count", rows);
+    // A store that holds none of the three values (a partial one) leaves the data as it is.
+    if (!hasColumns && !hasRows && !stream.HasValue("binary_data")) {
+        Recompute();
+        return true;
+    }
     std::size_t length = 0;
     if (!stream.ReadDataInto("binary_data", nullptr, length))
         length = 0;

@@ -166,6 +166,11 @@ TEST(CPCADataPropertyValueTest, APartialLastElementIsZeroFilledAndEmptyCountsGiv
     ASSERT_TRUE(value.DeSerialize(StoredForm(1, 2, LittleEndian({5.0, 6.0, 7.0}))));
     EXPECT_EQ(value.GetData().GetData(), (Eigen::MatrixXd(2, 1) << 5.0, 6.0).finished());
 
+    // A store without any of the three values leaves the data.
+    Serialization::CMemDataObject nothing;
+    ASSERT_TRUE(value.DeSerialize(nothing));
+    EXPECT_EQ(value.GetData().GetData().rows(), 2);
+
     ASSERT_TRUE(value.DeSerialize(StoredForm(2, 0, {})));
     EXPECT_EQ(value.GetData().GetData().size(), 0);
 }
