@@ -32,8 +32,10 @@ struct SScanFixture : SCustomActionFixture {
     {
         auto action = std::make_unique<CScanDirectoryAction>(Attributes(pairs));
         (void)Connect(*action);
-        if (Core::IEventProvider* done = action->GetDoneEvent())
-            done->AddListener(new TestSupport::CFunctionCommand([this] { ++doneCount; }));
+        if (Core::IEventProvider* done = action->GetDoneEvent()) {
+            listeners.push_back(std::make_unique<TestSupport::CFunctionCommand>([this] { ++doneCount; }));
+            done->AddListenerRef(*listeners.back());
+        }
         action->Execute();
         return action;
     }
@@ -43,6 +45,8 @@ struct SScanFixture : SCustomActionFixture {
     CRecordCollection* dirs = new CRecordCollection;
     int doneCount = 0;
     Core::CEventProvider cancel;
+    // The actions' done events go before their listeners.
+    std::vector<std::unique_ptr<TestSupport::CFunctionCommand>> listeners;
 };
 
 TEST(CScanDirectoryActionTest, RecordsComeInNameOrderWithAFolderBeforeItsContents)
