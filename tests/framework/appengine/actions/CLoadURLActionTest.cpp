@@ -128,6 +128,18 @@ private:
             r.set_content("no such page", "text/plain");
         });
         s.Get("/big", [](const httplib::Request&, httplib::Response& r) { r.set_content(std::string(5000, 'b'), "text/plain"); });
+        s.Get("/stream", [](const httplib::Request&, httplib::Response& r) {
+            // Chunked: no length is announced, so only the bytes received can tell the size.
+            r.set_chunked_content_provider("text/plain", [](std::size_t, httplib::DataSink& sink) {
+                const std::string chunk(100, 's');
+                for (int i = 0; i < 50; ++i) {
+                    if (!sink.write(chunk.data(), chunk.size()))
+                        return false;
+                }
+                sink.done();
+                return true;
+            });
+        });
         s.Get("/bytes", [](const httplib::Request&, httplib::Response& r) {
             r.set_content(std::string("a\xFF"
                                       "b\xC3(",
@@ -229,14 +241,15 @@ struct SLoadFixture : SCustomActionFixture {
             return done > before;
         }));
     }
-    // Starts "/slow" and delivers its updates until its first part has arrived.
+    // Starts "/slow" and delivers its updates until its first part has arrived (more may follow
+    // when its gate is open already).
     void StartSlow(const CLoopbackServer& server)
     {
         url->SetValue((server.origin + "/slow").c_str());
         action->Execute();
         ASSERT_TRUE(TestSupport::WaitFor([&] {
             invoker.RunPending();
-            return std::string(body->GetValue()) == "first";
+            return std::string(body->GetValue()).rfind("first", 0) == 0;
         }));
     }
     bool AnyOutputCaptured() const
@@ -319,6 +332,7 @@ TEST(CLoadURLActionTest, FailuresToGetAResponseGiveStatusOne)
     } cases[] = {
         {"a refused port", "http://127.0.0.1:" + std::to_string(closedPort) + "/", {}},
         {"a body over the limit", server.origin + "/big", {{"max_body_bytes", "1000"}}},
+        {"a stream over the limit", server.origin + "/stream", {{"max_body_bytes", "4999"}}},
         {"more than five redirections", server.origin + "/redirect/6", {}},
         {"a URL that matches nothing", "127.0.0.1/#line\nbreak", {}},
         {"another scheme", "ftp://127.0.0.1/", {}},
@@ -333,8 +347,12 @@ TEST(CLoadURLActionTest, FailuresToGetAResponseGiveStatusOne)
         EXPECT_EQ(f.done, 1) << c.name;
     }
 
-    // Five redirections are followed, and the final URL is the last one.
+    // Five redirections are followed, and the final URL is the last one; a stream at its limit passes.
     SLoadFixture f;
+    f.Make({{"max_body_bytes", "5000"}});
+    f.Load(server.origin + "/stream");
+    EXPECT_EQ(f.status->GetValue(), 200.0);
+    EXPECT_EQ(std::string(f.body->GetValue()).size(), 5000u);
     f.Make();
     f.Load(server.origin + "/away");
     EXPECT_EQ(f.status->GetValue(), 200.0);
@@ -440,6 +458,14 @@ TEST(CLoadURLActionTest, TheCancelEventAbandonsTheRequest)
     }));
     EXPECT_EQ(f.status->GetValue(), 1.0);
     EXPECT_EQ(f.finalUrl->GetValue(), server.origin + "/slow");
+
+    // Disconnecting during a request gives back its captures and ends its undo step.
+    f.StartSlow(server);
+    EXPECT_TRUE(f.AnyOutputCaptured());
+    f.Drop();
+    EXPECT_FALSE(f.AnyOutputCaptured());
+    EXPECT_EQ(f.undoBegins, 2);
+    EXPECT_EQ(f.undoEnds, 2);
 }
 
 TEST(CLoadURLActionTest, IPv6LiteralsAndTheUnthreadedForm)
