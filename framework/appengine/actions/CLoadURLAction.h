@@ -88,6 +88,7 @@ private:
     };
     using Step = void (CLoadURLAction::*)(std::uint64_t generation);
     class CStepCommand;
+    class CRequestRun;
 
     // Model thread (CLoadURLAction.cpp).
     void StopRunningRequest();

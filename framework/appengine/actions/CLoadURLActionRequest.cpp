@@ -124,6 +124,130 @@ void CLoadURLAction::StartRequest(std::uint64_t generation)
         std::make_unique<System::CCommandThread>(new CStepCommand(*this, &CLoadURLAction::ThreadExecute, generation), true, true);
 }
 
+// One request of the action on its thread: each GET of it (the first and every redirection),
+// with the three callbacks of the client. Every callback first checks the running flag.
+class CLoadURLAction::CRequestRun {
+public:
+    enum class EOutcome { kResponse, kRedirection, kFailed };
+
+    CRequestRun(CLoadURLAction& action, std::uint64_t generation, const std::string& bodyFilePath)
+        : m_action(action), m_generation(generation), m_file(bodyFilePath), m_wantsBody(action.m_body != nullptr),
+          m_wantsHeaders(action.m_headers != nullptr),
+          m_wantsProgress(action.m_progress != nullptr || action.m_maxProgress != nullptr)
+    {
+    }
+
+    // GETs the target; on a redirection to follow, location receives the Location header.
+    EOutcome Fetch(const SLoadURLTarget& target, std::string& location)
+    {
+        httplib::Client client(target.base);
+        Configure(client);
+        m_redirecting = false;
+        m_received = 0;
+        m_tooLarge = false;
+        const httplib::Result result = client.Get(
+            target.target, {{"User-Agent", "Vesk-HttpClient"}},
+            [this](const httplib::Response& response) { return OnResponse(response); },
+            [this](const char* data, std::size_t length) { return OnContent(data, length); },
+            [this](std::uint64_t done, std::uint64_t total) { return OnProgress(done, total); });
+        if (!result || m_tooLarge || !m_action.ShouldGoOn())
+            return EOutcome::kFailed;
+        location = m_location;
+        return m_redirecting ? EOutcome::kRedirection : EOutcome::kResponse;
+    }
+
+private:
+    void Configure(httplib::Client& client) const
+    {
+        const SSettings& settings = m_action.m_settings;
+        client.set_follow_location(false);
+        client.set_connection_timeout(settings.connectTimeoutSeconds, 0);
+        client.set_read_timeout(5, 0);
+        client.set_write_timeout(5, 0);
+        if (!settings.enableIPv6)
+            client.set_address_family(AF_INET);
+        client.enable_server_certificate_verification(true);
+        if (m_action.m_trustedBundle.empty())
+            client.set_ca_cert_path(kCACertificates, kCACertificatesFolder);
+        else
+            client.set_ca_cert_path(m_action.m_trustedBundle);
+    }
+
+    bool OnResponse(const httplib::Response& response)
+    {
+        if (!m_action.ShouldGoOn())
+            return false;
+        if (m_action.m_settings.followRedirects && IsRedirection(response.status) && response.has_header("Location")) {
+            m_redirecting = true;
+            m_location = response.get_header_value("Location");
+            return true;
+        }
+        std::string text;
+        for (const auto& [name, value] : response.headers)
+            text += name + "=" + value + "\r\n";
+        {
+            std::lock_guard<System::CCriticalSection> const guard(m_action.m_lock);
+            m_action.m_state.status = response.status;
+            if (m_wantsHeaders)
+                m_action.m_state.headers = std::move(text);
+        }
+        m_action.RunOnModelThread(&CLoadURLAction::UpdateStatusAndHeaders, m_generation);
+        return m_action.ShouldGoOn();
+    }
+
+    bool OnContent(const char* data, std::size_t length)
+    {
+        if (!m_action.ShouldGoOn())
+            return false;
+        m_received += length;
+        if (m_received > m_action.m_settings.maxBodyBytes) {
+            m_tooLarge = true;
+            return false;
+        }
+        if (m_redirecting)
+            return true;
+        if (m_wantsBody) {
+            std::lock_guard<System::CCriticalSection> const guard(m_action.m_lock);
+            m_action.m_state.body.append(data, length);
+        }
+        m_file.Write(data, length);
+        if (m_wantsBody)
+            m_action.RequestFlush(m_generation);
+        return m_action.ShouldGoOn();
+    }
+
+    bool OnProgress(std::uint64_t done, std::uint64_t total)
+    {
+        if (!m_action.ShouldGoOn())
+            return false;
+        if (total > m_action.m_settings.maxBodyBytes) {
+            m_tooLarge = true;
+            return false;
+        }
+        if (m_redirecting)
+            return true;
+        {
+            std::lock_guard<System::CCriticalSection> const guard(m_action.m_lock);
+            m_action.m_state.received = done;
+            m_action.m_state.total = total;
+        }
+        if (m_wantsProgress)
+            m_action.RequestFlush(m_generation);
+        return m_action.ShouldGoOn();
+    }
+
+    CLoadURLAction& m_action;
+    std::uint64_t m_generation;
+    CBodyFile m_file;
+    bool m_wantsBody;
+    bool m_wantsHeaders;
+    bool m_wantsProgress;
+    bool m_redirecting = false;
+    std::string m_location;
+    std::uint64_t m_received = 0;
+    bool m_tooLarge = false;
+};
+
 void CLoadURLAction::ThreadExecute(std::uint64_t generation)
 {
     SLoadURLTarget current;
@@ -136,111 +260,30 @@ void CLoadURLAction::ThreadExecute(std::uint64_t generation)
         bodyFilePath = m_state.bodyFilePath;
     }
     current.scheme = current.base.substr(0, current.base.find(':'));
-    const bool wantsBody = m_body != nullptr;
-    const bool wantsProgress = m_progress != nullptr || m_maxProgress != nullptr;
-    const bool wantsHeaders = m_headers != nullptr;
-    CBodyFile file(bodyFilePath);
-    httplib::Headers headers{{"User-Agent", "Vesk-HttpClient"}};
-
+    CRequestRun run(*this, generation, bodyFilePath);
     bool gotResponse = false;
-    std::string location;
+    std::string finalUrl;
     for (int redirects = 0;; ++redirects) {
-        httplib::Client client(current.base);
-        client.set_follow_location(false);
-        client.set_connection_timeout(m_settings.connectTimeoutSeconds, 0);
-        client.set_read_timeout(5, 0);
-        client.set_write_timeout(5, 0);
-        if (!m_settings.enableIPv6)
-            client.set_address_family(AF_INET);
-        client.enable_server_certificate_verification(true);
-        if (m_trustedBundle.empty())
-            client.set_ca_cert_path(kCACertificates, kCACertificatesFolder);
-        else
-            client.set_ca_cert_path(m_trustedBundle);
-
-        bool redirecting = false;
-        std::string next;
-        std::uint64_t received = 0;
-        bool tooLarge = false;
-        auto onResponse = [&](const httplib::Response& response) {
-            if (!ShouldGoOn())
-                return false;
-            if (m_settings.followRedirects && IsRedirection(response.status) && response.has_header("Location")) {
-                redirecting = true;
-                next = response.get_header_value("Location");
-                return true;
-            }
-            std::string text;
-            for (const auto& [name, value] : response.headers)
-                text += name + "=" + value + "\r\n";
-            {
-                std::lock_guard<System::CCriticalSection> const guard(m_lock);
-                m_state.status = response.status;
-                if (wantsHeaders)
-                    m_state.headers = std::move(text);
-            }
-            RunOnModelThread(&CLoadURLAction::UpdateStatusAndHeaders, generation);
-            return ShouldGoOn();
-        };
-        auto onContent = [&](const char* data, std::size_t length) {
-            if (!ShouldGoOn())
-                return false;
-            received += length;
-            if (received > m_settings.maxBodyBytes) {
-                tooLarge = true;
-                return false;
-            }
-            if (redirecting)
-                return true;
-            if (wantsBody) {
-                std::lock_guard<System::CCriticalSection> const guard(m_lock);
-                m_state.body.append(data, length);
-            }
-            file.Write(data, length);
-            if (wantsBody)
-                RequestFlush(generation);
-            return ShouldGoOn();
-        };
-        auto onProgress = [&](std::uint64_t done, std::uint64_t total) {
-            if (!ShouldGoOn())
-                return false;
-            if (total > m_settings.maxBodyBytes) {
-                tooLarge = true;
-                return false;
-            }
-            if (redirecting)
-                return true;
-            {
-                std::lock_guard<System::CCriticalSection> const guard(m_lock);
-                m_state.received = done;
-                m_state.total = total;
-            }
-            if (wantsProgress)
-                RequestFlush(generation);
-            return ShouldGoOn();
-        };
-        const httplib::Result result = client.Get(current.target, headers, onResponse, onContent, onProgress);
-        if (!result || tooLarge || !ShouldGoOn())
-            break;
-        if (!redirecting) {
-            gotResponse = true;
+        std::string location;
+        const CRequestRun::EOutcome outcome = run.Fetch(current, location);
+        if (outcome != CRequestRun::EOutcome::kRedirection) {
+            gotResponse = outcome == CRequestRun::EOutcome::kResponse;
             break;
         }
         // Redirections are followed a few times, and never from https back to plain http.
         SLoadURLTarget redirected;
-        if (redirects + 1 > kMaxRedirects || ParseLoadURL(RedirectTarget(current, next), redirected) != ELoadURLParse::kOk ||
+        if (redirects + 1 > kMaxRedirects || ParseLoadURL(RedirectTarget(current, location), redirected) != ELoadURLParse::kOk ||
             (current.scheme == "https" && redirected.scheme != "https"))
             break;
         current = redirected;
-        location = redirected.url;
+        finalUrl = redirected.url;
     }
-
     {
         std::lock_guard<System::CCriticalSection> const guard(m_lock);
         if (!gotResponse)
             m_state.status = 1;
         else if (m_finalUrl != nullptr)
-            m_state.finalUrl = location;
+            m_state.finalUrl = finalUrl;
     }
     RunOnModelThread(&CLoadURLAction::Complete, generation);
     if (m_threadedNow)
