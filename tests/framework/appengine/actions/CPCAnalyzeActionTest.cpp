@@ -174,6 +174,35 @@ TEST(CPCAnalyzeActionTest, TheFolderWalkEntersSubfoldersAndMatchesWildcardsOnThe
     EXPECT_EQ(f.Stored()->GetData().GetData().rows(), 3);
 }
 
+// A model view that records what it is asked for and finds nothing, as in the pre-processing pass.
+class CRecordingModel : public IAppModelConnect {
+public:
+    Runtime::IDynamicObject* GetObject(const char* identifier) override
+    {
+        asked.emplace_back(identifier);
+        return nullptr;
+    }
+    System::IThreadInvoker* GetThreadInvoker() override { return nullptr; }
+    System::ITimerProvider* GetTimerProvider() override { return nullptr; }
+    Strings asked;
+};
+
+TEST(CPCAnalyzeActionTest, ThePreProcessingPassSeesEveryIdentifierAndTheCollectionColumns)
+{
+    CPCAnalyzeAction action(SCustomActionFixture::Attributes({{"property_id", "pca"},
+                                                              {"param_ids", "a;b"},
+                                                              {"results_string_id", "text"},
+                                                              {"wildcards_string_id", "patterns"},
+                                                              {"accuracy_param_id", "accuracy"},
+                                                              {"current_file_path_string_id", "current"},
+                                                              {"io_files_collection_id", "files"},
+                                                              {"results_collection_id", "table"}}));
+    CRecordingModel model;
+    EXPECT_FALSE(action.Connect(model));
+    EXPECT_EQ(model.asked, (Strings{"pca", "text", "patterns", "accuracy", "current", "a", "b", "files", "files[].path", "table",
+                                    "table[].name", "table[].x", "table[].y"}));
+}
+
 TEST(CPCAnalyzeActionTest, ConnectNeedsThePropertyAndARelinkKeepsOneParameterPerPath)
 {
     SAnalyzeFixture f;
