@@ -2,6 +2,9 @@
 // here (so that their number and direction are checked), the body streamed into the request state
 // and the response file, and every result handed to the model's thread.
 #include <fcntl.h>
+
+#include <algorithm>
+#include <chrono>
 #include <httplib.h>
 #include <openssl/crypto.h>
 #include <sys/socket.h>
@@ -140,28 +143,44 @@ public:
     // GETs the target; on a redirection to follow, location receives the Location header.
     EOutcome Fetch(const SLoadURLTarget& target, std::string& location)
     {
-        httplib::Client client(target.base);
-        Configure(client);
-        m_redirecting = false;
-        m_received = 0;
-        m_tooLarge = false;
-        const httplib::Result result = client.Get(
-            target.target, {{"User-Agent", "Vesk-HttpClient"}},
-            [this](const httplib::Response& response) { return OnResponse(response); },
-            [this](const char* data, std::size_t length) { return OnContent(data, length); },
-            [this](std::uint64_t done, std::uint64_t total) { return OnProgress(done, total); });
-        if (!result || m_tooLarge || !m_action.ShouldGoOn())
-            return EOutcome::kFailed;
-        location = m_location;
-        return m_redirecting ? EOutcome::kRedirection : EOutcome::kResponse;
+        // The connection is tried in slices of at most a second until the action's time-out, so
+        // that stopping the request (a restart, a cancel, an unload: the model's thread waits for
+        // this thread) never waits long for a server that does not answer. A refusal ends at once.
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point deadline = Clock::now() + std::chrono::seconds(m_action.m_settings.connectTimeoutSeconds);
+        for (;;) {
+            const Clock::time_point sliceStart = Clock::now();
+            const auto slice = std::min<Clock::duration>(kConnectSlice, std::max<Clock::duration>(deadline - sliceStart, {}));
+            httplib::Client client(target.base);
+            Configure(client, std::chrono::duration_cast<std::chrono::microseconds>(slice));
+            m_redirecting = false;
+            m_received = 0;
+            m_tooLarge = false;
+            const httplib::Result result = client.Get(
+                target.target, {{"User-Agent", "Vesk-HttpClient"}},
+                [this](const httplib::Response& response) { return OnResponse(response); },
+                [this](const char* data, std::size_t length) { return OnContent(data, length); },
+                [this](std::uint64_t done, std::uint64_t total) { return OnProgress(done, total); });
+            const bool sliceRanOut = Clock::now() - sliceStart >= slice;
+            if (!result && result.error() == httplib::Error::Connection && sliceRanOut && Clock::now() < deadline &&
+                m_action.ShouldGoOn())
+                continue;
+            if (!result || m_tooLarge || !m_action.ShouldGoOn())
+                return EOutcome::kFailed;
+            location = m_location;
+            return m_redirecting ? EOutcome::kRedirection : EOutcome::kResponse;
+        }
     }
 
 private:
-    void Configure(httplib::Client& client) const
+    static constexpr std::chrono::seconds kConnectSlice{1};
+
+    void Configure(httplib::Client& client, std::chrono::microseconds connectTimeout) const
     {
         const SSettings& settings = m_action.m_settings;
         client.set_follow_location(false);
-        client.set_connection_timeout(settings.connectTimeoutSeconds, 0);
+        client.set_connection_timeout(std::chrono::duration_cast<std::chrono::seconds>(connectTimeout).count(),
+                                      (connectTimeout % std::chrono::seconds(1)).count());
         client.set_read_timeout(5, 0);
         client.set_write_timeout(5, 0);
         if (!settings.enableIPv6)

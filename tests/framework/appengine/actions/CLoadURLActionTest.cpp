@@ -16,8 +16,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -289,6 +291,39 @@ int ClosedLoopbackPort()
     return ntohs(address.sin_port);
 }
 
+// A loopback listener that never answers: its accept queue is full (nothing accepts), so the
+// kernel drops further connection requests and a client's connect waits until its time-out.
+class CSilentLoopbackListener {
+public:
+    CSilentLoopbackListener()
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        EXPECT_EQ(::listen(m_listener, 0), 0);
+        socklen_t length = sizeof address;
+        EXPECT_EQ(::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+        port = ntohs(address.sin_port);
+        for (int& filler : m_fillers) {
+            filler = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            (void)::connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        }
+    }
+    ~CSilentLoopbackListener()
+    {
+        for (int filler : m_fillers)
+            ::close(filler);
+        ::close(m_listener);
+    }
+    int port = 0;
+
+private:
+    int m_listener = -1;
+    int m_fillers[4] = {-1, -1, -1, -1};
+};
+
 std::unique_ptr<httplib::Server> PlainServer()
 {
     return std::make_unique<httplib::Server>();
@@ -440,6 +475,26 @@ TEST(CLoadURLActionTest, ARestartAbandonsTheFirstRequestWhoseLateUpdatesAreDropp
     EXPECT_STREQ(f.body->GetValue(), "held");
     EXPECT_EQ(f.status->GetValue(), 200.0);
     EXPECT_FALSE(f.AnyOutputCaptured());
+    EXPECT_EQ(f.undoBegins, 2);
+    EXPECT_EQ(f.undoEnds, 2);
+}
+
+TEST(CLoadURLActionTest, StoppingARequestWhoseServerNeverAnswersWaitsNoLongerThanAConnectSlice)
+{
+    CSilentLoopbackListener silent;
+    const std::string address = "http://127.0.0.1:" + std::to_string(silent.port) + "/";
+    SLoadFixture f;
+    f.Make({{"timeout_seconds", "300"}});
+    const auto timed = [](const std::function<void()>& step) {
+        const auto start = std::chrono::steady_clock::now();
+        step();
+        return std::chrono::steady_clock::now() - start;
+    };
+    f.url->SetValue(address.c_str());
+    f.action->Execute();
+    // A restart stops the first request, an unload the second: neither waits out the time-out.
+    EXPECT_LT(timed([&] { f.action->Execute(); }), std::chrono::seconds(10));
+    EXPECT_LT(timed([&] { f.Drop(); }), std::chrono::seconds(10));
     EXPECT_EQ(f.undoBegins, 2);
     EXPECT_EQ(f.undoEnds, 2);
 }
