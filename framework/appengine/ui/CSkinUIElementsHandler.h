@@ -228,6 +228,8 @@ public:
     [[nodiscard]] double GetParentScale() const;
     // Element scaling × parent scale: the value of "PIXEL_SCALE_FACTOR" for the element.
     [[nodiscard]] double GetPixelScaleFactor() const { return m_elementScaling * GetParentScale(); }
+    // The skin's own pixel scale factor (zoom × the screen's backing scale), from the skin data.
+    [[nodiscard]] double GetSkinPixelScaleFactor() const;
     // The top frames (the base state's when a stack is empty).
     [[nodiscard]] const SFrame& GetContainerFrame() const;
     [[nodiscard]] const SFrame& GetInsertionFrame() const;
@@ -302,6 +304,7 @@ public:
     bool PreParseFileSelectMenu(const Containers::IConstNamedAttributes& attributes);
     bool PreParseView3D(const Containers::IConstNamedAttributes& attributes);
     bool PreParseCanvas(const Containers::IConstNamedAttributes& attributes);
+    bool PreParseRequires(const Containers::IConstNamedAttributes& attributes);
 
     // The element tables, in registration order (CSkinUIElementTable.cpp).
     [[nodiscard]] static const std::vector<SUIElementRow>& GetBuildElementRows();
@@ -346,6 +349,8 @@ private:
     CGUISkinData* m_enclosingSkinData;
     bool m_showWhenBuilt = true;
     CHandlerState m_baseState;
+    // The base state's text style, as the text-style stack's fall-back.
+    STextStyle m_baseTextStyle;
     GUI::IWidget* m_hostingWidget = nullptr;
     std::vector<std::unique_ptr<Core::TIReturnCommand<bool>>> m_postOpenCommands;
     std::vector<Layout::ILayoutCell*> m_topLevelCells;
