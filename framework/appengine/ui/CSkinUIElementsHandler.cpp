@@ -8,9 +8,11 @@
 
 #include "framework/appengine/model/CSkinModelFactory.h"
 #include "framework/appengine/parser/CSkinParser.h"
-#include "framework/appengine/ui/CGUISkinData.h"
+#include "framework/appengine/ui/ISkinUI.h"
 #include "framework/appengine/widgets/SystemColors.h"
 #include "framework/core/containers/NamedAttributeReaders.h"
+#include "framework/core/events/TArgReturnCommand.h"
+#include "framework/core/events/TReturnCommand.h"
 #include "framework/graphics/Fonts.h"
 #include "framework/gui/layout/CGroupLayoutCell.h"
 #include "framework/gui/layout/CTableLayoutCell.h"
@@ -63,8 +65,8 @@ CSkinUIElementsHandler::CHandlerState& CSkinUIElementsHandler::CHandlerState::op
 
 // ---- Construction
 
-CSkinUIElementsHandler::CSkinUIElementsHandler(Core::IMessageLog* log, CSkinParser* parser, CGUISkinData* skinData,
-                                               GUI::IResourcesManager* resources, CGUISkinData* enclosingSkinData)
+CSkinUIElementsHandler::CSkinUIElementsHandler(Core::IMessageLog* log, CSkinParser* parser, ISkinUI* skinData,
+                                               GUI::IResourcesManager* resources, ISkinUI* enclosingSkinData)
     : m_parser(parser), m_log(log), m_resources(resources), m_skinData(skinData), m_enclosingSkinData(enclosingSkinData),
       m_baseTextStyle(m_baseState.m_font)
 {
@@ -86,7 +88,8 @@ void CSkinUIElementsHandler::RegisterRows(const std::vector<SUIElementRow>& rows
     for (const SUIElementRow& row : rows) {
         if (row.start != nullptr)
             (void)m_parser->SetStartElementHandler(
-                row.name, new Core::TArgReturnCommand<CSkinUIElementsHandler, bool, const IConstNamedAttributes&>(this, row.start));
+                row.name,
+                new Core::TArgReturnCommand<CSkinUIElementsHandler, bool, const IConstNamedAttributes&>(this, row.start));
         if (row.end != nullptr)
             (void)m_parser->SetEndElementHandler(row.name, new Core::TReturnCommand<CSkinUIElementsHandler, bool>(this, row.end));
     }
@@ -103,6 +106,13 @@ void CSkinUIElementsHandler::RegisterPreParseElements()
     m_modelFactory->RegisterPreParseElements();
     RegisterRows(GetPreParseElementRows());
 }
+
+// The GUI actions that ACTION elements create by type name, each factory owned by the model
+// factory: "DisplayColorDialog", "DisplayFileOpenDialog", "DisplayFileSaveDialog",
+// "DisplayFolderSelectDialog", "DisplayMessageBox", "OpenUrl", "OpenDirectory", "RemoveDirectory",
+// "DisplayObjectLoadDialog", "DisplayObjectSaveDialog", "CopyObject", "PasteObject", "LoadObject",
+// "SaveObject". Their factories join here, in that order, as the GUI actions land.
+void CSkinUIElementsHandler::RegisterBuiltInActions() {}
 
 // ---- State
 
@@ -263,7 +273,7 @@ void CSkinUIElementsHandler::PushTextStyle(const IConstNamedAttributes& attribut
     STextStyle entry = GetTextStyle();
     Graphics::IFontDescription& description = entry.font.GetDescription();
     if (systemStyle) {
-        description.CopyFrom(MakeSystemFont().GetConstDescription());
+        entry.font.SetDescription(MakeSystemFont().GetConstDescription());
         const int systemSize = Graphics::GetDefaultFontDescription().GetSize();
         description.SetSize(Layout::RoundToInt(systemSize * m_elementScaling * GetParentScale()), description.GetSizeUnit());
     }
@@ -272,7 +282,8 @@ void CSkinUIElementsHandler::PushTextStyle(const IConstNamedAttributes& attribut
     ApplyFontAttributes(entry, attributes);
     m_textStyles.push_back(std::move(entry));
 
-    Core::CColor color = systemStyle ? DataModel::GUIWidgets::SystemColor(DataModel::GUIWidgets::kSystemTextColor) : GetTextColor();
+    Core::CColor color =
+        systemStyle ? DataModel::GUIWidgets::SystemColor(DataModel::GUIWidgets::kSystemTextColor) : GetTextColor();
     m_textColors.push_back(Containers::GetAttributeColor(attributes, "text_color", color));
     m_fontEscapements.push_back(Containers::GetAttributeDouble(attributes, "font_escapement", GetFontEscapement()));
 }
@@ -285,7 +296,7 @@ bool CSkinUIElementsHandler::BeginElementStyle(const IConstNamedAttributes& attr
     return scaled;
 }
 
-void CSkinUIElementsHandler::EndElementStyle()
+void CSkinUIElementsHandler::EndTextStyle()
 {
     if (!m_textStyles.empty())
         m_textStyles.pop_back();
@@ -293,6 +304,11 @@ void CSkinUIElementsHandler::EndElementStyle()
         m_fontEscapements.pop_back();
     if (!m_textColors.empty())
         m_textColors.pop_back();
+}
+
+void CSkinUIElementsHandler::EndElementStyle()
+{
+    EndTextStyle();
     if (!m_layoutCells.empty())
         m_layoutCells.pop_back();
 }

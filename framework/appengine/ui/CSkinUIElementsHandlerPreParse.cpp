@@ -151,8 +151,8 @@ bool CSkinUIElementsHandler::PreParseView3D(const IConstNamedAttributes& attribu
 {
     const char* id = attributes.GetValue("id");
     if (id != nullptr && *id != '\0' && Containers::IsAttributeTrue(attributes, "persistent_viewpoint")) {
-        for (const char* suffix : {".transform.tx", ".transform.ty", ".transform.tz", ".transform.rx", ".transform.ry",
-                                   ".transform.rz"})
+        for (const char* suffix :
+             {".transform.tx", ".transform.ty", ".transform.tz", ".transform.rx", ".transform.ry", ".transform.rz"})
             m_modelFactory->GetRequiredSet().Add((std::string(id) + suffix).c_str());
     }
     return PreParseCommon(attributes);
