@@ -13,6 +13,8 @@
 #include "framework/gui/layout/CTableLayoutCell.h"
 #include "tests/support/gui/CTestLightWidget.h"
 
+#include "tests/support/appengine/AttributeSets.h"
+
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <memory>
@@ -23,14 +25,6 @@ using namespace Vesk;
 using AppEngine::CSkinUIElementsHandler;
 
 namespace {
-
-Containers::CNamedAttributes Attributes(std::initializer_list<std::pair<const char*, const char*>> pairs)
-{
-    Containers::CNamedAttributes attributes;
-    for (const auto& [name, value] : pairs)
-        attributes.SetValue(name, value);
-    return attributes;
-}
 
 class ElementsHandlerLayout : public ::testing::Test {
 protected:
@@ -90,7 +84,7 @@ TEST_F(ElementsHandlerLayout, GroupElementsMakeCellsOfTheirOrientationInsideTheP
                        {"CELL", &CSkinUIElementsHandler::OnCellStart, "row", Layout::kHorizontal},
                        {"LAYER_STACK", &CSkinUIElementsHandler::OnLayerStackStart, nullptr, Layout::kStack}};
     for (const auto& c : cases) {
-        Containers::CNamedAttributes attributes = Attributes({{"width", "120.7"}, {"spacing", "3"}});
+        Containers::CNamedAttributes attributes = TestSupport::MakeAttributes({{"width", "120.7"}, {"spacing", "3"}});
         if (c.layoutType)
             attributes.SetValue("layout_type", c.layoutType);
         ASSERT_TRUE((m_handler.*c.start)(attributes)) << c.element;
@@ -108,28 +102,28 @@ TEST_F(ElementsHandlerLayout, GroupElementsMakeCellsOfTheirOrientationInsideTheP
 
 TEST_F(ElementsHandlerLayout, AnInvalidScalingFailsTheGroupButNotTheTable)
 {
-    EXPECT_FALSE(m_handler.OnColumnStart(Attributes({{"scaling", "2x"}, {"id", "c"}})));
+    EXPECT_FALSE(m_handler.OnColumnStart(TestSupport::MakeAttributes({{"scaling", "2x"}, {"id", "c"}})));
     EXPECT_DOUBLE_EQ(Top<Layout::CGroupLayoutCell>().GetScaling(), 1.0);
     EXPECT_TRUE(m_handler.OnGroupCellEnd());
-    EXPECT_TRUE(m_handler.OnTableStart(Attributes({{"scaling", "2x"}})));
+    EXPECT_TRUE(m_handler.OnTableStart(TestSupport::MakeAttributes({{"scaling", "2x"}})));
     EXPECT_TRUE(m_handler.OnTableEnd());
     EXPECT_NE(Messages().find("' is an invalid formula."), std::string::npos) << Messages();
 
-    EXPECT_TRUE(m_handler.OnRowStart(Attributes({{"scaling", "3/2+0.5"}})));
+    EXPECT_TRUE(m_handler.OnRowStart(TestSupport::MakeAttributes({{"scaling", "3/2+0.5"}})));
     EXPECT_DOUBLE_EQ(Top<Layout::CGroupLayoutCell>().GetScaling(), 2.0);
     EXPECT_TRUE(m_handler.OnGroupCellEnd());
 }
 
 TEST_F(ElementsHandlerLayout, TablesTakeRowsAndTheirSpacings)
 {
-    ASSERT_TRUE(m_handler.OnTableStart(Attributes({{"spacing", "4"}, {"v_spacing", "2"}, {"width", "200"}})));
+    ASSERT_TRUE(m_handler.OnTableStart(TestSupport::MakeAttributes({{"spacing", "4"}, {"v_spacing", "2"}, {"width", "200"}})));
     auto& table = Top<Layout::CTableLayoutCell>();
     EXPECT_FALSE(table.IsAutoWidth());
     EXPECT_TRUE(table.IsAutoHeight());
     EXPECT_EQ(table.GetExplicitSize().width, 200);
-    ASSERT_TRUE(m_handler.OnTableRowStart(Attributes({{"height", "30%"}})));
+    ASSERT_TRUE(m_handler.OnTableRowStart(TestSupport::MakeAttributes({{"height", "30%"}})));
     EXPECT_TRUE(m_handler.OnTableRowEnd());
-    ASSERT_TRUE(m_handler.OnTableRowStart(Attributes({{"height", "30"}})));
+    ASSERT_TRUE(m_handler.OnTableRowStart(TestSupport::MakeAttributes({{"height", "30"}})));
     // The row closes without popping the table's cell.
     EXPECT_TRUE(m_handler.OnTableRowEnd());
     EXPECT_EQ(m_handler.GetCurrentLayoutCell(), &table);
@@ -140,7 +134,7 @@ TEST_F(ElementsHandlerLayout, TablesTakeRowsAndTheirSpacings)
 
 TEST_F(ElementsHandlerLayout, ATableRowOutsideATableFails)
 {
-    EXPECT_FALSE(m_handler.OnTableRowStart(Attributes({})));
+    EXPECT_FALSE(m_handler.OnTableRowStart(TestSupport::MakeAttributes({})));
     EXPECT_EQ(Messages(), "0:Cannot TABLE_ROW element outside a TABLE element.\n");
     EXPECT_TRUE(m_handler.OnTableRowEnd());
 }
@@ -150,14 +144,14 @@ TEST_F(ElementsHandlerLayout, RequestedLayoutPropertiesAreExposedWithTheirRanges
     for (const char* name : {"c.h_margin", "c.spacing", "c.width", "c.h_offset", "c.internal_v_align", "c.h_position",
                              "c.layout_type", "c.flex", "c.scaling"})
         Request(name);
-    ASSERT_TRUE(m_handler.OnColumnStart(Attributes({{"id", "c"},
-                                                    {"h_margin", "7"},
-                                                    {"max_h_margin", "20"},
-                                                    {"h_offset", "-5"},
-                                                    {"width", "80"},
-                                                    {"max_width", "600"},
-                                                    {"flex", "1"},
-                                                    {"scaling", "1.5"}})));
+    ASSERT_TRUE(m_handler.OnColumnStart(TestSupport::MakeAttributes({{"id", "c"},
+                                                                     {"h_margin", "7"},
+                                                                     {"max_h_margin", "20"},
+                                                                     {"h_offset", "-5"},
+                                                                     {"width", "80"},
+                                                                     {"max_width", "600"},
+                                                                     {"flex", "1"},
+                                                                     {"scaling", "1.5"}})));
     auto& cell = Top<Layout::CGroupLayoutCell>();
 
     DataModel::ICaptureParam* margin = Param("c.h_margin");
@@ -216,7 +210,7 @@ TEST_F(ElementsHandlerLayout, ALightWidgetCellTakesTheWidgetsSizeInLayoutUnitsAn
     Request("w.visible");
     TestSupport::CTestLightWidget widget({30, 20});
     GUI::CLightWidgetLayoutCell* cell = m_handler.CreateLightWidgetLayoutCell(
-        &widget, Attributes({{"id", "w"}, {"height", "40"}, {"enable_resize", "true"}}), true, true, true);
+        &widget, TestSupport::MakeAttributes({{"id", "w"}, {"height", "40"}, {"enable_resize", "true"}}), true, true, true);
     ASSERT_NE(cell, nullptr);
     EXPECT_TRUE(cell->IsAutoWidth());
     EXPECT_FALSE(cell->IsAutoHeight());

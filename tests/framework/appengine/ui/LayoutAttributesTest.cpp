@@ -3,23 +3,13 @@
 #include "framework/gui/layout/CGroupLayoutCell.h"
 #include "framework/gui/layout/CLayoutOptions.h"
 
+#include "tests/support/appengine/AttributeSets.h"
+
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <utility>
 
 using namespace Vesk;
-
-namespace {
-
-Containers::CNamedAttributes Attributes(std::initializer_list<std::pair<const char*, const char*>> pairs)
-{
-    Containers::CNamedAttributes attributes;
-    for (const auto& [name, value] : pairs)
-        attributes.SetValue(name, value);
-    return attributes;
-}
-
-} // namespace
 
 TEST(LayoutAttributes, GroupWidthIsAWholeNumberTruncatedAndAutomaticWhenAbsentOrEmpty)
 {
@@ -47,7 +37,7 @@ TEST(LayoutAttributes, OnlyAPercentageWidthSetsTheRelativeWidth)
     } const cases[] = {{"50%", 0.5}, {"%", -1.0}, {"50", -1.0}, {"50%x", -1.0}, {"12.5%", 0.125}};
     for (const auto& c : cases) {
         Layout::CLayoutOptions options;
-        AppEngine::ApplyPlacementAttributes(options, Attributes({{"width", c.width}}));
+        AppEngine::ApplyPlacementAttributes(options, TestSupport::MakeAttributes({{"width", c.width}}));
         EXPECT_DOUBLE_EQ(options.GetRelativeWidth(), c.relative) << c.width;
         EXPECT_DOUBLE_EQ(options.GetRelativeHeight(), -1.0);
     }
@@ -57,8 +47,8 @@ TEST(LayoutAttributes, PlacementTakesExactAlignmentsPositionsAndFlex)
 {
     Layout::CLayoutOptions options;
     AppEngine::ApplyPlacementAttributes(
-        options,
-        Attributes({{"h_align", "right"}, {"v_align", "Top"}, {"v_position", "-4"}, {"height", "25%"}, {"flex", "2.5"}}));
+        options, TestSupport::MakeAttributes(
+                     {{"h_align", "right"}, {"v_align", "Top"}, {"v_position", "-4"}, {"height", "25%"}, {"flex", "2.5"}}));
     EXPECT_EQ(options.GetHAlign(), Core::Align::kRight);
     EXPECT_EQ(options.GetVAlign(), Core::Align::kVCenter);
     EXPECT_FALSE(options.IsHPositionSet());
@@ -70,26 +60,26 @@ TEST(LayoutAttributes, PlacementTakesExactAlignmentsPositionsAndFlex)
 
 TEST(LayoutAttributes, TableSpacingDefaultsToSpacingPerDirection)
 {
-    const AppEngine::STableSettings table =
-        AppEngine::ReadTableSettings(Attributes({{"spacing", "4"}, {"v_spacing", "2"}, {"margin", "3"}, {"v_margin", "1"}}));
+    const AppEngine::STableSettings table = AppEngine::ReadTableSettings(
+        TestSupport::MakeAttributes({{"spacing", "4"}, {"v_spacing", "2"}, {"margin", "3"}, {"v_margin", "1"}}));
     EXPECT_EQ(table.hSpacing, 4);
     EXPECT_EQ(table.vSpacing, 2);
     EXPECT_EQ(table.hMargin, 3);
     EXPECT_EQ(table.vMargin, 1);
     EXPECT_EQ(table.width, -1);
-    EXPECT_EQ(AppEngine::ReadTableSettings(Attributes({{"spacing", "4"}, {"h_spacing", "-1"}})).hSpacing, 4);
+    EXPECT_EQ(AppEngine::ReadTableSettings(TestSupport::MakeAttributes({{"spacing", "4"}, {"h_spacing", "-1"}})).hSpacing, 4);
 }
 
 TEST(LayoutAttributes, TableRowHeightIsRelativeWithAPercentElseFixed)
 {
-    const auto relative = AppEngine::ReadTableRowOptions(Attributes({{"height", "30%"}}));
+    const auto relative = AppEngine::ReadTableRowOptions(TestSupport::MakeAttributes({{"height", "30%"}}));
     EXPECT_FLOAT_EQ(static_cast<float>(relative.relativeHeight), 0.3f);
     EXPECT_EQ(relative.height, -1);
-    const auto fixed = AppEngine::ReadTableRowOptions(Attributes({{"height", "30"}, {"flex", "1.5"}}));
+    const auto fixed = AppEngine::ReadTableRowOptions(TestSupport::MakeAttributes({{"height", "30"}, {"flex", "1.5"}}));
     EXPECT_EQ(fixed.height, 30);
     EXPECT_DOUBLE_EQ(fixed.relativeHeight, -1.0);
     EXPECT_DOUBLE_EQ(fixed.flex, 1.5);
-    EXPECT_EQ(AppEngine::ReadTableRowOptions(Attributes({{"height", "tall"}})).height, -1);
+    EXPECT_EQ(AppEngine::ReadTableRowOptions(TestSupport::MakeAttributes({{"height", "tall"}})).height, -1);
 }
 
 TEST(LayoutAttributes, LayoutTypeIsAColumnUnlessRowOrLayerStack)
@@ -104,13 +94,13 @@ TEST(LayoutAttributes, LayoutTypeIsAColumnUnlessRowOrLayerStack)
 TEST(LayoutAttributes, CommonCellSettingsTakeNegativeOffsetsAndHideOnAFalseDisplay)
 {
     Layout::CGroupLayoutCell cell(0, 0, 0, 0, 0, Layout::kVertical);
-    AppEngine::ApplyCommonCellSettings(cell, Attributes({{"internal_h_align", "left"},
-                                                         {"internal_v_align", "bottom"},
-                                                         {"display", "0"},
-                                                         {"h_offset", "-7"},
-                                                         {"v_offset", "3"},
-                                                         {"min_width", "10"},
-                                                         {"max_height", "90"}}));
+    AppEngine::ApplyCommonCellSettings(cell, TestSupport::MakeAttributes({{"internal_h_align", "left"},
+                                                                          {"internal_v_align", "bottom"},
+                                                                          {"display", "0"},
+                                                                          {"h_offset", "-7"},
+                                                                          {"v_offset", "3"},
+                                                                          {"min_width", "10"},
+                                                                          {"max_height", "90"}}));
     EXPECT_EQ(cell.GetInternalHAlign(), Core::Align::kLeft);
     EXPECT_EQ(cell.GetInternalVAlign(), Core::Align::kBottom);
     EXPECT_FALSE(cell.IsShown());
@@ -120,7 +110,7 @@ TEST(LayoutAttributes, CommonCellSettingsTakeNegativeOffsetsAndHideOnAFalseDispl
     EXPECT_EQ(cell.GetMinSize().height, -1);
     EXPECT_EQ(cell.GetMaxSize().height, 90);
 
-    AppEngine::ApplyCommonCellSettings(cell, Attributes({{"display", "no"}}));
+    AppEngine::ApplyCommonCellSettings(cell, TestSupport::MakeAttributes({{"display", "no"}}));
     EXPECT_TRUE(cell.IsShown());
     EXPECT_EQ(cell.GetInternalHAlign(), Core::Align::kHCenter);
 }
@@ -128,7 +118,7 @@ TEST(LayoutAttributes, CommonCellSettingsTakeNegativeOffsetsAndHideOnAFalseDispl
 TEST(LayoutAttributes, MarginsDefaultToMargin)
 {
     const AppEngine::SCellSpacing spacing =
-        AppEngine::ReadCellSpacing(Attributes({{"margin", "5"}, {"h_margin", "2"}, {"spacing", "true"}}));
+        AppEngine::ReadCellSpacing(TestSupport::MakeAttributes({{"margin", "5"}, {"h_margin", "2"}, {"spacing", "true"}}));
     EXPECT_EQ(spacing.hMargin, 2);
     EXPECT_EQ(spacing.vMargin, 5);
     EXPECT_EQ(spacing.spacing, 1);
