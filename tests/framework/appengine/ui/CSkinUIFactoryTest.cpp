@@ -85,11 +85,50 @@ TEST(SkinUIFactory, LaysOutColumnsAndRowsInDocumentOrderAtTheElementScale)
     EXPECT_EQ(widgets[1]->GetPosition().x + 5, widgets[2]->GetPosition().x);
 }
 
+TEST(SkinUIFactory, TablesAndGroupBoxesHoldTheirWidgetsInDocumentOrder)
+{
+    SSkinUIFixture fixture;
+    ASSERT_TRUE(fixture.Load(R"(<SKIN>
+        <TABLE>
+            <TABLE_ROW><WIDGET width="4" height="4"/><WIDGET width="5" height="5"/></TABLE_ROW>
+            <TABLE_ROW><WIDGET width="6" height="6"/></TABLE_ROW>
+        </TABLE>
+        <IMAGE_GROUP_BOX width="30" height="20"><WIDGET width="3" height="3" h_align="left"/></IMAGE_GROUP_BOX>
+    </SKIN>)"));
+    const auto widgets = fixture.RootChildren();
+    ASSERT_EQ(widgets.size(), 4U);
+    EXPECT_EQ(Size(widgets[0]->GetSize()), Pair(4, 4));
+    EXPECT_EQ(Size(widgets[2]->GetSize()), Pair(6, 6));
+    EXPECT_LT(widgets[0]->GetPosition().x, widgets[1]->GetPosition().x);
+    EXPECT_GT(widgets[2]->GetPosition().y, widgets[0]->GetPosition().y);
+    EXPECT_FALSE(widgets[3]->IsMouseSensitive());
+    const auto boxed = SSkinUIFixture::Children(*widgets[3]);
+    ASSERT_EQ(boxed.size(), 1U);
+    EXPECT_EQ(Size(boxed[0]->GetSize()), Pair(3, 3));
+    EXPECT_EQ(boxed[0]->GetPosition().x, 0);
+}
+
+// The size of the skin's native widget while the first element inside SKIN starts (the layout
+// then sizes the root to its content).
+Pair g_sizeAtFirstElement;
+GUI::IWidget* g_measured = nullptr;
+bool MeasureRoot(AppEngine::CSkinModelFactory& /*factory*/, const Containers::IConstNamedAttributes& /*attributes*/)
+{
+    g_sizeAtFirstElement = Size(g_measured->GetSize());
+    return true;
+}
+
 TEST(SkinUIFactory, TheSkinSizeReplacesOnlyTheGivenDimensionsAtTheSkinScale)
 {
-    SSkinUIFixture fixture({300, 200}, false);
-    ASSERT_TRUE(fixture.Load(R"(<SKIN width="400" scaling="2"/>)"));
-    EXPECT_EQ(Size(fixture.widget.m_root.GetSize()), Pair(800, 200));
+    const std::pair<const char*, Pair> cases[] = {
+        {R"(width="400" scaling="2")", {800, 200}}, {R"(scaling="2")", {600, 400}}, {R"(height="50" width="x")", {300, 50}}};
+    for (const auto& [attributes, size] : cases) {
+        SSkinUIFixture fixture({300, 200});
+        g_measured = fixture.widget.m_adapter.get();
+        fixture.Model().GetElementTable().SetParseHandlers("MEASURE", &MeasureRoot);
+        ASSERT_TRUE(fixture.Load(std::string("<SKIN ") + attributes + "><MEASURE/></SKIN>"));
+        EXPECT_EQ(g_sizeAtFirstElement, size) << attributes;
+    }
 }
 
 TEST(SkinUIFactory, HandsTheSkinSettingsToTheSkinWidget)
