@@ -71,7 +71,7 @@ class CStringViewer;
 
 namespace Vesk::AppEngine {
 
-class CGUISkinData;
+class ISkinUI;
 class CSkinModelFactory;
 class CSkinParser;
 class ISkinWidgetOpenList;
@@ -138,8 +138,8 @@ public:
     // The log, parser and skin data are not owned and outlive the handler; resources (the hosting
     // skin's resource context) may be null (no image, no cursor file then); enclosingSkinData is
     // set only for the handler that builds a collection item.
-    CSkinUIElementsHandler(Core::IMessageLog* log, CSkinParser* parser, CGUISkinData* skinData, GUI::IResourcesManager* resources,
-                           CGUISkinData* enclosingSkinData = nullptr);
+    CSkinUIElementsHandler(Core::IMessageLog* log, CSkinParser* parser, ISkinUI* skinData, GUI::IResourcesManager* resources,
+                           ISkinUI* enclosingSkinData = nullptr);
     ~CSkinUIElementsHandler();
     CSkinUIElementsHandler(const CSkinUIElementsHandler&) = delete;
     CSkinUIElementsHandler& operator=(const CSkinUIElementsHandler&) = delete;
@@ -158,6 +158,8 @@ public:
     // escapement) and its undo. False only for a "scaling" the parser cannot evaluate.
     bool BeginElementStyle(const Containers::IConstNamedAttributes& attributes, bool systemStyle);
     void EndElementStyle();
+    // The text style, font escapement and text colour only (TABLE_ROW, which pushes no cell).
+    void EndTextStyle();
     void PushFrames(const SFrame& container, const SFrame& insertion);
     void PopFrames();
     // Adds cell (or a none entry) under the current parent cell and pushes it.
@@ -194,6 +196,11 @@ public:
     [[nodiscard]] static int ParseBlendMode(const char* name);
     // The image named by the name parts (e.g. {"image", "_top"}) and its mouse mask; each new
     // (the caller owns it) or null.
+    // The display mask of an image ("" for none): the "<name>_mask" attribute, else the image
+    // file with "_mask" inserted when it exists; only looked for when "ignore_mask_file" is
+    // "false"/"0" or the image is neither ".png" nor ".svg".
+    [[nodiscard]] std::string FindDisplayMaskFile(const Containers::IConstNamedAttributes& attributes,
+                                                  const std::vector<const char*>& nameParts, const std::string& imagePath);
     void LoadImageAndMasks(const Containers::IConstNamedAttributes& attributes, const std::vector<const char*>& nameParts,
                            Graphics::ISharedImageResource*& image, Graphics::ISharedImageResource*& mouseMask);
 
@@ -216,8 +223,8 @@ public:
     [[nodiscard]] Core::IMessageLog* GetMessageLog() const { return m_log; }
     [[nodiscard]] CSkinParser& GetParser() const { return *m_parser; }
     [[nodiscard]] CSkinModelFactory& GetModelFactory() const { return *m_modelFactory; }
-    [[nodiscard]] CGUISkinData& GetSkinData() const { return *m_skinData; }
-    [[nodiscard]] CGUISkinData* GetEnclosingSkinData() const { return m_enclosingSkinData; }
+    [[nodiscard]] ISkinUI& GetSkinData() const { return *m_skinData; }
+    [[nodiscard]] ISkinUI* GetEnclosingSkinData() const { return m_enclosingSkinData; }
     [[nodiscard]] GUI::IResourcesManager* GetResources() const { return m_resources; }
     [[nodiscard]] bool IsRootHost() const { return m_rootHost; }
     void SetRootHost(bool rootHost) { m_rootHost = rootHost; }
@@ -228,6 +235,8 @@ public:
     [[nodiscard]] double GetParentScale() const;
     // Element scaling × parent scale: the value of "PIXEL_SCALE_FACTOR" for the element.
     [[nodiscard]] double GetPixelScaleFactor() const { return m_elementScaling * GetParentScale(); }
+    // The skin's own pixel scale factor (zoom × the screen's backing scale), from the skin data.
+    [[nodiscard]] double GetSkinPixelScaleFactor() const;
     // The top frames (the base state's when a stack is empty).
     [[nodiscard]] const SFrame& GetContainerFrame() const;
     [[nodiscard]] const SFrame& GetInsertionFrame() const;
@@ -302,6 +311,7 @@ public:
     bool PreParseFileSelectMenu(const Containers::IConstNamedAttributes& attributes);
     bool PreParseView3D(const Containers::IConstNamedAttributes& attributes);
     bool PreParseCanvas(const Containers::IConstNamedAttributes& attributes);
+    bool PreParseRequires(const Containers::IConstNamedAttributes& attributes);
 
     // The element tables, in registration order (CSkinUIElementTable.cpp).
     [[nodiscard]] static const std::vector<SUIElementRow>& GetBuildElementRows();
@@ -321,8 +331,7 @@ private:
     bool ApplyOpacityAttribute(GUI::IWidgetBase& widget, const Containers::IConstNamedAttributes& attributes);
     bool ExposeInputProperties(GUI::IWidgetBase& widget, const Containers::IConstNamedAttributes& attributes);
     // Steps of LoadImageAndMasks.
-    std::string FindMouseMaskFile(const Containers::IConstNamedAttributes& attributes, const std::vector<const char*>& nameParts,
-                                  const std::string& imagePath);
+    std::string FindMouseMaskFile(const Containers::IConstNamedAttributes& attributes, const std::vector<const char*>& nameParts);
 
     bool m_rootHost = false;
     double m_elementScaling = 1.0;
@@ -342,10 +351,12 @@ private:
     Core::IMessageLog* m_log;
     GUI::IResourcesManager* m_resources;
     std::unique_ptr<CSkinModelFactory> m_modelFactory;
-    CGUISkinData* m_skinData;
-    CGUISkinData* m_enclosingSkinData;
+    ISkinUI* m_skinData;
+    ISkinUI* m_enclosingSkinData;
     bool m_showWhenBuilt = true;
     CHandlerState m_baseState;
+    // The base state's text style, as the text-style stack's fall-back.
+    STextStyle m_baseTextStyle;
     GUI::IWidget* m_hostingWidget = nullptr;
     std::vector<std::unique_ptr<Core::TIReturnCommand<bool>>> m_postOpenCommands;
     std::vector<Layout::ILayoutCell*> m_topLevelCells;

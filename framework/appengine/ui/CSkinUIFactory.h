@@ -17,7 +17,7 @@
 
 namespace Vesk::AppEngine {
 
-class CGUISkinData;
+class ISkinUI;
 class CModelState;
 class CSkinParser;
 class ISkinWidget;
@@ -32,7 +32,7 @@ public:
     // log, parser and skinWidget are not owned and outlive the factory; resources may be null;
     // enclosingSkinData is none for every load through the skin engine.
     CSkinUIFactory(Core::IMessageLog* log, CSkinParser* parser, ISkinWidget* skinWidget, GUI::IResourcesManager* resources,
-                   CGUISkinData* enclosingSkinData = nullptr);
+                   ISkinUI* enclosingSkinData = nullptr);
     ~CSkinUIFactory();
     CSkinUIFactory(const CSkinUIFactory&) = delete;
     CSkinUIFactory& operator=(const CSkinUIFactory&) = delete;
@@ -79,7 +79,7 @@ private:
     ISkinWidget* m_skinWidget;
     bool m_lightRootFrames = false;
     bool m_lightRootStyle = false;
-    CGUISkinData* m_enclosingSkinData;
+    ISkinUI* m_enclosingSkinData;
     CSkinUIElementsHandler m_handler;
     // The opacity of the SKIN element (the default of "window.opacity").
     double m_windowOpacity = 1.0;
