@@ -137,6 +137,12 @@ void CGUISkinWidget::TakeOverWindowAlpha()
     ApplyOpacityToWindow();
 }
 
+void CGUISkinWidget::RestoreWindowAlpha()
+{
+    if (GUI::Native::CNativeWindow* window = OwnerWindow(*this))
+        window->SetAlphaValue(m_savedWindowAlpha);
+}
+
 void CGUISkinWidget::SetOpacity(double opacity)
 {
     const double previous = m_opacity;
@@ -198,11 +204,18 @@ bool CGUISkinWidget::CSkinEventsTarget::OnCreate(const GUI::IWindowCreateEvent& 
     return accepted;
 }
 
+void CGUISkinWidget::Destroy()
+{
+    // The view leaves its window before the close handler runs.
+    if (IsCreated())
+        RestoreWindowAlpha();
+    GUI::CLightWidgetAdapter::Destroy();
+}
+
 void CGUISkinWidget::CSkinEventsTarget::OnDestroy(const GUI::IEvent& event)
 {
     m_owner.StopSkin();
-    if (GUI::Native::CNativeWindow* window = OwnerWindow(m_owner))
-        window->SetAlphaValue(m_owner.m_savedWindowAlpha);
+    m_owner.RestoreWindowAlpha();
     GUI::CWidgetEventsTarget::OnDestroy(event);
 }
 

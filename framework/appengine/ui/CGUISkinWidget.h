@@ -100,6 +100,9 @@ public:
     // The same inside a native parent view.
     bool OpenInNativeView(void* nativeParentView);
     [[nodiscard]] IWidgetEventsTarget* GetEventsTarget() override { return &m_eventsTarget; }
+    // Gives the owner window its alpha back while the view is still in it, then destroys the view
+    // (the close handler stops the skin).
+    void Destroy() override;
 
     // Runs only the model pre-parse pass of the file and reports it; the skin model's required set
     // on success, else null.
@@ -167,6 +170,7 @@ private:
     // Owner window alpha: remembered, then the skin's opacity applied.
     void TakeOverWindowAlpha();
     void ApplyOpacityToWindow();
+    void RestoreWindowAlpha();
 
     void OnModelValueChanged();
     void FireModelChanged() { m_modelChanged.Notify(); }
