@@ -12,7 +12,9 @@
 #include "framework/appengine/widgets/SystemColors.h"
 #include "framework/core/containers/NamedAttributeReaders.h"
 #include "framework/core/events/TArgReturnCommand.h"
+#include "framework/core/events/TCommand.h"
 #include "framework/core/events/TReturnCommand.h"
+#include "framework/datamodel/controls/CBaseStringViewer.h"
 #include "framework/graphics/Fonts.h"
 #include "framework/gui/layout/CGroupLayoutCell.h"
 #include "framework/gui/layout/CTableLayoutCell.h"
@@ -433,6 +435,35 @@ void CSkinUIElementsHandler::ApplySystemWidgetSize(Graphics::I2DSize& widget, co
     const double height = Containers::GetAttributeDoubleStrict(attributes, "height", -1.0);
     widget.SetSize({Layout::RoundToInt((width != -1.0 ? width : current.width) * scale),
                     Layout::RoundToInt((height != -1.0 ? height : current.height) * scale)});
+}
+
+// ---- Connections
+
+void CSkinUIElementsHandler::QueueConnect(Core::TIReturnCommand<bool>* command, bool wanted, Core::IDisconnect* disconnect)
+{
+    if (!wanted) {
+        delete command;
+        return;
+    }
+    m_modelFactory->QueueLinkCommand(command);
+    if (disconnect != nullptr)
+        m_skinData->AddUnloadCommand(new Core::TCommand<Core::IDisconnect>(disconnect, &Core::IDisconnect::Disconnect));
+}
+
+const IConstAppObjectsDictionary& CSkinUIElementsHandler::GetObjectsDictionary() const
+{
+    return m_modelFactory->GetObjectsDictionary();
+}
+
+void CSkinUIElementsHandler::ConnectViewer(const char* attributeName, DataModel::Controls::CStringViewer& viewer,
+                                           const IConstNamedAttributes& attributes, const char* prefix)
+{
+    const std::string p = prefix != nullptr ? prefix : "";
+    const char* name = attributeName;
+    std::string chosen = p + attributeName;
+    if (std::string(name) == "action_id" && attributes.GetValue((p + "action").c_str()) != nullptr)
+        chosen = p + "action";
+    ConnectWidget<const IConstCaptureString>(viewer, &viewer, attributes, chosen.c_str(), "");
 }
 
 // ---- End of the build

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/appengine/ui/TConnectWidgetCommand.h"
 #include "framework/core/containers/CNamedAttributes.h"
 #include "framework/core/containers/IConstNamedAttributes.h"
 #include "framework/core/core/CColor.h"
@@ -68,9 +69,13 @@ class ILayoutOptions;
 namespace Vesk::DataModel::Controls {
 class CStringViewer;
 }
+namespace Vesk::Core {
+class IDisconnect;
+}
 
 namespace Vesk::AppEngine {
 
+class IConstAppObjectsDictionary;
 class ISkinUI;
 class CSkinModelFactory;
 class CSkinParser;
@@ -175,6 +180,18 @@ public:
     // registers its disconnect command.
     void ConnectViewer(const char* attributeName, DataModel::Controls::CStringViewer& viewer,
                        const Containers::IConstNamedAttributes& attributes, const char* prefix);
+    // Queues the connect command of target for the id in the attribute (prefixed) and registers
+    // the disconnect of disconnect (may be null) with the skin data. An absent attribute leaves
+    // the target unconnected without failing; a present one, even empty, is looked up at link
+    // time and reported when it names nothing of the kind.
+    template <class Source>
+    void ConnectWidget(Core::TIConnect<Source>& target, Core::IDisconnect* disconnect,
+                       const Containers::IConstNamedAttributes& attributes, const char* attributeName, const char* prefix = "")
+    {
+        const std::string name = std::string(prefix != nullptr ? prefix : "") + attributeName;
+        QueueConnect(new TConnectWidgetCommand<Source>(&GetObjectsDictionary(), &target, attributes.GetValue(name.c_str())),
+                     attributes.GetValue(name.c_str()) != nullptr, disconnect);
+    }
     bool DefaultEndElement();
     void SetShowWhenBuilt(bool show) { m_showWhenBuilt = show; }
     // The end of the build pass (run by the SKIN end handler).
@@ -319,6 +336,9 @@ public:
 
 private:
     void RegisterRows(const std::vector<SUIElementRow>& rows);
+    // Takes command; queues it when wanted (else destroys it) with the disconnect of disconnect.
+    void QueueConnect(Core::TIReturnCommand<bool>* command, bool wanted, Core::IDisconnect* disconnect);
+    [[nodiscard]] const IConstAppObjectsDictionary& GetObjectsDictionary() const;
     void RegisterBuiltInActions();
     // Steps of BeginElementStyle.
     bool ReadElementScaling(const Containers::IConstNamedAttributes& attributes);

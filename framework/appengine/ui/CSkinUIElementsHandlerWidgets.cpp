@@ -80,7 +80,8 @@ bool CSkinUIElementsHandler::AttachLightWidget(GUI::ILightWidget* widget, const 
     const SFrame& container = GetContainerFrame();
     GUI::ILightWidget* parent = container.lightWidget;
     if (parent == nullptr || !AreLightWidgetsAllowed() || Containers::IsAttributeTrue(attributes, "system_widget")) {
-        auto* adapter = new GUI::CLightWidgetAdapter(widget, registerWithSkin ? 0 : 1);
+        // The skin data owns the widgets it registers; the others belong to their caller.
+        auto* adapter = new GUI::CLightWidgetAdapter(widget, 0);
         m_skinData->AddNativeWidget(adapter);
         const bool applied = ApplyNativeWidgetAttributes(adapter, attributes, true);
         const bool placed =
