@@ -13,12 +13,14 @@
 #include "framework/appengine/model/CModelState.h"
 #include "framework/core/core/CCapture.h"
 #include "framework/core/serialization/IHistoryManager.h"
+#include "framework/datamodel/objects/CCaptureParam.h"
 #include "framework/gui/native/CNativeLoop.h"
 #include "framework/gui/native/CNativeView.h"
 #include "framework/gui/native/CNativeWindow.h"
 #include "framework/gui/native/MessageBox.h"
 #include "framework/gui/native/NativeEvent.h"
 #include "tests/support/CFunctionCommand.h"
+#include "tests/support/CTempFolder.h"
 #include "tests/support/gui/CRecordingMessageBoxes.h"
 #include "tests/support/gui/CTestLightWidget.h"
 #include "tests/support/gui/LayoutTestCells.h"
@@ -124,6 +126,31 @@ TEST_F(SkinWidgetOnScreen, ALoadThatLogsAnErrorLeavesNothingAndIsNotTheSameSkin)
     m_widget.UnloadSkin();
     EXPECT_FALSE(m_widget.IsSameSkin(kStateSkin, 1.5));
     EXPECT_EQ(Param("gain"), nullptr);
+}
+
+TEST_F(SkinWidgetOnScreen, APreParseNamesWhatTheHostPublishesBeforeTheFileIsLoaded)
+{
+    TestSupport::CTempFolder folder;
+    folder.WriteFile("skin.vsml",
+                     R"(<SKIN><MODEL><PARAM id="gain" max="1"/><PARAM_LINK from="host.volume" to="gain"/></MODEL></SKIN>)");
+    folder.WriteFile("broken.vsml", kBrokenSkin);
+    const std::string path = folder.Sub("skin.vsml");
+
+    EXPECT_EQ(m_widget.PreParseSkinFile(folder.Sub("missing.vsml").c_str()), nullptr);
+    AppEngine::ISkinModelExposure* required = m_widget.PreParseSkinFile(path.c_str());
+    ASSERT_NE(required, nullptr);
+    EXPECT_TRUE(required->Contains("host.volume"));
+
+    DataModel::Objects::CCaptureParam volume;
+    ASSERT_TRUE(m_widget.GetSkinUI().GetModel().AddCaptureParam("host.volume", &volume, required, 0));
+    ASSERT_TRUE(m_widget.LoadSkinFile(path.c_str(), nullptr, 1.0));
+    EXPECT_TRUE(m_widget.IsSameSkin(path.c_str(), 1.0));
+    m_widget.UnloadSkin();
+
+    const std::string broken = folder.Sub("broken.vsml");
+    EXPECT_FALSE(m_widget.LoadSkinFile(broken.c_str(), nullptr, 1.0));
+    EXPECT_FALSE(m_widget.IsSameSkin(broken.c_str(), 1.0));
+    EXPECT_EQ(m_widget.GetSkinUI().GetModel().GetObjects().Find("gain"), nullptr);
 }
 
 TEST_F(SkinWidgetOnScreen, ASkinLoadedWhileTheViewIsClosedStartsWhenItOpens)
