@@ -123,6 +123,7 @@ TEST_F(SkinWidgetOnScreen, ALoadThatLogsAnErrorLeavesNothingAndIsNotTheSameSkin)
     EXPECT_FALSE(m_widget.IsSameSkin(kStateSkin, 1.0));
     EXPECT_NE(Param("gain"), nullptr);
     EXPECT_NE(m_widget.GetSkinUI().GetModel().GetObjects().Find("veskUI.model_thread"), nullptr);
+    EXPECT_NE(m_widget.GetSkinUI().GetModel().GetObjects().Find("veskUI.widget"), nullptr);
     m_widget.UnloadSkin();
     EXPECT_FALSE(m_widget.IsSameSkin(kStateSkin, 1.5));
     EXPECT_EQ(Param("gain"), nullptr);
@@ -151,6 +152,13 @@ TEST_F(SkinWidgetOnScreen, APreParseNamesWhatTheHostPublishesBeforeTheFileIsLoad
     EXPECT_FALSE(m_widget.LoadSkinFile(broken.c_str(), nullptr, 1.0));
     EXPECT_FALSE(m_widget.IsSameSkin(broken.c_str(), 1.0));
     EXPECT_EQ(m_widget.GetSkinUI().GetModel().GetObjects().Find("gain"), nullptr);
+}
+
+TEST_F(SkinWidgetOnScreen, TheSkinSetsTheRefreshTimeOfItsThreadInvokerLikeAnyRefreshableObject)
+{
+    EXPECT_EQ(m_widget.GetThreadInvokerSerializer().GetRefreshTime(), 50);
+    ASSERT_TRUE(m_widget.LoadSkinString(R"(<SKIN veskUI.model_thread_refresh_time="120"><MODEL/></SKIN>)", nullptr, 1.0));
+    EXPECT_EQ(m_widget.GetThreadInvokerSerializer().GetRefreshTime(), 120);
 }
 
 TEST_F(SkinWidgetOnScreen, ASkinLoadedWhileTheViewIsClosedStartsWhenItOpens)
