@@ -96,21 +96,19 @@ void CGUISkinWidget::SetModelPropertyFactory(DataModel::Objects::ICustomProperty
 void CGUISkinWidget::UseTimerBaseFor(int priority)
 {
     System::ITimerProvider* base =
-        priority == 1 || priority == 2 ? static_cast<System::ITimerProvider*>(&m_threadedTimer) : &GetTimerProvider();
+        UsesThreadedTimer(priority) ? static_cast<System::ITimerProvider*>(&m_threadedTimer) : &GetTimerProvider();
     if (m_timerSerializer.GetTimerProvider() != base)
         m_timerSerializer.SetTimerProvider(base);
 }
 
 void CGUISkinWidget::SetRefreshPriority(int priority)
 {
-    const int previous = m_skinData.GetRefreshPriority();
     m_skinData.SetRefreshPriority(priority);
-    if (priority == previous)
-        return;
+    // Compared with the base in use, so that a priority stored in the skin data first still moves it.
     UseTimerBaseFor(priority);
     // A running skin's tick thread runs exactly while its timers use it.
     if (IsStarted())
-        m_threadedTimer.SetEnabled(priority != 0);
+        m_threadedTimer.SetEnabled(UsesThreadedTimer(priority));
 }
 
 // Background, opacity, right click -------------------------------------------------------------------

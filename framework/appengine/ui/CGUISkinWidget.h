@@ -166,6 +166,8 @@ private:
     void StopSkin();
     void AttachModelCommands();
     void DetachModelCommands();
+    // Priorities 1 ("normal") and 2 ("high"); every other value uses the GUI run loop.
+    static bool UsesThreadedTimer(int priority) { return priority == 1 || priority == 2; }
     void UseTimerBaseFor(int priority);
     // Owner window alpha: remembered, then the skin's opacity applied.
     void TakeOverWindowAlpha();

@@ -114,7 +114,7 @@ void CGUISkinWidget::StartSkin()
     (void)m_skinData.GetOpenList().Execute();
     AttachModelCommands();
     m_invokerSerializer.Start();
-    if (m_skinData.GetRefreshPriority() != 0)
+    if (UsesThreadedTimer(m_skinData.GetRefreshPriority()))
         m_threadedTimer.SetEnabled(true);
     m_timerSerializer.SetEnabled(true);
     m_invokerSerializer.Flush();

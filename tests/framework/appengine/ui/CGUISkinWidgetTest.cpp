@@ -270,8 +270,15 @@ TEST_F(SkinWidgetOnScreen, ThreadedTimerTicksRunOnTheWidgetsThreadAndPriorityZer
     m_widget.SetRefreshPriority(0);
     EXPECT_NE(m_widget.GetTimerSerializer().GetTimerProvider(), static_cast<const void*>(&m_widget.GetThreadedTimer()));
     const int before = ticks.load();
+    EXPECT_FALSE(m_widget.GetThreadedTimer().IsEnabled()) << "no tick thread while nothing uses it";
     EXPECT_TRUE(Pump([&] { return ticks.load() >= before + 3; })) << "the GUI run loop drives the timers now";
     EXPECT_EQ(offThread.load(), 0);
+
+    m_widget.SetRefreshPriority(1);
+    EXPECT_TRUE(m_widget.GetThreadedTimer().IsEnabled());
+    m_widget.Destroy(); // the view closes: the skin's timers stop with it
+    EXPECT_FALSE(m_widget.GetThreadedTimer().IsEnabled());
+    EXPECT_FALSE(m_widget.GetTimerSerializer().IsEnabled());
     timers->RemoveTimer(&tick, false);
 }
 
