@@ -11,7 +11,7 @@ using H = CSkinUIElementsHandler;
 const std::vector<H::SUIElementRow>& CSkinUIElementsHandler::GetBuildElementRows()
 {
     static const std::vector<SUIElementRow> rows = {
-        // "LOAD_FONT" (start only) joins with the fonts: {"LOAD_FONT", &H::OnLoadFontStart, nullptr},
+        {"LOAD_FONT", &H::OnLoadFontStart, nullptr},
         {"COLUMN", &H::OnColumnStart, &H::OnGroupCellEnd},
         {"ROW", &H::OnRowStart, &H::OnGroupCellEnd},
         {"CELL", &H::OnCellStart, &H::OnGroupCellEnd},

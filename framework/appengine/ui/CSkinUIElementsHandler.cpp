@@ -372,7 +372,11 @@ bool CSkinUIElementsHandler::PushLayoutCell(Layout::ILayoutCell* cell, const ICo
     bool result = true;
     if (parent != nullptr && cell != nullptr) {
         auto* group = dynamic_cast<Layout::IGroupLayoutCell*>(parent);
-        Layout::ILayoutOptions* options = group != nullptr ? group->InsertChild(cell, Layout::CLayoutOptions(), 0) : nullptr;
+        // The skin data owns the cells it registers (those of the base parent cell); a parent
+        // cell owns the others.
+        const int ownership = parent == m_baseState.m_parentLayoutCell ? 0 : 1;
+        Layout::ILayoutOptions* options =
+            group != nullptr ? group->InsertChild(cell, Layout::CLayoutOptions(), ownership) : nullptr;
         result = options != nullptr && ApplyLayoutOptions(*options, attributes);
     }
     if (cell != nullptr) {

@@ -169,23 +169,6 @@ bool CSkinUIElementsHandler::ApplyOpacityAttribute(GUI::IWidgetBase& widget, con
     return true;
 }
 
-bool CSkinUIElementsHandler::ExposeInputProperties(GUI::IWidgetBase& widget, const IConstNamedAttributes& attributes)
-{
-    using namespace DataModel::Objects;
-    CSkinModelFactory& factory = *m_modelFactory;
-    if (!ExposeWidgetConstParam<GUI::IWidgetBase, bool>(factory, attributes, "mouse_over", widget, &GUI::IWidgetBase::IsMouseOver,
-                                                        &widget.GetMouseEnterLeaveEvent(), {kParamBoolean, 0.0, 1.0}, false))
-        return false;
-    // The mouse, wheel, double-click and key exposures join with the widget input wrappers.
-    if (!ExposeWidgetParam<GUI::IObject, bool>(factory, attributes, "focus", widget, &GUI::IObject::HasFocus,
-                                               &GUI::IObject::SetFocus, &widget.GetFocusChangedEvent(),
-                                               {kParamBoolean, 0.0, 1.0}))
-        return false;
-    return ExposeWidgetParam<GUI::IObject, float>(factory, attributes, "opacity", widget, &GUI::IObject::GetOpacity,
-                                                  &GUI::IObject::SetOpacity, &widget.GetOpacityChangedEvent(),
-                                                  {kParamContinuous, 0.0, 1.0, new CParamValueToText("%.2f")});
-}
-
 bool CSkinUIElementsHandler::ApplyCommonWidgetAttributes(GUI::IWidgetBase& widget, const IConstNamedAttributes& attributes,
                                                          bool mouseSensitiveByDefault, Graphics::I2DGraphics* /*dragImage*/)
 {

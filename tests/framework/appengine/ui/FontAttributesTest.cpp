@@ -2,6 +2,8 @@
 #include "framework/core/containers/CNamedAttributes.h"
 #include "framework/graphics/CFontDescription.h"
 
+#include "tests/support/appengine/AttributeSets.h"
+
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <utility>
@@ -10,14 +12,6 @@ using namespace Vesk;
 using AppEngine::ApplyFontAttributeValues;
 
 namespace {
-
-Containers::CNamedAttributes Attributes(std::initializer_list<std::pair<const char*, const char*>> pairs)
-{
-    Containers::CNamedAttributes attributes;
-    for (const auto& [name, value] : pairs)
-        attributes.SetValue(name, value);
-    return attributes;
-}
 
 struct SSizeCase {
     const char* text;
@@ -51,10 +45,10 @@ TEST(FontAttributes, SizeIsAbsoluteAPercentageOrAStepFromTheInheritedSize)
 
 TEST(FontAttributes, SizeTextComesFromFontSizeElseFontHeightWhenItBeginsWithANumber)
 {
-    EXPECT_STREQ(AppEngine::FindFontSizeText(Attributes({{"font_size", "big"}, {"font_height", "10"}})), "10");
-    EXPECT_STREQ(AppEngine::FindFontSizeText(Attributes({{"font_size", "-2"}, {"font_height", "10"}})), "-2");
-    EXPECT_EQ(AppEngine::FindFontSizeText(Attributes({{"font_size", ""}, {"font_height", ""}})), nullptr);
-    EXPECT_EQ(AppEngine::FindFontSizeText(Attributes({{"font_size", "%5"}})), nullptr);
+    EXPECT_STREQ(AppEngine::FindFontSizeText(TestSupport::MakeAttributes({{"font_size", "big"}, {"font_height", "10"}})), "10");
+    EXPECT_STREQ(AppEngine::FindFontSizeText(TestSupport::MakeAttributes({{"font_size", "-2"}, {"font_height", "10"}})), "-2");
+    EXPECT_EQ(AppEngine::FindFontSizeText(TestSupport::MakeAttributes({{"font_size", ""}, {"font_height", ""}})), nullptr);
+    EXPECT_EQ(AppEngine::FindFontSizeText(TestSupport::MakeAttributes({{"font_size", "%5"}})), nullptr);
 }
 
 TEST(FontAttributes, MixingModesWarnsOnlyForRelativeSizesAndStillApplies)
@@ -62,20 +56,22 @@ TEST(FontAttributes, MixingModesWarnsOnlyForRelativeSizesAndStillApplies)
     Graphics::CFontDescription font;
     font.SetSize(12, Graphics::kFontSizeInPoints);
     int mode = Graphics::kFontSizeInPoints;
-    std::string warning =
-        ApplyFontAttributeValues(font, mode, Attributes({{"font_size", "+2"}, {"font_size_mode", "cell"}}), 1.5, "TEXT");
+    std::string warning = ApplyFontAttributeValues(
+        font, mode, TestSupport::MakeAttributes({{"font_size", "+2"}, {"font_size_mode", "cell"}}), 1.5, "TEXT");
     EXPECT_EQ(warning, "TEXT font_size=+2: mixing font size modes may result in unexpected font size");
     EXPECT_EQ(font.GetSize(), 15);
     EXPECT_EQ(font.GetSizeUnit(), Graphics::kFontSizeInPixels);
     EXPECT_EQ(mode, Graphics::kFontSizeInPixels);
 
     mode = Graphics::kFontSizeInPoints;
-    warning = ApplyFontAttributeValues(font, mode, Attributes({{"font_size", "14"}, {"font_size_mode", "cell"}}), 1.0, "TEXT");
+    warning = ApplyFontAttributeValues(font, mode, TestSupport::MakeAttributes({{"font_size", "14"}, {"font_size_mode", "cell"}}),
+                                       1.0, "TEXT");
     EXPECT_EQ(warning, "");
     EXPECT_EQ(font.GetSize(), 14);
 
     mode = Graphics::kFontSizeInPixels;
-    warning = ApplyFontAttributeValues(font, mode, Attributes({{"font_size", "150%"}, {"font_size_mode", "cell"}}), 1.0, "ROW");
+    warning = ApplyFontAttributeValues(
+        font, mode, TestSupport::MakeAttributes({{"font_size", "150%"}, {"font_size_mode", "cell"}}), 1.0, "ROW");
     EXPECT_EQ(warning, "");
     EXPECT_EQ(font.GetSize(), 21);
 }
@@ -85,7 +81,7 @@ TEST(FontAttributes, AModeWithoutASizeChangesOnlyTheMode)
     Graphics::CFontDescription font;
     font.SetSize(12, Graphics::kFontSizeInPoints);
     int mode = Graphics::kFontSizeInPoints;
-    EXPECT_EQ(ApplyFontAttributeValues(font, mode, Attributes({{"font_size_mode", "cell"}}), 2.0, "TEXT"), "");
+    EXPECT_EQ(ApplyFontAttributeValues(font, mode, TestSupport::MakeAttributes({{"font_size_mode", "cell"}}), 2.0, "TEXT"), "");
     EXPECT_EQ(mode, Graphics::kFontSizeInPixels);
     EXPECT_EQ(font.GetSize(), 12);
 }
@@ -96,11 +92,11 @@ TEST(FontAttributes, StyleValuesAreExactAndTheOthersAreIgnored)
     font.SetFaceName("Inherited");
     int mode = 1;
     (void)ApplyFontAttributeValues(font, mode,
-                                   Attributes({{"font_face", ""},
-                                               {"font_weight", "Bold"},
-                                               {"text_decoration", "underline"},
-                                               {"font_style", "italic"},
-                                               {"font_quality", "no_anti_alias"}}),
+                                   TestSupport::MakeAttributes({{"font_face", ""},
+                                                                {"font_weight", "Bold"},
+                                                                {"text_decoration", "underline"},
+                                                                {"font_style", "italic"},
+                                                                {"font_quality", "no_anti_alias"}}),
                                    1.0, "TEXT");
     EXPECT_STREQ(font.GetFaceName(), "Inherited");
     EXPECT_EQ(font.GetWeight(), 400);
@@ -109,11 +105,11 @@ TEST(FontAttributes, StyleValuesAreExactAndTheOthersAreIgnored)
     EXPECT_EQ(font.GetQuality(), Graphics::kFontQualityNoAntiAlias);
 
     (void)ApplyFontAttributeValues(font, mode,
-                                   Attributes({{"font_face", "DejaVu Sans"},
-                                               {"font_weight", "bold"},
-                                               {"text_decoration", "none"},
-                                               {"font_style", "normal"},
-                                               {"font_quality", "cleartype"}}),
+                                   TestSupport::MakeAttributes({{"font_face", "DejaVu Sans"},
+                                                                {"font_weight", "bold"},
+                                                                {"text_decoration", "none"},
+                                                                {"font_style", "normal"},
+                                                                {"font_quality", "cleartype"}}),
                                    1.0, "TEXT");
     EXPECT_STREQ(font.GetFaceName(), "DejaVu Sans");
     EXPECT_EQ(font.GetWeight(), 700);
