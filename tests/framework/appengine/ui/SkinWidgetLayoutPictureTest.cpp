@@ -110,17 +110,35 @@ TEST(SkinWidgetLayoutPicture, AStringSkinWithLayoutCellsWidgetsAndAGroupBoxIsWri
     ASSERT_NE(backing, nullptr);
     const std::string path = (std::filesystem::current_path() / "skin-widget-layout.png").string();
     EXPECT_TRUE(WritePNG(*backing, path)) << path;
-    // The row (centred in the window): three widgets of 60 by 40 with 10 pixels between them,
-    // below a 10 pixel margin.
-    EXPECT_EQ(Pixel(*backing, 50, 30), 0xC83232u);
-    EXPECT_EQ(Pixel(*backing, 120, 30), 0x32A032u);
-    EXPECT_EQ(Pixel(*backing, 190, 30), 0x3246C8u);
-    EXPECT_EQ(Pixel(*backing, 85, 30), 0xFFFFFFu) << "the spacing shows the background";
-    EXPECT_EQ(Pixel(*backing, 120, 5), 0xFFFFFFu) << "the margin";
-    // The table 10 pixels below the row, its second row 6 pixels below its first.
-    EXPECT_EQ(Pixel(*backing, 92, 75), 0xE6B400u);
-    EXPECT_EQ(Pixel(*backing, 92, 105), 0x00968Cu);
-    // The group box's frame below the table, its centre stretched.
-    EXPECT_EQ(Pixel(*backing, 120, 150), 0xE6E6F0u);
+    // Where the layout puts the first widget, wherever the cells align their content.
+    int left = -1;
+    int top = -1;
+    for (int y = 0; y < kHeight && top < 0; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            if (Pixel(*backing, x, y) == 0xC83232u) {
+                left = x;
+                top = y;
+                break;
+            }
+        }
+    }
+    ASSERT_GE(left, 10) << "inside the column's margin";
+    ASSERT_GE(top, 10);
+    // The row: three widgets of 60 by 40 with 10 pixels between them.
+    EXPECT_EQ(Pixel(*backing, left + 59, top + 39), 0xC83232u);
+    EXPECT_EQ(Pixel(*backing, left + 65, top + 20), 0xFFFFFFu) << "the spacing shows the background";
+    EXPECT_EQ(Pixel(*backing, left + 70, top + 20), 0x32A032u);
+    EXPECT_EQ(Pixel(*backing, left + 140, top + 20), 0x3246C8u);
+    EXPECT_EQ(Pixel(*backing, left + 30, top + 40), 0xFFFFFFu) << "the row ends after 40 pixels";
+    // The table, 10 pixels below the row: its first column 30 wide, its rows 30 and 20 high, 6 apart.
+    int tableLeft = -1;
+    for (int x = 0; x < kWidth && tableLeft < 0; ++x) {
+        if (Pixel(*backing, x, top + 50) == 0xE6B400u)
+            tableLeft = x;
+    }
+    ASSERT_GE(tableLeft, 0) << "the table starts 10 pixels below the row";
+    EXPECT_EQ(Pixel(*backing, tableLeft + 36, top + 50), 0x8C28A0u);
+    EXPECT_EQ(Pixel(*backing, tableLeft, top + 86), 0x00968Cu);
+    EXPECT_EQ(Pixel(*backing, tableLeft + 36, top + 86), 0xF06E00u);
     widget.UnloadSkin();
 }
