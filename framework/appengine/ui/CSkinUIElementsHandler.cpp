@@ -15,6 +15,7 @@
 #include "framework/core/events/TCommand.h"
 #include "framework/core/events/TReturnCommand.h"
 #include "framework/datamodel/controls/CBaseStringViewer.h"
+#include "framework/graphics/CTextDrawer.h"
 #include "framework/graphics/Fonts.h"
 #include "framework/gui/layout/CGroupLayoutCell.h"
 #include "framework/gui/layout/CTableLayoutCell.h"
@@ -439,6 +440,30 @@ void CSkinUIElementsHandler::ApplySystemWidgetSize(Graphics::I2DSize& widget, co
     const double height = Containers::GetAttributeDoubleStrict(attributes, "height", -1.0);
     widget.SetSize({Layout::RoundToInt((width != -1.0 ? width : current.width) * scale),
                     Layout::RoundToInt((height != -1.0 ? height : current.height) * scale)});
+}
+
+void CSkinUIElementsHandler::ApplyTextDrawerSize(Graphics::CTextDrawer& drawer, const IConstNamedAttributes& attributes,
+                                                 bool& widthGiven, bool& heightGiven) const
+{
+    const double width = Containers::GetAttributeDoubleStrict(attributes, "width", -1.0);
+    const double height = Containers::GetAttributeDoubleStrict(attributes, "height", -1.0);
+    widthGiven = width != -1.0;
+    heightGiven = height != -1.0;
+    if (!widthGiven) {
+        Graphics::TextPlacement placement = drawer.GetTextPlacement();
+        placement.flags &= ~Graphics::TextPlacement::kWordBreak;
+        drawer.SetTextPlacement(placement);
+    }
+    drawer.SetAutoSize(!widthGiven, !heightGiven);
+    const double scale = GetPixelScaleFactor();
+    // The text is measured at the width it is given (none without a width).
+    drawer.SetSize({widthGiven ? Layout::RoundToInt(width * scale) : 0, drawer.GetSize().height});
+    Core::C2DSize size = drawer.GetTextBoxSize();
+    if (widthGiven)
+        size.width = Layout::RoundToInt(width * scale);
+    if (heightGiven)
+        size.height = Layout::RoundToInt(height * scale);
+    drawer.SetSize(size);
 }
 
 // ---- Connections
