@@ -4,6 +4,7 @@
 #include "framework/datamodel/CaptureObjectTypeInfo.h"
 #include "framework/graphics/CColorDrawer.h"
 #include "framework/gui/layout/ILayoutCell.h"
+#include "tests/support/appengine/CProbeCustomAction.h"
 #include "tests/support/appengine/SSkinUIFixture.h"
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -238,6 +239,20 @@ TEST(SkinUIFactory, TheRightClickActionIsClearedOrIgnoredOrConnectedAtLinkTime)
     SSkinUIFixture missing;
     EXPECT_FALSE(missing.Load(R"(<SKIN right_click_action="menu"/>)"));
     EXPECT_GE(IndexOf(missing.Messages(0), "menu: Unknown identifier (object does not exist)."), 0);
+}
+
+// The GUI actions are registered under their skin names as built-in types; a recording double
+// stands for one here.
+TEST(SkinUIFactory, TheRightClickActionConnectsToAnActionOfABuiltInTypeDeclaredLater)
+{
+    AppEngine::Testing::SProbeJournal journal;
+    SSkinUIFixture fixture;
+    ASSERT_TRUE(fixture.Model().RegisterBuiltInActionFactory(
+        "DisplayMessageBox", new AppEngine::Testing::CProbeCustomActionFactory(journal, "box"), true));
+    ASSERT_TRUE(fixture.Load(R"(<SKIN right_click_action="go"><ACTION type="DisplayMessageBox" id="go"/></SKIN>)"))
+        << ::testing::PrintToString(fixture.Messages(0));
+    ASSERT_NE(fixture.widget.m_connectedAction, nullptr);
+    EXPECT_GE(journal.created, 1);
 }
 
 TEST(SkinUIFactory, TheBlendModeConstantTellsSkinsBufferingIsNotNeeded)
