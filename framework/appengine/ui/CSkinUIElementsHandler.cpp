@@ -114,8 +114,12 @@ void CSkinUIElementsHandler::RegisterPreParseElements()
 // factory: "DisplayColorDialog", "DisplayFileOpenDialog", "DisplayFileSaveDialog",
 // "DisplayFolderSelectDialog", "DisplayMessageBox", "OpenUrl", "OpenDirectory", "RemoveDirectory",
 // "DisplayObjectLoadDialog", "DisplayObjectSaveDialog", "CopyObject", "PasteObject", "LoadObject",
-// "SaveObject". Their factories join here, in that order, as the GUI actions land.
-void CSkinUIElementsHandler::RegisterBuiltInActions() {}
+// "SaveObject", registered in that order by RegisterGUIActionFactories
+// (framework/appengine/actions/GUIActionFactories.h) once the GUI actions are merged.
+void CSkinUIElementsHandler::RegisterBuiltInActions()
+{
+    // GUI actions, registered once the GUI actions are merged: RegisterGUIActionFactories(*m_modelFactory);
+}
 
 // ---- State
 
