@@ -15,6 +15,7 @@
 #include "framework/core/events/TCommand.h"
 #include "framework/core/events/TReturnCommand.h"
 #include "framework/datamodel/controls/CBaseStringViewer.h"
+#include "framework/graphics/CTextDrawer.h"
 #include "framework/graphics/Fonts.h"
 #include "framework/gui/layout/CGroupLayoutCell.h"
 #include "framework/gui/layout/CTableLayoutCell.h"
@@ -113,8 +114,12 @@ void CSkinUIElementsHandler::RegisterPreParseElements()
 // factory: "DisplayColorDialog", "DisplayFileOpenDialog", "DisplayFileSaveDialog",
 // "DisplayFolderSelectDialog", "DisplayMessageBox", "OpenUrl", "OpenDirectory", "RemoveDirectory",
 // "DisplayObjectLoadDialog", "DisplayObjectSaveDialog", "CopyObject", "PasteObject", "LoadObject",
-// "SaveObject". Their factories join here, in that order, as the GUI actions land.
-void CSkinUIElementsHandler::RegisterBuiltInActions() {}
+// "SaveObject", registered in that order by RegisterGUIActionFactories
+// (framework/appengine/actions/GUIActionFactories.h) once the GUI actions are merged.
+void CSkinUIElementsHandler::RegisterBuiltInActions()
+{
+    // GUI actions, registered once the GUI actions are merged: RegisterGUIActionFactories(*m_modelFactory);
+}
 
 // ---- State
 
@@ -372,7 +377,11 @@ bool CSkinUIElementsHandler::PushLayoutCell(Layout::ILayoutCell* cell, const ICo
     bool result = true;
     if (parent != nullptr && cell != nullptr) {
         auto* group = dynamic_cast<Layout::IGroupLayoutCell*>(parent);
-        Layout::ILayoutOptions* options = group != nullptr ? group->InsertChild(cell, Layout::CLayoutOptions(), 0) : nullptr;
+        // The skin data owns the cells it registers (those of the base parent cell); a parent
+        // cell owns the others.
+        const int ownership = parent == m_baseState.m_parentLayoutCell ? 0 : 1;
+        Layout::ILayoutOptions* options =
+            group != nullptr ? group->InsertChild(cell, Layout::CLayoutOptions(), ownership) : nullptr;
         result = options != nullptr && ApplyLayoutOptions(*options, attributes);
     }
     if (cell != nullptr) {
@@ -435,6 +444,30 @@ void CSkinUIElementsHandler::ApplySystemWidgetSize(Graphics::I2DSize& widget, co
     const double height = Containers::GetAttributeDoubleStrict(attributes, "height", -1.0);
     widget.SetSize({Layout::RoundToInt((width != -1.0 ? width : current.width) * scale),
                     Layout::RoundToInt((height != -1.0 ? height : current.height) * scale)});
+}
+
+void CSkinUIElementsHandler::ApplyTextDrawerSize(Graphics::CTextDrawer& drawer, const IConstNamedAttributes& attributes,
+                                                 bool& widthGiven, bool& heightGiven) const
+{
+    const double width = Containers::GetAttributeDoubleStrict(attributes, "width", -1.0);
+    const double height = Containers::GetAttributeDoubleStrict(attributes, "height", -1.0);
+    widthGiven = width != -1.0;
+    heightGiven = height != -1.0;
+    if (!widthGiven) {
+        Graphics::TextPlacement placement = drawer.GetTextPlacement();
+        placement.flags &= ~Graphics::TextPlacement::kWordBreak;
+        drawer.SetTextPlacement(placement);
+    }
+    drawer.SetAutoSize(!widthGiven, !heightGiven);
+    const double scale = GetPixelScaleFactor();
+    // The text is measured at the width it is given (none without a width).
+    drawer.SetSize({widthGiven ? Layout::RoundToInt(width * scale) : 0, drawer.GetSize().height});
+    Core::C2DSize size = drawer.GetTextBoxSize();
+    if (widthGiven)
+        size.width = Layout::RoundToInt(width * scale);
+    if (heightGiven)
+        size.height = Layout::RoundToInt(height * scale);
+    drawer.SetSize(size);
 }
 
 // ---- Connections

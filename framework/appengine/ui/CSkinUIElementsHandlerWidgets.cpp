@@ -9,10 +9,12 @@
 #include "framework/appengine/model/CModelAttributeGroups.h"
 #include "framework/appengine/model/CSkinModelFactory.h"
 #include "framework/appengine/parser/CSkinParser.h"
+#include "framework/appengine/ui/CRecursiveWidgetGraphics.h"
 #include "framework/appengine/ui/CSkinUIElementsHandler.h"
 #include "framework/appengine/ui/ISkinUI.h"
 #include "framework/appengine/ui/WidgetPropertyExposure.h"
 #include "framework/core/containers/NamedAttributeReaders.h"
+#include "framework/core/coreutilities/TDestroyAdapter.h"
 #include "framework/datamodel/objects/CParamValueToText.h"
 #include "framework/graphics/IGraphicResourcesManager.h"
 #include "framework/graphics/ISharedImageResource.h"
@@ -124,8 +126,14 @@ bool CSkinUIElementsHandler::ApplyNativeWidgetAttributes(GUI::IWidget* widget, c
         widget->SetRefreshOnInvalidate(Containers::AttributeEquals(attributes, "redraw_priority", "high"));
     else
         widget->SetRefreshOnInvalidate(m_skinData->GetRefreshPriority() >= 2);
-    // The drag image of native drag sources joins with the drag and drop of model objects.
-    return ApplyCommonWidgetAttributes(*widget, attributes, mouseSensitiveByDefault, nullptr);
+    // A native drag source is dragged as a picture of the widget, which the skin model keeps.
+    Graphics::I2DGraphics* dragImage = nullptr;
+    if (attributes.GetValue("drag_source_ids") != nullptr) {
+        auto* image = new CRecursiveWidgetGraphics(*widget);
+        m_modelFactory->GetSkinModel().AddOwnedObject(new CoreUtilities::TDestroyAdapter<CRecursiveWidgetGraphics>(image));
+        dragImage = image;
+    }
+    return ApplyCommonWidgetAttributes(*widget, attributes, mouseSensitiveByDefault, dragImage);
 }
 
 bool CSkinUIElementsHandler::PlaceNativeWidget(GUI::IWidget* widget, const IConstNamedAttributes& attributes, bool autoSize,
@@ -167,23 +175,6 @@ bool CSkinUIElementsHandler::ApplyOpacityAttribute(GUI::IWidgetBase& widget, con
     opacity = opacity < 0.0 ? 0.0 : (opacity > 1.0 ? 1.0 : opacity);
     widget.SetOpacity(static_cast<float>(opacity));
     return true;
-}
-
-bool CSkinUIElementsHandler::ExposeInputProperties(GUI::IWidgetBase& widget, const IConstNamedAttributes& attributes)
-{
-    using namespace DataModel::Objects;
-    CSkinModelFactory& factory = *m_modelFactory;
-    if (!ExposeWidgetConstParam<GUI::IWidgetBase, bool>(factory, attributes, "mouse_over", widget, &GUI::IWidgetBase::IsMouseOver,
-                                                        &widget.GetMouseEnterLeaveEvent(), {kParamBoolean, 0.0, 1.0}, false))
-        return false;
-    // The mouse, wheel, double-click and key exposures join with the widget input wrappers.
-    if (!ExposeWidgetParam<GUI::IObject, bool>(factory, attributes, "focus", widget, &GUI::IObject::HasFocus,
-                                               &GUI::IObject::SetFocus, &widget.GetFocusChangedEvent(),
-                                               {kParamBoolean, 0.0, 1.0}))
-        return false;
-    return ExposeWidgetParam<GUI::IObject, float>(factory, attributes, "opacity", widget, &GUI::IObject::GetOpacity,
-                                                  &GUI::IObject::SetOpacity, &widget.GetOpacityChangedEvent(),
-                                                  {kParamContinuous, 0.0, 1.0, new CParamValueToText("%.2f")});
 }
 
 bool CSkinUIElementsHandler::ApplyCommonWidgetAttributes(GUI::IWidgetBase& widget, const IConstNamedAttributes& attributes,

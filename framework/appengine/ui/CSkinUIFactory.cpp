@@ -169,6 +169,8 @@ bool CSkinUIFactory::OnSkinPreParseStart(const IConstNamedAttributes& attributes
     m_handler.SetPixelScaleDefine();
     const char* id = attributes.GetValue("id");
     m_handler.GetModelFactory().GetSkinModel().SetName(id != nullptr ? id : "");
+    // The right-click action is looked up at link time: the model must make it.
+    CModelAttributeGroups(m_handler.GetModelFactory()).AddRequiredIdFromAttribute(attributes, "right_click_action");
     return true;
 }
 

@@ -5,6 +5,7 @@
 // the property and ".", and handed to the skin model (owned). Main thread (the thread that builds
 // the skin).
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -35,8 +36,18 @@ struct SExposedParamInfo {
     const char* id = attributes.GetValue("id");
     if (id == nullptr || *id == '\0')
         return {};
-    std::string name = std::string(id) + "." + property;
-    return factory.GetRequiredSet().Contains(name.c_str()) ? name : std::string();
+    // Most names are asked for and not wanted: they are formed without allocating when they fit.
+    const std::size_t idLength = std::strlen(id);
+    const std::size_t propertyLength = std::strlen(property);
+    char buffer[160];
+    if (idLength + propertyLength + 2 > sizeof(buffer)) {
+        std::string name = std::string(id) + "." + property;
+        return factory.GetRequiredSet().Contains(name.c_str()) ? name : std::string();
+    }
+    std::memcpy(buffer, id, idLength);
+    buffer[idLength] = '.';
+    std::memcpy(buffer + idLength + 1, property, propertyLength + 1);
+    return factory.GetRequiredSet().Contains(buffer) ? std::string(buffer) : std::string();
 }
 
 // Fills the wrapper's record, reads the metadata attributes when asked and registers the wrapper.

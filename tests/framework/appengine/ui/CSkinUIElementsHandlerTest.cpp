@@ -4,14 +4,18 @@
 #include "framework/appengine/ui/CSkinUIElementsHandler.h"
 #include "framework/appengine/model/CSkinModelFactory.h"
 #include "framework/appengine/parser/CSkinParser.h"
+#include "framework/appengine/ui/CRecursiveWidgetGraphics.h"
 #include "framework/core/containers/CNamedAttributes.h"
+#include "framework/datamodel/CCaptureText.h"
 #include "framework/datamodel/CaptureObjectTypeInfo.h"
 #include "framework/datamodel/controls/CBaseStringViewer.h"
 #include "framework/datamodel/controls/CParamControl.h"
 #include "framework/datamodel/controls/CParamViewer.h"
 #include "framework/graphics/CColorDrawer.h"
+#include "framework/graphics/CTextDrawer.h"
 #include "framework/gui/CCursor.h"
 #include "framework/gui/layout/CGroupLayoutCell.h"
+#include "framework/gui/light/CLightWidgetAdapter.h"
 #include "framework/gui/native/CNativeCursor.h"
 #include "tests/support/CTempFolder.h"
 #include "tests/support/appengine/SSkinUIFixture.h"
@@ -214,6 +218,42 @@ TEST(SkinUIElementsHandler, DisplayMasksAreLookedForBesideImagesThatAreNeitherPn
               folder.Sub("face_mask.png"));
     EXPECT_EQ(handler.FindDisplayMaskFile(Attributes({{"image", "knob.bmp"}, {"ignore_mask_files", "true"}}), {"image"}, bmp),
               "");
+}
+
+TEST(SkinUIElementsHandler, TextDrawersFollowTheirTextInTheDimensionsNotGiven)
+{
+    SHandlerFixture fixture(2.0);
+    DataModel::CCaptureText text;
+    text.SetValue("Hello there");
+    Graphics::CTextDrawer drawer(text, false);
+    Graphics::TextPlacement placement;
+    placement.flags = Graphics::TextPlacement::kWordBreak;
+    drawer.SetTextPlacement(placement);
+    bool widthGiven = true;
+    bool heightGiven = true;
+    fixture.Handler().ApplyTextDrawerSize(drawer, Attributes({{"height", "10"}}), widthGiven, heightGiven);
+    EXPECT_FALSE(widthGiven);
+    EXPECT_TRUE(heightGiven);
+    EXPECT_EQ(drawer.GetTextPlacement().flags & Graphics::TextPlacement::kWordBreak, 0);
+    EXPECT_GT(drawer.GetSize().width, 0);
+    EXPECT_EQ(drawer.GetSize().height, 20);
+    fixture.Handler().ApplyTextDrawerSize(drawer, Attributes({{"width", "30"}}), widthGiven, heightGiven);
+    EXPECT_TRUE(widthGiven);
+    EXPECT_FALSE(heightGiven);
+    EXPECT_EQ(drawer.GetSize().width, 60);
+}
+
+TEST(SkinUIElementsHandler, ANativeWidgetStandsForItselfAsGraphicsWithItsOwnOpacityWhenChildless)
+{
+    CTestLightWidget hosted({30, 20});
+    GUI::CLightWidgetAdapter widget(&hosted, 0);
+    widget.SetSize({30, 20});
+    AppEngine::CRecursiveWidgetGraphics graphics(widget);
+    EXPECT_EQ(graphics.GetSize().width, 30);
+    graphics.SetSize({40, 25});
+    EXPECT_EQ(widget.GetSize().height, 25);
+    EXPECT_FALSE(graphics.SetOpacity(0.5));
+    EXPECT_EQ(graphics.IsTransparent(), widget.IsTransparent());
 }
 
 } // namespace

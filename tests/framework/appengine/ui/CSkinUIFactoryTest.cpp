@@ -4,6 +4,7 @@
 #include "framework/datamodel/CaptureObjectTypeInfo.h"
 #include "framework/graphics/CColorDrawer.h"
 #include "framework/gui/layout/ILayoutCell.h"
+#include "tests/support/appengine/CProbeCustomAction.h"
 #include "tests/support/appengine/SSkinUIFixture.h"
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -85,11 +86,50 @@ TEST(SkinUIFactory, LaysOutColumnsAndRowsInDocumentOrderAtTheElementScale)
     EXPECT_EQ(widgets[1]->GetPosition().x + 5, widgets[2]->GetPosition().x);
 }
 
+TEST(SkinUIFactory, TablesAndGroupBoxesHoldTheirWidgetsInDocumentOrder)
+{
+    SSkinUIFixture fixture;
+    ASSERT_TRUE(fixture.Load(R"(<SKIN>
+        <TABLE>
+            <TABLE_ROW><WIDGET width="4" height="4"/><WIDGET width="5" height="5"/></TABLE_ROW>
+            <TABLE_ROW><WIDGET width="6" height="6"/></TABLE_ROW>
+        </TABLE>
+        <IMAGE_GROUP_BOX width="30" height="20"><WIDGET width="3" height="3" h_align="left"/></IMAGE_GROUP_BOX>
+    </SKIN>)"));
+    const auto widgets = fixture.RootChildren();
+    ASSERT_EQ(widgets.size(), 4U);
+    EXPECT_EQ(Size(widgets[0]->GetSize()), Pair(4, 4));
+    EXPECT_EQ(Size(widgets[2]->GetSize()), Pair(6, 6));
+    EXPECT_LT(widgets[0]->GetPosition().x, widgets[1]->GetPosition().x);
+    EXPECT_GT(widgets[2]->GetPosition().y, widgets[0]->GetPosition().y);
+    EXPECT_FALSE(widgets[3]->IsMouseSensitive());
+    const auto boxed = SSkinUIFixture::Children(*widgets[3]);
+    ASSERT_EQ(boxed.size(), 1U);
+    EXPECT_EQ(Size(boxed[0]->GetSize()), Pair(3, 3));
+    EXPECT_EQ(boxed[0]->GetPosition().x, 0);
+}
+
+// The size of the skin's native widget while the first element inside SKIN starts (the layout
+// then sizes the root to its content).
+Pair g_sizeAtFirstElement;
+GUI::IWidget* g_measured = nullptr;
+bool MeasureRoot(AppEngine::CSkinModelFactory& /*factory*/, const Containers::IConstNamedAttributes& /*attributes*/)
+{
+    g_sizeAtFirstElement = Size(g_measured->GetSize());
+    return true;
+}
+
 TEST(SkinUIFactory, TheSkinSizeReplacesOnlyTheGivenDimensionsAtTheSkinScale)
 {
-    SSkinUIFixture fixture({300, 200}, false);
-    ASSERT_TRUE(fixture.Load(R"(<SKIN width="400" scaling="2"/>)"));
-    EXPECT_EQ(Size(fixture.widget.m_root.GetSize()), Pair(800, 200));
+    const std::pair<const char*, Pair> cases[] = {
+        {R"(width="400" scaling="2")", {800, 200}}, {R"(scaling="2")", {600, 400}}, {R"(height="50" width="x")", {300, 50}}};
+    for (const auto& [attributes, size] : cases) {
+        SSkinUIFixture fixture({300, 200});
+        g_measured = fixture.widget.m_adapter.get();
+        fixture.Model().GetElementTable().SetParseHandlers("MEASURE", &MeasureRoot);
+        ASSERT_TRUE(fixture.Load(std::string("<SKIN ") + attributes + "><MEASURE/></SKIN>"));
+        EXPECT_EQ(g_sizeAtFirstElement, size) << attributes;
+    }
 }
 
 TEST(SkinUIFactory, HandsTheSkinSettingsToTheSkinWidget)
@@ -199,6 +239,20 @@ TEST(SkinUIFactory, TheRightClickActionIsClearedOrIgnoredOrConnectedAtLinkTime)
     SSkinUIFixture missing;
     EXPECT_FALSE(missing.Load(R"(<SKIN right_click_action="menu"/>)"));
     EXPECT_GE(IndexOf(missing.Messages(0), "menu: Unknown identifier (object does not exist)."), 0);
+}
+
+// The GUI actions are registered under their skin names as built-in types; a recording double
+// stands for one here.
+TEST(SkinUIFactory, TheRightClickActionConnectsToAnActionOfABuiltInTypeDeclaredLater)
+{
+    AppEngine::Testing::SProbeJournal journal;
+    SSkinUIFixture fixture;
+    ASSERT_TRUE(fixture.Model().RegisterBuiltInActionFactory(
+        "DisplayMessageBox", new AppEngine::Testing::CProbeCustomActionFactory(journal, "box"), true));
+    ASSERT_TRUE(fixture.Load(R"(<SKIN right_click_action="go"><ACTION type="DisplayMessageBox" id="go"/></SKIN>)"))
+        << ::testing::PrintToString(fixture.Messages(0));
+    ASSERT_NE(fixture.widget.m_connectedAction, nullptr);
+    EXPECT_GE(journal.created, 1);
 }
 
 TEST(SkinUIFactory, TheBlendModeConstantTellsSkinsBufferingIsNotNeeded)

@@ -94,6 +94,28 @@ TEST(WidgetExposures, OpacityFocusAndEnabledArePublishedOnDemand)
     EXPECT_EQ(Param(fixture, "w.mouse_over"), nullptr);
 }
 
+TEST(WidgetExposures, TheInputPropertiesArePublishedOnDemandWithTheirRanges)
+{
+    SSkinUIFixture fixture;
+    ASSERT_TRUE(fixture.Load(R"(<SKIN><WIDGET id="w" handled_keys="all" drag_source_ids="w.mouse_down;w.mouse_position.x;)"
+                             R"(w.key_pressed.key;w.key_released.characters;w.mouse_wheel_up;w.mouse_double_clicked"/></SKIN>)"));
+    auto* buttons = fixture.Find("w.mouse_down")->GetMemberAs<IConstCaptureParam>();
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_EQ(buttons->GetInfo().GetMax(), 7.0);
+    EXPECT_EQ(buttons->GetValue(), 0.0);
+    ASSERT_NE(fixture.Find("w.mouse_position.x"), nullptr);
+    EXPECT_EQ(fixture.Find("w.mouse_position.y"), nullptr);
+    EXPECT_EQ(fixture.Find("w.mouse_screen_position.x"), nullptr);
+    auto* key = fixture.Find("w.key_pressed.key")->GetMemberAs<IConstCaptureParam>();
+    ASSERT_NE(key, nullptr);
+    std::unique_ptr<char[]> text(key->GetValueText());
+    EXPECT_STREQ(text.get(), "unknown");
+    EXPECT_NE(fixture.Find("w.key_released.characters"), nullptr);
+    EXPECT_NE(fixture.Find("w.mouse_wheel_up"), nullptr);
+    EXPECT_EQ(fixture.Find("w.mouse_wheel_down"), nullptr);
+    EXPECT_NE(fixture.Find("w.mouse_double_clicked"), nullptr);
+}
+
 // A test element, PROBE, whose "kind" chooses a widget target and whose "ref" names the object.
 struct SProbes {
     std::vector<std::unique_ptr<DataModel::Controls::CParamViewer>> paramViewers;
@@ -185,14 +207,16 @@ TEST(WidgetConnections, EachTargetConnectsToItsKindOfObjectDeclaredLaterOrFailsW
             EXPECT_FALSE(loaded) << context;
             EXPECT_NE(std::find(errors.begin(), errors.end(), c.error), errors.end()) << context;
         }
-        if (c.error == nullptr && fixture.probes.paramViewers.size() == 1)
-            EXPECT_NE(fixture.probes.paramViewers[0]->GetCaptureObject(), nullptr);
-        if (c.error == nullptr && fixture.probes.paramControls.size() == 1)
-            EXPECT_NE(fixture.probes.paramControls[0]->GetParam(), nullptr);
-        if (c.error == nullptr && fixture.probes.stringViewers.size() == 1)
-            EXPECT_STREQ(fixture.probes.stringViewers[0]->GetValue(), "hello");
-        if (c.error == nullptr && fixture.probes.stringControls.size() == 1)
-            EXPECT_STREQ(fixture.probes.stringControls[0]->GetValue(), "hello");
+        if (c.error != nullptr)
+            continue;
+        for (const auto& viewer : fixture.probes.paramViewers)
+            EXPECT_NE(viewer->GetCaptureObject(), nullptr) << context;
+        for (const auto& control : fixture.probes.paramControls)
+            EXPECT_NE(control->GetParam(), nullptr) << context;
+        for (const auto& viewer : fixture.probes.stringViewers)
+            EXPECT_STREQ(viewer->GetValue(), "hello") << context;
+        for (const auto& control : fixture.probes.stringControls)
+            EXPECT_STREQ(control->GetValue(), "hello") << context;
     }
 }
 
