@@ -6,6 +6,18 @@
 
 namespace Vesk::Runtime {
 
+namespace {
+
+// The first eight bytes of a text, padded with zeros: equal texts have equal heads.
+std::uint64_t Head(const char* id)
+{
+    std::uint64_t head = 0;
+    std::memcpy(&head, id, strnlen(id, sizeof head));
+    return head;
+}
+
+} // namespace
+
 CDynamicObject::~CDynamicObject()
 {
     // Holders first (deleting owned members), the last added first, then the identifier copies.
@@ -20,8 +32,9 @@ const CDynamicObject::SMember* CDynamicObject::Find(const char* id) const
     for (const auto& member : m_members)
         if (member.passedId == id)
             return &member;
+    const std::uint64_t head = Head(id);
     for (const auto& member : m_members)
-        if (std::strcmp(member.id, id) == 0)
+        if (member.head == head && std::strcmp(member.id, id) == 0)
             return &member;
     return nullptr;
 }
@@ -46,7 +59,7 @@ bool CDynamicObject::AddHolder(std::unique_ptr<IHolder> holder, const char* id)
 {
     if (id == nullptr || *id == '\0' || Find(id) != nullptr)
         return false; // the holder goes with its member when owned
-    m_members.push_back(SMember{id, Core::DuplicateText(id), std::move(holder)});
+    m_members.push_back(SMember{id, Head(id), Core::DuplicateText(id), std::move(holder)});
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -47,9 +48,12 @@ private:
         std::unique_ptr<Core::TOwnership<T>> m_pHolder;
     };
     // A member: the identifier as the caller passed it (type identifiers are static texts, so a
-    // lookup with the same text usually finds it by address), an owned copy, and the holder.
+    // lookup with the same text usually finds it by address), the first eight bytes of the text
+    // (most identifiers that differ differ there, so a lookup that misses rarely compares texts),
+    // an owned copy, and the holder.
     struct SMember {
         const char* passedId;
+        std::uint64_t head;
         char* id;
         std::unique_ptr<IHolder> holder;
     };
