@@ -71,12 +71,12 @@ void CSkinModelExposure::AddOne(const std::string& rule)
         m_exact.insert(rule);
 }
 
-bool CSkinModelExposure::Matches(const std::string& identifier) const
+bool CSkinModelExposure::Matches(std::string_view identifier) const
 {
-    if (m_exact.count(identifier) != 0)
+    if (m_exact.find(identifier) != m_exact.end())
         return true;
     for (const std::string& pattern : m_patterns) {
-        if (Core::MatchWildcard(identifier.c_str(), pattern.c_str(), true))
+        if (Core::MatchWildcard(identifier.data(), pattern.c_str(), true))
             return true;
     }
     return false;
@@ -86,9 +86,9 @@ bool CSkinModelExposure::Contains(const char* identifier) const
 {
     if (identifier == nullptr || IsEmpty())
         return false;
-    const std::string text(identifier);
-    if (text.find('[') != std::string::npos) {
-        const std::string normal = NormalForm(text);
+    const std::string_view text(identifier);
+    if (text.find('[') != std::string_view::npos) {
+        const std::string normal = NormalForm(std::string(text));
         if (normal != text && Matches(normal))
             return true;
     }
@@ -111,7 +111,7 @@ void CSkinModelExposure::CopyTo(ISkinModelExposure& target, const char* fromPref
         }
     };
     // Copy first: the target may be this very set.
-    const std::unordered_set<std::string> exact = m_exact;
+    const auto exact = m_exact;
     const std::set<std::string> patterns = m_patterns;
     for (const std::string& rule : exact)
         copyOne(rule);

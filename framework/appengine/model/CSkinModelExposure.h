@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 #include "framework/appengine/model/ISkinModelExposure.h"
@@ -25,10 +27,17 @@ public:
     [[nodiscard]] bool GetIncludeParents() const { return m_includeParents; }
 
 private:
-    void AddOne(const std::string& rule);
-    [[nodiscard]] bool Matches(const std::string& identifier) const;
+    // Hashes texts and strings alike, so that a query is looked up without a copy.
+    struct CTextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
 
-    std::unordered_set<std::string> m_exact;
+    void AddOne(const std::string& rule);
+    // identifier: NUL-terminated (the wildcard match reads it as a C text).
+    [[nodiscard]] bool Matches(std::string_view identifier) const;
+
+    std::unordered_set<std::string, CTextHash, std::equal_to<>> m_exact;
     std::set<std::string> m_patterns;
     bool m_includeParents;
 };
