@@ -1,10 +1,10 @@
 #pragma once
 
-#include <functional>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <vector>
 
 #include "framework/appengine/model/ISkinModelExposure.h"
 
@@ -27,17 +27,20 @@ public:
     [[nodiscard]] bool GetIncludeParents() const { return m_includeParents; }
 
 private:
-    // Hashes texts and strings alike, so that a query is looked up without a copy.
-    struct CTextHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
-    };
-
     void AddOne(const std::string& rule);
     // identifier: NUL-terminated (the wildcard match reads it as a C text).
     [[nodiscard]] bool Matches(std::string_view identifier) const;
 
-    std::unordered_set<std::string, CTextHash, std::equal_to<>> m_exact;
+    // The exact rules: the texts in the order added, their hashes, and an open-addressing index of
+    // positions plus one (0 = free), at most half full, so that a lookup (most miss) probes a slot or
+    // two with neither a division nor a visit to a text whose hash differs.
+    [[nodiscard]] bool HasExact(std::string_view text) const;
+    void AddExact(const std::string& text);
+    void IndexExact(std::size_t position);
+
+    std::vector<std::string> m_exact;
+    std::vector<std::size_t> m_exactHashes;
+    std::vector<std::uint32_t> m_exactSlots;
     std::set<std::string> m_patterns;
     bool m_includeParents;
 };
