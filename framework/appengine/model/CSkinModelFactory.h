@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "framework/appengine/model/CActionFactoryRegistry.h"
+#include "framework/appengine/model/CPreParsedFormulas.h"
 #include "framework/appengine/model/CSkinModelExposure.h"
 #include "framework/appengine/model/ConnectCommands.h"
 #include "framework/appengine/model/ICustomAppModel.h"
@@ -111,6 +112,8 @@ public:
     [[nodiscard]] bool GetEnableAfterBuild() const { return m_enableAfterBuild; }
     // The element table the passes install (rows may be added before a pass).
     [[nodiscard]] CModelElementTable& GetElementTable() { return m_elements; }
+    // The formulas the pre-parse pass parsed, for the build pass; emptied by each pass's end and by Clean.
+    [[nodiscard]] CPreParsedFormulas& GetPreParsedFormulas() { return m_preParsedFormulas; }
 
     // The queues own their commands (a null command is ignored).
     void QueuePreLinkCommand(Command* command);
@@ -185,6 +188,7 @@ private:
     bool m_precompilation = false;
     CModelElementTable m_elements;
     std::vector<std::unique_ptr<Containers::CNamedAttributes>> m_recordedAttributes;
+    CPreParsedFormulas m_preParsedFormulas;
 };
 
 } // namespace Vesk::AppEngine
