@@ -174,6 +174,12 @@ void CGUISubSkinLightWidget::FireSourceEvents(bool kindChanged)
         m_stringSourceChanged.Notify();
 }
 
+void CGUISubSkinLightWidget::SetInitialSource(const char* text, std::int32_t kind)
+{
+    m_kind = kind == kStringSource ? kStringSource : kFileSource;
+    (m_kind == kFileSource ? m_fileSource : m_stringSource) = Text(text);
+}
+
 void CGUISubSkinLightWidget::SetLoadEnabled(bool enabled)
 {
     if (enabled == m_loadEnabled)

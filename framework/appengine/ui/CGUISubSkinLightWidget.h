@@ -97,6 +97,8 @@ public:
     void SetDefaultSource(const char* path) { m_defaultSource = Text(path); }
     [[nodiscard]] const std::string& GetDefaultSource() const { return m_defaultSource; }
     void SetFallbackToDefault(bool fallback) { m_fallbackToDefault = fallback; }
+    // The element's source, stored without loading (the open command loads it).
+    void SetInitialSource(const char* text, std::int32_t kind);
     void SetLoadEnabled(bool enabled);
     [[nodiscard]] bool IsLoadEnabled() const { return m_loadEnabled; }
     void SetRootPath(const char* path);

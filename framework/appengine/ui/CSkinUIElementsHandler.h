@@ -310,6 +310,12 @@ public:
 
     // Widget containers (CSkinUIElementsHandlerElements.cpp).
     bool OnWidgetStart(const Containers::IConstNamedAttributes& attributes);
+    // VSML_WIDGET, the sub-skin element (CSkinUIElementsHandlerSubSkins.cpp).
+    bool OnSubSkinStart(const Containers::IConstNamedAttributes& attributes);
+    bool PreParseSubSkin(const Containers::IConstNamedAttributes& attributes);
+    // The state a nested build starts from so that it adds its widgets where the handler's next
+    // element would add its own.
+    [[nodiscard]] static CHandlerState SnapshotState(const CSkinUIElementsHandler& handler);
     bool OnImageGroupBoxStart(const Containers::IConstNamedAttributes& attributes);
     // Pre-parse handlers (CSkinUIElementsHandlerPreParse.cpp): the requests of one element kind.
     bool PreParseCommon(const Containers::IConstNamedAttributes& attributes);
