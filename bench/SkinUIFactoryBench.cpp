@@ -19,35 +19,41 @@ constexpr int kColumns = 20;
 constexpr int kRowsPerColumn = 10;
 constexpr int kWidgetsPerRow = 10;
 
-// Each column holds rows of coloured widgets: 20 × 10 × 10 = 2,000 widgets, each with an id when
-// asked (ids make every element look its properties up among the skin's requests).
-std::string MakeSkin(bool ids)
+// The shape of the skin: layout cells (COLUMN and ROW) around 2,000 sibling widgets, or the same
+// columns and rows as WIDGET containers (layout_type), so that no widget has more than 20
+// children; each widget with an id when asked (ids make every element look its properties up
+// among the skin's requests).
+enum ESkinShape { kCells = 0, kWidgetContainers = 1 };
+
+std::string MakeSkin(ESkinShape shape, bool ids)
 {
+    const bool cells = shape == kCells;
     std::string skin = "<SKIN width=\"1200\" height=\"800\"><ROW spacing=\"2\">\n";
     int count = 0;
     for (int c = 0; c < kColumns; ++c) {
-        skin += "<COLUMN spacing=\"1\">\n";
+        skin +=
+            cells ? "<COLUMN spacing=\"1\">\n" : "<WIDGET layout_type=\"column\" spacing=\"1\" background_color=\"#202020\">\n";
         for (int r = 0; r < kRowsPerColumn; ++r) {
-            skin += "<ROW>";
+            skin += cells ? "<ROW>" : "<WIDGET layout_type=\"row\">";
             for (int w = 0; w < kWidgetsPerRow; ++w, ++count) {
                 char color[8];
                 std::snprintf(color, sizeof(color), "#%02x%02x%02x", (c * 12) & 0xFF, (r * 25) & 0xFF, (w * 25) & 0xFF);
                 skin += "<WIDGET" + (ids ? " id=\"w" + std::to_string(count) + "\"" : std::string()) +
                         " width=\"5\" height=\"5\" background_color=\"" + color + "\"/>";
             }
-            skin += "</ROW>\n";
+            skin += cells ? "</ROW>\n" : "</WIDGET>\n";
         }
-        skin += "</COLUMN>\n";
+        skin += cells ? "</COLUMN>\n" : "</WIDGET>\n";
     }
     skin += "</ROW></SKIN>\n";
     return skin;
 }
 
-const std::string& Skin(bool ids = false)
+const std::string& Skin(ESkinShape shape, bool ids)
 {
-    static const std::string plain = MakeSkin(false);
-    static const std::string named = MakeSkin(true);
-    return ids ? named : plain;
+    static const std::string skins[2][2] = {{MakeSkin(kCells, false), MakeSkin(kCells, true)},
+                                            {MakeSkin(kWidgetContainers, false), MakeSkin(kWidgetContainers, true)}};
+    return skins[shape][ids ? 1 : 0];
 }
 
 class CCountingParser : public AppEngine::CSkinParser {
@@ -69,20 +75,28 @@ protected:
 void BM_LoadSkinOf2000Widgets(benchmark::State& state)
 {
     AppEngine::CGUISkinWidget widget;
-    const bool ids = state.range(0) != 0;
+    const auto shape = static_cast<ESkinShape>(state.range(0));
+    const bool ids = state.range(1) != 0;
     bool loaded = false;
     for (auto _ : state) {
-        loaded = widget.LoadSkinString(Skin(ids).c_str(), nullptr, 1.0);
+        loaded = widget.LoadSkinString(Skin(shape, ids).c_str(), nullptr, 1.0);
         widget.UnloadSkin();
     }
     if (!loaded)
         state.SkipWithError("the skin did not load");
     state.counters["widgets"] = kColumns * kRowsPerColumn * kWidgetsPerRow;
 }
-BENCHMARK(BM_LoadSkinOf2000Widgets)->ArgName("ids")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadSkinOf2000Widgets)
+    ->ArgNames({"containers", "ids"})
+    ->Args({kCells, 0})
+    ->Args({kCells, 1})
+    ->Args({kWidgetContainers, 0})
+    ->Args({kWidgetContainers, 1})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ReferencePreprocessorPassOverTheSameSkin(benchmark::State& state)
 {
+    const auto shape = static_cast<ESkinShape>(state.range(0));
     CoreUtilities::CMemMessageLog log;
     CCountingParser parser(&log);
     parser.SetReportUnknownElements(false);
@@ -90,11 +104,15 @@ void BM_ReferencePreprocessorPassOverTheSameSkin(benchmark::State& state)
     long long elements = 0;
     for (auto _ : state) {
         parser.m_count = 0;
-        benchmark::DoNotOptimize(parser.ParseString(Skin().c_str()));
+        benchmark::DoNotOptimize(parser.ParseString(Skin(shape, false).c_str()));
         elements = parser.m_count;
     }
     state.counters["elements"] = static_cast<double>(elements);
 }
-BENCHMARK(BM_ReferencePreprocessorPassOverTheSameSkin)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReferencePreprocessorPassOverTheSameSkin)
+    ->ArgName("containers")
+    ->Arg(kCells)
+    ->Arg(kWidgetContainers)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

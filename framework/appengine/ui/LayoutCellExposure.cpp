@@ -1,6 +1,6 @@
 #include "framework/appengine/ui/LayoutCellExposure.h"
 
-#include "framework/appengine/ui/WidgetPropertyExposure.h"
+#include "framework/appengine/ui/RangedParamExposure.h"
 #include "framework/core/containers/NamedAttributeReaders.h"
 #include "framework/core/coreutilities/TDestroyAdapter.h"
 #include "framework/datamodel/objects/CEnumToText.h"
@@ -101,35 +101,6 @@ CParamValueToText* NumberText()
     return new CParamValueToText("%.0f", false, "{value}");
 }
 
-// Registers a wrapper whose record may also take the property's ".min", ".max" and ".default".
-template <class Wrapper>
-bool RegisterLayoutParam(CSkinModelFactory& factory, const IConstNamedAttributes& attributes, std::unique_ptr<Wrapper> wrapper,
-                         const std::string& name, const char* property, const SExposedParamInfo& info, double current,
-                         bool ranged)
-{
-    if (!ranged)
-        return RegisterExposedParam(factory, attributes, std::move(wrapper), name, property, info, current, true);
-    DataModel::Objects::CParamInfo& record = wrapper->GetInfoRecord();
-    record.CopyFrom(DataModel::Objects::CParamInfo(info.valueType, info.displayName != nullptr ? info.displayName : name.c_str(),
-                                                   nullptr, nullptr, info.valueToText, info.min, info.max, current));
-    const bool read = CModelAttributeGroups(factory).ReadSubParamInfoAttributes(record, attributes, property);
-    const bool added = factory.GetSkinModel().AddParam(name.c_str(), wrapper.release(), &factory.GetRequiredSet(), 1);
-    return read && added;
-}
-
-template <class Wrapper>
-bool RegisterLayoutConstParam(CSkinModelFactory& factory, const IConstNamedAttributes& attributes,
-                              std::unique_ptr<Wrapper> wrapper, const std::string& name, const char* property,
-                              const SExposedParamInfo& info, double current)
-{
-    DataModel::Objects::CParamInfo& record = wrapper->GetInfoRecord();
-    record.CopyFrom(DataModel::Objects::CParamInfo(info.valueType, info.displayName != nullptr ? info.displayName : name.c_str(),
-                                                   nullptr, nullptr, info.valueToText, info.min, info.max, current));
-    const bool read = CModelAttributeGroups(factory).ReadSubParamInfoAttributes(record, attributes, property);
-    const bool added = factory.GetSkinModel().AddConstParam(name.c_str(), wrapper.release(), &factory.GetRequiredSet(), 1);
-    return read && added;
-}
-
 // A read-write property; current is the record's default.
 template <class Object, class T, class Target>
 bool ExposeLayoutParam(CSkinModelFactory& factory, const IConstNamedAttributes& attributes, const char* property, Target&& target,
@@ -146,7 +117,9 @@ bool ExposeLayoutParam(CSkinModelFactory& factory, const IConstNamedAttributes& 
                                                      T, T, DataModel::DefaultGetValueConverter<T, double, T>>;
     auto wrapper = std::make_unique<CWrapper>(&object, getter, setter, provider, nullptr);
     const double value = current != nullptr ? *current : static_cast<double>((object.*getter)());
-    return RegisterLayoutParam(factory, attributes, std::move(wrapper), name, property, info, value, ranged);
+    if (!ranged)
+        return RegisterExposedParam(factory, attributes, std::move(wrapper), name, property, info, value, true);
+    return RegisterRangedParam(factory, attributes, std::move(wrapper), name, property, info, value);
 }
 
 // A read-only property (always ranged).
@@ -165,8 +138,8 @@ bool ExposeLayoutConstParam(CSkinModelFactory& factory, const IConstNamedAttribu
         DataModel::TConstCaptureValueWrapper<Object, DataModel::Objects::IConstParamInfo, DataModel::Objects::CParamInfo, T,
                                              DataModel::DefaultGetValueConverter<T, double, T>>;
     auto wrapper = std::make_unique<CWrapper>(&object, getter, provider, nullptr);
-    return RegisterLayoutConstParam(factory, attributes, std::move(wrapper), name, property, info,
-                                    static_cast<double>((object.*getter)()));
+    return RegisterRangedParam(factory, attributes, std::move(wrapper), name, property, info,
+                               static_cast<double>((object.*getter)()));
 }
 
 bool ExposeLayoutAction(CSkinModelFactory& factory, const IConstNamedAttributes& attributes, const char* property,
