@@ -355,35 +355,29 @@ void CGUISubSkinLightWidget::FixOwnershipByParent()
 
 bool CGUISubSkinLightWidget::PreParseFile(const char* path, Core::IMessageLog* log)
 {
-    if (log == nullptr)
-        log = &m_log;
-    Unload();
-    m_kind = kFileSource;
-    m_fileSource = Text(path);
-    if (m_fileSource.empty())
-        return true;
-    CSkinParser parser(log);
-    PrepareParser(parser);
-    std::string confined;
-    if (!ResolveFileSource(parser, m_fileSource, confined, log))
-        return false;
-    CSkinUIFactory factory(log, &parser, this, m_resources);
-    return factory.PreParseFile(confined.c_str());
+    return PreParse(path, kFileSource, log);
 }
 
 bool CGUISubSkinLightWidget::PreParseString(const char* text, Core::IMessageLog* log)
 {
+    return PreParse(text, kStringSource, log);
+}
+
+bool CGUISubSkinLightWidget::PreParse(const char* source, std::int32_t kind, Core::IMessageLog* log)
+{
     if (log == nullptr)
         log = &m_log;
     Unload();
-    m_kind = kStringSource;
-    m_stringSource = Text(text);
-    if (m_stringSource.empty())
+    SetInitialSource(source, kind);
+    if (GetSource()[0] == '\0')
         return true;
     CSkinParser parser(log);
     PrepareParser(parser);
+    std::string confined;
+    if (m_kind == kFileSource && !ResolveFileSource(parser, m_fileSource, confined, log))
+        return false;
     CSkinUIFactory factory(log, &parser, this, m_resources);
-    return factory.PreParseString(m_stringSource.c_str());
+    return m_kind == kFileSource ? factory.PreParseFile(confined.c_str()) : factory.PreParseString(m_stringSource.c_str());
 }
 
 void CGUISubSkinLightWidget::Unload()

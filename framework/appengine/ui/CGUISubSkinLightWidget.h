@@ -153,6 +153,7 @@ private:
                                                 Core::IMessageLog* log);
     void Report(const std::string& name, const std::string& fileName);
     void FixOwnershipByParent();
+    bool PreParse(const char* source, std::int32_t kind, Core::IMessageLog* log);
     void OnOuterEnabledChanged();
 
     std::string m_defaultSource;

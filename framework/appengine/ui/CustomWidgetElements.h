@@ -20,11 +20,13 @@ class CSkinUIElementsHandler;
 // The identifier under which a custom widget finds the native widget it lives in while it connects.
 inline constexpr const char* kCurrentWidgetId = "veskUI.current_widget";
 
-// The linking view: objects from the dictionary where the skin's identifiers resolve.
-class CLinkGuiConnect : public IAppGuiConnect {
+// A model view (CLinkAppModel while linking, CPreProAppModel while pre-parsing, where every
+// identifier asked for becomes required) with the notifier of the widget's wrapper.
+template <class Model>
+class TGuiConnect : public IAppGuiConnect {
 public:
-    CLinkGuiConnect(const IConstAppObjectsDictionary& dictionary, ISkinModel& model, IAppGuiNotifier* notifier)
-        : m_model(dictionary, model), m_notifier(notifier)
+    template <class Source>
+    TGuiConnect(Source& source, ISkinModel& model, IAppGuiNotifier* notifier) : m_model(source, model), m_notifier(notifier)
     {
     }
     Runtime::IDynamicObject* GetObject(const char* id) override { return m_model.GetObject(id); }
@@ -33,26 +35,12 @@ public:
     IAppGuiNotifier* GetNotifier() override { return m_notifier; }
 
 private:
-    CLinkAppModel m_model;
+    Model m_model;
     IAppGuiNotifier* m_notifier;
 };
 
-// The recording view of the pre-parse pass: every identifier asked for becomes required.
-class CPreProGuiConnect : public IAppGuiConnect {
-public:
-    CPreProGuiConnect(ISkinModelExposure& requiredSet, ISkinModel& model, IAppGuiNotifier* notifier)
-        : m_model(requiredSet, model), m_notifier(notifier)
-    {
-    }
-    Runtime::IDynamicObject* GetObject(const char* id) override { return m_model.GetObject(id); }
-    System::IThreadInvoker* GetThreadInvoker() override { return m_model.GetThreadInvoker(); }
-    System::ITimerProvider* GetTimerProvider() override { return m_model.GetTimerProvider(); }
-    IAppGuiNotifier* GetNotifier() override { return m_notifier; }
-
-private:
-    CPreProAppModel m_model;
-    IAppGuiNotifier* m_notifier;
-};
+using CLinkGuiConnect = TGuiConnect<CLinkAppModel>;
+using CPreProGuiConnect = TGuiConnect<CPreProAppModel>;
 
 // Connects a wrapped custom widget during linking; false without a widget or when Connect fails.
 class CCustomWidgetConnect : public Core::TIReturnCommand<bool> {

@@ -117,7 +117,7 @@ TEST_F(SubSkin, TheOpenCommandHoldsALoadBackUntilLoadingIsEnabled)
 {
     m_widget->SetLoadEnabled(false);
     m_widget->SetDefaultSource("a.vsml");
-    m_widget->PreParseFile("a.vsml", nullptr);
+    EXPECT_TRUE(m_widget->PreParseFile("a.vsml", nullptr));
     std::unique_ptr<CGUISubSkinLightWidget::OpenCommand> open(m_widget->NewOpenCommand());
     EXPECT_TRUE(open->Execute());
     EXPECT_EQ(Loaded(), "");
