@@ -40,6 +40,7 @@ public:
 
     // The record the element's information attributes fill.
     [[nodiscard]] DataModel::Objects::CCustomPropertyInfo& GetInfoRecord() { return m_info; }
+    [[nodiscard]] CGUISubSkinLightWidget& GetSubSkin() const { return *m_subSkin; }
 
 private:
     void OnSourceChanged() { m_valueChanged.Notify(); }

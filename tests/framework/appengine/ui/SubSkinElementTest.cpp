@@ -4,14 +4,19 @@
 #include "framework/appengine/model/GetTypedObject.h"
 #include "framework/appengine/ui/CGUISkinWidget.h"
 #include "framework/appengine/ui/CSubSkinPersistentData.h"
+#include "framework/appengine/ui/CSubSkinPersistentWrapper.h"
 #include "framework/core/serialization/CXmlDataObject.h"
 #include "framework/datamodel/CaptureObjectTypeInfo.h"
+#include "framework/gui/native/CNativeLoop.h"
+#include "framework/gui/native/CNativeView.h"
+#include "framework/gui/native/CNativeWindow.h"
 #include "tests/support/CTempFolder.h"
 #include "tests/support/gui/CRecordingMessageBoxes.h"
 #include "tests/support/serialization/XmlText.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 namespace Vesk::AppEngine {
@@ -39,6 +44,12 @@ protected:
     T* Find(const char* id)
     {
         return GetTypedObject<T>(m_widget.GetSkinUI().GetModel().GetObjects(), id, false);
+    }
+    // The sub-skin's own dictionary, reached through the persistent data's owner.
+    const IConstAppObjectsDictionary& SubModelObjects()
+    {
+        auto* wrapper = dynamic_cast<CSubSkinPersistentWrapper*>(Find<DataModel::ICaptureCustomProperty>("sub.persistent_data"));
+        return wrapper->GetSubSkin().GetSkinUI().GetModel().GetObjects();
     }
     const CSubSkinPersistentData* Data()
     {
@@ -101,6 +112,38 @@ TEST_F(SubSkinElement, ThePersistentDataGoesWithTheParentsStateAndRestoresMarkup
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->m_kind, CSubSkinPersistentData::kStringSource);
     EXPECT_EQ(data->m_source, markup.m_source);
+}
+
+TEST_F(SubSkinElement, InARunningSkinAWrittenSourceLoadsThroughThePostedRequest)
+{
+    m_temp.WriteFile("skin/other.vsml", R"(<SKIN width="20" height="10"><MODEL>
+            <STRING id="other"/><REQUIRED_OBJECTS object_ids="other"/></MODEL></SKIN>)");
+    GUI::Native::CNativeView content;
+    GUI::Native::CNativeWindow window(&content);
+    content.SetFrame({0, 0, 200, 100});
+    ASSERT_TRUE(Load(R"(<VSML_WIDGET id="sub" src="inner.vsml" persistent="true"/>)"));
+    ASSERT_TRUE(m_widget.OpenInNativeView(&content));
+    auto* loaded = Find<DataModel::IConstCaptureParam>("sub.loaded");
+    auto* src = Find<DataModel::ICaptureString>("sub.src");
+    ASSERT_TRUE(loaded && src);
+    EXPECT_EQ(loaded->GetValue(), 1.0);
+    src->SetValue("other.vsml");
+    // The request runs later, on the skin's thread.
+    EXPECT_NE(Find<DataModel::IConstCaptureString>("sub.src"), nullptr);
+    EXPECT_TRUE(GUI::Native::CNativeLoop::Main().RunUntil(
+        [&] { return GetTypedObject<DataModel::IConstCaptureString>(SubModelObjects(), "other", false) != nullptr; },
+        std::chrono::seconds(30)));
+    EXPECT_EQ(loaded->GetValue(), 1.0);
+    const CSubSkinPersistentData* data = Data();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->m_source, "other.vsml");
+    // Outside the skin folders: refused, and the default file comes back.
+    m_temp.WriteFile("elsewhere/x.vsml", "<SKIN/>");
+    src->SetValue(m_temp.Sub("elsewhere/x.vsml").c_str());
+    EXPECT_TRUE(GUI::Native::CNativeLoop::Main().RunUntil([&] { return !m_boxes.GetBoxes().empty(); }, std::chrono::seconds(30)));
+    EXPECT_NE(m_boxes.GetBoxes()[0].informativeText.find("outside the skin folders"), std::string::npos);
+    EXPECT_NE(GetTypedObject<DataModel::IConstCaptureParam>(SubModelObjects(), "inner", false), nullptr);
+    m_widget.Destroy();
 }
 
 } // namespace
