@@ -149,6 +149,27 @@ bool PreParseCustomWidgetElement(CSkinUIElementsHandler& handler, const ICustomW
     return true;
 }
 
+bool CSkinUIElementsHandler::AddCustomWidgetType(const char* name, const ICustomWidgetFactory* factory, bool owned)
+{
+    std::shared_ptr<const ICustomWidgetFactory> held(factory, [owned](const ICustomWidgetFactory* f) {
+        if (owned)
+            delete f;
+    });
+    if (factory == nullptr || name == nullptr || *name == '\0')
+        return false;
+    for (const SCustomWidgetType& type : m_customWidgetTypes)
+        if (type.name == name)
+            return false;
+    m_customWidgetTypes.push_back(SCustomWidgetType{name, std::move(held)});
+    return true;
+}
+
+void CSkinUIElementsHandler::RegisterCustomWidgetTypes(bool preParse)
+{
+    for (const SCustomWidgetType& type : m_customWidgetTypes)
+        RegisterCustomWidgetElement(*this, type.name.c_str(), *type.factory, preParse);
+}
+
 void RegisterCustomWidgetElement(CSkinUIElementsHandler& handler, const char* name, const ICustomWidgetFactory& factory,
                                  bool preParse)
 {

@@ -9,6 +9,7 @@
 #include "framework/appengine/ui/CustomWidgetElements.h"
 #include "framework/core/coreutilities/CMemMessageLog.h"
 #include "tests/support/appengine/AttributeSets.h"
+#include "tests/support/appengine/SSkinUIFixture.h"
 #include "tests/support/gui/CLightWidgetTestWindow.h"
 #include "tests/support/gui/LightTestEvents.h"
 
@@ -177,6 +178,44 @@ TEST(CustomWidgetWrapper, AClickTheWidgetRefusesRunsTheWidgetsOwnHandling)
     handler.OnRightClick(event);
     EXPECT_EQ(log.substr(0, log.find("own") + 3), "widget:click;own");
     EXPECT_EQ(log.find("rclick"), std::string::npos) << log;
+}
+
+// Makes widgets of 200 by 100 that ask for "gain" and report what they found while connecting.
+class CFakeFactory : public ICustomWidgetFactory {
+public:
+    Core::IMessageLog* SetMessageLog(Core::IMessageLog* log) override { return log; }
+    ICustomWidget* CreateWidget(const Containers::IConstNamedAttributes&) const override
+    {
+        auto* widget = new CFakeWidget();
+        widget->renderer.width = 200;
+        widget->renderer.height = 100;
+        widget->onConnect = [this](IAppGuiConnect& connect) {
+            const bool gain = connect.GetObject("gain") != nullptr;
+            log += std::string(gain ? "gain" : "no gain") + (connect.GetObject(kCurrentWidgetId) ? "+host;" : ";");
+            return true;
+        };
+        return widget;
+    }
+    mutable std::string log;
+};
+
+TEST(CustomWidgetElement, ASkinBuildsSizesAndConnectsTheHostsWidget)
+{
+    TestSupport::SSkinUIFixture fixture;
+    auto* factory = new CFakeFactory();
+    ASSERT_TRUE(fixture.factory.GetElementsHandler().AddCustomWidgetType("PLUGIN_EDITOR_WIDGET", factory, true));
+    EXPECT_FALSE(fixture.factory.GetElementsHandler().AddCustomWidgetType("PLUGIN_EDITOR_WIDGET", nullptr, false));
+    ASSERT_TRUE(fixture.Load(R"(<SKIN><MODEL><PARAM id="gain"/></MODEL><PLUGIN_EDITOR_WIDGET height="50"/></SKIN>)"))
+        << ::testing::PrintToString(fixture.Messages());
+    // The pre-parse made "gain" required, so the link step found it.
+    EXPECT_EQ(factory->log, "no gain;gain+host;");
+    const std::vector<GUI::ILightWidget*> children = fixture.RootChildren();
+    ASSERT_EQ(children.size(), 1U);
+    auto* wrapper = dynamic_cast<CCustomWidgetWrapper*>(children[0]);
+    ASSERT_NE(wrapper, nullptr);
+    EXPECT_EQ(wrapper->GetGraphics().GetSize().width, 200);
+    EXPECT_EQ(wrapper->GetGraphics().GetSize().height, 50);
+    EXPECT_EQ(fixture.Find(kCurrentWidgetId), nullptr);
 }
 
 } // namespace
