@@ -34,20 +34,16 @@ const char* TextOf(const IConstNamedAttributes& attributes, const char* name)
 }
 
 // The sub-skin's parser starts from the parent's skin folder and, unless an import flag is false,
-// its variables and defines (both kept among the defines) and its templates and element definitions.
+// its defines and its templates and element definitions. The parser keeps variables among the
+// defines: they come with "import_defines".
 CSkinParserContext* ImportedContext(const CSkinParser& parser, const IConstNamedAttributes& attributes)
 {
     int flags = CSkinParserContext::kFiles;
-    if (!Containers::IsAttributeFalse(attributes, "import_defines") ||
-        !Containers::IsAttributeFalse(attributes, "import_variables"))
+    if (!Containers::IsAttributeFalse(attributes, "import_defines"))
         flags |= CSkinParserContext::kDefines;
     if (!Containers::IsAttributeFalse(attributes, "import_templates"))
         flags |= CSkinParserContext::kTemplates | CSkinParserContext::kDefinitions;
-    CSkinParserContext* context = parser.SaveContext(flags);
-    if (Containers::IsAttributeFalse(attributes, "import_defines") &&
-        Containers::IsAttributeFalse(attributes, "import_variables"))
-        context->m_defines.Clear();
-    return context;
+    return parser.SaveContext(flags);
 }
 
 bool ExposeSource(CSkinModelFactory& factory, const IConstNamedAttributes& attributes, CGUISubSkinLightWidget& widget,

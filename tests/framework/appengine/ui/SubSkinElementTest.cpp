@@ -114,6 +114,22 @@ TEST_F(SubSkinElement, ThePersistentDataGoesWithTheParentsStateAndRestoresMarkup
     EXPECT_EQ(data->m_source, markup.m_source);
 }
 
+TEST_F(SubSkinElement, WithoutImportedDefinesTheParentsDefinesStayOutside)
+{
+    m_temp.WriteFile("skin/sub/seen.vsml", R"(<SKIN><MODEL><STRING id="seen" default="[$COLOR$]"/>
+        <REQUIRED_OBJECTS object_ids="seen"/></MODEL></SKIN>)");
+    for (const char* import : {"true", "false"}) {
+        ASSERT_TRUE(Load(
+            std::string(
+                R"(<VARIABLE id="COLOR" value="red"/><VSML_WIDGET id="sub" src="sub/seen.vsml" persistent="true" import_defines=")") +
+            import + R"("/>)"));
+        auto* seen = GetTypedObject<DataModel::IConstCaptureString>(SubModelObjects(), "seen", false);
+        ASSERT_NE(seen, nullptr) << import;
+        EXPECT_EQ(std::string(seen->GetValue()) == "[red]", std::string(import) == "true") << seen->GetValue();
+        m_widget.UnloadSkin();
+    }
+}
+
 TEST_F(SubSkinElement, InARunningSkinAWrittenSourceLoadsThroughThePostedRequest)
 {
     m_temp.WriteFile("skin/other.vsml", R"(<SKIN width="20" height="10"><MODEL>
