@@ -77,6 +77,17 @@ TEST_F(SkinAboutDialog, TheSkinShowsTheProductAndTheHostsDefines)
     EXPECT_EQ(dialog->GetSize().height, 120);
 }
 
+TEST_F(SkinAboutDialog, WithoutAProductTheTitleAndTheDefinesAreEmpty)
+{
+    m_temp.WriteFile("about.vsml", kAboutSkin);
+    CGUISkinAboutDialog dialog(m_temp.Sub("about.vsml").c_str(), 1.0);
+    dialog.GetSkinWidget().SetShowMessages(false);
+    ASSERT_TRUE(dialog.CreateNative(nullptr));
+    EXPECT_STREQ(dialog.GetTitle(), "About ");
+    EXPECT_EQ(Text(dialog, "name"), "");
+    EXPECT_EQ(Text(dialog, "comment"), "");
+}
+
 TEST_F(SkinAboutDialog, CloseWindowPostsTheDestructionAndEndsTheModalRun)
 {
     auto dialog = Make(kAboutSkin);
