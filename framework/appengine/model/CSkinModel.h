@@ -54,6 +54,10 @@ public:
     void SetScriptSettings(bool jitEnabled, bool garbageCollectionEnabled) override;
     IAppScriptEngine* GetOrCreateScriptEngine() override;
     IAppScriptEngine* GetScriptEngine() const override { return m_scriptEngine.get(); }
+    // Whether the engine made next may reach the machine (only for a skin from the product's own
+    // skins folder); off by default.
+    void SetScriptsTrusted(bool trusted) { m_scriptsTrusted = trusted; }
+    [[nodiscard]] bool AreScriptsTrusted() const { return m_scriptsTrusted; }
 
     void SaveState(CModelState& state, const Containers::IConstNamedAttributes* context) const override;
     void LoadState(CModelState& state) override;
@@ -199,6 +203,7 @@ private:
     std::unique_ptr<IAppScriptEngine> m_scriptEngine;
     bool m_scriptJitEnabled = true;
     bool m_scriptGarbageCollectionEnabled = true;
+    bool m_scriptsTrusted = false;
     DataModel::Objects::ICustomPropertyInitFactory* m_propertyFactory;
 };
 

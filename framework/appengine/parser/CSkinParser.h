@@ -68,6 +68,10 @@ public:
     // Folders besides the skin folder that INCLUDE may read from (the product's and the user's skins
     // folders).
     void SetSharedSkinFolders(std::vector<std::string> folders) { m_sharedSkinFolders = std::move(folders); }
+    [[nodiscard]] const std::vector<std::string>& GetSharedSkinFolders() const { return m_sharedSkinFolders; }
+    // The real path of an absolute path inside the skin folder or a shared skins folder; false for
+    // any other path (outside, or leaving them through a link).
+    [[nodiscard]] bool ConfineSkinFile(const char* path, std::string& out) const;
     void SetReportUnknownElements(bool report) { m_reportUnknownElements = report; }
     // Collection item parsers keep their build-time script engine from one parse to the next.
     void SetKeepScriptEngine(bool keep) { m_keepEngine = keep; }
@@ -162,7 +166,6 @@ private:
     bool OnInclude(const Containers::IConstNamedAttributes& attributes);
     bool OnIncludeOnce(const Containers::IConstNamedAttributes& attributes);
     bool IncludeFile(const char* path, bool ignoreMissing);
-    bool ConfineSkinFile(const char* path, std::string& out) const;
     bool OnDirectiveEnd() { return true; }
     bool OnDefineStart(const Containers::IConstNamedAttributes&);
     bool OnDefineEnd();

@@ -20,6 +20,7 @@ const std::vector<H::SUIElementRow>& CSkinUIElementsHandler::GetBuildElementRows
         {"TABLE_ROW", &H::OnTableRowStart, &H::OnTableRowEnd},
         {"IMAGE_GROUP_BOX", &H::OnImageGroupBoxStart, &H::DefaultEndElement},
         {"WIDGET", &H::OnWidgetStart, &H::DefaultEndElement},
+        {"VSML_WIDGET", &H::OnSubSkinStart, &H::DefaultEndElement},
         // The other widget elements join here, in the order of the element table, as their groups land.
     };
     return rows;
@@ -81,7 +82,8 @@ const std::vector<H::SUIElementRow>& CSkinUIElementsHandler::GetPreParseElementR
         {"SYSTEM_PARAM_CHECKBOX", &H::PreParseParamId, nullptr},
         {"SYSTEM_PARAM_DROPDOWN_LIST", &H::PreParseParamId, nullptr},
         {"SYSTEM_ACTION_BUTTON", &H::PreParseAction, nullptr},
-        // "VSML_WIDGET" and "VSML_WINDOW" pre-parse their sub-skin; they join with the sub-skins.
+        {"VSML_WIDGET", &H::PreParseSubSkin, nullptr},
+        // "VSML_WINDOW" pre-parses its sub-skin; it joins with the windows.
     };
     return rows;
 }

@@ -103,12 +103,14 @@ void CSkinUIElementsHandler::RegisterElements()
 {
     m_modelFactory->RegisterModelElements();
     RegisterRows(GetBuildElementRows());
+    RegisterCustomWidgetTypes(false);
 }
 
 void CSkinUIElementsHandler::RegisterPreParseElements()
 {
     m_modelFactory->RegisterPreParseElements();
     RegisterRows(GetPreParseElementRows());
+    RegisterCustomWidgetTypes(true);
 }
 
 // The GUI actions that ACTION elements create by type name, each factory owned by the model

@@ -79,6 +79,7 @@ class IConstAppObjectsDictionary;
 class ISkinUI;
 class CSkinModelFactory;
 class CSkinParser;
+class ICustomWidgetFactory;
 class ISkinWidgetOpenList;
 
 class CSkinUIElementsHandler {
@@ -310,6 +311,15 @@ public:
 
     // Widget containers (CSkinUIElementsHandlerElements.cpp).
     bool OnWidgetStart(const Containers::IConstNamedAttributes& attributes);
+    // Custom widget types by element name, registered with every pass (CustomWidgetElements.cpp).
+    // False for a null factory or an empty or taken name; an owned factory is then destroyed.
+    bool AddCustomWidgetType(const char* name, const ICustomWidgetFactory* factory, bool owned);
+    // VSML_WIDGET, the sub-skin element (CSkinUIElementsHandlerSubSkins.cpp).
+    bool OnSubSkinStart(const Containers::IConstNamedAttributes& attributes);
+    bool PreParseSubSkin(const Containers::IConstNamedAttributes& attributes);
+    // The state a nested build starts from so that it adds its widgets where the handler's next
+    // element would add its own.
+    [[nodiscard]] static CHandlerState SnapshotState(const CSkinUIElementsHandler& handler);
     bool OnImageGroupBoxStart(const Containers::IConstNamedAttributes& attributes);
     // Pre-parse handlers (CSkinUIElementsHandlerPreParse.cpp): the requests of one element kind.
     bool PreParseCommon(const Containers::IConstNamedAttributes& attributes);
@@ -380,6 +390,12 @@ private:
     GUI::IWidget* m_hostingWidget = nullptr;
     std::vector<std::unique_ptr<Core::TIReturnCommand<bool>>> m_postOpenCommands;
     std::vector<Layout::ILayoutCell*> m_topLevelCells;
+    struct SCustomWidgetType {
+        std::string name;
+        std::shared_ptr<const ICustomWidgetFactory> factory;
+    };
+    std::vector<SCustomWidgetType> m_customWidgetTypes;
+    void RegisterCustomWidgetTypes(bool preParse);
 
     friend class CSkinUIFactory;
 };
