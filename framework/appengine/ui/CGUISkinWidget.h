@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "framework/appengine/parser/CSkinParser.h"
 #include "framework/appengine/ui/CGUISkinData.h"
@@ -130,6 +131,16 @@ public:
     // Fired when a gesture that changed persistent values ended and a snapshot is taken.
     [[nodiscard]] Core::IEventProvider& GetGestureCommittedEventProvider() { return m_gestureCommitted; }
 
+    // The product's own skins folder (empty: none). Only a skin file that lies inside it is
+    // trusted: its scripts may run commands and use files. Skins from anywhere else, and skins
+    // loaded from markup, run without. Main thread, between loads.
+    void SetTrustedSkinsFolder(const char* folder) { m_trustedSkinsFolder = folder != nullptr ? folder : ""; }
+    // The folders besides a skin's own whose files it may name (the product's and the user's
+    // skins folders). Main thread, between loads.
+    void SetSharedSkinFolders(std::vector<std::string> folders) { m_parser.SetSharedSkinFolders(std::move(folders)); }
+    // The file lies inside the trusted skins folder (links resolved, never outside it).
+    [[nodiscard]] bool IsTrustedSkinFile(const char* path) const;
+
     [[nodiscard]] CSkinParser& GetParser() { return m_parser; }
     [[nodiscard]] CSkinUIFactory& GetUIFactory() { return m_uiFactory; }
     [[nodiscard]] GUI::CResourcesManagerProxy& GetResources() { return m_resources; }
@@ -200,6 +211,7 @@ private:
     CSkinUIFactory m_uiFactory;
     std::string m_preParsedPath;
     std::string m_loadedSource;
+    std::string m_trustedSkinsFolder;
     double m_loadedZoom = 0.0;
     float m_savedWindowAlpha = 1.0f;
     double m_opacity = 1.0;

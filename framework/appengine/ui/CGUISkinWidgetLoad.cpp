@@ -4,6 +4,8 @@
 #include "framework/appengine/parser/SkinLoadReport.h"
 #include "framework/appengine/ui/CGUISkinWidget.h"
 #include "framework/core/runtime/CDynamicObject.h"
+#include "framework/core/system/Paths.h"
+#include "framework/graphics/SkinPaths.h"
 
 namespace Vesk::AppEngine {
 
@@ -81,6 +83,7 @@ bool CGUISkinWidget::LoadSkin(const char* source, CModelState* state, bool isFil
     m_loadedZoom = 0.0;
     PublishHostObjects();
     m_skinData.SetZoom(zoom);
+    m_skinData.GetModel().SetScriptsTrusted(isFile && IsTrustedSkinFile(source));
     // The build leaves the model disabled: only StartSkin enables it.
     m_uiFactory.GetElementsHandler().GetModelFactory().SetEnableAfterBuild(false);
     const bool built = isFile ? m_uiFactory.LoadFile(source, state) : m_uiFactory.LoadString(source, state);
@@ -96,6 +99,20 @@ bool CGUISkinWidget::LoadSkin(const char* source, CModelState* state, bool isFil
     if (start && IsCreated())
         StartSkin();
     return true;
+}
+
+bool CGUISkinWidget::IsTrustedSkinFile(const char* path) const
+{
+    if (path == nullptr || m_trustedSkinsFolder.empty() || !System::IsAbsolutePath(path))
+        return false;
+    std::string folder = m_trustedSkinsFolder;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    const std::string file(path);
+    if (file.size() <= folder.size() + 1 || file.compare(0, folder.size(), folder) != 0 || file[folder.size()] != '/')
+        return false;
+    std::string resolved;
+    return Graphics::ResolveSkinPath(folder, file.substr(folder.size() + 1), resolved, nullptr);
 }
 
 bool CGUISkinWidget::IsSameSkin(const char* path, double zoom) const

@@ -3,6 +3,7 @@
 #include "framework/appengine/ui/CGUISkinWidget.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -152,6 +153,38 @@ TEST_F(SkinWidgetOnScreen, APreParseNamesWhatTheHostPublishesBeforeTheFileIsLoad
     EXPECT_FALSE(m_widget.LoadSkinFile(broken.c_str(), nullptr, 1.0));
     EXPECT_FALSE(m_widget.IsSameSkin(broken.c_str(), 1.0));
     EXPECT_EQ(m_widget.GetSkinUI().GetModel().GetObjects().Find("gain"), nullptr);
+}
+
+TEST_F(SkinWidgetOnScreen, OnlyASkinFileInsideTheTrustedFolderIsTrusted)
+{
+    TestSupport::CTempFolder folder;
+    constexpr const char* kSkin = R"(<SKIN><MODEL><PARAM id="gain" max="1"/></MODEL></SKIN>)";
+    folder.WriteFile("factory/Skins/a.vsml", kSkin);
+    folder.WriteFile("user/b.vsml", kSkin);
+    ASSERT_EQ(::symlink(folder.Sub("user/b.vsml").c_str(), folder.Sub("factory/Skins/link.vsml").c_str()), 0);
+    m_widget.SetTrustedSkinsFolder(folder.Sub("factory/Skins/").c_str());
+    const struct {
+        std::string path;
+        bool trusted;
+    } cases[] = {
+        {folder.Sub("factory/Skins/a.vsml"), true},
+        {folder.Sub("user/b.vsml"), false},
+        {folder.Sub("factory/Skins/../../user/b.vsml"), false},
+        {folder.Sub("factory/Skins/link.vsml"), false},
+        {"factory/Skins/a.vsml", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(m_widget.IsTrustedSkinFile(c.path.c_str()), c.trusted) << c.path;
+
+    ASSERT_TRUE(m_widget.LoadSkinFile(folder.Sub("factory/Skins/a.vsml").c_str(), nullptr, 1.0));
+    EXPECT_TRUE(m_widget.GetSkinUI().GetModel().AreScriptsTrusted());
+    m_widget.UnloadSkin();
+    ASSERT_TRUE(m_widget.LoadSkinFile(folder.Sub("user/b.vsml").c_str(), nullptr, 1.0));
+    EXPECT_FALSE(m_widget.GetSkinUI().GetModel().AreScriptsTrusted());
+    m_widget.UnloadSkin();
+    // Markup is never trusted, wherever it came from.
+    ASSERT_TRUE(m_widget.LoadSkinString(kSkin, nullptr, 1.0));
+    EXPECT_FALSE(m_widget.GetSkinUI().GetModel().AreScriptsTrusted());
 }
 
 TEST_F(SkinWidgetOnScreen, TheSkinSetsTheRefreshTimeOfItsThreadInvokerLikeAnyRefreshableObject)
