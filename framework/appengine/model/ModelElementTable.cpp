@@ -5,6 +5,7 @@
 #include "framework/appengine/model/ActionElements.h"
 #include "framework/appengine/model/CurveElements.h"
 #include "framework/appengine/model/LinkElements.h"
+#include "framework/appengine/model/SelectorElements.h"
 #include "framework/appengine/model/ValueElements.h"
 
 namespace Vesk::AppEngine {
@@ -38,6 +39,7 @@ void AddModelElementGroups(CModelElementTable& table)
     AddLinkElements(table);
     AddCurveElements(table);
     AddActionElements(table);
+    AddSelectorElements(table);
 }
 
 } // namespace Vesk::AppEngine
