@@ -272,6 +272,8 @@ void CSkinModelFactory::Clean()
     m_preParsed = false;
     m_preLinkQueue.clear();
     m_linkQueue.clear();
+    m_scriptLoadCounts.clear();
+    m_countSetters.clear();
 }
 
 } // namespace Vesk::AppEngine
