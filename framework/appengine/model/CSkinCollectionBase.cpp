@@ -17,9 +17,7 @@ std::string ItemName(const std::string& identifier, int index)
 
 } // namespace
 
-CSkinCollectionBase::CSkinCollectionBase(const char* identifier) : m_identifier(identifier != nullptr ? identifier : "")
-{
-}
+CSkinCollectionBase::CSkinCollectionBase(const char* identifier) : m_identifier(identifier != nullptr ? identifier : "") {}
 
 CSkinCollectionBase::~CSkinCollectionBase() = default;
 
@@ -179,8 +177,6 @@ void CSkinCollectionBase::Disconnect()
     m_countInfo = nullptr;
 }
 
-void CSkinCollectionBase::AddItemAttributes(Containers::CNamedAttributes&, int)
-{
-}
+void CSkinCollectionBase::AddItemAttributes(Containers::CNamedAttributes&, int) {}
 
 } // namespace Vesk::AppEngine

@@ -86,7 +86,6 @@ private:
     bool m_bracketOpen = false;
     int m_minimum = 0;
     int m_maximum = -1;
-
 };
 
 } // namespace Vesk::AppEngine

@@ -74,8 +74,8 @@ void AddPersistencePriority(CParamInfo& info)
 
 // The read-write "count" sub-param of a COLLECTION; once registered its record is the
 // collection's count information.
-bool ExposeCount(CSkinModelFactory& factory, const IConstNamedAttributes& attributes, CSkinCollection& collection,
-                 int minimum, int maximum, int initial)
+bool ExposeCount(CSkinModelFactory& factory, const IConstNamedAttributes& attributes, CSkinCollection& collection, int minimum,
+                 int maximum, int initial)
 {
     const std::string id = CountId(attributes.GetValue("id"));
     auto param = std::make_unique<CCountParam>(&collection, &CSkinCollection::GetCount, &CSkinCollection::SetCount,
@@ -158,8 +158,8 @@ bool ExposeForEachCount(CSkinModelFactory& factory, const char* id, CForEachSkin
     const std::string countId = CountId(id);
     auto param = std::make_unique<CConstCountParam>(&collection, &CSkinCollectionBase::GetCount,
                                                     &collection.GetCountChangedEvent(), nullptr);
-    param->GetInfoRecord().CopyFrom(CParamInfo(DataModel::Objects::kParamInteger, countId.c_str(), nullptr, nullptr, nullptr,
-                                               0.0, kNoMaximum, collection.GetCount()));
+    param->GetInfoRecord().CopyFrom(CParamInfo(DataModel::Objects::kParamInteger, countId.c_str(), nullptr, nullptr, nullptr, 0.0,
+                                               kNoMaximum, collection.GetCount()));
     return factory.GetSkinModel().AddConstParam(countId.c_str(), param.release(), &factory.GetRequiredSet(), 1);
 }
 
