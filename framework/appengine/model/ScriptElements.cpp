@@ -130,10 +130,11 @@ bool BuildWorkerModel(CSkinModelFactory& factory, const IConstNamedAttributes& a
         return false;
     if (const char* id = attributes.GetValue("id"))
         model.SetName(id);
+    // The skin model destroys what it owns in the order it got it: the proxies of the worker's
+    // objects first, the worker after them. It owns the worker whatever the sharing says.
+    (void)ImportModelObjectsMT(skin, model, &skin.GetRequiredSet());
     CWorkerSkinModel* handedOver = worker.release();
     skin.AddDisconnectable(handedOver, 1);
-    // From here on the skin model owns the worker, whatever the sharing says.
-    (void)ImportModelObjectsMT(skin, model, &skin.GetRequiredSet());
     factory.QueuePostBuildCommand(new CWorkerModelPostBuildCommand(handedOver));
     return true;
 }
