@@ -125,12 +125,15 @@ void CSkinCollectionBase::RemoveItems(int from, int to)
 
 bool CSkinCollectionBase::Precompile()
 {
-    if (m_precompiled)
+    // Once in the collection's life, before its first items: a later build pass (a FOREACH of
+    // the widget part over a collection of the MODEL part) finds it done.
+    if (m_precompiled || m_precompileDone)
         return true;
-    m_precompiled = true;
+    m_precompileDone = true;
     bool ok = PrecompileSources();
-    if (!m_factory)
+    if (!m_factory || m_factory->GetCount() != 0)
         return ok;
+    m_precompiled = true;
     const std::string name = m_identifier + "[]";
     Containers::CNamedAttributes attributes;
     attributes.SetValue((m_itemName + "_id").c_str(), name.c_str());

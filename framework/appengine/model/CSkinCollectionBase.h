@@ -81,6 +81,7 @@ private:
     std::string m_itemName = "item";
     std::unique_ptr<ISkinCollectionItemFactory> m_factory;
     bool m_precompiled = false;
+    bool m_precompileDone = false;
     Core::TArgEventProvider<int> m_countChanging;
     Core::CEventProvider m_countChanged;
     bool m_bracketOpen = false;

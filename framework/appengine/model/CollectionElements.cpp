@@ -92,7 +92,9 @@ bool ExposeCount(CSkinModelFactory& factory, const IConstNamedAttributes& attrib
     return metadata;
 }
 
-bool StartCollection(CSkinModelFactory& factory, const IConstNamedAttributes& attributes)
+} // namespace
+
+bool StartCollectionElement(CSkinModelFactory& factory, const IConstNamedAttributes& attributes)
 {
     factory.GetParser().BeginRecordedContent(factory.KeepRecordedAttributes(attributes));
     const char* id = attributes.GetValue("id");
@@ -128,12 +130,20 @@ bool StartCollection(CSkinModelFactory& factory, const IConstNamedAttributes& at
     return result;
 }
 
-// The item factory of the recording that ends here, or null when nothing was recorded.
-ISkinCollectionItemFactory* TakeRecording(CSkinModelFactory& factory)
+IParsedTemplate* EndCollectionRecording(CSkinModelFactory& factory)
 {
     const IConstNamedAttributes* attributes = nullptr;
     IParsedTemplate* recording = factory.GetParser().EndRecordedContent(attributes);
     factory.ReleaseRecordedAttributes(attributes);
+    return recording;
+}
+
+namespace {
+
+// The item factory of the recording that ends here, or null when nothing was recorded.
+ISkinCollectionItemFactory* TakeRecording(CSkinModelFactory& factory)
+{
+    IParsedTemplate* recording = EndCollectionRecording(factory);
     if (recording == nullptr)
         return nullptr;
     ISkinModel& model = factory.GetOuterModel() != nullptr ? *factory.GetOuterModel() : factory.GetSkinModel();
@@ -163,7 +173,9 @@ bool ExposeForEachCount(CSkinModelFactory& factory, const char* id, CForEachSkin
     return factory.GetSkinModel().AddConstParam(countId.c_str(), param.release(), &factory.GetRequiredSet(), 1);
 }
 
-bool StartForEach(CSkinModelFactory& factory, const IConstNamedAttributes& attributes)
+} // namespace
+
+bool StartForEachElement(CSkinModelFactory& factory, const IConstNamedAttributes& attributes)
 {
     factory.GetParser().BeginRecordedContent(factory.KeepRecordedAttributes(attributes));
     const char* sources = attributes.GetValue("collection_id");
@@ -197,12 +209,10 @@ bool StartForEach(CSkinModelFactory& factory, const IConstNamedAttributes& attri
     return result;
 }
 
-} // namespace
-
 void AddCollectionElements(CModelElementTable& table)
 {
-    table.SetParseHandlers("COLLECTION", &StartCollection, &EndCollection);
-    table.SetParseHandlers("FOREACH", &StartForEach, &EndForEach);
+    table.SetParseHandlers("COLLECTION", &StartCollectionElement, &EndCollection);
+    table.SetParseHandlers("FOREACH", &StartForEachElement, &EndForEach);
 }
 
 } // namespace Vesk::AppEngine

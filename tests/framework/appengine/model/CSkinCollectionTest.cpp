@@ -180,6 +180,24 @@ TEST(CSkinCollectionTest, PrecompileBuildsOneItemWithEmptyBracketsOnceAndTheBuil
     EXPECT_EQ(factory->GetCount(), 0);
 }
 
+TEST(CSkinCollectionTest, ACollectionWithItemsIsNeverPrecompiledAgain)
+{
+    Journal journal;
+    CSkinCollection slots("slots");
+    slots.SetItemFactory(new CJournalFactory(journal));
+    EXPECT_TRUE(slots.Precompile());
+    slots.DisconnectPrecompiledItem();
+    slots.RemovePrecompiledItem();
+    slots.SetCount(2);
+    journal.clear();
+    // A second build pass (a FOREACH of the widget part over it) finds it done.
+    EXPECT_TRUE(slots.Precompile());
+    slots.DisconnectPrecompiledItem();
+    slots.RemovePrecompiledItem();
+    EXPECT_TRUE(journal.empty());
+    EXPECT_NE(slots.GetItem(0), nullptr);
+}
+
 TEST(CSkinCollectionTest, ItemNameChangesTheAttributeNames)
 {
     Journal journal;
