@@ -47,6 +47,10 @@ packages=(
   zam-plugins
   # skins: Xerces-C's SAX2 reader
   libxerces-c-dev
+  # application actions: the principal component analysis of skin documents (Eigen 3)
+  libeigen3-dev
+  # application actions: the load-URL action's HTTP client (cpp-httplib 0.11) over OpenSSL 3
+  libcpp-httplib-dev libssl-dev
   # benchmarks
   libzita-convolver-dev
 )

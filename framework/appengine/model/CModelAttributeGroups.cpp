@@ -34,6 +34,28 @@ std::string Prefixed(const char* prefix, const char* base)
     return std::string(prefix != nullptr ? prefix : "") + base;
 }
 
+// The same name as a text for a lookup: the base itself when there is no prefix (the usual case),
+// with no string made.
+class CPrefixedName {
+public:
+    CPrefixedName(const char* prefix, const char* base)
+    {
+        if (prefix == nullptr || *prefix == '\0') {
+            m_name = base;
+            return;
+        }
+        m_text = Prefixed(prefix, base);
+        m_name = m_text.c_str();
+    }
+    CPrefixedName(const CPrefixedName&) = delete;
+    CPrefixedName& operator=(const CPrefixedName&) = delete;
+    const char* c_str() const { return m_name; }
+
+private:
+    std::string m_text;
+    const char* m_name = nullptr;
+};
+
 // A switch of an object seen as a getter and a setter of the access object, so that the value
 // wrapper's member pointers never cross a virtual base.
 template <class Object, class T, auto Getter, auto Setter>
@@ -154,7 +176,7 @@ bool IsSubObjectRequired(const CModelAttributeGroups& groups, const char* id, co
 bool CModelAttributeGroups::ExposeReverse(DataModel::IReverse& object, const IConstNamedAttributes& attributes,
                                           const char* prefix)
 {
-    object.SetReverse(Containers::IsAttributeTrue(attributes, Prefixed(prefix, "reverse").c_str()));
+    object.SetReverse(Containers::IsAttributeTrue(attributes, CPrefixedName(prefix, "reverse").c_str()));
     if (!IsSubObjectRequired(*this, attributes.GetValue("id"), Prefixed(prefix, "reverse")))
         return true;
     return ExposeSwitch(*this, attributes, prefix, {"reverse", "normal;reverse"}, new CReverseAccess(object),
@@ -163,7 +185,7 @@ bool CModelAttributeGroups::ExposeReverse(DataModel::IReverse& object, const ICo
 
 bool CModelAttributeGroups::ExposeEnabled(Core::IEnable& object, const IConstNamedAttributes& attributes, const char* prefix)
 {
-    object.SetEnabled(!Containers::IsAttributeFalse(attributes, Prefixed(prefix, "enabled").c_str()));
+    object.SetEnabled(!Containers::IsAttributeFalse(attributes, CPrefixedName(prefix, "enabled").c_str()));
     if (!IsSubObjectRequired(*this, attributes.GetValue("id"), Prefixed(prefix, "enabled")))
         return true;
     return ExposeSwitch(*this, attributes, prefix, {"enabled", "disabled;enabled"}, new CEnabledAccess(object),
@@ -236,7 +258,7 @@ bool ReadFileLoaders(CModelAttributeGroups& groups, const IConstNamedAttributes&
 void ReadMetadataItems(const IConstNamedAttributes& attributes, const char* prefix,
                        DataModel::Objects::CMTSharedMetadata& metadata, bool& set)
 {
-    const char* locked = attributes.GetValue(Prefixed(prefix, "locked").c_str());
+    const char* locked = attributes.GetValue(CPrefixedName(prefix, "locked").c_str());
     if (locked != nullptr && std::strcmp(locked, "always") == 0) {
         metadata.AddLockedMetadata();
         set = true;
@@ -245,16 +267,16 @@ void ReadMetadataItems(const IConstNamedAttributes& attributes, const char* pref
         metadata.AddLockedMetadata(on ? 1.0 : 0.0);
         set = true;
     }
-    if (const char* context = attributes.GetValue(Prefixed(prefix, "lock_context").c_str())) {
+    if (const char* context = attributes.GetValue(CPrefixedName(prefix, "lock_context").c_str())) {
         metadata.AddLockContextMetadata(context);
         set = true;
     }
-    const char* persistence = attributes.GetValue(Prefixed(prefix, "persistence_context").c_str());
+    const char* persistence = attributes.GetValue(CPrefixedName(prefix, "persistence_context").c_str());
     if (persistence != nullptr && *persistence != '\0') {
         metadata.AddPersistenceContextMetadata(persistence);
         set = true;
     }
-    if (Containers::IsAttributeFalse(attributes, Prefixed(prefix, "persistent_when_default").c_str())) {
+    if (Containers::IsAttributeFalse(attributes, CPrefixedName(prefix, "persistent_when_default").c_str())) {
         metadata.AddPersistentWhenDefaultMetadata(0.0);
         set = true;
     }
@@ -265,15 +287,15 @@ void ReadMetadataItems(const IConstNamedAttributes& attributes, const char* pref
 bool CModelAttributeGroups::ReadMetadataAttributes(DataModel::IObjectInfo& info, const IConstNamedAttributes& attributes,
                                                    const char* prefix)
 {
-    if (const char* name = attributes.GetValue(Prefixed(prefix, "name").c_str()))
+    if (const char* name = attributes.GetValue(CPrefixedName(prefix, "name").c_str()))
         info.SetName(name);
-    if (const char* comment = attributes.GetValue(Prefixed(prefix, "comment").c_str()))
+    if (const char* comment = attributes.GetValue(CPrefixedName(prefix, "comment").c_str()))
         info.SetDescription(comment);
     DataModel::Objects::CMTSharedMetadata metadata;
     bool set = false;
     ReadMetadataItems(attributes, prefix, metadata, set);
     bool ok = true;
-    const char* types = attributes.GetValue(Prefixed(prefix, "load_file_types").c_str());
+    const char* types = attributes.GetValue(CPrefixedName(prefix, "load_file_types").c_str());
     if (types != nullptr && *types != '\0')
         ok = ReadFileLoaders(*this, attributes, prefix, types, metadata, set);
     if (set)
@@ -304,7 +326,7 @@ bool CModelAttributeGroups::ReadSubParamInfoAttributes(DataModel::Objects::IPara
 bool CModelAttributeGroups::ReadValueFormatAttributes(DataModel::Objects::CParamValueToText& converter,
                                                       const IConstNamedAttributes& attributes, const char* prefix)
 {
-    if (const char* format = attributes.GetValue(Prefixed(prefix, "value_format").c_str())) {
+    if (const char* format = attributes.GetValue(CPrefixedName(prefix, "value_format").c_str())) {
         if (CValueFormatAccess::IsValueFormatAccepted(format)) {
             // The empty format restores "%.1f" also on a converter that never had a value format.
             if (*format == '\0')
@@ -316,17 +338,19 @@ bool CModelAttributeGroups::ReadValueFormatAttributes(DataModel::Objects::CParam
             Log(1, warning.c_str());
         }
     }
-    converter.SetValueSuffix(Containers::IsAttributeTrue(attributes, Prefixed(prefix, "value_suffix").c_str()));
-    converter.SetDropTrailingZeros(Containers::IsAttributeTrue(attributes, Prefixed(prefix, "drop_trailing_zeros").c_str()));
-    converter.SetSignificantDigits(Containers::GetAttributeInt(attributes, Prefixed(prefix, "significant_digits").c_str(), -1));
-    converter.SetAddSpaceAfterValue(Containers::IsAttributeTrue(attributes, Prefixed(prefix, "add_space_after_value").c_str()));
+    converter.SetValueSuffix(Containers::IsAttributeTrue(attributes, CPrefixedName(prefix, "value_suffix").c_str()));
+    converter.SetDropTrailingZeros(Containers::IsAttributeTrue(attributes, CPrefixedName(prefix, "drop_trailing_zeros").c_str()));
+    converter.SetSignificantDigits(
+        Containers::GetAttributeInt(attributes, CPrefixedName(prefix, "significant_digits").c_str(), -1));
+    converter.SetAddSpaceAfterValue(
+        Containers::IsAttributeTrue(attributes, CPrefixedName(prefix, "add_space_after_value").c_str()));
     return true;
 }
 
 bool CModelAttributeGroups::ReadContentAttributes(DataModel::Objects::CParamDataToText& text,
                                                   const IConstNamedAttributes& attributes, const char* prefix)
 {
-    if (const char* content = attributes.GetValue(Prefixed(prefix, "content").c_str()))
+    if (const char* content = attributes.GetValue(CPrefixedName(prefix, "content").c_str()))
         text.SetTemplate(content);
     return ReadValueFormatAttributes(text.GetConverter(), attributes, prefix);
 }
@@ -439,10 +463,10 @@ void CModelAttributeGroups::CheckEnumerationRange(IParamInfo& info, const char* 
 bool CModelAttributeGroups::InstallStaticConverter(IParamInfo& info, const IConstNamedAttributes& attributes, const char* prefix,
                                                    bool maxGiven)
 {
-    if (Containers::AttributeEquals(attributes, Prefixed(prefix, "type").c_str(), "enumeration")) {
-        const char* enumValues = attributes.GetValue(Prefixed(prefix, "enum_values").c_str());
+    if (Containers::AttributeEquals(attributes, CPrefixedName(prefix, "type").c_str(), "enumeration")) {
+        const char* enumValues = attributes.GetValue(CPrefixedName(prefix, "enum_values").c_str());
         auto* list = new DataModel::Objects::CEnumToText(enumValues != nullptr ? enumValues : "", RoundedMinimum(info));
-        list->SetCaseSensitive(Containers::IsAttributeTrue(attributes, Prefixed(prefix, "case_sensitive").c_str()));
+        list->SetCaseSensitive(Containers::IsAttributeTrue(attributes, CPrefixedName(prefix, "case_sensitive").c_str()));
         info.SetValueToText(list, true);
         CheckEnumerationRange(info, enumValues, maxGiven);
         return true;
@@ -460,18 +484,18 @@ bool CModelAttributeGroups::InstallDynamicConverter(IParamInfo& info, const ICon
     auto* number = new CParamValueToText("%.1f", false, "{value}");
     bool ok = ReadValueFormatAttributes(*number, attributes, "");
     auto* builder = new CParamTextEnumValueBuilderString(&info, number);
-    builder->SetCaseSensitive(Containers::IsAttributeTrue(attributes, Prefixed(prefix, "case_sensitive").c_str()));
+    builder->SetCaseSensitive(Containers::IsAttributeTrue(attributes, CPrefixedName(prefix, "case_sensitive").c_str()));
     if (const char* outOfBounds = attributes.GetValue("out_of_bounds_value"))
         builder->SetOutOfBoundsText(outOfBounds);
-    const char* enumValues = attributes.GetValue(Prefixed(prefix, "enum_values").c_str());
-    if (Containers::AttributeEquals(attributes, Prefixed(prefix, "type").c_str(), "enumeration") && enumValues != nullptr) {
+    const char* enumValues = attributes.GetValue(CPrefixedName(prefix, "enum_values").c_str());
+    if (Containers::AttributeEquals(attributes, CPrefixedName(prefix, "type").c_str(), "enumeration") && enumValues != nullptr) {
         CheckEnumerationRange(info, enumValues, maxGiven);
         builder->GetInfoRecord().SetDefault(enumValues);
         builder->SetValue(enumValues);
     }
     builder->GetInfoRecord().SetName("Enum Values");
     if (!enumValuesId.empty()) {
-        ok &= ReadMetadataAttributes(builder->GetInfoRecord(), attributes, Prefixed(prefix, "enum_values.").c_str());
+        ok &= ReadMetadataAttributes(builder->GetInfoRecord(), attributes, CPrefixedName(prefix, "enum_values.").c_str());
         ok &= m_model.AddStringWrapper(enumValuesId.c_str(), builder, &m_requiredSet, 1);
     } else {
         m_model.AddDisconnectable(builder, 1);
@@ -491,7 +515,7 @@ bool CModelAttributeGroups::ExposeValueFormat(CParamTextEnumValueBuilderString& 
                                           &converter.GetEventProvider(), nullptr);
     DataModel::Objects::CStringInfo& record = string->GetInfoRecord();
     record.SetName(valueFormatId.c_str());
-    const bool metadata = ReadMetadataAttributes(record, attributes, Prefixed(prefix, "value_format.").c_str());
+    const bool metadata = ReadMetadataAttributes(record, attributes, CPrefixedName(prefix, "value_format.").c_str());
     record.SetDefault(converter.GetFormat());
     const bool registered = m_model.AddString(valueFormatId.c_str(), string, &m_requiredSet, 1);
     // A changed format makes the builder install the converter again.
@@ -504,16 +528,16 @@ bool CModelAttributeGroups::ExposeValueFormat(CParamTextEnumValueBuilderString& 
 bool CModelAttributeGroups::ReadParamInfoAttributes(IParamInfo& info, const IConstNamedAttributes& attributes, const char* prefix)
 {
     info.SetValueType(static_cast<std::uint32_t>(
-        ReadParamType(attributes, Prefixed(prefix, "type").c_str(), static_cast<int>(info.GetValueType()))));
+        ReadParamType(attributes, CPrefixedName(prefix, "type").c_str(), static_cast<int>(info.GetValueType()))));
     if (info.GetValueType() == DataModel::Objects::kParamBoolean || info.GetValueType() == DataModel::Objects::kParamTrigger) {
         info.SetMin(0.0);
         info.SetMax(1.0);
     }
-    const bool maxGiven = attributes.GetValue(Prefixed(prefix, "max").c_str()) != nullptr;
-    info.SetMax(Containers::GetAttributeDouble(attributes, Prefixed(prefix, "max").c_str(), info.GetMax()));
-    info.SetMin(Containers::GetAttributeDouble(attributes, Prefixed(prefix, "min").c_str(), info.GetMin()));
-    info.SetDefault(Containers::GetAttributeDouble(attributes, Prefixed(prefix, "default").c_str(), info.GetDefault()));
-    info.SetUnit(attributes.GetValue(Prefixed(prefix, "unit").c_str()));
+    const bool maxGiven = attributes.GetValue(CPrefixedName(prefix, "max").c_str()) != nullptr;
+    info.SetMax(Containers::GetAttributeDouble(attributes, CPrefixedName(prefix, "max").c_str(), info.GetMax()));
+    info.SetMin(Containers::GetAttributeDouble(attributes, CPrefixedName(prefix, "min").c_str(), info.GetMin()));
+    info.SetDefault(Containers::GetAttributeDouble(attributes, CPrefixedName(prefix, "default").c_str(), info.GetDefault()));
+    info.SetUnit(attributes.GetValue(CPrefixedName(prefix, "unit").c_str()));
     bool ok = ReadMetadataAttributes(info, attributes, prefix);
 
     const char* id = attributes.GetValue("id");
@@ -537,8 +561,8 @@ bool CModelAttributeGroups::ReadParamInfoAttributes(IParamInfo& info, const ICon
 
 void CModelAttributeGroups::ApplyDefaultLabel(IParamInfo& info, const IConstNamedAttributes& attributes, const char* prefix)
 {
-    const char* enumValues = attributes.GetValue(Prefixed(prefix, "enum_values").c_str());
-    const char* defaultText = attributes.GetValue(Prefixed(prefix, "default").c_str());
+    const char* enumValues = attributes.GetValue(CPrefixedName(prefix, "enum_values").c_str());
+    const char* defaultText = attributes.GetValue(CPrefixedName(prefix, "default").c_str());
     if (enumValues == nullptr || defaultText == nullptr || info.GetValueToText() == nullptr)
         return;
     double value = 0.0;

@@ -32,16 +32,24 @@ constexpr CSection kProperties{"properties", "p", 3};
 constexpr CSection kGroups{"groups", "g", 4};
 constexpr CSection kMeta{"meta", "m", 5};
 
-// The first eight bytes of a name, big-endian and padded with zeros: comparing two of them orders
-// the names as strcmp does, as far as those bytes go.
-std::uint64_t NamePrefix(const char* name)
-{
-    std::uint64_t prefix = 0;
-    const std::size_t length = strnlen(name, sizeof prefix);
-    for (std::size_t index = 0; index < sizeof prefix; ++index)
-        prefix = (prefix << 8) | (index < length ? static_cast<unsigned char>(name[index]) : 0u);
-    return prefix;
-}
+// The first sixteen bytes of a name, big-endian and padded with zeros: comparing two of them orders
+// the names as strcmp does, as far as those bytes go (model names mostly differ within them).
+struct CNamePrefix {
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+
+    explicit CNamePrefix(const char* name)
+    {
+        const std::size_t length = strnlen(name, 2 * sizeof high);
+        for (std::size_t index = 0; index < 2 * sizeof high; ++index) {
+            const std::uint64_t byte = index < length ? static_cast<unsigned char>(name[index]) : 0u;
+            std::uint64_t& word = index < sizeof high ? high : low;
+            word = (word << 8) | byte;
+        }
+    }
+    // Whether the name may go on beyond the prefix (its last byte is not padding).
+    bool IsFull() const { return (low & 0xffu) != 0; }
+};
 
 template <class Entry>
 void SortByName(std::list<Entry>& entries)
@@ -51,19 +59,30 @@ void SortByName(std::list<Entry>& entries)
     if (std::is_sorted(entries.begin(), entries.end(),
                        [&name](const Entry& a, const Entry& b) { return std::strcmp(name(a), name(b)) < 0; }))
         return;
-    // A stable sort of keys in a vector (the name's prefix settles most comparisons without visiting
-    // the names), then the nodes are relinked in that order.
+    // Keys in a vector (the names' prefixes settle most comparisons without visiting the names),
+    // sorted in place with the position as the last key, so equal names keep their order as a
+    // stable sort keeps them; then the nodes are relinked in that order.
     struct CKey {
-        std::uint64_t prefix;
+        CNamePrefix prefix;
         const char* name;
+        std::size_t position;
         typename std::list<Entry>::iterator entry;
     };
     std::vector<CKey> keys;
     keys.reserve(entries.size());
     for (auto entry = entries.begin(); entry != entries.end(); ++entry)
-        keys.push_back(CKey{NamePrefix(name(*entry)), name(*entry), entry});
-    std::stable_sort(keys.begin(), keys.end(), [](const CKey& a, const CKey& b) {
-        return a.prefix != b.prefix ? a.prefix < b.prefix : std::strcmp(a.name, b.name) < 0;
+        keys.push_back(CKey{CNamePrefix(name(*entry)), name(*entry), keys.size(), entry});
+    std::sort(keys.begin(), keys.end(), [](const CKey& a, const CKey& b) {
+        if (a.prefix.high != b.prefix.high)
+            return a.prefix.high < b.prefix.high;
+        if (a.prefix.low != b.prefix.low)
+            return a.prefix.low < b.prefix.low;
+        if (a.prefix.IsFull()) {
+            const int order = std::strcmp(a.name + 2 * sizeof a.prefix.high, b.name + 2 * sizeof b.prefix.high);
+            if (order != 0)
+                return order < 0;
+        }
+        return a.position < b.position;
     });
     std::list<Entry> sorted;
     for (const CKey& key : keys)

@@ -1,6 +1,7 @@
 #include "framework/appengine/model/CSkinModelExposure.h"
 
 #include <cstring>
+#include <functional>
 
 #include "framework/core/core/CCharString.h"
 
@@ -68,15 +69,56 @@ void CSkinModelExposure::AddOne(const std::string& rule)
     if (rule.find_first_of("*?") != std::string::npos)
         m_patterns.insert(rule);
     else
-        m_exact.insert(rule);
+        AddExact(rule);
 }
 
-bool CSkinModelExposure::Matches(const std::string& identifier) const
+bool CSkinModelExposure::HasExact(std::string_view text) const
 {
-    if (m_exact.count(identifier) != 0)
+    if (m_exactSlots.empty())
+        return false;
+    const std::size_t hash = std::hash<std::string_view>()(text);
+    const std::size_t mask = m_exactSlots.size() - 1;
+    for (std::size_t slot = hash & mask; m_exactSlots[slot] != 0; slot = (slot + 1) & mask) {
+        const std::size_t position = m_exactSlots[slot] - 1;
+        if (m_exactHashes[position] == hash && m_exact[position] == text)
+            return true;
+    }
+    return false;
+}
+
+void CSkinModelExposure::IndexExact(std::size_t position)
+{
+    const std::size_t mask = m_exactSlots.size() - 1;
+    std::size_t slot = m_exactHashes[position] & mask;
+    while (m_exactSlots[slot] != 0)
+        slot = (slot + 1) & mask;
+    m_exactSlots[slot] = static_cast<std::uint32_t>(position + 1);
+}
+
+void CSkinModelExposure::AddExact(const std::string& text)
+{
+    if (HasExact(text))
+        return;
+    m_exact.push_back(text);
+    m_exactHashes.push_back(std::hash<std::string_view>()(text));
+    if (m_exact.size() * 2 <= m_exactSlots.size()) {
+        IndexExact(m_exact.size() - 1);
+        return;
+    }
+    std::size_t slots = m_exactSlots.empty() ? 16 : m_exactSlots.size() * 2;
+    while (slots < m_exact.size() * 2)
+        slots *= 2;
+    m_exactSlots.assign(slots, 0);
+    for (std::size_t position = 0; position < m_exact.size(); ++position)
+        IndexExact(position);
+}
+
+bool CSkinModelExposure::Matches(std::string_view identifier) const
+{
+    if (HasExact(identifier))
         return true;
     for (const std::string& pattern : m_patterns) {
-        if (Core::MatchWildcard(identifier.c_str(), pattern.c_str(), true))
+        if (Core::MatchWildcard(identifier.data(), pattern.c_str(), true))
             return true;
     }
     return false;
@@ -86,9 +128,9 @@ bool CSkinModelExposure::Contains(const char* identifier) const
 {
     if (identifier == nullptr || IsEmpty())
         return false;
-    const std::string text(identifier);
-    if (text.find('[') != std::string::npos) {
-        const std::string normal = NormalForm(text);
+    const std::string_view text(identifier);
+    if (text.find('[') != std::string_view::npos) {
+        const std::string normal = NormalForm(std::string(text));
         if (normal != text && Matches(normal))
             return true;
     }
@@ -111,7 +153,7 @@ void CSkinModelExposure::CopyTo(ISkinModelExposure& target, const char* fromPref
         }
     };
     // Copy first: the target may be this very set.
-    const std::unordered_set<std::string> exact = m_exact;
+    const auto exact = m_exact;
     const std::set<std::string> patterns = m_patterns;
     for (const std::string& rule : exact)
         copyOne(rule);
@@ -122,6 +164,8 @@ void CSkinModelExposure::CopyTo(ISkinModelExposure& target, const char* fromPref
 void CSkinModelExposure::Clear()
 {
     m_exact.clear();
+    m_exactHashes.clear();
+    m_exactSlots.clear();
     m_patterns.clear();
 }
 

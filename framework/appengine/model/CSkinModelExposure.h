@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <set>
 #include <string>
-#include <unordered_set>
+#include <string_view>
+#include <vector>
 
 #include "framework/appengine/model/ISkinModelExposure.h"
 
@@ -26,9 +28,19 @@ public:
 
 private:
     void AddOne(const std::string& rule);
-    [[nodiscard]] bool Matches(const std::string& identifier) const;
+    // identifier: NUL-terminated (the wildcard match reads it as a C text).
+    [[nodiscard]] bool Matches(std::string_view identifier) const;
 
-    std::unordered_set<std::string> m_exact;
+    // The exact rules: the texts in the order added, their hashes, and an open-addressing index of
+    // positions plus one (0 = free), at most half full, so that a lookup (most miss) probes a slot or
+    // two with neither a division nor a visit to a text whose hash differs.
+    [[nodiscard]] bool HasExact(std::string_view text) const;
+    void AddExact(const std::string& text);
+    void IndexExact(std::size_t position);
+
+    std::vector<std::string> m_exact;
+    std::vector<std::size_t> m_exactHashes;
+    std::vector<std::uint32_t> m_exactSlots;
     std::set<std::string> m_patterns;
     bool m_includeParents;
 };

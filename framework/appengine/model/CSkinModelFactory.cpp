@@ -193,6 +193,7 @@ bool CSkinModelFactory::RunPreParsePass(const char* path)
     LogInfo("Pre-Parsing the model...");
     RegisterPreParseElements();
     ApplyDefines();
+    m_preParsedFormulas.Clear();
     m_preParsed = m_parser->ParseFile(path);
     return m_preParsed;
 }
@@ -218,7 +219,9 @@ bool CSkinModelFactory::ParseModel(const char* path, bool preParse)
     m_parser->SetRootElementName("MODEL");
     RegisterModelElements();
     ApplyDefines();
-    if (!m_parser->ParseFile(path)) {
+    const bool parsed = m_parser->ParseFile(path);
+    m_preParsedFormulas.Clear();
+    if (!parsed) {
         LogError("Fatal error: model parsing failed");
         return false;
     }
@@ -270,6 +273,7 @@ void CSkinModelFactory::Clean()
 {
     m_persistentSet.Clear();
     m_preParsed = false;
+    m_preParsedFormulas.Clear();
     m_preLinkQueue.clear();
     m_linkQueue.clear();
     m_scriptLoadCounts.clear();

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "framework/appengine/model/CActionFactoryRegistry.h"
+#include "framework/appengine/model/CPreParsedFormulas.h"
 #include "framework/appengine/model/CSkinModelExposure.h"
 #include "framework/appengine/model/ConnectCommands.h"
 #include "framework/appengine/model/ICustomAppModel.h"
@@ -115,6 +116,8 @@ public:
     [[nodiscard]] bool GetEnableAfterBuild() const { return m_enableAfterBuild; }
     // The element table the passes install (rows may be added before a pass).
     [[nodiscard]] CModelElementTable& GetElementTable() { return m_elements; }
+    // The formulas the pre-parse pass parsed, for the build pass; emptied by each pass's end and by Clean.
+    [[nodiscard]] CPreParsedFormulas& GetPreParsedFormulas() { return m_preParsedFormulas; }
 
     // The queues own their commands (a null command is ignored).
     void QueuePreLinkCommand(Command* command);
@@ -211,6 +214,7 @@ private:
     CForEachSkinCollection* m_pendingForEach = nullptr;
     int m_collectionImportFlags = 0;
     std::map<std::string, int> m_scriptLoadCounts;
+    CPreParsedFormulas m_preParsedFormulas;
 };
 
 } // namespace Vesk::AppEngine

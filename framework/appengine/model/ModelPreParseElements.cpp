@@ -71,10 +71,9 @@ void AddNames(ISkinModelExposure& set, Containers::IConstValueIterator<const cha
 
 // The formula's parameters, curves and surfaces become required; an invalid formula fails.
 template <class F>
-bool AddFormulaReferences(CSkinModelFactory& factory, const char* name, Math::TIParametrizedFunction<F>* parsed)
+bool AddFormulaReferencesOf(CSkinModelFactory& factory, const char* name, const Math::TIParametrizedFunction<F>* formula)
 {
-    std::unique_ptr<Math::TIParametrizedFunction<F>> formula(parsed);
-    if (!formula) {
+    if (formula == nullptr) {
         const std::string text = std::string(name != nullptr ? name : "") + ": cannot create object (invalid formula)";
         if (factory.GetMessageLog() != nullptr)
             factory.GetMessageLog()->Log(0, text.c_str(), 0);
@@ -84,6 +83,14 @@ bool AddFormulaReferences(CSkinModelFactory& factory, const char* name, Math::TI
     AddNames(factory.GetRequiredSet(), formula->NewFunctionParametersIterator());
     AddNames(factory.GetRequiredSet(), formula->NewBinaryFunctionParametersIterator());
     return true;
+}
+
+// The same, for a formula handed over (and freed here).
+template <class F>
+bool AddFormulaReferences(CSkinModelFactory& factory, const char* name, Math::TIParametrizedFunction<F>* parsed)
+{
+    const std::unique_ptr<Math::TIParametrizedFunction<F>> formula(parsed);
+    return AddFormulaReferencesOf(factory, name, formula.get());
 }
 
 const char* TextOrEmpty(const char* text)
@@ -196,9 +203,11 @@ bool PreParseFormulaObject(CSkinModelFactory& factory, const IConstNamedAttribut
     if (id != nullptr && *id != '\0') {
         const char* formula = TextOrEmpty(attributes.GetValue("formula"));
         const Math::CFormulaParser parser;
-        if constexpr (Variables == 0)
-            result = AddFormulaReferences(factory, id, parser.ParseParametrizedConstant(formula));
-        else if constexpr (Variables == 1)
+        if constexpr (Variables == 0) {
+            std::unique_ptr<Math::TIParametrizedFunction<Math::IConstant>> parsed(parser.ParseParametrizedConstant(formula));
+            result = AddFormulaReferencesOf(factory, id, parsed.get());
+            factory.GetPreParsedFormulas().Keep(formula, std::move(parsed));
+        } else if constexpr (Variables == 1)
             result = AddFormulaReferences(factory, id, parser.ParseParametrizedFunction(formula, "x"));
         else
             result = AddFormulaReferences(factory, id, parser.ParseParametrizedBinaryFunction(formula, "x", "y"));

@@ -93,8 +93,10 @@ bool StartFormulaParam(CSkinModelFactory& factory, const IConstNamedAttributes& 
     if (!CheckElementId(factory, id, "Cannot create param, id field is empty."))
         return false;
     const char* text = attributes.GetValue("formula");
-    std::unique_ptr<Math::TIParametrizedFunction<Math::IConstant>> formula(
-        text != nullptr ? Math::CFormulaParser().ParseParametrizedConstant(text) : nullptr);
+    // The pre-parse pass parsed the same text already, as a rule.
+    std::unique_ptr<Math::TIParametrizedFunction<Math::IConstant>> formula = factory.GetPreParsedFormulas().Take(text);
+    if (!formula && text != nullptr)
+        formula.reset(Math::CFormulaParser().ParseParametrizedConstant(text));
     if (!formula) {
         if (factory.GetMessageLog() != nullptr)
             factory.GetMessageLog()->Log(0, "Cannot create param, invalid formula.", 0);

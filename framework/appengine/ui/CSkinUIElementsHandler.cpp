@@ -6,6 +6,7 @@
 
 #include <charconv>
 
+#include "framework/appengine/actions/GUIActionFactories.h"
 #include "framework/appengine/model/CSkinModelFactory.h"
 #include "framework/appengine/parser/CSkinParser.h"
 #include "framework/appengine/ui/ISkinUI.h"
@@ -118,7 +119,7 @@ void CSkinUIElementsHandler::RegisterPreParseElements()
 // (framework/appengine/actions/GUIActionFactories.h) once the GUI actions are merged.
 void CSkinUIElementsHandler::RegisterBuiltInActions()
 {
-    // GUI actions, registered once the GUI actions are merged: RegisterGUIActionFactories(*m_modelFactory);
+    RegisterGUIActionFactories(*m_modelFactory);
 }
 
 // ---- State

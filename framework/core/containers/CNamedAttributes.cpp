@@ -56,9 +56,17 @@ void CNamedAttributes::CopyFrom(const IConstNamedAttributes& other)
         SetValue(names->GetValue(), values->GetValue());
 }
 
+std::uint64_t CNamedAttributes::SignatureBit(const char* name)
+{
+    const std::size_t length = std::strlen(name);
+    const std::size_t second = length > 1 ? static_cast<unsigned char>(name[1]) : 0u;
+    const std::size_t key = length * 31u + static_cast<unsigned char>(name[0]) * 7u + second;
+    return std::uint64_t{1} << (key % 64u);
+}
+
 const char* CNamedAttributes::GetValue(const char* name) const
 {
-    if (name == nullptr)
+    if (name == nullptr || (m_signatures & SignatureBit(name)) == 0)
         return nullptr;
     const auto found = m_values.find(name);
     return found != m_values.end() ? found->second : nullptr;
@@ -91,6 +99,7 @@ void CNamedAttributes::SetValue(const char* name, const char* value)
         return;
     char* key = Core::DuplicateText(name);
     m_values.emplace(key, Core::DuplicateText(value));
+    m_signatures |= SignatureBit(name);
 }
 
 void CNamedAttributes::RemoveValue(const char* name)
@@ -105,6 +114,7 @@ void CNamedAttributes::Clear()
         delete[] entry.second;
     }
     m_values.clear();
+    m_signatures = 0;
 }
 
 std::int32_t CNamedAttributes::GetCount() const

@@ -3,6 +3,7 @@
 #include "framework/core/coreutilities/CCharEquals.h"
 #include "framework/core/coreutilities/CCharHash.h"
 
+#include <cstdint>
 #include <unordered_map>
 
 namespace Vesk::Containers {
@@ -30,8 +31,12 @@ public:
 
 private:
     void CopyFrom(const IConstNamedAttributes& other);
+    // One bit per name stored, picked by its length and first two bytes: a name whose bit is clear
+    // is absent without being hashed (most lookups ask for an optional attribute that is not there).
+    static std::uint64_t SignatureBit(const char* name);
 
     Map m_values;
+    std::uint64_t m_signatures = 0; // bits of removed names may stay set
 };
 
 } // namespace Vesk::Containers

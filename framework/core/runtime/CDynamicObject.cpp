@@ -2,17 +2,25 @@
 
 #include <cstring>
 
-#include "framework/core/core/CCharString.h"
-
 namespace Vesk::Runtime {
+
+namespace {
+
+// The first eight bytes of a text, padded with zeros: equal texts have equal heads.
+std::uint64_t Head(const char* id)
+{
+    std::uint64_t head = 0;
+    std::memcpy(&head, id, strnlen(id, sizeof head));
+    return head;
+}
+
+} // namespace
 
 CDynamicObject::~CDynamicObject()
 {
     // Holders first (deleting owned members), the last added first, then the identifier copies.
     for (auto member = m_members.rbegin(); member != m_members.rend(); ++member)
-        member->holder.reset();
-    for (auto& member : m_members)
-        delete[] member.id;
+        member->holder.destroy(member->holder.holder);
 }
 
 const CDynamicObject::SMember* CDynamicObject::Find(const char* id) const
@@ -20,8 +28,9 @@ const CDynamicObject::SMember* CDynamicObject::Find(const char* id) const
     for (const auto& member : m_members)
         if (member.passedId == id)
             return &member;
+    const std::uint64_t head = Head(id);
     for (const auto& member : m_members)
-        if (std::strcmp(member.id, id) == 0)
+        if (member.head == head && std::strcmp(member.id.get(), id) == 0)
             return &member;
     return nullptr;
 }
@@ -31,7 +40,7 @@ void* CDynamicObject::GetMember(const char* id)
     if (id == nullptr)
         return nullptr;
     const SMember* found = Find(id);
-    return found != nullptr ? found->holder->Get() : nullptr;
+    return found != nullptr ? found->holder.get(found->holder.holder) : nullptr;
 }
 
 const void* CDynamicObject::GetMember(const char* id) const
@@ -39,14 +48,22 @@ const void* CDynamicObject::GetMember(const char* id) const
     if (id == nullptr)
         return nullptr;
     const SMember* found = Find(id);
-    return found != nullptr ? found->holder->Get() : nullptr;
+    return found != nullptr ? found->holder.get(found->holder.holder) : nullptr;
 }
 
-bool CDynamicObject::AddHolder(std::unique_ptr<IHolder> holder, const char* id)
+bool CDynamicObject::AddHolder(SHolder holder, const char* id)
 {
-    if (id == nullptr || *id == '\0' || Find(id) != nullptr)
-        return false; // the holder goes with its member when owned
-    m_members.push_back(SMember{id, Core::DuplicateText(id), std::move(holder)});
+    if (id == nullptr || *id == '\0' || Find(id) != nullptr) {
+        holder.destroy(holder.holder); // deleting its member when owned
+        return false;
+    }
+    // Most objects have a few faces: room for them at once.
+    if (m_members.capacity() == 0)
+        m_members.reserve(4);
+    const std::size_t size = std::strlen(id) + 1;
+    auto copy = std::make_unique_for_overwrite<char[]>(size);
+    std::memcpy(copy.get(), id, size);
+    m_members.push_back(SMember{id, Head(id), std::move(copy), holder});
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -27,35 +29,41 @@ public:
     template <class T>
     bool AddMember(Core::TOwnership<T>* holder, const char* id)
     {
-        return AddHolder(std::make_unique<THolder<T>>(holder), id);
+        return AddHolder(SHolder{holder, &GetFrom<T>, &Destroy<T>}, id);
     }
 
 private:
-    // Type-erased face of a TOwnership<T>, so members of different types share one map.
-    class IHolder {
-    public:
-        virtual void* Get() const = 0;
-        virtual ~IHolder() = default;
+    // Type-erased TOwnership<T>, so members of different types share one vector: the holder and the
+    // two functions of its type.
+    struct SHolder {
+        void* holder;
+        void* (*get)(void* holder);
+        void (*destroy)(void* holder);
     };
     template <class T>
-    class THolder : public IHolder {
-    public:
-        explicit THolder(Core::TOwnership<T>* holder) : m_pHolder(holder) {}
-        void* Get() const override { return m_pHolder ? static_cast<void*>(m_pHolder->Get()) : nullptr; }
-
-    private:
-        std::unique_ptr<Core::TOwnership<T>> m_pHolder;
-    };
+    static void* GetFrom(void* holder)
+    {
+        auto* typed = static_cast<Core::TOwnership<T>*>(holder);
+        return typed != nullptr ? static_cast<void*>(typed->Get()) : nullptr;
+    }
+    template <class T>
+    static void Destroy(void* holder)
+    {
+        delete static_cast<Core::TOwnership<T>*>(holder);
+    }
     // A member: the identifier as the caller passed it (type identifiers are static texts, so a
-    // lookup with the same text usually finds it by address), an owned copy, and the holder.
+    // lookup with the same text usually finds it by address), the first eight bytes of the text
+    // (most identifiers that differ differ there, so a lookup that misses rarely compares texts),
+    // an owned copy and the holder.
     struct SMember {
         const char* passedId;
-        char* id;
-        std::unique_ptr<IHolder> holder;
+        std::uint64_t head;
+        std::unique_ptr<char[]> id;
+        SHolder holder;
     };
 
     const SMember* Find(const char* id) const;
-    bool AddHolder(std::unique_ptr<IHolder> holder, const char* id);
+    bool AddHolder(SHolder holder, const char* id);
 
     // A handful of members per object: a short vector in the order they were added.
     std::vector<SMember> m_members;

@@ -24,7 +24,7 @@ IDynamicObject* CDynamicObjectsDictionary::Find(const char* name) const
     if (name == nullptr)
         return nullptr;
     auto found = m_map.find(name);
-    return found != m_map.end() ? found->second.holder->Get() : nullptr;
+    return found != m_map.end() ? found->second.object : nullptr;
 }
 
 Containers::IIterator<IDynamicObject>* CDynamicObjectsDictionary::NewIterator() const
@@ -48,7 +48,7 @@ bool CDynamicObjectsDictionary::Add(const char* name, IDynamicObject* object, bo
     if (name == nullptr || m_map.find(name) != m_map.end())
         return false; // the new holder deletes the object when owned
     std::unique_ptr<char[]> key(Core::DuplicateText(name));
-    auto inserted = m_map.emplace(key.get(), CSlot{std::move(holder), ++m_nextSerial});
+    auto inserted = m_map.emplace(key.get(), CSlot{std::move(holder), ++m_nextSerial, object});
     key.release();
     Entry entry{inserted.first->first, object};
     m_added.Notify(entry);
@@ -75,7 +75,7 @@ std::unique_ptr<CDynamicObjectsDictionary::Holder> CDynamicObjectsDictionary::No
     // change the map.
     const std::uint64_t serial = position->second.serial;
     Core::CCharString key(position->first);
-    Entry entry{name != nullptr ? name : key.GetString(), position->second.holder->Get()};
+    Entry entry{name != nullptr ? name : key.GetString(), position->second.object};
     m_removed.Notify(entry);
     return Take(key.GetString(), serial);
 }

@@ -20,19 +20,21 @@ class CDynamicObjectsDictionary : public virtual IDynamicObjectsDictionary {
 public:
     using Holder = Core::TOwnership<IDynamicObject>;
     // An entry's holder, with a serial number that tells a re-added entry from the one a pass started
-    // with (listeners may remove and re-add names while they run).
+    // with (listeners may remove and re-add names while they run), and the held object itself, so
+    // that lookups and walks reach it without going through the holder.
     struct CSlot {
         std::unique_ptr<Holder> holder;
         std::uint64_t serial = 0;
+        IDynamicObject* object = nullptr;
     };
     using Map = std::unordered_map<const char*, CSlot, CoreUtilities::CCharHash, CoreUtilities::CCharEquals>;
 
     // Iterator accessors: the held object, writable or const. Entries are expected to hold objects.
     struct CDicoConverter {
-        IDynamicObject& operator()(Map::value_type& element) const { return *element.second.holder->Get(); }
+        IDynamicObject& operator()(Map::value_type& element) const { return *element.second.object; }
     };
     struct CDicoConstConverter {
-        const IDynamicObject& operator()(const Map::value_type& element) const { return *element.second.holder->GetConst(); }
+        const IDynamicObject& operator()(const Map::value_type& element) const { return *element.second.object; }
     };
 
     CDynamicObjectsDictionary();

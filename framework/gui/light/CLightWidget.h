@@ -269,6 +269,7 @@ private:
     void OnGraphicsSizeChanged();
     // The child's index in the list, -1 when it is not a child.
     [[nodiscard]] int FindChild(const ILightWidget* child) const;
+    [[nodiscard]] int FindLastChild(const ILightWidget* child) const;
     // Detaches every child (deleting the owned ones), invalidating their areas when asked.
     void ReleaseChildren(bool invalidate);
     // Puts a child on top of its siblings without leaving the tree.

@@ -144,15 +144,20 @@ void CLightWidget::AddChild(ILightWidget* child, int ownership, ILightWidget* ab
     if (m_childListGuard || !child)
         return;
     CGuard guard(m_childListGuard);
+    // Only a child that was ours already can be in the list: a new one costs no search of it.
+    const bool wasChild = child->GetParent() == this;
     child->SetParent(this, ownership, above);
-    for (auto it = m_children.rbegin(); it != m_children.rend(); ++it) {
-        if ((*it)->Get() == child) {
-            (*it)->Set(child, ownership == 1);
-            return;
+    if (wasChild) {
+        for (auto it = m_children.rbegin(); it != m_children.rend(); ++it) {
+            if ((*it)->Get() == child) {
+                (*it)->Set(child, ownership == 1);
+                return;
+            }
         }
     }
     auto* holder = new ChildHolder(child, ownership == 1);
-    const int aboveIndex = above && above != child ? FindChild(above) : -1;
+    // The sibling to insert after is most often the one added last: look for it from the end.
+    const int aboveIndex = above && above != child ? FindLastChild(above) : -1;
     if (aboveIndex >= 0)
         m_children.insert(m_children.begin() + aboveIndex + 1, holder);
     else
@@ -201,6 +206,15 @@ void CLightWidget::ReleaseChildren(bool invalidate)
 Containers::I2WaysIterator<ILightWidget>* CLightWidget::CreateChildIterator()
 {
     return new Containers::TStd2WaysIterator<ILightWidget, ChildHolder, CHeldWidget>(m_children);
+}
+
+int CLightWidget::FindLastChild(const ILightWidget* child) const
+{
+    for (std::size_t i = m_children.size(); i-- > 0;) {
+        if (m_children[i]->Get() == child)
+            return static_cast<int>(i);
+    }
+    return -1;
 }
 
 int CLightWidget::FindChild(const ILightWidget* child) const

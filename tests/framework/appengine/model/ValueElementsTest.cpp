@@ -13,6 +13,7 @@
 #include "framework/appengine/parser/CSkinParser.h"
 #include "framework/core/containers/CNamedAttributes.h"
 #include "framework/datamodel/objects/CCaptureParamAnimation.h"
+#include "framework/math/CFormulaParser.h"
 #include "framework/scripting/IAppScriptEngine.h"
 #include "framework/scripting/IAppScriptEngineFactory.h"
 #include "tests/support/CTempFolder.h"
@@ -117,7 +118,8 @@ TEST(ValueElementsTest, PreParsedDocumentCreatesOnlyRequiredObjectsAndBindsFormu
     EXPECT_TRUE(fixture.Errors().empty());
     EXPECT_EQ(fixture.model->GetObjects().Find("unused"), nullptr);
     EXPECT_EQ(fixture.Value("gain"), 2.0);
-    EXPECT_EQ(fixture.Value("twice"), 4.0); // named before gain was declared
+    EXPECT_EQ(fixture.Value("twice"), 4.0);                        // named before gain was declared
+    EXPECT_TRUE(fixture.factory.GetPreParsedFormulas().IsEmpty()); // taken by the build or freed
     fixture.Face<DataModel::ICaptureParam>("gain")->SetValue(3.0);
     EXPECT_EQ(fixture.Value("twice"), 6.0);
     EXPECT_STREQ(fixture.Face<DataModel::IConstCaptureString>("title")->GetValue(), "Mix");
@@ -268,6 +270,22 @@ TEST(ValueElementsTest, FormulaInputsQueueOneCommandPerDistinctNameAndReportUnkn
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(fixture.Face<DataModel::ICaptureParam>("f"), nullptr); // read-only
     EXPECT_EQ(f->GetInfo().GetMax(), 100.0);
+}
+
+TEST(ValueElementsTest, FormulaParamTakesTheFormulaOfItsTextThatThePreParsePassKept)
+{
+    SFactoryFixture fixture;
+    fixture.RequireEverything();
+    CPreParsedFormulas& kept = fixture.factory.GetPreParsedFormulas();
+    kept.Keep("a*3", std::unique_ptr<CPreParsedFormulas::Formula>(Math::CFormulaParser().ParseParametrizedConstant("a*3")));
+    ASSERT_TRUE(StartFormulaParam(fixture.factory, Attributes({{"id", "other"}, {"formula", "a*2"}})));
+    EXPECT_FALSE(kept.IsEmpty()); // another text is parsed anew
+    ASSERT_TRUE(StartFormulaParam(fixture.factory, Attributes({{"id", "f"}, {"formula", "a*3"}})));
+    EXPECT_TRUE(kept.IsEmpty());
+    ASSERT_TRUE(StartParam(fixture.factory, Attributes({{"id", "a"}, {"max", "10"}, {"default", "2"}})));
+    ASSERT_TRUE(fixture.factory.BuildModel());
+    EXPECT_EQ(fixture.Value("f"), 6.0);
+    EXPECT_EQ(fixture.Value("other"), 4.0);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,0 +1,312 @@
+// The request of the load-URL action: one GET with cpp-httplib over OpenSSL, redirections followed
+// here (so that their number and direction are checked), the body streamed into the request state
+// and the response file, and every result handed to the model's thread.
+#include <fcntl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <httplib.h>
+#include <openssl/crypto.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "framework/appengine/actions/CLoadURLAction.h"
+#include "framework/appengine/actions/LoadURLTarget.h"
+
+namespace Vesk::AppEngine::ModelActions {
+
+// Runs one step of the action for one request generation.
+class CLoadURLAction::CStepCommand : public Core::ICommand {
+public:
+    CStepCommand(CLoadURLAction& action, Step step, std::uint64_t generation)
+        : m_action(action), m_step(step), m_generation(generation)
+    {
+    }
+    void Execute() override { (m_action.*m_step)(m_generation); }
+
+private:
+    CLoadURLAction& m_action;
+    Step m_step;
+    std::uint64_t m_generation;
+};
+
+namespace {
+
+// The body file, opened for writing without following a link in its last component; files are
+// made 0644.
+class CBodyFile {
+public:
+    explicit CBodyFile(const std::string& path)
+    {
+        if (path.empty())
+            return;
+        m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (m_fd >= 0)
+            (void)::fchmod(m_fd, 0644);
+    }
+    ~CBodyFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    CBodyFile(const CBodyFile&) = delete;
+    CBodyFile& operator=(const CBodyFile&) = delete;
+
+    void Write(const char* data, std::size_t length)
+    {
+        while (m_fd >= 0 && length > 0) {
+            const ssize_t written = ::write(m_fd, data, length);
+            if (written <= 0)
+                return;
+            data += written;
+            length -= static_cast<std::size_t>(written);
+        }
+    }
+
+private:
+    int m_fd = -1;
+};
+
+bool IsRedirection(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// Where a redirection leads: an absolute URL, one without scheme ("//host/..."), an absolute path
+// or a path relative to the current target's folder.
+std::string RedirectTarget(const SLoadURLTarget& from, const std::string& location)
+{
+    if (location.rfind("http://", 0) == 0 || location.rfind("https://", 0) == 0)
+        return location;
+    if (location.rfind("//", 0) == 0)
+        return from.scheme + ":" + location;
+    if (location.rfind('/', 0) == 0)
+        return from.base + location;
+    const std::string path = from.target.substr(0, from.target.find('?'));
+    return from.base + path.substr(0, path.rfind('/') + 1) + location;
+}
+
+} // namespace
+
+void CLoadURLAction::RunOnModelThread(Step step, std::uint64_t generation)
+{
+    if (!m_threadedNow) {
+        (this->*step)(generation);
+        return;
+    }
+    auto* command = new CStepCommand(*this, step, generation);
+    if (!m_invoker->Post(command, true))
+        delete command;
+}
+
+void CLoadURLAction::RequestFlush(std::uint64_t generation)
+{
+    if (!m_threadedNow) {
+        Flush(generation);
+        return;
+    }
+    bool armed = false;
+    {
+        std::lock_guard<System::CCriticalSection> const guard(m_lock);
+        armed = m_state.flushArmed;
+        m_state.flushArmed = false;
+    }
+    if (armed)
+        RunOnModelThread(&CLoadURLAction::Flush, generation);
+}
+
+void CLoadURLAction::StartRequest(std::uint64_t generation)
+{
+    m_threadedNow = m_settings.threaded && m_invoker != nullptr;
+    if (!m_threadedNow) {
+        ThreadExecute(generation);
+        return;
+    }
+    m_thread =
+        std::make_unique<System::CCommandThread>(new CStepCommand(*this, &CLoadURLAction::ThreadExecute, generation), true, true);
+}
+
+// One request of the action on its thread: each GET of it (the first and every redirection),
+// with the three callbacks of the client. Every callback first checks the running flag.
+class CLoadURLAction::CRequestRun {
+public:
+    enum class EOutcome { kResponse, kRedirection, kFailed };
+
+    CRequestRun(CLoadURLAction& action, std::uint64_t generation, const std::string& bodyFilePath)
+        : m_action(action), m_generation(generation), m_file(bodyFilePath), m_wantsBody(action.m_body != nullptr),
+          m_wantsHeaders(action.m_headers != nullptr),
+          m_wantsProgress(action.m_progress != nullptr || action.m_maxProgress != nullptr)
+    {
+    }
+
+    // GETs the target; on a redirection to follow, location receives the Location header.
+    EOutcome Fetch(const SLoadURLTarget& target, std::string& location)
+    {
+        // The connection is tried in slices of at most a second until the action's time-out, so
+        // that stopping the request (a restart, a cancel, an unload: the model's thread waits for
+        // this thread) never waits long for a server that does not answer. A refusal ends at once.
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point deadline = Clock::now() + std::chrono::seconds(m_action.m_settings.connectTimeoutSeconds);
+        for (;;) {
+            const Clock::time_point sliceStart = Clock::now();
+            const auto slice = std::min<Clock::duration>(kConnectSlice, std::max<Clock::duration>(deadline - sliceStart, {}));
+            httplib::Client client(target.base);
+            Configure(client, std::chrono::duration_cast<std::chrono::microseconds>(slice));
+            m_redirecting = false;
+            m_received = 0;
+            m_tooLarge = false;
+            const httplib::Result result = client.Get(
+                target.target, {{"User-Agent", "Vesk-HttpClient"}},
+                [this](const httplib::Response& response) { return OnResponse(response); },
+                [this](const char* data, std::size_t length) { return OnContent(data, length); },
+                [this](std::uint64_t done, std::uint64_t total) { return OnProgress(done, total); });
+            const bool sliceRanOut = Clock::now() - sliceStart >= slice;
+            if (!result && result.error() == httplib::Error::Connection && sliceRanOut && Clock::now() < deadline &&
+                m_action.ShouldGoOn())
+                continue;
+            if (!result || m_tooLarge || !m_action.ShouldGoOn())
+                return EOutcome::kFailed;
+            location = m_location;
+            return m_redirecting ? EOutcome::kRedirection : EOutcome::kResponse;
+        }
+    }
+
+private:
+    static constexpr std::chrono::seconds kConnectSlice{1};
+
+    void Configure(httplib::Client& client, std::chrono::microseconds connectTimeout) const
+    {
+        const SSettings& settings = m_action.m_settings;
+        client.set_follow_location(false);
+        client.set_connection_timeout(std::chrono::duration_cast<std::chrono::seconds>(connectTimeout).count(),
+                                      (connectTimeout % std::chrono::seconds(1)).count());
+        client.set_read_timeout(5, 0);
+        client.set_write_timeout(5, 0);
+        if (!settings.enableIPv6)
+            client.set_address_family(AF_INET);
+        client.enable_server_certificate_verification(true);
+        if (m_action.m_trustedBundle.empty())
+            client.set_ca_cert_path(kCACertificates, kCACertificatesFolder);
+        else
+            client.set_ca_cert_path(m_action.m_trustedBundle);
+    }
+
+    bool OnResponse(const httplib::Response& response)
+    {
+        if (!m_action.ShouldGoOn())
+            return false;
+        if (m_action.m_settings.followRedirects && IsRedirection(response.status) && response.has_header("Location")) {
+            m_redirecting = true;
+            m_location = response.get_header_value("Location");
+            return true;
+        }
+        std::string text;
+        for (const auto& [name, value] : response.headers)
+            text += name + "=" + value + "\r\n";
+        {
+            std::lock_guard<System::CCriticalSection> const guard(m_action.m_lock);
+            m_action.m_state.status = response.status;
+            if (m_wantsHeaders)
+                m_action.m_state.headers = std::move(text);
+        }
+        m_action.RunOnModelThread(&CLoadURLAction::UpdateStatusAndHeaders, m_generation);
+        return m_action.ShouldGoOn();
+    }
+
+    bool OnContent(const char* data, std::size_t length)
+    {
+        if (!m_action.ShouldGoOn())
+            return false;
+        m_received += length;
+        if (m_received > m_action.m_settings.maxBodyBytes) {
+            m_tooLarge = true;
+            return false;
+        }
+        if (m_redirecting)
+            return true;
+        if (m_wantsBody) {
+            std::lock_guard<System::CCriticalSection> const guard(m_action.m_lock);
+            m_action.m_state.body.append(data, length);
+        }
+        m_file.Write(data, length);
+        if (m_wantsBody)
+            m_action.RequestFlush(m_generation);
+        return m_action.ShouldGoOn();
+    }
+
+    bool OnProgress(std::uint64_t done, std::uint64_t total)
+    {
+        if (!m_action.ShouldGoOn())
+            return false;
+        if (total > m_action.m_settings.maxBodyBytes) {
+            m_tooLarge = true;
+            return false;
+        }
+        if (m_redirecting)
+            return true;
+        {
+            std::lock_guard<System::CCriticalSection> const guard(m_action.m_lock);
+            m_action.m_state.received = done;
+            m_action.m_state.total = total;
+        }
+        if (m_wantsProgress)
+            m_action.RequestFlush(m_generation);
+        return m_action.ShouldGoOn();
+    }
+
+    CLoadURLAction& m_action;
+    std::uint64_t m_generation;
+    CBodyFile m_file;
+    bool m_wantsBody;
+    bool m_wantsHeaders;
+    bool m_wantsProgress;
+    bool m_redirecting = false;
+    std::string m_location;
+    std::uint64_t m_received = 0;
+    bool m_tooLarge = false;
+};
+
+void CLoadURLAction::ThreadExecute(std::uint64_t generation)
+{
+    SLoadURLTarget current;
+    std::string bodyFilePath;
+    {
+        std::lock_guard<System::CCriticalSection> const guard(m_lock);
+        current.url = m_state.url;
+        current.base = m_state.base;
+        current.target = m_state.target;
+        bodyFilePath = m_state.bodyFilePath;
+    }
+    current.scheme = current.base.substr(0, current.base.find(':'));
+    CRequestRun run(*this, generation, bodyFilePath);
+    bool gotResponse = false;
+    std::string finalUrl;
+    for (int redirects = 0;; ++redirects) {
+        std::string location;
+        const CRequestRun::EOutcome outcome = run.Fetch(current, location);
+        if (outcome != CRequestRun::EOutcome::kRedirection) {
+            gotResponse = outcome == CRequestRun::EOutcome::kResponse;
+            break;
+        }
+        // Redirections are followed a few times, and never from https back to plain http.
+        SLoadURLTarget redirected;
+        if (redirects + 1 > kMaxRedirects || ParseLoadURL(RedirectTarget(current, location), redirected) != ELoadURLParse::kOk ||
+            (current.scheme == "https" && redirected.scheme != "https"))
+            break;
+        current = redirected;
+        finalUrl = redirected.url;
+    }
+    {
+        std::lock_guard<System::CCriticalSection> const guard(m_lock);
+        if (!gotResponse)
+            m_state.status = 1;
+        else if (m_finalUrl != nullptr)
+            m_state.finalUrl = finalUrl;
+    }
+    RunOnModelThread(&CLoadURLAction::Complete, generation);
+    if (m_threadedNow)
+        OPENSSL_thread_stop();
+}
+
+} // namespace Vesk::AppEngine::ModelActions
