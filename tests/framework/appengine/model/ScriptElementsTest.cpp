@@ -92,6 +92,15 @@ TEST_F(ScriptElements, ScriptFilesResolveInsideTheSkinFolderOnly)
     EXPECT_TRUE(m_load.Logged("../../etc/passwd: script refused, the file is outside the skin folder"));
 }
 
+TEST_F(ScriptElements, APreprocessedFileIsASectionOfItsOwnPath)
+{
+    m_load.folder.WriteFile("code.as", "int $NAME$;");
+    ASSERT_TRUE(m_load.LoadPreParsed(R"(<SCRIPT src="code.as" preprocess="true"/><SCRIPT src="code.as" preprocess="1"/>)"));
+    const std::string path = m_load.folder.Sub("code.as");
+    EXPECT_EQ(m_engines.record.sections, (std::vector<std::string>{path + "#1", path + "#2"}));
+    EXPECT_TRUE(m_engines.record.files.empty());
+}
+
 TEST_F(ScriptElements, MissingSourceIsReported)
 {
     EXPECT_FALSE(m_load.Load(R"(<SCRIPT preprocess="true"/>)"));
