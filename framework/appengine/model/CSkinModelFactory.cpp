@@ -276,6 +276,8 @@ void CSkinModelFactory::Clean()
     m_preParsedFormulas.Clear();
     m_preLinkQueue.clear();
     m_linkQueue.clear();
+    m_scriptLoadCounts.clear();
+    m_countSetters.clear();
 }
 
 } // namespace Vesk::AppEngine

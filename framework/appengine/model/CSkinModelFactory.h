@@ -38,8 +38,12 @@ class ICapture;
 
 namespace Vesk::AppEngine {
 
+class CForEachSkinCollection;
 class CModelState;
+class CSkinCollection;
+class CSkinCollectionBase;
 class CSkinParser;
+class ISkinCollectionItemFactory;
 class IAppScriptEngine;
 
 // The named constants every pass sees.
@@ -121,6 +125,19 @@ public:
     void QueuePostBuildCommand(Command* command);
     [[nodiscard]] std::size_t GetLinkQueueSize() const { return m_linkQueue.size(); }
 
+    // Collections: the build pass pre-compiles every queued collection and then gives each
+    // COLLECTION its first count; a collection element stays pending from its start tag to its end
+    // tag, which hands it its item factory (Take* destroy the factory when nothing is pending).
+    void AddCollectionToPrecompile(CSkinCollectionBase* collection) { m_collectionsToPrecompile.push_back(collection); }
+    void QueueCollectionCountSetter(CSkinCollection* collection, int count) { m_countSetters.emplace_back(collection, count); }
+    void SetPendingCollection(CSkinCollection* collection, int importFlags);
+    void SetPendingForEachCollection(CForEachSkinCollection* collection, int importFlags);
+    [[nodiscard]] int GetCollectionImportFlags() const { return m_collectionImportFlags; }
+    bool TakePendingCollection(ISkinCollectionItemFactory* factory);
+    bool TakePendingForEachCollection(ISkinCollectionItemFactory* factory);
+    // The number of the next script section of base (the file path): 1, 2, ... per build.
+    int NextScriptSectionNumber(const std::string& base) { return ++m_scriptLoadCounts[base]; }
+
     // The copy of a collection element's attributes that the parser keeps while it records the
     // element's content in the pre-parse pass; released when the recording ends.
     const Containers::IConstNamedAttributes* KeepRecordedAttributes(const Containers::IConstNamedAttributes& attributes);
@@ -160,6 +177,9 @@ private:
     bool PrecompileScriptModel();
     void StoreObjectsInformation();
     bool BuildScripts();
+    bool PrecompileCollections();
+    void RemovePrecompiledItems();
+    void ApplyCollectionCounts();
     // BeginModel steps.
     void ReadScriptSettings(const Containers::IConstNamedAttributes& attributes);
     void ApplyRefreshTimes(const Containers::IConstNamedAttributes& attributes);
@@ -188,6 +208,12 @@ private:
     bool m_precompilation = false;
     CModelElementTable m_elements;
     std::vector<std::unique_ptr<Containers::CNamedAttributes>> m_recordedAttributes;
+    std::vector<CSkinCollectionBase*> m_collectionsToPrecompile;
+    std::vector<std::pair<CSkinCollection*, int>> m_countSetters;
+    CSkinCollection* m_pendingCollection = nullptr;
+    CForEachSkinCollection* m_pendingForEach = nullptr;
+    int m_collectionImportFlags = 0;
+    std::map<std::string, int> m_scriptLoadCounts;
     CPreParsedFormulas m_preParsedFormulas;
 };
 

@@ -3,9 +3,12 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "framework/appengine/model/CAppObjectsDictionary.h"
 #include "framework/appengine/model/CCapturingParam.h"
+#include "framework/appengine/model/CForEachSkinCollection.h"
+#include "framework/appengine/model/CSkinCollection.h"
 #include "framework/appengine/model/CSkinModelFactory.h"
 #include "framework/appengine/model/SkinModelObjectFaces.h"
 #include "framework/core/containers/NamedAttributeReaders.h"
@@ -137,14 +140,21 @@ bool CSkinModelFactory::BuildModel()
     result = RunQueue(m_preLinkQueue) && result;
     if (m_outerModel == nullptr || m_precompilation) {
         LogInfo("Pre-Compiling Collections...");
+        result = PrecompileCollections() && result;
         result = PrecompileScriptModel() && result;
+        if (!m_precompilation)
+            RemovePrecompiledItems();
     }
+    m_collectionsToPrecompile.clear();
     if (!m_precompilation) {
         LogInfo("Storing objects information...");
         StoreObjectsInformation();
         result = BuildScripts() && result;
     }
     LogInfo("Setting up collections count...");
+    if (!m_precompilation && result)
+        ApplyCollectionCounts();
+    m_countSetters.clear();
     LogInfo("Linking objects...");
     result = RunQueue(m_linkQueue) && result;
     LogInfo("Executing Post Build Commands");
@@ -158,6 +168,61 @@ bool CSkinModelFactory::BuildModel()
             m_skinModel->SetEnabled(true);
     }
     return result;
+}
+
+bool CSkinModelFactory::PrecompileCollections()
+{
+    bool result = true;
+    for (CSkinCollectionBase* collection : m_collectionsToPrecompile)
+        result = collection->Precompile() && result;
+    return result;
+}
+
+// Every precompiled item lets go of the rest before the first of them is destroyed.
+void CSkinModelFactory::RemovePrecompiledItems()
+{
+    for (CSkinCollectionBase* collection : m_collectionsToPrecompile)
+        collection->DisconnectPrecompiledItem();
+    for (CSkinCollectionBase* collection : m_collectionsToPrecompile)
+        collection->RemovePrecompiledItem();
+}
+
+void CSkinModelFactory::ApplyCollectionCounts()
+{
+    for (const auto& [collection, count] : m_countSetters)
+        collection->SetCount(count);
+}
+
+void CSkinModelFactory::SetPendingCollection(CSkinCollection* collection, int importFlags)
+{
+    m_pendingCollection = collection;
+    m_collectionImportFlags = importFlags;
+}
+
+void CSkinModelFactory::SetPendingForEachCollection(CForEachSkinCollection* collection, int importFlags)
+{
+    m_pendingForEach = collection;
+    m_collectionImportFlags = importFlags;
+}
+
+bool CSkinModelFactory::TakePendingCollection(ISkinCollectionItemFactory* factory)
+{
+    CSkinCollection* pending = std::exchange(m_pendingCollection, nullptr);
+    if (pending != nullptr)
+        pending->SetItemFactory(factory);
+    else
+        delete factory;
+    return true;
+}
+
+bool CSkinModelFactory::TakePendingForEachCollection(ISkinCollectionItemFactory* factory)
+{
+    CForEachSkinCollection* pending = std::exchange(m_pendingForEach, nullptr);
+    if (pending != nullptr)
+        pending->SetItemFactory(factory);
+    else
+        delete factory;
+    return true;
 }
 
 // Identifiers resolve across both models.

@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "framework/appengine/model/ActionElements.h"
+#include "framework/appengine/model/CollectionElements.h"
 #include "framework/appengine/model/CurveElements.h"
 #include "framework/appengine/model/LinkElements.h"
+#include "framework/appengine/model/ScriptElements.h"
+#include "framework/appengine/model/SelectorElements.h"
 #include "framework/appengine/model/ValueElements.h"
 
 namespace Vesk::AppEngine {
@@ -38,6 +41,9 @@ void AddModelElementGroups(CModelElementTable& table)
     AddLinkElements(table);
     AddCurveElements(table);
     AddActionElements(table);
+    AddSelectorElements(table);
+    AddCollectionElements(table);
+    AddScriptElements(table);
 }
 
 } // namespace Vesk::AppEngine

@@ -3,12 +3,14 @@
 // exposed set) and creates nothing. The content of a collection is recorded and replayed with
 // item identifiers in empty brackets, which the required set matches against every item.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "framework/appengine/model/CModelAttributeGroups.h"
 #include "framework/appengine/model/CSkinModelFactory.h"
+#include "framework/appengine/model/ISkinCollectionItemFactory.h"
 #include "framework/appengine/parser/CSkinParser.h"
 #include "framework/core/containers/CNamedAttributes.h"
 #include "framework/core/containers/NamedAttributeReaders.h"
@@ -306,7 +308,7 @@ bool PreParseCollectionEnd(CSkinModelFactory& factory)
     parameters.SetValue(recorded.idName.c_str(), (std::string(TextOrEmpty(attributes.GetValue("id"))) + "[]").c_str());
     parameters.SetValue(recorded.indexName.c_str(), "0");
     Replay(factory, recorded, parameters);
-    for (int index = 0; preprocessAll && index < maxCount; ++index) {
+    for (int index = 0; preprocessAll && index < std::min(maxCount, kMaxCollectionItems); ++index) {
         parameters.SetValue(recorded.indexName.c_str(), std::to_string(index).c_str());
         Replay(factory, recorded, parameters);
     }

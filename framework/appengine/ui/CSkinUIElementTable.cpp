@@ -21,6 +21,8 @@ const std::vector<H::SUIElementRow>& CSkinUIElementsHandler::GetBuildElementRows
         {"IMAGE_GROUP_BOX", &H::OnImageGroupBoxStart, &H::DefaultEndElement},
         {"WIDGET", &H::OnWidgetStart, &H::DefaultEndElement},
         {"VSML_WIDGET", &H::OnSubSkinStart, &H::DefaultEndElement},
+        {"COLLECTION", &H::OnCollectionStart, &H::OnCollectionEnd},
+        {"FOREACH", &H::OnForEachStart, &H::OnForEachEnd},
         // The other widget elements join here, in the order of the element table, as their groups land.
     };
     return rows;

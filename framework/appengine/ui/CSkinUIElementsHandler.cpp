@@ -522,7 +522,7 @@ bool CSkinUIElementsHandler::FinishBuild()
         result = command->Execute() && result;
     m_postOpenCommands.clear();
     {
-        if (rootCell != nullptr)
+        if (rootCell != nullptr && !m_leaveAutoLayoutOff)
             rootCell->SetAutoLayout(true, m_showWhenBuilt);
         for (Layout::ILayoutCell* cell : m_topLevelCells)
             cell->SetAutoLayout(true, true);

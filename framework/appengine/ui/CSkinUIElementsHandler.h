@@ -197,6 +197,12 @@ public:
     void SetShowWhenBuilt(bool show) { m_showWhenBuilt = show; }
     // The end of the build pass (run by the SKIN end handler).
     bool FinishBuild();
+    // A build nested in a skin without a SKIN root of its own (a collection item): the model
+    // factory's MODEL start with attributes and the pre-compilation flag; FinishBuild ends it.
+    bool BeginEmbeddedBuild(const Containers::IConstNamedAttributes& attributes, bool precompilation);
+    // Set: FinishBuild leaves automatic layout of the base state's cell as it is (off while the
+    // items of a collection are built).
+    void SetLeaveAutoLayoutOff(bool leave) { m_leaveAutoLayoutOff = leave; }
 
     // Common widget attributes (CSkinUIElementsHandlerWidgets.cpp).
     bool AttachLightWidget(GUI::ILightWidget* widget, const Containers::IConstNamedAttributes& attributes,
@@ -309,6 +315,14 @@ public:
     // LOAD_FONT (CSkinUIElementsHandlerFonts.cpp).
     bool OnLoadFontStart(const Containers::IConstNamedAttributes& attributes);
 
+    // The widget side of COLLECTION and FOREACH (CSkinUIElementsHandlerCollections.cpp).
+    bool OnCollectionStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnCollectionEnd();
+    bool OnForEachStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnForEachEnd();
+    // The layout state where the element being handled stands, for builds that go on there later.
+    [[nodiscard]] CHandlerState SnapshotCurrentState() const;
+
     // Widget containers (CSkinUIElementsHandlerElements.cpp).
     bool OnWidgetStart(const Containers::IConstNamedAttributes& attributes);
     // Custom widget types by element name, registered with every pass (CustomWidgetElements.cpp).
@@ -384,6 +398,7 @@ private:
     ISkinUI* m_skinData;
     ISkinUI* m_enclosingSkinData;
     bool m_showWhenBuilt = true;
+    bool m_leaveAutoLayoutOff = false;
     CHandlerState m_baseState;
     // The base state's text style, as the text-style stack's fall-back.
     STextStyle m_baseTextStyle;

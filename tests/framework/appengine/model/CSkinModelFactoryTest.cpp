@@ -258,6 +258,16 @@ TEST(CSkinModelFactoryTest, PreParseReplaysCollectionContent)
     }
 }
 
+TEST(CSkinModelFactoryTest, PreParseReplaysNoMoreItemsThanACollectionMayHold)
+{
+    SFactoryFixture fixture;
+    const std::string path = fixture.Write(
+        R"(<MODEL><COLLECTION id="voices" preprocess_all="true" max_count="2147483647"><PROBE v="$item_index$"/></COLLECTION></MODEL>)");
+    EXPECT_TRUE(fixture.factory->PreParseModel(path.c_str()));
+    ASSERT_EQ(g_seen.size(), 1u + 4096u);
+    EXPECT_EQ(g_seen.back(), "4095");
+}
+
 TEST(CSkinModelFactoryTest, PreParseReplaysForEachWithItsSourcesAndItemName)
 {
     SFactoryFixture fixture;
