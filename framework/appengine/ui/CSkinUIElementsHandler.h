@@ -320,7 +320,9 @@ public:
     bool OnCollectionEnd();
     bool OnForEachStart(const Containers::IConstNamedAttributes& attributes);
     bool OnForEachEnd();
-    // The layout state where the element being handled stands, for builds that go on there later.
+    // The layout state where the element being handled stands: what a nested build (a collection's
+    // items, a sub-skin) starts from, so that it adds its widgets where the handler's next element
+    // would add its own.
     [[nodiscard]] CHandlerState SnapshotCurrentState() const;
 
     // Widget containers (CSkinUIElementsHandlerElements.cpp).
@@ -331,9 +333,6 @@ public:
     // VSML_WIDGET, the sub-skin element (CSkinUIElementsHandlerSubSkins.cpp).
     bool OnSubSkinStart(const Containers::IConstNamedAttributes& attributes);
     bool PreParseSubSkin(const Containers::IConstNamedAttributes& attributes);
-    // The state a nested build starts from so that it adds its widgets where the handler's next
-    // element would add its own.
-    [[nodiscard]] static CHandlerState SnapshotState(const CSkinUIElementsHandler& handler);
     bool OnImageGroupBoxStart(const Containers::IConstNamedAttributes& attributes);
     // Pre-parse handlers (CSkinUIElementsHandlerPreParse.cpp): the requests of one element kind.
     bool PreParseCommon(const Containers::IConstNamedAttributes& attributes);

@@ -45,12 +45,13 @@ CSkinUIElementsHandler::CHandlerState CSkinUIElementsHandler::SnapshotCurrentSta
     state.m_insertionFrame = GetInsertionFrame();
     state.m_3DParent = GetCurrent3DParent();
     state.m_3DInsertion = m_3DInsertion;
-    state.m_openList = GetOpenList();
+    state.m_openList = GetOpenList() != nullptr ? GetOpenList() : &GetSkinData().GetOpenList();
     const STextStyle& style = GetTextStyle();
     state.m_font.SetDescription(style.font.GetConstDescription());
     state.m_fontSizeMode = style.sizeMode;
     state.m_fontEscapement = GetFontEscapement();
     state.m_textColor = GetTextColor();
+    state.m_lightWidgetsAllowed = AreLightWidgetsAllowed();
     return state;
 }
 

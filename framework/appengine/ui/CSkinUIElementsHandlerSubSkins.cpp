@@ -100,9 +100,9 @@ bool AddPersistentData(CSkinModelFactory& factory, const IConstNamedAttributes& 
 // Steps shared by the pre-parse and the build: the widget with its parser settings and reporting.
 std::unique_ptr<CGUISubSkinLightWidget> MakeSubSkin(CSkinUIElementsHandler& handler, const IConstNamedAttributes& attributes)
 {
-    auto widget = std::make_unique<CGUISubSkinLightWidget>(handler.GetSkinData(), handler.GetResources(),
-                                                           CSkinUIElementsHandler::SnapshotState(handler),
-                                                           ImportedContext(handler.GetParser(), attributes));
+    auto widget =
+        std::make_unique<CGUISubSkinLightWidget>(handler.GetSkinData(), handler.GetResources(), handler.SnapshotCurrentState(),
+                                                 ImportedContext(handler.GetParser(), attributes));
     widget->SetShowInfo(Containers::IsAttributeTrue(attributes, "show_info"));
     widget->SetShowWarnings(!Containers::IsAttributeFalse(attributes, "show_warnings"));
     widget->SetShowMessages(!Containers::IsAttributeFalse(attributes, "show_messages"));
@@ -155,26 +155,4 @@ bool CSkinUIElementsHandler::OnSubSkinStart(const IConstNamedAttributes& attribu
     return result;
 }
 
-CSkinUIElementsHandler::CHandlerState CSkinUIElementsHandler::SnapshotState(const CSkinUIElementsHandler& handler)
-{
-    CHandlerState state;
-    state.m_parentLayoutCell = handler.GetCurrentLayoutCell();
-    if (auto* group = dynamic_cast<Layout::IGroupLayoutCell*>(state.m_parentLayoutCell))
-        state.m_parentInsertionPosition = group->GetInsertionPoint();
-    state.m_table = handler.GetCurrentTable();
-    if (state.m_table != nullptr)
-        state.m_tableInsertionPosition = state.m_table->GetInsertionPoint();
-    state.m_containerFrame = handler.GetContainerFrame();
-    state.m_containerFrame.nativeSibling = nullptr;
-    state.m_insertionFrame = handler.GetInsertionFrame();
-    state.m_3DParent = handler.GetCurrent3DParent();
-    state.m_3DInsertion = handler.Get3DInsertion();
-    state.m_openList = handler.GetOpenList() != nullptr ? handler.GetOpenList() : &handler.GetSkinData().GetOpenList();
-    const STextStyle& style = handler.GetTextStyle();
-    state.m_font.SetDescription(style.font.GetConstDescription());
-    state.m_fontSizeMode = style.sizeMode;
-    state.m_textColor = handler.GetTextColor();
-    state.m_lightWidgetsAllowed = handler.AreLightWidgetsAllowed();
-    return state;
-}
 } // namespace Vesk::AppEngine
