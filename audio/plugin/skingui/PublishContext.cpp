@@ -47,11 +47,13 @@ DataModel::IConstCaptureParam* CPublishContext::AddConstParam(const std::string&
         DataModel::IConstCaptureParam* raw = source.get();
         return m_model.AddConstParam(id.c_str(), source.release(), m_wanted, 1) ? raw : nullptr;
     }
-    DataModel::IConstCaptureParam& held = *Own(std::move(source));
-    auto proxy = std::make_unique<CConstCaptureParamTimerProxy>(held, *timers);
+    auto proxy = std::make_unique<CConstCaptureParamTimerProxy>(*source, *timers);
     proxy->SetReadEveryTick(alwaysPoll || m_poll);
     CConstCaptureParamTimerProxy* raw = proxy.get();
-    return m_model.AddConstParamTimerProxy(id.c_str(), proxy.release(), m_wanted, 1) ? raw : nullptr;
+    const bool added = m_model.AddConstParamTimerProxy(id.c_str(), proxy.release(), m_wanted, 1);
+    // Owned after the proxy, so that it outlives it.
+    Own(std::move(source));
+    return added ? raw : nullptr;
 }
 
 DataModel::ICaptureParam* CPublishContext::AddParam(const std::string& id, std::unique_ptr<DataModel::ICaptureParam> source,
@@ -64,11 +66,12 @@ DataModel::ICaptureParam* CPublishContext::AddParam(const std::string& id, std::
         DataModel::ICaptureParam* raw = source.get();
         registered = m_model.AddParam(id.c_str(), source.release(), m_wanted, 1) ? raw : nullptr;
     } else {
-        DataModel::ICaptureParam& held = *Own(std::move(source));
-        auto proxy = std::make_unique<CCaptureParamTimerProxy>(held, *timers);
+        auto proxy = std::make_unique<CCaptureParamTimerProxy>(*source, *timers);
         proxy->SetReadEveryTick(alwaysPoll || m_poll);
         CCaptureParamTimerProxy* raw = proxy.get();
         registered = m_model.AddParamTimerProxy(id.c_str(), proxy.release(), m_wanted, 1) ? raw : nullptr;
+        // Owned after the proxy, so that it outlives it.
+        Own(std::move(source));
     }
     if (registered != nullptr) {
         for (Core::ICommand* command : {first, second, third})

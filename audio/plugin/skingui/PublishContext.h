@@ -31,7 +31,8 @@ public:
     [[nodiscard]] const AppEngine::ISkinModelExposure* Filter() const { return m_wanted; }
     [[nodiscard]] bool Poll() const { return m_poll; }
 
-    // The model destroys the object after its registered objects (which may point at it).
+    // The model destroys what it owns in the order it was given: own an object after the
+    // objects that point at it.
     template <class T>
     T* Own(std::unique_ptr<T> object) const
     {

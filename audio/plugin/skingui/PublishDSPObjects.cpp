@@ -112,12 +112,13 @@ void PublishIOObjects(const IPluginGUIConnections& connections, const CPublishCo
     Core::TIValue<int>* selection = connections.GetIOConfigurationSelection();
     if (selection != nullptr && process != nullptr && context.Wants("dsp.audio_io_configuration")) {
         const int count = process->GetIOConfigurations().GetCount();
-        CSelectionAccess* access = context.Own(std::make_unique<CSelectionAccess>(*selection));
-        auto wrapper = std::make_unique<TParam<CSelectionAccess, int>>(access, &CSelectionAccess::Get, &CSelectionAccess::Set,
-                                                                       &selection->GetValueChangedEventProvider(), nullptr);
+        auto access = std::make_unique<CSelectionAccess>(*selection);
+        auto wrapper = std::make_unique<TParam<CSelectionAccess, int>>(
+            access.get(), &CSelectionAccess::Get, &CSelectionAccess::Set, &selection->GetValueChangedEventProvider(), nullptr);
         wrapper->GetInfoRecord().CopyFrom(MakeInfo(kParamInteger, "DSP Audio I/O Config", -1.0, count - 1.0, -1.0, nullptr,
                                                    EnumText(IOConfigurationItems(*process).c_str(), -1)));
         (void)context.AddParam("dsp.audio_io_configuration", std::move(wrapper), false, commands.a, commands.b);
+        (void)context.Own(std::move(access));
     }
     const double inputs = process != nullptr ? process->GetInputs().GetCount() : kLargestInt;
     const double outputs = process != nullptr ? process->GetOutputs().GetCount() : kLargestInt;

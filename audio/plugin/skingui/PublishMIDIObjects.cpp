@@ -132,7 +132,8 @@ void PublishDetail::PublishMIDIObjects(const IPluginGUIConnections& connections,
         (void)model.ExposeMetadata("dsp.controller", info->GetFactory(), context.Filter());
     if (System::ITimerProvider* timers = model.GetTimerProvider(); timers != nullptr) {
         auto proxy = std::make_unique<CConstMIDICCMessageTimerProxy>(controller->GetLastMessage(), *timers);
-        PublishLastMessage(context, *context.Own(std::move(proxy)));
+        PublishLastMessage(context, *proxy);
+        (void)context.Own(std::move(proxy));
     }
     auto& inputs = controller->GetInputCCSettings();
     for (int i = 0; i < inputs.GetCount(); ++i)
@@ -157,12 +158,14 @@ void PublishMIDILearnSwitches(const IPluginGUIConnections& connections, AppEngin
             const std::string id = Indexed(input ? "dsp.input" : "dsp.output", i, "_midi_learn");
             if (!context.Wants(id))
                 continue;
-            CMIDILearner* learner = context.Own(std::make_unique<CMIDILearner>(message, settings.GetAt(i), true));
+            auto owned = std::make_unique<CMIDILearner>(message, settings.GetAt(i), true);
+            CMIDILearner* learner = owned.get();
             auto wrapper = std::make_unique<WrapperKinds::CEnableSwitch>(
                 learner, &CMIDILearnerBase::IsEnabled, &CMIDILearnerBase::SetEnabled, learner->GetEnableEventProvider(), nullptr);
             const std::string name = ParamName(ParamInfoAt(connections, input, i)) + " MIDI Learn";
             wrapper->GetInfoRecord().CopyFrom(MakeInfo(kParamBoolean, name.c_str(), 0.0, 1.0, 0.0, nullptr, EnumText("Off;On")));
             (void)model.AddParam(id.c_str(), wrapper.release(), wanted, 1);
+            (void)context.Own(std::move(owned));
         }
     }
 }
