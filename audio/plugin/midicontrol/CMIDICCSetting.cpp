@@ -124,8 +124,7 @@ void CMIDICCSetting::SetMIDIEnabled(bool enabled)
 
 void CMIDICCSetting::SetType(EEventTrigger type)
 {
-    // Skins and scripts may write any number: a type outside the nine is refused.
-    if (type == GetType() || type < kCC || type >= kEventTriggerCount)
+    if (type == GetType())
         return;
     m_type.store(type, std::memory_order_relaxed);
     m_number.store(ClampNumber(type, GetNumber()), std::memory_order_relaxed);
