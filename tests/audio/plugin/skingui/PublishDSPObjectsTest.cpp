@@ -14,6 +14,7 @@
 #include "framework/datamodel/objects/CAction.h"
 #include "framework/datamodel/objects/CCaptureParam.h"
 #include "tests/support/CFunctionCommand.h"
+#include "tests/support/TRecordVector.h"
 #include "tests/support/appengine/SkinModelTestKit.h"
 
 namespace Vesk::Audio::Plugin {
@@ -117,6 +118,27 @@ TEST(PublishDSPObjects, WithoutFilterEveryParameterGetsItsPauseCompanionAndSetti
     paused->SetValue(0.0);
     f.timers.Tick();
     EXPECT_EQ(input->GetValue(), 0.25);
+}
+
+TEST(PublishDSPObjects, InputStringsGoThroughTheirProxyToTheCoreFactory)
+{
+    CPublishFixture f(0);
+    TestSupport::TRecordVector<DataModel::Objects::CStringInfo, DataModel::Objects::IConstStringInfo> infos(2);
+    infos.Record(0).SetDefault("first");
+    CStringInputFactories strings(infos, nullptr);
+    f.connections.inputStrings = &strings;
+    AppEngine::CSkinModelExposure wanted(false);
+    wanted.Add("dsp.input_string0");
+    wanted.Add("dsp.input_string1.paused");
+    PublishDSPObjects(f.connections, *f.model, &wanted, CDSPObjectCommands{}, false);
+    EXPECT_EQ(f.Names(), (std::set<std::string>{"dsp.input_string0", "midi.last_message"}));
+    auto* text = f.Face<AppEngine::ICaptureString>("dsp.input_string0");
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text->GetValue(), "first");
+    text->SetValue("second");
+    std::unique_ptr<char[]> stored(strings.GetFactory(0).CreateValue());
+    EXPECT_STREQ(stored.get(), "second");
+    f.model.reset();
 }
 
 TEST(PublishDSPObjects, LearnSwitchesExistPerControlSetting)
