@@ -49,11 +49,12 @@ DataModel::IConstCaptureParam* CPublishContext::AddConstParam(const std::string&
     }
     auto proxy = std::make_unique<CConstCaptureParamTimerProxy>(*source, *timers);
     proxy->SetReadEveryTick(alwaysPoll || m_poll);
-    CConstCaptureParamTimerProxy* raw = proxy.get();
-    const bool added = m_model.AddConstParamTimerProxy(id.c_str(), proxy.release(), m_wanted, 1);
+    DataModel::IConstCaptureParam* registered = proxy.get();
+    if (!m_model.AddConstParamTimerProxy(id.c_str(), proxy.release(), m_wanted, 1))
+        registered = nullptr;
     // Owned after the proxy, so that it outlives it.
     Own(std::move(source));
-    return added ? raw : nullptr;
+    return registered;
 }
 
 DataModel::ICaptureParam* CPublishContext::AddParam(const std::string& id, std::unique_ptr<DataModel::ICaptureParam> source,

@@ -2,6 +2,10 @@
 // The vocabulary of objects the plug-in core offers every skin: the "dsp." facts, transport and
 // objects of the core, the "midi." last message and MIDI control settings, and the "PLUGIN_"
 // constants the skin text can use before its model exists.
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "framework/appengine/model/ISkinModel.h"
 
 namespace Vesk::Core {
@@ -38,7 +42,10 @@ struct CDSPObjectCommands {
 void PublishDSPObjects(const IPluginGUIConnections& connections, AppEngine::ISkinModel& model,
                        const AppEngine::ISkinModelExposure* wanted, const CDSPObjectCommands& commands, bool poll);
 
-// Sets the "PLUGIN_" constants on the parser, in their fixed order. Main thread.
+// The "PLUGIN_" constants (name, text) in their fixed order; those whose source is missing are
+// left out. Main thread.
+std::vector<std::pair<std::string, std::string>> GetPluginConstants(const IPluginGUIConnections& connections);
+// Sets them on the parser. Main thread.
 void DefinePluginConstants(const IPluginGUIConnections& connections, AppEngine::CSkinParser& parser);
 
 // The learn switches "dsp.input%d_midi_learn" and "dsp.output%d_midi_learn", one per CC setting

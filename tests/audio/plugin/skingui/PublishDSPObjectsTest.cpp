@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "audio/dsp/core/CIOConfiguration.h"
+#include "audio/dsp/core/CProcessInfo.h"
 #include "audio/plugin/CGUIConnections.h"
 #include "audio/plugin/midicontrol/CMIDIController.h"
 #include "framework/appengine/model/CSkinModelExposure.h"
@@ -139,6 +141,65 @@ TEST(PublishDSPObjects, InputStringsGoThroughTheirProxyToTheCoreFactory)
     std::unique_ptr<char[]> stored(strings.GetFactory(0).CreateValue());
     EXPECT_STREQ(stored.get(), "second");
     f.model.reset();
+}
+
+TEST(PublishDSPObjects, IOConfigurationsAreNamedAfterTheirCounts)
+{
+    CPublishFixture f(0);
+    const DSP::CIOConfiguration configurations[] = {DSP::CIOConfiguration(2, 2), DSP::CIOConfiguration(4, 4, "Quad")};
+    DSP::CProcessInfo process(2, configurations, 0);
+    Core::TValue<int> selected;
+    selected.SetValue(-1);
+    f.connections.processInfo = &process;
+    f.connections.selectedIOConfiguration = &selected;
+    PublishDSPObjects(f.connections, *f.model, nullptr, CDSPObjectCommands{}, false);
+    auto* object = f.Face<ICaptureParam>("dsp.audio_io_configuration");
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetInfo().GetMin(), -1.0);
+    EXPECT_EQ(object->GetInfo().GetMax(), 1.0);
+    const char* expected[] = {"Auto", "2 in-2 out", "Quad (4 in-4 out)"};
+    for (int value = -1; value <= 1; ++value) {
+        object->SetValue(value);
+        std::unique_ptr<char[]> text(object->GetValueText());
+        EXPECT_STREQ(text.get(), expected[value + 1]);
+        EXPECT_EQ(selected.GetValue(), value);
+    }
+    f.model.reset();
+}
+
+TEST(PublishDSPObjects, ConstantsComeInTheirOrderWithTheirTexts)
+{
+    CGUIConnections connections;
+    connections.SetFormatName("App");
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"PLUGIN_INPUT_PARAMS_COUNT", "0"},
+        {"PLUGIN_INPUT_STRINGS_COUNT", "0"},
+        {"PLUGIN_INPUT_CURVES_COUNT", "0"},
+        {"PLUGIN_INPUT_SURFACES_COUNT", "0"},
+        {"PLUGIN_INPUT_CUSTOM_PROPERTIES_COUNT", "0"},
+        {"PLUGIN_OUTPUT_PARAMS_COUNT", "0"},
+        {"PLUGIN_PRIVATE_OUTPUT_PARAMS_COUNT", "0"},
+        {"PLUGIN_OUTPUT_STRINGS_COUNT", "0"},
+        {"PLUGIN_OUTPUT_CURVES_COUNT", "0"},
+        {"PLUGIN_OUTPUT_SURFACES_COUNT", "0"},
+        {"PLUGIN_OUTPUT_CUSTOM_PROPERTIES_COUNT", "0"},
+        {"PLUGIN_FORMAT", "App"},
+        {"PLUGIN_HAS_CPU_METER", "0"},
+        {"PLUGIN_HAS_TRANSPORT_CONTROL", "0"},
+        {"PLUGIN_HAS_AUDIO_IO_CONFIG", "0"},
+    };
+    EXPECT_EQ(GetPluginConstants(connections), expected);
+
+    CParamList params(3);
+    connections.params = &params;
+    const DSP::CIOConfiguration configurations[] = {DSP::CIOConfiguration(2, 6)};
+    DSP::CProcessInfo process(1, configurations, 0);
+    connections.processInfo = &process;
+    const auto constants = GetPluginConstants(connections);
+    ASSERT_GE(constants.size(), 3u);
+    EXPECT_EQ(constants[0], (std::pair<std::string, std::string>{"PLUGIN_AUDIO_INPUTS_COUNT", "2"}));
+    EXPECT_EQ(constants[1], (std::pair<std::string, std::string>{"PLUGIN_AUDIO_OUTPUTS_COUNT", "6"}));
+    EXPECT_EQ(constants[2], (std::pair<std::string, std::string>{"PLUGIN_INPUT_PARAMS_COUNT", "3"}));
 }
 
 TEST(PublishDSPObjects, LearnSwitchesExistPerControlSetting)
