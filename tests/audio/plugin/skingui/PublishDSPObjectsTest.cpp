@@ -16,6 +16,7 @@
 #include "framework/datamodel/objects/CAction.h"
 #include "framework/datamodel/objects/CCaptureParam.h"
 #include "tests/support/CFunctionCommand.h"
+#include "tests/support/CTempFolder.h"
 #include "tests/support/TRecordVector.h"
 #include "tests/support/appengine/SkinModelTestKit.h"
 
@@ -200,6 +201,34 @@ TEST(PublishDSPObjects, ConstantsComeInTheirOrderWithTheirTexts)
     EXPECT_EQ(constants[0], (std::pair<std::string, std::string>{"PLUGIN_AUDIO_INPUTS_COUNT", "2"}));
     EXPECT_EQ(constants[1], (std::pair<std::string, std::string>{"PLUGIN_AUDIO_OUTPUTS_COUNT", "6"}));
     EXPECT_EQ(constants[2], (std::pair<std::string, std::string>{"PLUGIN_INPUT_PARAMS_COUNT", "3"}));
+}
+
+TEST(PublishDSPObjects, ModelFilesGetTheConstantsAndTheObjectsTheyUse)
+{
+    TestSupport::CTempFolder folder;
+    folder.WriteFile("model.xml", R"(<MODEL><REQUIRED_OBJECTS object_ids="dsp.latency;format_$PLUGIN_FORMAT$"/>
+<PARAM id="format_$PLUGIN_FORMAT$" max="1"/></MODEL>)");
+    const std::string path = folder.Sub("model.xml");
+    for (bool withDSP : {true, false}) {
+        CPublishFixture f(2);
+        f.connections.midiController = nullptr;
+        f.connections.SetFormatName("App");
+        int hooked = 0;
+        const CModelLoadHook hook = [&](AppEngine::CSkinModelFactory&, const char* file) {
+            EXPECT_EQ(std::string(file), path);
+            ++hooked;
+        };
+        const bool loaded = withDSP ? LoadModelWithDSPObjects(path.c_str(), *f.model, f.connections, &f.log, nullptr, nullptr,
+                                                              nullptr, nullptr, hook)
+                                    : LoadModel(path.c_str(), *f.model, f.connections, &f.log, nullptr, nullptr, hook);
+        EXPECT_TRUE(loaded) << withDSP;
+        EXPECT_EQ(hooked, 1);
+        const std::set<std::string> expected =
+            withDSP ? std::set<std::string>{"dsp.latency", "format_App"} : std::set<std::string>{"format_App"};
+        EXPECT_EQ(f.Names(), expected) << withDSP;
+    }
+    CPublishFixture f;
+    EXPECT_FALSE(LoadModel(folder.Sub("absent.xml").c_str(), *f.model, f.connections, &f.log, nullptr, nullptr, {}));
 }
 
 TEST(PublishDSPObjects, LearnSwitchesExistPerControlSetting)
