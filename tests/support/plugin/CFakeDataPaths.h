@@ -1,5 +1,5 @@
 #pragma once
-// Plug-in data paths whose model files, preferences and preset folders a test chooses; the other
+// Plug-in data paths whose model files, preferences, preset and skin folders a test chooses; the other
 // paths are empty.
 
 #include <string>
@@ -18,13 +18,13 @@ public:
     const char* GetDefaultSkinFile() const override { return ""; }
     const char* GetDataFolder() const override { return ""; }
     const char* GetPresetsFolder() const override { return presets.c_str(); }
-    const char* GetSkinsFolder() const override { return ""; }
+    const char* GetSkinsFolder() const override { return skins.c_str(); }
     const char* GetLegalFolder() const override { return ""; }
     const char* GetGlobalSettingsFile() const override { return ""; }
     const char* GetPreferencesFolder() const override { return preferences.c_str(); }
     const char* GetUserFolder() const override { return ""; }
     const char* GetUserPresetsFolder() const override { return userPresets.c_str(); }
-    const char* GetUserSkinsFolder() const override { return ""; }
+    const char* GetUserSkinsFolder() const override { return userSkins.c_str(); }
     const char* GetIdentifier() const override { return ""; }
 
     std::string model;
@@ -33,6 +33,8 @@ public:
     std::string preferences;
     std::string presets;
     std::string userPresets;
+    std::string skins;
+    std::string userSkins;
 };
 
 } // namespace Vesk::TestSupport
