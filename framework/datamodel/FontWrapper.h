@@ -38,6 +38,17 @@ inline std::int32_t RoundToInt32(double v)
     return static_cast<std::int32_t>(rounded);
 }
 
+// The description of a font read without changing it: GetConstDescription where the font has it
+// (the graphics fonts), else a const GetDescription.
+template <class Font>
+decltype(auto) ConstDescription(const Font& font)
+{
+    if constexpr (requires { font.GetConstDescription(); })
+        return Deref(font.GetConstDescription());
+    else
+        return Deref(font.GetDescription());
+}
+
 } // namespace Vesk::DataModel::Detail
 
 // Turns the font of one text-drawing object (not owned) into four plain values for value
@@ -87,7 +98,7 @@ private:
     decltype(auto) Description() const
     {
         const auto& font = Vesk::DataModel::Detail::Deref(object->GetFont());
-        return Vesk::DataModel::Detail::Deref(font.GetDescription());
+        return Vesk::DataModel::Detail::ConstDescription(font);
     }
     template <class F>
     void Change(F&& change)

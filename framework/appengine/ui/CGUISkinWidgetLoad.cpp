@@ -1,0 +1,162 @@
+// The skin widget's loading, starting, stopping and unloading.
+#include "framework/appengine/model/CSkinModelFactory.h"
+#include "framework/appengine/model/SkinModelObjectFaces.h"
+#include "framework/appengine/parser/SkinLoadReport.h"
+#include "framework/appengine/ui/CGUISkinWidget.h"
+#include "framework/core/runtime/CDynamicObject.h"
+
+namespace Vesk::AppEngine {
+
+namespace {
+
+constexpr int32_t kErrorMessage = 0;
+
+// A dynamic object that holds obj under one face id without owning it.
+template <class T>
+Runtime::CDynamicObject* NewFaceObject(T* object, const char* faceId)
+{
+    auto* dynamic = new Runtime::CDynamicObject();
+    (void)dynamic->AddMember(new Core::TOwnership<T>(object, false), faceId);
+    return dynamic;
+}
+
+} // namespace
+
+// Pre-parse and load ---------------------------------------------------------------------------------
+
+ISkinModelExposure* CGUISkinWidget::PreParseSkinFile(const char* path)
+{
+    m_preParsedPath.clear();
+    const bool parsed = m_uiFactory.PreParseFile(path);
+    const bool clean = ReportMessages(path);
+    if (!parsed || !clean)
+        return nullptr;
+    m_preParsedPath = Text(path);
+    return &m_skinData.GetModel().GetRequiredSet();
+}
+
+bool CGUISkinWidget::LoadSkinFile(const char* path, CModelState* state, double zoom)
+{
+    return LoadSkin(path, state, true, true, zoom);
+}
+
+bool CGUISkinWidget::LoadSkinString(const char* text, CModelState* state, double zoom)
+{
+    return LoadSkin(text, state, false, true, zoom);
+}
+
+void CGUISkinWidget::PublishHostObjects()
+{
+    IAppObjectsDictionary& objects = m_skinData.GetModel().GetObjects();
+    // The owner may load again without unloading: the objects of the first load stay.
+    if (objects.Find("veskUI.model_thread") == nullptr)
+        (void)objects.Add("veskUI.model_thread", NewFaceObject<Core::IRefreshTime>(&m_invokerSerializer, kRefreshTimeId), true);
+    if (objects.Find("veskUI.widget") == nullptr)
+        (void)objects.Add("veskUI.widget", NewFaceObject<GUI::IWidget>(this, kWidgetFaceId), true);
+}
+
+bool CGUISkinWidget::ReportMessages(const char* skinPath)
+{
+    const bool clean = m_log.CountMessages(kErrorMessage) == 0;
+    if (m_settings.showMessages)
+        ShowSkinLoadReport(m_log, GetOwnerWindow(), m_settings.showWarnings, m_settings.showInfo, skinPath);
+    if (!m_settings.logFilePath.empty())
+        WriteSkinLoadReport(m_log, m_settings.logFilePath.c_str(), m_settings.showWarnings, m_settings.showInfo, skinPath);
+    m_log.Clear();
+    return clean;
+}
+
+void CGUISkinWidget::ReleaseLoadResources()
+{
+    m_resources.ReleaseResources(false);
+    m_parser.ResetHandlers();
+    m_uiFactory.ResetForNextLoad();
+    m_parser.ClearFormulaCache();
+}
+
+bool CGUISkinWidget::LoadSkin(const char* source, CModelState* state, bool isFile, bool start, double zoom)
+{
+    m_preParsedPath.clear();
+    m_loadedSource.clear();
+    m_loadedZoom = 0.0;
+    PublishHostObjects();
+    m_skinData.SetZoom(zoom);
+    // The build leaves the model disabled: only StartSkin enables it.
+    m_uiFactory.GetElementsHandler().GetModelFactory().SetEnableAfterBuild(false);
+    const bool built = isFile ? m_uiFactory.LoadFile(source, state) : m_uiFactory.LoadString(source, state);
+    const bool clean = ReportMessages(isFile ? source : nullptr);
+    ReleaseLoadResources();
+    if (!built || !clean) {
+        DropSkin();
+        return false;
+    }
+    m_loadedZoom = zoom;
+    m_loadedSource = Text(source);
+    // Without a view the skin starts when the view opens.
+    if (start && IsCreated())
+        StartSkin();
+    return true;
+}
+
+bool CGUISkinWidget::IsSameSkin(const char* path, double zoom) const
+{
+    return m_loadedZoom == zoom && m_loadedSource == Text(path);
+}
+
+// Start, stop, unload ----------------------------------------------------------------------------------
+
+void CGUISkinWidget::StartSkin()
+{
+    if (m_skinData.IsLoaded())
+        return;
+    m_skinData.GetModel().SetEnabled(true);
+    m_skinData.GetOpenList().SetEnabled(true);
+    (void)m_skinData.GetOpenList().Execute();
+    AttachModelCommands();
+    m_invokerSerializer.Start();
+    if (UsesThreadedTimer(m_skinData.GetRefreshPriority()))
+        m_threadedTimer.SetEnabled(true);
+    m_timerSerializer.SetEnabled(true);
+    m_invokerSerializer.Flush();
+    m_skinData.SetLoaded(true);
+}
+
+void CGUISkinWidget::StopSkin()
+{
+    if (!m_skinData.IsLoaded())
+        return;
+    if (IsCreated())
+        m_resources.ReleaseResources(false);
+    m_threadedTimer.SetEnabled(false);
+    m_timerSerializer.SetEnabled(false);
+    m_invokerSerializer.Drain();
+    m_invokerSerializer.Stop();
+    DetachModelCommands();
+    m_skinData.GetOpenList().SetEnabled(false);
+    m_skinData.GetOpenList().Reset();
+    m_skinData.SetLoaded(false);
+    m_skinData.GetModel().SetEnabled(false);
+    m_skinData.SendStopSignal();
+}
+
+void CGUISkinWidget::DropSkin()
+{
+    m_threadedTimer.SetEnabled(false);
+    m_timerSerializer.SetEnabled(false);
+    m_invokerSerializer.Stop();
+    m_invokerSerializer.Clear();
+    DetachModelCommands();
+    m_skinData.Clear();
+    m_invokerSerializer.Clear();
+}
+
+void CGUISkinWidget::UnloadSkin()
+{
+    StopSkin();
+    DropSkin();
+    m_preParsedPath.clear();
+    m_loadedSource.clear();
+    m_loadedZoom = 0.0;
+}
+
+} // namespace Vesk::AppEngine

@@ -1,0 +1,89 @@
+// The widget element tables of both passes, in registration order. The model factory's tables
+// are registered before these, so the rows here win where a name is in both ("COLLECTION",
+// "FOREACH").
+
+#include "framework/appengine/ui/CSkinUIElementsHandler.h"
+
+namespace Vesk::AppEngine {
+
+using H = CSkinUIElementsHandler;
+
+const std::vector<H::SUIElementRow>& CSkinUIElementsHandler::GetBuildElementRows()
+{
+    static const std::vector<SUIElementRow> rows = {
+        {"LOAD_FONT", &H::OnLoadFontStart, nullptr},
+        {"COLUMN", &H::OnColumnStart, &H::OnGroupCellEnd},
+        {"ROW", &H::OnRowStart, &H::OnGroupCellEnd},
+        {"CELL", &H::OnCellStart, &H::OnGroupCellEnd},
+        {"LAYER_STACK", &H::OnLayerStackStart, &H::OnGroupCellEnd},
+        {"TABLE", &H::OnTableStart, &H::OnTableEnd},
+        {"TABLE_ROW", &H::OnTableRowStart, &H::OnTableRowEnd},
+        {"IMAGE_GROUP_BOX", &H::OnImageGroupBoxStart, &H::DefaultEndElement},
+        {"WIDGET", &H::OnWidgetStart, &H::DefaultEndElement},
+        // The other widget elements join here, in the order of the element table, as their groups land.
+    };
+    return rows;
+}
+
+const std::vector<H::SUIElementRow>& CSkinUIElementsHandler::GetPreParseElementRows()
+{
+    static const std::vector<SUIElementRow> rows = {
+        {"IMAGE_GROUP_BOX", &H::PreParseCommon, nullptr},
+        {"WINDOW", &H::PreParseCommon, nullptr},
+        {"WIDGET", &H::PreParseCommon, nullptr},
+        {"CANVAS", &H::PreParseCanvas, nullptr},
+        {"svg", &H::PreParseCommon, nullptr},
+        {"TEXT", &H::PreParseStringId, nullptr},
+        {"TEXT_FIELD", &H::PreParseStringId, nullptr},
+        {"TEXT_EDIT_BOX", &H::PreParseStringId, nullptr},
+        {"IMAGE", &H::PreParseCommon, nullptr},
+        {"IMAGE_PARAM_BUTTON", &H::PreParseParamId, nullptr},
+        {"IMAGE_PARAM_TOGGLE_SWITCH", &H::PreParseParamId, nullptr},
+        {"INVISIBLE_PARAM_TOGGLE_SWITCH", &H::PreParseParamId, nullptr},
+        {"IMAGE_PARAM_SLIDER", &H::PreParseParamId, nullptr},
+        {"INVISIBLE_PARAM_SLIDER", &H::PreParseParamId, nullptr},
+        {"IMAGE_PARAM_METER", &H::PreParseParamId, nullptr},
+        {"IMAGE_PARAM_LINEAR_METER", &H::PreParseParamId, nullptr},
+        {"IMAGE_PARAM_KNOB", &H::PreParseParamId, nullptr},
+        {"INVISIBLE_PARAM_KNOB", &H::PreParseParamId, nullptr},
+        {"IMAGE_PARAM_MENU_BUTTON", &H::PreParseMenuButton, nullptr},
+        {"INVISIBLE_PARAM_MENU_BUTTON", &H::PreParseMenuButton, nullptr},
+        {"XYZ_PARAM_SCRATCH_PAD", &H::PreParseXYZPad, nullptr},
+        {"XYZ_IMAGE_PARAM_JOYSTICK", &H::PreParseXYZPad, nullptr},
+        {"XYZ_PARAM_CLICK_PAD", &H::PreParseXYZPad, nullptr},
+        {"XY_PARAM_PAD", &H::PreParseXYZPad, nullptr},
+        {"XY_ZOOM_SELECT_PAD", &H::PreParseZoomSelectPad, nullptr},
+        {"PARAM_TEXT", &H::PreParseParamId, nullptr},
+        {"PARAM_TEXT_EDIT_BOX", &H::PreParseParamId, nullptr},
+        {"INVISIBLE_PARAM_BUTTON", &H::PreParseParamId, nullptr},
+        {"PARAM_TEXT_CONTROL", &H::PreParseParamId, nullptr},
+        {"PARAM_TOOLTIP", &H::PreParseParamId, nullptr},
+        {"TOOLTIP", &H::PreParseStringId, nullptr},
+        {"RULER", &H::PreParseParamInfoId, nullptr},
+        {"COLOR_SCALE", &H::PreParseParamInfoId, nullptr},
+        {"GRID", &H::PreParseXYZParamInfoId, nullptr},
+        {"CURVE_GRAPH", &H::PreParseCurveId, nullptr},
+        {"XY_CURVES_GRAPH", &H::PreParseXYCurveId, nullptr},
+        {"CURVE_GRID", &H::PreParseCurveId, nullptr},
+        {"CURVE_XSCALE", &H::PreParseCurveId, nullptr},
+        {"CURVE_YSCALE", &H::PreParseCurveId, nullptr},
+        {"CURVE_OVER_TIME_COLOR_MAP", &H::PreParseCurveId, nullptr},
+        {"SURFACE_COLORMAP_2DPLOT", &H::PreParseSurfaceId, nullptr},
+        {"IMAGE_ACTION_BUTTON", &H::PreParseAction, nullptr},
+        {"INVISIBLE_ACTION_BUTTON", &H::PreParseAction, nullptr},
+        {"MENU_ITEM", &H::PreParseMenuItem, nullptr},
+        {"FILE_SELECT_MENU", &H::PreParseFileSelectMenu, nullptr},
+        {"VIEW_3D", &H::PreParseView3D, nullptr},
+        {"XY_CURVES_3D", &H::PreParseXYCurveId, nullptr},
+        {"COLOR_SURFACE_3D", &H::PreParseSurfaceId, nullptr},
+        {"GRID_3D", &H::PreParseXYZParamInfoId, nullptr},
+        {"GL_OBJECT_3D", &H::PreParseRequires, nullptr},
+        {"SYSTEM_PARAM_CHECKBOX", &H::PreParseParamId, nullptr},
+        {"SYSTEM_PARAM_DROPDOWN_LIST", &H::PreParseParamId, nullptr},
+        {"SYSTEM_ACTION_BUTTON", &H::PreParseAction, nullptr},
+        // "VSML_WIDGET" and "VSML_WINDOW" pre-parse their sub-skin; they join with the sub-skins.
+    };
+    return rows;
+}
+
+} // namespace Vesk::AppEngine

@@ -1,0 +1,43 @@
+#pragma once
+// The connect command of a widget's viewer or control: queued by the element handler while the
+// skin is built and run when the model is linked, so a widget may name an object declared later
+// in the document. It finds the object by id with the typed lookup (an unknown id or an object of
+// another kind is logged and fails the command) and connects the target to it. Created and run
+// on the thread that builds the skin, without lock.
+
+#include <string>
+#include <type_traits>
+
+#include "framework/appengine/model/GetTypedObject.h"
+#include "framework/core/core/TIConnect.h"
+#include "framework/core/events/ICommand.h"
+
+namespace Vesk::AppEngine {
+
+// Source is what the target follows (const for viewers); the lookup asks for its unqualified
+// interface, whose kind names it in the messages.
+template <class Source>
+class TConnectWidgetCommand : public virtual Core::TIReturnCommand<bool> {
+public:
+    using Interface = std::remove_const_t<Source>;
+
+    TConnectWidgetCommand(const IConstAppObjectsDictionary* dictionary, Core::TIConnect<Source>* target, const char* id)
+        : m_dictionary(dictionary), m_target(target), m_id(id != nullptr ? id : "")
+    {
+    }
+
+    bool Execute() override
+    {
+        Interface* found = GetTypedObject<Interface>(*m_dictionary, m_id.c_str(), true);
+        if (found != nullptr)
+            m_target->Connect(*found);
+        return found != nullptr;
+    }
+
+private:
+    const IConstAppObjectsDictionary* m_dictionary;
+    Core::TIConnect<Source>* m_target;
+    std::string m_id;
+};
+
+} // namespace Vesk::AppEngine

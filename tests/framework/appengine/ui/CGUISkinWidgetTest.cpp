@@ -1,0 +1,343 @@
+// The skin widget on the offscreen back end: what survives a load, when a skin starts, gestures as
+// undo steps, the window's opacity, the skin's timers and the model-changed relay.
+#include "framework/appengine/ui/CGUISkinWidget.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <thread>
+
+#include "framework/appengine/model/CModelState.h"
+#include "framework/core/core/CCapture.h"
+#include "framework/core/serialization/IHistoryManager.h"
+#include "framework/datamodel/objects/CCaptureParam.h"
+#include "framework/gui/native/CNativeLoop.h"
+#include "framework/gui/native/CNativeView.h"
+#include "framework/gui/native/CNativeWindow.h"
+#include "framework/gui/native/MessageBox.h"
+#include "framework/gui/native/NativeEvent.h"
+#include "tests/support/CFunctionCommand.h"
+#include "tests/support/CTempFolder.h"
+#include "tests/support/gui/CRecordingMessageBoxes.h"
+#include "tests/support/gui/CTestLightWidget.h"
+#include "tests/support/gui/LayoutTestCells.h"
+
+using namespace Vesk;
+using AppEngine::CGUISkinWidget;
+using TestSupport::CFunctionCommand;
+using TestSupport::CNotificationCounter;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Two persistent parameters and nothing else.
+constexpr const char* kStateSkin = R"(<SKIN><MODEL>
+    <PARAM id="gain" max="1" persistent="true"/><PARAM id="pan" max="1" persistent="true"/>
+</MODEL></SKIN>)";
+// A link between two objects that do not exist: the build logs an error.
+constexpr const char* kBrokenSkin = R"(<SKIN><MODEL><PARAM id="gain"/><PARAM_LINK from="gain" to="missing"/></MODEL></SKIN>)";
+
+// Records the snapshots asked for; IsApplying answers what the test sets.
+class CRecordingHistory : public Serialization::IHistoryManager {
+public:
+    bool CanRedo() const override { return false; }
+    bool CanUndo() const override { return steps > 0; }
+    void Redo() override {}
+    void Undo() override {}
+    void AddStep() override { ++steps; }
+    void UpdateStep() override {}
+    void Clear() override { steps = 0; }
+    bool IsApplying() const override { return applying; }
+    Core::IEventProvider& GetRedoStateEventProvider() override { return m_event; }
+    Core::IEventProvider& GetUndoStateEventProvider() override { return m_event; }
+    Core::IEventProvider& GetStepAddedEventProvider() override { return m_event; }
+
+    int steps = 0;
+    bool applying = false;
+
+private:
+    Core::CEventProvider m_event;
+};
+
+// A window on the offscreen back end and a skin widget that is not open yet; message boxes are
+// recorded, not shown.
+class SkinWidgetOnScreen : public ::testing::Test {
+protected:
+    SkinWidgetOnScreen() : m_window(&m_content)
+    {
+        m_content.SetFrame({0, 0, 320, 240});
+        m_window.MakeKeyWindow();
+        m_widget.SetSize({320, 240});
+    }
+    ~SkinWidgetOnScreen() override { m_widget.UnloadSkin(); }
+
+    bool Open() { return m_widget.OpenInNativeView(&m_content); }
+    // A press and a release in the middle of the window.
+    void Click(GUI::Native::ENativeEventType down, GUI::Native::ENativeEventType up, uint32_t modifiers)
+    {
+        for (const GUI::Native::ENativeEventType type : {down, up}) {
+            GUI::Native::NativeEvent event;
+            event.type = type;
+            event.locationX = 160;
+            event.locationY = 120;
+            event.clickCount = 1;
+            event.modifierFlags = modifiers;
+            event.buttonNumber =
+                type == GUI::Native::ENativeEventType::RightMouseDown || type == GUI::Native::ENativeEventType::RightMouseUp ? 1
+                                                                                                                             : 0;
+            (void)m_window.SendEvent(event);
+        }
+    }
+    static bool Pump(const std::function<bool()>& condition) { return GUI::Native::CNativeLoop::Main().RunUntil(condition, 60s); }
+    DataModel::ICaptureParam* Param(const char* id)
+    {
+        Runtime::IDynamicObject* object = m_widget.GetSkinUI().GetModel().GetObjects().Find(id);
+        return object != nullptr ? object->GetMemberAs<AppEngine::ICaptureParam>() : nullptr;
+    }
+
+    TestSupport::CRecordingMessageBoxes m_boxes;
+    GUI::Native::CNativeView m_content;
+    GUI::Native::CNativeWindow m_window;
+    CGUISkinWidget m_widget;
+};
+
+} // namespace
+
+TEST_F(SkinWidgetOnScreen, ALoadThatLogsAnErrorLeavesNothingAndIsNotTheSameSkin)
+{
+    ASSERT_TRUE(Open());
+    EXPECT_FALSE(m_widget.LoadSkinString(kBrokenSkin, nullptr, 1.0));
+    EXPECT_FALSE(m_widget.IsSameSkin(kBrokenSkin, 1.0));
+    EXPECT_FALSE(m_widget.IsStarted());
+    EXPECT_EQ(m_widget.GetSkinUI().GetModel().GetObjects().Find("gain"), nullptr) << "nothing of the skin remains";
+    EXPECT_EQ(m_widget.GetSkinUI().GetModel().GetObjects().Find("veskUI.widget"), nullptr);
+    ASSERT_EQ(m_boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(m_boxes.GetBoxes()[0].messageText, "VSML Loading Error");
+
+    // The owner may load again; the good skin is then the same skin at its zoom only.
+    ASSERT_TRUE(m_widget.LoadSkinString(kStateSkin, nullptr, 1.5));
+    EXPECT_TRUE(m_widget.IsSameSkin(kStateSkin, 1.5));
+    EXPECT_FALSE(m_widget.IsSameSkin(kStateSkin, 1.0));
+    EXPECT_NE(Param("gain"), nullptr);
+    EXPECT_NE(m_widget.GetSkinUI().GetModel().GetObjects().Find("veskUI.model_thread"), nullptr);
+    EXPECT_NE(m_widget.GetSkinUI().GetModel().GetObjects().Find("veskUI.widget"), nullptr);
+    m_widget.UnloadSkin();
+    EXPECT_FALSE(m_widget.IsSameSkin(kStateSkin, 1.5));
+    EXPECT_EQ(Param("gain"), nullptr);
+}
+
+TEST_F(SkinWidgetOnScreen, APreParseNamesWhatTheHostPublishesBeforeTheFileIsLoaded)
+{
+    TestSupport::CTempFolder folder;
+    folder.WriteFile("skin.vsml",
+                     R"(<SKIN><MODEL><PARAM id="gain" max="1"/><PARAM_LINK from="host.volume" to="gain"/></MODEL></SKIN>)");
+    folder.WriteFile("broken.vsml", kBrokenSkin);
+    const std::string path = folder.Sub("skin.vsml");
+
+    EXPECT_EQ(m_widget.PreParseSkinFile(folder.Sub("missing.vsml").c_str()), nullptr);
+    AppEngine::ISkinModelExposure* required = m_widget.PreParseSkinFile(path.c_str());
+    ASSERT_NE(required, nullptr);
+    EXPECT_TRUE(required->Contains("host.volume"));
+
+    DataModel::Objects::CCaptureParam volume;
+    ASSERT_TRUE(m_widget.GetSkinUI().GetModel().AddCaptureParam("host.volume", &volume, required, 0));
+    ASSERT_TRUE(m_widget.LoadSkinFile(path.c_str(), nullptr, 1.0));
+    EXPECT_TRUE(m_widget.IsSameSkin(path.c_str(), 1.0));
+    m_widget.UnloadSkin();
+
+    const std::string broken = folder.Sub("broken.vsml");
+    EXPECT_FALSE(m_widget.LoadSkinFile(broken.c_str(), nullptr, 1.0));
+    EXPECT_FALSE(m_widget.IsSameSkin(broken.c_str(), 1.0));
+    EXPECT_EQ(m_widget.GetSkinUI().GetModel().GetObjects().Find("gain"), nullptr);
+}
+
+TEST_F(SkinWidgetOnScreen, TheSkinSetsTheRefreshTimeOfItsThreadInvokerLikeAnyRefreshableObject)
+{
+    EXPECT_EQ(m_widget.GetThreadInvokerSerializer().GetRefreshTime(), 50);
+    ASSERT_TRUE(m_widget.LoadSkinString(R"(<SKIN veskUI.model_thread_refresh_time="120"><MODEL/></SKIN>)", nullptr, 1.0));
+    EXPECT_EQ(m_widget.GetThreadInvokerSerializer().GetRefreshTime(), 120);
+}
+
+TEST_F(SkinWidgetOnScreen, ASkinLoadedWhileTheViewIsClosedStartsWhenItOpens)
+{
+    CNotificationCounter loadedChanges(m_widget.GetLoadedChangedEventProvider());
+    ASSERT_TRUE(m_widget.LoadSkinString(kStateSkin, nullptr, 1.0));
+    EXPECT_FALSE(m_widget.IsLoaded());
+    EXPECT_FALSE(m_widget.GetSkinUI().GetModel().IsEnabled()) << "the build leaves the model disabled";
+
+    ASSERT_TRUE(Open());
+    EXPECT_TRUE(m_widget.IsLoaded());
+    EXPECT_TRUE(m_widget.GetSkinUI().GetModel().IsEnabled());
+    EXPECT_EQ(loadedChanges.Count(), 1);
+
+    m_widget.Destroy(); // the view closes: the skin stops and stays loaded for the next open
+    EXPECT_FALSE(m_widget.IsLoaded());
+    EXPECT_FALSE(m_widget.GetSkinUI().GetModel().IsEnabled());
+    EXPECT_TRUE(m_widget.IsSameSkin(kStateSkin, 1.0));
+    ASSERT_TRUE(Open());
+    EXPECT_TRUE(m_widget.IsLoaded());
+    EXPECT_EQ(loadedChanges.Count(), 3);
+}
+
+TEST_F(SkinWidgetOnScreen, OneGestureGivesOneSnapshotAndNoneWhileTheHistoryRestores)
+{
+    CRecordingHistory history;
+    m_widget.SetHistoryTarget(&history);
+    CNotificationCounter committed(m_widget.GetGestureCommittedEventProvider());
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(m_widget.LoadSkinString(kStateSkin, nullptr, 1.0));
+    DataModel::ICaptureParam* gain = Param("gain");
+    DataModel::ICaptureParam* pan = Param("pan");
+    ASSERT_NE(gain, nullptr);
+    ASSERT_NE(pan, nullptr);
+    Core::CCapture knob;
+    m_widget.GetSkinUI().AddCaptureSource(&knob);
+
+    knob.BeginCapture();
+    gain->SetValue(0.5);
+    pan->SetValue(0.25);
+    EXPECT_EQ(m_widget.GetPendingChangeCount(), 2u);
+    knob.EndCapture();
+    EXPECT_EQ(history.steps, 1);
+    EXPECT_EQ(committed.Count(), 1);
+    EXPECT_EQ(m_widget.GetPendingChangeCount(), 0u);
+
+    knob.BeginCapture(); // a gesture that changes nothing
+    knob.EndCapture();
+    EXPECT_EQ(history.steps, 1);
+
+    history.applying = true; // an undo in progress
+    knob.BeginCapture();
+    gain->SetValue(0.75);
+    knob.EndCapture();
+    EXPECT_EQ(history.steps, 1);
+    EXPECT_EQ(m_widget.GetPendingChangeCount(), 0u);
+
+    // Applying a state is no user change.
+    history.applying = false;
+    AppEngine::CModelState state;
+    m_widget.SaveSkinState(state, nullptr);
+    gain->SetValue(0.1);
+    const uint32_t pending = m_widget.GetPendingChangeCount();
+    m_widget.LoadSkinState(state);
+    EXPECT_EQ(m_widget.GetPendingChangeCount(), pending);
+    m_widget.GetSkinUI().RemoveCaptureSource(&knob);
+}
+
+TEST_F(SkinWidgetOnScreen, OpacityZeroKeepsTheWindowAtAlpha35And255thsAndClosingRestoresIt)
+{
+    m_window.SetAlphaValue(0.5);
+    ASSERT_TRUE(Open());
+    EXPECT_NEAR(m_window.GetAlphaValue(), 1.0, 1e-6) << "opening applies the skin's opacity 1";
+    CNotificationCounter changes(m_widget.GetOpacityChangedEventProvider());
+    m_widget.SetOpacity(0.0);
+    m_widget.SetOpacity(0.0);
+    EXPECT_EQ(changes.Count(), 1) << "an unchanged opacity fires nothing";
+    EXPECT_NEAR(m_window.GetAlphaValue(), 35.0 / 255.0, 1e-9);
+    EXPECT_NEAR(m_widget.GetOpacity(), 0.0, 1e-6) << "read back from the window's single-precision alpha";
+    m_widget.SetOpacity(0.5);
+    EXPECT_NEAR(m_window.GetAlphaValue(), (35.0 + 220.0 * 0.5) / 255.0, 1e-9);
+    m_widget.Destroy();
+    EXPECT_NEAR(m_window.GetAlphaValue(), 0.5, 1e-6) << "closing gives the window its alpha back";
+}
+
+TEST_F(SkinWidgetOnScreen, ThreadedTimerTicksRunOnTheWidgetsThreadAndPriorityZeroMovesThemBack)
+{
+    ASSERT_TRUE(Open());
+    m_widget.SetRefreshPriority(2);
+    ASSERT_TRUE(m_widget.LoadSkinString(kStateSkin, nullptr, 1.0));
+    ASSERT_TRUE(m_widget.IsStarted());
+    EXPECT_EQ(m_widget.GetTimerSerializer().GetTimerProvider(), static_cast<const void*>(&m_widget.GetThreadedTimer()));
+    EXPECT_TRUE(m_widget.GetThreadedTimer().IsEnabled());
+
+    const std::thread::id main = std::this_thread::get_id();
+    std::atomic<int> ticks{0};
+    std::atomic<int> offThread{0};
+    CFunctionCommand tick([&] {
+        ++ticks;
+        if (std::this_thread::get_id() != main)
+            ++offThread;
+    });
+    System::ITimerProvider* timers = m_widget.GetSkinUI().GetModel().GetTimerProvider();
+    ASSERT_NE(timers, nullptr);
+    timers->AddTimer(10, &tick);
+    EXPECT_TRUE(Pump([&] { return ticks.load() >= 3; }));
+    EXPECT_EQ(offThread.load(), 0) << "nothing of the model runs on the timer thread";
+
+    m_widget.SetRefreshPriority(0);
+    EXPECT_NE(m_widget.GetTimerSerializer().GetTimerProvider(), static_cast<const void*>(&m_widget.GetThreadedTimer()));
+    const int before = ticks.load();
+    EXPECT_FALSE(m_widget.GetThreadedTimer().IsEnabled()) << "no tick thread while nothing uses it";
+    EXPECT_TRUE(Pump([&] { return ticks.load() >= before + 3; })) << "the GUI run loop drives the timers now";
+    EXPECT_EQ(offThread.load(), 0);
+
+    m_widget.SetRefreshPriority(1);
+    EXPECT_TRUE(m_widget.GetThreadedTimer().IsEnabled());
+    m_widget.Destroy(); // the view closes: the skin's timers stop with it
+    EXPECT_FALSE(m_widget.GetThreadedTimer().IsEnabled());
+    EXPECT_FALSE(m_widget.GetTimerSerializer().IsEnabled());
+    timers->RemoveTimer(&tick, false);
+}
+
+TEST_F(SkinWidgetOnScreen, AModelChangeOnAnotherThreadReachesTheWidgetsThread)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(m_widget.LoadSkinString(kStateSkin, nullptr, 1.0));
+    const std::thread::id main = std::this_thread::get_id();
+    std::atomic<bool> fired{false};
+    std::atomic<bool> onMain{false};
+    CFunctionCommand listener([&] {
+        onMain = std::this_thread::get_id() == main;
+        fired = true;
+    });
+    m_widget.GetModelChangedEventProvider().AddListenerRef(listener);
+    auto& changed = static_cast<Core::CEventProvider&>(m_widget.GetSkinUI().GetModel().GetValueChangedEventProvider());
+    std::thread worker([&] { changed.Notify(); });
+    worker.join();
+    EXPECT_FALSE(fired.load()) << "posted, not run on the worker";
+    EXPECT_TRUE(Pump([&] { return fired.load(); }));
+    EXPECT_TRUE(onMain.load());
+    m_widget.GetModelChangedEventProvider().RemoveListenerRef(listener);
+}
+
+TEST_F(SkinWidgetOnScreen, AStringLoadReportsItsPassesInOrder)
+{
+    ASSERT_TRUE(m_widget.LoadSkinString(R"(<SKIN show_info="true"><MODEL><PARAM id="gain"/></MODEL></SKIN>)", nullptr, 1.0));
+    ASSERT_EQ(m_boxes.GetBoxes().size(), 1u);
+    const std::string& text = m_boxes.GetBoxes()[0].informativeText;
+    const size_t preParse = text.find("Pre-Parsing the skin...");
+    const size_t parse = text.find("Parsing the string...");
+    const size_t build = text.find("Building widgets...");
+    ASSERT_NE(preParse, std::string::npos) << text;
+    ASSERT_NE(parse, std::string::npos) << text;
+    ASSERT_NE(build, std::string::npos) << text;
+    EXPECT_LT(preParse, parse);
+    EXPECT_LT(parse, build);
+}
+
+TEST_F(SkinWidgetOnScreen, RightClickRunsTheSkinsActionOrTheOwnersFallbackAndControlClickCountsAsOne)
+{
+    int skinAction = 0;
+    int fallback = 0;
+    m_widget.GetSkinMouseTarget().SetFallbackCommand(new CFunctionCommand([&] { ++fallback; }), true);
+    auto* background = new TestSupport::CTestGraphics(); // hit everywhere, so the root takes the clicks
+    m_widget.SetBackgroundGraphics(background);
+    EXPECT_EQ(background->GetSize().width, 320) << "the background takes the widget's size";
+    ASSERT_TRUE(Open());
+
+    Click(GUI::Native::ENativeEventType::RightMouseDown, GUI::Native::ENativeEventType::RightMouseUp, 0);
+    EXPECT_EQ(fallback, 1) << "no skin action: the owner's command";
+    m_widget.SetRightClickAction(new CFunctionCommand([&] { ++skinAction; }), true);
+    Click(GUI::Native::ENativeEventType::RightMouseDown, GUI::Native::ENativeEventType::RightMouseUp, 0);
+    Click(GUI::Native::ENativeEventType::LeftMouseDown, GUI::Native::ENativeEventType::LeftMouseUp,
+          GUI::Native::ModifierFlags::kControl);
+    Click(GUI::Native::ENativeEventType::LeftMouseDown, GUI::Native::ENativeEventType::LeftMouseUp, 0);
+    EXPECT_EQ(skinAction, 2) << "a right click and a control click; a plain left click does nothing";
+    EXPECT_EQ(fallback, 1);
+
+    m_widget.ConnectRightClickAction(nullptr); // the owned action goes (ASan: no leak)
+    EXPECT_NE(m_widget.GetRightClickAction(), nullptr) << "the fallback stands in again";
+}

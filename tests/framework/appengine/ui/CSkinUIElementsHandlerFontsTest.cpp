@@ -1,0 +1,113 @@
+// LOAD_FONT and the font attributes of elements, through the element handler.
+#include "framework/appengine/parser/CSkinParser.h"
+#include "framework/appengine/ui/CGUISkinData.h"
+#include "framework/appengine/ui/CSkinUIElementsHandler.h"
+#include "framework/core/containers/CNamedAttributes.h"
+#include "framework/core/coreutilities/CMemMessageLog.h"
+#include "framework/graphics/Fonts.h"
+#include "tests/support/CTempFolder.h"
+
+#include "tests/support/appengine/AttributeSets.h"
+#include <filesystem>
+
+#include <gtest/gtest.h>
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+using namespace Vesk;
+
+namespace {
+
+constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+class ElementsHandlerFonts : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_folder.MakeFolder("skin/fonts");
+        m_folder.WriteFile("skin/fonts/broken.ttf", "not a font");
+        m_parser.SetSkinFolder(m_folder.Sub("skin").c_str());
+    }
+    void TearDown() override
+    {
+        m_handler.ResetState();
+        m_skinData.Clear();
+    }
+    std::string Messages() const
+    {
+        std::string out;
+        for (int i = 0; i < m_log.CountMessages(); ++i)
+            out += std::to_string(m_log.GetMessageType(i)) + ":" + m_log.GetMessageText(i) + "\n";
+        return out;
+    }
+
+    TestSupport::CTempFolder m_folder;
+    CoreUtilities::CMemMessageLog m_log;
+    AppEngine::CSkinParser m_parser{&m_log};
+    AppEngine::CGUISkinData m_skinData{nullptr, nullptr, nullptr, nullptr, &m_log};
+    AppEngine::CSkinUIElementsHandler m_handler{&m_log, &m_parser, &m_skinData, nullptr};
+};
+
+} // namespace
+
+TEST_F(ElementsHandlerFonts, LoadFontOfTheSameFileSucceedsTwice)
+{
+    if (!std::filesystem::exists(kSystemFont))
+        GTEST_SKIP() << "no DejaVu font";
+    std::filesystem::copy_file(kSystemFont, m_folder.Sub("skin/fonts/Face.ttf"));
+    const unsigned before = Graphics::GetFontFilesGeneration();
+    EXPECT_TRUE(m_handler.OnLoadFontStart(TestSupport::MakeAttributes({{"file", "fonts/Face.ttf"}})));
+    EXPECT_TRUE(m_handler.OnLoadFontStart(TestSupport::MakeAttributes({{"file", "fonts/Face.ttf"}})));
+    EXPECT_EQ(Messages(), "");
+    EXPECT_GT(Graphics::GetFontFilesGeneration(), before);
+}
+
+TEST_F(ElementsHandlerFonts, LoadFontReportsAMissingOrBrokenFileUnlessIgnored)
+{
+    EXPECT_FALSE(m_handler.OnLoadFontStart(TestSupport::MakeAttributes({})));
+    EXPECT_EQ(Messages(), "0:Cannot load font. \"file\" attribute missing.\n");
+    m_log.Clear();
+
+    const std::string broken = m_folder.Sub("skin/fonts/broken.ttf");
+    EXPECT_FALSE(m_handler.OnLoadFontStart(TestSupport::MakeAttributes({{"file", "fonts/broken.ttf"}, {"ignore_missing", "1"}})));
+    EXPECT_EQ(Messages(), "0:Could not load font " + broken + "\n");
+    m_log.Clear();
+    EXPECT_TRUE(
+        m_handler.OnLoadFontStart(TestSupport::MakeAttributes({{"file", "fonts/broken.ttf"}, {"ignore_missing", "true"}})));
+    EXPECT_EQ(Messages(), "");
+}
+
+TEST_F(ElementsHandlerFonts, LoadFontRefusesFilesOutsideTheSkinFolder)
+{
+    EXPECT_FALSE(m_handler.OnLoadFontStart(TestSupport::MakeAttributes({{"file", "../outside.ttf"}})));
+    EXPECT_FALSE(m_handler.OnLoadFontStart(TestSupport::MakeAttributes({{"file", kSystemFont}})));
+    EXPECT_NE(Messages().find("0:Could not load font ../outside.ttf\n"), std::string::npos) << Messages();
+}
+
+TEST_F(ElementsHandlerFonts, ARelativeSizeUnderAChangedModeWarnsAndStillApplies)
+{
+    AppEngine::CSkinUIElementsHandler::STextStyle entry(m_handler.GetTextStyle());
+    entry.font.GetDescription().SetSize(12, Graphics::kFontSizeInPoints);
+    entry.sizeMode = Graphics::kFontSizeInPoints;
+    m_handler.ApplyFontAttributes(entry, TestSupport::MakeAttributes({{"font_size", "+2"}, {"font_size_mode", "cell"}}));
+    EXPECT_EQ(Messages(), "1: font_size=+2: mixing font size modes may result in unexpected font size\n");
+    EXPECT_EQ(entry.font.GetDescription().GetSize(), 14);
+    EXPECT_EQ(entry.sizeMode, Graphics::kFontSizeInPixels);
+    m_log.Clear();
+    m_handler.ApplyFontAttributes(entry, TestSupport::MakeAttributes({{"font_size", "14"}, {"font_size_mode", "character"}}));
+    EXPECT_EQ(Messages(), "");
+}
+
+TEST_F(ElementsHandlerFonts, ATextColourWithoutAHashIsIgnored)
+{
+    ASSERT_TRUE(m_handler.BeginElementStyle(TestSupport::MakeAttributes({{"text_color", "#102030"}}), false));
+    const Core::CColor inherited = m_handler.GetTextColor();
+    EXPECT_EQ(inherited.r, 0x10);
+    EXPECT_EQ(inherited.b, 0x30);
+    ASSERT_TRUE(m_handler.BeginElementStyle(TestSupport::MakeAttributes({{"text_color", "ff0000"}}), false));
+    EXPECT_EQ(m_handler.GetTextColor().r, 0x10);
+    EXPECT_EQ(m_handler.GetTextColor().g, 0x20);
+    m_handler.EndElementStyle();
+    m_handler.EndElementStyle();
+}
