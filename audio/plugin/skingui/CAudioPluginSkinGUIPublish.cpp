@@ -35,9 +35,11 @@ public:
         m_param.GetValueChangedEventProvider().RemoveListenerRef(m_written);
     }
     CCaptureParam& GetParam() { return m_param; }
-    // Sets the record's range and default and then the current value.
+    // Sets the record's range and default and then the current value; a value pulled into the new
+    // range on the way is not a write of the skin.
     void Describe(const char* name, double min, double max, double defaultValue, uint32_t type)
     {
+        m_refreshing = true;
         DataModel::Objects::CParamInfo& info = m_param.GetInfoRecord();
         info.SetName(name);
         info.SetValueType(type);
