@@ -44,6 +44,10 @@ void CAudioPluginInternalsBase::FillGUIConnections(CParams& params, const COutpu
     c.sampleRate = &m_publishedSampleRate;
     c.maxBlockSize = &m_publishedMaxBlockSize;
     c.features = m_features;
+    c.options = CPluginGUIOptions();
+    c.options.saveEnabled = m_features.presetsSavingEnabled != 0 ? 1 : 0;
+    c.options.undoHistorySize = m_features.undoHistorySize;
+    c.options.factoryPresetsMode = m_features.factoryPresetPathMode;
     c.guiTick = &m_guiTickCommand;
     c.customPropertyFactory = m_hasPersistentState ? this : nullptr;
     c.hostObject = m_hostObject;

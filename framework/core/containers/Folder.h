@@ -31,6 +31,8 @@ public:
     void AddItem(Item item) { m_items.push_back(item); }
     [[nodiscard]] Index GetItemCount() const { return static_cast<Index>(m_items.size()); }
     [[nodiscard]] Item GetItem(Index index) const { return m_items[static_cast<std::size_t>(index)]; }
+    // The stored item itself: stays in place until the node gets another item or is cleared.
+    [[nodiscard]] const Item& ItemAt(Index index) const { return m_items[static_cast<std::size_t>(index)]; }
     [[nodiscard]] Index GetSubFolderCount() const { return static_cast<Index>(m_children.size()); }
     [[nodiscard]] Folder& GetSubFolder(Index index) { return *m_children[static_cast<std::size_t>(index)]; }
     // Drops every child and item; the name stays.

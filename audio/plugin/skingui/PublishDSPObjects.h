@@ -1,0 +1,57 @@
+#pragma once
+// The vocabulary of objects the plug-in core offers every skin: the "dsp." facts, transport and
+// objects of the core, the "midi." last message and MIDI control settings, and the "PLUGIN_"
+// constants the skin text can use before its model exists.
+#include "framework/appengine/model/ISkinModel.h"
+
+namespace Vesk::Core {
+class ICommand;
+}
+namespace Vesk::AppEngine {
+class CSkinParser;
+class ISkinModelExposure;
+} // namespace Vesk::AppEngine
+namespace Vesk::DataModel::Objects {
+class IConstAction;
+}
+
+namespace Vesk::Audio::Plugin {
+
+class IPluginGUIConnections;
+class IConstMIDICCMessage;
+
+// What runs on changes of the published objects (each may be null): A on every change of a
+// persistent input object and its metadata, B the same but not for input parameters of value
+// type 3, C on every change of an input MIDI control setting object, D of an output one.
+struct CDSPObjectCommands {
+    Core::ICommand* a = nullptr;
+    Core::ICommand* b = nullptr;
+    Core::ICommand* c = nullptr;
+    Core::ICommand* d = nullptr;
+};
+
+// Makes the "dsp." and "midi." objects the filter wants (every object without a filter) and
+// hands them to the model, which owns them. poll: the timer proxies read their sources at every
+// tick and notify only on a difference; otherwise they read after the source's event and always
+// notify. "midi.last_message" is added whenever there is a MIDI controller. The core objects must
+// outlive the model. Main thread (the model's).
+void PublishDSPObjects(const IPluginGUIConnections& connections, AppEngine::ISkinModel& model,
+                       const AppEngine::ISkinModelExposure* wanted, const CDSPObjectCommands& commands, bool poll);
+
+// Sets the "PLUGIN_" constants on the parser, in their fixed order. Main thread.
+void DefinePluginConstants(const IPluginGUIConnections& connections, AppEngine::CSkinParser& parser);
+
+// The learn switches "dsp.input%d_midi_learn" and "dsp.output%d_midi_learn", one per CC setting
+// of the MIDI controller that the filter wants: an enable switch named after the parameter plus
+// " MIDI Learn" over a new learner of message and that setting; the model destroys the learners.
+// Nothing without a MIDI controller. Main thread.
+void PublishMIDILearnSwitches(const IPluginGUIConnections& connections, AppEngine::ISkinModel& model,
+                              const AppEngine::ISkinModelExposure* wanted, IConstMIDICCMessage& message);
+
+// actionId + ".enabled": a read-only flag over the action's enable state ("disabled;enabled"),
+// following the action's enable event. False when the filter does not want it or it could not be
+// registered. The action must outlive the model's objects. Main thread.
+bool PublishEnabledState(AppEngine::ISkinModel& model, const char* actionId, DataModel::Objects::IConstAction& action,
+                         const AppEngine::ISkinModelExposure* wanted);
+
+} // namespace Vesk::Audio::Plugin
