@@ -127,7 +127,7 @@ void CAudioPluginSkinGUI::Attach()
 
 bool CAudioPluginSkinGUI::IsSaveEnabledOption() const
 {
-    return m_connections.features.presetsSavingEnabled != 0;
+    return m_connections.options.saveEnabled != 0;
 }
 
 void CAudioPluginSkinGUI::UpdatePresetEnabledStates()

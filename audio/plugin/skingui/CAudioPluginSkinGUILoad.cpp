@@ -5,6 +5,7 @@
 
 #include "audio/plugin/skingui/CAudioPluginSkinGUI.h"
 #include "audio/plugin/skingui/CAudioPluginSkinGUIParts.h"
+#include "audio/plugin/skingui/CSkinStateDocument.h"
 #include "framework/core/core/CCharString.h"
 #include "framework/core/system/Paths.h"
 #include "framework/gui/dialogs/CFileOpenDialog.h"
@@ -132,7 +133,7 @@ void CAudioPluginSkinGUI::ChooseFileToLoad()
 {
     bool stateSkin = !m_useDefault && FileExists(m_skinFile);
     if (stateSkin && !IsAllowedStateSkin(m_skinFile)) {
-        LogMessage("The skin \"" + m_skinFile + "\" is not an installed skin: the global skin is used instead.");
+        LogMessage(kForeignSkinMessage + m_skinFile);
         stateSkin = false;
     }
     if (stateSkin) {

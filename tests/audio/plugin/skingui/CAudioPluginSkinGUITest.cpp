@@ -125,7 +125,6 @@ protected:
         m_settings = std::make_unique<Audio::Plugin::CAudioPluginDefaultSettings>(m_paths);
         m_connections.paths = &m_paths;
         m_connections.globalSettings = m_settings.get();
-        m_connections.features.presetsSavingEnabled = 1;
     }
     ~SkinGUIEditor() override { m_editor.SetConnections(nullptr); }
 
