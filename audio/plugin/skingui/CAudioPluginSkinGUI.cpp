@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "audio/plugin/skingui/CAudioPluginSkinGUIParts.h"
+#include "audio/plugin/skingui/CLoadPresetAction.h"
 #include "framework/appengine/model/CSkinModelFactory.h"
 #include "framework/core/core/VeskAssert.h"
 #include "framework/core/system/Paths.h"
@@ -109,6 +110,9 @@ void CAudioPluginSkinGUI::Detach()
         m_skinWidget.Destroy();
     m_skinWidget.UnloadSkin();
     m_perSkinObjects.clear();
+    if (m_loadPresetRegistered)
+        (void)m_skinWidget.GetUIFactory().GetElementsHandler().GetModelFactory().UnregisterCustomActionFactory(kLoadPresetAction);
+    m_loadPresetRegistered = false;
 }
 
 void CAudioPluginSkinGUI::Attach()
@@ -117,6 +121,8 @@ void CAudioPluginSkinGUI::Attach()
         m_connections.presets->GetPresetChangedEvents().AddListenerRef(m_presetChanged);
         RefreshPresetState();
     }
+    if (m_connections.presets != nullptr)
+        m_loadPresetRegistered = RegisterCustomActionFactory(kLoadPresetAction, new CLoadPresetActionFactory(*this), true);
     UpdatePresetEnabledStates();
     FindAction("User Manual")
         ->SetEnabled(m_connections.paths != nullptr && m_connections.paths->GetManualFile()[0] != '\0' &&

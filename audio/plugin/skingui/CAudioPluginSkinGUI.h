@@ -39,6 +39,8 @@ public:
     static constexpr const char* kChosenSkinError = "Could not load skin. Please choose a valid skin file or cancel.";
     static constexpr const char* kDefaultSkinError = "Could not load factory default skin. Please reinstall the software.";
     static constexpr const char* kHostZoomDefine = "PLUGIN_HAS_HOST_ZOOM";
+    // The action type of the skin's preset loads (registered with a presets manager).
+    static constexpr const char* kLoadPresetAction = "LoadPresetFile";
 
     // A new controller (no connections, no skin, no view); the caller owns it. Main thread.
     [[nodiscard]] static ICustomPluginGUI* Create();
@@ -104,6 +106,8 @@ public:
 
     // Preset and settings commands. Main thread.
     [[nodiscard]] bool LoadPresetFile(const char* path, const char* context);
+    // Whether the path lies inside the factory or the user presets folder.
+    [[nodiscard]] bool IsInPresetFolders(const std::string& path) const;
     void LoadPresetWithDialog();
     void StepPreset(int direction);
     void RevertPreset();
@@ -244,6 +248,7 @@ private:
     CGUIConnections m_connections;
     bool m_connected = false;
     std::vector<std::pair<std::string, std::string>> m_defines;
+    bool m_loadPresetRegistered = false;
     std::vector<std::unique_ptr<CEditorAction>> m_actions;
     std::vector<std::unique_ptr<SPublishedBase>> m_perSkinObjects;
 

@@ -112,11 +112,21 @@ bool CAudioPluginSkinGUI::ResolveInPresetFolders(const char* text, std::string& 
     (void)roots.ResolvePath(path, true, -1);
     // A path from a skin names a preset of the presets folders, nothing elsewhere.
     const std::string full = Normalized(path.GetString());
-    Core::CCharString check(full.c_str());
-    if (roots.MakePathRelative(check) < 0)
+    if (!IsInPresetFolders(full))
         return false;
     resolved = full;
     return true;
+}
+
+bool CAudioPluginSkinGUI::IsInPresetFolders(const std::string& path) const
+{
+    if (m_connections.paths == nullptr)
+        return false;
+    System::CRootPathList roots;
+    roots.AddFromText(m_connections.paths->GetPresetsFolder(), '\0');
+    roots.AddFromText(m_connections.paths->GetUserPresetsFolder(), '\0');
+    Core::CCharString check(Normalized(path.c_str()).c_str());
+    return roots.MakePathRelative(check) >= 0;
 }
 
 void CAudioPluginSkinGUI::SetCurrentPresetPath(const char* path)

@@ -428,6 +428,41 @@ TEST_F(SkinGUIEditor, PastingFromAnEmptyClipboardShowsTheErrorAndStillRecordsAnU
     m_editor.SetConnections(nullptr);
 }
 
+TEST_F(SkinGUIEditor, LoadPresetFileResolvesAgainstItsRootsAndAStringNamesOnlyPresetsOfThePresetsFolders)
+{
+    m_connections.presets = &m_presets;
+    const std::string roots = m_folder.Sub("Presets") + ";" + m_folder.Sub("User/Presets");
+    m_folder.WriteFile("Skins/load.xml", R"(<SKIN><MODEL><STRING id="where"/>
+        <ACTION type="LoadPresetFile" id="fixed" exposed="true" file_path="Mine.preset" root_path=")" +
+                                             roots + R"("/>
+        <ACTION type="LoadPresetFile" id="named" exposed="true" file_path_string_id="where"/>
+    </MODEL></SKIN>)");
+    m_settings->SetSkinFile(Skin("load.xml").c_str());
+    Connect();
+    ASSERT_TRUE(m_editor.Open(&m_content));
+    ASSERT_EQ(m_editor.GetLoadedSkinFile(), Skin("load.xml"));
+    auto& objects = m_editor.GetSkinWidget().GetSkinUI().GetModel().GetObjects();
+    auto* fixed = AppEngine::GetTypedObject<DataModel::Objects::IConstAction>(objects, "fixed", false);
+    auto* named = AppEngine::GetTypedObject<DataModel::Objects::IConstAction>(objects, "named", false);
+    ASSERT_NE(fixed, nullptr);
+    ASSERT_NE(named, nullptr);
+
+    fixed->Execute();
+    ASSERT_TRUE(Pump([this] { return m_presets.loadedPaths.size() == 1; }));
+    EXPECT_EQ(m_presets.loadedPaths[0], m_folder.Sub("User/Presets/Mine.preset"));
+
+    String("where")->SetValue(m_folder.Sub("Elsewhere/stranger.xml").c_str());
+    named->Execute();
+    bool marker = false;
+    GUI::Native::CNativeLoop::Main().Post([&marker] { marker = true; });
+    ASSERT_TRUE(Pump([&marker] { return marker; }));
+    EXPECT_EQ(m_presets.loadedPaths.size(), 1u);
+    String("where")->SetValue(m_folder.Sub("Presets/Factory.preset").c_str());
+    named->Execute();
+    ASSERT_TRUE(Pump([this] { return m_presets.loadedPaths.size() == 2; }));
+    EXPECT_EQ(m_presets.loadedPaths[1], m_folder.Sub("Presets/Factory.preset"));
+}
+
 // Threads --------------------------------------------------------------------------------------
 
 TEST_F(SkinGUIEditor, PostingWithoutAViewFailsAndDestroysAnOwnedCommand)
