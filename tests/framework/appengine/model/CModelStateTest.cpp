@@ -850,5 +850,34 @@ TEST(CModelStatePropertyTest, ACopyOwnsItsNestedStatesAndSharesItsValues)
     EXPECT_EQ(copy.GetCurves().front().GetObject()->Evaluate(0.0), 1.0);
 }
 
+TEST(CModelStatePropertyTest, AssigningOverwritesInOrderAndDropsTheSurplus)
+{
+    CTestModel small;
+    CTestModel large;
+    for (const char* name : {"a", "b", "c"})
+        small.AddParam(name).SetValue(0.25);
+    for (const char* name : {"p", "q", "r", "s", "t"})
+        large.AddParam(name).SetValue(0.75);
+    small.AddCurve("k").SetValue(Math::CConstantFunction(3.0));
+    CModelState three;
+    three.CaptureFrom(small.objects, nullptr);
+    CModelState five;
+    five.CaptureFrom(large.objects, nullptr);
+    five = three;
+    ASSERT_EQ(five.GetParams().size(), 3u);
+    auto entry = five.GetParams().begin();
+    for (const char* name : {"a", "b", "c"}) {
+        EXPECT_STREQ(entry->GetName(), name);
+        EXPECT_EQ(entry->GetValue(), 0.25);
+        ++entry;
+    }
+    // The curve is shared with the source, not copied.
+    ASSERT_EQ(five.GetCurves().size(), 1u);
+    EXPECT_EQ(five.GetCurves().front().GetObject(), three.GetCurves().front().GetObject());
+    const CModelState& alias = five;
+    five = alias;
+    EXPECT_EQ(five.GetParams().size(), 3u);
+}
+
 } // namespace
 } // namespace Vesk::AppEngine

@@ -1,0 +1,131 @@
+#include "audio/plugin/skingui/PublishContext.h"
+
+#include "framework/core/events/IEventProvider.h"
+#include "framework/datamodel/DefaultGetValueConverter.h"
+#include "framework/datamodel/TCaptureValueWrapper.h"
+#include "framework/datamodel/objects/CCaptureParamTimerProxy.h"
+#include "framework/datamodel/objects/CConstCaptureParamTimerProxy.h"
+#include "framework/datamodel/objects/CEnumToText.h"
+#include "framework/datamodel/objects/CParamValueToText.h"
+
+namespace Vesk::Audio::Plugin::PublishDetail {
+
+using namespace DataModel::Objects;
+
+namespace {
+
+void Listen(DataModel::IConstCaptureParam& object, Core::ICommand* command)
+{
+    if (command != nullptr)
+        object.GetValueChangedEventProvider().AddListenerRef(*command);
+}
+
+} // namespace
+
+CParamInfo MakeInfo(std::uint32_t type, const char* name, double min, double max, double defaultValue, const char* unit,
+                    IParamValueToText* text)
+{
+    return CParamInfo(type, name, unit, nullptr, text, min, max, defaultValue);
+}
+
+IParamValueToText* WholeNumberText()
+{
+    return new CParamValueToText("%.0f", false, "{value}");
+}
+
+IParamValueToText* EnumText(const char* items, std::int32_t firstValue)
+{
+    return new CEnumToText(items, firstValue, false);
+}
+
+DataModel::IConstCaptureParam* CPublishContext::AddConstParam(const std::string& id,
+                                                              std::unique_ptr<DataModel::IConstCaptureParam> source,
+                                                              bool alwaysPoll) const
+{
+    System::ITimerProvider* timers = m_model.GetTimerProvider();
+    if (timers == nullptr) {
+        DataModel::IConstCaptureParam* raw = source.get();
+        return m_model.AddConstParam(id.c_str(), source.release(), m_wanted, 1) ? raw : nullptr;
+    }
+    auto proxy = std::make_unique<CConstCaptureParamTimerProxy>(*source, *timers);
+    proxy->SetReadEveryTick(alwaysPoll || m_poll);
+    CConstCaptureParamTimerProxy* raw = proxy.get();
+    const bool added = m_model.AddConstParamTimerProxy(id.c_str(), proxy.release(), m_wanted, 1);
+    // Owned after the proxy, so that it outlives it.
+    Own(std::move(source));
+    return added ? raw : nullptr;
+}
+
+DataModel::ICaptureParam* CPublishContext::AddParam(const std::string& id, std::unique_ptr<DataModel::ICaptureParam> source,
+                                                    bool alwaysPoll, Core::ICommand* first, Core::ICommand* second,
+                                                    Core::ICommand* third) const
+{
+    DataModel::ICaptureParam* registered = nullptr;
+    System::ITimerProvider* timers = m_model.GetTimerProvider();
+    if (timers == nullptr) {
+        DataModel::ICaptureParam* raw = source.get();
+        registered = m_model.AddParam(id.c_str(), source.release(), m_wanted, 1) ? raw : nullptr;
+    } else {
+        auto proxy = std::make_unique<CCaptureParamTimerProxy>(*source, *timers);
+        proxy->SetReadEveryTick(alwaysPoll || m_poll);
+        CCaptureParamTimerProxy* raw = proxy.get();
+        registered = m_model.AddParamTimerProxy(id.c_str(), proxy.release(), m_wanted, 1) ? raw : nullptr;
+        // Owned after the proxy, so that it outlives it.
+        Own(std::move(source));
+    }
+    if (registered != nullptr) {
+        for (Core::ICommand* command : {first, second, third})
+            Listen(*registered, command);
+    }
+    return registered;
+}
+
+template <class Proxy>
+void CPublishContext::AddPausedCompanion(const std::string& id, Proxy& proxy, const std::string& name) const
+{
+    const std::string pausedId = id + ".paused";
+    if (!Wants(pausedId))
+        return;
+    using CPaused = DataModel::TCaptureValueWrapper<CConstCaptureParamTimerProxy, IConstParamInfo, CParamInfo, bool, bool,
+                                                    DataModel::DefaultGetValueConverter<bool, double, bool>>;
+    auto paused = std::make_unique<CPaused>(&proxy, &CConstCaptureParamTimerProxy::IsPaused,
+                                            &CConstCaptureParamTimerProxy::SetPaused, nullptr, nullptr);
+    paused->GetInfoRecord().CopyFrom(MakeInfo(kParamBoolean, name.c_str(), 0.0, 1.0));
+    (void)m_model.AddParam(pausedId.c_str(), paused.release(), m_wanted, 1);
+}
+
+DataModel::ICaptureParam* CPublishContext::AddCoreParam(const std::string& id, DataModel::ICaptureParam& source,
+                                                        const std::string& pausedName, Core::ICommand* first,
+                                                        Core::ICommand* second) const
+{
+    System::ITimerProvider* timers = m_model.GetTimerProvider();
+    if (timers == nullptr)
+        return nullptr;
+    if (Wants(id)) {
+        auto proxy = std::make_unique<CCaptureParamTimerProxy>(source, *timers);
+        proxy->SetReadEveryTick(m_poll);
+        CCaptureParamTimerProxy* raw = proxy.get();
+        if (!m_model.AddParamTimerProxy(id.c_str(), proxy.release(), m_wanted, 1))
+            return nullptr;
+        Listen(*raw, first);
+        Listen(*raw, second);
+        AddPausedCompanion(id, *raw, pausedName);
+        return raw;
+    }
+    return nullptr;
+}
+
+void CPublishContext::AddConstCoreParam(const std::string& id, const DataModel::IConstCaptureParam& source,
+                                        const std::string& pausedName) const
+{
+    System::ITimerProvider* timers = m_model.GetTimerProvider();
+    if (timers == nullptr || !Wants(id))
+        return;
+    auto proxy = std::make_unique<CConstCaptureParamTimerProxy>(source, *timers);
+    proxy->SetReadEveryTick(m_poll);
+    CConstCaptureParamTimerProxy* raw = proxy.get();
+    if (m_model.AddConstParamTimerProxy(id.c_str(), proxy.release(), m_wanted, 1))
+        AddPausedCompanion(id, *raw, pausedName);
+}
+
+} // namespace Vesk::Audio::Plugin::PublishDetail

@@ -1,0 +1,85 @@
+#pragma once
+// The shared steps of publishing the plug-in's objects to a skin model: the filter test, the
+// information records, ownership by the model and the timer proxies in front of the sources.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "audio/plugin/skingui/PublishDSPObjects.h"
+#include "framework/appengine/model/ISkinModel.h"
+#include "framework/appengine/model/ISkinModelExposure.h"
+#include "framework/core/coreutilities/TDestroyAdapter.h"
+#include "framework/datamodel/CaptureObjectTypeInfo.h"
+#include "framework/datamodel/objects/CParamInfo.h"
+
+namespace Vesk::Core {
+class ICommand;
+}
+
+namespace Vesk::Audio::Plugin::PublishDetail {
+
+// One publishing pass over a model. Main thread (the model's).
+class CPublishContext {
+public:
+    CPublishContext(AppEngine::ISkinModel& model, const AppEngine::ISkinModelExposure* wanted, bool poll)
+        : m_model(model), m_wanted(wanted), m_poll(poll)
+    {
+    }
+
+    [[nodiscard]] bool Wants(const std::string& id) const { return m_wanted == nullptr || m_wanted->Contains(id.c_str()); }
+    [[nodiscard]] AppEngine::ISkinModel& Model() const { return m_model; }
+    [[nodiscard]] const AppEngine::ISkinModelExposure* Filter() const { return m_wanted; }
+    [[nodiscard]] bool Poll() const { return m_poll; }
+
+    // The model destroys what it owns in the order it was given: own an object after the
+    // objects that point at it.
+    template <class T>
+    T* Own(std::unique_ptr<T> object) const
+    {
+        T* raw = object.release();
+        m_model.AddOwnedObject(new CoreUtilities::TDestroyAdapter<T>(raw));
+        return raw;
+    }
+
+    // A read-only parameter: source (owned by the model) behind a timer proxy. alwaysPoll for
+    // sources without an event of their own. Answers the registered object, or null.
+    DataModel::IConstCaptureParam* AddConstParam(const std::string& id, std::unique_ptr<DataModel::IConstCaptureParam> source,
+                                                 bool alwaysPoll) const;
+    // A writable parameter the same way; the commands (may be null) run on every change.
+    DataModel::ICaptureParam* AddParam(const std::string& id, std::unique_ptr<DataModel::ICaptureParam> source, bool alwaysPoll,
+                                       Core::ICommand* first = nullptr, Core::ICommand* second = nullptr,
+                                       Core::ICommand* third = nullptr) const;
+    // A writable parameter of the core (not owned) behind a writable timer proxy, with its
+    // pause companion id + ".paused" when wanted. Answers the proxy, or null.
+    DataModel::ICaptureParam* AddCoreParam(const std::string& id, DataModel::ICaptureParam& source, const std::string& pausedName,
+                                           Core::ICommand* first, Core::ICommand* second) const;
+    // A read-only core parameter (not owned) behind a read-only timer proxy, with its companion.
+    void AddConstCoreParam(const std::string& id, const DataModel::IConstCaptureParam& source,
+                           const std::string& pausedName) const;
+
+private:
+    template <class Proxy>
+    void AddPausedCompanion(const std::string& id, Proxy& proxy, const std::string& name) const;
+
+    AppEngine::ISkinModel& m_model;
+    const AppEngine::ISkinModelExposure* m_wanted;
+    bool m_poll;
+};
+
+// The largest double, the maximum of unbounded counts.
+inline constexpr double kLargestDouble = 1.7976931348623157e308;
+inline constexpr double kLargestInt = 2147483647.0;
+
+// An information record; text (may be null) is taken over.
+DataModel::Objects::CParamInfo MakeInfo(std::uint32_t type, const char* name, double min, double max, double defaultValue = 0.0,
+                                        const char* unit = nullptr, DataModel::Objects::IParamValueToText* text = nullptr);
+// "%.0f" with the template "{value}".
+DataModel::Objects::IParamValueToText* WholeNumberText();
+// Items separated by ';', the first for firstValue.
+DataModel::Objects::IParamValueToText* EnumText(const char* items, std::int32_t firstValue = 0);
+
+// The "midi." objects of the connections' MIDI controller (nothing without one).
+void PublishMIDIObjects(const IPluginGUIConnections& connections, const CPublishContext& context,
+                        const CDSPObjectCommands& commands);
+
+} // namespace Vesk::Audio::Plugin::PublishDetail

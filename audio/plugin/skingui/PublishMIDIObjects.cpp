@@ -1,0 +1,186 @@
+// The "midi." objects (the last control message and the control settings of the parameters),
+// the learn switches and the enabled states of the editor's actions.
+#include <memory>
+#include <string>
+
+#include "audio/plugin/IPluginGUIConnections.h"
+#include "audio/plugin/midicontrol/CConstMIDICCMessageTimerProxy.h"
+#include "audio/plugin/midicontrol/CMIDICCSetting.h"
+#include "audio/plugin/midicontrol/CMIDIController.h"
+#include "audio/plugin/midicontrol/CMIDILearner.h"
+#include "audio/plugin/skingui/ControllerWrapperKinds.h"
+#include "audio/plugin/skingui/PublishContext.h"
+#include "audio/plugin/skingui/PublishDSPObjects.h"
+#include "framework/appengine/model/SkinModelObjectFaces.h"
+#include "framework/core/core/TOwnership.h"
+#include "framework/core/datamodel/IConstObjectInfo.h"
+#include "framework/core/runtime/CDynamicObject.h"
+#include "framework/datamodel/objects/IAction.h"
+
+namespace Vesk::Audio::Plugin {
+
+namespace {
+
+using namespace DataModel::Objects;
+using PublishDetail::CPublishContext;
+using PublishDetail::EnumText;
+using PublishDetail::MakeInfo;
+using PublishDetail::WholeNumberText;
+
+template <class T>
+using TSettingParam = DataModel::TCaptureValueWrapper<IMIDICCSetting, IConstParamInfo, CParamInfo, T, T,
+                                                      DataModel::DefaultGetValueConverter<T, double, T>>;
+using CMessageField = DataModel::TConstCaptureValueWrapper<CConstMIDICCMessageTimerProxy, IConstParamInfo, CParamInfo, int,
+                                                           DataModel::DefaultGetValueConverter<int, double, double>>;
+
+std::string Indexed(const char* prefix, int index, const char* suffix)
+{
+    return std::string(prefix) + std::to_string(index) + suffix;
+}
+
+const IConstParamInfo* ParamInfoAt(const IPluginGUIConnections& connections, bool input, int index)
+{
+    if (input) {
+        const CMIDIControl::CInputParams* params = connections.GetInputParams();
+        return params != nullptr && index < params->GetCount() ? &params->GetAt(index).GetInfo() : nullptr;
+    }
+    const CMIDIControl::COutputParams* params = connections.GetOutputParams();
+    return params != nullptr && index < params->GetCount() ? &params->GetAt(index).GetInfo() : nullptr;
+}
+
+std::string ParamName(const IConstParamInfo* info)
+{
+    const char* name = info != nullptr ? info->GetName() : nullptr;
+    return name != nullptr ? name : "";
+}
+
+template <class T, class Getter, class Setter>
+void AddSettingParam(const CPublishContext& context, const std::string& id, IMIDICCSetting& setting, Getter getter, Setter setter,
+                     const CParamInfo& info, Core::ICommand* a, Core::ICommand* b, Core::ICommand* own)
+{
+    if (!context.Wants(id))
+        return;
+    auto wrapper = std::make_unique<TSettingParam<T>>(&setting, getter, setter, setting.GetChangedEventProvider(), nullptr);
+    wrapper->GetInfoRecord().CopyFrom(info);
+    (void)context.AddParam(id, std::move(wrapper), false, a, b, own);
+}
+
+// The six objects of one control setting: channel, type, number, min, max, enabled.
+void PublishSetting(const CPublishContext& context, const std::string& prefix, IMIDICCSetting& setting,
+                    const IConstParamInfo* paramInfo, Core::ICommand* a, Core::ICommand* b, Core::ICommand* own)
+{
+    using S = IMIDICCSetting;
+    const std::string name = ParamName(paramInfo);
+    AddSettingParam<int>(context, prefix + ".channel", setting, &S::GetChannel, &S::SetChannel,
+                         MakeInfo(kParamInteger, (name + " Channel").c_str(), 0.0, 16.0, 0.0, nullptr, WholeNumberText()), a, b,
+                         own);
+    AddSettingParam<S::EEventTrigger>(context, prefix + ".type", setting, &S::GetType, &S::SetType,
+                                      MakeInfo(kParamInteger, (name + " Ctrl Type").c_str(), 0.0, 8.0, 0.0, nullptr,
+                                               EnumText(CMIDICCSetting::GetTypeDisplayNames())),
+                                      a, b, own);
+    AddSettingParam<int>(context, prefix + ".cc", setting, &S::GetNumber, &S::SetNumber,
+                         MakeInfo(kParamInteger, (name + " Ctrl #").c_str(), 0.0, 16383.0, 0.0, nullptr, WholeNumberText()), a, b,
+                         own);
+    CParamInfo range = paramInfo != nullptr ? CParamInfo(*paramInfo) : CParamInfo();
+    range.SetName((name + " min").c_str());
+    AddSettingParam<double>(context, prefix + ".min", setting, &S::GetMin, &S::SetMin, range, a, b, own);
+    range.SetName((name + " max").c_str());
+    AddSettingParam<double>(context, prefix + ".max", setting, &S::GetMax, &S::SetMax, range, a, b, own);
+    AddSettingParam<bool>(context, prefix + ".enabled", setting, &S::IsMIDIEnabled, &S::SetMIDIEnabled,
+                          MakeInfo(kParamBoolean, (name + " Enabled").c_str(), 0.0, 1.0, 0.0, nullptr, EnumText("Off;On")), a, b,
+                          own);
+}
+
+void PublishLastMessage(const CPublishContext& context, CConstMIDICCMessageTimerProxy& proxy)
+{
+    AppEngine::ISkinModel& model = context.Model();
+    // Not filtered: a skin may always change how often the last message refreshes.
+    auto* object = new Runtime::CDynamicObject();
+    object->AddMember(new Core::TOwnership<Core::IRefreshTime>(&proxy, false), AppEngine::kRefreshTimeId);
+    if (!model.GetObjects().Add("midi.last_message", object, true))
+        delete object;
+    struct SField {
+        const char* id;
+        const char* name;
+        int (CConstMIDICCMessageTimerProxy::*getter)() const;
+        double min;
+        double defaultValue;
+        double max;
+    };
+    const SField fields[] = {{"midi.last_message.channel", "Channel", &CConstMIDICCMessageTimerProxy::GetChannel, 1.0, 1.0, 16.0},
+                             {"midi.last_message.cc", "CC", &CConstMIDICCMessageTimerProxy::GetNumber, 0.0, 0.0, 127.0}};
+    for (const SField& field : fields) {
+        if (!context.Wants(field.id))
+            continue;
+        auto wrapper = std::make_unique<CMessageField>(&proxy, field.getter, proxy.GetChangedEventProvider(), nullptr);
+        wrapper->GetInfoRecord().CopyFrom(MakeInfo(kParamInteger, field.name, field.min, field.max, field.defaultValue));
+        (void)model.AddConstParam(field.id, wrapper.release(), context.Filter(), 1);
+    }
+}
+
+} // namespace
+
+void PublishDetail::PublishMIDIObjects(const IPluginGUIConnections& connections, const CPublishContext& context,
+                                       const CDSPObjectCommands& commands)
+{
+    CMIDIController* controller = connections.GetMIDIController();
+    if (controller == nullptr)
+        return;
+    AppEngine::ISkinModel& model = context.Model();
+    const DataModel::IConstObjectInfo* info = connections.GetMIDIControllerInfo();
+    if (info != nullptr && context.Wants("dsp.controller"))
+        (void)model.ExposeMetadata("dsp.controller", info->GetFactory(), context.Filter());
+    if (System::ITimerProvider* timers = model.GetTimerProvider(); timers != nullptr) {
+        auto proxy = std::make_unique<CConstMIDICCMessageTimerProxy>(controller->GetLastMessage(), *timers);
+        PublishLastMessage(context, *proxy);
+        (void)context.Own(std::move(proxy));
+    }
+    auto& inputs = controller->GetInputCCSettings();
+    for (int i = 0; i < inputs.GetCount(); ++i)
+        PublishSetting(context, Indexed("midi.input", i, ""), inputs.GetAt(i), ParamInfoAt(connections, true, i), commands.a,
+                       commands.b, commands.c);
+    auto& outputs = controller->GetOutputCCSettings();
+    for (int i = 0; i < outputs.GetCount(); ++i)
+        PublishSetting(context, Indexed("midi.output", i, ""), outputs.GetAt(i), ParamInfoAt(connections, false, i), commands.a,
+                       commands.b, commands.d);
+}
+
+void PublishMIDILearnSwitches(const IPluginGUIConnections& connections, AppEngine::ISkinModel& model,
+                              const AppEngine::ISkinModelExposure* wanted, IConstMIDICCMessage& message)
+{
+    CMIDIController* controller = connections.GetMIDIController();
+    if (controller == nullptr)
+        return;
+    const CPublishContext context(model, wanted, false);
+    for (bool input : {true, false}) {
+        auto& settings = input ? controller->GetInputCCSettings() : controller->GetOutputCCSettings();
+        for (int i = 0; i < settings.GetCount(); ++i) {
+            const std::string id = Indexed(input ? "dsp.input" : "dsp.output", i, "_midi_learn");
+            if (!context.Wants(id))
+                continue;
+            auto owned = std::make_unique<CMIDILearner>(message, settings.GetAt(i), true);
+            CMIDILearner* learner = owned.get();
+            auto wrapper = std::make_unique<WrapperKinds::CEnableSwitch>(
+                learner, &CMIDILearnerBase::IsEnabled, &CMIDILearnerBase::SetEnabled, learner->GetEnableEventProvider(), nullptr);
+            const std::string name = ParamName(ParamInfoAt(connections, input, i)) + " MIDI Learn";
+            wrapper->GetInfoRecord().CopyFrom(MakeInfo(kParamBoolean, name.c_str(), 0.0, 1.0, 0.0, nullptr, EnumText("Off;On")));
+            (void)model.AddParam(id.c_str(), wrapper.release(), wanted, 1);
+            (void)context.Own(std::move(owned));
+        }
+    }
+}
+
+bool PublishEnabledState(AppEngine::ISkinModel& model, const char* actionId, IConstAction& action,
+                         const AppEngine::ISkinModelExposure* wanted)
+{
+    const std::string id = std::string(actionId != nullptr ? actionId : "") + ".enabled";
+    if (actionId == nullptr || (wanted != nullptr && !wanted->Contains(id.c_str())))
+        return false;
+    auto state = std::make_unique<WrapperKinds::CEnabledState>(&action, &Core::IConstEnable::IsEnabled,
+                                                               action.GetEnableEventProvider(), nullptr);
+    state->GetInfoRecord().CopyFrom(
+        MakeInfo(kParamBoolean, id.c_str(), 0.0, 1.0, action.IsEnabled() ? 1.0 : 0.0, nullptr, EnumText("disabled;enabled")));
+    return model.AddConstParam(id.c_str(), state.release(), wanted, 1);
+}
+
+} // namespace Vesk::Audio::Plugin
