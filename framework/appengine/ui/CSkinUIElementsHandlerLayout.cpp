@@ -153,23 +153,15 @@ void CSkinUIElementsHandler::AddOpenWidgetCommand(GUI::IWidget* widget)
     const SFrame& parent = GetContainerFrame();
     GUI::IWidget* sibling = GetInsertionFrame().widget;
     Core::TIReturnCommand<bool>* command = nullptr;
-    Core::IDisconnect* owned = nullptr;
-    if (parent.lightWidget != nullptr) {
-        auto* open = new TOpenWidgetCommand<GUI::ILightWidget>(creatable, parent.lightWidget, sibling);
-        command = open;
-        owned = open;
-    } else if (parent.widget != nullptr) {
-        auto* open = new TOpenWidgetCommand<GUI::IWidget>(creatable, parent.widget, sibling);
-        command = open;
-        owned = open;
-    } else if (parent.window != nullptr) {
-        auto* open = new TOpenWidgetCommand<GUI::IWindow>(creatable, parent.window, sibling);
-        command = open;
-        owned = open;
-    } else {
+    if (parent.lightWidget != nullptr)
+        command = new TOpenWidgetCommand<GUI::ILightWidget>(creatable, parent.lightWidget, sibling);
+    else if (parent.widget != nullptr)
+        command = new TOpenWidgetCommand<GUI::IWidget>(creatable, parent.widget, sibling);
+    else if (parent.window != nullptr)
+        command = new TOpenWidgetCommand<GUI::IWindow>(creatable, parent.window, sibling);
+    else
         return;
-    }
-    m_skinData->AddDisconnectable(owned);
+    // The list destroys its commands when the skin unloads.
     list->AddCommand(command);
 }
 

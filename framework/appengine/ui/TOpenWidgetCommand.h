@@ -1,10 +1,8 @@
 #pragma once
 // The command an open list runs to create a skin's native widget under its parent (a light
 // widget, a native widget or a window) and place it just above a sibling (at the bottom of its
-// siblings when there is none). Owned by the skin data as a disconnectable, so it lives as long as
-// the skin and can run again when the skin is opened again. The widget, parent and sibling belong
-// to the skin. Main thread.
-#include "framework/core/core/IDisconnect.h"
+// siblings when there is none). Owned by the open list it is added to (the list destroys its
+// commands when its skin unloads). The widget, parent and sibling belong to the skin. Main thread.
 #include "framework/core/events/ICommand.h"
 #include "framework/gui/ICreatableWidget.h"
 #include "framework/gui/light/ILightWidget.h"
@@ -14,7 +12,7 @@
 namespace Vesk::AppEngine {
 
 template <class Parent>
-class TOpenWidgetCommand : public Core::TIReturnCommand<bool>, public Core::IDisconnect {
+class TOpenWidgetCommand : public Core::TIReturnCommand<bool> {
 public:
     TOpenWidgetCommand(GUI::ICreatableWidget* widget, Parent* parent, GUI::IWidget* sibling)
         : m_widget(widget), m_parent(parent), m_sibling(sibling)
@@ -41,8 +39,6 @@ public:
             m_widget->SendToBack();
         return true;
     }
-    // The skin's widgets outlive the command; nothing to cut.
-    void Disconnect() override {}
 
 private:
     GUI::ICreatableWidget* m_widget;

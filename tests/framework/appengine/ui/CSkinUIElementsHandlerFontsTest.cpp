@@ -9,11 +9,14 @@
 
 #include "tests/support/appengine/AttributeSets.h"
 #include <filesystem>
+#include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 using namespace Vesk;
 
@@ -61,6 +64,44 @@ TEST_F(ElementsHandlerFonts, LoadFontOfTheSameFileSucceedsTwice)
     EXPECT_TRUE(m_handler.OnLoadFontStart(TestSupport::MakeAttributes({{"file", "fonts/Face.ttf"}})));
     EXPECT_EQ(Messages(), "");
     EXPECT_GT(Graphics::GetFontFilesGeneration(), before);
+}
+
+namespace {
+
+// The files of the process's application font set.
+std::vector<std::string> ApplicationFontFiles()
+{
+    std::vector<std::string> files;
+    FcFontSet* set = FcConfigGetFonts(FcConfigGetCurrent(), FcSetApplication);
+    for (int i = 0; set != nullptr && i < set->nfont; ++i) {
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) == FcResultMatch)
+            files.emplace_back(reinterpret_cast<const char*>(file));
+    }
+    return files;
+}
+
+} // namespace
+
+TEST_F(ElementsHandlerFonts, ClearingTheSkinUnregistersItsFontsAndKeepsTheOthers)
+{
+    if (!std::filesystem::exists(kSystemFont))
+        GTEST_SKIP() << "no DejaVu font";
+    std::filesystem::copy_file(kSystemFont, m_folder.Sub("skin/fonts/One.ttf"));
+    std::filesystem::copy_file(kSystemFont, m_folder.Sub("skin/fonts/Two.ttf"));
+    const std::string other = m_folder.Sub("skin/fonts/Two.ttf");
+    ASSERT_TRUE(Graphics::RegisterFontFile(other.c_str()));
+    EXPECT_TRUE(m_handler.OnLoadFontStart(TestSupport::MakeAttributes({{"file", "fonts/One.ttf"}})));
+    const std::string one = m_folder.Sub("skin/fonts/One.ttf");
+    auto has = [](const std::vector<std::string>& files, const std::string& file) {
+        return std::find(files.begin(), files.end(), file) != files.end();
+    };
+    EXPECT_TRUE(has(ApplicationFontFiles(), one));
+    m_skinData.Clear();
+    const std::vector<std::string> after = ApplicationFontFiles();
+    EXPECT_FALSE(has(after, one));
+    EXPECT_TRUE(has(after, other));
+    Graphics::UnregisterFontFile(other.c_str());
 }
 
 TEST_F(ElementsHandlerFonts, LoadFontReportsAMissingOrBrokenFileUnlessIgnored)

@@ -11,6 +11,8 @@
 #include "framework/gui/layout/CGroupLayoutCell.h"
 #include "framework/gui/layout/CLightWidgetLayoutCell.h"
 #include "framework/gui/layout/CTableLayoutCell.h"
+#include "framework/gui/layout/CWidgetLayoutCell.h"
+#include "framework/gui/light/CLightWidgetAdapter.h"
 #include "tests/support/gui/CTestLightWidget.h"
 
 #include "tests/support/appengine/AttributeSets.h"
@@ -221,5 +223,39 @@ TEST_F(ElementsHandlerLayout, ALightWidgetCellTakesTheWidgetsSizeInLayoutUnitsAn
     EXPECT_STREQ(visible->GetObjectInfo().GetName(), "w.visible");
     visible->SetValue(0);
     EXPECT_FALSE(cell->IsWidgetVisible());
+    EXPECT_TRUE(m_handler.OnGroupCellEnd());
+}
+
+TEST_F(ElementsHandlerLayout, AHostingWidgetNotCreatedYetIsQueuedOnTheSkinsOpenList)
+{
+    TestSupport::CTestLightWidget parent({100, 100});
+    CSkinUIElementsHandler::CHandlerState state;
+    state.m_parentLayoutCell = &m_root;
+    state.m_containerFrame.lightWidget = &parent;
+    m_handler.SetState(state);
+    TestSupport::CTestLightWidget hosted({20, 10});
+    GUI::CLightWidgetAdapter adapter(&hosted, 0);
+    ASSERT_TRUE(m_handler.PlaceHostingWidget(&adapter, &hosted, TestSupport::MakeAttributes({}), false, true, true, true, false));
+    EXPECT_EQ(m_skinData.GetOpenList().GetEntryCount(), 1U);
+    EXPECT_EQ(m_handler.GetContainerFrame().widget, &adapter);
+    EXPECT_EQ(m_handler.GetContainerFrame().lightWidget, &hosted);
+    // The parent has no host yet: the widget cannot be created, and stays pending.
+    EXPECT_FALSE(m_skinData.GetOpenList().ExecutePending());
+    EXPECT_TRUE(m_handler.DefaultEndElement());
+    m_handler.ResetState();
+    m_skinData.Clear();
+}
+
+TEST_F(ElementsHandlerLayout, TheLayoutChangeActionsArePublishedOnDemand)
+{
+    Request("c.BeginLayoutChange");
+    Request("c.EndLayoutChange");
+    ASSERT_TRUE(m_handler.OnColumnStart(TestSupport::MakeAttributes({{"id", "c"}})));
+    auto* begin = AppEngine::GetTypedObject<DataModel::Objects::IConstAction>(m_skinData.GetModel().GetObjects(),
+                                                                              "c.BeginLayoutChange", false);
+    auto* end = AppEngine::GetTypedObject<DataModel::Objects::IConstAction>(m_skinData.GetModel().GetObjects(),
+                                                                            "c.EndLayoutChange", false);
+    ASSERT_NE(begin, nullptr);
+    ASSERT_NE(end, nullptr);
     EXPECT_TRUE(m_handler.OnGroupCellEnd());
 }

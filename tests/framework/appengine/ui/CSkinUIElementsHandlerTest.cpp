@@ -46,6 +46,7 @@ struct SHandlerFixture : SSkinUIFixture {
         cell.SetScaling(cellScale);
         CSkinUIElementsHandler::CHandlerState state;
         state.m_parentLayoutCell = &cell;
+        state.m_containerFrame.widget = &host;
         state.m_containerFrame.lightWidget = &root;
         Handler().SetState(state);
     }
@@ -76,6 +77,7 @@ struct SHandlerFixture : SSkinUIFixture {
 
     Layout::CGroupLayoutCell cell;
     CTestLightWidget root{{100, 100}};
+    GUI::CLightWidgetAdapter host{&root, 0};
     bool attached = false;
 };
 
@@ -168,6 +170,24 @@ TEST(SkinUIElementsHandler, AttachedWidgetsJoinTheirParentInDocumentOrderWithACe
     ASSERT_EQ(children.size(), 2U);
     EXPECT_EQ(children[0], first);
     EXPECT_EQ(children[1], second);
+}
+
+// A nested build (a sub-skin, a collection item) starts from the saved state: its widgets go
+// after the last widget the enclosing build closed, before the ones that follow.
+TEST(SkinUIElementsHandler, ANestedBuildInsertsAfterTheWidgetLastClosed)
+{
+    SHandlerFixture fixture;
+    CTestLightWidget* first = fixture.Attach(CNamedAttributes());
+    const CSkinUIElementsHandler::CHandlerState saved = fixture.Handler().GetState();
+    EXPECT_EQ(saved.m_insertionFrame.lightWidget, first);
+    CTestLightWidget* last = fixture.Attach(CNamedAttributes());
+    fixture.Handler().SetState(saved);
+    CTestLightWidget* nested = fixture.Attach(CNamedAttributes());
+    const auto children = SSkinUIFixture::Children(fixture.root);
+    ASSERT_EQ(children.size(), 3U);
+    EXPECT_EQ(children[0], first);
+    EXPECT_EQ(children[1], nested);
+    EXPECT_EQ(children[2], last);
 }
 
 TEST(SkinUIElementsHandler, BufferingReadsAntiFlickerOnlyWhenBufferedIsAbsent)
