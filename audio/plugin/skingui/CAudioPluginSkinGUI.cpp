@@ -110,6 +110,7 @@ void CAudioPluginSkinGUI::Detach()
         m_skinWidget.Destroy();
     m_skinWidget.UnloadSkin();
     m_perSkinObjects.clear();
+    m_ccMessageProxy.reset();
     if (m_loadPresetRegistered)
         (void)m_skinWidget.GetUIFactory().GetElementsHandler().GetModelFactory().UnregisterCustomActionFactory(kLoadPresetAction);
     m_loadPresetRegistered = false;
@@ -121,6 +122,9 @@ void CAudioPluginSkinGUI::Attach()
         m_connections.presets->GetPresetChangedEvents().AddListenerRef(m_presetChanged);
         RefreshPresetState();
     }
+    if (m_connections.midiController != nullptr)
+        m_ccMessageProxy = std::make_unique<CConstMIDICCMessageTimerProxy>(m_connections.midiController->GetLastMessage(),
+                                                                           m_skinWidget.GetTimerProvider());
     if (m_connections.presets != nullptr)
         m_loadPresetRegistered = RegisterCustomActionFactory(kLoadPresetAction, new CLoadPresetActionFactory(*this), true);
     UpdatePresetEnabledStates();
@@ -359,6 +363,18 @@ bool CAudioPluginSkinGUI::IsGUIThread()
     if (!m_skinWidget.IsCreated())
         return true;
     return m_skinWidget.GetThreadInvoker().IsInvokerThread();
+}
+
+void CAudioPluginSkinGUI::SetInputUseGlobalOff()
+{
+    if (m_connections.useGlobalInputCCSettings != nullptr)
+        m_connections.useGlobalInputCCSettings->SetValue(false);
+}
+
+void CAudioPluginSkinGUI::SetOutputUseGlobalOff()
+{
+    if (m_connections.useGlobalOutputCCSettings != nullptr)
+        m_connections.useGlobalOutputCCSettings->SetValue(false);
 }
 
 // Modified tracking ----------------------------------------------------------------------------

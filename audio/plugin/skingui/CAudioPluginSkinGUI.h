@@ -15,6 +15,7 @@
 
 #include "audio/plugin/CGUIConnections.h"
 #include "audio/plugin/ICustomPluginGUI.h"
+#include "audio/plugin/midicontrol/CConstMIDICCMessageTimerProxy.h"
 #include "framework/appengine/model/CModelState.h"
 #include "framework/appengine/ui/CGUISkinWidget.h"
 #include "framework/core/events/CEventProvider.h"
@@ -278,6 +279,12 @@ private:
     Core::TCommand<CAudioPluginSkinGUI> m_endCommand{this, &CAudioPluginSkinGUI::DoEndStateChange};
     Core::TCommand<CAudioPluginSkinGUI> m_presetRefresh{this, &CAudioPluginSkinGUI::RefreshPresetState};
     Core::TCommand<CAudioPluginSkinGUI> m_undoStep{this, &CAudioPluginSkinGUI::TakeUndoStep};
+    Core::TCommand<CAudioPluginSkinGUI> m_inputUseGlobalOff{this, &CAudioPluginSkinGUI::SetInputUseGlobalOff};
+    Core::TCommand<CAudioPluginSkinGUI> m_outputUseGlobalOff{this, &CAudioPluginSkinGUI::SetOutputUseGlobalOff};
+    // The last CC message of the MIDI controller on the editor's timer (with a MIDI controller).
+    std::unique_ptr<CConstMIDICCMessageTimerProxy> m_ccMessageProxy;
+    void SetInputUseGlobalOff();
+    void SetOutputUseGlobalOff();
     std::atomic<bool> m_presetRefreshPosted{false};
     void OnPresetChanged();
 };

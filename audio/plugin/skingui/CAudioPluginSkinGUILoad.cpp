@@ -6,6 +6,7 @@
 #include "audio/plugin/skingui/CAudioPluginSkinGUI.h"
 #include "audio/plugin/skingui/CAudioPluginSkinGUIParts.h"
 #include "audio/plugin/skingui/CSkinStateDocument.h"
+#include "audio/plugin/skingui/PublishDSPObjects.h"
 #include "framework/core/core/CCharString.h"
 #include "framework/core/system/Paths.h"
 #include "framework/gui/dialogs/CFileOpenDialog.h"
@@ -192,6 +193,7 @@ void CAudioPluginSkinGUI::ApplyDefines()
     const bool hostZoom = m_hostZoomReceived.load() && !m_hostZoomForced;
     SetDefine(kHostZoomDefine, hostZoom ? "1" : "0");
     AppEngine::CSkinParser& parser = m_skinWidget.GetParser();
+    DefinePluginConstants(m_connections, parser);
     for (const auto& define : m_defines)
         parser.SetDefine(define.first.c_str(), define.second.c_str());
 }

@@ -3,6 +3,7 @@
 
 #include "audio/plugin/skingui/CAudioPluginSkinGUI.h"
 #include "audio/plugin/skingui/CAudioPluginSkinGUIParts.h"
+#include "audio/plugin/skingui/PublishDSPObjects.h"
 #include "framework/appengine/model/ISkinModelExposure.h"
 #include "framework/datamodel/objects/CCaptureParam.h"
 #include "framework/datamodel/objects/CCaptureString.h"
@@ -117,21 +118,6 @@ private:
     Core::TCommand<CStringBinding> m_refresh{this, &CStringBinding::Refresh};
 };
 
-// "<id>.enabled": a read-only flag that follows the action's enabled state.
-class CEnabledState : public CAudioPluginSkinGUI::SPublishedBase {
-public:
-    explicit CEnabledState(DataModel::Objects::CAction& action, const std::string& name)
-        : m_binding([&action] { return action.IsEnabled() ? 1.0 : 0.0; }, nullptr, action.GetEnableEventProvider())
-    {
-        m_binding.Describe(name.c_str(), 0.0, 1.0, action.IsEnabled() ? 1.0 : 0.0, DataModel::Objects::kParamBoolean);
-        m_binding.GetParam().GetInfoRecord().SetValueToText(new DataModel::Objects::CEnumToText("disabled;enabled"), true);
-    }
-    CCaptureParam& GetParam() { return m_binding.GetParam(); }
-
-private:
-    CParamBinding m_binding;
-};
-
 } // namespace
 
 template <class T, class... Args>
@@ -151,11 +137,15 @@ void CAudioPluginSkinGUI::PublishObjects(const AppEngine::ISkinModelExposure& re
         PublishPresetValues(request);
     PublishZoomValues(request);
     AppEngine::ISkinModel& model = m_skinWidget.GetSkinUI().GetModel();
+    if (m_ccMessageProxy != nullptr)
+        PublishMIDILearnSwitches(m_connections, model, &request, *m_ccMessageProxy);
+    CDSPObjectCommands commands;
+    commands.c = &m_inputUseGlobalOff;
+    commands.d = &m_outputUseGlobalOff;
+    PublishDSPObjects(m_connections, model, &request, commands, false);
     for (const auto& [id, action] : actions) {
         (void)model.AddAction(id, action, nullptr, 0);
-        const std::string enabledId = std::string(id) + ".enabled";
-        if (request.Contains(enabledId.c_str()))
-            (void)model.AddConstParam(enabledId.c_str(), &MakePerSkin<CEnabledState>(*action, enabledId).GetParam(), nullptr, 0);
+        (void)PublishEnabledState(model, id, *action, &request);
     }
 }
 
