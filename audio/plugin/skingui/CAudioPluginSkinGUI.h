@@ -180,7 +180,6 @@ private:
     void OnAfterApplySkinState(AppEngine::CModelState& /*state*/) {}
     [[nodiscard]] bool LoadChosenOrFallback(bool wasDefault);
     [[nodiscard]] bool ChooseSkinFile();
-    [[nodiscard]] bool IsAllowedStateSkin(const std::string& path) const;
     [[nodiscard]] std::string GetDefaultSkinFile() const;
     [[nodiscard]] std::string GetGlobalSkinFile() const;
     void StoreAsGlobalSkin();

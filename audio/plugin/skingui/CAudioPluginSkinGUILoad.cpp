@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "audio/plugin/paths/DataFolders.h"
 #include "audio/plugin/skingui/CAudioPluginSkinGUI.h"
 #include "audio/plugin/skingui/CAudioPluginSkinGUIParts.h"
 #include "audio/plugin/skingui/CSkinStateDocument.h"
@@ -26,27 +27,6 @@ std::string TakeText(char* text)
 bool FileExists(const std::string& path)
 {
     return !path.empty() && System::PathExists(path.c_str()) && !System::IsDirectory(path.c_str());
-}
-
-std::string Normalized(const std::string& path)
-{
-    Core::CCharString text(path.c_str());
-    System::NormalizePath(text);
-    return text.GetString() != nullptr ? text.GetString() : "";
-}
-
-// Whether path lies inside folder (both normalised; an empty folder holds nothing).
-bool IsInside(const std::string& path, const char* folder)
-{
-    if (folder == nullptr || folder[0] == '\0')
-        return false;
-    std::string root = Normalized(folder);
-    if (root.empty())
-        return false;
-    if (root.back() != '/')
-        root.push_back('/');
-    const std::string normalized = Normalized(path);
-    return normalized.size() > root.size() && normalized.compare(0, root.size(), root) == 0;
 }
 
 } // namespace
@@ -78,16 +58,6 @@ std::string CAudioPluginSkinGUI::GetGlobalOrDefaultSkinFile() const
     if (FileExists(global))
         return global;
     return GetDefaultSkinFile();
-}
-
-// A skin named by a state or a preset must be one of the installed skins: a state from elsewhere
-// cannot make the editor run a document of its choice.
-bool CAudioPluginSkinGUI::IsAllowedStateSkin(const std::string& path) const
-{
-    if (m_connections.paths == nullptr)
-        return true;
-    return IsInside(path, m_connections.paths->GetSkinsFolder()) || IsInside(path, m_connections.paths->GetUserSkinsFolder()) ||
-           Normalized(path) == Normalized(GetGlobalOrDefaultSkinFile());
 }
 
 void CAudioPluginSkinGUI::StoreAsGlobalSkin()
@@ -132,18 +102,20 @@ bool CAudioPluginSkinGUI::LoadSkin(bool keepState)
 
 void CAudioPluginSkinGUI::ChooseFileToLoad()
 {
-    bool stateSkin = !m_useDefault && FileExists(m_skinFile);
-    if (stateSkin && !IsAllowedStateSkin(m_skinFile)) {
+    CSkinStateValues values;
+    values.useDefault = m_useDefault;
+    values.skinFile = m_skinFile;
+    bool foreign = false;
+    const Core::CCharString moduleData = GetModuleDataFolder();
+    const CSkinStateFolders folders =
+        CSkinStateFolders::From(m_connections.paths, moduleData.GetString() != nullptr ? moduleData.GetString() : "");
+    m_loadFile = ChooseStateSkinFile(values, folders, GetGlobalOrDefaultSkinFile(), &foreign);
+    if (foreign)
         LogMessage(kForeignSkinMessage + m_skinFile);
-        stateSkin = false;
-    }
-    if (stateSkin) {
-        m_loadFile = m_skinFile;
+    if (!m_useDefault && !foreign && m_loadFile == m_skinFile)
         return;
-    }
     // A state skin that is missing (or refused) keeps its name, so that the state still names it
     // once it is installed again; the global skin stands in for it.
-    m_loadFile = GetGlobalOrDefaultSkinFile();
     if (m_skinFile.empty() || m_useDefault)
         m_skinFile = m_loadFile;
     m_useDefault = true;
