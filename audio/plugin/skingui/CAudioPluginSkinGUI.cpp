@@ -98,6 +98,7 @@ void CAudioPluginSkinGUI::SetConnections(const CGUIConnections* connections)
     m_connections = connections != nullptr ? *connections : CGUIConnections();
     m_connected = connections != nullptr;
     m_skinWidget.SetHistoryTarget(m_connections.undoHistory);
+    m_storedSkinStates.SetCaptureProvider(m_connections.modelStateCaptureProvider);
     if (m_connected)
         Attach();
 }

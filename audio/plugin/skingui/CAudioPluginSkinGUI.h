@@ -16,6 +16,7 @@
 #include "audio/plugin/CGUIConnections.h"
 #include "audio/plugin/ICustomPluginGUI.h"
 #include "audio/plugin/midicontrol/CConstMIDICCMessageTimerProxy.h"
+#include "audio/plugin/skingui/CSkinStateDocument.h"
 #include "framework/appengine/model/CModelState.h"
 #include "framework/appengine/ui/CGUISkinWidget.h"
 #include "framework/core/events/CEventProvider.h"
@@ -91,12 +92,20 @@ public:
     [[nodiscard]] bool HasView() const { return m_skinWidget.IsCreated(); }
     [[nodiscard]] void* GetNativeView() const { return m_skinWidget.GetNativeHandle(); }
     [[nodiscard]] AppEngine::CGUISkinWidget& GetSkinWidget() { return m_skinWidget; }
-    [[nodiscard]] std::vector<std::unique_ptr<AppEngine::CModelState>>& GetStoredSkinStates() { return m_storedSkinStates; }
+    [[nodiscard]] CStoredSkinStates& GetStoredSkinStates() { return m_storedSkinStates; }
     // How many times a skin file was really loaded (not skipped as identical).
     [[nodiscard]] int GetLoadCount() const { return m_loadCount; }
     // The global skin file, or the default one when the global file does not exist ("" without
     // global settings).
     [[nodiscard]] std::string GetGlobalOrDefaultSkinFile() const;
+
+    // The editor's share of the plug-in state (the object "GUI"). Any thread, under the state lock;
+    // a read from a host thread while the view is open is applied on the view's thread.
+    bool Serialize(Serialization::IWriteDataStream& stream);
+    bool DeSerialize(const Serialization::IReadDataStream& stream);
+
+    // What a state read carries to the view's thread.
+    struct STempState;
 
     // Values the skin writes. Main thread.
     void SetSkinZoomPercent(double percent);
@@ -162,6 +171,12 @@ private:
     bool Post(Core::ICommand* command, bool owned) override { return PostCommand(command, owned); }
     bool IsInvokerThread() override { return IsGUIThread(); }
 
+    class CSaveCurrentState;
+    [[nodiscard]] CSkinStateValues GetStateValues() const;
+    [[nodiscard]] CSkinStateFolders GetStateFolders() const;
+    void SaveCurrentState(const Containers::IConstNamedAttributes* context);
+    void ApplyTempState(STempState& temp);
+
     void CreateActions();
     CEditorAction* AddAction(const char* title, void (CAudioPluginSkinGUI::*run)(), bool asynchronous);
     void Detach();
@@ -184,7 +199,7 @@ private:
     [[nodiscard]] std::string GetGlobalSkinFile() const;
     void StoreAsGlobalSkin();
     void ApplyDefines();
-    void KeepLastStateAndSave();
+    void KeepLastStateAndSave(const Containers::IConstNamedAttributes* context = nullptr);
     void ApplyStoredSkinStates();
     void RunStateHooks();
     void ReloadSkinLater();
@@ -244,7 +259,7 @@ private:
 
     std::unique_ptr<CStateLock> m_stateLock;
     AppEngine::CGUISkinWidget m_skinWidget;
-    std::vector<std::unique_ptr<AppEngine::CModelState>> m_storedSkinStates;
+    CStoredSkinStates m_storedSkinStates;
     CGUIConnections m_connections;
     bool m_connected = false;
     std::vector<std::pair<std::string, std::string>> m_defines;

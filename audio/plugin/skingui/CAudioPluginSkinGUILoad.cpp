@@ -1,6 +1,8 @@
 // The editor controller's skin choice and loading: the fallback from the chosen skin to the global
 // and the factory default skin, the skip of an identical reload and the stored skin states.
 #include <cstdio>
+#include <iterator>
+#include <list>
 #include <memory>
 
 #include "audio/plugin/paths/DataFolders.h"
@@ -170,31 +172,28 @@ void CAudioPluginSkinGUI::ApplyDefines()
         parser.SetDefine(define.first.c_str(), define.second.c_str());
 }
 
-void CAudioPluginSkinGUI::KeepLastStateAndSave()
+void CAudioPluginSkinGUI::KeepLastStateAndSave(const Containers::IConstNamedAttributes* context)
 {
-    if (m_storedSkinStates.empty())
-        m_storedSkinStates.push_back(std::make_unique<AppEngine::CModelState>());
-    else
-        m_storedSkinStates.erase(m_storedSkinStates.begin(), m_storedSkinStates.end() - 1);
-    m_skinWidget.SaveSkinState(*m_storedSkinStates.back(), nullptr);
+    m_storedSkinStates.KeepLast();
+    m_skinWidget.SaveSkinState(m_storedSkinStates.Last(), context);
 }
 
 void CAudioPluginSkinGUI::ApplyStoredSkinStates()
 {
-    std::vector<std::unique_ptr<AppEngine::CModelState>> states;
-    states.swap(m_storedSkinStates);
-    for (const auto& state : states) {
-        OnBeforeApplySkinState(*state);
-        m_skinWidget.LoadSkinState(*state);
-        OnAfterApplySkinState(*state);
+    std::list<AppEngine::CModelState> states;
+    states.swap(m_storedSkinStates.GetStates());
+    for (AppEngine::CModelState& state : states) {
+        OnBeforeApplySkinState(state);
+        m_skinWidget.LoadSkinState(state);
+        OnAfterApplySkinState(state);
     }
 }
 
 void CAudioPluginSkinGUI::RunStateHooks()
 {
-    for (const auto& state : m_storedSkinStates) {
-        OnBeforeApplySkinState(*state);
-        OnAfterApplySkinState(*state);
+    for (AppEngine::CModelState& state : m_storedSkinStates.GetStates()) {
+        OnBeforeApplySkinState(state);
+        OnAfterApplySkinState(state);
     }
 }
 
@@ -243,26 +242,28 @@ bool CAudioPluginSkinGUI::LoadFreshSkin(bool keepState, double zoom)
     if (request == nullptr)
         return false;
     PublishObjects(*request);
-    std::vector<std::unique_ptr<AppEngine::CModelState>> states;
-    states.swap(m_storedSkinStates);
-    AppEngine::CModelState* first = states.empty() ? nullptr : states.front().get();
+    std::list<AppEngine::CModelState> states;
+    states.swap(m_storedSkinStates.GetStates());
+    AppEngine::CModelState* first = states.empty() ? nullptr : &states.front();
     if (first != nullptr)
         OnBeforeApplySkinState(*first);
     if (!m_skinWidget.LoadSkinFile(m_loadFile.c_str(), first, zoom)) {
+        // The states wait for the skin that loads next.
+        states.swap(m_storedSkinStates.GetStates());
         m_perSkinObjects.clear();
         return false;
     }
     ++m_loadCount;
     if (first != nullptr)
         OnAfterApplySkinState(*first);
-    for (std::size_t index = 1; index < states.size(); ++index) {
-        OnBeforeApplySkinState(*states[index]);
-        m_skinWidget.LoadSkinState(*states[index]);
-        OnAfterApplySkinState(*states[index]);
+    for (auto state = std::next(states.begin(), states.empty() ? 0 : 1); state != states.end(); ++state) {
+        OnBeforeApplySkinState(*state);
+        m_skinWidget.LoadSkinState(*state);
+        OnAfterApplySkinState(*state);
     }
     // The last state stays the current one.
     if (!states.empty())
-        m_storedSkinStates.push_back(std::move(states.back()));
+        m_storedSkinStates.GetStates().splice(m_storedSkinStates.GetStates().end(), states, std::prev(states.end()));
     return true;
 }
 

@@ -76,4 +76,18 @@ private:
     bool m_asynchronous;
 };
 
+// Saves the skin model's current state into the last stored state, on the view's thread.
+class CAudioPluginSkinGUI::CSaveCurrentState : public Core::ICommand {
+public:
+    CSaveCurrentState(CAudioPluginSkinGUI& owner, const Containers::IConstNamedAttributes* context)
+        : m_owner(owner), m_context(context)
+    {
+    }
+    void Execute() override { m_owner.SaveCurrentState(m_context); }
+
+private:
+    CAudioPluginSkinGUI& m_owner;
+    const Containers::IConstNamedAttributes* m_context;
+};
+
 } // namespace Vesk::Audio::Plugin

@@ -17,6 +17,7 @@
 #include "framework/appengine/model/GetTypedObject.h"
 #include "framework/core/containers/Folder.h"
 #include "framework/core/serialization/CIncrementalHistoryManager.h"
+#include "framework/core/serialization/CMemDataObject.h"
 #include "framework/core/system/CClipboard.h"
 #include "framework/datamodel/objects/IAction.h"
 #include "framework/gui/native/CNativeLoop.h"
@@ -498,6 +499,28 @@ TEST_F(SkinGUIEditor, AHostThreadZoomAndInvokeReachTheViewThreadWithoutTouchingT
     ASSERT_TRUE(Pump([this] { return !m_editor.IsReloadPosted(); }));
     EXPECT_DOUBLE_EQ(m_editor.GetEffectiveZoom(), 1.25);
     EXPECT_EQ(m_editor.GetLoadCount(), 2);
+}
+
+TEST_F(SkinGUIEditor, AHostThreadStateReadWithTheViewOpenIsAppliedOnTheViewThread)
+{
+    m_settings->SetSkinFile(Skin("zoom.xml").c_str());
+    Connect();
+    ASSERT_TRUE(m_editor.Open(&m_content));
+    m_editor.SetSkinZoomPercent(150.0);
+    ASSERT_TRUE(Pump([this] { return !m_editor.IsReloadPosted(); }));
+    Serialization::CMemDataObject document;
+    ASSERT_TRUE(m_editor.Serialize(document));
+    m_editor.SetSkinZoomPercent(100.0);
+    ASSERT_TRUE(Pump([this] { return !m_editor.IsReloadPosted(); }));
+    const int loads = m_editor.GetLoadCount();
+
+    std::thread host([&] { (void)m_editor.DeSerialize(document); });
+    host.join();
+    // Nothing has changed before the view's thread runs the posted read.
+    EXPECT_DOUBLE_EQ(m_editor.GetSkinZoom(), 1.0);
+    ASSERT_TRUE(Pump([this] { return m_editor.GetSkinZoom() == 1.5; }));
+    EXPECT_EQ(m_editor.GetLoadCount(), loads + 1);
+    EXPECT_DOUBLE_EQ(Param("gui.zoom")->GetValue(), 150.0);
 }
 
 TEST(SkinGUICreate, EveryCallGivesADistinctEditorThatNeedsNoConnections)
