@@ -93,6 +93,7 @@ DataModel::Objects::CAction* CAudioPluginSkinGUI::FindAction(const char* title)
 
 void CAudioPluginSkinGUI::SetConnections(const CGUIConnections* connections)
 {
+    DestroyView();
     CStateLock::CGuard guard(*m_stateLock);
     Detach();
     m_connections = connections != nullptr ? *connections : CGUIConnections();
@@ -107,8 +108,6 @@ void CAudioPluginSkinGUI::Detach()
 {
     if (m_connections.presets != nullptr)
         m_connections.presets->GetPresetChangedEvents().RemoveListenerRef(m_presetChanged);
-    if (m_skinWidget.IsCreated())
-        m_skinWidget.Destroy();
     m_skinWidget.UnloadSkin();
     m_perSkinObjects.clear();
     m_ccMessageProxy.reset();
@@ -152,16 +151,34 @@ void CAudioPluginSkinGUI::UpdatePresetEnabledStates()
 
 // Views ----------------------------------------------------------------------------------------
 
+bool CAudioPluginSkinGUI::OpenView(void* parent)
+{
+    const bool opened = m_skinWidget.OpenInNativeView(parent);
+    m_viewOpen = m_skinWidget.IsCreated();
+    return opened;
+}
+
+void CAudioPluginSkinGUI::DestroyView()
+{
+    VESK_ASSERT(!m_stateLock->IsHeldByCaller());
+    m_viewOpen = false;
+    if (m_skinWidget.IsCreated())
+        m_skinWidget.Destroy();
+}
+
 bool CAudioPluginSkinGUI::Open(void* parentView)
 {
+    if (parentView != nullptr && m_skinWidget.IsCreated()) {
+        // An open view moves into the new parent; the skin stays as it is.
+        DestroyView();
+        CStateLock::CGuard guard(*m_stateLock);
+        m_parentView = parentView;
+        return OpenView(parentView);
+    }
     CStateLock::CGuard guard(*m_stateLock);
     m_parentView = parentView;
     if (parentView == nullptr)
         return false;
-    if (m_skinWidget.IsCreated()) {
-        m_skinWidget.Destroy();
-        return m_skinWidget.OpenInNativeView(parentView);
-    }
     (void)m_skinWidget.SetPosition({0, 0});
     if (!LoadSkin(false))
         return false;
@@ -180,14 +197,15 @@ void CAudioPluginSkinGUI::Show(bool visible)
 
 void CAudioPluginSkinGUI::Close()
 {
-    CStateLock::CGuard guard(*m_stateLock);
-    if (m_skinWidget.IsCreated()) {
-        KeepLastStateAndSave();
-        m_skinWidget.Destroy();
+    {
+        CStateLock::CGuard guard(*m_stateLock);
+        if (m_skinWidget.IsCreated())
+            KeepLastStateAndSave();
+        m_parentView = nullptr;
+        m_sizeChangePending = false;
+        m_reloadPosted = false;
     }
-    m_parentView = nullptr;
-    m_sizeChangePending = false;
-    m_reloadPosted = false;
+    DestroyView();
 }
 
 ICustomPluginGUI::CSize CAudioPluginSkinGUI::GetSize() const
@@ -241,12 +259,14 @@ void CAudioPluginSkinGUI::PostReload()
     bool expected = false;
     if (!m_reloadPosted.compare_exchange_strong(expected, true))
         return;
-    if (!m_skinWidget.IsCreated() || !m_skinWidget.GetThreadInvoker().Post(&m_reloadCommand, false))
+    if (!HasView() || !m_skinWidget.GetThreadInvoker().Post(&m_reloadCommand, false))
         m_reloadPosted = false;
 }
 
 void CAudioPluginSkinGUI::ReloadSkinLater()
 {
+    // The view may be created here: the host's threads look at it under the lock.
+    CStateLock::CGuard guard(*m_stateLock);
     bool expected = true;
     if (m_reloadPosted.compare_exchange_strong(expected, false))
         (void)LoadSkin(false);
@@ -275,7 +295,11 @@ void CAudioPluginSkinGUI::SetFollowHostZoom(bool follow)
 {
     if (follow == m_followHostZoom)
         return;
-    m_followHostZoom = follow;
+    {
+        // SetZoom reads the flag on the host's thread.
+        CStateLock::CGuard guard(*m_stateLock);
+        m_followHostZoom = follow;
+    }
     m_followHostZoomEvents.Notify();
     m_zoomEvents.Notify();
     PostReload();
@@ -300,7 +324,7 @@ void CAudioPluginSkinGUI::SetSkinFileFromSkin(const char* path)
 void CAudioPluginSkinGUI::BeginStateChange()
 {
     CStateLock::CGuard guard(*m_stateLock);
-    if (!m_skinWidget.IsCreated() || IsGUIThread()) {
+    if (!HasView() || IsGUIThread()) {
         DoBeginStateChange();
         return;
     }
@@ -310,7 +334,7 @@ void CAudioPluginSkinGUI::BeginStateChange()
 void CAudioPluginSkinGUI::EndStateChange()
 {
     CStateLock::CGuard guard(*m_stateLock);
-    if (!m_skinWidget.IsCreated() || IsGUIThread()) {
+    if (!HasView() || IsGUIThread()) {
         DoEndStateChange();
         return;
     }
@@ -350,7 +374,7 @@ bool CAudioPluginSkinGUI::InvokeCommand(Core::ICommand* command, bool owned)
 bool CAudioPluginSkinGUI::PostCommand(Core::ICommand* command, bool owned)
 {
     CStateLock::CGuard guard(*m_stateLock);
-    if (!m_skinWidget.IsCreated()) {
+    if (!HasView()) {
         if (owned)
             delete command;
         return false;
@@ -361,7 +385,7 @@ bool CAudioPluginSkinGUI::PostCommand(Core::ICommand* command, bool owned)
 bool CAudioPluginSkinGUI::IsGUIThread()
 {
     CStateLock::CGuard guard(*m_stateLock);
-    if (!m_skinWidget.IsCreated())
+    if (!HasView())
         return true;
     return m_skinWidget.GetThreadInvoker().IsInvokerThread();
 }

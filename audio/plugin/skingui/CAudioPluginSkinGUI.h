@@ -89,7 +89,8 @@ public:
     [[nodiscard]] bool IsHostZoomReceived() const { return m_hostZoomReceived; }
     [[nodiscard]] double GetEffectiveZoom() const;
     [[nodiscard]] bool IsReloadPosted() const { return m_reloadPosted.load(); }
-    [[nodiscard]] bool HasView() const { return m_skinWidget.IsCreated(); }
+    // Any thread.
+    [[nodiscard]] bool HasView() const { return m_viewOpen.load(); }
     [[nodiscard]] void* GetNativeView() const { return m_skinWidget.GetNativeHandle(); }
     [[nodiscard]] AppEngine::CGUISkinWidget& GetSkinWidget() { return m_skinWidget; }
     [[nodiscard]] CStoredSkinStates& GetStoredSkinStates() { return m_storedSkinStates; }
@@ -255,6 +256,12 @@ private:
     uint32_t m_changeBaseline = 0;
     int m_loadCount = 0;
     void* m_parentView = nullptr;
+    // Whether the view exists, for the host's threads (the view itself is the GUI thread's).
+    std::atomic<bool> m_viewOpen{false};
+    // Creates the view in the parent; DestroyView is never called under the state lock (the
+    // view's invoker runs posted commands, which take the lock, under a lock of its own).
+    [[nodiscard]] bool OpenView(void* parent);
+    void DestroyView();
     std::thread::id m_guiThread;
 
     std::unique_ptr<CStateLock> m_stateLock;

@@ -227,7 +227,7 @@ bool CAudioPluginSkinGUI::LoadSkinFileSteps(bool keepState)
         return true;
     if (skipped)
         ApplyStoredSkinStates();
-    return m_skinWidget.OpenInNativeView(m_parentView);
+    return OpenView(m_parentView);
 }
 
 bool CAudioPluginSkinGUI::LoadFreshSkin(bool keepState, double zoom)

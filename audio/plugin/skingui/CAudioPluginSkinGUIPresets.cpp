@@ -344,7 +344,7 @@ bool CAudioPluginSkinGUI::CanPastePreset()
 void CAudioPluginSkinGUI::RecordUndoStep()
 {
     CStateLock::CGuard guard(*m_stateLock);
-    if (!m_skinWidget.IsCreated() || m_connections.undoHistory == nullptr || m_connections.undoHistory->IsApplying())
+    if (!HasView() || m_connections.undoHistory == nullptr || m_connections.undoHistory->IsApplying())
         return;
     (void)m_skinWidget.GetThreadInvoker().Post(&m_undoStep, false);
 }

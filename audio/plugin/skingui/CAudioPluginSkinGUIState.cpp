@@ -86,7 +86,7 @@ bool CAudioPluginSkinGUI::DeSerialize(const Serialization::IReadDataStream& stre
         CSkinStateDocument::ReadValues(stream, temp->values, m_hostZoomForced, GetStateFolders(), GetGlobalOrDefaultSkinFile());
     CSkinStateSerializer serializer(temp->state);
     temp->hasState = stream.ReadObject(SkinStateKeys::kSkin, serializer);
-    if (!m_skinWidget.IsCreated() || IsGUIThread()) {
+    if (!HasView() || IsGUIThread()) {
         ApplyTempState(*temp);
         return true;
     }
