@@ -19,13 +19,6 @@ namespace Vesk::Audio::Plugin {
 
 namespace {
 
-std::string TakeText(char* text)
-{
-    std::string copy = text != nullptr ? text : "";
-    delete[] text;
-    return copy;
-}
-
 bool FileExists(const std::string& path)
 {
     return !path.empty() && System::PathExists(path.c_str()) && !System::IsDirectory(path.c_str());
@@ -41,7 +34,7 @@ std::string CAudioPluginSkinGUI::GetGlobalSkinFile() const
         return {};
     char* path = nullptr;
     m_connections.globalSettings->GetSkinFile(path);
-    return TakeText(path);
+    return SkinGUIText::Take(path);
 }
 
 std::string CAudioPluginSkinGUI::GetDefaultSkinFile() const
@@ -49,7 +42,7 @@ std::string CAudioPluginSkinGUI::GetDefaultSkinFile() const
     if (m_connections.globalSettings != nullptr) {
         char* path = nullptr;
         m_connections.globalSettings->GetDefaultSkinFile(path);
-        return TakeText(path);
+        return SkinGUIText::Take(path);
     }
     return m_connections.paths != nullptr ? m_connections.paths->GetDefaultSkinFile() : "";
 }
@@ -150,7 +143,7 @@ bool CAudioPluginSkinGUI::ChooseSkinFile()
             dialog.SetDefaultPath(start.c_str());
         char* chosen = nullptr;
         const bool picked = dialog.Run(GetNativeView(), &chosen);
-        const std::string path = TakeText(chosen);
+        const std::string path = SkinGUIText::Take(chosen);
         if (!picked || path.empty())
             return false;
         m_skinFile = m_loadFile = path;

@@ -6,10 +6,32 @@
 #include <thread>
 
 #include "audio/plugin/skingui/CAudioPluginSkinGUI.h"
+#include "framework/core/core/CCharString.h"
 #include "framework/core/events/TCommand.h"
 #include "framework/core/system/CCriticalSection.h"
+#include "framework/core/system/Paths.h"
 
 namespace Vesk::Audio::Plugin {
+
+namespace SkinGUIText {
+
+// A copy of a new[] text the core handed over (null: empty); the text is freed.
+inline std::string Take(char* text)
+{
+    std::string copy = text != nullptr ? text : "";
+    delete[] text;
+    return copy;
+}
+
+// The path normalised (null: empty).
+inline std::string Normalized(const char* path)
+{
+    Core::CCharString text(path != nullptr ? path : "");
+    System::NormalizePath(text);
+    return text.GetString() != nullptr ? text.GetString() : "";
+}
+
+} // namespace SkinGUIText
 
 // The recursive state lock; remembers which thread holds it, so that a wait for the GUI thread
 // under the lock is caught. Any thread.

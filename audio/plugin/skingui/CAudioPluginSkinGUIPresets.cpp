@@ -20,25 +20,11 @@ namespace {
 constexpr const char* kPresetFileTypes = "*.preset";
 constexpr const char* kPresetFileDescription = "Presets Files (*.preset)";
 
-std::string TakeText(char* text)
-{
-    std::string copy = text != nullptr ? text : "";
-    delete[] text;
-    return copy;
-}
-
-std::string Normalized(const char* path)
-{
-    Core::CCharString text(path != nullptr ? path : "");
-    System::NormalizePath(text);
-    return text.GetString() != nullptr ? text.GetString() : "";
-}
-
 std::string Joined(const char* folder, const char* name)
 {
     Core::CCharString path(folder);
     System::AppendPathComponent(path, name);
-    return Normalized(path.GetString());
+    return SkinGUIText::Normalized(path.GetString());
 }
 
 } // namespace
@@ -65,7 +51,7 @@ void CAudioPluginSkinGUI::RefreshPresetState()
         return;
     m_savePath.clear();
     m_relativePresetPath.clear();
-    m_currentPresetPath = TakeText(presets->GetCurrentPresetPath());
+    m_currentPresetPath = SkinGUIText::Take(presets->GetCurrentPresetPath());
     if (!m_currentPresetPath.empty()) {
         System::CRootPathList roots;
         if (m_connections.paths != nullptr) {
@@ -82,7 +68,7 @@ void CAudioPluginSkinGUI::RefreshPresetState()
     FindAction("Save")->SetEnabled(IsSaveEnabledOption() && !m_savePath.empty());
     FindAction("Revert")->SetEnabled(!m_currentPresetPath.empty() && m_changedSincePresetLoaded &&
                                      System::PathExists(m_currentPresetPath.c_str()));
-    const std::string name = TakeText(presets->GetCurrentPresetName());
+    const std::string name = SkinGUIText::Take(presets->GetCurrentPresetName());
     const bool renamed = name != m_currentPresetName;
     m_currentPresetName = name;
     if (renamed)
@@ -94,7 +80,7 @@ void CAudioPluginSkinGUI::SetCurrentPresetAbsolutePath(const char* path)
 {
     if (m_connections.presets == nullptr)
         return;
-    m_currentPresetPath = Normalized(path);
+    m_currentPresetPath = SkinGUIText::Normalized(path);
     m_connections.presets->SetCurrentPresetPath(m_currentPresetPath.c_str());
     SetChanged(true);
     FindAction("Revert")->SetEnabled(true);
@@ -108,10 +94,10 @@ bool CAudioPluginSkinGUI::ResolveInPresetFolders(const char* text, std::string& 
     System::CRootPathList roots;
     for (const char* folder : folders)
         roots.AddFromText(folder, '\0');
-    Core::CCharString path(Normalized(text).c_str());
+    Core::CCharString path(SkinGUIText::Normalized(text).c_str());
     (void)roots.ResolvePath(path, true, -1);
     // A path from a skin names a preset of the presets folders, nothing elsewhere.
-    const std::string full = Normalized(path.GetString());
+    const std::string full = SkinGUIText::Normalized(path.GetString());
     if (!IsInPresetFolders(full))
         return false;
     resolved = full;
@@ -125,7 +111,7 @@ bool CAudioPluginSkinGUI::IsInPresetFolders(const std::string& path) const
     System::CRootPathList roots;
     roots.AddFromText(m_connections.paths->GetPresetsFolder(), '\0');
     roots.AddFromText(m_connections.paths->GetUserPresetsFolder(), '\0');
-    Core::CCharString check(Normalized(path.c_str()).c_str());
+    Core::CCharString check(SkinGUIText::Normalized(path.c_str()).c_str());
     return roots.MakePathRelative(check) >= 0;
 }
 
@@ -187,7 +173,7 @@ void CAudioPluginSkinGUI::LoadPresetWithDialog()
     dialog.SetFileTypes(kPresetFileDescription, kPresetFileTypes);
     char* chosen = nullptr;
     const bool picked = dialog.Run(GetNativeView(), &chosen);
-    const std::string path = TakeText(chosen);
+    const std::string path = SkinGUIText::Take(chosen);
     if (picked && !path.empty() && !LoadPresetFile(path.c_str(), nullptr))
         ShowError("Load Preset Error", "Could not load preset file. Invalid preset file.");
 }
@@ -231,7 +217,7 @@ void CAudioPluginSkinGUI::SavePresetAs()
     dialog.SetDefaultExtension("preset");
     char* chosen = nullptr;
     const bool picked = dialog.Run(GetNativeView(), &chosen);
-    const std::string path = TakeText(chosen);
+    const std::string path = SkinGUIText::Take(chosen);
     if (!picked || path.empty())
         return;
     (void)SaveToPath(path);

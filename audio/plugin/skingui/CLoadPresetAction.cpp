@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "audio/plugin/skingui/CAudioPluginSkinGUI.h"
+#include "audio/plugin/skingui/CAudioPluginSkinGUIParts.h"
 #include "framework/appengine/actions/ActionAttributes.h"
 #include "framework/core/core/CCharString.h"
 #include "framework/core/system/IThreadInvoker.h"
@@ -11,13 +12,6 @@
 namespace Vesk::Audio::Plugin {
 
 namespace {
-
-std::string Normalized(const std::string& path)
-{
-    Core::CCharString text(path.c_str());
-    System::NormalizePath(text);
-    return text.GetString() != nullptr ? text.GetString() : "";
-}
 
 // The posted load: runs only while its action is alive (a skin may unload before it runs).
 class CPostedLoad : public Core::ICommand {
@@ -36,7 +30,7 @@ private:
 } // namespace
 
 CLoadPresetAction::CLoadPresetAction(const Containers::IConstNamedAttributes& attributes, CAudioPluginSkinGUI& controller)
-    : m_filePath(Normalized(AppEngine::ActionAttributes::ReadText(attributes, "file_path"))),
+    : m_filePath(SkinGUIText::Normalized(AppEngine::ActionAttributes::ReadText(attributes, "file_path").c_str())),
       m_loadContext(AppEngine::ActionAttributes::ReadText(attributes, "load_context")),
       m_filePathStringId(AppEngine::ActionAttributes::ReadText(attributes, "file_path_string_id")), m_controller(controller)
 {
@@ -74,7 +68,7 @@ void CLoadPresetAction::Load()
         const std::unique_ptr<char[]> text(m_stringObject->GetValueText());
         path = text != nullptr ? text.get() : "";
     }
-    Core::CCharString resolved(Normalized(path).c_str());
+    Core::CCharString resolved(SkinGUIText::Normalized(path.c_str()).c_str());
     if (!m_rootPaths.IsEmpty())
         (void)m_rootPaths.ResolvePath(resolved, true, -1);
     path = resolved.GetString() != nullptr ? resolved.GetString() : "";
