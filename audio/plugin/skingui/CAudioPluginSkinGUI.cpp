@@ -111,6 +111,12 @@ void CAudioPluginSkinGUI::Detach()
     m_skinWidget.UnloadSkin();
     m_perSkinObjects.clear();
     m_ccMessageProxy.reset();
+    if (m_undoAction != nullptr) {
+        m_connections.undoHistory->GetUndoStateEventProvider().RemoveListenerRef(m_historyChanged);
+        m_connections.undoHistory->GetRedoStateEventProvider().RemoveListenerRef(m_historyChanged);
+    }
+    m_redoAction.reset();
+    m_undoAction.reset();
     if (m_loadPresetRegistered)
         (void)m_skinWidget.GetUIFactory().GetElementsHandler().GetModelFactory().UnregisterCustomActionFactory(kLoadPresetAction);
     m_loadPresetRegistered = false;
@@ -121,6 +127,13 @@ void CAudioPluginSkinGUI::Attach()
     if (m_connections.presets != nullptr) {
         m_connections.presets->GetPresetChangedEvents().AddListenerRef(m_presetChanged);
         RefreshPresetState();
+    }
+    if (m_connections.undoHistory != nullptr) {
+        m_undoAction = std::make_unique<CEditorAction>(*this, "Undo", &CAudioPluginSkinGUI::RunUndo, true);
+        m_redoAction = std::make_unique<CEditorAction>(*this, "Redo", &CAudioPluginSkinGUI::RunRedo, true);
+        m_connections.undoHistory->GetUndoStateEventProvider().AddListenerRef(m_historyChanged);
+        m_connections.undoHistory->GetRedoStateEventProvider().AddListenerRef(m_historyChanged);
+        RefreshHistoryActions();
     }
     if (m_connections.midiController != nullptr)
         m_ccMessageProxy = std::make_unique<CConstMIDICCMessageTimerProxy>(m_connections.midiController->GetLastMessage(),
@@ -133,6 +146,36 @@ void CAudioPluginSkinGUI::Attach()
                      System::PathExists(m_connections.paths->GetManualFile()));
     if (m_connections.globalSettings != nullptr)
         m_skinFile = GetGlobalOrDefaultSkinFile();
+}
+
+DataModel::Objects::CAction* CAudioPluginSkinGUI::GetUndoAction()
+{
+    return m_undoAction.get();
+}
+
+DataModel::Objects::CAction* CAudioPluginSkinGUI::GetRedoAction()
+{
+    return m_redoAction.get();
+}
+
+void CAudioPluginSkinGUI::RunUndo()
+{
+    if (m_connections.undoHistory != nullptr && m_connections.undoHistory->CanUndo())
+        m_connections.undoHistory->Undo();
+}
+
+void CAudioPluginSkinGUI::RunRedo()
+{
+    if (m_connections.undoHistory != nullptr && m_connections.undoHistory->CanRedo())
+        m_connections.undoHistory->Redo();
+}
+
+void CAudioPluginSkinGUI::RefreshHistoryActions()
+{
+    if (m_undoAction != nullptr)
+        m_undoAction->SetEnabled(m_connections.undoHistory->CanUndo());
+    if (m_redoAction != nullptr)
+        m_redoAction->SetEnabled(m_connections.undoHistory->CanRedo());
 }
 
 bool CAudioPluginSkinGUI::IsSaveEnabledOption() const

@@ -141,6 +141,9 @@ public:
 
     // The editor's command wrappers, by title. Main thread.
     [[nodiscard]] DataModel::Objects::CAction* FindAction(const char* title);
+    // "Undo" and "Redo" (null without an undo history). Main thread.
+    [[nodiscard]] DataModel::Objects::CAction* GetUndoAction();
+    [[nodiscard]] DataModel::Objects::CAction* GetRedoAction();
     // Events of the editor's values. Main thread.
     [[nodiscard]] Core::IEventProvider& GetSkinZoomEvents() { return m_skinZoomEvents; }
     [[nodiscard]] Core::IEventProvider& GetFollowHostZoomEvents() { return m_followHostZoomEvents; }
@@ -272,6 +275,13 @@ private:
     std::vector<std::pair<std::string, std::string>> m_defines;
     bool m_loadPresetRegistered = false;
     std::vector<std::unique_ptr<CEditorAction>> m_actions;
+    // With an undo history: "Undo" and "Redo", enabled while the history can.
+    std::unique_ptr<CEditorAction> m_undoAction;
+    std::unique_ptr<CEditorAction> m_redoAction;
+    void RunUndo();
+    void RunRedo();
+    void RefreshHistoryActions();
+    Core::TCommand<CAudioPluginSkinGUI> m_historyChanged{this, &CAudioPluginSkinGUI::RefreshHistoryActions};
     std::vector<std::unique_ptr<SPublishedBase>> m_perSkinObjects;
 
     std::string m_currentPresetName;

@@ -166,6 +166,8 @@ void CAudioPluginSkinGUI::CollectActions(const AppEngine::ISkinModelExposure& re
         {"OpenWebsite", "Check for Updates", false, false},
         {"OpenPresetSettings", "Preset Settings...", false, false},
         {"OpenGlobalSettings", "Global Settings...", false, false},
+        {"Undo", "Undo", false, true},
+        {"Redo", "Redo", false, true},
         {"LoadPreset", "Load...", true, false},
         {"SavePreset", "Save As...", true, false},
         {"SaveCurrentPreset", "Save", true, false},
@@ -177,6 +179,12 @@ void CAudioPluginSkinGUI::CollectActions(const AppEngine::ISkinModelExposure& re
         {"SavePresetMIDISettingsAsGlobal", "Save As Global Control Settings", false, false},
     };
     for (const SEntry& entry : kEntries) {
+        if (entry.needsHistory) {
+            CEditorAction* action = std::string(entry.id) == "Undo" ? m_undoAction.get() : m_redoAction.get();
+            if (action != nullptr && request.Contains(entry.id))
+                actions.emplace_back(entry.id, action);
+            continue;
+        }
         if (entry.needsPresets && m_connections.presets == nullptr)
             continue;
         if (request.Contains(entry.id))

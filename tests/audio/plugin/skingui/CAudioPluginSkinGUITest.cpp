@@ -464,6 +464,24 @@ TEST_F(SkinGUIEditor, LoadPresetFileResolvesAgainstItsRootsAndAStringNamesOnlyPr
     EXPECT_EQ(m_presets.loadedPaths[1], m_folder.Sub("Presets/Factory.preset"));
 }
 
+TEST_F(SkinGUIEditor, UndoAndRedoExistWithAHistoryAndFollowWhatItCanDo)
+{
+    EXPECT_EQ(m_editor.GetUndoAction(), nullptr);
+    CEmptyState state;
+    CCountingHistory history(&state);
+    m_connections.undoHistory = &history;
+    Connect();
+    ASSERT_NE(m_editor.GetUndoAction(), nullptr);
+    ASSERT_NE(m_editor.GetRedoAction(), nullptr);
+    EXPECT_EQ(m_editor.GetUndoAction()->IsEnabled(), history.CanUndo());
+    history.AddStep();
+    history.AddStep();
+    EXPECT_EQ(m_editor.GetUndoAction()->IsEnabled(), history.CanUndo());
+    EXPECT_EQ(m_editor.GetRedoAction()->IsEnabled(), history.CanRedo());
+    m_editor.SetConnections(nullptr);
+    EXPECT_EQ(m_editor.GetUndoAction(), nullptr);
+}
+
 // Threads --------------------------------------------------------------------------------------
 
 TEST_F(SkinGUIEditor, PostingWithoutAViewFailsAndDestroysAnOwnedCommand)
