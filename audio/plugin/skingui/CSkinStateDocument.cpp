@@ -7,6 +7,7 @@
 #include "audio/plugin/state/ApplicativeContexts.h"
 #include "framework/appengine/actions/ActionAttributes.h"
 #include "framework/core/core/CCharString.h"
+#include "framework/core/core/IMessageLog.h"
 #include "framework/core/serialization/IReadDataStream.h"
 #include "framework/core/serialization/IWriteDataStream.h"
 #include "framework/core/system/CRootPathList.h"
@@ -179,7 +180,7 @@ CSkinStateReadChanges CSkinStateDocument::ReadValues(const Serialization::IReadD
 }
 
 std::string ChooseStateSkinFile(const CSkinStateValues& values, const CSkinStateFolders& folders,
-                                const std::string& globalOrDefaultSkin, bool* foreign)
+                                const std::string& globalOrDefaultSkin, bool* foreign, Core::IMessageLog* log)
 {
     if (foreign != nullptr)
         *foreign = false;
@@ -188,6 +189,8 @@ std::string ChooseStateSkinFile(const CSkinStateValues& values, const CSkinState
     if (!CSkinStateDocument::IsInsideSkinFolders(values.skinFile, folders)) {
         if (foreign != nullptr)
             *foreign = true;
+        if (log != nullptr)
+            log->Log(0, (std::string(kForeignSkinMessage) + values.skinFile).c_str(), 0);
         return globalOrDefaultSkin;
     }
     if (!System::PathExists(values.skinFile.c_str()) || System::IsDirectory(values.skinFile.c_str()))

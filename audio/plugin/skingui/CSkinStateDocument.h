@@ -11,6 +11,9 @@
 namespace Vesk::Containers {
 class IConstNamedAttributes;
 }
+namespace Vesk::Core {
+class IMessageLog;
+}
 namespace Vesk::Serialization {
 class IReadDataStream;
 class IWriteDataStream;
@@ -94,11 +97,13 @@ public:
 inline constexpr const char* kForeignSkinMessage = "Skin outside the skins folders not loaded: ";
 
 // The skin a state's values make the editor load: the state's own skin when useDefault is clear,
-// the file exists and it lies in a skins folder; otherwise globalOrDefaultSkin. foreign (may be
-// null) is set when the state's skin was refused for lying outside the skins folders. The values
-// are not changed: a missing skin keeps its text in the state until the user chooses another.
+// the file exists and it lies in a skins folder; otherwise globalOrDefaultSkin. A skin outside
+// the skins folders is refused and reported to log (may be null) as an error for the user, the
+// message followed by the path; foreign (may be null) tells that it happened. The values are not
+// changed: a missing skin keeps its text in the state until the user chooses another.
 [[nodiscard]] std::string ChooseStateSkinFile(const CSkinStateValues& values, const CSkinStateFolders& folders,
-                                              const std::string& globalOrDefaultSkin, bool* foreign);
+                                              const std::string& globalOrDefaultSkin, bool* foreign,
+                                              Core::IMessageLog* log = nullptr);
 
 // The skin serializer: "version" 2 and the model state under "state". Reading a document without
 // "state" from a complete stream clears the state and reports false.

@@ -1,6 +1,8 @@
 // The "PLUGIN_" constants that a skin's text can use before its model exists.
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/IIOConfiguration.h"
@@ -36,40 +38,49 @@ std::string DocumentsFolder()
 
 } // namespace
 
-void DefinePluginConstants(const IPluginGUIConnections& connections, AppEngine::CSkinParser& parser)
+std::vector<std::pair<std::string, std::string>> GetPluginConstants(const IPluginGUIConnections& connections)
 {
+    std::vector<std::pair<std::string, std::string>> constants;
+    auto define = [&constants](const char* name, const std::string& value) { constants.emplace_back(name, value); };
     if (const DSP::IProcessInfo* process = connections.GetProcessInfo(); process != nullptr) {
-        parser.SetDefine("PLUGIN_AUDIO_INPUTS_COUNT", std::to_string(process->GetInputs().GetCount()).c_str());
-        parser.SetDefine("PLUGIN_AUDIO_OUTPUTS_COUNT", std::to_string(process->GetOutputs().GetCount()).c_str());
+        define("PLUGIN_AUDIO_INPUTS_COUNT", std::to_string(process->GetInputs().GetCount()));
+        define("PLUGIN_AUDIO_OUTPUTS_COUNT", std::to_string(process->GetOutputs().GetCount()));
     }
     if (const DSP::IConstFilterProductInfo* product = connections.GetProductInfo(); product != nullptr) {
-        parser.SetDefine("PLUGIN_NAME", TextOr(product->GetName()));
-        parser.SetDefine("PLUGIN_SHORT_NAME", TextOr(product->GetShortName()));
-        parser.SetDefine("PLUGIN_VERSION", TextOr(product->GetVersion()));
-        parser.SetDefine("PLUGIN_COPYRIGHT", TextOr(product->GetCopyright()));
-        parser.SetDefine("PLUGIN_MANUFACTURER", TextOr(product->GetVendor()));
+        define("PLUGIN_NAME", TextOr(product->GetName()));
+        define("PLUGIN_SHORT_NAME", TextOr(product->GetShortName()));
+        define("PLUGIN_VERSION", TextOr(product->GetVersion()));
+        define("PLUGIN_COPYRIGHT", TextOr(product->GetCopyright()));
+        define("PLUGIN_MANUFACTURER", TextOr(product->GetVendor()));
     }
     if (const IAudioPluginDataPath* paths = connections.GetDataPaths(); paths != nullptr) {
-        parser.SetDefine("PLUGIN_USER_DOCUMENTS_PATH", DocumentsFolder().c_str());
-        parser.SetDefine("PLUGIN_USER_DATA_PATH", TextOr(paths->GetUserFolder()));
-        parser.SetDefine("PLUGIN_DATA_PATH", TextOr(paths->GetDataFolder()));
+        define("PLUGIN_USER_DOCUMENTS_PATH", DocumentsFolder());
+        define("PLUGIN_USER_DATA_PATH", TextOr(paths->GetUserFolder()));
+        define("PLUGIN_DATA_PATH", TextOr(paths->GetDataFolder()));
     }
-    parser.SetDefine("PLUGIN_INPUT_PARAMS_COUNT", CountOf(connections.GetInputParams()).c_str());
-    parser.SetDefine("PLUGIN_INPUT_STRINGS_COUNT", CountOf(connections.GetInputStrings()).c_str());
-    parser.SetDefine("PLUGIN_INPUT_CURVES_COUNT", CountOf(connections.GetInputCurves()).c_str());
-    parser.SetDefine("PLUGIN_INPUT_SURFACES_COUNT", CountOf(connections.GetInputSurfaces()).c_str());
-    parser.SetDefine("PLUGIN_INPUT_CUSTOM_PROPERTIES_COUNT", CountOf(connections.GetInputCustomProperties()).c_str());
-    parser.SetDefine("PLUGIN_OUTPUT_PARAMS_COUNT", CountOf(connections.GetOutputParams()).c_str());
-    parser.SetDefine("PLUGIN_PRIVATE_OUTPUT_PARAMS_COUNT", CountOf(connections.GetPrivateOutputParams()).c_str());
-    parser.SetDefine("PLUGIN_OUTPUT_STRINGS_COUNT", CountOf(connections.GetOutputStrings()).c_str());
-    parser.SetDefine("PLUGIN_OUTPUT_CURVES_COUNT", CountOf(connections.GetOutputCurves()).c_str());
-    parser.SetDefine("PLUGIN_OUTPUT_SURFACES_COUNT", CountOf(connections.GetOutputSurfaces()).c_str());
-    parser.SetDefine("PLUGIN_OUTPUT_CUSTOM_PROPERTIES_COUNT", CountOf(connections.GetOutputCustomProperties()).c_str());
-    parser.SetDefine("PLUGIN_FORMAT", TextOr(connections.GetFormatName()));
-    parser.SetDefine("PLUGIN_HAS_CPU_METER", connections.GetCpuMeter() != nullptr ? "1" : "0");
+    define("PLUGIN_INPUT_PARAMS_COUNT", CountOf(connections.GetInputParams()));
+    define("PLUGIN_INPUT_STRINGS_COUNT", CountOf(connections.GetInputStrings()));
+    define("PLUGIN_INPUT_CURVES_COUNT", CountOf(connections.GetInputCurves()));
+    define("PLUGIN_INPUT_SURFACES_COUNT", CountOf(connections.GetInputSurfaces()));
+    define("PLUGIN_INPUT_CUSTOM_PROPERTIES_COUNT", CountOf(connections.GetInputCustomProperties()));
+    define("PLUGIN_OUTPUT_PARAMS_COUNT", CountOf(connections.GetOutputParams()));
+    define("PLUGIN_PRIVATE_OUTPUT_PARAMS_COUNT", CountOf(connections.GetPrivateOutputParams()));
+    define("PLUGIN_OUTPUT_STRINGS_COUNT", CountOf(connections.GetOutputStrings()));
+    define("PLUGIN_OUTPUT_CURVES_COUNT", CountOf(connections.GetOutputCurves()));
+    define("PLUGIN_OUTPUT_SURFACES_COUNT", CountOf(connections.GetOutputSurfaces()));
+    define("PLUGIN_OUTPUT_CUSTOM_PROPERTIES_COUNT", CountOf(connections.GetOutputCustomProperties()));
+    define("PLUGIN_FORMAT", TextOr(connections.GetFormatName()));
+    define("PLUGIN_HAS_CPU_METER", connections.GetCpuMeter() != nullptr ? "1" : "0");
     IAudioEngineControl* engine = connections.GetEngineControl();
-    parser.SetDefine("PLUGIN_HAS_TRANSPORT_CONTROL", engine != nullptr && engine->GetTransportControl() != nullptr ? "1" : "0");
-    parser.SetDefine("PLUGIN_HAS_AUDIO_IO_CONFIG", connections.GetIOConfigurationSelection() != nullptr ? "1" : "0");
+    define("PLUGIN_HAS_TRANSPORT_CONTROL", engine != nullptr && engine->GetTransportControl() != nullptr ? "1" : "0");
+    define("PLUGIN_HAS_AUDIO_IO_CONFIG", connections.GetIOConfigurationSelection() != nullptr ? "1" : "0");
+    return constants;
+}
+
+void DefinePluginConstants(const IPluginGUIConnections& connections, AppEngine::CSkinParser& parser)
+{
+    for (const auto& [name, value] : GetPluginConstants(connections))
+        parser.SetDefine(name.c_str(), value.c_str());
 }
 
 } // namespace Vesk::Audio::Plugin

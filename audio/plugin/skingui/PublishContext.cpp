@@ -49,11 +49,12 @@ DataModel::IConstCaptureParam* CPublishContext::AddConstParam(const std::string&
     }
     auto proxy = std::make_unique<CConstCaptureParamTimerProxy>(*source, *timers);
     proxy->SetReadEveryTick(alwaysPoll || m_poll);
-    CConstCaptureParamTimerProxy* raw = proxy.get();
-    const bool added = m_model.AddConstParamTimerProxy(id.c_str(), proxy.release(), m_wanted, 1);
+    DataModel::IConstCaptureParam* registered = proxy.get();
+    if (!m_model.AddConstParamTimerProxy(id.c_str(), proxy.release(), m_wanted, 1))
+        registered = nullptr;
     // Owned after the proxy, so that it outlives it.
     Own(std::move(source));
-    return added ? raw : nullptr;
+    return registered;
 }
 
 DataModel::ICaptureParam* CPublishContext::AddParam(const std::string& id, std::unique_ptr<DataModel::ICaptureParam> source,
@@ -80,20 +81,6 @@ DataModel::ICaptureParam* CPublishContext::AddParam(const std::string& id, std::
     return registered;
 }
 
-template <class Proxy>
-void CPublishContext::AddPausedCompanion(const std::string& id, Proxy& proxy, const std::string& name) const
-{
-    const std::string pausedId = id + ".paused";
-    if (!Wants(pausedId))
-        return;
-    using CPaused = DataModel::TCaptureValueWrapper<CConstCaptureParamTimerProxy, IConstParamInfo, CParamInfo, bool, bool,
-                                                    DataModel::DefaultGetValueConverter<bool, double, bool>>;
-    auto paused = std::make_unique<CPaused>(&proxy, &CConstCaptureParamTimerProxy::IsPaused,
-                                            &CConstCaptureParamTimerProxy::SetPaused, nullptr, nullptr);
-    paused->GetInfoRecord().CopyFrom(MakeInfo(kParamBoolean, name.c_str(), 0.0, 1.0));
-    (void)m_model.AddParam(pausedId.c_str(), paused.release(), m_wanted, 1);
-}
-
 DataModel::ICaptureParam* CPublishContext::AddCoreParam(const std::string& id, DataModel::ICaptureParam& source,
                                                         const std::string& pausedName, Core::ICommand* first,
                                                         Core::ICommand* second) const
@@ -109,7 +96,7 @@ DataModel::ICaptureParam* CPublishContext::AddCoreParam(const std::string& id, D
             return nullptr;
         Listen(*raw, first);
         Listen(*raw, second);
-        AddPausedCompanion(id, *raw, pausedName);
+        AddPausedCompanion<CConstCaptureParamTimerProxy>(id, *raw, pausedName);
         return raw;
     }
     return nullptr;
@@ -125,7 +112,7 @@ void CPublishContext::AddConstCoreParam(const std::string& id, const DataModel::
     proxy->SetReadEveryTick(m_poll);
     CConstCaptureParamTimerProxy* raw = proxy.get();
     if (m_model.AddConstParamTimerProxy(id.c_str(), proxy.release(), m_wanted, 1))
-        AddPausedCompanion(id, *raw, pausedName);
+        AddPausedCompanion<CConstCaptureParamTimerProxy>(id, *raw, pausedName);
 }
 
 } // namespace Vesk::Audio::Plugin::PublishDetail

@@ -10,6 +10,8 @@
 #include "framework/appengine/model/ISkinModelExposure.h"
 #include "framework/core/coreutilities/TDestroyAdapter.h"
 #include "framework/datamodel/CaptureObjectTypeInfo.h"
+#include "framework/datamodel/DefaultGetValueConverter.h"
+#include "framework/datamodel/TCaptureValueWrapper.h"
 #include "framework/datamodel/objects/CParamInfo.h"
 
 namespace Vesk::Core {
@@ -57,10 +59,23 @@ public:
     void AddConstCoreParam(const std::string& id, const DataModel::IConstCaptureParam& source,
                            const std::string& pausedName) const;
 
-private:
+    // id + ".paused" when wanted: reads whether the proxy is paused, pauses or resumes it.
     template <class Proxy>
-    void AddPausedCompanion(const std::string& id, Proxy& proxy, const std::string& name) const;
+    void AddPausedCompanion(const std::string& id, Proxy& proxy, const std::string& name) const
+    {
+        const std::string pausedId = id + ".paused";
+        if (!Wants(pausedId))
+            return;
+        using CPaused =
+            DataModel::TCaptureValueWrapper<Proxy, DataModel::Objects::IConstParamInfo, DataModel::Objects::CParamInfo, bool,
+                                            bool, DataModel::DefaultGetValueConverter<bool, double, bool>>;
+        auto paused = std::make_unique<CPaused>(&proxy, &Proxy::IsPaused, &Proxy::SetPaused, nullptr, nullptr);
+        paused->GetInfoRecord().CopyFrom(DataModel::Objects::CParamInfo(DataModel::Objects::kParamBoolean, name.c_str(), nullptr,
+                                                                        nullptr, nullptr, 0.0, 1.0, 0.0));
+        (void)m_model.AddParam(pausedId.c_str(), paused.release(), m_wanted, 1);
+    }
 
+private:
     AppEngine::ISkinModel& m_model;
     const AppEngine::ISkinModelExposure* m_wanted;
     bool m_poll;
@@ -79,6 +94,10 @@ DataModel::Objects::IParamValueToText* WholeNumberText();
 DataModel::Objects::IParamValueToText* EnumText(const char* items, std::int32_t firstValue = 0);
 
 // The "midi." objects of the connections' MIDI controller (nothing without one).
+// The input and output strings, curves, surfaces and custom properties of the core.
+void PublishObjectFamilies(const IPluginGUIConnections& connections, const CPublishContext& context,
+                           const CDSPObjectCommands& commands);
+
 void PublishMIDIObjects(const IPluginGUIConnections& connections, const CPublishContext& context,
                         const CDSPObjectCommands& commands);
 

@@ -242,6 +242,7 @@ void PublishDSPObjects(const IPluginGUIConnections& connections, AppEngine::ISki
     PublishInputParams(connections.GetPrivateInputParams(), "dsp.private_input", context, commands);
     PublishOutputParams(connections.GetOutputParams(), "dsp.output", context);
     PublishOutputParams(connections.GetPrivateOutputParams(), "dsp.private_output", context);
+    PublishDetail::PublishObjectFamilies(connections, context, commands);
     PublishDetail::PublishMIDIObjects(connections, context, commands);
 }
 

@@ -2,12 +2,19 @@
 // The vocabulary of objects the plug-in core offers every skin: the "dsp." facts, transport and
 // objects of the core, the "midi." last message and MIDI control settings, and the "PLUGIN_"
 // constants the skin text can use before its model exists.
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "framework/appengine/model/ISkinModel.h"
 
 namespace Vesk::Core {
 class ICommand;
-}
+class IMessageLog;
+} // namespace Vesk::Core
 namespace Vesk::AppEngine {
+class CSkinModelFactory;
 class CSkinParser;
 class ISkinModelExposure;
 } // namespace Vesk::AppEngine
@@ -38,8 +45,29 @@ struct CDSPObjectCommands {
 void PublishDSPObjects(const IPluginGUIConnections& connections, AppEngine::ISkinModel& model,
                        const AppEngine::ISkinModelExposure* wanted, const CDSPObjectCommands& commands, bool poll);
 
-// Sets the "PLUGIN_" constants on the parser, in their fixed order. Main thread.
+// The "PLUGIN_" constants (name, text) in their fixed order; those whose source is missing are
+// left out. Main thread.
+std::vector<std::pair<std::string, std::string>> GetPluginConstants(const IPluginGUIConnections& connections);
+// Sets them on the parser, for its next parse only: a model factory that runs two passes takes
+// them through its own SetDefine instead. Main thread.
 void DefinePluginConstants(const IPluginGUIConnections& connections, AppEngine::CSkinParser& parser);
+
+// Called with the model factory and the path before the model file is read.
+using CModelLoadHook = std::function<void(AppEngine::CSkinModelFactory&, const char*)>;
+
+// Builds model from the model file at path: the "PLUGIN_" constants, the hook (may be empty),
+// the pre-parse pass that collects the identifiers the file uses, then the "dsp." and "midi."
+// objects among them (with commands A and B, not polled) and the used objects of the extra
+// models (each may be null; they must outlive model's entries), then the build pass. False when
+// a pass fails. Errors go to log (may be null). Main thread.
+[[nodiscard]] bool LoadModelWithDSPObjects(const char* path, AppEngine::ISkinModel& model,
+                                           const IPluginGUIConnections& connections, Core::IMessageLog* log,
+                                           Core::ICommand* commandA, Core::ICommand* commandB, AppEngine::ISkinModel* extra1,
+                                           AppEngine::ISkinModel* extra2, const CModelLoadHook& hook);
+// The same without the "dsp." and "midi." objects.
+[[nodiscard]] bool LoadModel(const char* path, AppEngine::ISkinModel& model, const IPluginGUIConnections& connections,
+                             Core::IMessageLog* log, AppEngine::ISkinModel* extra1, AppEngine::ISkinModel* extra2,
+                             const CModelLoadHook& hook);
 
 // The learn switches "dsp.input%d_midi_learn" and "dsp.output%d_midi_learn", one per CC setting
 // of the MIDI controller that the filter wants: an enable switch named after the parameter plus

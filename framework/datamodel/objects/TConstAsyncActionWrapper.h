@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "framework/core/core/ICapture.h"
 #include "framework/core/events/CEventProvider.h"
@@ -18,8 +19,8 @@ namespace Vesk::DataModel::Objects {
 //
 // The enable state comes from the target (reader, and its changed event relayed) or, without a
 // reader, from the stored flag set by SetEnabled. Used on the invoker's thread; the target, the
-// invoker and the capture must outlive the action, and the invoker must have run or dropped every
-// posted run before the action is destroyed.
+// invoker and the capture must outlive the action. A run still queued when the action is
+// destroyed does nothing.
 template <class T>
 class TConstAsyncActionWrapper : public virtual IAction {
 public:
@@ -31,8 +32,7 @@ public:
                              EnableReader enableReader = nullptr, EnableEventGetter enableEvent = nullptr,
                              Core::ICapture* capture = nullptr)
         : m_invoker(invoker), m_target(target), m_execute(execute), m_enableReader(enableReader), m_enableEvent(enableEvent),
-          m_run(this, &TConstAsyncActionWrapper::RunDeferred), m_enableRelay(this, &TConstAsyncActionWrapper::RelayEnableChanged),
-          m_capture(capture)
+          m_enableRelay(this, &TConstAsyncActionWrapper::RelayEnableChanged), m_capture(capture)
     {
         if (m_enableEvent != nullptr)
             (m_target->*m_enableEvent)().AddListenerRef(m_enableRelay);
@@ -73,7 +73,10 @@ public:
             ++m_captures;
             m_capture->BeginCapture();
         }
-        if (m_invoker == nullptr || !m_invoker->Post(&m_run, false))
+        auto run = std::make_unique<CDeferredRun>(m_self);
+        if (m_invoker != nullptr && m_invoker->Post(run.get(), true))
+            (void)run.release();
+        else
             RunDeferred();
     }
 
@@ -83,6 +86,20 @@ public:
     IActionInfo& GetInfoRecord() { return m_info; }
 
 private:
+    // Posted for each execution (owned by the invoker); finds the action only while it lives.
+    class CDeferredRun : public Core::ICommand {
+    public:
+        explicit CDeferredRun(const std::shared_ptr<TConstAsyncActionWrapper*>& action) : m_action(action) {}
+        void Execute() override
+        {
+            if (const std::shared_ptr<TConstAsyncActionWrapper*> action = m_action.lock())
+                (*action)->RunDeferred();
+        }
+
+    private:
+        std::weak_ptr<TConstAsyncActionWrapper*> m_action;
+    };
+
     void RunDeferred()
     {
         (m_target->*m_execute)();
@@ -101,7 +118,6 @@ private:
     ExecuteMember m_execute;
     EnableReader m_enableReader;
     EnableEventGetter m_enableEvent;
-    Core::TCommand<TConstAsyncActionWrapper> m_run;
     Core::CEventProvider m_enableChanged;
     Core::CEventProvider m_runningChanged;
     Core::TCommand<TConstAsyncActionWrapper> m_enableRelay;
@@ -109,6 +125,7 @@ private:
     bool m_enabled = true;
     Core::ICapture* m_capture;
     std::int32_t m_captures = 0;
+    std::shared_ptr<TConstAsyncActionWrapper*> m_self = std::make_shared<TConstAsyncActionWrapper*>(this);
 };
 
 } // namespace Vesk::DataModel::Objects

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/core/containers/CNamedAttributes.h"
+#include "framework/core/coreutilities/CMemMessageLog.h"
 #include "framework/core/serialization/CMemDataObject.h"
 #include "tests/support/CTempFolder.h"
 #include "tests/support/plugin/CFakeDataPaths.h"
@@ -192,8 +193,13 @@ TEST(SkinStateDocument, OnlySkinsInsideTheSkinsFoldersLoadFromAState)
         values.useDefault = false;
         values.skinFile = c.skinFile;
         bool foreign = false;
-        EXPECT_EQ(ChooseStateSkinFile(values, machine.folders, global, &foreign), c.loaded) << c.skinFile;
+        CoreUtilities::CMemMessageLog log;
+        EXPECT_EQ(ChooseStateSkinFile(values, machine.folders, global, &foreign, &log), c.loaded) << c.skinFile;
         EXPECT_EQ(foreign, c.foreign) << c.skinFile;
+        EXPECT_EQ(log.CountMessages(0), c.foreign ? 1 : 0) << c.skinFile;
+        if (c.foreign) {
+            EXPECT_EQ(std::string(log.GetMessageText(0)), "Skin outside the skins folders not loaded: " + c.skinFile);
+        }
         EXPECT_EQ(values.skinFile, c.skinFile);
     }
 }

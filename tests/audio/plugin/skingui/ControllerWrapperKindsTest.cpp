@@ -117,6 +117,18 @@ TEST(ControllerWrapperKinds, AsyncActionKeepsTheGestureOpenUntilItsRunFinished)
     EXPECT_FALSE(capture.IsCapturing());
 }
 
+TEST(ControllerWrapperKinds, ARunQueuedForADestroyedAsyncActionDoesNothing)
+{
+    TestSupport::CQueueInvoker invoker;
+    CFakeController controller;
+    {
+        TAsyncAction<CFakeController> action(&invoker, &controller, &CFakeController::Run);
+        action.Execute();
+    }
+    EXPECT_EQ(invoker.RunPending(), 1);
+    EXPECT_EQ(controller.runs, 0);
+}
+
 TEST(ControllerWrapperKinds, AsyncActionFollowsItsTargetsEnableState)
 {
     TestSupport::CQueueInvoker invoker;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "audio/dsp/core/CIOConfiguration.h"
+#include "audio/dsp/core/CProcessInfo.h"
 #include "audio/plugin/CGUIConnections.h"
 #include "audio/plugin/midicontrol/CMIDIController.h"
 #include "framework/appengine/model/CSkinModelExposure.h"
@@ -14,6 +16,8 @@
 #include "framework/datamodel/objects/CAction.h"
 #include "framework/datamodel/objects/CCaptureParam.h"
 #include "tests/support/CFunctionCommand.h"
+#include "tests/support/CTempFolder.h"
+#include "tests/support/TRecordVector.h"
 #include "tests/support/appengine/SkinModelTestKit.h"
 
 namespace Vesk::Audio::Plugin {
@@ -117,6 +121,114 @@ TEST(PublishDSPObjects, WithoutFilterEveryParameterGetsItsPauseCompanionAndSetti
     paused->SetValue(0.0);
     f.timers.Tick();
     EXPECT_EQ(input->GetValue(), 0.25);
+}
+
+TEST(PublishDSPObjects, InputStringsGoThroughTheirProxyToTheCoreFactory)
+{
+    CPublishFixture f(0);
+    TestSupport::TRecordVector<DataModel::Objects::CStringInfo, DataModel::Objects::IConstStringInfo> infos(2);
+    infos.Record(0).SetDefault("first");
+    CStringInputFactories strings(infos, nullptr);
+    f.connections.inputStrings = &strings;
+    AppEngine::CSkinModelExposure wanted(false);
+    wanted.Add("dsp.input_string0");
+    wanted.Add("dsp.input_string1.paused");
+    PublishDSPObjects(f.connections, *f.model, &wanted, CDSPObjectCommands{}, false);
+    EXPECT_EQ(f.Names(), (std::set<std::string>{"dsp.input_string0", "midi.last_message"}));
+    auto* text = f.Face<AppEngine::ICaptureString>("dsp.input_string0");
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text->GetValue(), "first");
+    text->SetValue("second");
+    std::unique_ptr<char[]> stored(strings.GetFactory(0).CreateValue());
+    EXPECT_STREQ(stored.get(), "second");
+    f.model.reset();
+}
+
+TEST(PublishDSPObjects, IOConfigurationsAreNamedAfterTheirCounts)
+{
+    CPublishFixture f(0);
+    const DSP::CIOConfiguration configurations[] = {DSP::CIOConfiguration(2, 2), DSP::CIOConfiguration(4, 4, "Quad")};
+    DSP::CProcessInfo process(2, configurations, 0);
+    Core::TValue<int> selected;
+    selected.SetValue(-1);
+    f.connections.processInfo = &process;
+    f.connections.selectedIOConfiguration = &selected;
+    PublishDSPObjects(f.connections, *f.model, nullptr, CDSPObjectCommands{}, false);
+    auto* object = f.Face<ICaptureParam>("dsp.audio_io_configuration");
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetInfo().GetMin(), -1.0);
+    EXPECT_EQ(object->GetInfo().GetMax(), 1.0);
+    const char* expected[] = {"Auto", "2 in-2 out", "Quad (4 in-4 out)"};
+    for (int value = -1; value <= 1; ++value) {
+        object->SetValue(value);
+        std::unique_ptr<char[]> text(object->GetValueText());
+        EXPECT_STREQ(text.get(), expected[value + 1]);
+        EXPECT_EQ(selected.GetValue(), value);
+    }
+    f.model.reset();
+}
+
+TEST(PublishDSPObjects, ConstantsComeInTheirOrderWithTheirTexts)
+{
+    CGUIConnections connections;
+    connections.SetFormatName("App");
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"PLUGIN_INPUT_PARAMS_COUNT", "0"},
+        {"PLUGIN_INPUT_STRINGS_COUNT", "0"},
+        {"PLUGIN_INPUT_CURVES_COUNT", "0"},
+        {"PLUGIN_INPUT_SURFACES_COUNT", "0"},
+        {"PLUGIN_INPUT_CUSTOM_PROPERTIES_COUNT", "0"},
+        {"PLUGIN_OUTPUT_PARAMS_COUNT", "0"},
+        {"PLUGIN_PRIVATE_OUTPUT_PARAMS_COUNT", "0"},
+        {"PLUGIN_OUTPUT_STRINGS_COUNT", "0"},
+        {"PLUGIN_OUTPUT_CURVES_COUNT", "0"},
+        {"PLUGIN_OUTPUT_SURFACES_COUNT", "0"},
+        {"PLUGIN_OUTPUT_CUSTOM_PROPERTIES_COUNT", "0"},
+        {"PLUGIN_FORMAT", "App"},
+        {"PLUGIN_HAS_CPU_METER", "0"},
+        {"PLUGIN_HAS_TRANSPORT_CONTROL", "0"},
+        {"PLUGIN_HAS_AUDIO_IO_CONFIG", "0"},
+    };
+    EXPECT_EQ(GetPluginConstants(connections), expected);
+
+    CParamList params(3);
+    connections.params = &params;
+    const DSP::CIOConfiguration configurations[] = {DSP::CIOConfiguration(2, 6)};
+    DSP::CProcessInfo process(1, configurations, 0);
+    connections.processInfo = &process;
+    const auto constants = GetPluginConstants(connections);
+    ASSERT_GE(constants.size(), 3u);
+    EXPECT_EQ(constants[0], (std::pair<std::string, std::string>{"PLUGIN_AUDIO_INPUTS_COUNT", "2"}));
+    EXPECT_EQ(constants[1], (std::pair<std::string, std::string>{"PLUGIN_AUDIO_OUTPUTS_COUNT", "6"}));
+    EXPECT_EQ(constants[2], (std::pair<std::string, std::string>{"PLUGIN_INPUT_PARAMS_COUNT", "3"}));
+}
+
+TEST(PublishDSPObjects, ModelFilesGetTheConstantsAndTheObjectsTheyUse)
+{
+    TestSupport::CTempFolder folder;
+    folder.WriteFile("model.xml", R"(<MODEL><REQUIRED_OBJECTS object_ids="dsp.latency;format_$PLUGIN_FORMAT$"/>
+<PARAM id="format_$PLUGIN_FORMAT$" max="1"/></MODEL>)");
+    const std::string path = folder.Sub("model.xml");
+    for (bool withDSP : {true, false}) {
+        CPublishFixture f(2);
+        f.connections.midiController = nullptr;
+        f.connections.SetFormatName("App");
+        int hooked = 0;
+        const CModelLoadHook hook = [&](AppEngine::CSkinModelFactory&, const char* file) {
+            EXPECT_EQ(std::string(file), path);
+            ++hooked;
+        };
+        const bool loaded = withDSP ? LoadModelWithDSPObjects(path.c_str(), *f.model, f.connections, &f.log, nullptr, nullptr,
+                                                              nullptr, nullptr, hook)
+                                    : LoadModel(path.c_str(), *f.model, f.connections, &f.log, nullptr, nullptr, hook);
+        EXPECT_TRUE(loaded) << withDSP;
+        EXPECT_EQ(hooked, 1);
+        const std::set<std::string> expected =
+            withDSP ? std::set<std::string>{"dsp.latency", "format_App"} : std::set<std::string>{"format_App"};
+        EXPECT_EQ(f.Names(), expected) << withDSP;
+    }
+    CPublishFixture f;
+    EXPECT_FALSE(LoadModel(folder.Sub("absent.xml").c_str(), *f.model, f.connections, &f.log, nullptr, nullptr, {}));
 }
 
 TEST(PublishDSPObjects, LearnSwitchesExistPerControlSetting)
