@@ -29,7 +29,7 @@ ICustomPluginGUI* CAudioPluginSkinGUI::Create()
     return new CAudioPluginSkinGUI();
 }
 
-CAudioPluginSkinGUI::CAudioPluginSkinGUI() : m_guiThread(std::this_thread::get_id()), m_stateLock(std::make_unique<CStateLock>())
+CAudioPluginSkinGUI::CAudioPluginSkinGUI() : m_stateLock(std::make_unique<CStateLock>())
 {
     m_skinWidget.GetModelChangedEventProvider().AddListenerRef(m_modelListener);
     m_skinWidget.GetGestureCommittedEventProvider().AddListenerRef(m_gestureListener);
@@ -255,15 +255,6 @@ ICustomPluginGUI::CSize CAudioPluginSkinGUI::GetSize() const
 {
     const Core::C2DSize size = m_skinWidget.GetSize();
     return {static_cast<int32_t>(size.width), static_cast<int32_t>(size.height)};
-}
-
-void CAudioPluginSkinGUI::OnFrameChanged()
-{
-    m_sizeChangePending = true;
-    if (m_skinWidget.IsCreated() && m_sizeNotifyEnabled) {
-        m_sizeChangePending = false;
-        m_sizeEvents.Notify();
-    }
 }
 
 void CAudioPluginSkinGUI::FireSizeWhenPending()

@@ -209,7 +209,6 @@ private:
     void ReloadSkinLater();
     void PostReload();
     void ForceReload();
-    void OnFrameChanged();
     void FireSizeWhenPending();
 
     // State change.
@@ -265,7 +264,6 @@ private:
     // view's invoker runs posted commands, which take the lock, under a lock of its own).
     [[nodiscard]] bool OpenView(void* parent);
     void DestroyView();
-    std::thread::id m_guiThread;
 
     std::unique_ptr<CStateLock> m_stateLock;
     AppEngine::CGUISkinWidget m_skinWidget;
@@ -302,7 +300,6 @@ private:
     Core::CEventProvider m_presetPathEvents;
 
     Core::TCommand<CAudioPluginSkinGUI> m_reloadCommand{this, &CAudioPluginSkinGUI::ReloadSkinLater};
-    Core::TCommand<CAudioPluginSkinGUI> m_frameListener{this, &CAudioPluginSkinGUI::OnFrameChanged};
     Core::TCommand<CAudioPluginSkinGUI> m_modelListener{this, &CAudioPluginSkinGUI::OnSkinModelChanged};
     Core::TCommand<CAudioPluginSkinGUI> m_gestureListener{this, &CAudioPluginSkinGUI::OnGestureCommitted};
     Core::TCommand<CAudioPluginSkinGUI> m_presetChanged{this, &CAudioPluginSkinGUI::OnPresetChanged};
