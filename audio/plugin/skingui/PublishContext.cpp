@@ -1,5 +1,6 @@
 #include "audio/plugin/skingui/PublishContext.h"
 
+#include "framework/appengine/model/MetadataHelperCallback.h"
 #include "framework/core/events/IEventProvider.h"
 #include "framework/datamodel/DefaultGetValueConverter.h"
 #include "framework/datamodel/TCaptureValueWrapper.h"
@@ -79,6 +80,18 @@ DataModel::ICaptureParam* CPublishContext::AddParam(const std::string& id, std::
             Listen(*registered, command);
     }
     return registered;
+}
+
+void CPublishContext::WatchMetadata(const DataModel::IConstObjectInfo& info, const CDSPObjectCommands& commands) const
+{
+    Core::ICommand* value = commands.a != nullptr ? commands.a : commands.b;
+    if (value == nullptr)
+        return;
+    Core::ICommand* state = commands.a != nullptr ? commands.b : nullptr;
+    std::unique_ptr<AppEngine::MetadataHelperCallback> watchers = AppEngine::BuildMetadataWatchers(
+        info, state != nullptr, m_model.GetThreadInvoker(), *value, state != nullptr ? *state : *value);
+    if (watchers != nullptr)
+        m_model.AddOwnedObject(watchers.release());
 }
 
 DataModel::ICaptureParam* CPublishContext::AddCoreParam(const std::string& id, DataModel::ICaptureParam& source,

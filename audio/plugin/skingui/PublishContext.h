@@ -59,6 +59,10 @@ public:
     void AddConstCoreParam(const std::string& id, const DataModel::IConstCaptureParam& source,
                            const std::string& pausedName) const;
 
+    // Commands A and B (those given) also run on changes of the object's metadata items, nested
+    // groups included; the model keeps the watchers.
+    void WatchMetadata(const DataModel::IConstObjectInfo& info, const CDSPObjectCommands& commands) const;
+
     // id + ".paused" when wanted: reads whether the proxy is paused, pauses or resumes it.
     template <class Proxy>
     void AddPausedCompanion(const std::string& id, Proxy& proxy, const std::string& name) const

@@ -216,7 +216,8 @@ void PublishInputParams(Params* params, const char* prefix, const CPublishContex
         Core::ICommand* second = nullptr;
         InputCommands(param.GetInfo(), commands, first, second);
         const std::string id = Indexed(prefix, i);
-        (void)context.AddCoreParam(id, param, id + ".paused", first, second);
+        if (context.AddCoreParam(id, param, id + ".paused", first, second) != nullptr)
+            context.WatchMetadata(param.GetObjectInfo(), commands);
     }
 }
 

@@ -85,6 +85,7 @@ void PublishInputs(Factories* factories, const char* prefix, const CPublishConte
         }
         if (wantsConst)
             (void)AddConstProxy<T, Info>(context, id, *source, addConst, first, second);
+        context.WatchMetadata(factory.GetObjectInfo(), commands);
         // Owned after the proxies, so that it outlives them.
         (void)context.Own(std::move(source));
     }

@@ -15,6 +15,8 @@
 #include "framework/core/core/TValue.h"
 #include "framework/datamodel/objects/CAction.h"
 #include "framework/datamodel/objects/CCaptureParam.h"
+#include "framework/datamodel/objects/CMTSharedMetadata.h"
+#include "framework/datamodel/objects/MetadataReaders.h"
 #include "tests/support/CFunctionCommand.h"
 #include "tests/support/CTempFolder.h"
 #include "tests/support/TRecordVector.h"
@@ -121,6 +123,28 @@ TEST(PublishDSPObjects, WithoutFilterEveryParameterGetsItsPauseCompanionAndSetti
     paused->SetValue(0.0);
     f.timers.Tick();
     EXPECT_EQ(input->GetValue(), 0.25);
+}
+
+TEST(PublishDSPObjects, InputMetadataChangesRunTheCommands)
+{
+    CPublishFixture f(1);
+    DataModel::Objects::CMTSharedMetadata metadata;
+    metadata.AddLockedMetadata(0.0);
+    auto& param = dynamic_cast<DataModel::Objects::CCaptureParam&>(f.params.GetAt(0));
+    param.GetInfoRecord().SetFactory(&metadata);
+    int runs = 0;
+    TestSupport::CFunctionCommand commandA([&] { ++runs; });
+    CDSPObjectCommands commands;
+    commands.a = &commandA;
+    AppEngine::CSkinModelExposure wanted(false);
+    wanted.Add("dsp.input0");
+    PublishDSPObjects(f.connections, *f.model, &wanted, commands, false);
+    std::unique_ptr<ICaptureParam> locked(DataModel::Objects::FindLockedItem(param.GetInfo().GetFactory()));
+    ASSERT_NE(locked, nullptr);
+    locked->SetValue(1.0);
+    f.invoker.RunPending();
+    f.timers.Tick();
+    EXPECT_GE(runs, 1);
 }
 
 TEST(PublishDSPObjects, InputStringsGoThroughTheirProxyToTheCoreFactory)
