@@ -7,6 +7,7 @@
 #include "audio/plugin/CAudioPluginFromCore.h"
 #include "audio/plugin/CSharedAudioPluginInternals.h"
 #include "audio/plugin/paths/CSharedAudioPluginFilePaths.h"
+#include "audio/plugin/skingui/CAudioPluginSkinGUI.h"
 #include "framework/core/system/Paths.h"
 
 namespace Vesk::Audio::Plugin {
@@ -41,9 +42,10 @@ bool CSharedAudioPluginFactoryBase::Answers(const char* classId, const char* int
 ICustomPluginGUI* CSharedAudioPluginFactoryBase::MakeGUI() const
 {
     const CSharedAudioPluginFilePaths paths(&m_packageInfo, false);
-    if (m_guiCreator == nullptr || !System::PathExists(paths.GetDefaultSkinFile()))
+    // An effect installed without its skins has no editor.
+    if (!System::PathExists(paths.GetDefaultSkinFile()))
         return nullptr;
-    return m_guiCreator();
+    return m_guiCreator != nullptr ? m_guiCreator() : CAudioPluginSkinGUI::Create();
 }
 
 IAudioPlugin* CSharedAudioPluginFactoryBase::CreatePlugin(const char* classId, const char* interfaceId)

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "audio/plugin/IAudioPlugin.h"
+#include "audio/plugin/skingui/CAudioPluginSkinGUI.h"
 #include "framework/core/runtime/CObjectsFactory.h"
 #include "product/effects/BuiltInEffectsRegistry.h"
 #include "product/entry/SelfSharedAudioPluginFactory.h"
@@ -47,7 +48,7 @@ Vesk::Audio::DSP::IFilter* CreateDSPFilter()
 
 Vesk::Audio::Plugin::ICustomPluginGUI* CreatePluginGUI()
 {
-    return nullptr;
+    return Vesk::Audio::Plugin::CAudioPluginSkinGUI::Create();
 }
 
 const Vesk::Audio::DSP::CFilterProductInfo& GetProductInfo()
@@ -85,7 +86,7 @@ bool RegisterProductFactory()
     static const bool registered = [] {
         CAudioPluginFeatures features;
         InitIOFeatures(features);
-        auto factory = std::make_unique<Factory>(kClassId, GetPackageInfo(), features, nullptr);
+        auto factory = std::make_unique<Factory>(kClassId, GetPackageInfo(), features, &CreatePluginGUI);
         if (!Vesk::Runtime::RegisterClass(kClassId, Vesk::Audio::Plugin::IAudioPlugin::InterfaceId, factory.get()))
             return false;
         RegisteredFactory() = factory.release();

@@ -22,12 +22,12 @@ public:
     bool FinishInterval();
 
     const CWorkgroupHandle& GetWorkgroup() const { return m_workgroup; }
-    Platform::Workgroup::Workgroup* GetInterval() const { return m_interval; }
+    ::Platform::Workgroup::Workgroup* GetInterval() const { return m_interval; }
     double GetTicksPerSecond() const { return m_ticksPerSecond; }
 
 private:
     CWorkgroupHandle m_workgroup;
-    Platform::Workgroup::Workgroup* m_interval = nullptr; // one reference of its own
+    ::Platform::Workgroup::Workgroup* m_interval = nullptr; // one reference of its own
     double m_ticksPerSecond;
 };
 

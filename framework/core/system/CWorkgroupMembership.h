@@ -22,7 +22,7 @@ public:
     bool IsJoinedTo(const CWorkgroupHandle& workgroup) const { return m_workgroup == workgroup; }
 
 private:
-    Platform::Workgroup::JoinToken m_token{};
+    ::Platform::Workgroup::JoinToken m_token{};
     CWorkgroupHandle m_workgroup;
 };
 

@@ -1,12 +1,19 @@
 // The product entry: the registered factory builds complete, independent plug-ins only for its
-// own class and the plug-in interface, without an editor while no default skin exists.
+// own class and the plug-in interface, without an editor while no default skin exists and with
+// the skinned editor once it does.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "audio/plugin/IAudioPlugin.h"
+#include "audio/plugin/IPluginEditor.h"
+#include "audio/plugin/paths/DataFolders.h"
 #include "framework/core/runtime/CObjectsFactory.h"
+#include "framework/core/system/Paths.h"
+#include "framework/gui/native/CNativeView.h"
+#include "framework/gui/native/CNativeWindow.h"
 #include "product/effects/BuiltInEffectsRegistry.h"
 #include "product/entry/ProductEntry.h"
 #include "product/mixer/CNetMixer.h"
@@ -86,6 +93,52 @@ TEST_F(ProductEntryFixture, PreparesAndRunsBlocksThroughTheEntry)
     // A second prepare refreshes the published texts again.
     Vesk::TestSupport::CPluginStereoBlock::Prepare(*plugin);
     block.Run(*plugin);
+}
+
+// The product's default skin in the data folder of this program while alive (the suite runs its
+// tests one at a time: the other tests see no skin).
+class CFixtureDefaultSkin {
+public:
+    CFixtureDefaultSkin()
+    {
+        Vesk::Core::CCharString folder = Vesk::Audio::Plugin::GetModuleDataFolder();
+        Vesk::System::AppendPathComponent(folder, "Skins");
+        m_folder = folder.GetString();
+        m_path = m_folder + "/default.xml";
+        (void)Vesk::System::CreateDirectories(m_folder.c_str());
+        std::FILE* file = std::fopen(m_path.c_str(), "w");
+        if (file != nullptr) {
+            std::fputs(R"(<SKIN><MODEL><PARAM id="gain" max="1"/></MODEL></SKIN>)", file);
+            std::fclose(file);
+        }
+    }
+    ~CFixtureDefaultSkin()
+    {
+        (void)Vesk::System::DeleteFile(m_path.c_str());
+        (void)Vesk::System::DeleteEmptyFolder(m_folder.c_str());
+    }
+    CFixtureDefaultSkin(const CFixtureDefaultSkin&) = delete;
+    CFixtureDefaultSkin& operator=(const CFixtureDefaultSkin&) = delete;
+
+private:
+    std::string m_folder;
+    std::string m_path;
+};
+
+TEST_F(ProductEntryFixture, WithADefaultSkinTheMixerOpensItsSkinnedEditorOffscreen)
+{
+    ASSERT_TRUE(ProductEntry::RegisterProductFactory());
+    const CFixtureDefaultSkin skin;
+    auto plugin = Create(ProductEntry::kClassId, IAudioPlugin::InterfaceId);
+    ASSERT_NE(plugin, nullptr);
+    Vesk::Audio::Plugin::IPluginEditor* editor = plugin->GetEditor();
+    ASSERT_NE(editor, nullptr);
+    Vesk::GUI::Native::CNativeView content;
+    content.SetFrame({0, 0, 320, 240});
+    Vesk::GUI::Native::CNativeWindow window(&content);
+    ASSERT_TRUE(editor->Open(&content));
+    editor->SetZoom(1.0);
+    editor->Close();
 }
 
 TEST(ProductEntry, DescribesTheProduct)

@@ -1,6 +1,6 @@
 #pragma once
-// Plug-in data paths whose model files, preferences, preset and skin folders a test chooses; the other
-// paths are empty.
+// Plug-in data paths whose model files, preferences, preset and skin folders, default skin and
+// identifier a test chooses; the other paths are empty.
 
 #include <string>
 
@@ -15,7 +15,7 @@ public:
     const char* GetGlobalModelFile() const override { return global.c_str(); }
     const char* GetManualFile() const override { return ""; }
     const char* GetAboutFile() const override { return ""; }
-    const char* GetDefaultSkinFile() const override { return ""; }
+    const char* GetDefaultSkinFile() const override { return defaultSkin.c_str(); }
     const char* GetDataFolder() const override { return ""; }
     const char* GetPresetsFolder() const override { return presets.c_str(); }
     const char* GetSkinsFolder() const override { return skins.c_str(); }
@@ -25,7 +25,7 @@ public:
     const char* GetUserFolder() const override { return ""; }
     const char* GetUserPresetsFolder() const override { return userPresets.c_str(); }
     const char* GetUserSkinsFolder() const override { return userSkins.c_str(); }
-    const char* GetIdentifier() const override { return ""; }
+    const char* GetIdentifier() const override { return identifier.c_str(); }
 
     std::string model;
     std::string shared;
@@ -33,8 +33,10 @@ public:
     std::string preferences;
     std::string presets;
     std::string userPresets;
+    std::string defaultSkin;
     std::string skins;
     std::string userSkins;
+    std::string identifier;
 };
 
 } // namespace Vesk::TestSupport

@@ -1,0 +1,320 @@
+#pragma once
+// The skinned editor of a plug-in: owns one skin widget, chooses which skin file it loads (the
+// skin of the state, the global skin or the factory default, with the user's choice in between
+// when a skin fails), at which zoom and with which stored skin states; publishes the editor's
+// commands and values to the skins that ask for them; carries the preset commands.
+//
+// The controller lives on the GUI thread. The host may call SetZoom, BeginStateChange,
+// EndStateChange and the thread-invoker operations from its own threads: the recursive state lock
+// guards them, and skin work is posted to the view's thread.
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "audio/plugin/CGUIConnections.h"
+#include "audio/plugin/ICustomPluginGUI.h"
+#include "audio/plugin/midicontrol/CConstMIDICCMessageTimerProxy.h"
+#include "audio/plugin/skingui/CSkinStateDocument.h"
+#include "framework/appengine/model/CModelState.h"
+#include "framework/appengine/ui/CGUISkinWidget.h"
+#include "framework/core/events/CEventProvider.h"
+#include "framework/core/events/TCommand.h"
+#include "framework/core/system/CCriticalSection.h"
+#include "framework/core/system/IThreadInvoker.h"
+#include "framework/datamodel/objects/CAction.h"
+
+namespace Vesk::AppEngine {
+class ICustomActionFactory;
+class ISkinModelExposure;
+} // namespace Vesk::AppEngine
+
+namespace Vesk::Audio::Plugin {
+
+class CAudioPluginSkinGUI : public ICustomPluginGUI, private System::IThreadInvoker {
+public:
+    // Texts the user sees (word for word).
+    static constexpr const char* kErrorHeading = "Error";
+    static constexpr const char* kSkinLoadError =
+        "Could not load skin. Please choose a valid skin file or cancel to load default.";
+    static constexpr const char* kChosenSkinError = "Could not load skin. Please choose a valid skin file or cancel.";
+    static constexpr const char* kDefaultSkinError = "Could not load factory default skin. Please reinstall the software.";
+    static constexpr const char* kHostZoomDefine = "PLUGIN_HAS_HOST_ZOOM";
+    // The action type of the skin's preset loads (registered with a presets manager).
+    static constexpr const char* kLoadPresetAction = "LoadPresetFile";
+
+    // A new controller (no connections, no skin, no view); the caller owns it. Main thread.
+    [[nodiscard]] static ICustomPluginGUI* Create();
+
+    CAudioPluginSkinGUI();
+    ~CAudioPluginSkinGUI() override;
+    CAudioPluginSkinGUI(const CAudioPluginSkinGUI&) = delete;
+    CAudioPluginSkinGUI& operator=(const CAudioPluginSkinGUI&) = delete;
+
+    // ICustomPluginGUI. Main thread, except SetZoom, BeginStateChange and EndStateChange (any thread).
+    [[nodiscard]] bool Open(void* parentView) override;
+    void Show(bool visible) override;
+    void Close() override;
+    bool SetZoom(double factor) override;
+    [[nodiscard]] CSize GetSize() const override;
+    Core::IEventProvider& GetSizeEvents() override { return m_sizeEvents; }
+    void SetConnections(const CGUIConnections* connections) override;
+    void BeginStateChange() override;
+    void EndStateChange() override;
+
+    // Extensions of the skin engine, applied on every later load. Main thread.
+    bool RegisterCustomActionFactory(const char* name, AppEngine::ICustomActionFactory* factory, bool owned);
+    void SetDefine(const char* name, const char* value);
+
+    // The invoker faces (the IThreadInvoker base forwards here). Any thread. Invoke must not be
+    // called from a foreign thread while that thread holds the state lock (checked in debug).
+    bool InvokeCommand(Core::ICommand* command, bool owned);
+    bool PostCommand(Core::ICommand* command, bool owned);
+    [[nodiscard]] bool IsGUIThread();
+    [[nodiscard]] System::IThreadInvoker& GetInvoker() { return *this; }
+
+    // Skin choice and zoom, for the skin state document and the tests. Main thread.
+    [[nodiscard]] bool LoadSkin(bool keepState);
+    [[nodiscard]] bool IsUsingDefault() const { return m_useDefault; }
+    void SetUseDefault(bool useDefault) { m_useDefault = useDefault; }
+    // The skin the state names; the file really loaded may be the global skin standing in for it.
+    [[nodiscard]] const std::string& GetSkinFile() const { return m_skinFile; }
+    [[nodiscard]] const std::string& GetLoadedSkinFile() const { return m_loadFile; }
+    // Messages of refused skins, in order.
+    [[nodiscard]] const std::vector<std::string>& GetLoggedMessages() const { return m_messages; }
+    void SetSkinFile(const char* path) { m_skinFile = path != nullptr ? path : ""; }
+    [[nodiscard]] double GetSkinZoom() const { return m_skinZoom; }
+    [[nodiscard]] bool IsFollowingHostZoom() const { return m_followHostZoom; }
+    [[nodiscard]] bool IsHostZoomReceived() const { return m_hostZoomReceived; }
+    [[nodiscard]] double GetEffectiveZoom() const;
+    [[nodiscard]] bool IsReloadPosted() const { return m_reloadPosted.load(); }
+    // Any thread.
+    [[nodiscard]] bool HasView() const { return m_viewOpen.load(); }
+    [[nodiscard]] void* GetNativeView() const { return m_skinWidget.GetNativeHandle(); }
+    [[nodiscard]] AppEngine::CGUISkinWidget& GetSkinWidget() { return m_skinWidget; }
+    [[nodiscard]] CStoredSkinStates& GetStoredSkinStates() { return m_storedSkinStates; }
+    // How many times a skin file was really loaded (not skipped as identical).
+    [[nodiscard]] int GetLoadCount() const { return m_loadCount; }
+    // The global skin file, or the default one when the global file does not exist ("" without
+    // global settings).
+    [[nodiscard]] std::string GetGlobalOrDefaultSkinFile() const;
+
+    // The editor's share of the plug-in state (the object "GUI"). Any thread, under the state lock;
+    // a read from a host thread while the view is open is applied on the view's thread.
+    bool Serialize(Serialization::IWriteDataStream& stream);
+    bool DeSerialize(const Serialization::IReadDataStream& stream);
+
+    // What a state read carries to the view's thread.
+    struct STempState;
+
+    // Values the skin writes. Main thread.
+    void SetSkinZoomPercent(double percent);
+    void SetFollowHostZoom(bool follow);
+    void SetSkinFileFromSkin(const char* path);
+    void SetCurrentPresetAbsolutePath(const char* path);
+    void SetCurrentPresetPath(const char* path);
+
+    // Preset and settings commands. Main thread.
+    [[nodiscard]] bool LoadPresetFile(const char* path, const char* context);
+    // Whether the path lies inside the factory or the user presets folder.
+    [[nodiscard]] bool IsInPresetFolders(const std::string& path) const;
+    void LoadPresetWithDialog();
+    void StepPreset(int direction);
+    void RevertPreset();
+    void SaveCurrentPreset();
+    void SavePresetAs();
+    void SaveAsUserDefault();
+    void ClearUserDefault();
+    void ResetPresetMIDISettings();
+    void SavePresetMIDISettingsAsGlobal();
+    void CopyPreset();
+    void PastePreset();
+    [[nodiscard]] bool CanPastePreset();
+    // "Preset_" and the plug-in's identifier (or the maker and short name).
+    void GetPresetClipboardType(std::string& type) const;
+    void RecordUndoStep();
+    void RefreshPresetState();
+    [[nodiscard]] bool IsChangedSincePresetLoaded() const { return m_changedSincePresetLoaded; }
+    [[nodiscard]] const std::string& GetCurrentPresetPath() const { return m_currentPresetPath; }
+    [[nodiscard]] const std::string& GetSavePath() const { return m_savePath; }
+
+    // The editor's command wrappers, by title. Main thread.
+    [[nodiscard]] DataModel::Objects::CAction* FindAction(const char* title);
+    // "Undo" and "Redo" (null without an undo history). Main thread.
+    [[nodiscard]] DataModel::Objects::CAction* GetUndoAction();
+    [[nodiscard]] DataModel::Objects::CAction* GetRedoAction();
+    // Events of the editor's values. Main thread.
+    [[nodiscard]] Core::IEventProvider& GetSkinZoomEvents() { return m_skinZoomEvents; }
+    [[nodiscard]] Core::IEventProvider& GetFollowHostZoomEvents() { return m_followHostZoomEvents; }
+    [[nodiscard]] Core::IEventProvider& GetHostZoomEvents() { return m_hostZoomEvents; }
+    [[nodiscard]] Core::IEventProvider& GetModifiedEvents() { return m_modifiedEvents; }
+    [[nodiscard]] Core::IEventProvider& GetModelChangedEvents() { return m_modelChangedEvents; }
+
+    // Adds to the pre-parsed skin model exactly the objects the skin refers to. Main thread.
+    void PublishObjects(const AppEngine::ISkinModelExposure& request);
+
+    // Objects made for one loaded skin derive from this; they die after the skin is unloaded.
+    struct SPublishedBase {
+        virtual ~SPublishedBase() = default;
+    };
+
+private:
+    class CStateLock;
+    class CEditorAction;
+
+    template <class T, class... Args>
+    T& MakePerSkin(Args&&... args);
+    void CollectActions(const AppEngine::ISkinModelExposure& request,
+                        std::vector<std::pair<const char*, CEditorAction*>>& actions);
+    void PublishPresetValues(const AppEngine::ISkinModelExposure& request);
+    void PublishZoomValues(const AppEngine::ISkinModelExposure& request);
+
+    // IThreadInvoker
+    bool Invoke(Core::ICommand* command, bool owned) override { return InvokeCommand(command, owned); }
+    bool Post(Core::ICommand* command, bool owned) override { return PostCommand(command, owned); }
+    bool IsInvokerThread() override { return IsGUIThread(); }
+
+    class CSaveCurrentState;
+    [[nodiscard]] CSkinStateValues GetStateValues() const;
+    [[nodiscard]] CSkinStateFolders GetStateFolders() const;
+    void SaveCurrentState(const Containers::IConstNamedAttributes* context);
+    void ApplyTempState(STempState& temp);
+
+    void CreateActions();
+    CEditorAction* AddAction(const char* title, void (CAudioPluginSkinGUI::*run)(), bool asynchronous);
+    void Detach();
+    void Attach();
+    void UpdatePresetEnabledStates();
+    [[nodiscard]] bool IsSaveEnabledOption() const;
+
+    // Loading.
+    [[nodiscard]] bool DoLoadSkin(bool keepState);
+    [[nodiscard]] bool LoadSkinFileSteps(bool keepState);
+    [[nodiscard]] bool LoadFreshSkin(bool keepState, double zoom);
+    void ChooseFileToLoad();
+    void LogMessage(const std::string& message);
+    // Hooks around each applied skin state.
+    void OnBeforeApplySkinState(AppEngine::CModelState& /*state*/) {}
+    void OnAfterApplySkinState(AppEngine::CModelState& /*state*/) {}
+    [[nodiscard]] bool LoadChosenOrFallback(bool wasDefault);
+    [[nodiscard]] bool ChooseSkinFile();
+    [[nodiscard]] std::string GetDefaultSkinFile() const;
+    [[nodiscard]] std::string GetGlobalSkinFile() const;
+    void StoreAsGlobalSkin();
+    void ApplyDefines();
+    void KeepLastStateAndSave(const Containers::IConstNamedAttributes* context = nullptr);
+    void ApplyStoredSkinStates();
+    void RunStateHooks();
+    void ReloadSkinLater();
+    void PostReload();
+    void ForceReload();
+    void FireSizeWhenPending();
+
+    // State change.
+    void DoBeginStateChange();
+    void DoEndStateChange();
+
+    // Modified tracking.
+    void OnSkinModelChanged();
+    void OnGestureCommitted();
+    void SetChanged(bool changed);
+
+    // Menus (filled later) and about box.
+    void OpenMenu() {}
+    void OpenPresetsMenu() {}
+    void DisplayAbout() {}
+    void OpenManual() {}
+    void OpenWebsite() {}
+    void OpenLegalInformation() {}
+    void OpenPresetSettings() {}
+    void OpenGlobalSettings() {}
+    void RunStepNext() { StepPreset(1); }
+    void RunStepPrevious() { StepPreset(-1); }
+
+    void ShowError(const char* heading, const char* text);
+    // A relative path resolved against the factory and the user presets folders; false for a
+    // path that ends up outside both (or without data paths).
+    [[nodiscard]] bool ResolveInPresetFolders(const char* text, std::string& resolved) const;
+    void TakeUndoStep();
+    [[nodiscard]] bool SaveToPath(const std::string& path);
+    void ClearChangedBeforeLoad();
+
+    bool m_useDefault = true;
+    std::string m_skinFile;
+    std::string m_loadFile;
+    std::vector<std::string> m_messages;
+    double m_skinZoom = 1.0;
+    bool m_followHostZoom = true;
+    std::atomic<double> m_hostZoom{1.0};
+    bool m_hostZoomForced = false;
+    std::atomic<bool> m_hostZoomReceived{false};
+    bool m_sizeChangePending = false;
+    bool m_sizeNotifyEnabled = true;
+    std::atomic<bool> m_reloadPosted{false};
+    bool m_forceReload = false;
+    bool m_loadingPreset = false;
+    bool m_changedSincePresetLoaded = false;
+    uint32_t m_changeBaseline = 0;
+    int m_loadCount = 0;
+    void* m_parentView = nullptr;
+    // Whether the view exists, for the host's threads (the view itself is the GUI thread's).
+    std::atomic<bool> m_viewOpen{false};
+    // Creates the view in the parent; DestroyView is never called under the state lock (the
+    // view's invoker runs posted commands, which take the lock, under a lock of its own).
+    [[nodiscard]] bool OpenView(void* parent);
+    void DestroyView();
+
+    std::unique_ptr<CStateLock> m_stateLock;
+    AppEngine::CGUISkinWidget m_skinWidget;
+    CStoredSkinStates m_storedSkinStates;
+    CGUIConnections m_connections;
+    bool m_connected = false;
+    std::vector<std::pair<std::string, std::string>> m_defines;
+    bool m_loadPresetRegistered = false;
+    std::vector<std::unique_ptr<CEditorAction>> m_actions;
+    // With an undo history: "Undo" and "Redo", enabled while the history can.
+    std::unique_ptr<CEditorAction> m_undoAction;
+    std::unique_ptr<CEditorAction> m_redoAction;
+    void RunUndo();
+    void RunRedo();
+    void RefreshHistoryActions();
+    Core::TCommand<CAudioPluginSkinGUI> m_historyChanged{this, &CAudioPluginSkinGUI::RefreshHistoryActions};
+    std::vector<std::unique_ptr<SPublishedBase>> m_perSkinObjects;
+
+    std::string m_currentPresetName;
+    std::string m_savePath;
+    std::string m_currentPresetPath;
+    std::string m_relativePresetPath;
+
+    Core::CEventProvider m_sizeEvents;
+    Core::CEventProvider m_modelChangedEvents;
+    Core::CEventProvider m_skinZoomEvents;
+    Core::CEventProvider m_followHostZoomEvents;
+    Core::CEventProvider m_hostZoomEvents;
+    Core::CEventProvider m_modifiedEvents;
+    // The actual zoom changed (skin zoom, host zoom or following).
+    Core::CEventProvider m_zoomEvents;
+    Core::CEventProvider m_skinFileEvents;
+    Core::CEventProvider m_presetNameEvents;
+    Core::CEventProvider m_presetPathEvents;
+
+    Core::TCommand<CAudioPluginSkinGUI> m_reloadCommand{this, &CAudioPluginSkinGUI::ReloadSkinLater};
+    Core::TCommand<CAudioPluginSkinGUI> m_modelListener{this, &CAudioPluginSkinGUI::OnSkinModelChanged};
+    Core::TCommand<CAudioPluginSkinGUI> m_gestureListener{this, &CAudioPluginSkinGUI::OnGestureCommitted};
+    Core::TCommand<CAudioPluginSkinGUI> m_presetChanged{this, &CAudioPluginSkinGUI::OnPresetChanged};
+    Core::TCommand<CAudioPluginSkinGUI> m_beginCommand{this, &CAudioPluginSkinGUI::DoBeginStateChange};
+    Core::TCommand<CAudioPluginSkinGUI> m_endCommand{this, &CAudioPluginSkinGUI::DoEndStateChange};
+    Core::TCommand<CAudioPluginSkinGUI> m_presetRefresh{this, &CAudioPluginSkinGUI::RefreshPresetState};
+    Core::TCommand<CAudioPluginSkinGUI> m_undoStep{this, &CAudioPluginSkinGUI::TakeUndoStep};
+    Core::TCommand<CAudioPluginSkinGUI> m_inputUseGlobalOff{this, &CAudioPluginSkinGUI::SetInputUseGlobalOff};
+    Core::TCommand<CAudioPluginSkinGUI> m_outputUseGlobalOff{this, &CAudioPluginSkinGUI::SetOutputUseGlobalOff};
+    // The last CC message of the MIDI controller on the editor's timer (with a MIDI controller).
+    std::unique_ptr<CConstMIDICCMessageTimerProxy> m_ccMessageProxy;
+    void SetInputUseGlobalOff();
+    void SetOutputUseGlobalOff();
+    std::atomic<bool> m_presetRefreshPosted{false};
+    void OnPresetChanged();
+};
+
+} // namespace Vesk::Audio::Plugin
