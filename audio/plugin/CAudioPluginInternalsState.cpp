@@ -6,6 +6,7 @@
 #include "audio/plugin/state/ApplicativeContexts.h"
 #include "audio/plugin/state/CInputParamsSerializer.h"
 #include "audio/plugin/state/CInputStringsSerializer.h"
+#include "audio/plugin/state/CPluginGUIStateSection.h"
 #include "audio/plugin/state/StateDocumentKeys.h"
 #include "audio/plugin/state/TInputObjectsSerializer.h"
 #include "framework/core/serialization/TVectorSerializer.h"
@@ -106,7 +107,10 @@ bool CAudioPluginInternalsBase::WriteTrailingSections(Serialization::IWriteDataS
     const COutputParams* outputs = m_boundOutputs;
     if (outputs != nullptr && outputs->GetCount() > 0)
         ok = stream.WriteObject(kOutputParams, COutputParamsMetadataSerializer(*outputs)) && ok;
-    return m_model.Serialize(stream) && ok;
+    ok = m_model.Serialize(stream) && ok;
+    if (m_gui != nullptr)
+        ok = stream.WriteObject(kGUI, CPluginGUIStateSection(*m_gui)) && ok;
+    return ok;
 }
 
 } // namespace Vesk::Audio::Plugin

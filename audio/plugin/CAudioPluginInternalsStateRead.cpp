@@ -10,6 +10,7 @@
 #include "audio/plugin/state/ApplicativeContexts.h"
 #include "audio/plugin/state/CInputParamsSerializer.h"
 #include "audio/plugin/state/CInputStringsDeSerializer.h"
+#include "audio/plugin/state/CPluginGUIStateSection.h"
 #include "audio/plugin/state/StateDocumentKeys.h"
 #include "audio/plugin/state/TInputObjectsDeSerializer.h"
 #include "framework/core/serialization/CEmptyDataObject.h"
@@ -249,6 +250,11 @@ void CAudioPluginInternalsBase::ReadTrailingSections(const Serialization::IReadD
         ReadSection(stream, fallback, kOutputParams, section);
     }
     (void)m_model.DeSerialize(stream);
+    if (m_gui != nullptr) {
+        const Serialization::CEmptyDataObject fallback(stream.IsIncremental(), stream.GetContext());
+        CPluginGUIStateSection section(*m_gui);
+        ReadSection(stream, fallback, kGUI, section);
+    }
 }
 
 void CAudioPluginInternalsBase::SetProgramChangeChannel(int channel)

@@ -5,6 +5,10 @@
 namespace Vesk::Core {
 class IEventProvider;
 }
+namespace Vesk::Serialization {
+class IReadDataStream;
+class IWriteDataStream;
+} // namespace Vesk::Serialization
 
 namespace Vesk::Audio::Plugin {
 
@@ -38,6 +42,11 @@ public:
     // Around a change of the plug-in's whole state. Main thread.
     virtual void BeginStateChange() = 0;
     virtual void EndStateChange() = 0;
+    // The interface's part of the plug-in state (skin, zoom, skin state), the "GUI" object of the
+    // state document. Any thread the host saves and restores on: the interface hands what
+    // touches its skin to its own thread.
+    [[nodiscard]] virtual bool Serialize(Serialization::IWriteDataStream& stream) = 0;
+    virtual bool DeSerialize(const Serialization::IReadDataStream& stream) = 0;
     virtual ~ICustomPluginGUI() = default;
 };
 

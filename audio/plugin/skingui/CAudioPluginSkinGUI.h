@@ -102,8 +102,8 @@ public:
 
     // The editor's share of the plug-in state (the object "GUI"). Any thread, under the state lock;
     // a read from a host thread while the view is open is applied on the view's thread.
-    bool Serialize(Serialization::IWriteDataStream& stream);
-    bool DeSerialize(const Serialization::IReadDataStream& stream);
+    [[nodiscard]] bool Serialize(Serialization::IWriteDataStream& stream) override;
+    bool DeSerialize(const Serialization::IReadDataStream& stream) override;
 
     // What a state read carries to the view's thread.
     struct STempState;
@@ -178,6 +178,7 @@ private:
     class CSaveCurrentState;
     [[nodiscard]] CSkinStateValues GetStateValues() const;
     [[nodiscard]] CSkinStateFolders GetStateFolders() const;
+    void ApplySkinFolders();
     void SaveCurrentState(const Containers::IConstNamedAttributes* context);
     void ApplyTempState(STempState& temp);
 

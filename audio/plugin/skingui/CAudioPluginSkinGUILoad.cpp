@@ -223,6 +223,20 @@ bool CAudioPluginSkinGUI::LoadSkinFileSteps(bool keepState)
     return OpenView(m_parentView);
 }
 
+// The product's own skins are the trusted ones (their scripts may run commands and use files);
+// skins of the product's and the user's skins folders may name each other's files.
+void CAudioPluginSkinGUI::ApplySkinFolders()
+{
+    const CSkinStateFolders folders = GetStateFolders();
+    m_skinWidget.SetTrustedSkinsFolder(folders.factorySkins.c_str());
+    std::vector<std::string> shared;
+    for (const std::string& folder : {folders.factorySkins, folders.userSkins}) {
+        if (!folder.empty())
+            shared.push_back(folder);
+    }
+    m_skinWidget.SetSharedSkinFolders(std::move(shared));
+}
+
 bool CAudioPluginSkinGUI::LoadFreshSkin(bool keepState, double zoom)
 {
     m_forceReload = false;
@@ -231,6 +245,7 @@ bool CAudioPluginSkinGUI::LoadFreshSkin(bool keepState, double zoom)
     m_skinWidget.UnloadSkin();
     m_perSkinObjects.clear();
     ApplyDefines();
+    ApplySkinFolders();
     const AppEngine::ISkinModelExposure* request = m_skinWidget.PreParseSkinFile(m_loadFile.c_str());
     if (request == nullptr)
         return false;

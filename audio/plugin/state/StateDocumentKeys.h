@@ -31,6 +31,7 @@ inline constexpr const char* kInputSurfaces = "inputSurfaces";
 inline constexpr const char* kInputCustomProperties = "inputCustomProperties";
 inline constexpr const char* kInternalDSPState = "internalDSPState";
 inline constexpr const char* kOutputParams = "outputParams";
+inline constexpr const char* kGUI = "GUI";
 // Context attributes.
 inline constexpr const char* kApplicativeContext = "ApplicativeContext";
 inline constexpr const char* kHostControllerLocked = "host_controller_locked";

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <thread>
 
+#include "audio/plugin/state/CPluginGUIStateSection.h"
 #include "framework/core/events/CEventProvider.h"
 #include "framework/core/serialization/CMemDataObject.h"
 #include "tests/audio/plugin/CoreFaceFixture.h"
@@ -42,8 +43,18 @@ public:
     }
     void BeginStateChange() override { ++begun; }
     void EndStateChange() override { ++ended; }
+    bool Serialize(Serialization::IWriteDataStream& stream) override { return stream.WriteDouble("zoom", zoom); }
+    bool DeSerialize(const Serialization::IReadDataStream& stream) override
+    {
+        // A complete stream without the value brings the default back.
+        zoom = 1.0;
+        (void)stream.ReadDouble("zoom", zoom);
+        ++stateReads;
+        return true;
+    }
 
     int opened = 0;
+    int stateReads = 0;
     int closed = 0;
     bool visible = false;
     double zoom = 1.0;
@@ -95,6 +106,30 @@ TEST_F(CAudioPluginFromCoreTest, TheEditorForwardsToTheInterfaceAndShowsItWhenOp
     editor->Close();
     EXPECT_EQ(gui->closed, 1);
     EXPECT_EQ(gui->opened, 1);
+}
+
+TEST_F(CAudioPluginFromCoreTest, TheInterfacesStateTravelsInThePluginStateUnderGUI)
+{
+    auto* gui = new CFakeGUI(guiDestroyed);
+    BuildFace(2, 2, gui);
+    gui->zoom = 1.5;
+    Serialization::CMemDataObject saved;
+    ASSERT_TRUE(face->Serialize(saved));
+    std::atomic<int> readerDestroyed{0};
+    CFakeGUI reader(readerDestroyed);
+    CPluginGUIStateSection section(reader);
+    ASSERT_TRUE(saved.ReadObject("GUI", section));
+    EXPECT_EQ(reader.zoom, 1.5);
+
+    gui->zoom = 3.0;
+    ASSERT_TRUE(face->DeSerialize(saved));
+    EXPECT_EQ(gui->zoom, 1.5);
+    // A complete state without "GUI" resets the interface's part, as the other sections are.
+    gui->zoom = 3.0;
+    Serialization::CMemDataObject empty;
+    (void)face->DeSerialize(empty);
+    EXPECT_EQ(gui->zoom, 1.0);
+    EXPECT_EQ(gui->stateReads, 2);
 }
 
 TEST_F(CAudioPluginFromCoreTest, NestedStateChangesReachTheInterfaceOnceAndHoldOffOtherThreads)

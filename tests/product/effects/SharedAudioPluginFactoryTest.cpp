@@ -176,6 +176,8 @@ public:
     void SetConnections(const CGUIConnections*) override {}
     void BeginStateChange() override {}
     void EndStateChange() override {}
+    bool Serialize(Serialization::IWriteDataStream&) override { return true; }
+    bool DeSerialize(const Serialization::IReadDataStream&) override { return true; }
 
 private:
     Core::CEventProvider m_sizeEvents;

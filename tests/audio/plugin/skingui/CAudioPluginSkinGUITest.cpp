@@ -204,13 +204,16 @@ TEST_F(SkinGUIEditor, AStateSkinOutsideTheSkinsFoldersIsNotLoadedAndTheRefusalIs
     EXPECT_EQ(m_editor.GetLoadedSkinFile(), Skin("default.xml"));
     ASSERT_EQ(m_editor.GetLoggedMessages().size(), 1u);
     EXPECT_NE(m_editor.GetLoggedMessages()[0].find("stranger.xml"), std::string::npos);
+    // The product's own skins are the trusted ones.
+    EXPECT_TRUE(m_editor.GetSkinWidget().GetSkinUI().GetModel().AreScriptsTrusted());
 
-    // A user skin is an installed skin.
+    // A user skin is an installed skin, but not a trusted one.
     m_editor.Close();
     m_editor.SetUseDefault(false);
     m_editor.SetSkinFile(m_folder.Sub("User/Skins/mine.xml").c_str());
     ASSERT_TRUE(m_editor.Open(&m_content));
     EXPECT_EQ(m_editor.GetLoadedSkinFile(), m_folder.Sub("User/Skins/mine.xml"));
+    EXPECT_FALSE(m_editor.GetSkinWidget().GetSkinUI().GetModel().AreScriptsTrusted());
 }
 
 TEST_F(SkinGUIEditor, ABrokenGlobalSkinAsksForAnotherAndCancelStoresTheDefaultAsGlobal)
