@@ -247,12 +247,15 @@ public:
                                      const Containers::IConstNamedAttributes& attributes, const char* prefix);
     bool ExposeControlValueAndCapturing(DataModel::Controls::CParamControl& control,
                                         const Containers::IConstNamedAttributes& attributes, const char* prefix);
-    bool ApplyParamMeterAttributes(DataModel::Controls::CParamViewer& viewer, const Containers::IConstNamedAttributes& attributes);
-    bool ExposePushedState(DataModel::GUIWidgets::CPushableWidgetState& state, const Containers::IConstNamedAttributes& attributes);
+    bool ApplyParamMeterAttributes(DataModel::Controls::CParamViewer& viewer,
+                                   const Containers::IConstNamedAttributes& attributes);
+    bool ExposePushedState(DataModel::GUIWidgets::CPushableWidgetState& state,
+                           const Containers::IConstNamedAttributes& attributes);
     // "default_keys_enabled" and its exposure.
     bool ApplyDefaultKeysEnabled(Core::IEnable& keyboard, const Containers::IConstNamedAttributes& attributes);
     // "pixel_range" when not -1, scaled.
-    void ApplyPixelRange(DataModel::GUIWidgets::CParamKnobWidgetBase& widget, const Containers::IConstNamedAttributes& attributes);
+    void ApplyPixelRange(DataModel::GUIWidgets::CParamKnobWidgetBase& widget,
+                         const Containers::IConstNamedAttributes& attributes);
     // "reset_modifier_key", "reverse_mouse_wheel", "mouse_wheel_end_capture_delay_ms", "orientation".
     void ApplyKnobGestureAttributes(DataModel::GUIWidgets::CParamKnobWidgetBase& widget,
                                     const Containers::IConstNamedAttributes& attributes);
