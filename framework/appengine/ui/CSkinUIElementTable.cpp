@@ -20,12 +20,18 @@ const std::vector<H::SUIElementRow>& CSkinUIElementsHandler::GetBuildElementRows
         {"TABLE_ROW", &H::OnTableRowStart, &H::OnTableRowEnd},
         {"IMAGE_GROUP_BOX", &H::OnImageGroupBoxStart, &H::DefaultEndElement},
         {"WIDGET", &H::OnWidgetStart, &H::DefaultEndElement},
+        {"TEXT", &H::OnTextStart, &H::DefaultEndElement},
+        {"TEXT_FIELD", &H::OnTextFieldStart, &H::DefaultEndElement},
+        {"TEXT_EDIT_BOX", &H::OnTextEditBoxStart, &H::DefaultEndElement},
         {"IMAGE_PARAM_SLIDER", &H::OnImageParamSliderStart, &H::DefaultEndElement},
         {"INVISIBLE_PARAM_SLIDER", &H::OnInvisibleParamSliderStart, &H::DefaultEndElement},
         {"IMAGE_PARAM_METER", &H::OnImageParamMeterStart, &H::DefaultEndElement},
         {"IMAGE_PARAM_LINEAR_METER", &H::OnImageParamLinearMeterStart, &H::DefaultEndElement},
         {"IMAGE_PARAM_KNOB", &H::OnImageParamKnobStart, &H::DefaultEndElement},
         {"INVISIBLE_PARAM_KNOB", &H::OnInvisibleParamKnobStart, &H::DefaultEndElement},
+        {"PARAM_TEXT", &H::OnParamTextStart, &H::DefaultEndElement},
+        {"PARAM_TEXT_EDIT_BOX", &H::OnParamTextEditBoxStart, &H::DefaultEndElement},
+        {"PARAM_TEXT_CONTROL", &H::OnParamTextControlStart, &H::DefaultEndElement},
         // The other widget elements join here, in the order of the element table, as their groups land.
     };
     return rows;

@@ -17,6 +17,7 @@
 // - CSkinUIElementsHandlerElements.cpp: WIDGET and IMAGE_GROUP_BOX;
 // - CSkinUIElementsHandlerParamControls.cpp: the parameter control attribute groups;
 // - CSkinUIElementsHandlerKnobs.cpp: knobs, sliders and meters;
+// - CSkinUIElementsHandlerText.cpp, CSkinUIElementsHandlerParamText.cpp: the text elements;
 // - CSkinUIElementsHandlerPreParse.cpp: the pre-parse handlers;
 // - CSkinUIElementsHandlerLayout.cpp: the layout operations and the layout elements (COLUMN, ROW,
 //   CELL, LAYER_STACK, TABLE, TABLE_ROW);
@@ -58,6 +59,9 @@ class CWidgetLayoutCell;
 namespace OpenGL {
 class I3DObject;
 }
+namespace Widgets {
+class CTextEditBoxBase;
+}
 } // namespace Vesk::GUI
 
 namespace Vesk::Layout {
@@ -79,6 +83,7 @@ class CParamKnobWidgetBase;
 class CParamLinearMeterGraphicsBase;
 class CPushableImageWidgetGraphics;
 class CPushableWidgetState;
+class CTextControlGraphics;
 } // namespace Vesk::DataModel::GUIWidgets
 namespace Vesk::Core {
 class IDisconnect;
@@ -266,6 +271,20 @@ public:
     bool LoadPushableStateImages(DataModel::GUIWidgets::CPushableImageWidgetGraphics& drawer,
                                  const Containers::IConstNamedAttributes& attributes);
 
+    // Text attribute groups (CSkinUIElementsHandlerText.cpp): the drawer's font, colours, case,
+    // fitting and placement with the font and colour exposures; the native field's colours,
+    // border, alignment, font and write mode, then its native attributes and placement.
+    bool ApplyTextAttributes(Graphics::CTextDrawer& drawer, const Containers::IConstNamedAttributes& attributes);
+    bool ApplyEditBoxAttributes(GUI::Widgets::CTextEditBoxBase& box, const Containers::IConstNamedAttributes& attributes);
+    // The backing scale text is measured at.
+    [[nodiscard]] double GetDeviceScale() const;
+    // ApplyTextDrawerSize, then AttachLightWidget (not stretchable, the given dimensions).
+    bool AttachTextWidget(GUI::ILightWidget* widget, Graphics::CTextDrawer& drawer,
+                          const Containers::IConstNamedAttributes& attributes, bool mouseSensitive);
+    // "text_color_disabled", "_hover", "_focus", "_pushed" over the inherited text colour.
+    void ApplyTextStateColors(DataModel::GUIWidgets::CTextControlGraphics& graphics,
+                              const Containers::IConstNamedAttributes& attributes);
+
     // Layout operations (CSkinUIElementsHandlerLayout.cpp).
     bool ApplyGroupCellAttributes(Layout::CGroupLayoutCell& cell, const Containers::IConstNamedAttributes& attributes);
     bool ApplyLayoutCellAttributes(Layout::IGroupLayoutCell& cell, const Containers::IConstNamedAttributes& attributes);
@@ -356,6 +375,13 @@ public:
     // Widget containers (CSkinUIElementsHandlerElements.cpp).
     bool OnWidgetStart(const Containers::IConstNamedAttributes& attributes);
     bool OnImageGroupBoxStart(const Containers::IConstNamedAttributes& attributes);
+    // Text elements (CSkinUIElementsHandlerText.cpp, CSkinUIElementsHandlerParamText.cpp).
+    bool OnTextStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnTextFieldStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnTextEditBoxStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnParamTextStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnParamTextEditBoxStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnParamTextControlStart(const Containers::IConstNamedAttributes& attributes);
     // Knobs, sliders and meters (CSkinUIElementsHandlerKnobs.cpp).
     bool OnImageParamKnobStart(const Containers::IConstNamedAttributes& attributes);
     bool OnInvisibleParamKnobStart(const Containers::IConstNamedAttributes& attributes);
