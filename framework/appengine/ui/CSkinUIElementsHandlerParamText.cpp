@@ -24,8 +24,8 @@ bool CSkinUIElementsHandler::OnParamTextStart(const IConstNamedAttributes& attri
     auto* text = new Widgets::CGUIParamTextWidget(nullptr, true, false);
     ConnectWidget<const DataModel::IConstCaptureParam>(text->GetViewer(), &text->GetViewer(), attributes, "param_id");
     bool result = ApplyTextAttributes(text->GetGraphics(), attributes);
-    result = CModelAttributeGroups(*m_modelFactory).ReadContentAttributes(text->GetViewer().GetConverter(), attributes, "") &&
-             result;
+    result =
+        CModelAttributeGroups(*m_modelFactory).ReadContentAttributes(text->GetViewer().GetConverter(), attributes, "") && result;
     return AttachTextWidget(text, text->GetGraphics(), attributes, false) && result;
 }
 
@@ -51,8 +51,8 @@ bool CSkinUIElementsHandler::OnParamTextControlStart(const IConstNamedAttributes
     ConnectWidget<const DataModel::IConstCaptureParam>(text->GetViewer(), &text->GetViewer(), attributes, "param_id");
     Graphics::CTextDrawer& drawer = text->GetGraphics().GetTextDrawer();
     bool result = ApplyTextAttributes(drawer, attributes);
-    result = CModelAttributeGroups(*m_modelFactory).ReadContentAttributes(text->GetViewer().GetConverter(), attributes, "") &&
-             result;
+    result =
+        CModelAttributeGroups(*m_modelFactory).ReadContentAttributes(text->GetViewer().GetConverter(), attributes, "") && result;
     text->SetResetModifier(ReadResetModifier(attributes));
     text->SetReverseWheel(Containers::AttributeEquals(attributes, "reverse_mouse_wheel", "true"));
     text->SetWheelEndCaptureDelay(Containers::GetAttributeInt(attributes, "mouse_wheel_end_capture_delay_ms", 200));
@@ -63,7 +63,8 @@ bool CSkinUIElementsHandler::OnParamTextControlStart(const IConstNamedAttributes
     return AttachTextWidget(text, drawer, attributes, true) && result;
 }
 
-void CSkinUIElementsHandler::ApplyTextStateColors(Widgets::CTextControlGraphics& graphics, const IConstNamedAttributes& attributes)
+void CSkinUIElementsHandler::ApplyTextStateColors(Widgets::CTextControlGraphics& graphics,
+                                                  const IConstNamedAttributes& attributes)
 {
     namespace State = DataModel::GUIWidgets::PushableWidget;
     const Core::CColor normal = GetTextColor();

@@ -87,10 +87,10 @@ bool CSkinUIElementsHandler::ApplyTextAttributes(Graphics::CTextDrawer& drawer, 
                                        &Graphics::CTextDrawer::SetTextColor) &&
                  result;
         if (background)
-            result = ExposeColorProperties(*m_modelFactory, "background_color", attributes, drawer,
-                                           &Graphics::CTextDrawer::GetBackgroundColor,
-                                           &Graphics::CTextDrawer::SetBackgroundColor) &&
-                     result;
+            result =
+                ExposeColorProperties(*m_modelFactory, "background_color", attributes, drawer,
+                                      &Graphics::CTextDrawer::GetBackgroundColor, &Graphics::CTextDrawer::SetBackgroundColor) &&
+                result;
     }
     return result;
 }

@@ -225,3 +225,25 @@ TEST(KnobElements, TheHoverStripIsTheCompanionFileOnlyWithoutAnExplicitAttribute
     skinData.Clear();
     parent.RemoveAllChildren();
 }
+
+TEST(KnobElements, AStringSkinLoadsItsFilmStripAndTakesOneFrameAsItsSize)
+{
+    TestSupport::CTempFolder folder;
+    const std::vector<unsigned char> row(8 * 3, 100);
+    ASSERT_TRUE(TestSupport::WritePNGFixture(folder.Sub("knob.png"), 8, 64, PNG_COLOR_TYPE_RGB, 8,
+                                             std::vector<std::vector<unsigned char>>(64, row)));
+    CoreUtilities::CMemMessageLog log;
+    AppEngine::CSkinParser parser(&log);
+    GUI::CResourcesManager resources;
+    TestSupport::CFakeSkinWidget skin({100, 100}, false, &log);
+    AppEngine::CSkinUIFactory factory(&log, &parser, &skin, &resources);
+    // A string skin has no file of its own: its image paths are whole paths.
+    const std::string skinText =
+        "<SKIN><COLUMN><IMAGE_PARAM_KNOB image=\"" + folder.Sub("knob.png") + "\" images_count=\"8\"/></COLUMN></SKIN>";
+    ASSERT_TRUE(factory.LoadString(skinText.c_str(), nullptr));
+    const auto children = SSkinUIFixture::Children(skin.m_root);
+    ASSERT_EQ(children.size(), 1U);
+    EXPECT_EQ(children[0]->GetSize().width, 8);
+    EXPECT_EQ(children[0]->GetSize().height, 8);
+    factory.ResetForNextLoad();
+}
