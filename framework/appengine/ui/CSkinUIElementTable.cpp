@@ -23,6 +23,9 @@ const std::vector<H::SUIElementRow>& CSkinUIElementsHandler::GetBuildElementRows
         {"TEXT", &H::OnTextStart, &H::DefaultEndElement},
         {"TEXT_FIELD", &H::OnTextFieldStart, &H::DefaultEndElement},
         {"TEXT_EDIT_BOX", &H::OnTextEditBoxStart, &H::DefaultEndElement},
+        {"IMAGE_PARAM_BUTTON", &H::OnImageParamButtonStart, &H::DefaultEndElement},
+        {"IMAGE_PARAM_TOGGLE_SWITCH", &H::OnImageParamToggleSwitchStart, &H::DefaultEndElement},
+        {"INVISIBLE_PARAM_TOGGLE_SWITCH", &H::OnInvisibleParamToggleSwitchStart, &H::DefaultEndElement},
         {"IMAGE_PARAM_SLIDER", &H::OnImageParamSliderStart, &H::DefaultEndElement},
         {"INVISIBLE_PARAM_SLIDER", &H::OnInvisibleParamSliderStart, &H::DefaultEndElement},
         {"IMAGE_PARAM_METER", &H::OnImageParamMeterStart, &H::DefaultEndElement},
@@ -31,6 +34,7 @@ const std::vector<H::SUIElementRow>& CSkinUIElementsHandler::GetBuildElementRows
         {"INVISIBLE_PARAM_KNOB", &H::OnInvisibleParamKnobStart, &H::DefaultEndElement},
         {"PARAM_TEXT", &H::OnParamTextStart, &H::DefaultEndElement},
         {"PARAM_TEXT_EDIT_BOX", &H::OnParamTextEditBoxStart, &H::DefaultEndElement},
+        {"INVISIBLE_PARAM_BUTTON", &H::OnInvisibleParamButtonStart, &H::DefaultEndElement},
         {"PARAM_TEXT_CONTROL", &H::OnParamTextControlStart, &H::DefaultEndElement},
         // The other widget elements join here, in the order of the element table, as their groups land.
     };

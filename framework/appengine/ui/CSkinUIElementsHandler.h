@@ -17,6 +17,7 @@
 // - CSkinUIElementsHandlerElements.cpp: WIDGET and IMAGE_GROUP_BOX;
 // - CSkinUIElementsHandlerParamControls.cpp: the parameter control attribute groups;
 // - CSkinUIElementsHandlerKnobs.cpp: knobs, sliders and meters;
+// - CSkinUIElementsHandlerButtons.cpp: parameter buttons and toggle switches;
 // - CSkinUIElementsHandlerText.cpp, CSkinUIElementsHandlerParamText.cpp: the text elements;
 // - CSkinUIElementsHandlerPreParse.cpp: the pre-parse handlers;
 // - CSkinUIElementsHandlerLayout.cpp: the layout operations and the layout elements (COLUMN, ROW,
@@ -79,6 +80,7 @@ class CStringViewer;
 class IParamViewerConfig;
 } // namespace Vesk::DataModel::Controls
 namespace Vesk::DataModel::GUIWidgets {
+class CButtonUserControl;
 class CParamKnobWidgetBase;
 class CParamLinearMeterGraphicsBase;
 class CPushableImageWidgetGraphics;
@@ -382,6 +384,14 @@ public:
     bool OnParamTextStart(const Containers::IConstNamedAttributes& attributes);
     bool OnParamTextEditBoxStart(const Containers::IConstNamedAttributes& attributes);
     bool OnParamTextControlStart(const Containers::IConstNamedAttributes& attributes);
+    // Parameter buttons and toggle switches (CSkinUIElementsHandlerButtons.cpp).
+    bool OnImageParamButtonStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnInvisibleParamButtonStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnImageParamToggleSwitchStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnInvisibleParamToggleSwitchStart(const Containers::IConstNamedAttributes& attributes);
+    // "<id>.loop": the button's loop flag.
+    bool ExposeButtonLoop(DataModel::GUIWidgets::CButtonUserControl& control,
+                          const Containers::IConstNamedAttributes& attributes);
     // Knobs, sliders and meters (CSkinUIElementsHandlerKnobs.cpp).
     bool OnImageParamKnobStart(const Containers::IConstNamedAttributes& attributes);
     bool OnInvisibleParamKnobStart(const Containers::IConstNamedAttributes& attributes);
