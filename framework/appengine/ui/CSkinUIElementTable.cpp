@@ -36,6 +36,8 @@ const std::vector<H::SUIElementRow>& CSkinUIElementsHandler::GetBuildElementRows
         {"PARAM_TEXT_EDIT_BOX", &H::OnParamTextEditBoxStart, &H::DefaultEndElement},
         {"INVISIBLE_PARAM_BUTTON", &H::OnInvisibleParamButtonStart, &H::DefaultEndElement},
         {"PARAM_TEXT_CONTROL", &H::OnParamTextControlStart, &H::DefaultEndElement},
+        {"PARAM_TOOLTIP", &H::OnParamTooltipStart, &H::OnTooltipEnd},
+        {"TOOLTIP", &H::OnTooltipStart, &H::OnTooltipEnd},
         // The other widget elements join here, in the order of the element table, as their groups land.
     };
     return rows;

@@ -35,6 +35,7 @@
 #include "framework/core/containers/IConstNamedAttributes.h"
 #include "framework/core/core/CColor.h"
 #include "framework/core/core/IMessageLog.h"
+#include "framework/core/core/IValueChangedEventProvider.h"
 #include "framework/core/core/TOwnership.h"
 #include "framework/core/events/ICommand.h"
 #include "framework/graphics/CSharedFont.h"
@@ -62,7 +63,8 @@ class I3DObject;
 }
 namespace Widgets {
 class CTextEditBoxBase;
-}
+class CTooltipBase;
+} // namespace Widgets
 } // namespace Vesk::GUI
 
 namespace Vesk::Layout {
@@ -111,6 +113,9 @@ public:
         GUI::IWidget* widget = nullptr;
         GUI::ILightWidget* lightWidget = nullptr;
         GUI::IWidget* nativeSibling = nullptr;
+        // Container frames: the tooltip of the native view the frame belongs to, which every
+        // tooltip element inside that view adds its area to (handed up as the nativeSibling is).
+        GUI::Widgets::CTooltipBase* tooltip = nullptr;
     };
 
     // One entry of the text-style stack.
@@ -384,6 +389,12 @@ public:
     bool OnParamTextStart(const Containers::IConstNamedAttributes& attributes);
     bool OnParamTextEditBoxStart(const Containers::IConstNamedAttributes& attributes);
     bool OnParamTextControlStart(const Containers::IConstNamedAttributes& attributes);
+    // Tooltips of the enclosing widget (CSkinUIElementsHandlerTooltips.cpp); their ends do nothing.
+    bool OnParamTooltipStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnTooltipStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnTooltipEnd() { return true; }
+    // Adds text (taken) to the top frame's tooltip, or makes a tooltip of its own and queues its opening.
+    void AttachTooltip(Core::TIConstValue<const char*>* text, const Containers::IConstNamedAttributes& attributes);
     // Parameter buttons and toggle switches (CSkinUIElementsHandlerButtons.cpp).
     bool OnImageParamButtonStart(const Containers::IConstNamedAttributes& attributes);
     bool OnInvisibleParamButtonStart(const Containers::IConstNamedAttributes& attributes);

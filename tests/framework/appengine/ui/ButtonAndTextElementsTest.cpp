@@ -11,7 +11,9 @@
 #include "framework/appengine/widgets/CGUIParamTextWidget.h"
 #include "framework/appengine/widgets/CGUISysStringEditBox.h"
 #include "framework/core/coreutilities/CMemMessageLog.h"
+#include "framework/gui/controls/CTooltipBase.h"
 #include "framework/gui/layout/CGroupLayoutCell.h"
+#include "framework/gui/light/CLightWidgetAdapter.h"
 #include "framework/gui/light/CTextLightWidget.h"
 #include "framework/gui/resources/CResourcesManager.h"
 #include "tests/support/CTempFolder.h"
@@ -162,4 +164,45 @@ TEST(TextElements, AnEditBoxWritesAtTheEndOfEditingUnlessChangeOnTypeIsTrue)
     }
     skinData.Clear();
     parent.RemoveAllChildren();
+}
+
+TEST(TooltipElements, TwoTooltipsInOneNativeViewShareOneUnlessTheSecondIsNotShared)
+{
+    for (const bool shared : {true, false}) {
+        CoreUtilities::CMemMessageLog log;
+        AppEngine::CSkinParser parser(&log);
+        AppEngine::CGUISkinData skinData(nullptr, nullptr, nullptr, nullptr, &log);
+        Layout::CGroupLayoutCell root(0, 0, 0, 0, 0, Layout::kVertical);
+        TestSupport::CTestLightWidget parent({100, 100});
+        GUI::CLightWidgetAdapter view(&parent, 0);
+        {
+            AppEngine::CSkinUIElementsHandler handler(&log, &parser, &skinData, nullptr);
+            AppEngine::CSkinUIElementsHandler::CHandlerState state;
+            state.m_parentLayoutCell = &root;
+            state.m_containerFrame.widget = &view;
+            state.m_containerFrame.lightWidget = &parent;
+            state.m_openList = &skinData.GetOpenList();
+            handler.SetState(state);
+            const auto size = TestSupport::MakeAttributes({{"width", "10"}, {"height", "10"}});
+            ASSERT_TRUE(handler.OnWidgetStart(size));
+            ASSERT_TRUE(handler.OnWidgetStart(size));
+            ASSERT_TRUE(handler.OnTooltipStart(TestSupport::MakeAttributes({{"text", "one"}})));
+            GUI::Widgets::CTooltipBase* first = handler.GetContainerFrame().tooltip;
+            ASSERT_NE(first, nullptr);
+            EXPECT_TRUE(handler.OnTooltipEnd());
+            EXPECT_TRUE(handler.DefaultEndElement());
+            ASSERT_TRUE(handler.OnWidgetStart(size));
+            ASSERT_TRUE(handler.OnTooltipStart(shared ? TestSupport::MakeAttributes({{"text", "two"}})
+                                                      : TestSupport::MakeAttributes({{"text", "two"}, {"shared", "false"}})));
+            GUI::Widgets::CTooltipBase* second = handler.GetContainerFrame().tooltip;
+            EXPECT_EQ(second == first, shared);
+            if (shared)
+                EXPECT_EQ(first->GetAreas().size(), 1U);
+            EXPECT_TRUE(handler.DefaultEndElement());
+            EXPECT_TRUE(handler.DefaultEndElement());
+            handler.ResetState();
+        }
+        skinData.Clear();
+        parent.RemoveAllChildren();
+    }
 }
