@@ -32,6 +32,8 @@ const std::vector<H::SUIElementRow>& CSkinUIElementsHandler::GetBuildElementRows
         {"IMAGE_PARAM_LINEAR_METER", &H::OnImageParamLinearMeterStart, &H::DefaultEndElement},
         {"IMAGE_PARAM_KNOB", &H::OnImageParamKnobStart, &H::DefaultEndElement},
         {"INVISIBLE_PARAM_KNOB", &H::OnInvisibleParamKnobStart, &H::DefaultEndElement},
+        {"IMAGE_PARAM_MENU_BUTTON", &H::OnImageParamMenuButtonStart, &H::DefaultEndElement},
+        {"INVISIBLE_PARAM_MENU_BUTTON", &H::OnInvisibleParamMenuButtonStart, &H::DefaultEndElement},
         {"PARAM_TEXT", &H::OnParamTextStart, &H::DefaultEndElement},
         {"PARAM_TEXT_EDIT_BOX", &H::OnParamTextEditBoxStart, &H::DefaultEndElement},
         {"INVISIBLE_PARAM_BUTTON", &H::OnInvisibleParamButtonStart, &H::DefaultEndElement},
