@@ -15,6 +15,11 @@
 // - CSkinUIElementsHandler.cpp: state, stacks, text style, frames, layout-cell stack, sizes, build end;
 // - CSkinUIElementsHandlerWidgets.cpp: common widget attributes, cursors, blend modes, images;
 // - CSkinUIElementsHandlerElements.cpp: WIDGET and IMAGE_GROUP_BOX;
+// - CSkinUIElementsHandlerParamControls.cpp: the parameter control attribute groups;
+// - CSkinUIElementsHandlerKnobs.cpp: knobs, sliders and meters;
+// - CSkinUIElementsHandlerButtons.cpp, CSkinUIElementsHandlerMenuButtons.cpp: parameter buttons,
+//   toggle switches and menu buttons;
+// - CSkinUIElementsHandlerText.cpp, CSkinUIElementsHandlerParamText.cpp: the text elements;
 // - CSkinUIElementsHandlerPreParse.cpp: the pre-parse handlers;
 // - CSkinUIElementsHandlerLayout.cpp: the layout operations and the layout elements (COLUMN, ROW,
 //   CELL, LAYER_STACK, TABLE, TABLE_ROW);
@@ -31,6 +36,7 @@
 #include "framework/core/containers/IConstNamedAttributes.h"
 #include "framework/core/core/CColor.h"
 #include "framework/core/core/IMessageLog.h"
+#include "framework/core/core/IValueChangedEventProvider.h"
 #include "framework/core/core/TOwnership.h"
 #include "framework/core/events/ICommand.h"
 #include "framework/graphics/CSharedFont.h"
@@ -56,6 +62,10 @@ class CWidgetLayoutCell;
 namespace OpenGL {
 class I3DObject;
 }
+namespace Widgets {
+class CTextEditBoxBase;
+class CTooltipBase;
+} // namespace Widgets
 } // namespace Vesk::GUI
 
 namespace Vesk::Layout {
@@ -67,11 +77,23 @@ class ILayoutOptions;
 } // namespace Vesk::Layout
 
 namespace Vesk::DataModel::Controls {
+class CParamControl;
+class CParamViewer;
 class CStringViewer;
-}
+class IParamViewerConfig;
+} // namespace Vesk::DataModel::Controls
+namespace Vesk::DataModel::GUIWidgets {
+class CButtonUserControl;
+class CParamKnobWidgetBase;
+class CParamLinearMeterGraphicsBase;
+class CPushableImageWidgetGraphics;
+class CPushableWidgetState;
+class CTextControlGraphics;
+} // namespace Vesk::DataModel::GUIWidgets
 namespace Vesk::Core {
 class IDisconnect;
-}
+class IEnable;
+} // namespace Vesk::Core
 
 namespace Vesk::AppEngine {
 
@@ -93,6 +115,9 @@ public:
         GUI::IWidget* widget = nullptr;
         GUI::ILightWidget* lightWidget = nullptr;
         GUI::IWidget* nativeSibling = nullptr;
+        // Container frames: the tooltip of the native view the frame belongs to, which every
+        // tooltip element inside that view adds its area to (handed up as the nativeSibling is).
+        GUI::Widgets::CTooltipBase* tooltip = nullptr;
     };
 
     // One entry of the text-style stack.
@@ -228,6 +253,53 @@ public:
     void LoadImageAndMasks(const Containers::IConstNamedAttributes& attributes, const std::vector<const char*>& nameParts,
                            Graphics::ISharedImageResource*& image, Graphics::ISharedImageResource*& mouseMask);
 
+    // Parameter control attributes (CSkinUIElementsHandlerParamControls.cpp); prefix goes before
+    // every attribute and property name of the group.
+    void ConnectParamControl(DataModel::Controls::CParamControl& control, const Containers::IConstNamedAttributes& attributes,
+                             const char* prefix);
+    void ConnectParamViewer(DataModel::Controls::CParamViewer& viewer, const Containers::IConstNamedAttributes& attributes,
+                            const char* prefix);
+    void ApplyParamViewerSettings(DataModel::Controls::IParamViewerConfig& config,
+                                  const Containers::IConstNamedAttributes& attributes, const char* prefix);
+    bool ApplyParamPositionAttributes(DataModel::Controls::IParamViewerConfig& config,
+                                      const Containers::IConstNamedAttributes& attributes, const char* prefix);
+    bool ApplyParamControlAttributes(DataModel::Controls::CParamControl& control,
+                                     const Containers::IConstNamedAttributes& attributes, const char* prefix);
+    bool ExposeControlValueAndCapturing(DataModel::Controls::CParamControl& control,
+                                        const Containers::IConstNamedAttributes& attributes, const char* prefix);
+    bool ApplyParamMeterAttributes(DataModel::Controls::CParamViewer& viewer,
+                                   const Containers::IConstNamedAttributes& attributes);
+    bool ExposePushedState(DataModel::GUIWidgets::CPushableWidgetState& state,
+                           const Containers::IConstNamedAttributes& attributes);
+    // "default_keys_enabled" and its exposure.
+    bool ApplyDefaultKeysEnabled(Core::IEnable& keyboard, const Containers::IConstNamedAttributes& attributes);
+    // "pixel_range" when not -1, scaled.
+    void ApplyPixelRange(DataModel::GUIWidgets::CParamKnobWidgetBase& widget,
+                         const Containers::IConstNamedAttributes& attributes);
+    // "reset_modifier_key", "reverse_mouse_wheel", "mouse_wheel_end_capture_delay_ms", "orientation".
+    void ApplyKnobGestureAttributes(DataModel::GUIWidgets::CParamKnobWidgetBase& widget,
+                                    const Containers::IConstNamedAttributes& attributes);
+    // 3 (Control) for exactly "ctrl", else 0 (Option).
+    [[nodiscard]] static int ReadResetModifier(const Containers::IConstNamedAttributes& attributes);
+    // Skin pixels × the element's pixel scale factor, rounded half away from zero.
+    [[nodiscard]] double ScalePixels(double pixels) const;
+    bool LoadPushableStateImages(DataModel::GUIWidgets::CPushableImageWidgetGraphics& drawer,
+                                 const Containers::IConstNamedAttributes& attributes);
+
+    // Text attribute groups (CSkinUIElementsHandlerText.cpp): the drawer's font, colours, case,
+    // fitting and placement with the font and colour exposures; the native field's colours,
+    // border, alignment, font and write mode, then its native attributes and placement.
+    bool ApplyTextAttributes(Graphics::CTextDrawer& drawer, const Containers::IConstNamedAttributes& attributes);
+    bool ApplyEditBoxAttributes(GUI::Widgets::CTextEditBoxBase& box, const Containers::IConstNamedAttributes& attributes);
+    // The backing scale text is measured at.
+    [[nodiscard]] double GetDeviceScale() const;
+    // ApplyTextDrawerSize, then AttachLightWidget (not stretchable, the given dimensions).
+    bool AttachTextWidget(GUI::ILightWidget* widget, Graphics::CTextDrawer& drawer,
+                          const Containers::IConstNamedAttributes& attributes, bool mouseSensitive);
+    // "text_color_disabled", "_hover", "_focus", "_pushed" over the inherited text colour.
+    void ApplyTextStateColors(DataModel::GUIWidgets::CTextControlGraphics& graphics,
+                              const Containers::IConstNamedAttributes& attributes);
+
     // Layout operations (CSkinUIElementsHandlerLayout.cpp).
     bool ApplyGroupCellAttributes(Layout::CGroupLayoutCell& cell, const Containers::IConstNamedAttributes& attributes);
     bool ApplyLayoutCellAttributes(Layout::IGroupLayoutCell& cell, const Containers::IConstNamedAttributes& attributes);
@@ -334,6 +406,43 @@ public:
     bool OnSubSkinStart(const Containers::IConstNamedAttributes& attributes);
     bool PreParseSubSkin(const Containers::IConstNamedAttributes& attributes);
     bool OnImageGroupBoxStart(const Containers::IConstNamedAttributes& attributes);
+    // Text elements (CSkinUIElementsHandlerText.cpp, CSkinUIElementsHandlerParamText.cpp).
+    bool OnTextStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnTextFieldStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnTextEditBoxStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnParamTextStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnParamTextEditBoxStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnParamTextControlStart(const Containers::IConstNamedAttributes& attributes);
+    // Tooltips of the enclosing widget (CSkinUIElementsHandlerTooltips.cpp); their ends do nothing.
+    bool OnParamTooltipStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnTooltipStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnTooltipEnd() { return true; }
+    // Adds text (taken) to the top frame's tooltip, or makes a tooltip of its own and queues its opening.
+    void AttachTooltip(Core::TIConstValue<const char*>* text, const Containers::IConstNamedAttributes& attributes);
+    // Parameter buttons and toggle switches (CSkinUIElementsHandlerButtons.cpp).
+    bool OnImageParamButtonStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnInvisibleParamButtonStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnImageParamToggleSwitchStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnInvisibleParamToggleSwitchStart(const Containers::IConstNamedAttributes& attributes);
+    // Menu buttons (CSkinUIElementsHandlerMenuButtons.cpp).
+    bool OnImageParamMenuButtonStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnInvisibleParamMenuButtonStart(const Containers::IConstNamedAttributes& attributes);
+    // Steps 2 to 7 of both menu buttons.
+    template <class Button>
+    bool ApplyMenuButtonAttributes(Button& button, const Containers::IConstNamedAttributes& attributes);
+    // "<id>.loop": the button's loop flag.
+    bool ExposeButtonLoop(DataModel::GUIWidgets::CButtonUserControl& control,
+                          const Containers::IConstNamedAttributes& attributes);
+    // Knobs, sliders and meters (CSkinUIElementsHandlerKnobs.cpp).
+    bool OnImageParamKnobStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnInvisibleParamKnobStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnImageParamSliderStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnInvisibleParamSliderStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnImageParamMeterStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnImageParamLinearMeterStart(const Containers::IConstNamedAttributes& attributes);
+    // The track, selected-track and thumb images (four states for a slider, two for a meter) and the sizes.
+    void LoadLinearImages(DataModel::GUIWidgets::CParamLinearMeterGraphicsBase& graphics,
+                          const Containers::IConstNamedAttributes& attributes, bool slider);
     // Pre-parse handlers (CSkinUIElementsHandlerPreParse.cpp): the requests of one element kind.
     bool PreParseCommon(const Containers::IConstNamedAttributes& attributes);
     bool PreParseStringId(const Containers::IConstNamedAttributes& attributes);
