@@ -197,8 +197,9 @@ TEST(TooltipElements, TwoTooltipsInOneNativeViewShareOneUnlessTheSecondIsNotShar
                                                       : TestSupport::MakeAttributes({{"text", "two"}, {"shared", "false"}})));
             GUI::Widgets::CTooltipBase* second = handler.GetContainerFrame().tooltip;
             EXPECT_EQ(second == first, shared);
-            if (shared)
+            if (shared) {
                 EXPECT_EQ(first->GetAreas().size(), 1U);
+            }
             EXPECT_TRUE(handler.DefaultEndElement());
             EXPECT_TRUE(handler.DefaultEndElement());
             handler.ResetState();
