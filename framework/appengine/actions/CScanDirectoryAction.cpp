@@ -200,12 +200,12 @@ void CScanDirectoryAction::StartScan()
     if (m_threaded && m_invoker != nullptr) {
         m_thread = std::make_unique<System::CCommandThread>(&m_scanCommand, false, false);
         m_thread->Start(-1.0f);
-    } else {
-        ScanBody();
+    } else if (Scan()) {
+        OnCompletion();
     }
 }
 
-void CScanDirectoryAction::ScanBody()
+bool CScanDirectoryAction::Scan()
 {
     CDirectoryScanner scanner(m_settings, m_running, m_fileRecords, m_folderRecords);
     for (const std::string& folder : m_scanFolders) {
@@ -213,15 +213,18 @@ void CScanDirectoryAction::ScanBody()
             break;
         scanner.Scan(folder, "");
     }
-    if (!m_running.load(std::memory_order_acquire))
+    return m_running.load(std::memory_order_acquire);
+}
+
+// The scan thread's run: the records reach the collections on the main thread only. The thread
+// never asks who it is (its handle may not be stored yet when it starts).
+void CScanDirectoryAction::ThreadedScan()
+{
+    if (!Scan())
         return;
-    if (m_thread != nullptr && m_thread->IsCurrentThread()) {
-        auto* completion = new Core::TCommand<CScanDirectoryAction>(this, &CScanDirectoryAction::OnCompletion);
-        if (!m_invoker->Post(completion, true))
-            delete completion;
-    } else {
-        OnCompletion();
-    }
+    auto* completion = new Core::TCommand<CScanDirectoryAction>(this, &CScanDirectoryAction::OnCompletion);
+    if (!m_invoker->Post(completion, true))
+        delete completion;
 }
 
 void CScanDirectoryAction::OnCompletion()

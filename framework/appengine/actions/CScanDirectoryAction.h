@@ -46,8 +46,10 @@ private:
     void ReadRunSettings();
     void StopPreviousRun();
     void StartScan();
-    // The scan body (scan thread or main thread).
-    void ScanBody();
+    // The scan into the records; false when it was stopped. Scan thread, or the main thread when unthreaded.
+    [[nodiscard]] bool Scan();
+    // Scan thread.
+    void ThreadedScan();
     // Main thread.
     void OnCompletion();
     void OnCompletionPosted();
@@ -107,7 +109,7 @@ private:
     bool m_timerAdded = false;
 
     Core::CEventProvider m_done;
-    Core::TCommand<CScanDirectoryAction> m_scanCommand{this, &CScanDirectoryAction::ScanBody};
+    Core::TCommand<CScanDirectoryAction> m_scanCommand{this, &CScanDirectoryAction::ThreadedScan};
     Core::TCommand<CScanDirectoryAction> m_cancelCommand{this, &CScanDirectoryAction::OnCancel};
     Core::TCommand<CScanDirectoryAction> m_deliveryCommand{this, &CScanDirectoryAction::Deliver};
 };
