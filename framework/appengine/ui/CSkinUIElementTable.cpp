@@ -20,6 +20,8 @@ const std::vector<H::SUIElementRow>& CSkinUIElementsHandler::GetBuildElementRows
         {"TABLE_ROW", &H::OnTableRowStart, &H::OnTableRowEnd},
         {"IMAGE_GROUP_BOX", &H::OnImageGroupBoxStart, &H::DefaultEndElement},
         {"WIDGET", &H::OnWidgetStart, &H::DefaultEndElement},
+        {"svg", &H::OnSvgStart, &H::OnSvgEnd},
+        {"IMAGE", &H::OnImageStart, &H::DefaultEndElement},
         // The other widget elements join here, in the order of the element table, as their groups land.
     };
     return rows;

@@ -311,6 +311,10 @@ public:
     // Widget containers (CSkinUIElementsHandlerElements.cpp).
     bool OnWidgetStart(const Containers::IConstNamedAttributes& attributes);
     bool OnImageGroupBoxStart(const Containers::IConstNamedAttributes& attributes);
+    // Pictures (CSkinUIElementsHandlerPictures.cpp): IMAGE, and svg with its recorded content.
+    bool OnImageStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnSvgStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnSvgEnd();
     // Pre-parse handlers (CSkinUIElementsHandlerPreParse.cpp): the requests of one element kind.
     bool PreParseCommon(const Containers::IConstNamedAttributes& attributes);
     bool PreParseStringId(const Containers::IConstNamedAttributes& attributes);
@@ -366,6 +370,8 @@ private:
     std::vector<double> m_fontEscapements;
     std::vector<Core::CColor> m_textColors;
     GUI::IMenu* m_popupMenu = nullptr;
+    // The attributes of the open svg element, kept while its content is recorded.
+    std::unique_ptr<Containers::CNamedAttributes> m_svgAttributes;
     std::vector<GUI::IMenu*> m_menus;
     std::vector<ISkinWidgetOpenList*> m_windows;
     Core::IMessageLog* m_log;
