@@ -22,6 +22,12 @@ const std::vector<H::SUIElementRow>& CSkinUIElementsHandler::GetBuildElementRows
         {"WIDGET", &H::OnWidgetStart, &H::DefaultEndElement},
         {"svg", &H::OnSvgStart, &H::OnSvgEnd},
         {"IMAGE", &H::OnImageStart, &H::DefaultEndElement},
+        {"IMAGE_PARAM_SLIDER", &H::OnImageParamSliderStart, &H::DefaultEndElement},
+        {"INVISIBLE_PARAM_SLIDER", &H::OnInvisibleParamSliderStart, &H::DefaultEndElement},
+        {"IMAGE_PARAM_METER", &H::OnImageParamMeterStart, &H::DefaultEndElement},
+        {"IMAGE_PARAM_LINEAR_METER", &H::OnImageParamLinearMeterStart, &H::DefaultEndElement},
+        {"IMAGE_PARAM_KNOB", &H::OnImageParamKnobStart, &H::DefaultEndElement},
+        {"INVISIBLE_PARAM_KNOB", &H::OnInvisibleParamKnobStart, &H::DefaultEndElement},
         // The other widget elements join here, in the order of the element table, as their groups land.
     };
     return rows;

@@ -15,6 +15,8 @@
 // - CSkinUIElementsHandler.cpp: state, stacks, text style, frames, layout-cell stack, sizes, build end;
 // - CSkinUIElementsHandlerWidgets.cpp: common widget attributes, cursors, blend modes, images;
 // - CSkinUIElementsHandlerElements.cpp: WIDGET and IMAGE_GROUP_BOX;
+// - CSkinUIElementsHandlerParamControls.cpp: the parameter control attribute groups;
+// - CSkinUIElementsHandlerKnobs.cpp: knobs, sliders and meters;
 // - CSkinUIElementsHandlerPreParse.cpp: the pre-parse handlers;
 // - CSkinUIElementsHandlerLayout.cpp: the layout operations and the layout elements (COLUMN, ROW,
 //   CELL, LAYER_STACK, TABLE, TABLE_ROW);
@@ -67,11 +69,21 @@ class ILayoutOptions;
 } // namespace Vesk::Layout
 
 namespace Vesk::DataModel::Controls {
+class CParamControl;
+class CParamViewer;
 class CStringViewer;
-}
+class IParamViewerConfig;
+} // namespace Vesk::DataModel::Controls
+namespace Vesk::DataModel::GUIWidgets {
+class CParamKnobWidgetBase;
+class CParamLinearMeterGraphicsBase;
+class CPushableImageWidgetGraphics;
+class CPushableWidgetState;
+} // namespace Vesk::DataModel::GUIWidgets
 namespace Vesk::Core {
 class IDisconnect;
-}
+class IEnable;
+} // namespace Vesk::Core
 
 namespace Vesk::AppEngine {
 
@@ -221,6 +233,36 @@ public:
     void LoadImageAndMasks(const Containers::IConstNamedAttributes& attributes, const std::vector<const char*>& nameParts,
                            Graphics::ISharedImageResource*& image, Graphics::ISharedImageResource*& mouseMask);
 
+    // Parameter control attributes (CSkinUIElementsHandlerParamControls.cpp); prefix goes before
+    // every attribute and property name of the group.
+    void ConnectParamControl(DataModel::Controls::CParamControl& control, const Containers::IConstNamedAttributes& attributes,
+                             const char* prefix);
+    void ConnectParamViewer(DataModel::Controls::CParamViewer& viewer, const Containers::IConstNamedAttributes& attributes,
+                            const char* prefix);
+    void ApplyParamViewerSettings(DataModel::Controls::IParamViewerConfig& config,
+                                  const Containers::IConstNamedAttributes& attributes, const char* prefix);
+    bool ApplyParamPositionAttributes(DataModel::Controls::IParamViewerConfig& config,
+                                      const Containers::IConstNamedAttributes& attributes, const char* prefix);
+    bool ApplyParamControlAttributes(DataModel::Controls::CParamControl& control,
+                                     const Containers::IConstNamedAttributes& attributes, const char* prefix);
+    bool ExposeControlValueAndCapturing(DataModel::Controls::CParamControl& control,
+                                        const Containers::IConstNamedAttributes& attributes, const char* prefix);
+    bool ApplyParamMeterAttributes(DataModel::Controls::CParamViewer& viewer, const Containers::IConstNamedAttributes& attributes);
+    bool ExposePushedState(DataModel::GUIWidgets::CPushableWidgetState& state, const Containers::IConstNamedAttributes& attributes);
+    // "default_keys_enabled" and its exposure.
+    bool ApplyDefaultKeysEnabled(Core::IEnable& keyboard, const Containers::IConstNamedAttributes& attributes);
+    // "pixel_range" when not -1, scaled.
+    void ApplyPixelRange(DataModel::GUIWidgets::CParamKnobWidgetBase& widget, const Containers::IConstNamedAttributes& attributes);
+    // "reset_modifier_key", "reverse_mouse_wheel", "mouse_wheel_end_capture_delay_ms", "orientation".
+    void ApplyKnobGestureAttributes(DataModel::GUIWidgets::CParamKnobWidgetBase& widget,
+                                    const Containers::IConstNamedAttributes& attributes);
+    // 3 (Control) for exactly "ctrl", else 0 (Option).
+    [[nodiscard]] static int ReadResetModifier(const Containers::IConstNamedAttributes& attributes);
+    // Skin pixels × the element's pixel scale factor, rounded half away from zero.
+    [[nodiscard]] double ScalePixels(double pixels) const;
+    bool LoadPushableStateImages(DataModel::GUIWidgets::CPushableImageWidgetGraphics& drawer,
+                                 const Containers::IConstNamedAttributes& attributes);
+
     // Layout operations (CSkinUIElementsHandlerLayout.cpp).
     bool ApplyGroupCellAttributes(Layout::CGroupLayoutCell& cell, const Containers::IConstNamedAttributes& attributes);
     bool ApplyLayoutCellAttributes(Layout::IGroupLayoutCell& cell, const Containers::IConstNamedAttributes& attributes);
@@ -315,6 +357,16 @@ public:
     bool OnImageStart(const Containers::IConstNamedAttributes& attributes);
     bool OnSvgStart(const Containers::IConstNamedAttributes& attributes);
     bool OnSvgEnd();
+    // Knobs, sliders and meters (CSkinUIElementsHandlerKnobs.cpp).
+    bool OnImageParamKnobStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnInvisibleParamKnobStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnImageParamSliderStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnInvisibleParamSliderStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnImageParamMeterStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnImageParamLinearMeterStart(const Containers::IConstNamedAttributes& attributes);
+    // The track, selected-track and thumb images (four states for a slider, two for a meter) and the sizes.
+    void LoadLinearImages(DataModel::GUIWidgets::CParamLinearMeterGraphicsBase& graphics,
+                          const Containers::IConstNamedAttributes& attributes, bool slider);
     // Pre-parse handlers (CSkinUIElementsHandlerPreParse.cpp): the requests of one element kind.
     bool PreParseCommon(const Containers::IConstNamedAttributes& attributes);
     bool PreParseStringId(const Containers::IConstNamedAttributes& attributes);
