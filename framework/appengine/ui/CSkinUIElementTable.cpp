@@ -28,6 +28,11 @@ const std::vector<H::SUIElementRow>& CSkinUIElementsHandler::GetBuildElementRows
         {"IMAGE_PARAM_LINEAR_METER", &H::OnImageParamLinearMeterStart, &H::DefaultEndElement},
         {"IMAGE_PARAM_KNOB", &H::OnImageParamKnobStart, &H::DefaultEndElement},
         {"INVISIBLE_PARAM_KNOB", &H::OnInvisibleParamKnobStart, &H::DefaultEndElement},
+        {"IMAGE_ACTION_BUTTON", &H::OnImageActionButtonStart, &H::DefaultEndElement},
+        {"INVISIBLE_ACTION_BUTTON", &H::OnInvisibleActionButtonStart, &H::DefaultEndElement},
+        {"SYSTEM_PARAM_CHECKBOX", &H::OnSystemParamCheckBoxStart, &H::DefaultEndElement},
+        {"SYSTEM_PARAM_DROPDOWN_LIST", &H::OnSystemParamDropDownListStart, &H::DefaultEndElement},
+        {"SYSTEM_ACTION_BUTTON", &H::OnSystemActionButtonStart, &H::DefaultEndElement},
         // The other widget elements join here, in the order of the element table, as their groups land.
     };
     return rows;

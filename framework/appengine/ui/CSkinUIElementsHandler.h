@@ -69,6 +69,7 @@ class ILayoutOptions;
 } // namespace Vesk::Layout
 
 namespace Vesk::DataModel::Controls {
+class CActionControl;
 class CParamControl;
 class CParamViewer;
 class CStringViewer;
@@ -247,12 +248,15 @@ public:
                                      const Containers::IConstNamedAttributes& attributes, const char* prefix);
     bool ExposeControlValueAndCapturing(DataModel::Controls::CParamControl& control,
                                         const Containers::IConstNamedAttributes& attributes, const char* prefix);
-    bool ApplyParamMeterAttributes(DataModel::Controls::CParamViewer& viewer, const Containers::IConstNamedAttributes& attributes);
-    bool ExposePushedState(DataModel::GUIWidgets::CPushableWidgetState& state, const Containers::IConstNamedAttributes& attributes);
+    bool ApplyParamMeterAttributes(DataModel::Controls::CParamViewer& viewer,
+                                   const Containers::IConstNamedAttributes& attributes);
+    bool ExposePushedState(DataModel::GUIWidgets::CPushableWidgetState& state,
+                           const Containers::IConstNamedAttributes& attributes);
     // "default_keys_enabled" and its exposure.
     bool ApplyDefaultKeysEnabled(Core::IEnable& keyboard, const Containers::IConstNamedAttributes& attributes);
     // "pixel_range" when not -1, scaled.
-    void ApplyPixelRange(DataModel::GUIWidgets::CParamKnobWidgetBase& widget, const Containers::IConstNamedAttributes& attributes);
+    void ApplyPixelRange(DataModel::GUIWidgets::CParamKnobWidgetBase& widget,
+                         const Containers::IConstNamedAttributes& attributes);
     // "reset_modifier_key", "reverse_mouse_wheel", "mouse_wheel_end_capture_delay_ms", "orientation".
     void ApplyKnobGestureAttributes(DataModel::GUIWidgets::CParamKnobWidgetBase& widget,
                                     const Containers::IConstNamedAttributes& attributes);
@@ -357,6 +361,16 @@ public:
     bool OnImageStart(const Containers::IConstNamedAttributes& attributes);
     bool OnSvgStart(const Containers::IConstNamedAttributes& attributes);
     bool OnSvgEnd();
+    // Action buttons and system controls (CSkinUIElementsHandlerActions.cpp).
+    bool OnImageActionButtonStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnInvisibleActionButtonStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnSystemActionButtonStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnSystemParamCheckBoxStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnSystemParamDropDownListStart(const Containers::IConstNamedAttributes& attributes);
+    // Queues the connection of control to the action the attribute names ("action_id" reads
+    // prefix + "action" when present, else prefix + "action_id") and registers its disconnect.
+    void ConnectActionAttribute(const char* attributeName, DataModel::Controls::CActionControl& control,
+                                const Containers::IConstNamedAttributes& attributes, const char* prefix);
     // Knobs, sliders and meters (CSkinUIElementsHandlerKnobs.cpp).
     bool OnImageParamKnobStart(const Containers::IConstNamedAttributes& attributes);
     bool OnInvisibleParamKnobStart(const Containers::IConstNamedAttributes& attributes);
@@ -392,6 +406,9 @@ public:
 
 private:
     void RegisterRows(const std::vector<SUIElementRow>& rows);
+    // The two light action buttons.
+    template <class Button>
+    bool BuildActionButton(Button* button, const Containers::IConstNamedAttributes& attributes, bool invisible);
     // Takes command; queues it when wanted (else destroys it) with the disconnect of disconnect.
     void QueueConnect(Core::TIReturnCommand<bool>* command, bool wanted, Core::IDisconnect* disconnect);
     [[nodiscard]] const IConstAppObjectsDictionary& GetObjectsDictionary() const;
