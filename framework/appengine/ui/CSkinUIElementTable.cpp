@@ -33,6 +33,9 @@ const std::vector<H::SUIElementRow>& CSkinUIElementsHandler::GetBuildElementRows
         {"SYSTEM_PARAM_CHECKBOX", &H::OnSystemParamCheckBoxStart, &H::DefaultEndElement},
         {"SYSTEM_PARAM_DROPDOWN_LIST", &H::OnSystemParamDropDownListStart, &H::DefaultEndElement},
         {"SYSTEM_ACTION_BUTTON", &H::OnSystemActionButtonStart, &H::DefaultEndElement},
+        {"POPUP_MENU", &H::OnPopupMenuStart, &H::OnPopupMenuEnd},
+        {"MENU_ITEM", &H::OnMenuItemStart, &H::OnMenuItemEnd},
+        {"MENU_SEPARATOR", &H::OnMenuSeparatorStart, nullptr},
         // The other widget elements join here, in the order of the element table, as their groups land.
     };
     return rows;

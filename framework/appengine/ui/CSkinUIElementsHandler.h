@@ -46,6 +46,7 @@ class CTextDrawer;
 } // namespace Vesk::Graphics
 
 namespace Vesk::GUI {
+class IChildCreate;
 class ICursor;
 class ILightWidget;
 class IMenu;
@@ -93,6 +94,8 @@ class ISkinUI;
 class CSkinModelFactory;
 class CSkinParser;
 class ISkinWidgetOpenList;
+class CMenuItemConnect;
+class CPopupMenuWidget;
 
 class CSkinUIElementsHandler {
 public:
@@ -361,6 +364,15 @@ public:
     bool OnImageStart(const Containers::IConstNamedAttributes& attributes);
     bool OnSvgStart(const Containers::IConstNamedAttributes& attributes);
     bool OnSvgEnd();
+    // Menus (CSkinUIElementsHandlerMenus.cpp): POPUP_MENU, MENU_ITEM, MENU_SEPARATOR.
+    bool OnPopupMenuStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnPopupMenuEnd();
+    bool OnMenuItemStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnMenuItemEnd();
+    bool OnMenuSeparatorStart(const Containers::IConstNamedAttributes& attributes);
+    // Queues, on the top open list, the creation of object under the current container frame's
+    // light widget, else its native widget, else its window (nothing while only the model is built).
+    void AddOpenWindowCommand(GUI::IChildCreate* object);
     // Action buttons and system controls (CSkinUIElementsHandlerActions.cpp).
     bool OnImageActionButtonStart(const Containers::IConstNamedAttributes& attributes);
     bool OnInvisibleActionButtonStart(const Containers::IConstNamedAttributes& attributes);
@@ -406,6 +418,10 @@ public:
 
 private:
     void RegisterRows(const std::vector<SUIElementRow>& rows);
+    // Steps of the menu elements.
+    CPopupMenuWidget* CreatePopupMenuWidget(const Containers::IConstNamedAttributes& attributes);
+    void ExposeItemSelected(GUI::IMenu& menu, const Containers::IConstNamedAttributes& attributes);
+    bool StartMenuItem(const Containers::IConstNamedAttributes& attributes, bool separator);
     // The two light action buttons.
     template <class Button>
     bool BuildActionButton(Button* button, const Containers::IConstNamedAttributes& attributes, bool invisible);
@@ -439,6 +455,11 @@ private:
     std::vector<double> m_fontEscapements;
     std::vector<Core::CColor> m_textColors;
     GUI::IMenu* m_popupMenu = nullptr;
+    // The open menu items (the parent of the next one), whether each MENU_ITEM start pushed one,
+    // and the POPUP_MENU starts refused inside another.
+    std::vector<CMenuItemConnect*> m_menuItems;
+    std::vector<bool> m_menuItemStarted;
+    int m_refusedPopupMenus = 0;
     // The attributes of the open svg element, kept while its content is recorded.
     std::unique_ptr<Containers::CNamedAttributes> m_svgAttributes;
     std::vector<GUI::IMenu*> m_menus;
