@@ -36,6 +36,7 @@ const std::vector<H::SUIElementRow>& CSkinUIElementsHandler::GetBuildElementRows
         {"POPUP_MENU", &H::OnPopupMenuStart, &H::OnPopupMenuEnd},
         {"MENU_ITEM", &H::OnMenuItemStart, &H::OnMenuItemEnd},
         {"MENU_SEPARATOR", &H::OnMenuSeparatorStart, nullptr},
+        {"WINDOW", &H::OnWindowStart, &H::OnWindowEnd},
         // The other widget elements join here, in the order of the element table, as their groups land.
     };
     return rows;

@@ -46,6 +46,8 @@ class CTextDrawer;
 } // namespace Vesk::Graphics
 
 namespace Vesk::GUI {
+class CGenericWindow;
+class CWindowBase;
 class IChildCreate;
 class ICursor;
 class ILightWidget;
@@ -95,6 +97,7 @@ class CSkinModelFactory;
 class CSkinParser;
 class ISkinWidgetOpenList;
 class CMenuItemConnect;
+class CWindowController;
 class CPopupMenuWidget;
 
 class CSkinUIElementsHandler {
@@ -373,6 +376,16 @@ public:
     // Queues, on the top open list, the creation of object under the current container frame's
     // light widget, else its native widget, else its window (nothing while only the model is built).
     void AddOpenWindowCommand(GUI::IChildCreate* object);
+    // Windows (CSkinUIElementsHandlerWindows.cpp).
+    bool OnWindowStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnWindowEnd();
+    void ApplyWindowStyle(GUI::CGenericWindow& window, const Containers::IConstNamedAttributes& attributes);
+    bool BeginWindow(GUI::CGenericWindow* window, const Containers::IConstNamedAttributes& attributes);
+    bool CreateWindowController(GUI::CGenericWindow* window, const Containers::IConstNamedAttributes& attributes);
+    // The content's attributes: "<id>.content", without the window's own display, visibility,
+    // opacity and position, mouse-sensitive, and (window) neither buffered nor anti-flicker unless said.
+    static void MakeWindowContentAttributes(Containers::CNamedAttributes& copy,
+                                            const Containers::IConstNamedAttributes& attributes, bool window);
     // Action buttons and system controls (CSkinUIElementsHandlerActions.cpp).
     bool OnImageActionButtonStart(const Containers::IConstNamedAttributes& attributes);
     bool OnInvisibleActionButtonStart(const Containers::IConstNamedAttributes& attributes);
@@ -418,6 +431,8 @@ public:
 
 private:
     void RegisterRows(const std::vector<SUIElementRow>& rows);
+    bool ExposeWindowProperties(CWindowController& controller, GUI::CWindowBase& window,
+                                const Containers::IConstNamedAttributes& attributes);
     // Steps of the menu elements.
     CPopupMenuWidget* CreatePopupMenuWidget(const Containers::IConstNamedAttributes& attributes);
     void ExposeItemSelected(GUI::IMenu& menu, const Containers::IConstNamedAttributes& attributes);

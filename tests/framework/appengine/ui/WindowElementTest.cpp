@@ -1,0 +1,143 @@
+// WINDOW through string skins on the offscreen back end: lazy creation when the skin opens, the
+// visible and modal attributes, the stored position (centred where unset, negative allowed, reset
+// on close), opacity and the content's derived id.
+#include "framework/appengine/model/GetTypedObject.h"
+#include "framework/appengine/ui/CWindowController.h"
+#include "framework/appengine/ui/ISkinUI.h"
+#include "framework/appengine/ui/ISkinWidgetOpenList.h"
+#include "framework/datamodel/CaptureObjectTypeInfo.h"
+#include "framework/gui/windows/CGenericWindow.h"
+#include "tests/support/appengine/SSkinUIFixture.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+using namespace Vesk;
+using TestSupport::SSkinUIFixture;
+
+namespace {
+
+struct SWindowFixture : SSkinUIFixture {
+    bool LoadAndOpen(const std::string& windows)
+    {
+        const bool loaded = Load(
+            R"(<SKIN><REQUIRED_OBJECTS object_ids="w.visible;w.modal;w.h_position;w.v_position;w.opacity;w.title;w.content.background_color;w.content.background_color.r"/>)" +
+            windows + "</SKIN>");
+        ISkinWidgetOpenList& list = widget.GetSkinUI().GetOpenList();
+        list.SetEnabled(true);
+        (void)list.Execute();
+        return loaded;
+    }
+    DataModel::ICaptureParam* Param(const char* id)
+    {
+        return AppEngine::GetTypedObject<DataModel::ICaptureParam>(Model().GetObjectsDictionary(), id, true);
+    }
+    double Value(const char* id)
+    {
+        DataModel::ICaptureParam* param = Param(id);
+        return param != nullptr ? param->GetValue() : -1.0;
+    }
+    using ISkinWidgetOpenList = AppEngine::ISkinWidgetOpenList;
+};
+
+} // namespace
+
+TEST(WindowElement, AHiddenWindowWaitsForItsVisiblePropertyAndAModalOneLoadsHidden)
+{
+    for (const char* attributes : {R"(visible="false")", R"(modal="true" visible="true")"}) {
+        SWindowFixture fixture;
+        ASSERT_TRUE(fixture.LoadAndOpen(std::string(R"(<WINDOW id="w" width="200" height="100" )") + attributes + "/>"))
+            << attributes;
+        EXPECT_EQ(fixture.Value("w.visible"), 0.0) << attributes;
+        fixture.Param("w.visible")->SetValue(1.0);
+        EXPECT_EQ(fixture.Value("w.visible"), 1.0) << attributes;
+    }
+    SWindowFixture shown;
+    ASSERT_TRUE(shown.LoadAndOpen(R"(<WINDOW id="w" width="200" height="100" title="Tools"/>)"));
+    EXPECT_EQ(shown.Value("w.visible"), 1.0) << "shown when the skin opens";
+    EXPECT_EQ(shown.Value("w.modal"), 0.0);
+    auto* title = AppEngine::GetTypedObject<DataModel::ICaptureString>(shown.Model().GetObjectsDictionary(), "w.title", true);
+    ASSERT_NE(title, nullptr);
+    EXPECT_STREQ(title->GetValue(), "Tools");
+}
+
+// A controller over a window whose own open list creates it as a top-level window.
+struct SController {
+    struct SCreate : Core::TIReturnCommand<bool> {
+        explicit SCreate(GUI::CGenericWindow& w) : window(w) {}
+        bool Execute() override { return window.CreateNative(nullptr); }
+        GUI::CGenericWindow& window;
+    };
+    SController()
+    {
+        window.SetSize({200, 100});
+        controller.GetOpenList().AddCommand(new SCreate(window));
+    }
+    ~SController()
+    {
+        controller.Disconnect();
+        window.Destroy();
+    }
+    GUI::CGenericWindow window;
+    AppEngine::CWindowController controller{&window};
+};
+
+TEST(WindowController, AnUnsetCoordinateIsCentredAndNegativeOnesAreKept)
+{
+    SController c;
+    c.controller.SetHPosition(100);
+    EXPECT_TRUE(c.controller.Open());
+    EXPECT_TRUE(c.window.IsShown());
+    EXPECT_EQ(c.window.GetPosition().x, 100);
+    EXPECT_EQ(c.window.GetPosition().y, (1080 - 100) / 2) << "centred, then moved to x 100";
+    EXPECT_EQ(c.controller.GetVPosition(), (1080 - 100) / 2);
+    c.controller.SetHPosition(-300);
+    EXPECT_EQ(c.window.GetPosition().x, -300) << "a screen left of the main one";
+}
+
+TEST(WindowController, ResetPositionOnCloseReopensCentred)
+{
+    SController c;
+    c.controller.SetResetPositionOnClose(true);
+    ASSERT_TRUE(c.controller.Open());
+    EXPECT_EQ(c.window.GetPosition().x, (1920 - 200) / 2);
+    c.controller.SetHPosition(300);
+    EXPECT_EQ(c.window.GetPosition().x, 300);
+    c.controller.Show(false);
+    EXPECT_EQ(c.controller.GetHPosition(), AppEngine::CWindowController::kUnset);
+    c.controller.Show(true);
+    EXPECT_EQ(c.window.GetPosition().x, (1920 - 200) / 2);
+}
+
+TEST(WindowController, ModalFollowsShownAndModal)
+{
+    SController c;
+    c.controller.SetModal(true);
+    ASSERT_TRUE(c.controller.Open());
+    int count = 0;
+    struct SCount : Core::ICommand {
+        explicit SCount(int& n) : runs(n) {}
+        void Execute() override { ++runs; }
+        int& runs;
+    } counter(count);
+    c.controller.GetVisibilityChangedEvent().AddListenerRef(counter);
+    c.controller.Show(false);
+    EXPECT_FALSE(c.controller.IsWindowShown());
+    EXPECT_EQ(count, 1);
+    c.controller.GetVisibilityChangedEvent().RemoveListenerRef(counter);
+}
+
+TEST(WindowElement, OpacityBelongsToTheWindowAndTheContentIsNamedAfterIt)
+{
+    struct SCase {
+        const char* opacity;
+        double expected;
+    };
+    for (const SCase& c : {SCase{"50%", 0.5}, SCase{"2", 1.0}, SCase{"0.25", 0.25}}) {
+        SWindowFixture fixture;
+        ASSERT_TRUE(fixture.LoadAndOpen(
+            std::string(R"(<WINDOW id="w" width="20" height="10" background_color="#204060" opacity=")") + c.opacity + "\"/>"));
+        EXPECT_NEAR(fixture.Value("w.opacity"), c.expected, 1e-6) << c.opacity;
+        EXPECT_NE(fixture.Model().GetObjectsDictionary().Find("w.content.background_color.r"), nullptr) << c.opacity;
+    }
+}
