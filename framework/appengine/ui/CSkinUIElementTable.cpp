@@ -22,6 +22,12 @@ const std::vector<H::SUIElementRow>& CSkinUIElementsHandler::GetBuildElementRows
         {"WIDGET", &H::OnWidgetStart, &H::DefaultEndElement},
         {"svg", &H::OnSvgStart, &H::OnSvgEnd},
         {"IMAGE", &H::OnImageStart, &H::DefaultEndElement},
+        {"TEXT", &H::OnTextStart, &H::DefaultEndElement},
+        {"TEXT_FIELD", &H::OnTextFieldStart, &H::DefaultEndElement},
+        {"TEXT_EDIT_BOX", &H::OnTextEditBoxStart, &H::DefaultEndElement},
+        {"IMAGE_PARAM_BUTTON", &H::OnImageParamButtonStart, &H::DefaultEndElement},
+        {"IMAGE_PARAM_TOGGLE_SWITCH", &H::OnImageParamToggleSwitchStart, &H::DefaultEndElement},
+        {"INVISIBLE_PARAM_TOGGLE_SWITCH", &H::OnInvisibleParamToggleSwitchStart, &H::DefaultEndElement},
         {"IMAGE_PARAM_SLIDER", &H::OnImageParamSliderStart, &H::DefaultEndElement},
         {"INVISIBLE_PARAM_SLIDER", &H::OnInvisibleParamSliderStart, &H::DefaultEndElement},
         {"IMAGE_PARAM_METER", &H::OnImageParamMeterStart, &H::DefaultEndElement},
@@ -37,6 +43,12 @@ const std::vector<H::SUIElementRow>& CSkinUIElementsHandler::GetBuildElementRows
         {"MENU_ITEM", &H::OnMenuItemStart, &H::OnMenuItemEnd},
         {"MENU_SEPARATOR", &H::OnMenuSeparatorStart, nullptr},
         {"WINDOW", &H::OnWindowStart, &H::OnWindowEnd},
+        {"PARAM_TEXT", &H::OnParamTextStart, &H::DefaultEndElement},
+        {"PARAM_TEXT_EDIT_BOX", &H::OnParamTextEditBoxStart, &H::DefaultEndElement},
+        {"INVISIBLE_PARAM_BUTTON", &H::OnInvisibleParamButtonStart, &H::DefaultEndElement},
+        {"PARAM_TEXT_CONTROL", &H::OnParamTextControlStart, &H::DefaultEndElement},
+        {"PARAM_TOOLTIP", &H::OnParamTooltipStart, &H::OnTooltipEnd},
+        {"TOOLTIP", &H::OnTooltipStart, &H::OnTooltipEnd},
         // The other widget elements join here, in the order of the element table, as their groups land.
     };
     return rows;

@@ -352,6 +352,8 @@ void CSkinUIElementsHandler::ApplyFrameUpdate(const SFrame& c, const SFrame& i)
         p.lightWidget = c.lightWidget;
     if (!m_containerFrames.empty() && c.nativeSibling != nullptr && c.widget == q->widget)
         q->nativeSibling = c.nativeSibling;
+    if (!m_containerFrames.empty() && c.tooltip != nullptr && c.widget == q->widget)
+        q->tooltip = c.tooltip;
 }
 
 void CSkinUIElementsHandler::PopFrames()

@@ -17,6 +17,8 @@
 // - CSkinUIElementsHandlerElements.cpp: WIDGET and IMAGE_GROUP_BOX;
 // - CSkinUIElementsHandlerParamControls.cpp: the parameter control attribute groups;
 // - CSkinUIElementsHandlerKnobs.cpp: knobs, sliders and meters;
+// - CSkinUIElementsHandlerButtons.cpp: parameter buttons and toggle switches;
+// - CSkinUIElementsHandlerText.cpp, CSkinUIElementsHandlerParamText.cpp: the text elements;
 // - CSkinUIElementsHandlerPreParse.cpp: the pre-parse handlers;
 // - CSkinUIElementsHandlerLayout.cpp: the layout operations and the layout elements (COLUMN, ROW,
 //   CELL, LAYER_STACK, TABLE, TABLE_ROW);
@@ -33,6 +35,7 @@
 #include "framework/core/containers/IConstNamedAttributes.h"
 #include "framework/core/core/CColor.h"
 #include "framework/core/core/IMessageLog.h"
+#include "framework/core/core/IValueChangedEventProvider.h"
 #include "framework/core/core/TOwnership.h"
 #include "framework/core/events/ICommand.h"
 #include "framework/graphics/CSharedFont.h"
@@ -61,6 +64,10 @@ class CWidgetLayoutCell;
 namespace OpenGL {
 class I3DObject;
 }
+namespace Widgets {
+class CTextEditBoxBase;
+class CTooltipBase;
+} // namespace Widgets
 } // namespace Vesk::GUI
 
 namespace Vesk::Layout {
@@ -79,10 +86,12 @@ class CStringViewer;
 class IParamViewerConfig;
 } // namespace Vesk::DataModel::Controls
 namespace Vesk::DataModel::GUIWidgets {
+class CButtonUserControl;
 class CParamKnobWidgetBase;
 class CParamLinearMeterGraphicsBase;
 class CPushableImageWidgetGraphics;
 class CPushableWidgetState;
+class CTextControlGraphics;
 } // namespace Vesk::DataModel::GUIWidgets
 namespace Vesk::Core {
 class IDisconnect;
@@ -111,6 +120,9 @@ public:
         GUI::IWidget* widget = nullptr;
         GUI::ILightWidget* lightWidget = nullptr;
         GUI::IWidget* nativeSibling = nullptr;
+        // Container frames: the tooltip of the native view the frame belongs to, which every
+        // tooltip element inside that view adds its area to (handed up as the nativeSibling is).
+        GUI::Widgets::CTooltipBase* tooltip = nullptr;
     };
 
     // One entry of the text-style stack.
@@ -273,6 +285,20 @@ public:
     bool LoadPushableStateImages(DataModel::GUIWidgets::CPushableImageWidgetGraphics& drawer,
                                  const Containers::IConstNamedAttributes& attributes);
 
+    // Text attribute groups (CSkinUIElementsHandlerText.cpp): the drawer's font, colours, case,
+    // fitting and placement with the font and colour exposures; the native field's colours,
+    // border, alignment, font and write mode, then its native attributes and placement.
+    bool ApplyTextAttributes(Graphics::CTextDrawer& drawer, const Containers::IConstNamedAttributes& attributes);
+    bool ApplyEditBoxAttributes(GUI::Widgets::CTextEditBoxBase& box, const Containers::IConstNamedAttributes& attributes);
+    // The backing scale text is measured at.
+    [[nodiscard]] double GetDeviceScale() const;
+    // ApplyTextDrawerSize, then AttachLightWidget (not stretchable, the given dimensions).
+    bool AttachTextWidget(GUI::ILightWidget* widget, Graphics::CTextDrawer& drawer,
+                          const Containers::IConstNamedAttributes& attributes, bool mouseSensitive);
+    // "text_color_disabled", "_hover", "_focus", "_pushed" over the inherited text colour.
+    void ApplyTextStateColors(DataModel::GUIWidgets::CTextControlGraphics& graphics,
+                              const Containers::IConstNamedAttributes& attributes);
+
     // Layout operations (CSkinUIElementsHandlerLayout.cpp).
     bool ApplyGroupCellAttributes(Layout::CGroupLayoutCell& cell, const Containers::IConstNamedAttributes& attributes);
     bool ApplyLayoutCellAttributes(Layout::IGroupLayoutCell& cell, const Containers::IConstNamedAttributes& attributes);
@@ -396,6 +422,27 @@ public:
     // prefix + "action" when present, else prefix + "action_id") and registers its disconnect.
     void ConnectActionAttribute(const char* attributeName, DataModel::Controls::CActionControl& control,
                                 const Containers::IConstNamedAttributes& attributes, const char* prefix);
+    // Text elements (CSkinUIElementsHandlerText.cpp, CSkinUIElementsHandlerParamText.cpp).
+    bool OnTextStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnTextFieldStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnTextEditBoxStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnParamTextStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnParamTextEditBoxStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnParamTextControlStart(const Containers::IConstNamedAttributes& attributes);
+    // Tooltips of the enclosing widget (CSkinUIElementsHandlerTooltips.cpp); their ends do nothing.
+    bool OnParamTooltipStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnTooltipStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnTooltipEnd() { return true; }
+    // Adds text (taken) to the top frame's tooltip, or makes a tooltip of its own and queues its opening.
+    void AttachTooltip(Core::TIConstValue<const char*>* text, const Containers::IConstNamedAttributes& attributes);
+    // Parameter buttons and toggle switches (CSkinUIElementsHandlerButtons.cpp).
+    bool OnImageParamButtonStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnInvisibleParamButtonStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnImageParamToggleSwitchStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnInvisibleParamToggleSwitchStart(const Containers::IConstNamedAttributes& attributes);
+    // "<id>.loop": the button's loop flag.
+    bool ExposeButtonLoop(DataModel::GUIWidgets::CButtonUserControl& control,
+                          const Containers::IConstNamedAttributes& attributes);
     // Knobs, sliders and meters (CSkinUIElementsHandlerKnobs.cpp).
     bool OnImageParamKnobStart(const Containers::IConstNamedAttributes& attributes);
     bool OnInvisibleParamKnobStart(const Containers::IConstNamedAttributes& attributes);

@@ -209,9 +209,10 @@ void CSkinUIElementsHandler::LoadLinearImages(Widgets::CParamLinearMeterGraphics
     load("image", "_selected", [&track](int index, Graphics::ISharedImageResource* image, Graphics::ISharedImageResource* mask) {
         track.SetImage(true, index, image, mask);
     });
-    load("thumb_image", nullptr, [&thumb](int index, Graphics::ISharedImageResource* image, Graphics::ISharedImageResource* mask) {
-        Widgets::SetCatalogImage(thumb.GetCatalog(), index, image, mask);
-    });
+    load("thumb_image", nullptr,
+         [&thumb](int index, Graphics::ISharedImageResource* image, Graphics::ISharedImageResource* mask) {
+             Widgets::SetCatalogImage(thumb.GetCatalog(), index, image, mask);
+         });
     track.UpdateSize();
     thumb.UpdateSize();
     graphics.UpdateSize();

@@ -105,8 +105,8 @@ Object& OwnedByModel(CSkinModelFactory& factory, Object* object)
 // A ranged property over accessors that the skin model owns (made only when the name is wanted).
 template <class Access, class T>
 bool ExposeRanged(CSkinModelFactory& factory, const IConstNamedAttributes& attributes, const std::string& property,
-                  Access*& access, const std::function<Access*()>& make, T (Access::*getter)() const,
-                  void (Access::*setter)(T), Core::IEventProvider* provider, const SExposedParamInfo& info)
+                  Access*& access, const std::function<Access*()>& make, T (Access::*getter)() const, void (Access::*setter)(T),
+                  Core::IEventProvider* provider, const SExposedParamInfo& info)
 {
     const std::string name = RequestedPropertyName(factory, attributes, property.c_str());
     if (name.empty()) {
@@ -130,8 +130,7 @@ void CSkinUIElementsHandler::ConnectParamControl(CParamControl& control, const I
     ConnectWidget<DataModel::ICaptureParam>(control, &control, attributes, "param_id", prefix);
 }
 
-void CSkinUIElementsHandler::ConnectParamViewer(CParamViewer& viewer, const IConstNamedAttributes& attributes,
-                                                const char* prefix)
+void CSkinUIElementsHandler::ConnectParamViewer(CParamViewer& viewer, const IConstNamedAttributes& attributes, const char* prefix)
 {
     ConnectWidget<const DataModel::IConstCaptureParam>(viewer, &viewer, attributes, "param_id", prefix);
 }
@@ -166,8 +165,7 @@ bool CSkinUIElementsHandler::ApplyParamPositionAttributes(IParamViewerConfig& co
     const std::function<CPositionsAccess*()> make = [&config]() { return new CPositionsAccess(config); };
     result = ExposeRanged<CPositionsAccess, std::int32_t>(
                  factory, attributes, Prefixed(prefix, "positions_count"), access, make, &CPositionsAccess::GetPositionsCount,
-                 &CPositionsAccess::SetPositionsCount, nullptr,
-                 {kParamInteger, 0.0, 2147483647.0, nullptr, nullptr}) &&
+                 &CPositionsAccess::SetPositionsCount, nullptr, {kParamInteger, 0.0, 2147483647.0, nullptr, nullptr}) &&
              result;
     // The zoom reaches the larger of "max_zoom" and the zoom the element starts with.
     const double maxZoom =
@@ -209,8 +207,8 @@ bool CSkinUIElementsHandler::ExposeControlValueAndCapturing(CParamControl& contr
             std::make_unique<CWrapper>(&control, static_cast<double (CParamControl::*)() const>(&CParamControl::GetPosition),
                                        static_cast<void (CParamControl::*)(double)>(&CParamControl::SetPosition),
                                        &control.GetPositionChangedEvent(), &control);
-        result = RegisterExposedParam(factory, attributes, std::move(wrapper), name, "value",
-                                      {kParamContinuous, 0.0, 1.0}, control.GetPosition(), true);
+        result = RegisterExposedParam(factory, attributes, std::move(wrapper), name, "value", {kParamContinuous, 0.0, 1.0},
+                                      control.GetPosition(), true);
     }
     const std::string capturing = Prefixed(prefix, "capturing");
     name = RequestedPropertyName(factory, attributes, capturing.c_str());
@@ -219,8 +217,8 @@ bool CSkinUIElementsHandler::ExposeControlValueAndCapturing(CParamControl& contr
         using CWrapper = DataModel::TConstCaptureValueWrapper<CCaptureStateRelay, IConstParamInfo, CParamInfo, bool,
                                                               DataModel::DefaultGetValueConverter<bool, double, bool>>;
         auto wrapper = std::make_unique<CWrapper>(&relay, &CCaptureStateRelay::IsCapturing, &relay.GetEvent(), nullptr);
-        result = RegisterExposedParam(factory, attributes, std::move(wrapper), name, "capturing",
-                                      {kParamBoolean, 0.0, 1.0}, relay.IsCapturing() ? 1.0 : 0.0, true) &&
+        result = RegisterExposedParam(factory, attributes, std::move(wrapper), name, "capturing", {kParamBoolean, 0.0, 1.0},
+                                      relay.IsCapturing() ? 1.0 : 0.0, true) &&
                  result;
     }
     return result;
@@ -230,10 +228,11 @@ bool CSkinUIElementsHandler::ApplyParamMeterAttributes(CParamViewer& viewer, con
 {
     using namespace DataModel::Objects;
     bool result = ApplyParamPositionAttributes(viewer, attributes, "");
-    result = ExposeWidgetConstParam(*m_modelFactory, attributes, "value", static_cast<DataModel::Controls::CBaseParamViewer&>(viewer),
-                                    &DataModel::Controls::CBaseParamViewer::GetPosition, &viewer.GetPositionChangedEvent(),
-                                    {kParamContinuous, 0.0, 1.0}, false) &&
-             result;
+    result =
+        ExposeWidgetConstParam(*m_modelFactory, attributes, "value", static_cast<DataModel::Controls::CBaseParamViewer&>(viewer),
+                               &DataModel::Controls::CBaseParamViewer::GetPosition, &viewer.GetPositionChangedEvent(),
+                               {kParamContinuous, 0.0, 1.0}, false) &&
+        result;
     return result;
 }
 
@@ -247,8 +246,8 @@ bool CSkinUIElementsHandler::ExposePushedState(DataModel::GUIWidgets::CPushableW
     auto& access = OwnedByModel(*m_modelFactory, new CPushedAccess(state));
     using CWrapper = DataModel::TCaptureValueWrapper<CPushedAccess, IConstParamInfo, CParamInfo, std::int32_t, std::int32_t,
                                                      DataModel::DefaultGetValueConverter<std::int32_t, double, std::int32_t>>;
-    auto wrapper = std::make_unique<CWrapper>(&access, &CPushedAccess::Get, &CPushedAccess::Set, &state.GetPushedChangedEvent(),
-                                              nullptr);
+    auto wrapper =
+        std::make_unique<CWrapper>(&access, &CPushedAccess::Get, &CPushedAccess::Set, &state.GetPushedChangedEvent(), nullptr);
     return RegisterExposedParam(*m_modelFactory, attributes, std::move(wrapper), name, "pushed",
                                 {kParamBoolean, 0.0, 1.0, new CEnumToText("up;down"), "Pushed"}, access.Get(), false);
 }

@@ -105,7 +105,7 @@ bool CSkinUIElementsHandler::AttachLightWidget(GUI::ILightWidget* widget, const 
         m_skinData->AddLightWidget(widget);
     SFrame insertion = GetInsertionFrame();
     insertion.lightWidget = nullptr;
-    PushFrames({container.window, container.widget, widget, container.nativeSibling}, insertion);
+    PushFrames({container.window, container.widget, widget, container.nativeSibling, container.tooltip}, insertion);
     return common && cell;
 }
 

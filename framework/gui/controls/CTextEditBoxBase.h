@@ -36,6 +36,7 @@ public:
     // Accepted and ignored: a box taking the focus always selects its text.
     void SetSelectOnFocus(bool) {}
     void SetChangeOnType(bool changeOnType) { m_changeOnType = changeOnType; }
+    [[nodiscard]] bool IsChangeOnType() const { return m_changeOnType; }
     void SetTextColor(Core::CColor color);
     void SetBackgroundColor(Core::CColor color);
     // The skin's colour for editing; nothing draws it here.
