@@ -238,6 +238,10 @@ public:
                            bool widthFromWidget, bool heightFromWidget, bool openCommand, bool position);
     bool ApplyCommonWidgetAttributes(GUI::IWidgetBase& widget, const Containers::IConstNamedAttributes& attributes,
                                      bool mouseSensitiveByDefault, Graphics::I2DGraphics* dragImage);
+    // The drag source and drop target of a widget, their exposures and connect commands
+    // (CSkinUIElementsHandlerDragDrop.cpp).
+    bool ApplyDragDropAttributes(GUI::IWidgetBase& widget, const Containers::IConstNamedAttributes& attributes,
+                                 Graphics::I2DGraphics* dragImage);
     // A new cursor the caller deletes, or null (unknown names and unreadable files are warnings).
     [[nodiscard]] GUI::ICursor* CreateCursorFromAttribute(const Containers::IConstNamedAttributes& attributes);
     // The blend mode code of a name; 2 (src_over) for an unknown one.
