@@ -2,12 +2,14 @@
 // the skin UI factory into an offscreen window, repainted after every one of its 96 parameters
 // changed; against the reference in the same run: the same parameter writes, and the same frames
 // and value texts drawn with direct cairo and Pango calls (a text layout per value text, set anew
-// for every repaint).
+// for every repaint). Two strip shapes: round knobs on a transparent ground (/1) and square,
+// opaque strips (/0), which the toolkit cuts out of their parent's paint one clip at a time.
 #include <benchmark/benchmark.h>
 
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -44,14 +46,19 @@ constexpr int kTextHeight = 16;
 constexpr int kWidth = kKnobsPerRow * kTextWidth + kMetersPerRow * kMeterWidth;
 constexpr int kHeight = kRows * kMeterHeight;
 
-// A vertical strip of frames, each a colour of its own with a bar that grows with the frame.
-cairo_surface_t* MakeStrip(int width, int height, int frames)
+// A vertical strip of frames, each a colour of its own with a bar that grows with the frame; a
+// round strip has the disc of a knob on a transparent ground (as most skins' knobs), a square one
+// fills its frames (opaque widgets, which their parent cuts out of its own paint).
+cairo_surface_t* MakeStrip(int width, int height, int frames, bool round)
 {
     cairo_surface_t* strip = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height * frames);
     cairo_t* cr = cairo_create(strip);
     for (int f = 0; f < frames; ++f) {
         cairo_set_source_rgb(cr, f / double(frames), 1.0 - f / double(frames), 0.5);
-        cairo_rectangle(cr, 0, f * height, width, height);
+        if (round)
+            cairo_arc(cr, width / 2.0, f * height + height / 2.0, std::min(width, height) / 2.0, 0, 2 * M_PI);
+        else
+            cairo_rectangle(cr, 0, f * height, width, height);
         cairo_fill(cr);
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_rectangle(cr, 0, f * height, width * (f + 1) / double(frames), 3);
@@ -116,12 +123,14 @@ double ValueOf(int index, std::int64_t round)
     return static_cast<double>((index * 7 + round * 13) % 101) / 100.0;
 }
 
+// state.range(0): 1 for round strips, 0 for square ones.
 void BM_SkinPanelRepaint(benchmark::State& state)
 {
+    const bool roundStrips = state.range(0) != 0;
     TestSupport::CTempFolder folder;
     for (const auto& [name, width, height, frames] : {std::tuple{"knob.png", kKnobSize, kKnobSize, kKnobFrames},
                                                       std::tuple{"meter.png", kMeterWidth, kMeterHeight, kMeterFrames}}) {
-        cairo_surface_t* strip = MakeStrip(width, height, frames);
+        cairo_surface_t* strip = MakeStrip(width, height, frames, roundStrips);
         cairo_surface_write_to_png(strip, folder.Sub(name).c_str());
         cairo_surface_destroy(strip);
     }
@@ -175,8 +184,9 @@ void BM_SkinPanelRepaint(benchmark::State& state)
 
 void BM_ReferenceCairoPanel(benchmark::State& state)
 {
-    cairo_surface_t* knob = MakeStrip(kKnobSize, kKnobSize, kKnobFrames);
-    cairo_surface_t* meter = MakeStrip(kMeterWidth, kMeterHeight, kMeterFrames);
+    const bool roundStrips = state.range(0) != 0;
+    cairo_surface_t* knob = MakeStrip(kKnobSize, kKnobSize, kKnobFrames, roundStrips);
+    cairo_surface_t* meter = MakeStrip(kMeterWidth, kMeterHeight, kMeterFrames, roundStrips);
     cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
     cairo_t* cr = cairo_create(target);
     PangoContext* context = pango_font_map_create_context(pango_cairo_font_map_get_default());
@@ -239,5 +249,5 @@ void BM_ReferenceCairoPanel(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_SkinPanelRepaint)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ReferenceCairoPanel)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SkinPanelRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReferenceCairoPanel)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

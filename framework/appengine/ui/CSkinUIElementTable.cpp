@@ -43,6 +43,8 @@ const std::vector<H::SUIElementRow>& CSkinUIElementsHandler::GetBuildElementRows
         {"MENU_ITEM", &H::OnMenuItemStart, &H::OnMenuItemEnd},
         {"MENU_SEPARATOR", &H::OnMenuSeparatorStart, nullptr},
         {"WINDOW", &H::OnWindowStart, &H::OnWindowEnd},
+        {"IMAGE_PARAM_MENU_BUTTON", &H::OnImageParamMenuButtonStart, &H::DefaultEndElement},
+        {"INVISIBLE_PARAM_MENU_BUTTON", &H::OnInvisibleParamMenuButtonStart, &H::DefaultEndElement},
         {"PARAM_TEXT", &H::OnParamTextStart, &H::DefaultEndElement},
         {"PARAM_TEXT_EDIT_BOX", &H::OnParamTextEditBoxStart, &H::DefaultEndElement},
         {"INVISIBLE_PARAM_BUTTON", &H::OnInvisibleParamButtonStart, &H::DefaultEndElement},

@@ -17,7 +17,8 @@
 // - CSkinUIElementsHandlerElements.cpp: WIDGET and IMAGE_GROUP_BOX;
 // - CSkinUIElementsHandlerParamControls.cpp: the parameter control attribute groups;
 // - CSkinUIElementsHandlerKnobs.cpp: knobs, sliders and meters;
-// - CSkinUIElementsHandlerButtons.cpp: parameter buttons and toggle switches;
+// - CSkinUIElementsHandlerButtons.cpp, CSkinUIElementsHandlerMenuButtons.cpp: parameter buttons,
+//   toggle switches and menu buttons;
 // - CSkinUIElementsHandlerText.cpp, CSkinUIElementsHandlerParamText.cpp: the text elements;
 // - CSkinUIElementsHandlerPreParse.cpp: the pre-parse handlers;
 // - CSkinUIElementsHandlerLayout.cpp: the layout operations and the layout elements (COLUMN, ROW,
@@ -444,6 +445,12 @@ public:
     bool OnInvisibleParamButtonStart(const Containers::IConstNamedAttributes& attributes);
     bool OnImageParamToggleSwitchStart(const Containers::IConstNamedAttributes& attributes);
     bool OnInvisibleParamToggleSwitchStart(const Containers::IConstNamedAttributes& attributes);
+    // Menu buttons (CSkinUIElementsHandlerMenuButtons.cpp).
+    bool OnImageParamMenuButtonStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnInvisibleParamMenuButtonStart(const Containers::IConstNamedAttributes& attributes);
+    // Steps 2 to 7 of both menu buttons.
+    template <class Button>
+    bool ApplyMenuButtonAttributes(Button& button, const Containers::IConstNamedAttributes& attributes);
     // "<id>.loop": the button's loop flag.
     bool ExposeButtonLoop(DataModel::GUIWidgets::CButtonUserControl& control,
                           const Containers::IConstNamedAttributes& attributes);

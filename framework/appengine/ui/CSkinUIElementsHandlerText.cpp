@@ -15,6 +15,7 @@
 #include "framework/gui/IWidget.h"
 #include "framework/gui/controls/CTextEditBoxBase.h"
 #include "framework/gui/light/CTextLightWidget.h"
+#include "framework/gui/windows/IWindow.h"
 
 namespace Vesk::AppEngine {
 
@@ -43,11 +44,13 @@ int ReadTextAlignment(const IConstNamedAttributes& attributes, const char* name,
 
 double CSkinUIElementsHandler::GetDeviceScale() const
 {
-    const SFrame& frame = m_containerFrames.empty() ? m_baseState.m_containerFrame : m_containerFrames.front();
-    if (frame.widget != nullptr && frame.widget->IsCreated())
-        return frame.widget->GetBackingScaleFactor();
-    if (m_hostingWidget != nullptr && m_hostingWidget->IsCreated())
-        return m_hostingWidget->GetBackingScaleFactor();
+    // The first of: the element's window, the base frame's native view, the skin's hosting view
+    // that already exists natively.
+    const GUI::ISystemObject* candidates[] = {GetContainerFrame().window, m_baseState.m_containerFrame.widget, m_hostingWidget};
+    for (const GUI::ISystemObject* candidate : candidates) {
+        if (candidate != nullptr && candidate->IsCreated())
+            return candidate->GetBackingScaleFactor();
+    }
     // The skin's scale is its zoom times the screen's backing scale.
     const double zoom = m_skinData->GetZoom();
     return zoom > 0 ? m_skinData->GetScaleFactor() / zoom : 1.0;

@@ -44,6 +44,8 @@ public:
     // Item texts come from this description instead of the parameter's (null: the parameter's).
     // It must outlive the action or be unset first; it is read only while the menu is shown.
     void SetDisplayParamInfo(const Objects::IConstParamInfo* info) { m_displayInfo = info; }
+    // The mapping of the item positions while a display description is set.
+    [[nodiscard]] Controls::CParamViewerConfig& GetDisplayConfig() { return m_displayConfig; }
     // The menu while it is popped up, null otherwise.
     [[nodiscard]] GUI::CPopupMenu* GetOpenMenu() const { return m_openMenu; }
 

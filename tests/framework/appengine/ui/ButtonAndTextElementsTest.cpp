@@ -6,6 +6,7 @@
 #include "framework/appengine/ui/CGUISkinData.h"
 #include "framework/appengine/ui/CSkinUIElementsHandler.h"
 #include "framework/appengine/widgets/CGUIImageParamButton.h"
+#include "framework/appengine/widgets/CGUIImageParamDropDownList.h"
 #include "framework/appengine/widgets/CGUIImageParamToggleSwitch.h"
 #include "framework/appengine/widgets/CGUIParamTextControl.h"
 #include "framework/appengine/widgets/CGUIParamTextWidget.h"
@@ -206,4 +207,21 @@ TEST(TooltipElements, TwoTooltipsInOneNativeViewShareOneUnlessTheSecondIsNotShar
         skinData.Clear();
         parent.RemoveAllChildren();
     }
+}
+
+TEST(ButtonElements, AMenuButtonFormatsItsItemsByItsContentOrByTheValueTexts)
+{
+    SSkinUIFixture fixture;
+    ASSERT_TRUE(fixture.Load(R"(<SKIN><PARAM id="p" max="10" unit="dB"/><PARAM id="d" max="4"/>
+        <IMAGE_PARAM_MENU_BUTTON param_id="p"/>
+        <INVISIBLE_PARAM_MENU_BUTTON param_id="p" content="{value} {unit}" width="8" height="9" display_param_info_id="d"/>
+        </SKIN>)"))
+        << (fixture.Messages(0).empty() ? "" : fixture.Messages(0)[0]);
+    auto& plain = Child<Widgets::CGUIImageParamDropDownList>(fixture, 0);
+    EXPECT_STREQ(plain.GetAction().GetItemTextViewer().GetConverter().GetTemplate(), "{as_string}");
+    EXPECT_NE(plain.GetControl().GetParam(), nullptr);
+    auto& formatted = Child<Widgets::CGUIInvisibleParamDropDownList>(fixture, 1);
+    EXPECT_STREQ(formatted.GetAction().GetItemTextViewer().GetConverter().GetTemplate(), "{value} {unit}");
+    EXPECT_EQ(formatted.GetSize().width, 8);
+    EXPECT_TRUE(formatted.IsMouseSensitive());
 }

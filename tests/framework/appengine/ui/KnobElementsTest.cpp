@@ -247,3 +247,20 @@ TEST(KnobElements, AStringSkinLoadsItsFilmStripAndTakesOneFrameAsItsSize)
     EXPECT_EQ(children[0]->GetSize().height, 8);
     factory.ResetForNextLoad();
 }
+
+TEST(KnobElements, PixelRangesAndMarginsAreScaledByTheElementAndTheImageScale)
+{
+    SSkinUIFixture fixture;
+    ASSERT_TRUE(fixture.Load(R"(<SKIN><PARAM id="p" max="1"/>
+        <INVISIBLE_PARAM_KNOB param_id="p" scaling="1.5" pixel_range="100" width="10" height="10"/>
+        <INVISIBLE_PARAM_KNOB param_id="p" pixel_range="-1" width="10" height="10"/>
+        <IMAGE_PARAM_SLIDER param_id="p" scaling="2" margin_before="5" margin_after="3" image_scaling="0.5"/>
+        <IMAGE_PARAM_LINEAR_METER param_id="p" scaling="2" margin_before="5"/></SKIN>)"));
+    EXPECT_DOUBLE_EQ(Child<Widgets::CGUIInvisibleParamKnob>(fixture, 0).GetKnobMouseControl().GetPixelRange(), 150.0);
+    EXPECT_DOUBLE_EQ(Child<Widgets::CGUIInvisibleParamKnob>(fixture, 0).GetKnobKeyboardControl().GetPixelRange(), 150.0);
+    EXPECT_DOUBLE_EQ(Child<Widgets::CGUIInvisibleParamKnob>(fixture, 1).GetKnobMouseControl().GetPixelRange(), 60.0);
+    auto& slider = Child<Widgets::CSkinLinearParamSlider>(fixture, 2);
+    EXPECT_EQ(slider.GetGraphics().GetTrack().GetMarginBefore(), 5);
+    EXPECT_EQ(slider.GetGraphics().GetTrack().GetMarginAfter(), 3);
+    EXPECT_EQ(Child<Widgets::CGUIImageParamLinearMeter>(fixture, 3).GetGraphics().GetTrack().GetMarginBefore(), 10);
+}
