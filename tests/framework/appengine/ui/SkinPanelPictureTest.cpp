@@ -1,8 +1,8 @@
 // A picture for a person to look at: a string skin panel with one element of each drawing kind
-// (IMAGE, svg, action buttons, native controls, knob, slider, meters, buttons, toggle switch and
-// texts), loaded into a skin widget on the offscreen back end and written as "skin-panel.png" into
-// the test's working folder (under the build tree). The test checks that the load succeeds and
-// that the picture and the inline SVG land where the layout puts them.
+// (IMAGE, svg, action buttons, native controls, knob, slider, meter, buttons, toggle switch, menu
+// button and texts; popup menus and windows draw nothing in it), loaded into a skin widget on the offscreen back end and written
+// as "skin-panel.png" into the test's working folder (under the build tree). The test checks that the load succeeds and that the
+// picture and the inline SVG land where the layout puts them.
 #include <cairo.h>
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ using namespace Vesk;
 
 namespace {
 
-constexpr int kWidth = 420;
+constexpr int kWidth = 480;
 constexpr int kHeight = 240;
 
 // A vertical strip of frames, darker to lighter, with a bar that grows with the frame.
@@ -83,7 +83,7 @@ TEST(SkinPanelPicture, OneElementOfEachKindIsDrawnAndWrittenForAPersonToLookAt)
     const std::string toggle = WriteStrip(folder, "toggle.png", 30, 20, 2, 0.1, 0.6, 0.6);
     const std::string track = WriteStrip(folder, "track.png", 8, 80, 1, 0.3, 0.3, 0.3);
     const std::string thumb = WriteStrip(folder, "thumb.png", 16, 10, 1, 0.3, 0.3, 0.9);
-    const std::string skin = R"(<SKIN background_color="#F0F0F0" width="420" height="240">
+    const std::string skin = R"(<SKIN background_color="#F0F0F0" width="480" height="240">
   <PARAM id="gain" min="0" max="1" default="0.7"/><PARAM id="on" min="0" max="1" default="1" type="boolean"/>
   <PARAM id="mode" min="0" max="2" default="1" type="integer"/>
   <ACTION type="DisplayMessageBox" id="hello" name="Hello"/>
@@ -104,6 +104,8 @@ TEST(SkinPanelPicture, OneElementOfEachKindIsDrawnAndWrittenForAPersonToLookAt)
                              button + R"("/>
       <IMAGE_PARAM_TOGGLE_SWITCH param_id="on" image=")" +
                              toggle + R"(" images_count="2"/>
+      <IMAGE_PARAM_MENU_BUTTON param_id="mode" image=")" +
+                             button + R"("/>
       <INVISIBLE_ACTION_BUTTON action="hello" width="10" height="10"/>
     </ROW>
     <ROW spacing="10" v_align="center">
