@@ -126,8 +126,15 @@ TEST(SvgElement, TheCurrentColourAndInnerMarkupAreExposedAndRedraw)
 
     Runtime::IDynamicObject* red = fixture.Find("pic.currentcolor.r");
     ASSERT_NE(red, nullptr);
+    struct SInvalidations : Core::TIArgCommand<const Core::C2DRectangle&> {
+        void Execute(const Core::C2DRectangle& /*area*/) override { ++count; }
+        int count = 0;
+    } invalidations;
+    svg->GetInvalidateEvent().AddListenerRef(invalidations);
     red->GetMemberAs<DataModel::ICaptureParam>()->SetValue(1.0);
     EXPECT_EQ(svg->GetCurrentColor(), 0x3020FFU);
+    EXPECT_GT(invalidations.count, 0) << "a new colour redraws";
+    svg->GetInvalidateEvent().RemoveListenerRef(invalidations);
     EXPECT_NE(svg->WriteDocument(true).find("<rect"), std::string::npos);
     EXPECT_TRUE(fixture.Messages(0).empty());
 }
