@@ -29,6 +29,7 @@ public:
     void SetImage(ISharedImageResource* resource, I2DDrawer* hitShape);
     Core::C2DSize GetImageSize() const { return m_catalog.GetImageSize(0); }
     void SetRenderMode(int mode);
+    [[nodiscard]] int GetRenderMode() const { return m_renderMode; }
     void SetSnapEdges(int flags);
     void SetStretchHorizontally(bool stretch);
     void SetStretchVertically(bool stretch);

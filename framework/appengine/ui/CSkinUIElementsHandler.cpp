@@ -138,6 +138,9 @@ void CSkinUIElementsHandler::ResetState()
     m_textColors.clear();
     m_popupMenu = nullptr;
     m_menus.clear();
+    m_menuItems.clear();
+    m_menuItemStarted.clear();
+    m_refusedPopupMenus = 0;
     m_windows.clear();
     m_postOpenCommands.clear();
     m_topLevelCells.clear();

@@ -50,6 +50,9 @@ class CTextDrawer;
 } // namespace Vesk::Graphics
 
 namespace Vesk::GUI {
+class CGenericWindow;
+class CWindowBase;
+class IChildCreate;
 class ICursor;
 class ILightWidget;
 class IMenu;
@@ -77,6 +80,7 @@ class ILayoutOptions;
 } // namespace Vesk::Layout
 
 namespace Vesk::DataModel::Controls {
+class CActionControl;
 class CParamControl;
 class CParamViewer;
 class CStringViewer;
@@ -103,6 +107,9 @@ class CSkinModelFactory;
 class CSkinParser;
 class ICustomWidgetFactory;
 class ISkinWidgetOpenList;
+class CMenuItemConnect;
+class CWindowController;
+class CPopupMenuWidget;
 
 class CSkinUIElementsHandler {
 public:
@@ -239,6 +246,10 @@ public:
                            bool widthFromWidget, bool heightFromWidget, bool openCommand, bool position);
     bool ApplyCommonWidgetAttributes(GUI::IWidgetBase& widget, const Containers::IConstNamedAttributes& attributes,
                                      bool mouseSensitiveByDefault, Graphics::I2DGraphics* dragImage);
+    // The drag source and drop target of a widget, their exposures and connect commands
+    // (CSkinUIElementsHandlerDragDrop.cpp).
+    bool ApplyDragDropAttributes(GUI::IWidgetBase& widget, const Containers::IConstNamedAttributes& attributes,
+                                 Graphics::I2DGraphics* dragImage);
     // A new cursor the caller deletes, or null (unknown names and unreadable files are warnings).
     [[nodiscard]] GUI::ICursor* CreateCursorFromAttribute(const Containers::IConstNamedAttributes& attributes);
     // The blend mode code of a name; 2 (src_over) for an unknown one.
@@ -406,6 +417,39 @@ public:
     bool OnSubSkinStart(const Containers::IConstNamedAttributes& attributes);
     bool PreParseSubSkin(const Containers::IConstNamedAttributes& attributes);
     bool OnImageGroupBoxStart(const Containers::IConstNamedAttributes& attributes);
+    // Pictures (CSkinUIElementsHandlerPictures.cpp): IMAGE, and svg with its recorded content.
+    bool OnImageStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnSvgStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnSvgEnd();
+    // Menus (CSkinUIElementsHandlerMenus.cpp): POPUP_MENU, MENU_ITEM, MENU_SEPARATOR.
+    bool OnPopupMenuStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnPopupMenuEnd();
+    bool OnMenuItemStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnMenuItemEnd();
+    bool OnMenuSeparatorStart(const Containers::IConstNamedAttributes& attributes);
+    // Queues, on the top open list, the creation of object under the current container frame's
+    // light widget, else its native widget, else its window (nothing while only the model is built).
+    void AddOpenWindowCommand(GUI::IChildCreate* object);
+    // Windows (CSkinUIElementsHandlerWindows.cpp).
+    bool OnWindowStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnWindowEnd();
+    void ApplyWindowStyle(GUI::CGenericWindow& window, const Containers::IConstNamedAttributes& attributes);
+    bool BeginWindow(GUI::CGenericWindow* window, const Containers::IConstNamedAttributes& attributes);
+    bool CreateWindowController(GUI::CGenericWindow* window, const Containers::IConstNamedAttributes& attributes);
+    // The content's attributes: "<id>.content", without the window's own display, visibility,
+    // opacity and position, mouse-sensitive, and (window) neither buffered nor anti-flicker unless said.
+    static void MakeWindowContentAttributes(Containers::CNamedAttributes& copy,
+                                            const Containers::IConstNamedAttributes& attributes, bool window);
+    // Action buttons and system controls (CSkinUIElementsHandlerActions.cpp).
+    bool OnImageActionButtonStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnInvisibleActionButtonStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnSystemActionButtonStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnSystemParamCheckBoxStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnSystemParamDropDownListStart(const Containers::IConstNamedAttributes& attributes);
+    // Queues the connection of control to the action the attribute names ("action_id" reads
+    // prefix + "action" when present, else prefix + "action_id") and registers its disconnect.
+    void ConnectActionAttribute(const char* attributeName, DataModel::Controls::CActionControl& control,
+                                const Containers::IConstNamedAttributes& attributes, const char* prefix);
     // Text elements (CSkinUIElementsHandlerText.cpp, CSkinUIElementsHandlerParamText.cpp).
     bool OnTextStart(const Containers::IConstNamedAttributes& attributes);
     bool OnTextFieldStart(const Containers::IConstNamedAttributes& attributes);
@@ -468,6 +512,15 @@ public:
 
 private:
     void RegisterRows(const std::vector<SUIElementRow>& rows);
+    bool ExposeWindowProperties(CWindowController& controller, GUI::CWindowBase& window,
+                                const Containers::IConstNamedAttributes& attributes);
+    // Steps of the menu elements.
+    CPopupMenuWidget* CreatePopupMenuWidget(const Containers::IConstNamedAttributes& attributes);
+    void ExposeItemSelected(GUI::IMenu& menu, const Containers::IConstNamedAttributes& attributes);
+    bool StartMenuItem(const Containers::IConstNamedAttributes& attributes, bool separator);
+    // The two light action buttons.
+    template <class Button>
+    bool BuildActionButton(Button* button, const Containers::IConstNamedAttributes& attributes, bool invisible);
     // Takes command; queues it when wanted (else destroys it) with the disconnect of disconnect.
     void QueueConnect(Core::TIReturnCommand<bool>* command, bool wanted, Core::IDisconnect* disconnect);
     [[nodiscard]] const IConstAppObjectsDictionary& GetObjectsDictionary() const;
@@ -498,6 +551,13 @@ private:
     std::vector<double> m_fontEscapements;
     std::vector<Core::CColor> m_textColors;
     GUI::IMenu* m_popupMenu = nullptr;
+    // The open menu items (the parent of the next one), whether each MENU_ITEM start pushed one,
+    // and the POPUP_MENU starts refused inside another.
+    std::vector<CMenuItemConnect*> m_menuItems;
+    std::vector<bool> m_menuItemStarted;
+    int m_refusedPopupMenus = 0;
+    // The attributes of the open svg element, kept while its content is recorded.
+    std::unique_ptr<Containers::CNamedAttributes> m_svgAttributes;
     std::vector<GUI::IMenu*> m_menus;
     std::vector<ISkinWidgetOpenList*> m_windows;
     Core::IMessageLog* m_log;

@@ -178,17 +178,16 @@ bool CSkinUIElementsHandler::ApplyOpacityAttribute(GUI::IWidgetBase& widget, con
 }
 
 bool CSkinUIElementsHandler::ApplyCommonWidgetAttributes(GUI::IWidgetBase& widget, const IConstNamedAttributes& attributes,
-                                                         bool mouseSensitiveByDefault, Graphics::I2DGraphics* /*dragImage*/)
+                                                         bool mouseSensitiveByDefault, Graphics::I2DGraphics* dragImage)
 {
     ApplyFlagAttributes(widget, attributes, mouseSensitiveByDefault);
     // The enabled exposure does not take part in the result.
     (void)CModelAttributeGroups(*m_modelFactory).ExposeEnabled(widget, attributes, "");
     const bool opacity = ApplyOpacityAttribute(widget, attributes);
-    // Drag sources and drop targets ("drag_source_ids", "drop_target_ids") join with the drag and
-    // drop of model objects.
+    const bool dragDrop = ApplyDragDropAttributes(widget, attributes, dragImage);
     const char* id = attributes.GetValue("id");
-    if (id == nullptr || *id == '\0' || !opacity)
-        return opacity;
+    if (id == nullptr || *id == '\0' || !opacity || !dragDrop)
+        return opacity && dragDrop;
     return ExposeInputProperties(widget, attributes);
 }
 

@@ -14,8 +14,9 @@
 namespace Vesk::TestSupport {
 
 struct SSkinUIFixture {
-    explicit SSkinUIFixture(Core::C2DSize size = {300, 200}, bool withNative = true)
-        : widget(size, withNative, &log), factory(&log, &parser, &widget, nullptr)
+    // resources (not owned) lets the load read image files.
+    explicit SSkinUIFixture(Core::C2DSize size = {300, 200}, bool withNative = true, GUI::IResourcesManager* resources = nullptr)
+        : widget(size, withNative, &log), factory(&log, &parser, &widget, resources)
     {
     }
     ~SSkinUIFixture() { factory.ResetForNextLoad(); }

@@ -77,7 +77,7 @@ TEST(ButtonElements, OnlyFalseOrZeroStopsTheLoopAndTheLoopPropertyStopsItAtOnce)
         <IMAGE_PARAM_BUTTON param_id="p" loop="0"/><IMAGE_PARAM_BUTTON param_id="p" loop="false"/>
         <IMAGE_PARAM_BUTTON param_id="p" loop="no"/><INVISIBLE_PARAM_BUTTON id="b" param_id="p" width="5" height="5"/>
         <IMAGE_PARAM_TOGGLE_SWITCH id="t" param_id="p"/>
-        <WIDGET drag_source_ids="b.loop;b.pushed;t.pushed"/></SKIN>)"));
+        <REQUIRED_OBJECTS object_ids="b.loop;b.pushed;t.pushed"/></SKIN>)"));
     EXPECT_FALSE(Child<Widgets::CGUIImageParamButton>(fixture, 0).GetLoop());
     EXPECT_FALSE(Child<Widgets::CGUIImageParamButton>(fixture, 1).GetLoop());
     EXPECT_TRUE(Child<Widgets::CGUIImageParamButton>(fixture, 2).GetLoop());
@@ -102,7 +102,8 @@ TEST(TextElements, TheTextSourceTheBackgroundRuleAndTheContentTemplate)
     ASSERT_TRUE(fixture.Load(R"(<SKIN><PARAM id="p" max="10" default="5" unit="dB"/>
         <TEXT string_id="" value="shown"/>
         <TEXT value="x" background_color="white"/>
-        <TEXT id="plain" value="y" background_color="" drag_source_ids="plain.background_color;plain.background_color.r;plain.text_color;plain.text_color.r"/>
+        <REQUIRED_OBJECTS object_ids="plain.background_color;plain.background_color.r;plain.text_color;plain.text_color.r"/>
+        <TEXT id="plain" value="y" background_color=""/>
         <PARAM_TEXT param_id="p" content="{value} {unit}"/></SKIN>)"));
     auto& fixed = Child<GUI::LightWidgets::CTextLightWidget>(fixture, 0);
     EXPECT_STREQ(fixed.GetTextValue().GetValue(), "shown");

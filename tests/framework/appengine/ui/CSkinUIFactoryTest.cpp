@@ -182,7 +182,7 @@ TEST(SkinUIFactory, TheWindowPropertiesExistOnlyWhenTheSkinNamesThem)
 
     SSkinUIFixture named;
     ASSERT_TRUE(named.Load(R"(<SKIN window.opacity="0.25" window.opacity.name="Fade">
-        <WIDGET drag_source_ids="window.opacity;window.loaded"/></SKIN>)"));
+        <REQUIRED_OBJECTS object_ids="window.opacity;window.loaded"/></SKIN>)"));
     ICaptureParam* opacity = Param(named, "window.opacity");
     ASSERT_NE(opacity, nullptr);
     EXPECT_DOUBLE_EQ(opacity->GetInfo().GetDefault(), 0.25);
@@ -210,7 +210,7 @@ TEST(SkinUIFactory, EveryStringLoadRunsItsOwnPreParsePass)
     fixture.factory.ResetForNextLoad();
     fixture.widget.m_skinData.Clear();
     fixture.log.Clear();
-    ASSERT_TRUE(fixture.Load(R"(<SKIN><WIDGET drag_source_ids="window.opacity"/></SKIN>)"));
+    ASSERT_TRUE(fixture.Load(R"(<SKIN><REQUIRED_OBJECTS object_ids="window.opacity"/></SKIN>)"));
     EXPECT_GE(IndexOf(fixture.Messages(2), "Pre-Parsing the skin..."), 0);
     EXPECT_NE(fixture.Find("window.opacity"), nullptr);
 }

@@ -51,7 +51,7 @@ TEST(KnobElements, TheValueExistsOnlyWhenNamedAndMovesTheParameter)
     SSkinUIFixture fixture;
     ASSERT_TRUE(fixture.Load(R"(<SKIN><PARAM id="p" max="10"/><PARAM id="q" max="1"/>
         <IMAGE_PARAM_KNOB id="k" param_id="p" images_count="11"/><IMAGE_PARAM_KNOB id="other" param_id="p"/>
-        <PARAM_LINK from="k.value" to="q"/><WIDGET drag_source_ids="k.value.info"/></SKIN>)"))
+        <PARAM_LINK from="k.value" to="q"/><REQUIRED_OBJECTS object_ids="k.value.info"/></SKIN>)"))
         << (fixture.Messages(0).empty() ? "" : fixture.Messages(0)[0]);
     ICaptureParam* value = Param(fixture, "k.value");
     ASSERT_NE(value, nullptr);
@@ -72,7 +72,7 @@ TEST(KnobElements, AKnobWithoutANameForItsPropertiesPublishesNothing)
 {
     SSkinUIFixture fixture;
     ASSERT_TRUE(fixture.Load(R"(<SKIN><PARAM id="p" max="10"/><IMAGE_PARAM_KNOB id="k" param_id="p"/>
-        <WIDGET drag_source_ids="value;pushed"/></SKIN>)"));
+        <REQUIRED_OBJECTS object_ids="value;pushed"/></SKIN>)"));
     for (const char* name : {"k.value", "k.capturing", "k.pushed", "k.zoom", "k.reverse", "value"})
         EXPECT_EQ(fixture.Find(name), nullptr) << name;
 }
@@ -81,8 +81,8 @@ TEST(KnobElements, ThePositionAndGestureExposuresReadAndWriteTheControl)
 {
     SSkinUIFixture fixture;
     ASSERT_TRUE(fixture.Load(R"(<SKIN><PARAM id="p" max="10"/>
-        <IMAGE_PARAM_KNOB id="k" param_id="p" zoom="20" max_zoom="5"
-            drag_source_ids="k.zoom;k.offset;k.positions_count;k.reverse;k.capturing;k.pushed;k.default_keys_enabled"/>
+        <REQUIRED_OBJECTS object_ids="k.zoom;k.offset;k.positions_count;k.reverse;k.capturing;k.pushed;k.default_keys_enabled"/>
+        <IMAGE_PARAM_KNOB id="k" param_id="p" zoom="20" max_zoom="5"/>
         </SKIN>)"));
     auto& knob = Child<Widgets::CGUIImageParamKnob>(fixture, 0);
     ICaptureParam* zoom = Param(fixture, "k.zoom");

@@ -36,7 +36,7 @@ TEST(WidgetExposures, AColourChannelExistsOnlyWhenNamedAndStoresItsValueAsAByte)
 {
     SSkinUIFixture fixture;
     ASSERT_TRUE(fixture.Load(R"(<SKIN>
-        <WIDGET id="w" background_color="#336699" drag_source_ids="w.background_color.r;w.background_color.b"/>
+        <REQUIRED_OBJECTS object_ids="w.background_color.r;w.background_color.b"/><WIDGET id="w" background_color="#336699"/>
     </SKIN>)"));
     EXPECT_EQ(fixture.Find("w.background_color.g"), nullptr);
     ICaptureParam* red = Param(fixture, "w.background_color.r");
@@ -54,8 +54,8 @@ TEST(WidgetExposures, AColourChannelExistsOnlyWhenNamedAndStoresItsValueAsAByte)
 TEST(WidgetExposures, AWidgetWithoutIdOrBackgroundExposesNoColour)
 {
     SSkinUIFixture fixture;
-    ASSERT_TRUE(fixture.Load(R"(<SKIN><WIDGET background_color="#336699" drag_source_ids="background_color.r"/>
-        <WIDGET id="plain" drag_source_ids="plain.background_color.r"/></SKIN>)"));
+    ASSERT_TRUE(fixture.Load(R"(<SKIN><REQUIRED_OBJECTS object_ids="background_color.r;plain.background_color.r"/><WIDGET background_color="#336699"/>
+        <WIDGET id="plain"/></SKIN>)"));
     EXPECT_EQ(fixture.Find("background_color.r"), nullptr);
     EXPECT_EQ(fixture.Find("plain.background_color.r"), nullptr);
 }
@@ -77,7 +77,7 @@ TEST(WidgetExposures, OpacityFocusAndEnabledArePublishedOnDemand)
 {
     SSkinUIFixture fixture;
     ASSERT_TRUE(fixture.Load(R"(<SKIN>
-        <WIDGET id="w" opacity="40%" opacity.name="Fade" drag_source_ids="w.opacity;w.enabled;w.mouse_over"/>
+        <REQUIRED_OBJECTS object_ids="w.opacity;w.enabled;w.mouse_over"/><WIDGET id="w" opacity="40%" opacity.name="Fade"/>
     </SKIN>)"));
     EXPECT_EQ(fixture.Find("w.focus"), nullptr);
     ICaptureParam* opacity = Param(fixture, "w.opacity");
@@ -97,8 +97,9 @@ TEST(WidgetExposures, OpacityFocusAndEnabledArePublishedOnDemand)
 TEST(WidgetExposures, TheInputPropertiesArePublishedOnDemandWithTheirRanges)
 {
     SSkinUIFixture fixture;
-    ASSERT_TRUE(fixture.Load(R"(<SKIN><WIDGET id="w" handled_keys="all" drag_source_ids="w.mouse_down;w.mouse_position.x;)"
-                             R"(w.key_pressed.key;w.key_released.characters;w.mouse_wheel_up;w.mouse_double_clicked"/></SKIN>)"));
+    ASSERT_TRUE(fixture.Load(R"(<SKIN><REQUIRED_OBJECTS object_ids="w.mouse_down;w.mouse_position.x;)"
+                             R"(w.key_pressed.key;w.key_released.characters;w.mouse_wheel_up;w.mouse_double_clicked"/>)"
+                             R"(<WIDGET id="w" handled_keys="all"/></SKIN>)"));
     auto* buttons = fixture.Find("w.mouse_down")->GetMemberAs<IConstCaptureParam>();
     ASSERT_NE(buttons, nullptr);
     EXPECT_EQ(buttons->GetInfo().GetMax(), 7.0);

@@ -1,0 +1,152 @@
+// POPUP_MENU, MENU_ITEM and MENU_SEPARATOR through string skins: the items the connect pass makes,
+// sub-menus, check marks that follow a parameter, the messages of misplaced elements, and a popup
+// shown by "<id>.Popup" with a scripted choice.
+#include "framework/appengine/model/GetTypedObject.h"
+#include "framework/appengine/ui/CGUISkinData.h"
+#include "framework/appengine/ui/CSkinUIElementsHandler.h"
+#include "framework/core/events/TArgReturnCommand.h"
+#include "framework/datamodel/CaptureObjectTypeInfo.h"
+#include "framework/gui/menus/CMenuBase.h"
+#include "framework/gui/native/CNativeLoop.h"
+#include "framework/gui/native/CNativeMenu.h"
+#include "tests/support/appengine/SSkinUIFixture.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+using namespace Vesk;
+using TestSupport::SSkinUIFixture;
+
+namespace {
+
+struct SMenuFixture;
+// The fixture whose load runs now.
+SMenuFixture* g_probed = nullptr;
+
+// A fixture whose PROBE element records the popup menu open where it stands.
+struct SMenuFixture : SSkinUIFixture {
+    SMenuFixture()
+    {
+        g_probed = this;
+        Model().GetElementTable().SetParseHandlers("PROBE", &SMenuFixture::Probe);
+    }
+    ~SMenuFixture() { g_probed = nullptr; }
+    static bool Probe(AppEngine::CSkinModelFactory& /*factory*/, const Containers::IConstNamedAttributes& /*attributes*/)
+    {
+        g_probed->menus.push_back(dynamic_cast<GUI::CMenuBase*>(g_probed->factory.GetElementsHandler().GetCurrentPopupMenu()));
+        return true;
+    }
+    // The items of a menu: "-" for a separator, "*" before a checked title, sub-menus in brackets.
+    static std::string Items(Vesk::GUI::Native::CNativeMenu& menu)
+    {
+        std::string text;
+        for (int i = 0; i < menu.GetItemCount(); ++i) {
+            const GUI::Native::NativeMenuItem& item = *menu.GetItem(i);
+            if (item.separator) {
+                text += "-|";
+                continue;
+            }
+            text += std::string(item.checked ? "*" : "") + item.title;
+            if (item.submenu != nullptr)
+                text += "[" + Items(*item.submenu) + "]";
+            text += "|";
+        }
+        return text;
+    }
+    DataModel::ICaptureParam* Param(const char* id)
+    {
+        return AppEngine::GetTypedObject<DataModel::ICaptureParam>(Model().GetObjectsDictionary(), id, true);
+    }
+
+    std::vector<GUI::CMenuBase*> menus;
+};
+
+// Counts its runs.
+struct SCounter : Core::ICommand {
+    void Execute() override { ++runs; }
+    int runs = 0;
+};
+
+constexpr const char* kActions = R"(<ACTION type="DisplayMessageBox" id="a1" name="First"/>
+    <PARAM id="p" min="-1" max="1" default="-1"/>)";
+
+} // namespace
+
+TEST(MenuElements, ItemsComeInDocumentOrderAndAnItemWithChildrenIsASubMenu)
+{
+    SMenuFixture fixture;
+    ASSERT_TRUE(fixture.Load(std::string("<SKIN>") + kActions + R"(
+        <POPUP_MENU id="m">
+            <MENU_ITEM action_id="a1" name="ignored"/>
+            <MENU_SEPARATOR/>
+            <MENU_ITEM name="Plain"/>
+            <MENU_ITEM name="More" action_id="a1"><MENU_ITEM name="Inner"/><MENU_SEPARATOR/></MENU_ITEM>
+            <PROBE/>
+        </POPUP_MENU><PROBE/></SKIN>)"));
+    ASSERT_EQ(fixture.menus.size(), 2U);
+    ASSERT_NE(fixture.menus[0], nullptr);
+    EXPECT_EQ(fixture.menus[1], nullptr) << "the menu's end closes it";
+    EXPECT_EQ(SMenuFixture::Items(fixture.menus[0]->GetNativeMenu()), "First|-|Plain|More[Inner|-|]|");
+    EXPECT_TRUE(fixture.Messages(0).empty());
+}
+
+TEST(MenuElements, TheCheckMarkFollowsTheParameterAndNegativeValuesSetIt)
+{
+    SMenuFixture fixture;
+    ASSERT_TRUE(fixture.Load(std::string("<SKIN>") + kActions + R"(
+        <POPUP_MENU><MENU_ITEM name="Checked" checked_param_id="p"/><PROBE/></POPUP_MENU></SKIN>)"));
+    ASSERT_EQ(fixture.menus.size(), 1U);
+    GUI::Native::CNativeMenu& menu = fixture.menus[0]->GetNativeMenu();
+    EXPECT_EQ(SMenuFixture::Items(menu), "*Checked|") << "-1 sets the mark";
+    DataModel::ICaptureParam* p = fixture.Param("p");
+    ASSERT_NE(p, nullptr);
+    p->SetValue(0.0);
+    EXPECT_EQ(SMenuFixture::Items(menu), "Checked|");
+    p->SetValue(0.5);
+    EXPECT_EQ(SMenuFixture::Items(menu), "*Checked|");
+}
+
+TEST(MenuElements, MisplacedElementsAndUnknownObjectsAreReported)
+{
+    SMenuFixture fixture;
+    EXPECT_FALSE(fixture.Load(R"(<SKIN><MENU_ITEM name="x"/>
+        <POPUP_MENU><MENU_ITEM action_id="nothing"/><MENU_ITEM name="c" checked_param_id="none"/>
+            <POPUP_MENU><PROBE/></POPUP_MENU><PROBE/><MENU_ITEM name="after"/></POPUP_MENU></SKIN>)"));
+    const auto errors = fixture.Messages(0);
+    EXPECT_NE(std::find(errors.begin(), errors.end(), "Cannot instantiate a menu item outside of a menu"), errors.end());
+    EXPECT_NE(std::find(errors.begin(), errors.end(), "Cannot instantiate a popup menu within another"), errors.end());
+    ASSERT_EQ(fixture.menus.size(), 2U);
+    ASSERT_NE(fixture.menus[1], nullptr) << "a refused inner menu leaves the outer one current";
+    EXPECT_EQ(fixture.menus[0], fixture.menus[1]);
+    EXPECT_EQ(SMenuFixture::Items(fixture.menus[1]->GetNativeMenu()), "Action Not Found|c|after|");
+}
+
+TEST(MenuElements, PopupShowsTheMenuAndAChoiceFiresItemSelected)
+{
+    SMenuFixture fixture;
+    ASSERT_TRUE(fixture.Load(R"(<SKIN><REQUIRED_OBJECTS object_ids="m.Popup;m.item_selected"/>
+        <POPUP_MENU id="m" name="Show"><MENU_ITEM name="One"/><MENU_ITEM name="Two"/><PROBE/></POPUP_MENU></SKIN>)"));
+    ASSERT_EQ(fixture.menus.size(), 1U);
+    AppEngine::ISkinUI& skinData = fixture.widget.GetSkinUI();
+    skinData.GetOpenList().SetEnabled(true);
+    (void)skinData.GetOpenList().Execute();
+    auto* popup =
+        AppEngine::GetTypedObject<DataModel::Objects::IConstAction>(fixture.Model().GetObjectsDictionary(), "m.Popup", true);
+    auto* selected =
+        AppEngine::GetTypedObject<Core::IEventProvider>(fixture.Model().GetObjectsDictionary(), "m.item_selected", true);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(selected, nullptr);
+    EXPECT_STREQ(popup->GetActionInfo().GetName(), "Show");
+    SCounter counter;
+    selected->AddListenerRef(counter);
+    bool open = false;
+    GUI::Native::CNativeMenu& native = fixture.menus[0]->GetNativeMenu();
+    GUI::Native::CNativeLoop::Main().Post([&] {
+        open = native.IsPoppedUp();
+        (void)native.ChooseItem(1);
+    });
+    const_cast<DataModel::Objects::IConstAction*>(popup)->Execute();
+    EXPECT_TRUE(open);
+    EXPECT_EQ(counter.runs, 1);
+    selected->RemoveListenerRef(counter);
+}
