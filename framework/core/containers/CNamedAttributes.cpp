@@ -11,6 +11,27 @@
 
 namespace Vesk::Containers {
 
+namespace {
+
+// Up to this many entries a name is looked for by walking the entries rather than by hashing it:
+// an element has a handful of attributes and most names its handlers ask for are absent, which
+// the first byte tells at once.
+constexpr std::size_t kScanLimit = 8;
+
+template <class Map>
+auto FindEntry(Map& values, const char* name)
+{
+    if (values.size() > kScanLimit)
+        return values.find(name);
+    for (auto entry = values.begin(); entry != values.end(); ++entry) {
+        if (entry->first[0] == name[0] && std::strcmp(entry->first, name) == 0)
+            return entry;
+    }
+    return values.end();
+}
+
+} // namespace
+
 CNamedAttributes::CNamedAttributes(const CNamedAttributes& other) : INamedAttributes()
 {
     for (const auto& entry : other.m_values)
@@ -60,7 +81,7 @@ const char* CNamedAttributes::GetValue(const char* name) const
 {
     if (name == nullptr)
         return nullptr;
-    const auto found = m_values.find(name);
+    const auto found = FindEntry(m_values, name);
     return found != m_values.end() ? found->second : nullptr;
 }
 
@@ -78,7 +99,7 @@ void CNamedAttributes::SetValue(const char* name, const char* value)
 {
     if (name == nullptr)
         return;
-    const auto found = m_values.find(name);
+    const auto found = FindEntry(m_values, name);
     if (found != m_values.end()) {
         if (found->second == value)
             return;
