@@ -101,7 +101,8 @@ void CNamedAttributes::SetValue(const char* name, const char* value)
         return;
     const auto found = FindEntry(m_values, name);
     if (found != m_values.end()) {
-        if (found->second == value)
+        // The same text again (a define set for every element) keeps its copy.
+        if (found->second == value || (found->second != nullptr && value != nullptr && std::strcmp(found->second, value) == 0))
             return;
         char* copy = Core::DuplicateText(value);
         delete[] found->second;
