@@ -160,6 +160,12 @@ bool ExposeLayoutConstParam(CSkinModelFactory& factory, const IConstNamedAttribu
                                static_cast<double>((object.*getter)()));
 }
 
+// Without requests no property is published: an element's twenty-odd names need not be formed.
+bool NothingRequested(CSkinModelFactory& factory)
+{
+    return factory.GetRequiredSet().IsEmpty();
+}
+
 bool ExposeLayoutAction(CSkinModelFactory& factory, const IConstNamedAttributes& attributes, const char* property,
                         Layout::ILayoutCell& cell, void (Layout::ILayoutCell::*member)())
 {
@@ -188,6 +194,8 @@ SLayoutParamInfo Enumeration(const char* texts, const char* displayName)
 bool ExposeLayoutCellProperties(CSkinModelFactory& factory, const IConstNamedAttributes& attributes,
                                 Layout::IGroupLayoutCell& cell)
 {
+    if (NothingRequested(factory))
+        return true;
     using P = CLayoutCellProperties;
     using G = Layout::IGroupLayoutCell;
     using L = Layout::ILayoutCell;
@@ -246,6 +254,8 @@ bool ExposeLayoutCellProperties(CSkinModelFactory& factory, const IConstNamedAtt
 bool ExposeGroupCellProperties(CSkinModelFactory& factory, const IConstNamedAttributes& attributes,
                                Layout::CGroupLayoutCell& cell)
 {
+    if (NothingRequested(factory))
+        return true;
     using P = CLayoutCellProperties;
     using C = Layout::CGroupLayoutCell;
     CLazyProperties lazy(factory, cell, &cell);
@@ -263,6 +273,8 @@ bool ExposeGroupCellProperties(CSkinModelFactory& factory, const IConstNamedAttr
 bool ExposeLayoutOptionProperties(CSkinModelFactory& factory, const IConstNamedAttributes& attributes,
                                   Layout::ILayoutOptions& options)
 {
+    if (NothingRequested(factory))
+        return true;
     using O = Layout::ILayoutOptions;
     auto target = [&options]() -> O& { return options; };
     Core::IEventProvider* changed = &options.GetChangedEvent();
@@ -277,6 +289,8 @@ bool ExposeLayoutOptionProperties(CSkinModelFactory& factory, const IConstNamedA
 bool ExposeWidgetCellVisible(CSkinModelFactory& factory, const IConstNamedAttributes& attributes,
                              GUI::CWidgetLayoutCellBase& cell)
 {
+    if (NothingRequested(factory))
+        return true;
     using W = GUI::CWidgetLayoutCellBase;
     auto target = [&cell]() -> W& { return cell; };
     return ExposeLayoutParam(factory, attributes, "visible", target, &W::IsWidgetVisible, &W::SetWidgetVisible, nullptr,
