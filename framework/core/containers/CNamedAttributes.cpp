@@ -79,7 +79,7 @@ void CNamedAttributes::CopyFrom(const IConstNamedAttributes& other)
 
 const char* CNamedAttributes::GetValue(const char* name) const
 {
-    if (name == nullptr)
+    if (name == nullptr || (m_initials & InitialBit(name)) == 0)
         return nullptr;
     const auto found = FindEntry(m_values, name);
     return found != m_values.end() ? found->second : nullptr;
@@ -99,7 +99,7 @@ void CNamedAttributes::SetValue(const char* name, const char* value)
 {
     if (name == nullptr)
         return;
-    const auto found = FindEntry(m_values, name);
+    const auto found = (m_initials & InitialBit(name)) != 0 ? FindEntry(m_values, name) : m_values.end();
     if (found != m_values.end()) {
         // The same text again (a define set for every element) keeps its copy.
         if (found->second == value || (found->second != nullptr && value != nullptr && std::strcmp(found->second, value) == 0))
@@ -113,6 +113,7 @@ void CNamedAttributes::SetValue(const char* name, const char* value)
         return;
     char* key = Core::DuplicateText(name);
     m_values.emplace(key, Core::DuplicateText(value));
+    m_initials |= InitialBit(name);
 }
 
 void CNamedAttributes::RemoveValue(const char* name)
@@ -127,6 +128,7 @@ void CNamedAttributes::Clear()
         delete[] entry.second;
     }
     m_values.clear();
+    m_initials = 0;
 }
 
 std::int32_t CNamedAttributes::GetCount() const

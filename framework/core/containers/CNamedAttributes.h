@@ -3,6 +3,7 @@
 #include "framework/core/coreutilities/CCharEquals.h"
 #include "framework/core/coreutilities/CCharHash.h"
 
+#include <cstdint>
 #include <unordered_map>
 
 namespace Vesk::Containers {
@@ -30,8 +31,12 @@ public:
 
 private:
     void CopyFrom(const IConstNamedAttributes& other);
+    static std::uint64_t InitialBit(const char* name) { return std::uint64_t{1} << (static_cast<unsigned char>(name[0]) & 63u); }
 
     Map m_values;
+    // A bit for the first byte (modulo 64) of every name held, left set when a name goes: a name
+    // whose bit is clear is absent, as most names the skin handlers ask for are.
+    std::uint64_t m_initials = 0;
 };
 
 } // namespace Vesk::Containers
