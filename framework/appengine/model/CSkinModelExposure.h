@@ -23,7 +23,7 @@ public:
     void CopyTo(ISkinModelExposure& target, const char* fromPrefix, const char* toPrefix) const override;
 
     void Clear();
-    [[nodiscard]] bool IsEmpty() const { return m_exact.empty() && m_patterns.empty(); }
+    [[nodiscard]] bool IsEmpty() const override { return m_exact.empty() && m_patterns.empty(); }
     [[nodiscard]] bool GetIncludeParents() const { return m_includeParents; }
 
 private:

@@ -11,6 +11,8 @@ public:
     virtual void Add(const char* rule) = 0;
     // Whether the identifier matches a rule; an empty set contains nothing.
     [[nodiscard]] virtual bool Contains(const char* identifier) const = 0;
+    // Whether the set has no rule (and so contains nothing).
+    [[nodiscard]] virtual bool IsEmpty() const = 0;
     // Adds every rule of this set to target, re-rooted: a rule that starts with fromPrefix + "."
     // becomes toPrefix + the rest from its "." on, or the rest after the "." when toPrefix is null.
     virtual void CopyTo(ISkinModelExposure& target, const char* fromPrefix, const char* toPrefix) const = 0;

@@ -275,10 +275,15 @@ bool CSkinUIElementsHandler::ReadElementScaling(const IConstNamedAttributes& att
 
 void CSkinUIElementsHandler::SetPixelScaleDefine()
 {
-    char text[64];
-    const auto result = std::to_chars(text, text + sizeof(text) - 1, GetPixelScaleFactor(), std::chars_format::general, 17);
-    *result.ptr = '\0';
-    m_parser->SetDefine("PIXEL_SCALE_FACTOR", text);
+    const double factor = GetPixelScaleFactor();
+    if (factor != m_pixelScaleDefineFactor) {
+        char* const text = m_pixelScaleDefineText;
+        const auto result =
+            std::to_chars(text, text + sizeof(m_pixelScaleDefineText) - 1, factor, std::chars_format::general, 17);
+        *result.ptr = '\0';
+        m_pixelScaleDefineFactor = factor;
+    }
+    m_parser->SetDefine("PIXEL_SCALE_FACTOR", m_pixelScaleDefineText);
 }
 
 void CSkinUIElementsHandler::PushTextStyle(const IConstNamedAttributes& attributes, bool systemStyle)

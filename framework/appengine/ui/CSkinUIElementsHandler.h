@@ -27,6 +27,7 @@
 //
 // Main thread: the handler runs on the thread that loads the skin and takes no lock.
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -540,6 +541,9 @@ private:
 
     bool m_rootHost = false;
     double m_elementScaling = 1.0;
+    // The last pixel scale factor written as the define and its text (most elements repeat it).
+    double m_pixelScaleDefineFactor = std::numeric_limits<double>::quiet_NaN();
+    char m_pixelScaleDefineText[32] = {};
     CSkinParser* m_parser;
     std::vector<Layout::ILayoutCell*> m_layoutCells;
     std::vector<Layout::CTableLayoutCell*> m_tables;

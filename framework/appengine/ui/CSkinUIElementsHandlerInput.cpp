@@ -127,6 +127,9 @@ bool ExposeKeys(CSkinModelFactory& factory, const IConstNamedAttributes& attribu
 bool CSkinUIElementsHandler::ExposeInputProperties(GUI::IWidgetBase& widget, const IConstNamedAttributes& attributes)
 {
     CSkinModelFactory& factory = *m_modelFactory;
+    // Each input property is published only on request.
+    if (factory.GetRequiredSet().IsEmpty())
+        return true;
     ISkinModel& model = factory.GetSkinModel();
     if (!ExposeWidgetConstParam<GUI::IWidgetBase, bool>(factory, attributes, "mouse_over", widget, &GUI::IWidgetBase::IsMouseOver,
                                                         &widget.GetMouseEnterLeaveEvent(), {kParamBoolean, 0.0, 1.0}, false))

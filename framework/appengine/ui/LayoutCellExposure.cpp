@@ -95,51 +95,75 @@ private:
     CLayoutCellProperties* m_properties = nullptr;
 };
 
-// The whole-number texts of the layout properties.
-CParamValueToText* NumberText()
-{
-    return new CParamValueToText("%.0f", false, "{value}");
-}
+// The text a layout property's record shows its values with: the texts of an enumeration
+// (separated by ";"), the whole number, or neither for the value type's default.
+struct SValueText {
+    const char* enumeration = nullptr;
+    bool number = false;
+};
+
+constexpr SValueText kNumberText{nullptr, true};
+
+// A layout property's record; its value text is made only for a property the skin asks for.
+struct SLayoutParamInfo {
+    std::uint32_t valueType;
+    double min;
+    double max;
+    SValueText text;
+    const char* displayName = nullptr;
+
+    [[nodiscard]] SExposedParamInfo Make() const
+    {
+        DataModel::Objects::IParamValueToText* valueToText = nullptr;
+        if (text.enumeration != nullptr)
+            valueToText = new CEnumToText(text.enumeration);
+        else if (text.number)
+            valueToText = new CParamValueToText("%.0f", false, "{value}");
+        return {valueType, min, max, valueToText, displayName};
+    }
+};
 
 // A read-write property; current is the record's default.
 template <class Object, class T, class Target>
 bool ExposeLayoutParam(CSkinModelFactory& factory, const IConstNamedAttributes& attributes, const char* property, Target&& target,
                        T (Object::*getter)() const, void (Object::*setter)(T), Core::IEventProvider* provider,
-                       const SExposedParamInfo& info, bool ranged, const double* current = nullptr)
+                       const SLayoutParamInfo& info, bool ranged, const double* current = nullptr)
 {
     const std::string name = RequestedPropertyName(factory, attributes, property);
-    if (name.empty()) {
-        delete info.valueToText;
+    if (name.empty())
         return true;
-    }
     Object& object = target();
     using CWrapper = DataModel::TCaptureValueWrapper<Object, DataModel::Objects::IConstParamInfo, DataModel::Objects::CParamInfo,
                                                      T, T, DataModel::DefaultGetValueConverter<T, double, T>>;
     auto wrapper = std::make_unique<CWrapper>(&object, getter, setter, provider, nullptr);
     const double value = current != nullptr ? *current : static_cast<double>((object.*getter)());
     if (!ranged)
-        return RegisterExposedParam(factory, attributes, std::move(wrapper), name, property, info, value, true);
-    return RegisterRangedParam(factory, attributes, std::move(wrapper), name, property, info, value);
+        return RegisterExposedParam(factory, attributes, std::move(wrapper), name, property, info.Make(), value, true);
+    return RegisterRangedParam(factory, attributes, std::move(wrapper), name, property, info.Make(), value);
 }
 
 // A read-only property (always ranged).
 template <class Object, class T, class Target>
 bool ExposeLayoutConstParam(CSkinModelFactory& factory, const IConstNamedAttributes& attributes, const char* property,
                             Target&& target, T (Object::*getter)() const, Core::IEventProvider* provider,
-                            const SExposedParamInfo& info)
+                            const SLayoutParamInfo& info)
 {
     const std::string name = RequestedPropertyName(factory, attributes, property);
-    if (name.empty()) {
-        delete info.valueToText;
+    if (name.empty())
         return true;
-    }
     Object& object = target();
     using CWrapper =
         DataModel::TConstCaptureValueWrapper<Object, DataModel::Objects::IConstParamInfo, DataModel::Objects::CParamInfo, T,
                                              DataModel::DefaultGetValueConverter<T, double, T>>;
     auto wrapper = std::make_unique<CWrapper>(&object, getter, provider, nullptr);
-    return RegisterRangedParam(factory, attributes, std::move(wrapper), name, property, info,
+    return RegisterRangedParam(factory, attributes, std::move(wrapper), name, property, info.Make(),
                                static_cast<double>((object.*getter)()));
+}
+
+// Without requests no property is published: an element's twenty-odd names need not be formed.
+bool NothingRequested(CSkinModelFactory& factory)
+{
+    return factory.GetRequiredSet().IsEmpty();
 }
 
 bool ExposeLayoutAction(CSkinModelFactory& factory, const IConstNamedAttributes& attributes, const char* property,
@@ -153,16 +177,16 @@ bool ExposeLayoutAction(CSkinModelFactory& factory, const IConstNamedAttributes&
 }
 
 // The range a margin or spacing attribute pair gives, -100 .. 100 without them.
-SExposedParamInfo IntRange(const IConstNamedAttributes& attributes, const char* minName, const char* maxName,
-                           const char* displayName)
+SLayoutParamInfo IntRange(const IConstNamedAttributes& attributes, const char* minName, const char* maxName,
+                          const char* displayName)
 {
     return {kParamInteger, static_cast<double>(Containers::GetAttributeInt(attributes, minName, -100)),
-            static_cast<double>(Containers::GetAttributeInt(attributes, maxName, 100)), NumberText(), displayName};
+            static_cast<double>(Containers::GetAttributeInt(attributes, maxName, 100)), kNumberText, displayName};
 }
 
-SExposedParamInfo Enumeration(const char* texts, const char* displayName)
+SLayoutParamInfo Enumeration(const char* texts, const char* displayName)
 {
-    return {kParamInteger, 0, 2, new CEnumToText(texts), displayName};
+    return {kParamInteger, 0, 2, {texts, false}, displayName};
 }
 
 } // namespace
@@ -170,6 +194,8 @@ SExposedParamInfo Enumeration(const char* texts, const char* displayName)
 bool ExposeLayoutCellProperties(CSkinModelFactory& factory, const IConstNamedAttributes& attributes,
                                 Layout::IGroupLayoutCell& cell)
 {
+    if (NothingRequested(factory))
+        return true;
     using P = CLayoutCellProperties;
     using G = Layout::IGroupLayoutCell;
     using L = Layout::ILayoutCell;
@@ -197,30 +223,30 @@ bool ExposeLayoutCellProperties(CSkinModelFactory& factory, const IConstNamedAtt
            ExposeLayoutParam(factory, attributes, "internal_v_align", properties, &P::GetInternalVAlign, &P::SetInternalVAlign,
                              nullptr, Enumeration("top;center;bottom", "Internal V-Align"), false) &&
            ExposeLayoutParam(factory, attributes, "display", layout, &L::IsShown, &L::Show, nullptr,
-                             {kParamBoolean, 0, 1, new CEnumToText("false;true"), "Display"}, false) &&
+                             {kParamBoolean, 0, 1, {"false;true", false}, "Display"}, false) &&
            ExposeLayoutParam(factory, attributes, "scaling", layout, &L::GetScaling, &L::SetScaling, nullptr,
-                             {kParamContinuous, 0, scalingMax, nullptr, "Scaling"}, true) &&
+                             {kParamContinuous, 0, scalingMax, {}, "Scaling"}, true) &&
            ExposeLayoutParam(factory, attributes, "width", properties, &P::GetWidth, &P::SetWidth, sizeChanged,
-                             {kParamInteger, minWidth, maxWidth, NumberText(), "Width"}, true) &&
+                             {kParamInteger, minWidth, maxWidth, kNumberText, "Width"}, true) &&
            ExposeLayoutParam(factory, attributes, "height", properties, &P::GetHeight, &P::SetHeight, sizeChanged,
-                             {kParamInteger, minHeight, maxHeight, NumberText(), "Height"}, true) &&
+                             {kParamInteger, minHeight, maxHeight, kNumberText, "Height"}, true) &&
            ExposeLayoutParam(factory, attributes, "min_width", properties, &P::GetMinWidth, &P::SetMinWidth, nullptr,
-                             {kParamInteger, -1, kIntMax, NumberText(), "Min Width"}, true) &&
+                             {kParamInteger, -1, kIntMax, kNumberText, "Min Width"}, true) &&
            ExposeLayoutParam(factory, attributes, "min_height", properties, &P::GetMinHeight, &P::SetMinHeight, nullptr,
-                             {kParamInteger, -1, kIntMax, NumberText(), "Min Height"}, true) &&
+                             {kParamInteger, -1, kIntMax, kNumberText, "Min Height"}, true) &&
            ExposeLayoutParam(factory, attributes, "max_width", properties, &P::GetMaxWidth, &P::SetMaxWidth, nullptr,
-                             {kParamInteger, -1, kIntMax, NumberText(), "Max Width"}, true) &&
+                             {kParamInteger, -1, kIntMax, kNumberText, "Max Width"}, true) &&
            ExposeLayoutParam(factory, attributes, "max_height", properties, &P::GetMaxHeight, &P::SetMaxHeight, nullptr,
-                             {kParamInteger, -1, kIntMax, NumberText(), "Max Height"}, true) &&
+                             {kParamInteger, -1, kIntMax, kNumberText, "Max Height"}, true) &&
            ExposeLayoutConstParam(factory, attributes, "h_position", properties, &P::GetHPosition, positionChanged,
-                                  {kParamInteger, 0, kIntMax, NumberText(), "H Position"}) &&
+                                  {kParamInteger, 0, kIntMax, kNumberText, "H Position"}) &&
            ExposeLayoutConstParam(factory, attributes, "v_position", properties, &P::GetVPosition, positionChanged,
-                                  {kParamInteger, 0, kIntMax, NumberText(), "V Position"}) &&
+                                  {kParamInteger, 0, kIntMax, kNumberText, "V Position"}) &&
            // Offsets may move a cell left or up.
            ExposeLayoutParam(factory, attributes, "h_offset", properties, &P::GetHOffset, &P::SetHOffset, nullptr,
-                             {kParamInteger, kIntMin, kIntMax, NumberText(), "Horizontal Offset"}, true, &zero) &&
+                             {kParamInteger, kIntMin, kIntMax, kNumberText, "Horizontal Offset"}, true, &zero) &&
            ExposeLayoutParam(factory, attributes, "v_offset", properties, &P::GetVOffset, &P::SetVOffset, nullptr,
-                             {kParamInteger, kIntMin, kIntMax, NumberText(), "Vertical Offset"}, true, &zero) &&
+                             {kParamInteger, kIntMin, kIntMax, kNumberText, "Vertical Offset"}, true, &zero) &&
            ExposeLayoutAction(factory, attributes, "BeginLayoutChange", cell, &L::BeginLayoutChange) &&
            ExposeLayoutAction(factory, attributes, "EndLayoutChange", cell, &L::EndLayoutChange);
 }
@@ -228,26 +254,27 @@ bool ExposeLayoutCellProperties(CSkinModelFactory& factory, const IConstNamedAtt
 bool ExposeGroupCellProperties(CSkinModelFactory& factory, const IConstNamedAttributes& attributes,
                                Layout::CGroupLayoutCell& cell)
 {
+    if (NothingRequested(factory))
+        return true;
     using P = CLayoutCellProperties;
     using C = Layout::CGroupLayoutCell;
     CLazyProperties lazy(factory, cell, &cell);
     auto properties = [&lazy]() -> P& { return lazy.Get(); };
     auto group = [&cell]() -> C& { return cell; };
     // The spacing range is read whether or not the spacing is wanted.
-    const SExposedParamInfo spacing = IntRange(attributes, "min_spacing", "max_spacing", "Spacing");
-    if (!ExposeLayoutParam(factory, attributes, "layout_type", properties, &P::GetLayoutType, &P::SetLayoutType, nullptr,
-                           Enumeration("horizontal;vertical;stack", "Layout"), false)) {
-        delete spacing.valueToText;
-        return false;
-    }
-    return ExposeLayoutParam(factory, attributes, "spacing", group, &C::GetSpacing, &C::SetSpacing, nullptr, spacing, true) &&
+    const SLayoutParamInfo spacing = IntRange(attributes, "min_spacing", "max_spacing", "Spacing");
+    return ExposeLayoutParam(factory, attributes, "layout_type", properties, &P::GetLayoutType, &P::SetLayoutType, nullptr,
+                             Enumeration("horizontal;vertical;stack", "Layout"), false) &&
+           ExposeLayoutParam(factory, attributes, "spacing", group, &C::GetSpacing, &C::SetSpacing, nullptr, spacing, true) &&
            ExposeLayoutParam(factory, attributes, "reflow", group, &C::IsReflow, &C::SetReflow, nullptr,
-                             {kParamBoolean, 0, 1, new CEnumToText("Off;On"), "Reflow"}, false);
+                             {kParamBoolean, 0, 1, {"Off;On", false}, "Reflow"}, false);
 }
 
 bool ExposeLayoutOptionProperties(CSkinModelFactory& factory, const IConstNamedAttributes& attributes,
                                   Layout::ILayoutOptions& options)
 {
+    if (NothingRequested(factory))
+        return true;
     using O = Layout::ILayoutOptions;
     auto target = [&options]() -> O& { return options; };
     Core::IEventProvider* changed = &options.GetChangedEvent();
@@ -256,16 +283,18 @@ bool ExposeLayoutOptionProperties(CSkinModelFactory& factory, const IConstNamedA
            ExposeLayoutParam(factory, attributes, "v_align", target, &O::GetVAlign, &O::SetVAlign, changed,
                              Enumeration("top;center;bottom", "V Align"), false) &&
            ExposeLayoutParam(factory, attributes, "flex", target, &O::GetFlex, &O::SetFlex, changed,
-                             {kParamContinuous, 0, 100, NumberText(), "Flex"}, true);
+                             {kParamContinuous, 0, 100, kNumberText, "Flex"}, true);
 }
 
 bool ExposeWidgetCellVisible(CSkinModelFactory& factory, const IConstNamedAttributes& attributes,
                              GUI::CWidgetLayoutCellBase& cell)
 {
+    if (NothingRequested(factory))
+        return true;
     using W = GUI::CWidgetLayoutCellBase;
     auto target = [&cell]() -> W& { return cell; };
     return ExposeLayoutParam(factory, attributes, "visible", target, &W::IsWidgetVisible, &W::SetWidgetVisible, nullptr,
-                             {kParamBoolean, 0, 1, new CEnumToText("Hide;Show"), nullptr}, false);
+                             {kParamBoolean, 0, 1, {"Hide;Show", false}, nullptr}, false);
 }
 
 } // namespace Vesk::AppEngine

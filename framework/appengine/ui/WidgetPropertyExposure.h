@@ -33,6 +33,9 @@ struct SExposedParamInfo {
 [[nodiscard]] inline std::string RequestedPropertyName(CSkinModelFactory& factory,
                                                        const Containers::IConstNamedAttributes& attributes, const char* property)
 {
+    // Without requests (most skins) no name is wanted, and the id need not be looked for.
+    if (factory.GetRequiredSet().IsEmpty())
+        return {};
     const char* id = attributes.GetValue("id");
     if (id == nullptr || *id == '\0')
         return {};

@@ -11,6 +11,27 @@
 
 namespace Vesk::Containers {
 
+namespace {
+
+// Up to this many entries a name is looked for by walking the entries rather than by hashing it:
+// an element has a handful of attributes and most names its handlers ask for are absent, which
+// the first byte tells at once.
+constexpr std::size_t kScanLimit = 8;
+
+template <class Map>
+auto FindEntry(Map& values, const char* name)
+{
+    if (values.size() > kScanLimit)
+        return values.find(name);
+    for (auto entry = values.begin(); entry != values.end(); ++entry) {
+        if (entry->first[0] == name[0] && std::strcmp(entry->first, name) == 0)
+            return entry;
+    }
+    return values.end();
+}
+
+} // namespace
+
 CNamedAttributes::CNamedAttributes(const CNamedAttributes& other) : INamedAttributes()
 {
     for (const auto& entry : other.m_values)
@@ -56,19 +77,11 @@ void CNamedAttributes::CopyFrom(const IConstNamedAttributes& other)
         SetValue(names->GetValue(), values->GetValue());
 }
 
-std::uint64_t CNamedAttributes::SignatureBit(const char* name)
-{
-    const std::size_t length = std::strlen(name);
-    const std::size_t second = length > 1 ? static_cast<unsigned char>(name[1]) : 0u;
-    const std::size_t key = length * 31u + static_cast<unsigned char>(name[0]) * 7u + second;
-    return std::uint64_t{1} << (key % 64u);
-}
-
 const char* CNamedAttributes::GetValue(const char* name) const
 {
-    if (name == nullptr || (m_signatures & SignatureBit(name)) == 0)
+    if (name == nullptr || (m_initials & InitialBit(name)) == 0)
         return nullptr;
-    const auto found = m_values.find(name);
+    const auto found = FindEntry(m_values, name);
     return found != m_values.end() ? found->second : nullptr;
 }
 
@@ -86,9 +99,10 @@ void CNamedAttributes::SetValue(const char* name, const char* value)
 {
     if (name == nullptr)
         return;
-    const auto found = m_values.find(name);
+    const auto found = (m_initials & InitialBit(name)) != 0 ? FindEntry(m_values, name) : m_values.end();
     if (found != m_values.end()) {
-        if (found->second == value)
+        // The same text again (a define set for every element) keeps its copy.
+        if (found->second == value || (found->second != nullptr && value != nullptr && std::strcmp(found->second, value) == 0))
             return;
         char* copy = Core::DuplicateText(value);
         delete[] found->second;
@@ -99,7 +113,7 @@ void CNamedAttributes::SetValue(const char* name, const char* value)
         return;
     char* key = Core::DuplicateText(name);
     m_values.emplace(key, Core::DuplicateText(value));
-    m_signatures |= SignatureBit(name);
+    m_initials |= InitialBit(name);
 }
 
 void CNamedAttributes::RemoveValue(const char* name)
@@ -114,7 +128,7 @@ void CNamedAttributes::Clear()
         delete[] entry.second;
     }
     m_values.clear();
-    m_signatures = 0;
+    m_initials = 0;
 }
 
 std::int32_t CNamedAttributes::GetCount() const

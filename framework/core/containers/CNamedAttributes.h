@@ -31,12 +31,12 @@ public:
 
 private:
     void CopyFrom(const IConstNamedAttributes& other);
-    // One bit per name stored, picked by its length and first two bytes: a name whose bit is clear
-    // is absent without being hashed (most lookups ask for an optional attribute that is not there).
-    static std::uint64_t SignatureBit(const char* name);
+    static std::uint64_t InitialBit(const char* name) { return std::uint64_t{1} << (static_cast<unsigned char>(name[0]) & 63u); }
 
     Map m_values;
-    std::uint64_t m_signatures = 0; // bits of removed names may stay set
+    // A bit for the first byte (modulo 64) of every name held, left set when a name goes: a name
+    // whose bit is clear is absent, as most names the skin handlers ask for are.
+    std::uint64_t m_initials = 0;
 };
 
 } // namespace Vesk::Containers

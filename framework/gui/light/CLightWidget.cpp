@@ -15,7 +15,6 @@ CLightWidget::CLightWidget()
       m_sizeCommand(this, &CLightWidget::OnGraphicsSizeChanged)
 {
     m_state.SetValueQuietly(Normal);
-    m_cursor.reset(CreateSystemCursor(0));
 }
 
 CLightWidget::~CLightWidget()
@@ -212,7 +211,17 @@ void CLightWidget::Invalidate(const Core::C2DRectangle& rect, bool notify)
 
 void CLightWidget::SetCursor(const ICursor* cursor)
 {
+    m_cursorChosen = true;
     m_cursor.reset(cursor ? cursor->Clone() : nullptr);
+}
+
+ICursor* CLightWidget::GetCursor() const
+{
+    if (!m_cursorChosen) {
+        m_cursorChosen = true;
+        m_cursor.reset(CreateSystemCursor(0));
+    }
+    return m_cursor.get();
 }
 
 IWidget* CLightWidget::GetHostWidget()

@@ -199,7 +199,7 @@ public:
     void InvalidateRect(const Core::C2DRectangle& rect) override;
     void InvalidateAll() override;
     void SetCursor(const ICursor* cursor) override;
-    [[nodiscard]] ICursor* GetCursor() const override { return m_cursor.get(); }
+    [[nodiscard]] ICursor* GetCursor() const override;
     [[nodiscard]] IWidget* GetHostWidget() override;
     [[nodiscard]] Core::C2DPoint GetPositionInHost() const override;
     Core::IEventProvider& GetPositionInHostChangedEvent() override { return m_positionInHostChanged; }
@@ -289,7 +289,9 @@ private:
     double m_opacity = 1.0;
     int m_drawOperator = kOverOperator;
     StateValue m_state;
-    std::unique_ptr<ICursor> m_cursor;
+    // The arrow is made when the cursor is first asked for: most widgets are never pointed at.
+    mutable std::unique_ptr<ICursor> m_cursor;
+    mutable bool m_cursorChosen = false;
     ILightWidget* m_parent = nullptr;
     IWidget* m_host = nullptr;
     IInputManager* m_inputManager = nullptr;

@@ -44,6 +44,47 @@ TEST(CNamedAttributes, StoresOwnedCopies)
     EXPECT_FALSE(names->IsEnd());
 }
 
+// Lookups walk a small map and hash in a large one, and skip names whose first byte no held name
+// has: both sizes, names sharing a first byte (also modulo 64: "a" and "!" share it), removal and
+// clearing.
+TEST(CNamedAttributes, FindsNamesInSmallAndLargeMaps)
+{
+    for (const int count : {3, 8, 9, 40}) {
+        SCOPED_TRACE(count);
+        CNamedAttributes attributes;
+        for (int i = 0; i < count; ++i)
+            attributes.SetValue(("name" + std::to_string(i)).c_str(), std::to_string(i).c_str());
+        attributes.SetValue("a", "letter");
+        for (int i = 0; i < count; ++i)
+            EXPECT_STREQ(attributes.GetValue(("name" + std::to_string(i)).c_str()), std::to_string(i).c_str());
+        EXPECT_EQ(attributes.GetValue("name"), nullptr);
+        EXPECT_EQ(attributes.GetValue("nam"), nullptr);
+        EXPECT_EQ(attributes.GetValue("!"), nullptr);
+        EXPECT_EQ(attributes.GetValue(""), nullptr);
+        EXPECT_STREQ(attributes.GetValue("a"), "letter");
+
+        // The same text again keeps the value; another replaces it.
+        const char* held = attributes.GetValue("name0");
+        attributes.SetValue("name0", "0");
+        EXPECT_EQ(attributes.GetValue("name0"), held);
+        attributes.SetValue("name0", "zero");
+        EXPECT_STREQ(attributes.GetValue("name0"), "zero");
+        EXPECT_EQ(attributes.GetCount(), count + 1);
+
+        attributes.RemoveValue("a");
+        EXPECT_EQ(attributes.GetValue("a"), nullptr);
+        attributes.SetValue("!", "mark");
+        EXPECT_STREQ(attributes.GetValue("!"), "mark");
+        EXPECT_EQ(attributes.GetValue("a"), nullptr);
+
+        attributes.Clear();
+        EXPECT_EQ(attributes.GetValue("name1"), nullptr);
+        attributes.SetValue("name1", "again");
+        EXPECT_STREQ(attributes.GetValue("name1"), "again");
+        EXPECT_EQ(attributes.GetCount(), 1);
+    }
+}
+
 TEST(NamedAttributeReaders, NumbersWordsAndDefaults)
 {
     Vesk::TestSupport::CScopedLocale locale("de_DE.UTF-8");
