@@ -20,6 +20,7 @@ const std::vector<H::SUIElementRow>& CSkinUIElementsHandler::GetBuildElementRows
         {"TABLE_ROW", &H::OnTableRowStart, &H::OnTableRowEnd},
         {"IMAGE_GROUP_BOX", &H::OnImageGroupBoxStart, &H::DefaultEndElement},
         {"WIDGET", &H::OnWidgetStart, &H::DefaultEndElement},
+        {"VSML_WINDOW", &H::OnVsmlWindowStart, &H::OnWindowEnd},
         {"VSML_WIDGET", &H::OnSubSkinStart, &H::DefaultEndElement},
         {"COLLECTION", &H::OnCollectionStart, &H::OnCollectionEnd},
         {"FOREACH", &H::OnForEachStart, &H::OnForEachEnd},
@@ -45,6 +46,7 @@ const std::vector<H::SUIElementRow>& CSkinUIElementsHandler::GetBuildElementRows
         {"POPUP_MENU", &H::OnPopupMenuStart, &H::OnPopupMenuEnd},
         {"MENU_ITEM", &H::OnMenuItemStart, &H::OnMenuItemEnd},
         {"MENU_SEPARATOR", &H::OnMenuSeparatorStart, nullptr},
+        {"FILE_SELECT_MENU", &H::OnFileSelectMenuStart, &H::OnFileSelectMenuEnd},
         {"WINDOW", &H::OnWindowStart, &H::OnWindowEnd},
         {"IMAGE_PARAM_MENU_BUTTON", &H::OnImageParamMenuButtonStart, &H::DefaultEndElement},
         {"INVISIBLE_PARAM_MENU_BUTTON", &H::OnInvisibleParamMenuButtonStart, &H::DefaultEndElement},
@@ -116,7 +118,7 @@ const std::vector<H::SUIElementRow>& CSkinUIElementsHandler::GetPreParseElementR
         {"SYSTEM_PARAM_DROPDOWN_LIST", &H::PreParseParamId, nullptr},
         {"SYSTEM_ACTION_BUTTON", &H::PreParseAction, nullptr},
         {"VSML_WIDGET", &H::PreParseSubSkin, nullptr},
-        // "VSML_WINDOW" pre-parses its sub-skin; it joins with the windows.
+        {"VSML_WINDOW", &H::PreParseVsmlWindow, nullptr},
     };
     return rows;
 }

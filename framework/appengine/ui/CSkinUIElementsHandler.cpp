@@ -140,6 +140,7 @@ void CSkinUIElementsHandler::ResetState()
     m_menus.clear();
     m_menuItems.clear();
     m_menuItemStarted.clear();
+    m_fileSelectFills.clear();
     m_refusedPopupMenus = 0;
     m_windows.clear();
     m_postOpenCommands.clear();

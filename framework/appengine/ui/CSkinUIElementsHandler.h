@@ -108,6 +108,7 @@ class CSkinModelFactory;
 class CSkinParser;
 class ICustomWidgetFactory;
 class ISkinWidgetOpenList;
+class CDirectoryMenuBuilder;
 class CMenuItemConnect;
 class CWindowController;
 class CPopupMenuWidget;
@@ -428,11 +429,18 @@ public:
     bool OnMenuItemStart(const Containers::IConstNamedAttributes& attributes);
     bool OnMenuItemEnd();
     bool OnMenuSeparatorStart(const Containers::IConstNamedAttributes& attributes);
+    // FILE_SELECT_MENU: its end queues the first fill after its nested items, then ends as MENU_ITEM.
+    bool OnFileSelectMenuStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnFileSelectMenuEnd();
     // Queues, on the top open list, the creation of object under the current container frame's
     // light widget, else its native widget, else its window (nothing while only the model is built).
     void AddOpenWindowCommand(GUI::IChildCreate* object);
     // Windows (CSkinUIElementsHandlerWindows.cpp).
     bool OnWindowStart(const Containers::IConstNamedAttributes& attributes);
+    // VSML_WINDOW: a WINDOW whose text style starts from the system style and whose content is a
+    // sub-skin; its end is WINDOW's.
+    bool OnVsmlWindowStart(const Containers::IConstNamedAttributes& attributes);
+    bool PreParseVsmlWindow(const Containers::IConstNamedAttributes& attributes);
     bool OnWindowEnd();
     void ApplyWindowStyle(GUI::CGenericWindow& window, const Containers::IConstNamedAttributes& attributes);
     bool BeginWindow(GUI::CGenericWindow* window, const Containers::IConstNamedAttributes& attributes);
@@ -519,6 +527,10 @@ private:
     CPopupMenuWidget* CreatePopupMenuWidget(const Containers::IConstNamedAttributes& attributes);
     void ExposeItemSelected(GUI::IMenu& menu, const Containers::IConstNamedAttributes& attributes);
     bool StartMenuItem(const Containers::IConstNamedAttributes& attributes, bool separator);
+    // The menu a file-select menu fills: a sub-menu inside a menu, else a popup menu of its own.
+    GUI::IMenu* BeginFileSelectMenuTarget(const Containers::IConstNamedAttributes& attributes);
+    void ExposeFileSelectMenu(CDirectoryMenuBuilder& builder, GUI::IMenu& menu,
+                              const Containers::IConstNamedAttributes& attributes);
     // The two light action buttons.
     template <class Button>
     bool BuildActionButton(Button* button, const Containers::IConstNamedAttributes& attributes, bool invisible);
@@ -560,6 +572,8 @@ private:
     std::vector<CMenuItemConnect*> m_menuItems;
     std::vector<bool> m_menuItemStarted;
     int m_refusedPopupMenus = 0;
+    // The first fill of each open FILE_SELECT_MENU, queued at its end.
+    std::vector<std::unique_ptr<Core::TIReturnCommand<bool>>> m_fileSelectFills;
     // The attributes of the open svg element, kept while its content is recorded.
     std::unique_ptr<Containers::CNamedAttributes> m_svgAttributes;
     std::vector<GUI::IMenu*> m_menus;

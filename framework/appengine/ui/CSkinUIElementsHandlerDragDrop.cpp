@@ -19,6 +19,7 @@
 #include "framework/appengine/ui/CModelDropTargetCapture.h"
 #include "framework/appengine/ui/CObjectFileDataReceiver.h"
 #include "framework/appengine/ui/CSkinUIElementsHandler.h"
+#include "framework/appengine/ui/CSubSkinPersistentWrapper.h"
 #include "framework/appengine/ui/FontColorExposure.h"
 #include "framework/appengine/ui/ISkinUI.h"
 #include "framework/appengine/ui/WidgetPropertyExposure.h"
@@ -181,6 +182,14 @@ public:
     }
 
 private:
+    // A sub-skin's persistent data names a skin source that its loading then follows: dropped data
+    // never goes there.
+    static bool IsSubSkinPersistentData(const IConstAppObjectsDictionary& objects, const std::string& id)
+    {
+        const auto* property = GetTypedObject<DataModel::IConstCaptureCustomProperty>(objects, id.c_str(), false);
+        return dynamic_cast<const CSubSkinPersistentWrapper*>(property) != nullptr;
+    }
+
     DataModel::ICaptureString* FindString(const std::string& id) const
     {
         if (id.empty())
@@ -195,7 +204,7 @@ private:
         auto* object = GetTypedObject<Runtime::IDynamicObject>(objects, id.c_str(), true);
         if (object == nullptr)
             return false;
-        if (object->GetMember(ModelFaceIds::kValueDeSerialize) == nullptr) {
+        if (object->GetMember(ModelFaceIds::kValueDeSerialize) == nullptr || IsSubSkinPersistentData(objects, id)) {
             m_handler.Log(0, id + ": cannot use as drop target, object is not deserializable.");
             return false;
         }

@@ -1,6 +1,7 @@
-// The WINDOW element: a top-level window of the toolkit with its frame style, a controller that
-// creates it lazily, keeps its position and modality and publishes its properties, and its content
-// built as a WIDGET named "<id>.content" inside it.
+// The WINDOW and VSML_WINDOW elements: a top-level window of the toolkit with its frame style, a
+// controller that creates it lazily, keeps its position and modality and publishes its properties,
+// and its content built inside it as a WIDGET (or, for VSML_WINDOW, a VSML_WIDGET sub-skin) named
+// "<id>.content".
 
 #include <cmath>
 #include <cstring>
@@ -199,6 +200,25 @@ bool CSkinUIElementsHandler::OnWindowStart(const IConstNamedAttributes& attribut
     Containers::CNamedAttributes content;
     MakeWindowContentAttributes(content, attributes, true);
     return OnWidgetStart(content);
+}
+
+bool CSkinUIElementsHandler::OnVsmlWindowStart(const IConstNamedAttributes& attributes)
+{
+    (void)BeginElementStyle(attributes, true);
+    auto* window = new GUI::CGenericWindow();
+    window->SetHideOnClose(true);
+    ApplyWindowStyle(*window, attributes);
+    (void)BeginWindow(window, attributes);
+    Containers::CNamedAttributes content;
+    MakeWindowContentAttributes(content, attributes, false);
+    return OnSubSkinStart(content);
+}
+
+bool CSkinUIElementsHandler::PreParseVsmlWindow(const IConstNamedAttributes& attributes)
+{
+    Containers::CNamedAttributes content;
+    MakeWindowContentAttributes(content, attributes, false);
+    return PreParseSubSkin(content);
 }
 
 bool CSkinUIElementsHandler::OnWindowEnd()

@@ -1,8 +1,10 @@
 // Drag and drop of model objects through the element handler's drag-and-drop attributes, applied
 // during string-skin loads to a test widget by a PROBE element: the reset after a move, a move
 // dropped on its own source, two objects offering one data type, ".dropped" without receivers,
-// and a dropped real file whose path and name land in strings.
+// a dropped real file whose path and name land in strings, and a sub-skin's persistent data
+// refused as a drop target.
 #include "framework/appengine/model/GetTypedObject.h"
+#include "framework/appengine/model/ModelObjectFaceIds.h"
 #include "framework/appengine/ui/CModelDragSourceCapture.h"
 #include "framework/appengine/ui/CModelDropTargetCapture.h"
 #include "framework/appengine/ui/CSkinUIElementsHandler.h"
@@ -153,4 +155,21 @@ TEST(DragDropAttributes, DroppedFiresWithoutAReceiver)
     EXPECT_EQ(fixture.widget.target->Drop(clipboard, event, GUI::DragDrop::kCopy), GUI::DragDrop::kNone);
     EXPECT_EQ(counter.runs, 1);
     dropped->RemoveListenerRef(counter);
+}
+
+TEST(DragDropAttributes, ASubSkinsPersistentDataIsRefusedAsADropTarget)
+{
+    SDragFixture fixture;
+    EXPECT_FALSE(fixture.Load(std::string("<SKIN>") + kModel + R"(
+        <VSML_WIDGET id="sub" innerVSML="&lt;SKIN/&gt;" persistent="true"/>
+        <PROBE drop_target_ids="sub.persistent_data;gain"/></SKIN>)"));
+    const auto errors = fixture.Messages(0);
+    EXPECT_NE(
+        std::find(errors.begin(), errors.end(), "sub.persistent_data: cannot use as drop target, object is not deserializable."),
+        errors.end());
+    EXPECT_NE(fixture.widget.target, nullptr) << "the other ids are still bound";
+    // The object itself reads serialised values (a saved parent state restores it).
+    auto* data = fixture.Model().GetObjectsDictionary().Find("sub.persistent_data");
+    ASSERT_NE(data, nullptr);
+    EXPECT_NE(data->GetMember(AppEngine::ModelFaceIds::kValueDeSerialize), nullptr);
 }

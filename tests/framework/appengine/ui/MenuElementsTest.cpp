@@ -1,6 +1,7 @@
-// POPUP_MENU, MENU_ITEM and MENU_SEPARATOR through string skins: the items the connect pass makes,
-// sub-menus, check marks that follow a parameter, the messages of misplaced elements, and a popup
-// shown by "<id>.Popup" with a scripted choice.
+// POPUP_MENU, MENU_ITEM, MENU_SEPARATOR and FILE_SELECT_MENU through string skins: the items the
+// connect pass makes, sub-menus, check marks that follow a parameter, the messages of misplaced
+// elements, a popup shown by "<id>.Popup" with a scripted choice, and file menus scanned at the
+// connect pass or on "<id>.Refresh", selected through "<id>.selected_file_index".
 #include "framework/appengine/model/GetTypedObject.h"
 #include "framework/appengine/ui/CGUISkinData.h"
 #include "framework/appengine/ui/CSkinUIElementsHandler.h"
@@ -9,6 +10,7 @@
 #include "framework/gui/menus/CMenuBase.h"
 #include "framework/gui/native/CNativeLoop.h"
 #include "framework/gui/native/CNativeMenu.h"
+#include "tests/support/CTempFolder.h"
 #include "tests/support/appengine/SSkinUIFixture.h"
 
 #include <gtest/gtest.h>
@@ -149,4 +151,65 @@ TEST(MenuElements, PopupShowsTheMenuAndAChoiceFiresItemSelected)
     EXPECT_TRUE(open);
     EXPECT_EQ(counter.runs, 1);
     selected->RemoveListenerRef(counter);
+}
+
+TEST(MenuElements, AFileSelectMenuWithoutScanOnLoadWaitsForRefreshAndIgnoresAnIndexOutsideItsFiles)
+{
+    TestSupport::CTempFolder temp;
+    temp.WriteFile("a.wav");
+    temp.WriteFile("b.wav");
+    temp.WriteFile("c.txt");
+    SMenuFixture fixture;
+    ASSERT_TRUE(fixture.Load(R"(<SKIN><REQUIRED_OBJECTS object_ids="f.Refresh;f.selected_file_index;f.item_selected;path"/>
+        <STRING id="path" default=""/>
+        <POPUP_MENU><FILE_SELECT_MENU id="f" name="Files" directories=")" +
+                             temp.GetPath() + R"(" file_types="*.wav" scan_on_load="false" file_path_string_id="path">
+            <MENU_ITEM name="Fixed"/></FILE_SELECT_MENU><PROBE/></POPUP_MENU></SKIN>)"));
+    ASSERT_EQ(fixture.menus.size(), 1U);
+    GUI::Native::CNativeMenu& menu = fixture.menus[0]->GetNativeMenu();
+    EXPECT_EQ(SMenuFixture::Items(menu), "Files[Fixed|]|") << "no scan before Refresh";
+
+    const auto& objects = fixture.Model().GetObjectsDictionary();
+    auto* refresh = AppEngine::GetTypedObject<DataModel::Objects::IConstAction>(objects, "f.Refresh", true);
+    auto* selected = AppEngine::GetTypedObject<Core::IEventProvider>(objects, "f.item_selected", true);
+    DataModel::ICaptureParam* index = fixture.Param("f.selected_file_index");
+    auto* path = AppEngine::GetTypedObject<DataModel::ICaptureString>(objects, "path", true);
+    ASSERT_TRUE(refresh && selected && index && path);
+    EXPECT_STREQ(refresh->GetActionInfo().GetName(), "Refresh");
+    EXPECT_STREQ(index->GetInfo().GetName(), "Selection");
+    EXPECT_EQ(index->GetInfo().GetMax(), -1.0);
+    EXPECT_EQ(index->GetValue(), -1.0);
+
+    const_cast<DataModel::Objects::IConstAction*>(refresh)->Execute();
+    EXPECT_EQ(SMenuFixture::Items(menu), "Files[a|b|Fixed|]|");
+    EXPECT_EQ(index->GetInfo().GetMax(), 1.0);
+
+    SCounter counter;
+    selected->AddListenerRef(counter);
+    index->SetValue(1.0);
+    EXPECT_EQ(SMenuFixture::Items(menu), "Files[a|*b|Fixed|]|");
+    const std::string chosen = path->GetValue() != nullptr ? path->GetValue() : "";
+    EXPECT_NE(chosen.find("b.wav"), std::string::npos) << chosen;
+    EXPECT_EQ(counter.runs, 1);
+    for (double outside : {2.0, 7.0, -1.0}) {
+        index->SetValue(outside);
+        EXPECT_EQ(SMenuFixture::Items(menu), "Files[a|*b|Fixed|]|") << outside;
+        EXPECT_STREQ(path->GetValue(), chosen.c_str()) << outside;
+    }
+    EXPECT_EQ(counter.runs, 1) << "an index outside the files selects nothing";
+    selected->RemoveListenerRef(counter);
+}
+
+TEST(MenuElements, AFileSelectMenuScansAtTheConnectPassWithItsNestedItemsFirstWhenAsked)
+{
+    TestSupport::CTempFolder temp;
+    temp.WriteFile("S/x.wav");
+    temp.WriteFile("y.wav");
+    SMenuFixture fixture;
+    ASSERT_TRUE(fixture.Load(R"(<SKIN><POPUP_MENU><MENU_ITEM name="Top"/>
+        <FILE_SELECT_MENU name="Files" show_subitems_before="true" directories=")" +
+                             temp.GetPath() + R"("><MENU_SEPARATOR/></FILE_SELECT_MENU><PROBE/></POPUP_MENU></SKIN>)"));
+    ASSERT_EQ(fixture.menus.size(), 1U);
+    EXPECT_EQ(SMenuFixture::Items(fixture.menus[0]->GetNativeMenu()), "Top|Files[-|S[x|]|y|]|");
+    EXPECT_TRUE(fixture.Messages(0).empty());
 }

@@ -63,6 +63,18 @@ TEST(WidgetPreParse, ViewpointsAndFileMenusRequestOnlyWhatTheyName)
     EXPECT_FALSE(fixture.Requested("alive"));
 }
 
+TEST(WidgetPreParse, AVsmlWindowPreParsesItsSubSkin)
+{
+    SPreParse fixture;
+    ASSERT_TRUE(fixture.factory.PreParseString(R"(<SKIN>
+        <VSML_WINDOW id="w" drag_source_ids="dragged"
+            innerVSML="&lt;SKIN&gt;&lt;TEXT string_id=&quot;inner&quot;/&gt;&lt;/SKIN&gt;"/>
+    </SKIN>)"));
+    EXPECT_TRUE(fixture.Requested("dragged"));
+    EXPECT_TRUE(fixture.Requested("inner")) << "the sub-skin's requests join the skin's";
+    EXPECT_TRUE(fixture.RootChildren().empty());
+}
+
 TEST(WidgetPreParse, APreParsedDocumentLoadsWithItsBuildPassOnly)
 {
     SPreParse fixture;

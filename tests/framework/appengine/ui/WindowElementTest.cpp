@@ -1,6 +1,6 @@
 // WINDOW through string skins on the offscreen back end: lazy creation when the skin opens, the
 // visible and modal attributes, the stored position (centred where unset, negative allowed, reset
-// on close), opacity and the content's derived id.
+// on close), opacity and the content's derived id, and VSML_WINDOW's sub-skin content.
 #include "framework/appengine/model/GetTypedObject.h"
 #include "framework/appengine/ui/ISkinUI.h"
 #include "framework/appengine/ui/ISkinWidgetOpenList.h"
@@ -72,4 +72,19 @@ TEST(WindowElement, OpacityBelongsToTheWindowAndTheContentIsNamedAfterIt)
         EXPECT_NEAR(fixture.Value("w.opacity"), c.expected, 1e-6) << c.opacity;
         EXPECT_NE(fixture.Model().GetObjectsDictionary().Find("w.content.background_color.r"), nullptr) << c.opacity;
     }
+}
+
+TEST(WindowElement, AVsmlWindowHoldsASubSkinNamedAfterItAndClosesLikeAWindow)
+{
+    SWindowFixture fixture;
+    ASSERT_TRUE(fixture.LoadAndOpen(
+        R"(<REQUIRED_OBJECTS object_ids="w.content.innerVSML"/>
+        <VSML_WINDOW id="w" width="40" height="30" visible="false" innerVSML="&lt;SKIN/&gt;"/>)"));
+    EXPECT_EQ(fixture.Value("w.visible"), 0.0);
+    fixture.Param("w.visible")->SetValue(1.0);
+    EXPECT_EQ(fixture.Value("w.visible"), 1.0);
+    auto* markup =
+        AppEngine::GetTypedObject<DataModel::ICaptureString>(fixture.Model().GetObjectsDictionary(), "w.content.innerVSML", true);
+    ASSERT_NE(markup, nullptr) << "the sub-skin takes the derived id";
+    EXPECT_TRUE(fixture.Messages(0).empty());
 }
