@@ -71,6 +71,9 @@ public:
         void DrawDirect(Graphics::IDrawSurface& surface);
         void ExcludeChildren(Graphics::IDrawSurface& surface, const Core::C2DPoint& origin, const Core::C2DRectangle& clip);
         void DrawChildren(Graphics::IDrawSurface& surface);
+        // Cuts the opaque shown children out of the clip before the owner paints itself.
+        void CutOutOpaqueChildren(Graphics::IDrawSurface& surface);
+        void ExcludeShownChildren(Graphics::IDrawSurface& surface);
 
         CLightWidget& m_owner;
         Core::TArgEventProvider<const Core::C2DRectangle&> m_invalidate;

@@ -1,6 +1,7 @@
 // The recursive graphics of a light widget: the widget and its subtree drawn as one object,
 // directly or through an offscreen bitmap, with the areas its opaque children cover cut out of
 // the clip before the widget paints itself.
+#include "framework/graphics/CClipExclusionCollector.h"
 #include "framework/graphics/CDIBBitmap.h"
 #include "framework/graphics/DrawingFunctions.h"
 #include "framework/graphics/IDrawSurface.h"
@@ -174,14 +175,7 @@ Graphics::IBitmap* CGraphics::PrepareBitmap(const Core::C2DSize& pixels)
 void CGraphics::DrawDirect(Graphics::IDrawSurface& surface)
 {
     surface.SaveState();
-    const Core::C2DRectangle area = m_owner.GetLocalRect();
-    for (ChildHolder* holder : m_owner.m_children) {
-        if (Graphics::IsClipEmpty(surface))
-            break;
-        ILightWidget* child = holder->Get();
-        if (child->IsShown())
-            child->GetDrawGraphics().ExcludeFromClip(surface, child->GetPosition(), area);
-    }
+    CutOutOpaqueChildren(surface);
     if (!Graphics::IsClipEmpty(surface)) {
         auto [sx, sy] = surface.GetDeviceScale();
         if (!IsWhole(sx) || !IsWhole(sy)) {
@@ -193,6 +187,31 @@ void CGraphics::DrawDirect(Graphics::IDrawSurface& surface)
     }
     surface.RestoreState();
     DrawChildren(surface);
+}
+
+// On a cairo surface the children's cuts are gathered and made in one clip.
+void CGraphics::CutOutOpaqueChildren(Graphics::IDrawSurface& surface)
+{
+    auto* context = static_cast<cairo_t*>(surface.GetMember(Graphics::kCairoContextId));
+    if (context == nullptr) {
+        ExcludeShownChildren(surface);
+        return;
+    }
+    Graphics::CClipExclusionCollector collector(context);
+    ExcludeShownChildren(collector);
+    collector.Apply();
+}
+
+void CGraphics::ExcludeShownChildren(Graphics::IDrawSurface& surface)
+{
+    const Core::C2DRectangle area = m_owner.GetLocalRect();
+    for (ChildHolder* holder : m_owner.m_children) {
+        if (Graphics::IsClipEmpty(surface))
+            break;
+        ILightWidget* child = holder->Get();
+        if (child->IsShown())
+            child->GetDrawGraphics().ExcludeFromClip(surface, child->GetPosition(), area);
+    }
 }
 
 void CGraphics::DrawChildren(Graphics::IDrawSurface& surface)
