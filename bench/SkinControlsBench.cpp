@@ -3,7 +3,7 @@
 // changed; against the reference in the same run: the same parameter writes, and the same frames
 // and value texts drawn with direct cairo and Pango calls (a text layout per value text, set anew
 // for every repaint). Two strip shapes: round knobs on a transparent ground (/1) and square,
-// opaque strips (/0), which the toolkit cuts out of their parent's paint one clip at a time.
+// opaque strips (/0), which the toolkit cuts out of their parent's paint.
 #include <benchmark/benchmark.h>
 
 #include <cairo.h>
