@@ -70,6 +70,14 @@ std::unique_ptr<CDynamicObjectsDictionary::Holder> CDynamicObjectsDictionary::Ta
 std::unique_ptr<CDynamicObjectsDictionary::Holder> CDynamicObjectsDictionary::NotifyAndTake(Map::iterator position,
                                                                                             const char* name)
 {
+    if (!m_removed.HasListeners()) {
+        // Nobody to tell: the entry leaves at once, its held object after the erase as below.
+        std::unique_ptr<Holder> taken = std::move(position->second.holder);
+        const char* storedKey = position->first;
+        m_map.erase(position);
+        delete[] storedKey;
+        return taken;
+    }
     // The entry is looked up again after the listeners ran, by a private copy of its name: a
     // listener may remove it (freeing the stored name, which may be the caller's name too) or
     // change the map.
