@@ -14,6 +14,7 @@
 #include "framework/gui/native/CNativeWindow.h"
 #include "tests/support/CTempFolder.h"
 #include "tests/support/gui/CRecordingMessageBoxes.h"
+#include "tests/support/gui/WindowPixels.h"
 
 using namespace Vesk;
 
@@ -44,27 +45,12 @@ std::string WriteStrip(const TestSupport::CTempFolder& folder, const char* name,
     return path;
 }
 
-uint32_t Pixel(const Graphics::CBitmapContext& backing, int x, int y)
-{
-    const auto* row = backing.GetData() + static_cast<size_t>(y) * backing.GetBytesPerRow();
-    return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFFu;
-}
-
-bool WritePNG(Graphics::CBitmapContext& backing, const std::string& path)
-{
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(backing.GetData(), CAIRO_FORMAT_RGB24, backing.GetWidth(),
-                                                                   backing.GetHeight(), backing.GetBytesPerRow());
-    const bool written = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(surface);
-    return written;
-}
-
 // The first pixel of a colour, scanning rows from the top; (-1, -1) when absent.
 std::pair<int, int> Find(const Graphics::CBitmapContext& backing, uint32_t colour)
 {
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
-            if (Pixel(backing, x, y) == colour)
+            if (TestSupport::GetBackingPixel(backing, x, y) == colour)
                 return {x, y};
         }
     }
@@ -135,7 +121,7 @@ TEST(SkinPanelPicture, OneElementOfEachKindIsDrawnAndWrittenForAPersonToLookAt)
     Graphics::CBitmapContext* backing = window.GetBacking();
     ASSERT_NE(backing, nullptr);
     const std::string path = (std::filesystem::current_path() / "skin-panel.png").string();
-    EXPECT_TRUE(WritePNG(*backing, path)) << path;
+    EXPECT_TRUE(TestSupport::WriteBackingPNG(*backing, path.c_str())) << path;
     // The picture (a flat blue) starts inside the margins; the inline SVG's disc is drawn in its colour.
     const auto blue = Find(*backing, 0x0080FFu);
     EXPECT_GE(blue.first, 10);

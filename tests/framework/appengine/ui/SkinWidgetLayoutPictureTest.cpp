@@ -14,6 +14,7 @@
 #include "framework/gui/native/CNativeWindow.h"
 #include "tests/support/CTempFolder.h"
 #include "tests/support/gui/CRecordingMessageBoxes.h"
+#include "tests/support/gui/WindowPixels.h"
 
 using namespace Vesk;
 
@@ -45,21 +46,6 @@ std::string GroupBoxImages(const TestSupport::CTempFolder& folder)
         attributes += std::string(" image_") + part + "=\"" + path + "\"";
     }
     return attributes;
-}
-
-uint32_t Pixel(const Graphics::CBitmapContext& backing, int x, int y)
-{
-    const auto* row = backing.GetData() + static_cast<size_t>(y) * backing.GetBytesPerRow();
-    return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFFu;
-}
-
-bool WritePNG(Graphics::CBitmapContext& backing, const std::string& path)
-{
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(backing.GetData(), CAIRO_FORMAT_RGB24, backing.GetWidth(),
-                                                                   backing.GetHeight(), backing.GetBytesPerRow());
-    const bool written = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(surface);
-    return written;
 }
 
 } // namespace
@@ -109,13 +95,13 @@ TEST(SkinWidgetLayoutPicture, AStringSkinWithLayoutCellsWidgetsAndAGroupBoxIsWri
     Graphics::CBitmapContext* backing = window.GetBacking();
     ASSERT_NE(backing, nullptr);
     const std::string path = (std::filesystem::current_path() / "skin-widget-layout.png").string();
-    EXPECT_TRUE(WritePNG(*backing, path)) << path;
+    EXPECT_TRUE(TestSupport::WriteBackingPNG(*backing, path.c_str())) << path;
     // Where the layout puts the first widget, wherever the cells align their content.
     int left = -1;
     int top = -1;
     for (int y = 0; y < kHeight && top < 0; ++y) {
         for (int x = 0; x < kWidth; ++x) {
-            if (Pixel(*backing, x, y) == 0xC83232u) {
+            if (TestSupport::GetBackingPixel(*backing, x, y) == 0xC83232u) {
                 left = x;
                 top = y;
                 break;
@@ -125,20 +111,20 @@ TEST(SkinWidgetLayoutPicture, AStringSkinWithLayoutCellsWidgetsAndAGroupBoxIsWri
     ASSERT_GE(left, 10) << "inside the column's margin";
     ASSERT_GE(top, 10);
     // The row: three widgets of 60 by 40 with 10 pixels between them.
-    EXPECT_EQ(Pixel(*backing, left + 59, top + 39), 0xC83232u);
-    EXPECT_EQ(Pixel(*backing, left + 65, top + 20), 0xFFFFFFu) << "the spacing shows the background";
-    EXPECT_EQ(Pixel(*backing, left + 70, top + 20), 0x32A032u);
-    EXPECT_EQ(Pixel(*backing, left + 140, top + 20), 0x3246C8u);
-    EXPECT_EQ(Pixel(*backing, left + 30, top + 40), 0xFFFFFFu) << "the row ends after 40 pixels";
+    EXPECT_EQ(TestSupport::GetBackingPixel(*backing, left + 59, top + 39), 0xC83232u);
+    EXPECT_EQ(TestSupport::GetBackingPixel(*backing, left + 65, top + 20), 0xFFFFFFu) << "the spacing shows the background";
+    EXPECT_EQ(TestSupport::GetBackingPixel(*backing, left + 70, top + 20), 0x32A032u);
+    EXPECT_EQ(TestSupport::GetBackingPixel(*backing, left + 140, top + 20), 0x3246C8u);
+    EXPECT_EQ(TestSupport::GetBackingPixel(*backing, left + 30, top + 40), 0xFFFFFFu) << "the row ends after 40 pixels";
     // The table, 10 pixels below the row: its first column 30 wide, its rows 30 and 20 high, 6 apart.
     int tableLeft = -1;
     for (int x = 0; x < kWidth && tableLeft < 0; ++x) {
-        if (Pixel(*backing, x, top + 50) == 0xE6B400u)
+        if (TestSupport::GetBackingPixel(*backing, x, top + 50) == 0xE6B400u)
             tableLeft = x;
     }
     ASSERT_GE(tableLeft, 0) << "the table starts 10 pixels below the row";
-    EXPECT_EQ(Pixel(*backing, tableLeft + 36, top + 50), 0x8C28A0u);
-    EXPECT_EQ(Pixel(*backing, tableLeft, top + 86), 0x00968Cu);
-    EXPECT_EQ(Pixel(*backing, tableLeft + 36, top + 86), 0xF06E00u);
+    EXPECT_EQ(TestSupport::GetBackingPixel(*backing, tableLeft + 36, top + 50), 0x8C28A0u);
+    EXPECT_EQ(TestSupport::GetBackingPixel(*backing, tableLeft, top + 86), 0x00968Cu);
+    EXPECT_EQ(TestSupport::GetBackingPixel(*backing, tableLeft + 36, top + 86), 0xF06E00u);
     widget.UnloadSkin();
 }
