@@ -80,20 +80,21 @@ CXvfbServer::~CXvfbServer()
     Stop();
 }
 
-bool CXvfbServer::Start()
+bool CXvfbServer::Start(int width, int height)
 {
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     if (FindXvfb().empty()) {
         m_failure = "Xvfb is not installed (Debian package xvfb)";
         return false;
     }
     for (int display = kFirstDisplay; display <= kLastDisplay; ++display)
-        if (!IsTaken(display) && StartOn(display))
+        if (!IsTaken(display) && StartOn(display, screen))
             return true;
     m_failure = "no Xvfb server came up on displays :" + std::to_string(kFirstDisplay) + " to :" + std::to_string(kLastDisplay);
     return false;
 }
 
-bool CXvfbServer::StartOn(int display)
+bool CXvfbServer::StartOn(int display, const std::string& screen)
 {
     std::string const xvfb = FindXvfb();
     std::string name(":");
@@ -105,7 +106,8 @@ bool CXvfbServer::StartOn(int display)
         int const null = open("/dev/null", O_RDWR);
         dup2(null, STDOUT_FILENO);
         dup2(null, STDERR_FILENO);
-        execl(xvfb.c_str(), "Xvfb", name.c_str(), "-nolisten", "tcp", "-screen", "0", "640x480x24", static_cast<char*>(nullptr));
+        execl(xvfb.c_str(), "Xvfb", name.c_str(), "-nolisten", "tcp", "-screen", "0", screen.c_str(),
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     m_pid = pid;

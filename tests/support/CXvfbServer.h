@@ -13,15 +13,16 @@ public:
     CXvfbServer(const CXvfbServer&) = delete;
     CXvfbServer& operator=(const CXvfbServer&) = delete;
 
-    // False (with GetFailure) when Xvfb is not installed or no server came up.
-    bool Start();
+    // False (with GetFailure) when Xvfb is not installed or no server came up. The screen has the
+    // given size (a window larger than its screen cannot be read back whole).
+    bool Start(int width = 640, int height = 480);
     void Stop();
     // ":N" of the running server.
     [[nodiscard]] const std::string& GetDisplayName() const { return m_displayName; }
     [[nodiscard]] const std::string& GetFailure() const { return m_failure; }
 
 private:
-    bool StartOn(int display);
+    bool StartOn(int display, const std::string& screen);
 
     pid_t m_pid = -1;
     std::string m_displayName;

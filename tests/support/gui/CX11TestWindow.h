@@ -16,7 +16,8 @@ public:
     bool Open(int width, int height, const char* title)
     {
         using namespace std::chrono_literals;
-        if (!m_server.Start()) {
+        // The screen holds the whole window.
+        if (!m_server.Start(width > 640 ? width : 640, height > 480 ? height : 480)) {
             m_failure = m_server.GetFailure();
             m_serverMissing = true;
             return false;
