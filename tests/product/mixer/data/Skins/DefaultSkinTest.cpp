@@ -164,6 +164,15 @@ TEST_F(DefaultSkin, LoadsCleanAndBindsEveryControlTheMixerPublishes)
     EXPECT_TRUE(unbound.empty()) << unbound.size() << " not bound:\n" << list;
     for (const char* id : {"OpenPresetsMenu", "OpenMenu", "gui.zoom", "NextPreset", "PreviousPreset", "DisplayAbout"})
         EXPECT_NE(Objects().Find(id), nullptr) << id;
+    // The windows of a bus's received channels and of the macro controls open from their switches.
+    for (const char* id : {"bus_channels_1.visible", "bus_channels_7.visible", "macros.visible"}) {
+        auto* visible = AppEngine::GetTypedObject<DataModel::ICaptureParam>(Objects(), id, false);
+        ASSERT_NE(visible, nullptr) << id;
+        EXPECT_EQ(visible->GetValue(), 0.0) << id;
+        visible->SetValue(1.0);
+        EXPECT_EQ(visible->GetValue(), 1.0) << id;
+    }
+    EXPECT_TRUE(m_boxes.GetBoxes().empty()) << Messages(m_boxes);
     m_plugin->GetEditor()->Close();
 }
 
