@@ -154,6 +154,10 @@ TEST_F(DefaultSkin, LoadsCleanAndBindsEveryControlTheMixerPublishes)
         if (Objects().Find(("dsp.private_output" + std::to_string(i)).c_str()) == nullptr)
             unbound.insert(std::string("output ") + connections.GetPrivateOutputParams()->GetAt(i).GetInfo().GetName());
     }
+    for (int i = 0; i < connections.GetInputStrings()->GetCount(); ++i) {
+        if (Objects().Find(("dsp.input_string" + std::to_string(i)).c_str()) == nullptr)
+            unbound.insert("input string " + std::to_string(i));
+    }
     for (int i = 0; i < connections.GetOutputStrings()->GetCount(); ++i) {
         if (Objects().Find(("dsp.output_string" + std::to_string(i)).c_str()) == nullptr)
             unbound.insert("output string " + std::to_string(i));
