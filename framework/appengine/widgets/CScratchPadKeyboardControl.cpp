@@ -1,4 +1,5 @@
 #include "framework/appengine/widgets/CScratchPadKeyboardControl.h"
+#include "framework/appengine/widgets/ActionKeys.h"
 #include "framework/appengine/widgets/CScratchPadMouseControl.h"
 #include "framework/gui/events/VirtualKeys.h"
 
@@ -7,11 +8,6 @@ namespace Vesk::DataModel::GUIWidgets {
 namespace {
 
 constexpr int kShift = 1;
-
-int CharacterOf(const GUI::IKeyEvent& event)
-{
-    return event.GetVirtualKey() == GUI::Keys::kCharacter ? event.GetCharCode() : -1;
-}
 
 } // namespace
 
@@ -29,24 +25,7 @@ CScratchPadKeyboardControl::~CScratchPadKeyboardControl()
 
 bool CScratchPadKeyboardControl::IsOwnKey(const GUI::IKeyEvent& event)
 {
-    switch (CharacterOf(event)) {
-    case '+':
-    case '-':
-    case 'D':
-    case 'd':
-    case 'E':
-    case 'e': return true;
-    default: break;
-    }
-    switch (event.GetVirtualKey()) {
-    case GUI::Keys::kArrowUp:
-    case GUI::Keys::kArrowDown:
-    case GUI::Keys::kArrowLeft:
-    case GUI::Keys::kArrowRight:
-    case GUI::Keys::kPgUp:
-    case GUI::Keys::kPgDn: return true;
-    default: return false;
-    }
+    return IsParamEditCharacter(event) || IsStepKey(event);
 }
 
 bool CScratchPadKeyboardControl::AcceptsKey(const GUI::IKeyEvent& event)
@@ -92,7 +71,7 @@ void CScratchPadKeyboardControl::OnKeyDown(const GUI::IKeyEvent& event)
         SetFineModes(event.IsModifierDown(kShift));
         const double count = event.GetRepeatCount();
         const double zSign = m_z.IsReverse() ? -1.0 : 1.0;
-        switch (CharacterOf(event)) {
+        switch (KeyCharacter(event)) {
         case '+': Step(m_z, m_zRange, zSign * count); break;
         case '-': Step(m_z, m_zRange, -zSign * count); break;
         case 'D':
