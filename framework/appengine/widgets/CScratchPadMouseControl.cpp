@@ -28,13 +28,6 @@ CScratchPadMouseControl::~CScratchPadMouseControl()
     EndGestures();
 }
 
-Core::C2DPoint CScratchPadMouseControl::HostPoint(const GUI::IMouseEvent& event) const
-{
-    const Core::C2DPoint p = event.GetPosition();
-    const Core::C2DPoint origin = m_widget.GetPositionInHost();
-    return {p.x + origin.x, p.y + origin.y};
-}
-
 void CScratchPadMouseControl::BeginAll()
 {
     m_x.BeginCapture();
@@ -92,7 +85,7 @@ void CScratchPadMouseControl::PressPad(const GUI::IMouseEvent& event)
     m_dragging = true;
     m_xStart = m_x.GetPosition();
     m_yStart = m_y.GetPosition();
-    m_origin = m_last = HostPoint(event);
+    m_origin = m_last = PointerInHost(m_widget, event);
     const bool fine = event.IsModifierDown(kShift);
     m_x.SetFineMode(fine);
     m_y.SetFineMode(fine);
@@ -110,7 +103,7 @@ bool CScratchPadMouseControl::OnMouseDrag(const GUI::IMouseEvent& event)
     m_x.SetFineMode(event.IsModifierDown(kShift));
     m_y.SetFineMode(event.IsModifierDown(kShift));
     const bool fine = m_x.IsFineMode() || m_y.IsFineMode();
-    const Core::C2DPoint point = HostPoint(event);
+    const Core::C2DPoint point = PointerInHost(m_widget, event);
     if (fine != m_lastFine) {
         // The speed changes from here on; the values do not jump.
         m_origin = m_last;
@@ -144,10 +137,7 @@ void CScratchPadMouseControl::OnLeftDoubleClick(const GUI::IMouseEvent& event)
     CMouseTarget::OnLeftDoubleClick(event);
     if (!m_zEnabled)
         return;
-    const Core::C2DPoint host = HostPoint(event);
-    const Core::C2DPoint widgetScreen = m_widget.GetScreenPosition();
-    const Core::C2DPoint origin = m_widget.GetPositionInHost();
-    m_fineEdit.Open({widgetScreen.x - origin.x + host.x, widgetScreen.y - origin.y + host.y});
+    m_fineEdit.Open(PointerOnScreen(m_widget, event));
 }
 
 void CScratchPadMouseControl::OnRightButtonDown(const GUI::IMouseEvent& event)

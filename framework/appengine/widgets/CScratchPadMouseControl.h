@@ -8,6 +8,7 @@
 #include "framework/appengine/widgets/CParamFineEditOpener.h"
 #include "framework/appengine/widgets/CPushableWidgetState.h"
 #include "framework/appengine/widgets/CWheelGestureTimer.h"
+#include "framework/appengine/widgets/PointerPoints.h"
 #include "framework/gui/input/CMouseTarget.h"
 
 namespace Vesk::DataModel::GUIWidgets {
@@ -69,8 +70,6 @@ protected:
     void PressPad(const GUI::IMouseEvent& event);
 
 private:
-    // The event's position in the coordinates of the widget's host, which a moving widget does not shift.
-    [[nodiscard]] Core::C2DPoint HostPoint(const GUI::IMouseEvent& event) const;
     void BeginAll();
     void EndAll();
     void ResetAll();
