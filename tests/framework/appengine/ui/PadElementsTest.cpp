@@ -26,14 +26,13 @@ namespace {
 
 ICaptureParam* Param(SSkinUIFixture& fixture, const char* id)
 {
-    Runtime::IDynamicObject* object = fixture.Find(id);
-    return object != nullptr ? object->GetMemberAs<ICaptureParam>() : nullptr;
+    return fixture.FindParam(id);
 }
 
 template <class Widget>
 Widget& Child(SSkinUIFixture& fixture, std::size_t index)
 {
-    auto* widget = dynamic_cast<Widget*>(fixture.RootChildren().at(index));
+    Widget* widget = fixture.RootChildAs<Widget>(index);
     EXPECT_NE(widget, nullptr);
     return *widget;
 }
