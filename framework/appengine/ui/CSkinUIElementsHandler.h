@@ -17,6 +17,7 @@
 // - CSkinUIElementsHandlerElements.cpp: WIDGET and IMAGE_GROUP_BOX;
 // - CSkinUIElementsHandlerParamControls.cpp: the parameter control attribute groups;
 // - CSkinUIElementsHandlerKnobs.cpp: knobs, sliders and meters;
+// - CSkinUIElementsHandlerPads.cpp: the pads, the joystick, the mouse coordinates and the zoom selector;
 // - CSkinUIElementsHandlerButtons.cpp, CSkinUIElementsHandlerMenuButtons.cpp: parameter buttons,
 //   toggle switches and menu buttons;
 // - CSkinUIElementsHandlerText.cpp, CSkinUIElementsHandlerParamText.cpp: the text elements;
