@@ -154,14 +154,12 @@ bool CSkinUIElementsHandler::ApplyScratchPadPixelRanges(Widgets::CParamPadWidget
     for (const SPadAxis& axis : kPadAxes) {
         const std::string property = std::string(axis.prefix) + "pixel_range";
         const int range = Containers::GetAttributeInt(attributes, property.c_str(), -1);
-        auto* access = new CPadPixelRangeAccess(pad, axis.axis);
         if (range != -1)
-            access->Set(ScalePadPixels(range));
+            CPadPixelRangeAccess(pad, axis.axis).Set(ScalePadPixels(range));
         const std::string name = RequestedPropertyName(*m_modelFactory, attributes, property.c_str());
-        if (name.empty()) {
-            delete access;
+        if (name.empty())
             continue;
-        }
+        auto* access = new CPadPixelRangeAccess(pad, axis.axis);
         m_modelFactory->GetSkinModel().AddOwnedObject(new CoreUtilities::TDestroyAdapter<CPadPixelRangeAccess>(access));
         using CWrapper =
             DataModel::TCaptureValueWrapper<CPadPixelRangeAccess, IConstParamInfo, CParamInfo, std::int32_t, std::int32_t,
