@@ -190,3 +190,20 @@ TEST(ZoomSelectorGraphics, TheSelectionIsAOnePixelOutlineWhiteUnlessSet)
     EXPECT_EQ(surface.Pixel(0, 0), 0xFFFF0000u);
     EXPECT_TRUE(graphics.HitTest({59, 39}));
 }
+
+TEST_F(ZoomSelector, AClickKeepsTheZoomAndRecentresAZoomedViewOnThePoint)
+{
+    Mouse(ENativeEventType::LeftMouseDown, 150, 50);
+    Mouse(ENativeEventType::LeftMouseUp, 150, 50);
+    EXPECT_DOUBLE_EQ(xZoom.GetValue(), 1.0);
+    EXPECT_DOUBLE_EQ(xOffset.GetValue(), 0.5) << "an unzoomed view has nothing to re-centre";
+
+    selector.GetXControl().SetZoom(2.0);
+    xZoom.SetValue(2.0);
+    Mouse(ENativeEventType::LeftMouseDown, 150, 50);
+    Mouse(ENativeEventType::LeftMouseUp, 150, 50);
+    EXPECT_DOUBLE_EQ(xZoom.GetValue(), 2.0);
+    // The clicked pixel, three quarters across the middle half of the range, becomes the centre.
+    EXPECT_NEAR(xOffset.GetValue(), 0.5 + 150.5 / 199.0 - 0.5, 1e-12);
+    EXPECT_NEAR(xOffset.GetValue(), 0.75, 0.01);
+}
