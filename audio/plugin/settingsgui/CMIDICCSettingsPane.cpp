@@ -278,7 +278,7 @@ void CMIDICCSettingsPane::BuildParameterRow(Layout::CTableLayoutCell& table, int
         row.controls.push_back(&control);
         (void)table.InsertChild(cell, LeftAligned(), 1);
     };
-    auto& name = m_kit.AddText(DisplayName(parameter).c_str(), m_kit.GetRegularFont());
+    auto& name = m_kit.AddText(DisplayName(parameter.GetInfo()).c_str(), m_kit.GetRegularFont());
     place(name, CSettingsControlKit::CellOf(name));
     (void)table.InsertChild(EmptyCell(), Layout::CLayoutOptions(), 1);
     auto bind = [&](EColumn column, std::unique_ptr<ICaptureParam> wrapper) -> ICaptureParam& {

@@ -1,8 +1,9 @@
 #include "audio/plugin/settingsgui/SettingsValueKinds.h"
 
 #include "audio/plugin/midicontrol/CMIDICCSetting.h"
+#include "framework/core/runtime/IClonableNamedObjectsFactory.h"
+#include "framework/datamodel/CaptureObjectTypeInfo.h"
 #include "framework/datamodel/objects/CEnumToText.h"
-#include "framework/datamodel/objects/CParamDataToText.h"
 #include "framework/datamodel/objects/CParamValueToText.h"
 
 namespace Vesk::Audio::Plugin::SettingsValues {
@@ -86,13 +87,19 @@ CParamInfo RangeEndInfo(const IConstParamInfo& parameter, const char* prefix, bo
     return info;
 }
 
-std::string DisplayName(const CConstParam& parameter)
+std::string DisplayName(const IConstParamInfo& parameter)
 {
-    CParamDataToText text("%.2f", false, "{display_name}");
-    char* formatted = text.FormatParam(parameter);
-    std::string result = formatted != nullptr ? formatted : "";
-    delete[] formatted;
-    return result;
+    const Runtime::IClonableNamedObjectsFactory* metadata = parameter.GetFactory();
+    std::unique_ptr<DataModel::IConstCaptureString> displayName(
+        metadata != nullptr ? static_cast<DataModel::IConstCaptureString*>(metadata->CreateNamedObject(
+                                  "display_name", Runtime::TTypeInfo<DataModel::IConstCaptureString>::Id(), nullptr))
+                            : nullptr);
+    if (displayName == nullptr) {
+        const char* name = parameter.GetName();
+        return name != nullptr ? name : "";
+    }
+    const char* text = displayName->GetValue();
+    return text != nullptr ? text : "";
 }
 
 } // namespace Vesk::Audio::Plugin::SettingsValues

@@ -64,6 +64,6 @@ const char* CurveItems(bool output);
 // or maximum.
 CParamInfo RangeEndInfo(const IConstParamInfo& parameter, const char* prefix, bool min);
 // The parameter's "display_name" metadata text, else its name.
-std::string DisplayName(const CConstParam& parameter);
+std::string DisplayName(const IConstParamInfo& parameter);
 
 } // namespace Vesk::Audio::Plugin::SettingsValues
