@@ -4,7 +4,7 @@
 // (enable, message type, channel, number, response curve, min and max in the parameter's own
 // units), and its "Learn" button takes type, channel and number from the messages that follow
 // until it is turned off or the window closes. Not modal; the parameter's menu command keeps it
-// and opens it again with Open. Main thread; the setting, the message, the parameter and the
+// and opens it again with ShowOver. Main thread; the setting, the message, the parameter and the
 // skin capture must outlive the dialog.
 #include "audio/plugin/midicontrol/IMIDICCMessage.h"
 #include "audio/plugin/midicontrol/IMIDICCSetting.h"

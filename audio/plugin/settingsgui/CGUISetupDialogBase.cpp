@@ -42,15 +42,19 @@ CGUISetupDialogBase::~CGUISetupDialogBase()
     m_learner.reset();
 }
 
-bool CGUISetupDialogBase::Open(GUI::IWidget& editorRoot)
+bool CGUISetupDialogBase::ShowOver(GUI::IWidget* parent, const Core::C2DPoint* screenPoint)
 {
     if (!IsCreated()) {
         Show(false);
-        if (!CreateInWidget(&editorRoot))
+        if (parent != nullptr ? !CreateInWidget(parent) : !CreateNative(nullptr))
             return false;
     }
-    Show(true);
+    if (screenPoint != nullptr)
+        (void)SetPosition(*screenPoint);
+    else
+        CenterOnScreen();
     BringToFront();
+    Show(true);
     return true;
 }
 

@@ -7,7 +7,7 @@
 // relayed onto the window's thread, so changes made elsewhere (MIDI learn, other windows) show.
 // While the user works a control the skin stays captured, and every start of an edit fires the
 // dialog's change event. Closing the window stops learning and destroys the content, not the
-// dialog: the next Open builds it again. Main thread.
+// dialog: the next ShowOver builds it again. Main thread.
 #include <memory>
 #include <string>
 #include <utility>
@@ -37,15 +37,17 @@ public:
     CGUISetupDialogBase(const CGUISetupDialogBase&) = delete;
     CGUISetupDialogBase& operator=(const CGUISetupDialogBase&) = delete;
 
-    // Creates the window, hidden, as a child of the editor's root widget when it does not exist,
-    // then shows it in front. False when the window cannot be made.
-    bool Open(GUI::IWidget& editorRoot);
+    // Creates the window, hidden, as a child of the parent (the editor's root widget) when it does
+    // not exist (again, after the user closed it), then brings it to the front and shows it with
+    // its corner at the screen point, or centred on the screen without one. False when the
+    // window cannot be made.
+    bool ShowOver(GUI::IWidget* parent, const Core::C2DPoint* screenPoint);
 
     bool OnCreate(const GUI::IWindowCreateEvent& event) override;
     void OnDestroy(const GUI::IEvent& event) override;
 
     // Fired at the start of every edit in the window.
-    [[nodiscard]] Core::IEventProvider& GetChangeEvent() { return m_changeEvent; }
+    [[nodiscard]] Core::IEventProvider& GetChangeEvents() { return m_changeEvent; }
     // The published value of the name, or null.
     [[nodiscard]] DataModel::ICaptureParam* FindValue(const char* name) const;
     [[nodiscard]] AppEngine::CSkinModel& GetModel() { return *m_model; }

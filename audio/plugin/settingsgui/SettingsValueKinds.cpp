@@ -1,6 +1,9 @@
 #include "audio/plugin/settingsgui/SettingsValueKinds.h"
 
+#include <cstdlib>
+
 #include "audio/plugin/midicontrol/CMIDICCSetting.h"
+#include "framework/core/core/VeskAssert.h"
 #include "framework/core/runtime/IClonableNamedObjectsFactory.h"
 #include "framework/datamodel/CaptureObjectTypeInfo.h"
 #include "framework/datamodel/objects/CEnumToText.h"
@@ -46,6 +49,24 @@ std::unique_ptr<DataModel::ICaptureParam> MakeEnableField(Core::IEnable& enable,
     auto wrapper = std::make_unique<CEnableField>(enable);
     wrapper->GetInfoRecord().CopyFrom(SwitchInfo(name));
     return wrapper;
+}
+
+const CConstParam& CEmptyParamList::GetAt(int /*index*/) const
+{
+    VESK_ASSERT(false);
+    std::abort();
+}
+
+const IMIDICCSetting& CEmptySettingList::GetAt(int /*index*/) const
+{
+    VESK_ASSERT(false);
+    std::abort();
+}
+
+IMIDICCSetting& CEmptySettingList::GetAt(int /*index*/)
+{
+    VESK_ASSERT(false);
+    std::abort();
 }
 
 CParamInfo SwitchInfo(const char* name)

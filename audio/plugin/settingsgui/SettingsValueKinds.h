@@ -35,6 +35,33 @@ using CConstParam = DataModel::TIConstCaptureObject<double, IConstParamInfo>;
 using CConstParamList = Containers::IConstVector<CConstParam>;
 using CSettingList = Containers::IVector<IMIDICCSetting>;
 
+// A list of writable parameters (the core's input parameters) read as the windows read
+// parameters. The list must outlive the view.
+template <class I>
+class TConstParamListView : public CConstParamList {
+public:
+    explicit TConstParamListView(const Containers::IConstVector<I>& list) : m_list(list) {}
+    int GetCount() const override { return m_list.GetCount(); }
+    const CConstParam& GetAt(int index) const override { return m_list.GetAt(index); }
+
+private:
+    const Containers::IConstVector<I>& m_list;
+};
+
+// No parameters, no settings: what a missing list stands for.
+class CEmptyParamList : public CConstParamList {
+public:
+    int GetCount() const override { return 0; }
+    // Never called: there is no index to ask for.
+    const CConstParam& GetAt(int index) const override;
+};
+class CEmptySettingList : public CSettingList {
+public:
+    int GetCount() const override { return 0; }
+    const IMIDICCSetting& GetAt(int index) const override;
+    IMIDICCSetting& GetAt(int index) override;
+};
+
 // A getter/setter pair of object as a parameter with the given record, following provider.
 template <class T, class Object>
 std::unique_ptr<DataModel::ICaptureParam> MakeField(Object& object, T (Object::*getter)() const, void (Object::*setter)(T),

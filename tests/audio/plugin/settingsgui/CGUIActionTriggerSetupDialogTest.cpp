@@ -27,7 +27,7 @@ TEST_F(ActionTriggerSetupDialog, ShowsTheTriggerWithTwoMessageTypes)
 {
     setting.SetType(IMIDIActionTriggerSetting::kNoteOn);
     setting.SetNumber(64);
-    ASSERT_TRUE(dialog.Open(host.parent));
+    ASSERT_TRUE(dialog.ShowOver(&host.parent, nullptr));
     EXPECT_STREQ(dialog.GetTitle(), "\"Next Preset\" - MIDI Control Settings");
     EXPECT_EQ(Texts(dialog), "Enable|MIDI|MIDI Control|Type|Channel|(0-16)|MIDI|Ctrl #|||");
     CGUISysParamDropDownList* type = Nth<CGUISysParamDropDownList>(dialog, 0);
@@ -45,7 +45,7 @@ TEST_F(ActionTriggerSetupDialog, ShowsTheTriggerWithTwoMessageTypes)
 
 TEST_F(ActionTriggerSetupDialog, LearnsUntilTurnedOffAndClosingStopsIt)
 {
-    ASSERT_TRUE(dialog.Open(host.parent));
+    ASSERT_TRUE(dialog.ShowOver(&host.parent, nullptr));
     DataModel::ICaptureParam& learn = *dialog.FindValue("learn");
     Switch(learn, true);
     message.ReceiveEvent(ShortEvent(0x93, 40), true);

@@ -8,6 +8,7 @@
 #include "framework/datamodel/objects/CMTSharedMetadata.h"
 #include "framework/datamodel/objects/CParamValueToText.h"
 #include "framework/datamodel/objects/CStringInfo.h"
+#include "framework/gui/windows/WindowStyle.h"
 #include "tests/audio/plugin/settingsgui/SetupDialogFixture.h"
 #include "tests/support/CFunctionCommand.h"
 
@@ -31,7 +32,7 @@ protected:
     std::unique_ptr<CGUIControlSetupDialog> Open(bool output)
     {
         auto dialog = std::make_unique<CGUIControlSetupDialog>(setting, message, info, host.skinCapture, output);
-        EXPECT_TRUE(dialog->Open(host.parent));
+        EXPECT_TRUE(dialog->ShowOver(&host.parent, nullptr));
         return dialog;
     }
     void TearDown() override { DrainLoop(); }
@@ -140,8 +141,21 @@ TEST_F(ControlSetupDialog, LearnGoesOnUntilTurnedOffOrTheWindowCloses)
     EXPECT_FALSE(dialog->GetLearner().IsEnabled()) << "closing stops learning";
     message.ReceiveEvent(ShortEvent(0xB0, 10), true);
     EXPECT_EQ(setting.GetNumber(), 61);
-    EXPECT_TRUE(dialog->Open(host.parent)) << "the next request builds the window again";
+    EXPECT_TRUE(dialog->ShowOver(&host.parent, nullptr)) << "the next request builds the window again";
     EXPECT_EQ(SelectedText(*Nth<CGUISysParamDropDownList>(*dialog, 0)), "Note Velocity");
+    dialog->Destroy();
+}
+
+TEST_F(ControlSetupDialog, ShowingAgainReusesTheOpenWindowAtTheAskedPlace)
+{
+    auto dialog = Open(false);
+    void* native = dialog->GetNativeHandle();
+    const Core::C2DPoint corner{120, 80};
+    EXPECT_TRUE(dialog->ShowOver(&host.parent, &corner));
+    EXPECT_EQ(dialog->GetNativeHandle(), native);
+    EXPECT_EQ(dialog->GetPosition().x, 120);
+    EXPECT_EQ(dialog->GetPosition().y, 80);
+    EXPECT_EQ(dialog->GetStyleFlags(), GUI::WindowStyle::kTitled | GUI::WindowStyle::kClosable | GUI::WindowStyle::kPanel);
     dialog->Destroy();
 }
 
@@ -150,7 +164,7 @@ TEST_F(ControlSetupDialog, WorkingAControlHoldsTheSkinAndAnnouncesTheEdit)
     auto dialog = Open(true);
     int changes = 0;
     TestSupport::CFunctionCommand counter([&changes] { ++changes; });
-    dialog->GetChangeEvent().AddListenerRef(counter);
+    dialog->GetChangeEvents().AddListenerRef(counter);
     CGUISysParamCheckBox* midi = Nth<CGUISysParamCheckBox>(*dialog, 1);
     midi->GetControl().BeginCapture();
     EXPECT_TRUE(host.skinCapture.IsCapturing());
@@ -159,7 +173,7 @@ TEST_F(ControlSetupDialog, WorkingAControlHoldsTheSkinAndAnnouncesTheEdit)
     midi->GetControl().EndCapture();
     EXPECT_FALSE(host.skinCapture.IsCapturing());
     EXPECT_TRUE(setting.IsMIDIEnabled());
-    dialog->GetChangeEvent().RemoveListenerRef(counter);
+    dialog->GetChangeEvents().RemoveListenerRef(counter);
     dialog->Destroy();
 }
 
