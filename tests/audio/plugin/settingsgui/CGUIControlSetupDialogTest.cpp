@@ -1,6 +1,7 @@
 // The control set-up window: input and output tables (automation column, channel range), the
 // title's display name, min and max in the parameter's units and range, learning until "Learn"
-// is turned off or the window closes, and the skin held captured while a control is worked.
+// is turned off or the window closes, and the skin held captured while a control is worked. The
+// window is written as "control-setup-dialog.png" next to the test binary for a person to look at.
 #include <gtest/gtest.h>
 
 #include "audio/plugin/midicontrol/CMIDICCSetting.h"
@@ -11,6 +12,7 @@
 #include "framework/gui/windows/WindowStyle.h"
 #include "tests/audio/plugin/settingsgui/SetupDialogFixture.h"
 #include "tests/support/CFunctionCommand.h"
+#include "tests/support/gui/WindowPixels.h"
 
 namespace Vesk::Audio::Plugin {
 namespace {
@@ -156,6 +158,22 @@ TEST_F(ControlSetupDialog, ShowingAgainReusesTheOpenWindowAtTheAskedPlace)
     EXPECT_EQ(dialog->GetPosition().x, 120);
     EXPECT_EQ(dialog->GetPosition().y, 80);
     EXPECT_EQ(dialog->GetStyleFlags(), GUI::WindowStyle::kTitled | GUI::WindowStyle::kClosable | GUI::WindowStyle::kPanel);
+    dialog->Destroy();
+}
+
+TEST_F(ControlSetupDialog, LaysTheTableOutInTwoRowsAndPaintsIt)
+{
+    auto dialog = Open(true);
+    auto* midi = Nth<CGUISysParamCheckBox>(*dialog, 1);
+    auto* type = Nth<CGUISysParamDropDownList>(*dialog, 0);
+    auto* max = Nth<CGUIParamTextControl>(*dialog, 1);
+    EXPECT_GT(midi->GetPosition().y, 10) << "the controls stand under the headers";
+    EXPECT_GT(type->GetPosition().y, 10);
+    EXPECT_GT(type->GetPosition().x, midi->GetPosition().x);
+    EXPECT_GT(max->GetPosition().x, type->GetPosition().x + 100);
+    EXPECT_GE(dialog->GetSize().width, max->GetPosition().x + max->GetSize().width + 10);
+    dialog->UpdateNow();
+    EXPECT_TRUE(TestSupport::WriteWindowPNG(*dialog, "control-setup-dialog.png"));
     dialog->Destroy();
 }
 

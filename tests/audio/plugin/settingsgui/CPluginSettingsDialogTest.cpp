@@ -1,6 +1,7 @@
 // The settings dialog: how settings are divided into pages and tabs (never more than eight MIDI
 // tabs, never an empty side without one), the tab labels and the rows of each page, the initial
-// tab without "General", the answers of Ok, Cancel and Escape, and its saved state.
+// tab without "General", the answers of Ok, Cancel and Escape, and its saved state. An output page
+// is written as "plugin-settings-dialog.png" next to the test binary for a person to look at.
 #include <gtest/gtest.h>
 
 #include "audio/plugin/settingsgui/CPluginSettingsDialog.h"
@@ -8,6 +9,7 @@
 #include "framework/gui/native/CNativeWindow.h"
 #include "framework/gui/native/KeyTranslation.h"
 #include "tests/audio/plugin/settingsgui/SettingsFixture.h"
+#include "tests/support/gui/WindowPixels.h"
 
 namespace Vesk::Audio::Plugin {
 namespace {
@@ -96,6 +98,9 @@ TEST(PluginSettingsDialog, LabelsTheTabsAndSplitsTheRows)
     EXPECT_EQ(dialog->GetTabLabels(), labels);
     EXPECT_EQ(dialog->GetTabs().GetTabCount(), 6);
     EXPECT_EQ(dialog->GetSize().width, CPluginSettingsDialog::kPageWidth + 35);
+    dialog->GetTabs().SelectTab(5);
+    dialog->UpdateNow();
+    EXPECT_TRUE(TestSupport::WriteWindowPNG(*dialog, "plugin-settings-dialog.png"));
     dialog->Destroy();
     DrainLoop();
 }
