@@ -266,67 +266,82 @@ void CMIDICCSettingsPane::BuildMasterRow(Layout::CTableLayoutCell& table)
     place(curve, curve);
 }
 
+void CMIDICCSettingsPane::Place(Layout::CTableLayoutCell& table, SRow& row, GUI::IObject& control, Layout::ILayoutCell* cell)
+{
+    Grey(control);
+    row.controls.push_back(&control);
+    (void)table.InsertChild(cell, LeftAligned(), 1);
+}
+
+ICaptureParam& CMIDICCSettingsPane::Bind(SRow& row, EColumn column, std::unique_ptr<ICaptureParam> wrapper)
+{
+    ICaptureParam& kept = Keep(std::move(wrapper));
+    if (column != kColumnCount)
+        row.targets[column] = &kept;
+    return kept;
+}
+
 void CMIDICCSettingsPane::BuildParameterRow(Layout::CTableLayoutCell& table, int index)
 {
     IMIDICCSetting& setting = m_settings.GetAt(index);
-    const CConstParam& parameter = m_parameters.GetAt(index);
     Core::IEventProvider* changed = setting.GetChangedEventProvider();
     SRow row{index, {}, {}};
     (void)table.AddRow({});
-    auto place = [&](GUI::IObject& control, Layout::ILayoutCell* cell) {
-        Grey(control);
-        row.controls.push_back(&control);
-        (void)table.InsertChild(cell, LeftAligned(), 1);
-    };
-    auto& name = m_kit.AddText(DisplayName(parameter.GetInfo()).c_str(), m_kit.GetRegularFont());
-    place(name, CSettingsControlKit::CellOf(name));
+    auto& name = m_kit.AddText(DisplayName(m_parameters.GetAt(index).GetInfo()).c_str(), m_kit.GetRegularFont());
+    Place(table, row, name, CSettingsControlKit::CellOf(name));
     (void)table.InsertChild(EmptyCell(), Layout::CLayoutOptions(), 1);
-    auto bind = [&](EColumn column, std::unique_ptr<ICaptureParam> wrapper) -> ICaptureParam& {
-        ICaptureParam& kept = Keep(std::move(wrapper));
-        if (column != kColumnCount)
-            row.targets[column] = &kept;
-        return kept;
-    };
     if (m_outputPage) {
-        auto& box =
-            m_kit.AddCheckBox(bind(kAutomation, MakeField<bool>(setting, &S::IsAutomationEnabled, &S::SetAutomationEnabled,
-                                                                changed, SwitchInfo("Automation"))),
-                              false, "", 0);
-        place(box, CSettingsControlKit::CellOf(box));
+        auto& box = m_kit.AddCheckBox(
+            Bind(row, kAutomation,
+                 MakeField<bool>(setting, &S::IsAutomationEnabled, &S::SetAutomationEnabled, changed, SwitchInfo("Automation"))),
+            false, "", 0);
+        Place(table, row, box, CSettingsControlKit::CellOf(box));
     }
     auto& midi = m_kit.AddCheckBox(
-        bind(kMIDIEnabled, MakeField<bool>(setting, &S::IsMIDIEnabled, &S::SetMIDIEnabled, changed, SwitchInfo("MIDI"))), false,
-        "", 0);
-    place(midi, CSettingsControlKit::CellOf(midi));
-    auto& type = m_kit.AddDropDown(bind(kType, MakeField<S::EEventTrigger>(setting, &S::GetType, &S::SetType, changed,
-                                                                           ListInfo("Type", ControlTypeItems(), 0.0))),
-                                   kTypeWidth);
-    place(type, CSettingsControlKit::CellOf(type));
+        Bind(row, kMIDIEnabled, MakeField<bool>(setting, &S::IsMIDIEnabled, &S::SetMIDIEnabled, changed, SwitchInfo("MIDI"))),
+        false, "", 0);
+    Place(table, row, midi, CSettingsControlKit::CellOf(midi));
+    auto& type = m_kit.AddDropDown(
+        Bind(row, kType,
+             MakeField<S::EEventTrigger>(setting, &S::GetType, &S::SetType, changed, ListInfo("Type", ControlTypeItems(), 0.0))),
+        kTypeWidth);
+    Place(table, row, type, CSettingsControlKit::CellOf(type));
     auto& channel = m_kit.AddTextBox(
-        bind(kChannel, MakeField<int>(setting, &S::GetChannel, &S::SetChannel, changed, ChannelInfo("Channel"))), kChannelWidth);
-    place(channel, CSettingsControlKit::CellOf(channel));
-    auto& number = m_kit.AddTextBox(bind(kColumnCount, MakeField<int>(setting, &S::GetNumber, &S::SetNumber, changed,
-                                                                      WholeNumberInfo("Number", 0.0, 16383.0, 0.0))),
-                                    kNumberWidth);
-    place(number, CSettingsControlKit::CellOf(number));
+        Bind(row, kChannel, MakeField<int>(setting, &S::GetChannel, &S::SetChannel, changed, ChannelInfo("Channel"))),
+        kChannelWidth);
+    Place(table, row, channel, CSettingsControlKit::CellOf(channel));
+    auto& number = m_kit.AddTextBox(
+        Bind(row, kColumnCount,
+             MakeField<int>(setting, &S::GetNumber, &S::SetNumber, changed, WholeNumberInfo("Number", 0.0, 16383.0, 0.0))),
+        kNumberWidth);
+    Place(table, row, number, CSettingsControlKit::CellOf(number));
     auto& learner = m_learners.emplace_back(std::make_unique<CMIDILearner>(m_message, setting, false));
-    auto& learn = m_kit.AddCheckBox(bind(kColumnCount, MakeEnableField(*learner, "Learn")), true, "Learn", kLearnWidth);
-    place(learn, CSettingsControlKit::CellOf(learn));
+    auto& learn = m_kit.AddCheckBox(Bind(row, kColumnCount, MakeEnableField(*learner, "Learn")), true, "Learn", kLearnWidth);
+    Place(table, row, learn, CSettingsControlKit::CellOf(learn));
     (void)table.InsertChild(EmptyCell(), Layout::CLayoutOptions(), 1);
     (void)table.InsertChild(EmptyCell(), Layout::CLayoutOptions(), 1);
-    auto& curve = m_kit.AddDropDown(bind(kCurve, MakeField<EParamValueCurve>(setting, &S::GetCurve, &S::SetCurve, changed,
-                                                                             ListInfo("Curve", CurveItems(m_outputPage), 6.0))),
-                                    kCurveWidth);
-    place(curve, CSettingsControlKit::CellOf(curve));
-    auto& min = m_kit.AddValueField(bind(kColumnCount, MakeField<double>(setting, &S::GetMin, &S::SetMin, changed,
-                                                                         RangeEndInfo(parameter.GetInfo(), "Min ", true))),
-                                    kValueFieldWidth);
-    place(min, CSettingsControlKit::CellOf(min));
-    auto& max = m_kit.AddValueField(bind(kColumnCount, MakeField<double>(setting, &S::GetMax, &S::SetMax, changed,
-                                                                         RangeEndInfo(parameter.GetInfo(), "Max ", false))),
-                                    kValueFieldWidth);
-    place(max, CSettingsControlKit::CellOf(max));
+    BuildResponseColumns(table, row, setting);
     m_rows.push_back(std::move(row));
+}
+
+// The response curve and the two ends of the parameter's range the MIDI range maps onto.
+void CMIDICCSettingsPane::BuildResponseColumns(Layout::CTableLayoutCell& table, SRow& row, IMIDICCSetting& setting)
+{
+    Core::IEventProvider* changed = setting.GetChangedEventProvider();
+    const DataModel::Objects::IConstParamInfo& info = m_parameters.GetAt(row.index).GetInfo();
+    auto& curve = m_kit.AddDropDown(Bind(row, kCurve,
+                                         MakeField<EParamValueCurve>(setting, &S::GetCurve, &S::SetCurve, changed,
+                                                                     ListInfo("Curve", CurveItems(m_outputPage), 6.0))),
+                                    kCurveWidth);
+    Place(table, row, curve, CSettingsControlKit::CellOf(curve));
+    auto& min = m_kit.AddValueField(
+        Bind(row, kColumnCount, MakeField<double>(setting, &S::GetMin, &S::SetMin, changed, RangeEndInfo(info, "Min ", true))),
+        kValueFieldWidth);
+    Place(table, row, min, CSettingsControlKit::CellOf(min));
+    auto& max = m_kit.AddValueField(
+        Bind(row, kColumnCount, MakeField<double>(setting, &S::GetMax, &S::SetMax, changed, RangeEndInfo(info, "Max ", false))),
+        kValueFieldWidth);
+    Place(table, row, max, CSettingsControlKit::CellOf(max));
 }
 
 // Each master writes its column into every row of this page when it changes; adding the rows

@@ -87,6 +87,11 @@ private:
     void BuildHeader(Layout::CTableLayoutCell& table);
     void BuildMasterRow(Layout::CTableLayoutCell& table);
     void BuildParameterRow(Layout::CTableLayoutCell& table, int index);
+    void BuildResponseColumns(Layout::CTableLayoutCell& table, SRow& row, IMIDICCSetting& setting);
+    // Greys the control, counts it in the row and gives the cell to the table.
+    void Place(Layout::CTableLayoutCell& table, SRow& row, GUI::IObject& control, Layout::ILayoutCell* cell);
+    // Keeps the wrapper, as the row's target of the column's master unless column is kColumnCount.
+    DataModel::ICaptureParam& Bind(SRow& row, EColumn column, std::unique_ptr<DataModel::ICaptureParam> wrapper);
     void BuildMasterLinks();
     // Takes over the wrapper and answers it.
     DataModel::ICaptureParam& Keep(std::unique_ptr<DataModel::ICaptureParam> wrapper);
