@@ -64,6 +64,7 @@ bool OpenContainingFolder(AppEngine::GUIActions::IDesktopOpener& opener, const c
     if (filePath == nullptr || filePath[0] == '\0')
         return false;
     Core::CCharString folder = System::GetFolderPart(filePath);
+    System::NormalizePath(folder);
     const char* text = folder.GetString();
     if (text == nullptr || text[0] == '\0' || !System::IsDirectory(text))
         return false;
