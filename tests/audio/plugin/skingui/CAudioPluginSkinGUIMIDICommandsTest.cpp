@@ -9,7 +9,9 @@
 #include "audio/plugin/midicontrol/CMIDICCMessage.h"
 #include "audio/plugin/midicontrol/CMIDICCSetting.h"
 #include "audio/plugin/skingui/CAudioPluginSkinGUIMIDICommands.h"
+#include "framework/appengine/model/GetTypedObject.h"
 #include "framework/core/core/TValue.h"
+#include "framework/datamodel/objects/CCaptureParam.h"
 #include "framework/gui/native/CNativeView.h"
 #include "framework/gui/native/CNativeWindow.h"
 #include "tests/audio/plugin/MIDITestEvents.h"
@@ -205,6 +207,75 @@ TEST_F(MIDISetupMenus, WithoutWindowsTheSettingsEntryOpensNothing)
     auto command = Control(false);
     (void)Choose(*command, {5});
     EXPECT_EQ(command->GetWindow(), nullptr);
+}
+
+// Named input parameters.
+class CParamList : public Audio::Plugin::CMIDIControl::CInputParams {
+public:
+    explicit CParamList(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            m_params.push_back(std::make_unique<DataModel::Objects::CCaptureParam>());
+            m_params.back()->GetInfoRecord().SetName(("Param " + std::to_string(i)).c_str());
+        }
+    }
+    int GetCount() const override { return static_cast<int>(m_params.size()); }
+    const DataModel::TICaptureObject<double, DataModel::Objects::IConstParamInfo>& GetAt(int index) const override
+    {
+        return *m_params[static_cast<std::size_t>(index)];
+    }
+    DataModel::TICaptureObject<double, DataModel::Objects::IConstParamInfo>& GetAt(int index) override
+    {
+        return *m_params[static_cast<std::size_t>(index)];
+    }
+
+private:
+    std::vector<std::unique_ptr<DataModel::Objects::CCaptureParam>> m_params;
+};
+
+TEST(MIDISetupPublication, ASkinGetsTheSetupCommandsItRefersToAndTheyOpenTheirWindows)
+{
+    TestSupport::CTempFolder folder;
+    folder.WriteFile("Skins/default.xml", R"(<SKIN><MODEL>
+        <EXPOSED_OBJECTS object_ids="Show_dsp.input1_ControlSetup;Show_NextPreset_ControlSetup"/>
+    </MODEL></SKIN>)");
+    TestSupport::CFakeDataPaths paths;
+    paths.skins = folder.Sub("Skins");
+    paths.defaultSkin = folder.Sub("Skins/default.xml");
+    CParamList params(2);
+    Audio::Plugin::CMIDIController controller(2, 0);
+    Audio::Plugin::CGUIConnections connections;
+    connections.paths = &paths;
+    connections.params = &params;
+    connections.midiController = &controller;
+    GUI::Native::CNativeView content;
+    content.SetFrame({0, 0, 100, 100});
+    GUI::Native::CNativeWindow window(&content);
+    TestSupport::CScriptedPopupChoice popup(window);
+    TestSupport::CFakeEditorWindows windows;
+    CAudioPluginSkinGUI editor;
+    editor.SetEditorWindows(&windows);
+    editor.SetConnections(&connections);
+    ASSERT_TRUE(editor.Open(&content));
+    auto& objects = editor.GetSkinWidget().GetSkinUI().GetModel().GetObjects();
+    EXPECT_EQ(objects.Find("Show_dsp.input0_ControlSetup"), nullptr);
+    auto* input = AppEngine::GetTypedObject<DataModel::Objects::IConstAction>(objects, "Show_dsp.input1_ControlSetup", false);
+    auto* next = AppEngine::GetTypedObject<DataModel::Objects::IConstAction>(objects, "Show_NextPreset_ControlSetup", false);
+    ASSERT_NE(input, nullptr);
+    ASSERT_NE(next, nullptr);
+
+    popup.Arm({5});
+    const_cast<DataModel::Objects::IConstAction*>(input)->Execute();
+    popup.Arm({4});
+    const_cast<DataModel::Objects::IConstAction*>(next)->Execute();
+    ASSERT_EQ(windows.windows.size(), 2u);
+    EXPECT_EQ(windows.windows[0]->name, "Param 1");
+    EXPECT_EQ(windows.windows[0]->setting, &controller.GetInputCCSettings().GetAt(1));
+    EXPECT_EQ(windows.windows[1]->name, "Next Preset");
+    // A reload makes the commands anew; their windows go with the old ones.
+    editor.SetConnections(nullptr);
+    EXPECT_FALSE(windows.windows[0]->alive);
+    EXPECT_FALSE(windows.windows[1]->alive);
 }
 
 } // namespace
