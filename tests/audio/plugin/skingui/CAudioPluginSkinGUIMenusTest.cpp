@@ -27,90 +27,18 @@
 #include "tests/support/gui/CScriptedPopupChoice.h"
 #include "tests/support/plugin/CFakeDataPaths.h"
 #include "tests/support/plugin/CFakeEditorWindows.h"
+#include "tests/support/plugin/CFakePresetTree.h"
 
 using namespace Vesk;
 using Audio::Plugin::CAudioPluginSkinGUI;
 using Audio::Plugin::IPreset;
 using namespace std::chrono_literals;
+using TestSupport::CFakePreset;
+using TestSupport::CTreePresets;
 
 namespace {
 
 constexpr const char* kSkin = R"(<SKIN><MODEL><PARAM id="gain" max="1"/></MODEL></SKIN>)";
-
-class CFakePreset : public IPreset {
-public:
-    explicit CFakePreset(std::string name) : m_name(std::move(name)) {}
-    const char* GetName() const override { return m_name.c_str(); }
-    bool Load() override { return Load(nullptr); }
-    bool Load(const char* /*context*/) override
-    {
-        ++loads;
-        return true;
-    }
-    int loads = 0;
-
-private:
-    std::string m_name;
-};
-
-class CFakePresetList : public Containers::IVector<IPreset> {
-public:
-    int GetCount() const override { return static_cast<int>(m_presets.size()); }
-    const IPreset& GetAt(int index) const override { return *m_presets[static_cast<std::size_t>(index)]; }
-    IPreset& GetAt(int index) override { return *m_presets[static_cast<std::size_t>(index)]; }
-    // Adds the preset to the list and its index to the folder.
-    CFakePreset& Add(const std::string& name, Containers::Folder<int, int>& folder)
-    {
-        folder.AddItem(GetCount());
-        m_presets.push_back(std::make_unique<CFakePreset>(name));
-        return *m_presets.back();
-    }
-
-private:
-    std::vector<std::unique_ptr<CFakePreset>> m_presets;
-};
-
-// Factory and user presets, each a flat list and a tree.
-class CTreePresets : public Audio::Plugin::IPresetsManager {
-public:
-    const Containers::IVector<IPreset>& GetPresets() const override { return factory; }
-    Containers::IVector<IPreset>& GetPresets() override { return factory; }
-    const Containers::IFolder<int>& GetFactoryPresetsTree() const override { return factoryTree; }
-    const Containers::IVector<IPreset>& GetUserPresets() const override { return user; }
-    Containers::IVector<IPreset>& GetUserPresets() override { return user; }
-    const Containers::IFolder<int>& GetUserPresetsTree() const override { return userTree; }
-    void RescanPresets() override { ++rescans; }
-    char* GetCurrentPresetName() const override { return Copy(""); }
-    char* GetCurrentPresetPath() const override { return Copy(currentPath); }
-    int GetCurrentPresetIndex() const override { return current; }
-    void LoadPreviousPreset() override {}
-    void LoadNextPreset() override {}
-    Core::IEventProvider& GetPresetChangedEvents() override { return m_changed; }
-    void SetCurrentPresetPath(const char* path) override { currentPath = path; }
-    bool SavePresetFile(const char*, const char*) override { return true; }
-    bool LoadPresetFile(const char*, const char*) override { return true; }
-    bool SaveUserDefault() override { return true; }
-    bool LoadInitPreset() override { return true; }
-    void ClearUserDefault() override {}
-
-    CFakePresetList factory;
-    Containers::Folder<int, int> factoryTree{"Factory"};
-    CFakePresetList user;
-    Containers::Folder<int, int> userTree{"User"};
-    int current = -1;
-    int rescans = 0;
-    std::string currentPath;
-
-private:
-    static char* Copy(const std::string& text)
-    {
-        char* copy = new char[text.size() + 1];
-        text.copy(copy, text.size());
-        copy[text.size()] = '\0';
-        return copy;
-    }
-    Core::CEventProvider m_changed;
-};
 
 class CEmptyState : public Serialization::ISerializable {
 public:
