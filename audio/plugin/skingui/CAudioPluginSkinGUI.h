@@ -17,6 +17,7 @@
 #include "audio/plugin/ICustomPluginGUI.h"
 #include "audio/plugin/midicontrol/CConstMIDICCMessageTimerProxy.h"
 #include "audio/plugin/skingui/CSkinStateDocument.h"
+#include "audio/plugin/skingui/IPresetMenuTarget.h"
 #include "audio/plugin/skingui/SSettingsDialogRequest.h"
 #include "framework/appengine/model/CModelState.h"
 #include "framework/appengine/ui/CGUISkinWidget.h"
@@ -411,6 +412,16 @@ private:
     std::vector<std::unique_ptr<Core::ICommand>> m_triggerCommands;
     std::vector<std::unique_ptr<DataModel::Objects::CAction>> m_triggerItems;
     std::unique_ptr<CAppModelFace> m_appModelFace;
+    // What the presets menu's items run.
+    class CPresetMenuTarget : public IPresetMenuTarget {
+    public:
+        explicit CPresetMenuTarget(CAudioPluginSkinGUI& owner) : m_owner(owner) {}
+        void LoadPresetFromMenu(IPreset* preset) override { m_owner.LoadPresetFromMenu(preset); }
+
+    private:
+        CAudioPluginSkinGUI& m_owner;
+    };
+    CPresetMenuTarget m_presetMenuTarget{*this};
 };
 
 } // namespace Vesk::Audio::Plugin

@@ -152,12 +152,11 @@ void CAudioPluginSkinGUI::AddPresetEntries(GUI::IMenu& menu, bool programChange)
     IPresetsManager& presets = *m_connections.presets;
     presets.RescanPresets();
     int current = presets.GetCurrentPresetIndex();
-    const std::function<void(IPreset*)> load = [this](IPreset* preset) { LoadPresetFromMenu(preset); };
     Containers::IVector<IPreset>& factory = presets.GetPresets();
     SPresetMenuPosition position;
     position.bank = programChange ? 0 : -1;
     if (factory.GetCount() > 0) {
-        const SPresetMenuList list{factory, current, load};
+        const SPresetMenuList list{factory, current, m_presetMenuTarget};
         if (m_connections.options.factoryPresetsMode != 0)
             (void)AddPresetTreeItems(menu, presets.GetFactoryPresetsTree(), list, position, false);
         else
@@ -165,7 +164,7 @@ void CAudioPluginSkinGUI::AddPresetEntries(GUI::IMenu& menu, bool programChange)
         current -= factory.GetCount();
     }
     position.bank = programChange ? 1 : -1;
-    const SPresetMenuList users{presets.GetUserPresets(), current, load};
+    const SPresetMenuList users{presets.GetUserPresets(), current, m_presetMenuTarget};
     (void)AddPresetTreeItems(menu, presets.GetUserPresetsTree(), users, position, true);
 }
 

@@ -1,9 +1,9 @@
 #include "audio/plugin/skingui/PresetMenuItems.h"
 
-#include <cstdio>
 #include <string>
 
-#include "audio/plugin/skingui/CMenuItemAction.h"
+#include "framework/core/events/TCommand.h"
+#include "framework/datamodel/objects/CAction.h"
 #include "framework/gui/menus/CMenu.h"
 
 namespace Vesk::Audio::Plugin {
@@ -12,38 +12,60 @@ namespace {
 
 constexpr const char* kNoneItem = "(None)";
 
-std::string PresetLabel(const char* name, const SPresetMenuPosition& position)
+// Appends the value as "%.3d" writes it (values are never negative here).
+void AppendThreeDigits(std::string& text, int value)
 {
-    std::string label;
+    char digits[12];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0 && count < 12);
+    while (count < 3)
+        digits[count++] = '0';
+    while (count > 0)
+        text += digits[--count];
+}
+
+// "bank/program - name" while numbered, else the name; written into the caller's buffer.
+void MakePresetLabel(std::string& label, const char* name, const SPresetMenuPosition& position)
+{
+    label.clear();
     if (position.bank >= 0 && position.program <= kLastNumberedProgram) {
-        char prefix[32];
-        std::snprintf(prefix, sizeof prefix, "%.3d/%.3d - ", position.bank, position.program);
-        label = prefix;
+        AppendThreeDigits(label, position.bank);
+        label += '/';
+        AppendThreeDigits(label, position.program);
+        label += " - ";
     }
-    return label + (name != nullptr ? name : "");
+    label += name != nullptr ? name : "";
 }
 
 std::string FolderLabel(const char* name, int bank)
 {
     std::string label;
     if (bank >= 0) {
-        char prefix[32];
-        std::snprintf(prefix, sizeof prefix, "%.3d - ", bank);
-        label = prefix;
+        AppendThreeDigits(label, bank);
+        label += " - ";
     }
     return label + (name != nullptr ? name : "");
 }
 
-void AddPresetItem(GUI::IMenu& menu, IPreset& preset, const SPresetMenuList& list, const SPresetMenuPosition& position,
-                   bool checked)
-{
-    const std::string label = PresetLabel(preset.GetName(), position);
-    IPreset* target = &preset;
-    // The menu outlives the list record: the item keeps its own copy of the load function.
-    const int index = menu.AddItem(new CMenuItemAction(label.c_str(), [target, load = list.load] { load(target); }), true, "");
-    if (checked)
-        menu.SetItemChecked(index, true);
-}
+// An item that loads its preset through the target.
+class CPresetItemAction : public DataModel::Objects::CAction {
+public:
+    CPresetItemAction(const std::string& label, IPreset& preset, IPresetMenuTarget& target)
+        : CAction(&m_command, false), m_preset(preset), m_target(target)
+    {
+        GetInfoRecord().SetName(label.c_str());
+    }
+
+private:
+    void Run() { m_target.LoadPresetFromMenu(&m_preset); }
+
+    IPreset& m_preset;
+    IPresetMenuTarget& m_target;
+    Core::TCommand<CPresetItemAction> m_command{this, &CPresetItemAction::Run};
+};
 
 } // namespace
 
@@ -68,11 +90,16 @@ int AddPresetTreeItems(GUI::IMenu& menu, const Containers::IFolder<int>& node, c
     }
     const Containers::IConstValueVector<int>& items = node.GetItems();
     const int size = list.presets.GetCount();
+    std::string label;
     for (int i = 0; i < items.GetCount(); ++i) {
         const int index = items.GetAt(i);
         if (index < 0 || index >= size)
             continue;
-        AddPresetItem(menu, list.presets.GetAt(index), list, position, index == list.currentIndex);
+        IPreset& preset = list.presets.GetAt(index);
+        MakePresetLabel(label, preset.GetName(), position);
+        const int item = menu.AddItem(new CPresetItemAction(label, preset, list.target), true, "");
+        if (index == list.currentIndex)
+            menu.SetItemChecked(item, true);
         ++count;
         ++position.program;
     }

@@ -2,9 +2,8 @@
 // The preset items of the editor's presets menu: a preset tree's folders as sub-menus and its
 // presets as items that load them, numbered as MIDI program change and bank select recall them
 // ("bank/program - name") when numbering is on. Main thread.
-#include <functional>
-
 #include "audio/plugin/presets/IPreset.h"
+#include "audio/plugin/skingui/IPresetMenuTarget.h"
 #include "framework/core/containers/IFolder.h"
 #include "framework/core/containers/IVector.h"
 #include "framework/gui/menus/IMenu.h"
@@ -18,7 +17,7 @@ struct SPresetMenuList {
     // The index in that list of the preset to check (-1 or beyond the list: none).
     int currentIndex = -1;
     // What choosing a preset runs.
-    std::function<void(IPreset*)> load;
+    IPresetMenuTarget& target;
 };
 
 // Where a node's items start: the bank (-1: no numbering), the program of its first preset and
