@@ -307,7 +307,7 @@ private:
     void OpenPresetSettingsLastTab() { OpenPresetSettings(-1); }
     void OpenAllControlsSettings() { OpenPresetSettings(1); }
     void OpenAllControlsOutputSettings() { OpenPresetSettings(2); }
-    void OpenGlobalSettings() {}
+    void OpenGlobalSettings();
     void OnControlSettingsChanged() { m_modelChangedEvents.Notify(); }
     void CreateTriggerMenuItems();
     void PublishSetupCommands(const AppEngine::ISkinModelExposure& request);
@@ -405,6 +405,7 @@ private:
     IEditorWindows* m_editorWindows = nullptr;
     // The "Current Preset Settings" dialog's layout between openings.
     Serialization::CMemDataObject m_presetDialogState;
+    Serialization::CMemDataObject m_globalDialogState;
     Core::TCommand<CAudioPluginSkinGUI> m_changeCommand{this, &CAudioPluginSkinGUI::OnControlSettingsChanged};
     Core::TCommand<CAudioPluginSkinGUI> m_allControlsInput{this, &CAudioPluginSkinGUI::OpenAllControlsSettings};
     Core::TCommand<CAudioPluginSkinGUI> m_allControlsOutput{this, &CAudioPluginSkinGUI::OpenAllControlsOutputSettings};

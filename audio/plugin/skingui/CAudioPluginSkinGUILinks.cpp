@@ -152,7 +152,52 @@ void CAudioPluginSkinGUI::DisplayAbout()
     (void)GUI::ShowMessageBox(box);
 }
 
-// Current preset settings -----------------------------------------------------------------------
+// Settings dialogs ------------------------------------------------------------------------------
+
+void CAudioPluginSkinGUI::OpenGlobalSettings()
+{
+    IAudioPluginDefaultSettings* global = m_connections.globalSettings;
+    if (global == nullptr || m_editorWindows == nullptr)
+        return;
+    const int inputCount = m_connections.params != nullptr ? m_connections.params->GetCount() : 0;
+    const int outputCount = m_connections.outputParams != nullptr ? m_connections.outputParams->GetCount() : 0;
+    CSettingsCopy inputs(inputCount);
+    CSettingsCopy outputs(outputCount);
+    global->GetInputCCSettings(inputs);
+    global->GetOutputCCSettings(outputs);
+    bool midiOut = global->IsMidiOutForInputParamsEnabled();
+    double refreshRate = global->GetOutputRefreshRate();
+
+    SSettingsDialogRequest request;
+    const std::string product = m_connections.productInfo != nullptr ? Text(m_connections.productInfo->GetName()) : "";
+    request.title = product.empty() ? "Global Settings" : product + " Global Settings";
+    request.owner = &m_skinWidget;
+    request.messages = m_ccMessageProxy.get();
+    request.skinFile = GetGlobalOrDefaultSkinFile();
+    request.skinSelection = m_connections.options.skinSelection != 0;
+    request.inputParams = m_connections.params;
+    request.inputSettings = &inputs;
+    request.outputParams = m_connections.outputParams;
+    request.outputSettings = &outputs;
+    request.refreshRate = &refreshRate;
+    request.midiOutForInputs = &midiOut;
+    request.layout = &m_globalDialogState;
+    if (!m_editorWindows->RunSettingsDialog(request))
+        return;
+    global->SetInputCCSettings(inputs);
+    global->SetOutputCCSettings(outputs);
+    global->SetSkinFile(request.skinFile.c_str());
+    global->SetOutputRefreshRate(refreshRate);
+    global->SetMidiOutForInputParamsEnabled(midiOut);
+    global->Save();
+    if (m_useDefault && request.skinFile != m_skinFile && m_skinWidget.IsCreated()) {
+        m_skinFile = request.skinFile;
+        PostReload();
+        SetChanged(true);
+        if (m_connections.undoHistory != nullptr && !m_connections.undoHistory->IsApplying())
+            m_connections.undoHistory->AddStep();
+    }
+}
 
 void CAudioPluginSkinGUI::OpenPresetSettings(int tab)
 {
@@ -210,8 +255,11 @@ void CAudioPluginSkinGUI::ApplyPresetSettings(const SSettingsDialogRequest& requ
         m_connections.useGlobalOutputCCSettings->SetValue(useGlobalOutput);
     m_useDefault = useGlobalSkin;
     const std::string path = m_useDefault ? GetGlobalOrDefaultSkinFile() : request.skinFile;
-    if (path != m_skinFile && m_skinWidget.IsCreated())
-        (void)ReloadSkinFile(path);
+    if (path != m_skinFile && m_skinWidget.IsCreated()) {
+        // Deferred: the dialog may have been opened by a command the reload would destroy.
+        m_skinFile = path;
+        PostReload();
+    }
     MarkChangedAndRecord();
     m_modelChangedEvents.Notify();
 }

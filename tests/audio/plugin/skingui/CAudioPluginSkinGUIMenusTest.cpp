@@ -322,6 +322,31 @@ TEST_F(EditorMenus, UseGlobalSkinWithTheSameSkinNeitherReloadsNorMarksAChange)
     EXPECT_TRUE(m_editor.IsChangedSincePresetLoaded());
 }
 
+TEST_F(EditorMenus, LoadForThePresetKeepsAChosenSkinAndCancelRestoresTheGlobalOne)
+{
+    ConnectAndOpen();
+    // "Preset Skin": Default, Other, a separator, "Use Global Skin", "Load...".
+    (void)MainMenu({0, 4});
+    EXPECT_EQ(m_panels.seenTitle, "Choose skin for current preset");
+    EXPECT_TRUE(m_editor.IsUsingDefault());
+    EXPECT_FALSE(m_editor.IsChangedSincePresetLoaded());
+
+    m_panels.choices = {Skin("other.xml")};
+    (void)MainMenu({0, 4});
+    EXPECT_EQ(m_editor.GetLoadedSkinFile(), Skin("other.xml"));
+    EXPECT_FALSE(m_editor.IsUsingDefault());
+    EXPECT_TRUE(m_editor.IsChangedSincePresetLoaded());
+
+    // "Save As Global Skin" makes the preset's skin the global one.
+    const std::string menu = MainMenu({0, 6});
+    EXPECT_NE(menu.find("  Use Global Skin\n  Load...\n  ---\n  Save As Global Skin\n"), std::string::npos) << menu;
+    EXPECT_TRUE(m_editor.IsUsingDefault());
+    char* global = nullptr;
+    m_settings->GetSkinFile(global);
+    EXPECT_STREQ(global, Skin("other.xml").c_str());
+    delete[] global;
+}
+
 TEST_F(EditorMenus, SetSkinFileChangesThePresetsSkinWithoutReloading)
 {
     ConnectAndOpen();
@@ -437,6 +462,22 @@ TEST_F(EditorMenus, PresetSettingsRunOnlyWithAMIDIControllerAndWriteBackOnOK)
     EXPECT_FALSE(useGlobalInput.GetValue());
     EXPECT_TRUE(m_editor.IsChangedSincePresetLoaded());
     m_editor.SetConnections(nullptr);
+}
+
+TEST_F(EditorMenus, GlobalSettingsAreStoredAndSavedOnOKOnly)
+{
+    ConnectAndOpen();
+    m_editor.FindAction("Global Settings...")->Execute();
+    EXPECT_EQ(m_windows.lastTitle, "Global Settings");
+    EXPECT_FALSE(System::PathExists(m_paths.settingsFile.c_str()));
+
+    m_windows.onDialog = [](Audio::Plugin::SSettingsDialogRequest& request) {
+        *request.refreshRate = 12.0;
+        return true;
+    };
+    m_editor.FindAction("Global Settings...")->Execute();
+    EXPECT_DOUBLE_EQ(m_settings->GetOutputRefreshRate(), 12.0);
+    EXPECT_TRUE(System::PathExists(m_paths.settingsFile.c_str()));
 }
 
 } // namespace
