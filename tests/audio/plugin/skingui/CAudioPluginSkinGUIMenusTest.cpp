@@ -226,6 +226,30 @@ TEST_F(EditorMenus, WithProgramChangeDisabledLabelsAreUnnumberedAndTheSendItemsU
     m_editor.SetConnections(nullptr);
 }
 
+TEST_F(EditorMenus, NavigationTogglesTheCycleAndOpensTheTriggerWindowsCentred)
+{
+    Audio::Plugin::CMIDIController controller(0, 0);
+    controller.GetNextBankTrigger().SetMIDIEnabled(true);
+    Core::TValue<bool> cycle;
+    cycle.SetValue(true);
+    m_connections.midiController = &controller;
+    m_connections.cycleInBank = &cycle;
+    m_connections.presets = &m_presets;
+    ConnectAndOpen();
+    // "(None)", a separator, then the navigation sub-menu (no program change connection).
+    EXPECT_EQ(PresetsMenu({2, 0}), "(None) [off]\n---\nNext/Previous Navigation >\n"
+                                   "  Next/Prev Preset Cycle In Current Bank [x]\n  ---\n"
+                                   "  Next Preset MIDI Settings...\n  Previous Preset MIDI Settings...\n"
+                                   "  Next Bank MIDI Settings... [x]\n  Previous Bank MIDI Settings...\n---\n");
+    EXPECT_FALSE(cycle.GetValue());
+    (void)PresetsMenu({2, 4});
+    ASSERT_EQ(m_windows.windows.size(), 1u);
+    EXPECT_EQ(m_windows.windows[0]->name, "Next Bank");
+    EXPECT_EQ(m_windows.windows[0]->setting, &controller.GetNextBankTrigger());
+    EXPECT_TRUE(m_windows.windows[0]->lastCentred);
+    m_editor.SetConnections(nullptr);
+}
+
 TEST_F(EditorMenus, ChannelFiveSavesTheGlobalSettingsInTheApplicationOnly)
 {
     struct SCase {
