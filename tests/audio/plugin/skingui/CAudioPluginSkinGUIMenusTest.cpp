@@ -455,6 +455,12 @@ TEST_F(EditorMenus, AboutWithoutAnAboutSkinShowsTheProductAndSkinText)
     const std::string text = m_boxes.GetBoxes()[0].informativeText;
     EXPECT_EQ(text.rfind("Lumbra (v1.2), by Tarnwick Audio\n", 0), 0u) << text;
     EXPECT_NE(text.find("\nVSML engine version: "), std::string::npos) << text;
+
+    // An about skin that fails to load falls back to the same box.
+    m_folder.WriteFile("About/about.xml", "<SKIN><MODEL><PARAM_LINK from=\"missing\" to=\"gone\"/></MODEL></SKIN>");
+    m_paths.about = m_folder.Sub("About/about.xml");
+    m_editor.DisplayAbout();
+    EXPECT_EQ(m_boxes.GetBoxes().back().messageText, "About Lumbra");
     m_editor.SetConnections(nullptr);
 }
 
