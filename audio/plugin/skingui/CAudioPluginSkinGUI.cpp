@@ -1,6 +1,8 @@
 // The editor controller: construction, connections, views, zoom, state changes and the invoker.
 #include "audio/plugin/skingui/CAudioPluginSkinGUI.h"
 
+#include "audio/plugin/settingsgui/CEditorWindows.h"
+
 #include <mutex>
 
 #include "audio/plugin/skingui/CAudioPluginSkinGUIMIDICommands.h"
@@ -29,7 +31,10 @@ struct SActionEntry {
 
 ICustomPluginGUI* CAudioPluginSkinGUI::Create()
 {
-    return new CAudioPluginSkinGUI();
+    auto* gui = new CAudioPluginSkinGUI();
+    gui->m_ownEditorWindows = std::make_unique<CEditorWindows>();
+    gui->m_editorWindows = gui->m_ownEditorWindows.get();
+    return gui;
 }
 
 CAudioPluginSkinGUI::CAudioPluginSkinGUI() : m_stateLock(std::make_unique<CStateLock>())

@@ -402,6 +402,8 @@ private:
 
     bool m_hosted = false;
     AppEngine::GUIActions::IDesktopOpener* m_opener = nullptr;
+    // The editor's own windows when made by Create; tests hand in a fake instead.
+    std::unique_ptr<IEditorWindows> m_ownEditorWindows;
     IEditorWindows* m_editorWindows = nullptr;
     // The "Current Preset Settings" dialog's layout between openings.
     Serialization::CMemDataObject m_presetDialogState;

@@ -39,7 +39,7 @@ struct SSettingsDialogRequest {
     bool* useGlobalInput = nullptr;
     bool* useGlobalOutput = nullptr;
     bool* midiOutForInputs = nullptr;
-    // The tab to show first (0 the general page, then the input pages, then the output pages);
+    // The tab to show first: 0 the general page, 1 the first input page, 2 the first output page;
     // -1 keeps the tab of the restored layout.
     int tab = -1;
     // The dialog's layout: restored from it before the dialog shows; cleared and saved into it

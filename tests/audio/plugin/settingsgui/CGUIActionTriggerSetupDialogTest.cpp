@@ -2,9 +2,12 @@
 // until "Learn" is turned off or the window closes.
 #include <gtest/gtest.h>
 
+#include "audio/plugin/midicontrol/CConstMIDICCMessageTimerProxy.h"
 #include "audio/plugin/midicontrol/CMIDIActionTriggerSetting.h"
+#include "audio/plugin/settingsgui/CEditorWindows.h"
 #include "audio/plugin/settingsgui/CGUIActionTriggerSetupDialog.h"
 #include "tests/audio/plugin/settingsgui/SetupDialogFixture.h"
+#include "tests/support/CFakeTimerProvider.h"
 
 namespace Vesk::Audio::Plugin {
 namespace {
@@ -61,6 +64,24 @@ TEST_F(ActionTriggerSetupDialog, LearnsUntilTurnedOffAndClosingStopsIt)
     Switch(learn, true);
     dialog.Destroy();
     EXPECT_FALSE(dialog.GetLearner().IsEnabled());
+}
+
+// The editor's own windows are these dialogs: a trigger window made through them opens, opens
+// again over the same native window, and goes with its owner.
+TEST(EditorWindows, MakeTheRealSetupWindows)
+{
+    SSetupWindow host;
+    CMIDICCMessage source;
+    TestSupport::CFakeTimerProvider timer;
+    CConstMIDICCMessageTimerProxy proxy{source, timer};
+    CMIDIActionTriggerSetting setting;
+    CEditorWindows windows;
+    std::unique_ptr<IEditorSetupWindow> window = windows.MakeTriggerSetupWindow(setting, proxy, "Next Preset", host.skinCapture);
+    ASSERT_NE(window, nullptr);
+    window->ShowOver(&host.parent, nullptr);
+    window->ShowOver(&host.parent, nullptr);
+    window.reset();
+    DrainLoop();
 }
 
 } // namespace
