@@ -64,8 +64,10 @@ class IWindow;
 class CLightWidgetLayoutCell;
 class CWidgetLayoutCell;
 namespace OpenGL {
+class C3DObjectBase;
+class CGUI3DObjectViewer;
 class I3DObject;
-}
+} // namespace OpenGL
 namespace Widgets {
 class CTextEditBoxBase;
 class CTooltipBase;
@@ -84,6 +86,7 @@ namespace Vesk::DataModel::Controls {
 class CActionControl;
 class CParamControl;
 class CParamViewer;
+class CParamViewerConfig;
 class CStringViewer;
 class IParamViewerConfig;
 } // namespace Vesk::DataModel::Controls
@@ -371,7 +374,8 @@ public:
     void PushMenu(GUI::IMenu* menu) { m_menus.push_back(menu); }
     void PopMenu();
     [[nodiscard]] GUI::IMenu* GetCurrentMenu() const { return m_menus.empty() ? nullptr : m_menus.back(); }
-    // The 3D stack (VIEW_3D and the 3D objects) and the object the next one goes before.
+    // The 3D stack (VIEW_3D and the 3D objects) and the object the next one goes before. A null
+    // entry marks a start that built nothing: the parent is the last object below it.
     void Push3DObject(GUI::OpenGL::I3DObject* object) { m_3DObjects.push_back(object); }
     void Pop3DObject();
     [[nodiscard]] GUI::OpenGL::I3DObject* GetCurrent3DParent() const;
@@ -496,6 +500,21 @@ public:
     // The track, selected-track and thumb images (four states for a slider, two for a meter) and the sizes.
     void LoadLinearImages(DataModel::GUIWidgets::CParamLinearMeterGraphicsBase& graphics,
                           const Containers::IConstNamedAttributes& attributes, bool slider);
+    // The script canvas (CSkinUIElementsHandlerCanvas.cpp); its end is DefaultEndElement.
+    bool OnCanvasStart(const Containers::IConstNamedAttributes& attributes);
+    // The 3D viewer and its objects (CSkinUIElementsHandler3D.cpp).
+    bool OnView3DStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnView3DEnd();
+    bool OnXYCurves3DStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnColorSurface3DStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnGrid3DStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnGLObject3DStart(const Containers::IConstNamedAttributes& attributes);
+    // The end of the four object elements: pops the object its start pushed (the 3D insertion
+    // value becomes that object); after a start that built nothing it changes nothing.
+    bool On3DObjectEnd();
+    // What an element that built no widget pushes so that its default end pops nothing of the
+    // enclosing element: a copy of the top frames and of the top layout-cell entry.
+    void PushEmptyElementEntries();
     // Pre-parse handlers (CSkinUIElementsHandlerPreParse.cpp): the requests of one element kind.
     bool PreParseCommon(const Containers::IConstNamedAttributes& attributes);
     bool PreParseStringId(const Containers::IConstNamedAttributes& attributes);
@@ -523,6 +542,15 @@ private:
     void RegisterRows(const std::vector<SUIElementRow>& rows);
     bool ExposeWindowProperties(CWindowController& controller, GUI::CWindowBase& window,
                                 const Containers::IConstNamedAttributes& attributes);
+    // Steps of the 3D elements: the parent rule with its message; adding and pushing an object
+    // (none pushes the marker of a start that built nothing); the shared object attributes.
+    [[nodiscard]] GUI::OpenGL::I3DObject* Find3DParent();
+    void Add3DObject(GUI::OpenGL::I3DObject* parent, GUI::OpenGL::I3DObject* object);
+    bool Apply3DObjectAttributes(GUI::OpenGL::C3DObjectBase& object, const Containers::IConstNamedAttributes& attributes);
+    bool ExposeView3DProperties(GUI::OpenGL::CGUI3DObjectViewer& viewer, const Containers::IConstNamedAttributes& attributes);
+    // Makes the configuration follow the description of the parameter "<prefix>param_info_id" names.
+    void ConnectAxisParamInfo(DataModel::Controls::CParamViewerConfig& config, const Containers::IConstNamedAttributes& attributes,
+                              const char* prefix);
     // Steps of the menu elements.
     CPopupMenuWidget* CreatePopupMenuWidget(const Containers::IConstNamedAttributes& attributes);
     void ExposeItemSelected(GUI::IMenu& menu, const Containers::IConstNamedAttributes& attributes);

@@ -35,6 +35,13 @@ public:
     [[nodiscard]] float GetPositionX() const { return m_x; }
     [[nodiscard]] float GetPositionY() const { return m_y; }
     [[nodiscard]] float GetPositionZ() const { return m_z; }
+    // The children in drawing order.
+    [[nodiscard]] int GetChildCount() const { return static_cast<int>(m_children.size()); }
+    [[nodiscard]] I3DObject* GetChild(int index) const { return m_children[static_cast<size_t>(index)].get(); }
+
+protected:
+    // Fires the change event while the object is visible: its drawing changed.
+    void Invalidate();
 
 private:
     void OnChildChanged();
