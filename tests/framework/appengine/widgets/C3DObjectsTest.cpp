@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -305,30 +307,50 @@ TEST(C3DGLScriptObject, RunsItsCommandUntilDisconnectedAndRedrawsOnRequest)
     empty.DrawObject();
 }
 
+namespace {
+
+// Renders a red unit square at z = 0, seen from 2 units away, into a viewer's window, and exits
+// with 0 when it covers the upper right of the centre and nothing lies below left of it (1 and 2
+// name the failed check, with the pixels on stderr).
+[[noreturn]] void RenderSurfaceAndExit()
+{
+    int code = 0;
+    {
+        GUI::Native::CNativeView content;
+        GUI::Native::CNativeWindow window(&content);
+        content.SetFrame({0, 0, 200, 150});
+        auto* root = new GUI::OpenGL::C3DCompositeObject;
+        auto* surface = new C3DColorSurface;
+        surface->SetLowColor(255, 0, 0);
+        surface->SetHighColor(255, 0, 0);
+        root->AddChild(surface, nullptr);
+        GUI::OpenGL::CGUI3DObjectViewer viewer(root);
+        viewer.SetSize({200, 150});
+        viewer.SetDefaultTranslationZ(-2.0F);
+        viewer.ResetView();
+        if (!viewer.CreateNativeView(&content))
+            std::_Exit(3);
+        window.DisplayIfNeeded();
+        const Graphics::CBitmapContext* backing = window.GetBacking();
+        if (backing == nullptr)
+            std::_Exit(4);
+        const auto pixel = [backing](int x, int y) {
+            const auto* row = backing->GetData() + static_cast<size_t>(y) * backing->GetBytesPerRow();
+            return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFFu;
+        };
+        std::fprintf(stderr, "object %06x, outside %06x\n", pixel(120, 55), pixel(80, 95));
+        code = pixel(120, 55) != 0xFF0000u ? 1 : (pixel(80, 95) != 0u ? 2 : 0);
+    }
+    // No exit handlers: the leak checker's walk over the threads cannot read Mesa's dynamic thread
+    // storage in this process.
+    std::_Exit(code);
+}
+
+} // namespace
+
 TEST(C3DObjectsRender, ASolidSurfaceRendersWhereItLiesInTheViewer)
 {
-    // The unit square at z = 0, seen from 2 units away: it covers the upper right of the centre.
-    GUI::Native::CNativeView content;
-    GUI::Native::CNativeWindow window(&content);
-    content.SetFrame({0, 0, 200, 150});
-    auto* root = new GUI::OpenGL::C3DCompositeObject;
-    auto* surface = new C3DColorSurface;
-    surface->SetLowColor(255, 0, 0);
-    surface->SetHighColor(255, 0, 0);
-    root->AddChild(surface, nullptr);
-    GUI::OpenGL::CGUI3DObjectViewer viewer(root);
-    viewer.SetSize({200, 150});
-    viewer.SetDefaultTranslationZ(-2.0F);
-    viewer.ResetView();
-    ASSERT_TRUE(viewer.CreateNativeView(&content));
-    window.DisplayIfNeeded();
-
-    const Graphics::CBitmapContext* backing = window.GetBacking();
-    ASSERT_NE(backing, nullptr);
-    const auto pixel = [backing](int x, int y) {
-        const auto* row = backing->GetData() + static_cast<size_t>(y) * backing->GetBytesPerRow();
-        return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFFu;
-    };
-    EXPECT_EQ(pixel(120, 55), 0xFF0000u);
-    EXPECT_EQ(pixel(80, 95), 0x000000u) << "below and left of the origin lies nothing";
+    // In a child process of its own, so that Mesa's threads and storage stay out of this one.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RenderSurfaceAndExit(), ::testing::ExitedWithCode(0), "");
 }
