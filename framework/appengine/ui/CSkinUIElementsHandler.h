@@ -23,7 +23,9 @@
 // - CSkinUIElementsHandlerPreParse.cpp: the pre-parse handlers;
 // - CSkinUIElementsHandlerLayout.cpp: the layout operations and the layout elements (COLUMN, ROW,
 //   CELL, LAYER_STACK, TABLE, TABLE_ROW);
-// - CSkinUIElementsHandlerFonts.cpp: the font attributes and LOAD_FONT.
+// - CSkinUIElementsHandlerFonts.cpp: the font attributes and LOAD_FONT;
+// - CSkinUIElementsHandlerCanvas.cpp: CANVAS;
+// - CSkinUIElementsHandler3D.cpp: VIEW_3D and its objects.
 //
 // Main thread: the handler runs on the thread that loads the skin and takes no lock.
 

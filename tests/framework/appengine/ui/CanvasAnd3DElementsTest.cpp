@@ -8,6 +8,7 @@
 #include "framework/appengine/widgets/C3DColorSurface.h"
 #include "framework/appengine/widgets/C3DGLScriptObject.h"
 #include "framework/appengine/widgets/C3DGrid.h"
+#include "framework/appengine/widgets/C3DXYZCurves.h"
 #include "framework/appengine/widgets/CScriptCanvasGraphics.h"
 #include "framework/graphics/CurrentDrawSurface.h"
 #include "framework/graphics/opengl/C3DObjectBase.h"
@@ -16,12 +17,14 @@
 #include "framework/scripting/IAppScriptEngine.h"
 #include "framework/scripting/IAppScriptEngineFactory.h"
 #include "tests/support/CFunctionCommand.h"
+#include "tests/support/appengine/CRecordingImmediateGL.h"
 #include "tests/support/appengine/SSkinUIFixture.h"
 #include "tests/support/graphics/CPixelSurface.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -362,4 +365,60 @@ TEST(View3DElements, ExposureRangesHoldEveryValueTheAttributesSet)
     style->SetValue(2);
     style->SetValue(0);
     EXPECT_DOUBLE_EQ(style->GetValue(), 0) << "points can be set back";
+}
+
+TEST(CanvasElement, APixelScaleOfZeroOrLessDrawsAtScaleOne)
+{
+    for (const char* scaling : {"0", "-2"}) {
+        CFakeEngineFactory engines;
+        S3DFixture fixture(&engines);
+        ASSERT_TRUE(fixture.Load(std::string(R"(<SKIN><CANVAS render_script="x" scaling=")") + scaling + R"("/></SKIN>)"));
+        const auto top = fixture.RootChildren();
+        ASSERT_EQ(top.size(), 1U) << scaling;
+        CScriptCanvasGraphics* canvas = fixture.Canvas(top[0]);
+        ASSERT_NE(canvas, nullptr);
+        EXPECT_EQ(canvas->GetScale(), 1.0) << scaling;
+        // The script's unit square covers one pixel.
+        TestSupport::CPixelSurface pixels(4, 4, 1.0);
+        engines.engine.render = [] {
+            Graphics::IDrawSurface* surface = Graphics::GetCurrentDrawSurface();
+            surface->GetSource().SetRGB(1, 1, 1);
+            surface->GetPath().Rectangle(0, 0, 1, 1);
+            surface->FillPath();
+        };
+        canvas->Draw(pixels.Surface());
+        EXPECT_EQ(pixels.Pixel(0, 0), 0xFFFFFFFFu) << scaling;
+        EXPECT_EQ(pixels.Pixel(1, 1), 0u) << scaling;
+    }
+}
+
+TEST(View3DElements, XYCurvesTakeTheInheritedTextColourAndPublishTheirCount)
+{
+    S3DFixture fixture;
+    ASSERT_TRUE(fixture.Load(R"(<SKIN text_color="#336699"><VIEW_3D><XY_CURVES_3D id="c" positions_count="4" opacity="0.5"
+            x_curve.y_zoom="2"/><PROBE/></VIEW_3D>
+        <REQUIRED_OBJECTS object_ids="c.positions_count;c.x_curve.y_zoom;c.visible"/></SKIN>)"))
+        << fixture.log.GetMessageText(0);
+    ASSERT_EQ(fixture.parents.size(), 1U);
+    const auto objects = S3DFixture::Objects(fixture.parents[0]);
+    ASSERT_EQ(objects.size(), 1U);
+    auto* curves = dynamic_cast<DataModel::GUIWidgets::C3DXYZCurves*>(objects[0]);
+    ASSERT_NE(curves, nullptr);
+    EXPECT_EQ(curves->GetPositionsCount(), 4);
+    EXPECT_DOUBLE_EQ(curves->GetXCurveViewer().GetYViewerConfig().GetZoom(), 2.0);
+    TestSupport::CRecordingGL gl;
+    curves->SetImmediateGL(&gl);
+    curves->DrawObject();
+    ASSERT_FALSE(gl.colors.empty());
+    EXPECT_EQ(gl.colors[0], (std::array<float, 4>{0x33 / 255.0F, 0x66 / 255.0F, 0x99 / 255.0F, 0.5F}));
+
+    DataModel::ICaptureParam* count = fixture.Param("c.positions_count");
+    ASSERT_NE(count, nullptr);
+    count->SetValue(9);
+    EXPECT_EQ(curves->GetPositionsCount(), 9);
+    DataModel::ICaptureParam* visible = fixture.Param("c.visible");
+    ASSERT_NE(visible, nullptr);
+    visible->SetValue(0);
+    EXPECT_FALSE(curves->IsVisible());
+    EXPECT_NE(fixture.Find("c.x_curve.y_zoom"), nullptr);
 }

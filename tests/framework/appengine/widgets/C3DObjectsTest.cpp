@@ -15,6 +15,7 @@
 #include "framework/gui/native/CNativeWindow.h"
 #include "framework/gui/opengl/CGUI3DObjectViewer.h"
 #include "tests/support/CFunctionCommand.h"
+#include "tests/support/appengine/CRecordingImmediateGL.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -29,36 +30,11 @@
 using namespace Vesk;
 using namespace Vesk::DataModel::GUIWidgets;
 using DataModel::Objects::CParamInfo;
+using TestSupport::CRecordingGL;
 
 namespace {
 
-using V3 = std::array<float, 3>;
-
-// Every call as it came: primitives, vertices with the colour current at each, polygon modes.
-class CRecordingGL : public IImmediateGL {
-public:
-    void Begin(std::uint32_t mode) override { begins.push_back(mode); }
-    void End() override { ++ends; }
-    void Vertex(float x, float y, float z) override
-    {
-        vertices.push_back({x, y, z});
-        vertexColors.push_back(color);
-    }
-    void Color(float red, float green, float blue, float alpha) override
-    {
-        color = {red, green, blue, alpha};
-        colors.push_back(color);
-    }
-    void PolygonMode(std::uint32_t face, std::uint32_t mode) override { polygonModes.push_back({face, mode}); }
-
-    std::vector<std::uint32_t> begins;
-    int ends = 0;
-    std::vector<V3> vertices;
-    std::array<float, 4> color{};
-    std::vector<std::array<float, 4>> colors;
-    std::vector<std::array<float, 4>> vertexColors;
-    std::vector<std::array<std::uint32_t, 2>> polygonModes;
-};
+using V3 = TestSupport::CRecordingGL::V3;
 
 CParamInfo Axis(double min, double max, double defaultValue)
 {
