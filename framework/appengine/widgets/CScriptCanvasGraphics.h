@@ -6,6 +6,7 @@
 // forgets the command, after which the canvas draws nothing. Main thread.
 #include "framework/core/core/CColor.h"
 #include "framework/core/core/IDisconnect.h"
+#include "framework/core/core/VeskAssert.h"
 #include "framework/core/events/ICommand.h"
 #include "framework/graphics/C2DGraphicsBase.h"
 #include "framework/graphics/IFont.h"
@@ -42,7 +43,12 @@ public:
     // The font in pixels (the canvas keeps a copy and redraws); the script finds it selected at
     // its size in skin units.
     void SetFont(const Graphics::IFont& font);
-    [[nodiscard]] const Graphics::IFont& GetFont() const { return *m_font; }
+    // Only once a font was set.
+    [[nodiscard]] const Graphics::IFont& GetFont() const
+    {
+        VESK_ASSERT(m_font != nullptr);
+        return *m_font;
+    }
     [[nodiscard]] bool HasFont() const { return m_font != nullptr; }
 
 private:

@@ -422,3 +422,18 @@ TEST(View3DElements, XYCurvesTakeTheInheritedTextColourAndPublishTheirCount)
     EXPECT_FALSE(curves->IsVisible());
     EXPECT_NE(fixture.Find("c.x_curve.y_zoom"), nullptr);
 }
+
+TEST(View3DElements, APersistentViewpointPutsItsSixTransformsInTheSavedObjects)
+{
+    const char* transforms[] = {"v.transform.tx", "v.transform.ty", "v.transform.tz",
+                                "v.transform.rx", "v.transform.ry", "v.transform.rz"};
+    for (const bool persistent : {true, false}) {
+        S3DFixture fixture;
+        ASSERT_TRUE(fixture.Load(std::string(R"(<SKIN><VIEW_3D id="v" persistent_viewpoint=")") +
+                                 (persistent ? "true" : "false") + R"("/></SKIN>)"));
+        for (const char* name : transforms) {
+            EXPECT_EQ(fixture.Model().GetSkinModel().GetPersistentObjects().Find(name) != nullptr, persistent) << name;
+            EXPECT_EQ(fixture.Param(name) != nullptr, persistent) << name;
+        }
+    }
+}
