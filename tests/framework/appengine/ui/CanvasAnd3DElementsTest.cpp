@@ -269,6 +269,20 @@ TEST(CanvasElement, ThisStandsForTheIdInTheSkinsEngine)
     EXPECT_DOUBLE_EQ(x->GetValue(), 0.5);
 }
 
+TEST(CanvasElement, AnIdThatIsNoPlainIdentifierMakesNoRenderCommand)
+{
+    AppEngineAngelScript::CASAppScriptEngineFactory engines;
+    S3DFixture fixture(&engines);
+    (void)fixture.Load(R"(<SKIN><CANVAS id="k;x" render_script="this = 1;"/></SKIN>)");
+    const auto top = fixture.RootChildren();
+    ASSERT_EQ(top.size(), 1U);
+    CScriptCanvasGraphics* canvas = fixture.Canvas(top[0]);
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_FALSE(canvas->HasCommand()) << "the engine refuses it";
+    TestSupport::CPixelSurface pixels(4, 4, 1.0);
+    canvas->Draw(pixels.Surface());
+}
+
 TEST(View3DElements, SiblingObjectsDrawInReverseOrderAndNestedOnesGoIntoTheirParent)
 {
     S3DFixture fixture;
