@@ -451,3 +451,36 @@ TEST(View3DElements, APersistentViewpointPutsItsSixTransformsInTheSavedObjects)
         }
     }
 }
+
+TEST(View3DElements, GridAxesFollowTheirParameterAndSurfacesReadTheirColoursAndStyle)
+{
+    S3DFixture fixture;
+    ASSERT_TRUE(fixture.Load(R"(<SKIN><PARAM id="p" min="-2" max="6" default="1"/><VIEW_3D>
+        <GRID_3D y_param_info_id="p" y_positions_count="5" z_zoom="3"/>
+        <COLOR_SURFACE_3D draw_style="wireframe" low_color="#000080" x_positions_count="4"/><PROBE/></VIEW_3D></SKIN>)"))
+        << fixture.log.GetMessageText(0);
+    ASSERT_EQ(fixture.parents.size(), 1U);
+    const auto objects = S3DFixture::Objects(fixture.parents[0]);
+    ASSERT_EQ(objects.size(), 2U);
+    auto* surface = dynamic_cast<DataModel::GUIWidgets::C3DColorSurface*>(objects[0]);
+    auto* grid = dynamic_cast<DataModel::GUIWidgets::C3DGrid*>(objects[1]);
+    ASSERT_NE(surface, nullptr);
+    ASSERT_NE(grid, nullptr);
+
+    const DataModel::Objects::IConstParamInfo* info = grid->GetYConfig().GetParamInfo();
+    ASSERT_NE(info, nullptr) << "connected when the model is linked";
+    EXPECT_DOUBLE_EQ(info->GetMax(), 6);
+    // 1 lies 3/8 of the way along the range, on the nearest of five positions.
+    EXPECT_DOUBLE_EQ(grid->GetYConfig().GetDefaultPosition(false), 0.5);
+    EXPECT_EQ(grid->GetYConfig().GetPositionsCount(), 5);
+    EXPECT_EQ(grid->GetXConfig().GetParamInfo(), nullptr);
+    EXPECT_DOUBLE_EQ(grid->GetZConfig().GetZoom(), 3);
+
+    EXPECT_EQ(surface->GetDrawStyle(), DataModel::GUIWidgets::k3DDrawWireframe);
+    EXPECT_EQ(surface->GetSurfaceViewer().GetXViewerConfig().GetPositionsCount(), 4);
+    TestSupport::CRecordingGL gl;
+    surface->SetImmediateGL(&gl);
+    surface->DrawObject();
+    ASSERT_FALSE(gl.vertexColors.empty());
+    EXPECT_EQ(gl.vertexColors[0], (std::array<float, 4>{0, 0, 128 / 255.0F, 1}));
+}
