@@ -551,8 +551,8 @@ private:
     bool Apply3DObjectAttributes(GUI::OpenGL::C3DObjectBase& object, const Containers::IConstNamedAttributes& attributes);
     bool ExposeView3DProperties(GUI::OpenGL::CGUI3DObjectViewer& viewer, const Containers::IConstNamedAttributes& attributes);
     // Makes the configuration follow the description of the parameter "<prefix>param_info_id" names.
-    void ConnectAxisParamInfo(DataModel::Controls::CParamViewerConfig& config, const Containers::IConstNamedAttributes& attributes,
-                              const char* prefix);
+    void ConnectAxisParamInfo(DataModel::Controls::CParamViewerConfig& config,
+                              const Containers::IConstNamedAttributes& attributes, const char* prefix);
     // Steps of the menu elements.
     CPopupMenuWidget* CreatePopupMenuWidget(const Containers::IConstNamedAttributes& attributes);
     void ExposeItemSelected(GUI::IMenu& menu, const Containers::IConstNamedAttributes& attributes);
