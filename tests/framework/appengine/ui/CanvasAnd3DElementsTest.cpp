@@ -361,7 +361,7 @@ TEST(View3DElements, ExposureRangesHoldEveryValueTheAttributesSet)
     S3DFixture fixture;
     ASSERT_TRUE(fixture.Load(R"(<SKIN><VIEW_3D id="v" x_ratio="2.5" transform.rx="270" transform.tz="-30"
             transform.tz.min="-50"><COLOR_SURFACE_3D id="s" draw_style="points"/></VIEW_3D>
-        <REQUIRED_OBJECTS object_ids="v.x_ratio;v.transform.rx;v.transform.tz;s.draw_style"/></SKIN>)"))
+        <REQUIRED_OBJECTS object_ids="v.x_ratio;v.transform.rx;v.transform.tz;s.draw_style;v.vendor;v.renderer;v.version"/></SKIN>)"))
         << fixture.log.GetMessageText(0);
     struct SCase {
         const char* id;
@@ -374,6 +374,12 @@ TEST(View3DElements, ExposureRangesHoldEveryValueTheAttributesSet)
         EXPECT_NEAR(param->GetValue(), test.value, 1e-4) << test.id;
         EXPECT_DOUBLE_EQ(param->GetInfo().GetMin(), test.min) << test.id;
         EXPECT_DOUBLE_EQ(param->GetInfo().GetMax(), test.max) << test.id;
+    }
+    for (const char* text : {"v.vendor", "v.renderer", "v.version"}) {
+        auto* string =
+            AppEngine::GetTypedObject<DataModel::IConstCaptureString>(fixture.Model().GetObjectsDictionary(), text, true);
+        ASSERT_NE(string, nullptr) << text;
+        EXPECT_STREQ(string->GetValue(), "") << text << ": empty before the view is made";
     }
     DataModel::ICaptureParam* style = fixture.Param("s.draw_style");
     style->SetValue(2);
