@@ -251,12 +251,14 @@ TEST(CanvasElement, TheRenderScriptDrawsScaledInTheTextColourUntilTheSkinUnloads
     EXPECT_EQ(engines.engine.runs, runs);
 }
 
-TEST(CanvasElement, ThisStandsForTheIdInTheSkinsEngine)
+TEST(CanvasElement, InTheSkinsEngineThisStandsForTheIdAndTheScriptDrawsOnTheCanvas)
 {
     AppEngineAngelScript::CASAppScriptEngineFactory engines;
     S3DFixture fixture(&engines);
     ASSERT_TRUE(fixture.Load(R"(<SKIN><PARAM id="knob1.x" min="0" max="1" default="0"/>
-        <CANVAS id="knob1" requires="knob1.x" render_script="this.x = 0.5;"/></SKIN>)"))
+        <CANVAS id="knob1" requires="knob1.x" scaling="2" text_color="#00FF00" render_script="this.x = 0.5;
+            Vs::Graphics::Context@ c = Vs::Graphics::GetCurrentContext(); c.path.Rectangle(0, 0, 2, 2); c.FillPath();"/>
+        </SKIN>)"))
         << fixture.log.GetMessageText(0);
     const auto top = fixture.RootChildren();
     ASSERT_EQ(top.size(), 1U);
@@ -267,6 +269,9 @@ TEST(CanvasElement, ThisStandsForTheIdInTheSkinsEngine)
     DataModel::ICaptureParam* x = fixture.Param("knob1.x");
     ASSERT_NE(x, nullptr);
     EXPECT_DOUBLE_EQ(x->GetValue(), 0.5);
+    // The script's 2 x 2 units at scale 2, in the text colour it finds as the source.
+    EXPECT_EQ(pixels.Pixel(3, 3), 0xFF00FF00u);
+    EXPECT_EQ(pixels.Pixel(4, 4), 0u);
 }
 
 TEST(CanvasElement, AnIdThatIsNoPlainIdentifierMakesNoRenderCommand)
