@@ -61,6 +61,12 @@ const std::vector<H::SUIElementRow>& CSkinUIElementsHandler::GetBuildElementRows
         {"PARAM_TEXT_CONTROL", &H::OnParamTextControlStart, &H::DefaultEndElement},
         {"PARAM_TOOLTIP", &H::OnParamTooltipStart, &H::OnTooltipEnd},
         {"TOOLTIP", &H::OnTooltipStart, &H::OnTooltipEnd},
+        {"CANVAS", &H::OnCanvasStart, &H::DefaultEndElement},
+        {"VIEW_3D", &H::OnView3DStart, &H::OnView3DEnd},
+        {"XY_CURVES_3D", &H::OnXYCurves3DStart, &H::On3DObjectEnd},
+        {"COLOR_SURFACE_3D", &H::OnColorSurface3DStart, &H::On3DObjectEnd},
+        {"GRID_3D", &H::OnGrid3DStart, &H::On3DObjectEnd},
+        {"GL_OBJECT_3D", &H::OnGLObject3DStart, &H::On3DObjectEnd},
         // The other widget elements join here, in the order of the element table, as their groups land.
     };
     return rows;

@@ -24,7 +24,9 @@
 // - CSkinUIElementsHandlerPreParse.cpp: the pre-parse handlers;
 // - CSkinUIElementsHandlerLayout.cpp: the layout operations and the layout elements (COLUMN, ROW,
 //   CELL, LAYER_STACK, TABLE, TABLE_ROW);
-// - CSkinUIElementsHandlerFonts.cpp: the font attributes and LOAD_FONT.
+// - CSkinUIElementsHandlerFonts.cpp: the font attributes and LOAD_FONT;
+// - CSkinUIElementsHandlerCanvas.cpp: CANVAS;
+// - CSkinUIElementsHandler3D.cpp: VIEW_3D and its objects.
 //
 // Main thread: the handler runs on the thread that loads the skin and takes no lock.
 
@@ -65,8 +67,10 @@ class IWindow;
 class CLightWidgetLayoutCell;
 class CWidgetLayoutCell;
 namespace OpenGL {
+class C3DObjectBase;
+class CGUI3DObjectViewer;
 class I3DObject;
-}
+} // namespace OpenGL
 namespace Widgets {
 class CTextEditBoxBase;
 class CTooltipBase;
@@ -85,6 +89,7 @@ namespace Vesk::DataModel::Controls {
 class CActionControl;
 class CParamControl;
 class CParamViewer;
+class CParamViewerConfig;
 class CStringViewer;
 class IParamViewerConfig;
 } // namespace Vesk::DataModel::Controls
@@ -373,7 +378,8 @@ public:
     void PushMenu(GUI::IMenu* menu) { m_menus.push_back(menu); }
     void PopMenu();
     [[nodiscard]] GUI::IMenu* GetCurrentMenu() const { return m_menus.empty() ? nullptr : m_menus.back(); }
-    // The 3D stack (VIEW_3D and the 3D objects) and the object the next one goes before.
+    // The 3D stack (VIEW_3D and the 3D objects) and the object the next one goes before. A null
+    // entry marks a start that built nothing: the parent is the last object below it.
     void Push3DObject(GUI::OpenGL::I3DObject* object) { m_3DObjects.push_back(object); }
     void Pop3DObject();
     [[nodiscard]] GUI::OpenGL::I3DObject* GetCurrent3DParent() const;
@@ -519,6 +525,21 @@ public:
     // Skin pixels × the element's pixel scale factor (1 when it is 0 or less), rounded half away
     // from zero and kept within int.
     [[nodiscard]] int ScalePadPixels(int pixels) const;
+    // The script canvas (CSkinUIElementsHandlerCanvas.cpp); its end is DefaultEndElement.
+    bool OnCanvasStart(const Containers::IConstNamedAttributes& attributes);
+    // The 3D viewer and its objects (CSkinUIElementsHandler3D.cpp).
+    bool OnView3DStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnView3DEnd();
+    bool OnXYCurves3DStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnColorSurface3DStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnGrid3DStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnGLObject3DStart(const Containers::IConstNamedAttributes& attributes);
+    // The end of the four object elements: pops the object its start pushed (the 3D insertion
+    // value becomes that object); after a start that built nothing it changes nothing.
+    bool On3DObjectEnd();
+    // What an element that built no widget pushes so that its default end pops nothing of the
+    // enclosing element: a copy of the top frames and of the top layout-cell entry.
+    void PushEmptyElementEntries();
     // Pre-parse handlers (CSkinUIElementsHandlerPreParse.cpp): the requests of one element kind.
     bool PreParseCommon(const Containers::IConstNamedAttributes& attributes);
     bool PreParseStringId(const Containers::IConstNamedAttributes& attributes);
@@ -546,6 +567,15 @@ private:
     void RegisterRows(const std::vector<SUIElementRow>& rows);
     bool ExposeWindowProperties(CWindowController& controller, GUI::CWindowBase& window,
                                 const Containers::IConstNamedAttributes& attributes);
+    // Steps of the 3D elements: the parent rule with its message; adding and pushing an object
+    // (none pushes the marker of a start that built nothing); the shared object attributes.
+    [[nodiscard]] GUI::OpenGL::I3DObject* Find3DParent();
+    void Add3DObject(GUI::OpenGL::I3DObject* parent, GUI::OpenGL::I3DObject* object);
+    bool Apply3DObjectAttributes(GUI::OpenGL::C3DObjectBase& object, const Containers::IConstNamedAttributes& attributes);
+    bool ExposeView3DProperties(GUI::OpenGL::CGUI3DObjectViewer& viewer, const Containers::IConstNamedAttributes& attributes);
+    // Makes the configuration follow the description of the parameter "<prefix>param_info_id" names.
+    void ConnectAxisParamInfo(DataModel::Controls::CParamViewerConfig& config,
+                              const Containers::IConstNamedAttributes& attributes, const char* prefix);
     // Steps of the menu elements.
     CPopupMenuWidget* CreatePopupMenuWidget(const Containers::IConstNamedAttributes& attributes);
     void ExposeItemSelected(GUI::IMenu& menu, const Containers::IConstNamedAttributes& attributes);
