@@ -239,7 +239,11 @@ void CGeneralPrefsPane::ApplyDeviceSelection()
         return position >= 0 && position < static_cast<int>(map.size()) ? map[position] : -1;
     };
     m_engine.SetInputDeviceIndex(deviceAt(m_inputList, m_inputMap));
-    m_engine.SetOutputDeviceIndex(deviceAt(m_outputList, m_outputMap));
+    // With one device for both directions the engine takes the input device for the output too;
+    // the output list is empty then, and setting its "no device" would clear both.
+    Audio::IO::IAudioSubSystem* subSystem = m_engine.GetSelectedSubSystem();
+    if (subSystem == nullptr || subSystem->CanUseDifferentInputAndOutputDevices())
+        m_engine.SetOutputDeviceIndex(deviceAt(m_outputList, m_outputMap));
     RefreshChannelMaps();
     UpdateDeviceSettingsButtons();
     NotifyChanged();

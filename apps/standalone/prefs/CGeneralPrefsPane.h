@@ -157,7 +157,7 @@ private:
                                                                                     int width);
     [[nodiscard]] Vesk::DataModel::GUIWidgets::CGUIParamTextWidget* AddParamText(Vesk::Layout::CGroupLayoutCell& column,
                                                                                const Vesk::DataModel::IConstCaptureParam& param,
-                                                                               const char* textTemplate);
+                                                                               const char* textTemplate, const char* format);
     void Relayout();
 
     // Devices.

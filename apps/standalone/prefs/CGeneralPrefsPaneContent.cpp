@@ -204,9 +204,11 @@ void CGeneralPrefsPane::AddSampleRateRow(CGroupLayoutCell& column)
         std::snprintf(text, sizeof(text), "%.0f Hz", rate);
         (void)m_sampleRateList.AddItem(text);
     }
+    int selected = -1;
     for (size_t i = 0; i < std::size(kSampleRates); ++i)
         if (kSampleRates[i] == m_engine.GetSampleRate())
-            m_sampleRateList.SelectItem(static_cast<int>(i));
+            selected = static_cast<int>(i);
+    m_sampleRateList.SelectItem(selected);
     m_sampleRateList.GetSelectionChangedEvent().AddListenerRef(m_sampleRateCommand);
 }
 
@@ -249,10 +251,11 @@ void CGeneralPrefsPane::AddTempoRows(CGroupLayoutCell& column)
 }
 
 CGUIParamTextWidget* CGeneralPrefsPane::AddParamText(CGroupLayoutCell& column, const DataModel::IConstCaptureParam& param,
-                                                     const char* textTemplate)
+                                                     const char* textTemplate, const char* format)
 {
     auto* text = new CGUIParamTextWidget(&param, true, false);
     text->GetViewer().GetConverter().SetTemplate(textTemplate);
+    text->GetViewer().GetConverter().GetConverter().SetFormat(format);
     text->GetViewer().UpdateText();
     Graphics::TextPlacement placement;
     placement.horizontalAlignment = 0;
@@ -266,8 +269,8 @@ CGUIParamTextWidget* CGeneralPrefsPane::AddParamText(CGroupLayoutCell& column, c
 
 void CGeneralPrefsPane::AddStatusRows(CGroupLayoutCell& column)
 {
-    m_statusText = AddParamText(column, m_running, "Audio Engine Is {text_value}");
-    m_latencyText = AddParamText(column, m_latency, "Estimated I/O Latency: {value} {unit}");
+    m_statusText = AddParamText(column, m_running, "Audio Engine Is {text_value}", "%.0f");
+    m_latencyText = AddParamText(column, m_latency, "Estimated I/O Latency: {value} {unit}", "%.2f");
     m_restart.SetText("Restart Audio Engine");
     (void)column.InsertChild(NewWidgetCell(m_restart, 180), LeftAligned(), 1);
 }
