@@ -130,8 +130,10 @@ void CGeneralPrefsPane::Relayout()
 {
     if (m_column == nullptr)
         return;
-    m_column->UpdateSize();
-    m_column->Arrange({0.0, 0.0}, {0, 0});
+    // Shown and hidden rows lay the column out again from then on.
+    if (!m_column->IsAutoLayout())
+        m_column->SetAutoLayout(true, false);
+    m_column->RequestLayout();
     m_contentSize = m_column->GetSize();
 }
 

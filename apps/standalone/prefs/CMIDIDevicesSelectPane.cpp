@@ -55,6 +55,14 @@ CMIDIDevicesSelectPane::~CMIDIDevicesSelectPane()
     Destroy();
 }
 
+bool CMIDIDevicesSelectPane::CreateInWidget(GUI::IWidget* parent)
+{
+    if (!CScrollablePane::CreateInWidget(parent))
+        return false;
+    SetHasVerticalScroller(true);
+    return true;
+}
+
 bool CMIDIDevicesSelectPane::OnCreate(const GUI::IWindowCreateEvent& event)
 {
     (void)CWidgetEventsTarget::OnCreate(event);
@@ -121,7 +129,6 @@ void CMIDIDevicesSelectPane::CreateContent()
     ClearDeviceRows();
     (void)m_content.CreateInWidget(this);
     SetContent(&m_content, false);
-    SetHasVerticalScroller(true);
 
     m_contentCell = std::make_unique<CGroupLayoutCell>(0, 0, 0, 0, 0, Layout::kStack);
     m_column = new CGroupLayoutCell(0, 0, 10, 5, 4, Layout::kVertical);
@@ -171,8 +178,10 @@ void CMIDIDevicesSelectPane::LayOut()
 {
     if (m_contentCell == nullptr)
         return;
-    m_contentCell->UpdateSize();
-    m_contentCell->Arrange({0.0, 0.0}, {0, 0});
+    // Shown and hidden rows lay the content out again from then on.
+    if (!m_contentCell->IsAutoLayout())
+        m_contentCell->SetAutoLayout(true, false);
+    m_contentCell->RequestLayout();
     m_contentSize = m_contentCell->GetSize();
     m_content.SetSize(m_contentSize);
 }

@@ -34,6 +34,8 @@ public:
     CMIDIDevicesSelectPane(const CMIDIDevicesSelectPane&) = delete;
     CMIDIDevicesSelectPane& operator=(const CMIDIDevicesSelectPane&) = delete;
 
+    // The scroll pane's view, then the vertical scroll bar (the view's creation clears it).
+    bool CreateInWidget(Vesk::GUI::IWidget* parent) override;
     [[nodiscard]] Vesk::GUI::IWidgetEventsTarget* GetEventsTarget() override { return this; }
     bool OnCreate(const Vesk::GUI::IWindowCreateEvent& event) override;
     void OnDestroy(const Vesk::GUI::IEvent& event) override;
