@@ -6,11 +6,11 @@
 #include "audio/dsp/core/IIOConfiguration.h"
 #include "audio/plugin/midicontrol/CConstMIDICCMessageTimerProxy.h"
 #include "framework/core/system/IThreadInvoker.h"
-#include "framework/datamodel/objects/CParamValueToText.h"
 #include "framework/datamodel/objects/CEnumToText.h"
+#include "framework/datamodel/objects/CParamValueToText.h"
+#include "framework/gui/dialogs/CToolkitDialog.h"
 #include "framework/gui/layout/CGroupLayoutCell.h"
 #include "framework/gui/layout/CWidgetLayoutCell.h"
-#include "framework/gui/dialogs/CToolkitDialog.h"
 #include "framework/gui/light/CTextLightWidget.h"
 #include "framework/gui/windows/CWindow.h"
 
@@ -53,8 +53,8 @@ private:
 CGeneralPrefsPane::CGeneralPrefsPane(CAudioMIDIEngine& engine, Audio::Plugin::IConstMIDICCMessage* messages)
     : CWidgetEventsTarget(m_baseTarget), m_engine(engine),
       m_configIndex(&engine, &CAudioMIDIEngine::GetConfigIndex, &CAudioMIDIEngine::SetConfigIndex, nullptr, nullptr),
-      m_bufferSize(this, &CGeneralPrefsPane::GetBufferSize, &CGeneralPrefsPane::SetBufferSize,
-                   engine.GetBufferSizeChangedEvent(), nullptr),
+      m_bufferSize(this, &CGeneralPrefsPane::GetBufferSize, &CGeneralPrefsPane::SetBufferSize, engine.GetBufferSizeChangedEvent(),
+                   nullptr),
       m_sampleRate(&engine, &CAudioMIDIEngine::GetSampleRate, &CAudioMIDIEngine::SetSampleRate,
                    engine.GetSampleRateChangedEvent(), nullptr),
       m_tempo(&engine, &CAudioMIDIEngine::GetTempo, &CAudioMIDIEngine::SetTempo, engine.GetTempoChangedEvent(), nullptr),
@@ -98,7 +98,8 @@ void CGeneralPrefsPane::ConfigureWrappers()
     m_tempo.GetInfoRecord().CopyFrom(
         CParamInfo(kParamContinuous, "Tempo", nullptr, nullptr, new CParamValueToText("%.1f", false, "{value}"), 0, 400, 120));
     for (auto* signature : {&m_numerator, &m_denominator})
-        signature->GetInfoRecord().CopyFrom(CParamInfo(kParamInteger, "Time Signature", nullptr, nullptr, WholeNumbers(), 1, 4096, 4));
+        signature->GetInfoRecord().CopyFrom(
+            CParamInfo(kParamInteger, "Time Signature", nullptr, nullptr, WholeNumbers(), 1, 4096, 4));
     m_latency.GetInfoRecord().CopyFrom(CParamInfo(kParamContinuous, "Estimated I/O Latency", "ms", nullptr,
                                                   new CParamValueToText("%.2f", false, "{value}"), 0, 99999999, 0));
     m_running.GetInfoRecord().CopyFrom(

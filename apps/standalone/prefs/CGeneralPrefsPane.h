@@ -152,12 +152,11 @@ private:
     void AddBufferSizeRow(Vesk::Layout::CGroupLayoutCell& column);
     void AddTempoRows(Vesk::Layout::CGroupLayoutCell& column);
     void AddStatusRows(Vesk::Layout::CGroupLayoutCell& column);
-    [[nodiscard]] Vesk::DataModel::GUIWidgets::CGUISysParamTextEditBox& AddParamBox(Vesk::Layout::CGroupLayoutCell& row,
-                                                                                    Vesk::DataModel::ICaptureParam& param,
-                                                                                    int width);
+    [[nodiscard]] Vesk::DataModel::GUIWidgets::CGUISysParamTextEditBox&
+    AddParamBox(Vesk::Layout::CGroupLayoutCell& row, Vesk::DataModel::ICaptureParam& param, int width);
     [[nodiscard]] Vesk::DataModel::GUIWidgets::CGUIParamTextWidget* AddParamText(Vesk::Layout::CGroupLayoutCell& column,
-                                                                               const Vesk::DataModel::IConstCaptureParam& param,
-                                                                               const char* textTemplate, const char* format);
+                                                                                 const Vesk::DataModel::IConstCaptureParam& param,
+                                                                                 const char* textTemplate, const char* format);
     void Relayout();
 
     // Devices.

@@ -139,8 +139,9 @@ void CGeneralPrefsPane::FillChannelLists(bool inputs, const Audio::IO::IAudioDev
         (void)list.AddItem("None");
         for (int32_t channel = 0; channel < channels; ++channel) {
             const char* name = deviceOutputs ? device->GetOutputChannelName(channel) : device->GetInputChannelName(channel);
-            std::string text = name != nullptr && *name != '\0' ? std::string(name)
-                                                                  : (deviceOutputs ? "Output " : "Input ") + std::to_string(channel + 1);
+            std::string text = name != nullptr && *name != '\0'
+                                   ? std::string(name)
+                                   : (deviceOutputs ? "Output " : "Input ") + std::to_string(channel + 1);
             (void)list.AddItem(text.c_str());
         }
         const int32_t mapped =

@@ -297,9 +297,9 @@ void CGeneralPrefsPane::DestroyContent()
     for (auto& widget : m_ownedWidgets)
         widget->Destroy();
     m_ownedWidgets.clear();
-    for (GUI::CWidget* widget : std::initializer_list<GUI::CWidget*>{&m_sampleRateList, &m_driverList, &m_inputList,
-                                                                     &m_inputSettings, &m_outputList, &m_outputSettings,
-                                                                     &m_restart, &m_tapTempo})
+    for (GUI::CWidget* widget :
+         std::initializer_list<GUI::CWidget*>{&m_sampleRateList, &m_driverList, &m_inputList, &m_inputSettings, &m_outputList,
+                                              &m_outputSettings, &m_restart, &m_tapTempo})
         widget->Destroy();
     for (auto& list : m_inputMaps)
         list->Destroy();

@@ -152,8 +152,7 @@ void CMIDIDevicesSelectPane::CreateContent()
     m_devicesGroup = new CGroupLayoutCell(0, 0, 0, 0, 4, Layout::kVertical);
     (void)m_column->InsertChild(m_devicesGroup, LeftAligned(), 1);
     m_devicesGroup->Show(m_modeList.GetSelectedIndex() == CAudioMIDIEngine::kMIDIList);
-    auto& devices =
-        m_outputs ? m_engine.GetMIDISystem().GetOutputDevices() : m_engine.GetMIDISystem().GetInputDevices();
+    auto& devices = m_outputs ? m_engine.GetMIDISystem().GetOutputDevices() : m_engine.GetMIDISystem().GetInputDevices();
     for (int i = 0; i < devices.GetCount(); ++i)
         AddDeviceRow(i, devices.GetAt(i).GetName());
     LayOut();

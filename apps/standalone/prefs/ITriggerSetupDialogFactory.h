@@ -21,9 +21,10 @@ class ITriggerSetupDialogFactory {
 public:
     // The dialog over setting (not owned), the last MIDI control message received (null: no
     // learning), the trigger's name and a capture object (not owned); no native window yet.
-    [[nodiscard]] virtual std::unique_ptr<Vesk::GUI::CWindow> CreateTriggerSetupDialog(
-        Vesk::Audio::Plugin::IMIDIActionTriggerSetting& setting, Vesk::Audio::Plugin::IConstMIDICCMessage* messages,
-        const char* name, Vesk::Core::ICapture& capture) = 0;
+    [[nodiscard]] virtual std::unique_ptr<Vesk::GUI::CWindow>
+    CreateTriggerSetupDialog(Vesk::Audio::Plugin::IMIDIActionTriggerSetting& setting,
+                             Vesk::Audio::Plugin::IConstMIDICCMessage* messages, const char* name,
+                             Vesk::Core::ICapture& capture) = 0;
     virtual ~ITriggerSetupDialogFactory() = default;
 };
 
