@@ -15,6 +15,7 @@
 #include "framework/gui/dialogs/CToolkitDialog.h"
 #include "framework/gui/native/CNativeMenu.h"
 #include "framework/gui/windows/WindowStyle.h"
+#include "product/mixer/net/CNetworkAudioDevice.h"
 #include "tests/support/standalone/CPrefsWindowFixture.h"
 
 namespace {
@@ -252,6 +253,79 @@ TEST(GeneralPrefsPane, TapTempoSetupShowsOneDialogOverTheEnginesTrigger)
     EXPECT_EQ(factory.lastSetting, f.engine->GetTapTempoMIDISetting());
     EXPECT_EQ(factory.lastMessages, nullptr) << "no message source: no learning";
     EXPECT_EQ(factory.lastName, "Tap Tempo");
+}
+
+} // namespace
+
+namespace {
+
+// One network device for both directions whose sessions are fakes (no socket is opened).
+class CNetworkLikeSubSystem : public Audio::IO::IAudioSubSystem {
+public:
+    const char* GetName() const override { return "Network Audio"; }
+    Containers::IVector<Audio::IO::IAudioDevice>& GetDevices() override { return m_list; }
+    bool CanUseDifferentInputAndOutputDevices() const override { return false; }
+    bool IsSampleRateSupported(Audio::IO::IAudioDevice*, Audio::IO::IAudioDevice*, double) override { return true; }
+    Audio::IO::IAudioSession* OpenSession(Audio::IO::IAudioDevice*, Audio::IO::IAudioDevice*, int32_t bufferSize, int32_t inputs,
+                                          int32_t outputs, double rate) override
+    {
+        ++opened;
+        return new TestSupport::Standalone::CFakeSession(inputs, outputs, bufferSize, rate);
+    }
+
+    Audio::IO::CNetworkAudioDevice device{this};
+    int opened = 0;
+
+private:
+    struct CList : Containers::IVector<Audio::IO::IAudioDevice> {
+        explicit CList(Audio::IO::IAudioDevice& device) : m_device(device) {}
+        int GetCount() const override { return 1; }
+        const Audio::IO::IAudioDevice& GetAt(int) const override { return m_device; }
+        Audio::IO::IAudioDevice& GetAt(int) override { return m_device; }
+        Audio::IO::IAudioDevice& m_device;
+    } m_list{device};
+};
+
+// Stands for the settings dialog: records its parent and reports a change, as "Ok" does.
+class CChangingDialog : public Audio::IO::INetworkAudioDeviceSettingsDialog {
+public:
+    void Run(Audio::IO::CNetworkAudioDevice& device, void* parentWindow) override
+    {
+        parent = parentWindow;
+        device.NotifySettingsChanged();
+    }
+    void* parent = nullptr;
+};
+
+TEST(GeneralPrefsPane, TheDeviceSettingsButtonShowsTheDialogOverTheWindowAndAChangeReopensTheDevice)
+{
+    // Declared before the engine, which goes first.
+    CNetworkLikeSubSystem network;
+    CChangingDialog dialog;
+    network.device.SetSettingsDialog(&dialog);
+    struct CFixture : CPrefsWindowFixture {
+        CGeneralPrefsPane& Pane() { return window->GetGeneralPane(); }
+    } f;
+    f.audio.AddSubSystem("ALSA").AddDevice("HDA Intel", 2, 2);
+    f.audio.AddExternal(network);
+    f.Create();
+    f.window->Open();
+    CGeneralPrefsPane& pane = f.Pane();
+    Choose(pane.GetDriverList(), 2);
+    EXPECT_FALSE(pane.GetInputSettingsButton().IsShown()) << "no device yet";
+    Choose(pane.GetInputDeviceList(), 1);
+    EXPECT_EQ(f.engine->GetInputDeviceIndex(), 0);
+    EXPECT_EQ(f.engine->GetOutputDeviceIndex(), 0) << "the one device serves both directions";
+    EXPECT_TRUE(pane.GetInputSettingsButton().IsShown());
+    // The network device names its inputs; the outputs come from the same device.
+    EXPECT_EQ(pane.GetOutputChannelList(0).GetItemCount(), 1 + Audio::IO::CNetworkAudioDevice::kChannels);
+
+    const int opened = network.opened;
+    pane.GetInputSettingsButton().Click();
+    EXPECT_EQ(dialog.parent, f.window->GetNativeHandle());
+    DrainLoop();
+    EXPECT_GT(network.opened, opened) << "the change reopens the device";
+    EXPECT_EQ(pane.GetStatusText(), "Audio Engine Is Running");
 }
 
 } // namespace
