@@ -25,6 +25,7 @@ using namespace Vesk;
 
 namespace {
 
+// Titled with a close button, neither resizable nor miniaturisable.
 constexpr int kWindowStyle = GUI::WindowStyle::kTitled | GUI::WindowStyle::kClosable;
 // The smallest tab page: the MIDI panes scroll inside the area the General pane needs.
 constexpr int kMinPageWidth = 440;
@@ -121,11 +122,6 @@ void CPrefsWindow::Open()
         Show(true);
     }
     BringToFront();
-}
-
-bool CPrefsWindow::CreateNative(GUI::Native::CNativeWindow* parent)
-{
-    return CreateWithFlags(parent, kWindowStyle);
 }
 
 bool CPrefsWindow::LoadSetupFile()

@@ -54,8 +54,6 @@ public:
     // Writes the engine's settings to the set-up file; false (logged) when that failed.
     bool SaveSetupFile();
 
-    // A titled window with a close button, neither resizable nor miniaturisable.
-    bool CreateNative(Vesk::GUI::Native::CNativeWindow* parent) override;
     bool OnCreate(const Vesk::GUI::IWindowCreateEvent& event) override;
     void OnDestroy(const Vesk::GUI::IEvent& event) override;
 

@@ -27,20 +27,6 @@ bool JackdInstalled()
     return access("/usr/bin/jackd", X_OK) == 0 || access("/usr/local/bin/jackd", X_OK) == 0;
 }
 
-bool ListsJackSystem(CAudioSystem& system)
-{
-    auto& subSystems = system.GetSubSystems();
-    for (int i = 0; i < subSystems.GetCount(); ++i) {
-        if (std::string(subSystems.GetAt(i).GetName()).find("JACK") == std::string::npos)
-            continue;
-        auto& devices = subSystems.GetAt(i).GetDevices();
-        for (int d = 0; d < devices.GetCount(); ++d)
-            if (std::string(devices.GetAt(d).GetName()) == "system")
-                return true;
-    }
-    return false;
-}
-
 // The position of the first item containing part, -1 when none does.
 int FindItem(const GUI::Widgets::CDropDownListWidgetBase& list, const std::string& part)
 {
@@ -58,15 +44,7 @@ TEST(PrefsOnJack, JackListsSystemAndRunsTheEngine)
     CJackServer server;
     ASSERT_TRUE(server.Start());
     CAudioSystem system;
-    // PortAudio lists JACK's devices at initialisation, once the server is up.
-    ASSERT_TRUE(TestSupport::WaitFor(
-        [&] {
-            if (system.IsInitialized() && ListsJackSystem(system))
-                return true;
-            (void)system.Terminate();
-            return system.Initialize() && ListsJackSystem(system);
-        },
-        std::chrono::seconds(20)))
+    ASSERT_TRUE(TestSupport::Standalone::WaitForJackSystemDevice(system, std::chrono::seconds(20)))
         << "no JACK server named " << server.GetName() << " came up";
     {
         TestMIDI::FakePortMidi midi;
