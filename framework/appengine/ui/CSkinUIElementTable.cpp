@@ -56,6 +56,16 @@ const std::vector<H::SUIElementRow>& CSkinUIElementsHandler::GetBuildElementRows
         {"PARAM_TEXT_CONTROL", &H::OnParamTextControlStart, &H::DefaultEndElement},
         {"PARAM_TOOLTIP", &H::OnParamTooltipStart, &H::OnTooltipEnd},
         {"TOOLTIP", &H::OnTooltipStart, &H::OnTooltipEnd},
+        {"RULER", &H::OnRulerStart, &H::DefaultEndElement},
+        {"COLOR_SCALE", &H::OnColorScaleStart, &H::DefaultEndElement},
+        {"GRID", &H::OnGridStart, &H::DefaultEndElement},
+        {"CURVE_GRAPH", &H::OnCurveGraphStart, &H::DefaultEndElement},
+        {"XY_CURVES_GRAPH", &H::OnXYCurvesGraphStart, &H::DefaultEndElement},
+        {"CURVE_GRID", &H::OnCurveGridStart, &H::DefaultEndElement},
+        {"CURVE_XSCALE", &H::OnCurveXScaleStart, &H::DefaultEndElement},
+        {"CURVE_YSCALE", &H::OnCurveYScaleStart, &H::DefaultEndElement},
+        {"CURVE_OVER_TIME_COLOR_MAP", &H::OnCurveOverTimeColorMapStart, &H::DefaultEndElement},
+        {"SURFACE_COLORMAP_2DPLOT", &H::OnSurfaceColorMapStart, &H::DefaultEndElement},
         // The other widget elements join here, in the order of the element table, as their groups land.
     };
     return rows;

@@ -23,7 +23,9 @@
 // - CSkinUIElementsHandlerPreParse.cpp: the pre-parse handlers;
 // - CSkinUIElementsHandlerLayout.cpp: the layout operations and the layout elements (COLUMN, ROW,
 //   CELL, LAYER_STACK, TABLE, TABLE_ROW);
-// - CSkinUIElementsHandlerFonts.cpp: the font attributes and LOAD_FONT.
+// - CSkinUIElementsHandlerFonts.cpp: the font attributes and LOAD_FONT;
+// - CSkinUIElementsHandlerGraphs.cpp, CSkinUIElementsHandlerCurves.cpp: rulers, colour scales,
+//   grids, curve graphs and colour maps.
 //
 // Main thread: the handler runs on the thread that loads the skin and takes no lock.
 
@@ -84,6 +86,8 @@ namespace Vesk::DataModel::Controls {
 class CActionControl;
 class CParamControl;
 class CParamViewer;
+class CParamViewerConfig;
+class CCurveViewer;
 class CStringViewer;
 class IParamViewerConfig;
 } // namespace Vesk::DataModel::Controls
@@ -496,6 +500,30 @@ public:
     // The track, selected-track and thumb images (four states for a slider, two for a meter) and the sizes.
     void LoadLinearImages(DataModel::GUIWidgets::CParamLinearMeterGraphicsBase& graphics,
                           const Containers::IConstNamedAttributes& attributes, bool slider);
+    // Graph elements (CSkinUIElementsHandlerGraphs.cpp, CSkinUIElementsHandlerCurves.cpp).
+    bool OnRulerStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnColorScaleStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnGridStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnCurveGraphStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnXYCurvesGraphStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnCurveGridStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnCurveXScaleStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnCurveYScaleStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnCurveOverTimeColorMapStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnSurfaceColorMapStart(const Containers::IConstNamedAttributes& attributes);
+    // Queues the connection that makes config follow the description of the parameter named by
+    // "<prefix>param_info_id" (nothing connects without the attribute) and registers its disconnect.
+    void ConnectParamInfoSource(DataModel::Controls::CParamViewerConfig& config,
+                                const Containers::IConstNamedAttributes& attributes, const char* prefix);
+    // The element's pixel scale factor, where one of 0 or below counts as 1 (line widths, margins).
+    [[nodiscard]] double GetPositivePixelScale() const;
+    // "<prefix>curve_id" and the axis groups "<prefix>x_" and "<prefix>y_" of a curve viewer.
+    bool ConnectCurveAxes(DataModel::Controls::CCurveViewer& viewer, const Containers::IConstNamedAttributes& attributes,
+                          const char* prefix);
+    // CURVE_XSCALE and CURVE_YSCALE after their prologue.
+    template <class Ruler>
+    bool BuildCurveRuler(Ruler* ruler, const Containers::IConstNamedAttributes& attributes, bool vertical);
+
     // Pre-parse handlers (CSkinUIElementsHandlerPreParse.cpp): the requests of one element kind.
     bool PreParseCommon(const Containers::IConstNamedAttributes& attributes);
     bool PreParseStringId(const Containers::IConstNamedAttributes& attributes);
