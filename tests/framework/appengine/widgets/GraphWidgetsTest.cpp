@@ -80,6 +80,17 @@ TEST(CurveGraph, FivePositionsOnAWidthOf101SampleAtEveryQuarter)
     drawer.Draw(pixels.Surface());
     EXPECT_EQ(InkedColumns(pixels, 25, 101), (std::set<int>{0, 25, 50, 75, 100}));
     EXPECT_EQ(pixels.Pixel(50, 25), 0xFF000000u);
+
+    // Vertical: the x axis runs down the widget and the bars grow from the left edge.
+    graph.SetVertical(true);
+    drawer.SetSize({50, 101});
+    CPixelSurface turned(50, 101, 1.0);
+    drawer.Draw(turned.Surface());
+    std::set<int> rows;
+    for (int y = 0; y < 101; ++y)
+        if (Alpha(turned.Pixel(25, y)) != 0)
+            rows.insert(y);
+    EXPECT_EQ(rows, (std::set<int>{0, 25, 50, 75, 100}));
 }
 
 TEST(CurveGraph, ValuesThatAreNotFiniteAreDrawnJustOutsideOnTheSideOfTheirSign)
