@@ -19,7 +19,8 @@ public:
     void Draw(Graphics::IDrawSurface& surface) override;
     bool HitTest(const Core::C2DPoint& /*point*/) override { return true; }
     bool SetOpacity(double opacity) override;
-    bool IsTransparent() override { return false; }
+    // Opaque while it paints its whole area: with a description and at full opacity.
+    bool IsTransparent() override { return m_config.GetParamInfo() == nullptr || m_opacity < 1.0; }
 
     void SetLowColor(const Core::CColor& color);
     void SetHighColor(const Core::CColor& color);

@@ -31,7 +31,9 @@ public:
     void Draw(Graphics::IDrawSurface& surface) override;
     bool HitTest(const Core::C2DPoint& /*point*/) override { return true; }
     bool SetOpacity(double opacity) override;
-    bool IsTransparent() override { return false; }
+    // Opaque while it paints its whole area: once it holds samples, at full opacity (an empty
+    // map must not leave the picture it showed before on screen).
+    bool IsTransparent() override { return m_writeIndex < 0 || m_opacity < 1.0; }
 
     // Each notifies the settings-changed event when the value changes.
     void SetLowColor(const Core::CColor& color);

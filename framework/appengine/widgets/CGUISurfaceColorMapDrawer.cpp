@@ -29,6 +29,13 @@ CGUISurfaceColorMapDrawer::CGUISurfaceColorMapDrawer(Controls::ISurfaceViewer& v
 
 CGUISurfaceColorMapDrawer::~CGUISurfaceColorMapDrawer() = default;
 
+bool CGUISurfaceColorMapDrawer::IsTransparent()
+{
+    const Core::C2DSize size = GetSize();
+    return m_opacity < 1.0 || CellCount(m_viewer.GetXViewerConfig(), size.width) < 2 ||
+           CellCount(m_viewer.GetYViewerConfig(), size.height) < 2;
+}
+
 bool CGUISurfaceColorMapDrawer::SetOpacity(double opacity)
 {
     m_opacity = opacity;

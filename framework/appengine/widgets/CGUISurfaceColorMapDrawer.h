@@ -22,7 +22,8 @@ public:
     void Draw(Graphics::IDrawSurface& surface) override;
     bool HitTest(const Core::C2DPoint& /*point*/) override { return true; }
     bool SetOpacity(double opacity) override;
-    bool IsTransparent() override { return false; }
+    // Opaque while it paints its whole area: a grid of at least 2 x 2 cells at full opacity.
+    bool IsTransparent() override;
 
     // Each setter notifies the settings-changed event when the value changes.
     void SetLowColor(const Core::CColor& color);

@@ -109,8 +109,11 @@ TEST_F(OverTimeMap, PausingFreezesAndResumingClearsTheMap)
     EXPECT_EQ(Drawer().GetPausedValue(), 1);
     TickAfter(50.0);
     EXPECT_EQ(Drawer().GetWriteIndex(), 2);
+    EXPECT_FALSE(Drawer().IsTransparent());
     Drawer().SetPaused(false);
     EXPECT_EQ(Drawer().GetWriteIndex(), -1);
+    // Empty, it covers nothing, so what lies below is painted again instead of the old picture.
+    EXPECT_TRUE(Drawer().IsTransparent());
     EXPECT_EQ(Drawer().GetHistoryCell(2, 0), 0u);
     TestSupport::CPixelSurface pixels(200, 10, 1.0);
     Drawer().Draw(pixels.Surface());

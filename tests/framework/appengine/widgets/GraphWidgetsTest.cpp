@@ -254,6 +254,26 @@ TEST(XYCurves, TwoIdenticalCurvesPutTheirPointsOnTheDiagonal)
     EXPECT_EQ(InkedPixels(nothing, 101, 101), 0);
 }
 
+TEST(XYCurves, PointsThatAreNotFiniteLeaveTheSurfaceUsable)
+{
+    SCurve x(new Math::CConstantFunction(kNaN));
+    SCurve y(new Math::CConstantFunction(kInf));
+    Widgets::CXYCurvesViewer graph;
+    graph.GetXCurveViewer().Connect(&x.curve);
+    graph.GetYCurveViewer().Connect(&y.curve);
+    Widgets::CXYCurvesGraphics& drawer = graph.GetGraphics();
+    drawer.SetSize({20, 20});
+    CPixelSurface pixels(20, 20, 1.0);
+    for (const int style : {Widgets::CXYCurvesGraphics::kDots, Widgets::CXYCurvesGraphics::kCurve}) {
+        drawer.SetGraphStyle(style);
+        drawer.Draw(pixels.Surface());
+    }
+    EXPECT_FALSE(pixels.Surface().HasError());
+    pixels.Surface().GetSource().SetRGB(1.0, 0.0, 0.0);
+    pixels.Surface().Paint();
+    EXPECT_EQ(pixels.Pixel(10, 10), 0xFFFF0000u);
+}
+
 TEST(Ruler, AVerticalRulerOfFivePositionsPutsItsLabelTopsEveryQuarter)
 {
     const CParamInfo axis = Range(0.0, 100.0, 0.0);
