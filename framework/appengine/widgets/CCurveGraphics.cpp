@@ -163,14 +163,21 @@ void CCurveGraphics::Draw(Graphics::IDrawSurface& surface)
     surface.SaveState();
     ApplyPenAndSpace(surface);
     FindWindow(surface, sampling);
-    if (m_graphStyle == kBargraph)
+    if (m_graphStyle == kBargraph) {
         DrawBars(surface, sampling);
-    else if (m_graphStyle == kFilled)
+    } else if (m_graphStyle == kFilled) {
         DrawPlainLine(surface, sampling, true);
-    else if (m_highDensity && sampling.count > 2 * size.width)
+    } else if (m_highDensity && sampling.count > 2 * size.width) {
+        // A partial redraw must give each pixel column the segment and zig-zag turn of a whole
+        // draw: the columns are grouped and counted from the first sample on, and the window
+        // ends two columns after the clip so that the last column inside it joins a whole one.
+        sampling.first = 0;
+        const Geometry::Rectangle<double> clip = surface.GetClipping().GetClipExtents();
+        sampling.end = std::min(std::ceil(clip.x + clip.width) + 2.0, static_cast<double>(sampling.length));
         DrawHighDensityLine(surface, sampling);
-    else
+    } else {
         DrawPlainLine(surface, sampling, false);
+    }
     surface.RestoreState();
 }
 
@@ -217,8 +224,7 @@ void CCurveGraphics::DrawHighDensityLine(Graphics::IDrawSurface& surface, const 
     Graphics::IDrawPath& path = surface.GetPath();
     path.Clear();
     int index = sampling.first;
-    // The column of the window's first sample (0 when the whole graph is drawn).
-    int column = static_cast<int>(index * sampling.step);
+    int column = 0;
     int groups = 0;
     bool open = false;
     double low = 0.0;

@@ -139,6 +139,20 @@ TEST_F(OverTimeMap, ASizeChangeKeepsThePictureScaledAndAnOrientationChangeClears
     EXPECT_EQ(Drawer().GetWriteIndex(), -1);
 }
 
+TEST_F(OverTimeMap, AVerticalMapPutsTheNewestCellsAtTheBottom)
+{
+    Drawer().SetVertical(true);
+    Drawer().SetSize({10, 200});
+    m_timers.Tick();
+    TickAfter(50.0);
+    EXPECT_EQ(Drawer().GetTimeCells(), 200);
+    EXPECT_EQ(Drawer().GetHistoryCell(2, 0), kWhite);
+    TestSupport::CPixelSurface pixels(10, 200, 1.0);
+    Drawer().Draw(pixels.Surface());
+    EXPECT_EQ(pixels.Pixel(5, 199), kWhite);
+    EXPECT_EQ(pixels.Pixel(5, 100), 0u);
+}
+
 TEST(SurfaceColorMap, ThreeByTwoCellsSwapWhenVerticalAndValuesBeyondTheRangeTakeTheEndColour)
 {
     DataModel::Objects::CCaptureSurface surface(new Math::CConstantBinaryFunction(5.0));

@@ -9,6 +9,8 @@
 #include "framework/datamodel/objects/CCaptureCurve.h"
 #include "framework/graphics/IDrawSurface.h"
 #include "framework/math/CConstantFunction.h"
+#include "framework/math/FunctionsLibrary.h"
+#include "framework/math/TFunction.h"
 #include "tests/support/graphics/CInvalidationCounter.h"
 #include "tests/support/graphics/CPixelSurface.h"
 
@@ -153,6 +155,48 @@ TEST(CurveGraph, TheHighDensityLineInksEveryPixelColumnUpToTheLast)
             inked.insert(x);
     EXPECT_EQ(inked.size(), 100u);
     EXPECT_EQ(inked.count(99), 1u);
+}
+
+TEST(CurveGraph, ARedrawOfPartOfTheGraphPaintsWhatTheWholeDrawPaintsThere)
+{
+    for (const bool highDensity : {false, true}) {
+        SCurve source(new Math::TFunction<&Math::FunctionsLibrary::Sin>());
+        source.curve.GetInfoRecord().SetXInfo(Range(0.0, 20.0));
+        source.curve.GetInfoRecord().SetYInfo(Range(-1.0, 1.0));
+        Widgets::CGUICurveViewer graph;
+        graph.Connect(&source.curve);
+        Widgets::CCurveGraphics& drawer = graph.GetGraphics();
+        drawer.SetSize({120, 40});
+        drawer.SetSampleRate(highDensity ? 3.0f : 1.0f);
+        drawer.SetHighDensityMode(highDensity);
+        CPixelSurface whole(120, 40, 1.0);
+        drawer.Draw(whole.Surface());
+        CPixelSurface part(120, 40, 1.0);
+        part.Surface().GetPath().Rectangle(51, 0, 30, 40);
+        part.Surface().ClipWithPath();
+        drawer.Draw(part.Surface());
+        // cairo strokes the clip's edge columns a little differently whatever the path: they are
+        // left out.
+        for (int y = 0; y < 40; ++y)
+            for (int x = 52; x < 80; ++x)
+                ASSERT_EQ(part.Pixel(x, y), whole.Pixel(x, y)) << highDensity << " at " << x << "," << y;
+        EXPECT_GT(InkedPixels(part, 120, 40), 0);
+    }
+}
+
+TEST(CurveGraph, TheLineIsHitNearItsRowAndTheBarsBetweenTheCurveAndTheBase)
+{
+    SCurve source(new Math::CConstantFunction(0.5));
+    Widgets::CGUICurveViewer graph;
+    graph.Connect(&source.curve);
+    Widgets::CCurveGraphics& drawer = graph.GetGraphics();
+    drawer.SetSize({30, 21});
+    // Position 0.5 is row 10 (rows count down from the top, the base 0 is row 20).
+    for (int y = 0; y < 21; ++y)
+        EXPECT_EQ(drawer.HitTest({15, y}), y >= 8 && y < 12) << y;
+    drawer.SetGraphStyle(Widgets::CCurveGraphics::kFilled);
+    for (int y = 0; y < 21; ++y)
+        EXPECT_EQ(drawer.HitTest({15, y}), y >= 10 && y < 20) << y;
 }
 
 TEST(CurveGraph, SettersRedrawOnlyOnAChangeAndExtraPixelsFollowTheZoom)
