@@ -17,6 +17,7 @@
 // - CSkinUIElementsHandlerElements.cpp: WIDGET and IMAGE_GROUP_BOX;
 // - CSkinUIElementsHandlerParamControls.cpp: the parameter control attribute groups;
 // - CSkinUIElementsHandlerKnobs.cpp: knobs, sliders and meters;
+// - CSkinUIElementsHandlerPads.cpp: the pads, the joystick, the mouse coordinates and the zoom selector;
 // - CSkinUIElementsHandlerButtons.cpp, CSkinUIElementsHandlerMenuButtons.cpp: parameter buttons,
 //   toggle switches and menu buttons;
 // - CSkinUIElementsHandlerText.cpp, CSkinUIElementsHandlerParamText.cpp: the text elements;
@@ -94,6 +95,7 @@ class IParamViewerConfig;
 namespace Vesk::DataModel::GUIWidgets {
 class CButtonUserControl;
 class CParamKnobWidgetBase;
+class CParamPadWidgetBase;
 class CParamLinearMeterGraphicsBase;
 class CPushableImageWidgetGraphics;
 class CPushableWidgetState;
@@ -500,6 +502,27 @@ public:
     // The track, selected-track and thumb images (four states for a slider, two for a meter) and the sizes.
     void LoadLinearImages(DataModel::GUIWidgets::CParamLinearMeterGraphicsBase& graphics,
                           const Containers::IConstNamedAttributes& attributes, bool slider);
+    // Pads, joystick, mouse coordinates and zoom selector (CSkinUIElementsHandlerPads.cpp).
+    bool OnXYZParamScratchPadStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnXYZImageParamJoystickStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnXYZParamClickPadStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnXYParamPadStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnXYZoomSelectPadStart(const Containers::IConstNamedAttributes& attributes);
+    // Connects the x, y and z axes whose param id is present; with switches, also their
+    // "<prefix>enabled" and disables the others. Without z the pad opens no fine-edit dialog.
+    bool ConnectPadAxes(DataModel::GUIWidgets::CParamPadWidgetBase& pad, const Containers::IConstNamedAttributes& attributes,
+                        bool switches);
+    // The gesture and keys attributes, the warning when no axis is connected, the axis groups.
+    bool ApplyPadAttributes(DataModel::GUIWidgets::CParamPadWidgetBase& pad, const Containers::IConstNamedAttributes& attributes);
+    // "x_pixel_range", "y_pixel_range", "z_pixel_range" and their exposures.
+    bool ApplyScratchPadPixelRanges(DataModel::GUIWidgets::CParamPadWidgetBase& pad,
+                                    const Containers::IConstNamedAttributes& attributes);
+    // Logs "<element>, not connected to any parameter (<axes>)" when no prefix has a param id.
+    void WarnPadNotConnected(const Containers::IConstNamedAttributes& attributes, const char* const* prefixes, std::size_t count,
+                             const char* axes);
+    // Skin pixels × the element's pixel scale factor (1 when it is 0 or less), rounded half away
+    // from zero and kept within int.
+    [[nodiscard]] int ScalePadPixels(int pixels) const;
     // Graph elements (CSkinUIElementsHandlerGraphs.cpp, CSkinUIElementsHandlerCurves.cpp).
     bool OnRulerStart(const Containers::IConstNamedAttributes& attributes);
     bool OnColorScaleStart(const Containers::IConstNamedAttributes& attributes);
