@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/appengine/widgets/GraphPositions.h"
 #include "framework/datamodel/objects/IParamInfo.h"
 
 namespace Vesk::DataModel::GUIWidgets {
@@ -49,7 +50,7 @@ void CColorScaleGraphics::Draw(Graphics::IDrawSurface& surface)
     int colors = m_vertical ? size.height : size.width;
     const double count = m_config.GetVisiblePositionsCount();
     if (count >= 0.0)
-        colors = static_cast<int>(std::min(std::trunc(count + 0.5), 2147483647.0));
+        colors = CountOf(count + 0.5);
     if (colors <= 1)
         return;
     const auto alpha = static_cast<std::uint8_t>(std::clamp(std::trunc(m_opacity * 255.0 + 0.5), 0.0, 255.0));

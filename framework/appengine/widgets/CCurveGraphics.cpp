@@ -105,15 +105,15 @@ bool CCurveGraphics::ComputeSampling(SSampling& sampling) const
     sampling.valueLength = vertical ? size.width : size.height;
     const double count = m_viewer.GetXViewerConfig().GetVisiblePositionsCount();
     if (count < 0.0) {
-        sampling.count = static_cast<int>(static_cast<float>(sampling.length) * m_sampleRate + 0.5f);
+        sampling.count = CountOf(static_cast<float>(sampling.length) * m_sampleRate + 0.5f);
         sampling.step = m_sampleRate != 0.0f ? 1.0 / m_sampleRate : 0.0;
     } else {
-        sampling.count = static_cast<int>(count);
+        sampling.count = CountOf(count);
         if (sampling.count < 2)
             return false;
         sampling.step = static_cast<double>(sampling.length - 1) / (sampling.count - 1);
     }
-    return sampling.step > 0.0 && sampling.count >= 2;
+    return sampling.step > 0.0 && std::isfinite(sampling.step) && sampling.count >= 2;
 }
 
 void CCurveGraphics::ApplyPenAndSpace(Graphics::IDrawSurface& surface)

@@ -17,7 +17,7 @@ bool SameColor(const Core::CColor& a, const Core::CColor& b)
 
 int CappedCells(double cells)
 {
-    return static_cast<int>(std::clamp(cells, 0.0, static_cast<double>(CGUICurveOverTimeColorMapDrawer::kMaxCells)));
+    return CountOf(cells, CGUICurveOverTimeColorMapDrawer::kMaxCells);
 }
 
 } // namespace

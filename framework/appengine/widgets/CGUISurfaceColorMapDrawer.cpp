@@ -95,8 +95,7 @@ std::int32_t CGUISurfaceColorMapDrawer::GetYExtraPixels() const
 int CGUISurfaceColorMapDrawer::CellCount(const Controls::CParamViewerConfig& config, int extent) const
 {
     const double count = config.GetVisiblePositionsCount();
-    const double cells = count >= 0.0 ? std::trunc(count + 0.5) : std::trunc(static_cast<float>(extent) * m_sampleRate);
-    return static_cast<int>(std::clamp(cells, 0.0, 2147483647.0));
+    return CountOf(count >= 0.0 ? count + 0.5 : static_cast<float>(extent) * m_sampleRate);
 }
 
 void CGUISurfaceColorMapDrawer::Draw(Graphics::IDrawSurface& surface)

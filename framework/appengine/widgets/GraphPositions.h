@@ -16,6 +16,15 @@ namespace Vesk::DataModel::GUIWidgets {
     return std::signbit(position) && !std::isnan(position) ? -1.0 : 2.0;
 }
 
+// A count computed from a skin's numbers (sizes times sample rates): truncated, 0 for
+// not-a-number or below 0, at most limit.
+[[nodiscard]] inline int CountOf(double value, int limit = std::numeric_limits<std::int32_t>::max())
+{
+    if (!(value > 0.0))
+        return 0;
+    return value >= static_cast<double>(limit) ? limit : static_cast<int>(value);
+}
+
 // (zoom - 1) x extent pixels, truncated, within 0 .. the largest int32.
 [[nodiscard]] inline std::int32_t ExtraPixels(double zoom, int extent)
 {

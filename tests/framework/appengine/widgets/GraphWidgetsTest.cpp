@@ -199,6 +199,20 @@ TEST(CurveGraph, TheLineIsHitNearItsRowAndTheBarsBetweenTheCurveAndTheBase)
         EXPECT_EQ(drawer.HitTest({15, y}), y >= 10 && y < 20) << y;
 }
 
+TEST(CurveGraph, SampleRatesThatGiveNoSamplesDrawNothing)
+{
+    for (const float rate : {0.0f, -2.0f, static_cast<float>(kNaN)}) {
+        SCurve source(new Math::CConstantFunction(0.5));
+        Widgets::CGUICurveViewer graph;
+        graph.Connect(&source.curve);
+        graph.GetGraphics().SetSize({30, 20});
+        graph.GetGraphics().SetSampleRate(rate);
+        CPixelSurface pixels(30, 20, 1.0);
+        graph.GetGraphics().Draw(pixels.Surface());
+        EXPECT_EQ(InkedPixels(pixels, 30, 20), 0) << rate;
+    }
+}
+
 TEST(CurveGraph, SettersRedrawOnlyOnAChangeAndExtraPixelsFollowTheZoom)
 {
     Widgets::CGUICurveViewer graph;
