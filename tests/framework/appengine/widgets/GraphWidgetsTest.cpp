@@ -364,6 +364,29 @@ TEST(Ruler, AVerticalRulerOfFivePositionsPutsItsLabelTopsEveryQuarter)
     EXPECT_GT(inkBelow26, 0);
 }
 
+TEST(Ruler, AHorizontalRulerLaysItsLabelsOutFromTheDefaultTowardsBothEnds)
+{
+    const CParamInfo axis = Range(-1.0, 1.0, 0.0);
+    Widgets::CGUIRuler ruler;
+    ruler.GetConfig().SetParamInfo(axis);
+    ruler.GetConfig().SetPositionsCount(5);
+    Widgets::CGUIRulerGraphics& drawer = ruler.GetGraphics();
+    drawer.SetCentred(false);
+    drawer.SetMargin(2);
+    drawer.SetSize({105, 20});
+    std::vector<int> lefts;
+    for (const auto& label : drawer.LayOutLabels())
+        lefts.push_back(label.x);
+    // Usable length 105 - 4 - 1 = 100, from the margin on.
+    EXPECT_EQ(lefts, (std::vector<int>{52, 77, 102, 27, 2}));
+    // Centred, each label moves left by half its own width.
+    drawer.SetCentred(true);
+    const auto centred = drawer.LayOutLabels();
+    ASSERT_EQ(centred.size(), 5u);
+    EXPECT_LT(centred.front().x, 52);
+    EXPECT_GT(centred.front().x, 52 - 40);
+}
+
 TEST(Ruler, AnAxisWithoutDescriptionHasNoLabels)
 {
     Widgets::CGUIRuler ruler;
