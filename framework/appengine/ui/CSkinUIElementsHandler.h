@@ -26,7 +26,9 @@
 //   CELL, LAYER_STACK, TABLE, TABLE_ROW);
 // - CSkinUIElementsHandlerFonts.cpp: the font attributes and LOAD_FONT;
 // - CSkinUIElementsHandlerCanvas.cpp: CANVAS;
-// - CSkinUIElementsHandler3D.cpp: VIEW_3D and its objects.
+// - CSkinUIElementsHandler3D.cpp: VIEW_3D and its objects;
+// - CSkinUIElementsHandlerGraphs.cpp, CSkinUIElementsHandlerCurves.cpp: rulers, colour scales,
+//   grids, curve graphs and colour maps.
 //
 // Main thread: the handler runs on the thread that loads the skin and takes no lock.
 
@@ -90,6 +92,7 @@ class CActionControl;
 class CParamControl;
 class CParamViewer;
 class CParamViewerConfig;
+class CCurveViewer;
 class CStringViewer;
 class IParamViewerConfig;
 } // namespace Vesk::DataModel::Controls
@@ -540,6 +543,30 @@ public:
     // What an element that built no widget pushes so that its default end pops nothing of the
     // enclosing element: a copy of the top frames and of the top layout-cell entry.
     void PushEmptyElementEntries();
+    // Graph elements (CSkinUIElementsHandlerGraphs.cpp, CSkinUIElementsHandlerCurves.cpp).
+    bool OnRulerStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnColorScaleStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnGridStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnCurveGraphStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnXYCurvesGraphStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnCurveGridStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnCurveXScaleStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnCurveYScaleStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnCurveOverTimeColorMapStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnSurfaceColorMapStart(const Containers::IConstNamedAttributes& attributes);
+    // Queues the connection that makes config follow the description of the parameter named by
+    // "<prefix>param_info_id" (nothing connects without the attribute) and registers its disconnect.
+    void ConnectParamInfoSource(DataModel::Controls::CParamViewerConfig& config,
+                                const Containers::IConstNamedAttributes& attributes, const char* prefix);
+    // The element's pixel scale factor, where one of 0 or below counts as 1 (line widths, margins).
+    [[nodiscard]] double GetPositivePixelScale() const;
+    // "<prefix>curve_id" and the axis groups "<prefix>x_" and "<prefix>y_" of a curve viewer.
+    bool ConnectCurveAxes(DataModel::Controls::CCurveViewer& viewer, const Containers::IConstNamedAttributes& attributes,
+                          const char* prefix);
+    // CURVE_XSCALE and CURVE_YSCALE after their prologue.
+    template <class Ruler>
+    bool BuildCurveRuler(Ruler* ruler, const Containers::IConstNamedAttributes& attributes, bool vertical);
+
     // Pre-parse handlers (CSkinUIElementsHandlerPreParse.cpp): the requests of one element kind.
     bool PreParseCommon(const Containers::IConstNamedAttributes& attributes);
     bool PreParseStringId(const Containers::IConstNamedAttributes& attributes);
