@@ -80,23 +80,23 @@ CXvfbServer::~CXvfbServer()
     Stop();
 }
 
-bool CXvfbServer::Start(int width, int height)
+bool CXvfbServer::Start()
 {
-    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     if (FindXvfb().empty()) {
         m_failure = "Xvfb is not installed (Debian package xvfb)";
         return false;
     }
     for (int display = kFirstDisplay; display <= kLastDisplay; ++display)
-        if (!IsTaken(display) && StartOn(display, screen))
+        if (!IsTaken(display) && StartOn(display))
             return true;
     m_failure = "no Xvfb server came up on displays :" + std::to_string(kFirstDisplay) + " to :" + std::to_string(kLastDisplay);
     return false;
 }
 
-bool CXvfbServer::StartOn(int display, const std::string& screen)
+bool CXvfbServer::StartOn(int display)
 {
     std::string const xvfb = FindXvfb();
+    std::string const screen = m_screen;
     std::string name(":");
     name += std::to_string(display); // appended: the optimiser warns wrongly about ":" + string
     pid_t const pid = fork();

@@ -13,19 +13,21 @@ public:
     CXvfbServer(const CXvfbServer&) = delete;
     CXvfbServer& operator=(const CXvfbServer&) = delete;
 
-    // False (with GetFailure) when Xvfb is not installed or no server came up. The screen has the
-    // given size (a window larger than its screen cannot be read back whole).
-    bool Start(int width = 640, int height = 480);
+    // The screen of the next Start (640 x 480 unless set).
+    void SetScreenSize(int width, int height) { m_screen = std::to_string(width) + "x" + std::to_string(height) + "x24"; }
+    // False (with GetFailure) when Xvfb is not installed or no server came up.
+    bool Start();
     void Stop();
     // ":N" of the running server.
     [[nodiscard]] const std::string& GetDisplayName() const { return m_displayName; }
     [[nodiscard]] const std::string& GetFailure() const { return m_failure; }
 
 private:
-    bool StartOn(int display, const std::string& screen);
+    bool StartOn(int display);
 
     pid_t m_pid = -1;
     std::string m_displayName;
+    std::string m_screen = "640x480x24";
     std::string m_failure;
 };
 
