@@ -360,6 +360,7 @@ int main(int argc, char** argv)
     DrawButton("next.png", 22, 22, ">");
     DrawButton("menu.png", 54, 22, "MENU");
     DrawButton("about.png", 54, 22, "ABOUT");
+    DrawButton("settings.png", 70, 22, "SETTINGS");
     DrawSwitch("channels.png", 44, 16, "CHAN", kOrange);
     DrawSwitch("macros.png", 64, 22, "MACROS", kOrange);
     DrawButton("close.png", 54, 22, "CLOSE");

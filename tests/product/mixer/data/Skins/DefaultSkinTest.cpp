@@ -166,7 +166,8 @@ TEST_F(DefaultSkin, LoadsCleanAndBindsEveryControlTheMixerPublishes)
     for (const std::string& name : unbound)
         list += name + "\n";
     EXPECT_TRUE(unbound.empty()) << unbound.size() << " not bound:\n" << list;
-    for (const char* id : {"OpenPresetsMenu", "OpenMenu", "gui.zoom", "NextPreset", "PreviousPreset", "DisplayAbout"})
+    for (const char* id :
+         {"OpenPresetsMenu", "OpenMenu", "OpenGlobalSettings", "gui.zoom", "NextPreset", "PreviousPreset", "DisplayAbout"})
         EXPECT_NE(Objects().Find(id), nullptr) << id;
     // The windows of a bus's received channels and of the macro controls open from their switches.
     for (const char* id : {"bus_channels_1.visible", "bus_channels_7.visible", "macros.visible"}) {
