@@ -255,8 +255,6 @@ bool CAudioPluginSkinGUI::LoadFreshSkin(bool keepState, double zoom)
     if (request == nullptr)
         return false;
     PublishObjects(*request);
-    // Every parse clears the parser's defines: the build pass gets the constants again.
-    ApplyDefines();
     std::list<AppEngine::CModelState> states;
     states.swap(m_storedSkinStates.GetStates());
     AppEngine::CModelState* first = states.empty() ? nullptr : &states.front();
