@@ -86,17 +86,6 @@ bool ExposeGLString(CSkinModelFactory& factory, const IConstNamedAttributes& att
     return factory.GetSkinModel().AddConstString(name.c_str(), wrapper, &factory.GetRequiredSet(), 1);
 }
 
-// Makes an axis configuration follow the description of a parameter; owned by the skin model.
-class CAxisInfoConnector : public Core::TIConnect<const DataModel::IConstCaptureParam>, public Core::IDisconnect {
-public:
-    explicit CAxisInfoConnector(DataModel::Controls::CParamViewerConfig& config) : m_config(config) {}
-    void Connect(const DataModel::IConstCaptureParam& parameter) override { m_config.ConnectParamInfo(&parameter.GetInfo()); }
-    void Disconnect() override { m_config.Disconnect(); }
-
-private:
-    DataModel::Controls::CParamViewerConfig& m_config;
-};
-
 // "points" 0, "wireframe" 1, anything else 2 (solid).
 std::int32_t ReadDrawStyle(const IConstNamedAttributes& attributes)
 {
@@ -148,14 +137,6 @@ bool CSkinUIElementsHandler::Apply3DObjectAttributes(C3DObjectBase& object, cons
                  {kParamBoolean, 0.0, 1.0, new DataModel::Objects::CEnumToText("false;true"), nullptr}, false) &&
              result;
     return result;
-}
-
-void CSkinUIElementsHandler::ConnectAxisParamInfo(DataModel::Controls::CParamViewerConfig& config,
-                                                  const IConstNamedAttributes& attributes, const char* prefix)
-{
-    auto* connector = new CAxisInfoConnector(config);
-    m_modelFactory->GetSkinModel().AddOwnedObject(new CoreUtilities::TDestroyAdapter<CAxisInfoConnector>(connector));
-    ConnectWidget<const DataModel::IConstCaptureParam>(*connector, connector, attributes, "param_info_id", prefix);
 }
 
 bool CSkinUIElementsHandler::On3DObjectEnd()
@@ -354,7 +335,7 @@ bool CSkinUIElementsHandler::OnGrid3DStart(const IConstNamedAttributes& attribut
         {"x_", &grid->GetXConfig()}, {"y_", &grid->GetYConfig()}, {"z_", &grid->GetZConfig()}};
     for (const auto& [prefix, config] : axes) {
         result = ApplyParamPositionAttributes(*config, attributes, prefix) && result;
-        ConnectAxisParamInfo(*config, attributes, prefix);
+        ConnectParamInfoSource(*config, attributes, prefix);
     }
     return result;
 }

@@ -5,9 +5,7 @@
 // handler.
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <string>
 
@@ -92,16 +90,6 @@ CParamControl& ControlOf(Widgets::CParamPadWidgetBase& pad, EPadAxis axis)
 
 } // namespace
 
-int CSkinUIElementsHandler::ScalePadPixels(int pixels) const
-{
-    // A factor of 0 or less (a "scaling" of 0 or below) would freeze or reverse the pad: it counts as 1.
-    const double factor = GetPixelScaleFactor();
-    const double scaled = pixels * (factor > 0.0 ? factor : 1.0);
-    const double rounded = std::trunc(scaled + (scaled < 0 ? -0.5 : 0.5));
-    return static_cast<int>(std::clamp(rounded, static_cast<double>(std::numeric_limits<int>::min()),
-                                       static_cast<double>(std::numeric_limits<int>::max())));
-}
-
 void CSkinUIElementsHandler::WarnPadNotConnected(const IConstNamedAttributes& attributes, const char* const* prefixes,
                                                  std::size_t count, const char* axes)
 {
@@ -155,7 +143,7 @@ bool CSkinUIElementsHandler::ApplyScratchPadPixelRanges(Widgets::CParamPadWidget
         const std::string property = std::string(axis.prefix) + "pixel_range";
         const int range = Containers::GetAttributeInt(attributes, property.c_str(), -1);
         if (range != -1)
-            CPadPixelRangeAccess(pad, axis.axis).Set(ScalePadPixels(range));
+            CPadPixelRangeAccess(pad, axis.axis).Set(ScaleElementPixels(range));
         const std::string name = RequestedPropertyName(*m_modelFactory, attributes, property.c_str());
         if (name.empty())
             continue;
@@ -199,8 +187,8 @@ bool CSkinUIElementsHandler::OnXYZImageParamJoystickStart(const IConstNamedAttri
                         graphics.SetThumbImage(index, image, mask);
                     });
     const int margin = Containers::GetAttributeInt(attributes, "margin", 0);
-    graphics.SetHorizontalMargin(ScalePadPixels(Containers::GetAttributeInt(attributes, "h_margin", margin)));
-    graphics.SetVerticalMargin(ScalePadPixels(Containers::GetAttributeInt(attributes, "v_margin", margin)));
+    graphics.SetHorizontalMargin(ScaleElementPixels(Containers::GetAttributeInt(attributes, "h_margin", margin)));
+    graphics.SetVerticalMargin(ScaleElementPixels(Containers::GetAttributeInt(attributes, "v_margin", margin)));
     // The thumb box is taken as written, without scaling.
     graphics.SetThumbSize(Containers::GetAttributeInt(attributes, "thumb_width", -1),
                           Containers::GetAttributeInt(attributes, "thumb_height", -1));
