@@ -6,7 +6,7 @@
 // that a skin's count never makes the row buffers grow beyond that. The previous column's values
 // and colours are kept between frames. The viewer's change redraws. Main thread.
 #include "framework/appengine/widgets/C3DObjectGL.h"
-#include "framework/appengine/widgets/C3DSurfaceColorScale.h"
+#include "framework/appengine/widgets/CColorGradient.h"
 #include "framework/datamodel/controls/CCurveViewer.h"
 
 #include <array>
@@ -49,7 +49,7 @@ private:
     std::array<std::uint8_t, 3> m_low{0, 0, 0};
     std::array<std::uint8_t, 3> m_high{255, 255, 255};
     std::int32_t m_drawStyle = k3DDrawSolid;
-    C3DSurfaceColorScale m_scale;
+    CColorGradient m_gradient;
     std::vector<double> m_values;
     std::vector<std::array<double, 3>> m_colors;
     std::vector<double> m_nextValues;
