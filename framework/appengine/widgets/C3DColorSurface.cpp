@@ -33,8 +33,8 @@ std::uint32_t PolygonModeOf(std::int32_t style)
 
 C3DColorSurface::C3DColorSurface()
 {
-    m_gradient.SetLowColor({m_low[0], m_low[1], m_low[2]});
-    m_gradient.SetHighColor({m_high[0], m_high[1], m_high[2]});
+    m_gradient.SetLowColor(m_low);
+    m_gradient.SetHighColor(m_high);
     m_viewer.GetChangedEvent().AddListenerRef(InvalidateCommand());
 }
 
@@ -45,21 +45,21 @@ C3DColorSurface::~C3DColorSurface()
 
 void C3DColorSurface::SetLowColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
 {
-    const std::array<std::uint8_t, 3> color{red, green, blue};
+    const Core::CColor color{red, green, blue};
     if (color == m_low)
         return;
     m_low = color;
-    m_gradient.SetLowColor({red, green, blue});
+    m_gradient.SetLowColor(color);
     Invalidate();
 }
 
 void C3DColorSurface::SetHighColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
 {
-    const std::array<std::uint8_t, 3> color{red, green, blue};
+    const Core::CColor color{red, green, blue};
     if (color == m_high)
         return;
     m_high = color;
-    m_gradient.SetHighColor({red, green, blue});
+    m_gradient.SetHighColor(color);
     Invalidate();
 }
 

@@ -46,8 +46,8 @@ private:
     void EmitVertex(double x, double y, double value, const std::array<double, 3>& color);
 
     Controls::CSurfaceViewer m_viewer;
-    std::array<std::uint8_t, 3> m_low{0, 0, 0};
-    std::array<std::uint8_t, 3> m_high{255, 255, 255};
+    Core::CColor m_low{0, 0, 0};
+    Core::CColor m_high{255, 255, 255};
     std::int32_t m_drawStyle = k3DDrawSolid;
     CColorGradient m_gradient;
     std::vector<double> m_values;
