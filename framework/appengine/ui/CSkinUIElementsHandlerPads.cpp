@@ -4,7 +4,6 @@
 // every axis with the parameter control group under its prefix; all close with the default end
 // handler.
 
-#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -149,15 +148,11 @@ bool CSkinUIElementsHandler::ApplyScratchPadPixelRanges(Widgets::CParamPadWidget
             continue;
         auto* access = new CPadPixelRangeAccess(pad, axis.axis);
         m_modelFactory->GetSkinModel().AddOwnedObject(new CoreUtilities::TDestroyAdapter<CPadPixelRangeAccess>(access));
-        using CWrapper =
-            DataModel::TCaptureValueWrapper<CPadPixelRangeAccess, IConstParamInfo, CParamInfo, std::int32_t, std::int32_t,
-                                            DataModel::DefaultGetValueConverter<std::int32_t, double, std::int32_t>>;
-        auto wrapper =
-            std::make_unique<CWrapper>(access, &CPadPixelRangeAccess::Get, &CPadPixelRangeAccess::Set, nullptr, nullptr);
+        auto wrapper = MakeWidgetParamWrapper(*access, &CPadPixelRangeAccess::Get, &CPadPixelRangeAccess::Set, nullptr);
         // The range holds whatever the attribute set, a negative range (a reversed axis) included.
         const double current = access->Get();
         result = RegisterRangedParam(*m_modelFactory, attributes, std::move(wrapper), name, property.c_str(),
-                                     {kParamInteger, std::min(0.0, current), 2147483647.0}, current) &&
+                                     HoldingValue({kParamInteger, 0.0, 2147483647.0}, current), current) &&
                  result;
     }
     return result;

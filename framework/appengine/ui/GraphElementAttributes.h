@@ -48,9 +48,7 @@ bool ExposeRangedInteger(CSkinModelFactory& factory, const Containers::IConstNam
     const std::string name = RequestedPropertyName(factory, attributes, property);
     if (name.empty())
         return true;
-    using CWrapper = DataModel::TCaptureValueWrapper<Object, IConstParamInfo, CParamInfo, std::int32_t, std::int32_t,
-                                                     DataModel::DefaultGetValueConverter<std::int32_t, double, std::int32_t>>;
-    auto wrapper = std::make_unique<CWrapper>(&object, getter, setter, provider, nullptr);
+    auto wrapper = MakeWidgetParamWrapper(object, getter, setter, provider);
     const double current = (object.*getter)();
     CParamInfo& record = wrapper->GetInfoRecord();
     record.CopyFrom(CParamInfo(kParamInteger, name.c_str(), nullptr, nullptr, nullptr, 0.0, 2147483647.0, current));
