@@ -1,0 +1,177 @@
+#include "audio/pluginhost/common/PluginFormatScan.h"
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#include "audio/pluginhost/common/CPluginFileScanCommand.h"
+#include "audio/pluginhost/common/CScannedList.h"
+#include "audio/pluginhost/common/PlugDataLoader.h"
+#include "audio/pluginhost/common/PlugDataSaver.h"
+#include "audio/pluginhost/common/StaleDescriptions.h"
+#include "framework/core/core/IMessageLog.h"
+#include "framework/core/system/CDirectoryWalker.h"
+#include "framework/core/system/DirectoryOperations.h"
+#include "framework/core/system/IThreadInvoker.h"
+#include "framework/core/system/Paths.h"
+
+namespace Vesk::Audio::PluginHost {
+
+namespace {
+
+constexpr int32_t kError = 0;
+constexpr int32_t kInformation = 2;
+constexpr uint32_t kDetail = 1;
+// Folders below a search folder are walked this deep at most (links to folders are not followed).
+constexpr int kMaxWalkDepth = 16;
+// The pause before each new plug-in file, so that the invoker's thread is not flooded.
+constexpr auto kPauseBeforeFile = std::chrono::milliseconds(10);
+
+void Log(const SScanContext& context, int32_t type, const std::string& text, uint32_t level = 0)
+{
+    context.log.Log(type, text.c_str(), level);
+}
+
+bool EndsWith(const char* name, const std::string& tail)
+{
+    const size_t length = std::strlen(name);
+    return length > tail.size() && std::memcmp(name + length - tail.size(), tail.data(), tail.size()) == 0;
+}
+
+bool IsCandidate(const char* name, const SPluginFormat& format)
+{
+    return EndsWith(name, "." + format.extension) || (format.alsoSharedObjects && EndsWith(name, ".so"));
+}
+
+void WalkFolder(const std::string& folder, const SPluginFormat& format, CScannedList& fresh, ListFileWriter& writer,
+                const CScannedList& old, const SScanContext& context, int depth)
+{
+    System::CDirectoryWalker walker(folder.c_str());
+    for (walker.First(); !walker.IsEnd() && context.running.load(); walker.Next()) {
+        const char* name = walker.GetValue();
+        if (name == nullptr || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+            continue;
+        const std::string path = folder + "/" + name;
+        if (walker.IsDirectory() && !System::IsPackage(path.c_str())) {
+            if (depth < kMaxWalkDepth)
+                WalkFolder(path, format, fresh, writer, old, context, depth + 1);
+            continue;
+        }
+        if (!IsCandidate(name, format))
+            continue;
+        const std::string stamp = MakeBundleStamp(path.c_str());
+        if (old.Contains(path.c_str(), stamp)) {
+            (void)writer.WriteLine(path, stamp);
+            Log(context, kInformation, "Skipping " + path + " (unchanged)", kDetail);
+        } else {
+            fresh.Add(path, stamp);
+            Log(context, kInformation, "Found New: " + path);
+        }
+    }
+}
+
+std::string WithoutTrailingSlashes(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+} // namespace
+
+void WalkPluginFolder(const std::string& folder, const SPluginFormat& format, CScannedList& fresh, ListFileWriter& writer,
+                      const CScannedList& old, const SScanContext& context)
+{
+    WalkFolder(WithoutTrailingSlashes(folder), format, fresh, writer, old, context, 0);
+}
+
+void ScanPlugins(PlugDataSaver& saver, const SPluginFormat& format, const CScannedList& fresh, ListFileWriter* writer,
+                 const SScanContext& context)
+{
+    std::vector<std::string> failed;
+    for (const auto& [path, stamp] : fresh.GetEntries()) {
+        if (!context.running.load())
+            break;
+        if (writer != nullptr)
+            (void)writer->WriteLine(path, stamp);
+        if (context.invoker != nullptr)
+            std::this_thread::sleep_for(kPauseBeforeFile);
+        CPluginFileScanCommand command(path, format, saver, context);
+        const bool ran = context.invoker != nullptr ? context.invoker->Invoke(&command, false) : (command.Execute(), true);
+        if (!ran)
+            break;
+        command.WaitDone();
+        if (command.HasFailedExport())
+            failed.push_back(path);
+    }
+    if (writer != nullptr && !failed.empty())
+        (void)writer->RewriteWithout(failed);
+}
+
+void ScanPluginFormat(const SPluginFormat& format, const std::string& listPath, const std::string& formatFolder,
+                      const SScanContext& context)
+{
+    if (!System::CreateDirectories(formatFolder.c_str())) {
+        Log(context, kError, "Error, failed to create directory: " + formatFolder);
+        return;
+    }
+    if (!context.running.load())
+        return;
+    Log(context, kInformation, "Loading " + listPath);
+    CScannedList old;
+    (void)old.Load(listPath.c_str()); // a missing list is an empty one
+    ListFileWriter writer;
+    if (!writer.Open(listPath.c_str())) {
+        Log(context, kError, "Error, failed to open file: " + listPath);
+    } else {
+        CScannedList fresh;
+        for (const std::string& piece : SplitFolderList(format.searchPaths)) {
+            const std::string folder = System::GetCaseCorrectPath(piece.c_str()).GetString();
+            Log(context, kInformation, "Scanning " + folder);
+            WalkPluginFolder(folder, format, fresh, writer, old, context);
+        }
+        if (context.running.load()) {
+            PlugDataSaver saver(formatFolder);
+            saver.SetSuffix(format.suffix);
+            ScanPlugins(saver, format, fresh, &writer, context);
+        } else if (writer.Open(listPath.c_str())) {
+            // A walk cut short leaves the list as it was.
+            (void)writer.WriteAll(old);
+        }
+        writer.Close();
+    }
+    if (!context.running.load())
+        return;
+    CScannedList listed;
+    if (!listed.Load(listPath.c_str()))
+        return;
+    PlugDataLoader loader(format.searchPaths.c_str());
+    DeleteStaleDescriptions(loader, formatFolder.c_str(), listed, false, &context.log, context.running);
+}
+
+EScanResult RunPluginsScan(const std::string& outputFolder, const std::vector<SPluginFormat>& formats,
+                           const SScanContext& context)
+{
+    Core::CCharString folder(outputFolder.c_str());
+    System::NormalizePath(folder);
+    const std::string base = WithoutTrailingSlashes(folder.GetString());
+    System::CLockFileRecord* lock = System::CreateLockFile((base + "/" + kScanLockName).c_str(), true);
+    if (lock == nullptr)
+        return EScanResult::kLocked;
+    for (const SPluginFormat& format : formats) {
+        if (!context.running.load())
+            break;
+        if (format.searchPaths.empty() || SplitFolderList(format.searchPaths).empty())
+            continue; // no folders: the format's list and descriptions are left alone
+        Log(context, kInformation, "Scanning " + format.folderName + " plug-ins");
+        ScanPluginFormat(format, base + "/" + format.listName, base + "/" + kDescriptionsFolderName + "/" + format.folderName,
+                         context);
+    }
+    const bool done = context.running.load();
+    Log(context, kInformation, done ? "Scan Done" : "Scan Cancelled");
+    System::ReleaseLockFile(lock);
+    return done ? EScanResult::kDone : EScanResult::kCancelled;
+}
+
+} // namespace Vesk::Audio::PluginHost
