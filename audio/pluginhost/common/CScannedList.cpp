@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace Vesk::Audio::PluginHost {
 
@@ -22,16 +23,16 @@ std::string MakeBundleStamp(const char* path)
 namespace {
 
 // One line without its newline: the key and the stamp.
-void AddLine(CScannedList& list, const std::string& line)
+void AddLine(CScannedList& list, std::string_view line)
 {
     const size_t firstTab = line.find('\t');
-    if (firstTab == std::string::npos) {
-        list.Add(line, std::string());
+    if (firstTab == std::string_view::npos) {
+        list.Add(std::string(line), std::string());
         return;
     }
     const size_t secondTab = line.find('\t', firstTab + 1);
-    const size_t stampEnd = secondTab == std::string::npos ? line.size() : secondTab;
-    list.Add(line.substr(0, firstTab), line.substr(firstTab + 1, stampEnd - firstTab - 1));
+    const size_t stampEnd = secondTab == std::string_view::npos ? line.size() : secondTab;
+    list.Add(std::string(line.substr(0, firstTab)), std::string(line.substr(firstTab + 1, stampEnd - firstTab - 1)));
 }
 
 } // namespace
@@ -42,37 +43,35 @@ bool CScannedList::Load(const char* path)
     std::FILE* file = path != nullptr ? std::fopen(path, "rb") : nullptr;
     if (file == nullptr)
         return false;
-    std::string line;
-    char chunk[4096];
+    std::string text;
+    char chunk[16384];
     size_t read = 0;
-    while ((read = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        for (size_t i = 0; i < read; ++i) {
-            if (chunk[i] == '\n') {
-                AddLine(*this, line);
-                line.clear();
-            } else {
-                line.push_back(chunk[i]);
-            }
-        }
-    }
-    if (!line.empty())
-        AddLine(*this, line);
+    while ((read = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        text.append(chunk, read);
     std::fclose(file);
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        AddLine(*this, std::string_view(text).substr(start, end - start));
+        start = end + 1;
+    }
     return true;
 }
 
-bool CScannedList::Add(const std::string& key, const std::string& stamp)
+bool CScannedList::Add(std::string key, std::string stamp)
 {
     if (key.empty())
         return false;
-    return m_entries.emplace(key, stamp).second;
+    return m_entries.try_emplace(std::move(key), std::move(stamp)).second;
 }
 
-bool CScannedList::Contains(const char* key, const std::string& stamp) const
+bool CScannedList::Contains(const char* key, std::string_view stamp) const
 {
     if (key == nullptr)
         return false;
-    const auto found = m_entries.find(key);
+    const auto found = m_entries.find(std::string_view(key));
     if (found == m_entries.end())
         return false;
     return !stamp.empty() && stamp == found->second;
@@ -103,14 +102,21 @@ void ListFileWriter::Close()
     m_file = nullptr;
 }
 
-bool ListFileWriter::WriteLine(const std::string& key, const std::string& stamp)
+bool ListFileWriter::WriteLine(const std::string& key, const std::string& stamp, bool flush)
 {
     if (m_file == nullptr)
         return false;
     m_written.emplace_back(key, stamp);
-    const std::string line = key + "\t" + stamp + "\n";
-    const bool written = std::fwrite(line.data(), 1, line.size(), m_file) == line.size();
-    return std::fflush(m_file) == 0 && written;
+    bool written = std::fwrite(key.data(), 1, key.size(), m_file) == key.size() && std::fputc('\t', m_file) != EOF &&
+                   std::fwrite(stamp.data(), 1, stamp.size(), m_file) == stamp.size() && std::fputc('\n', m_file) != EOF;
+    if (flush)
+        written = Flush() && written;
+    return written;
+}
+
+bool ListFileWriter::Flush()
+{
+    return m_file != nullptr && std::fflush(m_file) == 0;
 }
 
 bool ListFileWriter::WriteAll(const CScannedList& list)
@@ -119,6 +125,14 @@ bool ListFileWriter::WriteAll(const CScannedList& list)
     for (const auto& [key, stamp] : list.GetEntries())
         ok = WriteLine(key, stamp) && ok;
     return ok;
+}
+
+CScannedList ListFileWriter::GetWrittenList() const
+{
+    CScannedList list;
+    for (const auto& [key, stamp] : m_written)
+        list.Add(key, stamp);
+    return list;
 }
 
 bool ListFileWriter::RewriteWithout(const std::vector<std::string>& keys)

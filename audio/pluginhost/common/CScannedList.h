@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Vesk::Audio::PluginHost {
@@ -19,7 +20,7 @@ namespace Vesk::Audio::PluginHost {
 class CScannedList {
 public:
     // Keys ordered byte by byte (as strcmp orders them).
-    using Entries = std::map<std::string, std::string>;
+    using Entries = std::map<std::string, std::string, std::less<>>;
 
     // Reads a list file: each line split at tabs, the first field the key, the second (absent:
     // empty) the stamp, further fields ignored; lines with an empty key are skipped and the
@@ -27,14 +28,14 @@ public:
     // file cannot be opened; the list is emptied first either way.
     [[nodiscard]] bool Load(const char* path);
     // Adds the entry unless the key is empty or present; true when added.
-    bool Add(const std::string& key, const std::string& stamp);
+    bool Add(std::string key, std::string stamp);
     void Remove(const std::string& key) { m_entries.erase(key); }
     void Clear() { m_entries.clear(); }
 
     // False for a null or absent key. A listed key matches when both stamps are equal and not
     // empty: a bundle whose status could not be read (an empty stamp, on either side) is always
     // seen again.
-    [[nodiscard]] bool Contains(const char* key, const std::string& stamp) const;
+    [[nodiscard]] bool Contains(const char* key, std::string_view stamp) const;
     // Whether the key is listed, whatever its stamp.
     [[nodiscard]] bool HasKey(const std::string& key) const { return m_entries.count(key) != 0; }
     [[nodiscard]] bool IsEmpty() const { return m_entries.empty(); }
@@ -59,10 +60,14 @@ public:
     void Close();
     [[nodiscard]] bool IsOpen() const { return m_file != nullptr; }
 
-    // Writes key, "\t", stamp, "\n" and flushes; false when no file is open or a write failed.
-    bool WriteLine(const std::string& key, const std::string& stamp);
+    // Writes key, "\t", stamp, "\n" and, with flush, puts every line written so far on disk;
+    // false when no file is open or a write failed. Close flushes too.
+    bool WriteLine(const std::string& key, const std::string& stamp, bool flush = true);
+    bool Flush();
     // Writes every entry of the list in key order; false when one write failed.
     bool WriteAll(const CScannedList& list);
+    // The lines written since Open, as a list.
+    [[nodiscard]] CScannedList GetWrittenList() const;
     // Truncates the file again and writes back every line written since Open except those of
     // the keys given, in their first order.
     bool RewriteWithout(const std::vector<std::string>& keys);

@@ -44,6 +44,27 @@ bool IsCandidate(const char* name, const SPluginFormat& format)
     return EndsWith(name, "." + format.extension) || (format.alsoSharedObjects && EndsWith(name, ".so"));
 }
 
+// Whether the walk takes the entry as a candidate, walks into it or passes it over. A listed
+// bundle whose stamp is unchanged is taken without looking inside: adding or removing an entry
+// of a folder changes its times, so it still is the package it was when it was listed.
+enum class EEntryKind { kUnchanged, kCandidate, kFolder, kOther };
+
+EEntryKind Classify(const std::string& path, const char* name, bool isFolder, const SPluginFormat& format,
+                    const CScannedList& old, std::string& stamp)
+{
+    const bool matches = IsCandidate(name, format);
+    if (matches) {
+        stamp = MakeBundleStamp(path.c_str());
+        if (old.Contains(path.c_str(), stamp))
+            return EEntryKind::kUnchanged;
+    }
+    if (!isFolder)
+        return matches ? EEntryKind::kCandidate : EEntryKind::kOther;
+    if (!System::IsPackage(path.c_str()))
+        return EEntryKind::kFolder;
+    return matches ? EEntryKind::kCandidate : EEntryKind::kOther;
+}
+
 void WalkFolder(const std::string& folder, const SPluginFormat& format, CScannedList& fresh, ListFileWriter& writer,
                 const CScannedList& old, const SScanContext& context, int depth)
 {
@@ -53,20 +74,17 @@ void WalkFolder(const std::string& folder, const SPluginFormat& format, CScanned
         if (name == nullptr || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
             continue;
         const std::string path = folder + "/" + name;
-        if (walker.IsDirectory() && !System::IsPackage(path.c_str())) {
-            if (depth < kMaxWalkDepth)
-                WalkFolder(path, format, fresh, writer, old, context, depth + 1);
-            continue;
-        }
-        if (!IsCandidate(name, format))
-            continue;
-        const std::string stamp = MakeBundleStamp(path.c_str());
-        if (old.Contains(path.c_str(), stamp)) {
-            (void)writer.WriteLine(path, stamp);
+        std::string stamp;
+        const EEntryKind kind = Classify(path, name, walker.IsDirectory(), format, old, stamp);
+        if (kind == EEntryKind::kFolder && depth < kMaxWalkDepth)
+            WalkFolder(path, format, fresh, writer, old, context, depth + 1);
+        if (kind == EEntryKind::kUnchanged) {
+            // Nothing is opened before the next flushed line, so this one may wait in the buffer.
+            (void)writer.WriteLine(path, stamp, false);
             Log(context, kInformation, "Skipping " + path + " (unchanged)", kDetail);
-        } else {
-            fresh.Add(path, stamp);
+        } else if (kind == EEntryKind::kCandidate) {
             Log(context, kInformation, "Found New: " + path);
+            fresh.Add(path, std::move(stamp));
         }
     }
 }
@@ -122,7 +140,8 @@ void ScanPluginFormat(const SPluginFormat& format, const std::string& listPath, 
     CScannedList old;
     (void)old.Load(listPath.c_str()); // a missing list is an empty one
     ListFileWriter writer;
-    if (!writer.Open(listPath.c_str())) {
+    const bool opened = writer.Open(listPath.c_str());
+    if (!opened) {
         Log(context, kError, "Error, failed to open file: " + listPath);
     } else {
         CScannedList fresh;
@@ -131,10 +150,12 @@ void ScanPluginFormat(const SPluginFormat& format, const std::string& listPath, 
             Log(context, kInformation, "Scanning " + folder);
             WalkPluginFolder(folder, format, fresh, writer, old, context);
         }
-        if (context.running.load()) {
+        if (context.running.load() && !fresh.IsEmpty()) {
             PlugDataSaver saver(formatFolder);
             saver.SetSuffix(format.suffix);
             ScanPlugins(saver, format, fresh, &writer, context);
+        } else if (context.running.load()) {
+            (void)writer.Flush();
         } else if (writer.Open(listPath.c_str())) {
             // A walk cut short leaves the list as it was.
             (void)writer.WriteAll(old);
@@ -143,8 +164,11 @@ void ScanPluginFormat(const SPluginFormat& format, const std::string& listPath, 
     }
     if (!context.running.load())
         return;
+    // What this scan wrote is what the file holds; a list that could not be written is read.
     CScannedList listed;
-    if (!listed.Load(listPath.c_str()))
+    if (opened)
+        listed = writer.GetWrittenList();
+    else if (!listed.Load(listPath.c_str()))
         return;
     PlugDataLoader loader(format.searchPaths.c_str());
     DeleteStaleDescriptions(loader, formatFolder.c_str(), listed, false, &context.log, context.running);
