@@ -26,7 +26,9 @@ class CPluginsScanner : public Core::ICommand {
 public:
     // The VST and VST3 formats with their default folders (their file openers still unset).
     CPluginsScanner();
-    // Cancels and waits for a scan that still runs.
+    // Cancels and waits for a scan that still runs. Not on the invoker's thread while a scan
+    // runs: the scan may be waiting there for a plug-in file to be opened. Cancel, keep the
+    // invoker's thread running until the done command ran, then destroy.
     ~CPluginsScanner() override;
     CPluginsScanner(const CPluginsScanner&) = delete;
     CPluginsScanner& operator=(const CPluginsScanner&) = delete;
@@ -44,7 +46,8 @@ public:
     bool Start(Core::IMessageLog* log, System::IThreadInvoker* invoker, Core::ICommand* done);
     // Any thread: the scan ends at its next check.
     void Cancel() { m_running.store(false); }
-    // Joins the scan thread, when there is one, and forgets log, invoker and done.
+    // Joins the scan thread, when there is one, and forgets log, invoker and done. Not on the
+    // invoker's thread while a scan runs (see the destructor).
     void Wait();
     // The scan, on the scan thread.
     void Execute() override;
