@@ -17,7 +17,7 @@ public:
 
 } // namespace
 
-CPluginsScanner::CPluginsScanner() : m_formats{MakeVSTFormat(), MakeVST3Format()} {}
+CPluginsScanner::CPluginsScanner() : m_formats{MakeAudioUnitFormat(), MakeVSTFormat(), MakeVST3Format()} {}
 
 CPluginsScanner::~CPluginsScanner()
 {

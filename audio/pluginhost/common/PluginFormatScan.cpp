@@ -7,6 +7,7 @@
 
 #include "audio/pluginhost/common/CPluginFileScanCommand.h"
 #include "audio/pluginhost/common/CScannedList.h"
+#include "audio/pluginhost/common/IAudioPluginPropertyValueFactory.h"
 #include "audio/pluginhost/common/PlugDataLoader.h"
 #include "audio/pluginhost/common/PlugDataSaver.h"
 #include "audio/pluginhost/common/StaleDescriptions.h"
@@ -96,7 +97,77 @@ std::string WithoutTrailingSlashes(std::string path)
     return path;
 }
 
+// Deletes the descriptions whose plug-in the list no longer holds. What this scan wrote is what
+// the list file holds; a list that could not be written (no writer) is read from disk.
+void DeleteStale(const SPluginFormat& format, const std::string& listPath, const std::string& formatFolder,
+                 const ListFileWriter* writer, bool byIdentifier, const SScanContext& context)
+{
+    if (!context.running.load())
+        return;
+    CScannedList listed;
+    if (writer != nullptr)
+        listed = writer->GetWrittenList();
+    else if (!listed.Load(listPath.c_str()))
+        return;
+    PlugDataLoader loader(format.searchPaths.c_str());
+    DeleteStaleDescriptions(loader, formatFolder.c_str(), listed, byIdentifier, &context.log, context.running);
+}
+
+// Writes each component's line and describes the new ones; the identifiers whose description
+// could not be written go to failed.
+void DescribeComponents(IPluginFileIterator& components, PlugDataSaver& saver, const CScannedList& old, ListFileWriter& writer,
+                        std::vector<std::string>& failed, const SScanContext& context)
+{
+    for (components.First(); context.running.load() && !components.IsEnd(); components.Next()) {
+        const IAudioPluginPropertyValueFactory& component = components.GetValue();
+        const std::string id = component.GetIdText() != nullptr ? component.GetIdText() : "";
+        const std::string name = component.GetName() != nullptr ? component.GetName() : "";
+        (void)writer.WriteLine(id, std::string());
+        if (old.HasKey(id)) {
+            Log(context, kInformation, "Skipping " + name + " (already listed)", kDetail);
+            continue;
+        }
+        Log(context, kInformation, "Adding " + name);
+        if (saver.Describe(component) == PlugDataSaver::EResult::kFailed) {
+            Log(context, kError, "Error, failed to write description: " + saver.GetLastPath());
+            failed.push_back(id);
+        }
+    }
+}
+
 } // namespace
+
+void ScanComponentFormat(const SPluginFormat& format, const std::string& listPath, const std::string& formatFolder,
+                         const SScanContext& context)
+{
+    if (!System::CreateDirectories(formatFolder.c_str())) {
+        Log(context, kError, "Error, failed to create directory: " + formatFolder);
+        return;
+    }
+    if (!context.running.load())
+        return;
+    CScannedList old;
+    (void)old.Load(listPath.c_str());
+    ListFileWriter writer;
+    if (!context.running.load() || !writer.Open(listPath.c_str())) {
+        if (context.running.load())
+            Log(context, kError, "Error, failed to open file: " + listPath);
+        return;
+    }
+    PlugDataSaver saver(formatFolder);
+    saver.SetSuffix(format.suffix);
+    std::vector<std::string> failed;
+    try {
+        if (std::unique_ptr<IPluginFileIterator> components = format.openComponents())
+            DescribeComponents(*components, saver, old, writer, failed, context);
+    } catch (...) {
+        // A registry that throws ends the step; what was listed so far stays listed.
+    }
+    if (!failed.empty())
+        (void)writer.RewriteWithout(failed);
+    writer.Close();
+    DeleteStale(format, listPath, formatFolder, &writer, true, context);
+}
 
 void WalkPluginFolder(const std::string& folder, const SPluginFormat& format, CScannedList& fresh, ListFileWriter& writer,
                       const CScannedList& old, const SScanContext& context)
@@ -162,16 +233,7 @@ void ScanPluginFormat(const SPluginFormat& format, const std::string& listPath, 
         }
         writer.Close();
     }
-    if (!context.running.load())
-        return;
-    // What this scan wrote is what the file holds; a list that could not be written is read.
-    CScannedList listed;
-    if (opened)
-        listed = writer.GetWrittenList();
-    else if (!listed.Load(listPath.c_str()))
-        return;
-    PlugDataLoader loader(format.searchPaths.c_str());
-    DeleteStaleDescriptions(loader, formatFolder.c_str(), listed, false, &context.log, context.running);
+    DeleteStale(format, listPath, formatFolder, opened ? &writer : nullptr, false, context);
 }
 
 EScanResult RunPluginsScan(const std::string& outputFolder, const std::vector<SPluginFormat>& formats,
@@ -186,11 +248,16 @@ EScanResult RunPluginsScan(const std::string& outputFolder, const std::vector<SP
     for (const SPluginFormat& format : formats) {
         if (!context.running.load())
             break;
-        if (format.searchPaths.empty() || SplitFolderList(format.searchPaths).empty())
-            continue; // no folders: the format's list and descriptions are left alone
-        Log(context, kInformation, "Scanning " + format.folderName + " plug-ins");
-        ScanPluginFormat(format, base + "/" + format.listName, base + "/" + kDescriptionsFolderName + "/" + format.folderName,
-                         context);
+        const std::string listPath = base + "/" + format.listName;
+        const std::string formatFolder = base + "/" + kDescriptionsFolderName + "/" + format.folderName;
+        if (format.openComponents) {
+            Log(context, kInformation, format.stepMessage);
+            ScanComponentFormat(format, listPath, formatFolder, context);
+        } else if (!SplitFolderList(format.searchPaths).empty()) {
+            Log(context, kInformation, format.stepMessage);
+            ScanPluginFormat(format, listPath, formatFolder, context);
+        }
+        // Otherwise there is nothing to look in: the format's list and descriptions are left alone.
     }
     const bool done = context.running.load();
     Log(context, kInformation, done ? "Scan Done" : "Scan Cancelled");

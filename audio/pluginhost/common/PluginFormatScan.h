@@ -46,14 +46,20 @@ enum class EScanResult {
     kCancelled,
 };
 
-// Takes the output folder's lock, runs each format whose search paths are not empty, in order,
-// logs "Scan Done" or "Scan Cancelled" and lets the lock go.
+// Takes the output folder's lock, runs each format in order (a component format when it can list
+// its components, a file format when its search paths are not empty), logs "Scan Done" or
+// "Scan Cancelled" and lets the lock go.
 EScanResult RunPluginsScan(const std::string& outputFolder, const std::vector<SPluginFormat>& formats,
                            const SScanContext& context);
 
 // One format: its list and its description folder in the output folder.
 void ScanPluginFormat(const SPluginFormat& format, const std::string& listPath, const std::string& formatFolder,
                       const SScanContext& context);
+
+// A format of registered components, all on the calling thread: each component's line (its
+// identifier, an empty stamp) is written before it is described; one already listed is skipped.
+void ScanComponentFormat(const SPluginFormat& format, const std::string& listPath, const std::string& formatFolder,
+                         const SScanContext& context);
 
 // Walks one folder (and the folders in it that are not bundles): an unchanged candidate is written
 // to the writer at once, a new or changed one added to fresh.

@@ -54,11 +54,22 @@ std::vector<std::string> SplitFolderList(const std::string& folders)
     return pieces;
 }
 
+SPluginFormat MakeAudioUnitFormat()
+{
+    SPluginFormat format;
+    format.folderName = kAudioUnitFormatName;
+    format.suffix = " [AU]";
+    format.stepMessage = "Scanning Audio Units";
+    format.listName = "scanned-au.txt";
+    return format;
+}
+
 SPluginFormat MakeVST3Format()
 {
     SPluginFormat format;
-    format.folderName = "VST3";
+    format.folderName = kVST3FormatName;
     format.suffix = " [VST3]";
+    format.stepMessage = "Scanning VST3 plug-ins";
     format.listName = "scanned-vst3.txt";
     format.extension = "vst3";
     format.searchPaths = GetDefaultVST3Folders();
@@ -68,8 +79,9 @@ SPluginFormat MakeVST3Format()
 SPluginFormat MakeVSTFormat()
 {
     SPluginFormat format;
-    format.folderName = "VST";
+    format.folderName = kVSTFormatName;
     format.suffix = " [VST]";
+    format.stepMessage = "Scanning VST plug-ins";
     format.listName = "scanned-vst.txt";
     format.extension = "vst";
     format.alsoSharedObjects = true;

@@ -13,6 +13,7 @@
 
 namespace Vesk::Audio::PluginHost {
 
+inline constexpr const char* kAudioUnitFormatName = "Audio Unit";
 inline constexpr const char* kVST3FormatName = "VST3";
 inline constexpr const char* kVSTFormatName = "VST";
 // The preference that holds the VST search folders, separated by ';'.
@@ -22,6 +23,8 @@ struct SPluginFormat {
     // The description folder under "Plugins" and the description suffix (" [VST3]").
     std::string folderName;
     std::string suffix;
+    // Logged when the format's step starts ("Scanning VST3 plug-ins").
+    std::string stepMessage;
     // The scanned list in the output folder ("scanned-vst3.txt").
     std::string listName;
     // Candidates end in "." + extension exactly (letter case counts); with alsoSharedObjects,
@@ -32,6 +35,10 @@ struct SPluginFormat {
     std::string searchPaths;
     // Makes the iterator over one plug-in file (not opened yet); null when the format cannot.
     std::function<std::unique_ptr<IPluginFileIterator>(const std::string& path)> openFile;
+    // A format of registered components instead of files (Audio Units) sets this: the iterator
+    // over every installed component. Its list keys are the components' identifiers, with empty
+    // stamps, and it has no folders.
+    std::function<std::unique_ptr<IPluginFileIterator>()> openComponents;
 };
 
 // "~" stands for $HOME; a folder under it is left out when there is no home.
@@ -42,7 +49,9 @@ struct SPluginFormat {
 // The pieces of a ';'-separated folder list, empty ones left out.
 [[nodiscard]] std::vector<std::string> SplitFolderList(const std::string& folders);
 
-// The two formats with their defaults; openFile is left for the format's own code to set.
+// The formats with their defaults; openFile and openComponents are left for each format's own
+// code to set.
+[[nodiscard]] SPluginFormat MakeAudioUnitFormat();
 [[nodiscard]] SPluginFormat MakeVST3Format();
 [[nodiscard]] SPluginFormat MakeVSTFormat();
 

@@ -261,6 +261,36 @@ TEST(CPluginsScannerTest, FilesThatFailToOpenOrPluginsThatThrowStayListedAndTheS
     EXPECT_EQ(FakeFilesOpened().load(), opened);
 }
 
+TEST(CPluginsScannerTest, ComponentsAreListedByIdentifierSkippedOnceListedAndTheirDescriptionsGoWithThem)
+{
+    CTempFolder tree;
+    std::vector<TestSupport::CFakePluginFactory> installed = {{"Apple", "Delay", "appl-aufx-dely", ""},
+                                                              {"Apple", "Filter", "appl-aufx-filt", ""}};
+    std::atomic<bool> running{true};
+    auto scan = [&](CRecordingLog& log) {
+        return RunPluginsScan(tree.Sub("out"), {TestSupport::FakeComponentFormat(&installed)},
+                              SScanContext{log, nullptr, running});
+    };
+    CRecordingLog first;
+    ASSERT_EQ(scan(first), EScanResult::kDone);
+    EXPECT_EQ(CTempFolder::ReadFile(tree.Sub("out/scanned-au.txt")), "appl-aufx-dely\t\nappl-aufx-filt\t\n");
+    EXPECT_EQ(first.Messages().front().text, "Scanning Audio Units");
+    EXPECT_EQ(first.Count("Adding Delay"), 1);
+    EXPECT_TRUE(System::PathExists(tree.Sub("out/Plugins/Audio Unit/Apple/Delay [AU].plgnfo").c_str()));
+
+    installed.pop_back();
+    CRecordingLog second;
+    ASSERT_EQ(scan(second), EScanResult::kDone);
+    int skipped = 0;
+    for (const SMessage& m : second.Messages())
+        skipped += m.text == "Skipping Delay (already listed)" && m.level == 1 ? 1 : 0;
+    EXPECT_EQ(skipped, 1);
+    EXPECT_EQ(second.Count("Adding Delay"), 0);
+    EXPECT_EQ(CTempFolder::ReadFile(tree.Sub("out/scanned-au.txt")), "appl-aufx-dely\t\n");
+    EXPECT_EQ(second.Count("Deleting " + tree.Sub("out/Plugins/Audio Unit/Apple/Filter [AU].plgnfo")), 1);
+    EXPECT_TRUE(System::PathExists(tree.Sub("out/Plugins/Audio Unit/Apple/Delay [AU].plgnfo").c_str()));
+}
+
 TEST(CPluginsScannerTest, OnItsThreadTheScannerDescribesEachPluginOfAShellInItsOwnInvokerJob)
 {
     SScanFixture f;

@@ -164,6 +164,30 @@ private:
     size_t m_index = 0;
 };
 
+// The installed components of a fake component format; the list may change between scans.
+class CFakeComponentIterator : public Audio::PluginHost::IPluginFileIterator {
+public:
+    explicit CFakeComponentIterator(std::vector<CFakePluginFactory> components) : m_components(std::move(components)) {}
+
+    void First() override { m_index = 0; }
+    void Next() override { ++m_index; }
+    bool IsEnd() const override { return m_index >= m_components.size(); }
+    const Audio::PluginHost::IAudioPluginPropertyValueFactory& GetValue() const override { return m_components[m_index]; }
+
+private:
+    std::vector<CFakePluginFactory> m_components;
+    size_t m_index = 0;
+};
+
+// The Audio Unit format over the components in *installed (read at each scan).
+inline Audio::PluginHost::SPluginFormat FakeComponentFormat(const std::vector<CFakePluginFactory>* installed)
+{
+    RegisterFakeFormatValue();
+    Audio::PluginHost::SPluginFormat format = Audio::PluginHost::MakeAudioUnitFormat();
+    format.openComponents = [installed] { return std::make_unique<CFakeComponentIterator>(*installed); };
+    return format;
+}
+
 // The VST3 format over the given folders, opening fake files.
 inline Audio::PluginHost::SPluginFormat FakeVST3Format(const std::string& folders)
 {
