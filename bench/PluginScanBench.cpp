@@ -8,7 +8,9 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "audio/pluginhost/common/PluginFormatScan.h"
@@ -27,6 +29,15 @@ public:
     void Log(int32_t, const char*, uint32_t) override {}
 };
 
+// A plug-in file that holds no plug-in.
+class CEmptyPluginFile : public IPluginFileIterator {
+public:
+    void First() override {}
+    void Next() override {}
+    bool IsEnd() const override { return true; }
+    const IAudioPluginPropertyValueFactory& GetValue() const override { std::abort(); }
+};
+
 // The fixture tree, scanned once so that every bundle is listed.
 struct SBundleTree {
     SBundleTree()
@@ -38,6 +49,7 @@ struct SBundleTree {
         }
         format = MakeVST3Format();
         format.searchPaths = folder.Sub("plugins");
+        format.openFile = [](const std::string&) { return std::make_unique<CEmptyPluginFile>(); };
         (void)Rescan();
     }
     EScanResult Rescan()

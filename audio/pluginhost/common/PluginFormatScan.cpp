@@ -253,11 +253,12 @@ EScanResult RunPluginsScan(const std::string& outputFolder, const std::vector<SP
         if (format.openComponents) {
             Log(context, kInformation, format.stepMessage);
             ScanComponentFormat(format, listPath, formatFolder, context);
-        } else if (!SplitFolderList(format.searchPaths).empty()) {
+        } else if (format.openFile && !SplitFolderList(format.searchPaths).empty()) {
             Log(context, kInformation, format.stepMessage);
             ScanPluginFormat(format, listPath, formatFolder, context);
         }
-        // Otherwise there is nothing to look in: the format's list and descriptions are left alone.
+        // Otherwise there is nothing to look in, or nothing that can open what is found (its files
+        // would be listed undescribed): the format's list and descriptions are left alone.
     }
     const bool done = context.running.load();
     Log(context, kInformation, done ? "Scan Done" : "Scan Cancelled");

@@ -47,7 +47,7 @@ enum class EScanResult {
 };
 
 // Takes the output folder's lock, runs each format in order (a component format when it can list
-// its components, a file format when its search paths are not empty), logs "Scan Done" or
+// its components, a file format when it can open files and its search paths are not empty), logs "Scan Done" or
 // "Scan Cancelled" and lets the lock go.
 EScanResult RunPluginsScan(const std::string& outputFolder, const std::vector<SPluginFormat>& formats,
                            const SScanContext& context);

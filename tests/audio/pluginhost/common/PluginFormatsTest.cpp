@@ -9,6 +9,7 @@
 #include "audio/pluginhost/common/CScannedList.h"
 #include "audio/pluginhost/common/PluginFormatScan.h"
 #include "framework/core/coreutilities/CMemMessageLog.h"
+#include "tests/audio/pluginhost/common/FakePluginFormat.h"
 #include "tests/support/CScopedEnvironment.h"
 #include "tests/support/CTempFolder.h"
 
@@ -53,10 +54,14 @@ TEST(PluginFormatsTest, VSTCandidatesAreSharedObjectsAndVstBundlesInTheirExactCa
     tree.WriteFile("vst/Upper.VST/Contents/x86_64-linux/Upper.so");
     tree.WriteFile("vst/readme.txt");
     tree.WriteFile("out/scanned-vst3.txt", "/kept\t1-2-3\n");
-    SPluginFormat vst = MakeVSTFormat();
+    SPluginFormat vst = TestSupport::FakeVST3Format("");
+    const SPluginFormat vstDefaults = MakeVSTFormat();
+    vst.folderName = vstDefaults.folderName;
+    vst.listName = vstDefaults.listName;
+    vst.extension = vstDefaults.extension;
+    vst.alsoSharedObjects = vstDefaults.alsoSharedObjects;
     vst.searchPaths = ";" + tree.Sub("vst") + ";;";
-    SPluginFormat vst3 = MakeVST3Format();
-    vst3.searchPaths = "";
+    SPluginFormat vst3 = TestSupport::FakeVST3Format("");
     CoreUtilities::CMemMessageLog log;
     std::atomic<bool> running{true};
     ASSERT_EQ(RunPluginsScan(tree.Sub("out"), {vst, vst3}, SScanContext{log, nullptr, running}), EScanResult::kDone);
