@@ -22,20 +22,39 @@ std::string MakeBundleStamp(const char* path)
 
 namespace {
 
+bool KeyLess(const CScannedList::Entry& entry, std::string_view key)
+{
+    return std::string_view(entry.first) < key;
+}
+
 // One line without its newline: the key and the stamp.
-void AddLine(CScannedList& list, std::string_view line)
+CScannedList::Entry SplitLine(std::string_view line)
 {
     const size_t firstTab = line.find('\t');
-    if (firstTab == std::string_view::npos) {
-        list.Add(std::string(line), std::string());
-        return;
-    }
+    if (firstTab == std::string_view::npos)
+        return {std::string(line), std::string()};
     const size_t secondTab = line.find('\t', firstTab + 1);
     const size_t stampEnd = secondTab == std::string_view::npos ? line.size() : secondTab;
-    list.Add(std::string(line.substr(0, firstTab)), std::string(line.substr(firstTab + 1, stampEnd - firstTab - 1)));
+    return {std::string(line.substr(0, firstTab)), std::string(line.substr(firstTab + 1, stampEnd - firstTab - 1))};
 }
 
 } // namespace
+
+CScannedList::CScannedList(Entries lines) : m_entries(std::move(lines))
+{
+    Normalise();
+}
+
+void CScannedList::Normalise()
+{
+    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(), [](const Entry& entry) { return entry.first.empty(); }),
+                    m_entries.end());
+    // A stable sort keeps duplicates in their first order, so unique keeps the first of each.
+    std::stable_sort(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) { return a.first < b.first; });
+    m_entries.erase(
+        std::unique(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) { return a.first == b.first; }),
+        m_entries.end());
+}
 
 bool CScannedList::Load(const char* path)
 {
@@ -54,27 +73,43 @@ bool CScannedList::Load(const char* path)
         size_t end = text.find('\n', start);
         if (end == std::string::npos)
             end = text.size();
-        AddLine(*this, std::string_view(text).substr(start, end - start));
+        m_entries.push_back(SplitLine(std::string_view(text).substr(start, end - start)));
         start = end + 1;
     }
+    Normalise();
     return true;
+}
+
+const CScannedList::Entry* CScannedList::Find(std::string_view key) const
+{
+    const auto found = std::lower_bound(m_entries.begin(), m_entries.end(), key, KeyLess);
+    return found != m_entries.end() && found->first == key ? &*found : nullptr;
 }
 
 bool CScannedList::Add(std::string key, std::string stamp)
 {
     if (key.empty())
         return false;
-    return m_entries.try_emplace(std::move(key), std::move(stamp)).second;
+    const auto position = std::lower_bound(m_entries.begin(), m_entries.end(), std::string_view(key), KeyLess);
+    if (position != m_entries.end() && position->first == key)
+        return false;
+    m_entries.emplace(position, std::move(key), std::move(stamp));
+    return true;
+}
+
+void CScannedList::Remove(const std::string& key)
+{
+    const auto position = std::lower_bound(m_entries.begin(), m_entries.end(), std::string_view(key), KeyLess);
+    if (position != m_entries.end() && position->first == key)
+        m_entries.erase(position);
 }
 
 bool CScannedList::Contains(const char* key, std::string_view stamp) const
 {
     if (key == nullptr)
         return false;
-    const auto found = m_entries.find(std::string_view(key));
-    if (found == m_entries.end())
-        return false;
-    return !stamp.empty() && stamp == found->second;
+    const Entry* found = Find(key);
+    return found != nullptr && !stamp.empty() && stamp == found->second;
 }
 
 bool ListFileWriter::Open(const char* path)
@@ -127,12 +162,9 @@ bool ListFileWriter::WriteAll(const CScannedList& list)
     return ok;
 }
 
-CScannedList ListFileWriter::GetWrittenList() const
+CScannedList ListFileWriter::TakeWrittenList()
 {
-    CScannedList list;
-    for (const auto& [key, stamp] : m_written)
-        list.Add(key, stamp);
-    return list;
+    return CScannedList(std::move(m_written));
 }
 
 bool ListFileWriter::RewriteWithout(const std::vector<std::string>& keys)
@@ -140,7 +172,7 @@ bool ListFileWriter::RewriteWithout(const std::vector<std::string>& keys)
     if (m_file == nullptr)
         return false;
     const std::string path = m_path;
-    std::vector<std::pair<std::string, std::string>> kept;
+    CScannedList::Entries kept;
     for (const auto& line : m_written)
         if (std::find(keys.begin(), keys.end(), line.first) == keys.end())
             kept.push_back(line);

@@ -6,7 +6,6 @@
 // threads: a scan uses its own.
 
 #include <cstdio>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,8 +18,13 @@ namespace Vesk::Audio::PluginHost {
 
 class CScannedList {
 public:
-    // Keys ordered byte by byte (as strcmp orders them).
-    using Entries = std::map<std::string, std::string, std::less<>>;
+    using Entry = std::pair<std::string, std::string>;
+    // Key and stamp, ordered by key byte by byte (as strcmp orders them), each key once.
+    using Entries = std::vector<Entry>;
+
+    CScannedList() = default;
+    // The lines given, in key order, the first of duplicate keys kept and empty keys left out.
+    explicit CScannedList(Entries lines);
 
     // Reads a list file: each line split at tabs, the first field the key, the second (absent:
     // empty) the stamp, further fields ignored; lines with an empty key are skipped and the
@@ -29,7 +33,7 @@ public:
     [[nodiscard]] bool Load(const char* path);
     // Adds the entry unless the key is empty or present; true when added.
     bool Add(std::string key, std::string stamp);
-    void Remove(const std::string& key) { m_entries.erase(key); }
+    void Remove(const std::string& key);
     void Clear() { m_entries.clear(); }
 
     // False for a null or absent key. A listed key matches when both stamps are equal and not
@@ -37,11 +41,16 @@ public:
     // seen again.
     [[nodiscard]] bool Contains(const char* key, std::string_view stamp) const;
     // Whether the key is listed, whatever its stamp.
-    [[nodiscard]] bool HasKey(const std::string& key) const { return m_entries.count(key) != 0; }
+    [[nodiscard]] bool HasKey(std::string_view key) const { return Find(key) != nullptr; }
     [[nodiscard]] bool IsEmpty() const { return m_entries.empty(); }
     [[nodiscard]] const Entries& GetEntries() const { return m_entries; }
 
 private:
+    // The listed entry of the key, or null.
+    const Entry* Find(std::string_view key) const;
+    // Sorts m_entries by key and keeps the first of each key.
+    void Normalise();
+
     Entries m_entries;
 };
 
@@ -66,8 +75,9 @@ public:
     bool Flush();
     // Writes every entry of the list in key order; false when one write failed.
     bool WriteAll(const CScannedList& list);
-    // The lines written since Open, as a list.
-    [[nodiscard]] CScannedList GetWrittenList() const;
+    // The lines written since Open, as a list; the writer forgets them (RewriteWithout then has
+    // nothing to write back).
+    [[nodiscard]] CScannedList TakeWrittenList();
     // Truncates the file again and writes back every line written since Open except those of
     // the keys given, in their first order.
     bool RewriteWithout(const std::vector<std::string>& keys);
@@ -75,7 +85,7 @@ public:
 private:
     std::FILE* m_file = nullptr;
     std::string m_path;
-    std::vector<std::pair<std::string, std::string>> m_written;
+    CScannedList::Entries m_written;
 };
 
 } // namespace Vesk::Audio::PluginHost

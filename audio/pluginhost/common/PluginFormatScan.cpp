@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <thread>
 
 #include "audio/pluginhost/common/CPluginFileScanCommand.h"
@@ -34,15 +35,17 @@ void Log(const SScanContext& context, int32_t type, const std::string& text, uin
     context.log.Log(type, text.c_str(), level);
 }
 
-bool EndsWith(const char* name, const std::string& tail)
+// Whether the name ends in "." and the extension, with something before the dot.
+bool HasExtension(const char* name, std::string_view extension)
 {
     const size_t length = std::strlen(name);
-    return length > tail.size() && std::memcmp(name + length - tail.size(), tail.data(), tail.size()) == 0;
+    return !extension.empty() && length > extension.size() + 1 && name[length - extension.size() - 1] == '.' &&
+           std::memcmp(name + length - extension.size(), extension.data(), extension.size()) == 0;
 }
 
 bool IsCandidate(const char* name, const SPluginFormat& format)
 {
-    return EndsWith(name, "." + format.extension) || (format.alsoSharedObjects && EndsWith(name, ".so"));
+    return HasExtension(name, format.extension) || (format.alsoSharedObjects && HasExtension(name, "so"));
 }
 
 // Whether the walk takes the entry as a candidate, walks into it or passes it over. A listed
@@ -100,13 +103,13 @@ std::string WithoutTrailingSlashes(std::string path)
 // Deletes the descriptions whose plug-in the list no longer holds. What this scan wrote is what
 // the list file holds; a list that could not be written (no writer) is read from disk.
 void DeleteStale(const SPluginFormat& format, const std::string& listPath, const std::string& formatFolder,
-                 const ListFileWriter* writer, bool byIdentifier, const SScanContext& context)
+                 ListFileWriter* writer, bool byIdentifier, const SScanContext& context)
 {
     if (!context.running.load())
         return;
     CScannedList listed;
     if (writer != nullptr)
-        listed = writer->GetWrittenList();
+        listed = writer->TakeWrittenList();
     else if (!listed.Load(listPath.c_str()))
         return;
     PlugDataLoader loader(format.searchPaths.c_str());
