@@ -1,12 +1,16 @@
 #include "audio/pluginhost/common/DescriptionNames.h"
 
+#include <vector>
+
+#include "framework/core/system/Paths.h"
+
 namespace Vesk::Audio::PluginHost {
 
 namespace {
 
-bool IsReplaced(unsigned char c)
+bool IsControl(unsigned char c)
 {
-    return c == '/' || c == ':' || c == '\\' || c < 0x20 || c == 0x7F;
+    return c < 0x20 || c == 0x7F;
 }
 
 // The longest prefix of at most maxBytes that ends on a character boundary.
@@ -27,12 +31,15 @@ std::string MakeDescriptionName(const std::string& text, size_t maxBytes)
 {
     std::string name = text;
     for (char& c : name)
-        if (IsReplaced(static_cast<unsigned char>(c)))
+        if (IsControl(static_cast<unsigned char>(c)))
             c = ' ';
     name.resize(CutPoint(name, maxBytes));
-    if (name.find_first_not_of(' ') == std::string::npos || name == "." || name == "..")
+    // The separators become blanks too; blank names, "." and ".." are refused.
+    std::vector<char> buffer(name.begin(), name.end());
+    buffer.push_back('\0');
+    if (!System::MakeValidFileName(buffer.data(), ' '))
         return std::string();
-    return name;
+    return buffer.data();
 }
 
 } // namespace Vesk::Audio::PluginHost
