@@ -14,7 +14,6 @@
 #include "audio/pluginhost/common/StaleDescriptions.h"
 #include "framework/core/core/IMessageLog.h"
 #include "framework/core/system/CDirectoryWalker.h"
-#include "framework/core/system/DirectoryOperations.h"
 #include "framework/core/system/IThreadInvoker.h"
 #include "framework/core/system/Paths.h"
 
@@ -220,7 +219,7 @@ void ScanPluginFormat(const SPluginFormat& format, const std::string& listPath, 
     } else {
         CScannedList fresh;
         for (const std::string& piece : SplitFolderList(format.searchPaths)) {
-            const std::string folder = System::GetCaseCorrectPath(piece.c_str()).GetString();
+            const std::string folder = GetOnDiskPath(piece);
             Log(context, kInformation, "Scanning " + folder);
             WalkPluginFolder(folder, format, fresh, writer, old, context);
         }

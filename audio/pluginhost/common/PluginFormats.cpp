@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "framework/core/system/DirectoryOperations.h"
 #include "framework/core/system/Paths.h"
 
 namespace Vesk::Audio::PluginHost {
@@ -87,6 +88,15 @@ SPluginFormat MakeVSTFormat()
     format.alsoSharedObjects = true;
     format.searchPaths = GetDefaultVSTFolders();
     return format;
+}
+
+std::string GetOnDiskPath(const std::string& path)
+{
+    Core::CCharString normalized(path.c_str());
+    System::NormalizePath(normalized);
+    if (!System::IsCaseInsensitiveFileSystem() && System::PathExists(normalized.GetString()))
+        return normalized.GetString();
+    return System::GetCaseCorrectPath(path.c_str()).GetString();
 }
 
 std::string GetBundleBinaryPath(const std::string& bundlePath)

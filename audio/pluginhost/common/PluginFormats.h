@@ -55,6 +55,10 @@ struct SPluginFormat {
 [[nodiscard]] SPluginFormat MakeVST3Format();
 [[nodiscard]] SPluginFormat MakeVSTFormat();
 
+// The path in the letter case found on disk, normalised. On a case-sensitive file system a path
+// that exists is its own answer, so only a missing one costs the folder listings.
+[[nodiscard]] std::string GetOnDiskPath(const std::string& path);
+
 // The file in a bundle that a format loads: "Name.ext/Contents/x86_64-linux/Name.so" for a
 // bundle folder, the path itself for a plain file. And back: the bundle of such a file, cut at
 // "/Contents/x86_64-linux/", or the path itself when it lies in no bundle.

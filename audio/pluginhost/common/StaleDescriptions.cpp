@@ -7,9 +7,9 @@
 #include "audio/pluginhost/common/CCloningPluginPropertyValueFactory.h"
 #include "audio/pluginhost/common/CScannedList.h"
 #include "audio/pluginhost/common/PlugDataLoader.h"
+#include "audio/pluginhost/common/PluginFormats.h"
 #include "framework/core/core/IMessageLog.h"
 #include "framework/core/system/CDirectoryWalker.h"
-#include "framework/core/system/DirectoryOperations.h"
 #include "framework/core/system/Paths.h"
 
 namespace Vesk::Audio::PluginHost {
@@ -38,8 +38,7 @@ struct SStaleCheck {
         const std::unique_ptr<CCloningPluginPropertyValueFactory> factory(loader.LoadDescription(path.c_str()));
         if (!factory)
             return;
-        const std::string key =
-            byIdentifier ? factory->GetIdText() : System::GetCaseCorrectPath(factory->GetPathText()).GetString();
+        const std::string key = byIdentifier ? std::string(factory->GetIdText()) : GetOnDiskPath(factory->GetPathText());
         if (list.HasKey(key))
             return;
         if (log != nullptr)
