@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,13 @@ TEST(CPluginPathRuleTest, ARefusedBinaryAsksTheUserOnceOnTheMainThread)
     EXPECT_FALSE(gate.Admit("VST3", f.tree.Sub("outside/x.so").c_str()));
     gate.SetQuestion(nullptr);
     invoker.RunPending();
+    EXPECT_EQ(question.asked.size(), 1u);
+
+    // So is one still posted when the gate itself goes.
+    auto shortLived = std::make_unique<CPluginPathGate>(f.rule, &question, &invoker);
+    EXPECT_FALSE(shortLived->Admit("VST3", "/tmp/y.so"));
+    shortLived.reset();
+    EXPECT_EQ(invoker.RunPending(), 1);
     EXPECT_EQ(question.asked.size(), 1u);
 }
 
