@@ -1,0 +1,459 @@
+#include "audio/pluginhost/common/CLoadAudioPluginAction.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "audio/pluginhost/common/CLoadAudioPluginActionFactory.h"
+#include "audio/pluginhost/common/IPluginScanSupport.h"
+#include "framework/core/system/CRootPathList.h"
+#include "framework/datamodel/objects/CAction.h"
+#include "tests/audio/pluginhost/common/SlotActionTestKit.h"
+#include "tests/support/CFunctionCommand.h"
+#include "tests/support/CTempFolder.h"
+#include "tests/support/WaitFor.h"
+#include "tests/support/appengine/CCountingCapture.h"
+#include "tests/support/appengine/CProbeCustomAction.h"
+
+namespace Vesk::Audio::PluginHost {
+namespace {
+
+using TestSupport::CFakeAudioPlugin;
+using TestSupport::CTestSlotValue;
+using Config = CLoadAudioPluginAction::SConfig;
+
+TEST(LoadAudioPluginActionConfig, DefaultsOfAbsentAttributes)
+{
+    const Config config = Config::Read(Containers::CNamedAttributes());
+    EXPECT_EQ(config.sampleRateParamId, "dsp.sample_rate");
+    EXPECT_EQ(config.maxBlockSizeParamId, "dsp.max_block_size");
+    EXPECT_EQ(config.mappingIndex, -1);
+    EXPECT_TRUE(config.trackUndo);
+    EXPECT_TRUE(config.enableCopyPaste);
+    EXPECT_EQ(config.noPluginText, "No Plug-in");
+    EXPECT_TRUE(config.displayPrefix.empty());
+    EXPECT_TRUE(config.scannerOutputPath.empty());
+    EXPECT_TRUE(config.extraMenuActionIds.empty());
+    EXPECT_TRUE(config.mappingParamIds.empty());
+}
+
+TEST(LoadAudioPluginActionConfig, GivenAttributes)
+{
+    const Config config = Config::Read(TestSupport::SSlotModelFixture::Attributes({
+        {"sample_rate_param_id", ""},
+        {"max_block_size_param_id", "blocks"},
+        {"no_plugin_string", ""},
+        {"track_plugin_undo", "0"},
+        {"enable_copy_paste", "false"},
+        {"plugin_param_mapping_index", "true"},
+        {"extra_menu_actions_ids", "a;;b"},
+        {"mapping_parameters_ids", "p0;p1;;p3"},
+        {"midi_input_ports", "In A;In B"},
+    }));
+    EXPECT_EQ(config.sampleRateParamId, "dsp.sample_rate"); // empty counts as absent
+    EXPECT_EQ(config.maxBlockSizeParamId, "blocks");
+    EXPECT_EQ(config.noPluginText, ""); // only an absent attribute gives the default
+    EXPECT_FALSE(config.trackUndo);
+    EXPECT_FALSE(config.enableCopyPaste);
+    EXPECT_EQ(config.mappingIndex, 1);
+    EXPECT_EQ(config.extraMenuActionIds, (std::vector<std::string>{"a", "", "b"}));
+    EXPECT_EQ(config.mappingParamIds, (std::vector<std::string>{"p0", "p1", "", "p3"}));
+    EXPECT_EQ(config.midiInputPorts, (std::vector<std::string>{"In A", "In B"}));
+    for (const char* on : {"true", "1", "yes", ""})
+        EXPECT_TRUE(Config::Read(TestSupport::SSlotModelFixture::Attributes({{"track_plugin_undo", on}})).trackUndo) << on;
+}
+
+TEST(LoadAudioPluginActionConfig, MappingIndexFromThePropertyName)
+{
+    const struct {
+        const char* id;
+        int32_t index;
+    } cases[] = {
+        {"dsp.input_property12", 12},
+        {"dsp.input_property3", 3},
+        {"dsp.input_property7abc", 7},
+        {"dsp.input_property", -1},
+        {"dsp.input_propertyx", -1},
+        {"slot", -1},
+        {"", -1},
+        {"dsp.input_property99999999999", -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CLoadAudioPluginAction::IndexFromPropertyId(c.id), c.index) << c.id;
+}
+
+// A model with the slot "dsp.input_property12", the sample rate, "alive" and the slot's state.
+class LoadAudioPluginAction : public ::testing::Test, public TestSupport::SSlotModelFixture {
+protected:
+    LoadAudioPluginAction()
+    {
+        PublishParam("dsp.sample_rate", 48000.0);
+        PublishParam("dsp.max_block_size", 512.0);
+        for (const char* id : {"dsp.connected_inputs_count", "dsp.connected_outputs_count", "dsp.input_busses_count",
+                               "dsp.output_busses_count", "veskUI.widget"})
+            PublishParam(id, 2.0);
+        alive = &PublishParam("alive", 1.0);
+        slot = &PublishSlot("dsp.input_property12");
+        name = &PublishString("name");
+        customName = &PublishString("custom");
+        error = &PublishParam("error", 0.0);
+        loaded = &PublishParam("loaded", 0.0);
+        bypass = &PublishParam("bypass", 0.0);
+    }
+    ~LoadAudioPluginAction() override
+    {
+        if (action != nullptr)
+            action->Disconnect();
+        action.reset();
+    }
+
+    std::unique_ptr<CLoadAudioPluginAction> Make(std::initializer_list<std::pair<const char*, std::string>> extra = {})
+    {
+        Containers::CNamedAttributes attributes = Attributes({
+            {"plugin_property_id", "dsp.input_property12"},
+            {"plugin_name_string_id", "name"},
+            {"plugin_custom_name_string_id", "custom"},
+            {"plugin_error_param_id", "error"},
+            {"plugin_loaded_param_id", "loaded"},
+            {"plugin_bypass_param_id", "bypass"},
+        });
+        for (const auto& [key, value] : extra)
+            attributes.SetValue(key, value.c_str());
+        CLoadAudioPluginActionFactory factory(&undo, &stateChanged, scanSupport);
+        return std::unique_ptr<CLoadAudioPluginAction>(dynamic_cast<CLoadAudioPluginAction*>(factory.CreateAction(attributes)));
+    }
+    // The fake plug-in now in the slot (owned by the slot value's holder).
+    CFakeAudioPlugin& Load()
+    {
+        auto* plugin = new CFakeAudioPlugin(2, 2);
+        slot->SetValue(CTestSlotValue(plugin));
+        return *plugin;
+    }
+
+    AppEngine::Testing::CCountingCapture undo;
+    int runsOutside = 0;
+    int runsInside = 0;
+    TestSupport::CFunctionCommand stateChanged{[this] { ++(undo.IsCapturing() ? runsInside : runsOutside); }};
+    IPluginScanSupport* scanSupport = nullptr;
+    DataModel::Objects::CCaptureParam* alive = nullptr;
+    DataModel::Objects::CCaptureCustomProperty* slot = nullptr;
+    DataModel::Objects::CCaptureString* name = nullptr;
+    DataModel::Objects::CCaptureString* customName = nullptr;
+    DataModel::Objects::CCaptureParam* error = nullptr;
+    DataModel::Objects::CCaptureParam* loaded = nullptr;
+    DataModel::Objects::CCaptureParam* bypass = nullptr;
+    std::unique_ptr<CLoadAudioPluginAction> action;
+};
+
+TEST_F(LoadAudioPluginAction, ConnectBindsAndDerivesTheMappingIndex)
+{
+    action = Make();
+    EXPECT_TRUE(Connect(*action));
+    EXPECT_TRUE(Errors().empty());
+    EXPECT_EQ(action->GetMappingIndex(), 12);
+    EXPECT_EQ(Make({{"plugin_param_mapping_index", "4"}})->GetMappingIndex(), 4);
+}
+
+TEST_F(LoadAudioPluginAction, LookupFailuresAreLoggedAndRequiredOnesFailConnect)
+{
+    PublishString("a string");
+    action =
+        Make({{"plugin_error_param_id", "nothing"}, {"plugin_loaded_param_id", "a string"}, {"sample_rate_param_id", "rate"}});
+    EXPECT_FALSE(Connect(*action)); // no sample rate
+    EXPECT_EQ(Errors(), (std::vector<std::string>{
+                            "rate: Unknown identifier (object does not exist).",
+                            "nothing: Unknown identifier (object does not exist).",
+                            "a string: Unknown object identifier (wrong object type).",
+                        }));
+}
+
+TEST(LoadAudioPluginActionConnect, FailsWithoutAlive)
+{
+    TestSupport::SSlotModelFixture fixture;
+    fixture.PublishSlot("slot");
+    fixture.PublishParam("dsp.sample_rate", 48000.0);
+    CLoadAudioPluginActionFactory factory(nullptr, nullptr);
+    std::unique_ptr<AppEngine::ICustomAction> action(factory.CreateAction(fixture.Attributes({{"plugin_property_id", "slot"}})));
+    EXPECT_FALSE(fixture.Connect(*action));
+    const std::vector<std::string> errors = fixture.Errors();
+    EXPECT_NE(std::find(errors.begin(), errors.end(), "alive: Unknown identifier (object does not exist)."), errors.end());
+    action->Disconnect();
+}
+
+TEST_F(LoadAudioPluginAction, SlotStateFollowsThePlugin)
+{
+    action = Make();
+    ASSERT_TRUE(Connect(*action));
+    EXPECT_STREQ(name->GetValue(), "No Plug-in");
+    EXPECT_EQ(error->GetValue(), 0.0);
+    EXPECT_EQ(loaded->GetValue(), 0.0);
+
+    CFakeAudioPlugin& plugin = Load();
+    EXPECT_EQ(action->GetHeldPlugin(), &plugin);
+    EXPECT_STREQ(name->GetValue(), "Fake Plug-in");
+    EXPECT_EQ(loaded->GetValue(), 1.0);
+    customName->SetValue("Lead Vocal");
+    EXPECT_STREQ(name->GetValue(), "Lead Vocal");
+
+    slot->SetValue(CTestSlotValue(nullptr)); // the plug-in failed to load
+    EXPECT_EQ(action->GetHeldPlugin(), nullptr);
+    EXPECT_STREQ(name->GetValue(), "Plug-In Missing!");
+    EXPECT_EQ(error->GetValue(), 1.0);
+    EXPECT_EQ(loaded->GetValue(), 0.0);
+
+    auto loading = std::make_shared<std::atomic<bool>>(true);
+    slot->SetValue(CTestSlotValue(nullptr, loading));
+    EXPECT_STREQ(name->GetValue(), "Loading...");
+    EXPECT_EQ(error->GetValue(), 0.0);
+    EXPECT_EQ(loaded->GetValue(), 0.0);
+}
+
+TEST_F(LoadAudioPluginAction, NoPluginTextMayBeEmpty)
+{
+    action = Make({{"no_plugin_string", ""}});
+    name->SetValue("before");
+    ASSERT_TRUE(Connect(*action));
+    EXPECT_STREQ(name->GetValue(), "");
+}
+
+TEST_F(LoadAudioPluginAction, TheSameHolderChangesNothing)
+{
+    CFakeAudioPlugin& plugin = Load();
+    action = Make();
+    ASSERT_TRUE(Connect(*action));
+    name->SetValue("renamed elsewhere");
+    const auto* value =
+        static_cast<const IAudioPluginPropertyValue*>(slot->GetValue().GetMember(IAudioPluginPropertyValue::InterfaceId));
+    const int32_t count = value->GetPlugin()->GetCount();
+    dynamic_cast<Core::INotify&>(slot->GetValueChangedEventProvider()).Notify();
+    EXPECT_STREQ(name->GetValue(), "renamed elsewhere"); // not even the name update ran
+    EXPECT_EQ(value->GetPlugin()->GetCount(), count);
+    EXPECT_EQ(action->GetHeldPlugin(), &plugin);
+}
+
+TEST_F(LoadAudioPluginAction, ConnectTwiceListensOnce)
+{
+    CFakeAudioPlugin& plugin = Load();
+    action = Make();
+    ASSERT_TRUE(Connect(*action));
+    ASSERT_TRUE(Connect(*action));
+    EXPECT_EQ(timers.GetTimerCount(), 1); // one change timer, no bypass poll (the plug-in has bypass events)
+    plugin.stateChanged.Notify();         // on the GUI thread: at once
+    EXPECT_EQ(runsOutside, 1);
+    customName->SetValue("x");
+    bypass->SetValue(1.0);
+    EXPECT_TRUE(plugin.processor.IsBypassed());
+    action->Disconnect();
+    EXPECT_EQ(timers.GetTimerCount(), 0);
+    plugin.stateChanged.Notify();
+    EXPECT_EQ(runsOutside, 1);
+}
+
+TEST_F(LoadAudioPluginAction, PluginReleasedAtDisconnect)
+{
+    const int before = CFakeAudioPlugin::LiveCount();
+    action = Make();
+    ASSERT_TRUE(Connect(*action));
+    (void)Load();
+    slot->SetValue(CTestSlotValue(nullptr));
+    EXPECT_EQ(CFakeAudioPlugin::LiveCount(), before); // the action held no extra reference
+    (void)Load();
+    action->Disconnect();
+    slot->SetValue(CTestSlotValue(nullptr));
+    EXPECT_EQ(CFakeAudioPlugin::LiveCount(), before);
+}
+
+// Ten nested gestures with a change each, begun and ended on a second thread while the GUI thread
+// ticks: the host hears of the change at ticks, then once more inside the undo capture after the
+// last end, and never on the plug-in's thread.
+TEST_F(LoadAudioPluginAction, UndoProtocolAcrossThreads)
+{
+    CFakeAudioPlugin& plugin = Load();
+    action = Make();
+    ASSERT_TRUE(Connect(*action));
+    std::atomic<bool> done{false};
+    std::thread changes([&] {
+        for (int i = 0; i < 10; ++i) {
+            plugin.stateCapture.BeginCapture();
+            plugin.stateChanged.Notify();
+        }
+        done = true;
+    });
+    while (!done)
+        timers.Tick();
+    changes.join();
+    timers.Tick();
+    EXPECT_GE(runsOutside, 1);
+    const int atTicks = runsOutside;
+    timers.Tick(3);
+    EXPECT_EQ(runsOutside, atTicks); // at most one run per pending change
+    EXPECT_EQ(runsInside, 0);
+
+    std::thread ends([&] {
+        for (int i = 0; i < 10; ++i)
+            plugin.stateCapture.EndCapture();
+    });
+    ASSERT_TRUE(TestSupport::WaitFor([&] {
+        (void)invoker.RunPending();
+        return runsInside == 1;
+    }));
+    ends.join();
+    (void)invoker.RunPending();
+    timers.Tick(2);
+    EXPECT_EQ(runsInside, 1);
+    EXPECT_EQ(runsOutside, atTicks);
+    EXPECT_EQ(undo.GetDepth(), 0);
+    EXPECT_EQ(undo.GetCaptures(), 1);
+}
+
+TEST_F(LoadAudioPluginAction, GestureEndsWithoutChangeOrWithoutBegin)
+{
+    CFakeAudioPlugin& plugin = Load();
+    action = Make();
+    ASSERT_TRUE(Connect(*action));
+    plugin.stateCapture.EndCapture(); // no begin, nothing changed: depth stays 0, no run
+    EXPECT_EQ(runsInside, 0);
+    plugin.stateCapture.BeginCapture();
+    plugin.stateChanged.Notify();
+    plugin.stateCapture.EndCapture();
+    EXPECT_EQ(runsOutside, 1);
+    EXPECT_EQ(runsInside, 1);
+    plugin.stateChanged.Notify();     // a change outside any gesture
+    plugin.stateCapture.EndCapture(); // an end without begin still runs the end step
+    EXPECT_EQ(runsInside, 2);
+}
+
+TEST_F(LoadAudioPluginAction, UndoTrackingOffKeepsCountingButEndsRunNothing)
+{
+    DataModel::Objects::CCaptureParam& tracking = PublishParam("tracking", 1.0);
+    CFakeAudioPlugin& plugin = Load();
+    action = Make({{"track_plugin_undo_param_id", "tracking"}});
+    ASSERT_TRUE(Connect(*action));
+    tracking.SetValue(0.0);
+    EXPECT_FALSE(action->IsUndoTrackingOn());
+    plugin.stateCapture.BeginCapture();
+    plugin.stateChanged.Notify();
+    plugin.stateCapture.EndCapture();
+    EXPECT_EQ(runsOutside, 1);
+    EXPECT_EQ(runsInside, 0);
+}
+
+TEST_F(LoadAudioPluginAction, UndoTrackingParameterUnboundWhenTrackingIsOff)
+{
+    PublishParam("tracking", 1.0);
+    CFakeAudioPlugin& plugin = Load();
+    action = Make({{"track_plugin_undo", "0"}, {"track_plugin_undo_param_id", "tracking"}});
+    ASSERT_TRUE(Connect(*action));
+    EXPECT_EQ(timers.GetTimerCount(), 0); // no change timer and no state listeners
+    plugin.stateChanged.Notify();
+    EXPECT_EQ(runsOutside, 0);
+}
+
+TEST_F(LoadAudioPluginAction, BypassBothWays)
+{
+    CFakeAudioPlugin& plugin = Load();
+    plugin.processor.SetBypass(true);
+    action = Make();
+    ASSERT_TRUE(Connect(*action));
+    EXPECT_EQ(bypass->GetValue(), 1.0);
+    bypass->SetValue(0.0);
+    EXPECT_FALSE(plugin.processor.IsBypassed());
+
+    std::thread audio([&] { plugin.processor.SetBypass(true); });
+    audio.join();
+    EXPECT_EQ(bypass->GetValue(), 0.0); // posted, not yet run
+    EXPECT_EQ(invoker.RunPending(), 1);
+    EXPECT_EQ(bypass->GetValue(), 1.0);
+
+    alive->SetValue(0.0); // while not alive the plug-in's bypass is not mirrored
+    plugin.processor.SetBypass(false);
+    EXPECT_EQ(bypass->GetValue(), 1.0);
+}
+
+// A skin reload disconnects and destroys the action while a command it posted is still queued:
+// the command must not reach the freed action (AddressSanitizer reports it if it does).
+TEST_F(LoadAudioPluginAction, CommandsPostedBeforeDisconnectDoNothing)
+{
+    CFakeAudioPlugin& plugin = Load();
+    action = Make();
+    ASSERT_TRUE(Connect(*action));
+    std::thread other([&] {
+        plugin.processor.SetBypass(true);   // posts the bypass update
+        plugin.stateCapture.BeginCapture(); // a gesture with a change ...
+        plugin.stateChanged.Notify();
+        plugin.stateCapture.EndCapture(); // ... posts the gesture end
+    });
+    other.join();
+    action->Disconnect();
+    action.reset();
+    EXPECT_EQ(invoker.RunPending(), 2);
+    EXPECT_EQ(bypass->GetValue(), 0.0);
+    EXPECT_EQ(runsInside, 0);
+}
+
+class CFakeScanSupport : public IPluginScanSupport {
+public:
+    explicit CFakeScanSupport(std::string root) : m_root(std::move(root)) {}
+    void GetScanOutputRoots(System::CRootPathList& roots) const override { roots.AddFromText(m_root.c_str(), ';'); }
+    AppEngine::ICustomAction* CreateScanAction(const char* outputFolder) override
+    {
+        folders.emplace_back(outputFolder);
+        return new AppEngine::Testing::CProbeCustomAction(probe, "scan", "alive", false);
+    }
+
+    std::vector<std::string> folders;
+    AppEngine::Testing::SProbeJournal probe;
+
+private:
+    std::string m_root;
+};
+
+TEST_F(LoadAudioPluginAction, ScanOutputFolderConfinedToTheDataFolders)
+{
+    TestSupport::CTempFolder data;
+    TestSupport::CTempFolder elsewhere;
+    data.MakeFolder("Scan");
+    CFakeScanSupport support(data.GetPath());
+    scanSupport = &support;
+
+    action = Make({{"scanner_output_path", data.Sub("Scan")}});
+    ASSERT_TRUE(Connect(*action));
+    ASSERT_NE(action->GetScanAction(), nullptr);
+    EXPECT_EQ(support.folders, std::vector<std::string>{data.Sub("Scan")});
+    EXPECT_EQ(support.probe.entries, std::vector<std::string>{"scan:get alive found log"});
+    action->Disconnect();
+
+    const std::string refused[] = {elsewhere.GetPath(), data.Sub("Scan/../.."), "relative/Scan"};
+    for (const std::string& folder : refused) {
+        log.Clear();
+        auto other = Make({{"scanner_output_path", folder}});
+        EXPECT_TRUE(Connect(*other)) << folder;
+        EXPECT_EQ(other->GetScanAction(), nullptr) << folder;
+        EXPECT_EQ(Errors(), std::vector<std::string>{folder + ": Scan output folder refused (outside the data folders)."});
+        other->Disconnect();
+    }
+    EXPECT_EQ(support.folders.size(), 1u);
+    action.reset(); // its scan action records into support
+}
+
+TEST_F(LoadAudioPluginAction, ExtraMenuActionsKeepTheirPositions)
+{
+    PublishParam("check0", 1.0);
+    PublishParam("check1", 1.0);
+    model->AddAction("first", new DataModel::Objects::CAction(new TestSupport::CFunctionCommand([] {}), true), nullptr, 1);
+    model->AddAction("second", new DataModel::Objects::CAction(new TestSupport::CFunctionCommand([] {}), true), nullptr, 1);
+    action = Make({{"extra_menu_actions_ids", "first;;second"}, {"extra_menu_checked_params_ids", "check0;check1"}});
+    ASSERT_TRUE(Connect(*action));
+    ASSERT_EQ(action->GetExtraMenuActions().size(), 3u);
+    EXPECT_NE(action->GetExtraMenuActions()[0], nullptr);
+    EXPECT_EQ(action->GetExtraMenuActions()[1], nullptr); // a separator
+    EXPECT_NE(action->GetExtraMenuActions()[2], nullptr);
+    EXPECT_NE(action->GetExtraMenuChecks()[0], nullptr);
+    EXPECT_EQ(action->GetExtraMenuChecks()[1], nullptr); // no action at that position: its check is ignored
+    EXPECT_EQ(action->GetExtraMenuChecks()[2], nullptr);
+    EXPECT_TRUE(Errors().empty());
+}
+
+} // namespace
+} // namespace Vesk::Audio::PluginHost
