@@ -7,6 +7,8 @@
 #include "audio/pluginhost/common/IPluginEditorControl.h"
 #include "audio/pluginhost/common/IPluginScanSupport.h"
 #include "framework/appengine/actions/ActionAttributes.h"
+#include "framework/appengine/actions/CObjectDataProvider.h"
+#include "framework/appengine/actions/CObjectDataReceiver.h"
 #include "framework/core/containers/NamedAttributeReaders.h"
 #include "framework/core/system/CRootPathList.h"
 #include "framework/core/system/IThreadInvoker.h"
@@ -139,6 +141,7 @@ bool CLoadAudioPluginAction::Connect(AppEngine::IAppModelConnect& model)
     const bool found = LookUpFixedObjects(model);
     LookUpConfiguredObjects(model);
     ObserveBoundObjects();
+    BindExtraData(model);
     LookUpExtraMenuActions(model);
     ConnectScanAction(model);
     return found;
@@ -212,6 +215,19 @@ void CLoadAudioPluginAction::ObserveBoundObjects()
         m_bound.bypass->GetValueChangedEventProvider().AddListenerRef(m_onBypassParamChanged);
 }
 
+void CLoadAudioPluginAction::BindExtraData(AppEngine::IAppModelConnect& model)
+{
+    if (m_config.copyPasteExtraObjectId.empty())
+        return;
+    Runtime::IDynamicObject* object = model.GetObject(m_config.copyPasteExtraObjectId.c_str());
+    if (object == nullptr)
+        return;
+    m_extraProvider = std::make_unique<AppEngine::CObjectDataProvider>(kExtraDataName, "");
+    m_extraProvider->SetObject(object);
+    m_extraReceiver = std::make_unique<AppEngine::GUIActions::CObjectDataReceiver>(kExtraDataName, "");
+    m_extraReceiver->SetObject(object);
+}
+
 void CLoadAudioPluginAction::LookUpExtraMenuActions(AppEngine::IAppModelConnect& model)
 {
     const std::vector<std::string>& actions = m_config.extraMenuActionIds;
@@ -267,6 +283,8 @@ void CLoadAudioPluginAction::Disconnect()
 {
     if (m_scanAction != nullptr)
         m_scanAction->Disconnect();
+    m_extraProvider.reset();
+    m_extraReceiver.reset();
     StopObserving();
     if (m_delayHandler != nullptr) {
         m_delayHandler->GetLoadedEventProvider().RemoveListenerRef(m_onDelayedValue);

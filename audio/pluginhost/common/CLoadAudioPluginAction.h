@@ -24,6 +24,12 @@
 namespace Vesk::Containers {
 class IConstNamedAttributes;
 }
+namespace Vesk::AppEngine {
+class CObjectDataProvider;
+namespace GUIActions {
+class CObjectDataReceiver;
+}
+} // namespace Vesk::AppEngine
 namespace Vesk::DataModel::Objects {
 class CCustomPropertyDelayLoadHandler;
 }
@@ -47,6 +53,7 @@ public:
     static constexpr const char* kLoadingText = "Loading...";
     static constexpr const char* kMissingText = "Plug-In Missing!";
     static constexpr const char* kInputPropertyPrefix = "dsp.input_property";
+    static constexpr const char* kExtraDataName = "AudioPluginExtraData";
     static constexpr int kTimerPeriodMs = 100;
     // A position parameter at this value means "no position": the window is centred.
     static constexpr double kNoPosition = 9999999.0;
@@ -119,6 +126,16 @@ public:
     [[nodiscard]] Plugin::IAudioPlugin* GetHeldPlugin() const;
     // The scan action embedded in the menu, or null when none is offered.
     [[nodiscard]] AppEngine::ICustomAction* GetScanAction() const { return m_scanAction.get(); }
+    // What value loaders that finish later hand their value to (null while disconnected or
+    // without a writable slot property): it sets the value on the slot on the GUI thread.
+    [[nodiscard]] DataModel::Objects::CCustomPropertyDelayLoadHandler* GetDelayLoadHandler() const
+    {
+        return m_delayHandler.get();
+    }
+    // The clipboard faces of the object copied and pasted with the slot ("copy_paste_extra_object_id"),
+    // null when it names no object.
+    [[nodiscard]] AppEngine::CObjectDataProvider* GetExtraDataProvider() const { return m_extraProvider.get(); }
+    [[nodiscard]] AppEngine::GUIActions::CObjectDataReceiver* GetExtraDataReceiver() const { return m_extraReceiver.get(); }
     // The extra menu actions and their check parameters, by position (null where skipped).
     [[nodiscard]] const std::vector<DataModel::Objects::IConstAction*>& GetExtraMenuActions() const { return m_extraActions; }
     [[nodiscard]] const std::vector<DataModel::IConstCaptureParam*>& GetExtraMenuChecks() const { return m_extraChecks; }
@@ -158,6 +175,7 @@ private:
     bool LookUpFixedObjects(AppEngine::IAppModelConnect& model);
     void LookUpConfiguredObjects(AppEngine::IAppModelConnect& model);
     void LookUpExtraMenuActions(AppEngine::IAppModelConnect& model);
+    void BindExtraData(AppEngine::IAppModelConnect& model);
     void ObserveBoundObjects();
     void ConnectScanAction(AppEngine::IAppModelConnect& model);
     void StopObserving();
@@ -211,6 +229,8 @@ private:
     System::ITimerProvider* m_timers = nullptr;
     std::unique_ptr<DataModel::Objects::CCustomPropertyDelayLoadHandler> m_delayHandler;
     std::unique_ptr<AppEngine::ICustomAction> m_scanAction;
+    std::unique_ptr<AppEngine::CObjectDataProvider> m_extraProvider;
+    std::unique_ptr<AppEngine::GUIActions::CObjectDataReceiver> m_extraReceiver;
     std::unique_ptr<IPluginEditorControl> m_editor;
 
     Core::IRefCountItem<Plugin::IAudioPlugin*>* m_holder = nullptr;

@@ -7,6 +7,7 @@
 
 #include "audio/pluginhost/common/CLoadAudioPluginActionFactory.h"
 #include "audio/pluginhost/common/IPluginScanSupport.h"
+#include "framework/appengine/actions/CObjectDataProvider.h"
 #include "framework/core/system/CRootPathList.h"
 #include "framework/datamodel/objects/CAction.h"
 #include "tests/audio/pluginhost/common/SlotActionTestKit.h"
@@ -453,6 +454,23 @@ TEST_F(LoadAudioPluginAction, ExtraMenuActionsKeepTheirPositions)
     EXPECT_EQ(action->GetExtraMenuChecks()[1], nullptr); // no action at that position: its check is ignored
     EXPECT_EQ(action->GetExtraMenuChecks()[2], nullptr);
     EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(LoadAudioPluginAction, CopyPasteExtraObjectBoundOnlyWhenItExists)
+{
+    PublishParam("extra", 0.5);
+    action = Make({{"copy_paste_extra_object_id", "extra"}});
+    ASSERT_TRUE(Connect(*action));
+    ASSERT_NE(action->GetExtraDataProvider(), nullptr);
+    ASSERT_NE(action->GetExtraDataReceiver(), nullptr);
+    EXPECT_FALSE(action->GetExtraDataProvider()->GetDataType().empty());
+    action->Disconnect();
+    EXPECT_EQ(action->GetExtraDataProvider(), nullptr);
+
+    action = Make({{"copy_paste_extra_object_id", "no such object"}});
+    ASSERT_TRUE(Connect(*action));
+    EXPECT_EQ(action->GetExtraDataProvider(), nullptr);
+    EXPECT_TRUE(Errors().empty()); // skipped without a message
 }
 
 } // namespace
