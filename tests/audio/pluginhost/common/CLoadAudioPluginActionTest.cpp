@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "audio/pluginhost/common/CLoadAudioPluginActionFactory.h"
+#include "audio/pluginhost/common/IPluginEditorControl.h"
 #include "audio/pluginhost/common/IPluginScanSupport.h"
 #include "framework/appengine/actions/CObjectDataProvider.h"
 #include "framework/core/system/CRootPathList.h"
@@ -454,6 +455,73 @@ TEST_F(LoadAudioPluginAction, ExtraMenuActionsKeepTheirPositions)
     EXPECT_EQ(action->GetExtraMenuChecks()[1], nullptr); // no action at that position: its check is ignored
     EXPECT_EQ(action->GetExtraMenuChecks()[2], nullptr);
     EXPECT_TRUE(Errors().empty());
+}
+
+// Records what the action asks of the slot's editor window.
+class CFakeEditorControl : public IPluginEditorControl {
+public:
+    explicit CFakeEditorControl(std::vector<std::string>& calls) : m_calls(calls) {}
+    bool HasWindow() const override { return window; }
+    bool IsWindowCreated() const override { return window && created; }
+    void OpenEditor(Plugin::IAudioPlugin& plugin) override
+    {
+        m_calls.push_back(std::string("open ") + plugin.GetProductInfo().GetName());
+        window = created = true;
+    }
+    void DestroyNativeWindow() override
+    {
+        m_calls.emplace_back("destroy native");
+        created = false;
+    }
+    void DeleteWindow() override
+    {
+        m_calls.emplace_back("delete");
+        window = created = false;
+    }
+    void DetachEditor() override { m_calls.emplace_back("detach"); }
+    void SetTitlePrefix(const char* prefix) override { m_calls.push_back(std::string("prefix ") + prefix); }
+
+    bool window = false;
+    bool created = false;
+
+private:
+    std::vector<std::string>& m_calls;
+};
+
+TEST_F(LoadAudioPluginAction, EditorWindowFollowsThePlugin)
+{
+    DataModel::Objects::CCaptureParam& shown = PublishParam("shown", 1.0);
+    DataModel::Objects::CCaptureParam& x = PublishParam("x", 40.0);
+    DataModel::Objects::CCaptureParam& y = PublishParam("y", 50.0);
+    CFakeAudioPlugin& first = Load();
+    first.info.SetName("First");
+    action = Make({{"plugin_show_editor_param_id", "shown"},
+                   {"plugin_editor_h_position_param_id", "x"},
+                   {"plugin_editor_v_position_param_id", "y"},
+                   {"display_prefix", "Slot 1: "}});
+    std::vector<std::string> calls;
+    action->SetEditorControl(std::make_unique<CFakeEditorControl>(calls));
+    ASSERT_TRUE(Connect(*action));
+    EXPECT_EQ(calls, (std::vector<std::string>{"open First", "prefix Slot 1: "})); // shown before: opened again
+
+    calls.clear();
+    (void)Load(); // replaced while open: the window stays, detached
+    customName->SetValue("Keys");
+    EXPECT_EQ(calls, (std::vector<std::string>{"detach", "prefix Slot 1: ", "open Fake Plug-in", "prefix Slot 1: Keys / "}));
+
+    calls.clear();
+    const int captures = undo.GetCaptures();
+    slot->SetValue(CTestSlotValue(nullptr)); // removed: the window goes, its parameters are reset
+    EXPECT_EQ(calls, std::vector<std::string>{"delete"});
+    EXPECT_EQ(x.GetValue(), CLoadAudioPluginAction::kNoPosition);
+    EXPECT_EQ(y.GetValue(), CLoadAudioPluginAction::kNoPosition);
+    EXPECT_EQ(shown.GetValue(), 0.0);
+    EXPECT_EQ(undo.GetCaptures(), captures + 1);
+    EXPECT_EQ(undo.GetDepth(), 0);
+
+    calls.clear();
+    (void)Load(); // not shown: nothing opens
+    EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(LoadAudioPluginAction, CopyPasteExtraObjectBoundOnlyWhenItExists)
