@@ -3,16 +3,21 @@
 #include <cctype>
 #include <climits>
 
+#include "audio/pluginhost/common/CSharedDirectoryMenuBuilders.h"
 #include "audio/pluginhost/common/IAudioPluginPropertyValue.h"
 #include "audio/pluginhost/common/IPluginEditorControl.h"
 #include "audio/pluginhost/common/IPluginScanSupport.h"
 #include "framework/appengine/actions/ActionAttributes.h"
+#include "framework/appengine/actions/CLaunchObjectSaveDialogAction.h"
+#include "framework/appengine/actions/CLoadObjectAction.h"
 #include "framework/appengine/actions/CObjectDataProvider.h"
 #include "framework/appengine/actions/CObjectDataReceiver.h"
+#include "framework/core/containers/CNamedAttributes.h"
 #include "framework/core/containers/NamedAttributeReaders.h"
 #include "framework/core/system/CRootPathList.h"
 #include "framework/core/system/IThreadInvoker.h"
 #include "framework/core/system/ITimerProvider.h"
+#include "framework/datamodel/objects/CCaptureString.h"
 #include "framework/datamodel/objects/CCustomPropertyDelayLoadHandler.h"
 
 namespace Vesk::Audio::PluginHost {
@@ -109,7 +114,49 @@ CLoadAudioPluginAction::CLoadAudioPluginAction(Core::ICapture* undoCapture, Core
 {
 }
 
-CLoadAudioPluginAction::~CLoadAudioPluginAction() = default;
+CLoadAudioPluginAction::~CLoadAudioPluginAction()
+{
+    m_saveDialog.reset();
+    if (m_fileMenu != nullptr)
+        CSharedDirectoryMenuBuilders::Release(m_fileMenuKey);
+    m_fileMenu = nullptr;
+    m_loadObject.reset();
+}
+
+void CLoadAudioPluginAction::CreateLoadSave(const Containers::IConstNamedAttributes& attributes, Core::IMessageLog* log)
+{
+    Containers::CNamedAttributes collected;
+    Containers::CopyAttributesWithPrefix(attributes, collected, "load_save_");
+    AppEngine::GUIActions::CLaunchObjectSaveDialogActionFactory saveFactory;
+    saveFactory.SetMessageLog(log);
+    m_saveDialog.reset(saveFactory.CreateAction(collected));
+    AppEngine::GUIActions::CLoadObjectActionFactory loadFactory;
+    loadFactory.SetMessageLog(log);
+    m_loadObject.reset(loadFactory.CreateAction(collected));
+    if (m_fileMenu == nullptr)
+        m_fileMenu = &CSharedDirectoryMenuBuilders::Acquire(collected, m_fileMenuKey);
+    m_currentFile = std::make_unique<DataModel::Objects::CCaptureString>();
+}
+
+Core::IMessageLog* CLoadAudioPluginAction::SetMessageLog(Core::IMessageLog* log)
+{
+    Core::IMessageLog* previous = CBaseCustomAction::SetMessageLog(log);
+    for (AppEngine::ICustomAction* action : {m_saveDialog.get(), m_loadObject.get()}) {
+        if (action != nullptr)
+            (void)action->SetMessageLog(log);
+    }
+    return previous;
+}
+
+bool CLoadAudioPluginAction::ConnectLoadSave(AppEngine::IAppModelConnect& model)
+{
+    bool connected = true;
+    for (AppEngine::ICustomAction* action : {m_saveDialog.get(), m_loadObject.get()}) {
+        if (action != nullptr)
+            connected = action->Connect(model) && connected;
+    }
+    return connected;
+}
 
 void CLoadAudioPluginAction::SetEditorControl(std::unique_ptr<IPluginEditorControl> control)
 {
@@ -141,10 +188,11 @@ bool CLoadAudioPluginAction::Connect(AppEngine::IAppModelConnect& model)
     const bool found = LookUpFixedObjects(model);
     LookUpConfiguredObjects(model);
     ObserveBoundObjects();
+    const bool subActions = ConnectLoadSave(model);
     BindExtraData(model);
     LookUpExtraMenuActions(model);
     ConnectScanAction(model);
-    return found;
+    return found && subActions;
 }
 
 bool CLoadAudioPluginAction::LookUpFixedObjects(AppEngine::IAppModelConnect& model)
@@ -283,6 +331,10 @@ void CLoadAudioPluginAction::Disconnect()
 {
     if (m_scanAction != nullptr)
         m_scanAction->Disconnect();
+    for (AppEngine::ICustomAction* action : {m_saveDialog.get(), m_loadObject.get()}) {
+        if (action != nullptr)
+            action->Disconnect();
+    }
     m_extraProvider.reset();
     m_extraReceiver.reset();
     StopObserving();

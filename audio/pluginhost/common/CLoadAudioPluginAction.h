@@ -25,14 +25,16 @@ namespace Vesk::Containers {
 class IConstNamedAttributes;
 }
 namespace Vesk::AppEngine {
+class CDirectoryMenuBuilder;
 class CObjectDataProvider;
 namespace GUIActions {
 class CObjectDataReceiver;
 }
 } // namespace Vesk::AppEngine
 namespace Vesk::DataModel::Objects {
+class CCaptureString;
 class CCustomPropertyDelayLoadHandler;
-}
+} // namespace Vesk::DataModel::Objects
 namespace Vesk::System {
 class IThreadInvoker;
 class ITimerProvider;
@@ -110,8 +112,15 @@ public:
     // Does not disconnect: the owner disconnects first.
     ~CLoadAudioPluginAction() override;
 
+    // Set-up (the factory, when "load_save_object_id" is given): the save-dialog and load-object
+    // actions over the attributes named "load_save_" + name (made through their factories with
+    // the log) and the shared file menu of their folders.
+    void CreateLoadSave(const Containers::IConstNamedAttributes& attributes, Core::IMessageLog* log);
+
     // Shows the slot menu (built by the menu of the slot; nothing here yet).
     void Execute() override {}
+    // Also gives the log to the load and save actions.
+    Core::IMessageLog* SetMessageLog(Core::IMessageLog* log) override;
     bool Connect(AppEngine::IAppModelConnect& model) override;
     void Disconnect() override;
 
@@ -136,6 +145,10 @@ public:
     // null when it names no object.
     [[nodiscard]] AppEngine::CObjectDataProvider* GetExtraDataProvider() const { return m_extraProvider.get(); }
     [[nodiscard]] AppEngine::GUIActions::CObjectDataReceiver* GetExtraDataReceiver() const { return m_extraReceiver.get(); }
+    // The load and save actions and the shared file menu ("load_save_object_id"), null without.
+    [[nodiscard]] AppEngine::ICustomAction* GetSaveDialogAction() const { return m_saveDialog.get(); }
+    [[nodiscard]] AppEngine::ICustomAction* GetLoadObjectAction() const { return m_loadObject.get(); }
+    [[nodiscard]] AppEngine::CDirectoryMenuBuilder* GetFileMenuBuilder() const { return m_fileMenu; }
     // The extra menu actions and their check parameters, by position (null where skipped).
     [[nodiscard]] const std::vector<DataModel::Objects::IConstAction*>& GetExtraMenuActions() const { return m_extraActions; }
     [[nodiscard]] const std::vector<DataModel::IConstCaptureParam*>& GetExtraMenuChecks() const { return m_extraChecks; }
@@ -178,6 +191,7 @@ private:
     void BindExtraData(AppEngine::IAppModelConnect& model);
     void ObserveBoundObjects();
     void ConnectScanAction(AppEngine::IAppModelConnect& model);
+    [[nodiscard]] bool ConnectLoadSave(AppEngine::IAppModelConnect& model);
     void StopObserving();
     template <class I>
     I* Find(AppEngine::IAppModelConnect& model, const std::string& id);
@@ -229,6 +243,11 @@ private:
     System::ITimerProvider* m_timers = nullptr;
     std::unique_ptr<DataModel::Objects::CCustomPropertyDelayLoadHandler> m_delayHandler;
     std::unique_ptr<AppEngine::ICustomAction> m_scanAction;
+    std::unique_ptr<AppEngine::ICustomAction> m_saveDialog;
+    std::unique_ptr<AppEngine::ICustomAction> m_loadObject;
+    AppEngine::CDirectoryMenuBuilder* m_fileMenu = nullptr;
+    std::string m_fileMenuKey;
+    std::unique_ptr<DataModel::Objects::CCaptureString> m_currentFile;
     std::unique_ptr<AppEngine::CObjectDataProvider> m_extraProvider;
     std::unique_ptr<AppEngine::GUIActions::CObjectDataReceiver> m_extraReceiver;
     std::unique_ptr<IPluginEditorControl> m_editor;

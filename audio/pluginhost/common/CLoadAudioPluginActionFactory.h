@@ -2,6 +2,7 @@
 
 #include "audio/pluginhost/common/CLoadAudioPluginAction.h"
 #include "framework/appengine/actions/CBaseCustomActionFactory.h"
+#include "framework/core/containers/IConstNamedAttributes.h"
 
 namespace Vesk::Audio::PluginHost {
 
@@ -22,8 +23,11 @@ public:
     }
     [[nodiscard]] AppEngine::ICustomAction* CreateAction(const Containers::IConstNamedAttributes& attributes) override
     {
-        return new CLoadAudioPluginAction(m_undoCapture, m_stateChanged, m_scanSupport,
-                                          CLoadAudioPluginAction::SConfig::Read(attributes));
+        auto* action = new CLoadAudioPluginAction(m_undoCapture, m_stateChanged, m_scanSupport,
+                                                  CLoadAudioPluginAction::SConfig::Read(attributes));
+        if (attributes.GetValue("load_save_object_id") != nullptr)
+            action->CreateLoadSave(attributes, GetMessageLog());
+        return action;
     }
 
 private:

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "audio/pluginhost/common/CLoadAudioPluginActionFactory.h"
+#include "audio/pluginhost/common/CSharedDirectoryMenuBuilders.h"
 #include "audio/pluginhost/common/IPluginEditorControl.h"
 #include "audio/pluginhost/common/IPluginScanSupport.h"
 #include "framework/appengine/actions/CObjectDataProvider.h"
@@ -522,6 +523,39 @@ TEST_F(LoadAudioPluginAction, EditorWindowFollowsThePlugin)
     calls.clear();
     (void)Load(); // not shown: nothing opens
     EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(LoadAudioPluginAction, SlotsWithTheSameLoadSaveFoldersShareOneFileMenu)
+{
+    PublishParam("routing", 0.0);
+    TestSupport::CTempFolder folder;
+    const size_t before = CSharedDirectoryMenuBuilders::GetCount();
+    auto first = Make({{"load_save_object_id", "routing"}, {"load_save_directories", folder.GetPath()}});
+    auto second = Make({{"load_save_object_id", "routing"}, {"load_save_directories", folder.GetPath()}});
+    auto other = Make({{"load_save_object_id", "routing"}, {"load_save_directories", folder.Sub("Other")}});
+    ASSERT_NE(first->GetFileMenuBuilder(), nullptr);
+    EXPECT_EQ(first->GetFileMenuBuilder(), second->GetFileMenuBuilder());
+    EXPECT_NE(first->GetFileMenuBuilder(), other->GetFileMenuBuilder());
+    EXPECT_EQ(CSharedDirectoryMenuBuilders::GetCount(), before + 2);
+    ASSERT_NE(first->GetSaveDialogAction(), nullptr);
+    ASSERT_NE(first->GetLoadObjectAction(), nullptr);
+    EXPECT_TRUE(Connect(*first)) << (Errors().empty() ? "" : Errors().front());
+    first->Disconnect();
+
+    AppEngine::CDirectoryMenuBuilder* shared = second->GetFileMenuBuilder();
+    first.reset();
+    EXPECT_EQ(second->GetFileMenuBuilder(), shared); // still held by the second slot
+    EXPECT_EQ(CSharedDirectoryMenuBuilders::GetCount(), before + 2);
+    second.reset();
+    other.reset();
+    EXPECT_EQ(CSharedDirectoryMenuBuilders::GetCount(), before);
+    EXPECT_EQ(Make()->GetFileMenuBuilder(), nullptr);
+}
+
+TEST_F(LoadAudioPluginAction, LoadSaveObjectThatDoesNotExistFailsConnect)
+{
+    action = Make({{"load_save_object_id", "no such object"}});
+    EXPECT_FALSE(Connect(*action));
 }
 
 TEST_F(LoadAudioPluginAction, CopyPasteExtraObjectBoundOnlyWhenItExists)
