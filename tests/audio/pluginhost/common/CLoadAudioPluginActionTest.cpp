@@ -18,6 +18,7 @@
 #include "tests/support/WaitFor.h"
 #include "tests/support/appengine/CCountingCapture.h"
 #include "tests/support/appengine/CProbeCustomAction.h"
+#include "tests/support/appengine/SActionModelFixture.h"
 
 namespace Vesk::Audio::PluginHost {
 namespace {
@@ -573,6 +574,26 @@ TEST_F(LoadAudioPluginAction, CopyPasteExtraObjectBoundOnlyWhenItExists)
     ASSERT_TRUE(Connect(*action));
     EXPECT_EQ(action->GetExtraDataProvider(), nullptr);
     EXPECT_TRUE(Errors().empty()); // skipped without a message
+}
+
+// Created by name from a skin's ACTION element and connected by the skin model.
+TEST(LoadAudioPluginActionInASkin, BindsThroughTheElementsAttributes)
+{
+    AppEngine::Testing::SActionModelFixture f;
+    ASSERT_TRUE(
+        f.factory->RegisterCustomActionFactory("load_plugin_action", new CLoadAudioPluginActionFactory(nullptr, nullptr), true));
+    auto* slot = new DataModel::Objects::CCaptureCustomProperty;
+    ASSERT_TRUE(f.model->AddCustomProperty("dsp.input_property2", slot, nullptr, 1));
+    for (const char* id : {"dsp.sample_rate", "alive", "loaded"})
+        f.PublishParam(id, 1.0);
+    auto* name = new DataModel::Objects::CCaptureString;
+    ASSERT_TRUE(f.model->AddString("name", name, nullptr, 1));
+    slot->SetValue(CTestSlotValue(new CFakeAudioPlugin(2, 2)));
+    ASSERT_TRUE(f.Parse(R"X(<ACTION type="load_plugin_action" id="slot2" plugin_property_id="dsp.input_property2"
+        plugin_name_string_id="name" plugin_loaded_param_id="loaded"/>)X"));
+    EXPECT_STREQ(name->GetValue(), "Fake Plug-in");
+    slot->SetValue(CTestSlotValue(nullptr));
+    EXPECT_STREQ(name->GetValue(), "Plug-In Missing!");
 }
 
 } // namespace

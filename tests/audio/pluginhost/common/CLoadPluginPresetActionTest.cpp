@@ -6,6 +6,7 @@
 
 #include "audio/pluginhost/common/CLoadPluginPresetActionFactory.h"
 #include "tests/audio/pluginhost/common/SlotActionTestKit.h"
+#include "tests/support/appengine/SActionModelFixture.h"
 
 namespace Vesk::Audio::PluginHost {
 namespace {
@@ -149,6 +150,25 @@ TEST_F(LoadPluginPresetAction, MissingObjectsAreLoggedAndFailConnect)
                             "a param: Unknown object identifier (wrong object type).",
                         }));
     preset.Disconnect();
+}
+
+// Created by name from a skin's ACTION element, connected by the skin model, run as its action.
+TEST(LoadPluginPresetActionInASkin, TheElementsAttributesReachTheAction)
+{
+    AppEngine::Testing::SActionModelFixture f;
+    ASSERT_TRUE(f.factory->RegisterCustomActionFactory("PluginHost::LoadPluginPreset", new CLoadPluginPresetActionFactory, true));
+    auto* slot = new DataModel::Objects::CCaptureCustomProperty;
+    ASSERT_TRUE(f.model->AddCustomProperty("slot", slot, nullptr, 1));
+    auto* path = new DataModel::Objects::CCaptureString("/presets/Bright.preset");
+    ASSERT_TRUE(f.model->AddString("path", path, nullptr, 1));
+    auto* plugin = new CFakeAudioPlugin(2, 2);
+    slot->SetValue(CTestSlotValue(plugin));
+    ASSERT_TRUE(f.Parse(
+        R"X(<ACTION type="PluginHost::LoadPluginPreset" id="load" plugin_property_id="slot" preset_path_string_id="path"/>)X"))
+        << ::testing::PrintToString(f.Errors());
+    ASSERT_NE(f.Action("load"), nullptr);
+    f.Action("load")->Execute();
+    EXPECT_EQ(plugin->presets.currentPath, "/presets/Bright.preset");
 }
 
 } // namespace
