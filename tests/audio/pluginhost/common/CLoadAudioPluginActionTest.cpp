@@ -12,6 +12,7 @@
 #include "framework/appengine/actions/CObjectDataProvider.h"
 #include "framework/core/system/CRootPathList.h"
 #include "framework/datamodel/objects/CAction.h"
+#include "framework/datamodel/objects/CCustomPropertyDelayLoadHandler.h"
 #include "tests/audio/pluginhost/common/SlotActionTestKit.h"
 #include "tests/support/CFunctionCommand.h"
 #include "tests/support/CTempFolder.h"
@@ -211,6 +212,23 @@ TEST_F(LoadAudioPluginAction, SlotStateFollowsThePlugin)
     EXPECT_STREQ(name->GetValue(), "Loading...");
     EXPECT_EQ(error->GetValue(), 0.0);
     EXPECT_EQ(loaded->GetValue(), 0.0);
+}
+
+// A value that finishes loading on a loader's thread lands in the slot on the GUI thread.
+TEST_F(LoadAudioPluginAction, DelayedValueLandsOnTheGuiThread)
+{
+    slot->SetValue(CTestSlotValue(nullptr, std::make_shared<std::atomic<bool>>(true)));
+    action = Make();
+    ASSERT_TRUE(Connect(*action));
+    EXPECT_STREQ(name->GetValue(), "Loading...");
+    DataModel::Objects::CCustomPropertyDelayLoadHandler* handler = action->GetDelayLoadHandler();
+    ASSERT_NE(handler, nullptr);
+    std::thread loader([handler] { handler->Execute(new CTestSlotValue(new CFakeAudioPlugin(2, 2))); });
+    loader.join();
+    EXPECT_STREQ(name->GetValue(), "Loading...");
+    EXPECT_EQ(invoker.RunPending(), 1);
+    EXPECT_STREQ(name->GetValue(), "Fake Plug-in");
+    EXPECT_EQ(loaded->GetValue(), 1.0);
 }
 
 TEST_F(LoadAudioPluginAction, NoPluginTextMayBeEmpty)
