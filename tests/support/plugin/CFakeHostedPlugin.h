@@ -56,7 +56,8 @@ public:
     void Stop() override { ++stops; }
     void SetBypass(bool bypass) override;
     bool IsBypassed() const override { return bypassed; }
-    Core::IEventProvider* GetBypassEvents() override { return &bypassEvents; }
+    // Null while offersBypassEvents is off.
+    Core::IEventProvider* GetBypassEvents() override { return offersBypassEvents ? &bypassEvents : nullptr; }
     void SetParamValue(int32_t index, double value) override;
 
     int32_t GetParamsCount() const { return static_cast<int32_t>(m_params.size()); }
@@ -72,6 +73,7 @@ public:
     float gain = 1.0f;
     float offset = 0.0f;
     bool bypassed = false;
+    bool offersBypassEvents = true;
     int starts = 0;
     int stops = 0;
     int resets = 0;

@@ -393,6 +393,26 @@ TEST_F(LoadAudioPluginAction, BypassBothWays)
     EXPECT_EQ(bypass->GetValue(), 1.0);
 }
 
+TEST_F(LoadAudioPluginAction, BypassPolledWhenThePluginHasNoBypassEvents)
+{
+    auto* plugin = new CFakeAudioPlugin(2, 2);
+    plugin->processor.offersBypassEvents = false;
+    slot->SetValue(CTestSlotValue(plugin));
+    action = Make();
+    ASSERT_TRUE(Connect(*action));
+    EXPECT_EQ(timers.GetTimerCount(), 2); // the change timer and the bypass poll
+    plugin->processor.SetBypass(true);
+    EXPECT_EQ(bypass->GetValue(), 0.0);
+    timers.Tick();
+    EXPECT_EQ(bypass->GetValue(), 1.0);
+    alive->SetValue(0.0); // the poll does not look at "alive"
+    plugin->processor.SetBypass(false);
+    timers.Tick();
+    EXPECT_EQ(bypass->GetValue(), 0.0);
+    slot->SetValue(CTestSlotValue(nullptr));
+    EXPECT_EQ(timers.GetTimerCount(), 0);
+}
+
 // A skin reload disconnects and destroys the action while a command it posted is still queued:
 // the command must not reach the freed action (AddressSanitizer reports it if it does).
 TEST_F(LoadAudioPluginAction, CommandsPostedBeforeDisconnectDoNothing)
