@@ -93,7 +93,7 @@ class LoadAudioPluginAction : public ::testing::Test, public TestSupport::SSlotM
 protected:
     LoadAudioPluginAction()
     {
-        PublishParam("dsp.sample_rate", 48000.0);
+        PublishParam("dsp.sample_rate", 48000.0, 0.0, 1e6);
         PublishParam("dsp.max_block_size", 512.0);
         for (const char* id : {"dsp.connected_inputs_count", "dsp.connected_outputs_count", "dsp.input_busses_count",
                                "dsp.output_busses_count", "veskUI.widget"})
@@ -177,7 +177,7 @@ TEST(LoadAudioPluginActionConnect, FailsWithoutAlive)
 {
     TestSupport::SSlotModelFixture fixture;
     fixture.PublishSlot("slot");
-    fixture.PublishParam("dsp.sample_rate", 48000.0);
+    fixture.PublishParam("dsp.sample_rate", 48000.0, 0.0, 1e6);
     CLoadAudioPluginActionFactory factory(nullptr, nullptr);
     std::unique_ptr<AppEngine::ICustomAction> action(factory.CreateAction(fixture.Attributes({{"plugin_property_id", "slot"}})));
     EXPECT_FALSE(fixture.Connect(*action));
@@ -531,8 +531,8 @@ private:
 TEST_F(LoadAudioPluginAction, EditorWindowFollowsThePlugin)
 {
     DataModel::Objects::CCaptureParam& shown = PublishParam("shown", 1.0);
-    DataModel::Objects::CCaptureParam& x = PublishParam("x", 40.0);
-    DataModel::Objects::CCaptureParam& y = PublishParam("y", 50.0);
+    DataModel::Objects::CCaptureParam& x = PublishParam("x", 40.0, 0.0, 1e9);
+    DataModel::Objects::CCaptureParam& y = PublishParam("y", 50.0, 0.0, 1e9);
     CFakeAudioPlugin& first = Load();
     first.info.SetName("First");
     action = Make({{"plugin_show_editor_param_id", "shown"},

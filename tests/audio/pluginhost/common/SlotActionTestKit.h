@@ -5,21 +5,12 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "audio/pluginhost/common/CAudioPluginPropertyValue.h"
-#include "framework/appengine/model/CLinkAppModel.h"
-#include "framework/appengine/model/CSkinModel.h"
-#include "framework/appengine/model/ICustomAction.h"
-#include "framework/core/containers/CNamedAttributes.h"
-#include "framework/core/coreutilities/CMemMessageLog.h"
 #include "framework/datamodel/objects/CCaptureCustomProperty.h"
-#include "framework/datamodel/objects/CCaptureParam.h"
-#include "framework/datamodel/objects/CCaptureString.h"
 #include "framework/datamodel/objects/IDelayLoadedPropertyValue.h"
-#include "tests/support/CFakeTimerProvider.h"
 #include "tests/support/CPumpedInvoker.h"
+#include "tests/support/appengine/SCustomActionFixture.h"
 #include "tests/support/plugin/CFakeHostedPlugin.h"
 
 namespace Vesk::TestSupport {
@@ -61,64 +52,13 @@ private:
     std::shared_ptr<std::atomic<bool>> m_loading;
 };
 
-// A skin model whose invoker's thread is the one that built the fixture.
-struct SSlotModelFixture {
-    CFakeTimerProvider timers;
-    CPumpedInvoker invoker;
-    CoreUtilities::CMemMessageLog log;
-    std::unique_ptr<AppEngine::CSkinModel> model = std::make_unique<AppEngine::CSkinModel>(&timers, &invoker, nullptr, &log);
-    AppEngine::CLinkAppModel link{model->GetObjects(), *model};
-
-    ~SSlotModelFixture() { model.reset(); }
-
-    static Containers::CNamedAttributes Attributes(std::initializer_list<std::pair<const char*, std::string>> pairs)
-    {
-        Containers::CNamedAttributes attributes;
-        for (const auto& [name, value] : pairs)
-            attributes.SetValue(name, value.c_str());
-        return attributes;
-    }
-
-    // Connects with the fixture's log set on the action, as the skin model does.
-    bool Connect(AppEngine::ICustomAction& action)
-    {
-        Core::IMessageLog* previous = action.SetMessageLog(&log);
-        const bool result = action.Connect(link);
-        (void)action.SetMessageLog(previous);
-        return result;
-    }
-
+// A skin model whose invoker's thread is the one that built the fixture, with the slot property.
+struct SSlotModelFixture : AppEngine::Testing::TCustomActionFixture<CPumpedInvoker> {
     DataModel::Objects::CCaptureCustomProperty& PublishSlot(const char* id)
     {
         auto* property = new DataModel::Objects::CCaptureCustomProperty;
         (void)model->AddCustomProperty(id, property, nullptr, 1);
         return *property;
-    }
-    DataModel::Objects::CCaptureString& PublishString(const char* id, const char* value = "")
-    {
-        auto* string = new DataModel::Objects::CCaptureString;
-        string->SetValue(value);
-        (void)model->AddString(id, string, nullptr, 1);
-        return *string;
-    }
-    DataModel::Objects::CCaptureParam& PublishParam(const char* id, double value, double max = 1e9)
-    {
-        auto* param = new DataModel::Objects::CCaptureParam;
-        param->GetInfoRecord().SetMin(0.0);
-        param->GetInfoRecord().SetMax(max);
-        param->SetValue(value);
-        (void)model->AddParam(id, param, nullptr, 1);
-        return *param;
-    }
-
-    std::vector<std::string> Errors() const
-    {
-        std::vector<std::string> texts;
-        for (int32_t index = 0; index < log.CountMessages(); ++index) {
-            if (log.GetMessageType(index) == 0)
-                texts.emplace_back(log.GetMessageText(index));
-        }
-        return texts;
     }
 };
 
