@@ -346,6 +346,53 @@ TEST_F(LoadAudioPluginAction, GestureEndsWithoutChangeOrWithoutBegin)
     EXPECT_EQ(runsInside, 2);
 }
 
+// A plug-in without state events: its parameters' gestures and changes stand for them.
+class CPluginWithParams : public CFakeAudioPlugin {
+public:
+    class CParams : public Plugin::IAudioProcessor::CParamsVector {
+    public:
+        int GetCount() const override { return 2; }
+        const DataModel::ICaptureParam& GetAt(int index) const override { return params[index]; }
+        DataModel::ICaptureParam& GetAt(int index) override { return params[index]; }
+        DataModel::Objects::CCaptureParam params[2];
+    };
+    class CProcessor : public TestSupport::CFakeAudioProcessor {
+    public:
+        CProcessor() : CFakeAudioProcessor(2, 2)
+        {
+            for (DataModel::Objects::CCaptureParam& param : list.params)
+                param.GetInfoRecord().SetMax(1.0);
+        }
+        CParamsVector* GetParams() override { return &list; }
+        CParams list;
+    };
+
+    CPluginWithParams() : CFakeAudioPlugin(2, 2) { offersStateEvents = false; }
+    Plugin::IAudioProcessor* GetProcessor() override { return &withParams; }
+
+    CProcessor withParams;
+};
+
+TEST_F(LoadAudioPluginAction, ParameterGesturesStandInForStateEvents)
+{
+    auto* plugin = new CPluginWithParams;
+    slot->SetValue(CTestSlotValue(plugin));
+    action = Make();
+    ASSERT_TRUE(Connect(*action));
+    DataModel::Objects::CCaptureParam& param = plugin->withParams.list.params[1];
+    param.BeginCapture();
+    param.SetValue(0.5);
+    EXPECT_EQ(runsOutside, 1);
+    param.EndCapture();
+    EXPECT_EQ(runsInside, 1);
+
+    slot->SetValue(CTestSlotValue(nullptr)); // released (and deleted with its listeners taken off)
+    auto* again = new CPluginWithParams;
+    slot->SetValue(CTestSlotValue(again));
+    again->withParams.list.params[0].SetValue(0.25);
+    EXPECT_EQ(runsOutside, 2);
+}
+
 TEST_F(LoadAudioPluginAction, UndoTrackingOffKeepsCountingButEndsRunNothing)
 {
     DataModel::Objects::CCaptureParam& tracking = PublishParam("tracking", 1.0);
