@@ -66,9 +66,6 @@ bool CASAppScriptEngine::RegisterBaseTypes()
 void CASAppScriptEngine::ReleasePools()
 {
     m_globals.clear();
-    for (CASProxyPool* pool : m_retiredPools)
-        pool->Release();
-    m_retiredPools.clear();
     if (m_pool != nullptr)
         m_pool->Release();
     m_pool = nullptr;

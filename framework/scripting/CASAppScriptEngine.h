@@ -70,7 +70,7 @@ public:
     AngelScriptEngine::CASEngine& GetEngine() { return m_engine; }
     // The attached dictionary of the skin's objects (null while none is attached).
     const Runtime::IConstDynamicObjectsDictionary* GetObjectsDictionary() const { return m_dictionary; }
-    // The current proxy pool (null before CreateScriptObjects).
+    // The proxy pool of the globals (null before CreateScriptObjects).
     CASProxyPool* GetProxyPool() const { return m_pool; }
 
     // The update commands' targets: collections report count changes; when the outermost update
@@ -115,7 +115,10 @@ private:
                        const std::vector<SMember>& members);
 
     // Script objects (CASAppScriptEngineObjects.cpp).
+    // Registers a global for every top-level name that has none yet.
     void CreateGlobals(SScriptNode& root, Core::IMessageLog* log);
+    // Refreshes the objects of the registered globals from the root of a fresh tree.
+    void RefreshGlobals(SScriptNode& root);
     void* CreateObject(SScriptNode& node, asITypeInfo* type, CASProxyPool& pool);
     void CreateElements(CASProxyBase& collection, SScriptNode& node, asITypeInfo* type);
     void RefreshObject(SScriptNode& node, void* block, asITypeInfo* type);
@@ -132,15 +135,17 @@ private:
     static void GetObjectByIdGeneric(asIScriptGeneric* call);
 
     AngelScriptEngine::CASEngine m_engine;
+    // Holds the objects of every global, whichever build made them; released when the embedded
+    // engine is reset.
     CASProxyPool* m_pool = nullptr;
-    // Pools of earlier builds whose blocks registered globals still point at; kept (dead) until
-    // the embedded engine is reset.
-    std::vector<CASProxyPool*> m_retiredPools;
     std::vector<SGlobal> m_globals;
     int m_objectCount = 0;
     const Runtime::IConstDynamicObjectsDictionary* m_dictionary = nullptr;
+    // The global types of the last type registration, until its objects are created.
     TextMap m_globalTypes;
     TextMap m_collectionElementCounts;
+    // Kept until Disconnect, like the classes in the embedded engine: a later build gives a known
+    // shape or declared class the class registered before.
     TextMap m_declaredClasses;
     TextMap m_classByShape;
     TextMap m_shapeByDeclaredClass;

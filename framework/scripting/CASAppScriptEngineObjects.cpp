@@ -58,40 +58,34 @@ SProperty GetPropertyOf(asITypeInfo& type, asUINT index)
 
 } // namespace
 
+// A skin builds its model at the end of every MODEL element and again at the end of the SKIN, and
+// each build asks for the script objects: the globals made by an earlier call stay (scripts
+// compiled since point at them, and the library never lets a global go or take a name twice), are
+// refreshed from the dictionary, and only the names that have no global yet get one.
 bool CASAppScriptEngine::CreateScriptObjects(const Runtime::IConstDynamicObjectsDictionary& objects, Core::IMessageLog* log)
 {
     AttachDictionary(objects);
     CScriptObjectTree tree;
     tree.InsertAll(objects, m_declaredClasses);
-    if (m_pool != nullptr) {
-        // Registered globals may point into it: it stays (dead) until the engine is reset.
-        m_pool->InvalidateAll();
-        m_retiredPools.push_back(m_pool);
+    if (m_pool == nullptr) {
+        m_pool = new CASProxyPool(static_cast<std::size_t>(m_objectCount > 0 ? m_objectCount : 0));
+        m_pool->SetReady();
     }
-    m_pool = new CASProxyPool(static_cast<std::size_t>(m_objectCount > 0 ? m_objectCount : 0));
-    m_pool->SetReady();
+    RefreshGlobals(tree.GetRoot());
     CreateGlobals(tree.GetRoot(), log);
     m_globalTypes.clear();
-    m_declaredClasses.clear();
-    m_classByShape.clear();
-    m_shapeByDeclaredClass.clear();
     return true;
 }
 
 void CASAppScriptEngine::CreateGlobals(SScriptNode& root, Core::IMessageLog* log)
 {
     asIScriptEngine* engine = m_engine.GetScriptEngine();
-    char* rootBlock = m_pool->NewBlock(root.members.size() * sizeof(void*));
-    m_pool->SetRoot(rootBlock);
-    int slot = 0;
     for (auto& [name, child] : root.members) {
-        const int offset = slot++ * static_cast<int>(sizeof(void*));
         const auto global = m_globalTypes.find(name);
-        if (global == m_globalTypes.end() || engine == nullptr)
+        if (global == m_globalTypes.end() || engine == nullptr || FindGlobal(name) != nullptr)
             continue;
         asITypeInfo* type = engine->GetTypeInfoByDecl(global->second.c_str());
         void* block = CreateObject(*child, type, *m_pool);
-        StoreHandle(rootBlock, offset, block);
         const std::string declaration = global->second + " " + name;
         if (block == nullptr || engine->RegisterGlobalProperty(declaration.c_str(), block) < 0) {
             if (log != nullptr)
@@ -99,6 +93,15 @@ void CASAppScriptEngine::CreateGlobals(SScriptNode& root, Core::IMessageLog* log
             continue;
         }
         m_globals.push_back({name, type, block});
+    }
+}
+
+void CASAppScriptEngine::RefreshGlobals(SScriptNode& root)
+{
+    for (const SGlobal& global : m_globals) {
+        const auto node = root.members.find(global.name);
+        if (node != root.members.end())
+            RefreshObject(*node->second, global.block, global.type);
     }
 }
 
@@ -155,11 +158,7 @@ void CASAppScriptEngine::EndUpdate()
         return;
     CScriptObjectTree tree;
     tree.InsertAll(*m_dictionary, m_declaredClasses);
-    for (const SGlobal& global : m_globals) {
-        const auto node = tree.GetRoot().members.find(global.name);
-        if (node != tree.GetRoot().members.end())
-            RefreshObject(*node->second, global.block, global.type);
-    }
+    RefreshGlobals(tree.GetRoot());
 }
 
 void CASAppScriptEngine::AttachDictionary(const Runtime::IConstDynamicObjectsDictionary& objects)

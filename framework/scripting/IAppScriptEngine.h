@@ -20,6 +20,8 @@ public:
     // Registers one script class per object shape found in the dictionary, which is not kept.
     virtual bool RegisterObjectTypes(const Runtime::IConstDynamicObjectsDictionary& objects, Core::IMessageLog* log) = 0;
     // Attaches the dictionary (not owned, until Disconnect) and creates the proxies and globals.
+    // Called again (the model is built once per MODEL element and once more at the SKIN end), it
+    // keeps the globals made before, alive and refreshed, and adds those of the new names.
     virtual bool CreateScriptObjects(const Runtime::IConstDynamicObjectsDictionary& objects, Core::IMessageLog* log) = 0;
 };
 

@@ -253,16 +253,31 @@ TEST_F(AppScriptEngineTest, AScriptThreadCannotLookObjectsUp)
     EXPECT_EQ(EvaluateString("FromThread()"), kForeignThreadText);
 }
 
-TEST_F(AppScriptEngineTest, GlobalsOfAnEarlierBuildOfTheObjectsStayValidButDead)
+// The model is built at every MODEL end and again at the SKIN end: each build registers the types
+// and creates the script objects of what the dictionary holds by then.
+TEST_F(AppScriptEngineTest, ALaterBuildKeepsTheEarlierGlobalsAliveAndAddsTheNewNames)
 {
-    TestSupport::CRangedParam& param = m_objects.AddParam("gain", 0.0, 1.0, 0.5);
+    TestSupport::CRangedParam& gain = m_objects.AddParam("gain", 0.0, 1.0, 0.5);
+    AddParamWithRange(m_objects, "ranged");
+    ASSERT_TRUE(m_engine.DeclareClass("ranged", "Ranged"));
     LoadObjects();
-    ASSERT_TRUE(m_engine.CreateScriptObjects(m_objects, &m_log));
-    ASSERT_TRUE(m_engine.AddScriptSection(
-        "test", "string Use() { try { gain = 0.25; } catch { return getExceptionInfo(); } return \"alive\"; }", &m_log, 0));
+    std::unique_ptr<Core::ICommand> early(m_engine.CreateScriptCommand("gain = 0.25; ranged = 0.125;", "", "early", 1));
     ASSERT_TRUE(m_engine.Build(&m_log)) << m_log.AllText();
-    EXPECT_EQ(EvaluateString("Use()"), "Dead object access");
-    EXPECT_DOUBLE_EQ(param.GetValue(), 0.5);
+
+    TestSupport::CRangedParam& pan = m_objects.AddParam("pan", 0.0, 1.0, 0.5);
+    AddParamWithRange(m_objects, "width");
+    LoadObjects();
+    std::unique_ptr<Core::ICommand> late(m_engine.CreateScriptCommand("pan = gain + ranged.min; width = 1;", "", "late", 1));
+    ASSERT_TRUE(m_engine.Build(&m_log)) << m_log.AllText();
+    EXPECT_FALSE(m_log.Contains("cannot")) << m_log.AllText();
+
+    early->Execute();
+    EXPECT_DOUBLE_EQ(gain.GetValue(), 0.25) << "the first build's proxies are alive";
+    late->Execute();
+    EXPECT_DOUBLE_EQ(pan.GetValue(), 0.25);
+    EXPECT_EQ(GlobalType("ranged"), "Ranged");
+    EXPECT_EQ(GlobalType("width"), "Vs::_ParamClass1") << "a known shape keeps its class";
+    EXPECT_TRUE(EvaluateBool(R"(getObjectById("gain") is gain && getObjectById("width.max") !is null)"));
 }
 
 TEST(AppScriptEngineFactoryTest, OnlyATrustedSkinReachesTheMachine)
