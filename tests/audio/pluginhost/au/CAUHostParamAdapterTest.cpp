@@ -64,10 +64,11 @@ TEST_F(CAUHostParamAdapterTest, UnitTextsAndValueTypesFollowTheUnitTable)
         uint32_t valueType;
     };
     const Row rows[] = {
-        {0, "", 2},      {1, "", 1},       {3, "%", 2},      {4, "s", 2},      {5, "Samps", 2},  {6, "Degr.", 2},  {7, "", 2},
-        {8, "Hz", 2},    {9, "Cents", 2},  {10, "S-T", 2},   {11, "MIDI", 1},  {12, "MIDI", 1},  {13, "dB", 2},    {14, "Gain", 2},
-        {15, "Degr.", 2}, {16, "%", 2},    {17, "Gain", 2},  {18, "L/R", 2},   {19, "Mtrs", 2},  {20, "Cents", 2}, {21, "8ve", 2},
-        {22, "BPM", 2},  {23, "Beats", 2}, {24, "ms", 2},    {25, "Ratio", 2}, {26, "widgets", 2}, {99, "", 2},
+        {0, "", 2},       {1, "", 1},         {3, "%", 2},      {4, "s", 2},    {5, "Samps", 2},  {6, "Degr.", 2},
+        {7, "", 2},       {8, "Hz", 2},       {9, "Cents", 2},  {10, "S-T", 2}, {11, "MIDI", 1},  {12, "MIDI", 1},
+        {13, "dB", 2},    {14, "Gain", 2},    {15, "Degr.", 2}, {16, "%", 2},   {17, "Gain", 2},  {18, "L/R", 2},
+        {19, "Mtrs", 2},  {20, "Cents", 2},   {21, "8ve", 2},   {22, "BPM", 2}, {23, "Beats", 2}, {24, "ms", 2},
+        {25, "Ratio", 2}, {26, "widgets", 2}, {99, "", 2},
     };
     for (const Row& row : rows) {
         Control(m_unit, AUFixture::kWidgetsUnit, row.unit);

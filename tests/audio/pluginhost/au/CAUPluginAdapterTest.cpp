@@ -190,7 +190,8 @@ TEST(CAUPluginAdapter, DamagedOrMissingChunksChangeNoSetting)
     auto adapter = Create("aufx", "dely");
     ASSERT_NE(adapter, nullptr);
     AU::AudioUnit unit = adapter->GetAUProcessor().GetUnit();
-    for (std::vector<unsigned char> chunk : {std::vector<unsigned char>{}, std::vector<unsigned char>{'b', 'p', 'l', 'i', 's', 't', '0', '0', 1}}) {
+    for (std::vector<unsigned char> chunk :
+         {std::vector<unsigned char>{}, std::vector<unsigned char>{'b', 'p', 'l', 'i', 's', 't', '0', '0', 1}}) {
         Serialization::CMemDataObject document;
         ASSERT_TRUE(adapter->Serialize(document));
         ASSERT_TRUE(document.WriteData("chunk", chunk.data(), chunk.size()));
