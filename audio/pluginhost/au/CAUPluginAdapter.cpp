@@ -17,11 +17,14 @@ CAUPluginAdapter::CAUPluginAdapter(AU::AudioUnit unit, const std::string& name, 
     m_productInfo.SetVendor(maker.c_str());
     m_productInfo.SetCode(CategoryCode(description.componentType));
     ProbeExtension();
+    if (HasCocoaView(unit))
+        m_editor = std::make_unique<CAUEditorAdapter>(unit, m_extensionVersion);
     ReadFactoryPresets();
 }
 
 CAUPluginAdapter::~CAUPluginAdapter()
 {
+    m_editor.reset();
     m_presetFile.reset();
     m_presets.clear();
     m_processor.reset();

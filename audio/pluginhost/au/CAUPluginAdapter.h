@@ -7,6 +7,7 @@
 #include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/plugin/IAudioPlugin.h"
 #include "audio/pluginhost/au/CAUAudioProcessor.h"
+#include "audio/pluginhost/au/CAUEditorAdapter.h"
 #include "audio/pluginhost/au/CAUPreset.h"
 #include "audio/pluginhost/au/CAUPresetFile.h"
 #include "framework/core/system/ILock.h"
@@ -48,7 +49,8 @@ public:
     const char* GetFormatName() const override { return kFormatName; }
     Plugin::IAudioProcessor* GetProcessor() override { return m_processor.get(); }
     Core::ILock* GetStateLock() override { return m_extensionVersion > 0 ? this : nullptr; }
-    Plugin::IPluginEditor* GetEditor() override { return nullptr; }
+    // Null when the unit offers no view.
+    Plugin::IPluginEditor* GetEditor() override { return m_editor.get(); }
 
     // Main thread.
     [[nodiscard]] std::vector<std::unique_ptr<CAUPreset>>& GetPresets() { return m_presets; }
@@ -80,6 +82,7 @@ private:
     Platform::AU::AudioUnit m_unit;
     Platform::AU::AudioComponentDescription m_description;
     std::unique_ptr<CAUAudioProcessor> m_processor;
+    std::unique_ptr<CAUEditorAdapter> m_editor;
     int32_t m_stateVersion = kStateVersion;
     std::vector<std::unique_ptr<CAUPreset>> m_presets;
     std::unique_ptr<CAUPresetFile> m_presetFile;
