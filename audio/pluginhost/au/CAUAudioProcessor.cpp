@@ -196,6 +196,10 @@ void CAUAudioProcessor::AllocateBufferLists(bool withDelay)
     int32_t inputs = configuration.GetInputs().GetCount();
     int32_t outputs = configuration.GetOutputs().GetCount();
     m_inputList.Allocate(static_cast<uint32_t>(inputs), bytes);
+    const auto& inputBusses = configuration.GetInputBusses();
+    m_inputFirstChannels.clear();
+    for (int k = 0; k < inputBusses.GetCount(); ++k)
+        m_inputFirstChannels.push_back(static_cast<uint32_t>(inputBusses.GetAt(k).GetFirstChannel()));
     const auto& busses = configuration.GetOutputBusses();
     m_outputLists.assign(static_cast<size_t>(busses.GetCount()), CBufferList{});
     for (int k = 0; k < busses.GetCount(); ++k)

@@ -132,6 +132,10 @@ private:
     CBufferList m_inputList;
     std::vector<CBufferList> m_outputLists; // one per output bus (empty for a bus without channels)
     std::vector<DSP::CDynamicAudioStream> m_work;
+    // First channel of every input bus of the selected configuration (for the input callback).
+    std::vector<uint32_t> m_inputFirstChannels;
+    // Whether an output of the block went through a work stream and must be copied back.
+    bool m_copyBack = false;
     int32_t m_maxBlockSize = -1;
     bool m_running = false;
     std::atomic<bool> m_bypassed{false};

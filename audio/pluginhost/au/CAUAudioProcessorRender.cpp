@@ -143,6 +143,7 @@ void CAUAudioProcessor::MapOutputs(const DSP::CProcessData& data) noexcept
 {
     int32_t c = 0;
     int32_t frames = data.samplesCount;
+    m_copyBack = false;
     for (CBufferList& list : m_outputLists) {
         for (uint32_t b = 0; b < list.Count(); ++b, ++c) {
             AU::AudioBuffer& buffer = list.Get()->mBuffers[b];
@@ -157,6 +158,7 @@ void CAUAudioProcessor::MapOutputs(const DSP::CProcessData& data) noexcept
             DSP::CDynamicAudioStream& work = m_work[static_cast<size_t>(c)];
             work.Resize(frames);
             buffer.mData = work.GetSamplesForWriting();
+            m_copyBack = m_copyBack || out;
         }
     }
 }
@@ -211,6 +213,8 @@ void CAUAudioProcessor::Render(int32_t frames) noexcept
 
 void CAUAudioProcessor::CopyBack(const DSP::CProcessData& data) noexcept
 {
+    if (!m_copyBack)
+        return;
     int32_t outputs = std::min(GetIOConfiguration().GetOutputs().GetCount(), static_cast<int32_t>(m_work.size()));
     for (int32_t c = 0; c < outputs; ++c) {
         DSP::IAudioStream* out = StreamAt(data.outputs, c);
@@ -233,10 +237,7 @@ AU::OSStatus CAUAudioProcessor::InputCallback(void* refCon, AU::AudioUnitRenderA
     uint32_t count = self->m_inputList.Count();
     if (count == 0 || !ioData)
         return AU::noErr;
-    const auto& busses = self->GetIOConfiguration().GetInputBusses();
-    uint32_t first = bus < static_cast<uint32_t>(busses.GetCount())
-                         ? static_cast<uint32_t>(busses.GetAt(static_cast<int>(bus)).GetFirstChannel())
-                         : count;
+    uint32_t first = bus < self->m_inputFirstChannels.size() ? self->m_inputFirstChannels[bus] : count;
     for (uint32_t j = 0; j < ioData->mNumberBuffers; ++j) {
         AU::AudioBuffer& target = ioData->mBuffers[j];
         if (!target.mData)

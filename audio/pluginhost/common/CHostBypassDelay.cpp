@@ -33,6 +33,9 @@ void CHostBypassDelay::SetDelay(int32_t delay)
 
 void CHostBypassDelay::Feed(const DSP::CProcessData& data, bool toOutputs) noexcept
 {
+    // Without a delay there is nothing to keep between blocks.
+    if (!toOutputs && m_delay == 0)
+        return;
     for (size_t k = 0; k < m_lines.size(); ++k) {
         DSP::IAudioStream* in = StreamAt(data.inputs, static_cast<int32_t>(k));
         DSP::IAudioStream* out = toOutputs ? StreamAt(data.outputs, static_cast<int32_t>(k)) : nullptr;
