@@ -84,6 +84,8 @@ bool CAUPluginPropertyValue::RegisterFactories()
     return first && second;
 }
 
+const bool CAUPluginPropertyValue::Registered = CAUPluginPropertyValue::RegisterFactories();
+
 CAUPluginPropertyValue::CAUPluginPropertyValue(const CAUPluginPropertyValue& other)
     : CAudioPluginPropertyValue(other), m_id(other.m_id), m_name(other.m_name),
       m_stored(other.m_stored ? std::make_unique<CAUStateData>(*other.m_stored) : nullptr)

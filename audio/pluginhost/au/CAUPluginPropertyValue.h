@@ -58,8 +58,10 @@ public:
     // "manu-type-subt" of an identity.
     [[nodiscard]] static std::string IdText(const AUComponentId& id);
 
-    // Registers the value's and the loader's class-registry factories. Set-up only.
+    // Registers the value's class-registry factories (both interface ids). Set-up only.
     static bool RegisterFactories();
+    // Done when the module's statics are initialised.
+    static const bool Registered;
 
 private:
     void SetAdapter(std::unique_ptr<CAUPluginAdapter> adapter, const AUComponentId& id);

@@ -10,6 +10,7 @@
 #include "audio/pluginhost/common/IPluginLoadErrorDisplay.h"
 #include "audio/pluginhost/common/IShellPluginChooser.h"
 #include "framework/core/containers/CNamedAttributes.h"
+#include "framework/core/runtime/CObjectsFactory.h"
 #include "framework/core/serialization/CMemDataObject.h"
 #include "tests/audio/pluginhost/au/AUTestFixtures.h"
 #include "tests/audio/pluginhost/common/MissingPluginsReporting.h"
@@ -198,6 +199,21 @@ TEST_F(CAUPluginPropertyValueTest, TheLoaderOffersABundlesUnitsAndReportsFailure
     ASSERT_EQ(errors.shown.size(), 2u);
     EXPECT_NE(errors.shown[0].find("LumbraAUFixture"), std::string::npos);
     EXPECT_NE(errors.shown[1].find("Thing"), std::string::npos);
+}
+
+} // namespace Vesk::Audio::AUHost
+
+namespace Vesk::Audio::AUHost {
+
+TEST(CAUPluginPropertyValueRegistry, EmptyValuesAreMadeForExactIdsOnly)
+{
+    EXPECT_TRUE(CAUPluginPropertyValue::Registered);
+    void* made = Runtime::CreateObject(CAUPluginPropertyValue::ClassId, PluginHost::IAudioPluginPropertyValue::InterfaceId);
+    ASSERT_NE(made, nullptr);
+    std::unique_ptr<PluginHost::IAudioPluginPropertyValue> value(static_cast<PluginHost::IAudioPluginPropertyValue*>(made));
+    EXPECT_NE(dynamic_cast<CAUPluginPropertyValue*>(value.get()), nullptr);
+    EXPECT_EQ(Runtime::CreateObject("{79935eff-4c1d-46f0-8d57-a07a821a3345}", PluginHost::IAudioPluginPropertyValue::InterfaceId),
+              nullptr);
 }
 
 } // namespace Vesk::Audio::AUHost
