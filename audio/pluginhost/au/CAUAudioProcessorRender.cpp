@@ -243,8 +243,12 @@ AU::OSStatus CAUAudioProcessor::InputCallback(void* refCon, AU::AudioUnitRenderA
         if (!target.mData)
             continue;
         uint32_t bytes = std::min(frames * kBytesPerSample, target.mDataByteSize);
-        if (first + j < count && self->m_inputList.Get()->mBuffers[first + j].mData) {
-            std::memcpy(target.mData, self->m_inputList.Get()->mBuffers[first + j].mData, bytes);
+        const AU::AudioBuffer* source = first + j < count ? &self->m_inputList.Get()->mBuffers[first + j] : nullptr;
+        if (source && source->mData) {
+            // A unit asking for more than the slice gets the slice and silence after it.
+            uint32_t copied = std::min(bytes, source->mDataByteSize);
+            std::memcpy(target.mData, source->mData, copied);
+            std::memset(static_cast<uint8_t*>(target.mData) + copied, 0, bytes - copied);
         } else {
             std::memset(target.mData, 0, bytes);
             if (flags)

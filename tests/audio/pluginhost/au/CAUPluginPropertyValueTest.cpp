@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/pluginhost/au/CAUComponentsScanIterator.h"
 #include "audio/pluginhost/au/CAUPluginPropertyLoader.h"
 #include "audio/pluginhost/au/CAUPluginPropertyValue.h"
 #include "audio/pluginhost/au/CAUPluginsIterator.h"
@@ -164,9 +165,10 @@ TEST_F(CAUPluginPropertyValueTest, WithExternalResourcesOffNoUnitIsCreatedAndNot
 TEST_F(CAUPluginPropertyValueTest, TheScannerListsRegisteredUnitsByComponentId)
 {
     CAUPluginsIterator units;
+    std::unique_ptr<PluginHost::IPluginFileIterator> scanned = CAUComponentsScanIterator::Open();
     std::vector<std::string> ids;
-    for (units.First(); !units.IsEnd(); units.Next())
-        ids.push_back(std::string(units.GetValue()->GetIdText()) + " " + units.GetValue()->GetName());
+    for (scanned->First(); !scanned->IsEnd(); scanned->Next())
+        ids.push_back(std::string(scanned->GetValue().GetIdText()) + " " + scanned->GetValue().GetName());
     EXPECT_EQ(ids, (std::vector<std::string>{"Lmbr-aufx-dely Gain Delay", "Lmbr-aumu-synt Tone", "Lmbr-aumx-mixr Mixer",
                                              "Lmbr-aufx-extn Extended", "Lmbr-aufx-extw Pretender"}));
     std::unique_ptr<PluginHost::IAudioPluginPropertyValue> value;
