@@ -13,6 +13,7 @@
 #include "tests/support/CFunctionCommand.h"
 #include "tests/support/CRecordingMIDITarget.h"
 #include "tests/support/dsp/CTestStreams.h"
+#include "tests/support/dsp/CTestTransport.h"
 
 namespace Vesk::Audio::AUHost {
 
@@ -245,6 +246,23 @@ TEST(CAUAudioProcessor, TailLatencyAndTransportCallbacks)
     AU::Boolean playing = 0, changed = 0;
     ASSERT_EQ(CAUAudioProcessor::TransportState(&processor, &playing, &changed, nullptr, nullptr, nullptr, nullptr), AU::noErr);
     EXPECT_FALSE(changed);
+    TS::CTestTransport transport(4800);
+    TS::CTestStreams in(2, 64), out(2, 64);
+    DSP::CProcessData data;
+    data.inputs = &in;
+    data.outputs = &out;
+    data.samplesCount = 64;
+    data.transport = &transport;
+    processor.Process(data);
+    double sample = 0, beat = 0, tempo = 0;
+    ASSERT_EQ(CAUAudioProcessor::TransportState(&processor, &playing, &changed, &sample, nullptr, nullptr, nullptr), AU::noErr);
+    EXPECT_TRUE(playing);
+    EXPECT_TRUE(changed) << "once after playing starts";
+    EXPECT_EQ(sample, 4800.0);
+    ASSERT_EQ(CAUAudioProcessor::TransportState(&processor, &playing, &changed, nullptr, nullptr, nullptr, nullptr), AU::noErr);
+    EXPECT_FALSE(changed);
+    ASSERT_EQ(CAUAudioProcessor::BeatAndTempo(&processor, &beat, &tempo), AU::noErr);
+    EXPECT_EQ(tempo, 120.0);
 }
 
 TEST(CAUAudioProcessor, ARejectedFormatLeavesTheProcessorIdle)

@@ -199,6 +199,15 @@ TEST(CAUPluginAdapter, DamagedOrMissingChunksChangeNoSetting)
         EXPECT_TRUE(adapter->DeSerialize(document));
         EXPECT_EQ(Parameter(unit, AUFixture::kParamGain), -9.0f);
     }
+    // Without the identity values the chunk applies to whatever unit is loaded.
+    Serialization::CMemDataObject anonymous;
+    adapter->GetProcessor()->SetParamValue(AUFixture::kParamGain, -2.0);
+    ASSERT_TRUE(adapter->Serialize(anonymous));
+    for (const char* key : {"auId.type", "auId.subType", "auId.manufacturer"})
+        anonymous.RemoveValue(key);
+    adapter->GetProcessor()->SetParamValue(AUFixture::kParamGain, 0.0);
+    EXPECT_FALSE(adapter->DeSerialize(anonymous)) << "not every value was there";
+    EXPECT_EQ(Parameter(unit, AUFixture::kParamGain), -2.0f);
     Control(unit, AUFixture::kHasClassInfo, 0u);
     Serialization::CMemDataObject bare;
     EXPECT_TRUE(adapter->Serialize(bare));
