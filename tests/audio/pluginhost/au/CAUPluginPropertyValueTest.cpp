@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "audio/pluginhost/au/CAUComponentsScanIterator.h"
+#include "audio/pluginhost/au/CAUPluginAdapter.h"
 #include "audio/pluginhost/au/CAUPluginPropertyLoader.h"
 #include "audio/pluginhost/au/CAUPluginPropertyValue.h"
 #include "audio/pluginhost/au/CAUPluginsIterator.h"
@@ -216,6 +217,36 @@ TEST(CAUPluginPropertyValueRegistry, EmptyValuesAreMadeForExactIdsOnly)
     EXPECT_NE(dynamic_cast<CAUPluginPropertyValue*>(value.get()), nullptr);
     EXPECT_EQ(Runtime::CreateObject("{79935eff-4c1d-46f0-8d57-a07a821a3345}", PluginHost::IAudioPluginPropertyValue::InterfaceId),
               nullptr);
+}
+
+} // namespace Vesk::Audio::AUHost
+
+namespace Vesk::Audio::AUHost {
+
+TEST(CAUPluginPropertyValueReload, NewProcessingOptionsInAPreparedSlotRecreateTheUnitWithItsSettings)
+{
+    TestSupport::UseFixtureFolder();
+    CAUPluginPropertyValue value;
+    ASSERT_TRUE(value.LoadPlugin(kDelay, "Delay"));
+    DSP::CAudioInitInfo init;
+    init.sampleRate = 48000.0;
+    init.maxBlockSize = 128;
+    init.inputsCount = 2;
+    init.outputsCount = 2;
+    value.Init(init);
+    value.GetPlugin()->GetConst()->GetProcessor()->SetParamValue(AUFixture::kParamGain, -8.0);
+    Serialization::CMemDataObject document;
+    ASSERT_TRUE(value.Serialize(document));
+    ASSERT_TRUE(document.WriteInt("oversamplingQuality", 3));
+    EXPECT_TRUE(value.DeSerialize(document));
+    ASSERT_NE(value.GetPlugin(), nullptr);
+    auto* adapter = dynamic_cast<CAUPluginAdapter*>(value.GetPlugin()->GetConst());
+    ASSERT_NE(adapter, nullptr);
+    AU::AudioUnit unit = adapter->GetAUProcessor().GetUnit();
+    EXPECT_EQ(TestSupport::Read<uint32_t>(unit, AUFixture::kSetParameterCount), 0u) << "a unit created again";
+    EXPECT_TRUE(adapter->GetAUProcessor().IsInitialised()) << "and prepared for the slot";
+    EXPECT_EQ(value.GetOversamplingQuality(), 3);
+    EXPECT_EQ(value.GetPlugin()->GetConst()->GetProcessor()->GetParams()->GetAt(AUFixture::kParamGain).GetValue(), -8.0);
 }
 
 } // namespace Vesk::Audio::AUHost
