@@ -45,21 +45,124 @@ CF::CFDictionaryRef MakeEveryType()
 }
 
 const Bytes kEveryTypeBinary = {
-    'b',  'p',  'l',  'i', 's',  't', '0',  '0', 0xD7, 1,   2,    3,   4,    5,   6,  7,  8, 9, 10, 11, 12, 13, 14, // the
-                                                                                                                    // dictionary:
-                                                                                                                    // 7 keys, 7
-                                                                                                                    // values
-    0x51, 'b',  0x51, 'i', 0x51, 'r', 0x51, 's', 0x51, 't', 0x51, 'x', 0x51, 'a',
-    0x09,                                           // true
-    0x11, 0x01, 0x2C,                               // 300 in two bytes
-    0x23, 0x3F, 0xF8, 0,   0,    0,   0,    0,   0, // 1.5
-    0x61, 0x00, 0xE9,                               // one UTF-16 unit
-    0x33, 0,    0,    0,   0,    0,   0,    0,   0, // the date 0.0
-    0x41, 0xAB,                                     // one byte of data
-    0xA1, 15,                                       // the array and its element
-    0x08,                                           // false
-    8,    23,   25,   27,  29,   31,  33,   35,  37,   38,  41,   50,  53,   62,  64, 66, 0, 0, 0,  0,  0,  0,  1,  1,
-    0,    0,    0,    0,   0,    0,   0,    16,  0,    0,   0,    0,   0,    0,   0,  0,  0, 0, 0,  0,  0,  0,  0,  67,
+    'b',
+    'p',
+    'l',
+    'i',
+    's',
+    't',
+    '0',
+    '0',
+    0xD7,
+    1,
+    2,
+    3,
+    4,
+    5,
+    6,
+    7,
+    8,
+    9,
+    10,
+    11,
+    12,
+    13,
+    14, // the
+        // dictionary:
+        // 7 keys, 7
+        // values
+    0x51,
+    'b',
+    0x51,
+    'i',
+    0x51,
+    'r',
+    0x51,
+    's',
+    0x51,
+    't',
+    0x51,
+    'x',
+    0x51,
+    'a',
+    0x09, // true
+    0x11,
+    0x01,
+    0x2C, // 300 in two bytes
+    0x23,
+    0x3F,
+    0xF8,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0, // 1.5
+    0x61,
+    0x00,
+    0xE9, // one UTF-16 unit
+    0x33,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0, // the date 0.0
+    0x41,
+    0xAB, // one byte of data
+    0xA1,
+    15,   // the array and its element
+    0x08, // false
+    8,
+    23,
+    25,
+    27,
+    29,
+    31,
+    33,
+    35,
+    37,
+    38,
+    41,
+    50,
+    53,
+    62,
+    64,
+    66,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    1,
+    1,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    16,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    67,
 };
 
 const char* const kEveryTypeXML = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -264,4 +367,20 @@ TEST(CFPropertyList, DamagedXMLIsRefused)
     deep += "</plist>";
     CHeld list(Read(Bytes(deep.begin(), deep.end())));
     EXPECT_EQ(list.value, nullptr);
+}
+
+TEST(CFPropertyList, EverySingleByteChangeOfABinaryListReadsSafely)
+{
+    // Run under the sanitizers: whatever a changed byte means, reading stays inside the data and
+    // every object made is released.
+    for (size_t at = 0; at < kEveryTypeBinary.size(); ++at) {
+        for (uint8_t value : {uint8_t{0x00}, uint8_t{0x0F}, uint8_t{0x7F}, uint8_t{0xFF}}) {
+            Bytes changed = kEveryTypeBinary;
+            changed[at] = value;
+            CHeld list(CF::BinaryPropertyListRead(changed.data(), changed.size()));
+            if (list.value) {
+                EXPECT_FALSE(Write(list.value, CF::kCFPropertyListBinaryFormat_v1_0).empty()) << at;
+            }
+        }
+    }
 }
