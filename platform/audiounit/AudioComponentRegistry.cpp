@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/corefoundation/CFBundle.h"
@@ -49,6 +50,8 @@ namespace Vesk::Platform::AU {
 namespace {
 
 struct CRegistry {
+    // Held by every registry call: the scanner may list components on its own thread.
+    std::recursive_mutex lock;
     std::string folder = kDefaultFolder;
     bool scanned = false;
     // Components of the folder's bundles (replaced by a new scan; the old
@@ -121,6 +124,7 @@ bool Matches(const AudioComponentDescription& have, const AudioComponentDescript
 std::vector<OpaqueAudioComponent*> AllComponents()
 {
     CRegistry& registry = GetRegistry();
+    std::lock_guard<std::recursive_mutex> guard(registry.lock);
     ScanFolder(registry);
     std::vector<OpaqueAudioComponent*> all;
     for (auto& component : registry.found)
@@ -132,6 +136,7 @@ std::vector<OpaqueAudioComponent*> AllComponents()
 
 AudioComponentFactoryFunction ResolveFactory(OpaqueAudioComponent* component)
 {
+    std::lock_guard<std::recursive_mutex> guard(GetRegistry().lock);
     if (component->factory || !component->bundle)
         return component->factory;
     if (!CF::BundleLoadExecutable(component->bundle))
@@ -146,13 +151,16 @@ AudioComponentFactoryFunction ResolveFactory(OpaqueAudioComponent* component)
 void AudioComponentSetRegistryFolder(const char* folder)
 {
     CRegistry& registry = GetRegistry();
+    std::lock_guard<std::recursive_mutex> guard(registry.lock);
     registry.folder = folder ? folder : "";
     registry.scanned = false;
 }
 
-const std::string& AudioComponentGetRegistryFolder()
+std::string AudioComponentGetRegistryFolder()
 {
-    return GetRegistry().folder;
+    CRegistry& registry = GetRegistry();
+    std::lock_guard<std::recursive_mutex> guard(registry.lock);
+    return registry.folder;
 }
 
 AudioComponent AudioComponentRegister(const AudioComponentDescription* description, CFStringRef name, uint32_t version,
@@ -167,8 +175,10 @@ AudioComponent AudioComponentRegister(const AudioComponentDescription* descripti
     component->name = CF::StringGetUTF8(name);
     component->version = version;
     component->factory = factory;
-    GetRegistry().registered.push_back(std::move(component));
-    return GetRegistry().registered.back().get();
+    CRegistry& registry = GetRegistry();
+    std::lock_guard<std::recursive_mutex> guard(registry.lock);
+    registry.registered.push_back(std::move(component));
+    return registry.registered.back().get();
 }
 
 AudioComponent AudioComponentFindNext(AudioComponent previous, const AudioComponentDescription* description)

@@ -9,8 +9,9 @@
 // made by the component's factory function; every unit call goes through the
 // returned plug-in interface's Lookup.
 //
-// The registry calls are main-thread calls; unit calls follow the unit's own
-// rules (render and parameter calls from the audio thread).
+// The registry calls may come from any thread (they share one lock); unit
+// calls follow the unit's own rules (render and parameter calls from the audio
+// thread).
 #include <string>
 
 #include "platform/audiounit/AudioUnitTypes.h"
@@ -20,9 +21,9 @@ namespace Vesk::Platform::AU {
 using AudioComponent = struct OpaqueAudioComponent*;
 
 // The registry's folder (searched again by the next registry call after a
-// change). Main thread.
+// change).
 void AudioComponentSetRegistryFolder(const char* folder);
-const std::string& AudioComponentGetRegistryFolder();
+std::string AudioComponentGetRegistryFolder();
 // Registers a component made in-process (kept for the process).
 AudioComponent AudioComponentRegister(const AudioComponentDescription* description, CFStringRef name, uint32_t version,
                                       AudioComponentFactoryFunction factory);
