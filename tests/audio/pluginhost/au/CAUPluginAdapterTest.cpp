@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <iterator>
@@ -8,6 +9,7 @@
 #include "audio/pluginhost/au/CAUPluginAdapter.h"
 #include "framework/core/serialization/CMemDataObject.h"
 #include "tests/audio/pluginhost/au/AUTestFixtures.h"
+#include "tests/support/CScopedEnvironment.h"
 #include "tests/support/CTempFolder.h"
 
 namespace Vesk::Audio::AUHost {
@@ -240,6 +242,23 @@ TEST(CAUPluginAdapter, PresetFilesAreXMLListsThatLoadBack)
     EXPECT_FALSE(adapter->GetPresetFile().Load(broken.c_str()));
     EXPECT_FALSE(adapter->GetPresetFile().Load(folder.Sub("missing.aupreset").c_str()));
     EXPECT_STREQ(adapter->GetPresetFile().GetFilter(), "*.aupreset");
+}
+
+} // namespace Vesk::Audio::AUHost
+
+namespace Vesk::Audio::AUHost {
+
+TEST(CAUPresetFile, TheDefaultFolderIsAudioPresetsOrElseAudio)
+{
+    ::Vesk::TestSupport::CTempFolder folder;
+    ::Vesk::TestSupport::CScopedEnvironment data("XDG_DATA_HOME", folder.Sub("").c_str());
+    std::string library = folder.Sub("");
+    while (library.size() > 1 && library.back() == '/')
+        library.pop_back();
+    EXPECT_EQ(CAUPresetFile(nullptr).GetDefaultFolder(), library + "/Audio");
+    ASSERT_EQ(mkdir((library + "/Audio").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((library + "/Audio/Presets").c_str(), 0755), 0);
+    EXPECT_EQ(CAUPresetFile(nullptr).GetDefaultFolder(), library + "/Audio/Presets");
 }
 
 } // namespace Vesk::Audio::AUHost
