@@ -1,8 +1,13 @@
 #include "platform/corefoundation/CFBundle.h"
 
+#include "platform/corefoundation/CFPropertyList.h"
+
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <tinyxml2.h>
+
+#include <fstream>
+#include <iterator>
 
 #include <climits>
 #include <cstdlib>
@@ -60,6 +65,26 @@ std::map<std::string, std::string> ReadInfoPlist(const std::string& file)
     return values;
 }
 
+// The whole Info.plist as a dictionary (+1 reference), or null.
+CFDictionaryRef ReadInfoDictionary(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return nullptr;
+    std::vector<uint8_t> bytes;
+    char chunk[4096];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        bytes.insert(bytes.end(), chunk, chunk + in.gcount());
+        if (bytes.size() > kPropertyListMaxBytes)
+            return nullptr;
+    }
+    CFTypeRef list = PropertyListCreateWithData(bytes.data(), bytes.size());
+    auto* dict = CFCast<CFDictionary>(list);
+    if (!dict)
+        Release(list);
+    return dict;
+}
+
 } // namespace
 
 class CFBundle final : public CFObject {
@@ -71,6 +96,7 @@ public:
             return;
         }
         fInfo = ReadInfoPlist(fPath + "/Contents/Info.plist");
+        fInfoDictionary = ReadInfoDictionary(fPath + "/Contents/Info.plist");
         std::string name;
         auto it = fInfo.find("CFBundleExecutable");
         if (it != fInfo.end() && !it->second.empty() && it->second.find('/') == std::string::npos) {
@@ -90,6 +116,7 @@ public:
 
     ~CFBundle() override
     {
+        Release(fInfoDictionary);
         if (fHandle)
             dlclose(fHandle);
     }
@@ -140,8 +167,11 @@ public:
         return it == fInfo.end() ? nullptr : it->second.c_str();
     }
 
+    CFTypeRef GetInfoValue(const char* key) const { return fInfoDictionary && key ? fInfoDictionary->GetValue(key) : nullptr; }
+
 private:
     std::string fPath;
+    CFDictionaryRef fInfoDictionary = nullptr;
     std::string fExecutable;
     std::map<std::string, std::string> fInfo;
     mutable std::mutex fLoadLock;
@@ -208,6 +238,15 @@ const char* BundleGetExecutablePath(CFBundleRef bundle)
 const char* BundleGetInfoString(CFBundleRef bundle, const char* key)
 {
     return bundle && key ? bundle->GetInfoString(key) : nullptr;
+}
+
+} // namespace Vesk::Platform::CF
+
+namespace Vesk::Platform::CF {
+
+CFTypeRef BundleGetValueForInfoDictionaryKey(CFBundleRef bundle, const char* key)
+{
+    return bundle ? bundle->GetInfoValue(key) : nullptr;
 }
 
 } // namespace Vesk::Platform::CF

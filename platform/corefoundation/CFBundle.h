@@ -28,5 +28,8 @@ void* BundleGetFunctionPointerForName(CFBundleRef bundle, const char* name);
 const char* BundleGetExecutablePath(CFBundleRef bundle);
 // A top-level string value of the bundle's Info.plist, or null.
 const char* BundleGetInfoString(CFBundleRef bundle, const char* key);
+// Any top-level value of the bundle's Info.plist (not retained: it lives as
+// long as the bundle), or null.
+CFTypeRef BundleGetValueForInfoDictionaryKey(CFBundleRef bundle, const char* key);
 
 } // namespace Vesk::Platform::CF

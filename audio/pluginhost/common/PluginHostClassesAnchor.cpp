@@ -1,5 +1,6 @@
 #include "audio/pluginhost/common/PluginHostClassesAnchor.h"
 
+#include "audio/pluginhost/au/CAUPluginPropertyValue.h"
 #include "audio/pluginhost/common/CParamsMappingTable.h"
 
 namespace Vesk::Audio::PluginHost::Detail {
@@ -10,6 +11,7 @@ extern const char g_pluginHostClassesAnchor = 0;
 namespace {
 [[gnu::used]] const bool* const s_registrations[] = {
     &CParamsMappingTable::Registered,
+    &AUHost::CAUPluginPropertyValue::Registered,
 };
 } // namespace
 

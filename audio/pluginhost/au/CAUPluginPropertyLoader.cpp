@@ -1,0 +1,79 @@
+#include "audio/pluginhost/au/CAUPluginPropertyLoader.h"
+
+#include <cstring>
+#include <memory>
+
+#include "audio/pluginhost/au/CAUPluginPropertyValue.h"
+#include "audio/pluginhost/au/CAUPluginsIterator.h"
+#include "audio/pluginhost/common/SelectShellPlugin.h"
+#include "audio/pluginhost/common/ShowPluginLoadError.h"
+#include "framework/core/runtime/CObjectsFactory.h"
+#include "framework/core/runtime/IObjectFactory.h"
+
+namespace Vesk::Audio::AUHost {
+
+namespace {
+
+std::string BaseName(const std::string& path)
+{
+    std::string name = path;
+    while (name.size() > 1 && name.back() == '/')
+        name.pop_back();
+    size_t slash = name.rfind('/');
+    if (slash != std::string::npos)
+        name = name.substr(slash + 1);
+    size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0)
+        name.resize(dot);
+    return name;
+}
+
+class CLoaderFactory : public Runtime::IObjectFactory {
+public:
+    CLoaderFactory(PluginHost::IShellPluginChooser& chooser, PluginHost::IPluginLoadErrorDisplay& errors)
+        : m_chooser(chooser), m_errors(errors)
+    {
+    }
+    void* Create(const char* classId, const char* interfaceId) override
+    {
+        if (!classId || !interfaceId || std::strcmp(classId, CAUPluginPropertyLoader::ClassId) != 0 ||
+            std::strcmp(interfaceId, DataModel::Objects::IDynamicPropertyValueLoader::InterfaceId) != 0)
+            return nullptr;
+        return static_cast<DataModel::Objects::IDynamicPropertyValueLoader*>(new CAUPluginPropertyLoader(m_chooser, m_errors));
+    }
+
+private:
+    PluginHost::IShellPluginChooser& m_chooser;
+    PluginHost::IPluginLoadErrorDisplay& m_errors;
+};
+
+} // namespace
+
+bool CAUPluginPropertyLoader::RegisterFactory(PluginHost::IShellPluginChooser& chooser,
+                                              PluginHost::IPluginLoadErrorDisplay& errors)
+{
+    static std::unique_ptr<CLoaderFactory> factory;
+    if (factory)
+        return false;
+    factory = std::make_unique<CLoaderFactory>(chooser, errors);
+    return Runtime::RegisterClass(ClassId, DataModel::Objects::IDynamicPropertyValueLoader::InterfaceId, factory.get());
+}
+
+DataModel::Objects::IDynamicPropertyValue* CAUPluginPropertyLoader::Load(const char* path)
+{
+    const std::string file = path ? path : "";
+    CAUPluginFileIterator iterator(file);
+    iterator.First();
+    if (!iterator.IsEnd()) {
+        std::unique_ptr<PluginHost::IAudioPluginPropertyValueFactory> chosen(
+            PluginHost::SelectShellPlugin(m_chooser, nullptr, iterator, (BaseName(file) + ".component").c_str()));
+        if (!chosen)
+            return nullptr;
+        if (PluginHost::IAudioPluginPropertyValue* value = chosen->CreateValue(true))
+            return value;
+    }
+    PluginHost::ShowPluginLoadError(m_errors, nullptr, BaseName(file).c_str(), CAUPluginPropertyValue::kFormatText);
+    return nullptr;
+}
+
+} // namespace Vesk::Audio::AUHost

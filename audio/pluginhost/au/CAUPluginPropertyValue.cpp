@@ -1,0 +1,250 @@
+#include "audio/pluginhost/au/CAUPluginPropertyValue.h"
+
+#include <cstring>
+
+#include "audio/pluginhost/au/AUComponents.h"
+#include "audio/pluginhost/au/CAUPluginAdapter.h"
+#include "audio/pluginhost/common/ErrorReporter.h"
+#include "framework/core/containers/IConstNamedAttributes.h"
+#include "framework/core/runtime/CObjectsFactory.h"
+#include "framework/core/runtime/IObjectFactory.h"
+#include "framework/core/serialization/CMemDataObject.h"
+#include "framework/core/serialization/IReadDataStream.h"
+#include "framework/core/serialization/IWriteDataStream.h"
+
+namespace Vesk::Audio::AUHost {
+
+namespace AU = Platform::AU;
+
+namespace {
+
+constexpr const char* kLegacyStateName = "plugin";
+
+bool ReadText(const Serialization::IReadDataStream& stream, const char* name, std::string& text)
+{
+    char* read = nullptr;
+    if (!stream.ReadString(name, read))
+        return false;
+    text = read ? read : "";
+    delete[] read;
+    return true;
+}
+
+bool ReadCode(const Serialization::IReadDataStream& stream, const char* name, AU::OSType& code)
+{
+    int32_t value = 0;
+    if (!stream.ReadInt(name, value))
+        return false;
+    code = static_cast<AU::OSType>(value);
+    return true;
+}
+
+bool ShouldLoadUnits(const Serialization::IReadDataStream& stream)
+{
+    const Containers::IConstNamedAttributes* context = stream.GetContext();
+    const char* value = context ? context->GetValue("loadExternalResources") : nullptr;
+    return !value || std::strcmp(value, "false") != 0;
+}
+
+// Feeds a kept state into a plug-in.
+bool Apply(const CAUStateData& state, Plugin::IAudioPlugin& plugin)
+{
+    Serialization::CMemDataObject document;
+    (void)state.Serialize(document);
+    return plugin.DeSerialize(document);
+}
+
+// Makes new empty values for the class registry, under one interface id (exact matches only).
+class CAUValueFactory : public Runtime::IObjectFactory {
+public:
+    explicit CAUValueFactory(const char* interfaceId) : m_interfaceId(interfaceId) {}
+    void* Create(const char* classId, const char* interfaceId) override
+    {
+        if (!classId || !interfaceId || std::strcmp(classId, CAUPluginPropertyValue::ClassId) != 0 ||
+            std::strcmp(interfaceId, m_interfaceId) != 0)
+            return nullptr;
+        auto* value = new CAUPluginPropertyValue;
+        if (std::strcmp(m_interfaceId, PluginHost::IAudioPluginPropertyValue::InterfaceId) == 0)
+            return static_cast<PluginHost::IAudioPluginPropertyValue*>(value);
+        return static_cast<DataModel::Objects::IDynamicPropertyValue*>(value);
+    }
+
+private:
+    const char* m_interfaceId;
+};
+
+} // namespace
+
+bool CAUPluginPropertyValue::RegisterFactories()
+{
+    static CAUValueFactory asValue(DataModel::Objects::IDynamicPropertyValue::InterfaceId);
+    static CAUValueFactory asSlotValue(PluginHost::IAudioPluginPropertyValue::InterfaceId);
+    const bool first = Runtime::RegisterClass(ClassId, DataModel::Objects::IDynamicPropertyValue::InterfaceId, &asValue);
+    const bool second = Runtime::RegisterClass(ClassId, PluginHost::IAudioPluginPropertyValue::InterfaceId, &asSlotValue);
+    return first && second;
+}
+
+const bool CAUPluginPropertyValue::Registered = CAUPluginPropertyValue::RegisterFactories();
+
+CAUPluginPropertyValue::CAUPluginPropertyValue(const CAUPluginPropertyValue& other)
+    : CAudioPluginPropertyValue(other), m_id(other.m_id), m_name(other.m_name),
+      m_stored(other.m_stored ? std::make_unique<CAUStateData>(*other.m_stored) : nullptr)
+{
+}
+
+CAUPluginPropertyValue::~CAUPluginPropertyValue() = default;
+
+void* CAUPluginPropertyValue::GetMember(const char* id)
+{
+    if (id && std::strcmp(id, ClassId) == 0)
+        return this;
+    return CAudioPluginPropertyValue::GetMember(id);
+}
+
+const void* CAUPluginPropertyValue::GetMember(const char* id) const
+{
+    if (id && std::strcmp(id, ClassId) == 0)
+        return this;
+    return CAudioPluginPropertyValue::GetMember(id);
+}
+
+const char* CAUPluginPropertyValue::GetDisplayName() const
+{
+    if (const Plugin::IAudioPlugin* plugin = GetHeldPlugin())
+        return plugin->GetProductInfo().GetName();
+    return m_name.c_str();
+}
+
+std::string CAUPluginPropertyValue::IdText(const AUComponentId& id)
+{
+    return OSTypeToString(id.manufacturer) + "-" + OSTypeToString(id.type) + "-" + OSTypeToString(id.subType);
+}
+
+const char* CAUPluginPropertyValue::GetIdText() const
+{
+    m_idText = IdText(m_id);
+    return m_idText.c_str();
+}
+
+std::string CAUPluginPropertyValue::StateObjectName() const
+{
+    auto number = [](AU::OSType code) { return std::to_string(static_cast<int32_t>(code)); };
+    return "plugin" + number(m_id.type) + "_" + number(m_id.manufacturer) + "_" + number(m_id.subType);
+}
+
+void CAUPluginPropertyValue::SetAdapter(std::unique_ptr<CAUPluginAdapter> adapter, const AUComponentId& id)
+{
+    if (!adapter) {
+        if (!m_stored)
+            m_stored = std::make_unique<CAUStateData>();
+        if (Plugin::IAudioPlugin* loaded = GetHeldPlugin(); loaded && id == m_id) {
+            Serialization::CMemDataObject document;
+            if (loaded->Serialize(document))
+                (void)m_stored->DeSerialize(document);
+        }
+    }
+    m_id = id;
+    ReleasePlugin();
+    if (!adapter)
+        return;
+    m_name = adapter->GetProductInfo().GetName();
+    SetPlugin(adapter.release());
+    if (GetRequestedInit().sampleRate > 0.0)
+        ReinitProcessor(m_stored == nullptr);
+    if (m_stored) {
+        (void)Apply(*m_stored, *GetHeldPlugin());
+        m_stored.reset();
+    }
+}
+
+bool CAUPluginPropertyValue::LoadPlugin(const AUComponentId& id, const std::string& name)
+{
+    std::unique_ptr<CAUPluginAdapter> adapter = CreateAUPluginAdapter({id.type, id.subType, id.manufacturer, 0, 0});
+    if (!(id == m_id)) {
+        if (adapter)
+            m_stored.reset();
+        m_name = name;
+    }
+    SetAdapter(std::move(adapter), id);
+    return GetHeldPlugin() != nullptr;
+}
+
+void CAUPluginPropertyValue::SetIdentity(const AUComponentId& id, const std::string& name)
+{
+    m_id = id;
+    m_name = name;
+}
+
+void CAUPluginPropertyValue::ReloadPlugin()
+{
+    const AUComponentId id = m_id;
+    const std::string name = m_name;
+    SetAdapter(nullptr, id);
+    (void)LoadPlugin(id, name);
+}
+
+bool CAUPluginPropertyValue::Serialize(Serialization::IWriteDataStream& stream) const
+{
+    bool ok = SaveProcessingOptions(stream);
+    ok = stream.WriteString("type", "au") && ok;
+    ok = stream.WriteString("pluginName", m_name.c_str()) && ok;
+    ok = stream.WriteInt("pluginID.type", static_cast<int32_t>(m_id.type)) && ok;
+    ok = stream.WriteInt("pluginID.subType", static_cast<int32_t>(m_id.subType)) && ok;
+    ok = stream.WriteInt("pluginID.manufacturer", static_cast<int32_t>(m_id.manufacturer)) && ok;
+    const Plugin::IAudioPlugin* plugin = GetHeldPlugin();
+    const bool saved = plugin || m_stored;
+    ok = stream.WriteBool("savedState", saved) && ok;
+    if (plugin)
+        ok = stream.WriteObject(StateObjectName().c_str(), *plugin) && ok;
+    else if (m_stored)
+        ok = stream.WriteObject(StateObjectName().c_str(), *m_stored) && ok;
+    return ok;
+}
+
+bool CAUPluginPropertyValue::ReadStateObject(const Serialization::IReadDataStream& stream,
+                                             Serialization::IDeSerialize& target) const
+{
+    const std::string name = StateObjectName();
+    if (stream.HasValue(name.c_str()))
+        return stream.ReadObject(name.c_str(), target);
+    return stream.ReadObject(kLegacyStateName, target);
+}
+
+bool CAUPluginPropertyValue::DeSerialize(const Serialization::IReadDataStream& stream)
+{
+    const bool incremental = stream.IsIncremental();
+    const bool optionsChanged = LoadProcessingOptions(stream);
+    const bool loadUnits = ShouldLoadUnits(stream);
+    std::string type;
+    const bool haveType = ReadText(stream, "type", type);
+    const bool haveName = ReadText(stream, "pluginName", m_name);
+    if (!haveName && !incremental)
+        m_name.clear();
+    AUComponentId id = m_id;
+    const bool haveIds = ReadCode(stream, "pluginID.type", id.type) & ReadCode(stream, "pluginID.subType", id.subType) &
+                         ReadCode(stream, "pluginID.manufacturer", id.manufacturer);
+    if (id == m_id) {
+        if (GetHeldPlugin() && optionsChanged && GetRequestedInit().sampleRate > 0.0)
+            ReloadPlugin();
+    } else if (loadUnits) {
+        (void)LoadPlugin(id, m_name);
+    } else {
+        SetAdapter(nullptr, id);
+    }
+    bool saved = false;
+    const bool haveSaved = stream.ReadBool("savedState", saved);
+    bool stateRead = true;
+    if ((haveSaved && saved) || (!haveSaved && incremental)) {
+        if (Plugin::IAudioPlugin* plugin = GetHeldPlugin())
+            stateRead = ReadStateObject(stream, *plugin);
+        else if (m_stored)
+            stateRead = ReadStateObject(stream, *m_stored);
+    }
+    if (loadUnits && !GetHeldPlugin())
+        PluginHost::ReportMissingPlugin(m_name.c_str(), kFormatText);
+    if (haveType && haveName && haveIds && haveSaved && stateRead)
+        return true;
+    return incremental;
+}
+
+} // namespace Vesk::Audio::AUHost
