@@ -1,5 +1,7 @@
 #include "audio/pluginhost/common/PluginFormats.h"
 
+#include "audio/pluginhost/au/CAUComponentsScanIterator.h"
+
 #include <cstdlib>
 
 #include "framework/core/system/DirectoryOperations.h"
@@ -62,6 +64,7 @@ SPluginFormat MakeAudioUnitFormat()
     format.suffix = " [AU]";
     format.stepMessage = "Scanning Audio Units";
     format.listName = "scanned-au.txt";
+    format.openComponents = [] { return AUHost::CAUComponentsScanIterator::Open(); };
     return format;
 }
 

@@ -49,8 +49,8 @@ struct SPluginFormat {
 // The pieces of a ';'-separated folder list, empty ones left out.
 [[nodiscard]] std::vector<std::string> SplitFolderList(const std::string& folders);
 
-// The formats with their defaults; openFile and openComponents are left for each format's own
-// code to set.
+// The formats with their defaults. The Audio Unit format lists the units of the component
+// registry; openFile of the file formats is left for each format's own code to set.
 [[nodiscard]] SPluginFormat MakeAudioUnitFormat();
 [[nodiscard]] SPluginFormat MakeVST3Format();
 [[nodiscard]] SPluginFormat MakeVSTFormat();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,11 +12,15 @@
 #include "audio/pluginhost/au/CAUPluginsIterator.h"
 #include "audio/pluginhost/common/IPluginLoadErrorDisplay.h"
 #include "audio/pluginhost/common/IShellPluginChooser.h"
+#include "audio/pluginhost/common/PluginFormatScan.h"
+#include "audio/pluginhost/common/PluginFormats.h"
 #include "framework/core/containers/CNamedAttributes.h"
+#include "framework/core/core/IMessageLog.h"
 #include "framework/core/runtime/CObjectsFactory.h"
 #include "framework/core/serialization/CMemDataObject.h"
 #include "tests/audio/pluginhost/au/AUTestFixtures.h"
 #include "tests/audio/pluginhost/common/MissingPluginsReporting.h"
+#include "tests/support/CTempFolder.h"
 
 namespace Vesk::Audio::AUHost {
 
@@ -178,6 +183,19 @@ TEST_F(CAUPluginPropertyValueTest, TheScannerListsRegisteredUnitsByComponentId)
             value.reset(units.GetValue()->CreateValue(true));
     ASSERT_NE(value, nullptr);
     EXPECT_NE(value->GetPlugin(), nullptr);
+
+    // The scanner's Audio Unit format lists the same units by component id.
+    struct CNoLog : Core::IMessageLog {
+        void Log(int32_t, const char*, uint32_t) override {}
+    } log;
+    Vesk::TestSupport::CTempFolder out;
+    const std::atomic<bool> running{true};
+    ASSERT_EQ(PluginHost::RunPluginsScan(out.GetPath(), {PluginHost::MakeAudioUnitFormat()},
+                                         PluginHost::SScanContext{log, nullptr, running}),
+              PluginHost::EScanResult::kDone);
+    const std::string list = Vesk::TestSupport::CTempFolder::ReadFile(out.Sub("scanned-au.txt"));
+    for (const char* id : {"Lmbr-aufx-dely\t", "Lmbr-aumu-synt\t", "Lmbr-aumx-mixr\t"})
+        EXPECT_NE(list.find(id), std::string::npos) << id << " in " << list;
 }
 
 TEST_F(CAUPluginPropertyValueTest, TheLoaderOffersABundlesUnitsAndReportsFailures)
