@@ -232,11 +232,13 @@ void CVST3Plug::ApplyPreparationRule()
 {
     if (m_sampleRate == 0.0 || (m_sampleRate == m_preparedRate && SameSetup(m_setup, m_preparedSetup)))
         return;
+    // The reload flag goes with the first preparation; the record kept for the comparison is the
+    // one without it, so that the same set-up again prepares nothing.
+    m_setup.leading = false;
     m_preparedSetup = m_setup;
     m_preparedRate = m_sampleRate;
-    m_setup.leading = false;
     m_maxBlock = m_setup.maxBlockSize > 0 ? m_setup.maxBlockSize : kDefaultMaxBlockSize;
-    Plugin::ProcessSetup prepared = m_preparedSetup;
+    Plugin::ProcessSetup prepared = m_setup;
     prepared.maxBlockSize = m_maxBlock;
     GetCoreProcessor().Prepare(prepared, m_sampleRate);
     ++m_preparations;

@@ -139,8 +139,10 @@ void CVST3Plug::AddInputEvents(IEventList& events) noexcept
         if (e.type == Event::kDataEvent && (e.data.bytes == nullptr || e.data.size == 0))
             continue;
         const int made = Vesk::Audio::VST3Host::ConvertVST3Event(e, pieces, kMaxPiecesPerEvent);
-        for (int k = 0; k < made; ++k)
+        for (int k = 0; k < made; ++k) {
+            pieces[k].SetTime(e.sampleOffset);
             AppendEvent(pieces[k]);
+        }
     }
 }
 

@@ -1,7 +1,6 @@
 #include "plugins/vst3/CVST3PluginFactory.h"
 
 #include <cstring>
-#include <memory>
 
 #include "plugins/vst3/CVST3Plug.h"
 
@@ -24,17 +23,12 @@ void CopyField(char (&field)[N], const char* text)
 
 IPluginFactory* CVST3PluginFactory::Get(const CVST3ProductEntry& entry) noexcept
 {
-    try {
-        // Made once; never deleted (hosts may release it and ask again).
-        static CVST3PluginFactory* factory = new CVST3PluginFactory(entry);
-        static bool first = true;
-        if (!first)
-            factory->addRef();
-        first = false;
-        return factory;
-    } catch (...) {
-        return nullptr;
-    }
+    // Made once, destroyed with the module (hosts may release it and ask again).
+    static CVST3PluginFactory factory(entry);
+    static std::atomic<bool> handedOut{false};
+    if (handedOut.exchange(true))
+        factory.addRef();
+    return &factory;
 }
 
 const char* CVST3PluginFactory::SubCategories(int32 code)
