@@ -96,10 +96,12 @@ CVST3Plug::CVST3Plug(const CVST3ProductEntry& entry) : m_setup(InitialSetup()), 
     m_timers = &GetInternals().GetTimerProvider();
     m_timers->AddTimer(kTimerPeriodMs, &m_timerCommand);
     GetInternals().GetIOChangedEvents().AddListenerRef(m_ioChangedCommand);
+    GetInternals().GetStateChangedEventProvider().AddListenerRef(m_stateChangedCommand);
 }
 
 CVST3Plug::~CVST3Plug()
 {
+    GetInternals().GetStateChangedEventProvider().RemoveListenerRef(m_stateChangedCommand);
     GetInternals().GetIOChangedEvents().RemoveListenerRef(m_ioChangedCommand);
     m_timers->RemoveTimer(&m_timerCommand, false);
     m_controller->DetachAdapters();
@@ -342,6 +344,8 @@ void CVST3Plug::OnTimer()
         Post(m_titlesCommand);
     if (m_updateRequested.exchange(0) != 0)
         Post(m_flushCommand);
+    if (m_dirtyRequested.exchange(0) != 0)
+        Post(m_dirtyCommand);
 }
 
 void CVST3Plug::Post(Vesk::Core::ICommand& command)
@@ -364,6 +368,11 @@ void CVST3Plug::NotifyParamTitlesChanged()
 void CVST3Plug::FlushParamNotifications()
 {
     m_controller->FlushParamNotifications();
+}
+
+void CVST3Plug::MarkDirty()
+{
+    m_controller->MarkDirty();
 }
 
 void CVST3Plug::OnDSPChanged()

@@ -132,6 +132,9 @@ private:
     void NotifyLatencyChanged();
     void NotifyParamTitlesChanged();
     void FlushParamNotifications();
+    void MarkDirty();
+    // Any thread: the core's state changed (the host hears of it from the timer).
+    void OnStateChanged() { m_dirtyRequested.store(1); }
     void OnDSPChanged();
     // Processing (CVST3PlugProcess.cpp).
     void ApplyParameterChanges(Steinberg::Vst::IParameterChanges& changes, bool& sort) noexcept;
@@ -151,6 +154,7 @@ private:
     std::atomic<Steinberg::int32> m_latency{0};
     std::atomic<Steinberg::int32> m_latencyChanged{0};
     std::atomic<Steinberg::int32> m_updateRequested{0};
+    std::atomic<Steinberg::int32> m_dirtyRequested{0};
     std::vector<CBusRecord> m_inputBuses;
     std::vector<CBusRecord> m_outputBuses;
     std::vector<Vesk::Audio::DSP::CAudioStream> m_inputStreams;
@@ -162,6 +166,8 @@ private:
     Vesk::Core::TCommand<CVST3Plug> m_titlesCommand{this, &CVST3Plug::NotifyParamTitlesChanged};
     Vesk::Core::TCommand<CVST3Plug> m_flushCommand{this, &CVST3Plug::FlushParamNotifications};
     Vesk::Core::TCommand<CVST3Plug> m_ioChangedCommand{this, &CVST3Plug::OnIOConfigurationChanged};
+    Vesk::Core::TCommand<CVST3Plug> m_stateChangedCommand{this, &CVST3Plug::OnStateChanged};
+    Vesk::Core::TCommand<CVST3Plug> m_dirtyCommand{this, &CVST3Plug::MarkDirty};
     double m_sampleRate = 0.0;
     Vesk::Audio::Plugin::ProcessSetup m_setup;
     Vesk::Audio::Plugin::ProcessSetup m_preparedSetup;

@@ -24,6 +24,8 @@ CVST3PlugEditor::CVST3PlugEditor(Vesk::Audio::Plugin::IPluginEditor& editor, CVS
 CVST3PlugEditor::~CVST3PlugEditor()
 {
     StopTimer();
+    if (m_runLoop != nullptr)
+        m_runLoop->release();
     m_editor.GetSizeEvents().RemoveListenerRef(m_sizeCommand);
     if (m_open)
         m_editor.Close();
@@ -71,6 +73,8 @@ tresult CVST3PlugEditor::attached(void* parent, FIDString type)
         if (m_open)
             m_editor.Close();
         m_open = m_editor.Open(parent);
+        if (m_open)
+            StartTimer();
         return m_open ? kResultOk : kResultFalse;
     } catch (...) {
         m_open = false;
@@ -124,17 +128,15 @@ tresult CVST3PlugEditor::onFocus(TBool)
 tresult CVST3PlugEditor::setFrame(IPlugFrame* frame)
 {
     StopTimer();
+    if (m_runLoop != nullptr)
+        m_runLoop->release();
+    m_runLoop = nullptr;
     m_frame = frame;
-    if (frame != nullptr) {
-        void* loop = nullptr;
-        if (frame->queryInterface(Linux::IRunLoop::iid.bytes, &loop) == kResultOk && loop != nullptr) {
-            m_runLoop = static_cast<Linux::IRunLoop*>(loop);
-            if (m_runLoop->registerTimer(this, kIdlePeriodMs) != kResultOk) {
-                m_runLoop->release();
-                m_runLoop = nullptr;
-            }
-        }
-    }
+    void* loop = nullptr;
+    if (frame != nullptr && frame->queryInterface(Linux::IRunLoop::iid.bytes, &loop) == kResultOk && loop != nullptr)
+        m_runLoop = static_cast<Linux::IRunLoop*>(loop);
+    if (m_open)
+        StartTimer();
     return kResultOk;
 }
 
@@ -154,13 +156,17 @@ void CVST3PlugEditor::onTimer()
         m_editor.Idle();
 }
 
+void CVST3PlugEditor::StartTimer()
+{
+    if (m_runLoop != nullptr && !m_timerRunning)
+        m_timerRunning = m_runLoop->registerTimer(this, kIdlePeriodMs) == kResultOk;
+}
+
 void CVST3PlugEditor::StopTimer()
 {
-    if (m_runLoop == nullptr)
-        return;
-    (void)m_runLoop->unregisterTimer(this);
-    m_runLoop->release();
-    m_runLoop = nullptr;
+    if (m_runLoop != nullptr && m_timerRunning)
+        (void)m_runLoop->unregisterTimer(this);
+    m_timerRunning = false;
 }
 
 void CVST3PlugEditor::OnGUISizeChanged()

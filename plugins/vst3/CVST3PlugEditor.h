@@ -12,7 +12,8 @@ class CVST3Plug;
 
 // The view the controller gives for "editor": the core's editor embedded in the host's X11
 // window, its size kept in step with the host's frame. When the frame offers a run loop, the
-// editor's idle work runs on that loop's timer (the host's GUI thread). Main thread.
+// editor's idle work runs on that loop's timer (the host's GUI thread) while the view is
+// attached. Main thread.
 class CVST3PlugEditor : public Steinberg::IPlugView, public Steinberg::Linux::ITimerHandler {
 public:
     static constexpr Steinberg::Linux::TimerInterval kIdlePeriodMs = 20;
@@ -43,6 +44,7 @@ public:
 private:
     virtual ~CVST3PlugEditor();
     void OnGUISizeChanged();
+    void StartTimer();
     void StopTimer();
 
     std::atomic<Steinberg::uint32> m_refs{1};
@@ -52,6 +54,7 @@ private:
     Steinberg::IPlugFrame* m_frame = nullptr;
     Steinberg::Linux::IRunLoop* m_runLoop = nullptr;
     bool m_open = false;
+    bool m_timerRunning = false;
 };
 
 } // namespace VeskExt::VST3Plugin

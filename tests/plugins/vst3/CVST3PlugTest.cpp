@@ -213,6 +213,8 @@ TEST(CVST3PlugTest, EditsOffTheUpdateThreadReachTheHostAtTheNextTimerFlush)
     const std::vector<std::string> expected = {"begin 1", "perform 1", "end 1"};
     EXPECT_EQ(fixture.handler.calls, expected);
     EXPECT_DOUBLE_EQ(fixture.controller->getParamNormalized(1), 0.75);
+    // The edit changed the state: the host hears of it from the timer too.
+    EXPECT_GE(fixture.handler.dirty, 1);
 
     // On the update thread an edit reaches the host at once.
     fixture.handler.calls.clear();

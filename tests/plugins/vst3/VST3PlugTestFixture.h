@@ -15,8 +15,8 @@
 
 namespace VeskExt::VST3Plugin::Testing {
 
-// What a host's component handler was told, one text per call ("begin 3", "perform 3 0.5",
-// "end 3", "restart 8", "dirty").
+// What a host's component handler was told: one text per edit or restart ("begin 3",
+// "perform 3", "end 3", "restart 8"), and how often the state was marked dirty.
 class CRecordingHandler : public Steinberg::Vst::IComponentHandler, public Steinberg::Vst::IComponentHandler2 {
 public:
     Steinberg::tresult queryInterface(const Steinberg::TUID iid, void** obj) override
@@ -38,12 +38,17 @@ public:
     }
     Steinberg::tresult endEdit(Steinberg::Vst::ParamID id) override { return Record("end " + std::to_string(id)); }
     Steinberg::tresult restartComponent(Steinberg::int32 flags) override { return Record("restart " + std::to_string(flags)); }
-    Steinberg::tresult setDirty(Steinberg::TBool) override { return Record("dirty"); }
+    Steinberg::tresult setDirty(Steinberg::TBool) override
+    {
+        ++dirty;
+        return Steinberg::kResultOk;
+    }
     Steinberg::tresult requestOpenEditor(Steinberg::FIDString) override { return Steinberg::kResultOk; }
     Steinberg::tresult startGroupEdit() override { return Steinberg::kResultOk; }
     Steinberg::tresult finishGroupEdit() override { return Steinberg::kResultOk; }
 
     std::vector<std::string> calls;
+    int dirty = 0;
 
 private:
     Steinberg::tresult Record(std::string text)
