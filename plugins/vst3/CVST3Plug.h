@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -44,6 +45,9 @@ public:
     static constexpr Steinberg::int32 kMaxStateSize = 64 << 20;
     // The block size assumed when the host announces none.
     static constexpr int kDefaultMaxBlockSize = 4096;
+    // The most pieces one host event gives (a data event is cut into 4-byte pieces; a longer one
+    // is cut short).
+    static constexpr int kMaxPiecesPerEvent = 256;
 
     struct CBusRecord {
         Steinberg::Vst::BusInfo info{};
@@ -145,6 +149,7 @@ private:
                       const Vesk::Audio::DSP::ITransportInfo* transport) noexcept;
     void BindInputs(Steinberg::Vst::ProcessData& data, int start, int length) noexcept;
     void BindOutputs(Steinberg::Vst::ProcessData& data, int start, int length) noexcept;
+    void BindSilence(Vesk::Audio::DSP::CAudioStream& stream, int length) noexcept;
     void FinishOutputs(Steinberg::Vst::ProcessData& data) noexcept;
 
     std::unique_ptr<Vesk::Audio::Plugin::CAudioPluginFromCore> m_plugin;
@@ -178,6 +183,7 @@ private:
     Vesk::Core::Array<Vesk::Audio::MIDI::CMIDIEvent> m_sliceMIDI;
     Vesk::Audio::MIDI::CBufferMIDITarget::ConstView m_sliceView{&m_sliceMIDI};
     Vesk::Audio::MIDI::CMIDIEvent m_scratchEvent;
+    std::array<Vesk::Audio::MIDI::CMIDIEvent, kMaxPiecesPerEvent> m_pieces;
     Vesk::Audio::VST3Host::CVST3MIDITarget m_midiOutput{nullptr};
     Vesk::System::ITimerProvider* m_timers = nullptr;
     bool m_active = false;

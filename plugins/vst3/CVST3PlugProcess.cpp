@@ -24,8 +24,6 @@ constexpr uint32 kMusicalTimeFlags =
     ProcessContext::kPlaying | ProcessContext::kProjectTimeMusicValid | ProcessContext::kTempoValid;
 constexpr int kMaxPitchBend = 16383;
 constexpr int kMaxDataPiece = 4;
-// The most pieces one host event gives (a data event is cut into 4-byte pieces).
-constexpr int kMaxPiecesPerEvent = 256;
 
 int Round(double x)
 {
@@ -130,8 +128,8 @@ void CVST3Plug::ApplyParameterChanges(IParameterChanges& changes, bool& sort) no
 
 void CVST3Plug::AddInputEvents(IEventList& events) noexcept
 {
-    MIDI::CMIDIEvent pieces[kMaxPiecesPerEvent];
     const int32 count = events.getEventCount();
+    MIDI::CMIDIEvent* pieces = m_pieces.data();
     for (int32 i = 0; i < count; ++i) {
         Event e{};
         if (events.getEvent(i, e) != kResultOk)
@@ -228,12 +226,18 @@ void CVST3Plug::BindInputs(ProcessData& data, int start, int length) noexcept
             if (samples != nullptr)
                 m_inputStreams[slot].SetSamples(samples, length, start, 1);
             else
-                m_inputStreams[slot].SetSamples(&m_zeroSample, length, 0, 0);
+                BindSilence(m_inputStreams[slot], length);
         }
     }
     for (; slot < m_inputStreams.size(); ++slot)
-        m_inputStreams[slot].SetSamples(&m_zeroSample, length, 0, 0);
-    m_zeroSample = 0.0f;
+        BindSilence(m_inputStreams[slot], length);
+}
+
+void CVST3Plug::BindSilence(DSP::CAudioStream& stream, int length) noexcept
+{
+    // One zero sample read with stride 0, flagged silent so that the core can skip it.
+    stream.SetSamples(&m_zeroSample, length, 0, 0);
+    stream.SetSilent(true);
 }
 
 void CVST3Plug::BindOutputs(ProcessData& data, int start, int length) noexcept
