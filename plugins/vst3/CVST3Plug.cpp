@@ -257,6 +257,18 @@ void CVST3Plug::OnIOConfigurationChanged()
     m_scratch.resize(m_outputStreams.size());
     for (auto& buffer : m_scratch)
         buffer.resize(static_cast<size_t>(m_maxBlock), 0.0f);
+    // Buses as the blocks number their channels: a configuration without declared buses has
+    // all its channels on bus 0.
+    auto busChannels = [](const Vesk::Containers::IVector<Vesk::Audio::DSP::IBusInfo>& busses, int total) {
+        std::vector<int> counts;
+        for (int i = 0; i < busses.GetCount(); ++i)
+            counts.push_back(busses.GetAt(i).GetChannelsCount());
+        if (counts.empty() && total > 0)
+            counts.push_back(total);
+        return counts;
+    };
+    m_inputBusChannels = busChannels(configuration.GetInputBusses(), configuration.GetInputs().GetCount());
+    m_outputBusChannels = busChannels(configuration.GetOutputBusses(), configuration.GetOutputs().GetCount());
 }
 
 tresult CVST3Plug::getState(IBStream* state)

@@ -165,6 +165,10 @@ private:
     std::vector<Vesk::Audio::DSP::CAudioStream> m_inputStreams;
     std::vector<Vesk::Audio::DSP::CAudioStream> m_outputStreams;
     std::vector<std::vector<float>> m_scratch;
+    // The channel count of each bus of the current IO configuration, in each direction (set with
+    // the stream arrays).
+    std::vector<int> m_inputBusChannels;
+    std::vector<int> m_outputBusChannels;
     float m_zeroSample = 0.0f;
     Vesk::Core::TCommand<CVST3Plug> m_timerCommand{this, &CVST3Plug::OnTimer};
     Vesk::Core::TCommand<CVST3Plug> m_latencyCommand{this, &CVST3Plug::NotifyLatencyChanged};

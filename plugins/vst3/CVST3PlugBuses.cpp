@@ -151,7 +151,7 @@ void CVST3Plug::FillBuses(int configIndex)
         record.info.busType = index == 0 ? kMainBus : kAuxBus;
         record.info.channelCount = channels;
         Vesk::Audio::VST3Host::Utf8ToUtf16Field(name, record.info.name, 128);
-        record.info.flags = used ? kDefaultActive : 0;
+        record.info.flags = used ? static_cast<uint32>(kDefaultActive) : 0u;
         record.arrangement = Vesk::Audio::VST3Host::CVST3AudioProcessor::DefaultArrangement(channels);
     };
     for (size_t i = 0; i < m_inputBuses.size(); ++i) {

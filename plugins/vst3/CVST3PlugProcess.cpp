@@ -38,21 +38,6 @@ int Clamp(int value, int low, int high)
     return value < low ? low : (value > high ? high : value);
 }
 
-// The channel count of bus index of a configuration's buses (all channels when it declares none).
-int BusChannels(const Vesk::Containers::IVector<DSP::IBusInfo>& busses, int total, int index)
-{
-    if (busses.GetCount() == 0)
-        return index == 0 ? total : 0;
-    return busses.GetAt(index).GetChannelsCount();
-}
-
-int BusCount(const Vesk::Containers::IVector<DSP::IBusInfo>& busses, int total)
-{
-    if (busses.GetCount() > 0)
-        return busses.GetCount();
-    return total > 0 ? 1 : 0;
-}
-
 } // namespace
 
 void CVST3Plug::AppendEvent(const MIDI::CMIDIEvent& event) noexcept
@@ -211,13 +196,10 @@ void CVST3Plug::ProcessSlice(ProcessData& data, int start, int length, const DSP
 
 void CVST3Plug::BindInputs(ProcessData& data, int start, int length) noexcept
 {
-    const auto& config = GetInternals().GetDSPCore()->GetCurrentIOConfiguration();
-    const int total = config.GetInputs().GetCount();
-    const auto& busses = config.GetInputBusses();
-    const int buses = std::min(BusCount(busses, total), std::max(0, data.numInputs));
+    const int buses = std::min(static_cast<int>(m_inputBusChannels.size()), std::max(0, data.numInputs));
     size_t slot = 0;
     for (int i = 0; i < buses; ++i) {
-        const int channels = BusChannels(busses, total, i);
+        const int channels = m_inputBusChannels[static_cast<size_t>(i)];
         const AudioBusBuffers* host = data.inputs != nullptr ? &data.inputs[i] : nullptr;
         const bool usable = static_cast<size_t>(i) < m_inputBuses.size() && m_inputBuses[static_cast<size_t>(i)].active &&
                             host != nullptr && host->channelBuffers32 != nullptr;
@@ -242,13 +224,10 @@ void CVST3Plug::BindSilence(DSP::CAudioStream& stream, int length) noexcept
 
 void CVST3Plug::BindOutputs(ProcessData& data, int start, int length) noexcept
 {
-    const auto& config = GetInternals().GetDSPCore()->GetCurrentIOConfiguration();
-    const int total = config.GetOutputs().GetCount();
-    const auto& busses = config.GetOutputBusses();
-    const int buses = std::min(BusCount(busses, total), std::max(0, data.numOutputs));
+    const int buses = std::min(static_cast<int>(m_outputBusChannels.size()), std::max(0, data.numOutputs));
     size_t slot = 0;
     for (int i = 0; i < buses; ++i) {
-        const int channels = BusChannels(busses, total, i);
+        const int channels = m_outputBusChannels[static_cast<size_t>(i)];
         const AudioBusBuffers* host = data.outputs != nullptr ? &data.outputs[i] : nullptr;
         const bool usable = static_cast<size_t>(i) < m_outputBuses.size() && m_outputBuses[static_cast<size_t>(i)].active &&
                             host != nullptr && host->channelBuffers32 != nullptr;
@@ -266,12 +245,10 @@ void CVST3Plug::BindOutputs(ProcessData& data, int start, int length) noexcept
 
 void CVST3Plug::FinishOutputs(ProcessData& data) noexcept
 {
-    const auto& config = GetInternals().GetDSPCore()->GetCurrentIOConfiguration();
     const int n = data.numSamples;
-    const int total = config.GetOutputs().GetCount();
     if (data.outputs == nullptr)
         return;
-    if (total == 0) {
+    if (m_outputStreams.empty()) {
         // A core without outputs lets the host's inputs through.
         for (int j = 0; j < data.numOutputs; ++j) {
             AudioBusBuffers& out = data.outputs[j];
@@ -293,13 +270,12 @@ void CVST3Plug::FinishOutputs(ProcessData& data) noexcept
         return;
     }
     // What the core does not cover comes back zeroed and flagged silent.
-    const auto& busses = config.GetOutputBusses();
-    const int buses = BusCount(busses, total);
+    const int buses = static_cast<int>(m_outputBusChannels.size());
     for (int j = 0; j < data.numOutputs; ++j) {
         AudioBusBuffers& out = data.outputs[j];
         if (out.channelBuffers32 == nullptr)
             continue;
-        const int covered = j < buses ? BusChannels(busses, total, j) : 0;
+        const int covered = j < buses ? m_outputBusChannels[static_cast<size_t>(j)] : 0;
         for (int k = std::max(0, covered); k < out.numChannels; ++k) {
             if (out.channelBuffers32[k] != nullptr)
                 std::memset(out.channelBuffers32[k], 0, sizeof(float) * static_cast<size_t>(n));
