@@ -52,6 +52,18 @@ void SetTitles(ParameterInfo& info, const std::string& title, const std::string&
     Utf8ToUtf16Field(Shorten(shortTitle, kShortTitleLength).c_str(), info.shortTitle, 128);
 }
 
+// Runs a host call; an exception inside becomes the failure result (none crosses the module's
+// boundary).
+template <class F>
+tresult Guarded(F&& call)
+{
+    try {
+        return call();
+    } catch (...) {
+        return kInternalError;
+    }
+}
+
 } // namespace
 
 CVST3Controller::CVST3Controller(CVST3Plug& plug, Vesk::Audio::Plugin::CAudioPluginInternalsBase& internals,
@@ -155,6 +167,11 @@ void CVST3Controller::FillCoreParamInfo(int index, ParameterInfo& info)
 
 tresult CVST3Controller::getParameterInfo(int32 paramIndex, ParameterInfo& info)
 {
+    return Guarded([&] { return FillParameterInfo(paramIndex, info); });
+}
+
+tresult CVST3Controller::FillParameterInfo(int32 paramIndex, ParameterInfo& info)
+{
     if (paramIndex < 0 || static_cast<ParamID>(paramIndex) > GetLastId())
         return kResultFalse;
     info = ParameterInfo{};
@@ -180,6 +197,11 @@ tresult CVST3Controller::getParameterInfo(int32 paramIndex, ParameterInfo& info)
 
 tresult CVST3Controller::getParamStringByValue(ParamID id, ParamValue valueNormalized, String128 string)
 {
+    return Guarded([&] { return FormatValue(id, valueNormalized, string); });
+}
+
+tresult CVST3Controller::FormatValue(ParamID id, ParamValue valueNormalized, String128 string)
+{
     if (!IsCoreParam(id) || string == nullptr)
         return kResultFalse;
     CVST3ParamAdapter& adapter = GetAdapter(static_cast<int>(id));
@@ -198,6 +220,11 @@ tresult CVST3Controller::getParamStringByValue(ParamID id, ParamValue valueNorma
 }
 
 tresult CVST3Controller::getParamValueByString(ParamID id, TChar* string, ParamValue& valueNormalized)
+{
+    return Guarded([&] { return ParseValue(id, string, valueNormalized); });
+}
+
+tresult CVST3Controller::ParseValue(ParamID id, TChar* string, ParamValue& valueNormalized)
 {
     if (!IsCoreParam(id) || string == nullptr)
         return kResultFalse;
@@ -289,7 +316,11 @@ IPlugView* CVST3Controller::createView(FIDString name)
     Vesk::Audio::Plugin::IPluginEditor* editor = m_plug.GetCoreEditor();
     if (editor == nullptr)
         return nullptr;
-    return new CVST3PlugEditor(*editor, m_plug);
+    try {
+        return new CVST3PlugEditor(*editor, m_plug);
+    } catch (...) {
+        return nullptr;
+    }
 }
 
 tresult CVST3Controller::getMidiControllerAssignment(int32, int16 channel, CtrlNumber midiControllerNumber, ParamID& id)

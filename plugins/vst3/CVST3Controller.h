@@ -125,6 +125,12 @@ private:
         return id >= GetFirstControllerId() && id <= GetLastId();
     }
     void FillCoreParamInfo(int index, Steinberg::Vst::ParameterInfo& info);
+    // The host calls of the same names, inside their exception guard.
+    Steinberg::tresult FillParameterInfo(Steinberg::int32 paramIndex, Steinberg::Vst::ParameterInfo& info);
+    Steinberg::tresult FormatValue(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue valueNormalized,
+                                   Steinberg::Vst::String128 string);
+    Steinberg::tresult ParseValue(Steinberg::Vst::ParamID id, Steinberg::Vst::TChar* string,
+                                  Steinberg::Vst::ParamValue& valueNormalized);
 
     CVST3Plug& m_plug;
     Vesk::Audio::Plugin::CAudioPluginInternalsBase& m_internals;

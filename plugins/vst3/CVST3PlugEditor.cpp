@@ -85,8 +85,11 @@ tresult CVST3PlugEditor::attached(void* parent, FIDString type)
 tresult CVST3PlugEditor::removed()
 {
     StopTimer();
-    if (m_open)
-        m_editor.Close();
+    try {
+        if (m_open)
+            m_editor.Close();
+    } catch (...) {
+    }
     m_open = false;
     return kResultOk;
 }
@@ -110,9 +113,13 @@ tresult CVST3PlugEditor::getSize(ViewRect* size)
 {
     if (size == nullptr)
         return kResultFalse;
-    const auto extent = m_editor.GetSize();
-    *size = ViewRect{0, 0, static_cast<int32>(extent.width), static_cast<int32>(extent.height)};
-    return kResultOk;
+    try {
+        const auto extent = m_editor.GetSize();
+        *size = ViewRect{0, 0, static_cast<int32>(extent.width), static_cast<int32>(extent.height)};
+        return kResultOk;
+    } catch (...) {
+        return kResultFalse;
+    }
 }
 
 tresult CVST3PlugEditor::onSize(ViewRect*)
@@ -152,8 +159,11 @@ tresult CVST3PlugEditor::checkSizeConstraint(ViewRect*)
 
 void CVST3PlugEditor::onTimer()
 {
-    if (m_open)
-        m_editor.Idle();
+    try {
+        if (m_open)
+            m_editor.Idle();
+    } catch (...) {
+    }
 }
 
 void CVST3PlugEditor::StartTimer()
