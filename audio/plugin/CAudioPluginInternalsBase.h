@@ -256,6 +256,25 @@ public:
     [[nodiscard]] DSP::CFilterBypassManager& GetBypassManager() { return m_bypass; }
     // Audio thread: where the DSP core's loopback MIDI waits when the caller gives no target.
     [[nodiscard]] MIDI::IMIDITarget& GetLoopbackMIDI() { return m_loopback; }
+    // Audio thread: no allocation within events' capacity, no lock. The queued MIDI input (what
+    // the interface and other non-audio sources sent) that falls inside a block of samples:
+    // appended to events in time order; the later events stay queued, moved back by samples.
+    // True when it appended any.
+    bool TakeQueuedMIDIInput(Core::Array<MIDI::CMIDIEvent>& events, int samples) noexcept
+    {
+        return PullLoopbackMIDI(events, samples);
+    }
+    // The plug-in side of the private extension between Lumbra's hosts and its plug-ins. command
+    // 0 writes the extension level (4 bytes), 1 takes the host's level (4 bytes), 2 and 3 begin
+    // and end a state change (nested), 4 passes an editor zoom factor (an 8-byte double), 5
+    // writes the bypass state (4 bytes). 1 when the command was accepted, 0 for a wrong size, a
+    // null pointer or another command. Not the audio thread; 2 and 3 on one thread.
+    [[nodiscard]] int32_t HandleExtension(int32_t command, void* data, int32_t* size);
+    // Main thread: the host's name for the track the plug-in sits on (null: none). Nothing in
+    // this product uses it.
+    void SetHostTrackName(const char* name) { (void)name; }
+    static constexpr int32_t kExtensionLevel = 2;
+
     // Audio thread: no allocation within events' capacity, no lock. Appends the waiting loopback
     // events earlier than samples to events (in time order) and keeps the later ones, moved back
     // by samples, for the next blocks; true when it appended any.
@@ -289,6 +308,10 @@ public:
     [[nodiscard]] const Containers::IConstValueVector<double>& GetRiseSlopes() const { return m_blockInputs.GetRiseSlopes(); }
     [[nodiscard]] const Containers::IConstValueVector<double>& GetFallSlopes() const { return m_blockInputs.GetFallSlopes(); }
     [[nodiscard]] CSharedMessageLoopThread& GetMessageLoopHolder() { return m_loop; }
+    // Any thread: where the internals run their timers, and the invoker of the main thread (null
+    // when there is none).
+    [[nodiscard]] System::ITimerProvider& GetTimerProvider() { return *m_timers; }
+    [[nodiscard]] System::IThreadInvoker* GetMainThreadInvoker() { return m_mainThread; }
     // Any thread: the record's product information, null when it gave none.
     [[nodiscard]] const DSP::IConstFilterProductInfo* GetOwnProductInfo() const { return m_productInfo.get(); }
     // Main thread: what the interface and the models read; empty before the binding and after

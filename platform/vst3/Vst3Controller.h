@@ -39,9 +39,10 @@ struct ParameterInfo {
 static_assert(offsetof(ParameterInfo, defaultNormalizedValue) == 776);
 static_assert(sizeof(ParameterInfo) == 792);
 
-enum RestartFlags : int32 { kParamValuesChanged = 1 << 2 };
+enum RestartFlags : int32 { kParamValuesChanged = 1 << 2, kLatencyChanged = 1 << 3, kParamTitlesChanged = 1 << 4 };
 enum KnobModes : int32 { kCircularMode = 0, kRelativCircularMode = 1, kLinearMode = 2 };
 inline constexpr UnitID kRootUnitId = 0;
+inline constexpr UnitID kNoParentUnitId = -1;
 inline constexpr ProgramListID kNoProgramListId = -1;
 
 class IComponentHandler : public FUnknown {
@@ -200,5 +201,21 @@ public:
 protected:
     ~IHostApplication() = default;
 };
+
+namespace ChannelContext {
+
+// The attribute key of a track's name in the host's channel context.
+inline constexpr const char* kChannelNameKey = "channel name";
+
+class IInfoListener : public FUnknown {
+public:
+    static constexpr Vst3Iid iid = MakeIid(0x0F194781, 0x8D984ADA, 0xBBA0C1EF, 0xC011D8D0);
+    virtual tresult setChannelContextInfos(IAttributeList* list) = 0;
+
+protected:
+    ~IInfoListener() = default;
+};
+
+} // namespace ChannelContext
 
 } // namespace Steinberg::Vst

@@ -258,4 +258,17 @@ protected:
     ~IAudioProcessor() = default;
 };
 
+// What an audio processor needs of the process context, as flags.
+class IProcessContextRequirements : public FUnknown {
+public:
+    static constexpr Vst3Iid iid = MakeIid(0x2A654303, 0xEF764E3D, 0x95B5FE83, 0x730EF6D0);
+    virtual uint32 getProcessContextRequirements() = 0;
+
+protected:
+    ~IProcessContextRequirements() = default;
+};
+
+// The tail of a processor that never falls silent.
+inline constexpr uint32 kInfiniteTail = 0xFFFFFFFFu;
+
 } // namespace Steinberg::Vst

@@ -70,6 +70,12 @@ Core::CCharString GetUserPreferencesFolder(const char* sub, bool create)
     return MakeFolderPath(base.GetString(), sub, GetModuleName().GetString(), create);
 }
 
+bool GetVendorPreferencesFolder(const char* vendor, Core::CCharString& path, bool create)
+{
+    path = GetUserPreferencesFolder(vendor != nullptr && vendor[0] != 0 ? vendor : kDefaultVendor, create);
+    return path.GetLength() > 0;
+}
+
 Core::CCharString GetUserDocumentsFolder(const char* sub, const char* name, bool create)
 {
     char* folder = nullptr;

@@ -17,6 +17,9 @@ inline constexpr const char* kDefaultVendor = "Tarnwick Audio";
 [[nodiscard]] Core::CCharString MakeFolderPath(const char* base, const char* sub, const char* name, bool create);
 // The preferences folder, sub and the module name.
 [[nodiscard]] Core::CCharString GetUserPreferencesFolder(const char* sub, bool create);
+// The vendor's preferences folder: the preferences folder, vendor, then the module name; with
+// create, each level is created. False (path empty) when no folder can be found.
+[[nodiscard]] bool GetVendorPreferencesFolder(const char* vendor, Core::CCharString& path, bool create);
 // The documents folder, sub and name.
 [[nodiscard]] Core::CCharString GetUserDocumentsFolder(const char* sub, const char* name, bool create);
 // The documents folder, sub and the module name.

@@ -188,6 +188,8 @@ private:
     int32_t m_maxBlock = 0;
     Steinberg::int32 m_processMode = Steinberg::Vst::kRealtime;
     std::unique_ptr<double[]> m_lastSent;
+    // The parameters' change count at the last scan (audio thread).
+    uint64_t m_scannedChanges = ~uint64_t(0);
     Steinberg::Vst::ProcessContext m_context{};
 
     System::CLockableBool m_processing;

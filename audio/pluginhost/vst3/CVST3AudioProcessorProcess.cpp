@@ -48,6 +48,11 @@ void CVST3AudioProcessor::CallPlugin(ProcessData& processData)
 bool CVST3AudioProcessor::QueueChangedParameters()
 {
     m_inputChanges->Clear();
+    // Nothing was stored since the last scan: no value can differ from what was sent.
+    const uint64_t changes = m_params.GetChangeCount();
+    if (changes == m_scannedChanges)
+        return false;
+    m_scannedChanges = changes;
     bool any = false;
     for (int i = 0; i < m_params.GetPluginCount(); ++i) {
         const double value = m_params.GetNormalized(i);

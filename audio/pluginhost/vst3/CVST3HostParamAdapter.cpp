@@ -84,8 +84,8 @@ uint32_t ValueTypeOf(int32 stepCount)
 } // namespace
 
 CVST3HostParamAdapter::CVST3HostParamAdapter(IEditController* controller, const ParameterInfo& info, std::atomic<double>* value,
-                                             IThreadUpdateNotifier* notifier)
-    : m_controller(controller), m_pluginInfo(info), m_value(value), m_notifier(notifier),
+                                             IThreadUpdateNotifier* notifier, std::atomic<uint64_t>* changes)
+    : m_controller(controller), m_pluginInfo(info), m_value(value), m_changes(changes), m_notifier(notifier),
       m_info(ValueTypeOf(info.stepCount), Utf16FieldToUtf8(info.title).c_str(), Utf16FieldToUtf8(info.units).c_str(),
              Utf16FieldToUtf8(info.title).c_str(), new CVST3ValueToText(controller, info.id, ValueTypeOf(info.stepCount)),
              controller->normalizedParamToPlain(info.id, 0.0), controller->normalizedParamToPlain(info.id, 1.0),
@@ -124,6 +124,8 @@ void CVST3HostParamAdapter::SetValueQuietly(double value)
 void CVST3HostParamAdapter::StoreAndForward(double normalized)
 {
     m_value->store(normalized, std::memory_order_relaxed);
+    if (m_changes != nullptr)
+        m_changes->fetch_add(1, std::memory_order_release);
     if (m_notifier == nullptr || m_notifier->IsUpdateThread()) {
         m_pendingWrite.store(0, std::memory_order_release);
         m_controller->setParamNormalized(m_pluginInfo.id, normalized);
@@ -138,6 +140,8 @@ void CVST3HostParamAdapter::ApplyPluginEdit(double normalized)
     if (m_value == nullptr)
         return;
     m_value->store(normalized, std::memory_order_relaxed);
+    if (m_changes != nullptr)
+        m_changes->fetch_add(1, std::memory_order_release);
     NotifyChanged();
 }
 

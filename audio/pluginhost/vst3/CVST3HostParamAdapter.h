@@ -16,9 +16,10 @@ namespace Vesk::Audio::VST3Host {
 // the controller is written only on the update thread (at once there, else on request).
 class CVST3HostParamAdapter : public DataModel::TICaptureObject<double, DataModel::Objects::IConstParamInfo> {
 public:
-    // controller and value are the collection's and outlive the adapter until Detach.
+    // controller, value and changes are the collection's and outlive the adapter until Detach;
+    // changes (may be null) counts every store into value.
     CVST3HostParamAdapter(Steinberg::Vst::IEditController* controller, const Steinberg::Vst::ParameterInfo& info,
-                          std::atomic<double>* value, IThreadUpdateNotifier* notifier);
+                          std::atomic<double>* value, IThreadUpdateNotifier* notifier, std::atomic<uint64_t>* changes = nullptr);
     ~CVST3HostParamAdapter() override;
     CVST3HostParamAdapter(const CVST3HostParamAdapter&) = delete;
     CVST3HostParamAdapter& operator=(const CVST3HostParamAdapter&) = delete;
@@ -56,6 +57,7 @@ private:
     Steinberg::Vst::IEditController* m_controller;
     Steinberg::Vst::ParameterInfo m_pluginInfo;
     std::atomic<double>* m_value;
+    std::atomic<uint64_t>* m_changes;
     IThreadUpdateNotifier* m_notifier;
     DataModel::Objects::CParamInfo m_info;
     std::atomic<int32_t> m_pendingWrite{0};

@@ -39,7 +39,8 @@ bool CVST3HostParamsAdapter::Build(IEditController* controller, IThreadUpdateNot
     m_params.reserve(static_cast<size_t>(count));
     for (int32 i = 0; i < count; ++i)
         m_params.push_back(std::make_unique<CVST3HostParamAdapter>(controller, infos[static_cast<size_t>(i)],
-                                                                   &m_values[static_cast<size_t>(i)], notifier));
+                                                                   &m_values[static_cast<size_t>(i)], notifier, &m_changes));
+    m_changes.fetch_add(1, std::memory_order_release);
     return true;
 }
 
@@ -64,6 +65,7 @@ void CVST3HostParamsAdapter::ApplyPluginEdit(ParamID id, double normalized)
         m_params[static_cast<size_t>(index)]->ApplyPluginEdit(normalized);
     else
         m_values[static_cast<size_t>(index)].store(normalized, std::memory_order_relaxed);
+    m_changes.fetch_add(1, std::memory_order_release);
 }
 
 void CVST3HostParamsAdapter::ReloadFromController(IEditController* controller)
@@ -72,6 +74,7 @@ void CVST3HostParamsAdapter::ReloadFromController(IEditController* controller)
         if (m_ids[i] != static_cast<ParamID>(-1))
             m_values[i].store(controller->getParamNormalized(m_ids[i]), std::memory_order_relaxed);
     }
+    m_changes.fetch_add(1, std::memory_order_release);
 }
 
 void CVST3HostParamsAdapter::WritePendingToController()

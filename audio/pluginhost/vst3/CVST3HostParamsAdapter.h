@@ -43,6 +43,9 @@ public:
         return m_values[static_cast<size_t>(index)].load(std::memory_order_relaxed);
     }
     [[nodiscard]] Steinberg::Vst::ParamID GetId(int index) const { return m_ids[static_cast<size_t>(index)]; }
+    // Any thread: grows with every store of a value; the audio thread reads it before the values
+    // and skips their scan while it stands still.
+    [[nodiscard]] uint64_t GetChangeCount() const { return m_changes.load(std::memory_order_acquire); }
     // Index of the parameter with this identifier among all (or the automatable) parameters; -1.
     [[nodiscard]] int FindIndex(Steinberg::Vst::ParamID id) const;
     [[nodiscard]] int FindAutomatableIndex(Steinberg::Vst::ParamID id) const;
@@ -63,6 +66,7 @@ private:
     std::map<Steinberg::Vst::ParamID, int> m_automatable;
     std::vector<std::unique_ptr<CVST3HostParamAdapter>> m_params;
     int m_exposed = 0;
+    std::atomic<uint64_t> m_changes{0};
 };
 
 } // namespace Vesk::Audio::VST3Host

@@ -176,11 +176,12 @@ bool CVST3MIDITarget::ReceiveSysEx(const MIDI::IConstMIDIEvent& event)
 
 bool CVST3MIDITarget::ReceiveEvents(const Containers::IConstVector<MIDI::IConstMIDIEvent>& events)
 {
-    for (int i = 0; i < events.GetCount(); ++i) {
-        if (!ReceiveEvent(events.GetAt(i)))
-            return false;
-    }
-    return true;
+    // Every event is offered: the pieces of a System Exclusive message answer false until the
+    // last one completes it.
+    bool all = true;
+    for (int i = 0; i < events.GetCount(); ++i)
+        all = ReceiveEvent(events.GetAt(i)) && all;
+    return all;
 }
 
 void CVST3MIDITarget::EndSlice()

@@ -26,6 +26,8 @@ public:
     // Audio thread.
     bool ReceiveEvents(const Containers::IConstVector<MIDI::IConstMIDIEvent>& events) override;
 
+    // Audio thread: the event list the next events go to (null: none; events are then lost).
+    void SetEventList(Steinberg::Vst::IEventList* events) { m_events = events; }
     // Audio thread: the musical time base of the current slice.
     void SetTimeBase(double offsetQuarterNotes, double quarterNotesPerSample)
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/plugin/PluginIdentifiers.h"
 #include "platform/vst3/Vst3Base.h"
 
 namespace Vesk::Audio::VST3Host {
@@ -8,7 +9,9 @@ namespace Vesk::Audio::VST3Host {
 // plug-in's component. Handle returns 1 when the plug-in accepted the command, 0 otherwise.
 class IQVAExtensionInterface : public Steinberg::FUnknown {
 public:
-    static constexpr Steinberg::Vst3Iid iid = Steinberg::MakeIid(0x5441524E, 0x5749434B, 0x56535433, 0x45585431);
+    static constexpr Steinberg::Vst3Iid iid =
+        Steinberg::MakeIid(Plugin::Identifiers::kExtensionInterfaceWords[0], Plugin::Identifiers::kExtensionInterfaceWords[1],
+                           Plugin::Identifiers::kExtensionInterfaceWords[2], Plugin::Identifiers::kExtensionInterfaceWords[3]);
     virtual Steinberg::int32 Handle(Steinberg::int32 command, void* data, Steinberg::int32* size) = 0;
 
 protected:

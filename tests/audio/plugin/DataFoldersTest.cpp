@@ -44,6 +44,19 @@ TEST(DataFolders, MakeFolderPathSkipsEmptyPartsAndCreatesOnRequest)
     EXPECT_STREQ("", MakeFolderPath("", "a", "b", true).GetString());
 }
 
+TEST(DataFolders, TheVendorPreferencesFolderEndsWithTheModuleAndIsMadeOnRequest)
+{
+    PluginTest::CUserFoldersFixture folders;
+    const std::string module = GetModuleName().GetString();
+    Core::CCharString path;
+    ASSERT_TRUE(GetVendorPreferencesFolder("Acme", path, false));
+    const std::string expected = folders.temp.Sub("config/Acme/" + module);
+    EXPECT_EQ(expected, std::string(path.GetString()).substr(0, expected.size()));
+    EXPECT_FALSE(System::IsDirectory(path.GetString()));
+    ASSERT_TRUE(GetVendorPreferencesFolder("Acme", path, true));
+    EXPECT_TRUE(System::IsDirectory(path.GetString()));
+}
+
 TEST(DataFolders, ThePlugInsOwnPaths)
 {
     PluginTest::CUserFoldersFixture folders;

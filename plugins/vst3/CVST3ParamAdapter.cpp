@@ -1,0 +1,141 @@
+#include "plugins/vst3/CVST3ParamAdapter.h"
+
+#include <cmath>
+
+namespace VeskExt::VST3Plugin {
+
+using namespace Steinberg;
+
+namespace {
+// No response curve: the parameter's own position mapping.
+constexpr int kIdentityCurve = -1;
+} // namespace
+
+CVST3ParamAdapter::CVST3ParamAdapter(CParam& param, Vst::ParamID id, bool output)
+    : m_param(param), m_id(id), m_output(output),
+      m_range(Vesk::Audio::Plugin::CMIDIRange::Make(kIdentityCurve, param.GetInfo().GetMin(), param.GetInfo().GetMax()))
+{
+    m_normalized.store(ToNormalized(m_param.GetValue()));
+    m_param.GetValueChangedEventProvider().AddListenerRef(m_valueCommand);
+    m_param.GetBeginCaptureEventProvider().AddListenerRef(m_beginCommand);
+    m_param.GetEndCaptureEventProvider().AddListenerRef(m_endCommand);
+}
+
+CVST3ParamAdapter::~CVST3ParamAdapter()
+{
+    m_param.GetValueChangedEventProvider().RemoveListenerRef(m_valueCommand);
+    m_param.GetBeginCaptureEventProvider().RemoveListenerRef(m_beginCommand);
+    m_param.GetEndCaptureEventProvider().RemoveListenerRef(m_endCommand);
+}
+
+void CVST3ParamAdapter::SetHandler(Vst::IComponentHandler* handler, Vesk::Audio::VST3Host::IThreadUpdateNotifier* notifier)
+{
+    m_notifier = handler != nullptr ? notifier : nullptr;
+    m_handler.store(handler);
+    m_hostEditOpen = false;
+}
+
+double CVST3ParamAdapter::ToNormalized(double plain) const
+{
+    return Vesk::Audio::Plugin::ParamValueToPosition(m_param.GetInfo(), m_range, plain);
+}
+
+double CVST3ParamAdapter::ToPlain(double normalized) const
+{
+    return Vesk::Audio::Plugin::ParamPositionToValue(m_param.GetInfo(), m_range, normalized);
+}
+
+void CVST3ParamAdapter::SetNormalizedFromHost(double normalized)
+{
+    if (!std::isfinite(normalized))
+        return;
+    normalized = normalized < 0.0 ? 0.0 : (normalized > 1.0 ? 1.0 : normalized);
+    if (normalized == m_normalized.load())
+        return;
+    m_normalized.store(normalized);
+    const double plain = ToPlain(normalized);
+    if (plain != m_param.GetValue())
+        m_param.SetValueQuietly(plain);
+}
+
+void CVST3ParamAdapter::OnValueChanged()
+{
+    const double normalized = ToNormalized(m_param.GetValue());
+    m_normalized.store(normalized);
+    Vst::IComponentHandler* handler = m_handler.load();
+    if (handler == nullptr || m_output)
+        return;
+    if (!OnUpdateThread()) {
+        m_valuePending.store(1);
+        m_notifier->RequestUpdate();
+        return;
+    }
+    m_valuePending.store(0);
+    (void)handler->performEdit(m_id, normalized);
+}
+
+void CVST3ParamAdapter::OnBeginCapture()
+{
+    if (m_capturing.exchange(1) != 0)
+        return;
+    Vst::IComponentHandler* handler = m_handler.load();
+    if (handler == nullptr || m_output)
+        return;
+    if (!OnUpdateThread()) {
+        m_editPending.store(1);
+        m_notifier->RequestUpdate();
+        return;
+    }
+    m_editPending.store(0);
+    m_hostEditOpen = true;
+    (void)handler->beginEdit(m_id);
+}
+
+void CVST3ParamAdapter::OnEndCapture()
+{
+    if (m_capturing.exchange(0) == 0)
+        return;
+    Vst::IComponentHandler* handler = m_handler.load();
+    if (handler == nullptr || m_output)
+        return;
+    if (!OnUpdateThread()) {
+        m_editPending.store(1);
+        m_notifier->RequestUpdate();
+        return;
+    }
+    m_editPending.store(0);
+    if (m_hostEditOpen) {
+        m_hostEditOpen = false;
+        (void)handler->endEdit(m_id);
+    }
+}
+
+void CVST3ParamAdapter::FlushBegin()
+{
+    Vst::IComponentHandler* handler = m_handler.load();
+    if (handler == nullptr || m_hostEditOpen)
+        return;
+    const bool pending = m_editPending.exchange(0) != 0;
+    if (m_capturing.load() != 0 || pending) {
+        m_hostEditOpen = true;
+        (void)handler->beginEdit(m_id);
+    }
+}
+
+void CVST3ParamAdapter::FlushPerform()
+{
+    Vst::IComponentHandler* handler = m_handler.load();
+    if (handler != nullptr && m_valuePending.exchange(0) != 0)
+        (void)handler->performEdit(m_id, m_normalized.load());
+}
+
+void CVST3ParamAdapter::FlushEnd()
+{
+    Vst::IComponentHandler* handler = m_handler.load();
+    if (handler != nullptr && m_hostEditOpen && m_capturing.load() == 0) {
+        m_hostEditOpen = false;
+        (void)handler->endEdit(m_id);
+    }
+}
+
+} // namespace VeskExt::VST3Plugin

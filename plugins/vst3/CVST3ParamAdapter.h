@@ -1,0 +1,68 @@
+#pragma once
+
+#include <atomic>
+
+#include "audio/plugin/CParamAdapter.h"
+#include "audio/plugin/ParamPositionFunctions.h"
+#include "audio/pluginhost/vst3/IThreadUpdateNotifier.h"
+#include "framework/core/events/TCommand.h"
+#include "platform/vst3/Vst3Controller.h"
+
+namespace VeskExt::VST3Plugin {
+
+// One core parameter as the host sees it: a fixed identifier and a normalised value. Edits of
+// the core (value changes and gestures of the wrapped parameter) reach the host's component
+// handler, at once on the update thread and through pending flags and a requested flush
+// elsewhere; values from the host reach the core without an echo. Output parameters only keep
+// their value for the host to read.
+class CVST3ParamAdapter {
+public:
+    using CParam = Vesk::Audio::Plugin::CParamAdapter;
+
+    // Set-up: wraps param (not owned; it must outlive the adapter).
+    CVST3ParamAdapter(CParam& param, Steinberg::Vst::ParamID id, bool output);
+    ~CVST3ParamAdapter();
+    CVST3ParamAdapter(const CVST3ParamAdapter&) = delete;
+    CVST3ParamAdapter& operator=(const CVST3ParamAdapter&) = delete;
+
+    // Main thread: the host's handler (not counted here) and the notifier; both null detach.
+    void SetHandler(Steinberg::Vst::IComponentHandler* handler, Vesk::Audio::VST3Host::IThreadUpdateNotifier* notifier);
+
+    // Any thread (the audio thread for parameter changes of a block).
+    void SetNormalizedFromHost(double normalized);
+    [[nodiscard]] double GetNormalized() const { return m_normalized.load(); }
+    [[nodiscard]] double ToNormalized(double plain) const;
+    [[nodiscard]] double ToPlain(double normalized) const;
+    [[nodiscard]] Steinberg::Vst::ParamID GetId() const { return m_id; }
+    [[nodiscard]] CParam& GetParam() { return m_param; }
+    [[nodiscard]] bool IsOutput() const { return m_output; }
+
+    // Update thread: the pending notifications, in three passes over a collection.
+    void FlushBegin();
+    void FlushPerform();
+    void FlushEnd();
+
+private:
+    void OnValueChanged();
+    void OnBeginCapture();
+    void OnEndCapture();
+    [[nodiscard]] bool OnUpdateThread() const { return m_notifier == nullptr || m_notifier->IsUpdateThread(); }
+
+    CParam& m_param;
+    Steinberg::Vst::ParamID m_id;
+    bool m_output;
+    Vesk::Audio::Plugin::CMIDIRange m_range;
+    std::atomic<Steinberg::Vst::IComponentHandler*> m_handler{nullptr};
+    Vesk::Audio::VST3Host::IThreadUpdateNotifier* m_notifier = nullptr;
+    std::atomic<int32_t> m_valuePending{0};
+    std::atomic<int32_t> m_editPending{0};
+    std::atomic<int32_t> m_capturing{0};
+    std::atomic<double> m_normalized{0.0};
+    // Whether beginEdit went to the host without its endEdit yet (update thread).
+    bool m_hostEditOpen = false;
+    Vesk::Core::TCommand<CVST3ParamAdapter> m_valueCommand{this, &CVST3ParamAdapter::OnValueChanged};
+    Vesk::Core::TCommand<CVST3ParamAdapter> m_beginCommand{this, &CVST3ParamAdapter::OnBeginCapture};
+    Vesk::Core::TCommand<CVST3ParamAdapter> m_endCommand{this, &CVST3ParamAdapter::OnEndCapture};
+};
+
+} // namespace VeskExt::VST3Plugin

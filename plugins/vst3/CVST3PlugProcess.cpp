@@ -1,0 +1,288 @@
+// The audio path of the plug: one host process call as one or more blocks of the core.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "audio/dsp/core/CAudioStreams.h"
+#include "audio/dsp/core/IIOConfiguration.h"
+#include "audio/midi/SortEventsByTime.h"
+#include "plugins/vst3/CVST3Controller.h"
+#include "plugins/vst3/CVST3Plug.h"
+#include "plugins/vst3/CVST3TransportInfo.h"
+
+namespace VeskExt::VST3Plugin {
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+namespace DSP = Vesk::Audio::DSP;
+namespace MIDI = Vesk::Audio::MIDI;
+
+namespace {
+
+// The transport flags that make the context's musical time usable for MIDI output.
+constexpr uint32 kMusicalTimeFlags =
+    ProcessContext::kPlaying | ProcessContext::kProjectTimeMusicValid | ProcessContext::kTempoValid;
+constexpr int kMaxPitchBend = 16383;
+constexpr int kMaxDataPiece = 4;
+
+int Round(double x)
+{
+    const double rounded = x + 0.5;
+    if (!(rounded > -2147483648.0 && rounded < 2147483647.0))
+        return rounded > 0 ? 2147483647 : -2147483647;
+    return static_cast<int>(rounded);
+}
+
+int Clamp(int value, int low, int high)
+{
+    return value < low ? low : (value > high ? high : value);
+}
+
+} // namespace
+
+void CVST3Plug::AppendEvent(const MIDI::CMIDIEvent& event) noexcept
+{
+    // Beyond the reserved room events are dropped: the audio thread does not allocate.
+    const int count = m_blockMIDI.GetCount();
+    if (count >= m_blockMIDI.GetAllocated())
+        return;
+    m_blockMIDI.Resize(count + 1);
+    m_blockMIDI[count] = event;
+}
+
+void CVST3Plug::AddParameterMIDI(ParamID id, int32 offset, double value, bool& sort) noexcept
+{
+    const ParamID programs = m_controller->GetFirstProgramChangeId();
+    const ParamID controllers = m_controller->GetFirstControllerId();
+    if (id < programs || id > m_controller->GetLastId() || !std::isfinite(value))
+        return;
+    m_scratchEvent = MIDI::CMIDIEvent();
+    m_scratchEvent.SetTime(offset);
+    m_scratchEvent.SetSize(3);
+    unsigned char* bytes = m_scratchEvent.GetMutableData();
+    if (id < controllers) {
+        const int channel = static_cast<int>(id - programs);
+        bytes[0] = static_cast<unsigned char>(0xC0 | channel);
+        bytes[1] = static_cast<unsigned char>(Clamp(Round(value * 127.0), 0, 127));
+        bytes[2] = 0;
+    } else {
+        const int index = static_cast<int>(id - controllers);
+        const int channel = index / CVST3Controller::kControllersPerChannel;
+        const int controller = index % CVST3Controller::kControllersPerChannel;
+        if (controller == CVST3Controller::kPitchBendController) {
+            const int bend = Clamp(Round(value * kMaxPitchBend), 0, kMaxPitchBend);
+            bytes[0] = static_cast<unsigned char>(0xE0 | channel);
+            bytes[1] = static_cast<unsigned char>(bend & 0x7F);
+            bytes[2] = static_cast<unsigned char>(bend >> 7);
+        } else if (controller == CVST3Controller::kChannelPressureController) {
+            bytes[0] = static_cast<unsigned char>(0xD0 | channel);
+            bytes[1] = static_cast<unsigned char>(Clamp(Round(value * 127.0), 0, 127));
+            bytes[2] = 0;
+        } else {
+            bytes[0] = static_cast<unsigned char>(0xB0 | channel);
+            bytes[1] = static_cast<unsigned char>(controller);
+            bytes[2] = static_cast<unsigned char>(Clamp(Round(value * 127.0), 0, 127));
+        }
+    }
+    AppendEvent(m_scratchEvent);
+    sort = true;
+}
+
+void CVST3Plug::ApplyParameterChanges(IParameterChanges& changes, bool& sort) noexcept
+{
+    const int inputs = m_controller->GetInputCount();
+    const int32 count = changes.getParameterCount();
+    for (int32 q = 0; q < count; ++q) {
+        IParamValueQueue* queue = changes.getParameterData(q);
+        if (queue == nullptr)
+            continue;
+        const ParamID id = queue->getParameterId();
+        const int32 points = queue->getPointCount();
+        int32 offset = 0;
+        ParamValue value = 0.0;
+        // Only the block's last value of a core parameter applies.
+        if (points > 0 && static_cast<int64>(id) < inputs && queue->getPoint(points - 1, offset, value) == kResultOk)
+            m_controller->GetAdapter(static_cast<int>(id)).SetNormalizedFromHost(value);
+        if (static_cast<int64>(id) < inputs)
+            continue;
+        for (int32 p = 0; p < points; ++p)
+            if (queue->getPoint(p, offset, value) == kResultOk)
+                AddParameterMIDI(id, offset, value, sort);
+    }
+}
+
+void CVST3Plug::AddInputEvents(IEventList& events) noexcept
+{
+    const int32 count = events.getEventCount();
+    MIDI::CMIDIEvent* pieces = m_pieces.data();
+    for (int32 i = 0; i < count; ++i) {
+        Event e{};
+        if (events.getEvent(i, e) != kResultOk)
+            continue;
+        if (e.type == Event::kDataEvent && (e.data.bytes == nullptr || e.data.size == 0))
+            continue;
+        const int made = Vesk::Audio::VST3Host::ConvertVST3Event(e, pieces, kMaxPiecesPerEvent);
+        for (int k = 0; k < made; ++k) {
+            pieces[k].SetTime(e.sampleOffset);
+            AppendEvent(pieces[k]);
+        }
+    }
+}
+
+tresult CVST3Plug::process(ProcessData& data)
+{
+    if (data.symbolicSampleSize != kSample32)
+        return kResultOk;
+    const int n = std::max(0, data.numSamples);
+    Vesk::Audio::Plugin::CAudioPluginInternalsBase& internals = GetInternals();
+    m_blockMIDI.Resize(0);
+    bool sort = internals.TakeQueuedMIDIInput(m_blockMIDI, n);
+    if (data.inputParameterChanges != nullptr)
+        ApplyParameterChanges(*data.inputParameterChanges, sort);
+    if (data.inputEvents != nullptr)
+        AddInputEvents(*data.inputEvents);
+    if (sort)
+        MIDI::SortEventsByTime(m_blockMIDI.GetData(), m_blockMIDI.GetCount());
+    const CVST3TransportInfo transport(data.processContext);
+    m_midiOutput.SetEventList(data.outputEvents);
+    const ProcessContext* context = data.processContext;
+    if (context != nullptr && (context->state & kMusicalTimeFlags) == kMusicalTimeFlags && context->tempo != 0.0 &&
+        m_sampleRate > 0.0)
+        m_midiOutput.SetTimeBase(context->projectTimeMusic, context->tempo / (m_sampleRate * 60.0));
+    else
+        m_midiOutput.SetTimeBase(0.0, 0.0);
+    // A block above the announced maximum runs in slices that fit the scratch buffers.
+    for (int start = 0; start < n; start += m_maxBlock)
+        ProcessSlice(data, start, std::min(m_maxBlock, n - start), context != nullptr ? &transport : nullptr);
+    m_midiOutput.EndSlice();
+    m_midiOutput.SetEventList(nullptr);
+    if (n > 0)
+        FinishOutputs(data);
+    OnDSPChanged();
+    return kResultOk;
+}
+
+void CVST3Plug::ProcessSlice(ProcessData& data, int start, int length, const DSP::ITransportInfo* transport) noexcept
+{
+    BindInputs(data, start, length);
+    BindOutputs(data, start, length);
+    DSP::CAudioStreams inputs(m_inputStreams.data(), static_cast<int32_t>(m_inputStreams.size()));
+    DSP::CAudioStreams outputs(m_outputStreams.data(), static_cast<int32_t>(m_outputStreams.size()));
+    m_sliceMIDI.Resize(0);
+    const int count = m_blockMIDI.GetCount();
+    const bool last = start + length >= data.numSamples;
+    for (int i = 0; i < count; ++i) {
+        const double time = m_blockMIDI[i].GetTime();
+        // Events before the block go to its first slice, events past its end to its last.
+        if ((time >= start || start == 0) && (time < start + length || last)) {
+            const int at = m_sliceMIDI.GetCount();
+            m_sliceMIDI.Resize(at + 1);
+            m_sliceMIDI[at] = m_blockMIDI[i];
+            m_sliceMIDI[at].SetTime(std::clamp(time - start, 0.0, static_cast<double>(length - 1)));
+        }
+    }
+    m_sliceView = MIDI::CBufferMIDITarget::ConstView(&m_sliceMIDI);
+    DSP::CProcessData block;
+    block.inputs = &inputs;
+    block.outputs = &outputs;
+    block.samplesCount = length;
+    block.midiInput = m_sliceMIDI.GetCount() > 0 ? &m_sliceView : nullptr;
+    block.midiOutput = &m_midiOutput;
+    block.midiReturn = &GetInternals().GetLoopbackMIDI();
+    block.transport = transport;
+    block.offline = data.processMode == kOffline;
+    GetCoreProcessor().Process(block);
+}
+
+void CVST3Plug::BindInputs(ProcessData& data, int start, int length) noexcept
+{
+    const int buses = std::min(static_cast<int>(m_inputBusChannels.size()), std::max(0, data.numInputs));
+    size_t slot = 0;
+    for (int i = 0; i < buses; ++i) {
+        const int channels = m_inputBusChannels[static_cast<size_t>(i)];
+        const AudioBusBuffers* host = data.inputs != nullptr ? &data.inputs[i] : nullptr;
+        const bool usable = static_cast<size_t>(i) < m_inputBuses.size() && m_inputBuses[static_cast<size_t>(i)].active &&
+                            host != nullptr && host->channelBuffers32 != nullptr;
+        for (int k = 0; k < channels && slot < m_inputStreams.size(); ++k, ++slot) {
+            float* samples = usable && k < host->numChannels ? host->channelBuffers32[k] : nullptr;
+            if (samples != nullptr)
+                m_inputStreams[slot].SetSamples(samples, length, start, 1);
+            else
+                BindSilence(m_inputStreams[slot], length);
+        }
+    }
+    for (; slot < m_inputStreams.size(); ++slot)
+        BindSilence(m_inputStreams[slot], length);
+}
+
+void CVST3Plug::BindSilence(DSP::CAudioStream& stream, int length) noexcept
+{
+    // One zero sample read with stride 0, flagged silent so that the core can skip it.
+    stream.SetSamples(&m_zeroSample, length, 0, 0);
+    stream.SetSilent(true);
+}
+
+void CVST3Plug::BindOutputs(ProcessData& data, int start, int length) noexcept
+{
+    const int buses = std::min(static_cast<int>(m_outputBusChannels.size()), std::max(0, data.numOutputs));
+    size_t slot = 0;
+    for (int i = 0; i < buses; ++i) {
+        const int channels = m_outputBusChannels[static_cast<size_t>(i)];
+        const AudioBusBuffers* host = data.outputs != nullptr ? &data.outputs[i] : nullptr;
+        const bool usable = static_cast<size_t>(i) < m_outputBuses.size() && m_outputBuses[static_cast<size_t>(i)].active &&
+                            host != nullptr && host->channelBuffers32 != nullptr;
+        for (int k = 0; k < channels && slot < m_outputStreams.size(); ++k, ++slot) {
+            float* samples = usable && k < host->numChannels ? host->channelBuffers32[k] : nullptr;
+            if (samples != nullptr)
+                m_outputStreams[slot].SetSamples(samples, length, start, 1);
+            else
+                m_outputStreams[slot].SetSamples(m_scratch[slot].data(), length, 0, 1);
+        }
+    }
+    for (; slot < m_outputStreams.size(); ++slot)
+        m_outputStreams[slot].SetSamples(m_scratch[slot].data(), length, 0, 1);
+}
+
+void CVST3Plug::FinishOutputs(ProcessData& data) noexcept
+{
+    const int n = data.numSamples;
+    if (data.outputs == nullptr)
+        return;
+    if (m_outputStreams.empty()) {
+        // A core without outputs lets the host's inputs through.
+        for (int j = 0; j < data.numOutputs; ++j) {
+            AudioBusBuffers& out = data.outputs[j];
+            if (out.channelBuffers32 == nullptr)
+                continue;
+            const AudioBusBuffers* in = data.inputs != nullptr && j < data.numInputs ? &data.inputs[j] : nullptr;
+            const int shared = in != nullptr && in->channelBuffers32 != nullptr ? std::min(in->numChannels, out.numChannels) : 0;
+            for (int k = 0; k < out.numChannels; ++k) {
+                float* target = out.channelBuffers32[k];
+                if (target == nullptr)
+                    continue;
+                const float* source = k < shared ? in->channelBuffers32[k] : nullptr;
+                if (source == nullptr)
+                    std::memset(target, 0, sizeof(float) * static_cast<size_t>(n));
+                else if (source != target)
+                    std::memmove(target, source, sizeof(float) * static_cast<size_t>(n));
+            }
+        }
+        return;
+    }
+    // What the core does not cover comes back zeroed and flagged silent.
+    const int buses = static_cast<int>(m_outputBusChannels.size());
+    for (int j = 0; j < data.numOutputs; ++j) {
+        AudioBusBuffers& out = data.outputs[j];
+        if (out.channelBuffers32 == nullptr)
+            continue;
+        const int covered = j < buses ? m_outputBusChannels[static_cast<size_t>(j)] : 0;
+        for (int k = std::max(0, covered); k < out.numChannels; ++k) {
+            if (out.channelBuffers32[k] != nullptr)
+                std::memset(out.channelBuffers32[k], 0, sizeof(float) * static_cast<size_t>(n));
+            if (k < 64)
+                out.silenceFlags |= uint64(1) << k;
+        }
+    }
+}
+
+} // namespace VeskExt::VST3Plugin

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "audio/pluginhost/vst3/TVST3Object.h"
+#include "framework/core/events/CEventProvider.h"
+#include "plugins/vst3/CVST3PlugEditor.h"
+#include "tests/plugins/vst3/VST3PlugTestFixture.h"
+
+namespace VeskExt::VST3Plugin {
+namespace {
+
+using namespace Steinberg;
+using Vesk::Audio::VST3Host::TVST3Object;
+
+class CFakeEditor : public Vesk::Audio::Plugin::IPluginEditor {
+public:
+    Vesk::Audio::Plugin::ICustomPluginGUI::CSize GetSize() const override { return size; }
+    Vesk::Core::IEventProvider& GetSizeEvents() override { return sizeEvents; }
+    bool Open(void* parentView) override
+    {
+        parent = parentView;
+        return opens;
+    }
+    void Close() override { ++closes; }
+    void SetZoom(double) override {}
+    void Idle() override { ++idles; }
+
+    Vesk::Audio::Plugin::ICustomPluginGUI::CSize size{300, 200};
+    Vesk::Core::CEventProvider sizeEvents;
+    void* parent = nullptr;
+    bool opens = true;
+    int closes = 0;
+    int idles = 0;
+};
+
+// A host frame with a run loop: the timers it was given and the resizes it was asked for.
+class CFakeFrame : public TVST3Object<IPlugFrame, Linux::IRunLoop> {
+public:
+    tresult resizeView(IPlugView*, ViewRect* rect) override
+    {
+        resizes.push_back(*rect);
+        return kResultOk;
+    }
+    tresult registerEventHandler(Linux::IEventHandler*, Linux::FileDescriptor) override { return kResultOk; }
+    tresult unregisterEventHandler(Linux::IEventHandler*) override { return kResultOk; }
+    tresult registerTimer(Linux::ITimerHandler* handler, Linux::TimerInterval) override
+    {
+        timer = handler;
+        return kResultOk;
+    }
+    tresult unregisterTimer(Linux::ITimerHandler* handler) override
+    {
+        if (timer == handler)
+            timer = nullptr;
+        return kResultOk;
+    }
+
+    std::vector<ViewRect> resizes;
+    Linux::ITimerHandler* timer = nullptr;
+};
+
+TEST(CVST3PlugEditorTest, TheViewEmbedsInAnX11WindowAndFollowsTheEditorsSize)
+{
+    Testing::CPlugFixture fixture;
+    CFakeEditor editor;
+    auto* view = new CVST3PlugEditor(editor, *fixture.plug);
+    EXPECT_EQ(view->isPlatformTypeSupported("X11EmbedWindowID"), kResultOk);
+    EXPECT_EQ(view->isPlatformTypeSupported("NSView"), kInvalidArgument);
+    EXPECT_EQ(view->attached(reinterpret_cast<void*>(0x1234), "HWND"), kInvalidArgument);
+    ViewRect rect{};
+    ASSERT_EQ(view->getSize(&rect), kResultOk);
+    EXPECT_EQ(rect.right, 300);
+    EXPECT_EQ(rect.bottom, 200);
+    EXPECT_EQ(view->getSize(nullptr), kResultFalse);
+
+    auto* frame = new CFakeFrame;
+    ASSERT_EQ(view->setFrame(frame), kResultOk);
+    EXPECT_EQ(frame->timer, nullptr);
+    ASSERT_EQ(view->attached(reinterpret_cast<void*>(0x1234), "X11EmbedWindowID"), kResultOk);
+    ASSERT_NE(frame->timer, nullptr);
+    EXPECT_EQ(editor.parent, reinterpret_cast<void*>(0x1234));
+    frame->timer->onTimer();
+    EXPECT_EQ(editor.idles, 1);
+    editor.size = {640, 480};
+    editor.sizeEvents.Notify();
+    ASSERT_EQ(frame->resizes.size(), 1u);
+    EXPECT_EQ(frame->resizes[0].right, 640);
+    EXPECT_EQ(frame->resizes[0].bottom, 480);
+    EXPECT_EQ(view->removed(), kResultOk);
+    EXPECT_EQ(frame->timer, nullptr);
+    EXPECT_EQ(editor.closes, 1);
+    editor.opens = false;
+    EXPECT_EQ(view->attached(nullptr, "X11EmbedWindowID"), kResultFalse);
+    view->setFrame(nullptr);
+    view->release();
+    frame->release();
+}
+
+TEST(CVST3PlugEditorTest, AProductWithoutAnInterfaceGivesNoView)
+{
+    Testing::CPlugFixture fixture;
+    EXPECT_EQ(fixture.controller->createView("editor"), nullptr);
+    EXPECT_EQ(fixture.controller->createView("other"), nullptr);
+}
+
+} // namespace
+} // namespace VeskExt::VST3Plugin

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "audio/pluginhost/vst3/CVST3MIDITarget.h"
+#include "tests/plugins/vst3/VST3PlugTestFixture.h"
+
+namespace VeskExt::VST3Plugin {
+namespace {
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+using Testing::CPlugFixture;
+using Vesk::Audio::VST3Host::CVST3EventList;
+using Vesk::Audio::VST3Host::CVST3ParameterChanges;
+
+// The test product: 4 input parameters and 1 output, so the factory preset is 5, the program
+// changes start at 6 and the controllers at 22.
+constexpr ParamID kFirstProgramChange = 6;
+constexpr ParamID kFirstController = 22;
+
+struct CReceived {
+    std::vector<unsigned char> bytes;
+    double time;
+};
+
+std::vector<CReceived> Received(const CPlugFixture& fixture)
+{
+    std::vector<CReceived> events;
+    for (int i = 0; i < fixture.core->receivedCount; ++i) {
+        const auto& event = fixture.core->received[i];
+        events.push_back({std::vector<unsigned char>(event.GetData(), event.GetData() + event.GetSize()), event.GetTime()});
+    }
+    return events;
+}
+
+TEST(CVST3PlugProcessTest, MIDIParameterPointsReachTheCoreAsMIDIMessages)
+{
+    struct Row {
+        ParamID id;
+        int32 offset;
+        double value;
+        std::vector<unsigned char> bytes;
+    };
+    const Row rows[] = {
+        // Channel 3 (the fourth), pitch bend: full up is +8191, the middle is 0.
+        {kFirstController + 130 * 3 + 129, 7, 1.0, {0xE3, 0x7F, 0x7F}},
+        {kFirstController + 130 * 3 + 129, 0, 0.5, {0xE3, 0x00, 0x40}},
+        // Values beyond the range stay inside the 14 bits.
+        {kFirstController + 130 * 3 + 129, 0, 2.0, {0xE3, 0x7F, 0x7F}},
+        {kFirstController + 130 * 3 + 129, 0, -1.0, {0xE3, 0x00, 0x00}},
+        {kFirstController + 128, 3, 1.0, {0xD0, 0x7F, 0x00}},
+        {kFirstController + 7, 0, 100.0 / 127.0, {0xB0, 0x07, 0x64}},
+        {kFirstProgramChange, 10, 10.0 / 127.0, {0xC0, 0x0A, 0x00}},
+        {kFirstProgramChange + 15, 0, 1.0, {0xCF, 0x7F, 0x00}},
+    };
+    for (const Row& row : rows) {
+        CPlugFixture fixture;
+        fixture.Start();
+        CVST3ParameterChanges changes(4);
+        ASSERT_TRUE(changes.AddPoint(row.id, row.offset, row.value));
+        fixture.Process(64, 0.0f, &changes);
+        const auto received = Received(fixture);
+        ASSERT_EQ(received.size(), 1u) << row.id << " " << row.value;
+        EXPECT_EQ(received[0].bytes, row.bytes) << row.id << " " << row.value;
+        EXPECT_EQ(received[0].time, row.offset);
+    }
+}
+
+TEST(CVST3PlugProcessTest, OnlyTheLastPointOfACoreParameterApplies)
+{
+    CPlugFixture fixture;
+    fixture.Start();
+    CVST3ParameterChanges changes(4);
+    ASSERT_TRUE(changes.AddPoint(1, 0, 0.2));
+    ASSERT_TRUE(changes.AddPoint(1, 100, 0.7));
+    fixture.Process(128, 0.5f, &changes);
+    fixture.Process(128, 0.5f);
+    EXPECT_DOUBLE_EQ(fixture.controller->getParamNormalized(1), 0.7);
+    for (float sample : fixture.out[0])
+        ASSERT_NEAR(sample, 0.5f * 2.8f, 1e-5f);
+    EXPECT_TRUE(Received(fixture).empty());
+}
+
+TEST(CVST3PlugProcessTest, ADataEventReachesTheCoreAsFourBytePieces)
+{
+    CPlugFixture fixture;
+    fixture.Start();
+    const uint8 sysex[10] = {0xF0, 1, 2, 3, 4, 5, 6, 7, 8, 0xF7};
+    Event e{};
+    e.type = Event::kDataEvent;
+    e.sampleOffset = 9;
+    e.data.size = 10;
+    e.data.bytes = sysex;
+    CVST3EventList events(4);
+    ASSERT_EQ(events.addEvent(e), kResultOk);
+    fixture.Process(64, 0.0f, nullptr, &events);
+    const auto received = Received(fixture);
+    ASSERT_EQ(received.size(), 3u);
+    const std::vector<unsigned char> pieces[3] = {{0xF0, 1, 2, 3}, {4, 5, 6, 7}, {8, 0xF7, 0, 0}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(received[static_cast<size_t>(i)].bytes, pieces[i]) << i;
+        EXPECT_EQ(received[static_cast<size_t>(i)].time, 9.0);
+    }
+    // The core's echo comes back to the host as one data event.
+    ASSERT_EQ(fixture.outEvents.getEventCount(), 1);
+    Event back{};
+    ASSERT_EQ(fixture.outEvents.getEvent(0, back), kResultOk);
+    EXPECT_EQ(back.type, Event::kDataEvent);
+    EXPECT_EQ(back.data.size, 10u);
+}
+
+TEST(CVST3PlugProcessTest, ABlockAboveTheMaximumRunsInSlices)
+{
+    CPlugFixture fixture;
+    fixture.Start(64);
+    CVST3ParameterChanges changes(4);
+    ASSERT_TRUE(changes.AddPoint(kFirstController + 7, 150, 1.0));
+    fixture.Process(200, 0.25f, &changes);
+    for (const auto& channel : fixture.out)
+        for (size_t k = 0; k < channel.size(); ++k)
+            ASSERT_FLOAT_EQ(channel[k], 0.25f) << k;
+    // The event lands in the slice that holds its offset (the third, from 128).
+    const auto received = Received(fixture);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].time, 150.0 - 128.0);
+}
+
+TEST(CVST3PlugProcessTest, HostChannelsBeyondTheCoreComeBackSilent)
+{
+    CPlugFixture fixture;
+    fixture.Start();
+    std::vector<std::vector<float>> out(3, std::vector<float>(32, -9.0f));
+    std::vector<float> in(32, 0.5f);
+    float* inPointers[2] = {in.data(), in.data()};
+    float* outPointers[3] = {out[0].data(), out[1].data(), out[2].data()};
+    AudioBusBuffers inputs{2, 0, {inPointers}};
+    AudioBusBuffers outputs{3, 0, {outPointers}};
+    ProcessData data{};
+    data.symbolicSampleSize = kSample32;
+    data.numSamples = 32;
+    data.numInputs = 1;
+    data.numOutputs = 1;
+    data.inputs = &inputs;
+    data.outputs = &outputs;
+    ASSERT_EQ(fixture.plug->process(data), kResultOk);
+    EXPECT_FLOAT_EQ(out[0][31], 0.5f);
+    EXPECT_FLOAT_EQ(out[1][0], 0.5f);
+    EXPECT_FLOAT_EQ(out[2][0], 0.0f);
+    EXPECT_EQ(outputs.silenceFlags, 0x4u);
+}
+
+} // namespace
+} // namespace VeskExt::VST3Plugin

@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "audio/pluginhost/vst3/CVST3MemoryStream.h"
+#include "audio/pluginhost/vst3/TVST3Object.h"
+#include "audio/pluginhost/vst3/VST3Text.h"
+#include "tests/plugins/vst3/VST3PlugTestFixture.h"
+
+namespace VeskExt::VST3Plugin {
+namespace {
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+using Testing::CPlugFixture;
+using Vesk::Audio::VST3Host::CVST3MemoryStream;
+using Vesk::Audio::VST3Host::TVST3Object;
+
+constexpr SpeakerArrangement kMono = 0x80000;
+constexpr SpeakerArrangement kStereo = 0x3;
+
+TEST(CVST3PlugTest, BusArrangementsChooseTheConfigurationThatServesTheRequest)
+{
+    struct Row {
+        SpeakerArrangement in;
+        SpeakerArrangement out;
+        tresult result;
+        int config;
+        SpeakerArrangement inAfter;
+        SpeakerArrangement outAfter;
+    };
+    const Row rows[] = {
+        {kStereo, kStereo, kResultOk, 1, kStereo, kStereo},
+        {kMono, kMono, kResultOk, 0, kMono, kMono},
+        // No configuration has a mono input with a stereo output: 2 x 2 serves, the input stays
+        // stereo and the output takes the request.
+        {kMono, kStereo, kResultFalse, 1, kStereo, kStereo},
+    };
+    for (const Row& row : rows) {
+        CPlugFixture fixture({0, 1, true});
+        CVST3Plug& plug = *fixture.plug;
+        SpeakerArrangement in = row.in, out = row.out;
+        EXPECT_EQ(plug.setBusArrangements(&in, 1, &out, 1), row.result);
+        EXPECT_EQ(plug.GetCurrentSetup().ioConfigurationIndex, row.config);
+        SpeakerArrangement got = 0;
+        ASSERT_EQ(plug.getBusArrangement(kInput, 0, got), kResultOk);
+        EXPECT_EQ(got, row.inAfter);
+        ASSERT_EQ(plug.getBusArrangement(kOutput, 0, got), kResultOk);
+        EXPECT_EQ(got, row.outAfter);
+        EXPECT_EQ(plug.getBusArrangement(kOutput, 1, got), kResultFalse);
+    }
+}
+
+TEST(CVST3PlugTest, BusInformationDescribesTheAudioAndEventBuses)
+{
+    CPlugFixture fixture;
+    CVST3Plug& plug = *fixture.plug;
+    EXPECT_EQ(plug.getBusCount(kAudio, kInput), 1);
+    EXPECT_EQ(plug.getBusCount(kEvent, kOutput), 1);
+    BusInfo bus{};
+    ASSERT_EQ(plug.getBusInfo(kAudio, kInput, 0, bus), kResultOk);
+    EXPECT_EQ(bus.channelCount, 2);
+    EXPECT_EQ(bus.flags, kDefaultActive);
+    EXPECT_EQ(Vesk::Audio::VST3Host::Utf16FieldToUtf8(bus.name), "Input");
+    EXPECT_EQ(plug.getBusInfo(kAudio, kOutput, 1, bus), kResultFalse);
+    for (int32 dir : {kInput, kOutput}) {
+        ASSERT_EQ(plug.getBusInfo(kEvent, dir, 0, bus), kResultOk);
+        EXPECT_EQ(bus.channelCount, 16);
+        EXPECT_EQ(Vesk::Audio::VST3Host::Utf16FieldToUtf8(bus.name), dir == kInput ? "MIDI In" : "MIDI Out");
+    }
+    EXPECT_EQ(plug.canProcessSampleSize(kSample64), kResultFalse);
+    ProcessSetup wide{kRealtime, kSample64, 256, 48000.0};
+    EXPECT_EQ(plug.setupProcessing(wide), kResultFalse);
+}
+
+TEST(CVST3PlugTest, SetUpPreparesTheCoreOnlyWhenRateOrSetUpChange)
+{
+    CPlugFixture fixture;
+    CVST3Plug& plug = *fixture.plug;
+    ProcessSetup setup{kRealtime, kSample32, 256, 44100.0};
+    ASSERT_EQ(plug.setupProcessing(setup), kResultOk);
+    EXPECT_EQ(plug.GetPreparationCount(), 1);
+    ASSERT_EQ(plug.setupProcessing(setup), kResultOk);
+    ASSERT_EQ(plug.setActive(1), kResultOk);
+    EXPECT_EQ(plug.GetPreparationCount(), 1);
+    setup.sampleRate = 48000.0;
+    ASSERT_EQ(plug.setupProcessing(setup), kResultOk);
+    EXPECT_EQ(plug.GetPreparationCount(), 2);
+}
+
+// A stream that hands out at most three bytes per read, as some hosts' streams do.
+class CTrickleStream : public TVST3Object<IBStream> {
+public:
+    explicit CTrickleStream(std::string bytes) : m_bytes(std::move(bytes)) {}
+    tresult read(void* buffer, int32 numBytes, int32* numBytesRead) override
+    {
+        const int32 n = std::min<int32>({numBytes, 3, static_cast<int32>(m_bytes.size() - m_at)});
+        std::memcpy(buffer, m_bytes.data() + m_at, static_cast<size_t>(n));
+        m_at += static_cast<size_t>(n);
+        if (numBytesRead != nullptr)
+            *numBytesRead = n;
+        return n > 0 ? kResultOk : kResultFalse;
+    }
+    tresult write(void*, int32, int32*) override { return kResultFalse; }
+    tresult seek(int64, int32, int64*) override { return kResultFalse; }
+    tresult tell(int64*) override { return kResultFalse; }
+
+private:
+    std::string m_bytes;
+    size_t m_at = 0;
+};
+
+std::string LengthPrefixed(int32 length, const std::string& body)
+{
+    std::string bytes(sizeof length, '\0');
+    std::memcpy(bytes.data(), &length, sizeof length);
+    return bytes + body;
+}
+
+TEST(CVST3PlugTest, StateIsTheDocumentWithItsLengthAndComesBackThroughShortReads)
+{
+    CPlugFixture fixture;
+    CVST3Plug& plug = *fixture.plug;
+    fixture.controller->setParamNormalized(1, 0.75);
+    auto* written = new CVST3MemoryStream;
+    ASSERT_EQ(plug.getState(written), kResultOk);
+    const auto& data = written->GetData();
+    ASSERT_GT(data.size(), 5u);
+    int32 length = 0;
+    std::memcpy(&length, data.data(), sizeof length);
+    EXPECT_EQ(static_cast<size_t>(length), data.size() - sizeof length);
+    EXPECT_EQ(data.back(), 0);
+    EXPECT_EQ(std::strlen(reinterpret_cast<const char*>(data.data()) + sizeof length) + 1, static_cast<size_t>(length));
+    EXPECT_NE(std::string(reinterpret_cast<const char*>(data.data()) + 4).find("<Preset"), std::string::npos);
+    const std::string saved(data.begin(), data.end());
+    written->release();
+
+    fixture.controller->setParamNormalized(1, 0.1);
+    auto* trickle = new CTrickleStream(saved);
+    EXPECT_EQ(plug.setState(trickle), kResultOk);
+    trickle->release();
+    EXPECT_NEAR(fixture.controller->getParamNormalized(1), 0.75, 1e-9);
+}
+
+TEST(CVST3PlugTest, BadStatesAreRefusedAndChangeNothing)
+{
+    CPlugFixture fixture;
+    CVST3Plug& plug = *fixture.plug;
+    fixture.controller->setParamNormalized(1, 0.75);
+    const std::string cases[] = {
+        LengthPrefixed(0, ""),
+        LengthPrefixed(-5, "abc"),
+        // Longer than the cap: refused before anything is allocated for it.
+        LengthPrefixed(CVST3Plug::kMaxStateSize + 1, "<Preset/>"),
+        // Shorter than it claims.
+        LengthPrefixed(100, "<Preset/>"),
+        std::string("\x02\x00", 2),
+        LengthPrefixed(8, "not xml"),
+    };
+    for (const std::string& bytes : cases) {
+        auto* stream = new CTrickleStream(bytes);
+        EXPECT_EQ(plug.setState(stream), kInvalidArgument) << bytes.size();
+        stream->release();
+    }
+    EXPECT_EQ(plug.setState(nullptr), kInvalidArgument);
+    EXPECT_EQ(plug.getState(nullptr), kInvalidArgument);
+    EXPECT_NEAR(fixture.controller->getParamNormalized(1), 0.75, 1e-9);
+}
+
+TEST(CVST3PlugTest, TheExtensionAnswersLevelTwoAndChecksSizes)
+{
+    CPlugFixture fixture;
+    void* face = nullptr;
+    ASSERT_EQ(fixture.plug->queryInterface(Vesk::Audio::VST3Host::IQVAExtensionInterface::iid.bytes, &face), kResultOk);
+    auto* extension = static_cast<Vesk::Audio::VST3Host::IQVAExtensionInterface*>(face);
+    int32 value = 0;
+    int32 size = 4;
+    EXPECT_EQ(extension->Handle(0, &value, &size), 1);
+    EXPECT_EQ(value, 2);
+    size = 2;
+    EXPECT_EQ(extension->Handle(0, &value, &size), 0);
+    size = 4;
+    value = 1;
+    EXPECT_EQ(extension->Handle(1, &value, &size), 1);
+    fixture.controller->setParamNormalized(0, 1.0);
+    EXPECT_EQ(extension->Handle(5, &value, &size), 1);
+    EXPECT_EQ(value, 1);
+    double zoom = 1.5;
+    int32 zoomSize = 8;
+    EXPECT_EQ(extension->Handle(4, &zoom, &zoomSize), 1);
+    EXPECT_EQ(extension->Handle(4, &zoom, &size), 0);
+    EXPECT_EQ(extension->Handle(2, nullptr, nullptr), 1);
+    EXPECT_EQ(extension->Handle(3, nullptr, nullptr), 1);
+    EXPECT_EQ(extension->Handle(6, &value, &size), 0);
+    extension->release();
+}
+
+TEST(CVST3PlugTest, EditsOffTheUpdateThreadReachTheHostAtTheNextTimerFlush)
+{
+    CPlugFixture fixture;
+    fixture.controller->setComponentHandler(&fixture.handler);
+    auto& gain = fixture.plug->GetCoreProcessor().GetAdapter(1);
+    fixture.invoker.SetIsInvokerThread(false);
+    gain.BeginCapture();
+    gain.SetValue(3.0);
+    gain.EndCapture();
+    EXPECT_TRUE(fixture.handler.calls.empty());
+    fixture.timers.Tick();
+    EXPECT_TRUE(fixture.handler.calls.empty()) << "the flush runs on the update thread";
+    fixture.invoker.SetIsInvokerThread(true);
+    fixture.invoker.RunPending();
+    const std::vector<std::string> expected = {"begin 1", "perform 1", "end 1"};
+    EXPECT_EQ(fixture.handler.calls, expected);
+    EXPECT_DOUBLE_EQ(fixture.controller->getParamNormalized(1), 0.75);
+    // The edit changed the state: the host hears of it from the timer too.
+    EXPECT_GE(fixture.handler.dirty, 1);
+
+    // On the update thread an edit reaches the host at once.
+    fixture.handler.calls.clear();
+    gain.BeginCapture();
+    gain.SetValue(1.0);
+    gain.EndCapture();
+    EXPECT_EQ(fixture.handler.calls, expected);
+}
+
+TEST(CVST3PlugTest, ALatencyChangeRestartsTheComponentFromTheTimerNotFromProcess)
+{
+    CPlugFixture fixture;
+    fixture.controller->setComponentHandler(&fixture.handler);
+    fixture.Start();
+    Vesk::Audio::VST3Host::CVST3ParameterChanges changes(4);
+    ASSERT_TRUE(changes.AddPoint(2, 0, 100.0 / 8192.0));
+    fixture.Process(64, 0.0f, &changes);
+    fixture.Process(64, 0.0f);
+    EXPECT_EQ(fixture.plug->getLatencySamples(), 100u);
+    EXPECT_TRUE(fixture.handler.calls.empty());
+    fixture.timers.Tick();
+    fixture.invoker.RunPending();
+    ASSERT_EQ(fixture.handler.calls.size(), 1u);
+    EXPECT_EQ(fixture.handler.calls[0], "restart 8");
+    // Reported once.
+    fixture.timers.Tick();
+    fixture.invoker.RunPending();
+    EXPECT_EQ(fixture.handler.calls.size(), 1u);
+}
+
+} // namespace
+} // namespace VeskExt::VST3Plugin
