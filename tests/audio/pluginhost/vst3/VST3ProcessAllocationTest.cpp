@@ -88,8 +88,9 @@ TEST(VST3ProcessAllocationTest, OurOwnPlugInAllocatesNothingOncePrepared)
         TestSupport::CAllocationCounter counter;
         processor->Process(data);
         // The test core sizes its record of the values it was given in its first block.
-        if (block >= 1)
+        if (block >= 1) {
             EXPECT_EQ(counter.GetCount(), 0u) << "block " << block;
+        }
     }
     EXPECT_GT(midiOut.GetCount(), 0);
 }
