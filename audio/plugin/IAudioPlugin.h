@@ -38,7 +38,7 @@ public:
     ~IAudioPlugin() override = default;
     // Any thread.
     virtual const DSP::IConstFilterProductInfo& GetProductInfo() const = 0;
-    // "VST3", "VST", "Audio Unit", "Builtin" … Any thread.
+    // "VST3", "VST", "AU", "Builtin" … Any thread.
     virtual const char* GetFormatName() const = 0;
     // Any thread.
     virtual IAudioProcessor* GetProcessor() = 0;
