@@ -1,0 +1,16 @@
+// The process entry of Lumbra: the arguments go on unchanged.
+#include "apps/standalone/StandaloneProgram.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// In the sanitizer build: fontconfig, cairo and librsvg keep process-wide caches that they never
+// free before exit, which the leak checker would report as the program's.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\nleak:libcairo.so\nleak:librsvg-2.so\n";
+}
+#endif
+
+int main(int argc, char** argv)
+{
+    return VeskExt::StandAlonePlugin::DispatchProgram(argc, argv, &VeskExt::StandAlonePlugin::RunStandaloneApplication);
+}
