@@ -84,4 +84,9 @@ fi
 
 preset=${LUMBRA_PRESET:-default}
 cmake --preset "$preset" -S "$here" >/dev/null
-cmake --build --preset "$preset"
+# LUMBRA_BUILD_TARGET builds one target (scripts/run.sh: the program) instead of the whole tree.
+if [ -n "${LUMBRA_BUILD_TARGET:-}" ]; then
+  cmake --build --preset "$preset" --target "$LUMBRA_BUILD_TARGET"
+else
+  cmake --build --preset "$preset"
+fi

@@ -73,17 +73,17 @@ CRunMonitor::~CRunMonitor()
     m_timers.RemoveTimer(&m_timeUp, false);
 }
 
-void CRunMonitor::Report()
+void CRunMonitor::Report(const char* when)
 {
     const auto elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
-    std::printf("Lumbra: %.1f s: %s\n", elapsed, DescribeEngine(m_engine).c_str());
+    std::printf("Lumbra: %s%.1f s: %s\n", when, elapsed, DescribeEngine(m_engine).c_str());
     std::fflush(stdout);
 }
 
 void CRunMonitor::OnTick()
 {
     if (!m_quitting)
-        Report();
+        Report("");
 }
 
 void CRunMonitor::OnTimeUp()
@@ -92,7 +92,7 @@ void CRunMonitor::OnTimeUp()
         return;
     m_quitting = true;
     m_timers.RemoveTimer(&m_tick, false);
-    Report();
+    Report("quitting after ");
     m_application.Quit();
 }
 

@@ -35,7 +35,7 @@ public:
     [[nodiscard]] static bool ParseOptions(const Vesk::Containers::IConstValueVector<const char*>& arguments, COptions& options,
                                            std::string& error);
     // One line: "engine Running, driver ..., device ..., 48000 Hz, 256 frames per block, N frames
-    // processed".
+    // processed". The last line of a timed run starts "Lumbra: quitting after".
     [[nodiscard]] static std::string DescribeEngine(CAudioMIDIEngine& engine);
 
     // Starts the clock now. The application and the engine outlive the monitor.
@@ -47,7 +47,8 @@ public:
 private:
     void OnTick();
     void OnTimeUp();
-    void Report();
+    // when: the words before the elapsed time.
+    void Report(const char* when);
 
     Vesk::GUI::IApplication& m_application;
     CAudioMIDIEngine& m_engine;

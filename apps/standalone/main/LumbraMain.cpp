@@ -2,11 +2,12 @@
 #include "apps/standalone/StandaloneProgram.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-// In the sanitizer build: fontconfig, cairo and librsvg keep process-wide caches that they never
-// free before exit, which the leak checker would report as the program's.
+// In the sanitizer build: fontconfig, cairo and librsvg keep process-wide caches, and PortMidi the
+// names of its default devices, which they never free before exit; the leak checker would report
+// them as the program's.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libfontconfig.so\nleak:libcairo.so\nleak:librsvg-2.so\n";
+    return "leak:libfontconfig.so\nleak:libcairo.so\nleak:librsvg-2.so\nleak:libportmidi.so\n";
 }
 #endif
 
