@@ -28,9 +28,10 @@ constexpr const char* kSplashImage = "Resources/splash.png";
 constexpr double kSplashScale = 0.5;
 constexpr int kConfigureOk = 0;
 
-// The record the product's entry fills, as a plug-in format would build it. The editor comes
-// with the skinned interface when the data folder holds the default skin.
-CAudioPluginCreationRecord MakeDescription(const Audio::Plugin::CPackageInfo& packageInfo, CAudioMIDIEngine& engine)
+} // namespace
+
+CAudioPluginCreationRecord CPluginApplication::MakeDescription(const Audio::Plugin::CPackageInfo& packageInfo,
+                                                               CAudioMIDIEngine* engine)
 {
     // Starting the product registers the built-in effects its slots create.
     (void)ProductEntry::RegisterProductFactory();
@@ -40,7 +41,8 @@ CAudioPluginCreationRecord MakeDescription(const Audio::Plugin::CPackageInfo& pa
     record.productInfo = &ProductEntry::GetProductInfo();
     record.packageInfo = &packageInfo;
     ProductEntry::InitIOFeatures(record.features);
-    record.hostObject = static_cast<Audio::Plugin::IAudioEngineControl*>(&engine.GetEngineControl());
+    if (engine != nullptr)
+        record.hostObject = static_cast<Audio::Plugin::IAudioEngineControl*>(&engine->GetEngineControl());
     const Audio::Plugin::CAudioPluginDllFilePaths paths(&packageInfo);
     std::error_code error;
     const std::filesystem::path skin = std::filesystem::path(paths.GetSkinsFolder()) / "default.xml";
@@ -48,6 +50,8 @@ CAudioPluginCreationRecord MakeDescription(const Audio::Plugin::CPackageInfo& pa
         record.customGUI = ProductEntry::CreatePluginGUI();
     return record;
 }
+
+namespace {
 
 CPluginApplication::PrefsWindowFactory DefaultPrefsFactory()
 {
@@ -63,7 +67,7 @@ CPluginApplication::CPluginApplication() : CPluginApplication(CServices{}) {}
 CPluginApplication::CPluginApplication(CServices services)
     : m_engine(services.audioSystem, services.midiSystem, services.mainThread), m_packageInfo(ProductEntry::GetPackageInfo()),
       m_core(std::make_unique<Audio::Plugin::CAudioPluginFromCore>(
-          new Audio::Plugin::CAudioPluginInternals(MakeDescription(m_packageInfo, m_engine), kInstanceName))),
+          new Audio::Plugin::CAudioPluginInternals(MakeDescription(m_packageInfo, &m_engine), kInstanceName))),
       m_undo(&m_core->GetInternals().GetUndoHistory(), &Serialization::IHistoryManager::Undo,
              &Serialization::IHistoryManager::CanUndo, &Serialization::IHistoryManager::GetUndoStateEventProvider),
       m_redo(&m_core->GetInternals().GetUndoHistory(), &Serialization::IHistoryManager::Redo,

@@ -10,6 +10,7 @@
 #include "apps/standalone/CRunMonitor.h"
 #include "apps/standalone/IPrefsWindow.h"
 #include "apps/standalone/engine/CAudioMIDIEngine.h"
+#include "audio/plugin/CAudioPluginCreationRecord.h"
 #include "audio/plugin/CAudioPluginFromCore.h"
 #include "audio/plugin/CPackageInfo.h"
 #include "audio/pluginhost/common/CPluginEditorWindow.h"
@@ -53,6 +54,12 @@ public:
     static constexpr const char* kConfigureTitle = "Configure Audio Interface?";
     static constexpr const char* kConfigureText =
         "The audio/MIDI interfaces have not been configured yet.\nDo you want to open the audio preferences to set them up now?";
+
+    // The record the product's entry fills, as a plug-in format builds it: the mixer, the product
+    // and package information, the features, the engine's control object (when an engine is
+    // given), and the skinned editor when the data folder holds the default skin.
+    [[nodiscard]] static Vesk::Audio::Plugin::CAudioPluginCreationRecord
+    MakeDescription(const Vesk::Audio::Plugin::CPackageInfo& packageInfo, CAudioMIDIEngine* engine);
 
     CPluginApplication();
     explicit CPluginApplication(CServices services);
