@@ -132,6 +132,9 @@ void CPluginApplication::StartRunMonitor(GUI::IApplication& application)
     GUI::Native::CBackendWindows* windows = GUI::Native::CBackendWindows::GetCurrent();
     options.report = windows == nullptr || dynamic_cast<GUI::Native::CX11Backend*>(&windows->GetBackend()) == nullptr;
     m_runMonitor = std::make_unique<CRunMonitor>(application, m_engine, options);
+    for (const std::string& file : options.files)
+        if (!OpenFile(file.c_str()))
+            std::fprintf(stderr, "Lumbra: \"%s\" is not a preset that could be opened\n", file.c_str());
 }
 
 bool CPluginApplication::ShowSplash(GUI::Dialogs::CSplashScreen& splash)

@@ -94,6 +94,7 @@ private:
     static void InstallMainMenu(Vesk::GUI::IApplication& application, Vesk::GUI::IMenu* menu);
     void LoadUserInterface();
     void AskToConfigure();
+    // The run options, and the files of the command line opened as the system's requests.
     void StartRunMonitor(Vesk::GUI::IApplication& application);
     void OpenPrefs();
 

@@ -33,8 +33,13 @@ bool CRunMonitor::ParseOptions(const Vesk::Containers::IConstValueVector<const c
 {
     for (int i = 1; i < arguments.GetCount(); ++i) {
         const char* argument = arguments.GetAt(i);
-        if (argument == nullptr || std::strcmp(argument, kSecondsOption) != 0)
+        if (argument == nullptr || *argument == '\0')
             continue;
+        if (std::strcmp(argument, kSecondsOption) != 0) {
+            if (*argument != '-')
+                options.files.emplace_back(argument);
+            continue;
+        }
         if (!ParseSeconds(arguments.GetAt(i + 1), options.seconds)) {
             error = std::string(kSecondsOption) + " needs a number of seconds from 1 to " + std::to_string(kMaxSeconds);
             return false;

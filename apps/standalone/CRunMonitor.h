@@ -2,10 +2,12 @@
 // The program's own options for unattended runs (CI, scripts/run.sh): "--seconds N" ends the run
 // after N seconds through the application's ordinary end (the same path as Quit), and without a
 // display the engine's state is printed on the standard output once a second, so that a run
-// without windows shows what it does. Main thread (the timer runs on the main loop).
+// without windows shows what it does. The files named on the command line are the ones the
+// system asks the application to open. Main thread (the timer runs on the main loop).
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "framework/core/containers/IVector.h"
 #include "framework/core/events/TCommand.h"
@@ -29,9 +31,11 @@ public:
         // 0: the run ends only when the user quits.
         int seconds = 0;
         bool report = false;
+        // The other arguments that do not start with "-": files to open, in order.
+        std::vector<std::string> files;
     };
-    // Reads "--seconds N" (N from 1 to kMaxSeconds) from the program's arguments; false with a
-    // message when the option's value is missing or not such a number.
+    // Reads "--seconds N" (N from 1 to kMaxSeconds) and the files from the program's arguments;
+    // false with a message when the option's value is missing or not such a number.
     [[nodiscard]] static bool ParseOptions(const Vesk::Containers::IConstValueVector<const char*>& arguments, COptions& options,
                                            std::string& error);
     // One line: "engine Running, driver ..., device ..., 48000 Hz, 256 frames per block, N frames

@@ -76,7 +76,7 @@ TEST(StandaloneProgram, RunletRunsOnlyRegisteredEntriesAndNeverTheApplication)
     }
 }
 
-TEST(StandaloneProgram, TheSecondsOptionTakesOnlyAWholeNumberInRange)
+TEST(StandaloneProgram, TheSecondsOptionTakesOnlyAWholeNumberInRangeAndTheRestAreFiles)
 {
     class CArguments : public Vesk::Containers::IConstValueVector<const char*> {
     public:
@@ -94,16 +94,17 @@ TEST(StandaloneProgram, TheSecondsOptionTakesOnlyAWholeNumberInRange)
         std::vector<const char*> arguments;
         bool accepted;
         int seconds;
+        std::vector<std::string> files;
     };
     const Case cases[] = {
-        {{"Lumbra"}, true, 0},
-        {{"Lumbra", "--seconds", "10"}, true, 10},
-        {{"Lumbra", "Mix.preset", "--seconds", "31536000"}, true, 31536000},
-        {{"Lumbra", "--seconds"}, false, 0},
-        {{"Lumbra", "--seconds", "0"}, false, 0},
-        {{"Lumbra", "--seconds", "-3"}, false, 0},
-        {{"Lumbra", "--seconds", "10s"}, false, 0},
-        {{"Lumbra", "--seconds", "99999999999999999999"}, false, 0},
+        {{"Lumbra"}, true, 0, {}},
+        {{"Lumbra", "--seconds", "10"}, true, 10, {}},
+        {{"Lumbra", "Mix.preset", "--seconds", "31536000", "-x", "b.preset"}, true, 31536000, {"Mix.preset", "b.preset"}},
+        {{"Lumbra", "--seconds"}, false, 0, {}},
+        {{"Lumbra", "--seconds", "0"}, false, 0, {}},
+        {{"Lumbra", "--seconds", "-3"}, false, 0, {}},
+        {{"Lumbra", "--seconds", "10s"}, false, 0, {}},
+        {{"Lumbra", "--seconds", "99999999999999999999"}, false, 0, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::vector<std::string>(c.arguments.begin(), c.arguments.end())));
@@ -112,6 +113,9 @@ TEST(StandaloneProgram, TheSecondsOptionTakesOnlyAWholeNumberInRange)
         EXPECT_EQ(CRunMonitor::ParseOptions(CArguments(c.arguments), options, error), c.accepted);
         EXPECT_EQ(options.seconds, c.seconds);
         EXPECT_EQ(error.empty(), c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(options.files, c.files);
+        }
     }
 }
 
