@@ -85,8 +85,9 @@ fi
 preset=${LUMBRA_PRESET:-default}
 cmake --preset "$preset" -S "$here" >/dev/null
 # LUMBRA_BUILD_TARGET builds one target (scripts/run.sh: the program) instead of the whole tree.
+# Build presets are read from the working folder: the build runs from the repository root.
 if [ -n "${LUMBRA_BUILD_TARGET:-}" ]; then
-  cmake --build --preset "$preset" --target "$LUMBRA_BUILD_TARGET"
+  (cd "$here" && cmake --build --preset "$preset" --target "$LUMBRA_BUILD_TARGET")
 else
-  cmake --build --preset "$preset"
+  (cd "$here" && cmake --build --preset "$preset")
 fi

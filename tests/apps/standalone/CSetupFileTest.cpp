@@ -13,6 +13,7 @@
 #include "apps/standalone/engine/CAudioMIDIEngine.h"
 #include "audio/midi/CMIDISystem.h"
 #include "tests/support/CTempFolder.h"
+#include "tests/support/ReadTextFile.h"
 #include "tests/support/midi/FakePortMidi.h"
 #include "tests/support/standalone/CFakeAudioDevices.h"
 
@@ -21,14 +22,6 @@ namespace {
 using namespace Vesk;
 using VeskExt::StandAlonePlugin::CAudioMIDIEngine;
 using VeskExt::StandAlonePlugin::CSetupFile;
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class SetupFileTest : public testing::Test {
 protected:
@@ -51,7 +44,8 @@ TEST_F(SetupFileTest, SavingReplacesTheFileWholeWithMode0644AndLoadingGivesTheSe
     struct stat info {};
     ASSERT_EQ(::stat(file.GetPath().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0644u);
-    EXPECT_EQ(ReadAll(file.GetPath()).find("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Config configIndex="), 0u);
+    EXPECT_EQ(TestSupport::ReadTextFile(file.GetPath()).find("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Config configIndex="),
+              0u);
     size_t entries = 0;
     for (const auto& entry : std::filesystem::directory_iterator(m_folder.GetPath()))
         entries += entry.is_regular_file() ? 1 : 0;

@@ -28,6 +28,8 @@
 #include "product/mixer/net/CNetworkAudioDevice.h"
 #include "tests/support/CScopedEnvironment.h"
 #include "tests/support/CTempFolder.h"
+#include "tests/support/LoopbackPort.h"
+#include "tests/support/ReadTextFile.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/midi/FakePortMidi.h"
 #include "tests/support/standalone/CFakeAudioDevices.h"
@@ -44,28 +46,6 @@ using VeskExt::StandAlonePlugin::CAudioMIDIEngine;
 using VeskExt::StandAlonePlugin::CPluginApplication;
 
 constexpr int kLocalMachine = 1;
-
-// A port that was free a moment ago on 127.0.0.1.
-int FreePort()
-{
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    (void)bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    (void)getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // A preset of the program's mixer whose bus B1 sends to the port on this machine.
 bool WriteSendingPreset(const std::string& path, int port)
@@ -100,7 +80,7 @@ TEST(TwoProgramsNetwork, AnEngineOnNetworkAudioRunsAtThePaceOfTheProgramsBusStre
         << R"(<Config configIndex="0" subSystemName="JACK" inputDeviceName="system" outputDeviceName="system" bufferSize="256")"
            R"( sampleRate="48000" tempo="120" timeSigTop="4" timeSigBottom="4"><audioInputsMap itemCount="2" item0="0" item1="1"/>)"
            R"(<audioOutputsMap itemCount="2" item0="0" item1="1"/></Config>)";
-    const int port = FreePort();
+    const int port = TestSupport::FreeLoopbackPort();
     const std::string preset = folder.Sub("Send.preset");
     ASSERT_TRUE(WriteSendingPreset(preset, port));
 
@@ -153,8 +133,9 @@ TEST(TwoProgramsNetwork, AnEngineOnNetworkAudioRunsAtThePaceOfTheProgramsBusStre
 
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    const std::string output = ReadAll(out);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output << ReadAll(folder.Sub("a.err")).substr(0, 3000);
+    const std::string output = TestSupport::ReadTextFile(out);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << output << TestSupport::ReadTextFile(folder.Sub("a.err")).substr(0, 3000);
     EXPECT_NE(output.find("engine Running, driver \"JACK"), std::string::npos) << output;
     // With A gone, B stands still.
     const int64_t afterA = processor.frames.load();
