@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "apps/standalone/CSetupFilePrefs.h"
+#include "apps/standalone/CAppPrefsWindow.h"
 #include "audio/plugin/CAudioPluginCreationRecord.h"
 #include "audio/plugin/CAudioPluginInternals.h"
 #include "audio/plugin/paths/CAudioPluginDllFilePaths.h"
@@ -55,8 +55,9 @@ namespace {
 
 CPluginApplication::PrefsWindowFactory DefaultPrefsFactory()
 {
-    return [](CAudioMIDIEngine& engine, const Audio::Plugin::CPackageInfo* packageInfo, Audio::Plugin::IConstMIDICCMessage*) {
-        return std::unique_ptr<IPrefsWindow>(new CSetupFilePrefs(engine, packageInfo));
+    return [](CAudioMIDIEngine& engine, const Audio::Plugin::CPackageInfo* packageInfo,
+              Audio::Plugin::IConstMIDICCMessage* messages) {
+        return std::unique_ptr<IPrefsWindow>(new CAppPrefsWindow(engine, packageInfo, messages));
     };
 }
 

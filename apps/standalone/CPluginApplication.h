@@ -40,7 +40,7 @@ public:
         Vesk::Audio::Plugin::IConstMIDICCMessage* midiMessages)>;
 
     // What the application runs on. Null systems are the process-wide PortAudio and MIDI ones;
-    // without a factory the preferences are the set-up file alone (no window).
+    // without a factory the preferences are the "Audio/MIDI Preferences" window (CAppPrefsWindow).
     struct CServices {
         Vesk::Audio::IO::IAudioSystem* audioSystem = nullptr;
         Vesk::Audio::MIDIIO::IMIDISystem* midiSystem = nullptr;

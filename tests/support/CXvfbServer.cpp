@@ -96,6 +96,7 @@ bool CXvfbServer::Start()
 bool CXvfbServer::StartOn(int display)
 {
     std::string const xvfb = FindXvfb();
+    std::string const screen = m_screen;
     std::string name(":");
     name += std::to_string(display); // appended: the optimiser warns wrongly about ":" + string
     pid_t const pid = fork();
@@ -105,7 +106,8 @@ bool CXvfbServer::StartOn(int display)
         int const null = open("/dev/null", O_RDWR);
         dup2(null, STDOUT_FILENO);
         dup2(null, STDERR_FILENO);
-        execl(xvfb.c_str(), "Xvfb", name.c_str(), "-nolisten", "tcp", "-screen", "0", "640x480x24", static_cast<char*>(nullptr));
+        execl(xvfb.c_str(), "Xvfb", name.c_str(), "-nolisten", "tcp", "-screen", "0", screen.c_str(),
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     m_pid = pid;

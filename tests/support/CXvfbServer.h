@@ -13,6 +13,8 @@ public:
     CXvfbServer(const CXvfbServer&) = delete;
     CXvfbServer& operator=(const CXvfbServer&) = delete;
 
+    // The screen of the next Start (640 x 480 unless set).
+    void SetScreenSize(int width, int height) { m_screen = std::to_string(width) + "x" + std::to_string(height) + "x24"; }
     // False (with GetFailure) when Xvfb is not installed or no server came up.
     bool Start();
     void Stop();
@@ -25,6 +27,7 @@ private:
 
     pid_t m_pid = -1;
     std::string m_displayName;
+    std::string m_screen = "640x480x24";
     std::string m_failure;
 };
 

@@ -1,11 +1,16 @@
 // The editor controller: construction, connections, views, zoom, state changes and the invoker.
 #include "audio/plugin/skingui/CAudioPluginSkinGUI.h"
 
+#include "audio/plugin/settingsgui/CEditorWindows.h"
+
 #include <mutex>
 
+#include "audio/plugin/skingui/CAudioPluginSkinGUIMIDICommands.h"
 #include "audio/plugin/skingui/CAudioPluginSkinGUIParts.h"
 #include "audio/plugin/skingui/CLoadPresetAction.h"
+#include "framework/appengine/actions/IDesktopOpener.h"
 #include "framework/appengine/model/CSkinModelFactory.h"
+#include "framework/appengine/model/ICustomAppModel.h"
 #include "framework/core/core/VeskAssert.h"
 #include "framework/core/system/Paths.h"
 
@@ -26,7 +31,10 @@ struct SActionEntry {
 
 ICustomPluginGUI* CAudioPluginSkinGUI::Create()
 {
-    return new CAudioPluginSkinGUI();
+    auto* gui = new CAudioPluginSkinGUI();
+    gui->m_ownEditorWindows = std::make_unique<CEditorWindows>();
+    gui->m_editorWindows = gui->m_ownEditorWindows.get();
+    return gui;
 }
 
 CAudioPluginSkinGUI::CAudioPluginSkinGUI() : m_stateLock(std::make_unique<CStateLock>())
@@ -65,7 +73,7 @@ void CAudioPluginSkinGUI::CreateActions()
         {"Legal Information", &CAudioPluginSkinGUI::OpenLegalInformation, false},
         {"Copy", &CAudioPluginSkinGUI::CopyPreset, false},
         {"Paste", &CAudioPluginSkinGUI::PastePreset, false},
-        {"Preset Settings...", &CAudioPluginSkinGUI::OpenPresetSettings, false},
+        {"Preset Settings...", &CAudioPluginSkinGUI::OpenPresetSettingsLastTab, false},
         {"Global Settings...", &CAudioPluginSkinGUI::OpenGlobalSettings, false},
         {"Reload Skin", &CAudioPluginSkinGUI::ForceReload, false},
     };
@@ -117,6 +125,8 @@ void CAudioPluginSkinGUI::Detach()
     }
     m_redoAction.reset();
     m_undoAction.reset();
+    m_triggerItems.clear();
+    m_triggerCommands.clear();
     if (m_loadPresetRegistered)
         (void)m_skinWidget.GetUIFactory().GetElementsHandler().GetModelFactory().UnregisterCustomActionFactory(kLoadPresetAction);
     m_loadPresetRegistered = false;
@@ -135,9 +145,11 @@ void CAudioPluginSkinGUI::Attach()
         m_connections.undoHistory->GetRedoStateEventProvider().AddListenerRef(m_historyChanged);
         RefreshHistoryActions();
     }
-    if (m_connections.midiController != nullptr)
+    if (m_connections.midiController != nullptr) {
         m_ccMessageProxy = std::make_unique<CConstMIDICCMessageTimerProxy>(m_connections.midiController->GetLastMessage(),
                                                                            m_skinWidget.GetTimerProvider());
+        CreateTriggerMenuItems();
+    }
     if (m_connections.presets != nullptr)
         m_loadPresetRegistered = RegisterCustomActionFactory(kLoadPresetAction, new CLoadPresetActionFactory(*this), true);
     UpdatePresetEnabledStates();
@@ -146,6 +158,35 @@ void CAudioPluginSkinGUI::Attach()
                      System::PathExists(m_connections.paths->GetManualFile()));
     if (m_connections.globalSettings != nullptr)
         m_skinFile = GetGlobalOrDefaultSkinFile();
+}
+
+void CAudioPluginSkinGUI::CreateTriggerMenuItems()
+{
+    CMIDIController& controller = *m_connections.midiController;
+    SSetupCommandContext context;
+    context.parent = &m_skinWidget;
+    context.messages = m_ccMessageProxy.get();
+    context.capture = &m_skinWidget.GetSkinUI();
+    context.windows = &m_editorWindows;
+    context.changeListener = &m_changeCommand;
+    const std::pair<const char*, IMIDIActionTriggerSetting*> triggers[] = {
+        {"Next Preset", &controller.GetNextPresetTrigger()},
+        {"Previous Preset", &controller.GetPreviousPresetTrigger()},
+        {"Next Bank", &controller.GetNextBankTrigger()},
+        {"Previous Bank", &controller.GetPreviousBankTrigger()},
+    };
+    for (const auto& [name, setting] : triggers) {
+        m_triggerCommands.push_back(std::make_unique<CMIDITriggerSetupDialogCommand>(context, *setting, name));
+        auto item = std::make_unique<DataModel::Objects::CAction>(m_triggerCommands.back().get(), false);
+        item->GetInfoRecord().SetName((std::string(name) + " MIDI Settings...").c_str());
+        m_triggerItems.push_back(std::move(item));
+    }
+}
+
+DataModel::Objects::CAction* CAudioPluginSkinGUI::GetTriggerMenuItem(int index)
+{
+    return index >= 0 && index < static_cast<int>(m_triggerItems.size()) ? m_triggerItems[static_cast<std::size_t>(index)].get()
+                                                                         : nullptr;
 }
 
 DataModel::Objects::CAction* CAudioPluginSkinGUI::GetUndoAction()
@@ -477,6 +518,42 @@ void CAudioPluginSkinGUI::SetDefine(const char* name, const char* value)
 bool CAudioPluginSkinGUI::RegisterCustomActionFactory(const char* name, AppEngine::ICustomActionFactory* factory, bool owned)
 {
     return m_skinWidget.GetUIFactory().GetElementsHandler().GetModelFactory().RegisterCustomActionFactory(name, factory, owned);
+}
+
+bool CAudioPluginSkinGUI::RegisterCustomWidgetFactory(const char* name, const AppEngine::ICustomWidgetFactory* factory,
+                                                      bool owned)
+{
+    return m_skinWidget.GetUIFactory().GetElementsHandler().AddCustomWidgetType(name, factory, owned);
+}
+
+// The controller as a skin-model extension: its own registrations and defines.
+class CAudioPluginSkinGUI::CAppModelFace : public AppEngine::ICustomAppModel {
+public:
+    explicit CAppModelFace(CAudioPluginSkinGUI& owner) : m_owner(owner) {}
+    bool RegisterCustomActionFactory(const char* name, AppEngine::ICustomActionFactory* factory, bool owned) override
+    {
+        return m_owner.RegisterCustomActionFactory(name, factory, owned);
+    }
+    void SetDefine(const char* name, const char* value) override { m_owner.SetDefine(name, value); }
+    AppEngine::IAppScriptEngineFactory* SetScriptEngineFactory(AppEngine::IAppScriptEngineFactory* factory) override
+    {
+        return m_owner.m_skinWidget.GetUIFactory().GetElementsHandler().GetModelFactory().SetScriptEngineFactory(factory);
+    }
+
+private:
+    CAudioPluginSkinGUI& m_owner;
+};
+
+AppEngine::ICustomAppModel& CAudioPluginSkinGUI::GetCustomAppModel()
+{
+    if (m_appModelFace == nullptr)
+        m_appModelFace = std::make_unique<CAppModelFace>(*this);
+    return *m_appModelFace;
+}
+
+void CAudioPluginSkinGUI::SetDesktopOpener(AppEngine::GUIActions::IDesktopOpener* opener)
+{
+    m_opener = opener;
 }
 
 } // namespace Vesk::Audio::Plugin

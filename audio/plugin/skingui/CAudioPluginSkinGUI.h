@@ -17,20 +17,36 @@
 #include "audio/plugin/ICustomPluginGUI.h"
 #include "audio/plugin/midicontrol/CConstMIDICCMessageTimerProxy.h"
 #include "audio/plugin/skingui/CSkinStateDocument.h"
+#include "audio/plugin/skingui/IPresetMenuTarget.h"
+#include "audio/plugin/skingui/SSettingsDialogRequest.h"
 #include "framework/appengine/model/CModelState.h"
 #include "framework/appengine/ui/CGUISkinWidget.h"
 #include "framework/core/events/CEventProvider.h"
 #include "framework/core/events/TCommand.h"
+#include "framework/core/serialization/CMemDataObject.h"
 #include "framework/core/system/CCriticalSection.h"
 #include "framework/core/system/IThreadInvoker.h"
 #include "framework/datamodel/objects/CAction.h"
 
 namespace Vesk::AppEngine {
 class ICustomActionFactory;
+class ICustomAppModel;
+class ICustomWidgetFactory;
 class ISkinModelExposure;
+namespace GUIActions {
+class IDesktopOpener;
+}
 } // namespace Vesk::AppEngine
+namespace Vesk::GUI {
+class CPopupMenu;
+class IMenu;
+} // namespace Vesk::GUI
 
 namespace Vesk::Audio::Plugin {
+
+class IEditorWindows;
+class IPreset;
+struct SSetupCommandContext;
 
 class CAudioPluginSkinGUI : public ICustomPluginGUI, private System::IThreadInvoker {
 public:
@@ -65,7 +81,18 @@ public:
 
     // Extensions of the skin engine, applied on every later load. Main thread.
     bool RegisterCustomActionFactory(const char* name, AppEngine::ICustomActionFactory* factory, bool owned);
+    // A custom widget type under its element name; false (an owned factory destroyed) for a null
+    // factory or an empty or taken name.
+    bool RegisterCustomWidgetFactory(const char* name, const AppEngine::ICustomWidgetFactory* factory, bool owned);
+    // Stored, replacing an earlier value of the name; every pair reaches the skin at the next load.
     void SetDefine(const char* name, const char* value);
+    // The same registrations (and the skin's script engine factory) as a skin-model extension face.
+    [[nodiscard]] AppEngine::ICustomAppModel& GetCustomAppModel();
+    // A hosted skin editor: the hosted flag reaches the published plug-in objects, and the host's
+    // zoom always applies. Main thread.
+    void SetHostedFlag(bool hosted) { m_hosted = hosted; }
+    [[nodiscard]] bool IsHosted() const { return m_hosted; }
+    void SetHostZoomForced(bool forced) { m_hostZoomForced = forced; }
 
     // The invoker faces (the IThreadInvoker base forwards here). Any thread. Invoke must not be
     // called from a foreign thread while that thread holds the state lock (checked in debug).
@@ -83,7 +110,9 @@ public:
     [[nodiscard]] const std::string& GetLoadedSkinFile() const { return m_loadFile; }
     // Messages of refused skins, in order.
     [[nodiscard]] const std::vector<std::string>& GetLoggedMessages() const { return m_messages; }
-    void SetSkinFile(const char* path) { m_skinFile = path != nullptr ? path : ""; }
+    // The preset's own skin file, without a reload: a different path (compared normalised) stops
+    // the use of the global skin, marks the preset changed and records an undo step.
+    void SetSkinFile(const char* path);
     [[nodiscard]] double GetSkinZoom() const { return m_skinZoom; }
     [[nodiscard]] bool IsFollowingHostZoom() const { return m_followHostZoom; }
     [[nodiscard]] bool IsHostZoomReceived() const { return m_hostZoomReceived; }
@@ -150,6 +179,46 @@ public:
     [[nodiscard]] Core::IEventProvider& GetHostZoomEvents() { return m_hostZoomEvents; }
     [[nodiscard]] Core::IEventProvider& GetModifiedEvents() { return m_modifiedEvents; }
     [[nodiscard]] Core::IEventProvider& GetModelChangedEvents() { return m_modelChangedEvents; }
+
+    // Menus: built anew at each opening from the connections, popped up at the mouse over the
+    // editor and destroyed when they close. Main thread.
+    void OpenMenu();
+    void OpenPresetsMenu();
+    void FillPresetsMenu(GUI::IMenu& menu);
+    void DisplayAbout();
+    // Links: the manual and the legal folder of the data folder, the product's web pages.
+    void OpenManual();
+    void OpenLegalInformation();
+    void OpenWebsite();
+    void OpenSkinsWebsite();
+    // Shows the current preset's folder in the file browser.
+    void RevealCurrentPreset();
+    // The "Current Preset Settings" dialog on the tab (-1: the tab of the last opening).
+    void OpenPresetSettings(int tab);
+    // What the menus' items run.
+    void SelectSkinFile(const char* path);
+    void ChooseSkinForPreset();
+    void UseGlobalSkin();
+    void SaveAsGlobalSkin();
+    void LoadPresetFromMenu(IPreset* preset);
+    void SetProgramChangeChannel(int channel);
+    void ToggleSendBankSelect();
+    void ToggleSendProgramChange();
+    void ToggleCyclePresetsInBank();
+    // The four trigger set-up items of the presets menu ("Next Preset MIDI Settings...", previous
+    // preset, next bank, previous bank); null without a MIDI controller.
+    [[nodiscard]] DataModel::Objects::CAction* GetTriggerMenuItem(int index);
+
+    // Where links and folders open (the system's opener unless given another; not owned).
+    void SetDesktopOpener(AppEngine::GUIActions::IDesktopOpener* opener);
+    // The product's set-up windows and settings dialog (not owned; null: none open). Set it
+    // before the skin loads: the published set-up commands take it then.
+    void SetEditorWindows(IEditorWindows* windows) { m_editorWindows = windows; }
+
+    // The MIDI learn and set-up commands of controls and triggers.
+    class CMIDIAutomSetupMenuCommand;
+    class CMIDITriggerSetupMenuCommand;
+    class CMIDITriggerSetupDialogCommand;
 
     // Adds to the pre-parsed skin model exactly the objects the skin refers to. Main thread.
     void PublishObjects(const AppEngine::ISkinModelExposure& request);
@@ -221,15 +290,29 @@ private:
     void OnGestureCommitted();
     void SetChanged(bool changed);
 
-    // Menus (filled later) and about box.
-    void OpenMenu() {}
-    void OpenPresetsMenu() {}
-    void DisplayAbout() {}
-    void OpenManual() {}
-    void OpenWebsite() {}
-    void OpenLegalInformation() {}
-    void OpenPresetSettings() {}
-    void OpenGlobalSettings() {}
+    // Menus.
+    class CAppModelFace;
+    void AddPresetSkinMenu(GUI::IMenu& menu);
+    void AddPresetEntries(GUI::IMenu& menu, bool programChange);
+    void AddProgramChangeMenu(GUI::IMenu& menu, bool programChange);
+    void AddNavigationMenu(GUI::IMenu& menu);
+    void AddPresetFileItems(GUI::IMenu& menu);
+    void PopupOverEditor(GUI::CPopupMenu& popup);
+    [[nodiscard]] bool ReloadSkinFile(const std::string& path);
+    void MarkChangedAndRecord();
+    void OpenLink(const char* target);
+    [[nodiscard]] bool ShowAboutSkin();
+    void ApplyPresetSettings(const SSettingsDialogRequest& request, bool useGlobalInput, bool useGlobalOutput,
+                             bool midiOutForInputs, bool useGlobalSkin);
+    void OpenPresetSettingsLastTab() { OpenPresetSettings(-1); }
+    void OpenAllControlsSettings() { OpenPresetSettings(1); }
+    void OpenAllControlsOutputSettings() { OpenPresetSettings(2); }
+    void OpenGlobalSettings();
+    void OnControlSettingsChanged() { m_modelChangedEvents.Notify(); }
+    void CreateTriggerMenuItems();
+    void PublishSetupCommands(const AppEngine::ISkinModelExposure& request);
+    void PublishTransportSetupCommands(const AppEngine::ISkinModelExposure& request, const SSetupCommandContext& context);
+    void AddSetupAction(const std::string& id, std::unique_ptr<Core::ICommand> command);
     void RunStepNext() { StepPreset(1); }
     void RunStepPrevious() { StepPreset(-1); }
 
@@ -316,6 +399,32 @@ private:
     void SetOutputUseGlobalOff();
     std::atomic<bool> m_presetRefreshPosted{false};
     void OnPresetChanged();
+
+    bool m_hosted = false;
+    AppEngine::GUIActions::IDesktopOpener* m_opener = nullptr;
+    // The editor's own windows when made by Create; tests hand in a fake instead.
+    std::unique_ptr<IEditorWindows> m_ownEditorWindows;
+    IEditorWindows* m_editorWindows = nullptr;
+    // The "Current Preset Settings" dialog's layout between openings.
+    Serialization::CMemDataObject m_presetDialogState;
+    Serialization::CMemDataObject m_globalDialogState;
+    Core::TCommand<CAudioPluginSkinGUI> m_changeCommand{this, &CAudioPluginSkinGUI::OnControlSettingsChanged};
+    Core::TCommand<CAudioPluginSkinGUI> m_allControlsInput{this, &CAudioPluginSkinGUI::OpenAllControlsSettings};
+    Core::TCommand<CAudioPluginSkinGUI> m_allControlsOutput{this, &CAudioPluginSkinGUI::OpenAllControlsOutputSettings};
+    // The trigger set-up items and their commands (with a MIDI controller).
+    std::vector<std::unique_ptr<Core::ICommand>> m_triggerCommands;
+    std::vector<std::unique_ptr<DataModel::Objects::CAction>> m_triggerItems;
+    std::unique_ptr<CAppModelFace> m_appModelFace;
+    // What the presets menu's items run.
+    class CPresetMenuTarget : public IPresetMenuTarget {
+    public:
+        explicit CPresetMenuTarget(CAudioPluginSkinGUI& owner) : m_owner(owner) {}
+        void LoadPresetFromMenu(IPreset* preset) override { m_owner.LoadPresetFromMenu(preset); }
+
+    private:
+        CAudioPluginSkinGUI& m_owner;
+    };
+    CPresetMenuTarget m_presetMenuTarget{*this};
 };
 
 } // namespace Vesk::Audio::Plugin

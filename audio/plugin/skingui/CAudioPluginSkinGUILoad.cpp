@@ -10,6 +10,7 @@
 #include "audio/plugin/skingui/CAudioPluginSkinGUIParts.h"
 #include "audio/plugin/skingui/CSkinStateDocument.h"
 #include "audio/plugin/skingui/PublishDSPObjects.h"
+#include "framework/appengine/model/CSkinModelFactory.h"
 #include "framework/core/core/CCharString.h"
 #include "framework/core/system/Paths.h"
 #include "framework/gui/dialogs/CFileOpenDialog.h"
@@ -159,10 +160,14 @@ void CAudioPluginSkinGUI::ApplyDefines()
 {
     const bool hostZoom = m_hostZoomReceived.load() && !m_hostZoomForced;
     SetDefine(kHostZoomDefine, hostZoom ? "1" : "0");
-    AppEngine::CSkinParser& parser = m_skinWidget.GetParser();
-    DefinePluginConstants(m_connections, parser);
+    // The model factory hands them to the parser before each of its passes: the parser forgets its
+    // own defines at the end of every parse, so a define given to it here would not reach the full
+    // parse that follows the pre-parse.
+    AppEngine::CSkinModelFactory& factory = m_skinWidget.GetUIFactory().GetElementsHandler().GetModelFactory();
+    for (const auto& [name, value] : GetPluginConstants(m_connections))
+        factory.SetDefine(name.c_str(), value.c_str());
     for (const auto& define : m_defines)
-        parser.SetDefine(define.first.c_str(), define.second.c_str());
+        factory.SetDefine(define.first.c_str(), define.second.c_str());
 }
 
 void CAudioPluginSkinGUI::KeepLastStateAndSave(const Containers::IConstNamedAttributes* context)

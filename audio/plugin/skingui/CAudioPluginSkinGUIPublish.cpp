@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "audio/plugin/skingui/CAudioPluginSkinGUI.h"
+#include "audio/plugin/skingui/CAudioPluginSkinGUIMIDICommands.h"
 #include "audio/plugin/skingui/CAudioPluginSkinGUIParts.h"
 #include "audio/plugin/skingui/PublishDSPObjects.h"
 #include "framework/appengine/model/ISkinModelExposure.h"
@@ -118,6 +119,39 @@ private:
     Core::TCommand<CStringBinding> m_refresh{this, &CStringBinding::Refresh};
 };
 
+// One set-up command of the skin, wrapped in the action the skin triggers.
+class CSetupAction : public CAudioPluginSkinGUI::SPublishedBase {
+public:
+    CSetupAction(std::string id, std::unique_ptr<Core::ICommand> command)
+        : m_id(std::move(id)), m_command(std::move(command)), m_action(m_command.get(), false)
+    {
+        m_action.GetInfoRecord().SetName(m_id.c_str());
+    }
+    ~CSetupAction() override { m_action.Disconnect(); }
+    [[nodiscard]] const std::string& GetId() const { return m_id; }
+    [[nodiscard]] DataModel::Objects::CAction& GetAction() { return m_action; }
+
+private:
+    std::string m_id;
+    std::unique_ptr<Core::ICommand> m_command;
+    DataModel::Objects::CAction m_action;
+};
+
+// The description of one of the transport's switches (they have no parameter of their own): an
+// on/off value.
+struct SPublishedInfo : CAudioPluginSkinGUI::SPublishedBase {
+    explicit SPublishedInfo(const char* name)
+    {
+        info.SetName(name);
+        info.SetValueType(DataModel::Objects::kParamBoolean);
+        info.SetMin(0.0);
+        info.SetMax(1.0);
+        info.SetDefault(0.0);
+        info.SetValueToText(new DataModel::Objects::CEnumToText("Off;On"), true);
+    }
+    DataModel::Objects::CParamInfo info;
+};
+
 } // namespace
 
 template <class T, class... Args>
@@ -137,15 +171,92 @@ void CAudioPluginSkinGUI::PublishObjects(const AppEngine::ISkinModelExposure& re
         PublishPresetValues(request);
     PublishZoomValues(request);
     AppEngine::ISkinModel& model = m_skinWidget.GetSkinUI().GetModel();
-    if (m_ccMessageProxy != nullptr)
+    if (m_ccMessageProxy != nullptr) {
+        PublishSetupCommands(request);
         PublishMIDILearnSwitches(m_connections, model, &request, *m_ccMessageProxy);
+    }
     CDSPObjectCommands commands;
     commands.c = &m_inputUseGlobalOff;
     commands.d = &m_outputUseGlobalOff;
-    PublishDSPObjects(m_connections, model, &request, commands, false);
+    PublishDSPObjects(m_connections, model, &request, commands, m_hosted);
     for (const auto& [id, action] : actions) {
         (void)model.AddAction(id, action, nullptr, 0);
         (void)PublishEnabledState(model, id, *action, &request);
+    }
+}
+
+void CAudioPluginSkinGUI::AddSetupAction(const std::string& id, std::unique_ptr<Core::ICommand> command)
+{
+    auto& action = MakePerSkin<CSetupAction>(id, std::move(command));
+    AppEngine::ISkinModel& model = m_skinWidget.GetSkinUI().GetModel();
+    (void)model.AddAction(action.GetId().c_str(), &action.GetAction(), nullptr, 0);
+}
+
+void CAudioPluginSkinGUI::PublishSetupCommands(const AppEngine::ISkinModelExposure& request)
+{
+    CMIDIController& controller = *m_connections.midiController;
+    SSetupCommandContext context;
+    context.parent = &m_skinWidget;
+    context.messages = m_ccMessageProxy.get();
+    context.capture = &m_skinWidget.GetSkinUI();
+    context.windows = &m_editorWindows;
+    context.changeListener = &m_changeCommand;
+    for (const bool input : {true, false}) {
+        auto& settings = input ? controller.GetInputCCSettings() : controller.GetOutputCCSettings();
+        for (int i = 0; i < settings.GetCount(); ++i) {
+            const std::string id =
+                std::string(input ? "Show_dsp.input" : "Show_dsp.output") + std::to_string(i) + "_ControlSetup";
+            if (!request.Contains(id.c_str()))
+                continue;
+            const DataModel::Objects::IConstParamInfo* info = nullptr;
+            if (input && m_connections.params != nullptr && i < m_connections.params->GetCount())
+                info = &m_connections.params->GetAt(i).GetInfo();
+            if (!input && m_connections.outputParams != nullptr && i < m_connections.outputParams->GetCount())
+                info = &m_connections.outputParams->GetAt(i).GetInfo();
+            if (info == nullptr)
+                continue;
+            AddSetupAction(id, std::make_unique<CMIDIAutomSetupMenuCommand>(
+                                   context, settings.GetAt(i), *info,
+                                   input ? m_connections.useGlobalInputCCSettings : m_connections.useGlobalOutputCCSettings,
+                                   !input, input ? &m_allControlsInput : &m_allControlsOutput, true));
+        }
+    }
+    const std::pair<const char*, IMIDIActionTriggerSetting*> presetTriggers[] = {
+        {"Show_NextPreset_ControlSetup", &controller.GetNextPresetTrigger()},
+        {"Show_PreviousPreset_ControlSetup", &controller.GetPreviousPresetTrigger()}};
+    const char* presetNames[] = {"Next Preset", "Previous Preset"};
+    for (int i = 0; i < 2; ++i)
+        if (request.Contains(presetTriggers[i].first))
+            AddSetupAction(presetTriggers[i].first,
+                           std::make_unique<CMIDITriggerSetupMenuCommand>(context, *presetTriggers[i].second, presetNames[i]));
+    PublishTransportSetupCommands(request, context);
+}
+
+void CAudioPluginSkinGUI::PublishTransportSetupCommands(const AppEngine::ISkinModelExposure& request,
+                                                        const SSetupCommandContext& context)
+{
+    IAudioEngineControl* engine = m_connections.engineControl;
+    if (engine == nullptr)
+        return;
+    // Tap tempo and rewind change nothing of the preset: nobody listens to them.
+    SSetupCommandContext quiet = context;
+    quiet.changeListener = nullptr;
+    if (engine->GetTapTempoSetting() != nullptr && request.Contains("Show_TapTempo_ControlSetup"))
+        AddSetupAction("Show_TapTempo_ControlSetup",
+                       std::make_unique<CMIDITriggerSetupMenuCommand>(quiet, *engine->GetTapTempoSetting(), "Tap Tempo"));
+    if (engine->GetRewindControlSetting() != nullptr && request.Contains("Show_dsp.transport.Rewind_ControlSetup"))
+        AddSetupAction("Show_dsp.transport.Rewind_ControlSetup",
+                       std::make_unique<CMIDITriggerSetupMenuCommand>(quiet, *engine->GetRewindControlSetting(), "Rewind"));
+    const std::pair<const char*, CMIDICCSetting*> switches[] = {
+        {"Show_dsp.transport.playing_ControlSetup", engine->GetPlayControlSetting()},
+        {"Show_dsp.transport.recording_ControlSetup", engine->GetRecordControlSetting()}};
+    const char* names[] = {"Play", "Recording"};
+    for (int i = 0; i < 2; ++i) {
+        if (switches[i].second == nullptr || !request.Contains(switches[i].first))
+            continue;
+        auto& info = MakePerSkin<SPublishedInfo>(names[i]);
+        AddSetupAction(switches[i].first, std::make_unique<CMIDIAutomSetupMenuCommand>(quiet, *switches[i].second, info.info,
+                                                                                       nullptr, false, nullptr, false));
     }
 }
 

@@ -240,7 +240,11 @@ void CSkinUIElementsHandler::Pop3DObject()
 
 GUI::OpenGL::I3DObject* CSkinUIElementsHandler::GetCurrent3DParent() const
 {
-    return m_3DObjects.empty() ? m_baseState.m_3DParent : m_3DObjects.back();
+    for (auto it = m_3DObjects.rbegin(); it != m_3DObjects.rend(); ++it) {
+        if (*it != nullptr)
+            return *it;
+    }
+    return m_baseState.m_3DParent;
 }
 
 void CSkinUIElementsHandler::AddPostOpenCommand(Core::TIReturnCommand<bool>* command)

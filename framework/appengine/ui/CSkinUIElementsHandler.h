@@ -17,13 +17,18 @@
 // - CSkinUIElementsHandlerElements.cpp: WIDGET and IMAGE_GROUP_BOX;
 // - CSkinUIElementsHandlerParamControls.cpp: the parameter control attribute groups;
 // - CSkinUIElementsHandlerKnobs.cpp: knobs, sliders and meters;
+// - CSkinUIElementsHandlerPads.cpp: the pads, the joystick, the mouse coordinates and the zoom selector;
 // - CSkinUIElementsHandlerButtons.cpp, CSkinUIElementsHandlerMenuButtons.cpp: parameter buttons,
 //   toggle switches and menu buttons;
 // - CSkinUIElementsHandlerText.cpp, CSkinUIElementsHandlerParamText.cpp: the text elements;
 // - CSkinUIElementsHandlerPreParse.cpp: the pre-parse handlers;
 // - CSkinUIElementsHandlerLayout.cpp: the layout operations and the layout elements (COLUMN, ROW,
 //   CELL, LAYER_STACK, TABLE, TABLE_ROW);
-// - CSkinUIElementsHandlerFonts.cpp: the font attributes and LOAD_FONT.
+// - CSkinUIElementsHandlerFonts.cpp: the font attributes and LOAD_FONT;
+// - CSkinUIElementsHandlerCanvas.cpp: CANVAS;
+// - CSkinUIElementsHandler3D.cpp: VIEW_3D and its objects;
+// - CSkinUIElementsHandlerGraphs.cpp, CSkinUIElementsHandlerCurves.cpp: rulers, colour scales,
+//   grids, curve graphs and colour maps.
 //
 // Main thread: the handler runs on the thread that loads the skin and takes no lock.
 
@@ -64,8 +69,10 @@ class IWindow;
 class CLightWidgetLayoutCell;
 class CWidgetLayoutCell;
 namespace OpenGL {
+class C3DObjectBase;
+class CGUI3DObjectViewer;
 class I3DObject;
-}
+} // namespace OpenGL
 namespace Widgets {
 class CTextEditBoxBase;
 class CTooltipBase;
@@ -84,12 +91,15 @@ namespace Vesk::DataModel::Controls {
 class CActionControl;
 class CParamControl;
 class CParamViewer;
+class CParamViewerConfig;
+class CCurveViewer;
 class CStringViewer;
 class IParamViewerConfig;
 } // namespace Vesk::DataModel::Controls
 namespace Vesk::DataModel::GUIWidgets {
 class CButtonUserControl;
 class CParamKnobWidgetBase;
+class CParamPadWidgetBase;
 class CParamLinearMeterGraphicsBase;
 class CPushableImageWidgetGraphics;
 class CPushableWidgetState;
@@ -371,7 +381,8 @@ public:
     void PushMenu(GUI::IMenu* menu) { m_menus.push_back(menu); }
     void PopMenu();
     [[nodiscard]] GUI::IMenu* GetCurrentMenu() const { return m_menus.empty() ? nullptr : m_menus.back(); }
-    // The 3D stack (VIEW_3D and the 3D objects) and the object the next one goes before.
+    // The 3D stack (VIEW_3D and the 3D objects) and the object the next one goes before. A null
+    // entry marks a start that built nothing: the parent is the last object below it.
     void Push3DObject(GUI::OpenGL::I3DObject* object) { m_3DObjects.push_back(object); }
     void Pop3DObject();
     [[nodiscard]] GUI::OpenGL::I3DObject* GetCurrent3DParent() const;
@@ -496,6 +507,66 @@ public:
     // The track, selected-track and thumb images (four states for a slider, two for a meter) and the sizes.
     void LoadLinearImages(DataModel::GUIWidgets::CParamLinearMeterGraphicsBase& graphics,
                           const Containers::IConstNamedAttributes& attributes, bool slider);
+    // Pads, joystick, mouse coordinates and zoom selector (CSkinUIElementsHandlerPads.cpp).
+    bool OnXYZParamScratchPadStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnXYZImageParamJoystickStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnXYZParamClickPadStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnXYParamPadStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnXYZoomSelectPadStart(const Containers::IConstNamedAttributes& attributes);
+    // Connects the x, y and z axes whose param id is present; with switches, also their
+    // "<prefix>enabled" and disables the others. Without z the pad opens no fine-edit dialog.
+    bool ConnectPadAxes(DataModel::GUIWidgets::CParamPadWidgetBase& pad, const Containers::IConstNamedAttributes& attributes,
+                        bool switches);
+    // The gesture and keys attributes, the warning when no axis is connected, the axis groups.
+    bool ApplyPadAttributes(DataModel::GUIWidgets::CParamPadWidgetBase& pad, const Containers::IConstNamedAttributes& attributes);
+    // "x_pixel_range", "y_pixel_range", "z_pixel_range" and their exposures.
+    bool ApplyScratchPadPixelRanges(DataModel::GUIWidgets::CParamPadWidgetBase& pad,
+                                    const Containers::IConstNamedAttributes& attributes);
+    // Logs "<element>, not connected to any parameter (<axes>)" when no prefix has a param id.
+    void WarnPadNotConnected(const Containers::IConstNamedAttributes& attributes, const char* const* prefixes, std::size_t count,
+                             const char* axes);
+    // Skin pixels × the element's pixel scale factor (1 when it is 0 or less), rounded half away
+    // from zero and kept within int.
+    [[nodiscard]] int ScalePadPixels(int pixels) const;
+    // The script canvas (CSkinUIElementsHandlerCanvas.cpp); its end is DefaultEndElement.
+    bool OnCanvasStart(const Containers::IConstNamedAttributes& attributes);
+    // The 3D viewer and its objects (CSkinUIElementsHandler3D.cpp).
+    bool OnView3DStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnView3DEnd();
+    bool OnXYCurves3DStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnColorSurface3DStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnGrid3DStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnGLObject3DStart(const Containers::IConstNamedAttributes& attributes);
+    // The end of the four object elements: pops the object its start pushed (the 3D insertion
+    // value becomes that object); after a start that built nothing it changes nothing.
+    bool On3DObjectEnd();
+    // What an element that built no widget pushes so that its default end pops nothing of the
+    // enclosing element: a copy of the top frames and of the top layout-cell entry.
+    void PushEmptyElementEntries();
+    // Graph elements (CSkinUIElementsHandlerGraphs.cpp, CSkinUIElementsHandlerCurves.cpp).
+    bool OnRulerStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnColorScaleStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnGridStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnCurveGraphStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnXYCurvesGraphStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnCurveGridStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnCurveXScaleStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnCurveYScaleStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnCurveOverTimeColorMapStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnSurfaceColorMapStart(const Containers::IConstNamedAttributes& attributes);
+    // Queues the connection that makes config follow the description of the parameter named by
+    // "<prefix>param_info_id" (nothing connects without the attribute) and registers its disconnect.
+    void ConnectParamInfoSource(DataModel::Controls::CParamViewerConfig& config,
+                                const Containers::IConstNamedAttributes& attributes, const char* prefix);
+    // The element's pixel scale factor, where one of 0 or below counts as 1 (line widths, margins).
+    [[nodiscard]] double GetPositivePixelScale() const;
+    // "<prefix>curve_id" and the axis groups "<prefix>x_" and "<prefix>y_" of a curve viewer.
+    bool ConnectCurveAxes(DataModel::Controls::CCurveViewer& viewer, const Containers::IConstNamedAttributes& attributes,
+                          const char* prefix);
+    // CURVE_XSCALE and CURVE_YSCALE after their prologue.
+    template <class Ruler>
+    bool BuildCurveRuler(Ruler* ruler, const Containers::IConstNamedAttributes& attributes, bool vertical);
+
     // Pre-parse handlers (CSkinUIElementsHandlerPreParse.cpp): the requests of one element kind.
     bool PreParseCommon(const Containers::IConstNamedAttributes& attributes);
     bool PreParseStringId(const Containers::IConstNamedAttributes& attributes);
@@ -523,6 +594,15 @@ private:
     void RegisterRows(const std::vector<SUIElementRow>& rows);
     bool ExposeWindowProperties(CWindowController& controller, GUI::CWindowBase& window,
                                 const Containers::IConstNamedAttributes& attributes);
+    // Steps of the 3D elements: the parent rule with its message; adding and pushing an object
+    // (none pushes the marker of a start that built nothing); the shared object attributes.
+    [[nodiscard]] GUI::OpenGL::I3DObject* Find3DParent();
+    void Add3DObject(GUI::OpenGL::I3DObject* parent, GUI::OpenGL::I3DObject* object);
+    bool Apply3DObjectAttributes(GUI::OpenGL::C3DObjectBase& object, const Containers::IConstNamedAttributes& attributes);
+    bool ExposeView3DProperties(GUI::OpenGL::CGUI3DObjectViewer& viewer, const Containers::IConstNamedAttributes& attributes);
+    // Makes the configuration follow the description of the parameter "<prefix>param_info_id" names.
+    void ConnectAxisParamInfo(DataModel::Controls::CParamViewerConfig& config,
+                              const Containers::IConstNamedAttributes& attributes, const char* prefix);
     // Steps of the menu elements.
     CPopupMenuWidget* CreatePopupMenuWidget(const Containers::IConstNamedAttributes& attributes);
     void ExposeItemSelected(GUI::IMenu& menu, const Containers::IConstNamedAttributes& attributes);

@@ -9,6 +9,7 @@
 #include "framework/appengine/model/CSkinModelFactory.h"
 #include "framework/appengine/model/ISkinModel.h"
 #include "framework/appengine/ui/CSkinUIElementsHandler.h"
+#include "framework/appengine/ui/StateImageLoading.h"
 #include "framework/appengine/widgets/CGUIImageParamKnob.h"
 #include "framework/appengine/widgets/CGUIImageParamLinearMeter.h"
 #include "framework/appengine/widgets/CGUIImageParamMeter.h"
@@ -26,12 +27,6 @@ namespace Widgets = DataModel::GUIWidgets;
 
 namespace {
 
-struct SStateImage {
-    const char* suffix; // null: the base name
-    int index;
-};
-
-constexpr SStateImage kKnobStates[] = {{nullptr, 1}, {"_disabled", 0}, {"_hover", 3}, {"_focus", 2}, {"_pushed", 4}};
 constexpr SStateImage kSliderStates[] = {{nullptr, 1}, {"_disabled", 0}, {"_hover", 3}, {"_focus", 2}};
 constexpr SStateImage kMeterStates[] = {{nullptr, 1}, {"_disabled", 0}};
 
@@ -48,27 +43,6 @@ bool HasValue(const IConstNamedAttributes& attributes, const char* name)
 
 } // namespace
 
-// Loads every state image of one name (base and suffixes) and hands each to store(index, image, mask).
-template <class Store, std::size_t N>
-void LoadStateImages(CSkinUIElementsHandler& handler, const IConstNamedAttributes& attributes, const char* base,
-                     const char* middle, const SStateImage (&states)[N], Store store)
-{
-    for (const SStateImage& state : states) {
-        std::vector<const char*> parts{base};
-        if (middle != nullptr)
-            parts.push_back(middle);
-        if (state.suffix != nullptr)
-            parts.push_back(state.suffix);
-        Graphics::ISharedImageResource* image = nullptr;
-        Graphics::ISharedImageResource* mask = nullptr;
-        handler.LoadImageAndMasks(attributes, parts, image, mask);
-        if (image != nullptr)
-            store(state.index, image, mask);
-        else
-            delete mask;
-    }
-}
-
 bool CSkinUIElementsHandler::OnImageParamKnobStart(const IConstNamedAttributes& attributes)
 {
     (void)BeginElementStyle(attributes, false);
@@ -83,7 +57,7 @@ bool CSkinUIElementsHandler::OnImageParamKnobStart(const IConstNamedAttributes& 
     ApplyKnobGestureAttributes(*knob, attributes);
     Widgets::CParamKnobGraphics& graphics = knob->GetGraphics();
     graphics.SetHorizontal(Containers::AttributeEquals(attributes, "image_orientation", "horizontal"));
-    LoadStateImages(*this, attributes, "image", nullptr, kKnobStates,
+    LoadStateImages(*this, attributes, "image", nullptr, kPushableStateImages,
                     [&graphics](int index, Graphics::ISharedImageResource* image, Graphics::ISharedImageResource* mask) {
                         graphics.SetImage(index, image, mask);
                     });

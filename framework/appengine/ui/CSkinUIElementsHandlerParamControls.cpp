@@ -118,8 +118,13 @@ bool ExposeRanged(CSkinModelFactory& factory, const IConstNamedAttributes& attri
     using CWrapper = DataModel::TCaptureValueWrapper<Access, DataModel::Objects::IConstParamInfo, DataModel::Objects::CParamInfo,
                                                      T, T, DataModel::DefaultGetValueConverter<T, double, T>>;
     auto wrapper = std::make_unique<CWrapper>(access, getter, setter, provider, nullptr);
-    return RegisterRangedParam(factory, attributes, std::move(wrapper), name, property.c_str(), info,
-                               static_cast<double>((access->*getter)()));
+    // The range holds every value the attributes can set, such as an offset beyond 1 or a
+    // positions count of -1 (follow the parameter).
+    const double current = static_cast<double>((access->*getter)());
+    SExposedParamInfo range = info;
+    range.min = std::min(info.min, current);
+    range.max = std::max(info.max, current);
+    return RegisterRangedParam(factory, attributes, std::move(wrapper), name, property.c_str(), range, current);
 }
 
 } // namespace

@@ -1,15 +1,21 @@
 #pragma once
 // The keys that operate parameter buttons and toggle switches: Return or Enter, the four arrows,
-// Page Up and Page Down; and the character of a key (-1 for other keys).
+// Page Up and Page Down; the keys that step and edit the parameters of knobs and pads; and the
+// character of a key (-1 for other keys).
 #include "framework/gui/events/IKeyEvent.h"
 #include "framework/gui/events/VirtualKeys.h"
 
 namespace Vesk::DataModel::GUIWidgets {
 
-inline bool IsActionKey(const GUI::IKeyEvent& event)
+inline int KeyCharacter(const GUI::IKeyEvent& event)
+{
+    return event.GetVirtualKey() == GUI::Keys::kCharacter ? event.GetCharCode() : -1;
+}
+
+// The four arrows, Page Up and Page Down.
+inline bool IsStepKey(const GUI::IKeyEvent& event)
 {
     switch (event.GetVirtualKey()) {
-    case GUI::Keys::kEnter:
     case GUI::Keys::kArrowUp:
     case GUI::Keys::kArrowDown:
     case GUI::Keys::kArrowLeft:
@@ -20,9 +26,23 @@ inline bool IsActionKey(const GUI::IKeyEvent& event)
     }
 }
 
-inline int KeyCharacter(const GUI::IKeyEvent& event)
+inline bool IsActionKey(const GUI::IKeyEvent& event)
 {
-    return event.GetVirtualKey() == GUI::Keys::kCharacter ? event.GetCharCode() : -1;
+    return event.GetVirtualKey() == GUI::Keys::kEnter || IsStepKey(event);
+}
+
+// "+" and "-" (step), "d" (reset) and "e" (fine edit), the letters in either case.
+inline bool IsParamEditCharacter(const GUI::IKeyEvent& event)
+{
+    switch (KeyCharacter(event)) {
+    case '+':
+    case '-':
+    case 'D':
+    case 'd':
+    case 'E':
+    case 'e': return true;
+    default: return false;
+    }
 }
 
 inline bool IsResetKey(const GUI::IKeyEvent& event)

@@ -1,4 +1,5 @@
 #include "framework/appengine/widgets/CParamKnobKeyboardControl.h"
+#include "framework/appengine/widgets/ActionKeys.h"
 #include "framework/gui/events/VirtualKeys.h"
 
 namespace Vesk::DataModel::GUIWidgets {
@@ -6,11 +7,6 @@ namespace Vesk::DataModel::GUIWidgets {
 namespace {
 
 constexpr int kShift = 1;
-
-int CharacterOf(const GUI::IKeyEvent& event)
-{
-    return event.GetVirtualKey() == GUI::Keys::kCharacter ? event.GetCharCode() : -1;
-}
 
 } // namespace
 
@@ -27,25 +23,7 @@ CParamKnobKeyboardControl::~CParamKnobKeyboardControl()
 
 bool CParamKnobKeyboardControl::IsOwnKey(const GUI::IKeyEvent& event)
 {
-    switch (CharacterOf(event)) {
-    case '+':
-    case '-':
-    case 'D':
-    case 'd':
-    case 'E':
-    case 'e': return true;
-    default: break;
-    }
-    switch (event.GetVirtualKey()) {
-    case GUI::Keys::kShift:
-    case GUI::Keys::kArrowUp:
-    case GUI::Keys::kArrowDown:
-    case GUI::Keys::kArrowLeft:
-    case GUI::Keys::kArrowRight:
-    case GUI::Keys::kPgUp:
-    case GUI::Keys::kPgDn: return true;
-    default: return false;
-    }
+    return IsParamEditCharacter(event) || IsStepKey(event) || event.GetVirtualKey() == GUI::Keys::kShift;
 }
 
 bool CParamKnobKeyboardControl::AcceptsKey(const GUI::IKeyEvent& event)
@@ -76,7 +54,7 @@ void CParamKnobKeyboardControl::OnKeyDown(const GUI::IKeyEvent& event)
         m_control.SetFineMode(event.IsModifierDown(kShift));
         const double count = event.GetRepeatCount();
         const double sign = m_control.IsReverse() ? -1.0 : 1.0;
-        switch (CharacterOf(event)) {
+        switch (KeyCharacter(event)) {
         case '+': Step(sign * count, false); break;
         case '-': Step(-sign * count, false); break;
         case 'D':

@@ -18,13 +18,6 @@ CParamKnobMouseControl::~CParamKnobMouseControl()
         m_control.EndCapture();
 }
 
-Core::C2DPoint CParamKnobMouseControl::HostPoint(const GUI::IMouseEvent& event) const
-{
-    const Core::C2DPoint p = event.GetPosition();
-    const Core::C2DPoint origin = m_widget.GetPositionInHost();
-    return {p.x + origin.x, p.y + origin.y};
-}
-
 double CParamKnobMouseControl::SpeedFactor() const
 {
     const int ratio = m_control.GetFineRatio();
@@ -53,7 +46,7 @@ void CParamKnobMouseControl::PressKnob(const GUI::IMouseEvent& event)
     }
     m_dragging = true;
     m_startPosition = m_control.GetPosition();
-    m_start = m_last = HostPoint(event);
+    m_start = m_last = PointerInHost(m_widget, event);
     m_lastFine = m_control.IsFineMode();
     m_control.BeginCapture();
     m_state.SetPushed(true);
@@ -65,7 +58,7 @@ bool CParamKnobMouseControl::OnMouseDrag(const GUI::IMouseEvent& event)
     if (!m_dragging)
         return true;
     m_control.SetFineMode(event.IsModifierDown(kShift));
-    const Core::C2DPoint point = HostPoint(event);
+    const Core::C2DPoint point = PointerInHost(m_widget, event);
     if (m_control.IsFineMode() != m_lastFine) {
         // Speed changes from here on; the value does not jump.
         m_start = m_last;
@@ -94,10 +87,7 @@ void CParamKnobMouseControl::OnLeftDoubleClick(const GUI::IMouseEvent& event)
     CMouseTarget::OnLeftDoubleClick(event);
     if (!m_fineEditEnabled)
         return;
-    const Core::C2DPoint host = HostPoint(event);
-    const Core::C2DPoint widgetScreen = m_widget.GetScreenPosition();
-    const Core::C2DPoint origin = m_widget.GetPositionInHost();
-    m_fineEdit.Open({widgetScreen.x - origin.x + host.x, widgetScreen.y - origin.y + host.y});
+    m_fineEdit.Open(PointerOnScreen(m_widget, event));
 }
 
 void CParamKnobMouseControl::OnRightButtonDown(const GUI::IMouseEvent& event)

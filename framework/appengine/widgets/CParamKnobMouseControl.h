@@ -8,6 +8,7 @@
 #include "framework/appengine/widgets/CParamFineEditOpener.h"
 #include "framework/appengine/widgets/CPushableWidgetState.h"
 #include "framework/appengine/widgets/CWheelGestureTimer.h"
+#include "framework/appengine/widgets/PointerPoints.h"
 #include "framework/gui/input/CMouseTarget.h"
 
 namespace Vesk::DataModel::GUIWidgets {
@@ -57,8 +58,6 @@ protected:
     void PressKnob(const GUI::IMouseEvent& event);
 
 private:
-    // The event's position in the coordinates of the widget's host.
-    [[nodiscard]] Core::C2DPoint HostPoint(const GUI::IMouseEvent& event) const;
     // 1, or 1 / fine ratio in fine mode.
     [[nodiscard]] double SpeedFactor() const;
     void ResetInOneCapture();

@@ -71,6 +71,11 @@ void C3DObjectBase::AddChild(I3DObject* child, I3DObject* before)
 
 void C3DObjectBase::OnChildChanged()
 {
+    Invalidate();
+}
+
+void C3DObjectBase::Invalidate()
+{
     if (m_visible)
         m_changeEvent.Notify();
 }

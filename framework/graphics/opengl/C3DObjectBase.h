@@ -3,6 +3,7 @@
 // order and the change event that tells the view to redraw. A change below a visible object
 // reaches its own change event; below a hidden one it stays silent until the object is shown.
 // Main thread.
+#include "framework/core/core/VeskAssert.h"
 #include "framework/core/events/CEventProvider.h"
 #include "framework/core/events/TCommand.h"
 #include "framework/graphics/opengl/I3DObject.h"
@@ -35,6 +36,17 @@ public:
     [[nodiscard]] float GetPositionX() const { return m_x; }
     [[nodiscard]] float GetPositionY() const { return m_y; }
     [[nodiscard]] float GetPositionZ() const { return m_z; }
+    // The children in drawing order.
+    [[nodiscard]] int GetChildCount() const { return static_cast<int>(m_children.size()); }
+    [[nodiscard]] I3DObject* GetChild(int index) const
+    {
+        VESK_ASSERT(index >= 0 && index < GetChildCount());
+        return m_children[static_cast<size_t>(index)].get();
+    }
+
+protected:
+    // Fires the change event while the object is visible: its drawing changed.
+    void Invalidate();
 
 private:
     void OnChildChanged();

@@ -31,6 +31,11 @@ public:
     // The content area's distances from the widget's edges.
     void GetContentInsets(int& left, int& top, int& right, int& bottom);
     [[nodiscard]] int GetTabCount() const { return static_cast<int>(m_items.size()); }
+    // The label of an item; null outside 0 .. GetTabCount() - 1.
+    [[nodiscard]] const char* GetTabLabel(int index) const
+    {
+        return index >= 0 && index < GetTabCount() ? m_items[static_cast<size_t>(index)].label.c_str() : nullptr;
+    }
 
     IMouseTarget* GetMouseTarget() override { return &m_input; }
     IKeyboardTarget* GetKeyboardTarget() override { return &m_input; }

@@ -124,8 +124,10 @@ void CMenuBase::RemoveAllItems(bool recursive)
         data.reset();
     }
     m_items.clear();
+    // From the back: each removal then moves nothing (a long menu would otherwise take a time
+    // that grows with the square of its length).
     while (m_menu.GetItemCount() > 0)
-        m_menu.RemoveItemAt(0);
+        m_menu.RemoveItemAt(m_menu.GetItemCount() - 1);
 }
 
 void CMenuBase::DisconnectItems(bool recursive)

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "apps/standalone/CSetupFile.h"
+#include "apps/standalone/CAppPrefsWindow.h"
+#include "apps/standalone/prefs/CPrefsWindow.h"
 #include "audio/midi/CMIDISystem.h"
 #include "framework/gui/application/CApplication.h"
 #include "framework/gui/menus/IMenu.h"
@@ -18,6 +19,7 @@
 #include "framework/gui/native/CNativeLoop.h"
 #include "framework/gui/native/CNativeMenu.h"
 #include "framework/gui/native/COffscreenBackend.h"
+#include "product/entry/ProductEntry.h"
 #include "tests/support/CScopedEnvironment.h"
 #include "tests/support/CTempFolder.h"
 #include "tests/support/gui/CRecordingMessageBoxes.h"
@@ -30,30 +32,30 @@ namespace {
 using namespace Vesk;
 using VeskExt::StandAlonePlugin::CAudioMIDIEngine;
 using VeskExt::StandAlonePlugin::CPluginApplication;
-using VeskExt::StandAlonePlugin::CSetupFile;
+using VeskExt::StandAlonePlugin::CPrefsWindow;
 using VeskExt::StandAlonePlugin::IPrefsWindow;
 
 constexpr int kOk = 0;
 constexpr int kCancel = 1;
 
-// The preferences as a set-up file at a chosen path, recording each call and, for the file
-// operations, whether the engine was running then.
+// The preferences window with its set-up file at a chosen path, recording each call and whether
+// the engine was running then.
 class CRecordingPrefs : public IPrefsWindow {
 public:
     CRecordingPrefs(CAudioMIDIEngine& engine, std::string path, std::vector<std::string>& log)
-        : m_engine(engine), m_file(CSetupFile::AtPath(std::move(path))), m_log(log)
+        : m_engine(engine), m_window(engine, std::move(path), nullptr), m_log(log)
     {
     }
     void Open() override { m_log.push_back("open"); }
     bool LoadSetupFile() override
     {
         m_log.push_back(Running("load"));
-        return m_file.Load(m_engine);
+        return m_window.LoadSetupFile();
     }
     void SaveSetupFile() override
     {
         m_log.push_back(Running("save"));
-        (void)m_file.Save(m_engine);
+        (void)m_window.SaveSetupFile();
     }
     void Close() override { m_log.push_back(Running("close")); }
 
@@ -61,7 +63,7 @@ private:
     std::string Running(const char* call) const { return std::string(call) + (m_engine.IsAudioRunning() ? " (running)" : ""); }
 
     CAudioMIDIEngine& m_engine;
-    CSetupFile m_file;
+    CPrefsWindow m_window;
     std::vector<std::string>& m_log;
 };
 
@@ -152,10 +154,10 @@ TEST_F(PluginApplicationTest, TheFileWrittenAtQuitIsReadAtTheNextStartWithoutAQu
         first->GetEngine().SetBufferSize(512);
         EXPECT_EQ(Quit(*first), 0);
     }
-    const CSetupFile file("Tarnwick Audio");
-    EXPECT_EQ(file.GetPath().rfind(m_folder.Sub("config/Tarnwick Audio/"), 0), 0u) << file.GetPath();
+    const std::string path = CPrefsWindow::MakeSetupFilePath(&ProductEntry::GetPackageInfo());
+    EXPECT_EQ(path.rfind(m_folder.Sub("config/Tarnwick Audio/"), 0), 0u) << path;
     struct stat info {};
-    ASSERT_EQ(::stat(file.GetPath().c_str(), &info), 0);
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
     {
         TestSupport::CRecordingMessageBoxes boxes(kOk);
         auto second = Make(nullptr);
@@ -165,6 +167,20 @@ TEST_F(PluginApplicationTest, TheFileWrittenAtQuitIsReadAtTheNextStartWithoutAQu
         EXPECT_EQ(second->GetEngine().GetBufferSize(), 512);
         EXPECT_EQ(Quit(*second), 0);
     }
+}
+
+TEST_F(PluginApplicationTest, OkAtTheFirstRunQuestionOpensTheAudioMIDIPreferencesWindow)
+{
+    auto application = Make(nullptr);
+    TestSupport::CRecordingMessageBoxes boxes(kOk);
+    application->OnStart(m_application);
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    auto* prefs = dynamic_cast<VeskExt::StandAlonePlugin::CAppPrefsWindow*>(application->GetPrefsWindow());
+    ASSERT_NE(prefs, nullptr);
+    EXPECT_TRUE(prefs->GetWindow().IsCreated());
+    EXPECT_STREQ(prefs->GetWindow().GetTitle(), "Audio/MIDI Preferences");
+    EXPECT_EQ(Quit(*application), 0);
+    EXPECT_FALSE(prefs->GetWindow().IsCreated()) << "quitting closes it";
 }
 
 TEST_F(PluginApplicationTest, TheEditMenuCarriesUndoRedoAndThePreferences)

@@ -6,6 +6,7 @@
 #include "framework/appengine/ui/CSkinUIFactory.h"
 #include "framework/core/containers/I2WaysIterator.h"
 #include "framework/core/coreutilities/CMemMessageLog.h"
+#include "framework/datamodel/CaptureObjectTypeInfo.h"
 #include "tests/support/appengine/CFakeSkinWidget.h"
 #include <memory>
 #include <string>
@@ -46,6 +47,19 @@ struct SSkinUIFixture {
     }
     AppEngine::CSkinModelFactory& Model() { return factory.GetElementsHandler().GetModelFactory(); }
     Runtime::IDynamicObject* Find(const char* id) { return Model().GetObjectsDictionary().Find(id); }
+    // The parameter of a model object, or null.
+    DataModel::ICaptureParam* FindParam(const char* id)
+    {
+        Runtime::IDynamicObject* object = Find(id);
+        return object != nullptr ? object->GetMemberAs<DataModel::ICaptureParam>() : nullptr;
+    }
+    // The root's child at index as a Widget (null when it is another kind).
+    template <class Widget>
+    Widget* RootChildAs(std::size_t index)
+    {
+        const std::vector<GUI::ILightWidget*> children = RootChildren();
+        return index < children.size() ? dynamic_cast<Widget*>(children[index]) : nullptr;
+    }
 
     CoreUtilities::CMemMessageLog log;
     AppEngine::CSkinParser parser{&log};

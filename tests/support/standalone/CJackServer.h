@@ -13,6 +13,9 @@
 #include <string>
 #include <thread>
 
+#include "audio/io/IAudioSystem.h"
+#include "tests/support/WaitFor.h"
+
 extern char** environ;
 
 namespace Vesk::TestSupport::Standalone {
@@ -61,5 +64,35 @@ private:
     std::string m_name;
     pid_t m_pid = -1;
 };
+
+// The "system" device of the JACK sub-system (found by part of its name, "JACK Audio Connection
+// Kit"); null when the system lists none.
+inline Audio::IO::IAudioDevice* FindJackSystemDevice(Audio::IO::IAudioSystem& system)
+{
+    auto& subSystems = system.GetSubSystems();
+    for (int i = 0; i < subSystems.GetCount(); ++i) {
+        if (std::string(subSystems.GetAt(i).GetName()).find("JACK") == std::string::npos)
+            continue;
+        auto& devices = subSystems.GetAt(i).GetDevices();
+        for (int d = 0; d < devices.GetCount(); ++d)
+            if (std::string(devices.GetAt(d).GetName()) == "system")
+                return &devices.GetAt(d);
+    }
+    return nullptr;
+}
+
+// Initialises the system again until it lists JACK's "system" device: a new server takes a
+// moment to come up, and PortAudio lists devices at initialisation.
+inline bool WaitForJackSystemDevice(Audio::IO::IAudioSystem& system, std::chrono::milliseconds limit)
+{
+    return WaitFor(
+        [&] {
+            if (system.IsInitialized() && FindJackSystemDevice(system) != nullptr)
+                return true;
+            (void)system.Terminate();
+            return system.Initialize() && FindJackSystemDevice(system) != nullptr;
+        },
+        limit);
+}
 
 } // namespace Vesk::TestSupport::Standalone

@@ -23,20 +23,6 @@ using VeskExt::StandAlonePlugin::CAudioMIDIEngine;
 constexpr double kSeconds = 10.0;
 constexpr double kExpectedFrames = 48000.0 * kSeconds;
 
-Audio::IO::IAudioDevice* FindJackSystem(CAudioSystem& system)
-{
-    auto& subSystems = system.GetSubSystems();
-    for (int i = 0; i < subSystems.GetCount(); ++i) {
-        if (std::string(subSystems.GetAt(i).GetName()).find("JACK") == std::string::npos)
-            continue;
-        auto& devices = subSystems.GetAt(i).GetDevices();
-        for (int d = 0; d < devices.GetCount(); ++d)
-            if (std::string(devices.GetAt(d).GetName()) == "system")
-                return &devices.GetAt(d);
-    }
-    return nullptr;
-}
-
 // Frames the processor saw during kSeconds of wall time, counted from its first block.
 double FramesInTenSeconds(CTestProcessor& processor)
 {
@@ -68,7 +54,7 @@ TEST(JackDevice, WithoutAServerJackListsNoDeviceAndTheEngineFallsBack)
     CJackServer::UseThisServer("lumbra-test-absent-" + std::to_string(getpid()));
     CAudioSystem system;
     ASSERT_TRUE(system.Initialize());
-    EXPECT_EQ(FindJackSystem(system), nullptr);
+    EXPECT_EQ(TestSupport::Standalone::FindJackSystemDevice(system), nullptr);
     CEngineOnSystem fixture(system);
     fixture.engine.SetSubSystemName("JACK");
     fixture.engine.SetInputDeviceName("system");
@@ -89,16 +75,8 @@ TEST(JackDevice, TheEngineRunsTheCoreInRealTimeOnJackAndWithoutADevice)
     CJackServer server;
     ASSERT_TRUE(server.Start());
     CAudioSystem system;
-    // The server takes a moment to come up; PortAudio lists its devices at initialisation.
-    ASSERT_TRUE(TestSupport::WaitFor(
-        [&] {
-            if (system.IsInitialized() && FindJackSystem(system) != nullptr)
-                return true;
-            (void)system.Terminate();
-            return system.Initialize() && FindJackSystem(system) != nullptr;
-        },
-        std::chrono::seconds(20)));
-    Audio::IO::IAudioDevice* device = FindJackSystem(system);
+    ASSERT_TRUE(TestSupport::Standalone::WaitForJackSystemDevice(system, std::chrono::seconds(20)));
+    Audio::IO::IAudioDevice* device = TestSupport::Standalone::FindJackSystemDevice(system);
     EXPECT_EQ(device->GetInputChannelCount(), 2);
     EXPECT_EQ(device->GetOutputChannelCount(), 2);
     {

@@ -1,0 +1,71 @@
+#include "framework/appengine/widgets/CColorGradient.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Vesk::DataModel::GUIWidgets {
+
+namespace {
+
+std::uint8_t Channel(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    return static_cast<std::uint8_t>(std::clamp(std::trunc(value), 0.0, 255.0));
+}
+
+} // namespace
+
+CColorGradient::SHSV CColorGradient::ToHSV(const Core::CColor& color)
+{
+    const double r = color.r;
+    const double g = color.g;
+    const double b = color.b;
+    const double largest = std::max({r, g, b});
+    const double smallest = std::min({r, g, b});
+    SHSV hsv;
+    if (largest == 0.0)
+        return hsv;
+    hsv.v = largest;
+    hsv.s = (largest - smallest) / largest;
+    if (largest > smallest) {
+        const double span = largest - smallest;
+        if (r == largest)
+            hsv.h = (g - b) / span;
+        else if (g == largest)
+            hsv.h = (b - r) / span + 2.0;
+        else
+            hsv.h = (r - g) / span + 4.0;
+        if (hsv.h < 0.0)
+            hsv.h += 6.0;
+    }
+    return hsv;
+}
+
+Core::CColor CColorGradient::ToRGB(const SHSV& hsv)
+{
+    const double v = hsv.v;
+    if (hsv.s == 0.0)
+        return {Channel(v), Channel(v), Channel(v)};
+    const double d = (1.0 - hsv.s) * v;
+    const double e = v - d;
+    const double h = hsv.h;
+    switch (std::clamp(static_cast<int>(h), 0, 5)) {
+    case 0: return {Channel(v), Channel(e * h + d), Channel(d)};
+    case 1: return {Channel(e * (2.0 - h) + d), Channel(v), Channel(d)};
+    case 2: return {Channel(d), Channel(v), Channel(e * (h - 2.0) + d)};
+    case 3: return {Channel(d), Channel(e * (4.0 - h) + d), Channel(v)};
+    case 4: return {Channel(e * (h - 4.0) + d), Channel(d), Channel(v)};
+    default: return {Channel(v), Channel(d), Channel(e * (6.0 - h) + d)};
+    }
+}
+
+Core::CColor CColorGradient::GetColorAt(double t) const
+{
+    // Not-a-number counts as the low end.
+    t = t > 0.0 ? std::min(t, 1.0) : 0.0;
+    const auto mix = [t](double low, double high) { return (high - low) * t + low; };
+    return ToRGB({mix(m_low.h, m_high.h), mix(m_low.s, m_high.s), mix(m_low.v, m_high.v)});
+}
+
+} // namespace Vesk::DataModel::GUIWidgets

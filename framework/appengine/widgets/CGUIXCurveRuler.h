@@ -1,0 +1,21 @@
+#pragma once
+// The widget of a horizontal ruler over the x axis of a curve: a curve viewer whose X
+// configuration the ruler labels; the curve is never evaluated. Main thread.
+#include "framework/appengine/widgets/CGUIRulerGraphics.h"
+#include "framework/datamodel/controls/CCurveViewer.h"
+#include "framework/gui/light/CLightWidget.h"
+
+namespace Vesk::DataModel::GUIWidgets {
+
+class CGUIXCurveRuler : public GUI::CLightWidget, public Controls::CCurveViewer {
+public:
+    CGUIXCurveRuler();
+    ~CGUIXCurveRuler() override;
+
+    [[nodiscard]] CGUIRulerGraphics& GetGraphics() override { return m_graphics; }
+
+private:
+    CGUIRulerGraphics m_graphics;
+};
+
+} // namespace Vesk::DataModel::GUIWidgets
