@@ -33,6 +33,10 @@ public:
     Core::ILock* GetStateLock() override { return &m_stateLock; }
     // Main thread: none.
     IPluginEditor* GetEditor() override { return nullptr; }
+    // The internals' presets, state-changed event and gesture capture, with their thread rules.
+    IPresetsManager* GetPresetsManager() override { return &GetPresets(); }
+    Core::IEventProvider* GetStateChangedEventProvider() override { return &GetStateChangedEvents(); }
+    Core::ICapture* GetStateCapture() override { return &GetCapture(); }
 
     // As the plug-in face's: the internals' faces, with their thread rules.
     [[nodiscard]] IConnectNotify& GetConnectNotify() { return m_internals; }

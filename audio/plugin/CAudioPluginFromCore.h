@@ -41,6 +41,10 @@ public:
     Core::ILock* GetStateLock() override { return &m_stateLock; }
     // Main thread. Null when the internals have no interface of their own.
     IPluginEditor* GetEditor() override { return m_editor.get(); }
+    // The internals' presets, state-changed event and gesture capture, with their thread rules.
+    IPresetsManager* GetPresetsManager() override { return &GetPresets(); }
+    Core::IEventProvider* GetStateChangedEventProvider() override { return &GetStateChangedEvents(); }
+    Core::ICapture* GetStateCapture() override { return &GetCapture(); }
 
     // Any thread: what a viewer tells when it shows the outputs.
     [[nodiscard]] IConnectNotify& GetConnectNotify() { return *m_internals; }

@@ -8,10 +8,14 @@
 #include "framework/core/serialization/ISerializable.h"
 
 namespace Vesk::Core {
+class ICapture;
+class IEventProvider;
 class ILock;
-}
+} // namespace Vesk::Core
 
 namespace Vesk::Audio::Plugin {
+
+class IPresetsManager;
 
 // Category codes of a plug-in's product information (its GetCode).
 enum : int32_t {
@@ -43,6 +47,14 @@ public:
     virtual Core::ILock* GetStateLock() = 0;
     // The editor a host may open; null when the plug-in offers none. Main thread.
     virtual IPluginEditor* GetEditor() { return nullptr; }
+    // The plug-in's presets; null when it manages none. Main thread.
+    virtual IPresetsManager* GetPresetsManager() { return nullptr; }
+    // Fired, on the thread that changed it, when the plug-in's own state changed; null when the
+    // plug-in reports no such change. Any thread (listener registration).
+    virtual Core::IEventProvider* GetStateChangedEventProvider() { return nullptr; }
+    // Begun and ended, on the plug-in's own threads, around each gesture on its state; null
+    // when the plug-in reports none. Any thread (listener registration).
+    virtual Core::ICapture* GetStateCapture() { return nullptr; }
 };
 
 } // namespace Vesk::Audio::Plugin

@@ -16,11 +16,6 @@ namespace {
 
 constexpr const char* kEllipsis = "...";
 
-bool SameColor(const Core::CColor& a, const Core::CColor& b)
-{
-    return a.r == b.r && a.g == b.g && a.b == b.b;
-}
-
 int TextWidth(IDrawSurface& surface, const std::string& text)
 {
     return static_cast<int>(surface.GetFont().GetTextSize(text.c_str(), kTextAsTypographicLine).first + 0.5);
@@ -73,7 +68,7 @@ void CTextDrawer::SetTextPlacement(const TextPlacement& placement)
 
 void CTextDrawer::SetTextColor(const Core::CColor& color)
 {
-    if (SameColor(color, m_textColor))
+    if (color == m_textColor)
         return;
     m_textColor = color;
     InvalidateAll();
@@ -81,7 +76,7 @@ void CTextDrawer::SetTextColor(const Core::CColor& color)
 
 void CTextDrawer::SetBackgroundColor(const Core::CColor& color)
 {
-    if (SameColor(color, m_backgroundColor))
+    if (color == m_backgroundColor)
         return;
     m_backgroundColor = color;
     InvalidateAll();

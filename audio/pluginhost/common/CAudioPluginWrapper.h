@@ -94,6 +94,10 @@ public:
     const char* GetFormatName() const override { return m_plugin->GetFormatName(); }
     Plugin::IAudioProcessor* GetProcessor() override { return &m_processor; }
     Core::ILock* GetStateLock() override { return m_plugin->GetStateLock(); }
+    Plugin::IPluginEditor* GetEditor() override { return m_plugin->GetEditor(); }
+    Plugin::IPresetsManager* GetPresetsManager() override { return m_plugin->GetPresetsManager(); }
+    Core::IEventProvider* GetStateChangedEventProvider() override { return m_plugin->GetStateChangedEventProvider(); }
+    Core::ICapture* GetStateCapture() override { return m_plugin->GetStateCapture(); }
 
     Plugin::IAudioPlugin& GetWrapped() const { return *m_plugin; }
     CAudioProcessorWrapper& GetProcessorWrapper() { return m_processor; }

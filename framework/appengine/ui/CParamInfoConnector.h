@@ -1,7 +1,7 @@
 #pragma once
 // Makes an axis configuration follow the description of the parameter it is connected to (the
-// "param_info_id" of rulers, colour scales and grids); the skin's disconnect detaches it again
-// before the model and so the description go. Owned by the skin model. Main thread.
+// "param_info_id" of rulers, colour scales, grids and the axes of 3D grids); the skin's
+// disconnect detaches it again before the model and so the description go. Owned by the skin model. Main thread.
 #include "framework/core/core/IDisconnect.h"
 #include "framework/core/core/TIConnect.h"
 #include "framework/datamodel/CaptureObjectTypeInfo.h"

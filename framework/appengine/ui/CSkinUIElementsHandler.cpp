@@ -4,7 +4,10 @@
 
 #include "framework/appengine/ui/CSkinUIElementsHandler.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <limits>
 
 #include "framework/appengine/actions/GUIActionFactories.h"
 #include "framework/appengine/model/CSkinModelFactory.h"
@@ -418,6 +421,20 @@ bool CSkinUIElementsHandler::PushLayoutCell(Layout::ILayoutCell* cell, const ICo
 double CSkinUIElementsHandler::GetSkinPixelScaleFactor() const
 {
     return m_skinData->GetZoom() * m_skinData->GetScaleFactor();
+}
+
+double CSkinUIElementsHandler::GetPositivePixelScale() const
+{
+    const double factor = GetPixelScaleFactor();
+    return factor > 0.0 ? factor : 1.0;
+}
+
+int CSkinUIElementsHandler::ScaleElementPixels(double pixels) const
+{
+    const double scaled = pixels * GetPositivePixelScale();
+    const double rounded = std::trunc(scaled + (scaled < 0 ? -0.5 : 0.5));
+    return static_cast<int>(std::clamp(rounded, static_cast<double>(std::numeric_limits<int>::min()),
+                                       static_cast<double>(std::numeric_limits<int>::max())));
 }
 
 bool CSkinUIElementsHandler::BeginGroupCell(const IConstNamedAttributes& attributes, Layout::ELayoutType orientation)

@@ -356,6 +356,11 @@ public:
     [[nodiscard]] double GetPixelScaleFactor() const { return m_elementScaling * GetParentScale(); }
     // The skin's own pixel scale factor (zoom × the screen's backing scale), from the skin data.
     [[nodiscard]] double GetSkinPixelScaleFactor() const;
+    // The element's pixel scale factor, where one of 0 or below (or not a number) counts as 1, so
+    // that no scaling freezes, reverses or collapses what it sizes (line widths, margins, pixel ranges).
+    [[nodiscard]] double GetPositivePixelScale() const;
+    // Skin pixels × the positive pixel scale, rounded half away from zero and kept within int.
+    [[nodiscard]] int ScaleElementPixels(double pixels) const;
     // The top frames (the base state's when a stack is empty).
     [[nodiscard]] const SFrame& GetContainerFrame() const;
     [[nodiscard]] const SFrame& GetInsertionFrame() const;
@@ -525,9 +530,6 @@ public:
     // Logs "<element>, not connected to any parameter (<axes>)" when no prefix has a param id.
     void WarnPadNotConnected(const Containers::IConstNamedAttributes& attributes, const char* const* prefixes, std::size_t count,
                              const char* axes);
-    // Skin pixels × the element's pixel scale factor (1 when it is 0 or less), rounded half away
-    // from zero and kept within int.
-    [[nodiscard]] int ScalePadPixels(int pixels) const;
     // The script canvas (CSkinUIElementsHandlerCanvas.cpp); its end is DefaultEndElement.
     bool OnCanvasStart(const Containers::IConstNamedAttributes& attributes);
     // The 3D viewer and its objects (CSkinUIElementsHandler3D.cpp).
@@ -555,11 +557,10 @@ public:
     bool OnCurveOverTimeColorMapStart(const Containers::IConstNamedAttributes& attributes);
     bool OnSurfaceColorMapStart(const Containers::IConstNamedAttributes& attributes);
     // Queues the connection that makes config follow the description of the parameter named by
-    // "<prefix>param_info_id" (nothing connects without the attribute) and registers its disconnect.
+    // "<prefix>param_info_id" (nothing connects without the attribute) and registers its disconnect
+    // (the graph elements and GRID_3D).
     void ConnectParamInfoSource(DataModel::Controls::CParamViewerConfig& config,
                                 const Containers::IConstNamedAttributes& attributes, const char* prefix);
-    // The element's pixel scale factor, where one of 0 or below counts as 1 (line widths, margins).
-    [[nodiscard]] double GetPositivePixelScale() const;
     // "<prefix>curve_id" and the axis groups "<prefix>x_" and "<prefix>y_" of a curve viewer.
     bool ConnectCurveAxes(DataModel::Controls::CCurveViewer& viewer, const Containers::IConstNamedAttributes& attributes,
                           const char* prefix);
@@ -600,9 +601,6 @@ private:
     void Add3DObject(GUI::OpenGL::I3DObject* parent, GUI::OpenGL::I3DObject* object);
     bool Apply3DObjectAttributes(GUI::OpenGL::C3DObjectBase& object, const Containers::IConstNamedAttributes& attributes);
     bool ExposeView3DProperties(GUI::OpenGL::CGUI3DObjectViewer& viewer, const Containers::IConstNamedAttributes& attributes);
-    // Makes the configuration follow the description of the parameter "<prefix>param_info_id" names.
-    void ConnectAxisParamInfo(DataModel::Controls::CParamViewerConfig& config,
-                              const Containers::IConstNamedAttributes& attributes, const char* prefix);
     // Steps of the menu elements.
     CPopupMenuWidget* CreatePopupMenuWidget(const Containers::IConstNamedAttributes& attributes);
     void ExposeItemSelected(GUI::IMenu& menu, const Containers::IConstNamedAttributes& attributes);

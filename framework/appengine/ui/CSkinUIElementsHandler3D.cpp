@@ -3,7 +3,6 @@
 // viewer's root at first) before the sibling whose end was read last, so later siblings draw
 // first; the viewer and the objects publish their camera, appearance and counts.
 
-#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -42,13 +41,6 @@ namespace {
 
 constexpr const char* kOutsideViewer = "Cannot create 3D Object outside of a 3D Viewer";
 
-// A range that holds every value the attributes can set: [low, high] widened to the value.
-SExposedParamInfo RangeHolding(std::uint32_t type, double low, double high, double value,
-                               DataModel::Objects::IParamValueToText* texts = nullptr)
-{
-    return {type, std::min(low, value), std::max(high, value), texts, nullptr};
-}
-
 // A read-write property over getter and setter of object, with the given capture (null: its own)
 // and, when ranged, the ".min", ".max" and ".default" attributes of the property.
 template <class Object, class T>
@@ -61,9 +53,7 @@ bool ExposeProperty(CSkinModelFactory& factory, const IConstNamedAttributes& att
         delete info.valueToText;
         return true;
     }
-    using CWrapper = DataModel::TCaptureValueWrapper<Object, DataModel::Objects::IConstParamInfo, DataModel::Objects::CParamInfo,
-                                                     T, T, DataModel::DefaultGetValueConverter<T, double, T>>;
-    auto wrapper = std::make_unique<CWrapper>(&object, getter, setter, provider, capture);
+    auto wrapper = MakeWidgetParamWrapper(object, getter, setter, provider, capture);
     const auto current = static_cast<double>((object.*getter)());
     if (ranged)
         return RegisterRangedParam(factory, attributes, std::move(wrapper), name, property, info, current);
@@ -85,17 +75,6 @@ bool ExposeGLString(CSkinModelFactory& factory, const IConstNamedAttributes& att
     wrapper->GetInfoRecord().SetName(name.c_str());
     return factory.GetSkinModel().AddConstString(name.c_str(), wrapper, &factory.GetRequiredSet(), 1);
 }
-
-// Makes an axis configuration follow the description of a parameter; owned by the skin model.
-class CAxisInfoConnector : public Core::TIConnect<const DataModel::IConstCaptureParam>, public Core::IDisconnect {
-public:
-    explicit CAxisInfoConnector(DataModel::Controls::CParamViewerConfig& config) : m_config(config) {}
-    void Connect(const DataModel::IConstCaptureParam& parameter) override { m_config.ConnectParamInfo(&parameter.GetInfo()); }
-    void Disconnect() override { m_config.Disconnect(); }
-
-private:
-    DataModel::Controls::CParamViewerConfig& m_config;
-};
 
 // "points" 0, "wireframe" 1, anything else 2 (solid).
 std::int32_t ReadDrawStyle(const IConstNamedAttributes& attributes)
@@ -150,14 +129,6 @@ bool CSkinUIElementsHandler::Apply3DObjectAttributes(C3DObjectBase& object, cons
     return result;
 }
 
-void CSkinUIElementsHandler::ConnectAxisParamInfo(DataModel::Controls::CParamViewerConfig& config,
-                                                  const IConstNamedAttributes& attributes, const char* prefix)
-{
-    auto* connector = new CAxisInfoConnector(config);
-    m_modelFactory->GetSkinModel().AddOwnedObject(new CoreUtilities::TDestroyAdapter<CAxisInfoConnector>(connector));
-    ConnectWidget<const DataModel::IConstCaptureParam>(*connector, connector, attributes, "param_info_id", prefix);
-}
-
 bool CSkinUIElementsHandler::On3DObjectEnd()
 {
     if (m_3DObjects.empty())
@@ -180,9 +151,9 @@ bool CSkinUIElementsHandler::ExposeView3DProperties(CGUI3DObjectViewer& viewer, 
                                               {"y_ratio", &COpenGLWidget::SetScaleY, &COpenGLWidget::GetScaleY},
                                               {"z_ratio", &COpenGLWidget::SetScaleZ, &COpenGLWidget::GetScaleZ}};
     for (const SViewerAxis& axis : kRatios)
-        result = ExposeProperty<COpenGLWidget, float>(factory, attributes, axis.property, viewer, axis.getter, axis.setter,
-                                                      nullptr, nullptr,
-                                                      RangeHolding(kParamContinuous, 0.0, 1.0, (viewer.*axis.getter)()), false) &&
+        result = ExposeProperty<COpenGLWidget, float>(
+                     factory, attributes, axis.property, viewer, axis.getter, axis.setter, nullptr, nullptr,
+                     HoldingValue({kParamContinuous, 0.0, 1.0}, (viewer.*axis.getter)()), false) &&
                  result;
     m_skinData->AddCaptureSource(&viewer.GetCapture());
     struct SCamera {
@@ -230,7 +201,7 @@ bool CSkinUIElementsHandler::ExposeView3DProperties(CGUI3DObjectViewer& viewer, 
         }
         result = ExposeProperty<COpenGLWidget, float>(
                      factory, attributes, axis.property, viewer, axis.getter, axis.setter, &camera.changed, &viewer.GetCapture(),
-                     RangeHolding(kParamContinuous, camera.low, camera.high, (viewer.*axis.getter)()), camera.ranged) &&
+                     HoldingValue({kParamContinuous, camera.low, camera.high}, (viewer.*axis.getter)()), camera.ranged) &&
                  result;
     }
     result = ExposeGLString(factory, attributes, "vendor", viewer, &GUI::OpenGL::COpenGLWidgetBase::GetVendor) && result;
@@ -308,7 +279,7 @@ bool CSkinUIElementsHandler::OnXYCurves3DStart(const IConstNamedAttributes& attr
     return ExposeProperty<Widgets::C3DXYZCurves, std::int32_t>(
                *m_modelFactory, attributes, "positions_count", *curves, &Widgets::C3DXYZCurves::GetPositionsCount,
                &Widgets::C3DXYZCurves::SetPositionsCount, nullptr, nullptr,
-               RangeHolding(kParamInteger, 0.0, 2147483647.0, curves->GetPositionsCount()), true) &&
+               HoldingValue({kParamInteger, 0.0, 2147483647.0}, curves->GetPositionsCount()), true) &&
            result;
 }
 
@@ -354,7 +325,7 @@ bool CSkinUIElementsHandler::OnGrid3DStart(const IConstNamedAttributes& attribut
         {"x_", &grid->GetXConfig()}, {"y_", &grid->GetYConfig()}, {"z_", &grid->GetZConfig()}};
     for (const auto& [prefix, config] : axes) {
         result = ApplyParamPositionAttributes(*config, attributes, prefix) && result;
-        ConnectAxisParamInfo(*config, attributes, prefix);
+        ConnectParamInfoSource(*config, attributes, prefix);
     }
     return result;
 }

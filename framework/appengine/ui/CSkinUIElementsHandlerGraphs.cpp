@@ -26,7 +26,6 @@ namespace Vesk::AppEngine {
 using Containers::IConstNamedAttributes;
 namespace Widgets = DataModel::GUIWidgets;
 using GraphElements::ReadPenStyle;
-using GraphElements::ScaleRounded;
 
 namespace {
 
@@ -36,11 +35,6 @@ std::string Prefixed(const char* prefix, const char* name)
 }
 
 } // namespace
-
-double CSkinUIElementsHandler::GetPositivePixelScale() const
-{
-    return GraphElements::PositiveScale(GetPixelScaleFactor());
-}
 
 void CSkinUIElementsHandler::ConnectParamInfoSource(DataModel::Controls::CParamViewerConfig& config,
                                                     const IConstNamedAttributes& attributes, const char* prefix)
@@ -74,7 +68,7 @@ bool CSkinUIElementsHandler::OnRulerStart(const IConstNamedAttributes& attribute
     text.SetTextPlacement(placement);
     const int margin = Containers::GetAttributeInt(attributes, "margin", 0);
     const int own = Containers::GetAttributeInt(attributes, vertical ? "v_margin" : "h_margin", margin);
-    drawer.SetMargin(ScaleRounded(own, GetPositivePixelScale()));
+    drawer.SetMargin(ScaleElementPixels(own));
     drawer.SetCentred(vertical ? Containers::AttributeEquals(attributes, "text_v_align", "center")
                                : Containers::AttributeEquals(attributes, "text_h_align", "center"));
     drawer.SetFont(GetTextStyle().font);

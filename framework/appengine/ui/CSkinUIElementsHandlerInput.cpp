@@ -142,7 +142,7 @@ bool CSkinUIElementsHandler::ExposeInputProperties(GUI::IWidgetBase& widget, con
                                !RequestedPropertyName(factory, attributes, "mouse_screen_position.x").empty() ||
                                !RequestedPropertyName(factory, attributes, "mouse_screen_position.y").empty();
     if (wantsPosition) {
-        const double scale = GetPixelScaleFactor() > 0.0 ? GetPixelScaleFactor() : 1.0;
+        const double scale = GetPositivePixelScale();
         auto& position = MakeModelPart<CWidgetMousePositionWrapper>(model, widget, scale);
         auto& screen = MakeModelPart<CMouseScreenPosition>(model, widget, position);
         bool pointer = ExposeWidgetConstParam(factory, attributes, "mouse_position.x", position,

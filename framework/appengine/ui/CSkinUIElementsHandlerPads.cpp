@@ -4,10 +4,7 @@
 // every axis with the parameter control group under its prefix; all close with the default end
 // handler.
 
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <string>
 
@@ -92,16 +89,6 @@ CParamControl& ControlOf(Widgets::CParamPadWidgetBase& pad, EPadAxis axis)
 
 } // namespace
 
-int CSkinUIElementsHandler::ScalePadPixels(int pixels) const
-{
-    // A factor of 0 or less (a "scaling" of 0 or below) would freeze or reverse the pad: it counts as 1.
-    const double factor = GetPixelScaleFactor();
-    const double scaled = pixels * (factor > 0.0 ? factor : 1.0);
-    const double rounded = std::trunc(scaled + (scaled < 0 ? -0.5 : 0.5));
-    return static_cast<int>(std::clamp(rounded, static_cast<double>(std::numeric_limits<int>::min()),
-                                       static_cast<double>(std::numeric_limits<int>::max())));
-}
-
 void CSkinUIElementsHandler::WarnPadNotConnected(const IConstNamedAttributes& attributes, const char* const* prefixes,
                                                  std::size_t count, const char* axes)
 {
@@ -155,21 +142,17 @@ bool CSkinUIElementsHandler::ApplyScratchPadPixelRanges(Widgets::CParamPadWidget
         const std::string property = std::string(axis.prefix) + "pixel_range";
         const int range = Containers::GetAttributeInt(attributes, property.c_str(), -1);
         if (range != -1)
-            CPadPixelRangeAccess(pad, axis.axis).Set(ScalePadPixels(range));
+            CPadPixelRangeAccess(pad, axis.axis).Set(ScaleElementPixels(range));
         const std::string name = RequestedPropertyName(*m_modelFactory, attributes, property.c_str());
         if (name.empty())
             continue;
         auto* access = new CPadPixelRangeAccess(pad, axis.axis);
         m_modelFactory->GetSkinModel().AddOwnedObject(new CoreUtilities::TDestroyAdapter<CPadPixelRangeAccess>(access));
-        using CWrapper =
-            DataModel::TCaptureValueWrapper<CPadPixelRangeAccess, IConstParamInfo, CParamInfo, std::int32_t, std::int32_t,
-                                            DataModel::DefaultGetValueConverter<std::int32_t, double, std::int32_t>>;
-        auto wrapper =
-            std::make_unique<CWrapper>(access, &CPadPixelRangeAccess::Get, &CPadPixelRangeAccess::Set, nullptr, nullptr);
+        auto wrapper = MakeWidgetParamWrapper(*access, &CPadPixelRangeAccess::Get, &CPadPixelRangeAccess::Set, nullptr);
         // The range holds whatever the attribute set, a negative range (a reversed axis) included.
         const double current = access->Get();
         result = RegisterRangedParam(*m_modelFactory, attributes, std::move(wrapper), name, property.c_str(),
-                                     {kParamInteger, std::min(0.0, current), 2147483647.0}, current) &&
+                                     HoldingValue({kParamInteger, 0.0, 2147483647.0}, current), current) &&
                  result;
     }
     return result;
@@ -199,8 +182,8 @@ bool CSkinUIElementsHandler::OnXYZImageParamJoystickStart(const IConstNamedAttri
                         graphics.SetThumbImage(index, image, mask);
                     });
     const int margin = Containers::GetAttributeInt(attributes, "margin", 0);
-    graphics.SetHorizontalMargin(ScalePadPixels(Containers::GetAttributeInt(attributes, "h_margin", margin)));
-    graphics.SetVerticalMargin(ScalePadPixels(Containers::GetAttributeInt(attributes, "v_margin", margin)));
+    graphics.SetHorizontalMargin(ScaleElementPixels(Containers::GetAttributeInt(attributes, "h_margin", margin)));
+    graphics.SetVerticalMargin(ScaleElementPixels(Containers::GetAttributeInt(attributes, "v_margin", margin)));
     // The thumb box is taken as written, without scaling.
     graphics.SetThumbSize(Containers::GetAttributeInt(attributes, "thumb_width", -1),
                           Containers::GetAttributeInt(attributes, "thumb_height", -1));

@@ -115,16 +115,12 @@ bool ExposeRanged(CSkinModelFactory& factory, const IConstNamedAttributes& attri
     }
     if (access == nullptr)
         access = &OwnedByModel(factory, make());
-    using CWrapper = DataModel::TCaptureValueWrapper<Access, DataModel::Objects::IConstParamInfo, DataModel::Objects::CParamInfo,
-                                                     T, T, DataModel::DefaultGetValueConverter<T, double, T>>;
-    auto wrapper = std::make_unique<CWrapper>(access, getter, setter, provider, nullptr);
+    auto wrapper = MakeWidgetParamWrapper(*access, getter, setter, provider);
     // The range holds every value the attributes can set, such as an offset beyond 1 or a
     // positions count of -1 (follow the parameter).
     const double current = static_cast<double>((access->*getter)());
-    SExposedParamInfo range = info;
-    range.min = std::min(info.min, current);
-    range.max = std::max(info.max, current);
-    return RegisterRangedParam(factory, attributes, std::move(wrapper), name, property.c_str(), range, current);
+    return RegisterRangedParam(factory, attributes, std::move(wrapper), name, property.c_str(), HoldingValue(info, current),
+                               current);
 }
 
 } // namespace
@@ -249,10 +245,7 @@ bool CSkinUIElementsHandler::ExposePushedState(DataModel::GUIWidgets::CPushableW
     if (name.empty())
         return true;
     auto& access = OwnedByModel(*m_modelFactory, new CPushedAccess(state));
-    using CWrapper = DataModel::TCaptureValueWrapper<CPushedAccess, IConstParamInfo, CParamInfo, std::int32_t, std::int32_t,
-                                                     DataModel::DefaultGetValueConverter<std::int32_t, double, std::int32_t>>;
-    auto wrapper =
-        std::make_unique<CWrapper>(&access, &CPushedAccess::Get, &CPushedAccess::Set, &state.GetPushedChangedEvent(), nullptr);
+    auto wrapper = MakeWidgetParamWrapper(access, &CPushedAccess::Get, &CPushedAccess::Set, &state.GetPushedChangedEvent());
     return RegisterExposedParam(*m_modelFactory, attributes, std::move(wrapper), name, "pushed",
                                 {kParamBoolean, 0.0, 1.0, new CEnumToText("up;down"), "Pushed"}, access.Get(), false);
 }

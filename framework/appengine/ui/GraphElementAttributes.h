@@ -1,10 +1,8 @@
 #pragma once
 // What the graph elements (rulers, colour scales, grids, curve graphs and colour maps) share when
-// they read their attributes and publish their properties: pen styles, the element scale of line
-// widths and margins, the extra-pixels, orientation and ranged integer exposures. Main thread
-// (the thread that builds the skin).
+// they read their attributes and publish their properties: pen styles, the extra-pixels,
+// orientation and ranged integer exposures. Main thread (the thread that builds the skin).
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,19 +17,6 @@ namespace Vesk::AppEngine::GraphElements {
 
 // "dash" 1, "dot" 2, "dash_dot" 3, "dash_dot_dot" 4; absent or anything else 0 (solid).
 [[nodiscard]] int ReadPenStyle(const Containers::IConstNamedAttributes& attributes, const char* name);
-
-// The element's pixel scale factor, where a factor of 0 or below counts as 1.
-[[nodiscard]] inline double PositiveScale(double factor)
-{
-    return factor > 0.0 ? factor : 1.0;
-}
-
-// Pixels times the scale, rounded half away from zero.
-[[nodiscard]] inline int ScaleRounded(double pixels, double scale)
-{
-    const double scaled = pixels * scale;
-    return static_cast<int>(std::clamp(std::trunc(scaled + (scaled < 0 ? -0.5 : 0.5)), -2147483648.0, 2147483647.0));
-}
 
 // "<id>.x_extra_pixels" and "<id>.y_extra_pixels" of a graph drawer, read-only, notified by its
 // extra-pixels event.
@@ -63,9 +48,7 @@ bool ExposeRangedInteger(CSkinModelFactory& factory, const Containers::IConstNam
     const std::string name = RequestedPropertyName(factory, attributes, property);
     if (name.empty())
         return true;
-    using CWrapper = DataModel::TCaptureValueWrapper<Object, IConstParamInfo, CParamInfo, std::int32_t, std::int32_t,
-                                                     DataModel::DefaultGetValueConverter<std::int32_t, double, std::int32_t>>;
-    auto wrapper = std::make_unique<CWrapper>(&object, getter, setter, provider, nullptr);
+    auto wrapper = MakeWidgetParamWrapper(object, getter, setter, provider);
     const double current = (object.*getter)();
     CParamInfo& record = wrapper->GetInfoRecord();
     record.CopyFrom(CParamInfo(kParamInteger, name.c_str(), nullptr, nullptr, nullptr, 0.0, 2147483647.0, current));

@@ -133,9 +133,7 @@ bool ExposeLayoutParam(CSkinModelFactory& factory, const IConstNamedAttributes& 
     if (name.empty())
         return true;
     Object& object = target();
-    using CWrapper = DataModel::TCaptureValueWrapper<Object, DataModel::Objects::IConstParamInfo, DataModel::Objects::CParamInfo,
-                                                     T, T, DataModel::DefaultGetValueConverter<T, double, T>>;
-    auto wrapper = std::make_unique<CWrapper>(&object, getter, setter, provider, nullptr);
+    auto wrapper = MakeWidgetParamWrapper(object, getter, setter, provider);
     const double value = current != nullptr ? *current : static_cast<double>((object.*getter)());
     if (!ranged)
         return RegisterExposedParam(factory, attributes, std::move(wrapper), name, property, info.Make(), value, true);

@@ -5,6 +5,7 @@
 // the property and ".", and handed to the skin model (owned). Main thread (the thread that builds
 // the skin).
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -28,6 +29,30 @@ struct SExposedParamInfo {
     // The display name; null names the record after the whole object name.
     const char* displayName = nullptr;
 };
+
+// info with its range widened to hold value, so that the property can always give back what the
+// markup set (an offset beyond 1, a positions count of -1, a ratio above 1).
+[[nodiscard]] inline SExposedParamInfo HoldingValue(SExposedParamInfo info, double value)
+{
+    info.min = std::min(info.min, value);
+    info.max = std::max(info.max, value);
+    return info;
+}
+
+// The model parameter over getter and setter of object, read and written as a double, notified by
+// provider; a null capture makes the wrapper keep its own.
+template <class Object, class T>
+using TWidgetParamWrapper =
+    DataModel::TCaptureValueWrapper<Object, DataModel::Objects::IConstParamInfo, DataModel::Objects::CParamInfo, T, T,
+                                    DataModel::DefaultGetValueConverter<T, double, T>>;
+
+template <class Object, class T>
+[[nodiscard]] std::unique_ptr<TWidgetParamWrapper<Object, T>>
+MakeWidgetParamWrapper(Object& object, T (Object::*getter)() const, void (Object::*setter)(T), Core::IEventProvider* provider,
+                       Core::ICapture* capture = nullptr)
+{
+    return std::make_unique<TWidgetParamWrapper<Object, T>>(&object, getter, setter, provider, capture);
+}
 
 // "<id>.<property>", or empty when the element has no id or the name is not requested.
 [[nodiscard]] inline std::string RequestedPropertyName(CSkinModelFactory& factory,
@@ -83,11 +108,8 @@ bool ExposeWidgetParam(CSkinModelFactory& factory, const Containers::IConstNamed
         delete info.valueToText;
         return true;
     }
-    using CWrapper = DataModel::TCaptureValueWrapper<Object, DataModel::Objects::IConstParamInfo, DataModel::Objects::CParamInfo,
-                                                     T, T, DataModel::DefaultGetValueConverter<T, double, T>>;
-    auto wrapper = std::make_unique<CWrapper>(&object, getter, setter, provider, nullptr);
-    return RegisterExposedParam(factory, attributes, std::move(wrapper), name, property, info,
-                                static_cast<double>((object.*getter)()), metadata);
+    return RegisterExposedParam(factory, attributes, MakeWidgetParamWrapper(object, getter, setter, provider), name, property,
+                                info, static_cast<double>((object.*getter)()), metadata);
 }
 
 // A read-only property over getter of object.

@@ -33,8 +33,8 @@ std::uint32_t PolygonModeOf(std::int32_t style)
 
 C3DColorSurface::C3DColorSurface()
 {
-    m_scale.SetLow(m_low[0], m_low[1], m_low[2]);
-    m_scale.SetHigh(m_high[0], m_high[1], m_high[2]);
+    m_gradient.SetLowColor(m_low);
+    m_gradient.SetHighColor(m_high);
     m_viewer.GetChangedEvent().AddListenerRef(InvalidateCommand());
 }
 
@@ -45,21 +45,21 @@ C3DColorSurface::~C3DColorSurface()
 
 void C3DColorSurface::SetLowColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
 {
-    const std::array<std::uint8_t, 3> color{red, green, blue};
+    const Core::CColor color{red, green, blue};
     if (color == m_low)
         return;
     m_low = color;
-    m_scale.SetLow(red, green, blue);
+    m_gradient.SetLowColor(color);
     Invalidate();
 }
 
 void C3DColorSurface::SetHighColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
 {
-    const std::array<std::uint8_t, 3> color{red, green, blue};
+    const Core::CColor color{red, green, blue};
     if (color == m_high)
         return;
     m_high = color;
-    m_scale.SetHigh(red, green, blue);
+    m_gradient.SetHighColor(color);
     Invalidate();
 }
 
@@ -91,7 +91,7 @@ void C3DColorSurface::SampleColumn(const SGrid& grid, double x, std::vector<doub
     for (int k = 0; k < grid.ny; ++k) {
         const double v = m_viewer.GetZPositionAt(false, x, grid.y0 + k * grid.dy);
         values[static_cast<size_t>(k)] = v;
-        colors[static_cast<size_t>(k)] = m_scale.ColorAt(std::clamp(v, 0.0, 1.0));
+        colors[static_cast<size_t>(k)] = m_gradient.GetFractionsAt(v);
     }
 }
 

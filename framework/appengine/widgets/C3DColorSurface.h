@@ -6,7 +6,7 @@
 // that a skin's count never makes the row buffers grow beyond that. The previous column's values
 // and colours are kept between frames. The viewer's change redraws. Main thread.
 #include "framework/appengine/widgets/C3DObjectGL.h"
-#include "framework/appengine/widgets/C3DSurfaceColorScale.h"
+#include "framework/appengine/widgets/CColorGradient.h"
 #include "framework/datamodel/controls/CCurveViewer.h"
 
 #include <array>
@@ -46,10 +46,10 @@ private:
     void EmitVertex(double x, double y, double value, const std::array<double, 3>& color);
 
     Controls::CSurfaceViewer m_viewer;
-    std::array<std::uint8_t, 3> m_low{0, 0, 0};
-    std::array<std::uint8_t, 3> m_high{255, 255, 255};
+    Core::CColor m_low{0, 0, 0};
+    Core::CColor m_high{255, 255, 255};
     std::int32_t m_drawStyle = k3DDrawSolid;
-    C3DSurfaceColorScale m_scale;
+    CColorGradient m_gradient;
     std::vector<double> m_values;
     std::vector<std::array<double, 3>> m_colors;
     std::vector<double> m_nextValues;

@@ -36,7 +36,7 @@ void CCurveGraphics::Store(T& field, T value)
 
 void CCurveGraphics::SetColor(const Core::CColor& color)
 {
-    if (color.r == m_color.r && color.g == m_color.g && color.b == m_color.b)
+    if (color == m_color)
         return;
     m_color = color;
     InvalidateAll();

@@ -10,11 +10,6 @@ namespace Vesk::DataModel::GUIWidgets {
 
 namespace {
 
-bool SameColor(const Core::CColor& a, const Core::CColor& b)
-{
-    return a.r == b.r && a.g == b.g && a.b == b.b;
-}
-
 int CappedCells(double cells)
 {
     return CountOf(cells, CGUICurveOverTimeColorMapDrawer::kMaxCells);
@@ -40,7 +35,7 @@ bool CGUICurveOverTimeColorMapDrawer::SetOpacity(double opacity)
 
 void CGUICurveOverTimeColorMapDrawer::SetLowColor(const Core::CColor& color)
 {
-    if (SameColor(color, m_low))
+    if (color == m_low)
         return;
     m_low = color;
     m_gradient.SetLowColor(color);
@@ -49,7 +44,7 @@ void CGUICurveOverTimeColorMapDrawer::SetLowColor(const Core::CColor& color)
 
 void CGUICurveOverTimeColorMapDrawer::SetHighColor(const Core::CColor& color)
 {
-    if (SameColor(color, m_high))
+    if (color == m_high)
         return;
     m_high = color;
     m_gradient.SetHighColor(color);

@@ -13,11 +13,6 @@ namespace {
 // cairo's fast anti-alias mode.
 constexpr int kFastAntiAlias = 4;
 
-bool SameColor(const Core::CColor& a, const Core::CColor& b)
-{
-    return a.r == b.r && a.g == b.g && a.b == b.b;
-}
-
 } // namespace
 
 CGUISurfaceColorMapDrawer::CGUISurfaceColorMapDrawer(Controls::ISurfaceViewer& viewer) : m_viewer(viewer)
@@ -44,7 +39,7 @@ bool CGUISurfaceColorMapDrawer::SetOpacity(double opacity)
 
 void CGUISurfaceColorMapDrawer::SetLowColor(const Core::CColor& color)
 {
-    if (SameColor(color, m_low))
+    if (color == m_low)
         return;
     m_low = color;
     m_gradient.SetLowColor(color);
@@ -53,7 +48,7 @@ void CGUISurfaceColorMapDrawer::SetLowColor(const Core::CColor& color)
 
 void CGUISurfaceColorMapDrawer::SetHighColor(const Core::CColor& color)
 {
-    if (SameColor(color, m_high))
+    if (color == m_high)
         return;
     m_high = color;
     m_gradient.SetHighColor(color);

@@ -31,7 +31,7 @@ void CGridGraphics::Store(T& field, T value)
 
 void CGridGraphics::SetStyleColor(SStyle& style, const Core::CColor& color)
 {
-    if (style.color.r == color.r && style.color.g == color.g && style.color.b == color.b)
+    if (style.color == color)
         return;
     style.color = color;
     InvalidateAll();

@@ -1,5 +1,6 @@
 #include "framework/appengine/widgets/CParamKnobKeyboardControl.h"
 #include "framework/appengine/widgets/ActionKeys.h"
+#include "framework/appengine/widgets/ParamSteps.h"
 #include "framework/gui/events/VirtualKeys.h"
 
 namespace Vesk::DataModel::GUIWidgets {
@@ -36,16 +37,8 @@ bool CParamKnobKeyboardControl::AcceptsKey(const GUI::IKeyEvent& event)
 void CParamKnobKeyboardControl::Step(double n, bool page)
 {
     m_control.BeginCapture();
-    const double positions = m_control.GetVisiblePositionsCount();
-    double unit = 0.0;
-    if (positions > 1.0) {
-        unit = 1.0 / (positions - 1.0);
-    } else if (m_pixelRange != 0.0) {
-        const int ratio = m_control.GetFineRatio();
-        unit = (m_control.IsFineMode() && ratio > 0 ? 1.0 / ratio : 1.0) / m_pixelRange;
-    }
     const double factor = page ? m_control.GetPageStepFactor() : 1.0;
-    m_control.SetPosition(m_control.GetPosition() + n * unit * factor);
+    m_control.SetPosition(m_control.GetPosition() + StepDistance(m_control, m_pixelRange, n * factor));
 }
 
 void CParamKnobKeyboardControl::OnKeyDown(const GUI::IKeyEvent& event)

@@ -1,4 +1,5 @@
 #include "framework/appengine/widgets/CParamKnobMouseControl.h"
+#include "framework/appengine/widgets/ParamSteps.h"
 
 namespace Vesk::DataModel::GUIWidgets {
 
@@ -16,12 +17,6 @@ CParamKnobMouseControl::~CParamKnobMouseControl()
     m_wheel.Cancel();
     if (m_dragging)
         m_control.EndCapture();
-}
-
-double CParamKnobMouseControl::SpeedFactor() const
-{
-    const int ratio = m_control.GetFineRatio();
-    return m_control.IsFineMode() && ratio > 0 ? 1.0 / ratio : 1.0;
 }
 
 void CParamKnobMouseControl::ResetInOneCapture()
@@ -66,7 +61,7 @@ bool CParamKnobMouseControl::OnMouseDrag(const GUI::IMouseEvent& event)
     }
     const int delta = m_horizontal ? point.x - m_start.x : m_start.y - point.y;
     if (m_pixelRange != 0.0 && delta != 0)
-        m_control.SetPosition(m_startPosition + SpeedFactor() * delta / m_pixelRange);
+        m_control.SetPosition(m_startPosition + FineSpeedFactor(m_control) * delta / m_pixelRange);
     m_last = point;
     m_lastFine = m_control.IsFineMode();
     return true;
@@ -106,20 +101,7 @@ void CParamKnobMouseControl::OnRightButtonUp(const GUI::IMouseEvent& event)
 void CParamKnobMouseControl::OnMouseWheel(const GUI::IMouseWheelEvent& event)
 {
     CMouseTarget::OnMouseWheel(event);
-    m_control.SetFineMode(event.IsModifierDown(kShift));
-    const int steps = m_reverseWheel ? -event.GetDelta() : event.GetDelta();
-    const double positions = m_control.GetVisiblePositionsCount();
-    double increment = 0.0;
-    if (positions > 1.0)
-        increment = steps / (positions - 1.0);
-    else if (m_pixelRange != 0.0)
-        increment = SpeedFactor() * steps / m_pixelRange;
-    m_control.BeginCapture();
-    m_wheel.OnWheelStep();
-    m_control.SetPosition(m_control.GetPosition() + increment);
-    m_control.SetFineMode(false);
-    if (!m_wheel.IsPending())
-        m_control.EndCapture();
+    StepByWheel(m_control, m_wheel, event, m_reverseWheel, m_pixelRange);
 }
 
 } // namespace Vesk::DataModel::GUIWidgets

@@ -58,8 +58,6 @@ protected:
     void PressKnob(const GUI::IMouseEvent& event);
 
 private:
-    // 1, or 1 / fine ratio in fine mode.
-    [[nodiscard]] double SpeedFactor() const;
     void ResetInOneCapture();
 
     GUI::ILightWidget& m_widget;

@@ -1,6 +1,7 @@
 #include "framework/appengine/widgets/CScratchPadKeyboardControl.h"
 #include "framework/appengine/widgets/ActionKeys.h"
 #include "framework/appengine/widgets/CScratchPadMouseControl.h"
+#include "framework/appengine/widgets/ParamSteps.h"
 #include "framework/gui/events/VirtualKeys.h"
 
 namespace Vesk::DataModel::GUIWidgets {
@@ -38,15 +39,7 @@ bool CScratchPadKeyboardControl::AcceptsKey(const GUI::IKeyEvent& event)
 void CScratchPadKeyboardControl::Step(Controls::IParamControl& axis, double pixelRange, double n)
 {
     axis.BeginCapture();
-    const double positions = axis.GetVisiblePositionsCount();
-    double unit = 0.0;
-    if (positions > 1.0) {
-        unit = 1.0 / (positions - 1.0);
-    } else if (pixelRange != 0.0) {
-        const int ratio = axis.GetFineRatio();
-        unit = (axis.IsFineMode() && ratio > 0 ? 1.0 / ratio : 1.0) / pixelRange;
-    }
-    axis.SetPosition(axis.GetPosition() + n * unit);
+    axis.SetPosition(axis.GetPosition() + StepDistance(axis, pixelRange, n));
 }
 
 void CScratchPadKeyboardControl::SetFineModes(bool fine)

@@ -1,17 +1,7 @@
 #include "framework/appengine/widgets/CScratchPadMouseControl.h"
+#include "framework/appengine/widgets/ParamSteps.h"
 
 namespace Vesk::DataModel::GUIWidgets {
-
-namespace {
-
-// 1, or 1 / the fine ratio while the control is in fine mode.
-double FineFactor(const Controls::IParamControl& control)
-{
-    const int ratio = control.GetFineRatio();
-    return control.IsFineMode() && ratio > 0 ? 1.0 / ratio : 1.0;
-}
-
-} // namespace
 
 CScratchPadMouseControl::CScratchPadMouseControl(GUI::IMouseTarget* forward, GUI::ILightWidget& widget,
                                                  Controls::IParamControl& x, Controls::IParamControl& y,
@@ -156,21 +146,7 @@ void CScratchPadMouseControl::OnRightButtonUp(const GUI::IMouseEvent& event)
 void CScratchPadMouseControl::OnMouseWheel(const GUI::IMouseWheelEvent& event)
 {
     CMouseTarget::OnMouseWheel(event);
-    m_z.SetFineMode(event.IsModifierDown(kShift));
-    const int steps = m_reverseWheel ? -event.GetDelta() : event.GetDelta();
-    const double positions = m_z.GetVisiblePositionsCount();
-    double step = 0.0;
-    // A single position has no step; it moves like a continuous parameter (to no effect).
-    if (positions > 1.0)
-        step = steps / (positions - 1.0);
-    else if (m_zRange != 0.0)
-        step = FineFactor(m_z) * steps / m_zRange;
-    m_z.BeginCapture();
-    m_wheel.OnWheelStep();
-    m_z.SetPosition(m_z.GetPosition() + step);
-    m_z.SetFineMode(false);
-    if (!m_wheel.IsPending())
-        m_z.EndCapture();
+    StepByWheel(m_z, m_wheel, event, m_reverseWheel, m_zRange);
 }
 
 } // namespace Vesk::DataModel::GUIWidgets

@@ -33,7 +33,7 @@ void CTextControlGraphics::SetStateColor(int index, const Core::CColor& color)
     if (index < 0 || index >= PushableWidget::kStatesCount)
         return;
     const Core::CColor& stored = m_colors[static_cast<size_t>(index)];
-    if (stored.r == color.r && stored.g == color.g && stored.b == color.b)
+    if (stored == color)
         return;
     m_colors[static_cast<size_t>(index)] = color;
     ApplyStateColor();

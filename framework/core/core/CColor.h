@@ -21,6 +21,8 @@ public:
     void SetG(double value) { g = FromUnit(value); }
     void SetB(double value) { b = FromUnit(value); }
 
+    friend constexpr bool operator==(const CColor&, const CColor&) = default;
+
     static double ToUnit(std::uint8_t channel);
     // value * 255, clamped to 0..255 (not-a-number gives 0), rounded half up.
     static std::uint8_t FromUnit(double value);

@@ -17,6 +17,8 @@ public:
     // Any thread. A new registration handle owned by the caller; destroying it cancels the
     // registration.
     virtual Core::IDestroy* RegisterLoadHandler(CHandler& handler) = 0;
+    // Any thread. Whether the value is still loading (its handler not yet called).
+    [[nodiscard]] virtual bool IsLoadPending() const = 0;
     virtual ~IDelayLoadedPropertyValue() = default;
 };
 

@@ -22,11 +22,6 @@ Core::CColor Unpack(uint32_t packed)
                         static_cast<uint8_t>((packed >> 16) & 0xFF));
 }
 
-bool SameColor(Core::CColor a, Core::CColor b)
-{
-    return a.r == b.r && a.g == b.g && a.b == b.b;
-}
-
 } // namespace
 
 CTextEditBoxBase::CTextEditBoxBase(DataModel::TICaptureValue<const char*>& textValue)
@@ -151,7 +146,7 @@ void CTextEditBoxBase::SetBordered(bool bordered)
 
 void CTextEditBoxBase::SetTextColor(Core::CColor color)
 {
-    if (SameColor(color, m_textColor))
+    if (color == m_textColor)
         return;
     m_textColor = color;
     CWidget::InvalidateAll();
@@ -159,7 +154,7 @@ void CTextEditBoxBase::SetTextColor(Core::CColor color)
 
 void CTextEditBoxBase::SetBackgroundColor(Core::CColor color)
 {
-    if (SameColor(color, m_backgroundColor))
+    if (color == m_backgroundColor)
         return;
     m_backgroundColor = color;
     CWidget::InvalidateAll();

@@ -38,6 +38,7 @@ public:
         handler = &registered;
         return new CTicket(*this);
     }
+    bool IsLoadPending() const override { return handler != nullptr; }
     IDynamicPropertyValue* Clone() const override { return new CEmptyDynamicPropertyValue(); }
     CHandler* handler = nullptr;
     int tickets = 0;

@@ -62,6 +62,7 @@ public:
         std::mutex lock;
         CHandler* handler = nullptr;
         int registrations = 0;
+        bool completed = false;
 
         // Any thread: hands a finished value (owned by the handler from then on) to the handler
         // registered now, outside the lock (the handler may cancel its registration meanwhile);
@@ -72,6 +73,7 @@ public:
             {
                 std::lock_guard<std::mutex> const guard(lock);
                 registered = handler;
+                completed = true;
             }
             if (registered == nullptr) {
                 delete finished;
@@ -114,6 +116,11 @@ public:
         m_loading->handler = &handler;
         ++m_loading->registrations;
         return new CRegistration(m_loading, handler);
+    }
+    bool IsLoadPending() const override
+    {
+        std::lock_guard<std::mutex> const guard(m_loading->lock);
+        return !m_loading->completed;
     }
 
 private:

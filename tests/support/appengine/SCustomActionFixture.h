@@ -17,8 +17,9 @@
 
 namespace Vesk::AppEngine::Testing {
 
-struct SCustomActionFixture : SModelFixture {
-    ~SCustomActionFixture() { model.reset(); }
+template <class Invoker>
+struct TCustomActionFixture : TModelFixture<Invoker> {
+    ~TCustomActionFixture() { this->model.reset(); }
 
     static Containers::CNamedAttributes Attributes(std::initializer_list<std::pair<const char*, std::string>> pairs)
     {
@@ -32,7 +33,7 @@ struct SCustomActionFixture : SModelFixture {
     // as the skin model does.
     bool Connect(ICustomAction& action)
     {
-        Core::IMessageLog* previous = action.SetMessageLog(&log);
+        Core::IMessageLog* previous = action.SetMessageLog(&this->log);
         const bool result = action.Connect(link);
         (void)action.SetMessageLog(previous);
         return result;
@@ -42,7 +43,7 @@ struct SCustomActionFixture : SModelFixture {
     {
         auto* string = new DataModel::Objects::CCaptureString;
         string->SetValue(value);
-        (void)model->AddString(id, string, nullptr, 1);
+        (void)this->model->AddString(id, string, nullptr, 1);
         return *string;
     }
     DataModel::Objects::CCaptureParam& PublishParam(const char* id, double value, double min = -1000.0, double max = 1000.0)
@@ -51,21 +52,23 @@ struct SCustomActionFixture : SModelFixture {
         param->GetInfoRecord().SetMin(min);
         param->GetInfoRecord().SetMax(max);
         param->SetValue(value);
-        (void)model->AddParam(id, param, nullptr, 1);
+        (void)this->model->AddParam(id, param, nullptr, 1);
         return *param;
     }
 
     std::vector<std::string> Errors() const
     {
         std::vector<std::string> texts;
-        for (int32_t index = 0; index < log.CountMessages(); ++index) {
-            if (log.GetMessageType(index) == 0)
-                texts.emplace_back(log.GetMessageText(index));
+        for (int32_t index = 0; index < this->log.CountMessages(); ++index) {
+            if (this->log.GetMessageType(index) == 0)
+                texts.emplace_back(this->log.GetMessageText(index));
         }
         return texts;
     }
 
-    CLinkAppModel link{model->GetObjects(), *model};
+    CLinkAppModel link{this->model->GetObjects(), *this->model};
 };
+
+using SCustomActionFixture = TCustomActionFixture<TestSupport::CQueueInvoker>;
 
 } // namespace Vesk::AppEngine::Testing

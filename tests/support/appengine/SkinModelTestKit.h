@@ -1,5 +1,5 @@
 #pragma once
-// What the skin model's tests share: a model on a queue invoker with a memory log, the names of
+// What the skin model's tests share: a model on a thread invoker with a memory log, the names of
 // its main dictionary, and a parameter that counts its destructions.
 
 #include <memory>
@@ -30,9 +30,12 @@ private:
     int& m_destroyed;
 };
 
-struct SModelFixture {
+// Invoker: the model's thread invoker (a queue the test delivers by default; CPumpedInvoker for
+// tests whose other threads post to the test's own thread).
+template <class Invoker = TestSupport::CQueueInvoker>
+struct TModelFixture {
     TestSupport::CFakeTimerProvider timers;
-    TestSupport::CQueueInvoker invoker;
+    Invoker invoker;
     CoreUtilities::CMemMessageLog log;
     std::unique_ptr<CSkinModel> model = std::make_unique<CSkinModel>(&timers, &invoker, nullptr, &log);
 
@@ -51,5 +54,7 @@ struct SModelFixture {
         return object != nullptr ? object->GetMemberAs<T>() : nullptr;
     }
 };
+
+using SModelFixture = TModelFixture<>;
 
 } // namespace Vesk::AppEngine::Testing

@@ -16,6 +16,8 @@ public:
     bool Open(int width, int height, const char* title)
     {
         using namespace std::chrono_literals;
+        // The screen holds the whole window (a window larger than its screen cannot be read back whole).
+        m_server.SetScreenSize(width > 640 ? width : 640, height > 480 ? height : 480);
         if (!m_server.Start()) {
             m_failure = m_server.GetFailure();
             m_serverMissing = true;

@@ -130,6 +130,13 @@ void CFakeAudioProcessor::Process(const Audio::DSP::CProcessData& data) noexcept
         data.outputs->GetAt(o).SetSilent(false);
 }
 
+char* CFakePresetsManager::GetCurrentPresetName() const
+{
+    char* text = new char[1];
+    text[0] = '\0';
+    return text;
+}
+
 char* CFakePresetsManager::GetCurrentPresetPath() const
 {
     char* text = new char[currentPath.size() + 1];
@@ -142,6 +149,7 @@ bool CFakePresetsManager::LoadPresetFile(const char* path, const char* applicati
     if (path == nullptr)
         return false;
     currentPath = path;
+    ++loads;
     lastContext = applicativeContext != nullptr ? applicativeContext : "Preset";
     presetEvents.Notify();
     return true;

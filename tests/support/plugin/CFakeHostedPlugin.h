@@ -5,6 +5,7 @@
 //   settable channels, latency and tail; bypass with bypass events; parameters whose gestures
 //   may be driven from any thread; it records what it last saw.
 // - CFakePresetsManager: a current preset path and a preset-change event.
+// - CFakeStateCapture: state gestures that reach their listeners one by one, nested or not.
 // - CFakeAudioPlugin: the plug-in around them, with a state (gain, offset, parameters) and a
 //   state lock; it counts its live instances, so leak and sharing tests can see deletions.
 // - CFakeSlotValue: a minimal slot value that answers the plug-in, an IO map and options.
@@ -24,7 +25,11 @@
 #include "audio/plugin/IAudioPlugin.h"
 #include "audio/plugin/IAudioProcessingOptions.h"
 #include "audio/plugin/IAudioProcessor.h"
+#include "audio/plugin/presets/CPresetsVector.h"
+#include "audio/plugin/presets/IPresetsManager.h"
 #include "audio/pluginhost/common/HostedPluginSlot.h"
+#include "framework/core/containers/Folder.h"
+#include "framework/core/core/ICapture.h"
 #include "framework/core/system/CCriticalSection.h"
 #include "framework/core/system/CMTEventProvider.h"
 #include "framework/datamodel/objects/IDynamicPropertyValue.h"
@@ -51,7 +56,8 @@ public:
     void Stop() override { ++stops; }
     void SetBypass(bool bypass) override;
     bool IsBypassed() const override { return bypassed; }
-    Core::IEventProvider* GetBypassEvents() override { return &bypassEvents; }
+    // Null while offersBypassEvents is off.
+    Core::IEventProvider* GetBypassEvents() override { return offersBypassEvents ? &bypassEvents : nullptr; }
     void SetParamValue(int32_t index, double value) override;
 
     int32_t GetParamsCount() const { return static_cast<int32_t>(m_params.size()); }
@@ -67,6 +73,7 @@ public:
     float gain = 1.0f;
     float offset = 0.0f;
     bool bypassed = false;
+    bool offersBypassEvents = true;
     int starts = 0;
     int stops = 0;
     int resets = 0;
@@ -95,16 +102,63 @@ private:
     int32_t m_lineLength = 0;
 };
 
-class CFakePresetsManager {
+class CFakePresetsManager : public Audio::Plugin::IPresetsManager {
 public:
+    const Containers::IVector<Audio::Plugin::IPreset>& GetPresets() const override { return m_none; }
+    Containers::IVector<Audio::Plugin::IPreset>& GetPresets() override { return m_none; }
+    const Containers::IFolder<int>& GetFactoryPresetsTree() const override { return m_tree; }
+    const Containers::IVector<Audio::Plugin::IPreset>& GetUserPresets() const override { return m_none; }
+    Containers::IVector<Audio::Plugin::IPreset>& GetUserPresets() override { return m_none; }
+    const Containers::IFolder<int>& GetUserPresetsTree() const override { return m_tree; }
+    void RescanPresets() override {}
+    char* GetCurrentPresetName() const override;
     // A new[] copy of the current preset path, "" when none; the caller deletes it.
-    char* GetCurrentPresetPath() const;
+    char* GetCurrentPresetPath() const override;
+    int GetCurrentPresetIndex() const override { return -1; }
+    void LoadPreviousPreset() override {}
+    void LoadNextPreset() override {}
+    Core::IEventProvider& GetPresetChangedEvents() override { return presetEvents; }
+    // Records the path (no event).
+    void SetCurrentPresetPath(const char* path) override { currentPath = path != nullptr ? path : ""; }
+    bool SavePresetFile(const char*, const char*) override { return false; }
     // Records the path and context and notifies presetEvents; false for a null path.
-    bool LoadPresetFile(const char* path, const char* applicativeContext);
+    bool LoadPresetFile(const char* path, const char* applicativeContext) override;
+    bool SaveUserDefault() override { return false; }
+    bool LoadInitPreset() override { return false; }
+    void ClearUserDefault() override {}
 
     std::string currentPath;
     std::string lastContext;
+    int loads = 0;
     System::CMTEventProvider presetEvents;
+
+private:
+    Audio::Plugin::CPresetsVector m_none;
+    Containers::Folder<int, int> m_tree{"Presets"};
+};
+
+// A capture that notifies its begin and end events on every call, on the calling thread, so that
+// nested gestures reach the listeners one by one.
+class CFakeStateCapture : public Core::ICapture {
+public:
+    Core::IEventProvider& GetBeginCaptureEventProvider() const override { return m_begin; }
+    Core::IEventProvider& GetEndCaptureEventProvider() const override { return m_end; }
+    bool IsCapturing() const override { return m_depth.load() > 0; }
+    void BeginCapture() override
+    {
+        ++m_depth;
+        m_begin.Notify();
+    }
+    void EndCapture() override
+    {
+        --m_depth;
+        m_end.Notify();
+    }
+
+private:
+    mutable System::CMTEventProvider m_begin;
+    mutable System::CMTEventProvider m_end;
+    std::atomic<int32_t> m_depth{0};
 };
 
 class CFakeAudioPlugin : public Audio::Plugin::IAudioPlugin {
@@ -116,6 +170,10 @@ public:
     const char* GetFormatName() const override { return "Fake"; }
     Audio::Plugin::IAudioProcessor* GetProcessor() override { return &processor; }
     Core::ILock* GetStateLock() override { return &stateLock; }
+    Audio::Plugin::IPresetsManager* GetPresetsManager() override { return offersPresets ? &presets : nullptr; }
+    // Offered only while offersStateEvents is set.
+    Core::IEventProvider* GetStateChangedEventProvider() override { return offersStateEvents ? &stateChanged : nullptr; }
+    Core::ICapture* GetStateCapture() override { return offersStateEvents ? &stateCapture : nullptr; }
     // The state: "gain", "offset" and "param" + index for every parameter.
     bool Serialize(Serialization::IWriteDataStream& stream) const override;
     // Reads what the state holds; false (and nothing changed) when "gain" is missing.
@@ -130,6 +188,10 @@ public:
     CFakeAudioProcessor processor;
     Audio::DSP::CFilterProductInfo info;
     CFakePresetsManager presets;
+    bool offersPresets = true;
+    System::CMTEventProvider stateChanged;
+    CFakeStateCapture stateCapture;
+    bool offersStateEvents = true;
     System::CCriticalSection stateLock;
 
 private:

@@ -331,6 +331,20 @@ TEST_F(SkinGUIEditor, ASkinThatRefersToNothingOfTheEditorGetsNothing)
         EXPECT_EQ(m_editor.GetSkinWidget().GetSkinUI().GetModel().GetObjects().Find(id), nullptr) << id;
 }
 
+// The constants are defines of both passes: the model pre-parse and the build that names the objects.
+TEST_F(SkinGUIEditor, TheBuildOfASkinSeesThePluginConstants)
+{
+    m_folder.WriteFile("Skins/constants.xml", R"(<SKIN><VARIABLE id="n" formula="$PLUGIN_INPUT_PARAMS_COUNT$+1"/>
+        <MODEL><PARAM id="probe" max="1000" default="$n$" persistent="true"/></MODEL></SKIN>)");
+    m_settings->SetSkinFile(Skin("constants.xml").c_str());
+    Connect();
+    ASSERT_TRUE(m_editor.Open(&m_content));
+    EXPECT_TRUE(m_boxes.GetBoxes().empty()) << m_boxes.GetBoxes()[0].informativeText;
+    EXPECT_EQ(m_editor.GetLoadedSkinFile(), Skin("constants.xml"));
+    ASSERT_NE(Param("probe"), nullptr);
+    EXPECT_DOUBLE_EQ(Param("probe")->GetValue(), 1.0);
+}
+
 TEST_F(SkinGUIEditor, ARelativePresetPathBecomesTheFullPathInTheUserFolderAndEnablesRevert)
 {
     CFakePresets& presets = m_presets;

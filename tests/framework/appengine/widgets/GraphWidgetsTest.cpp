@@ -448,4 +448,10 @@ TEST(ColorGradient, TheHueIsInterpolatedNotTheComponents)
     const Core::CColor low = gradient.GetColorAt(kNaN);
     EXPECT_EQ(low.b, 255);
     EXPECT_EQ(low.r, 0);
+    // The fractions of the 3D surface come from the unrounded components, not from the bytes.
+    const Widgets::CColorGradient::Fractions fractions = gradient.GetFractionsAt(0.5);
+    EXPECT_DOUBLE_EQ(fractions[0], 0.5);
+    EXPECT_DOUBLE_EQ(fractions[1], 1.0);
+    EXPECT_DOUBLE_EQ(fractions[2], 0.5);
+    EXPECT_EQ(gradient.GetFractionsAt(kNaN), (Widgets::CColorGradient::Fractions{0.0, 0.0, 1.0}));
 }

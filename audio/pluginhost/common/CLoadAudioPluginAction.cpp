@@ -1,0 +1,365 @@
+#include "audio/pluginhost/common/CLoadAudioPluginAction.h"
+
+#include <cctype>
+#include <climits>
+
+#include "audio/pluginhost/common/CSharedDirectoryMenuBuilders.h"
+#include "audio/pluginhost/common/IAudioPluginPropertyValue.h"
+#include "audio/pluginhost/common/IPluginEditorControl.h"
+#include "audio/pluginhost/common/IPluginScanSupport.h"
+#include "framework/appengine/actions/ActionAttributes.h"
+#include "framework/appengine/actions/CLaunchObjectSaveDialogAction.h"
+#include "framework/appengine/actions/CLoadObjectAction.h"
+#include "framework/appengine/actions/CObjectDataProvider.h"
+#include "framework/appengine/actions/CObjectDataReceiver.h"
+#include "framework/core/containers/CNamedAttributes.h"
+#include "framework/core/containers/NamedAttributeReaders.h"
+#include "framework/core/system/CRootPathList.h"
+#include "framework/core/system/IThreadInvoker.h"
+#include "framework/core/system/ITimerProvider.h"
+#include "framework/datamodel/objects/CCaptureString.h"
+#include "framework/datamodel/objects/CCustomPropertyDelayLoadHandler.h"
+
+namespace Vesk::Audio::PluginHost {
+
+using AppEngine::ActionAttributes::ReadText;
+using AppEngine::ActionAttributes::SplitList;
+
+namespace {
+
+// Every token of a ';'-list, empty ones included; none for an absent or empty attribute.
+std::vector<std::string> ReadList(const Containers::IConstNamedAttributes& attributes, const char* name)
+{
+    const std::string text = ReadText(attributes, name);
+    return text.empty() ? std::vector<std::string>() : SplitList(text, ';');
+}
+
+// The attribute's text, or the fallback when it is absent or empty.
+std::string ReadIdOr(const Containers::IConstNamedAttributes& attributes, const char* name, const char* fallback)
+{
+    const std::string text = ReadText(attributes, name);
+    return text.empty() ? std::string(fallback) : text;
+}
+
+// On unless the attribute is "false" or "0".
+bool ReadFlag(const Containers::IConstNamedAttributes& attributes, const char* name)
+{
+    return !Containers::IsAttributeFalse(attributes, name);
+}
+
+} // namespace
+
+CLoadAudioPluginAction::SConfig CLoadAudioPluginAction::SConfig::Read(const Containers::IConstNamedAttributes& attributes)
+{
+    SConfig config;
+    config.pluginPropertyId = ReadText(attributes, "plugin_property_id");
+    config.sampleRateParamId = ReadIdOr(attributes, "sample_rate_param_id", "dsp.sample_rate");
+    config.maxBlockSizeParamId = ReadIdOr(attributes, "max_block_size_param_id", "dsp.max_block_size");
+    config.mappingIndex = Containers::GetAttributeInt(attributes, "plugin_param_mapping_index", -1);
+    config.nameStringId = ReadText(attributes, "plugin_name_string_id");
+    config.customNameStringId = ReadText(attributes, "plugin_custom_name_string_id");
+    config.errorParamId = ReadText(attributes, "plugin_error_param_id");
+    config.bypassParamId = ReadText(attributes, "plugin_bypass_param_id");
+    config.showEditorParamId = ReadText(attributes, "plugin_show_editor_param_id");
+    config.editorHPositionParamId = ReadText(attributes, "plugin_editor_h_position_param_id");
+    config.editorVPositionParamId = ReadText(attributes, "plugin_editor_v_position_param_id");
+    config.loadedParamId = ReadText(attributes, "plugin_loaded_param_id");
+    config.trackUndoParamId = ReadText(attributes, "track_plugin_undo_param_id");
+    config.trackUndo = ReadFlag(attributes, "track_plugin_undo");
+    config.colorId = ReadText(attributes, "plugin_color_id");
+    config.alwaysOnTopParamId = ReadText(attributes, "always_on_top_param_id");
+    config.vstPathStringId = ReadText(attributes, "vst_path_string_id");
+    config.messageStringId = ReadText(attributes, "message_string_id");
+    config.mappingPropertyId = ReadText(attributes, "param_mapping_property_id");
+    config.midiRoutingPropertyId = ReadText(attributes, "midi_routing_property_id");
+    config.displayPrefix = ReadText(attributes, "display_prefix");
+    config.genericEditorSkinPath = ReadText(attributes, "generic_editor_skin_path");
+    config.enableCopyPaste = ReadFlag(attributes, "enable_copy_paste");
+    config.copyPasteExtraObjectId = ReadText(attributes, "copy_paste_extra_object_id");
+    config.extraMenuActionIds = ReadList(attributes, "extra_menu_actions_ids");
+    config.extraMenuCheckedParamIds = ReadList(attributes, "extra_menu_checked_params_ids");
+    config.scannerOutputPath = ReadText(attributes, "scanner_output_path");
+    if (const char* text = attributes.GetValue("no_plugin_string"))
+        config.noPluginText = text;
+    config.mappingParamIds = ReadList(attributes, "mapping_parameters_ids");
+    config.mappingNameStringIds = ReadList(attributes, "mapping_parameters_names_strings_ids");
+    config.mappingEnabledParamIds = ReadList(attributes, "mapping_enabled_param_ids");
+    config.midiInputPorts = ReadList(attributes, "midi_input_ports");
+    config.midiOutputPorts = ReadList(attributes, "midi_output_ports");
+    config.loadSaveObjectId = ReadText(attributes, "load_save_object_id");
+    return config;
+}
+
+int32_t CLoadAudioPluginAction::IndexFromPropertyId(const std::string& propertyId)
+{
+    std::string rest = propertyId;
+    const std::string prefix = kInputPropertyPrefix;
+    for (std::string::size_type at = rest.find(prefix); at != std::string::npos; at = rest.find(prefix))
+        rest.erase(at, prefix.size());
+    int64_t index = 0;
+    std::string::size_type digits = 0;
+    while (digits < rest.size() && std::isdigit(static_cast<unsigned char>(rest[digits])) != 0) {
+        index = index * 10 + (rest[digits] - '0');
+        if (index > INT32_MAX)
+            return -1;
+        ++digits;
+    }
+    return digits > 0 ? static_cast<int32_t>(index) : -1;
+}
+
+CLoadAudioPluginAction::CLoadAudioPluginAction(Core::ICapture* undoCapture, Core::ICommand* stateChanged,
+                                               IPluginScanSupport* scanSupport, SConfig config)
+    : m_undoCapture(undoCapture), m_stateChanged(stateChanged), m_scanSupport(scanSupport), m_config(std::move(config)),
+      m_mappingIndex(m_config.mappingIndex)
+{
+}
+
+CLoadAudioPluginAction::~CLoadAudioPluginAction()
+{
+    m_saveDialog.reset();
+    if (m_fileMenu != nullptr)
+        CSharedDirectoryMenuBuilders::Release(m_fileMenuKey);
+    m_fileMenu = nullptr;
+    m_loadObject.reset();
+}
+
+void CLoadAudioPluginAction::CreateLoadSave(const Containers::IConstNamedAttributes& attributes, Core::IMessageLog* log)
+{
+    Containers::CNamedAttributes collected;
+    Containers::CopyAttributesWithPrefix(attributes, collected, "load_save_");
+    AppEngine::GUIActions::CLaunchObjectSaveDialogActionFactory saveFactory;
+    saveFactory.SetMessageLog(log);
+    m_saveDialog.reset(saveFactory.CreateAction(collected));
+    AppEngine::GUIActions::CLoadObjectActionFactory loadFactory;
+    loadFactory.SetMessageLog(log);
+    m_loadObject.reset(loadFactory.CreateAction(collected));
+    if (m_fileMenu == nullptr)
+        m_fileMenu = &CSharedDirectoryMenuBuilders::Acquire(collected, m_fileMenuKey);
+    m_currentFile = std::make_unique<DataModel::Objects::CCaptureString>();
+}
+
+Core::IMessageLog* CLoadAudioPluginAction::SetMessageLog(Core::IMessageLog* log)
+{
+    Core::IMessageLog* previous = CBaseCustomAction::SetMessageLog(log);
+    for (AppEngine::ICustomAction* action : {m_saveDialog.get(), m_loadObject.get()}) {
+        if (action != nullptr)
+            (void)action->SetMessageLog(log);
+    }
+    return previous;
+}
+
+bool CLoadAudioPluginAction::ConnectLoadSave(AppEngine::IAppModelConnect& model)
+{
+    bool connected = true;
+    for (AppEngine::ICustomAction* action : {m_saveDialog.get(), m_loadObject.get()}) {
+        if (action != nullptr)
+            connected = action->Connect(model) && connected;
+    }
+    return connected;
+}
+
+void CLoadAudioPluginAction::SetEditorControl(std::unique_ptr<IPluginEditorControl> control)
+{
+    m_editor = std::move(control);
+}
+
+template <class I>
+I* CLoadAudioPluginAction::Find(AppEngine::IAppModelConnect& model, const std::string& id)
+{
+    I* out = nullptr;
+    (void)ConnectId<I>(model, id, "object", out);
+    return out;
+}
+
+template <class I>
+void CLoadAudioPluginAction::FindList(AppEngine::IAppModelConnect& model, const std::vector<std::string>& ids,
+                                      std::vector<I*>& out)
+{
+    out.assign(ids.size(), nullptr);
+    for (std::size_t k = 0; k < ids.size(); ++k)
+        out[k] = Find<I>(model, ids[k]);
+}
+
+bool CLoadAudioPluginAction::Connect(AppEngine::IAppModelConnect& model)
+{
+    Disconnect();
+    m_invoker = model.GetThreadInvoker();
+    m_timers = model.GetTimerProvider();
+    const bool found = LookUpFixedObjects(model);
+    LookUpConfiguredObjects(model);
+    ObserveBoundObjects();
+    const bool subActions = ConnectLoadSave(model);
+    BindExtraData(model);
+    LookUpExtraMenuActions(model);
+    ConnectScanAction(model);
+    return found && subActions;
+}
+
+bool CLoadAudioPluginAction::LookUpFixedObjects(AppEngine::IAppModelConnect& model)
+{
+    const std::string& slotId = m_config.pluginPropertyId;
+    m_bound.slotWritable = AppEngine::FindQuietly<DataModel::ICaptureCustomProperty>(model, slotId.c_str());
+    m_bound.slot = Find<DataModel::IConstCaptureCustomProperty>(model, slotId);
+    if (m_bound.slotWritable != nullptr) {
+        m_delayHandler = std::make_unique<DataModel::Objects::CCustomPropertyDelayLoadHandler>(*m_bound.slotWritable, m_invoker);
+        m_delayHandler->GetLoadedEventProvider().AddListenerRef(m_onDelayedValue);
+    }
+    m_mappingIndex = m_config.mappingIndex != -1 ? m_config.mappingIndex : IndexFromPropertyId(slotId);
+
+    m_bound.sampleRate = Find<DataModel::IConstCaptureParam>(model, m_config.sampleRateParamId);
+    m_bound.maxBlockSize = Find<DataModel::IConstCaptureParam>(model, m_config.maxBlockSizeParamId);
+    const char* const counts[4] = {"dsp.connected_inputs_count", "dsp.connected_outputs_count", "dsp.input_busses_count",
+                                   "dsp.output_busses_count"};
+    for (int i = 0; i < 4; ++i)
+        m_bound.counts[i] = Find<DataModel::IConstCaptureParam>(model, counts[i]);
+    m_bound.alive = Find<DataModel::IConstCaptureParam>(model, "alive");
+    m_bound.hostWidget = Find<Runtime::IDynamicObject>(model, "veskUI.widget");
+    m_bound.global = AppEngine::FindQuietly<Runtime::IDynamicObject>(model, "global");
+    m_bound.zoom = AppEngine::FindQuietly<DataModel::IConstCaptureParam>(model, "gui.actual_zoom");
+    return m_bound.slot != nullptr && m_bound.sampleRate != nullptr && m_bound.alive != nullptr;
+}
+
+void CLoadAudioPluginAction::LookUpConfiguredObjects(AppEngine::IAppModelConnect& model)
+{
+    const SConfig& c = m_config;
+    m_bound.name = Find<DataModel::ICaptureString>(model, c.nameStringId);
+    m_bound.customName = Find<DataModel::ICaptureString>(model, c.customNameStringId);
+    m_bound.error = Find<DataModel::ICaptureParam>(model, c.errorParamId);
+    m_bound.bypass = Find<DataModel::ICaptureParam>(model, c.bypassParamId);
+    m_bound.showEditor = Find<DataModel::ICaptureParam>(model, c.showEditorParamId);
+    m_bound.editorX = Find<DataModel::ICaptureParam>(model, c.editorHPositionParamId);
+    m_bound.editorY = Find<DataModel::ICaptureParam>(model, c.editorVPositionParamId);
+    m_bound.loaded = Find<DataModel::ICaptureParam>(model, c.loadedParamId);
+    if (c.trackUndo)
+        m_bound.trackUndo = Find<DataModel::ICaptureParam>(model, c.trackUndoParamId);
+    if (!c.colorId.empty()) {
+        const char* const components[3] = {".r", ".g", ".b"};
+        for (int i = 0; i < 3; ++i)
+            m_bound.color[i] = Find<DataModel::ICaptureParam>(model, c.colorId + components[i]);
+    }
+    m_bound.alwaysOnTop = Find<DataModel::IConstCaptureParam>(model, c.alwaysOnTopParamId);
+    m_bound.vstPath = Find<DataModel::ICaptureString>(model, c.vstPathStringId);
+    m_bound.message = Find<DataModel::ICaptureString>(model, c.messageStringId);
+    m_bound.mapping = Find<DataModel::ICaptureCustomProperty>(model, c.mappingPropertyId);
+    m_bound.midiRouting = Find<DataModel::ICaptureCustomProperty>(model, c.midiRoutingPropertyId);
+    FindList(model, c.mappingParamIds, m_mappingParams);
+    FindList(model, c.mappingNameStringIds, m_mappingNames);
+    FindList(model, c.mappingEnabledParamIds, m_mappingEnabled);
+}
+
+void CLoadAudioPluginAction::ObserveBoundObjects()
+{
+    if (m_bound.slot != nullptr) {
+        m_bound.slot->GetValueChangedEventProvider().AddListenerRef(m_onPluginChanged);
+        OnPluginChanged();
+    }
+    if (m_bound.customName != nullptr) {
+        m_bound.customName->GetValueChangedEventProvider().AddListenerRef(m_onNameChanged);
+        OnNameChanged();
+    }
+    if (m_bound.trackUndo != nullptr)
+        m_bound.trackUndo->GetValueChangedEventProvider().AddListenerRef(m_onUndoTrackingChanged);
+    if (m_bound.bypass != nullptr)
+        m_bound.bypass->GetValueChangedEventProvider().AddListenerRef(m_onBypassParamChanged);
+}
+
+void CLoadAudioPluginAction::BindExtraData(AppEngine::IAppModelConnect& model)
+{
+    if (m_config.copyPasteExtraObjectId.empty())
+        return;
+    Runtime::IDynamicObject* object = model.GetObject(m_config.copyPasteExtraObjectId.c_str());
+    if (object == nullptr)
+        return;
+    m_extraProvider = std::make_unique<AppEngine::CObjectDataProvider>(kExtraDataName, "");
+    m_extraProvider->SetObject(object);
+    m_extraReceiver = std::make_unique<AppEngine::GUIActions::CObjectDataReceiver>(kExtraDataName, "");
+    m_extraReceiver->SetObject(object);
+}
+
+void CLoadAudioPluginAction::LookUpExtraMenuActions(AppEngine::IAppModelConnect& model)
+{
+    const std::vector<std::string>& actions = m_config.extraMenuActionIds;
+    const std::vector<std::string>& checks = m_config.extraMenuCheckedParamIds;
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        DataModel::Objects::IConstAction* action = nullptr;
+        DataModel::IConstCaptureParam* check = nullptr;
+        if (!actions[i].empty()) {
+            action = Find<DataModel::Objects::IConstAction>(model, actions[i]);
+            if (i < checks.size())
+                check = Find<DataModel::IConstCaptureParam>(model, checks[i]);
+        }
+        m_extraActions.push_back(action);
+        m_extraChecks.push_back(check);
+    }
+}
+
+// A scan writes its lists and descriptions into the folder the skin names: skins are outside
+// content, so that folder must lie inside the product's data folders.
+void CLoadAudioPluginAction::ConnectScanAction(AppEngine::IAppModelConnect& model)
+{
+    const std::string& folder = m_config.scannerOutputPath;
+    if (folder.empty() || m_scanSupport == nullptr)
+        return;
+    if (m_scanAction == nullptr) {
+        System::CRootPathList roots;
+        m_scanSupport->GetScanOutputRoots(roots);
+        if (!AppEngine::ActionAttributes::IsInsideRoots(roots, folder)) {
+            LogError((folder + ": Scan output folder refused (outside the data folders).").c_str());
+            return;
+        }
+        m_scanAction.reset(m_scanSupport->CreateScanAction(folder.c_str()));
+        if (m_scanAction == nullptr)
+            return;
+        (void)m_scanAction->SetMessageLog(GetMessageLog());
+    }
+    (void)m_scanAction->Connect(model);
+}
+
+void CLoadAudioPluginAction::StopObserving()
+{
+    if (m_bound.slot != nullptr)
+        m_bound.slot->GetValueChangedEventProvider().RemoveListenerRef(m_onPluginChanged);
+    if (m_bound.customName != nullptr)
+        m_bound.customName->GetValueChangedEventProvider().RemoveListenerRef(m_onNameChanged);
+    if (m_bound.trackUndo != nullptr)
+        m_bound.trackUndo->GetValueChangedEventProvider().RemoveListenerRef(m_onUndoTrackingChanged);
+    if (m_bound.bypass != nullptr)
+        m_bound.bypass->GetValueChangedEventProvider().RemoveListenerRef(m_onBypassParamChanged);
+}
+
+void CLoadAudioPluginAction::Disconnect()
+{
+    if (m_scanAction != nullptr)
+        m_scanAction->Disconnect();
+    for (AppEngine::ICustomAction* action : {m_saveDialog.get(), m_loadObject.get()}) {
+        if (action != nullptr)
+            action->Disconnect();
+    }
+    m_extraProvider.reset();
+    m_extraReceiver.reset();
+    StopObserving();
+    if (m_delayHandler != nullptr) {
+        m_delayHandler->GetLoadedEventProvider().RemoveListenerRef(m_onDelayedValue);
+        m_delayHandler.reset();
+    }
+    m_bound = SBound();
+    if (m_editor != nullptr && m_editor->HasWindow())
+        m_editor->DeleteWindow();
+    ReleasePlugin();
+    // The plug-in's listeners are gone: nothing posts any more, and what was posted stays inert.
+    m_posts.Revoke();
+    m_invoker = nullptr;
+    m_mappingParams.clear();
+    m_mappingNames.clear();
+    m_mappingEnabled.clear();
+    m_extraActions.clear();
+    m_extraChecks.clear();
+    m_timers = nullptr;
+}
+
+Plugin::IAudioPlugin* CLoadAudioPluginAction::GetHeldPlugin() const
+{
+    return m_holder != nullptr ? m_holder->Get() : nullptr;
+}
+
+} // namespace Vesk::Audio::PluginHost

@@ -1,0 +1,287 @@
+#pragma once
+// The skin action that drives one effect slot: bound by identifier to the slot's custom property
+// and to the model objects that show the slot's state, it keeps them in step with the slot's
+// hosted plug-in (name, missing, loaded, bypass) and tells the host GUI when the plug-in's own
+// state changed, so that the change becomes an undo step.
+// Threads: everything on the model's (GUI) thread, except the plug-in listeners of the undo and
+// bypass tracking, which run on whatever thread the plug-in notifies from: they only touch atomic
+// counters and post to the GUI thread invoker, through a guard that Disconnect revokes, so a
+// command posted before a skin reload never reaches a destroyed action.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/pluginhost/common/CPostGuard.h"
+#include "framework/appengine/actions/CBaseCustomAction.h"
+#include "framework/core/core/ICapture.h"
+#include "framework/core/core/IRefCountItem.h"
+#include "framework/core/events/TCommand.h"
+#include "framework/datamodel/CaptureObjectTypeInfo.h"
+#include "framework/datamodel/objects/IAction.h"
+
+namespace Vesk::Containers {
+class IConstNamedAttributes;
+}
+namespace Vesk::AppEngine {
+class CDirectoryMenuBuilder;
+class CObjectDataProvider;
+namespace GUIActions {
+class CObjectDataReceiver;
+}
+} // namespace Vesk::AppEngine
+namespace Vesk::DataModel::Objects {
+class CCaptureString;
+class CCustomPropertyDelayLoadHandler;
+} // namespace Vesk::DataModel::Objects
+namespace Vesk::System {
+class IThreadInvoker;
+class ITimerProvider;
+} // namespace Vesk::System
+namespace Vesk::Audio::Plugin {
+class IAudioPlugin;
+}
+
+namespace Vesk::Audio::PluginHost {
+
+class IAudioPluginPropertyValue;
+class IPluginEditorControl;
+class IPluginScanSupport;
+
+class CLoadAudioPluginAction : public AppEngine::CBaseCustomAction {
+public:
+    static constexpr const char* kDefaultNoPluginText = "No Plug-in";
+    static constexpr const char* kLoadingText = "Loading...";
+    static constexpr const char* kMissingText = "Plug-In Missing!";
+    static constexpr const char* kInputPropertyPrefix = "dsp.input_property";
+    static constexpr const char* kExtraDataName = "AudioPluginExtraData";
+    static constexpr int kTimerPeriodMs = 100;
+    // A position parameter at this value means "no position": the window is centred.
+    static constexpr double kNoPosition = 9999999.0;
+
+    // What the element's attributes configure (Read gives the defaults for absent attributes).
+    struct SConfig {
+        std::string pluginPropertyId;
+        std::string sampleRateParamId = "dsp.sample_rate";
+        std::string maxBlockSizeParamId = "dsp.max_block_size";
+        int32_t mappingIndex = -1;
+        std::string nameStringId;
+        std::string customNameStringId;
+        std::string errorParamId;
+        std::string bypassParamId;
+        std::string showEditorParamId;
+        std::string editorHPositionParamId;
+        std::string editorVPositionParamId;
+        std::string loadedParamId;
+        std::string trackUndoParamId;
+        bool trackUndo = true;
+        std::string colorId;
+        std::string alwaysOnTopParamId;
+        std::string vstPathStringId;
+        std::string messageStringId;
+        std::string mappingPropertyId;
+        std::string midiRoutingPropertyId;
+        std::string displayPrefix;
+        std::string genericEditorSkinPath;
+        bool enableCopyPaste = true;
+        std::string copyPasteExtraObjectId;
+        std::vector<std::string> extraMenuActionIds;
+        std::vector<std::string> extraMenuCheckedParamIds;
+        std::string scannerOutputPath;
+        std::string noPluginText = kDefaultNoPluginText;
+        std::vector<std::string> mappingParamIds;
+        std::vector<std::string> mappingNameStringIds;
+        std::vector<std::string> mappingEnabledParamIds;
+        std::vector<std::string> midiInputPorts;
+        std::vector<std::string> midiOutputPorts;
+        std::string loadSaveObjectId;
+
+        [[nodiscard]] static SConfig Read(const Containers::IConstNamedAttributes& attributes);
+    };
+
+    // The mapping index a slot property named "dsp.input_property" + digits gives: every
+    // occurrence of the prefix removed, the leading base-10 digits of the rest ("7abc" gives 7);
+    // -1 when there are none.
+    [[nodiscard]] static int32_t IndexFromPropertyId(const std::string& propertyId);
+
+    // None of the pointers is owned; each may be null. The undo capture brackets the changes the
+    // action makes on its own; the state-changed command records the plug-in's own changes.
+    CLoadAudioPluginAction(Core::ICapture* undoCapture, Core::ICommand* stateChanged, IPluginScanSupport* scanSupport,
+                           SConfig config);
+    // Does not disconnect: the owner disconnects first.
+    ~CLoadAudioPluginAction() override;
+
+    // Set-up (the factory, when "load_save_object_id" is given): the save-dialog and load-object
+    // actions over the attributes named "load_save_" + name (made through their factories with
+    // the log) and the shared file menu of their folders.
+    void CreateLoadSave(const Containers::IConstNamedAttributes& attributes, Core::IMessageLog* log);
+
+    // Shows the slot menu (built by the menu of the slot; nothing here yet).
+    void Execute() override {}
+    // Also gives the log to the load and save actions.
+    Core::IMessageLog* SetMessageLog(Core::IMessageLog* log) override;
+    bool Connect(AppEngine::IAppModelConnect& model) override;
+    void Disconnect() override;
+
+    // Main thread. The slot's editor window (owned from now on; null: none).
+    void SetEditorControl(std::unique_ptr<IPluginEditorControl> control);
+
+    [[nodiscard]] const SConfig& GetConfig() const { return m_config; }
+    // The mapping index in use (derived at Connect when configured as -1).
+    [[nodiscard]] int32_t GetMappingIndex() const { return m_mappingIndex; }
+    [[nodiscard]] bool IsUndoTrackingOn() const { return m_undoTrackingOn.load(); }
+    // The plug-in the action serves now, or null.
+    [[nodiscard]] Plugin::IAudioPlugin* GetHeldPlugin() const;
+    // The scan action embedded in the menu, or null when none is offered.
+    [[nodiscard]] AppEngine::ICustomAction* GetScanAction() const { return m_scanAction.get(); }
+    // What value loaders that finish later hand their value to (null while disconnected or
+    // without a writable slot property): it sets the value on the slot on the GUI thread.
+    [[nodiscard]] DataModel::Objects::CCustomPropertyDelayLoadHandler* GetDelayLoadHandler() const
+    {
+        return m_delayHandler.get();
+    }
+    // The clipboard faces of the object copied and pasted with the slot ("copy_paste_extra_object_id"),
+    // null when it names no object.
+    [[nodiscard]] AppEngine::CObjectDataProvider* GetExtraDataProvider() const { return m_extraProvider.get(); }
+    [[nodiscard]] AppEngine::GUIActions::CObjectDataReceiver* GetExtraDataReceiver() const { return m_extraReceiver.get(); }
+    // The load and save actions and the shared file menu ("load_save_object_id"), null without.
+    [[nodiscard]] AppEngine::ICustomAction* GetSaveDialogAction() const { return m_saveDialog.get(); }
+    [[nodiscard]] AppEngine::ICustomAction* GetLoadObjectAction() const { return m_loadObject.get(); }
+    [[nodiscard]] AppEngine::CDirectoryMenuBuilder* GetFileMenuBuilder() const { return m_fileMenu; }
+    // The extra menu actions and their check parameters, by position (null where skipped).
+    [[nodiscard]] const std::vector<DataModel::Objects::IConstAction*>& GetExtraMenuActions() const { return m_extraActions; }
+    [[nodiscard]] const std::vector<DataModel::IConstCaptureParam*>& GetExtraMenuChecks() const { return m_extraChecks; }
+
+private:
+    using Command = Core::TCommand<CLoadAudioPluginAction>;
+
+    // The model objects bound at Connect; all null while disconnected.
+    struct SBound {
+        DataModel::ICaptureCustomProperty* slotWritable = nullptr;
+        DataModel::IConstCaptureCustomProperty* slot = nullptr;
+        DataModel::IConstCaptureParam* sampleRate = nullptr;
+        DataModel::IConstCaptureParam* maxBlockSize = nullptr;
+        DataModel::IConstCaptureParam* counts[4] = {nullptr, nullptr, nullptr, nullptr};
+        DataModel::IConstCaptureParam* alive = nullptr;
+        Runtime::IDynamicObject* hostWidget = nullptr;
+        Runtime::IDynamicObject* global = nullptr;
+        DataModel::IConstCaptureParam* zoom = nullptr;
+        DataModel::ICaptureString* name = nullptr;
+        DataModel::ICaptureString* customName = nullptr;
+        DataModel::ICaptureParam* error = nullptr;
+        DataModel::ICaptureParam* loaded = nullptr;
+        DataModel::ICaptureParam* bypass = nullptr;
+        DataModel::ICaptureParam* showEditor = nullptr;
+        DataModel::ICaptureParam* editorX = nullptr;
+        DataModel::ICaptureParam* editorY = nullptr;
+        DataModel::ICaptureParam* trackUndo = nullptr;
+        DataModel::ICaptureParam* color[3] = {nullptr, nullptr, nullptr};
+        DataModel::IConstCaptureParam* alwaysOnTop = nullptr;
+        DataModel::ICaptureString* vstPath = nullptr;
+        DataModel::ICaptureString* message = nullptr;
+        DataModel::ICaptureCustomProperty* mapping = nullptr;
+        DataModel::ICaptureCustomProperty* midiRouting = nullptr;
+    };
+
+    // Connect's steps.
+    bool LookUpFixedObjects(AppEngine::IAppModelConnect& model);
+    void LookUpConfiguredObjects(AppEngine::IAppModelConnect& model);
+    void LookUpExtraMenuActions(AppEngine::IAppModelConnect& model);
+    void BindExtraData(AppEngine::IAppModelConnect& model);
+    void ObserveBoundObjects();
+    void ConnectScanAction(AppEngine::IAppModelConnect& model);
+    [[nodiscard]] bool ConnectLoadSave(AppEngine::IAppModelConnect& model);
+    void StopObserving();
+    template <class I>
+    I* Find(AppEngine::IAppModelConnect& model, const std::string& id);
+    template <class I>
+    void FindList(AppEngine::IAppModelConnect& model, const std::vector<std::string>& ids, std::vector<I*>& out);
+
+    // Slot state (the plug-in, its name and state, bypass).
+    void OnPluginChanged();
+    [[nodiscard]] const IAudioPluginPropertyValue* GetSlotValue() const;
+    [[nodiscard]] bool IsEditorShown() const;
+    void LeaveOldPlugin(bool pluginGone);
+    void ServeNewPlugin();
+    void PublishMissingState();
+    void ReleasePlugin();
+    void OnNameChanged();
+    void UpdateName();
+    void OnUndoTrackingChanged();
+    void OnBypassParamChanged();
+    void OnPluginBypassChanged();
+    void PostedBypassUpdate();
+    void UpdateBypassFromPlugin(bool checkAlive);
+    void PollBypass();
+    [[nodiscard]] bool IsAlive() const;
+    [[nodiscard]] bool IsDelayedLoadPending() const;
+    void OnDelayedValueLoaded();
+
+    // Undo tracking of the plug-in's own state.
+    void ObservePluginState(Plugin::IAudioPlugin& plugin);
+    void StopObservingPluginState(Plugin::IAudioPlugin& plugin);
+    void OnGestureBegin();
+    void OnStateChanged();
+    void OnGestureEnd();
+    void GestureEndStep();
+    void OnChangeTimer();
+
+    Core::ICapture* m_undoCapture;
+    Core::ICommand* m_stateChanged;
+    IPluginScanSupport* m_scanSupport;
+    const SConfig m_config;
+    int32_t m_mappingIndex;
+
+    SBound m_bound;
+    std::vector<DataModel::ICaptureParam*> m_mappingParams;
+    std::vector<DataModel::ICaptureString*> m_mappingNames;
+    std::vector<DataModel::ICaptureParam*> m_mappingEnabled;
+    std::vector<DataModel::Objects::IConstAction*> m_extraActions;
+    std::vector<DataModel::IConstCaptureParam*> m_extraChecks;
+    System::IThreadInvoker* m_invoker = nullptr;
+    System::ITimerProvider* m_timers = nullptr;
+    std::unique_ptr<DataModel::Objects::CCustomPropertyDelayLoadHandler> m_delayHandler;
+    std::unique_ptr<AppEngine::ICustomAction> m_scanAction;
+    std::unique_ptr<AppEngine::ICustomAction> m_saveDialog;
+    std::unique_ptr<AppEngine::ICustomAction> m_loadObject;
+    AppEngine::CDirectoryMenuBuilder* m_fileMenu = nullptr;
+    std::string m_fileMenuKey;
+    std::unique_ptr<DataModel::Objects::CCaptureString> m_currentFile;
+    std::unique_ptr<AppEngine::CObjectDataProvider> m_extraProvider;
+    std::unique_ptr<AppEngine::GUIActions::CObjectDataReceiver> m_extraReceiver;
+    std::unique_ptr<IPluginEditorControl> m_editor;
+
+    Core::IRefCountItem<Plugin::IAudioPlugin*>* m_holder = nullptr;
+    Core::IEventProvider* m_bypassEvents = nullptr;
+    bool m_observesCaptureEvents = false;
+    // The parameter events listened to when the plug-in reports no state events: begin, changed
+    // (null for a parameter that is not saved), end.
+    struct SParamEvents {
+        Core::IEventProvider* begin;
+        Core::IEventProvider* changed;
+        Core::IEventProvider* end;
+    };
+    std::vector<SParamEvents> m_paramEvents;
+    std::atomic<int32_t> m_gestureDepth{0};
+    std::atomic<int32_t> m_changed{0};
+    std::atomic<int32_t> m_changePending{0};
+    std::atomic<bool> m_undoTrackingOn{true};
+    bool m_editorFollowsParam = true;
+    std::string m_lastPresetFile;
+    Command* m_changeTimer = nullptr;
+    Command* m_bypassPoll = nullptr;
+    CPostGuard m_posts;
+
+    Command m_onPluginChanged{this, &CLoadAudioPluginAction::OnPluginChanged};
+    Command m_onNameChanged{this, &CLoadAudioPluginAction::OnNameChanged};
+    Command m_onUndoTrackingChanged{this, &CLoadAudioPluginAction::OnUndoTrackingChanged};
+    Command m_onBypassParamChanged{this, &CLoadAudioPluginAction::OnBypassParamChanged};
+    Command m_onPluginBypass{this, &CLoadAudioPluginAction::OnPluginBypassChanged};
+    Command m_onGestureBegin{this, &CLoadAudioPluginAction::OnGestureBegin};
+    Command m_onStateChanged{this, &CLoadAudioPluginAction::OnStateChanged};
+    Command m_onGestureEnd{this, &CLoadAudioPluginAction::OnGestureEnd};
+    Command m_onDelayedValue{this, &CLoadAudioPluginAction::OnDelayedValueLoaded};
+};
+
+} // namespace Vesk::Audio::PluginHost

@@ -1,0 +1,87 @@
+#include "audio/pluginhost/common/CPluginPathRule.h"
+
+#include <algorithm>
+
+#include "framework/core/system/Paths.h"
+
+namespace Vesk::Audio::PluginHost {
+
+namespace {
+
+bool IsStrictlyBelow(const std::string& folder, const std::string& path)
+{
+    if (folder == "/")
+        return path.size() > 1;
+    return path.size() > folder.size() + 1 && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
+}
+
+} // namespace
+
+bool ResolvePluginPath(const std::string& path, std::string& resolved)
+{
+    resolved.clear();
+    if (path.empty() || path[0] != '/' || path.find('\0') != std::string::npos)
+        return false;
+    std::string real;
+    if (!System::ResolveExistingPath(path, real))
+        return false;
+    for (const std::string& component : System::SplitPathComponents(real))
+        if (component == "..")
+            return false;
+    while (real.size() > 1 && real.back() == '/')
+        real.pop_back();
+    resolved = real;
+    return true;
+}
+
+void CPluginPathRule::Configure(const std::vector<SPluginFormat>& formats, const std::string& outputFolder)
+{
+    m_formats.clear();
+    for (const SPluginFormat& format : formats) {
+        SetFolders(format.folderName, format.searchPaths);
+        if (!outputFolder.empty())
+            LoadList(format.folderName, outputFolder + "/" + format.listName);
+    }
+}
+
+void CPluginPathRule::SetFolders(const std::string& formatName, const std::string& folders)
+{
+    std::vector<std::string>& resolved = m_formats[formatName].folders;
+    resolved.clear();
+    for (const std::string& folder : SplitFolderList(folders)) {
+        std::string real;
+        if (ResolvePluginPath(folder, real))
+            resolved.push_back(real);
+    }
+}
+
+void CPluginPathRule::LoadList(const std::string& formatName, const std::string& listPath)
+{
+    std::vector<std::string>& listed = m_formats[formatName].listed;
+    listed.clear();
+    CScannedList list;
+    (void)list.Load(listPath.c_str());
+    for (const auto& entry : list.GetEntries()) {
+        std::string real;
+        if (ResolvePluginPath(entry.first, real))
+            listed.push_back(real);
+    }
+}
+
+bool CPluginPathRule::IsAllowed(const std::string& formatName, const std::string& path) const
+{
+    const auto found = m_formats.find(formatName);
+    std::string real;
+    if (found == m_formats.end() || !ResolvePluginPath(path, real))
+        return false;
+    const SFormatPaths& paths = found->second;
+    for (const std::string& folder : paths.folders)
+        if (IsStrictlyBelow(folder, real))
+            return true;
+    const std::string bundle = GetBundleOfBinary(real);
+    return std::any_of(paths.listed.begin(), paths.listed.end(), [&](const std::string& listed) {
+        return listed == real || listed == bundle || IsStrictlyBelow(listed, real);
+    });
+}
+
+} // namespace Vesk::Audio::PluginHost

@@ -1,0 +1,91 @@
+#pragma once
+// The scanned lists: what a scan has already seen of one plug-in format, one line a plug-in
+// ("key", tab, "stamp", newline). The key is a bundle's full path (or a component's identifier);
+// the stamp says which version of the bundle was seen. CScannedList is the list in memory,
+// ListFileWriter the list being written line by line during a scan. Neither is shared between
+// threads: a scan uses its own.
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Vesk::Audio::PluginHost {
+
+// The stamp of a bundle: its size, status-change time and modification time in whole seconds,
+// joined by "-" ("1234-1700000000-1700000000"); empty when the status cannot be read.
+[[nodiscard]] std::string MakeBundleStamp(const char* path);
+
+class CScannedList {
+public:
+    using Entry = std::pair<std::string, std::string>;
+    // Key and stamp, ordered by key byte by byte (as strcmp orders them), each key once.
+    using Entries = std::vector<Entry>;
+
+    CScannedList() = default;
+    // The lines given, in key order, the first of duplicate keys kept and empty keys left out.
+    explicit CScannedList(Entries lines);
+
+    // Reads a list file: each line split at tabs, the first field the key, the second (absent:
+    // empty) the stamp, further fields ignored; lines with an empty key are skipped and the
+    // first of duplicate keys is kept. The last line may lack its newline. False only when the
+    // file cannot be opened; the list is emptied first either way.
+    [[nodiscard]] bool Load(const char* path);
+    // Adds the entry unless the key is empty or present; true when added.
+    bool Add(std::string key, std::string stamp);
+    void Remove(const std::string& key);
+    void Clear() { m_entries.clear(); }
+
+    // False for a null or absent key. A listed key matches when both stamps are equal and not
+    // empty: a bundle whose status could not be read (an empty stamp, on either side) is always
+    // seen again.
+    [[nodiscard]] bool Contains(const char* key, std::string_view stamp) const;
+    // Whether the key is listed, whatever its stamp.
+    [[nodiscard]] bool HasKey(std::string_view key) const { return Find(key) != nullptr; }
+    [[nodiscard]] bool IsEmpty() const { return m_entries.empty(); }
+    [[nodiscard]] const Entries& GetEntries() const { return m_entries; }
+
+private:
+    // The listed entry of the key, or null.
+    const Entry* Find(std::string_view key) const;
+    // Sorts m_entries by key and keeps the first of each key.
+    void Normalise();
+
+    Entries m_entries;
+};
+
+// The list file being written: every line is flushed before the next step, so a process that
+// dies leaves every line written so far on disk. It remembers what it wrote, so that entries
+// whose description could not be written can be taken out again.
+class ListFileWriter {
+public:
+    ListFileWriter() = default;
+    ~ListFileWriter() { Close(); }
+    ListFileWriter(const ListFileWriter&) = delete;
+    ListFileWriter& operator=(const ListFileWriter&) = delete;
+
+    // Truncates or creates the file (mode 0644); false when it cannot be opened.
+    [[nodiscard]] bool Open(const char* path);
+    void Close();
+    [[nodiscard]] bool IsOpen() const { return m_file != nullptr; }
+
+    // Writes key, "\t", stamp, "\n" and, with flush, puts every line written so far on disk;
+    // false when no file is open or a write failed. Close flushes too.
+    bool WriteLine(const std::string& key, const std::string& stamp, bool flush = true);
+    bool Flush();
+    // Writes every entry of the list in key order; false when one write failed.
+    bool WriteAll(const CScannedList& list);
+    // The lines written since Open, as a list; the writer forgets them (RewriteWithout then has
+    // nothing to write back).
+    [[nodiscard]] CScannedList TakeWrittenList();
+    // Truncates the file again and writes back every line written since Open except those of
+    // the keys given, in their first order.
+    bool RewriteWithout(const std::vector<std::string>& keys);
+
+private:
+    std::FILE* m_file = nullptr;
+    std::string m_path;
+    CScannedList::Entries m_written;
+};
+
+} // namespace Vesk::Audio::PluginHost

@@ -1,0 +1,56 @@
+#include "audio/pluginhost/common/CSharedDirectoryMenuBuilders.h"
+
+#include <map>
+#include <memory>
+
+#include "framework/appengine/ui/CDirectoryMenuBuilder.h"
+#include "framework/gui/menus/CMenu.h"
+
+namespace Vesk::Audio::PluginHost {
+
+namespace {
+
+struct SShared {
+    std::unique_ptr<GUI::CMenu> menu;
+    std::unique_ptr<AppEngine::CDirectoryMenuBuilder> builder;
+    int holders = 0;
+};
+
+std::map<std::string, SShared>& Registry()
+{
+    static std::map<std::string, SShared> registry;
+    return registry;
+}
+
+} // namespace
+
+AppEngine::CDirectoryMenuBuilder& CSharedDirectoryMenuBuilders::Acquire(const Containers::IConstNamedAttributes& attributes,
+                                                                        std::string& key)
+{
+    key = AppEngine::CDirectoryMenuBuilder::MakeCacheKey(attributes);
+    SShared& shared = Registry()[key];
+    if (shared.builder == nullptr) {
+        shared.menu = std::make_unique<GUI::CMenu>(kMenuTitle);
+        shared.builder = std::make_unique<AppEngine::CDirectoryMenuBuilder>(*shared.menu);
+        shared.builder->Configure(attributes);
+        shared.builder->m_checkMarks = false;
+    }
+    ++shared.holders;
+    return *shared.builder;
+}
+
+void CSharedDirectoryMenuBuilders::Release(const std::string& key)
+{
+    auto found = Registry().find(key);
+    if (found == Registry().end() || --found->second.holders > 0)
+        return;
+    found->second.builder.reset(); // before its menu
+    Registry().erase(found);
+}
+
+std::size_t CSharedDirectoryMenuBuilders::GetCount()
+{
+    return Registry().size();
+}
+
+} // namespace Vesk::Audio::PluginHost

@@ -1,0 +1,32 @@
+#pragma once
+// The file menus of the slots' "load_save_" objects: slots whose attributes give the same builder
+// key share one directory menu builder (over its own menu titled "Select", check marks off). The
+// registry is process-wide, as slot actions of several skins may share a builder; an entry lives
+// while an action holds it. Main thread only (no lock).
+#include <cstddef>
+#include <string>
+
+namespace Vesk::Containers {
+class IConstNamedAttributes;
+}
+namespace Vesk::AppEngine {
+class CDirectoryMenuBuilder;
+}
+
+namespace Vesk::Audio::PluginHost {
+
+class CSharedDirectoryMenuBuilders {
+public:
+    static constexpr const char* kMenuTitle = "Select";
+
+    // The builder for the attributes' key (made and configured from them on first use), with one
+    // more holder; key receives the key to release it with.
+    [[nodiscard]] static AppEngine::CDirectoryMenuBuilder& Acquire(const Containers::IConstNamedAttributes& attributes,
+                                                                   std::string& key);
+    // Drops one holder of the key's builder; the last one deletes the builder and its menu.
+    static void Release(const std::string& key);
+    // How many keys have a builder now.
+    [[nodiscard]] static std::size_t GetCount();
+};
+
+} // namespace Vesk::Audio::PluginHost

@@ -1,0 +1,121 @@
+#include "audio/pluginhost/common/PluginFormats.h"
+
+#include <cstdlib>
+
+#include "framework/core/system/DirectoryOperations.h"
+#include "framework/core/system/Paths.h"
+
+namespace Vesk::Audio::PluginHost {
+
+namespace {
+
+constexpr const char* kBundleCodeFolder = "/Contents/x86_64-linux/";
+
+std::string JoinFolders(std::initializer_list<const char*> homeFolders, std::initializer_list<const char*> systemFolders)
+{
+    std::string joined;
+    const char* home = std::getenv("HOME");
+    auto add = [&joined](const std::string& folder) {
+        if (!joined.empty())
+            joined += ';';
+        joined += folder;
+    };
+    if (home != nullptr && home[0] == '/')
+        for (const char* folder : homeFolders)
+            add(std::string(home) + "/" + folder);
+    for (const char* folder : systemFolders)
+        add(folder);
+    return joined;
+}
+
+} // namespace
+
+std::string GetDefaultVST3Folders()
+{
+    return JoinFolders({".vst3"}, {"/usr/lib/vst3", "/usr/local/lib/vst3"});
+}
+
+std::string GetDefaultVSTFolders()
+{
+    return JoinFolders({".vst", ".lxvst"}, {"/usr/lib/vst", "/usr/lib/lxvst", "/usr/local/lib/vst", "/usr/local/lib/lxvst"});
+}
+
+std::vector<std::string> SplitFolderList(const std::string& folders)
+{
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    while (start <= folders.size()) {
+        size_t end = folders.find(';', start);
+        if (end == std::string::npos)
+            end = folders.size();
+        if (end > start)
+            pieces.push_back(folders.substr(start, end - start));
+        start = end + 1;
+    }
+    return pieces;
+}
+
+SPluginFormat MakeAudioUnitFormat()
+{
+    SPluginFormat format;
+    format.folderName = kAudioUnitFormatName;
+    format.suffix = " [AU]";
+    format.stepMessage = "Scanning Audio Units";
+    format.listName = "scanned-au.txt";
+    return format;
+}
+
+SPluginFormat MakeVST3Format()
+{
+    SPluginFormat format;
+    format.folderName = kVST3FormatName;
+    format.suffix = " [VST3]";
+    format.stepMessage = "Scanning VST3 plug-ins";
+    format.listName = "scanned-vst3.txt";
+    format.extension = "vst3";
+    format.searchPaths = GetDefaultVST3Folders();
+    return format;
+}
+
+SPluginFormat MakeVSTFormat()
+{
+    SPluginFormat format;
+    format.folderName = kVSTFormatName;
+    format.suffix = " [VST]";
+    format.stepMessage = "Scanning VST plug-ins";
+    format.listName = "scanned-vst.txt";
+    format.extension = "vst";
+    format.alsoSharedObjects = true;
+    format.searchPaths = GetDefaultVSTFolders();
+    return format;
+}
+
+std::string GetOnDiskPath(const std::string& path)
+{
+    Core::CCharString normalized(path.c_str());
+    System::NormalizePath(normalized);
+    if (!System::IsCaseInsensitiveFileSystem() && System::PathExists(normalized.GetString()))
+        return normalized.GetString();
+    return System::GetCaseCorrectPath(path.c_str()).GetString();
+}
+
+std::string GetBundleBinaryPath(const std::string& bundlePath)
+{
+    if (!System::IsDirectory(bundlePath.c_str()))
+        return bundlePath;
+    const Core::CCharString name = System::GetFileNameWithoutExtension(bundlePath.c_str());
+    std::string folder = bundlePath;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder + kBundleCodeFolder + name.GetString() + ".so";
+}
+
+std::string GetBundleOfBinary(const std::string& binaryPath)
+{
+    const size_t at = binaryPath.rfind(kBundleCodeFolder);
+    if (at == std::string::npos || at == 0)
+        return binaryPath;
+    return binaryPath.substr(0, at);
+}
+
+} // namespace Vesk::Audio::PluginHost

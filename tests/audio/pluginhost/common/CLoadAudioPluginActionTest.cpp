@@ -1,0 +1,685 @@
+#include "audio/pluginhost/common/CLoadAudioPluginAction.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "audio/pluginhost/common/CLoadAudioPluginActionFactory.h"
+#include "audio/pluginhost/common/CSharedDirectoryMenuBuilders.h"
+#include "audio/pluginhost/common/IPluginEditorControl.h"
+#include "audio/pluginhost/common/IPluginScanSupport.h"
+#include "framework/appengine/actions/CObjectDataProvider.h"
+#include "framework/core/system/CRootPathList.h"
+#include "framework/datamodel/objects/CAction.h"
+#include "framework/datamodel/objects/CCustomPropertyDelayLoadHandler.h"
+#include "tests/audio/pluginhost/common/SlotActionTestKit.h"
+#include "tests/support/CFunctionCommand.h"
+#include "tests/support/CTempFolder.h"
+#include "tests/support/WaitFor.h"
+#include "tests/support/appengine/CCountingCapture.h"
+#include "tests/support/appengine/CProbeCustomAction.h"
+#include "tests/support/appengine/SActionModelFixture.h"
+
+namespace Vesk::Audio::PluginHost {
+namespace {
+
+using TestSupport::CFakeAudioPlugin;
+using TestSupport::CTestSlotValue;
+using Config = CLoadAudioPluginAction::SConfig;
+
+TEST(LoadAudioPluginActionConfig, DefaultsOfAbsentAttributes)
+{
+    const Config config = Config::Read(Containers::CNamedAttributes());
+    EXPECT_EQ(config.sampleRateParamId, "dsp.sample_rate");
+    EXPECT_EQ(config.maxBlockSizeParamId, "dsp.max_block_size");
+    EXPECT_EQ(config.mappingIndex, -1);
+    EXPECT_TRUE(config.trackUndo);
+    EXPECT_TRUE(config.enableCopyPaste);
+    EXPECT_EQ(config.noPluginText, "No Plug-in");
+    EXPECT_TRUE(config.displayPrefix.empty());
+    EXPECT_TRUE(config.scannerOutputPath.empty());
+    EXPECT_TRUE(config.extraMenuActionIds.empty());
+    EXPECT_TRUE(config.mappingParamIds.empty());
+}
+
+TEST(LoadAudioPluginActionConfig, GivenAttributes)
+{
+    const Config config = Config::Read(TestSupport::SSlotModelFixture::Attributes({
+        {"sample_rate_param_id", ""},
+        {"max_block_size_param_id", "blocks"},
+        {"no_plugin_string", ""},
+        {"track_plugin_undo", "0"},
+        {"enable_copy_paste", "false"},
+        {"plugin_param_mapping_index", "true"},
+        {"extra_menu_actions_ids", "a;;b"},
+        {"mapping_parameters_ids", "p0;p1;;p3"},
+        {"midi_input_ports", "In A;In B"},
+    }));
+    EXPECT_EQ(config.sampleRateParamId, "dsp.sample_rate"); // empty counts as absent
+    EXPECT_EQ(config.maxBlockSizeParamId, "blocks");
+    EXPECT_EQ(config.noPluginText, ""); // only an absent attribute gives the default
+    EXPECT_FALSE(config.trackUndo);
+    EXPECT_FALSE(config.enableCopyPaste);
+    EXPECT_EQ(config.mappingIndex, 1);
+    EXPECT_EQ(config.extraMenuActionIds, (std::vector<std::string>{"a", "", "b"}));
+    EXPECT_EQ(config.mappingParamIds, (std::vector<std::string>{"p0", "p1", "", "p3"}));
+    EXPECT_EQ(config.midiInputPorts, (std::vector<std::string>{"In A", "In B"}));
+    for (const char* on : {"true", "1", "yes", ""})
+        EXPECT_TRUE(Config::Read(TestSupport::SSlotModelFixture::Attributes({{"track_plugin_undo", on}})).trackUndo) << on;
+}
+
+TEST(LoadAudioPluginActionConfig, MappingIndexFromThePropertyName)
+{
+    const struct {
+        const char* id;
+        int32_t index;
+    } cases[] = {
+        {"dsp.input_property12", 12},
+        {"dsp.input_property3", 3},
+        {"dsp.input_property7abc", 7},
+        {"dsp.input_property", -1},
+        {"dsp.input_propertyx", -1},
+        {"slot", -1},
+        {"", -1},
+        {"dsp.input_property99999999999", -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CLoadAudioPluginAction::IndexFromPropertyId(c.id), c.index) << c.id;
+}
+
+// A model with the slot "dsp.input_property12", the sample rate, "alive" and the slot's state.
+class LoadAudioPluginAction : public ::testing::Test, public TestSupport::SSlotModelFixture {
+protected:
+    LoadAudioPluginAction()
+    {
+        PublishParam("dsp.sample_rate", 48000.0, 0.0, 1e6);
+        PublishParam("dsp.max_block_size", 512.0);
+        for (const char* id : {"dsp.connected_inputs_count", "dsp.connected_outputs_count", "dsp.input_busses_count",
+                               "dsp.output_busses_count", "veskUI.widget"})
+            PublishParam(id, 2.0);
+        alive = &PublishParam("alive", 1.0);
+        slot = &PublishSlot("dsp.input_property12");
+        name = &PublishString("name");
+        customName = &PublishString("custom");
+        error = &PublishParam("error", 0.0);
+        loaded = &PublishParam("loaded", 0.0);
+        bypass = &PublishParam("bypass", 0.0);
+    }
+    ~LoadAudioPluginAction() override
+    {
+        if (action != nullptr)
+            action->Disconnect();
+        action.reset();
+    }
+
+    std::unique_ptr<CLoadAudioPluginAction> Make(std::initializer_list<std::pair<const char*, std::string>> extra = {})
+    {
+        Containers::CNamedAttributes attributes = Attributes({
+            {"plugin_property_id", "dsp.input_property12"},
+            {"plugin_name_string_id", "name"},
+            {"plugin_custom_name_string_id", "custom"},
+            {"plugin_error_param_id", "error"},
+            {"plugin_loaded_param_id", "loaded"},
+            {"plugin_bypass_param_id", "bypass"},
+        });
+        for (const auto& [key, value] : extra)
+            attributes.SetValue(key, value.c_str());
+        CLoadAudioPluginActionFactory factory(&undo, &stateChanged, scanSupport);
+        return std::unique_ptr<CLoadAudioPluginAction>(dynamic_cast<CLoadAudioPluginAction*>(factory.CreateAction(attributes)));
+    }
+    // The fake plug-in now in the slot (owned by the slot value's holder).
+    CFakeAudioPlugin& Load()
+    {
+        auto* plugin = new CFakeAudioPlugin(2, 2);
+        slot->SetValue(CTestSlotValue(plugin));
+        return *plugin;
+    }
+
+    AppEngine::Testing::CCountingCapture undo;
+    int runsOutside = 0;
+    int runsInside = 0;
+    TestSupport::CFunctionCommand stateChanged{[this] { ++(undo.IsCapturing() ? runsInside : runsOutside); }};
+    IPluginScanSupport* scanSupport = nullptr;
+    DataModel::Objects::CCaptureParam* alive = nullptr;
+    DataModel::Objects::CCaptureCustomProperty* slot = nullptr;
+    DataModel::Objects::CCaptureString* name = nullptr;
+    DataModel::Objects::CCaptureString* customName = nullptr;
+    DataModel::Objects::CCaptureParam* error = nullptr;
+    DataModel::Objects::CCaptureParam* loaded = nullptr;
+    DataModel::Objects::CCaptureParam* bypass = nullptr;
+    std::unique_ptr<CLoadAudioPluginAction> action;
+};
+
+TEST_F(LoadAudioPluginAction, ConnectBindsAndDerivesTheMappingIndex)
+{
+    action = Make();
+    EXPECT_TRUE(Connect(*action));
+    EXPECT_TRUE(Errors().empty());
+    EXPECT_EQ(action->GetMappingIndex(), 12);
+    EXPECT_EQ(Make({{"plugin_param_mapping_index", "4"}})->GetMappingIndex(), 4);
+}
+
+TEST_F(LoadAudioPluginAction, LookupFailuresAreLoggedAndRequiredOnesFailConnect)
+{
+    PublishString("a string");
+    action =
+        Make({{"plugin_error_param_id", "nothing"}, {"plugin_loaded_param_id", "a string"}, {"sample_rate_param_id", "rate"}});
+    EXPECT_FALSE(Connect(*action)); // no sample rate
+    EXPECT_EQ(Errors(), (std::vector<std::string>{
+                            "rate: Unknown identifier (object does not exist).",
+                            "nothing: Unknown identifier (object does not exist).",
+                            "a string: Unknown object identifier (wrong object type).",
+                        }));
+}
+
+TEST(LoadAudioPluginActionConnect, FailsWithoutAlive)
+{
+    TestSupport::SSlotModelFixture fixture;
+    fixture.PublishSlot("slot");
+    fixture.PublishParam("dsp.sample_rate", 48000.0, 0.0, 1e6);
+    CLoadAudioPluginActionFactory factory(nullptr, nullptr);
+    std::unique_ptr<AppEngine::ICustomAction> action(factory.CreateAction(fixture.Attributes({{"plugin_property_id", "slot"}})));
+    EXPECT_FALSE(fixture.Connect(*action));
+    const std::vector<std::string> errors = fixture.Errors();
+    EXPECT_NE(std::find(errors.begin(), errors.end(), "alive: Unknown identifier (object does not exist)."), errors.end());
+    action->Disconnect();
+}
+
+TEST_F(LoadAudioPluginAction, SlotStateFollowsThePlugin)
+{
+    action = Make();
+    ASSERT_TRUE(Connect(*action));
+    EXPECT_STREQ(name->GetValue(), "No Plug-in");
+    EXPECT_EQ(error->GetValue(), 0.0);
+    EXPECT_EQ(loaded->GetValue(), 0.0);
+
+    CFakeAudioPlugin& plugin = Load();
+    EXPECT_EQ(action->GetHeldPlugin(), &plugin);
+    EXPECT_STREQ(name->GetValue(), "Fake Plug-in");
+    EXPECT_EQ(loaded->GetValue(), 1.0);
+    customName->SetValue("Lead Vocal");
+    EXPECT_STREQ(name->GetValue(), "Lead Vocal");
+
+    slot->SetValue(CTestSlotValue(nullptr)); // the plug-in failed to load
+    EXPECT_EQ(action->GetHeldPlugin(), nullptr);
+    EXPECT_STREQ(name->GetValue(), "Plug-In Missing!");
+    EXPECT_EQ(error->GetValue(), 1.0);
+    EXPECT_EQ(loaded->GetValue(), 0.0);
+
+    auto loading = std::make_shared<std::atomic<bool>>(true);
+    slot->SetValue(CTestSlotValue(nullptr, loading));
+    EXPECT_STREQ(name->GetValue(), "Loading...");
+    EXPECT_EQ(error->GetValue(), 0.0);
+    EXPECT_EQ(loaded->GetValue(), 0.0);
+}
+
+// A value that finishes loading on a loader's thread lands in the slot on the GUI thread.
+TEST_F(LoadAudioPluginAction, DelayedValueLandsOnTheGuiThread)
+{
+    slot->SetValue(CTestSlotValue(nullptr, std::make_shared<std::atomic<bool>>(true)));
+    action = Make();
+    ASSERT_TRUE(Connect(*action));
+    EXPECT_STREQ(name->GetValue(), "Loading...");
+    DataModel::Objects::CCustomPropertyDelayLoadHandler* handler = action->GetDelayLoadHandler();
+    ASSERT_NE(handler, nullptr);
+    std::thread loader([handler] { handler->Execute(new CTestSlotValue(new CFakeAudioPlugin(2, 2))); });
+    loader.join();
+    EXPECT_STREQ(name->GetValue(), "Loading...");
+    EXPECT_EQ(invoker.RunPending(), 1);
+    EXPECT_STREQ(name->GetValue(), "Fake Plug-in");
+    EXPECT_EQ(loaded->GetValue(), 1.0);
+}
+
+TEST_F(LoadAudioPluginAction, NoPluginTextMayBeEmpty)
+{
+    action = Make({{"no_plugin_string", ""}});
+    name->SetValue("before");
+    ASSERT_TRUE(Connect(*action));
+    EXPECT_STREQ(name->GetValue(), "");
+}
+
+TEST_F(LoadAudioPluginAction, TheSameHolderChangesNothing)
+{
+    CFakeAudioPlugin& plugin = Load();
+    action = Make();
+    ASSERT_TRUE(Connect(*action));
+    name->SetValue("renamed elsewhere");
+    const auto* value =
+        static_cast<const IAudioPluginPropertyValue*>(slot->GetValue().GetMember(IAudioPluginPropertyValue::InterfaceId));
+    const int32_t count = value->GetPlugin()->GetCount();
+    dynamic_cast<Core::INotify&>(slot->GetValueChangedEventProvider()).Notify();
+    EXPECT_STREQ(name->GetValue(), "renamed elsewhere"); // not even the name update ran
+    EXPECT_EQ(value->GetPlugin()->GetCount(), count);
+    EXPECT_EQ(action->GetHeldPlugin(), &plugin);
+}
+
+TEST_F(LoadAudioPluginAction, ConnectTwiceListensOnce)
+{
+    CFakeAudioPlugin& plugin = Load();
+    action = Make();
+    ASSERT_TRUE(Connect(*action));
+    ASSERT_TRUE(Connect(*action));
+    EXPECT_EQ(timers.GetTimerCount(), 1); // one change timer, no bypass poll (the plug-in has bypass events)
+    plugin.stateChanged.Notify();         // on the GUI thread: at once
+    EXPECT_EQ(runsOutside, 1);
+    customName->SetValue("x");
+    bypass->SetValue(1.0);
+    EXPECT_TRUE(plugin.processor.IsBypassed());
+    action->Disconnect();
+    EXPECT_EQ(timers.GetTimerCount(), 0);
+    plugin.stateChanged.Notify();
+    EXPECT_EQ(runsOutside, 1);
+}
+
+TEST_F(LoadAudioPluginAction, PluginReleasedAtDisconnect)
+{
+    const int before = CFakeAudioPlugin::LiveCount();
+    action = Make();
+    ASSERT_TRUE(Connect(*action));
+    (void)Load();
+    slot->SetValue(CTestSlotValue(nullptr));
+    EXPECT_EQ(CFakeAudioPlugin::LiveCount(), before); // the action held no extra reference
+    (void)Load();
+    action->Disconnect();
+    slot->SetValue(CTestSlotValue(nullptr));
+    EXPECT_EQ(CFakeAudioPlugin::LiveCount(), before);
+}
+
+// Ten nested gestures with a change each, begun and ended on a second thread while the GUI thread
+// ticks: the host hears of the change at ticks, then once more inside the undo capture after the
+// last end, and never on the plug-in's thread.
+TEST_F(LoadAudioPluginAction, UndoProtocolAcrossThreads)
+{
+    CFakeAudioPlugin& plugin = Load();
+    action = Make();
+    ASSERT_TRUE(Connect(*action));
+    std::atomic<bool> done{false};
+    std::thread changes([&] {
+        for (int i = 0; i < 10; ++i) {
+            plugin.stateCapture.BeginCapture();
+            plugin.stateChanged.Notify();
+        }
+        done = true;
+    });
+    while (!done)
+        timers.Tick();
+    changes.join();
+    timers.Tick();
+    EXPECT_GE(runsOutside, 1);
+    const int atTicks = runsOutside;
+    timers.Tick(3);
+    EXPECT_EQ(runsOutside, atTicks); // at most one run per pending change
+    EXPECT_EQ(runsInside, 0);
+
+    std::thread ends([&] {
+        for (int i = 0; i < 10; ++i)
+            plugin.stateCapture.EndCapture();
+    });
+    ASSERT_TRUE(TestSupport::WaitFor([&] {
+        (void)invoker.RunPending();
+        return runsInside == 1;
+    }));
+    ends.join();
+    (void)invoker.RunPending();
+    timers.Tick(2);
+    EXPECT_EQ(runsInside, 1);
+    EXPECT_EQ(runsOutside, atTicks);
+    EXPECT_EQ(undo.GetDepth(), 0);
+    EXPECT_EQ(undo.GetCaptures(), 1);
+}
+
+TEST_F(LoadAudioPluginAction, GestureEndsWithoutChangeOrWithoutBegin)
+{
+    CFakeAudioPlugin& plugin = Load();
+    action = Make();
+    ASSERT_TRUE(Connect(*action));
+    plugin.stateCapture.EndCapture(); // no begin, nothing changed: depth stays 0, no run
+    EXPECT_EQ(runsInside, 0);
+    plugin.stateCapture.BeginCapture();
+    plugin.stateChanged.Notify();
+    plugin.stateCapture.EndCapture();
+    EXPECT_EQ(runsOutside, 1);
+    EXPECT_EQ(runsInside, 1);
+    plugin.stateChanged.Notify();     // a change outside any gesture
+    plugin.stateCapture.EndCapture(); // an end without begin still runs the end step
+    EXPECT_EQ(runsInside, 2);
+}
+
+// A plug-in without state events: its parameters' gestures and changes stand for them.
+class CPluginWithParams : public CFakeAudioPlugin {
+public:
+    class CParams : public Plugin::IAudioProcessor::CParamsVector {
+    public:
+        int GetCount() const override { return 2; }
+        const DataModel::ICaptureParam& GetAt(int index) const override { return params[index]; }
+        DataModel::ICaptureParam& GetAt(int index) override { return params[index]; }
+        DataModel::Objects::CCaptureParam params[2];
+    };
+    class CProcessor : public TestSupport::CFakeAudioProcessor {
+    public:
+        CProcessor() : CFakeAudioProcessor(2, 2)
+        {
+            for (DataModel::Objects::CCaptureParam& param : list.params)
+                param.GetInfoRecord().SetMax(1.0);
+        }
+        CParamsVector* GetParams() override { return &list; }
+        CParams list;
+    };
+
+    CPluginWithParams() : CFakeAudioPlugin(2, 2) { offersStateEvents = false; }
+    Plugin::IAudioProcessor* GetProcessor() override { return &withParams; }
+
+    CProcessor withParams;
+};
+
+TEST_F(LoadAudioPluginAction, ParameterGesturesStandInForStateEvents)
+{
+    auto* plugin = new CPluginWithParams;
+    slot->SetValue(CTestSlotValue(plugin));
+    action = Make();
+    ASSERT_TRUE(Connect(*action));
+    DataModel::Objects::CCaptureParam& param = plugin->withParams.list.params[1];
+    param.BeginCapture();
+    param.SetValue(0.5);
+    EXPECT_EQ(runsOutside, 1);
+    param.EndCapture();
+    EXPECT_EQ(runsInside, 1);
+
+    slot->SetValue(CTestSlotValue(nullptr)); // released (and deleted with its listeners taken off)
+    auto* again = new CPluginWithParams;
+    slot->SetValue(CTestSlotValue(again));
+    again->withParams.list.params[0].SetValue(0.25);
+    EXPECT_EQ(runsOutside, 2);
+}
+
+TEST_F(LoadAudioPluginAction, UndoTrackingOffKeepsCountingButEndsRunNothing)
+{
+    DataModel::Objects::CCaptureParam& tracking = PublishParam("tracking", 1.0);
+    CFakeAudioPlugin& plugin = Load();
+    action = Make({{"track_plugin_undo_param_id", "tracking"}});
+    ASSERT_TRUE(Connect(*action));
+    tracking.SetValue(0.0);
+    EXPECT_FALSE(action->IsUndoTrackingOn());
+    plugin.stateCapture.BeginCapture();
+    plugin.stateChanged.Notify();
+    plugin.stateCapture.EndCapture();
+    EXPECT_EQ(runsOutside, 1);
+    EXPECT_EQ(runsInside, 0);
+}
+
+TEST_F(LoadAudioPluginAction, UndoTrackingParameterUnboundWhenTrackingIsOff)
+{
+    PublishParam("tracking", 1.0);
+    CFakeAudioPlugin& plugin = Load();
+    action = Make({{"track_plugin_undo", "0"}, {"track_plugin_undo_param_id", "tracking"}});
+    ASSERT_TRUE(Connect(*action));
+    EXPECT_EQ(timers.GetTimerCount(), 0); // no change timer and no state listeners
+    plugin.stateChanged.Notify();
+    EXPECT_EQ(runsOutside, 0);
+}
+
+TEST_F(LoadAudioPluginAction, BypassBothWays)
+{
+    CFakeAudioPlugin& plugin = Load();
+    plugin.processor.SetBypass(true);
+    action = Make();
+    ASSERT_TRUE(Connect(*action));
+    EXPECT_EQ(bypass->GetValue(), 1.0);
+    bypass->SetValue(0.0);
+    EXPECT_FALSE(plugin.processor.IsBypassed());
+
+    std::thread audio([&] { plugin.processor.SetBypass(true); });
+    audio.join();
+    EXPECT_EQ(bypass->GetValue(), 0.0); // posted, not yet run
+    EXPECT_EQ(invoker.RunPending(), 1);
+    EXPECT_EQ(bypass->GetValue(), 1.0);
+
+    alive->SetValue(0.0); // while not alive the plug-in's bypass is not mirrored
+    plugin.processor.SetBypass(false);
+    EXPECT_EQ(bypass->GetValue(), 1.0);
+}
+
+TEST_F(LoadAudioPluginAction, BypassPolledWhenThePluginHasNoBypassEvents)
+{
+    auto* plugin = new CFakeAudioPlugin(2, 2);
+    plugin->processor.offersBypassEvents = false;
+    slot->SetValue(CTestSlotValue(plugin));
+    action = Make();
+    ASSERT_TRUE(Connect(*action));
+    EXPECT_EQ(timers.GetTimerCount(), 2); // the change timer and the bypass poll
+    plugin->processor.SetBypass(true);
+    EXPECT_EQ(bypass->GetValue(), 0.0);
+    timers.Tick();
+    EXPECT_EQ(bypass->GetValue(), 1.0);
+    alive->SetValue(0.0); // the poll does not look at "alive"
+    plugin->processor.SetBypass(false);
+    timers.Tick();
+    EXPECT_EQ(bypass->GetValue(), 0.0);
+    slot->SetValue(CTestSlotValue(nullptr));
+    EXPECT_EQ(timers.GetTimerCount(), 0);
+}
+
+// A skin reload disconnects and destroys the action while a command it posted is still queued:
+// the command must not reach the freed action (AddressSanitizer reports it if it does).
+TEST_F(LoadAudioPluginAction, CommandsPostedBeforeDisconnectDoNothing)
+{
+    CFakeAudioPlugin& plugin = Load();
+    action = Make();
+    ASSERT_TRUE(Connect(*action));
+    std::thread other([&] {
+        plugin.processor.SetBypass(true);   // posts the bypass update
+        plugin.stateCapture.BeginCapture(); // a gesture with a change ...
+        plugin.stateChanged.Notify();
+        plugin.stateCapture.EndCapture(); // ... posts the gesture end
+    });
+    other.join();
+    action->Disconnect();
+    action.reset();
+    EXPECT_EQ(invoker.RunPending(), 2);
+    EXPECT_EQ(bypass->GetValue(), 0.0);
+    EXPECT_EQ(runsInside, 0);
+}
+
+class CFakeScanSupport : public IPluginScanSupport {
+public:
+    explicit CFakeScanSupport(std::string root) : m_root(std::move(root)) {}
+    void GetScanOutputRoots(System::CRootPathList& roots) const override { roots.AddFromText(m_root.c_str(), ';'); }
+    AppEngine::ICustomAction* CreateScanAction(const char* outputFolder) override
+    {
+        folders.emplace_back(outputFolder);
+        return new AppEngine::Testing::CProbeCustomAction(probe, "scan", "alive", false);
+    }
+
+    std::vector<std::string> folders;
+    AppEngine::Testing::SProbeJournal probe;
+
+private:
+    std::string m_root;
+};
+
+TEST_F(LoadAudioPluginAction, ScanOutputFolderConfinedToTheDataFolders)
+{
+    TestSupport::CTempFolder data;
+    TestSupport::CTempFolder elsewhere;
+    data.MakeFolder("Scan");
+    CFakeScanSupport support(data.GetPath());
+    scanSupport = &support;
+
+    action = Make({{"scanner_output_path", data.Sub("Scan")}});
+    ASSERT_TRUE(Connect(*action));
+    ASSERT_NE(action->GetScanAction(), nullptr);
+    EXPECT_EQ(support.folders, std::vector<std::string>{data.Sub("Scan")});
+    EXPECT_EQ(support.probe.entries, std::vector<std::string>{"scan:get alive found log"});
+    action->Disconnect();
+
+    const std::string refused[] = {elsewhere.GetPath(), data.Sub("Scan/../.."), "relative/Scan"};
+    for (const std::string& folder : refused) {
+        log.Clear();
+        auto other = Make({{"scanner_output_path", folder}});
+        EXPECT_TRUE(Connect(*other)) << folder;
+        EXPECT_EQ(other->GetScanAction(), nullptr) << folder;
+        EXPECT_EQ(Errors(), std::vector<std::string>{folder + ": Scan output folder refused (outside the data folders)."});
+        other->Disconnect();
+    }
+    EXPECT_EQ(support.folders.size(), 1u);
+    action.reset(); // its scan action records into support
+}
+
+TEST_F(LoadAudioPluginAction, ExtraMenuActionsKeepTheirPositions)
+{
+    PublishParam("check0", 1.0);
+    PublishParam("check1", 1.0);
+    model->AddAction("first", new DataModel::Objects::CAction(new TestSupport::CFunctionCommand([] {}), true), nullptr, 1);
+    model->AddAction("second", new DataModel::Objects::CAction(new TestSupport::CFunctionCommand([] {}), true), nullptr, 1);
+    action = Make({{"extra_menu_actions_ids", "first;;second"}, {"extra_menu_checked_params_ids", "check0;check1"}});
+    ASSERT_TRUE(Connect(*action));
+    ASSERT_EQ(action->GetExtraMenuActions().size(), 3u);
+    EXPECT_NE(action->GetExtraMenuActions()[0], nullptr);
+    EXPECT_EQ(action->GetExtraMenuActions()[1], nullptr); // a separator
+    EXPECT_NE(action->GetExtraMenuActions()[2], nullptr);
+    EXPECT_NE(action->GetExtraMenuChecks()[0], nullptr);
+    EXPECT_EQ(action->GetExtraMenuChecks()[1], nullptr); // no action at that position: its check is ignored
+    EXPECT_EQ(action->GetExtraMenuChecks()[2], nullptr);
+    EXPECT_TRUE(Errors().empty());
+}
+
+// Records what the action asks of the slot's editor window.
+class CFakeEditorControl : public IPluginEditorControl {
+public:
+    explicit CFakeEditorControl(std::vector<std::string>& calls) : m_calls(calls) {}
+    bool HasWindow() const override { return window; }
+    bool IsWindowCreated() const override { return window && created; }
+    void OpenEditor(Plugin::IAudioPlugin& plugin) override
+    {
+        m_calls.push_back(std::string("open ") + plugin.GetProductInfo().GetName());
+        window = created = true;
+    }
+    void DestroyNativeWindow() override
+    {
+        m_calls.emplace_back("destroy native");
+        created = false;
+    }
+    void DeleteWindow() override
+    {
+        m_calls.emplace_back("delete");
+        window = created = false;
+    }
+    void DetachEditor() override { m_calls.emplace_back("detach"); }
+    void SetTitlePrefix(const char* prefix) override { m_calls.push_back(std::string("prefix ") + prefix); }
+
+    bool window = false;
+    bool created = false;
+
+private:
+    std::vector<std::string>& m_calls;
+};
+
+TEST_F(LoadAudioPluginAction, EditorWindowFollowsThePlugin)
+{
+    DataModel::Objects::CCaptureParam& shown = PublishParam("shown", 1.0);
+    DataModel::Objects::CCaptureParam& x = PublishParam("x", 40.0, 0.0, 1e9);
+    DataModel::Objects::CCaptureParam& y = PublishParam("y", 50.0, 0.0, 1e9);
+    CFakeAudioPlugin& first = Load();
+    first.info.SetName("First");
+    action = Make({{"plugin_show_editor_param_id", "shown"},
+                   {"plugin_editor_h_position_param_id", "x"},
+                   {"plugin_editor_v_position_param_id", "y"},
+                   {"display_prefix", "Slot 1: "}});
+    std::vector<std::string> calls;
+    action->SetEditorControl(std::make_unique<CFakeEditorControl>(calls));
+    ASSERT_TRUE(Connect(*action));
+    EXPECT_EQ(calls, (std::vector<std::string>{"open First", "prefix Slot 1: "})); // shown before: opened again
+
+    calls.clear();
+    (void)Load(); // replaced while open: the window stays, detached
+    customName->SetValue("Keys");
+    EXPECT_EQ(calls, (std::vector<std::string>{"detach", "prefix Slot 1: ", "open Fake Plug-in", "prefix Slot 1: Keys / "}));
+
+    calls.clear();
+    const int captures = undo.GetCaptures();
+    slot->SetValue(CTestSlotValue(nullptr)); // removed: the window goes, its parameters are reset
+    EXPECT_EQ(calls, std::vector<std::string>{"delete"});
+    EXPECT_EQ(x.GetValue(), CLoadAudioPluginAction::kNoPosition);
+    EXPECT_EQ(y.GetValue(), CLoadAudioPluginAction::kNoPosition);
+    EXPECT_EQ(shown.GetValue(), 0.0);
+    EXPECT_EQ(undo.GetCaptures(), captures + 1);
+    EXPECT_EQ(undo.GetDepth(), 0);
+
+    calls.clear();
+    (void)Load(); // not shown: nothing opens
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(LoadAudioPluginAction, SlotsWithTheSameLoadSaveFoldersShareOneFileMenu)
+{
+    PublishParam("routing", 0.0);
+    TestSupport::CTempFolder folder;
+    const size_t before = CSharedDirectoryMenuBuilders::GetCount();
+    auto first = Make({{"load_save_object_id", "routing"}, {"load_save_directories", folder.GetPath()}});
+    auto second = Make({{"load_save_object_id", "routing"}, {"load_save_directories", folder.GetPath()}});
+    auto other = Make({{"load_save_object_id", "routing"}, {"load_save_directories", folder.Sub("Other")}});
+    ASSERT_NE(first->GetFileMenuBuilder(), nullptr);
+    EXPECT_EQ(first->GetFileMenuBuilder(), second->GetFileMenuBuilder());
+    EXPECT_NE(first->GetFileMenuBuilder(), other->GetFileMenuBuilder());
+    EXPECT_EQ(CSharedDirectoryMenuBuilders::GetCount(), before + 2);
+    ASSERT_NE(first->GetSaveDialogAction(), nullptr);
+    ASSERT_NE(first->GetLoadObjectAction(), nullptr);
+    EXPECT_TRUE(Connect(*first)) << (Errors().empty() ? "" : Errors().front());
+    first->Disconnect();
+
+    AppEngine::CDirectoryMenuBuilder* shared = second->GetFileMenuBuilder();
+    first.reset();
+    EXPECT_EQ(second->GetFileMenuBuilder(), shared); // still held by the second slot
+    EXPECT_EQ(CSharedDirectoryMenuBuilders::GetCount(), before + 2);
+    second.reset();
+    other.reset();
+    EXPECT_EQ(CSharedDirectoryMenuBuilders::GetCount(), before);
+    EXPECT_EQ(Make()->GetFileMenuBuilder(), nullptr);
+}
+
+TEST_F(LoadAudioPluginAction, LoadSaveObjectThatDoesNotExistFailsConnect)
+{
+    action = Make({{"load_save_object_id", "no such object"}});
+    EXPECT_FALSE(Connect(*action));
+}
+
+TEST_F(LoadAudioPluginAction, CopyPasteExtraObjectBoundOnlyWhenItExists)
+{
+    PublishParam("extra", 0.5);
+    action = Make({{"copy_paste_extra_object_id", "extra"}});
+    ASSERT_TRUE(Connect(*action));
+    ASSERT_NE(action->GetExtraDataProvider(), nullptr);
+    ASSERT_NE(action->GetExtraDataReceiver(), nullptr);
+    EXPECT_FALSE(action->GetExtraDataProvider()->GetDataType().empty());
+    action->Disconnect();
+    EXPECT_EQ(action->GetExtraDataProvider(), nullptr);
+
+    action = Make({{"copy_paste_extra_object_id", "no such object"}});
+    ASSERT_TRUE(Connect(*action));
+    EXPECT_EQ(action->GetExtraDataProvider(), nullptr);
+    EXPECT_TRUE(Errors().empty()); // skipped without a message
+}
+
+// Created by name from a skin's ACTION element and connected by the skin model.
+TEST(LoadAudioPluginActionInASkin, BindsThroughTheElementsAttributes)
+{
+    AppEngine::Testing::SActionModelFixture f;
+    ASSERT_TRUE(
+        f.factory->RegisterCustomActionFactory("load_plugin_action", new CLoadAudioPluginActionFactory(nullptr, nullptr), true));
+    auto* slot = new DataModel::Objects::CCaptureCustomProperty;
+    ASSERT_TRUE(f.model->AddCustomProperty("dsp.input_property2", slot, nullptr, 1));
+    for (const char* id : {"dsp.sample_rate", "alive", "loaded"})
+        f.PublishParam(id, 1.0);
+    auto* name = new DataModel::Objects::CCaptureString;
+    ASSERT_TRUE(f.model->AddString("name", name, nullptr, 1));
+    slot->SetValue(CTestSlotValue(new CFakeAudioPlugin(2, 2)));
+    ASSERT_TRUE(f.Parse(R"X(<ACTION type="load_plugin_action" id="slot2" plugin_property_id="dsp.input_property2"
+        plugin_name_string_id="name" plugin_loaded_param_id="loaded"/>)X"));
+    EXPECT_STREQ(name->GetValue(), "Fake Plug-in");
+    slot->SetValue(CTestSlotValue(nullptr));
+    EXPECT_STREQ(name->GetValue(), "Plug-In Missing!");
+}
+
+} // namespace
+} // namespace Vesk::Audio::PluginHost

@@ -1,0 +1,105 @@
+#include "audio/pluginhost/common/CPluginPathRule.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/pluginhost/common/CPluginPathGate.h"
+#include "audio/pluginhost/common/IPluginPathQuestion.h"
+#include "tests/support/CQueueInvoker.h"
+#include "tests/support/CTempFolder.h"
+
+namespace {
+
+using namespace Vesk::Audio::PluginHost;
+using Vesk::TestSupport::CTempFolder;
+
+// A configured folder, a bundle listed elsewhere and an outside file, in one temp tree.
+struct SPathRuleFixture {
+    SPathRuleFixture()
+    {
+        tree.WriteFile("vst3/Inside.vst3/Contents/x86_64-linux/Inside.so");
+        tree.WriteFile("elsewhere/Listed.vst3/Contents/x86_64-linux/Listed.so");
+        tree.WriteFile("elsewhere/Unlisted.vst3/Contents/x86_64-linux/Unlisted.so");
+        tree.WriteFile("outside/x.so");
+        EXPECT_EQ(::symlink(tree.Sub("outside").c_str(), tree.Sub("vst3/link").c_str()), 0);
+        tree.WriteFile("out/scanned-vst3.txt", tree.Sub("elsewhere/Listed.vst3") + "\t1-2-3\n");
+        SPluginFormat format = MakeVST3Format();
+        format.searchPaths = tree.Sub("vst3") + ";;" + tree.Sub("missing");
+        rule.Configure({format}, tree.Sub("out"));
+    }
+
+    CTempFolder tree;
+    CPluginPathRule rule;
+};
+
+TEST(CPluginPathRuleTest, OnlyBinariesUnderTheFormatsFoldersOrInItsScannedListLoad)
+{
+    SPathRuleFixture f;
+    const struct {
+        std::string path;
+        const char* format;
+        bool allowed;
+    } cases[] = {
+        {f.tree.Sub("vst3/Inside.vst3/Contents/x86_64-linux/Inside.so"), "VST3", true},
+        {f.tree.Sub("vst3/Inside.vst3"), "VST3", true},
+        {f.tree.Sub("elsewhere/Listed.vst3/Contents/x86_64-linux/Listed.so"), "VST3", true},
+        {f.tree.Sub("elsewhere/Listed.vst3"), "VST3", true},
+        {f.tree.Sub("elsewhere/Unlisted.vst3/Contents/x86_64-linux/Unlisted.so"), "VST3", false},
+        {f.tree.Sub("outside/x.so"), "VST3", false},
+        {"/tmp/x.so", "VST3", false},
+        // ".." and links are resolved before the check.
+        {f.tree.Sub("vst3/../outside/x.so"), "VST3", false},
+        {f.tree.Sub("vst3/Inside.vst3/../../outside/x.so"), "VST3", false},
+        {f.tree.Sub("vst3/link/x.so"), "VST3", false},
+        {f.tree.Sub("vst3/nothing/../../outside/x.so"), "VST3", false},
+        {f.tree.Sub("vst3"), "VST3", false},
+        {"vst3/Inside.vst3", "VST3", false},
+        {"", "VST3", false},
+        {f.tree.Sub("vst3/Inside.vst3"), "VST", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(f.rule.IsAllowed(c.format, c.path), c.allowed) << c.format << " " << c.path;
+}
+
+class CRecordingQuestion : public IPluginPathQuestion {
+public:
+    void AskAboutPlugin(const char* formatName, const char* path) override
+    {
+        asked.push_back(std::string(formatName) + " " + path);
+    }
+    std::vector<std::string> asked;
+};
+
+TEST(CPluginPathRuleTest, ARefusedBinaryAsksTheUserOnceOnTheMainThread)
+{
+    SPathRuleFixture f;
+    CRecordingQuestion question;
+    Vesk::TestSupport::CQueueInvoker invoker;
+    CPluginPathGate gate(f.rule, &question, &invoker);
+    const std::string inside = f.tree.Sub("vst3/Inside.vst3");
+    EXPECT_TRUE(gate.Admit("VST3", inside.c_str()));
+    EXPECT_FALSE(gate.Admit("VST3", "/tmp/x.so"));
+    EXPECT_FALSE(gate.Admit("VST3", "/tmp/x.so"));
+    EXPECT_TRUE(question.asked.empty()); // never on the loading call itself
+    EXPECT_EQ(invoker.RunPending(), 1);
+    EXPECT_EQ(question.asked, std::vector<std::string>{"VST3 /tmp/x.so"});
+
+    // A question posted after the window went is dropped.
+    EXPECT_FALSE(gate.Admit("VST3", f.tree.Sub("outside/x.so").c_str()));
+    gate.SetQuestion(nullptr);
+    invoker.RunPending();
+    EXPECT_EQ(question.asked.size(), 1u);
+
+    // So is one still posted when the gate itself goes.
+    auto shortLived = std::make_unique<CPluginPathGate>(f.rule, &question, &invoker);
+    EXPECT_FALSE(shortLived->Admit("VST3", "/tmp/y.so"));
+    shortLived.reset();
+    EXPECT_EQ(invoker.RunPending(), 1);
+    EXPECT_EQ(question.asked.size(), 1u);
+}
+
+} // namespace

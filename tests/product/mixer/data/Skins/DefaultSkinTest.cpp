@@ -1,0 +1,274 @@
+// The mixer's default skin, loaded through the editor of the product's real mixer plug-in: on the
+// offscreen back end it loads without an error or a warning and binds every parameter, meter and
+// text the mixer publishes; its picture is written for a person to look at
+// (build/tests/default-skin.png with the default counts, default-skin-full.png with every strip
+// and bus shown); and it opens the same way in a window of a private Xvfb server
+// (default-skin-x11.png).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "audio/dsp/core/IFilter.h"
+#include "audio/plugin/CAudioPluginFromCore.h"
+#include "audio/plugin/IAudioPlugin.h"
+#include "audio/plugin/paths/DataFolders.h"
+#include "audio/plugin/skingui/CAudioPluginSkinGUI.h"
+#include "framework/appengine/model/GetTypedObject.h"
+#include "framework/appengine/ui/CGUISkinAboutDialog.h"
+#include "framework/core/runtime/CObjectsFactory.h"
+#include "framework/core/system/Paths.h"
+#include "framework/datamodel/objects/IAction.h"
+#include "framework/gui/native/CNativeLoop.h"
+#include "framework/gui/native/CNativeView.h"
+#include "framework/gui/native/CNativeWindow.h"
+#include "product/entry/ProductEntry.h"
+#include "tests/support/CScopedEnvironment.h"
+#include "tests/support/CTempFolder.h"
+#include "tests/support/gui/CRecordingMessageBoxes.h"
+#include "tests/support/gui/CScriptedPanels.h"
+#include "tests/support/gui/WindowPixels.h"
+// Xlib's macros after the other headers.
+#include "tests/support/gui/CX11TestWindow.h"
+#include "tests/support/gui/X11WindowGrab.h"
+
+using namespace Vesk;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kWidth = 1630;
+constexpr int kHeight = 800;
+// The skin's background colour.
+constexpr uint32_t kBackground = 0x131518u;
+
+std::string PictureFolder()
+{
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe", error);
+    return error ? std::filesystem::current_path().string() : program.parent_path().string();
+}
+
+std::string Messages(const TestSupport::CRecordingMessageBoxes& boxes)
+{
+    std::string text;
+    for (const auto& box : boxes.GetBoxes())
+        text += box.messageText + ": " + box.informativeText + "\n";
+    return text;
+}
+
+// The product's mixer plug-in with its editor, over empty user folders.
+class DefaultSkin : public testing::Test {
+protected:
+    DefaultSkin()
+        : m_documents("XDG_DOCUMENTS_DIR", m_folder.Sub("documents").c_str()),
+          m_config("XDG_CONFIG_HOME", m_folder.Sub("config").c_str())
+    {
+        if (ProductEntry::RegisterProductFactory())
+            m_plugin.reset(static_cast<Audio::Plugin::IAudioPlugin*>(
+                Runtime::CreateObject(ProductEntry::kClassId, Audio::Plugin::IAudioPlugin::InterfaceId)));
+    }
+
+    Audio::Plugin::CAudioPluginInternalsBase& Internals()
+    {
+        return static_cast<Audio::Plugin::CAudioPluginFromCore&>(*m_plugin).GetInternals();
+    }
+    Audio::Plugin::CAudioPluginSkinGUI& Editor()
+    {
+        return static_cast<Audio::Plugin::CAudioPluginSkinGUI&>(*Internals().GetCustomGUI());
+    }
+    AppEngine::IAppObjectsDictionary& Objects() { return Editor().GetSkinWidget().GetSkinUI().GetModel().GetObjects(); }
+
+    // The index under which the plug-in publishes the mixer's input parameter of that name.
+    int PublishedInput(const char* name)
+    {
+        const auto* params = Internals().GetGUIConnections().GetInputParams();
+        for (int i = 0; params != nullptr && i < params->GetCount(); ++i) {
+            if (std::string(params->GetAt(i).GetInfo().GetName()) == name)
+                return i;
+        }
+        return -1;
+    }
+
+    // Sets the mixer's "Inputs" and "Busses" counts before the editor opens.
+    void ShowEverything()
+    {
+        auto* params = Internals().GetGUIConnections().GetInputParams();
+        params->GetAt(PublishedInput("Inputs")).SetValue(8.0);
+        params->GetAt(PublishedInput("Busses")).SetValue(8.0);
+    }
+
+    // Opens the editor in the window's content and waits until the cells follow the counts.
+    void Open(GUI::Native::CNativeView& content, GUI::Native::CNativeWindow& window)
+    {
+        ASSERT_NE(m_plugin, nullptr);
+        ASSERT_NE(m_plugin->GetEditor(), nullptr) << "the data folder holds no default skin";
+        content.SetFrame({0, 0, kWidth, kHeight});
+        window.MakeKeyWindow();
+        ASSERT_TRUE(m_plugin->GetEditor()->Open(&content)) << Messages(m_boxes);
+        ASSERT_TRUE(Editor().GetSkinWidget().IsStarted());
+    }
+
+    void WaitUntilDisplayed(const char* cell, double shown)
+    {
+        auto* display = AppEngine::GetTypedObject<DataModel::ICaptureParam>(Objects(), cell, false);
+        ASSERT_NE(display, nullptr) << cell;
+        EXPECT_TRUE(GUI::Native::CNativeLoop::Main().RunUntil([&] { return display->GetValue() == shown; }, 10s)) << cell;
+    }
+
+    TestSupport::CTempFolder m_folder;
+    TestSupport::CScopedEnvironment m_documents;
+    TestSupport::CScopedEnvironment m_config;
+    TestSupport::CRecordingMessageBoxes m_boxes;
+    // A failed load asks for another skin: the question is answered with cancel.
+    TestSupport::CScriptedPanels m_panels;
+    std::unique_ptr<Audio::Plugin::IAudioPlugin> m_plugin;
+};
+
+} // namespace
+
+TEST_F(DefaultSkin, LoadsCleanAndBindsEveryControlTheMixerPublishes)
+{
+    GUI::Native::CNativeView content;
+    GUI::Native::CNativeWindow window(&content);
+    Open(content, window);
+    EXPECT_TRUE(m_boxes.GetBoxes().empty()) << Messages(m_boxes);
+
+    const Audio::DSP::IFilter* mixer = Internals().GetDSPCore();
+    ASSERT_NE(mixer, nullptr);
+    std::set<std::string> unbound;
+    const auto& inputs = mixer->GetInputParamsInfo();
+    for (int i = 0; i < inputs.GetCount(); ++i) {
+        const std::string name = inputs.GetAt(i).GetName();
+        // Nothing reads a strip's "Reserved" place holder: the skin gives it no control.
+        if (name.size() > 9 && name.compare(name.size() - 9, 9, " Reserved") == 0)
+            continue;
+        const int published = PublishedInput(name.c_str());
+        if (published < 0 || Objects().Find(("dsp.input" + std::to_string(published)).c_str()) == nullptr)
+            unbound.insert("input " + name);
+    }
+    const auto& connections = Internals().GetGUIConnections();
+    for (int i = 0; i < connections.GetPrivateOutputParams()->GetCount(); ++i) {
+        if (Objects().Find(("dsp.private_output" + std::to_string(i)).c_str()) == nullptr)
+            unbound.insert(std::string("output ") + connections.GetPrivateOutputParams()->GetAt(i).GetInfo().GetName());
+    }
+    for (int i = 0; i < connections.GetInputStrings()->GetCount(); ++i) {
+        if (Objects().Find(("dsp.input_string" + std::to_string(i)).c_str()) == nullptr)
+            unbound.insert("input string " + std::to_string(i));
+    }
+    for (int i = 0; i < connections.GetOutputStrings()->GetCount(); ++i) {
+        if (Objects().Find(("dsp.output_string" + std::to_string(i)).c_str()) == nullptr)
+            unbound.insert("output string " + std::to_string(i));
+    }
+    std::string list;
+    for (const std::string& name : unbound)
+        list += name + "\n";
+    EXPECT_TRUE(unbound.empty()) << unbound.size() << " not bound:\n" << list;
+    for (const char* id :
+         {"OpenPresetsMenu", "OpenMenu", "OpenGlobalSettings", "gui.zoom", "NextPreset", "PreviousPreset", "DisplayAbout"})
+        EXPECT_NE(Objects().Find(id), nullptr) << id;
+    // The windows of a bus's received channels and of the macro controls open from their switches.
+    for (const char* id : {"bus_channels_1.visible", "bus_channels_7.visible", "macros.visible"}) {
+        auto* visible = AppEngine::GetTypedObject<DataModel::ICaptureParam>(Objects(), id, false);
+        ASSERT_NE(visible, nullptr) << id;
+        EXPECT_EQ(visible->GetValue(), 0.0) << id;
+        visible->SetValue(1.0);
+        EXPECT_EQ(visible->GetValue(), 1.0) << id;
+    }
+    EXPECT_TRUE(m_boxes.GetBoxes().empty()) << Messages(m_boxes);
+    m_plugin->GetEditor()->Close();
+}
+
+// A person looks at these: the console as it opens (one input strip, Self and one bus) and with
+// every strip and bus shown.
+TEST_F(DefaultSkin, WritesItsPictureWithTheDefaultCountsAndWithEverythingShown)
+{
+    for (const bool everything : {false, true}) {
+        SCOPED_TRACE(everything ? "everything shown" : "default counts");
+        TestSupport::CRecordingMessageBoxes boxes;
+        if (everything)
+            ShowEverything();
+        GUI::Native::CNativeView content;
+        GUI::Native::CNativeWindow window(&content);
+        Open(content, window);
+        WaitUntilDisplayed("input_strip_1.display", 1.0);
+        WaitUntilDisplayed("input_strip_8.display", everything ? 1.0 : 0.0);
+        WaitUntilDisplayed("bus_strip_1.display", 1.0);
+        WaitUntilDisplayed("bus_strip_7.display", everything ? 1.0 : 0.0);
+        (void)window.DisplayIfNeeded();
+        Graphics::CBitmapContext* backing = window.GetBacking();
+        ASSERT_NE(backing, nullptr);
+        EXPECT_EQ(TestSupport::GetBackingPixel(*backing, kWidth - 2, kHeight - 2), kBackground);
+        // The first strip's panel starts below the top bar, inside the margin.
+        EXPECT_NE(TestSupport::GetBackingPixel(*backing, 20, 120), kBackground);
+        // The last bus sits right of the eighth input strip: shown only with every bus.
+        const uint32_t lastBus = TestSupport::GetBackingPixel(*backing, 6 + 9 * 81 + 6 * 103 + 50, 400);
+        EXPECT_EQ(lastBus == kBackground, !everything);
+        const std::string path = PictureFolder() + (everything ? "/default-skin-full.png" : "/default-skin.png");
+        EXPECT_TRUE(TestSupport::WriteBackingPNG(*backing, path.c_str())) << path;
+        EXPECT_TRUE(boxes.GetBoxes().empty()) << Messages(boxes);
+        m_plugin->GetEditor()->Close();
+    }
+}
+
+TEST_F(DefaultSkin, OpensInAWindowOfTheXServer)
+{
+    TestSupport::CX11TestWindow x11;
+    if (!x11.Open(kWidth, kHeight, "Lumbra default skin")) {
+        if (x11.IsServerMissing())
+            GTEST_SKIP() << x11.GetFailure();
+        FAIL() << x11.GetFailure();
+    }
+    GUI::Native::CNativeView content;
+    GUI::Native::CNativeWindow window(&content);
+    window.BindBackend(&x11.GetBackend(), x11.GetId());
+    Open(content, window);
+    EXPECT_TRUE(m_boxes.GetBoxes().empty()) << Messages(m_boxes);
+    (void)window.DisplayIfNeeded();
+
+    Display* display = XOpenDisplay(x11.GetDisplayName().c_str());
+    ASSERT_NE(display, nullptr);
+    // The drawing reaches the server on the back end's own connection: wait until this one sees it.
+    EXPECT_TRUE(x11.GetLoop().RunUntil(
+        [&] {
+            cairo_surface_t* probe = TestSupport::GrabX11Window(display, x11.GetId(), kWidth, kHeight);
+            const bool drawn = probe != nullptr && TestSupport::PixelAt(probe, kWidth - 2, kHeight - 2) == kBackground &&
+                               TestSupport::PixelAt(probe, 20, 120) != kBackground;
+            if (probe != nullptr)
+                cairo_surface_destroy(probe);
+            return drawn;
+        },
+        30s));
+    cairo_surface_t* pixels = TestSupport::GrabX11Window(display, x11.GetId(), kWidth, kHeight);
+    XCloseDisplay(display);
+    ASSERT_NE(pixels, nullptr);
+    const std::string path = PictureFolder() + "/default-skin-x11.png";
+    EXPECT_EQ(cairo_surface_write_to_png(pixels, path.c_str()), CAIRO_STATUS_SUCCESS) << path;
+    cairo_surface_destroy(pixels);
+    m_plugin->GetEditor()->Close();
+}
+
+// The about box of the data folder, built as the editor builds it, loads without a message.
+TEST(DefaultAboutBox, LoadsCleanWithTheProductAndTheSkinDefines)
+{
+    Core::CCharString path = Audio::Plugin::GetModuleDataFolder();
+    System::AppendPathComponent(path, "About/about.xml");
+    TestSupport::CRecordingMessageBoxes boxes;
+    {
+        AppEngine::CGUISkinAboutDialog dialog(path.GetString(), 1.0);
+        dialog.Show(false);
+        dialog.SetProductInfo(ProductEntry::GetProductInfo());
+        dialog.SetDefine("SKIN_NAME", "Lumbra Console");
+        dialog.SetDefine("SKIN_AUTHOR", "Tarnwick Audio");
+        dialog.SetDefine("SKIN_ENGINE_VERSION", "2.7.4");
+        ASSERT_TRUE(dialog.CreateNative(nullptr)) << Messages(boxes);
+        EXPECT_NE(AppEngine::GetTypedObject<DataModel::Objects::IConstAction>(
+                      dialog.GetSkinWidget().GetSkinUI().GetModel().GetObjects(), "CloseWindow", false),
+                  nullptr);
+        dialog.Destroy();
+    }
+    (void)GUI::Native::CNativeLoop::Main().RunUntil([] { return GUI::Native::CNativeLoop::Main().GetQueuedCount() == 0; }, 10s);
+    EXPECT_TRUE(boxes.GetBoxes().empty()) << Messages(boxes);
+}
