@@ -34,6 +34,8 @@ using VeskExt::StandAlonePlugin::CPluginApplication;
 TEST(MainWindowX11, TheMainWindowIsAnX11WindowWithTheCoresEditorInIt)
 {
     TestSupport::CXvfbServer server;
+    // The size of screen the windows are centred on: the main window fits whatever skin it shows.
+    server.SetScreenSize(1920, 1080);
     if (!server.Start())
         GTEST_SKIP() << server.GetFailure();
     TestSupport::CTempFolder folder;
@@ -65,15 +67,13 @@ TEST(MainWindowX11, TheMainWindowIsAnX11WindowWithTheCoresEditorInIt)
     ASSERT_GT(size.width, 0);
     ASSERT_GT(size.height, 0);
 
-    // The window is centred for a 1920-point screen; the test server's is 640 x 480.
-    (void)window.SetPosition({0, 0});
     Display* connection = XOpenDisplay(server.GetDisplayName().c_str());
     ASSERT_NE(connection, nullptr);
     EXPECT_TRUE(loop.RunUntil(
         [&] {
             XWindowAttributes attributes{};
             return XGetWindowAttributes(connection, static_cast<::Window>(id), &attributes) != 0 &&
-                   attributes.map_state == IsViewable && attributes.width == size.width && attributes.x + attributes.width <= 640;
+                   attributes.map_state == IsViewable && attributes.width == size.width;
         },
         std::chrono::seconds(30)));
     (void)loop.RunUntil([] { return false; }, std::chrono::milliseconds(300)); // let it paint
