@@ -1,6 +1,7 @@
 // The standalone program. Start-up: constructing the application and starting it (engine
-// initialisation, the core of the mixer, the set-up file, the engine on the device-less driver)
-// until the first block is processed, against constructing the same core and preparing and
+// initialisation, the core of the mixer, its editor with the mixer's default skin in the main
+// window on the offscreen back end, the set-up file, the engine on the device-less driver) until
+// the first block is processed, against constructing the same core and preparing and
 // running one block of it in a plain program. Per block: the core's processing time in the
 // engine's callback on JACK's dummy driver (a private server, 48 kHz, 256 frames) against the
 // same on the driver "None". Manual time: the mean start-up, the median block.
