@@ -88,3 +88,27 @@ TEST(WindowElement, AVsmlWindowHoldsASubSkinNamedAfterItAndClosesLikeAWindow)
     ASSERT_NE(markup, nullptr) << "the sub-skin takes the derived id";
     EXPECT_TRUE(fixture.Messages(0).empty());
 }
+
+#include "framework/gui/native/CNativeView.h"
+#include "framework/gui/native/CNativeWindow.h"
+#include "framework/gui/windows/CGenericWindow.h"
+
+TEST(WindowElement, TheWindowTakesTheSizeOfItsContent)
+{
+    SWindowFixture fixture;
+    GUI::CGenericWindow host;
+    host.SetSize({300, 200});
+    ASSERT_TRUE(host.CreateNative(nullptr));
+    ASSERT_TRUE(fixture.widget.m_adapter->CreateInWindow(&host));
+    ASSERT_TRUE(fixture.LoadAndOpen(R"(<REQUIRED_OBJECTS object_ids="w.content.width;w.content.height"/>
+        <WINDOW id="w" width="200" height="100"/>)"));
+    auto* native = static_cast<GUI::Native::CNativeWindow*>(host.GetNativeHandle());
+    ASSERT_EQ(native->GetOwnedWindows().size(), 1u);
+    const GUI::Native::NativeRect frame = native->GetOwnedWindows()[0]->GetContentView()->GetFrame();
+    EXPECT_EQ(frame.width, 200);
+    EXPECT_EQ(frame.height, 100);
+    fixture.Param("w.content.width")->SetValue(320);
+    const GUI::Native::NativeRect wider = native->GetOwnedWindows()[0]->GetContentView()->GetFrame();
+    EXPECT_EQ(wider.width, 320);
+    host.Destroy();
+}
