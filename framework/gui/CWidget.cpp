@@ -73,7 +73,17 @@ bool CWidget::CreateInLightWidget(IWidgetBase* parent)
 bool CWidget::CreateInWindow(IWindow* window)
 {
     auto* native = window ? static_cast<Native::CNativeWindow*>(window->GetNativeHandle()) : nullptr;
-    return native && CreateNativeView(native->GetContentView());
+    bool created = false;
+    if (native) {
+        (void)SetPosition({0, 0});
+        created = CreateNativeView(native->GetContentView());
+    }
+    // The widget becomes the window's content even when it could not be made: the window takes
+    // its size now and follows it from then on. A window placing its own content calls in here
+    // with itself as content already.
+    if (window && window->GetContent() != this)
+        window->SetContent(this, false);
+    return created;
 }
 
 bool CWidget::OnCreated(const IWindowCreateEvent& event)

@@ -32,6 +32,8 @@ public:
     [[nodiscard]] bool AcceptsMouseAt(const Core::C2DPoint& point) override;
 
     bool CreateInLightWidget(IWidgetBase* parent) override;
+    // Makes the view at the top-left corner of the window's content area and becomes the window's
+    // content (not owned), so the window takes the widget's size and follows it.
     bool CreateInWindow(IWindow* window) override;
     // Each widget class makes its view here (CreatePlainView for a plain one).
     bool CreateInWidget(IWidget* parent) override = 0;

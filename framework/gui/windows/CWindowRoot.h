@@ -14,6 +14,8 @@
 
 namespace Vesk::GUI {
 
+class CWidgetRoot;
+
 class CWindowRoot : public virtual IWindow, public virtual IWindowProc {
 public:
     CWindowRoot() = default;
@@ -84,9 +86,15 @@ protected:
     bool m_hideOnClose = false;
 
 private:
+    // A content widget deleted before the window is forgotten (its events go with it).
+    void ForgetDeletedContent();
+
     IWidget* m_content = nullptr;
     bool m_contentOwned = false;
+    // The content as a toolkit widget, whose deletion the window hears; null for another kind.
+    CWidgetRoot* m_contentRoot = nullptr;
     Core::TCommand<CWindowRoot> m_contentSizeCommand{this, &CWindowRoot::FitToContent};
+    Core::TCommand<CWindowRoot> m_contentDeletedCommand{this, &CWindowRoot::ForgetDeletedContent};
 };
 
 } // namespace Vesk::GUI

@@ -233,6 +233,32 @@ TEST(Window, WidgetsAreMadeInTheWindowAndGoWithIt)
     DrainLoop();
 }
 
+// A widget made in a window is its content: the window takes the widget's size and follows it,
+// and forgets a widget deleted before it.
+TEST(Window, AWidgetMadeInTheWindowSizesIt)
+{
+    CTestWindow window;
+    ASSERT_TRUE(window.CreateNative(nullptr));
+    auto widget = std::make_unique<TestSupport::CFilledWidget>();
+    (void)widget->SetPosition({15, 25});
+    widget->SetSize({140, 60});
+    ASSERT_TRUE(widget->CreateInWindow(&window));
+    EXPECT_EQ(window.GetContent(), widget.get());
+    EXPECT_EQ(widget->GetPosition().x, 0);
+    EXPECT_EQ(widget->GetPosition().y, 0);
+    const Native::NativeRect frame = window.Native()->GetContentView()->GetFrame();
+    EXPECT_EQ(frame.width, 140);
+    EXPECT_EQ(frame.height, 60);
+    widget->SetSize({180, 90});
+    EXPECT_EQ(window.GetSize().width, 180);
+    EXPECT_EQ(window.GetSize().height, 90);
+    widget.reset();
+    EXPECT_EQ(window.GetContent(), nullptr);
+    window.SetSize({70, 30});
+    EXPECT_EQ(window.GetSize().width, 70);
+    DrainLoop();
+}
+
 TEST(Window, ARefusedCreationLeavesNoNativeWindow)
 {
     CTestWindow window;

@@ -1,10 +1,14 @@
 // WINDOW through string skins on the offscreen back end: lazy creation when the skin opens, the
 // visible and modal attributes, the stored position (centred where unset, negative allowed, reset
-// on close), opacity and the content's derived id, and VSML_WINDOW's sub-skin content.
+// on close), opacity and the content's derived id, VSML_WINDOW's sub-skin content, and the native
+// window sized by its content.
 #include "framework/appengine/model/GetTypedObject.h"
 #include "framework/appengine/ui/ISkinUI.h"
 #include "framework/appengine/ui/ISkinWidgetOpenList.h"
 #include "framework/datamodel/CaptureObjectTypeInfo.h"
+#include "framework/gui/native/CNativeView.h"
+#include "framework/gui/native/CNativeWindow.h"
+#include "framework/gui/windows/CGenericWindow.h"
 #include "tests/support/appengine/SSkinUIFixture.h"
 
 #include <gtest/gtest.h>
@@ -87,4 +91,31 @@ TEST(WindowElement, AVsmlWindowHoldsASubSkinNamedAfterItAndClosesLikeAWindow)
         AppEngine::GetTypedObject<DataModel::ICaptureString>(fixture.Model().GetObjectsDictionary(), "w.content.innerVSML", true);
     ASSERT_NE(markup, nullptr) << "the sub-skin takes the derived id";
     EXPECT_TRUE(fixture.Messages(0).empty());
+}
+
+// The window's content area is the size the element gives its content, and follows the content's
+// exposed width.
+TEST(WindowElement, TheWindowTakesTheSizeOfItsContent)
+{
+    for (const char* element : {"WINDOW", "VSML_WINDOW"}) {
+        SCOPED_TRACE(element);
+        SWindowFixture fixture;
+        GUI::CGenericWindow host;
+        host.SetSize({300, 200});
+        ASSERT_TRUE(host.CreateNative(nullptr));
+        ASSERT_TRUE(fixture.widget.m_adapter->CreateInWindow(&host));
+        ASSERT_TRUE(fixture.LoadAndOpen(R"(<REQUIRED_OBJECTS object_ids="w.content.width"/><)" + std::string(element) +
+                                        R"( id="w" width="200" height="100" innerVSML="&lt;SKIN/&gt;"/>)"));
+        auto* native = static_cast<GUI::Native::CNativeWindow*>(host.GetNativeHandle());
+        ASSERT_EQ(native->GetOwnedWindows().size(), 1u);
+        const GUI::Native::CNativeView& content = *native->GetOwnedWindows()[0]->GetContentView();
+        EXPECT_EQ(content.GetFrame().width, 200);
+        EXPECT_EQ(content.GetFrame().height, 100);
+        DataModel::ICaptureParam* width = fixture.Param("w.content.width");
+        ASSERT_NE(width, nullptr);
+        width->SetValue(320);
+        EXPECT_EQ(content.GetFrame().width, 320);
+        EXPECT_EQ(content.GetFrame().height, 100);
+        host.Destroy();
+    }
 }

@@ -3,7 +3,7 @@
 // text the mixer publishes; its picture is written for a person to look at
 // (build/tests/default-skin.png with the default counts, default-skin-full.png with every strip
 // and bus shown); and it opens the same way in a window of a private Xvfb server
-// (default-skin-x11.png).
+// (default-skin-x11.png), where its macro window maps at its size.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,6 +21,7 @@
 #include "framework/core/runtime/CObjectsFactory.h"
 #include "framework/core/system/Paths.h"
 #include "framework/datamodel/objects/IAction.h"
+#include "framework/gui/native/CBackendWindows.h"
 #include "framework/gui/native/CNativeLoop.h"
 #include "framework/gui/native/CNativeView.h"
 #include "framework/gui/native/CNativeWindow.h"
@@ -242,11 +243,49 @@ TEST_F(DefaultSkin, OpensInAWindowOfTheXServer)
         },
         30s));
     cairo_surface_t* pixels = TestSupport::GrabX11Window(display, x11.GetId(), kWidth, kHeight);
-    XCloseDisplay(display);
     ASSERT_NE(pixels, nullptr);
     const std::string path = PictureFolder() + "/default-skin-x11.png";
     EXPECT_EQ(cairo_surface_write_to_png(pixels, path.c_str()), CAIRO_STATUS_SUCCESS) << path;
     cairo_surface_destroy(pixels);
+
+    // The macro window, switched visible, maps as a window of the server at its content's size and
+    // paints its background.
+    GUI::Native::CBackendWindows windows(x11.GetBackend(), GUI::Native::CNativeLoop::Main());
+    auto* visible = AppEngine::GetTypedObject<DataModel::ICaptureParam>(Objects(), "macros.visible", false);
+    ASSERT_NE(visible, nullptr);
+    visible->SetValue(1.0);
+    GUI::Native::CNativeWindow* macros = nullptr;
+    for (GUI::Native::CNativeWindow* owned : window.GetOwnedWindows()) {
+        if (owned->GetTitle() == "Macro Controls")
+            macros = owned;
+    }
+    ASSERT_NE(macros, nullptr);
+    const GUI::Native::NativeWindowId id = macros->GetBackendWindow();
+    ASSERT_NE(id, 0u);
+    constexpr int kMacrosWidth = 1148;
+    constexpr int kMacrosHeight = 160;
+    XWindowAttributes attributes{};
+    EXPECT_TRUE(GUI::Native::CNativeLoop::Main().RunUntil(
+        [&] {
+            return XGetWindowAttributes(display, static_cast<::Window>(id), &attributes) != 0 &&
+                   attributes.map_state == IsViewable;
+        },
+        30s));
+    EXPECT_EQ(attributes.width, kMacrosWidth);
+    EXPECT_EQ(attributes.height, kMacrosHeight);
+    if (attributes.width == kMacrosWidth && attributes.height == kMacrosHeight) {
+        EXPECT_TRUE(GUI::Native::CNativeLoop::Main().RunUntil(
+            [&] {
+                cairo_surface_t* probe = TestSupport::GrabX11Window(display, id, kMacrosWidth, kMacrosHeight);
+                const bool painted =
+                    probe != nullptr && TestSupport::PixelAt(probe, kMacrosWidth - 2, kMacrosHeight - 2) == kBackground;
+                if (probe != nullptr)
+                    cairo_surface_destroy(probe);
+                return painted;
+            },
+            30s));
+    }
+    XCloseDisplay(display);
     m_plugin->GetEditor()->Close();
 }
 
