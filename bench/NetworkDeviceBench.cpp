@@ -19,6 +19,7 @@
 #include "product/mixer/CNetworkClientFilter.h"
 #include "product/mixer/CNetworkServerFilter.h"
 #include "product/mixer/net/CNetworkAudioDevice.h"
+#include "tests/support/LoopbackPort.h"
 #include "tests/support/midi/FakePortMidi.h"
 #include "tests/support/mixer/CNetworkFilterDriver.h"
 #include "tests/support/standalone/CFakeAudioDevices.h"
@@ -33,19 +34,6 @@ using Audio::DSP::Filters::CNetworkServerFilter;
 constexpr double kRate = 48000.0;
 constexpr int kBlock = 256;
 constexpr int kBlocks = 400;
-
-int FreePort()
-{
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    (void)bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    (void)getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
 
 struct CReceiver {
     CReceiver() : filter(1, "bench", true), rx(filter, 1, kRate, kBlock)
@@ -104,7 +92,7 @@ void NetworkDevice(benchmark::State& state)
         CReceiver receiver;
         Audio::IO::CNetworkAudioSubSystem network;
         Audio::IO::CNetworkAudioDevice& device = network.GetDevice();
-        device.SetServerPort(FreePort());
+        device.SetServerPort(TestSupport::FreeLoopbackPort());
         device.SetClientPort(receiver.filter.GetListeningPort());
         TestSupport::Standalone::CFakeAudioSystem audio;
         audio.AddExternal(network);

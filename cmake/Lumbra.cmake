@@ -35,10 +35,13 @@ endfunction()
 
 # One test executable per library: every .cpp below the mirrored tests folder.
 # SERIAL: the suite's tests run alone (real-time pace against a clock, which other tests' load
-# would disturb).
+# would disturb). EXCLUDE_DIRS names sub-folders that belong to another suite.
 function(lumbra_add_test_suite name dir)
-  cmake_parse_arguments(ARG "SERIAL" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "" "DEPS;EXCLUDE_DIRS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${dir}/*.cpp")
+  foreach(x ${ARG_EXCLUDE_DIRS})
+    list(FILTER srcs EXCLUDE REGEX "^${x}/")
+  endforeach()
   if(NOT srcs)
     return()
   endif()

@@ -84,4 +84,10 @@ fi
 
 preset=${LUMBRA_PRESET:-default}
 cmake --preset "$preset" -S "$here" >/dev/null
-cmake --build --preset "$preset"
+# LUMBRA_BUILD_TARGET builds one target (scripts/run.sh: the program) instead of the whole tree.
+# Build presets are read from the working folder: the build runs from the repository root.
+if [ -n "${LUMBRA_BUILD_TARGET:-}" ]; then
+  (cd "$here" && cmake --build --preset "$preset" --target "$LUMBRA_BUILD_TARGET")
+else
+  (cd "$here" && cmake --build --preset "$preset")
+fi

@@ -146,6 +146,7 @@ bool CProcessorAudioIOCallback::Process(Audio::IO::IAudioStreams& inputs, Audio:
     m_blockInput.DropBeforeAndRebase(frames);
     MixOutputs(outputs, frames);
     AdvanceTransport(frames);
+    m_processedFrames.fetch_add(frames, std::memory_order_relaxed);
     return true;
 }
 

@@ -83,6 +83,8 @@ public:
     double GetSampleRate() const { return m_sampleRate.load(std::memory_order_relaxed); }
     double GetInputLatency() const { return m_inputLatency; }
     double GetOutputLatency() const { return m_outputLatency; }
+    // The frames of every block the processor ran since construction. Any thread.
+    int64_t GetProcessedFrames() const { return m_processedFrames.load(std::memory_order_relaxed); }
 
 private:
     // Stream table over (stream set, channel) pairs; the pointers are rebuilt per block.
@@ -120,6 +122,7 @@ private:
     std::vector<Vesk::Audio::DSP::CDynamicAudioStream> m_summing;
     std::vector<int32_t> m_usage;
     int32_t m_bufferSize = 0;
+    std::atomic<int64_t> m_processedFrames{0};
 
     Vesk::Audio::MIDI::CBufferMIDITarget m_rawRead;
     Vesk::Audio::MIDI::CBufferMIDITarget m_blockInput;

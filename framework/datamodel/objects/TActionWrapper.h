@@ -18,6 +18,8 @@ public:
     using ExecuteMember = void (T::*)();
     using EnableReader = bool (T::*)() const;
     using EnableEventGetter = Core::IEventProvider& (T::*)() const;
+    // For targets whose event getter is not const (the history managers' state events).
+    using MutableEnableEventGetter = Core::IEventProvider& (T::*)();
     using EnableWriter = void (T::*)(bool);
 
     TActionWrapper(T* target, ExecuteMember execute, EnableReader enableReader = nullptr, EnableEventGetter enableEvent = nullptr,
@@ -27,6 +29,14 @@ public:
     {
         if (m_enableEvent != nullptr)
             (Target()->*m_enableEvent)().AddListenerRef(m_enableRelay);
+    }
+    TActionWrapper(T* target, ExecuteMember execute, EnableReader enableReader, MutableEnableEventGetter enableEvent,
+                   EnableWriter enableWriter = nullptr)
+        : TActionWrapper(target, execute, enableReader, static_cast<EnableEventGetter>(nullptr), enableWriter)
+    {
+        m_mutableEnableEvent = enableEvent;
+        if (m_mutableEnableEvent != nullptr)
+            (Target()->*m_mutableEnableEvent)().AddListenerRef(m_enableRelay);
     }
     TActionWrapper(const TActionWrapper&) = delete;
     TActionWrapper& operator=(const TActionWrapper&) = delete;
@@ -42,6 +52,8 @@ public:
     {
         if (m_enableEvent != nullptr)
             (Target()->*m_enableEvent)().RemoveListenerRef(m_enableRelay);
+        if (m_mutableEnableEvent != nullptr)
+            (Target()->*m_mutableEnableEvent)().RemoveListenerRef(m_enableRelay);
     }
     bool IsRunning() const override { return m_running != 0; }
     Core::IEventProvider& GetRunningChangedEvent() override { return m_runningChanged; }
@@ -54,7 +66,7 @@ public:
         if (m_enableWriter != nullptr) {
             (Target()->*m_enableWriter)(enabled);
             // The target's own event reaches the listeners through the relay.
-            if (m_enableEvent != nullptr)
+            if (m_enableEvent != nullptr || m_mutableEnableEvent != nullptr)
                 return;
         }
         m_enableChanged.Notify();
@@ -78,6 +90,7 @@ private:
     Core::TCommand<T> m_execute;
     EnableReader m_enableReader;
     EnableEventGetter m_enableEvent;
+    MutableEnableEventGetter m_mutableEnableEvent = nullptr;
     EnableWriter m_enableWriter;
     Core::CEventProvider m_enableChanged;
     Core::CEventProvider m_runningChanged;

@@ -26,15 +26,6 @@ bool CToolkitDialog::CreateNative(Native::CNativeWindow* parent)
     return true;
 }
 
-void CToolkitDialog::CenterOnScreen()
-{
-    // The native layer has one main screen of this size in points.
-    constexpr int kScreenWidth = 1920;
-    constexpr int kScreenHeight = 1080;
-    const Core::C2DSize size = GetSize();
-    (void)SetPosition({(kScreenWidth - size.width) / 2, (kScreenHeight - size.height) / 3});
-}
-
 void CToolkitDialog::OnResized()
 {
     const Core::C2DSize size = GetSize();

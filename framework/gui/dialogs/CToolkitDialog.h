@@ -18,9 +18,6 @@ public:
     // Creates the window with the dialog's flags; some dialogs paint at once (UpdateNow).
     bool CreateNative(Native::CNativeWindow* parent) override;
     [[nodiscard]] IWidgetEventsTarget* GetEventsTarget() override { return this; }
-    // Places the window in the middle of the main screen across and a third of the free height
-    // down, as the platform centres its windows.
-    void CenterOnScreen();
 
 protected:
     CToolkitDialog(int styleFlags, bool updateAfterCreation);

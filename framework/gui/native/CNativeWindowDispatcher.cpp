@@ -18,6 +18,12 @@ void CNativeWindowDispatcher::RemoveWindow(NativeWindowId id)
     m_windows.erase(id);
 }
 
+CNativeWindow* CNativeWindowDispatcher::FindWindow(NativeWindowId id) const
+{
+    const auto found = m_windows.find(id);
+    return found == m_windows.end() ? nullptr : found->second;
+}
+
 std::vector<CNativeWindow*> CNativeWindowDispatcher::GetWindows() const
 {
     std::vector<CNativeWindow*> windows;

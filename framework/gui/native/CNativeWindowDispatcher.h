@@ -20,6 +20,8 @@ public:
     void RemoveWindow(NativeWindowId id);
     // The windows that receive events, in no particular order.
     [[nodiscard]] std::vector<CNativeWindow*> GetWindows() const;
+    // The window receiving the events of that id; null for none.
+    [[nodiscard]] CNativeWindow* FindWindow(NativeWindowId id) const;
     void HandleNativeEvent(const NativeEvent& event) override;
     // While a menu is open (window not null): every key goes to the menu's window, and a mouse
     // down in any other window runs the dismiss function instead of reaching that window. The

@@ -118,6 +118,15 @@ void CWindow::SetBackgroundColor(const Core::CColor& color)
         GetNativeWindow()->SetBackgroundColor(color.r, color.g, color.b);
 }
 
+void CWindow::CenterOnScreen()
+{
+    // The native layer has one main screen of this size in points.
+    constexpr int kScreenWidth = 1920;
+    constexpr int kScreenHeight = 1080;
+    const Core::C2DSize size = GetSize();
+    (void)SetPosition({(kScreenWidth - size.width) / 2, (kScreenHeight - size.height) / 3});
+}
+
 bool CWindow::OnCreating(const IWindowCreateEvent& event)
 {
     m_hasBackground = false;

@@ -41,6 +41,9 @@ public:
     // Stored; shown when the window was created with kBackgroundColor.
     void SetBackgroundColor(const Core::CColor& color);
     [[nodiscard]] Core::CColor GetBackgroundColor() const { return m_background; }
+    // Places the window in the middle of the main screen across and a third of the free height
+    // down, as the platform centres its windows.
+    void CenterOnScreen();
 
 protected:
     bool OnCreating(const IWindowCreateEvent& event) override;

@@ -19,6 +19,7 @@
 #include "product/mixer/CNetMixer.h"
 #include "tests/support/CScopedEnvironment.h"
 #include "tests/support/CTempFolder.h"
+#include "tests/support/plugin/CFixtureDefaultSkin.h"
 #include "tests/support/plugin/CPluginStereoBlock.h"
 
 using Vesk::Audio::Plugin::IAudioPlugin;
@@ -95,40 +96,11 @@ TEST_F(ProductEntryFixture, PreparesAndRunsBlocksThroughTheEntry)
     block.Run(*plugin);
 }
 
-// The product's default skin in the data folder of this program while alive (the suite runs its
-// tests one at a time: the other tests see no skin).
-class CFixtureDefaultSkin {
-public:
-    CFixtureDefaultSkin()
-    {
-        Vesk::Core::CCharString folder = Vesk::Audio::Plugin::GetModuleDataFolder();
-        Vesk::System::AppendPathComponent(folder, "Skins");
-        m_folder = folder.GetString();
-        m_path = m_folder + "/default.xml";
-        (void)Vesk::System::CreateDirectories(m_folder.c_str());
-        std::FILE* file = std::fopen(m_path.c_str(), "w");
-        if (file != nullptr) {
-            std::fputs(R"(<SKIN><MODEL><PARAM id="gain" max="1"/></MODEL></SKIN>)", file);
-            std::fclose(file);
-        }
-    }
-    ~CFixtureDefaultSkin()
-    {
-        (void)Vesk::System::DeleteFile(m_path.c_str());
-        (void)Vesk::System::DeleteEmptyFolder(m_folder.c_str());
-    }
-    CFixtureDefaultSkin(const CFixtureDefaultSkin&) = delete;
-    CFixtureDefaultSkin& operator=(const CFixtureDefaultSkin&) = delete;
-
-private:
-    std::string m_folder;
-    std::string m_path;
-};
-
 TEST_F(ProductEntryFixture, WithADefaultSkinTheMixerOpensItsSkinnedEditorOffscreen)
 {
     ASSERT_TRUE(ProductEntry::RegisterProductFactory());
-    const CFixtureDefaultSkin skin;
+    // The suite runs its tests one at a time: the other tests see no skin.
+    const Vesk::TestSupport::CFixtureDefaultSkin skin;
     auto plugin = Create(ProductEntry::kClassId, IAudioPlugin::InterfaceId);
     ASSERT_NE(plugin, nullptr);
     Vesk::Audio::Plugin::IPluginEditor* editor = plugin->GetEditor();

@@ -16,6 +16,7 @@
 #include "product/mixer/CNetworkClientFilter.h"
 #include "product/mixer/CNetworkServerFilter.h"
 #include "product/mixer/net/CNetworkAudioDevice.h"
+#include "tests/support/LoopbackPort.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/midi/FakePortMidi.h"
 #include "tests/support/mixer/CNetworkFilterDriver.h"
@@ -33,20 +34,6 @@ using VeskExt::StandAlonePlugin::CAudioMIDIEngine;
 constexpr double kRate = 48000.0;
 constexpr int kBlock = 256;
 constexpr int kLocalMachine = 1;
-
-// A port that was free a moment ago on 127.0.0.1.
-int FreePort()
-{
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    (void)bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    (void)getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
 
 // One period of a 1 kHz sine at 48 kHz, so that every period is bit-identical.
 float Sine(long k)
@@ -79,7 +66,7 @@ TEST(NetworkAudioDevice, TheEngineRunsOnASendersStreamAndReturnsItBitExactWithMI
         rx.Process();
         return receiver.IsServerActive();
     }));
-    device.SetServerPort(FreePort());
+    device.SetServerPort(TestSupport::FreeLoopbackPort());
     device.SetClientPort(receiver.GetListeningPort());
 
     TestSupport::Standalone::CTestProcessor processor(2, 2);

@@ -1,0 +1,233 @@
+#include "apps/standalone/CPluginApplication.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "apps/standalone/CAppPrefsWindow.h"
+#include "audio/plugin/CAudioPluginCreationRecord.h"
+#include "audio/plugin/CAudioPluginInternals.h"
+#include "audio/plugin/paths/CAudioPluginDllFilePaths.h"
+#include "framework/gui/application/IApplication.h"
+#include "framework/gui/dialogs/CSplashScreen.h"
+#include "framework/gui/menus/CMenu.h"
+#include "framework/gui/native/CBackendWindows.h"
+#include "framework/gui/native/CNativeMenu.h"
+#include "framework/gui/native/CX11Backend.h"
+#include "framework/gui/native/MessageBox.h"
+#include "product/entry/ProductEntry.h"
+
+namespace VeskExt::StandAlonePlugin {
+
+using namespace Vesk;
+using Audio::Plugin::CAudioPluginCreationRecord;
+
+namespace {
+
+constexpr const char* kSplashImage = "Resources/splash.png";
+constexpr double kSplashScale = 0.5;
+constexpr int kConfigureOk = 0;
+
+} // namespace
+
+CAudioPluginCreationRecord CPluginApplication::MakeDescription(const Audio::Plugin::CPackageInfo& packageInfo,
+                                                               CAudioMIDIEngine* engine)
+{
+    // Starting the product registers the built-in effects its slots create.
+    (void)ProductEntry::RegisterProductFactory();
+    CAudioPluginCreationRecord record;
+    record.dspCore = ProductEntry::CreateDSPFilter();
+    record.outputRefreshRate = ProductEntry::GetDefaultOutputRefreshRate();
+    record.productInfo = &ProductEntry::GetProductInfo();
+    record.packageInfo = &packageInfo;
+    ProductEntry::InitIOFeatures(record.features);
+    if (engine != nullptr)
+        record.hostObject = static_cast<Audio::Plugin::IAudioEngineControl*>(&engine->GetEngineControl());
+    const Audio::Plugin::CAudioPluginDllFilePaths paths(&packageInfo);
+    std::error_code error;
+    const std::filesystem::path skin = std::filesystem::path(paths.GetSkinsFolder()) / "default.xml";
+    if (std::filesystem::is_regular_file(skin, error))
+        record.customGUI = ProductEntry::CreatePluginGUI();
+    return record;
+}
+
+namespace {
+
+CPluginApplication::PrefsWindowFactory DefaultPrefsFactory()
+{
+    return [](CAudioMIDIEngine& engine, const Audio::Plugin::CPackageInfo* packageInfo,
+              Audio::Plugin::IConstMIDICCMessage* messages) {
+        return std::unique_ptr<IPrefsWindow>(new CAppPrefsWindow(engine, packageInfo, messages));
+    };
+}
+
+} // namespace
+
+CPluginApplication::CPluginApplication() : CPluginApplication(CServices{}) {}
+
+CPluginApplication::CPluginApplication(CServices services)
+    : m_engine(services.audioSystem, services.midiSystem, services.mainThread), m_packageInfo(ProductEntry::GetPackageInfo()),
+      m_core(std::make_unique<Audio::Plugin::CAudioPluginFromCore>(
+          new Audio::Plugin::CAudioPluginInternals(MakeDescription(m_packageInfo, &m_engine), kInstanceName))),
+      m_undo(&m_core->GetInternals().GetUndoHistory(), &Serialization::IHistoryManager::Undo,
+             &Serialization::IHistoryManager::CanUndo, &Serialization::IHistoryManager::GetUndoStateEventProvider),
+      m_redo(&m_core->GetInternals().GetUndoHistory(), &Serialization::IHistoryManager::Redo,
+             &Serialization::IHistoryManager::CanRedo, &Serialization::IHistoryManager::GetRedoStateEventProvider),
+      m_prefsFactory(services.prefsWindow ? std::move(services.prefsWindow) : DefaultPrefsFactory())
+{
+    m_undo.GetInfoRecord().SetName("Undo");
+    m_redo.GetInfoRecord().SetName("Redo");
+    // The main window is the program: Escape gets its ordinary key handling there.
+    m_editorWindow.SetCloseOnEscape(false);
+}
+
+CPluginApplication::~CPluginApplication()
+{
+    m_prefsAction.reset();
+    m_prefsWindow.reset();
+    m_engine.SetProcessor(nullptr);
+    // The editor window closes the core's editor before the core goes.
+    (void)m_editorWindow.SetEditor(nullptr, nullptr, nullptr);
+}
+
+bool CPluginApplication::OnStart(GUI::IApplication& application)
+{
+    m_application = &application;
+    GUI::Dialogs::CSplashScreen splash;
+    const bool splashShown = ShowSplash(splash);
+    m_engine.SetProcessor(m_core->GetProcessor());
+    m_engine.Init();
+    m_prefsWindow = m_prefsFactory(m_engine, &m_packageInfo, &m_core->GetInternals().GetMIDIController().GetLastMessage());
+    m_prefsAction = std::make_unique<CPrefsAction>(m_prefsWindow.get(), &IPrefsWindow::Open);
+    m_prefsAction->GetInfoRecord().SetName("Audio/MIDI Preferences");
+    application.SetMainWindow(&m_editorWindow);
+    application.SetQuitOnMainWindowClose(true);
+    BuildMenus(application);
+    m_editorWindow.Show(false);
+    if (!splashShown)
+        LoadUserInterface();
+    InstallMainMenu(application, m_mainMenu.get());
+    m_configured = m_prefsWindow->LoadSetupFile();
+    if (splashShown)
+        splash.SetMessage("Starting audio engine...");
+    m_engine.OpenAudio(false);
+    m_engine.Start();
+    if (!m_configured)
+        AskToConfigure();
+    if (splashShown) {
+        splash.SetMessage("Loading user interface...");
+        LoadUserInterface();
+    }
+    splash.Destroy();
+    StartRunMonitor(application);
+    return true;
+}
+
+void CPluginApplication::StartRunMonitor(GUI::IApplication& application)
+{
+    CRunMonitor::COptions options;
+    std::string error;
+    if (!CRunMonitor::ParseOptions(application.GetArguments(), options, error))
+        std::fprintf(stderr, "Lumbra: %s\n", error.c_str());
+    // Without a display nothing shows what the program does: it says so once a second.
+    GUI::Native::CBackendWindows* windows = GUI::Native::CBackendWindows::GetCurrent();
+    options.report = windows == nullptr || dynamic_cast<GUI::Native::CX11Backend*>(&windows->GetBackend()) == nullptr;
+    m_runMonitor = std::make_unique<CRunMonitor>(application, m_engine, options);
+    for (const std::string& file : options.files)
+        if (!OpenFile(file.c_str()))
+            std::fprintf(stderr, "Lumbra: \"%s\" is not a preset that could be opened\n", file.c_str());
+}
+
+bool CPluginApplication::ShowSplash(GUI::Dialogs::CSplashScreen& splash)
+{
+    const Audio::Plugin::CAudioPluginDllFilePaths paths(&m_packageInfo);
+    const std::string folder = paths.GetDataFolder() != nullptr ? paths.GetDataFolder() : "";
+    std::error_code error;
+    if (folder.empty() || !std::filesystem::is_directory(folder, error))
+        return false;
+    if (!splash.LoadImage((std::filesystem::path(folder) / kSplashImage).c_str(), kSplashScale))
+        return false;
+    splash.SetInfoText(ProductEntry::GetProductInfo().GetVersion());
+    splash.Show(true);
+    splash.SetMessage("Loading application...");
+    splash.SetMessage("Loading audio engine...");
+    return true;
+}
+
+void CPluginApplication::BuildMenus(GUI::IApplication& application)
+{
+    m_mainMenu.reset(application.CreateDefaultMainMenu(
+        new Core::TCommand<CPluginApplication>(this, &CPluginApplication::OpenPrefs), nullptr, true));
+    auto* edit = new GUI::CMenu("Edit");
+    (void)edit->AddItem(&m_undo, false, "z");
+    (void)edit->AddItem(&m_redo, false, "Z");
+    (void)edit->AddItem(m_prefsAction.get(), false, "p");
+    (void)m_mainMenu->AddSubMenu(edit, true);
+}
+
+void CPluginApplication::InstallMainMenu(GUI::IApplication& application, GUI::IMenu* menu)
+{
+    application.SetMainMenu(menu);
+    if (GUI::Native::CBackendWindows* windows = GUI::Native::CBackendWindows::GetCurrent())
+        windows->GetDispatcher().SetMainMenu(menu != nullptr ? static_cast<GUI::Native::CNativeMenu*>(menu->GetNativeHandle())
+                                                             : nullptr);
+}
+
+void CPluginApplication::LoadUserInterface()
+{
+    (void)m_editorWindow.SetEditor(m_core->GetEditor(), &m_core->GetProductInfo(), nullptr);
+    m_editorWindow.CenterOnScreen();
+    m_editorWindow.Show(true);
+}
+
+void CPluginApplication::AskToConfigure()
+{
+    GUI::MessageBoxDescription box;
+    box.owner = m_editorWindow.GetNativeHandle();
+    box.messageText = kConfigureTitle;
+    box.informativeText = kConfigureText;
+    box.buttonTitles[0] = "Ok";
+    box.buttonTitles[1] = "Cancel";
+    box.buttonCount = 2;
+    if (GUI::ShowMessageBox(box) == kConfigureOk)
+        OpenPrefs();
+}
+
+void CPluginApplication::OpenPrefs()
+{
+    if (m_prefsWindow)
+        m_prefsWindow->Open();
+}
+
+int CPluginApplication::OnQuit()
+{
+    m_runMonitor.reset();
+    if (m_prefsWindow)
+        m_prefsWindow->SaveSetupFile();
+    m_engine.Stop();
+    if (m_prefsWindow)
+        m_prefsWindow->Close();
+    m_editorWindow.Destroy();
+    if (m_application != nullptr)
+        InstallMainMenu(*m_application, nullptr);
+    m_mainMenu.reset();
+    return 0;
+}
+
+const char* CPluginApplication::GetName()
+{
+    return m_core->GetProductInfo().GetName();
+}
+
+bool CPluginApplication::OpenFile(const char* utf8Path)
+{
+    if (utf8Path == nullptr)
+        return false;
+    const std::string path = utf8Path;
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || path.compare(dot, std::string::npos, kPresetExtension) != 0)
+        return false;
+    return m_core->GetInternals().LoadPresetFile(utf8Path, kPresetContext);
+}
+
+} // namespace VeskExt::StandAlonePlugin

@@ -1,0 +1,116 @@
+#pragma once
+// The standalone program's application object: it owns the audio/MIDI engine, builds the mixer's
+// plug-in core as a plug-in format would, shows the core's editor in the main window, creates the
+// preferences window and the menus, and runs start-up and shutdown in their order: the set-up
+// file is read before the engine starts (a missing one brings the "Configure Audio Interface?"
+// question) and written at quit before the engine stops. Main thread (every operation).
+#include <functional>
+#include <memory>
+
+#include "apps/standalone/CRunMonitor.h"
+#include "apps/standalone/IPrefsWindow.h"
+#include "apps/standalone/engine/CAudioMIDIEngine.h"
+#include "audio/plugin/CAudioPluginCreationRecord.h"
+#include "audio/plugin/CAudioPluginFromCore.h"
+#include "audio/plugin/CPackageInfo.h"
+#include "audio/pluginhost/common/CPluginEditorWindow.h"
+#include "framework/core/serialization/IHistoryManager.h"
+#include "framework/datamodel/objects/TActionWrapper.h"
+#include "framework/gui/application/IApplicationHandler.h"
+
+namespace Vesk::Audio::Plugin {
+class IConstMIDICCMessage;
+}
+namespace Vesk::GUI {
+class IApplication;
+class IMenu;
+namespace Dialogs {
+class CSplashScreen;
+}
+} // namespace Vesk::GUI
+
+namespace VeskExt::StandAlonePlugin {
+
+class CPluginApplication : public Vesk::GUI::IApplicationHandler {
+public:
+    // Makes the preferences window from the engine, the package information and the core's last
+    // MIDI control message (either may be null).
+    using PrefsWindowFactory = std::function<std::unique_ptr<IPrefsWindow>(
+        CAudioMIDIEngine& engine, const Vesk::Audio::Plugin::CPackageInfo* packageInfo,
+        Vesk::Audio::Plugin::IConstMIDICCMessage* midiMessages)>;
+
+    // What the application runs on. Null systems are the process-wide PortAudio and MIDI ones;
+    // without a factory the preferences are the "Audio/MIDI Preferences" window (CAppPrefsWindow).
+    struct CServices {
+        Vesk::Audio::IO::IAudioSystem* audioSystem = nullptr;
+        Vesk::Audio::MIDIIO::IMIDISystem* midiSystem = nullptr;
+        Vesk::System::IThreadInvoker* mainThread = nullptr;
+        PrefsWindowFactory prefsWindow;
+    };
+
+    static constexpr const char* kInstanceName = "App";
+    static constexpr const char* kPresetExtension = ".preset";
+    static constexpr const char* kPresetContext = "Init";
+    static constexpr const char* kConfigureTitle = "Configure Audio Interface?";
+    static constexpr const char* kConfigureText =
+        "The audio/MIDI interfaces have not been configured yet.\nDo you want to open the audio preferences to set them up now?";
+
+    // The record the product's entry fills, as a plug-in format builds it: the mixer, the product
+    // and package information, the features, the engine's control object (when an engine is
+    // given), and the skinned editor when the data folder holds the default skin.
+    [[nodiscard]] static Vesk::Audio::Plugin::CAudioPluginCreationRecord
+    MakeDescription(const Vesk::Audio::Plugin::CPackageInfo& packageInfo, CAudioMIDIEngine* engine);
+
+    CPluginApplication();
+    explicit CPluginApplication(CServices services);
+    ~CPluginApplication() override;
+    CPluginApplication(const CPluginApplication&) = delete;
+    CPluginApplication& operator=(const CPluginApplication&) = delete;
+
+    // Start-up; always true.
+    bool OnStart(Vesk::GUI::IApplication& application) override;
+    // Shutdown: the set-up file, then the engine stops, then the windows close; answers 0.
+    int OnQuit() override;
+    [[nodiscard]] const char* GetName() override;
+    // Loads a ".preset" file (the extension compared exactly) with the context "Init".
+    bool OpenFile(const char* utf8Path) override;
+
+    [[nodiscard]] CAudioMIDIEngine& GetEngine() { return m_engine; }
+    [[nodiscard]] Vesk::Audio::Plugin::CAudioPluginFromCore& GetCore() { return *m_core; }
+    [[nodiscard]] Vesk::Audio::PluginHost::CPluginEditorWindow& GetEditorWindow() { return m_editorWindow; }
+    [[nodiscard]] IPrefsWindow* GetPrefsWindow() const { return m_prefsWindow.get(); }
+    [[nodiscard]] Vesk::GUI::IMenu* GetMainMenu() const { return m_mainMenu.get(); }
+    // Whether start-up read the set-up file.
+    [[nodiscard]] bool IsConfigured() const { return m_configured; }
+
+private:
+    using CHistoryAction = Vesk::DataModel::Objects::TActionWrapper<Vesk::Serialization::IHistoryManager>;
+    using CPrefsAction = Vesk::DataModel::Objects::TActionWrapper<IPrefsWindow>;
+
+    // False when the data folder has no splash image (nothing is shown then).
+    bool ShowSplash(Vesk::GUI::Dialogs::CSplashScreen& splash);
+    void BuildMenus(Vesk::GUI::IApplication& application);
+    // Null takes the menu away.
+    static void InstallMainMenu(Vesk::GUI::IApplication& application, Vesk::GUI::IMenu* menu);
+    void LoadUserInterface();
+    void AskToConfigure();
+    // The run options, and the files of the command line opened as the system's requests.
+    void StartRunMonitor(Vesk::GUI::IApplication& application);
+    void OpenPrefs();
+
+    CAudioMIDIEngine m_engine;
+    Vesk::Audio::Plugin::CPackageInfo m_packageInfo;
+    std::unique_ptr<Vesk::Audio::Plugin::CAudioPluginFromCore> m_core;
+    Vesk::Audio::PluginHost::CPluginEditorWindow m_editorWindow;
+    std::unique_ptr<IPrefsWindow> m_prefsWindow;
+    std::unique_ptr<Vesk::GUI::IMenu> m_mainMenu;
+    CHistoryAction m_undo;
+    CHistoryAction m_redo;
+    std::unique_ptr<CPrefsAction> m_prefsAction;
+    PrefsWindowFactory m_prefsFactory;
+    std::unique_ptr<CRunMonitor> m_runMonitor;
+    Vesk::GUI::IApplication* m_application = nullptr;
+    bool m_configured = false;
+};
+
+} // namespace VeskExt::StandAlonePlugin

@@ -1,0 +1,59 @@
+#include "apps/standalone/StandaloneProgram.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "apps/standalone/CPluginApplication.h"
+#include "framework/core/system/NamedEntries.h"
+#include "framework/gui/application/CApplication.h"
+#include "framework/gui/native/CBackendWindows.h"
+#include "framework/gui/native/CNativeLoop.h"
+#include "framework/gui/native/COffscreenBackend.h"
+#include "framework/gui/native/CX11Backend.h"
+
+namespace VeskExt::StandAlonePlugin {
+
+namespace {
+
+Vesk::GUI::IApplicationHandler* CreateApplication(Vesk::GUI::IApplication*)
+{
+    return new CPluginApplication();
+}
+
+void DeleteApplication(Vesk::GUI::IApplicationHandler* handler)
+{
+    delete handler;
+}
+
+// The X11 back end when DISPLAY names a server that answers, else the offscreen one.
+std::unique_ptr<Vesk::GUI::Native::INativeBackend> OpenBackend()
+{
+    const char* display = std::getenv("DISPLAY");
+    if (display != nullptr && *display != '\0') {
+        auto x11 = std::make_unique<Vesk::GUI::Native::CX11Backend>();
+        if (x11->Open(nullptr))
+            return x11;
+        std::fprintf(stderr, "Lumbra: the display \"%s\" cannot be reached; running without windows\n", display);
+    }
+    return std::make_unique<Vesk::GUI::Native::COffscreenBackend>();
+}
+
+} // namespace
+
+int DispatchProgram(int argc, char** argv, ApplicationRunFunction runApplication)
+{
+    int result = 0;
+    if (Vesk::System::RunEntryFromCommandLine(argc, argv, result))
+        return result;
+    return runApplication(argc, argv);
+}
+
+int RunStandaloneApplication(int argc, char** argv)
+{
+    std::unique_ptr<Vesk::GUI::Native::INativeBackend> backend = OpenBackend();
+    Vesk::GUI::Native::CBackendWindows windows(*backend, Vesk::GUI::Native::CNativeLoop::Main());
+    return Vesk::GUI::RunApplication(&CreateApplication, &DeleteApplication, argc, argv);
+}
+
+} // namespace VeskExt::StandAlonePlugin

@@ -1,0 +1,259 @@
+// The standalone program. Start-up: constructing the application and starting it (engine
+// initialisation, the core of the mixer, the set-up file, the engine on the device-less driver)
+// until the first block is processed, against constructing the same core and preparing and
+// running one block of it in a plain program. Per block: the core's processing time in the
+// engine's callback on JACK's dummy driver (a private server, 48 kHz, 256 frames) against the
+// same on the driver "None". Manual time: the mean start-up, the median block.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "apps/standalone/CPluginApplication.h"
+#include "apps/standalone/engine/portaudio/CAudioSystem.h"
+#include "audio/dsp/core/CAudioStreams.h"
+#include "audio/midi/CMIDISystem.h"
+#include "audio/plugin/CAudioPluginInternals.h"
+#include "framework/core/system/Paths.h"
+#include "framework/gui/application/CApplication.h"
+#include "framework/gui/native/CBackendWindows.h"
+#include "framework/gui/native/CNativeLoop.h"
+#include "framework/gui/native/COffscreenBackend.h"
+#include "product/entry/ProductEntry.h"
+#include "tests/support/CScopedEnvironment.h"
+#include "tests/support/CTempFolder.h"
+#include "tests/support/midi/FakePortMidi.h"
+#include "tests/support/standalone/CJackServer.h"
+
+namespace {
+
+using namespace Vesk;
+using Clock = std::chrono::steady_clock;
+using VeskExt::StandAlonePlugin::CAudioMIDIEngine;
+using VeskExt::StandAlonePlugin::CPluginApplication;
+
+constexpr int kBlock = 256;
+constexpr double kRate = 48000.0;
+
+// The folders of one run, with a set-up file on the device-less driver, so no question is asked.
+struct CRunFolders {
+    CRunFolders()
+    {
+        const std::string setup = folder.Sub("config/Tarnwick Audio/StandaloneProgramBench");
+        (void)System::CreateDirectories(setup.c_str());
+        if (std::FILE* file = std::fopen((setup + "/audio-midi-setup.xml").c_str(), "w")) {
+            std::fputs(
+                R"(<Config configIndex="0" subSystemName="None" inputDeviceName="Input" outputDeviceName="Output")"
+                R"( bufferSize="256" sampleRate="48000" tempo="120" timeSigTop="4" timeSigBottom="4">)"
+                R"(<audioInputsMap itemCount="2" item0="0" item1="1"/><audioOutputsMap itemCount="2" item0="0" item1="1"/></Config>)",
+                file);
+            std::fclose(file);
+        }
+    }
+    TestSupport::CTempFolder folder;
+    TestSupport::CScopedEnvironment config{"XDG_CONFIG_HOME", folder.Sub("config").c_str()};
+    TestSupport::CScopedEnvironment documents{"XDG_DOCUMENTS_DIR", folder.Sub("documents").c_str()};
+};
+
+void BM_ProgramStartToFirstBlock(benchmark::State& state)
+{
+    CRunFolders folders;
+    GUI::Native::COffscreenBackend backend;
+    GUI::Native::CBackendWindows windows(backend, GUI::Native::CNativeLoop::Main());
+    // The first start pays for what a process sets up once (PortAudio, fonts, shared settings).
+    {
+        GUI::CApplication application(nullptr, nullptr);
+        CPluginApplication warmUp;
+        (void)warmUp.OnStart(application);
+        application.RemoveQuitListeners();
+        (void)warmUp.OnQuit();
+    }
+    for (auto _ : state) {
+        GUI::CApplication application(nullptr, nullptr);
+        const auto start = Clock::now();
+        auto program = std::make_unique<CPluginApplication>();
+        (void)program->OnStart(application);
+        while (program->GetEngine().GetAudioCallback().GetProcessedFrames() == 0)
+            std::this_thread::yield();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        if (!program->IsConfigured())
+            state.SkipWithError("the set-up file was not read");
+        application.RemoveQuitListeners();
+        (void)program->OnQuit();
+        program.reset();
+    }
+}
+
+void BM_PlainCoreConstructPrepareAndFirstBlock(benchmark::State& state)
+{
+    CRunFolders folders;
+    const Audio::Plugin::CPackageInfo packageInfo(ProductEntry::GetPackageInfo());
+    std::vector<std::vector<float>> samples(4, std::vector<float>(kBlock, 0.0f));
+    Audio::DSP::CAudioStream views[4] = {
+        {samples[0].data(), kBlock}, {samples[1].data(), kBlock}, {samples[2].data(), kBlock}, {samples[3].data(), kBlock}};
+    Audio::DSP::CAudioStreams inputs(&views[0], 2);
+    Audio::DSP::CAudioStreams outputs(&views[2], 2);
+    Audio::MIDI::CBufferMIDITarget midi(16);
+    // As the program's: the first core pays for what a process sets up once.
+    (void)std::make_unique<Audio::Plugin::CAudioPluginFromCore>(
+        new Audio::Plugin::CAudioPluginInternals(CPluginApplication::MakeDescription(packageInfo, nullptr), "App"));
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        auto core = std::make_unique<Audio::Plugin::CAudioPluginFromCore>(
+            new Audio::Plugin::CAudioPluginInternals(CPluginApplication::MakeDescription(packageInfo, nullptr), "App"));
+        Audio::Plugin::IAudioProcessor* processor = core->GetProcessor();
+        Audio::Plugin::ProcessSetup setup;
+        setup.maxBlockSize = kBlock;
+        setup.ioConfigurationIndex = 0;
+        setup.inputsCount = 2;
+        setup.outputsCount = 2;
+        processor->Prepare(setup, kRate);
+        processor->Start();
+        Audio::DSP::CProcessData data;
+        data.inputs = &inputs;
+        data.outputs = &outputs;
+        data.samplesCount = kBlock;
+        data.midiInput = &midi.GetEvents();
+        data.midiOutput = &midi;
+        data.midiReturn = &midi;
+        processor->Process(data);
+        benchmark::DoNotOptimize(samples[2][0]);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        processor->Stop();
+        core.reset();
+    }
+}
+
+// The core's processor with the time of every Process call added up.
+class CTimedProcessor : public Audio::Plugin::IAudioProcessor {
+public:
+    explicit CTimedProcessor(Audio::Plugin::IAudioProcessor& inner) : m_inner(inner) {}
+    const Audio::DSP::IProcessInfo& GetProcessInfo() const override { return m_inner.GetProcessInfo(); }
+    const Audio::DSP::IIOConfiguration& GetIOConfiguration() const override { return m_inner.GetIOConfiguration(); }
+    int32_t GetTailSize() const override { return m_inner.GetTailSize(); }
+    int32_t GetLatency() const override { return m_inner.GetLatency(); }
+    void Prepare(const Audio::Plugin::ProcessSetup& setup, double rate) override { m_inner.Prepare(setup, rate); }
+    void Start() override { m_inner.Start(); }
+    void Process(const Audio::DSP::CProcessData& data) noexcept override
+    {
+        const auto start = Clock::now();
+        m_inner.Process(data);
+        const int64_t block = blocks.load(std::memory_order_relaxed);
+        if (block < kMaxBlocks)
+            times[static_cast<size_t>(block)] =
+                std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
+        blocks.store(block + 1, std::memory_order_release);
+    }
+    // The median block time in seconds (the mean would follow the other programs of a shared
+    // machine preempting the audio thread).
+    double GetMedianSeconds()
+    {
+        const auto count = static_cast<size_t>(std::min<int64_t>(blocks.load(std::memory_order_acquire), kMaxBlocks));
+        if (count == 0)
+            return 0.0;
+        std::vector<int64_t> sorted(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(count));
+        std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(count / 2), sorted.end());
+        return static_cast<double>(sorted[count / 2]) * 1e-9;
+    }
+    void Reset() override { m_inner.Reset(); }
+    void Stop() override { m_inner.Stop(); }
+    void SetBypass(bool bypass) override { m_inner.SetBypass(bypass); }
+    bool IsBypassed() const override { return m_inner.IsBypassed(); }
+    Core::IEventProvider* GetBypassEvents() override { return m_inner.GetBypassEvents(); }
+    void SetParamValue(int32_t index, double value) override { m_inner.SetParamValue(index, value); }
+
+    static constexpr int64_t kMaxBlocks = 8192;
+    std::vector<int64_t> times = std::vector<int64_t>(kMaxBlocks, 0);
+    std::atomic<int64_t> blocks{0};
+
+private:
+    Audio::Plugin::IAudioProcessor& m_inner;
+};
+
+// The program's core on the engine for a few seconds on the named driver; the median processing
+// time per block is the iteration time.
+void RunCoreOnDriver(benchmark::State& state, Audio::IO::IAudioSystem& system, const char* driver, const char* device)
+{
+    CRunFolders folders;
+    TestMIDI::FakePortMidi portMidi;
+    Audio::MIDIIO::CMIDISystem midiSystem(&portMidi);
+    const Audio::Plugin::CPackageInfo packageInfo(ProductEntry::GetPackageInfo());
+    for (auto _ : state) {
+        CAudioMIDIEngine engine(&system, &midiSystem, nullptr);
+        auto core = std::make_unique<Audio::Plugin::CAudioPluginFromCore>(
+            new Audio::Plugin::CAudioPluginInternals(CPluginApplication::MakeDescription(packageInfo, &engine), "App"));
+        CTimedProcessor timed(*core->GetProcessor());
+        engine.Init();
+        engine.SetProcessor(&timed);
+        engine.SetSubSystemName(driver);
+        engine.SetInputDeviceName(device);
+        engine.SetOutputDeviceName(device);
+        engine.SetSampleRate(kRate);
+        (void)engine.SetBufferSize(kBlock);
+        engine.OpenAudio(false);
+        engine.Start();
+        if (engine.GetSelectedSubSystem() == nullptr && std::string(driver) != "None")
+            state.SkipWithError("the driver is not there");
+        std::this_thread::sleep_for(std::chrono::seconds(4));
+        engine.Stop();
+        engine.CloseAudio();
+        engine.SetProcessor(nullptr);
+        const int64_t blocks = timed.blocks.load();
+        state.counters["blocks"] = static_cast<double>(blocks);
+        state.SetIterationTime(timed.GetMedianSeconds());
+    }
+}
+
+void BM_CoreBlockOnJackDummy(benchmark::State& state)
+{
+    TestSupport::Standalone::CJackServer server;
+    if (!server.Start()) {
+        state.SkipWithError("jackd cannot be started");
+        return;
+    }
+    Audio::IOPortAudioImpl::CAudioSystem system;
+    // The server takes a moment to come up; PortAudio lists its devices at initialisation.
+    bool listed = false;
+    for (int attempt = 0; attempt < 100 && !listed; ++attempt) {
+        (void)system.Terminate();
+        listed = system.Initialize() && [&] {
+            auto& subSystems = system.GetSubSystems();
+            for (int i = 0; i < subSystems.GetCount(); ++i)
+                if (std::string(subSystems.GetAt(i).GetName()).find("JACK") != std::string::npos &&
+                    subSystems.GetAt(i).GetDevices().GetCount() > 0)
+                    return true;
+            return false;
+        }();
+        if (!listed)
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    if (!listed) {
+        state.SkipWithError("JACK lists no device");
+        return;
+    }
+    RunCoreOnDriver(state, system, "JACK", "system");
+    (void)system.Terminate();
+}
+
+void BM_CoreBlockOnDriverNone(benchmark::State& state)
+{
+    Audio::IOPortAudioImpl::CAudioSystem system;
+    (void)system.Initialize();
+    RunCoreOnDriver(state, system, "None", "Input");
+    (void)system.Terminate();
+}
+
+// JACK first: PortAudio's JACK host API does not find a server that came up after the process
+// first looked for one.
+BENCHMARK(BM_CoreBlockOnJackDummy)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1);
+BENCHMARK(BM_CoreBlockOnDriverNone)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1);
+BENCHMARK(BM_PlainCoreConstructPrepareAndFirstBlock)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ProgramStartToFirstBlock)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace

@@ -1,0 +1,254 @@
+// The standalone application's start-up and shutdown on the offscreen back end, with fake audio and
+// MIDI systems: the first-run question, the preferences it opens, the set-up file read before the
+// engine starts and written before it stops, the Edit menu and opening preset files.
+#include "apps/standalone/CPluginApplication.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "apps/standalone/CAppPrefsWindow.h"
+#include "apps/standalone/prefs/CPrefsWindow.h"
+#include "audio/midi/CMIDISystem.h"
+#include "framework/gui/application/CApplication.h"
+#include "framework/gui/menus/IMenu.h"
+#include "framework/gui/native/CBackendWindows.h"
+#include "framework/gui/native/CNativeLoop.h"
+#include "framework/gui/native/CNativeMenu.h"
+#include "framework/gui/native/COffscreenBackend.h"
+#include "product/entry/ProductEntry.h"
+#include "tests/support/CScopedEnvironment.h"
+#include "tests/support/CTempFolder.h"
+#include "tests/support/gui/CRecordingMessageBoxes.h"
+#include "tests/support/midi/FakePortMidi.h"
+#include "tests/support/plugin/CFixtureDefaultSkin.h"
+#include "tests/support/standalone/CFakeAudioDevices.h"
+
+namespace {
+
+using namespace Vesk;
+using VeskExt::StandAlonePlugin::CAudioMIDIEngine;
+using VeskExt::StandAlonePlugin::CPluginApplication;
+using VeskExt::StandAlonePlugin::CPrefsWindow;
+using VeskExt::StandAlonePlugin::IPrefsWindow;
+
+constexpr int kOk = 0;
+constexpr int kCancel = 1;
+
+// The preferences window with its set-up file at a chosen path, recording each call and whether
+// the engine was running then.
+class CRecordingPrefs : public IPrefsWindow {
+public:
+    CRecordingPrefs(CAudioMIDIEngine& engine, std::string path, std::vector<std::string>& log)
+        : m_engine(engine), m_window(engine, std::move(path), nullptr), m_log(log)
+    {
+    }
+    void Open() override { m_log.push_back("open"); }
+    bool LoadSetupFile() override
+    {
+        m_log.push_back(Running("load"));
+        return m_window.LoadSetupFile();
+    }
+    void SaveSetupFile() override
+    {
+        m_log.push_back(Running("save"));
+        (void)m_window.SaveSetupFile();
+    }
+    void Close() override { m_log.push_back(Running("close")); }
+
+private:
+    std::string Running(const char* call) const { return std::string(call) + (m_engine.IsAudioRunning() ? " (running)" : ""); }
+
+    CAudioMIDIEngine& m_engine;
+    CPrefsWindow m_window;
+    std::vector<std::string>& m_log;
+};
+
+class PluginApplicationTest : public testing::Test {
+protected:
+    PluginApplicationTest()
+        : m_config("XDG_CONFIG_HOME", m_folder.Sub("config").c_str()),
+          m_documents("XDG_DOCUMENTS_DIR", m_folder.Sub("documents").c_str())
+    {
+    }
+
+    // An application on the fakes; with a log, its preferences are the recording ones.
+    std::unique_ptr<CPluginApplication> Make(std::vector<std::string>* log)
+    {
+        CPluginApplication::CServices services;
+        services.audioSystem = &m_audio;
+        services.midiSystem = &m_midiSystem;
+        if (log != nullptr) {
+            const std::string path = SetupPath();
+            services.prefsWindow = [log, path](CAudioMIDIEngine& engine, const Audio::Plugin::CPackageInfo*,
+                                               Audio::Plugin::IConstMIDICCMessage*) {
+                return std::unique_ptr<IPrefsWindow>(new CRecordingPrefs(engine, path, *log));
+            };
+        }
+        return std::make_unique<CPluginApplication>(std::move(services));
+    }
+    // The end of a run as the toolkit makes it: the quit listeners go, then the handler ends.
+    int Quit(CPluginApplication& application)
+    {
+        m_application.RemoveQuitListeners();
+        return application.OnQuit();
+    }
+    std::string SetupPath() const { return m_folder.Sub("audio-midi-setup.xml"); }
+
+    TestSupport::CTempFolder m_folder;
+    TestSupport::CScopedEnvironment m_config;
+    TestSupport::CScopedEnvironment m_documents;
+    GUI::Native::COffscreenBackend m_backend;
+    GUI::Native::CBackendWindows m_windows{m_backend, GUI::Native::CNativeLoop::Main()};
+    TestSupport::Standalone::CFakeAudioSystem m_audio;
+    TestMIDI::FakePortMidi m_midi;
+    Audio::MIDIIO::CMIDISystem m_midiSystem{&m_midi};
+    GUI::CApplication m_application{nullptr, nullptr};
+};
+
+TEST_F(PluginApplicationTest, WithoutASetupFileTheFirstRunQuestionDecidesWhetherThePreferencesOpen)
+{
+    struct Case {
+        const char* name;
+        int answer;
+        std::vector<std::string> log;
+    };
+    const std::vector<Case> cases = {
+        {"Ok", kOk, {"load", "open", "save (running)", "close"}},
+        {"Cancel", kCancel, {"load", "save (running)", "close"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove(SetupPath().c_str());
+        std::vector<std::string> log;
+        auto application = Make(&log);
+        {
+            TestSupport::CRecordingMessageBoxes boxes(c.answer);
+            EXPECT_TRUE(application->OnStart(m_application));
+            ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+            const auto& box = boxes.GetBoxes()[0];
+            EXPECT_EQ(box.messageText, "Configure Audio Interface?");
+            EXPECT_EQ(box.informativeText, "The audio/MIDI interfaces have not been configured yet.\n"
+                                           "Do you want to open the audio preferences to set them up now?");
+            EXPECT_EQ(box.buttonTitles, (std::vector<std::string>{"Ok", "Cancel"}));
+        }
+        EXPECT_FALSE(application->IsConfigured());
+        EXPECT_TRUE(application->GetEngine().IsAudioRunning()) << "the engine runs with its defaults";
+        EXPECT_EQ(Quit(*application), 0);
+        EXPECT_FALSE(application->GetEngine().IsAudioRunning());
+        EXPECT_EQ(log, c.log) << "the file is written before the engine stops, the window closes after";
+    }
+}
+
+TEST_F(PluginApplicationTest, TheFileWrittenAtQuitIsReadAtTheNextStartWithoutAQuestion)
+{
+    // The preferences folder of the vendor and the program, made when missing.
+    {
+        TestSupport::CRecordingMessageBoxes boxes(kCancel);
+        auto first = Make(nullptr);
+        first->OnStart(m_application);
+        EXPECT_EQ(boxes.GetBoxes().size(), 1u);
+        first->GetEngine().SetBufferSize(512);
+        EXPECT_EQ(Quit(*first), 0);
+    }
+    const std::string path = CPrefsWindow::MakeSetupFilePath(&ProductEntry::GetPackageInfo());
+    EXPECT_EQ(path.rfind(m_folder.Sub("config/Tarnwick Audio/"), 0), 0u) << path;
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    {
+        TestSupport::CRecordingMessageBoxes boxes(kOk);
+        auto second = Make(nullptr);
+        second->OnStart(m_application);
+        EXPECT_TRUE(boxes.GetBoxes().empty());
+        EXPECT_TRUE(second->IsConfigured());
+        EXPECT_EQ(second->GetEngine().GetBufferSize(), 512);
+        EXPECT_EQ(Quit(*second), 0);
+    }
+}
+
+TEST_F(PluginApplicationTest, OkAtTheFirstRunQuestionOpensTheAudioMIDIPreferencesWindow)
+{
+    auto application = Make(nullptr);
+    TestSupport::CRecordingMessageBoxes boxes(kOk);
+    application->OnStart(m_application);
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    auto* prefs = dynamic_cast<VeskExt::StandAlonePlugin::CAppPrefsWindow*>(application->GetPrefsWindow());
+    ASSERT_NE(prefs, nullptr);
+    EXPECT_TRUE(prefs->GetWindow().IsCreated());
+    EXPECT_STREQ(prefs->GetWindow().GetTitle(), "Audio/MIDI Preferences");
+    EXPECT_EQ(Quit(*application), 0);
+    EXPECT_FALSE(prefs->GetWindow().IsCreated()) << "quitting closes it";
+}
+
+TEST_F(PluginApplicationTest, TheEditMenuCarriesUndoRedoAndThePreferences)
+{
+    std::vector<std::string> log;
+    auto application = Make(&log);
+    TestSupport::CRecordingMessageBoxes boxes(kCancel);
+    application->OnStart(m_application);
+    GUI::IMenu* main = application->GetMainMenu();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(m_application.GetMainMenu(), main);
+    auto& native = *static_cast<GUI::Native::CNativeMenu*>(main->GetNativeHandle());
+    ASSERT_EQ(native.GetItemCount(), 2);
+    GUI::Native::CNativeMenu* edit = native.GetItem(1)->submenu;
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(native.GetItem(1)->title, "Edit");
+    struct Row {
+        const char* title;
+        const char* key;
+    };
+    const Row rows[] = {{"Undo", "z"}, {"Redo", "Z"}, {"Audio/MIDI Preferences", "p"}};
+    ASSERT_EQ(edit->GetItemCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(edit->GetItem(i)->title, rows[i].title);
+        EXPECT_EQ(edit->GetItem(i)->keyEquivalent, rows[i].key);
+    }
+    EXPECT_FALSE(edit->GetItem(0)->enabled) << "nothing to undo yet";
+    EXPECT_TRUE(edit->ChooseItem(2));
+    EXPECT_EQ(log.back(), "open");
+    EXPECT_EQ(Quit(*application), 0);
+    EXPECT_EQ(m_application.GetMainMenu(), nullptr);
+}
+
+TEST_F(PluginApplicationTest, OnlyFilesEndingInDotPresetOpenAsPresets)
+{
+    std::vector<std::string> log;
+    auto application = Make(&log);
+    TestSupport::CRecordingMessageBoxes boxes(kCancel);
+    application->OnStart(m_application);
+    const std::string preset = m_folder.Sub("Mix.preset");
+    ASSERT_TRUE(application->GetCore().GetInternals().SavePresetFile(preset.c_str(), "Init"));
+    const std::string upper = m_folder.Sub("Mix.Preset");
+    ASSERT_EQ(std::rename(preset.c_str(), upper.c_str()), 0);
+    EXPECT_FALSE(application->OpenFile(upper.c_str())) << "the extension is compared exactly";
+    ASSERT_EQ(std::rename(upper.c_str(), preset.c_str()), 0);
+    EXPECT_TRUE(application->OpenFile(preset.c_str()));
+    EXPECT_FALSE(application->OpenFile(m_folder.Sub("Missing.preset").c_str()));
+    EXPECT_FALSE(application->OpenFile(nullptr));
+    EXPECT_STREQ(application->GetName(), "Tarnwick's Lumbra");
+    EXPECT_EQ(Quit(*application), 0);
+}
+
+TEST_F(PluginApplicationTest, WithASkinTheMainWindowShowsTheCoresEditorAndClosingItQuits)
+{
+    const TestSupport::CFixtureDefaultSkin skin;
+    std::vector<std::string> log;
+    auto application = Make(&log);
+    TestSupport::CRecordingMessageBoxes boxes(kCancel);
+    application->OnStart(m_application);
+    auto& window = application->GetEditorWindow();
+    ASSERT_TRUE(window.IsCreated());
+    EXPECT_TRUE(window.IsShown());
+    EXPECT_STREQ(window.GetTitle(), "Tarnwick's Lumbra");
+    EXPECT_GT(window.GetSize().width, 0);
+    EXPECT_FALSE(m_application.IsStopped());
+    window.Destroy();
+    EXPECT_TRUE(m_application.IsStopped()) << "closing the main window ends the run";
+    EXPECT_EQ(Quit(*application), 0);
+}
+
+} // namespace
