@@ -7,12 +7,16 @@
 // back through the class registry.
 
 #include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "audio/pluginhost/common/CAudioPluginPropertyValue.h"
@@ -146,6 +150,10 @@ public:
         while (std::getline(in, line)) {
             if (line == "throw")
                 throw std::runtime_error("cannot open");
+            if (line == "abort")
+                std::abort();
+            if (line == "hang")
+                Hang(m_path);
             const size_t tab = line.find('\t');
             if (tab == std::string::npos)
                 continue;
@@ -159,6 +167,15 @@ public:
     const Audio::PluginHost::IAudioPluginPropertyValueFactory& GetValue() const override { return m_plugins[m_index]; }
 
 private:
+    [[noreturn]] static void Hang(const std::string& path)
+    {
+        std::signal(SIGTERM, SIG_IGN);
+        // The file "<binary>.hanging" tells a test that the process is deaf now.
+        std::ofstream(Audio::PluginHost::GetBundleBinaryPath(path) + ".hanging") << "";
+        for (;;)
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+
     std::string m_path;
     std::vector<CFakePluginFactory> m_plugins;
     size_t m_index = 0;
