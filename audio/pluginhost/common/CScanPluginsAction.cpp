@@ -1,7 +1,10 @@
 #include "audio/pluginhost/common/CScanPluginsAction.h"
 
+#include <unistd.h>
+
 #include <fstream>
 
+#include "audio/plugin/paths/DataFolders.h"
 #include "audio/pluginhost/common/CPluginsScanner.h"
 #include "audio/pluginhost/common/PluginFormatScan.h"
 #include "audio/pluginhost/common/PluginsScanExec.h"
@@ -22,6 +25,7 @@ namespace {
 constexpr const char* kGlobalObjectName = "global";
 constexpr const char* kRunletOption = "--Runlet";
 constexpr const char* kOldVSTPathsPreference = "vst_plugins_path";
+constexpr const char* kLoaderPath = "bin/Runlet";
 
 std::string ReadString(const Runtime::INamedObjectsFactory& preferences, const char* name, bool& found)
 {
@@ -54,6 +58,11 @@ CScanPluginsAction::CScanPluginsAction(std::string outputPath) : m_outputPath(st
 CScanPluginsAction::~CScanPluginsAction()
 {
     StopScan();
+}
+
+void CScanPluginsAction::SetOutputRoots(const System::CRootPathList& roots)
+{
+    m_outputRoots = std::make_unique<System::CRootPathList>(roots);
 }
 
 void CScanPluginsAction::SetChildProgram(std::string executable, std::string firstArgument)
@@ -89,8 +98,9 @@ std::string CScanPluginsAction::ReadVSTPaths() const
     return paths;
 }
 
-// This program runs the scan entry itself. A plug-in loaded by another program has no program of
-// its own to start: it scans nothing rather than opening other makers' plug-ins inside its host.
+// This program runs the scan entry itself ("--Runlet"); a plug-in loaded by another program starts
+// the loader of its data folder on its bundle. Without a loader nothing is scanned: other makers'
+// plug-ins are never opened inside the host's process.
 void CScanPluginsAction::FindChildProgram()
 {
     if (m_childProgramSet)
@@ -101,9 +111,15 @@ void CScanPluginsAction::FindChildProgram()
     Core::CCharString modulePath(module.GetPath());
     System::NormalizePath(programPath);
     System::NormalizePath(modulePath);
-    const bool ours = !programPath.IsEmpty() && std::string(programPath.GetString()) == modulePath.GetString();
-    m_executable = ours ? programPath.GetString() : "";
-    m_firstArgument = kRunletOption;
+    if (!programPath.IsEmpty() && std::string(programPath.GetString()) == modulePath.GetString()) {
+        m_executable = programPath.GetString();
+        m_firstArgument = kRunletOption;
+        return;
+    }
+    const Core::CCharString dataFolder = Plugin::GetModuleDataFolder();
+    const std::string loader = dataFolder.IsEmpty() ? "" : std::string(dataFolder.GetString()) + "/" + kLoaderPath;
+    m_executable = !loader.empty() && ::access(loader.c_str(), X_OK) == 0 ? loader : "";
+    m_firstArgument = Plugin::GetModuleBundlePath().GetString();
 }
 
 void CScanPluginsAction::Execute()
@@ -113,6 +129,10 @@ void CScanPluginsAction::Execute()
     Core::CCharString folder(m_outputPath.c_str());
     System::NormalizePath(folder);
     m_outputFolder = folder.GetString();
+    if (m_outputRoots && !AppEngine::ActionAttributes::IsInsideRoots(*m_outputRoots, m_outputFolder)) {
+        LogError((m_outputPath + ": Scan output folder refused (outside the data folders).").c_str());
+        return;
+    }
     FindChildProgram();
     if (m_executable.empty()) {
         LogError("Plug-in scan: no scan program.");

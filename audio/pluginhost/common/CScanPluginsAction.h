@@ -20,6 +20,7 @@
 #include "framework/appengine/actions/CBaseCustomAction.h"
 #include "framework/core/events/TCommand.h"
 #include "framework/core/system/CEvent.h"
+#include "framework/core/system/CRootPathList.h"
 
 namespace Vesk::Containers {
 class IConstNamedAttributes;
@@ -56,7 +57,9 @@ public:
     // joins the scan thread.
     void StopScan();
 
-    // Set-up. The program started as the child and its first argument (by default this program
+    // Set-up. The folders the output folder must lie below (a skin names it); without, any.
+    void SetOutputRoots(const System::CRootPathList& roots);
+    // The program started as the child and its first argument (by default this program
     // and "--Runlet").
     void SetChildProgram(std::string executable, std::string firstArgument);
     // The formats whose candidates set the cap on restarts and whose lists show progress (by
@@ -78,6 +81,7 @@ private:
     void ReportNoProgress(int status);
 
     std::string m_outputPath;
+    std::unique_ptr<System::CRootPathList> m_outputRoots;
     const Runtime::INamedObjectsFactory* m_preferences = nullptr;
     std::string m_executable;
     std::string m_firstArgument;

@@ -257,9 +257,7 @@ void ScanPluginFormat(const SPluginFormat& format, const std::string& listPath, 
             PlugDataSaver saver(formatFolder);
             saver.SetSuffix(format.suffix);
             ScanPlugins(saver, format, fresh, &writer, context);
-        } else if (context.running.load()) {
-            (void)writer.Flush();
-        } else if (writer.Open(listPath.c_str())) {
+        } else if (!context.running.load() && writer.Open(listPath.c_str())) {
             // A walk cut short leaves the list as it was.
             (void)writer.WriteAll(old);
         }
