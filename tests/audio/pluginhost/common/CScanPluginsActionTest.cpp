@@ -14,9 +14,12 @@
 #include <vector>
 
 #include "audio/pluginhost/common/CPluginsScanner.h"
+#include "audio/pluginhost/common/CScanPluginsActionFactory.h"
 #include "audio/pluginhost/common/PluginsScanExec.h"
+#include "framework/core/containers/CNamedAttributes.h"
 #include "framework/core/coreutilities/CMemMessageLog.h"
 #include "framework/core/runtime/IDynamicObject.h"
+#include "framework/core/system/CRootPathList.h"
 #include "tests/audio/pluginhost/common/FakePluginFormat.h"
 #include "tests/audio/pluginhost/common/FakeScanModel.h"
 #include "tests/support/CTempFolder.h"
@@ -153,6 +156,42 @@ TEST(OutOfProcessScan, ConnectReportsAMissingOrWrongGlobalObject)
         ASSERT_EQ(log.CountMessages(), 1);
         EXPECT_STREQ(log.GetMessageText(0), c.error);
         EXPECT_EQ(action.GetDoneEvent(), nullptr);
+    }
+}
+
+// A skin names the output folder: made with scan support, the action writes only below its roots.
+TEST(OutOfProcessScan, AnOutputFolderOutsideTheDataFoldersIsRefused)
+{
+    class CSupport : public IPluginScanSupport {
+    public:
+        explicit CSupport(std::string root) : m_root(std::move(root)) {}
+        void GetScanOutputRoots(System::CRootPathList& roots) const override { roots.AddFromText(m_root.c_str(), ';'); }
+        AppEngine::ICustomAction* CreateScanAction(const char*) override { return nullptr; }
+
+    private:
+        std::string m_root;
+    };
+    SScanProcessFixture f;
+    f.tree.MakeFolder("data/scan");
+    CSupport support(f.tree.Sub("data"));
+    CScanPluginsActionFactory factory(&support);
+    for (const std::string& path : {f.Out(), f.tree.Sub("data/../out"), f.tree.Sub("data/scan")}) {
+        SCOPED_TRACE(path);
+        CoreUtilities::CMemMessageLog log;
+        Containers::CNamedAttributes attributes;
+        attributes.SetValue("scanner_output_path", path.c_str());
+        std::unique_ptr<CScanPluginsAction> action(dynamic_cast<CScanPluginsAction*>(factory.CreateAction(attributes)));
+        ASSERT_NE(action, nullptr);
+        action->SetChildProgram(LUMBRA_SCAN_CHILD, "--Runlet");
+        (void)action->SetMessageLog(&log);
+        action->Execute();
+        ASSERT_TRUE(action->WaitUntilFinished(120000));
+        const bool inside = path == f.tree.Sub("data/scan");
+        EXPECT_EQ(action->GetChildStarts(), inside ? 1 : 0);
+        if (!inside) {
+            ASSERT_EQ(log.CountMessages(), 1);
+            EXPECT_EQ(std::string(log.GetMessageText(0)), path + ": Scan output folder refused (outside the data folders).");
+        }
     }
 }
 
