@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "apps/standalone/CPluginApplication.h"
+#include "audio/pluginhost/common/PluginsScanExec.h"
 #include "framework/core/system/NamedEntries.h"
 #include "framework/gui/application/CApplication.h"
 #include "framework/gui/native/CBackendWindows.h"
@@ -39,10 +40,23 @@ std::unique_ptr<Vesk::GUI::Native::INativeBackend> OpenBackend()
     return std::make_unique<Vesk::GUI::Native::COffscreenBackend>();
 }
 
+// The plug-in scan this program runs as its own child ("--Runlet PluginsScanExec ..."), its
+// progress window on the same back end as the application's windows.
+int RunPluginsScanEntry(int argc, char** argv)
+{
+    std::unique_ptr<Vesk::GUI::Native::INativeBackend> backend = OpenBackend();
+    Vesk::GUI::Native::CBackendWindows windows(*backend, Vesk::GUI::Native::CNativeLoop::Main());
+    return Vesk::Audio::PluginHost::PluginsScanExec(argc, argv);
+}
+
+const bool kPluginsScanEntryRegistered =
+    Vesk::System::RegisterEntry(Vesk::Audio::PluginHost::kScanEntryName, &RunPluginsScanEntry);
+
 } // namespace
 
 int DispatchProgram(int argc, char** argv, ApplicationRunFunction runApplication)
 {
+    (void)kPluginsScanEntryRegistered;
     int result = 0;
     if (Vesk::System::RunEntryFromCommandLine(argc, argv, result))
         return result;

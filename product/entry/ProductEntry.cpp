@@ -7,6 +7,7 @@
 #include "audio/plugin/skingui/CAudioPluginSkinGUI.h"
 #include "framework/core/runtime/CObjectsFactory.h"
 #include "product/effects/BuiltInEffectsRegistry.h"
+#include "product/entry/CProductScanSupport.h"
 #include "product/entry/SelfSharedAudioPluginFactory.h"
 #include "product/mixer/CNetMixer.h"
 #include "product/mixer/CNetMixerPlugin.h"
@@ -48,7 +49,9 @@ Vesk::Audio::DSP::IFilter* CreateDSPFilter()
 
 Vesk::Audio::Plugin::ICustomPluginGUI* CreatePluginGUI()
 {
-    return Vesk::Audio::Plugin::CAudioPluginSkinGUI::Create();
+    auto* editor = static_cast<Vesk::Audio::Plugin::CAudioPluginSkinGUI*>(Vesk::Audio::Plugin::CAudioPluginSkinGUI::Create());
+    RegisterPluginHostActions(*editor);
+    return editor;
 }
 
 const Vesk::Audio::DSP::CFilterProductInfo& GetProductInfo()

@@ -17,7 +17,7 @@ inline constexpr double kDefaultOutputRefreshRate = 50.0;
 
 // The standalone mixer (16 I/O channels, 2-channel strips); the caller owns it.
 [[nodiscard]] Vesk::Audio::DSP::IFilter* CreateDSPFilter();
-// The skin GUI does not exist in this build: null (the instance has no editor).
+// The skin GUI with the plug-in hosting's slot and scan actions registered; the caller owns it.
 [[nodiscard]] Vesk::Audio::Plugin::ICustomPluginGUI* CreatePluginGUI();
 const Vesk::Audio::DSP::CFilterProductInfo& GetProductInfo();
 const Vesk::Audio::Plugin::CPackageInfo& GetPackageInfo();

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <climits>
 
+#include "audio/pluginhost/common/CParamsMappingEditor.h"
 #include "audio/pluginhost/common/CSharedDirectoryMenuBuilders.h"
 #include "audio/pluginhost/common/IAudioPluginPropertyValue.h"
 #include "audio/pluginhost/common/IPluginEditorControl.h"
@@ -187,6 +188,7 @@ bool CLoadAudioPluginAction::Connect(AppEngine::IAppModelConnect& model)
     m_timers = model.GetTimerProvider();
     const bool found = LookUpFixedObjects(model);
     LookUpConfiguredObjects(model);
+    CreateMappingEditor();
     ObserveBoundObjects();
     const bool subActions = ConnectLoadSave(model);
     BindExtraData(model);
@@ -338,6 +340,7 @@ void CLoadAudioPluginAction::Disconnect()
     m_extraProvider.reset();
     m_extraReceiver.reset();
     StopObserving();
+    DeleteMappingEditor();
     if (m_delayHandler != nullptr) {
         m_delayHandler->GetLoadedEventProvider().RemoveListenerRef(m_onDelayedValue);
         m_delayHandler.reset();

@@ -45,6 +45,7 @@ class IAudioPlugin;
 
 namespace Vesk::Audio::PluginHost {
 
+class CParamsMappingEditor;
 class IAudioPluginPropertyValue;
 class IPluginEditorControl;
 class IPluginScanSupport;
@@ -149,6 +150,13 @@ public:
     [[nodiscard]] AppEngine::ICustomAction* GetSaveDialogAction() const { return m_saveDialog.get(); }
     [[nodiscard]] AppEngine::ICustomAction* GetLoadObjectAction() const { return m_loadObject.get(); }
     [[nodiscard]] AppEngine::CDirectoryMenuBuilder* GetFileMenuBuilder() const { return m_fileMenu; }
+    // The slot's parameter mapping (null without a mapping property), and the slot menu's
+    // commands on it. A failed assignment shows "Parameter Mapping Failed"; "Map All Params"
+    // without a message string shows the caution box instead. Main thread.
+    [[nodiscard]] CParamsMappingEditor* GetMappingEditor() const { return m_mapping.get(); }
+    bool ApplyParamMappingFromMenu(int32_t paramIndex);
+    bool MapAllParamsFromMenu();
+    void ToggleLearnMode();
     // The extra menu actions and their check parameters, by position (null where skipped).
     [[nodiscard]] const std::vector<DataModel::Objects::IConstAction*>& GetExtraMenuActions() const { return m_extraActions; }
     [[nodiscard]] const std::vector<DataModel::IConstCaptureParam*>& GetExtraMenuChecks() const { return m_extraChecks; }
@@ -197,6 +205,15 @@ private:
     I* Find(AppEngine::IAppModelConnect& model, const std::string& id);
     template <class I>
     void FindList(AppEngine::IAppModelConnect& model, const std::vector<std::string>& ids, std::vector<I*>& out);
+
+    // The parameter mapping: its editor over the bound objects, the plug-in's parameters, the
+    // mapping and "alive" changes (mapped parameters act only while the slot is alive).
+    void CreateMappingEditor();
+    void DeleteMappingEditor();
+    void PassPluginToMapping();
+    void OnMappingChanged();
+    void OnAliveChanged();
+    void RebuildMappingWhileAlive();
 
     // Slot state (the plug-in, its name and state, bypass).
     void OnPluginChanged();
@@ -282,6 +299,10 @@ private:
     Command m_onStateChanged{this, &CLoadAudioPluginAction::OnStateChanged};
     Command m_onGestureEnd{this, &CLoadAudioPluginAction::OnGestureEnd};
     Command m_onDelayedValue{this, &CLoadAudioPluginAction::OnDelayedValueLoaded};
+    Command m_onMappingChanged{this, &CLoadAudioPluginAction::OnMappingChanged};
+    Command m_onAliveChanged{this, &CLoadAudioPluginAction::OnAliveChanged};
+    std::unique_ptr<CParamsMappingEditor> m_mapping;
+    bool m_remapPending = false;
 };
 
 } // namespace Vesk::Audio::PluginHost

@@ -5,6 +5,7 @@
 #include "audio/plugin/IAudioPlugin.h"
 #include "audio/plugin/IAudioProcessor.h"
 #include "audio/pluginhost/common/CLoadAudioPluginAction.h"
+#include "audio/pluginhost/common/CParamsMappingEditor.h"
 #include "audio/pluginhost/common/IAudioPluginPropertyValue.h"
 #include "audio/pluginhost/common/IPluginEditorControl.h"
 #include "framework/appengine/actions/ActionAttributes.h"
@@ -66,6 +67,7 @@ void CLoadAudioPluginAction::OnPluginChanged()
         ServeNewPlugin();
     else
         PublishMissingState();
+    PassPluginToMapping();
     UpdateName();
     if (m_bound.loaded != nullptr)
         m_bound.loaded->SetValue(plugin != nullptr ? 1.0 : 0.0);
@@ -138,6 +140,9 @@ void CLoadAudioPluginAction::PublishMissingState()
 
 void CLoadAudioPluginAction::ReleasePlugin()
 {
+    // The mapping's listeners leave the plug-in's parameters before the plug-in may go.
+    if (m_mapping != nullptr && m_holder != nullptr)
+        m_mapping->SetPluginParams({});
     if (Plugin::IAudioPlugin* plugin = GetHeldPlugin()) {
         if (m_config.trackUndo) {
             StopObservingPluginState(*plugin);

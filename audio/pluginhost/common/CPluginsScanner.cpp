@@ -40,6 +40,7 @@ bool CPluginsScanner::Start(Core::IMessageLog* log, System::IThreadInvoker* invo
     m_invoker = invoker;
     m_done = done;
     m_running.store(true);
+    m_finished.store(false);
     m_thread = std::make_unique<System::CCommandThread>(this, false, false);
     m_thread->Start(-1.0f);
     return true;
@@ -61,6 +62,7 @@ void CPluginsScanner::Execute()
     CSilentLog silent;
     const SScanContext context{m_log != nullptr ? *m_log : silent, m_invoker, m_running};
     (void)RunPluginsScan(m_outputFolder, m_formats, context);
+    m_finished.store(true);
     if (m_done == nullptr)
         return;
     if (m_invoker != nullptr)

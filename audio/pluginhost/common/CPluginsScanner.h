@@ -50,6 +50,8 @@ public:
     // Joins the scan thread, when there is one, and forgets log, invoker and done. Not on the
     // invoker's thread while a scan runs (see the destructor).
     void Wait();
+    // Any thread: whether the scan thread has ended its scan (true before any Start).
+    [[nodiscard]] bool HasFinished() const { return m_finished.load(); }
     // The scan, on the scan thread.
     void Execute() override;
 
@@ -59,6 +61,7 @@ private:
     Core::ICommand* m_done = nullptr;
     std::unique_ptr<System::CCommandThread> m_thread;
     std::atomic<bool> m_running{false};
+    std::atomic<bool> m_finished{true};
     std::vector<SPluginFormat> m_formats;
     std::string m_outputFolder;
 };

@@ -117,24 +117,53 @@ bool ListFileWriter::Open(const char* path)
     Close();
     if (path == nullptr)
         return false;
-    const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = ::open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
-    m_file = ::fdopen(fd, "wb");
+    m_file = ::fdopen(fd, "r+b");
     if (m_file == nullptr) {
         ::close(fd);
         return false;
     }
     m_path = path;
     m_written.clear();
+    m_held.clear();
+    m_writing = false;
     return true;
+}
+
+bool ListFileWriter::HoldsHeldLines() const
+{
+    struct stat status {};
+    if (::fstat(::fileno(m_file), &status) != 0 || static_cast<size_t>(status.st_size) != m_held.size())
+        return false;
+    std::string content(m_held.size(), '\0');
+    std::rewind(m_file);
+    return std::fread(content.data(), 1, content.size(), m_file) == content.size() && content == m_held;
+}
+
+bool ListFileWriter::StartWriting()
+{
+    if (m_writing)
+        return true;
+    m_writing = true;
+    if (::ftruncate(::fileno(m_file), 0) != 0)
+        return false;
+    std::rewind(m_file);
+    const bool written = std::fwrite(m_held.data(), 1, m_held.size(), m_file) == m_held.size();
+    m_held.clear();
+    return written;
 }
 
 void ListFileWriter::Close()
 {
-    if (m_file != nullptr)
-        std::fclose(m_file);
+    if (m_file == nullptr)
+        return;
+    if (!m_writing && !HoldsHeldLines())
+        (void)StartWriting();
+    std::fclose(m_file);
     m_file = nullptr;
+    m_held.clear();
 }
 
 bool ListFileWriter::WriteLine(const std::string& key, const std::string& stamp, bool flush)
@@ -142,8 +171,13 @@ bool ListFileWriter::WriteLine(const std::string& key, const std::string& stamp,
     if (m_file == nullptr)
         return false;
     m_written.emplace_back(key, stamp);
-    bool written = std::fwrite(key.data(), 1, key.size(), m_file) == key.size() && std::fputc('\t', m_file) != EOF &&
-                   std::fwrite(stamp.data(), 1, stamp.size(), m_file) == stamp.size() && std::fputc('\n', m_file) != EOF;
+    if (!m_writing && !flush) {
+        m_held.append(key).append(1, '\t').append(stamp).append(1, '\n');
+        return true;
+    }
+    bool written = StartWriting();
+    written = std::fwrite(key.data(), 1, key.size(), m_file) == key.size() && std::fputc('\t', m_file) != EOF &&
+              std::fwrite(stamp.data(), 1, stamp.size(), m_file) == stamp.size() && std::fputc('\n', m_file) != EOF && written;
     if (flush)
         written = Flush() && written;
     return written;
@@ -151,7 +185,7 @@ bool ListFileWriter::WriteLine(const std::string& key, const std::string& stamp,
 
 bool ListFileWriter::Flush()
 {
-    return m_file != nullptr && std::fflush(m_file) == 0;
+    return m_file != nullptr && StartWriting() && std::fflush(m_file) == 0;
 }
 
 bool ListFileWriter::WriteAll(const CScannedList& list)

@@ -55,8 +55,10 @@ private:
 };
 
 // The list file being written: every line is flushed before the next step, so a process that
-// dies leaves every line written so far on disk. It remembers what it wrote, so that entries
-// whose description could not be written can be taken out again.
+// dies leaves every line written so far on disk. Lines written without a flush are held until
+// one must reach the disk; a file whose lines all came without one and equal what it holds
+// already is left untouched (a rescan that changed nothing writes nothing). It remembers what it
+// wrote, so that entries whose description could not be written can be taken out again.
 class ListFileWriter {
 public:
     ListFileWriter() = default;
@@ -64,7 +66,8 @@ public:
     ListFileWriter(const ListFileWriter&) = delete;
     ListFileWriter& operator=(const ListFileWriter&) = delete;
 
-    // Truncates or creates the file (mode 0644); false when it cannot be opened.
+    // Opens or creates the file (mode 0644), emptied once its first line reaches the disk; false
+    // when it cannot be opened.
     [[nodiscard]] bool Open(const char* path);
     void Close();
     [[nodiscard]] bool IsOpen() const { return m_file != nullptr; }
@@ -83,9 +86,15 @@ public:
     bool RewriteWithout(const std::vector<std::string>& keys);
 
 private:
+    // Empties the file and writes the held lines: from now on lines go straight to the file.
+    bool StartWriting();
+    [[nodiscard]] bool HoldsHeldLines() const;
+
     std::FILE* m_file = nullptr;
     std::string m_path;
     CScannedList::Entries m_written;
+    std::string m_held;
+    bool m_writing = false;
 };
 
 } // namespace Vesk::Audio::PluginHost

@@ -92,6 +92,26 @@ void WalkFolder(const std::string& folder, const SPluginFormat& format, CScanned
     }
 }
 
+size_t CountInFolder(const std::string& folder, const SPluginFormat& format, int depth)
+{
+    static const CScannedList kNothingListed;
+    size_t count = 0;
+    System::CDirectoryWalker walker(folder.c_str());
+    for (walker.First(); !walker.IsEnd(); walker.Next()) {
+        const char* name = walker.GetValue();
+        if (name == nullptr || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+            continue;
+        const std::string path = folder + "/" + name;
+        std::string stamp;
+        const EEntryKind kind = Classify(path, name, walker.IsDirectory(), format, kNothingListed, stamp);
+        if (kind == EEntryKind::kCandidate)
+            ++count;
+        else if (kind == EEntryKind::kFolder && depth < kMaxWalkDepth)
+            count += CountInFolder(path, format, depth + 1);
+    }
+    return count;
+}
+
 std::string WithoutTrailingSlashes(std::string path)
 {
     while (path.size() > 1 && path.back() == '/')
@@ -177,6 +197,16 @@ void WalkPluginFolder(const std::string& folder, const SPluginFormat& format, CS
     WalkFolder(WithoutTrailingSlashes(folder), format, fresh, writer, old, context, 0);
 }
 
+size_t CountPluginCandidates(const SPluginFormat& format)
+{
+    if (format.openComponents)
+        return 0;
+    size_t count = 0;
+    for (const std::string& piece : SplitFolderList(format.searchPaths))
+        count += CountInFolder(WithoutTrailingSlashes(GetOnDiskPath(piece)), format, 0);
+    return count;
+}
+
 void ScanPlugins(PlugDataSaver& saver, const SPluginFormat& format, const CScannedList& fresh, ListFileWriter* writer,
                  const SScanContext& context)
 {
@@ -227,9 +257,7 @@ void ScanPluginFormat(const SPluginFormat& format, const std::string& listPath, 
             PlugDataSaver saver(formatFolder);
             saver.SetSuffix(format.suffix);
             ScanPlugins(saver, format, fresh, &writer, context);
-        } else if (context.running.load()) {
-            (void)writer.Flush();
-        } else if (writer.Open(listPath.c_str())) {
+        } else if (!context.running.load() && writer.Open(listPath.c_str())) {
             // A walk cut short leaves the list as it was.
             (void)writer.WriteAll(old);
         }

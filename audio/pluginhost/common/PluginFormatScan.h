@@ -66,6 +66,10 @@ void ScanComponentFormat(const SPluginFormat& format, const std::string& listPat
 void WalkPluginFolder(const std::string& folder, const SPluginFormat& format, CScannedList& fresh, ListFileWriter& writer,
                       const CScannedList& old, const SScanContext& context);
 
+// How many candidates the format's folders hold (a component format: none), walked as a scan
+// walks them.
+[[nodiscard]] size_t CountPluginCandidates(const SPluginFormat& format);
+
 // Opens and describes the fresh bundles in key order, each line written first. A bundle whose
 // description could not be written is reported and taken out of the list again, so that the
 // next scan tries it again.

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "audio/pluginhost/common/CLoadAudioPluginActionFactory.h"
+#include "audio/pluginhost/common/CParamsMappingEditor.h"
 #include "audio/pluginhost/common/CSharedDirectoryMenuBuilders.h"
 #include "audio/pluginhost/common/IPluginEditorControl.h"
 #include "audio/pluginhost/common/IPluginScanSupport.h"
@@ -20,6 +21,7 @@
 #include "tests/support/appengine/CCountingCapture.h"
 #include "tests/support/appengine/CProbeCustomAction.h"
 #include "tests/support/appengine/SActionModelFixture.h"
+#include "tests/support/gui/CRecordingMessageBoxes.h"
 
 namespace Vesk::Audio::PluginHost {
 namespace {
@@ -679,6 +681,53 @@ TEST(LoadAudioPluginActionInASkin, BindsThroughTheElementsAttributes)
     EXPECT_STREQ(name->GetValue(), "Fake Plug-in");
     slot->SetValue(CTestSlotValue(nullptr));
     EXPECT_STREQ(name->GetValue(), "Plug-In Missing!");
+}
+
+} // namespace
+} // namespace Vesk::Audio::PluginHost
+
+namespace Vesk::Audio::PluginHost {
+namespace {
+
+// The slot's parameter mapping through the action: the mapped parameters follow the plug-in, the
+// mapping property and "alive"; the menu's failures show their boxes.
+TEST_F(LoadAudioPluginAction, TheMappingFollowsThePluginTheTableAndAlive)
+{
+    PublishSlot("map");
+    PublishParam("m0", 0.0, 0.0, 1.0);
+    auto* plugin = new CPluginWithParams;
+    slot->SetValue(CTestSlotValue(plugin));
+    action = Make({{"param_mapping_property_id", "map"}, {"mapping_parameters_ids", "m0"}});
+    ASSERT_TRUE(Connect(*action));
+    CParamsMappingEditor* mapping = action->GetMappingEditor();
+    ASSERT_NE(mapping, nullptr);
+    EXPECT_EQ(mapping->GetMappedParametersCount(), 0u);
+
+    TestSupport::CRecordingMessageBoxes boxes;
+    EXPECT_TRUE(action->ApplyParamMappingFromMenu(1));
+    EXPECT_EQ(mapping->GetMappedParametersCount(), 1u); // rebuilt after the table changed
+    alive->SetValue(0.0);
+    EXPECT_EQ(mapping->GetMappedParametersCount(), 0u);
+    alive->SetValue(1.0);
+    EXPECT_EQ(mapping->GetMappedParametersCount(), 1u);
+
+    EXPECT_FALSE(action->ApplyParamMappingFromMenu(0)); // the one control is taken
+    EXPECT_FALSE(action->MapAllParamsFromMenu());       // two parameters, one control
+    ASSERT_EQ(boxes.GetBoxes().size(), 2u);
+    EXPECT_EQ(boxes.GetBoxes()[0].messageText, "Parameter Mapping Failed");
+    EXPECT_EQ(boxes.GetBoxes()[0].informativeText, "Could not map parameter: all controls are already assigned.");
+    EXPECT_EQ(boxes.GetBoxes()[1].messageText, "Not Enough Controls for All Parameters");
+    EXPECT_EQ(boxes.GetBoxes()[1].informativeText, "All parameters could not be mapped: not enough controls available.");
+    EXPECT_EQ(mapping->GetMappedParametersCount(), 1u); // what could be mapped stays mapped
+
+    action->ToggleLearnMode();
+    EXPECT_TRUE(mapping->IsLearnMode());
+    slot->SetValue(CTestSlotValue(nullptr)); // the plug-in goes: learn mode and mapped parameters too
+    EXPECT_FALSE(mapping->IsLearnMode());
+    EXPECT_EQ(mapping->GetMappedParametersCount(), 0u);
+    slot->SetValue(CTestSlotValue(new CPluginWithParams)); // the table still maps parameter 0
+    EXPECT_EQ(mapping->GetMappedParametersCount(), 1u);
+    (void)invoker.RunPending();
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 
 #include "audio/pluginhost/common/CPluginPathGate.h"
 #include "audio/pluginhost/common/IPluginPathQuestion.h"
+#include "framework/core/serialization/CXmlDataObject.h"
+#include "tests/audio/pluginhost/common/FakePluginFormat.h"
 #include "tests/support/CQueueInvoker.h"
 #include "tests/support/CTempFolder.h"
 
@@ -100,6 +102,49 @@ TEST(CPluginPathRuleTest, ARefusedBinaryAsksTheUserOnceOnTheMainThread)
     shortLived.reset();
     EXPECT_EQ(invoker.RunPending(), 1);
     EXPECT_EQ(question.asked.size(), 1u);
+}
+
+// The fake format's loader behind the gate: a preset naming a binary under the folder loads it; one
+// naming "/tmp/x.so" leaves the slot missing, saves back byte for byte what it read, and the
+// user is asked once.
+TEST(CPluginPathRuleTest, APresetNamingABinaryOutsideKeepsItsStateAndAsksOnce)
+{
+    SPathRuleFixture f;
+    CRecordingQuestion question;
+    Vesk::TestSupport::CQueueInvoker invoker;
+    CPluginPathGate gate(f.rule, &question, &invoker);
+    struct Case {
+        std::string path;
+        bool loads;
+    };
+    for (const Case& c : {Case{f.tree.Sub("vst3/Inside.vst3"), true}, Case{"/tmp/x.so", false}, Case{"/tmp/x.so", false}}) {
+        SCOPED_TRACE(c.path);
+        Vesk::Serialization::CXmlDataObject preset;
+        const unsigned char state[] = {0, 1, 0xfe, 'x', 0};
+        ASSERT_TRUE(preset.WriteString("path", c.path.c_str()));
+        ASSERT_TRUE(preset.WriteString("name", "Reverb"));
+        ASSERT_TRUE(preset.WriteString("id", "{0}"));
+        ASSERT_TRUE(preset.WriteData("state", state, sizeof state));
+        char* read = nullptr;
+        ASSERT_TRUE(preset.SaveToText(read));
+        const std::string before(read);
+        delete[] read;
+
+        Vesk::Serialization::CXmlDataObject loaded;
+        ASSERT_TRUE(loaded.LoadFromText(before.c_str()));
+        Vesk::TestSupport::CFakeFormatValue value;
+        value.SetGate(&gate);
+        ASSERT_TRUE(value.DeSerialize(loaded));
+        EXPECT_EQ(value.IsLoaded(), c.loads);
+        Vesk::Serialization::CXmlDataObject saved;
+        ASSERT_TRUE(value.Serialize(saved));
+        char* written = nullptr;
+        ASSERT_TRUE(saved.SaveToText(written));
+        EXPECT_EQ(std::string(written), before);
+        delete[] written;
+    }
+    EXPECT_EQ(invoker.RunPending(), 1);
+    EXPECT_EQ(question.asked, std::vector<std::string>{"VST3 /tmp/x.so"});
 }
 
 } // namespace

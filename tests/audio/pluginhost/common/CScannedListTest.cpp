@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "audio/pluginhost/common/DescriptionNames.h"
 #include "tests/support/CTempFolder.h"
@@ -59,6 +64,41 @@ TEST(CScannedListTest, TheWriterPutsOneFlushedLineAnEntryAndCanTakeEntriesOutAga
     writer.Close();
     EXPECT_EQ(CTempFolder::ReadFile(path), "/z\t1-1-1\n/m\t2-2-2\n");
     EXPECT_FALSE(writer.WriteLine("/late", ""));
+}
+
+// Unflushed lines that equal the file leave it untouched (a rescan that changed nothing costs no
+// write-back); any difference, in content or length, rewrites it, and a flush empties it first.
+TEST(CScannedListTest, TheWriterLeavesAFileThatHoldsItsLinesAlreadyUntouched)
+{
+    CTempFolder folder;
+    const std::string path = folder.Sub("list.txt");
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, bool>> lines; // key, flushed
+        std::string content;
+        bool untouched;
+    };
+    const std::vector<Case> cases = {
+        {"the same lines", {{"/a", false}, {"/b", false}}, "/a\t1\n/b\t1\n", true},
+        {"one line fewer", {{"/a", false}}, "/a\t1\n", false},
+        {"one line more", {{"/a", false}, {"/b", false}, {"/c", false}}, "/a\t1\n/b\t1\n/c\t1\n", false},
+        {"the same lines, one flushed", {{"/a", false}, {"/b", true}}, "/a\t1\n/b\t1\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.WriteFile("list.txt", "/a\t1\n/b\t1\n");
+        const timespec past[2] = {{1000, 0}, {1000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), past, 0), 0);
+        ListFileWriter writer;
+        ASSERT_TRUE(writer.Open(path.c_str()));
+        for (const auto& [key, flushed] : c.lines)
+            ASSERT_TRUE(writer.WriteLine(key, "1", flushed));
+        writer.Close();
+        EXPECT_EQ(CTempFolder::ReadFile(path), c.content);
+        struct stat status {};
+        ASSERT_EQ(::stat(path.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mtim.tv_sec == 1000, c.untouched);
+    }
 }
 
 TEST(DescriptionNamesTest, NamesFromOtherMakersBinariesBecomeSafeFileNames)

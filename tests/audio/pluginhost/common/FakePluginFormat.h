@@ -7,15 +7,20 @@
 // back through the class registry.
 
 #include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "audio/pluginhost/common/CAudioPluginPropertyValue.h"
+#include "audio/pluginhost/common/CPluginPathGate.h"
 #include "audio/pluginhost/common/IAudioPluginPropertyValueFactory.h"
 #include "audio/pluginhost/common/IPluginFileIterator.h"
 #include "audio/pluginhost/common/PluginFormats.h"
@@ -50,12 +55,25 @@ public:
     {
         bool ok = stream.WriteString("path", m_path.c_str());
         ok = stream.WriteString("name", m_name.c_str()) && ok;
-        return stream.WriteString("id", m_id.c_str()) && ok;
+        ok = stream.WriteString("id", m_id.c_str()) && ok;
+        return (!m_hasState || stream.WriteData("state", m_state.data(), m_state.size())) && ok;
     }
+    // The fake format's loader: what it read stays as read (the plug-in's own "state" too); the
+    // binary it names loads only when the gate (if any) admits it, else the value stays missing.
     bool DeSerialize(const Serialization::IReadDataStream& stream) override
     {
-        return Read(stream, "path", m_path) && Read(stream, "name", m_name) && Read(stream, "id", m_id);
+        if (!Read(stream, "path", m_path) || !Read(stream, "name", m_name) || !Read(stream, "id", m_id))
+            return false;
+        unsigned char* data = nullptr;
+        std::int32_t size = 0;
+        m_hasState = stream.HasValue("state") && stream.ReadData("state", data, size);
+        m_state.assign(data, data + (data != nullptr ? size : 0));
+        delete[] data;
+        m_loaded = m_gate == nullptr || m_gate->Admit(Audio::PluginHost::kVST3FormatName, m_path.c_str());
+        return true;
     }
+    void SetGate(Audio::PluginHost::CPluginPathGate* gate) { m_gate = gate; }
+    [[nodiscard]] bool IsLoaded() const { return m_loaded; }
 
 private:
     static bool Read(const Serialization::IReadDataStream& stream, const char* key, std::string& out)
@@ -71,6 +89,10 @@ private:
     std::string m_path;
     std::string m_name;
     std::string m_id;
+    std::vector<unsigned char> m_state;
+    bool m_hasState = false;
+    bool m_loaded = false;
+    Audio::PluginHost::CPluginPathGate* m_gate = nullptr;
 };
 
 class CFakeFormatValueFactory : public Runtime::IObjectFactory {
@@ -146,6 +168,10 @@ public:
         while (std::getline(in, line)) {
             if (line == "throw")
                 throw std::runtime_error("cannot open");
+            if (line == "abort")
+                std::abort();
+            if (line == "hang")
+                Hang(m_path);
             const size_t tab = line.find('\t');
             if (tab == std::string::npos)
                 continue;
@@ -159,6 +185,15 @@ public:
     const Audio::PluginHost::IAudioPluginPropertyValueFactory& GetValue() const override { return m_plugins[m_index]; }
 
 private:
+    [[noreturn]] static void Hang(const std::string& path)
+    {
+        std::signal(SIGTERM, SIG_IGN);
+        // The file "<binary>.hanging" tells a test that the process is deaf now.
+        std::ofstream(Audio::PluginHost::GetBundleBinaryPath(path) + ".hanging") << "";
+        for (;;)
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+
     std::string m_path;
     std::vector<CFakePluginFactory> m_plugins;
     size_t m_index = 0;

@@ -1,0 +1,55 @@
+#include "product/entry/CProductScanSupport.h"
+
+#include "audio/plugin/paths/DataFolders.h"
+#include "audio/plugin/skingui/CAudioPluginSkinGUI.h"
+#include "audio/pluginhost/common/CLoadAudioPluginActionFactory.h"
+#include "audio/pluginhost/common/CLoadPluginPresetActionFactory.h"
+#include "audio/pluginhost/common/CScanPluginsAction.h"
+#include "audio/pluginhost/common/CScanPluginsActionFactory.h"
+#include "framework/core/system/CRootPathList.h"
+
+namespace ProductEntry {
+
+namespace {
+
+void AddRoot(Vesk::System::CRootPathList& roots, const Vesk::Core::CCharString& folder)
+{
+    if (!folder.IsEmpty())
+        roots.AddFromText(folder.GetString(), ';');
+}
+
+} // namespace
+
+void CProductScanSupport::GetScanOutputRoots(Vesk::System::CRootPathList& roots) const
+{
+    AddRoot(roots, Vesk::Audio::Plugin::GetModuleDataFolder());
+    AddRoot(roots, Vesk::Audio::Plugin::GetUserPreferencesFolder("", false));
+    AddRoot(roots, Vesk::Audio::Plugin::GetModuleDocumentsFolder("", false));
+}
+
+Vesk::AppEngine::ICustomAction* CProductScanSupport::CreateScanAction(const char* outputFolder)
+{
+    return new Vesk::Audio::PluginHost::CScanPluginsAction(outputFolder != nullptr ? outputFolder : "");
+}
+
+CProductScanSupport& CProductScanSupport::Get()
+{
+    static CProductScanSupport support;
+    return support;
+}
+
+void RegisterPluginHostActions(Vesk::Audio::Plugin::CAudioPluginSkinGUI& editor)
+{
+    using namespace Vesk::Audio::PluginHost;
+    CProductScanSupport& support = CProductScanSupport::Get();
+    // The editor's undo bracket and state-changed hook reach the actions through the editor's
+    // connections later; the slot actions work without them (no undo steps recorded).
+    (void)editor.RegisterCustomActionFactory("load_plugin_action", new CLoadAudioPluginActionFactory(nullptr, nullptr, &support),
+                                             true);
+    (void)editor.RegisterCustomActionFactory("PluginHost::ShowPluginMenu",
+                                             new CLoadAudioPluginActionFactory(nullptr, nullptr, &support), true);
+    (void)editor.RegisterCustomActionFactory("PluginHost::LoadPluginPreset", new CLoadPluginPresetActionFactory(), true);
+    (void)editor.RegisterCustomActionFactory(CScanPluginsAction::kActionName, new CScanPluginsActionFactory(&support), true);
+}
+
+} // namespace ProductEntry

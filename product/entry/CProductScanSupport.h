@@ -1,0 +1,27 @@
+#pragma once
+// The plug-in scan as the product's editor offers it: scans write below the product's own data
+// folders (its data folder, its preferences and its documents), in a process of their own.
+// Main thread.
+
+#include "audio/pluginhost/common/IPluginScanSupport.h"
+
+namespace Vesk::Audio::Plugin {
+class CAudioPluginSkinGUI;
+}
+
+namespace ProductEntry {
+
+class CProductScanSupport : public Vesk::Audio::PluginHost::IPluginScanSupport {
+public:
+    void GetScanOutputRoots(Vesk::System::CRootPathList& roots) const override;
+    [[nodiscard]] Vesk::AppEngine::ICustomAction* CreateScanAction(const char* outputFolder) override;
+
+    // The one the product's editors share.
+    [[nodiscard]] static CProductScanSupport& Get();
+};
+
+// The plug-in hosting's skin actions in an editor of the product: "load_plugin_action",
+// "PluginHost::ShowPluginMenu", "PluginHost::LoadPluginPreset" and "PluginHost::ScanPlugins".
+void RegisterPluginHostActions(Vesk::Audio::Plugin::CAudioPluginSkinGUI& editor);
+
+} // namespace ProductEntry

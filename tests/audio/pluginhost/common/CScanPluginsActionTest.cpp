@@ -1,0 +1,232 @@
+// The out-of-process scan: children started as "<program> --Runlet PluginsScanExec <out> <folders>"
+// (the test's scan program over the fake format), restarted past a plug-in that kills them, given
+// up on when they make no progress, and stopped with SIGTERM then SIGKILL. And the scan entry in
+// this process, whose progress window's modal loop must serve the scan's calls and timers.
+#include "audio/pluginhost/common/CScanPluginsAction.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/pluginhost/common/CPluginsScanner.h"
+#include "audio/pluginhost/common/CScanPluginsActionFactory.h"
+#include "audio/pluginhost/common/PluginsScanExec.h"
+#include "framework/core/containers/CNamedAttributes.h"
+#include "framework/core/coreutilities/CMemMessageLog.h"
+#include "framework/core/runtime/IDynamicObject.h"
+#include "framework/core/system/CRootPathList.h"
+#include "tests/audio/pluginhost/common/FakePluginFormat.h"
+#include "tests/audio/pluginhost/common/FakeScanModel.h"
+#include "tests/support/CTempFolder.h"
+#include "tests/support/ReadTextFile.h"
+#include "tests/support/WaitFor.h"
+
+namespace {
+
+using namespace Vesk;
+using namespace Vesk::Audio::PluginHost;
+using TestSupport::CFakeModel;
+using TestSupport::CFakePreferences;
+using TestSupport::CTempFolder;
+using TestSupport::WriteFakeBundle;
+
+struct SScanProcessFixture {
+    SScanProcessFixture()
+    {
+        tree.MakeFolder("plugins");
+        tree.MakeFolder("out");
+    }
+    std::string Plugins() const { return tree.Sub("plugins"); }
+    std::string Out() const { return tree.Sub("out"); }
+    std::string Bundle(const std::string& name, const std::string& lines) const
+    {
+        return WriteFakeBundle(tree, "plugins/" + name + ".vst3", lines);
+    }
+    std::string ScanLog() const { return TestSupport::ReadTextFile(Out() + "/last-scan.log"); }
+    std::string List() const { return TestSupport::ReadTextFile(Out() + "/scanned-vst3.txt"); }
+    bool Described(const std::string& vendor, const std::string& name) const
+    {
+        return !TestSupport::ReadTextFile(Out() + "/Plugins/VST3/" + vendor + "/" + name + " [VST3].plgnfo").empty();
+    }
+    // An action connected to preferences naming the plug-in folder, starting the test's scan program.
+    std::unique_ptr<CScanPluginsAction> MakeAction()
+    {
+        auto action = std::make_unique<CScanPluginsAction>(Out());
+        action->SetChildProgram(LUMBRA_SCAN_CHILD, "--Runlet");
+        action->SetFormats({TestSupport::FakeVST3Format(Plugins())});
+        (void)action->SetMessageLog(&log);
+        EXPECT_TRUE(action->Connect(model));
+        return action;
+    }
+
+    CTempFolder tree;
+    CFakePreferences preferences{Plugins()};
+    CFakeModel model{&preferences};
+    CoreUtilities::CMemMessageLog log;
+};
+
+TEST(OutOfProcessScan, AChildKilledByAPluginIsRestartedPastIt)
+{
+    SScanProcessFixture f;
+    const std::string alpha = f.Bundle("alpha", "Acme\tAlpha\n");
+    const std::string bad = f.Bundle("bad", "abort\n");
+    const std::string gamma = f.Bundle("gamma", "Acme\tGamma\n");
+    auto action = f.MakeAction();
+    action->Execute();
+    ASSERT_TRUE(action->WaitUntilFinished(120000));
+    EXPECT_EQ(action->GetChildStarts(), 2);
+    const std::string list = f.List();
+    for (const std::string& bundle : {alpha, bad, gamma})
+        EXPECT_NE(list.find(bundle + "\t"), std::string::npos) << bundle;
+    EXPECT_TRUE(f.Described("Acme", "Alpha"));
+    EXPECT_TRUE(f.Described("Acme", "Gamma"));
+    // The last child's lines only: it found the bad bundle listed, the first one opened it.
+    const std::string scanLog = f.ScanLog();
+    EXPECT_NE(scanLog.find("Skipping " + bad + " (unchanged)\n"), std::string::npos) << scanLog;
+    EXPECT_EQ(scanLog.find("Found New: " + bad), std::string::npos) << scanLog;
+    EXPECT_NE(scanLog.find("Found New: " + gamma + "\n"), std::string::npos) << scanLog;
+    EXPECT_EQ(scanLog.substr(scanLog.size() - std::strlen("Scan Done\n")), "Scan Done\n");
+    EXPECT_EQ(f.log.CountMessages(), 0);
+}
+
+TEST(OutOfProcessScan, AChildThatCrashesAtStartIsGivenUpWithTheFailureLogged)
+{
+    // Without candidates the cap is three restarts; with some, three runs without progress end it
+    // just the same.
+    for (int candidates : {0, 2}) {
+        SCOPED_TRACE(candidates);
+        SScanProcessFixture f;
+        for (int i = 0; i < candidates; ++i)
+            (void)f.Bundle("p" + std::to_string(i), "Acme\tP\n");
+        f.tree.WriteFile("out/crash-at-start", "");
+        auto action = f.MakeAction();
+        action->Execute();
+        ASSERT_TRUE(action->WaitUntilFinished(120000));
+        EXPECT_EQ(action->GetChildStarts(), 4);
+        const std::string expected = "Scan process ended with status 6 without progress; scan stopped.";
+        EXPECT_EQ(f.ScanLog(), expected + "\n");
+        ASSERT_EQ(f.log.CountMessages(), 1);
+        EXPECT_STREQ(f.log.GetMessageText(0), expected.c_str());
+    }
+}
+
+TEST(OutOfProcessScan, StoppingTerminatesThenKillsAChildThatWillNotEnd)
+{
+    SScanProcessFixture f;
+    const std::string hang = f.Bundle("hang", "hang\n");
+    auto action = f.MakeAction();
+    action->Execute();
+    const std::string deaf = GetBundleBinaryPath(hang) + ".hanging";
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return ::access(deaf.c_str(), F_OK) == 0; }));
+    const auto start = std::chrono::steady_clock::now();
+    action->StopScan();
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_TRUE(action->WaitUntilFinished(0));
+    EXPECT_GE(waited, std::chrono::milliseconds(CScanPluginsAction::kTerminateGraceMs));
+    EXPECT_EQ(action->GetChildStarts(), 1);
+    // Executing again starts afresh: the hanging bundle is listed now and skipped.
+    action->Execute();
+    ASSERT_TRUE(action->WaitUntilFinished(120000));
+    EXPECT_EQ(action->GetChildStarts(), 1);
+    EXPECT_NE(f.ScanLog().find("Skipping " + hang + " (unchanged)\n"), std::string::npos);
+}
+
+TEST(OutOfProcessScan, ConnectReportsAMissingOrWrongGlobalObject)
+{
+    struct CNothing : Runtime::IDynamicObject {
+        void* GetMember(const char*) override { return nullptr; }
+        const void* GetMember(const char*) const override { return nullptr; }
+    } nothing;
+    struct Case {
+        Runtime::IDynamicObject* global;
+        const char* error;
+    };
+    for (const Case& c : {Case{nullptr, "global: Unknown identifier (object does not exist)."},
+                          Case{&nothing, "global: Unknown object identifier (wrong object type)."}}) {
+        CFakeModel model(c.global);
+        CoreUtilities::CMemMessageLog log;
+        CScanPluginsAction action("/tmp/out");
+        (void)action.SetMessageLog(&log);
+        EXPECT_FALSE(action.Connect(model));
+        ASSERT_EQ(log.CountMessages(), 1);
+        EXPECT_STREQ(log.GetMessageText(0), c.error);
+        EXPECT_EQ(action.GetDoneEvent(), nullptr);
+    }
+}
+
+// A skin names the output folder: made with scan support, the action writes only below its roots.
+TEST(OutOfProcessScan, AnOutputFolderOutsideTheDataFoldersIsRefused)
+{
+    class CSupport : public IPluginScanSupport {
+    public:
+        explicit CSupport(std::string root) : m_root(std::move(root)) {}
+        void GetScanOutputRoots(System::CRootPathList& roots) const override { roots.AddFromText(m_root.c_str(), ';'); }
+        AppEngine::ICustomAction* CreateScanAction(const char*) override { return nullptr; }
+
+    private:
+        std::string m_root;
+    };
+    SScanProcessFixture f;
+    f.tree.MakeFolder("data/scan");
+    CSupport support(f.tree.Sub("data"));
+    CScanPluginsActionFactory factory(&support);
+    for (const std::string& path : {f.Out(), f.tree.Sub("data/../out"), f.tree.Sub("data/scan")}) {
+        SCOPED_TRACE(path);
+        CoreUtilities::CMemMessageLog log;
+        Containers::CNamedAttributes attributes;
+        attributes.SetValue("scanner_output_path", path.c_str());
+        std::unique_ptr<CScanPluginsAction> action(dynamic_cast<CScanPluginsAction*>(factory.CreateAction(attributes)));
+        ASSERT_NE(action, nullptr);
+        action->SetChildProgram(LUMBRA_SCAN_CHILD, "--Runlet");
+        (void)action->SetMessageLog(&log);
+        action->Execute();
+        ASSERT_TRUE(action->WaitUntilFinished(120000));
+        const bool inside = path == f.tree.Sub("data/scan");
+        EXPECT_EQ(action->GetChildStarts(), inside ? 1 : 0);
+        if (!inside) {
+            ASSERT_EQ(log.CountMessages(), 1);
+            EXPECT_EQ(std::string(log.GetMessageText(0)), path + ": Scan output folder refused (outside the data folders).");
+        }
+    }
+}
+
+// The scan entry in this process: the file opens are called onto this thread and the message
+// line refreshed by a timer while the progress window runs modally, so a loop that served
+// neither would never return. The file keeps the detail lines the window leaves out.
+TEST(ScanEntry, RunsTheScanUnderItsProgressWindowAndLogsEveryMessage)
+{
+    SScanProcessFixture f;
+    const std::string alpha = f.Bundle("alpha", "Acme\tAlpha\n");
+    const std::string out = f.Out();
+    const std::string plugins = f.Plugins();
+    std::vector<std::string> arguments = {"Lumbra", kScanEntryName, out, plugins};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    std::string shown;
+    const auto prepare = [&](CPluginsScanner& scanner) { scanner.SetFormats({TestSupport::FakeVST3Format(plugins)}); };
+    for (int run = 0; run < 2; ++run)
+        EXPECT_EQ(RunPluginsScan(4, argv.data(), prepare), 0);
+    EXPECT_TRUE(f.Described("Acme", "Alpha"));
+    EXPECT_NE(f.ScanLog().find("Skipping " + alpha + " (unchanged)\n"), std::string::npos) << f.ScanLog();
+    EXPECT_EQ(f.ScanLog().find("Found New"), std::string::npos) << "the second run truncated the file";
+
+    // Calls that are not the scan's do nothing.
+    const std::string other = f.tree.Sub("other");
+    std::vector<std::string> wrongName = {"Lumbra", "Other", other, plugins};
+    std::vector<char*> wrong;
+    for (std::string& argument : wrongName)
+        wrong.push_back(argument.data());
+    EXPECT_EQ(PluginsScanExec(4, wrong.data()), 0);
+    EXPECT_EQ(PluginsScanExec(2, argv.data()), 0);
+    EXPECT_EQ(RunPluginsScan(2, argv.data()), 0);
+    EXPECT_EQ(PluginsScanExec(4, nullptr), 0);
+    EXPECT_TRUE(TestSupport::ReadTextFile(other + "/last-scan.log").empty());
+}
+
+} // namespace

@@ -1,0 +1,48 @@
+// The product's editor offers the plug-in hosting's skin actions, and its scans write only below
+// the product's own folders.
+#include "product/entry/CProductScanSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "audio/plugin/paths/DataFolders.h"
+#include "audio/plugin/skingui/CAudioPluginSkinGUI.h"
+#include "framework/appengine/actions/ActionAttributes.h"
+#include "framework/appengine/model/CSkinModelFactory.h"
+#include "framework/appengine/model/ICustomAction.h"
+#include "framework/core/system/CRootPathList.h"
+#include "product/entry/ProductEntry.h"
+#include "tests/support/CScopedEnvironment.h"
+#include "tests/support/CTempFolder.h"
+
+namespace {
+
+TEST(ProductScanSupport, TheEditorMakesThePluginHostActionsByName)
+{
+    std::unique_ptr<Vesk::Audio::Plugin::ICustomPluginGUI> gui(ProductEntry::CreatePluginGUI());
+    auto& editor = static_cast<Vesk::Audio::Plugin::CAudioPluginSkinGUI&>(*gui);
+    auto& factory = editor.GetSkinWidget().GetUIFactory().GetElementsHandler().GetModelFactory();
+    for (const char* name :
+         {"load_plugin_action", "PluginHost::ShowPluginMenu", "PluginHost::LoadPluginPreset", "PluginHost::ScanPlugins"})
+        EXPECT_NE(factory.FindActionFactory(name), nullptr) << name;
+}
+
+TEST(ProductScanSupport, ScansWriteOnlyBelowTheProductsFolders)
+{
+    Vesk::TestSupport::CTempFolder folder;
+    folder.MakeFolder("config");
+    Vesk::TestSupport::CScopedEnvironment config("XDG_CONFIG_HOME", folder.Sub("config").c_str());
+    const std::string preferences = Vesk::Audio::Plugin::GetUserPreferencesFolder("", true).GetString();
+    Vesk::System::CRootPathList roots;
+    ProductEntry::CProductScanSupport::Get().GetScanOutputRoots(roots);
+    using Vesk::AppEngine::ActionAttributes::IsInsideRoots;
+    EXPECT_TRUE(IsInsideRoots(roots, preferences + "/Scan")) << preferences;
+    EXPECT_FALSE(IsInsideRoots(roots, "/tmp/scan"));
+    EXPECT_FALSE(IsInsideRoots(roots, preferences + "/../../scan"));
+    std::unique_ptr<Vesk::AppEngine::ICustomAction> action(ProductEntry::CProductScanSupport::Get().CreateScanAction("/x"));
+    EXPECT_NE(action, nullptr);
+}
+
+} // namespace
