@@ -5,14 +5,22 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
+#include <atomic>
 #include <cmath>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "audio/pluginhost/common/PluginFormatScan.h"
 #include "audio/pluginhost/common/PluginFormats.h"
 #include "audio/pluginhost/vst2/CVSTPluginAdapter.h"
+#include "audio/pluginhost/vst2/CVSTPluginIterator.h"
 #include "audio/pluginhost/vst2/CVSTShellIterator.h"
+#include "framework/core/core/IMessageLog.h"
 #include "framework/core/serialization/CMemDataObject.h"
+#include "tests/support/CTempFolder.h"
 #include "tests/support/dsp/CTestStreams.h"
 
 namespace Vesk::Audio::VSTHost {
@@ -191,6 +199,78 @@ TEST(VSTRealPluginsTest, LSPsCoreLibraryIsNotAPlugin)
         plugins.First();
         EXPECT_TRUE(plugins.IsEnd()) << core;
     }
+}
+
+// Keeps the scanner's messages in order.
+class CTextLog : public Core::IMessageLog {
+public:
+    void Log(int32_t, const char* text, uint32_t) override
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_texts.emplace_back(text != nullptr ? text : "");
+    }
+    // The messages logged after "Scanning <path>" up to the next file's.
+    std::vector<std::string> About(const std::string& path) const
+    {
+        std::vector<std::string> about;
+        bool inside = false;
+        for (const std::string& text : m_texts) {
+            if (text.rfind("Scanning ", 0) == 0 && text != "Scanning VST plug-ins")
+                inside = text == "Scanning " + path;
+            else if (inside)
+                about.push_back(text);
+        }
+        return about;
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<std::string> m_texts;
+};
+
+TEST(VSTRealPluginsTest, TheScannerListsTheFourAndSkipsLSPsCoreLibrary)
+{
+    TestSupport::CTempFolder tree;
+    const std::string folder = tree.Sub("vst");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    std::vector<std::string> linked;
+    for (const RealPlugin& plugin : kPlugins) {
+        const std::string path = FindPlugin(plugin.file);
+        if (path.empty()) {
+            ADD_FAILURE() << plugin.file << " is not installed (scripts/setup.sh installs it)";
+            return;
+        }
+        linked.push_back(folder + "/" + plugin.file);
+        ASSERT_EQ(::symlink(path.c_str(), linked.back().c_str()), 0);
+    }
+    // LSP's plug-ins find their core library beside themselves.
+    const std::string compressor = FindPlugin("compressor-stereo.so");
+    std::string core;
+    if (DIR* listing = opendir(compressor.substr(0, compressor.rfind('/')).c_str())) {
+        while (dirent* entry = readdir(listing)) {
+            if (std::string(entry->d_name).rfind("lsp-plugins", 0) == 0)
+                core = entry->d_name;
+        }
+        closedir(listing);
+    }
+    ASSERT_FALSE(core.empty());
+    const std::string coreLink = folder + "/" + core;
+    ASSERT_EQ(::symlink((compressor.substr(0, compressor.rfind('/')) + "/" + core).c_str(), coreLink.c_str()), 0);
+
+    PluginHost::SPluginFormat format = MakeVSTScanFormat();
+    format.searchPaths = folder;
+    CTextLog log;
+    std::atomic<bool> running{true};
+    ASSERT_EQ(PluginHost::RunPluginsScan(tree.Sub("out"), {format}, PluginHost::SScanContext{log, nullptr, running}),
+              PluginHost::EScanResult::kDone);
+    for (std::size_t i = 0; i < linked.size(); ++i) {
+        const std::vector<std::string> about = log.About(linked[i]);
+        ASSERT_FALSE(about.empty()) << linked[i];
+        EXPECT_EQ(about.front().rfind("Adding ", 0), 0u) << linked[i] << ": " << about.front();
+        EXPECT_NE(about.front().find(kPlugins[i].name), std::string::npos) << about.front();
+    }
+    for (const std::string& text : log.About(coreLink))
+        EXPECT_NE(text.rfind("Adding ", 0), 0u) << text;
 }
 
 } // namespace
