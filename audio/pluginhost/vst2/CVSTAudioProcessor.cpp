@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <string>
 
 #include "audio/dsp/core/AudioStreamUtilities.h"
 #include "audio/dsp/core/ITransportInfo.h"
 #include "audio/pluginhost/vst2/VSTExtension.h"
+#include "audio/pluginhost/vst2/VSTText.h"
 
 namespace Vesk::Audio::VSTHost {
 
@@ -37,11 +39,32 @@ constexpr int32_t kSmpteRates[] = {0,
                                    kVstSmpte599fps,
                                    kVstSmpte60fps};
 
+// The plug-in's channels with the names it gives them (the default names where it gives none).
+DSP::CProcessInfo ChannelsOf(AEffect* effect)
+{
+    const int32_t ins = std::max(effect->numInputs, 0);
+    const int32_t outs = std::max(effect->numOutputs, 0);
+    auto label = [effect](int32_t opcode, int32_t index, std::string& name) {
+        VstPinProperties pin{};
+        if (Dispatch(effect, opcode, index, 0, &pin) == 0)
+            return false;
+        name = RepairedText(pin.label, sizeof(pin.label));
+        return !name.empty();
+    };
+    std::vector<DSP::CInputInfo> inputs;
+    std::vector<DSP::COutputInfo> outputs;
+    std::string name;
+    for (int32_t i = 0; i < ins; ++i)
+        inputs.emplace_back(label(effGetInputProperties, i, name) ? name.c_str() : DSP::CInputInfo::DefaultName);
+    for (int32_t i = 0; i < outs; ++i)
+        outputs.emplace_back(label(effGetOutputProperties, i, name) ? name.c_str() : DSP::COutputInfo::DefaultName);
+    return DSP::CProcessInfo(ins, outs, inputs.data(), outputs.data());
+}
+
 } // namespace
 
 CVSTAudioProcessor::CVSTAudioProcessor(AEffect* effect, HostCallback host)
-    : m_effect(effect), m_processInfo(std::max(effect->numInputs, 0), std::max(effect->numOutputs, 0)), m_midiTarget(m_events),
-      m_pending(kMaxPendingEvents)
+    : m_effect(effect), m_processInfo(ChannelsOf(effect)), m_midiTarget(m_events), m_pending(kMaxPendingEvents)
 {
     m_params.Build(effect, host);
     FillTimeInfo(nullptr);

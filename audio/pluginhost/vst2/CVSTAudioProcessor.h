@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "audio/dsp/core/CDynamicAudioStream.h"
+#include "audio/dsp/core/CInputInfo.h"
+#include "audio/dsp/core/COutputInfo.h"
 #include "audio/dsp/core/CProcessInfo.h"
 #include "audio/midi/CMIDIEvent.h"
 #include "audio/plugin/IAudioProcessor.h"

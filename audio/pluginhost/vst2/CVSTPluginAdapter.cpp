@@ -93,11 +93,14 @@ CVSTPluginAdapter::CVSTPluginAdapter(AEffect* effect, System::BundleRef bundle, 
     for (int32_t i = 0; i < programs; ++i)
         m_presets.emplace_back(effect, i);
     OpenExtension();
+    if ((effect->flags & effFlagsHasEditor) != 0)
+        m_editor = std::make_unique<CVSTEditorAdapter>(effect, m_extensionLevel);
 }
 
 CVSTPluginAdapter::~CVSTPluginAdapter()
 {
     m_effect->resvd1 = 0;
+    m_editor.reset();
     Dispatch(m_effect, effClose);
     System::ReleaseBundle(m_bundle);
 }
@@ -146,6 +149,7 @@ VstIntPtr CVSTPluginAdapter::HostCallback(AEffect* effect, int32_t opcode, int32
     if (adapter != nullptr && adapter->m_initialized.load(std::memory_order_acquire) == 0)
         adapter = nullptr;
     CVSTAudioProcessor* processor = adapter != nullptr ? adapter->m_processor.get() : nullptr;
+    CVSTEditorAdapter* editor = adapter != nullptr ? adapter->m_editor.get() : nullptr;
     const bool validParam = processor != nullptr && index >= 0 && index < processor->GetHostParams().GetCount();
     switch (opcode) {
     case audioMasterAutomate:
@@ -157,7 +161,12 @@ VstIntPtr CVSTPluginAdapter::HostCallback(AEffect* effect, int32_t opcode, int32
     case audioMasterGetTime: return processor != nullptr ? reinterpret_cast<VstIntPtr>(processor->RequestTimeInfo()) : 0;
     case audioMasterProcessEvents:
         return processor != nullptr && processor->ReceivePluginEvents(static_cast<const VstEvents*>(ptr)) ? 1 : 0;
-    case audioMasterSizeWindow: (void)value; return 1;
+    case audioMasterSizeWindow:
+        if (editor != nullptr) {
+            editor->StopSizePolling();
+            editor->SetSizeFromPlugin(index, static_cast<int32_t>(value));
+        }
+        return 1;
     case audioMasterGetSampleRate:
         return processor != nullptr ? static_cast<VstIntPtr>(static_cast<float>(processor->GetSampleRate())) : 44100;
     case audioMasterGetBlockSize: return processor != nullptr ? processor->GetBlockSizeAnswer() : 512;
@@ -168,6 +177,8 @@ VstIntPtr CVSTPluginAdapter::HostCallback(AEffect* effect, int32_t opcode, int32
     case audioMasterCanDo:
         if (ptr == nullptr)
             return 0;
+        if (editor != nullptr && std::strcmp(static_cast<const char*>(ptr), "sizeWindow") == 0)
+            editor->StopSizePolling();
         for (const char* what : kHostCanDo) {
             if (std::strcmp(static_cast<const char*>(ptr), what) == 0)
                 return 1;

@@ -8,6 +8,7 @@
 #include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/plugin/IAudioPlugin.h"
 #include "audio/pluginhost/vst2/CVSTAudioProcessor.h"
+#include "audio/pluginhost/vst2/CVSTEditorAdapter.h"
 #include "audio/pluginhost/vst2/CVSTPreset.h"
 #include "audio/pluginhost/vst2/CVSTPresetFile.h"
 #include "framework/core/system/Bundles.h"
@@ -49,6 +50,8 @@ public:
     const char* GetFormatName() const override { return kFormatName; }
     Plugin::IAudioProcessor* GetProcessor() override { return m_processor.get(); }
     Core::ILock* GetStateLock() override { return m_extensionLevel > 0 ? this : nullptr; }
+    // Null when the plug-in has no editor.
+    Plugin::IPluginEditor* GetEditor() override { return m_editor.get(); }
 
     // Main thread.
     [[nodiscard]] const std::vector<CVSTPreset>& GetPresets() const { return m_presets; }
@@ -80,6 +83,7 @@ private:
     System::BundleRef m_bundle;
     Platform::Vst2::AEffect* m_effect;
     std::unique_ptr<CVSTAudioProcessor> m_processor;
+    std::unique_ptr<CVSTEditorAdapter> m_editor;
     int32_t m_stateVersion = 2;
     std::vector<CVSTPreset> m_presets;
     std::unique_ptr<CVSTPresetFile> m_presetFile;

@@ -174,6 +174,34 @@ TEST(CVSTPluginAdapterTest, TheHostCallbackReachesTheProcessorAndTheParameters)
     param.GetEndCaptureEventProvider().RemoveListenerRef(onEnd);
 }
 
+TEST(CVSTPluginAdapterTest, TheEditorFollowsTheRectangleUntilThePluginReportsItsSize)
+{
+    auto adapter = CVSTPluginAdapter::Create(Fixture("Plain").c_str(), 0);
+    ASSERT_NE(adapter, nullptr);
+    auto* editor = dynamic_cast<CVSTEditorAdapter*>(adapter->GetEditor());
+    ASSERT_NE(editor, nullptr);
+    int sized = 0;
+    TestSupport::CFunctionCommand onSize([&] { ++sized; });
+    editor->GetSizeEvents().AddListenerRef(onSize);
+    int parent = 0;
+    ASSERT_TRUE(editor->Open(&parent));
+    EXPECT_EQ(editor->GetSize().width, 300);
+    EXPECT_EQ(editor->GetSize().height, 200);
+    EXPECT_EQ(sized, 1);
+    EXPECT_FALSE(editor->Zoom(2.0)); // no private extension
+    AEffect* effect = adapter->GetEffect();
+    EXPECT_EQ(CVSTPluginAdapter::HostCallback(effect, audioMasterSizeWindow, 640, 480, nullptr, 0.0f), 1);
+    EXPECT_FALSE(editor->IsPollingSize());
+    EXPECT_EQ(editor->GetSize().width, 640);
+    editor->Idle(); // no longer polled: the rectangle's 300 x 200 does not come back
+    EXPECT_EQ(editor->GetSize().height, 480);
+    editor->Close();
+    EXPECT_FALSE(editor->IsOpen());
+    EXPECT_EQ(editor->GetSize().width, 0);
+    EXPECT_EQ(sized, 3);
+    editor->GetSizeEvents().RemoveListenerRef(onSize);
+}
+
 TEST(CVSTPluginAdapterTest, CategoriesMapToProductCodes)
 {
     struct Case {
