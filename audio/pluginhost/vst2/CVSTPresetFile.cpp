@@ -1,13 +1,11 @@
 #include "audio/pluginhost/vst2/CVSTPresetFile.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
-#include "framework/core/system/StandardFolders.h"
+#include "audio/pluginhost/common/PresetsFolder.h"
 
 namespace Vesk::Audio::VSTHost {
 
@@ -110,13 +108,7 @@ bool ReadWholeFile(const char* path, std::vector<unsigned char>& bytes)
 
 std::string CVSTPresetFile::GetDefaultFolder() const
 {
-    char* library = nullptr;
-    System::GetUserLibraryFolder(&library);
-    std::string audio = library != nullptr ? std::string(library) + "/Audio" : std::string("Audio");
-    delete[] library;
-    const std::string presets = audio + "/Presets";
-    struct stat info {};
-    return stat(presets.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? presets : audio;
+    return PluginHost::GetDefaultPresetsFolder();
 }
 
 bool CVSTPresetFile::Load(const char* path)

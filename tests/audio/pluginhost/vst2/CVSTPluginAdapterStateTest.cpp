@@ -7,24 +7,15 @@
 
 #include "audio/pluginhost/vst2/CVSTPluginAdapter.h"
 #include "framework/core/serialization/CMemDataObject.h"
+#include "tests/audio/pluginhost/vst2/VSTTestFixtures.h"
 
 namespace Vesk::Audio::VSTHost {
 namespace {
 
 using namespace Platform::Vst2;
 
-constexpr int32_t kProbe = FourCharCode('P', 'r', 'o', 'b');
-
-std::string Fixture(const char* kind)
-{
-    return std::string(LUMBRA_VST2_FIXTURES) + "/Vst2Fixture" + kind + ".so";
-}
-
-VstIntPtr Probe(CVSTPluginAdapter& adapter, VstIntPtr what)
-{
-    AEffect* effect = adapter.GetEffect();
-    return effect->dispatcher(effect, effVendorSpecific, kProbe, what, nullptr, 0.0f);
-}
+using TestSupport::VST2::Fixture;
+using TestSupport::VST2::Probe;
 
 TEST(CVSTPluginAdapterStateTest, ParametersTravelByNameAndAnotherPluginsStateIsRefused)
 {
