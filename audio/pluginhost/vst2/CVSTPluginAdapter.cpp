@@ -58,14 +58,22 @@ int32_t CVSTPluginAdapter::CategoryCode(int32_t category, int32_t flags)
     return kCodes[category];
 }
 
-std::unique_ptr<CVSTPluginAdapter> CVSTPluginAdapter::Create(const char* path, int32_t shellID)
+std::unique_ptr<CVSTPluginAdapter> CVSTPluginAdapter::Create(const char* path, int32_t shellID, std::string* failure)
 {
+    if (failure != nullptr)
+        failure->clear();
     SVSTModule module;
-    if (!LoadVSTModule(path, module))
+    bool loaded = false;
+    if (!LoadVSTModule(path, module, &loaded)) {
+        if (failure != nullptr && loaded)
+            *failure = kNotAPlugin;
         return nullptr;
+    }
     AEffect* effect = RunVSTEntry(module, shellID);
     if (effect == nullptr) {
         ReleaseVSTModule(module);
+        if (failure != nullptr)
+            *failure = kNotAPlugin;
         return nullptr;
     }
     return std::unique_ptr<CVSTPluginAdapter>(

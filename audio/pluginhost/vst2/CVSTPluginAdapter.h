@@ -25,11 +25,15 @@ class CVSTPluginAdapter : public Plugin::IAudioPlugin, public Core::ILock {
 public:
     static constexpr const char* kFormatName = "VST";
     static constexpr int32_t kHostVersion = 2400;
+    // Why a file that loads as a shared object gives no plug-in.
+    static constexpr const char* kNotAPlugin = "not a plug-in";
 
     // A new adapter for the plug-in at path (the sub-plug-in shellID of a shell when not 0), or
     // null: a module that does not load, has no entry of its own, or whose entry gives no effect
-    // or one without the effect magic is released as "not a plug-in".
-    [[nodiscard]] static std::unique_ptr<CVSTPluginAdapter> Create(const char* path, int32_t shellID);
+    // or one without the effect magic is released as "not a plug-in" (kNotAPlugin in *failure,
+    // when given; a file that does not load leaves it empty).
+    [[nodiscard]] static std::unique_ptr<CVSTPluginAdapter> Create(const char* path, int32_t shellID,
+                                                                   std::string* failure = nullptr);
     // Whether the plug-in at path loads with the unique identifier shellID.
     [[nodiscard]] static bool ModuleHasPlugin(const char* path, int32_t shellID);
     // The callback given to every entry function. Any thread.

@@ -47,10 +47,12 @@ void* OwnFunction(System::BundleRef bundle, const char* name)
 
 } // namespace
 
-bool LoadVSTModule(const char* path, SVSTModule& module)
+bool LoadVSTModule(const char* path, SVSTModule& module, bool* loaded)
 {
     module = {};
     System::BundleRef bundle = System::LoadBundle(path, nullptr);
+    if (loaded != nullptr)
+        *loaded = bundle != nullptr;
     if (bundle == nullptr)
         return false;
     // LoadBundle hands out two references; one is the bundle's own and keeps the code loaded.

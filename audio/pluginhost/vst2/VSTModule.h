@@ -18,8 +18,8 @@ struct SVSTModule {
 
 // Loads the module at path (one reference held) and finds its entry, "VSTPluginMain" or else
 // "main", in the module itself (never another object's symbol of that name). False, with
-// nothing held, when either fails.
-[[nodiscard]] bool LoadVSTModule(const char* path, SVSTModule& module);
+// nothing held, when either fails; *loaded (when given) tells whether the file loaded at all.
+[[nodiscard]] bool LoadVSTModule(const char* path, SVSTModule& module, bool* loaded = nullptr);
 void ReleaseVSTModule(SVSTModule& module);
 // Runs the entry under the entry lock with shellID as the answer to the current identifier; an
 // effect without the effect magic counts as none. Any thread.

@@ -49,7 +49,9 @@ TEST(CVSTPluginAdapterTest, APlainModuleLoadsWithTheAnswersOfConstruction)
 TEST(CVSTPluginAdapterTest, ModulesThatAreNotPluginsAreRefused)
 {
     for (const char* kind : {"WrongMagic", "NoEntry", "Missing"}) {
-        EXPECT_EQ(CVSTPluginAdapter::Create(Fixture(kind).c_str(), 0), nullptr) << kind;
+        std::string failure = "unset";
+        EXPECT_EQ(CVSTPluginAdapter::Create(Fixture(kind).c_str(), 0, &failure), nullptr) << kind;
+        EXPECT_EQ(failure, std::string(kind) == "Missing" ? "" : "not a plug-in") << kind;
         CVSTShellIterator plugins(Fixture(kind));
         plugins.First();
         EXPECT_TRUE(plugins.IsEnd()) << kind;
