@@ -67,6 +67,7 @@ CVSTAudioProcessor::CVSTAudioProcessor(AEffect* effect, HostCallback host)
     : m_effect(effect), m_processInfo(ChannelsOf(effect)), m_midiTarget(m_events), m_pending(kMaxPendingEvents)
 {
     m_params.Build(effect, host);
+    DSP::InitDelayLines(m_delay, 1);
     FillTimeInfo(nullptr);
     m_ioConfiguration = DSP::CIOConfiguration(m_processInfo);
     AllocateChannels();
@@ -98,6 +99,7 @@ void CVSTAudioProcessor::AllocateChannels()
     for (auto& stream : m_work)
         stream.Resize(frames);
     m_silence.Resize(frames);
+    DSP::SetupDelayLines(m_delay, std::max(GetLatency(), 0), static_cast<int32_t>(std::min(m_inputs.size(), m_outputs.size())));
 }
 
 void CVSTAudioProcessor::SetSpeakers(int32_t ins, int32_t outs)
@@ -359,13 +361,17 @@ void CVSTAudioProcessor::Process(const DSP::CProcessData& data) noexcept
     if (m_fillTimeInfo.load(std::memory_order_relaxed))
         FillTimeInfo(data.transport);
     AttachMIDIOutput(data.midiOutput, true);
+    if (!m_pluginBypass)
+        DSP::SetDelayLinesDelay(m_delay, std::max(GetLatency(), 0)); // allocates only when the latency changed
     if (m_bypassed && !m_pluginBypass) {
-        // Host-side bypass: the input goes straight to the output, MIDI straight through.
-        if (data.inputs != nullptr && data.outputs != nullptr)
-            DSP::CopyStreamsOrClear(data.inputs, data.outputs, frames);
+        // Host-side bypass: the input, delayed by the latency, goes to the output; MIDI straight
+        // through.
+        DSP::ProcessDelayLines(m_delay, data);
         if (data.midiInput != nullptr && data.midiOutput != nullptr)
             data.midiOutput->ReceiveEvents(*data.midiInput);
     } else {
+        if (!m_pluginBypass)
+            DSP::FeedDelayLines(m_delay, data);
         if (data.midiInput != nullptr) {
             for (int i = 0; i < data.midiInput->GetCount(); ++i) {
                 if (!m_midiTarget.ReceiveEvent(data.midiInput->GetAt(i)))

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <vector>
 
+#include "audio/dsp/core/CDelayLines.h"
 #include "audio/dsp/core/CDynamicAudioStream.h"
 #include "audio/dsp/core/CInputInfo.h"
 #include "audio/dsp/core/COutputInfo.h"
@@ -79,6 +80,9 @@ private:
     std::vector<float*> m_outputs;
     std::vector<DSP::CDynamicAudioStream> m_work;
     DSP::CDynamicAudioStream m_silence;
+    // Host-side bypass: the input delayed by the plug-in's latency, fed while the plug-in runs so
+    // that switching bypass on is continuous.
+    DSP::CDelayLines m_delay;
     CVSTEventsBlock m_events;
     CVSTMIDITarget m_midiTarget;
     bool m_started = false;

@@ -188,6 +188,29 @@ TEST(CVSTAudioProcessorTest, ParametersReadThePluginsTextsAndParsePercent)
     EXPECT_EQ(effect.m_setParameterCalls, calls);
 }
 
+TEST(CVSTAudioProcessorTest, HostSideBypassKeepsTheLatencyAlignment)
+{
+    Rig rig;
+    rig.effect.GetEffect()->initialDelay = 3;
+    rig.Prepare(64);
+    TestSupport::CTestStreams in(2, 8), out(2, 8);
+    DSP::CProcessData data;
+    data.inputs = &in;
+    data.outputs = &out;
+    data.samplesCount = 8;
+    for (int s = 0; s < 8; ++s)
+        in.Channel(0)[s] = static_cast<float>(s + 1);
+    rig.processor.Process(data); // runs the plug-in and feeds the line
+    EXPECT_EQ(rig.effect.m_sliceSizes.size(), 1u);
+    rig.processor.SetBypass(true);
+    for (int s = 0; s < 8; ++s)
+        in.Channel(0)[s] = static_cast<float>(s + 11);
+    rig.processor.Process(data);
+    EXPECT_EQ(rig.effect.m_sliceSizes.size(), 1u); // not called while bypassed
+    EXPECT_EQ(std::vector<float>(out.Read(0), out.Read(0) + 8), (std::vector<float>{6, 7, 8, 11, 12, 13, 14, 15}));
+    EXPECT_NE(rig.processor.GetBypassEvents(), nullptr);
+}
+
 TEST(CVSTAudioProcessorTest, TailSizeAnswersFollowTheConvention)
 {
     struct Tail : CTestEffect {
