@@ -66,7 +66,8 @@ DSP::CProcessInfo ChannelsOf(AEffect* effect)
 CVSTAudioProcessor::CVSTAudioProcessor(AEffect* effect, HostCallback host)
     : m_effect(effect), m_processInfo(ChannelsOf(effect)), m_midiTarget(m_events), m_pending(kMaxPendingEvents)
 {
-    m_params.Build(effect, host);
+    // A plug-in answering anything but 0 serves the Cockos texts.
+    m_params.Build(effect, host, Dispatch(effect, effCanDo, 0, 0, const_cast<char*>("hasCockosExtensions")) != 0);
     DSP::InitDelayLines(m_delay, 1);
     FillTimeInfo(nullptr);
     m_ioConfiguration = DSP::CIOConfiguration(m_processInfo);

@@ -1,6 +1,8 @@
 #include "audio/pluginhost/vst2/CVSTHostParamAdapter.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "audio/pluginhost/vst2/VSTText.h"
@@ -21,20 +23,66 @@ char* CopyText(const std::string& text)
     return copy;
 }
 
-// Values read as percent of the range: 0.25 reads "25", "50" reads 0.5.
-class CPercentText : public IParamValueToText {
+// The answer of a plug-in that serves the Cockos texts through effVendorSpecific.
+constexpr VstIntPtr kCockosAnswer = 0xbeef;
+
+// Values as text: the plug-in's own display through the Cockos texts when it serves them, else
+// percent of the range (0.25 reads "25", "50" reads 0.5).
+class CVSTValueText : public IParamValueToText {
 public:
-    char* ValueToText(double value) const override { return CopyText(WholeNumberText(value * 100.0)); }
+    CVSTValueText(AEffect* effect, int32_t index, bool cockos, bool percent)
+        : m_effect(effect), m_index(index), m_cockos(cockos), m_percent(percent)
+    {
+    }
+    char* ValueToText(double value) const override
+    {
+        if (m_cockos) {
+            char buffer[kTextCapacity] = {};
+            float opt = static_cast<float>(value);
+            if (!std::isnormal(opt))
+                opt = 0.0f;
+            if (m_effect->dispatcher(m_effect, effVendorSpecific, effGetParamDisplay, m_index, buffer, opt) >= kCockosAnswer &&
+                buffer[0] != 0) {
+                buffer[kTextCapacity - 1] = 0;
+                return CopyText(RepairedText(buffer, kTextCapacity));
+            }
+        }
+        return CopyText(WholeNumberText(value * 100.0));
+    }
     bool TextToValue(const char* text, double& value) const override
     {
+        if (text != nullptr && m_cockos) {
+            char buffer[kTextCapacity] = {};
+            std::strncpy(buffer, text, kTextCapacity - 1);
+            if (m_effect->dispatcher(m_effect, effVendorSpecific, effString2Parameter, m_index, buffer, 0.0f) >= kCockosAnswer &&
+                buffer[0] != 0) {
+                buffer[kTextCapacity - 1] = 0;
+                value = std::atof(buffer);
+                return true;
+            }
+        }
         double number = 0.0;
-        if (!ParseNumber(text, number))
+        if (!m_percent || !ParseNumber(text, number))
             return false;
         value = number * 0.01;
         return true;
     }
-    IParamValueToText* Clone() const override { return new CPercentText(); }
+    IParamValueToText* Clone() const override { return new CVSTValueText(m_effect, m_index, m_cockos, m_percent); }
+
+private:
+    AEffect* m_effect;
+    int32_t m_index;
+    bool m_cockos;
+    bool m_percent;
 };
+
+// Whether the plug-in shows this parameter through the Cockos texts (its unit is then its own).
+bool ServesCockosText(AEffect* effect, int32_t index)
+{
+    char buffer[kTextCapacity] = {};
+    return effect->dispatcher(effect, effVendorSpecific, effGetParamDisplay, index, buffer, 0.0f) >= kCockosAnswer &&
+           buffer[0] != 0;
+}
 
 std::string ReadText(AEffect* effect, int32_t opcode, int32_t index)
 {
@@ -45,11 +93,13 @@ std::string ReadText(AEffect* effect, int32_t opcode, int32_t index)
 
 } // namespace
 
-CVSTHostParamAdapter::CVSTHostParamAdapter(AEffect* effect, HostCallback host, int32_t index)
-    : m_effect(effect), m_host(host), m_index(index), m_label(ReadText(effect, effGetParamLabel, index)),
-      m_info(DataModel::Objects::kParamContinuous, ReadText(effect, effGetParamName, index).c_str(), "%", nullptr,
-             new CPercentText(), 0.0, 1.0, 0.0)
+CVSTHostParamAdapter::CVSTHostParamAdapter(AEffect* effect, HostCallback host, int32_t index, bool cockos)
+    : m_effect(effect), m_host(host), m_index(index), m_label(ReadText(effect, effGetParamLabel, index))
 {
+    const bool own = cockos && ServesCockosText(effect, index);
+    m_info = DataModel::Objects::CParamInfo(DataModel::Objects::kParamContinuous,
+                                            ReadText(effect, effGetParamName, index).c_str(), own ? m_label.c_str() : "%",
+                                            nullptr, new CVSTValueText(effect, index, cockos, !own), 0.0, 1.0, 0.0);
 }
 
 CVSTHostParamAdapter::~CVSTHostParamAdapter() = default;
@@ -144,13 +194,13 @@ void CVSTHostParamAdapter::PluginEndEdit()
     m_endCapture.Notify();
 }
 
-void CVSTHostParamsAdapter::Build(AEffect* effect, HostCallback host)
+void CVSTHostParamsAdapter::Build(AEffect* effect, HostCallback host, bool cockos)
 {
     m_params.clear();
     const int32_t count = std::clamp(effect->numParams, 0, kMaxParameters);
     m_params.reserve(static_cast<std::size_t>(count));
     for (int32_t i = 0; i < count; ++i)
-        m_params.push_back(std::make_unique<CVSTHostParamAdapter>(effect, host, i));
+        m_params.push_back(std::make_unique<CVSTHostParamAdapter>(effect, host, i, cockos));
 }
 
 } // namespace Vesk::Audio::VSTHost

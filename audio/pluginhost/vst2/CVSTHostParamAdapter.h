@@ -19,7 +19,8 @@ namespace Vesk::Audio::VSTHost {
 // host callback itself. Any thread.
 class CVSTHostParamAdapter : public DataModel::TICaptureObject<double, DataModel::Objects::IConstParamInfo> {
 public:
-    CVSTHostParamAdapter(Platform::Vst2::AEffect* effect, Platform::Vst2::HostCallback host, int32_t index);
+    // With cockos, values read and parse through the plug-in's Cockos texts when it serves them.
+    CVSTHostParamAdapter(Platform::Vst2::AEffect* effect, Platform::Vst2::HostCallback host, int32_t index, bool cockos = false);
     ~CVSTHostParamAdapter() override;
     CVSTHostParamAdapter(const CVSTHostParamAdapter&) = delete;
     CVSTHostParamAdapter& operator=(const CVSTHostParamAdapter&) = delete;
@@ -68,7 +69,7 @@ public:
     static constexpr int32_t kMaxParameters = 100000;
 
     // Set-up only.
-    void Build(Platform::Vst2::AEffect* effect, Platform::Vst2::HostCallback host);
+    void Build(Platform::Vst2::AEffect* effect, Platform::Vst2::HostCallback host, bool cockos);
 
     int GetCount() const override { return static_cast<int>(m_params.size()); }
     CParam& GetAt(int index) override { return *m_params[static_cast<size_t>(index)]; }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -209,6 +210,42 @@ TEST(CVSTAudioProcessorTest, HostSideBypassKeepsTheLatencyAlignment)
     EXPECT_EQ(rig.effect.m_sliceSizes.size(), 1u); // not called while bypassed
     EXPECT_EQ(std::vector<float>(out.Read(0), out.Read(0) + 8), (std::vector<float>{6, 7, 8, 11, 12, 13, 14, 15}));
     EXPECT_NE(rig.processor.GetBypassEvents(), nullptr);
+}
+
+TEST(CVSTAudioProcessorTest, PluginsWithTheCockosTextsShowAndParseTheirOwn)
+{
+    struct Cockos : CTestEffect {
+        Cockos() : CTestEffect(1, 2) { m_label = "dB"; }
+        VstIntPtr CanDo(const char* what) override { return std::strcmp(what, "hasCockosExtensions") == 0 ? 1 : 0; }
+        VstIntPtr VendorSpecific(int32_t index, VstIntPtr value, void* ptr, float opt) override
+        {
+            if (value != 1)
+                return 0; // only parameter 1 has texts of its own
+            if (index == effGetParamDisplay)
+                std::snprintf(static_cast<char*>(ptr), 256, "%.1f dB", opt * 10.0f);
+            else if (index == effString2Parameter)
+                std::snprintf(static_cast<char*>(ptr), 256, "0.75");
+            else
+                return 0;
+            return 0xbeef;
+        }
+    };
+    Cockos effect;
+    CVSTAudioProcessor processor(effect.GetEffect(), nullptr);
+    const auto& own = processor.GetHostParams().GetParam(1).GetInfo();
+    EXPECT_STREQ(own.GetUnit(), "dB");
+    char* text = own.GetValueToText()->ValueToText(0.5);
+    EXPECT_STREQ(text, "5.0 dB");
+    delete[] text;
+    double value = 0.0;
+    ASSERT_TRUE(own.GetValueToText()->TextToValue("anything", value));
+    EXPECT_DOUBLE_EQ(value, 0.75);
+
+    const auto& plain = processor.GetHostParams().GetParam(0).GetInfo();
+    EXPECT_STREQ(plain.GetUnit(), "%");
+    text = plain.GetValueToText()->ValueToText(0.5);
+    EXPECT_STREQ(text, "50");
+    delete[] text;
 }
 
 TEST(CVSTAudioProcessorTest, TailSizeAnswersFollowTheConvention)
