@@ -172,7 +172,7 @@ bool CVSTAudioProcessor::IsBypassed() const
     if (m_extensionLevel > 1) {
         int32_t state = 0;
         if (SendExtension(m_effect, kExtensionGetBypass, &state, sizeof(state)))
-            const_cast<CVSTAudioProcessor*>(this)->m_bypassed = state != 0;
+            m_bypassed = state != 0;
     }
     return m_bypassed;
 }

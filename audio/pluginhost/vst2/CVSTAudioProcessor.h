@@ -86,7 +86,7 @@ private:
     CVSTEventsBlock m_events;
     CVSTMIDITarget m_midiTarget;
     bool m_started = false;
-    bool m_bypassed = false;
+    mutable bool m_bypassed = false; // refreshed from the plug-in by IsBypassed
     bool m_pluginBypass = false;
     std::atomic<bool> m_fillTimeInfo{false};
     System::CMTEventProvider m_bypassEvents;
