@@ -371,7 +371,8 @@ void CVSTAudioProcessor::Process(const DSP::CProcessData& data) noexcept
         if (data.midiInput != nullptr && data.midiOutput != nullptr)
             data.midiOutput->ReceiveEvents(*data.midiInput);
     } else {
-        if (!m_pluginBypass)
+        // At no latency the bypass copies straight through and never reads the line.
+        if (!m_pluginBypass && GetLatency() > 0)
             DSP::FeedDelayLines(m_delay, data);
         if (data.midiInput != nullptr) {
             for (int i = 0; i < data.midiInput->GetCount(); ++i) {
