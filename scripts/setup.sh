@@ -45,6 +45,9 @@ packages=(
   angelscript-dev libangelscript-addon2.35.1
   # VST3 hosting: real plug-ins to host in the tests and the bench (modules under /usr/lib/vst3)
   zam-plugins
+  # VST 2 hosting: real plug-ins to host in the tests and the bench (modules under /usr/lib/vst and
+  # /usr/lib/lxvst; zam-plugins above brings its VST 2 modules too)
+  lsp-plugins-vst dpf-plugins-vst dragonfly-reverb-vst
   # skins: Xerces-C's SAX2 reader
   libxerces-c-dev
   # application actions: the principal component analysis of skin documents (Eigen 3)

@@ -1,15 +1,13 @@
 #include "audio/pluginhost/vst3/CVST3PresetFile.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "audio/pluginhost/common/PresetsFolder.h"
 #include "audio/pluginhost/vst3/CVST3MemoryStream.h"
 #include "audio/pluginhost/vst3/TVST3Ptr.h"
-#include "framework/core/system/StandardFolders.h"
 
 namespace Vesk::Audio::VST3Host {
 
@@ -106,22 +104,11 @@ TVST3Ptr<CVST3MemoryStream> ReadChunk(std::FILE* file, const std::vector<Chunk>&
     return {};
 }
 
-bool IsFolder(const std::string& path)
-{
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 } // namespace
 
 std::string CVST3PresetFile::GetDefaultFolder() const
 {
-    char* library = nullptr;
-    System::GetUserLibraryFolder(&library);
-    std::string audio = library != nullptr ? std::string(library) + "/Audio" : std::string("Audio");
-    delete[] library;
-    const std::string presets = audio + "/Presets";
-    return IsFolder(presets) ? presets : audio;
+    return PluginHost::GetDefaultPresetsFolder();
 }
 
 bool CVST3PresetFile::Load(const char* path)

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+#include "audio/dsp/core/CDelayLines.h"
+#include "audio/dsp/core/CDynamicAudioStream.h"
+#include "audio/dsp/core/CInputInfo.h"
+#include "audio/dsp/core/COutputInfo.h"
+#include "audio/dsp/core/CProcessInfo.h"
+#include "audio/midi/CMIDIEvent.h"
+#include "audio/plugin/IAudioProcessor.h"
+#include "audio/pluginhost/vst2/CVSTHostParamAdapter.h"
+#include "audio/pluginhost/vst2/CVSTMIDITarget.h"
+#include "framework/core/system/CMTEventProvider.h"
+#include "platform/vst2/Vst2Interface.h"
+
+namespace Vesk::Audio::VSTHost {
+
+// The processor of a hosted VST 2 plug-in: prepares it, runs processReplacing block by block (in
+// slices of 1024 frames when the host gave no block size), converts MIDI both ways, fills the
+// time information the plug-in asks for and bypasses through the plug-in or on the host side.
+// Process and the time information belong to the audio thread; the rest to the slot.
+class CVSTAudioProcessor : public Plugin::IAudioProcessor {
+public:
+    static constexpr int32_t kSliceFrames = 1024;
+    static constexpr int kMaxPendingEvents = 32000;
+
+    CVSTAudioProcessor(Platform::Vst2::AEffect* effect, Platform::Vst2::HostCallback host);
+    ~CVSTAudioProcessor() override;
+    CVSTAudioProcessor(const CVSTAudioProcessor&) = delete;
+    CVSTAudioProcessor& operator=(const CVSTAudioProcessor&) = delete;
+
+    const DSP::IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
+    const DSP::IIOConfiguration& GetIOConfiguration() const override { return m_ioConfiguration; }
+    int32_t GetTailSize() const override;
+    int32_t GetLatency() const override { return m_effect->initialDelay; }
+    void Prepare(const Plugin::ProcessSetup& setup, double sampleRate) override;
+    void Start() override;
+    void Process(const DSP::CProcessData& data) noexcept override;
+    void Reset() override {}
+    void Stop() override;
+    void SetBypass(bool bypass) override;
+    bool IsBypassed() const override;
+    Core::IEventProvider* GetBypassEvents() override { return m_pluginBypass ? nullptr : &m_bypassEvents; }
+    void SetParamValue(int32_t index, double value) override;
+    CParamsVector* GetParams() override { return &m_params; }
+    const CParamsVector* GetParams() const override { return &m_params; }
+    [[nodiscard]] CVSTHostParamsAdapter& GetHostParams() { return m_params; }
+
+    // For the host callback. Any thread.
+    [[nodiscard]] Platform::Vst2::VstTimeInfo* RequestTimeInfo();
+    [[nodiscard]] bool ReceivePluginEvents(const Platform::Vst2::VstEvents* events);
+    [[nodiscard]] double GetSampleRate() const { return m_sampleRate; }
+    [[nodiscard]] int32_t GetBlockSizeAnswer() const { return m_maxBlockSize > 0 ? m_maxBlockSize : 1024; }
+    [[nodiscard]] int32_t GetProcessLevel() const { return m_processLevel.load(std::memory_order_relaxed); }
+    void SetExtensionLevel(int32_t level) { m_extensionLevel = level; }
+
+    // Audio thread: the time information from a block's transport (for the plug-in to read).
+    void FillTimeInfo(const DSP::ITransportInfo* transport);
+    [[nodiscard]] const Platform::Vst2::VstTimeInfo& GetTimeInfo() const { return m_timeInfo; }
+
+private:
+    void AllocateChannels();
+    void AttachMIDIOutput(MIDI::IMIDITarget* target, bool inProcess);
+    void MapInputs(const DSP::CProcessData& data);
+    void MapOutputs(const DSP::CProcessData& data);
+    void RunPlugin(int32_t frames);
+    void SetSpeakers(int32_t ins, int32_t outs);
+
+    Platform::Vst2::AEffect* m_effect;
+    CVSTHostParamsAdapter m_params;
+    DSP::CProcessInfo m_processInfo;
+    DSP::CIOConfiguration m_ioConfiguration;
+    double m_sampleRate = 44100.0;
+    int32_t m_maxBlockSize = -1;
+    std::atomic<int32_t> m_processLevel{0};
+    std::vector<float*> m_inputs;
+    std::vector<float*> m_outputs;
+    std::vector<DSP::CDynamicAudioStream> m_work;
+    DSP::CDynamicAudioStream m_silence;
+    // Host-side bypass: the input delayed by the plug-in's latency, fed while the plug-in runs so
+    // that switching bypass on is continuous.
+    DSP::CDelayLines m_delay;
+    CVSTEventsBlock m_events;
+    CVSTMIDITarget m_midiTarget;
+    bool m_started = false;
+    mutable bool m_bypassed = false; // refreshed from the plug-in by IsBypassed
+    bool m_pluginBypass = false;
+    std::atomic<bool> m_fillTimeInfo{false};
+    System::CMTEventProvider m_bypassEvents;
+    std::mutex m_midiOutLock;
+    MIDI::IMIDITarget* m_midiOut = nullptr;
+    bool m_inProcess = false;
+    std::vector<MIDI::CMIDIEvent> m_pending;
+    int m_pendingCount = 0;
+    Platform::Vst2::VstTimeInfo m_timeInfo{};
+    bool m_wasPlaying = false;
+    bool m_wasRecording = false;
+    int32_t m_extensionLevel = 0;
+};
+
+} // namespace Vesk::Audio::VSTHost

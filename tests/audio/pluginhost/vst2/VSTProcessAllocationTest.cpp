@@ -1,0 +1,98 @@
+// A hosted VST 2 plug-in on the audio thread: once prepared, a block with MIDI in (SysEx
+// included) and out, a transport and the plug-in's own MIDI output allocates nothing.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "audio/midi/CBufferMIDITarget.h"
+#include "audio/pluginhost/vst2/CVSTAudioProcessor.h"
+#include "tests/audio/pluginhost/vst2/CTestEffect.h"
+#include "tests/support/allocation/CAllocationCounter.h"
+#include "tests/support/dsp/CTestStreams.h"
+#include "tests/support/dsp/CTestTransport.h"
+#include "tests/support/midi/MIDITestEvents.h"
+
+namespace Vesk::Audio::VSTHost {
+namespace {
+
+using namespace Platform::Vst2;
+using TestSupport::MIDI::MakeEvent;
+
+// Sends a note back to the host from inside processReplacing, asks for the time information.
+class CTalkingEffect : public TestSupport::VST2::CTestEffect {
+public:
+    CTalkingEffect() : CTestEffect(1, 2, false, &Host) {}
+    static VstIntPtr Host(AEffect*, int32_t opcode, int32_t, VstIntPtr, void* ptr, float)
+    {
+        if (s_processor == nullptr)
+            return 0;
+        if (opcode == audioMasterProcessEvents)
+            return s_processor->ReceivePluginEvents(static_cast<VstEvents*>(ptr)) ? 1 : 0;
+        if (opcode == audioMasterGetTime)
+            return reinterpret_cast<VstIntPtr>(s_processor->RequestTimeInfo());
+        return 0;
+    }
+    static inline CVSTAudioProcessor* s_processor = nullptr;
+    int m_sysExCount = 0;
+
+protected:
+    // Counts without recording (the base's records allocate).
+    VstIntPtr ProcessEvents(VstEvents* events) override
+    {
+        for (int32_t i = 0; i < events->numEvents; ++i)
+            m_sysExCount += events->events[i]->type == kVstSysExType ? 1 : 0;
+        return 1;
+    }
+    void ProcessReplacing(float** inputs, float** outputs, int32_t frames) override
+    {
+        for (int c = 0; c < 2; ++c)
+            std::memcpy(outputs[c], inputs[c], sizeof(float) * static_cast<std::size_t>(frames));
+        (void)CallHost(audioMasterGetTime);
+        VstMidiEvent note{};
+        note.type = kVstMidiType;
+        note.midiData[0] = '\x90';
+        note.midiData[1] = 64;
+        note.midiData[2] = 100;
+        VstEvents events{};
+        events.numEvents = 1;
+        events.events[0] = reinterpret_cast<VstEvent*>(&note);
+        (void)CallHost(audioMasterProcessEvents, 0, 0, &events);
+    }
+};
+
+TEST(VSTProcessAllocationTest, PreparedBlocksAllocateNothing)
+{
+    CTalkingEffect effect;
+    CVSTAudioProcessor processor(effect.GetEffect(), nullptr);
+    CTalkingEffect::s_processor = &processor;
+    Plugin::ProcessSetup setup;
+    setup.maxBlockSize = 256;
+    setup.inputsCount = 2;
+    setup.outputsCount = 2;
+    processor.Prepare(setup, 48000.0);
+    TestSupport::CTestStreams in(2, 256), out(2, 256);
+    TestSupport::CTestTransport transport(500);
+    MIDI::CBufferMIDITarget midiIn(8), midiOut(64);
+    (void)midiIn.ReceiveEvent(MakeEvent({0x90, 60, 100}, 3, 10.0));
+    (void)midiIn.ReceiveEvent(MakeEvent({0xF0, 1, 2, 0xF7}, 4, 30.0));
+    for (int block = 0; block < 3; ++block) {
+        processor.SetParamValue(1, 0.1 * block);
+        DSP::CProcessData data;
+        data.inputs = &in;
+        data.outputs = &out;
+        data.samplesCount = 256;
+        data.transport = &transport;
+        data.midiInput = &midiIn.GetEvents();
+        data.midiOutput = &midiOut;
+        TestSupport::CAllocationCounter counter;
+        processor.Process(data);
+        EXPECT_EQ(counter.GetCount(), 0u) << "block " << block;
+    }
+    CTalkingEffect::s_processor = nullptr;
+    EXPECT_EQ(effect.m_sysExCount, 3);
+    EXPECT_EQ(midiOut.GetEvents().GetCount(), 3);
+}
+
+} // namespace
+} // namespace Vesk::Audio::VSTHost
