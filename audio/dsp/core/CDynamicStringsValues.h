@@ -14,7 +14,7 @@ namespace Vesk::Audio::DSP {
 class CDynamicStringsValues : public Containers::IValueVector<const char*> {
 public:
     explicit CDynamicStringsValues(int count = 0) { SetCount(count); }
-    // A copy has the same room (the texts' copies are cut to fit).
+    // A copy has the same room.
     CDynamicStringsValues(const CDynamicStringsValues& other) : m_values(other.m_values) { Reserve(other.m_room); }
     CDynamicStringsValues& operator=(const CDynamicStringsValues& other)
     {
@@ -45,7 +45,7 @@ public:
     void Reserve(int length)
     {
         m_room = length > 0 ? length : 0;
-        for (int i = 0; i < m_values.GetCount(); ++i)
+        for (int i = 0; m_room > 0 && i < m_values.GetCount(); ++i)
             m_values[i].Reserve(m_room);
     }
     void SetCount(int count) override
