@@ -1,5 +1,6 @@
 #include "framework/math/CConstantsIf.h"
 
+#include "framework/core/core/TNeverDestroyed.h"
 #include "framework/math/CConstant.h"
 #include "framework/math/MathClassRegistration.h"
 
@@ -15,8 +16,8 @@ namespace {
 // The part of every factory-made constant if: a zero that lives as long as the program.
 const IConstant* SharedZero()
 {
-    static const CConstant* const zero = new CConstant(0.0);
-    return zero;
+    static Core::TNeverDestroyed<CConstant> zero(0.0);
+    return zero.Get();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "framework/core/core/TNeverDestroyed.h"
 #include "framework/math/FunctionsLibrary.h"
 #include "framework/math/IBinaryFunction.h"
 
@@ -90,8 +91,8 @@ public:
     // The process-wide instance: read-only, never destroyed, never to be deleted by its users.
     static const IBinaryFunction* GetInstance() requires HasSharedInstance
     {
-        static const TBinaryFunction* const instance = new TBinaryFunction();
-        return instance;
+        static Core::TNeverDestroyed<TBinaryFunction> instance;
+        return instance.Get();
     }
 };
 

@@ -3,6 +3,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "framework/core/core/TNeverDestroyed.h"
 #include "framework/math/FunctionsLibrary.h"
 #include "framework/math/IFunction.h"
 
@@ -99,8 +100,8 @@ public:
     // The process-wide instance: read-only, never destroyed, never to be deleted by its users.
     static const IFunction* GetInstance() requires HasSharedInstance
     {
-        static const TFunction* const instance = new TFunction();
-        return instance;
+        static Core::TNeverDestroyed<TFunction> instance;
+        return instance.Get();
     }
 };
 

@@ -104,6 +104,8 @@ CVST3Plug::~CVST3Plug()
     GetInternals().GetStateChangedEventProvider().RemoveListenerRef(m_stateChangedCommand);
     GetInternals().GetIOChangedEvents().RemoveListenerRef(m_ioChangedCommand);
     m_timers->RemoveTimer(&m_timerCommand, false);
+    // Notifications the timer posted and the invoker has not run yet do nothing now.
+    m_posts.Revoke();
     m_controller->DetachAdapters();
     m_controller->release();
     m_controller = nullptr;
@@ -351,20 +353,20 @@ void CVST3Plug::OnTimer()
     if (m_controller == nullptr)
         return;
     if (m_latencyChanged.exchange(0) != 0)
-        Post(m_latencyCommand);
+        Post(&CVST3Plug::NotifyLatencyChanged);
     if (GetInternals().TakeDisplayNameChanged())
-        Post(m_titlesCommand);
+        Post(&CVST3Plug::NotifyParamTitlesChanged);
     if (m_updateRequested.exchange(0) != 0)
-        Post(m_flushCommand);
+        Post(&CVST3Plug::FlushParamNotifications);
     if (m_dirtyRequested.exchange(0) != 0)
-        Post(m_dirtyCommand);
+        Post(&CVST3Plug::MarkDirty);
 }
 
-void CVST3Plug::Post(Vesk::Core::ICommand& command)
+void CVST3Plug::Post(void (CVST3Plug::*notification)())
 {
     Vesk::System::IThreadInvoker* invoker = GetInternals().GetMainThreadInvoker();
-    if (invoker == nullptr || !invoker->Post(&command, false))
-        command.Execute();
+    if (invoker == nullptr || !m_posts.Post(*invoker, *this, notification))
+        (this->*notification)();
 }
 
 void CVST3Plug::NotifyLatencyChanged()

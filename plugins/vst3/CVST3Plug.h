@@ -9,6 +9,7 @@
 #include "audio/midi/CBufferMIDITarget.h"
 #include "audio/midi/CMIDIEvent.h"
 #include "audio/plugin/CAudioPluginFromCore.h"
+#include "audio/pluginhost/common/CPostGuard.h"
 #include "audio/pluginhost/vst3/CVST3MIDITarget.h"
 #include "audio/pluginhost/vst3/IQVAExtensionInterface.h"
 #include "audio/pluginhost/vst3/IThreadUpdateNotifier.h"
@@ -31,7 +32,8 @@ class CVST3Controller;
 // Host calls arrive on the host's main thread, process on its audio thread. Host notifications
 // (restart requests, parameter edits made off the update thread) wait in atomic flags for a
 // 20 ms timer, which hands them to the core's main-thread invoker (or runs them itself when the
-// core has none). No entry lets an exception out: every one answers a result code.
+// core has none); those still waiting there when the plug is destroyed do nothing. No entry lets an exception out: every one
+// answers a result code.
 class CVST3Plug : public Steinberg::Vst::IComponent,
                   public Steinberg::Vst::IAudioProcessor,
                   public Steinberg::Vst::IProcessContextRequirements,
@@ -132,7 +134,9 @@ private:
     void ApplyPreparationRule();
     void OnIOConfigurationChanged();
     // Timer work on the update thread.
-    void Post(Vesk::Core::ICommand& command);
+    // Runs notification on the core's main-thread invoker (at once without one, or when it
+    // refuses); a plug destroyed first leaves it undone.
+    void Post(void (CVST3Plug::*notification)());
     void NotifyLatencyChanged();
     void NotifyParamTitlesChanged();
     void FlushParamNotifications();
@@ -171,12 +175,8 @@ private:
     std::vector<int> m_outputBusChannels;
     float m_zeroSample = 0.0f;
     Vesk::Core::TCommand<CVST3Plug> m_timerCommand{this, &CVST3Plug::OnTimer};
-    Vesk::Core::TCommand<CVST3Plug> m_latencyCommand{this, &CVST3Plug::NotifyLatencyChanged};
-    Vesk::Core::TCommand<CVST3Plug> m_titlesCommand{this, &CVST3Plug::NotifyParamTitlesChanged};
-    Vesk::Core::TCommand<CVST3Plug> m_flushCommand{this, &CVST3Plug::FlushParamNotifications};
     Vesk::Core::TCommand<CVST3Plug> m_ioChangedCommand{this, &CVST3Plug::OnIOConfigurationChanged};
     Vesk::Core::TCommand<CVST3Plug> m_stateChangedCommand{this, &CVST3Plug::OnStateChanged};
-    Vesk::Core::TCommand<CVST3Plug> m_dirtyCommand{this, &CVST3Plug::MarkDirty};
     double m_sampleRate = 0.0;
     Vesk::Audio::Plugin::ProcessSetup m_setup;
     Vesk::Audio::Plugin::ProcessSetup m_preparedSetup;
@@ -190,6 +190,7 @@ private:
     std::array<Vesk::Audio::MIDI::CMIDIEvent, kMaxPiecesPerEvent> m_pieces;
     Vesk::Audio::VST3Host::CVST3MIDITarget m_midiOutput{nullptr};
     Vesk::System::ITimerProvider* m_timers = nullptr;
+    Vesk::Audio::PluginHost::CPostGuard m_posts;
     bool m_active = false;
 };
 

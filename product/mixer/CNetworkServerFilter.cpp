@@ -25,6 +25,8 @@ namespace P = NetworkParams;
 namespace {
 
 constexpr const char* kStateKey = "rcvChannels";
+// The room of each output text (the sender's name, the external address, the channel names).
+constexpr int kOutputTextRoom = 256;
 constexpr const char* kItemPrefix = "c";
 
 using DataModel::Objects::kParamBoolean;
@@ -74,6 +76,8 @@ CNetworkServerFilter::CNetworkServerFilter(int32_t channels, const char* service
       m_outputStringFlags(m_channels + 2)
 {
     InitInfos(m_channels);
+    // The output texts are set on the audio thread.
+    m_outputStringValues.Reserve(kOutputTextRoom);
     m_storedNames.resize(size_t(m_channels));
     m_state.items.reserve(size_t(std::max(m_channels, kMaxReceivedChannels)));
 }

@@ -15,6 +15,10 @@ namespace {
 // 1 divided by the single-precision value of 0.001: a fade time in ms times the rate gives the
 // number of samples a crossfade lasts.
 constexpr double kInverseMilliseconds = 999.999952502551;
+// The latency, in samples, that the delay lines have room for beyond the filter's latency at set-up:
+// a filter whose latency grows while it runs keeps its full delay without the audio thread
+// allocating.
+constexpr int32_t kLatencyRoom = 8192;
 
 inline float Clamp01(float g)
 {
@@ -147,8 +151,10 @@ void CFilterBypassManagerBase::Setup(IFilter* filter, int32_t maxBlockSize, doub
     if (maxBlockSize > 0) {
         for (CDynamicAudioStream& stream : m_wetStreams->GetVector())
             stream.Resize(maxBlockSize);
-        for (CDynamicAudioStream& line : m_delayLines.GetVector())
+        for (CDynamicAudioStream& line : m_delayLines.GetVector()) {
+            line.Resize(maxBlockSize + std::max(latency, kLatencyRoom));
             line.Resize(maxBlockSize + latency);
+        }
     } else {
         for (CDynamicAudioStream& line : m_delayLines.GetVector())
             line.Resize(latency);
@@ -236,10 +242,12 @@ void CFilterBypassManagerBase::PrepareFilterData(const CProcessData& data, CProc
 
 void CFilterBypassManagerBase::FeedDelayLines(const IAudioStreams* source, int32_t n)
 {
-    const int32_t latency = m_latency;
     const int32_t count = n > 0 ? n : 0;
     for (int32_t i = 0; i < m_delayLines.GetCount(); ++i) {
         CDynamicAudioStream& line = m_delayLines.GetVector()[i];
+        // The delay stays within the room set-up gave the line (the audio thread allocates
+        // nothing); a latency beyond it is delayed in full from the next set-up on.
+        const int32_t latency = std::clamp(m_latency, 0, std::max(line.GetCapacity() - count, 0));
         const int32_t length = line.GetSamplesCount();
         float* p = line.GetSamplesForWriting();
         // Keep the last `latency` samples: they are the history the next block starts with.

@@ -209,6 +209,8 @@ void CFileRecorder::OnSetupChanged(const CProcessSetup& setup, bool changed, dou
             std::lock_guard<System::CCriticalSection> results(m_buffer.GetResultsLock());
             m_statusText.Reserve(kStatusRoom);
             m_filePathText.Reserve(kPathRoom);
+            // The output texts are copied from these on the audio thread.
+            m_outputStringValues.Reserve(std::max(kStatusRoom, kPathRoom));
         }
         m_openedPath.Reserve(kPathRoom);
         m_playing = false;

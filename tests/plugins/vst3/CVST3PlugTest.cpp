@@ -245,5 +245,29 @@ TEST(CVST3PlugTest, ALatencyChangeRestartsTheComponentFromTheTimerNotFromProcess
     EXPECT_EQ(fixture.handler.calls.size(), 1u);
 }
 
+// The timer's notifications wait in the main-thread invoker; a plug destroyed before they run
+// leaves them doing nothing (without the guard they reach the destroyed plug's controller).
+TEST(CVST3PlugTest, NotificationsPostedBeforeThePlugIsDestroyedDoNothingAfterIt)
+{
+    CPlugFixture fixture;
+    fixture.controller->setComponentHandler(&fixture.handler);
+    fixture.Start();
+    Vesk::Audio::VST3Host::CVST3ParameterChanges changes(4);
+    ASSERT_TRUE(changes.AddPoint(2, 0, 100.0 / 8192.0));
+    fixture.Process(64, 0.0f, &changes);
+    fixture.Process(64, 0.0f);
+    fixture.plug->RequestUpdate();
+    fixture.timers.Tick();
+    const int pending = fixture.invoker.GetPendingCount();
+    ASSERT_GE(pending, 2) << "a restart and a flush at least";
+    (void)fixture.controller->setComponentHandler(nullptr);
+    fixture.controller->release();
+    fixture.controller = nullptr;
+    fixture.plug->release();
+    fixture.plug = nullptr;
+    EXPECT_EQ(fixture.invoker.RunPending(), pending);
+    EXPECT_TRUE(fixture.handler.calls.empty());
+}
+
 } // namespace
 } // namespace VeskExt::VST3Plugin

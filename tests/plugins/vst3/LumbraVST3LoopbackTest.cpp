@@ -1,5 +1,4 @@
 // The plug-in modules as a host sees them: loaded from the build tree by our own VST3 host.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -163,10 +162,6 @@ TEST_F(CHostedTestProduct, AControlChangeThroughTheMIDIMappingArrivesAsAControlC
 TEST(LumbraVST3LoopbackTest, FortyInputAndTenOutputParametersLayTheIdentifiersOutAsHostsStoreThem)
 {
     const std::string bundle = std::string(LUMBRA_VST3_FIXTURES) + "/LumbraVST3TestWide.vst3";
-    // The module stays loaded until the program ends: unloading it loses a few small blocks that
-    // this core's statics hold with ten output parameters (not yet traced; the leak checker
-    // reports them only on unload).
-    ASSERT_NE(dlopen((bundle + "/Contents/x86_64-linux/LumbraVST3TestWide.so").c_str(), RTLD_NOW | RTLD_NODELETE), nullptr);
     auto adapter = CVST3PluginAdapter::Create(bundle.c_str(), Vesk::TestSupport::VST3::WideTestProductClass().bytes);
     ASSERT_NE(adapter, nullptr);
     IEditController* controller = adapter->GetController();

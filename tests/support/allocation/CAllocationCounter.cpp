@@ -27,6 +27,7 @@
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, std::size_t),
                                                          void (*onFree)(const volatile void*));
 extern "C" std::size_t __sanitizer_get_allocated_size(const volatile void* block);
+extern "C" void __sanitizer_print_stack_trace();
 #endif
 
 namespace {
@@ -73,8 +74,21 @@ F Next(std::atomic<F>& cached, const char* name)
 
 // The sanitizer runs its hooks for every allocation and free it serves, operator new and
 // realloc included.
+// With LUMBRA_ALLOCATION_BACKTRACE set, each counted allocation prints where it was made (the way
+// to find what a processing path allocates).
+void PrintCountedAllocation()
+{
+    if (t_depth == 0 || std::getenv("LUMBRA_ALLOCATION_BACKTRACE") == nullptr)
+        return;
+    const int depth = t_depth;
+    t_depth = 0;
+    __sanitizer_print_stack_trace();
+    t_depth = depth;
+}
+
 void OnMalloc(const volatile void*, std::size_t size)
 {
+    PrintCountedAllocation();
     Count(t_allocations);
     AddLive(static_cast<std::int64_t>(size));
 }

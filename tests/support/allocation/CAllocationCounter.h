@@ -9,7 +9,8 @@ namespace Vesk::TestSupport {
 // Other threads, and this thread outside the counter's life, are not counted, so the test
 // framework's own work never shows. The test program replaces the allocation functions and
 // the pthread calls above to do so (under AddressSanitizer, allocations are seen through the
-// sanitizer's malloc hooks instead).
+// sanitizer's malloc hooks instead; there, with LUMBRA_ALLOCATION_BACKTRACE set in the
+// environment, every counted allocation prints its backtrace).
 class CAllocationCounter {
 public:
     CAllocationCounter();

@@ -6,6 +6,7 @@
 #include "audio/dsp/core/CFilterBypassManager.h"
 #include "audio/midi/CBufferMIDITarget.h"
 #include "audio/midi/CMIDIEvent.h"
+#include "tests/support/allocation/CAllocationCounter.h"
 #include "tests/support/dsp/CTestGainFilter.h"
 #include "tests/support/dsp/CTestLatencyFilter.h"
 #include "tests/support/dsp/CTestMIDIFilter.h"
@@ -127,6 +128,34 @@ TEST(FilterBypassManager, BypassedLatencyFilterOutputsInputDelayedExactlyAcrossB
     }
     // The wrapped filter never processed audio while bypassed.
     EXPECT_EQ(filter.calls.process, 0);
+}
+
+// A filter whose latency grows while it runs: the engaged blocks keep the longer dry history
+// without allocating, and once bypassed the output is the input delayed by the new latency.
+TEST(FilterBypassManager, ALatencyThatGrowsWhileRunningIsDelayedInFullWithoutAllocating)
+{
+    CTestGainFilter filter(1, 1.0);
+    CFilterBypassManager manager;
+    SetUpManaged(filter, manager, 100, 0.0);
+    CTestStreams in(1, 100);
+    CTestStreams out(1, 100);
+    int64_t sample = 0;
+    for (int block = 0; block < 7; ++block) {
+        if (block == 1)
+            filter.SetLatencyValue(300);
+        if (block == 4)
+            manager.SetBypassed(true);
+        for (int k = 0; k < 100; ++k)
+            in.Channel(0)[k] = static_cast<float>(sample + k + 1);
+        {
+            CAllocationCounter counter;
+            RunBlock(manager, in, out, 100);
+            EXPECT_EQ(counter.GetCount(), 0u) << "block " << block;
+        }
+        for (int k = 0; block >= 4 && k < 100; ++k)
+            ASSERT_EQ(out.Read(0)[k], static_cast<float>(sample + k - 300 + 1)) << "sample " << sample + k;
+        sample += 100;
+    }
 }
 
 TEST(FilterBypassManager, EngagedBlocksKeepTheDryHistoryForASwitch)

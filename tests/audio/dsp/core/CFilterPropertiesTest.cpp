@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "tests/support/allocation/CAllocationCounter.h"
+
 using namespace Vesk::Audio::DSP;
 
 namespace {
@@ -173,4 +177,24 @@ TEST(DynamicValuesTest, StringsAreCopiedAndParamsStartAtZero)
     CDynamicParamsValues copy(3, &params);
     EXPECT_EQ(copy.GetAt(1), 3.0);
     EXPECT_EQ(copy.GetAt(2), 0.0);
+}
+
+// Texts set on the audio thread: once room is reserved, setting them (longer or shorter, null,
+// in a copy too) allocates nothing, and a text longer than the room is cut to it.
+TEST(DynamicValuesTest, ReservedStringsKeepTheirRoomAndAllocateNothing)
+{
+    CDynamicStringsValues strings(2);
+    strings.Reserve(8);
+    const std::string longer(20, 'z');
+    CDynamicStringsValues copy(strings);
+    for (CDynamicStringsValues* values : {&strings, &copy}) {
+        Vesk::TestSupport::CAllocationCounter counter;
+        values->SetAt(0, "a");
+        values->SetAt(0, "abcdefgh");
+        values->SetAt(1, longer.c_str());
+        values->SetAt(0, nullptr);
+        EXPECT_EQ(counter.GetCount(), 0u);
+        EXPECT_STREQ(values->GetAt(0), "");
+        EXPECT_STREQ(values->GetAt(1), "zzzzzzzz");
+    }
 }

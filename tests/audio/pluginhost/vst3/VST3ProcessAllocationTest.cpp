@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "audio/midi/CBufferMIDITarget.h"
+#include "audio/plugin/PluginIdentifiers.h"
 #include "audio/pluginhost/vst3/CVST3PluginAdapter.h"
 #include "tests/audio/pluginhost/vst3/VST3TestFixtures.h"
 #include "tests/fixtures/Vst3TestProduct/Vst3TestProductIds.h"
@@ -54,14 +58,17 @@ TEST(VST3ProcessAllocationTest, PreparedBlocksAllocateNothing)
     EXPECT_GE(fixture.Counters().pointCount, 3);
 }
 
-// Our own VST3 plug-in (the test product's module) behind our host: its process path, with
-// parameter changes, MIDI through the MIDI mapping and back, and a transport, allocates nothing
-// once prepared.
-TEST(VST3ProcessAllocationTest, OurOwnPlugInAllocatesNothingOncePrepared)
+// Runs a VST3 module behind our host, prepared and started, for a number of blocks with parameter
+// changes from the host, MIDI in (through the MIDI mapping and back) and a transport; gives the
+// allocations each block made on this thread.
+std::vector<std::size_t> PreparedBlockAllocations(const std::string& bundle, const Steinberg::Vst3Iid& classId, int blocks,
+                                                  int32_t& midiOutCount)
 {
-    const std::string bundle = std::string(LUMBRA_VST3_FIXTURES) + "/LumbraVST3Test.vst3";
-    auto adapter = CVST3PluginAdapter::Create(bundle.c_str(), TestSupport::VST3::TestProductClass().bytes);
-    ASSERT_NE(adapter, nullptr);
+    std::vector<std::size_t> counts;
+    counts.reserve(static_cast<std::size_t>(blocks));
+    auto adapter = CVST3PluginAdapter::Create(bundle.c_str(), classId.bytes);
+    if (adapter == nullptr)
+        return counts;
     Plugin::IAudioProcessor* processor = adapter->GetProcessor();
     Plugin::ProcessSetup setup;
     setup.maxBlockSize = 256;
@@ -75,24 +82,56 @@ TEST(VST3ProcessAllocationTest, OurOwnPlugInAllocatesNothingOncePrepared)
     (void)midiIn.ReceiveEvent(MakeEvent({0x90, 60, 100}, 3, 10.0));
     (void)midiIn.ReceiveEvent(MakeEvent({0xB0, 7, 64}, 3, 20.0));
     (void)midiIn.ReceiveEvent(MakeEvent({0xC0, 3}, 2, 30.0));
-    for (int block = 0; block < 6; ++block) {
-        processor->SetParamValue(1, 0.25 * (block % 3));
+    (void)midiIn.ReceiveEvent(MakeEvent({0x80, 60, 0}, 3, 40.0));
+    midiOutCount = 0;
+    for (int block = 0; block < blocks; ++block) {
+        processor->SetParamValue(block % 4, 0.25 * (block % 3));
         DSP::CProcessData data;
         data.inputs = &in;
         data.outputs = &out;
-        data.samplesCount = 256;
+        data.samplesCount = block % 5 == 4 ? 100 : 256;
         data.transport = &transport;
         data.midiInput = &midiIn.GetEvents();
         data.midiOutput = &midiOut;
         midiOut.Clear();
-        TestSupport::CAllocationCounter counter;
-        processor->Process(data);
-        // The test core sizes its record of the values it was given in its first block.
-        if (block >= 1) {
-            EXPECT_EQ(counter.GetCount(), 0u) << "block " << block;
+        {
+            TestSupport::CAllocationCounter counter;
+            processor->Process(data);
+            counts.push_back(counter.GetCount());
+        }
+        midiOutCount += midiOut.GetCount();
+    }
+    processor->Stop();
+    return counts;
+}
+
+// Our own VST3 plug-in behind our host, from its first block after preparation: the test
+// product's module and the product's own (the mixer).
+TEST(VST3ProcessAllocationTest, OurOwnPlugInsAllocateNothingOncePrepared)
+{
+    struct Module {
+        std::string bundle;
+        Steinberg::Vst3Iid classId;
+        bool echoesMIDI;
+    };
+    using Plugin::Identifiers::kVST3ClassWords;
+    const Module modules[] = {
+        {std::string(LUMBRA_VST3_FIXTURES) + "/LumbraVST3Test.vst3", TestSupport::VST3::TestProductClass(), true},
+        {std::string(LUMBRA_VST3_PLUGINS) + "/LumbraVST3.vst3",
+         Steinberg::MakeIid(kVST3ClassWords[0], kVST3ClassWords[1], kVST3ClassWords[2], kVST3ClassWords[3]), false},
+    };
+    constexpr int kBlocks = 64;
+    for (const Module& module : modules) {
+        SCOPED_TRACE(module.bundle);
+        int32_t midiOutCount = 0;
+        const auto counts = PreparedBlockAllocations(module.bundle, module.classId, kBlocks, midiOutCount);
+        ASSERT_EQ(counts.size(), static_cast<std::size_t>(kBlocks));
+        for (int block = 0; block < kBlocks; ++block)
+            EXPECT_EQ(counts[static_cast<std::size_t>(block)], 0u) << "block " << block;
+        if (module.echoesMIDI) {
+            EXPECT_GT(midiOutCount, 0);
         }
     }
-    EXPECT_GT(midiOut.GetCount(), 0);
 }
 
 } // namespace
