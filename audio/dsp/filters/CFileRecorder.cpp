@@ -666,7 +666,11 @@ void CFileRecorder::SetStatus(const char* text)
 
 bool CFileRecorder::UpdateOutputData()
 {
-    std::lock_guard<System::CCriticalSection> results(m_buffer.GetResultsLock());
+    // The worker holds the results only while it sets a text: then the texts stay as they are
+    // and, the change still marked, the next call takes them.
+    std::unique_lock<System::CCriticalSection> results(m_buffer.GetResultsLock(), std::try_to_lock);
+    if (!results.owns_lock())
+        return false;
     const bool changed = m_outputStringsChanged;
     if (changed) {
         const char* texts[2] = {m_filePathText.GetString(), m_statusText.GetString()};

@@ -53,6 +53,7 @@ public:
     void OnProcessSkipped(int32_t samples) noexcept override;
     void SetInputProperties(const IConstFilterProperties& properties) noexcept override;
     void ProcessAudio(const CProcessData& data) noexcept override;
+    // Audio thread: never waits for the worker and allocates nothing.
     bool UpdateOutputData() override;
     const FilterValues::Strings& GetOutputStringsValues() const override { return m_outputStringValues; }
     FilterValues::DirtyFlags& GetOutputStringsDirtyFlags() override { return m_outputStringFlags; }
@@ -78,6 +79,8 @@ protected:
     virtual void WorkerCommand();
     // Stops the worker task (waiting for a run in progress); the next set-up starts a new one.
     void ReleaseWorker() { m_buffer.ReleaseWorkerTask(); }
+    // The lock the worker sets the output texts under (tests hold it as the worker would).
+    System::CCriticalSection& GetResultsLock() { return m_buffer.GetResultsLock(); }
 
 private:
     using DirtyFlags = CoreUtilities::TDynamicCollection<Core::CDirty, Core::IDirty>;

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include "audio/dsp/core/CFilterProperties.h"
 #include "audio/dsp/core/CWavRecordingWriter.h"
 #include "audio/dsp/filters/CFileRecorder.h"
+#include "tests/support/dsp/CGatedFileRecorder.h"
 #include "tests/support/dsp/CTestStreams.h"
 #include "tests/support/dsp/CTestTransport.h"
 
@@ -25,6 +27,7 @@ namespace {
 
 using namespace Vesk::Audio::DSP;
 using Vesk::Audio::DSP::Filters::CFileRecorder;
+using Vesk::TestSupport::CGatedFileRecorder;
 using Vesk::TestSupport::CTestStreams;
 using Vesk::TestSupport::CTestTransport;
 namespace fs = std::filesystem;
@@ -340,38 +343,6 @@ TEST_F(FileRecorderTest, OpenFailureShowsInStatus)
     EXPECT_EQ(std::string(recorder.GetOutputStringsValues().GetAt(1)).rfind("Cannot create recording", 0), 0u);
 }
 
-// Holds the worker back until the test lets it go.
-class CGatedRecorder : public CFileRecorder {
-public:
-    using CFileRecorder::CFileRecorder;
-    ~CGatedRecorder() override
-    {
-        Open();
-        ReleaseWorker();
-    }
-    void Open()
-    {
-        std::lock_guard<std::mutex> guard(m_mutex);
-        m_open = true;
-        m_changed.notify_all();
-    }
-
-protected:
-    void WorkerCommand() override
-    {
-        {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            m_changed.wait(lock, [this] { return m_open; });
-        }
-        CFileRecorder::WorkerCommand();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_open = false;
-};
-
 template <class Condition>
 bool WaitFor(Condition condition)
 {
@@ -388,7 +359,7 @@ bool WaitFor(Condition condition)
 // keeps its length, and "Status" reports the drop.
 TEST_F(FileRecorderTest, DroppedAudioBecomesSilenceAndShowsInStatus)
 {
-    CGatedRecorder recorder(Record());
+    CGatedFileRecorder recorder(Record());
     SetUpFilter(recorder, false, 4096); // 8 blocks kept
     SetProperties(recorder, 2.0);
     for (int b = 0; b < 10; ++b)
@@ -411,6 +382,35 @@ TEST_F(FileRecorderTest, DroppedAudioBecomesSilenceAndShowsInStatus)
     EXPECT_EQ(Sample(b, 94 + (8 * 4096 - 1) * 8), 0.0f);     // dropped: silence
     EXPECT_EQ(Sample(b, 94 + 8 * 4096 * 8), 8.0f * 4096.0f); // the kept blocks, in place
     EXPECT_EQ(Sample(b, 94 + (10 * 4096 - 1) * 8), 10.0f * 4096.0f - 1.0f);
+}
+
+// The audio thread's copy of the texts never waits for the worker: while the worker holds the
+// results the texts stay as they are, and the next call takes what changed meanwhile.
+TEST_F(FileRecorderTest, OutputTextsNeverWaitForTheWorker)
+{
+    CGatedFileRecorder recorder(Record());
+    recorder.Open();
+    SetUpFilter(recorder, true);
+    std::ofstream(root + "/Blocked") << "x";
+    SetProperties(recorder, 2.0, "Blocked");
+    Process(recorder, 64, 0.0f, nullptr); // offline: the worker has set "Status" on return
+
+    std::atomic<bool> done{false};
+    bool changed = true;
+    std::thread audio;
+    {
+        std::lock_guard<Vesk::System::CCriticalSection> worker(recorder.GetResultsLock());
+        audio = std::thread([&] {
+            changed = recorder.UpdateOutputData();
+            done.store(true);
+        });
+        EXPECT_TRUE(WaitFor([&] { return done.load(); })) << "the audio thread waited for the worker's lock";
+    }
+    audio.join();
+    EXPECT_FALSE(changed);
+    EXPECT_STREQ(recorder.GetOutputStringsValues().GetAt(1), "");
+    EXPECT_TRUE(recorder.UpdateOutputData());
+    EXPECT_EQ(std::string(recorder.GetOutputStringsValues().GetAt(1)).rfind("Cannot create recording", 0), 0u);
 }
 
 } // namespace

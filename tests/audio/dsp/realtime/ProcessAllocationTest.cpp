@@ -11,6 +11,8 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -36,6 +38,7 @@
 #include "audio/dsp/filters/CBypassFilter.h"
 #include "audio/dsp/filters/CChannelsSelector.h"
 #include "audio/dsp/filters/CFaderGain.h"
+#include "audio/dsp/filters/CFileRecorder.h"
 #include "audio/dsp/filters/CGain.h"
 #include "audio/dsp/filters/CHighShelfFilter.h"
 #include "audio/dsp/filters/CLowShelfFilter.h"
@@ -61,8 +64,10 @@
 #include "tests/support/CFakeTimerProvider.h"
 #include "tests/support/CQueueInvoker.h"
 #include "tests/support/allocation/CAllocationCounter.h"
+#include "tests/support/dsp/CGatedFileRecorder.h"
 #include "tests/support/dsp/CMovingParamsBlocks.h"
 #include "tests/support/dsp/CTestLatencyFilter.h"
+#include "tests/support/dsp/CTestStreams.h"
 
 using namespace Vesk::Audio::DSP;
 using namespace Vesk::Audio::DSP::Filters;
@@ -420,6 +425,73 @@ TEST(ProcessAllocation, PitchDetectorPushesAndRangeChangesAllocateNothing)
     EXPECT_EQ(allocations, 0u);
     EXPECT_EQ(blocking, 0u);
     EXPECT_GT(readings, 0);
+}
+
+// The recorder's worker, held back until the counted blocks, opens its take and reports the
+// audio it had to drop while they run: the path and the status reach the output texts without
+// the heap, and without waiting for the lock the worker sets them under.
+TEST(ProcessAllocation, RecorderTextsChangingDuringTheBlocksAllocateNothing)
+{
+    char folder[] = "/tmp/lumbra-rec-alloc-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    constexpr int kRecordBlock = 4096;
+    {
+        CFileRecorder::Create create;
+        create.directory = folder;
+        Vesk::TestSupport::CGatedFileRecorder recorder(create);
+        CProcessSetup setup;
+        setup.maxBlockSize = kRecordBlock;
+        recorder.Setup(setup, 48000.0);
+        CFilterProperties properties;
+        properties.SetCountsFromFilter(recorder);
+        properties.GetParamsValues().SetAt(0, 2.0); // "Record": "On"
+        properties.GetDirtyFlags(kParamsKind).GetAt(0).SetDirty();
+        recorder.SetInputProperties(properties);
+        Vesk::TestSupport::CTestStreams inputs(2, kRecordBlock);
+        CProcessData data;
+        data.inputs = &inputs;
+        data.samplesCount = kRecordBlock;
+        // More blocks than the hand-over keeps: the worker will drop some.
+        for (int b = 0; b < 10; ++b)
+            recorder.Process(data);
+        (void)recorder.UpdateOutputData();
+        ASSERT_STREQ(recorder.GetOutputStringsValues().GetAt(0), "");
+        recorder.Open();
+
+        std::size_t allocations = 0;
+        std::size_t processLocks = 0;
+        std::size_t textLocks = 0;
+        std::size_t waits = 0;
+        int blocks = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        bool reported = false;
+        while (!reported && std::chrono::steady_clock::now() < deadline) {
+            {
+                CAllocationCounter counter;
+                recorder.Process(data);
+                allocations += counter.GetCount() + counter.GetFreeCount();
+                processLocks += counter.GetLockCount();
+                waits += counter.GetWaitCount();
+            }
+            {
+                CAllocationCounter counter;
+                (void)recorder.UpdateOutputData();
+                allocations += counter.GetCount() + counter.GetFreeCount();
+                textLocks += counter.GetLockCount();
+                waits += counter.GetWaitCount();
+            }
+            ++blocks;
+            const auto& texts = recorder.GetOutputStringsValues();
+            reported = texts.GetAt(0)[0] != '\0' && std::strncmp(texts.GetAt(1), "Dropped ", 8) == 0;
+            std::this_thread::yield();
+        }
+        ASSERT_TRUE(reported) << recorder.GetOutputStringsValues().GetAt(1);
+        EXPECT_EQ(allocations, 0u);
+        EXPECT_EQ(waits, 0u);
+        EXPECT_LE(processLocks, static_cast<std::size_t>(kLocksPerBlock * blocks)) << kHandOverLock;
+        EXPECT_EQ(textLocks, 0u) << "the texts only try the worker's lock";
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(ProcessAllocationCounter, SeesAllocationsOfThisThreadOnly)
