@@ -98,6 +98,7 @@ void CNetworkClientFilter::InitInfos(int32_t channels)
     auto& outputs = m_outputStrings.GetVector();
     outputs.SetCount(1, true);
     outputs[0] = CStringInfo("Sending To", nullptr, "");
+    m_outputStringValues.Reserve(kNameRoom);
     m_outputStringValues.SetAt(0, "");
 }
 
@@ -351,21 +352,28 @@ void CNetworkClientFilter::PassThrough(const CProcessData& data) noexcept
 
 bool CNetworkClientFilter::UpdateOutputData()
 {
-    std::string text;
-    {
-        std::lock_guard<System::CCriticalSection> guard(m_localLock);
-        if (m_applicationScope.load() && m_localState != nullptr)
-            text = m_localState->GetServerName();
-        else {
-            std::lock_guard<std::mutex> status(m_statusLock);
-            text = m_status;
-        }
-    }
-    if (text == m_outputStringValues.GetAt(0))
+    // Every lock here is only tried: while another thread holds one, the text stays as it is and
+    // the next call, comparing again, takes the change. The copy stays within the reserved room.
+    bool changed = false;
+    auto take = [&](const char* text) {
+        if (std::strcmp(m_outputStringValues.GetAt(0), text) == 0)
+            return;
+        m_outputStringValues.SetAt(0, text);
+        m_outputStringFlags.GetAt(0).SetDirty();
+        changed = true;
+    };
+    std::unique_lock<System::CCriticalSection> local(m_localLock, std::try_to_lock);
+    if (!local.owns_lock())
         return false;
-    m_outputStringValues.SetAt(0, text.c_str());
-    m_outputStringFlags.GetAt(0).SetDirty();
-    return true;
+    if (m_applicationScope.load() && m_localState != nullptr) {
+        (void)m_localState->TryReadServerName(take);
+        return changed;
+    }
+    local.unlock();
+    std::unique_lock<std::mutex> status(m_statusLock, std::try_to_lock);
+    if (status.owns_lock())
+        take(m_status.c_str());
+    return changed;
 }
 
 void CNetworkClientFilter::SetStatus(const char* text)

@@ -61,7 +61,8 @@ public:
     void SetInputProperties(const IConstFilterProperties& properties) noexcept override;
     // Any thread.
     int32_t GetLatency() const override;
-    // Main thread (the owner, outside the audio block).
+    // Any thread (the owner, outside the audio block; also the audio thread): never waits and
+    // allocates nothing.
     bool UpdateOutputData() override;
     const FilterValues::Strings& GetOutputStringsValues() const override { return m_outputStringValues; }
     FilterValues::DirtyFlags& GetOutputStringsDirtyFlags() override { return m_outputStringFlags; }

@@ -305,14 +305,24 @@ bool CNetworkServerFilter::IsAcceptingAnyPeer()
 
 void CNetworkServerFilter::CopyChannelNames()
 {
-    std::lock_guard<System::CCriticalSection> guard(m_serverLock);
-    IO::TCPIO::AudioReceiveState* state = m_server ? m_server->GetActiveReceiveState() : nullptr;
-    if (state == nullptr || !m_receiveOn.load() || !state->IsPrimed() || !state->TakeNamesChanged())
+    // Only tried for: while the link's threads hold the server or the names, the change stays
+    // marked and the next call takes it.
+    std::unique_lock<System::CCriticalSection> guard(m_serverLock, std::try_to_lock);
+    if (!guard.owns_lock())
         return;
-    const int32_t count = std::min(state->GetChannelNameCount(), m_channels);
-    m_storedNameCount = size_t(std::max(count, 0));
-    for (size_t i = 0; i < m_storedNameCount; ++i)
-        CopyName(m_storedNames[i], state->GetChannelName(int32_t(i)).c_str());
+    IO::TCPIO::AudioReceiveState* state = m_server ? m_server->GetActiveReceiveState() : nullptr;
+    if (state == nullptr || !m_receiveOn.load() || !state->IsPrimed())
+        return;
+    int32_t count = 0;
+    const bool taken = state->TryTakeChannelNames([&](int index, const char* name) {
+        if (index >= m_channels)
+            return;
+        CopyName(m_storedNames[size_t(index)], name);
+        count = index + 1;
+    });
+    if (!taken)
+        return;
+    m_storedNameCount = size_t(count);
     m_namesPending = false;
 }
 
@@ -371,12 +381,13 @@ bool CNetworkServerFilter::UpdateOutputData()
             changed = true;
         }
     };
+    // The sender's name is only tried for: while another thread holds it, the next call takes it.
     {
-        std::lock_guard<System::CCriticalSection> guard(m_serverLock);
-        IO::TCPIO::AudioReceiveState* state = m_server ? m_server->GetActiveReceiveState() : nullptr;
-        if (state != nullptr && state->IsConnected())
-            set(0, state->GetClientName().c_str());
-        else
+        std::unique_lock<System::CCriticalSection> guard(m_serverLock, std::try_to_lock);
+        IO::TCPIO::AudioReceiveState* state = m_server && guard.owns_lock() ? m_server->GetActiveReceiveState() : nullptr;
+        if (guard.owns_lock() && state != nullptr && state->IsConnected())
+            (void)state->TryReadClientName([&](const char* name) { set(0, name); });
+        else if (guard.owns_lock())
             set(0, kNotConnected);
     }
     CopyChannelNames();

@@ -88,6 +88,7 @@ public:
     void ApplyPersistentState() override;
     // Main thread (the owner, outside the audio block).
     bool UpdateOutputParams() override;
+    // Never waits and allocates nothing (the audio thread may call it too).
     bool UpdateOutputData() override;
     const FilterValues::Params& GetPrivateOutputParamsValues() const override { return m_outputValues; }
     const FilterValues::Strings& GetOutputStringsValues() const override { return m_outputStringValues; }
@@ -164,7 +165,7 @@ private:
     [[nodiscard]] bool IsRenewalCheckDue(int32_t n) noexcept;
     void ReadActiveState(IO::TCPIO::AudioReceiveState& state, const CProcessData& data, MIDI::IMIDITarget* midi,
                          bool thru) noexcept;
-    // Main thread: the sender's channel names, once it streams.
+    // The sender's channel names, once it streams; never waits nor allocates.
     void CopyChannelNames();
     void PassThru(const CProcessData& data, MIDI::IMIDITarget* output) noexcept;
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "audio/dsp/core/TCircularBuffer.h"
@@ -49,7 +50,33 @@ public:
     void SetClientName(const char* name);
     [[nodiscard]] std::string GetServerName();
     [[nodiscard]] std::string GetClientName();
+    // Any thread, never waits nor allocates (the audio thread's copies): calls read(const char*)
+    // with the name unless another thread holds the names; answers whether it did.
+    template <class Read>
+    bool TryReadServerName(Read&& read)
+    {
+        return TryReadName(m_serverName, read);
+    }
+    template <class Read>
+    bool TryReadClientName(Read&& read)
+    {
+        return TryReadName(m_senderName, read);
+    }
     [[nodiscard]] int GetChannelNameCount();
+    // Any thread, never waits nor allocates: when the names changed since the last take, calls
+    // read(int index, const char* name) for every channel name, clears the change and answers
+    // true; false when nothing changed or another thread holds the names (the change is kept).
+    template <class Read>
+    bool TryTakeChannelNames(Read&& read)
+    {
+        if (!m_namesLock.TryLock())
+            return false;
+        const bool changed = std::exchange(m_namesChanged, false);
+        for (size_t i = 0; changed && i < m_channelNames.size(); ++i)
+            read(static_cast<int>(i), m_channelNames[i].c_str());
+        m_namesLock.Unlock();
+        return changed;
+    }
     [[nodiscard]] std::string GetChannelName(int index);
     // Stores the name when index is in range and it differs; sets names changed.
     void SetChannelName(int index, const char* name);
@@ -99,6 +126,16 @@ private:
     void DeliverMIDI(const CReceiveReadBlock& block, int n);
     [[nodiscard]] bool Consume(int n, int buffered, bool pullMode);
     void CountDropout();
+
+    template <class Read>
+    bool TryReadName(const std::string& name, Read& read)
+    {
+        if (!m_namesLock.TryLock())
+            return false;
+        read(name.c_str());
+        m_namesLock.Unlock();
+        return true;
+    }
 
     System::CCriticalSection m_namesLock;
     std::string m_senderName;

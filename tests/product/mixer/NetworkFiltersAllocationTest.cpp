@@ -141,7 +141,85 @@ TEST(ProcessAllocationState, TheReceiveFiltersSavedNamesNeverTouchTheHeap)
     EXPECT_EQ(std::string(state->items[5].GetName()), "") << "beyond the filter's own channels no name is kept";
 }
 
+// Adds what one call does to the counts.
+template <class Body>
+void CountInto(Counts& counts, Body body)
+{
+    const Counts one = Count(body);
+    counts.allocations += one.allocations;
+    counts.frees += one.frees;
+    counts.locks += one.locks;
+    counts.waits += one.waits;
+}
+
+// The link comes up while the blocks are counted: the send filter's status goes from "not
+// connected" through "connecting" to the receiver's nickname, and the receive filter takes the
+// sender's. The names are too long for a string's own small room, so any copy on the
+// processing side would reach the heap; the output texts take them without a lock.
+class ProcessAllocationTexts : public testing::TestWithParam<ScopeCase> {};
+
+TEST_P(ProcessAllocationTexts, ConnectionStatusReachesTheOutputsWithoutHeapOrLock)
+{
+    const int scope = GetParam().scope;
+    const std::string receiverName = "Lumbra receiving end of the counted link";
+    const std::string senderName = "Lumbra sending end of the counted link";
+    CNetworkServerFilter receiver(2, "Lumbra test", false);
+    CNetworkClientFilter sender(2, false);
+    CNetworkFilterDriver rx(receiver, 2, kRate, kBlock);
+    CNetworkFilterDriver tx(sender, 2, kRate, kBlock);
+    rx.Param(CNetworkServerFilter::kScope, scope);
+    rx.Param(CNetworkServerFilter::kPort, scope == 0 ? 47201 : 0);
+    rx.Param(CNetworkServerFilter::kBuffer, 2048.0);
+    rx.Param(CNetworkServerFilter::kReceive, 1.0);
+    rx.String(0, receiverName.c_str());
+    rx.Apply();
+    ASSERT_TRUE(WaitFor([&] {
+        rx.Process();
+        return receiver.IsServerActive();
+    }));
+    (void)sender.UpdateOutputData();
+    (void)receiver.UpdateOutputData();
+    ASSERT_STREQ(sender.GetOutputStringsValues().GetAt(0), CNetworkClientFilter::kNotConnected);
+    tx.Param(CNetworkClientFilter::kScope, scope);
+    tx.Param(CNetworkClientFilter::kPort, scope == 0 ? 47201 : receiver.GetListeningPort());
+    tx.Param(CNetworkClientFilter::kSend, 1.0);
+    tx.String(0, senderName.c_str());
+    tx.Apply();
+
+    Counts send;
+    Counts receive;
+    Counts texts;
+    int blocks = 0;
+    const bool linked = WaitFor([&] {
+        CountInto(send, [&] { tx.Process(); });
+        CountInto(receive, [&] { rx.Process(); });
+        CountInto(texts, [&] {
+            (void)sender.UpdateOutputData();
+            (void)receiver.UpdateOutputData();
+        });
+        ++blocks;
+        return receiverName == sender.GetOutputStringsValues().GetAt(0) &&
+               senderName == receiver.GetOutputStringsValues().GetAt(0);
+    });
+    ASSERT_TRUE(linked) << sender.GetOutputStringsValues().GetAt(0) << " / " << receiver.GetOutputStringsValues().GetAt(0);
+    const std::size_t allowed = kLocksPerBlock * std::size_t(blocks) + 1;
+    for (const Counts& side : {send, receive}) {
+        EXPECT_EQ(side.allocations, 0u);
+        EXPECT_EQ(side.frees, 0u);
+        EXPECT_EQ(side.waits, 0u);
+        EXPECT_LE(side.locks, allowed);
+    }
+    EXPECT_EQ(texts.allocations, 0u);
+    EXPECT_EQ(texts.frees, 0u);
+    EXPECT_EQ(texts.locks, 0u) << "the output texts only try the locks the link's threads hold";
+    EXPECT_EQ(texts.waits, 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(NetworkFilters, ProcessAllocation,
+                         testing::Values(ScopeCase{"Application", 0}, ScopeCase{"LocalMachine", 1}),
+                         [](const testing::TestParamInfo<ScopeCase>& info) { return std::string(info.param.label); });
+
+INSTANTIATE_TEST_SUITE_P(NetworkFilters, ProcessAllocationTexts,
                          testing::Values(ScopeCase{"Application", 0}, ScopeCase{"LocalMachine", 1}),
                          [](const testing::TestParamInfo<ScopeCase>& info) { return std::string(info.param.label); });
 
