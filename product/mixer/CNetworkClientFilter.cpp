@@ -356,7 +356,7 @@ bool CNetworkClientFilter::UpdateOutputData()
     // the next call, comparing again, takes the change. The copy stays within the reserved room.
     bool changed = false;
     auto take = [&](const char* text) {
-        if (std::strcmp(m_outputStringValues.GetAt(0), text) == 0)
+        if (m_outputStringValues.Holds(0, text))
             return;
         m_outputStringValues.SetAt(0, text);
         m_outputStringFlags.GetAt(0).SetDirty();

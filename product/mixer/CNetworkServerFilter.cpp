@@ -374,9 +374,8 @@ bool CNetworkServerFilter::UpdateOutputData()
 {
     bool changed = false;
     auto set = [&](int index, const char* text) {
-        const char* current = m_outputStringValues.GetAt(index);
-        if (std::strcmp(current ? current : "", text ? text : "") != 0) {
-            m_outputStringValues.SetAt(index, text ? text : "");
+        if (!m_outputStringValues.Holds(index, text)) {
+            m_outputStringValues.SetAt(index, text);
             m_outputStringFlags.GetAt(index).SetDirty();
             changed = true;
         }

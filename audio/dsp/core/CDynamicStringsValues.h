@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstring>
+
 #include "framework/core/containers/IVector.h"
 #include "framework/core/core/CCharString.h"
 #include "framework/core/core/CStepGrowthStrategy.h"
@@ -39,6 +41,17 @@ public:
         const int length = Core::TextLength(source);
         value.Truncate(0, false);
         value.AppendN(source, length < m_room ? length : m_room, false);
+    }
+    // Whether the text at index already is what SetAt(index, text) would make it (within the
+    // room, a longer text is held once its cut-short start is).
+    bool Holds(int index, const char* text) const
+    {
+        const char* source = Core::TextOrEmpty(text);
+        const char* value = m_values[index].GetString();
+        if (m_room == 0)
+            return std::strcmp(value, source) == 0;
+        const size_t length = strnlen(source, size_t(m_room));
+        return std::strlen(value) == length && std::strncmp(value, source, length) == 0;
     }
     // Set-up (not while the texts are set): room for length characters in every text, now and
     // for those SetCount adds.

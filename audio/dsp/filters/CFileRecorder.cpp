@@ -675,7 +675,7 @@ bool CFileRecorder::UpdateOutputData()
     if (changed) {
         const char* texts[2] = {m_filePathText.GetString(), m_statusText.GetString()};
         for (int i = 0; i < 2; ++i) {
-            if (std::strcmp(m_outputStringValues.GetAt(i), texts[i]) != 0) {
+            if (!m_outputStringValues.Holds(i, texts[i])) {
                 m_outputStringValues.SetAt(i, texts[i]);
                 m_outputStringFlags.GetAt(i).SetDirty();
             }

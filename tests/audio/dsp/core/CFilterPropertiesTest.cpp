@@ -198,3 +198,27 @@ TEST(DynamicValuesTest, ReservedStringsKeepTheirRoomAndAllocateNothing)
         EXPECT_STREQ(values->GetAt(1), "zzzzzzzz");
     }
 }
+
+// A text is held once setting it would change nothing: a text cut to the room is held by its
+// longer original, so an owner comparing every block does not set it again and again.
+TEST(DynamicValuesTest, HoldsTellsWhetherSettingWouldChangeTheText)
+{
+    CDynamicStringsValues reserved(1);
+    reserved.Reserve(4);
+    reserved.SetAt(0, "abcdef");
+    CDynamicStringsValues open(1);
+    open.SetAt(0, "abcd");
+    struct Case {
+        CDynamicStringsValues* values;
+        const char* text;
+        bool held;
+    } cases[] = {
+        {&reserved, "abcdef", true}, {&reserved, "abcd", true}, {&reserved, "abcx", false}, {&reserved, "abc", false},
+        {&open, "abcd", true},       {&open, "abcdef", false},  {&open, "", false},         {&open, nullptr, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.values->Holds(0, c.text), c.held) << (c.text ? c.text : "(null)");
+    open.SetAt(0, nullptr);
+    EXPECT_TRUE(open.Holds(0, nullptr));
+    EXPECT_TRUE(open.Holds(0, ""));
+}
