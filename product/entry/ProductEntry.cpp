@@ -105,9 +105,9 @@ bool RegisterProductFactory()
         std::atexit(UnregisterAtExit);
         // The mixer's slots create the built-in effects by class id: they are part of the product,
         // and so is the slot value that holds one (a preset or state names it by its type).
-        return Vesk::Audio::Plugin::RegisterBuiltInEffects(Vesk::Audio::Plugin::kBuiltInPackageName,
-                                                           Vesk::Audio::Plugin::kBuiltInMaxChannels) &&
-               RegisterBuiltInSlotValue();
+        const bool effects = Vesk::Audio::Plugin::RegisterBuiltInEffects(Vesk::Audio::Plugin::kBuiltInPackageName,
+                                                                         Vesk::Audio::Plugin::kBuiltInMaxChannels);
+        return RegisterBuiltInSlotValue() && effects;
     }();
     (void)kRegistered;
     return registered;
