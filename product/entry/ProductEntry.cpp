@@ -5,6 +5,7 @@
 
 #include "audio/plugin/IAudioPlugin.h"
 #include "audio/plugin/skingui/CAudioPluginSkinGUI.h"
+#include "audio/pluginhost/common/CBuiltInPluginPropertyValue.h"
 #include "framework/core/runtime/CObjectsFactory.h"
 #include "product/effects/BuiltInEffectsRegistry.h"
 #include "product/entry/CProductScanSupport.h"
@@ -35,6 +36,17 @@ void UnregisterAtExit()
     Vesk::Runtime::UnregisterClass(kClassId, Vesk::Audio::Plugin::IAudioPlugin::InterfaceId);
     delete factory;
     factory = nullptr;
+}
+
+// True when the built-in slot value's factories are registered, by this call or an earlier one.
+bool RegisterBuiltInSlotValue()
+{
+    using Vesk::Audio::PluginHost::CBuiltInPluginPropertyValue;
+    return CBuiltInPluginPropertyValue::RegisterFactories() ||
+           (Vesk::Runtime::IsClassRegistered(CBuiltInPluginPropertyValue::ClassId,
+                                             Vesk::DataModel::Objects::IDynamicPropertyValue::InterfaceId) &&
+            Vesk::Runtime::IsClassRegistered(CBuiltInPluginPropertyValue::ClassId,
+                                             Vesk::Audio::PluginHost::IAudioPluginPropertyValue::InterfaceId));
 }
 
 // The product's factory is in the registry from load time on.
@@ -94,9 +106,11 @@ bool RegisterProductFactory()
             return false;
         RegisteredFactory() = factory.release();
         std::atexit(UnregisterAtExit);
-        // The mixer's slots create the built-in effects by class id: they are part of the product.
-        return Vesk::Audio::Plugin::RegisterBuiltInEffects(Vesk::Audio::Plugin::kBuiltInPackageName,
-                                                           Vesk::Audio::Plugin::kBuiltInMaxChannels);
+        // The mixer's slots create the built-in effects by class id: they are part of the product,
+        // and so is the slot value that holds one (a preset or state names it by its type).
+        const bool effects = Vesk::Audio::Plugin::RegisterBuiltInEffects(Vesk::Audio::Plugin::kBuiltInPackageName,
+                                                                         Vesk::Audio::Plugin::kBuiltInMaxChannels);
+        return RegisterBuiltInSlotValue() && effects;
     }();
     (void)kRegistered;
     return registered;

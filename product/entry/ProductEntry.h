@@ -2,7 +2,8 @@
 
 // The product's entry: its description, the creation pieces the standalone application uses, and
 // the factory the plug-in formats find in the class registry. Registering it (when the library
-// loads; removed at exit) also registers the built-in effects the mixer's slots create. Main thread.
+// loads; removed at exit) also registers the built-in effects the mixer's slots create and the slot
+// value that holds them. Main thread.
 
 #include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/IFilter.h"
@@ -23,8 +24,8 @@ const Vesk::Audio::DSP::CFilterProductInfo& GetProductInfo();
 const Vesk::Audio::Plugin::CPackageInfo& GetPackageInfo();
 double GetDefaultOutputRefreshRate();
 void InitIOFeatures(Vesk::Audio::Plugin::CAudioPluginFeatures& features);
-// Starts the product: registers the product's factory and the built-in effects once; answers
-// whether all of them are registered.
+// Starts the product: registers the product's factory, the built-in effects and their slot value
+// once; answers whether all of them are registered.
 bool RegisterProductFactory();
 
 } // namespace ProductEntry

@@ -1,7 +1,8 @@
 // Two programs over the network link on 127.0.0.1: program A (Lumbra, on a private JACK server's
-// dummy driver) opens a preset whose bus B1 sends to a port on this machine; B is an engine of
-// this test whose audio interface is "Network Audio" listening on that port. B has no clock of
-// its own: it runs only while A's stream arrives, at A's pace.
+// dummy driver) opens a preset whose bus B1 sends to a port on this machine and whose first input
+// strip plays a sine file through an audio player; B is an engine of this test whose audio
+// interface is "Network Audio" listening on that port. B has no clock of its own: it runs only
+// while A's stream arrives, at A's pace, and the sine arrives at B's input at its level.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -12,8 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cmath>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -21,8 +26,13 @@
 
 #include "apps/standalone/CPluginApplication.h"
 #include "apps/standalone/engine/CAudioMIDIEngine.h"
+#include "audio/files/AudioFiles.h"
+#include "audio/files/CAudioData.h"
+#include "audio/files/CAudioPlayerLoader.h"
 #include "audio/midi/CMIDISystem.h"
 #include "audio/plugin/CAudioPluginInternals.h"
+#include "audio/plugin/IAudioPlugin.h"
+#include "audio/pluginhost/common/CBuiltInPluginPropertyValue.h"
 #include "framework/core/system/Paths.h"
 #include "product/entry/ProductEntry.h"
 #include "product/mixer/net/CNetworkAudioDevice.h"
@@ -46,27 +56,104 @@ using VeskExt::StandAlonePlugin::CAudioMIDIEngine;
 using VeskExt::StandAlonePlugin::CPluginApplication;
 
 constexpr int kLocalMachine = 1;
+constexpr double kRate = 48000.0;
+// 128 samples a period: every 256-frame block and the one-second file hold whole periods, so the
+// file loops without a seam and a window of whole blocks reads the sine's exact level.
+constexpr double kSineHz = 375.0;
+constexpr double kSineAmplitude = 0.5;
 
-// A preset of the program's mixer whose bus B1 sends to the port on this machine.
-bool WriteSendingPreset(const std::string& path, int port)
+// A one-second stereo sine file, written with the program's own saver.
+bool WriteSineFile(const std::string& path)
 {
-    const Audio::Plugin::CPackageInfo packageInfo(ProductEntry::GetPackageInfo());
-    auto core = std::make_unique<Audio::Plugin::CAudioPluginFromCore>(
-        new Audio::Plugin::CAudioPluginInternals(CPluginApplication::MakeDescription(packageInfo, nullptr), "App"));
-    auto* params = core->GetProcessor()->GetParams();
+    Audio::CAudioData data;
+    data.SetSampleRate(kRate);
+    data.SetSamplesCount(static_cast<uint64_t>(kRate));
+    data.SetChannelsCount(2);
+    if (!data.AllocateSeparate())
+        return false;
+    for (int32_t c = 0; c < 2; ++c)
+        for (int32_t k = 0; k < static_cast<int32_t>(kRate); ++k)
+            data.GetStream(c).GetBuffer()[k] = static_cast<float>(kSineAmplitude * std::sin(2.0 * M_PI * kSineHz * k / kRate));
+    return Audio::SaveAudioFile(path.c_str(), data);
+}
+
+// Sets the named parameters to their values (plain, not normalised); answers how many it found.
+int SetNamedParams(Audio::Plugin::IAudioProcessor::CParamsVector& params, const std::map<std::string, double>& values)
+{
     int set = 0;
-    for (int i = 0; i < params->GetCount(); ++i) {
-        const std::string name = params->GetAt(i).GetInfo().GetName();
-        const double value = name == "B1 Scope" ? kLocalMachine : name == "B1 Send" ? 1.0 : name == "B1 Send Port" ? port : -1.0;
-        if (value >= 0.0) {
-            params->GetAt(i).SetValue(value);
+    for (int i = 0; i < params.GetCount(); ++i) {
+        const auto found = values.find(params.GetAt(i).GetInfo().GetName());
+        if (found != values.end()) {
+            params.GetAt(i).SetValue(found->second);
             ++set;
         }
     }
-    return set == 3 && core->GetInternals().SavePresetFile(path.c_str(), "Init");
+    return set;
 }
 
-TEST(TwoProgramsNetwork, AnEngineOnNetworkAudioRunsAtThePaceOfTheProgramsBusStream)
+// A preset of the program's mixer whose bus B1 sends to the port on this machine and whose strip
+// IN1 holds, in its first slot, an audio player of the sine file that follows the transport's
+// play state and position and loops (its mix stays at 100%: the file replaces the strip's input).
+bool WriteSendingPreset(const std::string& path, int port, const std::string& sinePath)
+{
+    if (!ProductEntry::RegisterProductFactory())
+        return false;
+    const Audio::Plugin::CPackageInfo packageInfo(ProductEntry::GetPackageInfo());
+    auto core = std::make_unique<Audio::Plugin::CAudioPluginFromCore>(
+        new Audio::Plugin::CAudioPluginInternals(CPluginApplication::MakeDescription(packageInfo, nullptr), "App"));
+    const std::map<std::string, double> send = {{"B1 Scope", kLocalMachine}, {"B1 Send", 1.0}, {"B1 Send Port", port}};
+    if (SetNamedParams(*core->GetProcessor()->GetParams(), send) != 3)
+        return false;
+    Audio::DSP::CAudioPlayerLoader loader;
+    std::unique_ptr<DataModel::Objects::IDynamicPropertyValue> loaded(loader.Load(sinePath.c_str()));
+    auto* player = dynamic_cast<Audio::PluginHost::CBuiltInPluginPropertyValue*>(loaded.get());
+    if (player == nullptr || player->GetPlugin() == nullptr)
+        return false;
+    const std::map<std::string, double> synced = {{"Sync", 2.0}, {"Loop", 1.0}};
+    if (SetNamedParams(*player->GetPlugin()->Get()->GetProcessor()->GetParams(), synced) != 2)
+        return false;
+    auto& slots = core->GetInternals().GetInputCustomProperties();
+    if (slots.GetCount() < 1 || std::string(slots.GetFactory(0).GetInfo().GetName()) != "IN1 Plugin 1")
+        return false;
+    slots.GetFactory(0).SetValue(*player);
+    return core->GetInternals().SavePresetFile(path.c_str(), "Init");
+}
+
+// B's processor: also sums the squares and keeps the peak of its first input.
+class CLevelProcessor : public TestSupport::Standalone::CTestProcessor {
+public:
+    CLevelProcessor() : CTestProcessor(2, 2) {}
+    void Process(const Audio::DSP::CProcessData& data) noexcept override
+    {
+        CTestProcessor::Process(data);
+        double squares = 0.0;
+        float peak = 0.0f;
+        if (data.inputs != nullptr && data.inputs->GetCount() > 0 && !data.inputs->GetAt(0).IsSilent()) {
+            const Audio::DSP::IAudioStream& in = data.inputs->GetAt(0);
+            for (int k = 0; k < data.samplesCount; ++k) {
+                const float sample = in.GetSamples()[k * in.GetStride()];
+                squares += static_cast<double>(sample) * sample;
+                peak = std::max(peak, std::fabs(sample));
+            }
+        }
+        // Only this thread writes.
+        m_squares.store(m_squares.load() + squares);
+        m_counted.store(m_counted.load() + data.samplesCount);
+        if (peak > m_peak.load())
+            m_peak.store(peak);
+    }
+    // Any thread.
+    double Squares() const { return m_squares.load(); }
+    int64_t Counted() const { return m_counted.load(); }
+    float Peak() const { return m_peak.load(); }
+
+private:
+    std::atomic<double> m_squares{0.0};
+    std::atomic<int64_t> m_counted{0};
+    std::atomic<float> m_peak{0.0f};
+};
+
+TEST(TwoProgramsNetwork, AnEngineOnNetworkAudioRunsAtThePaceOfTheProgramsBusStreamAndHearsItsPlayer)
 {
     TestSupport::Standalone::CJackServer server;
     ASSERT_TRUE(server.Start());
@@ -82,7 +169,9 @@ TEST(TwoProgramsNetwork, AnEngineOnNetworkAudioRunsAtThePaceOfTheProgramsBusStre
            R"(<audioOutputsMap itemCount="2" item0="0" item1="1"/></Config>)";
     const int port = TestSupport::FreeLoopbackPort();
     const std::string preset = folder.Sub("Send.preset");
-    ASSERT_TRUE(WriteSendingPreset(preset, port));
+    const std::string sine = folder.Sub("Sine.wav");
+    ASSERT_TRUE(WriteSineFile(sine));
+    ASSERT_TRUE(WriteSendingPreset(preset, port, sine));
 
     // B: the engine on the network device, which listens on the port and returns nothing.
     Audio::IO::CNetworkAudioSubSystem network;
@@ -92,7 +181,7 @@ TEST(TwoProgramsNetwork, AnEngineOnNetworkAudioRunsAtThePaceOfTheProgramsBusStre
     audio.AddExternal(network);
     TestMIDI::FakePortMidi portMidi;
     Audio::MIDIIO::CMIDISystem midiSystem(&portMidi, &network);
-    TestSupport::Standalone::CTestProcessor processor(2, 2);
+    CLevelProcessor processor;
     CAudioMIDIEngine engine(&audio, &midiSystem, nullptr);
     engine.Init();
     engine.SetProcessor(&processor);
@@ -124,12 +213,28 @@ TEST(TwoProgramsNetwork, AnEngineOnNetworkAudioRunsAtThePaceOfTheProgramsBusStre
 
     EXPECT_TRUE(TestSupport::WaitFor([&] { return processor.frames.load() > 48000; }, std::chrono::seconds(30)))
         << "A's stream reached B";
+    // The player starts once its file is loaded; a tenth of a second more lets the mixer's
+    // switches settle.
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return processor.Peak() > 0.0f; }, std::chrono::seconds(10))) << "the sine reached B";
+    const int64_t heard = processor.frames.load();
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return processor.frames.load() > heard + 4800; }, std::chrono::seconds(5)));
     const int64_t firstFrames = processor.frames.load();
+    const double firstSquares = processor.Squares();
+    const int64_t firstCounted = processor.Counted();
     const auto first = Clock::now();
     std::this_thread::sleep_for(std::chrono::seconds(5));
     const double elapsed = std::chrono::duration<double>(Clock::now() - first).count();
     const double rate = static_cast<double>(processor.frames.load() - firstFrames) / elapsed;
     EXPECT_NEAR(rate, 48000.0, 48000.0 * 0.02) << "B runs at A's pace";
+    // Every stage from the player to the send is unity (trim 0 dB, a centred pan, fader 1, the
+    // lossless coding) and the window holds whole periods, so the level is the file's but for
+    // float rounding and the one block the two readings may straddle (256 of some 240,000 frames).
+    // 1% keeps clear of that and catches a pan law (-3 dB), a doubled sum (+6 dB) or a lost channel.
+    const int64_t counted = processor.Counted() - firstCounted;
+    ASSERT_GT(counted, 0);
+    const double rms = std::sqrt((processor.Squares() - firstSquares) / static_cast<double>(counted));
+    EXPECT_NEAR(rms, kSineAmplitude / std::sqrt(2.0), 0.01 * kSineAmplitude / std::sqrt(2.0)) << "B hears the sine at its level";
+    EXPECT_NEAR(processor.Peak(), kSineAmplitude, 0.01 * kSineAmplitude) << "a sine's peak, not a louder or clipped signal";
 
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
