@@ -3,6 +3,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "audio/dsp/core/CDynamicAudioStream.h"
@@ -22,7 +23,8 @@ namespace Vesk::Audio::AUHost {
 // MIDI output, and bypassing through the unit's own property or, when it has none, on the host
 // side with a delay line aligned to its latency. Owns the unit: the destructor disposes of it.
 // Prepare, Reset and SetBypass come from the slot (set-up); Process and the callbacks run on
-// the audio thread; the unit may send MIDI from any thread (guarded by the MIDI lock).
+// the audio thread; the unit may send MIDI from any thread: what it sends from another thread
+// is buffered and handed to a block's target without the audio thread ever waiting.
 class CAUAudioProcessor : public Plugin::IAudioProcessor {
 public:
     static constexpr int32_t kSliceFrames = 1024;
@@ -62,6 +64,9 @@ public:
     [[nodiscard]] bool IsInitialised() const { return m_initialised; }
     [[nodiscard]] bool HasBypassProperty() const { return m_hasBypassProperty; }
     [[nodiscard]] double GetRenderSampleTime() const { return m_timeStamp.mSampleTime; }
+    // The lock MIDI sent from other threads than the rendering one is buffered under (public
+    // for tests: holding it must not hold up a block). Any thread.
+    [[nodiscard]] std::mutex& GetMIDISendLock() { return m_midiLock; }
 
     // The unit's host callbacks (public for tests; user data is the processor).
     static Platform::AU::OSStatus BeatAndTempo(void* user, double* beat, double* tempo);
@@ -109,7 +114,9 @@ private:
 
     // Blocks (CAUAudioProcessorRender.cpp).
     void UpdateHostTransport(const DSP::CProcessData& data) noexcept;
-    void SetMIDIOutputTarget(MIDI::IMIDITarget* target, bool inProcessing) noexcept;
+    void BeginMIDIOutput(MIDI::IMIDITarget* target) noexcept;
+    void EndMIDIOutput() noexcept;
+    void HandOverBufferedMIDI() noexcept;
     void SendMIDI(const DSP::CProcessData& data) noexcept;
     void MapInputs(const DSP::CProcessData& data) noexcept;
     void MapOutputs(const DSP::CProcessData& data) noexcept;
@@ -141,9 +148,11 @@ private:
     std::atomic<bool> m_bypassed{false};
     System::CMTEventProvider m_bypassEvents;
     CTransport m_transport;
+    // Serialises the other threads' MIDI into m_midiBuffer; the audio thread only tries it.
     std::mutex m_midiLock;
+    // The block's MIDI target (audio thread only) and the thread rendering the block.
     MIDI::IMIDITarget* m_midiTarget = nullptr;
-    bool m_inProcessing = false;
+    std::atomic<std::thread::id> m_renderThread{};
     MIDI::CBufferMIDITarget m_midiBuffer{kMIDIOutputCapacity};
     bool m_hasBypassProperty = false;
     bool m_bypassListenerAdded = false;

@@ -2,6 +2,7 @@
 // callbacks it asks for tempo and transport.
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #include "audio/midi/CMIDIEvent.h"
 #include "audio/pluginhost/au/CAUAudioProcessor.h"
@@ -45,7 +46,7 @@ void CAUAudioProcessor::Process(const DSP::CProcessData& data) noexcept
                                        sizeof flag);
     }
     UpdateHostTransport(data);
-    SetMIDIOutputTarget(data.midiOutput, true);
+    BeginMIDIOutput(data.midiOutput);
     if (!m_hasBypassProperty) {
         m_delay.SetDelay(GetLatency());
         bool bypassed = IsBypassed();
@@ -53,7 +54,7 @@ void CAUAudioProcessor::Process(const DSP::CProcessData& data) noexcept
         if (bypassed) {
             if (data.midiInput && data.midiOutput)
                 (void)data.midiOutput->ReceiveEvents(*data.midiInput);
-            SetMIDIOutputTarget(nullptr, false);
+            EndMIDIOutput();
             return;
         }
     }
@@ -62,7 +63,7 @@ void CAUAudioProcessor::Process(const DSP::CProcessData& data) noexcept
     MapOutputs(data);
     Render(data.samplesCount);
     CopyBack(data);
-    SetMIDIOutputTarget(nullptr, false);
+    EndMIDIOutput();
 }
 
 void CAUAudioProcessor::UpdateHostTransport(const DSP::CProcessData& data) noexcept
@@ -84,15 +85,30 @@ void CAUAudioProcessor::UpdateHostTransport(const DSP::CProcessData& data) noexc
     m_transport.cycleEnd = t->GetCycleEndPPQPosition();
 }
 
-void CAUAudioProcessor::SetMIDIOutputTarget(MIDI::IMIDITarget* target, bool inProcessing) noexcept
+void CAUAudioProcessor::BeginMIDIOutput(MIDI::IMIDITarget* target) noexcept
 {
-    std::lock_guard<std::mutex> guard(m_midiLock);
     m_midiTarget = target;
-    m_inProcessing = inProcessing;
-    if (target && m_midiBuffer.GetCount() > 0) {
-        (void)target->ReceiveEvents(m_midiBuffer.GetEvents());
-        m_midiBuffer.Clear();
-    }
+    m_renderThread.store(std::this_thread::get_id(), std::memory_order_release);
+    HandOverBufferedMIDI();
+}
+
+void CAUAudioProcessor::EndMIDIOutput() noexcept
+{
+    HandOverBufferedMIDI();
+    m_renderThread.store(std::thread::id(), std::memory_order_release);
+    m_midiTarget = nullptr;
+}
+
+void CAUAudioProcessor::HandOverBufferedMIDI() noexcept
+{
+    if (!m_midiTarget)
+        return;
+    // A sender holding the lock keeps its events (and the ones before them) for a later block.
+    std::unique_lock<std::mutex> guard(m_midiLock, std::try_to_lock);
+    if (!guard.owns_lock() || m_midiBuffer.GetCount() == 0)
+        return;
+    (void)m_midiTarget->ReceiveEvents(m_midiBuffer.GetEvents());
+    m_midiBuffer.Clear();
 }
 
 void CAUAudioProcessor::SendMIDI(const DSP::CProcessData& data) noexcept
@@ -264,10 +280,15 @@ AU::OSStatus CAUAudioProcessor::MIDIOutputCallback(void* user, const AU::AudioTi
     auto* self = static_cast<CAUAudioProcessor*>(user);
     if (!packets || packets->numPackets == 0)
         return -1;
-    std::lock_guard<std::mutex> guard(self->m_midiLock);
-    MIDI::IMIDITarget* destination = self->m_midiTarget;
-    if (!destination && !self->m_inProcessing)
-        destination = &self->m_midiBuffer;
+    // The unit rendering sends straight to the block's target; any other thread buffers under
+    // the lock, which the audio thread only ever tries.
+    const bool rendering = self->m_renderThread.load(std::memory_order_acquire) == std::this_thread::get_id();
+    std::unique_lock<std::mutex> guard(self->m_midiLock, std::defer_lock);
+    MIDI::IMIDITarget* destination = &self->m_midiBuffer;
+    if (rendering)
+        destination = self->m_midiTarget;
+    else
+        guard.lock();
     if (!destination)
         return -1;
     bool allAccepted = true;
