@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/hosttime/HostTime.h"
+
 namespace Vesk::Audio::AUHost {
 
 namespace AU = Platform::AU;
@@ -170,6 +172,11 @@ void CAUAudioProcessor::Prepare(const Plugin::ProcessSetup& setup, double sample
     }
     m_initialised = true;
     m_sampleRate = sampleRate;
+    const ::Platform::HostTime::Timebase timebase = ::Platform::HostTime::GetTimebase();
+    m_hostTicksPerSample = timebase.numer > 0 && sampleRate > 0
+                               ? 1e9 / sampleRate * static_cast<double>(timebase.denom) / static_cast<double>(timebase.numer)
+                               : 0.0;
+    m_blocksToClockRead = 0;
     UpdateSampleRates(AU::kAudioUnitScope_Input, m_inputElements);
     UpdateSampleRates(AU::kAudioUnitScope_Output, m_outputElements);
     m_maxBlockSize = setup.maxBlockSize < 1 ? 0 : setup.maxBlockSize;
@@ -214,6 +221,7 @@ void CAUAudioProcessor::AllocateBufferLists(bool withDelay)
 
 void CAUAudioProcessor::Reset()
 {
+    m_blocksToClockRead = 0;
     (void)AU::AudioUnitReset(m_unit, AU::kAudioUnitScope_Global, 0);
     for (uint32_t k = 0; k < m_inputElements; ++k)
         (void)AU::AudioUnitReset(m_unit, AU::kAudioUnitScope_Input, k);

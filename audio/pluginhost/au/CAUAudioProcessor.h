@@ -33,6 +33,9 @@ public:
     static constexpr int32_t kWildcardChannels = 8;
     static constexpr uint32_t kMaxElements = 64;
     static constexpr int32_t kMaxChannelsPerBus = 64;
+    // Blocks between two reads of the host clock; in between, the render time stamp's host
+    // time moves on by the length of the blocks rendered.
+    static constexpr uint32_t kBlocksPerClockRead = 16;
 
     explicit CAUAudioProcessor(Platform::AU::AudioUnit unit);
     ~CAUAudioProcessor() override;
@@ -114,6 +117,7 @@ private:
 
     // Blocks (CAUAudioProcessorRender.cpp).
     void UpdateHostTransport(const DSP::CProcessData& data) noexcept;
+    void UpdateHostTime(int32_t frames) noexcept;
     void BeginMIDIOutput(MIDI::IMIDITarget* target) noexcept;
     void EndMIDIOutput() noexcept;
     void HandOverBufferedMIDI() noexcept;
@@ -162,6 +166,9 @@ private:
     bool m_lastOffline = false;
     int32_t m_selected = -1; // index of the selected configuration; -1 for the main one
     Platform::AU::AudioTimeStamp m_timeStamp{};
+    double m_hostTicksPerSample = 0;
+    uint32_t m_blocksToClockRead = 0;
+    int32_t m_lastBlockFrames = 0;
 };
 
 } // namespace Vesk::Audio::AUHost

@@ -1,5 +1,6 @@
 // Rendering one block of a hosted Audio Unit, its input and MIDI output callbacks and the host
 // callbacks it asks for tempo and transport.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <thread>
@@ -41,10 +42,12 @@ void CAUAudioProcessor::Process(const DSP::CProcessData& data) noexcept
         return;
     if (data.offline != m_lastOffline) {
         m_lastOffline = data.offline;
+        m_blocksToClockRead = 0;
         uint32_t flag = data.offline ? 1 : 0;
         (void)AU::AudioUnitSetProperty(m_unit, AU::kAudioUnitProperty_OfflineRender, AU::kAudioUnitScope_Global, 0, &flag,
                                        sizeof flag);
     }
+    UpdateHostTime(data.samplesCount);
     UpdateHostTransport(data);
     BeginMIDIOutput(data.midiOutput);
     if (!m_hasBypassProperty) {
@@ -66,9 +69,22 @@ void CAUAudioProcessor::Process(const DSP::CProcessData& data) noexcept
     EndMIDIOutput();
 }
 
+void CAUAudioProcessor::UpdateHostTime(int32_t frames) noexcept
+{
+    // Reading the clock costs more than a small block's whole rendering; between reads the
+    // time stamp follows the audio, which is what a unit lines its host time up with.
+    if (m_blocksToClockRead == 0 || m_hostTicksPerSample <= 0) {
+        m_timeStamp.mHostTime = AU::AudioGetCurrentHostTime();
+        m_blocksToClockRead = kBlocksPerClockRead;
+    } else {
+        m_timeStamp.mHostTime += static_cast<uint64_t>(static_cast<double>(m_lastBlockFrames) * m_hostTicksPerSample);
+    }
+    --m_blocksToClockRead;
+    m_lastBlockFrames = std::max(frames, 0);
+}
+
 void CAUAudioProcessor::UpdateHostTransport(const DSP::CProcessData& data) noexcept
 {
-    m_timeStamp.mHostTime = AU::AudioGetCurrentHostTime();
     const DSP::ITransportInfo* t = data.transport;
     if (!t)
         return;
