@@ -112,6 +112,8 @@ private:
     void UpdateSampleRates(Platform::AU::AudioUnitScope scope, uint32_t elements);
     void WriteBusFormats();
     void StoreBypass(bool bypass);
+    static void LatencyListener(void* refCon, Platform::AU::AudioUnit unit, Platform::AU::AudioUnitPropertyID id,
+                                Platform::AU::AudioUnitScope scope, Platform::AU::AudioUnitElement element);
     static void BypassListener(void* refCon, Platform::AU::AudioUnit unit, Platform::AU::AudioUnitPropertyID id,
                                Platform::AU::AudioUnitScope scope, Platform::AU::AudioUnitElement element);
 
@@ -160,6 +162,9 @@ private:
     MIDI::CBufferMIDITarget m_midiBuffer{kMIDIOutputCapacity};
     bool m_hasBypassProperty = false;
     bool m_bypassListenerAdded = false;
+    // The latency the host-side bypass delay follows, read again when the unit says it changed.
+    std::atomic<int32_t> m_latency{0};
+    bool m_latencyListenerAdded = false;
     uint32_t m_inputElements = 1;
     uint32_t m_outputElements = 1;
     bool m_initialised = false;

@@ -51,7 +51,8 @@ void CAUAudioProcessor::Process(const DSP::CProcessData& data) noexcept
     UpdateHostTransport(data);
     BeginMIDIOutput(data.midiOutput);
     if (!m_hasBypassProperty) {
-        m_delay.SetDelay(GetLatency());
+        // A unit says when its latency changes (the listener); no property call per block.
+        m_delay.SetDelay(m_latency.load(std::memory_order_acquire));
         bool bypassed = IsBypassed();
         m_delay.Feed(data, bypassed);
         if (bypassed) {

@@ -168,6 +168,27 @@ TEST(CAUAudioProcessor, LongBlocksWithoutAMaximumRenderInSlicesAfterAllMIDI)
     EXPECT_EQ(ReadLog<uint32_t>(unit, AUFixture::kRenderLog), (std::vector<uint32_t>{3000}));
 }
 
+TEST(CAUAudioProcessor, HostSideBypassFollowsALatencyTheUnitChangesAfterPreparing)
+{
+    AU::AudioUnit unit = NewUnit();
+    ASSERT_NE(unit, nullptr);
+    Control(unit, AUFixture::kSetLatency, 0.001);
+    CAUAudioProcessor processor(unit);
+    processor.Prepare(SetupFor(256, 1), 48000);
+    Control(unit, AUFixture::kSetLatency, 0.0005);
+    TS::CTestStreams in(2, 256), out(2, 256);
+    for (int32_t s = 0; s < 256; ++s)
+        in.Channel(0)[s] = in.Channel(1)[s] = static_cast<float>(s + 1);
+    DSP::CProcessData data;
+    data.inputs = &in;
+    data.outputs = &out;
+    data.samplesCount = 256;
+    processor.SetBypass(true);
+    processor.Process(data);
+    EXPECT_EQ(out.Read(0)[23], 0.0f);
+    EXPECT_EQ(out.Read(0)[24], 1.0f);
+}
+
 TEST(CAUAudioProcessor, HostSideBypassDelaysTheInputsByTheLatencyAndPassesMIDI)
 {
     AU::AudioUnit unit = NewUnit();
