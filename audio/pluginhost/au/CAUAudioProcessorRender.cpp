@@ -156,7 +156,7 @@ void CAUAudioProcessor::MapInputs(const DSP::CProcessData& data) noexcept
     for (uint32_t m = 0; m < count; ++m) {
         AU::AudioBuffer& buffer = m_inputList.Get()->mBuffers[m];
         buffer.mDataByteSize = static_cast<uint32_t>(frames) * kBytesPerSample;
-        DSP::IAudioStream* in = StreamAt(data.inputs, static_cast<int32_t>(m));
+        DSP::IAudioStream* in = static_cast<int32_t>(m) < streams ? &data.inputs->GetAt(static_cast<int32_t>(m)) : nullptr;
         if (in && in->GetSamples() && in->GetStride() == 1 && !in->IsSilent()) {
             buffer.mData = const_cast<float*>(in->GetSamples());
             continue;
@@ -176,12 +176,13 @@ void CAUAudioProcessor::MapOutputs(const DSP::CProcessData& data) noexcept
 {
     int32_t c = 0;
     int32_t frames = data.samplesCount;
+    const int32_t streams = data.outputs ? data.outputs->GetCount() : 0;
     m_copyBack = false;
     for (CBufferList& list : m_outputLists) {
         for (uint32_t b = 0; b < list.Count(); ++b, ++c) {
             AU::AudioBuffer& buffer = list.Get()->mBuffers[b];
             buffer.mDataByteSize = static_cast<uint32_t>(frames) * kBytesPerSample;
-            DSP::IAudioStream* out = StreamAt(data.outputs, c);
+            DSP::IAudioStream* out = c < streams ? &data.outputs->GetAt(c) : nullptr;
             float* direct = out && out->GetStride() == 1 ? out->GetSamplesForWriting() : nullptr;
             if (direct) {
                 out->SetSilent(false);
