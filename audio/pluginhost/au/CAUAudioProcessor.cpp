@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/hosttime/HostTime.h"
+
 namespace Vesk::Audio::AUHost {
 
 namespace AU = Platform::AU;
@@ -54,6 +56,8 @@ CAUAudioProcessor::~CAUAudioProcessor()
     m_params.UnbindAll();
     if (m_bypassListenerAdded)
         (void)AU::AudioUnitRemovePropertyListenerWithUserData(m_unit, AU::kAudioUnitProperty_BypassEffect, &BypassListener, this);
+    if (m_latencyListenerAdded)
+        (void)AU::AudioUnitRemovePropertyListenerWithUserData(m_unit, AU::kAudioUnitProperty_Latency, &LatencyListener, this);
     Stop();
     if (m_unit)
         (void)AU::AudioComponentInstanceDispose(m_unit);
@@ -65,8 +69,11 @@ void CAUAudioProcessor::ReadBypassProperty()
     m_hasBypassProperty = AU::AudioUnitGetPropertyInfo(m_unit, AU::kAudioUnitProperty_BypassEffect, AU::kAudioUnitScope_Global, 0,
                                                        &size, nullptr) == AU::noErr &&
                           size != 0;
-    if (!m_hasBypassProperty)
+    if (!m_hasBypassProperty) {
+        m_latencyListenerAdded =
+            AU::AudioUnitAddPropertyListener(m_unit, AU::kAudioUnitProperty_Latency, &LatencyListener, this) == AU::noErr;
         return;
+    }
     m_bypassListenerAdded =
         AU::AudioUnitAddPropertyListener(m_unit, AU::kAudioUnitProperty_BypassEffect, &BypassListener, this) == AU::noErr;
     uint32_t value = 0;
@@ -170,6 +177,11 @@ void CAUAudioProcessor::Prepare(const Plugin::ProcessSetup& setup, double sample
     }
     m_initialised = true;
     m_sampleRate = sampleRate;
+    const ::Platform::HostTime::Timebase timebase = ::Platform::HostTime::GetTimebase();
+    m_hostTicksPerSample = timebase.numer > 0 && sampleRate > 0
+                               ? 1e9 / sampleRate * static_cast<double>(timebase.denom) / static_cast<double>(timebase.numer)
+                               : 0.0;
+    m_blocksToClockRead = 0;
     UpdateSampleRates(AU::kAudioUnitScope_Input, m_inputElements);
     UpdateSampleRates(AU::kAudioUnitScope_Output, m_outputElements);
     m_maxBlockSize = setup.maxBlockSize < 1 ? 0 : setup.maxBlockSize;
@@ -208,12 +220,14 @@ void CAUAudioProcessor::AllocateBufferLists(bool withDelay)
     m_work.resize(static_cast<size_t>(std::max(inputs, outputs)));
     for (DSP::CDynamicAudioStream& stream : m_work)
         stream.Resize(frames);
+    m_latency.store(GetLatency(), std::memory_order_release);
     if (withDelay)
-        m_delay.Setup(std::min(inputs, outputs), GetLatency());
+        m_delay.Setup(std::min(inputs, outputs), m_latency.load(std::memory_order_relaxed));
 }
 
 void CAUAudioProcessor::Reset()
 {
+    m_blocksToClockRead = 0;
     (void)AU::AudioUnitReset(m_unit, AU::kAudioUnitScope_Global, 0);
     for (uint32_t k = 0; k < m_inputElements; ++k)
         (void)AU::AudioUnitReset(m_unit, AU::kAudioUnitScope_Input, k);
@@ -239,6 +253,14 @@ void CAUAudioProcessor::SetBypass(bool bypass)
         return;
     }
     StoreBypass(bypass);
+}
+
+void CAUAudioProcessor::LatencyListener(void* refCon, AU::AudioUnit, AU::AudioUnitPropertyID id, AU::AudioUnitScope,
+                                        AU::AudioUnitElement)
+{
+    auto* self = static_cast<CAUAudioProcessor*>(refCon);
+    if (id == AU::kAudioUnitProperty_Latency)
+        self->m_latency.store(self->GetLatency(), std::memory_order_release);
 }
 
 void CAUAudioProcessor::BypassListener(void* refCon, AU::AudioUnit, AU::AudioUnitPropertyID id, AU::AudioUnitScope scope,

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "audio/dsp/core/CDynamicAudioStream.h"
@@ -22,7 +23,8 @@ namespace Vesk::Audio::AUHost {
 // MIDI output, and bypassing through the unit's own property or, when it has none, on the host
 // side with a delay line aligned to its latency. Owns the unit: the destructor disposes of it.
 // Prepare, Reset and SetBypass come from the slot (set-up); Process and the callbacks run on
-// the audio thread; the unit may send MIDI from any thread (guarded by the MIDI lock).
+// the audio thread; the unit may send MIDI from any thread: what it sends from another thread
+// is buffered and handed to a block's target without the audio thread ever waiting.
 class CAUAudioProcessor : public Plugin::IAudioProcessor {
 public:
     static constexpr int32_t kSliceFrames = 1024;
@@ -31,6 +33,9 @@ public:
     static constexpr int32_t kWildcardChannels = 8;
     static constexpr uint32_t kMaxElements = 64;
     static constexpr int32_t kMaxChannelsPerBus = 64;
+    // Blocks between two reads of the host clock; in between, the render time stamp's host
+    // time moves on by the length of the blocks rendered.
+    static constexpr uint32_t kBlocksPerClockRead = 16;
 
     explicit CAUAudioProcessor(Platform::AU::AudioUnit unit);
     ~CAUAudioProcessor() override;
@@ -62,6 +67,9 @@ public:
     [[nodiscard]] bool IsInitialised() const { return m_initialised; }
     [[nodiscard]] bool HasBypassProperty() const { return m_hasBypassProperty; }
     [[nodiscard]] double GetRenderSampleTime() const { return m_timeStamp.mSampleTime; }
+    // The lock MIDI sent from other threads than the rendering one is buffered under (public
+    // for tests: holding it must not hold up a block). Any thread.
+    [[nodiscard]] std::mutex& GetMIDISendLock() { return m_midiLock; }
 
     // The unit's host callbacks (public for tests; user data is the processor).
     static Platform::AU::OSStatus BeatAndTempo(void* user, double* beat, double* tempo);
@@ -104,12 +112,17 @@ private:
     void UpdateSampleRates(Platform::AU::AudioUnitScope scope, uint32_t elements);
     void WriteBusFormats();
     void StoreBypass(bool bypass);
+    static void LatencyListener(void* refCon, Platform::AU::AudioUnit unit, Platform::AU::AudioUnitPropertyID id,
+                                Platform::AU::AudioUnitScope scope, Platform::AU::AudioUnitElement element);
     static void BypassListener(void* refCon, Platform::AU::AudioUnit unit, Platform::AU::AudioUnitPropertyID id,
                                Platform::AU::AudioUnitScope scope, Platform::AU::AudioUnitElement element);
 
     // Blocks (CAUAudioProcessorRender.cpp).
     void UpdateHostTransport(const DSP::CProcessData& data) noexcept;
-    void SetMIDIOutputTarget(MIDI::IMIDITarget* target, bool inProcessing) noexcept;
+    void UpdateHostTime(int32_t frames) noexcept;
+    void BeginMIDIOutput(MIDI::IMIDITarget* target) noexcept;
+    void EndMIDIOutput() noexcept;
+    void HandOverBufferedMIDI() noexcept;
     void SendMIDI(const DSP::CProcessData& data) noexcept;
     void MapInputs(const DSP::CProcessData& data) noexcept;
     void MapOutputs(const DSP::CProcessData& data) noexcept;
@@ -141,18 +154,26 @@ private:
     std::atomic<bool> m_bypassed{false};
     System::CMTEventProvider m_bypassEvents;
     CTransport m_transport;
+    // Serialises the other threads' MIDI into m_midiBuffer; the audio thread only tries it.
     std::mutex m_midiLock;
+    // The block's MIDI target (audio thread only) and the thread rendering the block.
     MIDI::IMIDITarget* m_midiTarget = nullptr;
-    bool m_inProcessing = false;
+    std::atomic<std::thread::id> m_renderThread{};
     MIDI::CBufferMIDITarget m_midiBuffer{kMIDIOutputCapacity};
     bool m_hasBypassProperty = false;
     bool m_bypassListenerAdded = false;
+    // The latency the host-side bypass delay follows, read again when the unit says it changed.
+    std::atomic<int32_t> m_latency{0};
+    bool m_latencyListenerAdded = false;
     uint32_t m_inputElements = 1;
     uint32_t m_outputElements = 1;
     bool m_initialised = false;
     bool m_lastOffline = false;
     int32_t m_selected = -1; // index of the selected configuration; -1 for the main one
     Platform::AU::AudioTimeStamp m_timeStamp{};
+    double m_hostTicksPerSample = 0;
+    uint32_t m_blocksToClockRead = 0;
+    int32_t m_lastBlockFrames = 0;
 };
 
 } // namespace Vesk::Audio::AUHost

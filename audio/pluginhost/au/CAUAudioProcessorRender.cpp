@@ -1,7 +1,9 @@
 // Rendering one block of a hosted Audio Unit, its input and MIDI output callbacks and the host
 // callbacks it asks for tempo and transport.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #include "audio/midi/CMIDIEvent.h"
 #include "audio/pluginhost/au/CAUAudioProcessor.h"
@@ -40,20 +42,23 @@ void CAUAudioProcessor::Process(const DSP::CProcessData& data) noexcept
         return;
     if (data.offline != m_lastOffline) {
         m_lastOffline = data.offline;
+        m_blocksToClockRead = 0;
         uint32_t flag = data.offline ? 1 : 0;
         (void)AU::AudioUnitSetProperty(m_unit, AU::kAudioUnitProperty_OfflineRender, AU::kAudioUnitScope_Global, 0, &flag,
                                        sizeof flag);
     }
+    UpdateHostTime(data.samplesCount);
     UpdateHostTransport(data);
-    SetMIDIOutputTarget(data.midiOutput, true);
+    BeginMIDIOutput(data.midiOutput);
     if (!m_hasBypassProperty) {
-        m_delay.SetDelay(GetLatency());
+        // A unit says when its latency changes (the listener); no property call per block.
+        m_delay.SetDelay(m_latency.load(std::memory_order_acquire));
         bool bypassed = IsBypassed();
         m_delay.Feed(data, bypassed);
         if (bypassed) {
             if (data.midiInput && data.midiOutput)
                 (void)data.midiOutput->ReceiveEvents(*data.midiInput);
-            SetMIDIOutputTarget(nullptr, false);
+            EndMIDIOutput();
             return;
         }
     }
@@ -62,12 +67,25 @@ void CAUAudioProcessor::Process(const DSP::CProcessData& data) noexcept
     MapOutputs(data);
     Render(data.samplesCount);
     CopyBack(data);
-    SetMIDIOutputTarget(nullptr, false);
+    EndMIDIOutput();
+}
+
+void CAUAudioProcessor::UpdateHostTime(int32_t frames) noexcept
+{
+    // Reading the clock costs more than a small block's whole rendering; between reads the
+    // time stamp follows the audio, which is what a unit lines its host time up with.
+    if (m_blocksToClockRead == 0 || m_hostTicksPerSample <= 0) {
+        m_timeStamp.mHostTime = AU::AudioGetCurrentHostTime();
+        m_blocksToClockRead = kBlocksPerClockRead;
+    } else {
+        m_timeStamp.mHostTime += static_cast<uint64_t>(static_cast<double>(m_lastBlockFrames) * m_hostTicksPerSample);
+    }
+    --m_blocksToClockRead;
+    m_lastBlockFrames = std::max(frames, 0);
 }
 
 void CAUAudioProcessor::UpdateHostTransport(const DSP::CProcessData& data) noexcept
 {
-    m_timeStamp.mHostTime = AU::AudioGetCurrentHostTime();
     const DSP::ITransportInfo* t = data.transport;
     if (!t)
         return;
@@ -84,15 +102,30 @@ void CAUAudioProcessor::UpdateHostTransport(const DSP::CProcessData& data) noexc
     m_transport.cycleEnd = t->GetCycleEndPPQPosition();
 }
 
-void CAUAudioProcessor::SetMIDIOutputTarget(MIDI::IMIDITarget* target, bool inProcessing) noexcept
+void CAUAudioProcessor::BeginMIDIOutput(MIDI::IMIDITarget* target) noexcept
 {
-    std::lock_guard<std::mutex> guard(m_midiLock);
     m_midiTarget = target;
-    m_inProcessing = inProcessing;
-    if (target && m_midiBuffer.GetCount() > 0) {
-        (void)target->ReceiveEvents(m_midiBuffer.GetEvents());
-        m_midiBuffer.Clear();
-    }
+    m_renderThread.store(std::this_thread::get_id(), std::memory_order_release);
+    HandOverBufferedMIDI();
+}
+
+void CAUAudioProcessor::EndMIDIOutput() noexcept
+{
+    HandOverBufferedMIDI();
+    m_renderThread.store(std::thread::id(), std::memory_order_release);
+    m_midiTarget = nullptr;
+}
+
+void CAUAudioProcessor::HandOverBufferedMIDI() noexcept
+{
+    if (!m_midiTarget)
+        return;
+    // A sender holding the lock keeps its events (and the ones before them) for a later block.
+    std::unique_lock<std::mutex> guard(m_midiLock, std::try_to_lock);
+    if (!guard.owns_lock() || m_midiBuffer.GetCount() == 0)
+        return;
+    (void)m_midiTarget->ReceiveEvents(m_midiBuffer.GetEvents());
+    m_midiBuffer.Clear();
 }
 
 void CAUAudioProcessor::SendMIDI(const DSP::CProcessData& data) noexcept
@@ -123,7 +156,7 @@ void CAUAudioProcessor::MapInputs(const DSP::CProcessData& data) noexcept
     for (uint32_t m = 0; m < count; ++m) {
         AU::AudioBuffer& buffer = m_inputList.Get()->mBuffers[m];
         buffer.mDataByteSize = static_cast<uint32_t>(frames) * kBytesPerSample;
-        DSP::IAudioStream* in = StreamAt(data.inputs, static_cast<int32_t>(m));
+        DSP::IAudioStream* in = static_cast<int32_t>(m) < streams ? &data.inputs->GetAt(static_cast<int32_t>(m)) : nullptr;
         if (in && in->GetSamples() && in->GetStride() == 1 && !in->IsSilent()) {
             buffer.mData = const_cast<float*>(in->GetSamples());
             continue;
@@ -143,12 +176,13 @@ void CAUAudioProcessor::MapOutputs(const DSP::CProcessData& data) noexcept
 {
     int32_t c = 0;
     int32_t frames = data.samplesCount;
+    const int32_t streams = data.outputs ? data.outputs->GetCount() : 0;
     m_copyBack = false;
     for (CBufferList& list : m_outputLists) {
         for (uint32_t b = 0; b < list.Count(); ++b, ++c) {
             AU::AudioBuffer& buffer = list.Get()->mBuffers[b];
             buffer.mDataByteSize = static_cast<uint32_t>(frames) * kBytesPerSample;
-            DSP::IAudioStream* out = StreamAt(data.outputs, c);
+            DSP::IAudioStream* out = c < streams ? &data.outputs->GetAt(c) : nullptr;
             float* direct = out && out->GetStride() == 1 ? out->GetSamplesForWriting() : nullptr;
             if (direct) {
                 out->SetSilent(false);
@@ -264,10 +298,15 @@ AU::OSStatus CAUAudioProcessor::MIDIOutputCallback(void* user, const AU::AudioTi
     auto* self = static_cast<CAUAudioProcessor*>(user);
     if (!packets || packets->numPackets == 0)
         return -1;
-    std::lock_guard<std::mutex> guard(self->m_midiLock);
-    MIDI::IMIDITarget* destination = self->m_midiTarget;
-    if (!destination && !self->m_inProcessing)
-        destination = &self->m_midiBuffer;
+    // The unit rendering sends straight to the block's target; any other thread buffers under
+    // the lock, which the audio thread only ever tries.
+    const bool rendering = self->m_renderThread.load(std::memory_order_acquire) == std::this_thread::get_id();
+    std::unique_lock<std::mutex> guard(self->m_midiLock, std::defer_lock);
+    MIDI::IMIDITarget* destination = &self->m_midiBuffer;
+    if (rendering)
+        destination = self->m_midiTarget;
+    else
+        guard.lock();
     if (!destination)
         return -1;
     bool allAccepted = true;

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <deque>
+#include <future>
 #include <limits>
 #include <string>
+#include <thread>
 
 #include "audio/dsp/core/IAudioInitConfig.h"
 #include "audio/dsp/core/IIOConfiguration.h"
@@ -164,6 +168,27 @@ TEST(CAUAudioProcessor, LongBlocksWithoutAMaximumRenderInSlicesAfterAllMIDI)
     EXPECT_EQ(ReadLog<uint32_t>(unit, AUFixture::kRenderLog), (std::vector<uint32_t>{3000}));
 }
 
+TEST(CAUAudioProcessor, HostSideBypassFollowsALatencyTheUnitChangesAfterPreparing)
+{
+    AU::AudioUnit unit = NewUnit();
+    ASSERT_NE(unit, nullptr);
+    Control(unit, AUFixture::kSetLatency, 0.001);
+    CAUAudioProcessor processor(unit);
+    processor.Prepare(SetupFor(256, 1), 48000);
+    Control(unit, AUFixture::kSetLatency, 0.0005);
+    TS::CTestStreams in(2, 256), out(2, 256);
+    for (int32_t s = 0; s < 256; ++s)
+        in.Channel(0)[s] = in.Channel(1)[s] = static_cast<float>(s + 1);
+    DSP::CProcessData data;
+    data.inputs = &in;
+    data.outputs = &out;
+    data.samplesCount = 256;
+    processor.SetBypass(true);
+    processor.Process(data);
+    EXPECT_EQ(out.Read(0)[23], 0.0f);
+    EXPECT_EQ(out.Read(0)[24], 1.0f);
+}
+
 TEST(CAUAudioProcessor, HostSideBypassDelaysTheInputsByTheLatencyAndPassesMIDI)
 {
     AU::AudioUnit unit = NewUnit();
@@ -231,6 +256,68 @@ TEST(CAUAudioProcessor, MIDIFromOutsideABlockReachesTheNextBlocksTarget)
     data.midiOutput = &midiOut;
     processor.Process(data);
     EXPECT_EQ(midiOut.Take(), (std::vector<std::string>{"90 3C 64@0", "90 3D 64@1"}));
+}
+
+TEST(CAUAudioProcessor, MIDISentFromAnotherThreadWhileBlocksRunArrivesWholeAndInOrder)
+{
+    AU::AudioUnit unit = NewUnit();
+    ASSERT_NE(unit, nullptr);
+    CAUAudioProcessor processor(unit);
+    processor.Prepare(SetupFor(64, 1), 48000);
+    constexpr uint32_t kNotes = 60;
+    std::atomic<bool> sent{false};
+    std::thread sender([&] {
+        for (uint32_t k = 0; k < kNotes; ++k)
+            Control(unit, AUFixture::kSendMIDI, (k << 8) | 1u);
+        sent = true;
+    });
+    TS::CTestStreams in(2, 64), out(2, 64);
+    TS::MIDI::CRecordingTarget midiOut;
+    DSP::CProcessData data;
+    data.inputs = &in;
+    data.outputs = &out;
+    data.samplesCount = 64;
+    data.midiOutput = &midiOut;
+    while (!sent)
+        processor.Process(data);
+    sender.join();
+    processor.Process(data);
+    std::vector<std::string> expected;
+    for (uint32_t k = 0; k < kNotes; ++k) {
+        char text[16];
+        std::snprintf(text, sizeof text, "90 %02X 64@0", 60 + k);
+        expected.emplace_back(text);
+    }
+    EXPECT_EQ(midiOut.Take(), expected);
+}
+
+TEST(CAUAudioProcessor, ABlockCompletesWhileAnotherThreadHoldsTheMIDISendLock)
+{
+    AU::AudioUnit unit = NewUnit();
+    ASSERT_NE(unit, nullptr);
+    CAUAudioProcessor processor(unit);
+    processor.Prepare(SetupFor(64, 1), 48000);
+    Control(unit, AUFixture::kSendMIDI, 1u);
+    std::promise<void> held, release;
+    std::thread holder([&] {
+        std::lock_guard<std::mutex> guard(processor.GetMIDISendLock());
+        held.set_value();
+        release.get_future().wait();
+    });
+    held.get_future().wait();
+    TS::CTestStreams in(2, 64), out(2, 64);
+    TS::MIDI::CRecordingTarget midiOut;
+    DSP::CProcessData data;
+    data.inputs = &in;
+    data.outputs = &out;
+    data.samplesCount = 64;
+    data.midiOutput = &midiOut;
+    processor.Process(data);
+    EXPECT_TRUE(midiOut.Take().empty()) << "the buffered note waits for a block that gets the lock";
+    release.set_value();
+    holder.join();
+    processor.Process(data);
+    EXPECT_EQ(midiOut.Take(), (std::vector<std::string>{"90 3C 64@0"}));
 }
 
 TEST(CAUAudioProcessor, TailLatencyAndTransportCallbacks)
