@@ -287,6 +287,7 @@ tresult CVST3Controller::setParamNormalized(ParamID id, ParamValue value)
 
 tresult CVST3Controller::setComponentHandler(IComponentHandler* handler)
 {
+    const std::lock_guard guard(m_handlerLock);
     if (m_detached)
         handler = nullptr;
     if (handler == m_handler)
@@ -426,12 +427,14 @@ void CVST3Controller::FlushParamNotifications()
 
 void CVST3Controller::RestartComponent(int32 flags)
 {
+    const std::lock_guard guard(m_handlerLock);
     if (m_handler != nullptr)
         (void)m_handler->restartComponent(flags);
 }
 
 void CVST3Controller::DetachAdapters()
 {
+    const std::lock_guard guard(m_handlerLock);
     m_adapters.clear();
     m_detached = true;
     if (m_handler2 != nullptr)
@@ -444,6 +447,7 @@ void CVST3Controller::DetachAdapters()
 
 void CVST3Controller::MarkDirty()
 {
+    const std::lock_guard guard(m_handlerLock);
     if (m_handler2 != nullptr)
         (void)m_handler2->setDirty(1);
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/vst3/Vst3Controller.h"
@@ -134,6 +135,9 @@ private:
 
     CVST3Plug& m_plug;
     Vesk::Audio::Plugin::CAudioPluginInternalsBase& m_internals;
+    // The plug-in's timer may run on its own message-loop thread when the host offers no run
+    // loop: the handlers are set, released and called under this lock.
+    std::recursive_mutex m_handlerLock;
     Steinberg::Vst::IComponentHandler* m_handler = nullptr;
     Steinberg::Vst::IComponentHandler2* m_handler2 = nullptr;
     std::atomic<Steinberg::uint32> m_refs{1};

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <ctime>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -16,26 +17,46 @@ extern char** environ;
 namespace Vesk::System {
 
 // The child as the system knows it. Once reaped, its process identifier may
-// belong to another process, so no signal is sent after that.
+// belong to another process, so no signal is sent after that. The lock makes
+// the reaping and the signals one step each, so one thread may wait for the
+// child while another asks whether it runs or stops it; it is never held while
+// waiting.
 struct CProcess::STask {
+    std::mutex lock;
     pid_t pid = -1;
     bool reaped = false;
     int status = 0;
 
-    bool Poll(int options)
+    // True once the child has ended (reaped now or before); never blocks.
+    bool Poll()
+    {
+        std::lock_guard guard(lock);
+        return PollLocked();
+    }
+
+    bool PollLocked()
     {
         if (reaped)
             return true;
         int waited = 0;
         pid_t r;
         do {
-            r = waitpid(pid, &waited, options);
+            r = waitpid(pid, &waited, WNOHANG);
         } while (r < 0 && errno == EINTR);
         if (r == pid || (r < 0 && errno == ECHILD)) {
             reaped = true;
             status = r == pid ? waited : 0;
         }
         return reaped;
+    }
+
+    // Sends the signal to a child that still runs; false when it has ended or sending fails.
+    bool Signal(int number)
+    {
+        std::lock_guard guard(lock);
+        if (pid < 1 || PollLocked())
+            return false;
+        return kill(pid, number) == 0;
     }
 };
 
@@ -81,35 +102,32 @@ CProcess::~CProcess()
 
 bool CProcess::IsRunning()
 {
-    return !m_task->Poll(WNOHANG);
+    return !m_task->Poll();
 }
 
 bool CProcess::Terminate()
 {
-    if (IsRunning())
-        kill(m_task->pid, SIGTERM);
+    (void)m_task->Signal(SIGTERM);
     return true;
 }
 
 bool CProcess::Kill()
 {
-    if (m_task->pid < 1 || !IsRunning())
-        return false;
-    return kill(m_task->pid, SIGKILL) == 0;
+    return m_task->Signal(SIGKILL);
 }
 
 bool CProcess::Wait(int milliseconds)
 {
-    if (milliseconds < 0)
-        return m_task->Poll(0);
-    const int step = milliseconds < 10 ? milliseconds : 10;
+    const int step = milliseconds >= 0 && milliseconds < 10 ? milliseconds : 10;
     const auto start = std::chrono::steady_clock::now();
     for (;;) {
         if (!IsRunning())
             return true;
-        auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-        if (elapsed.count() >= milliseconds)
-            return false;
+        if (milliseconds >= 0) {
+            auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+            if (elapsed.count() >= milliseconds)
+                return false;
+        }
         SleepMilliseconds(step);
     }
 }
@@ -121,7 +139,11 @@ bool CProcess::GetExitCode(int* code)
     if (IsRunning())
         return false;
     if (code) {
-        int status = m_task->status;
+        int status = 0;
+        {
+            std::lock_guard guard(m_task->lock);
+            status = m_task->status;
+        }
         *code = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     }
     return true;

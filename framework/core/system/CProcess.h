@@ -19,7 +19,8 @@ public:
     virtual bool Kill();
     // A negative time waits until the child exits. Otherwise true as soon as the
     // child is not running, checking every min(milliseconds, 10) ms, and false
-    // when that many milliseconds have passed first.
+    // when that many milliseconds have passed first. Any thread: one thread may
+    // wait while another asks whether the child runs, terminates or kills it.
     virtual bool Wait(int milliseconds);
     // Sets code to 0; once the child has ended, to its exit status (or the
     // number of the signal that ended it) and returns true; false while it runs.

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "tests/support/CTempFolder.h"
 
@@ -61,6 +62,26 @@ TEST(CProcess, TimedWaitKillAndTerminate)
     EXPECT_TRUE(other->GetExitCode(&code));
     EXPECT_EQ(code, SIGTERM);
     EXPECT_TRUE(other->Terminate());
+}
+
+// One thread waits for the child while another asks whether it runs and stops it: the child
+// is reaped once and its status is the signal that ended it.
+TEST(CProcess, OneThreadWaitsWhileAnotherPollsAndTerminates)
+{
+    std::unique_ptr<CProcess> child = Shell("exec sleep 30");
+    ASSERT_NE(child, nullptr);
+    bool waited = false;
+    std::thread waiter([&] { waited = child->Wait(-1); });
+    for (int i = 0; i < 100; ++i)
+        EXPECT_TRUE(child->IsRunning());
+    EXPECT_TRUE(child->Terminate());
+    waiter.join();
+    EXPECT_TRUE(waited);
+    EXPECT_FALSE(child->IsRunning());
+    EXPECT_FALSE(child->Kill()) << "no signal once reaped";
+    int code = 0;
+    EXPECT_TRUE(child->GetExitCode(&code));
+    EXPECT_EQ(code, SIGTERM);
 }
 
 TEST(CProcess, ArgumentsArriveUnchanged)
