@@ -17,12 +17,14 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "apps/standalone/CPluginApplication.h"
 #include "apps/standalone/engine/CAudioMIDIEngine.h"
@@ -153,6 +155,29 @@ private:
     std::atomic<float> m_peak{0.0f};
 };
 
+// A's frames per second between its first and last report inside [from, to] seconds after its
+// start, from the lines "Lumbra: <t> s: engine ..., <n> frames processed"; 0 with fewer than two.
+double ProcessedRate(const std::string& output, double from, double to)
+{
+    std::vector<std::pair<double, double>> reports;
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::string head = "Lumbra: ";
+        const size_t processed = line.find(" frames processed");
+        if (line.rfind(head, 0) != 0 || processed == std::string::npos || line.find(" s: engine") == std::string::npos)
+            continue;
+        const double seconds = std::atof(line.c_str() + head.size());
+        const size_t space = line.rfind(' ', processed - 1);
+        const double frames = std::atof(line.c_str() + space + 1);
+        if (seconds >= from && seconds <= to)
+            reports.emplace_back(seconds, frames);
+    }
+    if (reports.size() < 2 || reports.back().first <= reports.front().first)
+        return 0.0;
+    return (reports.back().second - reports.front().second) / (reports.back().first - reports.front().first);
+}
+
 TEST(TwoProgramsNetwork, AnEngineOnNetworkAudioRunsAtThePaceOfTheProgramsBusStreamAndHearsItsPlayer)
 {
     TestSupport::Standalone::CJackServer server;
@@ -208,6 +233,7 @@ TEST(TwoProgramsNetwork, AnEngineOnNetworkAudioRunsAtThePaceOfTheProgramsBusStre
     std::string file = preset;
     char* argv[] = {program.data(), seconds.data(), count.data(), file.data(), nullptr};
     pid_t pid = -1;
+    const auto started = Clock::now();
     ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ), 0);
     posix_spawn_file_actions_destroy(&actions);
 
@@ -225,7 +251,7 @@ TEST(TwoProgramsNetwork, AnEngineOnNetworkAudioRunsAtThePaceOfTheProgramsBusStre
     std::this_thread::sleep_for(std::chrono::seconds(5));
     const double elapsed = std::chrono::duration<double>(Clock::now() - first).count();
     const double rate = static_cast<double>(processor.frames.load() - firstFrames) / elapsed;
-    EXPECT_NEAR(rate, 48000.0, 48000.0 * 0.02) << "B runs at A's pace";
+    const double windowStart = std::chrono::duration<double>(first - started).count();
     // Every stage from the player to the send is unity (trim 0 dB, a centred pan, fader 1, the
     // lossless coding) and the window holds whole periods, so the level is the file's but for
     // float rounding and the one block the two readings may straddle (256 of some 240,000 frames).
@@ -242,6 +268,12 @@ TEST(TwoProgramsNetwork, AnEngineOnNetworkAudioRunsAtThePaceOfTheProgramsBusStre
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
         << output << TestSupport::ReadTextFile(folder.Sub("a.err")).substr(0, 3000);
     EXPECT_NE(output.find("engine Running, driver \"JACK"), std::string::npos) << output;
+    // B is clocked by A's stream: over the same seconds B processes what A processes. A's own
+    // count (printed each second) is the reference, not the wall clock, so a loaded machine on
+    // which A's JACK client misses cycles slows both alike.
+    const double paceOfA = ProcessedRate(output, windowStart, windowStart + elapsed);
+    ASSERT_GT(paceOfA, 0.0) << output;
+    EXPECT_NEAR(rate, paceOfA, paceOfA * 0.02) << "B runs at A's pace";
     // With A gone, B stands still.
     const int64_t afterA = processor.frames.load();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
