@@ -15,7 +15,6 @@
 
 #include "tests/support/CScopedEnvironment.h"
 #include "tests/support/CTempFolder.h"
-#include "tests/support/ReadTextFile.h"
 
 namespace {
 
@@ -36,9 +35,10 @@ TEST(LumbraRun, RunShForTenSecondsEndsByItselfWithTenSecondsOfAudioProcessedOnJa
     const auto start = std::chrono::steady_clock::now();
     const int status = std::system(command.c_str());
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const std::string output = Vesk::TestSupport::ReadTextFile(out);
+    const std::string output = Vesk::TestSupport::CTempFolder::ReadFile(out);
     ASSERT_TRUE(WIFEXITED(status)) << output;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << output << Vesk::TestSupport::ReadTextFile(folder.Sub("err.txt")).substr(0, 4000);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << output
+                                      << Vesk::TestSupport::CTempFolder::ReadFile(folder.Sub("err.txt")).substr(0, 4000);
     EXPECT_GE(seconds, 10.0);
 
     EXPECT_NE(output.find("run: wrote a first audio/MIDI set-up (JACK)"), std::string::npos) << output;
@@ -52,7 +52,8 @@ TEST(LumbraRun, RunShForTenSecondsEndsByItselfWithTenSecondsOfAudioProcessedOnJa
     const double frames = std::stod(match[5].str());
     EXPECT_NEAR(frames, 480000.0, 4800.0);
     // The program wrote its set-up back at the end, still naming the device.
-    const std::string setup = Vesk::TestSupport::ReadTextFile(folder.Sub("config/Tarnwick Audio/Lumbra/audio-midi-setup.xml"));
+    const std::string setup =
+        Vesk::TestSupport::CTempFolder::ReadFile(folder.Sub("config/Tarnwick Audio/Lumbra/audio-midi-setup.xml"));
     EXPECT_NE(setup.find(R"(inputDeviceName="system")"), std::string::npos) << setup;
 }
 

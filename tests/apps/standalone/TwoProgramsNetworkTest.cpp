@@ -41,7 +41,6 @@
 #include "tests/support/CScopedEnvironment.h"
 #include "tests/support/CTempFolder.h"
 #include "tests/support/LoopbackPort.h"
-#include "tests/support/ReadTextFile.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/midi/FakePortMidi.h"
 #include "tests/support/standalone/CFakeAudioDevices.h"
@@ -264,9 +263,9 @@ TEST(TwoProgramsNetwork, AnEngineOnNetworkAudioRunsAtThePaceOfTheProgramsBusStre
 
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    const std::string output = TestSupport::ReadTextFile(out);
+    const std::string output = TestSupport::CTempFolder::ReadFile(out);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << output << TestSupport::ReadTextFile(folder.Sub("a.err")).substr(0, 3000);
+        << output << TestSupport::CTempFolder::ReadFile(folder.Sub("a.err")).substr(0, 3000);
     EXPECT_NE(output.find("engine Running, driver \"JACK"), std::string::npos) << output;
     // B is clocked by A's stream: over the same seconds B processes what A processes. A's own
     // count (printed each second) is the reference, not the wall clock, so a loaded machine on

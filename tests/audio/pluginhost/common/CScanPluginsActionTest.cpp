@@ -23,7 +23,6 @@
 #include "tests/audio/pluginhost/common/FakePluginFormat.h"
 #include "tests/audio/pluginhost/common/FakeScanModel.h"
 #include "tests/support/CTempFolder.h"
-#include "tests/support/ReadTextFile.h"
 #include "tests/support/WaitFor.h"
 
 namespace {
@@ -47,11 +46,11 @@ struct SScanProcessFixture {
     {
         return WriteFakeBundle(tree, "plugins/" + name + ".vst3", lines);
     }
-    std::string ScanLog() const { return TestSupport::ReadTextFile(Out() + "/last-scan.log"); }
-    std::string List() const { return TestSupport::ReadTextFile(Out() + "/scanned-vst3.txt"); }
+    std::string ScanLog() const { return TestSupport::CTempFolder::ReadFile(Out() + "/last-scan.log"); }
+    std::string List() const { return TestSupport::CTempFolder::ReadFile(Out() + "/scanned-vst3.txt"); }
     bool Described(const std::string& vendor, const std::string& name) const
     {
-        return !TestSupport::ReadTextFile(Out() + "/Plugins/VST3/" + vendor + "/" + name + " [VST3].plgnfo").empty();
+        return !TestSupport::CTempFolder::ReadFile(Out() + "/Plugins/VST3/" + vendor + "/" + name + " [VST3].plgnfo").empty();
     }
     // An action connected to preferences naming the plug-in folder, starting the test's scan program.
     std::unique_ptr<CScanPluginsAction> MakeAction()
@@ -226,7 +225,7 @@ TEST(ScanEntry, RunsTheScanUnderItsProgressWindowAndLogsEveryMessage)
     EXPECT_EQ(PluginsScanExec(2, argv.data()), 0);
     EXPECT_EQ(RunPluginsScan(2, argv.data()), 0);
     EXPECT_EQ(PluginsScanExec(4, nullptr), 0);
-    EXPECT_TRUE(TestSupport::ReadTextFile(other + "/last-scan.log").empty());
+    EXPECT_TRUE(TestSupport::CTempFolder::ReadFile(other + "/last-scan.log").empty());
 }
 
 } // namespace
