@@ -5,6 +5,7 @@
 #include "audio/pluginhost/common/CMappedParameter.h"
 #include "audio/pluginhost/common/CParamLearner.h"
 #include "audio/pluginhost/common/CParamsMappingTable.h"
+#include "audio/pluginhost/common/RetireListener.h"
 #include "framework/core/core/ICapture.h"
 #include "framework/core/system/IThreadInvoker.h"
 #include "framework/datamodel/objects/IParamInfo.h"
@@ -13,17 +14,6 @@
 namespace Vesk::Audio::PluginHost {
 
 namespace {
-
-// Deletes a retired listener when run, or when the invoker drops it.
-template <class T>
-class CDeleteListener : public Core::ICommand {
-public:
-    explicit CDeleteListener(std::unique_ptr<T> listener) : m_listener(std::move(listener)) {}
-    void Execute() override { m_listener.reset(); }
-
-private:
-    std::unique_ptr<T> m_listener;
-};
 
 template <class Object>
 Object* At(const std::vector<Object*>& list, size_t index)
@@ -52,11 +42,7 @@ template <class T>
 void CParamsMappingEditor::Retire(std::unique_ptr<T> listener)
 {
     listener->Detach();
-    if (m_objects.invoker == nullptr)
-        return;
-    auto* command = new CDeleteListener<T>(std::move(listener));
-    if (!m_objects.invoker->Post(command, true))
-        delete command;
+    RetireListener(std::move(listener), m_objects.invoker);
 }
 
 const CParamsMappingTable* CParamsMappingEditor::CurrentTable() const
