@@ -20,7 +20,8 @@ namespace {
 
 using TestSupport::CPluginWithNamedParams;
 
-// "%.3f" both ways (the whole text must be a number), counting its parses; silent gives no text.
+// Texts in its format ("%.3f" at first), read back only when the whole text is a number; it counts
+// its parses; silent gives no text.
 class CCountingToText : public DataModel::Objects::IParamValueToText {
 public:
     char* ValueToText(double value) const override
@@ -28,7 +29,7 @@ public:
         if (silent)
             return nullptr;
         char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%.3f", value);
+        std::snprintf(buffer, sizeof buffer, format, value);
         char* text = new char[std::strlen(buffer) + 1];
         std::strcpy(text, buffer);
         return text;
@@ -42,6 +43,7 @@ public:
     }
     IParamValueToText* Clone() const override { return new CCountingToText(*this); }
 
+    const char* format = "%.3f";
     bool silent = false;
     mutable int parses = 0;
 };
@@ -244,11 +246,18 @@ TEST_F(HostedParameterTextActions, SyncedTextToPositionShowsTheHostedTextAndRuns
     EXPECT_FALSE(position.IsCapturing());
     EXPECT_DOUBLE_EQ(position.GetValue(), 8.0);
     EXPECT_STREQ(text.GetValue(), "0.800 u1");
-    EXPECT_EQ(toText.parses, 1); // its own rewrite of the text does not run it again
+    EXPECT_EQ(toText.parses, 1);
+
+    // A run from the skin rewrites the text (in a new format here): that change must not run it again.
+    toText.parses = 0;
+    toText.format = "%.1f";
+    action->Execute();
+    EXPECT_STREQ(text.GetValue(), "0.8 u1");
+    EXPECT_EQ(toText.parses, 1);
 
     text.SetValue("nonsense");
     EXPECT_DOUBLE_EQ(position.GetValue(), 8.0);
-    EXPECT_STREQ(text.GetValue(), "0.800 u1");
+    EXPECT_STREQ(text.GetValue(), "0.8 u1");
 
     action->Disconnect();
     text.BeginCapture();
