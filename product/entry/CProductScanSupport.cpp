@@ -2,8 +2,13 @@
 
 #include "audio/plugin/paths/DataFolders.h"
 #include "audio/plugin/skingui/CAudioPluginSkinGUI.h"
+#include "audio/pluginhost/common/CAssignPluginParametersActionFactory.h"
+#include "audio/pluginhost/common/CLearnPluginParameterActionFactory.h"
+#include "audio/pluginhost/common/CListPluginParametersActionFactory.h"
 #include "audio/pluginhost/common/CLoadAudioPluginActionFactory.h"
 #include "audio/pluginhost/common/CLoadPluginPresetActionFactory.h"
+#include "audio/pluginhost/common/CPluginParameterStringToValueActionFactory.h"
+#include "audio/pluginhost/common/CPluginParameterValueToStringActionFactory.h"
 #include "audio/pluginhost/common/CScanPluginsAction.h"
 #include "audio/pluginhost/common/CScanPluginsActionFactory.h"
 #include "framework/core/system/CRootPathList.h"
@@ -50,6 +55,16 @@ void RegisterPluginHostActions(Vesk::Audio::Plugin::CAudioPluginSkinGUI& editor)
                                              new CLoadAudioPluginActionFactory(nullptr, nullptr, &support), true);
     (void)editor.RegisterCustomActionFactory("PluginHost::LoadPluginPreset", new CLoadPluginPresetActionFactory(), true);
     (void)editor.RegisterCustomActionFactory(CScanPluginsAction::kActionName, new CScanPluginsActionFactory(&support), true);
+    (void)editor.RegisterCustomActionFactory(CLearnPluginParameterAction::kActionName, new CLearnPluginParameterActionFactory(),
+                                             true);
+    (void)editor.RegisterCustomActionFactory(CAssignPluginParametersAction::kActionName,
+                                             new CAssignPluginParametersActionFactory(), true);
+    (void)editor.RegisterCustomActionFactory(CListPluginParametersAction::kActionName, new CListPluginParametersActionFactory(),
+                                             true);
+    (void)editor.RegisterCustomActionFactory(CPluginParameterValueToStringAction::kActionName,
+                                             new CPluginParameterValueToStringActionFactory(), true);
+    (void)editor.RegisterCustomActionFactory(CPluginParameterStringToValueAction::kActionName,
+                                             new CPluginParameterStringToValueActionFactory(), true);
 }
 
 } // namespace ProductEntry

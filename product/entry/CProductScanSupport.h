@@ -21,7 +21,10 @@ public:
 };
 
 // The plug-in hosting's skin actions in an editor of the product: "load_plugin_action",
-// "PluginHost::ShowPluginMenu", "PluginHost::LoadPluginPreset" and "PluginHost::ScanPlugins".
+// "PluginHost::ShowPluginMenu", "PluginHost::LoadPluginPreset", "PluginHost::ScanPlugins", the
+// learn and assign actions ("PluginHost::TogglePluginParamLearn", "PluginHost::TogglePluginParamsAssign")
+// and the parameter list and value/text actions ("PluginHost::ListPluginParameters",
+// "PluginHost::PluginParameterPositionToString", "PluginHost::PluginParameterStringToPosition").
 void RegisterPluginHostActions(Vesk::Audio::Plugin::CAudioPluginSkinGUI& editor);
 
 } // namespace ProductEntry

@@ -25,7 +25,9 @@ TEST(ProductScanSupport, TheEditorMakesThePluginHostActionsByName)
     auto& editor = static_cast<Vesk::Audio::Plugin::CAudioPluginSkinGUI&>(*gui);
     auto& factory = editor.GetSkinWidget().GetUIFactory().GetElementsHandler().GetModelFactory();
     for (const char* name :
-         {"load_plugin_action", "PluginHost::ShowPluginMenu", "PluginHost::LoadPluginPreset", "PluginHost::ScanPlugins"})
+         {"load_plugin_action", "PluginHost::ShowPluginMenu", "PluginHost::LoadPluginPreset", "PluginHost::ScanPlugins",
+          "PluginHost::TogglePluginParamLearn", "PluginHost::TogglePluginParamsAssign", "PluginHost::ListPluginParameters",
+          "PluginHost::PluginParameterPositionToString", "PluginHost::PluginParameterStringToPosition"})
         EXPECT_NE(factory.FindActionFactory(name), nullptr) << name;
 }
 

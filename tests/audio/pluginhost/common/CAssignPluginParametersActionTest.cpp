@@ -8,6 +8,7 @@
 #include "audio/pluginhost/common/CParamsMappingTable.h"
 #include "framework/datamodel/objects/CCaptureCustomProperty.h"
 #include "tests/audio/pluginhost/common/HostedParamsTestKit.h"
+#include "tests/support/appengine/SActionModelFixture.h"
 
 namespace Vesk::Audio::PluginHost {
 namespace {
@@ -161,6 +162,18 @@ TEST(AssignPluginParametersActionFactory, RefusesAMappingSlotThatIsNotAWholeNumb
     Containers::CNamedAttributes attributes;
     attributes.SetValue("mapped_parameter_index", "-3");
     EXPECT_EQ(std::unique_ptr<AppEngine::ICustomAction>(quiet.CreateAction(attributes)), nullptr);
+}
+
+// In a skin the refusal reaches the skin's log, and the element makes no action.
+TEST(AssignPluginParametersActionInASkin, ABadIndexIsReportedAndMakesNoAction)
+{
+    AppEngine::Testing::SActionModelFixture f;
+    ASSERT_TRUE(f.factory->RegisterCustomActionFactory(CAssignPluginParametersAction::kActionName,
+                                                       new CAssignPluginParametersActionFactory, true));
+    (void)f.Parse(R"X(<ACTION type="PluginHost::TogglePluginParamsAssign" id="assign" mapped_parameter_index="5000"/>)X");
+    EXPECT_TRUE(f.HasError("cannot create action: mapped_parameter_index attribute should be a valid positive integer value"))
+        << ::testing::PrintToString(f.Errors());
+    EXPECT_EQ(f.Action("assign"), nullptr);
 }
 
 } // namespace
