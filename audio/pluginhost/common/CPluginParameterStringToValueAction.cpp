@@ -1,18 +1,11 @@
 #include "audio/pluginhost/common/CPluginParameterStringToValueAction.h"
 
 #include "audio/pluginhost/common/CMappedParameter.h"
-#include "audio/pluginhost/common/HostedParameters.h"
-#include "framework/appengine/actions/ActionAttributes.h"
-#include "framework/core/containers/NamedAttributeReaders.h"
 
 namespace Vesk::Audio::PluginHost {
 
 CPluginParameterStringToValueAction::CPluginParameterStringToValueAction(const Containers::IConstNamedAttributes& attributes)
-    : m_propertyId(AppEngine::ActionAttributes::ReadText(attributes, "plugin_property_id")),
-      m_indexId(AppEngine::ActionAttributes::ReadText(attributes, "param_index_param_id")),
-      m_positionId(AppEngine::ActionAttributes::ReadText(attributes, "param_position_param_id")),
-      m_valueId(AppEngine::ActionAttributes::ReadText(attributes, "param_value_string_id")),
-      m_sync(Containers::IsAttributeTrue(attributes, "sync"))
+    : THostedParamConversionAction(attributes)
 {
 }
 
@@ -24,59 +17,37 @@ CPluginParameterStringToValueAction::~CPluginParameterStringToValueAction()
 bool CPluginParameterStringToValueAction::Connect(AppEngine::IAppModelConnect& model)
 {
     Disconnect();
-    (void)ConnectId(model, m_propertyId, "object", m_slot);
-    if (m_slot != nullptr)
-        m_slot->GetValueChangedEventProvider().AddListenerRef(m_onConnectedObjectChanged);
-    (void)ConnectId(model, m_indexId, "object", m_index);
-    if (m_index != nullptr)
-        m_index->GetValueChangedEventProvider().AddListenerRef(m_onConnectedObjectChanged);
-    (void)ConnectId(model, m_positionId, "object", m_position);
-    (void)ConnectId(model, m_valueId, "object", m_value);
-    if (m_value != nullptr) {
-        m_value->GetValueChangedEventProvider().AddListenerRef(m_onConnectedObjectChanged);
-        if (m_sync) {
-            m_value->GetBeginCaptureEventProvider().AddListenerRef(m_onStringBeginCapture);
-            m_value->GetEndCaptureEventProvider().AddListenerRef(m_onStringEndCapture);
-        }
+    const bool found = FindObjects(model);
+    for (Core::IValueChangedEventProvider* watched : Watched())
+        if (watched != nullptr)
+            watched->GetValueChangedEventProvider().AddListenerRef(m_onConnectedObjectChanged);
+    if (m_value != nullptr && IsSyncOn()) {
+        m_value->GetBeginCaptureEventProvider().AddListenerRef(m_onStringBeginCapture);
+        m_value->GetEndCaptureEventProvider().AddListenerRef(m_onStringEndCapture);
     }
-    if (m_sync)
+    if (IsSyncOn())
         Execute();
-    return m_slot != nullptr && m_index != nullptr && m_position != nullptr && m_value != nullptr;
+    return found;
 }
 
 void CPluginParameterStringToValueAction::Disconnect()
 {
-    if (m_slot != nullptr)
-        m_slot->GetValueChangedEventProvider().RemoveListenerRef(m_onConnectedObjectChanged);
-    if (m_index != nullptr)
-        m_index->GetValueChangedEventProvider().RemoveListenerRef(m_onConnectedObjectChanged);
-    if (m_value != nullptr) {
-        m_value->GetValueChangedEventProvider().RemoveListenerRef(m_onConnectedObjectChanged);
-        if (m_sync) {
-            m_value->GetBeginCaptureEventProvider().RemoveListenerRef(m_onStringBeginCapture);
-            m_value->GetEndCaptureEventProvider().RemoveListenerRef(m_onStringEndCapture);
-        }
+    for (Core::IValueChangedEventProvider* watched : Watched())
+        if (watched != nullptr)
+            watched->GetValueChangedEventProvider().RemoveListenerRef(m_onConnectedObjectChanged);
+    if (m_value != nullptr && IsSyncOn()) {
+        m_value->GetBeginCaptureEventProvider().RemoveListenerRef(m_onStringBeginCapture);
+        m_value->GetEndCaptureEventProvider().RemoveListenerRef(m_onStringEndCapture);
     }
-    m_slot = nullptr;
-    m_index = nullptr;
-    m_position = nullptr;
-    m_value = nullptr;
+    ForgetObjects();
 }
 
-void CPluginParameterStringToValueAction::Execute()
+// A text the hosted parameter cannot read leaves the position; with "sync" the text then shows
+// the current position again.
+void CPluginParameterStringToValueAction::Run()
 {
-    if (m_busy || m_slot == nullptr || m_index == nullptr || m_position == nullptr || m_value == nullptr)
-        return;
-    m_busy = true;
-    ParseText();
-    m_busy = false;
-}
-
-void CPluginParameterStringToValueAction::ParseText()
-{
-    HostedParams* params = HostedParamsOf(*m_slot);
-    const DataModel::ICaptureParam* hosted =
-        params != nullptr ? HostedParamAt(*params, RoundToParamIndex(m_index->GetValue())) : nullptr;
+    bool outside = false;
+    const DataModel::ICaptureParam* hosted = SelectedParam(outside);
     if (hosted == nullptr)
         return;
     const DataModel::Objects::IConstParamInfo& info = hosted->GetInfo();
@@ -85,13 +56,13 @@ void CPluginParameterStringToValueAction::ParseText()
     double value = 0.0;
     if (converter != nullptr && converter->TextToValue(text != nullptr ? text : "", value))
         m_position->SetValue(ParamValueAt(m_position->GetInfo(), ParamPositionOf(info, value)));
-    if (m_sync)
+    if (IsSyncOn())
         m_value->SetValue(HostedTextAtPosition(*m_position, info).c_str());
 }
 
 void CPluginParameterStringToValueAction::OnConnectedObjectChanged()
 {
-    if (m_sync)
+    if (IsSyncOn())
         Execute();
 }
 

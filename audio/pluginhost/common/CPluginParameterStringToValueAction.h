@@ -6,19 +6,14 @@
 // hosted parameter's own text for the position reached (or kept, when the text could not be
 // read), and makes an edit of the string one edit of the position.
 // Threads: the model's thread.
-#include <string>
+#include <array>
 
-#include "framework/appengine/actions/CBaseCustomAction.h"
+#include "audio/pluginhost/common/THostedParamConversionAction.h"
 #include "framework/core/events/TCommand.h"
-#include "framework/datamodel/CaptureObjectTypeInfo.h"
-
-namespace Vesk::Containers {
-class IConstNamedAttributes;
-}
 
 namespace Vesk::Audio::PluginHost {
 
-class CPluginParameterStringToValueAction : public AppEngine::CBaseCustomAction {
+class CPluginParameterStringToValueAction : public THostedParamConversionAction<DataModel::ICaptureParam> {
 public:
     static constexpr const char* kActionName = "PluginHost::PluginParameterStringToPosition";
 
@@ -27,9 +22,6 @@ public:
     explicit CPluginParameterStringToValueAction(const Containers::IConstNamedAttributes& attributes);
     ~CPluginParameterStringToValueAction() override;
 
-    // Nothing unless all four objects are connected, and nothing while a run is under way (its
-    // own writes call it again).
-    void Execute() override;
     // True when the slot property, the index parameter, the writable position parameter and the
     // value string were found.
     bool Connect(AppEngine::IAppModelConnect& model) override;
@@ -38,21 +30,13 @@ public:
 private:
     using Command = Core::TCommand<CPluginParameterStringToValueAction>;
 
-    void ParseText();
+    void Run() override;
+    // The slot, the index and the value string (each may be null).
+    [[nodiscard]] std::array<Core::IValueChangedEventProvider*, 3> Watched() const { return {m_slot, m_index, m_value}; }
     void OnConnectedObjectChanged();
     void OnStringBeginCapture();
     void OnStringEndCapture();
 
-    std::string m_propertyId;
-    std::string m_indexId;
-    std::string m_positionId;
-    std::string m_valueId;
-    bool m_sync;
-    bool m_busy = false;
-    DataModel::IConstCaptureCustomProperty* m_slot = nullptr;
-    DataModel::IConstCaptureParam* m_index = nullptr;
-    DataModel::ICaptureParam* m_position = nullptr;
-    DataModel::ICaptureString* m_value = nullptr;
     Command m_onConnectedObjectChanged{this, &CPluginParameterStringToValueAction::OnConnectedObjectChanged};
     Command m_onStringBeginCapture{this, &CPluginParameterStringToValueAction::OnStringBeginCapture};
     Command m_onStringEndCapture{this, &CPluginParameterStringToValueAction::OnStringEndCapture};

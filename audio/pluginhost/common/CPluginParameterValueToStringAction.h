@@ -5,19 +5,14 @@
 // hosted parameters writes the empty text; an empty slot changes nothing. With "sync" it runs at
 // Connect and whenever the slot, the index or the position changes.
 // Threads: the model's thread.
-#include <string>
+#include <array>
 
-#include "framework/appengine/actions/CBaseCustomAction.h"
+#include "audio/pluginhost/common/THostedParamConversionAction.h"
 #include "framework/core/events/TCommand.h"
-#include "framework/datamodel/CaptureObjectTypeInfo.h"
-
-namespace Vesk::Containers {
-class IConstNamedAttributes;
-}
 
 namespace Vesk::Audio::PluginHost {
 
-class CPluginParameterValueToStringAction : public AppEngine::CBaseCustomAction {
+class CPluginParameterValueToStringAction : public THostedParamConversionAction<DataModel::IConstCaptureParam> {
 public:
     static constexpr const char* kActionName = "PluginHost::PluginParameterPositionToString";
 
@@ -26,31 +21,19 @@ public:
     explicit CPluginParameterValueToStringAction(const Containers::IConstNamedAttributes& attributes);
     ~CPluginParameterValueToStringAction() override;
 
-    // Nothing unless all four objects are connected, and nothing while a run is under way.
-    void Execute() override;
     // True when the slot property, the index and position parameters and the value string were found.
     bool Connect(AppEngine::IAppModelConnect& model) override;
     void Disconnect() override;
 
-    [[nodiscard]] bool IsSyncOn() const { return m_sync; }
-
 private:
     using Command = Core::TCommand<CPluginParameterValueToStringAction>;
 
+    void Run() override;
+    // The slot, the index and the position (each may be null).
+    [[nodiscard]] std::array<Core::IValueChangedEventProvider*, 3> Watched() const { return {m_slot, m_index, m_position}; }
     // The change handler of the slot, the index and the position: runs Execute with "sync".
     void OnConnectedObjectChanged();
-    void WriteText();
 
-    std::string m_propertyId;
-    std::string m_indexId;
-    std::string m_positionId;
-    std::string m_valueId;
-    bool m_sync = false;
-    bool m_busy = false;
-    DataModel::IConstCaptureCustomProperty* m_slot = nullptr;
-    DataModel::IConstCaptureParam* m_index = nullptr;
-    DataModel::IConstCaptureParam* m_position = nullptr;
-    DataModel::ICaptureString* m_value = nullptr;
     Command m_onConnectedObjectChanged{this, &CPluginParameterValueToStringAction::OnConnectedObjectChanged};
 };
 
