@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/pluginhost/common/CAssignPluginParametersAction.h"
+#include "audio/pluginhost/common/CParamsMappingTable.h"
 #include "framework/appengine/actions/CBaseCustomActionFactory.h"
 
 namespace Vesk::Audio::PluginHost {
@@ -13,7 +14,7 @@ public:
     static constexpr const char* kBadIndexText =
         "cannot create action: mapped_parameter_index attribute should be a valid positive integer value";
     // A mapping slot above this would grow the mapping table beyond what a stored table may hold.
-    static constexpr int32_t kMaxMappedParameterIndex = 4096;
+    static constexpr int32_t kMaxMappedParameterIndex = CParamsMappingTable::kMaxStoredCount - 1;
 
     [[nodiscard]] AppEngine::ICustomActionFactory* Clone() const override { return new CAssignPluginParametersActionFactory(); }
     // Null (and the message) for a refused index.

@@ -131,13 +131,13 @@ TEST_F(AssignPluginParametersAction, PuttingLearnOnceToItsMinimumByHandEndsTheMo
     EXPECT_EQ(status.GetValue(), 0.0);
 }
 
-TEST(AssignPluginParametersActionFactory, RefusesAMappingSlotThatIsNotAWholeNumberUpTo4096)
+TEST(AssignPluginParametersActionFactory, RefusesAMappingSlotWhoseTableCouldNotBeStoredAgain)
 {
     const struct {
         const char* index; // null: absent
         bool made;
     } cases[] = {
-        {"0", true},   {"2", true},   {"4096", true}, {"true", true},   {"4097", false},
+        {"0", true},   {"2", true},   {"4095", true}, {"true", true},   {"4096", false},
         {"-1", false}, {"2x", false}, {"", false},    {nullptr, false}, {"99999999999", false},
     };
     for (const auto& c : cases) {
