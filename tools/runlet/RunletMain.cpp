@@ -25,6 +25,15 @@ using EntryFunction = int (*)(int, char**);
 
 } // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// The called function is other code's (a plug-in's), whose leaks at exit must not replace its
+// result with the leak checker's exit code.
+extern "C" const char* __asan_default_options()
+{
+    return "detect_leaks=0";
+}
+#endif
+
 int main(int argc, char** argv)
 {
     if (argc < 2)
