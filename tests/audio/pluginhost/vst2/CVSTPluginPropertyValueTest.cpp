@@ -268,6 +268,32 @@ TEST_F(CVSTPluginPropertyValueTest, RefusedOrUnloadedDocumentsKeepTheirStateAndR
     EXPECT_TRUE(ReportedLines().empty());
 }
 
+// New processing options for a prepared slot rebuild the plug-in, which keeps its state.
+TEST_F(CVSTPluginPropertyValueTest, NewProcessingOptionsInAPreparedSlotRecreateThePluginWithItsState)
+{
+    CTempFolder here;
+    const std::string path = Place(here, "Plain", "Plain.so");
+    TestSupport::CFakePreferences preferences(here.GetPath());
+    CVSTPluginPropertyValue value;
+    value.ConnectPreferences(preferences);
+    ASSERT_TRUE(value.LoadPlugin(path, 0, "Plain"));
+    DSP::CAudioInitInfo init;
+    init.sampleRate = 48000.0;
+    init.maxBlockSize = 128;
+    init.inputsCount = 2;
+    init.outputsCount = 2;
+    value.Init(init);
+    value.GetAdapter()->GetEffect()->setParameter(value.GetAdapter()->GetEffect(), 0, 0.75f);
+    Serialization::CMemDataObject document;
+    ASSERT_TRUE(value.Serialize(document));
+    ASSERT_TRUE(document.WriteInt("oversamplingQuality", 3));
+    EXPECT_TRUE(value.DeSerialize(document));
+    ASSERT_NE(value.GetAdapter(), nullptr);
+    EXPECT_EQ(value.GetOversamplingQuality(), 3);
+    EXPECT_FLOAT_EQ(LoadedParam0(value), 0.75f);
+    EXPECT_EQ(value.GetKeptState(), nullptr);
+}
+
 TEST_F(CVSTPluginPropertyValueTest, AShellSubPluginIsStoredUnderItsIdentifier)
 {
     CVSTPluginIterator plugins(Fixture("Shell"));
