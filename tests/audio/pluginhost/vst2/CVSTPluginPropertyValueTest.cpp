@@ -294,6 +294,21 @@ TEST_F(CVSTPluginPropertyValueTest, NewProcessingOptionsInAPreparedSlotRecreateT
     EXPECT_EQ(value.GetKeptState(), nullptr);
 }
 
+// A stream that takes no nested objects: the plug-in's state cannot be saved.
+TEST_F(CVSTPluginPropertyValueTest, SavingReportsAStateThatCouldNotBeWritten)
+{
+    struct CNoObjects : Serialization::CMemDataObject {
+        bool WriteObject(const char*, const Serialization::ISerialize&) override { return false; }
+    };
+    CVSTPluginPropertyValue value;
+    ASSERT_TRUE(value.LoadPlugin(Fixture("Plain"), 0, "Plain"));
+    CNoObjects refusing;
+    EXPECT_FALSE(value.Serialize(refusing));
+    EXPECT_TRUE(refusing.HasValue("pluginName"));
+    Serialization::CMemDataObject accepting;
+    EXPECT_TRUE(value.Serialize(accepting));
+}
+
 TEST_F(CVSTPluginPropertyValueTest, AShellSubPluginIsStoredUnderItsIdentifier)
 {
     CVSTPluginIterator plugins(Fixture("Shell"));
