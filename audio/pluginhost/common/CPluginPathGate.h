@@ -37,8 +37,6 @@ public:
 
     // Questions posted and not asked yet are dropped. Main thread.
     void SetQuestion(IPluginPathQuestion* question);
-    // The rule the gate applies (for checks that must not ask, such as a search's candidates).
-    [[nodiscard]] const CPluginPathRule& GetRule() const { return m_rule; }
 
 private:
     class CAskCommand;

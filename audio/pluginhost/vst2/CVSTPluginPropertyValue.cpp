@@ -2,8 +2,7 @@
 
 #include <cstring>
 
-#include "audio/pluginhost/common/CPluginPathGate.h"
-#include "audio/pluginhost/common/DocumentPathGate.h"
+#include "audio/pluginhost/common/DocumentPluginGate.h"
 #include "audio/pluginhost/common/PluginFormats.h"
 #include "audio/pluginhost/vst2/CVSTPluginAdapter.h"
 #include "audio/pluginhost/vst2/VSTSearchPaths.h"
@@ -52,7 +51,7 @@ const bool CVSTPluginPropertyValue::Registered = CVSTPluginPropertyValue::Regist
 CVSTPluginPropertyValue::CVSTPluginPropertyValue(const CVSTPluginPropertyValue& other)
     : CAudioPluginPropertyValue(other), m_path(other.m_path), m_name(other.m_name), m_pluginID(other.m_pluginID),
       m_keptState(other.m_keptState ? std::make_unique<CVSTStateData>(*other.m_keptState) : nullptr),
-      m_autoScaleEditor(other.m_autoScaleEditor), m_loadedPath(other.m_loadedPath), m_refused(other.m_refused)
+      m_autoScaleEditor(other.m_autoScaleEditor), m_loadedPath(other.m_loadedPath)
 {
     std::lock_guard<std::mutex> guard(other.m_preferenceLock);
     m_preference = other.m_preference;
@@ -159,14 +158,8 @@ std::string CVSTPluginPropertyValue::StoredPathText(const std::string& path, con
 
 std::unique_ptr<CVSTPluginAdapter> CVSTPluginPropertyValue::CreateAdapter(const std::string& path, int32_t id, bool gated)
 {
-    m_refused = false;
-    if (gated && path != m_loadedPath) {
-        PluginHost::CPluginPathGate* gate = PluginHost::GetDocumentPathGate();
-        if (gate != nullptr && !gate->Admit(PluginHost::kVSTFormatName, path.c_str())) {
-            m_refused = true;
-            return nullptr;
-        }
-    }
+    if (gated && path != m_loadedPath && !PluginHost::AdmitDocumentPlugin(PluginHost::kVSTFormatName, path.c_str()))
+        return nullptr;
     return CVSTPluginAdapter::Create(path.c_str(), id);
 }
 

@@ -20,7 +20,7 @@ class CVSTPluginAdapter;
 // The slot value of a hosted VST 2 plug-in: the plug-in file, the sub-plug-in of a shell, the
 // state inside the value, and the user's VST folders against which the stored path is made
 // relative and found again when the plug-in has moved. While the plug-in cannot be loaded (missing,
-// refused by the document path gate, or loading off) the value keeps the last state document and
+// refused by the document plug-in gate, or loading off) the value keeps the last state document and
 // writes it back unchanged. Main thread, as its base (the preference's text is read under the
 // value's lock).
 class CVSTPluginPropertyValue : public PluginHost::CAudioPluginPropertyValue, public PluginHost::IPluginEditorScaling {
@@ -86,7 +86,7 @@ private:
     // Installs the adapter (or none) for path and id, moving the state across.
     void SetVSTPlugin(std::unique_ptr<CVSTPluginAdapter> adapter, const std::string& path, int32_t id);
     // The adapter for path and id; a path named by a document (gated) must pass the document
-    // path gate unless the value loaded it before.
+    // plug-in gate unless the value loaded it before.
     std::unique_ptr<CVSTPluginAdapter> CreateAdapter(const std::string& path, int32_t id, bool gated);
     // Where the stored plug-in is now: as named, from the relocation cache, or searched for.
     [[nodiscard]] std::string FindPluginFile(const std::string& candidate, int32_t id,
@@ -104,8 +104,6 @@ private:
     bool m_autoScaleEditor = false;
     // The file the value last loaded a plug-in from, which documents may name again unasked.
     std::string m_loadedPath;
-    // The last document's file was refused by the gate (which asks the user itself).
-    bool m_refused = false;
     mutable std::string m_idText;
     mutable std::string m_fileName;
 };

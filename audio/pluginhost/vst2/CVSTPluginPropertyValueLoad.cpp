@@ -2,10 +2,10 @@
 // gets.
 #include <cstring>
 
-#include "audio/pluginhost/common/CPluginPathGate.h"
+#include "audio/pluginhost/common/CPluginPathRule.h"
 #include "audio/pluginhost/common/CRelocatedPathsCache.h"
-#include "audio/pluginhost/common/DocumentPathGate.h"
 #include "audio/pluginhost/common/ErrorReporter.h"
+#include "audio/pluginhost/common/PluginFormats.h"
 #include "audio/pluginhost/vst2/CVSTPluginAdapter.h"
 #include "audio/pluginhost/vst2/CVSTPluginFileChecker.h"
 #include "audio/pluginhost/vst2/CVSTPluginPropertyValue.h"
@@ -72,10 +72,15 @@ std::string CVSTPluginPropertyValue::FindPluginFile(const std::string& candidate
         return found;
     found = candidate;
     bool searched = FindVSTFile(folders, found, nullptr);
-    // Look-alike files are loaded to read their identifiers: only those the path rule allows.
-    const PluginHost::CPluginPathGate* gate = PluginHost::GetDocumentPathGate();
-    if (!searched && gate != nullptr) {
-        CVSTPluginFileChecker checker(candidate, id, &gate->GetRule());
+    if (!searched) {
+        // Look-alike files are loaded to read their identifiers: only those that lie inside the
+        // searched folders (links resolved).
+        std::string folderText;
+        for (int i = 0; i < folders.GetCount(); ++i)
+            folderText += std::string(i > 0 ? ";" : "") + folders.GetRootPath(i);
+        PluginHost::CPluginPathRule inside;
+        inside.SetFolders(PluginHost::kVSTFormatName, folderText);
+        CVSTPluginFileChecker checker(candidate, id, &inside);
         searched = FindVSTFile(folders, found, &checker);
     }
     if (!searched)
@@ -88,7 +93,6 @@ std::string CVSTPluginPropertyValue::FindPluginFile(const std::string& candidate
 void CVSTPluginPropertyValue::InstallFromDocument(const std::string& candidate, int32_t id, bool loadPlugins)
 {
     std::unique_ptr<CVSTPluginAdapter> adapter;
-    m_refused = false;
     if (loadPlugins)
         adapter = CreateAdapter(candidate, id, true);
     if (adapter) {
@@ -153,7 +157,7 @@ bool CVSTPluginPropertyValue::DeSerialize(const Serialization::IReadDataStream& 
         stateRead = ReadStateObject(stream, fellBack);
     if (!ReadText(stream, "pluginName", m_name) && !incremental)
         m_name.clear();
-    if (loadPlugins && GetHeldPlugin() == nullptr && !m_refused)
+    if (loadPlugins && GetHeldPlugin() == nullptr)
         PluginHost::ReportMissingPlugin(m_name.c_str(), candidate.c_str());
     if (haveSaved && havePath && (!fellBack || stateRead))
         return true;

@@ -14,7 +14,7 @@
 #include "audio/pluginhost/common/CPluginPathRule.h"
 #include "audio/pluginhost/common/CPluginsScanner.h"
 #include "audio/pluginhost/common/CRelocatedPathsCache.h"
-#include "audio/pluginhost/common/DocumentPathGate.h"
+#include "audio/pluginhost/common/DocumentPluginGate.h"
 #include "audio/pluginhost/common/IPluginLoadErrorDisplay.h"
 #include "audio/pluginhost/common/IShellPluginChooser.h"
 #include "audio/pluginhost/common/PluginFormatScan.h"
@@ -113,8 +113,16 @@ public:
     std::vector<std::string> shown;
 };
 
+// Documents may name plug-ins in the temporary trees and the fixture folder.
 struct CVSTPluginPropertyValueTest : TestSupport::MissingPluginsReporting {
-    ~CVSTPluginPropertyValueTest() override { PluginHost::SetDocumentPathGate(nullptr); }
+    CVSTPluginPropertyValueTest()
+    {
+        rule.SetFolders(PluginHost::kVSTFormatName, fs::temp_directory_path().string() + ";" + LUMBRA_VST2_FIXTURES);
+        PluginHost::SetDocumentPluginGate(&gate);
+    }
+    ~CVSTPluginPropertyValueTest() override { PluginHost::SetDocumentPluginGate(nullptr); }
+    PluginHost::CPluginPathRule rule;
+    PluginHost::CPluginPathGate gate{rule, nullptr, nullptr};
     std::vector<std::string> ReportedLines()
     {
         mainThread.RunPending();
@@ -200,7 +208,7 @@ TEST_F(CVSTPluginPropertyValueTest, AMissingPluginKeepsItsStateWritesItBackAndHa
     EXPECT_FLOAT_EQ(LoadedParam0(*value), 0.25f);
 }
 
-// Renamed beside look-alikes: only a file the path rule allows and that holds a plug-in with the
+// Renamed beside look-alikes: only a file inside the search folders that holds a plug-in with the
 // stored identifier is taken; the next document finds it through the cache.
 TEST_F(CVSTPluginPropertyValueTest, ARenamedPluginIsFoundByItsIdentifierAndThenFromTheCache)
 {
@@ -211,10 +219,6 @@ TEST_F(CVSTPluginPropertyValueTest, ARenamedPluginIsFoundByItsIdentifierAndThenF
     fs::remove(original);
     Place(here, "Shell", "Sub/Plain Fixture 1.so");
     const std::string renamed = Place(here, "Plain", "Sub/Plain Fixture 2.so");
-    PluginHost::CPluginPathRule rule;
-    rule.SetFolders(PluginHost::kVSTFormatName, here.GetPath());
-    PluginHost::CPluginPathGate gate(rule, nullptr, nullptr);
-    PluginHost::SetDocumentPathGate(&gate);
 
     auto value = Read(here.GetPath(), document);
     ASSERT_NE(value->GetAdapter(), nullptr);
@@ -225,16 +229,14 @@ TEST_F(CVSTPluginPropertyValueTest, ARenamedPluginIsFoundByItsIdentifierAndThenF
     ASSERT_TRUE(PluginHost::CRelocatedPathsCache::Get().Find("Sub/Plain Fixture.so", cached));
     EXPECT_EQ(cached, renamed);
 
-    // Without a gate no look-alike is loaded at all, but the cache still knows where it went.
-    PluginHost::SetDocumentPathGate(nullptr);
     auto next = Read(here.GetPath(), document);
     EXPECT_EQ(next->GetPathText(), renamed);
     EXPECT_NE(next->GetAdapter(), nullptr);
 }
 
 // A document that names a file outside the rule, or a context that turns loading off, loads
-// nothing and reports nothing missing; the state is kept and saved back.
-TEST_F(CVSTPluginPropertyValueTest, RefusedOrUnloadedDocumentsKeepTheirStateAndReportNothing)
+// nothing (only the refused plug-in is reported missing); the state is kept and saved back.
+TEST_F(CVSTPluginPropertyValueTest, RefusedOrUnloadedDocumentsKeepTheirState)
 {
     CTempFolder here;
     CTempFolder outside;
@@ -243,20 +245,25 @@ TEST_F(CVSTPluginPropertyValueTest, RefusedOrUnloadedDocumentsKeepTheirStateAndR
     ASSERT_EQ(ReadString(document, "path"), "Plain");
     Serialization::CMemDataObject absolute(document);
     ASSERT_TRUE(absolute.WriteString("path", outside.Sub("Plain").c_str()));
-    PluginHost::CPluginPathRule rule;
-    rule.SetFolders(PluginHost::kVSTFormatName, here.GetPath());
-    PluginHost::CPluginPathGate gate(rule, nullptr, nullptr);
-    PluginHost::SetDocumentPathGate(&gate);
+    PluginHost::CPluginPathRule hereOnly;
+    hereOnly.SetFolders(PluginHost::kVSTFormatName, here.GetPath());
+    PluginHost::CPluginPathGate hereGate(hereOnly, nullptr, nullptr);
+    PluginHost::SetDocumentPluginGate(&hereGate);
     auto refused = Read(here.GetPath(), absolute);
+    // Without a gate only the default folders may be named.
+    PluginHost::SetDocumentPluginGate(nullptr);
+    auto ungated = Read(here.GetPath(), absolute);
+    PluginHost::SetDocumentPluginGate(&gate);
+    EXPECT_EQ(ReportedLines(), std::vector<std::string>{"Plain Fixture (Plain.so)"});
+    report.lines.clear();
 
-    PluginHost::SetDocumentPathGate(nullptr);
     Containers::CNamedAttributes context;
     context.SetValue("loadExternalResources", "false");
     Serialization::CMemDataObject offline(&context);
     ASSERT_TRUE(document.WriteValuesTo(offline));
     auto unloaded = Read(outside.GetPath(), offline);
 
-    for (CVSTPluginPropertyValue* value : {refused.get(), unloaded.get()}) {
+    for (CVSTPluginPropertyValue* value : {refused.get(), ungated.get(), unloaded.get()}) {
         EXPECT_EQ(value->GetAdapter(), nullptr);
         EXPECT_EQ(value->GetPluginID(), kPlainId);
         EXPECT_STREQ(value->GetDisplayName(), "Plain Fixture");
