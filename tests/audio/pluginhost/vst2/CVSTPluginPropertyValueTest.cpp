@@ -379,6 +379,15 @@ TEST(CVSTPluginPropertyValueRegistry, ValuesAreMadeForExactIdsAndShareTheirPrefe
     EXPECT_EQ(Runtime::CreateObject("{37b3e375-2258-4189-8507-350088b68f4c}", PluginHost::IAudioPluginPropertyValue::InterfaceId),
               nullptr);
     EXPECT_NE(value->GetMember(PluginHost::IPluginEditorScaling::InterfaceId), nullptr);
+    // The loader, over user-interface pieces that live as long as the process.
+    static CChooser chooser(0);
+    static CErrors errors;
+    (void)CVSTPluginPropertyLoader::RegisterFactory(chooser, errors);
+    std::unique_ptr<DataModel::Objects::IDynamicPropertyValueLoader> loader(
+        static_cast<DataModel::Objects::IDynamicPropertyValueLoader*>(Runtime::CreateObject(
+            CVSTPluginPropertyLoader::ClassId, DataModel::Objects::IDynamicPropertyValueLoader::InterfaceId)));
+    ASSERT_NE(loader, nullptr);
+    EXPECT_NE(dynamic_cast<CVSTPluginPropertyLoader*>(loader.get()), nullptr);
 
     // Without preferences the default folders; a clone keeps the connected ones after the
     // original went.
