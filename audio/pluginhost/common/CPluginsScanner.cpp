@@ -1,6 +1,7 @@
 #include "audio/pluginhost/common/CPluginsScanner.h"
 
 #include "audio/pluginhost/common/PluginFormatScan.h"
+#include "audio/pluginhost/vst2/CVSTPluginIterator.h"
 #include "framework/core/core/IMessageLog.h"
 #include "framework/core/system/CCommandThread.h"
 #include "framework/core/system/IThreadInvoker.h"
@@ -17,7 +18,7 @@ public:
 
 } // namespace
 
-CPluginsScanner::CPluginsScanner() : m_formats{MakeAudioUnitFormat(), MakeVSTFormat(), MakeVST3Format()} {}
+CPluginsScanner::CPluginsScanner() : m_formats{MakeAudioUnitFormat(), VSTHost::MakeVSTScanFormat(), MakeVST3Format()} {}
 
 CPluginsScanner::~CPluginsScanner()
 {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "audio/pluginhost/vst2/CVSTPluginAdapter.h"
+#include "audio/pluginhost/vst2/CVSTStateData.h"
 #include "framework/core/serialization/IReadDataStream.h"
 #include "framework/core/serialization/IWriteDataStream.h"
 
@@ -12,12 +13,12 @@ using namespace Platform::Vst2;
 
 namespace {
 
-constexpr const char* kVersionKey = "version";
-constexpr const char* kBypassedKey = "bypassed";
-constexpr const char* kUniqueIDKey = "uniqueID";
-constexpr const char* kChunkKey = "chunk";
-constexpr const char* kProgramNumberKey = "programNumber";
-constexpr const char* kProgramNameKey = "programName";
+constexpr const char* kVersionKey = CVSTStateData::kVersionKey;
+constexpr const char* kBypassedKey = CVSTStateData::kBypassedKey;
+constexpr const char* kUniqueIDKey = CVSTStateData::kUniqueIDKey;
+constexpr const char* kChunkKey = CVSTStateData::kChunkKey;
+constexpr const char* kProgramNumberKey = CVSTStateData::kProgramNumberKey;
+constexpr const char* kProgramNameKey = CVSTStateData::kProgramNameKey;
 
 struct ArrayDeleter {
     void operator()(unsigned char* data) const { delete[] data; }

@@ -2,11 +2,6 @@
 
 namespace Vesk::Audio::VSTHost {
 
-CVSTPluginPropertyValueFactory::CVSTPluginPropertyValueFactory(std::string vendor, std::string name, int32_t id, std::string path)
-    : m_vendor(std::move(vendor)), m_name(std::move(name)), m_id(id), m_idText(std::to_string(id)), m_path(std::move(path))
-{
-}
-
 void CVSTPluginIterator::First()
 {
     m_shell.First();
@@ -23,6 +18,12 @@ void CVSTPluginIterator::Refresh()
 {
     if (!m_shell.IsEnd())
         m_current = CVSTPluginPropertyValueFactory(m_shell.GetVendor(), m_shell.GetName(), m_shell.GetId(), m_path);
+}
+
+PluginHost::IAudioPluginPropertyValueFactory* const& CVSTPluginFactoriesIterator::GetValue() const
+{
+    m_current = const_cast<PluginHost::IAudioPluginPropertyValueFactory*>(&m_plugins.GetValue());
+    return m_current;
 }
 
 PluginHost::SPluginFormat MakeVSTScanFormat()

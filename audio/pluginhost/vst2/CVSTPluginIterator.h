@@ -3,35 +3,13 @@
 #include <memory>
 #include <string>
 
-#include "audio/pluginhost/common/IAudioPluginPropertyValueFactory.h"
 #include "audio/pluginhost/common/IPluginFileIterator.h"
 #include "audio/pluginhost/common/PluginFormats.h"
+#include "audio/pluginhost/common/SelectShellPlugin.h"
+#include "audio/pluginhost/vst2/CVSTPluginPropertyValueFactory.h"
 #include "audio/pluginhost/vst2/CVSTShellIterator.h"
 
 namespace Vesk::Audio::VSTHost {
-
-// One plug-in of a VST 2 file as the scanner lists it: vendor, name, identifier and path.
-class CVSTPluginPropertyValueFactory : public PluginHost::IAudioPluginPropertyValueFactory {
-public:
-    CVSTPluginPropertyValueFactory() = default;
-    CVSTPluginPropertyValueFactory(std::string vendor, std::string name, int32_t id, std::string path);
-
-    const char* GetVendor() const override { return m_vendor.c_str(); }
-    const char* GetName() const override { return m_name.c_str(); }
-    const char* GetIdText() const override { return m_idText.c_str(); }
-    const char* GetPathText() const override { return m_path.c_str(); }
-    [[nodiscard]] int32_t GetId() const { return m_id; }
-    // The VST 2 slot value is not part of this host yet: no value is made.
-    PluginHost::IAudioPluginPropertyValue* CreateValue(bool) const override { return nullptr; }
-    IAudioPluginPropertyValueFactory* Clone() const override { return new CVSTPluginPropertyValueFactory(*this); }
-
-private:
-    std::string m_vendor;
-    std::string m_name;
-    int32_t m_id = 0;
-    std::string m_idText = "0";
-    std::string m_path;
-};
 
 // The plug-ins of one VST 2 file for the scanner, in the shell iterator's order. The scanner's
 // thread.
@@ -43,6 +21,8 @@ public:
     void Next() override;
     [[nodiscard]] bool IsEnd() const override { return m_shell.IsEnd(); }
     const PluginHost::IAudioPluginPropertyValueFactory& GetValue() const override { return m_current; }
+    // At the end, the file released; First starts again.
+    void Reset() { m_shell.Reset(); }
 
 private:
     void Refresh();
@@ -50,6 +30,23 @@ private:
     std::string m_path;
     CVSTShellIterator m_shell;
     CVSTPluginPropertyValueFactory m_current;
+};
+
+// The same plug-ins as the shell choice lists them (the loader of opened and dropped files).
+class CVSTPluginFactoriesIterator : public PluginHost::PluginFactoriesIterator {
+public:
+    explicit CVSTPluginFactoriesIterator(std::string path) : m_plugins(std::move(path)) {}
+
+    bool IsEnd() const override { return m_plugins.IsEnd(); }
+    // At the end, the file released; First starts again.
+    void Reset() override { m_plugins.Reset(); }
+    void First() override { m_plugins.First(); }
+    void Next() override { m_plugins.Next(); }
+    PluginHost::IAudioPluginPropertyValueFactory* const& GetValue() const override;
+
+private:
+    CVSTPluginIterator m_plugins;
+    mutable PluginHost::IAudioPluginPropertyValueFactory* m_current = nullptr;
 };
 
 // The VST format with its default folders, opening files through CVSTPluginIterator.

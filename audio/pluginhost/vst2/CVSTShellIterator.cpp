@@ -21,9 +21,14 @@ std::string ReadText(AEffect* effect, int32_t opcode, std::size_t capacity)
 void CVSTShellIterator::First()
 {
     m_id = -1;
+    // A shell lists its plug-ins once: a new instance lists them again from the first.
+    if (m_shell != nullptr) {
+        m_shell->dispatcher(m_shell, effClose, 0, 0, nullptr, 0.0f);
+        m_shell = nullptr;
+    }
     if (m_module.bundle == nullptr && !LoadVSTModule(m_path.c_str(), m_module))
         return;
-    AEffect* effect = m_shell != nullptr ? m_shell : RunVSTEntry(m_module, 0);
+    AEffect* effect = RunVSTEntry(m_module, 0);
     if (effect == nullptr)
         return;
     // No adapter behind this instance: the host callback answers its defaults.

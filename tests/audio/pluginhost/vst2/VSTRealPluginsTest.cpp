@@ -17,6 +17,7 @@
 #include "audio/pluginhost/common/PluginFormats.h"
 #include "audio/pluginhost/vst2/CVSTPluginAdapter.h"
 #include "audio/pluginhost/vst2/CVSTPluginIterator.h"
+#include "audio/pluginhost/vst2/CVSTPluginPropertyValue.h"
 #include "audio/pluginhost/vst2/CVSTShellIterator.h"
 #include "framework/core/core/IMessageLog.h"
 #include "framework/core/serialization/CMemDataObject.h"
@@ -173,6 +174,53 @@ TEST(VSTRealPluginsTest, EachProcessesASineAndRestoresEveryParameterInAFreshInst
                 << plugin.file << " parameter " << i << " " << params.GetParam(i).GetInfo().GetName();
         }
         EXPECT_GT(moved, 0) << plugin.file;
+    }
+}
+
+// Through slot values: a document stores the plug-in relative to its default folder, and a fresh
+// slot loads it from there (a default folder needs no gate) with every parameter.
+TEST(VSTRealPluginsTest, EachTravelsInASlotDocumentFromItsDefaultFolder)
+{
+    for (const RealPlugin& plugin : kPlugins) {
+        const std::string path = FindPlugin(plugin.file);
+        if (path.empty()) {
+            ADD_FAILURE() << plugin.file << " is not installed (scripts/setup.sh installs it)";
+            continue;
+        }
+        CVSTPluginPropertyValue value;
+        ASSERT_TRUE(value.LoadPlugin(path, 0, plugin.name)) << path;
+        CVSTPluginAdapter& adapter = *value.GetAdapter();
+        Platform::Vst2::AEffect* effect = adapter.GetEffect();
+        Prepare(*adapter.GetProcessor(), effect->numInputs, effect->numOutputs);
+        auto& params = adapter.GetVSTProcessor().GetHostParams();
+        for (int i = 0; i < params.GetCount(); ++i)
+            params.GetParam(i).SetValue(std::fmod(params.GetParam(i).GetValue() + 0.25, 1.0));
+        RunBlock(*adapter.GetProcessor(), effect->numInputs, effect->numOutputs);
+        Serialization::CMemDataObject own;
+        ASSERT_TRUE(adapter.Serialize(own) && adapter.DeSerialize(own)) << plugin.file;
+        RunBlock(*adapter.GetProcessor(), effect->numInputs, effect->numOutputs);
+        Serialization::CMemDataObject document;
+        ASSERT_TRUE(value.Serialize(document)) << plugin.file;
+        char* stored = nullptr;
+        ASSERT_TRUE(document.ReadString("path", stored));
+        const std::string storedPath = stored != nullptr ? stored : "";
+        delete[] stored;
+        EXPECT_NE(storedPath.front(), '/') << storedPath;
+        adapter.GetProcessor()->Stop();
+
+        CVSTPluginPropertyValue fresh;
+        ASSERT_TRUE(fresh.DeSerialize(document)) << plugin.file;
+        ASSERT_NE(fresh.GetAdapter(), nullptr) << storedPath;
+        EXPECT_EQ(fresh.GetPathText(), path);
+        CVSTPluginAdapter& loaded = *fresh.GetAdapter();
+        Prepare(*loaded.GetProcessor(), effect->numInputs, effect->numOutputs);
+        RunBlock(*loaded.GetProcessor(), effect->numInputs, effect->numOutputs);
+        auto& restored = loaded.GetVSTProcessor().GetHostParams();
+        ASSERT_EQ(restored.GetCount(), params.GetCount());
+        for (int i = 0; i < params.GetCount(); ++i)
+            EXPECT_NEAR(restored.GetParam(i).GetValue(), params.GetParam(i).GetValue(), 1e-6)
+                << plugin.file << " parameter " << i;
+        loaded.GetProcessor()->Stop();
     }
 }
 
