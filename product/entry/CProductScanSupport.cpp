@@ -4,6 +4,7 @@
 #include "audio/plugin/skingui/CAudioPluginSkinGUI.h"
 #include "audio/pluginhost/common/CLoadAudioPluginActionFactory.h"
 #include "audio/pluginhost/common/CLoadPluginPresetActionFactory.h"
+#include "audio/pluginhost/common/CPluginEditorWidgetFactory.h"
 #include "audio/pluginhost/common/CScanPluginsAction.h"
 #include "audio/pluginhost/common/CScanPluginsActionFactory.h"
 #include "framework/core/system/CRootPathList.h"
@@ -50,6 +51,10 @@ void RegisterPluginHostActions(Vesk::Audio::Plugin::CAudioPluginSkinGUI& editor)
                                              new CLoadAudioPluginActionFactory(nullptr, nullptr, &support), true);
     (void)editor.RegisterCustomActionFactory("PluginHost::LoadPluginPreset", new CLoadPluginPresetActionFactory(), true);
     (void)editor.RegisterCustomActionFactory(CScanPluginsAction::kActionName, new CScanPluginsActionFactory(&support), true);
+    // The hosted plug-ins' editors shown inside the skin; the generic editors of hosted plug-ins
+    // are built without it.
+    (void)editor.RegisterCustomWidgetFactory(CPluginEditorWidgetFactory::kElementName, &CPluginEditorWidgetFactory::Instance(),
+                                             false);
 }
 
 } // namespace ProductEntry

@@ -21,7 +21,8 @@ public:
 };
 
 // The plug-in hosting's skin actions in an editor of the product: "load_plugin_action",
-// "PluginHost::ShowPluginMenu", "PluginHost::LoadPluginPreset" and "PluginHost::ScanPlugins".
+// "PluginHost::ShowPluginMenu", "PluginHost::LoadPluginPreset" and "PluginHost::ScanPlugins", and the
+// "PLUGIN_EDITOR_WIDGET" element.
 void RegisterPluginHostActions(Vesk::Audio::Plugin::CAudioPluginSkinGUI& editor);
 
 } // namespace ProductEntry
