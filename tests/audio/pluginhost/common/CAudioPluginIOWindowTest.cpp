@@ -18,27 +18,15 @@
 #include "framework/gui/native/COffscreenBackend.h"
 #include "framework/gui/windows/WindowStyle.h"
 #include "tests/support/gui/CFilledWidget.h"
+#include "tests/support/gui/DropDownListItems.h"
 #include "tests/support/plugin/CFakeHostedPlugin.h"
 
 namespace {
 
 using namespace Vesk;
 using Audio::PluginHost::CAudioPluginIOWindow;
-
-std::string Items(const GUI::Widgets::CDropDownListWidgetBase& list)
-{
-    std::string items;
-    GUI::Native::CNativeMenu* menu = list.GetNativeMenu();
-    for (int i = 0; menu != nullptr && i < menu->GetItemCount(); ++i)
-        items += menu->GetItem(i)->title + "|";
-    return items;
-}
-
-void Choose(GUI::Widgets::CDropDownListWidgetBase& list, int index)
-{
-    ASSERT_NE(list.GetNativeMenu(), nullptr);
-    ASSERT_TRUE(list.GetNativeMenu()->ChooseItem(index)) << index;
-}
+using TestSupport::Choose;
+using TestSupport::Items;
 
 // Which rows of one side are shown, as "01 02 ", with "H" first while the header is.
 std::string Shown(const CAudioPluginIOWindow& window, bool input)
@@ -163,6 +151,22 @@ TEST_F(AudioPluginIOWindowTest, OkIsPostedAndClosesTheWindowAcceptedCancelDoesNo
         EXPECT_FALSE(window.IsCreated());
         EXPECT_EQ(m_map.GetInputsCount(), 1) << "the working copy keeps its edits either way";
     }
+}
+
+TEST_F(AudioPluginIOWindowTest, ASecondRunRebuildsTheContentAndAnswersForItself)
+{
+    TestSupport::CFakeAudioProcessor processor(2, 2);
+    m_map.SetInputsCount(2);
+    CAudioPluginIOWindow window(&m_map, &processor, 2, 2);
+    m_loop.Post([&] { window.GetOkButton().Click(); });
+    ASSERT_TRUE(window.RunModal(nullptr));
+    EXPECT_EQ(window.GetHeaderCell(true), nullptr) << "the content went with the native window";
+    const bool accepted = Run(window, [&] {
+        EXPECT_EQ(Shown(window, true), "H 01 02 ");
+        EXPECT_EQ(Items(window.GetChannelChooser(true, 1)), "None|Channel 1|Channel 2|");
+        EXPECT_EQ(window.GetTexts().size(), 9u);
+    });
+    EXPECT_FALSE(accepted) << "the earlier Ok does not answer this run";
 }
 
 TEST_F(AudioPluginIOWindowTest, ManyChannelRowsWrapIntoColumnsNoTallerThan420)

@@ -18,8 +18,6 @@
 #include "framework/gui/native/COffscreenBackend.h"
 #include "tests/audio/pluginhost/common/FakePluginEditor.h"
 #include "tests/support/CFunctionCommand.h"
-#include "tests/support/gui/CFilledWidget.h"
-#include "tests/support/plugin/CFakeHostedPlugin.h"
 
 namespace {
 
@@ -31,21 +29,10 @@ using DataModel::Objects::CCaptureParam;
 
 constexpr double kNone = CPluginEditorControl::kNoPosition;
 
-// The fake plug-in with an editor of its own.
-class CPluginWithEditor : public TestSupport::CFakeAudioPlugin {
-public:
-    CPluginWithEditor() : CFakeAudioPlugin(2, 2) {}
-    Audio::Plugin::IPluginEditor* GetEditor() override { return &editor; }
-    TestSupport::CFakeEditor editor;
-};
-
 class PluginEditorControlTest : public testing::Test {
 protected:
     PluginEditorControlTest()
     {
-        EXPECT_TRUE(m_hostWindow.SetEditor(&m_hostEditor, nullptr, nullptr));
-        m_host.SetSize({10, 10});
-        EXPECT_TRUE(m_host.CreateIn(*static_cast<GUI::Native::CNativeWindow*>(m_hostWindow.GetNativeHandle())->GetContentView()));
         for (CCaptureParam* position : {&x, &y}) {
             position->GetInfoRecord().SetMin(-1e9);
             position->GetInfoRecord().SetMax(1e9);
@@ -58,7 +45,7 @@ protected:
     SPluginEditorBindings Bindings()
     {
         SPluginEditorBindings bindings;
-        bindings.hostWidget = &m_host;
+        bindings.hostWidget = &m_host.widget;
         bindings.editorX = &x;
         bindings.editorY = &y;
         bindings.alwaysOnTop = &onTop;
@@ -80,15 +67,13 @@ protected:
     GUI::Native::CNativeLoop& m_loop = GUI::Native::CNativeLoop::Main();
     GUI::Native::COffscreenBackend m_backend;
     GUI::Native::CBackendWindows m_windows{m_backend, m_loop};
-    TestSupport::CFakeEditor m_hostEditor;
-    CPluginEditorWindow m_hostWindow;
-    TestSupport::CFilledWidget m_host;
+    TestSupport::CHostWidget m_host;
     CCaptureParam x;
     CCaptureParam y;
     CCaptureParam alive;
     CCaptureParam onTop;
     DataModel::Objects::CCaptureString customName;
-    CPluginWithEditor plugin;
+    TestSupport::CPluginWithEditor plugin;
 };
 
 TEST_F(PluginEditorControlTest, NoPositionCentresTheWindowAndAMoveWritesBothParametersWithoutEcho)

@@ -9,54 +9,21 @@
 #include <string>
 
 #include "audio/pluginhost/common/CPluginEditorWidgetFactory.h"
-#include "audio/pluginhost/common/CPluginEditorWindow.h"
-#include "framework/appengine/ui/CGUISkinWidget.h"
 #include "framework/appengine/ui/CustomWidgetElements.h"
 #include "framework/core/containers/CNamedAttributes.h"
-#include "framework/core/core/TOwnership.h"
-#include "framework/core/runtime/CDynamicObject.h"
 #include "framework/gui/native/CBackendWindows.h"
 #include "framework/gui/native/CNativeLoop.h"
-#include "framework/gui/native/CNativeView.h"
-#include "framework/gui/native/CNativeWindow.h"
 #include "framework/gui/native/COffscreenBackend.h"
 #include "tests/audio/pluginhost/common/FakePluginEditor.h"
 #include "tests/audio/pluginhost/common/SlotActionTestKit.h"
-#include "tests/support/gui/CFilledWidget.h"
 
 namespace {
 
 using namespace Vesk;
 using Audio::PluginHost::CPluginEditorWidget;
 using Audio::PluginHost::CPluginEditorWidgetFactory;
-using TestSupport::CFakeEditor;
+using TestSupport::CPluginWithEditor;
 using TestSupport::CTestSlotValue;
-
-// An editor that also writes its opens and closes, named, into a journal the test keeps.
-class CJournalEditor : public CFakeEditor {
-public:
-    [[nodiscard]] bool Open(void* parentView) override
-    {
-        if (journal != nullptr)
-            *journal += "open " + name + ";";
-        return CFakeEditor::Open(parentView);
-    }
-    void Close() override
-    {
-        if (journal != nullptr)
-            *journal += "close " + name + ";";
-        CFakeEditor::Close();
-    }
-    std::string* journal = nullptr;
-    std::string name;
-};
-
-class CPluginWithEditor : public TestSupport::CFakeAudioPlugin {
-public:
-    CPluginWithEditor() : CFakeAudioPlugin(2, 2) {}
-    Audio::Plugin::IPluginEditor* GetEditor() override { return &editor; }
-    CJournalEditor editor;
-};
 
 class CCountingNotifier : public AppEngine::IAppGuiNotifier {
 public:
@@ -69,12 +36,7 @@ class PluginEditorWidgetTest : public testing::Test, public TestSupport::SSlotMo
 protected:
     PluginEditorWidgetTest()
     {
-        EXPECT_TRUE(m_hostWindow.SetEditor(&m_hostEditor, nullptr, nullptr));
-        m_host.SetSize({10, 10});
-        EXPECT_TRUE(m_host.CreateIn(*static_cast<GUI::Native::CNativeWindow*>(m_hostWindow.GetNativeHandle())->GetContentView()));
-        auto* face = new Runtime::CDynamicObject();
-        (void)face->AddMember(new Core::TOwnership<GUI::IWidget>(&m_host, false), AppEngine::CGUISkinWidget::kWidgetFaceId);
-        EXPECT_TRUE(model->GetObjects().Add(AppEngine::kCurrentWidgetId, face, true));
+        EXPECT_TRUE(model->GetObjects().Add(AppEngine::kCurrentWidgetId, m_host.NewFace(), true));
         slot = &PublishSlot("slot");
         plugin = new CPluginWithEditor;
         slot->SetValue(CTestSlotValue(plugin));
@@ -99,14 +61,12 @@ protected:
         (void)widget->SetMessageLog(previous);
         return connected;
     }
-    void* HostView() const { return m_host.GetNativeHandle(); }
+    void* HostView() const { return m_host.widget.GetNativeHandle(); }
 
     GUI::Native::CNativeLoop& m_loop = GUI::Native::CNativeLoop::Main();
     GUI::Native::COffscreenBackend m_backend;
     GUI::Native::CBackendWindows m_windows{m_backend, m_loop};
-    CFakeEditor m_hostEditor;
-    Audio::PluginHost::CPluginEditorWindow m_hostWindow;
-    TestSupport::CFilledWidget m_host;
+    TestSupport::CHostWidget m_host;
     CCountingNotifier notifier;
     DataModel::Objects::CCaptureCustomProperty* slot = nullptr;
     CPluginWithEditor* plugin = nullptr;
