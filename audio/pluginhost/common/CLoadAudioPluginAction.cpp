@@ -267,6 +267,7 @@ void CLoadAudioPluginAction::ObserveBoundObjects()
         m_bound.bypass->GetValueChangedEventProvider().AddListenerRef(m_onBypassParamChanged);
     if (m_bound.showEditor != nullptr)
         m_bound.showEditor->GetValueChangedEventProvider().AddListenerRef(m_onShowEditorChanged);
+    ObserveHost(true);
 }
 
 void CLoadAudioPluginAction::BindExtraData(AppEngine::IAppModelConnect& model)
@@ -333,6 +334,7 @@ void CLoadAudioPluginAction::StopObserving()
         m_bound.bypass->GetValueChangedEventProvider().RemoveListenerRef(m_onBypassParamChanged);
     if (m_bound.showEditor != nullptr)
         m_bound.showEditor->GetValueChangedEventProvider().RemoveListenerRef(m_onShowEditorChanged);
+    ObserveHost(false);
 }
 
 void CLoadAudioPluginAction::Disconnect()

@@ -42,6 +42,9 @@ class ITimerProvider;
 namespace Vesk::Audio::Plugin {
 class IAudioPlugin;
 }
+namespace Vesk::GUI {
+class IWidget;
+}
 
 namespace Vesk::Audio::PluginHost {
 
@@ -175,6 +178,8 @@ private:
         DataModel::IConstCaptureParam* counts[4] = {nullptr, nullptr, nullptr, nullptr};
         DataModel::IConstCaptureParam* alive = nullptr;
         Runtime::IDynamicObject* hostWidget = nullptr;
+        // The native widget behind hostWidget (null when it offers none).
+        GUI::IWidget* hostView = nullptr;
         Runtime::IDynamicObject* global = nullptr;
         DataModel::IConstCaptureParam* zoom = nullptr;
         DataModel::ICaptureString* name = nullptr;
@@ -242,6 +247,11 @@ private:
     void CreateEditorControl();
     void OnShowEditorParamChanged();
     void OnEditorClosedByUser();
+    // The host widget moved into another window, got its native view or lost it.
+    void OnHostReattached();
+    void OnHostCreated();
+    void OnHostDestroyed();
+    void ObserveHost(bool observe);
 
     // Undo tracking of the plug-in's own state.
     void ObservePluginState(Plugin::IAudioPlugin& plugin);
@@ -312,6 +322,9 @@ private:
     Command m_onAliveChanged{this, &CLoadAudioPluginAction::OnAliveChanged};
     Command m_onShowEditorChanged{this, &CLoadAudioPluginAction::OnShowEditorParamChanged};
     Command m_onEditorClosed{this, &CLoadAudioPluginAction::OnEditorClosedByUser};
+    Command m_onHostReattached{this, &CLoadAudioPluginAction::OnHostReattached};
+    Command m_onHostCreated{this, &CLoadAudioPluginAction::OnHostCreated};
+    Command m_onHostDestroyed{this, &CLoadAudioPluginAction::OnHostDestroyed};
     std::unique_ptr<CParamsMappingEditor> m_mapping;
     bool m_remapPending = false;
 };

@@ -1,5 +1,6 @@
 // The load-plug-in action's editor window: the window made over the bound objects, the
-// show-editor parameter opening and closing it, and the user's close turning the parameter off.
+// show-editor parameter opening and closing it, the user's close turning the parameter off, and
+// the host widget's window changes and native view carrying the window along.
 #include "audio/plugin/IAudioPlugin.h"
 #include "audio/pluginhost/common/CLoadAudioPluginAction.h"
 #include "audio/pluginhost/common/CPluginEditorControl.h"
@@ -10,11 +11,12 @@ namespace Vesk::Audio::PluginHost {
 
 void CLoadAudioPluginAction::CreateEditorControl()
 {
+    if (m_bound.hostWidget != nullptr)
+        m_bound.hostView = static_cast<GUI::IWidget*>(m_bound.hostWidget->GetMember(AppEngine::CGUISkinWidget::kWidgetFaceId));
     if (m_editorGiven)
         return;
     SPluginEditorBindings bindings;
-    if (m_bound.hostWidget != nullptr)
-        bindings.hostWidget = static_cast<GUI::IWidget*>(m_bound.hostWidget->GetMember(AppEngine::CGUISkinWidget::kWidgetFaceId));
+    bindings.hostWidget = m_bound.hostView;
     bindings.editorX = m_bound.editorX;
     bindings.editorY = m_bound.editorY;
     bindings.alwaysOnTop = m_bound.alwaysOnTop;
@@ -52,6 +54,53 @@ void CLoadAudioPluginAction::OnEditorClosedByUser()
     if (m_undoCapture != nullptr)
         m_undoCapture->EndCapture();
     m_editorFollowsParam = true;
+}
+
+void CLoadAudioPluginAction::ObserveHost(bool observe)
+{
+    GUI::IWidget* host = m_bound.hostView;
+    if (host == nullptr)
+        return;
+    if (observe) {
+        host->GetWindowChangedEvent().AddListenerRef(m_onHostReattached);
+        host->GetCreatedEvent().AddListenerRef(m_onHostCreated);
+        host->GetDestroyEvent().AddListenerRef(m_onHostDestroyed);
+    } else {
+        host->GetWindowChangedEvent().RemoveListenerRef(m_onHostReattached);
+        host->GetCreatedEvent().RemoveListenerRef(m_onHostCreated);
+        host->GetDestroyEvent().RemoveListenerRef(m_onHostDestroyed);
+    }
+}
+
+// Opening the editor again makes its native window under the widget's present owner window,
+// raised, placed and shown as for any opening.
+void CLoadAudioPluginAction::OnHostReattached()
+{
+    Plugin::IAudioPlugin* plugin = GetHeldPlugin();
+    if (plugin == nullptr || m_editor == nullptr || !IsEditorShown())
+        return;
+    const bool wasCreated = m_editor->IsWindowCreated();
+    if (wasCreated && m_bound.hostView->GetOwnerWindow() == nullptr)
+        return;
+    m_editor->OpenEditor(*plugin);
+    if (wasCreated || m_bound.showEditor == nullptr)
+        return;
+    m_editorFollowsParam = false;
+    AppEngine::ActionAttributes::SetInOneEdit(*m_bound.showEditor, 1.0);
+    m_editorFollowsParam = true;
+}
+
+void CLoadAudioPluginAction::OnHostCreated()
+{
+    Plugin::IAudioPlugin* plugin = GetHeldPlugin();
+    if (plugin != nullptr && m_editor != nullptr && m_editor->HasWindow() && IsEditorShown())
+        m_editor->OpenEditor(*plugin);
+}
+
+void CLoadAudioPluginAction::OnHostDestroyed()
+{
+    if (m_editor != nullptr && m_editor->HasWindow())
+        m_editor->DestroyNativeWindow();
 }
 
 } // namespace Vesk::Audio::PluginHost

@@ -657,6 +657,36 @@ TEST_F(LoadAudioPluginAction, TheShowEditorParameterOpensAndClosesTheActionsOwnW
     action.reset();
 }
 
+TEST_F(LoadAudioPluginAction, TheHostWidgetCarriesTheEditorWindowAlong)
+{
+    GUI::Native::COffscreenBackend backend;
+    GUI::Native::CBackendWindows windows{backend, GUI::Native::CNativeLoop::Main()};
+    TestSupport::CHostWidget host;
+    model->GetObjects().Remove("veskUI.widget");
+    ASSERT_TRUE(model->GetObjects().Add("veskUI.widget", host.NewFace(), true));
+    (void)PublishParam("shown", 1.0);
+    auto* plugin = new TestSupport::CPluginWithEditor;
+    slot->SetValue(CTestSlotValue(plugin));
+    action = Make({{"plugin_show_editor_param_id", "shown"}});
+    ASSERT_TRUE(Connect(*action));
+    IPluginEditorControl& editor = *action->GetEditorControl();
+    ASSERT_TRUE(editor.IsWindowCreated()) << "shown at connect";
+
+    host.widget.Destroy();
+    EXPECT_TRUE(editor.HasWindow());
+    EXPECT_FALSE(editor.IsWindowCreated()) << "the host's native view went";
+    ASSERT_TRUE(host.widget.CreateIn(*static_cast<GUI::Native::CNativeWindow*>(host.window.GetNativeHandle())->GetContentView()));
+    EXPECT_TRUE(editor.IsWindowCreated()) << "and came back";
+
+    const size_t opens = plugin->editor.parents.size();
+    // As the toolkit will tell it once a widget moves into another window (it does not yet).
+    static_cast<Core::CEventProvider&>(host.widget.GetWindowChangedEvent()).Notify();
+    EXPECT_EQ(plugin->editor.parents.size(), opens + 1) << "opened again under the widget's window";
+    EXPECT_TRUE(editor.IsWindowCreated());
+    action->Disconnect();
+    action.reset();
+}
+
 TEST_F(LoadAudioPluginAction, SlotsWithTheSameLoadSaveFoldersShareOneFileMenu)
 {
     PublishParam("routing", 0.0);
