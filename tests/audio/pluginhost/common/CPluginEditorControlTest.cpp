@@ -1,7 +1,7 @@
 // The slot's editor window control on the offscreen back end: no position centres the window, the
 // window and the position parameters follow each other without echo, always-on-top raises the
-// window's level, the title, "alive" keeping the window hidden, and the user's close reaching the
-// owner's command while a caller's close does not.
+// window's level, the title, the skin's zoom, "alive" keeping the window hidden, and the user's
+// close reaching the owner's command while a caller's close does not.
 #include "audio/pluginhost/common/CPluginEditorControl.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +41,8 @@ protected:
         alive.GetInfoRecord().SetMax(1.0);
         alive.SetValue(1.0);
         onTop.GetInfoRecord().SetMax(1.0);
+        zoom.GetInfoRecord().SetMax(400.0);
+        zoom.SetValue(125.0);
     }
     SPluginEditorBindings Bindings()
     {
@@ -51,6 +53,7 @@ protected:
         bindings.alwaysOnTop = &onTop;
         bindings.alive = &alive;
         bindings.customName = &customName;
+        bindings.zoom = &zoom;
         bindings.displayPrefix = "Slot 1: ";
         return bindings;
     }
@@ -72,6 +75,7 @@ protected:
     CCaptureParam y;
     CCaptureParam alive;
     CCaptureParam onTop;
+    CCaptureParam zoom;
     DataModel::Objects::CCaptureString customName;
     TestSupport::CPluginWithEditor plugin;
 };
@@ -148,6 +152,7 @@ TEST_F(PluginEditorControlTest, AlwaysOnTopRaisesTheLevelAndTheTitleNamesSlotPlu
         EXPECT_EQ(control.GetWindow()->GetLevel(), c.level);
         EXPECT_STREQ(control.GetWindow()->GetTitle(), c.title);
         EXPECT_EQ(plugin.editor.parents.size(), 1u);
+        EXPECT_DOUBLE_EQ(plugin.editor.zoom, 1.25) << "the skin's zoom in percent";
         plugin.editor.parents.clear();
     }
 }
