@@ -7,6 +7,7 @@
 #include "audio/pluginhost/common/CListPluginParametersActionFactory.h"
 #include "audio/pluginhost/common/CLoadAudioPluginActionFactory.h"
 #include "audio/pluginhost/common/CLoadPluginPresetActionFactory.h"
+#include "audio/pluginhost/common/CPluginEditorWidgetFactory.h"
 #include "audio/pluginhost/common/CPluginParameterStringToValueActionFactory.h"
 #include "audio/pluginhost/common/CPluginParameterValueToStringActionFactory.h"
 #include "audio/pluginhost/common/CScanPluginsAction.h"
@@ -65,6 +66,10 @@ void RegisterPluginHostActions(Vesk::Audio::Plugin::CAudioPluginSkinGUI& editor)
                                              new CPluginParameterValueToStringActionFactory(), true);
     (void)editor.RegisterCustomActionFactory(CPluginParameterStringToValueAction::kActionName,
                                              new CPluginParameterStringToValueActionFactory(), true);
+    // The hosted plug-ins' editors shown inside the skin; the generic editors of hosted plug-ins
+    // are built without it.
+    (void)editor.RegisterCustomWidgetFactory(CPluginEditorWidgetFactory::kElementName, &CPluginEditorWidgetFactory::Instance(),
+                                             false);
 }
 
 } // namespace ProductEntry

@@ -24,7 +24,8 @@ public:
 // "PluginHost::ShowPluginMenu", "PluginHost::LoadPluginPreset", "PluginHost::ScanPlugins", the
 // learn and assign actions ("PluginHost::TogglePluginParamLearn", "PluginHost::TogglePluginParamsAssign")
 // and the parameter list and value/text actions ("PluginHost::ListPluginParameters",
-// "PluginHost::PluginParameterPositionToString", "PluginHost::PluginParameterStringToPosition").
+// "PluginHost::PluginParameterPositionToString", "PluginHost::PluginParameterStringToPosition"), and the
+// "PLUGIN_EDITOR_WIDGET" element.
 void RegisterPluginHostActions(Vesk::Audio::Plugin::CAudioPluginSkinGUI& editor);
 
 } // namespace ProductEntry

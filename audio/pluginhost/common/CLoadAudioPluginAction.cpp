@@ -161,6 +161,7 @@ bool CLoadAudioPluginAction::ConnectLoadSave(AppEngine::IAppModelConnect& model)
 
 void CLoadAudioPluginAction::SetEditorControl(std::unique_ptr<IPluginEditorControl> control)
 {
+    m_editorGiven = control != nullptr;
     m_editor = std::move(control);
 }
 
@@ -188,6 +189,7 @@ bool CLoadAudioPluginAction::Connect(AppEngine::IAppModelConnect& model)
     m_timers = model.GetTimerProvider();
     const bool found = LookUpFixedObjects(model);
     LookUpConfiguredObjects(model);
+    CreateEditorControl();
     CreateMappingEditor();
     ObserveBoundObjects();
     const bool subActions = ConnectLoadSave(model);
@@ -263,6 +265,9 @@ void CLoadAudioPluginAction::ObserveBoundObjects()
         m_bound.trackUndo->GetValueChangedEventProvider().AddListenerRef(m_onUndoTrackingChanged);
     if (m_bound.bypass != nullptr)
         m_bound.bypass->GetValueChangedEventProvider().AddListenerRef(m_onBypassParamChanged);
+    if (m_bound.showEditor != nullptr)
+        m_bound.showEditor->GetValueChangedEventProvider().AddListenerRef(m_onShowEditorChanged);
+    ObserveHost(true);
 }
 
 void CLoadAudioPluginAction::BindExtraData(AppEngine::IAppModelConnect& model)
@@ -327,6 +332,9 @@ void CLoadAudioPluginAction::StopObserving()
         m_bound.trackUndo->GetValueChangedEventProvider().RemoveListenerRef(m_onUndoTrackingChanged);
     if (m_bound.bypass != nullptr)
         m_bound.bypass->GetValueChangedEventProvider().RemoveListenerRef(m_onBypassParamChanged);
+    if (m_bound.showEditor != nullptr)
+        m_bound.showEditor->GetValueChangedEventProvider().RemoveListenerRef(m_onShowEditorChanged);
+    ObserveHost(false);
 }
 
 void CLoadAudioPluginAction::Disconnect()
@@ -345,9 +353,12 @@ void CLoadAudioPluginAction::Disconnect()
         m_delayHandler->GetLoadedEventProvider().RemoveListenerRef(m_onDelayedValue);
         m_delayHandler.reset();
     }
-    m_bound = SBound();
     if (m_editor != nullptr && m_editor->HasWindow())
         m_editor->DeleteWindow();
+    // The action's own window follows objects that go with this connection.
+    if (!m_editorGiven)
+        m_editor.reset();
+    m_bound = SBound();
     ReleasePlugin();
     // The plug-in's listeners are gone: nothing posts any more, and what was posted stays inert.
     m_posts.Revoke();

@@ -42,6 +42,9 @@ class ITimerProvider;
 namespace Vesk::Audio::Plugin {
 class IAudioPlugin;
 }
+namespace Vesk::GUI {
+class IWidget;
+}
 
 namespace Vesk::Audio::PluginHost {
 
@@ -125,8 +128,10 @@ public:
     bool Connect(AppEngine::IAppModelConnect& model) override;
     void Disconnect() override;
 
-    // Main thread. The slot's editor window (owned from now on; null: none).
+    // Main thread. The slot's editor window (owned from now on; null: the action's own window,
+    // made at each Connect over the bound objects).
     void SetEditorControl(std::unique_ptr<IPluginEditorControl> control);
+    [[nodiscard]] IPluginEditorControl* GetEditorControl() const { return m_editor.get(); }
 
     [[nodiscard]] const SConfig& GetConfig() const { return m_config; }
     // The mapping index in use (derived at Connect when configured as -1).
@@ -173,6 +178,8 @@ private:
         DataModel::IConstCaptureParam* counts[4] = {nullptr, nullptr, nullptr, nullptr};
         DataModel::IConstCaptureParam* alive = nullptr;
         Runtime::IDynamicObject* hostWidget = nullptr;
+        // The native widget behind hostWidget (null when it offers none).
+        GUI::IWidget* hostView = nullptr;
         Runtime::IDynamicObject* global = nullptr;
         DataModel::IConstCaptureParam* zoom = nullptr;
         DataModel::ICaptureString* name = nullptr;
@@ -235,6 +242,17 @@ private:
     [[nodiscard]] bool IsDelayedLoadPending() const;
     void OnDelayedValueLoaded();
 
+    // The editor window: made over the bound objects unless one was given, following the
+    // show-editor parameter, and turning it off when the user closes the window.
+    void CreateEditorControl();
+    void OnShowEditorParamChanged();
+    void OnEditorClosedByUser();
+    // The host widget moved into another window, got its native view or lost it.
+    void OnHostReattached();
+    void OnHostCreated();
+    void OnHostDestroyed();
+    void ObserveHost(bool observe);
+
     // Undo tracking of the plug-in's own state.
     void ObservePluginState(Plugin::IAudioPlugin& plugin);
     void StopObservingPluginState(Plugin::IAudioPlugin& plugin);
@@ -268,6 +286,7 @@ private:
     std::unique_ptr<AppEngine::CObjectDataProvider> m_extraProvider;
     std::unique_ptr<AppEngine::GUIActions::CObjectDataReceiver> m_extraReceiver;
     std::unique_ptr<IPluginEditorControl> m_editor;
+    bool m_editorGiven = false;
 
     Core::IRefCountItem<Plugin::IAudioPlugin*>* m_holder = nullptr;
     Core::IEventProvider* m_bypassEvents = nullptr;
@@ -301,6 +320,11 @@ private:
     Command m_onDelayedValue{this, &CLoadAudioPluginAction::OnDelayedValueLoaded};
     Command m_onMappingChanged{this, &CLoadAudioPluginAction::OnMappingChanged};
     Command m_onAliveChanged{this, &CLoadAudioPluginAction::OnAliveChanged};
+    Command m_onShowEditorChanged{this, &CLoadAudioPluginAction::OnShowEditorParamChanged};
+    Command m_onEditorClosed{this, &CLoadAudioPluginAction::OnEditorClosedByUser};
+    Command m_onHostReattached{this, &CLoadAudioPluginAction::OnHostReattached};
+    Command m_onHostCreated{this, &CLoadAudioPluginAction::OnHostCreated};
+    Command m_onHostDestroyed{this, &CLoadAudioPluginAction::OnHostDestroyed};
     std::unique_ptr<CParamsMappingEditor> m_mapping;
     bool m_remapPending = false;
 };

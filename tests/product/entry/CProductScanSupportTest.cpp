@@ -1,4 +1,4 @@
-// The product's editor offers the plug-in hosting's skin actions, and its scans write only below
+// The product's editor offers the plug-in hosting's skin actions and its editor element, and its scans write only below
 // the product's own folders.
 #include "product/entry/CProductScanSupport.h"
 
@@ -9,6 +9,7 @@
 
 #include "audio/plugin/paths/DataFolders.h"
 #include "audio/plugin/skingui/CAudioPluginSkinGUI.h"
+#include "audio/pluginhost/common/CPluginEditorWidgetFactory.h"
 #include "framework/appengine/actions/ActionAttributes.h"
 #include "framework/appengine/model/CSkinModelFactory.h"
 #include "framework/appengine/model/ICustomAction.h"
@@ -29,6 +30,9 @@ TEST(ProductScanSupport, TheEditorMakesThePluginHostActionsByName)
           "PluginHost::TogglePluginParamLearn", "PluginHost::TogglePluginParamsAssign", "PluginHost::ListPluginParameters",
           "PluginHost::PluginParameterPositionToString", "PluginHost::PluginParameterStringToPosition"})
         EXPECT_NE(factory.FindActionFactory(name), nullptr) << name;
+    // The plug-in editor element is taken already: a second registration is refused.
+    EXPECT_FALSE(editor.RegisterCustomWidgetFactory("PLUGIN_EDITOR_WIDGET",
+                                                    &Vesk::Audio::PluginHost::CPluginEditorWidgetFactory::Instance(), false));
 }
 
 TEST(ProductScanSupport, ScansWriteOnlyBelowTheProductsFolders)

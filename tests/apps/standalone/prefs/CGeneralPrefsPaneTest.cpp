@@ -16,11 +16,14 @@
 #include "framework/gui/native/CNativeMenu.h"
 #include "framework/gui/windows/WindowStyle.h"
 #include "product/mixer/net/CNetworkAudioDevice.h"
+#include "tests/support/gui/DropDownListItems.h"
 #include "tests/support/standalone/CPrefsWindowFixture.h"
 
 namespace {
 
 using namespace Vesk;
+using TestSupport::Choose;
+using TestSupport::Items;
 using TestSupport::Standalone::CFakeSubSystem;
 using TestSupport::Standalone::CPrefsWindowFixture;
 using TestSupport::Standalone::DrainLoop;
@@ -30,21 +33,6 @@ using VeskExt::StandAlonePlugin::CGeneralPrefsPane;
 
 constexpr uint32_t kEnd = 0xff57;
 constexpr uint32_t kBackSpace = 0xff08;
-
-std::string Items(const GUI::Widgets::CDropDownListWidgetBase& list)
-{
-    std::string items;
-    GUI::Native::CNativeMenu* menu = list.GetNativeMenu();
-    for (int i = 0; menu != nullptr && i < menu->GetItemCount(); ++i)
-        items += menu->GetItem(i)->title + "|";
-    return items;
-}
-
-void Choose(GUI::Widgets::CDropDownListWidgetBase& list, int index)
-{
-    ASSERT_NE(list.GetNativeMenu(), nullptr);
-    ASSERT_TRUE(list.GetNativeMenu()->ChooseItem(index)) << index;
-}
 
 // Three sub-systems: two devices with their own directions, none, and one device for both.
 struct CPaneFixture : CPrefsWindowFixture {

@@ -7,6 +7,7 @@
 
 #include "audio/pluginhost/common/CLoadAudioPluginActionFactory.h"
 #include "audio/pluginhost/common/CParamsMappingEditor.h"
+#include "audio/pluginhost/common/CPluginEditorControl.h"
 #include "audio/pluginhost/common/CSharedDirectoryMenuBuilders.h"
 #include "audio/pluginhost/common/IPluginEditorControl.h"
 #include "audio/pluginhost/common/IPluginScanSupport.h"
@@ -14,6 +15,11 @@
 #include "framework/core/system/CRootPathList.h"
 #include "framework/datamodel/objects/CAction.h"
 #include "framework/datamodel/objects/CCustomPropertyDelayLoadHandler.h"
+#include "framework/gui/native/CBackendWindows.h"
+#include "framework/gui/native/CNativeLoop.h"
+#include "framework/gui/native/CNativeWindow.h"
+#include "framework/gui/native/COffscreenBackend.h"
+#include "tests/audio/pluginhost/common/FakePluginEditor.h"
 #include "tests/audio/pluginhost/common/SlotActionTestKit.h"
 #include "tests/support/CFunctionCommand.h"
 #include "tests/support/CTempFolder.h"
@@ -611,6 +617,74 @@ TEST_F(LoadAudioPluginAction, EditorWindowFollowsThePlugin)
     calls.clear();
     (void)Load(); // not shown: nothing opens
     EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(LoadAudioPluginAction, TheShowEditorParameterOpensAndClosesTheActionsOwnWindow)
+{
+    GUI::Native::COffscreenBackend backend;
+    GUI::Native::CBackendWindows windows{backend, GUI::Native::CNativeLoop::Main()};
+    TestSupport::CHostWidget host;
+    model->GetObjects().Remove("veskUI.widget");
+    ASSERT_TRUE(model->GetObjects().Add("veskUI.widget", host.NewFace(), true));
+    DataModel::Objects::CCaptureParam& shown = PublishParam("shown", 0.0);
+    auto* plugin = new TestSupport::CPluginWithEditor;
+    slot->SetValue(CTestSlotValue(plugin));
+    action = Make({{"plugin_show_editor_param_id", "shown"}});
+    ASSERT_TRUE(Connect(*action));
+    IPluginEditorControl& editor = *action->GetEditorControl();
+    EXPECT_FALSE(editor.HasWindow());
+
+    shown.SetValue(1.0);
+    EXPECT_TRUE(editor.IsWindowCreated());
+    EXPECT_EQ(plugin->editor.parents.size(), 1u);
+    shown.SetValue(0.0);
+    EXPECT_TRUE(editor.HasWindow());
+    EXPECT_FALSE(editor.IsWindowCreated());
+    EXPECT_EQ(plugin->editor.closes, 1);
+
+    // The user's close turns the parameter off as one undo step, destroying nothing twice.
+    shown.SetValue(1.0);
+    ASSERT_TRUE(editor.IsWindowCreated());
+    const int captures = undo.GetCaptures();
+    const int closes = plugin->editor.closes;
+    auto& window = static_cast<CPluginEditorControl&>(editor);
+    EXPECT_TRUE(static_cast<GUI::Native::CNativeWindow*>(window.GetWindow()->GetNativeHandle())->PerformClose());
+    EXPECT_EQ(shown.GetValue(), 0.0);
+    EXPECT_EQ(undo.GetCaptures(), captures + 1);
+    EXPECT_EQ(plugin->editor.closes, closes + 1);
+    EXPECT_TRUE(editor.HasWindow());
+    action->Disconnect();
+    action.reset();
+}
+
+TEST_F(LoadAudioPluginAction, TheHostWidgetCarriesTheEditorWindowAlong)
+{
+    GUI::Native::COffscreenBackend backend;
+    GUI::Native::CBackendWindows windows{backend, GUI::Native::CNativeLoop::Main()};
+    TestSupport::CHostWidget host;
+    model->GetObjects().Remove("veskUI.widget");
+    ASSERT_TRUE(model->GetObjects().Add("veskUI.widget", host.NewFace(), true));
+    (void)PublishParam("shown", 1.0);
+    auto* plugin = new TestSupport::CPluginWithEditor;
+    slot->SetValue(CTestSlotValue(plugin));
+    action = Make({{"plugin_show_editor_param_id", "shown"}});
+    ASSERT_TRUE(Connect(*action));
+    IPluginEditorControl& editor = *action->GetEditorControl();
+    ASSERT_TRUE(editor.IsWindowCreated()) << "shown at connect";
+
+    host.widget.Destroy();
+    EXPECT_TRUE(editor.HasWindow());
+    EXPECT_FALSE(editor.IsWindowCreated()) << "the host's native view went";
+    ASSERT_TRUE(host.widget.CreateIn(*static_cast<GUI::Native::CNativeWindow*>(host.window.GetNativeHandle())->GetContentView()));
+    EXPECT_TRUE(editor.IsWindowCreated()) << "and came back";
+
+    const size_t opens = plugin->editor.parents.size();
+    // As the toolkit will tell it once a widget moves into another window (it does not yet).
+    static_cast<Core::CEventProvider&>(host.widget.GetWindowChangedEvent()).Notify();
+    EXPECT_EQ(plugin->editor.parents.size(), opens + 1) << "opened again under the widget's window";
+    EXPECT_TRUE(editor.IsWindowCreated());
+    action->Disconnect();
+    action.reset();
 }
 
 TEST_F(LoadAudioPluginAction, SlotsWithTheSameLoadSaveFoldersShareOneFileMenu)
