@@ -51,13 +51,13 @@ backend:set_device_name("Sine Wave")
 backend:set_sample_rate(48000)
 if AudioEngine:start(false) ~= 0 then fail("the engine does not start") end
 if not create_session(folder, "peer", 48000) then fail("no project") end
-local track = Session:new_audio_track(1, 2, nil, 1, "Sine", ARDOUR.PresentationInfo.max_order,
+track = Session:new_audio_track(1, 2, nil, 1, "Sine", ARDOUR.PresentationInfo.max_order,
                                       ARDOUR.TrackMode.Normal, true):front()
 track:monitoring_control():set_value(ARDOUR.MonitorChoice.MonitorInput, PBD.GroupControlDisposition.NoGroup)
-local plugin = ARDOUR.LuaAPI.new_plugin(Session, pluginName, ARDOUR.PluginType[pluginType], "")
+plugin = ARDOUR.LuaAPI.new_plugin(Session, pluginName, ARDOUR.PluginType[pluginType], "")
 if plugin:isnil() then fail("no plug-in " .. pluginName) end
 if track:add_processor_by_index(plugin, 0, nil, true) ~= 0 then fail("the plug-in is not added") end
-local hosted = plugin:to_insert():plugin(0)
+hosted = plugin:to_insert():plugin(0)
 local index = -1
 for i = 0, hosted:parameter_count() - 1 do
   if hosted:parameter_label(i) == parameterName then index = i break end
@@ -67,13 +67,18 @@ ARDOUR.LuaAPI.set_processor_param(plugin, index, parameterValue)
 sleep(2)
 meters("meter", track)
 if Session:save_state("", false, false, false, false, false) ~= 0 then fail("not saved") end
+-- The script's references keep the track and the plug-in alive past the project's end.
+track, plugin, hosted = nil, nil, nil
+collectgarbage()
 close_session()
 if not load_session(folder, "peer") then fail("not reloaded") end
-local again = Session:route_by_name("Sine")
+again = Session:route_by_name("Sine")
 if again:isnil() or again:nth_plugin(0):isnil() then fail("the reloaded track has no plug-in") end
 print(string.format("param %.6f", (ARDOUR.LuaAPI.get_processor_param(again:nth_plugin(0), index, true))))
 sleep(2)
 meters("reloaded", again)
+again = nil
+collectgarbage()
 close_session()
 os.exit(0)
 )lua";

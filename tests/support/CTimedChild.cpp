@@ -43,6 +43,15 @@ std::string Collapsed(const std::string& text)
 
 } // namespace
 
+bool CTimedChild::SResult::HasSanitizerReport() const
+{
+    for (const char* mark : {"runtime error:", "ERROR: AddressSanitizer", "ERROR: LeakSanitizer"}) {
+        if (out.find(mark) != std::string::npos || err.find(mark) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
 std::string CTimedChild::SResult::Describe() const
 {
     return "exit status " + std::to_string(status) + "\n--- standard output:\n" + Collapsed(out) + "--- standard error:\n" +

@@ -19,6 +19,8 @@ public:
         std::string err;
 
         [[nodiscard]] bool TimedOut() const { return status == 124 || status == 137; }
+        // Whether a sanitizer reported an error (our modules carry one into the peer).
+        [[nodiscard]] bool HasSanitizerReport() const;
         // The status and both outputs for a failure message, a run of equal lines given once.
         [[nodiscard]] std::string Describe() const;
     };

@@ -147,6 +147,7 @@ TEST_P(ArdourVST3HostTest, TheScannerIndexesTheBundleWithItsNameVendorCategoryAn
 {
     ASSERT_TRUE(m_scan.started);
     ASSERT_EQ(m_scan.status, 0) << m_scan.Describe();
+    EXPECT_FALSE(m_scan.HasSanitizerReport()) << m_scan.Describe();
     const std::vector<std::string> caches = m_peer.CacheFiles(".v3i");
     ASSERT_EQ(caches.size(), 1u) << m_scan.Describe();
     const std::string& cache = caches.front();
@@ -161,6 +162,7 @@ TEST_P(ArdourVST3HostTest, ATrackMetersWhatOurHostMeasuresAndTheReloadedProjectK
     const SHostedCase& hosted = GetParam();
     const CArdourPeer::SSessionRun run = m_peer.PlayOnTrack(hosted.name, "VST3", hosted.parameter, hosted.value);
     ASSERT_EQ(run.child.status, 0) << run.child.Describe();
+    EXPECT_FALSE(run.child.HasSanitizerReport()) << run.child.Describe();
     ASSERT_EQ(run.error, "") << run.child.Describe();
     ASSERT_FALSE(run.meters.empty()) << run.child.Describe();
 
