@@ -89,7 +89,10 @@ void CVSTPlug::ProcessReplacing(float** inputs, float** outputs, int32_t frames)
         return;
     auto& internals = GetInternals();
     if (!m_prepared) {
-        FinishOutputs(inputs, nullptr, frames);
+        // Not resumed yet: nothing to run the core for.
+        for (int32_t i = 0; outputs != nullptr && i < GetEffect()->numOutputs; ++i)
+            if (outputs[i] != nullptr)
+                std::memset(outputs[i], 0, sizeof(float) * static_cast<size_t>(frames));
         m_midiInput.Resize(0);
         return;
     }
