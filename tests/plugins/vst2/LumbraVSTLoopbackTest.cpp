@@ -55,6 +55,48 @@ TEST(LumbraVSTLoopbackTest, TheProductModuleLoadsAsOneEffectWithTheProductCode)
     EXPECT_STREQ(adapter->GetProductInfo().GetVendor(), "Tarnwick Audio");
 }
 
+TEST(LumbraVSTLoopbackTest, TheProductHasAnEditorWithARectangleAndViewAsConfiguration)
+{
+    auto adapter = CVSTPluginAdapter::Create(kProductModule.c_str(), 0);
+    ASSERT_NE(adapter, nullptr);
+    AEffect* effect = adapter->GetEffect();
+    ERect* rect = nullptr;
+    ASSERT_EQ(Dispatch(effect, effEditGetRect, 0, 0, &rect), 1);
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->top, 0);
+    EXPECT_EQ(rect->left, 0);
+    EXPECT_EQ(Dispatch(effect, effCanDo, 0, 0, const_cast<char*>("hasCockosViewAsConfig")), 0xBEEF0000);
+}
+
+// The module's three exports, each its own: both entry names give an effect, the scan entry
+// without a scan to run answers at once.
+TEST(LumbraVSTLoopbackTest, TheModuleExportsBothEntryNamesAndTheScanEntry)
+{
+    void* module = dlopen(kTestModule.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(module, nullptr) << dlerror();
+    for (const char* name : {"VSTPluginMain", "main"}) {
+        auto entry = reinterpret_cast<AEffect* (*)(HostCallback)>(dlsym(module, name));
+        ASSERT_NE(entry, nullptr) << name;
+        Dl_info info{};
+        ASSERT_NE(dladdr(reinterpret_cast<void*>(entry), &info), 0);
+        EXPECT_NE(std::string(info.dli_fname).find("LumbraVSTTest.so"), std::string::npos) << name;
+        AEffect* effect = entry(&CVSTPluginAdapter::HostCallback);
+        ASSERT_NE(effect, nullptr) << name;
+        EXPECT_EQ(effect->magic, kEffectMagic);
+        Dispatch(effect, effClose);
+    }
+    auto refusing = [](AEffect*, int32_t, int32_t, VstIntPtr, void*, float) -> VstIntPtr { return 0; };
+    auto entry = reinterpret_cast<AEffect* (*)(HostCallback)>(dlsym(module, "VSTPluginMain"));
+    EXPECT_EQ(entry(refusing), nullptr) << "a host that gives no version gets no effect";
+    auto scan = reinterpret_cast<int (*)(int, char**)>(dlsym(module, "PluginsScanExec"));
+    ASSERT_NE(scan, nullptr);
+    char program[] = "LumbraVSTTest";
+    char* argv[] = {program, nullptr};
+    EXPECT_EQ(scan(1, argv), 0);
+    EXPECT_EQ(dlsym(module, "GetModuleProductEntry"), nullptr) << "only the entries are exported";
+    dlclose(module);
+}
+
 // The test product's module with fake timers and a main thread of the test's own, set through its
 // hook before our host creates the instance.
 class CHostedTestProduct : public ::testing::Test {
