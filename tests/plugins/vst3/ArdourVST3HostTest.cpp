@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -14,7 +13,7 @@
 #include "audio/pluginhost/vst3/CVST3PluginAdapter.h"
 #include "audio/pluginhost/vst3/CVST3ShellIterator.h"
 #include "tests/support/CArdourPeer.h"
-#include "tests/support/dsp/CTestStreams.h"
+#include "tests/support/plugin/DummySinePeaks.h"
 
 namespace Vesk::Audio::VST3Host {
 namespace {
@@ -74,8 +73,7 @@ bool Installed(const std::string& path)
     return CTimedChild::IsInstalled(path);
 }
 
-// The peak, in dBFS, of each output of our own host over the last second of two seconds of a
-// -18 dBFS sine on the first input (the other inputs silent), with the parameter set.
+// What our own host measures through the plug-in with the parameter set.
 std::vector<double> OurHostPeaks(const SHostedCase& hosted)
 {
     CVST3ShellIterator classes(hosted.bundle);
@@ -91,38 +89,7 @@ std::vector<double> OurHostPeaks(const SHostedCase& hosted)
         if (std::strcmp(params->GetAt(i).GetInfo().GetName(), hosted.parameter) == 0)
             params->GetAt(i).SetValue(hosted.value);
     }
-    constexpr int kBlock = 256;
-    constexpr double kRate = 48000.0;
-    Plugin::ProcessSetup setup;
-    setup.maxBlockSize = kBlock;
-    setup.inputsCount = hosted.inputs;
-    setup.outputsCount = hosted.outputs;
-    processor.Prepare(setup, kRate);
-    processor.Start();
-    TestSupport::CTestStreams in(hosted.inputs, kBlock), out(hosted.outputs, kBlock);
-    // The dummy device's sine has a period of some thousand samples (it varies from run to run).
-    const double amplitude = std::pow(10.0, -18.0 / 20.0);
-    std::vector<float> peaks(static_cast<size_t>(hosted.outputs), 0.0f);
-    const int blocks = static_cast<int>(2 * kRate) / kBlock;
-    int64_t n = 0;
-    for (int b = 0; b < blocks; ++b) {
-        for (int s = 0; s < kBlock; ++s, ++n)
-            in.Channel(0)[s] = static_cast<float>(amplitude * std::sin(2.0 * M_PI * static_cast<double>(n) / 1307.0));
-        DSP::CProcessData data;
-        data.inputs = &in;
-        data.outputs = &out;
-        data.samplesCount = kBlock;
-        processor.Process(data);
-        for (int c = 0; b >= blocks / 2 && c < hosted.outputs; ++c) {
-            for (int s = 0; s < kBlock; ++s)
-                peaks[static_cast<size_t>(c)] = std::max(peaks[static_cast<size_t>(c)], std::fabs(out.Read(c)[s]));
-        }
-    }
-    processor.Stop();
-    std::vector<double> decibels;
-    for (float peak : peaks)
-        decibels.push_back(20.0 * std::log10(static_cast<double>(peak)));
-    return decibels;
+    return TestSupport::DummySinePeaks(processor, hosted.inputs, hosted.outputs);
 }
 
 class ArdourVST3HostTest : public ::testing::TestWithParam<SHostedCase> {
