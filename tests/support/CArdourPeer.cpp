@@ -38,11 +38,16 @@ local function fail(text)
   if Session then close_session() end
   os.exit(0)
 end
+-- The 2 s wait: a second for the change to settle, then the highest block peak of the next
+-- second (the falling peak display reads low between the crests of a slow sine).
 local function meters(tag, route)
   local meter = route:peak_meter()
+  sleep(1)
+  meter:reset_max()
+  sleep(1)
   local midi = meter:input_streams():n_midi()
   for c = 0, meter:input_streams():n_audio() - 1 do
-    print(string.format("%s %d %.4f", tag, c, meter:meter_level(midi + c, ARDOUR.MeterType.MeterPeak)))
+    print(string.format("%s %d %.4f", tag, c, meter:meter_level(midi + c, ARDOUR.MeterType.MeterMaxPeak)))
   end
 end
 local backend = AudioEngine:set_backend("None (Dummy)", "", "")
@@ -64,7 +69,6 @@ for i = 0, hosted:parameter_count() - 1 do
 end
 if index < 0 then fail("no parameter " .. parameterName) end
 ARDOUR.LuaAPI.set_processor_param(plugin, index, parameterValue)
-sleep(2)
 meters("meter", track)
 if Session:save_state("", false, false, false, false, false) ~= 0 then fail("not saved") end
 -- The script's references keep the track and the plug-in alive past the project's end.
@@ -75,7 +79,6 @@ if not load_session(folder, "peer") then fail("not reloaded") end
 again = Session:route_by_name("Sine")
 if again:isnil() or again:nth_plugin(0):isnil() then fail("the reloaded track has no plug-in") end
 print(string.format("param %.6f", (ARDOUR.LuaAPI.get_processor_param(again:nth_plugin(0), index, true))))
-sleep(2)
 meters("reloaded", again)
 again = nil
 collectgarbage()
