@@ -120,7 +120,6 @@ CVSTPlug::CVSTPlug(HostCallback host, const CVSTProductEntry& entry, Plugin::CAu
         effect->flags |= effFlagsIsSynth;
     SizeStreams();
     effect->initialDelay = std::max(0, processor.GetLatency());
-    m_tail.store(processor.GetTailSize());
     effect->numPrograms = 1;
     for (auto& adapter : m_adapters)
         adapter->SetHost(this);
@@ -463,7 +462,8 @@ VstIntPtr CVSTPlug::VendorSpecific(int32_t index, VstIntPtr value, void* ptr, fl
 
 VstIntPtr CVSTPlug::GetTailSize()
 {
-    const int32_t tail = m_tail.load();
+    // Asked of the core when the host asks (a query, not worth a call in every block).
+    const int32_t tail = Guarded<int32_t>(0, [&] { return GetCoreProcessor().GetTailSize(); });
     if (tail == 0)
         return 1;
     return tail < 0 ? 0 : tail;

@@ -176,7 +176,6 @@ private:
     // Processing.
     std::atomic<int32_t> m_latencyChanged{0};
     std::atomic<int32_t> m_updateRequested{0};
-    std::atomic<int32_t> m_tail{0};
     std::vector<Vesk::Audio::DSP::CAudioStream> m_inputStreams;
     std::vector<Vesk::Audio::DSP::CAudioStream> m_outputStreams;
     float m_zeroSample = 0.0f;
