@@ -141,8 +141,9 @@ void CVSTPlug::FinishOutputs(float** inputs, float** outputs, int32_t frames) no
     const int32_t written = std::min(configuration.GetOutputs().GetCount(), m_activeOutputs);
     const auto bytes = sizeof(float) * static_cast<size_t>(frames);
     if (written > 0 || m_activeInputs <= 0 || inputs == nullptr) {
-        // The active channels the core does not cover come back silent.
-        for (int32_t i = std::max(written, 0); i < m_activeOutputs; ++i)
+        // Every channel the core does not cover comes back silent (an inactive one too: a host
+        // that processes in place would otherwise hear its input there).
+        for (int32_t i = std::max(written, 0); i < GetEffect()->numOutputs; ++i)
             if (outputs[i] != nullptr)
                 std::memset(outputs[i], 0, bytes);
         return;
