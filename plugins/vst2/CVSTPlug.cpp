@@ -100,7 +100,8 @@ CVSTPlug::CVSTPlug(HostCallback host, const CVSTProductEntry& entry, Plugin::CAu
     const int total = m_inputParams + processor.GetOutputParams().GetCount();
     m_adapters.reserve(static_cast<size_t>(total));
     for (int i = 0; i < total; ++i)
-        m_adapters.push_back(std::make_unique<CVSTParamAdapter>(processor.GetAdapter(i), i, i >= m_inputParams));
+        m_adapters.push_back(
+            std::make_unique<CVSTParamAdapter>(processor.GetAdapter(i), i, i >= m_inputParams ? i - m_inputParams : -1));
     AEffect* effect = GetEffect();
     effect->numParams = total;
     effect->flags |= effFlagsProgramChunks;
@@ -527,6 +528,12 @@ bool CVSTPlug::CanNotifyHostNow()
 {
     Vesk::System::IThreadInvoker* invoker = GetInternals().GetMainThreadInvoker();
     return invoker == nullptr || invoker->IsInvokerThread();
+}
+
+bool CVSTPlug::IsOutputAutomated(int32_t outputIndex)
+{
+    const auto& settings = GetInternals().GetMIDIController().GetOutputCCSettings();
+    return outputIndex >= 0 && outputIndex < settings.GetCount() && settings.GetAt(outputIndex).IsAutomationEnabled();
 }
 
 void CVSTPlug::AutomateToHost(int32_t index, float normalized)

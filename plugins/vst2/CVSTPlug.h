@@ -114,6 +114,7 @@ private:
 
     // IVSTParamHost.
     bool CanNotifyHostNow() override;
+    bool IsOutputAutomated(int32_t outputIndex) override;
     void RequestAdapterUpdate() override { m_updateRequested.store(1); }
     void AutomateToHost(int32_t index, float normalized) override;
     void BeginEditToHost(int32_t index) override;

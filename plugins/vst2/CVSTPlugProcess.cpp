@@ -173,6 +173,8 @@ void CVSTPlug::RefreshLatency() noexcept
 
 void CVSTPlug::Suspend()
 {
+    for (auto& adapter : m_adapters)
+        adapter->EndOutputGesture();
     if (!m_prepared)
         return;
     GetInternals().SetDSPSuspended(true);
