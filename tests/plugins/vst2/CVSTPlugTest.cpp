@@ -175,12 +175,13 @@ TEST(CVSTPlugTest, AnOutputWithAutomationOnOpensOneGestureThatSuspendCloses)
         fixture.plug->GetInternals().GetMIDIController().GetOutputCCSettings().GetAt(0).SetAutomationEnabled(automated);
         fixture.SetCoreValue(1, 2.0);
         // The blocks run on the audio thread, where the host is not called.
+        // The outputs are refreshed 50 times a second: 20 blocks of 64 frames hold a refresh.
         fixture.invoker.SetIsInvokerThread(false);
-        fixture.Process(64, 0.0f);
-        fixture.Process(64, 0.0f);
+        for (int block = 0; block < 20; ++block)
+            fixture.Process(64, 0.0f);
         fixture.SetCoreValue(1, 3.0);
-        fixture.Process(64, 0.0f);
-        fixture.Process(64, 0.0f);
+        for (int block = 0; block < 20; ++block)
+            fixture.Process(64, 0.0f);
         fixture.invoker.SetIsInvokerThread(true);
         EXPECT_TRUE(fixture.host.calls.empty());
         fixture.timers.Tick();
