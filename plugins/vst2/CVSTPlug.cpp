@@ -2,6 +2,7 @@
 // in CVSTPlugChannels.cpp and processing in CVSTPlugProcess.cpp.
 #include "plugins/vst2/CVSTPlug.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -446,7 +447,11 @@ VstIntPtr CVSTPlug::CockosParse(int32_t index, void* ptr) const
     double plain = 0.0;
     if (!Guarded(false, [&] { return ParseValue(index, text, plain); }))
         return 0;
-    std::snprintf(text, 16, "%f", m_adapters[static_cast<size_t>(index)]->ToNormalized(plain));
+    // The normalised value goes back over the host's text ("0.500000": 9 bytes).
+    char printed[32];
+    std::snprintf(printed, sizeof printed, "%f",
+                  std::clamp(m_adapters[static_cast<size_t>(index)]->ToNormalized(plain), 0.0, 1.0));
+    std::memcpy(text, printed, std::strlen(printed) + 1);
     return kCockosAnswer;
 }
 
