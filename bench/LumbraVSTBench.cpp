@@ -67,13 +67,7 @@ void BM_LumbraVSTThroughHost(benchmark::State& state)
 // The reference: the product's core built as the module builds it, driven through its processor.
 void BM_LumbraCoreDirect(benchmark::State& state)
 {
-    Audio::Plugin::CAudioPluginCreationRecord record;
-    ProductEntry::InitIOFeatures(record.features);
-    record.productInfo = &ProductEntry::GetProductInfo();
-    record.packageInfo = &ProductEntry::GetPackageInfo();
-    record.outputRefreshRate = ProductEntry::GetDefaultOutputRefreshRate();
-    record.dspCore = ProductEntry::CreateDSPFilter();
-    record.customGUI = ProductEntry::CreatePluginGUI();
+    const Audio::Plugin::CAudioPluginCreationRecord record = ProductEntry::MakePluginRecord();
     Audio::Plugin::CAudioPluginFromCore plugin(new Audio::Plugin::CAudioPluginInternals(record, "VST"));
     Run(state, *plugin.GetProcessor(), static_cast<int>(state.range(0)));
 }

@@ -9,8 +9,8 @@ namespace {
 constexpr int kIdentityCurve = -1;
 } // namespace
 
-CVSTParamAdapter::CVSTParamAdapter(CParam& param, int32_t index, bool output)
-    : m_param(param), m_index(index), m_output(output),
+CVSTParamAdapter::CVSTParamAdapter(CParam& param, int32_t index, int32_t outputIndex)
+    : m_param(param), m_index(index), m_outputIndex(outputIndex),
       m_range(Vesk::Audio::Plugin::CMIDIRange::Make(kIdentityCurve, param.GetInfo().GetMin(), param.GetInfo().GetMax()))
 {
     m_normalized.store(ToNormalized(m_param.GetValue()));
@@ -44,11 +44,13 @@ double CVSTParamAdapter::ToPlain(double normalized) const
 
 IVSTParamHost* CVSTParamAdapter::EditHost() const
 {
-    return m_output || !m_notify.load() ? nullptr : m_host.load();
+    return IsOutput() || !m_notify.load() ? nullptr : m_host.load();
 }
 
 void CVSTParamAdapter::SetNormalizedFromHost(float normalized)
 {
+    if (IsOutput())
+        return;
     if (!std::isfinite(normalized))
         return;
     normalized = normalized < 0.0f ? 0.0f : (normalized > 1.0f ? 1.0f : normalized);
@@ -64,6 +66,10 @@ void CVSTParamAdapter::OnValueChanged()
 {
     const double normalized = ToNormalized(m_param.GetValue());
     m_normalized.store(normalized);
+    if (IsOutput()) {
+        OnOutputChanged(normalized);
+        return;
+    }
     // Outside a gesture the host reads the new value when it asks; inside one it is automation.
     IVSTParamHost* host = EditHost();
     if (host == nullptr || m_capturing.load() == 0)
@@ -77,40 +83,70 @@ void CVSTParamAdapter::OnValueChanged()
     host->AutomateToHost(m_index, static_cast<float>(normalized));
 }
 
-void CVSTParamAdapter::OnBeginCapture()
+void CVSTParamAdapter::OnOutputChanged(double normalized)
 {
-    if (m_capturing.exchange(1) != 0)
+    IVSTParamHost* host = m_notify.load() ? m_host.load() : nullptr;
+    if (host == nullptr || !host->IsOutputAutomated(m_outputIndex))
         return;
-    IVSTParamHost* host = EditHost();
-    if (host == nullptr)
-        return;
+    if (m_capturing.exchange(1) == 0)
+        OpenGesture(*host);
     if (!host->CanNotifyHostNow()) {
-        m_editPending.store(1);
+        m_valuePending.store(1);
         host->RequestAdapterUpdate();
+        return;
+    }
+    m_valuePending.store(0);
+    host->AutomateToHost(m_index, static_cast<float>(normalized));
+}
+
+void CVSTParamAdapter::EndOutputGesture()
+{
+    if (!IsOutput() || m_capturing.exchange(0) == 0)
+        return;
+    if (IVSTParamHost* host = m_host.load(); host != nullptr)
+        CloseGesture(*host);
+}
+
+void CVSTParamAdapter::OpenGesture(IVSTParamHost& host)
+{
+    if (!host.CanNotifyHostNow()) {
+        m_editPending.store(1);
+        host.RequestAdapterUpdate();
         return;
     }
     m_editPending.store(0);
     m_hostEditOpen = true;
-    host->BeginEditToHost(m_index);
+    host.BeginEditToHost(m_index);
 }
 
-void CVSTParamAdapter::OnEndCapture()
+void CVSTParamAdapter::CloseGesture(IVSTParamHost& host)
 {
-    if (m_capturing.exchange(0) == 0)
-        return;
-    IVSTParamHost* host = EditHost();
-    if (host == nullptr)
-        return;
-    if (!host->CanNotifyHostNow()) {
+    if (!host.CanNotifyHostNow()) {
         m_editPending.store(1);
-        host->RequestAdapterUpdate();
+        host.RequestAdapterUpdate();
         return;
     }
     m_editPending.store(0);
     if (m_hostEditOpen) {
         m_hostEditOpen = false;
-        host->EndEditToHost(m_index);
+        host.EndEditToHost(m_index);
     }
+}
+
+void CVSTParamAdapter::OnBeginCapture()
+{
+    if (IsOutput() || m_capturing.exchange(1) != 0)
+        return;
+    if (IVSTParamHost* host = EditHost(); host != nullptr)
+        OpenGesture(*host);
+}
+
+void CVSTParamAdapter::OnEndCapture()
+{
+    if (IsOutput() || m_capturing.exchange(0) == 0)
+        return;
+    if (IVSTParamHost* host = EditHost(); host != nullptr)
+        CloseGesture(*host);
 }
 
 void CVSTParamAdapter::FlushBegin()

@@ -13,13 +13,16 @@ namespace VeskExt::VSTPlugin {
 // the core on an input parameter (and its value changes inside them) reach the host as begin
 // edit, automation and end edit: at once when the host may be called from the calling thread,
 // else through pending flags and a requested flush. Values the host sets reach the core without
-// an echo. Output parameters only keep their value for the host to read.
+// an echo. Output parameters keep their value for the host to read; one whose automation is on
+// opens a gesture of its own at its first change and sends each change as automation, until the
+// plug-in ends it (at suspend).
 class CVSTParamAdapter {
 public:
     using CParam = Vesk::Audio::Plugin::CParamAdapter;
 
-    // Set-up: wraps param (not owned; it must outlive the adapter).
-    CVSTParamAdapter(CParam& param, int32_t index, bool output);
+    // Set-up: wraps param (not owned; it must outlive the adapter). outputIndex: the index among
+    // the output parameters (-1 for an input).
+    CVSTParamAdapter(CParam& param, int32_t index, int32_t outputIndex);
     ~CVSTParamAdapter();
     CVSTParamAdapter(const CVSTParamAdapter&) = delete;
     CVSTParamAdapter& operator=(const CVSTParamAdapter&) = delete;
@@ -36,7 +39,9 @@ public:
     [[nodiscard]] double ToPlain(double normalized) const;
     [[nodiscard]] int32_t GetIndex() const { return m_index; }
     [[nodiscard]] CParam& GetParam() { return m_param; }
-    [[nodiscard]] bool IsOutput() const { return m_output; }
+    [[nodiscard]] bool IsOutput() const { return m_outputIndex >= 0; }
+    // Main thread: ends the gesture an automated output parameter opened.
+    void EndOutputGesture();
 
     // Main thread: the pending notifications, in three passes over all adapters.
     void FlushBegin();
@@ -45,6 +50,9 @@ public:
 
 private:
     void OnValueChanged();
+    void OnOutputChanged(double normalized);
+    void OpenGesture(IVSTParamHost& host);
+    void CloseGesture(IVSTParamHost& host);
     void OnBeginCapture();
     void OnEndCapture();
     // The host when it is to hear of the core's edits (an input parameter, attached, notifying).
@@ -52,7 +60,7 @@ private:
 
     CParam& m_param;
     int32_t m_index;
-    bool m_output;
+    int32_t m_outputIndex;
     Vesk::Audio::Plugin::CMIDIRange m_range;
     std::atomic<IVSTParamHost*> m_host{nullptr};
     std::atomic<bool> m_notify{true};

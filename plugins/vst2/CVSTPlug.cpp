@@ -2,6 +2,7 @@
 // in CVSTPlugChannels.cpp and processing in CVSTPlugProcess.cpp.
 #include "plugins/vst2/CVSTPlug.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -100,7 +101,8 @@ CVSTPlug::CVSTPlug(HostCallback host, const CVSTProductEntry& entry, Plugin::CAu
     const int total = m_inputParams + processor.GetOutputParams().GetCount();
     m_adapters.reserve(static_cast<size_t>(total));
     for (int i = 0; i < total; ++i)
-        m_adapters.push_back(std::make_unique<CVSTParamAdapter>(processor.GetAdapter(i), i, i >= m_inputParams));
+        m_adapters.push_back(
+            std::make_unique<CVSTParamAdapter>(processor.GetAdapter(i), i, i >= m_inputParams ? i - m_inputParams : -1));
     AEffect* effect = GetEffect();
     effect->numParams = total;
     effect->flags |= effFlagsProgramChunks;
@@ -120,7 +122,6 @@ CVSTPlug::CVSTPlug(HostCallback host, const CVSTProductEntry& entry, Plugin::CAu
         effect->flags |= effFlagsIsSynth;
     SizeStreams();
     effect->initialDelay = std::max(0, processor.GetLatency());
-    m_tail.store(processor.GetTailSize());
     effect->numPrograms = 1;
     for (auto& adapter : m_adapters)
         adapter->SetHost(this);
@@ -446,7 +447,11 @@ VstIntPtr CVSTPlug::CockosParse(int32_t index, void* ptr) const
     double plain = 0.0;
     if (!Guarded(false, [&] { return ParseValue(index, text, plain); }))
         return 0;
-    std::snprintf(text, 16, "%f", m_adapters[static_cast<size_t>(index)]->ToNormalized(plain));
+    // The normalised value goes back over the host's text ("0.500000": 9 bytes).
+    char printed[32];
+    std::snprintf(printed, sizeof printed, "%f",
+                  std::clamp(m_adapters[static_cast<size_t>(index)]->ToNormalized(plain), 0.0, 1.0));
+    std::memcpy(text, printed, std::strlen(printed) + 1);
     return kCockosAnswer;
 }
 
@@ -463,7 +468,8 @@ VstIntPtr CVSTPlug::VendorSpecific(int32_t index, VstIntPtr value, void* ptr, fl
 
 VstIntPtr CVSTPlug::GetTailSize()
 {
-    const int32_t tail = m_tail.load();
+    // Asked of the core when the host asks (a query, not worth a call in every block).
+    const int32_t tail = Guarded<int32_t>(0, [&] { return GetCoreProcessor().GetTailSize(); });
     if (tail == 0)
         return 1;
     return tail < 0 ? 0 : tail;
@@ -527,6 +533,12 @@ bool CVSTPlug::CanNotifyHostNow()
 {
     Vesk::System::IThreadInvoker* invoker = GetInternals().GetMainThreadInvoker();
     return invoker == nullptr || invoker->IsInvokerThread();
+}
+
+bool CVSTPlug::IsOutputAutomated(int32_t outputIndex)
+{
+    const auto& settings = GetInternals().GetMIDIController().GetOutputCCSettings();
+    return outputIndex >= 0 && outputIndex < settings.GetCount() && settings.GetAt(outputIndex).IsAutomationEnabled();
 }
 
 void CVSTPlug::AutomateToHost(int32_t index, float normalized)

@@ -114,6 +114,7 @@ private:
 
     // IVSTParamHost.
     bool CanNotifyHostNow() override;
+    bool IsOutputAutomated(int32_t outputIndex) override;
     void RequestAdapterUpdate() override { m_updateRequested.store(1); }
     void AutomateToHost(int32_t index, float normalized) override;
     void BeginEditToHost(int32_t index) override;
@@ -176,7 +177,6 @@ private:
     // Processing.
     std::atomic<int32_t> m_latencyChanged{0};
     std::atomic<int32_t> m_updateRequested{0};
-    std::atomic<int32_t> m_tail{0};
     std::vector<Vesk::Audio::DSP::CAudioStream> m_inputStreams;
     std::vector<Vesk::Audio::DSP::CAudioStream> m_outputStreams;
     float m_zeroSample = 0.0f;

@@ -141,7 +141,8 @@ void CVSTPlug::FinishOutputs(float** inputs, float** outputs, int32_t frames) no
     const int32_t written = std::min(configuration.GetOutputs().GetCount(), m_activeOutputs);
     const auto bytes = sizeof(float) * static_cast<size_t>(frames);
     if (written > 0 || m_activeInputs <= 0 || inputs == nullptr) {
-        // What the core does not cover comes back silent.
+        // Every channel the core does not cover comes back silent (an inactive one too: a host
+        // that processes in place would otherwise hear its input there).
         for (int32_t i = std::max(written, 0); i < GetEffect()->numOutputs; ++i)
             if (outputs[i] != nullptr)
                 std::memset(outputs[i], 0, bytes);
@@ -161,8 +162,8 @@ void CVSTPlug::FinishOutputs(float** inputs, float** outputs, int32_t frames) no
 
 void CVSTPlug::RefreshLatency() noexcept
 {
-    m_tail.store(GetCoreProcessor().GetTailSize());
-    const int32_t latency = std::max(0, GetCoreProcessor().GetLatency());
+    // The internals re-read the DSP core's latency at the end of every block.
+    const int32_t latency = std::max(0, GetInternals().GetLatency());
     AEffect* effect = GetEffect();
     if (latency != effect->initialDelay) {
         effect->initialDelay = latency;
@@ -172,6 +173,8 @@ void CVSTPlug::RefreshLatency() noexcept
 
 void CVSTPlug::Suspend()
 {
+    for (auto& adapter : m_adapters)
+        adapter->EndOutputGesture();
     if (!m_prepared)
         return;
     GetInternals().SetDSPSuspended(true);
@@ -184,7 +187,6 @@ void CVSTPlug::Resume()
     (void)ApplyChannelConfiguration();
     GetInternals().SetDSPSuspended(false);
     GetEffect()->initialDelay = std::max(0, GetCoreProcessor().GetLatency());
-    m_tail.store(GetCoreProcessor().GetTailSize());
 }
 
 void CVSTPlug::OnTimer()

@@ -11,6 +11,9 @@ class IVSTParamHost {
 public:
     // Any thread: whether the host may be called from this thread now.
     [[nodiscard]] virtual bool CanNotifyHostNow() = 0;
+    // Any thread: whether the DSP's output parameter of this index (0 the first output) reaches
+    // the host as automation (its MIDI controller setting says so).
+    [[nodiscard]] virtual bool IsOutputAutomated(int32_t outputIndex) = 0;
     // Any thread: the adapters hold pending notifications; the next timer tick flushes them.
     virtual void RequestAdapterUpdate() = 0;
     // Host-safe thread (see CanNotifyHostNow): the host calls.

@@ -7,18 +7,6 @@ namespace VeskExt::VSTPlugin {
 
 namespace {
 
-Vesk::Audio::Plugin::CAudioPluginCreationRecord MakeRecord()
-{
-    Vesk::Audio::Plugin::CAudioPluginCreationRecord record;
-    ProductEntry::InitIOFeatures(record.features);
-    record.productInfo = &ProductEntry::GetProductInfo();
-    record.packageInfo = &ProductEntry::GetPackageInfo();
-    record.outputRefreshRate = ProductEntry::GetDefaultOutputRefreshRate();
-    record.dspCore = ProductEntry::CreateDSPFilter();
-    record.customGUI = ProductEntry::CreatePluginGUI();
-    return record;
-}
-
 const Vesk::Audio::DSP::IConstFilterProductInfo& ProductInfo()
 {
     return ProductEntry::GetProductInfo();
@@ -28,7 +16,8 @@ const Vesk::Audio::DSP::IConstFilterProductInfo& ProductInfo()
 
 const CVSTProductEntry& GetModuleProductEntry()
 {
-    static const CVSTProductEntry entry{&ProductInfo, &MakeRecord, Vesk::Audio::Plugin::Identifiers::kProductCode, {}};
+    static const CVSTProductEntry entry{
+        &ProductInfo, &ProductEntry::MakePluginRecord, Vesk::Audio::Plugin::Identifiers::kProductCode, {}};
     return entry;
 }
 

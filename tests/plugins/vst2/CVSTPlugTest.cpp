@@ -167,6 +167,34 @@ TEST(CVSTPlugTest, AGestureOffTheMainThreadWaitsForTheTimerAndAGoneHostHearsNoth
     EXPECT_TRUE(fixture.host.calls.empty());
 }
 
+TEST(CVSTPlugTest, AnOutputWithAutomationOnOpensOneGestureThatSuspendCloses)
+{
+    for (const bool automated : {false, true}) {
+        CPlugFixture fixture;
+        fixture.Start();
+        fixture.plug->GetInternals().GetMIDIController().GetOutputCCSettings().GetAt(0).SetAutomationEnabled(automated);
+        fixture.SetCoreValue(1, 2.0);
+        // The blocks run on the audio thread, where the host is not called.
+        // The outputs are refreshed 50 times a second: 20 blocks of 64 frames hold a refresh.
+        fixture.invoker.SetIsInvokerThread(false);
+        for (int block = 0; block < 20; ++block)
+            fixture.Process(64, 0.0f);
+        fixture.SetCoreValue(1, 3.0);
+        for (int block = 0; block < 20; ++block)
+            fixture.Process(64, 0.0f);
+        fixture.invoker.SetIsInvokerThread(true);
+        EXPECT_TRUE(fixture.host.calls.empty());
+        fixture.timers.Tick();
+        fixture.invoker.RunPending();
+        EXPECT_FLOAT_EQ(fixture.effect->getParameter(fixture.effect, 4), 0.75f);
+        fixture.Dispatch(effMainsChanged, 0, 0);
+        if (automated)
+            EXPECT_EQ(fixture.host.calls, (std::vector<std::string>{"begin 4", "automate 4", "end 4"}));
+        else
+            EXPECT_TRUE(fixture.host.calls.empty());
+    }
+}
+
 TEST(CVSTPlugTest, AStereoConfigurationReportsStereoPinsAndTheHostsArrangementWhenItFits)
 {
     CPlugFixture fixture;
