@@ -71,7 +71,8 @@ if index < 0 then fail("no parameter " .. parameterName) end
 ARDOUR.LuaAPI.set_processor_param(plugin, index, parameterValue)
 meters("meter", track)
 if Session:save_state("", false, false, false, false, false) ~= 0 then fail("not saved") end
--- The script's references keep the track and the plug-in alive past the project's end.
+-- The script's references would keep the track and the plug-in alive past the project's end,
+-- and a plug-in still alive at exit runs its timers while the process tears its statics down.
 track, plugin, hosted = nil, nil, nil
 collectgarbage()
 close_session()
