@@ -48,6 +48,10 @@ packages=(
   # VST 2 hosting: real plug-ins to host in the tests and the bench (modules under /usr/lib/vst and
   # /usr/lib/lxvst; zam-plugins above brings its VST 2 modules too)
   lsp-plugins-vst dpf-plugins-vst dragonfly-reverb-vst
+  # real peer hosts, headless: Ardour's VST3 and VST 2 scanners and its Lua session interpreter
+  ardour
+  # real peer hosts, headless: Qtractor's plug-in scanner
+  qtractor
   # skins: Xerces-C's SAX2 reader
   libxerces-c-dev
   # application actions: the principal component analysis of skin documents (Eigen 3)

@@ -13,7 +13,7 @@ namespace Vesk::Audio::Plugin::Identifiers {
 inline constexpr uint32_t kExtensionInterfaceWords[4] = {0x5441524E, 0x5749434B, 0x56535433, 0x45585431};
 // The private extension's identifier where a format carries it as one number (the vendor-specific
 // call of VST 2).
-inline constexpr int32_t kExtensionsId = 0x54724578;
+inline constexpr int32_t kExtensionsId = 0x54776B58; // 'TwkX'
 // The product's VST3 class identifier, as four 32-bit words.
 inline constexpr uint32_t kVST3ClassWords[4] = {0x4C756D62, 0x72615653, 0x54334D69, 0x78657231};
 // The product's four-character code.

@@ -103,6 +103,8 @@ enum DispatcherOpcode : int32_t {
     effShellGetNextPlugin = 70,
     effStartProcess = 71,
     effStopProcess = 72,
+    effGetNumMidiInputChannels = 78,
+    effGetNumMidiOutputChannels = 79,
 };
 
 enum HostOpcode : int32_t {
@@ -213,6 +215,8 @@ struct VstTimeInfo {
     int32_t flags;
 };
 
+constexpr int32_t kVstProcessLevelOffline = 4;
+
 enum TimeInfoFlags : int32_t {
     kVstTransportChanged = 1,
     kVstTransportPlaying = 1 << 1,
@@ -243,6 +247,12 @@ enum SmpteFrameRate : int32_t {
     kVstSmpte249fps = 11,
     kVstSmpte599fps = 12,
     kVstSmpte60fps = 13,
+};
+
+enum PinFlags : int32_t {
+    kVstPinIsActive = 1 << 0,
+    kVstPinIsStereo = 1 << 1,
+    kVstPinUseSpeaker = 1 << 2,
 };
 
 struct VstPinProperties {

@@ -162,6 +162,7 @@ void CVST3Controller::FillCoreParamInfo(int index, ParameterInfo& info)
     SetTitles(info, name, name);
     Utf8ToUtf16Field(param.GetUnit() != nullptr ? param.GetUnit() : "", info.units, 128);
     info.stepCount = StepCount(param);
+    info.defaultNormalizedValue = adapter.GetInitialNormalized();
     info.flags = ParameterInfo::kCanAutomate | (index == 0 ? ParameterInfo::kIsBypass : 0);
 }
 

@@ -15,7 +15,8 @@ CVST3ParamAdapter::CVST3ParamAdapter(CParam& param, Vst::ParamID id, bool output
     : m_param(param), m_id(id), m_output(output),
       m_range(Vesk::Audio::Plugin::CMIDIRange::Make(kIdentityCurve, param.GetInfo().GetMin(), param.GetInfo().GetMax()))
 {
-    m_normalized.store(ToNormalized(m_param.GetValue()));
+    m_initialNormalized = ToNormalized(m_param.GetValue());
+    m_normalized.store(m_initialNormalized);
     m_param.GetValueChangedEventProvider().AddListenerRef(m_valueCommand);
     m_param.GetBeginCaptureEventProvider().AddListenerRef(m_beginCommand);
     m_param.GetEndCaptureEventProvider().AddListenerRef(m_endCommand);

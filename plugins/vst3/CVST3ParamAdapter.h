@@ -31,6 +31,9 @@ public:
     // Any thread (the audio thread for parameter changes of a block).
     void SetNormalizedFromHost(double normalized);
     [[nodiscard]] double GetNormalized() const { return m_normalized.load(); }
+    // The position of the core parameter's value when the adapter was made: the value a fresh
+    // instance starts from, so the default a host reads (and writes back when it restores a project).
+    [[nodiscard]] double GetInitialNormalized() const { return m_initialNormalized; }
     [[nodiscard]] double ToNormalized(double plain) const;
     [[nodiscard]] double ToPlain(double normalized) const;
     [[nodiscard]] Steinberg::Vst::ParamID GetId() const { return m_id; }
@@ -58,6 +61,7 @@ private:
     std::atomic<int32_t> m_editPending{0};
     std::atomic<int32_t> m_capturing{0};
     std::atomic<double> m_normalized{0.0};
+    double m_initialNormalized = 0.0;
     // Whether beginEdit went to the host without its endEdit yet (update thread).
     bool m_hostEditOpen = false;
     Vesk::Core::TCommand<CVST3ParamAdapter> m_valueCommand{this, &CVST3ParamAdapter::OnValueChanged};

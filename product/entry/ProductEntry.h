@@ -7,6 +7,7 @@
 
 #include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/IFilter.h"
+#include "audio/plugin/CAudioPluginCreationRecord.h"
 #include "audio/plugin/CAudioPluginFeatures.h"
 #include "audio/plugin/CPackageInfo.h"
 #include "audio/plugin/ICustomPluginGUI.h"
@@ -24,6 +25,10 @@ const Vesk::Audio::DSP::CFilterProductInfo& GetProductInfo();
 const Vesk::Audio::Plugin::CPackageInfo& GetPackageInfo();
 double GetDefaultOutputRefreshRate();
 void InitIOFeatures(Vesk::Audio::Plugin::CAudioPluginFeatures& features);
+// The creation record of one plug-in core of the product as its plug-in formats build it: a new
+// mixer and skin GUI (the caller owns both), the product and package information, the refresh
+// rate and the features.
+[[nodiscard]] Vesk::Audio::Plugin::CAudioPluginCreationRecord MakePluginRecord();
 // Starts the product: registers the product's factory, the built-in effects and their slot value
 // once; answers whether all of them are registered.
 bool RegisterProductFactory();

@@ -2,13 +2,15 @@
 
 #include <cstdint>
 
+#include "audio/plugin/PluginIdentifiers.h"
 #include "platform/vst2/Vst2Interface.h"
 
 namespace Vesk::Audio::VSTHost {
 
 // The private channel to Lumbra's own VST 2 plug-ins: the canDo answer to "hasTarnwickExtensions",
 // the index of every effVendorSpecific call on it and the answer of a call that succeeded.
-constexpr int32_t kTarnwickExtensionsId = Platform::Vst2::FourCharCode('T', 'w', 'k', 'X');
+constexpr int32_t kTarnwickExtensionsId = Plugin::Identifiers::kExtensionsId;
+static_assert(kTarnwickExtensionsId == Platform::Vst2::FourCharCode('T', 'w', 'k', 'X'));
 
 enum : int32_t {
     kExtensionGetLevel = 0,

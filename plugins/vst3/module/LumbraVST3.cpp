@@ -7,18 +7,6 @@ namespace VeskExt::VST3Plugin {
 
 namespace {
 
-Vesk::Audio::Plugin::CAudioPluginCreationRecord MakeRecord()
-{
-    Vesk::Audio::Plugin::CAudioPluginCreationRecord record;
-    ProductEntry::InitIOFeatures(record.features);
-    record.productInfo = &ProductEntry::GetProductInfo();
-    record.packageInfo = &ProductEntry::GetPackageInfo();
-    record.outputRefreshRate = ProductEntry::GetDefaultOutputRefreshRate();
-    record.dspCore = ProductEntry::CreateDSPFilter();
-    record.customGUI = ProductEntry::CreatePluginGUI();
-    return record;
-}
-
 const Vesk::Audio::DSP::IConstFilterProductInfo& ProductInfo()
 {
     return ProductEntry::GetProductInfo();
@@ -34,7 +22,7 @@ constexpr Steinberg::Vst3Iid ClassId()
 
 const CVST3ProductEntry& GetModuleProductEntry()
 {
-    static const CVST3ProductEntry entry{ClassId(), &ProductInfo, &MakeRecord, {}};
+    static const CVST3ProductEntry entry{ClassId(), &ProductInfo, &ProductEntry::MakePluginRecord, {}};
     return entry;
 }
 

@@ -51,8 +51,14 @@ TEST(CVST3ControllerTest, TheIdentifiersFollowTheCoreParametersAndEndWithTheMIDI
         EXPECT_EQ(info.flags, row.flags) << row.index;
         EXPECT_EQ(info.stepCount, row.steps) << row.index;
         EXPECT_EQ(info.unitId, row.unit) << row.index;
-        EXPECT_EQ(info.defaultNormalizedValue, 0.0);
+        // A core parameter's default is where a fresh instance starts: a host that restores its
+        // own copy of the defaults (as Ardour does when it reloads a project) keeps the sound.
+        const bool core = row.index < 50;
+        EXPECT_EQ(info.defaultNormalizedValue, core ? controller.getParamNormalized(info.id) : 0.0) << row.index;
     }
+    ParameterInfo gain{};
+    ASSERT_EQ(controller.getParameterInfo(1, gain), kResultOk);
+    EXPECT_GT(gain.defaultNormalizedValue, 0.0);
     ParameterInfo beyond{};
     EXPECT_EQ(controller.getParameterInfo(2147, beyond), kResultFalse);
     EXPECT_EQ(controller.setParamNormalized(2147, 0.5), kResultFalse);

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "audio/midi/CBufferMIDITarget.h"
+#include "audio/plugin/PluginIdentifiers.h"
 #include "audio/pluginhost/vst2/CVSTAudioProcessor.h"
+#include "audio/pluginhost/vst2/CVSTPluginAdapter.h"
 #include "tests/audio/pluginhost/vst2/CTestEffect.h"
 #include "tests/support/allocation/CAllocationCounter.h"
 #include "tests/support/dsp/CTestStreams.h"
@@ -92,6 +96,63 @@ TEST(VSTProcessAllocationTest, PreparedBlocksAllocateNothing)
     CTalkingEffect::s_processor = nullptr;
     EXPECT_EQ(effect.m_sysExCount, 3);
     EXPECT_EQ(midiOut.GetEvents().GetCount(), 3);
+}
+
+// Our own VST 2 plug-in behind our host, from its first block after preparation: the test
+// product's module (which echoes its MIDI) and the product's own (the mixer), with parameter
+// changes, MIDI in (a SysEx dump included) and out, a transport and blocks shorter than the
+// announced size.
+TEST(VSTProcessAllocationTest, OurOwnPlugInsAllocateNothingOncePrepared)
+{
+    struct Module {
+        std::string path;
+        bool echoesMIDI;
+    };
+    const Module modules[] = {
+        {std::string(LUMBRA_VST2_FIXTURES) + "/LumbraVSTTest.so", true},
+        {std::string(LUMBRA_VST2_PLUGINS) + "/LumbraVST.so", false},
+    };
+    constexpr int kBlocks = 64;
+    for (const Module& module : modules) {
+        SCOPED_TRACE(module.path);
+        auto adapter = CVSTPluginAdapter::Create(module.path.c_str(), 0);
+        ASSERT_NE(adapter, nullptr);
+        Plugin::IAudioProcessor* processor = adapter->GetProcessor();
+        Plugin::ProcessSetup setup;
+        setup.maxBlockSize = 256;
+        setup.inputsCount = 2;
+        setup.outputsCount = 2;
+        processor->Prepare(setup, 48000.0);
+        processor->Start();
+        TestSupport::CTestStreams in(2, 256), out(2, 256);
+        TestSupport::CTestTransport transport(500);
+        MIDI::CBufferMIDITarget midiIn(8), midiOut(64);
+        (void)midiIn.ReceiveEvent(MakeEvent({0x90, 60, 100}, 3, 10.0));
+        (void)midiIn.ReceiveEvent(MakeEvent({0xB0, 7, 64}, 3, 20.0));
+        (void)midiIn.ReceiveEvent(MakeEvent({0xF0, 1, 2, 0xF7}, 4, 30.0));
+        (void)midiIn.ReceiveEvent(MakeEvent({0x80, 60, 0}, 3, 40.0));
+        int midiOutCount = 0;
+        const int params = processor->GetParams()->GetCount();
+        for (int block = 0; block < kBlocks; ++block) {
+            processor->SetParamValue(1 + block % std::max(1, params - 1), 0.25 * (block % 3));
+            DSP::CProcessData data;
+            data.inputs = &in;
+            data.outputs = &out;
+            data.samplesCount = block % 5 == 4 ? 100 : 256;
+            data.transport = &transport;
+            data.midiInput = &midiIn.GetEvents();
+            data.midiOutput = &midiOut;
+            midiOut.Clear();
+            TestSupport::CAllocationCounter counter;
+            processor->Process(data);
+            EXPECT_EQ(counter.GetCount(), 0u) << "block " << block;
+            midiOutCount += midiOut.GetCount();
+        }
+        processor->Stop();
+        if (module.echoesMIDI) {
+            EXPECT_GT(midiOutCount, 0);
+        }
+    }
 }
 
 } // namespace

@@ -1,0 +1,65 @@
+#include "plugins/vst2/CVSTPlugEditor.h"
+
+#include <algorithm>
+
+#include "plugins/vst2/CVSTPlug.h"
+
+namespace VeskExt::VSTPlugin {
+
+namespace {
+int16_t ToRectSide(int32_t length)
+{
+    return static_cast<int16_t>(std::clamp(length, 0, 32767));
+}
+} // namespace
+
+CVSTPlugEditor::CVSTPlugEditor(Vesk::Audio::Plugin::IPluginEditor& editor, CVSTPlug& plug) : m_editor(editor), m_plug(plug)
+{
+    m_editor.GetSizeEvents().AddListenerRef(m_sizeCommand);
+}
+
+CVSTPlugEditor::~CVSTPlugEditor()
+{
+    m_editor.GetSizeEvents().RemoveListenerRef(m_sizeCommand);
+    Close();
+}
+
+Vesk::Platform::Vst2::ERect* CVSTPlugEditor::GetRect()
+{
+    const auto size = m_editor.GetSize();
+    m_rect = Vesk::Platform::Vst2::ERect{0, 0, ToRectSide(size.height), ToRectSide(size.width)};
+    return &m_rect;
+}
+
+bool CVSTPlugEditor::Open(void* window)
+{
+    Close();
+    if (window == nullptr)
+        return false;
+    m_open = m_editor.Open(window);
+    return m_open;
+}
+
+void CVSTPlugEditor::Close()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    m_editor.Close();
+}
+
+void CVSTPlugEditor::Idle()
+{
+    if (m_open)
+        m_editor.Idle();
+}
+
+void CVSTPlugEditor::OnSizeChanged()
+{
+    if (!m_open)
+        return;
+    const auto size = m_editor.GetSize();
+    m_plug.SizeWindow(size.width, size.height);
+}
+
+} // namespace VeskExt::VSTPlugin

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "audio/plugin/IPluginEditor.h"
+#include "framework/core/events/TCommand.h"
+#include "platform/vst2/Vst2Interface.h"
+
+namespace VeskExt::VSTPlugin {
+
+class CVSTPlug;
+
+// The editor a VST 2 host opens: the core's editor embedded in the host's X11 window, its size
+// handed to the host as the rectangle it asks for and as resize requests while it is open. Main
+// thread.
+class CVSTPlugEditor {
+public:
+    CVSTPlugEditor(Vesk::Audio::Plugin::IPluginEditor& editor, CVSTPlug& plug);
+    ~CVSTPlugEditor();
+    CVSTPlugEditor(const CVSTPlugEditor&) = delete;
+    CVSTPlugEditor& operator=(const CVSTPlugEditor&) = delete;
+
+    // The editor's size as the host's rectangle (valid until the next call).
+    [[nodiscard]] Vesk::Platform::Vst2::ERect* GetRect();
+    // Opens the editor in the host's window; false when it could not.
+    [[nodiscard]] bool Open(void* window);
+    void Close();
+    void Idle();
+    [[nodiscard]] bool IsOpen() const { return m_open; }
+
+private:
+    void OnSizeChanged();
+
+    Vesk::Audio::Plugin::IPluginEditor& m_editor;
+    CVSTPlug& m_plug;
+    Vesk::Platform::Vst2::ERect m_rect{};
+    bool m_open = false;
+    Vesk::Core::TCommand<CVSTPlugEditor> m_sizeCommand{this, &CVSTPlugEditor::OnSizeChanged};
+};
+
+} // namespace VeskExt::VSTPlugin
