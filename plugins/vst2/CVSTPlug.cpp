@@ -318,11 +318,29 @@ VstIntPtr CVSTPlug::SetChunk(void* data, VstIntPtr size, bool)
         Vesk::Serialization::CXmlDataObject document(kStateRoot, Vesk::Serialization::CXmlDataObject::eAttributeMode);
         if (!document.LoadFromText(text.c_str()))
             return 0;
-        EnableHostNotification(false);
-        const bool read = m_plugin->DeSerialize(document);
-        EnableHostNotification(true);
-        return read ? 1 : 0;
+        return DeSerialize(document) ? 1 : 0;
     });
+}
+
+bool CVSTPlug::Serialize(Vesk::Serialization::IWriteDataStream& stream) const
+{
+    if (!const_cast<CVSTPlug*>(this)->GetInternals().IsPrepared())
+        return true;
+    return m_plugin->Serialize(stream);
+}
+
+bool CVSTPlug::DeSerialize(const Vesk::Serialization::IReadDataStream& stream)
+{
+    // A state read is no edit of the user's: the host hears of none of its changes.
+    EnableHostNotification(false);
+    bool read = false;
+    try {
+        read = m_plugin->DeSerialize(stream);
+    } catch (...) {
+        read = false;
+    }
+    EnableHostNotification(true);
+    return read;
 }
 
 bool CVSTPlug::GetEffectName(char* text)

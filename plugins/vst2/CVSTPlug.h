@@ -14,6 +14,7 @@
 #include "audio/pluginhost/vst2/CVSTMIDITarget.h"
 #include "framework/core/core/Array.h"
 #include "framework/core/events/TCommand.h"
+#include "framework/core/serialization/ISerializable.h"
 #include "platform/vst2/CVst2EffectBase.h"
 #include "plugins/vst2/CVSTParamAdapter.h"
 #include "plugins/vst2/CVSTProductEntry.h"
@@ -33,7 +34,12 @@ class CVSTPlugEditor;
 // there (latency, display, parameter edits made off the main thread) wait in atomic flags for a
 // 20 ms timer, which hands them to the core's main-thread invoker (or runs them itself when the
 // core has none). No exception leaves an entry.
-class CVSTPlug : public Vesk::Platform::Vst2::CVst2EffectBase, private IVSTParamHost {
+//
+// As a serializable object it writes and reads the core's state document (nothing is written
+// before the core was first prepared; reading tells the host of no edits).
+class CVSTPlug : public Vesk::Platform::Vst2::CVst2EffectBase,
+                 private IVSTParamHost,
+                 public virtual Vesk::Serialization::ISerializable {
 public:
     static constexpr int kTimerPeriodMs = 20;
     static constexpr int kMIDIEventsCapacity = 2048;
@@ -69,6 +75,10 @@ public:
     [[nodiscard]] int GetPreparationCount() const { return m_preparations; }
     [[nodiscard]] int32_t GetActiveInputs() const { return m_activeInputs; }
     [[nodiscard]] int32_t GetActiveOutputs() const { return m_activeOutputs; }
+
+    // Main thread: the core's state document.
+    [[nodiscard]] bool Serialize(Vesk::Serialization::IWriteDataStream& stream) const override;
+    [[nodiscard]] bool DeSerialize(const Vesk::Serialization::IReadDataStream& stream) override;
 
     // Main thread (the host's window): the editor's resize request.
     void SizeWindow(int32_t width, int32_t height);

@@ -116,5 +116,27 @@ TEST(CVSTPlugProcessTest, BlocksBeforeTheFirstResumeComeBackSilent)
     EXPECT_EQ(fixture.out[0], std::vector<float>(16, 0.0f));
 }
 
+TEST(CVSTPlugProcessTest, ABlockLongerThanTheHostAnnouncedStillRunsWithItsMIDIInPlace)
+{
+    CPlugFixture fixture;
+    fixture.Start(64);
+    fixture.SetCoreValue(1, 2.0);
+    fixture.Process(64, 0.25f);
+    CHostEvents events(2);
+    for (auto& midi : events.midi) {
+        midi.type = kVstMidiType;
+        midi.midiData[0] = static_cast<char>(0x90);
+        midi.midiData[1] = 60;
+        midi.midiData[2] = 100;
+    }
+    events.midi[0].deltaFrames = 10;
+    events.midi[1].deltaFrames = 900;
+    fixture.Dispatch(effProcessEvents, 0, 0, events.list());
+    fixture.Process(1000, 0.25f);
+    EXPECT_FLOAT_EQ(fixture.out[0][999], 0.5f);
+    EXPECT_FLOAT_EQ(fixture.out[1][500], 0.5f);
+    ASSERT_EQ(fixture.host.deltaFrames, (std::vector<int32_t>{10, 900}));
+}
+
 } // namespace
 } // namespace VeskExt::VSTPlugin

@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "framework/core/serialization/CXmlDataObject.h"
 #include "tests/plugins/vst2/VSTPlugTestFixture.h"
 
 namespace VeskExt::VSTPlugin {
@@ -193,6 +194,35 @@ TEST(CVSTPlugTest, AnOutputWithAutomationOnOpensOneGestureThatSuspendCloses)
         else
             EXPECT_TRUE(fixture.host.calls.empty());
     }
+}
+
+TEST(CVSTPlugTest, TheSerializableFaceWritesNothingBeforeTheFirstPreparationAndReadsQuietly)
+{
+    using Vesk::Serialization::CXmlDataObject;
+    CPlugFixture fixture;
+    const auto text = [](const CXmlDataObject& document) {
+        char* printed = nullptr;
+        std::string result = document.SaveToText(printed) && printed != nullptr ? printed : "";
+        delete[] printed;
+        return result;
+    };
+    CXmlDataObject empty("Preset");
+    const std::string nothing = text(empty);
+    CXmlDataObject early("Preset");
+    ASSERT_TRUE(fixture.plug->Serialize(early));
+    EXPECT_EQ(text(early), nothing);
+    fixture.Start();
+    fixture.SetCoreValue(1, 3.0);
+    CXmlDataObject saved("Preset");
+    ASSERT_TRUE(fixture.plug->Serialize(saved));
+    EXPECT_NE(text(saved), nothing);
+    fixture.SetCoreValue(1, 1.0);
+    fixture.host.calls.clear();
+    ASSERT_TRUE(fixture.plug->DeSerialize(saved));
+    EXPECT_FLOAT_EQ(fixture.effect->getParameter(fixture.effect, 1), 0.75f);
+    fixture.timers.Tick();
+    fixture.invoker.RunPending();
+    EXPECT_TRUE(fixture.host.calls.empty());
 }
 
 TEST(CVSTPlugTest, AStereoConfigurationReportsStereoPinsAndTheHostsArrangementWhenItFits)

@@ -32,6 +32,7 @@ void RecordEvents(CRecordingHost& host, const VstEvents* events)
     ++host.eventCalls;
     for (int32_t i = 0; i < events->numEvents; ++i) {
         const VstEvent* event = events->events[i];
+        host.deltaFrames.push_back(event->deltaFrames);
         if (event->type == kVstMidiType) {
             const auto* midi = reinterpret_cast<const VstMidiEvent*>(event);
             host.events.emplace_back(midi->midiData, midi->midiData + 3);

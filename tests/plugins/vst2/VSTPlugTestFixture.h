@@ -18,6 +18,7 @@ namespace VeskExt::VSTPlugin::Testing {
 struct CRecordingHost {
     std::vector<std::string> calls;
     std::vector<std::vector<unsigned char>> events;
+    std::vector<int32_t> deltaFrames;
     int eventCalls = 0;
     // Answered to audioMasterGetTime (null: no time information).
     Vesk::Platform::Vst2::VstTimeInfo* timeInfo = nullptr;
