@@ -5,8 +5,6 @@
 
 #include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/FilterMakerInfo.h"
-#include "framework/core/core/TLinearInterpolator.h"
-#include "framework/core/core/TLookupTable.h"
 #include "framework/math/FunctionsLibrary.h"
 
 namespace Vesk::Audio::DSP::Filters {
@@ -44,15 +42,6 @@ const CBaseCoreDSPFilter::ParamInfos& LimiterOutputInfos()
     return infos;
 }
 
-using DecibelTable = Core::TLookupTable<double, Core::TLinearInterpolator<double, double>>;
-
-const DecibelTable& Decibels()
-{
-    static const DecibelTable table(2048, &FunctionsLibrary::TodB, FunctionsLibrary::FromdB(-60.0),
-                                    FunctionsLibrary::FromdB(0.0));
-    return table;
-}
-
 } // namespace
 
 CBrickwallLimiter::CBrickwallLimiter(const Create& create) : TFilterShell(create.channels)
@@ -68,7 +57,14 @@ CBrickwallLimiter::CBrickwallLimiter(const CBrickwallLimiter& other) : IFilter(o
 
 double CBrickwallLimiter::AttenuationDecibels(double gain)
 {
-    return Decibels().Lookup(gain);
+    // Computed rather than read from a function-local static table: a plug-in module's idle timer
+    // may still publish this while a host's exit destroys the module's statics.
+    static constexpr double kFloor = -60.0;
+    if (!(gain > FunctionsLibrary::FromdB(kFloor)))
+        return kFloor;
+    if (gain >= 1.0)
+        return 0.0;
+    return std::max(kFloor, FunctionsLibrary::TodB(gain));
 }
 
 void CBrickwallLimiter::OnInputParamsChanged(const Containers::IConstValueVector<double>& values)

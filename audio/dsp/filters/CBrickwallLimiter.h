@@ -36,7 +36,7 @@ public:
     const FilterValues::Params& GetOutputParamsValues() const override;
     const FilterValues::Params& GetPrivateOutputParamsValues() const override;
 
-    // The shared decibel table: TodB over [0.001, 1.0] in 2048 points, read linearly and clamped.
+    // The attenuation shown: TodB of the gain, clamped to [-60, 0] dB (NaN reads -60).
     static double AttenuationDecibels(double gain);
 
     int32_t GetReleaseLength() const { return m_releaseLength; }

@@ -92,10 +92,10 @@ TEST(BrickwallLimiterTest, AllChannelsAreReducedTogetherAndAttenuationReads)
     EXPECT_EQ(out[1], 0.25f);
     limiter.UpdateOutputParams();
     EXPECT_NEAR(limiter.GetPrivateOutputParamsValues().GetAt(0), -6.0206, 0.01);
-    EXPECT_EQ(CBrickwallLimiter::AttenuationDecibels(0.001), -60.0);
+    EXPECT_DOUBLE_EQ(CBrickwallLimiter::AttenuationDecibels(0.001), -60.0);
     EXPECT_EQ(CBrickwallLimiter::AttenuationDecibels(0.0001), -60.0);
     EXPECT_EQ(CBrickwallLimiter::AttenuationDecibels(1.0), 0.0);
-    EXPECT_TRUE(std::isfinite(CBrickwallLimiter::AttenuationDecibels(std::nan(""))));
+    EXPECT_EQ(CBrickwallLimiter::AttenuationDecibels(std::nan("")), -60.0);
 }
 
 TEST(BrickwallLimiterTest, DecayReleasesOverTheDecayTime)
