@@ -86,6 +86,9 @@ protected:
     // True when the IO map or an oversampling setting changed.
     [[nodiscard]] bool LoadProcessingOptions(const Serialization::IReadDataStream& stream);
     Plugin::IAudioPlugin* GetHeldPlugin() const;
+    // Whether a document read from the stream may load plug-ins: not when the stream's context
+    // has "loadExternalResources" = "false" (descriptions, previews).
+    [[nodiscard]] static bool LoadsExternalResources(const Serialization::IReadDataStream& stream);
 
 private:
     DSP::CAudioInitInfo Adapted(const DSP::CAudioInitInfo& requested) const;
