@@ -24,8 +24,8 @@ namespace Vesk::Audio::PluginHost {
 // owner's thread; Cancel: any thread.
 class CPluginsScanner : public Core::ICommand {
 public:
-    // The Audio Unit, VST and VST3 formats with their default folders (their openers still
-    // unset: a format without one is skipped).
+    // The Audio Unit, VST and VST3 formats with their default folders (the VST format's opener
+    // still unset: a format without one is skipped).
     CPluginsScanner();
     // Cancels and waits for a scan that still runs. Not on the invoker's thread while a scan
     // runs: the scan may be waiting there for a plug-in file to be opened. Cancel, keep the
