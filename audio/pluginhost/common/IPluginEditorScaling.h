@@ -6,7 +6,7 @@ namespace Vesk::Audio::PluginHost {
 // of the formats whose editors can be scaled (VST and VST3). Main thread.
 class IPluginEditorScaling {
 public:
-    static constexpr const char* InterfaceId = "{4C2F8A61-93D7-4B1E-A0C5-7E9B3D1F6A28}";
+    static constexpr const char* InterfaceId = "{14377BD3-DEBC-4D60-BB7D-88B3D99E4930}";
 
     virtual void SetAutoScaleEditor(bool autoScale) = 0;
     [[nodiscard]] virtual bool IsAutoScaleEditor() const = 0;

@@ -6,6 +6,7 @@
 
 #include "audio/pluginhost/common/CAudioPluginPropertyValue.h"
 #include "audio/pluginhost/common/IPluginEditorScaling.h"
+#include "audio/pluginhost/common/PluginHostClassesAnchor.h"
 #include "audio/pluginhost/vst3/CVST3StateData.h"
 #include "platform/vst3/Vst3Base.h"
 

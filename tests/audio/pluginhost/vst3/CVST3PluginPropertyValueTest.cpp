@@ -19,6 +19,7 @@
 #include "audio/pluginhost/vst3/CVST3PluginPropertyLoader.h"
 #include "audio/pluginhost/vst3/CVST3PluginPropertyValue.h"
 #include "framework/core/containers/CNamedAttributes.h"
+#include "framework/core/runtime/CObjectsFactory.h"
 #include "framework/core/serialization/CXmlDataObject.h"
 #include "tests/audio/pluginhost/common/MissingPluginsReporting.h"
 #include "tests/audio/pluginhost/vst3/VST3TestFixtures.h"
@@ -141,6 +142,10 @@ TEST_F(CVST3PluginPropertyValueTest, IdentityTextsAndFaces)
     EXPECT_TRUE(value.IsAutoScaleEditor());
     std::unique_ptr<DataModel::Objects::IDynamicPropertyValue> copy(value.Clone());
     EXPECT_FALSE(value.Equals(*copy)) << "slot values never compare equal";
+    std::unique_ptr<DataModel::Objects::IDynamicPropertyValue> registered(static_cast<DataModel::Objects::IDynamicPropertyValue*>(
+        Runtime::CreateObject(CVST3PluginPropertyValue::ClassId, DataModel::Objects::IDynamicPropertyValue::InterfaceId)));
+    ASSERT_NE(registered, nullptr);
+    EXPECT_NE(registered->GetMember(CVST3PluginPropertyValue::ClassId), nullptr);
 
     Steinberg::Vst3Iid parsed{};
     EXPECT_TRUE(CVST3PluginPropertyValue::ParseClassId("11111111222222223333333344444400", parsed));
