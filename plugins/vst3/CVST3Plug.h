@@ -153,6 +153,9 @@ private:
                       const Vesk::Audio::DSP::ITransportInfo* transport) noexcept;
     void BindInputs(Steinberg::Vst::ProcessData& data, int start, int length) noexcept;
     void BindOutputs(Steinberg::Vst::ProcessData& data, int start, int length) noexcept;
+    // Audio thread: the output parameters whose MIDI controller setting has automation on reach
+    // the host as edits from this block on.
+    void FollowOutputAutomation() noexcept;
     void BindSilence(Vesk::Audio::DSP::CAudioStream& stream, int length) noexcept;
     void FinishOutputs(Steinberg::Vst::ProcessData& data) noexcept;
 

@@ -135,6 +135,7 @@ tresult CVST3Plug::process(ProcessData& data)
         return kResultOk;
     const int n = std::max(0, data.numSamples);
     Vesk::Audio::Plugin::CAudioPluginInternalsBase& internals = GetInternals();
+    FollowOutputAutomation();
     m_blockMIDI.Resize(0);
     bool sort = internals.TakeQueuedMIDIInput(m_blockMIDI, n);
     if (data.inputParameterChanges != nullptr)
@@ -160,6 +161,16 @@ tresult CVST3Plug::process(ProcessData& data)
         FinishOutputs(data);
     OnDSPChanged();
     return kResultOk;
+}
+
+void CVST3Plug::FollowOutputAutomation() noexcept
+{
+    if (m_controller == nullptr)
+        return;
+    const auto& settings = GetInternals().GetMIDIController().GetOutputCCSettings();
+    const int outputs = std::min(m_controller->GetOutputCount(), settings.GetCount());
+    for (int k = 0; k < outputs; ++k)
+        m_controller->GetAdapter(m_controller->GetInputCount() + k).SetAutomated(settings.GetAt(k).IsAutomationEnabled());
 }
 
 void CVST3Plug::ProcessSlice(ProcessData& data, int start, int length, const DSP::ITransportInfo* transport) noexcept
