@@ -159,7 +159,7 @@ tresult CVST3Plug::process(ProcessData& data)
     m_midiOutput.SetEventList(nullptr);
     if (n > 0)
         FinishOutputs(data);
-    OnDSPChanged();
+    OnDSPChanged(n);
     return kResultOk;
 }
 
@@ -228,7 +228,11 @@ void CVST3Plug::BindInputs(ProcessData& data, int start, int length) noexcept
 
 void CVST3Plug::BindSilence(DSP::CAudioStream& stream, int length) noexcept
 {
-    // One zero sample read with stride 0, flagged silent so that the core can skip it.
+    // One zero sample read with stride 0, flagged silent so that the core can skip it. A stream
+    // that already reads it for this length is left as it is (inactive buses, block after block).
+    if (stream.GetSamples() == &m_zeroSample && stream.GetSamplesCount() == length && stream.GetStride() == 0 &&
+        stream.IsSilent())
+        return;
     stream.SetSamples(&m_zeroSample, length, 0, 0);
     stream.SetSilent(true);
 }
