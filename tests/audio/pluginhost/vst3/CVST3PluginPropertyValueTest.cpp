@@ -20,6 +20,7 @@
 #include "audio/pluginhost/vst3/CVST3PluginPropertyValue.h"
 #include "framework/core/containers/CNamedAttributes.h"
 #include "framework/core/runtime/CObjectsFactory.h"
+#include "framework/core/serialization/CMemDataObject.h"
 #include "framework/core/serialization/CXmlDataObject.h"
 #include "tests/audio/pluginhost/common/MissingPluginsReporting.h"
 #include "tests/audio/pluginhost/vst3/VST3TestFixtures.h"
@@ -215,6 +216,30 @@ TEST_F(CVST3PluginPropertyValueTest, AnUnloadableModuleKeepsItsDocumentByteIdent
         EXPECT_EQ(ReportedLines(), std::vector<std::string>{"Fixture Delay (Gone.vst3)"}) << c.what;
         EXPECT_EQ(Save(value), document) << c.what;
         fs::remove_all(bundle);
+    }
+}
+
+// Saving reports a state object the stream refused, from a loaded plug-in as from a kept state,
+// and still writes the keys after it.
+TEST_F(CVST3PluginPropertyValueTest, SavingReportsAStateThatCouldNotBeWritten)
+{
+    struct CNoObjects : Serialization::CMemDataObject {
+        bool WriteObject(const char*, const Serialization::ISerialize&) override { return false; }
+    };
+    const std::string bundle = PlaceBundle(m_folder, "Delay");
+    CVST3PluginPropertyValue loaded;
+    ASSERT_TRUE(loaded.LoadPlugin(bundle, Good()));
+    CVST3PluginPropertyValue kept;
+    kept.SetDescription(m_folder + "/Gone.vst3", Good(), "Gone");
+    kept.ReloadPlugin();
+    ASSERT_EQ(kept.GetPlugin(), nullptr);
+    ASSERT_TRUE(kept.HasKeptState());
+    for (CVST3PluginPropertyValue* value : {&loaded, &kept}) {
+        CNoObjects refusing;
+        EXPECT_FALSE(value->Serialize(refusing));
+        EXPECT_TRUE(refusing.HasValue("autoScaleEditor"));
+        Serialization::CMemDataObject accepting;
+        EXPECT_TRUE(value->Serialize(accepting));
     }
 }
 
