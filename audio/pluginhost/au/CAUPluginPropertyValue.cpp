@@ -6,7 +6,6 @@
 #include "audio/pluginhost/au/CAUPluginAdapter.h"
 #include "audio/pluginhost/common/ErrorReporter.h"
 #include "audio/pluginhost/common/TSlotValueClassFactory.h"
-#include "framework/core/serialization/CMemDataObject.h"
 #include "framework/core/serialization/IReadDataStream.h"
 #include "framework/core/serialization/IWriteDataStream.h"
 #include "framework/core/serialization/StreamText.h"
@@ -26,14 +25,6 @@ bool ReadCode(const Serialization::IReadDataStream& stream, const char* name, AU
         return false;
     code = static_cast<AU::OSType>(value);
     return true;
-}
-
-// Feeds a kept state into a plug-in.
-bool Apply(const CAUStateData& state, Plugin::IAudioPlugin& plugin)
-{
-    Serialization::CMemDataObject document;
-    (void)state.Serialize(document);
-    return plugin.DeSerialize(document);
 }
 
 } // namespace
@@ -96,11 +87,8 @@ void CAUPluginPropertyValue::SetAdapter(std::unique_ptr<CAUPluginAdapter> adapte
     if (!adapter) {
         if (!m_stored)
             m_stored = std::make_unique<CAUStateData>();
-        if (Plugin::IAudioPlugin* loaded = GetHeldPlugin(); loaded && id == m_id) {
-            Serialization::CMemDataObject document;
-            if (loaded->Serialize(document))
-                (void)m_stored->DeSerialize(document);
-        }
+        if (Plugin::IAudioPlugin* loaded = GetHeldPlugin(); loaded && id == m_id)
+            (void)CopyStateDocument(*loaded, *m_stored);
     }
     m_id = id;
     ReleasePlugin();
@@ -111,7 +99,7 @@ void CAUPluginPropertyValue::SetAdapter(std::unique_ptr<CAUPluginAdapter> adapte
     if (GetRequestedInit().sampleRate > 0.0)
         ReinitProcessor(m_stored == nullptr);
     if (m_stored) {
-        (void)Apply(*m_stored, *GetHeldPlugin());
+        (void)CopyStateDocument(*m_stored, *GetHeldPlugin());
         m_stored.reset();
     }
 }

@@ -8,6 +8,7 @@
 #include "audio/pluginhost/common/CAudioPluginWrapper.h"
 #include "framework/core/containers/IConstNamedAttributes.h"
 #include "framework/core/runtime/INamedObjectsFactory.h"
+#include "framework/core/serialization/CMemDataObject.h"
 #include "framework/core/serialization/IReadDataStream.h"
 #include "framework/core/serialization/IWriteDataStream.h"
 
@@ -48,6 +49,12 @@ int32_t FindIOConfiguration(const DSP::IProcessInfo& info, int32_t inputs, int32
 }
 
 } // namespace
+
+bool CAudioPluginPropertyValue::CopyStateDocument(const Serialization::ISerialize& from, Serialization::IDeSerialize& to)
+{
+    Serialization::CMemDataObject document;
+    return from.Serialize(document) && to.DeSerialize(document);
+}
 
 bool CAudioPluginPropertyValue::LoadsExternalResources(const Serialization::IReadDataStream& stream)
 {

@@ -5,7 +5,6 @@
 
 #include "audio/pluginhost/common/TSlotValueClassFactory.h"
 #include "audio/pluginhost/vst3/CVST3PluginAdapter.h"
-#include "framework/core/serialization/CMemDataObject.h"
 #include "framework/core/serialization/IWriteDataStream.h"
 #include "framework/core/system/Paths.h"
 
@@ -113,11 +112,8 @@ void CVST3PluginPropertyValue::AttachPlugin(std::unique_ptr<CVST3PluginAdapter> 
     if (!adapter) {
         if (!m_kept)
             m_kept = std::make_unique<CVST3StateData>();
-        if (Plugin::IAudioPlugin* loaded = GetHeldPlugin(); loaded && SameClass(classId, m_classId)) {
-            Serialization::CMemDataObject document;
-            if (loaded->Serialize(document))
-                (void)m_kept->DeSerialize(document);
-        }
+        if (Plugin::IAudioPlugin* loaded = GetHeldPlugin(); loaded && SameClass(classId, m_classId))
+            (void)CopyStateDocument(*loaded, *m_kept);
     }
     m_path = path;
     m_classId = classId;
@@ -129,9 +125,7 @@ void CVST3PluginPropertyValue::AttachPlugin(std::unique_ptr<CVST3PluginAdapter> 
     if (GetRequestedInit().sampleRate > 0.0)
         ReinitProcessor(m_kept == nullptr);
     if (m_kept) {
-        Serialization::CMemDataObject document;
-        if (m_kept->Serialize(document))
-            (void)GetHeldPlugin()->DeSerialize(document);
+        (void)CopyStateDocument(*m_kept, *GetHeldPlugin());
         m_kept.reset();
     }
 }

@@ -26,7 +26,6 @@
 #include "tests/audio/pluginhost/vst3/VST3TestFixtures.h"
 #include "tests/support/CScopedEnvironment.h"
 #include "tests/support/CTempFolder.h"
-#include "tests/support/dsp/CTestStreams.h"
 
 namespace Vesk::Audio::VST3Host {
 
@@ -74,24 +73,6 @@ bool Read(CVST3PluginPropertyValue& value, const std::string& text, const Contai
     return value.DeSerialize(document);
 }
 
-// Gives parameter 5 a plain value and lets one block carry it into the plug-in's state.
-void ChangeParameter(CVST3PluginPropertyValue& value, double plain)
-{
-    Plugin::IAudioProcessor* processor = value.GetPlugin()->GetConst()->GetProcessor();
-    Plugin::ProcessSetup setup;
-    setup.maxBlockSize = 64;
-    setup.inputsCount = 2;
-    setup.outputsCount = 2;
-    processor->Prepare(setup, 48000.0);
-    processor->GetParams()->GetAt(5).SetValue(plain);
-    TestSupport::CTestStreams in(2, 64), out(2, 64);
-    DSP::CProcessData data;
-    data.inputs = &in;
-    data.outputs = &out;
-    data.samplesCount = 64;
-    processor->Process(data);
-}
-
 double Parameter(const CVST3PluginPropertyValue& value)
 {
     return value.GetPlugin()->GetConst()->GetProcessor()->GetParams()->GetAt(5).GetValue();
@@ -116,7 +97,7 @@ protected:
         EXPECT_TRUE(value.LoadPlugin(path, Good()));
         if (value.GetPlugin() == nullptr)
             return {};
-        ChangeParameter(value, 7.5);
+        TestSupport::VST3::SetParameterThroughBlock(*value.GetPlugin()->GetConst()->GetProcessor(), 5, 7.5);
         value.SetAutoScaleEditor(true);
         return Save(value);
     }
