@@ -1,7 +1,5 @@
 #include "apps/standalone/StandaloneProgram.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 #include "apps/standalone/CPluginApplication.h"
@@ -10,8 +8,8 @@
 #include "framework/gui/application/CApplication.h"
 #include "framework/gui/native/CBackendWindows.h"
 #include "framework/gui/native/CNativeLoop.h"
-#include "framework/gui/native/COffscreenBackend.h"
-#include "framework/gui/native/CX11Backend.h"
+#include "framework/gui/native/INativeBackend.h"
+#include "framework/gui/native/OpenNativeBackend.h"
 
 namespace VeskExt::StandAlonePlugin {
 
@@ -27,26 +25,11 @@ void DeleteApplication(Vesk::GUI::IApplicationHandler* handler)
     delete handler;
 }
 
-// The X11 back end when DISPLAY names a server that answers, else the offscreen one.
-std::unique_ptr<Vesk::GUI::Native::INativeBackend> OpenBackend()
-{
-    const char* display = std::getenv("DISPLAY");
-    if (display != nullptr && *display != '\0') {
-        auto x11 = std::make_unique<Vesk::GUI::Native::CX11Backend>();
-        if (x11->Open(nullptr))
-            return x11;
-        std::fprintf(stderr, "Lumbra: the display \"%s\" cannot be reached; running without windows\n", display);
-    }
-    return std::make_unique<Vesk::GUI::Native::COffscreenBackend>();
-}
-
 // The plug-in scan this program runs as its own child ("--Runlet PluginsScanExec ..."), its
 // progress window on the same back end as the application's windows.
 int RunPluginsScanEntry(int argc, char** argv)
 {
-    std::unique_ptr<Vesk::GUI::Native::INativeBackend> backend = OpenBackend();
-    Vesk::GUI::Native::CBackendWindows windows(*backend, Vesk::GUI::Native::CNativeLoop::Main());
-    return Vesk::Audio::PluginHost::PluginsScanExec(argc, argv);
+    return Vesk::Audio::PluginHost::RunPluginsScanWithWindows(argc, argv, "Lumbra");
 }
 
 const bool kPluginsScanEntryRegistered =
@@ -65,7 +48,7 @@ int DispatchProgram(int argc, char** argv, ApplicationRunFunction runApplication
 
 int RunStandaloneApplication(int argc, char** argv)
 {
-    std::unique_ptr<Vesk::GUI::Native::INativeBackend> backend = OpenBackend();
+    std::unique_ptr<Vesk::GUI::Native::INativeBackend> backend = Vesk::GUI::Native::OpenNativeBackend("Lumbra");
     Vesk::GUI::Native::CBackendWindows windows(*backend, Vesk::GUI::Native::CNativeLoop::Main());
     return Vesk::GUI::RunApplication(&CreateApplication, &DeleteApplication, argc, argv);
 }

@@ -59,13 +59,29 @@ void CVST3ParamAdapter::SetNormalizedFromHost(double normalized)
         m_param.SetValueQuietly(plain);
 }
 
+void CVST3ParamAdapter::SetAutomated(bool automated)
+{
+    if (!m_output || (m_automated.load() != 0) == automated)
+        return;
+    if (automated) {
+        m_automated.store(1);
+        return;
+    }
+    // Still automated here, so that the edit held open is ended.
+    OnEndCapture();
+    m_automated.store(0);
+}
+
 void CVST3ParamAdapter::OnValueChanged()
 {
     const double normalized = ToNormalized(m_param.GetValue());
     m_normalized.store(normalized);
     Vst::IComponentHandler* handler = m_handler.load();
-    if (handler == nullptr || m_output)
+    if (handler == nullptr || !ReachesHost())
         return;
+    // An automated output's changes come inside one edit, opened by the first of them.
+    if (m_output && m_capturing.load() == 0)
+        OnBeginCapture();
     if (!OnUpdateThread()) {
         m_valuePending.store(1);
         m_notifier->RequestUpdate();
@@ -80,7 +96,7 @@ void CVST3ParamAdapter::OnBeginCapture()
     if (m_capturing.exchange(1) != 0)
         return;
     Vst::IComponentHandler* handler = m_handler.load();
-    if (handler == nullptr || m_output)
+    if (handler == nullptr || !ReachesHost())
         return;
     if (!OnUpdateThread()) {
         m_editPending.store(1);
@@ -97,7 +113,7 @@ void CVST3ParamAdapter::OnEndCapture()
     if (m_capturing.exchange(0) == 0)
         return;
     Vst::IComponentHandler* handler = m_handler.load();
-    if (handler == nullptr || m_output)
+    if (handler == nullptr || !ReachesHost())
         return;
     if (!OnUpdateThread()) {
         m_editPending.store(1);

@@ -13,8 +13,9 @@ namespace VeskExt::VST3Plugin {
 // One core parameter as the host sees it: a fixed identifier and a normalised value. Edits of
 // the core (value changes and gestures of the wrapped parameter) reach the host's component
 // handler, at once on the update thread and through pending flags and a requested flush
-// elsewhere; values from the host reach the core without an echo. Output parameters only keep
-// their value for the host to read.
+// elsewhere; values from the host reach the core without an echo. Output parameters keep their
+// value for the host to read, and while automated they reach the host as an edit that stays
+// open, one value after the other.
 class CVST3ParamAdapter {
 public:
     using CParam = Vesk::Audio::Plugin::CParamAdapter;
@@ -39,6 +40,10 @@ public:
     [[nodiscard]] Steinberg::Vst::ParamID GetId() const { return m_id; }
     [[nodiscard]] CParam& GetParam() { return m_param; }
     [[nodiscard]] bool IsOutput() const { return m_output; }
+    // Audio thread (each block): whether an output parameter's changes reach the host as
+    // automation (its MIDI controller setting's "automationEnabled"). Turning it off ends the edit
+    // it holds open. Nothing for an input parameter.
+    void SetAutomated(bool automated);
 
     // Update thread: the pending notifications, in three passes over a collection.
     void FlushBegin();
@@ -50,6 +55,8 @@ private:
     void OnBeginCapture();
     void OnEndCapture();
     [[nodiscard]] bool OnUpdateThread() const { return m_notifier == nullptr || m_notifier->IsUpdateThread(); }
+    // Whether the parameter's edits go to the host: inputs always, outputs while automated.
+    [[nodiscard]] bool ReachesHost() const { return !m_output || m_automated.load() != 0; }
 
     CParam& m_param;
     Steinberg::Vst::ParamID m_id;
@@ -60,6 +67,7 @@ private:
     std::atomic<int32_t> m_valuePending{0};
     std::atomic<int32_t> m_editPending{0};
     std::atomic<int32_t> m_capturing{0};
+    std::atomic<int32_t> m_automated{0};
     std::atomic<double> m_normalized{0.0};
     double m_initialNormalized = 0.0;
     // Whether beginEdit went to the host without its endEdit yet (update thread).

@@ -203,7 +203,8 @@ uint32 CVST3Plug::getLatencySamples()
 
 uint32 CVST3Plug::getTailSamples()
 {
-    return m_tail < 0 ? kInfiniteTail : static_cast<uint32>(m_tail);
+    const int32 tail = m_tail.load();
+    return tail < 0 ? kInfiniteTail : static_cast<uint32>(tail);
 }
 
 tresult CVST3Plug::setupProcessing(ProcessSetup& setup)
@@ -246,7 +247,8 @@ void CVST3Plug::ApplyPreparationRule()
     prepared.maxBlockSize = m_maxBlock;
     GetCoreProcessor().Prepare(prepared, m_sampleRate);
     ++m_preparations;
-    m_tail = GetCoreProcessor().GetTailSize();
+    m_tail.store(GetCoreProcessor().GetTailSize());
+    m_tailCountdown = kTailRefreshSamples;
     m_latency.store(GetCoreProcessor().GetLatency());
     OnIOConfigurationChanged();
 }
@@ -389,10 +391,14 @@ void CVST3Plug::MarkDirty()
     m_controller->MarkDirty();
 }
 
-void CVST3Plug::OnDSPChanged()
+void CVST3Plug::OnDSPChanged(int samples)
 {
     const int32 latency = GetCoreProcessor().GetLatency();
-    m_tail = GetCoreProcessor().GetTailSize();
+    m_tailCountdown -= samples;
+    if (m_tailCountdown <= 0) {
+        m_tailCountdown = kTailRefreshSamples;
+        m_tail.store(GetCoreProcessor().GetTailSize());
+    }
     if (latency != m_latency.load()) {
         m_latency.store(latency);
         m_latencyChanged.store(1);

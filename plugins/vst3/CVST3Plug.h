@@ -47,6 +47,8 @@ public:
     static constexpr Steinberg::int32 kMaxStateSize = 64 << 20;
     // The block size assumed when the host announces none.
     static constexpr int kDefaultMaxBlockSize = 4096;
+    // How much audio passes between two reads of the core's tail (about 20 ms at 48 kHz).
+    static constexpr int kTailRefreshSamples = 1024;
     // The most pieces one host event gives (a data event is cut into 4-byte pieces; a longer one
     // is cut short).
     static constexpr int kMaxPiecesPerEvent = 256;
@@ -143,7 +145,7 @@ private:
     void MarkDirty();
     // Any thread: the core's state changed (the host hears of it from the timer).
     void OnStateChanged() { m_dirtyRequested.store(1); }
-    void OnDSPChanged();
+    void OnDSPChanged(int samples);
     // Processing (CVST3PlugProcess.cpp).
     void ApplyParameterChanges(Steinberg::Vst::IParameterChanges& changes, bool& sort) noexcept;
     void AddParameterMIDI(Steinberg::Vst::ParamID id, Steinberg::int32 offset, double value, bool& sort) noexcept;
@@ -153,13 +155,20 @@ private:
                       const Vesk::Audio::DSP::ITransportInfo* transport) noexcept;
     void BindInputs(Steinberg::Vst::ProcessData& data, int start, int length) noexcept;
     void BindOutputs(Steinberg::Vst::ProcessData& data, int start, int length) noexcept;
+    // Audio thread: the output parameters whose MIDI controller setting has automation on reach
+    // the host as edits from this block on.
+    void FollowOutputAutomation() noexcept;
     void BindSilence(Vesk::Audio::DSP::CAudioStream& stream, int length) noexcept;
     void FinishOutputs(Steinberg::Vst::ProcessData& data) noexcept;
 
     std::unique_ptr<Vesk::Audio::Plugin::CAudioPluginFromCore> m_plugin;
     CVST3Controller* m_controller = nullptr;
     std::atomic<Steinberg::uint32> m_refs{1};
-    Steinberg::int32 m_tail = 0;
+    // The core's tail as last read: at preparation, then every kTailRefreshSamples of audio (the
+    // read walks the whole filter chain, too much for every small block). Written on the audio
+    // thread, read by the host on any.
+    std::atomic<Steinberg::int32> m_tail{0};
+    int m_tailCountdown = 0;
     std::atomic<Steinberg::int32> m_latency{0};
     std::atomic<Steinberg::int32> m_latencyChanged{0};
     std::atomic<Steinberg::int32> m_updateRequested{0};

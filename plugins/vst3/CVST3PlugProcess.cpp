@@ -135,6 +135,7 @@ tresult CVST3Plug::process(ProcessData& data)
         return kResultOk;
     const int n = std::max(0, data.numSamples);
     Vesk::Audio::Plugin::CAudioPluginInternalsBase& internals = GetInternals();
+    FollowOutputAutomation();
     m_blockMIDI.Resize(0);
     bool sort = internals.TakeQueuedMIDIInput(m_blockMIDI, n);
     if (data.inputParameterChanges != nullptr)
@@ -158,8 +159,18 @@ tresult CVST3Plug::process(ProcessData& data)
     m_midiOutput.SetEventList(nullptr);
     if (n > 0)
         FinishOutputs(data);
-    OnDSPChanged();
+    OnDSPChanged(n);
     return kResultOk;
+}
+
+void CVST3Plug::FollowOutputAutomation() noexcept
+{
+    if (m_controller == nullptr)
+        return;
+    const auto& settings = GetInternals().GetMIDIController().GetOutputCCSettings();
+    const int outputs = std::min(m_controller->GetOutputCount(), settings.GetCount());
+    for (int k = 0; k < outputs; ++k)
+        m_controller->GetAdapter(m_controller->GetInputCount() + k).SetAutomated(settings.GetAt(k).IsAutomationEnabled());
 }
 
 void CVST3Plug::ProcessSlice(ProcessData& data, int start, int length, const DSP::ITransportInfo* transport) noexcept
@@ -217,7 +228,11 @@ void CVST3Plug::BindInputs(ProcessData& data, int start, int length) noexcept
 
 void CVST3Plug::BindSilence(DSP::CAudioStream& stream, int length) noexcept
 {
-    // One zero sample read with stride 0, flagged silent so that the core can skip it.
+    // One zero sample read with stride 0, flagged silent so that the core can skip it. A stream
+    // that already reads it for this length is left as it is (inactive buses, block after block).
+    if (stream.GetSamples() == &m_zeroSample && stream.GetSamplesCount() == length && stream.GetStride() == 0 &&
+        stream.IsSilent())
+        return;
     stream.SetSamples(&m_zeroSample, length, 0, 0);
     stream.SetSilent(true);
 }

@@ -10,6 +10,7 @@
 #include "framework/core/core/IMessageLog.h"
 #include "framework/core/serialization/IReadDataStream.h"
 #include "framework/core/serialization/IWriteDataStream.h"
+#include "framework/core/serialization/StreamText.h"
 #include "framework/core/system/CRootPathList.h"
 #include "framework/core/system/Paths.h"
 
@@ -50,16 +51,6 @@ bool ReplaceAll(std::string& text, const std::string& what, const std::string& w
         replaced = true;
     }
     return replaced;
-}
-
-bool ReadText(const Serialization::IReadDataStream& stream, const char* key, std::string& value)
-{
-    char* text = nullptr;
-    if (!stream.ReadString(key, text))
-        return false;
-    const std::unique_ptr<char[]> owned(text);
-    value = text != nullptr ? text : "";
-    return true;
 }
 
 } // namespace
@@ -153,7 +144,7 @@ CSkinStateReadChanges CSkinStateDocument::ReadValues(const Serialization::IReadD
     const bool useDefaultRead = stream.ReadBool(Keys::kUseDefault, values.useDefault);
     if ((useDefaultRead || incremental) && !values.useDefault) {
         std::string text;
-        if (ReadText(stream, Keys::kSkinFile, text))
+        if (Serialization::ReadText(stream, Keys::kSkinFile, text))
             values.skinFile = FromPortablePath(text, folders);
     }
     if (!preset) {

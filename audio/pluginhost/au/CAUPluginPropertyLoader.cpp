@@ -1,14 +1,12 @@
 #include "audio/pluginhost/au/CAUPluginPropertyLoader.h"
 
-#include <cstring>
 #include <memory>
 
 #include "audio/pluginhost/au/CAUPluginPropertyValue.h"
 #include "audio/pluginhost/au/CAUPluginsIterator.h"
 #include "audio/pluginhost/common/SelectShellPlugin.h"
 #include "audio/pluginhost/common/ShowPluginLoadError.h"
-#include "framework/core/runtime/CObjectsFactory.h"
-#include "framework/core/runtime/IObjectFactory.h"
+#include "audio/pluginhost/common/TPluginLoaderClassFactory.h"
 
 namespace Vesk::Audio::AUHost {
 
@@ -28,35 +26,12 @@ std::string BaseName(const std::string& path)
     return name;
 }
 
-class CLoaderFactory : public Runtime::IObjectFactory {
-public:
-    CLoaderFactory(PluginHost::IShellPluginChooser& chooser, PluginHost::IPluginLoadErrorDisplay& errors)
-        : m_chooser(chooser), m_errors(errors)
-    {
-    }
-    void* Create(const char* classId, const char* interfaceId) override
-    {
-        if (!classId || !interfaceId || std::strcmp(classId, CAUPluginPropertyLoader::ClassId) != 0 ||
-            std::strcmp(interfaceId, DataModel::Objects::IDynamicPropertyValueLoader::InterfaceId) != 0)
-            return nullptr;
-        return static_cast<DataModel::Objects::IDynamicPropertyValueLoader*>(new CAUPluginPropertyLoader(m_chooser, m_errors));
-    }
-
-private:
-    PluginHost::IShellPluginChooser& m_chooser;
-    PluginHost::IPluginLoadErrorDisplay& m_errors;
-};
-
 } // namespace
 
 bool CAUPluginPropertyLoader::RegisterFactory(PluginHost::IShellPluginChooser& chooser,
                                               PluginHost::IPluginLoadErrorDisplay& errors)
 {
-    static std::unique_ptr<CLoaderFactory> factory;
-    if (factory)
-        return false;
-    factory = std::make_unique<CLoaderFactory>(chooser, errors);
-    return Runtime::RegisterClass(ClassId, DataModel::Objects::IDynamicPropertyValueLoader::InterfaceId, factory.get());
+    return PluginHost::TPluginLoaderClassFactory<CAUPluginPropertyLoader>::Register(chooser, errors);
 }
 
 DataModel::Objects::IDynamicPropertyValue* CAUPluginPropertyLoader::Load(const char* path)

@@ -5,12 +5,10 @@
 #include "audio/pluginhost/au/AUComponents.h"
 #include "audio/pluginhost/au/CAUPluginAdapter.h"
 #include "audio/pluginhost/common/ErrorReporter.h"
-#include "framework/core/containers/IConstNamedAttributes.h"
-#include "framework/core/runtime/CObjectsFactory.h"
-#include "framework/core/runtime/IObjectFactory.h"
-#include "framework/core/serialization/CMemDataObject.h"
+#include "audio/pluginhost/common/TSlotValueClassFactory.h"
 #include "framework/core/serialization/IReadDataStream.h"
 #include "framework/core/serialization/IWriteDataStream.h"
+#include "framework/core/serialization/StreamText.h"
 
 namespace Vesk::Audio::AUHost {
 
@@ -19,16 +17,6 @@ namespace AU = Platform::AU;
 namespace {
 
 constexpr const char* kLegacyStateName = "plugin";
-
-bool ReadText(const Serialization::IReadDataStream& stream, const char* name, std::string& text)
-{
-    char* read = nullptr;
-    if (!stream.ReadString(name, read))
-        return false;
-    text = read ? read : "";
-    delete[] read;
-    return true;
-}
 
 bool ReadCode(const Serialization::IReadDataStream& stream, const char* name, AU::OSType& code)
 {
@@ -39,49 +27,11 @@ bool ReadCode(const Serialization::IReadDataStream& stream, const char* name, AU
     return true;
 }
 
-bool ShouldLoadUnits(const Serialization::IReadDataStream& stream)
-{
-    const Containers::IConstNamedAttributes* context = stream.GetContext();
-    const char* value = context ? context->GetValue("loadExternalResources") : nullptr;
-    return !value || std::strcmp(value, "false") != 0;
-}
-
-// Feeds a kept state into a plug-in.
-bool Apply(const CAUStateData& state, Plugin::IAudioPlugin& plugin)
-{
-    Serialization::CMemDataObject document;
-    (void)state.Serialize(document);
-    return plugin.DeSerialize(document);
-}
-
-// Makes new empty values for the class registry, under one interface id (exact matches only).
-class CAUValueFactory : public Runtime::IObjectFactory {
-public:
-    explicit CAUValueFactory(const char* interfaceId) : m_interfaceId(interfaceId) {}
-    void* Create(const char* classId, const char* interfaceId) override
-    {
-        if (!classId || !interfaceId || std::strcmp(classId, CAUPluginPropertyValue::ClassId) != 0 ||
-            std::strcmp(interfaceId, m_interfaceId) != 0)
-            return nullptr;
-        auto* value = new CAUPluginPropertyValue;
-        if (std::strcmp(m_interfaceId, PluginHost::IAudioPluginPropertyValue::InterfaceId) == 0)
-            return static_cast<PluginHost::IAudioPluginPropertyValue*>(value);
-        return static_cast<DataModel::Objects::IDynamicPropertyValue*>(value);
-    }
-
-private:
-    const char* m_interfaceId;
-};
-
 } // namespace
 
 bool CAUPluginPropertyValue::RegisterFactories()
 {
-    static CAUValueFactory asValue(DataModel::Objects::IDynamicPropertyValue::InterfaceId);
-    static CAUValueFactory asSlotValue(PluginHost::IAudioPluginPropertyValue::InterfaceId);
-    const bool first = Runtime::RegisterClass(ClassId, DataModel::Objects::IDynamicPropertyValue::InterfaceId, &asValue);
-    const bool second = Runtime::RegisterClass(ClassId, PluginHost::IAudioPluginPropertyValue::InterfaceId, &asSlotValue);
-    return first && second;
+    return PluginHost::TSlotValueClassFactory<CAUPluginPropertyValue>::RegisterBoth();
 }
 
 const bool CAUPluginPropertyValue::Registered = CAUPluginPropertyValue::RegisterFactories();
@@ -137,11 +87,8 @@ void CAUPluginPropertyValue::SetAdapter(std::unique_ptr<CAUPluginAdapter> adapte
     if (!adapter) {
         if (!m_stored)
             m_stored = std::make_unique<CAUStateData>();
-        if (Plugin::IAudioPlugin* loaded = GetHeldPlugin(); loaded && id == m_id) {
-            Serialization::CMemDataObject document;
-            if (loaded->Serialize(document))
-                (void)m_stored->DeSerialize(document);
-        }
+        if (Plugin::IAudioPlugin* loaded = GetHeldPlugin(); loaded && id == m_id)
+            (void)CopyStateDocument(*loaded, *m_stored);
     }
     m_id = id;
     ReleasePlugin();
@@ -152,7 +99,7 @@ void CAUPluginPropertyValue::SetAdapter(std::unique_ptr<CAUPluginAdapter> adapte
     if (GetRequestedInit().sampleRate > 0.0)
         ReinitProcessor(m_stored == nullptr);
     if (m_stored) {
-        (void)Apply(*m_stored, *GetHeldPlugin());
+        (void)CopyStateDocument(*m_stored, *GetHeldPlugin());
         m_stored.reset();
     }
 }
@@ -214,10 +161,10 @@ bool CAUPluginPropertyValue::DeSerialize(const Serialization::IReadDataStream& s
 {
     const bool incremental = stream.IsIncremental();
     const bool optionsChanged = LoadProcessingOptions(stream);
-    const bool loadUnits = ShouldLoadUnits(stream);
+    const bool loadUnits = LoadsExternalResources(stream);
     std::string type;
-    const bool haveType = ReadText(stream, "type", type);
-    const bool haveName = ReadText(stream, "pluginName", m_name);
+    const bool haveType = Serialization::ReadText(stream, "type", type);
+    const bool haveName = Serialization::ReadText(stream, "pluginName", m_name);
     if (!haveName && !incremental)
         m_name.clear();
     AUComponentId id = m_id;

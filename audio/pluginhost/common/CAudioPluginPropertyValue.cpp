@@ -6,7 +6,9 @@
 
 #include "audio/dsp/core/IIOConfiguration.h"
 #include "audio/pluginhost/common/CAudioPluginWrapper.h"
+#include "framework/core/containers/IConstNamedAttributes.h"
 #include "framework/core/runtime/INamedObjectsFactory.h"
+#include "framework/core/serialization/CMemDataObject.h"
 #include "framework/core/serialization/IReadDataStream.h"
 #include "framework/core/serialization/IWriteDataStream.h"
 
@@ -47,6 +49,19 @@ int32_t FindIOConfiguration(const DSP::IProcessInfo& info, int32_t inputs, int32
 }
 
 } // namespace
+
+bool CAudioPluginPropertyValue::CopyStateDocument(const Serialization::ISerialize& from, Serialization::IDeSerialize& to)
+{
+    Serialization::CMemDataObject document;
+    return from.Serialize(document) && to.DeSerialize(document);
+}
+
+bool CAudioPluginPropertyValue::LoadsExternalResources(const Serialization::IReadDataStream& stream)
+{
+    const Containers::IConstNamedAttributes* context = stream.GetContext();
+    const char* value = context != nullptr ? context->GetValue("loadExternalResources") : nullptr;
+    return value == nullptr || std::strcmp(value, "false") != 0;
+}
 
 void CopyIOMap(const DSP::CProcessorIOMap& from, DSP::CProcessorIOMap& to)
 {

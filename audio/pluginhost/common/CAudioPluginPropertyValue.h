@@ -12,7 +12,9 @@
 #include "framework/core/core/OwnedPtr.h"
 
 namespace Vesk::Serialization {
+class IDeSerialize;
 class IReadDataStream;
+class ISerialize;
 class IWriteDataStream;
 } // namespace Vesk::Serialization
 
@@ -86,6 +88,12 @@ protected:
     // True when the IO map or an oversampling setting changed.
     [[nodiscard]] bool LoadProcessingOptions(const Serialization::IReadDataStream& stream);
     Plugin::IAudioPlugin* GetHeldPlugin() const;
+    // Whether a document read from the stream may load plug-ins: not when the stream's context
+    // has "loadExternalResources" = "false" (descriptions, previews).
+    [[nodiscard]] static bool LoadsExternalResources(const Serialization::IReadDataStream& stream);
+    // Hands a state document from one object to another (a plug-in and the state a slot keeps
+    // while it has none); true when the document was written and read.
+    static bool CopyStateDocument(const Serialization::ISerialize& from, Serialization::IDeSerialize& to);
 
 private:
     DSP::CAudioInitInfo Adapted(const DSP::CAudioInitInfo& requested) const;

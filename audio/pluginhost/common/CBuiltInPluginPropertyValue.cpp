@@ -11,6 +11,7 @@
 #include "framework/core/serialization/CXmlDataObject.h"
 #include "framework/core/serialization/IReadDataStream.h"
 #include "framework/core/serialization/IWriteDataStream.h"
+#include "framework/core/serialization/StreamText.h"
 
 namespace Vesk::Audio::PluginHost {
 
@@ -212,22 +213,12 @@ bool CBuiltInPluginPropertyValue::Serialize(Serialization::IWriteDataStream& str
 namespace {
 
 // A string read into text; false when absent.
-bool ReadText(const Serialization::IReadDataStream& stream, const char* name, std::string& text)
-{
-    char* read = nullptr;
-    if (!stream.ReadString(name, read))
-        return false;
-    text = read != nullptr ? read : "";
-    delete[] read;
-    return true;
-}
-
 } // namespace
 
 bool CBuiltInPluginPropertyValue::ReadState(const Serialization::IReadDataStream& stream)
 {
     std::string text;
-    if (!ReadText(stream, StateKey().c_str(), text))
+    if (!Serialization::ReadText(stream, StateKey().c_str(), text))
         return false;
     Plugin::IAudioPlugin* plugin = GetHeldPlugin();
     if (plugin == nullptr) {
@@ -254,10 +245,10 @@ bool CBuiltInPluginPropertyValue::DeSerialize(const Serialization::IReadDataStre
     const bool partial = stream.IsIncremental();
     bool changed = LoadProcessingOptions(stream);
     std::string type;
-    bool ok = ReadText(stream, "type", type);
+    bool ok = Serialization::ReadText(stream, "type", type);
 
     std::string id;
-    if (!ReadText(stream, "pluginID", id)) {
+    if (!Serialization::ReadText(stream, "pluginID", id)) {
         ok = false;
     } else if (id != m_pluginId) {
         LoadPluginByID(id.c_str());
@@ -273,7 +264,7 @@ bool CBuiltInPluginPropertyValue::DeSerialize(const Serialization::IReadDataStre
     if ((savedRead && saved) || (!savedRead && partial))
         ok = ReadState(stream) && ok;
 
-    if (!ReadText(stream, "pluginName", m_pluginName) && !partial)
+    if (!Serialization::ReadText(stream, "pluginName", m_pluginName) && !partial)
         m_pluginName.clear();
     if (GetHeldPlugin() == nullptr)
         ReportMissingPlugin(m_pluginName.c_str(), nullptr);

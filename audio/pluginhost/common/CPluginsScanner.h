@@ -24,8 +24,7 @@ namespace Vesk::Audio::PluginHost {
 // owner's thread; Cancel: any thread.
 class CPluginsScanner : public Core::ICommand {
 public:
-    // The Audio Unit, VST and VST3 formats with their default folders (the VST format opens its
-    // files; a format without an opener is skipped).
+    // The Audio Unit, VST and VST3 formats with their default folders, each opening its files.
     CPluginsScanner();
     // Cancels and waits for a scan that still runs. Not on the invoker's thread while a scan
     // runs: the scan may be waiting there for a plug-in file to be opened. Cancel, keep the

@@ -1,6 +1,7 @@
 #include "audio/pluginhost/common/PluginFormats.h"
 
 #include "audio/pluginhost/au/CAUComponentsScanIterator.h"
+#include "audio/pluginhost/vst3/CVST3PluginScanIterator.h"
 
 #include <cstdlib>
 
@@ -77,6 +78,7 @@ SPluginFormat MakeVST3Format()
     format.listName = "scanned-vst3.txt";
     format.extension = "vst3";
     format.searchPaths = GetDefaultVST3Folders();
+    format.openFile = [](const std::string& path) { return std::make_unique<VST3Host::CVST3PluginScanIterator>(path); };
     return format;
 }
 

@@ -50,7 +50,8 @@ struct SPluginFormat {
 [[nodiscard]] std::vector<std::string> SplitFolderList(const std::string& folders);
 
 // The formats with their defaults. The Audio Unit format lists the units of the component
-// registry; openFile of the file formats is left for each format's own code to set.
+// registry; the VST3 format opens bundles through the VST3 host's scan iterator; openFile of the
+// VST format is left for its own code to set.
 [[nodiscard]] SPluginFormat MakeAudioUnitFormat();
 [[nodiscard]] SPluginFormat MakeVST3Format();
 [[nodiscard]] SPluginFormat MakeVSTFormat();

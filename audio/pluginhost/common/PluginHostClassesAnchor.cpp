@@ -2,6 +2,7 @@
 
 #include "audio/pluginhost/au/CAUPluginPropertyValue.h"
 #include "audio/pluginhost/common/CParamsMappingTable.h"
+#include "audio/pluginhost/vst3/CVST3PluginPropertyValue.h"
 
 namespace Vesk::Audio::PluginHost::Detail {
 
@@ -12,6 +13,7 @@ namespace {
 [[gnu::used]] const bool* const s_registrations[] = {
     &CParamsMappingTable::Registered,
     &AUHost::CAUPluginPropertyValue::Registered,
+    &VST3Host::CVST3PluginPropertyValue::Registered,
 };
 } // namespace
 

@@ -14,6 +14,10 @@ inline constexpr const char* kScanLogName = "last-scan.log";
 
 // With at least three arguments and argv[1] "PluginsScanExec": RunPluginsScan. Always 0.
 int PluginsScanExec(int argc, char** argv);
+// PluginsScanExec in a process of its own (the program's "--Runlet", or a plug-in module's entry
+// called by Runlet): the scan's window shows on the back end OpenNativeBackend opens, named after
+// programName in its messages. Always 0.
+int RunPluginsScanWithWindows(int argc, char** argv, const char* programName);
 // With at least three arguments: the scan, its window shown without a parent. Always 0.
 int RunPluginsScan(int argc, char** argv);
 // The same, with the scanner handed to prepare (after the folders are set) before it starts: a

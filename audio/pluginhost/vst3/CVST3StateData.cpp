@@ -48,21 +48,22 @@ bool CVST3StateData::DeSerialize(const IReadDataStream& stream)
 
 bool CVST3StateData::Serialize(IWriteDataStream& stream) const
 {
+    bool ok = true;
     int32_t version = 0;
     if (m_values.ReadInt(kStateVersionKey, version))
-        (void)stream.WriteInt(kStateVersionKey, version);
+        ok = stream.WriteInt(kStateVersionKey, version);
     bool bypassed = false;
     if (m_values.ReadBool(kStateBypassedKey, bypassed))
-        (void)stream.WriteBool(kStateBypassedKey, bypassed);
+        ok = stream.WriteBool(kStateBypassedKey, bypassed) && ok;
     for (const char* key : {kStateChunkKey, kStateControllerChunkKey}) {
         unsigned char* data = nullptr;
         std::size_t size = 0;
         if (m_values.ReadData64(key, data, size)) {
             std::unique_ptr<unsigned char, ArrayDeleter> owned(data);
-            (void)stream.WriteData(key, data, size);
+            ok = stream.WriteData(key, data, size) && ok;
         }
     }
-    return true;
+    return ok;
 }
 
 } // namespace Vesk::Audio::VST3Host

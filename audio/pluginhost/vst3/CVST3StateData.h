@@ -19,7 +19,7 @@ public:
     CVST3StateData() = default;
     // True when "version", "bypassed" and "chunk" were read; otherwise the stream's flag.
     [[nodiscard]] bool DeSerialize(const Serialization::IReadDataStream& stream) override;
-    // Writes the kept values in document order; true.
+    // Writes the kept values in document order; true when every write succeeded.
     [[nodiscard]] bool Serialize(Serialization::IWriteDataStream& stream) const override;
 
 private:

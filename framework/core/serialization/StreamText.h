@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "framework/core/core/CCharString.h"
 #include "framework/core/serialization/IReadDataStream.h"
 
@@ -12,6 +14,17 @@ namespace Vesk::Serialization {
     const bool found = stream.ReadString(name, read);
     if (found)
         text.AssignText(read);
+    delete[] read;
+    return found;
+}
+
+// The same into a standard string (a null text reads as empty).
+[[nodiscard]] inline bool ReadText(const IReadDataStream& stream, const char* name, std::string& text)
+{
+    char* read = nullptr;
+    const bool found = stream.ReadString(name, read);
+    if (found)
+        text = read != nullptr ? read : "";
     delete[] read;
     return found;
 }

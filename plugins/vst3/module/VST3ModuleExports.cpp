@@ -1,5 +1,6 @@
 // The exported functions of a VST3 module built from the adapter; the module's own source gives
 // its product entry (GetModuleProductEntry).
+#include "audio/pluginhost/common/PluginsScanExec.h"
 #include "plugins/vst3/CVST3PluginFactory.h"
 
 #define LUMBRA_VST3_EXPORT extern "C" __attribute__((visibility("default")))
@@ -19,9 +20,13 @@ LUMBRA_VST3_EXPORT bool ModuleExit()
     return true;
 }
 
-// The scanner that runs inside the module is not part of this build yet: the call answers
-// failure.
-LUMBRA_VST3_EXPORT int PluginsScanExec(int, char**)
+// The plug-in scan, run by the loader Runlet in a process of its own: (bundle path,
+// "PluginsScanExec", output folder, VST folders), as the program's "--Runlet" gets it.
+LUMBRA_VST3_EXPORT int PluginsScanExec(int argc, char** argv)
 {
-    return 1;
+    try {
+        return Vesk::Audio::PluginHost::RunPluginsScanWithWindows(argc, argv, "LumbraVST3");
+    } catch (...) {
+        return 1;
+    }
 }

@@ -224,6 +224,51 @@ TEST(CVST3PlugTest, EditsOffTheUpdateThreadReachTheHostAtTheNextTimerFlush)
     EXPECT_EQ(fixture.handler.calls, expected);
 }
 
+// The test product's output 4 follows its gain (parameter 1). Automated through its MIDI
+// controller setting, its changes reach the host inside one edit that stays open; turned off, the
+// edit ends and the changes stay with the plug-in.
+TEST(CVST3PlugTest, AnAutomatedOutputParameterReachesTheHostAsAnOpenEdit)
+{
+    CPlugFixture fixture;
+    fixture.controller->setComponentHandler(&fixture.handler);
+    fixture.Start();
+    auto& setting = fixture.plug->GetInternals().GetMIDIController().GetOutputCCSettings().GetAt(0);
+    fixture.invoker.SetIsInvokerThread(false);
+    auto changeGain = [&](double normalized) {
+        Vesk::Audio::VST3Host::CVST3ParameterChanges changes(4);
+        ASSERT_TRUE(changes.AddPoint(1, 0, normalized));
+        fixture.Process(64, 0.0f, &changes);
+        // Long enough for the outputs to be due (they refresh a few dozen times a second).
+        for (int i = 0; i < 64; ++i)
+            fixture.Process(64, 0.0f);
+        // The host hears of the outputs' changes at the next flush.
+        fixture.timers.Tick();
+        fixture.invoker.SetIsInvokerThread(true);
+        fixture.invoker.RunPending();
+        fixture.invoker.SetIsInvokerThread(false);
+    };
+    auto outputCalls = [&] {
+        std::vector<std::string> calls;
+        for (const std::string& call : fixture.handler.calls)
+            if (call.size() > 2 && call.compare(call.size() - 2, 2, " 4") == 0)
+                calls.push_back(call);
+        fixture.handler.calls.clear();
+        return calls;
+    };
+
+    changeGain(0.25);
+    EXPECT_TRUE(outputCalls().empty()) << "an output without automation only keeps its value";
+    setting.SetAutomationEnabled(true);
+    changeGain(0.5);
+    EXPECT_EQ(outputCalls(), (std::vector<std::string>{"begin 4", "perform 4"}));
+    changeGain(0.75);
+    EXPECT_EQ(outputCalls(), std::vector<std::string>{"perform 4"}) << "the edit stays open";
+    EXPECT_DOUBLE_EQ(fixture.controller->getParamNormalized(4), 0.75);
+    setting.SetAutomationEnabled(false);
+    changeGain(1.0);
+    EXPECT_EQ(outputCalls(), std::vector<std::string>{"end 4"});
+}
+
 TEST(CVST3PlugTest, ALatencyChangeRestartsTheComponentFromTheTimerNotFromProcess)
 {
     CPlugFixture fixture;

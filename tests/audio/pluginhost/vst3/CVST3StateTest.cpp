@@ -9,7 +9,6 @@
 #include "framework/core/serialization/CMemDataObject.h"
 #include "tests/audio/pluginhost/vst3/VST3TestFixtures.h"
 #include "tests/support/CTempFolder.h"
-#include "tests/support/dsp/CTestStreams.h"
 
 namespace Vesk::Audio::VST3Host {
 namespace {
@@ -26,19 +25,7 @@ std::unique_ptr<CVST3PluginAdapter> Load()
 // Sets parameter 5 to a plain value and lets one block carry it into the plug-in's processor.
 void SetThroughBlock(CVST3PluginAdapter& adapter, double plain)
 {
-    Plugin::IAudioProcessor* processor = adapter.GetProcessor();
-    Plugin::ProcessSetup setup;
-    setup.maxBlockSize = 64;
-    setup.inputsCount = 2;
-    setup.outputsCount = 2;
-    processor->Prepare(setup, 48000.0);
-    processor->GetParams()->GetAt(5).SetValue(plain);
-    TestSupport::CTestStreams in(2, 64), out(2, 64);
-    DSP::CProcessData data;
-    data.inputs = &in;
-    data.outputs = &out;
-    data.samplesCount = 64;
-    processor->Process(data);
+    TestSupport::VST3::SetParameterThroughBlock(*adapter.GetProcessor(), 5, plain);
 }
 
 std::vector<unsigned char> Bytes(const Serialization::CMemDataObject& document, const char* key)

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "audio/midi/CMIDIEvent.h"
+#include "audio/plugin/IAudioProcessor.h"
 #include "framework/core/containers/IVector.h"
 #include "platform/vst3/Vst3Base.h"
 #include "tests/fixtures/Vst3Fixture/Vst3FixtureControl.h"
+#include "tests/support/dsp/CTestStreams.h"
 
 namespace Vesk::TestSupport::VST3 {
 
@@ -21,6 +23,24 @@ inline Steinberg::Vst3Iid FixtureClass(const std::string& kind)
     while (index < 8 && kind != kinds[index])
         ++index;
     return Steinberg::MakeIid(0x11111111, 0x22222222, 0x33333333, 0x44444400 + index);
+}
+
+// Gives parameter index a plain value and lets one stereo block of 64 frames at 48 kHz carry it
+// into the plug-in's processor (and so into its state).
+inline void SetParameterThroughBlock(Audio::Plugin::IAudioProcessor& processor, int index, double plain)
+{
+    Audio::Plugin::ProcessSetup setup;
+    setup.maxBlockSize = 64;
+    setup.inputsCount = 2;
+    setup.outputsCount = 2;
+    processor.Prepare(setup, 48000.0);
+    processor.GetParams()->GetAt(index).SetValue(plain);
+    CTestStreams in(2, 64), out(2, 64);
+    Audio::DSP::CProcessData data;
+    data.inputs = &in;
+    data.outputs = &out;
+    data.samplesCount = 64;
+    processor.Process(data);
 }
 
 inline std::string FixtureBundle(const std::string& kind)
