@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+
+#include "audio/plugin/CParamAdapter.h"
+#include "audio/plugin/ParamPositionFunctions.h"
+#include "framework/core/events/TCommand.h"
+#include "platform/aax/CAaxParameter.h"
+
+namespace VeskExt::AAXPlugin {
+
+// One core parameter as an AAX host parameter: its identifier, names, steps and type come from
+// the core's parameter; values from the host reach the core without an echo, the core's own
+// changes and gestures reach the host through its automation (output parameters only keep their
+// value for the host to read).
+class CAAXPluginParameter : public Vesk::Platform::Aax::CAaxParameter {
+public:
+    using CParam = Vesk::Audio::Plugin::CParamAdapter;
+    static constexpr int kContinuousSteps = 1024;
+
+    // Main thread: over param (not owned; it must outlive this parameter), named prefix + name.
+    CAAXPluginParameter(CParam& param, const std::string& identifier, const std::string& prefix, bool output);
+    ~CAAXPluginParameter() override;
+
+    // Any thread: the host's change of the normalised value.
+    void UpdateNormalizedValue(double x) override;
+    // Main thread: the name as prefix + name with its shortened forms (16 for prefix + name, 8
+    // and 4 for the name alone).
+    void SetNames(const std::string& prefix, const std::string& name);
+
+    [[nodiscard]] double ToNormalized(double plain) const;
+    [[nodiscard]] double ToPlain(double normalized) const;
+    // Snaps a plain value as the value type asks: booleans and triggers to the nearer end,
+    // integers to the nearest one.
+    [[nodiscard]] double Constrain(double plain) const;
+    [[nodiscard]] CParam& GetParam() { return m_param; }
+
+    // The steps of a parameter (2 for switches, the count of integers, 1024 otherwise).
+    [[nodiscard]] static int StepsOf(const Vesk::DataModel::Objects::IConstParamInfo& info);
+
+private:
+    void OnValueChanged();
+    void OnBeginCapture();
+    void OnEndCapture();
+
+    CParam& m_param;
+    bool m_output;
+    Vesk::Audio::Plugin::CMIDIRange m_range;
+    Vesk::Core::TCommand<CAAXPluginParameter> m_valueCommand{this, &CAAXPluginParameter::OnValueChanged};
+    Vesk::Core::TCommand<CAAXPluginParameter> m_beginCommand{this, &CAAXPluginParameter::OnBeginCapture};
+    Vesk::Core::TCommand<CAAXPluginParameter> m_endCommand{this, &CAAXPluginParameter::OnEndCapture};
+};
+
+} // namespace VeskExt::AAXPlugin
