@@ -11,7 +11,7 @@ bool CAAXMIDITarget::ReceiveEvent(const Vesk::Audio::MIDI::IConstMIDIEvent& even
     if (m_node == nullptr)
         return false;
     Aax::MidiPacket packet;
-    const double time = event.GetTime();
+    const double time = event.GetTime() + m_offset;
     packet.timestamp = time > 0.0 ? static_cast<uint32_t>(time) : 0;
     const int length = std::clamp(event.GetSize(), 0, 4);
     packet.length = static_cast<uint32_t>(length);

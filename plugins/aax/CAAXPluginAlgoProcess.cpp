@@ -32,9 +32,11 @@ void CAAXPluginAlgo::ProcessBlock(const CAAXContext& context) noexcept
     const CAAXTransportInfo transport(m_transport, m_internals.GetSampleRate(), IsRecording());
     CAAXMIDITarget output(context.midiOutput);
     // A block longer than the scratch buffers runs in slices that fit them.
-    for (int start = 0; start < n; start += kMaxSlice)
+    for (int start = 0; start < n; start += kMaxSlice) {
+        output.SetTimeOffset(start);
         ProcessSlice(context, start, std::min(kMaxSlice, n - start), sideChainIndex,
                      m_transport != nullptr ? &transport : nullptr, context.midiOutput != nullptr ? &output : nullptr);
+    }
     if (n > 0)
         FinishOutputs(context, n);
     m_blockMIDI.Resize(0);
