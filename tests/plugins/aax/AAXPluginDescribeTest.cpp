@@ -1,5 +1,7 @@
 #include "plugins/aax/AAXPluginDescribe.h"
 
+#include "plugins/aax/AAXEntries.h"
+
 #include <gtest/gtest.h>
 
 #include "audio/dsp/core/CBusInfo.h"
@@ -227,6 +229,24 @@ TEST_F(AAXPluginDescribe, FailuresAnswerTheirCodes)
     CFakeCollection collection;
     EXPECT_EQ(Register(Layout({CIOConfiguration(17, 17)}), collection), Aax::kErrorUnsupported);
     EXPECT_TRUE(collection.effectIds.empty());
+}
+
+TEST(AAXEntries, AnswerWhatTheHostAsks)
+{
+    void* out = &out;
+    EXPECT_EQ(ACFRegisterComponent(&out), Aax::kSuccess);
+    EXPECT_EQ(out, nullptr);
+    out = &out;
+    EXPECT_EQ(ACFGetClassFactory(&out), -20009);
+    EXPECT_EQ(out, nullptr);
+    uint64_t version = 0;
+    EXPECT_EQ(ACFGetSDKVersion(&version), Aax::kSuccess);
+    EXPECT_EQ(version >> 32, 0x208u);
+    EXPECT_EQ(version & 0xFFFFFFFFu, 20208001u);
+    EXPECT_EQ(ACFRegisterPlugin(nullptr, nullptr), Aax::kErrorNullObject);
+    CFakeCollection collection;
+    EXPECT_EQ(ACFRegisterPlugin(&collection, nullptr), Aax::kSuccess);
+    EXPECT_EQ(collection.effectIds.size(), 1u);
 }
 
 } // namespace
