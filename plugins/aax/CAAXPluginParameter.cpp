@@ -36,7 +36,8 @@ double DefaultNormalized(const CAAXPluginParameter::CParam& param, const Vesk::A
 CAAXPluginParameter::CAAXPluginParameter(CParam& param, const std::string& identifier, const std::string& prefix, bool output)
     : CAaxParameter(identifier, prefix + (param.GetInfo().GetName() != nullptr ? param.GetInfo().GetName() : ""), 0.0, true),
       m_param(param), m_output(output),
-      m_range(Vesk::Audio::Plugin::CMIDIRange::Make(kIdentityCurve, param.GetInfo().GetMin(), param.GetInfo().GetMax()))
+      m_range(Vesk::Audio::Plugin::CMIDIRange::Make(kIdentityCurve, param.GetInfo().GetMin(), param.GetInfo().GetMax())),
+      m_display(param.GetInfo())
 {
     const Objects::IConstParamInfo& info = param.GetInfo();
     SetDefaultNormalizedValue(DefaultNormalized(param, m_range));

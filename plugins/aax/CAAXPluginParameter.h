@@ -6,6 +6,7 @@
 #include "audio/plugin/ParamPositionFunctions.h"
 #include "framework/core/events/TCommand.h"
 #include "platform/aax/CAaxParameter.h"
+#include "plugins/aax/CAAXPluginDisplayDelegate.h"
 
 namespace VeskExt::AAXPlugin {
 
@@ -34,6 +35,7 @@ public:
     // integers to the nearest one.
     [[nodiscard]] double Constrain(double plain) const;
     [[nodiscard]] CParam& GetParam() { return m_param; }
+    [[nodiscard]] const CAAXPluginDisplayDelegate& GetDisplay() const { return m_display; }
 
     // The steps of a parameter (2 for switches, the count of integers, 1024 otherwise).
     [[nodiscard]] static int StepsOf(const Vesk::DataModel::Objects::IConstParamInfo& info);
@@ -46,6 +48,7 @@ private:
     CParam& m_param;
     bool m_output;
     Vesk::Audio::Plugin::CMIDIRange m_range;
+    CAAXPluginDisplayDelegate m_display;
     Vesk::Core::TCommand<CAAXPluginParameter> m_valueCommand{this, &CAAXPluginParameter::OnValueChanged};
     Vesk::Core::TCommand<CAAXPluginParameter> m_beginCommand{this, &CAAXPluginParameter::OnBeginCapture};
     Vesk::Core::TCommand<CAAXPluginParameter> m_endCommand{this, &CAAXPluginParameter::OnEndCapture};

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "framework/datamodel/objects/CParamInfo.h"
 #include "tests/plugins/aax/AAXTestProduct.h"
@@ -77,6 +78,22 @@ TEST(AAXPluginParameters, StepsByValueType)
         info.SetMax(row.max);
         EXPECT_EQ(CAAXPluginParameter::StepsOf(info), row.steps) << row.type << " " << row.min << " " << row.max;
     }
+}
+
+TEST(AAXPluginParameters, DisplayAddsTheUnitAndFitsTheLength)
+{
+    Vesk::DataModel::Objects::CParamInfo info;
+    info.SetMax(10.0);
+    info.SetUnit("dB");
+    const CAAXPluginDisplayDelegate display(info);
+    ASSERT_NE(info.GetValueToText(), nullptr);
+    std::unique_ptr<char[]> own(info.GetValueToText()->ValueToText(2.5));
+    EXPECT_EQ(display.ValueToText(2.5), std::string(own.get()) + " dB");
+    EXPECT_LE(display.ValueToText(2.5, 3).size(), 3u);
+    double value = 0.0;
+    ASSERT_TRUE(display.TextToValue(own.get(), value));
+    EXPECT_DOUBLE_EQ(value, 2.5);
+    EXPECT_FALSE(display.TextToValue(nullptr, value));
 }
 
 TEST(AAXPluginParameters, HostValuesReachTheCoreAndCoreValuesTheHost)
