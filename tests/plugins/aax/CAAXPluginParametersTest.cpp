@@ -46,6 +46,10 @@ TEST(AAXPluginParameters, HostParametersFollowTheCoreLayout)
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(parameters.GetParameterAt(i).Identifier(), ids[i]);
     EXPECT_EQ(parameters.GetParameterAt(4).Name(), "OUT:Level");
+    // Shortened: the prefixed name for 16 characters, the name alone for 8 and 4.
+    EXPECT_EQ(parameters.GetParameterAt(4).ShortenedName(16), "OUT:Level");
+    EXPECT_EQ(parameters.GetParameterAt(4).ShortenedName(8), "Level");
+    EXPECT_LE(parameters.GetParameterAt(4).ShortenedName(4).size(), 4u);
     EXPECT_TRUE(parameters.IsFilteredOnSave("OUT:Level"));
     EXPECT_FALSE(parameters.IsFilteredOnSave("Gain"));
     EXPECT_EQ(parameters.GetParameterAt(1).GetType(), Aax::ParameterType::kContinuous);
