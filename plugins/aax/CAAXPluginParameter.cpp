@@ -120,7 +120,7 @@ void CAAXPluginParameter::OnValueChanged()
     const double x = ToNormalized(m_param.GetValue());
     if (x == GetNormalizedValue())
         return;
-    if (m_output)
+    if (m_output && (m_outputSetting == nullptr || !m_outputSetting->IsAutomationEnabled()))
         StoreNormalizedValue(x);
     else
         SetNormalizedValue(x);

@@ -4,6 +4,7 @@
 
 #include "audio/plugin/CParamAdapter.h"
 #include "audio/plugin/ParamPositionFunctions.h"
+#include "audio/plugin/midicontrol/IMIDICCSetting.h"
 #include "framework/core/events/TCommand.h"
 #include "platform/aax/CAaxParameter.h"
 #include "plugins/aax/CAAXPluginDisplayDelegate.h"
@@ -12,8 +13,8 @@ namespace VeskExt::AAXPlugin {
 
 // One core parameter as an AAX host parameter: its identifier, names, steps and type come from
 // the core's parameter; values from the host reach the core without an echo, the core's own
-// changes and gestures reach the host through its automation (output parameters only keep their
-// value for the host to read).
+// changes and gestures reach the host through its automation (output parameters keep their value
+// for the host to read, and go as automation only when their MIDI controller setting allows it).
 class CAAXPluginParameter : public Vesk::Platform::Aax::CAaxParameter {
 public:
     using CParam = Vesk::Audio::Plugin::CParamAdapter;
@@ -23,6 +24,9 @@ public:
     CAAXPluginParameter(CParam& param, const std::string& identifier, const std::string& prefix, bool output);
     ~CAAXPluginParameter() override;
 
+    // Main thread: an output parameter's MIDI controller setting (not owned; null: none). Its
+    // "automationEnabled" lets the core's changes reach the host as automation.
+    void SetOutputSetting(const Vesk::Audio::Plugin::IMIDICCSetting* setting) { m_outputSetting = setting; }
     // Any thread: the host's change of the normalised value.
     void UpdateNormalizedValue(double x) override;
     // Main thread: the name as prefix + name with its shortened forms (16 for prefix + name, 8
@@ -49,6 +53,7 @@ private:
     bool m_output;
     Vesk::Audio::Plugin::CMIDIRange m_range;
     CAAXPluginDisplayDelegate m_display;
+    const Vesk::Audio::Plugin::IMIDICCSetting* m_outputSetting = nullptr;
     Vesk::Core::TCommand<CAAXPluginParameter> m_valueCommand{this, &CAAXPluginParameter::OnValueChanged};
     Vesk::Core::TCommand<CAAXPluginParameter> m_beginCommand{this, &CAAXPluginParameter::OnBeginCapture};
     Vesk::Core::TCommand<CAAXPluginParameter> m_endCommand{this, &CAAXPluginParameter::OnEndCapture};

@@ -76,6 +76,9 @@ void CAAXPluginParameters::CreateParameters()
         const std::string name = param.GetInfo().GetName() != nullptr ? param.GetInfo().GetName() : "";
         const std::string id = i == 0 ? std::string(kBypassId) : (output ? kOutputPrefix + name : name);
         auto parameter = std::make_unique<CAAXPluginParameter>(param, id, output ? kOutputPrefix : "", output);
+        const auto& outputSettings = GetInternals().GetMIDIController().GetOutputCCSettings();
+        if (output && i - m_inputCount < outputSettings.GetCount())
+            parameter->SetOutputSetting(&outputSettings.GetAt(i - m_inputCount));
         m_parameters.push_back(parameter.get());
         AddParameter(std::move(parameter));
         if (output)

@@ -108,6 +108,28 @@ TEST_F(AAXPluginAlgo, LatencyGoesToTheHostWhenItChanges)
     EXPECT_EQ(instance.controller.latencies, std::vector<int32_t>{100});
 }
 
+// Blocks until the output parameter "Level" shows the gain in force (a bounded number).
+bool ProcessUntilLevelIs(CInstance& instance, double normalized)
+{
+    Aax::CAaxParameter& level = instance.parameters->GetParameterAt(4);
+    for (int block = 0; block < 400 && level.GetNormalizedValue() != normalized; ++block)
+        instance.Process(256, {0.0f, 0.0f});
+    return level.GetNormalizedValue() == normalized;
+}
+
+TEST_F(AAXPluginAlgo, OutputsGoAsAutomationOnlyWhenTheirSettingAllows)
+{
+    CInstance instance(kStereo, kStereo);
+    Aax::CAaxParameter& level = instance.parameters->GetParameterAt(4);
+    instance.parameters->GetParameterAt(1).UpdateNormalizedValue(0.5);
+    ASSERT_TRUE(ProcessUntilLevelIs(instance, 0.5));
+    EXPECT_EQ(level.setRequests + level.notificationsNeeded, 0);
+    instance.parameters->GetInternals().GetMIDIController().GetOutputCCSettings().GetAt(0).SetAutomationEnabled(true);
+    instance.parameters->GetParameterAt(1).UpdateNormalizedValue(0.25);
+    ASSERT_TRUE(ProcessUntilLevelIs(instance, 0.25));
+    EXPECT_EQ(level.setRequests + level.notificationsNeeded, 1);
+}
+
 TEST_F(AAXPluginAlgo, ContextsWithoutAnAlgorithmAreSkipped)
 {
     CAAXContext empty;
