@@ -1,0 +1,147 @@
+// The AAX processing callback over the product's core, driven as a host drives it (one context,
+// stereo stems), against the same core driven directly through its processor face; both in this
+// program so that their ratio counts.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "audio/plugin/CAudioPluginFromCore.h"
+#include "audio/plugin/CAudioPluginInternals.h"
+#include "plugins/aax/AAXPluginDescribe.h"
+#include "plugins/aax/CAAXPluginParameters.h"
+#include "product/entry/ProductEntry.h"
+#include "tests/support/aax/AaxFakes.h"
+#include "tests/support/dsp/CTestStreams.h"
+
+namespace {
+
+using namespace Vesk;
+
+constexpr double kRate = 48000.0;
+constexpr uint32_t kStereo = 0x00010002;
+
+void FillSine(float* samples, int count)
+{
+    for (int s = 0; s < count; ++s)
+        samples[s] = 0.5f * static_cast<float>(std::sin(2.0 * M_PI * 1000.0 * s / kRate));
+}
+
+// The product's core as every deliverable builds it.
+Audio::Plugin::CAudioPluginCreationRecord MakeRecord()
+{
+    Audio::Plugin::CAudioPluginCreationRecord record;
+    ProductEntry::InitIOFeatures(record.features);
+    record.productInfo = &ProductEntry::GetProductInfo();
+    record.packageInfo = &ProductEntry::GetPackageInfo();
+    record.outputRefreshRate = ProductEntry::GetDefaultOutputRefreshRate();
+    record.dspCore = ProductEntry::CreateDSPFilter();
+    record.customGUI = ProductEntry::CreatePluginGUI();
+    return record;
+}
+
+const Audio::DSP::IConstFilterProductInfo& ProductInfoOf()
+{
+    return ProductEntry::GetProductInfo();
+}
+
+void BM_LumbraAAXCallback(benchmark::State& state)
+{
+    const int block = static_cast<int>(state.range(0));
+    TestSupport::Aax::CFakeController controller(kStereo, kStereo, kRate);
+    std::unique_ptr<VeskExt::AAXPlugin::CAAXPluginParameters> parameters(
+        static_cast<VeskExt::AAXPlugin::CAAXPluginParameters*>(VeskExt::AAXPlugin::CAAXPluginParameters::Create()));
+    (void)parameters->Initialize(&controller, nullptr);
+    std::vector<std::vector<float>> in(2, std::vector<float>(static_cast<size_t>(block)));
+    // The product's 2 x 2 component is its side-chain layout with an auxiliary stereo output stem:
+    // the host gives four output channels.
+    std::vector<std::vector<float>> out(4, std::vector<float>(static_cast<size_t>(block)));
+    FillSine(in[0].data(), block);
+    FillSine(in[1].data(), block);
+    const float* inPointers[2] = {in[0].data(), in[1].data()};
+    float* outPointers[4] = {out[0].data(), out[1].data(), out[2].data(), out[3].data()};
+    VeskExt::AAXPlugin::CAAXPluginAlgo* algorithm = &parameters->GetAlgorithm();
+    const int32_t length = block;
+    TestSupport::Aax::CFakeMIDINode midiIn;
+    TestSupport::Aax::CFakeMIDINode midiOut;
+    VeskExt::AAXPlugin::CAAXContext context;
+    context.algorithm = &algorithm;
+    context.inputs = inPointers;
+    context.outputs = outPointers;
+    context.bufferLength = &length;
+    context.midiInput = &midiIn;
+    context.midiOutput = &midiOut;
+    void* contexts[1] = {&context};
+    for (auto _ : state) {
+        VeskExt::AAXPlugin::CAAXPluginAlgo::ProcessProc(contexts, contexts + 1);
+        benchmark::DoNotOptimize(out[0][static_cast<size_t>(block - 1)]);
+        midiOut.posted.clear();
+    }
+    state.SetItemsProcessed(state.iterations() * block);
+    (void)parameters->Uninitialize();
+}
+
+// The reference: the same core in the layout the callback runs (the first described one of
+// stereo stems), driven through its processor with as many streams.
+void BM_LumbraCoreDirect(benchmark::State& state)
+{
+    const int block = static_cast<int>(state.range(0));
+    Audio::Plugin::CAudioPluginFromCore plugin(new Audio::Plugin::CAudioPluginInternals(MakeRecord(), "AAX"));
+    Audio::Plugin::IAudioProcessor& processor = *plugin.GetProcessor();
+    const Audio::DSP::IProcessInfo& info = processor.GetProcessInfo();
+    int index = -1;
+    for (int k : VeskExt::AAXPlugin::ConfigurationsToDescribe(info)) {
+        const auto key = VeskExt::AAXPlugin::NormalisedKeyOf(VeskExt::AAXPlugin::ConfigurationAt(info, k));
+        if (key.inputs == 2 && key.outputs == 2) {
+            index = k;
+            break;
+        }
+    }
+    const Audio::DSP::IIOConfiguration& layout = VeskExt::AAXPlugin::ConfigurationAt(info, index);
+    const int inputs = layout.GetInputs().GetCount();
+    const int outputs = layout.GetOutputs().GetCount();
+    Audio::Plugin::ProcessSetup setup;
+    setup.maxBlockSize = VeskExt::AAXPlugin::CAAXPluginAlgo::kMaxSlice;
+    setup.mode = 1;
+    setup.ioConfigurationIndex = index;
+    setup.inputsCount = inputs;
+    setup.outputsCount = outputs;
+    processor.Prepare(setup, kRate);
+    processor.Start();
+    TestSupport::CTestStreams in(inputs, block), out(outputs, block);
+    FillSine(in.Channel(0), block);
+    FillSine(in.Channel(1), block);
+    Audio::DSP::CProcessData data;
+    data.inputs = &in;
+    data.outputs = &out;
+    data.samplesCount = block;
+    for (auto _ : state) {
+        processor.Process(data);
+        benchmark::DoNotOptimize(out.Read(0)[block - 1]);
+    }
+    state.SetItemsProcessed(state.iterations() * block);
+}
+
+BENCHMARK(BM_LumbraAAXCallback)->Arg(64)->Arg(512);
+BENCHMARK(BM_LumbraCoreDirect)->Arg(64)->Arg(512);
+
+} // namespace
+
+namespace VeskExt::AAXPlugin {
+
+const CAAXProductEntry& GetModuleProductEntry()
+{
+    static const CAAXProductEntry entry = [] {
+        CAAXProductEntry made;
+        made.productInfo = &ProductInfoOf;
+        made.makeRecord = &MakeRecord;
+        made.categoryIndex = 14;
+        made.moduleFileName = "LumbraAAX.aaxplugin";
+        return made;
+    }();
+    return entry;
+}
+
+} // namespace VeskExt::AAXPlugin
