@@ -10,6 +10,7 @@
 #include "audio/dsp/core/FilterMakerInfo.h"
 #include "audio/dsp/core/IIOConfiguration.h"
 #include "audio/plugin/IAudioProcessor.h"
+#include "audio/pluginhost/common/PluginFileLoaders.h"
 #include "audio/pluginhost/common/PluginSlotsChain.h"
 #include "framework/datamodel/objects/CEnumToText.h"
 #include "framework/datamodel/objects/CMTSharedMetadata.h"
@@ -63,7 +64,8 @@ CPluginsChainFilter::CPluginsChainFilter(const IProcessInfo& processInfo, const 
         slotMetadata.AddReadOnlyMetadata();
     if (config.isReference)
         slotMetadata.AddIsReferenceMetadata();
-    // The plug-in value loaders belong here too; the hosting layer adds them with its formats.
+    // The plug-in files a slot can load ("vst3_file_loader", ...), then the owner's own loaders.
+    PluginHost::RegisterPluginFileLoaders(slotMetadata);
     if (config.objectsFactory != nullptr)
         slotMetadata.AddObjectsFactory(*config.objectsFactory);
     slotMetadata.AddObjectsFactory(CAutoAudioIOMappingFactory(config.ioMapper));

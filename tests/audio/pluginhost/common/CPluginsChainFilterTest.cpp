@@ -10,6 +10,12 @@
 #include "audio/dsp/core/CFilterPropertiesVariations.h"
 #include "audio/dsp/core/FilterKinds.h"
 #include "audio/dsp/core/IAudioInitConfig.h"
+#include "audio/pluginhost/au/CAUPluginPropertyLoader.h"
+#include "audio/pluginhost/common/IPluginLoadErrorDisplay.h"
+#include "audio/pluginhost/common/IShellPluginChooser.h"
+#include "audio/pluginhost/common/PluginFileLoaders.h"
+#include "audio/pluginhost/vst2/CVSTPluginPropertyLoader.h"
+#include "audio/pluginhost/vst3/CVST3PluginPropertyLoader.h"
 #include "framework/datamodel/CaptureObjectTypeInfo.h"
 #include "framework/datamodel/objects/IConstCustomPropertyInfo.h"
 #include "framework/datamodel/objects/IParamValueToText.h"
@@ -163,6 +169,38 @@ TEST(CPluginsChainFilterTest, SlotMetadataFollowsTheConfiguration)
 
     // Without the flags the bypass switches carry no metadata.
     EXPECT_EQ(item(Chain(2, 2).filter.GetInputParamsInfo().GetAt(0).GetFactory(), "locked"), -1.0);
+}
+
+// The shell chooser and load-error display the registered loaders keep for the process.
+class CNoChoice : public Audio::PluginHost::IShellPluginChooser {
+public:
+    int32_t Choose(void*, const char*, const char*, const char* const*, int32_t) override { return -1; }
+};
+class CNoErrors : public Audio::PluginHost::IPluginLoadErrorDisplay {
+public:
+    void ShowError(void*, const char*, const char*) override {}
+};
+
+TEST(CPluginsChainFilterTest, SlotsLoadPluginFilesByTheirLoaderNames)
+{
+    static CNoChoice chooser;
+    static CNoErrors errors;
+    Audio::PluginHost::RegisterPluginFileLoaderClasses(chooser, errors);
+    Chain chain(2, 2, Slots(2));
+    const auto* slotMetadata = chain.filter.GetInputCustomPropertiesInfo().GetAt(0).GetFactory();
+    ASSERT_NE(slotMetadata, nullptr);
+    const char* loaderId = DataModel::Objects::IDynamicPropertyValueLoader::InterfaceId;
+    using Loader = DataModel::Objects::IDynamicPropertyValueLoader;
+    auto made = [&](const char* name) {
+        std::unique_ptr<Loader> loader(static_cast<Loader*>(slotMetadata->CreateNamedObject(name, loaderId, nullptr)));
+        return loader;
+    };
+    EXPECT_NE(dynamic_cast<Audio::VST3Host::CVST3PluginPropertyLoader*>(made("vst3_file_loader").get()), nullptr);
+    // The name a file's extension gives, whatever its case.
+    EXPECT_NE(dynamic_cast<Audio::VST3Host::CVST3PluginPropertyLoader*>(made("VST3_file_loader").get()), nullptr);
+    EXPECT_NE(dynamic_cast<Audio::VSTHost::CVSTPluginPropertyLoader*>(made("vst_file_loader").get()), nullptr);
+    EXPECT_NE(dynamic_cast<Audio::AUHost::CAUPluginPropertyLoader*>(made("component_file_loader").get()), nullptr);
+    EXPECT_EQ(made("dll_file_loader"), nullptr);
 }
 
 TEST(CPluginsChainFilterTest, AnEmptyChainPassesItsInputs)
