@@ -12,6 +12,8 @@
 #include "audio/pluginhost/common/CPluginParameterValueToStringActionFactory.h"
 #include "audio/pluginhost/common/CScanPluginsAction.h"
 #include "audio/pluginhost/common/CScanPluginsActionFactory.h"
+#include "audio/pluginhost/common/CToolkitPluginLoadUI.h"
+#include "audio/pluginhost/common/PluginFileLoaders.h"
 #include "framework/core/system/CRootPathList.h"
 
 namespace ProductEntry {
@@ -48,6 +50,8 @@ void RegisterPluginHostActions(Vesk::Audio::Plugin::CAudioPluginSkinGUI& editor)
 {
     using namespace Vesk::Audio::PluginHost;
     CProductScanSupport& support = CProductScanSupport::Get();
+    // The slots' plug-in file loaders ask the user through the toolkit (once per process).
+    RegisterPluginFileLoaderClasses(CToolkitPluginLoadUI::Get(), CToolkitPluginLoadUI::Get());
     // The editor's undo bracket and state-changed hook reach the actions through the editor's
     // connections later; the slot actions work without them (no undo steps recorded).
     (void)editor.RegisterCustomActionFactory("load_plugin_action", new CLoadAudioPluginActionFactory(nullptr, nullptr, &support),
