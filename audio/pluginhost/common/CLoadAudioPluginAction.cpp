@@ -163,6 +163,7 @@ bool CLoadAudioPluginAction::ConnectLoadSave(AppEngine::IAppModelConnect& model)
 
 void CLoadAudioPluginAction::SetEditorControl(std::unique_ptr<IPluginEditorControl> control)
 {
+    m_editorGiven = control != nullptr;
     m_editor = std::move(control);
 }
 
@@ -190,6 +191,7 @@ bool CLoadAudioPluginAction::Connect(AppEngine::IAppModelConnect& model)
     m_timers = model.GetTimerProvider();
     const bool found = LookUpFixedObjects(model);
     LookUpConfiguredObjects(model);
+    CreateEditorControl();
     CreateMappingEditor();
     ObserveBoundObjects();
     const bool subActions = ConnectLoadSave(model);
@@ -265,6 +267,8 @@ void CLoadAudioPluginAction::ObserveBoundObjects()
         m_bound.trackUndo->GetValueChangedEventProvider().AddListenerRef(m_onUndoTrackingChanged);
     if (m_bound.bypass != nullptr)
         m_bound.bypass->GetValueChangedEventProvider().AddListenerRef(m_onBypassParamChanged);
+    if (m_bound.showEditor != nullptr)
+        m_bound.showEditor->GetValueChangedEventProvider().AddListenerRef(m_onShowEditorChanged);
 }
 
 void CLoadAudioPluginAction::BindExtraData(AppEngine::IAppModelConnect& model)
@@ -329,6 +333,8 @@ void CLoadAudioPluginAction::StopObserving()
         m_bound.trackUndo->GetValueChangedEventProvider().RemoveListenerRef(m_onUndoTrackingChanged);
     if (m_bound.bypass != nullptr)
         m_bound.bypass->GetValueChangedEventProvider().RemoveListenerRef(m_onBypassParamChanged);
+    if (m_bound.showEditor != nullptr)
+        m_bound.showEditor->GetValueChangedEventProvider().RemoveListenerRef(m_onShowEditorChanged);
 }
 
 void CLoadAudioPluginAction::Disconnect()
@@ -349,9 +355,12 @@ void CLoadAudioPluginAction::Disconnect()
     }
     m_renameWindow.reset();
     m_renameControl.reset();
-    m_bound = SBound();
     if (m_editor != nullptr && m_editor->HasWindow())
         m_editor->DeleteWindow();
+    // The action's own window follows objects that go with this connection.
+    if (!m_editorGiven)
+        m_editor.reset();
+    m_bound = SBound();
     ReleasePlugin();
     // The plug-in's listeners are gone: nothing posts any more, and what was posted stays inert.
     m_posts.Revoke();

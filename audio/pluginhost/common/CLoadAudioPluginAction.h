@@ -167,14 +167,16 @@ public:
     bool Connect(AppEngine::IAppModelConnect& model) override;
     void Disconnect() override;
 
-    // Main thread. The slot's editor window (owned from now on; null: none).
+    // Main thread. The slot's editor window (owned from now on; null: the action's own window,
+    // made at each Connect over the bound objects).
     void SetEditorControl(std::unique_ptr<IPluginEditorControl> control);
     // Main thread. What pasted plug-ins must pass before they load (not owned; null: a pasted
     // value that names a plug-in file is refused).
     void SetPathGate(CPluginPathGate* gate) { m_pathGate = gate; }
-    // Main thread. The window "Audio I/O..." edits the IO map in (not owned; null: the command
-    // does nothing).
+    // Main thread. What "Audio I/O..." edits the IO map in instead of the plug-in audio I/O window
+    // (not owned; null: that window).
     void SetAudioIOEditor(IAudioIOEditor* editor) { m_ioEditor = editor; }
+    [[nodiscard]] IPluginEditorControl* GetEditorControl() const { return m_editor.get(); }
 
     [[nodiscard]] const SConfig& GetConfig() const { return m_config; }
     // The mapping index in use (derived at Connect when configured as -1).
@@ -352,6 +354,11 @@ private:
     void OpenEditorUnlessDelayed();
     [[nodiscard]] std::vector<std::string> GetVSTFolders() const;
     [[nodiscard]] bool AdmitPastedValue(const IAudioPluginPropertyValue& value) const;
+    // The editor window: made over the bound objects unless one was given, following the
+    // show-editor parameter, and turning it off when the user closes the window.
+    void CreateEditorControl();
+    void OnShowEditorParamChanged();
+    void OnEditorClosedByUser();
 
     // Undo tracking of the plug-in's own state.
     void ObservePluginState(Plugin::IAudioPlugin& plugin);
@@ -386,6 +393,7 @@ private:
     std::unique_ptr<AppEngine::CObjectDataProvider> m_extraProvider;
     std::unique_ptr<AppEngine::GUIActions::CObjectDataReceiver> m_extraReceiver;
     std::unique_ptr<IPluginEditorControl> m_editor;
+    bool m_editorGiven = false;
 
     Core::IRefCountItem<Plugin::IAudioPlugin*>* m_holder = nullptr;
     Core::IEventProvider* m_bypassEvents = nullptr;
@@ -419,6 +427,8 @@ private:
     Command m_onDelayedValue{this, &CLoadAudioPluginAction::OnDelayedValueLoaded};
     Command m_onMappingChanged{this, &CLoadAudioPluginAction::OnMappingChanged};
     Command m_onAliveChanged{this, &CLoadAudioPluginAction::OnAliveChanged};
+    Command m_onShowEditorChanged{this, &CLoadAudioPluginAction::OnShowEditorParamChanged};
+    Command m_onEditorClosed{this, &CLoadAudioPluginAction::OnEditorClosedByUser};
     std::unique_ptr<CParamsMappingEditor> m_mapping;
     bool m_remapPending = false;
     CPluginPathGate* m_pathGate = nullptr;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "audio/plugin/IAudioPlugin.h"
+#include "audio/pluginhost/common/CAudioPluginIOWindow.h"
 #include "audio/pluginhost/common/CAudioPluginPropertyValue.h"
 #include "audio/pluginhost/common/CLoadAudioPluginAction.h"
 #include "audio/pluginhost/common/CParamsMappingEditor.h"
@@ -243,7 +244,7 @@ void CLoadAudioPluginAction::SavePresetFile()
 void CLoadAudioPluginAction::EditAudioIO()
 {
     const IAudioPluginPropertyValue* value = GetSlotValue();
-    if (m_bound.slotWritable == nullptr || value == nullptr || m_ioEditor == nullptr)
+    if (m_bound.slotWritable == nullptr || value == nullptr)
         return;
     DSP::CProcessorIOMap map;
     CopyIOMap(value->GetIOMap(), map);
@@ -258,9 +259,16 @@ void CLoadAudioPluginAction::EditAudioIO()
                                                                                  : "") +
                               " Audio I/O";
     Plugin::IAudioPlugin* plugin = GetHeldPlugin();
-    if (!m_ioEditor->EditIOMap(map, plugin != nullptr ? plugin->GetProcessor() : nullptr, channels, title.c_str(),
-                               GetHostWidget()) ||
-        map == value->GetIOMap())
+    Plugin::IAudioProcessor* processor = plugin != nullptr ? plugin->GetProcessor() : nullptr;
+    bool accepted = false;
+    if (m_ioEditor != nullptr) {
+        accepted = m_ioEditor->EditIOMap(map, processor, channels, title.c_str(), GetHostWidget());
+    } else {
+        CAudioPluginIOWindow window(&map, processor, channels, channels);
+        window.SetTitle(title.c_str());
+        accepted = window.RunModal(GetHostWidget());
+    }
+    if (!accepted || map == value->GetIOMap())
         return;
     // The slot gets a fresh plug-in with the old state and the new map. When the state does not
     // come over, the slot keeps its value: a plug-in silently reset to its defaults loses work.

@@ -7,14 +7,25 @@
 
 #include "audio/pluginhost/common/CLoadAudioPluginActionFactory.h"
 #include "audio/pluginhost/common/CParamsMappingEditor.h"
+#include "audio/pluginhost/common/CPluginEditorControl.h"
+#include "audio/pluginhost/common/CPluginEditorWindow.h"
 #include "audio/pluginhost/common/CSharedDirectoryMenuBuilders.h"
 #include "audio/pluginhost/common/IPluginEditorControl.h"
 #include "audio/pluginhost/common/IPluginScanSupport.h"
 #include "framework/appengine/actions/CObjectDataProvider.h"
+#include "framework/appengine/ui/CGUISkinWidget.h"
+#include "framework/core/core/TOwnership.h"
+#include "framework/core/runtime/CDynamicObject.h"
 #include "framework/core/system/CRootPathList.h"
 #include "framework/datamodel/objects/CAction.h"
 #include "framework/datamodel/objects/CCustomPropertyDelayLoadHandler.h"
 #include "tests/audio/pluginhost/common/CFakeEditorControl.h"
+#include "framework/gui/native/CBackendWindows.h"
+#include "framework/gui/native/CNativeLoop.h"
+#include "framework/gui/native/CNativeView.h"
+#include "framework/gui/native/CNativeWindow.h"
+#include "framework/gui/native/COffscreenBackend.h"
+#include "tests/audio/pluginhost/common/FakePluginEditor.h"
 #include "tests/audio/pluginhost/common/SlotActionTestKit.h"
 #include "tests/support/CFunctionCommand.h"
 #include "tests/support/CTempFolder.h"
@@ -22,6 +33,7 @@
 #include "tests/support/appengine/CCountingCapture.h"
 #include "tests/support/appengine/CProbeCustomAction.h"
 #include "tests/support/appengine/SActionModelFixture.h"
+#include "tests/support/gui/CFilledWidget.h"
 #include "tests/support/gui/CRecordingMessageBoxes.h"
 
 namespace Vesk::Audio::PluginHost {
@@ -583,6 +595,59 @@ TEST_F(LoadAudioPluginAction, EditorWindowFollowsThePlugin)
     calls.clear();
     (void)Load(); // not shown: nothing opens
     EXPECT_TRUE(calls.empty());
+}
+
+// The fake plug-in with an editor of its own.
+class CPluginWithEditor : public CFakeAudioPlugin {
+public:
+    CPluginWithEditor() : CFakeAudioPlugin(2, 2) {}
+    Plugin::IPluginEditor* GetEditor() override { return &editor; }
+    TestSupport::CFakeEditor editor;
+};
+
+TEST_F(LoadAudioPluginAction, TheShowEditorParameterOpensAndClosesTheActionsOwnWindow)
+{
+    GUI::Native::COffscreenBackend backend;
+    GUI::Native::CBackendWindows windows{backend, GUI::Native::CNativeLoop::Main()};
+    TestSupport::CFakeEditor hostEditor;
+    CPluginEditorWindow hostWindow;
+    ASSERT_TRUE(hostWindow.SetEditor(&hostEditor, nullptr, nullptr));
+    TestSupport::CFilledWidget host;
+    host.SetSize({10, 10});
+    ASSERT_TRUE(host.CreateIn(*static_cast<GUI::Native::CNativeWindow*>(hostWindow.GetNativeHandle())->GetContentView()));
+    auto* face = new Runtime::CDynamicObject();
+    (void)face->AddMember(new Core::TOwnership<GUI::IWidget>(&host, false), AppEngine::CGUISkinWidget::kWidgetFaceId);
+    model->GetObjects().Remove("veskUI.widget");
+    ASSERT_TRUE(model->GetObjects().Add("veskUI.widget", face, true));
+    DataModel::Objects::CCaptureParam& shown = PublishParam("shown", 0.0);
+    auto* plugin = new CPluginWithEditor;
+    slot->SetValue(CTestSlotValue(plugin));
+    action = Make({{"plugin_show_editor_param_id", "shown"}});
+    ASSERT_TRUE(Connect(*action));
+    IPluginEditorControl& editor = *action->GetEditorControl();
+    EXPECT_FALSE(editor.HasWindow());
+
+    shown.SetValue(1.0);
+    EXPECT_TRUE(editor.IsWindowCreated());
+    EXPECT_EQ(plugin->editor.parents.size(), 1u);
+    shown.SetValue(0.0);
+    EXPECT_TRUE(editor.HasWindow());
+    EXPECT_FALSE(editor.IsWindowCreated());
+    EXPECT_EQ(plugin->editor.closes, 1);
+
+    // The user's close turns the parameter off as one undo step, destroying nothing twice.
+    shown.SetValue(1.0);
+    ASSERT_TRUE(editor.IsWindowCreated());
+    const int captures = undo.GetCaptures();
+    const int closes = plugin->editor.closes;
+    auto& window = static_cast<CPluginEditorControl&>(editor);
+    EXPECT_TRUE(static_cast<GUI::Native::CNativeWindow*>(window.GetWindow()->GetNativeHandle())->PerformClose());
+    EXPECT_EQ(shown.GetValue(), 0.0);
+    EXPECT_EQ(undo.GetCaptures(), captures + 1);
+    EXPECT_EQ(plugin->editor.closes, closes + 1);
+    EXPECT_TRUE(editor.HasWindow());
+    action->Disconnect();
+    action.reset();
 }
 
 TEST_F(LoadAudioPluginAction, SlotsWithTheSameLoadSaveFoldersShareOneFileMenu)

@@ -17,50 +17,17 @@
 #include "framework/gui/native/CNativeWindow.h"
 #include "framework/gui/native/COffscreenBackend.h"
 #include "framework/gui/native/KeyTranslation.h"
+#include "tests/audio/pluginhost/common/FakePluginEditor.h"
 #include "tests/support/gui/CFilledWidget.h"
 
 namespace {
 
 using namespace Vesk;
 using Audio::PluginHost::CPluginEditorWindow;
+using TestSupport::CFakeEditor;
 
 constexpr uint32_t kEscapeKeysym = 0xff1b;
 constexpr uint32_t kKeysymA = 0x61;
-
-// An editor of a chosen size that records what the window asks of it.
-class CFakeEditor : public Audio::Plugin::IPluginEditor {
-public:
-    // The window whose title Open records (not owned; null: none).
-    void Watch(CPluginEditorWindow* window) { m_window = window; }
-    [[nodiscard]] Audio::Plugin::ICustomPluginGUI::CSize GetSize() const override { return size; }
-    Core::IEventProvider& GetSizeEvents() override { return sizeEvents; }
-    [[nodiscard]] bool Open(void* parentView) override
-    {
-        parents.push_back(parentView);
-        if (m_window != nullptr)
-            titleWhileOpening = m_window->GetTitle();
-        return opens;
-    }
-    void Close() override { ++closes; }
-    void SetZoom(double) override {}
-    void Idle() override { ++idles; }
-    void Resize(int32_t width, int32_t height)
-    {
-        size = {width, height};
-        sizeEvents.Notify();
-    }
-
-    Audio::Plugin::ICustomPluginGUI::CSize size{320, 200};
-    Core::CEventProvider sizeEvents;
-    std::vector<void*> parents;
-    std::string titleWhileOpening;
-    bool opens = true;
-    int closes = 0;
-    int idles = 0;
-
-private:
-    CPluginEditorWindow* m_window = nullptr;
-};
 
 // Counts the keys that reach it.
 class CKeyCountingTarget : public GUI::IKeyboardTarget {
