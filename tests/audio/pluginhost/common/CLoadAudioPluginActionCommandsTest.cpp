@@ -8,6 +8,7 @@
 
 #include "audio/dsp/core/CProcessorIOMap.h"
 #include "audio/midi/CMIDIRoutingTable.h"
+#include "audio/plugin/IAudioProcessingOptions.h"
 #include "audio/pluginhost/common/CParamsMappingTable.h"
 #include "audio/pluginhost/common/CPluginPathGate.h"
 #include "audio/pluginhost/common/CPluginPathRule.h"
@@ -21,8 +22,10 @@
 #include "framework/gui/native/CNativeLoop.h"
 #include "framework/gui/native/KeyTranslation.h"
 #include "framework/gui/native/NativeEvent.h"
+#include "platform/audiounit/AudioUnit.h"
 #include "tests/audio/pluginhost/common/SlotMenuTestKit.h"
 #include "tests/support/CFunctionCommand.h"
+#include "tests/support/CScopedEnvironment.h"
 #include "tests/support/CTempFolder.h"
 #include "tests/support/gui/CRecordingMessageBoxes.h"
 #include "tests/support/gui/CScriptedPanels.h"
@@ -374,6 +377,68 @@ TEST_F(SlotMenuCommands, BypassTogglesTheProcessorAndItsParameter)
     Choose({"Bypass"});
     EXPECT_FALSE(plugin.withParams.IsBypassed());
     EXPECT_EQ(bypass->GetValue(), 0.0);
+}
+
+TEST_F(SlotMenuCommands, LoadDialogsStartInTheFormatsFolders)
+{
+    TestSupport::CTempFolder home;
+    TestSupport::CScopedEnvironment environment("HOME", home.GetPath().c_str());
+    DataModel::Objects::CCaptureString& vstPath = PublishString("vst paths", ";/opt/vst/../vst2;/more");
+    const struct {
+        const char* item;
+        bool withVSTPath;
+        std::string title;
+        std::string folder;
+    } cases[] = {
+        {"Load VST...", false, "Open VST (64-bit)", home.Sub(".vst")},
+        {"Load VST...", true, "Open VST (64-bit)", "/opt/vst2"},
+        {"Load VST3...", false, "Open VST3 (64-bit)", home.Sub(".vst3")},
+        {"Load AU...", false, "Open Audio Unit (64-bit)", Platform::AU::AudioComponentGetRegistryFolder()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + (c.withVSTPath ? " with VST paths" : ""));
+        Make({{"vst_path_string_id", c.withVSTPath ? "vst paths" : ""}});
+        Choose({c.item}); // cancelled
+        EXPECT_EQ(panels.seenTitle, c.title);
+        EXPECT_EQ(panels.seenFolder, c.folder);
+        action->Disconnect();
+    }
+    (void)vstPath;
+}
+
+TEST_F(SlotMenuCommands, ProcessingOptionsChangeOneSettingInOneCapture)
+{
+    LoadPlugin();
+    DataModel::Objects::CCaptureParam& tracking = PublishParam("undo tracking", 1.0, 0.0, 1.0);
+    Make({{"track_plugin_undo_param_id", "undo tracking"}});
+    int sets = 0;
+    TestSupport::CFunctionCommand counter([&] { ++sets; });
+    slot->GetValueChangedEventProvider().AddListenerRef(counter);
+    Choose({"Oversampling (Realtime)", "Best Quality"});
+    Choose({"Oversampling (Realtime)", "4x (192000 Hz)"});
+    Choose({"Oversampling (Offline)", "Fast Oversampling"});
+    Choose({"Oversampling (Offline)", "2x (96000 Hz)"});
+    EXPECT_EQ(sets, 4);
+    EXPECT_EQ(SlotValue()->GetOversamplingRatio(), 4.0);
+    EXPECT_EQ(SlotValue()->GetOversamplingQuality(), 2);
+    EXPECT_EQ(SlotValue()->GetOfflineOversamplingRatio(), 2.0);
+    EXPECT_EQ(SlotValue()->GetOfflineOversamplingQuality(), 0);
+
+    const auto* options = static_cast<const Plugin::IAudioProcessingOptions*>(
+        slot->GetValue().GetMember(Plugin::IAudioProcessingOptions::InterfaceId));
+    ASSERT_NE(options, nullptr);
+    EXPECT_FALSE(options->IsInfiniteTail());
+    Choose({"Suspend On Silence"});
+    options = static_cast<const Plugin::IAudioProcessingOptions*>(
+        slot->GetValue().GetMember(Plugin::IAudioProcessingOptions::InterfaceId));
+    EXPECT_TRUE(options->IsInfiniteTail());
+    EXPECT_NE(Popup().find("Suspend On Silence\n"), std::string::npos);
+    slot->GetValueChangedEventProvider().RemoveListenerRef(counter);
+
+    Choose({"Track Undo"});
+    EXPECT_FALSE(action->IsUndoTrackingOn());
+    EXPECT_EQ(tracking.GetValue(), 0.0);
+    EXPECT_NE(Popup().find("Track Undo\n"), std::string::npos); // unticked
 }
 
 } // namespace
