@@ -110,7 +110,7 @@ void CLoadAudioPluginAction::AddPresetsMenu(GUI::IMenu& parent, Plugin::IAudioPl
         Plugin::IPreset* preset = presets->GetPreset(i);
         if (preset == nullptr)
             continue;
-        const std::string name = preset->GetName() != nullptr ? preset->GetName() : "";
+        const char* name = preset->GetName() != nullptr ? preset->GetName() : "";
         (void)AddCommandItem(pager.MenuFor(name), name, new CLoadPresetCommand(*preset), true);
     }
     const int index = parent.AddSubMenu(menu, true);
@@ -141,23 +141,27 @@ void CLoadAudioPluginAction::AddParamsMapMenu(GUI::IMenu& parent, Plugin::IAudio
                          new Command(this, &CLoadAudioPluginAction::ToggleLearnMode), true, learning);
     (void)AddArgItem(*menu, "Reset All Assignments", this, &CLoadAudioPluginAction::ApplyParamMappingCommand, -1, false);
     (void)menu->AddSeparator();
+    const int listed = std::min(n, kMaxMenuItems);
     CPager pager(*menu, n > kMenuPageSize ? kMenuPageSize : 0);
     bool anyMapped = false;
-    for (int i = 0; i < std::min(n, kMaxMenuItems); ++i) {
+    for (int i = 0; i < listed; ++i) {
         const char* paramName = params->GetAt(i).GetInfo().GetName();
-        std::string text = paramName != nullptr ? paramName : "";
+        const char* text = paramName != nullptr ? paramName : "";
         const int k = mappedTo[static_cast<std::size_t>(i)];
         GUI::IMenu& page = pager.MenuFor(text);
-        if (k >= 0) {
-            anyMapped = true;
-            const DataModel::ICaptureParam* control =
-                static_cast<std::size_t>(k) < m_mappingParams.size() ? m_mappingParams[static_cast<std::size_t>(k)] : nullptr;
-            const char* controlName = control != nullptr ? control->GetInfo().GetName() : nullptr;
-            text += control != nullptr ? " (" + std::string(controlName != nullptr ? controlName : "") + ")"
-                                       : " (Assign # " + std::to_string(k) + ")";
-            pager.TickCurrentPage();
+        if (k < 0) {
+            (void)AddArgItem(page, text, this, &CLoadAudioPluginAction::ApplyParamMappingCommand, i, false);
+            continue;
         }
-        (void)AddArgItem(page, text, this, &CLoadAudioPluginAction::ApplyParamMappingCommand, i, k >= 0);
+        anyMapped = true;
+        const DataModel::ICaptureParam* control =
+            static_cast<std::size_t>(k) < m_mappingParams.size() ? m_mappingParams[static_cast<std::size_t>(k)] : nullptr;
+        const char* controlName = control != nullptr ? control->GetInfo().GetName() : nullptr;
+        const std::string mapped =
+            text + (control != nullptr ? " (" + std::string(controlName != nullptr ? controlName : "") + ")"
+                                       : " (Assign # " + std::to_string(k) + ")");
+        pager.TickCurrentPage();
+        (void)AddArgItem(page, mapped.c_str(), this, &CLoadAudioPluginAction::ApplyParamMappingCommand, i, true);
     }
     if (n > kMaxMenuItems)
         (void)menu->AddTextItem("More Params Available... Use learn!", "");
@@ -188,7 +192,7 @@ void CLoadAudioPluginAction::AddMIDIInputMenu(GUI::IMenu& parent, const MIDI::CM
         (void)portMenu->AddSeparator();
         for (int32_t c = 1; c <= CMIDIRoutingTable::kMaxChannel; ++c) {
             const bool used = channels[static_cast<std::size_t>(c)];
-            (void)AddArgItem(*portMenu, "Channel " + std::to_string(c), this,
+            (void)AddArgItem(*portMenu, ("Channel " + std::to_string(c)).c_str(), this,
                              used ? &CLoadAudioPluginAction::RemoveMIDIInput : &CLoadAudioPluginAction::AddMIDIInput,
                              MIDIInSpec{port, c}, used);
         }
@@ -211,7 +215,7 @@ void CLoadAudioPluginAction::AddMIDIOutputMenu(GUI::IMenu& parent, const MIDI::C
     (void)menu->AddSeparator();
     for (std::size_t q = 0; q < ports.size(); ++q) {
         const bool used = use.outputs[q];
-        (void)AddArgItem(*menu, ports[q], this,
+        (void)AddArgItem(*menu, ports[q].c_str(), this,
                          used ? &CLoadAudioPluginAction::RemoveMIDIOutput : &CLoadAudioPluginAction::AddMIDIOutput,
                          static_cast<int>(q), used);
     }
@@ -232,8 +236,8 @@ void CLoadAudioPluginAction::AddOversamplingMenus(GUI::IMenu& parent, const IAud
     auto* realtime = new GUI::CMenu("Oversampling (Realtime)");
     for (int i = 0; i < 5; ++i) {
         const double ratio = static_cast<double>(1 << i);
-        (void)AddArgItem(*realtime, Format(kRatioTexts[i], ratio * rate), this, &CLoadAudioPluginAction::SetRealtimeRatio, ratio,
-                         r == ratio);
+        (void)AddArgItem(*realtime, Format(kRatioTexts[i], ratio * rate).c_str(), this, &CLoadAudioPluginAction::SetRealtimeRatio,
+                         ratio, r == ratio);
     }
     (void)realtime->AddSeparator();
     for (int i = 0; i < 3; ++i)
@@ -242,17 +246,17 @@ void CLoadAudioPluginAction::AddOversamplingMenus(GUI::IMenu& parent, const IAud
     parent.SetItemChecked(realtimeIndex, r != 1.0);
 
     auto* offline = new GUI::CMenu("Oversampling (Offline)");
-    (void)AddArgItem(*offline, Format("Same As Realtime (%.0f Hz)", r * rate), this, &CLoadAudioPluginAction::SetOfflineRatio,
-                     0.0, offR == 0.0);
+    (void)AddArgItem(*offline, Format("Same As Realtime (%.0f Hz)", r * rate).c_str(), this,
+                     &CLoadAudioPluginAction::SetOfflineRatio, 0.0, offR == 0.0);
     for (int i = 0; i < 5; ++i) {
         const double ratio = static_cast<double>(1 << i);
-        (void)AddArgItem(*offline, Format(kRatioTexts[i], ratio * rate), this, &CLoadAudioPluginAction::SetOfflineRatio, ratio,
-                         offR == ratio);
+        (void)AddArgItem(*offline, Format(kRatioTexts[i], ratio * rate).c_str(), this, &CLoadAudioPluginAction::SetOfflineRatio,
+                         ratio, offR == ratio);
     }
     (void)offline->AddSeparator();
     static const char* const kFollowSuffixes[] = {" (Fast)", " (Normal)", " (Best)"};
     const std::string follow = std::string("Same As Reatime") + (q >= 0 && q <= 2 ? kFollowSuffixes[q] : "");
-    (void)AddArgItem(*offline, follow, this, &CLoadAudioPluginAction::SetOfflineQuality, -1, offQ == -1);
+    (void)AddArgItem(*offline, follow.c_str(), this, &CLoadAudioPluginAction::SetOfflineQuality, -1, offQ == -1);
     for (int i = 0; i < 3; ++i)
         (void)AddArgItem(*offline, kQualityTexts[i], this, &CLoadAudioPluginAction::SetOfflineQuality, i, offQ == i);
     const int offlineIndex = parent.AddSubMenu(offline, true);

@@ -6,13 +6,14 @@
 
 #include "framework/core/events/ICommand.h"
 #include "framework/core/events/TArgCommand.h"
+#include "framework/datamodel/objects/CAction.h"
 #include "framework/gui/menus/IMenu.h"
 
 namespace Vesk::Audio::PluginHost::SlotMenuItems {
 
 // Adds an item named text that runs command (owned by the item when owned is set); answers its
 // index.
-int AddCommandItem(GUI::IMenu& menu, const std::string& text, Core::ICommand* command, bool owned, bool checked = false);
+int AddCommandItem(GUI::IMenu& menu, const char* text, Core::ICommand* command, bool owned, bool checked = false);
 
 // Runs a member of the target with the argument it was made with.
 template <class T, class Arg>
@@ -26,10 +27,28 @@ private:
     Arg m_argument;
 };
 
+// An item that runs its own argument command (one object per item: long lists stay cheap).
 template <class T, class Arg>
-int AddArgItem(GUI::IMenu& menu, const std::string& text, T* target, void (T::*member)(Arg), Arg argument, bool checked)
+class TArgItem : public DataModel::Objects::CAction {
+public:
+    TArgItem(T* target, void (T::*member)(Arg), Arg argument) : m_command(target, member, argument)
+    {
+        SetCommand(&m_command, false);
+    }
+
+private:
+    TArgItemCommand<T, Arg> m_command;
+};
+
+template <class T, class Arg>
+int AddArgItem(GUI::IMenu& menu, const char* text, T* target, void (T::*member)(Arg), Arg argument, bool checked)
 {
-    return AddCommandItem(menu, text, new TArgItemCommand<T, Arg>(target, member, argument), true, checked);
+    auto* item = new TArgItem<T, Arg>(target, member, argument);
+    item->GetInfoRecord().SetName(text);
+    const int index = menu.AddItem(item, true, "");
+    if (checked)
+        menu.SetItemChecked(index, true);
+    return index;
 }
 
 // Puts the items of a list into its menu, or, with a page size of 1 or more, into page
@@ -38,7 +57,7 @@ class CPager {
 public:
     CPager(GUI::IMenu& menu, int pageSize) : m_menu(menu), m_pageSize(pageSize) {}
     // The menu the item with this text goes into (a new page when the current one is full).
-    GUI::IMenu& MenuFor(const std::string& text);
+    GUI::IMenu& MenuFor(const char* text);
     // Ticks the item of the current page in the menu (nothing without pages).
     void TickCurrentPage();
 
