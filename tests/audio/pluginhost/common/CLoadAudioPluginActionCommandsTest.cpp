@@ -441,5 +441,21 @@ TEST_F(SlotMenuCommands, ProcessingOptionsChangeOneSettingInOneCapture)
     EXPECT_NE(Popup().find("Track Undo\n"), std::string::npos); // unticked
 }
 
+TEST_F(SlotMenuCommands, AFileOfTheSelectMenuGoesIntoTheSlotAsANewPlugin)
+{
+    TestSupport::CTempFolder folder;
+    folder.WriteFile("Warm Hall.xml", "<not a state/>");
+    PublishParam("target", 0.0);
+    TestSupport::CMenuTestPlugin& plugin = LoadPlugin();
+    Make({{"load_save_object_id", "target"}, {"load_save_directories", folder.GetPath()}, {"load_save_file_types", "*.xml"}});
+    bypass->SetValue(1.0);
+    plugin.withParams.SetBypass(true);
+    const std::string snapshot = Popup();
+    EXPECT_NE(snapshot.find("---\nSelect >\n  Warm Hall\nLoad VST...\n"), std::string::npos) << snapshot;
+    Choose({"Select", "Warm Hall"});
+    EXPECT_EQ(bypass->GetValue(), 0.0);     // the slot is alive: the new plug-in starts unbypassed
+    EXPECT_FALSE(boxes.GetBoxes().empty()); // this file holds no state: the load action says so
+}
+
 } // namespace
 } // namespace Vesk::Audio::PluginHost
