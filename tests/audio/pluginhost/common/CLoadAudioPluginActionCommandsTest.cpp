@@ -13,6 +13,7 @@
 #include "audio/pluginhost/common/CPluginPathGate.h"
 #include "audio/pluginhost/common/CPluginPathRule.h"
 #include "audio/pluginhost/common/IAudioIOEditor.h"
+#include "audio/pluginhost/common/IPluginPresetFiles.h"
 #include "framework/appengine/widgets/CGUISysStringFineEditDialog.h"
 #include "framework/core/serialization/CObjectClipboard.h"
 #include "framework/datamodel/objects/CEmptyDynamicPropertyValue.h"
@@ -455,6 +456,44 @@ TEST_F(SlotMenuCommands, AFileOfTheSelectMenuGoesIntoTheSlotAsANewPlugin)
     Choose({"Select", "Warm Hall"});
     EXPECT_EQ(bypass->GetValue(), 0.0);     // the slot is alive: the new plug-in starts unbypassed
     EXPECT_FALSE(boxes.GetBoxes().empty()); // this file holds no state: the load action says so
+}
+
+// Records the preset files it is asked to read and write.
+class CRecordingPresetFiles : public IPluginPresetFiles {
+public:
+    const char* GetFileTypes() const override { return "*.fxp;*.fxb"; }
+    std::string GetDefaultFolder() const override { return "/presets"; }
+    bool LoadFile(const char* path) override
+    {
+        calls.push_back(std::string("load ") + path);
+        return true;
+    }
+    bool SaveFile(const char* path) override
+    {
+        calls.push_back(std::string("save ") + path);
+        return true;
+    }
+    std::vector<std::string> calls;
+};
+
+TEST_F(SlotMenuCommands, PresetFilesOfThePlugin)
+{
+    TestSupport::CMenuTestPlugin& plugin = LoadPlugin(0, 2);
+    auto* files = new CRecordingPresetFiles;
+    plugin.presetFiles.reset(files);
+    Make();
+    EXPECT_NE(Popup().find("Presets >\n  Load Preset...\n  Save Preset As...\n  ---\n  Preset 0\n  Preset 1\n"),
+              std::string::npos);
+    panels.choices = {"/presets/Warm"};
+    Choose({"Presets", "Save Preset As..."});
+    EXPECT_EQ(panels.seenTitle, "Save Preset File");
+    EXPECT_EQ(panels.seenFolder, "/presets");
+    EXPECT_TRUE(panels.seenSave);
+    panels.choices = {"/presets/Bright.fxb"};
+    Choose({"Presets", "Load Preset..."});
+    EXPECT_EQ(panels.seenTitle, "Open Preset File");
+    EXPECT_TRUE(panels.seenPackagesAsFolders);
+    EXPECT_EQ(files->calls, (std::vector<std::string>{"save /presets/Warm.fxp", "load /presets/Bright.fxb"}));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "audio/plugin/presets/IPreset.h"
 #include "audio/pluginhost/common/IHostedPluginPresets.h"
+#include "audio/pluginhost/common/IPluginPresetFiles.h"
 #include "framework/datamodel/objects/CCaptureParam.h"
 #include "tests/support/plugin/CFakeHostedPlugin.h"
 
@@ -64,11 +65,13 @@ public:
     {
         return index >= 0 && index < GetPresetCount() ? presetList[static_cast<std::size_t>(index)].get() : nullptr;
     }
-    Audio::PluginHost::IPluginPresetFiles* GetPresetFileLoader() override { return nullptr; }
-    Audio::PluginHost::IPluginPresetFiles* GetPresetFileSaver() override { return nullptr; }
+    Audio::PluginHost::IPluginPresetFiles* GetPresetFileLoader() override { return presetFiles.get(); }
+    Audio::PluginHost::IPluginPresetFiles* GetPresetFileSaver() override { return presetFiles.get(); }
 
     CProcessor withParams;
     std::vector<std::unique_ptr<CMenuTestPreset>> presetList;
+    // Null unless a test offers preset files.
+    std::unique_ptr<Audio::PluginHost::IPluginPresetFiles> presetFiles;
 };
 
 } // namespace Vesk::TestSupport
