@@ -24,6 +24,7 @@
 #include "framework/gui/native/KeyTranslation.h"
 #include "framework/gui/native/NativeEvent.h"
 #include "platform/audiounit/AudioUnit.h"
+#include "tests/audio/pluginhost/common/CFakeEditorControl.h"
 #include "tests/audio/pluginhost/common/SlotMenuTestKit.h"
 #include "tests/support/CFunctionCommand.h"
 #include "tests/support/CScopedEnvironment.h"
@@ -494,6 +495,25 @@ TEST_F(SlotMenuCommands, PresetFilesOfThePlugin)
     EXPECT_EQ(panels.seenTitle, "Open Preset File");
     EXPECT_TRUE(panels.seenPackagesAsFolders);
     EXPECT_EQ(files->calls, (std::vector<std::string>{"save /presets/Warm.fxp", "load /presets/Bright.fxb"}));
+}
+
+TEST_F(SlotMenuCommands, CenterEditorOpensCentresAndRaisesTheEditor)
+{
+    DataModel::Objects::CCaptureParam& shown = PublishParam("shown", 0.0, 0.0, 1.0);
+    DataModel::Objects::CCaptureParam& onTop = PublishParam("on top", 0.0, 0.0, 1.0);
+    LoadPlugin();
+    Make({{"plugin_show_editor_param_id", "shown"}, {"always_on_top_param_id", "on top"}});
+    std::vector<std::string> calls;
+    action->SetEditorControl(std::make_unique<TestSupport::CFakeEditorControl>(calls));
+    Choose({"Center Editor"});
+    EXPECT_EQ(calls, (std::vector<std::string>{"open Fake Plug-in", "centre front"}));
+    EXPECT_EQ(shown.GetValue(), 1.0);
+    EXPECT_NE(Popup().find("Hide Editor\n"), std::string::npos);
+    calls.clear();
+    onTop.SetValue(1.0);
+    Choose({"Center Editor"}); // open already: only placed
+    EXPECT_EQ(calls, (std::vector<std::string>{"centre on top"}));
+    action->Disconnect(); // while the window's record still exists
 }
 
 } // namespace
