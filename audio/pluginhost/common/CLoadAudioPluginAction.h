@@ -290,7 +290,7 @@ private:
     // The slot menu: the terms it is built from, its parts and the file menu's choice.
     struct SMenuTerms;
     [[nodiscard]] SMenuTerms ReadMenuTerms() const;
-    void AddSlotItems(CSlotMenu& menu, const SMenuTerms& terms);
+    void AddSlotItems(CSlotMenu& menu, SMenuTerms& terms);
     void AddLoadedItems(CSlotMenu& menu, const SMenuTerms& terms);
     void AddWritableItems(CSlotMenu& menu, const SMenuTerms& terms);
     void AddRoutingItems(CSlotMenu& menu, const SMenuTerms& terms);

@@ -93,7 +93,7 @@ void CLoadAudioPluginAction::BuildSlotMenu(CSlotMenu& menu)
 }
 
 // The editor item, "Relocate..." for a missing file plug-in, and "Bypass".
-void CLoadAudioPluginAction::AddSlotItems(CSlotMenu& menu, const SMenuTerms& terms)
+void CLoadAudioPluginAction::AddSlotItems(CSlotMenu& menu, SMenuTerms& terms)
 {
     GUI::IMenu& root = menu.GetMenu();
     const char* editorText = terms.plugin == nullptr ? "More Info" : IsEditorShown() ? "Hide Editor" : "Show Editor";
@@ -106,7 +106,7 @@ void CLoadAudioPluginAction::AddSlotItems(CSlotMenu& menu, const SMenuTerms& ter
     }
     CSlotMenu::MemberItem& bypass = menu.NewMemberItem(*this, &CLoadAudioPluginAction::ToggleBypass, "Bypass");
     bypass.SetEnabled(terms.plugin != nullptr);
-    const_cast<SMenuTerms&>(terms).bypassIndex = root.AddItem(&bypass, false, "");
+    terms.bypassIndex = root.AddItem(&bypass, false, "");
 }
 
 // "Presets", the clipboard items, "Save As..." and "Center Editor".
