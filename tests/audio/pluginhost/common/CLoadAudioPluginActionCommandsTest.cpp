@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -514,6 +515,41 @@ TEST_F(SlotMenuCommands, CenterEditorOpensCentresAndRaisesTheEditor)
     Choose({"Center Editor"}); // open already: only placed
     EXPECT_EQ(calls, (std::vector<std::string>{"centre on top"}));
     action->Disconnect(); // while the window's record still exists
+}
+
+// Without a stand-in the plug-in audio I/O window runs, owned by the skin widget's window; Return
+// presses its "Ok".
+TEST_F(SlotMenuCommands, TheAudioIOWindowRunsOverTheSkinWidgetAndAnUnchangedMapLeavesTheSlot)
+{
+    slot->SetValue(CFileSlotValue("", "", true));
+    Make();
+    const Plugin::IAudioPlugin* first = SlotPlugin();
+    int tries = 0;
+    bool pressed = false;
+    std::function<void()> press = [&] {
+        const std::vector<GUI::Native::CNativeWindow*>& owned = window.Window().GetOwnedWindows();
+        if (owned.empty()) {
+            if (++tries < 1000)
+                GUI::Native::CNativeLoop::Main().Post(press);
+            return;
+        }
+        for (const bool down : {true, false}) {
+            GUI::Native::NativeEvent event;
+            GUI::Native::TranslateKey(event, 0xff0d, 0, down);
+            (void)owned.back()->SendEvent(event);
+        }
+        pressed = true;
+    };
+    GUI::Native::CNativeLoop::Main().Post(press);
+    int sets = 0;
+    TestSupport::CFunctionCommand counter([&] { ++sets; });
+    slot->GetValueChangedEventProvider().AddListenerRef(counter);
+    Choose({"Audio I/O..."});
+    slot->GetValueChangedEventProvider().RemoveListenerRef(counter);
+    EXPECT_TRUE(pressed);
+    EXPECT_TRUE(window.Window().GetOwnedWindows().empty()); // closed
+    EXPECT_EQ(SlotPlugin(), first);
+    EXPECT_EQ(sets, 0);
 }
 
 } // namespace
