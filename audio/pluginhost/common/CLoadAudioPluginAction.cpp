@@ -13,11 +13,13 @@
 #include "framework/appengine/actions/CLoadObjectAction.h"
 #include "framework/appengine/actions/CObjectDataProvider.h"
 #include "framework/appengine/actions/CObjectDataReceiver.h"
+#include "framework/appengine/widgets/CGUISysStringFineEditDialog.h"
 #include "framework/core/containers/CNamedAttributes.h"
 #include "framework/core/containers/NamedAttributeReaders.h"
 #include "framework/core/system/CRootPathList.h"
 #include "framework/core/system/IThreadInvoker.h"
 #include "framework/core/system/ITimerProvider.h"
+#include "framework/datamodel/controls/CBaseStringViewer.h"
 #include "framework/datamodel/objects/CCaptureString.h"
 #include "framework/datamodel/objects/CCustomPropertyDelayLoadHandler.h"
 
@@ -353,6 +355,8 @@ void CLoadAudioPluginAction::Disconnect()
         m_delayHandler->GetLoadedEventProvider().RemoveListenerRef(m_onDelayedValue);
         m_delayHandler.reset();
     }
+    m_renameWindow.reset();
+    m_renameControl.reset();
     if (m_editor != nullptr && m_editor->HasWindow())
         m_editor->DeleteWindow();
     // The action's own window follows objects that go with this connection.

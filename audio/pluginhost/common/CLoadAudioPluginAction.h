@@ -9,12 +9,14 @@
 // command posted before a skin reload never reaches a destroyed action.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "audio/pluginhost/common/CPostGuard.h"
 #include "framework/appengine/actions/CBaseCustomAction.h"
+#include "framework/core/core/C2DPoint.h"
 #include "framework/core/core/ICapture.h"
 #include "framework/core/core/IRefCountItem.h"
 #include "framework/core/events/TCommand.h"
@@ -42,14 +44,32 @@ class ITimerProvider;
 namespace Vesk::Audio::Plugin {
 class IAudioPlugin;
 }
+namespace Vesk::Audio::DSP {
+struct CAudioInitInfo;
+}
+namespace Vesk::Audio::MIDI {
+class CMIDIRoutingTable;
+}
 namespace Vesk::GUI {
+class IMenu;
 class IWidget;
+} // namespace Vesk::GUI
+namespace Vesk::DataModel::GUIWidgets {
+class CGUISysStringFineEditDialog;
+}
+namespace Vesk::DataModel::Controls {
+class CStringControl;
 }
 
 namespace Vesk::Audio::PluginHost {
 
+class CAudioPluginPropertyValue;
 class CParamsMappingEditor;
+class CParamsMappingTable;
+class CPluginPathGate;
+class CSlotMenu;
 class IAudioPluginPropertyValue;
+class IAudioIOEditor;
 class IPluginEditorControl;
 class IPluginScanSupport;
 
@@ -63,6 +83,22 @@ public:
     static constexpr int kTimerPeriodMs = 100;
     // A position parameter at this value means "no position": the window is centred.
     static constexpr double kNoPosition = 9999999.0;
+    // The slot value classes of the two file formats whose plug-ins can be relocated.
+    static constexpr const char* kVSTValueClassId = "{37B3E375-2258-4189-8507-350088B68F4C}";
+    static constexpr const char* kVST3ValueClassId = "{F3E2022D-A285-4F68-9D9A-9BD01C3C1479}";
+    // The clipboard kind of the slot's custom name (with the name "PluginName").
+    static constexpr const char* kNameDataType = "{A4DF3AE3-ED5B-4804-9290-FDBC9350A708}";
+    static constexpr const char* kNameDataName = "PluginName";
+    // The most presets and parameters the slot menu lists.
+    static constexpr int kMaxMenuItems = 8000;
+    static constexpr int kMenuPageSize = 20;
+
+    // What a MIDI input item of the slot menu routes: port -1 = every port; channel 0 = all
+    // channels, 1 to 16 one channel.
+    struct MIDIInSpec {
+        int32_t port = -1;
+        int32_t channel = 0;
+    };
 
     // What the element's attributes configure (Read gives the defaults for absent attributes).
     struct SConfig {
@@ -121,8 +157,11 @@ public:
     // the log) and the shared file menu of their folders.
     void CreateLoadSave(const Containers::IConstNamedAttributes& attributes, Core::IMessageLog* log);
 
-    // Shows the slot menu (built by the menu of the slot; nothing here yet).
-    void Execute() override {}
+    // Pops the slot menu up over the skin widget (nothing unless the slot property and the
+    // sample rate are bound); the chosen command runs before it returns. Main thread.
+    void Execute() override;
+    // Fills the menu from the slot's current state, as Execute shows it. Main thread.
+    void BuildSlotMenu(CSlotMenu& menu);
     // Also gives the log to the load and save actions.
     Core::IMessageLog* SetMessageLog(Core::IMessageLog* log) override;
     bool Connect(AppEngine::IAppModelConnect& model) override;
@@ -131,6 +170,12 @@ public:
     // Main thread. The slot's editor window (owned from now on; null: the action's own window,
     // made at each Connect over the bound objects).
     void SetEditorControl(std::unique_ptr<IPluginEditorControl> control);
+    // Main thread. What pasted plug-ins must pass before they load (not owned; null: a pasted
+    // value that names a plug-in file is refused).
+    void SetPathGate(CPluginPathGate* gate) { m_pathGate = gate; }
+    // Main thread. What "Audio I/O..." edits the IO map in instead of the plug-in audio I/O window
+    // (not owned; null: that window).
+    void SetAudioIOEditor(IAudioIOEditor* editor) { m_ioEditor = editor; }
     [[nodiscard]] IPluginEditorControl* GetEditorControl() const { return m_editor.get(); }
 
     [[nodiscard]] const SConfig& GetConfig() const { return m_config; }
@@ -165,6 +210,8 @@ public:
     // The extra menu actions and their check parameters, by position (null where skipped).
     [[nodiscard]] const std::vector<DataModel::Objects::IConstAction*>& GetExtraMenuActions() const { return m_extraActions; }
     [[nodiscard]] const std::vector<DataModel::IConstCaptureParam*>& GetExtraMenuChecks() const { return m_extraChecks; }
+    // The window of the last "Rename...", null when none is kept.
+    [[nodiscard]] DataModel::GUIWidgets::CGUISysStringFineEditDialog* GetRenameWindow() const { return m_renameWindow.get(); }
 
 private:
     using Command = Core::TCommand<CLoadAudioPluginAction>;
@@ -242,6 +289,73 @@ private:
     [[nodiscard]] bool IsDelayedLoadPending() const;
     void OnDelayedValueLoaded();
 
+    // The slot menu: the terms it is built from, its parts and the file menu's choice.
+    struct SMenuTerms;
+    [[nodiscard]] SMenuTerms ReadMenuTerms() const;
+    void AddSlotItems(CSlotMenu& menu, SMenuTerms& terms);
+    void AddLoadedItems(CSlotMenu& menu, const SMenuTerms& terms);
+    void AddWritableItems(CSlotMenu& menu, const SMenuTerms& terms);
+    void AddRoutingItems(CSlotMenu& menu, const SMenuTerms& terms);
+    void AddClosingItems(CSlotMenu& menu, const SMenuTerms& terms);
+    void AddPresetsMenu(GUI::IMenu& parent, Plugin::IAudioPlugin& plugin);
+    void AddParamsMapMenu(GUI::IMenu& parent, Plugin::IAudioPlugin& plugin);
+    void AddMIDIInputMenu(GUI::IMenu& parent, const MIDI::CMIDIRoutingTable* table);
+    void AddMIDIOutputMenu(GUI::IMenu& parent, const MIDI::CMIDIRoutingTable* table);
+    void AddOversamplingMenus(GUI::IMenu& parent, const IAudioPluginPropertyValue& value);
+    [[nodiscard]] GUI::IWidget* GetHostWidget() const;
+    [[nodiscard]] const MIDI::CMIDIRoutingTable* GetRoutingTable() const;
+    [[nodiscard]] const CParamsMappingTable* GetMappingTable() const;
+    void OnFileChosen();
+
+    // The slot menu's commands.
+    void ToggleEditor();
+    void RelocateVST();
+    void RelocateVST3();
+    void Relocate(const char* classId);
+    void CenterEditor();
+    void ToggleBypass();
+    void LoadVST();
+    void LoadVST3();
+    void LoadAU();
+    void LoadPresetFile();
+    void SavePresetFile();
+    void Cut();
+    void Copy();
+    void Paste();
+    [[nodiscard]] bool PasteSlot();
+    void PasteWithMap();
+    void RemovePlugin();
+    void EditAudioIO();
+    void ToggleSuspendOnSilence();
+    void SetRealtimeRatio(double ratio);
+    void SetRealtimeQuality(int quality);
+    void SetOfflineRatio(double ratio);
+    void SetOfflineQuality(int quality);
+    void ChangeOversampling(double ratio, int quality, bool offline, bool setRatio);
+    void RemoveMIDIInput(MIDIInSpec spec);
+    void AddMIDIInput(MIDIInSpec spec);
+    void RemoveMIDIOutput(int port);
+    void AddMIDIOutput(int port);
+    void ChangeRouting(const std::function<bool(MIDI::CMIDIRoutingTable&)>& change);
+    void Rename();
+    void SelectColor();
+    void ToggleUndoTracking();
+    void MapAllParamsCommand();
+    void ApplyParamMappingCommand(int paramIndex);
+
+    // What the commands share.
+    void ShowEditor(bool show, bool updateParam);
+    void ShowEditorReportingLoadError(bool show, bool updateParam);
+    void ReportLoadError();
+    void LoadPluginFromFile(const std::string& folder, const char* patterns, const char* formatName);
+    void MoveDelayedValueRegistration(const DataModel::Objects::IDynamicPropertyValue& newValue);
+    [[nodiscard]] DSP::CAudioInitInfo BuildAudioInitParams() const;
+    void PrepareNewSlotValue(DataModel::Objects::IDynamicPropertyValue& value);
+    void CommitSlotValue(const DataModel::Objects::IDynamicPropertyValue& value);
+    void ResetNameAndColor();
+    void OpenEditorUnlessDelayed();
+    [[nodiscard]] std::vector<std::string> GetVSTFolders() const;
+    [[nodiscard]] bool AdmitPastedValue(const IAudioPluginPropertyValue& value) const;
     // The editor window: made over the bound objects unless one was given, following the
     // show-editor parameter, and turning it off when the user closes the window.
     void CreateEditorControl();
@@ -327,6 +441,14 @@ private:
     Command m_onHostDestroyed{this, &CLoadAudioPluginAction::OnHostDestroyed};
     std::unique_ptr<CParamsMappingEditor> m_mapping;
     bool m_remapPending = false;
+    CPluginPathGate* m_pathGate = nullptr;
+    IAudioIOEditor* m_ioEditor = nullptr;
+    // The window of the last "Rename..." (kept until the next one or Disconnect) and the control
+    // it edits the custom name through (declared first: it outlives the window).
+    std::unique_ptr<DataModel::Controls::CStringControl> m_renameControl;
+    std::unique_ptr<DataModel::GUIWidgets::CGUISysStringFineEditDialog> m_renameWindow;
+    Core::C2DPoint m_menuPoint;
+    Command m_onFileChosen{this, &CLoadAudioPluginAction::OnFileChosen};
 };
 
 } // namespace Vesk::Audio::PluginHost

@@ -88,6 +88,17 @@ void CPluginEditorControl::Raise()
         m_window->BringToFront();
 }
 
+void CPluginEditorControl::CenterAndRaise(bool onTop)
+{
+    if (m_window == nullptr)
+        return;
+    m_window->CenterOnScreen();
+    if (onTop)
+        m_window->ShowOnTop();
+    else
+        m_window->BringToFront();
+}
+
 void CPluginEditorControl::UpdateTitle(Plugin::IAudioPlugin& plugin)
 {
     std::string prefix = m_bindings.displayPrefix;

@@ -59,6 +59,7 @@ public:
     void DeleteWindow() override;
     void DetachEditor() override;
     void SetTitlePrefix(const char* prefix) override;
+    void CenterAndRaise(bool onTop) override;
 
     // Moves the window where the position parameters say (centred for 9999999); nothing without a
     // window or while the slot is not alive.

@@ -48,6 +48,12 @@ void CSharedDirectoryMenuBuilders::Release(const std::string& key)
     Registry().erase(found);
 }
 
+GUI::IMenu* CSharedDirectoryMenuBuilders::GetMenu(const std::string& key)
+{
+    auto found = Registry().find(key);
+    return found != Registry().end() ? found->second.menu.get() : nullptr;
+}
+
 std::size_t CSharedDirectoryMenuBuilders::GetCount()
 {
     return Registry().size();

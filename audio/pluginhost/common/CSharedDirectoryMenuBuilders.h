@@ -12,6 +12,9 @@ class IConstNamedAttributes;
 namespace Vesk::AppEngine {
 class CDirectoryMenuBuilder;
 }
+namespace Vesk::GUI {
+class IMenu;
+}
 
 namespace Vesk::Audio::PluginHost {
 
@@ -25,6 +28,8 @@ public:
                                                                    std::string& key);
     // Drops one holder of the key's builder; the last one deletes the builder and its menu.
     static void Release(const std::string& key);
+    // The menu the key's builder fills, null when the key has no builder.
+    [[nodiscard]] static GUI::IMenu* GetMenu(const std::string& key);
     // How many keys have a builder now.
     [[nodiscard]] static std::size_t GetCount();
 };

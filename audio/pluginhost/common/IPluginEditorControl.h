@@ -24,6 +24,9 @@ public:
     virtual void DeleteWindow() = 0;
     // The plug-in is being replaced: the window lets go of the old plug-in's editor.
     virtual void DetachEditor() = 0;
+    // Centres the window on the screen, then brings it to the front, or shows it above every
+    // other window when onTop is set.
+    virtual void CenterAndRaise(bool onTop) = 0;
     // What the window's title starts with.
     virtual void SetTitlePrefix(const char* prefix) = 0;
     virtual ~IPluginEditorControl() = default;

@@ -41,6 +41,8 @@ public:
         m_root.AddChild(&widget, 0, nullptr);
     }
     CTestLightWidget& Root() { return m_root; }
+    // The native widget that hosts the root.
+    GUI::CLightWidgetAdapter& Adapter() { return *m_adapter; }
     GUI::Native::CNativeWindow& Window() { return m_window; }
 
     bool Mouse(GUI::Native::ENativeEventType type, double x, double y, uint32_t modifiers = 0, int clicks = 1)

@@ -15,6 +15,7 @@
 #include "framework/core/system/CRootPathList.h"
 #include "framework/datamodel/objects/CAction.h"
 #include "framework/datamodel/objects/CCustomPropertyDelayLoadHandler.h"
+#include "tests/audio/pluginhost/common/CFakeEditorControl.h"
 #include "framework/gui/native/CBackendWindows.h"
 #include "framework/gui/native/CNativeLoop.h"
 #include "framework/gui/native/CNativeWindow.h"
@@ -552,36 +553,7 @@ TEST_F(LoadAudioPluginAction, ExtraMenuActionsKeepTheirPositions)
     EXPECT_TRUE(Errors().empty());
 }
 
-// Records what the action asks of the slot's editor window.
-class CFakeEditorControl : public IPluginEditorControl {
-public:
-    explicit CFakeEditorControl(std::vector<std::string>& calls) : m_calls(calls) {}
-    bool HasWindow() const override { return window; }
-    bool IsWindowCreated() const override { return window && created; }
-    void OpenEditor(Plugin::IAudioPlugin& plugin) override
-    {
-        m_calls.push_back(std::string("open ") + plugin.GetProductInfo().GetName());
-        window = created = true;
-    }
-    void DestroyNativeWindow() override
-    {
-        m_calls.emplace_back("destroy native");
-        created = false;
-    }
-    void DeleteWindow() override
-    {
-        m_calls.emplace_back("delete");
-        window = created = false;
-    }
-    void DetachEditor() override { m_calls.emplace_back("detach"); }
-    void SetTitlePrefix(const char* prefix) override { m_calls.push_back(std::string("prefix ") + prefix); }
-
-    bool window = false;
-    bool created = false;
-
-private:
-    std::vector<std::string>& m_calls;
-};
+using TestSupport::CFakeEditorControl;
 
 TEST_F(LoadAudioPluginAction, EditorWindowFollowsThePlugin)
 {
