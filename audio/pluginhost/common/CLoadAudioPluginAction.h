@@ -170,8 +170,8 @@ public:
     // Main thread. The slot's editor window (owned from now on; null: the action's own window,
     // made at each Connect over the bound objects).
     void SetEditorControl(std::unique_ptr<IPluginEditorControl> control);
-    // Main thread. What pasted plug-ins must pass before they load (not owned; null: a pasted
-    // value that names a plug-in file is refused).
+    // Main thread. What pasted plug-ins must pass before they load (not owned; null: the program's
+    // document gate, AdmitDocumentPlugin).
     void SetPathGate(CPluginPathGate* gate) { m_pathGate = gate; }
     // Main thread. What "Audio I/O..." edits the IO map in instead of the plug-in audio I/O window
     // (not owned; null: that window).

@@ -12,6 +12,7 @@
 #include "audio/pluginhost/common/CParamsMappingEditor.h"
 #include "audio/pluginhost/common/CParamsMappingTable.h"
 #include "audio/pluginhost/common/CPluginPathGate.h"
+#include "audio/pluginhost/common/DocumentPluginGate.h"
 #include "audio/pluginhost/common/IAudioIOEditor.h"
 #include "audio/pluginhost/common/IAudioPluginPropertyValue.h"
 #include "audio/pluginhost/common/IHostedPluginPresets.h"
@@ -342,12 +343,10 @@ bool CLoadAudioPluginAction::AdmitPastedValue(const IAudioPluginPropertyValue& v
     const char* path = value.GetPathText();
     if (path == nullptr || path[0] == '\0')
         return true;
-    if (m_pathGate == nullptr)
-        return false;
     const char* format = value.GetMember(kVSTValueClassId) != nullptr    ? kVSTFormatName
                          : value.GetMember(kVST3ValueClassId) != nullptr ? kVST3FormatName
                                                                          : "";
-    return m_pathGate->Admit(format, path);
+    return m_pathGate != nullptr ? m_pathGate->Admit(format, path) : AdmitDocumentPlugin(format, path);
 }
 
 void CLoadAudioPluginAction::Paste()

@@ -13,6 +13,7 @@
 #include "audio/pluginhost/common/CParamsMappingTable.h"
 #include "audio/pluginhost/common/CPluginPathGate.h"
 #include "audio/pluginhost/common/CPluginPathRule.h"
+#include "audio/pluginhost/common/DocumentPluginGate.h"
 #include "audio/pluginhost/common/IAudioIOEditor.h"
 #include "audio/pluginhost/common/IPluginPresetFiles.h"
 #include "framework/appengine/widgets/CGUISysStringFineEditDialog.h"
@@ -140,16 +141,19 @@ TEST_F(SlotMenuCommands, PasteCreatesOnlySlotValuesAndLoadsUnderThePathRule)
         const char* what;
         std::string path;
         bool withGate;
+        bool programGate;
         bool loads;
     } const cases[] = {
-        {"inside the folder", folder.Sub("VST3/Verb.vst3"), true, true},
-        {"outside the folder", folder.Sub("Verb.vst3"), true, false},
-        {"no rule given", folder.Sub("VST3/Verb.vst3"), false, false},
+        {"inside the folder", folder.Sub("VST3/Verb.vst3"), true, false, true},
+        {"outside the folder", folder.Sub("Verb.vst3"), true, false, false},
+        {"the program's gate", folder.Sub("VST3/Verb.vst3"), false, true, true},
+        {"no gate: the default folders only", folder.Sub("VST3/Verb.vst3"), false, false, false},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.what);
         Make();
         action->SetPathGate(c.withGate ? &gate : nullptr);
+        SetDocumentPluginGate(c.programGate ? &gate : nullptr);
         Serialization::CObjectClipboard clipboard(&System::GetClipboard());
         (void)System::GetClipboard().Clear();
         const CFileSlotValue copied(CLoadAudioPluginAction::kVST3ValueClassId, c.path);
@@ -161,6 +165,7 @@ TEST_F(SlotMenuCommands, PasteCreatesOnlySlotValuesAndLoadsUnderThePathRule)
         EXPECT_EQ(SlotPlugin() != nullptr, c.loads);
         slot->SetValue(DataModel::Objects::CEmptyDynamicPropertyValue());
         action->Disconnect();
+        SetDocumentPluginGate(nullptr);
     }
 
     // A class that is no slot value is never made, even under the slot value's kind.
