@@ -1,0 +1,320 @@
+// The standard properties of our Audio Unit base.
+#include <cstring>
+
+#include "platform/audiounit/CAUBase.h"
+#include "platform/audiounit/CAUError.h"
+
+namespace Vesk::Platform::AU {
+
+namespace {
+
+template <class T>
+void Put(void* data, const T& value)
+{
+    std::memcpy(data, &value, sizeof(T));
+}
+
+template <class T>
+bool Take(T& value, const void* data, uint32_t size)
+{
+    if (data == nullptr || size < sizeof(T))
+        return false;
+    std::memcpy(&value, data, sizeof(T));
+    return true;
+}
+
+bool IsIOScope(AudioUnitScope scope)
+{
+    return scope == kAudioUnitScope_Input || scope == kAudioUnitScope_Output;
+}
+
+} // namespace
+
+OSStatus CAUBase::StandardPropertyInfo(AudioUnitPropertyID id, AudioUnitScope scope, AudioUnitElement element, uint32_t& size,
+                                       bool& writable)
+{
+    const bool global = scope == kAudioUnitScope_Global;
+    const bool ioElement = IsIOScope(scope) && GetElement(scope, element) != nullptr;
+    writable = false;
+    switch (id) {
+    case kAudioUnitProperty_ClassInfo:
+        size = sizeof(CF::CFTypeRef);
+        writable = true;
+        return global ? noErr : kAudioUnitErr_InvalidScope;
+    case kAudioUnitProperty_SampleRate:
+        size = sizeof(double);
+        writable = true;
+        return ioElement ? noErr : kAudioUnitErr_InvalidElement;
+    case kAudioUnitProperty_ParameterList:
+        size = global ? GetParameterCount() * static_cast<uint32_t>(sizeof(AudioUnitParameterID)) : 0;
+        return noErr;
+    case kAudioUnitProperty_ParameterInfo:
+        size = sizeof(AudioUnitParameterInfo);
+        return global && element < GetParameterCount() ? noErr : kAudioUnitErr_InvalidParameter;
+    case kAudioUnitProperty_StreamFormat:
+        size = sizeof(AudioStreamBasicDescription);
+        writable = ioElement && StreamFormatWritable(scope, element);
+        return ioElement ? noErr : kAudioUnitErr_InvalidElement;
+    case kAudioUnitProperty_ElementCount:
+        size = sizeof(uint32_t);
+        writable = BusCountWritable(scope);
+        return noErr;
+    case kAudioUnitProperty_Latency: size = sizeof(double); return global ? noErr : kAudioUnitErr_InvalidScope;
+    case kAudioUnitProperty_SupportedNumChannels: {
+        const uint32_t count = SupportedNumChannels(nullptr);
+        size = count * static_cast<uint32_t>(sizeof(AUChannelInfo));
+        return !global ? kAudioUnitErr_InvalidScope : count > 0 ? noErr : kAudioUnitErr_InvalidProperty;
+    }
+    case kAudioUnitProperty_MaximumFramesPerSlice:
+        size = sizeof(uint32_t);
+        writable = true;
+        return global ? noErr : kAudioUnitErr_InvalidScope;
+    case kAudioUnitProperty_TailTime:
+        size = sizeof(double);
+        return !SupportsTail() ? kAudioUnitErr_InvalidProperty : global ? noErr : kAudioUnitErr_InvalidScope;
+    case kAudioUnitProperty_SetRenderCallback:
+        size = sizeof(AURenderCallbackStruct);
+        writable = true;
+        return scope == kAudioUnitScope_Input && ioElement ? noErr : kAudioUnitErr_InvalidElement;
+    case kAudioUnitProperty_FactoryPresets:
+        size = sizeof(CF::CFTypeRef);
+        return !global ? kAudioUnitErr_InvalidScope : GetPresets(nullptr);
+    case kAudioUnitProperty_HostCallbacks:
+        size = sizeof(HostCallbackInfo);
+        writable = true;
+        return global ? noErr : kAudioUnitErr_InvalidScope;
+    case kAudioUnitProperty_ElementName:
+        size = sizeof(CFStringRef);
+        writable = true;
+        return ioElement ? noErr : kAudioUnitErr_InvalidElement;
+    case kAudioUnitProperty_PresentPreset:
+        size = sizeof(AUPreset);
+        writable = true;
+        return global ? noErr : kAudioUnitErr_InvalidScope;
+    default: return kAudioUnitErr_InvalidProperty;
+    }
+}
+
+OSStatus CAUBase::GetPropertyInfo(AudioUnitPropertyID id, AudioUnitScope scope, AudioUnitElement element, uint32_t& size,
+                                  bool& writable)
+{
+    return StandardPropertyInfo(id, scope, element, size, writable);
+}
+
+OSStatus CAUBase::WriteParameterList(void* data, uint32_t size) const
+{
+    const uint32_t count = GetParameterCount();
+    if (size < count * sizeof(AudioUnitParameterID))
+        return kAudioUnitErr_InvalidPropertyValue;
+    auto* ids = static_cast<AudioUnitParameterID*>(data);
+    for (uint32_t i = 0; i < count; ++i)
+        ids[i] = i;
+    return noErr;
+}
+
+OSStatus CAUBase::GetProperty(AudioUnitPropertyID id, AudioUnitScope scope, AudioUnitElement element, void* data, uint32_t size)
+{
+    switch (id) {
+    case kAudioUnitProperty_ClassInfo: {
+        CF::CFTypeRef state = nullptr;
+        const OSStatus status = SaveState(&state);
+        if (status == noErr)
+            Put(data, state);
+        return status;
+    }
+    case kAudioUnitProperty_SampleRate: Put(data, GetElement(scope, element)->GetStreamFormat().mSampleRate); return noErr;
+    case kAudioUnitProperty_ParameterList: return scope == kAudioUnitScope_Global ? WriteParameterList(data, size) : noErr;
+    case kAudioUnitProperty_ParameterInfo: {
+        AudioUnitParameterInfo info{};
+        const OSStatus status = GetParameterInfo(scope, element, info);
+        if (status == noErr)
+            Put(data, info);
+        return status;
+    }
+    case kAudioUnitProperty_StreamFormat: Put(data, GetElement(scope, element)->GetStreamFormat()); return noErr;
+    case kAudioUnitProperty_ElementCount: Put(data, GetBusCount(scope)); return noErr;
+    case kAudioUnitProperty_Latency: Put(data, GetLatency()); return noErr;
+    case kAudioUnitProperty_SupportedNumChannels: {
+        const AUChannelInfo* table = nullptr;
+        const uint32_t count = SupportedNumChannels(&table);
+        if (count > 0 && table != nullptr)
+            std::memcpy(data, table, count * sizeof(AUChannelInfo));
+        return noErr;
+    }
+    case kAudioUnitProperty_MaximumFramesPerSlice: Put(data, m_maxFrames); return noErr;
+    case kAudioUnitProperty_TailTime: Put(data, GetTailTime()); return noErr;
+    case kAudioUnitProperty_FactoryPresets: {
+        CF::CFTypeRef presets = nullptr;
+        const OSStatus status = GetPresets(&presets);
+        if (status == noErr)
+            Put(data, presets);
+        return status;
+    }
+    case kAudioUnitProperty_HostCallbacks: Put(data, m_hostCallbacks); return noErr;
+    case kAudioUnitProperty_ElementName:
+        Put(data, static_cast<CFStringRef>(CF::Retain(GetElement(scope, element)->GetName())));
+        return noErr;
+    case kAudioUnitProperty_PresentPreset: {
+        AUPreset preset{m_currentPreset.presetNumber, static_cast<CFStringRef>(CF::Retain(m_currentPreset.presetName))};
+        Put(data, preset);
+        return noErr;
+    }
+    default: return kAudioUnitErr_InvalidProperty;
+    }
+}
+
+OSStatus CAUBase::SetStreamFormat(AudioUnitScope scope, AudioUnitElement element, const void* data, uint32_t size)
+{
+    AudioStreamBasicDescription format{};
+    if (!Take(format, data, size))
+        return kAudioUnitErr_InvalidPropertyValue;
+    CAUElement* target = GetElement(scope, element);
+    if (!StreamFormatWritable(scope, element))
+        return kAudioUnitErr_PropertyNotWritable;
+    if (format.mFormatID != kAudioFormatLinearPCM || format.mBitsPerChannel != 32 || format.mChannelsPerFrame == 0 ||
+        !(format.mSampleRate > 0.0))
+        return kAudioUnitErr_FormatNotSupported;
+    const AudioStreamBasicDescription previous = target->GetStreamFormat();
+    if (std::memcmp(&previous, &format, sizeof format) == 0)
+        return noErr;
+    const OSStatus status = ChangeStreamFormat(scope, element, previous, format);
+    if (status == noErr)
+        PropertyChanged(kAudioUnitProperty_StreamFormat, scope, element);
+    return status;
+}
+
+OSStatus CAUBase::SetSampleRate(AudioUnitScope scope, AudioUnitElement element, const void* data, uint32_t size)
+{
+    double rate = 0.0;
+    if (!Take(rate, data, size) || !(rate > 0.0))
+        return kAudioUnitErr_InvalidPropertyValue;
+    AudioStreamBasicDescription format = GetElement(scope, element)->GetStreamFormat();
+    format.mSampleRate = rate;
+    return SetStreamFormat(scope, element, &format, sizeof format);
+}
+
+OSStatus CAUBase::SetProperty(AudioUnitPropertyID id, AudioUnitScope scope, AudioUnitElement element, const void* data,
+                              uint32_t size)
+{
+    switch (id) {
+    case kAudioUnitProperty_ClassInfo: {
+        CF::CFTypeRef state = nullptr;
+        if (!Take(state, data, size))
+            return kAudioUnitErr_InvalidPropertyValue;
+        const OSStatus status = RestoreState(state);
+        if (status == noErr)
+            PropertyChanged(kAudioUnitProperty_ClassInfo, kAudioUnitScope_Global, 0);
+        return status;
+    }
+    case kAudioUnitProperty_SampleRate: return SetSampleRate(scope, element, data, size);
+    case kAudioUnitProperty_StreamFormat: return SetStreamFormat(scope, element, data, size);
+    case kAudioUnitProperty_ElementCount: {
+        uint32_t count = 0;
+        if (!BusCountWritable(scope))
+            return kAudioUnitErr_PropertyNotWritable;
+        if (!Take(count, data, size))
+            return kAudioUnitErr_InvalidPropertyValue;
+        SetBusCount(scope, count);
+        return noErr;
+    }
+    case kAudioUnitProperty_MaximumFramesPerSlice: {
+        uint32_t frames = 0;
+        if (!Take(frames, data, size) || frames == 0)
+            return kAudioUnitErr_InvalidPropertyValue;
+        if (frames != m_maxFrames) {
+            m_maxFrames = frames;
+            if (m_initialized)
+                AllocateElementBuffers();
+            PropertyChanged(id, kAudioUnitScope_Global, 0);
+        }
+        return noErr;
+    }
+    case kAudioUnitProperty_SetRenderCallback: {
+        AURenderCallbackStruct callback{};
+        if (data != nullptr && !Take(callback, data, size))
+            return kAudioUnitErr_InvalidPropertyValue;
+        Input(element).SetRenderCallback(callback);
+        return noErr;
+    }
+    case kAudioUnitProperty_HostCallbacks: {
+        HostCallbackInfo callbacks{};
+        const uint32_t copied = size < sizeof callbacks ? size : static_cast<uint32_t>(sizeof callbacks);
+        if (data == nullptr)
+            return kAudioUnitErr_InvalidPropertyValue;
+        std::memcpy(&callbacks, data, copied);
+        m_hostCallbacks = callbacks;
+        return noErr;
+    }
+    case kAudioUnitProperty_ElementName: {
+        CFStringRef name = nullptr;
+        if (!Take(name, data, size))
+            return kAudioUnitErr_InvalidPropertyValue;
+        GetElement(scope, element)->SetName(name);
+        return noErr;
+    }
+    case kAudioUnitProperty_PresentPreset: {
+        AUPreset preset{};
+        if (!Take(preset, data, size))
+            return kAudioUnitErr_InvalidPropertyValue;
+        if (preset.presetNumber >= 0)
+            return NewFactoryPresetSet(preset);
+        SetAFactoryPresetAsCurrent(preset);
+        return noErr;
+    }
+    default: return kAudioUnitErr_InvalidProperty;
+    }
+}
+
+OSStatus CAUBase::DispatchGetPropertyInfo(AudioUnitPropertyID id, AudioUnitScope scope, AudioUnitElement element,
+                                          uint32_t* outSize, Boolean* outWritable) noexcept
+{
+    return GuardedCall([&] {
+        uint32_t size = 0;
+        bool writable = false;
+        const OSStatus status = GetPropertyInfo(id, scope, element, size, writable);
+        if (status != noErr)
+            return status;
+        if (outSize != nullptr)
+            *outSize = size;
+        if (outWritable != nullptr)
+            *outWritable = writable ? 1 : 0;
+        return noErr;
+    });
+}
+
+OSStatus CAUBase::DispatchGetProperty(AudioUnitPropertyID id, AudioUnitScope scope, AudioUnitElement element, void* outData,
+                                      uint32_t* ioSize) noexcept
+{
+    if (outData == nullptr || ioSize == nullptr)
+        return kAudio_ParamError;
+    return GuardedCall([&] {
+        uint32_t size = 0;
+        bool writable = false;
+        OSStatus status = GetPropertyInfo(id, scope, element, size, writable);
+        if (status != noErr)
+            return status;
+        if (*ioSize < size)
+            return kAudioUnitErr_InvalidPropertyValue;
+        status = GetProperty(id, scope, element, outData, size);
+        if (status == noErr)
+            *ioSize = size;
+        return status;
+    });
+}
+
+OSStatus CAUBase::DispatchSetProperty(AudioUnitPropertyID id, AudioUnitScope scope, AudioUnitElement element, const void* inData,
+                                      uint32_t inSize) noexcept
+{
+    return GuardedCall([&] {
+        uint32_t size = 0;
+        bool writable = false;
+        const OSStatus status = GetPropertyInfo(id, scope, element, size, writable);
+        if (status != noErr)
+            return status;
+        if (!writable)
+            return kAudioUnitErr_PropertyNotWritable;
+        return SetProperty(id, scope, element, inData, inSize);
+    });
+}
+
+} // namespace Vesk::Platform::AU
