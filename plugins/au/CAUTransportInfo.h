@@ -39,9 +39,9 @@ private:
     void FetchMusicalTime() const;
     void FetchTransport() const;
 
-    const Vesk::Platform::AU::HostCallbackInfo& m_host;
+    Vesk::Platform::AU::HostCallbackInfo m_host;
     double m_sampleRate;
-    const Vesk::Platform::AU::AudioTimeStamp& m_timeStamp;
+    Vesk::Platform::AU::AudioTimeStamp m_timeStamp;
     mutable std::mutex m_lock;
     mutable bool m_beatFetched = false, m_musicFetched = false, m_transportFetched = false;
     mutable bool m_beatValid = false, m_musicValid = false, m_transportValid = false;
