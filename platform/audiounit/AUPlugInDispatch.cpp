@@ -252,6 +252,7 @@ OSStatus DispatchComponentCall(const ComponentParameters& call, CAUBase& unit)
 {
     CAUMIDIBase* midi = unit.GetMIDIBase();
     switch (call.what) {
+    case kComponentVersionSelect: return static_cast<OSStatus>(unit.Version());
     case kAudioUnitInitializeSelect: return unit.DispatchInitialize();
     case kAudioUnitUninitializeSelect: return unit.DispatchUninitialize();
     case kAudioUnitGetPropertyInfoSelect:

@@ -102,6 +102,7 @@ enum : int16_t {
     // Of the older component entry point.
     kComponentOpenSelect = -1,
     kComponentCloseSelect = -2,
+    kComponentVersionSelect = -4,
 };
 
 enum : AudioUnitRenderActionFlags {

@@ -253,7 +253,7 @@ void CAUPlug::Prepare(int configuration)
     m_sampleRate = GetSampleRate();
     GetCoreProcessor().Prepare(setup, m_sampleRate);
     OnIOConfigurationChanged();
-    m_latency = GetInternals().GetBypassManager().GetLatency();
+    m_latency = GetCoreProcessor().GetLatency();
     m_tail = GetCoreProcessor().GetTailSize();
 }
 

@@ -1,4 +1,5 @@
 // The Audio Unit parameters of the plug: their adapters, information, host writes and texts.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -69,8 +70,12 @@ OSStatus CAUPlug::GetParameterInfo(AudioUnitScope scope, AudioUnitParameterID id
         name += param.GetName();
     info.cfNameString = CF::StringCreateWithUTF8(name.c_str());
     info.flags |= AU::kAudioUnitParameterFlag_HasCFNameString | AU::kAudioUnitParameterFlag_CFNameRelease;
-    std::strncpy(info.name, name.c_str(), sizeof info.name - 1);
-    info.name[sizeof info.name - 1] = 0;
+    // The fixed field keeps what fits, cut before a character that would not fit whole.
+    size_t fits = std::min(name.size(), sizeof info.name - 1);
+    while (fits > 0 && fits < name.size() && (static_cast<unsigned char>(name[fits]) & 0xC0) == 0x80)
+        --fits;
+    std::memcpy(info.name, name.data(), fits);
+    info.name[fits] = 0;
     if (param.GetValueType() == kBooleanValueType) {
         info.unit = AU::kAudioUnitParameterUnit_Boolean;
     } else {

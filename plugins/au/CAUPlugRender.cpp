@@ -236,7 +236,7 @@ void CAUPlug::ProcessBlock(AU::AudioUnitRenderActionFlags&, uint32_t frames) noe
 void CAUPlug::ReadLatencyAndTail()
 {
     m_tail = GetCoreProcessor().GetTailSize();
-    const int latency = GetInternals().GetBypassManager().GetLatency();
+    const int latency = GetCoreProcessor().GetLatency();
     if (latency != m_latency) {
         m_latency = latency;
         PropertyChanged(AU::kAudioUnitProperty_Latency, AU::kAudioUnitScope_Global, 0);

@@ -269,6 +269,64 @@ TEST_F(CRenderedUnit, MIDIReachesTheCoreWithItsOffsetsAndSysExInPiecesOfFour)
     EXPECT_EQ(core.received[3].GetTime(), 17.0);
 }
 
+TEST_F(CRenderedUnit, VersionLatencyTailAndOfflineRenderingFollowTheCore)
+{
+    AU::ComponentParameters call{};
+    call.what = AU::kComponentVersionSelect;
+    EXPECT_EQ(AU::DispatchComponentCall(call, unit.Plug()), 0x900) << "the test product's 0.9";
+    int latencyNotices = 0;
+    auto listener = [](void* count, AU::AudioUnit, AU::AudioUnitPropertyID, AU::AudioUnitScope, AU::AudioUnitElement) {
+        ++*static_cast<int*>(count);
+    };
+    ASSERT_EQ(unit.Plug().DispatchAddPropertyListener(AU::kAudioUnitProperty_Latency, listener, &latencyNotices), AU::noErr);
+    // "Latency" (0 to 8192 samples) is parameter 2, "Tail" (-1 to 100000) parameter 3.
+    ASSERT_EQ(unit.Plug().DispatchSetParameter(2, AU::kAudioUnitScope_Global, 0, 0.5f, 0), AU::noErr);
+    ASSERT_EQ(unit.Plug().DispatchSetParameter(3, AU::kAudioUnitScope_Global, 0, 0.0f, 0), AU::noErr);
+    CHostBuffers main(2, kFrames);
+    AU::AudioUnitRenderActionFlags flags = 0;
+    ASSERT_EQ(Render(0, 0.0, main, flags), AU::noErr);
+    double latency = 0, tail = 0;
+    EXPECT_EQ(unit.Get(AU::kAudioUnitProperty_Latency, latency), AU::noErr);
+    EXPECT_DOUBLE_EQ(latency, 4096.0 / 44100.0);
+    EXPECT_EQ(latencyNotices, 1);
+    EXPECT_EQ(unit.Get(AU::kAudioUnitProperty_TailTime, tail), AU::noErr);
+    EXPECT_EQ(tail, 86401.0) << "an endless tail";
+    const int setups = unit.Core().calls.setup;
+    EXPECT_EQ(unit.Set(AU::kAudioUnitProperty_OfflineRender, uint32_t{1}), AU::noErr);
+    EXPECT_EQ(unit.Core().calls.setup, setups + 1);
+    EXPECT_EQ(unit.Set(AU::kAudioUnitProperty_OfflineRender, uint32_t{1}), AU::noErr);
+    EXPECT_EQ(unit.Core().calls.setup, setups + 1) << "the same value prepares nothing";
+    EXPECT_TRUE(unit.Core().lastSetup.offline);
+}
+
+TEST(CAUPlugPropertiesTest, PresetsMIDIOutputAndTheGUIAddress)
+{
+    CUnit unit = CUnit::Open<&WideEntry>();
+    CF::CFTypeRef presets = nullptr;
+    ASSERT_EQ(unit.Get(AU::kAudioUnitProperty_FactoryPresets, presets), AU::noErr);
+    auto* list = CF::CFCast<CF::CFArray>(presets);
+    ASSERT_NE(list, nullptr);
+    const long count = list->GetCount();
+    CF::Release(presets);
+    const AU::AUPreset beyond{static_cast<int32_t>(count), nullptr};
+    EXPECT_EQ(unit.Set(AU::kAudioUnitProperty_PresentPreset, beyond), AU::kAudioUnitErr_InvalidProperty);
+    const AU::AUMIDIOutputCallbackStruct callback{nullptr, nullptr};
+    EXPECT_EQ(
+        unit.Plug().DispatchSetProperty(AU::kAudioUnitProperty_MIDIOutputCallback, AU::kAudioUnitScope_Global, 0, &callback, 8),
+        AU::kAudioUnitErr_InvalidParameter);
+    EXPECT_EQ(unit.Set(AU::kAudioUnitProperty_MIDIOutputCallback, callback), AU::noErr);
+    CF::CFTypeRef names = nullptr;
+    ASSERT_EQ(unit.Get(AU::kAudioUnitProperty_MIDIOutputCallbackInfo, names), AU::noErr);
+    ASSERT_EQ(CF::CFCast<CF::CFArray>(names)->GetCount(), 1);
+    EXPECT_EQ(CF::StringGetUTF8(static_cast<AU::CFStringRef>(CF::CFCast<CF::CFArray>(names)->GetAt(0))), "MIDI Out");
+    CF::Release(names);
+    void* gui = reinterpret_cast<void*>(1);
+    EXPECT_EQ(unit.Get(CAUPlug::kPluginGUIProperty, gui), AU::noErr);
+    EXPECT_EQ(gui, unit.Plug().GetInternals().GetCustomGUI());
+    AU::AudioUnitCocoaViewInfo view{};
+    EXPECT_EQ(unit.Get(AU::kAudioUnitProperty_CocoaUI, view), -43) << "no view in this build";
+}
+
 TEST(CAUPlugStateTest, TheExtensionsStateChangesHoldTheStateLock)
 {
     CUnit unit = CUnit::Open<&WideEntry>();
