@@ -69,14 +69,8 @@ void BM_LumbraAUThroughHost(benchmark::State& state)
 // The reference: the product's core built as the bundle builds it, driven through its processor.
 void BM_LumbraCoreDirect(benchmark::State& state)
 {
-    Audio::Plugin::CAudioPluginCreationRecord record;
-    ProductEntry::InitIOFeatures(record.features);
-    record.productInfo = &ProductEntry::GetProductInfo();
-    record.packageInfo = &ProductEntry::GetPackageInfo();
-    record.outputRefreshRate = ProductEntry::GetDefaultOutputRefreshRate();
-    record.dspCore = ProductEntry::CreateDSPFilter();
-    record.customGUI = ProductEntry::CreatePluginGUI();
-    Audio::Plugin::CAudioPluginFromCore plugin(new Audio::Plugin::CAudioPluginInternals(record, "AU"));
+    Audio::Plugin::CAudioPluginFromCore plugin(
+        new Audio::Plugin::CAudioPluginInternals(ProductEntry::MakeCreationRecord(), "AU"));
     Run(state, *plugin.GetProcessor(), static_cast<int>(state.range(0)));
 }
 

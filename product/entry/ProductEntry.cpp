@@ -96,6 +96,18 @@ void InitIOFeatures(CAudioPluginFeatures& features)
     features.ioConfigurationSelection = false;
 }
 
+Vesk::Audio::Plugin::CAudioPluginCreationRecord MakeCreationRecord()
+{
+    Vesk::Audio::Plugin::CAudioPluginCreationRecord record;
+    InitIOFeatures(record.features);
+    record.productInfo = &GetProductInfo();
+    record.packageInfo = &GetPackageInfo();
+    record.outputRefreshRate = GetDefaultOutputRefreshRate();
+    record.dspCore = CreateDSPFilter();
+    record.customGUI = CreatePluginGUI();
+    return record;
+}
+
 bool RegisterProductFactory()
 {
     static const bool registered = [] {

@@ -7,6 +7,7 @@
 
 #include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/IFilter.h"
+#include "audio/plugin/CAudioPluginCreationRecord.h"
 #include "audio/plugin/CAudioPluginFeatures.h"
 #include "audio/plugin/CPackageInfo.h"
 #include "audio/plugin/ICustomPluginGUI.h"
@@ -24,6 +25,10 @@ const Vesk::Audio::DSP::CFilterProductInfo& GetProductInfo();
 const Vesk::Audio::Plugin::CPackageInfo& GetPackageInfo();
 double GetDefaultOutputRefreshRate();
 void InitIOFeatures(Vesk::Audio::Plugin::CAudioPluginFeatures& features);
+// The creation record a plug-in deliverable builds one core from: the features, product and
+// package information and refresh rate above, a new DSP core and a new GUI (the caller's core
+// takes both over).
+[[nodiscard]] Vesk::Audio::Plugin::CAudioPluginCreationRecord MakeCreationRecord();
 // Starts the product: registers the product's factory, the built-in effects and their slot value
 // once; answers whether all of them are registered.
 bool RegisterProductFactory();

@@ -6,18 +6,6 @@ namespace VeskExt::AUPlugin {
 
 namespace {
 
-Vesk::Audio::Plugin::CAudioPluginCreationRecord MakeRecord()
-{
-    Vesk::Audio::Plugin::CAudioPluginCreationRecord record;
-    ProductEntry::InitIOFeatures(record.features);
-    record.productInfo = &ProductEntry::GetProductInfo();
-    record.packageInfo = &ProductEntry::GetPackageInfo();
-    record.outputRefreshRate = ProductEntry::GetDefaultOutputRefreshRate();
-    record.dspCore = ProductEntry::CreateDSPFilter();
-    record.customGUI = ProductEntry::CreatePluginGUI();
-    return record;
-}
-
 const Vesk::Audio::DSP::IConstFilterProductInfo& ProductInfo()
 {
     return ProductEntry::GetProductInfo();
@@ -27,7 +15,7 @@ const Vesk::Audio::DSP::IConstFilterProductInfo& ProductInfo()
 
 const CAUProductEntry& GetModuleProductEntry()
 {
-    static const CAUProductEntry entry{&ProductInfo, &MakeRecord, {}};
+    static const CAUProductEntry entry{&ProductInfo, &ProductEntry::MakeCreationRecord, {}};
     return entry;
 }
 

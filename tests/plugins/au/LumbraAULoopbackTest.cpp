@@ -115,14 +115,8 @@ TEST(LumbraAULoopbackTest, ASineThroughTheHostEqualsTheCoreDrivenDirectly)
     auto adapter = OpenLumbra();
     ASSERT_NE(adapter, nullptr);
     const std::vector<float> hosted = RenderSine(*adapter->GetProcessor(), 16);
-    Vesk::Audio::Plugin::CAudioPluginCreationRecord record;
-    ProductEntry::InitIOFeatures(record.features);
-    record.productInfo = &ProductEntry::GetProductInfo();
-    record.packageInfo = &ProductEntry::GetPackageInfo();
-    record.outputRefreshRate = ProductEntry::GetDefaultOutputRefreshRate();
-    record.dspCore = ProductEntry::CreateDSPFilter();
-    record.customGUI = ProductEntry::CreatePluginGUI();
-    Vesk::Audio::Plugin::CAudioPluginFromCore core(new Vesk::Audio::Plugin::CAudioPluginInternals(record, "AU"));
+    Vesk::Audio::Plugin::CAudioPluginFromCore core(
+        new Vesk::Audio::Plugin::CAudioPluginInternals(ProductEntry::MakeCreationRecord(), "AU"));
     const std::vector<float> direct = RenderSine(*core.GetProcessor(), 16);
     ASSERT_EQ(hosted.size(), direct.size());
     double energy = 0.0;
