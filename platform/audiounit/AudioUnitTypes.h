@@ -66,10 +66,12 @@ enum : AudioUnitPropertyID {
     kAudioUnitProperty_ParameterValueStrings = 16,
     kAudioUnitProperty_TailTime = 20,
     kAudioUnitProperty_BypassEffect = 21,
+    kAudioUnitProperty_AudioChannelLayout = 19,
     kAudioUnitProperty_SetRenderCallback = 23,
     kAudioUnitProperty_FactoryPresets = 24,
     kAudioUnitProperty_HostCallbacks = 27,
     kAudioUnitProperty_CocoaUI = 31,
+    kAudioUnitProperty_SupportedChannelLayoutTags = 32,
     kAudioUnitProperty_ParameterStringFromValue = 33,
     kAudioUnitProperty_PresentPreset = 36,
     kAudioUnitProperty_OfflineRender = 37,
@@ -193,6 +195,24 @@ struct AudioTimeStamp {
     uint32_t mReserved;
 };
 static_assert(sizeof(AudioTimeStamp) == 64);
+
+using AudioChannelLayoutTag = uint32_t;
+struct AudioChannelDescription {
+    uint32_t mChannelLabel;
+    uint32_t mChannelFlags;
+    float mCoordinates[3];
+};
+struct AudioChannelLayout {
+    AudioChannelLayoutTag mChannelLayoutTag;
+    uint32_t mChannelBitmap;
+    uint32_t mNumberChannelDescriptions;
+    AudioChannelDescription mChannelDescriptions[1];
+};
+// The low 16 bits of a layout tag count its channels.
+constexpr uint32_t ChannelLayoutTagChannels(AudioChannelLayoutTag tag)
+{
+    return tag & 0xFFFFu;
+}
 
 struct AUChannelInfo {
     int16_t inChannels;

@@ -1,4 +1,6 @@
 // The standard properties of our Audio Unit base.
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "platform/audiounit/CAUBase.h"
@@ -91,6 +93,16 @@ OSStatus CAUBase::StandardPropertyInfo(AudioUnitPropertyID id, AudioUnitScope sc
         size = sizeof(AUPreset);
         writable = true;
         return global ? noErr : kAudioUnitErr_InvalidScope;
+    case kAudioUnitProperty_SupportedChannelLayoutTags:
+        if (!ioElement)
+            return kAudioUnitErr_InvalidElement;
+        size = GetElement(scope, element)->GetChannelLayoutTags(nullptr) * static_cast<uint32_t>(sizeof(AudioChannelLayoutTag));
+        return size > 0 ? noErr : kAudioUnitErr_InvalidProperty;
+    case kAudioUnitProperty_AudioChannelLayout:
+        if (!ioElement)
+            return kAudioUnitErr_InvalidElement;
+        size = GetElement(scope, element)->GetAudioChannelLayout(nullptr, writable);
+        return size > 0 ? noErr : kAudioUnitErr_InvalidProperty;
     default: return kAudioUnitErr_InvalidProperty;
     }
 }
@@ -157,6 +169,14 @@ OSStatus CAUBase::GetProperty(AudioUnitPropertyID id, AudioUnitScope scope, Audi
     case kAudioUnitProperty_PresentPreset: {
         AUPreset preset{m_currentPreset.presetNumber, static_cast<CFStringRef>(CF::Retain(m_currentPreset.presetName))};
         Put(data, preset);
+        return noErr;
+    }
+    case kAudioUnitProperty_SupportedChannelLayoutTags:
+        (void)GetElement(scope, element)->GetChannelLayoutTags(static_cast<AudioChannelLayoutTag*>(data));
+        return noErr;
+    case kAudioUnitProperty_AudioChannelLayout: {
+        bool writable = false;
+        (void)GetElement(scope, element)->GetAudioChannelLayout(static_cast<AudioChannelLayout*>(data), writable);
         return noErr;
     }
     default: return kAudioUnitErr_InvalidProperty;
@@ -251,6 +271,13 @@ OSStatus CAUBase::SetProperty(AudioUnitPropertyID id, AudioUnitScope scope, Audi
             return kAudioUnitErr_InvalidPropertyValue;
         GetElement(scope, element)->SetName(name);
         return noErr;
+    }
+    case kAudioUnitProperty_AudioChannelLayout: {
+        AudioChannelLayout layout{};
+        if (data == nullptr || size < offsetof(AudioChannelLayout, mChannelDescriptions))
+            return kAudioUnitErr_InvalidPropertyValue;
+        std::memcpy(&layout, data, std::min<size_t>(size, sizeof layout));
+        return GetElement(scope, element)->SetAudioChannelLayout(layout);
     }
     case kAudioUnitProperty_PresentPreset: {
         AUPreset preset{};

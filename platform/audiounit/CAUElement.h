@@ -27,7 +27,24 @@ public:
     // The element's name (not retained for the caller; null when it has none). The setter retains.
     [[nodiscard]] CFStringRef GetName() const { return m_name; }
     void SetName(CFStringRef name);
-    // The stored channel layout goes (the element keeps none of its own).
+    // Channel layouts: the tags the element supports (their count; none here), its layout (its
+    // size, 0 when it has none; copied into layout when given) and setting or dropping it.
+    virtual uint32_t GetChannelLayoutTags(AudioChannelLayoutTag* tags) const
+    {
+        (void)tags;
+        return 0;
+    }
+    virtual uint32_t GetAudioChannelLayout(AudioChannelLayout* layout, bool& writable)
+    {
+        (void)layout;
+        writable = false;
+        return 0;
+    }
+    virtual OSStatus SetAudioChannelLayout(const AudioChannelLayout& layout)
+    {
+        (void)layout;
+        return kAudioUnitErr_InvalidProperty;
+    }
     virtual OSStatus RemoveAudioChannelLayout() { return noErr; }
 
     // Set-up: storage for maxFrames frames of the current format.

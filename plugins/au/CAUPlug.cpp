@@ -5,12 +5,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "audio/dsp/core/IIOConfiguration.h"
 #include "audio/plugin/CAudioPluginInternals.h"
+#include "framework/core/system/CModulePath.h"
 #include "framework/datamodel/objects/MetadataReaders.h"
 #include "platform/audiounit/CAUError.h"
 #include "plugins/au/AUVersionNumber.h"
+#include "plugins/au/CAUPlugLayoutElement.h"
 
 namespace VeskExt::AUPlugin {
 
@@ -42,12 +45,16 @@ std::vector<int> BusList(const Vesk::Containers::IVector<DSP::IBusInfo>& buses, 
 
 CAUPlug::CAUPlug(AU::AudioComponentInstance instance, const AU::AudioComponentDescription& description,
                  const CAUProductEntry& entry)
-    : CAUMIDIEffectBase(instance, description, false), m_midiProcessor(description.componentType == AU::FourCC("aumi")),
-      m_shortEvent(), m_sysexEvent()
+    : CAUMIDIEffectBase(instance, description, false), m_hostLive(IsHostLive(Vesk::System::CModulePath().GetFileName())),
+      m_midiProcessor(description.componentType == AU::FourCC("aumi")), m_shortEvent(), m_sysexEvent()
 {
     const Plugin::CAudioPluginCreationRecord record = entry.makeRecord();
     m_plugin =
         std::make_unique<Plugin::CAudioPluginFromCore>(new Plugin::CAudioPluginInternals(record, kFormatName, entry.services));
+    if (m_hostLive) {
+        m_inputLayoutTags.assign(1, 0);
+        m_outputLayoutTags.assign(1, 0);
+    }
     m_blockMIDI.SetCapacity(kMIDIEventsCapacity);
     AU::AudioTimeStamp start{};
     start.mSampleTime = std::nan("");
@@ -77,6 +84,20 @@ CAUPlug::~CAUPlug()
     m_adapters.clear();
     // The core processor disconnects the internals as the core goes.
     m_plugin.reset();
+}
+
+bool CAUPlug::IsHostLive(const char* executableName)
+{
+    return executableName != nullptr &&
+           (std::strncmp(executableName, "live", 4) == 0 || std::strncmp(executableName, "Live", 4) == 0);
+}
+
+AU::CAUElement* CAUPlug::CreateElement(AudioUnitScope scope, AudioUnitElement element)
+{
+    if (m_hostLive && (scope == AU::kAudioUnitScope_Input || scope == AU::kAudioUnitScope_Output))
+        return new CAUPlugLayoutElement(AU::MakeFloatFormat(kDefaultSampleRate, 2),
+                                        scope == AU::kAudioUnitScope_Input ? m_inputLayoutTags : m_outputLayoutTags);
+    return CAUMIDIEffectBase::CreateElement(scope, element);
 }
 
 const Vesk::Containers::IVector<DSP::IIOConfiguration>& CAUPlug::Configurations() const

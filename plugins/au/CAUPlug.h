@@ -86,6 +86,10 @@ public:
     OSStatus HandleMidiEvent(uint8_t status, uint8_t channel, uint8_t data1, uint8_t data2, uint32_t startFrame) override;
     OSStatus HandleSysEx(const uint8_t* data, uint32_t length) override;
 
+    // In the host that needs them, input and output elements answer channel layouts.
+    Vesk::Platform::AU::CAUElement* CreateElement(AudioUnitScope scope, AudioUnitElement element) override;
+    // Whether an executable's file name is that host's ("live..." or "Live...").
+    [[nodiscard]] static bool IsHostLive(const char* executableName);
     // Runs the core for one block (render thread).
     virtual void ProcessBlock(Vesk::Platform::AU::AudioUnitRenderActionFlags& flags, uint32_t frames) noexcept;
 
@@ -141,6 +145,10 @@ private:
     [[nodiscard]] CAUParamAdapter* Adapter(AudioUnitParameterID id) const;
     void RecordUndoStep();
 
+    bool m_hostLive;
+    // The channel-layout tags the elements offer in that host (one tag 0 each).
+    std::vector<Vesk::Platform::AU::AudioChannelLayoutTag> m_inputLayoutTags;
+    std::vector<Vesk::Platform::AU::AudioChannelLayoutTag> m_outputLayoutTags;
     std::unique_ptr<Vesk::Audio::Plugin::CAudioPluginFromCore> m_plugin;
     std::vector<Vesk::Platform::AU::AUChannelInfo> m_channelTable;
     std::vector<std::unique_ptr<CAUParamAdapter>> m_adapters;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "audio/plugin/PluginIdentifiers.h"
+#include "plugins/au/CAUPlugLayoutElement.h"
 #include "tests/plugins/au/AUPlugTestSupport.h"
 
 namespace VeskExt::AUPlugin {
@@ -325,6 +326,47 @@ TEST(CAUPlugPropertiesTest, PresetsMIDIOutputAndTheGUIAddress)
     EXPECT_EQ(gui, unit.Plug().GetInternals().GetCustomGUI());
     AU::AudioUnitCocoaViewInfo view{};
     EXPECT_EQ(unit.Get(AU::kAudioUnitProperty_CocoaUI, view), -43) << "no view in this build";
+}
+
+TEST(CAUPlugLayoutTest, OnlyTheHostThatNeedsThemGetsChannelLayouts)
+{
+    for (const char* name : {"Live", "live 11", "Live Suite"})
+        EXPECT_TRUE(CAUPlug::IsHostLive(name)) << name;
+    for (const char* name : {"", "Logic", "alive", "Liv"})
+        EXPECT_FALSE(CAUPlug::IsHostLive(name)) << name;
+    EXPECT_FALSE(CAUPlug::IsHostLive(nullptr));
+    // The test program is no such host: the base's elements keep no layouts.
+    CUnit unit = CUnit::Open<&WideEntry>();
+    uint32_t size = 0;
+    EXPECT_EQ(unit.Plug().DispatchGetPropertyInfo(AU::kAudioUnitProperty_SupportedChannelLayoutTags, AU::kAudioUnitScope_Input, 0,
+                                                  &size, nullptr),
+              AU::kAudioUnitErr_InvalidProperty);
+}
+
+TEST(CAUPlugLayoutTest, ALayoutElementOffersItsTagsAndKeepsALayoutOfItsChannelCount)
+{
+    const std::vector<AU::AudioChannelLayoutTag> tags{0};
+    CAUPlugLayoutElement element(AU::MakeFloatFormat(48000.0, 2), tags);
+    AU::AudioChannelLayoutTag offered[2] = {7, 7};
+    EXPECT_EQ(element.GetChannelLayoutTags(offered), 1u);
+    EXPECT_EQ(offered[0], 0u);
+    AU::AudioChannelLayout layout{};
+    bool writable = false;
+    EXPECT_EQ(element.GetAudioChannelLayout(&layout, writable), sizeof(AU::AudioChannelLayout));
+    EXPECT_TRUE(writable);
+    EXPECT_EQ(AU::ChannelLayoutTagChannels(layout.mChannelLayoutTag), 2u);
+    AU::AudioChannelLayout mono{};
+    mono.mChannelLayoutTag = (100u << 16) | 1;
+    EXPECT_EQ(element.SetAudioChannelLayout(mono), AU::kAudioUnitErr_InvalidPropertyValue);
+    AU::AudioChannelLayout stereo{};
+    stereo.mChannelLayoutTag = (101u << 16) | 2;
+    EXPECT_EQ(element.SetAudioChannelLayout(stereo), AU::noErr);
+    EXPECT_EQ(element.GetAudioChannelLayout(&layout, writable), sizeof(AU::AudioChannelLayout));
+    EXPECT_EQ(layout.mChannelLayoutTag, stereo.mChannelLayoutTag);
+    // A new channel count makes a new layout.
+    element.SetStreamFormat(AU::WithChannels(element.GetStreamFormat(), 6));
+    (void)element.GetAudioChannelLayout(&layout, writable);
+    EXPECT_EQ(AU::ChannelLayoutTagChannels(layout.mChannelLayoutTag), 6u);
 }
 
 TEST(CAUPlugStateTest, TheExtensionsStateChangesHoldTheStateLock)
