@@ -27,18 +27,23 @@ void FillSine(float* samples, int count)
         samples[s] = 0.5f * static_cast<float>(std::sin(2.0 * M_PI * 1000.0 * s / kRate));
 }
 
-Audio::Plugin::ProcessSetup Setup(int block)
+// The unit's channel table offers the core's one configuration (16 in, 4 out), which our host
+// then prepares; the reference is prepared with the same counts, or with the caller's 2 x 2.
+constexpr int kUnitInputs = 16;
+constexpr int kUnitOutputs = 4;
+
+Audio::Plugin::ProcessSetup Setup(int block, int inputs, int outputs)
 {
     Audio::Plugin::ProcessSetup setup;
     setup.maxBlockSize = block;
-    setup.inputsCount = 2;
-    setup.outputsCount = 2;
+    setup.inputsCount = inputs;
+    setup.outputsCount = outputs;
     return setup;
 }
 
-void Run(benchmark::State& state, Audio::Plugin::IAudioProcessor& processor, int block)
+void Run(benchmark::State& state, Audio::Plugin::IAudioProcessor& processor, int block, int inputs = 2, int outputs = 2)
 {
-    processor.Prepare(Setup(block), kRate);
+    processor.Prepare(Setup(block, inputs, outputs), kRate);
     processor.Start();
     TestSupport::CTestStreams in(2, block), out(2, block);
     FillSine(in.Channel(0), block);
@@ -66,8 +71,17 @@ void BM_LumbraAUThroughHost(benchmark::State& state)
     Run(state, *adapter->GetProcessor(), static_cast<int>(state.range(0)));
 }
 
-// The reference: the product's core built as the bundle builds it, driven through its processor.
+// The reference: the product's core built as the bundle builds it, driven through its processor
+// with the channel counts the hosted unit is prepared with.
 void BM_LumbraCoreDirect(benchmark::State& state)
+{
+    Audio::Plugin::CAudioPluginFromCore plugin(
+        new Audio::Plugin::CAudioPluginInternals(ProductEntry::MakeCreationRecord(), "AU"));
+    Run(state, *plugin.GetProcessor(), static_cast<int>(state.range(0)), kUnitInputs, kUnitOutputs);
+}
+
+// The same core prepared for the caller's own 2 x 2.
+void BM_LumbraCoreDirectTwoByTwo(benchmark::State& state)
 {
     Audio::Plugin::CAudioPluginFromCore plugin(
         new Audio::Plugin::CAudioPluginInternals(ProductEntry::MakeCreationRecord(), "AU"));
@@ -76,5 +90,6 @@ void BM_LumbraCoreDirect(benchmark::State& state)
 
 BENCHMARK(BM_LumbraAUThroughHost)->Arg(64)->Arg(512);
 BENCHMARK(BM_LumbraCoreDirect)->Arg(64)->Arg(512);
+BENCHMARK(BM_LumbraCoreDirectTwoByTwo)->Arg(64)->Arg(512);
 
 } // namespace
