@@ -100,22 +100,27 @@ AU::CAUElement* CAUPlug::CreateElement(AudioUnitScope scope, AudioUnitElement el
     return CAUMIDIEffectBase::CreateElement(scope, element);
 }
 
-const Vesk::Containers::IVector<DSP::IIOConfiguration>& CAUPlug::Configurations() const
+int CAUPlug::ConfigCount() const
 {
-    return m_plugin->GetInternals().GetDSPCore()->GetProcessInfo().GetIOConfigurations();
+    return std::max(1, m_plugin->GetInternals().GetDSPCore()->GetProcessInfo().GetIOConfigurations().GetCount());
+}
+
+const DSP::IIOConfiguration& CAUPlug::Config(int index) const
+{
+    const DSP::IProcessInfo& info = m_plugin->GetInternals().GetDSPCore()->GetProcessInfo();
+    const auto& configurations = info.GetIOConfigurations();
+    if (index < 0 || index >= configurations.GetCount())
+        return info;
+    return configurations.GetAt(index);
 }
 
 void CAUPlug::CreateBuses()
 {
     CreateElements();
     int inputs = 0, outputs = 0;
-    const auto& configurations = Configurations();
-    const DSP::IIOConfiguration& main = GetInternals().GetDSPCore()->GetProcessInfo();
-    inputs = main.GetInputBusses().GetCount();
-    outputs = main.GetOutputBusses().GetCount();
-    for (int i = 0; i < configurations.GetCount(); ++i) {
-        inputs = std::max(inputs, configurations.GetAt(i).GetInputBusses().GetCount());
-        outputs = std::max(outputs, configurations.GetAt(i).GetOutputBusses().GetCount());
+    for (int i = 0; i < ConfigCount(); ++i) {
+        inputs = std::max(inputs, Config(i).GetInputBusses().GetCount());
+        outputs = std::max(outputs, Config(i).GetOutputBusses().GetCount());
     }
     SetBusCount(AU::kAudioUnitScope_Input, static_cast<uint32_t>(std::max(1, inputs)));
     SetBusCount(AU::kAudioUnitScope_Output, static_cast<uint32_t>(std::max(1, outputs)));
@@ -150,11 +155,10 @@ void CAUPlug::SetDefaultFormats()
 
 void CAUPlug::BuildChannelTable()
 {
-    const auto& configurations = Configurations();
-    if (configurations.GetCount() <= 1 && GetComponentDescription().componentType == AU::FourCC("aumu"))
+    if (ConfigCount() <= 1 && GetComponentDescription().componentType == AU::FourCC("aumu"))
         return;
-    for (int i = 0; i < configurations.GetCount(); ++i) {
-        const DSP::IIOConfiguration& configuration = configurations.GetAt(i);
+    for (int i = 0; i < ConfigCount(); ++i) {
+        const DSP::IIOConfiguration& configuration = Config(i);
         int inputs = configuration.GetInputs().GetCount();
         int outputs = configuration.GetOutputs().GetCount();
         if (configuration.GetInputBusses().GetCount() > 0 || configuration.GetOutputBusses().GetCount() > 0) {
@@ -199,9 +203,8 @@ OSStatus CAUPlug::ChangeStreamFormat(AudioUnitScope scope, AudioUnitElement elem
 std::vector<CAUConfigShape> CAUPlug::Shapes() const
 {
     std::vector<CAUConfigShape> shapes;
-    const auto& configurations = Configurations();
-    for (int i = 0; i < configurations.GetCount(); ++i) {
-        const DSP::IIOConfiguration& configuration = configurations.GetAt(i);
+    for (int i = 0; i < ConfigCount(); ++i) {
+        const DSP::IIOConfiguration& configuration = Config(i);
         CAUConfigShape shape;
         shape.inputs = configuration.GetInputs().GetCount();
         shape.outputs = configuration.GetOutputs().GetCount();
@@ -231,9 +234,9 @@ int CAUPlug::FindIOConfiguration() const
 void CAUPlug::GetIOConfigurationChannels(int index, int& inputs, int& outputs) const
 {
     inputs = outputs = 0;
-    if (index < 0 || index >= Configurations().GetCount())
+    if (index < 0 || index >= ConfigCount())
         return;
-    const DSP::IIOConfiguration& configuration = Configurations().GetAt(index);
+    const DSP::IIOConfiguration& configuration = Config(index);
     const std::vector<int> inBuses = BusList(configuration.GetInputBusses(), configuration.GetInputs().GetCount());
     const std::vector<int> outBuses = BusList(configuration.GetOutputBusses(), configuration.GetOutputs().GetCount());
     for (size_t b = 0; b < inBuses.size() && b < GetBusCount(AU::kAudioUnitScope_Input); ++b)
@@ -280,7 +283,7 @@ void CAUPlug::Prepare(int configuration)
 
 void CAUPlug::NameElements(int configuration)
 {
-    const DSP::IIOConfiguration& chosen = Configurations().GetAt(configuration);
+    const DSP::IIOConfiguration& chosen = Config(configuration);
     const AU::AudioUnitScope scopes[2] = {AU::kAudioUnitScope_Input, AU::kAudioUnitScope_Output};
     const Vesk::Containers::IVector<DSP::IBusInfo>* buses[2] = {&chosen.GetInputBusses(), &chosen.GetOutputBusses()};
     for (int side = 0; side < 2; ++side) {

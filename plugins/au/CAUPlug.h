@@ -118,7 +118,9 @@ private:
     void BuildChannelTable();
     void BindParameters();
     // Configurations.
-    [[nodiscard]] const Vesk::Containers::IVector<Vesk::Audio::DSP::IIOConfiguration>& Configurations() const;
+    // The core's IO configurations; a core without a list has its main one alone.
+    [[nodiscard]] int ConfigCount() const;
+    [[nodiscard]] const Vesk::Audio::DSP::IIOConfiguration& Config(int index) const;
     [[nodiscard]] std::vector<CAUConfigShape> Shapes() const;
     [[nodiscard]] std::vector<int> ElementChannels(AudioUnitScope scope) const;
     void Prepare(int configuration);

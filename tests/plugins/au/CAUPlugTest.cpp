@@ -328,6 +328,52 @@ TEST(CAUPlugPropertiesTest, PresetsMIDIOutputAndTheGUIAddress)
     EXPECT_EQ(unit.Get(AU::kAudioUnitProperty_CocoaUI, view), -43) << "no view in this build";
 }
 
+TEST(CAUPlugFormatsTest, AnInstrumentWithOneConfigurationTakesOnlyExactFormats)
+{
+    AU::AudioComponentDescription instrument = kEffect;
+    instrument.componentType = AU::FourCC("aumu");
+    CUnit unit = CUnit::Open<&WideEntry>(instrument);
+    CAUPlug& plug = unit.Plug();
+    uint32_t size = 0;
+    EXPECT_EQ(
+        plug.DispatchGetPropertyInfo(AU::kAudioUnitProperty_SupportedNumChannels, AU::kAudioUnitScope_Global, 0, &size, nullptr),
+        AU::kAudioUnitErr_InvalidProperty)
+        << "an empty channel table";
+    AU::AudioStreamBasicDescription format{};
+    ASSERT_EQ(unit.Get(AU::kAudioUnitProperty_StreamFormat, format, AU::kAudioUnitScope_Input, 0), AU::noErr);
+    EXPECT_EQ(format.mChannelsPerFrame, 2u);
+    EXPECT_EQ(unit.Set(AU::kAudioUnitProperty_StreamFormat, AU::WithChannels(format, 1), AU::kAudioUnitScope_Input, 0),
+              AU::kAudioUnitErr_FormatNotSupported);
+    uint32_t count = 3;
+    EXPECT_EQ(unit.Set(AU::kAudioUnitProperty_ElementCount, count, AU::kAudioUnitScope_Output),
+              AU::kAudioUnitErr_PropertyNotWritable);
+    EXPECT_EQ(plug.DispatchInitialize(), AU::noErr);
+    EXPECT_EQ(unit.Set(AU::kAudioUnitProperty_StreamFormat, AU::WithChannels(format, 4), AU::kAudioUnitScope_Input, 0),
+              AU::kAudioUnitErr_PropertyNotWritable)
+        << "formats are frozen while initialised";
+}
+
+TEST(CAUPlugFormatsTest, AMIDIProcessorRunsTheCoreOnSilenceAndDiscardsItsAudio)
+{
+    AU::AudioComponentDescription processor = kEffect;
+    processor.componentType = AU::FourCC("aumi");
+    CUnit unit = CUnit::Open<&WideEntry>(processor);
+    ASSERT_EQ(unit.Set(AU::kAudioUnitProperty_MaximumFramesPerSlice, uint32_t{64}), AU::noErr);
+    float input = 0.5f;
+    const AU::AURenderCallbackStruct callback{&ConstantInput, &input};
+    ASSERT_EQ(unit.Set(AU::kAudioUnitProperty_SetRenderCallback, callback, AU::kAudioUnitScope_Input, 0), AU::noErr);
+    ASSERT_EQ(unit.Plug().DispatchInitialize(), AU::noErr);
+    ASSERT_EQ(unit.Plug().DispatchMIDIEvent(0x90, 64, 90, 3), AU::noErr);
+    CHostBuffers out(2, 64);
+    AU::AudioUnitRenderActionFlags flags = 0;
+    AU::AudioTimeStamp stamp{};
+    ASSERT_EQ(unit.Plug().DispatchRender(&flags, &stamp, 0, 64, out.list), AU::noErr);
+    EXPECT_EQ(unit.Core().receivedCount, 1) << "the core ran";
+    for (const auto& channel : out.samples)
+        for (float sample : channel)
+            ASSERT_NE(sample, 0.5f) << "neither the input nor the core's audio reaches the host";
+}
+
 TEST(CAUPlugLayoutTest, OnlyTheHostThatNeedsThemGetsChannelLayouts)
 {
     for (const char* name : {"Live", "live 11", "Live Suite"})

@@ -115,6 +115,7 @@ TEST(LumbraAULoopbackTest, ASineThroughTheHostEqualsTheCoreDrivenDirectly)
     auto adapter = OpenLumbra();
     ASSERT_NE(adapter, nullptr);
     const std::vector<float> hosted = RenderSine(*adapter->GetProcessor(), 16);
+    EXPECT_TRUE(adapter->GetAUProcessor().IsInitialised()) << "the unit took the host's formats";
     Vesk::Audio::Plugin::CAudioPluginFromCore core(
         new Vesk::Audio::Plugin::CAudioPluginInternals(ProductEntry::MakeCreationRecord(), "AU"));
     const std::vector<float> direct = RenderSine(*core.GetProcessor(), 16);
