@@ -450,6 +450,35 @@ TEST(CAUPlugStateTest, TheExtensionsStateChangesHoldTheStateLock)
     EXPECT_EQ(unit.Set(base + 0, int32_t{2}), AU::kAudioUnitErr_PropertyNotWritable) << "the version is read only";
 }
 
+TEST_F(CRenderedUnit, TheCoresMIDIOutputReachesTheHostStampedWithTheBlocksSampleTime)
+{
+    struct CSent {
+        double sampleTime = -1;
+        uint32_t flags = 0;
+        std::vector<uint8_t> bytes;
+        int calls = 0;
+    } sent;
+    auto record = [](void* user, const AU::AudioTimeStamp* stamp, uint32_t output, const AU::MIDIPacketList* packets) {
+        auto& into = *static_cast<CSent*>(user);
+        ++into.calls;
+        into.sampleTime = stamp->mSampleTime;
+        into.flags = stamp->mFlags;
+        if (output == 0 && packets->numPackets == 1)
+            into.bytes.assign(packets->packet[0].data, packets->packet[0].data + packets->packet[0].length);
+        return AU::noErr;
+    };
+    const AU::AUMIDIOutputCallbackStruct callback{record, &sent};
+    ASSERT_EQ(unit.Set(AU::kAudioUnitProperty_MIDIOutputCallback, callback), AU::noErr);
+    ASSERT_EQ(unit.Plug().DispatchMIDIEvent(0x92, 61, 99, 17), AU::noErr);
+    CHostBuffers main(2, kFrames);
+    AU::AudioUnitRenderActionFlags flags = 0;
+    ASSERT_EQ(Render(0, 128.0, main, flags), AU::noErr);
+    ASSERT_EQ(sent.calls, 1) << "the test core sends its MIDI input back";
+    EXPECT_EQ(sent.sampleTime, 145.0);
+    EXPECT_EQ(sent.flags, AU::kAudioTimeStampSampleTimeValid);
+    EXPECT_EQ(sent.bytes, (std::vector<uint8_t>{0x92, 61, 99}));
+}
+
 TEST(CAUPlugStateTest, AStateSavedByOneInstanceRestoresInAnother)
 {
     CUnit first = CUnit::Open<&WideEntry>();
