@@ -130,6 +130,9 @@ private:
     [[nodiscard]] const std::vector<CAUElement*>* Scope(AudioUnitScope scope) const;
     [[nodiscard]] OSStatus StandardPropertyInfo(AudioUnitPropertyID id, AudioUnitScope scope, AudioUnitElement element,
                                                 uint32_t& size, bool& writable);
+    [[nodiscard]] OSStatus ElementPropertyInfo(AudioUnitPropertyID id, AudioUnitScope scope, AudioUnitElement element,
+                                               uint32_t& size, bool& writable);
+    [[nodiscard]] OSStatus SetMaxFramesPerSlice(const void* data, uint32_t size);
     [[nodiscard]] OSStatus SetStreamFormat(AudioUnitScope scope, AudioUnitElement element, const void* data, uint32_t size);
     [[nodiscard]] OSStatus SetSampleRate(AudioUnitScope scope, AudioUnitElement element, const void* data, uint32_t size);
     [[nodiscard]] OSStatus WriteParameterList(void* data, uint32_t size) const;

@@ -32,31 +32,56 @@ bool IsIOScope(AudioUnitScope scope)
 
 } // namespace
 
+OSStatus CAUBase::ElementPropertyInfo(AudioUnitPropertyID id, AudioUnitScope scope, AudioUnitElement element, uint32_t& size,
+                                      bool& writable)
+{
+    CAUElement* target = IsIOScope(scope) ? GetElement(scope, element) : nullptr;
+    if (target == nullptr)
+        return kAudioUnitErr_InvalidElement;
+    writable = true;
+    switch (id) {
+    case kAudioUnitProperty_SampleRate: size = sizeof(double); return noErr;
+    case kAudioUnitProperty_StreamFormat:
+        size = sizeof(AudioStreamBasicDescription);
+        writable = StreamFormatWritable(scope, element);
+        return noErr;
+    case kAudioUnitProperty_SetRenderCallback:
+        size = sizeof(AURenderCallbackStruct);
+        return scope == kAudioUnitScope_Input ? noErr : kAudioUnitErr_InvalidElement;
+    case kAudioUnitProperty_ElementName: size = sizeof(CFStringRef); return noErr;
+    case kAudioUnitProperty_SupportedChannelLayoutTags:
+        writable = false;
+        size = target->GetChannelLayoutTags(nullptr) * static_cast<uint32_t>(sizeof(AudioChannelLayoutTag));
+        return size > 0 ? noErr : kAudioUnitErr_InvalidProperty;
+    case kAudioUnitProperty_AudioChannelLayout:
+        size = target->GetAudioChannelLayout(nullptr, writable);
+        return size > 0 ? noErr : kAudioUnitErr_InvalidProperty;
+    default: return kAudioUnitErr_InvalidProperty;
+    }
+}
+
 OSStatus CAUBase::StandardPropertyInfo(AudioUnitPropertyID id, AudioUnitScope scope, AudioUnitElement element, uint32_t& size,
                                        bool& writable)
 {
     const bool global = scope == kAudioUnitScope_Global;
-    const bool ioElement = IsIOScope(scope) && GetElement(scope, element) != nullptr;
     writable = false;
     switch (id) {
+    case kAudioUnitProperty_SampleRate:
+    case kAudioUnitProperty_StreamFormat:
+    case kAudioUnitProperty_SetRenderCallback:
+    case kAudioUnitProperty_ElementName:
+    case kAudioUnitProperty_SupportedChannelLayoutTags:
+    case kAudioUnitProperty_AudioChannelLayout: return ElementPropertyInfo(id, scope, element, size, writable);
     case kAudioUnitProperty_ClassInfo:
         size = sizeof(CF::CFTypeRef);
         writable = true;
         return global ? noErr : kAudioUnitErr_InvalidScope;
-    case kAudioUnitProperty_SampleRate:
-        size = sizeof(double);
-        writable = true;
-        return ioElement ? noErr : kAudioUnitErr_InvalidElement;
     case kAudioUnitProperty_ParameterList:
         size = global ? GetParameterCount() * static_cast<uint32_t>(sizeof(AudioUnitParameterID)) : 0;
         return noErr;
     case kAudioUnitProperty_ParameterInfo:
         size = sizeof(AudioUnitParameterInfo);
         return global && element < GetParameterCount() ? noErr : kAudioUnitErr_InvalidParameter;
-    case kAudioUnitProperty_StreamFormat:
-        size = sizeof(AudioStreamBasicDescription);
-        writable = ioElement && StreamFormatWritable(scope, element);
-        return ioElement ? noErr : kAudioUnitErr_InvalidElement;
     case kAudioUnitProperty_ElementCount:
         size = sizeof(uint32_t);
         writable = BusCountWritable(scope);
@@ -74,10 +99,6 @@ OSStatus CAUBase::StandardPropertyInfo(AudioUnitPropertyID id, AudioUnitScope sc
     case kAudioUnitProperty_TailTime:
         size = sizeof(double);
         return !SupportsTail() ? kAudioUnitErr_InvalidProperty : global ? noErr : kAudioUnitErr_InvalidScope;
-    case kAudioUnitProperty_SetRenderCallback:
-        size = sizeof(AURenderCallbackStruct);
-        writable = true;
-        return scope == kAudioUnitScope_Input && ioElement ? noErr : kAudioUnitErr_InvalidElement;
     case kAudioUnitProperty_FactoryPresets:
         size = sizeof(CF::CFTypeRef);
         return !global ? kAudioUnitErr_InvalidScope : GetPresets(nullptr);
@@ -85,24 +106,10 @@ OSStatus CAUBase::StandardPropertyInfo(AudioUnitPropertyID id, AudioUnitScope sc
         size = sizeof(HostCallbackInfo);
         writable = true;
         return global ? noErr : kAudioUnitErr_InvalidScope;
-    case kAudioUnitProperty_ElementName:
-        size = sizeof(CFStringRef);
-        writable = true;
-        return ioElement ? noErr : kAudioUnitErr_InvalidElement;
     case kAudioUnitProperty_PresentPreset:
         size = sizeof(AUPreset);
         writable = true;
         return global ? noErr : kAudioUnitErr_InvalidScope;
-    case kAudioUnitProperty_SupportedChannelLayoutTags:
-        if (!ioElement)
-            return kAudioUnitErr_InvalidElement;
-        size = GetElement(scope, element)->GetChannelLayoutTags(nullptr) * static_cast<uint32_t>(sizeof(AudioChannelLayoutTag));
-        return size > 0 ? noErr : kAudioUnitErr_InvalidProperty;
-    case kAudioUnitProperty_AudioChannelLayout:
-        if (!ioElement)
-            return kAudioUnitErr_InvalidElement;
-        size = GetElement(scope, element)->GetAudioChannelLayout(nullptr, writable);
-        return size > 0 ? noErr : kAudioUnitErr_InvalidProperty;
     default: return kAudioUnitErr_InvalidProperty;
     }
 }
@@ -213,6 +220,20 @@ OSStatus CAUBase::SetSampleRate(AudioUnitScope scope, AudioUnitElement element, 
     return SetStreamFormat(scope, element, &format, sizeof format);
 }
 
+OSStatus CAUBase::SetMaxFramesPerSlice(const void* data, uint32_t size)
+{
+    uint32_t frames = 0;
+    if (!Take(frames, data, size) || frames == 0)
+        return kAudioUnitErr_InvalidPropertyValue;
+    if (frames != m_maxFrames) {
+        m_maxFrames = frames;
+        if (m_initialized)
+            AllocateElementBuffers();
+        PropertyChanged(kAudioUnitProperty_MaximumFramesPerSlice, kAudioUnitScope_Global, 0);
+    }
+    return noErr;
+}
+
 OSStatus CAUBase::SetProperty(AudioUnitPropertyID id, AudioUnitScope scope, AudioUnitElement element, const void* data,
                               uint32_t size)
 {
@@ -230,25 +251,12 @@ OSStatus CAUBase::SetProperty(AudioUnitPropertyID id, AudioUnitScope scope, Audi
     case kAudioUnitProperty_StreamFormat: return SetStreamFormat(scope, element, data, size);
     case kAudioUnitProperty_ElementCount: {
         uint32_t count = 0;
-        if (!BusCountWritable(scope))
-            return kAudioUnitErr_PropertyNotWritable;
         if (!Take(count, data, size))
             return kAudioUnitErr_InvalidPropertyValue;
         SetBusCount(scope, count);
         return noErr;
     }
-    case kAudioUnitProperty_MaximumFramesPerSlice: {
-        uint32_t frames = 0;
-        if (!Take(frames, data, size) || frames == 0)
-            return kAudioUnitErr_InvalidPropertyValue;
-        if (frames != m_maxFrames) {
-            m_maxFrames = frames;
-            if (m_initialized)
-                AllocateElementBuffers();
-            PropertyChanged(id, kAudioUnitScope_Global, 0);
-        }
-        return noErr;
-    }
+    case kAudioUnitProperty_MaximumFramesPerSlice: return SetMaxFramesPerSlice(data, size);
     case kAudioUnitProperty_SetRenderCallback: {
         AURenderCallbackStruct callback{};
         if (data != nullptr && !Take(callback, data, size))
@@ -257,11 +265,11 @@ OSStatus CAUBase::SetProperty(AudioUnitPropertyID id, AudioUnitScope scope, Audi
         return noErr;
     }
     case kAudioUnitProperty_HostCallbacks: {
+        // A host may give an older, shorter record: the callbacks it lacks stay null.
         HostCallbackInfo callbacks{};
-        const uint32_t copied = size < sizeof callbacks ? size : static_cast<uint32_t>(sizeof callbacks);
         if (data == nullptr)
             return kAudioUnitErr_InvalidPropertyValue;
-        std::memcpy(&callbacks, data, copied);
+        std::memcpy(&callbacks, data, std::min<size_t>(size, sizeof callbacks));
         m_hostCallbacks = callbacks;
         return noErr;
     }
