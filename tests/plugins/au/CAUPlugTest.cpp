@@ -496,7 +496,7 @@ TEST(CAUPlugStateTest, AStateSavedByOneInstanceRestoresInAnother)
     ASSERT_FALSE(bytes.empty());
     EXPECT_EQ(bytes.back(), 0);
     EXPECT_EQ(std::strlen(reinterpret_cast<const char*>(bytes.data())) + 1, bytes.size());
-    // Without the parameter data of the SDK's part, the value comes from the core's own state.
+    // Without the base's parameter data, the value comes from the core's own state.
     auto* withoutData = new CF::CFDictionary;
     for (long i = 0; i < dictionary->GetCount(); ++i)
         if (CF::StringGetUTF8(dictionary->GetKeyAt(i)) != "data")
@@ -516,7 +516,7 @@ TEST(CAUPlugStateTest, TheStateTextIsReadOnlyWithinItsLength)
     ASSERT_EQ(source.Get(AU::kAudioUnitProperty_ClassInfo, saved), AU::noErr);
     auto* dictionary = CF::CFCast<CF::CFDictionary>(saved);
     const std::vector<uint8_t> text = CF::CFCast<CF::CFData>(dictionary->GetValue(CAUPlug::kStateKey))->GetBytes();
-    // Without its zero, with a zero inside, and without the key at all: the SDK's part only.
+    // Without its zero, with a zero inside, and without the key at all: the base's part only.
     std::vector<uint8_t> unterminated(text.begin(), text.end() - 1);
     std::vector<uint8_t> cut = text;
     cut[cut.size() / 2] = 0;
