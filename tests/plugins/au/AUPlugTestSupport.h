@@ -27,8 +27,11 @@ inline const std::string kLongName(60, 'N');
 // the first extra input named with 60 bytes, counting its blocks.
 class CWideFilter : public CTestProductFilter {
 public:
-    explicit CWideFilter(bool twoConfigs = false) : CTestProductFilter(6, 3)
+    // With inputs or outputs of -1, the core has the given channels instead of 2 x 2.
+    explicit CWideFilter(bool twoConfigs = false, int inputs = -1, int outputs = -1) : CTestProductFilter(6, 3)
     {
+        if (inputs >= 0 && outputs >= 0)
+            m_processInfo = DSP::CProcessInfo(inputs, outputs);
         m_inputParams.GetVector()[3].SetName(kLongName.c_str());
         if (twoConfigs) {
             // 2 x 2 on one bus each, and 1 in, 2 out on two mono buses.
@@ -55,6 +58,15 @@ Vesk::Audio::Plugin::CAudioPluginCreationRecord MakeWideRecord()
     return record;
 }
 
+template <int Inputs, int Outputs>
+Vesk::Audio::Plugin::CAudioPluginCreationRecord MakeShapedRecord()
+{
+    Vesk::Audio::Plugin::CAudioPluginCreationRecord record;
+    record.dspCore = new CWideFilter(false, Inputs, Outputs);
+    record.productInfo = &CTestProductFilter::ProductInfo();
+    return record;
+}
+
 inline const DSP::IConstFilterProductInfo& TestProductInfo()
 {
     return CTestProductFilter::ProductInfo();
@@ -71,6 +83,10 @@ inline const CAUProductEntry& TwoConfigEntry()
     static const CAUProductEntry entry{&TestProductInfo, &MakeWideRecord<true>, {}};
     return entry;
 }
+
+// A core of Inputs inputs and Outputs outputs.
+template <int Inputs, int Outputs>
+const CAUProductEntry& ShapedEntry();
 
 // What the throwing entries throw.
 enum class EThrow { kBadAlloc, kStatus, kShort, kOther };
@@ -92,6 +108,13 @@ template <EThrow What>
 const CAUProductEntry& ThrowingEntry()
 {
     static const CAUProductEntry entry{&TestProductInfo, &MakeThrowingRecord<What>, {}};
+    return entry;
+}
+
+template <int Inputs, int Outputs>
+const CAUProductEntry& ShapedEntry()
+{
+    static const CAUProductEntry entry{&TestProductInfo, &MakeShapedRecord<Inputs, Outputs>, {}};
     return entry;
 }
 

@@ -374,6 +374,30 @@ TEST(CAUPlugFormatsTest, AMIDIProcessorRunsTheCoreOnSilenceAndDiscardsItsAudio)
             ASSERT_NE(sample, 0.5f) << "neither the input nor the core's audio reaches the host";
 }
 
+TEST(CAUPlugFormatsTest, ASideWithoutChannelsTakesTheOthersCountAndACoreWithoutOutputsPassesItsInputThrough)
+{
+    CUnit generator = CUnit::Open<&ShapedEntry<0, 2>>();
+    AU::AudioStreamBasicDescription format{};
+    ASSERT_EQ(generator.Get(AU::kAudioUnitProperty_StreamFormat, format, AU::kAudioUnitScope_Input, 0), AU::noErr);
+    EXPECT_EQ(format.mChannelsPerFrame, 2u);
+
+    CUnit sink = CUnit::Open<&ShapedEntry<2, 0>>();
+    ASSERT_EQ(sink.Get(AU::kAudioUnitProperty_StreamFormat, format, AU::kAudioUnitScope_Output, 0), AU::noErr);
+    EXPECT_EQ(format.mChannelsPerFrame, 2u);
+    ASSERT_EQ(sink.Set(AU::kAudioUnitProperty_MaximumFramesPerSlice, uint32_t{64}), AU::noErr);
+    float input = 0.25f;
+    const AU::AURenderCallbackStruct callback{&ConstantInput, &input};
+    ASSERT_EQ(sink.Set(AU::kAudioUnitProperty_SetRenderCallback, callback, AU::kAudioUnitScope_Input, 0), AU::noErr);
+    ASSERT_EQ(sink.Plug().DispatchInitialize(), AU::noErr);
+    CHostBuffers out(2, 64);
+    AU::AudioUnitRenderActionFlags flags = 0;
+    AU::AudioTimeStamp stamp{};
+    ASSERT_EQ(sink.Plug().DispatchRender(&flags, &stamp, 0, 64, out.list), AU::noErr);
+    for (const auto& channel : out.samples)
+        for (float sample : channel)
+            ASSERT_EQ(sample, 0.25f);
+}
+
 TEST(CAUPlugLayoutTest, OnlyTheHostThatNeedsThemGetsChannelLayouts)
 {
     for (const char* name : {"Live", "live 11", "Live Suite"})
