@@ -34,11 +34,13 @@ public:
             m_processInfo = DSP::CProcessInfo(inputs, outputs);
         m_inputParams.GetVector()[3].SetName(kLongName.c_str());
         if (twoConfigs) {
-            // 2 x 2 on one bus each, and 1 in, 2 out on two mono buses.
+            // 2 x 2 on one bus each; 1 in, 2 out on two mono buses; 2 in, 2 out on two mono buses.
             const DSP::CBusInfo mono[2] = {DSP::CBusInfo("Left", 0, 1), DSP::CBusInfo("Right", 1, 1)};
-            const DSP::CIOConfiguration configurations[2] = {
-                DSP::CIOConfiguration(2, 2), DSP::CIOConfiguration(1, 2, "Split", nullptr, nullptr, 1, 2, nullptr, mono)};
-            m_processInfo = DSP::CProcessInfo(2, configurations, 0);
+            const DSP::CBusInfo stereo[1] = {DSP::CBusInfo("Main", 0, 2)};
+            const DSP::CIOConfiguration configurations[3] = {
+                DSP::CIOConfiguration(2, 2), DSP::CIOConfiguration(1, 2, "Split", nullptr, nullptr, 1, 2, nullptr, mono),
+                DSP::CIOConfiguration(2, 2, "Stereo split", nullptr, nullptr, 1, 2, stereo, mono)};
+            m_processInfo = DSP::CProcessInfo(3, configurations, 0);
         }
     }
     void Render(const DSP::CProcessData& data) override

@@ -239,6 +239,33 @@ TEST_F(CRenderedUnit, OneCoreBlockPerCycleAndABusBeyondTheConfigurationIsSilent)
     EXPECT_EQ(unit.Core().blocks, 2);
 }
 
+TEST(CAUPlugRenderTest, ASecondBusOfTheCycleGetsWhatTheFirstPullRendered)
+{
+    CUnit unit = CUnit::Open<&TwoConfigEntry>();
+    AU::AudioStreamBasicDescription format{};
+    ASSERT_EQ(unit.Get(AU::kAudioUnitProperty_StreamFormat, format, AU::kAudioUnitScope_Output, 0), AU::noErr);
+    // One channel on each output element chooses the stereo input with two mono output buses.
+    for (AU::AudioUnitElement e = 0; e < 2; ++e)
+        ASSERT_EQ(unit.Set(AU::kAudioUnitProperty_StreamFormat, AU::WithChannels(format, 1), AU::kAudioUnitScope_Output, e),
+                  AU::noErr);
+    ASSERT_EQ(unit.Set(AU::kAudioUnitProperty_MaximumFramesPerSlice, uint32_t{64}), AU::noErr);
+    float input = 0.25f;
+    const AU::AURenderCallbackStruct callback{&ConstantInput, &input};
+    ASSERT_EQ(unit.Set(AU::kAudioUnitProperty_SetRenderCallback, callback, AU::kAudioUnitScope_Input, 0), AU::noErr);
+    ASSERT_EQ(unit.Plug().DispatchInitialize(), AU::noErr);
+    ASSERT_EQ(unit.Plug().GetSelectedConfiguration(), 2);
+    CHostBuffers left(1, 64), right(1, 64);
+    AU::AudioUnitRenderActionFlags flags = 0;
+    AU::AudioTimeStamp stamp{};
+    ASSERT_EQ(unit.Plug().DispatchRender(&flags, &stamp, 0, 64, left.list), AU::noErr);
+    ASSERT_EQ(unit.Plug().DispatchRender(&flags, &stamp, 1, 64, right.list), AU::noErr);
+    EXPECT_EQ(unit.Core().blocks, 1);
+    EXPECT_EQ(flags & AU::kAudioUnitRenderAction_OutputIsSilence, 0u);
+    EXPECT_EQ(left.samples[0][63], 0.25f);
+    EXPECT_EQ(right.samples[0][0], 0.25f) << "the core's second channel, rendered in the first pull";
+    EXPECT_EQ(right.samples[0][63], 0.25f);
+}
+
 TEST_F(CRenderedUnit, RenderCallsAreCheckedBeforeTheCoreRuns)
 {
     CHostBuffers main(2, kFrames);
