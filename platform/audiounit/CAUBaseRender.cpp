@@ -49,14 +49,18 @@ OSStatus CAUBase::DispatchRender(AudioUnitRenderActionFlags* ioFlags, const Audi
     }
     return GuardedCall([&] {
         CAUElement& output = Output(bus);
-        AudioBufferList& own = output.PrepareBuffer(frames);
-        if (ioData->mNumberBuffers != own.mNumberBuffers)
+        // The host's buffers are rendered into when they fit, unless the element's own already
+        // hold this render (made while another element was pulled).
+        if (!output.HoldsRender(timeStamp->mSampleTime) && output.CanRenderInto(*ioData, frames)) {
+            output.UseBufferList(*ioData, frames);
+        } else if (ioData->mNumberBuffers != output.PrepareBuffer(frames).mNumberBuffers) {
             return kAudio_ParamError;
+        }
         AudioUnitRenderActionFlags flags = ioFlags != nullptr ? *ioFlags : 0;
         const OSStatus status = RenderBus(flags, *timeStamp, bus, frames);
         if (ioFlags != nullptr)
             *ioFlags = flags;
-        if (status == noErr)
+        if (status == noErr && output.IsOwnListCurrent())
             HandOut(output.GetBufferList(), *ioData, frames);
         return status;
     });

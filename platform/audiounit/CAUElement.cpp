@@ -112,6 +112,20 @@ void CAUElement::UseBufferList(AudioBufferList& list, uint32_t frames)
     m_current = &list;
 }
 
+bool CAUElement::CanRenderInto(const AudioBufferList& list, uint32_t frames) const
+{
+    const uint32_t perBuffer = ChannelsPerBuffer();
+    if (list.mNumberBuffers != BufferCount() || list.mNumberBuffers == 0)
+        return false;
+    for (uint32_t i = 0; i < list.mNumberBuffers; ++i) {
+        const AudioBuffer& buffer = list.mBuffers[i];
+        if (buffer.mData == nullptr || buffer.mNumberChannels != perBuffer ||
+            buffer.mDataByteSize < frames * perBuffer * kBytesPerSample)
+            return false;
+    }
+    return true;
+}
+
 AudioBufferList& CAUElement::GetBufferList() const
 {
     if (m_current == nullptr)

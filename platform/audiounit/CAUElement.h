@@ -7,6 +7,7 @@
 // buffer). Set-up calls (formats, names, AllocateBuffers) come from the host's threads while the
 // unit is not rendering; buffer calls from the render thread, which allocates nothing.
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 #include "platform/audiounit/AudioUnitTypes.h"
@@ -58,6 +59,14 @@ public:
     // Render thread: the list of the current render; throws -1 when none was set up.
     [[nodiscard]] AudioBufferList& GetBufferList() const;
     [[nodiscard]] bool HasBufferList() const { return m_current != nullptr; }
+    // Render thread: whether list can be rendered into directly (its buffers fit the format and
+    // hold data for frames frames).
+    [[nodiscard]] bool CanRenderInto(const AudioBufferList& list, uint32_t frames) const;
+    [[nodiscard]] bool IsOwnListCurrent() const { return m_current != nullptr && m_current == m_ownList; }
+    // Render thread: the own storage holds the audio of the render at sampleTime (rendered for
+    // it while another element was pulled).
+    void MarkRendered(double sampleTime) { m_renderedTime = sampleTime; }
+    [[nodiscard]] bool HoldsRender(double sampleTime) const { return m_renderedTime == sampleTime; }
     // Render thread: sets every buffer of the current list to zero for frames frames, from
     // channel first on.
     void ZeroBuffers(uint32_t frames, uint32_t first = 0);
@@ -83,6 +92,7 @@ private:
     std::vector<uint64_t> m_listStorage;
     AudioBufferList* m_ownList = nullptr;
     AudioBufferList* m_current = nullptr;
+    double m_renderedTime = std::numeric_limits<double>::quiet_NaN();
 };
 
 // A default format: float, non-interleaved, of channels channels at sampleRate.

@@ -132,7 +132,7 @@ private:
     void BindInputs(const Vesk::Platform::AU::AudioTimeStamp& timeStamp, uint32_t frames);
     void BindOutputs(uint32_t bus, uint32_t frames);
     void BindMIDIProcessorStreams(uint32_t frames);
-    void PassThrough(uint32_t frames);
+    void PassThrough(uint32_t bus, uint32_t frames);
     void FinishRequestedBus(Vesk::Platform::AU::AudioUnitRenderActionFlags& flags, uint32_t bus, uint32_t frames);
     void BindSilence(Vesk::Audio::DSP::CAudioStream& stream, uint32_t frames);
     void BindScratch(size_t slot, uint32_t frames);

@@ -38,7 +38,7 @@ OSStatus CAUPlug::RenderBus(AU::AudioUnitRenderActionFlags& flags, const AU::Aud
         }
         ProcessBlock(flags, frames);
         if (!m_midiProcessor)
-            PassThrough(frames);
+            PassThrough(bus, frames);
     }
     FinishRequestedBus(flags, bus, frames);
     return AU::noErr;
@@ -109,8 +109,10 @@ void CAUPlug::BindOutputs(uint32_t bus, uint32_t frames)
     for (size_t j = 0; j < buses; ++j) {
         const int channels = m_outputBusChannels[j];
         AU::CAUElement& element = Output(static_cast<AudioUnitElement>(j));
-        if (j != bus)
+        if (j != bus) {
             (void)element.PrepareBuffer(frames);
+            element.MarkRendered(GetCurrentRenderTime().mSampleTime);
+        }
         const AU::AudioBufferList& list = element.GetBufferList();
         int bound = 0;
         for (uint32_t b = 0; b < list.mNumberBuffers && bound < channels; ++b) {
@@ -132,7 +134,7 @@ void CAUPlug::BindOutputs(uint32_t bus, uint32_t frames)
         BindScratch(slot, frames);
 }
 
-void CAUPlug::PassThrough(uint32_t frames)
+void CAUPlug::PassThrough(uint32_t bus, uint32_t frames)
 {
     if (!m_outputStreams.empty() || GetBusCount(AU::kAudioUnitScope_Input) == 0)
         return;
@@ -140,6 +142,10 @@ void CAUPlug::PassThrough(uint32_t frames)
     AU::CAUElement& output = Output(0);
     if (!input.HasInput() || input.GetChannels() != output.GetChannels())
         return;
+    if (bus != 0) {
+        (void)output.PrepareBuffer(frames);
+        output.MarkRendered(GetCurrentRenderTime().mSampleTime);
+    }
     if (!input.HasBufferList()) {
         AU::AudioUnitRenderActionFlags flags = m_cycleFlags;
         if (input.PullInput(flags, GetCurrentRenderTime(), 0, frames) != AU::noErr)
