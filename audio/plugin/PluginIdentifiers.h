@@ -16,6 +16,11 @@ inline constexpr uint32_t kExtensionInterfaceWords[4] = {0x5441524E, 0x5749434B,
 inline constexpr int32_t kExtensionsId = 0x54776B58; // 'TwkX'
 // The product's VST3 class identifier, as four 32-bit words.
 inline constexpr uint32_t kVST3ClassWords[4] = {0x4C756D62, 0x72615653, 0x54334D69, 0x78657231};
+// The private extension of Audio Units: a handshake property that answers its own id, then six
+// consecutive properties (global scope, element 0).
+inline constexpr uint32_t kAUExtensionsProperty = 64100;
+inline constexpr uint32_t kAUExtensionBase = 64101;
+inline constexpr uint32_t kAUExtensionCount = 6;
 // The product's four-character code.
 inline constexpr int32_t kProductCode = 0x51564C6D;
 

@@ -43,6 +43,9 @@ struct Vesk::Platform::AU::OpaqueAudioComponent {
 struct Vesk::Platform::AU::ComponentInstanceRecord {
     OpaqueAudioComponent* component = nullptr;
     AudioComponentPlugInInterface* plugin = nullptr;
+    // Of instances made for the older entry point.
+    AudioComponentDescription description{};
+    void* storage = nullptr;
 };
 
 namespace Vesk::Platform::AU {
@@ -249,6 +252,37 @@ OSStatus AudioComponentInstanceDispose(AudioComponentInstance instance)
 AudioComponent AudioComponentInstanceGetComponent(AudioComponentInstance instance)
 {
     return instance ? instance->component : nullptr;
+}
+
+void SetComponentInstanceStorage(ComponentInstance instance, void* storage)
+{
+    if (instance)
+        instance->storage = storage;
+}
+
+void* GetComponentInstanceStorage(ComponentInstance instance)
+{
+    return instance ? instance->storage : nullptr;
+}
+
+ComponentInstance ComponentInstanceCreate(const AudioComponentDescription& description)
+{
+    auto* record = new ComponentInstanceRecord;
+    record->description = description;
+    return record;
+}
+
+void ComponentInstanceDispose(ComponentInstance instance)
+{
+    delete instance;
+}
+
+OSStatus ComponentInstanceGetDescription(ComponentInstance instance, AudioComponentDescription* description)
+{
+    if (!instance || !description)
+        return kAudio_ParamError;
+    *description = instance->component ? instance->component->description : instance->description;
+    return noErr;
 }
 
 namespace {

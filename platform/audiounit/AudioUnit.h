@@ -37,6 +37,14 @@ OSStatus AudioComponentCopyName(AudioComponent component, CFStringRef* name);
 OSStatus AudioComponentInstanceNew(AudioComponent component, AudioComponentInstance* instance);
 OSStatus AudioComponentInstanceDispose(AudioComponentInstance instance);
 AudioComponent AudioComponentInstanceGetComponent(AudioComponentInstance instance);
+// The object an instance opened through the older component entry point keeps (null until set).
+void SetComponentInstanceStorage(ComponentInstance instance, void* storage);
+void* GetComponentInstanceStorage(ComponentInstance instance);
+// A bare instance record for the older component entry point, of a described component, and
+// its disposal (the caller closes the object first).
+ComponentInstance ComponentInstanceCreate(const AudioComponentDescription& description);
+void ComponentInstanceDispose(ComponentInstance instance);
+OSStatus ComponentInstanceGetDescription(ComponentInstance instance, AudioComponentDescription* description);
 
 // Unit calls.
 OSStatus AudioUnitInitialize(AudioUnit unit);

@@ -66,16 +66,23 @@ enum : AudioUnitPropertyID {
     kAudioUnitProperty_ParameterValueStrings = 16,
     kAudioUnitProperty_TailTime = 20,
     kAudioUnitProperty_BypassEffect = 21,
+    kAudioUnitProperty_AudioChannelLayout = 19,
     kAudioUnitProperty_SetRenderCallback = 23,
     kAudioUnitProperty_FactoryPresets = 24,
     kAudioUnitProperty_HostCallbacks = 27,
     kAudioUnitProperty_CocoaUI = 31,
+    kAudioUnitProperty_SupportedChannelLayoutTags = 32,
     kAudioUnitProperty_ParameterStringFromValue = 33,
     kAudioUnitProperty_PresentPreset = 36,
     kAudioUnitProperty_OfflineRender = 37,
     kAudioUnitProperty_ParameterValueFromString = 38,
+    kAudioUnitProperty_InPlaceProcessing = 29,
+    kAudioUnitProperty_ElementName = 30,
+    kAudioUnitProperty_MIDIOutputCallbackInfo = 47,
     kAudioUnitProperty_MIDIOutputCallback = 48,
     kAudioUnitProperty_RequestViewController = 56,
+    kAudioUnitProperty_RenderContextObserver = 60,
+    kMusicDeviceProperty_InstrumentCount = 1000,
 };
 
 // Selectors of the plug-in interface's Lookup.
@@ -94,6 +101,10 @@ enum : int16_t {
     kAudioUnitRemovePropertyListenerWithUserDataSelect = 0x0012,
     kMusicDeviceMIDIEventSelect = 0x0101,
     kMusicDeviceSysExSelect = 0x0102,
+    // Of the older component entry point.
+    kComponentOpenSelect = -1,
+    kComponentCloseSelect = -2,
+    kComponentVersionSelect = -4,
 };
 
 enum : AudioUnitRenderActionFlags {
@@ -102,8 +113,12 @@ enum : AudioUnitRenderActionFlags {
 
 enum : uint32_t {
     kAudioUnitParameterFlag_CFNameRelease = 1u << 4,
+    kAudioUnitParameterFlag_ValuesHaveStrings = 1u << 21,
     kAudioUnitParameterFlag_DisplayLogarithmic = 1u << 22,
+    kAudioUnitParameterFlag_IsHighResolution = 1u << 23,
+    kAudioUnitParameterFlag_CanRamp = 1u << 25,
     kAudioUnitParameterFlag_HasCFNameString = 1u << 27,
+    kAudioUnitParameterFlag_IsElementMeta = 1u << 28,
     kAudioUnitParameterFlag_IsReadable = 1u << 30,
     kAudioUnitParameterFlag_IsWritable = 1u << 31,
 };
@@ -123,6 +138,8 @@ constexpr OSType kAudioFormatLinearPCM = FourCC("lpcm");
 constexpr uint32_t kAudioFormatFlagsNativeFloatNonInterleaved = 41;
 constexpr uint32_t kAudioTimeStampSampleTimeValid = 1;
 constexpr uint32_t kAudioTimeStampHostTimeValid = 2;
+constexpr uint32_t kAudioTimeStampSMPTETimeValid = 0x10;
+constexpr OSStatus memFullErr = -108;
 
 struct AudioComponentDescription {
     OSType componentType;
@@ -178,6 +195,24 @@ struct AudioTimeStamp {
     uint32_t mReserved;
 };
 static_assert(sizeof(AudioTimeStamp) == 64);
+
+using AudioChannelLayoutTag = uint32_t;
+struct AudioChannelDescription {
+    uint32_t mChannelLabel;
+    uint32_t mChannelFlags;
+    float mCoordinates[3];
+};
+struct AudioChannelLayout {
+    AudioChannelLayoutTag mChannelLayoutTag;
+    uint32_t mChannelBitmap;
+    uint32_t mNumberChannelDescriptions;
+    AudioChannelDescription mChannelDescriptions[1];
+};
+// The low 16 bits of a layout tag count its channels.
+constexpr uint32_t ChannelLayoutTagChannels(AudioChannelLayoutTag tag)
+{
+    return tag & 0xFFFFu;
+}
 
 struct AUChannelInfo {
     int16_t inChannels;
@@ -315,5 +350,15 @@ using AudioUnitRenderProc = OSStatus (*)(void* self, AudioUnitRenderActionFlags*
 using MusicDeviceMIDIEventProc = OSStatus (*)(void* self, uint32_t status, uint32_t data1, uint32_t data2,
                                               uint32_t offsetSampleFrame);
 using MusicDeviceSysExProc = OSStatus (*)(void* self, const uint8_t* data, uint32_t length);
+
+// The call record of the older component entry point: the selector in what, its arguments in
+// params in call order (one slot each). For the open selector params[0] is the new instance.
+struct ComponentParameters {
+    uint8_t flags;
+    uint8_t paramSize;
+    int16_t what;
+    intptr_t params[8];
+};
+using ComponentInstance = AudioComponentInstance;
 
 } // namespace Vesk::Platform::AU

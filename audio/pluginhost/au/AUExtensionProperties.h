@@ -5,10 +5,12 @@
 // deliverable answers the same numbers.
 #include <cstdint>
 
+#include "audio/plugin/PluginIdentifiers.h"
+
 namespace Vesk::Audio::AUHost {
 
-constexpr uint32_t kTarnwickAUExtensionsProperty = 64100;
-constexpr uint32_t kTarnwickAUExtensionBase = 64101;
+constexpr uint32_t kTarnwickAUExtensionsProperty = Plugin::Identifiers::kAUExtensionsProperty;
+constexpr uint32_t kTarnwickAUExtensionBase = Plugin::Identifiers::kAUExtensionBase;
 
 // Offsets from kTarnwickAUExtensionBase.
 enum : uint32_t {
@@ -17,6 +19,7 @@ enum : uint32_t {
     kAUExtensionBeginChange = 2, // 8-bit counter, written
     kAUExtensionEndChange = 3,   // 8-bit counter, written
     kAUExtensionZoom = 4,        // 64-bit float, written
+    kAUExtensionBypass = 5,      // 32-bit, read: 1 while bypassed
 };
 
 // The version this host announces.

@@ -1,0 +1,132 @@
+// The product's Audio Unit as a host sees it: found in the registry's folder and opened by our own
+// Audio Unit host.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "audio/plugin/CAudioPluginFromCore.h"
+#include "audio/plugin/CAudioPluginInternals.h"
+#include "audio/plugin/PluginIdentifiers.h"
+#include "audio/pluginhost/au/AUComponents.h"
+#include "audio/pluginhost/au/CAUPluginAdapter.h"
+#include "platform/audiounit/AudioUnit.h"
+#include "product/entry/ProductEntry.h"
+#include "tests/support/dsp/CTestStreams.h"
+
+namespace VeskExt::AUPlugin {
+namespace {
+
+namespace AU = Vesk::Platform::AU;
+namespace Identifiers = Vesk::Audio::Plugin::Identifiers;
+using Vesk::Audio::AUHost::CAUPluginAdapter;
+
+constexpr double kRate = 48000.0;
+constexpr int kFrames = 64;
+constexpr AU::AudioComponentDescription kLumbra{AU::FourCC("aumf"), AU::FourCC("QVLm"), AU::FourCC("Trwk"), 0, 0};
+
+std::unique_ptr<CAUPluginAdapter> OpenLumbra()
+{
+    if (AU::AudioComponentGetRegistryFolder() != LUMBRA_AU_PLUGINS)
+        AU::AudioComponentSetRegistryFolder(LUMBRA_AU_PLUGINS);
+    return Vesk::Audio::AUHost::CreateAUPluginAdapter(kLumbra);
+}
+
+Vesk::Audio::Plugin::ProcessSetup Setup()
+{
+    Vesk::Audio::Plugin::ProcessSetup setup;
+    setup.maxBlockSize = kFrames;
+    setup.inputsCount = 2;
+    setup.outputsCount = 2;
+    return setup;
+}
+
+// Blocks of a sine through a processor; all the output samples of channel 0.
+std::vector<float> RenderSine(Vesk::Audio::Plugin::IAudioProcessor& processor, int blocks)
+{
+    processor.Prepare(Setup(), kRate);
+    processor.Start();
+    Vesk::TestSupport::CTestStreams in(2, kFrames), out(2, kFrames);
+    std::vector<float> rendered;
+    for (int block = 0; block < blocks; ++block) {
+        for (int c = 0; c < 2; ++c)
+            for (int s = 0; s < kFrames; ++s)
+                in.Channel(c)[s] = 0.5f * static_cast<float>(std::sin(2.0 * M_PI * 1000.0 * (block * kFrames + s) / kRate));
+        Vesk::Audio::DSP::CProcessData data;
+        data.inputs = &in;
+        data.outputs = &out;
+        data.samplesCount = kFrames;
+        processor.Process(data);
+        rendered.insert(rendered.end(), out.Channel(0), out.Channel(0) + kFrames);
+    }
+    processor.Stop();
+    return rendered;
+}
+
+TEST(LumbraAULoopbackTest, OurHostFindsTheUnitAndShakesHands)
+{
+    auto adapter = OpenLumbra();
+    ASSERT_NE(adapter, nullptr);
+    EXPECT_EQ(adapter->GetExtensionVersion(), 2);
+    EXPECT_EQ(adapter->GetEditor(), nullptr) << "this build offers no view";
+    AU::AudioUnit unit = adapter->GetAUProcessor().GetUnit();
+    uint32_t size = 0;
+    AU::Boolean writable = 1;
+    ASSERT_EQ(
+        AU::AudioUnitGetPropertyInfo(unit, Identifiers::kAUExtensionsProperty, AU::kAudioUnitScope_Global, 0, &size, &writable),
+        AU::noErr);
+    EXPECT_EQ(size, 4u);
+    EXPECT_EQ(writable, 0);
+    EXPECT_EQ(
+        AU::AudioUnitGetPropertyInfo(unit, Identifiers::kAUExtensionBase + 6, AU::kAudioUnitScope_Global, 0, &size, nullptr),
+        AU::kAudioUnitErr_InvalidProperty);
+    const double zoom = 1.5;
+    EXPECT_EQ(
+        AU::AudioUnitSetProperty(unit, Identifiers::kAUExtensionBase + 4, AU::kAudioUnitScope_Global, 0, &zoom, sizeof zoom),
+        AU::noErr);
+    const float narrow = 1.5f;
+    EXPECT_EQ(
+        AU::AudioUnitSetProperty(unit, Identifiers::kAUExtensionBase + 4, AU::kAudioUnitScope_Global, 0, &narrow, sizeof narrow),
+        AU::kAudioUnitErr_InvalidPropertyValue);
+}
+
+TEST(LumbraAULoopbackTest, TheHostsBypassReachesTheUnit)
+{
+    auto adapter = OpenLumbra();
+    ASSERT_NE(adapter, nullptr);
+    AU::AudioUnit unit = adapter->GetAUProcessor().GetUnit();
+    auto bypassed = [&] {
+        uint32_t value = 7;
+        uint32_t size = sizeof value;
+        EXPECT_EQ(AU::AudioUnitGetProperty(unit, Identifiers::kAUExtensionBase + 5, AU::kAudioUnitScope_Global, 0, &value, &size),
+                  AU::noErr);
+        return value;
+    };
+    EXPECT_EQ(bypassed(), 0u);
+    adapter->GetProcessor()->SetBypass(true);
+    EXPECT_EQ(bypassed(), 1u);
+    EXPECT_TRUE(adapter->GetProcessor()->IsBypassed());
+    adapter->GetProcessor()->SetBypass(false);
+    EXPECT_EQ(bypassed(), 0u);
+}
+
+TEST(LumbraAULoopbackTest, ASineThroughTheHostEqualsTheCoreDrivenDirectly)
+{
+    auto adapter = OpenLumbra();
+    ASSERT_NE(adapter, nullptr);
+    const std::vector<float> hosted = RenderSine(*adapter->GetProcessor(), 16);
+    EXPECT_TRUE(adapter->GetAUProcessor().IsInitialised()) << "the unit took the host's formats";
+    Vesk::Audio::Plugin::CAudioPluginFromCore core(
+        new Vesk::Audio::Plugin::CAudioPluginInternals(ProductEntry::MakePluginRecord(), "AU"));
+    const std::vector<float> direct = RenderSine(*core.GetProcessor(), 16);
+    ASSERT_EQ(hosted.size(), direct.size());
+    double energy = 0.0;
+    for (size_t s = 0; s < hosted.size(); ++s) {
+        ASSERT_FLOAT_EQ(hosted[s], direct[s]) << "sample " << s;
+        energy += direct[s] * direct[s];
+    }
+    EXPECT_GT(energy, 0.0) << "the core lets the sine through";
+}
+
+} // namespace
+} // namespace VeskExt::AUPlugin
