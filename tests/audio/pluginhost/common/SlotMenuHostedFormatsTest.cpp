@@ -1,6 +1,6 @@
 // The slot menu over the real hosted formats (the VST 2, VST3 and Audio Unit fixtures in their own
-// slot values): the plug-ins' own presets, with and without oversampling, and their preset files
-// through the scripted file dialogs.
+// slot values): the plug-ins' own presets, with and without oversampling, their preset files
+// through the scripted file dialogs, and "Relocate..." for a plug-in whose file went missing.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -37,6 +37,7 @@ using VST3Host::CVST3PluginPropertyValue;
 using VSTHost::CVSTPluginAdapter;
 using VSTHost::CVSTPluginPropertyValue;
 
+constexpr int32_t kPlainId = Platform::Vst2::FourCharCode('F', 'x', 'P', 'l');
 // The VST3 fixture's program-change parameter.
 constexpr Steinberg::Vst::ParamID kProgramParam = 107;
 
@@ -175,6 +176,48 @@ TEST_F(SlotMenuHostedFormats, AVSTProgramFileRoundTripsThroughTheFileDialogs)
     Choose({"Presets", "Load Preset..."});
     EXPECT_EQ(panels.seenTitle, "Open Preset File");
     EXPECT_EQ(effect->getParameter(effect, 0), 0.25f);
+}
+
+struct SMissingPlugin {
+    const char* format;
+    std::function<std::unique_ptr<IDynamicPropertyValue>()> make;
+    std::string refused;
+    std::string found;
+};
+
+TEST_F(SlotMenuHostedFormats, RelocateLoadsAMissingPluginFromTheFileThatHoldsIt)
+{
+    const SMissingPlugin missing[] = {
+        {"VST",
+         [] {
+             auto value = std::make_unique<CVSTPluginPropertyValue>();
+             value->SetIdentity("/gone/Plain.so", kPlainId, "Plain Fixture");
+             return std::unique_ptr<IDynamicPropertyValue>(std::move(value));
+         },
+         Fixture("Shell"), Fixture("Plain")},
+        {"VST3",
+         [] {
+             auto value = std::make_unique<CVST3PluginPropertyValue>();
+             value->SetDescription("/gone/Good.vst3", FixtureClass("Good"), "Good");
+             return std::unique_ptr<IDynamicPropertyValue>(std::move(value));
+         },
+         FixtureBundle("SingleObject"), FixtureBundle("Good")},
+    };
+    for (const SMissingPlugin& m : missing) {
+        SCOPED_TRACE(m.format);
+        const std::size_t shown = boxes.GetBoxes().size();
+        slot->SetValue(*m.make());
+        Make();
+        ASSERT_EQ(FormatPlugin(), nullptr);
+        panels.choices = {m.refused, m.found};
+        Choose({"Relocate..."});
+        ASSERT_EQ(boxes.GetBoxes().size(), shown + 1); // the file of another plug-in is refused
+        EXPECT_EQ(boxes.GetBoxes().back().messageText, "Error Relocating the Plug-In");
+        ASSERT_NE(FormatPlugin(), nullptr);
+        EXPECT_EQ(SlotValue()->GetPathText(), m.found);
+        action->Disconnect();
+        action.reset();
+    }
 }
 
 } // namespace
