@@ -15,10 +15,12 @@ namespace Vesk::Audio::PluginHost {
 
 // A plug-in run at a multiple of the slot's sample rate. Everything but the processor passes
 // through to the wrapped plug-in (owned), so state, presets (the hosted formats' own presets and
-// preset files too) and parameters behave as without oversampling. The processor up-samples the inputs, runs the wrapped
-// processor at the higher rate and block size, down-samples the outputs, moves MIDI times and the transport to match, and reports
-// the latency the two conversions add. Prepare and Process run on the caller's processing thread; Process allocates nothing
-// (Prepare sizes every buffer), except when the data switches between realtime and offline with different settings for each.
+// preset files too) and parameters behave as without oversampling. The processor up-samples the
+// inputs, runs the wrapped processor at the higher rate and block size, down-samples the
+// outputs, moves MIDI times and the transport to match, and reports the latency the two
+// conversions add. Prepare and Process run on the caller's processing thread; Process allocates
+// nothing (Prepare sizes every buffer), except when the data switches between realtime and
+// offline with different settings for each.
 class CAudioPluginWrapper : public Plugin::IAudioPlugin, public IHostedPluginPresets {
 public:
     class CAudioProcessorWrapper : public Plugin::IAudioProcessor {

@@ -20,8 +20,9 @@ namespace Vesk::Audio::VSTHost {
 
 // A hosted VST 2 plug-in as Lumbra sees any plug-in: one instance created through its module's
 // entry function, answering its calls back into the host, with its processor, parameters, state,
-// programs and files (offered to the slot menu as its presets). The adapter's address sits in the effect's first reserved field,
-// which is how the host callback finds it. Created and destroyed on the thread that loads the slot.
+// programs and files (offered to the slot menu as its presets). The adapter's address sits in the
+// effect's first reserved field, which is how the host callback finds it. Created and destroyed
+// on the thread that loads the slot.
 class CVSTPluginAdapter : public Plugin::IAudioPlugin, public Core::ILock, public PluginHost::CHostedPluginPresets {
 public:
     static constexpr const char* kFormatName = "VST";

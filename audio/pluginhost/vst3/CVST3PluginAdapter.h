@@ -24,8 +24,9 @@ class CVST3EditorAdapter;
 
 // A hosted VST3 plug-in as Lumbra sees any plug-in: one audio-module class of a loaded module,
 // instantiated as a component with its edit controller, connected and synchronised, with its
-// processor, parameters, state, presets (offered to the slot menu) and editor. Created and destroyed on the thread that
-// loads the slot; state calls run on the main thread; edits arrive on any thread.
+// processor, parameters, state, presets (offered to the slot menu) and editor. Created and
+// destroyed on the thread that loads the slot; state calls run on the main thread; edits arrive
+// on any thread.
 class CVST3PluginAdapter : public Plugin::IAudioPlugin,
                            public Core::ILock,
                            public PluginHost::CHostedPluginPresets,
