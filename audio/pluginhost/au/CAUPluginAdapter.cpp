@@ -20,11 +20,15 @@ CAUPluginAdapter::CAUPluginAdapter(AU::AudioUnit unit, const std::string& name, 
     if (HasCocoaView(unit))
         m_editor = std::make_unique<CAUEditorAdapter>(unit, m_extensionVersion);
     ReadFactoryPresets();
+    for (const std::unique_ptr<CAUPreset>& preset : m_presets)
+        AddHostedPreset(*preset);
+    SetHostedPresetFile(*m_presetFile);
 }
 
 CAUPluginAdapter::~CAUPluginAdapter()
 {
     m_editor.reset();
+    ClearHostedPresets();
     m_presetFile.reset();
     m_presets.clear();
     m_processor.reset();

@@ -10,15 +10,17 @@
 #include "audio/pluginhost/au/CAUEditorAdapter.h"
 #include "audio/pluginhost/au/CAUPreset.h"
 #include "audio/pluginhost/au/CAUPresetFile.h"
+#include "audio/pluginhost/common/CHostedPluginPresets.h"
 #include "framework/core/system/ILock.h"
 
 namespace Vesk::Audio::AUHost {
 
 // A hosted Audio Unit as Lumbra sees any plug-in: one instance with its processor (which owns
-// it), factory presets, preset file and state document, and, with units of the maker that answer
-// the private property extension, state-change notifications and a state lock. Created and
-// destroyed on the thread that loads the slot (the main thread); takes no lock of its own.
-class CAUPluginAdapter : public Plugin::IAudioPlugin, public Core::ILock {
+// it), factory presets and preset file (offered to the slot menu), state document, and, with
+// units of the maker that answer the private property extension, state-change notifications and
+// a state lock. Created and destroyed on the thread that loads the slot (the main thread); takes
+// no lock of its own.
+class CAUPluginAdapter : public Plugin::IAudioPlugin, public Core::ILock, public PluginHost::CHostedPluginPresets {
 public:
     static constexpr const char* kFormatName = "AU";
     static constexpr int32_t kStateVersion = 1;

@@ -52,7 +52,8 @@ void SizeStreams(CoreUtilities::TDynamicCollection<DSP::CDynamicAudioStream, DSP
 } // namespace
 
 CAudioPluginWrapper::CAudioPluginWrapper(Plugin::IAudioPlugin* plugin, int32_t quality, double ratio)
-    : m_plugin(plugin), m_processor(plugin->GetProcessor(), quality, ratio)
+    : m_plugin(plugin), m_presets(dynamic_cast<IHostedPluginPresets*>(plugin)),
+      m_processor(plugin->GetProcessor(), quality, ratio)
 {
 }
 

@@ -7,19 +7,21 @@
 #include "audio/midi/CBufferMIDITarget.h"
 #include "audio/plugin/IAudioPlugin.h"
 #include "audio/plugin/IAudioProcessor.h"
+#include "audio/pluginhost/common/IHostedPluginPresets.h"
 #include "framework/core/containers/TVectorMapper.h"
 #include "framework/core/coreutilities/TDynamicCollection.h"
 
 namespace Vesk::Audio::PluginHost {
 
 // A plug-in run at a multiple of the slot's sample rate. Everything but the processor passes
-// through to the wrapped plug-in (owned), so state, presets and parameters behave as without
-// oversampling. The processor up-samples the inputs, runs the wrapped processor at the higher
-// rate and block size, down-samples the outputs, moves MIDI times and the transport to match,
-// and reports the latency the two conversions add. Prepare and Process run on the caller's
-// processing thread; Process allocates nothing (Prepare sizes every buffer), except when the
-// data switches between realtime and offline with different settings for each.
-class CAudioPluginWrapper : public Plugin::IAudioPlugin {
+// through to the wrapped plug-in (owned), so state, presets (the hosted formats' own presets and
+// preset files too) and parameters behave as without oversampling. The processor up-samples the
+// inputs, runs the wrapped processor at the higher rate and block size, down-samples the
+// outputs, moves MIDI times and the transport to match, and reports the latency the two
+// conversions add. Prepare and Process run on the caller's processing thread; Process allocates
+// nothing (Prepare sizes every buffer), except when the data switches between realtime and
+// offline with different settings for each.
+class CAudioPluginWrapper : public Plugin::IAudioPlugin, public IHostedPluginPresets {
 public:
     class CAudioProcessorWrapper : public Plugin::IAudioProcessor {
     public:
@@ -99,11 +101,21 @@ public:
     Core::IEventProvider* GetStateChangedEventProvider() override { return m_plugin->GetStateChangedEventProvider(); }
     Core::ICapture* GetStateCapture() override { return m_plugin->GetStateCapture(); }
 
+    // None when the wrapped plug-in offers no presets of its own.
+    int GetPresetCount() const override { return m_presets != nullptr ? m_presets->GetPresetCount() : 0; }
+    Plugin::IPreset* GetPreset(int index) override { return m_presets != nullptr ? m_presets->GetPreset(index) : nullptr; }
+    IPluginPresetFiles* GetPresetFileLoader() override
+    {
+        return m_presets != nullptr ? m_presets->GetPresetFileLoader() : nullptr;
+    }
+    IPluginPresetFiles* GetPresetFileSaver() override { return m_presets != nullptr ? m_presets->GetPresetFileSaver() : nullptr; }
+
     Plugin::IAudioPlugin& GetWrapped() const { return *m_plugin; }
     CAudioProcessorWrapper& GetProcessorWrapper() { return m_processor; }
 
 private:
     Plugin::IAudioPlugin* m_plugin;
+    IHostedPluginPresets* m_presets;
     CAudioProcessorWrapper m_processor;
 };
 

@@ -100,6 +100,9 @@ CVSTPluginAdapter::CVSTPluginAdapter(AEffect* effect, System::BundleRef bundle, 
     m_presets.reserve(static_cast<std::size_t>(programs));
     for (int32_t i = 0; i < programs; ++i)
         m_presets.emplace_back(effect, i);
+    for (CVSTPreset& preset : m_presets)
+        AddHostedPreset(preset);
+    SetHostedPresetFile(*m_presetFile);
     OpenExtension();
     if ((effect->flags & effFlagsHasEditor) != 0)
         m_editor = std::make_unique<CVSTEditorAdapter>(effect, m_extensionLevel);

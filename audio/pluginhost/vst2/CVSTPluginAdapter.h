@@ -7,6 +7,7 @@
 
 #include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/plugin/IAudioPlugin.h"
+#include "audio/pluginhost/common/CHostedPluginPresets.h"
 #include "audio/pluginhost/vst2/CVSTAudioProcessor.h"
 #include "audio/pluginhost/vst2/CVSTEditorAdapter.h"
 #include "audio/pluginhost/vst2/CVSTPreset.h"
@@ -19,9 +20,10 @@ namespace Vesk::Audio::VSTHost {
 
 // A hosted VST 2 plug-in as Lumbra sees any plug-in: one instance created through its module's
 // entry function, answering its calls back into the host, with its processor, parameters, state,
-// programs and files. The adapter's address sits in the effect's first reserved field, which is
-// how the host callback finds it. Created and destroyed on the thread that loads the slot.
-class CVSTPluginAdapter : public Plugin::IAudioPlugin, public Core::ILock {
+// programs and files (offered to the slot menu as its presets). The adapter's address sits in the
+// effect's first reserved field, which is how the host callback finds it. Created and destroyed
+// on the thread that loads the slot.
+class CVSTPluginAdapter : public Plugin::IAudioPlugin, public Core::ILock, public PluginHost::CHostedPluginPresets {
 public:
     static constexpr const char* kFormatName = "VST";
     static constexpr int32_t kHostVersion = 2400;

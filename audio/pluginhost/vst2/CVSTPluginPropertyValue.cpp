@@ -70,6 +70,8 @@ void* CVSTPluginPropertyValue::GetMember(const char* id)
         return this;
     if (id && std::strcmp(id, PluginHost::IPluginEditorScaling::InterfaceId) == 0)
         return static_cast<PluginHost::IPluginEditorScaling*>(this);
+    if (id && std::strcmp(id, PluginHost::IRelocatablePluginValue::InterfaceId) == 0)
+        return static_cast<PluginHost::IRelocatablePluginValue*>(this);
     return CAudioPluginPropertyValue::GetMember(id);
 }
 
@@ -79,6 +81,8 @@ const void* CVSTPluginPropertyValue::GetMember(const char* id) const
         return this;
     if (id && std::strcmp(id, PluginHost::IPluginEditorScaling::InterfaceId) == 0)
         return static_cast<const PluginHost::IPluginEditorScaling*>(this);
+    if (id && std::strcmp(id, PluginHost::IRelocatablePluginValue::InterfaceId) == 0)
+        return static_cast<const PluginHost::IRelocatablePluginValue*>(this);
     return CAudioPluginPropertyValue::GetMember(id);
 }
 

@@ -6,6 +6,7 @@
 
 #include "audio/pluginhost/common/CAudioPluginPropertyValue.h"
 #include "audio/pluginhost/common/IPluginEditorScaling.h"
+#include "audio/pluginhost/common/IRelocatablePluginValue.h"
 #include "audio/pluginhost/vst2/CVSTStateData.h"
 #include "framework/datamodel/CaptureObjectTypeInfo.h"
 
@@ -23,7 +24,9 @@ class CVSTPluginAdapter;
 // refused by the document plug-in gate, or loading off) the value keeps the last state document and
 // writes it back unchanged. Main thread, as its base (the preference's text is read under the
 // value's lock).
-class CVSTPluginPropertyValue : public PluginHost::CAudioPluginPropertyValue, public PluginHost::IPluginEditorScaling {
+class CVSTPluginPropertyValue : public PluginHost::CAudioPluginPropertyValue,
+                                public PluginHost::IPluginEditorScaling,
+                                public PluginHost::IRelocatablePluginValue {
 public:
     static constexpr const char* ClassId = "{37B3E375-2258-4189-8507-350088B68F4C}";
     static constexpr const char* kTypeText = "vst";
@@ -64,6 +67,8 @@ public:
     // Installs the plug-in at path (the user's choice of where a missing plug-in went) when it
     // loads with the stored identifier; false otherwise, the value unchanged.
     bool Relocate(const std::string& path);
+    // The same for the slot menu's "Relocate...".
+    bool ReloadFromFile(const char* path) override { return path != nullptr && Relocate(path); }
 
     [[nodiscard]] int32_t GetPluginID() const { return m_pluginID; }
     [[nodiscard]] const CVSTStateData* GetKeptState() const { return m_keptState.get(); }

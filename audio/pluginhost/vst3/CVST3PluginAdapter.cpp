@@ -145,6 +145,9 @@ bool CVST3PluginAdapter::Construct()
             controller2->setKnobMode(kLinearMode);
     }
     BuildFactoryPresets();
+    for (const std::unique_ptr<CVST3Preset>& preset : m_presets)
+        AddHostedPreset(*preset);
+    SetHostedPresetFile(*m_presetFile);
     return true;
 }
 
@@ -298,6 +301,7 @@ void CVST3PluginAdapter::Teardown()
             m_processor->Release();
         }
         m_editor.reset();
+        ClearHostedPresets();
         m_presets.clear();
         if (m_handler)
             m_handler->Clear();

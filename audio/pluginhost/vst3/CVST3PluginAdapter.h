@@ -7,6 +7,7 @@
 
 #include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/plugin/IAudioPlugin.h"
+#include "audio/pluginhost/common/CHostedPluginPresets.h"
 #include "audio/pluginhost/vst3/CVST3AudioProcessor.h"
 #include "audio/pluginhost/vst3/CVST3ComponentHandler.h"
 #include "audio/pluginhost/vst3/CVST3HostApplication.h"
@@ -23,9 +24,13 @@ class CVST3EditorAdapter;
 
 // A hosted VST3 plug-in as Lumbra sees any plug-in: one audio-module class of a loaded module,
 // instantiated as a component with its edit controller, connected and synchronised, with its
-// processor, parameters, state, presets and editor. Created and destroyed on the thread that
-// loads the slot; state calls run on the main thread; edits arrive on any thread.
-class CVST3PluginAdapter : public Plugin::IAudioPlugin, public Core::ILock, private IVST3EditListener {
+// processor, parameters, state, presets (offered to the slot menu) and editor. Created and
+// destroyed on the thread that loads the slot; state calls run on the main thread; edits arrive
+// on any thread.
+class CVST3PluginAdapter : public Plugin::IAudioPlugin,
+                           public Core::ILock,
+                           public PluginHost::CHostedPluginPresets,
+                           private IVST3EditListener {
 public:
     static constexpr const char* kFormatName = "VST3";
 

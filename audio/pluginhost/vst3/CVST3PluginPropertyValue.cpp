@@ -57,6 +57,8 @@ const void* CVST3PluginPropertyValue::GetMember(const char* id) const
         return this;
     if (id != nullptr && std::strcmp(id, PluginHost::IPluginEditorScaling::InterfaceId) == 0)
         return static_cast<const PluginHost::IPluginEditorScaling*>(this);
+    if (id != nullptr && std::strcmp(id, PluginHost::IRelocatablePluginValue::InterfaceId) == 0)
+        return static_cast<const PluginHost::IRelocatablePluginValue*>(this);
     return CAudioPluginPropertyValue::GetMember(id);
 }
 

@@ -6,6 +6,7 @@
 
 #include "audio/pluginhost/common/CAudioPluginPropertyValue.h"
 #include "audio/pluginhost/common/IPluginEditorScaling.h"
+#include "audio/pluginhost/common/IRelocatablePluginValue.h"
 #include "audio/pluginhost/common/PluginHostClassesAnchor.h"
 #include "audio/pluginhost/vst3/CVST3StateData.h"
 #include "platform/vst3/Vst3Base.h"
@@ -21,7 +22,9 @@ class CVST3PluginAdapter;
 // a bundle that moved is searched for in those folders (by name, then by a renamed bundle that
 // still holds the class) and the move is remembered for the process. A binary a document names
 // loads only when the document gate admits it (DocumentPluginGate.h). Main thread, as its base.
-class CVST3PluginPropertyValue : public PluginHost::CAudioPluginPropertyValue, public PluginHost::IPluginEditorScaling {
+class CVST3PluginPropertyValue : public PluginHost::CAudioPluginPropertyValue,
+                                 public PluginHost::IPluginEditorScaling,
+                                 public PluginHost::IRelocatablePluginValue {
 public:
     static constexpr const char* ClassId = "{F3E2022D-A285-4F68-9D9A-9BD01C3C1479}";
     static constexpr const char* kTypeText = "vst3";
@@ -55,6 +58,9 @@ public:
     // The load action's entry (a file the user chose): loads the class of the bundle at path;
     // true when it is loaded now.
     bool LoadFromPath(const char* path);
+    // The slot menu's "Relocate...": the bundle the user gave for a missing plug-in must hold
+    // the stored class.
+    bool ReloadFromFile(const char* path) override { return LoadFromPath(path); }
     // Loads the class of the bundle at path (a path of the user's or one already admitted); true
     // when a plug-in is loaded now.
     bool LoadPlugin(const std::string& path, const Steinberg::Vst3Iid& classId);
