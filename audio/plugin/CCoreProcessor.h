@@ -100,7 +100,8 @@ private:
     void OnBypassParamChanged();
     [[nodiscard]] const DSP::IIOConfiguration& CurrentConfiguration() const;
 
-    // Steps of a block.
+    // Steps of a block. Process calls MergeLoopbackMIDI only while loop-back MIDI waits, and
+    // the stream maps only for a caller whose stream counts differ from the DSP core's.
     void MergeLoopbackMIDI(const DSP::CProcessData& data, DSP::CProcessData& block) noexcept;
     void ApplyMIDIControl(const DSP::CProcessData& block, CMIDIControl& control) noexcept;
     [[nodiscard]] bool IsInputSilent(const DSP::CProcessData& data) const noexcept;

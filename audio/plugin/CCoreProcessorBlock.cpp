@@ -15,11 +15,17 @@ constexpr float kSilenceThreshold = 1e-10f;
 
 void CCoreProcessor::Process(const DSP::CProcessData& data) noexcept
 {
+    // The steps a block may need are asked for with a load each; the ones with nothing to do
+    // (no loop-back MIDI, no MIDI control, the caller's own stream layout, no output refresh due,
+    // no property change) cost no call.
     const int32_t n = data.samplesCount;
     m_internals.BeginProcessingBlock();
     DSP::CProcessData block = data;
-    if (data.midiReturn == nullptr)
-        MergeLoopbackMIDI(data, block);
+    if (data.midiReturn == nullptr) {
+        block.midiReturn = &m_internals.GetLoopbackMIDI();
+        if (m_internals.HasLoopbackMIDI())
+            MergeLoopbackMIDI(data, block);
+    }
     CMIDIControl* control = m_internals.GetMIDIControl();
     if (block.midiInput != nullptr && control != nullptr)
         ApplyMIDIControl(block, *control);
@@ -33,8 +39,10 @@ void CCoreProcessor::Process(const DSP::CProcessData& data) noexcept
     }
     const bool silent = IsInputSilent(data);
     block.reservedValue = m_internals.IsConnected() ? 1 : 0;
-    MapInputs(data, block);
-    MapOutputs(data, block);
+    if (data.inputs == nullptr || data.inputs->GetCount() != m_inputsMap.GetCount())
+        MapInputs(data, block);
+    if (data.outputs == nullptr || data.outputs->GetCount() != m_outputsMap.GetCount())
+        MapOutputs(data, block);
     const DSP::IConstFilterPropertiesVariations* properties = m_internals.TryGetBlockInputProperties(n);
     if (data.variations == nullptr)
         block.variations = properties;
@@ -49,11 +57,8 @@ void CCoreProcessor::Process(const DSP::CProcessData& data) noexcept
         m_internals.TryRefreshDSPState();
     if (data.midiOutput != nullptr && control != nullptr)
         EmitMIDI(*data.midiOutput, *control);
-    DSP::IOutputDataSync& sync = m_internals.GetOutputDataSync();
-    if (sync.IsDue()) {
-        sync.Rewind(false);
+    if (m_internals.TakeDueOutputSync())
         SyncOutputs(data.midiOutput);
-    }
     if (m_midiEvents.GetCount() > 0)
         m_midiEvents.Resize(0);
     m_internals.EndProcessingBlock(n);
@@ -61,8 +66,7 @@ void CCoreProcessor::Process(const DSP::CProcessData& data) noexcept
 
 void CCoreProcessor::MergeLoopbackMIDI(const DSP::CProcessData& data, DSP::CProcessData& block) noexcept
 {
-    block.midiReturn = &m_internals.GetLoopbackMIDI();
-    if (!m_internals.HasLoopbackMIDI() || !m_internals.PullLoopbackMIDI(m_midiEvents, data.samplesCount))
+    if (!m_internals.PullLoopbackMIDI(m_midiEvents, data.samplesCount))
         return;
     // The block's own events follow the loopback ones; the stable sort keeps that order among
     // events of equal time.

@@ -67,7 +67,15 @@ private:
     };
 
     void ComputeStep();
-    void ReadLatency();
+    // Inline: the latency is read every block and nearly never changes.
+    void ReadLatency()
+    {
+        const int32_t latency = m_filter->GetLatency();
+        if (latency != m_latency) {
+            m_latency = latency;
+            ComputeStep();
+        }
+    }
     // Copies data into filterData, routing MIDI around the filter when it is bypassed and asks so.
     void PrepareFilterData(const CProcessData& data, CProcessData& filterData);
     // The dry signal of one block, fitted to the filter's main layout.
@@ -93,6 +101,8 @@ private:
     double m_fadeTime = 0.0;
     bool m_engaged = true;
     IFilter* m_filter = nullptr;
+    // The filter's IsRoutingOnly (a trait of its kind), read when it is bound.
+    bool m_routingOnly = false;
     CEmptyStreams m_silentInputs{1, 1};
     CStreamCollection m_delayLines;
     Containers::TVectorMapper<IAudioStream, IAudioStreams> m_dryMap;
