@@ -37,12 +37,24 @@ void CCoreProcessor::Process(const DSP::CProcessData& data) noexcept
         bypass.SetBypassed(bypassed != 0);
         m_bypassSent = bypassed;
     }
-    const bool silent = IsInputSilent(data);
+    const int inputs = data.inputs != nullptr ? data.inputs->GetCount() : 0;
+    const bool silent = IsInputSilent(data, inputs);
     block.reservedValue = m_internals.IsConnected() ? 1 : 0;
-    if (data.inputs == nullptr || data.inputs->GetCount() != m_inputsMap.GetCount())
-        MapInputs(data, block);
-    if (data.outputs == nullptr || data.outputs->GetCount() != m_outputsMap.GetCount())
-        MapOutputs(data, block);
+    // A caller that brings exactly the DSP core's streams hands them over as they are; one that
+    // brings the same streams as the last block keeps the maps built then.
+    if (data.inputs != nullptr && inputs != m_inputsMap.GetCount()) {
+        block.inputs = &m_inputsMap;
+        if (m_inputsShape.Update(data.inputs, inputs, n))
+            MapInputs(data, inputs);
+    }
+    if (data.outputs != nullptr) {
+        const int outputs = data.outputs->GetCount();
+        if (outputs != m_outputsMap.GetCount()) {
+            block.outputs = &m_outputsMap;
+            if (m_outputsShape.Update(data.outputs, outputs, n))
+                MapOutputs(data, outputs);
+        }
+    }
     const DSP::IConstFilterPropertiesVariations* properties = m_internals.TryGetBlockInputProperties(n);
     if (data.variations == nullptr)
         block.variations = properties;
@@ -92,11 +104,11 @@ void CCoreProcessor::ApplyMIDIControl(const DSP::CProcessData& block, CMIDIContr
         m_internals.GetMIDIController().GetLastMessage().ReceiveEvent(m_scratchEvent, true);
 }
 
-bool CCoreProcessor::IsInputSilent(const DSP::CProcessData& data) const noexcept
+bool CCoreProcessor::IsInputSilent(const DSP::CProcessData& data, int inputs) const noexcept
 {
     if (data.inputs == nullptr)
         return true;
-    const int count = std::min(m_inputsMap.GetCount(), data.inputs->GetCount());
+    const int count = std::min(m_inputsMap.GetCount(), inputs);
     for (int i = 0; i < count; ++i) {
         const DSP::IAudioStream& stream = data.inputs->GetAt(i);
         // An audible block nearly always shows it at its first sample.
@@ -111,20 +123,8 @@ bool CCoreProcessor::IsInputSilent(const DSP::CProcessData& data) const noexcept
     return true;
 }
 
-void CCoreProcessor::MapInputs(const DSP::CProcessData& data, DSP::CProcessData& block) noexcept
+void CCoreProcessor::MapInputs(const DSP::CProcessData& data, int count) noexcept
 {
-    if (data.inputs == nullptr) {
-        block.inputs = nullptr;
-        return;
-    }
-    // A caller that brings exactly the DSP core's inputs hands them over as they are.
-    const int count = data.inputs->GetCount();
-    if (count == m_inputsMap.GetCount())
-        return;
-    block.inputs = &m_inputsMap;
-    // The map of the last block still fits a caller that brings the same streams again.
-    if (!m_inputsShape.Update(data.inputs, count, data.samplesCount))
-        return;
     const int k = std::min(m_inputsMap.GetCount(), count);
     m_emptyInputs.SetCount(m_inputsMap.GetCount());
     m_emptyInputs.SetSamplesCount(data.samplesCount);
@@ -136,18 +136,8 @@ void CCoreProcessor::MapInputs(const DSP::CProcessData& data, DSP::CProcessData&
     }
 }
 
-void CCoreProcessor::MapOutputs(const DSP::CProcessData& data, DSP::CProcessData& block) noexcept
+void CCoreProcessor::MapOutputs(const DSP::CProcessData& data, int count) noexcept
 {
-    if (data.outputs == nullptr) {
-        block.outputs = nullptr;
-        return;
-    }
-    const int count = data.outputs->GetCount();
-    if (count == m_outputsMap.GetCount())
-        return;
-    block.outputs = &m_outputsMap;
-    if (!m_outputsShape.Update(data.outputs, count, data.samplesCount))
-        return;
     auto& scratch = m_scratchOutputs.GetVector();
     for (int i = 0; i < scratch.GetCount(); ++i)
         scratch[i].Resize(data.samplesCount);

@@ -359,7 +359,7 @@ IAudioStreams* CFilterBypassManagerBase::PrepareSwitchBlock(const CProcessData& 
     return BuildDry(drySource, n, configuration);
 }
 
-void CFilterBypassManagerBase::Process(const CProcessData& data) noexcept
+void CFilterBypassManagerBase::ProcessSwitching(const CProcessData& data) noexcept
 {
     const int32_t n = data.samplesCount;
     if (n > 0)
@@ -403,7 +403,7 @@ void CFilterBypassManagerBase::Process(const CProcessData& data) noexcept
     MixCrossfade(data, dry, spillover);
 }
 
-bool CFilterBypassManagerBase::ProcessIfNeeded(const CProcessData& data) noexcept
+bool CFilterBypassManagerBase::ProcessSwitchingIfNeeded(const CProcessData& data) noexcept
 {
     if (!m_filter)
         return false;
