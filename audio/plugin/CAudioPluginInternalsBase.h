@@ -106,8 +106,19 @@ public:
     void DisconnectAll();
 
     // Audio thread: no allocation, no lock (waits only on set-up work that holds the block frame).
-    void BeginProcessingBlock() noexcept;
-    void EndProcessingBlock(int samples) noexcept;
+    // Inline: a block with nothing to measure costs a few loads and stores here.
+    void BeginProcessingBlock() noexcept
+    {
+        m_blockSeen.store(true, std::memory_order_release);
+        m_processingLock.EnterBlock();
+        StartBlockFrame();
+    }
+    void EndProcessingBlock(int samples) noexcept
+    {
+        FinishBlockFrame(samples);
+        m_processingLock.LeaveBlock();
+        m_blockSeen.store(true, std::memory_order_release);
+    }
     // Any thread. Not the audio thread inside a block: the block frame held against the audio
     // thread; waits for a running block to end. Recursive.
     void BeginSetUpBlock();
@@ -129,8 +140,26 @@ public:
     // Audio thread: commits the properties after the DSP core used them.
     void CommitBlockInputProperties() noexcept;
     // Audio thread (or the idle timer in its place): no allocation, no lock.
-    void AdvanceTimers(int samples) noexcept;
-    void AdvanceOutputSyncAndTimers(int samples) noexcept;
+    void AdvanceTimers(int samples) noexcept { m_gestureTimers.Advance(samples, m_boundParams.load()); }
+    void AdvanceOutputSyncAndTimers(int samples) noexcept
+    {
+        if (m_blockSync == &m_outputSync)
+            m_outputSync.AddSamples(samples);
+        AdvanceTimers(samples);
+    }
+    // Audio thread (or set-up work holding the block frame): whether the outputs are due for a
+    // refresh, and the restart of their period. The own sync is asked without a virtual call.
+    [[nodiscard]] bool TakeDueOutputSync() noexcept
+    {
+        if (m_blockSync == &m_outputSync) {
+            if (!m_outputSync.COutputDataSync::IsDue())
+                return false;
+        } else if (!m_blockSync->IsDue()) {
+            return false;
+        }
+        m_blockSync->Rewind(false);
+        return true;
+    }
     // Audio thread: false when a non-blocking call found the DSP call lock busy.
     bool SyncOutputsFromDSP(bool blocking) noexcept;
 
@@ -359,13 +388,37 @@ private:
     void PreparePendingIOConfiguration();
     void ApplyInputPropertiesToDSP();
     void IdleStep(int samples);
-    void RefreshLatency() noexcept;
-    // The steps of a block frame around the DSP core, audio thread or set-up alike.
-    void StartBlockFrame() noexcept;
+    // Reads the DSP core's latency (one virtual call); a change is published out of line.
+    void RefreshLatency() noexcept
+    {
+        if (m_dsp == nullptr)
+            return;
+        const int latency = m_dsp->GetLatency();
+        if (m_latency.load(std::memory_order_relaxed) != latency)
+            PublishLatency(latency);
+    }
+    void PublishLatency(int latency) noexcept;
+    // The steps of a block frame around the DSP core, audio thread or set-up alike: the CPU
+    // meter's watch (out of line, only when it runs) and the latency.
+    void StartBlockFrame() noexcept
+    {
+        if (!m_processingActive.load(std::memory_order_relaxed))
+            m_processingActive.store(true);
+        m_watchRunning = m_features.cpuMeterEnabled && m_connected.load(std::memory_order_relaxed);
+        if (m_watchRunning)
+            StartWatch();
+    }
+    void StartWatch() noexcept;
+    void FinishBlockFrame(int samples) noexcept
+    {
+        if (m_watchRunning)
+            FinishWatch(samples);
+        RefreshLatency();
+    }
+    void FinishWatch(int samples) noexcept;
     // Audio thread, with a change pending: try-locks the state and takes the block's properties.
     const DSP::IConstFilterPropertiesVariations* TakeBlockInputProperties(int samples) noexcept;
     void FindOutputDataSync() noexcept;
-    void FinishBlockFrame(int samples) noexcept;
     void RefreshOutputObjects() noexcept;
     void ApplyLoadedStateLocked() noexcept;
     void NotifyOutputObjects() noexcept;

@@ -14,20 +14,6 @@ namespace Vesk::Audio::Plugin {
 
 using namespace DataModel::Objects;
 
-void CAudioPluginInternalsBase::BeginProcessingBlock() noexcept
-{
-    m_blockSeen.store(true, std::memory_order_release);
-    m_processingLock.EnterBlock();
-    StartBlockFrame();
-}
-
-void CAudioPluginInternalsBase::EndProcessingBlock(int samples) noexcept
-{
-    FinishBlockFrame(samples);
-    m_processingLock.LeaveBlock();
-    m_blockSeen.store(true, std::memory_order_release);
-}
-
 void CAudioPluginInternalsBase::BeginSetUpBlock()
 {
     m_blockSeen.store(true, std::memory_order_release);
@@ -42,36 +28,24 @@ void CAudioPluginInternalsBase::EndSetUpBlock(int samples)
     m_blockSeen.store(true, std::memory_order_release);
 }
 
-void CAudioPluginInternalsBase::StartBlockFrame() noexcept
+void CAudioPluginInternalsBase::StartWatch() noexcept
 {
-    if (!m_processingActive.load(std::memory_order_relaxed))
-        m_processingActive.store(true);
-    m_watchRunning = m_features.cpuMeterEnabled && m_connected.load(std::memory_order_relaxed);
-    if (m_watchRunning)
-        m_blockStart = m_clock.Now();
+    m_blockStart = m_clock.Now();
 }
 
-void CAudioPluginInternalsBase::FinishBlockFrame(int samples) noexcept
+void CAudioPluginInternalsBase::FinishWatch(int samples) noexcept
 {
-    if (m_watchRunning) {
-        const uint64_t elapsed = m_clock.Now() - m_blockStart;
-        m_watchRunning = false;
-        const double rate = m_sampleRate.load();
-        if (samples > 0 && m_connected.load() && rate != 0.0) {
-            const double seconds = static_cast<double>(elapsed) * m_clock.GetNumer() / m_clock.GetDenom() * 1e-9;
-            m_cpuMeter.AddBlock(seconds, samples / rate);
-        }
+    const uint64_t elapsed = m_clock.Now() - m_blockStart;
+    m_watchRunning = false;
+    const double rate = m_sampleRate.load();
+    if (samples > 0 && m_connected.load() && rate != 0.0) {
+        const double seconds = static_cast<double>(elapsed) * m_clock.GetNumer() / m_clock.GetDenom() * 1e-9;
+        m_cpuMeter.AddBlock(seconds, samples / rate);
     }
-    RefreshLatency();
 }
 
-void CAudioPluginInternalsBase::RefreshLatency() noexcept
+void CAudioPluginInternalsBase::PublishLatency(int latency) noexcept
 {
-    if (m_dsp == nullptr)
-        return;
-    const int latency = m_dsp->GetLatency();
-    if (m_latency.load(std::memory_order_relaxed) == latency)
-        return;
     m_latency.store(latency);
     m_latencyEvent.Notify();
 }
@@ -183,18 +157,6 @@ bool CAudioPluginInternalsBase::PullLoopbackMIDI(Core::Array<MIDI::CMIDIEvent>& 
         events[start + i] = m_loopback.GetAt(i);
     m_loopback.DropBeforeAndRebase(samples);
     return taken > 0;
-}
-
-void CAudioPluginInternalsBase::AdvanceTimers(int samples) noexcept
-{
-    m_gestureTimers.Advance(samples, m_boundParams.load());
-}
-
-void CAudioPluginInternalsBase::AdvanceOutputSyncAndTimers(int samples) noexcept
-{
-    if (m_blockSync == &m_outputSync)
-        m_outputSync.AddSamples(samples);
-    AdvanceTimers(samples);
 }
 
 bool CAudioPluginInternalsBase::SyncOutputsFromDSP(bool blocking) noexcept

@@ -100,12 +100,14 @@ private:
     void OnBypassParamChanged();
     [[nodiscard]] const DSP::IIOConfiguration& CurrentConfiguration() const;
 
-    // Steps of a block.
+    // Steps of a block. Process calls MergeLoopbackMIDI only while loop-back MIDI waits, and
+    // rebuilds a stream map only for a caller whose streams differ from the DSP core's and from
+    // the last block's (count streams given).
     void MergeLoopbackMIDI(const DSP::CProcessData& data, DSP::CProcessData& block) noexcept;
     void ApplyMIDIControl(const DSP::CProcessData& block, CMIDIControl& control) noexcept;
-    [[nodiscard]] bool IsInputSilent(const DSP::CProcessData& data) const noexcept;
-    void MapInputs(const DSP::CProcessData& data, DSP::CProcessData& block) noexcept;
-    void MapOutputs(const DSP::CProcessData& data, DSP::CProcessData& block) noexcept;
+    [[nodiscard]] bool IsInputSilent(const DSP::CProcessData& data, int inputs) const noexcept;
+    void MapInputs(const DSP::CProcessData& data, int count) noexcept;
+    void MapOutputs(const DSP::CProcessData& data, int count) noexcept;
     void EmitMIDI(MIDI::IMIDITarget& target, CMIDIControl& control) noexcept;
     void SyncOutputs(MIDI::IMIDITarget* target) noexcept;
 

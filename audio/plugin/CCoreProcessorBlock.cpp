@@ -15,11 +15,17 @@ constexpr float kSilenceThreshold = 1e-10f;
 
 void CCoreProcessor::Process(const DSP::CProcessData& data) noexcept
 {
+    // The steps a block may need are asked for with a load each; the ones with nothing to do
+    // (no loop-back MIDI, no MIDI control, the caller's own stream layout, no output refresh due,
+    // no property change) cost no call.
     const int32_t n = data.samplesCount;
     m_internals.BeginProcessingBlock();
     DSP::CProcessData block = data;
-    if (data.midiReturn == nullptr)
-        MergeLoopbackMIDI(data, block);
+    if (data.midiReturn == nullptr) {
+        block.midiReturn = &m_internals.GetLoopbackMIDI();
+        if (m_internals.HasLoopbackMIDI())
+            MergeLoopbackMIDI(data, block);
+    }
     CMIDIControl* control = m_internals.GetMIDIControl();
     if (block.midiInput != nullptr && control != nullptr)
         ApplyMIDIControl(block, *control);
@@ -31,10 +37,24 @@ void CCoreProcessor::Process(const DSP::CProcessData& data) noexcept
         bypass.SetBypassed(bypassed != 0);
         m_bypassSent = bypassed;
     }
-    const bool silent = IsInputSilent(data);
+    const int inputs = data.inputs != nullptr ? data.inputs->GetCount() : 0;
+    const bool silent = IsInputSilent(data, inputs);
     block.reservedValue = m_internals.IsConnected() ? 1 : 0;
-    MapInputs(data, block);
-    MapOutputs(data, block);
+    // A caller that brings exactly the DSP core's streams hands them over as they are; one that
+    // brings the same streams as the last block keeps the maps built then.
+    if (data.inputs != nullptr && inputs != m_inputsMap.GetCount()) {
+        block.inputs = &m_inputsMap;
+        if (m_inputsShape.Update(data.inputs, inputs, n))
+            MapInputs(data, inputs);
+    }
+    if (data.outputs != nullptr) {
+        const int outputs = data.outputs->GetCount();
+        if (outputs != m_outputsMap.GetCount()) {
+            block.outputs = &m_outputsMap;
+            if (m_outputsShape.Update(data.outputs, outputs, n))
+                MapOutputs(data, outputs);
+        }
+    }
     const DSP::IConstFilterPropertiesVariations* properties = m_internals.TryGetBlockInputProperties(n);
     if (data.variations == nullptr)
         block.variations = properties;
@@ -49,11 +69,8 @@ void CCoreProcessor::Process(const DSP::CProcessData& data) noexcept
         m_internals.TryRefreshDSPState();
     if (data.midiOutput != nullptr && control != nullptr)
         EmitMIDI(*data.midiOutput, *control);
-    DSP::IOutputDataSync& sync = m_internals.GetOutputDataSync();
-    if (sync.IsDue()) {
-        sync.Rewind(false);
+    if (m_internals.TakeDueOutputSync())
         SyncOutputs(data.midiOutput);
-    }
     if (m_midiEvents.GetCount() > 0)
         m_midiEvents.Resize(0);
     m_internals.EndProcessingBlock(n);
@@ -61,8 +78,7 @@ void CCoreProcessor::Process(const DSP::CProcessData& data) noexcept
 
 void CCoreProcessor::MergeLoopbackMIDI(const DSP::CProcessData& data, DSP::CProcessData& block) noexcept
 {
-    block.midiReturn = &m_internals.GetLoopbackMIDI();
-    if (!m_internals.HasLoopbackMIDI() || !m_internals.PullLoopbackMIDI(m_midiEvents, data.samplesCount))
+    if (!m_internals.PullLoopbackMIDI(m_midiEvents, data.samplesCount))
         return;
     // The block's own events follow the loopback ones; the stable sort keeps that order among
     // events of equal time.
@@ -88,11 +104,11 @@ void CCoreProcessor::ApplyMIDIControl(const DSP::CProcessData& block, CMIDIContr
         m_internals.GetMIDIController().GetLastMessage().ReceiveEvent(m_scratchEvent, true);
 }
 
-bool CCoreProcessor::IsInputSilent(const DSP::CProcessData& data) const noexcept
+bool CCoreProcessor::IsInputSilent(const DSP::CProcessData& data, int inputs) const noexcept
 {
     if (data.inputs == nullptr)
         return true;
-    const int count = std::min(m_inputsMap.GetCount(), data.inputs->GetCount());
+    const int count = std::min(m_inputsMap.GetCount(), inputs);
     for (int i = 0; i < count; ++i) {
         const DSP::IAudioStream& stream = data.inputs->GetAt(i);
         // An audible block nearly always shows it at its first sample.
@@ -107,20 +123,8 @@ bool CCoreProcessor::IsInputSilent(const DSP::CProcessData& data) const noexcept
     return true;
 }
 
-void CCoreProcessor::MapInputs(const DSP::CProcessData& data, DSP::CProcessData& block) noexcept
+void CCoreProcessor::MapInputs(const DSP::CProcessData& data, int count) noexcept
 {
-    if (data.inputs == nullptr) {
-        block.inputs = nullptr;
-        return;
-    }
-    // A caller that brings exactly the DSP core's inputs hands them over as they are.
-    const int count = data.inputs->GetCount();
-    if (count == m_inputsMap.GetCount())
-        return;
-    block.inputs = &m_inputsMap;
-    // The map of the last block still fits a caller that brings the same streams again.
-    if (!m_inputsShape.Update(data.inputs, count, data.samplesCount))
-        return;
     const int k = std::min(m_inputsMap.GetCount(), count);
     m_emptyInputs.SetCount(m_inputsMap.GetCount());
     m_emptyInputs.SetSamplesCount(data.samplesCount);
@@ -132,18 +136,8 @@ void CCoreProcessor::MapInputs(const DSP::CProcessData& data, DSP::CProcessData&
     }
 }
 
-void CCoreProcessor::MapOutputs(const DSP::CProcessData& data, DSP::CProcessData& block) noexcept
+void CCoreProcessor::MapOutputs(const DSP::CProcessData& data, int count) noexcept
 {
-    if (data.outputs == nullptr) {
-        block.outputs = nullptr;
-        return;
-    }
-    const int count = data.outputs->GetCount();
-    if (count == m_outputsMap.GetCount())
-        return;
-    block.outputs = &m_outputsMap;
-    if (!m_outputsShape.Update(data.outputs, count, data.samplesCount))
-        return;
     auto& scratch = m_scratchOutputs.GetVector();
     for (int i = 0; i < scratch.GetCount(); ++i)
         scratch[i].Resize(data.samplesCount);

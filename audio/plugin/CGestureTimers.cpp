@@ -32,10 +32,8 @@ void CGestureTimers::RestartGestureTimer(int paramIndex) noexcept
         m_running.fetch_add(1);
 }
 
-void CGestureTimers::Advance(int samples, CCaptures* captures) noexcept
+void CGestureTimers::AdvanceRunning(int samples, CCaptures* captures) noexcept
 {
-    if (m_running.load() == 0)
-        return;
     for (int i = 0; i < m_count; ++i) {
         auto& timer = m_timers[static_cast<size_t>(i)];
         int32_t left = timer.load(std::memory_order_relaxed);

@@ -35,9 +35,16 @@ public:
     // Audio thread (or the idle timer in its place, under the processing lock): no allocation, no lock. Counts every running
     // timer down by samples; a timer that runs out ends the gesture of the capture of the same
     // index (when captures are given and hold that index).
-    void Advance(int samples, CCaptures* captures) noexcept;
+    void Advance(int samples, CCaptures* captures) noexcept
+    {
+        // Nearly every block finds no timer running: one load, no call.
+        if (m_running.load() != 0)
+            AdvanceRunning(samples, captures);
+    }
 
 private:
+    void AdvanceRunning(int samples, CCaptures* captures) noexcept;
+
     int m_count;
     std::unique_ptr<std::atomic<int32_t>[]> m_timers;
     // The number of running timers, so that an idle block costs one load.

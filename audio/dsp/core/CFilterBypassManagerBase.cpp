@@ -107,9 +107,9 @@ CFilterBypassManagerBase::CFilterBypassManagerBase(CStreamCollection* wetStreams
 CFilterBypassManagerBase::CFilterBypassManagerBase(const CFilterBypassManagerBase& other, CStreamCollection* wetStreams)
     : m_seenAudio(other.m_seenAudio), m_wetStreams(wetStreams), m_sampleRate(other.m_sampleRate), m_steady(other.m_steady),
       m_gain(other.m_gain), m_step(other.m_step), m_fadeTime(other.m_fadeTime), m_engaged(other.m_engaged),
-      m_filter(other.m_filter), m_silentInputs(other.m_silentInputs), m_delayLines(other.m_delayLines), m_dryMap(other.m_dryMap),
-      m_latency(other.m_latency), m_forceSpillover(other.m_forceSpillover), m_silentWhenBypassed(other.m_silentWhenBypassed),
-      m_filterRan(other.m_filterRan)
+      m_filter(other.m_filter), m_routingOnly(other.m_routingOnly), m_silentInputs(other.m_silentInputs),
+      m_delayLines(other.m_delayLines), m_dryMap(other.m_dryMap), m_latency(other.m_latency),
+      m_forceSpillover(other.m_forceSpillover), m_silentWhenBypassed(other.m_silentWhenBypassed), m_filterRan(other.m_filterRan)
 {
 }
 
@@ -131,6 +131,7 @@ void CFilterBypassManagerBase::ComputeStep()
 void CFilterBypassManagerBase::Setup(IFilter* filter, int32_t maxBlockSize, double sampleRate)
 {
     m_filter = filter;
+    m_routingOnly = m_filter != nullptr && m_filter->IsRoutingOnly();
     if (m_filter)
         m_filter->SetBypassed(!m_engaged);
     m_sampleRate = sampleRate;
@@ -218,15 +219,6 @@ bool CFilterBypassManagerBase::IsIdle() const
     if (m_forceSpillover)
         return !m_filterRan;
     return !IsSpilloverEnabled() || !m_filterRan;
-}
-
-void CFilterBypassManagerBase::ReadLatency()
-{
-    const int32_t latency = m_filter->GetLatency();
-    if (latency != m_latency) {
-        m_latency = latency;
-        ComputeStep();
-    }
 }
 
 void CFilterBypassManagerBase::PrepareFilterData(const CProcessData& data, CProcessData& filterData)
@@ -367,7 +359,7 @@ IAudioStreams* CFilterBypassManagerBase::PrepareSwitchBlock(const CProcessData& 
     return BuildDry(drySource, n, configuration);
 }
 
-void CFilterBypassManagerBase::Process(const CProcessData& data) noexcept
+void CFilterBypassManagerBase::ProcessSwitching(const CProcessData& data) noexcept
 {
     const int32_t n = data.samplesCount;
     if (n > 0)
@@ -375,7 +367,7 @@ void CFilterBypassManagerBase::Process(const CProcessData& data) noexcept
     if (!m_filter)
         return;
     m_filterRan = true;
-    if (m_filter->IsRoutingOnly()) {
+    if (m_routingOnly) {
         m_filter->Process(data);
         return;
     }
@@ -411,11 +403,11 @@ void CFilterBypassManagerBase::Process(const CProcessData& data) noexcept
     MixCrossfade(data, dry, spillover);
 }
 
-bool CFilterBypassManagerBase::ProcessIfNeeded(const CProcessData& data) noexcept
+bool CFilterBypassManagerBase::ProcessSwitchingIfNeeded(const CProcessData& data) noexcept
 {
     if (!m_filter)
         return false;
-    if (m_filter->IsRoutingOnly()) {
+    if (m_routingOnly) {
         m_filterRan = m_filter->ProcessIfNeeded(data);
         return m_filterRan;
     }

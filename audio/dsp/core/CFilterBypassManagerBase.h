@@ -47,9 +47,35 @@ public:
     bool IsIdle() const;
     // The filter's latency: the dry path is delayed to match it.
     int32_t GetLatency() const { return m_latency; }
-    void Process(const CProcessData& data) noexcept;
+    // Inline for an engaged, steady filter (nearly every block): the output is the filter's
+    // alone, so no dry signal is built; only the delay lines take the block, for the history a
+    // later switch needs. The filter's MIDI is its own while engaged, so it gets the block as is.
+    void Process(const CProcessData& data) noexcept
+    {
+        if (!IsPlainlyEngaged()) {
+            ProcessSwitching(data);
+            return;
+        }
+        if (data.samplesCount > 0)
+            m_seenAudio = true;
+        m_filterRan = true;
+        ReadLatency();
+        if (!m_silentWhenBypassed && m_latency > 0)
+            FeedDelayLines(data.inputs, data.samplesCount);
+        m_filter->Process(data);
+    }
     // For a block whose inputs are silent or absent; answers whether the filter produced output.
-    bool ProcessIfNeeded(const CProcessData& data) noexcept;
+    // Inline as Process (the delay lines take silence).
+    bool ProcessIfNeeded(const CProcessData& data) noexcept
+    {
+        if (!IsPlainlyEngaged())
+            return ProcessSwitchingIfNeeded(data);
+        ReadLatency();
+        if (!m_silentWhenBypassed && m_latency > 0)
+            FeedDelayLines(nullptr, data.samplesCount);
+        m_filterRan = m_filter->ProcessIfNeeded(data);
+        return m_filterRan;
+    }
 
     bool IsBypassed() const { return !m_engaged; }
     bool IsSteady() const { return m_steady != 0; }
@@ -66,8 +92,24 @@ private:
         const MIDI::IConstMIDIEvent& GetAt(int) const override;
     };
 
+    // A filter that is no mere router, engaged and not switching.
+    [[nodiscard]] bool IsPlainlyEngaged() const noexcept
+    {
+        return m_filter != nullptr && !m_routingOnly && m_steady != 0 && m_engaged;
+    }
+    // Every other block: routers, no filter, bypassed or crossfading.
+    void ProcessSwitching(const CProcessData& data) noexcept;
+    bool ProcessSwitchingIfNeeded(const CProcessData& data) noexcept;
     void ComputeStep();
-    void ReadLatency();
+    // Inline: the latency is read every block and nearly never changes.
+    void ReadLatency()
+    {
+        const int32_t latency = m_filter->GetLatency();
+        if (latency != m_latency) {
+            m_latency = latency;
+            ComputeStep();
+        }
+    }
     // Copies data into filterData, routing MIDI around the filter when it is bypassed and asks so.
     void PrepareFilterData(const CProcessData& data, CProcessData& filterData);
     // The dry signal of one block, fitted to the filter's main layout.
@@ -93,6 +135,8 @@ private:
     double m_fadeTime = 0.0;
     bool m_engaged = true;
     IFilter* m_filter = nullptr;
+    // The filter's IsRoutingOnly (a trait of its kind), read when it is bound.
+    bool m_routingOnly = false;
     CEmptyStreams m_silentInputs{1, 1};
     CStreamCollection m_delayLines;
     Containers::TVectorMapper<IAudioStream, IAudioStreams> m_dryMap;

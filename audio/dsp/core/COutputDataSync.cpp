@@ -68,12 +68,4 @@ void COutputDataSync::SetSampleRate(bool randomPhase, double sampleRate)
         m_counter += System::RandomInt(ThreadRandomState(), 0, m_period - 1);
 }
 
-void COutputDataSync::AddSamples(int32_t count)
-{
-    // Saturates: a counter nobody rewinds must not wrap around to "not due".
-    const int64_t sum = int64_t(m_counter) + count;
-    m_counter =
-        static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
 } // namespace Vesk::Audio::DSP

@@ -21,7 +21,13 @@ public:
     // by a random 0 .. period - 2 samples, so that filters set up together do not all refresh
     // on the same block.
     void SetSampleRate(bool randomPhase, double sampleRate);
-    void AddSamples(int32_t count);
+    // Audio thread: inline, as it runs every block.
+    void AddSamples(int32_t count) noexcept
+    {
+        // Saturates: a counter nobody rewinds must not wrap around to "not due".
+        const int64_t sum = int64_t(m_counter) + count;
+        m_counter = sum > INT32_MAX ? INT32_MAX : (sum < INT32_MIN ? INT32_MIN : static_cast<int32_t>(sum));
+    }
 
     int32_t GetCounter() const { return m_counter; }
     int32_t GetPeriod() const { return m_period; }

@@ -131,6 +131,7 @@ void CPluginsChainFilter::OnSetup(const CProcessSetup&, bool, double, double)
         if (Plugin::IAudioProcessor* processor = slot.GetProcessor())
             processor->Start();
     PrepareBuffers();
+    RefreshLatency();
 }
 
 void CPluginsChainFilter::PrepareBuffers()
@@ -198,6 +199,7 @@ void CPluginsChainFilter::SetInputProperties(const IConstFilterProperties& prope
     for (int32_t i = 0; i < switches; ++i)
         if (paramFlags.GetAt(i).IsDirty())
             SetSlotBypass(i, params.GetAt(i));
+    RefreshLatency();
 }
 
 int32_t CPluginsChainFilter::GetTailSize() const
@@ -214,15 +216,22 @@ int32_t CPluginsChainFilter::GetTailSize() const
     return Saturate(tail);
 }
 
-int32_t CPluginsChainFilter::GetLatency() const
+void CPluginsChainFilter::RefreshLatency() noexcept
 {
+    // Empty slots are passed over by the block and count nothing: they are not asked.
     int64_t latency = 0;
     for (HostedPluginSlot& slot : m_slots) {
+        if (!slot.IsLoaded())
+            continue;
         slot.UpdateLatency();
-        if (slot.IsLoaded())
-            latency += slot.GetLatency();
+        latency += slot.GetLatency();
     }
-    return Saturate(latency);
+    m_latency.store(Saturate(latency), std::memory_order_relaxed);
+}
+
+void CPluginsChainFilter::OnProcessSkipped(int32_t) noexcept
+{
+    RefreshLatency();
 }
 
 void CPluginsChainFilter::SetSuspended(bool suspended)
@@ -260,6 +269,8 @@ void CPluginsChainFilter::ProcessAudio(const CProcessData& data) noexcept
         outputs = nullptr;
     }
 
+    // The block reads its slots' latencies once: the owner's questions between blocks ask none.
+    RefreshLatency();
     if (outputs != nullptr) {
         const int32_t latency = GetLatency();
         for (CDynamicAudioStream& stream : m_intermediateStreams.GetVector())

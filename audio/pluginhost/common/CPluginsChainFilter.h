@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include <cstdint>
 
 #include "audio/dsp/core/CAutoAudioIOMapper.h"
@@ -69,13 +71,15 @@ public:
     void SetInputProperties(const IConstFilterProperties& properties) noexcept override;
     // The sum of the loaded slots' tails; -1 as soon as one is endless.
     int32_t GetTailSize() const override;
-    // Refreshes every slot's latency and sums those of the loaded slots.
-    int32_t GetLatency() const override;
+    // Any thread: the sum of the loaded slots' latencies as the last block (processed or
+    // skipped), set-up or property change found it; asks no slot.
+    int32_t GetLatency() const override { return m_latency.load(std::memory_order_relaxed); }
     // Stops the hosted processors when suspending, starts them when resuming.
     void SetSuspended(bool suspended) override;
     void OnSetup(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
     // Audio thread: no allocation, no lock.
     void ProcessAudio(const CProcessData& data) noexcept override;
+    void OnProcessSkipped(int32_t samples) noexcept override;
     bool IsGenerating() const override;
     bool AcceptsMIDI() const override;
 
@@ -94,9 +98,12 @@ private:
     // Sizes delay lines, streams, latencies and the output map for the current configuration.
     void PrepareBuffers();
     void SetSlotBypass(int32_t slot, double value);
+    // Audio thread (or set-up): every slot's latency (written only when it changed) and their
+    // sum, kept for GetLatency.
+    void RefreshLatency() noexcept;
 
-    // Mutable: GetLatency refreshes the slots' latencies.
-    mutable Core::Array<PluginHost::HostedPluginSlot> m_slots;
+    Core::Array<PluginHost::HostedPluginSlot> m_slots;
+    std::atomic<int32_t> m_latency{0};
     CProcessInfo m_processInfo;
     Streams m_intermediateStreams;
     Streams m_extraOutputs;

@@ -270,6 +270,32 @@ TEST(CPluginsChainFilterTest, LatencyFollowsChangesOfTheChain)
     EXPECT_EQ(out[0][0], 1.0f); // back to no delay at all
 }
 
+// A hosted plug-in that changes its latency between blocks: the chain reports the new latency
+// after its next block, whether the block ran the slots or was skipped as silent.
+TEST(CPluginsChainFilterTest, APluginsNewLatencyIsReportedAfterTheNextBlock)
+{
+    const struct {
+        const char* name;
+        bool skipped;
+    } cases[] = {{"processed", false}, {"skipped", true}};
+    for (const auto& c : cases) {
+        Chain chain(2, 2);
+        CFakeSlotValue value(Plugin(2, 2, 1.0f, 64));
+        chain.Load(0, value);
+        chain.Load(2, CFakeSlotValue(Plugin(2, 2, 1.0f, 16)));
+        ASSERT_EQ(chain.filter.GetLatency(), 80) << c.name;
+        value.plugin->processor.latency = 32;
+        CFilterTestBlock block(2, 2, kBlock);
+        if (c.skipped) {
+            block.data.inputs = nullptr;
+            EXPECT_FALSE(chain.filter.ProcessIfNeeded(block.data)) << c.name;
+        } else {
+            chain.filter.Process(block.data);
+        }
+        EXPECT_EQ(chain.filter.GetLatency(), 48) << c.name;
+    }
+}
+
 TEST(CPluginsChainFilterTest, TailsAddUpAndOneEndlessTailMakesTheChainEndless)
 {
     Chain chain(2, 2);
