@@ -50,7 +50,10 @@ TEST(LumbraRun, RunShForTenSecondsEndsByItselfWithTenSecondsOfAudioProcessedOnJa
     EXPECT_NE(match[3].str().find("JACK"), std::string::npos) << match[3].str();
     EXPECT_EQ(match[4].str(), "system");
     const double frames = std::stod(match[5].str());
-    EXPECT_NEAR(frames, 480000.0, 4800.0);
+    // Within 4 %: on a loaded machine the dummy driver drops the cycles its client misses (2.3 %
+    // seen with a full test run and benchmarks beside it), while a wrong rate (44.1 kHz is 8 % off)
+    // or an engine that stops early stays far outside.
+    EXPECT_NEAR(frames, 480000.0, 19200.0);
     // The program wrote its set-up back at the end, still naming the device.
     const std::string setup =
         Vesk::TestSupport::CTempFolder::ReadFile(folder.Sub("config/Tarnwick Audio/Lumbra/audio-midi-setup.xml"));
