@@ -9,6 +9,16 @@
 
 namespace Vesk::TestSupport {
 
+// Whether a module of this build can load into another maker's program: a ThreadSanitizer build's
+// modules need the sanitizer's runtime from the program's start, which no peer has.
+constexpr bool kPeersLoadOurModules =
+#if defined(__SANITIZE_THREAD__)
+    false;
+#else
+    true;
+#endif
+constexpr const char* kPeersCannotLoadText = "a ThreadSanitizer build's modules cannot load into other programs";
+
 class CTimedChild {
 public:
     struct SResult {

@@ -1,5 +1,9 @@
 #include "audio/pluginhost/vst2/CVSTPluginAdapter.h"
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include <cstring>
 
 #include "audio/pluginhost/vst2/VSTExtension.h"
@@ -39,11 +43,39 @@ void CopyHostText(void* ptr, const char* text)
         CopyToField(text, static_cast<char*>(ptr), 64);
 }
 
+// The plug-in may call the host from its own threads while the adapter is let go: the adapter's
+// pointer in the effect is read and cleared atomically, and the adapter waits, after clearing it,
+// for the callbacks that may have read it before (counted process-wide, since a callback cannot
+// know its adapter before reading the pointer).
+std::atomic_ref<VstIntPtr> AdapterSlot(AEffect& effect)
+{
+    return std::atomic_ref<VstIntPtr>(effect.resvd1);
+}
+
+std::atomic<int32_t> g_callbacksInFlight{0};
+
+class CCallbackCount {
+public:
+    CCallbackCount() { g_callbacksInFlight.fetch_add(1, std::memory_order_seq_cst); }
+    ~CCallbackCount() { g_callbacksInFlight.fetch_sub(1, std::memory_order_release); }
+    CCallbackCount(const CCallbackCount&) = delete;
+    CCallbackCount& operator=(const CCallbackCount&) = delete;
+};
+
+// Callbacks are short: the wait is bounded (a callback that destroys its own adapter, or other
+// plug-ins calling without a pause, end it by the time limit).
+void WaitForCallbacksInFlight()
+{
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (g_callbacksInFlight.load(std::memory_order_seq_cst) != 0 && std::chrono::steady_clock::now() < limit)
+        std::this_thread::yield();
+}
+
 CVSTPluginAdapter* AdapterOf(AEffect* effect)
 {
     if (effect == nullptr)
         return nullptr;
-    return reinterpret_cast<CVSTPluginAdapter*>(effect->resvd1);
+    return reinterpret_cast<CVSTPluginAdapter*>(AdapterSlot(*effect).load(std::memory_order_seq_cst));
 }
 
 } // namespace
@@ -89,7 +121,7 @@ bool CVSTPluginAdapter::ModuleHasPlugin(const char* path, int32_t shellID)
 CVSTPluginAdapter::CVSTPluginAdapter(AEffect* effect, System::BundleRef bundle, const std::string& fileName)
     : m_productInfo("", "", "", "", "", kUnknownCategoryCode), m_bundle(bundle), m_effect(effect)
 {
-    effect->resvd1 = reinterpret_cast<VstIntPtr>(this);
+    AdapterSlot(*effect).store(reinterpret_cast<VstIntPtr>(this), std::memory_order_release);
     effect->resvd2 = 0;
     Dispatch(effect, effOpen);
     m_processor = std::make_unique<CVSTAudioProcessor>(effect, &HostCallback);
@@ -110,7 +142,8 @@ CVSTPluginAdapter::CVSTPluginAdapter(AEffect* effect, System::BundleRef bundle, 
 
 CVSTPluginAdapter::~CVSTPluginAdapter()
 {
-    m_effect->resvd1 = 0;
+    AdapterSlot(*m_effect).store(0, std::memory_order_seq_cst);
+    WaitForCallbacksInFlight();
     m_editor.reset();
     Dispatch(m_effect, effClose);
     System::ReleaseBundle(m_bundle);
@@ -156,6 +189,7 @@ void CVSTPluginAdapter::EndStateChange()
 
 VstIntPtr CVSTPluginAdapter::HostCallback(AEffect* effect, int32_t opcode, int32_t index, VstIntPtr value, void* ptr, float)
 {
+    const CCallbackCount counted;
     CVSTPluginAdapter* adapter = AdapterOf(effect);
     if (adapter != nullptr && adapter->m_initialized.load(std::memory_order_acquire) == 0)
         adapter = nullptr;

@@ -95,6 +95,8 @@ protected:
             GTEST_SKIP() << "Ardour 7 (Debian package ardour) is not installed";
         if (GetParam().peer && access(GetParam().module.c_str(), F_OK) != 0)
             GTEST_SKIP() << GetParam().module << " is not installed (Debian package zam-plugins)";
+        if (!GetParam().peer && !Vesk::TestSupport::kPeersLoadOurModules)
+            GTEST_SKIP() << Vesk::TestSupport::kPeersCannotLoadText;
         // The session finds VST 2 modules in LXVST_PATH only, so the cache entry is the copy's.
         m_copy = m_peer.CopyInto(GetParam().module, "lxvst");
         m_peer.SetEnvironment("LXVST_PATH", m_peer.GetHome() + "/lxvst");

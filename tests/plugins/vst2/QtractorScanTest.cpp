@@ -61,6 +61,8 @@ TEST_P(QtractorScanTest, TheScannerPrintsTheNameBusesFlagsPathAndUniqueId)
     if (!CTimedChild::IsInstalled(kScanner))
         GTEST_SKIP() << "Qtractor (Debian package qtractor) is not installed";
     const SScanCase& scan = GetParam();
+    if (!scan.peer && !Vesk::TestSupport::kPeersLoadOurModules)
+        GTEST_SKIP() << Vesk::TestSupport::kPeersCannotLoadText;
     if (scan.peer && access(scan.module.c_str(), F_OK) != 0)
         GTEST_SKIP() << scan.module << " is not installed";
     TestSupport::CTempFolder folder;

@@ -100,6 +100,8 @@ protected:
             GTEST_SKIP() << "Ardour 7 (Debian package ardour) is not installed";
         if (GetParam().peer && access(GetParam().bundle.c_str(), F_OK) != 0)
             GTEST_SKIP() << GetParam().bundle << " is not installed (Debian package zam-plugins)";
+        if (!GetParam().peer && !Vesk::TestSupport::kPeersLoadOurModules)
+            GTEST_SKIP() << Vesk::TestSupport::kPeersCannotLoadText;
         // Ardour keys its cache by the bundle's path: the copy under HOME is the one it finds.
         m_copy = m_peer.CopyInto(GetParam().bundle, ".vst3");
         m_scan = m_peer.Scan(CArdourPeer::kVST3Scanner, m_copy);
