@@ -461,12 +461,18 @@ bool CWorkerThreadsPool::HasWorkFor(CPoolWorkerThread* worker)
     return found;
 }
 
-void CWorkerThreadsPool::AnnounceRun(int index)
+void CWorkerThreadsPool::AnnounceRun(int index, bool decideWake)
 {
     if (index >= 0)
         MarkPending(index);
     RaiseSpinBudget(m_runsInFlight.fetch_add(1, std::memory_order_relaxed) + 1);
-    WakeIfShortOfSpinners();
+    if (decideWake)
+        WakeIfShortOfSpinners();
+}
+
+void CWorkerThreadsPool::WakeForQuietTriggers(int takers)
+{
+    WakeIfShortOfSpinners(takers);
 }
 
 int CWorkerThreadsPool::CountPendingBits() const
@@ -477,7 +483,7 @@ int CWorkerThreadsPool::CountPendingBits() const
     return count;
 }
 
-void CWorkerThreadsPool::WakeIfShortOfSpinners()
+void CWorkerThreadsPool::WakeIfShortOfSpinners(int takers)
 {
     // Pairs with WaitForWork: a spinner that stops spinning announces its
     // sleep before it gives up its count, then looks at the bits again.
@@ -485,9 +491,28 @@ void CWorkerThreadsPool::WakeIfShortOfSpinners()
     // woken but not yet up looks at the bits once it is.
     if (m_sleepers.load(std::memory_order_seq_cst) == 0)
         return;
-    const int awake = m_spinners.load(std::memory_order_seq_cst) + m_wakesUnderWay.load(std::memory_order_seq_cst);
-    if (CountPendingBits() > awake)
-        PostWake();
+    const int pending = CountPendingBits() - takers;
+    const int wakes = m_wakesUnderWay.load(std::memory_order_seq_cst);
+    if (pending <= m_spinners.load(std::memory_order_seq_cst) + wakes)
+        return;
+    // Workers between two runs (often the homes of the runs that wait) look
+    // at the bits before they spin or sleep, and one that picks a run decides
+    // again for the others: they need no wake either.
+    if (pending <= CountLookingWorkers(pending - wakes) + wakes)
+        return;
+    PostWake();
+}
+
+int CWorkerThreadsPool::CountLookingWorkers(int enough) const
+{
+    // A worker stays looking until it has picked a run (and decides again)
+    // or has gone away (and looks at the bits once more before it sleeps).
+    int count = 0;
+    for (int i = 0; i < m_slotCount && count < enough; ++i) {
+        if (m_slots[i].state.load(std::memory_order_seq_cst) == kLooking)
+            ++count;
+    }
+    return count;
 }
 
 void CWorkerThreadsPool::OnRunDone()
@@ -619,7 +644,15 @@ void CWorkerThreadsPool::CWorkerTask::Trigger()
     if (m_pending.exchange(1, std::memory_order_seq_cst) == 1)
         return; // one pending run at most
     if (CWorkerThreadsPool* pool = m_pool.load(std::memory_order_acquire))
-        pool->AnnounceRun(m_index.load(std::memory_order_seq_cst));
+        pool->AnnounceRun(m_index.load(std::memory_order_seq_cst), true);
+}
+
+void CWorkerThreadsPool::CWorkerTask::TriggerQuietly()
+{
+    if (m_pending.exchange(1, std::memory_order_seq_cst) == 1)
+        return;
+    if (CWorkerThreadsPool* pool = m_pool.load(std::memory_order_acquire))
+        pool->AnnounceRun(m_index.load(std::memory_order_seq_cst), false);
 }
 
 bool CWorkerThreadsPool::CWorkerTask::RunIfPending()

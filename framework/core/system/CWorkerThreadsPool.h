@@ -71,7 +71,18 @@ public:
     // Runs triggered and not yet ended (a waiter may wake just before its run is counted out).
     // Any thread.
     int GetRunsInFlight() const { return m_runsInFlight.load(std::memory_order_seq_cst); }
+    // True when a triggered run may still wait for a taker: a few words that
+    // the spinning workers read as well, instead of every task's flag. False
+    // also while a worker that has cleared a run's bit is on its way to it, so
+    // a caller that takes left runs asks again. Any thread.
+    bool MayHavePendingRuns() const { return HasPendingTasks(); }
     float GetPriority() const { return m_priority; }
+
+    // One wake decision for runs triggered with TriggerQuietly: a sleeping
+    // worker is woken when more runs wait than workers look for them, counting
+    // `takers` threads more that look at the runs right afterwards (a worker
+    // that triggered them from its own run). Any thread.
+    void WakeForQuietTriggers(int takers);
 
 private:
     class CPoolWorkerThread;
@@ -95,7 +106,6 @@ private:
     bool MayTake(const CWorkerTask* task, int worker, bool ownOnly) const;
     bool IsLooking(int worker) const;
     void MoveHome(CWorkerTask* task, int worker);
-    void AnnounceRun(int index);
     // A triggered run has ended (or will never run).
     void OnRunDone();
     // Places whose pending bit is set: about the number of runs waiting.
@@ -111,8 +121,13 @@ private:
     // Counts a task more or less for a worker place, and the places that are
     // a home.
     void AddHomedTasks(int worker, int change);
-    // Wakes one sleeping worker when more runs wait than workers spin for them.
-    void WakeIfShortOfSpinners();
+    // Wakes one sleeping worker when more runs wait than workers look for
+    // them (spinning, between two runs, or woken and on their way), plus
+    // `takers` threads that look at the bits right afterwards.
+    void WakeIfShortOfSpinners(int takers = 0);
+    // Workers looking for work at this moment, counted up to `enough`.
+    int CountLookingWorkers(int enough) const;
+    void AnnounceRun(int index, bool decideWake);
     CWorkerTask* TakeTaskAt(int position, int count, int worker, bool ownOnly);
     bool AnyPendingAt(int position, int count) const;
     bool AnyTakeableAt(int position, int count, int worker, bool ownOnly) const;
@@ -139,9 +154,11 @@ private:
     // all of them to write); only adding and removing tasks, which are rare,
     // raise this flag and wait for the pickers.
     std::atomic<bool> m_swapWriter{false};
-    mutable CCriticalSection m_writersLock;
+    // The locks are written by whoever takes them (the main thread asking for
+    // counts, a workgroup change): away from what every pick and look reads.
+    alignas(64) mutable CCriticalSection m_writersLock;
     CCriticalSection m_workgroupLock;
-    Array<CPoolWorkerThread*> m_threads;
+    alignas(64) Array<CPoolWorkerThread*> m_threads;
     // What each worker place (the index of its thread) is doing, and how many
     // tasks have it as their home. Places of threads not started or stopped
     // read as away. Sized for the maximum number of threads, so workers and
@@ -197,7 +214,9 @@ private:
     // posts than runs wait beyond those workers and the spinners.
     alignas(64) std::atomic<int> m_wakesUnderWay{0};
     alignas(64) sem_t m_wakeSemaphore;
-    float m_priority;
+    // Every worker reads the workgroup's change counter at each run: not on
+    // the semaphore's line, which every post and wake-up writes.
+    alignas(64) float m_priority;
     CWorkgroupHandle m_workgroup;
     // Raised on every change of the workgroup (under the workgroup lock).
     std::atomic<uint32_t> m_workgroupVersion{0};
@@ -212,6 +231,10 @@ public:
     ~CWorkerTask() override;
 
     void Trigger() override;
+    // As Trigger, without the wake decision: the triggering thread makes it
+    // once for a burst of triggers with the pool's WakeForQuietTriggers.
+    // Any thread.
+    void TriggerQuietly();
     bool RunIfPending() override;
     // Runs the command (nothing when there is none).
     void Execute() override;
