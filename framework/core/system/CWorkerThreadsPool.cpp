@@ -104,7 +104,8 @@ CWorkerThreadsPool::CWorkerThreadsPool(int maxThreads, float priority) : m_prior
     m_threads.data = std::make_unique<CPoolWorkerThread*[]>(maxThreads > 0 ? maxThreads : 1);
     m_slotCount = maxThreads > 0 ? maxThreads : 1;
     m_slots = std::make_unique<WorkerSlot[]>(static_cast<size_t>(m_slotCount));
-    sem_init(&m_wakeSemaphore, 0, 0);
+    for (int i = 0; i < m_slotCount; ++i)
+        sem_init(&m_slots[i].wake, 0, 0);
 }
 
 CWorkerThreadsPool::~CWorkerThreadsPool()
@@ -122,7 +123,8 @@ CWorkerThreadsPool::~CWorkerThreadsPool()
         tasks.reset(m_tasks);
         m_tasks = nullptr;
     }
-    sem_destroy(&m_wakeSemaphore);
+    for (int i = 0; i < m_slotCount; ++i)
+        sem_destroy(&m_slots[i].wake);
 }
 
 CWorkerThreadsPool* CWorkerThreadsPool::GetSharedPool()
@@ -430,8 +432,9 @@ bool CWorkerThreadsPool::RunNextTask(CPoolWorkerThread* worker)
     worker->SetState(kBusy);
     // Hand over to the task lock so that unregistering waits only for this task.
     chosen->m_taskLock.Lock();
+    // Still picking: the wake-up may look for a pending run's sleeping home.
+    WakeIfShortOfSpinners(0, kFindSleepingHome);
     worker->EndPicking();
-    WakeIfShortOfSpinners();
     // A workgroup set before the trigger applies to this run already.
     worker->CheckWorkgroup();
     chosen->Execute();
@@ -461,13 +464,14 @@ bool CWorkerThreadsPool::HasWorkFor(CPoolWorkerThread* worker)
     return found;
 }
 
-void CWorkerThreadsPool::AnnounceRun(int index, bool decideWake)
+void CWorkerThreadsPool::AnnounceRun(const CWorkerTask* task, bool decideWake)
 {
+    const int index = task->m_index.load(std::memory_order_seq_cst);
     if (index >= 0)
         MarkPending(index);
     RaiseSpinBudget(m_runsInFlight.fetch_add(1, std::memory_order_relaxed) + 1);
     if (decideWake)
-        WakeIfShortOfSpinners();
+        WakeIfShortOfSpinners(0, task->m_home.load(std::memory_order_relaxed));
 }
 
 void CWorkerThreadsPool::WakeForQuietTriggers(int takers)
@@ -483,7 +487,7 @@ int CWorkerThreadsPool::CountPendingBits() const
     return count;
 }
 
-void CWorkerThreadsPool::WakeIfShortOfSpinners(int takers)
+void CWorkerThreadsPool::WakeIfShortOfSpinners(int takers, int preferredHome)
 {
     // Pairs with WaitForWork: a spinner that stops spinning announces its
     // sleep before it gives up its count, then looks at the bits again.
@@ -500,7 +504,27 @@ void CWorkerThreadsPool::WakeIfShortOfSpinners(int takers)
     // again for the others: they need no wake either.
     if (pending <= CountLookingWorkers(pending - wakes) + wakes)
         return;
-    PostWake();
+    PostWake(preferredHome == kFindSleepingHome ? FindSleepingHome() : preferredHome);
+}
+
+int CWorkerThreadsPool::FindSleepingHome() const
+{
+    const int count = m_tasks ? m_tasks->used : 0;
+    for (int wordIndex = 0; wordIndex < kPendingWords; ++wordIndex) {
+        uint64_t bits = m_pendingBits[wordIndex].bits.load(std::memory_order_seq_cst);
+        while (bits != 0) {
+            const int position = __builtin_ctzll(bits) * kPendingWords + wordIndex;
+            bits &= bits - 1;
+            for (int index = position; index < count; index += kPendingBits) {
+                const CWorkerTask* task = m_tasks->data[index];
+                const int home = task->m_home.load(std::memory_order_relaxed);
+                if (home >= 0 && home < m_slotCount && task->m_pending.load(std::memory_order_relaxed) == 1 &&
+                    m_slots[home].asleep.load(std::memory_order_relaxed) == 1)
+                    return home;
+            }
+        }
+    }
+    return -1;
 }
 
 int CWorkerThreadsPool::CountLookingWorkers(int enough) const
@@ -559,10 +583,32 @@ void CWorkerThreadsPool::StopSpinning(SpinKind kind)
     m_spinners.fetch_sub(1, std::memory_order_seq_cst);
 }
 
-void CWorkerThreadsPool::PostWake()
+bool CWorkerThreadsPool::ClaimSleeper(int worker)
 {
+    std::atomic<int>& asleep = m_slots[worker].asleep;
+    return asleep.load(std::memory_order_seq_cst) == 1 && asleep.exchange(0, std::memory_order_seq_cst) == 1;
+}
+
+void CWorkerThreadsPool::PostWake(int preferred)
+{
+    // A sleeper whose flag is not up yet takes its last look at the bits
+    // after raising it, so it needs no post.
+    int worker = preferred >= 0 && preferred < m_slotCount && ClaimSleeper(preferred) ? preferred : -1;
+    for (int i = 0; i < m_slotCount && worker < 0; ++i) {
+        if (ClaimSleeper(i))
+            worker = i;
+    }
+    if (worker < 0)
+        return;
     m_wakesUnderWay.fetch_add(1, std::memory_order_seq_cst);
-    sem_post(&m_wakeSemaphore);
+    sem_post(&m_slots[worker].wake);
+}
+
+void CWorkerThreadsPool::SleepUntilWoken(int worker)
+{
+    while (sem_wait(&m_slots[worker].wake) != 0 && errno == EINTR) {
+    }
+    m_wakesUnderWay.fetch_sub(1, std::memory_order_seq_cst);
 }
 
 void CWorkerThreadsPool::WaitForWork(CPoolWorkerThread* worker)
@@ -594,11 +640,12 @@ void CWorkerThreadsPool::WaitForWork(CPoolWorkerThread* worker)
     // Away before the last look: a run this worker leaves to a looking home
     // is then either taken by that home or seen by the home's own last look.
     worker->SetState(kAway);
-    if (!ready()) {
-        while (sem_wait(&m_wakeSemaphore) != 0 && errno == EINTR) {
-        }
-        m_wakesUnderWay.fetch_sub(1, std::memory_order_seq_cst);
-    }
+    const int place = worker->GetPlace();
+    m_slots[place].asleep.store(1, std::memory_order_seq_cst);
+    // A waker that lowered the flag after all has posted or is about to:
+    // its post is taken here (a wait of a moment), so none is left over.
+    if (!ready() || m_slots[place].asleep.exchange(0, std::memory_order_seq_cst) == 0)
+        SleepUntilWoken(place);
     worker->SetState(kLooking);
     m_sleepers.fetch_sub(1, std::memory_order_seq_cst);
 }
@@ -609,8 +656,12 @@ void CWorkerThreadsPool::StopThreads()
         m_threads.data[i]->RequestStop();
     // Every worker wakes: each either sees its stop before it sleeps or is
     // woken by one of these posts.
-    for (int i = 0; i < m_threads.used; ++i)
-        PostWake();
+    for (int i = 0; i < m_threads.used; ++i) {
+        if (ClaimSleeper(i)) {
+            m_wakesUnderWay.fetch_add(1, std::memory_order_seq_cst);
+            sem_post(&m_slots[i].wake);
+        }
+    }
     for (int i = 0; i < m_threads.used; ++i) {
         delete m_threads.data[i];
         m_threads.data[i] = nullptr;
@@ -644,7 +695,7 @@ void CWorkerThreadsPool::CWorkerTask::Trigger()
     if (m_pending.exchange(1, std::memory_order_seq_cst) == 1)
         return; // one pending run at most
     if (CWorkerThreadsPool* pool = m_pool.load(std::memory_order_acquire))
-        pool->AnnounceRun(m_index.load(std::memory_order_seq_cst), true);
+        pool->AnnounceRun(this, true);
 }
 
 void CWorkerThreadsPool::CWorkerTask::TriggerQuietly()
@@ -652,7 +703,7 @@ void CWorkerThreadsPool::CWorkerTask::TriggerQuietly()
     if (m_pending.exchange(1, std::memory_order_seq_cst) == 1)
         return;
     if (CWorkerThreadsPool* pool = m_pool.load(std::memory_order_acquire))
-        pool->AnnounceRun(m_index.load(std::memory_order_seq_cst), false);
+        pool->AnnounceRun(this, false);
 }
 
 bool CWorkerThreadsPool::CWorkerTask::RunIfPending()

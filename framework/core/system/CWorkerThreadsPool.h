@@ -124,15 +124,25 @@ private:
     // Wakes one sleeping worker when more runs wait than workers look for
     // them (spinning, between two runs, or woken and on their way), plus
     // `takers` threads that look at the bits right afterwards.
-    void WakeIfShortOfSpinners(int takers = 0);
+    void WakeIfShortOfSpinners(int takers = 0, int preferredHome = -1);
+    // For preferredHome: look for the sleeping home of a pending run (the
+    // caller holds the swap lock's shared side).
+    static constexpr int kFindSleepingHome = -2;
+    int FindSleepingHome() const;
     // Workers looking for work at this moment, counted up to `enough`.
     int CountLookingWorkers(int enough) const;
-    void AnnounceRun(int index, bool decideWake);
+    void AnnounceRun(const CWorkerTask* task, bool decideWake);
     CWorkerTask* TakeTaskAt(int position, int count, int worker, bool ownOnly);
     bool AnyPendingAt(int position, int count) const;
     bool AnyTakeableAt(int position, int count, int worker, bool ownOnly) const;
     void WaitForWork(CPoolWorkerThread* worker);
-    void PostWake();
+    // Wakes the sleeping worker at `preferred` (a pending run's home, which
+    // has that run's data in its caches) or else any sleeping worker; none
+    // when every sleeper is still to take its last look at the bits.
+    void PostWake(int preferred);
+    // Lowers a sleeper's flag: true when this caller now owns its wake-up.
+    bool ClaimSleeper(int worker);
+    void SleepUntilWoken(int worker);
     void StopThreads();
     CWorkgroupHandle GetWantedWorkgroup();
     // Exclusive side of the swap lock (writers lock held): waits until no
@@ -167,6 +177,11 @@ private:
     struct alignas(64) WorkerSlot {
         std::atomic<int> state{kAway};
         std::atomic<int> homedTasks{0};
+        // Raised by the worker before its last look ahead of a sleep; the
+        // waker that lowers it posts the worker's own semaphore. On a line
+        // of its own: wakers and sleepers write it, triggers read the state.
+        alignas(64) std::atomic<int> asleep{0};
+        sem_t wake;
     };
     std::unique_ptr<WorkerSlot[]> m_slots;
     int m_slotCount = 0;
@@ -175,14 +190,17 @@ private:
     // at the flags of the tasks at that bit and sets it again when one of them
     // is still pending after its pick. So a pending run always shows as a bit,
     // or a worker is on its way to it, and idle workers read four words
-    // instead of every task's flag. A trigger posts the semaphore only when a
-    // worker sleeps and fewer workers spin than runs wait; a spinning worker
+    // instead of every task's flag. A trigger posts a semaphore only when a
+    // worker sleeps and fewer workers look than runs wait; a spinning worker
     // stays counted until it has announced its sleep, and a worker reads the
     // bits once more after that announcement. Both sides use sequentially
     // consistent operations, so one of them always sees the other: a wake-up
     // is never lost, and workers that spin for work cost the triggering thread
     // no semaphore operation. A worker that takes a run while more wait than
-    // spin wakes one more sleeper, so a burst spreads over the workers.
+    // look wakes one more sleeper, so a burst spreads over the workers. Each
+    // worker sleeps on a semaphore of its own, so that the wake-up goes to
+    // the home of the waiting run when that home sleeps (a run taken by a
+    // woken stranger moves its task's data to another processor).
     // Neighbouring tasks (often triggered together) fall on different words,
     // each on a cache line of its own.
     static constexpr int kPendingWords = 4;
@@ -209,13 +227,12 @@ private:
     // Spinners that are no task's home, and workers that are a task's home.
     alignas(64) std::atomic<int> m_otherSpinners{0};
     alignas(64) std::atomic<int> m_homeWorkers{0};
-    // Posts of the wake semaphore not yet taken by a worker: each brings a
+    // Posts of the workers' semaphores not yet taken: each brings a
     // worker that will look at the pending bits, so a trigger needs no more
     // posts than runs wait beyond those workers and the spinners.
     alignas(64) std::atomic<int> m_wakesUnderWay{0};
-    alignas(64) sem_t m_wakeSemaphore;
-    // Every worker reads the workgroup's change counter at each run: not on
-    // the semaphore's line, which every post and wake-up writes.
+    // Every worker reads the workgroup's change counter at each run: away
+    // from the counters above, which wake-ups write.
     alignas(64) float m_priority;
     CWorkgroupHandle m_workgroup;
     // Raised on every change of the workgroup (under the workgroup lock).
