@@ -26,7 +26,6 @@ ScheduledWorkerTask* CWorkerTasksScheduler::AddTask(Core::ICommand* command, boo
 {
     auto* task = new ScheduledWorkerTask(command, owned, this);
     task->m_poolTask = m_pool->NewWaitableTask(task, false);
-    task->m_quietTask = dynamic_cast<CWorkerThreadsPool::CWorkerTask*>(task->m_poolTask);
     m_allTasks.push_back(task);
     // Runs never allocate.
     m_readySlots = std::make_unique<std::atomic<ScheduledWorkerTask*>[]>(m_allTasks.size());
@@ -96,10 +95,6 @@ void CWorkerTasksScheduler::WaitUntil(Predicate done)
 
 int CWorkerTasksScheduler::RunLeftRuns(uint64_t run)
 {
-    // The pool's few pending words first: the flags of every task, which the
-    // workers write at each take and finish, are read only when a run waits.
-    if (!m_pool->MayHavePendingRuns())
-        return 0;
     int ran = 0;
     for (ScheduledWorkerTask* task : m_allTasks) {
         if (task->m_enabled && task->m_finishedRun.load(std::memory_order_relaxed) != run && task->m_poolTask->RunIfPending())
@@ -119,8 +114,7 @@ int CWorkerTasksScheduler::Run()
     m_run.store(run, std::memory_order_release);
 
     // The roots are ready from the start: list them all, then start them all
-    // (a disabled one releases its successors at once) with one wake decision
-    // for all of them, so that runs their looking homes take wake nobody.
+    // (a disabled one releases its successors at once).
     int roots = 0;
     for (ScheduledWorkerTask* task : m_allTasks) {
         if (task->m_predecessorCount == 0) {
@@ -128,18 +122,15 @@ int CWorkerTasksScheduler::Run()
         }
     }
     m_readyCount.store(roots, std::memory_order_seq_cst);
-    bool quiet = false;
     for (int i = 0; i < roots; ++i) {
         ScheduledWorkerTask* task = m_readySlots[static_cast<size_t>(i)].load(std::memory_order_relaxed);
         if (task->m_enabled) {
-            task->TriggerRun(quiet);
+            task->m_poolTask->Trigger();
         } else {
             for (ScheduledWorkerTask* successor : task->m_successors)
-                successor->SignalPredecessorDone(quiet);
+                successor->SignalPredecessorDone();
         }
     }
-    if (quiet)
-        m_pool->WakeForQuietTriggers(0);
 
     // Take every ready task in turn: run it here unless a worker has taken it.
     int ranHere = 0;

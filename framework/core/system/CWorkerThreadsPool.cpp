@@ -104,8 +104,7 @@ CWorkerThreadsPool::CWorkerThreadsPool(int maxThreads, float priority) : m_prior
     m_threads.data = std::make_unique<CPoolWorkerThread*[]>(maxThreads > 0 ? maxThreads : 1);
     m_slotCount = maxThreads > 0 ? maxThreads : 1;
     m_slots = std::make_unique<WorkerSlot[]>(static_cast<size_t>(m_slotCount));
-    for (int i = 0; i < m_slotCount; ++i)
-        sem_init(&m_slots[i].wake, 0, 0);
+    sem_init(&m_wakeSemaphore, 0, 0);
 }
 
 CWorkerThreadsPool::~CWorkerThreadsPool()
@@ -123,8 +122,7 @@ CWorkerThreadsPool::~CWorkerThreadsPool()
         tasks.reset(m_tasks);
         m_tasks = nullptr;
     }
-    for (int i = 0; i < m_slotCount; ++i)
-        sem_destroy(&m_slots[i].wake);
+    sem_destroy(&m_wakeSemaphore);
 }
 
 CWorkerThreadsPool* CWorkerThreadsPool::GetSharedPool()
@@ -432,9 +430,8 @@ bool CWorkerThreadsPool::RunNextTask(CPoolWorkerThread* worker)
     worker->SetState(kBusy);
     // Hand over to the task lock so that unregistering waits only for this task.
     chosen->m_taskLock.Lock();
-    // Still picking: the wake-up may look for a pending run's sleeping home.
-    WakeIfShortOfSpinners(0, kFindSleepingHome);
     worker->EndPicking();
+    WakeIfShortOfSpinners();
     // A workgroup set before the trigger applies to this run already.
     worker->CheckWorkgroup();
     chosen->Execute();
@@ -464,19 +461,12 @@ bool CWorkerThreadsPool::HasWorkFor(CPoolWorkerThread* worker)
     return found;
 }
 
-void CWorkerThreadsPool::AnnounceRun(const CWorkerTask* task, bool decideWake)
+void CWorkerThreadsPool::AnnounceRun(int index)
 {
-    const int index = task->m_index.load(std::memory_order_seq_cst);
     if (index >= 0)
         MarkPending(index);
     RaiseSpinBudget(m_runsInFlight.fetch_add(1, std::memory_order_relaxed) + 1);
-    if (decideWake)
-        WakeIfShortOfSpinners(0, task->m_home.load(std::memory_order_relaxed));
-}
-
-void CWorkerThreadsPool::WakeForQuietTriggers(int takers)
-{
-    WakeIfShortOfSpinners(takers);
+    WakeIfShortOfSpinners();
 }
 
 int CWorkerThreadsPool::CountPendingBits() const
@@ -487,7 +477,7 @@ int CWorkerThreadsPool::CountPendingBits() const
     return count;
 }
 
-void CWorkerThreadsPool::WakeIfShortOfSpinners(int takers, int preferredHome)
+void CWorkerThreadsPool::WakeIfShortOfSpinners()
 {
     // Pairs with WaitForWork: a spinner that stops spinning announces its
     // sleep before it gives up its count, then looks at the bits again.
@@ -495,48 +485,9 @@ void CWorkerThreadsPool::WakeIfShortOfSpinners(int takers, int preferredHome)
     // woken but not yet up looks at the bits once it is.
     if (m_sleepers.load(std::memory_order_seq_cst) == 0)
         return;
-    const int pending = CountPendingBits() - takers;
-    const int wakes = m_wakesUnderWay.load(std::memory_order_seq_cst);
-    if (pending <= m_spinners.load(std::memory_order_seq_cst) + wakes)
-        return;
-    // Workers between two runs (often the homes of the runs that wait) look
-    // at the bits before they spin or sleep, and one that picks a run decides
-    // again for the others: they need no wake either.
-    if (pending <= CountLookingWorkers(pending - wakes) + wakes)
-        return;
-    PostWake(preferredHome == kFindSleepingHome ? FindSleepingHome() : preferredHome);
-}
-
-int CWorkerThreadsPool::FindSleepingHome() const
-{
-    const int count = m_tasks ? m_tasks->used : 0;
-    for (int wordIndex = 0; wordIndex < kPendingWords; ++wordIndex) {
-        uint64_t bits = m_pendingBits[wordIndex].bits.load(std::memory_order_seq_cst);
-        while (bits != 0) {
-            const int position = __builtin_ctzll(bits) * kPendingWords + wordIndex;
-            bits &= bits - 1;
-            for (int index = position; index < count; index += kPendingBits) {
-                const CWorkerTask* task = m_tasks->data[index];
-                const int home = task->m_home.load(std::memory_order_relaxed);
-                if (home >= 0 && home < m_slotCount && task->m_pending.load(std::memory_order_relaxed) == 1 &&
-                    m_slots[home].asleep.load(std::memory_order_relaxed) == 1)
-                    return home;
-            }
-        }
-    }
-    return -1;
-}
-
-int CWorkerThreadsPool::CountLookingWorkers(int enough) const
-{
-    // A worker stays looking until it has picked a run (and decides again)
-    // or has gone away (and looks at the bits once more before it sleeps).
-    int count = 0;
-    for (int i = 0; i < m_slotCount && count < enough; ++i) {
-        if (m_slots[i].state.load(std::memory_order_seq_cst) == kLooking)
-            ++count;
-    }
-    return count;
+    const int awake = m_spinners.load(std::memory_order_seq_cst) + m_wakesUnderWay.load(std::memory_order_seq_cst);
+    if (CountPendingBits() > awake)
+        PostWake();
 }
 
 void CWorkerThreadsPool::OnRunDone()
@@ -583,32 +534,10 @@ void CWorkerThreadsPool::StopSpinning(SpinKind kind)
     m_spinners.fetch_sub(1, std::memory_order_seq_cst);
 }
 
-bool CWorkerThreadsPool::ClaimSleeper(int worker)
+void CWorkerThreadsPool::PostWake()
 {
-    std::atomic<int>& asleep = m_slots[worker].asleep;
-    return asleep.load(std::memory_order_seq_cst) == 1 && asleep.exchange(0, std::memory_order_seq_cst) == 1;
-}
-
-void CWorkerThreadsPool::PostWake(int preferred)
-{
-    // A sleeper whose flag is not up yet takes its last look at the bits
-    // after raising it, so it needs no post.
-    int worker = preferred >= 0 && preferred < m_slotCount && ClaimSleeper(preferred) ? preferred : -1;
-    for (int i = 0; i < m_slotCount && worker < 0; ++i) {
-        if (ClaimSleeper(i))
-            worker = i;
-    }
-    if (worker < 0)
-        return;
     m_wakesUnderWay.fetch_add(1, std::memory_order_seq_cst);
-    sem_post(&m_slots[worker].wake);
-}
-
-void CWorkerThreadsPool::SleepUntilWoken(int worker)
-{
-    while (sem_wait(&m_slots[worker].wake) != 0 && errno == EINTR) {
-    }
-    m_wakesUnderWay.fetch_sub(1, std::memory_order_seq_cst);
+    sem_post(&m_wakeSemaphore);
 }
 
 void CWorkerThreadsPool::WaitForWork(CPoolWorkerThread* worker)
@@ -640,12 +569,11 @@ void CWorkerThreadsPool::WaitForWork(CPoolWorkerThread* worker)
     // Away before the last look: a run this worker leaves to a looking home
     // is then either taken by that home or seen by the home's own last look.
     worker->SetState(kAway);
-    const int place = worker->GetPlace();
-    m_slots[place].asleep.store(1, std::memory_order_seq_cst);
-    // A waker that lowered the flag after all has posted or is about to:
-    // its post is taken here (a wait of a moment), so none is left over.
-    if (!ready() || m_slots[place].asleep.exchange(0, std::memory_order_seq_cst) == 0)
-        SleepUntilWoken(place);
+    if (!ready()) {
+        while (sem_wait(&m_wakeSemaphore) != 0 && errno == EINTR) {
+        }
+        m_wakesUnderWay.fetch_sub(1, std::memory_order_seq_cst);
+    }
     worker->SetState(kLooking);
     m_sleepers.fetch_sub(1, std::memory_order_seq_cst);
 }
@@ -656,12 +584,8 @@ void CWorkerThreadsPool::StopThreads()
         m_threads.data[i]->RequestStop();
     // Every worker wakes: each either sees its stop before it sleeps or is
     // woken by one of these posts.
-    for (int i = 0; i < m_threads.used; ++i) {
-        if (ClaimSleeper(i)) {
-            m_wakesUnderWay.fetch_add(1, std::memory_order_seq_cst);
-            sem_post(&m_slots[i].wake);
-        }
-    }
+    for (int i = 0; i < m_threads.used; ++i)
+        PostWake();
     for (int i = 0; i < m_threads.used; ++i) {
         delete m_threads.data[i];
         m_threads.data[i] = nullptr;
@@ -695,15 +619,7 @@ void CWorkerThreadsPool::CWorkerTask::Trigger()
     if (m_pending.exchange(1, std::memory_order_seq_cst) == 1)
         return; // one pending run at most
     if (CWorkerThreadsPool* pool = m_pool.load(std::memory_order_acquire))
-        pool->AnnounceRun(this, true);
-}
-
-void CWorkerThreadsPool::CWorkerTask::TriggerQuietly()
-{
-    if (m_pending.exchange(1, std::memory_order_seq_cst) == 1)
-        return;
-    if (CWorkerThreadsPool* pool = m_pool.load(std::memory_order_acquire))
-        pool->AnnounceRun(this, false);
+        pool->AnnounceRun(m_index.load(std::memory_order_seq_cst));
 }
 
 bool CWorkerThreadsPool::CWorkerTask::RunIfPending()

@@ -71,18 +71,7 @@ public:
     // Runs triggered and not yet ended (a waiter may wake just before its run is counted out).
     // Any thread.
     int GetRunsInFlight() const { return m_runsInFlight.load(std::memory_order_seq_cst); }
-    // True when a triggered run may still wait for a taker: a few words that
-    // the spinning workers read as well, instead of every task's flag. False
-    // also while a worker that has cleared a run's bit is on its way to it, so
-    // a caller that takes left runs asks again. Any thread.
-    bool MayHavePendingRuns() const { return HasPendingTasks(); }
     float GetPriority() const { return m_priority; }
-
-    // One wake decision for runs triggered with TriggerQuietly: a sleeping
-    // worker is woken when more runs wait than workers look for them, counting
-    // `takers` threads more that look at the runs right afterwards (a worker
-    // that triggered them from its own run). Any thread.
-    void WakeForQuietTriggers(int takers);
 
 private:
     class CPoolWorkerThread;
@@ -106,6 +95,7 @@ private:
     bool MayTake(const CWorkerTask* task, int worker, bool ownOnly) const;
     bool IsLooking(int worker) const;
     void MoveHome(CWorkerTask* task, int worker);
+    void AnnounceRun(int index);
     // A triggered run has ended (or will never run).
     void OnRunDone();
     // Places whose pending bit is set: about the number of runs waiting.
@@ -121,28 +111,13 @@ private:
     // Counts a task more or less for a worker place, and the places that are
     // a home.
     void AddHomedTasks(int worker, int change);
-    // Wakes one sleeping worker when more runs wait than workers look for
-    // them (spinning, between two runs, or woken and on their way), plus
-    // `takers` threads that look at the bits right afterwards.
-    void WakeIfShortOfSpinners(int takers = 0, int preferredHome = -1);
-    // For preferredHome: look for the sleeping home of a pending run (the
-    // caller holds the swap lock's shared side).
-    static constexpr int kFindSleepingHome = -2;
-    int FindSleepingHome() const;
-    // Workers looking for work at this moment, counted up to `enough`.
-    int CountLookingWorkers(int enough) const;
-    void AnnounceRun(const CWorkerTask* task, bool decideWake);
+    // Wakes one sleeping worker when more runs wait than workers spin for them.
+    void WakeIfShortOfSpinners();
     CWorkerTask* TakeTaskAt(int position, int count, int worker, bool ownOnly);
     bool AnyPendingAt(int position, int count) const;
     bool AnyTakeableAt(int position, int count, int worker, bool ownOnly) const;
     void WaitForWork(CPoolWorkerThread* worker);
-    // Wakes the sleeping worker at `preferred` (a pending run's home, which
-    // has that run's data in its caches) or else any sleeping worker; none
-    // when every sleeper is still to take its last look at the bits.
-    void PostWake(int preferred);
-    // Lowers a sleeper's flag: true when this caller now owns its wake-up.
-    bool ClaimSleeper(int worker);
-    void SleepUntilWoken(int worker);
+    void PostWake();
     void StopThreads();
     CWorkgroupHandle GetWantedWorkgroup();
     // Exclusive side of the swap lock (writers lock held): waits until no
@@ -164,11 +139,9 @@ private:
     // all of them to write); only adding and removing tasks, which are rare,
     // raise this flag and wait for the pickers.
     std::atomic<bool> m_swapWriter{false};
-    // The locks are written by whoever takes them (the main thread asking for
-    // counts, a workgroup change): away from what every pick and look reads.
-    alignas(64) mutable CCriticalSection m_writersLock;
+    mutable CCriticalSection m_writersLock;
     CCriticalSection m_workgroupLock;
-    alignas(64) Array<CPoolWorkerThread*> m_threads;
+    Array<CPoolWorkerThread*> m_threads;
     // What each worker place (the index of its thread) is doing, and how many
     // tasks have it as their home. Places of threads not started or stopped
     // read as away. Sized for the maximum number of threads, so workers and
@@ -177,11 +150,6 @@ private:
     struct alignas(64) WorkerSlot {
         std::atomic<int> state{kAway};
         std::atomic<int> homedTasks{0};
-        // Raised by the worker before its last look ahead of a sleep; the
-        // waker that lowers it posts the worker's own semaphore. On a line
-        // of its own: wakers and sleepers write it, triggers read the state.
-        alignas(64) std::atomic<int> asleep{0};
-        sem_t wake;
     };
     std::unique_ptr<WorkerSlot[]> m_slots;
     int m_slotCount = 0;
@@ -190,17 +158,14 @@ private:
     // at the flags of the tasks at that bit and sets it again when one of them
     // is still pending after its pick. So a pending run always shows as a bit,
     // or a worker is on its way to it, and idle workers read four words
-    // instead of every task's flag. A trigger posts a semaphore only when a
-    // worker sleeps and fewer workers look than runs wait; a spinning worker
+    // instead of every task's flag. A trigger posts the semaphore only when a
+    // worker sleeps and fewer workers spin than runs wait; a spinning worker
     // stays counted until it has announced its sleep, and a worker reads the
     // bits once more after that announcement. Both sides use sequentially
     // consistent operations, so one of them always sees the other: a wake-up
     // is never lost, and workers that spin for work cost the triggering thread
     // no semaphore operation. A worker that takes a run while more wait than
-    // look wakes one more sleeper, so a burst spreads over the workers. Each
-    // worker sleeps on a semaphore of its own, so that the wake-up goes to
-    // the home of the waiting run when that home sleeps (a run taken by a
-    // woken stranger moves its task's data to another processor).
+    // spin wakes one more sleeper, so a burst spreads over the workers.
     // Neighbouring tasks (often triggered together) fall on different words,
     // each on a cache line of its own.
     static constexpr int kPendingWords = 4;
@@ -227,13 +192,12 @@ private:
     // Spinners that are no task's home, and workers that are a task's home.
     alignas(64) std::atomic<int> m_otherSpinners{0};
     alignas(64) std::atomic<int> m_homeWorkers{0};
-    // Posts of the workers' semaphores not yet taken: each brings a
+    // Posts of the wake semaphore not yet taken by a worker: each brings a
     // worker that will look at the pending bits, so a trigger needs no more
     // posts than runs wait beyond those workers and the spinners.
     alignas(64) std::atomic<int> m_wakesUnderWay{0};
-    // Every worker reads the workgroup's change counter at each run: away
-    // from the counters above, which wake-ups write.
-    alignas(64) float m_priority;
+    alignas(64) sem_t m_wakeSemaphore;
+    float m_priority;
     CWorkgroupHandle m_workgroup;
     // Raised on every change of the workgroup (under the workgroup lock).
     std::atomic<uint32_t> m_workgroupVersion{0};
@@ -248,10 +212,6 @@ public:
     ~CWorkerTask() override;
 
     void Trigger() override;
-    // As Trigger, without the wake decision: the triggering thread makes it
-    // once for a burst of triggers with the pool's WakeForQuietTriggers.
-    // Any thread.
-    void TriggerQuietly();
     bool RunIfPending() override;
     // Runs the command (nothing when there is none).
     void Execute() override;

@@ -20,29 +20,15 @@ void ScheduledWorkerTask::Execute()
         if (Core::ICommand* work = m_work.Get())
             work->Execute();
     }
-    bool quiet = false;
     for (ScheduledWorkerTask* successor : m_successors)
-        successor->SignalPredecessorDone(quiet);
-    // This thread looks for work right after the run: it counts as a taker.
-    if (quiet)
-        m_scheduler->GetPool()->WakeForQuietTriggers(1);
+        successor->SignalPredecessorDone();
     if (m_enabled) {
         m_finishedRun.store(m_scheduler->CurrentRun(), std::memory_order_seq_cst);
         m_scheduler->OnTaskFinished();
     }
 }
 
-void ScheduledWorkerTask::TriggerRun(bool& quiet)
-{
-    if (m_quietTask) {
-        m_quietTask->TriggerQuietly();
-        quiet = true;
-    } else {
-        m_poolTask->Trigger();
-    }
-}
-
-void ScheduledWorkerTask::SignalPredecessorDone(bool& quiet)
+void ScheduledWorkerTask::SignalPredecessorDone()
 {
     // Full barrier: exactly one thread sees the count complete.
     if (m_completedPredecessors.fetch_add(1, std::memory_order_seq_cst) + 1 != m_predecessorCount)
@@ -52,10 +38,10 @@ void ScheduledWorkerTask::SignalPredecessorDone(bool& quiet)
     // by the calling thread at the end of the run).
     m_completedPredecessors.store(0, std::memory_order_relaxed);
     if (m_enabled) {
-        TriggerRun(quiet);
+        m_poolTask->Trigger();
     } else {
         for (ScheduledWorkerTask* successor : m_successors)
-            successor->SignalPredecessorDone(quiet);
+            successor->SignalPredecessorDone();
     }
     m_scheduler->OnTaskReady(this);
 }

@@ -6,7 +6,6 @@
 
 #include "framework/core/core/TOwnership.h"
 #include "framework/core/events/ICommand.h"
-#include "framework/core/system/CWorkerThreadsPool.h"
 #include "framework/core/system/IWorkerTask.h"
 
 namespace Vesk::System {
@@ -37,18 +36,11 @@ private:
     friend class CWorkerTasksScheduler;
 
     ScheduledWorkerTask(Core::ICommand* work, bool owned, CWorkerTasksScheduler* scheduler);
-    // A predecessor is done; the thread that completes the count releases the
-    // task. A release through the pool's quiet trigger raises `quiet`: the
-    // releasing thread then decides once about waking a worker for all it
-    // released.
-    void SignalPredecessorDone(bool& quiet);
-    // Starts the task's run: quietly where the pool allows it.
-    void TriggerRun(bool& quiet);
+    // A predecessor is done; the thread that completes the count releases the task.
+    void SignalPredecessorDone();
 
     bool m_enabled = true;
     IWaitablePoolWorkerTask* m_poolTask = nullptr; // owned
-    // The same task where the pool's own type offers a quiet trigger, else null.
-    CWorkerThreadsPool::CWorkerTask* m_quietTask = nullptr;
     // Told when the task becomes ready and when its run has finished.
     CWorkerTasksScheduler* m_scheduler;
     Core::TOwnership<Core::ICommand> m_work;

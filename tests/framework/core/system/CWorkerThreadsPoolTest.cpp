@@ -151,50 +151,6 @@ TEST(CWorkerThreadsPoolTest, BurstsFromSeveralThreadsAllRunOnWorkers)
         EXPECT_EQ(runs[i].load(), kRounds) << i;
 }
 
-// A burst triggered quietly with one wake decision after it, from outside and
-// from a run (which counts itself as a taker), runs whole on the workers
-// whether they spin or sleep when it comes: no wake-up is lost.
-TEST(CWorkerThreadsPoolTest, QuietBurstsWithOneWakeDecisionAllRunOnWorkers)
-{
-    constexpr int kTasks = 6;
-    constexpr int kRounds = 40;
-    CWorkerThreadsPool pool(3, -1.0f);
-    std::atomic<int> runs[kTasks] = {};
-    std::vector<std::unique_ptr<IPoolWorkerTask>> tasks;
-    for (int i = 0; i < kTasks; ++i)
-        tasks.emplace_back(pool.NewTask(new CFunctionCommand([&runs, i] { runs[i]++; }), true));
-    // Releases the last two tasks from a worker's run.
-    std::atomic<int> releases{0};
-    std::unique_ptr<IPoolWorkerTask> releaser(
-        pool.NewTask(new CFunctionCommand([&] {
-                         for (int i = kTasks - 2; i < kTasks; ++i)
-                             dynamic_cast<CWorkerThreadsPool::CWorkerTask&>(*tasks[i]).TriggerQuietly();
-                         pool.WakeForQuietTriggers(1);
-                         releases++;
-                     }),
-                     true));
-    const auto allRan = [&](int round) {
-        for (const auto& count : runs)
-            if (count.load() < round)
-                return false;
-        return releases.load() >= round;
-    };
-    for (int round = 1; round <= kRounds; ++round) {
-        SCOPED_TRACE(round);
-        // Every few rounds the workers have gone to sleep first.
-        if (round % 4 == 0) {
-            ASSERT_TRUE(WaitFor([&] { return pool.GetSpinningCount() == 0; }));
-        }
-        for (int i = 0; i < kTasks - 2; ++i)
-            dynamic_cast<CWorkerThreadsPool::CWorkerTask&>(*tasks[i]).TriggerQuietly();
-        dynamic_cast<CWorkerThreadsPool::CWorkerTask&>(*releaser).TriggerQuietly();
-        pool.WakeForQuietTriggers(0);
-        ASSERT_TRUE(WaitFor([&] { return allRan(round); }));
-    }
-    for (const auto& count : runs)
-        EXPECT_EQ(count.load(), kRounds);
-}
-
 // More tasks than the pool has places to mark pending runs: tasks that share
 // a place must all run, every round.
 TEST(CWorkerThreadsPoolTest, ManyMoreTasksThanWorkersAllRunEachRound)
