@@ -1,5 +1,6 @@
 // Task scheduler speed: (a) the per-block overhead of running a 64-node graph
-// of empty tasks, (b) the speed-up on 64 CPU-heavy tasks of about 50 us each.
+// of empty tasks, beside a plain spin barrier of the caller and eight threads
+// that never sleep, (b) the speed-up on 64 CPU-heavy tasks of about 50 us each.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -180,6 +181,42 @@ BENCHMARK(BM_ReferenceSpinningThreads64SpinTasks)
     ->Arg(31)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
+
+// Reference for (a): the caller starts eight threads that spin for the next
+// round and waits until all have checked in, with no tasks and no graph: what
+// one fork and join of eight processors costs on this machine at this moment.
+void BM_ReferenceSpinBarrier(benchmark::State& state)
+{
+    const int helpers = static_cast<int>(state.range(0));
+    alignas(64) std::atomic<uint32_t> generation{0};
+    alignas(64) std::atomic<int> arrived{0};
+    std::atomic<bool> quit{false};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < helpers; ++i) {
+        threads.emplace_back([&] {
+            uint32_t seen = 0;
+            while (!quit.load(std::memory_order_relaxed)) {
+                const uint32_t now = generation.load(std::memory_order_acquire);
+                if (now == seen) {
+                    System::CpuRelax();
+                    continue;
+                }
+                seen = now;
+                arrived.fetch_add(1, std::memory_order_acq_rel);
+            }
+        });
+    }
+    for (auto _ : state) {
+        arrived.store(0, std::memory_order_relaxed);
+        generation.fetch_add(1, std::memory_order_acq_rel);
+        while (arrived.load(std::memory_order_acquire) < helpers)
+            System::CpuRelax();
+    }
+    quit = true;
+    for (auto& thread : threads)
+        thread.join();
+}
+BENCHMARK(BM_ReferenceSpinBarrier)->Arg(8)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // Reference for (a): one cache line handed back and forth between two
 // threads that never sleep. Every hand-over of a task between processors costs
