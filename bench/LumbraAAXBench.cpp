@@ -4,43 +4,22 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "audio/plugin/CAudioPluginFromCore.h"
 #include "audio/plugin/CAudioPluginInternals.h"
+#include "bench/ProcessorBenchRun.h"
 #include "plugins/aax/AAXPluginDescribe.h"
 #include "plugins/aax/CAAXPluginParameters.h"
 #include "product/entry/ProductEntry.h"
 #include "tests/support/aax/AaxFakes.h"
-#include "tests/support/dsp/CTestStreams.h"
 
 namespace {
 
 using namespace Vesk;
 
-constexpr double kRate = 48000.0;
 constexpr uint32_t kStereo = 0x00010002;
-
-void FillSine(float* samples, int count)
-{
-    for (int s = 0; s < count; ++s)
-        samples[s] = 0.5f * static_cast<float>(std::sin(2.0 * M_PI * 1000.0 * s / kRate));
-}
-
-// The product's core as every deliverable builds it.
-Audio::Plugin::CAudioPluginCreationRecord MakeRecord()
-{
-    Audio::Plugin::CAudioPluginCreationRecord record;
-    ProductEntry::InitIOFeatures(record.features);
-    record.productInfo = &ProductEntry::GetProductInfo();
-    record.packageInfo = &ProductEntry::GetPackageInfo();
-    record.outputRefreshRate = ProductEntry::GetDefaultOutputRefreshRate();
-    record.dspCore = ProductEntry::CreateDSPFilter();
-    record.customGUI = ProductEntry::CreatePluginGUI();
-    return record;
-}
 
 const Audio::DSP::IConstFilterProductInfo& ProductInfoOf()
 {
@@ -50,7 +29,7 @@ const Audio::DSP::IConstFilterProductInfo& ProductInfoOf()
 void BM_LumbraAAXCallback(benchmark::State& state)
 {
     const int block = static_cast<int>(state.range(0));
-    TestSupport::Aax::CFakeController controller(kStereo, kStereo, kRate);
+    TestSupport::Aax::CFakeController controller(kStereo, kStereo, BenchSupport::kBenchRate);
     std::unique_ptr<VeskExt::AAXPlugin::CAAXPluginParameters> parameters(
         static_cast<VeskExt::AAXPlugin::CAAXPluginParameters*>(VeskExt::AAXPlugin::CAAXPluginParameters::Create()));
     (void)parameters->Initialize(&controller, nullptr);
@@ -58,8 +37,8 @@ void BM_LumbraAAXCallback(benchmark::State& state)
     // The product's 2 x 2 component is its side-chain layout with an auxiliary stereo output stem:
     // the host gives four output channels.
     std::vector<std::vector<float>> out(4, std::vector<float>(static_cast<size_t>(block)));
-    FillSine(in[0].data(), block);
-    FillSine(in[1].data(), block);
+    BenchSupport::FillSine(in[0].data(), block);
+    BenchSupport::FillSine(in[1].data(), block);
     const float* inPointers[2] = {in[0].data(), in[1].data()};
     float* outPointers[4] = {out[0].data(), out[1].data(), out[2].data(), out[3].data()};
     VeskExt::AAXPlugin::CAAXPluginAlgo* algorithm = &parameters->GetAlgorithm();
@@ -88,7 +67,7 @@ void BM_LumbraAAXCallback(benchmark::State& state)
 void BM_LumbraCoreDirect(benchmark::State& state)
 {
     const int block = static_cast<int>(state.range(0));
-    Audio::Plugin::CAudioPluginFromCore plugin(new Audio::Plugin::CAudioPluginInternals(MakeRecord(), "AAX"));
+    Audio::Plugin::CAudioPluginFromCore plugin(new Audio::Plugin::CAudioPluginInternals(ProductEntry::MakePluginRecord(), "AAX"));
     Audio::Plugin::IAudioProcessor& processor = *plugin.GetProcessor();
     const Audio::DSP::IProcessInfo& info = processor.GetProcessInfo();
     int index = -1;
@@ -108,20 +87,7 @@ void BM_LumbraCoreDirect(benchmark::State& state)
     setup.ioConfigurationIndex = index;
     setup.inputsCount = inputs;
     setup.outputsCount = outputs;
-    processor.Prepare(setup, kRate);
-    processor.Start();
-    TestSupport::CTestStreams in(inputs, block), out(outputs, block);
-    FillSine(in.Channel(0), block);
-    FillSine(in.Channel(1), block);
-    Audio::DSP::CProcessData data;
-    data.inputs = &in;
-    data.outputs = &out;
-    data.samplesCount = block;
-    for (auto _ : state) {
-        processor.Process(data);
-        benchmark::DoNotOptimize(out.Read(0)[block - 1]);
-    }
-    state.SetItemsProcessed(state.iterations() * block);
+    BenchSupport::RunBlocks(state, processor, setup, block, inputs, outputs);
 }
 
 BENCHMARK(BM_LumbraAAXCallback)->Arg(64)->Arg(512);
@@ -136,7 +102,7 @@ const CAAXProductEntry& GetModuleProductEntry()
     static const CAAXProductEntry entry = [] {
         CAAXProductEntry made;
         made.productInfo = &ProductInfoOf;
-        made.makeRecord = &MakeRecord;
+        made.makeRecord = &ProductEntry::MakePluginRecord;
         made.categoryIndex = 14;
         made.moduleFileName = "LumbraAAX.aaxplugin";
         return made;

@@ -3,7 +3,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <memory>
 #include <string>
 
@@ -11,48 +10,20 @@
 #include "audio/plugin/CAudioPluginInternals.h"
 #include "audio/plugin/PluginIdentifiers.h"
 #include "audio/pluginhost/vst3/CVST3PluginAdapter.h"
+#include "bench/ProcessorBenchRun.h"
 #include "product/entry/ProductEntry.h"
-#include "tests/support/dsp/CTestStreams.h"
 
 namespace {
 
 using namespace Vesk;
 
-constexpr double kRate = 48000.0;
+void Run(benchmark::State& state, Audio::Plugin::IAudioProcessor& processor)
+{
+    const int block = static_cast<int>(state.range(0));
+    BenchSupport::RunBlocks(state, processor, BenchSupport::MakeSetup(block), block);
+}
+
 const std::string kBundle = std::string(LUMBRA_VST3_PLUGINS) + "/LumbraVST3.vst3";
-
-void FillSine(float* samples, int count)
-{
-    for (int s = 0; s < count; ++s)
-        samples[s] = 0.5f * static_cast<float>(std::sin(2.0 * M_PI * 1000.0 * s / kRate));
-}
-
-Audio::Plugin::ProcessSetup Setup(int block)
-{
-    Audio::Plugin::ProcessSetup setup;
-    setup.maxBlockSize = block;
-    setup.inputsCount = 2;
-    setup.outputsCount = 2;
-    return setup;
-}
-
-void Run(benchmark::State& state, Audio::Plugin::IAudioProcessor& processor, int block)
-{
-    processor.Prepare(Setup(block), kRate);
-    processor.Start();
-    TestSupport::CTestStreams in(2, block), out(2, block);
-    FillSine(in.Channel(0), block);
-    FillSine(in.Channel(1), block);
-    Audio::DSP::CProcessData data;
-    data.inputs = &in;
-    data.outputs = &out;
-    data.samplesCount = block;
-    for (auto _ : state) {
-        processor.Process(data);
-        benchmark::DoNotOptimize(out.Read(0)[block - 1]);
-    }
-    state.SetItemsProcessed(state.iterations() * block);
-}
 
 void BM_LumbraVST3ThroughHost(benchmark::State& state)
 {
@@ -64,21 +35,15 @@ void BM_LumbraVST3ThroughHost(benchmark::State& state)
         state.SkipWithError("LumbraVST3.vst3 is not built");
         return;
     }
-    Run(state, *adapter->GetProcessor(), static_cast<int>(state.range(0)));
+    Run(state, *adapter->GetProcessor());
 }
 
 // The reference: the product's core built as the module builds it, driven through its processor.
 void BM_LumbraCoreDirect(benchmark::State& state)
 {
-    Audio::Plugin::CAudioPluginCreationRecord record;
-    ProductEntry::InitIOFeatures(record.features);
-    record.productInfo = &ProductEntry::GetProductInfo();
-    record.packageInfo = &ProductEntry::GetPackageInfo();
-    record.outputRefreshRate = ProductEntry::GetDefaultOutputRefreshRate();
-    record.dspCore = ProductEntry::CreateDSPFilter();
-    record.customGUI = ProductEntry::CreatePluginGUI();
-    Audio::Plugin::CAudioPluginFromCore plugin(new Audio::Plugin::CAudioPluginInternals(record, "VST3"));
-    Run(state, *plugin.GetProcessor(), static_cast<int>(state.range(0)));
+    Audio::Plugin::CAudioPluginFromCore plugin(
+        new Audio::Plugin::CAudioPluginInternals(ProductEntry::MakePluginRecord(), "VST3"));
+    Run(state, *plugin.GetProcessor());
 }
 
 BENCHMARK(BM_LumbraVST3ThroughHost)->Arg(64)->Arg(512);

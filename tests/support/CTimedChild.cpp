@@ -24,8 +24,11 @@ std::string Collapsed(const std::string& text)
     std::string result, line, previous;
     int repeats = 0;
     auto flush = [&] {
-        if (repeats > 0)
-            result += "(" + std::to_string(repeats) + " more of the line above)\n";
+        if (repeats > 0) {
+            result += '(';
+            result += std::to_string(repeats);
+            result += " more of the line above)\n";
+        }
         repeats = 0;
     };
     while (std::getline(lines, line)) {

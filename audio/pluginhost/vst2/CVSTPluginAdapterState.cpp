@@ -26,7 +26,9 @@ struct ArrayDeleter {
 
 std::string ParamKey(int index)
 {
-    return "p" + std::to_string(index);
+    std::string key = "p";
+    key += std::to_string(index);
+    return key;
 }
 
 bool HasChunks(const AEffect* effect)
