@@ -35,7 +35,7 @@ public:
             // Run tasks while any are pending. A pick can come back empty
             // while the bits still show a run that another worker is taking;
             // the worker then looks again instead of sleeping.
-            while (m_pool->HasPendingTasks() && m_pool->RunNextTask(this) && IsRunning()) {
+            while (m_pool->HasPendingTasksFor(m_place) && m_pool->RunNextTask(this) && IsRunning()) {
             }
         }
         // Its tasks go to other workers from here on.
@@ -379,6 +379,56 @@ CWorkerThreadsPool::CWorkerTask* CWorkerThreadsPool::TakeTaskAt(int position, in
     return chosen;
 }
 
+CWorkerThreadsPool::CWorkerTask* CWorkerThreadsPool::PickFromMail(int worker)
+{
+    std::atomic<uint64_t>& mail = m_slots[worker].mail;
+    uint64_t bits = mail.load(std::memory_order_seq_cst);
+    if (bits == 0)
+        return nullptr;
+    const int count = m_tasks ? m_tasks->used : 0;
+    while (bits != 0) {
+        const int bit = __builtin_ctzll(bits);
+        bits &= bits - 1;
+        const uint64_t mask = uint64_t{1} << bit;
+        // Cleared before the flags are read: a trigger sets its task's flag
+        // before it mails, so a run mailed from here on sets the bit again.
+        mail.fetch_and(~mask, std::memory_order_seq_cst);
+        CWorkerTask* chosen = nullptr;
+        bool more = false;
+        for (int index = bit; index < count; index += kMailBits) {
+            CWorkerTask* task = m_tasks->data[index];
+            if (task->m_pending.load(std::memory_order_seq_cst) != 1 || task->m_home.load(std::memory_order_seq_cst) != worker)
+                continue;
+            if (!chosen && task->m_pending.exchange(0, std::memory_order_seq_cst) == 1)
+                chosen = task;
+            else
+                more = true;
+        }
+        if (more)
+            mail.fetch_or(mask, std::memory_order_seq_cst);
+        if (chosen)
+            return chosen;
+    }
+    return nullptr;
+}
+
+void CWorkerThreadsPool::HandOverMail(int worker)
+{
+    std::atomic<uint64_t>& mail = m_slots[worker].mail;
+    if (mail.load(std::memory_order_seq_cst) == 0)
+        return;
+    uint64_t bits = mail.exchange(0, std::memory_order_seq_cst);
+    const int count = m_tasks ? m_tasks->used : 0;
+    while (bits != 0) {
+        const int bit = __builtin_ctzll(bits);
+        bits &= bits - 1;
+        for (int index = bit; index < count; index += kMailBits) {
+            if (m_tasks->data[index]->m_pending.load(std::memory_order_seq_cst) == 1)
+                MarkPending(index);
+        }
+    }
+}
+
 CWorkerThreadsPool::CWorkerTask* CWorkerThreadsPool::PickTask(int worker, bool ownOnly)
 {
     const int count = m_tasks ? m_tasks->used : 0;
@@ -413,10 +463,12 @@ CWorkerThreadsPool::CWorkerTask* CWorkerThreadsPool::PickTask(int worker, bool o
 bool CWorkerThreadsPool::RunNextTask(CPoolWorkerThread* worker)
 {
     worker->BeginPicking();
-    // This worker's own tasks first, then any it may take. Only the latter
-    // move the round-robin cursor: a line that all workers would otherwise
-    // write at every pick.
-    CWorkerTask* chosen = PickTask(worker->GetPlace(), true);
+    // Runs mailed to this worker first, then its own tasks, then any it may
+    // take. Only the latter move the round-robin cursor: a line that all
+    // workers would otherwise write at every pick.
+    CWorkerTask* chosen = PickFromMail(worker->GetPlace());
+    if (!chosen)
+        chosen = PickTask(worker->GetPlace(), true);
     if (!chosen) {
         chosen = PickTask(worker->GetPlace(), false);
         if (!chosen) {
@@ -430,6 +482,7 @@ bool CWorkerThreadsPool::RunNextTask(CPoolWorkerThread* worker)
     worker->SetState(kBusy);
     // Hand over to the task lock so that unregistering waits only for this task.
     chosen->m_taskLock.Lock();
+    HandOverMail(worker->GetPlace());
     worker->EndPicking();
     WakeIfShortOfSpinners();
     // A workgroup set before the trigger applies to this run already.
@@ -443,6 +496,8 @@ bool CWorkerThreadsPool::RunNextTask(CPoolWorkerThread* worker)
 
 bool CWorkerThreadsPool::HasWorkFor(CPoolWorkerThread* worker)
 {
+    if (HasMail(worker->GetPlace()))
+        return true;
     if (!HasPendingTasks())
         return false;
     worker->BeginPicking();
@@ -461,12 +516,27 @@ bool CWorkerThreadsPool::HasWorkFor(CPoolWorkerThread* worker)
     return found;
 }
 
-void CWorkerThreadsPool::AnnounceRun(int index)
+void CWorkerThreadsPool::AnnounceRun(CWorkerTask* task, int index)
 {
+    RaiseSpinBudget(m_runsInFlight.fetch_add(1, std::memory_order_relaxed) + 1);
+    if (index >= 0 && MailHome(task, index))
+        return;
     if (index >= 0)
         MarkPending(index);
-    RaiseSpinBudget(m_runsInFlight.fetch_add(1, std::memory_order_relaxed) + 1);
     WakeIfShortOfSpinners();
+}
+
+bool CWorkerThreadsPool::MailHome(const CWorkerTask* task, int index)
+{
+    const int home = task->m_home.load(std::memory_order_seq_cst);
+    if (home < 0 || home >= m_slotCount)
+        return false;
+    // Mail first, then look at the home's state. Pairs with the home, which
+    // sets its state before it reads its mail (when it turns to a run, or
+    // before it sleeps): either the home sees the mail, or this sees that the
+    // home no longer looks and announces the run to all.
+    m_slots[home].mail.fetch_or(MailMaskAt(index), std::memory_order_seq_cst);
+    return IsLooking(home);
 }
 
 int CWorkerThreadsPool::CountPendingBits() const
@@ -545,9 +615,12 @@ void CWorkerThreadsPool::WaitForWork(CPoolWorkerThread* worker)
     const auto ready = [this, worker] { return !worker->IsRunning() || HasWorkFor(worker); };
     // Idle workers read the pending bits only every few pauses, so that a
     // triggering thread gets their cache lines quickly.
-    const auto readySlowly = [&ready] {
-        for (int i = 0; i < kSpinBackOff; ++i)
+    const auto readySlowly = [this, &ready, worker] {
+        for (int i = 0; i < kSpinBackOff; ++i) {
+            if (HasMail(worker->GetPlace()))
+                return true;
             CpuRelax();
+        }
         return ready();
     };
     // Work of one block arrives in bursts: spin briefly before sleeping, as
@@ -619,7 +692,7 @@ void CWorkerThreadsPool::CWorkerTask::Trigger()
     if (m_pending.exchange(1, std::memory_order_seq_cst) == 1)
         return; // one pending run at most
     if (CWorkerThreadsPool* pool = m_pool.load(std::memory_order_acquire))
-        pool->AnnounceRun(m_index.load(std::memory_order_seq_cst));
+        pool->AnnounceRun(this, m_index.load(std::memory_order_seq_cst));
 }
 
 bool CWorkerThreadsPool::CWorkerTask::RunIfPending()

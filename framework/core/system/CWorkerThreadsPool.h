@@ -88,6 +88,8 @@ private:
     bool RunNextTask(CPoolWorkerThread* worker);
     CWorkerTask* PickTask(int worker, bool ownOnly);
     bool HasPendingTasks() const;
+    // Shared pending bits, or a run mailed to this worker.
+    bool HasPendingTasksFor(int worker) const { return HasMail(worker) || HasPendingTasks(); }
     // Pending runs this worker may take (the swap lock is taken here).
     bool HasWorkFor(CPoolWorkerThread* worker);
     // A worker may take a run unless another worker that is the task's home
@@ -95,7 +97,16 @@ private:
     bool MayTake(const CWorkerTask* task, int worker, bool ownOnly) const;
     bool IsLooking(int worker) const;
     void MoveHome(CWorkerTask* task, int worker);
-    void AnnounceRun(int index);
+    void AnnounceRun(CWorkerTask* task, int index);
+    // Tells the task's home of its run; false when the home is not looking
+    // for work (the run is then announced to all workers as well).
+    bool MailHome(const CWorkerTask* task, int index);
+    bool HasMail(int worker) const { return m_slots[worker].mail.load(std::memory_order_seq_cst) != 0; }
+    // A run mailed to this worker that it may take.
+    CWorkerTask* PickFromMail(int worker);
+    // A worker that turns to a run hands the other runs mailed to it to all
+    // workers, as it would leave them had they been announced to all.
+    void HandOverMail(int worker);
     // A triggered run has ended (or will never run).
     void OnRunDone();
     // Places whose pending bit is set: about the number of runs waiting.
@@ -147,13 +158,23 @@ private:
     // read as away. Sized for the maximum number of threads, so workers and
     // triggers read them without the writers lock.
     enum WorkerState : int { kAway = 0, kLooking = 1, kBusy = 2 };
+    // The mail of a worker: a bit per task place (its index mod 64) for runs
+    // of tasks whose home it is, set by the trigger while the worker was
+    // looking for work. The worker polls it at every pause of its spin, on a
+    // cache line that only its triggers write, so a block's runs reach their
+    // homes without a write to the lines that all workers read.
+    static constexpr int kMailBits = 64;
+    static uint64_t MailMaskAt(int index) { return uint64_t{1} << (index % kMailBits); }
     struct alignas(64) WorkerSlot {
         std::atomic<int> state{kAway};
         std::atomic<int> homedTasks{0};
+        alignas(64) std::atomic<uint64_t> mail{0};
     };
     std::unique_ptr<WorkerSlot[]> m_slots;
     int m_slotCount = 0;
-    // Wake-ups. The pending bit of a task's place (its index mod 256) is set
+    // Wake-ups. A run whose home is looking for work is mailed to that home
+    // alone (see WorkerSlot::mail) and wakes nobody. Any other run shows in
+    // the pending bits: the bit of a task's place (its index mod 256) is set
     // by a trigger after it raised the task's flag; a worker clears a bit before it looks
     // at the flags of the tasks at that bit and sets it again when one of them
     // is still pending after its pick. So a pending run always shows as a bit,
