@@ -485,6 +485,33 @@ void CFilterParallelizer::PrepareCommands(const CProcessData& data, int32_t limi
     }
 }
 
+int32_t CFilterParallelizer::NextChildToEnd() const noexcept
+{
+    for (int32_t i = m_ending.next; i < m_ending.limit; ++i) {
+        if (GetCommand(i) != nullptr)
+            return i;
+    }
+    return -1;
+}
+
+void CFilterParallelizer::EndChildrenThrough(int32_t index) noexcept
+{
+    if (m_ending.data == nullptr)
+        return;
+    const CProcessData& data = *m_ending.data;
+    for (; m_ending.next <= index && m_ending.next < m_ending.limit; ++m_ending.next) {
+        const int32_t i = m_ending.next;
+        CFilterProcessCommand* command = GetCommand(i);
+        if (command == nullptr)
+            continue; // the summing child
+        ForwardChildMIDI(i, data);
+        if (m_ending.ifNeeded)
+            MixChildIfProcessed(i, *command, data);
+        else if (MixChild(i, *command, data))
+            ++m_ending.producing;
+    }
+}
+
 bool CFilterParallelizer::MixChild(int32_t index, CFilterProcessCommand& command, const CProcessData& data) noexcept
 {
     const bool enabled = IsChildEnabled(index);
@@ -534,23 +561,19 @@ void CFilterParallelizer::ProcessBlock(const CProcessData& data, bool ifNeeded) 
     RestartSummingChild(ifNeeded);
     const int32_t limit = std::min(GetActiveCount(), GetChildrenCount());
     PrepareCommands(data, limit);
-    const bool ran = RunChildren();
-
-    int32_t producing = 0;
-    for (int32_t i = 0; i < limit; ++i) {
-        CFilterProcessCommand* command = GetCommand(i);
-        if (command == nullptr)
-            continue; // the summing child
-        if (!ran)
-            command->Execute();
-        ForwardChildMIDI(i, data);
-        if (ifNeeded)
-            MixChildIfProcessed(i, *command, data);
-        else if (MixChild(i, *command, data))
-            ++producing;
-    }
-    if (!ran)
+    m_ending = SEndingBlock{&data, limit, 0, 0, ifNeeded};
+    if (RunChildren()) {
+        EndChildrenThrough(limit - 1);
+    } else {
+        for (int32_t i = 0; i < limit; ++i) {
+            if (CFilterProcessCommand* command = GetCommand(i))
+                command->Execute();
+            EndChildrenThrough(i);
+        }
         ExecuteInactiveCommands();
+    }
+    const int32_t producing = m_ending.producing;
+    m_ending = SEndingBlock{};
 
     if (data.outputs != nullptr) {
         if (!ifNeeded)

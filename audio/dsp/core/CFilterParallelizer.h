@@ -117,6 +117,12 @@ protected:
     StreamCollection& GetScratchStreams() { return m_scratchStreams; }
     // Hands the MIDI a child collected during a multi-core run to the block's targets.
     virtual void ForwardChildMIDI(int32_t index, const CProcessData& data);
+    // The end of a child's block on the calling thread, in child order: its MIDI handed on and
+    // its output mixed. While the children run, the first child not yet ended (-1 when all
+    // are), and the ending of the children up to index, so that a multi-core run mixes each
+    // child as soon as it and those before it are done, while later ones still run.
+    int32_t NextChildToEnd() const noexcept;
+    void EndChildrenThrough(int32_t index) noexcept;
 
 private:
     int32_t ComputeTargetLatency() const;
@@ -161,6 +167,15 @@ private:
     int32_t m_targetLatency = 0;
     bool m_targetStale = true;
     bool m_outputsFollowChildren = true;
+    // The block whose children are being ended (data null between blocks).
+    struct SEndingBlock {
+        const CProcessData* data = nullptr;
+        int32_t limit = 0;
+        int32_t next = 0;
+        int32_t producing = 0;
+        bool ifNeeded = false;
+    };
+    SEndingBlock m_ending;
 };
 
 } // namespace Vesk::Audio::DSP

@@ -132,8 +132,15 @@ bool CMultiCoreFilterParallelizer::RunChildren()
     }
     if (!multiCore)
         return false;
-    m_scheduler->Run();
+    m_scheduler->Run(this);
     return true;
+}
+
+void CMultiCoreFilterParallelizer::OnTaskEnded(System::ScheduledWorkerTask* task)
+{
+    const int32_t next = NextChildToEnd();
+    if (next >= 0 && next < static_cast<int32_t>(m_records.size()) && m_records[static_cast<size_t>(next)]->task == task)
+        EndChildrenThrough(next);
 }
 
 void CMultiCoreFilterParallelizer::ForwardChildMIDI(int32_t index, const CProcessData& data)

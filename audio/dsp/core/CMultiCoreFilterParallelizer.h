@@ -16,9 +16,10 @@ namespace Vesk::Audio::DSP {
 
 // The parallelizer whose children run as tasks of a worker pool, with optional ordering
 // between children. Summing, routing and copying stay on the calling thread, in child order, so
-// the result does not depend on which worker finished first. MIDI that children send during a
+// the result does not depend on which worker finished first; each child is mixed as soon as it
+// and the children before it are done, while the later ones still run. MIDI that children send during a
 // multi-core run is collected per child and handed on in child order afterwards.
-class CMultiCoreFilterParallelizer : public CFilterParallelizer {
+class CMultiCoreFilterParallelizer : public CFilterParallelizer, private System::IScheduledRunObserver {
 public:
     // Events one child may send per block and target during a multi-core run; more are dropped
     // (collecting them must not allocate on a worker).
@@ -57,6 +58,9 @@ private:
     };
 
     bool Reaches(int32_t from, int32_t to);
+    // The calling thread, during the scheduler's run: the tasks were added in child order, so a
+    // task that ends is the next child's unless the children changed since.
+    void OnTaskEnded(System::ScheduledWorkerTask* task) override;
 
     System::CWorkerThreadsPool* m_pool;
     std::vector<std::unique_ptr<CChildRecord>> m_records;

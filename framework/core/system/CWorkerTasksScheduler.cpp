@@ -103,7 +103,7 @@ int CWorkerTasksScheduler::RunLeftRuns(uint64_t run)
     return ran;
 }
 
-int CWorkerTasksScheduler::Run()
+int CWorkerTasksScheduler::Run(IScheduledRunObserver* observer)
 {
     const int total = static_cast<int>(m_allTasks.size());
     if (total == 0)
@@ -149,9 +149,10 @@ int CWorkerTasksScheduler::Run()
             ++ranHere;
     }
     // Then wait until the workers' runs have ended (each task's own flag: no
-    // counter that every worker would have to write). Runs left above to the
-    // workers that ran their tasks last are taken here after all when those
-    // workers have since turned to other work or gone to sleep.
+    // counter that every worker would have to write), telling the observer of
+    // each end in turn. Runs left above to the workers that ran their tasks
+    // last are taken here after all when those workers have since turned to
+    // other work or gone to sleep.
     for (ScheduledWorkerTask* task : m_allTasks) {
         if (task->m_enabled && task->m_finishedRun.load(std::memory_order_acquire) != run) {
             WaitUntil([&ranHere, this, task, run] {
@@ -161,6 +162,8 @@ int CWorkerTasksScheduler::Run()
                 return task->m_finishedRun.load(std::memory_order_seq_cst) == run;
             });
         }
+        if (observer)
+            observer->OnTaskEnded(task);
     }
 
     for (int i = 0; i < total; ++i)

@@ -8,6 +8,7 @@
 #include "framework/core/events/ICommand.h"
 #include "framework/core/system/CWaitableEvent.h"
 #include "framework/core/system/CWorkerThreadsPool.h"
+#include "framework/core/system/IScheduledRunObserver.h"
 #include "framework/core/system/ScheduledWorkerTask.h"
 
 namespace Vesk::System {
@@ -33,7 +34,8 @@ public:
     void ClearDependencies();
 
     // Runs every task once; returns how many the calling thread ran itself.
-    int Run();
+    // The observer (none when null) hears of the tasks' ends in their order.
+    int Run(IScheduledRunObserver* observer = nullptr);
 
 private:
     friend class ScheduledWorkerTask;

@@ -178,22 +178,34 @@ TEST(FilterParallelizer, SameBitsOnOneThreadOnWorkersAndWithoutWorkers)
     }
 }
 
+// On one thread and on workers (where each child is summed as soon as it and those before it
+// are done): the summing child sees the active children once each, in child order.
 TEST(FilterParallelizer, SummingChildSeesEveryActiveChildOnce)
 {
-    CFilterParallelizer p(4);
-    for (int i = 0; i < 3; ++i)
-        p.AddFilter(new CTestGainFilter(2, 1.0), true);
-    auto* summing = new CSummingChild;
-    EXPECT_EQ(p.AddSummingFilter(summing, true), 3);
-    p.Setup(MakeSetup(), 48000);
-    p.SetActiveCount(2);
-    const std::vector<float> y = RunBlocks(p, 3);
-    EXPECT_EQ(summing->starts, 3);
-    EXPECT_EQ(summing->childCalls, 6) << "two active children, three blocks";
-    // Children weighted 1 and 2 by the summing child.
-    const std::vector<float> x = Noise(3 * kBlock * 2, 99);
-    for (size_t i = 0; i < y.size(); ++i)
-        ASSERT_FLOAT_EQ(y[i], 3.0f * x[i]);
+    CWorkerThreadsPool workers(4, 0.5f);
+    for (const bool multiCore : {false, true}) {
+        SCOPED_TRACE(multiCore ? "on workers" : "one thread");
+        std::unique_ptr<CFilterParallelizer> p;
+        if (multiCore)
+            p = std::make_unique<CMultiCoreFilterParallelizer>(4, &workers);
+        else
+            p = std::make_unique<CFilterParallelizer>(4);
+        // The first child also gains 1, the second -1: summed out of order, the weights swap.
+        p->AddFilter(new CTestGainFilter(2, 1.0), true);
+        p->AddFilter(new CTestGainFilter(2, -1.0), true);
+        p->AddFilter(new CTestGainFilter(2, 1.0), true);
+        auto* summing = new CSummingChild;
+        EXPECT_EQ(p->AddSummingFilter(summing, true), 3);
+        p->Setup(MakeSetup(), 48000);
+        p->SetActiveCount(2);
+        const std::vector<float> y = RunBlocks(*p, 3);
+        EXPECT_EQ(summing->starts, 3);
+        EXPECT_EQ(summing->childCalls, 6) << "two active children, three blocks";
+        // Children weighted 1 and 2 by the summing child: 1 x 1 + 2 x (-1).
+        const std::vector<float> x = Noise(3 * kBlock * 2, 99);
+        for (size_t i = 0; i < y.size(); ++i)
+            ASSERT_FLOAT_EQ(y[i], -1.0f * x[i]);
+    }
 }
 
 TEST(FilterParallelizer, ActiveLimitZeroIsSilentUnlessIdlePassThrough)

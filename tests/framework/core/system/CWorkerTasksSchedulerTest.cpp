@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
 
 using namespace Vesk::System;
@@ -186,4 +187,54 @@ TEST(CWorkerTasksSchedulerTest, WideGraphUnderContention)
         scheduler.Run();
     EXPECT_EQ(runs, 300);
     EXPECT_EQ(sinkErrors.load(), 0);
+}
+
+// The observer hears of each task's end on the calling thread, in the order the
+// tasks were added, after the task's work, even when later tasks end first;
+// a disabled task counts as ended.
+TEST(CWorkerTasksSchedulerTest, TheObserverHearsTheEndsInTheTasksOrder)
+{
+    struct Observer : IScheduledRunObserver {
+        std::vector<ScheduledWorkerTask*> heard;
+        std::vector<int> doneWhenHeard;
+        std::atomic<int>* done = nullptr;
+        std::thread::id caller;
+        bool onCaller = true;
+        void OnTaskEnded(ScheduledWorkerTask* task) override
+        {
+            heard.push_back(task);
+            doneWhenHeard.push_back(done->load());
+            onCaller = onCaller && std::this_thread::get_id() == caller;
+        }
+    };
+    CWorkerThreadsPool pool(3, -1.0f);
+    CWorkerTasksScheduler scheduler(&pool);
+    std::atomic<int> done{0};
+    std::atomic<bool> release{false};
+    // The first waits until the two after it have ended.
+    ScheduledWorkerTask* first = scheduler.AddTask(new CFunctionCommand([&] {
+                                                       while (!release.load())
+                                                           std::this_thread::yield();
+                                                       done |= 1;
+                                                   }),
+                                                   true);
+    ScheduledWorkerTask* second = scheduler.AddTask(new CFunctionCommand([&] { done |= 2; }), true);
+    ScheduledWorkerTask* disabled = scheduler.AddTask(new CFunctionCommand([&] { done |= 8; }), true);
+    ScheduledWorkerTask* third = scheduler.AddTask(new CFunctionCommand([&] { done |= 4; }), true);
+    disabled->SetEnabled(false);
+    std::thread releaser([&] {
+        WaitFor([&] { return (done.load() & 6) == 6; });
+        release = true;
+    });
+    Observer observer;
+    observer.done = &done;
+    observer.caller = std::this_thread::get_id();
+    scheduler.Run(&observer);
+    releaser.join();
+    EXPECT_EQ(observer.heard, (std::vector<ScheduledWorkerTask*>{first, second, disabled, third}));
+    ASSERT_EQ(observer.doneWhenHeard.size(), 4u);
+    EXPECT_EQ(observer.doneWhenHeard[0] & 1, 1);
+    EXPECT_EQ(observer.doneWhenHeard[1] & 3, 3);
+    EXPECT_EQ(observer.doneWhenHeard[3], 7);
+    EXPECT_TRUE(observer.onCaller);
 }
