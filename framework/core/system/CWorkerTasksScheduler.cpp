@@ -7,6 +7,10 @@ namespace Vesk::System {
 namespace {
 // Longest the calling thread spins for workers before it sleeps.
 constexpr std::chrono::microseconds kSpinLimit(1000);
+// How long after the start of a run the calling thread leaves a ready run to
+// its home worker while that worker looks for work. Homes take their runs
+// within a few microseconds; one that has not after this is not running.
+constexpr std::chrono::microseconds kHomeGrace(20);
 } // namespace
 
 CWorkerTasksScheduler::CWorkerTasksScheduler(CWorkerThreadsPool* pool)
@@ -93,11 +97,14 @@ void CWorkerTasksScheduler::WaitUntil(Predicate done)
     m_callerWaiting.store(false, std::memory_order_relaxed);
 }
 
-int CWorkerTasksScheduler::RunLeftRuns(uint64_t run)
+int CWorkerTasksScheduler::RunLeftRuns(uint64_t run, std::chrono::steady_clock::time_point started)
 {
+    const bool homesHadTheirTime = std::chrono::steady_clock::now() - started >= kHomeGrace;
     int ran = 0;
     for (ScheduledWorkerTask* task : m_allTasks) {
-        if (task->m_enabled && task->m_finishedRun.load(std::memory_order_relaxed) != run && task->m_poolTask->RunIfPending())
+        if (!task->m_enabled || task->m_finishedRun.load(std::memory_order_relaxed) == run)
+            continue;
+        if (homesHadTheirTime ? task->m_poolTask->RunIfPendingNow() : task->m_poolTask->RunIfPending())
             ++ran;
     }
     return ran;
@@ -108,6 +115,7 @@ int CWorkerTasksScheduler::Run(IScheduledRunObserver* observer)
     const int total = static_cast<int>(m_allTasks.size());
     if (total == 0)
         return 0;
+    const auto started = std::chrono::steady_clock::now();
     m_readyCount.store(0, std::memory_order_relaxed);
     // 64 bits: the numbers never come round again.
     const uint64_t run = m_run.load(std::memory_order_relaxed) + 1;
@@ -141,7 +149,7 @@ int CWorkerTasksScheduler::Run(IScheduledRunObserver* observer)
             WaitUntil([&] {
                 if ((task = slot.load(std::memory_order_seq_cst)) != nullptr)
                     return true;
-                ranHere += RunLeftRuns(run);
+                ranHere += RunLeftRuns(run, started);
                 return (task = slot.load(std::memory_order_seq_cst)) != nullptr;
             });
         }
@@ -155,10 +163,10 @@ int CWorkerTasksScheduler::Run(IScheduledRunObserver* observer)
     // other work or gone to sleep.
     for (ScheduledWorkerTask* task : m_allTasks) {
         if (task->m_enabled && task->m_finishedRun.load(std::memory_order_acquire) != run) {
-            WaitUntil([&ranHere, this, task, run] {
+            WaitUntil([&ranHere, this, task, run, started] {
                 if (task->m_finishedRun.load(std::memory_order_seq_cst) == run)
                     return true;
-                ranHere += RunLeftRuns(run);
+                ranHere += RunLeftRuns(run, started);
                 return task->m_finishedRun.load(std::memory_order_seq_cst) == run;
             });
         }

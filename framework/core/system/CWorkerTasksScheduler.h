@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -46,8 +47,10 @@ private:
     void OnTaskFinished();
     // Runs here the ready runs of this run that no worker has taken (a run
     // left to its home worker is taken once that worker turns to other work
-    // or sleeps); returns how many ran.
-    int RunLeftRuns(uint64_t run);
+    // or sleeps, or once the run has waited kHomeGrace since it started: a
+    // home that looks for work but takes nothing has lost its processor for
+    // the moment); returns how many ran.
+    int RunLeftRuns(uint64_t run, std::chrono::steady_clock::time_point started);
     void Publish(ScheduledWorkerTask* task);
     // The number of the run in progress (read by the threads that run tasks).
     uint64_t CurrentRun() const { return m_run.load(std::memory_order_acquire); }

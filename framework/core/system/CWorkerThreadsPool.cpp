@@ -708,10 +708,15 @@ bool CWorkerThreadsPool::CWorkerTask::RunIfPending()
     CWorkerThreadsPool* pool = m_pool.load(std::memory_order_acquire);
     if (pool && pool->IsLooking(m_home.load(std::memory_order_seq_cst)))
         return false;
-    if (m_pending.exchange(0, std::memory_order_seq_cst) != 1)
+    return RunIfPendingNow();
+}
+
+bool CWorkerThreadsPool::CWorkerTask::RunIfPendingNow()
+{
+    if (m_pending.load(std::memory_order_seq_cst) != 1 || m_pending.exchange(0, std::memory_order_seq_cst) != 1)
         return false;
     Execute();
-    if (pool)
+    if (CWorkerThreadsPool* pool = m_pool.load(std::memory_order_acquire))
         pool->OnRunDone();
     return true;
 }

@@ -234,6 +234,7 @@ public:
 
     void Trigger() override;
     bool RunIfPending() override;
+    bool RunIfPendingNow() override;
     // Runs the command (nothing when there is none).
     void Execute() override;
 

@@ -16,6 +16,10 @@ public:
     // may leave the run to the worker that ran the task last while that
     // worker is looking for work (it takes the run at once).
     virtual bool RunIfPending() = 0;
+    // The same, but never left to that worker: for a caller that has waited
+    // long for it (a worker that looks for work but does not take the run has
+    // lost its processor for the moment).
+    virtual bool RunIfPendingNow() = 0;
 };
 
 // A pool task whose runs can be waited for.

@@ -78,20 +78,25 @@ TEST(CWorkerThreadsPoolTest, TaskArrayGrowsToTwiceCountPlusTwo)
 
 TEST(CWorkerThreadsPoolTest, ZeroThreadPoolRunsOnlyThroughRunIfPending)
 {
-    CWorkerThreadsPool pool(0, -1.0f);
-    int runs = 0;
-    std::atomic<int> destroyed{0};
-    std::unique_ptr<IPoolWorkerTask> task(pool.NewTask(new CFunctionCommand([&] { ++runs; }, &destroyed), true));
-    EXPECT_EQ(pool.GetThreadCount(), 0);
-    EXPECT_FALSE(task->RunIfPending());
-    task->Trigger();
-    task->Trigger();
-    task->Trigger();
-    EXPECT_TRUE(task->RunIfPending());
-    EXPECT_FALSE(task->RunIfPending());
-    EXPECT_EQ(runs, 1);
-    task.reset();
-    EXPECT_EQ(destroyed.load(), 1); // the owned command goes with the task
+    for (const bool now : {false, true}) {
+        SCOPED_TRACE(now ? "RunIfPendingNow" : "RunIfPending");
+        CWorkerThreadsPool pool(0, -1.0f);
+        int runs = 0;
+        std::atomic<int> destroyed{0};
+        std::unique_ptr<IPoolWorkerTask> task(pool.NewTask(new CFunctionCommand([&] { ++runs; }, &destroyed), true));
+        const auto runIfPending = [&] { return now ? task->RunIfPendingNow() : task->RunIfPending(); };
+        EXPECT_EQ(pool.GetThreadCount(), 0);
+        EXPECT_FALSE(runIfPending());
+        task->Trigger();
+        task->Trigger();
+        task->Trigger();
+        EXPECT_TRUE(runIfPending());
+        EXPECT_FALSE(runIfPending());
+        EXPECT_EQ(runs, 1);
+        EXPECT_EQ(pool.GetRunsInFlight(), 0);
+        task.reset();
+        EXPECT_EQ(destroyed.load(), 1); // the owned command goes with the task
+    }
 }
 
 TEST(CWorkerThreadsPoolTest, WorkersRunTriggeredTasksManyTimes)
