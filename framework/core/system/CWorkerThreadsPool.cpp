@@ -267,7 +267,7 @@ void CWorkerThreadsPool::Unregister(CWorkerTask* task)
     // trigger that read an old index marks the old place, which is harmless).
     if (m_tasks) {
         for (int i = index; i < m_tasks->used; ++i) {
-            if (m_tasks->data[i]->m_pending.load(std::memory_order_seq_cst) == 1)
+            if (m_tasks->data[i]->IsPending())
                 MarkPending(i);
         }
     }
@@ -280,7 +280,7 @@ void CWorkerThreadsPool::Unregister(CWorkerTask* task)
     if (home >= 0)
         AddHomedTasks(home, -1);
     // A run that was never taken no longer waits.
-    if (task->m_pending.exchange(0, std::memory_order_seq_cst) == 1)
+    if (task->TakeRun() == CWorkerTask::kPendingCounted)
         OnRunDone();
     task->m_index.store(-1, std::memory_order_relaxed);
     if (!m_tasks)
@@ -305,7 +305,7 @@ void CWorkerThreadsPool::MarkPending(int index)
 bool CWorkerThreadsPool::AnyPendingAt(int position, int count) const
 {
     for (int index = position; index < count; index += kPendingBits) {
-        if (m_tasks->data[index]->m_pending.load(std::memory_order_seq_cst) == 1)
+        if (m_tasks->data[index]->IsPending())
             return true;
     }
     return false;
@@ -351,13 +351,13 @@ bool CWorkerThreadsPool::AnyTakeableAt(int position, int count, int worker, bool
 {
     for (int index = position; index < count; index += kPendingBits) {
         const CWorkerTask* task = m_tasks->data[index];
-        if (task->m_pending.load(std::memory_order_seq_cst) == 1 && MayTake(task, worker, ownOnly))
+        if (task->IsPending() && MayTake(task, worker, ownOnly))
             return true;
     }
     return false;
 }
 
-CWorkerThreadsPool::CWorkerTask* CWorkerThreadsPool::TakeTaskAt(int position, int count, int worker, bool ownOnly)
+CWorkerThreadsPool::CWorkerTask* CWorkerThreadsPool::TakeTaskAt(int position, int count, int worker, bool ownOnly, bool& counted)
 {
     std::atomic<uint64_t>& word = PendingWordAt(position);
     const uint64_t mask = PendingMaskAt(position);
@@ -368,9 +368,13 @@ CWorkerThreadsPool::CWorkerTask* CWorkerThreadsPool::TakeTaskAt(int position, in
     for (int index = position; index < count && !chosen; index += kPendingBits) {
         CWorkerTask* task = m_tasks->data[index];
         // Read before exchanging: a run taken elsewhere costs no write.
-        if (task->m_pending.load(std::memory_order_seq_cst) == 1 && MayTake(task, worker, ownOnly) &&
-            task->m_pending.exchange(0, std::memory_order_seq_cst) == 1)
-            chosen = task;
+        if (task->IsPending() && MayTake(task, worker, ownOnly)) {
+            const int32_t kind = task->TakeRun();
+            if (kind != CWorkerTask::kIdle) {
+                chosen = task;
+                counted = kind == CWorkerTask::kPendingCounted;
+            }
+        }
     }
     // Another task at this place (or this one, triggered again, or one left
     // to its home) still waits.
@@ -379,7 +383,7 @@ CWorkerThreadsPool::CWorkerTask* CWorkerThreadsPool::TakeTaskAt(int position, in
     return chosen;
 }
 
-CWorkerThreadsPool::CWorkerTask* CWorkerThreadsPool::PickFromMail(int worker)
+CWorkerThreadsPool::CWorkerTask* CWorkerThreadsPool::PickFromMail(int worker, bool& counted)
 {
     std::atomic<uint64_t>& mail = m_slots[worker].mail;
     uint64_t bits = mail.load(std::memory_order_seq_cst);
@@ -397,12 +401,17 @@ CWorkerThreadsPool::CWorkerTask* CWorkerThreadsPool::PickFromMail(int worker)
         bool more = false;
         for (int index = bit; index < count; index += kMailBits) {
             CWorkerTask* task = m_tasks->data[index];
-            if (task->m_pending.load(std::memory_order_seq_cst) != 1 || task->m_home.load(std::memory_order_seq_cst) != worker)
+            if (!task->IsPending() || task->m_home.load(std::memory_order_seq_cst) != worker)
                 continue;
-            if (!chosen && task->m_pending.exchange(0, std::memory_order_seq_cst) == 1)
-                chosen = task;
-            else
+            if (chosen) {
                 more = true;
+                continue;
+            }
+            const int32_t kind = task->TakeRun();
+            if (kind != CWorkerTask::kIdle) {
+                chosen = task;
+                counted = kind == CWorkerTask::kPendingCounted;
+            }
         }
         if (more)
             mail.fetch_or(mask, std::memory_order_seq_cst);
@@ -423,13 +432,13 @@ void CWorkerThreadsPool::HandOverMail(int worker)
         const int bit = __builtin_ctzll(bits);
         bits &= bits - 1;
         for (int index = bit; index < count; index += kMailBits) {
-            if (m_tasks->data[index]->m_pending.load(std::memory_order_seq_cst) == 1)
+            if (m_tasks->data[index]->IsPending())
                 MarkPending(index);
         }
     }
 }
 
-CWorkerThreadsPool::CWorkerTask* CWorkerThreadsPool::PickTask(int worker, bool ownOnly)
+CWorkerThreadsPool::CWorkerTask* CWorkerThreadsPool::PickTask(int worker, bool ownOnly, bool& counted)
 {
     const int count = m_tasks ? m_tasks->used : 0;
     if (count == 0)
@@ -453,7 +462,7 @@ CWorkerThreadsPool::CWorkerTask* CWorkerThreadsPool::PickTask(int worker, bool o
             // cost no write.
             if (!AnyTakeableAt(position, count, worker, ownOnly))
                 continue;
-            if (CWorkerTask* chosen = TakeTaskAt(position, count, worker, ownOnly))
+            if (CWorkerTask* chosen = TakeTaskAt(position, count, worker, ownOnly, counted))
                 return chosen;
         }
     }
@@ -466,11 +475,12 @@ bool CWorkerThreadsPool::RunNextTask(CPoolWorkerThread* worker)
     // Runs mailed to this worker first, then its own tasks, then any it may
     // take. Only the latter move the round-robin cursor: a line that all
     // workers would otherwise write at every pick.
-    CWorkerTask* chosen = PickFromMail(worker->GetPlace());
+    bool counted = false;
+    CWorkerTask* chosen = PickFromMail(worker->GetPlace(), counted);
     if (!chosen)
-        chosen = PickTask(worker->GetPlace(), true);
+        chosen = PickTask(worker->GetPlace(), true, counted);
     if (!chosen) {
-        chosen = PickTask(worker->GetPlace(), false);
+        chosen = PickTask(worker->GetPlace(), false, counted);
         if (!chosen) {
             worker->EndPicking();
             return false;
@@ -490,7 +500,8 @@ bool CWorkerThreadsPool::RunNextTask(CPoolWorkerThread* worker)
     chosen->Execute();
     chosen->m_taskLock.Unlock();
     worker->SetState(kLooking);
-    OnRunDone();
+    if (counted)
+        OnRunDone();
     return true;
 }
 
@@ -516,11 +527,36 @@ bool CWorkerThreadsPool::HasWorkFor(CPoolWorkerThread* worker)
     return found;
 }
 
-void CWorkerThreadsPool::AnnounceRun(CWorkerTask* task, int index)
+bool CWorkerThreadsPool::AnnounceRun(CWorkerTask* task)
 {
+    // The home is looked at before the run is raised, so that the run is
+    // raised once with its kind (one pending run at most).
+    const int home = task->m_home.load(std::memory_order_seq_cst);
+    if (IsLooking(home)) {
+        int32_t idle = CWorkerTask::kIdle;
+        if (!task->m_pending.compare_exchange_strong(idle, CWorkerTask::kPendingMailed, std::memory_order_seq_cst))
+            return false;
+        const int index = task->m_index.load(std::memory_order_seq_cst);
+        if (index < 0 || MailHome(task, index))
+            return true;
+        // The home stopped looking meanwhile: the run goes to all, counted,
+        // unless a worker has taken it already.
+        int32_t mailed = CWorkerTask::kPendingMailed;
+        if (task->m_pending.compare_exchange_strong(mailed, CWorkerTask::kPendingCounted, std::memory_order_seq_cst))
+            RaiseSpinBudget(m_runsInFlight.fetch_add(1, std::memory_order_relaxed) + 1);
+        AnnounceToAll(index);
+        return true;
+    }
+    int32_t idle = CWorkerTask::kIdle;
+    if (!task->m_pending.compare_exchange_strong(idle, CWorkerTask::kPendingCounted, std::memory_order_seq_cst))
+        return false;
     RaiseSpinBudget(m_runsInFlight.fetch_add(1, std::memory_order_relaxed) + 1);
-    if (index >= 0 && MailHome(task, index))
-        return;
+    AnnounceToAll(task->m_index.load(std::memory_order_seq_cst));
+    return true;
+}
+
+void CWorkerThreadsPool::AnnounceToAll(int index)
+{
     if (index >= 0)
         MarkPending(index);
     WakeIfShortOfSpinners();
@@ -530,7 +566,7 @@ bool CWorkerThreadsPool::MailHome(const CWorkerTask* task, int index)
 {
     const int home = task->m_home.load(std::memory_order_seq_cst);
     if (home < 0 || home >= m_slotCount)
-        return false;
+        return false; // moved since, or gone
     // Mail first, then look at the home's state. Pairs with the home, which
     // sets its state before it reads its mail (when it turns to a run, or
     // before it sleeps): either the home sees the mail, or this sees that the
@@ -689,10 +725,13 @@ void CWorkerThreadsPool::CWorkerTask::Detach()
 
 void CWorkerThreadsPool::CWorkerTask::Trigger()
 {
-    if (m_pending.exchange(1, std::memory_order_seq_cst) == 1)
-        return; // one pending run at most
-    if (CWorkerThreadsPool* pool = m_pool.load(std::memory_order_acquire))
-        pool->AnnounceRun(this, m_index.load(std::memory_order_seq_cst));
+    if (CWorkerThreadsPool* pool = m_pool.load(std::memory_order_acquire)) {
+        pool->AnnounceRun(this);
+        return;
+    }
+    // Detached: only RunIfPending runs it.
+    int32_t idle = kIdle;
+    m_pending.compare_exchange_strong(idle, kPendingCounted, std::memory_order_seq_cst);
 }
 
 bool CWorkerThreadsPool::CWorkerTask::RunIfPending()
@@ -701,7 +740,7 @@ bool CWorkerThreadsPool::CWorkerTask::RunIfPending()
     // run a worker is about to take is not pulled away from it for nothing.
     // Its pending bit stays; the worker that looks there finds nothing and
     // clears it.
-    if (m_pending.load(std::memory_order_seq_cst) != 1)
+    if (!IsPending())
         return false;
     // A home looking for work takes the run at once, with the task's data in
     // its caches.
@@ -713,10 +752,13 @@ bool CWorkerThreadsPool::CWorkerTask::RunIfPending()
 
 bool CWorkerThreadsPool::CWorkerTask::RunIfPendingNow()
 {
-    if (m_pending.load(std::memory_order_seq_cst) != 1 || m_pending.exchange(0, std::memory_order_seq_cst) != 1)
+    if (!IsPending())
+        return false;
+    const int32_t kind = TakeRun();
+    if (kind == kIdle)
         return false;
     Execute();
-    if (CWorkerThreadsPool* pool = m_pool.load(std::memory_order_acquire))
+    if (CWorkerThreadsPool* pool = m_pool.load(std::memory_order_acquire); pool && kind == kPendingCounted)
         pool->OnRunDone();
     return true;
 }

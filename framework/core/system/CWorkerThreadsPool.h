@@ -68,8 +68,8 @@ public:
     // Workers spinning for work at this moment, and how many may. Any thread.
     int GetSpinningCount() const { return m_spinners.load(std::memory_order_seq_cst); }
     int GetSpinBudget() const { return m_spinBudget.load(std::memory_order_seq_cst); }
-    // Runs triggered and not yet ended (a waiter may wake just before its run is counted out).
-    // Any thread.
+    // Runs announced to all workers and not yet ended (a waiter may wake just before its run
+    // is counted out); a run mailed to its home is that home's and not counted. Any thread.
     int GetRunsInFlight() const { return m_runsInFlight.load(std::memory_order_seq_cst); }
     float GetPriority() const { return m_priority; }
 
@@ -86,7 +86,8 @@ private:
     void Register(CWorkerTask* task);
     void Unregister(CWorkerTask* task);
     bool RunNextTask(CPoolWorkerThread* worker);
-    CWorkerTask* PickTask(int worker, bool ownOnly);
+    // The pickers set counted when the run they took was counted in flight.
+    CWorkerTask* PickTask(int worker, bool ownOnly, bool& counted);
     bool HasPendingTasks() const;
     // Shared pending bits, or a run mailed to this worker.
     bool HasPendingTasksFor(int worker) const { return HasMail(worker) || HasPendingTasks(); }
@@ -97,13 +98,16 @@ private:
     bool MayTake(const CWorkerTask* task, int worker, bool ownOnly) const;
     bool IsLooking(int worker) const;
     void MoveHome(CWorkerTask* task, int worker);
-    void AnnounceRun(CWorkerTask* task, int index);
+    // A trigger: the run goes to the task's home when that worker is looking
+    // for work, else to all workers. False when a run was pending already.
+    bool AnnounceRun(CWorkerTask* task);
+    void AnnounceToAll(int index);
     // Tells the task's home of its run; false when the home is not looking
     // for work (the run is then announced to all workers as well).
     bool MailHome(const CWorkerTask* task, int index);
     bool HasMail(int worker) const { return m_slots[worker].mail.load(std::memory_order_seq_cst) != 0; }
     // A run mailed to this worker that it may take.
-    CWorkerTask* PickFromMail(int worker);
+    CWorkerTask* PickFromMail(int worker, bool& counted);
     // A worker that turns to a run hands the other runs mailed to it to all
     // workers, as it would leave them had they been announced to all.
     void HandOverMail(int worker);
@@ -124,7 +128,7 @@ private:
     void AddHomedTasks(int worker, int change);
     // Wakes one sleeping worker when more runs wait than workers spin for them.
     void WakeIfShortOfSpinners();
-    CWorkerTask* TakeTaskAt(int position, int count, int worker, bool ownOnly);
+    CWorkerTask* TakeTaskAt(int position, int count, int worker, bool ownOnly, bool& counted);
     bool AnyPendingAt(int position, int count) const;
     bool AnyTakeableAt(int position, int count, int worker, bool ownOnly) const;
     void WaitForWork(CPoolWorkerThread* worker);
@@ -201,7 +205,10 @@ private:
     static uint64_t PendingMaskAt(int position) { return uint64_t{1} << (position / kPendingWords); }
     void MarkPending(int index);
     alignas(64) std::atomic<int> m_sleepers{0};
-    // Runs triggered and not yet ended.
+    // Runs announced to all workers and not yet ended. Runs mailed to their
+    // homes are not counted: every run would otherwise write this line twice,
+    // from the triggering thread and from the worker, and it would bind the
+    // runs of a block one after the other.
     alignas(64) std::atomic<int> m_runsInFlight{0};
     // Workers spinning for work, and how many may: the largest number of
     // runs in flight at once, lowered by one for each spin that found nothing.
@@ -254,8 +261,14 @@ private:
     // The worker place that ran the task last (-1 for none); written by the
     // worker that takes a run while it holds the swap lock's shared side.
     std::atomic<int> m_home{-1};
-    // Written by triggers and takers: on a cache line of its own.
-    alignas(64) std::atomic<int32_t> m_pending{0};
+    // Written by triggers and takers: on a cache line of its own. A pending
+    // run is either counted in the pool's runs in flight or mailed to the
+    // task's home (and not counted); the taker counts out only the former.
+    enum : int32_t { kIdle = 0, kPendingCounted = 1, kPendingMailed = 2 };
+    alignas(64) std::atomic<int32_t> m_pending{kIdle};
+    bool IsPending() const { return m_pending.load(std::memory_order_seq_cst) != kIdle; }
+    // The run's kind when this took it, kIdle when there was none.
+    int32_t TakeRun() { return m_pending.exchange(kIdle, std::memory_order_seq_cst); }
     Core::TOwnership<Core::ICommand> m_command;
     alignas(64) CCriticalSection m_taskLock; // held while a worker runs the task
     bool m_detached = false;

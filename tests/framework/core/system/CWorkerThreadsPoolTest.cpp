@@ -218,7 +218,9 @@ TEST(CWorkerThreadsPoolTest, OnlyAsManyWorkersSpinAsRunsAreInFlight)
     hold = true;
     for (auto& task : tasks)
         task->Trigger();
-    EXPECT_GE(pool.GetSpinBudget(), kTasks); // none can have ended yet
+    // None can have ended yet; the first task's run may have gone to its looking home alone,
+    // uncounted.
+    EXPECT_GE(pool.GetSpinBudget(), kTasks - 1);
     open.Set();
     for (auto& task : tasks)
         task->Wait();
