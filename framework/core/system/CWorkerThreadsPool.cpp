@@ -529,29 +529,26 @@ bool CWorkerThreadsPool::HasWorkFor(CPoolWorkerThread* worker)
 
 bool CWorkerThreadsPool::AnnounceRun(CWorkerTask* task)
 {
-    // The home is looked at before the run is raised, so that the run is
-    // raised once with its kind (one pending run at most).
-    const int home = task->m_home.load(std::memory_order_seq_cst);
-    if (IsLooking(home)) {
-        int32_t idle = CWorkerTask::kIdle;
-        if (!task->m_pending.compare_exchange_strong(idle, CWorkerTask::kPendingMailed, std::memory_order_seq_cst))
-            return false;
-        const int index = task->m_index.load(std::memory_order_seq_cst);
+    // A task with a home raises its run as mailed, then mails it; when the
+    // home turns out not to be looking for work, the run goes to all, counted
+    // (unless a worker has taken it meanwhile). One pending run at most.
+    const bool homed = task->m_home.load(std::memory_order_seq_cst) >= 0;
+    int32_t idle = CWorkerTask::kIdle;
+    if (!task->m_pending.compare_exchange_strong(idle, homed ? CWorkerTask::kPendingMailed : CWorkerTask::kPendingCounted,
+                                                 std::memory_order_seq_cst))
+        return false;
+    const int index = task->m_index.load(std::memory_order_seq_cst);
+    if (homed) {
         if (index < 0 || MailHome(task, index))
             return true;
-        // The home stopped looking meanwhile: the run goes to all, counted,
-        // unless a worker has taken it already.
         int32_t mailed = CWorkerTask::kPendingMailed;
-        if (task->m_pending.compare_exchange_strong(mailed, CWorkerTask::kPendingCounted, std::memory_order_seq_cst))
-            RaiseSpinBudget(m_runsInFlight.fetch_add(1, std::memory_order_relaxed) + 1);
-        AnnounceToAll(index);
-        return true;
+        if (!task->m_pending.compare_exchange_strong(mailed, CWorkerTask::kPendingCounted, std::memory_order_seq_cst)) {
+            AnnounceToAll(index);
+            return true;
+        }
     }
-    int32_t idle = CWorkerTask::kIdle;
-    if (!task->m_pending.compare_exchange_strong(idle, CWorkerTask::kPendingCounted, std::memory_order_seq_cst))
-        return false;
     RaiseSpinBudget(m_runsInFlight.fetch_add(1, std::memory_order_relaxed) + 1);
-    AnnounceToAll(task->m_index.load(std::memory_order_seq_cst));
+    AnnounceToAll(index);
     return true;
 }
 
