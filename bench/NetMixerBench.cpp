@@ -4,8 +4,9 @@
 // each side by side, run on the calling thread and on the worker pool: the speed-up is the ratio of the two times in the same
 // run. The calling thread runs at realtime priority, as an audio thread does. A last reference runs each sub-mixer on a spinning
 // thread of its own (what a fixed assignment of sub-mixers to processors reaches) with the pool's work around the runs (the
-// caller's latency walk, each thread's own latency read, the caller's summing of the eight outputs) and the pool's priority. The
-// sub-mixer runs repeat and report medians: the machine may be shared.
+// caller's latency walk, each thread's own latency read, the caller's summing of the eight outputs) and the pool's priority; the
+// caller and the eight threads each keep a processor of their own (two spinning realtime threads on one processor would leave one
+// of them waiting until the scheduler moved it). The sub-mixer runs repeat and report medians: the machine may be shared.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +14,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <pthread.h>
+#include <sched.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -53,6 +56,31 @@ int Find(const IFilter& filter, const char* name)
         if (std::string(name) == params.GetAt(i).GetName())
             return i;
     return -1;
+}
+
+// The processors this process may use, in order.
+std::vector<int> AllowedProcessors()
+{
+    std::vector<int> processors;
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0)
+        return processors;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &allowed))
+            processors.push_back(cpu);
+    return processors;
+}
+
+// Keeps the calling thread on one processor; nothing when there is none to give.
+void PinTo(const std::vector<int>& processors, size_t index)
+{
+    if (index >= processors.size())
+        return;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(processors[index], &one);
+    pthread_setaffinity_np(pthread_self(), sizeof(one), &one);
 }
 
 void ReportShare(benchmark::State& state)
@@ -161,9 +189,14 @@ void SubMixersDedicatedThreadsReference(benchmark::State& state)
     std::atomic<bool> stop{false};
     std::atomic<int> realtimeThreads{0};
     std::atomic<int> latencies{0};
+    // The caller on the first processor, thread i on processor i + 1, when there are nine.
+    const std::vector<int> processors = AllowedProcessors();
+    const bool pin = processors.size() >= 9;
     std::vector<std::thread> threads;
     for (int i = 0; i < 8; ++i) {
         threads.emplace_back([&, i] {
+            if (pin)
+                PinTo(processors, static_cast<size_t>(i) + 1);
             const LumbraBench::CRealtimeScope realtime(0);
             realtimeThreads.fetch_add(realtime.IsRealtime() ? 1 : 0);
             int seen = 0;
@@ -179,6 +212,10 @@ void SubMixersDedicatedThreadsReference(benchmark::State& state)
         });
     }
     std::vector<std::vector<float>> sum(2, std::vector<float>(kBlock));
+    cpu_set_t callerProcessors;
+    const bool callerPinned = pin && pthread_getaffinity_np(pthread_self(), sizeof(callerProcessors), &callerProcessors) == 0;
+    if (callerPinned)
+        PinTo(processors, 0);
     const LumbraBench::CRealtimeScope realtime(0);
     for (auto _ : state) {
         int target = 0;
@@ -200,6 +237,8 @@ void SubMixersDedicatedThreadsReference(benchmark::State& state)
     stop.store(true, std::memory_order_release);
     for (std::thread& thread : threads)
         thread.join();
+    if (callerPinned)
+        pthread_setaffinity_np(pthread_self(), sizeof(callerProcessors), &callerProcessors);
     ReportShare(state);
     state.counters["realtimeThread"] = realtime.IsRealtime() ? 1 : 0;
     state.counters["realtimeWorkers"] = realtimeThreads.load();
