@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -88,10 +89,15 @@ void BM_CoreLayout(benchmark::State& state, const CBuiltInEffectRow* row)
 
 bool RegisterAll()
 {
+    std::map<std::string, int> seen;
     for (const CBuiltInEffectRow& row : GetBuiltInEffectRows()) {
-        benchmark::RegisterBenchmark((std::string("Core/") + row.effectName).c_str(), &BM_Core, &row);
-        benchmark::RegisterBenchmark((std::string("CoreLayout/") + row.effectName).c_str(), &BM_CoreLayout, &row);
-        benchmark::RegisterBenchmark((std::string("Plugin/") + row.effectName).c_str(), &BM_Plugin, &row);
+        // Rows that share an effect name (the stereo and the multi-mono harmonizer, the player's
+        // two class ids) are told apart by their place among those rows: "Harmonizer #2".
+        const int place = ++seen[row.effectName];
+        const std::string name = place == 1 ? std::string(row.effectName) : row.effectName + (" #" + std::to_string(place));
+        benchmark::RegisterBenchmark(("Core/" + name).c_str(), &BM_Core, &row);
+        benchmark::RegisterBenchmark(("CoreLayout/" + name).c_str(), &BM_CoreLayout, &row);
+        benchmark::RegisterBenchmark(("Plugin/" + name).c_str(), &BM_Plugin, &row);
     }
     return true;
 }

@@ -460,6 +460,7 @@ void CAudioPluginInternalsBase::FindOutputDataSync() noexcept
 {
     DSP::IOutputDataSync* own = m_dsp != nullptr ? m_dsp->GetOutputDataSync() : nullptr;
     m_blockSync = own != nullptr ? own : &m_outputSync;
+    m_ownBlockSync = m_blockSync == &m_outputSync;
 }
 
 void CAudioPluginInternalsBase::OnCleanupTimer()

@@ -140,10 +140,15 @@ public:
     // Audio thread: commits the properties after the DSP core used them.
     void CommitBlockInputProperties() noexcept;
     // Audio thread (or the idle timer in its place): no allocation, no lock.
-    void AdvanceTimers(int samples) noexcept { m_gestureTimers.Advance(samples, m_boundParams.load()); }
+    // The bound parameters are read only while a timer runs.
+    void AdvanceTimers(int samples) noexcept
+    {
+        if (m_gestureTimers.IsRunning())
+            m_gestureTimers.Advance(samples, m_boundParams.load());
+    }
     void AdvanceOutputSyncAndTimers(int samples) noexcept
     {
-        if (m_blockSync == &m_outputSync)
+        if (m_ownBlockSync)
             m_outputSync.AddSamples(samples);
         AdvanceTimers(samples);
     }
@@ -151,7 +156,7 @@ public:
     // refresh, and the restart of their period. The own sync is asked without a virtual call.
     [[nodiscard]] bool TakeDueOutputSync() noexcept
     {
-        if (m_blockSync == &m_outputSync) {
+        if (m_ownBlockSync) {
             if (!m_outputSync.COutputDataSync::IsDue())
                 return false;
         } else if (!m_blockSync->IsDue()) {
@@ -534,6 +539,8 @@ private:
 
     DSP::COutputDataSync m_outputSync;
     DSP::IOutputDataSync* m_blockSync = &m_outputSync;
+    // m_blockSync is m_outputSync: a flag for the block's two questions.
+    bool m_ownBlockSync = true;
     std::atomic<bool> m_outputSyncPending{false};
 
     // The DSP core's input values of each block (after the input objects it reads).

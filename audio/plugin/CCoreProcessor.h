@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 
 #include "audio/dsp/core/CDynamicAudioStream.h"
 #include "audio/dsp/core/CEmptyStreams.h"
@@ -28,6 +30,8 @@ namespace Vesk::Audio::Plugin {
 class CCoreProcessor : public IAudioProcessor {
 public:
     static constexpr int kMIDIEventsCapacity = 4096;
+    // Below this magnitude a sample counts as silence.
+    static constexpr float kSilenceThreshold = 1e-10f;
     using CParam = CParamAdapter::CParam;
     using CAdapters = CoreUtilities::TDynamicCollection<CParamAdapter, CParam, CParamsVector,
                                                         Core::TNCDynamicVector<CParamAdapter, Core::CStepGrowthStrategy>>;
@@ -105,7 +109,28 @@ private:
     // the last block's (count streams given).
     void MergeLoopbackMIDI(const DSP::CProcessData& data, DSP::CProcessData& block) noexcept;
     void ApplyMIDIControl(const DSP::CProcessData& block, CMIDIControl& control) noexcept;
-    [[nodiscard]] bool IsInputSilent(const DSP::CProcessData& data, int inputs) const noexcept;
+    // Inline up to the first input's first sample, where an audible block nearly always shows.
+    [[nodiscard]] bool IsInputSilent(const DSP::CProcessData& data, int inputs) const noexcept
+    {
+        if (data.inputs == nullptr)
+            return true;
+        const int count = std::min(m_inputsMap.GetCount(), inputs);
+        if (count <= 0)
+            return true;
+        if (IsAudibleAtStart(data.inputs->GetAt(0)))
+            return false;
+        return AreInputsSilent(data, count);
+    }
+    // Whether the stream's first sample is above the silence threshold.
+    [[nodiscard]] static bool IsAudibleAtStart(const DSP::IAudioStream& stream) noexcept
+    {
+        if (stream.IsSilent() || stream.GetSamplesCount() <= 0)
+            return false;
+        const float* samples = stream.GetSamples();
+        return samples != nullptr && std::fabs(samples[0]) > kSilenceThreshold;
+    }
+    // The first count inputs, the first of them already found quiet at its start.
+    [[nodiscard]] bool AreInputsSilent(const DSP::CProcessData& data, int count) const noexcept;
     void MapInputs(const DSP::CProcessData& data, int count) noexcept;
     void MapOutputs(const DSP::CProcessData& data, int count) noexcept;
     void EmitMIDI(MIDI::IMIDITarget& target, CMIDIControl& control) noexcept;

@@ -8,11 +8,6 @@
 
 namespace Vesk::Audio::Plugin {
 
-namespace {
-// Below this magnitude a sample counts as silence.
-constexpr float kSilenceThreshold = 1e-10f;
-} // namespace
-
 void CCoreProcessor::Process(const DSP::CProcessData& data) noexcept
 {
     // The steps a block may need are asked for with a load each; the ones with nothing to do
@@ -32,7 +27,8 @@ void CCoreProcessor::Process(const DSP::CProcessData& data) noexcept
     m_internals.AdvanceTimers(n);
     DSP::CFilterBypassManager& bypass = m_internals.GetBypassManager();
     // The bypass manager (and the DSP core behind it) hear of the switch, not of every block.
-    const int bypassed = m_inputParams.GetVector()[0].GetValue() > 0.5 ? 1 : 0;
+    // The parameter is held by value, so its value is read without a virtual call.
+    const int bypassed = m_inputParams.GetVector()[0].CMTCaptureParam::GetCurrentValue() > 0.5 ? 1 : 0;
     if (bypassed != m_bypassSent) {
         bypass.SetBypassed(bypassed != 0);
         m_bypassSent = bypassed;
@@ -104,19 +100,12 @@ void CCoreProcessor::ApplyMIDIControl(const DSP::CProcessData& block, CMIDIContr
         m_internals.GetMIDIController().GetLastMessage().ReceiveEvent(m_scratchEvent, true);
 }
 
-bool CCoreProcessor::IsInputSilent(const DSP::CProcessData& data, int inputs) const noexcept
+bool CCoreProcessor::AreInputsSilent(const DSP::CProcessData& data, int count) const noexcept
 {
-    if (data.inputs == nullptr)
-        return true;
-    const int count = std::min(m_inputsMap.GetCount(), inputs);
     for (int i = 0; i < count; ++i) {
         const DSP::IAudioStream& stream = data.inputs->GetAt(i);
-        // An audible block nearly always shows it at its first sample.
-        if (!stream.IsSilent() && stream.GetSamplesCount() > 0) {
-            const float* samples = stream.GetSamples();
-            if (samples != nullptr && std::fabs(samples[0]) > kSilenceThreshold)
-                return false;
-        }
+        if (i > 0 && IsAudibleAtStart(stream))
+            return false;
         if (!DSP::IsStreamSilent(stream, kSilenceThreshold))
             return false;
     }

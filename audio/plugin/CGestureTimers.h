@@ -35,6 +35,8 @@ public:
     // Audio thread (or the idle timer in its place, under the processing lock): no allocation, no lock. Counts every running
     // timer down by samples; a timer that runs out ends the gesture of the capture of the same
     // index (when captures are given and hold that index).
+    // Any thread: whether a timer runs (Advance has something to count down).
+    [[nodiscard]] bool IsRunning() const noexcept { return m_running.load() != 0; }
     void Advance(int samples, CCaptures* captures) noexcept
     {
         // Nearly every block finds no timer running: one load, no call.

@@ -1,10 +1,19 @@
 #include "audio/plugin/CProcessingGate.h"
 
+#include "framework/core/system/ProcessBarrier.h"
 #include "framework/core/system/SpinWait.h"
 
 #include <thread>
 
 namespace Vesk::Audio::Plugin {
+
+CProcessingGate::CProcessingGate() : m_claimsBarrier(System::HasProcessBarrier()) {}
+
+void CProcessingGate::FenceClaim() noexcept
+{
+    if (m_claimsBarrier)
+        System::ProcessBarrier();
+}
 
 void CProcessingGate::Lock()
 {
@@ -12,6 +21,7 @@ void CProcessingGate::Lock()
     if (m_depth++ > 0)
         return;
     m_claimed.store(true);
+    FenceClaim();
     // A block that started before the claim ends within its period.
     for (int spins = 0; m_inBlock.load(); ++spins) {
         if (spins < 1024)
@@ -30,6 +40,7 @@ bool CProcessingGate::TryLock()
         return true;
     }
     m_claimed.store(true);
+    FenceClaim();
     if (m_inBlock.load()) {
         m_claimed.store(false, std::memory_order_release);
         m_lock.Unlock();

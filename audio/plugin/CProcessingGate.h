@@ -9,15 +9,16 @@ namespace Vesk::Audio::Plugin {
 // What keeps set-up work and audio blocks of one plug-in apart. A block only raises an in-block
 // flag (no lock, no system call); set-up work takes the lock, raises its claim and waits for a
 // running block to end. A block that finds a claim raised falls back to the lock, so it starts
-// after the set-up work; both flags are sequentially consistent, so at least one of the two sides
-// sees the other.
+// after the set-up work. At least one of the two sides sees the other: where the system has a
+// process barrier, the claim is followed by one and the block orders its flag with a compiler
+// fence only (no locked instruction per block); elsewhere both flags are sequentially consistent.
 //
 // Lock, Unlock and TryLock are the set-up side (recursive; any thread but the audio thread inside
 // a block, which would wait for itself; std::lock_guard works on them); EnterBlock and LeaveBlock
 // are the audio thread's, in pairs, not nested.
 class CProcessingGate {
 public:
-    CProcessingGate() = default;
+    CProcessingGate();
     CProcessingGate(const CProcessingGate&) = delete;
     CProcessingGate& operator=(const CProcessingGate&) = delete;
 
@@ -34,7 +35,12 @@ public:
     // Audio thread: no allocation, no lock (unless set-up work holds the gate: the block waits for it).
     void EnterBlock() noexcept
     {
-        m_inBlock.store(true);
+        if (m_claimsBarrier) {
+            m_inBlock.store(true, std::memory_order_relaxed);
+            std::atomic_signal_fence(std::memory_order_seq_cst);
+        } else {
+            m_inBlock.store(true);
+        }
         if (m_claimed.load())
             EnterBlockLocked();
     }
@@ -51,12 +57,16 @@ public:
 
 private:
     void EnterBlockLocked() noexcept;
+    // After raising the claim: the process barrier where the blocks rely on it.
+    void FenceClaim() noexcept;
 
     System::CCriticalSection m_lock;
     // Written with the lock held.
     int m_depth = 0;
     // The audio thread's own.
     bool m_blockLocked = false;
+    // Whether claims are followed by the process barrier (found at construction).
+    const bool m_claimsBarrier;
     // The claim is written by lock holders and polled by the audio thread; the in-block flag the
     // other way round: each on its own line.
     alignas(64) std::atomic<bool> m_claimed{false};

@@ -296,6 +296,7 @@ void CConvolver::ReleasePendingDisplays()
     delete m_pendingSpectrum;
     m_pendingWaveform = nullptr;
     m_pendingSpectrum = nullptr;
+    m_outputsChange.fetch_add(1, std::memory_order_release);
 }
 
 void CConvolver::ResizeChannelWork(int32_t channels)
@@ -320,6 +321,8 @@ void CConvolver::ResizeChannelWork(int32_t channels)
 
 void CConvolver::OnSetupChanged(const CProcessSetup& setup, bool changed, double newRate, double)
 {
+    // The IR length output is shown in seconds of the new rate.
+    m_outputsChange.fetch_add(1, std::memory_order_release);
     // A clone starts without channel work even when its set-up equals the original's.
     const auto channelsNow = static_cast<size_t>(std::max(GetInputsCount(), GetOutputsCount()));
     changed = changed || m_sets[m_currentSet].size() != channelsNow || m_tasks.size() != 2 * channelsNow;
@@ -387,6 +390,9 @@ void CConvolver::UpdateTail() noexcept
 
 bool CConvolver::UpdateOutputParams()
 {
+    const uint32_t change = m_outputsChange.load(std::memory_order_acquire);
+    if (change == m_paramsChangeTaken)
+        return false;
     int64_t length = 0;
     double maxValue = 0.0;
     {
@@ -396,6 +402,7 @@ bool CConvolver::UpdateOutputParams()
         length = m_irLength;
         maxValue = m_irMaxValue;
     }
+    m_paramsChangeTaken = change;
     const double seconds = m_sampleRate > 0.0 ? static_cast<double>(length) / m_sampleRate : 0.0;
     const bool changed =
         m_outputValues.GetValue(kIRLengthOutput) != seconds || m_outputValues.GetValue(kIRMaxValueOutput) != maxValue;
@@ -406,11 +413,17 @@ bool CConvolver::UpdateOutputParams()
 
 bool CConvolver::UpdateOutputData()
 {
+    const uint32_t change = m_outputsChange.load(std::memory_order_acquire);
+    if (change == m_displaysChangeTaken)
+        return false;
     bool replaced = false;
     {
         std::unique_lock<System::CCriticalSection> lock(m_buffer.GetResultsLock(), std::try_to_lock);
         if (!lock.owns_lock())
             return false;
+        // A display held back until the worker deletes the last one comes with that deletion's
+        // change.
+        m_displaysChangeTaken = change;
         Math::IFunction** pending[kCurvesCount] = {&m_pendingWaveform, &m_pendingSpectrum};
         for (int i = 0; i < kCurvesCount; ++i) {
             const auto index = static_cast<size_t>(i);

@@ -104,9 +104,10 @@ public:
     const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
     // The longest effective IR length of the current set, in samples. Any thread.
     int32_t GetTailSize() const override { return m_tail.load(std::memory_order_relaxed); }
-    // Audio thread: no allocation; tries the hand-over lock (false when it is busy).
+    // Audio thread: no allocation; tries the hand-over lock (false when it is busy), and only
+    // after a change.
     bool UpdateOutputParams() override;
-    // Audio thread: no allocation; tries the hand-over lock.
+    // Audio thread: no allocation; tries the hand-over lock, and only after a change.
     bool UpdateOutputData() override;
     const FilterValues::Params& GetPrivateOutputParamsValues() const override { return m_outputValues; }
     const FilterValues::Curves& GetOutputCurvesValues() const override { return m_curveValues; }
@@ -238,9 +239,15 @@ private:
     Math::IFunction* m_pendingSpectrum = nullptr;
     int64_t m_irLength = 0;
     double m_irMaxValue = 0.0;
+    // Counts the changes of what the outputs show (the hand-over's values and displays, the
+    // sample rate): a refresh that finds the count it last took leaves the hand-over lock alone.
+    std::atomic<uint32_t> m_outputsChange{1};
 
-    // Outputs.
+    // Outputs, with the change counts the output params and the displays were last taken at
+    // (the thread of the output refresh).
     CParamsValues m_outputValues{kOutputParamsCount};
+    uint32_t m_paramsChangeTaken = 0;
+    uint32_t m_displaysChangeTaken = 0;
     CCurveValues m_curveValues;
     DirtyFlags m_curveFlags{kCurvesCount};
     std::unique_ptr<Math::IFunction> m_constantWaveform;

@@ -324,6 +324,7 @@ void CConvolver::HandOver(CPrepared& prepared)
         m_pendingSpectrum = prepared.spectrum;
         m_irLength = prepared.length;
         m_irMaxValue = prepared.maxValue;
+        m_outputsChange.fetch_add(1, std::memory_order_release);
     }
     prepared.convolvers.clear();
     prepared.waveform = nullptr;
@@ -344,6 +345,7 @@ void CConvolver::DeleteRetired()
             displays.push_back(retired);
             retired = nullptr;
         }
+        m_outputsChange.fetch_add(1, std::memory_order_release);
     }
     DeleteAll(dropped);
     DeleteAll(displays);

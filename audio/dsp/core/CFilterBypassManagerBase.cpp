@@ -111,6 +111,7 @@ CFilterBypassManagerBase::CFilterBypassManagerBase(const CFilterBypassManagerBas
       m_delayLines(other.m_delayLines), m_dryMap(other.m_dryMap), m_latency(other.m_latency),
       m_forceSpillover(other.m_forceSpillover), m_silentWhenBypassed(other.m_silentWhenBypassed), m_filterRan(other.m_filterRan)
 {
+    UpdateBlockFlags();
 }
 
 void CFilterBypassManagerBase::ComputeStep()
@@ -126,6 +127,7 @@ void CFilterBypassManagerBase::ComputeStep()
     }
     if (!m_engaged)
         m_step = -m_step;
+    UpdateBlockFlags();
 }
 
 void CFilterBypassManagerBase::Setup(IFilter* filter, int32_t maxBlockSize, double sampleRate)
@@ -167,6 +169,7 @@ void CFilterBypassManagerBase::Setup(IFilter* filter, int32_t maxBlockSize, doub
     m_steady = 1;
     m_seenAudio = false;
     m_filterRan = false;
+    UpdateBlockFlags();
 }
 
 void CFilterBypassManagerBase::SetFadeTime(double milliseconds)
@@ -181,6 +184,7 @@ void CFilterBypassManagerBase::Reset()
     m_gain = m_engaged ? 1.0f : 0.0f;
     m_seenAudio = false;
     m_filterRan = false;
+    UpdateBlockFlags();
 }
 
 void CFilterBypassManagerBase::SetBypassed(bool bypassed)
@@ -191,11 +195,13 @@ void CFilterBypassManagerBase::SetBypassed(bool bypassed)
         return;
     m_engaged = !bypassed;
     m_step = -m_step;
+    UpdateBlockFlags();
     // Without a fade time or before any audio the switch is immediate; a running crossfade
     // simply turns round from where it is.
     if (m_step == 0.0f || m_steady == 0 || !m_seenAudio)
         return;
     m_steady = 0;
+    UpdateBlockFlags();
     if (bypassed) {
         m_gain = 1.0f;
         m_step = -std::fabs(m_step);
@@ -342,8 +348,10 @@ void CFilterBypassManagerBase::MixCrossfade(const CProcessData& data, IAudioStre
         fading = RampChannels(m_wetStreams, dry, *data.outputs, data.samplesCount, m_gain, m_step,
                               [](float w, float d, float g) { return w * g + d * (1.0f - g * g); });
     }
-    if (!fading)
+    if (!fading) {
         m_steady = 1;
+        UpdateBlockFlags();
+    }
 }
 
 IAudioStreams* CFilterBypassManagerBase::PrepareSwitchBlock(const CProcessData& data, IAudioStreams* drySource,

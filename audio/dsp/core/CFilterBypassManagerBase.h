@@ -39,7 +39,11 @@ public:
     void Reset();
     void SetBypassed(bool bypassed);
     // Parallel branches are summed, so a bypassed branch must contribute silence.
-    void SetSilentWhenBypassed(bool silent) { m_silentWhenBypassed = silent; }
+    void SetSilentWhenBypassed(bool silent)
+    {
+        m_silentWhenBypassed = silent;
+        UpdateBlockFlags();
+    }
     void SetForceSpillover(bool force) { m_forceSpillover = force; }
 
     bool IsSpilloverEnabled() const;
@@ -60,7 +64,7 @@ public:
             m_seenAudio = true;
         m_filterRan = true;
         ReadLatency();
-        if (!m_silentWhenBypassed && m_latency > 0)
+        if (m_feedsDelayLines)
             FeedDelayLines(data.inputs, data.samplesCount);
         m_filter->Process(data);
     }
@@ -71,7 +75,7 @@ public:
         if (!IsPlainlyEngaged())
             return ProcessSwitchingIfNeeded(data);
         ReadLatency();
-        if (!m_silentWhenBypassed && m_latency > 0)
+        if (m_feedsDelayLines)
             FeedDelayLines(nullptr, data.samplesCount);
         m_filterRan = m_filter->ProcessIfNeeded(data);
         return m_filterRan;
@@ -93,9 +97,13 @@ private:
     };
 
     // A filter that is no mere router, engaged and not switching.
-    [[nodiscard]] bool IsPlainlyEngaged() const noexcept
+    [[nodiscard]] bool IsPlainlyEngaged() const noexcept { return m_plainlyEngaged; }
+    // After any change of the filter, its routing trait, the steady state, the target, the
+    // latency or the silence when bypassed: the flags the inline block paths read.
+    void UpdateBlockFlags() noexcept
     {
-        return m_filter != nullptr && !m_routingOnly && m_steady != 0 && m_engaged;
+        m_plainlyEngaged = m_filter != nullptr && !m_routingOnly && m_steady != 0 && m_engaged;
+        m_feedsDelayLines = !m_silentWhenBypassed && m_latency > 0;
     }
     // Every other block: routers, no filter, bypassed or crossfading.
     void ProcessSwitching(const CProcessData& data) noexcept;
@@ -144,6 +152,10 @@ private:
     bool m_forceSpillover = false;
     bool m_silentWhenBypassed = false;
     bool m_filterRan = false;
+    // Derived by UpdateBlockFlags: read once per block instead of the four (two) values behind
+    // them.
+    bool m_plainlyEngaged = false;
+    bool m_feedsDelayLines = false;
     CNoMIDIEvents m_noMIDIEvents;
     CDummyMidiTarget m_dummyMIDITarget;
 };

@@ -24,9 +24,12 @@ public:
     // Audio thread: inline, as it runs every block.
     void AddSamples(int32_t count) noexcept
     {
-        // Saturates: a counter nobody rewinds must not wrap around to "not due".
-        const int64_t sum = int64_t(m_counter) + count;
-        m_counter = sum > INT32_MAX ? INT32_MAX : (sum < INT32_MIN ? INT32_MIN : static_cast<int32_t>(sum));
+        // Saturates: a counter nobody rewinds must not wrap around to "not due". The overflow
+        // test is the addition's own flag.
+        int32_t sum = 0;
+        if (__builtin_add_overflow(m_counter, count, &sum))
+            sum = count > 0 ? INT32_MAX : INT32_MIN;
+        m_counter = sum;
     }
 
     int32_t GetCounter() const { return m_counter; }

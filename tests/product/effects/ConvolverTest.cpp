@@ -423,6 +423,28 @@ TEST(Convolver, CurvesShowTheWaveformAndSpectrum)
     EXPECT_FALSE(rig.filter.UpdateOutputData());
 }
 
+// The refresh takes a new IR's length and displays once; refreshes in between report no change.
+TEST(Convolver, EachNewIRReachesTheOutputRefreshOnce)
+{
+    ConvolverRig rig(1);
+    rig.SetParam(CConvolver::kNormalizeParam, CConvolver::kNormalizeNone);
+    for (const size_t length : {250u, 500u}) {
+        rig.SetIR({std::vector<float>(length, 0.01f)});
+        rig.Apply();
+        (void)rig.Run({Impulse(64)});
+        ASSERT_TRUE(rig.filter.UpdateOutputParams()) << length;
+        EXPECT_DOUBLE_EQ(rig.filter.GetPrivateOutputParamsValues().GetAt(CConvolver::kIRLengthOutput),
+                         static_cast<double>(length) / kRate);
+        // The first IR's displays replace the constants at once; the second's once the worker
+        // deleted the ones they replace.
+        ASSERT_TRUE(Vesk::TestSupport::WaitFor([&] { return rig.filter.UpdateOutputData(); })) << length;
+        EXPECT_FALSE(rig.filter.UpdateOutputParams());
+        EXPECT_FALSE(rig.filter.UpdateOutputData());
+        EXPECT_DOUBLE_EQ(rig.filter.GetPrivateOutputParamsValues().GetAt(CConvolver::kIRLengthOutput),
+                         static_cast<double>(length) / kRate);
+    }
+}
+
 TEST(Convolver, OfflinePreparationNeedsNoPoolThread)
 {
     // A pool without threads stands for a pool that is gone at shutdown: nothing waits on it.
