@@ -101,21 +101,42 @@ DataModel::Objects::CAction* CAudioPluginSkinGUI::FindAction(const char* title)
 
 void CAudioPluginSkinGUI::SetConnections(const CGUIConnections* connections)
 {
+    // A preset change is heard under the presets' event lock and then takes the state lock, so
+    // the preset listener comes and goes outside the state lock (never the other way round).
     DestroyView();
-    CStateLock::CGuard guard(*m_stateLock);
-    Detach();
-    m_connections = connections != nullptr ? *connections : CGUIConnections();
-    m_connected = connections != nullptr;
-    m_skinWidget.SetHistoryTarget(m_connections.undoHistory);
-    m_storedSkinStates.SetCaptureProvider(m_connections.modelStateCaptureProvider);
+    StopHearingPresets();
+    {
+        CStateLock::CGuard guard(*m_stateLock);
+        Detach();
+        m_connections = connections != nullptr ? *connections : CGUIConnections();
+        m_connected = connections != nullptr;
+        m_skinWidget.SetHistoryTarget(m_connections.undoHistory);
+        m_storedSkinStates.SetCaptureProvider(m_connections.modelStateCaptureProvider);
+        if (m_connected)
+            Attach();
+    }
     if (m_connected)
-        Attach();
+        StartHearingPresets();
+}
+
+void CAudioPluginSkinGUI::StopHearingPresets()
+{
+    if (m_connections.presets != nullptr)
+        m_connections.presets->GetPresetChangedEvents().RemoveListenerRef(m_presetChanged);
+}
+
+void CAudioPluginSkinGUI::StartHearingPresets()
+{
+    if (m_connections.presets == nullptr)
+        return;
+    m_connections.presets->GetPresetChangedEvents().AddListenerRef(m_presetChanged);
+    RefreshPresetState();
+    // The enabled states as connecting sets them, over those the refresh found.
+    UpdatePresetEnabledStates();
 }
 
 void CAudioPluginSkinGUI::Detach()
 {
-    if (m_connections.presets != nullptr)
-        m_connections.presets->GetPresetChangedEvents().RemoveListenerRef(m_presetChanged);
     m_skinWidget.UnloadSkin();
     m_perSkinObjects.clear();
     m_ccMessageProxy.reset();
@@ -134,10 +155,6 @@ void CAudioPluginSkinGUI::Detach()
 
 void CAudioPluginSkinGUI::Attach()
 {
-    if (m_connections.presets != nullptr) {
-        m_connections.presets->GetPresetChangedEvents().AddListenerRef(m_presetChanged);
-        RefreshPresetState();
-    }
     if (m_connections.undoHistory != nullptr) {
         m_undoAction = std::make_unique<CEditorAction>(*this, "Undo", &CAudioPluginSkinGUI::RunUndo, true);
         m_redoAction = std::make_unique<CEditorAction>(*this, "Redo", &CAudioPluginSkinGUI::RunRedo, true);

@@ -255,6 +255,8 @@ private:
     CEditorAction* AddAction(const char* title, void (CAudioPluginSkinGUI::*run)(), bool asynchronous);
     void Detach();
     void Attach();
+    void StopHearingPresets();
+    void StartHearingPresets();
     void UpdatePresetEnabledStates();
     [[nodiscard]] bool IsSaveEnabledOption() const;
 
