@@ -62,6 +62,14 @@ constexpr double kRate = 48000.0;
 // file loops without a seam and a window of whole blocks reads the sine's exact level.
 constexpr double kSineHz = 375.0;
 constexpr double kSineAmplitude = 0.5;
+// A's run holds the five-second window measured after B has heard the sine; a ThreadSanitizer
+// build starts A and reaches that window some ten seconds later than other builds.
+constexpr const char* kSecondsOfA =
+#if defined(__SANITIZE_THREAD__)
+    "40";
+#else
+    "16";
+#endif
 
 // A one-second stereo sine file, written with the program's own saver.
 bool WriteSineFile(const std::string& path)
@@ -228,7 +236,7 @@ TEST(TwoProgramsNetwork, AnEngineOnNetworkAudioRunsAtThePaceOfTheProgramsBusStre
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, folder.Sub("a.err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::string program = LUMBRA_PROGRAM;
     std::string seconds = "--seconds";
-    std::string count = "16";
+    std::string count = kSecondsOfA;
     std::string file = preset;
     char* argv[] = {program.data(), seconds.data(), count.data(), file.data(), nullptr};
     pid_t pid = -1;

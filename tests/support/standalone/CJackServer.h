@@ -2,9 +2,11 @@
 // A private JACK server for device tests: `jackd --no-realtime -n <name> -d dummy -r 48000
 // -p 256`, its name unique to this process, reachable by clients through JACK_DEFAULT_SERVER
 // (set here, with JACK_NO_START_SERVER so that no client starts a server of its own). The
-// destructor ends it with SIGTERM and, when it has not gone within five seconds, SIGKILL.
+// destructor ends it with SIGTERM and, when it has not gone within five seconds, SIGKILL; a test
+// that aborts takes its server with it (the server would otherwise hold the test's output open and
+// keep CTest waiting until its time-out).
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,8 +17,6 @@
 
 #include "audio/io/IAudioSystem.h"
 #include "tests/support/WaitFor.h"
-
-extern char** environ;
 
 namespace Vesk::TestSupport::Standalone {
 
@@ -37,7 +37,17 @@ public:
     [[nodiscard]] bool Start()
     {
         const char* argv[] = {"jackd", "--no-realtime", "-n", m_name.c_str(), "-d", "dummy", "-r", "48000", "-p", "256", nullptr};
-        return posix_spawnp(&m_pid, "jackd", nullptr, nullptr, const_cast<char* const*>(argv), environ) == 0;
+        const pid_t parent = getpid();
+        m_pid = fork();
+        if (m_pid == 0) {
+            // Only calls a forked child of a threaded process may make.
+            (void)prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (getppid() != parent)
+                _exit(127);
+            execvp("jackd", const_cast<char* const*>(argv));
+            _exit(127);
+        }
+        return m_pid > 0;
     }
 
     void Stop()
