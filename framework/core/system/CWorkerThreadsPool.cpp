@@ -383,6 +383,19 @@ CWorkerThreadsPool::CWorkerTask* CWorkerThreadsPool::TakeTaskAt(int position, in
     return chosen;
 }
 
+void CWorkerThreadsPool::ClearIfNothingPendingAt(std::atomic<uint64_t>& word, int position, int count)
+{
+    // A run taken by a thread that clears no bit (the caller of RunIfPending)
+    // leaves its bit set, and a set bit counts as a run waiting for a worker
+    // at every wake decision. Cleared, then set again when a run waits after
+    // all: a trigger raises its task's flag before its bit.
+    if (AnyPendingAt(position, count))
+        return;
+    const uint64_t mask = PendingMaskAt(position);
+    if ((word.fetch_and(~mask, std::memory_order_seq_cst) & mask) != 0 && AnyPendingAt(position, count))
+        word.fetch_or(mask, std::memory_order_seq_cst);
+}
+
 CWorkerThreadsPool::CWorkerTask* CWorkerThreadsPool::PickFromMail(int worker, bool& counted)
 {
     std::atomic<uint64_t>& mail = m_slots[worker].mail;
@@ -460,8 +473,10 @@ CWorkerThreadsPool::CWorkerTask* CWorkerThreadsPool::PickTask(int worker, bool o
             }
             // Looked at before the bit is cleared: runs left to their homes
             // cost no write.
-            if (!AnyTakeableAt(position, count, worker, ownOnly))
+            if (!AnyTakeableAt(position, count, worker, ownOnly)) {
+                ClearIfNothingPendingAt(word, position, count);
                 continue;
+            }
             if (CWorkerTask* chosen = TakeTaskAt(position, count, worker, ownOnly, counted))
                 return chosen;
         }
@@ -735,8 +750,8 @@ bool CWorkerThreadsPool::CWorkerTask::RunIfPending()
 {
     // Read before exchanging: a run a worker has taken costs no write, and a
     // run a worker is about to take is not pulled away from it for nothing.
-    // Its pending bit stays; the worker that looks there finds nothing and
-    // clears it.
+    // Its pending bit stays; the next worker that looks there finds nothing
+    // and clears it.
     if (!IsPending())
         return false;
     // A home looking for work takes the run at once, with the task's data in

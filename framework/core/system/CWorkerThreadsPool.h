@@ -71,6 +71,9 @@ public:
     // Runs announced to all workers and not yet ended (a waiter may wake just before its run
     // is counted out); a run mailed to its home is that home's and not counted. Any thread.
     int GetRunsInFlight() const { return m_runsInFlight.load(std::memory_order_seq_cst); }
+    // Places that show a run announced to all workers (set when announced,
+    // cleared by the worker that takes it or finds it taken). Any thread.
+    int GetAnnouncedPlaces() const { return CountPendingBits(); }
     float GetPriority() const { return m_priority; }
 
 private:
@@ -130,6 +133,7 @@ private:
     void WakeIfShortOfSpinners();
     CWorkerTask* TakeTaskAt(int position, int count, int worker, bool ownOnly, bool& counted);
     bool AnyPendingAt(int position, int count) const;
+    void ClearIfNothingPendingAt(std::atomic<uint64_t>& word, int position, int count);
     bool AnyTakeableAt(int position, int count, int worker, bool ownOnly) const;
     void WaitForWork(CPoolWorkerThread* worker);
     void PostWake();

@@ -366,6 +366,32 @@ TEST(CWorkerThreadsPoolTest, RunsWhoseHomeIsBusyOrAsleepStillRun)
     }
 }
 
+TEST(CWorkerThreadsPoolTest, ARunTheCallerTookLeavesNoAnnouncementBehind)
+{
+    // A place left showing a run counts as a run waiting at every wake
+    // decision, so sleeping workers would be woken for nothing.
+    CWorkerThreadsPool pool(1, -1.0f);
+    std::atomic<int> runs{0};
+    CEvent entered(false), open(false);
+    std::unique_ptr<IPoolWorkerTask> blocker(pool.NewTask(new CFunctionCommand([&] {
+                                                              entered.Set();
+                                                              open.Wait(-1);
+                                                          }),
+                                                          true));
+    std::unique_ptr<IPoolWorkerTask> task(pool.NewTask(new CFunctionCommand([&] { runs++; }), true));
+    blocker->Trigger();
+    ASSERT_TRUE(entered.Wait(kLongWaitMs));
+    // The only worker is busy: the run is announced to all, and the caller takes it.
+    task->Trigger();
+    EXPECT_EQ(pool.GetAnnouncedPlaces(), 1);
+    ASSERT_TRUE(task->RunIfPendingNow());
+    EXPECT_EQ(runs.load(), 1);
+    open.Set();
+    EXPECT_TRUE(WaitFor([&] { return pool.GetAnnouncedPlaces() == 0; }));
+    EXPECT_EQ(runs.load(), 1);
+    EXPECT_EQ(pool.GetRunsInFlight(), 0);
+}
+
 TEST(CWorkerThreadsPoolTest, WorkersJoinTheWorkgroupOnTheirNextWake)
 {
     CWorkerThreadsPool pool(1, -1.0f);
