@@ -383,7 +383,8 @@ bool CNetworkServerFilter::UpdateOutputData()
     // The sender's name is only tried for: while another thread holds it, the next call takes it.
     {
         std::unique_lock<System::CCriticalSection> guard(m_serverLock, std::try_to_lock);
-        IO::TCPIO::AudioReceiveState* state = m_server && guard.owns_lock() ? m_server->GetActiveReceiveState() : nullptr;
+        IO::TCPIO::AudioReceiveState* state =
+            guard.owns_lock() && m_server != nullptr ? m_server->GetActiveReceiveState() : nullptr;
         if (guard.owns_lock() && state != nullptr && state->IsConnected())
             (void)state->TryReadClientName([&](const char* name) { set(0, name); });
         else if (guard.owns_lock())

@@ -130,6 +130,9 @@ void CAudioPluginSkinGUI::StartHearingPresets()
     if (m_connections.presets == nullptr)
         return;
     m_connections.presets->GetPresetChangedEvents().AddListenerRef(m_presetChanged);
+    // Under the state lock, as connecting: a change heard meanwhile on another thread refreshes
+    // after this refresh, not during it.
+    CStateLock::CGuard guard(*m_stateLock);
     RefreshPresetState();
     // The enabled states as connecting sets them, over those the refresh found.
     UpdatePresetEnabledStates();
