@@ -32,11 +32,11 @@ public:
 
     // Audio thread: no allocation, no lock. Runs inside the block frame, like Advance.
     void RestartGestureTimer(int paramIndex) noexcept override;
+    // Any thread: whether a timer runs (Advance has something to count down).
+    [[nodiscard]] bool IsRunning() const noexcept { return m_running.load() != 0; }
     // Audio thread (or the idle timer in its place, under the processing lock): no allocation, no lock. Counts every running
     // timer down by samples; a timer that runs out ends the gesture of the capture of the same
     // index (when captures are given and hold that index).
-    // Any thread: whether a timer runs (Advance has something to count down).
-    [[nodiscard]] bool IsRunning() const noexcept { return m_running.load() != 0; }
     void Advance(int samples, CCaptures* captures) noexcept
     {
         // Nearly every block finds no timer running: one load, no call.
