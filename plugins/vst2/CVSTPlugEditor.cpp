@@ -26,7 +26,8 @@ CVSTPlugEditor::~CVSTPlugEditor()
 
 Vesk::Platform::Vst2::ERect* CVSTPlugEditor::GetRect()
 {
-    const auto size = m_editor.GetSize();
+    // Before the editor opens it opens hidden, so that the host sizes its window right.
+    const auto size = m_host.GetSize();
     m_rect = Vesk::Platform::Vst2::ERect{0, 0, ToRectSide(size.height), ToRectSide(size.width)};
     return &m_rect;
 }
@@ -36,20 +37,20 @@ bool CVSTPlugEditor::Open(void* window)
     Close();
     if (window == nullptr)
         return false;
-    m_open = m_editor.Open(window);
+    // The pointer carries the host's window id, never a pointer to anything of ours.
+    m_open = m_host.Open(reinterpret_cast<uintptr_t>(window));
     return m_open;
 }
 
 void CVSTPlugEditor::Close()
 {
-    if (!m_open)
-        return;
     m_open = false;
-    m_editor.Close();
+    m_host.Close();
 }
 
 void CVSTPlugEditor::Idle()
 {
+    Vesk::Audio::Plugin::CHostWindowEditor::Serve();
     if (m_open)
         m_editor.Idle();
 }

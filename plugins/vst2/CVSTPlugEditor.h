@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/plugin/CHostWindowEditor.h"
 #include "audio/plugin/IPluginEditor.h"
 #include "framework/core/events/TCommand.h"
 #include "platform/vst2/Vst2Interface.h"
@@ -8,9 +9,10 @@ namespace VeskExt::VSTPlugin {
 
 class CVSTPlug;
 
-// The editor a VST 2 host opens: the core's editor embedded in the host's X11 window, its size
-// handed to the host as the rectangle it asks for and as resize requests while it is open. Main
-// thread.
+// The editor a VST 2 host opens: the core's editor in a window of ours inside the host's X11
+// window, its size handed to the host as the rectangle it asks for (the real one before the
+// editor opens) and as resize requests while it is open. The host's idle calls serve the
+// editors' events. Main thread.
 class CVSTPlugEditor {
 public:
     CVSTPlugEditor(Vesk::Audio::Plugin::IPluginEditor& editor, CVSTPlug& plug);
@@ -20,7 +22,7 @@ public:
 
     // The editor's size as the host's rectangle (valid until the next call).
     [[nodiscard]] Vesk::Platform::Vst2::ERect* GetRect();
-    // Opens the editor in the host's window; false when it could not.
+    // Opens the editor in the host's window (its X11 id); false when it could not.
     [[nodiscard]] bool Open(void* window);
     void Close();
     void Idle();
@@ -30,6 +32,7 @@ private:
     void OnSizeChanged();
 
     Vesk::Audio::Plugin::IPluginEditor& m_editor;
+    Vesk::Audio::Plugin::CHostWindowEditor m_host{m_editor};
     CVSTPlug& m_plug;
     Vesk::Platform::Vst2::ERect m_rect{};
     bool m_open = false;

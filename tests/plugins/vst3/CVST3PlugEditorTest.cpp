@@ -6,6 +6,10 @@
 #include "framework/core/events/CEventProvider.h"
 #include "plugins/vst3/CVST3PlugEditor.h"
 #include "tests/plugins/vst3/VST3PlugTestFixture.h"
+#include "tests/support/CScopedEnvironment.h"
+
+// Last: Xlib's macros would clash with the headers above.
+#include "tests/support/gui/CX11TestWindow.h"
 
 namespace VeskExt::VST3Plugin {
 namespace {
@@ -34,7 +38,8 @@ public:
     int idles = 0;
 };
 
-// A host frame with a run loop: the timers it was given and the resizes it was asked for.
+// A host frame with a run loop: the timer and descriptor handler it was given and the resizes it
+// was asked for.
 class CFakeFrame : public TVST3Object<IPlugFrame, Linux::IRunLoop> {
 public:
     tresult resizeView(IPlugView*, ViewRect* rect) override
@@ -42,8 +47,18 @@ public:
         resizes.push_back(*rect);
         return kResultOk;
     }
-    tresult registerEventHandler(Linux::IEventHandler*, Linux::FileDescriptor) override { return kResultOk; }
-    tresult unregisterEventHandler(Linux::IEventHandler*) override { return kResultOk; }
+    tresult registerEventHandler(Linux::IEventHandler* added, Linux::FileDescriptor fd) override
+    {
+        handler = added;
+        descriptor = fd;
+        return kResultOk;
+    }
+    tresult unregisterEventHandler(Linux::IEventHandler* removed) override
+    {
+        if (handler == removed)
+            handler = nullptr;
+        return kResultOk;
+    }
     tresult registerTimer(Linux::ITimerHandler* handler, Linux::TimerInterval) override
     {
         timer = handler;
@@ -58,9 +73,11 @@ public:
 
     std::vector<ViewRect> resizes;
     Linux::ITimerHandler* timer = nullptr;
+    Linux::IEventHandler* handler = nullptr;
+    Linux::FileDescriptor descriptor = -1;
 };
 
-TEST(CVST3PlugEditorTest, TheViewEmbedsInAnX11WindowAndFollowsTheEditorsSize)
+TEST(CVST3PlugEditorTest, TheSizeIsTheEditorsBeforeTheViewIsAttached)
 {
     Testing::CPlugFixture fixture;
     CFakeEditor editor;
@@ -72,14 +89,39 @@ TEST(CVST3PlugEditorTest, TheViewEmbedsInAnX11WindowAndFollowsTheEditorsSize)
     ASSERT_EQ(view->getSize(&rect), kResultOk);
     EXPECT_EQ(rect.right, 300);
     EXPECT_EQ(rect.bottom, 200);
+    EXPECT_NE(editor.parent, nullptr) << "opened hidden to know its size";
     EXPECT_EQ(view->getSize(nullptr), kResultFalse);
+    view->release();
+    EXPECT_EQ(editor.closes, 1);
+}
 
+// The host's window lives on a connection of its own under a private X server.
+TEST(CVST3PlugEditorTest, TheViewOpensInsideTheHostsWindowAndIsServedByItsRunLoop)
+{
+    Vesk::TestSupport::CX11TestWindow host;
+    if (!host.Open(400, 300, "host")) {
+        if (host.IsServerMissing())
+            GTEST_SKIP() << host.GetFailure();
+        FAIL() << host.GetFailure();
+    }
+    Vesk::TestSupport::CScopedEnvironment display("DISPLAY", host.GetDisplayName().c_str());
+    Testing::CPlugFixture fixture;
+    CFakeEditor editor;
+    auto* view = new CVST3PlugEditor(editor, *fixture.plug);
     auto* frame = new CFakeFrame;
     ASSERT_EQ(view->setFrame(frame), kResultOk);
     EXPECT_EQ(frame->timer, nullptr);
-    ASSERT_EQ(view->attached(reinterpret_cast<void*>(0x1234), "X11EmbedWindowID"), kResultOk);
+    // An id that is no window of the server fails cleanly, leaving nothing registered.
+    EXPECT_EQ(view->attached(reinterpret_cast<void*>(0x7FFFFF), "X11EmbedWindowID"), kResultFalse);
+    EXPECT_EQ(frame->timer, nullptr);
+    EXPECT_EQ(frame->handler, nullptr);
+
+    void* const hostWindow = reinterpret_cast<void*>(static_cast<uintptr_t>(host.GetId()));
+    ASSERT_EQ(view->attached(hostWindow, "X11EmbedWindowID"), kResultOk);
+    EXPECT_NE(editor.parent, hostWindow) << "the host's id is never taken for a view of ours";
     ASSERT_NE(frame->timer, nullptr);
-    EXPECT_EQ(editor.parent, reinterpret_cast<void*>(0x1234));
+    ASSERT_NE(frame->handler, nullptr) << "the connection's descriptor is watched by the host's loop";
+    EXPECT_GE(frame->descriptor, 0);
     frame->timer->onTimer();
     EXPECT_EQ(editor.idles, 1);
     editor.size = {640, 480};
@@ -89,9 +131,8 @@ TEST(CVST3PlugEditorTest, TheViewEmbedsInAnX11WindowAndFollowsTheEditorsSize)
     EXPECT_EQ(frame->resizes[0].bottom, 480);
     EXPECT_EQ(view->removed(), kResultOk);
     EXPECT_EQ(frame->timer, nullptr);
-    EXPECT_EQ(editor.closes, 1);
-    editor.opens = false;
-    EXPECT_EQ(view->attached(nullptr, "X11EmbedWindowID"), kResultFalse);
+    EXPECT_EQ(frame->handler, nullptr);
+    EXPECT_GE(editor.closes, 1);
     view->setFrame(nullptr);
     view->release();
     frame->release();
