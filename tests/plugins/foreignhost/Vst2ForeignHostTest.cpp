@@ -111,14 +111,16 @@ TEST(Vst2ForeignHostTest, TheEditorOpensDrawsTakesInputFollowsTheHostAndClosesTw
         if (cycle == 0) {
             ExpectDrawn(window, width, height, serve, "vst2-editor.ppm");
             const int mute = FindParam(effect, kMuteParamName);
-            ExpectClickAndKeyChangeAParameter(window, serve, mute, [&](int index) { return effect->getParameter(effect, index); });
+            ExpectClickAndKeyChangeAParameter(window, serve, mute,
+                                              [&](int index) { return effect->getParameter(effect, index); });
             EXPECT_NE(std::find(g_calls.automated.begin(), g_calls.automated.end(), mute), g_calls.automated.end())
                 << "the host heard the edits";
             ExpectChildFollowsTheHost(window, child, width, height, serve);
         }
         (void)Dispatch(effect, effEditClose);
         EXPECT_TRUE(CForeignHostSession::ServeUntil([&] { return window.GetChildren().empty(); }, serve));
-        EXPECT_EQ(CForeignHostSession::CountOpenDescriptors(), descriptorsClosed) << "the X connection closes with the last editor";
+        EXPECT_EQ(CForeignHostSession::CountOpenDescriptors(), descriptorsClosed)
+            << "the X connection closes with the last editor";
     }
     (void)Dispatch(effect, effClose);
 }
