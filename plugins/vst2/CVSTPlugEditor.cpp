@@ -1,5 +1,7 @@
 #include "plugins/vst2/CVSTPlugEditor.h"
 
+#include <glib.h>
+
 #include <algorithm>
 
 #include "plugins/vst2/CVSTPlug.h"
@@ -39,20 +41,45 @@ bool CVSTPlugEditor::Open(void* window)
         return false;
     // The pointer carries the host's window id, never a pointer to anything of ours.
     m_open = m_host.Open(reinterpret_cast<uintptr_t>(window));
+    if (m_open)
+        StartOwnTimer();
     return m_open;
 }
 
 void CVSTPlugEditor::Close()
 {
+    StopOwnTimer();
     m_open = false;
     m_host.Close();
 }
 
 void CVSTPlugEditor::Idle()
 {
+    // The host gives idle time: our own timer is not needed any more.
+    StopOwnTimer();
     Vesk::Audio::Plugin::CHostWindowEditor::Serve();
     if (m_open)
         m_editor.Idle();
+}
+
+void CVSTPlugEditor::StartOwnTimer()
+{
+    if (m_ownTimer == 0)
+        m_ownTimer = g_timeout_add(kOwnTimerPeriodMs, &CVSTPlugEditor::OnOwnTimer, this);
+}
+
+void CVSTPlugEditor::StopOwnTimer()
+{
+    if (m_ownTimer != 0)
+        (void)g_source_remove(m_ownTimer);
+    m_ownTimer = 0;
+}
+
+int CVSTPlugEditor::OnOwnTimer(void*)
+{
+    // On a thread other than the editor's (a host running the context elsewhere) this does nothing.
+    Vesk::Audio::Plugin::CHostWindowEditor::Serve();
+    return G_SOURCE_CONTINUE;
 }
 
 void CVSTPlugEditor::OnSizeChanged()

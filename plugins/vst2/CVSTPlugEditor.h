@@ -12,9 +12,13 @@ class CVSTPlug;
 // The editor a VST 2 host opens: the core's editor in a window of ours inside the host's X11
 // window, its size handed to the host as the rectangle it asks for (the real one before the
 // editor opens) and as resize requests while it is open. The host's idle calls serve the
-// editors' events. Main thread.
+// editors' events; until the first of them, a timer of ours on the GLib main context that Linux
+// hosts' toolkits run serves them (it does nothing on any other thread than the editor's). Main
+// thread.
 class CVSTPlugEditor {
 public:
+    static constexpr unsigned kOwnTimerPeriodMs = 20;
+
     CVSTPlugEditor(Vesk::Audio::Plugin::IPluginEditor& editor, CVSTPlug& plug);
     ~CVSTPlugEditor();
     CVSTPlugEditor(const CVSTPlugEditor&) = delete;
@@ -30,12 +34,18 @@ public:
 
 private:
     void OnSizeChanged();
+    void StartOwnTimer();
+    void StopOwnTimer();
+    // The timer's tick.
+    static int OnOwnTimer(void* editor);
 
     Vesk::Audio::Plugin::IPluginEditor& m_editor;
     Vesk::Audio::Plugin::CHostWindowEditor m_host{m_editor};
     CVSTPlug& m_plug;
     Vesk::Platform::Vst2::ERect m_rect{};
     bool m_open = false;
+    // The GLib source of our own timer; 0 while none runs.
+    unsigned m_ownTimer = 0;
     Vesk::Core::TCommand<CVSTPlugEditor> m_sizeCommand{this, &CVSTPlugEditor::OnSizeChanged};
 };
 

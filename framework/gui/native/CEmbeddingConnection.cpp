@@ -47,7 +47,7 @@ void CEmbeddingConnection::Serve()
 {
     static bool serving = false;
     CNativeLoop& loop = CNativeLoop::Main();
-    if (serving || !loop.IsLoopThread())
+    if (!loop.IsLoopThread() || serving)
         return;
     serving = true;
     (void)loop.RunOnce(std::chrono::milliseconds(0));

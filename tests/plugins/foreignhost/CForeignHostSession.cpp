@@ -3,6 +3,8 @@
 #include <dirent.h>
 #include <dlfcn.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <thread>
 
@@ -45,14 +47,18 @@ void* CForeignHostSession::FindSymbol(const char* name) const
     return m_module != nullptr ? dlsym(m_module, name) : nullptr;
 }
 
-int CForeignHostSession::CountOpenDescriptors()
+int CForeignHostSession::CountOpenSockets()
 {
     DIR* folder = opendir("/proc/self/fd");
     if (folder == nullptr)
         return -1;
     int count = 0;
-    while (readdir(folder) != nullptr)
-        ++count;
+    while (dirent* entry = readdir(folder)) {
+        const std::string path = std::string("/proc/self/fd/") + entry->d_name;
+        char target[64] = {};
+        if (readlink(path.c_str(), target, sizeof target - 1) > 0 && std::string(target).starts_with("socket:"))
+            ++count;
+    }
     closedir(folder);
     return count;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What every foreign-host editor test shares: a private X server, the module loaded with dlopen,
-// the number of descriptors the process holds (an editor that closes leaves none open) and where
-// pictures go.
+// the number of sockets the process holds (X connections: an editor that closes leaves none open)
+// and where pictures go.
 #include <chrono>
 #include <functional>
 #include <string>
@@ -36,8 +36,8 @@ public:
         return reinterpret_cast<T>(FindSymbol(name));
     }
 
-    // Descriptors the process holds now.
-    [[nodiscard]] static int CountOpenDescriptors();
+    // Sockets the process holds now.
+    [[nodiscard]] static int CountOpenSockets();
     // Calls serve until the condition holds or the limit runs out; answers the condition.
     static bool ServeUntil(const std::function<bool()>& condition, const std::function<void()>& serve,
                            std::chrono::milliseconds limit = std::chrono::seconds(30));

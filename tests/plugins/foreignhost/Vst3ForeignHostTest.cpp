@@ -245,13 +245,13 @@ TEST(Vst3ForeignHostTest, TheEditorOpensDrawsTakesInputFollowsTheHostAndClosesTw
     CForeignHostWindow window(session.GetDisplayName(), width, height);
     ASSERT_TRUE(window.IsOpen());
     // Only an open editor holds a connection of its own: one for every editor of the process.
-    const int descriptorsClosed = CForeignHostSession::CountOpenDescriptors();
+    const int socketsClosed = CForeignHostSession::CountOpenSockets();
     frame.window = &window;
     auto serve = [&] { frame.Serve(); };
     for (int cycle = 0; cycle < kOpenCycles; ++cycle) {
         SCOPED_TRACE("opening " + std::to_string(cycle + 1));
         ASSERT_EQ(view->attached(window.GetHandle(), kPlatformTypeX11EmbedWindowID), kResultOk);
-        EXPECT_EQ(CForeignHostSession::CountOpenDescriptors(), descriptorsClosed + 1);
+        EXPECT_EQ(CForeignHostSession::CountOpenSockets(), socketsClosed + 1);
         EXPECT_EQ(frame.handlers.size(), 1u) << "the X connection is served by the host's loop";
         EXPECT_FALSE(frame.timers.empty());
         ::Window child = 0;
@@ -279,7 +279,7 @@ TEST(Vst3ForeignHostTest, TheEditorOpensDrawsTakesInputFollowsTheHostAndClosesTw
         EXPECT_TRUE(CForeignHostSession::ServeUntil([&] { return window.GetChildren().empty(); }, serve));
         EXPECT_TRUE(frame.handlers.empty()) << "nothing left registered with the host's loop";
         EXPECT_TRUE(frame.timers.empty());
-        EXPECT_EQ(CForeignHostSession::CountOpenDescriptors(), descriptorsClosed)
+        EXPECT_EQ(CForeignHostSession::CountOpenSockets(), socketsClosed)
             << "the X connection closes with the last editor";
     }
     EXPECT_EQ(view->setFrame(nullptr), kResultOk);
