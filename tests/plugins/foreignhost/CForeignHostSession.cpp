@@ -63,6 +63,18 @@ int CForeignHostSession::CountOpenSockets()
     return count;
 }
 
+int CForeignHostSession::CountThreads()
+{
+    DIR* folder = opendir("/proc/self/task");
+    if (folder == nullptr)
+        return -1;
+    int count = 0;
+    while (dirent* entry = readdir(folder))
+        count += entry->d_name[0] != '.' ? 1 : 0;
+    closedir(folder);
+    return count;
+}
+
 bool CForeignHostSession::ServeUntil(const std::function<bool()>& condition, const std::function<void()>& serve,
                                      std::chrono::milliseconds limit)
 {

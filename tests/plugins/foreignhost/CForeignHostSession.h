@@ -38,6 +38,8 @@ public:
 
     // Sockets the process holds now.
     [[nodiscard]] static int CountOpenSockets();
+    // Threads the process runs now.
+    [[nodiscard]] static int CountThreads();
     // Calls serve until the condition holds or the limit runs out; answers the condition.
     static bool ServeUntil(const std::function<bool()>& condition, const std::function<void()>& serve,
                            std::chrono::milliseconds limit = std::chrono::seconds(30));

@@ -145,8 +145,7 @@ TEST_F(Vst2ForeignHost, TheEditorOpensDrawsTakesInputFollowsTheHostAndClosesTwen
         }
         (void)Dispatch(effect, effEditClose);
         EXPECT_TRUE(CForeignHostSession::ServeUntil([&] { return window->GetChildren().empty(); }, serve));
-        EXPECT_EQ(CForeignHostSession::CountOpenSockets(), socketsClosed)
-            << "the X connection closes with the last editor";
+        EXPECT_EQ(CForeignHostSession::CountOpenSockets(), socketsClosed) << "the X connection closes with the last editor";
     }
 }
 

@@ -232,9 +232,14 @@ TEST(Vst3ForeignHostTest, TheEditorOpensDrawsTakesInputFollowsTheHostAndClosesTw
     ASSERT_EQ(view->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID), kResultOk);
     CHostFrame frame;
     ASSERT_EQ(view->setFrame(&frame), kResultOk);
-    // Hosts size their window from the view before they attach it.
+    // Hosts size their window from the view before they attach it; that costs no connection and
+    // no thread.
+    const int socketsBefore = CForeignHostSession::CountOpenSockets();
+    const int threadsBefore = CForeignHostSession::CountThreads();
     ViewRect size{};
     ASSERT_EQ(view->getSize(&size), kResultOk);
+    EXPECT_EQ(CForeignHostSession::CountOpenSockets(), socketsBefore);
+    EXPECT_EQ(CForeignHostSession::CountThreads(), threadsBefore);
     const int width = size.right - size.left;
     const int height = size.bottom - size.top;
     EXPECT_EQ(width, kSkinWidth);
@@ -246,6 +251,7 @@ TEST(Vst3ForeignHostTest, TheEditorOpensDrawsTakesInputFollowsTheHostAndClosesTw
     ASSERT_TRUE(window.IsOpen());
     // Only an open editor holds a connection of its own: one for every editor of the process.
     const int socketsClosed = CForeignHostSession::CountOpenSockets();
+    const int threadsClosed = CForeignHostSession::CountThreads();
     frame.window = &window;
     auto serve = [&] { frame.Serve(); };
     for (int cycle = 0; cycle < kOpenCycles; ++cycle) {
@@ -279,8 +285,7 @@ TEST(Vst3ForeignHostTest, TheEditorOpensDrawsTakesInputFollowsTheHostAndClosesTw
         EXPECT_TRUE(CForeignHostSession::ServeUntil([&] { return window.GetChildren().empty(); }, serve));
         EXPECT_TRUE(frame.handlers.empty()) << "nothing left registered with the host's loop";
         EXPECT_TRUE(frame.timers.empty());
-        EXPECT_EQ(CForeignHostSession::CountOpenSockets(), socketsClosed)
-            << "the X connection closes with the last editor";
+        EXPECT_EQ(CForeignHostSession::CountOpenSockets(), socketsClosed) << "the X connection closes with the last editor";
     }
     EXPECT_EQ(view->setFrame(nullptr), kResultOk);
     EXPECT_EQ(frame.refs, 0) << "every reference to the frame was given back";
