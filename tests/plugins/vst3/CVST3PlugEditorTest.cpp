@@ -138,6 +138,47 @@ TEST(CVST3PlugEditorTest, TheViewOpensInsideTheHostsWindowAndIsServedByItsRunLoo
     frame->release();
 }
 
+// Two instances' views in two windows of the host: one connection, watched by one loop at a time.
+TEST(CVST3PlugEditorTest, TheEditorsConnectionIsWatchedOnceAndMovesToTheLoopOfAnEditorStillOpen)
+{
+    Vesk::TestSupport::CX11TestWindow host;
+    if (!host.Open(400, 300, "host")) {
+        if (host.IsServerMissing())
+            GTEST_SKIP() << host.GetFailure();
+        FAIL() << host.GetFailure();
+    }
+    Vesk::TestSupport::CScopedEnvironment display("DISPLAY", host.GetDisplayName().c_str());
+    const auto secondWindow = host.GetBackend().CreateWindow(400, 300, "second");
+    ASSERT_NE(secondWindow, 0u);
+    Testing::CPlugFixture fixture;
+    CFakeEditor firstEditor;
+    CFakeEditor secondEditor;
+    auto* first = new CVST3PlugEditor(firstEditor, *fixture.plug);
+    auto* second = new CVST3PlugEditor(secondEditor, *fixture.plug);
+    auto* firstFrame = new CFakeFrame;
+    auto* secondFrame = new CFakeFrame;
+    ASSERT_EQ(first->setFrame(firstFrame), kResultOk);
+    ASSERT_EQ(second->setFrame(secondFrame), kResultOk);
+    ASSERT_EQ(first->attached(reinterpret_cast<void*>(static_cast<uintptr_t>(host.GetId())), "X11EmbedWindowID"), kResultOk);
+    ASSERT_EQ(second->attached(reinterpret_cast<void*>(static_cast<uintptr_t>(secondWindow)), "X11EmbedWindowID"), kResultOk);
+    ASSERT_NE(firstFrame->handler, nullptr);
+    EXPECT_EQ(secondFrame->handler, nullptr) << "one registration for the process";
+    const Linux::FileDescriptor descriptor = firstFrame->descriptor;
+    ASSERT_NE(secondFrame->timer, nullptr) << "each view has its own timer";
+    EXPECT_EQ(first->removed(), kResultOk);
+    EXPECT_EQ(firstFrame->handler, nullptr);
+    ASSERT_NE(secondFrame->handler, nullptr) << "the descriptor moves to the loop of the editor still open";
+    EXPECT_EQ(secondFrame->descriptor, descriptor) << "the same connection";
+    EXPECT_EQ(second->removed(), kResultOk);
+    EXPECT_EQ(secondFrame->handler, nullptr);
+    for (CVST3PlugEditor* view : {first, second}) {
+        view->setFrame(nullptr);
+        view->release();
+    }
+    firstFrame->release();
+    secondFrame->release();
+}
+
 TEST(CVST3PlugEditorTest, AProductWithoutAnInterfaceGivesNoView)
 {
     Testing::CPlugFixture fixture;
