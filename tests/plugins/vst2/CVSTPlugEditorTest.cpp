@@ -4,10 +4,9 @@
 
 #include "framework/core/events/CEventProvider.h"
 #include "tests/plugins/vst2/VSTPlugTestFixture.h"
-#include "tests/support/CScopedEnvironment.h"
 
 // Last: Xlib's macros would clash with the headers above.
-#include "tests/support/gui/CX11TestWindow.h"
+#include "tests/support/gui/CX11HostWindowTest.h"
 
 namespace VeskExt::VSTPlugin {
 namespace {
@@ -33,16 +32,10 @@ public:
     int idles = 0;
 };
 
-// The host's window lives on a connection of its own under a private X server.
-TEST(CVSTPlugEditorTest, TheRectangleFollowsTheEditorAndResizesReachTheHostOnlyWhileOpen)
+using CVSTPlugEditorTest = Vesk::TestSupport::CX11HostWindowTest;
+
+TEST_F(CVSTPlugEditorTest, TheRectangleFollowsTheEditorAndResizesReachTheHostOnlyWhileOpen)
 {
-    Vesk::TestSupport::CX11TestWindow host;
-    if (!host.Open(400, 300, "host")) {
-        if (host.IsServerMissing())
-            GTEST_SKIP() << host.GetFailure();
-        FAIL() << host.GetFailure();
-    }
-    Vesk::TestSupport::CScopedEnvironment display("DISPLAY", host.GetDisplayName().c_str());
     Testing::CPlugFixture fixture;
     CFakeEditor fake;
     int closesWhileOpen = 0;
@@ -59,7 +52,7 @@ TEST(CVSTPlugEditorTest, TheRectangleFollowsTheEditorAndResizesReachTheHostOnlyW
         EXPECT_FALSE(editor.Open(nullptr));
         EXPECT_FALSE(editor.Open(reinterpret_cast<void*>(0x7FFFFF))) << "an id that is no window";
         fake.size = {300, 200};
-        void* const window = reinterpret_cast<void*>(static_cast<uintptr_t>(host.GetId()));
+        void* const window = GetHostWindow();
         ASSERT_TRUE(editor.Open(window));
         EXPECT_NE(fake.parent, window) << "the host's id is never taken for a view of ours";
         fake.size = {320, 240};

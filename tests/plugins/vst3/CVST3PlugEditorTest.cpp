@@ -6,10 +6,9 @@
 #include "framework/core/events/CEventProvider.h"
 #include "plugins/vst3/CVST3PlugEditor.h"
 #include "tests/plugins/vst3/VST3PlugTestFixture.h"
-#include "tests/support/CScopedEnvironment.h"
 
 // Last: Xlib's macros would clash with the headers above.
-#include "tests/support/gui/CX11TestWindow.h"
+#include "tests/support/gui/CX11HostWindowTest.h"
 
 namespace VeskExt::VST3Plugin {
 namespace {
@@ -95,16 +94,10 @@ TEST(CVST3PlugEditorTest, TheSizeIsTheEditorsBeforeTheViewIsAttached)
     EXPECT_EQ(editor.closes, 1);
 }
 
-// The host's window lives on a connection of its own under a private X server.
-TEST(CVST3PlugEditorTest, TheViewOpensInsideTheHostsWindowAndIsServedByItsRunLoop)
+using CVST3PlugEditorInHostWindow = Vesk::TestSupport::CX11HostWindowTest;
+
+TEST_F(CVST3PlugEditorInHostWindow, TheViewOpensInsideTheHostsWindowAndIsServedByItsRunLoop)
 {
-    Vesk::TestSupport::CX11TestWindow host;
-    if (!host.Open(400, 300, "host")) {
-        if (host.IsServerMissing())
-            GTEST_SKIP() << host.GetFailure();
-        FAIL() << host.GetFailure();
-    }
-    Vesk::TestSupport::CScopedEnvironment display("DISPLAY", host.GetDisplayName().c_str());
     Testing::CPlugFixture fixture;
     CFakeEditor editor;
     auto* view = new CVST3PlugEditor(editor, *fixture.plug);
@@ -116,7 +109,7 @@ TEST(CVST3PlugEditorTest, TheViewOpensInsideTheHostsWindowAndIsServedByItsRunLoo
     EXPECT_EQ(frame->timer, nullptr);
     EXPECT_EQ(frame->handler, nullptr);
 
-    void* const hostWindow = reinterpret_cast<void*>(static_cast<uintptr_t>(host.GetId()));
+    void* const hostWindow = GetHostWindow();
     ASSERT_EQ(view->attached(hostWindow, "X11EmbedWindowID"), kResultOk);
     EXPECT_NE(editor.parent, hostWindow) << "the host's id is never taken for a view of ours";
     ASSERT_NE(frame->timer, nullptr);
@@ -139,16 +132,9 @@ TEST(CVST3PlugEditorTest, TheViewOpensInsideTheHostsWindowAndIsServedByItsRunLoo
 }
 
 // Two instances' views in two windows of the host: one connection, watched by one loop at a time.
-TEST(CVST3PlugEditorTest, TheEditorsConnectionIsWatchedOnceAndMovesToTheLoopOfAnEditorStillOpen)
+TEST_F(CVST3PlugEditorInHostWindow, TheEditorsConnectionIsWatchedOnceAndMovesToTheLoopOfAnEditorStillOpen)
 {
-    Vesk::TestSupport::CX11TestWindow host;
-    if (!host.Open(400, 300, "host")) {
-        if (host.IsServerMissing())
-            GTEST_SKIP() << host.GetFailure();
-        FAIL() << host.GetFailure();
-    }
-    Vesk::TestSupport::CScopedEnvironment display("DISPLAY", host.GetDisplayName().c_str());
-    const auto secondWindow = host.GetBackend().CreateWindow(400, 300, "second");
+    const auto secondWindow = m_host.GetBackend().CreateWindow(400, 300, "second");
     ASSERT_NE(secondWindow, 0u);
     Testing::CPlugFixture fixture;
     CFakeEditor firstEditor;
@@ -159,8 +145,8 @@ TEST(CVST3PlugEditorTest, TheEditorsConnectionIsWatchedOnceAndMovesToTheLoopOfAn
     auto* secondFrame = new CFakeFrame;
     ASSERT_EQ(first->setFrame(firstFrame), kResultOk);
     ASSERT_EQ(second->setFrame(secondFrame), kResultOk);
-    ASSERT_EQ(first->attached(reinterpret_cast<void*>(static_cast<uintptr_t>(host.GetId())), "X11EmbedWindowID"), kResultOk);
-    ASSERT_EQ(second->attached(reinterpret_cast<void*>(static_cast<uintptr_t>(secondWindow)), "X11EmbedWindowID"), kResultOk);
+    ASSERT_EQ(first->attached(GetHostWindow(), "X11EmbedWindowID"), kResultOk);
+    ASSERT_EQ(second->attached(AsHandle(secondWindow), "X11EmbedWindowID"), kResultOk);
     ASSERT_NE(firstFrame->handler, nullptr);
     EXPECT_EQ(secondFrame->handler, nullptr) << "one registration for the process";
     const Linux::FileDescriptor descriptor = firstFrame->descriptor;
