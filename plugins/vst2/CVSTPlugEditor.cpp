@@ -65,7 +65,7 @@ void CVSTPlugEditor::Idle()
 void CVSTPlugEditor::StartOwnTimer()
 {
     if (m_ownTimer == 0)
-        m_ownTimer = g_timeout_add(kOwnTimerPeriodMs, &CVSTPlugEditor::OnOwnTimer, this);
+        m_ownTimer = g_timeout_add(kOwnTimerPeriodMs, &CVSTPlugEditor::OnOwnTimer, nullptr);
 }
 
 void CVSTPlugEditor::StopOwnTimer()

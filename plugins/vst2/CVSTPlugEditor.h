@@ -36,8 +36,8 @@ private:
     void OnSizeChanged();
     void StartOwnTimer();
     void StopOwnTimer();
-    // The timer's tick.
-    static int OnOwnTimer(void* editor);
+    // The timer's tick (no argument: it serves every editor of the process).
+    static int OnOwnTimer(void* unused);
 
     Vesk::Audio::Plugin::IPluginEditor& m_editor;
     Vesk::Audio::Plugin::CHostWindowEditor m_host{m_editor};
