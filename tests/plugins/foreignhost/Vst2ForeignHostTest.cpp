@@ -149,6 +149,25 @@ TEST_F(Vst2ForeignHost, TheEditorOpensDrawsTakesInputFollowsTheHostAndClosesTwen
     }
 }
 
+// Hosts often destroy their window before they close the editor: that ends nothing, and the
+// connection still closes with the editor.
+TEST_F(Vst2ForeignHost, AHostWindowDestroyedBeforeTheEditorClosesEndsNothing)
+{
+    const int socketsWithoutHost = CForeignHostSession::CountOpenSockets() - 1;
+    auto idle = [&] { (void)Dispatch(effect, effEditIdle); };
+    ASSERT_EQ(Dispatch(effect, effEditOpen, 0, 0, window->GetHandle()), 1);
+    ASSERT_NE(WaitForChild([&] {
+                  window->DrainEvents();
+                  idle();
+              }),
+              0u);
+    window.reset();
+    for (int pass = 0; pass < 50; ++pass)
+        idle();
+    (void)Dispatch(effect, effEditClose);
+    EXPECT_EQ(CForeignHostSession::CountOpenSockets(), socketsWithoutHost);
+}
+
 // A host whose toolkit runs the GLib main loop on its GUI thread and never calls effEditIdle: the
 // editor's own timer serves it there.
 TEST_F(Vst2ForeignHost, WithoutIdleCallsTheEditorIsServedByItsOwnTimer)
