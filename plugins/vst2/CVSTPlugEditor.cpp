@@ -1,5 +1,7 @@
 #include "plugins/vst2/CVSTPlugEditor.h"
 
+#include <glib.h>
+
 #include <algorithm>
 
 #include "plugins/vst2/CVSTPlug.h"
@@ -26,7 +28,8 @@ CVSTPlugEditor::~CVSTPlugEditor()
 
 Vesk::Platform::Vst2::ERect* CVSTPlugEditor::GetRect()
 {
-    const auto size = m_editor.GetSize();
+    // Before the editor opens it opens hidden, so that the host sizes its window right.
+    const auto size = m_host.GetSize();
     m_rect = Vesk::Platform::Vst2::ERect{0, 0, ToRectSide(size.height), ToRectSide(size.width)};
     return &m_rect;
 }
@@ -36,22 +39,47 @@ bool CVSTPlugEditor::Open(void* window)
     Close();
     if (window == nullptr)
         return false;
-    m_open = m_editor.Open(window);
+    // The pointer carries the host's window id, never a pointer to anything of ours.
+    m_open = m_host.Open(reinterpret_cast<uintptr_t>(window));
+    if (m_open)
+        StartOwnTimer();
     return m_open;
 }
 
 void CVSTPlugEditor::Close()
 {
-    if (!m_open)
-        return;
+    StopOwnTimer();
     m_open = false;
-    m_editor.Close();
+    m_host.Close();
 }
 
 void CVSTPlugEditor::Idle()
 {
+    // The host gives idle time: our own timer is not needed any more.
+    StopOwnTimer();
+    Vesk::Audio::Plugin::CHostWindowEditor::Serve();
     if (m_open)
         m_editor.Idle();
+}
+
+void CVSTPlugEditor::StartOwnTimer()
+{
+    if (m_ownTimer == 0)
+        m_ownTimer = g_timeout_add(kOwnTimerPeriodMs, &CVSTPlugEditor::OnOwnTimer, nullptr);
+}
+
+void CVSTPlugEditor::StopOwnTimer()
+{
+    if (m_ownTimer != 0)
+        (void)g_source_remove(m_ownTimer);
+    m_ownTimer = 0;
+}
+
+int CVSTPlugEditor::OnOwnTimer(void*)
+{
+    // On a thread other than the editor's (a host running the context elsewhere) this does nothing.
+    Vesk::Audio::Plugin::CHostWindowEditor::Serve();
+    return G_SOURCE_CONTINUE;
 }
 
 void CVSTPlugEditor::OnSizeChanged()

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "plugins/vst3/CVST3ConnectionHandler.h"
 #include "plugins/vst3/CVST3Plug.h"
 
 namespace VeskExt::VST3Plugin {
@@ -23,12 +24,11 @@ CVST3PlugEditor::CVST3PlugEditor(Vesk::Audio::Plugin::IPluginEditor& editor, CVS
 
 CVST3PlugEditor::~CVST3PlugEditor()
 {
-    StopTimer();
+    StopServing();
     if (m_runLoop != nullptr)
         m_runLoop->release();
     m_editor.GetSizeEvents().RemoveListenerRef(m_sizeCommand);
-    if (m_open)
-        m_editor.Close();
+    m_host.Close();
     m_plug.release();
 }
 
@@ -70,11 +70,11 @@ tresult CVST3PlugEditor::attached(void* parent, FIDString type)
     if (!IsOurType(type))
         return kInvalidArgument;
     try {
+        StopServing();
+        // The parent is the host's window id, never a pointer to anything of ours.
+        m_open = m_host.Open(reinterpret_cast<uintptr_t>(parent));
         if (m_open)
-            m_editor.Close();
-        m_open = m_editor.Open(parent);
-        if (m_open)
-            StartTimer();
+            StartServing();
         return m_open ? kResultOk : kResultFalse;
     } catch (...) {
         m_open = false;
@@ -84,10 +84,9 @@ tresult CVST3PlugEditor::attached(void* parent, FIDString type)
 
 tresult CVST3PlugEditor::removed()
 {
-    StopTimer();
+    StopServing();
     try {
-        if (m_open)
-            m_editor.Close();
+        m_host.Close();
     } catch (...) {
     }
     m_open = false;
@@ -114,7 +113,8 @@ tresult CVST3PlugEditor::getSize(ViewRect* size)
     if (size == nullptr)
         return kResultFalse;
     try {
-        const auto extent = m_editor.GetSize();
+        // Before the view is attached the editor opens hidden, so that the size is the real one.
+        const auto extent = m_host.GetSize();
         *size = ViewRect{0, 0, static_cast<int32>(extent.width), static_cast<int32>(extent.height)};
         return kResultOk;
     } catch (...) {
@@ -134,7 +134,7 @@ tresult CVST3PlugEditor::onFocus(TBool)
 
 tresult CVST3PlugEditor::setFrame(IPlugFrame* frame)
 {
-    StopTimer();
+    StopServing();
     if (m_runLoop != nullptr)
         m_runLoop->release();
     m_runLoop = nullptr;
@@ -143,7 +143,7 @@ tresult CVST3PlugEditor::setFrame(IPlugFrame* frame)
     if (frame != nullptr && frame->queryInterface(Linux::IRunLoop::iid.bytes, &loop) == kResultOk && loop != nullptr)
         m_runLoop = static_cast<Linux::IRunLoop*>(loop);
     if (m_open)
-        StartTimer();
+        StartServing();
     return kResultOk;
 }
 
@@ -160,28 +160,39 @@ tresult CVST3PlugEditor::checkSizeConstraint(ViewRect*)
 void CVST3PlugEditor::onTimer()
 {
     try {
+        Vesk::Audio::Plugin::CHostWindowEditor::Serve();
         if (m_open)
             m_editor.Idle();
     } catch (...) {
     }
 }
 
-void CVST3PlugEditor::StartTimer()
+void CVST3PlugEditor::StartServing()
 {
-    if (m_runLoop != nullptr && !m_timerRunning)
+    if (m_runLoop == nullptr)
+        return;
+    if (!m_timerRunning)
         m_timerRunning = m_runLoop->registerTimer(this, kIdlePeriodMs) == kResultOk;
+    if (m_servingLoop == nullptr) {
+        m_servingLoop = m_runLoop;
+        CVST3ConnectionHandler::Get().Attach(*m_servingLoop);
+    }
 }
 
-void CVST3PlugEditor::StopTimer()
+void CVST3PlugEditor::StopServing()
 {
+    if (m_servingLoop != nullptr)
+        CVST3ConnectionHandler::Get().Detach(*m_servingLoop);
+    m_servingLoop = nullptr;
     if (m_runLoop != nullptr && m_timerRunning)
         (void)m_runLoop->unregisterTimer(this);
     m_timerRunning = false;
 }
 
+// A view that is not attached has no window for the host to resize.
 void CVST3PlugEditor::OnGUISizeChanged()
 {
-    if (m_frame == nullptr)
+    if (m_frame == nullptr || !m_open)
         return;
     const auto extent = m_editor.GetSize();
     ViewRect rect{0, 0, static_cast<int32>(extent.width), static_cast<int32>(extent.height)};

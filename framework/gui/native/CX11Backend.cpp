@@ -1,6 +1,7 @@
 #include "framework/gui/native/CX11Backend.h"
 #include "framework/gui/native/CNativeCursor.h"
 #include "framework/gui/native/KeyTranslation.h"
+#include "framework/gui/native/X11ErrorTrap.h"
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -57,6 +58,8 @@ CX11Backend::~CX11Backend()
         XCloseIM(m_inputMethod);
     if (m_display)
         XCloseDisplay(m_display);
+    if (m_trapsErrors)
+        UntrapX11Errors(m_display);
 }
 
 bool CX11Backend::Open(const char* displayName, EInputMethod inputMethod)
@@ -158,6 +161,7 @@ void CX11Backend::DestroyWindow(NativeWindowId window)
     auto found = m_windows.find(window);
     if (found == m_windows.end())
         return;
+    ForgetEmbedding(window);
     cairo_surface_destroy(found->second.surface);
     if (found->second.inputContext)
         XDestroyIC(found->second.inputContext);
@@ -344,6 +348,8 @@ void CX11Backend::DispatchPendingEvents()
             XRefreshKeyboardMapping(&xevent.xmapping); // another layout: keys read with the new keysyms
             continue;
         }
+        if (FollowEmbeddingParent(xevent))
+            continue;
         if (xevent.type == FocusIn || xevent.type == FocusOut)
             FocusInputContext(xevent);
         if (xevent.type == KeyPress) {

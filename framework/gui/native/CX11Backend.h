@@ -40,6 +40,12 @@ public:
     [[nodiscard]] Display* GetDisplay() const { return m_display; }
 
     NativeWindowId CreateWindow(int width, int height, const char* title) override;
+    // A window of ours inside another client's window (parent: its id, as a plug-in host hands it
+    // over), at the parent's top-left corner, of that size in pixels, hidden; it takes the parent's
+    // size whenever the parent is resized. 0 when the parent is no window the server knows. From
+    // the first one on, the server's errors on this connection are trapped (the parent may go
+    // away at any time).
+    NativeWindowId CreateEmbeddedWindow(NativeWindowId parent, int width, int height);
     void DestroyWindow(NativeWindowId window) override;
     void ShowWindow(NativeWindowId window, bool show) override;
     void ResizeWindow(NativeWindowId window, int width, int height) override;
@@ -102,6 +108,10 @@ private:
     int CountClicks(uint64_t window, int button, unsigned long time, int x, int y);
     // The X cursor of the glyph shown, made on first use; 0 when none is shown.
     unsigned long GetShownFontCursor();
+    // An event of an embedded window's parent: a new size passes on to the embedded window.
+    // False for any other event.
+    bool FollowEmbeddingParent(_XEvent& xevent);
+    void ForgetEmbedding(NativeWindowId window);
 
     Display* m_display = nullptr;
     unsigned long m_deleteWindowAtom = 0;
@@ -114,6 +124,9 @@ private:
     // X cursors made from the cursor font, one per glyph, and the glyph shown (none: -1).
     std::map<unsigned, unsigned long> m_fontCursors;
     long m_shownGlyph = -1;
+    // Our embedded windows by their parents.
+    std::map<NativeWindowId, NativeWindowId> m_embedded;
+    bool m_trapsErrors = false;
 };
 
 } // namespace Vesk::GUI::Native

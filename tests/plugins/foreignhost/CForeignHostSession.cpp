@@ -1,0 +1,95 @@
+#include "tests/plugins/foreignhost/CForeignHostSession.h"
+
+#include <dirent.h>
+#include <dlfcn.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <thread>
+
+namespace Vesk::TestSupport::ForeignHost {
+
+CForeignHostSession::CForeignHostSession()
+{
+    m_server.SetScreenSize(kScreenWidth, kScreenHeight);
+    m_running = m_server.Start();
+    if (!m_running)
+        return;
+    if (const char* display = std::getenv("DISPLAY")) {
+        m_hadDisplay = true;
+        m_previousDisplay = display;
+    }
+    setenv("DISPLAY", m_server.GetDisplayName().c_str(), 1);
+}
+
+CForeignHostSession::~CForeignHostSession()
+{
+    // The module stays loaded, as hosts keep theirs (it is built not to unload).
+    if (!m_running)
+        return;
+    if (m_hadDisplay)
+        setenv("DISPLAY", m_previousDisplay.c_str(), 1);
+    else
+        unsetenv("DISPLAY");
+}
+
+void* CForeignHostSession::LoadModule(const std::string& path, std::string& failure)
+{
+    m_module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (m_module == nullptr)
+        failure = dlerror();
+    return m_module;
+}
+
+void* CForeignHostSession::FindSymbol(const char* name) const
+{
+    return m_module != nullptr ? dlsym(m_module, name) : nullptr;
+}
+
+int CForeignHostSession::CountOpenSockets()
+{
+    DIR* folder = opendir("/proc/self/fd");
+    if (folder == nullptr)
+        return -1;
+    int count = 0;
+    while (dirent* entry = readdir(folder)) {
+        const std::string path = std::string("/proc/self/fd/") + entry->d_name;
+        char target[64] = {};
+        if (readlink(path.c_str(), target, sizeof target - 1) > 0 && std::string(target).starts_with("socket:"))
+            ++count;
+    }
+    closedir(folder);
+    return count;
+}
+
+int CForeignHostSession::CountThreads()
+{
+    DIR* folder = opendir("/proc/self/task");
+    if (folder == nullptr)
+        return -1;
+    int count = 0;
+    while (dirent* entry = readdir(folder))
+        count += entry->d_name[0] != '.' ? 1 : 0;
+    closedir(folder);
+    return count;
+}
+
+bool CForeignHostSession::ServeUntil(const std::function<bool()>& condition, const std::function<void()>& serve,
+                                     std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return condition();
+        serve();
+    }
+    return true;
+}
+
+std::string CForeignHostSession::PicturePath(const char* name)
+{
+    return std::string(LUMBRA_FOREIGN_HOST_PICTURES) + "/" + name;
+}
+
+} // namespace Vesk::TestSupport::ForeignHost

@@ -1,0 +1,59 @@
+#pragma once
+// What every foreign-host editor test shares: a private X server, the module loaded with dlopen,
+// the number of sockets the process holds (X connections: an editor that closes leaves none open)
+// and where pictures go.
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "tests/support/CXvfbServer.h"
+
+namespace Vesk::TestSupport::ForeignHost {
+
+// Big enough for the product's skin.
+constexpr int kScreenWidth = 1920;
+constexpr int kScreenHeight = 1200;
+// How often the editor is opened and closed again in one run.
+constexpr int kOpenCycles = 20;
+
+class CForeignHostSession {
+public:
+    // Starts the server and sets DISPLAY to it (the editor's connection finds the server there).
+    CForeignHostSession();
+    ~CForeignHostSession();
+    CForeignHostSession(const CForeignHostSession&) = delete;
+    CForeignHostSession& operator=(const CForeignHostSession&) = delete;
+
+    [[nodiscard]] bool IsRunning() const { return m_running; }
+    [[nodiscard]] const std::string& GetFailure() const { return m_server.GetFailure(); }
+    [[nodiscard]] const char* GetDisplayName() const { return m_server.GetDisplayName().c_str(); }
+
+    // The module, loaded the way a host loads it; null (with the reason in failure) when it cannot.
+    void* LoadModule(const std::string& path, std::string& failure);
+    template <class T>
+    T Find(const char* name) const
+    {
+        return reinterpret_cast<T>(FindSymbol(name));
+    }
+
+    // Sockets the process holds now.
+    [[nodiscard]] static int CountOpenSockets();
+    // Threads the process runs now.
+    [[nodiscard]] static int CountThreads();
+    // Calls serve until the condition holds or the limit runs out; answers the condition.
+    static bool ServeUntil(const std::function<bool()>& condition, const std::function<void()>& serve,
+                           std::chrono::milliseconds limit = std::chrono::seconds(30));
+    // Where a picture of that name goes (the build's test folder).
+    [[nodiscard]] static std::string PicturePath(const char* name);
+
+private:
+    void* FindSymbol(const char* name) const;
+
+    CXvfbServer m_server;
+    bool m_running = false;
+    std::string m_previousDisplay;
+    bool m_hadDisplay = false;
+    void* m_module = nullptr;
+};
+
+} // namespace Vesk::TestSupport::ForeignHost

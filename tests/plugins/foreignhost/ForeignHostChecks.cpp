@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "tests/plugins/foreignhost/CForeignHostSession.h"
+
+// Last: Xlib's macros would clash with the headers above.
+#include "tests/plugins/foreignhost/ForeignHostChecks.h"
+
+#include <X11/keysym.h>
+
+namespace Vesk::TestSupport::ForeignHost {
+
+namespace {
+
+// The middle of the first input strip's mute button ("M" at the strip's foot).
+constexpr int kMuteX = 28;
+constexpr int kMuteY = 775;
+
+} // namespace
+
+void ExpectDrawn(CForeignHostWindow& window, int width, int height, const ServeFunction& serve, const char* pictureName)
+{
+    CPicture picture;
+    const bool drawn = CForeignHostSession::ServeUntil(
+        [&] {
+            picture = window.Grab(width, height);
+            // The background alone is one colour; the controls bring many.
+            return picture.CountColours(64) >= 64;
+        },
+        serve);
+    EXPECT_TRUE(drawn) << "the editor shows " << picture.CountColours(64) << " colours, " << picture.CountLit() << " lit pixels";
+    EXPECT_TRUE(picture.WritePPM(CForeignHostSession::PicturePath(pictureName)));
+}
+
+void ExpectClickAndKeyChangeAParameter(CForeignHostWindow& window, const ServeFunction& serve, int muteIndex,
+                                       const ParamReader& value)
+{
+    ASSERT_GE(muteIndex, 0) << "no parameter \"" << kMuteParamName << "\"";
+    const double before = value(muteIndex);
+    window.Click(kMuteX, kMuteY);
+    double clicked = before;
+    EXPECT_TRUE(CForeignHostSession::ServeUntil(
+        [&] {
+            clicked = value(muteIndex);
+            return clicked != before;
+        },
+        serve))
+        << "a click on the mute button changes its parameter";
+    window.PressKey(XK_Return);
+    EXPECT_TRUE(CForeignHostSession::ServeUntil([&] { return value(muteIndex) != clicked; }, serve))
+        << "Return on the mute button changes its parameter";
+}
+
+void ExpectChildFollowsTheHost(CForeignHostWindow& window, ::Window child, int width, int height, const ServeFunction& serve)
+{
+    for (const auto& [newWidth, newHeight] : {std::pair{width + 40, height + 30}, std::pair{width, height}}) {
+        window.Resize(newWidth, newHeight);
+        int childWidth = 0;
+        int childHeight = 0;
+        EXPECT_TRUE(CForeignHostSession::ServeUntil(
+            [&] { return window.GetSize(child, childWidth, childHeight) && childWidth == newWidth && childHeight == newHeight; },
+            serve))
+            << "the editor is " << childWidth << " x " << childHeight << " in a window of " << newWidth << " x " << newHeight;
+    }
+}
+
+} // namespace Vesk::TestSupport::ForeignHost

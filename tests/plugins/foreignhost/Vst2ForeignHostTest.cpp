@@ -1,0 +1,197 @@
+// LumbraVST's editor in a host of our own that knows nothing of our toolkit: the module loaded
+// with dlopen, the editor opened in a top-level window of the host's own X connection, its events
+// served by effEditIdle (or, for a host that gives none, by the editor's own timer), input through
+// XTest, the parameter change seen through the effect and the host's automation callback.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/vst2/Vst2Interface.h"
+#include "tests/plugins/foreignhost/CForeignHostSession.h"
+
+// Last: Xlib's macros would clash with the headers above.
+#include "tests/plugins/foreignhost/ForeignHostChecks.h"
+
+namespace Vesk::TestSupport::ForeignHost {
+namespace {
+
+using namespace Vesk::Platform::Vst2;
+
+const std::string kModule = std::string(LUMBRA_VST2_PLUGINS) + "/LumbraVST.so";
+
+// What the plug-in told the host (one plug-in at a time).
+struct CHostCalls {
+    std::vector<int32_t> automated;
+    std::vector<std::pair<VstIntPtr, VstIntPtr>> sizes;
+};
+CHostCalls g_calls;
+
+VstIntPtr HostCallback(AEffect*, int32_t opcode, int32_t index, VstIntPtr value, void*, float)
+{
+    switch (opcode) {
+    case audioMasterVersion: return 2400;
+    case audioMasterAutomate: g_calls.automated.push_back(index); return 0;
+    case audioMasterSizeWindow: g_calls.sizes.emplace_back(index, value); return 1;
+    default: return 0;
+    }
+}
+
+VstIntPtr Dispatch(AEffect* effect, int32_t opcode, int32_t index = 0, VstIntPtr value = 0, void* ptr = nullptr)
+{
+    return effect->dispatcher(effect, opcode, index, value, ptr, 0.0f);
+}
+
+int FindParam(AEffect* effect, const char* name)
+{
+    for (int32_t index = 0; index < effect->numParams; ++index) {
+        char text[64] = {};
+        (void)Dispatch(effect, effGetParamName, index, 0, text);
+        if (std::strcmp(text, name) == 0)
+            return index;
+    }
+    return -1;
+}
+
+// The module's effect, opened as a host opens it, and the host's window sized from the rectangle
+// the editor gives before it opens.
+class Vst2ForeignHost : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_session.IsRunning()) << m_session.GetFailure();
+        std::string failure;
+        ASSERT_NE(m_session.LoadModule(kModule, failure), nullptr) << failure;
+        auto entry = m_session.Find<EntryProc>("VSTPluginMain");
+        ASSERT_NE(entry, nullptr);
+        g_calls = {};
+        effect = entry(&HostCallback);
+        ASSERT_NE(effect, nullptr);
+        ASSERT_NE(effect->flags & effFlagsHasEditor, 0);
+        (void)Dispatch(effect, effOpen);
+        ERect* rect = nullptr;
+        ASSERT_EQ(Dispatch(effect, effEditGetRect, 0, 0, &rect), 1);
+        ASSERT_NE(rect, nullptr);
+        width = rect->right - rect->left;
+        height = rect->bottom - rect->top;
+        EXPECT_EQ(width, kSkinWidth);
+        EXPECT_EQ(height, kSkinHeight);
+        ASSERT_GT(width, 0);
+        ASSERT_GT(height, 0);
+        window = std::make_unique<CForeignHostWindow>(m_session.GetDisplayName(), width, height);
+        ASSERT_TRUE(window->IsOpen());
+    }
+    void TearDown() override
+    {
+        window.reset();
+        if (effect != nullptr)
+            (void)Dispatch(effect, effClose);
+    }
+    // The editor's window inside the host's, once the server has it; 0 when it never came.
+    ::Window WaitForChild(const ServeFunction& serve)
+    {
+        ::Window child = 0;
+        (void)CForeignHostSession::ServeUntil(
+            [&] {
+                const auto children = window->GetChildren();
+                child = children.size() == 1 ? children[0] : 0;
+                return child != 0;
+            },
+            serve);
+        return child;
+    }
+
+    CForeignHostSession m_session;
+    AEffect* effect = nullptr;
+    int width = 0;
+    int height = 0;
+    std::unique_ptr<CForeignHostWindow> window;
+};
+
+TEST_F(Vst2ForeignHost, TheEditorOpensDrawsTakesInputFollowsTheHostAndClosesTwentyTimes)
+{
+    const int socketsClosed = CForeignHostSession::CountOpenSockets();
+    // The host's loop: its own connection, and the editor's idle time.
+    auto serve = [&] {
+        pollfd fd{window->GetFileDescriptor(), POLLIN, 0};
+        (void)poll(&fd, 1, 5);
+        window->DrainEvents();
+        (void)Dispatch(effect, effEditIdle);
+    };
+    for (int cycle = 0; cycle < kOpenCycles; ++cycle) {
+        SCOPED_TRACE("opening " + std::to_string(cycle + 1));
+        ASSERT_EQ(Dispatch(effect, effEditOpen, 0, 0, window->GetHandle()), 1);
+        EXPECT_EQ(CForeignHostSession::CountOpenSockets(), socketsClosed + 1);
+        const ::Window child = WaitForChild(serve);
+        ASSERT_NE(child, 0u);
+        int childWidth = 0;
+        int childHeight = 0;
+        ASSERT_TRUE(window->GetSize(child, childWidth, childHeight));
+        EXPECT_EQ(childWidth, width);
+        EXPECT_EQ(childHeight, height);
+        if (cycle == 0) {
+            ExpectDrawn(*window, width, height, serve, "vst2-editor.ppm");
+            const int mute = FindParam(effect, kMuteParamName);
+            ExpectClickAndKeyChangeAParameter(*window, serve, mute,
+                                              [&](int index) { return effect->getParameter(effect, index); });
+            EXPECT_NE(std::find(g_calls.automated.begin(), g_calls.automated.end(), mute), g_calls.automated.end())
+                << "the host heard the edits";
+            ExpectChildFollowsTheHost(*window, child, width, height, serve);
+        }
+        (void)Dispatch(effect, effEditClose);
+        EXPECT_TRUE(CForeignHostSession::ServeUntil([&] { return window->GetChildren().empty(); }, serve));
+        EXPECT_EQ(CForeignHostSession::CountOpenSockets(), socketsClosed) << "the X connection closes with the last editor";
+    }
+}
+
+// Hosts often destroy their window before they close the editor: that ends nothing, and the
+// connection still closes with the editor.
+TEST_F(Vst2ForeignHost, AHostWindowDestroyedBeforeTheEditorClosesEndsNothing)
+{
+    const int socketsWithoutHost = CForeignHostSession::CountOpenSockets() - 1;
+    auto idle = [&] { (void)Dispatch(effect, effEditIdle); };
+    ASSERT_EQ(Dispatch(effect, effEditOpen, 0, 0, window->GetHandle()), 1);
+    ASSERT_NE(WaitForChild([&] {
+                  window->DrainEvents();
+                  idle();
+              }),
+              0u);
+    window.reset();
+    for (int pass = 0; pass < 50; ++pass)
+        idle();
+    (void)Dispatch(effect, effEditClose);
+    EXPECT_EQ(CForeignHostSession::CountOpenSockets(), socketsWithoutHost);
+}
+
+// A host whose toolkit runs the GLib main loop on its GUI thread and never calls effEditIdle: the
+// editor's own timer serves it there.
+TEST_F(Vst2ForeignHost, WithoutIdleCallsTheEditorIsServedByItsOwnTimer)
+{
+    void* glib = dlopen("libglib-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(glib, nullptr) << dlerror();
+    auto iterate = reinterpret_cast<int (*)(void*, int)>(dlsym(glib, "g_main_context_iteration"));
+    ASSERT_NE(iterate, nullptr);
+    auto serve = [&] {
+        pollfd fd{window->GetFileDescriptor(), POLLIN, 0};
+        (void)poll(&fd, 1, 5);
+        window->DrainEvents();
+        while (iterate(nullptr, 0) != 0) {
+        }
+    };
+    ASSERT_EQ(Dispatch(effect, effEditOpen, 0, 0, window->GetHandle()), 1);
+    ASSERT_NE(WaitForChild(serve), 0u);
+    ExpectDrawn(*window, width, height, serve, "vst2-editor-own-timer.ppm");
+    ExpectClickAndKeyChangeAParameter(*window, serve, FindParam(effect, kMuteParamName),
+                                      [&](int index) { return effect->getParameter(effect, index); });
+    (void)Dispatch(effect, effEditClose);
+    EXPECT_TRUE(CForeignHostSession::ServeUntil([&] { return window->GetChildren().empty(); }, serve));
+    dlclose(glib);
+}
+
+} // namespace
+} // namespace Vesk::TestSupport::ForeignHost
