@@ -627,6 +627,10 @@ private:
     bool ApplyOpacityAttribute(GUI::IWidgetBase& widget, const Containers::IConstNamedAttributes& attributes);
     bool ExposeInputProperties(GUI::IWidgetBase& widget, const Containers::IConstNamedAttributes& attributes);
     // Steps of LoadImageAndMasks.
+    // The picture file a skin names, confined like every file it names (its own folder and the
+    // skins folders it may share, links resolved, regular files only): the path, or "" with the
+    // refusal logged.
+    [[nodiscard]] std::string ConfinePicture(const std::string& path) const;
     std::string FindMouseMaskFile(const Containers::IConstNamedAttributes& attributes, const std::vector<const char*>& nameParts);
 
     bool m_rootHost = false;
