@@ -227,13 +227,22 @@ int CSkinUIElementsHandler::ParseBlendMode(const char* name)
 
 // ---- Images
 
-std::string CSkinUIElementsHandler::ConfinePicture(const std::string& path) const
+std::string CSkinUIElementsHandler::ConfinePicture(const std::string& path)
 {
+    if (path.empty())
+        return {};
+    if (const auto known = m_confinedPictures.find(path); known != m_confinedPictures.end()) {
+        if (known->second.empty())
+            Log(0, path + ": picture refused, the file is outside the skin folders or not a regular file");
+        return known->second;
+    }
     std::string confined;
-    if (path.empty() || m_parser->ConfineSkinFile(path.c_str(), confined))
-        return confined;
-    Log(0, path + ": picture refused, the file is outside the skin folders or not a regular file");
-    return {};
+    if (!m_parser->ConfineSkinFile(path.c_str(), confined)) {
+        confined.clear();
+        Log(0, path + ": picture refused, the file is outside the skin folders or not a regular file");
+    }
+    m_confinedPictures.emplace(path, confined);
+    return confined;
 }
 
 std::string CSkinUIElementsHandler::FindDisplayMaskFile(const IConstNamedAttributes& attributes,
