@@ -332,4 +332,30 @@ TEST_F(HostileSkinFiles, ATrustedSkinRunsNoScriptTextIncludedFromTheUsersSkins)
     EXPECT_TRUE(std::filesystem::exists(marker));
 }
 
+// An #include of a skin's script text reads only a file of that skin's own folder, for a trusted
+// skin too (the text of a file from the user's skins would run with machine access).
+TEST_F(HostileSkinFiles, AScriptIncludesOnlyTheFilesOfItsOwnFolder)
+{
+    const std::string marker = m_root.Sub("marker");
+    const std::string touch = "int touched = system(\"touch " + marker + "\");\n";
+    m_root.WriteFile("home/secret.as", touch);
+    m_root.WriteFile("home/Documents/Lumbra/Skins/Shared/touch.as", touch);
+    m_root.WriteFile("home/Documents/Lumbra/Skins/ScriptInclude/own.as", "int included = 1;\n");
+    const struct {
+        bool trusted;
+        std::string include;
+    } refused[] = {
+        {false, m_home + "/secret.as"},
+        {false, "../../../../secret.as"},
+        {true, m_userSkins + "/Shared/touch.as"},
+    };
+    for (const auto& c : refused) {
+        EXPECT_FALSE(Load("ScriptInclude.vsml", c.trusted, {{"INCLUDE", c.include}})) << c.include;
+        EXPECT_NE(Shown().find("Script file refused, it is outside the skin folder"), std::string::npos) << c.include << "\n"
+                                                                                                         << Shown();
+        EXPECT_FALSE(std::filesystem::exists(marker)) << c.include;
+    }
+    EXPECT_TRUE(Load("ScriptInclude.vsml", false, {{"INCLUDE", "own.as"}})) << Shown();
+}
+
 } // namespace Vesk::AppEngine
