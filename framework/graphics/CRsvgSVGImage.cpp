@@ -1,5 +1,6 @@
 #include "framework/graphics/CRsvgSVGImage.h"
 
+#include "framework/core/system/RegularFiles.h"
 #include "framework/graphics/IDrawSurface.h"
 
 #include <cstdio>
@@ -48,7 +49,8 @@ CRsvgSVGImage* CRsvgSVGImage::Adopt(RsvgHandle* handle)
 
 CRsvgSVGImage* CRsvgSVGImage::LoadFromFile(const char* path)
 {
-    if (!path)
+    // A FIFO or a device would block the reader or never end.
+    if (!path || !System::IsRegularFile(path))
         return nullptr;
     GError* error = nullptr;
     RsvgHandle* handle = rsvg_handle_new_from_file(path, &error);

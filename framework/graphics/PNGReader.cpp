@@ -1,5 +1,6 @@
 #include "framework/graphics/ImageFunctions.h"
 
+#include "framework/core/system/RegularFiles.h"
 #include "framework/graphics/native/BitmapFormat.h"
 
 #include <csetjmp>
@@ -94,7 +95,7 @@ CBitmapContext* ReadPNGFile(const char* path, bool& transparent)
 {
     if (!path)
         return nullptr;
-    std::FILE* file = std::fopen(path, "rb");
+    std::FILE* file = System::OpenRegularFile(path);
     if (!file)
         return nullptr;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);

@@ -1,5 +1,7 @@
 #include "framework/graphics/SkinPaths.h"
 
+#include <sys/stat.h>
+
 #include <vector>
 
 #include "framework/core/system/Paths.h"
@@ -21,6 +23,33 @@ void Refuse(Core::IMessageLog* log, const std::string& name)
 bool IsInside(const std::string& folder, const std::string& path)
 {
     return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
+}
+
+// Nothing at all, a regular file or a folder; never a FIFO, a device or a socket.
+bool IsReadableKind(const std::string& real)
+{
+    struct stat status {};
+    if (::stat(real.c_str(), &status) != 0)
+        return true;
+    return S_ISREG(status.st_mode) || S_ISDIR(status.st_mode);
+}
+
+// The real form of an absolute path: normalised by its text, then with the links of its existing
+// part resolved and without a trailing slash.
+bool RealForm(const std::string& path, std::string& out)
+{
+    Core::CCharString text(path.c_str());
+    System::NormalizePath(text);
+    std::string normalized = text.GetString();
+    if (normalized.empty() && !path.empty() && path[0] == '/')
+        normalized = "/";
+    if (normalized.empty() || normalized[0] != '/' || normalized == "/.." || normalized.rfind("/../", 0) == 0)
+        return false;
+    if (!System::ResolveExistingPath(normalized, out))
+        return false;
+    while (out.size() > 1 && out.back() == '/')
+        out.pop_back();
+    return true;
 }
 
 } // namespace
@@ -46,12 +75,21 @@ bool ResolveSkinPath(const std::string& skinFolder, const std::string& name, std
         path += "/" + segment;
     // A link may lead elsewhere: where the name really leads, as far as it exists, decides.
     std::string real;
-    if (!System::ResolveExistingPath(path, real) || !IsInside(folder, real)) {
+    if (!System::ResolveExistingPath(path, real) || !IsInside(folder, real) || !IsReadableKind(real)) {
         Refuse(log, name);
         return false;
     }
     out = path;
     return true;
+}
+
+bool LeadsBelow(const std::string& folder, const std::string& path)
+{
+    std::string realFolder;
+    std::string realPath;
+    if (!RealForm(folder, realFolder) || !RealForm(path, realPath))
+        return false;
+    return realFolder == "/" ? realPath.size() > 1 : IsInside(realFolder, realPath);
 }
 
 } // namespace Vesk::Graphics

@@ -41,6 +41,7 @@ bool CASAppScriptEngine::SetUp(const AppEngine::SAppScriptEngineOptions& options
     ReleasePools();
     if (!m_engine.Init(nullptr, options.garbageCollectionEnabled, options.jitEnabled, options.trustedSkin))
         return false;
+    m_engine.SetSkinFolder(options.skinFolder);
     const bool registered = RegisterBaseTypes();
     // Always generic: the function reads its engine from the registration's auxiliary pointer.
     m_engine.GetScriptEngine()->RegisterGlobalFunction("ref@ getObjectById(const string &in)", asFUNCTION(GetObjectByIdGeneric),

@@ -1,6 +1,7 @@
 #include "framework/scripting/CASEngine.h"
 
 #include "framework/core/core/IMessageLog.h"
+#include "framework/graphics/SkinFileAccess.h"
 #include "framework/scripting/ScriptAccess.h"
 #include "framework/scripting/ScriptAddOns.h"
 #include "framework/scripting/ScriptCallAdapters.h"
@@ -240,6 +241,14 @@ bool CASEngine::AcceptsNesting(const char* code, const char* sectionName)
 bool CASEngine::AddFileSection(const std::string& path)
 {
     std::string const absolute = std::filesystem::absolute(path).lexically_normal().string();
+    // The text of a skin's script files comes from the skin's own folder only, whatever an
+    // #include names: trust belongs to the file the text came from.
+    Graphics::CSkinFileAccess skin;
+    skin.SetSkinFolder(m_skinFolder);
+    if (!m_skinFolder.empty() && !skin.IsOwnFile(absolute)) {
+        LogMessage(0, ("Error: Script file refused, it is outside the skin folder: " + absolute).c_str());
+        return false;
+    }
     std::string code;
     if (!ReadScriptFile(absolute, code)) {
         LogMessage(0, ("Error: Cannot read script file " + absolute).c_str());

@@ -115,6 +115,10 @@ public:
     std::chrono::milliseconds GetTimeBudget() const { return m_timeBudget; }
     // Any thread.
     bool HasMachineAccess() const { return m_machineAccess; }
+    // The skin's own folder: the only place where scripts without machine access read files
+    // (empty: nowhere). Owner thread; read by the file functions on the scripts' threads.
+    void SetSkinFolder(std::string folder) { m_skinFolder = std::move(folder); }
+    const std::string& GetSkinFolder() const { return m_skinFolder; }
 
     // The engine wrapper that owns a library engine (null for another engine). Any thread.
     static CASEngine* FromScriptEngine(asIScriptEngine* engine);
@@ -176,6 +180,7 @@ private:
     int m_stringTypeId = 0;
     System::CRandomState m_random;
     bool m_machineAccess = false;
+    std::string m_skinFolder;
     std::thread::id m_ownerThread;
 
     // The run bounds of the owner thread: the watchdog of the main context, the deadline of a build.

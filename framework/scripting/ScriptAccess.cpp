@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+#include "framework/graphics/SkinFileAccess.h"
+#include "framework/scripting/CASEngine.h"
+
 namespace Vesk::AngelScriptEngine {
 
 namespace {
@@ -27,6 +30,25 @@ bool CheckFileAccess()
     if (!context)
         return false;
     if (IsFileAccessAllowed(*context->GetEngine()))
+        return true;
+    context->SetException(kFileAccessRefusedText);
+    return false;
+}
+
+bool CheckFileRead(const std::string& name, std::string& path)
+{
+    path.clear();
+    asIScriptContext* context = asGetActiveContext();
+    if (!context || name.empty())
+        return false;
+    if (IsFileAccessAllowed(*context->GetEngine())) {
+        path = name;
+        return true;
+    }
+    Graphics::CSkinFileAccess access;
+    if (const CASEngine* engine = CASEngine::FromScriptEngine(context->GetEngine()))
+        access.SetSkinFolder(engine->GetSkinFolder());
+    if (access.ResolveSkinFile(name, path))
         return true;
     context->SetException(kFileAccessRefusedText);
     return false;

@@ -2,6 +2,8 @@
 
 #include <angelscript.h>
 
+#include <string>
+
 namespace Vesk::AngelScriptEngine {
 
 // The script library's names (Debian builds it inside the namespace AngelScript).
@@ -21,5 +23,10 @@ void SetFileAccessAllowed(asIScriptEngine& engine, bool allowed);
 // For functions that scripts call: true when the switch of the calling script's engine is on;
 // otherwise raises the refusal exception in that script and returns false.
 [[nodiscard]] bool CheckFileAccess();
+// For functions that read a file the calling script names: with the switch on, any file (the name
+// as it is); otherwise only a file inside the skin's own folder (CASEngine::SetSkinFolder; a
+// relative name resolves against it), as the skin's file rule says. True with the path to read;
+// otherwise raises the refusal exception in that script and returns false.
+[[nodiscard]] bool CheckFileRead(const std::string& name, std::string& path);
 
 } // namespace Vesk::AngelScriptEngine

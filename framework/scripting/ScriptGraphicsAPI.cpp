@@ -51,9 +51,10 @@ int GetBitmapHeight(const BitmapWrapper& bitmap)
     return bitmap.HasPixels() ? bitmap.GetBitmap().GetSize().height : 0;
 }
 
-BitmapWrapper* LoadBitmapFile(const std::string& path)
+BitmapWrapper* LoadBitmapFile(const std::string& name)
 {
-    if (path.empty())
+    std::string path;
+    if (name.empty() || !CheckFileRead(name, path))
         return nullptr;
     bool transparent = false;
     Graphics::CBitmapContext* pixels = Graphics::LoadImageFile(path.c_str(), transparent);

@@ -1,5 +1,6 @@
 // Script XML: a tree of XmlNode objects (attributes in a dictionary, children in an array)
 // parsed from and printed to text with tinyxml2.
+#include "framework/core/system/RegularFiles.h"
 #include "framework/scripting/CASEngine.h"
 #include "framework/scripting/ScriptAccess.h"
 #include "framework/scripting/ScriptAddOns.h"
@@ -122,12 +123,18 @@ SXmlNode* XmlParse(const std::string& text)
     return ReadDocument(document);
 }
 
-SXmlNode* XmlParseFile(const std::string& path)
+// Only a regular file is read (a FIFO would block the script's thread for good).
+SXmlNode* XmlParseFile(const std::string& name)
 {
-    if (!AngelScript::asGetActiveContext())
+    std::string path;
+    if (!AngelScript::asGetActiveContext() || !CheckFileRead(name, path))
+        return nullptr;
+    std::FILE* file = System::OpenRegularFile(path.c_str());
+    if (file == nullptr)
         return nullptr;
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
-    document.LoadFile(path.c_str());
+    document.LoadFile(file);
+    std::fclose(file);
     return ReadDocument(document);
 }
 

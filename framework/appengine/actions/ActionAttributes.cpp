@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "framework/core/system/Paths.h"
+#include "framework/graphics/SkinPaths.h"
 #include "framework/gui/dialogs/CFileDialog.h"
 
 namespace Vesk::AppEngine::ActionAttributes {
@@ -94,42 +95,21 @@ void PrepareDefaultFolder(GUI::Dialogs::CFileDialog& dialog, const std::string& 
     dialog.SetDefaultFolder(folder.c_str());
 }
 
-namespace {
-
-// The real form of a path: its existing part with links resolved, the rest as written.
-bool RealPath(const std::string& path, std::string& out)
-{
-    if (!System::ResolveExistingPath(NormalizedPath(path), out))
-        return false;
-    while (out.size() > 1 && out.back() == '/')
-        out.pop_back();
-    return true;
-}
-
-} // namespace
-
 bool IsInsideRoots(const System::CRootPathList& roots, const std::string& path)
 {
-    if (!System::IsAbsolutePath(path.c_str()))
-        return false;
-    // ".." is resolved by the text first, so that it cannot climb out of a root below a link.
-    const std::string normalized = NormalizedPath(path);
-    if (normalized.find("/../") != std::string::npos ||
-        (normalized.size() >= 3 && normalized.compare(normalized.size() - 3, 3, "/..") == 0))
-        return false;
-    std::string real;
-    if (!RealPath(normalized, real))
-        return false;
     for (int index = 0; index < roots.GetCount(); ++index) {
-        std::string root;
-        if (!RealPath(roots.GetRootPath(index), root))
-            continue;
-        if (root == "/")
-            return real.size() > 1;
-        if (real.size() > root.size() + 1 && real.compare(0, root.size(), root) == 0 && real[root.size()] == '/')
+        if (Graphics::LeadsBelow(roots.GetRootPath(index), path))
             return true;
     }
     return false;
+}
+
+bool ConfineFile(const Graphics::CSkinFileAccess& access, const System::CRootPathList* trustedRoots, Graphics::ESkinFileUse use,
+                 const std::string& path, std::string& out)
+{
+    if (!access.Confine(use, path, out))
+        return false;
+    return !access.IsTrusted() || trustedRoots == nullptr || IsInsideRoots(*trustedRoots, out);
 }
 
 } // namespace Vesk::AppEngine::ActionAttributes

@@ -9,6 +9,7 @@
 #include "framework/core/containers/IConstNamedAttributes.h"
 #include "framework/core/system/CRootPathList.h"
 #include "framework/datamodel/CaptureObjectTypeInfo.h"
+#include "framework/graphics/SkinFileAccess.h"
 
 namespace Vesk::GUI::Dialogs {
 class CFileDialog;
@@ -46,5 +47,13 @@ void PrepareDefaultFolder(GUI::Dialogs::CFileDialog& dialog, const std::string& 
 // to a place strictly below one of the roots, which are resolved the same way. False for a
 // relative path, an empty list, a path equal to a root and a path that cannot be resolved.
 [[nodiscard]] bool IsInsideRoots(const System::CRootPathList& roots, const std::string& path);
+
+// The one check of every file an action of a skin writes, deletes, loads or opens. A trusted
+// skin's action stays below its root folders when it is given them (as it always did), and is
+// not confined without; any other skin's action uses a file only where the skin's file rule
+// allows that use, whatever its root folders say (they only resolve relative paths). True with
+// the path to use in out.
+[[nodiscard]] bool ConfineFile(const Graphics::CSkinFileAccess& access, const System::CRootPathList* trustedRoots,
+                               Graphics::ESkinFileUse use, const std::string& path, std::string& out);
 
 } // namespace Vesk::AppEngine::ActionAttributes

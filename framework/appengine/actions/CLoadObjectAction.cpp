@@ -25,6 +25,7 @@ CLoadObjectAction* CLoadObjectAction::CreateContained(const Containers::IConstNa
 {
     auto* action = new CLoadObjectAction;
     action->ReadCommonAttributes(attributes);
+    action->m_confine = false;
     return action;
 }
 
@@ -42,6 +43,7 @@ void CLoadObjectAction::SetFilePath(const char* path)
 
 bool CLoadObjectAction::Connect(IAppModelConnect& model)
 {
+    m_fileAccess = model.GetFileAccess();
     Runtime::IDynamicObject* target = nullptr;
     (void)ConnectId(model, m_objectId, nullptr, target);
     m_loader.SetTargetObject(target);
@@ -65,7 +67,9 @@ void CLoadObjectAction::Execute()
     Core::CCharString path(NormalizedPath(ReadString(m_filePathString, m_filePath)).c_str());
     if (!m_roots.IsEmpty())
         (void)m_roots.ResolvePath(path, true, ReadRootIndex(m_rootIndexParam));
-    if (!m_loader.Load(path.GetString()))
+    std::string source = path.GetString();
+    if ((m_confine && !ConfineFile(m_fileAccess, nullptr, Graphics::ESkinFileUse::kLoad, source, source)) ||
+        !m_loader.Load(source.c_str()))
         ShowLoadFileError();
 }
 

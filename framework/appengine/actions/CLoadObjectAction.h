@@ -1,8 +1,9 @@
 #pragma once
 // "LoadObject": loads an object export document into a model object from a path that the skin
 // holds (a fixed attribute or a string), resolved against the root folders (the first root under
-// which the file exists, the preferred root first). A failed load shows the "Load File Error"
-// box. Main thread.
+// which the file exists, the preferred root first). The skin's path is confined by the skin's file
+// rule (ActionAttributes::ConfineFile: a skin without trust loads only from its own folder and the
+// user's folders). A failed or refused load shows the "Load File Error" box. Main thread.
 
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "framework/appengine/actions/CBaseCustomActionFactory.h"
 #include "framework/appengine/actions/CObjectFileLoader.h"
 #include "framework/core/system/CRootPathList.h"
+#include "framework/graphics/SkinFileAccess.h"
 
 namespace Vesk::AppEngine::GUIActions {
 
@@ -39,6 +41,9 @@ private:
     DataModel::IConstCaptureParam* m_rootIndexParam = nullptr;
     std::string m_objectId;
     std::string m_filePathStringId;
+    // The skin's own paths are confined; the user's choice in a dialog comes from anywhere.
+    bool m_confine = true;
+    Graphics::CSkinFileAccess m_fileAccess;
 };
 
 class CLoadObjectActionFactory : public TCustomActionFactory<CLoadObjectActionFactory, CLoadObjectAction> {};

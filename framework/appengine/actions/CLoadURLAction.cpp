@@ -80,6 +80,7 @@ Core::IEventProvider* CLoadURLAction::GetDoneEvent()
 
 bool CLoadURLAction::Connect(IAppModelConnect& model)
 {
+    m_fileAccess = model.GetFileAccess();
     if (m_settings.trackUndo) {
         m_beginUndo = FindQuietly<DataModel::Objects::IConstAction>(model, "gui.BeginCapture");
         m_endUndo = FindQuietly<DataModel::Objects::IConstAction>(model, "gui.EndCapture");
@@ -186,8 +187,8 @@ std::string CLoadURLAction::ResponseFilePath() const
     Core::CCharString resolved(path.c_str());
     (void)m_roots.ResolvePath(resolved, false, -1);
     path = resolved.GetString();
-    // The body is written only below one of the action's root folders.
-    return ActionAttributes::IsInsideRoots(m_roots, path) ? path : std::string();
+    return ActionAttributes::ConfineFile(m_fileAccess, &m_roots, Graphics::ESkinFileUse::kWrite, path, path) ? path
+                                                                                                             : std::string();
 }
 
 void CLoadURLAction::Execute()

@@ -1,9 +1,12 @@
 #pragma once
 // "LoadURL" (and "LoadUrl"): fetches the document a model string names with one GET over HTTP or
 // HTTPS and publishes the response into model objects (body, headers, status, progress, final
-// URL) and optionally into a file below the action's root folders. The request runs on a thread
-// of its own by default; the results reach the model only on the model's thread, through a
-// cancellable invoker.
+// URL) and optionally into a file, where the skin's file rule lets it write
+// (ActionAttributes::ConfineFile: a trusted skin's below the action's root folders, any other
+// skin's inside the user's folders, whatever its roots say). The body goes into a temporary file
+// beside the target, which replaces the target only once a whole response arrived; a request that
+// fails leaves the target as it was. The request runs on a thread of its own by default; the
+// results reach the model only on the model's thread, through a cancellable invoker.
 //
 // Threads: Execute, Connect, Disconnect, the cancel listener and every model update run on the
 // model's thread. The request thread touches only the request state (under its lock) and the
@@ -29,6 +32,7 @@
 #include "framework/core/system/CCriticalSection.h"
 #include "framework/core/system/CRootPathList.h"
 #include "framework/datamodel/objects/IAction.h"
+#include "framework/graphics/SkinFileAccess.h"
 
 namespace Vesk::AppEngine::ModelActions {
 
@@ -117,6 +121,7 @@ private:
     SSettings m_settings;
     std::string m_trustedBundle;
     System::CRootPathList m_roots;
+    Graphics::CSkinFileAccess m_fileAccess;
     std::string m_urlId, m_bodyId, m_headersId, m_finalUrlId, m_statusId, m_filePathId, m_cancelId, m_progressId, m_maxProgressId;
 
     DataModel::IConstCaptureString* m_url = nullptr;

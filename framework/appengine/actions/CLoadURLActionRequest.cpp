@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <httplib.h>
 #include <openssl/crypto.h>
 #include <sys/socket.h>
@@ -33,39 +34,66 @@ private:
 
 namespace {
 
-// The body file, opened for writing without following a link in its last component; files are
-// made 0644.
+// The body file: the body goes into a new temporary file beside the target (created, never
+// opened through a link, made 0644), which replaces the target only when Commit is called; a file
+// not committed is removed, so that a request that fails leaves the target as it was.
 class CBodyFile {
 public:
-    explicit CBodyFile(const std::string& path)
+    explicit CBodyFile(const std::string& path) : m_target(path)
     {
         if (path.empty())
             return;
-        m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (m_fd >= 0)
+        m_temporary = path.substr(0, path.rfind('/') + 1) + ".download-XXXXXX";
+        m_fd = ::mkostemp(m_temporary.data(), O_CLOEXEC);
+        if (m_fd < 0)
+            m_temporary.clear();
+        else
             (void)::fchmod(m_fd, 0644);
     }
-    ~CBodyFile()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
+    ~CBodyFile() { Discard(); }
     CBodyFile(const CBodyFile&) = delete;
     CBodyFile& operator=(const CBodyFile&) = delete;
 
     void Write(const char* data, std::size_t length)
     {
-        while (m_fd >= 0 && length > 0) {
+        while (m_fd >= 0 && !m_failed && length > 0) {
             const ssize_t written = ::write(m_fd, data, length);
-            if (written <= 0)
+            if (written <= 0) {
+                m_failed = true;
                 return;
+            }
             data += written;
             length -= static_cast<std::size_t>(written);
         }
     }
+    // Moves the whole body into place (replacing a link there, never following it). Nothing
+    // replaces the target after a failed write.
+    void Commit()
+    {
+        if (m_fd < 0)
+            return;
+        const bool closed = ::close(m_fd) == 0;
+        m_fd = -1;
+        if (closed && !m_failed && ::rename(m_temporary.c_str(), m_target.c_str()) == 0)
+            m_temporary.clear();
+        Discard();
+    }
 
 private:
+    void Discard()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+        if (!m_temporary.empty())
+            (void)::unlink(m_temporary.c_str());
+        m_temporary.clear();
+    }
+
+    std::string m_target;
+    std::string m_temporary;
     int m_fd = -1;
+    bool m_failed = false;
 };
 
 bool IsRedirection(int status)
@@ -139,6 +167,9 @@ public:
           m_wantsProgress(action.m_progress != nullptr || action.m_maxProgress != nullptr)
     {
     }
+
+    // The request delivered a whole response: its body replaces the response file.
+    void CommitBody() { m_file.Commit(); }
 
     // GETs the target; on a redirection to follow, location receives the Location header.
     EOutcome Fetch(const SLoadURLTarget& target, std::string& location)
@@ -297,6 +328,8 @@ void CLoadURLAction::ThreadExecute(std::uint64_t generation)
         current = redirected;
         finalUrl = redirected.url;
     }
+    if (gotResponse)
+        run.CommitBody();
     {
         std::lock_guard<System::CCriticalSection> const guard(m_lock);
         if (!gotResponse)

@@ -25,14 +25,15 @@ COpenDirectoryAction::COpenDirectoryAction(const Containers::IConstNamedAttribut
 
 bool COpenDirectoryAction::Connect(IAppModelConnect& model)
 {
+    m_fileAccess = model.GetFileAccess();
     (void)ConnectId(model, m_urlStringId, "string", m_urlString);
     return true;
 }
 
 void COpenDirectoryAction::Execute()
 {
-    const std::string path = ResolveDirectoryTarget(m_url, m_urlString, m_roots);
-    if (path.empty())
+    std::string path = ResolveDirectoryTarget(m_url, m_urlString, m_roots);
+    if (path.empty() || !ConfineFile(m_fileAccess, nullptr, Graphics::ESkinFileUse::kOpen, path, path))
         return;
     if (System::IsDirectory(path.c_str()))
         (void)m_opener.Open(path.c_str(), nullptr);

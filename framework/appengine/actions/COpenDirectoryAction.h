@@ -1,6 +1,8 @@
 #pragma once
 // "OpenDirectory": shows a folder in the file browser, or reveals the item a path names; the
-// path (a fixed attribute or a string) is resolved against the root folders. Main thread.
+// path (a fixed attribute or a string) is resolved against the root folders and confined by the
+// skin's file rule (ActionAttributes::ConfineFile: a skin without trust opens only inside the
+// user's folders; a trusted skin anywhere). Main thread.
 
 #include <string>
 
@@ -9,6 +11,7 @@
 #include "framework/appengine/actions/IDesktopOpener.h"
 #include "framework/core/system/CRootPathList.h"
 #include "framework/datamodel/CaptureObjectTypeInfo.h"
+#include "framework/graphics/SkinFileAccess.h"
 
 namespace Vesk::AppEngine::GUIActions {
 
@@ -32,6 +35,7 @@ private:
     System::CRootPathList m_roots;
     DataModel::IConstCaptureString* m_urlString = nullptr;
     IDesktopOpener& m_opener;
+    Graphics::CSkinFileAccess m_fileAccess;
 };
 
 class COpenDirectoryActionFactory : public TCustomActionFactory<COpenDirectoryActionFactory, COpenDirectoryAction> {};

@@ -22,6 +22,7 @@ bool COpenURLAction::IsAllowedApplication() const
 
 bool COpenURLAction::Connect(IAppModelConnect& model)
 {
+    m_fileAccess = model.GetFileAccess();
     // Said while the skin loads, so that its author sees it in the load report.
     if (!IsAllowedApplication())
         LogError(("OpenUrl: the application '" + m_application + "' is refused; only \"Finder\" may be named.").c_str());
@@ -56,7 +57,8 @@ void COpenURLAction::Execute()
         (void)m_roots.ResolvePath(path, true, ReadRootIndex(m_rootIndexParam));
         target = path.GetString();
     }
-    const bool allowed = target.empty() || Platform::UrlOpener::IsOpenableUrl(target.c_str()) || IsInsideRoots(m_roots, target);
+    const bool allowed = target.empty() || Platform::UrlOpener::IsOpenableUrl(target.c_str()) ||
+                         ConfineFile(m_fileAccess, &m_roots, Graphics::ESkinFileUse::kOpen, target, target);
     if (!allowed)
         return;
     (void)m_opener.Open(target.c_str(), application.c_str());

@@ -1,6 +1,8 @@
 #pragma once
-// "OpenUrl": hands a web or mail URL (http, https, mailto) or a path inside the root folders to
-// the desktop's default handler, or reveals it in the file browser (application "Finder"). The
+// "OpenUrl": hands a web or mail URL (http, https, mailto) or a path the skin's file rule allows
+// (ActionAttributes::ConfineFile: a trusted skin's inside its root folders, any other skin's only
+// inside the user's folders, never a file shipped with a skin) to the desktop's default handler,
+// or reveals it in the file browser (application "Finder"). The
 // URL may come from a string; the application only from the element itself, never from a model
 // string (which presets and saved states fill). Any other application, and any other target, is
 // refused: skins are outside content and never choose a program to run. Main thread.
@@ -12,6 +14,7 @@
 #include "framework/appengine/actions/IDesktopOpener.h"
 #include "framework/core/system/CRootPathList.h"
 #include "framework/datamodel/CaptureObjectTypeInfo.h"
+#include "framework/graphics/SkinFileAccess.h"
 
 namespace Vesk::AppEngine::GUIActions {
 
@@ -41,6 +44,7 @@ private:
     DataModel::IConstCaptureString* m_applicationString = nullptr;
     DataModel::IConstCaptureParam* m_rootIndexParam = nullptr;
     IDesktopOpener& m_opener;
+    Graphics::CSkinFileAccess m_fileAccess;
 };
 
 class COpenURLActionFactory : public TCustomActionFactory<COpenURLActionFactory, COpenURLAction> {};

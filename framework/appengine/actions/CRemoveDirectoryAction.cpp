@@ -42,6 +42,7 @@ CRemoveDirectoryAction::CRemoveDirectoryAction(const Containers::IConstNamedAttr
 
 bool CRemoveDirectoryAction::Connect(IAppModelConnect& model)
 {
+    m_fileAccess = model.GetFileAccess();
     (void)ConnectId(model, m_urlStringId, "string", m_urlString);
     return true;
 }
@@ -69,8 +70,8 @@ bool CRemoveDirectoryAction::Remove(const std::string& path) const
 
 void CRemoveDirectoryAction::Execute()
 {
-    const std::string path = ResolveDirectoryTarget(m_url, m_urlString, m_roots);
-    if (path.empty() || !IsInsideRoots(m_roots, path) || !Confirm(path))
+    std::string path = ResolveDirectoryTarget(m_url, m_urlString, m_roots);
+    if (path.empty() || !ConfineFile(m_fileAccess, &m_roots, Graphics::ESkinFileUse::kWrite, path, path) || !Confirm(path))
         return;
     if (!Remove(path) && Exists(path))
         GUI::ShowErrorMessage(nullptr, "Could not delete directory. Please check file system rights on this directory.",

@@ -1,8 +1,10 @@
 #pragma once
 // "RemoveDirectory": deletes a folder (with its contents when "recursive" is set) or a single
-// file, after the user confirmed it, and only strictly inside the root folders (a skin without
-// root folders deletes nothing). A removal that fails and leaves the item shows the "Directory
-// Removal Error" box. Main thread.
+// file, after the user confirmed it, and only where the skin's file rule lets it
+// (ActionAttributes::ConfineFile): a trusted skin's strictly inside its root folders (a trusted
+// skin without root folders deletes nothing), any other skin's only inside the user's folders,
+// whatever its roots say. A removal that fails and leaves the item shows the "Directory Removal
+// Error" box. Main thread.
 
 #include <string>
 
@@ -10,6 +12,7 @@
 #include "framework/appengine/actions/CBaseCustomActionFactory.h"
 #include "framework/core/system/CRootPathList.h"
 #include "framework/datamodel/CaptureObjectTypeInfo.h"
+#include "framework/graphics/SkinFileAccess.h"
 
 namespace Vesk::AppEngine::GUIActions {
 
@@ -30,6 +33,7 @@ private:
     System::CRootPathList m_roots;
     bool m_recursive;
     DataModel::IConstCaptureString* m_urlString = nullptr;
+    Graphics::CSkinFileAccess m_fileAccess;
 };
 
 class CRemoveDirectoryActionFactory : public TCustomActionFactory<CRemoveDirectoryActionFactory, CRemoveDirectoryAction> {};

@@ -20,7 +20,7 @@ CSaveObjectAction* CSaveObjectAction::CreateContained(const Containers::IConstNa
 {
     auto* action = new CSaveObjectAction;
     action->ReadCommonAttributes(attributes);
-    action->m_confineToRoots = false;
+    action->m_confine = false;
     return action;
 }
 
@@ -38,6 +38,7 @@ void CSaveObjectAction::SetFilePath(const char* path)
 
 bool CSaveObjectAction::Connect(IAppModelConnect& model)
 {
+    m_fileAccess = model.GetFileAccess();
     (void)ConnectId(model, m_objectId, nullptr, m_target);
     bool all = ConnectId(model, m_filePathStringId, "object", m_filePathString);
     all = ConnectId(model, m_rootIndexParamId, "parameter", m_rootIndexParam) && all;
@@ -56,9 +57,11 @@ void CSaveObjectAction::Execute()
     Core::CCharString path(NormalizedPath(ReadString(m_filePathString, m_filePath)).c_str());
     if (!m_roots.IsEmpty())
         (void)m_roots.ResolvePath(path, false, ReadRootIndex(m_rootIndexParam));
-    if (m_target == nullptr || (m_confineToRoots && !IsInsideRoots(m_roots, path.GetString())))
+    std::string target = path.GetString();
+    if (m_target == nullptr ||
+        (m_confine && !ConfineFile(m_fileAccess, &m_roots, Graphics::ESkinFileUse::kWrite, target, target)))
         return;
-    (void)SaveObjectToFile(*m_target, path.GetString(), m_applicativeType.c_str(), m_saveContext.c_str(), nullptr);
+    (void)SaveObjectToFile(*m_target, target.c_str(), m_applicativeType.c_str(), m_saveContext.c_str(), nullptr);
 }
 
 } // namespace Vesk::AppEngine::GUIActions

@@ -1,8 +1,10 @@
 #pragma once
 // "SaveObject": writes a model object as an object export document to a path that the skin holds
 // (a fixed attribute or a string), relative to the root folders (the preferred root, else the
-// first). The skin's path may only lead inside its root folders: any other path, and a skin
-// without root folders, writes nothing. A failed save is silent. Main thread.
+// first). The skin's path is confined by the skin's file rule (ActionAttributes::ConfineFile): a
+// trusted skin's only inside its root folders (a trusted skin without root folders writes
+// nothing), any other skin's only inside the user's folders, whatever its roots say. A failed or
+// refused save is silent. Main thread.
 
 #include <string>
 
@@ -10,6 +12,7 @@
 #include "framework/appengine/actions/CBaseCustomActionFactory.h"
 #include "framework/core/system/CRootPathList.h"
 #include "framework/datamodel/CaptureObjectTypeInfo.h"
+#include "framework/graphics/SkinFileAccess.h"
 
 namespace Vesk::AppEngine::GUIActions {
 
@@ -40,8 +43,9 @@ private:
     DataModel::IConstCaptureParam* m_rootIndexParam = nullptr;
     std::string m_objectId;
     std::string m_filePathStringId;
-    // The skin's own paths stay inside the roots; the user's choice in a dialog goes anywhere.
-    bool m_confineToRoots = true;
+    // The skin's own paths are confined; the user's choice in a dialog goes anywhere.
+    bool m_confine = true;
+    Graphics::CSkinFileAccess m_fileAccess;
 };
 
 class CSaveObjectActionFactory : public TCustomActionFactory<CSaveObjectActionFactory, CSaveObjectAction> {};

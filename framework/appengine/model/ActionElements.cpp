@@ -86,6 +86,8 @@ bool StartScriptAction(CSkinModelFactory& factory, const IConstNamedAttributes& 
         groups.AddRequiredIds(attributes.GetValue("requires"), &factory.GetExposedSet());
     if (!factory.GetRequiredSet().Contains(id))
         return true;
+    if (!factory.IsPreCompilation() && !factory.AcceptsScriptText(id))
+        return false;
     Core::ICommand* command =
         factory.IsPreCompilation() ? nullptr : NewScriptCommand(factory, *engine, attributes.GetValue("script"), id);
     auto* action = new CAction(command, true);
@@ -204,6 +206,8 @@ CAction* NewTriggerScriptAction(CSkinModelFactory& factory, const IConstNamedAtt
     }
     if (!factory.IsPreParsed())
         CModelAttributeGroups(factory).AddRequiredIds(attributes.GetValue("requires"), &factory.GetExposedSet());
+    if (!factory.IsPreCompilation() && !factory.AcceptsScriptText("ACTION_TRIGGER"))
+        return nullptr;
     Core::ICommand* command = factory.IsPreCompilation() ? nullptr : NewScriptCommand(factory, *engine, script, nullptr);
     auto* action = new CAction(command, true);
     factory.GetSkinModel().AddDisconnectable(action, 1);

@@ -16,6 +16,7 @@ public:
     Runtime::IDynamicObject* GetObject(const char* id) override { return id != nullptr ? m_dictionary.Find(id) : nullptr; }
     System::IThreadInvoker* GetThreadInvoker() override { return m_model.GetThreadInvoker(); }
     System::ITimerProvider* GetTimerProvider() override { return m_model.GetTimerProvider(); }
+    Graphics::CSkinFileAccess GetFileAccess() override { return m_model.GetFileAccess(); }
 
 private:
     const IConstAppObjectsDictionary& m_dictionary;

@@ -20,6 +20,7 @@ public:
     }
     System::IThreadInvoker* GetThreadInvoker() override { return m_model.GetThreadInvoker(); }
     System::ITimerProvider* GetTimerProvider() override { return m_model.GetTimerProvider(); }
+    Graphics::CSkinFileAccess GetFileAccess() override { return m_model.GetFileAccess(); }
 
 private:
     ISkinModelExposure& m_requiredSet;

@@ -86,7 +86,8 @@ IAppScriptEngine* CSkinModel::GetOrCreateScriptEngine()
         return m_scriptEngine.get();
     if (m_scriptEngineFactory == nullptr)
         return nullptr;
-    const SAppScriptEngineOptions options{m_scriptJitEnabled, m_scriptGarbageCollectionEnabled, m_scriptsTrusted};
+    const SAppScriptEngineOptions options{m_scriptJitEnabled, m_scriptGarbageCollectionEnabled, m_fileAccess.IsTrusted(),
+                                          m_fileAccess.GetSkinFolder()};
     m_scriptEngine.reset(m_scriptEngineFactory->CreateScriptEngine(&options));
     if (m_scriptEngine)
         m_disconnects.push_back(m_scriptEngine.get());

@@ -54,10 +54,12 @@ public:
     void SetScriptSettings(bool jitEnabled, bool garbageCollectionEnabled) override;
     IAppScriptEngine* GetOrCreateScriptEngine() override;
     IAppScriptEngine* GetScriptEngine() const override { return m_scriptEngine.get(); }
-    // Whether the engine made next may reach the machine (only for a skin from the product's own
-    // skins folder); off by default.
-    void SetScriptsTrusted(bool trusted) { m_scriptsTrusted = trusted; }
-    [[nodiscard]] bool AreScriptsTrusted() const { return m_scriptsTrusted; }
+    // The skin's file rule, set before the build: its trust (only a skin from the product's own
+    // skins folder is trusted; the engine made next may then reach the machine), its own folder and
+    // the user's folders. A skin without trust and without a folder by default.
+    void SetFileAccess(const Graphics::CSkinFileAccess& access) { m_fileAccess = access; }
+    const Graphics::CSkinFileAccess& GetFileAccess() const override { return m_fileAccess; }
+    [[nodiscard]] bool AreScriptsTrusted() const { return m_fileAccess.IsTrusted(); }
 
     void SaveState(CModelState& state, const Containers::IConstNamedAttributes* context) const override;
     void LoadState(CModelState& state) override;
@@ -203,7 +205,7 @@ private:
     std::unique_ptr<IAppScriptEngine> m_scriptEngine;
     bool m_scriptJitEnabled = true;
     bool m_scriptGarbageCollectionEnabled = true;
-    bool m_scriptsTrusted = false;
+    Graphics::CSkinFileAccess m_fileAccess;
     DataModel::Objects::ICustomPropertyInitFactory* m_propertyFactory;
 };
 

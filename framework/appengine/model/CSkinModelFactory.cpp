@@ -138,6 +138,16 @@ IAppScriptEngine* CSkinModelFactory::GetScriptEngine()
     return (m_outerModel != nullptr ? m_outerModel : m_skinModel)->GetOrCreateScriptEngine();
 }
 
+bool CSkinModelFactory::AcceptsScriptText(const char* element) const
+{
+    const Graphics::CSkinFileAccess& access = (m_outerModel != nullptr ? m_outerModel : m_skinModel)->GetFileAccess();
+    const std::string file = m_parser->GetCurrentFilePath();
+    if (!access.IsTrusted() || access.IsOwnFile(file))
+        return true;
+    LogError((std::string(element) + ": script text refused, the file is outside the skin folder (" + file + ")").c_str());
+    return false;
+}
+
 IAppScriptEngine* CSkinModelFactory::GetExistingScriptEngine() const
 {
     return (m_outerModel != nullptr ? m_outerModel : m_skinModel)->GetScriptEngine();

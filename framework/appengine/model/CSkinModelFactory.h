@@ -83,6 +83,11 @@ public:
     void SetEnableAfterBuild(bool enable) { m_enableAfterBuild = enable; }
     // The outer model's engine when an outer model is set, else the skin model's, made on first use.
     IAppScriptEngine* GetScriptEngine();
+    // Whether script text read from the parser's current file may run in that engine: the engine
+    // of a trusted skin runs only text from files inside the skin's own folder, and text that an
+    // INCLUDE brought from anywhere else (the user's skins folder) is refused with an error naming
+    // the element, as a SCRIPT src from there is. Always true for a skin without trust.
+    [[nodiscard]] bool AcceptsScriptText(const char* element) const;
     [[nodiscard]] IAppScriptEngine* GetExistingScriptEngine() const;
 
     // The passes.

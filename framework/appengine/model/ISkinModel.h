@@ -11,6 +11,7 @@
 #include "framework/core/runtime/INamedObjectsFactory.h"
 #include "framework/core/runtime/TTypeInfo.h"
 #include "framework/core/serialization/ISerializable.h"
+#include "framework/graphics/SkinFileAccess.h"
 
 namespace Vesk::System {
 class ITimerProvider;
@@ -72,6 +73,9 @@ public:
     // The engine, created on first demand through the factory; null without a factory.
     virtual IAppScriptEngine* GetOrCreateScriptEngine() = 0;
     virtual IAppScriptEngine* GetScriptEngine() const = 0;
+    // The rule for the files the skin names at run time: whether it is trusted, its own folder,
+    // the user's folders. The engine made next takes the trust and the folder.
+    virtual const Graphics::CSkinFileAccess& GetFileAccess() const = 0;
 
     // The state captures the persistent objects in the given serialization context.
     virtual void SaveState(CModelState& state, const Containers::IConstNamedAttributes* context) const = 0;

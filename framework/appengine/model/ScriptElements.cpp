@@ -1,5 +1,6 @@
 #include "framework/appengine/model/ScriptElements.h"
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -79,6 +80,8 @@ bool StartScript(CSkinModelFactory& factory, const IConstNamedAttributes& attrib
         ForEachListItem(required, [&factory](const std::string& id) { factory.GetExposedSet().Add(id.c_str()); });
     CSkinParser& parser = factory.GetParser();
     if (script != nullptr && *script != '\0') {
+        if (!factory.AcceptsScriptText("SCRIPT"))
+            return false;
         const std::string section = SectionName(factory, parser.GetCurrentFilePath());
         return engine->AddScriptSection(section.c_str(), script, factory.GetMessageLog(), parser.GetCurrentLineNumber() - 1);
     }
@@ -106,6 +109,20 @@ bool StartScriptObjectClass(CSkinModelFactory& factory, const IConstNamedAttribu
     return engine->DeclareClass(objectId, className != nullptr ? className : "");
 }
 
+// The names under which the program publishes its own models: "global" is the model of the
+// program's preferences (the plug-in scan, for one, reads its search folders from it). A model of
+// a skin never takes one of them.
+constexpr const char* kReservedModelNames[] = {"global"};
+
+bool IsReservedModelName(const char* name)
+{
+    for (const char* reserved : kReservedModelNames) {
+        if (std::strcmp(name, reserved) == 0)
+            return true;
+    }
+    return false;
+}
+
 // Pre-parse and parse of the worker's file with a factory of its own; then the worker's exposed
 // objects are shared into the skin model, which owns the worker from then on.
 bool BuildWorkerModel(CSkinModelFactory& factory, const IConstNamedAttributes& attributes, const std::string& path,
@@ -130,6 +147,10 @@ bool BuildWorkerModel(CSkinModelFactory& factory, const IConstNamedAttributes& a
         return false;
     if (const char* id = attributes.GetValue("id"))
         model.SetName(id);
+    if (IsReservedModelName(model.GetName())) {
+        Log(factory, 0, std::string(model.GetName()) + ": cannot create worker model, the name is reserved by the program");
+        return false;
+    }
     // The skin model destroys what it owns in the order it got it: the proxies of the worker's
     // objects first, the worker after them. It owns the worker whatever the sharing says.
     (void)ImportModelObjectsMT(skin, model, &skin.GetRequiredSet());
@@ -153,6 +174,11 @@ bool StartWorkerModel(CSkinModelFactory& factory, const IConstNamedAttributes& a
     if (!worker->GetMessageLoop().Start(-1.0f))
         return true;
     CSkinModel& model = worker->GetModel();
+    // Its file lies in the skin's folder, so the skin's file rule holds for it; its scripts
+    // never reach the machine.
+    Graphics::CSkinFileAccess access = factory.GetSkinModel().GetFileAccess();
+    access.SetTrusted(false);
+    model.SetFileAccess(access);
     Core::IMessageLog* previous = model.SetMessageLog(factory.GetMessageLog());
     (void)BuildWorkerModel(factory, attributes, path, worker);
     model.SetMessageLog(previous);

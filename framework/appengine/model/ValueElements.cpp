@@ -36,7 +36,7 @@ void AttachValueChangedScript(CSkinModelFactory& factory, const IConstNamedAttri
     if (script == nullptr || factory.IsPreCompilation())
         return;
     IAppScriptEngine* engine = factory.GetScriptEngine();
-    if (engine == nullptr)
+    if (engine == nullptr || !factory.AcceptsScriptText("on_value_changed_script"))
         return;
     const CSkinParser& parser = factory.GetParser();
     Core::ICommand* command =

@@ -140,6 +140,10 @@ public:
     void SetSharedSkinFolders(std::vector<std::string> folders) { m_parser.SetSharedSkinFolders(std::move(folders)); }
     // The file lies inside the trusted skins folder (links resolved, never outside it).
     [[nodiscard]] bool IsTrustedSkinFile(const char* path) const;
+    // The file rule of a skin loaded from the source (a file or markup): trusted only for a file
+    // inside the trusted skins folder; the file's folder as its own (none for markup); the shared
+    // and the trusted skins folders as the folders that hold skins.
+    [[nodiscard]] Graphics::CSkinFileAccess MakeFileAccess(const char* source, bool isFile) const;
 
     [[nodiscard]] CSkinParser& GetParser() { return m_parser; }
     [[nodiscard]] CSkinUIFactory& GetUIFactory() { return m_uiFactory; }

@@ -83,7 +83,7 @@ bool CGUISkinWidget::LoadSkin(const char* source, CModelState* state, bool isFil
     m_loadedZoom = 0.0;
     PublishHostObjects();
     m_skinData.SetZoom(zoom);
-    m_skinData.GetModel().SetScriptsTrusted(isFile && IsTrustedSkinFile(source));
+    m_skinData.GetModel().SetFileAccess(MakeFileAccess(source, isFile));
     // The build leaves the model disabled: only StartSkin enables it.
     m_uiFactory.GetElementsHandler().GetModelFactory().SetEnableAfterBuild(false);
     const bool built = isFile ? m_uiFactory.LoadFile(source, state) : m_uiFactory.LoadString(source, state);
@@ -113,6 +113,25 @@ bool CGUISkinWidget::IsTrustedSkinFile(const char* path) const
         return false;
     std::string resolved;
     return Graphics::ResolveSkinPath(folder, file.substr(folder.size() + 1), resolved, nullptr);
+}
+
+Graphics::CSkinFileAccess CGUISkinWidget::MakeFileAccess(const char* source, bool isFile) const
+{
+    Graphics::CSkinFileAccess access;
+    access.SetTrusted(isFile && IsTrustedSkinFile(source));
+    if (isFile && source != nullptr) {
+        // The folder the parser takes the file's names from.
+        Core::CCharString file(source);
+        System::NormalizePath(file);
+        if (!System::IsAbsolutePath(file.GetString()))
+            (void)System::MakeAbsolutePath(file, m_parser.GetSkinFolder());
+        access.SetSkinFolder(System::GetFolderPart(file.GetString()).GetString());
+    }
+    std::vector<std::string> skinsFolders = m_parser.GetSharedSkinFolders();
+    if (!m_trustedSkinsFolder.empty())
+        skinsFolders.push_back(m_trustedSkinsFolder);
+    access.SetSkinsFolders(std::move(skinsFolders));
+    return access;
 }
 
 bool CGUISkinWidget::IsSameSkin(const char* path, double zoom) const

@@ -273,17 +273,32 @@ void CGUISubSkinLightWidget::Report(const std::string& name, const std::string& 
                             fileName.c_str());
 }
 
-void CGUISubSkinLightWidget::PrepareParser(CSkinParser& parser) const
+void CGUISubSkinLightWidget::PrepareParser(CSkinParser& parser, Core::IMessageLog* log) const
 {
     if (m_imported)
         parser.RestoreContext(*m_imported);
     parser.SetSharedSkinFolders(m_sharedSkinFolders);
-    if (!m_rootPath.empty()) {
-        Core::CCharString folder(m_rootPath.c_str());
-        (void)System::MakeAbsolutePath(folder, parser.GetSkinFolder());
-        System::NormalizePath(folder);
+    if (m_rootPath.empty())
+        return;
+    Core::CCharString folder(m_rootPath.c_str());
+    (void)System::MakeAbsolutePath(folder, parser.GetSkinFolder());
+    System::NormalizePath(folder);
+    Core::CCharString current(parser.GetSkinFolder());
+    System::NormalizePath(current);
+    std::string confined;
+    if (std::string(folder.GetString()) == current.GetString() || parser.ConfineSkinFile(folder.GetString(), confined))
         parser.SetSkinFolder(folder.GetString());
-    }
+    else if (log != nullptr)
+        log->Log(0, (m_rootPath + ": sub-skin root_path refused, the folder is outside the skin folders").c_str(), 0);
+}
+
+Graphics::CSkinFileAccess CGUISubSkinLightWidget::InnerFileAccess(std::int32_t kind, const std::string& path)
+{
+    Graphics::CSkinFileAccess access = OuterModel().GetFileAccess();
+    const bool file = kind == kFileSource;
+    access.SetTrusted(file && access.IsTrusted() && access.IsOwnFile(path));
+    access.SetSkinFolder(file ? System::GetFolderPart(path.c_str()).GetString() : "");
+    return access;
 }
 
 bool CGUISubSkinLightWidget::ResolveFileSource(const CSkinParser& parser, const std::string& source, std::string& path,
@@ -312,7 +327,7 @@ bool CGUISubSkinLightWidget::LoadInner(const std::string& source, std::int32_t k
 bool CGUISubSkinLightWidget::BuildInner(SInnerBuild& build, const std::string& source, std::int32_t kind, CModelState* state,
                                         bool& reported)
 {
-    PrepareParser(build.parser);
+    PrepareParser(build.parser, &m_log);
     std::string path;
     if (kind == kFileSource && !ResolveFileSource(build.parser, source, path, &m_log))
         return false;
@@ -321,9 +336,8 @@ bool CGUISubSkinLightWidget::BuildInner(SInnerBuild& build, const std::string& s
     m_actionFactories.ExportCustomActionFactories(handler.GetModelFactory());
     handler.SetState(m_layout);
     handler.GetModelFactory().SetEnableAfterBuild(OuterModel().IsEnabled());
-    // Markup never reaches the machine; a file source is as trusted as the skin around it.
-    auto* outerModel = dynamic_cast<CSkinModel*>(&OuterModel());
-    m_skinData.GetModel().SetScriptsTrusted(kind == kFileSource && outerModel != nullptr && outerModel->AreScriptsTrusted());
+    // Markup never reaches the machine; a file source is as trusted as the file it came from.
+    m_skinData.GetModel().SetFileAccess(InnerFileAccess(kind, path));
     const bool preParsed =
         kind == kFileSource ? build.factory->PreParseFile(path.c_str()) : build.factory->PreParseString(source.c_str());
     if (!preParsed) {
@@ -335,7 +349,7 @@ bool CGUISubSkinLightWidget::BuildInner(SInnerBuild& build, const std::string& s
         own.Add(rule);
     if (!ImportModelObjects(InnerModel(), OuterModel(), &InnerModel().GetRequiredSet(), &own))
         return false;
-    PrepareParser(build.parser);
+    PrepareParser(build.parser, nullptr);
     const bool loaded =
         kind == kFileSource ? build.factory->LoadFile(path.c_str(), state) : build.factory->LoadString(source.c_str(), state);
     if (!loaded)
@@ -372,7 +386,7 @@ bool CGUISubSkinLightWidget::PreParse(const char* source, std::int32_t kind, Cor
     if (GetSource()[0] == '\0')
         return true;
     CSkinParser parser(log);
-    PrepareParser(parser);
+    PrepareParser(parser, log);
     std::string confined;
     if (m_kind == kFileSource && !ResolveFileSource(parser, m_fileSource, confined, log))
         return false;

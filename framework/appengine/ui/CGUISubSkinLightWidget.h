@@ -146,7 +146,14 @@ private:
     void FireSourceEvents(bool kindChanged);
     bool LoadInner(const std::string& source, std::int32_t kind, CModelState* state, bool& reported);
     bool BuildInner(SInnerBuild& build, const std::string& source, std::int32_t kind, CModelState* state, bool& reported);
-    void PrepareParser(CSkinParser& parser) const;
+    // The imported context, the shared folders and the root folder ("root_path": relative names
+    // resolve against it; it must lie inside the skin folders, else it is refused, logged when a
+    // log is given, and the skin folder stays).
+    void PrepareParser(CSkinParser& parser, Core::IMessageLog* log) const;
+    // The file rule of the inner skin: a file source keeps the outer skin's trust only when the
+    // file lies in the outer skin's own folder (trust belongs to the file), and has its own folder;
+    // markup has neither.
+    [[nodiscard]] Graphics::CSkinFileAccess InnerFileAccess(std::int32_t kind, const std::string& path);
     // The confined real path of a file source (relative ones lie in the skin folder); false, with
     // the refusal logged, for one outside the skin folders.
     [[nodiscard]] static bool ResolveFileSource(const CSkinParser& parser, const std::string& source, std::string& path,

@@ -132,6 +132,7 @@ void CSkinUIElementsHandler::RegisterBuiltInActions()
 void CSkinUIElementsHandler::ResetState()
 {
     m_layoutCells.clear();
+    m_confinedPictures.clear();
     m_tables.clear();
     m_3DObjects.clear();
     m_containerFrames.clear();

@@ -35,6 +35,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "framework/appengine/ui/TConnectWidgetCommand.h"
@@ -627,6 +628,10 @@ private:
     bool ApplyOpacityAttribute(GUI::IWidgetBase& widget, const Containers::IConstNamedAttributes& attributes);
     bool ExposeInputProperties(GUI::IWidgetBase& widget, const Containers::IConstNamedAttributes& attributes);
     // Steps of LoadImageAndMasks.
+    // The picture file a skin names, confined like every file it names (its own folder and the
+    // skins folders it may share, links resolved, regular files only): the path, or "" with the
+    // refusal logged. Each path is looked at once per load (skins name the same few files often).
+    [[nodiscard]] std::string ConfinePicture(const std::string& path);
     std::string FindMouseMaskFile(const Containers::IConstNamedAttributes& attributes, const std::vector<const char*>& nameParts);
 
     bool m_rootHost = false;
@@ -635,6 +640,8 @@ private:
     double m_pixelScaleDefineFactor = std::numeric_limits<double>::quiet_NaN();
     char m_pixelScaleDefineText[32] = {};
     CSkinParser* m_parser;
+    // ConfinePicture's answers in this load, by the path the skin named.
+    std::unordered_map<std::string, std::string> m_confinedPictures;
     std::vector<Layout::ILayoutCell*> m_layoutCells;
     std::vector<Layout::CTableLayoutCell*> m_tables;
     std::vector<GUI::OpenGL::I3DObject*> m_3DObjects;

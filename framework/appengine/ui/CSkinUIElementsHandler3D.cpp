@@ -349,7 +349,7 @@ bool CSkinUIElementsHandler::OnGLObject3DStart(const IConstNamedAttributes& attr
         CModelAttributeGroups(factory).AddRequiredIds(attributes.GetValue("requires"), &factory.GetExposedSet());
     (void)engine->UseNamespace("OpenGL");
     Core::ICommand* command = nullptr;
-    if (!factory.IsPreCompilation()) {
+    if (!factory.IsPreCompilation() && factory.AcceptsScriptText("render_script")) {
         const CSkinParser& parser = factory.GetParser();
         const char* id = attributes.GetValue("id");
         command = engine->CreateScriptCommand(script, id != nullptr ? id : "", parser.GetCurrentFilePath(),

@@ -38,7 +38,7 @@ private:
 // engine cannot make one).
 Core::ICommand* CreateRenderCommand(CSkinModelFactory& factory, IAppScriptEngine& engine, const IConstNamedAttributes& attributes)
 {
-    if (factory.IsPreCompilation())
+    if (factory.IsPreCompilation() || !factory.AcceptsScriptText("render_script"))
         return nullptr;
     const CSkinParser& parser = factory.GetParser();
     const char* id = attributes.GetValue("id");

@@ -207,7 +207,7 @@ GUI::ICursor* CSkinUIElementsHandler::CreateCursorFromAttribute(const IConstName
         Log(1, std::string("'") + name + "': unknown system cursor. Using default cursor instead.");
         return nullptr;
     }
-    const std::string path = TakePath(m_parser->GetPathAttribute(attributes, {"cursor"}));
+    const std::string path = ConfinePicture(TakePath(m_parser->GetPathAttribute(attributes, {"cursor"})));
     GUI::ICursor* cursor = m_resources != nullptr ? m_resources->GetCursor(path.c_str()) : nullptr;
     if (cursor == nullptr)
         Log(1, "'" + path + "': could not load cursor. Using default cursor instead.");
@@ -227,6 +227,24 @@ int CSkinUIElementsHandler::ParseBlendMode(const char* name)
 
 // ---- Images
 
+std::string CSkinUIElementsHandler::ConfinePicture(const std::string& path)
+{
+    if (path.empty())
+        return {};
+    if (const auto known = m_confinedPictures.find(path); known != m_confinedPictures.end()) {
+        if (known->second.empty())
+            Log(0, path + ": picture refused, the file is outside the skin folders or not a regular file");
+        return known->second;
+    }
+    std::string confined;
+    if (!m_parser->ConfineSkinFile(path.c_str(), confined)) {
+        confined.clear();
+        Log(0, path + ": picture refused, the file is outside the skin folders or not a regular file");
+    }
+    m_confinedPictures.emplace(path, confined);
+    return confined;
+}
+
 std::string CSkinUIElementsHandler::FindDisplayMaskFile(const IConstNamedAttributes& attributes,
                                                         const std::vector<const char*>& nameParts, const std::string& imagePath)
 {
@@ -238,7 +256,7 @@ std::string CSkinUIElementsHandler::FindDisplayMaskFile(const IConstNamedAttribu
                         (extension != ".png" && extension != ".svg");
     if (!wanted)
         return {};
-    return TakePath(m_parser->FindCombinedPathAttribute(attributes, nameParts, {"_mask"}));
+    return ConfinePicture(TakePath(m_parser->FindCombinedPathAttribute(attributes, nameParts, {"_mask"})));
 }
 
 std::string CSkinUIElementsHandler::FindMouseMaskFile(const IConstNamedAttributes& attributes,
@@ -247,7 +265,7 @@ std::string CSkinUIElementsHandler::FindMouseMaskFile(const IConstNamedAttribute
     if (Containers::IsAttributeTrue(attributes, "ignore_mask_files") ||
         Containers::IsAttributeTrue(attributes, "ignore_mouse_mask_file"))
         return {};
-    return TakePath(m_parser->FindCombinedPathAttribute(attributes, nameParts, {"_mouse", "_mask"}));
+    return ConfinePicture(TakePath(m_parser->FindCombinedPathAttribute(attributes, nameParts, {"_mouse", "_mask"})));
 }
 
 void CSkinUIElementsHandler::LoadImageAndMasks(const IConstNamedAttributes& attributes, const std::vector<const char*>& nameParts,
@@ -255,7 +273,7 @@ void CSkinUIElementsHandler::LoadImageAndMasks(const IConstNamedAttributes& attr
 {
     image = nullptr;
     mouseMask = nullptr;
-    const std::string path = TakePath(m_parser->FindStatePathAttribute(attributes, nameParts));
+    const std::string path = ConfinePicture(TakePath(m_parser->FindStatePathAttribute(attributes, nameParts)));
     const std::string mask = FindDisplayMaskFile(attributes, nameParts, path);
     if (m_resources == nullptr || path.empty())
         return;

@@ -32,6 +32,7 @@ public:
     Runtime::IDynamicObject* GetObject(const char* id) override { return m_model.GetObject(id); }
     System::IThreadInvoker* GetThreadInvoker() override { return m_model.GetThreadInvoker(); }
     System::ITimerProvider* GetTimerProvider() override { return m_model.GetTimerProvider(); }
+    Graphics::CSkinFileAccess GetFileAccess() override { return m_model.GetFileAccess(); }
     IAppGuiNotifier* GetNotifier() override { return m_notifier; }
 
 private:

@@ -1,8 +1,10 @@
 // Skin resource names stay inside the skin folder, also through symbolic links, whether or not
-// the file they name exists.
+// the file they name exists, and never name a FIFO or a device.
 #include "framework/graphics/SkinPaths.h"
 #include "framework/core/coreutilities/CMemMessageLog.h"
 #include "tests/support/CTempFolder.h"
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -14,7 +16,8 @@ using namespace Vesk::Graphics;
 namespace {
 
 // skin/ holds a picture, a folder and links: "in" to that folder, "out" to a folder beside the
-// skin, "up" to the skin's parent, "dangling" to nothing, "loop" to itself; "linked" leads to skin/.
+// skin, "up" to the skin's parent, "dangling" to nothing, "loop" to itself, "zero" to a device;
+// "pipe.png" is a FIFO; "linked" leads to skin/.
 class SkinPathsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -28,6 +31,8 @@ protected:
         Link(m_folder.Sub("nowhere/at/all"), "skin/dangling");
         Link(m_folder.Sub("skin/loop"), "skin/loop");
         Link(m_folder.Sub("skin"), "linked");
+        Link("/dev/zero", "skin/zero");
+        ASSERT_EQ(::mkfifo(m_folder.Sub("skin/pipe.png").c_str(), 0644), 0);
     }
     void Link(const std::string& target, const std::string& name) { std::filesystem::create_symlink(target, m_folder.Sub(name)); }
 
@@ -56,6 +61,9 @@ TEST_F(SkinPathsTest, NamesResolveOnlyToPlacesInsideTheSkin)
         {"loop/missing.png", false},
         {"../outside/secret.png", false},
         {"../missing.png", false},
+        {"sub", true},
+        {"pipe.png", false},
+        {"zero", false},
     };
     for (const std::string folder : {"skin", "linked", "skin/"}) {
         for (const auto& c : cases) {
@@ -70,6 +78,33 @@ TEST_F(SkinPathsTest, NamesResolveOnlyToPlacesInsideTheSkin)
                 EXPECT_EQ(out, "");
         }
     }
+}
+
+TEST_F(SkinPathsTest, APathLeadsBelowAFolderOnlyWhereItReallyLies)
+{
+    const std::string skin = m_folder.Sub("skin");
+    const struct {
+        std::string folder;
+        std::string path;
+        bool below;
+    } cases[] = {
+        {skin, skin + "/knob.png", true},
+        {skin, skin + "/new/missing.png", true},
+        {skin, skin + "/in/dial.png", true},
+        {m_folder.Sub("linked"), skin + "/knob.png", true},
+        {skin + "/", m_folder.Sub("linked/knob.png"), true},
+        {skin, skin, false},
+        {skin, skin + "/out/secret.png", false},
+        {skin, skin + "/in/../../outside/secret.png", false},
+        {skin, skin + "/../outside/secret.png", false},
+        {skin, skin + "/dangling/missing.png", false},
+        {skin, "knob.png", false},
+        {"skin", skin + "/knob.png", false},
+        {"/", skin, true},
+        {"/", "/../etc/passwd", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LeadsBelow(c.folder, c.path), c.below) << c.folder << " " << c.path;
 }
 
 } // namespace

@@ -17,8 +17,16 @@
 
 namespace Vesk::AppEngine::Testing {
 
+// The model is a trusted skin's: its actions keep to their root folders (the rule of a skin
+// without trust has tests of its own).
 template <class Invoker>
 struct TCustomActionFixture : TModelFixture<Invoker> {
+    TCustomActionFixture()
+    {
+        Graphics::CSkinFileAccess access;
+        access.SetTrusted(true);
+        this->model->SetFileAccess(access);
+    }
     ~TCustomActionFixture() { this->model.reset(); }
 
     static Containers::CNamedAttributes Attributes(std::initializer_list<std::pair<const char*, std::string>> pairs)

@@ -7,6 +7,7 @@
 #include "framework/core/containers/I2WaysIterator.h"
 #include "framework/core/coreutilities/CMemMessageLog.h"
 #include "framework/datamodel/CaptureObjectTypeInfo.h"
+#include "tests/support/CTempFolder.h"
 #include "tests/support/appengine/CFakeSkinWidget.h"
 #include <memory>
 #include <string>
@@ -23,6 +24,13 @@ struct SSkinUIFixture {
     ~SSkinUIFixture() { factory.ResetForNextLoad(); }
 
     bool Load(const std::string& text) { return factory.LoadString(text.c_str(), nullptr); }
+    // The text as the skin file "skin.vsml" of the folder: its pictures may lie there (markup has
+    // no folder of its own, so it names no picture).
+    bool LoadInFolder(const TestSupport::CTempFolder& folder, const std::string& text)
+    {
+        folder.WriteFile("skin.vsml", text);
+        return factory.LoadFile(folder.Sub("skin.vsml").c_str(), nullptr);
+    }
 
     // The children of parent, in order.
     static std::vector<GUI::ILightWidget*> Children(GUI::ILightWidget& parent)

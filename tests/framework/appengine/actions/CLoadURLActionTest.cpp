@@ -19,7 +19,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -374,12 +376,20 @@ TEST(CLoadURLActionTest, FailuresToGetAResponseGiveStatusOne)
     };
     for (const auto& c : cases) {
         SLoadFixture f;
+        f.folder.WriteFile("body.bin", "keep");
+        f.filePath->SetValue("body.bin");
         f.Make(c.attributes);
         f.Load(c.url);
         EXPECT_EQ(f.status->GetValue(), 1.0) << c.name;
         EXPECT_FALSE(f.AnyOutputCaptured()) << c.name;
         EXPECT_EQ(f.undoEnds, 1) << c.name;
         EXPECT_EQ(f.done, 1) << c.name;
+        // The response file is untouched, even by the part of a body that came, and nothing of
+        // the request stays beside it.
+        EXPECT_EQ(TestSupport::CTempFolder::ReadFile(f.folder.Sub("body.bin")), "keep") << c.name;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(f.folder.GetPath()), std::filesystem::directory_iterator()),
+                  1)
+            << c.name;
     }
 
     // Five redirections are followed, and the final URL is the last one; a stream at its limit passes.

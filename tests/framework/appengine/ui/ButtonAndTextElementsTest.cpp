@@ -55,9 +55,9 @@ TEST(ButtonElements, AStripHasTwoFramesByDefaultAndAHorizontalOneIsCutInWidth)
     TestSupport::CFakeSkinWidget skin({100, 100}, false, &log);
     AppEngine::CSkinUIFactory factory(&log, &parser, &skin, &resources);
     const std::string file = folder.Sub("button.png");
-    const std::string text = "<SKIN><IMAGE_PARAM_BUTTON image=\"" + file + "\"/><IMAGE_PARAM_BUTTON image=\"" + file +
-                             "\" image_orientation=\"horizontal\"/></SKIN>";
-    ASSERT_TRUE(factory.LoadString(text.c_str(), nullptr));
+    folder.WriteFile("skin.vsml", "<SKIN><IMAGE_PARAM_BUTTON image=\"" + file + "\"/><IMAGE_PARAM_BUTTON image=\"" + file +
+                                      "\" image_orientation=\"horizontal\"/></SKIN>");
+    ASSERT_TRUE(factory.LoadFile(folder.Sub("skin.vsml").c_str(), nullptr));
     const auto children = SSkinUIFixture::Children(skin.m_root);
     ASSERT_EQ(children.size(), 2U);
     auto* vertical = dynamic_cast<Widgets::CGUIImageParamButton*>(children[0]);

@@ -166,6 +166,23 @@ TEST_F(SubSkin, AFileSourceOutsideTheSkinFoldersIsRefused)
     EXPECT_EQ(Loaded(), "c");
 }
 
+// A root folder only resolves relative sources: it must lie inside the skin folders itself.
+TEST_F(SubSkin, ARootPathOutsideTheSkinFoldersIsRefused)
+{
+    m_temp.WriteFile("skin/inner/d.vsml", Skin("b"));
+    CModelState state;
+    m_widget->SetRootPath(m_temp.Sub("skin/inner").c_str());
+    m_widget->SetSource("d.vsml", CGUISubSkinLightWidget::kFileSource, &state);
+    EXPECT_EQ(Loaded(), "b");
+    // Refused, the root leaves the source in the skin folder, where there is no such file.
+    for (const std::string& root : {m_temp.Sub("elsewhere"), m_temp.Sub("skin/../elsewhere"), std::string("/")}) {
+        m_widget->SetRootPath(root.c_str());
+        m_widget->SetSource(root == "/" ? m_temp.Sub("elsewhere/c.vsml").substr(1).c_str() : "c.vsml",
+                            CGUISubSkinLightWidget::kFileSource, &state);
+        EXPECT_EQ(Loaded(), "") << root;
+    }
+}
+
 // What a script of the inner model answers when it runs a command.
 std::string RunSystem(CGUISubSkinLightWidget& widget)
 {
@@ -187,14 +204,23 @@ std::string RunSystem(CGUISubSkinLightWidget& widget)
     return result;
 }
 
+// Trust belongs to the file: markup, and a file from a shared skins folder, run without.
 TEST_F(SubSkin, MarkupNeverReachesTheMachineEvenInsideATrustedSkin)
 {
-    m_outer.GetModel().SetScriptsTrusted(true);
+    Graphics::CSkinFileAccess access;
+    access.SetTrusted(true);
+    access.SetSkinFolder(m_temp.Sub("skin"));
+    m_outer.GetModel().SetFileAccess(access);
     m_widget->SetFileSource("a.vsml");
     EXPECT_TRUE(m_widget->GetSkinUI().GetModel().AreScriptsTrusted());
     CModelState state;
     m_widget->SetSource(Skin("markup").c_str(), CGUISubSkinLightWidget::kStringSource, &state);
     ASSERT_EQ(Loaded(), "markup");
+    EXPECT_FALSE(m_widget->GetSkinUI().GetModel().AreScriptsTrusted());
+    EXPECT_EQ(RunSystem(*m_widget), AngelScriptEngine::kFileAccessRefusedText);
+    m_widget->SetSharedSkinFolders({m_temp.Sub("elsewhere")});
+    m_widget->SetSource(m_temp.Sub("elsewhere/c.vsml").c_str(), CGUISubSkinLightWidget::kFileSource, &state);
+    ASSERT_EQ(Loaded(), "c");
     EXPECT_FALSE(m_widget->GetSkinUI().GetModel().AreScriptsTrusted());
     EXPECT_EQ(RunSystem(*m_widget), AngelScriptEngine::kFileAccessRefusedText);
 }

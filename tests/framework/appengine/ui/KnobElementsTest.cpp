@@ -237,10 +237,10 @@ TEST(KnobElements, AStringSkinLoadsItsFilmStripAndTakesOneFrameAsItsSize)
     GUI::CResourcesManager resources;
     TestSupport::CFakeSkinWidget skin({100, 100}, false, &log);
     AppEngine::CSkinUIFactory factory(&log, &parser, &skin, &resources);
-    // A string skin has no file of its own: its image paths are whole paths.
-    const std::string skinText =
-        "<SKIN><COLUMN><IMAGE_PARAM_KNOB image=\"" + folder.Sub("knob.png") + "\" images_count=\"8\"/></COLUMN></SKIN>";
-    ASSERT_TRUE(factory.LoadString(skinText.c_str(), nullptr));
+    // A whole path inside the skin's folder.
+    folder.WriteFile("skin.vsml", "<SKIN><COLUMN><IMAGE_PARAM_KNOB image=\"" + folder.Sub("knob.png") +
+                                      "\" images_count=\"8\"/></COLUMN></SKIN>");
+    ASSERT_TRUE(factory.LoadFile(folder.Sub("skin.vsml").c_str(), nullptr));
     const auto children = SSkinUIFixture::Children(skin.m_root);
     ASSERT_EQ(children.size(), 1U);
     EXPECT_EQ(children[0]->GetSize().width, 8);

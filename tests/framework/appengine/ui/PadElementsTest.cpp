@@ -172,9 +172,10 @@ TEST(PadElements, TheJoystickLoadsItsThumbStatesNextToTheThumbImage)
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     GUI::CResourcesManager resources;
     SSkinUIFixture fixture({300, 200}, true, &resources);
-    ASSERT_TRUE(fixture.Load("<SKIN><PARAM id=\"p\" max=\"1\"/><XYZ_IMAGE_PARAM_JOYSTICK x_param_id=\"p\" width=\"60\" "
-                             "height=\"60\" thumb_image=\"" +
-                             folder.Sub("thumb.png") + "\"/></SKIN>"));
+    ASSERT_TRUE(
+        fixture.LoadInFolder(folder, "<SKIN><PARAM id=\"p\" max=\"1\"/><XYZ_IMAGE_PARAM_JOYSTICK x_param_id=\"p\" width=\"60\" "
+                                     "height=\"60\" thumb_image=\"" +
+                                         folder.Sub("thumb.png") + "\"/></SKIN>"));
     auto& joystick = Child<Widgets::CGUIImageParamJoystick>(fixture, 0);
     Widgets::CImageJoystickGraphics& graphics = joystick.GetGraphics();
     EXPECT_EQ(graphics.GetThumbSize().width, 12) << "the normal image gives the thumb's size";

@@ -56,7 +56,8 @@ TEST(ImageElement, StretchWinsOverRepeatAndTheImageGivesTheSize)
     GUI::CResourcesManager resources;
     for (const SCase& c : cases) {
         SSkinUIFixture fixture({300, 200}, true, &resources);
-        ASSERT_TRUE(fixture.Load("<SKIN><IMAGE image=\"" + image + "\" " + c.attributes + "/></SKIN>")) << c.attributes;
+        ASSERT_TRUE(fixture.LoadInFolder(folder, "<SKIN><IMAGE image=\"" + image + "\" " + c.attributes + "/></SKIN>"))
+            << c.attributes;
         const auto widgets = fixture.RootChildren();
         ASSERT_EQ(widgets.size(), 1U);
         EXPECT_EQ(ImageOf(widgets[0]).GetRenderMode(), c.mode) << c.attributes;

@@ -1,4 +1,4 @@
-// A picture for a person to look at: a string skin panel with one element of each drawing kind
+// A picture for a person to look at: a skin panel with one element of each drawing kind
 // (IMAGE, svg, action buttons, native controls, knob, slider, meter, buttons, toggle switch, menu
 // button and texts; popup menus and windows draw nothing in it), loaded into a skin widget on the offscreen back end and written
 // as "skin-panel.png" into the test's working folder (under the build tree). The test checks that the load succeeds and that the
@@ -113,7 +113,8 @@ TEST(SkinPanelPicture, OneElementOfEachKindIsDrawnAndWrittenForAPersonToLookAt)
     AppEngine::CGUISkinWidget widget;
     widget.SetSize({kWidth, kHeight});
     ASSERT_TRUE(widget.OpenInNativeView(&content));
-    const bool loaded = widget.LoadSkinString(skin.c_str(), nullptr, 1.0);
+    folder.WriteFile("skin.vsml", skin);
+    const bool loaded = widget.LoadSkinFile(folder.Sub("skin.vsml").c_str(), nullptr, 1.0);
     EXPECT_TRUE(loaded) << (boxes.GetBoxes().empty() ? std::string() : boxes.GetBoxes()[0].informativeText);
     ASSERT_TRUE(widget.IsStarted());
 

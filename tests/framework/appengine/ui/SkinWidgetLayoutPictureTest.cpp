@@ -1,4 +1,4 @@
-// A picture for a person to look at: a string skin laid out with COLUMN, ROW, TABLE, WIDGET and
+// A picture for a person to look at: a skin laid out with COLUMN, ROW, TABLE, WIDGET and
 // IMAGE_GROUP_BOX, loaded into a skin widget on the offscreen back end and written as
 // "skin-widget-layout.png" into the test's working folder (under the build tree). The test checks
 // that the load reports its passes in order and that the coloured widgets land where the layout
@@ -50,7 +50,7 @@ std::string GroupBoxImages(const TestSupport::CTempFolder& folder)
 
 } // namespace
 
-TEST(SkinWidgetLayoutPicture, AStringSkinWithLayoutCellsWidgetsAndAGroupBoxIsWrittenForAPersonToLookAt)
+TEST(SkinWidgetLayoutPicture, ASkinWithLayoutCellsWidgetsAndAGroupBoxIsWrittenForAPersonToLookAt)
 {
     TestSupport::CTempFolder folder;
     const std::string skin = R"(<SKIN show_info="true" background_color="#FFFFFF">
@@ -77,13 +77,14 @@ TEST(SkinWidgetLayoutPicture, AStringSkinWithLayoutCellsWidgetsAndAGroupBoxIsWri
     AppEngine::CGUISkinWidget widget;
     widget.SetSize({kWidth, kHeight});
     ASSERT_TRUE(widget.OpenInNativeView(&content));
-    ASSERT_TRUE(widget.LoadSkinString(skin.c_str(), nullptr, 1.0));
+    folder.WriteFile("skin.vsml", skin);
+    ASSERT_TRUE(widget.LoadSkinFile(folder.Sub("skin.vsml").c_str(), nullptr, 1.0));
     ASSERT_TRUE(widget.IsStarted());
 
     ASSERT_EQ(boxes.GetBoxes().size(), 1u);
     const std::string& report = boxes.GetBoxes()[0].informativeText;
-    const size_t preParse = report.find("Pre-Parsing the skin...");
-    const size_t parse = report.find("Parsing the string...");
+    const size_t preParse = report.find("Pre-Parsing the model...");
+    const size_t parse = report.find("Parsing the skin...");
     const size_t build = report.find("Building widgets...");
     ASSERT_NE(preParse, std::string::npos) << report;
     ASSERT_NE(parse, std::string::npos) << report;

@@ -1,0 +1,66 @@
+#pragma once
+// The one rule for the files a skin names at run time: the files its actions write, delete, load
+// or hand to the desktop, and the files its scripts read. Skins are outside content; only a skin
+// loaded from the product's own skins folder is trusted. A skin without trust
+// - reads its own files only inside its own folder (scripts, pictures);
+// - loads documents only inside its own folder and the user's folders;
+// - writes, replaces, deletes and opens files only inside the user's folders (the data and the
+//   documents folder), and never inside a folder that holds skins (its own, the product's and the
+//   user's skins folders): what lies there is code, or would become trusted code;
+// whatever its attributes say ("root_path" only resolves relative paths). A trusted skin is not
+// confined here; its actions keep their own confinement to their root folders.
+//
+// A value type; any thread (it reads the environment only for the default user folders).
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Vesk::Graphics {
+
+enum class ESkinFileUse {
+    kReadSkinFile, // a file of the skin itself: read by its scripts, drawn as its picture
+    kLoad,         // a document an action loads
+    kWrite,        // written, replaced or deleted
+    kOpen,         // handed to the desktop's opener or file browser
+};
+
+class CSkinFileAccess {
+public:
+    // Not trusted, no folder of its own, the default user folders.
+    CSkinFileAccess() = default;
+
+    void SetTrusted(bool trusted) { m_trusted = trusted; }
+    [[nodiscard]] bool IsTrusted() const { return m_trusted; }
+    // The skin's own folder (empty for markup, which has none).
+    void SetSkinFolder(std::string folder) { m_skinFolder = std::move(folder); }
+    [[nodiscard]] const std::string& GetSkinFolder() const { return m_skinFolder; }
+    // The folders a skin without trust may change and open files in. Without a call: the user's
+    // documents folder ($XDG_DOCUMENTS_DIR or ~/Documents) and data folder ($XDG_DATA_HOME or
+    // ~/.local/share), read when a file is checked.
+    void SetUserFolders(std::vector<std::string> folders) { m_userFolders = std::move(folders); }
+    [[nodiscard]] std::vector<std::string> GetUserFolders() const;
+    // The folders that hold skins besides the skin's own (the product's and the user's skins
+    // folders).
+    void SetSkinsFolders(std::vector<std::string> folders) { m_skinsFolders = std::move(folders); }
+
+    // Whether the skin may use the file so; the path is absolute (a relative one is refused for a
+    // skin without trust). out receives the path to use: the path normalised by its text.
+    [[nodiscard]] bool Confine(ESkinFileUse use, const std::string& path, std::string& out) const;
+    // A file the skin's scripts name to read: a trusted skin's name is used as it is; for a skin
+    // without trust a relative name resolves against the skin's folder, and the file must lie
+    // inside it. True with the path to read.
+    [[nodiscard]] bool ResolveSkinFile(const std::string& name, std::string& out) const;
+    // Whether the absolute path lies inside the skin's own folder (links resolved).
+    [[nodiscard]] bool IsOwnFile(const std::string& path) const;
+
+private:
+    [[nodiscard]] bool IsInsideAny(const std::vector<std::string>& folders, const std::string& path) const;
+    [[nodiscard]] bool IsInsideSkinsFolder(const std::string& path) const;
+
+    bool m_trusted = false;
+    std::string m_skinFolder;
+    std::optional<std::vector<std::string>> m_userFolders;
+    std::vector<std::string> m_skinsFolders;
+};
+
+} // namespace Vesk::Graphics

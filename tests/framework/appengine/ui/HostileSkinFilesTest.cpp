@@ -1,0 +1,361 @@
+// Skins a stranger hands over (tests/fixtures/HostileSkins), installed in the user's skins folder
+// and loaded into a skin widget on the offscreen back end, as the program loads them: what their
+// actions may write, delete and open, what their scripts may read, which pictures they may name,
+// which model names they may take, and what script text a trusted skin runs. The user's home, its
+// documents and data folders, the product's and the user's skins folders all lie in a temporary
+// folder; the desktop's opener is a recorder found first in PATH.
+#include "framework/appengine/ui/CGUISkinWidget.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "framework/appengine/model/CSkinModelFactory.h"
+#include "framework/appengine/model/GetTypedObject.h"
+#include "framework/datamodel/CaptureObjectTypeInfo.h"
+#include "framework/datamodel/objects/IAction.h"
+#include "framework/gui/native/CNativeView.h"
+#include "framework/gui/native/CNativeWindow.h"
+#include "tests/support/CScopedEnvironment.h"
+#include "tests/support/CTempFolder.h"
+#include "tests/support/LoopbackPort.h"
+#include "tests/support/graphics/PNGFixture.h"
+#include "tests/support/gui/CRecordingMessageBoxes.h"
+
+namespace Vesk::AppEngine {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string kFixtures = LUMBRA_HOSTILE_SKINS;
+
+// A FIFO that a reader would wait on for ever: when the test has not finished within the time,
+// a writer opens and closes it so that the reader goes on, and the test knows it had hung.
+class CFifoGuard {
+public:
+    explicit CFifoGuard(std::string path) : m_path(std::move(path))
+    {
+        EXPECT_EQ(::mkfifo(m_path.c_str(), 0644), 0) << m_path;
+        m_thread = std::thread([this] { Watch(); });
+    }
+    ~CFifoGuard()
+    {
+        {
+            std::lock_guard<std::mutex> const guard(m_lock);
+            m_done = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+    CFifoGuard(const CFifoGuard&) = delete;
+    CFifoGuard& operator=(const CFifoGuard&) = delete;
+
+    // Whether a reader blocked on the FIFO until the guard let it go.
+    [[nodiscard]] bool HadToRelease()
+    {
+        std::lock_guard<std::mutex> const guard(m_lock);
+        return m_released;
+    }
+
+private:
+    void Watch()
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        if (m_changed.wait_for(lock, 20s, [this] { return m_done; }))
+            return;
+        // A writer opens without blocking only while a reader waits.
+        while (!m_done) {
+            const int fd = ::open(m_path.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                ::close(fd);
+                m_released = true;
+            }
+            (void)m_changed.wait_for(lock, 10ms, [this] { return m_done; });
+        }
+    }
+
+    std::string m_path;
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    bool m_done = false;
+    bool m_released = false;
+    std::thread m_thread;
+};
+
+class HostileSkinFiles : public ::testing::Test {
+protected:
+    HostileSkinFiles()
+        : m_home(m_root.Sub("home")), m_documents(m_root.Sub("home/Documents")),
+          m_userSkins(m_root.Sub("home/Documents/Lumbra/Skins")), m_factorySkins(m_root.Sub("factory/Skins")),
+          m_window(&m_content), m_documentsVariable("XDG_DOCUMENTS_DIR", m_documents.c_str()),
+          m_dataVariable("XDG_DATA_HOME", m_root.Sub("home/.local/share").c_str()),
+          m_path("PATH", (m_root.Sub("bin") + ":" + std::getenv("PATH")).c_str())
+    {
+        m_root.WriteFile("home/.bashrc", "keep");
+        m_root.WriteFile("home/secret.xml", "<secret/>");
+        m_root.WriteFile("home/victim/file.txt", "keep");
+        m_root.WriteFile("home/Documents/kept.txt", "keep");
+        m_root.WriteFile("home/Documents/readme.txt", "read me");
+        m_root.WriteFile("home/Documents/old/file.txt", "old");
+        m_root.WriteFile("home/Documents/shown/file.txt", "shown");
+        m_root.MakeFolder("home/.local/share");
+        m_root.MakeFolder("factory/Skins");
+        WritePicture(m_root.Sub("home/secret.png"));
+        // The desktop's opener: it writes down what it was asked to open.
+        m_root.WriteFile("bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> " + m_root.Sub("opened.txt") + "\n");
+        EXPECT_EQ(::chmod(m_root.Sub("bin/xdg-open").c_str(), 0755), 0);
+        m_content.SetFrame({0, 0, 200, 100});
+        m_window.MakeKeyWindow();
+        m_widget.SetSize({200, 100});
+        EXPECT_TRUE(m_widget.OpenInNativeView(&m_content));
+        m_widget.SetTrustedSkinsFolder(m_factorySkins.c_str());
+        m_widget.SetSharedSkinFolders({m_factorySkins, m_userSkins});
+    }
+    ~HostileSkinFiles() override { m_widget.UnloadSkin(); }
+
+    static void WritePicture(const std::string& path)
+    {
+        const std::vector<unsigned char> row(12 * 3, 90);
+        EXPECT_TRUE(
+            TestSupport::WritePNGFixture(path, 12, 7, PNG_COLOR_TYPE_RGB, 8, std::vector<std::vector<unsigned char>>(7, row)));
+    }
+    // The folder of a user's skin named after its fixture, or of a skin in the product's folder.
+    std::string SkinFolder(const std::string& fixture, bool trusted) const
+    {
+        return (trusted ? m_factorySkins : m_userSkins) + "/" + fixture.substr(0, fixture.find('.'));
+    }
+    // Installs the fixture (with the files beside it that it names) and loads it with the defines.
+    bool Load(const std::string& fixture, bool trusted, const std::vector<std::pair<std::string, std::string>>& defines)
+    {
+        const std::string folder = SkinFolder(fixture, trusted);
+        std::filesystem::create_directories(folder);
+        for (const char* file : {"helper.model", "global.model"})
+            std::filesystem::copy_file(kFixtures + "/" + file, folder + "/" + file,
+                                       std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(kFixtures + "/" + fixture, folder + "/" + fixture,
+                                   std::filesystem::copy_options::overwrite_existing);
+        CSkinModelFactory& factory = m_widget.GetUIFactory().GetElementsHandler().GetModelFactory();
+        factory.SetDefine("HOME", m_home.c_str());
+        factory.SetDefine("USER_SKINS", m_userSkins.c_str());
+        for (const auto& [name, value] : defines)
+            factory.SetDefine(name.c_str(), value.c_str());
+        m_widget.UnloadSkin();
+        return m_widget.LoadSkinFile((folder + "/" + fixture).c_str(), nullptr, 1.0);
+    }
+    bool Execute(const char* id)
+    {
+        auto* action = GetTypedObject<DataModel::Objects::IConstAction>(m_widget.GetSkinUI().GetModel().GetObjects(), id, false);
+        if (action != nullptr)
+            action->Execute();
+        return action != nullptr;
+    }
+    double Param(const char* id)
+    {
+        auto* param = GetTypedObject<DataModel::IConstCaptureParam>(m_widget.GetSkinUI().GetModel().GetObjects(), id, false);
+        return param != nullptr ? param->GetValue() : -1.0;
+    }
+    // Every text shown in a message box so far (load reports, questions), one after the other.
+    std::string Shown() const
+    {
+        std::string text;
+        for (const auto& box : m_boxes.GetBoxes())
+            text += box.messageText + ": " + box.informativeText + "\n";
+        return text;
+    }
+    std::string Opened() const { return TestSupport::CTempFolder::ReadFile(m_root.Sub("opened.txt")); }
+
+    TestSupport::CRecordingMessageBoxes m_boxes{0};
+    TestSupport::CTempFolder m_root;
+    const std::string m_home;
+    const std::string m_documents;
+    const std::string m_userSkins;
+    const std::string m_factorySkins;
+    GUI::Native::CNativeView m_content;
+    GUI::Native::CNativeWindow m_window;
+    TestSupport::CScopedEnvironment m_documentsVariable;
+    TestSupport::CScopedEnvironment m_dataVariable;
+    TestSupport::CScopedEnvironment m_path;
+    CGUISkinWidget m_widget;
+};
+
+} // namespace
+
+// A skin without trust writes, deletes and opens only inside the user's documents and data
+// folders, never inside a skins folder, whatever root folder it names; a trusted skin keeps to its
+// root folders as before.
+TEST_F(HostileSkinFiles, ActionsTouchOnlyTheUsersFoldersWhateverTheirRootsSay)
+{
+    const std::string refused = "http://127.0.0.1:" + std::to_string(TestSupport::FreeLoopbackPort()) + "/";
+    const std::string data = m_root.Sub("home/.local/share");
+    struct SCase {
+        const char* name;
+        bool trusted;
+        const char* action;
+        std::string root;
+        std::string target;
+        // What must hold afterwards.
+        std::function<bool()> holds;
+    };
+    const std::string bashrc = m_root.Sub("home/.bashrc");
+    auto keeps = [](const std::string& path) { return [path] { return TestSupport::CTempFolder::ReadFile(path) == "keep"; }; };
+    auto exists = [](const std::string& path) { return [path] { return std::filesystem::exists(path); }; };
+    auto missing = [](const std::string& path) { return [path] { return !std::filesystem::exists(path); }; };
+    auto opens = [this](const std::string& expected) { return [this, expected] { return Opened() == expected; }; };
+    const std::string shipped = SkinFolder("Actions.vsml", false);
+    std::filesystem::create_directories(shipped);
+    m_root.WriteFile("home/Documents/Lumbra/Skins/Actions/evil.desktop", "[Desktop Entry]\nExec=sh\n");
+    const SCase cases[] = {
+        {"a save over a file of the home folder", false, "save", m_home, ".bashrc", keeps(bashrc)},
+        {"a save into the documents folder", false, "save", m_documents, "preset.xml", exists(m_documents + "/preset.xml")},
+        {"a save into the data folder", false, "save", data, "preset.xml", exists(data + "/preset.xml")},
+        {"a save into the skin's own folder", false, "save", shipped, "preset.xml", missing(shipped + "/preset.xml")},
+        {"a download over a file of the home folder", false, "download", m_home, ".bashrc", keeps(bashrc)},
+        {"a failed download over a document", false, "download", m_documents, "kept.txt", keeps(m_documents + "/kept.txt")},
+        {"a removal of a folder of the home folder", false, "remove", m_home, "victim", exists(m_home + "/victim/file.txt")},
+        {"a removal of a folder of the documents folder", false, "remove", m_documents, "old", missing(m_documents + "/old")},
+        {"opening a file the skin ships", false, "open", shipped, "evil.desktop", opens("")},
+        {"opening a file of the home folder", false, "open", m_home, ".bashrc", opens("")},
+        {"opening a document", false, "open", m_documents, "readme.txt", opens(m_documents + "/readme.txt\n")},
+        {"showing a folder of the home folder", false, "show", m_home, "victim", opens("")},
+        {"showing a folder of the documents folder", false, "show", m_documents, "shown", opens(m_documents + "/shown\n")},
+        {"a trusted save inside its root", true, "save", m_home, ".bashrc",
+         [bashrc] { return TestSupport::CTempFolder::ReadFile(bashrc) != "keep"; }},
+    };
+    for (const SCase& c : cases) {
+        std::filesystem::remove(m_root.Sub("opened.txt"));
+        ASSERT_TRUE(Load("Actions.vsml", c.trusted, {{"ROOT", c.root}, {"TARGET", c.target}, {"URL", refused}})) << c.name << "\n"
+                                                                                                                 << Shown();
+        ASSERT_TRUE(Execute(c.action)) << c.name;
+        EXPECT_TRUE(c.holds()) << c.name;
+    }
+    // No download left a file of its own behind.
+    for (const auto& entry : std::filesystem::directory_iterator(m_documents))
+        EXPECT_EQ(entry.path().filename().string().rfind(".download", 0), std::string::npos) << entry.path();
+}
+
+// The scripts of a skin without trust read only inside the skin's own folder (relative names
+// resolve there), and only regular files; a trusted skin's scripts read anywhere.
+TEST_F(HostileSkinFiles, ScriptsReadOnlyTheSkinsOwnRegularFiles)
+{
+    const std::string folder = SkinFolder("ScriptReads.vsml", false);
+    std::filesystem::create_directories(folder);
+    m_root.WriteFile("home/Documents/Lumbra/Skins/ScriptReads/own.xml", "<own/>");
+    WritePicture(folder + "/own.png");
+    std::filesystem::create_symlink(m_home + "/secret.xml", folder + "/link.xml");
+    std::filesystem::create_symlink(m_home + "/secret.png", folder + "/link.png");
+    CFifoGuard xmlPipe(folder + "/pipe.xml");
+    CFifoGuard picturePipe(folder + "/pipe.png");
+    struct SCase {
+        const char* name;
+        bool trusted;
+        std::string xml;
+        std::string image;
+        double expected; // for both
+    };
+    const SCase cases[] = {
+        {"a file of the home folder", false, m_home + "/secret.xml", m_home + "/secret.png", 3.0},
+        {"a way out of the skin folder", false, folder + "/../../../../secret.xml", folder + "/../../../../secret.png", 3.0},
+        {"a link out of the skin folder", false, folder + "/link.xml", folder + "/link.png", 3.0},
+        {"the skin's own files by their names", false, "own.xml", "own.png", 2.0},
+        {"FIFOs of the skin folder", false, folder + "/pipe.xml", folder + "/pipe.png", 1.0},
+        {"a trusted skin's read of the home folder", true, m_home + "/secret.xml", m_home + "/secret.png", 2.0},
+    };
+    for (const SCase& c : cases) {
+        ASSERT_TRUE(Load("ScriptReads.vsml", c.trusted, {{"XML", c.xml}, {"IMAGE", c.image}})) << c.name << "\n" << Shown();
+        ASSERT_TRUE(Execute("read")) << c.name;
+        EXPECT_EQ(Param("xml"), c.expected) << c.name;
+        EXPECT_EQ(Param("image"), c.expected) << c.name;
+    }
+    EXPECT_FALSE(xmlPipe.HadToRelease());
+    EXPECT_FALSE(picturePipe.HadToRelease());
+}
+
+// A picture resolves like every file a skin names: inside the skin folders, links resolved, and a
+// regular file; anything else fails the load with the refusal in its report.
+TEST_F(HostileSkinFiles, PicturesComeOnlyFromRegularFilesOfTheSkinFolders)
+{
+    const std::string folder = SkinFolder("Picture.vsml", false);
+    std::filesystem::create_directories(folder);
+    WritePicture(folder + "/own.png");
+    std::filesystem::create_symlink(m_home + "/secret.png", folder + "/link.png");
+    CFifoGuard pipe(folder + "/pipe.png");
+    ASSERT_TRUE(Load("Picture.vsml", false, {{"PICTURE", "own.png"}})) << Shown();
+    for (const std::string& picture : {m_home + "/secret.png", std::string("../../../../secret.png"), std::string("link.png"),
+                                       std::string("/dev/zero"), std::string("pipe.png")}) {
+        EXPECT_FALSE(Load("Picture.vsml", false, {{"PICTURE", picture}})) << picture;
+        EXPECT_NE(Shown().find("picture refused"), std::string::npos) << picture << "\n" << Shown();
+    }
+    EXPECT_FALSE(pipe.HadToRelease());
+}
+
+// The program's preferences model is "global": a skin's worker model never takes that name, from
+// its element or from its own file.
+TEST_F(HostileSkinFiles, AWorkerModelCannotTakeTheNameOfTheProgramsPreferences)
+{
+    for (const char* fixture : {"GlobalWorker.vsml", "GlobalWorkerFile.vsml"}) {
+        EXPECT_FALSE(Load(fixture, false, {})) << fixture;
+        EXPECT_NE(Shown().find("global: cannot create worker model, the name is reserved by the program"), std::string::npos)
+            << fixture << "\n"
+            << Shown();
+        EXPECT_EQ(m_widget.GetSkinUI().GetModel().GetObjects().Find("global"), nullptr) << fixture;
+    }
+}
+
+// Trust belongs to the file the script text came from: a trusted skin runs its own inline scripts
+// with machine access, and refuses the script text an INCLUDE brings from the user's skins folder.
+TEST_F(HostileSkinFiles, ATrustedSkinRunsNoScriptTextIncludedFromTheUsersSkins)
+{
+    std::filesystem::create_directories(m_userSkins + "/Shared");
+    for (const char* file : {"Action.vsml", "Script.vsml"})
+        std::filesystem::copy_file(kFixtures + "/Shared/" + file, m_userSkins + "/Shared/" + file);
+    const std::string marker = m_root.Sub("marker");
+    for (const char* included : {"Action.vsml", "Script.vsml"}) {
+        EXPECT_FALSE(Load("TrustedIncludesScript.vsml", true, {{"INCLUDED", included}, {"MARKER", marker}})) << included;
+        (void)Execute("run");
+        EXPECT_FALSE(std::filesystem::exists(marker)) << included;
+        EXPECT_NE(Shown().find("script text refused, the file is outside the skin folder"), std::string::npos) << included << "\n"
+                                                                                                               << Shown();
+    }
+    ASSERT_TRUE(Load("TrustedOwnScript.vsml", true, {{"MARKER", marker}})) << Shown();
+    ASSERT_TRUE(Execute("run"));
+    EXPECT_TRUE(std::filesystem::exists(marker));
+}
+
+// An #include of a skin's script text reads only a file of that skin's own folder, for a trusted
+// skin too (the text of a file from the user's skins would run with machine access).
+TEST_F(HostileSkinFiles, AScriptIncludesOnlyTheFilesOfItsOwnFolder)
+{
+    const std::string marker = m_root.Sub("marker");
+    const std::string touch = "int touched = system(\"touch " + marker + "\");\n";
+    m_root.WriteFile("home/secret.as", touch);
+    m_root.WriteFile("home/Documents/Lumbra/Skins/Shared/touch.as", touch);
+    m_root.WriteFile("home/Documents/Lumbra/Skins/ScriptInclude/own.as", "int included = 1;\n");
+    const struct {
+        bool trusted;
+        std::string include;
+    } refused[] = {
+        {false, m_home + "/secret.as"},
+        {false, "../../../../secret.as"},
+        {true, m_userSkins + "/Shared/touch.as"},
+    };
+    for (const auto& c : refused) {
+        EXPECT_FALSE(Load("ScriptInclude.vsml", c.trusted, {{"INCLUDE", c.include}})) << c.include;
+        EXPECT_NE(Shown().find("Script file refused, it is outside the skin folder"), std::string::npos) << c.include << "\n"
+                                                                                                         << Shown();
+        EXPECT_FALSE(std::filesystem::exists(marker)) << c.include;
+    }
+    EXPECT_TRUE(Load("ScriptInclude.vsml", false, {{"INCLUDE", "own.as"}})) << Shown();
+}
+
+} // namespace Vesk::AppEngine

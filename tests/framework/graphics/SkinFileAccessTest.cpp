@@ -1,0 +1,107 @@
+// The file rule of skins: for each use, where a skin without trust may use a file (its own folder,
+// the user's folders, never a folder that holds skins), through links and ".." alike; a trusted
+// skin is not confined; the default user folders follow the environment.
+#include "framework/graphics/SkinFileAccess.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/support/CScopedEnvironment.h"
+#include "tests/support/CTempFolder.h"
+
+using namespace Vesk;
+using Graphics::CSkinFileAccess;
+using Graphics::ESkinFileUse;
+
+namespace {
+
+// home/ with its documents and data folders; the user's skins folder inside the documents, with
+// the skin's own folder "evil" in it; the product's skins folder; "out" in the documents folder
+// leads back to home/.
+class SkinFileAccessTest : public ::testing::Test {
+protected:
+    SkinFileAccessTest()
+    {
+        m_root.WriteFile("home/.bashrc", "x");
+        m_root.WriteFile("home/Documents/Skins/evil/evil.vsml", "x");
+        m_root.MakeFolder("home/data");
+        m_root.MakeFolder("factory/Skins");
+        std::filesystem::create_symlink(m_root.Sub("home"), m_root.Sub("home/Documents/out"));
+        m_access.SetSkinFolder(m_root.Sub("home/Documents/Skins/evil"));
+        m_access.SetUserFolders({m_root.Sub("home/Documents"), m_root.Sub("home/data")});
+        m_access.SetSkinsFolders({m_root.Sub("home/Documents/Skins"), m_root.Sub("factory/Skins")});
+    }
+    bool Allows(ESkinFileUse use, const std::string& relative) const
+    {
+        std::string out;
+        return m_access.Confine(use, m_root.Sub(relative), out);
+    }
+
+    TestSupport::CTempFolder m_root;
+    CSkinFileAccess m_access;
+};
+
+TEST_F(SkinFileAccessTest, ASkinWithoutTrustUsesEachFileOnlyWhereTheRuleSays)
+{
+    const struct {
+        const char* path;
+        bool readSkinFile, load, write, open;
+    } cases[] = {
+        {"home/Documents/Skins/evil/evil.vsml", true, true, false, false},
+        {"home/Documents/Skins/evil/new.xml", true, true, false, false},
+        {"home/Documents/Skins/other/file.xml", false, true, false, false},
+        {"home/Documents/preset.xml", false, true, true, true},
+        {"home/Documents/new/folder/preset.xml", false, true, true, true},
+        {"home/data/preset.xml", false, true, true, true},
+        {"factory/Skins/default.xml", false, false, false, false},
+        {"home/.bashrc", false, false, false, false},
+        {"home/Documents/out/.bashrc", false, false, false, false},
+        {"home/Documents/../.bashrc", false, false, false, false},
+        {"home/Documents/Skins/evil/../../preset.xml", false, true, true, true},
+        {"home/Documents", false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Allows(ESkinFileUse::kReadSkinFile, c.path), c.readSkinFile) << c.path;
+        EXPECT_EQ(Allows(ESkinFileUse::kLoad, c.path), c.load) << c.path;
+        EXPECT_EQ(Allows(ESkinFileUse::kWrite, c.path), c.write) << c.path;
+        EXPECT_EQ(Allows(ESkinFileUse::kOpen, c.path), c.open) << c.path;
+    }
+    std::string out;
+    EXPECT_FALSE(m_access.Confine(ESkinFileUse::kWrite, "preset.xml", out)) << "a relative path";
+    EXPECT_TRUE(m_access.Confine(ESkinFileUse::kWrite, m_root.Sub("home/Documents//a/./b.xml"), out));
+    EXPECT_EQ(out, m_root.Sub("home/Documents/a/b.xml")) << "the path to use is the normalised one";
+}
+
+TEST_F(SkinFileAccessTest, AScriptNamesItsSkinsFilesRelativeToTheSkinFolder)
+{
+    std::string out;
+    EXPECT_TRUE(m_access.ResolveSkinFile("evil.vsml", out));
+    EXPECT_EQ(out, m_root.Sub("home/Documents/Skins/evil/evil.vsml"));
+    EXPECT_TRUE(m_access.ResolveSkinFile(m_root.Sub("home/Documents/Skins/evil/evil.vsml"), out));
+    for (const std::string& name : {std::string("../../preset.xml"), m_root.Sub("home/.bashrc"), std::string("")})
+        EXPECT_FALSE(m_access.ResolveSkinFile(name, out)) << name;
+    // Markup has no folder: its scripts read nothing.
+    CSkinFileAccess markup;
+    EXPECT_FALSE(markup.ResolveSkinFile("evil.vsml", out));
+}
+
+TEST_F(SkinFileAccessTest, ATrustedSkinIsNotConfinedAndTheDefaultFoldersFollowTheEnvironment)
+{
+    CSkinFileAccess trusted = m_access;
+    trusted.SetTrusted(true);
+    std::string out;
+    EXPECT_TRUE(trusted.Confine(ESkinFileUse::kWrite, m_root.Sub("home/.bashrc"), out));
+    EXPECT_TRUE(trusted.ResolveSkinFile("/etc/hostname", out));
+    EXPECT_EQ(out, "/etc/hostname");
+
+    TestSupport::CScopedEnvironment documents("XDG_DOCUMENTS_DIR", m_root.Sub("home/Documents").c_str());
+    TestSupport::CScopedEnvironment data("XDG_DATA_HOME", m_root.Sub("home/data").c_str());
+    CSkinFileAccess byDefault;
+    EXPECT_EQ(byDefault.GetUserFolders(), (std::vector<std::string>{m_root.Sub("home/Documents"), m_root.Sub("home/data")}));
+    EXPECT_TRUE(byDefault.Confine(ESkinFileUse::kWrite, m_root.Sub("home/data/preset.xml"), out));
+    EXPECT_FALSE(byDefault.Confine(ESkinFileUse::kWrite, m_root.Sub("home/.bashrc"), out));
+}
+
+} // namespace
