@@ -76,6 +76,9 @@ std::string CVST3PluginPropertyValue::MakeDocumentPath(const std::string& path)
 
 std::string CVST3PluginPropertyValue::ReadDocumentPath(const std::string& text)
 {
+    // An empty path names no bundle (not one called ".vst3").
+    if (text.empty())
+        return std::string();
     Core::CCharString path(text.c_str());
     System::ToForwardSlashes(path);
     System::NormalizePath(path);
@@ -168,6 +171,8 @@ bool CVST3PluginPropertyValue::DeSerialize(const Serialization::IReadDataStream&
     bool stateRead = haveSaved && havePath && haveId;
     if (haveSaved ? saved : incremental)
         stateRead = ReadState(stream, stateRead);
+    else if (!incremental && GetHeldPlugin() == nullptr)
+        m_kept.reset(); // a document without a state keeps none, and writes none back
     if (!Serialization::ReadText(stream, "pluginName", m_name) && !incremental)
         m_name.clear();
     if (loadExternal && GetHeldPlugin() == nullptr && !m_path.empty())
