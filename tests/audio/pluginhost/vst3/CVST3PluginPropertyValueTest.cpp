@@ -246,6 +246,23 @@ TEST_F(CVST3PluginPropertyValueTest, AGateTheProgramInstalledDecidesWhatDocument
     EXPECT_EQ(Save(refused), document);
 }
 
+// A bundle in the default folder whose own binary the gate admits, but whose Info.plist names a
+// link to a binary outside: the gate checks the file that would load, and refuses it.
+TEST_F(CVST3PluginPropertyValueTest, TheGateChecksTheBinaryTheBundlesInfoNames)
+{
+    const std::string outside = PlaceBundle(m_temp.Sub("outside"), "Elsewhere");
+    const std::string bundle = PlaceBundle(m_folder, "Delay");
+    const std::string document = SavedDocument(bundle);
+    fs::create_symlink(outside + "/Contents/x86_64-linux/Elsewhere.so", bundle + "/Contents/x86_64-linux/Other");
+    m_temp.WriteFile("home/.vst3/Delay.vst3/Contents/Info.plist",
+                     "<?xml version=\"1.0\"?><plist><dict><key>CFBundleExecutable</key><string>Other</string></dict></plist>");
+    EXPECT_EQ(PluginHost::GetBundleBinaryPath(bundle), bundle + "/Contents/x86_64-linux/Other");
+    CVST3PluginPropertyValue value;
+    EXPECT_TRUE(Read(value, document));
+    EXPECT_EQ(value.GetPlugin(), nullptr);
+    EXPECT_EQ(Save(value), document);
+}
+
 TEST_F(CVST3PluginPropertyValueTest, WithExternalResourcesOffNothingLoadsAndNothingIsReported)
 {
     const std::string document = SavedDocument(PlaceBundle(m_folder, "Delay"));
