@@ -146,7 +146,10 @@ bool CVSTPluginPropertyValue::DeSerialize(const Serialization::IReadDataStream& 
     if (havePath)
         candidate = ResolveStoredPath(pathText, folders);
     if ((havePath || haveID) && (candidate != m_path || id != m_pluginID)) {
-        candidate = FindPluginFile(candidate, id, folders);
+        // A document read only for what it describes keeps its path as written: finding a moved
+        // plug-in may load look-alikes to read their identifiers.
+        if (loadPlugins)
+            candidate = FindPluginFile(candidate, id, folders);
         InstallFromDocument(candidate, id, loadPlugins);
         optionsChanged = false;
     }

@@ -122,7 +122,8 @@ std::string CVST3PluginPropertyValue::RelocateBundle(const std::string& path, co
 
 void CVST3PluginPropertyValue::LoadDocumentPlugin(std::string path, const Steinberg::Vst3Iid& classId, bool loadExternal)
 {
-    if (!IsLoadable(path))
+    // A document read only for what it describes keeps its path as written.
+    if (loadExternal && !IsLoadable(path))
         path = RelocateBundle(path, classId);
     m_pathAdmitted = loadExternal && IsLoadable(path) &&
                      PluginHost::AdmitDocumentPlugin(PluginHost::kVST3FormatName, PluginHost::GetBundleBinaryPath(path).c_str());
