@@ -11,7 +11,9 @@ namespace Vesk::Audio::PluginHost {
 
 // Which plug-in binaries a preset, a state, the clipboard or a skin may make us load. A binary
 // loads only when, after every link and ".." is resolved, it lies below one of the configured
-// folders of its format, or it (or the bundle that holds it) is in that format's scanned list.
+// folders of its format, or it (or the bundle that holds it) is in that format's scanned list, or
+// it is reached below a folder through links the system installed (IsSystemInstalledRoute: a
+// link a user could have planted does not count).
 // Everything else stays unloaded: the loaders keep the slot's state as missing and ask the user
 // (CPluginPathGate). Built and changed on the main thread; the checks only read.
 class CPluginPathRule {
@@ -32,6 +34,8 @@ public:
 private:
     struct SFormatPaths {
         std::vector<std::string> folders;
+        // The folders as configured (normalised, links kept), for the system's links inside them.
+        std::vector<std::string> namedFolders;
         // The listed bundles, links resolved.
         std::vector<std::string> listed;
     };

@@ -12,6 +12,7 @@
 #include "audio/pluginhost/vst2/CVSTPluginFileChecker.h"
 #include "tests/audio/pluginhost/vst2/VSTTestFixtures.h"
 #include "tests/support/CTempFolder.h"
+#include "tests/support/UsersLink.h"
 
 namespace Vesk::Audio::VSTHost {
 namespace {
@@ -30,6 +31,7 @@ TEST(CVSTPluginFileCheckerTest, AMovedPluginIsFoundOnlyWhereTheRuleAllowsWithIts
     std::filesystem::copy_file(Fixture("Plain"), allowed + "/Pl.so");
     // A link out of the allowed folder leads to a binary the rule refuses.
     ASSERT_EQ(::symlink(Fixture("Plain").c_str(), (allowed + "/Plain Fixture 3.so").c_str()), 0);
+    ASSERT_TRUE(TestSupport::GiveToAUser(allowed + "/Plain Fixture 3.so"));
     PluginHost::CPluginPathRule rule;
     rule.SetFolders(PluginHost::kVSTFormatName, allowed);
 

@@ -29,6 +29,7 @@
 #include "tests/audio/pluginhost/vst3/VST3TestFixtures.h"
 #include "tests/support/CScopedEnvironment.h"
 #include "tests/support/CTempFolder.h"
+#include "tests/support/UsersLink.h"
 
 namespace Vesk::Audio::VST3Host {
 
@@ -274,6 +275,7 @@ TEST_F(CVST3PluginPropertyValueTest, TheGateChecksTheBinaryTheBundlesInfoNames)
     const std::string bundle = PlaceBundle(m_folder, "Delay");
     const std::string document = SavedDocument(bundle);
     fs::create_symlink(outside + "/Contents/x86_64-linux/Elsewhere.so", bundle + "/Contents/x86_64-linux/Other");
+    ASSERT_TRUE(TestSupport::GiveToAUser(bundle + "/Contents/x86_64-linux/Other"));
     m_temp.WriteFile("home/.vst3/Delay.vst3/Contents/Info.plist",
                      "<?xml version=\"1.0\"?><plist><dict><key>CFBundleExecutable</key><string>Other</string></dict></plist>");
     EXPECT_EQ(PluginHost::GetBundleBinaryPath(bundle), bundle + "/Contents/x86_64-linux/Other");
@@ -364,10 +366,12 @@ TEST_F(CVST3PluginPropertyValueTest, TheFileCheckerReadsOnlyLikelyCandidatesInsi
     PlaceBundle(m_folder, "LongDxxxxxxxxxx");
     PlaceBundle(m_temp.Sub("store"), "LongDelayLinked");
     fs::create_directory_symlink(m_temp.Sub("store/LongDelayLinked.vst3"), m_folder + "/LongDelayLinked.vst3");
+    ASSERT_TRUE(TestSupport::GiveToAUser(m_folder + "/LongDelayLinked.vst3"));
     // A bundle inside the folder whose binary leads outside it.
     fs::create_directories(m_folder + "/LongDelayEscape.vst3/Contents/x86_64-linux");
     fs::create_symlink(m_temp.Sub("store/LongDelayLinked.vst3/Contents/x86_64-linux/LongDelayLinked.so"),
                        m_folder + "/LongDelayEscape.vst3/Contents/x86_64-linux/LongDelayEscape.so");
+    ASSERT_TRUE(TestSupport::GiveToAUser(m_folder + "/LongDelayEscape.vst3/Contents/x86_64-linux/LongDelayEscape.so"));
     fs::create_directories(m_folder + "/LongDelayName.vst2/Contents");
     PlaceBundle(m_folder, "LongDelayNoInfo", false);
 
