@@ -79,13 +79,20 @@ void CPluginPathRule::SetFolders(const std::string& formatName, const std::strin
 
 void CPluginPathRule::LoadList(const std::string& formatName, const std::string& listPath)
 {
+    m_formats[formatName].listed.clear();
+    AddList(formatName, listPath);
+}
+
+void CPluginPathRule::AddList(const std::string& formatName, const std::string& listPath)
+{
     std::vector<std::string>& listed = m_formats[formatName].listed;
-    listed.clear();
     CScannedList list;
     (void)list.Load(listPath.c_str());
-    for (const auto& entry : list.GetEntries()) {
+    for (const auto& [key, stamp] : list.GetEntries()) {
+        // Only the file the scan opened: a listed path whose stamp changed since (a link that
+        // leads elsewhere now, a bundle put in its place) is not what the user scanned.
         std::string real;
-        if (ResolvePluginPath(entry.first, real))
+        if (!stamp.empty() && MakeBundleStamp(key.c_str()) == stamp && ResolvePluginPath(key, real))
             listed.push_back(real);
     }
 }

@@ -25,8 +25,11 @@ public:
     void Configure(const std::vector<SPluginFormat>& formats, const std::string& outputFolder);
     // The folders of one format, separated by ';'.
     void SetFolders(const std::string& formatName, const std::string& folders);
-    // Reads the format's scanned list again (a missing list is empty).
+    // Reads the format's scanned list again (a missing list is empty). An entry counts while its
+    // path has the stamp the scan saw.
     void LoadList(const std::string& formatName, const std::string& listPath);
+    // Adds what another list of the format holds to what is listed already.
+    void AddList(const std::string& formatName, const std::string& listPath);
 
     // Whether the binary at path may be loaded as a plug-in of that format.
     [[nodiscard]] bool IsAllowed(const std::string& formatName, const std::string& path) const;

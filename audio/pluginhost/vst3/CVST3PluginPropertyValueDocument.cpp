@@ -125,8 +125,10 @@ void CVST3PluginPropertyValue::LoadDocumentPlugin(std::string path, const Steinb
     // A document read only for what it describes keeps its path as written.
     if (loadExternal && !IsLoadable(path))
         path = RelocateBundle(path, classId);
-    m_pathAdmitted = loadExternal && IsLoadable(path) &&
-                     PluginHost::AdmitDocumentPlugin(PluginHost::kVST3FormatName, PluginHost::GetBundleBinaryPath(path).c_str());
+    const bool loadable = loadExternal && IsLoadable(path);
+    m_pathAdmitted =
+        loadable && PluginHost::AdmitDocumentPlugin(PluginHost::kVST3FormatName, PluginHost::GetBundleBinaryPath(path).c_str());
+    m_missingStatus = loadable && !m_pathAdmitted ? PluginHost::kPluginNotAdmittedStatus : "";
     if (m_pathAdmitted)
         (void)LoadPlugin(path, classId);
     else

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "audio/pluginhost/common/CPluginPathGate.h"
+#include "audio/pluginhost/common/CScannedList.h"
 #include "audio/pluginhost/common/IPluginPathQuestion.h"
 #include "framework/core/serialization/CXmlDataObject.h"
 #include "tests/audio/pluginhost/common/FakePluginFormat.h"
@@ -33,7 +34,10 @@ struct SPathRuleFixture {
         tree.WriteFile("outside/x.so");
         EXPECT_EQ(::symlink(tree.Sub("outside").c_str(), tree.Sub("vst3/link").c_str()), 0);
         EXPECT_TRUE(Vesk::TestSupport::GiveToAUser(tree.Sub("vst3/link")));
-        tree.WriteFile("out/scanned-vst3.txt", tree.Sub("elsewhere/Listed.vst3") + "\t1-2-3\n");
+        // Listed as the scan saw it; the one whose stamp changed since is not what was scanned.
+        const std::string listed = tree.Sub("elsewhere/Listed.vst3");
+        const std::string changed = tree.Sub("elsewhere/Unlisted.vst3");
+        tree.WriteFile("out/scanned-vst3.txt", listed + "\t" + MakeBundleStamp(listed.c_str()) + "\n" + changed + "\t1-2-3\n");
         SPluginFormat format = MakeVST3Format();
         format.searchPaths = tree.Sub("vst3") + ";;" + tree.Sub("missing");
         rule.Configure({format}, tree.Sub("out"));
@@ -142,6 +146,7 @@ TEST(CPluginPathRuleTest, ARefusedBinaryAsksTheUserOnceOnTheMainThread)
     CRecordingQuestion question;
     Vesk::TestSupport::CQueueInvoker invoker;
     CPluginPathGate gate(f.rule, &question, &invoker);
+    gate.SetAskWithoutEditor(true);
     const std::string inside = f.tree.Sub("vst3/Inside.vst3");
     EXPECT_TRUE(gate.Admit("VST3", inside.c_str()));
     EXPECT_FALSE(gate.Admit("VST3", "/tmp/x.so"));
@@ -158,6 +163,7 @@ TEST(CPluginPathRuleTest, ARefusedBinaryAsksTheUserOnceOnTheMainThread)
 
     // So is one still posted when the gate itself goes.
     auto shortLived = std::make_unique<CPluginPathGate>(f.rule, &question, &invoker);
+    shortLived->SetAskWithoutEditor(true);
     EXPECT_FALSE(shortLived->Admit("VST3", "/tmp/y.so"));
     shortLived.reset();
     EXPECT_EQ(invoker.RunPending(), 1);
@@ -173,6 +179,7 @@ TEST(CPluginPathRuleTest, APresetNamingABinaryOutsideKeepsItsStateAndAsksOnce)
     CRecordingQuestion question;
     Vesk::TestSupport::CQueueInvoker invoker;
     CPluginPathGate gate(f.rule, &question, &invoker);
+    gate.SetAskWithoutEditor(true);
     struct Case {
         std::string path;
         bool loads;
