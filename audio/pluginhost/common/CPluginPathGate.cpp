@@ -109,6 +109,13 @@ bool CPluginPathGate::IsAdmittedForSession(const std::string& formatName, const 
     return m_shared->admitted.count({formatName, real}) != 0 || m_shared->admitted.count({formatName, bundle}) != 0;
 }
 
+bool CPluginPathGate::Allows(const char* formatName, const char* path) const
+{
+    const std::string format = formatName != nullptr ? formatName : "";
+    const std::string named = path != nullptr ? path : "";
+    return m_allowed(format, named) || IsAdmittedForSession(format, named);
+}
+
 bool CPluginPathGate::Admit(const char* formatName, const char* path)
 {
     const std::string format = formatName != nullptr ? formatName : "";

@@ -44,6 +44,8 @@ public:
     // True when the binary may load. Otherwise false, and the first refusal of that binary while
     // there is a window to ask in posts its question. Any thread.
     [[nodiscard]] bool Admit(const char* formatName, const char* path);
+    // The same answer without a question: for binaries a search only looks at. Any thread.
+    [[nodiscard]] bool Allows(const char* formatName, const char* path) const;
     // The binary (links resolved) loads from documents for the rest of this session: the user
     // loaded it by hand. Any thread.
     void AdmitForSession(const char* formatName, const char* path);

@@ -57,19 +57,34 @@ void SetDocumentPluginGate(CPluginPathGate* gate)
     Installed().gate = gate;
 }
 
-bool AdmitDocumentPlugin(const char* formatName, const char* path)
+namespace {
+
+// The installed gate's answer, asking or not; without a gate, the default folders'.
+bool CheckDocumentPlugin(const char* formatName, const char* path, bool ask)
 {
     if (formatName == nullptr || path == nullptr)
         return false;
     {
         std::lock_guard<std::mutex> guard(Installed().lock);
         if (Installed().gate != nullptr)
-            return Installed().gate->Admit(formatName, path);
+            return ask ? Installed().gate->Admit(formatName, path) : Installed().gate->Allows(formatName, path);
     }
     // The folders are read at every check: they follow the home folder of the moment.
     CPluginPathRule rule;
     rule.SetFolders(formatName, DefaultFolders(formatName));
     return rule.IsAllowed(formatName, path);
+}
+
+} // namespace
+
+bool AdmitDocumentPlugin(const char* formatName, const char* path)
+{
+    return CheckDocumentPlugin(formatName, path, true);
+}
+
+bool IsDocumentPluginAllowed(const char* formatName, const char* path)
+{
+    return CheckDocumentPlugin(formatName, path, false);
 }
 
 CPluginPathGate* GetDocumentPluginGate()

@@ -20,6 +20,10 @@ void SetDocumentPluginGate(CPluginPathGate* gate);
 // ("VST3", "VST"). Any thread.
 [[nodiscard]] bool AdmitDocumentPlugin(const char* formatName, const char* path);
 
+// Whether AdmitDocumentPlugin would admit the binary, asking nobody: for the look-alikes a search
+// for a moved plug-in loads to read their identifiers. Any thread.
+[[nodiscard]] bool IsDocumentPluginAllowed(const char* formatName, const char* path);
+
 // The installed gate, or null. Main thread.
 [[nodiscard]] CPluginPathGate* GetDocumentPluginGate();
 
