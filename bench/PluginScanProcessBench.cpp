@@ -13,7 +13,6 @@
 #include "audio/pluginhost/common/CScanPluginsAction.h"
 #include "audio/pluginhost/common/PluginsScanExec.h"
 #include "tests/audio/pluginhost/common/FakePluginFormat.h"
-#include "tests/audio/pluginhost/common/FakeScanModel.h"
 #include "tests/support/CTempFolder.h"
 
 namespace {
@@ -63,20 +62,21 @@ void BM_ScanInProcess(benchmark::State& state)
 }
 BENCHMARK(BM_ScanInProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Argument 1: the child is watched for silence (the default limit), its log looked at every poll;
+// 0: the child is waited for without a limit, as before the watch existed (the reference).
 void BM_ScanOutOfProcess(benchmark::State& state)
 {
     const std::string plugins = Fixtures().Plugins();
-    TestSupport::CFakePreferences preferences(plugins);
-    TestSupport::CFakeModel model(&preferences);
     for (auto _ : state) {
         CScanPluginsAction action(Fixtures().FreshOut());
         action.SetChildProgram(LUMBRA_SCAN_CHILD, "--Runlet");
         action.SetFormats({TestSupport::FakeVST3Format(plugins)});
-        (void)action.Connect(model);
+        action.SetVSTPaths(plugins);
+        action.SetSilenceLimit(state.range(0) != 0 ? CScanPluginsAction::kDefaultSilenceLimitMs : 0);
         action.Execute();
         benchmark::DoNotOptimize(action.WaitUntilFinished(-1));
     }
 }
-BENCHMARK(BM_ScanOutOfProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScanOutOfProcess)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -48,6 +48,8 @@ packages=(
   # VST 2 hosting: real plug-ins to host in the tests and the bench (modules under /usr/lib/vst and
   # /usr/lib/lxvst; zam-plugins above brings its VST 2 modules too)
   lsp-plugins-vst dpf-plugins-vst dragonfly-reverb-vst
+  # VST 2 plug-ins in a folder Debian links into /usr/lib/vst (iem.at), for the document gate
+  iem-plugin-suite-vst
   # real peer hosts, headless: Ardour's VST3 and VST 2 scanners and its Lua session interpreter
   ardour
   # real peer hosts, headless: Qtractor's plug-in scanner

@@ -15,6 +15,7 @@
 #include "framework/gui/native/CNativeMenu.h"
 #include "framework/gui/native/CX11Backend.h"
 #include "framework/gui/native/MessageBox.h"
+#include "product/entry/CProductScanSupport.h"
 #include "product/entry/ProductEntry.h"
 
 namespace VeskExt::StandAlonePlugin {
@@ -61,12 +62,23 @@ CPluginApplication::PrefsWindowFactory DefaultPrefsFactory()
     };
 }
 
+// The gate is installed before the core exists: no document the core reads loads a plug-in
+// without it. The program's window is always there to ask in.
+std::unique_ptr<Audio::PluginHost::CProgramPluginGate> MakePluginGate(System::IThreadInvoker& mainThread)
+{
+    auto gate = std::make_unique<Audio::PluginHost::CProgramPluginGate>(mainThread, true);
+    gate->SetVSTFolders(ProductEntry::CProductScanSupport::Get().GetVSTSearchPaths());
+    gate->Install();
+    return gate;
+}
+
 } // namespace
 
 CPluginApplication::CPluginApplication() : CPluginApplication(CServices{}) {}
 
 CPluginApplication::CPluginApplication(CServices services)
-    : m_engine(services.audioSystem, services.midiSystem, services.mainThread), m_packageInfo(ProductEntry::GetPackageInfo()),
+    : m_pluginGate(MakePluginGate(m_mainThread)), m_engine(services.audioSystem, services.midiSystem, services.mainThread),
+      m_packageInfo(ProductEntry::GetPackageInfo()),
       m_core(std::make_unique<Audio::Plugin::CAudioPluginFromCore>(
           new Audio::Plugin::CAudioPluginInternals(MakeDescription(m_packageInfo, &m_engine), kInstanceName))),
       m_undo(&m_core->GetInternals().GetUndoHistory(), &Serialization::IHistoryManager::Undo,

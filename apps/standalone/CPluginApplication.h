@@ -14,9 +14,11 @@
 #include "audio/plugin/CAudioPluginFromCore.h"
 #include "audio/plugin/CPackageInfo.h"
 #include "audio/pluginhost/common/CPluginEditorWindow.h"
+#include "audio/pluginhost/common/CProgramPluginGate.h"
 #include "framework/core/serialization/IHistoryManager.h"
 #include "framework/datamodel/objects/TActionWrapper.h"
 #include "framework/gui/application/IApplicationHandler.h"
+#include "framework/gui/native/CMainThreadInvoker.h"
 
 namespace Vesk::Audio::Plugin {
 class IConstMIDICCMessage;
@@ -98,6 +100,10 @@ private:
     void StartRunMonitor(Vesk::GUI::IApplication& application);
     void OpenPrefs();
 
+    // The documents' plug-in gate and the invoker its questions run on, made first and gone last:
+    // every slot value that checks a document's plug-in comes after it.
+    Vesk::GUI::CMainThreadInvoker m_mainThread;
+    std::unique_ptr<Vesk::Audio::PluginHost::CProgramPluginGate> m_pluginGate;
     CAudioMIDIEngine m_engine;
     Vesk::Audio::Plugin::CPackageInfo m_packageInfo;
     std::unique_ptr<Vesk::Audio::Plugin::CAudioPluginFromCore> m_core;

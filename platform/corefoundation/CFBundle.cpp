@@ -85,7 +85,38 @@ CFDictionaryRef ReadInfoDictionary(const std::string& file)
     return dict;
 }
 
+// The executable of a bundle folder whose Info.plist strings are info.
+std::string FindExecutable(const std::string& folder, const std::map<std::string, std::string>& info)
+{
+    std::string name;
+    auto it = info.find("CFBundleExecutable");
+    if (it != info.end() && !it->second.empty() && it->second.find('/') == std::string::npos) {
+        name = it->second;
+    } else {
+        name = folder.substr(folder.rfind('/') + 1);
+        size_t dot = name.rfind('.');
+        if (dot != std::string::npos && dot > 0)
+            name.resize(dot);
+    }
+    std::string base = folder + "/" + kArchFolder + name;
+    if (IsFile(base))
+        return base;
+    if (IsFile(base + ".so"))
+        return base + ".so";
+    return std::string();
+}
+
 } // namespace
+
+std::string BundleFindExecutable(const std::string& folderPath)
+{
+    std::string folder = folderPath;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    if (!IsFolder(folder))
+        return std::string();
+    return FindExecutable(folder, ReadInfoPlist(folder + "/Contents/Info.plist"));
+}
 
 class CFBundle final : public CFObject {
 public:
@@ -97,21 +128,7 @@ public:
         }
         fInfo = ReadInfoPlist(fPath + "/Contents/Info.plist");
         fInfoDictionary = ReadInfoDictionary(fPath + "/Contents/Info.plist");
-        std::string name;
-        auto it = fInfo.find("CFBundleExecutable");
-        if (it != fInfo.end() && !it->second.empty() && it->second.find('/') == std::string::npos) {
-            name = it->second;
-        } else {
-            name = fPath.substr(fPath.rfind('/') + 1);
-            size_t dot = name.rfind('.');
-            if (dot != std::string::npos && dot > 0)
-                name.resize(dot);
-        }
-        std::string base = fPath + "/" + kArchFolder + name;
-        if (IsFile(base))
-            fExecutable = base;
-        else if (IsFile(base + ".so"))
-            fExecutable = base + ".so";
+        fExecutable = FindExecutable(fPath, fInfo);
     }
 
     ~CFBundle() override

@@ -3,12 +3,21 @@
 // "Contents/x86_64-linux/Name.so" and optionally "Contents/Info.plist" (an XML
 // property list whose "CFBundleExecutable" string names the shared object);
 // a plain shared object file is a bundle too.
+#include <string>
+
 #include "platform/corefoundation/CFBase.h"
 
 namespace Vesk::Platform::CF {
 
 class CFBundle;
 using CFBundleRef = CFBundle*;
+
+// The shared object a bundle folder loads, found as loading finds it: the file (or, failing that,
+// the file + ".so") named by the Info.plist's "CFBundleExecutable" (a plain name, no '/') or else
+// by the folder's name without extension, in "Contents/x86_64-linux/". "" when there is none.
+// Nothing is loaded; links are not resolved. Anything that checks a bundle before it loads checks
+// this file.
+std::string BundleFindExecutable(const std::string& folderPath);
 
 // The bundle for a POSIX path (+1 reference). While a bundle for the same path
 // is alive, the same object is returned with one more reference. Null when the

@@ -37,7 +37,9 @@ void CProductScanSupport::GetScanOutputRoots(Vesk::System::CRootPathList& roots)
 
 Vesk::AppEngine::ICustomAction* CProductScanSupport::CreateScanAction(const char* outputFolder)
 {
-    return new Vesk::Audio::PluginHost::CScanPluginsAction(outputFolder != nullptr ? outputFolder : "");
+    auto* action = new Vesk::Audio::PluginHost::CScanPluginsAction(outputFolder != nullptr ? outputFolder : "");
+    action->SetVSTPaths(GetVSTSearchPaths());
+    return action;
 }
 
 CProductScanSupport& CProductScanSupport::Get()

@@ -186,6 +186,8 @@ bool CAUPluginPropertyValue::DeSerialize(const Serialization::IReadDataStream& s
             stateRead = ReadStateObject(stream, *plugin);
         else if (m_stored)
             stateRead = ReadStateObject(stream, *m_stored);
+    } else if (!incremental && GetHeldPlugin() == nullptr) {
+        m_stored.reset(); // a document without a state keeps none, and writes none back
     }
     if (loadUnits && !GetHeldPlugin())
         PluginHost::ReportMissingPlugin(m_name.c_str(), kFormatText);

@@ -5,6 +5,7 @@
 
 #include "audio/pluginhost/common/CParamsMappingEditor.h"
 #include "audio/pluginhost/common/CSharedDirectoryMenuBuilders.h"
+#include "audio/pluginhost/common/DocumentPluginGate.h"
 #include "audio/pluginhost/common/IAudioPluginPropertyValue.h"
 #include "audio/pluginhost/common/IPluginEditorControl.h"
 #include "audio/pluginhost/common/IPluginScanSupport.h"
@@ -19,6 +20,7 @@
 #include "framework/core/system/CRootPathList.h"
 #include "framework/core/system/IThreadInvoker.h"
 #include "framework/core/system/ITimerProvider.h"
+#include "framework/core/system/Paths.h"
 #include "framework/datamodel/controls/CBaseStringViewer.h"
 #include "framework/datamodel/objects/CCaptureString.h"
 #include "framework/datamodel/objects/CCustomPropertyDelayLoadHandler.h"
@@ -198,6 +200,8 @@ bool CLoadAudioPluginAction::Connect(AppEngine::IAppModelConnect& model)
     BindExtraData(model);
     LookUpExtraMenuActions(model);
     ConnectScanAction(model);
+    RegisterWithGate();
+    AskAboutHeldBackPlugin();
     return found && subActions;
 }
 
@@ -319,6 +323,10 @@ void CLoadAudioPluginAction::ConnectScanAction(AppEngine::IAppModelConnect& mode
         m_scanAction.reset(m_scanSupport->CreateScanAction(folder.c_str()));
         if (m_scanAction == nullptr)
             return;
+        // What earlier scans listed there counts for the documents' gate from now on.
+        Core::CCharString normalized(folder.c_str());
+        System::NormalizePath(normalized);
+        NoteScanOutputFolder(normalized.GetString());
         (void)m_scanAction->SetMessageLog(GetMessageLog());
     }
     (void)m_scanAction->Connect(model);
@@ -341,6 +349,7 @@ void CLoadAudioPluginAction::StopObserving()
 
 void CLoadAudioPluginAction::Disconnect()
 {
+    UnregisterFromGate();
     if (m_scanAction != nullptr)
         m_scanAction->Disconnect();
     for (AppEngine::ICustomAction* action : {m_saveDialog.get(), m_loadObject.get()}) {

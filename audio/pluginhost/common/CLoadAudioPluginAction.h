@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "audio/pluginhost/common/CPostGuard.h"
+#include "audio/pluginhost/common/IPluginAdmissionListener.h"
 #include "framework/appengine/actions/CBaseCustomAction.h"
 #include "framework/core/core/C2DPoint.h"
 #include "framework/core/core/ICapture.h"
@@ -253,6 +254,16 @@ private:
     void BindExtraData(AppEngine::IAppModelConnect& model);
     void ObserveBoundObjects();
     void ConnectScanAction(AppEngine::IAppModelConnect& model);
+    // The document gate: an open slot action is a window to ask in, and is told when the user lets
+    // a held-back plug-in load (CLoadAudioPluginActionAdmission.cpp).
+    class CAdmissionListener;
+    void RegisterWithGate();
+    void UnregisterFromGate();
+    // A slot whose plug-in the gate held back while nobody could be asked asks now.
+    void AskAboutHeldBackPlugin();
+    void OnPluginAdmitted(const char* formatName, const char* path);
+    // The format name of the slot's value ("VST", "VST3"), or null for other values.
+    [[nodiscard]] const char* GetFileFormatName() const;
     [[nodiscard]] bool ConnectLoadSave(AppEngine::IAppModelConnect& model);
     void StopObserving();
     template <class I>
@@ -392,6 +403,8 @@ private:
     System::ITimerProvider* m_timers = nullptr;
     std::unique_ptr<DataModel::Objects::CCustomPropertyDelayLoadHandler> m_delayHandler;
     std::unique_ptr<AppEngine::ICustomAction> m_scanAction;
+    std::unique_ptr<CAdmissionListener> m_admission;
+    CPluginPathGate* m_admissionGate = nullptr;
     std::unique_ptr<AppEngine::ICustomAction> m_saveDialog;
     std::unique_ptr<AppEngine::ICustomAction> m_loadObject;
     AppEngine::CDirectoryMenuBuilder* m_fileMenu = nullptr;
@@ -449,6 +462,16 @@ private:
     std::unique_ptr<DataModel::GUIWidgets::CGUISysStringFineEditDialog> m_renameWindow;
     Core::C2DPoint m_menuPoint;
     Command m_onFileChosen{this, &CLoadAudioPluginAction::OnFileChosen};
+};
+
+// Hands the gate's news to the action (CLoadAudioPluginActionAdmission.cpp). Main thread.
+class CLoadAudioPluginAction::CAdmissionListener : public IPluginAdmissionListener {
+public:
+    explicit CAdmissionListener(CLoadAudioPluginAction& action) : m_action(action) {}
+    void OnPluginAdmitted(const char* formatName, const char* path) override { m_action.OnPluginAdmitted(formatName, path); }
+
+private:
+    CLoadAudioPluginAction& m_action;
 };
 
 } // namespace Vesk::Audio::PluginHost

@@ -8,6 +8,7 @@
 #include "audio/pluginhost/common/CParamsMappingEditor.h"
 #include "audio/pluginhost/common/IAudioPluginPropertyValue.h"
 #include "audio/pluginhost/common/IPluginEditorControl.h"
+#include "audio/pluginhost/common/IRelocatablePluginValue.h"
 #include "framework/appengine/actions/ActionAttributes.h"
 #include "framework/core/system/IThreadInvoker.h"
 #include "framework/core/system/ITimerProvider.h"
@@ -193,10 +194,18 @@ void CLoadAudioPluginAction::UpdateName()
     }
     if (m_bound.slot == nullptr)
         return;
-    if (GetSlotValue() == nullptr)
+    const IAudioPluginPropertyValue* value = GetSlotValue();
+    const auto* relocatable =
+        value != nullptr ? static_cast<const IRelocatablePluginValue*>(value->GetMember(IRelocatablePluginValue::InterfaceId))
+                         : nullptr;
+    if (value == nullptr)
         m_bound.name->SetValue(m_config.noPluginText.c_str());
+    else if (IsDelayedLoadPending())
+        m_bound.name->SetValue(kLoadingText);
+    else if (relocatable != nullptr && relocatable->GetMissingStatus()[0] != '\0')
+        m_bound.name->SetValue(relocatable->GetMissingStatus()); // why it is missing
     else
-        m_bound.name->SetValue(IsDelayedLoadPending() ? kLoadingText : kMissingText);
+        m_bound.name->SetValue(kMissingText);
 }
 
 void CLoadAudioPluginAction::OnUndoTrackingChanged()

@@ -11,7 +11,9 @@ namespace Vesk::Audio::PluginHost {
 
 // Which plug-in binaries a preset, a state, the clipboard or a skin may make us load. A binary
 // loads only when, after every link and ".." is resolved, it lies below one of the configured
-// folders of its format, or it (or the bundle that holds it) is in that format's scanned list.
+// folders of its format, or it (or the bundle that holds it) is in that format's scanned list, or
+// it is reached below a folder through links the system installed (IsSystemInstalledRoute: a
+// link a user could have planted does not count).
 // Everything else stays unloaded: the loaders keep the slot's state as missing and ask the user
 // (CPluginPathGate). Built and changed on the main thread; the checks only read.
 class CPluginPathRule {
@@ -23,8 +25,11 @@ public:
     void Configure(const std::vector<SPluginFormat>& formats, const std::string& outputFolder);
     // The folders of one format, separated by ';'.
     void SetFolders(const std::string& formatName, const std::string& folders);
-    // Reads the format's scanned list again (a missing list is empty).
+    // Reads the format's scanned list again (a missing list is empty). An entry counts while its
+    // path has the stamp the scan saw.
     void LoadList(const std::string& formatName, const std::string& listPath);
+    // Adds what another list of the format holds to what is listed already.
+    void AddList(const std::string& formatName, const std::string& listPath);
 
     // Whether the binary at path may be loaded as a plug-in of that format.
     [[nodiscard]] bool IsAllowed(const std::string& formatName, const std::string& path) const;
@@ -32,6 +37,8 @@ public:
 private:
     struct SFormatPaths {
         std::vector<std::string> folders;
+        // The folders as configured (normalised, links kept), for the system's links inside them.
+        std::vector<std::string> namedFolders;
         // The listed bundles, links resolved.
         std::vector<std::string> listed;
     };

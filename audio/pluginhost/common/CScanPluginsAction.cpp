@@ -1,39 +1,99 @@
 #include "audio/pluginhost/common/CScanPluginsAction.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string_view>
 
 #include "audio/plugin/paths/DataFolders.h"
 #include "audio/pluginhost/common/CPluginsScanner.h"
+#include "audio/pluginhost/common/DocumentPluginGate.h"
 #include "audio/pluginhost/common/PluginFormatScan.h"
 #include "audio/pluginhost/common/PluginsScanExec.h"
 #include "framework/appengine/actions/ActionAttributes.h"
 #include "framework/core/core/CCharString.h"
-#include "framework/core/runtime/IDynamicObject.h"
-#include "framework/core/runtime/INamedObjectsFactory.h"
 #include "framework/core/system/CCommandThread.h"
 #include "framework/core/system/CModulePath.h"
 #include "framework/core/system/CProcess.h"
 #include "framework/core/system/Paths.h"
-#include "framework/datamodel/CaptureObjectTypeInfo.h"
 
 namespace Vesk::Audio::PluginHost {
 
 namespace {
 
-constexpr const char* kGlobalObjectName = "global";
 constexpr const char* kRunletOption = "--Runlet";
-constexpr const char* kOldVSTPathsPreference = "vst_plugins_path";
 constexpr const char* kLoaderPath = "bin/Runlet";
 
-std::string ReadString(const Runtime::INamedObjectsFactory& preferences, const char* name, bool& found)
+// What changes while a child writes its log: the size and the modification time.
+struct SLogSign {
+    long long size = -1;
+    long long modified = 0;
+    bool operator!=(const SLogSign& other) const { return size != other.size || modified != other.modified; }
+};
+
+SLogSign ReadLogSign(const std::string& path)
 {
-    std::unique_ptr<DataModel::IConstCaptureString> object(static_cast<DataModel::IConstCaptureString*>(
-        preferences.CreateNamedObject(name, Runtime::TTypeInfo<DataModel::IConstCaptureString>::Id(), nullptr)));
-    found = object != nullptr;
-    const char* text = found ? object->GetValue() : nullptr;
-    return text != nullptr ? text : "";
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return {};
+    return {static_cast<long long>(status.st_size),
+            static_cast<long long>(status.st_mtim.tv_sec) * 1000000000LL + status.st_mtim.tv_nsec};
+}
+
+// The file's text (at most kMaxKeptLogBytes of its end), the file emptied.
+constexpr size_t kMaxKeptLogBytes = 4u << 20;
+
+std::string TakeFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (text.size() > kMaxKeptLogBytes)
+        text.erase(0, text.size() - kMaxKeptLogBytes);
+    if (!text.empty() && text.back() != '\n')
+        text += '\n';
+    in.close();
+    std::ofstream(path, std::ios::trunc);
+    return text;
+}
+
+// Puts earlier lines before what the file holds now.
+void PutFileBack(const std::string& path, const std::string& earlier)
+{
+    std::string last;
+    {
+        std::ifstream in(path, std::ios::binary);
+        last.assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << earlier << last;
+}
+
+// The plug-in a child was scanning when it ended: the last "Scanning " line of its log that names
+// no step and no search folder (the scan logs a file's path before it opens it).
+std::string LastScannedPlugin(const std::string& log, const std::vector<SPluginFormat>& formats)
+{
+    constexpr std::string_view kScanning = "Scanning ";
+    std::istringstream lines(log);
+    std::string line;
+    std::string last;
+    while (std::getline(lines, line)) {
+        if (line.rfind(kScanning, 0) != 0)
+            continue;
+        const std::string named = line.substr(kScanning.size());
+        bool step = false;
+        for (const SPluginFormat& format : formats) {
+            step = step || line == format.stepMessage;
+            for (const std::string& folder : SplitFolderList(format.searchPaths))
+                step = step || named == GetOnDiskPath(folder);
+        }
+        if (!step)
+            last = named;
+    }
+    return last;
 }
 
 size_t CountLines(const std::string& path)
@@ -72,30 +132,15 @@ void CScanPluginsAction::SetChildProgram(std::string executable, std::string fir
     m_childProgramSet = true;
 }
 
-bool CScanPluginsAction::Connect(AppEngine::IAppModelConnect& model)
+bool CScanPluginsAction::Connect(AppEngine::IAppModelConnect&)
 {
     Disconnect();
-    Runtime::IDynamicObject* global = model.GetObject(kGlobalObjectName);
-    if (global == nullptr) {
-        AppEngine::ReportLookupFailure(GetMessageLog(), kGlobalObjectName, false, nullptr);
-        return false;
-    }
-    m_preferences = static_cast<const Runtime::INamedObjectsFactory*>(
-        global->GetMember(Runtime::TTypeInfo<Runtime::INamedObjectsFactory>::Id()));
-    if (m_preferences == nullptr)
-        AppEngine::ReportLookupFailure(GetMessageLog(), kGlobalObjectName, true, "object");
-    return m_preferences != nullptr;
+    return true;
 }
 
 std::string CScanPluginsAction::ReadVSTPaths() const
 {
-    if (m_preferences == nullptr)
-        return {};
-    bool found = false;
-    std::string paths = ReadString(*m_preferences, kVSTPathsPreference, found);
-    if (!found)
-        paths = ReadString(*m_preferences, kOldVSTPathsPreference, found);
-    return paths;
+    return m_programVSTPathsSet ? m_programVSTPaths : GetDefaultVSTFolders();
 }
 
 // This program runs the scan entry itself ("--Runlet"); a plug-in loaded by another program starts
@@ -133,6 +178,8 @@ void CScanPluginsAction::Execute()
         LogError((m_outputPath + ": Scan output folder refused (outside the data folders).").c_str());
         return;
     }
+    // The documents' gate admits what this scan lists.
+    NoteScanOutputFolder(m_outputFolder);
     FindChildProgram();
     if (m_executable.empty()) {
         LogError("Plug-in scan: no scan program.");
@@ -173,23 +220,47 @@ void CScanPluginsAction::StopScan()
     }
 }
 
-int CScanPluginsAction::RunChild()
+CScanPluginsAction::SChildEnd CScanPluginsAction::RunChild()
 {
     const char* arguments[] = {m_firstArgument.c_str(), kScanEntryName, m_outputFolder.c_str(), m_vstPaths.c_str()};
     System::CProcess* child = System::CProcess::Launch(m_executable.c_str(), 4, arguments);
     if (child == nullptr)
-        return 0;
+        return {};
     ++m_starts;
     {
         std::lock_guard guard(m_lock);
         m_child.reset(child);
     }
+    SChildEnd end;
+    const std::string logPath = ScanLogPath();
+    SLogSign sign = ReadLogSign(logPath);
+    auto lastSign = std::chrono::steady_clock::now();
+    while (m_silenceLimitMs > 0 && !child->Wait(kChildPollMs)) {
+        const SLogSign now = ReadLogSign(logPath);
+        if (now != sign) {
+            sign = now;
+            lastSign = std::chrono::steady_clock::now();
+        } else if (std::chrono::steady_clock::now() - lastSign >= std::chrono::milliseconds(m_silenceLimitMs)) {
+            end.silent = true;
+            EndSilentChild(*child);
+            break;
+        }
+    }
     (void)child->Wait(-1);
-    int status = 0;
-    (void)child->GetExitCode(&status);
+    (void)child->GetExitCode(&end.status);
+    if (end.silent && end.status == 0)
+        end.status = SIGKILL; // it ended of itself just as it was ended: still a failure
     std::lock_guard guard(m_lock);
     m_child.reset();
-    return status;
+    return end;
+}
+
+void CScanPluginsAction::EndSilentChild(System::CProcess& child)
+{
+    std::lock_guard guard(m_lock);
+    (void)child.Terminate();
+    if (!child.Wait(kTerminateGraceMs))
+        (void)child.Kill();
 }
 
 size_t CScanPluginsAction::CountListedLines() const
@@ -200,15 +271,33 @@ size_t CScanPluginsAction::CountListedLines() const
     return count;
 }
 
-// After the child's own lines: the child that follows (if any) truncates the file again.
-void CScanPluginsAction::ReportNoProgress(int status)
+std::string CScanPluginsAction::ScanLogPath() const
 {
-    const std::string text = "Scan process ended with status " + std::to_string(status) + " without progress; scan stopped.";
-    std::ofstream log(m_outputFolder + "/" + kScanLogName, std::ios::app);
-    log << text << "\n";
-    LogError(text.c_str());
+    return m_outputFolder + "/" + kScanLogName;
 }
 
+std::string CScanPluginsAction::ReportNoProgress(int status)
+{
+    const std::string text = "Scan process ended with status " + std::to_string(status) + " without progress; scan stopped.";
+    LogError(text.c_str());
+    return text + "\n";
+}
+
+std::string CScanPluginsAction::DescribeFailedChild(const SChildEnd& end, const std::string& childLog)
+{
+    const std::string plugin = LastScannedPlugin(childLog, m_scanFormats);
+    if (plugin.empty())
+        return std::string();
+    const std::string text = end.silent ? "Scan process silent for " + std::to_string(m_silenceLimitMs / 1000) +
+                                              " s while scanning " + plugin + ": ended; the plug-in is skipped."
+                                        : "Scan process crashed (status " + std::to_string(end.status) + ") while scanning " +
+                                              plugin + "; the plug-in is skipped.";
+    LogError(text.c_str());
+    return text + "\n";
+}
+
+// Each child starts "last-scan.log" anew: the lines of the children that failed are kept here, each
+// followed by what became of it, and put back before the last child's lines when the scan ends.
 void CScanPluginsAction::ScanThreadBody()
 {
     size_t candidates = 0;
@@ -217,22 +306,23 @@ void CScanPluginsAction::ScanThreadBody()
     const size_t cap = candidates + kRunsWithoutProgress;
     int withoutProgress = 0;
     size_t listed = CountListedLines();
+    std::string earlierLines;
     while (m_wanted.load()) {
-        const int status = RunChild();
-        if (status == 0 || !m_wanted.load())
+        const SChildEnd end = RunChild();
+        if (end.status == 0 || !m_wanted.load())
             break;
+        const std::string childLog = TakeFile(ScanLogPath());
+        earlierLines += childLog + DescribeFailedChild(end, childLog);
         const size_t nowListed = CountListedLines();
         const bool grew = nowListed > listed;
         listed = nowListed;
-        if (!grew && ++withoutProgress > kRunsWithoutProgress) {
-            ReportNoProgress(status);
-            break;
-        }
-        if (static_cast<size_t>(m_starts.load()) > cap) {
-            ReportNoProgress(status);
+        if ((!grew && ++withoutProgress > kRunsWithoutProgress) || static_cast<size_t>(m_starts.load()) > cap) {
+            earlierLines += ReportNoProgress(end.status);
             break;
         }
     }
+    if (!earlierLines.empty())
+        PutFileBack(ScanLogPath(), earlierLines);
     m_finished.Set();
 }
 

@@ -7,7 +7,7 @@
 namespace Vesk::Audio::PluginHost {
 
 // Makes the "PluginHost::ScanPlugins" actions of a skin GUI; with scan support (not owned), their
-// output folders must lie in its roots. Main thread.
+// output folders must lie in its roots and they search the folders it names. Main thread.
 class CScanPluginsActionFactory : public AppEngine::CBaseCustomActionFactory {
 public:
     explicit CScanPluginsActionFactory(IPluginScanSupport* scanSupport = nullptr) : m_scanSupport(scanSupport) {}
@@ -20,6 +20,7 @@ public:
             System::CRootPathList roots;
             m_scanSupport->GetScanOutputRoots(roots);
             action->SetOutputRoots(roots);
+            action->SetVSTPaths(m_scanSupport->GetVSTSearchPaths());
         }
         return action;
     }

@@ -10,6 +10,11 @@
 
 namespace Vesk::Audio::PluginHost {
 
+bool IsListableText(std::string_view text)
+{
+    return text.find_first_of("\n\r\t") == std::string_view::npos;
+}
+
 std::string MakeBundleStamp(const char* path)
 {
     struct stat status {};
@@ -65,8 +70,13 @@ bool CScannedList::Load(const char* path)
     std::string text;
     char chunk[16384];
     size_t read = 0;
-    while ((read = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+    while ((read = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        if (text.size() + read > kMaxScannedListBytes) {
+            std::fclose(file);
+            return false;
+        }
         text.append(chunk, read);
+    }
     std::fclose(file);
     size_t start = 0;
     while (start < text.size()) {
@@ -168,7 +178,7 @@ void ListFileWriter::Close()
 
 bool ListFileWriter::WriteLine(const std::string& key, const std::string& stamp, bool flush)
 {
-    if (m_file == nullptr)
+    if (m_file == nullptr || !IsListableText(key) || !IsListableText(stamp))
         return false;
     m_written.emplace_back(key, stamp);
     if (!m_writing && !flush) {

@@ -12,6 +12,12 @@
 
 namespace Vesk::Audio::PluginHost {
 
+// The most a list file may hold; a longer one is not read (a scan writes it anew).
+inline constexpr size_t kMaxScannedListBytes = 16u << 20;
+
+// Whether a key or stamp can stand in a list line: no line break and no tab, which would split it.
+[[nodiscard]] bool IsListableText(std::string_view text);
+
 // The stamp of a bundle: its size, status-change time and modification time in whole seconds,
 // joined by "-" ("1234-1700000000-1700000000"); empty when the status cannot be read.
 [[nodiscard]] std::string MakeBundleStamp(const char* path);
@@ -28,8 +34,9 @@ public:
 
     // Reads a list file: each line split at tabs, the first field the key, the second (absent:
     // empty) the stamp, further fields ignored; lines with an empty key are skipped and the
-    // first of duplicate keys is kept. The last line may lack its newline. False only when the
-    // file cannot be opened; the list is emptied first either way.
+    // first of duplicate keys is kept. The last line may lack its newline. False when the file
+    // cannot be opened or holds more than kMaxScannedListBytes (the list is empty then); the list
+    // is emptied first either way.
     [[nodiscard]] bool Load(const char* path);
     // Adds the entry unless the key is empty or present; true when added.
     bool Add(std::string key, std::string stamp);
@@ -73,7 +80,8 @@ public:
     [[nodiscard]] bool IsOpen() const { return m_file != nullptr; }
 
     // Writes key, "\t", stamp, "\n" and, with flush, puts every line written so far on disk;
-    // false when no file is open or a write failed. Close flushes too.
+    // false when no file is open, a write failed, or the key or stamp is not listable (nothing is
+    // written then: a name with a line break would read back as two entries). Close flushes too.
     bool WriteLine(const std::string& key, const std::string& stamp, bool flush = true);
     bool Flush();
     // Writes every entry of the list in key order; false when one write failed.

@@ -1,5 +1,6 @@
 #include "audio/pluginhost/common/DocumentPluginGate.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -16,6 +17,21 @@ struct SInstalledGate {
     std::mutex lock;
     CPluginPathGate* gate = nullptr;
 };
+
+// Apart from the gate's lock: the installed gate reads them while it checks, under that lock.
+struct SScanOutputFolders {
+    std::mutex lock;
+    std::vector<std::string> folders;
+};
+
+SScanOutputFolders& ScanOutputFolders()
+{
+    static SScanOutputFolders folders;
+    return folders;
+}
+
+// More folders than a program's skins name are not kept.
+constexpr size_t kMaxScanOutputFolders = 64;
 
 SInstalledGate& Installed()
 {
@@ -41,19 +57,63 @@ void SetDocumentPluginGate(CPluginPathGate* gate)
     Installed().gate = gate;
 }
 
-bool AdmitDocumentPlugin(const char* formatName, const char* path)
+namespace {
+
+// The installed gate's answer, asking or not; without a gate, the default folders'.
+bool CheckDocumentPlugin(const char* formatName, const char* path, bool ask)
 {
     if (formatName == nullptr || path == nullptr)
         return false;
     {
         std::lock_guard<std::mutex> guard(Installed().lock);
         if (Installed().gate != nullptr)
-            return Installed().gate->Admit(formatName, path);
+            return ask ? Installed().gate->Admit(formatName, path) : Installed().gate->Allows(formatName, path);
     }
     // The folders are read at every check: they follow the home folder of the moment.
     CPluginPathRule rule;
     rule.SetFolders(formatName, DefaultFolders(formatName));
     return rule.IsAllowed(formatName, path);
+}
+
+} // namespace
+
+bool AdmitDocumentPlugin(const char* formatName, const char* path)
+{
+    return CheckDocumentPlugin(formatName, path, true);
+}
+
+bool IsDocumentPluginAllowed(const char* formatName, const char* path)
+{
+    return CheckDocumentPlugin(formatName, path, false);
+}
+
+CPluginPathGate* GetDocumentPluginGate()
+{
+    std::lock_guard<std::mutex> guard(Installed().lock);
+    return Installed().gate;
+}
+
+void NoteUserLoadedPlugin(const char* formatName, const char* path)
+{
+    std::lock_guard<std::mutex> guard(Installed().lock);
+    if (Installed().gate != nullptr)
+        Installed().gate->AdmitForSession(formatName, path);
+}
+
+void NoteScanOutputFolder(const std::string& folder)
+{
+    std::lock_guard<std::mutex> guard(ScanOutputFolders().lock);
+    std::vector<std::string>& folders = ScanOutputFolders().folders;
+    if (folder.empty() || std::find(folders.begin(), folders.end(), folder) != folders.end() ||
+        folders.size() >= kMaxScanOutputFolders)
+        return;
+    folders.push_back(folder);
+}
+
+std::vector<std::string> GetScanOutputFolders()
+{
+    std::lock_guard<std::mutex> guard(ScanOutputFolders().lock);
+    return ScanOutputFolders().folders;
 }
 
 } // namespace Vesk::Audio::PluginHost

@@ -5,6 +5,9 @@
 // install none, a binary loads only from below the default folders of its format, and nobody is
 // asked.
 
+#include <string>
+#include <vector>
+
 namespace Vesk::Audio::PluginHost {
 
 class CPluginPathGate;
@@ -16,5 +19,26 @@ void SetDocumentPluginGate(CPluginPathGate* gate);
 // Whether the binary at path, which a document named, may be loaded as a plug-in of the format
 // ("VST3", "VST"). Any thread.
 [[nodiscard]] bool AdmitDocumentPlugin(const char* formatName, const char* path);
+
+// Whether AdmitDocumentPlugin would admit the binary, asking nobody: for the look-alikes a search
+// for a moved plug-in loads to read their identifiers. Any thread.
+[[nodiscard]] bool IsDocumentPluginAllowed(const char* formatName, const char* path);
+
+// The installed gate, or null. Main thread.
+[[nodiscard]] CPluginPathGate* GetDocumentPluginGate();
+
+// The user loaded the binary by hand (a file chosen or dropped, a relocated plug-in): documents
+// may name it for the rest of this session. Nothing without an installed gate. Any thread.
+void NoteUserLoadedPlugin(const char* formatName, const char* path);
+
+// A folder the program's scans write their lists into (a skin names it): the installed gate
+// admits what those lists hold. Any thread.
+void NoteScanOutputFolder(const std::string& folder);
+// Every folder noted so far, in the order noted. Any thread.
+[[nodiscard]] std::vector<std::string> GetScanOutputFolders();
+
+// The status a slot keeps while the gate holds its plug-in back.
+inline constexpr const char* kPluginNotAdmittedStatus =
+    "Not loaded: the document names a plug-in outside the plug-in folders and the scanned plug-ins";
 
 } // namespace Vesk::Audio::PluginHost

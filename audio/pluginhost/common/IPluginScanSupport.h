@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+
+#include "audio/pluginhost/common/PluginFormats.h"
+
 namespace Vesk::AppEngine {
 class ICustomAction;
 }
@@ -18,6 +22,9 @@ public:
     // A new scan action (owned by the caller) writing its lists into outputFolder; null when
     // scanning is not available.
     [[nodiscard]] virtual AppEngine::ICustomAction* CreateScanAction(const char* outputFolder) = 0;
+    // The VST folders the program's own preferences name, separated by ';': what every scan it
+    // offers searches (a skin never chooses them). By default the default VST folders.
+    [[nodiscard]] virtual std::string GetVSTSearchPaths() const { return GetDefaultVSTFolders(); }
     virtual ~IPluginScanSupport() = default;
 };
 

@@ -11,6 +11,9 @@ public:
     // True when the file holds the value's plug-in (its identifier, or its class) and the plug-in
     // was created from it; false leaves the value as it was.
     [[nodiscard]] virtual bool ReloadFromFile(const char* path) = 0;
+    // Why the value holds no plug-in when it was not a failure to load it (the document gate held
+    // it back: kPluginNotAdmittedStatus); "" otherwise.
+    [[nodiscard]] virtual const char* GetMissingStatus() const { return ""; }
     virtual ~IRelocatablePluginValue() = default;
 };
 

@@ -42,6 +42,23 @@ bool HasExtension(const char* name, std::string_view extension)
            std::memcmp(name + length - extension.size(), extension.data(), extension.size()) == 0;
 }
 
+// The text with its line breaks and tabs shown as "\n", "\r" and "\t", so that a log line stays one line.
+std::string EscapedForLog(const std::string& text)
+{
+    std::string escaped;
+    for (const char c : text) {
+        if (c == '\n')
+            escaped += "\\n";
+        else if (c == '\r')
+            escaped += "\\r";
+        else if (c == '\t')
+            escaped += "\\t";
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
 bool IsCandidate(const char* name, const SPluginFormat& format)
 {
     return HasExtension(name, format.extension) || (format.alsoSharedObjects && HasExtension(name, "so"));
@@ -77,6 +94,11 @@ void WalkFolder(const std::string& folder, const SPluginFormat& format, CScanned
         if (name == nullptr || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
             continue;
         const std::string path = folder + "/" + name;
+        if (!IsListableText(path)) {
+            // Its line would read back as two: it is never listed, so it is never opened.
+            Log(context, kInformation, "Skipping " + EscapedForLog(path) + " (a line break or tab in its name)");
+            continue;
+        }
         std::string stamp;
         const EEntryKind kind = Classify(path, name, walker.IsDirectory(), format, old, stamp);
         if (kind == EEntryKind::kFolder && depth < kMaxWalkDepth)
@@ -144,7 +166,8 @@ void DescribeComponents(IPluginFileIterator& components, PlugDataSaver& saver, c
         const IAudioPluginPropertyValueFactory& component = components.GetValue();
         const std::string id = component.GetIdText() != nullptr ? component.GetIdText() : "";
         const std::string name = component.GetName() != nullptr ? component.GetName() : "";
-        (void)writer.WriteLine(id, std::string());
+        if (!writer.WriteLine(id, std::string()))
+            continue; // an unlisted component is not described
         if (old.HasKey(id)) {
             Log(context, kInformation, "Skipping " + name + " (already listed)", kDetail);
             continue;
@@ -214,8 +237,9 @@ void ScanPlugins(PlugDataSaver& saver, const SPluginFormat& format, const CScann
     for (const auto& [path, stamp] : fresh.GetEntries()) {
         if (!context.running.load())
             break;
-        if (writer != nullptr)
-            (void)writer->WriteLine(path, stamp);
+        // A bundle is opened only once its line is on disk: the next scan must find it listed.
+        if (writer != nullptr && !writer->WriteLine(path, stamp))
+            continue;
         if (context.invoker != nullptr)
             std::this_thread::sleep_for(kPauseBeforeFile);
         CPluginFileScanCommand command(path, format, saver, context);

@@ -7,6 +7,7 @@
 
 #include "framework/core/system/DirectoryOperations.h"
 #include "framework/core/system/Paths.h"
+#include "platform/corefoundation/CFBundle.h"
 
 namespace Vesk::Audio::PluginHost {
 
@@ -108,6 +109,10 @@ std::string GetBundleBinaryPath(const std::string& bundlePath)
 {
     if (!System::IsDirectory(bundlePath.c_str()))
         return bundlePath;
+    // What loading the bundle would load (its Info.plist may name another file than its own name).
+    std::string executable = Platform::CF::BundleFindExecutable(bundlePath);
+    if (!executable.empty())
+        return executable;
     const Core::CCharString name = System::GetFileNameWithoutExtension(bundlePath.c_str());
     std::string folder = bundlePath;
     while (folder.size() > 1 && folder.back() == '/')

@@ -60,8 +60,9 @@ struct SPluginFormat {
 // that exists is its own answer, so only a missing one costs the folder listings.
 [[nodiscard]] std::string GetOnDiskPath(const std::string& path);
 
-// The file in a bundle that a format loads: "Name.ext/Contents/x86_64-linux/Name.so" for a
-// bundle folder, the path itself for a plain file. And back: the bundle of such a file, cut at
+// The file in a bundle that a format loads: for a bundle folder, the file its Info.plist names
+// (Platform::CF::BundleFindExecutable), else "Name.ext/Contents/x86_64-linux/Name.so"; the path
+// itself for a plain file. Gates check this file, since it is the one that loads. And back: the bundle of such a file, cut at
 // "/Contents/x86_64-linux/", or the path itself when it lies in no bundle.
 [[nodiscard]] std::string GetBundleBinaryPath(const std::string& bundlePath);
 [[nodiscard]] std::string GetBundleOfBinary(const std::string& binaryPath);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/pluginhost/common/CPluginPathRule.h"
+#include "audio/pluginhost/common/DocumentPluginGate.h"
 #include "audio/pluginhost/common/PluginFormats.h"
 #include "audio/pluginhost/vst2/CVSTPluginAdapter.h"
 
@@ -35,7 +36,9 @@ bool CVSTPluginFileChecker::Check(const char* folder, const char* name)
     if (static_cast<std::size_t>(mismatch.first - m_name.begin()) <= m_threshold)
         return false;
     const std::string path = std::string(folder) + "/" + candidate;
-    if (ExtensionOf(candidate) != m_extension || !m_rule->IsAllowed(PluginHost::kVSTFormatName, path))
+    // Loaded to read its identifier: it must lie in the searched folders and pass the documents' gate.
+    if (ExtensionOf(candidate) != m_extension || !m_rule->IsAllowed(PluginHost::kVSTFormatName, path) ||
+        !PluginHost::IsDocumentPluginAllowed(PluginHost::kVSTFormatName, path.c_str()))
         return false;
     return CVSTPluginAdapter::ModuleHasPlugin(path.c_str(), m_id);
 }

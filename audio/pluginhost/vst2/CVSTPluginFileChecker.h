@@ -13,8 +13,9 @@ namespace Vesk::Audio::VSTHost {
 
 // Recognises a moved VST 2 plug-in while folders are searched for it: a candidate must share
 // more than the threshold of leading bytes with the wanted file name, carry the same extension
-// (".so" for Linux plug-ins), be allowed by the plug-in path rule, and load as a plug-in with the
-// wanted identifier. Nothing is loaded that the rule refuses. The searching thread.
+// (".so" for Linux plug-ins), be allowed by the plug-in path rule and by the documents' gate
+// (IsDocumentPluginAllowed, which asks nobody), and load as a plug-in with the wanted identifier.
+// Nothing is loaded that either refuses. The searching thread.
 class CVSTPluginFileChecker : public System::IFindFileCheck {
 public:
     // rule is not owned and outlives the checker; without one nothing is accepted.

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "audio/pluginhost/common/DocumentPluginGate.h"
+#include "audio/pluginhost/common/PluginFormats.h"
 #include "audio/pluginhost/common/SelectShellPlugin.h"
 #include "audio/pluginhost/common/ShowPluginLoadError.h"
 #include "audio/pluginhost/vst2/CVSTPluginIterator.h"
@@ -60,8 +62,11 @@ DataModel::Objects::IDynamicPropertyValue* CVSTPluginPropertyLoader::Load(const 
             return nullptr;
         // The shell's file is let go before the chosen plug-in loads on its own.
         plugins.Reset();
-        if (PluginHost::IAudioPluginPropertyValue* value = chosen->CreateValue(true))
+        if (PluginHost::IAudioPluginPropertyValue* value = chosen->CreateValue(true)) {
+            // The user chose this file: documents may name it for the rest of the session.
+            PluginHost::NoteUserLoadedPlugin(PluginHost::kVSTFormatName, file.c_str());
             return value;
+        }
     }
     PluginHost::ShowPluginLoadError(m_errors, nullptr, name.c_str(), CVSTPluginPropertyValue::kFormatText);
     return nullptr;

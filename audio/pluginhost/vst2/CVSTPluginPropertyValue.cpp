@@ -51,7 +51,7 @@ const bool CVSTPluginPropertyValue::Registered = CVSTPluginPropertyValue::Regist
 CVSTPluginPropertyValue::CVSTPluginPropertyValue(const CVSTPluginPropertyValue& other)
     : CAudioPluginPropertyValue(other), m_path(other.m_path), m_name(other.m_name), m_pluginID(other.m_pluginID),
       m_keptState(other.m_keptState ? std::make_unique<CVSTStateData>(*other.m_keptState) : nullptr),
-      m_autoScaleEditor(other.m_autoScaleEditor), m_loadedPath(other.m_loadedPath)
+      m_autoScaleEditor(other.m_autoScaleEditor), m_loadedPath(other.m_loadedPath), m_missingStatus(other.m_missingStatus)
 {
     std::lock_guard<std::mutex> guard(other.m_preferenceLock);
     m_preference = other.m_preference;
@@ -162,8 +162,11 @@ std::string CVSTPluginPropertyValue::StoredPathText(const std::string& path, con
 
 std::unique_ptr<CVSTPluginAdapter> CVSTPluginPropertyValue::CreateAdapter(const std::string& path, int32_t id, bool gated)
 {
-    if (gated && path != m_loadedPath && !PluginHost::AdmitDocumentPlugin(PluginHost::kVSTFormatName, path.c_str()))
+    m_missingStatus.clear();
+    if (gated && path != m_loadedPath && !PluginHost::AdmitDocumentPlugin(PluginHost::kVSTFormatName, path.c_str())) {
+        m_missingStatus = PluginHost::kPluginNotAdmittedStatus;
         return nullptr;
+    }
     return CVSTPluginAdapter::Create(path.c_str(), id);
 }
 
@@ -218,6 +221,8 @@ bool CVSTPluginPropertyValue::Relocate(const std::string& path)
     std::unique_ptr<CVSTPluginAdapter> adapter = CreateAdapter(path, m_pluginID, false);
     if (!adapter || adapter->GetUniqueID() != m_pluginID)
         return false;
+    // The user chose this file: documents may name it for the rest of the session.
+    PluginHost::NoteUserLoadedPlugin(PluginHost::kVSTFormatName, path.c_str());
     SetVSTPlugin(std::move(adapter), path, m_pluginID);
     return true;
 }

@@ -69,6 +69,7 @@ public:
     bool Relocate(const std::string& path);
     // The same for the slot menu's "Relocate...".
     bool ReloadFromFile(const char* path) override { return path != nullptr && Relocate(path); }
+    const char* GetMissingStatus() const override { return m_missingStatus.c_str(); }
 
     [[nodiscard]] int32_t GetPluginID() const { return m_pluginID; }
     [[nodiscard]] const CVSTStateData* GetKeptState() const { return m_keptState.get(); }
@@ -109,6 +110,8 @@ private:
     bool m_autoScaleEditor = false;
     // The file the value last loaded a plug-in from, which documents may name again unasked.
     std::string m_loadedPath;
+    // Why no plug-in is held when the document gate held it back.
+    mutable std::string m_missingStatus;
     mutable std::string m_idText;
     mutable std::string m_fileName;
 };

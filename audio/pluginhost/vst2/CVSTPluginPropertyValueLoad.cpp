@@ -46,6 +46,9 @@ bool IsPluginFile(const std::string& path)
 // first search folder in which it exists; the first spelling when it exists nowhere.
 std::string ResolveStoredPath(const std::string& text, const System::CRootPathList& folders)
 {
+    // An empty path names no plug-in (not a file called ".so").
+    if (text.empty())
+        return std::string();
     std::string first;
     for (const char* extension : {GetVSTFileExtension(), kVSTBundleExtension}) {
         Core::CCharString candidate((text + "." + extension).c_str());
@@ -143,7 +146,10 @@ bool CVSTPluginPropertyValue::DeSerialize(const Serialization::IReadDataStream& 
     if (havePath)
         candidate = ResolveStoredPath(pathText, folders);
     if ((havePath || haveID) && (candidate != m_path || id != m_pluginID)) {
-        candidate = FindPluginFile(candidate, id, folders);
+        // A document read only for what it describes keeps its path as written: finding a moved
+        // plug-in may load look-alikes to read their identifiers.
+        if (loadPlugins)
+            candidate = FindPluginFile(candidate, id, folders);
         InstallFromDocument(candidate, id, loadPlugins);
         optionsChanged = false;
     }
@@ -153,8 +159,11 @@ bool CVSTPluginPropertyValue::DeSerialize(const Serialization::IReadDataStream& 
     const bool haveSaved = stream.ReadBool("savedState", saved);
     bool stateRead = true;
     bool fellBack = false;
-    if ((haveSaved && saved) || (!haveSaved && incremental))
+    const bool stateGiven = (haveSaved && saved) || (!haveSaved && incremental);
+    if (stateGiven)
         stateRead = ReadStateObject(stream, fellBack);
+    else if (!incremental && GetHeldPlugin() == nullptr)
+        m_keptState.reset(); // a document without a state keeps none, and writes none back
     if (!ReadText(stream, "pluginName", m_name) && !incremental)
         m_name.clear();
     if (loadPlugins && GetHeldPlugin() == nullptr)

@@ -173,14 +173,19 @@ bool CVSTPresetFile::Apply(const std::vector<unsigned char>& file)
     if (kind == kProgram)
         return ApplyProgramRecord(file, 0);
     // A bank of "FxCk" records, all as long as the first; programs beyond the plug-in's are not
-    // selected.
-    const uint64_t count = std::min<uint64_t>(ReadU32(file, 24), static_cast<uint64_t>(std::max(m_effect->numPrograms, 0)));
+    // selected. The count is signed in the file: a negative one is refused like any other count
+    // the file cannot hold.
+    const auto written = static_cast<int32_t>(ReadU32(file, 24));
+    if (written < 0)
+        return false;
+    const uint64_t count =
+        std::min<uint64_t>(static_cast<uint64_t>(written), static_cast<uint64_t>(std::max(m_effect->numPrograms, 0)));
     if (count == 0)
         return size >= kBankHeaderSize;
     if (size < kBankHeaderSize + kProgramHeaderSize)
         return false;
     const uint64_t stride = kProgramHeaderSize + 4 * static_cast<uint64_t>(ReadU32(file, kBankHeaderSize + 24));
-    if (kBankHeaderSize + count * stride > size)
+    if (stride > size || kBankHeaderSize + count * stride > size)
         return false;
     const auto current = static_cast<int32_t>(m_effect->dispatcher(m_effect, effGetProgram, 0, 0, nullptr, 0.0f));
     for (uint64_t i = 0; i < count; ++i) {

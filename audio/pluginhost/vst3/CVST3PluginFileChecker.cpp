@@ -4,7 +4,7 @@
 
 #include "audio/pluginhost/common/CPluginPathRule.h"
 #include "audio/pluginhost/common/PluginFormats.h"
-#include "audio/pluginhost/vst3/CVST3PluginAdapter.h"
+#include "audio/pluginhost/vst3/VST3ModuleInfo.h"
 #include "framework/core/system/Paths.h"
 
 namespace Vesk::Audio::VST3Host {
@@ -30,7 +30,8 @@ bool CVST3PluginFileChecker::Check(const char* folder, const char* name)
     if (!m_rule->IsAllowed(PluginHost::kVST3FormatName, path) ||
         !m_rule->IsAllowed(PluginHost::kVST3FormatName, PluginHost::GetBundleBinaryPath(path)))
         return false;
-    return CVST3PluginAdapter::ModuleHasClass(path.c_str(), m_classId.bytes);
+    // Read from the bundle's module information: a candidate's code never runs in this process.
+    return ModuleInfoListsClass(path, m_classId.bytes);
 }
 
 } // namespace Vesk::Audio::VST3Host

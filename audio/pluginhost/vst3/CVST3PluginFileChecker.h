@@ -15,8 +15,8 @@ namespace Vesk::Audio::VST3Host {
 // Recognises a VST3 bundle that moved and was renamed while folders are searched for it: the
 // candidate must share more than the threshold of leading bytes with the wanted file name, carry
 // its extension, lie inside the searched folders by the plug-in path rule (links resolved, its
-// binary too), and list the wanted class when loaded. Nothing the rule refuses is loaded. The
-// searching thread.
+// binary too), and list the wanted class in its module information. Nothing is loaded: a
+// candidate's code never runs to answer. The searching thread.
 class CVST3PluginFileChecker : public System::IFindFileCheck {
 public:
     // rule is not owned and outlives the checker; without one nothing is accepted.

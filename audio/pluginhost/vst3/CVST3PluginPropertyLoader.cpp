@@ -3,7 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "audio/pluginhost/common/DocumentPluginGate.h"
 #include "audio/pluginhost/common/IAudioPluginPropertyValue.h"
+#include "audio/pluginhost/common/PluginFormats.h"
 #include "audio/pluginhost/common/SelectShellPlugin.h"
 #include "audio/pluginhost/common/ShowPluginLoadError.h"
 #include "audio/pluginhost/common/TPluginLoaderClassFactory.h"
@@ -29,8 +31,11 @@ DataModel::Objects::IDynamicPropertyValue* CVST3PluginPropertyLoader::Load(const
             PluginHost::SelectShellPlugin(m_chooser, nullptr, classes, System::GetFileNamePart(file.c_str()).GetString()));
         if (!chosen)
             return nullptr;
-        if (PluginHost::IAudioPluginPropertyValue* value = chosen->CreateValue(true))
+        if (PluginHost::IAudioPluginPropertyValue* value = chosen->CreateValue(true)) {
+            // The user chose this file: documents may name it for the rest of the session.
+            PluginHost::NoteUserLoadedPlugin(PluginHost::kVST3FormatName, file.c_str());
             return value;
+        }
     }
     PluginHost::ShowPluginLoadError(m_errors, nullptr, System::GetFileNameWithoutExtension(file.c_str()).GetString(),
                                     CVST3PluginAdapter::kFormatName);

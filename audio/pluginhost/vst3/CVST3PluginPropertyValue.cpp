@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "audio/pluginhost/common/DocumentPluginGate.h"
+#include "audio/pluginhost/common/PluginFormats.h"
 #include "audio/pluginhost/common/TSlotValueClassFactory.h"
 #include "audio/pluginhost/vst3/CVST3PluginAdapter.h"
 #include "framework/core/serialization/IWriteDataStream.h"
@@ -40,7 +42,7 @@ const bool CVST3PluginPropertyValue::Registered = CVST3PluginPropertyValue::Regi
 CVST3PluginPropertyValue::CVST3PluginPropertyValue(const CVST3PluginPropertyValue& other)
     : CAudioPluginPropertyValue(other), m_path(other.m_path), m_name(other.m_name), m_classId(other.m_classId),
       m_kept(other.m_kept ? std::make_unique<CVST3StateData>(*other.m_kept) : nullptr),
-      m_autoScaleEditor(other.m_autoScaleEditor), m_pathAdmitted(other.m_pathAdmitted)
+      m_autoScaleEditor(other.m_autoScaleEditor), m_pathAdmitted(other.m_pathAdmitted), m_missingStatus(other.m_missingStatus)
 {
 }
 
@@ -153,6 +155,8 @@ bool CVST3PluginPropertyValue::LoadFromPath(const char* path)
     if (!adapter)
         return false;
     m_pathAdmitted = true;
+    m_missingStatus.clear();
+    PluginHost::NoteUserLoadedPlugin(PluginHost::kVST3FormatName, path);
     AttachPlugin(std::move(adapter), path, m_classId);
     return true;
 }

@@ -61,6 +61,7 @@ public:
     // The slot menu's "Relocate...": the bundle the user gave for a missing plug-in must hold
     // the stored class.
     bool ReloadFromFile(const char* path) override { return LoadFromPath(path); }
+    const char* GetMissingStatus() const override { return m_missingStatus.c_str(); }
     // Loads the class of the bundle at path (a path of the user's or one already admitted); true
     // when a plug-in is loaded now.
     bool LoadPlugin(const std::string& path, const Steinberg::Vst3Iid& classId);
@@ -102,6 +103,7 @@ private:
     // Whether the path may load without asking the document gate: the user chose it, or the gate
     // admitted it.
     bool m_pathAdmitted = false;
+    std::string m_missingStatus;
     mutable std::string m_idText;
     mutable std::string m_displayName;
 };

@@ -76,6 +76,9 @@ std::string CVST3PluginPropertyValue::MakeDocumentPath(const std::string& path)
 
 std::string CVST3PluginPropertyValue::ReadDocumentPath(const std::string& text)
 {
+    // An empty path names no bundle (not one called ".vst3").
+    if (text.empty())
+        return std::string();
     Core::CCharString path(text.c_str());
     System::ToForwardSlashes(path);
     System::NormalizePath(path);
@@ -119,10 +122,13 @@ std::string CVST3PluginPropertyValue::RelocateBundle(const std::string& path, co
 
 void CVST3PluginPropertyValue::LoadDocumentPlugin(std::string path, const Steinberg::Vst3Iid& classId, bool loadExternal)
 {
-    if (!IsLoadable(path))
+    // A document read only for what it describes keeps its path as written.
+    if (loadExternal && !IsLoadable(path))
         path = RelocateBundle(path, classId);
-    m_pathAdmitted = loadExternal && IsLoadable(path) &&
-                     PluginHost::AdmitDocumentPlugin(PluginHost::kVST3FormatName, PluginHost::GetBundleBinaryPath(path).c_str());
+    const bool loadable = loadExternal && IsLoadable(path);
+    m_pathAdmitted =
+        loadable && PluginHost::AdmitDocumentPlugin(PluginHost::kVST3FormatName, PluginHost::GetBundleBinaryPath(path).c_str());
+    m_missingStatus = loadable && !m_pathAdmitted ? PluginHost::kPluginNotAdmittedStatus : "";
     if (m_pathAdmitted)
         (void)LoadPlugin(path, classId);
     else
@@ -168,6 +174,8 @@ bool CVST3PluginPropertyValue::DeSerialize(const Serialization::IReadDataStream&
     bool stateRead = haveSaved && havePath && haveId;
     if (haveSaved ? saved : incremental)
         stateRead = ReadState(stream, stateRead);
+    else if (!incremental && GetHeldPlugin() == nullptr)
+        m_kept.reset(); // a document without a state keeps none, and writes none back
     if (!Serialization::ReadText(stream, "pluginName", m_name) && !incremental)
         m_name.clear();
     if (loadExternal && GetHeldPlugin() == nullptr && !m_path.empty())

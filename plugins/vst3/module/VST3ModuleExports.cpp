@@ -1,5 +1,6 @@
 // The exported functions of a VST3 module built from the adapter; the module's own source gives
 // its product entry (GetModuleProductEntry).
+#include "audio/pluginhost/common/CProgramPluginGate.h"
 #include "audio/pluginhost/common/PluginsScanExec.h"
 #include "plugins/vst3/CVST3PluginFactory.h"
 
@@ -12,6 +13,8 @@ LUMBRA_VST3_EXPORT Steinberg::IPluginFactory* GetPluginFactory()
 
 LUMBRA_VST3_EXPORT bool ModuleEntry(void*)
 {
+    // Documents the module's instances read load plug-ins only through the module's gate.
+    Vesk::Audio::PluginHost::CProgramPluginGate::InstallForModule();
     return true;
 }
 

@@ -3,16 +3,21 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "audio/pluginhost/common/CPluginPathGate.h"
+#include "audio/pluginhost/common/CScannedList.h"
 #include "audio/pluginhost/common/IPluginPathQuestion.h"
 #include "framework/core/serialization/CXmlDataObject.h"
 #include "tests/audio/pluginhost/common/FakePluginFormat.h"
 #include "tests/support/CQueueInvoker.h"
 #include "tests/support/CTempFolder.h"
+#include "tests/support/UsersLink.h"
 
 namespace {
 
@@ -28,7 +33,11 @@ struct SPathRuleFixture {
         tree.WriteFile("elsewhere/Unlisted.vst3/Contents/x86_64-linux/Unlisted.so");
         tree.WriteFile("outside/x.so");
         EXPECT_EQ(::symlink(tree.Sub("outside").c_str(), tree.Sub("vst3/link").c_str()), 0);
-        tree.WriteFile("out/scanned-vst3.txt", tree.Sub("elsewhere/Listed.vst3") + "\t1-2-3\n");
+        EXPECT_TRUE(Vesk::TestSupport::GiveToAUser(tree.Sub("vst3/link")));
+        // Listed as the scan saw it; the one whose stamp changed since is not what was scanned.
+        const std::string listed = tree.Sub("elsewhere/Listed.vst3");
+        const std::string changed = tree.Sub("elsewhere/Unlisted.vst3");
+        tree.WriteFile("out/scanned-vst3.txt", listed + "\t" + MakeBundleStamp(listed.c_str()) + "\n" + changed + "\t1-2-3\n");
         SPluginFormat format = MakeVST3Format();
         format.searchPaths = tree.Sub("vst3") + ";;" + tree.Sub("missing");
         rule.Configure({format}, tree.Sub("out"));
@@ -67,6 +76,61 @@ TEST(CPluginPathRuleTest, OnlyBinariesUnderTheFormatsFoldersOrInItsScannedListLo
         EXPECT_EQ(f.rule.IsAllowed(c.format, c.path), c.allowed) << c.format << " " << c.path;
 }
 
+// Debian links /usr/lib/vst/iem.at to the suite's own folder: a default folder holding a link the
+// system installed. The tree is built with the owners and modes the rule reads (the tests run as
+// root, who may write everything, which is why the rule reads owners and modes, not access()).
+struct SLinkedFolderFixture {
+    SLinkedFolderFixture()
+    {
+        tree.WriteFile("suite/vst/Plain.so");
+        tree.MakeFolder("lib/vst");
+        EXPECT_EQ(::symlink(tree.Sub("suite/vst").c_str(), tree.Sub("lib/vst/iem.at").c_str()), 0);
+        for (const char* folder : {"", "suite", "suite/vst", "lib", "lib/vst"})
+            EXPECT_EQ(::chmod(tree.Sub(folder).c_str(), 0755), 0) << folder;
+        EXPECT_EQ(::chmod(tree.Sub("suite/vst/Plain.so").c_str(), 0644), 0);
+        rule.SetFolders("VST", tree.Sub("lib/vst"));
+    }
+    bool Allowed() const { return rule.IsAllowed("VST", tree.Sub("lib/vst/iem.at/Plain.so")); }
+
+    CTempFolder tree;
+    CPluginPathRule rule;
+};
+
+TEST(CPluginPathRuleTest, LinksTheSystemInstalledInAFolderAreItsOwnAndPlantedOnesAreNot)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the fixture gives files to root and to another user";
+    using Vesk::TestSupport::kSomeUser;
+    {
+        SLinkedFolderFixture f;
+        EXPECT_TRUE(f.Allowed());
+        EXPECT_FALSE(f.rule.IsAllowed("VST", f.tree.Sub("lib/vst/iem.at/../vst/Plain.so")));
+        EXPECT_FALSE(f.rule.IsAllowed("VST3", f.tree.Sub("lib/vst/iem.at/Plain.so")));
+    }
+    const struct {
+        const char* label;
+        std::function<void(const SLinkedFolderFixture&)> plant;
+    } planted[] = {
+        {"a link a user owns",
+         [](const SLinkedFolderFixture& f) { ASSERT_EQ(::lchown(f.tree.Sub("lib/vst/iem.at").c_str(), kSomeUser, 0), 0); }},
+        {"a link in a folder others may write",
+         [](const SLinkedFolderFixture& f) { ASSERT_EQ(::chmod(f.tree.Sub("lib/vst").c_str(), 0777), 0); }},
+        {"a target folder others may write",
+         [](const SLinkedFolderFixture& f) { ASSERT_EQ(::chmod(f.tree.Sub("suite/vst").c_str(), 0775), 0); }},
+        {"a target folder a user owns",
+         [](const SLinkedFolderFixture& f) { ASSERT_EQ(::chown(f.tree.Sub("suite").c_str(), kSomeUser, 0), 0); }},
+        {"a binary a user owns",
+         [](const SLinkedFolderFixture& f) { ASSERT_EQ(::chown(f.tree.Sub("suite/vst/Plain.so").c_str(), kSomeUser, 0), 0); }},
+        {"a binary others may write",
+         [](const SLinkedFolderFixture& f) { ASSERT_EQ(::chmod(f.tree.Sub("suite/vst/Plain.so").c_str(), 0666), 0); }},
+    };
+    for (const auto& c : planted) {
+        SLinkedFolderFixture f;
+        c.plant(f);
+        EXPECT_FALSE(f.Allowed()) << c.label;
+    }
+}
+
 class CRecordingQuestion : public IPluginPathQuestion {
 public:
     void AskAboutPlugin(const char* formatName, const char* path) override
@@ -82,6 +146,7 @@ TEST(CPluginPathRuleTest, ARefusedBinaryAsksTheUserOnceOnTheMainThread)
     CRecordingQuestion question;
     Vesk::TestSupport::CQueueInvoker invoker;
     CPluginPathGate gate(f.rule, &question, &invoker);
+    gate.SetAskWithoutEditor(true);
     const std::string inside = f.tree.Sub("vst3/Inside.vst3");
     EXPECT_TRUE(gate.Admit("VST3", inside.c_str()));
     EXPECT_FALSE(gate.Admit("VST3", "/tmp/x.so"));
@@ -98,6 +163,7 @@ TEST(CPluginPathRuleTest, ARefusedBinaryAsksTheUserOnceOnTheMainThread)
 
     // So is one still posted when the gate itself goes.
     auto shortLived = std::make_unique<CPluginPathGate>(f.rule, &question, &invoker);
+    shortLived->SetAskWithoutEditor(true);
     EXPECT_FALSE(shortLived->Admit("VST3", "/tmp/y.so"));
     shortLived.reset();
     EXPECT_EQ(invoker.RunPending(), 1);
@@ -113,6 +179,7 @@ TEST(CPluginPathRuleTest, APresetNamingABinaryOutsideKeepsItsStateAndAsksOnce)
     CRecordingQuestion question;
     Vesk::TestSupport::CQueueInvoker invoker;
     CPluginPathGate gate(f.rule, &question, &invoker);
+    gate.SetAskWithoutEditor(true);
     struct Case {
         std::string path;
         bool loads;

@@ -244,6 +244,20 @@ TEST(CPluginsScannerTest, ADescriptionThatCannotBeWrittenIsReportedAndTriedAgain
     EXPECT_TRUE(System::PathExists((f.Descriptions() + "/Acme/Alpha [VST3].plgnfo").c_str()));
 }
 
+// A bundle whose name holds a line break is neither listed (its line would read back as two
+// entries, one a path it never named) nor opened; the log names it on one line.
+TEST(CPluginsScannerTest, ABundleWithALineBreakInItsNameIsSkippedUnopened)
+{
+    SScanFixture f;
+    (void)f.Bundle("Split\nFine", "Acme\tSplit\n");
+    const std::string fine = f.Bundle("Fine", "Acme\tFine\n");
+    const int opened = FakeFilesOpened().load();
+    ASSERT_EQ(f.Scan(), EScanResult::kDone);
+    EXPECT_EQ(FakeFilesOpened().load(), opened + 1);
+    EXPECT_EQ(CTempFolder::ReadFile(f.List()), SScanFixture::Line(fine));
+    EXPECT_EQ(f.log->Count("Skipping " + f.Plugins() + "/Split\\nFine.vst3 (a line break or tab in its name)"), 1);
+}
+
 TEST(CPluginsScannerTest, FilesThatFailToOpenOrPluginsThatThrowStayListedAndTheScanGoesOn)
 {
     SScanFixture f;

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,16 +22,15 @@
 #include "framework/core/runtime/IDynamicObject.h"
 #include "framework/core/system/CRootPathList.h"
 #include "tests/audio/pluginhost/common/FakePluginFormat.h"
-#include "tests/audio/pluginhost/common/FakeScanModel.h"
+#include "tests/audio/pluginhost/vst3/VST3TestFixtures.h"
 #include "tests/support/CTempFolder.h"
 #include "tests/support/WaitFor.h"
+#include "tests/support/appengine/ModelDocumentKit.h"
 
 namespace {
 
 using namespace Vesk;
 using namespace Vesk::Audio::PluginHost;
-using TestSupport::CFakeModel;
-using TestSupport::CFakePreferences;
 using TestSupport::CTempFolder;
 using TestSupport::WriteFakeBundle;
 
@@ -52,20 +52,18 @@ struct SScanProcessFixture {
     {
         return !TestSupport::CTempFolder::ReadFile(Out() + "/Plugins/VST3/" + vendor + "/" + name + " [VST3].plgnfo").empty();
     }
-    // An action connected to preferences naming the plug-in folder, starting the test's scan program.
+    // An action whose program's folders are the plug-in folder, starting the test's scan program.
     std::unique_ptr<CScanPluginsAction> MakeAction()
     {
         auto action = std::make_unique<CScanPluginsAction>(Out());
         action->SetChildProgram(LUMBRA_SCAN_CHILD, "--Runlet");
         action->SetFormats({TestSupport::FakeVST3Format(Plugins())});
+        action->SetVSTPaths(Plugins());
         (void)action->SetMessageLog(&log);
-        EXPECT_TRUE(action->Connect(model));
         return action;
     }
 
     CTempFolder tree;
-    CFakePreferences preferences{Plugins()};
-    CFakeModel model{&preferences};
     CoreUtilities::CMemMessageLog log;
 };
 
@@ -84,13 +82,65 @@ TEST(OutOfProcessScan, AChildKilledByAPluginIsRestartedPastIt)
         EXPECT_NE(list.find(bundle + "\t"), std::string::npos) << bundle;
     EXPECT_TRUE(f.Described("Acme", "Alpha"));
     EXPECT_TRUE(f.Described("Acme", "Gamma"));
-    // The last child's lines only: it found the bad bundle listed, the first one opened it.
+    // Both children's lines: the first named the bad bundle before it opened it, and the crash
+    // after; the second found it listed.
     const std::string scanLog = f.ScanLog();
-    EXPECT_NE(scanLog.find("Skipping " + bad + " (unchanged)\n"), std::string::npos) << scanLog;
-    EXPECT_EQ(scanLog.find("Found New: " + bad), std::string::npos) << scanLog;
-    EXPECT_NE(scanLog.find("Found New: " + gamma + "\n"), std::string::npos) << scanLog;
+    const std::string crashed = "Scan process crashed (status 6) while scanning " + bad + "; the plug-in is skipped.";
+    const size_t opening = scanLog.find("Scanning " + bad + "\n");
+    const size_t verdict = scanLog.find(crashed + "\n");
+    const size_t skipping = scanLog.find("Skipping " + bad + " (unchanged)\n");
+    ASSERT_NE(opening, std::string::npos) << scanLog;
+    EXPECT_LT(opening, verdict) << scanLog;
+    EXPECT_LT(verdict, skipping) << scanLog;
+    EXPECT_NE(scanLog.find("Found New: " + gamma + "\n", skipping), std::string::npos) << scanLog;
     EXPECT_EQ(scanLog.substr(scanLog.size() - std::strlen("Scan Done\n")), "Scan Done\n");
-    EXPECT_EQ(f.log.CountMessages(), 0);
+    ASSERT_EQ(f.log.CountMessages(), 1);
+    EXPECT_EQ(f.log.GetMessageText(0), crashed);
+}
+
+// Our fixture modules in a VST3 folder: two good ones around one that aborts in its entry function
+// and one that hangs there for good. The scan ends the silent child at its time limit, goes on
+// past both, lists every good one and names each that failed.
+TEST(OutOfProcessScan, TheScanGoesOnPastPluginsThatCrashOrHangInTheirEntryWithinItsTimeLimit)
+{
+    SScanProcessFixture f;
+    const auto place = [&](const std::string& name, const std::string& kind) {
+        const std::string bundle = f.Plugins() + "/" + name + ".vst3";
+        std::filesystem::create_directories(bundle + "/Contents/x86_64-linux");
+        std::filesystem::copy_file(TestSupport::VST3::FixtureBundle(kind) + "/Contents/x86_64-linux/Vst3Fixture" + kind + ".so",
+                                   bundle + "/Contents/x86_64-linux/" + name + ".so");
+        return bundle;
+    };
+    const std::string alpha = place("Alpha", "Good");
+    const std::string crash = place("Crash", "CrashEntry");
+    const std::string hang = place("Hang", "HangEntry");
+    const std::string zulu = place("Zulu", "Probe");
+    f.tree.WriteFile("out/real-vst3", "");
+    constexpr int kLimitMs = 2000;
+    auto action = f.MakeAction();
+    SPluginFormat vst3 = MakeVST3Format();
+    vst3.searchPaths = f.Plugins();
+    action->SetFormats({vst3});
+    action->SetSilenceLimit(kLimitMs);
+    const auto start = std::chrono::steady_clock::now();
+    action->Execute();
+    ASSERT_TRUE(action->WaitUntilFinished(120000));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+    EXPECT_EQ(action->GetChildStarts(), 3);
+    const std::string list = f.List();
+    for (const std::string& bundle : {alpha, crash, hang, zulu})
+        EXPECT_NE(list.find(bundle + "\t"), std::string::npos) << bundle;
+    const std::string scanLog = f.ScanLog();
+    EXPECT_NE(scanLog.find("Adding "), std::string::npos) << scanLog;
+    EXPECT_NE(scanLog.find("Scanning " + zulu + "\n"), std::string::npos) << scanLog;
+    const std::vector<std::string> named = {
+        "Scan process crashed (status 6) while scanning " + crash + "; the plug-in is skipped.",
+        "Scan process silent for 2 s while scanning " + hang + ": ended; the plug-in is skipped."};
+    ASSERT_EQ(f.log.CountMessages(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(f.log.GetMessageText(i), named[static_cast<size_t>(i)]);
+        EXPECT_NE(scanLog.find(named[static_cast<size_t>(i)] + "\n"), std::string::npos) << scanLog;
+    }
 }
 
 TEST(OutOfProcessScan, AChildThatCrashesAtStartIsGivenUpWithTheFailureLogged)
@@ -135,27 +185,64 @@ TEST(OutOfProcessScan, StoppingTerminatesThenKillsAChildThatWillNotEnd)
     EXPECT_NE(f.ScanLog().find("Skipping " + hang + " (unchanged)\n"), std::string::npos);
 }
 
-TEST(OutOfProcessScan, ConnectReportsAMissingOrWrongGlobalObject)
+// A skin that declares a worker model "global" whose "vst_plugins_paths_x64" is its own folder,
+// with a plug-in beside it: its scan action searches the program's folders, and nothing of the
+// skin's folder is listed or opened.
+TEST(OutOfProcessScan, TheFoldersComeFromTheProgramNeverFromASkinsGlobalModel)
 {
-    struct CNothing : Runtime::IDynamicObject {
-        void* GetMember(const char*) override { return nullptr; }
-        const void* GetMember(const char*) const override { return nullptr; }
-    } nothing;
-    struct Case {
-        Runtime::IDynamicObject* global;
-        const char* error;
+    // Hands the action it makes to the test (the registry keeps a clone of it).
+    class CTestFactory : public CScanPluginsActionFactory {
+    public:
+        CTestFactory(IPluginScanSupport* support, CScanPluginsAction** made)
+            : CScanPluginsActionFactory(support), m_support(support), m_made(made)
+        {
+        }
+        AppEngine::ICustomActionFactory* Clone() const override { return new CTestFactory(m_support, m_made); }
+        AppEngine::ICustomAction* CreateAction(const Containers::IConstNamedAttributes& attributes) override
+        {
+            AppEngine::ICustomAction* action = CScanPluginsActionFactory::CreateAction(attributes);
+            *m_made = dynamic_cast<CScanPluginsAction*>(action);
+            (*m_made)->SetChildProgram(LUMBRA_SCAN_CHILD, "--Runlet");
+            return action;
+        }
+
+    private:
+        IPluginScanSupport* m_support;
+        CScanPluginsAction** m_made;
     };
-    for (const Case& c : {Case{nullptr, "global: Unknown identifier (object does not exist)."},
-                          Case{&nothing, "global: Unknown object identifier (wrong object type)."}}) {
-        CFakeModel model(c.global);
-        CoreUtilities::CMemMessageLog log;
-        CScanPluginsAction action("/tmp/out");
-        (void)action.SetMessageLog(&log);
-        EXPECT_FALSE(action.Connect(model));
-        ASSERT_EQ(log.CountMessages(), 1);
-        EXPECT_STREQ(log.GetMessageText(0), c.error);
-        EXPECT_EQ(action.GetDoneEvent(), nullptr);
-    }
+    class CSupport : public IPluginScanSupport {
+    public:
+        CSupport(std::string root, std::string folders) : m_root(std::move(root)), m_folders(std::move(folders)) {}
+        void GetScanOutputRoots(System::CRootPathList& roots) const override { roots.AddFromText(m_root.c_str(), ';'); }
+        AppEngine::ICustomAction* CreateScanAction(const char*) override { return nullptr; }
+        std::string GetVSTSearchPaths() const override { return m_folders; }
+
+    private:
+        std::string m_root;
+        std::string m_folders;
+    };
+    AppEngine::Testing::SModelDocument skin;
+    CTempFolder program;
+    const std::string ours = WriteFakeBundle(program, "plugins/Ours.vst3", "Acme\tOurs\n");
+    const std::string shipped = WriteFakeBundle(skin.folder, "Shipped.vst3", "Acme\tShipped\n");
+    CSupport support(program.GetPath(), program.Sub("plugins"));
+    CScanPluginsAction* scan = nullptr;
+    ASSERT_TRUE(
+        skin.factory.RegisterCustomActionFactory(CScanPluginsAction::kActionName, new CTestFactory(&support, &scan), true));
+    skin.folder.WriteFile("worker.xml", "<MODEL><STRING id=\"vst_plugins_paths_x64\" default=\"" + skin.folder.GetPath() +
+                                            "\" exposed=\"true\"/>"
+                                            "<STRING id=\"vst_plugins_path\" default=\"" +
+                                            skin.folder.GetPath() + "\" exposed=\"true\"/></MODEL>");
+    ASSERT_TRUE(skin.LoadPreParsed("<WORKER_MODEL src=\"worker.xml\" id=\"global\"/><ACTION type=\"PluginHost::ScanPlugins\" "
+                                   "id=\"scan\" scanner_output_path=\"" +
+                                   program.Sub("out") + "\"/><REQUIRED_OBJECTS object_ids=\"scan;global;global.vst_plugins_paths_x64\"/>"));
+    ASSERT_NE(scan, nullptr);
+    scan->Execute();
+    ASSERT_TRUE(scan->WaitUntilFinished(120000));
+    const std::string list = CTempFolder::ReadFile(program.Sub("out/scanned-vst3.txt"));
+    EXPECT_NE(list.find(ours + "\t"), std::string::npos) << list;
+    EXPECT_EQ(list.find(shipped), std::string::npos) << list;
+    EXPECT_EQ(CTempFolder::ReadFile(program.Sub("out/last-scan.log")).find(skin.folder.GetPath()), std::string::npos);
 }
 
 // A skin names the output folder: made with scan support, the action writes only below its roots.

@@ -66,6 +66,33 @@ TEST(CScannedListTest, TheWriterPutsOneFlushedLineAnEntryAndCanTakeEntriesOutAga
     EXPECT_FALSE(writer.WriteLine("/late", ""));
 }
 
+// A key or stamp with a line break or tab would come back as other entries: the writer refuses it
+// and writes nothing. A list longer than the cap is not read at all.
+TEST(CScannedListTest, LinesThatWouldSplitAreRefusedAndAnOversizedListIsNotRead)
+{
+    CTempFolder folder;
+    const std::string path = folder.Sub("list.txt");
+    {
+        ListFileWriter writer;
+        ASSERT_TRUE(writer.Open(path.c_str()));
+        for (const auto& [key, stamp] : std::vector<std::pair<std::string, std::string>>{
+                 {"/a\n/b", "1-1-1"}, {"/a\r", ""}, {"/a\tb", ""}, {"/c", "1\n2"}, {"/c", "1\t2"}})
+            EXPECT_FALSE(writer.WriteLine(key, stamp)) << key << " " << stamp;
+        EXPECT_TRUE(writer.WriteLine("/d", "1-1-1"));
+    }
+    EXPECT_EQ(CTempFolder::ReadFile(path), "/d\t1-1-1\n");
+
+    std::string big = "/p\t1-1-1\n/";
+    big.resize(kMaxScannedListBytes, 'x');
+    folder.WriteFile("capped.txt", big);
+    CScannedList list;
+    EXPECT_TRUE(list.Load(folder.Sub("capped.txt").c_str()));
+    EXPECT_TRUE(list.HasKey("/p"));
+    folder.WriteFile("over.txt", big + "x");
+    EXPECT_FALSE(list.Load(folder.Sub("over.txt").c_str()));
+    EXPECT_TRUE(list.IsEmpty());
+}
+
 // Unflushed lines that equal the file leave it untouched (a rescan that changed nothing costs no
 // write-back); any difference, in content or length, rewrites it, and a flush empties it first.
 TEST(CScannedListTest, TheWriterLeavesAFileThatHoldsItsLinesAlreadyUntouched)

@@ -7,11 +7,14 @@
 #include <filesystem>
 #include <string>
 
+#include "audio/pluginhost/common/CPluginPathGate.h"
 #include "audio/pluginhost/common/CPluginPathRule.h"
+#include "audio/pluginhost/common/DocumentPluginGate.h"
 #include "audio/pluginhost/common/PluginFormats.h"
 #include "audio/pluginhost/vst2/CVSTPluginFileChecker.h"
 #include "tests/audio/pluginhost/vst2/VSTTestFixtures.h"
 #include "tests/support/CTempFolder.h"
+#include "tests/support/UsersLink.h"
 
 namespace Vesk::Audio::VSTHost {
 namespace {
@@ -30,10 +33,24 @@ TEST(CVSTPluginFileCheckerTest, AMovedPluginIsFoundOnlyWhereTheRuleAllowsWithIts
     std::filesystem::copy_file(Fixture("Plain"), allowed + "/Pl.so");
     // A link out of the allowed folder leads to a binary the rule refuses.
     ASSERT_EQ(::symlink(Fixture("Plain").c_str(), (allowed + "/Plain Fixture 3.so").c_str()), 0);
+    ASSERT_TRUE(TestSupport::GiveToAUser(allowed + "/Plain Fixture 3.so"));
     PluginHost::CPluginPathRule rule;
     rule.SetFolders(PluginHost::kVSTFormatName, allowed);
-
+    // The documents' gate has its say too: first one that admits the folder.
+    struct SInstalled {
+        explicit SInstalled(PluginHost::CPluginPathGate* gate) { PluginHost::SetDocumentPluginGate(gate); }
+        ~SInstalled() { PluginHost::SetDocumentPluginGate(nullptr); }
+    };
+    PluginHost::CPluginPathGate gate(rule, nullptr, nullptr);
+    PluginHost::CPluginPathRule nowhere;
+    PluginHost::CPluginPathGate refusing(nowhere, nullptr, nullptr);
     const std::string wanted = "/gone/Plain Fixture.so";
+    {
+        SInstalled installed(&refusing);
+        EXPECT_FALSE(CVSTPluginFileChecker(wanted, kPlainId, &rule).Check(allowed.c_str(), "Plain Fixture 2.so"));
+    }
+    SInstalled installed(&gate);
+
     CVSTPluginFileChecker checker(wanted, kPlainId, &rule);
     EXPECT_TRUE(checker.Check(allowed.c_str(), "Plain Fixture 2.so"));
     EXPECT_FALSE(checker.Check(allowed.c_str(), "Plain Fixture 2.vst"));

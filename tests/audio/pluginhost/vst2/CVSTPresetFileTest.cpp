@@ -214,6 +214,7 @@ TEST(CVSTPresetFileTest, TruncatedFilesAndHostileLengthsAreRefused)
         std::size_t kind;   // index into GoldenCases
         std::size_t offset; // the field that lies
         uint32_t value;
+        int programs = 4; // the effect's
     } cases[] = {
         {"program count", 0, 24, 0xFFFFFFFFu},
         {"program count + 1", 0, 24, 3},
@@ -221,6 +222,9 @@ TEST(CVSTPresetFileTest, TruncatedFilesAndHostileLengthsAreRefused)
         {"program chunk length + 1", 1, 56, 6},
         {"program chunk signed", 1, 56, 0x80000000u},
         {"bank count", 2, 24, 0xFFFFFFFFu},
+        // A negative count is no count, even where the file holds a record for each program.
+        {"bank count negative", 2, 24, 0xFFFFFFFFu, 2},
+        {"bank count most negative", 2, 24, 0x80000000u, 2},
         {"bank record count", 2, 180, 0xFFFFFFFFu},
         {"bank record count + 1", 2, 180, 3},
         {"bank record magic", 2, 156 + 64, 0x41414141u},
@@ -231,7 +235,7 @@ TEST(CVSTPresetFileTest, TruncatedFilesAndHostileLengthsAreRefused)
     for (const Hostile& c : cases) {
         Bytes file = golden[c.kind].expected;
         Put32(file, c.offset, c.value);
-        CTestEffect effect(4, 2, golden[c.kind].chunks);
+        CTestEffect effect(c.programs, 2, golden[c.kind].chunks);
         EXPECT_FALSE(CVSTPresetFile(effect.GetEffect()).Apply(file)) << c.label;
         EXPECT_EQ(effect.m_receivedChunkIndex, -1) << c.label;
     }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/pluginhost/common/CProgramPluginGate.h"
 #include "audio/pluginhost/common/PluginFormatScan.h"
 #include "audio/pluginhost/common/PluginFormats.h"
 #include "audio/pluginhost/vst2/CVSTPluginAdapter.h"
@@ -21,6 +22,7 @@
 #include "audio/pluginhost/vst2/CVSTShellIterator.h"
 #include "framework/core/core/IMessageLog.h"
 #include "framework/core/serialization/CMemDataObject.h"
+#include "tests/support/CQueueInvoker.h"
 #include "tests/support/CTempFolder.h"
 #include "tests/support/dsp/CTestStreams.h"
 
@@ -222,6 +224,31 @@ TEST(VSTRealPluginsTest, EachTravelsInASlotDocumentFromItsDefaultFolder)
                 << plugin.file << " parameter " << i;
         loaded.GetProcessor()->Stop();
     }
+}
+
+// Debian installs IEM's suite in its own folder and links /usr/lib/vst/iem.at to it: a plug-in
+// loaded from there by hand comes back from its saved document through the program's gate.
+TEST(VSTRealPluginsTest, IEMsPluginsInDebiansLinkedFolderReloadFromASavedDocument)
+{
+    const std::string folder = "/usr/lib/vst/iem.at";
+    struct stat link {};
+    if (::lstat(folder.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
+        GTEST_SKIP() << "iem-plugin-suite-vst is not installed";
+    TestSupport::CQueueInvoker mainThread;
+    PluginHost::CProgramPluginGate gate(mainThread, false);
+    gate.Install();
+    for (const char* file : {"libStereoEncoder.so", "libSimpleDecoder.so", "libDualDelay.so"}) {
+        const std::string path = folder + "/" + file;
+        CVSTPluginPropertyValue value;
+        ASSERT_TRUE(value.LoadPlugin(path, 0, file)) << path;
+        Serialization::CMemDataObject document;
+        ASSERT_TRUE(value.Serialize(document)) << file;
+        CVSTPluginPropertyValue fresh;
+        EXPECT_TRUE(fresh.DeSerialize(document)) << file;
+        EXPECT_NE(fresh.GetAdapter(), nullptr) << file << ": " << fresh.GetMissingStatus();
+        EXPECT_EQ(fresh.GetPathText(), path);
+    }
+    EXPECT_EQ(mainThread.RunPending(), 0) << "nobody is asked";
 }
 
 TEST(VSTRealPluginsTest, LSPsCoreLibraryIsNotAPlugin)

@@ -2,7 +2,10 @@
 // is the first default VST3 folder.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +29,7 @@
 #include "tests/audio/pluginhost/vst3/VST3TestFixtures.h"
 #include "tests/support/CScopedEnvironment.h"
 #include "tests/support/CTempFolder.h"
+#include "tests/support/UsersLink.h"
 
 namespace Vesk::Audio::VST3Host {
 
@@ -35,14 +39,31 @@ namespace fs = std::filesystem;
 using TestSupport::VST3::FixtureBundle;
 using TestSupport::VST3::FixtureClass;
 
-// Makes folder/<name>.vst3 from the fixture bundle, its binary renamed to match; the bundle path.
-std::string PlaceBundle(const std::string& folder, const std::string& name)
+// Makes folder/<name>.vst3 from the fixture bundle, its binary renamed to match, with module
+// information listing its class unless told otherwise; the bundle path.
+std::string PlaceBundle(const std::string& folder, const std::string& name, bool withModuleInfo = true)
 {
     const std::string bundle = folder + "/" + name + ".vst3";
     fs::create_directories(bundle + "/Contents/x86_64-linux");
     fs::copy_file(FixtureBundle("Good") + "/Contents/x86_64-linux/Vst3FixtureGood.so",
                   bundle + "/Contents/x86_64-linux/" + name + ".so");
+    if (withModuleInfo) {
+        fs::create_directories(bundle + "/Contents/Resources");
+        std::ofstream(bundle + "/Contents/Resources/moduleinfo.json")
+            << "{\n  \"Name\": \"" << name << "\",\n  \"Classes\": [\n    {\n      \"CID\" : \""
+            << CVST3PluginPropertyValue::ClassIdText(FixtureClass("Good"))
+            << "\",\n      \"Category\": \"Audio Module Class\"\n    }\n  ]\n}\n";
+    }
     return bundle;
+}
+
+// Whether the process holds the shared object loaded (asked without loading it).
+bool IsLoaded(const std::string& binary)
+{
+    void* handle = ::dlopen(binary.c_str(), RTLD_LAZY | RTLD_NOLOAD);
+    if (handle != nullptr)
+        ::dlclose(handle);
+    return handle != nullptr;
 }
 
 // Moves a bundle, its binary renamed after its new name.
@@ -246,6 +267,24 @@ TEST_F(CVST3PluginPropertyValueTest, AGateTheProgramInstalledDecidesWhatDocument
     EXPECT_EQ(Save(refused), document);
 }
 
+// A bundle in the default folder whose own binary the gate admits, but whose Info.plist names a
+// link to a binary outside: the gate checks the file that would load, and refuses it.
+TEST_F(CVST3PluginPropertyValueTest, TheGateChecksTheBinaryTheBundlesInfoNames)
+{
+    const std::string outside = PlaceBundle(m_temp.Sub("outside"), "Elsewhere");
+    const std::string bundle = PlaceBundle(m_folder, "Delay");
+    const std::string document = SavedDocument(bundle);
+    fs::create_symlink(outside + "/Contents/x86_64-linux/Elsewhere.so", bundle + "/Contents/x86_64-linux/Other");
+    ASSERT_TRUE(TestSupport::GiveToAUser(bundle + "/Contents/x86_64-linux/Other"));
+    m_temp.WriteFile("home/.vst3/Delay.vst3/Contents/Info.plist",
+                     "<?xml version=\"1.0\"?><plist><dict><key>CFBundleExecutable</key><string>Other</string></dict></plist>");
+    EXPECT_EQ(PluginHost::GetBundleBinaryPath(bundle), bundle + "/Contents/x86_64-linux/Other");
+    CVST3PluginPropertyValue value;
+    EXPECT_TRUE(Read(value, document));
+    EXPECT_EQ(value.GetPlugin(), nullptr);
+    EXPECT_EQ(Save(value), document);
+}
+
 TEST_F(CVST3PluginPropertyValueTest, WithExternalResourcesOffNothingLoadsAndNothingIsReported)
 {
     const std::string document = SavedDocument(PlaceBundle(m_folder, "Delay"));
@@ -297,17 +336,44 @@ TEST_F(CVST3PluginPropertyValueTest, AMovedBundleIsFoundByNameByCheckerAndFromTh
     EXPECT_EQ(again.GetPathText(), m_folder + "/New/LongDelayRenamed.vst3");
 }
 
-TEST_F(CVST3PluginPropertyValueTest, TheFileCheckerLoadsOnlyLikelyCandidatesInsideTheSearchedFolders)
+// A document (or a description) naming a bundle that is gone: read for what it describes, it
+// searches nothing and keeps its path; read to load, a look-alike without module information is
+// not taken, and neither run their code.
+TEST_F(CVST3PluginPropertyValueTest, FindingAMovedBundleRunsNoCandidatesCode)
+{
+    const std::string gone = PlaceBundle(m_folder + "/Old", "LongDelayName");
+    const std::string document = SavedDocument(gone);
+    fs::remove_all(m_folder + "/Old");
+    const std::string lookAlike = PlaceBundle(m_folder, "LongDelayRenamed", false);
+    const std::string binary = lookAlike + "/Contents/x86_64-linux/LongDelayRenamed.so";
+    Containers::CNamedAttributes describeOnly;
+    describeOnly.SetValue("loadExternalResources", "false");
+    for (const Containers::IConstNamedAttributes* context : {static_cast<const Containers::IConstNamedAttributes*>(&describeOnly),
+                                                             static_cast<const Containers::IConstNamedAttributes*>(nullptr)}) {
+        CVST3PluginPropertyValue value;
+        EXPECT_TRUE(Read(value, document, context));
+        EXPECT_EQ(value.GetPlugin(), nullptr);
+        EXPECT_EQ(value.GetPathText(), gone);
+        EXPECT_FALSE(IsLoaded(binary));
+        EXPECT_EQ(Save(value), document);
+    }
+    (void)ReportedLines();
+}
+
+TEST_F(CVST3PluginPropertyValueTest, TheFileCheckerReadsOnlyLikelyCandidatesInsideTheSearchedFolders)
 {
     PlaceBundle(m_folder, "LongDelayRenamed");
     PlaceBundle(m_folder, "LongDxxxxxxxxxx");
     PlaceBundle(m_temp.Sub("store"), "LongDelayLinked");
     fs::create_directory_symlink(m_temp.Sub("store/LongDelayLinked.vst3"), m_folder + "/LongDelayLinked.vst3");
+    ASSERT_TRUE(TestSupport::GiveToAUser(m_folder + "/LongDelayLinked.vst3"));
     // A bundle inside the folder whose binary leads outside it.
     fs::create_directories(m_folder + "/LongDelayEscape.vst3/Contents/x86_64-linux");
     fs::create_symlink(m_temp.Sub("store/LongDelayLinked.vst3/Contents/x86_64-linux/LongDelayLinked.so"),
                        m_folder + "/LongDelayEscape.vst3/Contents/x86_64-linux/LongDelayEscape.so");
+    ASSERT_TRUE(TestSupport::GiveToAUser(m_folder + "/LongDelayEscape.vst3/Contents/x86_64-linux/LongDelayEscape.so"));
     fs::create_directories(m_folder + "/LongDelayName.vst2/Contents");
+    PlaceBundle(m_folder, "LongDelayNoInfo", false);
 
     PluginHost::CPluginPathRule inside;
     inside.SetFolders(PluginHost::kVST3FormatName, m_folder);
@@ -316,13 +382,12 @@ TEST_F(CVST3PluginPropertyValueTest, TheFileCheckerLoadsOnlyLikelyCandidatesInsi
     const struct {
         const char* entry;
         bool accepted;
-    } cases[] = {{"LongDelayRenamed.vst3", true},
-                 {"LongDxxxxxxxxxx.vst3", false},
-                 {"LongDelayLinked.vst3", false},
-                 {"LongDelayEscape.vst3", false},
-                 {"LongDelayName.vst2", false}};
+    } cases[] = {{"LongDelayRenamed.vst3", true}, {"LongDxxxxxxxxxx.vst3", false}, {"LongDelayLinked.vst3", false},
+                 {"LongDelayEscape.vst3", false}, {"LongDelayName.vst2", false},   {"LongDelayNoInfo.vst3", false}};
     for (const auto& c : cases)
         EXPECT_EQ(checker.Check(m_folder.c_str(), c.entry), c.accepted) << c.entry;
+    for (const char* name : {"LongDelayRenamed", "LongDxxxxxxxxxx", "LongDelayNoInfo"})
+        EXPECT_FALSE(IsLoaded(m_folder + "/" + name + ".vst3/Contents/x86_64-linux/" + name + ".so")) << name;
     CVST3PluginFileChecker otherClass("/old/place/LongDelayName.vst3", FixtureClass("Probe"), &inside);
     EXPECT_FALSE(otherClass.Check(m_folder.c_str(), "LongDelayRenamed.vst3"));
     CVST3PluginFileChecker noRule("/old/place/LongDelayName.vst3", Good(), nullptr);
