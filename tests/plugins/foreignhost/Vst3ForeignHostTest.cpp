@@ -286,6 +286,7 @@ TEST(Vst3ForeignHostTest, TheEditorOpensDrawsTakesInputFollowsTheHostAndClosesTw
         EXPECT_TRUE(frame.handlers.empty()) << "nothing left registered with the host's loop";
         EXPECT_TRUE(frame.timers.empty());
         EXPECT_EQ(CForeignHostSession::CountOpenSockets(), socketsClosed) << "the X connection closes with the last editor";
+        EXPECT_EQ(CForeignHostSession::CountThreads(), threadsClosed) << "closing leaves no thread behind";
     }
     EXPECT_EQ(view->setFrame(nullptr), kResultOk);
     EXPECT_EQ(frame.refs, 0) << "every reference to the frame was given back";
