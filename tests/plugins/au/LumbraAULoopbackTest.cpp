@@ -11,6 +11,7 @@
 #include "audio/pluginhost/au/AUComponents.h"
 #include "audio/pluginhost/au/CAUPluginAdapter.h"
 #include "platform/audiounit/AudioUnit.h"
+#include "platform/corefoundation/CFValues.h"
 #include "product/entry/ProductEntry.h"
 #include "tests/support/dsp/CTestStreams.h"
 
@@ -88,6 +89,52 @@ TEST(LumbraAULoopbackTest, OurHostFindsTheUnitAndShakesHands)
     EXPECT_EQ(
         AU::AudioUnitSetProperty(unit, Identifiers::kAUExtensionBase + 4, AU::kAudioUnitScope_Global, 0, &narrow, sizeof narrow),
         AU::kAudioUnitErr_InvalidPropertyValue);
+}
+
+// The plug-in mixer's elements: two stereo ones a side (main, then the side chain or the aux
+// pair), one stereo pair of totals per layout, and names from the layout initialisation chose.
+TEST(LumbraAULoopbackTest, TheProductPublishesThePlugInMixersStereoPairsAsElements)
+{
+    auto adapter = OpenLumbra();
+    ASSERT_NE(adapter, nullptr);
+    AU::AudioUnit unit = adapter->GetAUProcessor().GetUnit();
+    auto get = [&](AU::AudioUnitPropertyID id, AU::AudioUnitScope scope, AU::AudioUnitElement element, auto& value) {
+        uint32_t size = sizeof value;
+        return AU::AudioUnitGetProperty(unit, id, scope, element, &value, &size);
+    };
+    for (AU::AudioUnitScope scope : {AU::kAudioUnitScope_Input, AU::kAudioUnitScope_Output}) {
+        uint32_t count = 0;
+        ASSERT_EQ(get(AU::kAudioUnitProperty_ElementCount, scope, 0, count), AU::noErr);
+        EXPECT_EQ(count, 2u) << scope;
+        for (AU::AudioUnitElement element = 0; element < 2; ++element) {
+            AU::AudioStreamBasicDescription format{};
+            ASSERT_EQ(get(AU::kAudioUnitProperty_StreamFormat, scope, element, format), AU::noErr);
+            EXPECT_EQ(format.mChannelsPerFrame, 2u) << scope << " " << element;
+        }
+    }
+    AU::AUChannelInfo table[8]{};
+    uint32_t size = sizeof table;
+    ASSERT_EQ(
+        AU::AudioUnitGetProperty(unit, AU::kAudioUnitProperty_SupportedNumChannels, AU::kAudioUnitScope_Global, 0, table, &size),
+        AU::noErr);
+    ASSERT_EQ(size, 4 * sizeof(AU::AUChannelInfo));
+    for (const AU::AUChannelInfo& entry : table) {
+        if (&entry - table < 4)
+            EXPECT_TRUE(entry.inChannels == 2 && entry.outChannels == 2);
+    }
+    ASSERT_EQ(AU::AudioUnitInitialize(unit), AU::noErr);
+    const char* kNames[2][2] = {{"Main", "Side Chain"}, {"Main", "Aux"}};
+    for (int side = 0; side < 2; ++side) {
+        for (AU::AudioUnitElement element = 0; element < 2; ++element) {
+            AU::CFStringRef name = nullptr;
+            ASSERT_EQ(get(AU::kAudioUnitProperty_ElementName, side == 0 ? AU::kAudioUnitScope_Input : AU::kAudioUnitScope_Output,
+                          element, name),
+                      AU::noErr);
+            EXPECT_EQ(Vesk::Platform::CF::StringGetUTF8(name), kNames[side][element]);
+            Vesk::Platform::CF::Release(name);
+        }
+    }
+    EXPECT_EQ(AU::AudioUnitUninitialize(unit), AU::noErr);
 }
 
 TEST(LumbraAULoopbackTest, TheHostsBypassReachesTheUnit)

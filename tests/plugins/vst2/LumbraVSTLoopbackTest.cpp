@@ -68,6 +68,39 @@ TEST(LumbraVSTLoopbackTest, TheProductHasAnEditorWithARectangleAndViewAsConfigur
     EXPECT_EQ(Dispatch(effect, effCanDo, 0, 0, const_cast<char*>("hasCockosViewAsConfig")), 0xBEEF0000);
 }
 
+// The plug-in mixer's pins: four a side, two stereo pairs each. Before the host names an
+// arrangement all four are in use (the layout with the side chain and the aux pair); a stereo
+// arrangement each way leaves the second pairs inactive.
+TEST(LumbraVSTLoopbackTest, TheProductPublishesThePlugInMixersStereoPairsAsPins)
+{
+    auto adapter = CVSTPluginAdapter::Create(kProductModule.c_str(), 0);
+    ASSERT_NE(adapter, nullptr);
+    AEffect* effect = adapter->GetEffect();
+    EXPECT_EQ(effect->numInputs, 4);
+    EXPECT_EQ(effect->numOutputs, 4);
+    auto pins = [&](int32_t opcode) {
+        std::string text;
+        for (int32_t pin = 0; pin < 5; ++pin) {
+            VstPinProperties properties{};
+            if (Dispatch(effect, opcode, pin, 0, &properties) == 0) {
+                text += "-";
+                break;
+            }
+            text += (properties.flags & kVstPinIsActive) != 0 ? "a" : "i";
+            text += (properties.flags & kVstPinIsStereo) != 0 ? "s " : "  ";
+        }
+        return text;
+    };
+    EXPECT_EQ(pins(effGetInputProperties), "as a  as a  -");
+    EXPECT_EQ(pins(effGetOutputProperties), "as a  as a  -");
+    VstSpeakerArrangement in{}, out{};
+    in.type = out.type = kSpeakerArrStereo;
+    in.numChannels = out.numChannels = 2;
+    EXPECT_EQ(Dispatch(effect, effSetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&in), &out), 1);
+    EXPECT_EQ(pins(effGetInputProperties), "as a  i  i  -");
+    EXPECT_EQ(pins(effGetOutputProperties), "as a  i  i  -");
+}
+
 // The module's three exports, each its own: both entry names give an effect, the scan entry
 // without a scan to run answers at once.
 TEST(LumbraVSTLoopbackTest, TheModuleExportsBothEntryNamesAndTheScanEntry)

@@ -1,7 +1,9 @@
 // The plug-in modules as a host sees them: loaded from the build tree by our own VST3 host.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "audio/midi/CBufferMIDITarget.h"
@@ -12,7 +14,11 @@
 #include "audio/pluginhost/vst3/IQVAExtensionInterface.h"
 #include "audio/pluginhost/vst3/VST3Text.h"
 #include "tests/fixtures/Vst3TestProduct/Vst3TestProductIds.h"
+#include "tests/support/CScopedEnvironment.h"
+#include "tests/support/CTempFolder.h"
+#include "tests/support/WaitFor.h"
 #include "tests/support/dsp/CTestStreams.h"
+#include "tests/support/dsp/CTestTransport.h"
 #include "tests/support/midi/MIDITestEvents.h"
 
 namespace VeskExt::VST3Plugin {
@@ -99,6 +105,112 @@ TEST(LumbraVST3LoopbackTest, TheProductAnswersTheExtensionAndRoundTripsItsState)
     empty->release();
     saved->release();
     component->release();
+}
+
+// The plug-in mixer's buses as a host reads them: two stereo records a side, the second
+// "Unused" until the host's arrangements choose a layout with the side chain or the aux pair.
+TEST(LumbraVST3LoopbackTest, TheProductPublishesThePlugInMixersStereoPairs)
+{
+    CVST3Module module;
+    ASSERT_TRUE(module.Load(kProductBundle.c_str()));
+    void* object = nullptr;
+    ASSERT_EQ(module.GetFactory()->createInstance(ProductClass().bytes, IComponent::iid.bytes, &object), kResultOk);
+    auto* component = static_cast<IComponent*>(object);
+    void* face = nullptr;
+    ASSERT_EQ(component->queryInterface(IAudioProcessor::iid.bytes, &face), kResultOk);
+    auto* processor = static_cast<IAudioProcessor*>(face);
+    ASSERT_EQ(component->getBusCount(kAudio, kInput), 2);
+    ASSERT_EQ(component->getBusCount(kAudio, kOutput), 2);
+    auto describe = [&](int32 direction, int32 index) {
+        BusInfo bus{};
+        EXPECT_EQ(component->getBusInfo(kAudio, direction, index, bus), kResultOk);
+        return std::to_string(bus.channelCount) + " " + Vesk::Audio::VST3Host::Utf16FieldToUtf8(bus.name) +
+               (bus.busType == 0 ? " main" : " aux") + ((bus.flags & kDefaultActive) != 0 ? " active" : "");
+    };
+    EXPECT_EQ(describe(kInput, 0), "2 Main main active");
+    EXPECT_EQ(describe(kInput, 1), "2 Unused aux");
+    EXPECT_EQ(describe(kOutput, 0), "2 Main main active");
+    EXPECT_EQ(describe(kOutput, 1), "2 Unused aux");
+
+    constexpr SpeakerArrangement kStereo = 0x3;
+    const struct {
+        int32 inputs, outputs;
+        const char* secondInput;
+        const char* secondOutput;
+    } kLayouts[] = {{1, 1, "2 Unused aux", "2 Unused aux"},
+                    {2, 1, "2 Side Chain aux active", "2 Unused aux"},
+                    {1, 2, "2 Unused aux", "2 Aux aux active"},
+                    {2, 2, "2 Side Chain aux active", "2 Aux aux active"}};
+    for (const auto& layout : kLayouts) {
+        SpeakerArrangement in[2] = {kStereo, kStereo}, out[2] = {kStereo, kStereo};
+        EXPECT_EQ(processor->setBusArrangements(in, layout.inputs, out, layout.outputs), kResultOk);
+        EXPECT_EQ(describe(kInput, 0), "2 Main main active");
+        EXPECT_EQ(describe(kInput, 1), layout.secondInput) << layout.inputs << "x" << layout.outputs;
+        EXPECT_EQ(describe(kOutput, 1), layout.secondOutput) << layout.inputs << "x" << layout.outputs;
+    }
+    // No layout has more than two pairs, nor a mono main bus.
+    SpeakerArrangement three[3] = {kStereo, kStereo, kStereo};
+    EXPECT_EQ(processor->setBusArrangements(three, 3, three, 1), kResultFalse);
+    processor->release();
+    component->release();
+}
+
+// The recordings a playing host leaves in the documents folder.
+int RecordingsUnder(const std::string& folder)
+{
+    int count = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error))
+        count += entry.path().extension() == ".wav" ? 1 : 0;
+    return count;
+}
+
+// A host playing through the product records nothing until the user arms a recorder (the
+// standalone mixer's master recorder, armed from the start, is not the plug-in mixer's).
+TEST(LumbraVST3LoopbackTest, PlayingRecordsNothingUntilTheUserArmsARecorder)
+{
+    Vesk::TestSupport::CTempFolder documents;
+    Vesk::TestSupport::CScopedEnvironment folder("XDG_DOCUMENTS_DIR", documents.GetPath().c_str());
+    auto adapter = CVST3PluginAdapter::Create(kProductBundle.c_str(), ProductClass().bytes);
+    ASSERT_NE(adapter, nullptr);
+    Vesk::Audio::Plugin::IAudioProcessor& processor = *adapter->GetProcessor();
+    Vesk::Audio::Plugin::ProcessSetup setup;
+    setup.maxBlockSize = 256;
+    setup.inputsCount = 2;
+    setup.outputsCount = 2;
+    processor.Prepare(setup, 48000.0);
+    processor.Start();
+    Vesk::TestSupport::CTestStreams in(2, 256), out(2, 256);
+    Vesk::TestSupport::CTestTransport transport;
+    auto play = [&](int blocks) {
+        for (int b = 0; b < blocks; ++b) {
+            for (int s = 0; s < 256; ++s)
+                in.Channel(0)[s] = in.Channel(1)[s] = 0.25f * static_cast<float>(std::sin(0.05 * (transport.position + s)));
+            Vesk::Audio::DSP::CProcessData data;
+            data.inputs = &in;
+            data.outputs = &out;
+            data.samplesCount = 256;
+            data.transport = &transport;
+            processor.Process(data);
+            transport.position += 256;
+        }
+    };
+    play(200);
+    EXPECT_EQ(RecordingsUnder(documents.GetPath()), 0);
+    auto* params = processor.GetParams();
+    ASSERT_NE(params, nullptr);
+    bool armed = false;
+    for (int i = 0; i < params->GetCount(); ++i) {
+        if (std::strcmp(params->GetAt(i).GetInfo().GetName(), "IN1 Arm") == 0) {
+            params->GetAt(i).SetValue(1.0);
+            armed = true;
+        }
+    }
+    ASSERT_TRUE(armed);
+    play(200);
+    EXPECT_TRUE(Vesk::TestSupport::WaitFor([&] { return RecordingsUnder(documents.GetPath()) == 1; }))
+        << RecordingsUnder(documents.GetPath()) << " recordings";
+    processor.Stop();
 }
 
 class CHostedTestProduct : public ::testing::Test {
