@@ -146,9 +146,12 @@ void CFilterBypassManagerBase::Setup(IFilter* filter, int32_t maxBlockSize, doub
         inputs = configuration.GetInputs().GetCount();
         outputs = configuration.GetOutputs().GetCount();
     }
-    const int32_t widest = std::max(inputs, outputs);
+    // A router runs as it is: it never needs the wet streams, nor a dry path. A filter whose
+    // bypassed output is silence never reads its delay lines.
+    const int32_t widest = m_routingOnly ? 0 : std::max(inputs, outputs);
+    const bool delaysDry = !m_routingOnly && !m_silentWhenBypassed;
     m_wetStreams->GetVector().SetCount(widest, false);
-    m_delayLines.GetVector().SetCount(inputs, false);
+    m_delayLines.GetVector().SetCount(delaysDry ? inputs : 0, false);
     m_dryMap.SetCount(widest);
     const int32_t latency = std::max(m_latency, 0);
     if (maxBlockSize > 0) {
