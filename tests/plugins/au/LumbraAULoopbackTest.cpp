@@ -118,10 +118,8 @@ TEST(LumbraAULoopbackTest, TheProductPublishesThePlugInMixersStereoPairsAsElemen
         AU::AudioUnitGetProperty(unit, AU::kAudioUnitProperty_SupportedNumChannels, AU::kAudioUnitScope_Global, 0, table, &size),
         AU::noErr);
     ASSERT_EQ(size, 4 * sizeof(AU::AUChannelInfo));
-    for (const AU::AUChannelInfo& entry : table) {
-        if (&entry - table < 4)
-            EXPECT_TRUE(entry.inChannels == 2 && entry.outChannels == 2);
-    }
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(table[i].inChannels == 2 && table[i].outChannels == 2) << i;
     ASSERT_EQ(AU::AudioUnitInitialize(unit), AU::noErr);
     const char* kNames[2][2] = {{"Main", "Side Chain"}, {"Main", "Aux"}};
     for (int side = 0; side < 2; ++side) {
