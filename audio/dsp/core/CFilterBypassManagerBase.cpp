@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "audio/dsp/core/AudioStreamUtilities.h"
+#include "audio/dsp/core/CBaseCoreDSPFilter.h"
 #include "audio/dsp/core/IIOConfiguration.h"
 #include "audio/midi/CMIDIEvent.h"
 
@@ -147,9 +148,12 @@ void CFilterBypassManagerBase::Setup(IFilter* filter, int32_t maxBlockSize, doub
         outputs = configuration.GetOutputs().GetCount();
     }
     // A router runs as it is: it never needs the wet streams, nor a dry path. A filter whose
-    // bypassed output is silence never reads its delay lines.
+    // bypassed output is silence never reads its delay lines, nor does one without latency that
+    // can have none before its next set-up.
+    const auto* leaf = dynamic_cast<const CBaseCoreDSPFilter*>(m_filter);
+    const bool fixedLatency = leaf != nullptr && leaf->HasSetUpOnlyLatency();
     const int32_t widest = m_routingOnly ? 0 : std::max(inputs, outputs);
-    const bool delaysDry = !m_routingOnly && !m_silentWhenBypassed;
+    const bool delaysDry = !m_routingOnly && !m_silentWhenBypassed && !(fixedLatency && m_latency <= 0);
     m_wetStreams->GetVector().SetCount(widest, false);
     m_delayLines.GetVector().SetCount(delaysDry ? inputs : 0, false);
     m_dryMap.SetCount(widest);
@@ -158,7 +162,7 @@ void CFilterBypassManagerBase::Setup(IFilter* filter, int32_t maxBlockSize, doub
         for (CDynamicAudioStream& stream : m_wetStreams->GetVector())
             stream.Resize(maxBlockSize);
         for (CDynamicAudioStream& line : m_delayLines.GetVector()) {
-            line.Resize(maxBlockSize + std::max(latency, kLatencyRoom));
+            line.Resize(maxBlockSize + (fixedLatency ? latency : std::max(latency, kLatencyRoom)));
             line.Resize(maxBlockSize + latency);
         }
     } else {
