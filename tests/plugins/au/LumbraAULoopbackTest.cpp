@@ -2,8 +2,15 @@
 // Audio Unit host.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "audio/plugin/CAudioPluginFromCore.h"
 #include "audio/plugin/CAudioPluginInternals.h"
@@ -133,6 +140,79 @@ TEST(LumbraAULoopbackTest, TheProductPublishesThePlugInMixersStereoPairsAsElemen
         }
     }
     EXPECT_EQ(AU::AudioUnitUninitialize(unit), AU::noErr);
+}
+
+// The factory presets the unit finds at start are its factory preset list, named as their files
+// are; a host that makes one the present preset gets its values.
+TEST(LumbraAULoopbackTest, TheFactoryPresetsAreListedAndAHostChoosingOneGetsItsValues)
+{
+    const std::string folder = std::string(LUMBRA_AU_PLUGINS) +
+                               "/LumbraAU.component/Contents/Resources/LumbraAU data/Presets/Loopback test " +
+                               std::to_string(getpid());
+    std::filesystem::create_directories(folder);
+    struct CRemove {
+        std::string path;
+        ~CRemove()
+        {
+            std::error_code error;
+            std::filesystem::remove_all(path, error);
+        }
+    } remove{folder};
+    constexpr float kLow = 0.25f, kHigh = 0.75f;
+    AU::AudioUnitParameterID trim = 0;
+    {
+        auto maker = OpenLumbra();
+        ASSERT_NE(maker, nullptr);
+        auto* params = maker->GetProcessor()->GetParams();
+        ASSERT_NE(params, nullptr);
+        for (int i = 0; i < params->GetCount(); ++i)
+            if (std::strcmp(params->GetAt(i).GetInfo().GetName(), "IN1 Trim") == 0)
+                trim = static_cast<AU::AudioUnitParameterID>(i);
+        ASSERT_NE(trim, 0u);
+        AU::AudioUnit unit = maker->GetAUProcessor().GetUnit();
+        for (const auto& [name, value] : {std::pair{"Trim Low", kLow}, std::pair{"Trim High", kHigh}}) {
+            ASSERT_EQ(AU::AudioUnitSetParameter(unit, trim, AU::kAudioUnitScope_Global, 0, value, 0), AU::noErr);
+            Vesk::Platform::CF::CFTypeRef saved = nullptr;
+            uint32_t size = sizeof saved;
+            ASSERT_EQ(
+                AU::AudioUnitGetProperty(unit, AU::kAudioUnitProperty_ClassInfo, AU::kAudioUnitScope_Global, 0, &saved, &size),
+                AU::noErr);
+            auto* dictionary = Vesk::Platform::CF::CFCast<Vesk::Platform::CF::CFDictionary>(saved);
+            ASSERT_NE(dictionary, nullptr);
+            auto* state = Vesk::Platform::CF::CFCast<Vesk::Platform::CF::CFData>(dictionary->GetValue("QVA_PluginState"));
+            ASSERT_NE(state, nullptr);
+            std::ofstream(folder + "/" + name + ".preset") << reinterpret_cast<const char*>(state->GetBytes().data());
+            Vesk::Platform::CF::Release(saved);
+        }
+    }
+    auto host = OpenLumbra();
+    ASSERT_NE(host, nullptr);
+    AU::AudioUnit unit = host->GetAUProcessor().GetUnit();
+    Vesk::Platform::CF::CFTypeRef listed = nullptr;
+    uint32_t size = sizeof listed;
+    ASSERT_EQ(
+        AU::AudioUnitGetProperty(unit, AU::kAudioUnitProperty_FactoryPresets, AU::kAudioUnitScope_Global, 0, &listed, &size),
+        AU::noErr);
+    auto* list = Vesk::Platform::CF::CFCast<Vesk::Platform::CF::CFArray>(listed);
+    ASSERT_NE(list, nullptr);
+    int32_t low = -1, high = -1;
+    for (long i = 0; i < list->GetCount(); ++i) {
+        const auto* item = static_cast<const AU::AUPresetItem*>(list->GetAt(i));
+        const std::string name = Vesk::Platform::CF::StringGetUTF8(item->GetPreset().presetName);
+        low = name == "Trim Low" ? item->GetPreset().presetNumber : low;
+        high = name == "Trim High" ? item->GetPreset().presetNumber : high;
+    }
+    Vesk::Platform::CF::Release(listed);
+    ASSERT_TRUE(low >= 0 && high >= 0) << "the presets are named as the files";
+    for (const auto& [number, value] : {std::pair{high, kHigh}, std::pair{low, kLow}}) {
+        const AU::AUPreset chosen{number, nullptr};
+        ASSERT_EQ(AU::AudioUnitSetProperty(unit, AU::kAudioUnitProperty_PresentPreset, AU::kAudioUnitScope_Global, 0, &chosen,
+                                           sizeof chosen),
+                  AU::noErr);
+        float got = -1.0f;
+        ASSERT_EQ(AU::AudioUnitGetParameter(unit, trim, AU::kAudioUnitScope_Global, 0, &got), AU::noErr);
+        EXPECT_NEAR(got, value, 1e-6);
+    }
 }
 
 TEST(LumbraAULoopbackTest, TheHostsBypassReachesTheUnit)
