@@ -1,6 +1,7 @@
 #include "audio/midi/CMIDIRoutingTable.h"
 
 #include <cstring>
+#include <map>
 
 #include "framework/core/runtime/CObjectsFactory.h"
 #include "framework/core/runtime/TObjectFactory.h"
@@ -158,6 +159,7 @@ bool CMIDIRoutingTable::RemoveConnections(const MIDIConnection& pattern)
 {
     const auto before = m_connections.size();
     m_connections.remove_if([&](const MIDIConnection& existing) { return existing.Matches(pattern); });
+    UpdateAssembly();
     return m_connections.size() != before;
 }
 
@@ -183,12 +185,28 @@ void CMIDIRoutingTable::Normalize()
             next = m_connections.erase(next);
         it = next;
     }
+    UpdateAssembly();
 }
 
 void CMIDIRoutingTable::SortConnections()
 {
     // std::list::sort is a stable merge sort.
     m_connections.sort();
+    UpdateAssembly();
+}
+
+void CMIDIRoutingTable::UpdateAssembly()
+{
+    std::map<std::int32_t, int> inputs;
+    m_assemblesSlotInput = false;
+    for (const MIDIConnection& c : m_connections) {
+        if (c.sourceType != kPortEndpoint || c.destinationType != kSlotEndpoint)
+            continue;
+        if (c.channel != 0 || ++inputs[c.destinationIndex] > 1) {
+            m_assemblesSlotInput = true;
+            return;
+        }
+    }
 }
 
 } // namespace Vesk::Audio::MIDI
