@@ -220,10 +220,10 @@ void CNetworkClientFilter::OnSetupChanged(const CProcessSetup& setup, bool chang
     }
     m_offline = setup.offline;
     (void)m_buffer.SetAsyncOfflineMode(m_offline);
-    if (m_sendOn)
+    if (IsPrepared())
+        m_buffer.StartWorkerTask(m_clientCommand, m_pool.get()); // (again, when going offline)
+    else if (m_sendOn)
         PrepareSending(); // sending already: at once, here on the set-up side
-    else if (IsPrepared())
-        m_buffer.StartWorkerTask(m_clientCommand, m_pool.get());
 }
 
 void CNetworkClientFilter::PrepareSending()
