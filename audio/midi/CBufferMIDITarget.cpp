@@ -138,6 +138,13 @@ void CBufferMIDITarget::Reserve(int capacity)
         m_events.SetCapacity(capacity);
 }
 
+void CBufferMIDITarget::FreeStorage()
+{
+    m_events.FreeStorage();
+    m_sorted = true;
+    SetVisibleCount(-1);
+}
+
 void CBufferMIDITarget::SortByTime()
 {
     if (!m_sorted && m_events.GetCount() != 0)

@@ -84,6 +84,9 @@ public:
     // Grows the storage to at least capacity records (never shrinks, keeps the records).
     // Set-up only (not while processing).
     void Reserve(int capacity);
+    // Lets go of the records and their storage (capacity 0); the flags stay.
+    // Set-up only (not while processing).
+    void FreeStorage();
 
     // Audio thread: no allocation, no lock.
     bool IsSorted() const { return m_sorted; }

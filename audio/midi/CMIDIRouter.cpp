@@ -1,5 +1,9 @@
 #include "audio/midi/CMIDIRouter.h"
 
+#include <algorithm>
+
+#include "audio/midi/CMIDIRouterClient.h"
+
 namespace Vesk::Audio::MIDI {
 
 CMIDIRouter::CMIDIRouter(int portCount, bool withLocks) : m_portCount(portCount > 0 ? portCount : 0)
@@ -20,6 +24,41 @@ CMIDIRouter::~CMIDIRouter()
     // The buffers must not point at the locks while those go.
     for (int i = 0; i < m_portCount; ++i)
         m_ports[i].SetLock(nullptr);
+    // Clients that outlive the router (their chains go after their owner's members) no longer
+    // tell it so.
+    for (CMIDIRouterClient* client : m_clients)
+        client->DetachRouter();
+}
+
+void CMIDIRouter::AddClient(CMIDIRouterClient* client)
+{
+    std::lock_guard<std::mutex> guard(m_clientsLock);
+    m_clients.push_back(client);
+    m_clientsHaveRoom.store(m_clientsHaveRoom.load() && client->HasRoom(), std::memory_order_release);
+}
+
+void CMIDIRouter::RemoveClient(CMIDIRouterClient* client)
+{
+    std::lock_guard<std::mutex> guard(m_clientsLock);
+    m_clients.erase(std::remove(m_clients.begin(), m_clients.end(), client), m_clients.end());
+}
+
+void CMIDIRouter::PrepareClientsRoom()
+{
+    std::lock_guard<std::mutex> guard(m_clientsLock);
+    for (CMIDIRouterClient* client : m_clients)
+        client->PrepareRoom();
+}
+
+bool CMIDIRouter::AdoptClientsRoom() noexcept
+{
+    if (ClientsHaveRoom())
+        return true;
+    bool all = true;
+    for (CMIDIRouterClient* client : m_clients)
+        all = client->AdoptRoom() && all;
+    m_clientsHaveRoom.store(all, std::memory_order_release);
+    return all;
 }
 
 void CMIDIRouter::SetPortLocking(bool locking) noexcept

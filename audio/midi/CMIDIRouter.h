@@ -1,5 +1,8 @@
 #pragma once
+#include <atomic>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include "audio/midi/CBufferMIDITarget.h"
 #include "audio/midi/CMIDIRoutingTable.h"
@@ -7,6 +10,8 @@
 #include "framework/core/system/CCriticalSection.h"
 
 namespace Vesk::Audio::MIDI {
+
+class CMIDIRouterClient;
 
 // Moves MIDI between the mixer's effect slots and a set of numbered ports, following a
 // routing table. Each port is a buffer of the events of one block. Per block the caller sets
@@ -49,12 +54,31 @@ public:
     // Audio thread: no allocation, no lock.
     void ClearPorts() noexcept;
 
+    // The clients register themselves when made and leave when they go.
+    // Set-up only (not while processing).
+    void AddClient(CMIDIRouterClient* client);
+    void RemoveClient(CMIDIRouterClient* client);
+    // A table that assembles a slot's input (CMIDIRoutingTable::AssemblesSlotInput) takes
+    // effect once every client has room for that: the owner has the room prepared off the audio
+    // thread, then lets the clients take it over on the audio thread before it sets the table.
+    // Any thread but the audio thread.
+    void PrepareClientsRoom();
+    // True when every client has its room.
+    // Audio thread: no allocation, no lock.
+    bool AdoptClientsRoom() noexcept;
+    // Any thread.
+    [[nodiscard]] bool ClientsHaveRoom() const noexcept { return m_clientsHaveRoom.load(std::memory_order_acquire); }
+
 private:
     const CMIDIRoutingTable* m_table = nullptr;
     int m_portCount;
     std::unique_ptr<CBufferMIDITarget[]> m_ports;
     int m_lockCount = 0;
     std::unique_ptr<System::CCriticalSection[]> m_locks;
+    // Changed at set-up under the lock, which PrepareClientsRoom holds too.
+    std::mutex m_clientsLock;
+    std::vector<CMIDIRouterClient*> m_clients;
+    std::atomic<bool> m_clientsHaveRoom{false};
 };
 
 } // namespace Vesk::Audio::MIDI

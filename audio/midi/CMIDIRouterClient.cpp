@@ -5,14 +5,40 @@
 
 namespace Vesk::Audio::MIDI {
 
-CMIDIRouterClient::CMIDIRouterClient(CMIDIRouter* router) : m_router(router), m_buffer(kBufferCapacity)
+CMIDIRouterClient::CMIDIRouterClient(CMIDIRouter* router) : m_router(router), m_buffer(std::make_unique<CBufferMIDITarget>())
 {
+    m_buffer->SetGrowable(false);
     const int ports = router != nullptr ? router->GetPortCount() : 0;
     if (ports > 0)
         m_mux.GetTargets().SetCapacity(ports);
+    if (router != nullptr)
+        router->AddClient(this);
 }
 
-CMIDIRouterClient::~CMIDIRouterClient() = default;
+CMIDIRouterClient::~CMIDIRouterClient()
+{
+    if (m_router != nullptr)
+        m_router->RemoveClient(this);
+}
+
+void CMIDIRouterClient::PrepareRoom()
+{
+    if (HasRoom() || m_preparedWaits.load(std::memory_order_acquire))
+        return;
+    m_prepared = std::make_unique<CBufferMIDITarget>(kBufferCapacity);
+    m_preparedWaits.store(true, std::memory_order_release);
+}
+
+bool CMIDIRouterClient::AdoptRoom() noexcept
+{
+    if (m_preparedWaits.load(std::memory_order_acquire)) {
+        // The empty buffer stays in m_prepared: nothing is freed here.
+        std::swap(m_buffer, m_prepared);
+        m_preparedWaits.store(false, std::memory_order_relaxed);
+        m_hasRoom.store(true, std::memory_order_release);
+    }
+    return HasRoom();
+}
 
 void CMIDIRouterClient::AddOutputPort(int port)
 {
@@ -60,8 +86,8 @@ void CMIDIRouterClient::PrepareSlot(int slotIndex, const DSP::MIDIEventVector* i
 void CMIDIRouterClient::StartEmpty(DSP::CProcessData& context)
 {
     m_mux.GetTargets().Resize(0);
-    m_buffer.Clear();
-    m_buffer.SetEndTime(-1.0);
+    m_buffer->Clear();
+    m_buffer->SetEndTime(-1.0);
     context.midiInput = nullptr;
     context.midiOutput = nullptr;
     context.midiReturn = nullptr;
@@ -88,13 +114,13 @@ void CMIDIRouterClient::AddInput(const CMIDIRoutingTable::MIDIConnection& c, con
     // A further input: everything is assembled in the private buffer.
     if (assembly.takenDirectly) {
         if (context.midiInput != nullptr)
-            m_buffer.ReceiveEvents(*context.midiInput);
+            m_buffer->ReceiveEvents(*context.midiInput);
         assembly.takenDirectly = false;
     }
-    context.midiInput = &m_buffer.GetEvents();
+    context.midiInput = &m_buffer->GetEvents();
     const DSP::MIDIEventVector& source = port == 0 && incoming != nullptr ? *incoming : portBuffer->GetEvents();
     if (c.channel == 0) {
-        m_buffer.ReceiveEvents(source);
+        m_buffer->ReceiveEvents(source);
         return;
     }
     const int count = source.GetCount();
@@ -102,18 +128,18 @@ void CMIDIRouterClient::AddInput(const CMIDIRoutingTable::MIDIConnection& c, con
         const IConstMIDIEvent& event = source.GetAt(i);
         const int channel = GetChannel(event);
         if (channel == 0 || channel == c.channel)
-            m_buffer.ReceiveEvent(event);
+            m_buffer->ReceiveEvent(event);
     }
 }
 
 // The assembled input: in time order, nothing before the block, nothing after it.
 void CMIDIRouterClient::FinishAssembledInput(DSP::CProcessData& context)
 {
-    if (context.midiInput != &m_buffer.GetEvents())
+    if (context.midiInput != &m_buffer->GetEvents())
         return;
-    m_buffer.SortByTime();
-    m_buffer.DropBeforeAndRebase(0.0);
-    m_buffer.SetEndTime(context.samplesCount);
+    m_buffer->SortByTime();
+    m_buffer->DropBeforeAndRebase(0.0);
+    m_buffer->SetEndTime(context.samplesCount);
 }
 
 } // namespace Vesk::Audio::MIDI

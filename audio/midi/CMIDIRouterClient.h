@@ -1,4 +1,7 @@
 #pragma once
+#include <atomic>
+#include <memory>
+
 #include "audio/dsp/core/IFilter.h"
 #include "audio/midi/CBufferMIDITarget.h"
 #include "audio/midi/CMIDIRouter.h"
@@ -10,6 +13,10 @@ namespace Vesk::Audio::MIDI {
 // input and output in the slot's processing record from the routing table. Each chain has its
 // own client, so clients of different chains never share their buffer or mux. A client is
 // made during set-up and used on the audio thread of its chain only.
+//
+// The private buffer that assembles a slot's input from several sources has no room until a
+// table needs it: the router's owner has it prepared off the audio thread (PrepareRoom), and
+// the client takes it over on the audio thread (AdoptRoom) before that table takes effect.
 class CMIDIRouterClient {
 public:
     static constexpr int kBufferCapacity = 4096;
@@ -28,6 +35,18 @@ public:
     // Audio thread: no allocation, no lock.
     void PrepareSlot(int slotIndex, const DSP::MIDIEventVector* incoming, DSP::CProcessData& context) noexcept;
 
+    // Makes a buffer with room for kBufferCapacity events, to be taken over (nothing when the
+    // client has its room or one waits).
+    // Any thread but the audio thread; one at a time.
+    void PrepareRoom();
+    // Takes over the buffer PrepareRoom made; true when the client has its room.
+    // Audio thread: no allocation, no lock.
+    bool AdoptRoom() noexcept;
+    // Any thread.
+    [[nodiscard]] bool HasRoom() const noexcept { return m_hasRoom.load(std::memory_order_acquire); }
+    // The router goes first: the client no longer tells it when it goes. Set-up only.
+    void DetachRouter() { m_router = nullptr; }
+
 private:
     // How far the slot's input has been gathered.
     struct InputAssembly {
@@ -44,7 +63,12 @@ private:
 
     CMIDIRouter* m_router;
     CMIDITargetMux m_mux;
-    CBufferMIDITarget m_buffer;
+    // Without room and not growable until a prepared buffer takes its place (then kept, with the
+    // empty one it replaced, until the client goes).
+    std::unique_ptr<CBufferMIDITarget> m_buffer;
+    std::unique_ptr<CBufferMIDITarget> m_prepared;
+    std::atomic<bool> m_preparedWaits{false};
+    std::atomic<bool> m_hasRoom{false};
 };
 
 } // namespace Vesk::Audio::MIDI

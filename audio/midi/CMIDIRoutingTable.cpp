@@ -1,6 +1,8 @@
 #include "audio/midi/CMIDIRoutingTable.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "framework/core/runtime/CObjectsFactory.h"
 #include "framework/core/runtime/TObjectFactory.h"
@@ -12,6 +14,11 @@
 namespace Vesk::Audio::MIDI {
 
 namespace {
+
+bool IsSlotInput(const CMIDIRoutingTable::MIDIConnection& c)
+{
+    return c.sourceType == CMIDIRoutingTable::kPortEndpoint && c.destinationType == CMIDIRoutingTable::kSlotEndpoint;
+}
 
 constexpr const char* kConnectionsKey = "connections";
 constexpr const char* kItemPrefix = "c";
@@ -146,11 +153,22 @@ bool CMIDIRoutingTable::AddConnection(const MIDIConnection& connection)
     for (const MIDIConnection& existing : m_connections)
         if (existing == connection)
             return false;
+    const auto before = m_connections.size();
     m_connections.remove_if([&](const MIDIConnection& existing) {
         return existing.SameEndpoints(connection) && (connection.channel == 0 || existing.channel == 0);
     });
+    const bool replaced = m_connections.size() != before;
+    if (!replaced && !m_assemblesSlotInput && IsSlotInput(connection)) {
+        // One more input: it assembles when filtered or when its slot has another input.
+        m_assemblesSlotInput =
+            connection.channel != 0 || std::any_of(m_connections.begin(), m_connections.end(), [&](const MIDIConnection& c) {
+                return IsSlotInput(c) && c.destinationIndex == connection.destinationIndex;
+            });
+    }
     m_connections.push_back(connection);
     SortConnections();
+    if (replaced)
+        UpdateAssembly();
     return true;
 }
 
@@ -158,6 +176,7 @@ bool CMIDIRoutingTable::RemoveConnections(const MIDIConnection& pattern)
 {
     const auto before = m_connections.size();
     m_connections.remove_if([&](const MIDIConnection& existing) { return existing.Matches(pattern); });
+    UpdateAssembly();
     return m_connections.size() != before;
 }
 
@@ -183,12 +202,31 @@ void CMIDIRoutingTable::Normalize()
             next = m_connections.erase(next);
         it = next;
     }
+    UpdateAssembly();
 }
 
 void CMIDIRoutingTable::SortConnections()
 {
     // std::list::sort is a stable merge sort.
     m_connections.sort();
+}
+
+void CMIDIRoutingTable::UpdateAssembly()
+{
+    // The slots that take input, each once unless several connections feed it.
+    std::vector<std::int32_t> slots;
+    m_assemblesSlotInput = false;
+    for (const MIDIConnection& c : m_connections) {
+        if (!IsSlotInput(c))
+            continue;
+        if (c.channel != 0) {
+            m_assemblesSlotInput = true;
+            return;
+        }
+        slots.push_back(c.destinationIndex);
+    }
+    std::sort(slots.begin(), slots.end());
+    m_assemblesSlotInput = std::adjacent_find(slots.begin(), slots.end()) != slots.end();
 }
 
 } // namespace Vesk::Audio::MIDI

@@ -83,6 +83,11 @@ public:
     int GetCount() const { return static_cast<int>(m_connections.size()); }
     const ConnectionList& GetConnections() const { return m_connections; }
 
+    // Whether some slot's input must be assembled (from several ports, or filtered by channel):
+    // its router client then needs room for that. Kept up to date by every change of the list.
+    // Audio thread: no allocation, no lock.
+    [[nodiscard]] bool AssemblesSlotInput() const noexcept { return m_assemblesSlotInput; }
+
     // Brings a list from outside (a preset) to the form AddConnection keeps: connections with
     // a negative field or a channel above 16 are removed, duplicates are removed, and where a
     // pair of endpoints has a channel-0 connection besides channel connections only the
@@ -91,8 +96,10 @@ public:
 
 private:
     void SortConnections();
+    void UpdateAssembly();
 
     ConnectionList m_connections;
+    bool m_assemblesSlotInput = false;
 };
 
 } // namespace Vesk::Audio::MIDI

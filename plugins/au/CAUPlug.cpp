@@ -128,7 +128,11 @@ void CAUPlug::CreateBuses()
 
 void CAUPlug::SetDefaultFormats()
 {
-    const DSP::IIOConfiguration& current = GetInternals().GetDSPCore()->GetCurrentIOConfiguration();
+    // A core that names a default configuration starts in it, not in its widest main one (which
+    // no entry of the channel table need match): a new unit then initialises as it is.
+    const DSP::IFilter& core = *GetInternals().GetDSPCore();
+    const int32_t defaultIndex = core.GetProcessInfo().GetDefaultIOConfigurationIndex();
+    const DSP::IIOConfiguration& current = defaultIndex >= 0 ? Config(defaultIndex) : core.GetCurrentIOConfiguration();
     int inputs = current.GetInputs().GetCount();
     int outputs = current.GetOutputs().GetCount();
     NormaliseChannelPair(inputs, outputs);

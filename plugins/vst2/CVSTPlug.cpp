@@ -11,10 +11,13 @@
 
 #include "audio/plugin/CAudioPluginInternals.h"
 #include "audio/plugin/PluginIdentifiers.h"
+#include "audio/plugin/presets/FactoryPrograms.h"
 #include "framework/core/serialization/CXmlDataObject.h"
 #include "plugins/vst2/CVSTPlugEditor.h"
 
 namespace VeskExt::VSTPlugin {
+
+namespace FactoryPrograms = Vesk::Audio::Plugin::FactoryPrograms;
 
 using namespace Vesk::Platform::Vst2;
 namespace Plugin = Vesk::Audio::Plugin;
@@ -122,7 +125,7 @@ CVSTPlug::CVSTPlug(HostCallback host, const CVSTProductEntry& entry, Plugin::CAu
         effect->flags |= effFlagsIsSynth;
     SizeStreams();
     effect->initialDelay = std::max(0, processor.GetLatency());
-    effect->numPrograms = 1;
+    effect->numPrograms = std::max(1, FactoryPrograms::Count(GetInternals()));
     for (auto& adapter : m_adapters)
         adapter->SetHost(this);
     if (Plugin::IPluginEditor* editor = m_plugin->GetEditor(); editor != nullptr) {
@@ -161,15 +164,32 @@ void CVSTPlug::Open()
     m_hostSendsTime = CallHost(audioMasterCanDo, 0, 0, const_cast<char*>("sendVstTimeInfo")) == 1;
 }
 
-void CVSTPlug::GetProgramName(char* name)
+void CVSTPlug::SetProgram(int32_t program)
 {
-    if (name != nullptr)
-        CopyText(name, kProgramName, kVstMaxProgNameLen);
+    if (program < 0 || program >= FactoryPrograms::Count(GetInternals()))
+        return;
+    m_program = program;
+    (void)FactoryPrograms::Load(GetInternals(), program);
 }
 
-bool CVSTPlug::GetProgramNameIndexed(int32_t, char* name)
+void CVSTPlug::GetProgramName(char* name)
 {
-    GetProgramName(name);
+    (void)GetProgramNameIndexed(m_program, name);
+}
+
+bool CVSTPlug::GetProgramNameIndexed(int32_t index, char* name)
+{
+    if (name == nullptr)
+        return false;
+    // Without factory presets the one program is the user's.
+    if (FactoryPrograms::Count(GetInternals()) == 0) {
+        CopyText(name, kProgramName, kVstMaxProgNameLen);
+        return true;
+    }
+    const char* program = FactoryPrograms::NameAt(GetInternals(), index);
+    if (program == nullptr)
+        return false;
+    CopyText(name, program, kVstMaxProgNameLen);
     return true;
 }
 

@@ -25,7 +25,8 @@ class CVSTPlugEditor;
 
 // One instance of the plug-in as a VST 2 host creates it: an effect that owns a whole plug-in
 // core and maps the dispatcher onto it. Parameters are the core processor's ("Bypass", the DSP
-// inputs, then the DSP outputs as "OUT:..."), the one program is "User Program", the state is
+// inputs, then the DSP outputs as "OUT:..."), the programs are the core's factory presets (one
+// "User Program" when it has none; choosing a program loads its preset), the state is
 // the core's state document as an XML chunk, the channels follow the core's IO configurations,
 // and the private extension answers Lumbra's own hosts.
 //
@@ -88,6 +89,8 @@ public:
 protected:
     // The dispatcher's operations (CVst2EffectBase).
     void Open() override;
+    void SetProgram(int32_t program) override;
+    int32_t GetProgram() override { return m_program; }
     void GetProgramName(char* name) override;
     bool GetProgramNameIndexed(int32_t index, char* name) override;
     void GetParameterName(int32_t index, char* text) override;
@@ -171,6 +174,8 @@ private:
     std::unique_ptr<CVSTPlugEditor> m_editor;
     bool m_viewAsConfiguration = false;
     bool m_hostSendsTime = false;
+    // The program the host chose last (a factory preset's index).
+    int32_t m_program = 0;
 
     // Set-up.
     float m_sampleRate = 44100.0f;

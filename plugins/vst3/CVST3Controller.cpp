@@ -1,5 +1,6 @@
 #include "plugins/vst3/CVST3Controller.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +8,7 @@
 
 #include "audio/plugin/CAudioPluginInternalsBase.h"
 #include "audio/plugin/CCoreProcessor.h"
+#include "audio/plugin/presets/FactoryPrograms.h"
 #include "audio/pluginhost/vst3/VST3Text.h"
 #include "plugins/vst3/CVST3Plug.h"
 #include "plugins/vst3/CVST3PlugEditor.h"
@@ -15,6 +17,7 @@ namespace VeskExt::VST3Plugin {
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
+namespace FactoryPrograms = Vesk::Audio::Plugin::FactoryPrograms;
 using Vesk::Audio::VST3Host::Utf16FieldToUtf8;
 using Vesk::Audio::VST3Host::Utf8ToUtf16Field;
 
@@ -183,8 +186,11 @@ tresult CVST3Controller::FillParameterInfo(int32 paramIndex, ParameterInfo& info
     if (IsCoreParam(id)) {
         FillCoreParamInfo(paramIndex, info);
     } else if (id == GetFactoryPresetId()) {
+        // A step per factory preset: hosts pick a program of the root unit's list with it.
         SetTitles(info, "Factory Preset", "Preset");
-        info.flags = ParameterInfo::kIsProgramChange;
+        const int programs = m_detached ? 0 : FactoryPrograms::Count(m_internals);
+        info.flags = ParameterInfo::kIsProgramChange | (programs > 0 ? ParameterInfo::kIsList : 0);
+        info.stepCount = programs > 1 ? programs - 1 : 0;
     } else if (IsProgramChange(id)) {
         SetTitles(info, "MIDI Program Change", "MIDI PC");
         info.flags = ParameterInfo::kIsProgramChange | ParameterInfo::kIsList;
@@ -203,6 +209,14 @@ tresult CVST3Controller::getParamStringByValue(ParamID id, ParamValue valueNorma
 
 tresult CVST3Controller::FormatValue(ParamID id, ParamValue valueNormalized, String128 string)
 {
+    if (id == GetFactoryPresetId() && string != nullptr && !m_detached) {
+        const int programs = FactoryPrograms::Count(m_internals);
+        const char* name = FactoryPrograms::NameAt(m_internals, FactoryPrograms::IndexOf(valueNormalized, programs));
+        if (name == nullptr)
+            return kResultFalse;
+        Utf8ToUtf16Field(name, string, 128);
+        return kResultOk;
+    }
     if (!IsCoreParam(id) || string == nullptr)
         return kResultFalse;
     CVST3ParamAdapter& adapter = GetAdapter(static_cast<int>(id));
@@ -252,6 +266,8 @@ ParamValue CVST3Controller::normalizedParamToPlain(ParamID id, ParamValue valueN
 {
     if (IsCoreParam(id))
         return GetAdapter(static_cast<int>(id)).ToPlain(valueNormalized);
+    if (id == GetFactoryPresetId())
+        return std::max(0, FactoryPrograms::IndexOf(valueNormalized, FactoryProgramCount()));
     return IsProgramChange(id) ? valueNormalized * kProgramSteps : valueNormalized;
 }
 
@@ -259,6 +275,8 @@ ParamValue CVST3Controller::plainParamToNormalized(ParamID id, ParamValue plainV
 {
     if (IsCoreParam(id))
         return GetAdapter(static_cast<int>(id)).ToNormalized(plainValue);
+    if (id == GetFactoryPresetId())
+        return FactoryPrograms::NormalizedOf(static_cast<int>(std::lround(plainValue)), FactoryProgramCount());
     return IsProgramChange(id) ? plainValue / kProgramSteps : plainValue;
 }
 
@@ -270,6 +288,8 @@ ParamValue CVST3Controller::getParamNormalized(ParamID id)
         return m_programChangeValues[id - GetFirstProgramChangeId()];
     if (IsController(id))
         return m_controllerValues[id - GetFirstControllerId()];
+    if (id == GetFactoryPresetId())
+        return m_factoryProgramValue.load();
     return 0.0;
 }
 
@@ -283,7 +303,22 @@ tresult CVST3Controller::setParamNormalized(ParamID id, ParamValue value)
         m_programChangeValues[id - GetFirstProgramChangeId()] = value;
     else if (IsController(id))
         m_controllerValues[id - GetFirstControllerId()] = value;
+    else if (id == GetFactoryPresetId())
+        SelectFactoryProgram(value);
     return kResultOk;
+}
+
+int CVST3Controller::FactoryProgramCount() const
+{
+    return m_detached ? 0 : FactoryPrograms::Count(m_internals);
+}
+
+void CVST3Controller::SelectFactoryProgram(ParamValue value)
+{
+    m_factoryProgramValue.store(value);
+    const int index = FactoryPrograms::IndexOf(value, FactoryProgramCount());
+    if (index >= 0)
+        (void)FactoryPrograms::Load(m_internals, index);
 }
 
 tresult CVST3Controller::setComponentHandler(IComponentHandler* handler)
@@ -367,7 +402,7 @@ tresult CVST3Controller::getProgramListInfo(int32 listIndex, ProgramListInfo& in
     info = ProgramListInfo{};
     info.id = kFactoryListId;
     Utf8ToUtf16Field("Factory Presets", info.name, 128);
-    info.programCount = m_detached ? 0 : m_internals.GetPresets().GetCount();
+    info.programCount = FactoryProgramCount();
     return kResultOk;
 }
 
@@ -375,8 +410,9 @@ tresult CVST3Controller::getProgramName(ProgramListID listId, int32 programIndex
 {
     if (listId != kFactoryListId)
         return kResultFalse;
-    if (!m_detached && name != nullptr && programIndex >= 0 && programIndex < m_internals.GetPresets().GetCount())
-        Utf8ToUtf16Field("Program", name, 128);
+    const char* program = m_detached ? nullptr : FactoryPrograms::NameAt(m_internals, programIndex);
+    if (name != nullptr && program != nullptr)
+        Utf8ToUtf16Field(program, name, 128);
     return kResultOk;
 }
 

@@ -70,6 +70,10 @@ public:
                                                    Steinberg::Vst::CtrlNumber midiControllerNumber,
                                                    Steinberg::Vst::ParamID& id) override;
 
+    // Loads the factory preset that a "Factory Preset" value picks (nothing without presets),
+    // and keeps the value. Main thread.
+    void SelectFactoryProgram(Steinberg::Vst::ParamValue value);
+
     // IUnitInfo.
     Steinberg::int32 getUnitCount() override;
     Steinberg::tresult getUnitInfo(Steinberg::int32 unitIndex, Steinberg::Vst::UnitInfo& info) override;
@@ -126,6 +130,8 @@ private:
         return id >= GetFirstControllerId() && id <= GetLastId();
     }
     void FillCoreParamInfo(int index, Steinberg::Vst::ParameterInfo& info);
+    // The factory presets the list "Factory Presets" holds (none once detached). Any thread.
+    int FactoryProgramCount() const;
     // The host calls of the same names, inside their exception guard.
     Steinberg::tresult FillParameterInfo(Steinberg::int32 paramIndex, Steinberg::Vst::ParameterInfo& info);
     Steinberg::tresult FormatValue(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue valueNormalized,
@@ -143,6 +149,8 @@ private:
     std::atomic<Steinberg::uint32> m_refs{1};
     std::array<double, kMIDIChannels * kControllersPerChannel> m_controllerValues{};
     std::array<double, kMIDIChannels> m_programChangeValues{};
+    // The "Factory Preset" value last set (by the host, or a block's last change).
+    std::atomic<double> m_factoryProgramValue{0.0};
     Vesk::Audio::VST3Host::IThreadUpdateNotifier& m_notifier;
     int m_inputCount;
     int m_outputCount;

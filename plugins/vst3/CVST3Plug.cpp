@@ -362,6 +362,14 @@ void CVST3Plug::OnTimer()
         Post(&CVST3Plug::FlushParamNotifications);
     if (m_dirtyRequested.exchange(0) != 0)
         Post(&CVST3Plug::MarkDirty);
+    if (m_programRequested.load() != 0)
+        Post(&CVST3Plug::LoadRequestedProgram);
+}
+
+void CVST3Plug::LoadRequestedProgram()
+{
+    if (m_programRequested.exchange(0) != 0)
+        m_controller->SelectFactoryProgram(m_requestedProgram.load());
 }
 
 void CVST3Plug::Post(void (CVST3Plug::*notification)())

@@ -143,6 +143,8 @@ private:
     void NotifyParamTitlesChanged();
     void FlushParamNotifications();
     void MarkDirty();
+    // Main thread: the factory preset a block chose through "Factory Preset".
+    void LoadRequestedProgram();
     // Any thread: the core's state changed (the host hears of it from the timer).
     void OnStateChanged() { m_dirtyRequested.store(1); }
     void OnDSPChanged(int samples);
@@ -173,6 +175,9 @@ private:
     std::atomic<Steinberg::int32> m_latencyChanged{0};
     std::atomic<Steinberg::int32> m_updateRequested{0};
     std::atomic<Steinberg::int32> m_dirtyRequested{0};
+    // The "Factory Preset" value a block set (audio thread), and whether it waits for the timer.
+    std::atomic<double> m_requestedProgram{0.0};
+    std::atomic<Steinberg::int32> m_programRequested{0};
     std::vector<CBusRecord> m_inputBuses;
     std::vector<CBusRecord> m_outputBuses;
     std::vector<Vesk::Audio::DSP::CAudioStream> m_inputStreams;

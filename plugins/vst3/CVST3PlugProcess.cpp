@@ -105,6 +105,14 @@ void CVST3Plug::ApplyParameterChanges(IParameterChanges& changes, bool& sort) no
             m_controller->GetAdapter(static_cast<int>(id)).SetNormalizedFromHost(value);
         if (static_cast<int64>(id) < inputs)
             continue;
+        if (id == m_controller->GetFactoryPresetId()) {
+            // A program is loaded on the main thread: the timer posts the block's last choice.
+            if (points > 0 && queue->getPoint(points - 1, offset, value) == kResultOk && std::isfinite(value)) {
+                m_requestedProgram.store(value);
+                m_programRequested.store(1);
+            }
+            continue;
+        }
         for (int32 p = 0; p < points; ++p)
             if (queue->getPoint(p, offset, value) == kResultOk)
                 AddParameterMIDI(id, offset, value, sort);

@@ -98,13 +98,11 @@ void InitIOFeatures(CAudioPluginFeatures& features)
 
 Vesk::Audio::Plugin::CAudioPluginCreationRecord MakePluginRecord()
 {
-    Vesk::Audio::Plugin::CAudioPluginCreationRecord record;
-    InitIOFeatures(record.features);
+    CAudioPluginFeatures features;
+    InitIOFeatures(features);
+    Vesk::Audio::Plugin::CAudioPluginCreationRecord record = Factory::MakeRecord(GetPackageInfo(), features, &CreatePluginGUI);
     record.productInfo = &GetProductInfo();
-    record.packageInfo = &GetPackageInfo();
     record.outputRefreshRate = GetDefaultOutputRefreshRate();
-    record.dspCore = CreateDSPFilter();
-    record.customGUI = CreatePluginGUI();
     return record;
 }
 

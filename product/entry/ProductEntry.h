@@ -25,9 +25,9 @@ const Vesk::Audio::DSP::CFilterProductInfo& GetProductInfo();
 const Vesk::Audio::Plugin::CPackageInfo& GetPackageInfo();
 double GetDefaultOutputRefreshRate();
 void InitIOFeatures(Vesk::Audio::Plugin::CAudioPluginFeatures& features);
-// The creation record of one plug-in core of the product as its plug-in formats build it: a new
-// mixer and skin GUI (the caller owns both), the product and package information, the refresh
-// rate and the features.
+// The creation record of one plug-in core of the product as its plug-in formats build it: the
+// factory's record (a new plug-in mixer, and a new skin GUI when the data folder holds the default
+// skin; the caller owns both) with the product information and the refresh rate.
 [[nodiscard]] Vesk::Audio::Plugin::CAudioPluginCreationRecord MakePluginRecord();
 // Starts the product: registers the product's factory, the built-in effects and their slot value
 // once; answers whether all of them are registered.

@@ -47,19 +47,28 @@ public:
         if (classId == nullptr || interfaceId == nullptr || m_classId != classId ||
             std::string(IAudioPlugin::InterfaceId) != interfaceId)
             return nullptr;
+        auto* internals = new CAudioPluginInternals(MakeRecord(m_packageInfo, m_features, m_guiCreator), "SelfBuiltin");
+        IAudioPlugin* plugin = new CAudioPluginFromCore(internals);
+        return plugin;
+    }
+
+    // The creation record of one instance: a new TCore, the package information (which must
+    // outlive the record's internals) and features, and a GUI from the creator when the data
+    // folder holds the default skin. The plug-in formats build their instances from it too.
+    static CAudioPluginCreationRecord MakeRecord(const CPackageInfo& packageInfo, const CAudioPluginFeatures& features,
+                                                 GUICreator guiCreator)
+    {
         CAudioPluginCreationRecord record;
         InitPluginConfig(record);
         record.dspCore = new TCore();
-        record.packageInfo = &m_packageInfo;
-        record.features = m_features;
-        const CAudioPluginDllFilePaths paths(&m_packageInfo);
+        record.packageInfo = &packageInfo;
+        record.features = features;
+        const CAudioPluginDllFilePaths paths(&packageInfo);
         std::error_code error;
         const std::filesystem::path skin = std::filesystem::path(paths.GetSkinsFolder()) / "default.xml";
-        if (m_guiCreator != nullptr && std::filesystem::is_regular_file(skin, error))
-            record.customGUI = m_guiCreator();
-        auto* internals = new CAudioPluginInternals(record, "SelfBuiltin");
-        IAudioPlugin* plugin = new CAudioPluginFromCore(internals);
-        return plugin;
+        if (guiCreator != nullptr && std::filesystem::is_regular_file(skin, error))
+            record.customGUI = guiCreator();
+        return record;
     }
 
     const char* GetClassId() const { return m_classId.c_str(); }

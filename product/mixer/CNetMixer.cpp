@@ -35,13 +35,18 @@ CNetMixer::CNetMixer(bool standalone, int32_t ioChannels, int32_t stripChannels)
     : CFilterChain(6), m_standalone(standalone), m_ioChannels(ioChannels), m_channels(stripChannels)
 {
     CNetMixerBuilder(*this).Build();
+    m_midiRoomTask.reset(Vesk::System::CWorkerThreadsPool::GetSharedDefaultPool()->NewTask(&m_midiRoomCommand, false));
 }
 
 CNetMixer::~CNetMixer()
 {
+    // A room being given ends first.
+    m_midiRoomTask.reset();
     m_router->SetRoutingTable(nullptr);
     if (m_midiMapItem)
         m_midiMapItem->Release();
+    if (m_waitingMIDIMapItem)
+        m_waitingMIDIMapItem->Release();
     if (m_paramsMapItem)
         m_paramsMapItem->Release();
     // The maps dropped while processing go before the mixer.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,7 +11,9 @@
 #include "audio/dsp/core/CMultiCoreFilterParallelizer.h"
 #include "audio/dsp/core/CPropertyValueReleaser.h"
 #include "framework/core/core/CCharString.h"
+#include "framework/core/events/TCommand.h"
 #include "framework/core/serialization/ISerializable.h"
+#include "framework/core/system/IWorkerTask.h"
 #include "framework/datamodel/objects/CMTSharedMetadata.h"
 #include "product/mixer/MixerSlotChains.h"
 
@@ -171,6 +174,12 @@ private:
     void ApplyBusSolo(const Vesk::Containers::IConstValueVector<double>& values) noexcept;
     void ApplyMasterClock(double value) noexcept;
     void ApplyMIDIMap(const Vesk::Audio::DSP::IConstFilterProperties& properties) noexcept;
+    // The map in use becomes item's (held; null for none).
+    void InstallMIDIMap(Vesk::Audio::DSP::PropertyValueItem* item, const Vesk::Audio::MIDI::CMIDIRoutingTable* table) noexcept;
+    // A map waiting for the router clients' room takes effect once they have it.
+    void InstallWaitingMIDIMap() noexcept;
+    // The worker task's body: the router clients' room.
+    void GiveMIDIRoom();
     // A new "Params Map" value replaces the one in use.
     void ApplyParamsMap(const Vesk::Audio::DSP::IConstFilterProperties& properties) noexcept;
     // Every changed macro control moves the slot parameters its map entry targets.
@@ -255,6 +264,12 @@ private:
     // Map values let go of while processing are released (and freed, when the mixer held the
     // last reference) on a worker thread.
     std::unique_ptr<Vesk::Audio::DSP::CPropertyValueReleaser> m_valueReleaser;
+    // A "MIDI Map" that assembles slot inputs waits here (held) until a task of the shared
+    // default pool has given the router clients their room; most maps never need it.
+    Vesk::Audio::DSP::PropertyValueItem* m_waitingMIDIMapItem = nullptr;
+    std::atomic<bool> m_midiRoomGiven{false};
+    Vesk::Core::TCommand<CNetMixer> m_midiRoomCommand{this, &CNetMixer::GiveMIDIRoom};
+    std::unique_ptr<Vesk::System::IPoolWorkerTask> m_midiRoomTask;
 };
 
 } // namespace PluginsFilters

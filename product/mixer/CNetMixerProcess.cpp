@@ -88,6 +88,7 @@ void CNetMixer::SetInputProperties(const IConstFilterProperties& properties) noe
 
 void CNetMixer::Process(const CProcessData& data) noexcept
 {
+    InstallWaitingMIDIMap();
     if (data.variations) {
         ApplyProperties(data.variations->GetStartProperties());
         ApplyProperties(data.variations->GetEndProperties());
@@ -101,6 +102,7 @@ void CNetMixer::Process(const CProcessData& data) noexcept
 
 bool CNetMixer::ProcessIfNeeded(const CProcessData& data) noexcept
 {
+    InstallWaitingMIDIMap();
     if (data.variations) {
         ApplyProperties(data.variations->GetStartProperties());
         ApplyProperties(data.variations->GetEndProperties());
@@ -164,10 +166,41 @@ void CNetMixer::ApplyMIDIMap(const IConstFilterProperties& properties) noexcept
     const auto* table = item ? dynamic_cast<const Vesk::Audio::MIDI::CMIDIRoutingTable*>(&item->GetConst()) : nullptr;
     if (table)
         item->AddRef();
+    // A newer map replaces one still waiting.
+    m_valueReleaser->Release(m_waitingMIDIMapItem);
+    m_waitingMIDIMapItem = nullptr;
+    if (table != nullptr && table->AssemblesSlotInput() && !m_router->ClientsHaveRoom()) {
+        // It assembles slot inputs: it takes effect once the clients have room for that, given
+        // off the audio thread (InstallWaitingMIDIMap takes it up).
+        m_waitingMIDIMapItem = item;
+        if (m_midiRoomTask)
+            m_midiRoomTask->Trigger();
+        return;
+    }
+    InstallMIDIMap(table ? item : nullptr, table);
+}
+
+void CNetMixer::InstallMIDIMap(PropertyValueItem* item, const Vesk::Audio::MIDI::CMIDIRoutingTable* table) noexcept
+{
     m_router->SetRoutingTable(table);
     m_valueReleaser->Release(m_midiMapItem);
-    m_midiMapItem = table ? item : nullptr;
+    m_midiMapItem = item;
     m_routingTable = table;
+}
+
+void CNetMixer::InstallWaitingMIDIMap() noexcept
+{
+    if (m_waitingMIDIMapItem == nullptr || !m_midiRoomGiven.load(std::memory_order_acquire) || !m_router->AdoptClientsRoom())
+        return;
+    PropertyValueItem* item = m_waitingMIDIMapItem;
+    m_waitingMIDIMapItem = nullptr;
+    InstallMIDIMap(item, dynamic_cast<const Vesk::Audio::MIDI::CMIDIRoutingTable*>(&item->GetConst()));
+}
+
+void CNetMixer::GiveMIDIRoom()
+{
+    m_router->PrepareClientsRoom();
+    m_midiRoomGiven.store(true, std::memory_order_release);
 }
 
 void CNetMixer::ApplyStripSolo(const Vesk::Containers::IConstValueVector<double>& values) noexcept

@@ -48,28 +48,24 @@ int32_t HandOverRoom(int32_t maxBlockSize)
 } // namespace
 
 CNetworkClientFilter::CNetworkClientFilter(int32_t channels, bool workInterval)
-    : m_processInfo(CProcessInfo::CreateForChannels(std::max(channels, 0))), m_channels(std::max(channels, 0)),
-      m_pool(std::make_unique<System::CWorkerThreadsPool>(1, 1.0f))
+    : m_processInfo(CProcessInfo::CreateForChannels(std::max(channels, 0))), m_channels(std::max(channels, 0))
 {
     InitInfos(m_channels);
     if (workInterval) {
         m_workInterval = std::make_unique<System::CAudioWorkInterval>();
         m_workInterval->Create(nullptr);
-        m_pool->SetWorkgroup(m_workInterval->GetWorkgroup());
     }
 }
 
 CNetworkClientFilter::CNetworkClientFilter(const CNetworkClientFilter& other)
     : IFilter(other), CBaseCoreDSPFilter(other), m_processInfo(other.m_processInfo), m_channels(other.m_channels),
-      m_pool(std::make_unique<System::CWorkerThreadsPool>(1, 1.0f)), m_offlineSupport(other.m_offlineSupport),
-      m_offline(other.m_offline), m_lastFlushOffline(other.m_lastFlushOffline), m_extraDelay(other.m_extraDelay.load()),
-      m_synced(other.m_synced.load()), m_clockOffset(other.m_clockOffset.load()), m_sendChannelCount(other.m_sendChannelCount),
-      m_outputStringValues(other.m_outputStringValues)
+      m_offlineSupport(other.m_offlineSupport), m_offline(other.m_offline), m_lastFlushOffline(other.m_lastFlushOffline),
+      m_extraDelay(other.m_extraDelay.load()), m_synced(other.m_synced.load()), m_clockOffset(other.m_clockOffset.load()),
+      m_sendChannelCount(other.m_sendChannelCount), m_outputStringValues(other.m_outputStringValues)
 {
     if (other.m_workInterval) {
         m_workInterval = std::make_unique<System::CAudioWorkInterval>();
         m_workInterval->Create(nullptr);
-        m_pool->SetWorkgroup(m_workInterval->GetWorkgroup());
     }
     if (const_cast<CNetworkClientFilter&>(other).m_outputStringFlags.GetAt(0).IsDirty())
         m_outputStringFlags.GetAt(0).SetDirty();
@@ -78,6 +74,7 @@ CNetworkClientFilter::CNetworkClientFilter(const CNetworkClientFilter& other)
 CNetworkClientFilter::~CNetworkClientFilter()
 {
     m_stopping.store(true);
+    m_prepareTask.reset();
     m_buffer.ReleaseWorkerTask();
     CloseClient();
     DetachLocal();
@@ -165,6 +162,8 @@ void CNetworkClientFilter::ApplyInputParams(const IConstFilterProperties& proper
 
 void CNetworkClientFilter::Wake(bool wait) noexcept
 {
+    if (!IsPrepared())
+        return;
     System::IPoolWorkerTask* task = m_buffer.GetWorkerTask();
     if (task == nullptr)
         return;
@@ -182,6 +181,9 @@ void CNetworkClientFilter::OnSetupChanged(const CProcessSetup& setup, bool chang
 {
     if (changed) {
         m_stopping.store(true);
+        // A preparation under way ends first; the next one follows this set-up's plan.
+        m_prepareTask.reset();
+        m_prepared.store(false, std::memory_order_release);
         m_buffer.ReleaseWorkerTask();
         m_clientRate = m_sampleRate;
         CloseClient();
@@ -197,24 +199,61 @@ void CNetworkClientFilter::OnSetupChanged(const CProcessSetup& setup, bool chang
         m_names.assign(size_t(GetInputsCount()), CChannelName{});
         for (CChannelName& name : m_names)
             name.text.reserve(kNameRoom);
+        // Planned only: a bus that does not send holds no hand-over room, no MIDI room and no
+        // client thread (PrepareSending gives them once "Send" is on).
         const int32_t room = HandOverRoom(setup.maxBlockSize);
-        m_buffer.SetupAsyncBlockBuffer(GetInputsCount(), room, 4);
+        m_buffer.PlanAsyncBlockBuffer(GetInputsCount(), room, 4);
         m_buffer.InitAsyncProperties(*this);
         m_buffer.EnsureAsyncMIDICapacity(room);
         m_buffer.SetAsyncStreamsCount(m_sendChannelCount);
-        m_midi.Reserve(room);
+        m_midiRoom = room;
+        m_midi.FreeStorage();
         m_midi.SetGrowable(false);
         MIDI::InitMIDIClockState(m_clockState);
         m_stopping.store(false);
+        m_prepareTask.reset(System::CWorkerThreadsPool::GetSharedDefaultPool()->NewTask(&m_prepareCommand, false));
     } else if (!m_offline && setup.offline) {
         m_buffer.ReleaseWorkerTask();
     } else {
         m_offline = setup.offline;
         return;
     }
-    m_buffer.StartWorkerTask(m_clientCommand, m_pool.get());
     m_offline = setup.offline;
     (void)m_buffer.SetAsyncOfflineMode(m_offline);
+    if (IsPrepared())
+        m_buffer.StartWorkerTask(m_clientCommand, m_pool.get()); // (again, when going offline)
+    else if (m_sendOn)
+        PrepareSending(); // sending already: at once, here on the set-up side
+}
+
+void CNetworkClientFilter::PrepareSending()
+{
+    if (IsPrepared())
+        return;
+    if (!m_pool) {
+        m_pool = std::make_unique<System::CWorkerThreadsPool>(1, 1.0f);
+        if (m_workInterval)
+            m_pool->SetWorkgroup(m_workInterval->GetWorkgroup());
+    }
+    m_buffer.PrepareAsyncBlockBuffer();
+    m_midi.Reserve(m_midiRoom);
+    m_midi.SetGrowable(false);
+    m_buffer.StartWorkerTask(m_clientCommand, m_pool.get());
+    // The audio thread uses the MIDI room, the hand-over and the client task from here on.
+    m_prepared.store(true, std::memory_order_release);
+    if (System::IPoolWorkerTask* task = m_buffer.GetWorkerTask())
+        task->Trigger(); // the client applies the settings and connects
+}
+
+void CNetworkClientFilter::RequestSending(bool offline) noexcept
+{
+    // Offline the audio thread may wait: it prepares itself.
+    if (offline) {
+        PrepareSending();
+        return;
+    }
+    if (m_prepareTask)
+        m_prepareTask->Trigger();
 }
 
 void CNetworkClientFilter::OnReset()
@@ -254,9 +293,11 @@ void CNetworkClientFilter::ProcessAudio(const CProcessData& data) noexcept
         const bool fromEnd = m_buffer.UpdateAsyncProperties(end);
         wake = fromStart || fromEnd;
     }
+    if (m_sendOn && !IsPrepared())
+        RequestSending(data.offline);
     if (data.offline != m_offline) {
         m_offline = data.offline;
-        if (m_offline && (m_offlineSupport || m_applicationScope.load())) {
+        if (m_offline && IsPrepared() && (m_offlineSupport || m_applicationScope.load())) {
             // Offline only: the audio thread may wait and set the task up again.
             m_buffer.ReleaseWorkerTask();
             m_buffer.StartWorkerTask(m_clientCommand, m_pool.get());
@@ -273,16 +314,20 @@ void CNetworkClientFilter::ProcessAudio(const CProcessData& data) noexcept
     }
     if (m_applicationScope.load())
         wake = true; // the client thread attaches to the receive state
-    GenerateClock(data);
+    // The clock and the hand-over use the room sending was given.
+    const bool prepared = IsPrepared();
+    if (prepared)
+        GenerateClock(data);
     m_handedOver.fetch_add(data.samplesCount);
-    if (m_sendOn) {
+    if (m_sendOn && prepared) {
         CProcessData handed = data;
         handed.midiInput = m_midi.GetCount() > 0 ? &m_midi.GetEvents() : (m_sendMIDI ? data.midiInput : nullptr);
         wake = m_buffer.PushAsyncBlock(handed) || wake;
         if (wake && m_justConnected.exchange(false))
             m_handedOver.store(0);
     }
-    m_midi.Clear();
+    if (prepared)
+        m_midi.Clear();
     m_latency.store(m_receiverLatencyMs.load() * 0.001 * m_sampleRate);
     if (wake)
         Wake(WaitsForClient(data.offline));

@@ -36,7 +36,9 @@ namespace Vesk::Audio::DSP::Filters {
 // "Network" scopes it only hands blocks over, and a client thread of the filter's own pool
 // connects, packs, compresses and sends them. It also generates MIDI clock from the transport,
 // ahead by the link's latency when asked, and reports the receiver's latency as its own.
-// Inputs pass through to the outputs unchanged.
+// Inputs pass through to the outputs unchanged. A filter that does not send holds neither the
+// hand-over's room nor its pool: the first block with "Send" on asks a task of the shared
+// default pool to give them, and the filter sends from the block after they are in place.
 class CNetworkClientFilter : public CBaseCoreDSPFilter {
 public:
     enum EParam { kSend, kScope, kPort, kPacket, kSendAudio, kSendMIDI, kCompression, kClock, kLatencyComp };
@@ -94,6 +96,11 @@ public:
     void RequestStop() { m_stopping.store(true); }
     // The client thread (the worker task runs it whenever woken; offline, also the audio thread).
     void RunClient();
+    // Gives sending its room and its client thread (nothing when it has them).
+    // Set-up only, or the preparation task (or offline the audio thread) while no client runs.
+    void PrepareSending();
+    // Any thread: sending has its room and its client thread.
+    [[nodiscard]] bool IsPrepared() const { return m_prepared.load(std::memory_order_acquire); }
 
     // Inspection (any thread).
     bool IsConnected() const { return m_connected.load(); }
@@ -111,6 +118,8 @@ private:
     void InitInfos(int32_t channels);
     void ApplyInputParams(const IConstFilterProperties& properties) noexcept;
     void Wake(bool wait) noexcept;
+    // Audio thread: no allocation, no lock (offline it prepares at once).
+    void RequestSending(bool offline) noexcept;
     [[nodiscard]] bool WaitsForClient(bool offline) const { return offline && (m_offlineSupport || m_applicationScope); }
     [[nodiscard]] bool WriteLocal(const CProcessData& data) noexcept;
     void GenerateClock(const CProcessData& data) noexcept;
@@ -139,6 +148,11 @@ private:
     std::unique_ptr<System::CWorkerThreadsPool> m_pool;
     std::unique_ptr<System::CAudioWorkInterval> m_workInterval;
     Core::TCommand<CNetworkClientFilter> m_clientCommand{this, &CNetworkClientFilter::RunClient};
+    Core::TCommand<CNetworkClientFilter> m_prepareCommand{this, &CNetworkClientFilter::PrepareSending};
+    // Registered at set-up in the shared default pool (which starts no thread for it until it runs).
+    std::unique_ptr<System::IPoolWorkerTask> m_prepareTask;
+    std::atomic<bool> m_prepared{false};
+    int32_t m_midiRoom = 0;
     // Held by the client thread for a whole run; the audio thread waits on it only offline.
     std::mutex m_runLock;
     // Wakes counted by the audio side, and the last of them a finished run has served (a run

@@ -38,16 +38,37 @@ local function fail(text)
   if Session then close_session() end
   os.exit(0)
 end
--- The 2 s wait: a second for the change to settle, then the highest block peak of the next
--- second (the falling peak display reads low between the crests of a slow sine).
+-- Waits until the engine has processed n more samples: the windows are counted in the audio the
+-- engine ran, not in wall time, which a loaded machine's engine falls behind (at most 60 s).
+local function run_samples(n)
+  local start = AudioEngine:processed_samples()
+  for i = 1, 600 do
+    if AudioEngine:processed_samples() - start >= n then return end
+    sleep(0.1)
+  end
+end
+-- A second of audio for the change to settle (a plug-in may ramp a restored value), then the
+-- highest block peak of each further second (the falling peak display reads low between the
+-- crests of a slow sine) until two seconds in a row agree, at most five.
 local function meters(tag, route)
   local meter = route:peak_meter()
-  sleep(1)
-  meter:reset_max()
-  sleep(1)
   local midi = meter:input_streams():n_midi()
-  for c = 0, meter:input_streams():n_audio() - 1 do
-    print(string.format("%s %d %.4f", tag, c, meter:meter_level(midi + c, ARDOUR.MeterType.MeterMaxPeak)))
+  local audio = meter:input_streams():n_audio()
+  run_samples(48000)
+  local levels, settled = {}, false
+  for window = 1, 5 do
+    meter:reset_max()
+    run_samples(48000)
+    settled = window > 1
+    for c = 0, audio - 1 do
+      local level = meter:meter_level(midi + c, ARDOUR.MeterType.MeterMaxPeak)
+      if levels[c] == nil or math.abs(level - levels[c]) > 0.01 then settled = false end
+      levels[c] = level
+    end
+    if settled then break end
+  end
+  for c = 0, audio - 1 do
+    print(string.format("%s %d %.4f", tag, c, levels[c]))
   end
 end
 local backend = AudioEngine:set_backend("None (Dummy)", "", "")

@@ -19,8 +19,9 @@ public:
     static constexpr const char* kVSTScanner = "/usr/lib/ardour7/ardour-vst-scanner";
     static constexpr int kSeconds = 120;
 
-    // What the session script read: the track's peak meter per audio channel after the 2 s wait,
-    // the parameter after saving and reloading the project, and the meter again after reloading.
+    // What the session script read: the track's peak meter per audio channel once it settled
+    // (windows counted in the audio the engine processed), the parameter after saving and
+    // reloading the project, and the meter again after reloading.
     struct SSessionRun {
         CTimedChild::SResult child;
         std::string error;
@@ -43,8 +44,8 @@ public:
     // The text of every file of Ardour's plug-in cache folder whose name ends with extension.
     [[nodiscard]] std::vector<std::string> CacheFiles(const std::string& extension) const;
     // New project, mono track with input monitoring, the plug-in (by name, of the Lua plug-in
-    // type "VST3" or "LXVST") added first, the parameter of that label set to a plain value,
-    // 2 s wait, meter read; the project saved, closed and loaded, the parameter and the meter
+    // type "VST3" or "LXVST") added first, the parameter of that label set to a plain value, the
+    // meter read once settled; the project saved, closed and loaded, the parameter and the meter
     // read again.
     [[nodiscard]] SSessionRun PlayOnTrack(const std::string& plugin, const std::string& type, const std::string& parameter,
                                           double value) const;

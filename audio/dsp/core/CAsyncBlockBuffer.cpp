@@ -36,14 +36,58 @@ void CAsyncBlockBuffer::SizeBlock(CAsyncBlock& block, int32_t channels, int32_t 
 
 void CAsyncBlockBuffer::SetupAsyncBlockBuffer(int32_t channels, int32_t maxBlockSize, int32_t blocksKept)
 {
+    PlanAsyncBlockBuffer(channels, maxBlockSize, blocksKept);
+    PrepareAsyncBlockBuffer();
+}
+
+void CAsyncBlockBuffer::PlanAsyncBlockBuffer(int32_t channels, int32_t maxBlockSize, int32_t blocksKept)
+{
     std::lock_guard<System::CCriticalSection> guard(m_lock);
     m_blocksKept = blocksKept;
     const int64_t product = static_cast<int64_t>(maxBlockSize) * blocksKept;
-    const int32_t capacity =
+    m_plannedCapacity =
         product > 0 && product <= std::numeric_limits<int32_t>::max() ? static_cast<int32_t>(product) : kUnconfiguredCapacity;
-    SizeBlock(m_audioBlock, channels, capacity);
-    SizeBlock(m_workerBlock, channels, capacity);
-    m_views.Resize(std::max(0, channels));
+    m_plannedChannels = std::max(0, channels);
+    m_plannedMIDI = 0;
+    m_views.Resize(m_plannedChannels);
+    // The blocks keep no room of an earlier set-up; their flags carry over.
+    auto audio = std::make_unique<CAsyncBlock>();
+    audio->offline = m_audioBlock->offline;
+    audio->midi.SetGrowable(false);
+    m_audioBlock = std::move(audio);
+    m_workerBlock = std::make_unique<CAsyncBlock>();
+    m_ready.store(false, std::memory_order_release);
+}
+
+std::unique_ptr<CAsyncBlock> CAsyncBlockBuffer::MakePlannedBlock(bool audioSide) const
+{
+    auto block = std::make_unique<CAsyncBlock>();
+    SizeBlock(*block, m_plannedChannels, m_plannedCapacity);
+    if (m_plannedMIDI > 0)
+        block->midi.Reserve(m_plannedMIDI);
+    // Beyond the reserved room events are dropped: the audio thread never allocates for MIDI.
+    if (audioSide)
+        block->midi.SetGrowable(false);
+    return block;
+}
+
+void CAsyncBlockBuffer::PrepareAsyncBlockBuffer()
+{
+    if (IsAsyncBlockBufferReady())
+        return;
+    // The plan changes only at set-up, while nothing prepares.
+    std::unique_ptr<CAsyncBlock> audio = MakePlannedBlock(true);
+    std::unique_ptr<CAsyncBlock> worker = MakePlannedBlock(false);
+    {
+        std::lock_guard<System::CCriticalSection> guard(m_lock);
+        audio->offline = m_audioBlock->offline;
+        audio->restartPending = m_audioBlock->restartPending;
+        audio->samplesCount = 0;
+        std::swap(m_audioBlock, audio);
+        std::swap(m_workerBlock, worker);
+        m_ready.store(true, std::memory_order_release);
+    }
+    // The empty blocks given up go here, outside the lock.
 }
 
 void CAsyncBlockBuffer::InitAsyncProperties(const IFilter& filter)
@@ -56,10 +100,13 @@ void CAsyncBlockBuffer::InitAsyncProperties(const IFilter& filter)
 void CAsyncBlockBuffer::EnsureAsyncMIDICapacity(int32_t n)
 {
     std::lock_guard<System::CCriticalSection> guard(m_lock);
-    m_audioBlock.midi.Reserve(n);
+    m_plannedMIDI = std::max(m_plannedMIDI, n);
+    if (!IsAsyncBlockBufferReady())
+        return;
+    m_audioBlock->midi.Reserve(n);
     // Beyond the reserved room events are dropped: the audio thread never allocates for MIDI.
-    m_audioBlock.midi.SetGrowable(false);
-    m_workerBlock.midi.Reserve(n);
+    m_audioBlock->midi.SetGrowable(false);
+    m_workerBlock->midi.Reserve(n);
 }
 
 void CAsyncBlockBuffer::SetAsyncStreamsCount(int32_t n)
@@ -71,8 +118,8 @@ void CAsyncBlockBuffer::SetAsyncStreamsCount(int32_t n)
 bool CAsyncBlockBuffer::SetAsyncOfflineMode(bool offline)
 {
     std::lock_guard<System::CCriticalSection> guard(m_lock);
-    const bool changed = m_audioBlock.offline != offline;
-    m_audioBlock.offline = offline;
+    const bool changed = m_audioBlock->offline != offline;
+    m_audioBlock->offline = offline;
     return changed;
 }
 
@@ -90,10 +137,11 @@ bool CAsyncBlockBuffer::HasPendingAsyncProperties()
 
 bool CAsyncBlockBuffer::PushAsyncBlock(const CProcessData& data)
 {
-    if (!data.inputs || data.samplesCount <= 0)
+    // Without its room the hand-over takes nothing (and allocates nothing).
+    if (!data.inputs || data.samplesCount <= 0 || !IsAsyncBlockBufferReady())
         return false;
     std::lock_guard<System::CCriticalSection> guard(m_lock);
-    CAsyncBlock& block = m_audioBlock;
+    CAsyncBlock& block = *m_audioBlock;
     auto& streams = block.streams.GetVector();
     block.offline = data.offline;
 
@@ -150,10 +198,10 @@ bool CAsyncBlockBuffer::SkipAsyncSamples(int32_t n)
     if (n <= 0)
         return false;
     std::lock_guard<System::CCriticalSection> guard(m_lock);
-    m_audioBlock.restartPending = true;
+    m_audioBlock->restartPending = true;
     // Only the count grows: the skipped span has no samples, and the count saturates.
-    const int64_t sum = static_cast<int64_t>(m_audioBlock.samplesCount) + n;
-    m_audioBlock.samplesCount = static_cast<int32_t>(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max()));
+    const int64_t sum = static_cast<int64_t>(m_audioBlock->samplesCount) + n;
+    m_audioBlock->samplesCount = static_cast<int32_t>(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max()));
     return true;
 }
 
@@ -168,16 +216,16 @@ bool CAsyncBlockBuffer::TrySetPending()
 void CAsyncBlockBuffer::ResetAsyncBlockBuffer()
 {
     std::lock_guard<System::CCriticalSection> guard(m_lock);
-    m_audioBlock.samplesCount = 0;
-    for (auto& stream : m_audioBlock.streams.GetVector())
+    m_audioBlock->samplesCount = 0;
+    for (auto& stream : m_audioBlock->streams.GetVector())
         stream.Resize(0);
-    ClearMIDI(m_audioBlock.midi);
+    ClearMIDI(m_audioBlock->midi);
 }
 
 void CAsyncBlockBuffer::CopyAudioToWorker()
 {
-    CAsyncBlock& from = m_audioBlock;
-    CAsyncBlock& to = m_workerBlock;
+    CAsyncBlock& from = *m_audioBlock;
+    CAsyncBlock& to = *m_workerBlock;
     auto& source = from.streams.GetVector();
     auto& target = to.streams.GetVector();
     target.SetCount(source.GetCount(), false);
@@ -202,29 +250,29 @@ void CAsyncBlockBuffer::PopAsyncBlock(int32_t n)
     m_workerPending = m_pending;
     m_pending = false;
 
-    CAsyncBlock& worker = m_workerBlock;
+    CAsyncBlock& worker = *m_workerBlock;
     worker.samplesCount = 0;
     ClearMIDI(worker.midi);
-    worker.offline = m_audioBlock.offline;
+    worker.offline = m_audioBlock->offline;
     for (auto& stream : worker.streams.GetVector())
         stream.Resize(0);
 
-    const int32_t buffered = m_audioBlock.samplesCount;
+    const int32_t buffered = m_audioBlock->samplesCount;
     if (buffered < std::max(n, 0))
         return; // not enough yet: keep accumulating
 
     CopyAudioToWorker();
     if (n <= 0 || n >= buffered) {
         // Everything went to the worker; keeping it would hand the same audio over twice.
-        m_audioBlock.samplesCount = 0;
-        m_audioBlock.restartPending = false;
-        for (auto& stream : m_audioBlock.streams.GetVector())
+        m_audioBlock->samplesCount = 0;
+        m_audioBlock->restartPending = false;
+        for (auto& stream : m_audioBlock->streams.GetVector())
             stream.Resize(0);
-        ClearMIDI(m_audioBlock.midi);
+        ClearMIDI(m_audioBlock->midi);
         return;
     }
     // Keep the samples beyond n for the next pop.
-    for (auto& stream : m_audioBlock.streams.GetVector()) {
+    for (auto& stream : m_audioBlock->streams.GetVector()) {
         const int32_t length = stream.GetSamplesCount();
         const int32_t rest = std::max(0, length - n);
         if (rest > 0) {
@@ -233,8 +281,8 @@ void CAsyncBlockBuffer::PopAsyncBlock(int32_t n)
         }
         stream.Resize(rest);
     }
-    m_audioBlock.samplesCount = buffered - n;
-    m_audioBlock.midi.DropBeforeAndRebase(n);
+    m_audioBlock->samplesCount = buffered - n;
+    m_audioBlock->midi.DropBeforeAndRebase(n);
 
     worker.samplesCount = n;
     for (auto& stream : worker.streams.GetVector())

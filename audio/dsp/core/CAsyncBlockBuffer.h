@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -37,6 +38,10 @@ struct CAsyncBlock {
 // pushes every block; the worker pops exactly the samples it wants, with the changed input
 // properties. When the worker falls behind, old audio is dropped rather than letting the audio
 // thread wait: one lock, held only for copies into preallocated streams.
+//
+// A filter whose hand-over serves a feature that is mostly off (a recording, a network send)
+// plans the room at set-up and has it given off the audio thread once the feature is switched on
+// (PrepareAsyncBlockBuffer); until then pushes are refused and nothing is allocated or touched.
 class CAsyncBlockBuffer {
 public:
     using PostedFunction = void (*)(void* argument);
@@ -47,11 +52,23 @@ public:
     ~CAsyncBlockBuffer() { FreeAsyncBlockBuffer(); }
 
     // Set-up side. Both blocks get channels streams of maxBlockSize x blocksKept samples of room
-    // (256 when that is not positive).
+    // (256 when that is not positive), at once.
     void SetupAsyncBlockBuffer(int32_t channels, int32_t maxBlockSize, int32_t blocksKept);
+    // The same room, only planned: the blocks let go of theirs and get the plan's when
+    // PrepareAsyncBlockBuffer runs; pushes are refused until then.
+    // Set-up only (not while processing).
+    void PlanAsyncBlockBuffer(int32_t channels, int32_t maxBlockSize, int32_t blocksKept);
+    // Gives both blocks the planned room (and MIDI room), allocated outside the hand-over lock and
+    // put in place under it; nothing when they have it already. No worker may use its block
+    // meanwhile (the worker itself, or a task that starts the worker afterwards, prepares).
+    // Any thread but the audio thread.
+    void PrepareAsyncBlockBuffer();
+    // Whether the blocks have their room. Any thread.
+    [[nodiscard]] bool IsAsyncBlockBufferReady() const { return m_ready.load(std::memory_order_acquire); }
     void InitAsyncProperties(const IFilter& filter);
-    // The audio block's MIDI holds at least n events; MIDI is buffered only once this was
-    // called with a positive count, and never grows on the audio thread.
+    // The audio block's MIDI holds at least n events (given with the planned room when the room
+    // is only planned); MIDI is buffered only once this was called with a positive count, and
+    // never grows on the audio thread.
     void EnsureAsyncMIDICapacity(int32_t n);
     // Not negative: the channel count pushes give the audio block.
     void SetAsyncStreamsCount(int32_t n);
@@ -69,8 +86,8 @@ public:
 
     // Worker side: takes n samples (everything for n <= 0) when that many are buffered.
     void PopAsyncBlock(int32_t n);
-    const CAsyncBlock& GetWorkerBlock() const { return m_workerBlock; }
-    CAsyncBlock& GetWorkerBlock() { return m_workerBlock; }
+    const CAsyncBlock& GetWorkerBlock() const { return *m_workerBlock; }
+    CAsyncBlock& GetWorkerBlock() { return *m_workerBlock; }
     CFilterProperties& GetWorkerProperties() { return m_workerProperties; }
     bool IsWorkerPending() const { return m_workerPending; }
 
@@ -92,7 +109,7 @@ public:
 
     System::CCriticalSection& GetResultsLock() { return m_resultsLock; }
     // For inspection by owners and tests; take the lock while the worker runs.
-    const CAsyncBlock& GetAudioBlock() const { return m_audioBlock; }
+    const CAsyncBlock& GetAudioBlock() const { return *m_audioBlock; }
     System::CCriticalSection& GetLock() { return m_lock; }
 
 private:
@@ -102,15 +119,18 @@ private:
     };
 
     static void SizeBlock(CAsyncBlock& block, int32_t channels, int32_t capacity);
+    // A block with the planned room and MIDI room.
+    std::unique_ptr<CAsyncBlock> MakePlannedBlock(bool audioSide) const;
     void CopyAudioToWorker();
 
-    CAsyncBlock m_workerBlock;
+    // The blocks are replaced whole when the room is given (see PrepareAsyncBlockBuffer).
+    std::unique_ptr<CAsyncBlock> m_workerBlock = std::make_unique<CAsyncBlock>();
     CFilterProperties m_workerProperties;
     bool m_workerPending = false;
     System::CCriticalSection m_lock;
     System::CCriticalSection m_resultsLock;
     std::unique_ptr<System::IPoolWorkerTask> m_workerTask;
-    CAsyncBlock m_audioBlock;
+    std::unique_ptr<CAsyncBlock> m_audioBlock = std::make_unique<CAsyncBlock>();
     CFilterProperties m_pendingProperties;
     bool m_pending = false;
     Core::Array<PostedCall> m_postedCalls{nullptr, true};
@@ -118,6 +138,11 @@ private:
     Core::Array<CAudioStream> m_views;
     int32_t m_blocksKept = 0;
     int32_t m_channelsOverride = -1;
+    // The room the last set-up planned.
+    int32_t m_plannedChannels = 0;
+    int32_t m_plannedCapacity = 0;
+    int32_t m_plannedMIDI = 0;
+    std::atomic<bool> m_ready{true};
     bool m_freed = false;
 };
 

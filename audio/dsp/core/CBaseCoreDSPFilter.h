@@ -78,6 +78,9 @@ public:
     bool IsSpilloverEnabled() const override { return false; }
     bool IsMIDIThruWhenBypassed() const override { return false; }
     void Resync(int32_t) override {}
+    // A filter whose latency changes only at set-up (a trait of its kind): a bypass manager then
+    // keeps no room for it to grow while processing. Any thread.
+    bool HasSetUpOnlyLatency() const { return m_setUpOnlyLatency; }
     Serialization::ISerializable* GetPersistentState() override { return nullptr; }
     void UpdatePersistentState() override {}
     void ApplyPersistentState() override {}
@@ -164,6 +167,8 @@ public:
     static void AssignCurveInfos(CurveInfos& target, const Containers::IConstVector<DataModel::Objects::IConstCurveInfo>& source);
 
 protected:
+    // For the constructors of such filters.
+    void DeclareSetUpOnlyLatency() { m_setUpOnlyLatency = true; }
     // Counts the tail again from now (for a tail that got shorter).
     void RestartTail()
     {
@@ -174,6 +179,7 @@ protected:
     double m_sampleRate = 0.0;
     int32_t m_tailSize = 0;
     int32_t m_latency = 0;
+    bool m_setUpOnlyLatency = false;
     bool m_bypassed = false;
     int32_t m_inputsCount = 0;
     int32_t m_outputsCount = 0;

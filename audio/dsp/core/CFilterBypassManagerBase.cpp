@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "audio/dsp/core/AudioStreamUtilities.h"
+#include "audio/dsp/core/CBaseCoreDSPFilter.h"
 #include "audio/dsp/core/IIOConfiguration.h"
 #include "audio/midi/CMIDIEvent.h"
 
@@ -146,16 +147,22 @@ void CFilterBypassManagerBase::Setup(IFilter* filter, int32_t maxBlockSize, doub
         inputs = configuration.GetInputs().GetCount();
         outputs = configuration.GetOutputs().GetCount();
     }
-    const int32_t widest = std::max(inputs, outputs);
+    // A router runs as it is: it never needs the wet streams, nor a dry path. A filter whose
+    // bypassed output is silence never reads its delay lines, nor does one without latency that
+    // can have none before its next set-up.
+    const auto* leaf = dynamic_cast<const CBaseCoreDSPFilter*>(m_filter);
+    const bool fixedLatency = leaf != nullptr && leaf->HasSetUpOnlyLatency();
+    const int32_t widest = m_routingOnly ? 0 : std::max(inputs, outputs);
+    const bool delaysDry = !m_routingOnly && !m_silentWhenBypassed && !(fixedLatency && m_latency <= 0);
     m_wetStreams->GetVector().SetCount(widest, false);
-    m_delayLines.GetVector().SetCount(inputs, false);
+    m_delayLines.GetVector().SetCount(delaysDry ? inputs : 0, false);
     m_dryMap.SetCount(widest);
     const int32_t latency = std::max(m_latency, 0);
     if (maxBlockSize > 0) {
         for (CDynamicAudioStream& stream : m_wetStreams->GetVector())
             stream.Resize(maxBlockSize);
         for (CDynamicAudioStream& line : m_delayLines.GetVector()) {
-            line.Resize(maxBlockSize + std::max(latency, kLatencyRoom));
+            line.Resize(maxBlockSize + (fixedLatency ? latency : std::max(latency, kLatencyRoom)));
             line.Resize(maxBlockSize + latency);
         }
     } else {

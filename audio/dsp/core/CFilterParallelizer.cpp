@@ -237,6 +237,13 @@ CFilterParallelizer::CFilterProcessCommand* CFilterParallelizer::CreateChildProc
 
 void CFilterParallelizer::Setup(const CProcessSetup& setup, double sampleRate)
 {
+    // A bypassed branch must add nothing to the sum, not its dry input: told before the base
+    // sets the managers up, so that they size no dry path.
+    for (int32_t i = 0; i < GetChildrenCount(); ++i) {
+        CFilterItem& item = GetItem(i);
+        if (i != m_summingIndex && item.bypassManager)
+            item.bypassManager->SetSilentWhenBypassed(true);
+    }
     CAggregateFilter::Setup(setup, sampleRate);
     const int32_t ownInputs = GetCurrentIOConfiguration().GetInputs().GetCount();
     const int32_t ownOutputs = GetCurrentIOConfiguration().GetOutputs().GetCount();
@@ -273,13 +280,6 @@ void CFilterParallelizer::Setup(const CProcessSetup& setup, double sampleRate)
             SetupDelayLines(command->latencyDelay, kReservedDelay, ownOutputs);
             SetDelayLinesDelay(command->latencyDelay, targetLatency);
         }
-    }
-
-    // A bypassed branch must add nothing to the sum, not its dry input.
-    for (int32_t i = 0; i < children; ++i) {
-        CFilterItem& item = GetItem(i);
-        if (i != m_summingIndex && item.bypassManager)
-            item.bypassManager->SetSilentWhenBypassed(true);
     }
 
     if (m_idlePassThrough) {

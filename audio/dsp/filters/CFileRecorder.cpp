@@ -199,7 +199,13 @@ void CFileRecorder::OnSetupChanged(const CProcessSetup& setup, bool changed, dou
             blocksKept = k >= 9 ? k : 8;
         }
         const int32_t inputs = GetCurrentIOConfiguration().GetInputs().GetCount();
-        m_buffer.SetupAsyncBlockBuffer(inputs, setup.maxBlockSize, blocksKept);
+        // A recorder that is off gets its hand-over's room only when it is armed (its worker
+        // gives it, see RunWorkerBody); offline, where the worker runs on the audio thread, and
+        // while armed it gets it now.
+        if (setup.offline || m_mode != 0)
+            m_buffer.SetupAsyncBlockBuffer(inputs, setup.maxBlockSize, blocksKept);
+        else
+            m_buffer.PlanAsyncBlockBuffer(inputs, setup.maxBlockSize, blocksKept);
         m_buffer.InitAsyncProperties(*this);
         if (m_writer.IsOpen())
             CloseTake();
@@ -369,6 +375,12 @@ void CFileRecorder::MarkTakeStopLocked()
 
 bool CFileRecorder::PushLocked(const CProcessData& data)
 {
+    if (!m_buffer.IsAsyncBlockBufferReady()) {
+        // Armed a moment ago: the worker, woken by this, is giving the hand-over its room. The
+        // block's span is silence in the take, so its time line stays true.
+        AccountRefusedLocked(data.samplesCount);
+        return true;
+    }
     const CAsyncBlock& block = m_buffer.GetAudioBlock();
     const int64_t before = block.samplesCount;
     const bool restart = block.restartPending;
@@ -392,6 +404,17 @@ void CFileRecorder::AccountDropLocked(int64_t samples)
     } else {
         m_droppedSamples += samples;
     }
+}
+
+void CFileRecorder::AccountRefusedLocked(int64_t samples)
+{
+    if (samples <= 0)
+        return;
+    // Nothing is buffered: the span follows the take's start when one is pending.
+    if (m_takeStartPending)
+        m_takeLeadDropped += samples;
+    else
+        m_droppedSamples += samples;
 }
 
 void CFileRecorder::Wake()
@@ -517,6 +540,9 @@ void CFileRecorder::RunWorkerBody()
     std::lock_guard<std::mutex> body(m_bodyLock);
     const CWorkerHandOver h = TakeWorkerHandOver();
     ApplyWorkerProperties();
+    // Armed (or still writing): the hand-over gets its room, here off the audio thread.
+    if (m_workerMode != 0 || m_fileOpen.load(std::memory_order_relaxed))
+        m_buffer.PrepareAsyncBlockBuffer();
 
     const CAsyncBlock& block = m_buffer.GetWorkerBlock();
     const int32_t n = block.samplesCount;

@@ -27,7 +27,9 @@ namespace Vesk::Audio::DSP::Filters {
 // never overwritten (the next free "-n" suffix is taken).
 //
 // When the worker falls behind, the audio it could not take is written as silence so the take's
-// time line stays true; drops, open and write failures show in "Status".
+// time line stays true; drops, open and write failures show in "Status". A recorder that is off
+// holds no hand-over room: arming it wakes the worker, which gives the room off the audio thread,
+// and the few blocks until then are silence at the take's start.
 class CFileRecorder : public TFilterShell<CFileRecorder> {
 public:
     struct Create {
@@ -95,6 +97,8 @@ private:
     // Under the buffer lock: pushes the block, counting the audio the buffer drops.
     bool PushLocked(const CProcessData& data);
     void AccountDropLocked(int64_t samples);
+    // Under the buffer lock: a block the hand-over refused while it had no room yet.
+    void AccountRefusedLocked(int64_t samples);
     void Wake();
     // What the worker takes over from the audio thread with one block.
     struct CWorkerHandOver {

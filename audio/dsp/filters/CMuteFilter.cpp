@@ -5,7 +5,10 @@
 
 namespace Vesk::Audio::DSP::Filters {
 
-CMuteFilter::CMuteFilter(int32_t channels) : m_processInfo(CProcessInfo::CreateForChannels(channels)) {}
+CMuteFilter::CMuteFilter(int32_t channels) : m_processInfo(CProcessInfo::CreateForChannels(channels))
+{
+    DeclareSetUpOnlyLatency(); // none, ever
+}
 
 void CMuteFilter::ProcessAudio(const CProcessData& data) noexcept
 {

@@ -236,13 +236,39 @@ void CWorkerThreadsPool::Register(CWorkerTask* task)
         m_tasks->used = count + 1;
         UnlockSwap();
     }
-    // One thread per task, up to the maximum.
-    const int tasks = count + 1;
-    while (m_threads.used < tasks && m_threads.used < m_threads.allocated) {
-        auto* thread = new CPoolWorkerThread(this, m_threads.used);
-        m_threads.data[m_threads.used++] = thread;
-        thread->Start(m_priority);
+    // The first task starts the first worker; the others start as runs need them.
+    if (m_threads.used == 0 && m_threads.allocated > 0)
+        StartThreadLocked();
+}
+
+void CWorkerThreadsPool::StartThreadLocked()
+{
+    auto* thread = new CPoolWorkerThread(this, m_threads.used);
+    m_threads.data[m_threads.used++] = thread;
+    m_threadCount.store(m_threads.used, std::memory_order_relaxed);
+    thread->Start(m_priority);
+}
+
+void CWorkerThreadsPool::StartWorkerIfNoneIsFree()
+{
+    // Read without the lock first: once the pool has grown this costs one load, and while it
+    // grows a look at the workers' states. A worker that sleeps, spins or has not started yet
+    // is free to take the next run (the wake-ups reach it).
+    const int started = m_threadCount.load(std::memory_order_relaxed);
+    if (started >= m_threads.allocated)
+        return;
+    for (int place = 0; place < started; ++place) {
+        if (m_slots[place].state.load(std::memory_order_seq_cst) != kBusy)
+            return;
     }
+    // Never waits: whoever holds the lock (a task coming or going, the pool stopping) may itself
+    // be waiting for this worker.
+    std::unique_lock<CCriticalSection> writers(m_writersLock, std::try_to_lock);
+    if (!writers.owns_lock())
+        return;
+    const int tasks = m_tasks ? m_tasks->used : 0;
+    if (m_threads.used < tasks && m_threads.used < m_threads.allocated)
+        StartThreadLocked();
 }
 
 void CWorkerThreadsPool::Unregister(CWorkerTask* task)
@@ -509,6 +535,7 @@ bool CWorkerThreadsPool::RunNextTask(CPoolWorkerThread* worker)
     chosen->m_taskLock.Lock();
     HandOverMail(worker->GetPlace());
     worker->EndPicking();
+    StartWorkerIfNoneIsFree();
     WakeIfShortOfSpinners();
     // A workgroup set before the trigger applies to this run already.
     worker->CheckWorkgroup();
@@ -712,6 +739,7 @@ void CWorkerThreadsPool::StopThreads()
         m_threads.data[i] = nullptr;
     }
     m_threads.used = 0;
+    m_threadCount.store(0, std::memory_order_relaxed);
 }
 
 // ---- tasks ----

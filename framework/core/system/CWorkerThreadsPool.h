@@ -19,8 +19,11 @@ namespace Vesk::System {
 // Worker threads that run registered tasks whenever they are triggered.
 // Triggering allocates nothing and takes no lock (atomic operations, and a
 // semaphore post only when no spinning worker is left to take the run), so the
-// audio thread may trigger. Threads are created one per registered task up to
-// the maximum and all stop when the last task goes; only as many of them spin
+// audio thread may trigger. Threads start as runs need them: the first task
+// starts one, and a worker that takes a run while no other worker is free
+// (asleep, spinning or being woken) starts one more, up to the number of tasks
+// and the maximum, so a pool of many idle tasks keeps one thread; all stop when
+// the last task goes. Only as many of them spin
 // for work between runs as there were runs in flight at once lately (or the
 // workers that are a task's home, when there are more of those).
 //
@@ -88,6 +91,11 @@ private:
 
     void Register(CWorkerTask* task);
     void Unregister(CWorkerTask* task);
+    // Writers lock held.
+    void StartThreadLocked();
+    // A worker that has taken a run starts another one when no worker is free to take the
+    // next run (never waits for the writers lock).
+    void StartWorkerIfNoneIsFree();
     bool RunNextTask(CPoolWorkerThread* worker);
     // The pickers set counted when the run they took was counted in flight.
     CWorkerTask* PickTask(int worker, bool ownOnly, bool& counted);
@@ -161,6 +169,8 @@ private:
     mutable CCriticalSection m_writersLock;
     CCriticalSection m_workgroupLock;
     Array<CPoolWorkerThread*> m_threads;
+    // m_threads.used, for the workers' look without the lock.
+    std::atomic<int> m_threadCount{0};
     // What each worker place (the index of its thread) is doing, and how many
     // tasks have it as their home. Places of threads not started or stopped
     // read as away. Sized for the maximum number of threads, so workers and

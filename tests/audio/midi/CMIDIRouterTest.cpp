@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "tests/support/allocation/CAllocationCounter.h"
+#include "tests/support/allocation/CHeapPeak.h"
 #include "tests/support/midi/MIDITestEvents.h"
 #include "tests/support/midi/MIDITestTransport.h"
 
@@ -54,6 +56,9 @@ protected:
     CMIDIRouterTest() : router(kPorts, true), client(&router), incomingBuffer(16)
     {
         context.samplesCount = kBlock;
+        // As the mixer does before a table that assembles slot inputs takes effect.
+        router.PrepareClientsRoom();
+        EXPECT_TRUE(router.AdoptClientsRoom());
         router.SetRoutingTable(&table);
     }
 
@@ -222,6 +227,8 @@ TEST(CMIDIRouterBlockTest, BlockCycleAllocatesNothing)
     router.SetRoutingTable(&table);
     router.SetPortLocking(true);
     CMIDIRouterClient client(&router);
+    router.PrepareClientsRoom();
+    ASSERT_TRUE(router.AdoptClientsRoom());
     CBufferMIDITarget output(4096);
     DSP::CProcessData context;
     context.samplesCount = kBlock;
@@ -248,6 +255,73 @@ TEST(CMIDIRouterBlockTest, BlockCycleAllocatesNothing)
     }
     EXPECT_EQ(0u, counter.GetCount());
     EXPECT_GT(delivered, 512u);
+}
+
+// Which tables assemble a slot's input: several ports into one slot, or a channel filter; one
+// port per slot, and outputs, do not.
+TEST(CMIDIRoutingTableTest, AssemblyIsNeededForSeveralInputsOrAChannelFilter)
+{
+    const struct {
+        const char* label;
+        std::vector<Connection> connections;
+        bool assembles;
+    } kCases[] = {
+        {"empty", {}, false},
+        {"a port into each slot", {Connection(0, 0, 1, 0, 0), Connection(0, 0, 1, 1, 0), Connection(0, 3, 1, 2, 0)}, false},
+        {"outputs only", {Connection(1, 0, 0, 1, 0), Connection(1, 0, 0, 2, 0)}, false},
+        {"two ports into a slot", {Connection(0, 0, 1, 4, 0), Connection(0, 2, 1, 4, 0)}, true},
+        {"a channel filter", {Connection(0, 1, 1, 4, 3)}, true},
+    };
+    for (const auto& c : kCases) {
+        CMIDIRoutingTable table;
+        for (const Connection& connection : c.connections)
+            ASSERT_TRUE(table.AddConnection(connection));
+        EXPECT_EQ(table.AssemblesSlotInput(), c.assembles) << c.label;
+        if (c.assembles) {
+            EXPECT_TRUE(table.RemoveConnections(c.connections.back()));
+            EXPECT_FALSE(table.AssemblesSlotInput()) << c.label << ", one connection removed";
+        }
+    }
+}
+
+// A client holds no assembly room until its owner gives it (a mixer has one per strip): it is
+// made off the audio thread and taken over on it without allocating; before, an assembled
+// input is left empty rather than grown on the audio thread.
+TEST(CMIDIRouterRoomTest, ClientsTakeOverTheRoomPreparedForThem)
+{
+    CMIDIRouter router(kPorts, false);
+    std::vector<std::unique_ptr<CMIDIRouterClient>> clients;
+    {
+        TestSupport::CHeapPeak heap;
+        for (int i = 0; i < 8; ++i)
+            clients.push_back(std::make_unique<CMIDIRouterClient>(&router));
+        EXPECT_LT(heap.GetRise(), 64 * 1024) << "4096 events a client would be 128 KB each";
+    }
+    CMIDIRoutingTable table;
+    ASSERT_TRUE(table.AddConnection(Connection(0, 1, 1, 3, 0)));
+    ASSERT_TRUE(table.AddConnection(Connection(0, 2, 1, 3, 0)));
+    router.SetRoutingTable(&table);
+    router.GetPortTarget(1)->ReceiveEvent(Note(1, 5, 61));
+    router.GetPortTarget(2)->ReceiveEvent(Note(1, 3, 62));
+    DSP::CProcessData context;
+    context.samplesCount = kBlock;
+    {
+        TestSupport::CAllocationCounter counter;
+        clients[0]->PrepareSlot(3, nullptr, context);
+        EXPECT_EQ(counter.GetCount(), 0u);
+    }
+    EXPECT_TRUE(Notes(context.midiInput).empty());
+    EXPECT_FALSE(router.ClientsHaveRoom());
+
+    router.PrepareClientsRoom();
+    {
+        TestSupport::CAllocationCounter counter;
+        EXPECT_TRUE(router.AdoptClientsRoom());
+        clients[0]->PrepareSlot(3, nullptr, context);
+        EXPECT_EQ(counter.GetCount() + counter.GetFreeCount(), 0u);
+    }
+    EXPECT_TRUE(router.ClientsHaveRoom());
+    EXPECT_EQ((std::vector<int>{62, 61}), Notes(context.midiInput));
 }
 
 } // namespace

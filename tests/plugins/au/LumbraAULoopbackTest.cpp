@@ -2,8 +2,15 @@
 // Audio Unit host.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "audio/plugin/CAudioPluginFromCore.h"
 #include "audio/plugin/CAudioPluginInternals.h"
@@ -11,6 +18,7 @@
 #include "audio/pluginhost/au/AUComponents.h"
 #include "audio/pluginhost/au/CAUPluginAdapter.h"
 #include "platform/audiounit/AudioUnit.h"
+#include "platform/corefoundation/CFValues.h"
 #include "product/entry/ProductEntry.h"
 #include "tests/support/dsp/CTestStreams.h"
 
@@ -88,6 +96,123 @@ TEST(LumbraAULoopbackTest, OurHostFindsTheUnitAndShakesHands)
     EXPECT_EQ(
         AU::AudioUnitSetProperty(unit, Identifiers::kAUExtensionBase + 4, AU::kAudioUnitScope_Global, 0, &narrow, sizeof narrow),
         AU::kAudioUnitErr_InvalidPropertyValue);
+}
+
+// The plug-in mixer's elements: two stereo ones a side (main, then the side chain or the aux
+// pair), one stereo pair of totals per layout, and names from the layout initialisation chose.
+TEST(LumbraAULoopbackTest, TheProductPublishesThePlugInMixersStereoPairsAsElements)
+{
+    auto adapter = OpenLumbra();
+    ASSERT_NE(adapter, nullptr);
+    AU::AudioUnit unit = adapter->GetAUProcessor().GetUnit();
+    auto get = [&](AU::AudioUnitPropertyID id, AU::AudioUnitScope scope, AU::AudioUnitElement element, auto& value) {
+        uint32_t size = sizeof value;
+        return AU::AudioUnitGetProperty(unit, id, scope, element, &value, &size);
+    };
+    for (AU::AudioUnitScope scope : {AU::kAudioUnitScope_Input, AU::kAudioUnitScope_Output}) {
+        uint32_t count = 0;
+        ASSERT_EQ(get(AU::kAudioUnitProperty_ElementCount, scope, 0, count), AU::noErr);
+        EXPECT_EQ(count, 2u) << scope;
+        for (AU::AudioUnitElement element = 0; element < 2; ++element) {
+            AU::AudioStreamBasicDescription format{};
+            ASSERT_EQ(get(AU::kAudioUnitProperty_StreamFormat, scope, element, format), AU::noErr);
+            EXPECT_EQ(format.mChannelsPerFrame, 2u) << scope << " " << element;
+        }
+    }
+    AU::AUChannelInfo table[8]{};
+    uint32_t size = sizeof table;
+    ASSERT_EQ(
+        AU::AudioUnitGetProperty(unit, AU::kAudioUnitProperty_SupportedNumChannels, AU::kAudioUnitScope_Global, 0, table, &size),
+        AU::noErr);
+    ASSERT_EQ(size, 4 * sizeof(AU::AUChannelInfo));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(table[i].inChannels == 2 && table[i].outChannels == 2) << i;
+    ASSERT_EQ(AU::AudioUnitInitialize(unit), AU::noErr);
+    const char* kNames[2][2] = {{"Main", "Side Chain"}, {"Main", "Aux"}};
+    for (int side = 0; side < 2; ++side) {
+        for (AU::AudioUnitElement element = 0; element < 2; ++element) {
+            AU::CFStringRef name = nullptr;
+            ASSERT_EQ(get(AU::kAudioUnitProperty_ElementName, side == 0 ? AU::kAudioUnitScope_Input : AU::kAudioUnitScope_Output,
+                          element, name),
+                      AU::noErr);
+            EXPECT_EQ(Vesk::Platform::CF::StringGetUTF8(name), kNames[side][element]);
+            Vesk::Platform::CF::Release(name);
+        }
+    }
+    EXPECT_EQ(AU::AudioUnitUninitialize(unit), AU::noErr);
+}
+
+// The factory presets the unit finds at start are its factory preset list, named as their files
+// are; a host that makes one the present preset gets its values.
+TEST(LumbraAULoopbackTest, TheFactoryPresetsAreListedAndAHostChoosingOneGetsItsValues)
+{
+    const std::string folder = std::string(LUMBRA_AU_PLUGINS) +
+                               "/LumbraAU.component/Contents/Resources/LumbraAU data/Presets/Loopback test " +
+                               std::to_string(getpid());
+    std::filesystem::create_directories(folder);
+    struct CRemove {
+        std::string path;
+        ~CRemove()
+        {
+            std::error_code error;
+            std::filesystem::remove_all(path, error);
+        }
+    } remove{folder};
+    constexpr float kLow = 0.25f, kHigh = 0.75f;
+    AU::AudioUnitParameterID trim = 0;
+    {
+        auto maker = OpenLumbra();
+        ASSERT_NE(maker, nullptr);
+        auto* params = maker->GetProcessor()->GetParams();
+        ASSERT_NE(params, nullptr);
+        for (int i = 0; i < params->GetCount(); ++i)
+            if (std::strcmp(params->GetAt(i).GetInfo().GetName(), "IN1 Trim") == 0)
+                trim = static_cast<AU::AudioUnitParameterID>(i);
+        ASSERT_NE(trim, 0u);
+        AU::AudioUnit unit = maker->GetAUProcessor().GetUnit();
+        for (const auto& [name, value] : {std::pair{"Trim Low", kLow}, std::pair{"Trim High", kHigh}}) {
+            ASSERT_EQ(AU::AudioUnitSetParameter(unit, trim, AU::kAudioUnitScope_Global, 0, value, 0), AU::noErr);
+            Vesk::Platform::CF::CFTypeRef saved = nullptr;
+            uint32_t size = sizeof saved;
+            ASSERT_EQ(
+                AU::AudioUnitGetProperty(unit, AU::kAudioUnitProperty_ClassInfo, AU::kAudioUnitScope_Global, 0, &saved, &size),
+                AU::noErr);
+            auto* dictionary = Vesk::Platform::CF::CFCast<Vesk::Platform::CF::CFDictionary>(saved);
+            ASSERT_NE(dictionary, nullptr);
+            auto* state = Vesk::Platform::CF::CFCast<Vesk::Platform::CF::CFData>(dictionary->GetValue("QVA_PluginState"));
+            ASSERT_NE(state, nullptr);
+            std::ofstream(folder + "/" + name + ".preset") << reinterpret_cast<const char*>(state->GetBytes().data());
+            Vesk::Platform::CF::Release(saved);
+        }
+    }
+    auto host = OpenLumbra();
+    ASSERT_NE(host, nullptr);
+    AU::AudioUnit unit = host->GetAUProcessor().GetUnit();
+    Vesk::Platform::CF::CFTypeRef listed = nullptr;
+    uint32_t size = sizeof listed;
+    ASSERT_EQ(
+        AU::AudioUnitGetProperty(unit, AU::kAudioUnitProperty_FactoryPresets, AU::kAudioUnitScope_Global, 0, &listed, &size),
+        AU::noErr);
+    auto* list = Vesk::Platform::CF::CFCast<Vesk::Platform::CF::CFArray>(listed);
+    ASSERT_NE(list, nullptr);
+    int32_t low = -1, high = -1;
+    for (long i = 0; i < list->GetCount(); ++i) {
+        const auto* item = static_cast<const AU::AUPresetItem*>(list->GetAt(i));
+        const std::string name = Vesk::Platform::CF::StringGetUTF8(item->GetPreset().presetName);
+        low = name == "Trim Low" ? item->GetPreset().presetNumber : low;
+        high = name == "Trim High" ? item->GetPreset().presetNumber : high;
+    }
+    Vesk::Platform::CF::Release(listed);
+    ASSERT_TRUE(low >= 0 && high >= 0) << "the presets are named as the files";
+    for (const auto& [number, value] : {std::pair{high, kHigh}, std::pair{low, kLow}}) {
+        const AU::AUPreset chosen{number, nullptr};
+        ASSERT_EQ(AU::AudioUnitSetProperty(unit, AU::kAudioUnitProperty_PresentPreset, AU::kAudioUnitScope_Global, 0, &chosen,
+                                           sizeof chosen),
+                  AU::noErr);
+        float got = -1.0f;
+        ASSERT_EQ(AU::AudioUnitGetParameter(unit, trim, AU::kAudioUnitScope_Global, 0, &got), AU::noErr);
+        EXPECT_NEAR(got, value, 1e-6);
+    }
 }
 
 TEST(LumbraAULoopbackTest, TheHostsBypassReachesTheUnit)

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -55,17 +56,17 @@ std::vector<SHostedCase> Cases()
          2,
          1,
          true},
-        // The product: its code as the identifier, eight stereo inputs, two stereo outputs, MIDI
-        // both ways, an editor.
+        // The product: its code as the identifier, the plug-in mixer's four inputs and four outputs
+        // (two stereo pairs each), MIDI both ways, an editor (its data folder is copied beside it).
         {"LumbraVST",
          std::string(LUMBRA_VST2_PLUGINS) + "/LumbraVST.so",
          "QV Lumbra",
          {"id=\"" + std::to_string(Plugin::Identifiers::kProductCode) + "\"", R"(name="QV Lumbra")",
-          R"(creator="Tarnwick Audio")", R"(n_inputs="16")", R"(n_outputs="4")", R"(n_midi_inputs="1")", R"(n_midi_outputs="1")",
+          R"(creator="Tarnwick Audio")", R"(n_inputs="4")", R"(n_outputs="4")", R"(n_midi_inputs="1")", R"(n_midi_outputs="1")",
           R"(has_editor="1")"},
          "IN1 Trim",
          0.425,
-         16,
+         4,
          4,
          false},
     };
@@ -99,6 +100,11 @@ protected:
             GTEST_SKIP() << Vesk::TestSupport::kPeersCannotLoadText;
         // The session finds VST 2 modules in LXVST_PATH only, so the cache entry is the copy's.
         m_copy = m_peer.CopyInto(GetParam().module, "lxvst");
+        // A module's data folder ("<name> data" beside it) goes with it, as it is installed.
+        const std::filesystem::path module(GetParam().module);
+        const std::filesystem::path data = module.parent_path() / (module.stem().string() + " data");
+        if (std::filesystem::is_directory(data))
+            (void)m_peer.CopyInto(data.string(), "lxvst");
         m_peer.SetEnvironment("LXVST_PATH", m_peer.GetHome() + "/lxvst");
         m_scan = m_peer.Scan(CArdourPeer::kVSTScanner, m_copy);
     }

@@ -1,12 +1,16 @@
 // The plug-in modules as a host sees them: loaded from the build tree by our own VST 2 host.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "audio/plugin/PluginIdentifiers.h"
@@ -66,6 +70,103 @@ TEST(LumbraVSTLoopbackTest, TheProductHasAnEditorWithARectangleAndViewAsConfigur
     EXPECT_EQ(rect->top, 0);
     EXPECT_EQ(rect->left, 0);
     EXPECT_EQ(Dispatch(effect, effCanDo, 0, 0, const_cast<char*>("hasCockosViewAsConfig")), 0xBEEF0000);
+}
+
+// The plug-in mixer's pins: four a side, two stereo pairs each. Before the host names an
+// arrangement all four are in use (the layout with the side chain and the aux pair); a stereo
+// arrangement each way leaves the second pairs inactive.
+TEST(LumbraVSTLoopbackTest, TheProductPublishesThePlugInMixersStereoPairsAsPins)
+{
+    auto adapter = CVSTPluginAdapter::Create(kProductModule.c_str(), 0);
+    ASSERT_NE(adapter, nullptr);
+    AEffect* effect = adapter->GetEffect();
+    EXPECT_EQ(effect->numInputs, 4);
+    EXPECT_EQ(effect->numOutputs, 4);
+    auto pins = [&](int32_t opcode) {
+        std::string text;
+        for (int32_t pin = 0; pin < 5; ++pin) {
+            VstPinProperties properties{};
+            if (Dispatch(effect, opcode, pin, 0, &properties) == 0) {
+                text += "-";
+                break;
+            }
+            text += (properties.flags & kVstPinIsActive) != 0 ? "a" : "i";
+            text += (properties.flags & kVstPinIsStereo) != 0 ? "s " : "  ";
+        }
+        return text;
+    };
+    EXPECT_EQ(pins(effGetInputProperties), "as a  as a  -");
+    EXPECT_EQ(pins(effGetOutputProperties), "as a  as a  -");
+    VstSpeakerArrangement in{}, out{};
+    in.type = out.type = kSpeakerArrStereo;
+    in.numChannels = out.numChannels = 2;
+    EXPECT_EQ(Dispatch(effect, effSetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&in), &out), 1);
+    EXPECT_EQ(pins(effGetInputProperties), "as a  i  i  -");
+    EXPECT_EQ(pins(effGetOutputProperties), "as a  i  i  -");
+}
+
+// The parameter of that name, -1 when there is none.
+int32_t FindParam(AEffect* effect, const std::string& name)
+{
+    for (int32_t i = 0; i < effect->numParams; ++i)
+        if (ParamName(effect, i) == name)
+            return i;
+    return -1;
+}
+
+// The factory presets the module finds at start are its programs, named as their files are; a
+// host choosing a program gets the preset's values.
+TEST(LumbraVSTLoopbackTest, TheFactoryPresetsAreTheProgramsAndAHostChoosingOneGetsItsValues)
+{
+    const std::string folder =
+        std::string(LUMBRA_VST2_PLUGINS) + "/LumbraVST data/Presets/Loopback test " + std::to_string(getpid());
+    std::filesystem::create_directories(folder);
+    struct CRemove {
+        std::string path;
+        ~CRemove()
+        {
+            std::error_code error;
+            std::filesystem::remove_all(path, error);
+        }
+    } remove{folder};
+    constexpr float kLow = 0.25f, kHigh = 0.75f;
+    {
+        auto maker = CVSTPluginAdapter::Create(kProductModule.c_str(), 0);
+        ASSERT_NE(maker, nullptr);
+        AEffect* effect = maker->GetEffect();
+        const int32_t trim = FindParam(effect, "IN1 Trim");
+        ASSERT_GE(trim, 0);
+        for (const auto& [name, value] : {std::pair{"Trim Low", kLow}, std::pair{"Trim High", kHigh}}) {
+            effect->setParameter(effect, trim, value);
+            void* chunk = nullptr;
+            const VstIntPtr size = Dispatch(effect, effGetChunk, 0, 0, &chunk);
+            ASSERT_GT(size, 1);
+            std::ofstream(folder + "/" + name + ".preset") << static_cast<const char*>(chunk);
+        }
+    }
+    auto host = CVSTPluginAdapter::Create(kProductModule.c_str(), 0);
+    ASSERT_NE(host, nullptr);
+    AEffect* effect = host->GetEffect();
+    ASSERT_GE(effect->numPrograms, 2);
+    int32_t low = -1, high = -1;
+    for (int32_t i = 0; i < effect->numPrograms; ++i) {
+        char name[kVstMaxProgNameLen + 1] = {};
+        ASSERT_EQ(Dispatch(effect, effGetProgramNameIndexed, i, 0, name), 1);
+        low = std::string(name) == "Trim Low" ? i : low;
+        high = std::string(name) == "Trim High" ? i : high;
+    }
+    ASSERT_TRUE(low >= 0 && high >= 0) << "the programs are named as the files";
+    char beyond[kVstMaxProgNameLen + 1] = {};
+    EXPECT_EQ(Dispatch(effect, effGetProgramNameIndexed, effect->numPrograms, 0, beyond), 0);
+    const int32_t trim = FindParam(effect, "IN1 Trim");
+    for (const auto& [index, value] : {std::pair{high, kHigh}, std::pair{low, kLow}}) {
+        Dispatch(effect, effSetProgram, 0, index);
+        EXPECT_EQ(Dispatch(effect, effGetProgram), index);
+        EXPECT_NEAR(effect->getParameter(effect, trim), value, 1e-6);
+        char current[kVstMaxProgNameLen + 1] = {};
+        Dispatch(effect, effGetProgramName, 0, 0, current);
+        EXPECT_STREQ(current, index == high ? "Trim High" : "Trim Low");
+    }
 }
 
 // The module's three exports, each its own: both entry names give an effect, the scan entry

@@ -48,13 +48,13 @@ std::vector<SHostedCase> Cases()
          1,
          1,
          true},
-        // The product: eight stereo input buses (the first the main one), two stereo output buses,
-        // one event bus each way.
+        // The product: the plug-in mixer's two stereo buses each way (the first the main one), one
+        // event bus each way.
         {"LumbraVST3",
          std::string(LUMBRA_VST3_PLUGINS) + "/LumbraVST3.vst3",
          "Tarnwick's Lumbra",
          {R"(name="Tarnwick's Lumbra")", R"(vendor="Tarnwick Audio")", R"(category="Fx")", R"(n_inputs="2")", R"(n_outputs="2")",
-          R"(n_aux_inputs="14")", R"(n_aux_outputs="2")", R"(n_midi_inputs="1")", R"(n_midi_outputs="1")"},
+          R"(n_aux_inputs="2")", R"(n_aux_outputs="2")", R"(n_midi_inputs="1")", R"(n_midi_outputs="1")"},
          "IN1 Trim",
          -6.0,
          2,

@@ -1,7 +1,12 @@
 // The plug-in modules as a host sees them: loaded from the build tree by our own VST3 host.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
 #include <string>
 
 #include "audio/midi/CBufferMIDITarget.h"
@@ -9,10 +14,15 @@
 #include "audio/pluginhost/vst3/CVST3MemoryStream.h"
 #include "audio/pluginhost/vst3/CVST3Module.h"
 #include "audio/pluginhost/vst3/CVST3PluginAdapter.h"
+#include "audio/pluginhost/vst3/CVST3ProcessLists.h"
 #include "audio/pluginhost/vst3/IQVAExtensionInterface.h"
 #include "audio/pluginhost/vst3/VST3Text.h"
 #include "tests/fixtures/Vst3TestProduct/Vst3TestProductIds.h"
+#include "tests/support/CScopedEnvironment.h"
+#include "tests/support/CTempFolder.h"
+#include "tests/support/WaitFor.h"
 #include "tests/support/dsp/CTestStreams.h"
+#include "tests/support/dsp/CTestTransport.h"
 #include "tests/support/midi/MIDITestEvents.h"
 
 namespace VeskExt::VST3Plugin {
@@ -99,6 +109,254 @@ TEST(LumbraVST3LoopbackTest, TheProductAnswersTheExtensionAndRoundTripsItsState)
     empty->release();
     saved->release();
     component->release();
+}
+
+// The plug-in mixer's buses as a host reads them: two stereo records a side, the second
+// "Unused" until the host's arrangements choose a layout with the side chain or the aux pair.
+TEST(LumbraVST3LoopbackTest, TheProductPublishesThePlugInMixersStereoPairs)
+{
+    CVST3Module module;
+    ASSERT_TRUE(module.Load(kProductBundle.c_str()));
+    void* object = nullptr;
+    ASSERT_EQ(module.GetFactory()->createInstance(ProductClass().bytes, IComponent::iid.bytes, &object), kResultOk);
+    auto* component = static_cast<IComponent*>(object);
+    void* face = nullptr;
+    ASSERT_EQ(component->queryInterface(IAudioProcessor::iid.bytes, &face), kResultOk);
+    auto* processor = static_cast<IAudioProcessor*>(face);
+    ASSERT_EQ(component->getBusCount(kAudio, kInput), 2);
+    ASSERT_EQ(component->getBusCount(kAudio, kOutput), 2);
+    auto describe = [&](int32 direction, int32 index) {
+        BusInfo bus{};
+        EXPECT_EQ(component->getBusInfo(kAudio, direction, index, bus), kResultOk);
+        return std::to_string(bus.channelCount) + " " + Vesk::Audio::VST3Host::Utf16FieldToUtf8(bus.name) +
+               (bus.busType == 0 ? " main" : " aux") + ((bus.flags & kDefaultActive) != 0 ? " active" : "");
+    };
+    EXPECT_EQ(describe(kInput, 0), "2 Main main active");
+    EXPECT_EQ(describe(kInput, 1), "2 Unused aux");
+    EXPECT_EQ(describe(kOutput, 0), "2 Main main active");
+    EXPECT_EQ(describe(kOutput, 1), "2 Unused aux");
+
+    constexpr SpeakerArrangement kStereo = 0x3;
+    const struct {
+        int32 inputs, outputs;
+        const char* secondInput;
+        const char* secondOutput;
+    } kLayouts[] = {{1, 1, "2 Unused aux", "2 Unused aux"},
+                    {2, 1, "2 Side Chain aux active", "2 Unused aux"},
+                    {1, 2, "2 Unused aux", "2 Aux aux active"},
+                    {2, 2, "2 Side Chain aux active", "2 Aux aux active"}};
+    for (const auto& layout : kLayouts) {
+        SpeakerArrangement in[2] = {kStereo, kStereo}, out[2] = {kStereo, kStereo};
+        EXPECT_EQ(processor->setBusArrangements(in, layout.inputs, out, layout.outputs), kResultOk);
+        EXPECT_EQ(describe(kInput, 0), "2 Main main active");
+        EXPECT_EQ(describe(kInput, 1), layout.secondInput) << layout.inputs << "x" << layout.outputs;
+        EXPECT_EQ(describe(kOutput, 1), layout.secondOutput) << layout.inputs << "x" << layout.outputs;
+    }
+    // No layout has more than two pairs, nor a mono main bus.
+    SpeakerArrangement three[3] = {kStereo, kStereo, kStereo};
+    EXPECT_EQ(processor->setBusArrangements(three, 3, three, 1), kResultFalse);
+    processor->release();
+    component->release();
+}
+
+// The recordings a playing host leaves in the documents folder.
+int RecordingsUnder(const std::string& folder)
+{
+    int count = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error))
+        count += entry.path().extension() == ".wav" ? 1 : 0;
+    return count;
+}
+
+// A host playing through the product records nothing until the user arms a recorder (the
+// standalone mixer's master recorder, armed from the start, is not the plug-in mixer's).
+TEST(LumbraVST3LoopbackTest, PlayingRecordsNothingUntilTheUserArmsARecorder)
+{
+    Vesk::TestSupport::CTempFolder documents;
+    Vesk::TestSupport::CScopedEnvironment folder("XDG_DOCUMENTS_DIR", documents.GetPath().c_str());
+    auto adapter = CVST3PluginAdapter::Create(kProductBundle.c_str(), ProductClass().bytes);
+    ASSERT_NE(adapter, nullptr);
+    Vesk::Audio::Plugin::IAudioProcessor& processor = *adapter->GetProcessor();
+    Vesk::Audio::Plugin::ProcessSetup setup;
+    setup.maxBlockSize = 256;
+    setup.inputsCount = 2;
+    setup.outputsCount = 2;
+    processor.Prepare(setup, 48000.0);
+    processor.Start();
+    Vesk::TestSupport::CTestStreams in(2, 256), out(2, 256);
+    Vesk::TestSupport::CTestTransport transport;
+    auto play = [&](int blocks) {
+        for (int b = 0; b < blocks; ++b) {
+            for (int s = 0; s < 256; ++s)
+                in.Channel(0)[s] = in.Channel(1)[s] = 0.25f * static_cast<float>(std::sin(0.05 * (transport.position + s)));
+            Vesk::Audio::DSP::CProcessData data;
+            data.inputs = &in;
+            data.outputs = &out;
+            data.samplesCount = 256;
+            data.transport = &transport;
+            processor.Process(data);
+            transport.position += 256;
+        }
+    };
+    play(200);
+    EXPECT_EQ(RecordingsUnder(documents.GetPath()), 0);
+    auto* params = processor.GetParams();
+    ASSERT_NE(params, nullptr);
+    bool armed = false;
+    for (int i = 0; i < params->GetCount(); ++i) {
+        if (std::strcmp(params->GetAt(i).GetInfo().GetName(), "IN1 Arm") == 0) {
+            params->GetAt(i).SetValue(1.0);
+            armed = true;
+        }
+    }
+    ASSERT_TRUE(armed);
+    play(200);
+    EXPECT_TRUE(Vesk::TestSupport::WaitFor([&] { return RecordingsUnder(documents.GetPath()) == 1; }))
+        << RecordingsUnder(documents.GetPath()) << " recordings";
+    processor.Stop();
+}
+
+// One instance of the product from its module: the component and its controller.
+struct SProductInstance {
+    explicit SProductInstance(CVST3Module& module)
+    {
+        void* object = nullptr;
+        if (module.GetFactory()->createInstance(ProductClass().bytes, IComponent::iid.bytes, &object) != kResultOk)
+            return;
+        component = static_cast<IComponent*>(object);
+        (void)component->queryInterface(IEditController::iid.bytes, &object);
+        controller = static_cast<IEditController*>(object);
+        (void)controller->queryInterface(IUnitInfo::iid.bytes, &object);
+        units = static_cast<IUnitInfo*>(object);
+    }
+    ~SProductInstance()
+    {
+        for (FUnknown* face : std::initializer_list<FUnknown*>{units, controller, component})
+            if (face != nullptr)
+                face->release();
+    }
+    SProductInstance(const SProductInstance&) = delete;
+    SProductInstance& operator=(const SProductInstance&) = delete;
+
+    ParamID FindParameter(const std::string& title) const
+    {
+        for (int32 i = 0; i < controller->getParameterCount(); ++i) {
+            ParameterInfo info{};
+            if (controller->getParameterInfo(i, info) == kResultOk &&
+                Vesk::Audio::VST3Host::Utf16FieldToUtf8(info.title) == title)
+                return info.id;
+        }
+        return ParamID(-1);
+    }
+    // The component's state document (the text of a preset file).
+    std::string StateText() const
+    {
+        auto* stream = new CVST3MemoryStream;
+        std::string text;
+        if (component->getState(stream) == kResultOk && stream->GetData().size() > 4)
+            text = reinterpret_cast<const char*>(stream->GetData().data()) + 4;
+        stream->release();
+        return text;
+    }
+
+    IComponent* component = nullptr;
+    IEditController* controller = nullptr;
+    IUnitInfo* units = nullptr;
+};
+
+// Preset files in a folder of the module's own factory presets folder, for one test.
+class CModulePresets {
+public:
+    explicit CModulePresets(const std::string& dataFolder)
+        : m_folder(dataFolder + "/Presets/Loopback test " + std::to_string(getpid()))
+    {
+        std::filesystem::create_directories(m_folder);
+    }
+    ~CModulePresets()
+    {
+        std::error_code error;
+        std::filesystem::remove_all(m_folder, error);
+    }
+    CModulePresets(const CModulePresets&) = delete;
+    CModulePresets& operator=(const CModulePresets&) = delete;
+    void Write(const std::string& name, const std::string& text) const
+    {
+        std::ofstream(m_folder + "/" + name + ".preset") << text;
+    }
+
+private:
+    std::string m_folder;
+};
+
+// The factory presets the module finds at start are the program list "Factory Presets", named as
+// their files are; a host that picks one with the "Factory Preset" parameter, from its main
+// thread or in a block, gets the preset's values.
+TEST(LumbraVST3LoopbackTest, TheFactoryPresetsAreTheProgramListAndAHostSelectingOneGetsItsValues)
+{
+    CVST3Module module;
+    ASSERT_TRUE(module.Load(kProductBundle.c_str()));
+    const CModulePresets presets(kProductBundle + "/Contents/Resources/LumbraVST3 data");
+    constexpr double kLow = 0.25, kHigh = 0.75;
+    {
+        SProductInstance maker(module);
+        ASSERT_NE(maker.units, nullptr);
+        const ParamID trim = maker.FindParameter("IN1 Trim");
+        ASSERT_NE(trim, ParamID(-1));
+        ASSERT_EQ(maker.controller->setParamNormalized(trim, kLow), kResultOk);
+        presets.Write("Trim Low", maker.StateText());
+        ASSERT_EQ(maker.controller->setParamNormalized(trim, kHigh), kResultOk);
+        presets.Write("Trim High", maker.StateText());
+    }
+    SProductInstance host(module);
+    ASSERT_NE(host.units, nullptr);
+    const ParamID trim = host.FindParameter("IN1 Trim");
+    const ParamID program = host.FindParameter("Factory Preset");
+    ProgramListInfo list{};
+    ASSERT_EQ(host.units->getProgramListInfo(0, list), kResultOk);
+    ASSERT_GE(list.programCount, 2);
+    int32 low = -1, high = -1;
+    for (int32 i = 0; i < list.programCount; ++i) {
+        String128 name{};
+        ASSERT_EQ(host.units->getProgramName(list.id, i, name), kResultOk);
+        const std::string text = Vesk::Audio::VST3Host::Utf16FieldToUtf8(name);
+        low = text == "Trim Low" ? i : low;
+        high = text == "Trim High" ? i : high;
+    }
+    ASSERT_TRUE(low >= 0 && high >= 0) << "the programs are named as the files";
+    ParameterInfo info{};
+    ASSERT_EQ(host.controller->getParameterInfo(static_cast<int32>(program), info), kResultOk);
+    EXPECT_EQ(info.stepCount, list.programCount - 1);
+    EXPECT_EQ(info.flags, ParameterInfo::kIsProgramChange | ParameterInfo::kIsList);
+    const auto normalized = [&](int32 index) { return static_cast<double>(index) / (list.programCount - 1); };
+    String128 shown{};
+    ASSERT_EQ(host.controller->getParamStringByValue(program, normalized(high), shown), kResultOk);
+    EXPECT_EQ(Vesk::Audio::VST3Host::Utf16FieldToUtf8(shown), "Trim High");
+
+    // From the host's main thread.
+    ASSERT_EQ(host.controller->setParamNormalized(program, normalized(high)), kResultOk);
+    EXPECT_NEAR(host.controller->getParamNormalized(trim), kHigh, 1e-6);
+    EXPECT_NEAR(host.controller->getParamNormalized(program), normalized(high), 1e-12);
+
+    // In a block: the preset loads off the audio thread soon after.
+    void* face = nullptr;
+    ASSERT_EQ(host.component->queryInterface(IAudioProcessor::iid.bytes, &face), kResultOk);
+    auto* processor = static_cast<IAudioProcessor*>(face);
+    ProcessSetup setup{kRealtime, kSample32, 64, 48000.0};
+    ASSERT_EQ(processor->setupProcessing(setup), kResultOk);
+    ASSERT_EQ(host.component->setActive(true), kResultOk);
+    Vesk::Audio::VST3Host::CVST3ParameterChanges changes(4);
+    ASSERT_TRUE(changes.AddPoint(program, 0, normalized(low)));
+    ProcessData data{};
+    data.processMode = kRealtime;
+    data.symbolicSampleSize = kSample32;
+    data.numSamples = 0; // parameters only
+    data.inputParameterChanges = &changes;
+    ASSERT_EQ(processor->process(data), kResultOk);
+    EXPECT_TRUE(Vesk::TestSupport::WaitFor([&] { return std::fabs(host.controller->getParamNormalized(trim) - kLow) < 1e-6; }))
+        << host.controller->getParamNormalized(trim);
+    (void)host.component->setActive(false);
+    processor->release();
 }
 
 class CHostedTestProduct : public ::testing::Test {

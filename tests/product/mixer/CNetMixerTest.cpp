@@ -19,6 +19,7 @@
 #include "audio/dsp/core/CFilterProperties.h"
 #include "audio/dsp/core/CFilterPropertiesVariations.h"
 #include "audio/dsp/filters/CircularBufferFilter.h"
+#include "audio/midi/CMIDIRouter.h"
 #include "audio/midi/CMIDIRoutingTable.h"
 #include "audio/pluginhost/common/CParamsMappingTable.h"
 #include "audio/pluginhost/common/HostedPluginSlot.h"
@@ -407,6 +408,39 @@ TEST_F(NetMixerControl, MIDIMapOrdersStripsThatFeedEachOther)
     auto& busses = *mixer.GetBussesSection();
     EXPECT_FALSE(busses.AddChildDependency(2, 0)) << "Self already runs before B2";
     EXPECT_TRUE(busses.AddChildDependency(3, 1));
+}
+
+// The strips' router clients hold no room to assemble a slot's input; a "MIDI Map" that needs it
+// (two ports into one slot) takes effect once a worker has given them the room, and the blocks
+// meanwhile allocate nothing.
+TEST_F(NetMixerControl, AMIDIMapThatAssemblesSlotInputsTakesEffectOnceTheStripsHaveRoom)
+{
+    using Vesk::Audio::MIDI::CMIDIRoutingTable;
+    EXPECT_FALSE(mixer.GetRouter().ClientsHaveRoom());
+    CMIDIRoutingTable table;
+    ASSERT_TRUE(table.AddConnection(CMIDIRoutingTable::MIDIConnection(0, 3, 1, 8)));
+    ASSERT_TRUE(table.AddConnection(CMIDIRoutingTable::MIDIConnection(0, 4, 1, 8)));
+    const int map = mixer.GetIndices().midiMap;
+    auto* item = Vesk::Audio::DSP::CFilterProperties::NewPropertyValue(table);
+    values.GetCustomPropertiesValues().SetAt(map, item);
+    item->Release();
+    values.GetDirtyFlags(Vesk::Audio::DSP::kCustomPropertiesKind).GetAt(map).SetDirty();
+    std::size_t allocations = 0;
+    {
+        Vesk::TestSupport::CAllocationCounter counter;
+        Apply();
+        allocations += counter.GetCount() + counter.GetFreeCount();
+    }
+    StripFilterTest::Block block(4, 4, 64);
+    EXPECT_TRUE(Vesk::TestSupport::WaitFor([&] {
+        Vesk::TestSupport::CAllocationCounter counter;
+        mixer.Process(block.data);
+        allocations += counter.GetCount() + counter.GetFreeCount();
+        const auto* used = mixer.GetRouter().GetRoutingTable();
+        return used != nullptr && used->AssemblesSlotInput();
+    }));
+    EXPECT_TRUE(mixer.GetRouter().ClientsHaveRoom());
+    EXPECT_EQ(allocations, 0u);
 }
 
 // Before every block the active strips' timing delays are sized for the network latency (at

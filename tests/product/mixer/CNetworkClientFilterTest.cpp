@@ -196,6 +196,41 @@ struct Sender {
     CNetworkFilterDriver driver;
 };
 
+// A sending filter that a later set-up turns to offline rendering (nothing else changing) keeps
+// its client: the offline blocks still reach the receiver.
+TEST(CNetworkClientFilterOffline, ASenderSetUpAgainForOfflineRenderingKeepsSending)
+{
+    ScriptedReceiver receiver(3, 2);
+    CNetworkClientFilter filter(2, false);
+    CNetworkFilterDriver driver(filter, 2, kRate, 256, false);
+    driver.PrivateParam(0, 1.0);
+    driver.Param(CNetworkClientFilter::kScope, 1.0);
+    driver.Param(CNetworkClientFilter::kPort, receiver.Port());
+    driver.Param(CNetworkClientFilter::kSend, 1.0);
+    driver.Apply();
+    for (auto& channel : driver.in)
+        channel.assign(256, 0.25f);
+    ASSERT_TRUE(WaitFor([&] {
+        driver.Process();
+        return filter.IsConnected() && !receiver.Streams().empty();
+    }));
+    Vesk::Audio::DSP::CProcessSetup offline;
+    offline.maxBlockSize = 256;
+    offline.offline = true;
+    filter.Setup(offline, kRate);
+    // The offline blocks carry another level than every block before them.
+    for (auto& channel : driver.in)
+        channel.assign(256, 0.5f);
+    for (int b = 0; b < 8; ++b)
+        driver.Process(0, true);
+    EXPECT_TRUE(WaitFor([&] {
+        for (const Received& stream : receiver.Streams())
+            if (!stream.audio.empty() && !stream.audio[0].empty() && std::fabs(stream.audio[0].back() - 0.5f) < 1e-3f)
+                return true;
+        return false;
+    })) << "no offline block arrived";
+}
+
 struct PacketCase {
     const char* label;
     double packet;

@@ -116,6 +116,46 @@ TEST_P(ProcessAllocation, LinkedNetworkFiltersAllocateNothingPerBlock)
     EXPECT_LE(receive.locks, kLocksPerBlock * kBlocks + 1) << "one more for the parameter change";
 }
 
+// A bus that does not send holds no hand-over room and no client thread: switching "Send" on
+// asks the shared default pool to give them, and the blocks meanwhile and after allocate nothing.
+TEST(ProcessAllocationSwitch, SwitchingSendOnAllocatesNothingWhileSendingGetsItsRoom)
+{
+    CNetworkServerFilter receiver(2, "Lumbra test", false);
+    CNetworkClientFilter sender(2, false);
+    CNetworkFilterDriver rx(receiver, 2, kRate, kBlock);
+    CNetworkFilterDriver tx(sender, 2, kRate, kBlock);
+    rx.Param(CNetworkServerFilter::kScope, 0);
+    rx.Param(CNetworkServerFilter::kPort, 47210);
+    rx.Param(CNetworkServerFilter::kReceive, 1.0);
+    rx.Apply();
+    ASSERT_TRUE(WaitFor([&] {
+        rx.Process();
+        return receiver.IsServerActive();
+    }));
+    tx.Param(CNetworkClientFilter::kScope, 0);
+    tx.Param(CNetworkClientFilter::kPort, 47210);
+    tx.Apply();
+    for (auto& channel : tx.in)
+        channel.assign(kBlock, 0.25f);
+    tx.Process();
+    EXPECT_FALSE(sender.IsPrepared()) << "not sending: no room";
+    tx.Param(CNetworkClientFilter::kSend, 1.0);
+    Counts counts = Count([&] { tx.Apply(); });
+    int blocks = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        const Counts block = Count([&] { tx.Process(); });
+        counts.allocations += block.allocations;
+        counts.frees += block.frees;
+        counts.waits += block.waits;
+        ++blocks;
+        rx.Process();
+        return sender.IsPrepared() && std::abs(rx.out[0][0] - 0.25f) < 0.01f;
+    }));
+    EXPECT_EQ(counts.allocations, 0u) << blocks << " blocks";
+    EXPECT_EQ(counts.frees, 0u);
+    EXPECT_EQ(counts.waits, 0u);
+}
+
 // The saved channel list is brought up to date after every block and a loaded one taken over
 // before a block, both on the processing side: long names must not reach the heap there.
 TEST(ProcessAllocationState, TheReceiveFiltersSavedNamesNeverTouchTheHeap)

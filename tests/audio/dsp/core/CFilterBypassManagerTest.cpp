@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "audio/dsp/core/CFilterBypassManager.h"
+#include "audio/dsp/filters/CMuteFilter.h"
 #include "audio/midi/CBufferMIDITarget.h"
 #include "audio/midi/CMIDIEvent.h"
 #include "tests/support/allocation/CAllocationCounter.h"
+#include "tests/support/allocation/CHeapPeak.h"
 #include "tests/support/dsp/CTestGainFilter.h"
 #include "tests/support/dsp/CTestLatencyFilter.h"
 #include "tests/support/dsp/CTestMIDIFilter.h"
@@ -378,5 +380,38 @@ TEST(FilterBypassManager, SpilloverTailIsAddedToTheDrySignalWhileItLasts)
             EXPECT_EQ(out.Read(0)[10], expected) << "block " << block;
         }
         EXPECT_TRUE(manager.IsIdle());
+    }
+}
+
+// The dry path's room goes only where a dry path can be delayed: a filter whose latency may grow
+// gets its block plus 8192 samples a channel, a router (run as it is), a branch whose bypassed
+// output is silence and a filter without latency that can have none till its next set-up get no
+// delay line.
+TEST(FilterBypassManager, DelayLinesAreSizedOnlyWhereADryPathCanBeDelayed)
+{
+    constexpr int32_t kBlock = 512;
+    constexpr int64_t kRoom = 2 * (kBlock + 8192) * int64_t{sizeof(float)};
+    CTestGainFilter gain(2, 1.0);
+    CTestRoutingFilter router(2);
+    CTestGainFilter branch(2, 1.0);
+    Audio::DSP::Filters::CMuteFilter mute(2);
+    const struct {
+        const char* label;
+        IFilter* filter;
+        bool silentWhenBypassed;
+        bool room;
+    } kCases[] = {{"latency may grow", &gain, false, true},
+                  {"router", &router, false, false},
+                  {"silent branch", &branch, true, false},
+                  {"no latency, ever", &mute, false, false}};
+    for (const auto& c : kCases) {
+        CFilterBypassManager manager;
+        manager.SetSilentWhenBypassed(c.silentWhenBypassed);
+        CHeapPeak heap;
+        SetUpManaged(*c.filter, manager, kBlock, 20.0);
+        if (c.room)
+            EXPECT_GE(heap.GetRise(), kRoom) << c.label;
+        else
+            EXPECT_LT(heap.GetRise(), kRoom / 4) << c.label;
     }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "audio/dsp/core/CFilterParallelizer.h"
@@ -11,6 +12,7 @@
 #include "audio/midi/CMIDIEvent.h"
 #include "framework/core/system/CWorkerThreadsPool.h"
 #include "tests/support/SignalReferences.h"
+#include "tests/support/allocation/CHeapPeak.h"
 #include "tests/support/dsp/CTestFilter.h"
 #include "tests/support/dsp/CTestGainFilter.h"
 #include "tests/support/dsp/CTestLatencyFilter.h"
@@ -150,6 +152,20 @@ TEST(FilterParallelizer, SumsChildrenAlignedOnTheLargestLatency)
                 const float want = t < 0 ? 0.0f : 2.0f * x[size_t((t / kBlock) * 2 + c) * kBlock + t % kBlock];
                 ASSERT_FLOAT_EQ(y[size_t(b * 2 + c) * kBlock + k], want) << b << " " << c << " " << k;
             }
+}
+
+// A bypassed branch adds silence to the sum, so its bypass manager keeps no dry path: the
+// managers are told before they are set up (each delay line would hold 8192 samples of room).
+TEST(FilterParallelizer, BranchesWithABypassKeepNoDryPath)
+{
+    CFilterParallelizer p(8);
+    for (int i = 0; i < 8; ++i) {
+        p.AddFilter(new CTestGainFilter(2, 1.0), true);
+        p.AddBypassParam(("Branch " + std::to_string(i)).c_str(), true);
+    }
+    Vesk::TestSupport::CHeapPeak heap;
+    p.Setup(MakeSetup(), 48000);
+    EXPECT_LT(heap.GetRise(), 8 * 2 * 8192 * int64_t{sizeof(float)} / 4);
 }
 
 // The sum must not depend on where the children ran: one thread, the pool, a pool without

@@ -19,6 +19,7 @@
 #include "audio/dsp/core/CFilterProperties.h"
 #include "audio/dsp/core/CWavRecordingWriter.h"
 #include "audio/dsp/filters/CFileRecorder.h"
+#include "tests/support/allocation/CHeapPeak.h"
 #include "tests/support/dsp/CGatedFileRecorder.h"
 #include "tests/support/dsp/CTestStreams.h"
 #include "tests/support/dsp/CTestTransport.h"
@@ -360,6 +361,8 @@ bool WaitFor(Condition condition)
 TEST_F(FileRecorderTest, DroppedAudioBecomesSilenceAndShowsInStatus)
 {
     CGatedFileRecorder recorder(Record());
+    // Recording at set-up: the hand-over has its room before the worker (held back) ever runs.
+    SetProperties(recorder, 2.0);
     SetUpFilter(recorder, false, 4096); // 8 blocks kept
     SetProperties(recorder, 2.0);
     for (int b = 0; b < 10; ++b)
@@ -382,6 +385,39 @@ TEST_F(FileRecorderTest, DroppedAudioBecomesSilenceAndShowsInStatus)
     EXPECT_EQ(Sample(b, 94 + (8 * 4096 - 1) * 8), 0.0f);     // dropped: silence
     EXPECT_EQ(Sample(b, 94 + 8 * 4096 * 8), 8.0f * 4096.0f); // the kept blocks, in place
     EXPECT_EQ(Sample(b, 94 + (10 * 4096 - 1) * 8), 10.0f * 4096.0f - 1.0f);
+}
+
+// A recorder that is off holds no hand-over room (a mixer has one on every strip); arming it
+// wakes its worker, which gives the room off the audio thread. The blocks recorded until then
+// are silence at the take's start, so the take keeps its time line.
+TEST_F(FileRecorderTest, ArmingGivesTheHandOverItsRoomAndTheBlocksBeforeItAreSilence)
+{
+    CGatedFileRecorder recorder(Record());
+    {
+        Vesk::TestSupport::CHeapPeak heap;
+        SetUpFilter(recorder, false, 4096);
+        EXPECT_LT(heap.GetRise(), 128 * 1024) << "8 blocks of 4096 frames would be 256 KB a block";
+    }
+    SetProperties(recorder, 2.0);
+    for (int b = 0; b < 3; ++b)
+        Process(recorder, 4096, static_cast<float>(b * 4096), nullptr, false);
+    Vesk::TestSupport::CHeapPeak heap;
+    recorder.Open();
+    ASSERT_TRUE(WaitFor([&] { return recorder.IsFileOpen(); }));
+    EXPECT_GT(heap.GetRise(), 2 * 256 * 1024) << "both blocks got their room";
+    for (int b = 3; b < 5; ++b)
+        Process(recorder, 4096, static_cast<float>(b * 4096), nullptr, false);
+    SetProperties(recorder, 0.0);
+    Process(recorder, 4096, 0.0f, nullptr, false);
+    ASSERT_TRUE(WaitFor([&] { return !recorder.IsFileOpen(); }));
+
+    const std::vector<std::string> files = Recordings();
+    ASSERT_EQ(files.size(), 1u);
+    const std::vector<uint8_t> b = Bytes(files[0]);
+    ASSERT_EQ(b.size(), 94u + 5 * 4096 * 8);
+    EXPECT_EQ(Sample(b, 94 + (3 * 4096 - 1) * 8), 0.0f); // before the room: silence
+    EXPECT_EQ(Sample(b, 94 + 3 * 4096 * 8), 3.0f * 4096.0f);
+    EXPECT_EQ(Sample(b, 94 + (5 * 4096 - 1) * 8), 5.0f * 4096.0f - 1.0f);
 }
 
 // The audio thread's copy of the texts never waits for the worker: while the worker holds the

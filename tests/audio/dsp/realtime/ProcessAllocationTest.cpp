@@ -494,6 +494,51 @@ TEST(ProcessAllocation, RecorderTextsChangingDuringTheBlocksAllocateNothing)
     std::filesystem::remove_all(folder);
 }
 
+// A recorder that is off has no hand-over room: arming it and the blocks that follow, while its
+// worker gives the room and opens the take, allocate nothing on the audio thread.
+TEST(ProcessAllocation, ArmingARecorderThatHasNoRoomYetAllocatesNothing)
+{
+    char folder[] = "/tmp/lumbra-rec-arm-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    {
+        CFileRecorder::Create create;
+        create.directory = folder;
+        CFileRecorder recorder(create);
+        CProcessSetup setup;
+        setup.maxBlockSize = 256;
+        recorder.Setup(setup, 48000.0);
+        CFilterProperties properties;
+        properties.SetCountsFromFilter(recorder);
+        properties.GetParamsValues().SetAt(0, 2.0); // "Record": "On"
+        properties.GetDirtyFlags(kParamsKind).GetAt(0).SetDirty();
+        Vesk::TestSupport::CTestStreams inputs(2, 256);
+        CProcessData data;
+        data.inputs = &inputs;
+        data.samplesCount = 256;
+        std::size_t allocations = 0;
+        std::size_t waits = 0;
+        {
+            CAllocationCounter counter;
+            recorder.SetInputProperties(properties);
+            allocations += counter.GetCount() + counter.GetFreeCount();
+            waits += counter.GetWaitCount();
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        int blocks = 0;
+        while ((!recorder.IsFileOpen() || blocks < 8) && std::chrono::steady_clock::now() < deadline) {
+            CAllocationCounter counter;
+            recorder.Process(data);
+            allocations += counter.GetCount() + counter.GetFreeCount();
+            waits += counter.GetWaitCount();
+            ++blocks;
+        }
+        EXPECT_TRUE(recorder.IsFileOpen());
+        EXPECT_EQ(allocations, 0u);
+        EXPECT_EQ(waits, 0u);
+    }
+    std::filesystem::remove_all(folder);
+}
+
 TEST(ProcessAllocationCounter, SeesAllocationsOfThisThreadOnly)
 {
     CAllocationCounter counter;

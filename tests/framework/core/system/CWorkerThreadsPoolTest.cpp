@@ -19,7 +19,25 @@ using Vesk::TestSupport::WaitFor;
 
 namespace {
 constexpr int kLongWaitMs = 60000;
+
+// Starts `count` workers of a pool (threads start as runs need them): as many runs at once of
+// tasks of its own, each held until the last worker is up; the tasks go afterwards, so no task
+// of the caller has a home yet.
+bool StartEveryWorker(CWorkerThreadsPool& pool, int count)
+{
+    CEvent open(false);
+    CFunctionCommand hold([&] { open.Wait(-1); });
+    std::vector<std::unique_ptr<IPoolWorkerTask>> warmUp;
+    for (int i = 0; i < count; ++i)
+        warmUp.emplace_back(pool.NewTask(&hold, false));
+    for (auto& task : warmUp)
+        task->Trigger();
+    const bool started = WaitFor([&] { return pool.GetThreadCount() == count; });
+    open.Set();
+    warmUp.clear();
+    return started;
 }
+} // namespace
 
 TEST(CWorkerThreadsPoolTest, SharedPoolSizesFromProcessorCount)
 {
@@ -40,16 +58,39 @@ TEST(CWorkerThreadsPoolTest, SharedPoolSizesFromProcessorCount)
     EXPECT_EQ(negative.GetMaxThreads(), GetLogicalProcessorCount());
 }
 
-TEST(CWorkerThreadsPoolTest, ThreadsAreCreatedPerTaskUpToTheMaximum)
+// Threads start as runs need them: registering starts one, runs one at a time need no more
+// than a spare, runs that are all under way at once start workers up to the tasks and the
+// maximum, and the last task to go stops them all.
+TEST(CWorkerThreadsPoolTest, ThreadsStartAsRunsNeedThemUpToTheTasksAndTheMaximum)
 {
     // As on an 8-processor machine: 7 threads at most.
     CWorkerThreadsPool pool(CWorkerThreadsPool::SharedPoolMaxThreads(8), -1.0f);
+    CEvent open(false);
+    std::atomic<bool> hold{false};
+    std::atomic<int> runs{0};
+    CFunctionCommand command([&] {
+        if (hold)
+            open.Wait(-1);
+        ++runs;
+    });
     std::vector<std::unique_ptr<IPoolWorkerTask>> tasks;
-    CFunctionCommand command([] {});
-    for (int i = 1; i <= 8; ++i) {
+    for (int i = 1; i <= 8; ++i)
         tasks.emplace_back(pool.NewTask(&command, false));
-        EXPECT_EQ(pool.GetThreadCount(), std::min(i, 7)) << i;
+    EXPECT_EQ(pool.GetThreadCount(), 1) << "registered tasks that never ran need no more";
+    for (int round = 1; round <= 50; ++round) {
+        tasks[static_cast<size_t>(round % 8)]->Trigger();
+        ASSERT_TRUE(WaitFor([&] { return runs.load() == round; }));
     }
+    EXPECT_LE(pool.GetThreadCount(), 2) << "one run at a time";
+
+    hold = true;
+    for (auto& task : tasks)
+        task->Trigger();
+    EXPECT_TRUE(WaitFor([&] { return pool.GetThreadCount() == 7; })) << pool.GetThreadCount();
+    open.Set();
+    EXPECT_TRUE(WaitFor([&] { return runs.load() == 58; }));
+    EXPECT_EQ(pool.GetThreadCount(), 7);
+
     tasks.clear();
     EXPECT_EQ(pool.GetThreadCount(), 0); // the last task stops every thread
     EXPECT_EQ(pool.GetTaskCount(), 0);
@@ -199,7 +240,8 @@ TEST(CWorkerThreadsPoolTest, OnlyAsManyWorkersSpinAsRunsAreInFlight)
                                                 }),
                                                 true));
     }
-    ASSERT_EQ(pool.GetThreadCount(), kTasks);
+    ASSERT_TRUE(StartEveryWorker(pool, kTasks));
+    ASSERT_TRUE(WaitFor([&] { return pool.GetSpinningCount() == 0; }));
     for (int round = 0; round < 300; ++round) {
         tasks[0]->Trigger();
         tasks[0]->Wait();

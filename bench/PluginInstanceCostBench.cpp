@@ -1,0 +1,438 @@
+// What a VST3 instance costs its host: LumbraVST3 against ZamComp (Debian's zam-plugins) in the
+// same program and run, both through one small host of plain VST3 calls (component, controller,
+// connection, set-up, activation and a few silent blocks; no editor).
+//
+// - BM_InstanceCost: the resident memory and the threads that the first instance adds (at its
+//   creation and at its activation), and the mean that each of the 2nd to 8th instances adds.
+// - BM_FirstInstance: loading the module, creating and initialising the first instance
+//   (counter create_ms) and setting it up and activating it (prepare_ms); the time is the sum.
+// - BM_NextInstance: creating and activating one more instance beside a first one.
+// Every run is a child process of its own (forked before any module is loaded), so that each
+// "first" is the first of its process and no measurement sees another's threads or memory.
+#include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/pluginhost/vst3/CVST3HostApplication.h"
+#include "audio/pluginhost/vst3/CVST3Module.h"
+#include "audio/pluginhost/vst3/CVST3ProcessLists.h"
+#include "platform/vst3/Vst3Controller.h"
+#include "platform/vst3/Vst3Processing.h"
+
+namespace {
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kBlock = 512;
+constexpr double kRate = 48000.0;
+constexpr int kInstances = 8;
+constexpr int kSilentBlocks = 8;
+
+struct SPlugin {
+    const char* label;
+    std::string bundle;
+};
+
+const std::array<SPlugin, 2> kPlugins = {
+    SPlugin{"LumbraVST3", std::string(LUMBRA_VST3_PLUGINS) + "/LumbraVST3.vst3"},
+    SPlugin{"ZamComp", "/usr/lib/vst3/ZamComp.vst3"},
+};
+
+double Milliseconds(Clock::time_point from)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+}
+
+// Resident memory in MB and the number of threads of this process.
+double ResidentMB()
+{
+    long pages = 0, resident = 0;
+    if (std::FILE* file = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(file, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(file);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+int Threads()
+{
+    int count = 0;
+    if (DIR* folder = opendir("/proc/self/task")) {
+        while (const dirent* entry = readdir(folder))
+            count += entry->d_name[0] != '.' ? 1 : 0;
+        closedir(folder);
+    }
+    return count;
+}
+
+// One instance as a host holds it: the component, its processor, its controller (the one the
+// component names, or the component itself) and their connection.
+class CInstance {
+public:
+    CInstance(IPluginFactory& factory, const TUID classId, FUnknown* host)
+    {
+        void* object = nullptr;
+        if (factory.createInstance(classId, IComponent::iid.bytes, &object) != kResultOk || object == nullptr)
+            return;
+        m_component = static_cast<IComponent*>(object);
+        (void)m_component->initialize(host);
+        object = nullptr;
+        if (m_component->queryInterface(IAudioProcessor::iid.bytes, &object) == kResultOk)
+            m_processor = static_cast<IAudioProcessor*>(object);
+        MakeController(factory, host);
+    }
+
+    ~CInstance()
+    {
+        if (m_active) {
+            (void)m_processor->setProcessing(false);
+            (void)m_component->setActive(false);
+        }
+        if (m_componentPoint && m_controllerPoint) {
+            (void)m_componentPoint->disconnect(m_controllerPoint);
+            (void)m_controllerPoint->disconnect(m_componentPoint);
+        }
+        Release(m_componentPoint);
+        Release(m_controllerPoint);
+        if (m_controller && m_ownController)
+            (void)m_controller->terminate();
+        Release(m_controller);
+        Release(m_processor);
+        if (m_component)
+            (void)m_component->terminate();
+        Release(m_component);
+    }
+    CInstance(const CInstance&) = delete;
+    CInstance& operator=(const CInstance&) = delete;
+
+    bool IsMade() const { return m_component != nullptr && m_processor != nullptr && m_controller != nullptr; }
+
+    // Set-up, activation and a few silent blocks on the main buses.
+    bool Activate()
+    {
+        ProcessSetup setup{kRealtime, kSample32, kBlock, kRate};
+        if (m_processor->setupProcessing(setup) != kResultOk)
+            return false;
+        for (int32 direction : {kInput, kOutput}) {
+            if (m_component->getBusCount(kAudio, direction) > 0)
+                (void)m_component->activateBus(kAudio, direction, 0, true);
+        }
+        if (m_component->setActive(true) != kResultOk)
+            return false;
+        (void)m_processor->setProcessing(true);
+        m_active = true;
+        for (int b = 0; b < kSilentBlocks; ++b)
+            ProcessSilence();
+        return true;
+    }
+
+private:
+    template <class T>
+    static void Release(T*& face)
+    {
+        if (face)
+            face->release();
+        face = nullptr;
+    }
+
+    void MakeController(IPluginFactory& factory, FUnknown* host)
+    {
+        void* object = nullptr;
+        TUID controllerId{};
+        if (m_component->getControllerClassId(controllerId) == kResultOk &&
+            factory.createInstance(controllerId, IEditController::iid.bytes, &object) == kResultOk && object != nullptr) {
+            m_controller = static_cast<IEditController*>(object);
+            m_ownController = true;
+            (void)m_controller->initialize(host);
+        } else if (m_component->queryInterface(IEditController::iid.bytes, &object) == kResultOk) {
+            m_controller = static_cast<IEditController*>(object);
+            return;
+        } else {
+            return;
+        }
+        object = nullptr;
+        if (m_component->queryInterface(IConnectionPoint::iid.bytes, &object) == kResultOk)
+            m_componentPoint = static_cast<IConnectionPoint*>(object);
+        object = nullptr;
+        if (m_controller->queryInterface(IConnectionPoint::iid.bytes, &object) == kResultOk)
+            m_controllerPoint = static_cast<IConnectionPoint*>(object);
+        if (m_componentPoint && m_controllerPoint) {
+            (void)m_componentPoint->connect(m_controllerPoint);
+            (void)m_controllerPoint->connect(m_componentPoint);
+        }
+    }
+
+    // Buffers for every audio bus at the channel count it reports.
+    struct SBuses {
+        std::vector<std::vector<float>> samples;
+        std::vector<std::vector<float*>> pointers;
+        std::vector<AudioBusBuffers> buses;
+    };
+
+    void FillBuses(int32 direction, SBuses& side)
+    {
+        const int32 count = m_component->getBusCount(kAudio, direction);
+        side.pointers.resize(static_cast<size_t>(count));
+        for (int32 i = 0; i < count; ++i) {
+            BusInfo info{};
+            (void)m_component->getBusInfo(kAudio, direction, i, info);
+            for (int32 c = 0; c < info.channelCount; ++c) {
+                side.samples.emplace_back(static_cast<size_t>(kBlock), 0.0f);
+                side.pointers[static_cast<size_t>(i)].push_back(side.samples.back().data());
+            }
+        }
+        for (auto& channels : side.pointers) {
+            AudioBusBuffers bus{};
+            bus.numChannels = static_cast<int32>(channels.size());
+            bus.channelBuffers32 = channels.data();
+            side.buses.push_back(bus);
+        }
+    }
+
+    void ProcessSilence()
+    {
+        SBuses inputs, outputs;
+        inputs.samples.reserve(64);
+        outputs.samples.reserve(64);
+        FillBuses(kInput, inputs);
+        FillBuses(kOutput, outputs);
+        ProcessData data{};
+        data.processMode = kRealtime;
+        data.symbolicSampleSize = kSample32;
+        data.numSamples = kBlock;
+        data.numInputs = static_cast<int32>(inputs.buses.size());
+        data.numOutputs = static_cast<int32>(outputs.buses.size());
+        data.inputs = inputs.buses.data();
+        data.outputs = outputs.buses.data();
+        Vesk::Audio::VST3Host::CVST3ParameterChanges changesIn(64), changesOut(64);
+        Vesk::Audio::VST3Host::CVST3EventList eventsIn(64), eventsOut(64);
+        data.inputParameterChanges = &changesIn;
+        data.outputParameterChanges = &changesOut;
+        data.inputEvents = &eventsIn;
+        data.outputEvents = &eventsOut;
+        (void)m_processor->process(data);
+    }
+
+    IComponent* m_component = nullptr;
+    IAudioProcessor* m_processor = nullptr;
+    IEditController* m_controller = nullptr;
+    bool m_ownController = false;
+    IConnectionPoint* m_componentPoint = nullptr;
+    IConnectionPoint* m_controllerPoint = nullptr;
+    bool m_active = false;
+};
+
+// A loaded module, its first audio class and the host context its instances get.
+class CLoadedModule {
+public:
+    explicit CLoadedModule(const std::string& bundle) : m_host(new Vesk::Audio::VST3Host::CVST3HostApplication)
+    {
+        if (!m_module.Load(bundle.c_str()))
+            return;
+        IPluginFactory* factory = m_module.GetFactory();
+        for (int32 i = 0; i < factory->countClasses(); ++i) {
+            PClassInfo info{};
+            if (factory->getClassInfo(i, &info) == kResultOk && std::strcmp(info.category, kVstAudioEffectClass) == 0) {
+                std::memcpy(m_classId, info.cid, sizeof(TUID));
+                m_found = true;
+                return;
+            }
+        }
+    }
+    ~CLoadedModule() { m_host->release(); }
+    CLoadedModule(const CLoadedModule&) = delete;
+    CLoadedModule& operator=(const CLoadedModule&) = delete;
+
+    bool IsLoaded() const { return m_found; }
+    std::unique_ptr<CInstance> Make() { return std::make_unique<CInstance>(*m_module.GetFactory(), m_classId, m_host); }
+
+private:
+    Vesk::Audio::VST3Host::CVST3Module m_module;
+    Vesk::Audio::VST3Host::CVST3HostApplication* m_host;
+    TUID m_classId{};
+    bool m_found = false;
+};
+
+// Runs the measurement in a child process and hands back the numbers it wrote (empty when the
+// child failed). The child's user folders are a fresh temporary folder.
+std::vector<double> InChild(const std::function<std::vector<double>()>& measure)
+{
+    int pipe[2];
+    if (::pipe(pipe) != 0)
+        return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        ::close(pipe[0]);
+        char home[] = "/tmp/PluginInstanceCostBench.XXXXXX";
+        if (mkdtemp(home) != nullptr) {
+            setenv("HOME", home, 1);
+            setenv("XDG_CONFIG_HOME", (std::string(home) + "/config").c_str(), 1);
+            setenv("XDG_DATA_HOME", (std::string(home) + "/data").c_str(), 1);
+            setenv("XDG_CACHE_HOME", (std::string(home) + "/cache").c_str(), 1);
+            setenv("XDG_DOCUMENTS_DIR", (std::string(home) + "/Documents").c_str(), 1);
+        }
+        const std::vector<double> numbers = measure();
+        const size_t bytes = numbers.size() * sizeof(double);
+        const bool written = ::write(pipe[1], numbers.data(), bytes) == static_cast<ssize_t>(bytes);
+        ::close(pipe[1]);
+        std::system((std::string("rm -rf ") + home).c_str());
+        _exit(written ? 0 : 1);
+    }
+    ::close(pipe[1]);
+    std::vector<double> numbers;
+    double value = 0.0;
+    while (::read(pipe[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value))
+        numbers.push_back(value);
+    ::close(pipe[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
+    return numbers;
+}
+
+// Child: {MB and threads before, after the first creation, after its activation, after the 8th}.
+std::vector<double> MeasureCost(const SPlugin& plugin)
+{
+    std::vector<double> numbers{ResidentMB(), static_cast<double>(Threads())};
+    CLoadedModule module(plugin.bundle);
+    if (!module.IsLoaded())
+        return {};
+    std::vector<std::unique_ptr<CInstance>> instances;
+    instances.push_back(module.Make());
+    if (!instances.back()->IsMade())
+        return {};
+    numbers.insert(numbers.end(), {ResidentMB(), static_cast<double>(Threads())});
+    if (!instances.back()->Activate())
+        return {};
+    numbers.insert(numbers.end(), {ResidentMB(), static_cast<double>(Threads())});
+    while (static_cast<int>(instances.size()) < kInstances) {
+        instances.push_back(module.Make());
+        if (!instances.back()->IsMade() || !instances.back()->Activate())
+            return {};
+    }
+    numbers.insert(numbers.end(), {ResidentMB(), static_cast<double>(Threads())});
+    return numbers;
+}
+
+void BM_InstanceCost(benchmark::State& state, const SPlugin& plugin)
+{
+    for (auto _ : state) {
+        const std::vector<double> n = InChild([&] { return MeasureCost(plugin); });
+        if (n.size() != 8) {
+            state.SkipWithError((plugin.bundle + " could not be measured").c_str());
+            return;
+        }
+        state.SetIterationTime(1e-3);
+        state.counters["first_create_MB"] = n[2] - n[0];
+        state.counters["first_activate_MB"] = n[4] - n[2];
+        state.counters["first_threads"] = n[5] - n[1];
+        state.counters["next_MB_each"] = (n[6] - n[4]) / (kInstances - 1);
+        state.counters["next_threads_each"] = (n[7] - n[5]) / (kInstances - 1);
+    }
+}
+
+// Child: {module load and creation ms, set-up and activation ms}.
+std::vector<double> MeasureFirst(const SPlugin& plugin)
+{
+    const Clock::time_point start = Clock::now();
+    CLoadedModule module(plugin.bundle);
+    if (!module.IsLoaded())
+        return {};
+    std::unique_ptr<CInstance> instance = module.Make();
+    if (!instance->IsMade())
+        return {};
+    const double create = Milliseconds(start);
+    const Clock::time_point prepare = Clock::now();
+    if (!instance->Activate())
+        return {};
+    return {create, Milliseconds(prepare)};
+}
+
+// Child: {creation ms, set-up and activation ms} of a second instance, the mean of five.
+std::vector<double> MeasureNext(const SPlugin& plugin)
+{
+    CLoadedModule module(plugin.bundle);
+    if (!module.IsLoaded())
+        return {};
+    std::unique_ptr<CInstance> first = module.Make();
+    if (!first->IsMade() || !first->Activate())
+        return {};
+    constexpr int kRounds = 5;
+    double create = 0.0, prepare = 0.0;
+    for (int r = 0; r < kRounds; ++r) {
+        const Clock::time_point start = Clock::now();
+        std::unique_ptr<CInstance> next = module.Make();
+        if (!next->IsMade())
+            return {};
+        create += Milliseconds(start);
+        const Clock::time_point activation = Clock::now();
+        if (!next->Activate())
+            return {};
+        prepare += Milliseconds(activation);
+    }
+    return {create / kRounds, prepare / kRounds};
+}
+
+void RunTimed(benchmark::State& state, const SPlugin& plugin, std::vector<double> (*measure)(const SPlugin&))
+{
+    double create = 0.0, prepare = 0.0;
+    for (auto _ : state) {
+        const std::vector<double> n = InChild([&] { return measure(plugin); });
+        if (n.size() != 2) {
+            state.SkipWithError((plugin.bundle + " could not be measured").c_str());
+            return;
+        }
+        create += n[0];
+        prepare += n[1];
+        state.SetIterationTime((n[0] + n[1]) * 1e-3);
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["create_ms"] = create / runs;
+    state.counters["prepare_ms"] = prepare / runs;
+}
+
+void BM_FirstInstance(benchmark::State& state, const SPlugin& plugin)
+{
+    RunTimed(state, plugin, &MeasureFirst);
+}
+
+void BM_NextInstance(benchmark::State& state, const SPlugin& plugin)
+{
+    RunTimed(state, plugin, &MeasureNext);
+}
+
+void Register()
+{
+    for (const SPlugin& plugin : kPlugins) {
+        benchmark::RegisterBenchmark((std::string("BM_InstanceCost/") + plugin.label).c_str(), BM_InstanceCost, plugin)
+            ->UseManualTime()
+            ->Iterations(1);
+        benchmark::RegisterBenchmark((std::string("BM_FirstInstance/") + plugin.label).c_str(), BM_FirstInstance, plugin)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+        benchmark::RegisterBenchmark((std::string("BM_NextInstance/") + plugin.label).c_str(), BM_NextInstance, plugin)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+    }
+}
+
+const bool kRegistered = (Register(), true);
+
+} // namespace
