@@ -10,6 +10,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # the formatter the tree is laid out with (scripts/format.sh); pinned, since layouts differ by version
   clang-format-14
+  # the second compiler of the test command: clang 14 with its sanitizer runtimes
+  clang-14 libclang-rt-14-dev
   locales
   # framework core
   libtinyxml2-dev libutfcpp-dev

@@ -133,7 +133,7 @@ bool CMIDIRoutingTable::Equals(const DataModel::Objects::IDynamicPropertyValue& 
 bool CMIDIRoutingTable::Serialize(Serialization::IWriteDataStream& stream) const
 {
     const CConnectionsWriter writer(m_connections);
-    stream.WriteObject(kConnectionsKey, writer);
+    (void)stream.WriteObject(kConnectionsKey, writer);
     return true;
 }
 

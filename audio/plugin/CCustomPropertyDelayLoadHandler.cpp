@@ -29,8 +29,12 @@ void CCustomPropertyDelayLoadHandler::RegisterWith(DataModel::Objects::IDynamicP
 
 void CCustomPropertyDelayLoadHandler::Execute(DataModel::Objects::IDynamicPropertyValue* value)
 {
+    // A value this one replaces goes after the lock is released: destroying a slot's plug-in may
+    // wait for a thread that is about to complete another load here.
+    std::unique_ptr<DataModel::Objects::IDynamicPropertyValue> replaced;
     {
         std::lock_guard<std::mutex> lock(m_holdLock);
+        replaced = std::move(m_pending);
         m_pending.reset(value);
         if (m_held) {
             m_completedWhileHeld = true;

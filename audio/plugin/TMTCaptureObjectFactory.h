@@ -1,10 +1,12 @@
 #pragma once
 
 #include <atomic>
+#include <initializer_list>
 #include <mutex>
 #include <string>
 
 #include "audio/plugin/FactoryValueKinds.h"
+#include "framework/core/core/VeskAssert.h"
 #include "framework/core/system/CMTEventProvider.h"
 #include "framework/core/system/COptionalLockForwarder.h"
 #include "framework/core/system/COptionalLockGuard.h"
@@ -18,7 +20,8 @@ namespace Vesk::Audio::Plugin {
 // guards the DSP's outputs); readers get copies made under that lock. A value set from outside is
 // an owned copy. Texts are always the factory's own copy, in a buffer it reuses: a DSP core frees
 // its previous text when it writes the next one, before the refresh compares them. Any thread;
-// listeners run after the lock is released.
+// listeners run and replaced owned values are deleted after the lock is released (a refresh leaves
+// the owned value it replaces to NotifyIfChanged).
 template <class IConstInfo, class CInfo>
 class TMTCaptureObjectFactory
     : public virtual DataModel::TICaptureObjectFactory<typename TFactoryValueKind<IConstInfo>::T, IConstInfo>,
@@ -38,7 +41,11 @@ public:
     TMTCaptureObjectFactory(const TMTCaptureObjectFactory&) = delete;
     TMTCaptureObjectFactory& operator=(const TMTCaptureObjectFactory&) = delete;
     // An unowned output value is left to the DSP core.
-    ~TMTCaptureObjectFactory() override { Release(); }
+    ~TMTCaptureObjectFactory() override
+    {
+        Release();
+        FreeDropped();
+    }
 
     Core::IEventProvider& GetValueChangedEventProvider() const override { return m_valueChanged; }
     // Any thread. A null text gives null; other kinds need a value.
@@ -69,16 +76,25 @@ public:
     // value-changed listeners and sets the changed flag in either case.
     void SetValue(T value) override
     {
+        Copy previous = nullptr;
+        Copy kept = nullptr;
         {
             Core::COptionalLockGuard guard(m_externalLock);
             if (!Holds(value)) {
-                if constexpr (KindOps::kIsText)
+                if constexpr (KindOps::kIsText) {
                     HoldText(value);
-                else
-                    Replace(KindOps::MakeCopy(value), true);
+                } else {
+                    // A value a refresh replaced goes too, so that a later refresh finds no kept one.
+                    kept = m_dropped.exchange(nullptr);
+                    previous = Replace(KindOps::MakeCopy(value), true);
+                }
                 m_holderChanged.Notify();
             }
             m_changed.store(true);
+        }
+        for (Copy owned : {previous, kept}) {
+            if (owned != nullptr)
+                KindOps::Free(owned);
         }
         m_valueChanged.Notify();
     }
@@ -110,7 +126,7 @@ public:
                 HoldText(value);
         } else {
             same = value != nullptr && (m_owned ? Holds(*value) : m_value == value);
-            Replace(const_cast<Copy>(value), false);
+            Drop(Replace(const_cast<Copy>(value), false));
         }
         if (!same)
             m_holderChanged.Notify();
@@ -119,6 +135,7 @@ public:
     // After the refresh, outside the lock: a changed factory clears its flag and notifies.
     void NotifyIfChanged()
     {
+        FreeDropped();
         if (m_changed.exchange(false))
             m_valueChanged.Notify();
     }
@@ -142,13 +159,33 @@ private:
         m_text.assign(text);
         m_value = m_text.c_str();
     }
-    // Deletes an owned previous value that is not the new one.
-    void Replace(Copy value, bool owned)
+    // The owned previous value that is not the new one, for the caller to delete (or null).
+    [[nodiscard]] Copy Replace(Copy value, bool owned)
     {
-        if (m_owned && m_value != value)
-            Release();
+        Copy previous = m_owned && m_value != value ? const_cast<Copy>(m_value) : nullptr;
         m_value = value;
         m_owned = owned;
+        return previous;
+    }
+    // With the external lock held: keeps an owned value a refresh replaced until NotifyIfChanged or
+    // the next SetValue deletes it. Only a SetValue makes an owned value, and it takes the kept one
+    // away under the same lock, so none is kept yet.
+    void Drop(Copy previous)
+    {
+        if (previous == nullptr)
+            return;
+        Copy earlier = m_dropped.exchange(previous);
+        VESK_ASSERT(earlier == nullptr);
+        if (earlier != nullptr)
+            KindOps::Free(earlier);
+    }
+    // Any thread.
+    void FreeDropped()
+    {
+        if constexpr (!KindOps::kIsText) {
+            if (Copy dropped = m_dropped.exchange(nullptr))
+                KindOps::Free(dropped);
+        }
     }
     void Release()
     {
@@ -160,6 +197,7 @@ private:
 
     Stored m_value = nullptr;
     bool m_owned = false;
+    std::atomic<Copy> m_dropped{nullptr};
     std::string m_text;
     CInfo m_info;
     mutable System::CMTEventProvider m_holderChanged;

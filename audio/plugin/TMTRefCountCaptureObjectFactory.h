@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <functional>
+#include <iterator>
 #include <list>
 #include <mutex>
 #include <thread>
@@ -24,7 +25,9 @@ namespace Vesk::Audio::Plugin {
 //
 // Any thread may set, read and collect. The external lock (shared by a collection) guards the
 // current item; the retired-items lock guards the retired list; the two are never held together.
-// Listeners run after the locks are released, on the setting thread.
+// Items are destroyed and listeners run after the locks are released, on the setting or collecting
+// thread: destroying a value (a slot's plug-in) may wait for another thread that is itself about to
+// collect this factory.
 template <class T, class IConstInfo, class CInfo>
 class TMTRefCountCaptureObjectFactory : public virtual DataModel::TICaptureObjectFactory<T, IConstInfo>,
                                         public virtual Core::COptionalLockForwarder {
@@ -44,10 +47,12 @@ public:
     {
         if (m_current != nullptr)
             m_current->Release();
-        std::lock_guard<System::CCriticalSection> guard(m_retiredLock);
-        for (Item* item : m_retired)
-            item->Release();
-        m_retired.clear();
+        std::list<Item*> retired;
+        {
+            std::lock_guard<System::CCriticalSection> guard(m_retiredLock);
+            retired.swap(m_retired);
+        }
+        ReleaseAll(retired);
     }
 
     Core::IEventProvider& GetValueChangedEventProvider() const override { return m_valueChanged; }
@@ -99,8 +104,12 @@ public:
     // Any thread. The clean-up pass on its own.
     void CollectGarbage()
     {
-        std::lock_guard<System::CCriticalSection> guard(m_retiredLock);
-        CleanUp();
+        std::list<Item*> dropped;
+        {
+            std::lock_guard<System::CCriticalSection> guard(m_retiredLock);
+            CleanUp(dropped);
+        }
+        ReleaseAll(dropped);
     }
     // From now on only the calling thread destroys retired items.
     void SetCleanupThread()
@@ -144,11 +153,15 @@ private:
     // adopted: null to copy value, else the caller's object (value refers to it) to take over.
     void DoSetValue(T value, Copy* adopted)
     {
+        std::list<Item*> dropped;
         if (!IsChange(value)) {
-            std::lock_guard<System::CCriticalSection> guard(m_retiredLock);
-            if (adopted != nullptr)
-                m_retired.push_back(KindOps::Wrap(*adopted));
-            CleanUp();
+            {
+                std::lock_guard<System::CCriticalSection> guard(m_retiredLock);
+                if (adopted != nullptr)
+                    m_retired.push_back(KindOps::Wrap(*adopted));
+                CleanUp(dropped);
+            }
+            ReleaseAll(dropped);
             return;
         }
         Copy copy = adopted != nullptr ? *adopted : KindOps::MakeCopy(value);
@@ -166,24 +179,30 @@ private:
             std::lock_guard<System::CCriticalSection> guard(m_retiredLock);
             if (previous != nullptr)
                 m_retired.push_back(previous);
-            CleanUp();
+            CleanUp(dropped);
         }
+        ReleaseAll(dropped);
         m_valueChanged.Notify();
     }
 
-    // With the retired-items lock held.
-    void CleanUp()
+    // With the retired-items lock held: moves the items only the list still holds into dropped
+    // (no allocation), for the caller to destroy once the lock is released.
+    void CleanUp(std::list<Item*>& dropped)
     {
         if (m_cleanupRestricted && std::this_thread::get_id() != m_cleanupThread)
             return;
         for (auto it = m_retired.begin(); it != m_retired.end();) {
-            if ((*it)->GetCount() == 1) {
-                (*it)->Release();
-                it = m_retired.erase(it);
-            } else {
-                ++it;
-            }
+            const auto next = std::next(it);
+            if ((*it)->GetCount() == 1)
+                dropped.splice(dropped.end(), m_retired, it);
+            it = next;
         }
+    }
+    // Without the retired-items lock: the last references to items no reader holds.
+    static void ReleaseAll(const std::list<Item*>& items)
+    {
+        for (Item* item : items)
+            item->Release();
     }
 
     Item* m_current = nullptr;

@@ -56,7 +56,7 @@ bool CFunctionMTRefCountProxy::DeSerialize(const Serialization::IReadDataStream&
 {
     const bool incremental = stream.IsIncremental();
     Serialization::CTypeDeSerializerTester probe;
-    stream.ReadObject("value", probe);
+    (void)stream.ReadObject("value", probe);
 
     // An incremental record without a type updates a private copy, never the shared function.
     IFunction* clone = nullptr;

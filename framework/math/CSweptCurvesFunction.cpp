@@ -217,12 +217,12 @@ bool CSweptCurvesFunction::DeSerialize(const Serialization::IReadDataStream& str
 {
     const bool incremental = stream.IsIncremental();
     std::int32_t version = 0;
-    stream.ReadInt("version", version); // read and ignored; its absence does not count
+    (void)stream.ReadInt("version", version); // read and ignored; its absence does not count
 
     Detail::CSweptRingProbe valuesProbe("value");
     Detail::CSweptRingProbe timesProbe("time");
-    stream.ReadObject("values", valuesProbe);
-    stream.ReadObject("times", timesProbe);
+    (void)stream.ReadObject("values", valuesProbe);
+    (void)stream.ReadObject("times", timesProbe);
     const bool ringsSound = valuesProbe.IsSound() && timesProbe.IsSound();
 
     bool all = true;

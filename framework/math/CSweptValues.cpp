@@ -77,8 +77,8 @@ bool CSweptValues::DeSerialize(const Serialization::IReadDataStream& stream)
 
     Detail::CSweptRingProbe valuesProbe("value");
     Detail::CSweptRingProbe timesProbe("time");
-    stream.ReadObject("values", valuesProbe);
-    stream.ReadObject("times", timesProbe);
+    (void)stream.ReadObject("values", valuesProbe);
+    (void)stream.ReadObject("times", timesProbe);
     const bool ringsSound = valuesProbe.IsSound() && timesProbe.IsSound();
     if (ringsSound) {
         Serialization::TDynamicVectorDeSerializer<Ring> valuesReader(m_values, "value");

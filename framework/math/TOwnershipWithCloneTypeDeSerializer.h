@@ -28,7 +28,7 @@ public:
         I* clone = nullptr;
         if (!holder.IsOwned() && incremental) {
             bool isNull = false;
-            stream.ReadBool("isNull", isNull);
+            (void)stream.ReadBool("isNull", isNull);
             char* type = nullptr;
             const bool hasType = stream.ReadString("type", type);
             delete[] type;

@@ -167,10 +167,25 @@ struct VstEvent {
     char data[16];
 };
 
+// The event pointers of a VstEvents record: room for two is declared, and the sender allocates the
+// record with room for numEvents of them, one after the other. Entries are reached from the
+// record's storage rather than through the declared array, so that an entry past the second is
+// no access beyond an array's bounds.
+struct VstEventPointers {
+    VstEvent* room[2];
+
+    VstEvent*& operator[](int32_t index) { return Entries()[index]; }
+    VstEvent* const& operator[](int32_t index) const { return Entries()[index]; }
+
+private:
+    VstEvent** Entries() { return reinterpret_cast<VstEvent**>(reinterpret_cast<unsigned char*>(this)); }
+    VstEvent* const* Entries() const { return reinterpret_cast<VstEvent* const*>(reinterpret_cast<const unsigned char*>(this)); }
+};
+
 struct VstEvents {
     int32_t numEvents;
     VstIntPtr reserved;
-    VstEvent* events[2]; // numEvents entries in truth
+    VstEventPointers events;
 };
 
 struct VstMidiEvent {

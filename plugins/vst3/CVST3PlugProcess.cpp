@@ -23,7 +23,6 @@ namespace {
 constexpr uint32 kMusicalTimeFlags =
     ProcessContext::kPlaying | ProcessContext::kProjectTimeMusicValid | ProcessContext::kTempoValid;
 constexpr int kMaxPitchBend = 16383;
-constexpr int kMaxDataPiece = 4;
 
 int Round(double x)
 {

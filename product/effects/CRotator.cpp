@@ -76,8 +76,7 @@ double GlideCoefficient(double samples)
 } // namespace
 
 CRotator::CRotator(const Config& config)
-    : m_channels(config.channels), m_processInfo(CProcessInfo::CreateForChannels(config.channels)),
-      m_work(config.channels, config.channels, 0)
+    : m_processInfo(CProcessInfo::CreateForChannels(config.channels)), m_work(config.channels, config.channels, 0)
 {
     AssignParamInfos(m_inputParams, SharedParamInfos<kRotatorParams>());
     AssignParamInfos(m_outputPrivateParams, SharedParamInfos<kRotatorOutputs>());

@@ -109,7 +109,6 @@ private:
     void StartBlock(const CProcessData& data) noexcept;
 
     double m_sets[3][kParamsCount] = {};
-    int32_t m_channels;
     CProcessInfo m_processInfo;
     TChannelWorkArrays<double> m_work;
     double m_twoMs = 0.0;

@@ -100,8 +100,8 @@ double ReadFractional(const Core::TCircularBuffer<double>& ring, double delay) n
 } // namespace
 
 CSimpleFDNReverb::CSimpleFDNReverb(int32_t channels)
-    : m_channels(channels), m_processInfo(CProcessInfo::CreateForChannels(channels)), m_work(channels, channels, 0),
-      m_lines(kMaxLines), m_taps(kTapsCount)
+    : m_processInfo(CProcessInfo::CreateForChannels(channels)), m_work(channels, channels, 0), m_lines(kMaxLines),
+      m_taps(kTapsCount)
 {
     AssignParamInfos(m_inputParams, SharedParamInfos<kReverbParams>());
     for (int i = 0; i < 256; ++i)

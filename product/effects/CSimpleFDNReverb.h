@@ -101,7 +101,6 @@ private:
     void WriteLines() noexcept;
 
     double m_sets[3][kSlotsCount] = {};
-    int32_t m_channels;
     CProcessInfo m_processInfo;
     TChannelWorkArrays<double> m_work;
     int32_t m_linesCount = 0;

@@ -100,8 +100,8 @@ void CSimpleFrequencyShifter::CHighPass::Clear() noexcept
 }
 
 CSimpleFrequencyShifter::CSimpleFrequencyShifter(int32_t channels)
-    : m_channels(channels), m_processInfo(CProcessInfo::CreateForChannels(channels)), m_work(channels, channels, 0),
-      m_oversampler(channels, 4), m_records(static_cast<size_t>(channels > 0 ? channels : 0))
+    : m_processInfo(CProcessInfo::CreateForChannels(channels)), m_work(channels, channels, 0), m_oversampler(channels, 4),
+      m_records(static_cast<size_t>(channels > 0 ? channels : 0))
 {
     AssignParamInfos(m_inputParams, SharedParamInfos<kShifterParams>());
     m_halfBand.SetOrder(6, true);

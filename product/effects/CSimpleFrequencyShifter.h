@@ -84,7 +84,6 @@ private:
     void WrapPhases() noexcept;
 
     double m_sets[3][kSlotsCount] = {{0.0, 0.0, 0.0, 1.0, 1.0}, {}, {}};
-    int32_t m_channels;
     CProcessInfo m_processInfo;
     TChannelWorkArrays<double> m_work;
     Algorithm::HalfBandFilterProc m_halfBand{0.5};

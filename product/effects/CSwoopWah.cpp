@@ -26,7 +26,6 @@ namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kLn10 = std::numbers::ln10;
-constexpr double kTableSize = CSwoopWah::kTableSize;
 
 constexpr CParamRow kWahParams[] = {
     NumberRow("In Gain", "dB", -20.0, 20.0, 0.0, "%+.1f").Locked(),

@@ -25,7 +25,16 @@ using EntryFunction = int (*)(int, char**);
 
 } // namespace
 
+// GCC tells of AddressSanitizer with __SANITIZE_ADDRESS__, clang through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define RUNLET_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RUNLET_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(RUNLET_ADDRESS_SANITIZER)
 // The called function is other code's (a plug-in's), whose leaks at exit must not replace its
 // result with the leak checker's exit code.
 extern "C" const char* __asan_default_options()

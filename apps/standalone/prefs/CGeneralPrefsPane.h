@@ -24,7 +24,7 @@
 #include "framework/gui/CWidgetEventsTarget.h"
 #include "framework/gui/controls/CButton.h"
 #include "framework/gui/controls/CDropDownList.h"
-#include "framework/gui/input/CNativeWidgetEventsHandler.h"
+#include "framework/gui/input/CNativeEventsHandlerHolder.h"
 
 namespace Vesk::Audio::Plugin {
 class IConstMIDICCMessage;
@@ -50,7 +50,9 @@ namespace VeskExt::StandAlonePlugin {
 
 class ITriggerSetupDialogFactory;
 
-class CGeneralPrefsPane : public Vesk::GUI::CWidget, public Vesk::GUI::CWidgetEventsTarget {
+class CGeneralPrefsPane : private Vesk::GUI::CNativeEventsHandlerHolder,
+                          public Vesk::GUI::CWidget,
+                          public Vesk::GUI::CWidgetEventsTarget {
 public:
     // The five sample rates the pane offers.
     static constexpr double kSampleRates[] = {44100.0, 48000.0, 88200.0, 96000.0, 192000.0};
@@ -193,7 +195,6 @@ private:
     void SetBufferSize(int32_t frames) { (void)m_engine.SetBufferSize(frames); }
 
     CAudioMIDIEngine& m_engine;
-    Vesk::GUI::CNativeWidgetEventsHandler m_baseTarget{nullptr};
     Vesk::Core::CEventProvider m_changed;
     Vesk::Core::CCapture m_capture;
 

@@ -13,7 +13,7 @@
 #include "framework/gui/CWidgetEventsTarget.h"
 #include "framework/gui/controls/CDropDownList.h"
 #include "framework/gui/controls/CScrollablePane.h"
-#include "framework/gui/input/CNativeWidgetEventsHandler.h"
+#include "framework/gui/input/CNativeEventsHandlerHolder.h"
 #include "framework/gui/light/CGraphicsLightWidget.h"
 #include "framework/gui/light/CLightWidgetAdapter.h"
 
@@ -26,7 +26,9 @@ class CWidgetLayoutCell;
 
 namespace VeskExt::StandAlonePlugin {
 
-class CMIDIDevicesSelectPane : public Vesk::GUI::Widgets::CScrollablePane, public Vesk::GUI::CWidgetEventsTarget {
+class CMIDIDevicesSelectPane : private Vesk::GUI::CNativeEventsHandlerHolder,
+                               public Vesk::GUI::Widgets::CScrollablePane,
+                               public Vesk::GUI::CWidgetEventsTarget {
 public:
     // outputs false: the input devices and the engine's input mode and flags.
     CMIDIDevicesSelectPane(CAudioMIDIEngine& engine, bool outputs);
@@ -68,7 +70,6 @@ private:
 
     CAudioMIDIEngine& m_engine;
     bool m_outputs;
-    Vesk::GUI::CNativeWidgetEventsHandler m_baseTarget{nullptr};
     std::unique_ptr<Vesk::Layout::CGroupLayoutCell> m_contentCell;
     Vesk::GUI::LightWidgets::CGraphicsLightWidget* m_contentRoot;
     Vesk::GUI::CLightWidgetAdapter m_content;

@@ -89,15 +89,8 @@ struct CParamRow {
     // Metadata: false keeps the value out of presets and the saved state.
     bool persistent = true;
 
-    [[nodiscard]] constexpr CParamRow Described(const char* text) const { return With(&CParamRow::description, text); }
-    [[nodiscard]] constexpr CParamRow Locked() const { return With(&CParamRow::locked, true); }
-    [[nodiscard]] constexpr CParamRow MaxSlope(double maximum) const { return With(&CParamRow::maxSlope, maximum); }
-    [[nodiscard]] constexpr CParamRow NotPersistent() const { return With(&CParamRow::persistent, false); }
-    [[nodiscard]] constexpr CParamRow Typed(uint32_t type) const { return With(&CParamRow::valueType, type); }
-    [[nodiscard]] constexpr CParamRow Mapped(CParamMapping positions) const { return With(&CParamRow::mapping, positions); }
-    [[nodiscard]] constexpr CParamRow Reads(CParamText reading) const { return With(&CParamRow::text, reading); }
-
-    // A copy with one field changed.
+    // A copy with one field changed (defined before its callers, as clang 14 needs in constant
+    // expressions).
     template <class TField>
     [[nodiscard]] constexpr CParamRow With(TField CParamRow::*field, TField value) const
     {
@@ -105,6 +98,14 @@ struct CParamRow {
         row.*field = value;
         return row;
     }
+
+    [[nodiscard]] constexpr CParamRow Described(const char* text) const { return With(&CParamRow::description, text); }
+    [[nodiscard]] constexpr CParamRow Locked() const { return With(&CParamRow::locked, true); }
+    [[nodiscard]] constexpr CParamRow MaxSlope(double maximum) const { return With(&CParamRow::maxSlope, maximum); }
+    [[nodiscard]] constexpr CParamRow NotPersistent() const { return With(&CParamRow::persistent, false); }
+    [[nodiscard]] constexpr CParamRow Typed(uint32_t type) const { return With(&CParamRow::valueType, type); }
+    [[nodiscard]] constexpr CParamRow Mapped(CParamMapping positions) const { return With(&CParamRow::mapping, positions); }
+    [[nodiscard]] constexpr CParamRow Reads(CParamText reading) const { return With(&CParamRow::text, reading); }
 };
 
 // The readings most rows use.

@@ -186,7 +186,7 @@ bool CProcessorIOMap::operator==(const CProcessorIOMap& other) const
 
 bool CProcessorIOMap::Serialize(Serialization::IWriteDataStream& stream) const
 {
-    stream.WriteInt("inputsCount", m_inputsCount); // not part of the result
+    (void)stream.WriteInt("inputsCount", m_inputsCount); // not part of the result
     bool result = stream.WriteInt("outputsCount", m_outputsCount);
     if (m_inputsCount >= 0) {
         Serialization::TVectorSerializer<IntArray> map(m_inputsMap, "in");

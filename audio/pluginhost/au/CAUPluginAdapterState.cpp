@@ -60,8 +60,10 @@ bool CAUPluginAdapter::DeSerialize(const Serialization::IReadDataStream& stream)
     if (haveBypassed)
         m_processor->SetBypass(bypassed);
     int32_t ids[3] = {};
-    const bool haveIds =
-        stream.ReadInt(kTypeKey, ids[0]) & stream.ReadInt(kSubTypeKey, ids[1]) & stream.ReadInt(kManufacturerKey, ids[2]);
+    // All three are read, whichever of them is missing.
+    const bool haveType = stream.ReadInt(kTypeKey, ids[0]);
+    const bool haveSubType = stream.ReadInt(kSubTypeKey, ids[1]);
+    const bool haveIds = stream.ReadInt(kManufacturerKey, ids[2]) && haveType && haveSubType;
     if (haveIds && (ids[0] != AsInt(m_description.componentType) || ids[1] != AsInt(m_description.componentSubType) ||
                     ids[2] != AsInt(m_description.componentManufacturer)))
         return false;

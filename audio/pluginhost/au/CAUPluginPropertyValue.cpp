@@ -168,8 +168,10 @@ bool CAUPluginPropertyValue::DeSerialize(const Serialization::IReadDataStream& s
     if (!haveName && !incremental)
         m_name.clear();
     AUComponentId id = m_id;
-    const bool haveIds = ReadCode(stream, "pluginID.type", id.type) & ReadCode(stream, "pluginID.subType", id.subType) &
-                         ReadCode(stream, "pluginID.manufacturer", id.manufacturer);
+    // All three are read, whichever of them is missing.
+    const bool haveIdType = ReadCode(stream, "pluginID.type", id.type);
+    const bool haveIdSubType = ReadCode(stream, "pluginID.subType", id.subType);
+    const bool haveIds = ReadCode(stream, "pluginID.manufacturer", id.manufacturer) && haveIdType && haveIdSubType;
     if (id == m_id) {
         if (GetHeldPlugin() && optionsChanged && GetRequestedInit().sampleRate > 0.0)
             ReloadPlugin();

@@ -173,8 +173,8 @@ bool CParamsMappingTable::PluginParamIndexes::ReadOlderForm(const IReadDataStrea
     const bool param = stream.ReadInt("paramIndex", single.paramIndex);
     if (!plugin || !param)
         return false;
-    stream.ReadDouble("min", single.min);
-    stream.ReadDouble("max", single.max);
+    (void)stream.ReadDouble("min", single.min);
+    (void)stream.ReadDouble("max", single.max);
     const bool mapped = single.pluginPropIndex != -1 && single.paramIndex != -1;
     m_entries.Resize(mapped ? 1 : 0);
     if (mapped)

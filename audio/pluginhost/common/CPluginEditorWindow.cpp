@@ -135,7 +135,7 @@ void* CPluginEditorWindow::GetEditorParent() const
 // Window events ----------------------------------------------------------------------------------
 
 CPluginEditorWindow::CWindowEvents::CWindowEvents(CPluginEditorWindow& window)
-    : GUI::CWidgetEventsTarget(m_default), m_window(window), m_default(&window)
+    : CNativeEventsHandlerHolder(&window), GUI::CWidgetEventsTarget(m_baseTarget), m_window(window)
 {
 }
 

@@ -13,6 +13,7 @@
 #include "audio/plugin/IPluginEditor.h"
 #include "framework/core/events/TCommand.h"
 #include "framework/gui/CWidgetEventsTarget.h"
+#include "framework/gui/input/CNativeEventsHandlerHolder.h"
 #include "framework/gui/input/CNativeKeyboardTarget.h"
 #include "framework/gui/windows/CFrameWindow.h"
 
@@ -65,7 +66,7 @@ public:
 
 private:
     // Hears the native window's creation (opens the editor in it) and destruction (closes it).
-    class CWindowEvents : public GUI::CWidgetEventsTarget {
+    class CWindowEvents : private GUI::CNativeEventsHandlerHolder, public GUI::CWidgetEventsTarget {
     public:
         explicit CWindowEvents(CPluginEditorWindow& window);
         bool OnCreate(const GUI::IWindowCreateEvent& event) override;
@@ -76,7 +77,6 @@ private:
         void OnIdle();
 
         CPluginEditorWindow& m_window;
-        GUI::CNativeWidgetEventsHandler m_default;
         Core::ICommand* m_idle = nullptr;
     };
     // Passes unused keys to the owner widget, one nested forward of each kind at most.

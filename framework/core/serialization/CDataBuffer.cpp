@@ -254,7 +254,7 @@ bool CDataBuffer::WriteObject(const ISerialize& object)
         m_object = new CMemDataObject(m_context);
     }
     m_type = eObject;
-    object.Serialize(*m_object);
+    (void)object.Serialize(*m_object);
     return true;
 }
 
@@ -355,7 +355,7 @@ bool CDataBuffer::Serialize(IWriteDataStream& stream) const
     switch (m_type) {
     case eObject:
         if (m_object != nullptr)
-            stream.WriteObject("value", *static_cast<const ISerialize*>(m_object));
+            (void)stream.WriteObject("value", *static_cast<const ISerialize*>(m_object));
         return typeWritten;
     case eBool: {
         bool value = false;

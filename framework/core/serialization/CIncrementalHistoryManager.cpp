@@ -50,7 +50,7 @@ void CIncrementalHistoryManager::Rewrite(CIncrementalMemDataObject& snapshot, co
     snapshot.Clear();
     snapshot.SetBase(base);
     snapshot.SetUnchanged(base != nullptr);
-    m_subject->Serialize(snapshot);
+    (void)m_subject->Serialize(snapshot);
 }
 
 void CIncrementalHistoryManager::AddStep()
@@ -61,7 +61,7 @@ void CIncrementalHistoryManager::AddStep()
         return;
     CIncrementalMemDataObject* base = m_current != m_snapshots.end() ? m_current->get() : nullptr;
     auto snapshot = std::make_unique<CIncrementalMemDataObject>(base, false, &m_context);
-    m_subject->Serialize(*snapshot);
+    (void)m_subject->Serialize(*snapshot);
     if (snapshot->IsUnchanged())
         return;
 
@@ -130,9 +130,9 @@ void CIncrementalHistoryManager::Move(bool backwards)
     if (m_applyDifferences) {
         CIncrementalMemDataObject difference(nullptr, false, &m_context);
         CIncrementalMemDataObject::Difference(old, **m_current, difference);
-        m_subject->DeSerialize(difference);
+        (void)m_subject->DeSerialize(difference);
     } else {
-        m_subject->DeSerialize(**m_current);
+        (void)m_subject->DeSerialize(**m_current);
     }
     if (backwards) {
         if (!CanUndo())

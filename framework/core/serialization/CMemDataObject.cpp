@@ -407,7 +407,7 @@ bool CMemDataObject::DeSerialize(const IReadDataStream& stream)
     }
 
     CMemDataDeSerializer dataReader(*this, names);
-    stream.ReadObject("data", dataReader);
+    (void)stream.ReadObject("data", dataReader);
 
     for (char* name : read)
         delete[] name;

@@ -4,8 +4,7 @@
 
 namespace Vesk::System {
 
-CThreadedTimer::CThreadedTimer(IThreadInvoker* invoker, bool enabled)
-    : m_invoker(invoker), m_synchronization(&m_loop, invoker), m_enabled(enabled)
+CThreadedTimer::CThreadedTimer(IThreadInvoker* invoker, bool enabled) : m_synchronization(&m_loop, invoker), m_enabled(enabled)
 {
     if (enabled)
         m_loop.Start(-1.0f);

@@ -29,7 +29,6 @@ public:
     const CMessageLoop& GetTickLoop() const { return m_loop; }
 
 private:
-    IThreadInvoker* m_invoker;
     CMessageLoop m_loop;
     CTimerWithThreadSynchronization m_synchronization;
     bool m_enabled;

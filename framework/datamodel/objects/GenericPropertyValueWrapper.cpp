@@ -88,7 +88,7 @@ template <class F>
 bool GenericPropertyValueWrapper<F>::DeSerialize(const Serialization::IReadDataStream& stream)
 {
     Serialization::CTypeDeSerializerTester tester;
-    stream.ReadObject("object", tester);
+    (void)stream.ReadObject("object", tester);
 
     // An incremental record without a type updates a copy of the carried function in place.
     F* start = nullptr;

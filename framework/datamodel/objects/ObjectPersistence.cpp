@@ -148,7 +148,7 @@ void WriteMetadataItems(Serialization::IWriteDataStream& stream, const std::stri
                 continue;
         }
         const CMetaDataValueSerializer serializer(metadata, *names, face.release(), policy, context);
-        stream.WriteObject(metaName.c_str(), serializer);
+        (void)stream.WriteObject(metaName.c_str(), serializer);
         return;
     }
 }
@@ -172,7 +172,7 @@ void ReadMetadataItems(const Serialization::IReadDataStream& stream, const std::
         if (!face)
             continue;
         CMetaDataValueDeserializer deserializer(metadata, *names, face.release(), policy, context, keepLock);
-        stream.ReadObject(metaName.c_str(), deserializer);
+        (void)stream.ReadObject(metaName.c_str(), deserializer);
         if (!deserializer.m_visited && !stream.HasValue(metaName.c_str())) {
             Serialization::CEmptyDataObject empty(stream.IsIncremental(), context);
             deserializer.DeSerialize(empty);

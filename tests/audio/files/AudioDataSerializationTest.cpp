@@ -229,7 +229,7 @@ TEST(AudioDataSerializationTest, MalformedObjectsGiveNull)
          [](CMemDataObject& s) { (void)s.WriteData("audioChannel1Samples", std::vector<float>(kCount).data(), 4); }},
         {"no separate samples", false, [](CMemDataObject& s) { s.RemoveValue("audioChannel0Samples"); }},
         {"huge silent length", true,
-         [big](CMemDataObject& s) {
+         [](CMemDataObject& s) {
              (void)s.WriteBool("silent", true);
              (void)s.WriteInt64("interleavedDataLength", big * 64);
          }},

@@ -85,22 +85,22 @@ TEST(CMIDIRoutingTableTest, SerializedForm)
     struct Reader : Serialization::IDeSerialize {
         bool DeSerialize(const Serialization::IReadDataStream& stream) override
         {
-            stream.ReadInt("cCount", count);
+            (void)stream.ReadInt("cCount", count);
             struct Item : Serialization::IDeSerialize {
                 bool DeSerialize(const Serialization::IReadDataStream& s) override
                 {
                     const char* keys[] = {"sourceType", "sourceIndex", "destinationType", "destinationIndex", "channel"};
                     for (const char* key : keys) {
                         std::int32_t v = -100;
-                        s.ReadInt(key, v);
+                        (void)s.ReadInt(key, v);
                         values.push_back(v);
                     }
                     return true;
                 }
                 std::vector<int> values;
             } c0, c1, c2;
-            stream.ReadObject("c0", c0);
-            stream.ReadObject("c1", c1);
+            (void)stream.ReadObject("c0", c0);
+            (void)stream.ReadObject("c1", c1);
             hasThird = stream.ReadObject("c2", c2);
             values = c0.values;
             values.insert(values.end(), c1.values.begin(), c1.values.end());
@@ -156,21 +156,21 @@ TEST(CMIDIRoutingTableTest, LoadedTableIsNormalised)
             const int rows[][5] = {{0, 2, 1, 3, 0},  {0, 0, 1, 3, 0}, {0, 0, 1, 3, 0}, {-1, 0, 1, 3, 0},
                                    {0, 0, 1, 4, 99}, {0, 2, 1, 3, 6}, {1, 3, 0, 5, 0}, {1, 3, 0, 5, 0}};
             const int count = sizeof rows / sizeof rows[0];
-            stream.WriteInt("cCount", count);
+            (void)stream.WriteInt("cCount", count);
             for (int i = 0; i < count; ++i) {
                 struct Item : Serialization::ISerialize {
                     const int* row;
                     bool Serialize(Serialization::IWriteDataStream& s) const override
                     {
-                        s.WriteInt("sourceType", row[0]);
-                        s.WriteInt("sourceIndex", row[1]);
-                        s.WriteInt("destinationType", row[2]);
-                        s.WriteInt("destinationIndex", row[3]);
+                        (void)s.WriteInt("sourceType", row[0]);
+                        (void)s.WriteInt("sourceIndex", row[1]);
+                        (void)s.WriteInt("destinationType", row[2]);
+                        (void)s.WriteInt("destinationIndex", row[3]);
                         return s.WriteInt("channel", row[4]);
                     }
                 } item;
                 item.row = rows[i];
-                stream.WriteObject((std::string("c") += std::to_string(i)).c_str(), item);
+                (void)stream.WriteObject((std::string("c") += std::to_string(i)).c_str(), item);
             }
             return true;
         }

@@ -17,8 +17,6 @@ using TestSupport::MIDI::CScriptedTransport;
 
 constexpr double kRate = 48000.0;
 constexpr int kBlock = 512;
-// Quarter notes per 512-sample block at 120 quarter notes per minute and 48 kHz.
-constexpr double kBlockQuarters = 120.0 * kBlock / (60.0 * kRate);
 
 class MIDIClockTest : public ::testing::Test {
 protected:

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -9,7 +11,9 @@
 #include "audio/plugin/CaptureObjectFactoryKinds.h"
 #include "framework/core/system/CCriticalSection.h"
 #include "framework/datamodel/objects/CEmptyDynamicPropertyValue.h"
+#include "framework/datamodel/objects/IDynamicPropertyValue.h"
 #include "framework/math/CConstantFunction.h"
+#include "tests/support/RunWithWatchdog.h"
 #include "tests/support/TRecordVector.h"
 #include "tests/support/WaitFor.h"
 
@@ -38,6 +42,31 @@ public:
     CCountedValue(const CCountedValue&) : CCountedValue() {}
     ~CCountedValue() override { --g_liveValues; }
     IDynamicPropertyValue* Clone() const override { return new CCountedValue(*this); }
+};
+
+// A value whose destruction runs a hook (kept by its copies): a slot's plug-in that, as it goes,
+// waits for work on another thread. Values of different ids differ.
+class CHookedValue : public virtual IDynamicPropertyValue {
+public:
+    CHookedValue(int id, const std::function<void()>* hook) : m_id(id), m_hook(hook) {}
+    CHookedValue(const CHookedValue& other) : CHookedValue(other.m_id, other.m_hook) {}
+    CHookedValue& operator=(const CHookedValue&) = delete;
+    ~CHookedValue() override { (*m_hook)(); }
+    void* GetMember(const char*) override { return nullptr; }
+    const void* GetMember(const char*) const override { return nullptr; }
+    IDynamicPropertyValue* Clone() const override { return new CHookedValue(*this); }
+    bool Equals(const IDynamicPropertyValue& other) const override
+    {
+        const auto* hooked = dynamic_cast<const CHookedValue*>(&other);
+        return hooked != nullptr && hooked->m_id == m_id;
+    }
+    const char* GetTypeId() const override { return "{E5C0A9D1-4C4B-4F0E-9D43-7B1B3B0E4A11}"; }
+    bool Serialize(Serialization::IWriteDataStream&) const override { return true; }
+    bool DeSerialize(const Serialization::IReadDataStream&) override { return true; }
+
+private:
+    int m_id;
+    const std::function<void()>* m_hook;
 };
 
 struct CCountingListener : Core::ICommand {
@@ -238,6 +267,70 @@ TEST(CaptureObjectFactories, OutputsRefreshAfterTheDSPFreedItsPreviousValue)
     EXPECT_EQ(1, holder.count.load());
     property.RefreshLocked(nullptr);
     property.GetHolderChangedEventProvider().RemoveListenerRef(holder);
+}
+
+// Destroying a replaced value may wait for another thread that is itself collecting the same
+// factory or reading its outputs: every path that lets a value go does so with no lock held.
+TEST(CaptureObjectFactories, ValuesAreDestroyedWithNoFactoryLockHeld)
+{
+    TestSupport::RunWithWatchdog("destroying values that wait for another thread", [] {
+        std::function<void()> waitForOtherThread = [] {};
+        System::CCriticalSection lock;
+        CInfos<CCustomPropertyInfo, IConstCustomPropertyInfo> infos(1);
+        CCustomPropertyInputFactories inputs(infos, &lock);
+        auto& input = inputs.GetFactory(0);
+        const CHookedValue dspValue(0, &waitForOtherThread);
+        CCustomPropertyOutputFactories outputs(
+            infos, [&](int) { return &dspValue; }, &lock);
+        auto& output = outputs.GetFactory(0);
+        std::vector<CHookedValue> values;
+        values.reserve(9);
+        for (int id = 1; id <= 9; ++id)
+            values.emplace_back(id, &waitForOtherThread);
+        const auto value = [&](int id) -> const CHookedValue& { return values[static_cast<std::size_t>(id - 1)]; };
+        std::atomic<int> destroyed{0};
+        waitForOtherThread = [&] {
+            bool externalFree = false;
+            std::thread([&] {
+                input.CollectGarbage();
+                externalFree = lock.TryLock();
+                if (externalFree)
+                    lock.Unlock();
+            }).join();
+            EXPECT_TRUE(externalFree);
+            ++destroyed;
+        };
+
+        input.SetValue(value(1));
+        input.SetValue(value(2));
+        EXPECT_EQ(1, destroyed.load()) << "a set lets the replaced value go";
+        input.AdoptValue(value(3).Clone());
+        input.AdoptValue(value(3).Clone());
+        EXPECT_EQ(3, destroyed.load()) << "an adoption lets go of the replaced value and of an equal one";
+        auto* held = input.AcquireCurrentItem();
+        input.SetValue(value(4));
+        held->Release();
+        input.CollectGarbage();
+        EXPECT_EQ(4, destroyed.load()) << "a collection lets go of a value its reader has released";
+
+        output.SetValue(value(5));
+        output.SetValue(value(6));
+        EXPECT_EQ(5, destroyed.load()) << "an output's set lets its previous owned value go";
+        {
+            std::lock_guard<System::CCriticalSection> refresh(lock);
+            output.RefreshLocked(&dspValue);
+        }
+        output.NotifyIfChanged();
+        EXPECT_EQ(6, destroyed.load()) << "a refresh leaves the owned value it replaced to the notification";
+        output.SetValue(value(7));
+        {
+            std::lock_guard<System::CCriticalSection> refresh(lock);
+            output.RefreshLocked(nullptr);
+        }
+        output.SetValue(value(8));
+        EXPECT_EQ(7, destroyed.load()) << "a set lets go of what the refresh before it left";
+        waitForOtherThread = [] {};
+    });
 }
 
 } // namespace

@@ -3,7 +3,16 @@
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+// GCC tells of AddressSanitizer with __SANITIZE_ADDRESS__, clang through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define ZAM_TEST_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZAM_TEST_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(ZAM_TEST_ADDRESS_SANITIZER)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -42,7 +51,7 @@ TEST(ZamCompEditorTest, OpensInOurWindowReportsItsSizeAndCloses)
         // The plug-in's toolkit keeps some allocations of its editor for the life of the process:
         // what this thread allocates while the plug-in lives is not counted as a leak (the leak
         // checker comes with the address sanitizer only).
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZAM_TEST_ADDRESS_SANITIZER)
         __lsan::ScopedDisabler toolkitAllocations;
 #endif
         auto adapter = CVST3PluginAdapter::Create(kZamComp, classes.GetClassId());

@@ -89,8 +89,8 @@ TEST(CairoTextTest, EveryScriptIsDrawnWithGlyphsNotBoxes)
 TEST(CairoTextTest, WhatIsMeasuredIsWhatIsDrawn)
 {
     const char* const texts[] = {"Gain", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E",
-                                 "Gr\xC3\xBC\xC3\x9F"
-                                 "e \xCE\x95\xCE\xBB\xCE\xBB",
+                                 ("Gr\xC3\xBC\xC3\x9F"
+                                  "e \xCE\x95\xCE\xBB\xCE\xBB"),
                                  "abc \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"};
     for (const char* text : texts) {
         CPaper paper;

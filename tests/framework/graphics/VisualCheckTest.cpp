@@ -75,8 +75,8 @@ TEST(VisualCheckTest, WritesLabelsKnobsAndSVG)
     background.Draw(*surface);
 
     const char* labels[] = {"Low Frequency",
-                            "Gain \xC3\x9C"
-                            "bersteuerung",
+                            ("Gain \xC3\x9C"
+                             "bersteuerung"),
                             "Master", "Release"};
     int const fits[] = {kFitAbbreviate, kFitEllipsis, kFitNone, kFitTruncate};
     for (int i = 0; i < 4; ++i) {

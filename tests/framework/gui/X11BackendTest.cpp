@@ -160,7 +160,7 @@ TEST_F(X11Backend, KeysAndWheelStepsThroughTheServerReadLikeTheTable)
 
     for (auto [button, steps] : {std::pair{4, 1}, std::pair{5, -1}}) {
         ASSERT_TRUE(SendAndWait(
-            [&] {
+            [&, button = button] {
                 XTestFakeButtonEvent(m_tester, static_cast<unsigned>(button), True, CurrentTime);
                 XTestFakeButtonEvent(m_tester, static_cast<unsigned>(button), False, CurrentTime);
             },

@@ -64,7 +64,7 @@ struct ListProbe : Serialization::IDeSerialize {
     std::vector<bool> types;
     bool DeSerialize(const IReadDataStream& s) override
     {
-        s.ReadInt("itemCount", count);
+        (void)s.ReadInt("itemCount", count);
         for (int i = 0; i < count; ++i) {
             struct Item : Serialization::IDeSerialize {
                 bool isNull = false, hasType = false;
@@ -108,15 +108,15 @@ TEST(FunctionsAggregateTest, StoredForm)
 void WriteConstants(CMemDataObject& store, std::vector<double> values)
 {
     MathTest::CWriter list([&](IWriteDataStream& s) {
-        s.WriteInt("itemCount", static_cast<std::int32_t>(values.size()));
+        (void)s.WriteInt("itemCount", static_cast<std::int32_t>(values.size()));
         for (std::size_t i = 0; i < values.size(); ++i) {
             CConstantFunction constant(values[i]);
             Serialization::CTypeSerializer record(std::isnan(values[i]) ? nullptr : &constant);
-            s.WriteObject(("item" + std::to_string(i)).c_str(), record);
+            (void)s.WriteObject(("item" + std::to_string(i)).c_str(), record);
         }
         return true;
     });
-    store.WriteObject("functions", list);
+    (void)store.WriteObject("functions", list);
 }
 
 TEST(FunctionsAggregateTest, ShorterListDestroysTheRestAndUpdatesInPlace)
@@ -182,17 +182,17 @@ TEST(FunctionsAggregateTest, UnknownClassFailsACompleteListOnly)
 {
     auto writeList = [](CMemDataObject& store) {
         MathTest::CWriter list([](IWriteDataStream& s) {
-            s.WriteInt("itemCount", 2);
+            (void)s.WriteInt("itemCount", 2);
             CConstantFunction five(5.0);
             Serialization::CTypeSerializer record(&five);
-            s.WriteObject("item0", record);
+            (void)s.WriteObject("item0", record);
             MathTest::CWriter unknown([](IWriteDataStream& r) {
-                r.WriteBool("isNull", false);
+                (void)r.WriteBool("isNull", false);
                 return r.WriteString("type", "{00000000-0000-0000-0000-000000000000}");
             });
             return s.WriteObject("item1", unknown);
         });
-        store.WriteObject("functions", list);
+        (void)store.WriteObject("functions", list);
     };
     CMemDataObject store;
     writeList(store);

@@ -30,10 +30,10 @@ public:
     }
     bool Serialize(Serialization::IWriteDataStream& stream) const override
     {
-        stream.WriteDouble("min", m_min);
-        stream.WriteDouble("max", m_max);
-        stream.WriteInt("valuesCount", m_count);
-        stream.WriteData("values", m_values.data(), m_values.size() * sizeof(double));
+        (void)stream.WriteDouble("min", m_min);
+        (void)stream.WriteDouble("max", m_max);
+        (void)stream.WriteInt("valuesCount", m_count);
+        (void)stream.WriteData("values", m_values.data(), m_values.size() * sizeof(double));
         return true;
     }
 

@@ -86,8 +86,8 @@ TEST(HolderReaderTest, PlainContentNameIsAccepted)
     TOwnershipWithClone<const IFunction> holder(new CSquare(), true);
     CMemDataObject store;
     MathTest::CWriter record([](IWriteDataStream& s) {
-        s.WriteBool("isNull", false);
-        s.WriteString("type", CConstantFunction::ClassId);
+        (void)s.WriteBool("isNull", false);
+        (void)s.WriteString("type", CConstantFunction::ClassId);
         MathTest::CWriter body([](IWriteDataStream& c) { return c.WriteDouble("value", 4.0); });
         return s.WriteObject("content", body);
     });

@@ -33,7 +33,7 @@ using TestSupport::CWriter;
 inline void WriteRecord(IWriteDataStream& store, const char* key, const Serialization::ITypeSerializable* object)
 {
     Serialization::CTypeSerializer serializer(object);
-    store.WriteObject(key, serializer);
+    (void)store.WriteObject(key, serializer);
 }
 
 // A record with the given type and a content object written by content (nothing when empty).
@@ -41,13 +41,13 @@ inline void WriteRecordByHand(CMemDataObject& store, const char* key, const char
                               std::function<bool(IWriteDataStream&)> content = {})
 {
     CWriter record([&](IWriteDataStream& s) {
-        s.WriteBool("isNull", false);
-        s.WriteString("type", typeId);
+        (void)s.WriteBool("isNull", false);
+        (void)s.WriteString("type", typeId);
         CWriter body([&](IWriteDataStream& c) { return content ? content(c) : true; });
-        s.WriteObject(Serialization::CTypeSerializer::GetContentName(typeId).GetString(), body);
+        (void)s.WriteObject(Serialization::CTypeSerializer::GetContentName(typeId).GetString(), body);
         return true;
     });
-    store.WriteObject(key, record);
+    (void)store.WriteObject(key, record);
 }
 
 // A record that holds only a content object (no "isNull", no "type"): an incremental partial update.
@@ -58,7 +58,7 @@ inline void WriteContentOnly(CMemDataObject& store, const char* key, const char*
         CWriter body([&](IWriteDataStream& c) { return content(c); });
         return s.WriteObject(Serialization::CTypeSerializer::GetContentName(typeId).GetString(), body);
     });
-    store.WriteObject(key, record);
+    (void)store.WriteObject(key, record);
 }
 
 // A curve that counts its evaluations and its destruction (not registered).

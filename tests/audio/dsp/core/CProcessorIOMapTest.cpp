@@ -299,7 +299,7 @@ TEST(CProcessorIOMapTest, RoundTrip)
         {
             for (const char* name : names) {
                 int32_t v = -99;
-                stream.ReadInt(name, v);
+                (void)stream.ReadInt(name, v);
                 values.push_back(v);
             }
             return true;

@@ -70,7 +70,9 @@ TEST(GUIActionFactoriesTest, EachFactoryMakesItsActionAndAClonePerName)
         std::unique_ptr<ICustomAction> action(factory->CreateAction(attributes));
         EXPECT_NE(action, nullptr) << name;
         std::unique_ptr<ICustomActionFactory> clone(factory->Clone());
-        EXPECT_EQ(typeid(*clone), typeid(*factory)) << name;
+        const ICustomActionFactory& cloned = *clone;
+        const ICustomActionFactory& original = *factory;
+        EXPECT_EQ(typeid(cloned), typeid(original)) << name;
     }
 }
 

@@ -66,7 +66,8 @@ bool WriteParams(IWriteDataStream& stream, std::int32_t count,
                                   bool ok = params.WriteInt("pCount", count);
                                   for (const auto& [index, name, value] : entries) {
                                       const std::string key = "p" + std::to_string(index);
-                                      ok = params.WriteObject(key.c_str(), CWriter([&](IWriteDataStream& entry) {
+                                      ok = params.WriteObject(key.c_str(),
+                                                              CWriter([&, name = name, value = value](IWriteDataStream& entry) {
                                                                   return (name == nullptr || entry.WriteString("name", name)) &&
                                                                          entry.WriteDouble("value", value);
                                                               })) &&

@@ -43,7 +43,6 @@ using TestSupport::CPairPropertyValue;
 class CTestLine : public virtual Math::IFunction {
 public:
     static constexpr const char* ClassId = "{5E2D9C41-7B3A-4F10-8C6E-1A2B3C4D5E6F}";
-    static constexpr const char* InterfaceId = Math::IFunction::InterfaceId;
     explicit CTestLine(double slope = 0.0, double offset = 0.0) : m_slope(slope), m_offset(offset) {}
     double Evaluate(double x) const override { return m_slope * x + m_offset; }
     Math::IFunction* Clone() const override { return new CTestLine(m_slope, m_offset); }

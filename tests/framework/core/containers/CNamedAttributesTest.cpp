@@ -187,7 +187,7 @@ TEST(CNamedAttributesSerializer, SortedItemsAndRoundTrip)
         {
             for (const char* item : {"item0", "item1"}) {
                 Vesk::Serialization::TSerializableNamedValue<char*> record;
-                s.ReadObject(item, record);
+                (void)s.ReadObject(item, record);
                 text += std::string(record.GetName()) + "=" + record.GetValue() + ";";
             }
             return true;

@@ -282,7 +282,8 @@ TEST(CCharString, ComparisonAndCase)
     EXPECT_NE(copy.GetBuffer(), mixed.GetBuffer());
     CCharString assigned;
     assigned = mixed;
-    assigned = assigned;
+    const CCharString& self = assigned;
+    assigned = self;
     EXPECT_STREQ(assigned.GetString(), "mixed 1");
 }
 

@@ -78,7 +78,8 @@ TEST(RefCountItemPtr, CopiesShareAndDropsRelease)
         RefCountItemPtr<CShape const&> c;
         c = b;
         EXPECT_EQ(item->GetCount(), 3);
-        c = c; // self-assignment keeps the item alive
+        const auto& self = c;
+        c = self; // self-assignment keeps the item alive
         EXPECT_EQ(item->GetCount(), 3);
         c.Reset();
         EXPECT_FALSE(c);

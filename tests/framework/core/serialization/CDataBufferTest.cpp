@@ -152,10 +152,10 @@ TEST(CDataBuffer, SerializedFormThroughAMemoryObject)
                 bool Serialize(IWriteDataStream&) const override { return true; }
                 bool DeSerialize(const IReadDataStream& s) override
                 {
-                    s.ReadInt("idCount", owner->count);
+                    (void)s.ReadInt("idCount", owner->count);
                     for (int i = 0; i < owner->count; ++i) {
                         char* id = nullptr;
-                        s.ReadString(("id" + std::to_string(i)).c_str(), id);
+                        (void)s.ReadString(("id" + std::to_string(i)).c_str(), id);
                         owner->ids += id != nullptr ? id : "?";
                         owner->ids += ",";
                         delete[] id;

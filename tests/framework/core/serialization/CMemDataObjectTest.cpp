@@ -92,17 +92,17 @@ std::map<std::string, Bytes> GoldenEntries()
 
 void FillEveryKind(CMemDataObject& object)
 {
-    object.WriteBool("b", true);
-    object.WriteInt("i", 0x12345678);
-    object.WriteInt64("l", 0x0123456789ABCDEFll);
-    object.WriteFloat("f", 1.5f);
-    object.WriteDouble("d", 2.5);
-    object.WriteString("s", "abc");
-    object.WriteString("e", "");
-    object.WriteString("n", nullptr);
+    (void)object.WriteBool("b", true);
+    (void)object.WriteInt("i", 0x12345678);
+    (void)object.WriteInt64("l", 0x0123456789ABCDEFll);
+    (void)object.WriteFloat("f", 1.5f);
+    (void)object.WriteDouble("d", 2.5);
+    (void)object.WriteString("s", "abc");
+    (void)object.WriteString("e", "");
+    (void)object.WriteString("n", nullptr);
     const unsigned char bytes[] = {1, 2, 3};
-    object.WriteData("y", bytes, 3);
-    object.WriteObject("o", Gain{});
+    (void)object.WriteData("y", bytes, 3);
+    (void)object.WriteObject("o", Gain{});
 }
 
 } // namespace
