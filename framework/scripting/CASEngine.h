@@ -26,6 +26,7 @@
 #include <mutex>
 #include <span>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -143,7 +144,9 @@ private:
     bool SetUpEngine(bool automaticGarbageCollection);
     bool RegisterInterfaces();
     bool StartModule();
-    bool AcceptsNesting(const char* code, const char* sectionName);
+    bool AcceptsNesting(std::string_view code, const char* sectionName);
+    bool ClosesItsBrackets(std::string_view code, const char* sectionName);
+    bool AddBuilderSection(const char* sectionName, std::string_view code, int lineOffset);
     bool AddFileSection(const std::string& path);
     static int IncludeCallback(const char* include, const char* from, AngelScript::CScriptBuilder* builder, void* self);
     void ReleaseIdleContext();
