@@ -7,6 +7,7 @@
 #include "framework/core/containers/SubstituteNames.h"
 
 #include <algorithm>
+#include <chrono>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -203,4 +204,24 @@ TEST(ParseBudgets, ARefusedStartHasNoEnd)
     EXPECT_EQ(std::string(writer.GetText().GetString()), "<SKIN>\n<A>\n<B>\n</B>\n</A>\n</SKIN>\n");
     EXPECT_THAT(Messages(log), ElementsAre("0:Invalid file: 'SKIN' is reserved for root element",
                                            "0:Invalid file: 'SKIN' is reserved for root element"));
+}
+
+// Each build-time script had the whole 2 s budget, so a skin with many endless ones took minutes:
+// the scripts of one parse share the budget, and once it is spent the rest are refused.
+TEST(ParseBudgets, BuildTimeScriptsShareOneBudget)
+{
+    CoreUtilities::CMemMessageLog log;
+    CRecordingSkinParser parser(&log);
+    parser.SetBuildTimeScriptBudget(std::chrono::milliseconds(300));
+    const std::string skin = "<SKIN>" + Repeated(R"(<VARIABLE id="s" script='while (true) {} return "";' override="1"/>)", 5) +
+                             R"(<VARIABLE id="v" value="1"/><E v="$v$"/></SKIN>)";
+    EXPECT_FALSE(parser.ParseString(skin.c_str()));
+    EXPECT_THAT(Messages(log), ElementsAre("0:Exception: script timed out",
+                                           "0:Build-time script refused: the build-time scripts of a document may run 300 "
+                                           "ms in all"));
+    EXPECT_THAT(parser.m_trace, Contains("+E v=1"));
+    // The next parse has the whole budget again.
+    log.Clear();
+    EXPECT_TRUE(parser.ParseString(R"(<SKIN><VARIABLE id="s" script='return "x";'/></SKIN>)"));
+    EXPECT_EQ(log.CountMessages(), 0);
 }
