@@ -1,6 +1,7 @@
 #include "framework/scripting/CASEngine.h"
 
 #include "framework/core/core/IMessageLog.h"
+#include "framework/core/events/ICommand.h"
 #include "framework/scripting/ScriptAccess.h"
 #include "framework/scripting/ScriptAddOns.h"
 #include "framework/scripting/ScriptCallAdapters.h"
@@ -67,14 +68,15 @@ public:
     {
         if (engine.m_runDepth++ == 0) {
             engine.m_timedOut = false;
+            engine.m_runStart = std::chrono::steady_clock::now();
             if (engine.m_watchdog)
                 engine.m_watchdog->BeginRun();
         }
     }
     ~CRunScope()
     {
-        if (--m_engine.m_runDepth == 0 && m_engine.m_watchdog && m_engine.m_watchdog->EndRun())
-            m_engine.ReleaseIdleContext(); // an abort that came too late must not reach the next run
+        if (--m_engine.m_runDepth == 0)
+            m_engine.EndOwnerRun();
     }
     CRunScope(const CRunScope&) = delete;
     CRunScope& operator=(const CRunScope&) = delete;
@@ -144,6 +146,7 @@ bool CASEngine::Init(Core::IMessageLog* log, bool automaticGarbageCollection, bo
 {
     CLogScope scope(*this, log);
     Reset();
+    m_shareMeter.Reset();
     ScriptMemory::Install();
     m_ownerThread = std::this_thread::get_id();
     m_machineAccess = machineAccess;
@@ -512,6 +515,19 @@ void CASEngine::OnException(asIScriptContext* context)
     if (section && *section)
         text += " in " + std::string(section) + "(" + std::to_string(line) + ":" + std::to_string(column) + ")";
     LogMessage(0, text.c_str());
+}
+
+void CASEngine::EndOwnerRun()
+{
+    if (m_watchdog && m_watchdog->EndRun())
+        ReleaseIdleContext(); // an abort that came too late must not reach the next run
+    if (!m_shareMeter.AddRun(m_runStart, std::chrono::steady_clock::now()))
+        return;
+    LogMessage(0, ("Exception: scripts ran more than " + std::to_string(kMaxThreadShareInWindow.count()) + " ms of the last " +
+                   std::to_string(kThreadShareWindow.count()) + " ms")
+                      .c_str());
+    if (m_shareListener)
+        m_shareListener->Execute();
 }
 
 void CASEngine::LogAbort(bool forMemory)
