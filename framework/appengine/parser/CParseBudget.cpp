@@ -10,7 +10,8 @@ namespace {
 constexpr int32_t kError = 0;
 
 constexpr long long kDefaultLimits[CParseBudget::kKindCount] = {
-    kMaxReplayedElements, kMaxRepeatIterations, kMaxProducedTextBytes, kMaxDocumentBytesPerParse, kMaxReadCharacters,
+    kMaxReplayedElements, kMaxRepeatIterations,  kMaxProducedTextBytes, kMaxDocumentBytesPerParse,
+    kMaxReadCharacters,   kMaxDocumentsPerParse, kMaxReadElements,      kMaxHandledElements,
 };
 
 std::string RefusalMessage(CParseBudget::EKind kind, long long limit)
@@ -27,6 +28,10 @@ std::string RefusalMessage(CParseBudget::EKind kind, long long limit)
     case CParseBudget::kDocumentBytes: return "INCLUDE refused: a parse may read at most " + number + " bytes of documents";
     case CParseBudget::kReadCharacters:
         return "Document not read further: its attribute values and expanded entities pass " + number + " characters";
+    case CParseBudget::kDocuments: return "INCLUDE refused: a parse may read at most " + number + " documents";
+    case CParseBudget::kReadElements: return "Document not read further: a parse may read at most " + number + " elements";
+    case CParseBudget::kHandledElements:
+        return "Too many elements: a parse may hand at most " + number + " elements to the skin's handlers";
     case CParseBudget::kKindCount: break;
     }
     return std::string();
@@ -46,6 +51,7 @@ void CParseBudget::Reset()
         entry.spent = 0;
         entry.refused = false;
     }
+    m_stopped = false;
 }
 
 void CParseBudget::LowerLimit(EKind kind, long long limit)
@@ -63,6 +69,7 @@ bool CParseBudget::Spend(EKind kind, long long amount, Core::IMessageLog* log)
     if (!entry.refused && log != nullptr)
         log->Log(kError, RefusalMessage(kind, entry.limit).c_str(), 0);
     entry.refused = true;
+    m_stopped = m_stopped || kind != kRepeatIterations;
     return false;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 // What one parse may make the parser do beyond what a document says outright: elements replayed
 // from recordings, REPEAT iterations (nested REPEATs included), text the pre-processor produces,
-// bytes of documents read and characters the XML reader hands over. Each budget is spent as the
-// parse goes; a spending that would pass its limit is refused, and the first refusal of each budget
-// in a parse is logged (type 0) with the budget's message. Main thread.
+// documents and their bytes read, elements and characters the XML reader hands over, and elements
+// handed to the skin's handlers. Each budget is spent as the parse goes; a spending that would pass
+// its limit is refused, and the first refusal of each budget in a parse is logged (type 0) with the
+// budget's message. A refused REPEAT asks too much for itself only; every other refusal stops the
+// parse: nothing more is read, replayed or handed to a handler. Together they keep a skin below
+// 1 MB within seconds and a few hundred MB however it is written. Main thread.
 #include "framework/core/core/IMessageLog.h"
 
 #include <array>
@@ -25,14 +28,33 @@ inline constexpr long long kMaxDocumentBytesPerParse = 64LL << 20;
 // them) and entities expanded in content. The reader's entity-expansion limit counts expansions;
 // this counts what they expand to.
 inline constexpr long long kMaxReadCharacters = 64LL << 20;
+// Documents one parse reads: the file itself, the INCLUDE files and the INCLUDE content texts (each
+// costs a reader of its own).
+inline constexpr long long kMaxDocumentsPerParse = 10000;
+// Elements the XML reader hands over in one parse, from every document (recorded ones included).
+inline constexpr long long kMaxReadElements = 250000;
+// Elements handed to the handlers in one parse (every widget, model element and directive that
+// reaches the handler path, unknown ones included): a skin builds an object for most of them, and
+// 1,000,000 replayed widgets took minutes and gigabytes to build.
+inline constexpr long long kMaxHandledElements = 50000;
 
 class CParseBudget {
 public:
-    enum EKind { kReplayedElements, kRepeatIterations, kProducedText, kDocumentBytes, kReadCharacters, kKindCount };
+    enum EKind {
+        kReplayedElements,
+        kRepeatIterations,
+        kProducedText,
+        kDocumentBytes,
+        kReadCharacters,
+        kDocuments,
+        kReadElements,
+        kHandledElements,
+        kKindCount
+    };
 
     CParseBudget();
 
-    // Everything unspent and every limit back at its default (a limit set lower stays).
+    // Everything unspent and nothing refused; the limits stay.
     void Reset();
     // A limit below the default (tests); never above it.
     void LowerLimit(EKind kind, long long limit);
@@ -44,6 +66,8 @@ public:
     [[nodiscard]] bool Spend(EKind kind, long long amount, Core::IMessageLog* log);
     // Whether a spending of this kind was refused in this parse.
     [[nodiscard]] bool WasRefused(EKind kind) const { return m_entries[kind].refused; }
+    // Whether a refusal stopped the parse (any but a REPEAT's).
+    [[nodiscard]] bool HasStoppedTheParse() const { return m_stopped; }
 
 private:
     struct SEntry {
@@ -52,6 +76,7 @@ private:
         bool refused = false;
     };
     std::array<SEntry, kKindCount> m_entries;
+    bool m_stopped = false;
 };
 
 } // namespace Vesk::AppEngine

@@ -288,6 +288,8 @@ void CSkinParser::SetCurrentFile(const char* path)
 
 bool CSkinParser::ParseDocumentFile(const char* path)
 {
+    if (!SpendDocument())
+        return false;
     const std::string previousFile = m_context.m_currentFile;
     SetCurrentFile(path);
     bool result = false;
@@ -322,7 +324,7 @@ bool CSkinParser::ParseDocumentText(const char* text)
     if (text == nullptr)
         return false;
     const std::size_t length = std::strlen(text);
-    if (!m_budget.Spend(CParseBudget::kDocumentBytes, static_cast<long long>(length), m_log)) {
+    if (!SpendDocument() || !m_budget.Spend(CParseBudget::kDocumentBytes, static_cast<long long>(length), m_log)) {
         m_success = false;
         return false;
     }
@@ -352,6 +354,15 @@ bool CSkinParser::RefuseStart(bool& reported, const std::string& reason)
         Log(kError, reason);
     }
     ++m_refusedOpen;
+    m_success = false;
+    return false;
+}
+
+// Every document costs a reader; none is read once the parse was stopped.
+bool CSkinParser::SpendDocument()
+{
+    if (!m_budget.HasStoppedTheParse() && m_budget.Spend(CParseBudget::kDocuments, 1, m_log))
+        return true;
     m_success = false;
     return false;
 }
@@ -403,6 +414,10 @@ bool CSkinParser::DispatchStart(const char* name, const Containers::IConstNamedA
     if (m_refusedOpen > 0) {
         ++m_refusedOpen; // inside an element that was refused
         return false;
+    }
+    if (m_budget.HasStoppedTheParse()) {
+        bool silent = true;
+        return RefuseStart(silent, std::string());
     }
     if (m_openElements >= kMaxOpenElements)
         return RefuseStart(m_depthReported, "Elements nested more than 512 deep are ignored");
@@ -486,7 +501,7 @@ bool CSkinParser::StartRules(const char* name, const Containers::IConstNamedAttr
             verdict = EStartVerdict::kDropped;
             return false;
         }
-        return FinishStart(name, attributes);
+        return FinishStart(name, attributes, verdict);
     }
     Containers::CNamedAttributes work(attributes);
     // Definitions chain without recursion: stored chains never loop.
@@ -505,7 +520,7 @@ bool CSkinParser::StartRules(const char* name, const Containers::IConstNamedAttr
         verdict = EStartVerdict::kRefused;
         return false;
     }
-    return FinishStart(current.c_str(), work);
+    return FinishStart(current.c_str(), work, verdict);
 }
 
 bool CSkinParser::CheckRoot(const char* name, const Containers::IConstNamedAttributes& attributes)
@@ -528,7 +543,7 @@ bool CSkinParser::CheckRoot(const char* name, const Containers::IConstNamedAttri
     return true;
 }
 
-bool CSkinParser::FinishStart(const char* name, const Containers::IConstNamedAttributes& attributes)
+bool CSkinParser::FinishStart(const char* name, const Containers::IConstNamedAttributes& attributes, EStartVerdict& verdict)
 {
     if (IParsedTemplate* parsedTemplate = m_context.m_templates.Find(name))
         return InvokeTemplate(name, *parsedTemplate, attributes);
@@ -536,6 +551,10 @@ bool CSkinParser::FinishStart(const char* name, const Containers::IConstNamedAtt
         ++m_recordingDepth;
         m_recorder->RecordStartElement(name, attributes);
         return true;
+    }
+    if (!m_budget.Spend(CParseBudget::kHandledElements, 1, m_log)) {
+        verdict = EStartVerdict::kRefused;
+        return false;
     }
     ++m_elementDepth;
     bool handled = false;

@@ -179,10 +179,11 @@ private:
     bool StartRules(const char* name, const Containers::IConstNamedAttributes& attributes, EStartVerdict& verdict);
     bool EndRules(const char* name);
     bool CheckRoot(const char* name, const Containers::IConstNamedAttributes& attributes);
-    bool FinishStart(const char* name, const Containers::IConstNamedAttributes& attributes);
+    bool FinishStart(const char* name, const Containers::IConstNamedAttributes& attributes, EStartVerdict& verdict);
     bool RefuseStart(bool& reported, const std::string& reason);
     void ResetBounds();
     bool SubstituteDefines(const char* name, Containers::CNamedAttributes& attributes);
+    bool SpendDocument();
     bool SpendProducedText(long long bytes) const;
     bool SpendReplayedElement(const Containers::IConstNamedAttributes& attributes);
     void BeginParse();

@@ -465,13 +465,10 @@ bool CSkinParser::ReplayRepeat(IParsedTemplate& body, const std::vector<std::str
 {
     const std::string sequenceName = indexName + "_seq_number";
     Containers::CNamedAttributes parameters;
-    // A budget refused inside the replay (a nested REPEAT, the replayed elements, the produced text)
-    // ends it: no later iteration could do more.
+    // A budget refused inside the replay (a nested REPEAT's, or one that stopped the parse) ends it:
+    // no later iteration could do more.
     const int repeatRefusals = m_repeatRefusals;
-    auto goesOn = [&] {
-        return m_repeatRefusals == repeatRefusals && !m_budget.WasRefused(CParseBudget::kReplayedElements) &&
-               !m_budget.WasRefused(CParseBudget::kProducedText);
-    };
+    auto goesOn = [&] { return m_repeatRefusals == repeatRefusals && !m_budget.HasStoppedTheParse(); };
     for (std::size_t i = 0; i < indexes.size() && goesOn(); ++i) {
         ++m_elementDepth;
         parameters.SetValue(indexName.c_str(), indexes[i].c_str());

@@ -148,9 +148,9 @@ bool CSkinParser::RunReader(xc::SAX2XMLReader& reader, xc::InputSource& source)
     xc::XMLPScanToken token;
     if (!reader.parseFirst(source, token))
         return false;
-    while (!m_readerState.stopped && reader.parseNext(token)) {
+    while (!m_readerState.stopped && !m_budget.HasStoppedTheParse() && reader.parseNext(token)) {
     }
-    if (m_readerState.stopped) {
+    if (m_readerState.stopped || m_budget.HasStoppedTheParse()) {
         reader.parseReset(token);
         return false;
     }
@@ -186,6 +186,10 @@ void CSkinParser::startElement(const XMLCh*, const XMLCh*, const XMLCh* qName, c
 {
     if (m_readerState.stopped || !CountReadCharacters(attributes))
         return;
+    if (!m_budget.Spend(CParseBudget::kReadElements, 1, m_log)) {
+        StopDocument();
+        return;
+    }
     // The library's own work grows with the square of the depth: a document nested deeper than the
     // parser would follow is not read on.
     if (++m_readerState.depth > kMaxOpenElements) {

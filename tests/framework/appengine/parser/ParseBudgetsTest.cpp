@@ -225,3 +225,36 @@ TEST(ParseBudgets, BuildTimeScriptsShareOneBudget)
     EXPECT_TRUE(parser.ParseString(R"(<SKIN><VARIABLE id="s" script='return "x";'/></SKIN>)"));
     EXPECT_EQ(log.CountMessages(), 0);
 }
+
+// A 300-byte skin asking for a million widgets took minutes and gigabytes to build, a REPEAT of
+// INCLUDEs made a reader each, a document of many small elements (included again and again) passed
+// any replay limit: the elements handed to the handlers, the documents and the elements read stop
+// the parse at their limits (lowered here: the same stop in less time), and nothing after is done.
+TEST(ParseBudgets, ElementsAndDocumentsStopTheParse)
+{
+    struct Case {
+        const char* name;
+        std::string skin;
+        CParseBudget::EKind kind;
+        long long limit;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a million replayed widgets", "<SKIN><REPEAT count=\"100000\">" + Repeated("<W/>", 10) + "</REPEAT><AFTER/></SKIN>",
+         CParseBudget::kHandledElements, kMaxHandledElements,
+         "0:Too many elements: a parse may hand at most 50000 elements to the skin's handlers"},
+        {"INCLUDE texts in a REPEAT", R"(<SKIN><REPEAT count="1000"><INCLUDE content="&lt;W/&gt;"/></REPEAT><AFTER/></SKIN>)",
+         CParseBudget::kDocuments, 100, "0:INCLUDE refused: a parse may read at most 100 documents"},
+        {"many small elements", "<SKIN>" + Repeated("<W/>", 5000) + "<AFTER/></SKIN>", CParseBudget::kReadElements, 1000,
+         "0:Document not read further: a parse may read at most 1000 elements"},
+    };
+    for (const Case& c : cases) {
+        CoreUtilities::CMemMessageLog log;
+        CRecordingSkinParser parser(&log);
+        parser.LowerBudgetLimit(c.kind, c.limit);
+        EXPECT_FALSE(parser.ParseString(c.skin.c_str())) << c.name;
+        EXPECT_THAT(Messages(log), ElementsAre(c.message)) << c.name;
+        EXPECT_THAT(parser.m_trace, ::testing::Not(Contains("+AFTER"))) << c.name;
+        EXPECT_LE(std::count(parser.m_trace.begin(), parser.m_trace.end(), "+W"), c.limit) << c.name;
+    }
+}
