@@ -8,6 +8,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gmock/gmock.h>
@@ -125,6 +126,7 @@ TEST(HostileDocuments, AreLoggedAndReturnWithoutReachingOutside)
         {"templates wrapping each other 300 deep", TemplateChain(300, "W"), "Elements nested more than 512 deep are ignored",
          "T300"},
         {"templates invoking each other 300 deep", TemplateChain(300), "templates invoked more than 256 deep", "T300"},
+        {"a pipe named like a document", R"(<SKIN><INCLUDE file="pipe.xml"/></SKIN>)", "pipe.xml: file cannot be read", nullptr},
     };
     for (const Case& c : cases) {
         TestSupport::CTempFolder folder;
@@ -134,6 +136,7 @@ TEST(HostileDocuments, AreLoggedAndReturnWithoutReachingOutside)
         folder.WriteFile("defaults.dtd", R"(<!ATTLIST E leaked CDATA "yes">)");
         folder.WriteFile("loop.xml", R"(<PART><INCLUDE file="skin.xml"/></PART>)");
         ASSERT_EQ(symlink(outside.Sub("secret.xml").c_str(), folder.Sub("out.xml").c_str()), 0);
+        ASSERT_EQ(mkfifo(folder.Sub("pipe.xml").c_str(), 0600), 0); // opening it would wait for a writer
         folder.WriteFile("skin.xml", Replace(Replace(c.document, "{PORT}", port), "{DIR}", folder.GetPath()));
         CoreUtilities::CMemMessageLog log;
         CRecordingSkinParser parser(&log);
