@@ -15,19 +15,12 @@
 #include "framework/gui/native/CNativeView.h"
 #include "framework/gui/native/CNativeWindow.h"
 #include "tests/support/CTempFolder.h"
+#include "tests/support/RepeatedText.h"
 #include "tests/support/gui/CRecordingMessageBoxes.h"
 
 using namespace Vesk;
 
 namespace {
-
-std::string Repeated(const std::string& piece, int count)
-{
-    std::string text;
-    for (int i = 0; i < count; ++i)
-        text += piece;
-    return text;
-}
 
 std::string EntitySkin(const std::string& body)
 {
@@ -72,7 +65,7 @@ BENCHMARK(BM_VariableDoubledInARepeat)->Unit(benchmark::kMillisecond)->Iteration
 void BM_DefinesGrowingTenfold(benchmark::State& state)
 {
     ParseOnce(state, "<SKIN><VARIABLE id=\"v\" value=\"0123456789\"/>" +
-                         Repeated("<VARIABLE id=\"v\" value=\"$v$$v$$v$$v$$v$$v$$v$$v$$v$$v$\" override=\"1\"/>", 12) +
+                         TestSupport::Repeat("<VARIABLE id=\"v\" value=\"$v$$v$$v$$v$$v$$v$$v$$v$$v$$v$\" override=\"1\"/>", 12) +
                          "<E a=\"$v$\"/></SKIN>");
 }
 BENCHMARK(BM_DefinesGrowingTenfold)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -80,26 +73,26 @@ BENCHMARK(BM_DefinesGrowingTenfold)->Unit(benchmark::kMillisecond)->Iterations(1
 void BM_OneMebibyteVariableCopiedInARepeat(benchmark::State& state)
 {
     ParseOnce(state, "<SKIN><VARIABLE id=\"m\" value=\"" + std::string(1000, 'x') + "\"/>" +
-                         Repeated("<VARIABLE id=\"m\" value=\"$m$$m$\" override=\"1\"/>", 10) +
+                         TestSupport::Repeat("<VARIABLE id=\"m\" value=\"$m$$m$\" override=\"1\"/>", 10) +
                          R"(<REPEAT count="100000"><VARIABLE id="c$index$" value="$m$"/><E a="$m$"/></REPEAT></SKIN>)");
 }
 BENCHMARK(BM_OneMebibyteVariableCopiedInARepeat)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_EntityInOneAttribute(benchmark::State& state)
 {
-    ParseOnce(state, EntitySkin("<E a=\"" + Repeated("&big;", 9000) + "\"/>"));
+    ParseOnce(state, EntitySkin("<E a=\"" + TestSupport::Repeat("&big;", 9000) + "\"/>"));
 }
 BENCHMARK(BM_EntityInOneAttribute)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_EntityInManyElements(benchmark::State& state)
 {
-    ParseOnce(state, EntitySkin(Repeated("<E a=\"&big;\"/>", 9000)));
+    ParseOnce(state, EntitySkin(TestSupport::Repeat("<E a=\"&big;\"/>", 9000)));
 }
 BENCHMARK(BM_EntityInManyElements)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_EntityInContent(benchmark::State& state)
 {
-    ParseOnce(state, EntitySkin(Repeated("<E>&big;</E>", 9000)));
+    ParseOnce(state, EntitySkin(TestSupport::Repeat("<E>&big;</E>", 9000)));
 }
 BENCHMARK(BM_EntityInContent)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -111,7 +104,7 @@ BENCHMARK(BM_NestedEmptyRepeats)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_AMillionReplayedElements(benchmark::State& state)
 {
-    ParseOnce(state, "<SKIN><REPEAT count=\"100000\">" + Repeated("<E a=\"$index$\"/>", 20) + "</REPEAT></SKIN>");
+    ParseOnce(state, "<SKIN><REPEAT count=\"100000\">" + TestSupport::Repeat("<E a=\"$index$\"/>", 20) + "</REPEAT></SKIN>");
 }
 BENCHMARK(BM_AMillionReplayedElements)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -133,21 +126,22 @@ BENCHMARK(BM_TemplateChainDoubling)->Unit(benchmark::kMillisecond)->Iterations(1
 
 void BM_NestedAHundredThousandDeep(benchmark::State& state)
 {
-    ParseOnce(state, "<SKIN>" + Repeated("<N>", 100000) + Repeated("</N>", 100000) + "</SKIN>");
+    ParseOnce(state, "<SKIN>" + TestSupport::Repeat("<N>", 100000) + TestSupport::Repeat("</N>", 100000) + "</SKIN>");
 }
 BENCHMARK(BM_NestedAHundredThousandDeep)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_EndlessBuildTimeScripts(benchmark::State& state)
 {
-    ParseOnce(state,
-              "<SKIN>" + Repeated(R"(<VARIABLE id="s" script='while (true) {} return "";' override="1"/>)", 20) + "</SKIN>");
+    ParseOnce(state, "<SKIN>" +
+                         TestSupport::Repeat(R"(<VARIABLE id="s" script='while (true) {} return "";' override="1"/>)", 20) +
+                         "</SKIN>");
 }
 BENCHMARK(BM_EndlessBuildTimeScripts)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_AFileIncludedInARepeat(benchmark::State& state)
 {
     TestSupport::CTempFolder folder;
-    folder.WriteFile("part.xml", "<PART>" + Repeated("<E a=\"0123456789\"/>", 50) + "</PART>");
+    folder.WriteFile("part.xml", "<PART>" + TestSupport::Repeat("<E a=\"0123456789\"/>", 50) + "</PART>");
     ParseOnce(state, R"(<SKIN><REPEAT count="100000"><INCLUDE file="part.xml"/></REPEAT></SKIN>)", &folder);
 }
 BENCHMARK(BM_AFileIncludedInARepeat)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -161,7 +155,7 @@ void BM_AMillionReplayedWidgets(benchmark::State& state)
     GUI::Native::CNativeWindow window(&content);
     content.SetFrame({0, 0, 320, 240});
     const std::string skin =
-        "<SKIN><REPEAT count=\"100000\">" + Repeated("<WIDGET width=\"1\" height=\"1\"/>", 10) + "</REPEAT></SKIN>";
+        "<SKIN><REPEAT count=\"100000\">" + TestSupport::Repeat("<WIDGET width=\"1\" height=\"1\"/>", 10) + "</REPEAT></SKIN>";
     for (auto _ : state) {
         AppEngine::CGUISkinWidget widget;
         benchmark::DoNotOptimize(widget.LoadSkinString(skin.c_str(), nullptr, 1.0));

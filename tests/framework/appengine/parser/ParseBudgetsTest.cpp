@@ -5,6 +5,7 @@
 
 #include "framework/appengine/parser/CSkinParserToXmlString.h"
 #include "framework/core/containers/SubstituteNames.h"
+#include "tests/support/RepeatedText.h"
 
 #include <algorithm>
 #include <chrono>
@@ -20,14 +21,6 @@ using Vesk::AppEngine::Test::CRecordingSkinParser;
 using Vesk::AppEngine::Test::Messages;
 
 namespace {
-
-std::string Repeated(const std::string& piece, int count)
-{
-    std::string text;
-    for (int i = 0; i < count; ++i)
-        text += piece;
-    return text;
-}
 
 // The longest attribute value any element reached.
 std::size_t LongestTracedValue(const std::vector<std::string>& trace)
@@ -66,13 +59,13 @@ TEST(ParseBudgets, SubstitutedValuesStopAtOneMebibyte)
         {"a VARIABLE doubled in a REPEAT (the 183-byte skin)",
          R"(<SKIN><VARIABLE id="v" value="xxxxxxxxxxxxxxxx"/><REPEAT count="40"><VARIABLE id="v" value="$v$$v$" override="true"/></REPEAT><E a="$v$"/></SKIN>)"},
         {"defines growing tenfold", "<SKIN><VARIABLE id=\"v\" value=\"0123456789\"/>" +
-                                        Repeated("<VARIABLE id=\"v\" value=\"" + tenfold + "\" override=\"1\"/>", 10) +
+                                        TestSupport::Repeat("<VARIABLE id=\"v\" value=\"" + tenfold + "\" override=\"1\"/>", 10) +
                                         "<E a=\"$v$\"/></SKIN>"},
         {"parameters doubling through templates", DoublingTemplateChain(40)},
         {"definitions doubling", "<SKIN><VARIABLE id=\"v\" value=\"xxxxxxxxxxxxxxxx\"/>" +
-                                     Repeated("<DEFINE><D base_type=\"E\" a=\"$v$$v$\"/></DEFINE><D/>"
-                                              "<VARIABLE id=\"v\" value=\"$v$$v$\" override=\"1\"/>",
-                                              40) +
+                                     TestSupport::Repeat("<DEFINE><D base_type=\"E\" a=\"$v$$v$\"/></DEFINE><D/>"
+                                                         "<VARIABLE id=\"v\" value=\"$v$$v$\" override=\"1\"/>",
+                                                         40) +
                                      "</SKIN>"},
     };
     for (const Case& c : cases) {
@@ -95,7 +88,7 @@ TEST(ParseBudgets, TheTextOfOneParseStopsAt64Mebibytes)
     CoreUtilities::CMemMessageLog log;
     CRecordingSkinParser parser(&log);
     const std::string skin = "<SKIN><VARIABLE id=\"m\" value=\"" + std::string(1000, 'x') + "\"/>" +
-                             Repeated("<VARIABLE id=\"m\" value=\"$m$$m$\" override=\"1\"/>", 10) +
+                             TestSupport::Repeat("<VARIABLE id=\"m\" value=\"$m$$m$\" override=\"1\"/>", 10) +
                              R"(<REPEAT count="200"><VARIABLE id="copy$index$" value="$m$"/><E/></REPEAT></SKIN>)";
     EXPECT_FALSE(parser.ParseString(skin.c_str()));
     EXPECT_THAT(Messages(log), ElementsAre("0:Too much substituted text: a document may produce at most 67108864 bytes of "
@@ -117,11 +110,11 @@ TEST(ParseBudgets, EntityExpansionsStopAtWhatTheyExpandTo)
         const char* message;
     };
     const Case cases[] = {
-        {"in one attribute", declaration + "<SKIN><E a=\"" + Repeated("&big;", 9000) + "\"/></SKIN>",
+        {"in one attribute", declaration + "<SKIN><E a=\"" + TestSupport::Repeat("&big;", 9000) + "\"/></SKIN>",
          "Document not read further: reading it needs more than 67108864 bytes at once"},
-        {"in attributes of many elements", declaration + "<SKIN>" + Repeated("<E a=\"&big;\"/>", 9000) + "</SKIN>",
+        {"in attributes of many elements", declaration + "<SKIN>" + TestSupport::Repeat("<E a=\"&big;\"/>", 9000) + "</SKIN>",
          "Document not read further: its attribute values and expanded entities pass 6000000 characters"},
-        {"in content", declaration + "<SKIN>" + Repeated("<E>&big;</E>", 9000) + "</SKIN>",
+        {"in content", declaration + "<SKIN>" + TestSupport::Repeat("<E>&big;</E>", 9000) + "</SKIN>",
          "Document not read further: its attribute values and expanded entities pass 6000000 characters"},
     };
     constexpr long long kReadLimit = 6000000;
@@ -185,7 +178,8 @@ TEST(ParseBudgets, ADocumentNestedTooDeeplyStopsBeingReadAtTheLimit)
 {
     CoreUtilities::CMemMessageLog log;
     CRecordingSkinParser parser(&log);
-    const std::string skin = "<SKIN>" + Repeated("<N>", 100000) + Repeated("</N>", 100000) + "<AFTER/></SKIN>";
+    const std::string skin =
+        "<SKIN>" + TestSupport::Repeat("<N>", 100000) + TestSupport::Repeat("</N>", 100000) + "<AFTER/></SKIN>";
     EXPECT_FALSE(parser.ParseString(skin.c_str()));
     EXPECT_THAT(Messages(log), ElementsAre("0:Elements nested more than 512 deep: the rest of the document is not read"));
     EXPECT_EQ(std::count(parser.m_trace.begin(), parser.m_trace.end(), "+N"), kMaxOpenElements - 1);
@@ -213,7 +207,8 @@ TEST(ParseBudgets, BuildTimeScriptsShareOneBudget)
     CoreUtilities::CMemMessageLog log;
     CRecordingSkinParser parser(&log);
     parser.SetBuildTimeScriptBudget(std::chrono::milliseconds(300));
-    const std::string skin = "<SKIN>" + Repeated(R"(<VARIABLE id="s" script='while (true) {} return "";' override="1"/>)", 5) +
+    const std::string skin = "<SKIN>" +
+                             TestSupport::Repeat(R"(<VARIABLE id="s" script='while (true) {} return "";' override="1"/>)", 5) +
                              R"(<VARIABLE id="v" value="1"/><E v="$v$"/></SKIN>)";
     EXPECT_FALSE(parser.ParseString(skin.c_str()));
     EXPECT_THAT(Messages(log), ElementsAre("0:Exception: script timed out",
@@ -240,13 +235,14 @@ TEST(ParseBudgets, ElementsAndDocumentsStopTheParse)
         const char* message;
     };
     const Case cases[] = {
-        {"a million replayed widgets", "<SKIN><REPEAT count=\"100000\">" + Repeated("<W/>", 10) + "</REPEAT><AFTER/></SKIN>",
+        {"a million replayed widgets",
+         "<SKIN><REPEAT count=\"100000\">" + TestSupport::Repeat("<W/>", 10) + "</REPEAT><AFTER/></SKIN>",
          CParseBudget::kHandledElements, kMaxHandledElements,
          "0:Too many elements: a parse may hand at most 50000 elements to the skin's handlers"},
         {"INCLUDE texts in a REPEAT", R"(<SKIN><REPEAT count="1000"><INCLUDE content="&lt;W/&gt;"/></REPEAT><AFTER/></SKIN>)",
          CParseBudget::kDocuments, 100, "0:INCLUDE refused: a parse may read at most 100 documents"},
-        {"many small elements", "<SKIN>" + Repeated("<W/>", 5000) + "<AFTER/></SKIN>", CParseBudget::kReadElements, 1000,
-         "0:Document not read further: a parse may read at most 1000 elements"},
+        {"many small elements", "<SKIN>" + TestSupport::Repeat("<W/>", 5000) + "<AFTER/></SKIN>", CParseBudget::kReadElements,
+         1000, "0:Document not read further: a parse may read at most 1000 elements"},
     };
     for (const Case& c : cases) {
         CoreUtilities::CMemMessageLog log;
