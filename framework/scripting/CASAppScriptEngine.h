@@ -61,6 +61,8 @@ public:
     [[nodiscard]] Core::ICommand* CreateScriptCommand(const char* code, const char* thisName, const char* sectionName,
                                                       int line) override;
     bool Build(Core::IMessageLog* log) override;
+    [[nodiscard]] bool HasExceededThreadShare() const override { return m_engine.HasExceededThreadShare(); }
+    void SetThreadShareListener(Core::ICommand* listener) override { m_engine.SetThreadShareListener(listener); }
 
     // The script object at id (member and index parts) with its script type; null when none.
     [[nodiscard]] AngelScript::CScriptHandle GetObjectById(const std::string& id) const;

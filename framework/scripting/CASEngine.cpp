@@ -1,6 +1,7 @@
 #include "framework/scripting/CASEngine.h"
 
 #include "framework/core/core/IMessageLog.h"
+#include "framework/core/events/ICommand.h"
 #include "framework/graphics/SkinFileAccess.h"
 #include "framework/scripting/ScriptAccess.h"
 #include "framework/scripting/ScriptAddOns.h"
@@ -68,14 +69,15 @@ public:
     {
         if (engine.m_runDepth++ == 0) {
             engine.m_timedOut = false;
+            engine.m_runStart = std::chrono::steady_clock::now();
             if (engine.m_watchdog)
                 engine.m_watchdog->BeginRun();
         }
     }
     ~CRunScope()
     {
-        if (--m_engine.m_runDepth == 0 && m_engine.m_watchdog && m_engine.m_watchdog->EndRun())
-            m_engine.ReleaseIdleContext(); // an abort that came too late must not reach the next run
+        if (--m_engine.m_runDepth == 0)
+            m_engine.EndOwnerRun();
     }
     CRunScope(const CRunScope&) = delete;
     CRunScope& operator=(const CRunScope&) = delete;
@@ -145,6 +147,7 @@ bool CASEngine::Init(Core::IMessageLog* log, bool automaticGarbageCollection, bo
 {
     CLogScope scope(*this, log);
     Reset();
+    m_shareMeter.Reset();
     ScriptMemory::Install();
     m_ownerThread = std::this_thread::get_id();
     m_machineAccess = machineAccess;
@@ -229,12 +232,54 @@ bool CASEngine::StartModule()
     return m_module != nullptr;
 }
 
-bool CASEngine::AcceptsNesting(const char* code, const char* sectionName)
+bool CASEngine::AcceptsNesting(std::string_view code, const char* sectionName)
 {
     if (MeasureScriptNesting(code) <= kMaxScriptNesting)
         return true;
     LogMessage(0, (std::string("Error: Code nested too deeply in ") + (sectionName ? sectionName : "")).c_str());
     return false;
+}
+
+// The library's script builder reads metadata ("[...]" before a declaration) and what follows it
+// without looking at the section's end: a section that ends inside metadata or a block comment made
+// it read past its copy of the text (or throw). Such a section can never compile: it is refused
+// with its tokens read by the library's own tokenizer, as the builder reads them.
+bool CASEngine::ClosesItsBrackets(std::string_view code, const char* sectionName)
+{
+    int open = 0;
+    bool closed = true;
+    for (std::size_t position = 0; position < code.size() && closed;) {
+        AngelScript::asUINT length = 0;
+        auto const type = m_engine->ParseToken(code.data() + position, code.size() - position, &length);
+        std::string_view const token = code.substr(position, length);
+        if (length == 0)
+            closed = false;
+        else if (type == AngelScript::asTC_KEYWORD && token == "[")
+            ++open;
+        else if (type == AngelScript::asTC_KEYWORD && token == "]")
+            closed = --open >= 0;
+        else if (type == AngelScript::asTC_COMMENT && token.substr(0, 2) == "/*")
+            closed = token.size() >= 4 && token.substr(token.size() - 2) == "*/";
+        position += length;
+    }
+    if (closed && open == 0)
+        return true;
+    LogMessage(0,
+               (std::string("Error: Brackets or a comment left open at the end of ") + (sectionName ? sectionName : "")).c_str());
+    return false;
+}
+
+bool CASEngine::AddBuilderSection(const char* sectionName, std::string_view code, int lineOffset)
+{
+    if (!AcceptsNesting(code, sectionName) || !ClosesItsBrackets(code, sectionName))
+        return false;
+    // The builder's own reading must not throw through us either.
+    try {
+        return m_builder->AddSectionFromMemory(sectionName, code.data(), static_cast<unsigned>(code.size()), lineOffset) >= 0;
+    } catch (const std::exception& exception) {
+        LogMessage(0, (std::string("Error: ") + exception.what() + " in " + sectionName).c_str());
+        return false;
+    }
 }
 
 // Adds a script file (by its absolute path, which names its section) once it passed the checks.
@@ -254,8 +299,7 @@ bool CASEngine::AddFileSection(const std::string& path)
         LogMessage(0, ("Error: Cannot read script file " + absolute).c_str());
         return false;
     }
-    return AcceptsNesting(code.c_str(), absolute.c_str()) &&
-           m_builder->AddSectionFromMemory(absolute.c_str(), code.c_str(), static_cast<unsigned>(code.size()), 0) >= 0;
+    return AddBuilderSection(absolute.c_str(), code, 0);
 }
 
 // Include directives of script files: the included file is resolved against the including one.
@@ -276,8 +320,7 @@ bool CASEngine::AddScriptFile(const char* path, Core::IMessageLog* log)
 bool CASEngine::AddScriptSection(const char* sectionName, const char* code, Core::IMessageLog* log, int lineOffset)
 {
     CLogScope scope(*this, log);
-    return StartModule() && code && AcceptsNesting(code, sectionName) &&
-           m_builder->AddSectionFromMemory(sectionName ? sectionName : "", code, 0, lineOffset) >= 0;
+    return StartModule() && code && AddBuilderSection(sectionName ? sectionName : "", code, lineOffset);
 }
 
 // The main context keeps the last function it ran (and through it the module's globals) until
@@ -481,6 +524,19 @@ void CASEngine::OnException(asIScriptContext* context)
     if (section && *section)
         text += " in " + std::string(section) + "(" + std::to_string(line) + ":" + std::to_string(column) + ")";
     LogMessage(0, text.c_str());
+}
+
+void CASEngine::EndOwnerRun()
+{
+    if (m_watchdog && m_watchdog->EndRun())
+        ReleaseIdleContext(); // an abort that came too late must not reach the next run
+    if (!m_shareMeter.AddRun(m_runStart, std::chrono::steady_clock::now()))
+        return;
+    LogMessage(0, ("Exception: scripts ran more than " + std::to_string(kMaxThreadShareInWindow.count()) + " ms of the last " +
+                   std::to_string(kThreadShareWindow.count()) + " ms")
+                      .c_str());
+    if (m_shareListener)
+        m_shareListener->Execute();
 }
 
 void CASEngine::LogAbort(bool forMemory)

@@ -15,6 +15,7 @@
 // Owner thread only (the thread that called Init), except where a method says otherwise; script
 // threads of the engine run concurrently but only through the thread add-on.
 #include "framework/core/system/CRandomState.h"
+#include "framework/scripting/CScriptShareMeter.h"
 #include "framework/scripting/CScriptWatchdog.h"
 #include "framework/scripting/IASScript.h"
 #include "framework/scripting/ScriptLibrary.h"
@@ -26,6 +27,7 @@
 #include <mutex>
 #include <span>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -35,8 +37,9 @@ struct asSMessageInfo;
 } // namespace AngelScript
 
 namespace Vesk::Core {
+class ICommand;
 class IMessageLog;
-}
+} // namespace Vesk::Core
 
 namespace Vesk::AngelScriptEngine {
 
@@ -112,6 +115,11 @@ public:
 
     // Time a run of the owner thread may take (nested runs share the outer run's budget).
     void SetTimeBudget(std::chrono::milliseconds budget);
+    // Whether the runs of the owner thread took more than their share of it (CScriptShareMeter.h);
+    // it stays so until Init.
+    [[nodiscard]] bool HasExceededThreadShare() const { return m_shareMeter.IsTripped(); }
+    // Executed once, after the run that exceeded the share (not owned; null for none).
+    void SetThreadShareListener(Core::ICommand* listener) { m_shareListener = listener; }
     std::chrono::milliseconds GetTimeBudget() const { return m_timeBudget; }
     // Any thread.
     bool HasMachineAccess() const { return m_machineAccess; }
@@ -147,7 +155,9 @@ private:
     bool SetUpEngine(bool automaticGarbageCollection);
     bool RegisterInterfaces();
     bool StartModule();
-    bool AcceptsNesting(const char* code, const char* sectionName);
+    bool AcceptsNesting(std::string_view code, const char* sectionName);
+    bool ClosesItsBrackets(std::string_view code, const char* sectionName);
+    bool AddBuilderSection(const char* sectionName, std::string_view code, int lineOffset);
     bool AddFileSection(const std::string& path);
     static int IncludeCallback(const char* include, const char* from, AngelScript::CScriptBuilder* builder, void* self);
     void ReleaseIdleContext();
@@ -163,6 +173,7 @@ private:
     void OnException(asIScriptContext* context);
     void OnLine(asIScriptContext* context);
     void LogAbort(bool forMemory);
+    void EndOwnerRun();
 
     static asIScriptContext* RequestContextCallback(asIScriptEngine* engine, void* self);
     static void ReturnContextCallback(asIScriptEngine* engine, asIScriptContext* context, void* self);
@@ -188,6 +199,9 @@ private:
     std::unique_ptr<CScriptWatchdog> m_watchdog;
     int m_runDepth = 0;
     bool m_timedOut = false;
+    std::chrono::steady_clock::time_point m_runStart;
+    CScriptShareMeter m_shareMeter;
+    Core::ICommand* m_shareListener = nullptr;
     std::chrono::steady_clock::time_point m_buildDeadline;
     bool m_building = false;
     int m_lineCountdown = 0;

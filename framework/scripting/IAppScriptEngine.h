@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/core/core/IDisconnect.h"
+#include "framework/core/events/ICommand.h"
 #include "framework/scripting/IScriptLoader.h"
 
 namespace Vesk::Runtime {
@@ -23,6 +24,11 @@ public:
     // Called again (the model is built once per MODEL element and once more at the SKIN end), it
     // keeps the globals made before, alive and refreshed, and adds those of the new names.
     virtual bool CreateScriptObjects(const Runtime::IConstDynamicObjectsDictionary& objects, Core::IMessageLog* log) = 0;
+    // Whether the scripts took more than their share of the model's thread (more than half of any
+    // 5 s): the skin's timers stop then.
+    [[nodiscard]] virtual bool HasExceededThreadShare() const { return false; }
+    // Executed once when they do (not owned; null for none).
+    virtual void SetThreadShareListener(Core::ICommand* listener) { (void)listener; }
 };
 
 } // namespace Vesk::AppEngine

@@ -281,7 +281,7 @@ bool StartTimer(CSkinModelFactory& factory, const IConstNamedAttributes& attribu
         return false;
     }
     ISkinModel& model = factory.GetSkinModel();
-    auto* timer = new CAppEngineTimer(model.GetTimerProvider(), model.GetThreadInvoker());
+    auto* timer = new CAppEngineTimer(model.GetTimerProvider(), model.GetThreadInvoker(), &model);
     CModelAttributeGroups groups(factory);
     bool result = groups.ExposeEnabled(*timer, attributes, "");
     result = groups.ExposeRefreshTime(*timer, attributes, nullptr) && result;

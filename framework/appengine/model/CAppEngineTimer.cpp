@@ -1,11 +1,15 @@
 #include "framework/appengine/model/CAppEngineTimer.h"
 
+#include "framework/appengine/model/ISkinModel.h"
+#include "framework/scripting/IAppScriptEngine.h"
+
 #include <algorithm>
 
 namespace Vesk::AppEngine {
 
-CAppEngineTimer::CAppEngineTimer(System::ITimerProvider* timerProvider, System::IThreadInvoker* threadInvoker)
-    : m_timerProvider(timerProvider), m_threadInvoker(threadInvoker)
+CAppEngineTimer::CAppEngineTimer(System::ITimerProvider* timerProvider, System::IThreadInvoker* threadInvoker,
+                                 const ISkinModel* model)
+    : m_timerProvider(timerProvider), m_threadInvoker(threadInvoker), m_model(model)
 {
 }
 
@@ -63,9 +67,19 @@ void CAppEngineTimer::Tick()
     // A tick already on its way when the timer was stopped does nothing.
     if (m_paused || !m_enabled)
         return;
+    if (ScriptsTookTheirShare()) {
+        SetEnabled(false);
+        return;
+    }
     m_elapsedEvent.Notify();
     if (!m_repeats)
         SetEnabled(false);
+}
+
+bool CAppEngineTimer::ScriptsTookTheirShare() const
+{
+    const IAppScriptEngine* engine = m_model != nullptr ? m_model->GetScriptEngine() : nullptr;
+    return engine != nullptr && engine->HasExceededThreadShare();
 }
 
 int CAppEngineTimer::GetRegisteredPeriod() const

@@ -11,11 +11,16 @@
 
 namespace Vesk::AppEngine {
 
+class ISkinModel;
+
 // The TIMER of a skin: while enabled it is registered with the timer provider and each tick
 // notifies its elapsed event, unless it is paused (a paused timer stays registered and ignores its
 // ticks). A one-shot timer (repeats off) disables itself after its first tick. A period below
 // 10 ms, 0 included, is registered as 10 ms, so no provider ever spins on it; GetRefreshTime
 // still answers the period that was set.
+//
+// A timer of a model whose scripts took more than their share of the thread (IAppScriptEngine::
+// HasExceededThreadShare) disables itself at its next tick instead of notifying.
 //
 // Threads: the timer belongs to the skin model's thread (the invoker's). A tick that the provider
 // delivers on another thread is posted to that invoker (one at a time: ticks that come while one
@@ -29,9 +34,10 @@ public:
     // The shortest period registered with a provider, in milliseconds.
     static constexpr int kMinimumPeriodMs = 10;
 
-    // Model thread. Not running, period 0, repeating. Neither pointer is owned; the invoker may be
-    // null.
-    explicit CAppEngineTimer(System::ITimerProvider* timerProvider, System::IThreadInvoker* threadInvoker = nullptr);
+    // Model thread. Not running, period 0, repeating. No pointer is owned; the invoker and the model
+    // (whose script engine is asked for its share) may be null.
+    explicit CAppEngineTimer(System::ITimerProvider* timerProvider, System::IThreadInvoker* threadInvoker = nullptr,
+                             const ISkinModel* model = nullptr);
     // Model thread. Unregisters the timer without notifying the enabled-changed event.
     ~CAppEngineTimer() override;
     CAppEngineTimer(const CAppEngineTimer&) = delete;
@@ -65,6 +71,7 @@ private:
     void Tick();
     void TickPosted();
     [[nodiscard]] int GetRegisteredPeriod() const;
+    [[nodiscard]] bool ScriptsTookTheirShare() const;
 
     Core::CEventProvider m_enabledChangedEvent;
     Core::CEventProvider m_elapsedEvent;
@@ -74,6 +81,7 @@ private:
     bool m_paused = false;
     bool m_repeats = true;
     System::IThreadInvoker* const m_threadInvoker;
+    const ISkinModel* const m_model;
     std::atomic<bool> m_tickPosted{false};
     TPostLifeline<CAppEngineTimer> m_lifeline{this};
 };

@@ -8,6 +8,7 @@
 #include <clocale>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <locale.h>
 #include <string>
@@ -90,19 +91,24 @@ private:
 // Documents are read whole into memory, up to this size.
 constexpr std::uintmax_t kMaxDocumentBytes = std::uintmax_t(64) << 20;
 
-bool ReadWholeFile(const std::string& path, std::string& text)
+// The size of a regular file of at most kMaxDocumentBytes (a pipe or a device is no document).
+bool DocumentFileSize(const std::string& path, std::uintmax_t& size)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return false;
+    size = std::filesystem::file_size(path, error);
+    return !error && size <= kMaxDocumentBytes;
+}
+
+bool ReadWholeFile(const std::string& path, std::uintmax_t size, std::string& text)
 {
     std::ifstream stream(path, std::ios::binary);
     if (!stream)
         return false;
-    stream.seekg(0, std::ios::end);
-    const std::streamoff size = stream.tellg();
-    if (size < 0 || static_cast<std::uintmax_t>(size) > kMaxDocumentBytes)
-        return false;
-    stream.seekg(0, std::ios::beg);
     text.resize(static_cast<std::size_t>(size));
-    stream.read(text.data(), size);
-    return static_cast<std::streamoff>(stream.gcount()) == size;
+    stream.read(text.data(), static_cast<std::streamsize>(size));
+    return static_cast<std::uintmax_t>(stream.gcount()) == size && stream.peek() == std::char_traits<char>::eof();
 }
 
 std::string FolderDefine(void (*get)(char**))
@@ -225,9 +231,7 @@ void CSkinParser::BeginParse()
     m_rootSeen = m_inDefine = m_inUndefine = m_inTemplate = false;
     m_elementDepth = 0;
     m_success = true;
-    m_openElements = m_refusedOpen = m_nestedInvocations = 0;
-    m_replayedElements = 0;
-    m_replayBudgetReported = m_depthReported = false;
+    ResetBounds();
     const Containers::CNamedAttributes& system = GetSystemDefines();
     std::unique_ptr<Containers::IConstValueIterator<const char*>> names(system.NewNamesIterator());
     std::unique_ptr<Containers::IConstValueIterator<const char*>> values(system.NewValuesIterator());
@@ -257,9 +261,7 @@ void CSkinParser::EndParse()
     m_rootSeen = m_inDefine = m_inUndefine = m_inTemplate = false;
     m_context.m_skinFolder.clear();
     m_elementDepth = 0;
-    m_openElements = m_refusedOpen = m_nestedInvocations = 0;
-    m_replayedElements = 0;
-    m_replayBudgetReported = m_depthReported = false;
+    ResetBounds();
     if (m_keepEngine) {
         m_engine.DiscardModule();
     } else if (m_engineInitialised) {
@@ -286,14 +288,22 @@ void CSkinParser::SetCurrentFile(const char* path)
 
 bool CSkinParser::ParseDocumentFile(const char* path)
 {
+    if (!SpendDocument())
+        return false;
     const std::string previousFile = m_context.m_currentFile;
     SetCurrentFile(path);
     bool result = false;
     std::string text;
+    std::uintmax_t size = 0;
     if (!FileExists(m_context.m_currentFile.c_str())) {
         Log(kError, m_context.m_currentFile + ": file does not exist");
         m_success = false;
-    } else if (!ReadWholeFile(m_context.m_currentFile, text)) {
+    } else if (!DocumentFileSize(m_context.m_currentFile, size)) {
+        Log(kError, m_context.m_currentFile + ": file cannot be read (or is larger than 64 MiB)");
+        m_success = false;
+    } else if (!m_budget.Spend(CParseBudget::kDocumentBytes, static_cast<long long>(size), m_log)) {
+        m_success = false;
+    } else if (!ReadWholeFile(m_context.m_currentFile, size, text)) {
         Log(kError, m_context.m_currentFile + ": file cannot be read (or is larger than 64 MiB)");
         m_success = false;
     } else {
@@ -313,135 +323,29 @@ bool CSkinParser::ParseDocumentText(const char* text)
 {
     if (text == nullptr)
         return false;
-    xc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(text), std::strlen(text), "", false);
+    const std::size_t length = std::strlen(text);
+    if (!SpendDocument() || !m_budget.Spend(CParseBudget::kDocumentBytes, static_cast<long long>(length), m_log)) {
+        m_success = false;
+        return false;
+    }
+    xc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(text), length, "", false);
     return ReadDocument(source);
 }
 
-// Reads one document with a reader of its own; readers nest when INCLUDE reads inside a handler.
-bool CSkinParser::ReadDocument(xc::InputSource& source)
-{
-    const xc::Locator* previousLocator = m_locator;
-    xc::SAX2XMLReader* previousReader = m_reader;
-    const int openElements = m_openElements;
-    const int refusedOpen = m_refusedOpen;
-    m_locator = nullptr;
-    ++m_documentDepth;
-    bool result = false;
-    std::unique_ptr<xc::SAX2XMLReader> reader;
-    xc::SecurityManager security;
-    security.setEntityExpansionLimit(kMaxEntityExpansions);
-    try {
-        reader.reset(xc::XMLReaderFactory::createXMLReader());
-        reader->setFeature(xc::XMLUni::fgSAX2CoreValidation, false);
-        reader->setFeature(xc::XMLUni::fgXercesLoadExternalDTD, false);
-        reader->setFeature(xc::XMLUni::fgXercesDisableDefaultEntityResolution, true);
-        reader->setProperty(xc::XMLUni::fgXercesSecurityManager, &security);
-        reader->setContentHandler(this);
-        reader->setErrorHandler(this);
-        reader->setEntityResolver(this);
-        m_reader = reader.get();
-        reader->parse(source);
-        result = m_success;
-    } catch (const xc::OutOfMemoryException& exception) {
-        std::string message;
-        TranscodeToUTF8(exception.getMessage(), message);
-        Log(kError, message);
-        Log(kError, "Out of memory");
-    } catch (const xc::XMLException& exception) {
-        std::string message;
-        TranscodeToUTF8(exception.getMessage(), message);
-        Log(kError, message);
-        Log(kError, "XML Parsing error");
-    } catch (const std::exception& exception) {
-        Log(kError, exception.what());
-        Log(kError, "Internal error");
-    } catch (const std::string& text) {
-        Log(kError, text);
-        Log(kError, "Internal error");
-    } catch (const char* text) {
-        Log(kError, text != nullptr ? text : "NULL exception");
-        Log(kError, "Internal error");
-    } catch (...) {
-        Log(kError, "Unknown Internal error");
-    }
-    if (!result)
-        m_success = false;
-    reader.reset();
-    m_reader = previousReader;
-    m_locator = previousLocator;
-    --m_documentDepth;
-    // A document that ended early (a fatal error) never sends the ends of its open elements.
-    m_openElements = openElements;
-    m_refusedOpen = refusedOpen;
-    return result;
-}
-
-// ---- Reader callbacks
-
-void CSkinParser::setDocumentLocator(const xc::Locator* locator)
-{
-    m_locator = locator;
-}
-
-void CSkinParser::startElement(const XMLCh*, const XMLCh*, const XMLCh* qName, const xc::Attributes& attributes)
-{
-    TranscodeToUTF8(qName, m_currentElementName);
-    CXMLNamedAttributes named;
-    const XMLSize_t count = attributes.getLength();
-    for (XMLSize_t i = 0; i < count; ++i)
-        named.SetXMLValue(attributes.getQName(i), attributes.getValue(i));
-    const std::string name = m_currentElementName;
-    (void)DispatchStart(name.c_str(), named);
-}
-
-void CSkinParser::endElement(const XMLCh*, const XMLCh*, const XMLCh* qName)
-{
-    TranscodeToUTF8(qName, m_currentElementName);
-    const std::string name = m_currentElementName;
-    (void)DispatchEnd(name.c_str());
-}
-
-void CSkinParser::ReportReaderMessage(const xc::SAXParseException& exception, int32_t type, const char* prefix)
-{
-    std::string message;
-    TranscodeToUTF8(exception.getMessage(), message);
-    Core::CCharString file(m_context.m_currentFile.c_str());
-    if (!m_context.m_skinFolder.empty())
-        System::MakeRelativePath(file, m_context.m_skinFolder.c_str());
-    std::string text = prefix;
-    const auto position = text.find("%d");
-    text.replace(position, 2, std::to_string(static_cast<long long>(exception.getLineNumber())));
-    Log(type, text + message + " (" + file.GetString() + ")");
-}
-
-void CSkinParser::error(const xc::SAXParseException& exception)
-{
-    m_success = false;
-    ReportReaderMessage(exception, kError, "line %d: ");
-}
-
-void CSkinParser::fatalError(const xc::SAXParseException& exception)
-{
-    m_success = false;
-    ReportReaderMessage(exception, kError, "Fatal error line %d: ");
-}
-
-void CSkinParser::warning(const xc::SAXParseException& exception)
-{
-    ReportReaderMessage(exception, kWarning, "%d: ");
-}
-
-xc::InputSource* CSkinParser::resolveEntity(const XMLCh*, const XMLCh*)
-{
-    return nullptr; // with default resolution disabled, nothing outside the document is read
-}
-
-int CSkinParser::GetCurrentLineNumber() const
-{
-    return m_locator != nullptr ? static_cast<int>(m_locator->getLineNumber()) : 0;
-}
-
 // ---- Dispatch
+
+void CSkinParser::ResetBounds()
+{
+    m_openElements = m_refusedOpen = m_nestedInvocations = 0;
+    m_droppedEnds.fill(false);
+    m_depthReported = m_tooLongReported = false;
+    m_budget.Reset();
+    m_abandoning = false;
+    m_abandonedTemplate = nullptr;
+    m_repeatRefusals = 0;
+    m_scriptTimeSpent = {};
+    m_scriptBudgetReported = false;
+}
 
 bool CSkinParser::RefuseStart(bool& reported, const std::string& reason)
 {
@@ -454,11 +358,39 @@ bool CSkinParser::RefuseStart(bool& reported, const std::string& reason)
     return false;
 }
 
+// Every document costs a reader; none is read once the parse was stopped.
+bool CSkinParser::SpendDocument()
+{
+    if (!m_budget.HasStoppedTheParse() && m_budget.Spend(CParseBudget::kDocuments, 1, m_log))
+        return true;
+    m_success = false;
+    return false;
+}
+
+bool CSkinParser::SpendProducedText(long long bytes) const
+{
+    return m_budget.Spend(CParseBudget::kProducedText, bytes, m_log);
+}
+
+// A replayed element counts once against the replay budget and its attribute values against the
+// produced text.
+bool CSkinParser::SpendReplayedElement(const Containers::IConstNamedAttributes& attributes)
+{
+    if (!m_budget.Spend(CParseBudget::kReplayedElements, 1, m_log))
+        return false;
+    long long bytes = 0;
+    std::unique_ptr<Containers::IConstValueIterator<const char*>> values(attributes.NewValuesIterator());
+    for (values->First(); !values->IsEnd(); values->Next())
+        bytes += Core::TextLength(values->GetValue());
+    return SpendProducedText(bytes);
+}
+
 bool CSkinParser::OnStartElement(const char* name, const Containers::IConstNamedAttributes& attributes)
 {
-    if (m_refusedOpen == 0 && (m_replayBudgetReported || ++m_replayedElements > m_replayLimit))
-        return RefuseStart(m_replayBudgetReported, "Too many replayed elements: a document may replay at most " +
-                                                       std::to_string(m_replayLimit) + " elements");
+    if (m_refusedOpen == 0 && (m_abandoning || !SpendReplayedElement(attributes))) {
+        bool silent = true;
+        return RefuseStart(silent, std::string());
+    }
     return DispatchStart(name, attributes);
 }
 
@@ -467,16 +399,37 @@ bool CSkinParser::OnEndElement(const char* name)
     return DispatchEnd(name);
 }
 
+void CSkinParser::OnElementTooLong(const char* name)
+{
+    m_success = false;
+    if (!m_tooLongReported) {
+        m_tooLongReported = true;
+        Log(kError, std::string(name) + ": an attribute value passes " + std::to_string(Containers::kMaxSubstitutedLength) +
+                        " bytes once substituted: the element and its content are ignored");
+    }
+}
+
 bool CSkinParser::DispatchStart(const char* name, const Containers::IConstNamedAttributes& attributes)
 {
     if (m_refusedOpen > 0) {
         ++m_refusedOpen; // inside an element that was refused
         return false;
     }
+    if (m_budget.HasStoppedTheParse()) {
+        bool silent = true;
+        return RefuseStart(silent, std::string());
+    }
     if (m_openElements >= kMaxOpenElements)
         return RefuseStart(m_depthReported, "Elements nested more than 512 deep are ignored");
-    ++m_openElements;
-    const bool result = StartRules(name, attributes);
+    const int level = ++m_openElements;
+    EStartVerdict verdict = EStartVerdict::kDispatched;
+    const bool result = StartRules(name, attributes, verdict);
+    if (verdict == EStartVerdict::kDropped) {
+        m_droppedEnds[static_cast<std::size_t>(level)] = true;
+    } else if (verdict == EStartVerdict::kRefused) {
+        --m_openElements;
+        ++m_refusedOpen;
+    }
     if (!result)
         m_success = false;
     return result;
@@ -488,6 +441,11 @@ bool CSkinParser::DispatchEnd(const char* name)
         --m_refusedOpen;
         return false;
     }
+    if (m_openElements > 0 && m_droppedEnds[static_cast<std::size_t>(m_openElements)]) {
+        m_droppedEnds[static_cast<std::size_t>(m_openElements)] = false;
+        --m_openElements;
+        return true;
+    }
     const bool result = EndRules(name);
     if (m_openElements > 0)
         --m_openElements;
@@ -496,7 +454,20 @@ bool CSkinParser::DispatchEnd(const char* name)
     return result;
 }
 
-bool CSkinParser::StartRules(const char* name, const Containers::IConstNamedAttributes& attributes)
+// The defines substituted into the attributes; false (the element to be refused) when a value would
+// be too long or the parse has produced all the text it may.
+bool CSkinParser::SubstituteDefines(const char* name, Containers::CNamedAttributes& attributes)
+{
+    std::size_t produced = 0;
+    if (Containers::SubstituteAttributeNames(m_context.m_defines, attributes, '$', &produced) ==
+        Containers::ESubstitution::kTooLong) {
+        OnElementTooLong(name);
+        return false;
+    }
+    return SpendProducedText(static_cast<long long>(produced));
+}
+
+bool CSkinParser::StartRules(const char* name, const Containers::IConstNamedAttributes& attributes, EStartVerdict& verdict)
 {
     if (m_inRepeat) {
         m_repeatParser.RecordStartElement(name, attributes);
@@ -510,7 +481,8 @@ bool CSkinParser::StartRules(const char* name, const Containers::IConstNamedAttr
             return false;
         }
         Containers::CNamedAttributes definition(attributes);
-        Containers::SubstituteAttributeNames(m_context.m_defines, definition, '$');
+        if (!SubstituteDefines(name, definition))
+            return false;
         m_context.m_definitions.Define(name, definition);
         return true;
     }
@@ -524,21 +496,31 @@ bool CSkinParser::StartRules(const char* name, const Containers::IConstNamedAttr
         return true;
     }
     // Most elements need neither a definition nor a substitution: they go on without a copy.
-    if (m_context.m_definitions.GetBaseType(name) == nullptr && !ContainsDelimiter(attributes))
-        return CheckRoot(name, attributes) && FinishStart(name, attributes);
+    if (m_context.m_definitions.GetBaseType(name) == nullptr && !ContainsDelimiter(attributes)) {
+        if (!CheckRoot(name, attributes)) {
+            verdict = EStartVerdict::kDropped;
+            return false;
+        }
+        return FinishStart(name, attributes, verdict);
+    }
     Containers::CNamedAttributes work(attributes);
     // Definitions chain without recursion: stored chains never loop.
     std::string current = name;
     for (;;) {
-        if (!CheckRoot(current.c_str(), work))
+        if (!CheckRoot(current.c_str(), work)) {
+            verdict = EStartVerdict::kDropped;
             return false;
+        }
         const char* base = m_context.m_definitions.ApplyDefinition(current.c_str(), work);
         if (base == nullptr)
             break;
         current = base;
     }
-    Containers::SubstituteAttributeNames(m_context.m_defines, work, '$');
-    return FinishStart(current.c_str(), work);
+    if (!SubstituteDefines(current.c_str(), work)) {
+        verdict = EStartVerdict::kRefused;
+        return false;
+    }
+    return FinishStart(current.c_str(), work, verdict);
 }
 
 bool CSkinParser::CheckRoot(const char* name, const Containers::IConstNamedAttributes& attributes)
@@ -561,7 +543,7 @@ bool CSkinParser::CheckRoot(const char* name, const Containers::IConstNamedAttri
     return true;
 }
 
-bool CSkinParser::FinishStart(const char* name, const Containers::IConstNamedAttributes& attributes)
+bool CSkinParser::FinishStart(const char* name, const Containers::IConstNamedAttributes& attributes, EStartVerdict& verdict)
 {
     if (IParsedTemplate* parsedTemplate = m_context.m_templates.Find(name))
         return InvokeTemplate(name, *parsedTemplate, attributes);
@@ -569,6 +551,10 @@ bool CSkinParser::FinishStart(const char* name, const Containers::IConstNamedAtt
         ++m_recordingDepth;
         m_recorder->RecordStartElement(name, attributes);
         return true;
+    }
+    if (!m_budget.Spend(CParseBudget::kHandledElements, 1, m_log)) {
+        verdict = EStartVerdict::kRefused;
+        return false;
     }
     ++m_elementDepth;
     bool handled = false;

@@ -5,11 +5,15 @@
 // content) and hands each surviving element to the handler registered under its name.
 //
 // Documents are outside content: the reader resolves no external entity and loads no external DTD,
-// entity expansion is capped, INCLUDE reads only files inside the skin folders (32 deep, never a
-// file already being read), template instances, REPEAT iterations and replayed elements are capped,
-// and elements nested deeper than kMaxOpenElements are ignored with one error.
+// entity expansion is capped (in count, in the characters it makes and in the reader's memory),
+// INCLUDE reads only files inside the skin folders (32 deep, never a file already being read),
+// template instances are capped, and the budgets of one parse (CParseBudget.h) bound the replayed
+// elements, REPEAT iterations, produced text, documents read and characters read. Elements nested
+// deeper than kMaxOpenElements are ignored with one error; a document nested deeper than that
+// itself stops being read there. A start the pre-processor refuses never has its end dispatched.
 //
 // A parser is used by one thread at a time (in practice the main thread). Main thread.
+#include "framework/appengine/parser/CParseBudget.h"
 #include "framework/appengine/parser/CSkinParserContext.h"
 #include "framework/appengine/parser/IParsedTemplate.h"
 #include "framework/appengine/parser/IParserElementHandler.h"
@@ -20,6 +24,8 @@
 #include "framework/scripting/CASEngine.h"
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <set>
@@ -33,6 +39,7 @@
 namespace XERCES_CPP_NAMESPACE {
 class SAX2XMLReader;
 class InputSource;
+class MemoryManager;
 } // namespace XERCES_CPP_NAMESPACE
 
 namespace Vesk::AppEngine {
@@ -40,14 +47,19 @@ namespace Vesk::AppEngine {
 using StartElementCommand = Core::TIArgReturnCommand<bool, const Containers::IConstNamedAttributes&>;
 using EndElementCommand = Core::TIReturnCommand<bool>;
 
-// Limits of what one document may make the parser do.
+// Limits of what one document may make the parser do (the budgets of a whole parse are in
+// CParseBudget.h).
 inline constexpr int kMaxIncludeDepth = 32;
+// Live instances of one template; an invocation refused for it stops the replay of that template
+// until its outermost instance has ended.
 inline constexpr int kMaxTemplateInstances = 128;
+// Template invocations nested in each other; a refused one stops the replay up to the outermost.
 inline constexpr int kMaxNestedTemplateInvocations = 256;
-inline constexpr long long kMaxRepeatIterations = 100000;
-inline constexpr long long kMaxReplayedElements = 1000000;
 inline constexpr int kMaxOpenElements = 512;
 inline constexpr unsigned kMaxEntityExpansions = 10000;
+// Memory the XML reader may hold at once during a parse: an attribute value made of entity
+// references is built whole before it is handed over.
+inline constexpr std::size_t kMaxReaderMemoryBytes = std::size_t(64) << 20;
 
 class CSkinParser : public XERCES_CPP_NAMESPACE::DefaultHandler, public IParserElementHandler {
 public:
@@ -75,8 +87,10 @@ public:
     void SetReportUnknownElements(bool report) { m_reportUnknownElements = report; }
     // Collection item parsers keep their build-time script engine from one parse to the next.
     void SetKeepScriptEngine(bool keep) { m_keepEngine = keep; }
-    // How many replayed elements one parse may dispatch (kMaxReplayedElements unless set lower).
-    void SetReplayLimit(long long limit) { m_replayLimit = std::min(limit, kMaxReplayedElements); }
+    // A budget of every parse lowered (tests show a stop in less time); never raised.
+    void LowerBudgetLimit(CParseBudget::EKind kind, long long limit) { m_budget.LowerLimit(kind, limit); }
+    // Time the build-time scripts of one parse may run together (the engine's run budget, 2 s).
+    void SetBuildTimeScriptBudget(std::chrono::milliseconds budget) { m_scriptBudget = budget; }
 
     // Parsing: false when anything failed; the messages are in the log.
     [[nodiscard]] bool ParseFile(const char* path);
@@ -88,6 +102,7 @@ public:
     // Replay entries (IParserElementHandler): recorded elements come back through these.
     bool OnStartElement(const char* name, const Containers::IConstNamedAttributes& attributes) override;
     bool OnEndElement(const char* name) override;
+    void OnElementTooLong(const char* name) override;
 
     // Services for element handlers.
     const char* GetSkinFolder() const { return m_context.m_skinFolder.c_str(); }
@@ -130,6 +145,8 @@ protected:
     void startElement(const XMLCh* uri, const XMLCh* localName, const XMLCh* qName,
                       const XERCES_CPP_NAMESPACE::Attributes& attributes) override;
     void endElement(const XMLCh* uri, const XMLCh* localName, const XMLCh* qName) override;
+    void startEntity(const XMLCh* name) override;
+    void internalEntityDecl(const XMLCh* name, const XMLCh* value) override;
     void error(const XERCES_CPP_NAMESPACE::SAXParseException& exception) override;
     void fatalError(const XERCES_CPP_NAMESPACE::SAXParseException& exception) override;
     void warning(const XERCES_CPP_NAMESPACE::SAXParseException& exception) override;
@@ -146,20 +163,39 @@ private:
         int depth;
         std::string name;
     };
+    // What the start rules made of an element: handed on, dropped (its content is dispatched, its
+    // end is not), or refused with its content.
+    enum class EStartVerdict { kDispatched, kDropped, kRefused };
+    // What one document being read holds: its entities' sizes and its own element depth.
+    struct SReaderState {
+        NameMap<long long> entitySizes;
+        int depth = 0;
+        bool stopped = false;
+    };
 
     // Dispatch (CSkinParser.cpp).
     bool DispatchStart(const char* name, const Containers::IConstNamedAttributes& attributes);
     bool DispatchEnd(const char* name);
-    bool StartRules(const char* name, const Containers::IConstNamedAttributes& attributes);
+    bool StartRules(const char* name, const Containers::IConstNamedAttributes& attributes, EStartVerdict& verdict);
     bool EndRules(const char* name);
     bool CheckRoot(const char* name, const Containers::IConstNamedAttributes& attributes);
-    bool FinishStart(const char* name, const Containers::IConstNamedAttributes& attributes);
+    bool FinishStart(const char* name, const Containers::IConstNamedAttributes& attributes, EStartVerdict& verdict);
     bool RefuseStart(bool& reported, const std::string& reason);
+    void ResetBounds();
+    bool SubstituteDefines(const char* name, Containers::CNamedAttributes& attributes);
+    bool SpendDocument();
+    bool SpendProducedText(long long bytes) const;
+    bool SpendReplayedElement(const Containers::IConstNamedAttributes& attributes);
     void BeginParse();
     void EndParse();
-    bool ReadDocument(XERCES_CPP_NAMESPACE::InputSource& source);
-    void ReportReaderMessage(const XERCES_CPP_NAMESPACE::SAXParseException& exception, int32_t type, const char* prefix);
     void Log(int32_t type, const std::string& text) const;
+
+    // Reading (CSkinParserReader.cpp).
+    bool ReadDocument(XERCES_CPP_NAMESPACE::InputSource& source);
+    bool RunReader(XERCES_CPP_NAMESPACE::SAX2XMLReader& reader, XERCES_CPP_NAMESPACE::InputSource& source);
+    bool CountReadCharacters(const XERCES_CPP_NAMESPACE::Attributes& attributes);
+    void StopDocument();
+    void ReportReaderMessage(const XERCES_CPP_NAMESPACE::SAXParseException& exception, int32_t type, const char* prefix);
 
     // Directives (CSkinParserDirectives.cpp).
     void RegisterDirectives();
@@ -185,6 +221,12 @@ private:
     void RemoveFromInstanceStack(IParsedTemplateInstance* instance, bool withSeparator);
     bool InitScriptEngine();
     void IncludeBuildTimeScript(const Containers::IConstNamedAttributes& attributes);
+    // Runs one piece of build-time script work within what is left of the parse's script budget.
+    template <class Work>
+    bool RunBuildTimeScript(Work work);
+    bool StoreVariable(const char* id, const char* value);
+    void AbandonReplay(const IParsedTemplate* parsedTemplate);
+    void EndAbandonAfter(const IParsedTemplate& parsedTemplate);
     const Math::IConstant* GetFormula(const char* text);
 
     bool m_reportUnknownElements = true;
@@ -230,15 +272,29 @@ private:
     int m_documentDepth = 0;
     int m_openElements = 0;
     int m_refusedOpen = 0;
-    long long m_replayedElements = 0;
-    long long m_replayLimit = kMaxReplayedElements;
+    // Per open element: whether its start was dropped, so that its end is not dispatched either.
+    std::array<bool, kMaxOpenElements + 1> m_droppedEnds{};
     int m_nestedInvocations = 0;
-    bool m_replayBudgetReported = false;
     bool m_depthReported = false;
+    bool m_tooLongReported = false;
+    mutable CParseBudget m_budget;
+    // A refused template invocation stops the replay of its template (or, for the nesting limit,
+    // of every template) until the outermost instance concerned has ended.
+    bool m_abandoning = false;
+    const IParsedTemplate* m_abandonedTemplate = nullptr;
+    // The document being read, and the XML library's memory during the parse.
+    SReaderState m_readerState;
+    std::unique_ptr<XERCES_CPP_NAMESPACE::MemoryManager> m_readerMemory;
+    // REPEAT refusals of the budget so far (a refusal inside a replay stops that replay).
+    int m_repeatRefusals = 0;
 
     AngelScriptEngine::CASEngine m_engine;
     bool m_engineInitialised = false;
     bool m_keepEngine = false;
+    // The build-time scripts of one parse share one time budget.
+    std::chrono::milliseconds m_scriptBudget = AngelScriptEngine::kDefaultTimeBudget;
+    std::chrono::steady_clock::duration m_scriptTimeSpent{};
+    bool m_scriptBudgetReported = false;
 };
 
 } // namespace Vesk::AppEngine

@@ -3,6 +3,7 @@
 #include "framework/appengine/parser/CSkinParser.h"
 
 #include "framework/core/containers/NamedAttributeReaders.h"
+#include "framework/core/containers/SubstituteNames.h"
 #include "framework/core/events/TArgReturnCommand.h"
 #include "framework/core/events/TReturnCommand.h"
 #include "framework/core/system/Paths.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 namespace Vesk::AppEngine {
@@ -204,15 +206,18 @@ bool CSkinParser::InvokeTemplate(const char* name, IParsedTemplate& parsedTempla
     if (parsedTemplate.GetInstanceCount() >= kMaxTemplateInstances) {
         Log(kWarning, std::string("Recursion detected: '") + name + " has been recursively instantiated more than 128 times.");
         m_pendingInvocations.push_back(nullptr);
+        AbandonReplay(&parsedTemplate);
         return false;
     }
     if (m_nestedInvocations >= kMaxNestedTemplateInvocations) {
         Log(kError, std::string("'") + name + "': templates invoked more than 256 deep, invocation ignored.");
         m_pendingInvocations.push_back(nullptr);
+        AbandonReplay(nullptr);
         return false;
     }
     static const Containers::CNamedAttributes noAttributes;
-    (void)StartRules("_TEMPLATE_INSTANCE_", noAttributes);
+    EStartVerdict verdict = EStartVerdict::kDispatched;
+    (void)StartRules("_TEMPLATE_INSTANCE_", noAttributes, verdict);
     IParsedTemplateInstance* instance = parsedTemplate.NewInstance(attributes, this);
     m_instanceStack.push_back(nullptr);
     m_instanceStack.push_back(instance);
@@ -223,10 +228,34 @@ bool CSkinParser::InvokeTemplate(const char* name, IParsedTemplate& parsedTempla
         RemoveFromInstanceStack(instance, true);
         delete instance;
         instance = nullptr;
+        EndAbandonAfter(parsedTemplate);
     }
     (void)EndRules("_TEMPLATE_INSTANCE_");
     m_pendingInvocations.push_back(instance);
     return true;
+}
+
+// A refused invocation would otherwise leave its callers replaying the rest of their content, and a
+// template that invokes itself twice or more doubles that rest at every level: the replay of the
+// template (of every template, for the nesting limit) stops until its outermost instance ends.
+void CSkinParser::AbandonReplay(const IParsedTemplate* parsedTemplate)
+{
+    // A second template refused meanwhile: the replay stops up to the outermost invocation.
+    m_abandonedTemplate = !m_abandoning || m_abandonedTemplate == parsedTemplate ? parsedTemplate : nullptr;
+    m_abandoning = true;
+}
+
+void CSkinParser::EndAbandonAfter(const IParsedTemplate& parsedTemplate)
+{
+    if (!m_abandoning)
+        return;
+    const bool outermostEnded = m_abandonedTemplate != nullptr
+                                    ? m_abandonedTemplate == &parsedTemplate && parsedTemplate.GetInstanceCount() == 0
+                                    : m_nestedInvocations == 0;
+    if (outermostEnded) {
+        m_abandoning = false;
+        m_abandonedTemplate = nullptr;
+    }
 }
 
 void CSkinParser::FinishInvocation(const char*)
@@ -241,7 +270,10 @@ void CSkinParser::FinishInvocation(const char*)
     (void)instance->Continue();
     --m_nestedInvocations;
     RemoveFromInstanceStack(instance, true);
+    IParsedTemplate* parsedTemplate = instance->GetTemplate();
     delete instance;
+    if (parsedTemplate != nullptr)
+        EndAbandonAfter(*parsedTemplate);
 }
 
 void CSkinParser::RemoveFromInstanceStack(IParsedTemplateInstance* instance, bool withSeparator)
@@ -275,6 +307,45 @@ bool CSkinParser::InitScriptEngine()
     return m_engineInitialised;
 }
 
+// The build-time scripts of a parse (the build of the script file and every VARIABLE script) run
+// within one budget: each run gets what the runs before it left.
+template <class Work>
+bool CSkinParser::RunBuildTimeScript(Work work)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_scriptBudget - m_scriptTimeSpent);
+    if (left.count() <= 0) {
+        if (!m_scriptBudgetReported) {
+            m_scriptBudgetReported = true;
+            Log(kError, "Build-time script refused: the build-time scripts of a document may run " +
+                            std::to_string(m_scriptBudget.count()) + " ms in all");
+        }
+        m_success = false;
+        return false;
+    }
+    if (!InitScriptEngine())
+        return false;
+    m_engine.SetTimeBudget(left);
+    const auto start = std::chrono::steady_clock::now();
+    const bool result = work();
+    m_scriptTimeSpent += std::chrono::steady_clock::now() - start;
+    return result;
+}
+
+// A variable's value is at most kMaxSubstitutedLength bytes and counts as produced text.
+bool CSkinParser::StoreVariable(const char* id, const char* value)
+{
+    const std::size_t length = std::strlen(value);
+    if (length > Containers::kMaxSubstitutedLength) {
+        Log(kError, std::string(id) + ": a variable's value may be at most " + std::to_string(Containers::kMaxSubstitutedLength) +
+                        " bytes");
+        return false;
+    }
+    if (!SpendProducedText(static_cast<long long>(length)))
+        return false;
+    m_context.m_defines.SetValue(id, value);
+    return true;
+}
+
 bool CSkinParser::OnVariable(const Containers::IConstNamedAttributes& attributes)
 {
     const char* id = attributes.GetValue("id");
@@ -286,27 +357,25 @@ bool CSkinParser::OnVariable(const Containers::IConstNamedAttributes& attributes
         Log(kWarning, std::string(id) + " variable already in use. New definition will overwrite previous one.");
     if (const char* script = attributes.GetValue("script")) {
         char* result = nullptr;
-        if (!InitScriptEngine() || !m_engine.EvaluateToString(script, result, m_log)) {
+        if (!RunBuildTimeScript([&] { return m_engine.EvaluateToString(script, result, m_log); })) {
             delete[] result;
             return false;
         }
-        m_context.m_defines.SetValue(id, result);
+        const bool stored = StoreVariable(id, result);
         delete[] result;
-        return true;
+        return stored;
     }
     const char* formula = attributes.GetValue("formula");
     if (formula == nullptr) {
         const char* value = attributes.GetValue("value");
-        m_context.m_defines.SetValue(id, value != nullptr ? value : "");
-        return true;
+        return StoreVariable(id, value != nullptr ? value : "");
     }
     const Math::IConstant* constant = GetFormula(formula);
     if (constant == nullptr) {
         Log(kError, std::string(id) + ":'" + formula + "' is an invalid formula.");
         return false;
     }
-    m_context.m_defines.SetValue(id, FormulaValueText(constant->GetValue()).c_str());
-    return true;
+    return StoreVariable(id, FormulaValueText(constant->GetValue()).c_str());
 }
 
 bool CSkinParser::OnLocalVariable(const Containers::IConstNamedAttributes& attributes)
@@ -373,6 +442,11 @@ bool CSkinParser::OnRepeatEnd()
         Log(kError, "REPEAT: more than 100000 iterations asked, nothing repeated");
         return false;
     }
+    // The iterations of every REPEAT of the parse, nested ones included, share one budget.
+    if (!m_budget.Spend(CParseBudget::kRepeatIterations, iterations, m_log)) {
+        ++m_repeatRefusals;
+        return false;
+    }
     std::vector<std::string> indexes;
     indexes.reserve(static_cast<std::size_t>(iterations));
     if (!list.empty()) {
@@ -391,7 +465,11 @@ bool CSkinParser::ReplayRepeat(IParsedTemplate& body, const std::vector<std::str
 {
     const std::string sequenceName = indexName + "_seq_number";
     Containers::CNamedAttributes parameters;
-    for (std::size_t i = 0; i < indexes.size() && !m_replayBudgetReported; ++i) {
+    // A budget refused inside the replay (a nested REPEAT's, or one that stopped the parse) ends it:
+    // no later iteration could do more.
+    const int repeatRefusals = m_repeatRefusals;
+    auto goesOn = [&] { return m_repeatRefusals == repeatRefusals && !m_budget.HasStoppedTheParse(); };
+    for (std::size_t i = 0; i < indexes.size() && goesOn(); ++i) {
         ++m_elementDepth;
         parameters.SetValue(indexName.c_str(), indexes[i].c_str());
         parameters.SetValue(sequenceName.c_str(), std::to_string(i).c_str());
@@ -418,8 +496,7 @@ void CSkinParser::IncludeBuildTimeScript(const Containers::IConstNamedAttributes
         Log(kError, std::string(path.get()) + ": script refused, the file is outside the skin folders");
         return;
     }
-    if (InitScriptEngine() && m_engine.AddScriptFile(confined.c_str(), m_log))
-        (void)m_engine.BuildModule(m_log);
+    (void)RunBuildTimeScript([&] { return m_engine.AddScriptFile(confined.c_str(), m_log) && m_engine.BuildModule(m_log); });
 }
 
 } // namespace Vesk::AppEngine

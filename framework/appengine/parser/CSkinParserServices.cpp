@@ -65,15 +65,21 @@ bool CSkinParser::EvaluateIntAttribute(const Containers::IConstNamedAttributes& 
     const char* text = attribute != nullptr ? attribute : "";
     if (ParseWholeInt(text, value))
         return true;
+    const std::string line = "Line " + std::to_string(GetCurrentLineNumber()) + ":'" + text;
     if (const Math::IConstant* constant = GetFormula(text)) {
         const double number = std::trunc(constant->GetValue());
-        // NaN and values beyond the int range are no int: they are reported, never converted.
+        // Values beyond the int range (an integer text too long for it included) are reported as
+        // such, never converted; NaN is no number at all.
         if (std::isfinite(number) && number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max()) {
             value = static_cast<int>(number);
             return true;
         }
+        if (!std::isnan(number)) {
+            Log(0, line + "' is out of range.");
+            return false;
+        }
     }
-    Log(0, "Line " + std::to_string(GetCurrentLineNumber()) + ":'" + text + "' is an invalid formula.");
+    Log(0, line + "' is an invalid formula.");
     return false;
 }
 
@@ -204,10 +210,15 @@ void CSkinParser::ExpandText(const char* text, char*& out) const
     for (auto it = from; it != m_instanceStack.end(); ++it) {
         char* step = nullptr;
         (*it)->ExpandText(expanded.GetString(), step);
-        expanded.SetString(step);
+        (void)expanded.SetString(step);
         delete[] step;
     }
-    Containers::SubstituteNames(m_context.m_defines, expanded, '$');
+    const Containers::ESubstitution result = Containers::SubstituteNames(m_context.m_defines, expanded, '$');
+    if (result == Containers::ESubstitution::kTooLong)
+        Log(0, "A text passes " + std::to_string(Containers::kMaxSubstitutedLength) +
+                   " bytes once its defines are substituted: they are left out");
+    else if (result == Containers::ESubstitution::kReplaced && !SpendProducedText(expanded.GetLength()))
+        (void)expanded.SetString(text);
     out = expanded.Duplicate();
 }
 

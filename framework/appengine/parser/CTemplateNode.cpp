@@ -125,7 +125,10 @@ bool CParsedTemplateNodeInstance::Continue(const Containers::CNamedAttributes& p
     if (!m_pending && !m_started) {
         m_started = true;
         Containers::CNamedAttributes attributes(m_node->GetAttributes());
-        Containers::SubstituteAttributeNames(parameters, attributes, '$');
+        if (Containers::SubstituteAttributeNames(parameters, attributes, '$') == Containers::ESubstitution::kTooLong) {
+            m_handler->OnElementTooLong(m_node->GetName().c_str());
+            return true; // left out, with its content
+        }
         (void)m_handler->OnStartElement(m_node->GetName().c_str(), attributes);
     }
     if (!ContinueChildren(parameters))
@@ -165,8 +168,9 @@ CParsedTemplateRootNodeInstance::~CParsedTemplateRootNodeInstance()
 
 void CParsedTemplateRootNodeInstance::ExpandText(const char* text, char*& out) const
 {
+    // A result past the substitution cap leaves the text as it was.
     Core::CCharString expanded(text);
-    Containers::SubstituteNames(m_parameters, expanded, '$');
+    (void)Containers::SubstituteNames(m_parameters, expanded, '$');
     out = expanded.Duplicate();
 }
 

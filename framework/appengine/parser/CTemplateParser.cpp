@@ -102,7 +102,9 @@ void CTemplateParser::RecordEndElement(const char* name)
 
 bool CTemplateParser::IsDefinitionEnd(const char* name) const
 {
-    return (m_openNodes.size() <= 1 && m_droppedOpen == 0) || (m_elementName == name && m_nestedCount <= 0);
+    // A failed definition (no id, or one in use) leaves the stack empty: its content is swallowed up
+    // to the directive's own end, found by name.
+    return (m_openNodes.size() == 1 && m_droppedOpen == 0) || (m_elementName == name && m_nestedCount <= 0);
 }
 
 void CTemplateParser::Reset()

@@ -58,8 +58,8 @@ public:
     const CTemplatesMap& GetTemplates() const { return m_templates; }
     CTemplatesMap& GetTemplates() { return m_templates; }
 
-    // Whether an end named name closes the definition being recorded: only the root is open, or the
-    // name is the directive's while no nested one is open.
+    // Whether an end named name closes the definition being recorded: exactly the root is open, or
+    // the name is the directive's while no nested one is open.
     bool IsDefinitionEnd(const char* name) const;
     bool IsRecording() const { return !m_openNodes.empty(); }
 

@@ -10,6 +10,10 @@ public:
     virtual bool OnStartElement(const char* name, const Containers::IConstNamedAttributes& attributes) = 0;
     virtual bool OnEndElement(const char* name) = 0;
     virtual ~IParserElementHandler() = default;
+    // A recorded element one of whose attribute values would pass Containers::kMaxSubstitutedLength
+    // once the replay's parameters are substituted: it is left out of the replay with its content,
+    // and the handler hears of it here.
+    virtual void OnElementTooLong(const char* name) { (void)name; }
 };
 
 } // namespace Vesk::AppEngine

@@ -16,6 +16,8 @@ constexpr int32_t kError = 0;
 constexpr int32_t kWarning = 1;
 constexpr int32_t kInformation = 2;
 constexpr int kMaxListedLines = 100;
+// A report file lists at most this many entries, then one line with the number left out.
+constexpr int kMaxFileEntries = 1000;
 constexpr const char* kSuccessText = "Skin loading successful";
 constexpr const char* kCutOffLine = "\nToo many messages emitted, stopping now.";
 
@@ -87,6 +89,27 @@ bool ConfineReportPath(const char* reportPath, const char* skinPath, std::string
             return true;
     }
     return false;
+}
+
+// Writes the entries that pass the filter, kMaxFileEntries at most, then the count of the rest.
+template <class Filter>
+void WriteEntries(const CoreUtilities::CMemMessageLog& log, CoreUtilities::CFileMessageLog& file, Filter listed)
+{
+    int written = 0;
+    int leftOut = 0;
+    const int32_t count = log.CountMessages();
+    for (int32_t i = 0; i < count; ++i) {
+        if (!listed(log.GetMessageType(i)))
+            continue;
+        if (written == kMaxFileEntries) {
+            ++leftOut;
+            continue;
+        }
+        file.Log(log.GetMessageType(i), log.GetMessageText(i), 0);
+        ++written;
+    }
+    if (leftOut > 0)
+        file.Log(kInformation, (std::to_string(leftOut) + " more messages were left out of this report.").c_str(), 0);
 }
 
 } // namespace
@@ -172,25 +195,17 @@ void WriteSkinLoadReport(CoreUtilities::CMemMessageLog& log, const char* reportP
         return;
     }
     CoreUtilities::CFileMessageLog file(path.c_str());
-    const int32_t count = log.CountMessages();
     if (log.CountMessages(kError) > 0) {
         file.Log(kError, ("There were errors while loading " + SkinName(skinPath, "the VSML file") + ":").c_str(), 0);
-        for (int32_t i = 0; i < count; ++i)
-            file.Log(log.GetMessageType(i), log.GetMessageText(i), 0);
+        WriteEntries(log, file, [](int32_t) { return true; });
     } else if (log.CountMessages(kWarning) > 0 && showWarnings) {
         file.Log(kWarning, ("There were warnings while loading " + SkinName(skinPath, "the skin") + ":").c_str(), 0);
-        for (int32_t i = 0; i < count; ++i) {
-            if (log.GetMessageType(i) != kError)
-                file.Log(log.GetMessageType(i), log.GetMessageText(i), 0);
-        }
+        WriteEntries(log, file, [](int32_t type) { return type != kError; });
     } else {
         log.Log(kInformation, kSuccessText, 0);
         if (!showInformation)
             return;
-        for (int32_t i = 0; i < log.CountMessages(); ++i) {
-            if (log.GetMessageType(i) == kInformation)
-                file.Log(kInformation, log.GetMessageText(i), 0);
-        }
+        WriteEntries(log, file, [](int32_t type) { return type == kInformation; });
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The report of a skin load for its author: the messages the load logged, shown in a modal message
-// box and/or written to a report file. The file is written only inside the skin's folder or the
-// user's logs folder (created 0644); another path is refused with a warning in the log. Main thread.
+// box (100 entries at most) and/or written to a report file (1,000 entries at most, then a line with
+// the number left out). The file is written only inside the skin's folder or the user's logs folder
+// (created 0644); another path is refused with a warning in the log. Main thread.
 #include "framework/core/coreutilities/CMemMessageLog.h"
 
 #include <string>

@@ -194,6 +194,10 @@ private:
     void OnModelStateChanged() { m_pendingChangeCount.fetch_add(1); }
     void OnGestureBegin() { m_pendingChangeCount.store(0); }
     void OnGestureEnd();
+    // The skin's scripts took more than half of the thread: its timers stop (CAppEngineTimer) and
+    // the report says so, shown from the queue rather than inside the run.
+    void OnScriptShareExceeded();
+    void ReportScriptShare();
 
     CSkinEventsTarget m_eventsTarget{*this};
     GUI::CResourcesManagerProxy m_resources;
@@ -202,6 +206,7 @@ private:
     Core::TCommand<CGUISkinWidget> m_changeCounting{this, &CGUISkinWidget::OnModelStateChanged};
     Core::TCommand<CGUISkinWidget> m_changeCountReset{this, &CGUISkinWidget::OnGestureBegin};
     Core::TCommand<CGUISkinWidget> m_gestureEnd{this, &CGUISkinWidget::OnGestureEnd};
+    Core::TCommand<CGUISkinWidget> m_scriptShareListener{this, &CGUISkinWidget::OnScriptShareExceeded};
     std::atomic<uint32_t> m_pendingChangeCount{0};
     SSkinSettings m_settings;
     Core::CEventProvider m_modelChanged;
@@ -215,6 +220,7 @@ private:
     CSkinUIFactory m_uiFactory;
     std::string m_preParsedPath;
     std::string m_loadedSource;
+    bool m_loadedFromFile = false;
     std::string m_trustedSkinsFolder;
     double m_loadedZoom = 0.0;
     float m_savedWindowAlpha = 1.0f;

@@ -6,6 +6,7 @@
 #include "framework/core/runtime/CDynamicObject.h"
 #include "framework/core/system/Paths.h"
 #include "framework/graphics/SkinPaths.h"
+#include "framework/scripting/IAppScriptEngine.h"
 
 namespace Vesk::AppEngine {
 
@@ -95,6 +96,7 @@ bool CGUISkinWidget::LoadSkin(const char* source, CModelState* state, bool isFil
     }
     m_loadedZoom = zoom;
     m_loadedSource = Text(source);
+    m_loadedFromFile = isFile;
     // Without a view the skin starts when the view opens.
     if (start && IsCreated())
         StartSkin();
@@ -155,12 +157,27 @@ void CGUISkinWidget::StartSkin()
     m_timerSerializer.SetEnabled(true);
     m_invokerSerializer.Flush();
     m_skinData.SetLoaded(true);
+    if (IAppScriptEngine* engine = m_skinData.GetModel().GetScriptEngine())
+        engine->SetThreadShareListener(&m_scriptShareListener);
+}
+
+void CGUISkinWidget::OnScriptShareExceeded()
+{
+    (void)m_invokerSerializer.Post(new Core::TCommand<CGUISkinWidget>(this, &CGUISkinWidget::ReportScriptShare), true);
+}
+
+void CGUISkinWidget::ReportScriptShare()
+{
+    m_log.Log(kErrorMessage, "The skin's scripts took more than half of the main thread over 5 s: its timers are stopped", 0);
+    (void)ReportMessages(m_loadedFromFile ? m_loadedSource.c_str() : nullptr);
 }
 
 void CGUISkinWidget::StopSkin()
 {
     if (!m_skinData.IsLoaded())
         return;
+    if (IAppScriptEngine* engine = m_skinData.GetModel().GetScriptEngine())
+        engine->SetThreadShareListener(nullptr);
     if (IsCreated())
         m_resources.ReleaseResources(false);
     m_threadedTimer.SetEnabled(false);

@@ -4,18 +4,32 @@
 #include "framework/core/containers/IConstNamedAttributes.h"
 #include "framework/core/core/CCharString.h"
 
+#include <cstddef>
+
 namespace Vesk::Containers {
 
 class INamedAttributes;
 
+// The longest text one substitution may produce (1 MiB). Values feed each other (a value made of a
+// name twice doubles at every step), so a longer result is refused rather than built.
+inline constexpr std::size_t kMaxSubstitutedLength = std::size_t(1) << 20;
+
+enum class ESubstitution {
+    kUnchanged, // no candidate had a value: the text is untouched
+    kReplaced,  // at least one candidate was replaced
+    kTooLong,   // the result would pass kMaxSubstitutedLength: the text is untouched
+};
+
 // Walks the pairs of consecutive delimiters in order; the text strictly between a pair is a
 // candidate name. A candidate with a value in the table is replaced, with both delimiters, by the
 // value, and its closing delimiter may still open the next pair; a candidate without a value stays
-// and its closing delimiter opens the next pair. Values are never scanned again. True, with the text
-// replaced, when at least one candidate was replaced; otherwise the text is untouched.
-bool SubstituteNames(const IConstNamedAttributes& names, Core::CCharString& text, char delimiter);
-// SubstituteNames on every value; each changed value is stored back under its name. True when any
-// value changed.
-bool SubstituteAttributeNames(const IConstNamedAttributes& names, INamedAttributes& attributes, char delimiter);
+// and its closing delimiter opens the next pair. Values are never scanned again. The text is
+// replaced only when at least one candidate was replaced and the result is within the cap.
+ESubstitution SubstituteNames(const IConstNamedAttributes& names, Core::CCharString& text, char delimiter);
+// SubstituteNames on every value; each changed value is stored back under its name, and produced
+// (when given) receives the total length of the changed values. When one value would be too long,
+// no value is stored (kTooLong).
+ESubstitution SubstituteAttributeNames(const IConstNamedAttributes& names, INamedAttributes& attributes, char delimiter,
+                                       std::size_t* produced = nullptr);
 
 } // namespace Vesk::Containers

@@ -2,8 +2,10 @@
 
 #include <cctype>
 #include <charconv>
+#include <climits>
 #include <clocale>
 #include <cstdarg>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -59,6 +61,24 @@ bool IsInside(const char* p, const char* buffer, int capacity)
     return buffer != nullptr && p >= buffer && p < buffer + capacity;
 }
 
+int SaturatedCount(std::ptrdiff_t count)
+{
+    return count > INT_MAX ? INT_MAX : static_cast<int>(count);
+}
+
+// The length of a text when it is within the cap (reading at most one byte past it), else -1.
+int CappedLength(const char* text)
+{
+    const size_t length = strnlen(text, static_cast<size_t>(kMaxCharStringLength) + 1);
+    return length > static_cast<size_t>(kMaxCharStringLength) ? -1 : static_cast<int>(length);
+}
+
+// Whether a length plus an addition stays within the cap (neither is negative).
+bool FitsCap(int length, size_t addition)
+{
+    return addition <= static_cast<size_t>(kMaxCharStringLength - length);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -83,7 +103,7 @@ CCharString::CCharString(const CCharString& other) : Base()
         SetString(other.GetString(), true);
 }
 
-void CCharString::SetString(const char* text, bool allowShrink)
+bool CCharString::SetString(const char* text, bool allowShrink)
 {
     if (text == nullptr) {
         m_count = 0;
@@ -92,9 +112,12 @@ void CCharString::SetString(const char* text, bool allowShrink)
             m_items = nullptr;
             m_capacity = 0;
         }
-        return;
+        return true;
     }
-    const int count = static_cast<int>(std::strlen(text)) + 1;
+    const int length = CappedLength(text);
+    if (length < 0)
+        return false;
+    const int count = length + 1;
     int target = m_capacity;
     if (m_growth.ComputeCapacity(m_capacity, count, allowShrink, target)) {
         // The text may lie in our own buffer: copy it before the old buffer goes.
@@ -107,11 +130,12 @@ void CCharString::SetString(const char* text, bool allowShrink)
         std::memmove(m_items, text, static_cast<size_t>(count));
     }
     m_count = count;
+    return true;
 }
 
-void CCharString::SetFromString(const CCharString& other, bool allowShrink)
+bool CCharString::SetFromString(const CCharString& other, bool allowShrink)
 {
-    SetString(other.IsEmpty() ? kEmptyText : other.GetString(), allowShrink);
+    return SetString(other.IsEmpty() ? kEmptyText : other.GetString(), allowShrink);
 }
 
 CCharString& CCharString::AssignString(const CCharString& other)
@@ -127,21 +151,25 @@ CCharString& CCharString::AssignText(const char* text)
     return *this;
 }
 
-void CCharString::Attach(char* buffer, int capacity)
+bool CCharString::Attach(char* buffer, int capacity)
 {
     if (buffer != m_items)
         delete[] m_items;
     m_items = buffer;
-    if (buffer == nullptr) {
+    const int length = buffer != nullptr ? CappedLength(buffer) : -1;
+    if (length < 0) {
+        delete[] m_items;
+        m_items = nullptr;
         m_count = 0;
         m_capacity = 0;
-        return;
+        return buffer == nullptr;
     }
-    m_count = static_cast<int>(std::strlen(buffer)) + 1;
-    m_capacity = capacity >= 0 ? capacity + 1 : m_count;
+    m_count = length + 1;
+    m_capacity = capacity >= 0 && capacity <= kMaxCharStringLength ? capacity + 1 : m_count;
     int target = m_capacity;
     if (m_growth.ComputeCapacity(m_capacity, m_count, false, target) && target > m_capacity)
         Reallocate(m_count, target);
+    return true;
 }
 
 char* CCharString::Detach()
@@ -155,7 +183,7 @@ char* CCharString::Detach()
 
 void CCharString::Reserve(int length, bool allowShrink)
 {
-    int needed = length + 1;
+    int needed = (length < kMaxCharStringLength ? length : kMaxCharStringLength) + 1;
     if (needed < m_count)
         needed = m_count;
     if (needed < 1)
@@ -233,22 +261,23 @@ bool CCharString::IsLess(const CCharString& other) const
 // ---------------------------------------------------------------------------------------
 // Editing
 
-void CCharString::Append(const char* text, bool allowShrink)
+bool CCharString::Append(const char* text, bool allowShrink)
 {
     if (IsEmptyText(text))
-        return;
-    AppendN(text, static_cast<int>(std::strlen(text)), allowShrink);
+        return true;
+    const int length = CappedLength(text);
+    return length >= 0 && AppendN(text, length, allowShrink);
 }
 
-void CCharString::AppendString(const CCharString& other, bool allowShrink)
+bool CCharString::AppendString(const CCharString& other, bool allowShrink)
 {
-    AppendN(other.GetString(), other.GetLength(), allowShrink);
+    return AppendN(other.GetString(), other.GetLength(), allowShrink);
 }
 
-void CCharString::AppendN(const char* bytes, int count, bool allowShrink)
+bool CCharString::AppendN(const char* bytes, int count, bool allowShrink)
 {
-    if (count < 0)
-        return;
+    if (count < 0 || !FitsCap(GetLength(), static_cast<size_t>(count)))
+        return false;
     // Appending a piece of ourselves: keep a copy, the buffer may move.
     std::string own;
     if (IsInside(bytes, m_items, m_capacity)) {
@@ -260,19 +289,24 @@ void CCharString::AppendN(const char* bytes, int count, bool allowShrink)
     if (count > 0)
         std::memcpy(m_items + length, bytes, static_cast<size_t>(count));
     m_items[length + count] = '\0';
+    return true;
 }
 
-void CCharString::Insert(const char* text, int position)
+bool CCharString::Insert(const char* text, int position)
 {
     const int length = GetLength();
     if (text == nullptr || position < 0 || position > length)
-        return;
-    const std::string inserted(text);
+        return false;
+    const int insertedLength = CappedLength(text);
+    if (insertedLength < 0 || !FitsCap(length, static_cast<size_t>(insertedLength)))
+        return false;
+    const std::string inserted(text, static_cast<size_t>(insertedLength));
     const std::string tail(GetString() + position);
     const int newCount = length + static_cast<int>(inserted.size()) + 1;
     SetCount(newCount, false);
     std::memcpy(m_items + position, inserted.data(), inserted.size());
     std::memcpy(m_items + position + inserted.size(), tail.c_str(), tail.size() + 1);
+    return true;
 }
 
 void CCharString::Left(const CCharString& source, int count, bool allowShrink)
@@ -331,7 +365,11 @@ int CCharString::ReplaceAll(const char* pattern, const char* replacement)
         result.append(p, static_cast<size_t>(hit - p));
         result.append(TextOrEmpty(replacement));
         p = hit + patternLength;
+        if (result.size() > static_cast<size_t>(kMaxCharStringLength))
+            return 0;
     }
+    if (result.size() > static_cast<size_t>(kMaxCharStringLength))
+        return 0;
     delete[] m_items;
     m_items = nullptr;
     m_count = 0;
@@ -352,7 +390,7 @@ void CCharString::ToLower()
         m_items[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(m_items[i])));
 }
 
-void CCharString::Format(const char* format, ...)
+bool CCharString::Format(const char* format, ...)
 {
     // Format into a scratch buffer first: the arguments may point into our own text.
     char stackBuffer[512];
@@ -362,9 +400,9 @@ void CCharString::Format(const char* format, ...)
     va_copy(again, arguments);
     const int length = std::vsnprintf(stackBuffer, sizeof stackBuffer, format, arguments);
     va_end(arguments);
-    if (length < 0) {
+    if (length < 0 || length > kMaxCharStringLength) {
         va_end(again);
-        return;
+        return false;
     }
     std::unique_ptr<char[]> heapBuffer;
     const char* formatted = stackBuffer;
@@ -376,6 +414,7 @@ void CCharString::Format(const char* format, ...)
     va_end(again);
     SetCount(length + 1, false);
     std::memcpy(m_items, formatted, static_cast<size_t>(length) + 1);
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -442,7 +481,10 @@ bool IsEmptyText(const char* text)
 
 int TextLength(const char* text)
 {
-    return text == nullptr ? 0 : static_cast<int>(std::strlen(text));
+    if (text == nullptr)
+        return 0;
+    const size_t length = std::strlen(text);
+    return length > static_cast<size_t>(INT_MAX) ? INT_MAX : static_cast<int>(length);
 }
 
 const char* TextOrEmpty(const char* text)
@@ -579,7 +621,7 @@ int ParseInt(const char* text, int& out, int base)
     char* end = nullptr;
     const long value = std::strtol(text, &end, base);
     out = static_cast<int>(value);
-    return static_cast<int>(end - text);
+    return SaturatedCount(end - text);
 }
 
 int ParseDouble(const char* text, double& out)
@@ -588,7 +630,7 @@ int ParseDouble(const char* text, double& out)
         return 0;
     char* end = nullptr;
     out = ParseCDouble(text, &end);
-    return static_cast<int>(end - text);
+    return SaturatedCount(end - text);
 }
 
 bool HasWildcards(const char* text)

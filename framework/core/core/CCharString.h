@@ -7,6 +7,13 @@ namespace Vesk::Core {
 // when it reallocates. The count includes the terminator; a count of 0 or 1 is the empty
 // string, whose text is a shared empty literal (never the possibly stale buffer).
 // Lengths and indexes count bytes; there is no multi-byte awareness.
+//
+// Lengths are ints and never wrap: a text is at most kMaxCharStringLength bytes. An operation that
+// would make the string longer (setting, attaching, appending, inserting, replacing or formatting)
+// fails, returns false and leaves the string as it was; a text handed over is read only up to one
+// byte past the cap.
+inline constexpr int kMaxCharStringLength = (1 << 30) - 1;
+
 class CCharString : public TDynamicVector<char, CExpGrowthStrategy, TMemoryCopier> {
     using Base = TDynamicVector<char, CExpGrowthStrategy, TMemoryCopier>;
 
@@ -22,12 +29,14 @@ public:
     ~CCharString() override = default;
 
     // Construction and assignment.
-    void SetString(const char* text, bool allowShrink = true);
-    void SetFromString(const CCharString& other, bool allowShrink = true);
+    bool SetString(const char* text, bool allowShrink = true);
+    bool SetFromString(const CCharString& other, bool allowShrink = true);
     CCharString& AssignString(const CCharString& other);
     CCharString& AssignText(const char* text);
-    void Attach(char* buffer, int capacity = -1);
+    // A buffer holding a text longer than the cap is freed and the string left empty (false).
+    bool Attach(char* buffer, int capacity = -1);
     char* Detach();
+    // A length beyond the cap reserves the cap.
     void Reserve(int length, bool allowShrink = false);
     void Clear(bool allowShrink = true);
     void Truncate(int length, bool allowShrink = true);
@@ -50,15 +59,16 @@ public:
     bool IsLess(const CCharString& other) const;
 
     // Editing. Appends default to keeping the capacity, so that a Reserve stays effective.
-    void Append(const char* text, bool allowShrink = false);
-    void AppendString(const CCharString& other, bool allowShrink = false);
-    void AppendN(const char* bytes, int count, bool allowShrink = false);
-    void Insert(const char* text, int position);
+    bool Append(const char* text, bool allowShrink = false);
+    bool AppendString(const CCharString& other, bool allowShrink = false);
+    bool AppendN(const char* bytes, int count, bool allowShrink = false);
+    bool Insert(const char* text, int position);
     void Left(const CCharString& source, int count, bool allowShrink = true);
     void GetSubString(int from, int to, CCharString& out) const;
+    // The number of occurrences replaced; 0, the string unchanged, when the result would pass the cap.
     int ReplaceAll(const char* pattern, const char* replacement);
     void ToLower();
-    void Format(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    bool Format(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
     // Search; -1 when nothing is found.
     int FindChar(char ch, int start = 0) const;
@@ -74,6 +84,7 @@ public:
 
 // Free functions over NUL-terminated texts; null texts are accepted as stated per function.
 bool IsEmptyText(const char* text);
+// The length in bytes, saturated at INT_MAX (a longer text never gives a negative length).
 int TextLength(const char* text);
 const char* TextOrEmpty(const char* text);
 bool TextEquals(const char* a, const char* b);

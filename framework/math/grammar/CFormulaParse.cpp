@@ -36,9 +36,29 @@ EFormulaRefusal ScanParentheses(pANTLR3_VECTOR tokens)
     return depth == 0 ? EFormulaRefusal::None : EFormulaRefusal::Unbalanced;
 }
 
+// The runtime recovers from a token that fails inside a match (the second character of "&&" or "||"
+// missing) twice, once in the match and once more in the token loop, so a lone "&" lost the two
+// characters after it. The rule is one recovery per failed token: the characters the token consumed
+// and one more are dropped.
+struct SLexerRecovery {
+    void (*recover)(pANTLR3_LEXER lexer) = nullptr;
+    ANTLR3_MARKER recoveredToken = -1;
+};
+
+void RecoverOncePerToken(pANTLR3_LEXER lexer)
+{
+    auto& recovery = *static_cast<SLexerRecovery*>(lexer->rec->state->userp);
+    const ANTLR3_MARKER token = lexer->rec->state->tokenStartCharIndex;
+    if (recovery.recoveredToken == token)
+        return;
+    recovery.recoveredToken = token;
+    recovery.recover(lexer);
+}
+
 } // namespace
 
 struct CFormulaParse::Objects {
+    SLexerRecovery recovery;
     pANTLR3_INPUT_STREAM input = nullptr;
     pFormulaLexer lexer = nullptr;
     pANTLR3_COMMON_TOKEN_STREAM tokens = nullptr;
@@ -78,6 +98,10 @@ bool CFormulaParse::OpenTokens(const char* text, std::size_t length)
     o.lexer = FormulaLexerNewSSD(o.input, nullptr);
     if (o.lexer == nullptr)
         return false;
+    const pANTLR3_LEXER lexer = o.lexer->pLexer;
+    o.recovery.recover = lexer->recover;
+    lexer->rec->state->userp = &o.recovery;
+    lexer->recover = &RecoverOncePerToken;
     o.tokens = antlr3CommonTokenStreamSourceNew(kSizeHint, TOKENSOURCE(o.lexer));
     return o.tokens != nullptr;
 }

@@ -148,4 +148,27 @@ TEST_F(ScriptLimitsTest, WithoutMachineAccessNothingReachesTheMachine)
     }
 }
 
+// The library's script builder read past the end of a section that ends inside metadata or a block
+// comment (one read into unmapped memory, one threw out of the library): such sections are refused
+// before the builder sees them, handed over in memory or as a file; closed metadata still builds.
+TEST_F(ScriptLimitsTest, SectionsEndingInsideMetadataAreRefusedBeforeTheBuilder)
+{
+    TestSupport::CTempFolder folder;
+    const std::string heap(64, ' '); // past the short-text buffer, so the builder's copy lives on the heap
+    for (const std::string& code : {std::string("[[/*"), heap + "int x; [", heap + "int x; [meta", heap + "[[/*",
+                                    heap + "external[a]namespace/*", heap + "int y; ] [", heap + "/* open"}) {
+        const std::string tail = code.substr(code.find_first_not_of(' '));
+        m_log.m_entries.clear();
+        EXPECT_FALSE(m_engine.AddScriptSection("open", code.c_str(), nullptr, 0)) << tail;
+        EXPECT_TRUE(m_log.HasTextStartingWith("Error: Brackets or a comment left open at the end of open")) << tail;
+        folder.WriteFile("open.as", code);
+        EXPECT_FALSE(m_engine.AddScriptFile(folder.Sub("open.as").c_str(), nullptr)) << tail;
+    }
+    m_log.m_entries.clear();
+    ASSERT_TRUE(m_engine.AddScriptSection("closed", "[meta] int z = 3; int[] a = {1}; /* done */", nullptr, 0))
+        << m_log.AllText();
+    ASSERT_TRUE(m_engine.BuildModule(nullptr)) << m_log.AllText();
+    EXPECT_TRUE(EvaluateBool("z == 3 && a[0] == 1"));
+}
+
 } // namespace Vesk::AngelScriptEngine::Test

@@ -96,13 +96,15 @@ TEST_F(Directives, EvaluateIntAttributeReadsIntegersAndFormulas)
     const TestSupport::CScopedLocale locale("de_DE.UTF-8");
     (void)m_parser.ParseString(R"(<SKIN><VARIABLE id="N" value="4"/>
 <N n="12"/><N n="3.7"/><N n="$N$+1"/><N/><N n=" -5"/>
-<N n="xyz"/><N n="2147483647*2"/><N n="0/0"/></SKIN>)");
-    EXPECT_THAT(probe.results,
-                ElementsAre(std::pair(true, 12), std::pair(true, 3), std::pair(true, 5), std::pair(true, 0), std::pair(true, -5),
-                            std::pair(false, -1), std::pair(false, -1), std::pair(false, -1)));
-    EXPECT_THAT(Messages(m_log),
-                ElementsAre("0:Line 3:'xyz' is an invalid formula.", "0:Line 3:'2147483647*2' is an invalid formula.",
-                            "0:Line 3:'0/0' is an invalid formula."));
+<N n="xyz"/><N n="2147483647*2"/><N n="0/0"/>
+<N n="10000000000"/><N n="2^40"/><N n="-2^40"/><N n="&amp;x1"/></SKIN>)");
+    EXPECT_THAT(probe.results, ElementsAre(std::pair(true, 12), std::pair(true, 3), std::pair(true, 5), std::pair(true, 0),
+                                           std::pair(true, -5), std::pair(false, -1), std::pair(false, -1), std::pair(false, -1),
+                                           std::pair(false, -1), std::pair(false, -1), std::pair(false, -1), std::pair(true, 1)));
+    // Beyond the int range a number is out of range, not an invalid formula.
+    EXPECT_THAT(Messages(m_log), ElementsAre("0:Line 3:'xyz' is an invalid formula.", "0:Line 3:'2147483647*2' is out of range.",
+                                             "0:Line 3:'0/0' is an invalid formula.", "0:Line 4:'10000000000' is out of range.",
+                                             "0:Line 4:'2^40' is out of range.", "0:Line 4:'-2^40' is out of range."));
 }
 
 TEST_F(Directives, RepeatIndexesCountsAndLimits)
@@ -138,11 +140,8 @@ TEST_F(Directives, RepeatIndexesCountsAndLimits)
 TEST_F(Directives, ReplayedElementsStopAtTheLimitWithOneError)
 {
     // The limit is a million; a lower one shows the same stop in less time.
-    m_parser.SetReplayLimit(5000);
-    EXPECT_FALSE(m_parser.ParseString(
-        R"(<SKIN><REPEAT count="100000"><REPEAT count="100000" index_name="j"><E/></REPEAT></REPEAT></SKIN>)"));
-    // The replayed inner REPEAT and its recorded E count as well.
-    EXPECT_EQ(m_log.CountMessages(0), 1);
-    EXPECT_THAT(m_log.GetMessageText(0), ::testing::HasSubstr("Too many replayed elements"));
-    EXPECT_EQ(std::count(m_parser.m_trace.begin(), m_parser.m_trace.end(), "+E"), 5000 - 2);
+    m_parser.LowerBudgetLimit(CParseBudget::kReplayedElements, 5000);
+    EXPECT_FALSE(m_parser.ParseString(R"(<SKIN><REPEAT count="100000"><E/><F/></REPEAT></SKIN>)"));
+    EXPECT_THAT(Messages(m_log), ElementsAre("0:Too many replayed elements: a document may replay at most 5000 elements"));
+    EXPECT_EQ(std::count(m_parser.m_trace.begin(), m_parser.m_trace.end(), "+E"), 2500);
 }

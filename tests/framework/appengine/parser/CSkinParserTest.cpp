@@ -70,8 +70,8 @@ TEST_F(SkinParser, ATemplateInvokingItselfStopsAt128LiveInstancesWithOneWarning)
 TEST_F(SkinParser, RootRuleRefusesAnotherFirstElementAndASecondRoot)
 {
     EXPECT_FALSE(m_parser.ParseString("<MODEL><CHILD/><SKIN/></MODEL>"));
-    // Only the starts are dropped: the ends still reach the end handlers.
-    EXPECT_THAT(m_parser.m_trace, ElementsAre("+CHILD", "-CHILD", "-SKIN", "-MODEL"));
+    // A dropped element's children are still dispatched, its end is not.
+    EXPECT_THAT(m_parser.m_trace, ElementsAre("+CHILD", "-CHILD"));
     EXPECT_THAT(Messages(m_log), ElementsAre("0:Invalid file: root element must be 'SKIN'",
                                              "0:Invalid file: 'SKIN' is reserved for root element"));
     // Without a rule any top element is accepted.

@@ -65,3 +65,21 @@ TEST(CSkinParserToXmlString, ReplayedContentBecomesOneTagPerLineWithEveryAmpersa
 <text v="a&quot;b&amp;c&amp;#x22;d&#9;"/></SVG></SKIN>)"));
     EXPECT_EQ(recorder.m_output, "<text v=\"a&quot;b&amp;c&amp;#x22;d&#x09;\">\n</text>\n");
 }
+
+// The content of a failed TEMPLATE definition (an id in use, or none) is swallowed up to the
+// definition's own end: none of its ends reaches a handler, the writer writes no stray end tag, and
+// the enclosing element keeps its depth and its local variables.
+TEST(CSkinParserToXmlString, AFailedTemplateDefinitionSwallowsItsWholeContent)
+{
+    CoreUtilities::CMemMessageLog log;
+    CSkinParserToXmlString writer(&log);
+    writer.SetReportUnknownElements(false);
+    EXPECT_FALSE(writer.ParseString(R"(<P><LOCAL_VARIABLE id="v" value="1"/>
+<TEMPLATE id="T"><FIRST/></TEMPLATE><TEMPLATE id="T"><SECOND><S2/></SECOND></TEMPLATE>
+<TEMPLATE><THIRD/></TEMPLATE><T/><Q v="$v$"/></P>)"));
+    EXPECT_EQ(std::string(writer.GetText().GetString()),
+              "<P>\n<_TEMPLATE_INSTANCE_>\n<FIRST>\n</FIRST>\n</_TEMPLATE_INSTANCE_>\n<Q v=\"1\">\n</Q>\n</P>\n");
+    ASSERT_EQ(log.CountMessages(), 2);
+    EXPECT_STREQ(log.GetMessageText(0), "'T': template already defined.");
+    EXPECT_STREQ(log.GetMessageText(1), "id attribute missing in template definition.");
+}

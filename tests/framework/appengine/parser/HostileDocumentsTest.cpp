@@ -8,6 +8,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gmock/gmock.h>
@@ -69,12 +70,15 @@ const char* const kBillionLaughs = R"(<?xml version="1.0"?>
 ]>
 <SKIN><E v="&i;"/></SKIN>)";
 
-// Templates T0 .. T(count - 1), each invoking the next.
-std::string TemplateChain(int count)
+// Templates T0 .. T(count - 1), each invoking the next (inside an element of that name, if given).
+std::string TemplateChain(int count, const std::string& wrapper = "")
 {
     std::string text = "<SKIN>";
-    for (int i = 0; i < count; ++i)
-        text += "<TEMPLATE id=\"T" + std::to_string(i) + "\"><T" + std::to_string(i + 1) + "/></TEMPLATE>";
+    for (int i = 0; i < count; ++i) {
+        const std::string next = "<T" + std::to_string(i + 1) + "/>";
+        text += "<TEMPLATE id=\"T" + std::to_string(i) + "\">" +
+                (wrapper.empty() ? next : "<" + wrapper + ">" + next + "</" + wrapper + ">") + "</TEMPLATE>";
+    }
     return text + "<T0/></SKIN>";
 }
 
@@ -113,13 +117,16 @@ TEST(HostileDocuments, AreLoggedAndReturnWithoutReachingOutside)
          "B: base_type leads back to the defined element name.", nullptr},
         {"REPEAT count 2^31-1", R"(<SKIN><REPEAT count="2147483647"><E/></REPEAT></SKIN>)",
          "REPEAT: more than 100000 iterations asked", "+E"},
-        {"templates doubling at each level", R"(<SKIN><TEMPLATE id="T"><T/><T/></TEMPLATE><T/></SKIN>)",
-         "Too many replayed elements", nullptr},
+        {"templates doubling at each level", R"(<SKIN><TEMPLATE id="T"><T/><T/></TEMPLATE><T/></SKIN>)", "Recursion detected",
+         nullptr},
         {"elements nested 3000 deep",
          "<SKIN><TEMPLATE id=\"T\">" + Replace(std::string(3000, '<'), "<", "<N>") +
              Replace(std::string(3000, '<'), "<", "</N>") + "</TEMPLATE><T/></SKIN>",
-         "Elements nested more than 512 deep are ignored", nullptr},
+         "Elements nested more than 512 deep: the rest of the document is not read", nullptr},
+        {"templates wrapping each other 300 deep", TemplateChain(300, "W"), "Elements nested more than 512 deep are ignored",
+         "T300"},
         {"templates invoking each other 300 deep", TemplateChain(300), "templates invoked more than 256 deep", "T300"},
+        {"a pipe named like a document", R"(<SKIN><INCLUDE file="pipe.xml"/></SKIN>)", "pipe.xml: file cannot be read", nullptr},
     };
     for (const Case& c : cases) {
         TestSupport::CTempFolder folder;
@@ -129,11 +136,12 @@ TEST(HostileDocuments, AreLoggedAndReturnWithoutReachingOutside)
         folder.WriteFile("defaults.dtd", R"(<!ATTLIST E leaked CDATA "yes">)");
         folder.WriteFile("loop.xml", R"(<PART><INCLUDE file="skin.xml"/></PART>)");
         ASSERT_EQ(symlink(outside.Sub("secret.xml").c_str(), folder.Sub("out.xml").c_str()), 0);
+        ASSERT_EQ(mkfifo(folder.Sub("pipe.xml").c_str(), 0600), 0); // opening it would wait for a writer
         folder.WriteFile("skin.xml", Replace(Replace(c.document, "{PORT}", port), "{DIR}", folder.GetPath()));
         CoreUtilities::CMemMessageLog log;
         CRecordingSkinParser parser(&log);
         parser.SetRootElementName("SKIN");
-        parser.SetReplayLimit(20000); // a million in use; the same stop in less time
+        parser.LowerBudgetLimit(CParseBudget::kReplayedElements, 20000); // a million in use; the same stop in less time
         (void)parser.ParseFile(folder.Sub("skin.xml").c_str());
         if (c.logged != nullptr) {
             EXPECT_THAT(Messages(log), ::testing::Contains(::testing::HasSubstr(c.logged))) << c.name;

@@ -55,6 +55,21 @@ TEST(SkinLoadReport, TheBoxListsAHundredLinesAndTheCutOffWhileTheFileListsEveryt
     EXPECT_EQ(status.st_mode & 0777, 0644u);
 }
 
+// A load that logged half a million warnings wrote them all: the file stops after 1,000 entries with
+// a line saying how many were left out.
+TEST(SkinLoadReport, TheFileListsAThousandEntriesAndCountsTheRest)
+{
+    TestSupport::CTempFolder folder;
+    CoreUtilities::CMemMessageLog log;
+    LogMany(log, 1, 1500);
+    LogMany(log, 0, 2);
+    WriteSkinLoadReport(log, folder.Sub("report.txt").c_str(), true, false, folder.Sub("my.xml").c_str());
+    const std::string file = TestSupport::CTempFolder::ReadFile(folder.Sub("report.txt"));
+    EXPECT_THAT(file, StartsWith("There were errors while loading my.xml:\nm0\nm1\n"));
+    EXPECT_THAT(file, EndsWith("\nm999\n502 more messages were left out of this report.\n"));
+    EXPECT_EQ(CountLines(file), 1002);
+}
+
 TEST(SkinLoadReport, AnEntryAfterTheHundredthListedLineStillGivesTheCutOff)
 {
     CoreUtilities::CMemMessageLog log;

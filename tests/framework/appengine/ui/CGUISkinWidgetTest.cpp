@@ -41,6 +41,11 @@ constexpr const char* kStateSkin = R"(<SKIN><MODEL>
 // A link between two objects that do not exist: the build logs an error.
 constexpr const char* kBrokenSkin = R"(<SKIN><MODEL><PARAM id="gain"/><PARAM_LINK from="gain" to="missing"/></MODEL></SKIN>)";
 
+// A timer whose script never ends: each run ends at the 2 s budget and the next tick starts another.
+constexpr const char* kEndlessTimerSkin = R"(<SKIN><MODEL><PARAM id="runs" max="1000"/>
+    <TIMER id="t" refresh_time_ms="10"/><ACTION_TRIGGER event_id="t.elapsed" script="runs++; while (true) {}" requires="runs"/>
+</MODEL></SKIN>)";
+
 // Records the snapshots asked for; IsApplying answers what the test sets.
 class CRecordingHistory : public Serialization::IHistoryManager {
 public:
@@ -373,4 +378,31 @@ TEST_F(SkinWidgetOnScreen, RightClickRunsTheSkinsActionOrTheOwnersFallbackAndCon
 
     m_widget.ConnectRightClickAction(nullptr); // the owned action goes (ASan: no leak)
     EXPECT_NE(m_widget.GetRightClickAction(), nullptr) << "the fallback stands in again";
+}
+
+// A timer script that never ends froze the main thread for good: once the skin's scripts took more
+// than half of 5 s, its timers stop, and the report says so.
+TEST_F(SkinWidgetOnScreen, ATimerScriptThatHoldsTheThreadStopsTheSkinsTimersAndIsReported)
+{
+    ASSERT_TRUE(m_widget.LoadSkinString(kEndlessTimerSkin, nullptr, 1.0));
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Pump([&] { return !m_boxes.GetBoxes().empty(); }));
+    EXPECT_EQ(m_boxes.GetBoxes()[0].messageText, "VSML Loading Error");
+    EXPECT_NE(m_boxes.GetBoxes()[0].informativeText.find(
+                  "- error: The skin's scripts took more than half of the main thread over 5 s: its timers are stopped"),
+              std::string::npos)
+        << m_boxes.GetBoxes()[0].informativeText;
+    DataModel::ICaptureParam* runs = Param("runs");
+    ASSERT_NE(runs, nullptr);
+    const double stopped = runs->GetValue();
+    EXPECT_GE(stopped, 2.0);
+    // The skin's other timers still tick; its script timer does not run again.
+    std::atomic<int> ticks{0};
+    CFunctionCommand tick([&] { ++ticks; });
+    System::ITimerProvider* timers = m_widget.GetSkinUI().GetModel().GetTimerProvider();
+    timers->AddTimer(10, &tick);
+    EXPECT_TRUE(Pump([&] { return ticks.load() >= 5; }));
+    timers->RemoveTimer(&tick, false);
+    EXPECT_EQ(runs->GetValue(), stopped);
+    EXPECT_EQ(m_boxes.GetBoxes().size(), 1u);
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace Vesk;
 
 TEST(SubstituteNames, PairsOfDollarsAreReplacedOnce)
@@ -30,7 +32,35 @@ TEST(SubstituteNames, PairsOfDollarsAreReplacedOnce)
     };
     for (const Case& c : cases) {
         Core::CCharString text(c.text);
-        EXPECT_EQ(Containers::SubstituteNames(names, text, '$'), c.replaced) << c.text;
+        EXPECT_EQ(Containers::SubstituteNames(names, text, '$'),
+                  c.replaced ? Containers::ESubstitution::kReplaced : Containers::ESubstitution::kUnchanged)
+            << c.text;
         EXPECT_STREQ(text.GetString(), c.expected) << c.text;
     }
+}
+
+// A value that doubles at every step stops at the cap: the substitution that would pass it is
+// refused and leaves the text as it was, for a single value and for a set of attributes alike.
+TEST(SubstituteNames, ResultsPastTheCapAreRefused)
+{
+    Containers::CNamedAttributes names;
+    const std::string half(Containers::kMaxSubstitutedLength / 2, 'x');
+    names.SetValue("H", half.c_str());
+    Core::CCharString fits("$H$$H$");
+    EXPECT_EQ(Containers::SubstituteNames(names, fits, '$'), Containers::ESubstitution::kReplaced);
+    EXPECT_EQ(static_cast<std::size_t>(fits.GetLength()), Containers::kMaxSubstitutedLength);
+    Core::CCharString over("$H$$H$!");
+    EXPECT_EQ(Containers::SubstituteNames(names, over, '$'), Containers::ESubstitution::kTooLong);
+    EXPECT_STREQ(over.GetString(), "$H$$H$!");
+
+    Containers::CNamedAttributes attributes;
+    attributes.SetValue("a", "$H$");
+    attributes.SetValue("b", "$H$$H$$H$");
+    std::size_t produced = 1;
+    EXPECT_EQ(Containers::SubstituteAttributeNames(names, attributes, '$', &produced), Containers::ESubstitution::kTooLong);
+    EXPECT_STREQ(attributes.GetValue("a"), "$H$") << "nothing is stored when one value is too long";
+    EXPECT_EQ(produced, 0u);
+    attributes.RemoveValue("b");
+    EXPECT_EQ(Containers::SubstituteAttributeNames(names, attributes, '$', &produced), Containers::ESubstitution::kReplaced);
+    EXPECT_EQ(produced, half.size());
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -319,4 +323,75 @@ TEST(CCharString, ToInt)
         EXPECT_EQ(CCharString(c.text).ToInt(out, c.base), c.ok) << c.text;
         EXPECT_EQ(out, c.value) << c.text;
     }
+}
+
+namespace {
+
+// A read-only text of any length without its memory: one mebibyte of 'a' mapped again and again,
+// then a page of zeros for the terminator.
+class CMappedLongText {
+public:
+    explicit CMappedLongText(size_t mebibytes) : m_size((mebibytes + 1) << 20)
+    {
+        const int file = memfd_create("long-text", 0);
+        if (file < 0 || ftruncate(file, kChunk) != 0) {
+            if (file >= 0)
+                close(file);
+            return;
+        }
+        const std::string chunk(kChunk, 'a');
+        const bool filled = pwrite(file, chunk.data(), chunk.size(), 0) == static_cast<ssize_t>(chunk.size());
+        void* base = mmap(nullptr, m_size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (filled && base != MAP_FAILED) {
+            m_text = static_cast<char*>(base);
+            for (size_t i = 0; i < mebibytes && m_text != nullptr; ++i) {
+                if (mmap(m_text + i * kChunk, kChunk, PROT_READ, MAP_PRIVATE | MAP_FIXED, file, 0) == MAP_FAILED)
+                    m_text = nullptr;
+            }
+        }
+        close(file);
+        if (m_text == nullptr && base != MAP_FAILED)
+            munmap(base, m_size);
+    }
+    ~CMappedLongText()
+    {
+        if (m_text != nullptr)
+            munmap(m_text, m_size);
+    }
+    CMappedLongText(const CMappedLongText&) = delete;
+    CMappedLongText& operator=(const CMappedLongText&) = delete;
+
+    const char* Get() const { return m_text; }
+
+private:
+    static constexpr size_t kChunk = size_t(1) << 20;
+    size_t m_size;
+    char* m_text = nullptr;
+};
+
+} // namespace
+
+// A text one byte over the cap (2^30 bytes) is refused by every operation that would hold it, and
+// the string keeps what it had; the length of a text beyond 2^31 bytes saturates instead of going
+// negative.
+TEST(CCharString, LengthsStopAtTheCapInsteadOfWrapping)
+{
+    static_assert(kMaxCharStringLength == (1 << 30) - 1);
+    const CMappedLongText overCap(1024);
+    ASSERT_NE(overCap.Get(), nullptr);
+    CCharString s("keep");
+    EXPECT_FALSE(s.SetString(overCap.Get()));
+    EXPECT_FALSE(s.Append(overCap.Get()));
+    EXPECT_FALSE(s.Insert(overCap.Get(), 1));
+    EXPECT_FALSE(s.AppendN("x", kMaxCharStringLength)) << "checked before a byte is read";
+    EXPECT_FALSE(s.Format("%s", overCap.Get()));
+    EXPECT_STREQ(s.GetString(), "keep");
+    EXPECT_TRUE(s.AppendN("!", 1));
+    EXPECT_STREQ(s.GetString(), "keep!");
+
+    const CMappedLongText overInt(2049);
+    ASSERT_NE(overInt.Get(), nullptr);
+    EXPECT_EQ(TextLength(overInt.Get()), INT_MAX);
+    CCharString fromLong(overInt.Get());
+    EXPECT_TRUE(fromLong.IsEmpty());
 }

@@ -66,8 +66,11 @@ TEST(CFormulaParseTest, TreeShapes)
         {"sin (x)", "sin(PARAM(x))"},
         {"f()", "f"},
         {".5", ".5"},
-        {"5.+2", "2"},  // the lexer drops "5.+" and goes on
-        {"1 & 2", "1"}, // a lone "&" fails after reading the blank, and one more character is dropped
+        {"5.+2", "2"}, // the lexer drops "5.+" and goes on
+        {"&x1", "1"},  // a lone "&" is dropped with the character after it
+        {"& 1", "1"},
+        {"|x1", "1"},
+        {"1 &", "1"},
         {"2 ?", "2"},
         {"1+2*3%4/5", "PLUS(1, DIV(MOD(MULT(2, 3), 4), 5))"},
         {"a || b && c or d and e", "OR(OR(PARAM(a), AND(PARAM(b), PARAM(c))), AND(PARAM(d), PARAM(e)))"},
@@ -118,7 +121,7 @@ TEST(CFormulaParseTest, SyntaxErrorCounts)
     const ErrorCase cases[] = {
         {"--1", 1},    {"not not true", 1}, {"-not x", 1}, {"or der", 1}, {"1e3", 1},   {"5.", 1},   {"", 1},      {"   ", 1},
         {"a b", 1},    {"2 x", 1},          {"(1", 1},     {"f(1,", 1},   {"true)", 1}, {"not(", 1}, {"'abc", 1},  {"#x", 1},
-        {"'a\\q'", 1}, {"\v1", 0},          {"1 & 2", 0},  {"a | b", 0},  {"1 +", 1},   {"*1", 1},   {"x ~ 2", 1}, {"\"x\"", 0},
+        {"'a\\q'", 1}, {"\v1", 0},          {"1 & 2", 1},  {"a | b", 1},  {"1 +", 1},   {"*1", 1},   {"x ~ 2", 1}, {"\"x\"", 0},
     };
     for (const ErrorCase& c : cases) {
         CFormulaParse parse(c.text);

@@ -1,0 +1,98 @@
+// Loading the mixer's default skin (the data folder's Skins/default.xml, copied beside the program)
+// through the editor of the product's real mixer plug-in, on the offscreen back end: pre-processing,
+// model and UI build and the first view, as a user opening the editor gets it. Its reference is the
+// same program built from the tree before a change, run in turn with this one: their ratio is the
+// change's cost. The load itself is also timed alone (a load into the open view, without the view's
+// opening and closing).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "audio/plugin/CAudioPluginFromCore.h"
+#include "audio/plugin/IAudioPlugin.h"
+#include "audio/plugin/skingui/CAudioPluginSkinGUI.h"
+#include "framework/core/runtime/CObjectsFactory.h"
+#include "framework/gui/native/CNativeView.h"
+#include "framework/gui/native/CNativeWindow.h"
+#include "product/entry/ProductEntry.h"
+#include "tests/support/CScopedEnvironment.h"
+#include "tests/support/CTempFolder.h"
+#include "tests/support/gui/CRecordingMessageBoxes.h"
+
+using namespace Vesk;
+
+namespace {
+
+// The product's mixer plug-in over empty user folders, and an offscreen window for its editor.
+struct SMixerEditor {
+    SMixerEditor()
+        : documents("XDG_DOCUMENTS_DIR", folder.Sub("documents").c_str()),
+          config("XDG_CONFIG_HOME", folder.Sub("config").c_str()), window(&content)
+    {
+        if (ProductEntry::RegisterProductFactory())
+            plugin.reset(static_cast<Audio::Plugin::IAudioPlugin*>(
+                Runtime::CreateObject(ProductEntry::kClassId, Audio::Plugin::IAudioPlugin::InterfaceId)));
+        content.SetFrame({0, 0, 1630, 800});
+        window.MakeKeyWindow();
+    }
+    Audio::Plugin::CAudioPluginSkinGUI* Editor()
+    {
+        if (!plugin || plugin->GetEditor() == nullptr)
+            return nullptr;
+        auto& internals = static_cast<Audio::Plugin::CAudioPluginFromCore&>(*plugin).GetInternals();
+        return static_cast<Audio::Plugin::CAudioPluginSkinGUI*>(internals.GetCustomGUI());
+    }
+
+    TestSupport::CTempFolder folder;
+    TestSupport::CScopedEnvironment documents;
+    TestSupport::CScopedEnvironment config;
+    TestSupport::CRecordingMessageBoxes boxes;
+    std::unique_ptr<Audio::Plugin::IAudioPlugin> plugin;
+    GUI::Native::CNativeView content;
+    GUI::Native::CNativeWindow window;
+};
+
+void BM_OpenTheEditorOnTheMixersDefaultSkin(benchmark::State& state)
+{
+    SMixerEditor setup;
+    Audio::Plugin::CAudioPluginSkinGUI* editor = setup.Editor();
+    if (editor == nullptr) {
+        state.SkipWithError("no editor: the data folder holds no default skin");
+        return;
+    }
+    bool opened = true;
+    for (auto _ : state) {
+        // Unloaded, so that every Open loads the skin again.
+        state.PauseTiming();
+        editor->GetSkinWidget().UnloadSkin();
+        state.ResumeTiming();
+        opened = setup.plugin->GetEditor()->Open(&setup.content) && opened;
+        setup.plugin->GetEditor()->Close();
+    }
+    if (!opened || !setup.boxes.GetBoxes().empty())
+        state.SkipWithError("the default skin did not load cleanly");
+}
+BENCHMARK(BM_OpenTheEditorOnTheMixersDefaultSkin)->Unit(benchmark::kMillisecond);
+
+void BM_LoadTheMixersDefaultSkinIntoTheOpenEditor(benchmark::State& state)
+{
+    SMixerEditor setup;
+    Audio::Plugin::CAudioPluginSkinGUI* editor = setup.Editor();
+    if (editor == nullptr || !setup.plugin->GetEditor()->Open(&setup.content)) {
+        state.SkipWithError("no editor: the data folder holds no default skin");
+        return;
+    }
+    bool loaded = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        editor->GetSkinWidget().UnloadSkin();
+        state.ResumeTiming();
+        loaded = editor->LoadSkin(false) && loaded;
+    }
+    setup.plugin->GetEditor()->Close();
+    if (!loaded || !setup.boxes.GetBoxes().empty())
+        state.SkipWithError("the default skin did not load cleanly");
+}
+BENCHMARK(BM_LoadTheMixersDefaultSkinIntoTheOpenEditor)->Unit(benchmark::kMillisecond);
+
+} // namespace

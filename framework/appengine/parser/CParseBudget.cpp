@@ -1,0 +1,76 @@
+#include "framework/appengine/parser/CParseBudget.h"
+
+#include <algorithm>
+#include <string>
+
+namespace Vesk::AppEngine {
+
+namespace {
+
+constexpr int32_t kError = 0;
+
+constexpr long long kDefaultLimits[CParseBudget::kKindCount] = {
+    kMaxReplayedElements, kMaxRepeatIterations,  kMaxProducedTextBytes, kMaxDocumentBytesPerParse,
+    kMaxReadCharacters,   kMaxDocumentsPerParse, kMaxReadElements,      kMaxHandledElements,
+};
+
+std::string RefusalMessage(CParseBudget::EKind kind, long long limit)
+{
+    const std::string number = std::to_string(limit);
+    switch (kind) {
+    case CParseBudget::kReplayedElements:
+        return "Too many replayed elements: a document may replay at most " + number + " elements";
+    case CParseBudget::kRepeatIterations:
+        return "REPEAT: more than " + number + " iterations asked in one parse (nested REPEATs included), nothing repeated";
+    case CParseBudget::kProducedText:
+        return "Too much substituted text: a document may produce at most " + number +
+               " bytes of substituted values, replayed values and variables";
+    case CParseBudget::kDocumentBytes: return "INCLUDE refused: a parse may read at most " + number + " bytes of documents";
+    case CParseBudget::kReadCharacters:
+        return "Document not read further: its attribute values and expanded entities pass " + number + " characters";
+    case CParseBudget::kDocuments: return "INCLUDE refused: a parse may read at most " + number + " documents";
+    case CParseBudget::kReadElements: return "Document not read further: a parse may read at most " + number + " elements";
+    case CParseBudget::kHandledElements:
+        return "Too many elements: a parse may hand at most " + number + " elements to the skin's handlers";
+    case CParseBudget::kKindCount: break;
+    }
+    return std::string();
+}
+
+} // namespace
+
+CParseBudget::CParseBudget()
+{
+    for (int kind = 0; kind < kKindCount; ++kind)
+        m_entries[kind].limit = kDefaultLimits[kind];
+}
+
+void CParseBudget::Reset()
+{
+    for (SEntry& entry : m_entries) {
+        entry.spent = 0;
+        entry.refused = false;
+    }
+    m_stopped = false;
+}
+
+void CParseBudget::LowerLimit(EKind kind, long long limit)
+{
+    m_entries[kind].limit = std::clamp(limit, 0LL, kDefaultLimits[kind]);
+}
+
+bool CParseBudget::Spend(EKind kind, long long amount, Core::IMessageLog* log)
+{
+    SEntry& entry = m_entries[kind];
+    if (amount >= 0 && amount <= entry.limit - entry.spent) {
+        entry.spent += amount;
+        return true;
+    }
+    if (!entry.refused && log != nullptr)
+        log->Log(kError, RefusalMessage(kind, entry.limit).c_str(), 0);
+    entry.refused = true;
+    m_stopped = m_stopped || kind != kRepeatIterations;
+    return false;
+}
+
+} // namespace Vesk::AppEngine
