@@ -1,7 +1,11 @@
 #include "framework/appengine/widgets/CFineEditDialogBase.h"
 #include "framework/core/system/IThreadInvoker.h"
+#include "framework/gui/WidgetScreen.h"
 #include "framework/gui/light/ILightWidget.h"
-#include "framework/gui/windows/WindowStyle.h"
+#include "framework/gui/native/CBackendWindows.h"
+#include "framework/gui/native/CNativeWindow.h"
+#include "framework/gui/native/INativeBackend.h"
+#include <algorithm>
 
 namespace Vesk::DataModel::GUIWidgets {
 
@@ -24,7 +28,7 @@ private:
 } // namespace
 
 CFineEditDialogBase::CFineEditDialogBase(GUI::Widgets::CTextEditBoxBase& editBox, Core::ICapture& capture)
-    : CToolkitDialog(GUI::WindowStyle::kTitled | GUI::WindowStyle::kClosable, false), m_editBox(editBox), m_capture(capture)
+    : CToolkitDialog(0, false), m_editBox(editBox), m_capture(capture)
 {
     SetCloseOnEscape(true);
 }
@@ -41,10 +45,35 @@ bool CFineEditDialogBase::OpenAt(GUI::ILightWidget& opener, const Core::C2DPoint
     Show(false);
     if (!CreateInLightWidget(&opener))
         return false;
-    (void)SetPosition(screenPoint);
+    GUI::Native::CNativeWindow* native = GetNativeWindow();
+    if (GUI::Native::CBackendWindows* windows = GUI::Native::CBackendWindows::GetCurrent(); windows && native)
+        windows->SetWindowKind(*native, GUI::Native::ENativeWindowKind::kPopup, native->GetOwner());
+    (void)SetPosition(PlaceBeside(opener, screenPoint));
     BringToFront();
     Show(true);
     return true;
+}
+
+// Below the control, its left edges aligned; above it where the screen has no room below, and
+// kept on the screen. A control that shows nowhere leaves the point as given.
+Core::C2DPoint CFineEditDialogBase::PlaceBeside(GUI::ILightWidget& opener, const Core::C2DPoint& screenPoint)
+{
+    GUI::IWidget* host = opener.GetHostWidget();
+    if (host == nullptr)
+        return screenPoint;
+    GUI::SyncScreenPlace(*host);
+    const Core::C2DPoint control = opener.GetScreenPosition();
+    const Core::C2DSize controlSize = opener.GetSize();
+    const Core::C2DSize size = GetSize();
+    int screenWidth = GUI::Native::INativeBackend::kDefaultScreenWidth;
+    int screenHeight = GUI::Native::INativeBackend::kDefaultScreenHeight;
+    if (GUI::Native::CBackendWindows* windows = GUI::Native::CBackendWindows::GetCurrent())
+        windows->GetBackend().GetScreenSize(screenWidth, screenHeight);
+    int y = control.y + controlSize.height;
+    if (y + size.height > screenHeight && control.y - size.height >= 0)
+        y = control.y - size.height;
+    const int x = std::max(0, std::min(control.x, screenWidth - size.width));
+    return {x, std::max(0, std::min(y, screenHeight - size.height))};
 }
 
 bool CFineEditDialogBase::OnCreate(const GUI::IWindowCreateEvent& /*event*/)

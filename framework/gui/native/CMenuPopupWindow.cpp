@@ -4,9 +4,12 @@
 #include "framework/graphics/native/CNativeFont.h"
 #include "framework/gui/native/CBackendWindows.h"
 #include "framework/gui/native/CNativeMenu.h"
+#include "framework/gui/native/INativeBackend.h"
 #include <algorithm>
 #include <cairo.h>
+#include <cctype>
 #include <cmath>
+#include <string>
 
 namespace Vesk::GUI::Native {
 
@@ -19,6 +22,25 @@ constexpr double kCharWidth = 7.0;
 constexpr double kMargins = 40.0;
 constexpr double kFontSize = 13.0;
 constexpr char kEscape = 0x1B;
+
+// The shortcut as a Linux menu writes it beside the item: "Ctrl+Z", "Ctrl+Shift+Z", "Ctrl+,".
+std::string ShortcutText(const NativeMenuItem& item)
+{
+    if (item.keyEquivalent.empty())
+        return {};
+    std::string text;
+    const uint32_t modifiers = item.keyModifiers;
+    if (modifiers & (ModifierFlags::kCommand | ModifierFlags::kControl))
+        text += "Ctrl+";
+    if (modifiers & ModifierFlags::kOption)
+        text += "Alt+";
+    const unsigned char first = static_cast<unsigned char>(item.keyEquivalent[0]);
+    const bool single = item.keyEquivalent.size() == 1;
+    if ((modifiers & ModifierFlags::kShift) || (single && std::isupper(first)))
+        text += "Shift+";
+    text += single && first < 0x80 ? std::string(1, static_cast<char>(std::toupper(first))) : item.keyEquivalent;
+    return text;
+}
 
 void SetRGB(cairo_t* cr, int rgb)
 {
@@ -106,9 +128,10 @@ void CMenuPopupWindow::CItemsView::DrawItem(cairo_t* cr, int index, const Native
     if (item.submenu) {
         cairo_move_to(cr, width - 16.0, top + 14.0);
         Graphics::ShowTextLine(cr, "\xE2\x96\xB8", 3); // a small triangle: the row opens a sub-menu
-    } else if (!item.keyEquivalent.empty()) {
-        cairo_move_to(cr, width - 20.0, top + 14.0);
-        Graphics::ShowTextLine(cr, item.keyEquivalent.data(), item.keyEquivalent.size());
+    } else if (const std::string shortcut = ShortcutText(item); !shortcut.empty()) {
+        const double advance = Graphics::GetTextLineExtents(cr, shortcut.data(), shortcut.size()).logical.width;
+        cairo_move_to(cr, width - 12.0 - advance, top + 14.0);
+        Graphics::ShowTextLine(cr, shortcut.data(), shortcut.size());
     }
 }
 
@@ -139,13 +162,14 @@ void CMenuPopupWindow::CItemsView::HandleTrackingEvent(NativeEvent& event)
         m_popup.Highlight(m_popup.ItemAt(TopOf(event)));
 }
 
-CMenuPopupWindow::CMenuPopupWindow(CNativeMenu& menu, double screenX, double screenY, CMenuPopupWindow* parent)
+CMenuPopupWindow::CMenuPopupWindow(CNativeMenu& menu, double screenX, double screenY, CMenuPopupWindow* parent,
+                                   const NativeRect* anchor)
     : m_menu(menu), m_parent(parent), m_view(std::make_unique<CItemsView>(*this)), m_window(m_view.get())
 {
     double width = kMinWidth;
     for (int index = 0; index < m_menu.GetItemCount(); ++index) {
         const NativeMenuItem& item = *m_menu.GetItem(index);
-        const double text = static_cast<double>(item.title.size() + item.keyEquivalent.size()) * kCharWidth;
+        const double text = static_cast<double>(item.title.size() + ShortcutText(item).size()) * kCharWidth;
         width = std::clamp(text + kMargins, width, kMaxWidth);
     }
     double top = 0.0;
@@ -154,19 +178,24 @@ CMenuPopupWindow::CMenuPopupWindow(CNativeMenu& menu, double screenX, double scr
     m_view->SetFrame({0.0, 0.0, width, std::max(top + height, 1.0)});
     m_window.SetStyleMask(WindowStyleMask::kBorderless);
     m_window.SetLevel(kPopUpMenuLevel);
+    m_backendWindows = CBackendWindows::GetCurrent();
+    Place(width, m_view->GetFrame().height, screenX, screenY, anchor);
     m_window.SetScreenOrigin(screenX, screenY);
     (void)m_window.MakeFirstResponder(m_view.get());
     m_window.MakeKeyWindow();
-    m_backendWindows = CBackendWindows::GetCurrent();
     if (m_backendWindows) {
         m_backendWindow = m_backendWindows->AddWindow(m_window, static_cast<int>(std::lround(width)),
                                                       static_cast<int>(std::lround(top + height)), "");
+        m_backendWindows->SetWindowKind(m_window, anchor ? ENativeWindowKind::kDropDownMenu : ENativeWindowKind::kPopupMenu,
+                                        nullptr);
         if (m_parent)
             m_backendWindows->GetDispatcher().AddMenuWindow(&m_window);
         else
             m_backendWindows->GetDispatcher().SetMenuTracking(&m_window, [&menu] { menu.Dismiss(); });
     }
     m_window.SetShown(true);
+    if (m_backendWindows && m_backendWindow && !m_parent)
+        (void)m_backendWindows->GetBackend().GrabInput(m_backendWindow);
     m_view->SetNeedsDisplay(true);
     (void)m_window.DisplayIfNeeded();
 }
@@ -174,8 +203,12 @@ CMenuPopupWindow::CMenuPopupWindow(CNativeMenu& menu, double screenX, double scr
 CMenuPopupWindow::~CMenuPopupWindow()
 {
     m_child.reset();
+    const bool current = m_backendWindows && CBackendWindows::GetCurrent() == m_backendWindows;
+    // The input is free again and the menu gone from the screen before a chosen command runs.
+    if (current && !m_parent)
+        m_backendWindows->GetBackend().ReleaseInput();
     m_window.SetShown(false);
-    if (m_backendWindows && CBackendWindows::GetCurrent() == m_backendWindows) {
+    if (current) {
         if (m_parent)
             m_backendWindows->GetDispatcher().RemoveMenuWindow(&m_window);
         else
@@ -183,6 +216,34 @@ CMenuPopupWindow::~CMenuPopupWindow()
         if (m_backendWindow)
             m_backendWindows->RemoveWindow(m_window, m_backendWindow);
     }
+}
+
+void CMenuPopupWindow::Place(double width, double height, double& x, double& y, const NativeRect* anchor) const
+{
+    int screenWidth = INativeBackend::kDefaultScreenWidth;
+    int screenHeight = INativeBackend::kDefaultScreenHeight;
+    if (m_backendWindows)
+        m_backendWindows->GetBackend().GetScreenSize(screenWidth, screenHeight);
+    const double right = screenWidth;
+    const double bottom = screenHeight;
+    if (x + width > right) {
+        double parentX = x;
+        double parentY = y;
+        if (m_parent)
+            m_parent->m_window.GetScreenOrigin(parentX, parentY);
+        // A sub-menu opens on its parent's left, a drop-down ends at its control's right edge.
+        x = m_parent ? parentX - width : anchor ? anchor->x + anchor->width - width : x - width;
+    }
+    if (y + height > bottom) {
+        if (anchor && anchor->y - height >= 0.0)
+            y = anchor->y - height;
+        else if (!anchor && !m_parent && y - height >= 0.0)
+            y = y - height;
+        else
+            y = bottom - height;
+    }
+    x = std::max(0.0, std::min(x, right - width));
+    y = std::max(0.0, y);
 }
 
 void CMenuPopupWindow::GetRow(int index, double& top, double& height) const
@@ -289,10 +350,12 @@ void CMenuPopupWindow::Choose(int index)
             OpenChild(index);
         return;
     }
-    // A choice in a sub-menu runs there and ends the whole popup without a choice of its own.
-    const bool chosen = m_menu.ChooseItem(index);
-    if (chosen && m_parent)
-        GetRootMenu().Dismiss();
+    // A choice in a sub-menu ends the whole popup without a choice of its own; its command runs
+    // once the popup has closed.
+    if (m_parent)
+        GetRootMenu().ChooseLater(m_menu, index);
+    else
+        (void)m_menu.ChooseItem(index);
 }
 
 } // namespace Vesk::GUI::Native

@@ -18,8 +18,11 @@ class CNativeMenu;
 class CMenuPopupWindow {
 public:
     // Places the menu's rows with their top-left corner at the screen point and shows them; a
-    // sub-menu's window has the window it was opened from as parent.
-    CMenuPopupWindow(CNativeMenu& menu, double screenX, double screenY, CMenuPopupWindow* parent = nullptr);
+    // sub-menu's window has the window it was opened from as parent. Where the screen has no room,
+    // a menu opens to the left of the point (a sub-menu: of its parent) and above it (below an
+    // anchor that has no room beneath: above the anchor). The first window grabs the input.
+    CMenuPopupWindow(CNativeMenu& menu, double screenX, double screenY, CMenuPopupWindow* parent = nullptr,
+                     const NativeRect* anchor = nullptr);
     ~CMenuPopupWindow();
     CMenuPopupWindow(const CMenuPopupWindow&) = delete;
     CMenuPopupWindow& operator=(const CMenuPopupWindow&) = delete;
@@ -46,6 +49,8 @@ public:
 
 private:
     class CItemsView;
+    // The top-left corner on the screen of a window of that size asked at the point.
+    void Place(double width, double height, double& x, double& y, const NativeRect* anchor) const;
     void MoveHighlight(int step);
     void Choose(int index);
     [[nodiscard]] bool IsSelectable(int index) const;
