@@ -365,7 +365,9 @@ private:
     void RunUndo();
     void RunRedo();
     void RefreshHistoryActions();
+    void RecordGestureStep();
     Core::TCommand<CAudioPluginSkinGUI> m_historyChanged{this, &CAudioPluginSkinGUI::RefreshHistoryActions};
+    Core::TCommand<CAudioPluginSkinGUI> m_gestureEnded{this, &CAudioPluginSkinGUI::RecordGestureStep};
     std::vector<std::unique_ptr<SPublishedBase>> m_perSkinObjects;
 
     std::string m_currentPresetName;
