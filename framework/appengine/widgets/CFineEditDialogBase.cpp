@@ -4,8 +4,8 @@
 #include "framework/gui/light/ILightWidget.h"
 #include "framework/gui/native/CBackendWindows.h"
 #include "framework/gui/native/CNativeWindow.h"
-#include "framework/gui/native/INativeBackend.h"
-#include <algorithm>
+#include "framework/gui/native/PopupPlacement.h"
+#include <cmath>
 
 namespace Vesk::DataModel::GUIWidgets {
 
@@ -48,15 +48,14 @@ bool CFineEditDialogBase::OpenAt(GUI::ILightWidget& opener, const Core::C2DPoint
     GUI::Native::CNativeWindow* native = GetNativeWindow();
     if (GUI::Native::CBackendWindows* windows = GUI::Native::CBackendWindows::GetCurrent(); windows && native)
         windows->SetWindowKind(*native, GUI::Native::ENativeWindowKind::kPopup, native->GetOwner());
-    (void)SetPosition(PlaceBeside(opener, screenPoint));
+    (void)SetPosition(PlaceBelow(opener, screenPoint));
     BringToFront();
     Show(true);
     return true;
 }
 
-// Below the control, its left edges aligned; above it where the screen has no room below, and
-// kept on the screen. A control that shows nowhere leaves the point as given.
-Core::C2DPoint CFineEditDialogBase::PlaceBeside(GUI::ILightWidget& opener, const Core::C2DPoint& screenPoint)
+// From where the control is on the screen now; at the point given when it shows nowhere.
+Core::C2DPoint CFineEditDialogBase::PlaceBelow(GUI::ILightWidget& opener, const Core::C2DPoint& screenPoint)
 {
     GUI::IWidget* host = opener.GetHostWidget();
     if (host == nullptr)
@@ -65,15 +64,11 @@ Core::C2DPoint CFineEditDialogBase::PlaceBeside(GUI::ILightWidget& opener, const
     const Core::C2DPoint control = opener.GetScreenPosition();
     const Core::C2DSize controlSize = opener.GetSize();
     const Core::C2DSize size = GetSize();
-    int screenWidth = GUI::Native::INativeBackend::kDefaultScreenWidth;
-    int screenHeight = GUI::Native::INativeBackend::kDefaultScreenHeight;
-    if (GUI::Native::CBackendWindows* windows = GUI::Native::CBackendWindows::GetCurrent())
-        windows->GetBackend().GetScreenSize(screenWidth, screenHeight);
-    int y = control.y + controlSize.height;
-    if (y + size.height > screenHeight && control.y - size.height >= 0)
-        y = control.y - size.height;
-    const int x = std::max(0, std::min(control.x, screenWidth - size.width));
-    return {x, std::max(0, std::min(y, screenHeight - size.height))};
+    const GUI::Native::NativeRect place = GUI::Native::PlaceBelow(
+        {static_cast<double>(control.x), static_cast<double>(control.y), static_cast<double>(controlSize.width),
+         static_cast<double>(controlSize.height)},
+        {static_cast<double>(size.width), static_cast<double>(size.height)}, GUI::Native::GetScreenSize());
+    return {static_cast<int>(std::lround(place.x)), static_cast<int>(std::lround(place.y))};
 }
 
 bool CFineEditDialogBase::OnCreate(const GUI::IWindowCreateEvent& /*event*/)

@@ -31,7 +31,7 @@ public:
     void OnDestroy(const GUI::IEvent& event) override;
 
     // How an opener shows a dialog: hidden while it is created under the widget's window, then
-    // placed beside the widget (at the screen point when the widget shows nowhere), brought to the
+    // placed below the widget (at the screen point when the widget shows nowhere), brought to the
     // front and shown. False when the window could not be made.
     bool OpenAt(GUI::ILightWidget& opener, const Core::C2DPoint& screenPoint);
     [[nodiscard]] GUI::Widgets::CTextEditBoxBase& GetEditBox() { return m_editBox; }
@@ -45,7 +45,7 @@ protected:
     virtual void DisconnectEditBox() = 0;
 
 private:
-    Core::C2DPoint PlaceBeside(GUI::ILightWidget& opener, const Core::C2DPoint& screenPoint);
+    Core::C2DPoint PlaceBelow(GUI::ILightWidget& opener, const Core::C2DPoint& screenPoint);
     void LayOut(GUI::IWidget& content);
     void Listen(bool listen);
     void OnWindowFocusChanged();

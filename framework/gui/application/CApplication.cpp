@@ -103,7 +103,7 @@ IMenu* CApplication::CreateDefaultMainMenu(Core::ICommand* preferences, Core::IC
         (void)app->AddItem(NewAction("Preferences...", "", preferences, ownCommands), true, ",");
         (void)app->AddSeparator();
     }
-    (void)app->AddSubMenu(new CMenu("Services"), true);
+    const int services = app->AddSubMenu(new CMenu("Services"), true);
     (void)app->AddSeparator();
     const int hide = app->AddTextItem("Hide", "h");
     if (!name.empty())
@@ -111,7 +111,11 @@ IMenu* CApplication::CreateDefaultMainMenu(Core::ICommand* preferences, Core::IC
     const int hideOthers = app->AddTextItem("Hide Others", "h");
     app->GetNativeMenu().GetItem(hideOthers)->keyModifiers = 0x180000; // Command and Option
     (void)app->AddTextItem("Show All", "");
-    (void)app->AddSeparator();
+    const int systemEnd = app->AddSeparator();
+    // The system's services and the hiding of applications have no counterpart on a Linux
+    // desktop: the items stay in the menu, hidden with their separators.
+    for (int index = services; index <= systemEnd; ++index)
+        app->GetNativeMenu().GetItem(index)->hidden = true;
     (void)app->AddItem(NewAction("Quit", name, new Core::TCommand<CApplication>(this, &CApplication::Quit), true), true, "q");
     (void)main->AddSubMenu(app.release(), true);
     return main.release();

@@ -55,7 +55,7 @@ void CMenuBar::Layout()
         double left = 0.0;
         for (int index = 0; index < m_menu.GetItemCount(); ++index) {
             const NativeMenuItem& item = *m_menu.GetItem(index);
-            if (!item.submenu)
+            if (!item.submenu || item.hidden)
                 continue;
             std::string text = item.submenu->GetTitle().empty() ? m_applicationName : item.submenu->GetTitle();
             if (text.empty())

@@ -4,7 +4,7 @@
 #include "framework/graphics/native/CNativeFont.h"
 #include "framework/gui/native/CBackendWindows.h"
 #include "framework/gui/native/CNativeMenu.h"
-#include "framework/gui/native/INativeBackend.h"
+#include "framework/gui/native/PopupPlacement.h"
 #include <algorithm>
 #include <cairo.h>
 #include <cctype>
@@ -40,6 +40,11 @@ std::string ShortcutText(const NativeMenuItem& item)
         text += "Shift+";
     text += single && first < 0x80 ? std::string(1, static_cast<char>(std::toupper(first))) : item.keyEquivalent;
     return text;
+}
+
+double RowHeight(const NativeMenuItem& item)
+{
+    return item.hidden ? 0.0 : item.separator ? CMenuPopupWindow::kSeparatorHeight : CMenuPopupWindow::kItemHeight;
 }
 
 void SetRGB(cairo_t* cr, int rgb)
@@ -106,6 +111,8 @@ void CMenuPopupWindow::CItemsView::DrawItem(cairo_t* cr, int index, const Native
     double height = 0.0;
     m_popup.GetRow(index, top, height);
     const double width = GetFrame().width;
+    if (item.hidden)
+        return;
     if (item.separator) {
         SetRGB(cr, 0xC8C8C8);
         cairo_rectangle(cr, 0.0, top + height / 2.0, width, 1.0);
@@ -162,42 +169,50 @@ void CMenuPopupWindow::CItemsView::HandleTrackingEvent(NativeEvent& event)
         m_popup.Highlight(m_popup.ItemAt(TopOf(event)));
 }
 
-CMenuPopupWindow::CMenuPopupWindow(CNativeMenu& menu, double screenX, double screenY, CMenuPopupWindow* parent,
-                                   const NativeRect* anchor)
+CMenuPopupWindow::CMenuPopupWindow(CNativeMenu& menu, const NativeRect& opener, CMenuPopupWindow* parent)
     : m_menu(menu), m_parent(parent), m_view(std::make_unique<CItemsView>(*this)), m_window(m_view.get())
 {
     double width = kMinWidth;
     for (int index = 0; index < m_menu.GetItemCount(); ++index) {
         const NativeMenuItem& item = *m_menu.GetItem(index);
+        if (item.hidden)
+            continue;
         const double text = static_cast<double>(item.title.size() + ShortcutText(item).size()) * kCharWidth;
         width = std::clamp(text + kMargins, width, kMaxWidth);
     }
     double top = 0.0;
     double height = 0.0;
     GetRow(m_menu.GetItemCount() - 1, top, height);
-    m_view->SetFrame({0.0, 0.0, width, std::max(top + height, 1.0)});
+    const NativeSize size{width, std::max(top + height, 1.0)};
+    m_view->SetFrame({0.0, 0.0, size.width, size.height});
     m_window.SetStyleMask(WindowStyleMask::kBorderless);
     m_window.SetLevel(kPopUpMenuLevel);
-    m_backendWindows = CBackendWindows::GetCurrent();
-    Place(width, m_view->GetFrame().height, screenX, screenY, anchor);
-    m_window.SetScreenOrigin(screenX, screenY);
+    const NativeRect place =
+        m_parent ? PlaceBeside(opener, size, GetScreenSize(), m_parent->m_opensLeft) : PlaceBelow(opener, size, GetScreenSize());
+    m_opensLeft = m_parent && place.x < opener.x;
+    m_window.SetScreenOrigin(place.x, place.y);
     (void)m_window.MakeFirstResponder(m_view.get());
     m_window.MakeKeyWindow();
-    if (m_backendWindows) {
-        m_backendWindow = m_backendWindows->AddWindow(m_window, static_cast<int>(std::lround(width)),
-                                                      static_cast<int>(std::lround(top + height)), "");
-        m_backendWindows->SetWindowKind(m_window, anchor ? ENativeWindowKind::kDropDownMenu : ENativeWindowKind::kPopupMenu,
-                                        nullptr);
-        if (m_parent)
-            m_backendWindows->GetDispatcher().AddMenuWindow(&m_window);
-        else
-            m_backendWindows->GetDispatcher().SetMenuTracking(&m_window, [&menu] { menu.Dismiss(); });
-    }
+    m_backendWindows = CBackendWindows::GetCurrent();
+    if (m_backendWindows)
+        ShowInBackend(size, m_parent || opener.IsEmpty() ? ENativeWindowKind::kPopupMenu : ENativeWindowKind::kDropDownMenu);
     m_window.SetShown(true);
-    if (m_backendWindows && m_backendWindow && !m_parent)
+    // The first window takes every pointer and key event while the menu is open.
+    if (m_backendWindow && !m_parent)
         (void)m_backendWindows->GetBackend().GrabInput(m_backendWindow);
     m_view->SetNeedsDisplay(true);
     (void)m_window.DisplayIfNeeded();
+}
+
+void CMenuPopupWindow::ShowInBackend(NativeSize size, ENativeWindowKind kind)
+{
+    m_backendWindow = m_backendWindows->AddWindow(m_window, static_cast<int>(std::lround(size.width)),
+                                                  static_cast<int>(std::lround(size.height)), "");
+    m_backendWindows->SetWindowKind(m_window, kind, nullptr);
+    if (m_parent)
+        m_backendWindows->GetDispatcher().AddMenuWindow(&m_window);
+    else
+        m_backendWindows->GetDispatcher().SetMenuTracking(&m_window, [&menu = m_menu] { menu.Dismiss(); });
 }
 
 CMenuPopupWindow::~CMenuPopupWindow()
@@ -218,41 +233,13 @@ CMenuPopupWindow::~CMenuPopupWindow()
     }
 }
 
-void CMenuPopupWindow::Place(double width, double height, double& x, double& y, const NativeRect* anchor) const
-{
-    int screenWidth = INativeBackend::kDefaultScreenWidth;
-    int screenHeight = INativeBackend::kDefaultScreenHeight;
-    if (m_backendWindows)
-        m_backendWindows->GetBackend().GetScreenSize(screenWidth, screenHeight);
-    const double right = screenWidth;
-    const double bottom = screenHeight;
-    if (x + width > right) {
-        double parentX = x;
-        double parentY = y;
-        if (m_parent)
-            m_parent->m_window.GetScreenOrigin(parentX, parentY);
-        // A sub-menu opens on its parent's left, a drop-down ends at its control's right edge.
-        x = m_parent ? parentX - width : anchor ? anchor->x + anchor->width - width : x - width;
-    }
-    if (y + height > bottom) {
-        if (anchor && anchor->y - height >= 0.0)
-            y = anchor->y - height;
-        else if (!anchor && !m_parent && y - height >= 0.0)
-            y = y - height;
-        else
-            y = bottom - height;
-    }
-    x = std::max(0.0, std::min(x, right - width));
-    y = std::max(0.0, y);
-}
-
 void CMenuPopupWindow::GetRow(int index, double& top, double& height) const
 {
     top = 0.0;
     height = 0.0;
     for (int at = 0; at <= index && at < m_menu.GetItemCount(); ++at) {
         top += height;
-        height = m_menu.GetItem(at)->separator ? kSeparatorHeight : kItemHeight;
+        height = RowHeight(*m_menu.GetItem(at));
     }
 }
 
@@ -260,7 +247,7 @@ int CMenuPopupWindow::ItemAt(double y) const
 {
     double top = 0.0;
     for (int index = 0; index < m_menu.GetItemCount(); ++index) {
-        const double height = m_menu.GetItem(index)->separator ? kSeparatorHeight : kItemHeight;
+        const double height = RowHeight(*m_menu.GetItem(index));
         if (y >= top && y < top + height)
             return index;
         top += height;
@@ -271,7 +258,7 @@ int CMenuPopupWindow::ItemAt(double y) const
 bool CMenuPopupWindow::IsSelectable(int index) const
 {
     const NativeMenuItem* item = m_menu.GetItem(index);
-    return item && !item->separator && item->enabled && (item->hasTarget || item->submenu);
+    return item && !item->separator && !item->hidden && item->enabled && (item->hasTarget || item->submenu);
 }
 
 void CMenuPopupWindow::Highlight(int index)
@@ -299,7 +286,7 @@ void CMenuPopupWindow::OpenChild(int index)
     double top = 0.0;
     double height = 0.0;
     GetRow(index, top, height);
-    m_child = std::make_unique<CMenuPopupWindow>(*submenu, x + m_view->GetFrame().width, y + top, this);
+    m_child = std::make_unique<CMenuPopupWindow>(*submenu, NativeRect{x, y + top, m_view->GetFrame().width, height}, this);
 }
 
 void CMenuPopupWindow::HandleKey(uint32_t key)

@@ -35,7 +35,7 @@ NativeMenuItem* CNativeMenu::GetItem(int index)
 bool CNativeMenu::ChooseItem(int index)
 {
     const NativeMenuItem* item = GetItem(index);
-    if (!item || item->separator || !item->enabled || !item->hasTarget)
+    if (!item || item->separator || item->hidden || !item->enabled || !item->hasTarget)
         return false;
     if (m_popupWindow && IsOwnerWindowGone())
         return false; // nothing of a closed window runs
@@ -72,7 +72,7 @@ constexpr uint32_t kModifierMask =
 
 bool MatchesKey(const NativeMenuItem& item, const NativeEvent& event)
 {
-    if (item.keyEquivalent.empty())
+    if (item.keyEquivalent.empty() || item.hidden)
         return false;
     uint32_t required = item.keyModifiers & kModifierMask;
     const unsigned char first = static_cast<unsigned char>(item.keyEquivalent[0]);
@@ -135,7 +135,7 @@ int CNativeMenu::Popup(CNativeLoop& loop, double screenX, double screenY, CNativ
     if (owner)
         owner->SetPopupMenu(this);
     {
-        CMenuPopupWindow window(*this, screenX, screenY, nullptr, anchor);
+        CMenuPopupWindow window(*this, anchor ? *anchor : NativeRect{screenX, screenY, 0.0, 0.0});
         window.Highlight(highlighted);
         m_popupWindow = &window;
         loop.PushMode(kEventTrackingRunLoopMode);

@@ -23,6 +23,9 @@ struct NativeMenuItem {
     bool enabled = true;
     bool checked = false;
     bool separator = false;
+    // A hidden item stays in the menu but takes no row, no click and no key (the system items a
+    // Linux desktop has no counterpart for).
+    bool hidden = false;
     // Items without a target only open their sub-menu, if any.
     bool hasTarget = false;
     class CNativeMenu* submenu = nullptr;
