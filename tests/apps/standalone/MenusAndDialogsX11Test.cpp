@@ -1,9 +1,10 @@
 // The program's menus and dialogs as a user meets them: the application under a private Xvfb server
 // with a real window manager (openbox), driven through XTest from a connection of the test's own.
 // A dialog chosen from the skin's MENU takes the keyboard once the menu has gone and released its
-// grab, belongs to the main window (and ends with it), the menu bar above the editor opens its
-// menus below their titles after the window manager moved the window, and a gesture on a control
-// is one step that the Edit menu's Undo (Ctrl+Z) takes back.
+// grab, belongs to the main window (and ends with it) and opens once; the pop-ups (a parameter's
+// drop-down, the menu bar's menus, a fader's value entry) open below their control where the
+// window is after the window manager moved it; a fader dragged with the mouse is one step that the
+// Edit menu's Undo (Ctrl+Z) takes back.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,6 +17,7 @@
 #include "audio/midi/CMIDISystem.h"
 #include "audio/plugin/skingui/CAudioPluginSkinGUI.h"
 #include "framework/appengine/model/GetTypedObject.h"
+#include "framework/appengine/widgets/CSkinLinearParamSlider.h"
 #include "framework/datamodel/objects/IAction.h"
 #include "framework/gui/application/CApplication.h"
 #include "framework/gui/native/CBackendWindows.h"
@@ -28,15 +30,14 @@
 #include "tests/support/CScopedEnvironment.h"
 #include "tests/support/CTempFolder.h"
 #include "tests/support/CXvfbServer.h"
+#include "tests/support/appengine/ShownSkinWidget.h"
 #include "tests/support/gui/CRecordingMessageBoxes.h"
 #include "tests/support/gui/CWindowManagerPeer.h"
 #include "tests/support/midi/FakePortMidi.h"
 #include "tests/support/standalone/CFakeAudioDevices.h"
 
 // Last: Xlib's macros would clash with the headers above.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "tests/support/gui/X11WindowProperties.h"
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
@@ -47,7 +48,11 @@ using namespace std::chrono_literals;
 using GUI::Native::CNativeLoop;
 using GUI::Native::CNativeMenu;
 using GUI::Native::CNativeWindow;
+using TestSupport::RootOrigin;
+using TestSupport::ShowsOnScreen;
 using VeskExt::StandAlonePlugin::CPluginApplication;
+
+const std::string kWindowClass("lumbra\0Lumbra\0", 14);
 
 // The test's own connection asks about windows that may be gone by the time it asks; an error
 // on the program's connection fails the test.
@@ -61,64 +66,15 @@ int OnXError(Display* display, XErrorEvent* error)
     return 0;
 }
 
-// Where a window of ours is on the screen, as the server has it.
-bool RootOrigin(Display* display, ::Window window, int& x, int& y)
-{
-    ::Window child = 0;
-    return XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child) != 0;
-}
-
-bool Mapped(Display* display, ::Window window)
-{
-    XWindowAttributes attributes{};
-    return XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable;
-}
-
-std::string TextProperty(Display* display, ::Window window, Atom property, size_t bytes = 256)
-{
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    std::string text;
-    if (XGetWindowProperty(display, window, property, 0, static_cast<long>(bytes / 4), False, AnyPropertyType, &type, &format,
-                           &count, &after, &data) == Success &&
-        data != nullptr)
-        text.assign(reinterpret_cast<const char*>(data), count * (format == 32 ? sizeof(long) : static_cast<size_t>(format / 8)));
-    if (data)
-        XFree(data);
-    return text;
-}
-
-long CardinalProperty(Display* display, ::Window window, const char* name)
-{
-    const std::string bytes = TextProperty(display, window, XInternAtom(display, name, False));
-    long value = -1;
-    if (bytes.size() >= sizeof value)
-        std::memcpy(&value, bytes.data(), sizeof value);
-    return value;
-}
-
-::Window TransientFor(Display* display, ::Window window)
-{
-    ::Window owner = 0;
-    return XGetTransientForHint(display, window, &owner) != 0 ? owner : 0;
-}
-
-std::string WindowType(Display* display, ::Window window)
-{
-    const std::string bytes = TextProperty(display, window, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False));
-    Atom atom = 0;
-    if (bytes.size() < sizeof atom)
-        return {};
-    std::memcpy(&atom, bytes.data(), sizeof atom);
-    char* name = XGetAtomName(display, atom);
-    std::string text = name != nullptr ? name : "";
-    if (name)
-        XFree(name);
-    return text;
-}
+// A control's rectangle on the screen, in pixels.
+struct SScreenRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    [[nodiscard]] int CentreX() const { return x + width / 2; }
+    [[nodiscard]] int CentreY() const { return y + height / 2; }
+};
 
 // The application with its editor in the main window on the X server.
 class MenusAndDialogsX11 : public testing::Test {
@@ -143,7 +99,7 @@ protected:
         services.midiSystem = &m_midiSystem;
         m_lumbra = std::make_unique<CPluginApplication>(std::move(services));
         ASSERT_TRUE(m_lumbra->OnStart(m_application));
-        ASSERT_TRUE(m_loop.RunUntil([&] { return Mapped(m_tester, MainId()) && Main().GetMenuBar() != nullptr; }, 30s));
+        ASSERT_TRUE(m_loop.RunUntil([&] { return ShowsOnScreen(m_tester, MainId()) && Main().GetMenuBar() != nullptr; }, 30s));
         (void)m_loop.RunUntil([] { return false; }, 300ms); // the window manager's placement settles
     }
 
@@ -164,63 +120,124 @@ protected:
 
     CNativeWindow& Main() { return *static_cast<CNativeWindow*>(m_lumbra->GetEditorWindow().GetNativeHandle()); }
     ::Window MainId() { return static_cast<::Window>(Main().GetBackendWindow()); }
+    static ::Window IdOf(CNativeWindow& window) { return static_cast<::Window>(window.GetBackendWindow()); }
     Audio::Plugin::CAudioPluginSkinGUI& Editor()
     {
         return static_cast<Audio::Plugin::CAudioPluginSkinGUI&>(*m_lumbra->GetCore().GetInternals().GetCustomGUI());
     }
     AppEngine::IAppObjectsDictionary& SkinObjects() { return Editor().GetSkinWidget().GetSkinUI().GetModel().GetObjects(); }
+    DataModel::Objects::IConstAction& OpenMenuAction()
+    {
+        auto* action = AppEngine::GetTypedObject<DataModel::Objects::IConstAction>(SkinObjects(), "OpenMenu", false);
+        EXPECT_NE(action, nullptr);
+        return *action;
+    }
 
-    void Click(int x, int y)
+    // The first control of the skin that shows and answers the test; null for none.
+    template <class Test>
+    GUI::ILightWidget* FindControl(const Test& test)
+    {
+        return TestSupport::FindShownWidget(*Editor().GetSkinWidget().GetLightWidget(), test);
+    }
+    // Where the control is on the screen as the server has it: the main window's content (below
+    // the menu bar) where the server has the window, plus the control's place in the content.
+    SScreenRect OnScreen(GUI::ILightWidget& control)
+    {
+        int x = 0;
+        int y = 0;
+        EXPECT_TRUE(RootOrigin(m_tester, MainId(), x, y));
+        double contentX = 0.0;
+        double contentY = 0.0;
+        Main().GetScreenOrigin(contentX, contentY);
+        const Core::C2DPoint place = control.GetScreenPosition();
+        const Core::C2DSize size = control.GetSize();
+        return {x + place.x - static_cast<int>(contentX),
+                y + static_cast<int>(GUI::Native::CMenuBar::kHeight) + place.y - static_cast<int>(contentY), size.width,
+                size.height};
+    }
+    // The window manager moves the main window (the program does not ask for it); answers once the
+    // program has heard of it.
+    void MoveMainWindow(int x, int y)
+    {
+        int before = 0;
+        int beforeY = 0;
+        ASSERT_TRUE(RootOrigin(m_tester, MainId(), before, beforeY));
+        XMoveWindow(m_tester, MainId(), x, y);
+        XSync(m_tester, False);
+        ASSERT_TRUE(m_loop.RunUntil(
+            [&] {
+                int nowX = 0;
+                int nowY = 0;
+                double ownX = 0.0;
+                double ownY = 0.0;
+                Main().GetScreenOrigin(ownX, ownY);
+                return RootOrigin(m_tester, MainId(), nowX, nowY) && nowX != before && ownX == nowX;
+            },
+            10s));
+    }
+
+    void Press(int x, int y, bool down)
     {
         XTestFakeMotionEvent(m_tester, -1, x, y, CurrentTime);
-        XTestFakeButtonEvent(m_tester, 1, True, CurrentTime);
-        XTestFakeButtonEvent(m_tester, 1, False, CurrentTime);
+        XTestFakeButtonEvent(m_tester, 1, down ? True : False, CurrentTime);
         XSync(m_tester, False);
     }
-    void Key(KeySym keysym, bool control = false, bool shift = false)
+    void Click(int x, int y)
     {
-        const KeyCode ctrl = XKeysymToKeycode(m_tester, XK_Control_L);
-        const KeyCode shiftKey = XKeysymToKeycode(m_tester, XK_Shift_L);
-        if (control)
-            XTestFakeKeyEvent(m_tester, ctrl, True, CurrentTime);
-        if (shift)
-            XTestFakeKeyEvent(m_tester, shiftKey, True, CurrentTime);
+        Press(x, y, true);
+        Press(x, y, false);
+    }
+    // A key pressed and released with the modifiers held (XK_Control_L, XK_Shift_L).
+    void Key(KeySym keysym, std::vector<KeySym> modifiers = {})
+    {
+        for (const KeySym modifier : modifiers)
+            XTestFakeKeyEvent(m_tester, XKeysymToKeycode(m_tester, modifier), True, CurrentTime);
         XTestFakeKeyEvent(m_tester, XKeysymToKeycode(m_tester, keysym), True, CurrentTime);
         XTestFakeKeyEvent(m_tester, XKeysymToKeycode(m_tester, keysym), False, CurrentTime);
-        if (shift)
-            XTestFakeKeyEvent(m_tester, shiftKey, False, CurrentTime);
-        if (control)
-            XTestFakeKeyEvent(m_tester, ctrl, False, CurrentTime);
+        for (const KeySym modifier : modifiers)
+            XTestFakeKeyEvent(m_tester, XKeysymToKeycode(m_tester, modifier), False, CurrentTime);
         XSync(m_tester, False);
+    }
+    // The open popup's window once it shows on the screen; 0 before.
+    ::Window ShownPopup(CNativeMenu& menu)
+    {
+        GUI::Native::CMenuPopupWindow* popup = menu.GetPopupWindow();
+        const ::Window id = popup != nullptr ? IdOf(popup->GetWindow()) : 0;
+        return id != 0 && ShowsOnScreen(m_tester, id) ? id : 0;
     }
     // Clicks the row of the open popup's item of that title; false while it does not show.
     bool ClickRow(CNativeMenu& menu, const std::string& title)
     {
-        GUI::Native::CMenuPopupWindow* popup = menu.GetPopupWindow();
-        const auto id = popup != nullptr ? static_cast<::Window>(popup->GetWindow().GetBackendWindow()) : 0;
+        const ::Window id = ShownPopup(menu);
         int x = 0;
         int y = 0;
-        if (id == 0 || !Mapped(m_tester, id) || !RootOrigin(m_tester, id, x, y))
+        if (id == 0 || !RootOrigin(m_tester, id, x, y))
             return false;
         for (int i = 0; i < menu.GetItemCount(); ++i) {
             if (menu.GetItem(i)->title != title)
                 continue;
             double top = 0.0;
             double height = 0.0;
-            popup->GetRow(i, top, height);
+            menu.GetPopupWindow()->GetRow(i, top, height);
             Click(x + 30, y + static_cast<int>(top + height / 2));
             return true;
         }
         ADD_FAILURE() << "no item " << title;
         return true;
     }
-    // The shown window of ours whose title holds the text; null for none.
-    CNativeWindow* FindWindow(const std::string& title)
+    // The shown windows of ours whose title holds the text.
+    std::vector<CNativeWindow*> FindWindows(const std::string& title)
     {
+        std::vector<CNativeWindow*> found;
         for (CNativeWindow* window : m_windows->GetDispatcher().GetWindows())
             if (window->IsShown() && window->GetTitle().find(title) != std::string::npos)
-                return window;
-        return nullptr;
+                found.push_back(window);
+        return found;
+    }
+    CNativeWindow* FindWindow(const std::string& title)
+    {
+        const std::vector<CNativeWindow*> found = FindWindows(title);
+        return found.empty() ? nullptr : found.front();
     }
     // Runs the steps one after the other from a timer of every mode while the action runs; each
     // step answers whether it is done. A bounded wait: a step that never ends fails the test.
@@ -239,6 +256,24 @@ protected:
         EXPECT_TRUE(m_loop.RunUntil([&] { return next == steps.size() || ticks >= 3000; }, 60s));
         m_loop.RemoveTimer(timer);
         EXPECT_EQ(next, steps.size()) << "step " << next << " never ended";
+    }
+    // The place on the screen of the pop-up that a click on the control opens over the main window;
+    // the pop-up is closed with Escape.
+    SScreenRect PopupOpenedBy(const SScreenRect& control)
+    {
+        SScreenRect shown;
+        RunSteps([&] { Click(control.CentreX(), control.CentreY()); },
+                 {[&] {
+                      CNativeMenu* menu = Main().GetPopupMenu();
+                      const ::Window id = menu != nullptr ? ShownPopup(*menu) : 0;
+                      if (id == 0 || !RootOrigin(m_tester, id, shown.x, shown.y))
+                          return false;
+                      EXPECT_EQ(TestSupport::WindowType(m_tester, id), "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU");
+                      Key(XK_Escape);
+                      return true;
+                  },
+                  [&] { return Main().GetPopupMenu() == nullptr; }});
+        return shown;
     }
 
     TestSupport::CXvfbServer m_server;
@@ -261,47 +296,67 @@ protected:
     std::unique_ptr<CPluginApplication> m_lumbra;
 };
 
-TEST_F(MenusAndDialogsX11, AGlobalSettingsDialogChosenFromMenuTakesTheKeyboardOnceTheMenuHasGoneAndBelongsToTheMainWindow)
+// A vertical fader of the skin.
+bool IsFader(GUI::ILightWidget& widget)
 {
-    auto* openMenu = AppEngine::GetTypedObject<DataModel::Objects::IConstAction>(SkinObjects(), "OpenMenu", false);
-    ASSERT_NE(openMenu, nullptr);
-    CNativeMenu* menu = nullptr;
+    return dynamic_cast<DataModel::GUIWidgets::CSkinLinearParamSlider*>(&widget) != nullptr &&
+           widget.GetSize().height > widget.GetSize().width;
+}
+
+bool IsDropDown(GUI::ILightWidget& widget)
+{
+    return dynamic_cast<DataModel::GUIWidgets::CGUIInvisibleParamDropDownList*>(&widget) != nullptr ||
+           dynamic_cast<DataModel::GUIWidgets::CGUIImageParamDropDownList*>(&widget) != nullptr;
+}
+
+TEST_F(MenusAndDialogsX11, AGlobalSettingsDialogChosenFromTheMenuTakesTheKeyboardBelongsToTheMainWindowAndOpensOnce)
+{
     ::Window menuId = 0;
     bool menuGoneFirst = false;
     bool grabFree = false;
+    size_t dialogsAfterSecondChoice = 0;
     bool closedByEscape = false;
-    RunSteps([&] { openMenu->Execute(); },
+    RunSteps([&] { OpenMenuAction().Execute(); },
              {[&] {
-                  menu = Main().GetPopupMenu();
-                  if (menu == nullptr || menu->GetPopupWindow() == nullptr)
+                  CNativeMenu* menu = Main().GetPopupMenu();
+                  menuId = menu != nullptr ? ShownPopup(*menu) : 0;
+                  if (menuId == 0)
                       return false;
-                  menuId = static_cast<::Window>(menu->GetPopupWindow()->GetWindow().GetBackendWindow());
+                  EXPECT_EQ(TestSupport::WindowType(m_tester, menuId), "_NET_WM_WINDOW_TYPE_POPUP_MENU");
                   return ClickRow(*menu, "Global Settings...");
               },
               [&] {
                   CNativeWindow* dialog = FindWindow("Global Settings");
-                  if (dialog == nullptr || !Mapped(m_tester, static_cast<::Window>(dialog->GetBackendWindow())))
+                  if (dialog == nullptr || !ShowsOnScreen(m_tester, IdOf(*dialog)))
                       return false;
-                  const auto id = static_cast<::Window>(dialog->GetBackendWindow());
-                  XWindowAttributes attributes{};
+                  const ::Window id = IdOf(*dialog);
                   // The menu's window is gone from the screen (destroyed or unmapped).
-                  menuGoneFirst = XGetWindowAttributes(m_tester, menuId, &attributes) == 0 || attributes.map_state != IsViewable;
+                  menuGoneFirst = !ShowsOnScreen(m_tester, menuId);
                   grabFree = XGrabPointer(m_tester, DefaultRootWindow(m_tester), False, ButtonPressMask, GrabModeAsync,
                                           GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
                   XUngrabPointer(m_tester, CurrentTime);
-                  EXPECT_EQ(TransientFor(m_tester, id), MainId()) << "the dialog belongs to the main window";
-                  EXPECT_EQ(WindowType(m_tester, id), "_NET_WM_WINDOW_TYPE_DIALOG");
-                  EXPECT_EQ(TextProperty(m_tester, id, XA_WM_CLASS), std::string("lumbra\0Lumbra\0", 14));
-                  EXPECT_EQ(CardinalProperty(m_tester, id, "_NET_WM_PID"), static_cast<long>(getpid()));
+                  EXPECT_EQ(TestSupport::TransientFor(m_tester, id), MainId()) << "the dialog belongs to the main window";
+                  EXPECT_EQ(TestSupport::WindowType(m_tester, id), "_NET_WM_WINDOW_TYPE_DIALOG");
+                  EXPECT_EQ(TestSupport::PropertyBytes(m_tester, id, XA_WM_CLASS), kWindowClass);
+                  EXPECT_EQ(TestSupport::CardinalProperty(m_tester, id, "_NET_WM_PID"), static_cast<long>(getpid()));
                   XSync(m_tester, False);
+                  // The main window still takes clicks: the menu opens over the dialog.
+                  m_loop.Post([&] { OpenMenuAction().Execute(); });
                   return true;
               },
               [&] {
+                  CNativeMenu* menu = Main().GetPopupMenu();
+                  return menu != nullptr && ClickRow(*menu, "Global Settings...");
+              },
+              [&] {
+                  if (Main().GetPopupMenu() != nullptr)
+                      return false;
+                  dialogsAfterSecondChoice = FindWindows("Global Settings").size();
                   // The pointer over the dialog, as a user would have it, and Escape cancels it.
                   CNativeWindow* dialog = FindWindow("Global Settings");
                   int x = 0;
                   int y = 0;
-                  if (dialog == nullptr || !RootOrigin(m_tester, static_cast<::Window>(dialog->GetBackendWindow()), x, y))
+                  if (dialog == nullptr || !RootOrigin(m_tester, IdOf(*dialog), x, y))
                       return false;
                   XTestFakeMotionEvent(m_tester, -1, x + 20, y + 20, CurrentTime);
                   Key(XK_Escape);
@@ -313,18 +368,18 @@ TEST_F(MenusAndDialogsX11, AGlobalSettingsDialogChosenFromMenuTakesTheKeyboardOn
               }});
     EXPECT_TRUE(menuGoneFirst) << "the menu left the screen before its command ran";
     EXPECT_TRUE(grabFree) << "the menu released its grab before its command ran";
+    EXPECT_EQ(dialogsAfterSecondChoice, 1u) << "one Global Settings window at a time";
     EXPECT_TRUE(closedByEscape) << "the dialog took the key";
-    EXPECT_EQ(TextProperty(m_tester, MainId(), XA_WM_CLASS), std::string("lumbra\0Lumbra\0", 14));
+    EXPECT_EQ(TestSupport::PropertyBytes(m_tester, MainId(), XA_WM_CLASS), kWindowClass);
+    EXPECT_EQ(TestSupport::CardinalProperty(m_tester, MainId(), "_NET_WM_PID"), static_cast<long>(getpid()));
 }
 
 TEST_F(MenusAndDialogsX11, ClosingTheMainWindowEndsADialogLeftOpenAndTheProgram)
 {
-    auto* openMenu = AppEngine::GetTypedObject<DataModel::Objects::IConstAction>(SkinObjects(), "OpenMenu", false);
-    ASSERT_NE(openMenu, nullptr);
     bool actionReturned = false;
     RunSteps(
         [&] {
-            openMenu->Execute();
+            OpenMenuAction().Execute();
             actionReturned = true;
         },
         {[&] {
@@ -333,7 +388,7 @@ TEST_F(MenusAndDialogsX11, ClosingTheMainWindowEndsADialogLeftOpenAndTheProgram)
          },
          [&] {
              CNativeWindow* dialog = FindWindow("Global Settings");
-             if (dialog == nullptr || !Mapped(m_tester, static_cast<::Window>(dialog->GetBackendWindow())))
+             if (dialog == nullptr || !ShowsOnScreen(m_tester, IdOf(*dialog)))
                  return false;
              // The window manager's close button: WM_DELETE_WINDOW to the main window.
              XEvent close{};
@@ -352,44 +407,82 @@ TEST_F(MenusAndDialogsX11, ClosingTheMainWindowEndsADialogLeftOpenAndTheProgram)
     EXPECT_TRUE(m_application.IsStopped()) << "the program ends";
 }
 
-TEST_F(MenusAndDialogsX11, TheMenuBarOpensEditBelowItsTitleAfterAMoveAndUndoTakesBackAGesture)
+// A parameter's drop-down (INPUTS, BUSSES, SCOPE...) opens its list right below the control, where
+// the window is when it opens: where the window manager placed it, and where it moved it.
+TEST_F(MenusAndDialogsX11, AParametersDropDownOpensBelowItsControlWhereverTheWindowManagerPutTheWindow)
 {
-    // The window manager moves the window: the program does not ask for it.
-    int before = 0;
-    int beforeY = 0;
-    ASSERT_TRUE(RootOrigin(m_tester, MainId(), before, beforeY));
-    XMoveWindow(m_tester, MainId(), 137, 91);
-    XSync(m_tester, False);
-    int x = 0;
-    int y = 0;
+    GUI::ILightWidget* dropDown = FindControl(IsDropDown);
+    ASSERT_NE(dropDown, nullptr);
+    for (const bool moved : {false, true}) {
+        SCOPED_TRACE(moved ? "after a move" : "where the window manager placed the window");
+        if (moved)
+            MoveMainWindow(211, 73);
+        const SScreenRect control = OnScreen(*dropDown);
+        const SScreenRect shown = PopupOpenedBy(control);
+        EXPECT_EQ(shown.x, control.x);
+        EXPECT_EQ(shown.y, control.y + control.height);
+    }
+}
+
+// A double-click on a fader opens its value entry: a pop-up right below the fader (no frame of the
+// window manager), transient for the main window, that takes the keyboard.
+TEST_F(MenusAndDialogsX11, AFadersValueEntryIsAPopupBelowItThatTakesTheKeyboard)
+{
+    GUI::ILightWidget* fader = FindControl(IsFader);
+    ASSERT_NE(fader, nullptr);
+    MoveMainWindow(157, 61);
+    const SScreenRect control = OnScreen(*fader);
+    // Two clicks as a hand makes them: the window manager's focus click is replayed in between.
+    Click(control.CentreX(), control.CentreY());
+    (void)m_loop.RunUntil([] { return false; }, 80ms);
+    Click(control.CentreX(), control.CentreY());
+    CNativeWindow* entry = nullptr;
     ASSERT_TRUE(m_loop.RunUntil(
         [&] {
-            double ownX = 0.0;
-            double ownY = 0.0;
-            Main().GetScreenOrigin(ownX, ownY);
-            return RootOrigin(m_tester, MainId(), x, y) && x != before && ownX == x;
+            for (CNativeWindow* window : m_windows->GetDispatcher().GetWindows())
+                if (window->IsShown() && window->GetOwner() == &Main() && ShowsOnScreen(m_tester, IdOf(*window)))
+                    entry = window;
+            return entry != nullptr;
         },
         10s));
+    const ::Window id = IdOf(*entry);
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(RootOrigin(m_tester, id, x, y));
+    EXPECT_EQ(x, control.x);
+    EXPECT_EQ(y, control.y + control.height);
+    EXPECT_TRUE(TestSupport::IsOverrideRedirect(m_tester, id)) << "no frame of the window manager";
+    EXPECT_EQ(TestSupport::TransientFor(m_tester, id), MainId());
+    EXPECT_EQ(TestSupport::WindowType(m_tester, id), "_NET_WM_WINDOW_TYPE_UTILITY");
+    EXPECT_EQ(TestSupport::PropertyBytes(m_tester, id, XA_WM_CLASS), kWindowClass);
+    EXPECT_EQ(TestSupport::CardinalProperty(m_tester, id, "_NET_WM_PID"), static_cast<long>(getpid()));
+    // The keyboard is the entry's: Escape closes it.
+    Key(XK_Escape);
+    EXPECT_TRUE(m_loop.RunUntil([&] { return !ShowsOnScreen(m_tester, id); }, 10s)) << "the entry took the key";
+}
 
-    // A gesture on a mute: one undo step, and Undo enables in both menus.
-    const auto* params = m_lumbra->GetCore().GetInternals().GetGUIConnections().GetInputParams();
-    int mute = -1;
-    for (int i = 0; params != nullptr && i < params->GetCount() && mute < 0; ++i)
-        if (std::string(params->GetAt(i).GetInfo().GetName()).find("Mute") != std::string::npos)
-            mute = i;
-    ASSERT_GE(mute, 0);
-    auto* control =
-        AppEngine::GetTypedObject<DataModel::ICaptureParam>(SkinObjects(), ("dsp.input" + std::to_string(mute)).c_str(), false);
-    ASSERT_NE(control, nullptr);
-    // What a control's press, drag and release do: the skin's capture brackets the change.
-    const double original = control->GetValue();
-    AppEngine::ISkinUI& skin = Editor().GetSkinWidget().GetSkinUI();
-    skin.BeginCapture();
-    control->BeginCapture();
-    control->SetValue(original > 0.5 ? 0.0 : 1.0);
-    control->EndCapture();
-    skin.EndCapture();
-    CNativeMenu* edit = nullptr;
+TEST_F(MenusAndDialogsX11, TheMenuBarOpensEditBelowItsTitleAfterAMoveAndUndoTakesBackAFaderDrag)
+{
+    MoveMainWindow(137, 91);
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(RootOrigin(m_tester, MainId(), x, y));
+
+    // A fader dragged with the mouse: one undo step, and Undo enables.
+    GUI::ILightWidget* fader = FindControl(IsFader);
+    ASSERT_NE(fader, nullptr);
+    DataModel::ICaptureParam* gain = TestSupport::ParamControlOf(*fader)->GetParam();
+    ASSERT_NE(gain, nullptr);
+    const double original = gain->GetValue();
+    const SScreenRect control = OnScreen(*fader);
+    Press(control.CentreX(), control.y + control.height / 4, true);
+    for (int step = 1; step <= 5; ++step)
+        XTestFakeMotionEvent(m_tester, -1, control.CentreX(), control.y + control.height / 4 + 6 * step, CurrentTime);
+    Press(control.CentreX(), control.y + control.height / 4 + 30, false);
+    ASSERT_TRUE(m_loop.RunUntil([&] { return gain->GetValue() != original && !gain->IsCapturing(); }, 10s))
+        << "the drag moved the fader";
+    const double dragged = gain->GetValue();
+
     GUI::Native::CMenuBar& bar = *Main().GetMenuBar();
     std::string title;
     double left = 0.0;
@@ -400,22 +493,25 @@ TEST_F(MenusAndDialogsX11, TheMenuBarOpensEditBelowItsTitleAfterAMoveAndUndoTake
             editIndex = i;
     ASSERT_GE(editIndex, 0);
     ASSERT_TRUE(bar.GetTitle(editIndex, title, left, width));
+    CNativeMenu* edit = nullptr;
     for (int i = 0; i < bar.GetMenu().GetItemCount(); ++i)
         if (bar.GetMenu().GetItem(i)->submenu != nullptr && bar.GetMenu().GetItem(i)->submenu->GetTitle() == "Edit")
             edit = bar.GetMenu().GetItem(i)->submenu;
     ASSERT_NE(edit, nullptr);
-    EXPECT_TRUE(m_loop.RunUntil([&] { return edit->GetItem(0)->enabled; }, 10s)) << "Undo enables after the gesture";
+    EXPECT_EQ(edit->GetItem(0)->title, "Undo");
+    EXPECT_TRUE(m_loop.RunUntil([&] { return edit->GetItem(0)->enabled; }, 10s)) << "Undo enables after the drag";
 
     // The bar is part of the main window, above the editor: its titles are clicked on the screen.
     int shownX = 0;
     int shownY = 0;
-    ::Window popupId = 0;
+    std::string type;
     RunSteps([&] { Click(x + static_cast<int>(left + width / 2), y + 10); },
              {[&] {
-                  if (edit->GetPopupWindow() == nullptr)
+                  const ::Window id = ShownPopup(*edit);
+                  if (id == 0 || !RootOrigin(m_tester, id, shownX, shownY))
                       return false;
-                  popupId = static_cast<::Window>(edit->GetPopupWindow()->GetWindow().GetBackendWindow());
-                  return Mapped(m_tester, popupId) && RootOrigin(m_tester, popupId, shownX, shownY);
+                  type = TestSupport::WindowType(m_tester, id);
+                  return true;
               },
               [&] {
                   Key(XK_Escape);
@@ -423,12 +519,14 @@ TEST_F(MenusAndDialogsX11, TheMenuBarOpensEditBelowItsTitleAfterAMoveAndUndoTake
               }});
     EXPECT_EQ(shownX, x + static_cast<int>(left)) << "the menu opens at its title";
     EXPECT_EQ(shownY, y + static_cast<int>(GUI::Native::CMenuBar::kHeight)) << "the menu opens below the bar";
-    EXPECT_EQ(edit->GetItem(0)->title, "Undo");
+    EXPECT_EQ(type, "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU");
 
-    // Ctrl+Z over the main window takes the gesture back.
+    // Ctrl+Z over the main window takes the whole drag back, and Ctrl+Shift+Z brings it again.
     XTestFakeMotionEvent(m_tester, -1, x + 300, y + 200, CurrentTime);
-    Key(XK_z, true);
-    EXPECT_TRUE(m_loop.RunUntil([&] { return control->GetValue() == original; }, 10s)) << "Ctrl+Z undid the gesture";
+    Key(XK_z, {XK_Control_L});
+    EXPECT_TRUE(m_loop.RunUntil([&] { return gain->GetValue() == original; }, 10s)) << "Ctrl+Z undid the drag";
+    Key(XK_z, {XK_Control_L, XK_Shift_L});
+    EXPECT_TRUE(m_loop.RunUntil([&] { return gain->GetValue() == dragged; }, 10s)) << "Ctrl+Shift+Z redid it";
 }
 
 } // namespace
