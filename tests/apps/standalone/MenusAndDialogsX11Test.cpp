@@ -176,6 +176,19 @@ protected:
             10s));
     }
 
+    // The window manager's close button: WM_DELETE_WINDOW to the main window.
+    void CloseMainWindow()
+    {
+        XEvent close{};
+        close.xclient.type = ClientMessage;
+        close.xclient.window = MainId();
+        close.xclient.message_type = XInternAtom(m_tester, "WM_PROTOCOLS", False);
+        close.xclient.format = 32;
+        close.xclient.data.l[0] = static_cast<long>(XInternAtom(m_tester, "WM_DELETE_WINDOW", False));
+        close.xclient.data.l[1] = CurrentTime;
+        XSendEvent(m_tester, MainId(), False, NoEventMask, &close);
+        XSync(m_tester, False);
+    }
     void Press(int x, int y, bool down)
     {
         XTestFakeMotionEvent(m_tester, -1, x, y, CurrentTime);
@@ -239,8 +252,18 @@ protected:
         const std::vector<CNativeWindow*> found = FindWindows(title);
         return found.empty() ? nullptr : found.front();
     }
+    // Ends what an action may be blocked in: the modal runs and the open menu.
+    void Unblock()
+    {
+        for (CNativeWindow* window : m_windows->GetDispatcher().GetWindows())
+            if (window->IsInModalRun())
+                window->StopModal();
+        if (CNativeMenu* menu = Main().GetPopupMenu())
+            menu->Dismiss();
+    }
     // Runs the steps one after the other from a timer of every mode while the action runs; each
-    // step answers whether it is done. A bounded wait: a step that never ends fails the test.
+    // step answers whether it is done. A bounded wait: a step that never ends fails the test, and
+    // the action is unblocked.
     void RunSteps(const std::function<void()>& action, std::vector<std::function<bool()>> steps)
     {
         size_t next = 0;
@@ -248,7 +271,9 @@ protected:
         const auto timer = m_loop.AddTimer(
             0.01,
             [&] {
-                if (next < steps.size() && ++ticks < 3000 && steps[next]())
+                if (ticks >= 3000)
+                    Unblock();
+                else if (next < steps.size() && ++ticks < 3000 && steps[next]())
                     ++next;
             },
             GUI::Native::kCommonRunLoopModes);
@@ -374,7 +399,7 @@ TEST_F(MenusAndDialogsX11, AGlobalSettingsDialogChosenFromTheMenuTakesTheKeyboar
     EXPECT_EQ(TestSupport::CardinalProperty(m_tester, MainId(), "_NET_WM_PID"), static_cast<long>(getpid()));
 }
 
-TEST_F(MenusAndDialogsX11, ClosingTheMainWindowEndsADialogLeftOpenAndTheProgram)
+TEST_F(MenusAndDialogsX11, ClosingTheMainWindowEndsAModalDialogLeftOpenAndTheProgram)
 {
     bool actionReturned = false;
     RunSteps(
@@ -390,20 +415,32 @@ TEST_F(MenusAndDialogsX11, ClosingTheMainWindowEndsADialogLeftOpenAndTheProgram)
              CNativeWindow* dialog = FindWindow("Global Settings");
              if (dialog == nullptr || !ShowsOnScreen(m_tester, IdOf(*dialog)))
                  return false;
-             // The window manager's close button: WM_DELETE_WINDOW to the main window.
-             XEvent close{};
-             close.xclient.type = ClientMessage;
-             close.xclient.window = MainId();
-             close.xclient.message_type = XInternAtom(m_tester, "WM_PROTOCOLS", False);
-             close.xclient.format = 32;
-             close.xclient.data.l[0] = static_cast<long>(XInternAtom(m_tester, "WM_DELETE_WINDOW", False));
-             close.xclient.data.l[1] = CurrentTime;
-             XSendEvent(m_tester, MainId(), False, NoEventMask, &close);
-             XSync(m_tester, False);
+             CloseMainWindow();
              return true;
          }});
     EXPECT_TRUE(actionReturned) << "the dialog's run ended with the main window";
     EXPECT_EQ(FindWindow("Global Settings"), nullptr);
+    EXPECT_TRUE(m_application.IsStopped()) << "the program ends";
+}
+
+// The preferences (Ctrl+P) have no owner of their own: they belong to the main window, stay above
+// it, and close with it.
+TEST_F(MenusAndDialogsX11, ThePreferencesBelongToTheMainWindowAndCloseWithIt)
+{
+    XTestFakeMotionEvent(m_tester, -1, 300, 300, CurrentTime);
+    Key(XK_p, {XK_Control_L});
+    CNativeWindow* preferences = nullptr;
+    ASSERT_TRUE(m_loop.RunUntil(
+        [&] {
+            preferences = FindWindow("Audio/MIDI Preferences");
+            return preferences != nullptr && ShowsOnScreen(m_tester, IdOf(*preferences));
+        },
+        30s));
+    EXPECT_EQ(TestSupport::TransientFor(m_tester, IdOf(*preferences)), MainId());
+    EXPECT_EQ(TestSupport::WindowType(m_tester, IdOf(*preferences)), "_NET_WM_WINDOW_TYPE_DIALOG");
+    CloseMainWindow();
+    EXPECT_TRUE(m_loop.RunUntil([&] { return FindWindow("Audio/MIDI Preferences") == nullptr; }, 10s))
+        << "the preferences closed with the main window";
     EXPECT_TRUE(m_application.IsStopped()) << "the program ends";
 }
 
