@@ -1,10 +1,10 @@
 // The program's menus and dialogs as a user meets them: the application under a private Xvfb server
 // with a real window manager (openbox), driven through XTest from a connection of the test's own.
 // A dialog chosen from the skin's MENU takes the keyboard once the menu has gone and released its
-// grab, belongs to the main window (and ends with it) and opens once; the pop-ups (a parameter's
-// drop-down, the menu bar's menus, a fader's value entry) open below their control where the
-// window is after the window manager moved it; a fader dragged with the mouse is one step that the
-// Edit menu's Undo (Ctrl+Z) takes back.
+// grab, belongs to the main window (and ends with it) and opens once, as do the preferences; the
+// pop-ups (a parameter's drop-down, a list of the preferences, the menu bar's menus, a fader's
+// value entry) open below their control where the window is after the window manager moved it; a
+// fader dragged with the mouse is one step that the Edit menu's Undo (Ctrl+Z) takes back.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "apps/standalone/CAppPrefsWindow.h"
 #include "apps/standalone/CPluginApplication.h"
+#include "apps/standalone/prefs/CGeneralPrefsPane.h"
 #include "audio/midi/CMIDISystem.h"
 #include "audio/plugin/skingui/CAudioPluginSkinGUI.h"
 #include "framework/appengine/model/GetTypedObject.h"
@@ -25,6 +27,7 @@
 #include "framework/gui/native/CMenuPopupWindow.h"
 #include "framework/gui/native/CNativeLoop.h"
 #include "framework/gui/native/CNativeMenu.h"
+#include "framework/gui/native/CNativeView.h"
 #include "framework/gui/native/CNativeWindow.h"
 #include "framework/gui/native/CX11Backend.h"
 #include "tests/support/CScopedEnvironment.h"
@@ -155,14 +158,14 @@ protected:
                 y + static_cast<int>(GUI::Native::CMenuBar::kHeight) + place.y - static_cast<int>(contentY), size.width,
                 size.height};
     }
-    // The window manager moves the main window (the program does not ask for it); answers once the
-    // program has heard of it.
-    void MoveMainWindow(int x, int y)
+    // The window manager moves a window (the program does not ask for it); answers once the program
+    // has heard of it.
+    void MoveWindow(CNativeWindow& window, int x, int y)
     {
         int before = 0;
         int beforeY = 0;
-        ASSERT_TRUE(RootOrigin(m_tester, MainId(), before, beforeY));
-        XMoveWindow(m_tester, MainId(), x, y);
+        ASSERT_TRUE(RootOrigin(m_tester, IdOf(window), before, beforeY));
+        XMoveWindow(m_tester, IdOf(window), x, y);
         XSync(m_tester, False);
         ASSERT_TRUE(m_loop.RunUntil(
             [&] {
@@ -170,12 +173,11 @@ protected:
                 int nowY = 0;
                 double ownX = 0.0;
                 double ownY = 0.0;
-                Main().GetScreenOrigin(ownX, ownY);
-                return RootOrigin(m_tester, MainId(), nowX, nowY) && nowX != before && ownX == nowX;
+                window.GetScreenOrigin(ownX, ownY);
+                return RootOrigin(m_tester, IdOf(window), nowX, nowY) && nowX != before && ownX == nowX;
             },
             10s));
     }
-
     // The window manager's close button: WM_DELETE_WINDOW to the main window.
     void CloseMainWindow()
     {
@@ -282,14 +284,14 @@ protected:
         m_loop.RemoveTimer(timer);
         EXPECT_EQ(next, steps.size()) << "step " << next << " never ended";
     }
-    // The place on the screen of the pop-up that a click on the control opens over the main window;
-    // the pop-up is closed with Escape.
-    SScreenRect PopupOpenedBy(const SScreenRect& control)
+    // The place on the screen of the pop-up that a click on the control opens over its window; the
+    // pop-up is closed with Escape.
+    SScreenRect PopupOpenedBy(const SScreenRect& control, CNativeWindow& window)
     {
         SScreenRect shown;
         RunSteps([&] { Click(control.CentreX(), control.CentreY()); },
                  {[&] {
-                      CNativeMenu* menu = Main().GetPopupMenu();
+                      CNativeMenu* menu = window.GetPopupMenu();
                       const ::Window id = menu != nullptr ? ShownPopup(*menu) : 0;
                       if (id == 0 || !RootOrigin(m_tester, id, shown.x, shown.y))
                           return false;
@@ -297,7 +299,7 @@ protected:
                       Key(XK_Escape);
                       return true;
                   },
-                  [&] { return Main().GetPopupMenu() == nullptr; }});
+                  [&] { return window.GetPopupMenu() == nullptr; }});
         return shown;
     }
 
@@ -424,8 +426,8 @@ TEST_F(MenusAndDialogsX11, ClosingTheMainWindowEndsAModalDialogLeftOpenAndThePro
 }
 
 // The preferences (Ctrl+P) have no owner of their own: they belong to the main window, stay above
-// it, and close with it.
-TEST_F(MenusAndDialogsX11, ThePreferencesBelongToTheMainWindowAndCloseWithIt)
+// it and close with it; their lists open right below the list where the window manager moved them.
+TEST_F(MenusAndDialogsX11, ThePreferencesBelongToTheMainWindowOpenTheirListsWhereTheyAreAndCloseWithIt)
 {
     XTestFakeMotionEvent(m_tester, -1, 300, 300, CurrentTime);
     Key(XK_p, {XK_Control_L});
@@ -436,8 +438,36 @@ TEST_F(MenusAndDialogsX11, ThePreferencesBelongToTheMainWindowAndCloseWithIt)
             return preferences != nullptr && ShowsOnScreen(m_tester, IdOf(*preferences));
         },
         30s));
-    EXPECT_EQ(TestSupport::TransientFor(m_tester, IdOf(*preferences)), MainId());
-    EXPECT_EQ(TestSupport::WindowType(m_tester, IdOf(*preferences)), "_NET_WM_WINDOW_TYPE_DIALOG");
+    const ::Window id = IdOf(*preferences);
+    EXPECT_EQ(TestSupport::TransientFor(m_tester, id), MainId());
+    EXPECT_EQ(TestSupport::WindowType(m_tester, id), "_NET_WM_WINDOW_TYPE_DIALOG");
+
+    MoveWindow(*preferences, 401, 233);
+    auto* window = dynamic_cast<VeskExt::StandAlonePlugin::CAppPrefsWindow*>(m_lumbra->GetPrefsWindow());
+    ASSERT_NE(window, nullptr);
+    // A list of the general pane with items (the fake system shows no driver list and no input
+    // device) and its place in the window, where the server has the window.
+    VeskExt::StandAlonePlugin::CGeneralPrefsPane& pane = window->GetWindow().GetGeneralPane();
+    GUI::Native::CNativeView* list = nullptr;
+    for (GUI::Widgets::CDropDownList* candidate : {&pane.GetInputDeviceList(), &pane.GetSampleRateList()})
+        if (list == nullptr && candidate->GetItemCount() > 0)
+            list = static_cast<GUI::Native::CNativeView*>(candidate->GetNativeHandle());
+    ASSERT_NE(list, nullptr);
+    double listX = 0.0;
+    double listY = list->IsFlipped() ? 0.0 : list->GetFrame().height - 1.0;
+    list->ToScreen(listX, listY);
+    double windowX = 0.0;
+    double windowY = 0.0;
+    preferences->GetScreenOrigin(windowX, windowY);
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(RootOrigin(m_tester, id, x, y));
+    const SScreenRect control{x + static_cast<int>(listX - windowX), y + static_cast<int>(listY - windowY),
+                              static_cast<int>(list->GetFrame().width), static_cast<int>(list->GetFrame().height)};
+    const SScreenRect shown = PopupOpenedBy(control, *preferences);
+    EXPECT_EQ(shown.x, control.x);
+    EXPECT_EQ(shown.y, control.y + control.height);
+
     CloseMainWindow();
     EXPECT_TRUE(m_loop.RunUntil([&] { return FindWindow("Audio/MIDI Preferences") == nullptr; }, 10s))
         << "the preferences closed with the main window";
@@ -453,9 +483,9 @@ TEST_F(MenusAndDialogsX11, AParametersDropDownOpensBelowItsControlWhereverTheWin
     for (const bool moved : {false, true}) {
         SCOPED_TRACE(moved ? "after a move" : "where the window manager placed the window");
         if (moved)
-            MoveMainWindow(211, 73);
+            MoveWindow(Main(), 211, 73);
         const SScreenRect control = OnScreen(*dropDown);
-        const SScreenRect shown = PopupOpenedBy(control);
+        const SScreenRect shown = PopupOpenedBy(control, Main());
         EXPECT_EQ(shown.x, control.x);
         EXPECT_EQ(shown.y, control.y + control.height);
     }
@@ -467,7 +497,7 @@ TEST_F(MenusAndDialogsX11, AFadersValueEntryIsAPopupBelowItThatTakesTheKeyboard)
 {
     GUI::ILightWidget* fader = FindControl(IsFader);
     ASSERT_NE(fader, nullptr);
-    MoveMainWindow(157, 61);
+    MoveWindow(Main(), 157, 61);
     const SScreenRect control = OnScreen(*fader);
     // Two clicks as a hand makes them: the window manager's focus click is replayed in between.
     Click(control.CentreX(), control.CentreY());
@@ -500,7 +530,7 @@ TEST_F(MenusAndDialogsX11, AFadersValueEntryIsAPopupBelowItThatTakesTheKeyboard)
 
 TEST_F(MenusAndDialogsX11, TheMenuBarOpensEditBelowItsTitleAfterAMoveAndUndoTakesBackAFaderDrag)
 {
-    MoveMainWindow(137, 91);
+    MoveWindow(Main(), 137, 91);
     int x = 0;
     int y = 0;
     ASSERT_TRUE(RootOrigin(m_tester, MainId(), x, y));
