@@ -4,6 +4,7 @@
 #include "framework/gui/native/CNativeLoop.h"
 #include "framework/gui/native/CNativeMenu.h"
 #include "framework/gui/native/CNativeWindow.h"
+#include "framework/gui/native/CairoColor.h"
 #include <cairo.h>
 #include <memory>
 
@@ -14,11 +15,6 @@ namespace {
 constexpr double kPadding = 10.0;
 constexpr double kFontSize = 13.0;
 constexpr double kBaseline = 16.0;
-
-void SetRGB(cairo_t* cr, int rgb)
-{
-    cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
-}
 
 // The UI font on a context, released with the context's user.
 struct CFontUse {
@@ -83,10 +79,10 @@ bool CMenuBar::GetTitle(int index, std::string& title, double& left, double& wid
 void CMenuBar::Paint(cairo_t* cr, double width) const
 {
     cairo_save(cr);
-    SetRGB(cr, 0xE8E8E8);
+    SetSourceRGB(cr, 0xE8E8E8);
     cairo_rectangle(cr, 0.0, 0.0, width, kHeight);
     cairo_fill(cr);
-    SetRGB(cr, 0xC0C0C0);
+    SetSourceRGB(cr, 0xC0C0C0);
     cairo_rectangle(cr, 0.0, kHeight - 1.0, width, 1.0);
     cairo_fill(cr);
     const CFontUse font(cr);
@@ -94,11 +90,11 @@ void CMenuBar::Paint(cairo_t* cr, double width) const
         const STitle& title = m_titles[at];
         const bool open = static_cast<int>(at) == m_open;
         if (open) {
-            SetRGB(cr, 0x3064D2);
+            SetSourceRGB(cr, 0x3064D2);
             cairo_rectangle(cr, title.left, 0.0, title.width, kHeight - 1.0);
             cairo_fill(cr);
         }
-        SetRGB(cr, open ? 0xFFFFFF : 0x000000);
+        SetSourceRGB(cr, open ? 0xFFFFFF : 0x000000);
         cairo_move_to(cr, title.left + kPadding, kBaseline);
         Graphics::ShowTextLine(cr, title.text.data(), title.text.size());
     }

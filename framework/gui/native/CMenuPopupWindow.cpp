@@ -4,6 +4,7 @@
 #include "framework/graphics/native/CNativeFont.h"
 #include "framework/gui/native/CBackendWindows.h"
 #include "framework/gui/native/CNativeMenu.h"
+#include "framework/gui/native/CairoColor.h"
 #include "framework/gui/native/PopupPlacement.h"
 #include <algorithm>
 #include <cairo.h>
@@ -45,11 +46,6 @@ std::string ShortcutText(const NativeMenuItem& item)
 double RowHeight(const NativeMenuItem& item)
 {
     return item.hidden ? 0.0 : item.separator ? CMenuPopupWindow::kSeparatorHeight : CMenuPopupWindow::kItemHeight;
-}
-
-void SetRGB(cairo_t* cr, int rgb)
-{
-    cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
 }
 
 } // namespace
@@ -94,7 +90,7 @@ void CMenuPopupWindow::CItemsView::DrawRect(const ViewDrawContext& context)
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, context.scale, context.scale);
     cairo_translate(cr, context.originX, context.originY);
-    SetRGB(cr, 0xF0F0F0);
+    SetSourceRGB(cr, 0xF0F0F0);
     cairo_paint(cr);
     if (m_font)
         cairo_set_font_face(cr, m_font->GetFace());
@@ -114,18 +110,18 @@ void CMenuPopupWindow::CItemsView::DrawItem(cairo_t* cr, int index, const Native
     if (item.hidden)
         return;
     if (item.separator) {
-        SetRGB(cr, 0xC8C8C8);
+        SetSourceRGB(cr, 0xC8C8C8);
         cairo_rectangle(cr, 0.0, top + height / 2.0, width, 1.0);
         cairo_fill(cr);
         return;
     }
     const bool highlighted = index == m_popup.m_highlighted;
     if (highlighted) {
-        SetRGB(cr, 0x3064D2);
+        SetSourceRGB(cr, 0x3064D2);
         cairo_rectangle(cr, 0.0, top, width, height);
         cairo_fill(cr);
     }
-    SetRGB(cr, !item.enabled ? 0x9A9A9A : highlighted ? 0xFFFFFF : 0x000000);
+    SetSourceRGB(cr, !item.enabled ? 0x9A9A9A : highlighted ? 0xFFFFFF : 0x000000);
     if (item.checked) {
         cairo_move_to(cr, 6.0, top + 14.0);
         Graphics::ShowTextLine(cr, "*", 1);
