@@ -5,10 +5,8 @@
 // Manual time: the mean of the starts.
 #include <benchmark/benchmark.h>
 
-#include <X11/Xlib.h>
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
@@ -17,10 +15,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "framework/core/system/Paths.h"
+#include "bench/StandaloneRunFolders.h"
 #include "tests/support/CScopedEnvironment.h"
-#include "tests/support/CTempFolder.h"
 #include "tests/support/CXvfbServer.h"
+
+// Last: Xlib's macros would clash with the headers above.
+#include <X11/Xlib.h>
 
 extern char** environ;
 
@@ -28,26 +28,6 @@ namespace {
 
 using namespace Vesk;
 using Clock = std::chrono::steady_clock;
-
-// The folders of the runs, with a set-up file on the device-less driver for the program's name.
-struct CRunFolders {
-    CRunFolders()
-    {
-        const std::string setup = folder.Sub("config/Tarnwick Audio/Lumbra");
-        (void)System::CreateDirectories(setup.c_str());
-        if (std::FILE* file = std::fopen((setup + "/audio-midi-setup.xml").c_str(), "w")) {
-            std::fputs(
-                R"(<Config configIndex="0" subSystemName="None" inputDeviceName="Input" outputDeviceName="Output")"
-                R"( bufferSize="256" sampleRate="48000" tempo="120" timeSigTop="4" timeSigBottom="4">)"
-                R"(<audioInputsMap itemCount="2" item0="0" item1="1"/><audioOutputsMap itemCount="2" item0="0" item1="1"/></Config>)",
-                file);
-            std::fclose(file);
-        }
-    }
-    TestSupport::CTempFolder folder;
-    TestSupport::CScopedEnvironment config{"XDG_CONFIG_HOME", folder.Sub("config").c_str()};
-    TestSupport::CScopedEnvironment documents{"XDG_DOCUMENTS_DIR", folder.Sub("documents").c_str()};
-};
 
 // Waits for the next window mapped on the screen; false after the time limit.
 bool WaitForMappedWindow(Display* display, std::chrono::seconds limit)
@@ -69,7 +49,7 @@ bool WaitForMappedWindow(Display* display, std::chrono::seconds limit)
 // Starts the program under the server once per iteration and times it to its first window.
 void MeasureFirstWindow(benchmark::State& state, const std::string& program)
 {
-    CRunFolders folders;
+    const Bench::CStandaloneRunFolders folders("Lumbra");
     TestSupport::CXvfbServer server;
     server.SetScreenSize(1920, 1080);
     if (!server.Start()) {
