@@ -95,8 +95,7 @@ void CNativeWindow::BindBackend(INativeBackend* backend, NativeWindowId window)
         return;
     if (!m_title.empty())
         m_backend->SetWindowTitle(m_backendWindow, m_title.c_str());
-    m_backend->MoveWindow(m_backendWindow, static_cast<int>(std::lround(m_screenX)),
-                          static_cast<int>(std::lround(m_screenY - GetMenuBarHeight() * m_scale)));
+    MoveBackendWindow(m_screenX, m_screenY);
     if (m_contentView)
         m_contentView->SetNeedsDisplay(true);
     RepaintMenuBar();
@@ -109,12 +108,8 @@ void CNativeWindow::SetMenuBar(CNativeMenu* menu, const char* applicationName)
     m_menuBar = menu ? std::make_unique<CMenuBar>(*this, *menu, applicationName ? applicationName : "") : nullptr;
     if (!m_backend || !m_backendWindow || !m_contentView)
         return;
-    int width = 0;
-    int height = 0;
-    GetBackendSize(m_contentView->GetFrame().width, m_contentView->GetFrame().height, width, height);
-    m_backend->ResizeWindow(m_backendWindow, width, height);
-    m_backend->MoveWindow(m_backendWindow, static_cast<int>(std::lround(m_screenX)),
-                          static_cast<int>(std::lround(m_screenY - GetMenuBarHeight() * m_scale)));
+    ResizeBackendWindow(m_contentView->GetFrame().width, m_contentView->GetFrame().height);
+    MoveBackendWindow(m_screenX, m_screenY);
     m_backing.reset(); // copied again at the content's new place
     m_contentView->SetNeedsDisplay(true);
     RepaintMenuBar();
@@ -129,6 +124,23 @@ void CNativeWindow::GetBackendSize(double width, double height, int& backendWidt
 {
     backendWidth = static_cast<int>(std::lround(width * m_scale));
     backendHeight = static_cast<int>(std::lround((height + GetMenuBarHeight()) * m_scale));
+}
+
+void CNativeWindow::ResizeBackendWindow(double width, double height)
+{
+    if (!m_backend || !m_backendWindow)
+        return;
+    int backendWidth = 0;
+    int backendHeight = 0;
+    GetBackendSize(width, height, backendWidth, backendHeight);
+    m_backend->ResizeWindow(m_backendWindow, backendWidth, backendHeight);
+}
+
+void CNativeWindow::MoveBackendWindow(double screenX, double screenY)
+{
+    if (m_backend && m_backendWindow)
+        m_backend->MoveWindow(m_backendWindow, static_cast<int>(std::lround(screenX)),
+                              static_cast<int>(std::lround(screenY - GetMenuBarHeight() * m_scale)));
 }
 
 void CNativeWindow::RepaintMenuBar()
@@ -300,13 +312,7 @@ void CNativeWindow::SetBackingScaleFactor(double scale)
     m_scale = scale;
     if (!m_contentView)
         return;
-    const NativeRect frame = m_contentView->GetFrame();
-    if (m_backend && m_backendWindow) {
-        int width = 0;
-        int height = 0;
-        GetBackendSize(frame.width, frame.height, width, height);
-        m_backend->ResizeWindow(m_backendWindow, width, height);
-    }
+    ResizeBackendWindow(m_contentView->GetFrame().width, m_contentView->GetFrame().height);
     m_contentView->SetNeedsDisplay(true);
 }
 

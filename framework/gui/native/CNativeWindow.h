@@ -174,6 +174,10 @@ private:
     void DetachChildren();
     // Takes the new place, tells the delegate and moves the child windows along.
     void Moved(double screenX, double screenY);
+    // The back end window takes the content's size in points (with the menu bar's), and the place
+    // that puts the content's top-left corner at the screen point.
+    void ResizeBackendWindow(double width, double height);
+    void MoveBackendWindow(double screenX, double screenY);
 
     std::unique_ptr<Graphics::CBitmapContext> m_backing;
     std::unique_ptr<CMenuBar> m_menuBar;

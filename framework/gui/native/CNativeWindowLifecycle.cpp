@@ -30,12 +30,7 @@ void CNativeWindow::SetContentSize(double width, double height)
     frame.height = height;
     m_contentView->SetFrame(frame);
     m_contentView->SetNeedsDisplay(true);
-    if (m_backend && m_backendWindow) {
-        int backendWidth = 0;
-        int backendHeight = 0;
-        GetBackendSize(width, height, backendWidth, backendHeight);
-        m_backend->ResizeWindow(m_backendWindow, backendWidth, backendHeight);
-    }
+    ResizeBackendWindow(width, height);
     if (m_delegate)
         m_delegate->WindowDidResize(*this);
 }
@@ -44,9 +39,7 @@ void CNativeWindow::MoveTo(double screenX, double screenY)
 {
     if (screenX == m_screenX && screenY == m_screenY)
         return;
-    if (m_backend && m_backendWindow)
-        m_backend->MoveWindow(m_backendWindow, static_cast<int>(std::lround(screenX)),
-                              static_cast<int>(std::lround(screenY - GetMenuBarHeight() * m_scale)));
+    MoveBackendWindow(screenX, screenY);
     Moved(screenX, screenY);
 }
 
