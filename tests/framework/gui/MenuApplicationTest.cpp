@@ -13,6 +13,7 @@
 #include "framework/gui/windows/CFrameWindow.h"
 #include "tests/support/CFunctionCommand.h"
 #include "tests/support/gui/CFilledWidget.h"
+#include "tests/support/gui/CRecordingMessageBoxes.h"
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -437,6 +438,20 @@ TEST(Application, DefaultMainMenuOrder)
     (void)native->Popup(loop, 40, 50);
     EXPECT_EQ(shown, "About|-|Quit|");
     EXPECT_EQ(height, 2 * Native::CMenuPopupWindow::kItemHeight + Native::CMenuPopupWindow::kSeparatorHeight);
+}
+
+// The standalone program gives the default menu no About command: the item shows the
+// application's own box (a Linux desktop has no standard About panel).
+TEST(Application, AboutWithoutACommandShowsTheApplicationsOwnBox)
+{
+    CApplication application(nullptr, nullptr);
+    std::unique_ptr<IMenu> menu{application.CreateDefaultMainMenu(nullptr, nullptr, false)};
+    TestSupport::CRecordingMessageBoxes boxes;
+    Native::CNativeMenu* appMenu = NativeOf(*menu).GetItem(0)->submenu;
+    ASSERT_NE(appMenu, nullptr);
+    EXPECT_TRUE(appMenu->ChooseItem(0));
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].messageText, "About");
 }
 
 TEST(Application, FailedStartAnswersNonZero)
