@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <thread>
@@ -21,14 +20,12 @@
 #include "audio/dsp/core/CAudioStreams.h"
 #include "audio/midi/CMIDISystem.h"
 #include "audio/plugin/CAudioPluginInternals.h"
-#include "framework/core/system/Paths.h"
+#include "bench/StandaloneRunFolders.h"
 #include "framework/gui/application/CApplication.h"
 #include "framework/gui/native/CBackendWindows.h"
 #include "framework/gui/native/CNativeLoop.h"
 #include "framework/gui/native/COffscreenBackend.h"
 #include "product/entry/ProductEntry.h"
-#include "tests/support/CScopedEnvironment.h"
-#include "tests/support/CTempFolder.h"
 #include "tests/support/midi/FakePortMidi.h"
 #include "tests/support/standalone/CJackServer.h"
 
@@ -42,29 +39,9 @@ using VeskExt::StandAlonePlugin::CPluginApplication;
 constexpr int kBlock = 256;
 constexpr double kRate = 48000.0;
 
-// The folders of one run, with a set-up file on the device-less driver, so no question is asked.
-struct CRunFolders {
-    CRunFolders()
-    {
-        const std::string setup = folder.Sub("config/Tarnwick Audio/StandaloneProgramBench");
-        (void)System::CreateDirectories(setup.c_str());
-        if (std::FILE* file = std::fopen((setup + "/audio-midi-setup.xml").c_str(), "w")) {
-            std::fputs(
-                R"(<Config configIndex="0" subSystemName="None" inputDeviceName="Input" outputDeviceName="Output")"
-                R"( bufferSize="256" sampleRate="48000" tempo="120" timeSigTop="4" timeSigBottom="4">)"
-                R"(<audioInputsMap itemCount="2" item0="0" item1="1"/><audioOutputsMap itemCount="2" item0="0" item1="1"/></Config>)",
-                file);
-            std::fclose(file);
-        }
-    }
-    TestSupport::CTempFolder folder;
-    TestSupport::CScopedEnvironment config{"XDG_CONFIG_HOME", folder.Sub("config").c_str()};
-    TestSupport::CScopedEnvironment documents{"XDG_DOCUMENTS_DIR", folder.Sub("documents").c_str()};
-};
-
 void BM_ProgramStartToFirstBlock(benchmark::State& state)
 {
-    CRunFolders folders;
+    const Bench::CStandaloneRunFolders folders("StandaloneProgramBench");
     GUI::Native::COffscreenBackend backend;
     GUI::Native::CBackendWindows windows(backend, GUI::Native::CNativeLoop::Main());
     // The first start pays for what a process sets up once (PortAudio, fonts, shared settings).
@@ -93,7 +70,7 @@ void BM_ProgramStartToFirstBlock(benchmark::State& state)
 
 void BM_PlainCoreConstructPrepareAndFirstBlock(benchmark::State& state)
 {
-    CRunFolders folders;
+    const Bench::CStandaloneRunFolders folders("StandaloneProgramBench");
     const Audio::Plugin::CPackageInfo packageInfo(ProductEntry::GetPackageInfo());
     std::vector<std::vector<float>> samples(4, std::vector<float>(kBlock, 0.0f));
     Audio::DSP::CAudioStream views[4] = {
@@ -181,7 +158,7 @@ private:
 // time per block is the iteration time.
 void RunCoreOnDriver(benchmark::State& state, Audio::IO::IAudioSystem& system, const char* driver, const char* device)
 {
-    CRunFolders folders;
+    const Bench::CStandaloneRunFolders folders("StandaloneProgramBench");
     TestMIDI::FakePortMidi portMidi;
     Audio::MIDIIO::CMIDISystem midiSystem(&portMidi);
     const Audio::Plugin::CPackageInfo packageInfo(ProductEntry::GetPackageInfo());

@@ -39,6 +39,8 @@ packages=(
   # GUI: the X11 back end (Xlib, XTest for synthetic input, cairo-xlib comes with cairo) and the
   # X server the X11 tests start themselves
   libx11-dev x11proto-dev libxtst-dev xvfb xauth
+  # a real window manager for the X11 tests of menus, dialogs and pop-ups (reparenting, moves)
+  openbox
   # GUI strings: the canonical precomposed form of file names (ICU's normaliser)
   libicu-dev
   # OpenGL views: Mesa's libGL, libOpenGL and EGL (surfaceless contexts, llvmpipe offscreen) and GLU

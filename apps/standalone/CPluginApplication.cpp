@@ -13,6 +13,7 @@
 #include "framework/gui/menus/CMenu.h"
 #include "framework/gui/native/CBackendWindows.h"
 #include "framework/gui/native/CNativeMenu.h"
+#include "framework/gui/native/CNativeWindow.h"
 #include "framework/gui/native/CX11Backend.h"
 #include "framework/gui/native/MessageBox.h"
 #include "product/entry/CProductScanSupport.h"
@@ -189,7 +190,20 @@ void CPluginApplication::LoadUserInterface()
 {
     (void)m_editorWindow.SetEditor(m_core->GetEditor(), &m_core->GetProductInfo(), nullptr);
     m_editorWindow.CenterOnScreen();
+    ShowMenuBar();
     m_editorWindow.Show(true);
+}
+
+// The application's menus show as a bar above the editor, and the editor's window is the one the
+// dialogs belong to.
+void CPluginApplication::ShowMenuBar()
+{
+    auto* native = static_cast<GUI::Native::CNativeWindow*>(m_editorWindow.GetNativeHandle());
+    GUI::Native::CBackendWindows* windows = GUI::Native::CBackendWindows::GetCurrent();
+    if (native == nullptr || windows == nullptr || !m_mainMenu)
+        return;
+    windows->SetMainWindow(native);
+    native->SetMenuBar(static_cast<GUI::Native::CNativeMenu*>(m_mainMenu->GetNativeHandle()), GetName());
 }
 
 void CPluginApplication::AskToConfigure()

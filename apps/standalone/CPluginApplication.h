@@ -95,6 +95,7 @@ private:
     // Null takes the menu away.
     static void InstallMainMenu(Vesk::GUI::IApplication& application, Vesk::GUI::IMenu* menu);
     void LoadUserInterface();
+    void ShowMenuBar();
     void AskToConfigure();
     // The run options, and the files of the command line opened as the system's requests.
     void StartRunMonitor(Vesk::GUI::IApplication& application);

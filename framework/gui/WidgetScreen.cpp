@@ -43,6 +43,13 @@ void WidgetToScreen(IWidget& widget, Core::C2DPoint& point)
     Store(point, x, y);
 }
 
+void SyncScreenPlace(IWidget& widget)
+{
+    const auto* view = static_cast<const Native::CNativeView*>(widget.GetNativeHandle());
+    if (Native::CNativeWindow* window = view ? view->GetWindow() : nullptr)
+        (void)window->SyncScreenOrigin();
+}
+
 bool IsInKeyWindow(IObject& object)
 {
     const auto* window = static_cast<const Native::CNativeWindow*>(object.GetOwnerWindow());

@@ -10,6 +10,9 @@ class IWidget;
 
 void ScreenToWidget(IWidget& widget, Core::C2DPoint& point);
 void WidgetToScreen(IWidget& widget, Core::C2DPoint& point);
+// Asks the window system where the widget's window is now (the window manager moves windows
+// without the application's asking): a pop-up placed from the widget right after opens beside it.
+void SyncScreenPlace(IWidget& widget);
 // Whether the object's window is the key window.
 [[nodiscard]] bool IsInKeyWindow(IObject& object);
 

@@ -146,6 +146,7 @@ void CAudioPluginSkinGUI::Detach()
     if (m_undoAction != nullptr) {
         m_connections.undoHistory->GetUndoStateEventProvider().RemoveListenerRef(m_historyChanged);
         m_connections.undoHistory->GetRedoStateEventProvider().RemoveListenerRef(m_historyChanged);
+        m_skinWidget.GetSkinUI().GetEndCaptureEventProvider().RemoveListenerRef(m_gestureEnded);
     }
     m_redoAction.reset();
     m_undoAction.reset();
@@ -156,6 +157,16 @@ void CAudioPluginSkinGUI::Detach()
     m_loadPresetRegistered = false;
 }
 
+// A gesture on the plug-in's own controls (a fader, a mute) changes the internals, not the skin's
+// persistent values: its end records the internals' state as one step (the history keeps nothing
+// when the state did not change).
+void CAudioPluginSkinGUI::RecordGestureStep()
+{
+    Serialization::IHistoryManager* history = m_connections.undoHistory;
+    if (history != nullptr && !history->IsApplying())
+        history->AddStep();
+}
+
 void CAudioPluginSkinGUI::Attach()
 {
     if (m_connections.undoHistory != nullptr) {
@@ -163,6 +174,7 @@ void CAudioPluginSkinGUI::Attach()
         m_redoAction = std::make_unique<CEditorAction>(*this, "Redo", &CAudioPluginSkinGUI::RunRedo, true);
         m_connections.undoHistory->GetUndoStateEventProvider().AddListenerRef(m_historyChanged);
         m_connections.undoHistory->GetRedoStateEventProvider().AddListenerRef(m_historyChanged);
+        m_skinWidget.GetSkinUI().GetEndCaptureEventProvider().AddListenerRef(m_gestureEnded);
         RefreshHistoryActions();
     }
     if (m_connections.midiController != nullptr) {

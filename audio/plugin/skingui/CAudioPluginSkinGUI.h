@@ -310,6 +310,8 @@ private:
     void OpenAllControlsSettings() { OpenPresetSettings(1); }
     void OpenAllControlsOutputSettings() { OpenPresetSettings(2); }
     void OpenGlobalSettings();
+    // Runs the settings dialog unless one is open already (then false, as for Cancel).
+    [[nodiscard]] bool RunSettingsDialog(SSettingsDialogRequest& request);
     void OnControlSettingsChanged() { m_modelChangedEvents.Notify(); }
     void CreateTriggerMenuItems();
     void PublishSetupCommands(const AppEngine::ISkinModelExposure& request);
@@ -365,7 +367,9 @@ private:
     void RunUndo();
     void RunRedo();
     void RefreshHistoryActions();
+    void RecordGestureStep();
     Core::TCommand<CAudioPluginSkinGUI> m_historyChanged{this, &CAudioPluginSkinGUI::RefreshHistoryActions};
+    Core::TCommand<CAudioPluginSkinGUI> m_gestureEnded{this, &CAudioPluginSkinGUI::RecordGestureStep};
     std::vector<std::unique_ptr<SPublishedBase>> m_perSkinObjects;
 
     std::string m_currentPresetName;
@@ -410,6 +414,7 @@ private:
     // The "Current Preset Settings" dialog's layout between openings.
     Serialization::CMemDataObject m_presetDialogState;
     Serialization::CMemDataObject m_globalDialogState;
+    bool m_settingsDialogOpen = false;
     Core::TCommand<CAudioPluginSkinGUI> m_changeCommand{this, &CAudioPluginSkinGUI::OnControlSettingsChanged};
     Core::TCommand<CAudioPluginSkinGUI> m_allControlsInput{this, &CAudioPluginSkinGUI::OpenAllControlsSettings};
     Core::TCommand<CAudioPluginSkinGUI> m_allControlsOutput{this, &CAudioPluginSkinGUI::OpenAllControlsOutputSettings};

@@ -182,7 +182,7 @@ void CAudioPluginSkinGUI::OpenGlobalSettings()
     request.refreshRate = &refreshRate;
     request.midiOutForInputs = &midiOut;
     request.layout = &m_globalDialogState;
-    if (!m_editorWindows->RunSettingsDialog(request))
+    if (!RunSettingsDialog(request))
         return;
     global->SetInputCCSettings(inputs);
     global->SetOutputCCSettings(outputs);
@@ -229,8 +229,20 @@ void CAudioPluginSkinGUI::OpenPresetSettings(int tab)
     request.midiOutForInputs = &midiOut;
     request.tab = tab;
     request.layout = &m_presetDialogState;
-    if (m_editorWindows->RunSettingsDialog(request))
+    if (RunSettingsDialog(request))
         ApplyPresetSettings(request, useGlobalInput, useGlobalOutput, midiOut, useGlobalSkin);
+}
+
+// The dialog is modal, but the editor's window still takes the clicks that would open another
+// one over it: one settings dialog at a time, the request while one shows does nothing.
+bool CAudioPluginSkinGUI::RunSettingsDialog(SSettingsDialogRequest& request)
+{
+    if (m_settingsDialogOpen)
+        return false;
+    m_settingsDialogOpen = true;
+    const bool ok = m_editorWindows->RunSettingsDialog(request);
+    m_settingsDialogOpen = false;
+    return ok;
 }
 
 void CAudioPluginSkinGUI::ApplyPresetSettings(const SSettingsDialogRequest& request, bool useGlobalInput, bool useGlobalOutput,

@@ -2,6 +2,7 @@
 #include "framework/appengine/widgets/ListedPositions.h"
 #include "framework/datamodel/objects/CAction.h"
 #include "framework/gui/IWidget.h"
+#include "framework/gui/WidgetScreen.h"
 #include "framework/gui/menus/CPopupMenu.h"
 #include <cmath>
 
@@ -92,10 +93,11 @@ void CDropDownListButtonAction::ShowMenu(GUI::IWidget& host, int count)
     (void)FillMenu(menu, count, positions);
     CheckCurrentItem(menu, positions);
     m_control.BeginCapture();
+    GUI::SyncScreenPlace(host);
     const Core::C2DPoint screen = m_widget->GetScreenPosition();
     const Core::C2DSize size = m_widget->GetSize();
     m_openMenu = &menu;
-    const int chosen = menu.PopupOverWidget(host, {screen.x + size.width / 2, screen.y + size.height / 2});
+    const int chosen = menu.PopupBelow(host, screen, size);
     m_openMenu = nullptr;
     m_displayConfig.Disconnect();
     if (chosen >= 0 && chosen < count)

@@ -1,7 +1,11 @@
 #include "framework/appengine/widgets/CFineEditDialogBase.h"
 #include "framework/core/system/IThreadInvoker.h"
+#include "framework/gui/WidgetScreen.h"
 #include "framework/gui/light/ILightWidget.h"
-#include "framework/gui/windows/WindowStyle.h"
+#include "framework/gui/native/CBackendWindows.h"
+#include "framework/gui/native/CNativeWindow.h"
+#include "framework/gui/native/PopupPlacement.h"
+#include <cmath>
 
 namespace Vesk::DataModel::GUIWidgets {
 
@@ -24,7 +28,7 @@ private:
 } // namespace
 
 CFineEditDialogBase::CFineEditDialogBase(GUI::Widgets::CTextEditBoxBase& editBox, Core::ICapture& capture)
-    : CToolkitDialog(GUI::WindowStyle::kTitled | GUI::WindowStyle::kClosable, false), m_editBox(editBox), m_capture(capture)
+    : CToolkitDialog(0, false), m_editBox(editBox), m_capture(capture)
 {
     SetCloseOnEscape(true);
 }
@@ -41,10 +45,30 @@ bool CFineEditDialogBase::OpenAt(GUI::ILightWidget& opener, const Core::C2DPoint
     Show(false);
     if (!CreateInLightWidget(&opener))
         return false;
-    (void)SetPosition(screenPoint);
+    GUI::Native::CNativeWindow* native = GetNativeWindow();
+    if (GUI::Native::CBackendWindows* windows = GUI::Native::CBackendWindows::GetCurrent(); windows && native)
+        windows->SetWindowKind(*native, GUI::Native::ENativeWindowKind::kPopup, native->GetOwner());
+    (void)SetPosition(PlaceBelow(opener, screenPoint));
     BringToFront();
     Show(true);
     return true;
+}
+
+// From where the control is on the screen now; at the point given when it shows nowhere.
+Core::C2DPoint CFineEditDialogBase::PlaceBelow(GUI::ILightWidget& opener, const Core::C2DPoint& screenPoint)
+{
+    GUI::IWidget* host = opener.GetHostWidget();
+    if (host == nullptr)
+        return screenPoint;
+    GUI::SyncScreenPlace(*host);
+    const Core::C2DPoint control = opener.GetScreenPosition();
+    const Core::C2DSize controlSize = opener.GetSize();
+    const Core::C2DSize size = GetSize();
+    const GUI::Native::NativeRect place = GUI::Native::PlaceBelow(
+        {static_cast<double>(control.x), static_cast<double>(control.y), static_cast<double>(controlSize.width),
+         static_cast<double>(controlSize.height)},
+        {static_cast<double>(size.width), static_cast<double>(size.height)}, GUI::Native::GetScreenSize());
+    return {static_cast<int>(std::lround(place.x)), static_cast<int>(std::lround(place.y))};
 }
 
 bool CFineEditDialogBase::OnCreate(const GUI::IWindowCreateEvent& /*event*/)

@@ -1,6 +1,7 @@
 #pragma once
-// The common part of the fine-edit dialogs: a small titled window holding one edit box, opened
-// next to the pointer so that the user types an exact value. All the typing is one gesture of
+// The common part of the fine-edit dialogs: a small pop-up window holding one edit box, opened
+// beside its control (below it, above where the screen has no room) so that the user types an
+// exact value; it takes the keyboard while it shows. All the typing is one gesture of
 // the opener's control: its capture begins when the window is created and ends when the window
 // is destroyed (Return, Escape, a click elsewhere, or the opener replacing or deleting it).
 // Losing the focus posts the window's destruction; the posted call holds a weak handle, so it
@@ -30,8 +31,8 @@ public:
     void OnDestroy(const GUI::IEvent& event) override;
 
     // How an opener shows a dialog: hidden while it is created under the widget's window, then
-    // placed at the screen point, brought to the front and shown. False when the window could not
-    // be made.
+    // placed below the widget (at the screen point when the widget shows nowhere), brought to the
+    // front and shown. False when the window could not be made.
     bool OpenAt(GUI::ILightWidget& opener, const Core::C2DPoint& screenPoint);
     [[nodiscard]] GUI::Widgets::CTextEditBoxBase& GetEditBox() { return m_editBox; }
 
@@ -44,6 +45,7 @@ protected:
     virtual void DisconnectEditBox() = 0;
 
 private:
+    Core::C2DPoint PlaceBelow(GUI::ILightWidget& opener, const Core::C2DPoint& screenPoint);
     void LayOut(GUI::IWidget& content);
     void Listen(bool listen);
     void OnWindowFocusChanged();

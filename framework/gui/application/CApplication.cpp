@@ -3,6 +3,7 @@
 #include "framework/gui/ISystemObject.h"
 #include "framework/gui/menus/CMenu.h"
 #include "framework/gui/native/CNativeLoop.h"
+#include "framework/gui/native/MessageBox.h"
 #include "framework/gui/windows/IWindow.h"
 #include <algorithm>
 #include <chrono>
@@ -93,16 +94,16 @@ IMenu* CApplication::CreateDefaultMainMenu(Core::ICommand* preferences, Core::IC
     if (about) {
         (void)app->AddItem(NewAction("About", name, about, ownCommands), true, "");
     } else {
-        const int index = app->AddTextItem("About", "");
-        if (!name.empty())
-            app->GetNativeMenu().GetItem(index)->title = "About " + name;
+        // The system's standard About panel: on Linux a box of our own.
+        auto* command = new Core::TCommand<CApplication>(this, &CApplication::ShowStandardAbout);
+        (void)app->AddItem(NewAction("About", name, command, true), true, "");
     }
     (void)app->AddSeparator();
     if (preferences) {
         (void)app->AddItem(NewAction("Preferences...", "", preferences, ownCommands), true, ",");
         (void)app->AddSeparator();
     }
-    (void)app->AddSubMenu(new CMenu("Services"), true);
+    const int services = app->AddSubMenu(new CMenu("Services"), true);
     (void)app->AddSeparator();
     const int hide = app->AddTextItem("Hide", "h");
     if (!name.empty())
@@ -110,10 +111,22 @@ IMenu* CApplication::CreateDefaultMainMenu(Core::ICommand* preferences, Core::IC
     const int hideOthers = app->AddTextItem("Hide Others", "h");
     app->GetNativeMenu().GetItem(hideOthers)->keyModifiers = 0x180000; // Command and Option
     (void)app->AddTextItem("Show All", "");
-    (void)app->AddSeparator();
+    const int systemEnd = app->AddSeparator();
+    // The system's services and the hiding of applications have no counterpart on a Linux
+    // desktop: the items stay in the menu, hidden with their separators.
+    for (int index = services; index <= systemEnd; ++index)
+        app->GetNativeMenu().GetItem(index)->hidden = true;
     (void)app->AddItem(NewAction("Quit", name, new Core::TCommand<CApplication>(this, &CApplication::Quit), true), true, "q");
     (void)main->AddSubMenu(app.release(), true);
     return main.release();
+}
+
+void CApplication::ShowStandardAbout()
+{
+    const char* handlerName = m_handler ? m_handler->GetName() : nullptr;
+    const std::string name = handlerName ? handlerName : "";
+    const std::string title = name.empty() ? std::string("About") : "About " + name;
+    ShowInfoMessage(m_mainWindow ? m_mainWindow->GetNativeHandle() : nullptr, name.c_str(), title.c_str());
 }
 
 int RunApplication(ApplicationCreateFunction create, ApplicationDeleteFunction destroy, int argc, const char* const* argv)

@@ -37,6 +37,9 @@ public:
     void RemoveQuitListeners();
 
 private:
+    // The standard About panel: a box with the application's name.
+    void ShowStandardAbout();
+
     class CArguments : public Containers::IConstValueVector<const char*> {
     public:
         [[nodiscard]] int GetCount() const override { return static_cast<int>(values.size()); }

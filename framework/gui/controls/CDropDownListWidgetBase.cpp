@@ -181,24 +181,18 @@ void CDropDownListWidgetBase::PopupMenu()
     Native::CNativeView* view = GetView();
     if (!m_menu || !view || m_menu->IsPoppedUp() || m_menu->GetPopupWindow())
         return;
-    // The current item's row lies over the control, as a pop-up button shows it.
+    // The list opens below the control (above it where the screen has no room), from where the
+    // window is now.
+    if (Native::CNativeWindow* window = view->GetWindow())
+        (void)window->SyncScreenOrigin();
     double x = 0.0;
     double y = view->IsFlipped() ? 0.0 : view->GetFrame().height - 1.0;
     view->ToScreen(x, y);
-    double rowTop = 0.0;
-    double rowHeight = 0.0;
-    if (m_selected >= 0) {
-        // Rows are laid out from the top: the selected one's top.
-        for (int index = 0; index < m_selected; ++index)
-            rowTop += m_menu->GetItem(index)->separator ? Native::CMenuPopupWindow::kSeparatorHeight
-                                                        : Native::CMenuPopupWindow::kItemHeight;
-        rowHeight = Native::CMenuPopupWindow::kItemHeight;
-    }
-    const double controlHeight = view->GetFrame().height;
-    const double top = y + (controlHeight - rowHeight) / 2.0 - rowTop;
+    const double scale = view->GetWindow() ? view->GetWindow()->GetBackingScaleFactor() : 1.0;
+    const Native::NativeRect anchor{x, y, view->GetFrame().width * scale, view->GetFrame().height * scale};
     // The pop-up holds the menu: this list may go while it runs.
     const std::shared_ptr<Native::CNativeMenu> menu = m_menu;
-    (void)menu->Popup(Native::CNativeLoop::Main(), x, top, view, m_selected);
+    (void)menu->Popup(Native::CNativeLoop::Main(), x, y + anchor.height, view, m_selected, &anchor);
 }
 
 void CDropDownListWidgetBase::OnDraw(const Native::ViewDrawContext& context)

@@ -4,6 +4,7 @@
 #include "framework/graphics/native/CNativeFont.h"
 #include "framework/gui/native/CBackendWindows.h"
 #include "framework/gui/native/CNativeLoop.h"
+#include "framework/gui/native/CairoColor.h"
 #include <cairo.h>
 #include <chrono>
 #include <cmath>
@@ -15,11 +16,6 @@ namespace {
 constexpr double kMargin = 16.0;
 constexpr double kIconSize = 40.0;
 constexpr double kButtonGap = 8.0;
-
-void SetRGB(cairo_t* cr, int rgb)
-{
-    cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
-}
 
 int IconColor(int style)
 {
@@ -77,15 +73,15 @@ void CAlertWindow::CAlertView::DrawRect(const ViewDrawContext& context)
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, context.scale, context.scale);
     cairo_translate(cr, context.originX, context.originY);
-    SetRGB(cr, 0xECECEC);
+    SetSourceRGB(cr, 0xECECEC);
     cairo_paint(cr);
-    SetRGB(cr, IconColor(m_alert.m_style));
+    SetSourceRGB(cr, IconColor(m_alert.m_style));
     cairo_arc(cr, kMargin + kIconSize / 2.0, kMargin + kIconSize / 2.0, kIconSize / 2.0, 0.0, 2.0 * M_PI);
     cairo_fill(cr);
     if (m_font)
         cairo_set_font_face(cr, m_font->GetFace());
     const double textX = 2.0 * kMargin + kIconSize;
-    SetRGB(cr, 0x000000);
+    SetSourceRGB(cr, 0x000000);
     cairo_set_font_size(cr, 14.0);
     ShowLines(cr, m_alert.m_message, textX, kMargin + 14.0, 18.0);
     cairo_set_font_size(cr, 12.0);
@@ -100,10 +96,10 @@ void CAlertWindow::CAlertView::DrawButtons(cairo_t* cr)
     const int count = m_alert.GetButtonCount();
     for (int index = 0; index < count; ++index) {
         const NativeRect frame = ButtonFrame(index, count);
-        SetRGB(cr, index == 0 ? 0x3064D2 : 0xFFFFFF);
+        SetSourceRGB(cr, index == 0 ? 0x3064D2 : 0xFFFFFF);
         cairo_rectangle(cr, frame.x, frame.y, frame.width, frame.height);
         cairo_fill(cr);
-        SetRGB(cr, index == 0 ? 0xFFFFFF : 0x000000);
+        SetSourceRGB(cr, index == 0 ? 0xFFFFFF : 0x000000);
         cairo_move_to(cr, frame.x + 8.0, frame.y + 16.0);
         const std::string& title = m_alert.m_buttons[static_cast<size_t>(index)];
         Graphics::ShowTextLine(cr, title.data(), title.size());

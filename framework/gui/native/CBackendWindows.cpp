@@ -55,21 +55,42 @@ CBackendWindows* CBackendWindows::GetCurrent()
 
 NativeWindowId CBackendWindows::AddWindow(CNativeWindow& window, int width, int height, const char* title)
 {
-    // The back end window has the backing's pixels.
-    const double scale = window.GetBackingScaleFactor();
-    const NativeWindowId id = m_backend.CreateWindow(std::max(static_cast<int>(std::lround(width * scale)), 1),
-                                                     std::max(static_cast<int>(std::lround(height * scale)), 1), title);
+    // The back end window has the backing's pixels (and the menu bar's, when there is one).
+    int backendWidth = 0;
+    int backendHeight = 0;
+    window.GetBackendSize(width, height, backendWidth, backendHeight);
+    const NativeWindowId id = m_backend.CreateWindow(std::max(backendWidth, 1), std::max(backendHeight, 1), title);
     if (id == 0)
         return 0;
-    if (window.GetStyleMask() == WindowStyleMask::kBorderless)
+    const bool borderless = window.GetStyleMask() == WindowStyleMask::kBorderless;
+    if (borderless)
         m_backend.SetWindowUndecorated(id, true);
     window.BindBackend(&m_backend, id);
     m_dispatcher.AddWindow(id, &window);
+    if (!borderless)
+        DeclareDialog(window);
     return id;
+}
+
+void CBackendWindows::DeclareDialog(CNativeWindow& window)
+{
+    if (!window.GetOwner() && !window.GetParentWindow() && m_mainWindow && m_mainWindow != &window &&
+        m_dispatcher.FindWindow(m_mainWindow->GetBackendWindow()) == m_mainWindow)
+        window.SetOwner(m_mainWindow);
+    CNativeWindow* owner = window.GetParentWindow() ? window.GetParentWindow() : window.GetOwner();
+    SetWindowKind(window, owner ? ENativeWindowKind::kDialog : ENativeWindowKind::kNormal, owner);
+}
+
+void CBackendWindows::SetWindowKind(CNativeWindow& window, ENativeWindowKind kind, CNativeWindow* owner)
+{
+    if (window.GetBackendWindow() != 0)
+        m_backend.SetWindowKind(window.GetBackendWindow(), kind, owner ? owner->GetBackendWindow() : 0);
 }
 
 void CBackendWindows::RemoveWindow(CNativeWindow& window, NativeWindowId id)
 {
+    if (m_mainWindow == &window)
+        m_mainWindow = nullptr;
     m_toolTips->ForgetWindow(&window);
     m_dispatcher.RemoveWindow(id);
     window.BindBackend(nullptr, 0);

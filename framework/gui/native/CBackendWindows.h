@@ -5,6 +5,7 @@
 // are made; while it lives it is the current one, which framework windows bind to at creation.
 // Main thread (the loop's thread).
 #include "framework/gui/native/CNativeWindowDispatcher.h"
+#include "framework/gui/native/INativeBackend.h"
 #include "framework/gui/native/NativeEvent.h"
 #include <memory>
 
@@ -29,8 +30,15 @@ public:
     [[nodiscard]] static CBackendWindows* GetCurrent();
 
     // Makes a back end window for the native window (at least 1 x 1 point; undecorated for a
-    // borderless one), binds them and routes its events there. 0 when the back end refuses.
+    // borderless one), binds them and routes its events there. 0 when the back end refuses. A
+    // titled window is a dialog of its owner or parent window; one without either belongs to the
+    // main window, when there is one, and closes with it.
     NativeWindowId AddWindow(CNativeWindow& window, int width, int height, const char* title);
+    // The application's main window (not owned; null: none), which the dialogs belong to.
+    void SetMainWindow(CNativeWindow* window) { m_mainWindow = window; }
+    [[nodiscard]] CNativeWindow* GetMainWindow() const { return m_mainWindow; }
+    // Tells the back end what the window is and the window it belongs to.
+    void SetWindowKind(CNativeWindow& window, ENativeWindowKind kind, CNativeWindow* owner);
     // Unbinds and destroys the back end window.
     void RemoveWindow(CNativeWindow& window, NativeWindowId id);
     [[nodiscard]] INativeBackend& GetBackend() const { return m_backend; }
@@ -39,9 +47,14 @@ public:
     [[nodiscard]] CToolTipPresenter& GetToolTips() { return *m_toolTips; }
 
 private:
+    // A titled window's kind: a dialog of its owner (the main window when it has none), else a
+    // window of its own.
+    void DeclareDialog(CNativeWindow& window);
+
     INativeBackend& m_backend;
     CNativeLoop& m_loop;
     CNativeWindowDispatcher m_dispatcher;
+    CNativeWindow* m_mainWindow = nullptr;
     std::unique_ptr<CToolTipPresenter> m_toolTips;
 };
 

@@ -4,9 +4,13 @@
 #include "framework/graphics/native/CNativeFont.h"
 #include "framework/gui/native/CBackendWindows.h"
 #include "framework/gui/native/CNativeMenu.h"
+#include "framework/gui/native/CairoColor.h"
+#include "framework/gui/native/PopupPlacement.h"
 #include <algorithm>
 #include <cairo.h>
+#include <cctype>
 #include <cmath>
+#include <string>
 
 namespace Vesk::GUI::Native {
 
@@ -20,9 +24,28 @@ constexpr double kMargins = 40.0;
 constexpr double kFontSize = 13.0;
 constexpr char kEscape = 0x1B;
 
-void SetRGB(cairo_t* cr, int rgb)
+// The shortcut as a Linux menu writes it beside the item: "Ctrl+Z", "Ctrl+Shift+Z", "Ctrl+,".
+std::string ShortcutText(const NativeMenuItem& item)
 {
-    cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
+    if (item.keyEquivalent.empty())
+        return {};
+    std::string text;
+    const uint32_t modifiers = item.keyModifiers;
+    if (modifiers & (ModifierFlags::kCommand | ModifierFlags::kControl))
+        text += "Ctrl+";
+    if (modifiers & ModifierFlags::kOption)
+        text += "Alt+";
+    const unsigned char first = static_cast<unsigned char>(item.keyEquivalent[0]);
+    const bool single = item.keyEquivalent.size() == 1;
+    if ((modifiers & ModifierFlags::kShift) || (single && std::isupper(first)))
+        text += "Shift+";
+    text += single && first < 0x80 ? std::string(1, static_cast<char>(std::toupper(first))) : item.keyEquivalent;
+    return text;
+}
+
+double RowHeight(const NativeMenuItem& item)
+{
+    return item.hidden ? 0.0 : item.separator ? CMenuPopupWindow::kSeparatorHeight : CMenuPopupWindow::kItemHeight;
 }
 
 } // namespace
@@ -67,7 +90,7 @@ void CMenuPopupWindow::CItemsView::DrawRect(const ViewDrawContext& context)
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, context.scale, context.scale);
     cairo_translate(cr, context.originX, context.originY);
-    SetRGB(cr, 0xF0F0F0);
+    SetSourceRGB(cr, 0xF0F0F0);
     cairo_paint(cr);
     if (m_font)
         cairo_set_font_face(cr, m_font->GetFace());
@@ -84,19 +107,21 @@ void CMenuPopupWindow::CItemsView::DrawItem(cairo_t* cr, int index, const Native
     double height = 0.0;
     m_popup.GetRow(index, top, height);
     const double width = GetFrame().width;
+    if (item.hidden)
+        return;
     if (item.separator) {
-        SetRGB(cr, 0xC8C8C8);
+        SetSourceRGB(cr, 0xC8C8C8);
         cairo_rectangle(cr, 0.0, top + height / 2.0, width, 1.0);
         cairo_fill(cr);
         return;
     }
     const bool highlighted = index == m_popup.m_highlighted;
     if (highlighted) {
-        SetRGB(cr, 0x3064D2);
+        SetSourceRGB(cr, 0x3064D2);
         cairo_rectangle(cr, 0.0, top, width, height);
         cairo_fill(cr);
     }
-    SetRGB(cr, !item.enabled ? 0x9A9A9A : highlighted ? 0xFFFFFF : 0x000000);
+    SetSourceRGB(cr, !item.enabled ? 0x9A9A9A : highlighted ? 0xFFFFFF : 0x000000);
     if (item.checked) {
         cairo_move_to(cr, 6.0, top + 14.0);
         Graphics::ShowTextLine(cr, "*", 1);
@@ -106,9 +131,10 @@ void CMenuPopupWindow::CItemsView::DrawItem(cairo_t* cr, int index, const Native
     if (item.submenu) {
         cairo_move_to(cr, width - 16.0, top + 14.0);
         Graphics::ShowTextLine(cr, "\xE2\x96\xB8", 3); // a small triangle: the row opens a sub-menu
-    } else if (!item.keyEquivalent.empty()) {
-        cairo_move_to(cr, width - 20.0, top + 14.0);
-        Graphics::ShowTextLine(cr, item.keyEquivalent.data(), item.keyEquivalent.size());
+    } else if (const std::string shortcut = ShortcutText(item); !shortcut.empty()) {
+        const double advance = Graphics::GetTextLineExtents(cr, shortcut.data(), shortcut.size()).logical.width;
+        cairo_move_to(cr, width - 12.0 - advance, top + 14.0);
+        Graphics::ShowTextLine(cr, shortcut.data(), shortcut.size());
     }
 }
 
@@ -139,43 +165,61 @@ void CMenuPopupWindow::CItemsView::HandleTrackingEvent(NativeEvent& event)
         m_popup.Highlight(m_popup.ItemAt(TopOf(event)));
 }
 
-CMenuPopupWindow::CMenuPopupWindow(CNativeMenu& menu, double screenX, double screenY, CMenuPopupWindow* parent)
+CMenuPopupWindow::CMenuPopupWindow(CNativeMenu& menu, const NativeRect& opener, CMenuPopupWindow* parent)
     : m_menu(menu), m_parent(parent), m_view(std::make_unique<CItemsView>(*this)), m_window(m_view.get())
 {
     double width = kMinWidth;
     for (int index = 0; index < m_menu.GetItemCount(); ++index) {
         const NativeMenuItem& item = *m_menu.GetItem(index);
-        const double text = static_cast<double>(item.title.size() + item.keyEquivalent.size()) * kCharWidth;
+        if (item.hidden)
+            continue;
+        const double text = static_cast<double>(item.title.size() + ShortcutText(item).size()) * kCharWidth;
         width = std::clamp(text + kMargins, width, kMaxWidth);
     }
     double top = 0.0;
     double height = 0.0;
     GetRow(m_menu.GetItemCount() - 1, top, height);
-    m_view->SetFrame({0.0, 0.0, width, std::max(top + height, 1.0)});
+    const NativeSize size{width, std::max(top + height, 1.0)};
+    m_view->SetFrame({0.0, 0.0, size.width, size.height});
     m_window.SetStyleMask(WindowStyleMask::kBorderless);
     m_window.SetLevel(kPopUpMenuLevel);
-    m_window.SetScreenOrigin(screenX, screenY);
+    const NativeRect place =
+        m_parent ? PlaceBeside(opener, size, GetScreenSize(), m_parent->m_opensLeft) : PlaceBelow(opener, size, GetScreenSize());
+    m_opensLeft = m_parent && place.x < opener.x;
+    m_window.SetScreenOrigin(place.x, place.y);
     (void)m_window.MakeFirstResponder(m_view.get());
     m_window.MakeKeyWindow();
     m_backendWindows = CBackendWindows::GetCurrent();
-    if (m_backendWindows) {
-        m_backendWindow = m_backendWindows->AddWindow(m_window, static_cast<int>(std::lround(width)),
-                                                      static_cast<int>(std::lround(top + height)), "");
-        if (m_parent)
-            m_backendWindows->GetDispatcher().AddMenuWindow(&m_window);
-        else
-            m_backendWindows->GetDispatcher().SetMenuTracking(&m_window, [&menu] { menu.Dismiss(); });
-    }
+    if (m_backendWindows)
+        ShowInBackend(size, m_parent || opener.IsEmpty() ? ENativeWindowKind::kPopupMenu : ENativeWindowKind::kDropDownMenu);
     m_window.SetShown(true);
+    // The first window takes every pointer and key event while the menu is open.
+    if (m_backendWindow && !m_parent)
+        (void)m_backendWindows->GetBackend().GrabInput(m_backendWindow);
     m_view->SetNeedsDisplay(true);
     (void)m_window.DisplayIfNeeded();
+}
+
+void CMenuPopupWindow::ShowInBackend(NativeSize size, ENativeWindowKind kind)
+{
+    m_backendWindow = m_backendWindows->AddWindow(m_window, static_cast<int>(std::lround(size.width)),
+                                                  static_cast<int>(std::lround(size.height)), "");
+    m_backendWindows->SetWindowKind(m_window, kind, nullptr);
+    if (m_parent)
+        m_backendWindows->GetDispatcher().AddMenuWindow(&m_window);
+    else
+        m_backendWindows->GetDispatcher().SetMenuTracking(&m_window, [&menu = m_menu] { menu.Dismiss(); });
 }
 
 CMenuPopupWindow::~CMenuPopupWindow()
 {
     m_child.reset();
+    const bool current = m_backendWindows && CBackendWindows::GetCurrent() == m_backendWindows;
+    // The input is free again and the menu gone from the screen before a chosen command runs.
+    if (current && !m_parent)
+        m_backendWindows->GetBackend().ReleaseInput();
     m_window.SetShown(false);
-    if (m_backendWindows && CBackendWindows::GetCurrent() == m_backendWindows) {
+    if (current) {
         if (m_parent)
             m_backendWindows->GetDispatcher().RemoveMenuWindow(&m_window);
         else
@@ -191,7 +235,7 @@ void CMenuPopupWindow::GetRow(int index, double& top, double& height) const
     height = 0.0;
     for (int at = 0; at <= index && at < m_menu.GetItemCount(); ++at) {
         top += height;
-        height = m_menu.GetItem(at)->separator ? kSeparatorHeight : kItemHeight;
+        height = RowHeight(*m_menu.GetItem(at));
     }
 }
 
@@ -199,7 +243,7 @@ int CMenuPopupWindow::ItemAt(double y) const
 {
     double top = 0.0;
     for (int index = 0; index < m_menu.GetItemCount(); ++index) {
-        const double height = m_menu.GetItem(index)->separator ? kSeparatorHeight : kItemHeight;
+        const double height = RowHeight(*m_menu.GetItem(index));
         if (y >= top && y < top + height)
             return index;
         top += height;
@@ -210,7 +254,7 @@ int CMenuPopupWindow::ItemAt(double y) const
 bool CMenuPopupWindow::IsSelectable(int index) const
 {
     const NativeMenuItem* item = m_menu.GetItem(index);
-    return item && !item->separator && item->enabled && (item->hasTarget || item->submenu);
+    return item && !item->separator && !item->hidden && item->enabled && (item->hasTarget || item->submenu);
 }
 
 void CMenuPopupWindow::Highlight(int index)
@@ -238,7 +282,7 @@ void CMenuPopupWindow::OpenChild(int index)
     double top = 0.0;
     double height = 0.0;
     GetRow(index, top, height);
-    m_child = std::make_unique<CMenuPopupWindow>(*submenu, x + m_view->GetFrame().width, y + top, this);
+    m_child = std::make_unique<CMenuPopupWindow>(*submenu, NativeRect{x, y + top, m_view->GetFrame().width, height}, this);
 }
 
 void CMenuPopupWindow::HandleKey(uint32_t key)
@@ -289,10 +333,12 @@ void CMenuPopupWindow::Choose(int index)
             OpenChild(index);
         return;
     }
-    // A choice in a sub-menu runs there and ends the whole popup without a choice of its own.
-    const bool chosen = m_menu.ChooseItem(index);
-    if (chosen && m_parent)
-        GetRootMenu().Dismiss();
+    // A choice in a sub-menu ends the whole popup without a choice of its own; its command runs
+    // once the popup has closed.
+    if (m_parent)
+        GetRootMenu().ChooseLater(m_menu, index);
+    else
+        (void)m_menu.ChooseItem(index);
 }
 
 } // namespace Vesk::GUI::Native

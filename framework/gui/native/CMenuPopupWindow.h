@@ -8,6 +8,8 @@
 // open, it takes every key and a mouse down in any other window dismisses it. Main thread.
 #include "framework/gui/native/CNativeView.h"
 #include "framework/gui/native/CNativeWindow.h"
+#include "framework/gui/native/INativeBackend.h"
+#include "framework/gui/native/PopupPlacement.h"
 #include <memory>
 
 namespace Vesk::GUI::Native {
@@ -17,9 +19,11 @@ class CNativeMenu;
 
 class CMenuPopupWindow {
 public:
-    // Places the menu's rows with their top-left corner at the screen point and shows them; a
-    // sub-menu's window has the window it was opened from as parent.
-    CMenuPopupWindow(CNativeMenu& menu, double screenX, double screenY, CMenuPopupWindow* parent = nullptr);
+    // Shows the menu's rows below what opened it (its rectangle on the screen: a control, a title
+    // of a menu bar, or a point of no size), or, for a sub-menu (whose window has the window it was
+    // opened from as parent), beside its row; flipped where the screen has no room (PlaceBelow,
+    // PlaceBeside). The first window grabs the input while it is open.
+    CMenuPopupWindow(CNativeMenu& menu, const NativeRect& opener, CMenuPopupWindow* parent = nullptr);
     ~CMenuPopupWindow();
     CMenuPopupWindow(const CMenuPopupWindow&) = delete;
     CMenuPopupWindow& operator=(const CMenuPopupWindow&) = delete;
@@ -46,6 +50,8 @@ public:
 
 private:
     class CItemsView;
+    // Shows the window in a back end window of its kind, which takes part in the menu's tracking.
+    void ShowInBackend(NativeSize size, ENativeWindowKind kind);
     void MoveHighlight(int step);
     void Choose(int index);
     [[nodiscard]] bool IsSelectable(int index) const;
@@ -61,6 +67,8 @@ private:
     CBackendWindows* m_backendWindows = nullptr;
     NativeWindowId m_backendWindow = 0;
     int m_highlighted = -1;
+    // A sub-menu that opened on its parent's left: its own sub-menus open leftwards too.
+    bool m_opensLeft = false;
 };
 
 } // namespace Vesk::GUI::Native

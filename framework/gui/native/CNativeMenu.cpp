@@ -35,18 +35,32 @@ NativeMenuItem* CNativeMenu::GetItem(int index)
 bool CNativeMenu::ChooseItem(int index)
 {
     const NativeMenuItem* item = GetItem(index);
-    if (!item || item->separator || !item->enabled || !item->hasTarget)
+    if (!item || item->separator || item->hidden || !item->enabled || !item->hasTarget)
         return false;
     if (m_popupWindow && IsOwnerWindowGone())
         return false; // nothing of a closed window runs
     if (m_popped) {
+        // The command runs once the popup has closed (Popup runs it).
         m_popupChoice = index;
-        m_popped = false;
+        ChooseLater(*this, index);
+        return true;
     }
+    RunChooser(index);
+    return true;
+}
+
+void CNativeMenu::ChooseLater(CNativeMenu& menu, int index)
+{
+    m_laterMenu = &menu;
+    m_laterIndex = index;
+    m_popped = false;
+}
+
+void CNativeMenu::RunChooser(int index)
+{
     // The chooser may be replaced by what it runs: call a copy.
     if (const std::function<void(int)> chooser = m_chooser)
         chooser(index);
-    return true;
 }
 
 namespace {
@@ -58,7 +72,7 @@ constexpr uint32_t kModifierMask =
 
 bool MatchesKey(const NativeMenuItem& item, const NativeEvent& event)
 {
-    if (item.keyEquivalent.empty())
+    if (item.keyEquivalent.empty() || item.hidden)
         return false;
     uint32_t required = item.keyModifiers & kModifierMask;
     const unsigned char first = static_cast<unsigned char>(item.keyEquivalent[0]);
@@ -105,12 +119,15 @@ void CNativeMenu::ForgetOwnerWindow()
     m_popped = false;
 }
 
-int CNativeMenu::Popup(CNativeLoop& loop, double screenX, double screenY, CNativeView* over, int highlighted)
+int CNativeMenu::Popup(CNativeLoop& loop, double screenX, double screenY, CNativeView* over, int highlighted,
+                       const NativeRect* anchor)
 {
     CNativeWindow* owner = over ? over->GetWindow() : nullptr;
     if (m_popped || m_popupWindow || (owner && owner->IsClosed()))
         return -1;
     m_popupChoice = -1;
+    m_laterMenu = nullptr;
+    m_laterIndex = -1;
     m_popped = true;
     m_ownerWindow = owner;
     m_ownerWindowGone = false;
@@ -118,7 +135,7 @@ int CNativeMenu::Popup(CNativeLoop& loop, double screenX, double screenY, CNativ
     if (owner)
         owner->SetPopupMenu(this);
     {
-        CMenuPopupWindow window(*this, screenX, screenY);
+        CMenuPopupWindow window(*this, anchor ? *anchor : NativeRect{screenX, screenY, 0.0, 0.0});
         window.Highlight(highlighted);
         m_popupWindow = &window;
         loop.PushMode(kEventTrackingRunLoopMode);
@@ -129,11 +146,19 @@ int CNativeMenu::Popup(CNativeLoop& loop, double screenX, double screenY, CNativ
     }
     if (m_ownerWindow)
         m_ownerWindow->SetPopupMenu(previous);
-    // A choice made before the window closed stands (its handler already ran).
+    // A choice made before the window closed stands; its command runs now that the popup's
+    // window is gone and the input is free, unless the window it opened over went meanwhile.
     const int choice = m_popupChoice;
+    const bool ownerGone = IsOwnerWindowGone();
     m_ownerWindow = nullptr;
     m_ownerWindowGone = false;
     m_popped = false;
+    CNativeMenu* const chosenMenu = m_laterMenu;
+    const int chosenIndex = m_laterIndex;
+    m_laterMenu = nullptr;
+    m_laterIndex = -1;
+    if (chosenMenu && !ownerGone)
+        chosenMenu->RunChooser(chosenIndex);
     return choice;
 }
 

@@ -14,6 +14,7 @@ class CNativeLoop;
 class CNativeView;
 class CNativeWindow;
 struct NativeEvent;
+struct NativeRect;
 
 struct NativeMenuItem {
     std::string title;
@@ -22,6 +23,9 @@ struct NativeMenuItem {
     bool enabled = true;
     bool checked = false;
     bool separator = false;
+    // A hidden item stays in the menu but takes no row, no click and no key (the system items a
+    // Linux desktop has no counterpart for).
+    bool hidden = false;
     // Items without a target only open their sub-menu, if any.
     bool hasTarget = false;
     class CNativeMenu* submenu = nullptr;
@@ -51,7 +55,16 @@ public:
     // the loop until a choice or a dismissal; answers the chosen index or -1. The view (null: none)
     // is the one the menu opens over: when its window closes or goes, the popup ends without a
     // choice. The highlighted item (-1: none) starts highlighted. The menu must outlive the call.
-    int Popup(CNativeLoop& loop, double screenX = 0.0, double screenY = 0.0, CNativeView* over = nullptr, int highlighted = -1);
+    // With an anchor (the control's rectangle on the screen, top-left origin) the menu opens below
+    // it, or above it where the screen has no room below; without one, at the point, moved to the
+    // point's left or above it where the screen has no room. The popup's window grabs the input
+    // while it is open, and a chosen item's command runs once the popup has closed and released
+    // the grab, before the call returns.
+    int Popup(CNativeLoop& loop, double screenX = 0.0, double screenY = 0.0, CNativeView* over = nullptr, int highlighted = -1,
+              const NativeRect* anchor = nullptr);
+    // An item of this menu or of one of its sub-menus was chosen in the open popup: its command
+    // runs when the popup has closed.
+    void ChooseLater(CNativeMenu& menu, int index);
     // The window of the open popup; null while the menu is not popped up.
     [[nodiscard]] class CMenuPopupWindow* GetPopupWindow() const { return m_popupWindow; }
     [[nodiscard]] bool IsPoppedUp() const { return m_popped; }
@@ -62,11 +75,16 @@ public:
 private:
     bool PerformKeyEquivalent(const NativeEvent& event, int depth);
     [[nodiscard]] bool IsOwnerWindowGone() const;
+    // Runs the chooser of the item (a copy: what it runs may replace it).
+    void RunChooser(int index);
 
     std::string m_title;
     std::vector<NativeMenuItem> m_items;
     std::function<void(int)> m_chooser;
     int m_popupChoice = -1;
+    // The choice made in the open popup whose command waits for the popup to close.
+    CNativeMenu* m_laterMenu = nullptr;
+    int m_laterIndex = -1;
     class CMenuPopupWindow* m_popupWindow = nullptr;
     bool m_popped = false;
     CNativeWindow* m_ownerWindow = nullptr;

@@ -1,5 +1,6 @@
 #include "framework/gui/native/CNativeWindow.h"
 #include "framework/graphics/native/CBitmapContext.h"
+#include "framework/gui/native/CMenuBar.h"
 #include "framework/gui/native/CNativeLoop.h"
 #include "framework/gui/native/CNativeMenu.h"
 #include "framework/gui/native/INativeBackend.h"
@@ -94,9 +95,66 @@ void CNativeWindow::BindBackend(INativeBackend* backend, NativeWindowId window)
         return;
     if (!m_title.empty())
         m_backend->SetWindowTitle(m_backendWindow, m_title.c_str());
-    m_backend->MoveWindow(m_backendWindow, static_cast<int>(std::lround(m_screenX)), static_cast<int>(std::lround(m_screenY)));
+    MoveBackendWindow(m_screenX, m_screenY);
     if (m_contentView)
         m_contentView->SetNeedsDisplay(true);
+    RepaintMenuBar();
+}
+
+void CNativeWindow::SetMenuBar(CNativeMenu* menu, const char* applicationName)
+{
+    if (!menu && !m_menuBar)
+        return;
+    m_menuBar = menu ? std::make_unique<CMenuBar>(*this, *menu, applicationName ? applicationName : "") : nullptr;
+    if (!m_backend || !m_backendWindow || !m_contentView)
+        return;
+    ResizeBackendWindow(m_contentView->GetFrame().width, m_contentView->GetFrame().height);
+    MoveBackendWindow(m_screenX, m_screenY);
+    m_backing.reset(); // copied again at the content's new place
+    m_contentView->SetNeedsDisplay(true);
+    RepaintMenuBar();
+}
+
+double CNativeWindow::GetMenuBarHeight() const
+{
+    return m_menuBar ? CMenuBar::kHeight : 0.0;
+}
+
+void CNativeWindow::GetBackendSize(double width, double height, int& backendWidth, int& backendHeight) const
+{
+    backendWidth = static_cast<int>(std::lround(width * m_scale));
+    backendHeight = static_cast<int>(std::lround((height + GetMenuBarHeight()) * m_scale));
+}
+
+void CNativeWindow::ResizeBackendWindow(double width, double height)
+{
+    if (!m_backend || !m_backendWindow)
+        return;
+    int backendWidth = 0;
+    int backendHeight = 0;
+    GetBackendSize(width, height, backendWidth, backendHeight);
+    m_backend->ResizeWindow(m_backendWindow, backendWidth, backendHeight);
+}
+
+void CNativeWindow::MoveBackendWindow(double screenX, double screenY)
+{
+    if (m_backend && m_backendWindow)
+        m_backend->MoveWindow(m_backendWindow, static_cast<int>(std::lround(screenX)),
+                              static_cast<int>(std::lround(screenY - GetMenuBarHeight() * m_scale)));
+}
+
+void CNativeWindow::RepaintMenuBar()
+{
+    if (!m_menuBar || !m_backend || !m_backendWindow || !m_contentView)
+        return;
+    cairo_surface_t* target = m_backend->GetWindowSurface(m_backendWindow);
+    if (!target)
+        return;
+    cairo_t* cr = cairo_create(target);
+    cairo_scale(cr, m_scale, m_scale);
+    m_menuBar->Paint(cr, m_contentView->GetFrame().width);
+    cairo_destroy(cr);
+    m_backend->FlushWindow(m_backendWindow);
 }
 
 void CNativeWindow::SetTitle(const char* title)
@@ -159,11 +217,13 @@ void CNativeWindow::CopyToBackend(const NativeRect& area)
     if (target && source) {
         // The back end window has the backing's pixels: copied one to one, never resampled.
         cairo_t* cr = cairo_create(target);
+        // The content stands below the menu bar, when there is one.
+        const double bar = std::lround(GetMenuBarHeight() * m_scale);
         const double left = std::floor(area.x * m_scale);
         const double top = std::floor(area.y * m_scale);
-        cairo_rectangle(cr, left, top, std::ceil((area.x + area.width) * m_scale) - left,
+        cairo_rectangle(cr, left, bar + top, std::ceil((area.x + area.width) * m_scale) - left,
                         std::ceil((area.y + area.height) * m_scale) - top);
-        cairo_set_source_surface(cr, source, 0.0, 0.0);
+        cairo_set_source_surface(cr, source, 0.0, bar);
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
         if (m_alpha >= 1.0) {
             cairo_fill(cr); // an opaque copy of whole pixels: the X server takes the image directly
@@ -252,10 +312,7 @@ void CNativeWindow::SetBackingScaleFactor(double scale)
     m_scale = scale;
     if (!m_contentView)
         return;
-    const NativeRect frame = m_contentView->GetFrame();
-    if (m_backend && m_backendWindow)
-        m_backend->ResizeWindow(m_backendWindow, static_cast<int>(std::lround(frame.width * m_scale)),
-                                static_cast<int>(std::lround(frame.height * m_scale)));
+    ResizeBackendWindow(m_contentView->GetFrame().width, m_contentView->GetFrame().height);
     m_contentView->SetNeedsDisplay(true);
 }
 

@@ -13,6 +13,7 @@
 
 namespace Vesk::GUI::Native {
 
+class CMenuBar;
 class CNativeLoop;
 class CNativeMenu;
 class INativeBackend;
@@ -72,6 +73,19 @@ public:
     [[nodiscard]] NativeWindowId GetBackendWindow() const { return m_backendWindow; }
     void SetTitle(const char* title);
     [[nodiscard]] const std::string& GetTitle() const { return m_title; }
+    // The application's menus as a bar above the content (null: none; the menu is not owned and
+    // outlives the bar). The back end window grows by the bar; the content keeps its size and its
+    // place on the screen is still the content's.
+    void SetMenuBar(CNativeMenu* menu, const char* applicationName);
+    [[nodiscard]] CMenuBar* GetMenuBar() const { return m_menuBar.get(); }
+    // The bar's height in points (0 without one).
+    [[nodiscard]] double GetMenuBarHeight() const;
+    // Paints the bar into the back end window.
+    void RepaintMenuBar();
+    // The back end window's size in pixels for a content size in points.
+    void GetBackendSize(double width, double height, int& backendWidth, int& backendHeight) const;
+    // Expires when the window is deleted.
+    [[nodiscard]] std::weak_ptr<bool> GetAliveToken() const { return m_alive; }
 
     void SetDelegate(INativeWindowDelegate* delegate) { m_delegate = delegate; }
     // WindowStyleMask bits: which buttons the window has and whether it is a utility panel.
@@ -98,6 +112,11 @@ public:
     // Content size in points; the top edge stays where it is. Tells the delegate.
     void SetContentSize(double width, double height);
     void MoveTo(double screenX, double screenY);
+    // The window system moved the back end window's top-left corner there (the window manager):
+    // the window takes its new place without asking for it again.
+    void FollowBackendMove(double backendX, double backendY);
+    // Asks the back end where the window is now and follows it; false when it cannot tell.
+    bool SyncScreenOrigin();
     // An owned window closes when its owner closes (null: none).
     void SetOwner(CNativeWindow* owner);
     [[nodiscard]] CNativeWindow* GetOwner() const { return m_owner; }
@@ -153,8 +172,15 @@ private:
     void CopyToBackend(const NativeRect& area);
     void FillBackground(const NativeRect& area);
     void DetachChildren();
+    // Takes the new place, tells the delegate and moves the child windows along.
+    void Moved(double screenX, double screenY);
+    // The back end window takes the content's size in points (with the menu bar's), and the place
+    // that puts the content's top-left corner at the screen point.
+    void ResizeBackendWindow(double width, double height);
+    void MoveBackendWindow(double screenX, double screenY);
 
     std::unique_ptr<Graphics::CBitmapContext> m_backing;
+    std::unique_ptr<CMenuBar> m_menuBar;
     std::string m_title;
     INativeWindowDelegate* m_delegate = nullptr;
     CNativeWindow* m_owner = nullptr;

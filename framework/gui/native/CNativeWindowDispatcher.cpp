@@ -1,4 +1,5 @@
 #include "framework/gui/native/CNativeWindowDispatcher.h"
+#include "framework/gui/native/CMenuBar.h"
 #include "framework/gui/native/CNativeMenu.h"
 #include "framework/gui/native/CNativeWindow.h"
 #include "framework/gui/native/CToolTipPresenter.h"
@@ -52,9 +53,29 @@ void CNativeWindowDispatcher::RemoveMenuWindow(CNativeWindow* window)
     m_subMenuWindows.erase(std::remove(m_subMenuWindows.begin(), m_subMenuWindows.end(), window), m_subMenuWindows.end());
 }
 
+bool CNativeWindowDispatcher::IsOutsideMenus(CNativeWindow* target, const NativeEvent& event) const
+{
+    const bool press = event.type == ENativeEventType::LeftMouseDown || event.type == ENativeEventType::RightMouseDown ||
+                       event.type == ENativeEventType::OtherMouseDown;
+    const bool menu =
+        target == m_menuWindow || std::find(m_subMenuWindows.begin(), m_subMenuWindows.end(), target) != m_subMenuWindows.end();
+    const CNativeView* content = target->GetContentView();
+    // The grab brings presses anywhere on the screen to the menu's window, outside its rows.
+    return press && menu && content && !content->GetBounds().Contains(event.locationX, event.locationY);
+}
+
 bool CNativeWindowDispatcher::RouteToMenu(CNativeWindow* target, const NativeEvent& event)
 {
-    if (!m_menuWindow || target == m_menuWindow)
+    if (!m_menuWindow)
+        return false;
+    if (IsOutsideMenus(target, event)) {
+        // The dismissal may end the tracking: call a copy.
+        const std::function<void()> dismiss = m_dismissMenu;
+        if (dismiss)
+            dismiss();
+        return true;
+    }
+    if (target == m_menuWindow)
         return false;
     const bool inSubMenu = std::find(m_subMenuWindows.begin(), m_subMenuWindows.end(), target) != m_subMenuWindows.end();
     switch (event.type) {
@@ -143,6 +164,31 @@ bool CNativeWindowDispatcher::RouteDragToMenu(CNativeWindow* target, const Nativ
     return true;
 }
 
+bool CNativeWindowDispatcher::RouteToMenuBar(CNativeWindow& window, const NativeEvent& event)
+{
+    CMenuBar* bar = window.GetMenuBar();
+    const CNativeView* content = window.GetContentView();
+    if (!bar || !content)
+        return false;
+    // Base coordinates count up from the content's bottom row: the bar lies above its top.
+    const double fromContentTop = content->GetFrame().height - 1.0 - event.locationY;
+    if (fromContentTop >= 0.0)
+        return false;
+    switch (event.type) {
+    case ENativeEventType::LeftMouseDown:
+    case ENativeEventType::RightMouseDown: (void)bar->Press(event.locationX); return true;
+    case ENativeEventType::LeftMouseUp:
+    case ENativeEventType::RightMouseUp:
+    case ENativeEventType::OtherMouseDown:
+    case ENativeEventType::OtherMouseUp:
+    case ENativeEventType::LeftMouseDragged:
+    case ENativeEventType::RightMouseDragged:
+    case ENativeEventType::OtherMouseDragged:
+    case ENativeEventType::ScrollWheel: return true;
+    default: return false;
+    }
+}
+
 void CNativeWindowDispatcher::FeedToolTips(CNativeWindow& window, const NativeEvent& event)
 {
     switch (event.type) {
@@ -180,15 +226,21 @@ void CNativeWindowDispatcher::HandleNativeEvent(const NativeEvent& received)
     if (m_mainMenu && !m_menuWindow && m_mainMenu->PerformKeyEquivalent(event))
         return;
     CNativeWindow& window = *found->second;
+    if (RouteToMenuBar(window, event))
+        return;
     switch (event.type) {
     case ENativeEventType::WindowExposed:
         if (window.GetContentView())
             window.GetContentView()->SetNeedsDisplay(true);
+        window.RepaintMenuBar();
         break;
-    case ENativeEventType::WindowResized:
-        if (event.width > 0 && event.height > 0)
-            window.SetContentSize(event.width, event.height);
+    case ENativeEventType::WindowResized: {
+        const double height = event.height - window.GetMenuBarHeight();
+        if (event.width > 0 && height > 0)
+            window.SetContentSize(event.width, height);
         break;
+    }
+    case ENativeEventType::WindowMoved: window.FollowBackendMove(received.locationX, received.locationY); break;
     case ENativeEventType::WindowCloseRequest: (void)window.PerformClose(); break;
     default: {
         NativeEvent copy = event;

@@ -42,6 +42,10 @@ public:
 private:
     // Whether an open menu took the event.
     bool RouteToMenu(CNativeWindow* target, const NativeEvent& event);
+    // Whether the event is a press in a menu's window outside its rows (through the grab).
+    [[nodiscard]] bool IsOutsideMenus(CNativeWindow* target, const NativeEvent& event) const;
+    // Whether the event was a pointer event on the window's menu bar, which took it.
+    static bool RouteToMenuBar(CNativeWindow& window, const NativeEvent& event);
     void FeedToolTips(CNativeWindow& window, const NativeEvent& event);
     // A drag or release in another window, passed to the menu window under the pointer.
     bool RouteDragToMenu(CNativeWindow* target, const NativeEvent& event);

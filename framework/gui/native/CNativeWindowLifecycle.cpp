@@ -30,9 +30,7 @@ void CNativeWindow::SetContentSize(double width, double height)
     frame.height = height;
     m_contentView->SetFrame(frame);
     m_contentView->SetNeedsDisplay(true);
-    if (m_backend && m_backendWindow)
-        m_backend->ResizeWindow(m_backendWindow, static_cast<int>(std::lround(width * m_scale)),
-                                static_cast<int>(std::lround(height * m_scale)));
+    ResizeBackendWindow(width, height);
     if (m_delegate)
         m_delegate->WindowDidResize(*this);
 }
@@ -41,11 +39,33 @@ void CNativeWindow::MoveTo(double screenX, double screenY)
 {
     if (screenX == m_screenX && screenY == m_screenY)
         return;
+    MoveBackendWindow(screenX, screenY);
+    Moved(screenX, screenY);
+}
+
+void CNativeWindow::FollowBackendMove(double backendX, double backendY)
+{
+    const double x = backendX;
+    const double y = backendY + GetMenuBarHeight() * m_scale;
+    if (x != m_screenX || y != m_screenY)
+        Moved(x, y);
+}
+
+bool CNativeWindow::SyncScreenOrigin()
+{
+    int x = 0;
+    int y = 0;
+    if (!m_backend || !m_backendWindow || !m_backend->GetWindowOrigin(m_backendWindow, x, y))
+        return false;
+    FollowBackendMove(x, y);
+    return true;
+}
+
+void CNativeWindow::Moved(double screenX, double screenY)
+{
     const double dx = screenX - m_screenX;
     const double dy = screenY - m_screenY;
     SetScreenOrigin(screenX, screenY);
-    if (m_backend && m_backendWindow)
-        m_backend->MoveWindow(m_backendWindow, static_cast<int>(std::lround(screenX)), static_cast<int>(std::lround(screenY)));
     if (m_delegate)
         m_delegate->WindowDidMove(*this);
     // A child's delegate may close it: work on a copy.

@@ -61,6 +61,8 @@ void COffscreenBackend::DestroyWindow(NativeWindowId window)
         return;
     cairo_surface_destroy(found->second.surface);
     m_windows.erase(found);
+    if (m_grabbed == window)
+        m_grabbed = 0;
 }
 
 void COffscreenBackend::ShowWindow(NativeWindowId window, bool show)

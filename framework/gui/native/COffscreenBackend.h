@@ -34,6 +34,14 @@ public:
     // Where the last posted mouse event put the pointer ((0, 0) before any).
     [[nodiscard]] bool GetPointerPosition(int& x, int& y) override;
     void ShowCursor(CNativeCursor& cursor) override { m_cursor = &cursor; }
+    bool GrabInput(NativeWindowId window) override
+    {
+        m_grabbed = m_windows.contains(window) ? window : 0;
+        return m_grabbed != 0;
+    }
+    void ReleaseInput() override { m_grabbed = 0; }
+    // The window holding the input grab; 0 for none.
+    [[nodiscard]] NativeWindowId GetGrabbingWindow() const { return m_grabbed; }
     // The cursor shown last, or null.
     [[nodiscard]] const CNativeCursor* GetShownCursor() const { return m_cursor; }
 
@@ -73,6 +81,7 @@ private:
     int m_pointerX = 0;
     int m_pointerY = 0;
     const CNativeCursor* m_cursor = nullptr;
+    NativeWindowId m_grabbed = 0;
 };
 
 } // namespace Vesk::GUI::Native

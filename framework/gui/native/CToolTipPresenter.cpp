@@ -46,6 +46,7 @@ public:
         m_window.SetLevel(kToolTipLevel);
         m_window.SetScreenOrigin(screenX, screenY);
         m_id = m_windows.AddWindow(m_window, static_cast<int>(width), static_cast<int>(height), "");
+        m_windows.SetWindowKind(m_window, ENativeWindowKind::kToolTip, nullptr);
         m_window.SetShown(true);
         SetNeedsDisplay(true);
         (void)m_window.DisplayIfNeeded();

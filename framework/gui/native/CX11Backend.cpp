@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace Vesk::GUI::Native {
@@ -21,6 +22,22 @@ constexpr long kEventMask = KeyPressMask | KeyReleaseMask | ButtonPressMask | Bu
 constexpr unsigned long kDoubleClickMs = 500;
 constexpr int kDoubleClickDistance = 4;
 constexpr int kMaxWindowSide = 16384;
+// WM_CLASS: the instance name, then the class name, each ending in a zero byte.
+constexpr char kWindowClass[] = "lumbra\0Lumbra";
+constexpr long kPopupMask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask;
+
+const char* WindowTypeName(ENativeWindowKind kind)
+{
+    switch (kind) {
+    case ENativeWindowKind::kDialog: return "_NET_WM_WINDOW_TYPE_DIALOG";
+    case ENativeWindowKind::kPopupMenu: return "_NET_WM_WINDOW_TYPE_POPUP_MENU";
+    case ENativeWindowKind::kDropDownMenu: return "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU";
+    case ENativeWindowKind::kToolTip: return "_NET_WM_WINDOW_TYPE_TOOLTIP";
+    case ENativeWindowKind::kPopup: return "_NET_WM_WINDOW_TYPE_UTILITY";
+    case ENativeWindowKind::kNormal: break;
+    }
+    return "_NET_WM_WINDOW_TYPE_NORMAL";
+}
 
 // Latin-1 for WM_NAME: characters beyond it become '?'.
 std::string ToLatin1(const char* utf8)
@@ -38,6 +55,26 @@ std::string ToLatin1(const char* utf8)
         bytes -= length;
     }
     return latin1;
+}
+
+int IgnoreError(Display* /*display*/, XErrorEvent* /*error*/)
+{
+    return 0;
+}
+
+// Gives the keyboard to a window of ours. The window may have stopped being viewable since its
+// map was reported (a window manager's frame is mapped after the client): the refusal the server
+// then answers is caught here rather than by Xlib's handler, which ends the process.
+void SetFocusIfViewable(Display* display, ::Window window)
+{
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, window, &attributes) == 0 || attributes.map_state != IsViewable)
+        return;
+    XSync(display, False);
+    auto* const previous = XSetErrorHandler(IgnoreError);
+    XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+    XSync(display, False);
+    XSetErrorHandler(previous);
 }
 
 // The input method went away (its server quit): the back end forgets it and its contexts.
@@ -72,6 +109,8 @@ bool CX11Backend::Open(const char* displayName, EInputMethod inputMethod)
     m_deleteWindowAtom = XInternAtom(m_display, "WM_DELETE_WINDOW", False);
     m_netWmNameAtom = XInternAtom(m_display, "_NET_WM_NAME", False);
     m_utf8StringAtom = XInternAtom(m_display, "UTF8_STRING", False);
+    m_pidAtom = XInternAtom(m_display, "_NET_WM_PID", False);
+    m_windowTypeAtom = XInternAtom(m_display, "_NET_WM_WINDOW_TYPE", False);
     if (inputMethod == EInputMethod::kUse)
         OpenInputMethod();
     return true;
@@ -149,11 +188,131 @@ NativeWindowId CX11Backend::CreateWindow(int width, int height, const char* titl
     Atom protocols[] = {m_deleteWindowAtom};
     XSetWMProtocols(m_display, window, protocols, 1);
     SetUtf8Title(window, title);
+    SetIdentity(window);
     cairo_surface_t* surface = cairo_xlib_surface_create(m_display, window, DefaultVisual(m_display, screen), width, height);
     Window& record = m_windows[window];
     record = Window{surface, nullptr, width, height, false, {}};
     CreateInputContext(window, record);
     return window;
+}
+
+void CX11Backend::SetIdentity(unsigned long window)
+{
+    XChangeProperty(m_display, window, XA_WM_CLASS, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(kWindowClass), sizeof kWindowClass);
+    long const pid = static_cast<long>(::getpid());
+    XChangeProperty(m_display, window, m_pidAtom, XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&pid),
+                    1);
+    // A process id means something on its machine only.
+    char host[256] = {};
+    if (::gethostname(host, sizeof host - 1) == 0)
+        XChangeProperty(m_display, window, XA_WM_CLIENT_MACHINE, XA_STRING, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(host), static_cast<int>(std::strlen(host)));
+}
+
+void CX11Backend::SetWindowKind(NativeWindowId window, ENativeWindowKind kind, NativeWindowId owner)
+{
+    if (!m_windows.contains(window))
+        return;
+    m_windows[window].takesFocus = kind == ENativeWindowKind::kDialog || kind == ENativeWindowKind::kPopup;
+    Atom const type = XInternAtom(m_display, WindowTypeName(kind), False);
+    XChangeProperty(m_display, static_cast<::Window>(window), m_windowTypeAtom, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&type), 1);
+    if (owner != 0 && owner != window && m_windows.contains(owner))
+        XSetTransientForHint(m_display, static_cast<::Window>(window), static_cast<::Window>(owner));
+    else
+        XDeleteProperty(m_display, static_cast<::Window>(window), XA_WM_TRANSIENT_FOR);
+    XFlush(m_display);
+}
+
+bool CX11Backend::GetWindowOrigin(NativeWindowId window, int& x, int& y)
+{
+    x = y = 0;
+    if (!m_windows.contains(window))
+        return false;
+    ::Window child = 0;
+    return XTranslateCoordinates(m_display, static_cast<::Window>(window), DefaultRootWindow(m_display), 0, 0, &x, &y, &child) !=
+           0;
+}
+
+void CX11Backend::GetScreenSize(int& width, int& height)
+{
+    if (!m_display) {
+        INativeBackend::GetScreenSize(width, height);
+        return;
+    }
+    int const screen = DefaultScreen(m_display);
+    width = DisplayWidth(m_display, screen);
+    height = DisplayHeight(m_display, screen);
+}
+
+// Owner events: what happens over a window of ours reaches that window as usual; everything else
+// (a press on the desktop or on another program) comes to the grabbing window.
+bool CX11Backend::GrabInput(NativeWindowId window)
+{
+    if (!m_windows.contains(window))
+        return false;
+    ReleaseInput();
+    auto const grabWindow = static_cast<::Window>(window);
+    int const pointer = XGrabPointer(m_display, grabWindow, True, static_cast<unsigned>(kPopupMask), GrabModeAsync, GrabModeAsync,
+                                     None, None, CurrentTime);
+    int const keyboard = XGrabKeyboard(m_display, grabWindow, True, GrabModeAsync, GrabModeAsync, CurrentTime);
+    m_grabbed = window;
+    XFlush(m_display);
+    return pointer == GrabSuccess && keyboard == GrabSuccess;
+}
+
+void CX11Backend::ReleaseInput()
+{
+    if (!m_display || m_grabbed == 0)
+        return;
+    XUngrabPointer(m_display, CurrentTime);
+    XUngrabKeyboard(m_display, CurrentTime);
+    m_grabbed = 0;
+    XFlush(m_display);
+}
+
+void CX11Backend::DispatchMoveIfAny(unsigned long window)
+{
+    auto found = m_windows.find(window);
+    int x = 0;
+    int y = 0;
+    if (found == m_windows.end() || !GetWindowOrigin(window, x, y))
+        return;
+    if (x == found->second.originX && y == found->second.originY)
+        return;
+    found->second.originX = x;
+    found->second.originY = y;
+    NativeEvent event;
+    event.type = ENativeEventType::WindowMoved;
+    event.window = window;
+    event.locationX = x;
+    event.locationY = y;
+    if (m_handler)
+        m_handler->HandleNativeEvent(event);
+}
+
+void CX11Backend::TakeFocus(unsigned long window)
+{
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(m_display, &focus, &revert);
+    if (focus != window) {
+        m_focusBefore = m_windows.contains(focus) ? focus : 0;
+        m_focusTaker = window;
+    }
+    SetFocusIfViewable(m_display, window);
+}
+
+void CX11Backend::GiveFocusBack(unsigned long window)
+{
+    if (m_focusTaker != window)
+        return;
+    m_focusTaker = 0;
+    auto found = m_windows.find(m_focusBefore);
+    if (found != m_windows.end() && found->second.shown)
+        SetFocusIfViewable(m_display, m_focusBefore);
+    m_focusBefore = 0;
 }
 
 void CX11Backend::DestroyWindow(NativeWindowId window)
@@ -162,6 +321,11 @@ void CX11Backend::DestroyWindow(NativeWindowId window)
     if (found == m_windows.end())
         return;
     ForgetEmbedding(window);
+    if (m_grabbed == window)
+        ReleaseInput();
+    GiveFocusBack(window);
+    if (m_focusBefore == window)
+        m_focusBefore = 0;
     cairo_surface_destroy(found->second.surface);
     if (found->second.inputContext)
         XDestroyIC(found->second.inputContext);
@@ -204,9 +368,19 @@ void CX11Backend::ResizeWindow(NativeWindowId window, int width, int height)
 
 void CX11Backend::MoveWindow(NativeWindowId window, int x, int y)
 {
-    if (!m_windows.contains(window))
+    auto found = m_windows.find(window);
+    if (found == m_windows.end())
         return;
+    // The program's own placement, of the client area itself (not of the window manager's frame).
+    XSizeHints hints{};
+    hints.flags = PPosition | PWinGravity;
+    hints.x = x;
+    hints.y = y;
+    hints.win_gravity = StaticGravity;
+    XSetWMNormalHints(m_display, static_cast<::Window>(window), &hints);
     XMoveWindow(m_display, static_cast<::Window>(window), x, y);
+    found->second.originX = x;
+    found->second.originY = y;
     XFlush(m_display);
 }
 
@@ -362,6 +536,10 @@ void CX11Backend::DispatchPendingEvents()
         NativeEvent event;
         if (Translate(xevent, event) && m_handler)
             m_handler->HandleNativeEvent(event);
+        // The window manager moves and reparents windows without saying where they end up in a
+        // way every manager shares: the server is asked.
+        if (xevent.type == ConfigureNotify || xevent.type == ReparentNotify || xevent.type == MapNotify)
+            DispatchMoveIfAny(xevent.xany.window);
     }
 }
 
@@ -532,8 +710,15 @@ bool CX11Backend::TranslateWindowEvent(XEvent& xevent, NativeEvent& event)
 {
     auto& window = m_windows[xevent.xany.window];
     switch (xevent.type) {
-    case MapNotify: window.shown = true; return false;
-    case UnmapNotify: window.shown = false; return false;
+    case MapNotify:
+        window.shown = true;
+        if (window.takesFocus)
+            TakeFocus(xevent.xany.window);
+        return false;
+    case UnmapNotify:
+        window.shown = false;
+        GiveFocusBack(xevent.xany.window);
+        return false;
     case Expose:
         if (xevent.xexpose.count != 0)
             return false;

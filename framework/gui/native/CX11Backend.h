@@ -61,6 +61,11 @@ public:
     [[nodiscard]] uint32_t GetPressedMouseButtons() override;
     [[nodiscard]] bool GetPointerPosition(int& x, int& y) override;
     void ShowCursor(CNativeCursor& cursor) override;
+    void SetWindowKind(NativeWindowId window, ENativeWindowKind kind, NativeWindowId owner) override;
+    [[nodiscard]] bool GetWindowOrigin(NativeWindowId window, int& x, int& y) override;
+    void GetScreenSize(int& width, int& height) override;
+    bool GrabInput(NativeWindowId window) override;
+    void ReleaseInput() override;
 
 private:
     // Sizes the toolkit asked for and the server has not confirmed yet, oldest first, preceded by
@@ -75,6 +80,11 @@ private:
         int height = 0;
         bool shown = false;
         std::deque<Size> requested;
+        // The top-left corner on the screen last reported (a move is told when it changes).
+        int originX = 0;
+        int originY = 0;
+        // Dialogs and pop-ups take the keyboard when they map.
+        bool takesFocus = false;
     };
     struct LastPress {
         uint64_t window = 0;
@@ -106,6 +116,14 @@ private:
     static bool TakeConfiguredSize(Window& window, int width, int height);
     void SetLocation(NativeEvent& event, uint64_t window, int x, int y) const;
     int CountClicks(uint64_t window, int button, unsigned long time, int x, int y);
+    // Sets the class, the process id and the client machine every window of ours carries.
+    void SetIdentity(unsigned long window);
+    // Asks the server where the window is now and tells the handler when it moved.
+    void DispatchMoveIfAny(unsigned long window);
+    // A dialog or pop-up that mapped takes the keyboard; the window that had it gets it back when
+    // the dialog goes.
+    void TakeFocus(unsigned long window);
+    void GiveFocusBack(unsigned long window);
     // The X cursor of the glyph shown, made on first use; 0 when none is shown.
     unsigned long GetShownFontCursor();
     // An event of an embedded window's parent: a new size passes on to the embedded window.
@@ -117,6 +135,12 @@ private:
     unsigned long m_deleteWindowAtom = 0;
     unsigned long m_netWmNameAtom = 0;
     unsigned long m_utf8StringAtom = 0;
+    unsigned long m_pidAtom = 0;
+    unsigned long m_windowTypeAtom = 0;
+    unsigned long m_grabbed = 0;
+    // The window that had the keyboard before a dialog or pop-up took it, and that window.
+    unsigned long m_focusBefore = 0;
+    unsigned long m_focusTaker = 0;
     _XIM* m_inputMethod = nullptr;
     std::map<NativeWindowId, Window> m_windows;
     INativeEventHandler* m_handler = nullptr;

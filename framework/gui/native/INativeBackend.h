@@ -13,6 +13,10 @@ namespace Vesk::GUI::Native {
 
 class CNativeCursor;
 
+// What a window is to the window manager: a main window, a dialog (kept above its owner), or one of
+// the pop-ups it leaves alone (a menu, the list of a drop-down, a tooltip, a value entry).
+enum class ENativeWindowKind { kNormal, kDialog, kPopupMenu, kDropDownMenu, kToolTip, kPopup };
+
 class INativeBackend {
 public:
     // A top-level window of that size in points, hidden; 0 on failure.
@@ -47,6 +51,28 @@ public:
     // Shows the cursor over every window of the application, those made later too. The caller
     // keeps the cursor alive while it is shown.
     virtual void ShowCursor(CNativeCursor& cursor) = 0;
+    // Tells the window manager the window's kind and the window it belongs to (0: none), which it
+    // keeps the window above. Set before the window is first shown.
+    virtual void SetWindowKind(NativeWindowId /*window*/, ENativeWindowKind /*kind*/, NativeWindowId /*owner*/) {}
+    // The window's top-left corner on the screen as the window system has it now (after the window
+    // manager moved or reparented it); false when the back end cannot tell.
+    [[nodiscard]] virtual bool GetWindowOrigin(NativeWindowId /*window*/, int& x, int& y)
+    {
+        x = y = 0;
+        return false;
+    }
+    // The size of the screen the windows show on, in pixels.
+    virtual void GetScreenSize(int& width, int& height)
+    {
+        width = kDefaultScreenWidth;
+        height = kDefaultScreenHeight;
+    }
+    // While a pop-up menu is open, every pointer and key event of the application goes through
+    // that window (presses outside all windows of ours too); false when the grab was refused.
+    virtual bool GrabInput(NativeWindowId /*window*/) { return false; }
+    virtual void ReleaseInput() {}
+    static constexpr int kDefaultScreenWidth = 1920;
+    static constexpr int kDefaultScreenHeight = 1080;
     virtual ~INativeBackend() = default;
 };
 

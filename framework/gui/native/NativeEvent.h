@@ -29,6 +29,9 @@ enum class ENativeEventType : int32_t {
     WindowExposed = 100,
     WindowResized = 101,
     WindowCloseRequest = 102,
+    // The window system moved the window (the window manager's move, a reparenting): locationX and
+    // locationY hold its new top-left corner on the screen, in pixels, top-left origin.
+    WindowMoved = 103,
 };
 
 // Modifier flags in the order and with the masks the toolkit reads.

@@ -13,6 +13,7 @@
 #include "framework/gui/windows/CFrameWindow.h"
 #include "tests/support/CFunctionCommand.h"
 #include "tests/support/gui/CFilledWidget.h"
+#include "tests/support/gui/CRecordingMessageBoxes.h"
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -227,6 +228,76 @@ TEST(Menu, APopupsSubMenuOpensBesideItsRowAndEndsThePopup)
     EXPECT_EQ(backend.GetWindowCount(), 0u);
 }
 
+// Two levels of sub-menus, as the skin's MENU has them: beside their rows where the screen has
+// room, on the left at its right edge (the deeper one too), and the chosen command runs once every
+// window of the popup is gone and the input grab is released (a dialog it opens takes the input).
+TEST(Menu, SubMenusOpenOnTheLeftAtTheScreensRightEdgeAndTheChoiceRunsOnceThePopupHasGone)
+{
+    Native::CNativeLoop& loop = Native::CNativeLoop::Main();
+    Native::COffscreenBackend backend;
+    Native::CBackendWindows windows(backend, loop);
+    CPopupMenu popup;
+    bool ranAfterThePopup = false;
+    CFunctionCommand choose([&] {
+        ranAfterThePopup = popup.GetNativeMenu().GetPopupWindow() == nullptr && backend.GetWindowCount() == 0 &&
+                           backend.GetGrabbingWindow() == 0;
+    });
+    (void)popup.AddTextItem("Plain", "");
+    auto* more = new CMenu("More");
+    (void)more->AddTextItem("Inner text", "");
+    auto* deeper = new CMenu("Deeper");
+    (void)deeper->AddItem(new CAction(&choose, false), true, "");
+    (void)more->AddSubMenu(deeper, true);
+    (void)popup.AddSubMenu(more, true);
+
+    // Left edges of the three windows and their widths, on the screen.
+    auto place = [&](Native::CMenuPopupWindow& window, int& x, int& width) {
+        int y = 0;
+        backend.GetWindowPosition(window.GetWindow().GetBackendWindow(), x, y);
+        width = static_cast<int>(window.GetWindow().GetContentView()->GetFrame().width);
+    };
+    auto hover = [&](Native::CMenuPopupWindow& window, Native::ENativeEventType type, double top) {
+        Native::NativeEvent event;
+        event.type = type;
+        event.window = window.GetWindow().GetBackendWindow();
+        event.locationX = 10;
+        event.locationY = window.GetWindow().GetContentView()->GetFrame().height - 1 - top;
+        event.clickCount = 1;
+        backend.PostEvent(event);
+    };
+    const int screenWidth = Native::INativeBackend::kDefaultScreenWidth;
+    for (const int left : {40, screenWidth - 130}) {
+        SCOPED_TRACE(left);
+        const bool atTheEdge = left > screenWidth / 2;
+        ranAfterThePopup = false;
+        loop.Post([&] {
+            Native::CMenuPopupWindow& root = *popup.GetNativeMenu().GetPopupWindow();
+            hover(root, Native::ENativeEventType::MouseMoved, 25); // "More"
+            loop.Post([&] {
+                Native::CMenuPopupWindow& child = *root.GetChild();
+                hover(child, Native::ENativeEventType::MouseMoved, 25); // "Deeper"
+                loop.Post([&] {
+                    Native::CMenuPopupWindow& grandChild = *child.GetChild();
+                    int x[3] = {};
+                    int width[3] = {};
+                    place(root, x[0], width[0]);
+                    place(child, x[1], width[1]);
+                    place(grandChild, x[2], width[2]);
+                    for (int level = 1; level < 3; ++level) {
+                        EXPECT_EQ(x[level], atTheEdge ? x[level - 1] - width[level] : x[level - 1] + width[level - 1]) << level;
+                        EXPECT_GE(x[level], 0);
+                        EXPECT_LE(x[level] + width[level], screenWidth);
+                    }
+                    hover(grandChild, Native::ENativeEventType::LeftMouseDown, 5);
+                    hover(grandChild, Native::ENativeEventType::LeftMouseUp, 5);
+                });
+            });
+        });
+        EXPECT_EQ(popup.PopupInView(nullptr, {left, 50}), -1);
+        EXPECT_TRUE(ranAfterThePopup);
+    }
+}
+
 TEST(Menu, KeyEquivalentsChooseTheirItems)
 {
     Native::CNativeLoop& loop = Native::CNativeLoop::Main();
@@ -345,6 +416,42 @@ TEST(Application, DefaultMainMenuOrder)
     EXPECT_EQ(Titles(*native), "About|-|Services|-|Hide|Hide Others|Show All|-|Quit|");
     EXPECT_EQ(native->GetItem(5)->keyModifiers, 0x180000u);
     EXPECT_EQ(native->GetItem(8)->keyEquivalent, "q");
+
+    // A Linux desktop has no services and no hiding of applications: the menu shows About and Quit.
+    Native::CNativeLoop& loop = Native::CNativeLoop::Main();
+    Native::COffscreenBackend backend;
+    Native::CBackendWindows windows(backend, loop);
+    std::string shown;
+    double height = 0.0;
+    loop.Post([&] {
+        Native::CMenuPopupWindow& popup = *native->GetPopupWindow();
+        for (int index = 0; index < native->GetItemCount(); ++index) {
+            double top = 0.0;
+            double rowHeight = 0.0;
+            popup.GetRow(index, top, rowHeight);
+            if (rowHeight > 0.0)
+                shown += (native->GetItem(index)->separator ? std::string("-") : native->GetItem(index)->title) + "|";
+        }
+        height = popup.GetWindow().GetContentView()->GetFrame().height;
+        native->Dismiss();
+    });
+    (void)native->Popup(loop, 40, 50);
+    EXPECT_EQ(shown, "About|-|Quit|");
+    EXPECT_EQ(height, 2 * Native::CMenuPopupWindow::kItemHeight + Native::CMenuPopupWindow::kSeparatorHeight);
+}
+
+// The standalone program gives the default menu no About command: the item shows the
+// application's own box (a Linux desktop has no standard About panel).
+TEST(Application, AboutWithoutACommandShowsTheApplicationsOwnBox)
+{
+    CApplication application(nullptr, nullptr);
+    std::unique_ptr<IMenu> menu{application.CreateDefaultMainMenu(nullptr, nullptr, false)};
+    TestSupport::CRecordingMessageBoxes boxes;
+    Native::CNativeMenu* appMenu = NativeOf(*menu).GetItem(0)->submenu;
+    ASSERT_NE(appMenu, nullptr);
+    EXPECT_TRUE(appMenu->ChooseItem(0));
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].messageText, "About");
 }
 
 TEST(Application, FailedStartAnswersNonZero)

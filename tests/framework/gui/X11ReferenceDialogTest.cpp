@@ -249,7 +249,7 @@ TEST(X11ReferenceDialog, TheDropDownOpensAtItsControlAndATooltipShows)
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(windows.GetToolTips().GetText(), "Apply the settings");
     EXPECT_EQ(popupX, 20.0 + 10.0) << "the pop-up opens at the control";
-    EXPECT_NEAR(popupY + 20.0 + 10.0, 20.0 + 10.0 + 12.5, 1.0) << "the current row over the control";
+    EXPECT_NEAR(popupY, 20.0 + 10.0 + 25.0, 1.0) << "the list opens below the control";
     const std::string path = (std::filesystem::temp_directory_path() / "lumbra-reference-dialog-popup.png").string();
     EXPECT_EQ(cairo_surface_write_to_png(screen, path.c_str()), CAIRO_STATUS_SUCCESS);
     std::cout << "[ picture ] " << path << "\n";

@@ -510,4 +510,24 @@ TEST_F(EditorMenus, GlobalSettingsAreStoredAndSavedOnOKOnly)
     EXPECT_TRUE(System::PathExists(m_paths.settingsFile.c_str()));
 }
 
+// The settings dialog is modal, but the editor's window still takes the clicks that ask for it
+// again: while one shows, neither settings dialog opens a second time.
+TEST_F(EditorMenus, OneSettingsDialogShowsAtATime)
+{
+    Audio::Plugin::CMIDIController controller(2, 1);
+    m_connections.midiController = &controller;
+    ConnectAndOpen();
+    const int before = m_windows.dialogRuns;
+    m_windows.onDialog = [&](Audio::Plugin::SSettingsDialogRequest&) {
+        m_editor.FindAction("Global Settings...")->Execute();
+        m_editor.FindAction("Preset Settings...")->Execute();
+        return false;
+    };
+    m_editor.FindAction("Global Settings...")->Execute();
+    EXPECT_EQ(m_windows.dialogRuns, before + 1);
+    m_editor.FindAction("Preset Settings...")->Execute();
+    EXPECT_EQ(m_windows.dialogRuns, before + 2) << "the next dialog shows once the first has closed";
+    m_editor.SetConnections(nullptr);
+}
+
 } // namespace

@@ -138,7 +138,7 @@ protected:
 
 } // namespace
 
-// The pop-up opens over the control with the current item marked, highlighted and centred on it.
+// The pop-up opens below the control with the current item marked and highlighted.
 TEST_F(DropDownPopup, OpensAtTheControlAndChoosesByDragAndReleaseOrByTwoClicks)
 {
     struct Case {
@@ -153,8 +153,7 @@ TEST_F(DropDownPopup, OpensAtTheControlAndChoosesByDragAndReleaseOrByTwoClicks)
         double y = 0.0;
         Popup()->GetWindow().GetScreenOrigin(x, y);
         EXPECT_EQ(x, 120.0);
-        RowCentre(1, x, y);
-        EXPECT_NEAR(y, 50.0 + 30.0 + 12.5, 1.0) << "the current row lies over the control";
+        EXPECT_NEAR(y, 50.0 + 30.0 + 25.0, 1.0) << "the list opens below the control";
         EXPECT_EQ(Popup()->GetHighlighted(), 1);
         for (int index = 0; index < 3; ++index)
             EXPECT_EQ(m_list->GetNativeMenu()->GetItem(index)->checked, index == 1);

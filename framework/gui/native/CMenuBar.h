@@ -1,0 +1,53 @@
+#pragma once
+// The application's menus as a Linux program shows them: a bar along the top of a window, above
+// its content, with one title per sub-menu of the application's menu (the untitled application
+// menu shows the application's name). A press on a title pops its menu up below the title. The
+// window paints the bar and hands it the presses that land on it. Main thread.
+#include <string>
+#include <vector>
+
+typedef struct _cairo cairo_t;
+
+namespace Vesk::GUI::Native {
+
+class CNativeMenu;
+class CNativeWindow;
+
+class CMenuBar {
+public:
+    static constexpr double kHeight = 24.0;
+
+    // The menu (not owned) outlives the bar.
+    CMenuBar(CNativeWindow& window, CNativeMenu& menu, std::string applicationName);
+    CMenuBar(const CMenuBar&) = delete;
+    CMenuBar& operator=(const CMenuBar&) = delete;
+
+    [[nodiscard]] CNativeMenu& GetMenu() const { return m_menu; }
+    // Paints the bar across the width, in points, at the top of the context.
+    void Paint(cairo_t* cr, double width) const;
+    // A press at x points from the bar's left edge: the title there pops its menu up (the call
+    // returns when the menu closes). False when no title is there.
+    bool Press(double x);
+    // The title of that sub-menu's index and its left edge and width in points; false past the end.
+    bool GetTitle(int index, std::string& title, double& left, double& width) const;
+    // The index of the title whose menu is open; -1 for none.
+    [[nodiscard]] int GetOpenIndex() const { return m_open; }
+
+private:
+    void Layout();
+    void Open(int index);
+
+    CNativeWindow& m_window;
+    CNativeMenu& m_menu;
+    std::string m_applicationName;
+    struct STitle {
+        int item = 0;
+        std::string text;
+        double left = 0.0;
+        double width = 0.0;
+    };
+    std::vector<STitle> m_titles;
+    int m_open = -1;
+};
+
+} // namespace Vesk::GUI::Native
