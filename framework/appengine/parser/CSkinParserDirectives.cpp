@@ -93,7 +93,7 @@ bool CSkinParser::IncludeFile(const char* path, bool ignoreMissing)
 {
     std::string confined;
     if (!ConfineSkinFile(path, confined)) {
-        Log(kError, std::string(path) + ": INCLUDE refused, the file is outside the skin folders");
+        Log(kError, std::string(path) + ": INCLUDE refused, the file is outside the skin folders or is not a regular file");
         return false;
     }
     if (ignoreMissing && !FileExists(confined.c_str()))
@@ -493,7 +493,7 @@ void CSkinParser::IncludeBuildTimeScript(const Containers::IConstNamedAttributes
         return;
     std::string confined;
     if (!ConfineSkinFile(path.get(), confined)) {
-        Log(kError, std::string(path.get()) + ": script refused, the file is outside the skin folders");
+        Log(kError, std::string(path.get()) + ": script refused, the file is outside the skin folders or is not a regular file");
         return;
     }
     (void)RunBuildTimeScript([&] { return m_engine.AddScriptFile(confined.c_str(), m_log) && m_engine.BuildModule(m_log); });
