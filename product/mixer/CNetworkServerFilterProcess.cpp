@@ -76,9 +76,11 @@ bool CNetworkServerFilter::ApplyBlockProperties(const CProcessData& data) noexce
     const IConstFilterProperties& start = data.variations->GetStartProperties();
     const IConstFilterProperties& end = data.variations->GetEndProperties();
     const bool fromStart = m_buffer.UpdateAsyncProperties(start);
-    ApplyInputParams(start);
     const bool fromEnd = m_buffer.UpdateAsyncProperties(end);
-    ApplyInputParams(end);
+    // The first changes after a document read are that document's.
+    const bool restored = (fromStart || fromEnd) && m_restoredPending.exchange(false);
+    ApplyInputParams(start, restored);
+    ApplyInputParams(end, restored);
     return fromStart || fromEnd;
 }
 
