@@ -70,18 +70,13 @@ void CDriftEstimator::FitTrend() noexcept
     m_trendError = std::sqrt(residual / (t.weight - 2.0) / spreadT);
 }
 
-// Engaged once the trend stands out of the fit's uncertainty; while correcting, the correction
-// itself must stand out of it, or the ratio goes back to exactly 1.
-bool CDriftEstimator::DecideEngaged(double fs) noexcept
+// Engaged once the estimator is warm and the trend stands out of the fit's uncertainty.
+bool CDriftEstimator::DecideEngaged() noexcept
 {
-    const bool was = m_engaged;
-    if (m_age < kWarmUpSeconds || m_trendError <= 0.0)
-        m_engaged = false;
-    else if (!m_engaged)
-        m_engaged = std::fabs(m_trendSlope) > kEngageSigmas * m_trendError;
-    else
-        m_engaged = std::fabs(1.0 - m_ratio) * fs > kReleaseSigmas * m_trendError;
-    return m_engaged != was;
+    if (m_engaged || m_age < kWarmUpSeconds || m_trendError <= 0.0)
+        return false;
+    m_engaged = std::fabs(m_trendSlope) > kEngageSigmas * m_trendError;
+    return m_engaged;
 }
 
 bool CDriftEstimator::Update(double fill, bool readSucceeded, int32_t target, int32_t n, double fs, double currentRatio) noexcept
@@ -112,7 +107,7 @@ bool CDriftEstimator::Update(double fill, bool readSucceeded, int32_t target, in
         }
     }
     m_age = std::min(kMaxAgeSeconds, m_age + double(n) / fs);
-    const bool engagedChanged = DecideEngaged(fs);
+    const bool engagedChanged = DecideEngaged();
     return engagedChanged || (ratioChanged && m_engaged);
 }
 

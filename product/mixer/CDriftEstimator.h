@@ -10,11 +10,11 @@ namespace Vesk::Audio::DSP::Filters {
 // kWarmUpSeconds old, average over at most kMaxAgeSeconds, and a block whose rate of change is
 // beyond kMaxRate is ignored. Plain arithmetic: no allocation, no lock.
 //
-// The correction is applied only while a drift is measured: the buffered level's trend over the
+// The correction is applied only once a drift is measured: the buffered level's trend over the
 // last kTrendSeconds (a line fitted to its mean over every kPointSeconds) must differ from no
-// drift by more than kEngageSigmas of the fit's own uncertainty; the correction is dropped again
-// once it is within kReleaseSigmas of none. Until then the ratio applied is exactly 1, so the
-// receiver copies samples unchanged.
+// drift by more than kEngageSigmas of the fit's own uncertainty. Until then the ratio applied is
+// exactly 1, so the receiver copies samples unchanged; from then on the correction holds until
+// the estimator starts again (a failed read, a flush, "Drift Comp" switched).
 class CDriftEstimator {
 public:
     static constexpr double kWarmUpSeconds = 10.0;
@@ -23,7 +23,6 @@ public:
     static constexpr double kPointSeconds = 0.1;
     static constexpr double kTrendSeconds = 20.0;
     static constexpr double kEngageSigmas = 5.0;
-    static constexpr double kReleaseSigmas = 2.0;
 
     // Audio thread: no allocation, no lock. Everything but the fast level back to the start.
     void Reset() noexcept;
@@ -69,7 +68,7 @@ private:
     void RestartTrend() noexcept;
     void AddLevel(double level, double seconds) noexcept;
     void FitTrend() noexcept;
-    [[nodiscard]] bool DecideEngaged(double fs) noexcept;
+    [[nodiscard]] bool DecideEngaged() noexcept;
 
     CTrend m_trend;
     double m_pointSum = 0.0;

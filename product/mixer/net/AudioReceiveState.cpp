@@ -200,7 +200,7 @@ void AudioReceiveState::Prime(int level, int n, bool pullMode, bool countGiven)
 // priming this is; the latency counts it in whole blocks.
 void AudioReceiveState::MeasureWait()
 {
-    const double usualArrival = double(m_writtenSamples) / m_sampleRate + m_lateness.GetMean();
+    const double usualArrival = double(m_writtenSamples) / m_sampleRate + m_lateness.GetTypical();
     m_jitterEstimate = (m_clock() - usualArrival) * 1000.0;
 }
 

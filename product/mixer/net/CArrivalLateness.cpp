@@ -51,18 +51,18 @@ double CArrivalLateness::GetSpread() const noexcept
     return any ? highest - lowest : 0.0;
 }
 
-double CArrivalLateness::GetMean() const noexcept
+double CArrivalLateness::GetTypical() const noexcept
 {
     const int64_t newest = m_count == 0 ? -1 : static_cast<int64_t>(std::floor(m_lastArrival - m_firstArrival));
-    double sum = 0.0;
-    int64_t count = 0;
-    for (const Second& second : m_seconds) {
-        if (second.count == 0 || second.index <= newest - kWindowSeconds)
-            continue;
-        sum += second.sum;
-        count += second.count;
-    }
-    return count == 0 ? 0.0 : sum / double(count);
+    std::array<double, kWindowSeconds> means{};
+    size_t count = 0;
+    for (const Second& second : m_seconds)
+        if (second.count > 0 && second.index > newest - kWindowSeconds)
+            means[count++] = second.sum / double(second.count);
+    if (count == 0)
+        return 0.0;
+    std::sort(means.begin(), means.begin() + std::ptrdiff_t(count));
+    return count % 2 == 1 ? means[count / 2] : 0.5 * (means[count / 2 - 1] + means[count / 2]);
 }
 
 } // namespace Vesk::Audio::IO::TCPIO

@@ -27,8 +27,9 @@ public:
     [[nodiscard]] double GetHistorySeconds() const { return m_count == 0 ? 0.0 : m_lastArrival - m_firstArrival; }
     // Highest minus lowest lateness over the window, in seconds (0 when empty).
     [[nodiscard]] double GetSpread() const noexcept;
-    // Mean lateness over the window, in seconds (0 when empty).
-    [[nodiscard]] double GetMean() const noexcept;
+    // The usual lateness over the window, in seconds (0 when empty): the median of the seconds'
+    // means, so that one late burst does not move it.
+    [[nodiscard]] double GetTypical() const noexcept;
     // Whether the stream came much faster than it plays (a producer not paced in real time, as
     // offline or in a tight loop): lateness then says nothing of a network.
     [[nodiscard]] bool IsFasterThanRealTime() const

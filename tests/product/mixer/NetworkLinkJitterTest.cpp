@@ -85,15 +85,19 @@ public:
         m_tx.Apply();
     }
 
-    // Streams for the given time; the receiver's output is checked block by block.
-    Heard Run(double seconds)
+    // Streams for the given time; the receiver's output is checked block by block. A sender
+    // stall (stallSeconds from stallAt on) holds its blocks back, then sends them at once.
+    Heard Run(double seconds, double stallAt = -1.0, double stallSeconds = 0.0)
     {
         const int64_t blocks = int64_t(seconds * kRate / kBlock);
         const auto period = std::chrono::duration<double>(kBlock / kRate);
         const Clock::time_point t0 = Clock::now() + std::chrono::milliseconds(20);
         std::thread sender([&] {
+            const int64_t stallBlock = stallAt < 0.0 ? -1 : int64_t(stallAt * kRate / kBlock);
             for (int64_t k = 0; k < blocks; ++k) {
                 std::this_thread::sleep_until(t0 + std::chrono::duration_cast<Clock::duration>(k * period));
+                if (k == stallBlock)
+                    std::this_thread::sleep_for(std::chrono::duration<double>(stallSeconds));
                 for (int c = 0; c < kChannels; ++c)
                     for (int i = 0; i < kBlock; ++i)
                         m_tx.in[size_t(c)][size_t(i)] = RampValue(k * kBlock + i, c);
@@ -169,13 +173,14 @@ TEST(NetworkLinkJitter, DefaultSettingsPlayEverySampleUnchangedThroughAJitteryNe
     EXPECT_EQ(heard.wrongSamples, 0) << "drift compensation changed samples of two ends on one clock";
 }
 
-TEST(NetworkLinkJitter, ReportedLatencyIsWhatThePathCosts)
+// What the receiver tells the sender and its bus is the latency measured from the sender's
+// blocks to the receiver's, also after a sender stall made it prime again at a higher level.
+TEST(NetworkLinkJitter, ReportedLatencyIsWhatThePathCostsAlsoAfterARepriming)
 {
     PacedLink link(20.0, 5.0);
-    const Heard heard = link.Run(8.0);
+    const Heard heard = link.Run(12.0, 4.0, 0.1);
     ASSERT_GE(heard.firstArrival, 0) << "nothing arrived";
-    EXPECT_EQ(heard.silentSamples, 0);
-    EXPECT_EQ(heard.gaps, 0);
+    EXPECT_GE(heard.gaps + heard.silentSamples, 1) << "the stall did not interrupt the stream";
     EXPECT_NEAR(link.Reported(), double(heard.lag), kBlock / 10.0) << "told the sender";
     EXPECT_NEAR(link.ReceiverLatency(), double(heard.lag), kBlock / 10.0) << "told the bus";
 }
