@@ -24,6 +24,7 @@ void CDriftEstimator::RestartTrend() noexcept
     m_sinceLastPoint = 0.0;
     m_trendSlope = 0.0;
     m_trendError = 0.0;
+    m_fitsBeyond = 0;
     m_engaged = false;
 }
 
@@ -44,6 +45,8 @@ void CDriftEstimator::CTrend::Add(double y, double sinceLast) noexcept
 
 void CDriftEstimator::AddLevel(double level, double seconds) noexcept
 {
+    if (m_age < kSettleSeconds)
+        return;
     m_pointSum += level * seconds;
     m_pointSeconds += seconds;
     m_sinceLastPoint += seconds;
@@ -54,6 +57,7 @@ void CDriftEstimator::AddLevel(double level, double seconds) noexcept
     m_pointSeconds = 0.0;
     m_sinceLastPoint = 0.0;
     FitTrend();
+    m_fitsBeyond = m_trendError > 0.0 && std::fabs(m_trendSlope) > kEngageSigmas * m_trendError ? m_fitsBeyond + 1 : 0;
 }
 
 void CDriftEstimator::FitTrend() noexcept
@@ -70,12 +74,13 @@ void CDriftEstimator::FitTrend() noexcept
     m_trendError = std::sqrt(residual / (t.weight - 2.0) / spreadT);
 }
 
-// Engaged once the estimator is warm and the trend stands out of the fit's uncertainty.
+// Engaged once the estimator is warm and the trend stood out of the fit's uncertainty at enough
+// fits in a row.
 bool CDriftEstimator::DecideEngaged() noexcept
 {
-    if (m_engaged || m_age < kWarmUpSeconds || m_trendError <= 0.0)
+    if (m_engaged || m_age < kWarmUpSeconds)
         return false;
-    m_engaged = std::fabs(m_trendSlope) > kEngageSigmas * m_trendError;
+    m_engaged = m_fitsBeyond >= kEngageFits;
     return m_engaged;
 }
 

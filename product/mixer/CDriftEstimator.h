@@ -11,8 +11,9 @@ namespace Vesk::Audio::DSP::Filters {
 // beyond kMaxRate is ignored. Plain arithmetic: no allocation, no lock.
 //
 // The correction is applied only once a drift is measured: the buffered level's trend over the
-// last kTrendSeconds (a line fitted to its mean over every kPointSeconds) must differ from no
-// drift by more than kEngageSigmas of the fit's own uncertainty. Until then the ratio applied is
+// last kTrendSeconds (a line fitted to its mean over every kPointSeconds, from kSettleSeconds
+// after the estimator started) must differ from no drift by more than kEngageSigmas of the fit's
+// own uncertainty at kEngageFits fits in a row. Until then the ratio applied is
 // exactly 1, so the receiver copies samples unchanged; from then on the correction holds until
 // the estimator starts again (a failed read, a flush, "Drift Comp" switched).
 class CDriftEstimator {
@@ -20,9 +21,11 @@ public:
     static constexpr double kWarmUpSeconds = 10.0;
     static constexpr double kMaxAgeSeconds = 40.0;
     static constexpr double kMaxRate = 0.001;
-    static constexpr double kPointSeconds = 0.1;
+    static constexpr double kPointSeconds = 0.5;
+    static constexpr double kSettleSeconds = 2.0;
     static constexpr double kTrendSeconds = 20.0;
     static constexpr double kEngageSigmas = 5.0;
+    static constexpr int kEngageFits = 4;
 
     // Audio thread: no allocation, no lock. Everything but the fast level back to the start.
     void Reset() noexcept;
@@ -76,6 +79,7 @@ private:
     double m_sinceLastPoint = 0.0;
     double m_trendSlope = 0.0;
     double m_trendError = 0.0;
+    int m_fitsBeyond = 0;
     bool m_engaged = false;
     double m_fast = 0.0;
     double m_slow = 0.0;

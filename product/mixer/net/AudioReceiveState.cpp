@@ -149,7 +149,7 @@ bool AudioReceiveState::Read(const CReceiveReadBlock& block, bool pullMode, int*
 int AudioReceiveState::AutomaticLevel(int n) const
 {
     const double spread = m_lateness.GetSpread() * m_sampleRate;
-    const double covering = std::max(n, m_lastPacketLength) + 1.25 * spread + kMarginSeconds * m_sampleRate;
+    const double covering = std::max(n, m_lastPacketLength) + 1.5 * spread + kMarginSeconds * m_sampleRate;
     const double raised = m_raisedLevel - kFallRate * double(m_readSamples - m_raisedAt);
     const double most = m_rings.empty() ? 0.0 : m_rings.front().GetSize() / 2;
     return static_cast<int>(std::ceil(std::min(std::max(covering, raised), most)));

@@ -34,8 +34,8 @@ public:
     static constexpr const char* kNotConnected = "[NOT CONNECTED]";
     static constexpr double kMIDIHorizonSeconds = 4.0;
     static constexpr double kLearnSeconds = 0.5;
-    // Added to the measured spread of lateness: a quarter of it, and this much.
-    static constexpr double kMarginSeconds = 0.001;
+    // Added to the measured spread of lateness: half of it, and this much.
+    static constexpr double kMarginSeconds = 0.002;
     // How fast a level raised by an underrun falls again: seconds of level per second read.
     static constexpr double kFallRate = 0.0001;
     // Seconds on a steady clock; tests give their own.

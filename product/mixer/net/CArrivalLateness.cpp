@@ -56,12 +56,18 @@ double CArrivalLateness::GetTypical() const noexcept
     const int64_t newest = m_count == 0 ? -1 : static_cast<int64_t>(std::floor(m_lastArrival - m_firstArrival));
     std::array<double, kWindowSeconds> means{};
     size_t count = 0;
-    for (const Second& second : m_seconds)
-        if (second.count > 0 && second.index > newest - kWindowSeconds)
-            means[count++] = second.sum / double(second.count);
+    for (const Second& second : m_seconds) {
+        if (second.count == 0 || second.index <= newest - kWindowSeconds)
+            continue;
+        // Kept in order as they come: a handful of values.
+        size_t at = count++;
+        const double mean = second.sum / double(second.count);
+        for (; at > 0 && means[at - 1] > mean; --at)
+            means[at] = means[at - 1];
+        means[at] = mean;
+    }
     if (count == 0)
         return 0.0;
-    std::sort(means.begin(), means.begin() + std::ptrdiff_t(count));
     return count % 2 == 1 ? means[count / 2] : 0.5 * (means[count / 2 - 1] + means[count / 2]);
 }
 
