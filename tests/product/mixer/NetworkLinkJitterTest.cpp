@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <thread>
@@ -197,6 +198,9 @@ TEST(NetworkLinkJitter, DefaultSettingsPlayEverySampleUnchangedThroughAJitteryNe
     const double seconds = SoakSeconds(60.0);
     const Heard heard = link.Run(seconds);
     ASSERT_GE(heard.firstArrival, 0) << "nothing arrived";
+    std::printf("%.0f s: %d silences (%lld samples), %d jumps, %lld samples changed, %d stalls of the test machine\n", seconds,
+                heard.silences, static_cast<long long>(heard.silentSamples), heard.gaps,
+                static_cast<long long>(heard.wrongSamples), heard.machineStalls);
     EXPECT_LT(heard.firstArrival, int64_t(2.0 * kRate)) << "the stream took more than 2 s to start";
     EXPECT_LE(heard.silences + heard.gaps, 2 * heard.machineStalls)
         << heard.silentSamples << " samples of silence and " << heard.gaps << " jumps over " << seconds << " s, with "
