@@ -210,10 +210,13 @@ TEST(NetworkLinkJitter, DefaultSettingsPlayEverySampleUnchangedThroughAJitteryNe
 }
 
 // What the receiver tells the sender and its bus is the latency measured from the sender's
-// blocks to the receiver's, also after a sender stall made it prime again at a higher level.
+// blocks to the receiver's, also after a sender stall made it prime again at a higher level. The
+// relay's delay is a steady 20 ms here: the sender measures the network's delay once (half the
+// round trip when it connects), and under jitter that one measurement may miss the mean by more
+// than a block's rounding leaves.
 TEST(NetworkLinkJitter, ReportedLatencyIsWhatThePathCostsAlsoAfterARepriming)
 {
-    PacedLink link(20.0, 5.0);
+    PacedLink link(20.0, 0.0);
     const Heard heard = link.Run(12.0, 4.0, 0.1);
     ASSERT_GE(heard.firstArrival, 0) << "nothing arrived";
     EXPECT_GE(heard.gaps + heard.silences, 1) << "the stall did not interrupt the stream";
