@@ -1,7 +1,11 @@
-// Latency of the standalone engine on the network audio device, against the link's own: a
-// paced sender streams a ramp (a) straight to a receive filter, (b) to the device, whose engine
-// passes it through and sends it on to a receive filter. The device's own share is (b) minus
-// two links of (a); the counters are in samples at 48 kHz with 256-sample blocks.
+// Latency of the standalone engine on the network audio device, against the link's own, in one
+// run: a paced sender streams a ramp (a) straight to a receive filter, (b) to the device, whose
+// engine passes it through and sends it on, with the same settings as (a)'s sender, to a receive
+// filter like (a)'s (both with a fixed "Rcv Buffer"). The last hop of (b) is (a); what (b) adds
+// to it is the device's own share: its receiving (clocked by the stream it receives) and its
+// engine's pass. Counters in samples at 48 kHz with 256-sample blocks: "link" (a),
+// "device_path" (b), "device_share" (b) - (a).
+// Both outputs are checked once: from its arrival on, the ramp must come out whole and unchanged.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -11,6 +15,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <thread>
 #include <vector>
 
@@ -40,6 +45,9 @@ struct CReceiver {
     {
         rx.Param(CNetworkServerFilter::kScope, 1);
         rx.Param(CNetworkServerFilter::kPort, 0);
+        // A fixed buffer: the last hop costs the same in (a) and (b), whatever each path's jitter
+        // would make an automatic target learn.
+        rx.Param(CNetworkServerFilter::kBuffer, 2.0 * kBlock);
         rx.Param(CNetworkServerFilter::kReceive, 1.0);
         rx.Apply();
         while (!filter.IsServerActive())
@@ -49,8 +57,15 @@ struct CReceiver {
     TestSupport::CNetworkFilterDriver rx;
 };
 
-// Streams paced blocks of a ramp to port and returns the receiver's lag in samples at the end.
-double StreamAndMeasure(int port, CReceiver& receiver)
+// What a receiver put out of the ramp: its lag in samples, and the samples, from the ramp's
+// arrival on, that were not the ramp's at that lag.
+struct CHeard {
+    double lag = -1.0;
+    long wrong = 0;
+};
+
+// Streams paced blocks of a ramp to port and checks what the receiver puts out.
+CHeard StreamAndMeasure(int port, CReceiver& receiver)
 {
     CNetworkClientFilter sender(1, false);
     TestSupport::CNetworkFilterDriver tx(sender, 1, kRate, kBlock);
@@ -62,7 +77,7 @@ double StreamAndMeasure(int port, CReceiver& receiver)
     const auto start = std::chrono::steady_clock::now();
     long sent = 0;
     long received = 0;
-    double lag = -1.0;
+    CHeard heard;
     for (int block = 0; block < kBlocks; ++block) {
         std::this_thread::sleep_until(start + std::chrono::duration<double>(sent / kRate));
         for (int k = 0; k < kBlock; ++k)
@@ -70,50 +85,70 @@ double StreamAndMeasure(int port, CReceiver& receiver)
         tx.Process();
         sent += kBlock;
         receiver.rx.Process();
+        for (int k = 0; k < kBlock; ++k) {
+            const float value = receiver.rx.out[0][static_cast<size_t>(k)];
+            if (heard.lag < 0.0 && value == 0.0f)
+                continue;
+            const long position = received + k;
+            if (heard.lag < 0.0)
+                heard.lag = static_cast<double>(position + 1 - std::lround(value * 65536.0f));
+            if (value != static_cast<float>(position + 1 - static_cast<long>(heard.lag)) / 65536.0f)
+                ++heard.wrong;
+        }
         received += kBlock;
-        const float last = receiver.rx.out[0][kBlock - 1];
-        if (last != 0.0f)
-            lag = static_cast<double>(received) - std::lround(last * 65536.0f);
     }
-    return lag;
+    return heard;
 }
 
-void LinkAlone(benchmark::State& state)
+CHeard LinkAlone()
+{
+    CReceiver receiver;
+    return StreamAndMeasure(receiver.filter.GetListeningPort(), receiver);
+}
+
+CHeard ThroughTheNetworkDevice()
+{
+    CReceiver receiver;
+    Audio::IO::CNetworkAudioSubSystem network;
+    Audio::IO::CNetworkAudioDevice& device = network.GetDevice();
+    device.SetServerPort(TestSupport::FreeLoopbackPort());
+    device.SetClientPort(receiver.filter.GetListeningPort());
+    TestSupport::Standalone::CFakeAudioSystem audio;
+    audio.AddExternal(network);
+    TestMIDI::FakePortMidi portMidi;
+    Audio::MIDIIO::CMIDISystem midiSystem(&portMidi, &network);
+    TestSupport::Standalone::CTestProcessor processor(1, 1);
+    VeskExt::StandAlonePlugin::CAudioMIDIEngine engine(&audio, &midiSystem, nullptr);
+    engine.Init();
+    engine.SetProcessor(&processor);
+    engine.SetInputDeviceName(Audio::IO::CNetworkAudioDevice::kName);
+    engine.SetOutputDeviceName(Audio::IO::CNetworkAudioDevice::kName);
+    (void)engine.SetBufferSize(kBlock);
+    engine.SetSampleRate(kRate);
+    engine.OpenAudio(false);
+    engine.Start();
+    const CHeard heard = StreamAndMeasure(device.GetServerPort(), receiver);
+    engine.CloseAudio();
+    return heard;
+}
+
+void NetworkDeviceShare(benchmark::State& state)
 {
     for (auto _ : state) {
-        CReceiver receiver;
-        state.counters["latency_samples"] = StreamAndMeasure(receiver.filter.GetListeningPort(), receiver);
+        const CHeard link = LinkAlone();
+        const CHeard path = ThroughTheNetworkDevice();
+        if (link.lag < 0.0 || path.lag < 0.0 || link.wrong != 0 || path.wrong != 0) {
+            std::fprintf(stderr, "link: lag %.0f, %ld wrong; device path: lag %.0f, %ld wrong\n", link.lag, link.wrong, path.lag,
+                         path.wrong);
+            state.SkipWithError("a receiver's output is not the ramp sent");
+            return;
+        }
+        state.counters["link"] = link.lag;
+        state.counters["device_path"] = path.lag;
+        state.counters["device_share"] = path.lag - link.lag;
     }
 }
 
-void NetworkDevice(benchmark::State& state)
-{
-    for (auto _ : state) {
-        CReceiver receiver;
-        Audio::IO::CNetworkAudioSubSystem network;
-        Audio::IO::CNetworkAudioDevice& device = network.GetDevice();
-        device.SetServerPort(TestSupport::FreeLoopbackPort());
-        device.SetClientPort(receiver.filter.GetListeningPort());
-        TestSupport::Standalone::CFakeAudioSystem audio;
-        audio.AddExternal(network);
-        TestMIDI::FakePortMidi portMidi;
-        Audio::MIDIIO::CMIDISystem midiSystem(&portMidi, &network);
-        TestSupport::Standalone::CTestProcessor processor(1, 1);
-        VeskExt::StandAlonePlugin::CAudioMIDIEngine engine(&audio, &midiSystem, nullptr);
-        engine.Init();
-        engine.SetProcessor(&processor);
-        engine.SetInputDeviceName(Audio::IO::CNetworkAudioDevice::kName);
-        engine.SetOutputDeviceName(Audio::IO::CNetworkAudioDevice::kName);
-        (void)engine.SetBufferSize(kBlock);
-        engine.SetSampleRate(kRate);
-        engine.OpenAudio(false);
-        engine.Start();
-        state.counters["latency_samples"] = StreamAndMeasure(device.GetServerPort(), receiver);
-        engine.CloseAudio();
-    }
-}
-
-BENCHMARK(LinkAlone)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(NetworkDevice)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(NetworkDeviceShare)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

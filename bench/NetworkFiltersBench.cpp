@@ -2,18 +2,39 @@
 // the same block (the reference: compare SendFilter*/ReceiveFilter* with PlainCopyBlock for the
 // ratio; goal under 2 microseconds each), and the end-to-end latency of a send -> receive pair
 // over 127.0.0.1, paced in real time, against the latency the receiver reports (counters
-// "measured" and "reported" in samples, "blocksApart"; goal: within one block).
+// "measured" and "reported" in samples, "blocksApart"; goal: within one block). ReceiveRead256
+// times the receive filter's audio-thread read of one 256-sample block (the receive state's read
+// and the drift estimate) with the adaptive target and the pass-through decision (Arg 1) against
+// today's read, a fixed priming and the estimator as it was, kept here as the reference (Arg 0);
+// goal: within 1.2x.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <numbers>
+#include <random>
+#include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "product/mixer/CDriftEstimator.h"
 #include "product/mixer/CNetworkClientFilter.h"
 #include "product/mixer/CNetworkServerFilter.h"
+#include "product/mixer/net/AudioReceiveState.h"
 #include "tests/support/mixer/CNetworkFilterDriver.h"
+#include "tests/support/standalone/CJackServer.h"
 
 namespace {
 
@@ -107,6 +128,80 @@ void ReceiveFilterBlock(benchmark::State& state)
 BENCHMARK(SendFilterApplicationBlock)->UseManualTime();
 BENCHMARK(ReceiveFilterBlock)->UseManualTime();
 
+// The estimator as the receive filter ran it before the pass-through decision: the reference.
+struct CTodayEstimator {
+    double fast = 0.0, slow = 0.0, ratio = 1.0, drift = 0.0, integrator = 0.0, age = 0.0;
+    bool Update(double fill, bool readSucceeded, int32_t target, int32_t n, double fs, double currentRatio)
+    {
+        const double ln10 = std::numbers::ln10;
+        const double fastCoefficient = std::exp(-double(n) * ln10 / (0.5 * fs));
+        fast = (fast - fill) * fastCoefficient + fill;
+        if (!readSucceeded) {
+            *this = CTodayEstimator{};
+            return true;
+        }
+        const double slowCoefficient = age > 0.0 ? std::exp(-double(n) * ln10 / (fs * age)) : 0.0;
+        const double old = slow;
+        slow = (slow - fill) * slowCoefficient + fill;
+        bool changed = false;
+        if (age >= 10.0) {
+            const double rate = (slow - old) * double(target) / double(n);
+            if (std::fabs(rate) <= 0.001) {
+                drift = (drift - rate) * slowCoefficient + rate;
+                const double step = 1.0 - currentRatio + rate;
+                integrator = (integrator - step) * slowCoefficient + step;
+                ratio = 1.0 - integrator;
+                changed = true;
+            }
+        }
+        age = std::min(40.0, age + double(n) / fs);
+        return changed;
+    }
+};
+
+void ReceiveRead256(benchmark::State& state)
+{
+    namespace Link = Vesk::Audio::IO::TCPIO;
+    constexpr int kRead = 256;
+    const bool adaptive = state.range(0) != 0;
+    Link::AudioReceiveState receive(0);
+    receive.Allocate(kChannels, 40960);
+    receive.Reset(kRate);
+    receive.SetAdaptiveTarget(adaptive);
+    std::vector<float> in(kRead, 0.25f), left(kRead), right(kRead);
+    const Link::CConstChannel streams[kChannels] = {{in.data(), 1}, {in.data(), 1}};
+    const Link::CChannel outputs[kChannels] = {{left.data(), 1}, {right.data(), 1}};
+    CDriftEstimator estimator;
+    CTodayEstimator today;
+    double ratio = 1.0;
+    bool read = false;
+    // Primed, and old enough for the drift estimates to run.
+    const auto block = [&] {
+        receive.Write({streams, kChannels, kRead, nullptr}, 0.0);
+        const auto start = Clock::now();
+        read = receive.Read({outputs, kChannels, kRead, nullptr}, false);
+        const double fill = receive.GetFillLevel();
+        const int32_t target = receive.GetBufferTarget();
+        const bool changed = adaptive ? estimator.Update(fill, read, target, kRead, kRate, ratio)
+                                      : today.Update(fill, read, target, kRead, kRate, ratio);
+        if (changed)
+            ratio = adaptive ? estimator.GetAppliedRatio() : today.ratio;
+        const auto end = Clock::now();
+        benchmark::DoNotOptimize(ratio);
+        return std::chrono::duration<double>(end - start).count();
+    };
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    while ((!read || (adaptive ? estimator.GetAge() : today.age) < 12.0) && Clock::now() < deadline)
+        (void)block();
+    if (!read) {
+        state.SkipWithError("the receive state never primed");
+        return;
+    }
+    for (auto _ : state)
+        state.SetIterationTime(block());
+}
+BENCHMARK(ReceiveRead256)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kNanosecond);
+
 // Over 127.0.0.1 in real time: an impulse sent at a known block comes out some samples later.
 void LoopbackLatency(benchmark::State& state)
 {
@@ -146,5 +241,175 @@ void LoopbackLatency(benchmark::State& state)
     state.counters["blocksApart"] = std::fabs(measured - reported) / kBlock;
 }
 BENCHMARK(LoopbackLatency)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// The link's own CPU against JackTrip's, in one run, for 2 and 16 channels at 48 kHz in blocks
+// of 256: our send and receive filters over 127.0.0.1 at their defaults (Lossless, drift
+// compensation on), paced in real time, measured as this process's CPU time; JackTrip (Debian's
+// jacktrip, a peer-to-peer server and client on 127.0.0.1 over a private JACK dummy server) as
+// the CPU time of its two processes, the JACK server left out as our host is. Ours carries noise
+// at -20 dBFS (second argument 1) or silence (0), as JackTrip does here (its raw PCM costs the
+// same whatever the signal). Counters: "link_cpu_%", "jacktrip_cpu_%", "ratio" (ours / theirs).
+constexpr double kCpuSeconds = 10.0;
+
+double ProcessCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// utime + stime of a process, in seconds; -1 when it is gone.
+double ChildCpuSeconds(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos)
+        return -1.0;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    unsigned long long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14)
+            utime = std::stoull(field);
+        if (i == 15)
+            stime = std::stoull(field);
+    }
+    return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+}
+
+double LinkCpuPercent(int channels, bool noisy)
+{
+    constexpr int kRead = 256;
+    CNetworkServerFilter receiver(channels, "Lumbra bench", false);
+    CNetworkClientFilter sender(channels, false);
+    CNetworkFilterDriver rx(receiver, channels, kRate, kRead);
+    CNetworkFilterDriver tx(sender, channels, kRate, kRead);
+    rx.Param(CNetworkServerFilter::kScope, 1);
+    rx.Param(CNetworkServerFilter::kPort, 0);
+    rx.Param(CNetworkServerFilter::kDriftComp, 1.0);
+    rx.Param(CNetworkServerFilter::kReceive, 1.0);
+    rx.Apply();
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (!receiver.IsServerActive() && Clock::now() < deadline) {
+        rx.Process();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    tx.Param(CNetworkClientFilter::kScope, 1);
+    tx.Param(CNetworkClientFilter::kPort, receiver.GetListeningPort());
+    tx.Param(CNetworkClientFilter::kSend, 1.0);
+    tx.Apply();
+    std::mt19937 random(83);
+    std::uniform_real_distribution<float> noise(noisy ? -0.1f : 0.0f, noisy ? 0.1f : 0.0f);
+    const auto period = std::chrono::duration<double>(kRead / kRate);
+    const auto run = [&](double seconds) {
+        const auto start = Clock::now();
+        for (long k = 0; k < long(seconds * kRate / kRead); ++k) {
+            std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(k * period));
+            for (auto& channel : tx.in)
+                for (float& sample : channel)
+                    sample = noise(random);
+            tx.Process();
+            rx.Process();
+        }
+    };
+    run(2.0); // connected and primed
+    const double cpu = ProcessCpuSeconds();
+    const auto wall = Clock::now();
+    run(kCpuSeconds);
+    return 100.0 * (ProcessCpuSeconds() - cpu) / std::chrono::duration<double>(Clock::now() - wall).count();
+}
+
+// A program started with its output thrown away, ended (SIGTERM, then SIGKILL) with its owner.
+class CPeerProcess {
+public:
+    explicit CPeerProcess(std::vector<std::string> arguments)
+    {
+        std::vector<char*> argv;
+        for (auto& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        m_pid = fork();
+        if (m_pid == 0) {
+            (void)prctl(PR_SET_PDEATHSIG, SIGTERM);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            execvp(argv[0], argv.data());
+            _exit(127);
+        }
+    }
+    ~CPeerProcess()
+    {
+        if (m_pid <= 0)
+            return;
+        kill(m_pid, SIGTERM);
+        for (int i = 0; i < 500 && waitpid(m_pid, nullptr, WNOHANG) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (waitpid(m_pid, nullptr, WNOHANG) == 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    CPeerProcess(const CPeerProcess&) = delete;
+    CPeerProcess& operator=(const CPeerProcess&) = delete;
+    pid_t GetPid() const { return m_pid; }
+    bool IsRunning() const { return m_pid > 0 && waitpid(m_pid, nullptr, WNOHANG) == 0; }
+
+private:
+    pid_t m_pid = -1;
+};
+
+// -1 when JackTrip cannot be run here.
+double JackTripCpuPercent(int channels)
+{
+    Vesk::TestSupport::Standalone::CJackServer jack;
+    if (!jack.Start())
+        return -1.0;
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const std::string n = std::to_string(channels);
+    // Peer to peer on one machine: each end binds its own UDP port and sends to the other's.
+    CPeerProcess server({"jacktrip", "-s", "-n", n, "-B", "4547", "-P", "4548", "-J", "jtserver", "-D"});
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    CPeerProcess client({"jacktrip", "-c", "127.0.0.1", "-n", n, "-B", "4548", "-P", "4547", "-J", "jtclient", "-D"});
+    std::this_thread::sleep_for(std::chrono::seconds(3)); // connected and streaming
+    if (!server.IsRunning() || !client.IsRunning())
+        return -1.0;
+    const double before = ChildCpuSeconds(server.GetPid()) + ChildCpuSeconds(client.GetPid());
+    const auto wall = Clock::now();
+    std::this_thread::sleep_for(std::chrono::duration<double>(kCpuSeconds));
+    if (!server.IsRunning() || !client.IsRunning())
+        return -1.0;
+    const double after = ChildCpuSeconds(server.GetPid()) + ChildCpuSeconds(client.GetPid());
+    return 100.0 * (after - before) / std::chrono::duration<double>(Clock::now() - wall).count();
+}
+
+void LinkCPUAgainstJackTrip(benchmark::State& state)
+{
+    const int channels = int(state.range(0));
+    for (auto _ : state) {
+        const double ours = LinkCpuPercent(channels, state.range(1) != 0);
+        const double theirs = JackTripCpuPercent(channels);
+        state.counters["link_cpu_%"] = ours;
+        if (theirs <= 0.0) {
+            state.SkipWithError("JackTrip could not be run here (jacktrip and jackd on the path?)");
+            return;
+        }
+        state.counters["jacktrip_cpu_%"] = theirs;
+        state.counters["ratio"] = ours / theirs;
+    }
+}
+BENCHMARK(LinkCPUAgainstJackTrip)
+    ->Args({2, 1})
+    ->Args({16, 1})
+    ->Args({2, 0})
+    ->Args({16, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 } // namespace

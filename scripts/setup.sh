@@ -66,6 +66,8 @@ packages=(
   libcpp-httplib-dev libssl-dev
   # benchmarks
   libzita-convolver-dev
+  # benchmarks: JackTrip, the reference peer of the link's CPU (run only, over a private JACK server)
+  jacktrip
 )
 
 missing=()

@@ -13,6 +13,75 @@ void CDriftEstimator::Reset() noexcept
     m_drift = 0.0;
     m_integrator = 0.0;
     m_age = 0.0;
+    RestartTrend();
+}
+
+void CDriftEstimator::RestartTrend() noexcept
+{
+    m_trend = CTrend{};
+    m_pointSum = 0.0;
+    m_pointSeconds = 0.0;
+    m_sinceLastPoint = 0.0;
+    m_trendSlope = 0.0;
+    m_trendError = 0.0;
+    m_fitsBeyond = 0;
+    m_engaged = false;
+}
+
+void CDriftEstimator::CTrend::Add(double y, double sinceLast) noexcept
+{
+    // Moves the origin to the new point, forgets, then adds the point at t = 0.
+    sumTT += -2.0 * sinceLast * sumT + weight * sinceLast * sinceLast;
+    sumT -= weight * sinceLast;
+    sumTY -= sinceLast * sumY;
+    const double keep = std::exp(-sinceLast / kTrendSeconds);
+    weight = weight * keep + 1.0;
+    sumT *= keep;
+    sumTT *= keep;
+    sumY = sumY * keep + y;
+    sumTY *= keep;
+    sumYY = sumYY * keep + y * y;
+}
+
+void CDriftEstimator::AddLevel(double level, double seconds) noexcept
+{
+    if (m_age < kSettleSeconds)
+        return;
+    m_pointSum += level * seconds;
+    m_pointSeconds += seconds;
+    m_sinceLastPoint += seconds;
+    if (m_pointSeconds < kPointSeconds)
+        return;
+    m_trend.Add(m_pointSum / m_pointSeconds, m_trend.weight > 0.0 ? m_sinceLastPoint : 0.0);
+    m_pointSum = 0.0;
+    m_pointSeconds = 0.0;
+    m_sinceLastPoint = 0.0;
+    FitTrend();
+    m_fitsBeyond = m_trendError > 0.0 && std::fabs(m_trendSlope) > kEngageSigmas * m_trendError ? m_fitsBeyond + 1 : 0;
+}
+
+void CDriftEstimator::FitTrend() noexcept
+{
+    const CTrend& t = m_trend;
+    if (t.weight < 3.0)
+        return;
+    const double spreadT = t.sumTT - t.sumT * t.sumT / t.weight;
+    if (spreadT <= 0.0)
+        return;
+    m_trendSlope = (t.sumTY - t.sumT * t.sumY / t.weight) / spreadT;
+    const double spreadY = t.sumYY - t.sumY * t.sumY / t.weight;
+    const double residual = std::max(0.0, spreadY - m_trendSlope * m_trendSlope * spreadT);
+    m_trendError = std::sqrt(residual / (t.weight - 2.0) / spreadT);
+}
+
+// Engaged once the estimator is warm and the trend stood out of the fit's uncertainty at enough
+// fits in a row.
+bool CDriftEstimator::DecideEngaged() noexcept
+{
+    if (m_engaged || m_age < kWarmUpSeconds)
+        return false;
+    m_engaged = m_fitsBeyond >= kEngageFits;
+    return m_engaged;
 }
 
 bool CDriftEstimator::Update(double fill, bool readSucceeded, int32_t target, int32_t n, double fs, double currentRatio) noexcept
@@ -27,6 +96,7 @@ bool CDriftEstimator::Update(double fill, bool readSucceeded, int32_t target, in
         Reset();
         return true;
     }
+    AddLevel(fill * double(target), double(n) / fs);
     const double slowCoefficient = m_age > 0.0 ? std::exp(-double(n) * ln10 / (fs * m_age)) : 0.0;
     const double old = m_slow;
     m_slow = (m_slow - fill) * slowCoefficient + fill;
@@ -42,7 +112,8 @@ bool CDriftEstimator::Update(double fill, bool readSucceeded, int32_t target, in
         }
     }
     m_age = std::min(kMaxAgeSeconds, m_age + double(n) / fs);
-    return ratioChanged;
+    const bool engagedChanged = DecideEngaged();
+    return engagedChanged || (ratioChanged && m_engaged);
 }
 
 } // namespace Vesk::Audio::DSP::Filters

@@ -16,6 +16,7 @@
 #include "framework/core/system/CWorkerThreadsPool.h"
 #include "product/mixer/NetworkFilterParams.h"
 #include "product/mixer/net/ThreadedTCPAudioMIDIServer.h"
+#include "product/mixer/net/UPnPStatus.h"
 
 namespace Vesk::Audio::DSP::Filters {
 
@@ -58,7 +59,7 @@ constexpr CParamRow kReceivePrivateOutputs[] = {
     NumberRow("Drift", "ppm", -1000.0, 1000.0, 0.0, "%+.0f"),
     // Positions snap as whole numbers: half way reads "Active".
     LabelsRow("MIDI Activity", kParamBoolean, "Inactive;Active", 1.0).Mapped({EParamMapping::kWholeSteps}),
-    LabelsRow("uPnP Status", kParamInteger, "Disabled;Connecting...;Success;Error", 3.0),
+    LabelsRow("uPnP Status", kParamInteger, kUPnPStatusTexts, 4.0),
     NumberRow("Network Latency", "ms", -1.0, 1000.0, -1.0, "%.1f").Reads(OffBelowText("%.1f", "Unknown", -0.1)),
 };
 static_assert(std::size(kReceivePrivateOutputs) == Receive::kNetworkLatency + 1);
@@ -157,14 +158,16 @@ void CNetworkServerFilter::SetInputProperties(const IConstFilterProperties& prop
             dirty = properties.GetDirtyFlags(kind).GetAt(i).IsDirty();
     if (!dirty)
         return;
-    ApplyInputParams(properties);
+    ApplyInputParams(properties, m_restoredPending.exchange(false));
     if (m_buffer.UpdateAsyncProperties(properties) && m_buffer.HasWorkerTask())
         ScheduleUpkeep(m_offline && (m_offlineSupport || m_scope == 0));
 }
 
-void CNetworkServerFilter::ApplyInputParams(const IConstFilterProperties& properties)
+void CNetworkServerFilter::ApplyInputParams(const IConstFilterProperties& properties, bool restored)
 {
     const auto& values = properties.GetParamsValues();
+    if (!restored && P::IsDirty(properties, kParamsKind, kUPnP))
+        m_upnpConsent.store(P::Rounded(P::ParamAt(values, kUPnP, 0.0)) != 0);
     if (P::IsDirty(properties, kParamsKind, kBuffer)) {
         const int32_t target = std::max(0, P::Rounded(P::ParamAt(values, kBuffer, 0.0)));
         if (target != m_bufferTarget)
@@ -187,6 +190,12 @@ void CNetworkServerFilter::ApplyInputParams(const IConstFilterProperties& proper
     m_receiveOn.store(P::ParamAt(values, kReceive, 0.0) > 0.5);
     m_scope = std::clamp(P::Rounded(P::ParamAt(values, kScope, 0.0)), 0, 2);
     m_offlineSupport = P::ParamAt(properties.GetPrivateParamsValues(), 0, 0.0) > 0.5;
+}
+
+void CNetworkServerFilter::ConfirmUPnPRedirect()
+{
+    m_upnpConsent.store(true);
+    ScheduleUpkeep(false);
 }
 
 void CNetworkServerFilter::ScheduleUpkeep(bool wait)
@@ -426,6 +435,7 @@ void CNetworkServerFilter::UpdatePersistentState()
 // Processing side, under the persistent-state lock.
 void CNetworkServerFilter::ApplyPersistentState()
 {
+    m_restoredPending.store(true);
     if (!m_keepsState)
         return;
     m_receivedChannels.store(int32_t(m_state.items.size()));

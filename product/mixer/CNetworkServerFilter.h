@@ -35,7 +35,11 @@ namespace Vesk::Audio::DSP::Filters {
 // thread never waits for it except in offline rendering.
 //
 // A TCP server on the "Network" scope serves peers from private and loopback addresses only,
-// unless "uPnP Redirect" is on (the user's choice to be reached from the Internet).
+// unless "uPnP Redirect" is on (the user's choice to be reached from the Internet). A value of
+// "uPnP Redirect" restored from a state or preset is kept but is not that choice: the port is
+// mapped on the router and peers from any address served only once the user switched it on in
+// this session, or confirmed the port (ConfirmUPnPRedirect); until then "uPnP Status" shows
+// "Not Confirmed".
 class CNetworkServerFilter : public CBaseCoreDSPFilter, public virtual INetworkServerLatency {
 public:
     enum EParam { kReceive, kScope, kPort, kBuffer, kResampling, kDriftComp, kDropoutsReset, kUPnP, kLatencyComp, kMIDIThru };
@@ -85,7 +89,13 @@ public:
     Serialization::ISerializable* GetPersistentState() override;
     // Main thread.
     void UpdatePersistentState() override;
+    // Main thread, with the properties of the document read not yet handed over: they are the
+    // next ones this filter receives.
     void ApplyPersistentState() override;
+    // Main thread: the user confirmed that the receiver's port may be opened on the router.
+    void ConfirmUPnPRedirect();
+    // Any thread: whether the user chose, in this session, to be reached from the Internet.
+    bool IsUPnPConfirmed() const { return m_upnpConsent.load(); }
     // Main thread (the owner, outside the audio block).
     bool UpdateOutputParams() override;
     // Never waits and allocates nothing (the audio thread may call it too).
@@ -147,13 +157,15 @@ private:
     using Server = IO::TCPIO::AudioServerInterface;
 
     void InitInfos(int32_t channels);
-    void ApplyInputParams(const IConstFilterProperties& properties);
+    // restored: the values come from a document read, not from the user.
+    void ApplyInputParams(const IConstFilterProperties& properties, bool restored);
     void ScheduleUpkeep(bool wait);
     void Flush(bool flushReadSide);
     // Upkeep steps (worker thread).
     void RunUpkeep();
     bool ApplyUpkeepParams();
     void ApplyUPnPWish(bool wanted, bool portChanged);
+    void FollowUPnPConsent();
     void DestroyServer();
     void UpdateUPnPMapping();
     void CreateServer();
@@ -195,12 +207,18 @@ private:
     bool m_upkeepReceive = false;
     bool m_upkeepDriftComp = false;
     bool m_upnpWanted = false;
+    bool m_upnpRequested = false;
     int m_appliedScope = -1;
     int m_appliedPort = -1;
     int m_appliedQuality = 1;
     std::string m_appliedHost;
     std::string m_nickname = "anonymous";
     std::string m_networkAddress = "0.0.0.0";
+
+    // The user's own choice of "uPnP Redirect" in this session, and whether the next properties
+    // come from a document read.
+    std::atomic<bool> m_upnpConsent{false};
+    std::atomic<bool> m_restoredPending{false};
 
     // Audio-side copies.
     std::atomic<bool> m_receiveOn{false};

@@ -76,9 +76,11 @@ bool CNetworkServerFilter::ApplyBlockProperties(const CProcessData& data) noexce
     const IConstFilterProperties& start = data.variations->GetStartProperties();
     const IConstFilterProperties& end = data.variations->GetEndProperties();
     const bool fromStart = m_buffer.UpdateAsyncProperties(start);
-    ApplyInputParams(start);
     const bool fromEnd = m_buffer.UpdateAsyncProperties(end);
-    ApplyInputParams(end);
+    // The first changes after a document read are that document's.
+    const bool restored = (fromStart || fromEnd) && m_restoredPending.exchange(false);
+    ApplyInputParams(start, restored);
+    ApplyInputParams(end, restored);
     return fromStart || fromEnd;
 }
 
@@ -112,6 +114,8 @@ void CNetworkServerFilter::ReadActiveState(IO::TCPIO::AudioReceiveState& state, 
         stream.SetSilent(false);
     }
     const IO::TCPIO::CReceiveReadBlock block{channels, outputs, n, midi};
+    // An automatic target follows the arrivals in real time; offline, the wait paces the stream.
+    state.SetAdaptiveTarget(!data.offline);
     m_readSucceeded = state.Read(block, false);
     if (data.offline && m_offlineSupport)
         m_offlineWait.SetAvailable(state.GetBufferedCount());
@@ -119,7 +123,7 @@ void CNetworkServerFilter::ReadActiveState(IO::TCPIO::AudioReceiveState& state, 
     if (m_sampleRate != 0.0) {
         const double ratio = m_driftComp ? m_server->GetResamplingRatio() : 1.0;
         if (m_estimator.Update(state.GetFillLevel(), m_readSucceeded, state.GetBufferTarget(), n, m_sampleRate, ratio))
-            m_server->SetResamplingRatio(m_estimator.GetCorrectionRatio());
+            m_server->SetResamplingRatio(m_estimator.GetAppliedRatio());
     } else {
         m_estimator.ClearFastLevel();
     }

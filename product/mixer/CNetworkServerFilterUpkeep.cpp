@@ -66,6 +66,7 @@ void CNetworkServerFilter::RunUpkeep()
                 state->SetServerName(m_nickname.c_str());
     }
     properties.ClearDirtyFlags();
+    FollowUPnPConsent();
     if (IsValidationHost())
         m_upnpWanted = false;
     else
@@ -86,7 +87,8 @@ bool CNetworkServerFilter::ApplyUpkeepParams()
     const int scopeValue = P::Rounded(P::ParamAt(values, kScope, 0.0));
     const std::string host = scopeValue >= 2 ? m_networkAddress : std::string("localhost");
     const int port = std::clamp(P::Rounded(P::ParamAt(values, kPort, 8080.0)), 0, 65535);
-    const bool upnp = P::Rounded(P::ParamAt(values, kUPnP, 0.0)) != 0 && scopeValue >= 2 && m_upkeepReceive;
+    m_upnpRequested = P::Rounded(P::ParamAt(values, kUPnP, 0.0)) != 0 && scopeValue >= 2 && m_upkeepReceive;
+    const bool upnp = m_upnpRequested && m_upnpConsent.load();
     const int scope = std::clamp(scopeValue, 0, 2);
     const bool portChanged = port != m_appliedPort;
     if (upnp != m_upnpWanted || portChanged)
@@ -116,7 +118,22 @@ void CNetworkServerFilter::ApplyUPnPWish(bool wanted, bool)
         std::lock_guard<System::CCriticalSection> guard(m_ipLock);
         m_externalIP.clear();
     }
-    m_upnpStatus.store(wanted ? int32_t(EUPnPStatus::kConnecting) : int32_t(EUPnPStatus::kDisabled));
+    const EUPnPStatus status = wanted            ? EUPnPStatus::kConnecting
+                               : m_upnpRequested ? EUPnPStatus::kNotConfirmed
+                                                 : EUPnPStatus::kDisabled;
+    m_upnpStatus.store(int32_t(status));
+}
+
+// The mapping and the peer rule follow the user's consent, also when it came without a change
+// of the properties (a confirmation).
+void CNetworkServerFilter::FollowUPnPConsent()
+{
+    const bool wanted = m_upnpRequested && m_upnpConsent.load();
+    if (wanted != m_upnpWanted)
+        ApplyUPnPWish(wanted, false);
+    std::lock_guard<System::CCriticalSection> guard(m_serverLock);
+    if (auto* tcp = dynamic_cast<IO::TCPIO::ThreadedTCPAudioMIDIServer*>(m_server))
+        tcp->SetAcceptAnyPeer(m_appliedScope >= 2 && m_upnpWanted);
 }
 
 void CNetworkServerFilter::DestroyServer()

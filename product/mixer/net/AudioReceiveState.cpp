@@ -1,6 +1,7 @@
 #include "product/mixer/net/AudioReceiveState.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <mutex>
 
@@ -14,9 +15,14 @@ constexpr int kChannelNameReserve = 128;
 // The rate the MIDI horizon is counted in before Reset gave the consumer's.
 constexpr double kHorizonFallbackRate = 48000.0;
 
+double SteadySeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 } // namespace
 
-AudioReceiveState::AudioReceiveState(int port) : m_port(port)
+AudioReceiveState::AudioReceiveState(int port) : m_port(port), m_clock(&SteadySeconds)
 {
     m_senderName.reserve(kNameReserve);
     m_serverName.reserve(kNameReserve);
@@ -57,6 +63,10 @@ void AudioReceiveState::Write(const CReceiveWriteBlock& block, double transferTi
         if (!m_rings.empty())
             m_buffered = std::min(m_buffered, m_rings.front().GetSize());
         m_lastPacketLength = std::max(block.sampleCount, 0);
+        m_writtenSamples += m_lastPacketLength;
+        // The message arrived before it was decoded: its transfer time counts as lateness too.
+        if (m_sampleRate > 0.0)
+            m_lateness.Add(m_clock() - transferTimeMs * 0.001, double(m_writtenSamples) / m_sampleRate);
     }
     if (m_dataCommand != nullptr)
         m_dataCommand->Execute();
@@ -113,9 +123,16 @@ bool AudioReceiveState::Read(const CReceiveReadBlock& block, bool pullMode, int*
         m_streamWatch.Stop();
         m_streamTime = m_streamWatch.GetElapsedMilliseconds() + m_initialTransferTime;
     }
-    const int level = std::max({m_bufferTarget.load(), n, m_lastPacketLength});
-    if (!m_primed.load() && m_buffered >= level && !m_rings.empty())
-        Prime(level, n, pullMode, availableCount != nullptr);
+    if (!m_primed.load() && !m_rings.empty()) {
+        const bool automatic = IsAutomatic(pullMode);
+        int level = std::max({m_bufferTarget.load(), n, m_lastPacketLength});
+        if (automatic)
+            level = std::max(level, AutomaticLevel(n));
+        if (m_buffered >= level && (!automatic || m_learned || m_lateness.GetHistorySeconds() >= kLearnSeconds)) {
+            m_learned = m_learned || automatic;
+            Prime(level, n, pullMode, availableCount != nullptr);
+        }
+    }
     const int target = m_bufferTarget.load() != 0 ? m_bufferTarget.load() : m_primingLevel.load();
     m_fillLevel.store(target < 1 ? 0.0 : static_cast<double>(std::max(m_buffered, 0)) / target);
     const int buffered = m_buffered;
@@ -124,6 +141,25 @@ bool AudioReceiveState::Read(const CReceiveReadBlock& block, bool pullMode, int*
         return false;
     DeliverMIDI(block, n);
     return Consume(n, buffered, pullMode);
+}
+
+// The level that covers the spread of lateness the last seconds showed, or the level an
+// underrun raised as it falls again, whichever is higher; at most half the rings, so that an
+// overrun can still be told.
+int AudioReceiveState::AutomaticLevel(int n) const
+{
+    const double spread = m_lateness.GetSpread() * m_sampleRate;
+    const double covering = std::max(n, m_lastPacketLength) + 1.5 * spread + kMarginSeconds * m_sampleRate;
+    const double raised = m_raisedLevel - kFallRate * double(m_readSamples - m_raisedAt);
+    const double most = m_rings.empty() ? 0.0 : m_rings.front().GetSize() / 2;
+    return static_cast<int>(std::ceil(std::min(std::max(covering, raised), most)));
+}
+
+void AudioReceiveState::RaiseAfterUnderrun(int n, int buffered)
+{
+    const double now = std::max(double(AutomaticLevel(n)), double(m_primingLevel.load()));
+    m_raisedLevel = now + (n - buffered) + kMarginSeconds * m_sampleRate;
+    m_raisedAt = m_readSamples;
 }
 
 void AudioReceiveState::Prime(int level, int n, bool pullMode, bool countGiven)
@@ -144,6 +180,10 @@ void AudioReceiveState::Prime(int level, int n, bool pullMode, bool countGiven)
     }
     m_bufferLatency = std::max(0, level - n);
     m_blockLength = n;
+    if (!m_lateness.IsEmpty() && m_sampleRate > 0.0) {
+        MeasureWait();
+        return;
+    }
     if (m_jitterFrozen)
         return;
     if (m_sampleRate == 0.0) {
@@ -153,6 +193,15 @@ void AudioReceiveState::Prime(int level, int n, bool pullMode, bool countGiven)
     double w = m_streamWatch.GetElapsedMilliseconds() - (m_bufferLatency + excess) * 1000.0 / m_sampleRate;
     w = std::min(w, n * 1000.0 / m_sampleRate);
     m_jitterEstimate = std::max(0.0, w) + m_initialTransferTime;
+}
+
+// At a real-time priming: how long after its usual arrival the newest sample kept is read. With
+// the sender's delay to that arrival it is the time from its sending to this read, whichever
+// priming this is; the latency counts it in whole blocks.
+void AudioReceiveState::MeasureWait()
+{
+    const double usualArrival = double(m_writtenSamples) / m_sampleRate + m_lateness.GetTypical();
+    m_jitterEstimate = (m_clock() - usualArrival) * 1000.0;
 }
 
 void AudioReceiveState::CopyOut(const CReceiveReadBlock& block, int n, int buffered)
@@ -199,7 +248,11 @@ bool AudioReceiveState::Consume(int n, int buffered, bool pullMode)
     if (m_rings.empty() || (pullMode && buffered < n && withinOverrun))
         return buffered >= n;
     m_midi.Advance(n);
+    if (!pullMode)
+        m_readSamples += n;
     if (buffered < n) {
+        if (IsAutomatic(pullMode))
+            RaiseAfterUnderrun(n, buffered);
         m_buffered = 0;
         CountDropout();
         return false;

@@ -9,6 +9,7 @@
 #include "framework/core/system/CCriticalSection.h"
 #include "framework/core/system/CPreciseCPUWatch.h"
 #include "product/mixer/net/AudioReceiveBlocks.h"
+#include "product/mixer/net/CArrivalLateness.h"
 #include "product/mixer/net/CReceivedMIDIQueue.h"
 
 namespace Vesk::Audio::IO::TCPIO {
@@ -20,10 +21,25 @@ namespace Vesk::Audio::IO::TCPIO {
 // one holds both. Write and Read allocate nothing once Allocate has sized the rings. Received
 // MIDI events timed kMIDIHorizonSeconds or more ahead of the read position are dropped: a sender
 // cannot fill the event queue with events that would never come due.
+//
+// With an adaptive target (the consumer's choice, for a buffer target of 0 in real time) the
+// priming level follows the measured lateness of arrivals: the level covers the spread the last
+// seconds showed, with a margin; an underrun raises it at once by its shortfall and the margin,
+// and it then falls slowly. The first priming of a stream waits until kLearnSeconds of arrivals
+// were seen. A stream that comes much faster than real time is primed as with a fixed target.
+// Every real-time priming measures how long its newest sample waited since it
+// arrived, so the latency told follows each priming.
 class AudioReceiveState {
 public:
     static constexpr const char* kNotConnected = "[NOT CONNECTED]";
     static constexpr double kMIDIHorizonSeconds = 4.0;
+    static constexpr double kLearnSeconds = 0.5;
+    // Added to the measured spread of lateness: half of it, and this much.
+    static constexpr double kMarginSeconds = 0.002;
+    // How fast a level raised by an underrun falls again: seconds of level per second read.
+    static constexpr double kFallRate = 0.0001;
+    // Seconds on a steady clock; tests give their own.
+    using Clock = double (*)();
 
     explicit AudioReceiveState(int port);
     AudioReceiveState(const AudioReceiveState&) = delete;
@@ -111,6 +127,10 @@ public:
     void SetMIDIActivityDecay(double samples) { m_midiActivityDecay = samples; }
     // How far beyond the priming level the buffer may fill before it counts as an overrun.
     void SetOverrunFactor(double factor) { m_overrunFactor = factor; }
+    // Any thread: whether a buffer target of 0 follows the measured lateness (real-time reads only).
+    void SetAdaptiveTarget(bool adaptive) { m_adaptive.store(adaptive); }
+    // Set-up only (not while processing).
+    void SetClock(Clock clock) { m_clock = clock; }
     void SetResamplerLatency(double samples);
     void SetExtraLatency(double samples);
     void SetDataCommand(Core::ICommand* command) { m_dataCommand = command; }
@@ -121,10 +141,18 @@ private:
     void AppendEvents(const CReceiveWriteBlock& block);
     [[nodiscard]] double MIDIHorizon() const;
     void AppendAudio(const CReceiveWriteBlock& block);
+    [[nodiscard]] bool IsAutomatic(bool pullMode) const
+    {
+        return !pullMode && m_bufferTarget.load() == 0 && m_adaptive.load() && !m_lateness.IsFasterThanRealTime();
+    }
+    [[nodiscard]] int AutomaticLevel(int n) const;
+    void RaiseAfterUnderrun(int n, int buffered);
     void Prime(int level, int n, bool pullMode, bool countGiven);
+    void MeasureWait();
     void CopyOut(const CReceiveReadBlock& block, int n, int buffered);
     void DeliverMIDI(const CReceiveReadBlock& block, int n);
     [[nodiscard]] bool Consume(int n, int buffered, bool pullMode);
+    void ForgetArrivals();
     void CountDropout();
 
     template <class Read>
@@ -177,6 +205,17 @@ private:
     double m_streamTime = 0.0;
     int m_blockLength = 0;
     double m_sampleRate = 0.0;
+
+    // The adaptive target: arrivals measured, the level an underrun raised and when (in samples
+    // read), and whether this stream has been learned.
+    std::atomic<bool> m_adaptive{false};
+    Clock m_clock;
+    CArrivalLateness m_lateness;
+    int64_t m_writtenSamples = 0;
+    int64_t m_readSamples = 0;
+    double m_raisedLevel = 0.0;
+    int64_t m_raisedAt = 0;
+    bool m_learned = false;
 };
 
 } // namespace Vesk::Audio::IO::TCPIO

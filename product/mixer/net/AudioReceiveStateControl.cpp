@@ -30,6 +30,11 @@ void AudioReceiveState::Reset(double sampleRate)
         m_blockLength = 0;
         m_sampleRate = sampleRate;
         m_midi.Clear();
+        ForgetArrivals();
+        m_readSamples = 0;
+        m_raisedLevel = 0.0;
+        m_raisedAt = 0;
+        m_learned = false;
     }
     if (m_resetCommand != nullptr)
         m_resetCommand->Execute();
@@ -43,9 +48,17 @@ void AudioReceiveState::Flush()
         m_jitterFrozen = m_wasPrimed;
         m_primed.store(false);
         m_midi.Clear();
+        ForgetArrivals();
     }
     if (m_flushCommand != nullptr)
         m_flushCommand->Execute();
+}
+
+// The stream starts again: its times no longer follow from the arrivals before.
+void AudioReceiveState::ForgetArrivals()
+{
+    m_lateness.Clear();
+    m_writtenSamples = 0;
 }
 
 double AudioReceiveState::GetLatency(bool offline, double delayMs)

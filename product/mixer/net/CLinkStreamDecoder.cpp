@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "audio/files/AudioDataSerialization.h"
 #include "audio/files/CAudioData.h"
@@ -99,11 +100,13 @@ CLinkStreamDecoder::Result CLinkStreamDecoder::Write(const CMemDataObject& messa
         return Result::kWritten;
     const double ratio = m_sampleRate / s;
     m_resamplingRatio.store(ratio);
-    if (!m_driftCompensation.load() && s == m_sampleRate)
+    const bool compensating = m_driftCompensation.load();
+    if (!compensating && s == m_sampleRate)
         WriteAudio(*audio, watch.GetElapsedMilliseconds());
+    else if (s == m_sampleRate)
+        WriteCompensated(*audio, m_driftCorrection.load(), watch.GetElapsedMilliseconds());
     else
-        WriteResampled(*audio, ratio * (m_driftCompensation.load() ? m_driftCorrection.load() : 1.0),
-                       watch.GetElapsedMilliseconds());
+        WriteResampled(*audio, ratio * (compensating ? m_driftCorrection.load() : 1.0), watch.GetElapsedMilliseconds());
     return Result::kWritten;
 }
 
@@ -141,6 +144,7 @@ void CLinkStreamDecoder::ReadMIDI(const CMemDataObject& message)
 
 void CLinkStreamDecoder::WriteAudio(const DSP::IAudioData& audio, double transferMs)
 {
+    m_compensating = false;
     m_resamplerLatency = 0.0;
     m_state.SetResamplerLatency(0.0);
     FreeResampler();
@@ -170,12 +174,27 @@ void CLinkStreamDecoder::PrepareResampler(int channels, double ratio)
 
 void CLinkStreamDecoder::WriteResampled(const DSP::IAudioData& audio, double ratio, double transferMs)
 {
+    m_compensating = false;
+    const int channels = std::min(m_state.GetChannelNameCount(), audio.GetStreams().GetCount());
+    const int made = Resample(audio, channels, ratio);
+    if (made < 0)
+        return;
+    for (int i = 0; i < m_midi.GetCount(); ++i)
+        m_midi.GetAt(i).SetTime(m_midi.GetAt(i).GetTime() * ratio + m_resamplerLatency);
+    m_state.SetResamplerLatency(m_resamplerLatency);
+    CConstChannel written[kMaxChannels];
+    for (int c = 0; c < channels; ++c)
+        written[c] = {m_outputWork[size_t(c)].data(), 1};
+    m_state.Write({written, channels, made, &m_midi.GetEvents()}, transferMs);
+}
+
+int CLinkStreamDecoder::Resample(const DSP::IAudioData& audio, int channels, double ratio)
+{
     const auto& streams = audio.GetStreams();
     const int n = static_cast<int>(audio.GetSamplesCount());
-    const int channels = std::min(m_state.GetChannelNameCount(), streams.GetCount());
     const double produced = std::ceil(n * ratio);
     if (!(ratio >= kMinRatio && ratio <= kMaxRatio) || produced > kMaxResampledSamples || channels < 1)
-        return;
+        return -1;
     const int capacity = static_cast<int>(produced);
     PrepareResampler(channels, ratio);
     m_inputWork.resize(size_t(channels));
@@ -193,14 +212,67 @@ void CLinkStreamDecoder::WriteResampled(const DSP::IAudioData& audio, double rat
         inputs[c] = in.data();
         outputs[c] = m_outputWork[size_t(c)].data();
     }
-    const int made = DSP::ProcessResamplerBuffers(m_resampler, inputs, outputs, n, capacity, ratio);
+    return std::max(DSP::ProcessResamplerBuffers(m_resampler, inputs, outputs, n, capacity, ratio), 0);
+}
+
+// Equal rates under drift compensation: the resampler's output or the delayed copy of the input,
+// whichever the correction asks for, crossfaded where the path changes.
+void CLinkStreamDecoder::WriteCompensated(const DSP::IAudioData& audio, double correction, double transferMs)
+{
+    const int n = static_cast<int>(audio.GetSamplesCount());
+    const int channels = std::min(m_state.GetChannelNameCount(), audio.GetStreams().GetCount());
+    const bool wasCompensating = std::exchange(m_compensating, true);
+    const int made = Resample(audio, channels, correction);
+    if (made < 0) {
+        m_compensating = false;
+        return;
+    }
+    DelayCopy(channels, n);
+    const bool copy = correction == 1.0;
+    const bool wasCopying = std::exchange(m_copying, copy);
+    const int count = copy ? n : made;
+    if (wasCompensating && wasCopying != copy)
+        Crossfade(channels, std::min({kCrossfadeSamples, n, made}), copy);
+    const double delay = copy ? std::round(m_resamplerLatency) : m_resamplerLatency;
     for (int i = 0; i < m_midi.GetCount(); ++i)
-        m_midi.GetAt(i).SetTime(m_midi.GetAt(i).GetTime() * ratio + m_resamplerLatency);
-    m_state.SetResamplerLatency(m_resamplerLatency);
+        m_midi.GetAt(i).SetTime(m_midi.GetAt(i).GetTime() * (copy ? 1.0 : correction) + delay);
+    m_state.SetResamplerLatency(delay);
+    const auto& work = copy ? m_copyWork : m_outputWork;
     CConstChannel written[kMaxChannels];
     for (int c = 0; c < channels; ++c)
-        written[c] = {outputs[c], 1};
-    m_state.Write({written, channels, std::max(made, 0), &m_midi.GetEvents()}, transferMs);
+        written[c] = {work[size_t(c)].data(), 1};
+    m_state.Write({written, channels, count, &m_midi.GetEvents()}, transferMs);
+}
+
+// The input of m_inputWork delayed by the resampler's latency in whole samples.
+void CLinkStreamDecoder::DelayCopy(int channels, int n)
+{
+    const auto delay = static_cast<size_t>(std::max(0.0, std::round(m_resamplerLatency)));
+    m_history.resize(size_t(channels));
+    m_copyWork.resize(size_t(channels));
+    for (int c = 0; c < channels; ++c) {
+        auto& history = m_history[size_t(c)];
+        history.resize(delay, 0.0f);
+        const auto& in = m_inputWork[size_t(c)];
+        auto& out = m_copyWork[size_t(c)];
+        out.assign(history.begin(), history.end());
+        out.insert(out.end(), in.begin(), in.end());
+        history.assign(out.end() - std::ptrdiff_t(delay), out.end());
+        out.resize(size_t(n));
+    }
+}
+
+// The first count samples of the path taken fade in over those of the path left.
+void CLinkStreamDecoder::Crossfade(int channels, int count, bool toCopy)
+{
+    for (int c = 0; c < channels; ++c) {
+        auto& into = toCopy ? m_copyWork[size_t(c)] : m_outputWork[size_t(c)];
+        const auto& from = toCopy ? m_outputWork[size_t(c)] : m_copyWork[size_t(c)];
+        for (int k = 0; k < count; ++k) {
+            const float w = float(k + 1) / float(count + 1);
+            into[size_t(k)] = from[size_t(k)] + w * (into[size_t(k)] - from[size_t(k)]);
+        }
+    }
 }
 
 } // namespace Vesk::Audio::IO::TCPIO

@@ -18,8 +18,12 @@ namespace Vesk::Audio::IO::TCPIO {
 
 // The receiving side's decoder of Stream messages: the audio (WavPack first, then the raw form,
 // within the link's caps of 64 channels and 65,536 samples per channel) and the MIDI of one
-// message, resampled to the receiver's rate when the rates differ or drift compensation is on,
-// written into the receive state.
+// message, resampled to the receiver's rate when the rates differ, written into the receive state.
+//
+// With drift compensation on and equal rates, the samples are copied unchanged while the drift
+// correction is exactly 1 and resampled otherwise. The resampler runs all along, so that either
+// path can take over at once: the copy is delayed by the resampler's latency (whole samples) to
+// stay in step with it, and a change of path crossfades the two over kCrossfadeSamples.
 //
 // Threads: Write runs on the server thread only; the resampling settings and the last stream
 // ratio are atomics that any thread may set or read.
@@ -27,6 +31,7 @@ class CLinkStreamDecoder {
 public:
     static constexpr int kMaxChannels = 64;
     static constexpr int64_t kMaxSamplesPerChannel = 65536;
+    static constexpr int kCrossfadeSamples = 128;
 
     // The state outlives the decoder.
     CLinkStreamDecoder(AudioReceiveState& state, double sampleRate);
@@ -55,6 +60,8 @@ public:
     void SetResamplingQuality(int quality);
     // The ratio of the last Stream message (receiver rate / sender rate).
     [[nodiscard]] double GetLastStreamRatio() const { return m_resamplingRatio.load(); }
+    // Server thread: whether the last message under drift compensation was copied unchanged.
+    [[nodiscard]] bool IsCopying() const { return m_copying; }
 
 private:
     // The message's audio, or null; false when it is beyond the caps.
@@ -62,6 +69,11 @@ private:
     void ReadMIDI(const Serialization::CMemDataObject& message);
     void WriteAudio(const DSP::IAudioData& audio, double transferMs);
     void WriteResampled(const DSP::IAudioData& audio, double ratio, double transferMs);
+    void WriteCompensated(const DSP::IAudioData& audio, double correction, double transferMs);
+    // Resamples the message's first channels into m_outputWork; the count made, or -1.
+    [[nodiscard]] int Resample(const DSP::IAudioData& audio, int channels, double ratio);
+    void DelayCopy(int channels, int n);
+    void Crossfade(int channels, int count, bool toCopy);
     void PrepareResampler(int channels, double ratio);
     void FreeResampler();
 
@@ -79,6 +91,11 @@ private:
     MIDI::CBufferMIDITarget m_midi;
     std::vector<std::vector<float>> m_inputWork;
     std::vector<std::vector<float>> m_outputWork;
+    // The copy path: the last samples each channel held back, and the delayed copy.
+    std::vector<std::vector<float>> m_history;
+    std::vector<std::vector<float>> m_copyWork;
+    bool m_copying = false;
+    bool m_compensating = false;
 };
 
 } // namespace Vesk::Audio::IO::TCPIO

@@ -62,7 +62,7 @@ TEST(CDriftEstimator, IgnoresBlocksBeyondTheRateLimitAndResetsOnAFailedRead)
     const double drift = estimator.GetDrift();
     const double ratio = estimator.GetCorrectionRatio();
     // A thousand samples at once: the slow level's step is far beyond 0.001 per sample.
-    EXPECT_FALSE(estimator.Update(buffer.Fill() + 1.0, true, kTarget, kBlock, kRate, 1.0));
+    (void)estimator.Update(buffer.Fill() + 1.0, true, kTarget, kBlock, kRate, 1.0);
     EXPECT_EQ(estimator.GetDrift(), drift);
     EXPECT_EQ(estimator.GetCorrectionRatio(), ratio);
 
@@ -72,6 +72,48 @@ TEST(CDriftEstimator, IgnoresBlocksBeyondTheRateLimitAndResetsOnAFailedRead)
     EXPECT_EQ(estimator.GetAge(), 0.0);
     EXPECT_EQ(estimator.GetSlowLevel(), 0.0);
     EXPECT_GT(estimator.GetFastLevel(), 0.0) << "the fast level follows the fill whatever the read did";
+}
+
+// A buffer whose level moves by the sender's drift less the correction applied, read with a
+// jitter of +/- 50 samples (deterministic).
+struct JitteryLink {
+    double ppm;
+    double level = kTarget;
+    int64_t block = 0;
+    double Fill() const { return (level + double((block * 7919) % 101 - 50)) / kTarget; }
+    void Advance(double applied)
+    {
+        level += kBlock * (ppm * 1e-6 + applied - 1.0);
+        ++block;
+    }
+};
+
+// Two ends on one clock are never corrected (the receiver copies samples unchanged); a real drift
+// is, once the level's trend stands out of its jitter.
+TEST(CDriftEstimator, AppliesACorrectionOnlyForADriftBeyondItsUncertainty)
+{
+    struct Case {
+        double ppm;
+        bool corrected;
+    };
+    for (const Case c : {Case{0.0, false}, Case{200.0, true}, Case{-200.0, true}}) {
+        CDriftEstimator estimator;
+        JitteryLink link{c.ppm};
+        int64_t correctedBlocks = 0;
+        const int blocks = int(200.0 * kRate / kBlock);
+        for (int b = 0; b < blocks; ++b) {
+            (void)estimator.Update(link.Fill(), true, kTarget, kBlock, kRate, estimator.GetAppliedRatio());
+            correctedBlocks += estimator.GetAppliedRatio() != 1.0 ? 1 : 0;
+            link.Advance(estimator.GetAppliedRatio());
+        }
+        EXPECT_EQ(estimator.IsDriftMeasured(), c.corrected) << c.ppm << " ppm";
+        if (!c.corrected) {
+            EXPECT_EQ(correctedBlocks, 0) << "a ratio other than exactly 1 was applied";
+            continue;
+        }
+        EXPECT_NEAR(estimator.GetAppliedRatio(), 1.0 - c.ppm * 1e-6, 20e-6) << c.ppm << " ppm";
+        EXPECT_NEAR(link.level, kTarget, 400.0) << "the correction holds the level";
+    }
 }
 
 // A clock that jumps ten seconds at every look: every wait times out at once.

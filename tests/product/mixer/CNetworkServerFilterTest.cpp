@@ -224,7 +224,8 @@ TEST(CNetworkServerFilter, AnOfflineRenderWhoseSenderIsGoneStopsWaitingAfterFive
 // fake gateway and its lease clock in the test's hand.
 class ReceiveUPnPTest : public testing::Test {
 protected:
-    void Start(int scope, double upnp)
+    // restored: the values come as a state document's do, after the filter took the document's state.
+    void Start(int scope, double upnp, bool restored = false)
     {
         filter = std::make_unique<CNetworkServerFilter>(2, "Lumbra test", false);
         filter->SetNetworkListenAddress("127.0.0.1");
@@ -235,6 +236,8 @@ protected:
         driver->Param(CNetworkServerFilter::kPort, 0.0);
         driver->Param(CNetworkServerFilter::kUPnP, upnp);
         driver->Param(CNetworkServerFilter::kReceive, 1.0);
+        if (restored)
+            filter->ApplyPersistentState();
         driver->Apply();
         ASSERT_TRUE(WaitFor([&] {
             driver->Process();
@@ -282,6 +285,39 @@ TEST_F(ReceiveUPnPTest, AFailedMappingShowsErrorAndTheReceiverStillListens)
     EXPECT_TRUE(WaitFor([&] { return OutputText(*filter, CNetworkServerFilter::kUPnPStatus) == "Error"; }));
     EXPECT_EQ(OutputString(*filter, 1), "");
     EXPECT_GT(filter->GetListeningPort(), 0);
+}
+
+// A state or preset with "Receive" and "uPnP Redirect" on keeps the value but opens nothing: no
+// gateway search, private peers only, "Not Confirmed" shown, until the user switches it on in
+// this session or confirms the port.
+TEST_F(ReceiveUPnPTest, ARedirectRestoredFromADocumentOpensNothingUntilTheUserChoosesIt)
+{
+    const std::function<void()> userChoices[] = {[this] {
+                                                     driver->Param(CNetworkServerFilter::kUPnP, 0.0);
+                                                     driver->Apply();
+                                                     driver->Param(CNetworkServerFilter::kUPnP, 1.0);
+                                                     driver->Apply();
+                                                 },
+                                                 [this] { filter->ConfirmUPnPRedirect(); }};
+    for (const auto& choose : userChoices) {
+        script = std::make_shared<CFakeUPnPGateway::CScript>();
+        Start(2, 1.0, true);
+        for (int i = 0; i < 8; ++i)
+            driver->Process();
+        EXPECT_TRUE(script->calls.empty()) << "searched for a gateway";
+        EXPECT_FALSE(filter->IsAcceptingAnyPeer());
+        EXPECT_FALSE(filter->IsUPnPConfirmed());
+        EXPECT_EQ(OutputText(*filter, CNetworkServerFilter::kUPnPStatus), "Not Confirmed");
+
+        choose();
+        EXPECT_TRUE(WaitFor([&] {
+            driver->Process();
+            return OutputParam(*filter, CNetworkServerFilter::kUPnPStatus) == 2.0;
+        }));
+        EXPECT_EQ(script->added.size(), 1u);
+        EXPECT_TRUE(filter->IsAcceptingAnyPeer());
+        filter.reset();
+    }
 }
 
 TEST_F(ReceiveUPnPTest, WithoutRedirectOrOffTheNetworkScopeNoMappingAndPrivatePeersOnly)

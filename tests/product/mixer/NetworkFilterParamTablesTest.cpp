@@ -2,6 +2,8 @@
 // parameters by index, so both keep their parameter descriptions exactly (names, order, units,
 // ranges, defaults, texts, positions, metadata). Each filter's picture
 // (tests/support/dsp/ParamTableDump.h) is pinned by its hash; a changed one prints its picture.
+// The receiver's "uPnP Status" has a fifth value, "Not Confirmed" (a redirect restored from a
+// document that the user has not chosen in this session).
 
 #include <gtest/gtest.h>
 
@@ -24,7 +26,7 @@ TEST(NetworkFilterParamTables, SendAndReceiveFiltersKeepTheirParameterDescriptio
 
     const CNetworkServerFilter receive(2, "Lumbra Test", false);
     const std::string receivePicture = TestSupport::DumpParamTables(receive);
-    EXPECT_EQ(TestSupport::HashPicture(receivePicture), 0x33506e088cade503ull) << receivePicture;
+    EXPECT_EQ(TestSupport::HashPicture(receivePicture), 0x29126941a37802f3ull) << receivePicture;
 }
 
 } // namespace

@@ -4,10 +4,12 @@
 // scheduling. The locks they take are short ones, named and bounded per block.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "product/mixer/CNetworkClientFilter.h"
 #include "product/mixer/CNetworkServerFilter.h"
@@ -47,6 +49,8 @@ Counts Count(Body body)
 struct ScopeCase {
     const char* label;
     int scope;
+    // "Rcv Buffer": fixed, or 0 for the automatic target that follows the arrivals.
+    double buffer = 2048.0;
 };
 
 class ProcessAllocation : public testing::TestWithParam<ScopeCase> {};
@@ -60,7 +64,7 @@ TEST_P(ProcessAllocation, LinkedNetworkFiltersAllocateNothingPerBlock)
     CNetworkFilterDriver tx(sender, 2, kRate, kBlock);
     rx.Param(CNetworkServerFilter::kScope, scope);
     rx.Param(CNetworkServerFilter::kPort, scope == 0 ? 47200 : 0);
-    rx.Param(CNetworkServerFilter::kBuffer, 2048.0);
+    rx.Param(CNetworkServerFilter::kBuffer, GetParam().buffer);
     rx.Param(CNetworkServerFilter::kDriftComp, 1.0);
     rx.Param(CNetworkServerFilter::kMIDIThru, 1.0);
     rx.Param(CNetworkServerFilter::kReceive, 1.0);
@@ -75,9 +79,22 @@ TEST_P(ProcessAllocation, LinkedNetworkFiltersAllocateNothingPerBlock)
     tx.Apply();
     for (auto& channel : tx.in)
         channel.assign(kBlock, 0.25f);
-    // The sender's audio has arrived. With drift compensation on, a loaded machine's timing makes
-    // the receiver resample, so the constant arrives within a tolerance rather than exactly.
+    // The automatic target follows arrivals only of a stream paced in real time: those rows pace
+    // every pair of blocks.
+    const bool paced = GetParam().buffer == 0.0;
+    const auto period =
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(kBlock / kRate));
+    auto next = std::chrono::steady_clock::now();
+    const auto pace = [&] {
+        if (!paced)
+            return;
+        next += period;
+        std::this_thread::sleep_until(next);
+    };
+    // The sender's audio has arrived. With drift compensation on, a loaded machine's timing may
+    // make the receiver resample, so the constant arrives within a tolerance rather than exactly.
     ASSERT_TRUE(WaitFor([&] {
+        pace();
         tx.Process();
         rx.Process();
         return std::abs(rx.out[0][0] - 0.25f) < 0.01f;
@@ -97,6 +114,7 @@ TEST_P(ProcessAllocation, LinkedNetworkFiltersAllocateNothingPerBlock)
     });
     const Counts receive = Count([&] {
         for (int b = 0; b < kBlocks; ++b) {
+            pace();
             if (b == 3)
                 rx.AddNote(7, 62);
             if (b == 9) {
@@ -256,7 +274,9 @@ TEST_P(ProcessAllocationTexts, ConnectionStatusReachesTheOutputsWithoutHeapOrLoc
 }
 
 INSTANTIATE_TEST_SUITE_P(NetworkFilters, ProcessAllocation,
-                         testing::Values(ScopeCase{"Application", 0}, ScopeCase{"LocalMachine", 1}),
+                         testing::Values(ScopeCase{"Application", 0}, ScopeCase{"LocalMachine", 1},
+                                         ScopeCase{"ApplicationAutomaticTarget", 0, 0.0},
+                                         ScopeCase{"LocalMachineAutomaticTarget", 1, 0.0}),
                          [](const testing::TestParamInfo<ScopeCase>& info) { return std::string(info.param.label); });
 
 INSTANTIATE_TEST_SUITE_P(NetworkFilters, ProcessAllocationTexts,

@@ -218,22 +218,23 @@ TEST_F(ReceiveStateFixture, MIDIKeepsTimeOrderDropsFarEventsAndResets)
     EXPECT_EQ(m_state.GetQueuedMIDICount(), 0);
 }
 
-TEST_F(ReceiveStateFixture, FlushKeepsTheJitterEstimateAndResetMeasuresAgain)
+// Every real-time priming measures how long its newest sample waited since it arrived (its
+// transfer time included), after a flush or a reset alike: the latency told follows each priming.
+TEST_F(ReceiveStateFixture, EveryPrimingMeasuresTheWaitOfItsNewestSample)
 {
     WriteRamp(256);
     ASSERT_TRUE(Read(256));
-    const double measured = m_state.GetJitterEstimate();
+    EXPECT_LT(m_state.GetJitterEstimate(), 7.0);
     m_state.Flush();
     EXPECT_EQ(m_state.GetBufferedCount(), 0);
     EXPECT_FALSE(m_state.IsPrimed());
-    // The next priming keeps the estimate even though the fill took longer.
-    WriteRamp(256, 2, nullptr, 7.0);
-    ASSERT_TRUE(Read(256));
-    EXPECT_DOUBLE_EQ(m_state.GetJitterEstimate(), measured);
-    m_state.Reset(48000.0);
-    WriteRamp(256, 2, nullptr, 7.0); // first data of the fill: 7 ms in transit
+    WriteRamp(256, 2, nullptr, 7.0); // 7 ms in transit
     ASSERT_TRUE(Read(256));
     EXPECT_GE(m_state.GetJitterEstimate(), 7.0);
+    m_state.Reset(48000.0);
+    WriteRamp(256, 2, nullptr, 0.0);
+    ASSERT_TRUE(Read(256));
+    EXPECT_LT(m_state.GetJitterEstimate(), 7.0);
 }
 
 TEST(ReceiveState, LatencyRoundsTheNetworkPartToWholeBlocks)

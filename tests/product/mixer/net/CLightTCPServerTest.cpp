@@ -23,14 +23,17 @@ using Vesk::TestSupport::WaitFor;
 namespace {
 
 constexpr CTimeOut kShort{0, 100000};
+// Longer than any pause a loaded or sanitized run makes between a client's frames: a connection
+// that stays silent through a whole read of the default processing is ended.
+constexpr CTimeOut kPatient{10, 0};
 
 // Runs a server's Listen on its own thread and stops it on destruction.
 class RunningServer {
 public:
-    explicit RunningServer(CLightTCPServer& server, int port = 0) : m_server(server)
+    explicit RunningServer(CLightTCPServer& server, int port = 0, CTimeOut readTimeOut = kShort) : m_server(server)
     {
         m_server.SetIdleInterval(kShort);
-        m_server.SetReadTimeOut(kShort);
+        m_server.SetReadTimeOut(readTimeOut);
         m_server.SetKeepServing(true);
         m_thread = std::thread([this, port] { m_result = m_server.Listen("127.0.0.1", port, 0); });
     }
@@ -63,6 +66,12 @@ struct Received {
         std::lock_guard guard(lock);
         return messages.size();
     }
+    // The message at index, or "" when there is none yet.
+    std::string At(size_t index)
+    {
+        std::lock_guard guard(lock);
+        return index < messages.size() ? messages[index] : std::string();
+    }
 };
 
 void RecordMessages(CLightTCPServer& server, Received& received)
@@ -86,8 +95,8 @@ TEST(LightTCPServer, ServesFramesFromAClientAndStopsOnShutdown)
     ASSERT_TRUE(client.SendFrame("one", 3));
     ASSERT_TRUE(client.SendFrame("two", 3));
     ASSERT_TRUE(WaitFor([&] { return received.Count() == 2; }));
-    EXPECT_EQ(received.messages[0], "one");
-    EXPECT_EQ(received.messages[1], "two");
+    EXPECT_EQ(received.At(0), "one");
+    EXPECT_EQ(received.At(1), "two");
     running.Stop();
     EXPECT_TRUE(running.Result());
     EXPECT_FALSE(server.IsRunning());
@@ -98,7 +107,7 @@ TEST(LightTCPServer, SecondClientIsServedOnlyAfterTheFirstLeaves)
     CLightTCPServer server;
     Received received;
     RecordMessages(server, received);
-    RunningServer running(server);
+    RunningServer running(server, 0, kPatient);
     ASSERT_TRUE(running.WaitListening());
     CLightTCPClient first("127.0.0.1", server.GetBoundPort());
     CLightTCPClient second("127.0.0.1", server.GetBoundPort());
@@ -107,10 +116,10 @@ TEST(LightTCPServer, SecondClientIsServedOnlyAfterTheFirstLeaves)
     ASSERT_TRUE(second.SendFrame("b", 1)); // waits in the backlog
     ASSERT_TRUE(first.SendFrame("a2", 2));
     ASSERT_TRUE(WaitFor([&] { return received.Count() == 2; }));
-    EXPECT_EQ(received.messages[1], "a2");
+    EXPECT_EQ(received.At(1), "a2");
     first.Close();
     ASSERT_TRUE(WaitFor([&] { return received.Count() == 3; }));
-    EXPECT_EQ(received.messages[2], "b");
+    EXPECT_EQ(received.At(2), "b");
 }
 
 TEST(LightTCPServer, SecondReceiverOnTheSamePortFailsToListen)

@@ -1,0 +1,227 @@
+// A send filter and a receive filter at the receiver's default settings ("Rcv Buffer" none,
+// "Drift Comp" on, "Lossless"), each on a thread of its own paced in real time by one clock as
+// two programs on one machine are, linked over TCP through a relay on 127.0.0.1 that delays every
+// chunk by 20 ms +/- 5 ms. The stream must play without a gap (only a stall of the test machine
+// itself, an end waking 5 ms late, more than the link's margin, may cost one) and bit-exact, and the latency the receiver
+// reports to the sender must be what the path costs.
+//
+// LUMBRA_LINK_SOAK_SECONDS lengthens the streaming of the gap test (a soak run outside CI).
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "product/mixer/CNetworkClientFilter.h"
+#include "product/mixer/CNetworkServerFilter.h"
+#include "tests/support/WaitFor.h"
+#include "tests/support/mixer/CDelayRelay.h"
+#include "tests/support/mixer/CNetworkFilterDriver.h"
+
+using namespace Vesk::Audio::DSP::Filters;
+using Vesk::TestSupport::CDelayRelay;
+using Vesk::TestSupport::CNetworkFilterDriver;
+using Vesk::TestSupport::WaitFor;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr double kRate = 48000.0;
+constexpr int kBlock = 256;
+constexpr int kChannels = 2;
+// The ramp repeats every 2^22 samples, so every value is exact in float: channel c of sample s
+// is ((s mod 2^22) + 1) / 2^22 - c.
+constexpr int64_t kWrap = int64_t(1) << 22;
+
+float RampValue(int64_t s, int c)
+{
+    return float((s % kWrap) + 1) / float(kWrap) - float(c);
+}
+
+// The sample position a ramp value of channel 0 stands for, as the one nearest to near.
+int64_t RampPosition(float value, int64_t near)
+{
+    const int64_t residue = std::llround(double(value) * double(kWrap)) - 1;
+    int64_t ahead = ((residue - near) % kWrap + kWrap) % kWrap;
+    if (ahead > kWrap / 2)
+        ahead -= kWrap;
+    return near + ahead;
+}
+
+// What the receiver's output showed.
+struct Heard {
+    int64_t firstArrival = -1;      // receiver position of the first ramp sample
+    int64_t lag = 0;                // receiver position minus sender position, at the last block
+    int gaps = 0;                   // places where the ramp did not go on by one sample
+    int64_t wrongSamples = 0;       // samples of any channel that differ from the ramp at their place
+    int64_t silentSamples = 0;      // silence after the first arrival
+    int silences = 0;               // runs of such silence
+    int64_t firstInterruption = -1; // receiver position of the first silence or jump
+    // Wake-ups of either end more than kStallMs late: the test machine, not the link, stalled
+    // (a receiver that wakes that late finds more than the link may hold, a sender that does
+    // holds its blocks back). Each may cost the stream one interruption: a silence, and a jump
+    // where it resumes.
+    int machineStalls = 0;
+};
+
+constexpr double kStallMs = 5.0;
+
+// The two ends, paced by one clock: the sender's block k runs at t0 + k periods, the receiver's
+// a quarter period later, as two programs on one audio server run in the same cycle.
+class PacedLink {
+public:
+    PacedLink(double meanDelayMs, double spreadMs)
+        : m_receiver(kChannels, "Lumbra test", false), m_sender(kChannels, false), m_rx(m_receiver, kChannels, kRate, kBlock),
+          m_tx(m_sender, kChannels, kRate, kBlock)
+    {
+        m_rx.Param(CNetworkServerFilter::kScope, 1);
+        m_rx.Param(CNetworkServerFilter::kPort, 0);
+        m_rx.Param(CNetworkServerFilter::kDriftComp, 1.0); // the mixer's default
+        m_rx.Param(CNetworkServerFilter::kReceive, 1.0);
+        m_rx.Apply();
+        EXPECT_TRUE(WaitFor([&] {
+            m_rx.Process();
+            return m_receiver.IsServerActive();
+        }));
+        m_relay = std::make_unique<CDelayRelay>(m_receiver.GetListeningPort(), meanDelayMs, spreadMs);
+        m_tx.Param(CNetworkClientFilter::kScope, 1);
+        m_tx.Param(CNetworkClientFilter::kPort, m_relay->GetPort());
+        m_tx.Param(CNetworkClientFilter::kSend, 1.0);
+        m_tx.Apply();
+    }
+
+    // Streams for the given time; the receiver's output is checked block by block. A sender
+    // stall (stallSeconds from stallAt on) holds its blocks back, then sends them at once.
+    Heard Run(double seconds, double stallAt = -1.0, double stallSeconds = 0.0)
+    {
+        const int64_t blocks = int64_t(seconds * kRate / kBlock);
+        const auto period = std::chrono::duration<double>(kBlock / kRate);
+        const Clock::time_point t0 = Clock::now() + std::chrono::milliseconds(20);
+        std::thread sender([&] {
+            const int64_t stallBlock = stallAt < 0.0 ? -1 : int64_t(stallAt * kRate / kBlock);
+            for (int64_t k = 0; k < blocks; ++k) {
+                const auto due = t0 + std::chrono::duration_cast<Clock::duration>(k * period);
+                std::this_thread::sleep_until(due);
+                CountStall(due);
+                if (k == stallBlock)
+                    std::this_thread::sleep_for(std::chrono::duration<double>(stallSeconds));
+                for (int c = 0; c < kChannels; ++c)
+                    for (int i = 0; i < kBlock; ++i)
+                        m_tx.in[size_t(c)][size_t(i)] = RampValue(k * kBlock + i, c);
+                m_tx.Process();
+                m_reported.store(m_sender.GetCurrentLatency());
+            }
+        });
+        Heard heard;
+        for (int64_t j = 0; j < blocks; ++j) {
+            const auto due = t0 + std::chrono::duration_cast<Clock::duration>((j + 0.25) * period);
+            std::this_thread::sleep_until(due);
+            CountStall(due);
+            m_rx.Process();
+            Check(j * kBlock, heard);
+        }
+        sender.join();
+        heard.machineStalls = m_stalls.load();
+        return heard;
+    }
+
+    // The latency the sender was last told, in samples.
+    double Reported() const { return m_reported.load(); }
+    double ReceiverLatency() const { return m_receiver.GetReceiverLatency(); }
+    CNetworkServerFilter& Receiver() { return m_receiver; }
+
+private:
+    void CountStall(Clock::time_point due)
+    {
+        if (Clock::now() - due > std::chrono::duration<double, std::milli>(kStallMs))
+            m_stalls.fetch_add(1);
+    }
+
+    void Check(int64_t position, Heard& heard)
+    {
+        for (int i = 0; i < kBlock; ++i) {
+            const int64_t p = position + i;
+            const float value = m_rx.out[0][size_t(i)];
+            if (heard.firstArrival < 0 && value == 0.0f)
+                continue;
+            if (value == 0.0f) {
+                heard.silences += m_silent ? 0 : 1;
+                if (heard.firstInterruption < 0)
+                    heard.firstInterruption = p;
+                m_silent = true;
+                ++heard.silentSamples;
+                continue;
+            }
+            m_silent = false;
+            const int64_t s = RampPosition(value, p - heard.lag);
+            if (heard.firstArrival < 0) {
+                heard.firstArrival = p;
+                heard.lag = p - s;
+            } else if (p - s != heard.lag) {
+                ++heard.gaps;
+                if (heard.firstInterruption < 0)
+                    heard.firstInterruption = p;
+                heard.lag = p - s;
+            }
+            for (int c = 0; c < kChannels; ++c)
+                if (m_rx.out[size_t(c)][size_t(i)] != RampValue(p - heard.lag, c))
+                    ++heard.wrongSamples;
+        }
+    }
+
+    CNetworkServerFilter m_receiver;
+    CNetworkClientFilter m_sender;
+    CNetworkFilterDriver m_rx;
+    CNetworkFilterDriver m_tx;
+    std::unique_ptr<CDelayRelay> m_relay;
+    std::atomic<double> m_reported{0.0};
+    std::atomic<int> m_stalls{0};
+    bool m_silent = false;
+};
+
+double SoakSeconds(double otherwise)
+{
+    const char* text = std::getenv("LUMBRA_LINK_SOAK_SECONDS");
+    const double seconds = text != nullptr ? std::atof(text) : 0.0;
+    return seconds > 0.0 ? seconds : otherwise;
+}
+
+TEST(NetworkLinkJitter, DefaultSettingsPlayEverySampleUnchangedThroughAJitteryNetwork)
+{
+    PacedLink link(20.0, 5.0);
+    const double seconds = SoakSeconds(60.0);
+    const Heard heard = link.Run(seconds);
+    ASSERT_GE(heard.firstArrival, 0) << "nothing arrived";
+    std::printf("%.0f s: %d silences (%lld samples), %d jumps, %lld samples changed, %d stalls of the test machine\n", seconds,
+                heard.silences, static_cast<long long>(heard.silentSamples), heard.gaps,
+                static_cast<long long>(heard.wrongSamples), heard.machineStalls);
+    EXPECT_LT(heard.firstArrival, int64_t(2.0 * kRate)) << "the stream took more than 2 s to start";
+    EXPECT_LE(heard.silences + heard.gaps, 2 * heard.machineStalls)
+        << heard.silentSamples << " samples of silence and " << heard.gaps << " jumps over " << seconds << " s, with "
+        << heard.machineStalls << " stalls of the test machine; the first "
+        << double(heard.firstInterruption - heard.firstArrival) / kRate << " s after the stream began";
+    EXPECT_EQ(heard.wrongSamples, 0) << "drift compensation changed samples of two ends on one clock";
+}
+
+// What the receiver tells the sender and its bus is the latency measured from the sender's
+// blocks to the receiver's, also after a sender stall made it prime again at a higher level. The
+// relay's delay is a steady 20 ms here: the sender measures the network's delay once (half the
+// round trip when it connects), and under jitter that one measurement may miss the mean by more
+// than a block's rounding leaves.
+TEST(NetworkLinkJitter, ReportedLatencyIsWhatThePathCostsAlsoAfterARepriming)
+{
+    PacedLink link(20.0, 0.0);
+    const Heard heard = link.Run(12.0, 4.0, 0.1);
+    ASSERT_GE(heard.firstArrival, 0) << "nothing arrived";
+    EXPECT_GE(heard.gaps + heard.silences, 1) << "the stall did not interrupt the stream";
+    EXPECT_NEAR(link.Reported(), double(heard.lag), kBlock / 10.0) << "told the sender";
+    EXPECT_NEAR(link.ReceiverLatency(), double(heard.lag), kBlock / 10.0) << "told the bus";
+}
+
+} // namespace

@@ -1,0 +1,222 @@
+#pragma once
+// A TCP relay on 127.0.0.1 that holds back every chunk it reads for a random delay (a network
+// with jitter): it accepts connections on its own port, connects each to the target port and
+// forwards both directions, a chunk leaving no earlier than its delay after it came in and never
+// before the chunk ahead of it (TCP keeps the order). Header-only; stops and joins on destruction.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <thread>
+#include <vector>
+
+namespace Vesk::TestSupport {
+
+class CDelayRelay {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // Delays are uniform in [meanMs - spreadMs, meanMs + spreadMs].
+    CDelayRelay(int targetPort, double meanMs, double spreadMs, unsigned seed = 83)
+        : m_targetPort(targetPort), m_meanMs(meanMs), m_spreadMs(spreadMs), m_random(seed)
+    {
+        m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int yes = 1;
+        ::setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        sockaddr_in address = Loopback(0);
+        socklen_t length = sizeof address;
+        if (::bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(m_listen, 4) == 0 &&
+            ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            m_port = ntohs(address.sin_port);
+        m_acceptor = std::thread([this] { AcceptLoop(); });
+    }
+    CDelayRelay(const CDelayRelay&) = delete;
+    CDelayRelay& operator=(const CDelayRelay&) = delete;
+
+    ~CDelayRelay()
+    {
+        m_stop.store(true);
+        ::shutdown(m_listen, SHUT_RDWR);
+        m_acceptor.join();
+        for (auto& link : m_links)
+            link->Stop();
+        m_links.clear();
+        ::close(m_listen);
+    }
+
+    int GetPort() const { return m_port; }
+    int GetConnectionCount() const { return m_connections.load(); }
+
+private:
+    struct Chunk {
+        Clock::time_point due;
+        std::vector<char> bytes;
+    };
+
+    // One direction: a reader that stamps chunks and a writer that sends them when due.
+    class CDirection {
+    public:
+        CDirection(int from, int to, CDelayRelay& relay) : m_from(from), m_to(to), m_relay(relay)
+        {
+            m_reader = std::thread([this] { Read(); });
+            m_writer = std::thread([this] { Write(); });
+        }
+        void Stop()
+        {
+            {
+                std::lock_guard guard(m_lock);
+                m_stop = true;
+            }
+            m_wake.notify_all();
+            ::shutdown(m_from, SHUT_RDWR);
+            ::shutdown(m_to, SHUT_RDWR);
+            m_reader.join();
+            m_writer.join();
+        }
+
+    private:
+        void Read()
+        {
+            std::vector<char> buffer(65536);
+            Clock::time_point last = Clock::now();
+            for (;;) {
+                const ssize_t got = ::recv(m_from, buffer.data(), buffer.size(), 0);
+                if (got <= 0)
+                    break;
+                last = std::max(last, Clock::now() + m_relay.NextDelay());
+                std::lock_guard guard(m_lock);
+                m_queue.push_back({last, std::vector<char>(buffer.begin(), buffer.begin() + got)});
+                m_wake.notify_all();
+            }
+            std::lock_guard guard(m_lock);
+            m_ended = true;
+            m_wake.notify_all();
+        }
+        void Write()
+        {
+            std::unique_lock guard(m_lock);
+            for (;;) {
+                m_wake.wait(guard, [this] { return m_stop || m_ended || !m_queue.empty(); });
+                if (m_stop || (m_queue.empty() && m_ended))
+                    break;
+                const Clock::time_point due = m_queue.front().due;
+                if (m_wake.wait_until(guard, due, [this] { return m_stop; }))
+                    break;
+                Chunk chunk = std::move(m_queue.front());
+                m_queue.pop_front();
+                guard.unlock();
+                const bool sent = SendAll(chunk.bytes);
+                guard.lock();
+                if (!sent)
+                    break;
+            }
+            ::shutdown(m_to, SHUT_WR);
+        }
+        bool SendAll(const std::vector<char>& bytes)
+        {
+            size_t done = 0;
+            while (done < bytes.size()) {
+                const ssize_t sent = ::send(m_to, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+                if (sent <= 0)
+                    return false;
+                done += size_t(sent);
+            }
+            return true;
+        }
+
+        int m_from;
+        int m_to;
+        CDelayRelay& m_relay;
+        std::mutex m_lock;
+        std::condition_variable m_wake;
+        std::deque<Chunk> m_queue;
+        bool m_stop = false;
+        bool m_ended = false;
+        std::thread m_reader;
+        std::thread m_writer;
+    };
+
+    // A connection pair with its two directions.
+    class CLink {
+    public:
+        CLink(int client, int server, CDelayRelay& relay)
+            : m_client(client), m_server(server), m_up(client, server, relay), m_down(server, client, relay)
+        {
+        }
+        void Stop()
+        {
+            m_up.Stop();
+            m_down.Stop();
+            ::close(m_client);
+            ::close(m_server);
+        }
+
+    private:
+        int m_client;
+        int m_server;
+        CDirection m_up;
+        CDirection m_down;
+    };
+
+    static sockaddr_in Loopback(int port)
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(uint16_t(port));
+        return address;
+    }
+
+    void AcceptLoop()
+    {
+        while (!m_stop.load()) {
+            const int client = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client < 0)
+                return;
+            const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            const sockaddr_in target = Loopback(m_targetPort);
+            if (::connect(server, reinterpret_cast<const sockaddr*>(&target), sizeof target) != 0) {
+                ::close(server);
+                ::close(client);
+                continue;
+            }
+            const int yes = 1;
+            ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+            ::setsockopt(server, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+            m_links.push_back(std::make_unique<CLink>(client, server, *this));
+            m_connections.fetch_add(1);
+        }
+    }
+
+    Clock::duration NextDelay()
+    {
+        std::lock_guard guard(m_randomLock);
+        std::uniform_real_distribution<double> delay(m_meanMs - m_spreadMs, m_meanMs + m_spreadMs);
+        return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(delay(m_random)));
+    }
+
+    int m_targetPort;
+    double m_meanMs;
+    double m_spreadMs;
+    std::mutex m_randomLock;
+    std::mt19937 m_random;
+    int m_listen = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_connections{0};
+    std::thread m_acceptor;
+    std::vector<std::unique_ptr<CLink>> m_links;
+};
+
+} // namespace Vesk::TestSupport
