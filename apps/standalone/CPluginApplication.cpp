@@ -5,6 +5,7 @@
 #include <string>
 
 #include "apps/standalone/CAppPrefsWindow.h"
+#include "apps/standalone/engine/portaudio/CAudioSystem.h"
 #include "audio/plugin/CAudioPluginCreationRecord.h"
 #include "audio/plugin/CAudioPluginInternals.h"
 #include "audio/plugin/paths/CAudioPluginDllFilePaths.h"
@@ -12,6 +13,7 @@
 #include "framework/gui/dialogs/CSplashScreen.h"
 #include "framework/gui/menus/CMenu.h"
 #include "framework/gui/native/CBackendWindows.h"
+#include "framework/gui/native/CNativeLoop.h"
 #include "framework/gui/native/CNativeMenu.h"
 #include "framework/gui/native/CX11Backend.h"
 #include "framework/gui/native/MessageBox.h"
@@ -27,6 +29,15 @@ namespace {
 constexpr const char* kSplashImage = "Resources/splash.png";
 constexpr double kSplashScale = 0.5;
 constexpr int kConfigureOk = 0;
+constexpr const char* kProgramName = "Lumbra";
+
+// The file name the program was started by ("Lumbra" when the arguments give none).
+std::string ProgramName(const GUI::IApplication& application)
+{
+    const char* path = application.GetArguments().GetCount() > 0 ? application.GetArguments().GetAt(0) : nullptr;
+    const std::string name = path != nullptr ? std::filesystem::path(path).filename().string() : std::string();
+    return name.empty() ? kProgramName : name;
+}
 
 } // namespace
 
@@ -83,6 +94,7 @@ CPluginApplication::CPluginApplication(CServices services)
 
 CPluginApplication::~CPluginApplication()
 {
+    m_quitSignals.reset();
     m_prefsAction.reset();
     m_prefsWindow.reset();
     m_engine.SetProcessor(nullptr);
@@ -93,9 +105,14 @@ CPluginApplication::~CPluginApplication()
 bool CPluginApplication::OnStart(GUI::IApplication& application)
 {
     m_application = &application;
+    // SIGTERM and SIGINT end the run as Quit does, from the main loop.
+    m_quitSignals = std::make_unique<CQuitSignals>(GUI::Native::CNativeLoop::Main(), [&application] { application.Quit(); });
     GUI::Dialogs::CSplashScreen splash;
     const bool splashShown = ShowSplash(splash);
     m_engine.SetProcessor(m_core->GetProcessor());
+    // The program's JACK client (and so its ports) carries the program's name.
+    if (&m_engine.GetAudioSystem() == &Audio::IOPortAudioImpl::GetAudioSystem())
+        Audio::IOPortAudioImpl::GetAudioSystem().SetClientName(ProgramName(application));
     m_engine.Init();
     m_prefsWindow = m_prefsFactory(m_engine, &m_packageInfo, &m_core->GetInternals().GetMIDIController().GetLastMessage());
     m_prefsAction = std::make_unique<CPrefsAction>(m_prefsWindow.get(), &IPrefsWindow::Open);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "apps/standalone/CQuitSignals.h"
 #include "apps/standalone/CRunMonitor.h"
 #include "apps/standalone/IPrefsWindow.h"
 #include "apps/standalone/engine/CAudioMIDIEngine.h"
@@ -109,6 +110,7 @@ private:
     std::unique_ptr<CPrefsAction> m_prefsAction;
     PrefsWindowFactory m_prefsFactory;
     std::unique_ptr<CRunMonitor> m_runMonitor;
+    std::unique_ptr<CQuitSignals> m_quitSignals;
     Vesk::GUI::IApplication* m_application = nullptr;
     bool m_configured = false;
 };
