@@ -1,52 +1,12 @@
 #include "apps/standalone/engine/portaudio/CAudioSystem.h"
 
-#include <alsa/asoundlib.h>
-#include <jack/jack.h>
 #include <pa_jack.h>
 #include <portaudio.h>
 
-#include <atomic>
-#include <cstdarg>
-#include <cstdio>
-
+#include "apps/standalone/engine/CQuietDeviceProbe.h"
 #include "product/mixer/net/CNetworkAudioDevice.h"
 
 namespace Vesk::Audio::IOPortAudioImpl {
-
-namespace {
-
-// While PortAudio probes, the libraries' complaints about missing cards and servers go nowhere;
-// afterwards the JACK library's messages reach the standard error as they would without us.
-std::atomic<bool> g_probing{false};
-
-void OnAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
-
-void OnJackMessage(const char* message)
-{
-    if (!g_probing.load() && message != nullptr)
-        std::fprintf(stderr, "JACK: %s\n", message);
-}
-
-// Silences both libraries for one Pa_Initialize.
-class CQuietProbe {
-public:
-    CQuietProbe()
-    {
-        g_probing.store(true);
-        (void)snd_lib_error_set_handler(&OnAlsaMessage);
-        jack_set_error_function(&OnJackMessage);
-        jack_set_info_function(&OnJackMessage);
-    }
-    ~CQuietProbe()
-    {
-        (void)snd_lib_error_set_handler(nullptr);
-        g_probing.store(false);
-    }
-    CQuietProbe(const CQuietProbe&) = delete;
-    CQuietProbe& operator=(const CQuietProbe&) = delete;
-};
-
-} // namespace
 
 CAudioSystem::~CAudioSystem()
 {
@@ -61,7 +21,7 @@ bool CAudioSystem::Initialize()
     if (!m_givenClientName.empty())
         (void)PaJack_SetClientName(m_givenClientName.c_str());
     {
-        const CQuietProbe quiet;
+        const VeskExt::StandAlonePlugin::CQuietDeviceProbe quiet;
         m_initialized = Pa_Initialize() == paNoError;
     }
     if (!m_initialized)

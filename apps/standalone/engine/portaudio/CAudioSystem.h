@@ -11,9 +11,8 @@ namespace Vesk::Audio::IOPortAudioImpl {
 
 // The audio system over PortAudio: one sub-system per host API in PortAudio's order, followed
 // by the extra sub-systems registered before initialisation (the network audio one), and every
-// PortAudio device by global index. Probing the host APIs is quiet: the ALSA library's and the
-// JACK library's messages about devices and servers that are not there are dropped while
-// PortAudio initialises (the engine says in one line of its own what it misses). Main thread.
+// PortAudio device by global index. Probing the host APIs is quiet (CQuietDeviceProbe). Main
+// thread.
 class CAudioSystem : public IO::IAudioSystem {
 public:
     CAudioSystem() = default;
