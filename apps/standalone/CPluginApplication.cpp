@@ -30,6 +30,8 @@ constexpr const char* kSplashImage = "Resources/splash.png";
 constexpr double kSplashScale = 0.5;
 constexpr int kConfigureOk = 0;
 constexpr const char* kProgramName = "Lumbra";
+constexpr const char* kDeviceProblemTitle = "Audio Device Not Available";
+constexpr const char* kEngineStoppedTitle = "Audio Engine Is NOT Running";
 
 // The file name the program was started by ("Lumbra" when the arguments give none).
 std::string ProgramName(const GUI::IApplication& application)
@@ -84,7 +86,8 @@ CPluginApplication::CPluginApplication(CServices services)
              &Serialization::IHistoryManager::CanUndo, &Serialization::IHistoryManager::GetUndoStateEventProvider),
       m_redo(&m_core->GetInternals().GetUndoHistory(), &Serialization::IHistoryManager::Redo,
              &Serialization::IHistoryManager::CanRedo, &Serialization::IHistoryManager::GetRedoStateEventProvider),
-      m_prefsFactory(services.prefsWindow ? std::move(services.prefsWindow) : DefaultPrefsFactory())
+      m_prefsFactory(services.prefsWindow ? std::move(services.prefsWindow) : DefaultPrefsFactory()),
+      m_unattended(services.unattended)
 {
     m_undo.GetInfoRecord().SetName("Undo");
     m_redo.GetInfoRecord().SetName("Redo");
@@ -107,6 +110,7 @@ bool CPluginApplication::OnStart(GUI::IApplication& application)
     m_application = &application;
     // SIGTERM and SIGINT end the run as Quit does, from the main loop.
     m_quitSignals = std::make_unique<CQuitSignals>(GUI::Native::CNativeLoop::Main(), [&application] { application.Quit(); });
+    ReadRunOptions(application);
     GUI::Dialogs::CSplashScreen splash;
     const bool splashShown = ShowSplash(splash);
     m_engine.SetProcessor(m_core->GetProcessor());
@@ -115,6 +119,7 @@ bool CPluginApplication::OnStart(GUI::IApplication& application)
         Audio::IOPortAudioImpl::GetAudioSystem().SetClientName(ProgramName(application));
     m_engine.Init();
     m_prefsWindow = m_prefsFactory(m_engine, &m_packageInfo, &m_core->GetInternals().GetMIDIController().GetLastMessage());
+    m_prefsWindow->SetProblemReporter([this](const std::string& text) { m_notices.Tell("Settings Not Saved", text); });
     m_prefsAction = std::make_unique<CPrefsAction>(m_prefsWindow.get(), &IPrefsWindow::Open);
     m_prefsAction->GetInfoRecord().SetName("Audio/MIDI Preferences");
     application.SetMainWindow(&m_editorWindow);
@@ -129,6 +134,8 @@ bool CPluginApplication::OnStart(GUI::IApplication& application)
         splash.SetMessage("Starting audio engine...");
     m_engine.OpenAudio(false);
     m_engine.Start();
+    m_prefsWindow->NoteStartSettings();
+    TellDeviceProblem();
     if (!m_configured)
         AskToConfigure();
     if (splashShown) {
@@ -140,17 +147,22 @@ bool CPluginApplication::OnStart(GUI::IApplication& application)
     return true;
 }
 
-void CPluginApplication::StartRunMonitor(GUI::IApplication& application)
+void CPluginApplication::ReadRunOptions(GUI::IApplication& application)
 {
-    CRunMonitor::COptions options;
     std::string error;
-    if (!CRunMonitor::ParseOptions(application.GetArguments(), options, error))
+    if (!CRunMonitor::ParseOptions(application.GetArguments(), m_runOptions, error))
         std::fprintf(stderr, "Lumbra: %s\n", error.c_str());
     // Without a display nothing shows what the program does: it says so once a second.
     GUI::Native::CBackendWindows* windows = GUI::Native::CBackendWindows::GetCurrent();
-    options.report = windows == nullptr || dynamic_cast<GUI::Native::CX11Backend*>(&windows->GetBackend()) == nullptr;
-    m_runMonitor = std::make_unique<CRunMonitor>(application, m_engine, options);
-    for (const std::string& file : options.files)
+    m_runOptions.report = windows == nullptr || dynamic_cast<GUI::Native::CX11Backend*>(&windows->GetBackend()) == nullptr;
+    // Nobody answers a question on a window nobody sees, nor in a run that ends by itself.
+    m_notices = CUserNotices(m_unattended.value_or(m_runOptions.report || m_runOptions.seconds > 0));
+}
+
+void CPluginApplication::StartRunMonitor(GUI::IApplication& application)
+{
+    m_runMonitor = std::make_unique<CRunMonitor>(application, m_engine, m_runOptions);
+    for (const std::string& file : m_runOptions.files)
         if (!OpenFile(file.c_str()))
             std::fprintf(stderr, "Lumbra: \"%s\" is not a preset that could be opened\n", file.c_str());
 }
@@ -199,15 +211,27 @@ void CPluginApplication::LoadUserInterface()
 
 void CPluginApplication::AskToConfigure()
 {
-    GUI::MessageBoxDescription box;
-    box.owner = m_editorWindow.GetNativeHandle();
-    box.messageText = kConfigureTitle;
-    box.informativeText = kConfigureText;
-    box.buttonTitles[0] = "Ok";
-    box.buttonTitles[1] = "Cancel";
-    box.buttonCount = 2;
-    if (GUI::ShowMessageBox(box) == kConfigureOk)
+    // A file that was there but unreadable is said first, then the first run's question.
+    const std::string problem = m_prefsWindow->GetSetupProblem();
+    const std::string text = problem.empty() ? kConfigureText : problem + "\n\n" + kConfigureText;
+    if (m_notices.Ask(kConfigureTitle, text, {"Ok", "Cancel"}, GUI::kMessageBoxNone) == kConfigureOk)
         OpenPrefs();
+}
+
+void CPluginApplication::TellDeviceProblem()
+{
+    const std::string problem = m_engine.GetDeviceProblem();
+    if (problem.empty())
+        return;
+    const double offered = m_engine.GetOfferedSampleRate();
+    if (offered <= 0.0) {
+        m_notices.Tell(kDeviceProblemTitle, problem);
+        return;
+    }
+    char use[64];
+    std::snprintf(use, sizeof(use), "Use %.0f Hz", offered);
+    if (m_notices.Ask(kEngineStoppedTitle, problem, {use, "Cancel"}, GUI::kMessageBoxWarning) == 0)
+        m_engine.SetSampleRate(offered);
 }
 
 void CPluginApplication::OpenPrefs()

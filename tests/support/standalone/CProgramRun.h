@@ -1,8 +1,8 @@
 #pragma once
 // The program Lumbra run by a test as a user starts it: its own configuration and documents
-// folders under a temporary folder, no display, the JACK server of the test (CJackServer), an
-// audio/MIDI set-up naming JACK's "system" device unless the test writes another, and its
-// standard output and error in files. The test may signal it and waits for its end under a time
+// folders under a temporary folder, no display unless the test gives one, the JACK server of the
+// test when it runs one (CJackServer), the audio/MIDI set-up the test writes (kJackSetup names
+// JACK's "system" device), and its standard output and error in files. The test may signal it and waits for its end under a time
 // limit; a program still running when the object goes is killed.
 #include <fcntl.h>
 #include <signal.h>
@@ -52,11 +52,16 @@ public:
         std::ofstream(SetupPath()) << text;
     }
 
+    // The X display the program opens its windows on (none unless set).
+    void SetDisplay(const std::string& display) { m_display = display; }
+
     // Starts the program with the arguments; false when it could not be started.
     [[nodiscard]] bool Start(const std::string& program, const std::vector<std::string>& arguments)
     {
         std::vector<std::string> environment = {"XDG_CONFIG_HOME=" + m_folder.Sub("config"),
                                                 "XDG_DOCUMENTS_DIR=" + DocumentsPath()};
+        if (!m_display.empty())
+            environment.push_back("DISPLAY=" + m_display);
         for (char** variable = environ; *variable != nullptr; ++variable) {
             const std::string entry = *variable;
             if (entry.rfind("XDG_CONFIG_HOME=", 0) != 0 && entry.rfind("XDG_DOCUMENTS_DIR=", 0) != 0 &&
@@ -120,6 +125,7 @@ public:
 
 private:
     const CTempFolder& m_folder;
+    std::string m_display;
     pid_t m_pid = -1;
 };
 
