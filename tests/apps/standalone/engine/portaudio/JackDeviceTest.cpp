@@ -181,7 +181,7 @@ struct CEngineOnPeer {
     }();
 };
 
-TEST(JackDevice, TheClientHasTheGivenNameAndOnePortPerOpenedChannelAddingNoPeriodOfItsOwn)
+TEST(JackDevice, TheClientHasTheGivenNameAndOnePortPerOpenedChannelAndRunsTheServersPeriodAddingNone)
 {
     CEngineOnPeer fixture;
     ASSERT_TRUE(fixture.Start());
@@ -199,6 +199,11 @@ TEST(JackDevice, TheClientHasTheGivenNameAndOnePortPerOpenedChannelAddingNoPerio
     ASSERT_TRUE(fixture.peer.GetLatency("LumbraEngine:in_0", false, in));
     ASSERT_TRUE(fixture.peer.GetLatency("LumbraEngine:out_0", false, out));
     EXPECT_EQ(out.max, in.max);
+    // A buffer size of the user's that the server does not run: the engine runs and shows the
+    // server's period.
+    ASSERT_TRUE(fixture.engine.SetBufferSize(128));
+    EXPECT_TRUE(fixture.engine.IsAudioRunning());
+    EXPECT_EQ(fixture.engine.GetBufferSize(), static_cast<int32_t>(fixture.peer.GetBufferSize()));
     fixture.Stop();
 }
 
