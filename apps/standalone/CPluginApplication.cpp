@@ -246,6 +246,9 @@ int CPluginApplication::OnQuit()
     if (m_prefsWindow)
         m_prefsWindow->SaveSetupFile();
     m_engine.Stop();
+    // What the run processed in all, the stream now stopped (a run report's last line).
+    if (m_runOptions.report || m_runOptions.seconds > 0)
+        CRunMonitor::ReportEnd(m_engine);
     if (m_prefsWindow)
         m_prefsWindow->Close();
     m_editorWindow.Destroy();

@@ -70,6 +70,12 @@ std::string CRunMonitor::DescribeEngine(CAudioMIDIEngine& engine)
     return line;
 }
 
+void CRunMonitor::ReportEnd(CAudioMIDIEngine& engine)
+{
+    std::printf("Lumbra: ended: %s\n", DescribeEngine(engine).c_str());
+    std::fflush(stdout);
+}
+
 CRunMonitor::CRunMonitor(Vesk::GUI::IApplication& application, CAudioMIDIEngine& engine, const COptions& options)
     : m_application(application), m_engine(engine), m_options(options), m_start(std::chrono::steady_clock::now()),
       m_timers(&Vesk::GUI::Native::CNativeLoop::Main())

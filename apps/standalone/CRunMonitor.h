@@ -54,8 +54,10 @@ public:
     [[nodiscard]] static bool ParseOptions(const Vesk::Containers::IConstValueVector<const char*>& arguments, COptions& options,
                                            std::string& error);
     // One line: "engine Running, driver ..., device ..., 48000 Hz, 256 frames per block, N frames
-    // processed". The last line of a timed run starts "Lumbra: quitting after".
+    // processed". A timed run says "Lumbra: quitting after" when its time is up.
     [[nodiscard]] static std::string DescribeEngine(CAudioMIDIEngine& engine);
+    // The run's last line, once the engine has stopped: "Lumbra: ended: engine Stopped, ...".
+    static void ReportEnd(CAudioMIDIEngine& engine);
 
     // Starts the clock now. The application and the engine outlive the monitor.
     CRunMonitor(Vesk::GUI::IApplication& application, CAudioMIDIEngine& engine, const COptions& options);

@@ -24,9 +24,11 @@ CJackPeer::~CJackPeer()
     Close();
 }
 
-bool CJackPeer::Open(const std::string& name, bool ports, int64_t recordFrames)
+bool CJackPeer::Open(const std::string& name, bool ports, int64_t recordFrames, const std::string& watchedPrefix)
 {
     Close();
+    // Read by the notification thread, which starts with the activation below.
+    m_watchedPrefix = watchedPrefix;
     jack_status_t status{};
     m_client = jack_client_open(name.c_str(), JackNoStartServer, &status);
     if (m_client == nullptr)
@@ -100,10 +102,9 @@ uint32_t CJackPeer::GetSampleRate() const
     return m_client != nullptr ? jack_get_sample_rate(m_client) : 0;
 }
 
-void CJackPeer::WatchConnections(const std::string& portPrefix)
+uint32_t CJackPeer::GetFrameTime() const
 {
-    // Set before any connection of interest exists; the callback reads it on JACK's thread.
-    m_watchedPrefix = portPrefix;
+    return m_client != nullptr ? jack_frame_time(m_client) : 0;
 }
 
 std::vector<float> CJackPeer::GetRecorded() const
@@ -148,7 +149,7 @@ void CJackPeer::NoteConnection(uint32_t a, uint32_t b, bool connected)
     }
     if (!watched)
         return;
-    const int64_t now = m_delivered.load(std::memory_order_acquire);
+    const int64_t now = GetFrameTime();
     if (connected) {
         int64_t unset = -1;
         (void)m_firstConnect.compare_exchange_strong(unset, now);

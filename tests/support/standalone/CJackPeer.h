@@ -42,8 +42,10 @@ public:
     CJackPeer& operator=(const CJackPeer&) = delete;
 
     // Opens the client on the server JACK_DEFAULT_SERVER names (never starting one); false when no
-    // server answers. With ports, registers "out" and "in" first; recordFrames sizes the recording.
-    [[nodiscard]] bool Open(const std::string& name, bool ports = false, int64_t recordFrames = 0);
+    // server answers. With ports, registers "out" and "in" first; recordFrames sizes the recording;
+    // connections of ports whose names start with watchedPrefix are noted (none when empty).
+    [[nodiscard]] bool Open(const std::string& name, bool ports = false, int64_t recordFrames = 0,
+                            const std::string& watchedPrefix = std::string());
     void Close();
     [[nodiscard]] std::string GetName() const;
 
@@ -57,11 +59,15 @@ public:
 
     // Frames the server has delivered to this client's process callback since Open. Any thread.
     [[nodiscard]] int64_t GetDeliveredFrames() const { return m_delivered.load(std::memory_order_acquire); }
-    // The delivered-frames count at the first connection and at the last disconnection of a port
-    // whose name starts with the prefix (-1 before either). Any thread.
-    void WatchConnections(const std::string& portPrefix);
-    [[nodiscard]] int64_t GetFirstConnectFrames() const { return m_firstConnect.load(); }
-    [[nodiscard]] int64_t GetLastDisconnectFrames() const { return m_lastDisconnect.load(); }
+    // The server's frame clock: the frames its cycles have run (JACK's frame time, 32 bits that
+    // wrap). Any thread.
+    [[nodiscard]] uint32_t GetFrameTime() const;
+    // The server's frame clock at the first connection and at the last disconnection of a port
+    // with the watched prefix (-1 before either). Any thread.
+    [[nodiscard]] int64_t GetFirstConnectFrameTime() const { return m_firstConnect.load(); }
+    [[nodiscard]] int64_t GetLastDisconnectFrameTime() const { return m_lastDisconnect.load(); }
+    // Frames from one reading of the frame clock to a later one.
+    [[nodiscard]] static int64_t FramesBetween(int64_t from, int64_t to) { return static_cast<uint32_t>(to - from); }
 
     // The samples the input port received, one per delivered frame since Open (at most the
     // recording's size). Any thread; the vector is a copy.
