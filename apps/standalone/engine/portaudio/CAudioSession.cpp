@@ -93,7 +93,8 @@ int CAudioSession::StreamCallback(const void* input, void* output, unsigned long
     auto* const* out = static_cast<float* const*>(output);
     const auto length = static_cast<int32_t>(frames);
     const bool goOn = session->ProcessDeviceBuffer(static_cast<const float* const*>(input), out, length, times, rate);
-    session->PublishDeviceBuffer(out, length, IsPastItsPeriod(current, Pa_GetStreamTime(session->m_stream), length, rate));
+    if (session->m_ownPeriod)
+        session->PublishDeviceBuffer(out, length, IsPastItsPeriod(current, Pa_GetStreamTime(session->m_stream), length, rate));
     return goOn ? paContinue : paAbort;
 }
 
