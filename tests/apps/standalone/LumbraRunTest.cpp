@@ -33,6 +33,9 @@ using Vesk::TestSupport::CTempFolder;
 using Vesk::TestSupport::Standalone::CJackPeer;
 
 constexpr int64_t kPeriod = 256;
+// The server's periods around the program's stream: connecting its four ports, starting and
+// stopping the stream, disconnecting (a fifth of a second).
+constexpr int64_t kStartAndStop = 48 * kPeriod;
 
 TEST(LumbraRun, RunShForTenSecondsEndsByItselfWithTenSecondsOfAudioProcessedOnJack)
 {
@@ -76,8 +79,10 @@ TEST(LumbraRun, RunShForTenSecondsEndsByItselfWithTenSecondsOfAudioProcessedOnJa
     ASSERT_GT(served, 48000) << "the server ran";
     EXPECT_LE(processed, served + kPeriod);
     // Missing: the periods between the connection and the stream's start and between its stop
-    // and the disconnection, and the periods a loaded machine kept the program from (2 %).
-    EXPECT_GE(processed, served - std::max<int64_t>(served / 50, 8 * kPeriod)) << "served " << served;
+    // and the disconnection (a few server requests each), and the periods the server reported a
+    // client missed on a machine too loaded to run it in time.
+    const int64_t missed = peer.GetXRunCount() * kPeriod;
+    EXPECT_GE(processed, served - missed - kStartAndStop) << "served " << served << ", missed " << missed;
     // The program wrote its set-up back at the end, still naming the device.
     const std::string setup = CTempFolder::ReadFile(folder.Sub("config/Tarnwick Audio/Lumbra/audio-midi-setup.xml"));
     EXPECT_NE(setup.find(R"(inputDeviceName="system")"), std::string::npos) << setup;

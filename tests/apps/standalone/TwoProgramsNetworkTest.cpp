@@ -235,12 +235,14 @@ TEST(TwoProgramsNetwork, AnEngineOnNetworkAudioRunsAtThePaceOfTheProgramsBusStre
     const double firstSquares = processor.Squares();
     const int64_t firstCounted = processor.Counted();
     const int64_t firstServed = clock.GetFrameTime();
+    const int64_t firstXRuns = clock.GetXRunCount();
     // Five seconds of the server's frames (a loaded machine slows its dummy driver: the window
     // is the server's, not the wall clock's).
     const auto served = [&] { return TestSupport::Standalone::CJackPeer::FramesBetween(firstServed, clock.GetFrameTime()); };
     ASSERT_TRUE(TestSupport::WaitFor([&] { return served() >= 5 * static_cast<int64_t>(kRate); }, std::chrono::seconds(30)));
     const int64_t heardInWindow = processor.frames.load() - firstFrames;
     const int64_t servedInWindow = served();
+    const int64_t missedInWindow = (clock.GetXRunCount() - firstXRuns) * 256;
     // Every stage from the player to the send is unity (trim 0 dB, a centred pan, fader 1, the
     // lossless coding) and the window holds whole periods, so the level is the file's but for
     // float rounding and the one block the two readings may straddle (256 of some 240,000 frames).
@@ -258,10 +260,12 @@ TEST(TwoProgramsNetwork, AnEngineOnNetworkAudioRunsAtThePaceOfTheProgramsBusStre
         << output << TestSupport::CTempFolder::ReadFile(folder.Sub("a.err")).substr(0, 3000);
     EXPECT_NE(output.find("engine Running, driver \"JACK"), std::string::npos) << output;
     // B is clocked by A's stream, and A by the server: over the same stretch of the server's
-    // frames B processes as many, but for the blocks in flight on the link and the periods a
-    // loaded machine kept A from (2 %).
-    EXPECT_NEAR(static_cast<double>(heardInWindow), static_cast<double>(servedInWindow), servedInWindow * 0.02)
-        << "B runs at A's pace, A at the server's";
+    // frames B processes as many, but for the blocks in flight on the link (1 %) and the periods
+    // the server reported a client missed on a machine too loaded to run it in time.
+    const double inFlight = servedInWindow * 0.01;
+    EXPECT_LE(static_cast<double>(heardInWindow), servedInWindow + inFlight) << "B runs at A's pace, A at the server's";
+    EXPECT_GE(static_cast<double>(heardInWindow), servedInWindow - missedInWindow - inFlight)
+        << "B runs at A's pace, A at the server's; missed " << missedInWindow;
     // With A gone, B stands still.
     const int64_t afterA = processor.frames.load();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));

@@ -40,6 +40,7 @@ bool CJackPeer::Open(const std::string& name, bool ports, int64_t recordFrames, 
     }
     (void)jack_set_process_callback(m_client, &CJackPeer::Process, this);
     (void)jack_set_port_connect_callback(m_client, &CJackPeer::OnConnect, this);
+    (void)jack_set_xrun_callback(m_client, &CJackPeer::OnXRun, this);
     if ((ports && (m_out == nullptr || m_in == nullptr)) || jack_activate(m_client) != 0) {
         Close();
         return false;
@@ -135,6 +136,12 @@ int CJackPeer::Process(uint32_t frames, void* self)
 void CJackPeer::OnConnect(uint32_t a, uint32_t b, int connected, void* self)
 {
     static_cast<CJackPeer*>(self)->NoteConnection(a, b, connected != 0);
+}
+
+int CJackPeer::OnXRun(void* self)
+{
+    static_cast<CJackPeer*>(self)->m_xruns.fetch_add(1);
+    return 0;
 }
 
 void CJackPeer::NoteConnection(uint32_t a, uint32_t b, bool connected)

@@ -66,6 +66,9 @@ public:
     // with the watched prefix (-1 before either). Any thread.
     [[nodiscard]] int64_t GetFirstConnectFrameTime() const { return m_firstConnect.load(); }
     [[nodiscard]] int64_t GetLastDisconnectFrameTime() const { return m_lastDisconnect.load(); }
+    // The cycles the server reported as missed by a client (any client, this one included) since
+    // Open. Any thread.
+    [[nodiscard]] int64_t GetXRunCount() const { return m_xruns.load(); }
     // Frames from one reading of the frame clock to a later one.
     [[nodiscard]] static int64_t FramesBetween(int64_t from, int64_t to) { return static_cast<uint32_t>(to - from); }
 
@@ -78,6 +81,7 @@ public:
 private:
     static int Process(uint32_t frames, void* self);
     static void OnConnect(uint32_t a, uint32_t b, int connected, void* self);
+    static int OnXRun(void* self);
     void NoteConnection(uint32_t a, uint32_t b, bool connected);
 
     jack_client_t* m_client = nullptr;
@@ -89,6 +93,7 @@ private:
     std::string m_watchedPrefix;
     std::atomic<int64_t> m_firstConnect{-1};
     std::atomic<int64_t> m_lastDisconnect{-1};
+    std::atomic<int64_t> m_xruns{0};
 };
 
 // Splits a recording into the frames that came back and with which delay: the steady delay is the

@@ -228,6 +228,8 @@ TEST(ProcessAllocationTest, StandaloneAudioCallbackBlocksAllocateNothing)
     fixture.processor.loopBackOffset = 5.0;
     fixture.Run();
     fixture.processor.loopBackOffset = 5.0;
+    // Prepared again: the first counted block gives the worker pool its priority.
+    fixture.callback.Prepare(&fixture.session);
     CStreamsView inputs(fixture.session.Inputs());
     CStreamsView outputs(fixture.session.Outputs());
     TestSupport::CAllocationCounter counter;

@@ -5,6 +5,8 @@
 #include <array>
 #include <vector>
 
+#include "tests/support/allocation/CAllocationCounter.h"
+
 namespace {
 
 using namespace Vesk;
@@ -139,6 +141,23 @@ TEST(PortAudioSession, OnADeviceWithItsOwnPeriodABlockReachesTheDeviceOnlyWhenDo
     }
     EXPECT_FALSE(CAudioSession::IsPastItsPeriod(1.0, 1.0 + 255.0 / 48000.0, 256, 48000.0));
     EXPECT_TRUE(CAudioSession::IsPastItsPeriod(1.0, 1.0 + 256.0 / 48000.0, 256, 48000.0));
+}
+
+TEST(ProcessAllocationTest, APortAudioDeviceBufferWrittenAsideAllocatesNothing)
+{
+    CAudioSession session(nullptr, nullptr, 2, 2);
+    session.SetBufferSize(256);
+    session.SetOwnPeriod(true);
+    CDeviceBuffer buffer(512);
+    CPeekingWriter writer(buffer.out.data(), 0.5f, 2);
+    session.SetAudioCallback(&writer);
+    TestSupport::CAllocationCounter counter;
+    for (int block = 0; block < 4; ++block) {
+        ASSERT_TRUE(session.ProcessDeviceBuffer(buffer.in.data(), buffer.out.data(), 512, {}, 48000.0));
+        session.PublishDeviceBuffer(buffer.out.data(), 512, block == 2);
+    }
+    EXPECT_EQ(counter.GetCount(), 0u);
+    EXPECT_EQ(counter.GetWaitCount(), 0u);
 }
 
 TEST(PortAudioSession, OpeningAtRateZeroOrWithoutFramesFails)
