@@ -2,6 +2,11 @@
 # Sets up everything, builds the program Lumbra and starts it; the arguments go to the program
 # (for example --seconds 10, which quits after ten seconds through the program's ordinary end).
 #
+# The program: the optimised build of the preset "release" (build-release/), configured and built
+# here (the program alone); LUMBRA_PRESET names another preset (default: the sanitizer build in
+# build/, which the test command uses). LUMBRA_BUILD_DIR names a build folder whose program runs
+# as it is, with neither set-up nor build: the tests run the program of their own build that way.
+#
 # Audio: when no JACK server is up, a server on JACK's dummy driver is started for the run
 # (`jackd --no-realtime -d dummy`, 48 kHz, 256-frame periods) and ended afterwards; when none can
 # start, the program runs on its device-less driver "None". A first audio/MIDI set-up file naming
@@ -10,10 +15,19 @@
 # program runs its windows offscreen and prints the engine's state once a second.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-preset=${LUMBRA_PRESET:-default}
-LUMBRA_BUILD_TARGET=Lumbra bash "$here/scripts/setup.sh"
-program="$here/build/apps/Lumbra"
-[ "$preset" = default ] || program="$here/build-$preset/apps/Lumbra"
+if [ -n "${LUMBRA_BUILD_DIR:-}" ]; then
+  program="$LUMBRA_BUILD_DIR/apps/Lumbra"
+  if [ ! -x "$program" ]; then
+    echo "run: $LUMBRA_BUILD_DIR holds no program apps/Lumbra" >&2
+    exit 1
+  fi
+else
+  preset=${LUMBRA_PRESET:-release}
+  LUMBRA_PRESET="$preset" LUMBRA_BUILD_TARGET=Lumbra bash "$here/scripts/setup.sh"
+  # Each preset builds into build-<preset>/, the default one into build/.
+  program="$here/build-$preset/apps/Lumbra"
+  [ "$preset" = default ] && program="$here/build/apps/Lumbra"
+fi
 
 # A server started by this script never starts another by itself, nor may the program's clients.
 export JACK_NO_START_SERVER=1

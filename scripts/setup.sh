@@ -29,9 +29,10 @@ packages=(
   antlr3 libantlr3c-dev default-jre-headless
   # MIDI devices
   libportmidi-dev
-  # audio devices of the standalone program (ALSA and JACK back ends), and the JACK server its
-  # device tests start themselves
-  portaudio19-dev jackd2
+  # audio devices of the standalone program (ALSA and JACK back ends, whose libraries it also
+  # talks to: quieting their probe messages), the JACK server its device tests start themselves
+  # and the JACK client library of the tests' own peer client
+  portaudio19-dev libasound2-dev libjack-jackd2-dev jackd2
   # graphics: cairo, Pango text layout, fonts, PNG, SVG (glib: its UTF-8 check and normaliser), and
   # fonts for the tests (DejaVu, and a small CJK font so that Japanese and Chinese text has glyphs)
   libcairo2-dev libpango1.0-dev libpixman-1-dev libpng-dev zlib1g-dev librsvg2-dev libglib2.0-dev libfontconfig-dev libfreetype-dev

@@ -19,6 +19,12 @@ public:
     void Open() override { m_window.Open(); }
     [[nodiscard]] bool LoadSetupFile() override { return m_window.LoadSetupFile(); }
     void SaveSetupFile() override { (void)m_window.SaveSetupFile(); }
+    [[nodiscard]] std::string GetSetupProblem() const override { return m_window.GetSetupFile().GetProblem(); }
+    void NoteStartSettings() override { m_window.GetSetupFile().NoteStartSettings(); }
+    void SetProblemReporter(std::function<void(const std::string&)> reporter) override
+    {
+        m_window.GetSetupFile().SetProblemReporter(std::move(reporter));
+    }
     void Close() override;
     [[nodiscard]] CPrefsWindow& GetWindow() { return m_window; }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "apps/standalone/CAppPrefsWindow.h"
+#include "apps/standalone/engine/portaudio/CAudioSystem.h"
 #include "audio/plugin/CAudioPluginCreationRecord.h"
 #include "audio/plugin/CAudioPluginInternals.h"
 #include "audio/plugin/paths/CAudioPluginDllFilePaths.h"
@@ -12,6 +13,7 @@
 #include "framework/gui/dialogs/CSplashScreen.h"
 #include "framework/gui/menus/CMenu.h"
 #include "framework/gui/native/CBackendWindows.h"
+#include "framework/gui/native/CNativeLoop.h"
 #include "framework/gui/native/CNativeMenu.h"
 #include "framework/gui/native/CNativeWindow.h"
 #include "framework/gui/native/CX11Backend.h"
@@ -29,6 +31,17 @@ namespace {
 constexpr const char* kSplashImage = "Resources/splash.png";
 constexpr double kSplashScale = 0.5;
 constexpr int kConfigureOk = 0;
+constexpr const char* kProgramName = "Lumbra";
+constexpr const char* kDeviceProblemTitle = "Audio Device Not Available";
+constexpr const char* kEngineStoppedTitle = "Audio Engine Is NOT Running";
+
+// The file name the program was started by ("Lumbra" when the arguments give none).
+std::string ProgramName(const GUI::IApplication& application)
+{
+    const char* path = application.GetArguments().GetCount() > 0 ? application.GetArguments().GetAt(0) : nullptr;
+    const std::string name = path != nullptr ? std::filesystem::path(path).filename().string() : std::string();
+    return name.empty() ? kProgramName : name;
+}
 
 } // namespace
 
@@ -86,7 +99,8 @@ CPluginApplication::CPluginApplication(CServices services)
              &Serialization::IHistoryManager::CanUndo, &Serialization::IHistoryManager::GetUndoStateEventProvider),
       m_redo(&m_core->GetInternals().GetUndoHistory(), &Serialization::IHistoryManager::Redo,
              &Serialization::IHistoryManager::CanRedo, &Serialization::IHistoryManager::GetRedoStateEventProvider),
-      m_prefsFactory(services.prefsWindow ? std::move(services.prefsWindow) : DefaultPrefsFactory())
+      m_prefsFactory(services.prefsWindow ? std::move(services.prefsWindow) : DefaultPrefsFactory()),
+      m_unattended(services.unattended)
 {
     m_undo.GetInfoRecord().SetName("Undo");
     m_redo.GetInfoRecord().SetName("Redo");
@@ -96,6 +110,7 @@ CPluginApplication::CPluginApplication(CServices services)
 
 CPluginApplication::~CPluginApplication()
 {
+    m_quitSignals.reset();
     m_prefsAction.reset();
     m_prefsWindow.reset();
     m_engine.SetProcessor(nullptr);
@@ -106,11 +121,18 @@ CPluginApplication::~CPluginApplication()
 bool CPluginApplication::OnStart(GUI::IApplication& application)
 {
     m_application = &application;
+    // SIGTERM and SIGINT end the run as Quit does, from the main loop.
+    m_quitSignals = std::make_unique<CQuitSignals>(GUI::Native::CNativeLoop::Main(), [&application] { application.Quit(); });
+    ReadRunOptions(application);
     GUI::Dialogs::CSplashScreen splash;
     const bool splashShown = ShowSplash(splash);
     m_engine.SetProcessor(m_core->GetProcessor());
+    // The program's JACK client (and so its ports) carries the program's name.
+    if (&m_engine.GetAudioSystem() == &Audio::IOPortAudioImpl::GetAudioSystem())
+        Audio::IOPortAudioImpl::GetAudioSystem().SetClientName(ProgramName(application));
     m_engine.Init();
     m_prefsWindow = m_prefsFactory(m_engine, &m_packageInfo, &m_core->GetInternals().GetMIDIController().GetLastMessage());
+    m_prefsWindow->SetProblemReporter([this](const std::string& text) { m_notices.Tell("Settings Not Saved", text); });
     m_prefsAction = std::make_unique<CPrefsAction>(m_prefsWindow.get(), &IPrefsWindow::Open);
     m_prefsAction->GetInfoRecord().SetName("Audio/MIDI Preferences");
     application.SetMainWindow(&m_editorWindow);
@@ -125,6 +147,8 @@ bool CPluginApplication::OnStart(GUI::IApplication& application)
         splash.SetMessage("Starting audio engine...");
     m_engine.OpenAudio(false);
     m_engine.Start();
+    m_prefsWindow->NoteStartSettings();
+    TellDeviceProblem();
     if (!m_configured)
         AskToConfigure();
     if (splashShown) {
@@ -136,17 +160,22 @@ bool CPluginApplication::OnStart(GUI::IApplication& application)
     return true;
 }
 
-void CPluginApplication::StartRunMonitor(GUI::IApplication& application)
+void CPluginApplication::ReadRunOptions(GUI::IApplication& application)
 {
-    CRunMonitor::COptions options;
     std::string error;
-    if (!CRunMonitor::ParseOptions(application.GetArguments(), options, error))
+    if (!CRunMonitor::ParseOptions(application.GetArguments(), m_runOptions, error))
         std::fprintf(stderr, "Lumbra: %s\n", error.c_str());
     // Without a display nothing shows what the program does: it says so once a second.
     GUI::Native::CBackendWindows* windows = GUI::Native::CBackendWindows::GetCurrent();
-    options.report = windows == nullptr || dynamic_cast<GUI::Native::CX11Backend*>(&windows->GetBackend()) == nullptr;
-    m_runMonitor = std::make_unique<CRunMonitor>(application, m_engine, options);
-    for (const std::string& file : options.files)
+    m_runOptions.report = windows == nullptr || dynamic_cast<GUI::Native::CX11Backend*>(&windows->GetBackend()) == nullptr;
+    // Nobody answers a question on a window nobody sees, nor in a run that ends by itself.
+    m_notices = CUserNotices(m_unattended.value_or(m_runOptions.report || m_runOptions.seconds > 0));
+}
+
+void CPluginApplication::StartRunMonitor(GUI::IApplication& application)
+{
+    m_runMonitor = std::make_unique<CRunMonitor>(application, m_engine, m_runOptions);
+    for (const std::string& file : m_runOptions.files)
         if (!OpenFile(file.c_str()))
             std::fprintf(stderr, "Lumbra: \"%s\" is not a preset that could be opened\n", file.c_str());
 }
@@ -208,15 +237,27 @@ void CPluginApplication::ShowMenuBar()
 
 void CPluginApplication::AskToConfigure()
 {
-    GUI::MessageBoxDescription box;
-    box.owner = m_editorWindow.GetNativeHandle();
-    box.messageText = kConfigureTitle;
-    box.informativeText = kConfigureText;
-    box.buttonTitles[0] = "Ok";
-    box.buttonTitles[1] = "Cancel";
-    box.buttonCount = 2;
-    if (GUI::ShowMessageBox(box) == kConfigureOk)
+    // A file that was there but unreadable is said first, then the first run's question.
+    const std::string problem = m_prefsWindow->GetSetupProblem();
+    const std::string text = problem.empty() ? kConfigureText : problem + "\n\n" + kConfigureText;
+    if (m_notices.Ask(kConfigureTitle, text, {"Ok", "Cancel"}, GUI::kMessageBoxNone) == kConfigureOk)
         OpenPrefs();
+}
+
+void CPluginApplication::TellDeviceProblem()
+{
+    const std::string problem = m_engine.GetDeviceProblem();
+    if (problem.empty())
+        return;
+    const double offered = m_engine.GetOfferedSampleRate();
+    if (offered <= 0.0) {
+        m_notices.Tell(kDeviceProblemTitle, problem);
+        return;
+    }
+    char use[64];
+    std::snprintf(use, sizeof(use), "Use %.0f Hz", offered);
+    if (m_notices.Ask(kEngineStoppedTitle, problem, {use, "Cancel"}, GUI::kMessageBoxWarning) == 0)
+        m_engine.SetSampleRate(offered);
 }
 
 void CPluginApplication::OpenPrefs()
@@ -231,6 +272,9 @@ int CPluginApplication::OnQuit()
     if (m_prefsWindow)
         m_prefsWindow->SaveSetupFile();
     m_engine.Stop();
+    // What the run processed in all, the stream now stopped (a run report's last line).
+    if (m_runOptions.report || m_runOptions.seconds > 0)
+        CRunMonitor::ReportEnd(m_engine);
     if (m_prefsWindow)
         m_prefsWindow->Close();
     m_editorWindow.Destroy();

@@ -6,8 +6,11 @@
 // question) and written at quit before the engine stops. Main thread (every operation).
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include "apps/standalone/CQuitSignals.h"
 #include "apps/standalone/CRunMonitor.h"
+#include "apps/standalone/CUserNotices.h"
 #include "apps/standalone/IPrefsWindow.h"
 #include "apps/standalone/engine/CAudioMIDIEngine.h"
 #include "audio/plugin/CAudioPluginCreationRecord.h"
@@ -48,6 +51,9 @@ public:
         Vesk::Audio::MIDIIO::IMIDISystem* midiSystem = nullptr;
         Vesk::System::IThreadInvoker* mainThread = nullptr;
         PrefsWindowFactory prefsWindow;
+        // Whether nobody answers questions; unset: decided by the run (no window on a display, or
+        // a timed run).
+        std::optional<bool> unattended;
     };
 
     static constexpr const char* kInstanceName = "App";
@@ -97,7 +103,11 @@ private:
     void LoadUserInterface();
     void ShowMenuBar();
     void AskToConfigure();
-    // The run options, and the files of the command line opened as the system's requests.
+    // Why the chosen audio device does not run, told once at start; offers the rate it runs at.
+    void TellDeviceProblem();
+    // The run options; whether the run is unattended.
+    void ReadRunOptions(Vesk::GUI::IApplication& application);
+    // The files of the command line, opened as the system's requests, and the run's clock.
     void StartRunMonitor(Vesk::GUI::IApplication& application);
     void OpenPrefs();
 
@@ -116,6 +126,10 @@ private:
     std::unique_ptr<CPrefsAction> m_prefsAction;
     PrefsWindowFactory m_prefsFactory;
     std::unique_ptr<CRunMonitor> m_runMonitor;
+    std::unique_ptr<CQuitSignals> m_quitSignals;
+    std::optional<bool> m_unattended;
+    CRunMonitor::COptions m_runOptions;
+    CUserNotices m_notices{false};
     Vesk::GUI::IApplication* m_application = nullptr;
     bool m_configured = false;
 };

@@ -49,6 +49,14 @@ bool CRunMonitor::ParseOptions(const Vesk::Containers::IConstValueVector<const c
     return true;
 }
 
+bool CRunMonitor::AsksForHelp(int argc, const char* const* argv)
+{
+    for (int i = 1; i < argc && argv != nullptr; ++i)
+        if (argv[i] != nullptr && (std::strcmp(argv[i], kHelpOption) == 0 || std::strcmp(argv[i], "-h") == 0))
+            return true;
+    return false;
+}
+
 std::string CRunMonitor::DescribeEngine(CAudioMIDIEngine& engine)
 {
     Vesk::Audio::IO::IAudioSubSystem* subSystem = engine.GetSelectedSubSystem();
@@ -60,6 +68,12 @@ std::string CRunMonitor::DescribeEngine(CAudioMIDIEngine& engine)
                   output != nullptr ? output->GetName() : "", engine.GetSampleRate(), static_cast<int>(engine.GetBufferSize()),
                   static_cast<long long>(engine.GetAudioCallback().GetProcessedFrames()));
     return line;
+}
+
+void CRunMonitor::ReportEnd(CAudioMIDIEngine& engine)
+{
+    std::printf("Lumbra: ended: %s\n", DescribeEngine(engine).c_str());
+    std::fflush(stdout);
 }
 
 CRunMonitor::CRunMonitor(Vesk::GUI::IApplication& application, CAudioMIDIEngine& engine, const COptions& options)

@@ -24,6 +24,21 @@ class CAudioMIDIEngine;
 class CRunMonitor {
 public:
     static constexpr const char* kSecondsOption = "--seconds";
+    static constexpr const char* kHelpOption = "--help";
+    // What "--help" prints.
+    static constexpr const char* kUsage =
+        "Usage: Lumbra [--seconds N] [FILE.preset ...]\n"
+        "Lumbra mixes audio and MIDI from its inputs and from other programs linked over the network.\n"
+        "\n"
+        "  --seconds N    end the run after N seconds (1 to 31536000) as Quit does\n"
+        "  FILE.preset    a preset to open at start (several open in order)\n"
+        "  --help, -h     print this text and end\n"
+        "\n"
+        "Audio and MIDI devices are chosen in Audio/MIDI Preferences (Ctrl+P). Without a display the\n"
+        "program runs without windows, asks nothing and prints the engine's state once a second;\n"
+        "SIGTERM and SIGINT end it as Quit does.\n";
+    // Whether an argument asks for the usage ("--help" or "-h").
+    [[nodiscard]] static bool AsksForHelp(int argc, const char* const* argv);
     static constexpr int kMaxSeconds = 86400 * 365;
     static constexpr int kReportPeriodMs = 1000;
 
@@ -39,8 +54,10 @@ public:
     [[nodiscard]] static bool ParseOptions(const Vesk::Containers::IConstValueVector<const char*>& arguments, COptions& options,
                                            std::string& error);
     // One line: "engine Running, driver ..., device ..., 48000 Hz, 256 frames per block, N frames
-    // processed". The last line of a timed run starts "Lumbra: quitting after".
+    // processed". A timed run says "Lumbra: quitting after" when its time is up.
     [[nodiscard]] static std::string DescribeEngine(CAudioMIDIEngine& engine);
+    // The run's last line, once the engine has stopped: "Lumbra: ended: engine Stopped, ...".
+    static void ReportEnd(CAudioMIDIEngine& engine);
 
     // Starts the clock now. The application and the engine outlive the monitor.
     CRunMonitor(Vesk::GUI::IApplication& application, CAudioMIDIEngine& engine, const COptions& options);

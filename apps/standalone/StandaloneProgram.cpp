@@ -1,8 +1,10 @@
 #include "apps/standalone/StandaloneProgram.h"
 
+#include <cstdio>
 #include <memory>
 
 #include "apps/standalone/CPluginApplication.h"
+#include "apps/standalone/CRunMonitor.h"
 #include "audio/pluginhost/common/PluginsScanExec.h"
 #include "framework/core/system/NamedEntries.h"
 #include "framework/gui/application/CApplication.h"
@@ -43,6 +45,10 @@ int DispatchProgram(int argc, char** argv, ApplicationRunFunction runApplication
     int result = 0;
     if (Vesk::System::RunEntryFromCommandLine(argc, argv, result))
         return result;
+    if (CRunMonitor::AsksForHelp(argc, argv)) {
+        std::fputs(CRunMonitor::kUsage, stdout);
+        return 0;
+    }
     return runApplication(argc, argv);
 }
 

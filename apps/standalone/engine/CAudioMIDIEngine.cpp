@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "apps/standalone/engine/CDummyAudioSession.h"
+#include "apps/standalone/engine/CQuietDeviceProbe.h"
 #include "apps/standalone/engine/portaudio/CAudioSystem.h"
 #include "audio/midi/CMIDISystem.h"
 #include "framework/core/system/CWorkerThreadsPool.h"
@@ -57,7 +58,11 @@ void CAudioMIDIEngine::Init()
     (void)m_audioSystem->Initialize();
     if (m_audioSystem->GetSubSystems().GetCount() == 0)
         m_subSystemIndex = -1;
-    (void)m_midiSystem->Initialize();
+    {
+        // PortMidi's ALSA sequencer complains of a machine without one.
+        const CQuietDeviceProbe quiet;
+        (void)m_midiSystem->Initialize();
+    }
     m_midiInputActive.resize(static_cast<size_t>(m_midiSystem->GetInputDevices().GetCount()), true);
     m_midiOutputActive.resize(static_cast<size_t>(m_midiSystem->GetOutputDevices().GetCount()), false);
     if (m_midiInputsMode != kMIDIAll)
@@ -195,6 +200,7 @@ void CAudioMIDIEngine::OpenAudio(bool adoptDeviceBufferSize)
         session->SetBufferSize(m_bufferSize);
         m_session = std::move(session);
     }
+    FindDeviceProblem(subSystem);
     if (m_session != nullptr)
         PrepareForSession();
     else
@@ -331,6 +337,7 @@ void CAudioMIDIEngine::Start()
         m_processor->Start();
     if (m_session != nullptr)
         (void)m_session->Start();
+    AdoptDevicePeriod();
     m_runningChangedEvent.Notify();
 }
 

@@ -40,6 +40,16 @@ public:
 
     static constexpr int32_t kMaxBufferSize = 8192;
     static constexpr int kMIDISessionCapacity = 4096;
+    // The rates the preferences offer, and the range of rates the engine takes from a set-up file:
+    // the offered ones and any a device may run at that the engine offers in turn (a JACK
+    // server's own).
+    static constexpr double kSampleRates[] = {44100.0, 48000.0, 88200.0, 96000.0, 192000.0};
+    static constexpr double kMinSampleRate = 8000.0;
+    static constexpr double kMaxSampleRate = 384000.0;
+    // Tempo and time signature as the preferences offer them (a tempo of 0 stands still and is
+    // refused).
+    static constexpr double kMaxTempo = 400.0;
+    static constexpr int32_t kMaxTimeSignature = 4096;
 
     enum EMIDIMode { kMIDINone = 0, kMIDIAll = 1, kMIDIList = 2 };
 
@@ -61,6 +71,12 @@ public:
     void Stop();
     bool IsAudioRunning() const;
     double GetIOLatencyMs() const;
+    // Why the chosen audio device does not run, for the user (empty when it runs or when the
+    // driver "None" is chosen); set by every OpenAudio.
+    [[nodiscard]] const std::string& GetDeviceProblem() const { return m_deviceProblem; }
+    // A rate the chosen device runs at when the engine's rate is why it does not run (0 otherwise).
+    [[nodiscard]] double GetOfferedSampleRate() const { return m_offeredSampleRate; }
+    [[nodiscard]] static bool IsValidSampleRate(double rate);
     // Any thread: at most one restart is pending at a time. The main-thread invoker must run or
     // drop a posted restart before the engine is destroyed.
     void RequestRestart();
@@ -109,7 +125,11 @@ public:
 
     // The set-up file's keys (see CAudioMIDIEngineSetup.cpp).
     [[nodiscard]] bool WriteSetup(Vesk::Serialization::IWriteDataStream& stream);
+    // False, with nothing applied, for a set-up that is not valid (ValidateSetup).
     [[nodiscard]] bool ReadSetup(const Vesk::Serialization::IReadDataStream& stream);
+    // Whether the set-up's values lie within the ranges the preferences offer (a missing key is
+    // no fault); false with the reason, naming the key, otherwise.
+    [[nodiscard]] static bool ValidateSetup(const Vesk::Serialization::IReadDataStream& stream, std::string& reason);
 
     Vesk::Audio::IO::IAudioSubSystem* GetSelectedSubSystem();
     Vesk::Audio::IO::IAudioDevice* GetSelectedInputDevice();
@@ -163,6 +183,11 @@ private:
     void ReadMIDISetup(const Vesk::Serialization::IReadDataStream& stream, bool inputs);
     void ReopenMIDIIfActive();
     void OnDeviceChanged() { m_deviceChangedEvent.Notify(); }
+    // CAudioMIDIEngineDevice.cpp.
+    void FindDeviceProblem(Vesk::Audio::IO::IAudioSubSystem* subSystem);
+    static double FindRunnableSampleRate(Vesk::Audio::IO::IAudioSubSystem& subSystem, Vesk::Audio::IO::IAudioDevice* input,
+                                         Vesk::Audio::IO::IAudioDevice* output);
+    void AdoptDevicePeriod();
     Vesk::Audio::IO::IAudioDevice* ResolveDevice(int32_t& index, const std::string& name, bool input);
 
     Vesk::Audio::IO::IAudioSystem* m_audioSystem;
@@ -201,6 +226,8 @@ private:
     Vesk::Audio::IO::IAudioDevice* m_openedOutput = nullptr;
     Vesk::Core::TCommand<CAudioMIDIEngine> m_restartCommand{this, &CAudioMIDIEngine::Restart};
     std::atomic<int> m_restartPending{0};
+    std::string m_deviceProblem;
+    double m_offeredSampleRate = 0.0;
 };
 
 } // namespace VeskExt::StandAlonePlugin

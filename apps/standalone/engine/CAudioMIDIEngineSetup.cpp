@@ -1,8 +1,10 @@
 // The engine's keys in the audio/MIDI set-up file, in the order they are written.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "apps/standalone/engine/CAudioMIDIEngine.h"
 #include "framework/core/serialization/IReadDataStream.h"
@@ -122,8 +124,46 @@ bool CAudioMIDIEngine::WriteSetup(Serialization::IWriteDataStream& stream)
     return ok;
 }
 
+namespace {
+
+// A key's value is out of range: the reason names it and its value.
+bool Refuse(const char* key, double value, std::string& reason)
+{
+    char text[64];
+    std::snprintf(text, sizeof(text), "%g", value);
+    reason = std::string("\"") + key + "\" is " + text;
+    return false;
+}
+
+} // namespace
+
+bool CAudioMIDIEngine::ValidateSetup(const Serialization::IReadDataStream& stream, std::string& reason)
+{
+    // Every value a file gives is checked before any is used: a rate sizes buffers, and a wild one
+    // (1e9, 1e308, NaN) would allocate gigabytes, abort or run the engine at "nan Hz".
+    int32_t frames = 0;
+    if (stream.ReadInt("bufferSize", frames) && (frames < 1 || frames > kMaxBufferSize))
+        return Refuse("bufferSize", frames, reason);
+    double rate = 0.0;
+    if (stream.ReadDouble("sampleRate", rate) && !IsValidSampleRate(rate))
+        return Refuse("sampleRate", rate, reason);
+    double tempo = 0.0;
+    if (stream.ReadDouble("tempo", tempo) && !(tempo > 0.0 && tempo <= kMaxTempo))
+        return Refuse("tempo", tempo, reason);
+    for (const char* key : {"timeSigTop", "timeSigBottom"}) {
+        int32_t value = 0;
+        if (stream.ReadInt(key, value) && (value < 1 || value > kMaxTimeSignature))
+            return Refuse(key, value, reason);
+    }
+    reason.clear();
+    return true;
+}
+
 bool CAudioMIDIEngine::ReadSetup(const Serialization::IReadDataStream& stream)
 {
+    std::string reason;
+    if (!ValidateSetup(stream, reason))
+        return false;
     const bool wasRunning = m_running;
     const bool wasOpen = m_session != nullptr;
     CloseAudio();
@@ -192,7 +232,7 @@ bool CAudioMIDIEngine::ReadTransportSetup(const Serialization::IReadDataStream& 
 {
     int32_t bufferSize = 0;
     const bool hasBufferSize = stream.ReadInt("bufferSize", bufferSize);
-    if (hasBufferSize && bufferSize > 0 && bufferSize <= kMaxBufferSize)
+    if (hasBufferSize)
         m_bufferSize = bufferSize;
     double rate = 0.0;
     const bool hasRate = stream.ReadDouble("sampleRate", rate);

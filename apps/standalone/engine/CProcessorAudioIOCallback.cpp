@@ -96,6 +96,8 @@ void CProcessorAudioIOCallback::Prepare(Audio::IO::IAudioSession* session)
     if (rate != 0.0)
         m_transport.sampleRate = rate;
     m_sampleRate.store(rate);
+    m_pool = System::CWorkerThreadsPool::GetSharedPool();
+    m_priorityGiven = session == nullptr;
 }
 
 void CProcessorAudioIOCallback::StartMIDIOutputWorker()
@@ -121,6 +123,10 @@ bool CProcessorAudioIOCallback::Process(Audio::IO::IAudioStreams& inputs, Audio:
         // A block the preparation did not size for: nothing of it can be routed safely.
         SilenceAll(outputs);
         return true;
+    }
+    if (!m_priorityGiven) {
+        m_priorityGiven = true;
+        m_pool->SetRealtimePriority(System::CWorkerThreadsPool::GetCallingThreadRealtimePriority());
     }
     m_silence.SetSamplesCount(frames);
     for (Audio::DSP::CDynamicAudioStream& stream : m_summing)

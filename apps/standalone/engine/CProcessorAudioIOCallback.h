@@ -14,6 +14,7 @@
 #include "audio/plugin/IAudioProcessor.h"
 #include "framework/core/system/CCriticalSection.h"
 #include "framework/core/system/CWorkerThread.h"
+#include "framework/core/system/CWorkerThreadsPool.h"
 
 namespace VeskExt::StandAlonePlugin {
 
@@ -26,7 +27,9 @@ namespace VeskExt::StandAlonePlugin {
 // processor, the MIDI sessions or the engine while holding it. The engine (main thread) changes
 // the maps and the transport under the same lock, and the MIDI session tables under a second
 // one that the audio thread holds only while it serves the sessions. MIDI output sessions that
-// must not be fed on the audio thread are served by a worker thread.
+// must not be fed on the audio thread are served by a worker thread. The first block of a session
+// gives the worker pool of multi-core mixing the audio thread's real-time priority, so that the
+// workers it waits for never outrank it.
 class CProcessorAudioIOCallback : public Vesk::Audio::IO::IAudioIOCallback {
 public:
     using CInputSessions = std::vector<Vesk::Audio::MIDIIO::IMIDIInputSession*>;
@@ -123,6 +126,8 @@ private:
     std::vector<int32_t> m_usage;
     int32_t m_bufferSize = 0;
     std::atomic<int64_t> m_processedFrames{0};
+    Vesk::System::CWorkerThreadsPool* m_pool = nullptr;
+    bool m_priorityGiven = true;
 
     Vesk::Audio::MIDI::CBufferMIDITarget m_rawRead;
     Vesk::Audio::MIDI::CBufferMIDITarget m_blockInput;

@@ -265,6 +265,22 @@ void CGeneralPrefsPane::ShowDeviceSettings(int32_t deviceIndex)
     device->ShowSettingsDialog(GetNativeWindow());
 }
 
+void CGeneralPrefsPane::NotifyChanged()
+{
+    m_changed.Notify();
+    UpdateProblemRows();
+}
+
+void CGeneralPrefsPane::UseOfferedSampleRate()
+{
+    const double offered = m_engine.GetOfferedSampleRate();
+    if (offered <= 0.0)
+        return;
+    m_sampleRate.SetValue(offered);
+    SelectEngineSampleRate();
+    NotifyChanged();
+}
+
 void CGeneralPrefsPane::OnRestartEngine()
 {
     m_engine.Stop();

@@ -1,13 +1,15 @@
 #pragma once
 // The "General" tab of the preferences window: the engine's audio interface (IO configuration,
 // driver type, devices with their settings dialogs, sample rate, buffer size), its channel maps,
-// tempo and time signature, two status lines and a restart button. Every control reads the
+// tempo and time signature, two status lines (with, below them, why the chosen device does not run
+// and a button taking the rate the device runs at, when that is why) and a restart button. Every control reads the
 // engine when the content is built and changes it at once; the engine decides whether a change
 // reopens the devices. The controls exist only while the pane's view does (CreateContent and
 // DestroyContent); the pane keeps the engine value wrappers, the lists and buttons for its whole
 // life.
 //
 // Main thread. The engine's device-change event may come from any thread: it is posted here.
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,7 +57,10 @@ class CGeneralPrefsPane : private Vesk::GUI::CNativeEventsHandlerHolder,
                           public Vesk::GUI::CWidgetEventsTarget {
 public:
     // The five sample rates the pane offers.
-    static constexpr double kSampleRates[] = {44100.0, 48000.0, 88200.0, 96000.0, 192000.0};
+    static constexpr const auto& kSampleRates = CAudioMIDIEngine::kSampleRates;
+    // Lines of the engine's device problem below the status lines.
+    static constexpr int kProblemLines = 4;
+    static constexpr size_t kProblemLineLength = 60;
     // The buffer-size box's range: the engine refuses 0.
     static constexpr int kMinBufferSize = 1;
     static constexpr int kMaxBufferSize = 2048;
@@ -101,6 +106,11 @@ public:
     // The texts of the two status lines and the input row's label ("" without content).
     [[nodiscard]] std::string GetStatusText() const;
     [[nodiscard]] std::string GetLatencyText() const;
+    // The device problem as the pane shows it (its lines joined by spaces; "" without one).
+    [[nodiscard]] std::string GetProblemText() const;
+    // The button taking the rate the device runs at; shown only while that rate is offered.
+    [[nodiscard]] Vesk::GUI::Widgets::CButton& GetUseOfferedRateButton() { return m_useOfferedRate; }
+    [[nodiscard]] bool IsUseOfferedRateShown() const;
     [[nodiscard]] std::string GetInputLabel() const;
     // Whether the rows are shown (false without content).
     [[nodiscard]] bool IsOutputRowShown() const;
@@ -174,9 +184,12 @@ private:
     void ShowDeviceSettings(int32_t deviceIndex);
     [[nodiscard]] Vesk::Audio::IO::IAudioDevice* FindDevice(int32_t deviceIndex) const;
     void OnRestartEngine();
+    void UseOfferedSampleRate();
+    void UpdateProblemRows();
+    void SelectEngineSampleRate();
     void PostDeviceChanged();
     void OnDeviceChanged();
-    void NotifyChanged() { m_changed.Notify(); }
+    void NotifyChanged();
 
     // Channel maps (CGeneralPrefsPaneChannels.cpp).
     void AddChannelMaps(Vesk::Layout::CGroupLayoutCell& column);
@@ -241,6 +254,11 @@ private:
     Vesk::DataModel::GUIWidgets::CGUISysParamTextEditBox* m_denominatorBox = nullptr;
     Vesk::DataModel::GUIWidgets::CGUIParamTextWidget* m_statusText = nullptr;
     Vesk::DataModel::GUIWidgets::CGUIParamTextWidget* m_latencyText = nullptr;
+    std::array<Vesk::GUI::LightWidgets::CTextLightWidget*, kProblemLines> m_problemLines{};
+    std::array<Vesk::GUI::CWidgetLayoutCell*, kProblemLines> m_problemCells{};
+    Vesk::GUI::Widgets::CButton m_useOfferedRate;
+    Vesk::GUI::CWidgetLayoutCell* m_useOfferedRateCell = nullptr;
+    Vesk::Core::TCommand<CGeneralPrefsPane> m_useOfferedRateCommand{this, &CGeneralPrefsPane::UseOfferedSampleRate};
 
     // The channel-map lists, one per core input and output of the processor at construction.
     std::vector<std::unique_ptr<Vesk::GUI::Widgets::CDropDownList>> m_inputMaps;

@@ -1,7 +1,9 @@
 // The General pane's controls: built from the engine at every opening of the window, one column
 // of labelled rows, and taken down when the pane's view goes.
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "apps/standalone/prefs/CGeneralPrefsPane.h"
 #include "audio/dsp/core/IIOConfiguration.h"
@@ -31,6 +33,7 @@ constexpr int kListWidth = 200;
 constexpr int kSettingsButtonWidth = 40;
 constexpr int kRowHeight = 20;
 constexpr int kNarrowRowWidth = 320;
+constexpr int kProblemLineWidth = 440;
 
 Layout::CLayoutOptions LeftAligned()
 {
@@ -206,12 +209,17 @@ void CGeneralPrefsPane::AddSampleRateRow(CGroupLayoutCell& column)
         std::snprintf(text, sizeof(text), "%.0f Hz", rate);
         (void)m_sampleRateList.AddItem(text);
     }
+    SelectEngineSampleRate();
+    m_sampleRateList.GetSelectionChangedEvent().AddListenerRef(m_sampleRateCommand);
+}
+
+void CGeneralPrefsPane::SelectEngineSampleRate()
+{
     int selected = -1;
     for (size_t i = 0; i < std::size(kSampleRates); ++i)
         if (kSampleRates[i] == m_engine.GetSampleRate())
             selected = static_cast<int>(i);
     m_sampleRateList.SelectItem(selected);
-    m_sampleRateList.GetSelectionChangedEvent().AddListenerRef(m_sampleRateCommand);
 }
 
 CGUISysParamTextEditBox& CGeneralPrefsPane::AddParamBox(CGroupLayoutCell& row, DataModel::ICaptureParam& param, int width)
@@ -273,8 +281,56 @@ void CGeneralPrefsPane::AddStatusRows(CGroupLayoutCell& column)
 {
     m_statusText = AddParamText(column, m_running, "Audio Engine Is {text_value}", "%.0f");
     m_latencyText = AddParamText(column, m_latency, "Estimated I/O Latency: {value} {unit}", "%.2f");
+    for (int i = 0; i < kProblemLines; ++i) {
+        m_problemCells[static_cast<size_t>(i)] = NewLabel("", kProblemLineWidth, &m_problemLines[static_cast<size_t>(i)]);
+        (void)column.InsertChild(m_problemCells[static_cast<size_t>(i)], LeftAligned(), 1);
+    }
+    m_useOfferedRateCell = NewWidgetCell(m_useOfferedRate, 180);
+    (void)column.InsertChild(m_useOfferedRateCell, LeftAligned(), 1);
+    m_useOfferedRate.GetClickEvent().AddListenerRef(m_useOfferedRateCommand);
     m_restart.SetText("Restart Audio Engine");
     (void)column.InsertChild(NewWidgetCell(m_restart, 180), LeftAligned(), 1);
+    UpdateProblemRows();
+}
+
+namespace {
+
+// The text cut at spaces into lines of at most length characters (a longer word is cut).
+std::vector<std::string> WrapText(const std::string& text, size_t length)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = std::min(text.size(), start + length);
+        if (end < text.size()) {
+            const size_t space = text.rfind(' ', end);
+            if (space != std::string::npos && space > start)
+                end = space;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end < text.size() && text[end] == ' ' ? end + 1 : end;
+    }
+    return lines;
+}
+
+} // namespace
+
+void CGeneralPrefsPane::UpdateProblemRows()
+{
+    if (m_useOfferedRateCell == nullptr)
+        return;
+    const std::vector<std::string> lines = WrapText(m_engine.GetDeviceProblem(), kProblemLineLength);
+    for (size_t i = 0; i < m_problemLines.size(); ++i) {
+        const bool shown = i < lines.size();
+        m_problemLines[i]->GetTextValue().SetValue(shown ? lines[i].c_str() : "");
+        m_problemCells[i]->Show(shown);
+    }
+    const double offered = m_engine.GetOfferedSampleRate();
+    char text[32];
+    std::snprintf(text, sizeof(text), "Use %.0f Hz", offered);
+    m_useOfferedRate.SetText(text);
+    m_useOfferedRateCell->Show(offered > 0.0);
+    Relayout();
 }
 
 void CGeneralPrefsPane::DestroyContent()
@@ -293,13 +349,17 @@ void CGeneralPrefsPane::DestroyContent()
     m_configList = nullptr;
     m_bufferBox = m_tempoBox = m_numeratorBox = m_denominatorBox = nullptr;
     m_statusText = m_latencyText = nullptr;
+    m_useOfferedRate.GetClickEvent().RemoveListenerRef(m_useOfferedRateCommand);
+    m_problemLines.fill(nullptr);
+    m_problemCells.fill(nullptr);
+    m_useOfferedRateCell = nullptr;
     m_column.reset();
     for (auto& widget : m_ownedWidgets)
         widget->Destroy();
     m_ownedWidgets.clear();
     for (GUI::CWidget* widget :
          std::initializer_list<GUI::CWidget*>{&m_sampleRateList, &m_driverList, &m_inputList, &m_inputSettings, &m_outputList,
-                                              &m_outputSettings, &m_restart, &m_tapTempo})
+                                              &m_outputSettings, &m_restart, &m_tapTempo, &m_useOfferedRate})
         widget->Destroy();
     for (auto& list : m_inputMaps)
         list->Destroy();
@@ -336,6 +396,23 @@ std::string CGeneralPrefsPane::GetStatusText() const
 std::string CGeneralPrefsPane::GetLatencyText() const
 {
     return TextOf(m_latencyText);
+}
+
+std::string CGeneralPrefsPane::GetProblemText() const
+{
+    std::string text;
+    for (size_t i = 0; i < m_problemLines.size(); ++i) {
+        if (m_problemLines[i] == nullptr || !IsCellShown(m_problemCells[i]))
+            continue;
+        const char* line = m_problemLines[i]->GetTextValue().GetValue();
+        text += (text.empty() ? "" : " ") + std::string(line != nullptr ? line : "");
+    }
+    return text;
+}
+
+bool CGeneralPrefsPane::IsUseOfferedRateShown() const
+{
+    return IsCellShown(m_useOfferedRateCell);
 }
 
 std::string CGeneralPrefsPane::GetInputLabel() const

@@ -1,18 +1,10 @@
 #include "apps/standalone/prefs/CPrefsWindow.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 #include "audio/plugin/IPackageInfo.h"
 #include "audio/plugin/paths/DataFolders.h"
 #include "framework/core/core/Align.h"
-#include "framework/core/serialization/CXmlDataObject.h"
 #include "framework/core/system/IThreadInvoker.h"
 #include "framework/gui/layout/CGroupLayoutCell.h"
 #include "framework/gui/layout/CLayoutOptions.h"
@@ -32,33 +24,6 @@ constexpr int kMinPageWidth = 440;
 constexpr int kMinPageHeight = 300;
 constexpr int kOkButtonWidth = 80;
 constexpr int kOkButtonHeight = 24;
-
-// Writes text to a new file beside path and renames it over path, so that path holds either the
-// old or the new text whatever happens meanwhile. The file is 0644.
-bool WriteReplacing(const std::string& path, const char* text)
-{
-    std::string temporary = path + ".XXXXXX";
-    const int descriptor = ::mkstemp(temporary.data());
-    if (descriptor < 0)
-        return false;
-    bool written = ::fchmod(descriptor, 0644) == 0;
-    const size_t length = std::strlen(text);
-    for (size_t done = 0; written && done < length;) {
-        const ssize_t count = ::write(descriptor, text + done, length - done);
-        if (count < 0 && errno == EINTR)
-            continue;
-        written = count > 0;
-        done += written ? static_cast<size_t>(count) : 0;
-    }
-    written = written && ::fsync(descriptor) == 0;
-    written = ::close(descriptor) == 0 && written;
-    if (written && std::rename(temporary.c_str(), path.c_str()) == 0)
-        return true;
-    const int error = errno;
-    (void)::unlink(temporary.c_str());
-    errno = error;
-    return false;
-}
 
 } // namespace
 
@@ -122,32 +87,6 @@ void CPrefsWindow::Open()
         Show(true);
     }
     BringToFront();
-}
-
-bool CPrefsWindow::LoadSetupFile()
-{
-    Serialization::CXmlDataObject document("Config");
-    if (!document.LoadFromFile(m_setupFilePath.c_str()))
-        return false;
-    return m_engine.ReadSetup(document);
-}
-
-bool CPrefsWindow::SaveSetupFile()
-{
-    Serialization::CXmlDataObject document("Config");
-    if (!m_engine.WriteSetup(document)) {
-        std::fprintf(stderr, "Audio/MIDI set-up: the engine gave no settings; %s is left as it was\n", m_setupFilePath.c_str());
-        return false;
-    }
-    char* text = nullptr;
-    const bool printed = document.SaveToText(text) && text != nullptr;
-    const bool written = printed && WriteReplacing(m_setupFilePath, text);
-    const int error = errno;
-    delete[] text;
-    if (!written)
-        std::fprintf(stderr, "Audio/MIDI set-up: cannot write %s: %s\n", m_setupFilePath.c_str(),
-                     printed ? std::strerror(error) : "the document could not be printed");
-    return written;
 }
 
 bool CPrefsWindow::OnCreate(const GUI::IWindowCreateEvent& event)

@@ -4,9 +4,7 @@
 // at once; the window applies nothing itself. The window owns the set-up file
 // "audio-midi-setup.xml" in the user's preferences folder (vendor, then the program's name): the
 // program reads it once at start-up (LoadSetupFile) and it is written whenever the window closes
-// (by "Ok", Escape or the close button) and at quit (SaveSetupFile). A write goes to a temporary
-// file in the same folder that then replaces the set-up file, so a crash mid-write keeps the old
-// one; a failed write is logged.
+// (by "Ok", Escape or the close button) and at quit (SaveSetupFile); CSetupFile says how.
 //
 // The window object lives from start-up to quit; its native window and the panes' controls only
 // between Open and the next close. Main thread.
@@ -16,6 +14,7 @@
 #include "apps/standalone/engine/CAudioMIDIEngine.h"
 #include "apps/standalone/prefs/CGeneralPrefsPane.h"
 #include "apps/standalone/prefs/CMIDIDevicesSelectPane.h"
+#include "apps/standalone/prefs/CSetupFile.h"
 #include "framework/gui/controls/CButton.h"
 #include "framework/gui/controls/CTabWidget.h"
 #include "framework/gui/dialogs/CToolkitDialog.h"
@@ -33,7 +32,7 @@ namespace VeskExt::StandAlonePlugin {
 class CPrefsWindow : public Vesk::GUI::Dialogs::CToolkitDialog {
 public:
     static constexpr const char* kTitle = "Audio/MIDI Preferences";
-    static constexpr const char* kSetupFileName = "audio-midi-setup.xml";
+    static constexpr const char* kSetupFileName = CSetupFile::kFileName;
 
     // The engine (not owned) outlives the window. Without package information the vendor folder
     // is "Tarnwick Audio"; messages (may be null) is the core's last MIDI control message, for
@@ -49,10 +48,12 @@ public:
     // Shows the window: creates, centres and shows it when it is not open, then brings it to the
     // front.
     void Open();
-    // Reads the set-up file into the engine: true when the file was read and the engine took it.
-    [[nodiscard]] bool LoadSetupFile();
-    // Writes the engine's settings to the set-up file; false (logged) when that failed.
-    bool SaveSetupFile();
+    // The set-up file (CSetupFile): reads it into the engine (true when the file was read and the
+    // engine took it) and writes the engine's settings to it.
+    [[nodiscard]] bool LoadSetupFile() { return m_setupFile.Load(); }
+    bool SaveSetupFile() { return m_setupFile.Save(); }
+    [[nodiscard]] CSetupFile& GetSetupFile() { return m_setupFile; }
+    [[nodiscard]] const CSetupFile& GetSetupFile() const { return m_setupFile; }
 
     bool OnCreate(const Vesk::GUI::IWindowCreateEvent& event) override;
     void OnDestroy(const Vesk::GUI::IEvent& event) override;
@@ -88,6 +89,7 @@ private:
     CGeneralPrefsPane m_general;
     CMIDIDevicesSelectPane m_midiInputs;
     CMIDIDevicesSelectPane m_midiOutputs;
+    CSetupFile m_setupFile{m_engine, m_setupFilePath};
     // Expires with the window: an "Ok" posted before the window went away then does nothing.
     std::shared_ptr<CPrefsWindow*> m_self = std::make_shared<CPrefsWindow*>(this);
 };

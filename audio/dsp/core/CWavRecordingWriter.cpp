@@ -145,6 +145,7 @@ bool CWavRecordingWriter::Open(const char* path, int32_t latencyOffset, int64_t 
     m_path.SetString(path);
     m_hasBext = startPosition >= 0;
     m_frames = 0;
+    m_announcedFrames = 0;
     m_writeFailed = false;
     m_skip = latencyOffset > 0 ? latencyOffset : 0;
     m_pendingTail = m_skip;
@@ -241,6 +242,9 @@ bool CWavRecordingWriter::WriteFrames(const DSP::IAudioStreamVector* streams, in
         first += chunk;
         n -= chunk;
     }
+    // A failed refresh leaves the older sizes in place; the close tries again.
+    if (m_rate > 0 && m_frames - m_announcedFrames >= static_cast<uint64_t>(m_rate))
+        (void)WriteSizes();
     return true;
 }
 
@@ -262,7 +266,7 @@ bool CWavRecordingWriter::WriteBytes(const void* bytes, size_t count)
     return true;
 }
 
-bool CWavRecordingWriter::Finalise()
+bool CWavRecordingWriter::WriteSizes()
 {
     const std::vector<uint8_t> header = BuildHeader(static_cast<uint32_t>(m_channels), static_cast<uint32_t>(m_rate), m_frames,
                                                     m_hasBext, m_timeReference, m_rf64DataBytes);
@@ -277,6 +281,7 @@ bool CWavRecordingWriter::Finalise()
         }
         done += static_cast<size_t>(written);
     }
+    m_announcedFrames = m_frames;
     return true;
 }
 
@@ -284,7 +289,7 @@ bool CWavRecordingWriter::Close()
 {
     if (!IsOpen())
         return true;
-    bool ok = Finalise() && !m_writeFailed;
+    bool ok = WriteSizes() && !m_writeFailed;
     if (::close(m_file) != 0) {
         m_lastError = errno;
         ok = false;

@@ -14,9 +14,12 @@ namespace Vesk::Audio {
 // becomes the "ds64" chunk when the file outgrows 32-bit sizes; "fmt " (18 bytes: format 3,
 // channels, rate, bytes per second, block align, 32 bits, extension size 0); "fact" (frame
 // count); an optional "bext" chunk (602 bytes: empty texts, zero date and time, the time
-// reference, version 0, everything else zero, no coding history); "data". Sizes are written
-// when the file closes. A file whose sample data reaches 2 GiB turns into RF64 at that point:
-// the header reads "RF64", the 32-bit sizes read 0xFFFFFFFF and "ds64" carries the true sizes.
+// reference, version 0, everything else zero, no coding history); "data". The sizes are written
+// again after every second of samples and when the file closes, so that a recording whose
+// program was killed (or whose machine lost power once the system had written the file out)
+// reads up to its last second. A file whose sample data reaches 2 GiB turns into RF64 at that
+// point: the header reads "RF64", the 32-bit sizes read 0xFFFFFFFF and "ds64" carries the true
+// sizes.
 //
 // Files are created new (never overwriting or appending to an existing file) with mode 0644.
 // One thread at a time.
@@ -67,7 +70,8 @@ public:
 private:
     bool WriteBytes(const void* bytes, size_t count);
     bool WriteFrames(const DSP::IAudioStreamVector* streams, int32_t first, int32_t n);
-    bool Finalise();
+    // Writes the header for the frames written so far (the file stays open).
+    bool WriteSizes();
 
     uint64_t m_rf64DataBytes;
     int m_file = -1;
@@ -79,6 +83,8 @@ private:
     bool m_hasBext = false;
     int64_t m_timeReference = 0;
     uint64_t m_frames = 0;
+    // The frames the header announces.
+    uint64_t m_announcedFrames = 0;
     int64_t m_skip = 0;
     int64_t m_pendingTail = 0;
     int64_t m_tail = -1; // -1: not in the tail phase

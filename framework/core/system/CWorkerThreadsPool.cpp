@@ -1,13 +1,31 @@
 #include "framework/core/system/CWorkerThreadsPool.h"
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <cerrno>
 #include <mutex>
 #include <thread>
 
 #include "framework/core/system/CThread.h"
 #include "framework/core/system/SpinWait.h"
+#include "platform/threadpolicy/ThreadPolicy.h"
 
 namespace Vesk::System {
+
+namespace {
+
+// The calling thread at SCHED_FIFO of the priority, or at normal scheduling for 0.
+void ApplyRealtimePriority(int priority)
+{
+    if (Platform::ThreadPolicy::IsRealtimeDisabled())
+        return;
+    sched_param param{};
+    param.sched_priority = priority > 0 ? priority : 0;
+    (void)pthread_setschedparam(pthread_self(), priority > 0 ? SCHED_FIFO : SCHED_OTHER, &param);
+}
+
+} // namespace
 
 // One worker: its Execute is the worker loop, run by its own thread.
 class CWorkerThreadsPool::CPoolWorkerThread : public Core::ICommand {
@@ -27,11 +45,13 @@ public:
     void Execute() override
     {
         CheckWorkgroup();
+        CheckPriority();
         for (;;) {
             m_pool->WaitForWork(this);
             if (!IsRunning())
                 break;
             CheckWorkgroup();
+            CheckPriority();
             // Run tasks while any are pending. A pick can come back empty
             // while the bits still show a run that another worker is taking;
             // the worker then looks again instead of sleeping.
@@ -62,6 +82,18 @@ public:
         }
     }
 
+    void CheckPriority()
+    {
+        if (!m_pool->m_realtimeWorkers)
+            return;
+        const uint32_t version = m_pool->m_priorityVersion.load(std::memory_order_acquire);
+        if (m_priorityChecked && version == m_seenPriorityVersion)
+            return;
+        m_seenPriorityVersion = version;
+        m_priorityChecked = true;
+        ApplyRealtimePriority(m_pool->GetRealtimePriority());
+    }
+
     // The shared side of the pool's swap lock: set while this worker reads the
     // task array. A picker that finds a writer waiting steps back until the
     // writer is done.
@@ -89,6 +121,8 @@ private:
     CWorkgroupMembership m_membership;
     uint32_t m_seenVersion = 0;
     bool m_checked = false;
+    uint32_t m_seenPriorityVersion = 0;
+    bool m_priorityChecked = false;
 
     // On a cache line of its own: written by this worker at every pick.
     alignas(64) std::atomic<bool> m_picking{false};
@@ -96,7 +130,7 @@ private:
 
 // ---- pool ----
 
-CWorkerThreadsPool::CWorkerThreadsPool(int maxThreads, float priority) : m_priority(priority)
+CWorkerThreadsPool::CWorkerThreadsPool(int maxThreads, float priority) : m_priority(priority), m_realtimeWorkers(priority >= 1.0f)
 {
     if (maxThreads < 0)
         maxThreads = GetLogicalProcessorCount();
@@ -165,6 +199,31 @@ void CWorkerThreadsPool::SetWorkgroup(const CWorkgroupHandle& workgroup)
         m_workgroup = workgroup;
         m_workgroupVersion.fetch_add(1, std::memory_order_release);
     }
+}
+
+void CWorkerThreadsPool::SetRealtimePriority(int priority) noexcept
+{
+    const int wanted = priority > 0 ? priority : 0;
+    if (m_realtimePriority.exchange(wanted, std::memory_order_acq_rel) != wanted)
+        m_priorityVersion.fetch_add(1, std::memory_order_release);
+}
+
+int CWorkerThreadsPool::GetRealtimePriority() const noexcept
+{
+    const int set = m_realtimePriority.load(std::memory_order_acquire);
+    if (set >= 0)
+        return set;
+    const int lowest = sched_get_priority_min(SCHED_FIFO);
+    return lowest > 0 ? lowest : 0;
+}
+
+int CWorkerThreadsPool::GetCallingThreadRealtimePriority() noexcept
+{
+    int policy = SCHED_OTHER;
+    sched_param param{};
+    if (pthread_getschedparam(pthread_self(), &policy, &param) != 0)
+        return 0;
+    return policy == SCHED_FIFO || policy == SCHED_RR ? param.sched_priority : 0;
 }
 
 CWorkgroupHandle CWorkerThreadsPool::GetWantedWorkgroup()
@@ -246,7 +305,8 @@ void CWorkerThreadsPool::StartThreadLocked()
     auto* thread = new CPoolWorkerThread(this, m_threads.used);
     m_threads.data[m_threads.used++] = thread;
     m_threadCount.store(m_threads.used, std::memory_order_relaxed);
-    thread->Start(m_priority);
+    // A real-time pool's workers set their scheduling themselves, once running.
+    thread->Start(m_realtimeWorkers ? -1.0f : m_priority);
 }
 
 void CWorkerThreadsPool::StartWorkerIfNoneIsFree()

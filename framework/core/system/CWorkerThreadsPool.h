@@ -33,6 +33,9 @@ namespace Vesk::System {
 // leave such a run to the home; they take it when the home is busy with
 // another task, asleep or gone, and the worker that takes it becomes its new
 // home (so a task never goes back and forth between two workers).
+//
+// The workers of a real-time pool run at the real-time priority of the audio
+// thread that waits for them (SetRealtimePriority), never above it.
 class CWorkerThreadsPool {
 public:
     class CWorkerTask;
@@ -54,6 +57,19 @@ public:
 
     // Workers pick the new workgroup up the next time they wake.
     void SetWorkgroup(const CWorkgroupHandle& workgroup);
+
+    // The real-time priority (SCHED_FIFO) the workers of a real-time pool (priority 1) take: the
+    // priority of the audio thread that waits for them, which they must not outrank (nor the
+    // audio server above it); 0 runs them at normal scheduling, as that thread runs. Until it is
+    // set they take the lowest real-time priority. Workers pick it up the next time they wake;
+    // nothing is asked for while LUMBRA_NO_REALTIME is set, and a refusal leaves them as they were.
+    // Audio thread: no allocation, no lock.
+    void SetRealtimePriority(int priority) noexcept;
+    // What the workers of a real-time pool take now (0: normal scheduling). Any thread.
+    [[nodiscard]] int GetRealtimePriority() const noexcept;
+    // The calling thread's real-time priority (SCHED_FIFO or SCHED_RR), 0 when it runs without.
+    // Any thread: one system call.
+    [[nodiscard]] static int GetCallingThreadRealtimePriority() noexcept;
 
     // The realtime pool (logical processors - 1 threads at priority 1) and the
     // default pool (logical processors threads at priority 0.5), created on
@@ -240,9 +256,14 @@ private:
     alignas(64) std::atomic<int> m_wakesUnderWay{0};
     alignas(64) sem_t m_wakeSemaphore;
     float m_priority;
+    // Workers of a real-time pool set their own scheduling (SetRealtimePriority).
+    bool m_realtimeWorkers;
     CWorkgroupHandle m_workgroup;
     // Raised on every change of the workgroup (under the workgroup lock).
     std::atomic<uint32_t> m_workgroupVersion{0};
+    // -1 until set; raised with a change counter as the workgroup.
+    std::atomic<int> m_realtimePriority{-1};
+    std::atomic<uint32_t> m_priorityVersion{0};
 };
 
 // A registered task: at most one pending run; the pending flag changes only

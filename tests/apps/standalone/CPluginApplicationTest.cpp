@@ -81,6 +81,8 @@ protected:
         CPluginApplication::CServices services;
         services.audioSystem = &m_audio;
         services.midiSystem = &m_midiSystem;
+        // Someone answers the questions (the message boxes are recorded).
+        services.unattended = false;
         if (log != nullptr) {
             const std::string path = SetupPath();
             services.prefsWindow = [log, path](CAudioMIDIEngine& engine, const Audio::Plugin::CPackageInfo*,
@@ -248,6 +250,90 @@ TEST_F(PluginApplicationTest, WithASkinTheMainWindowShowsTheCoresEditorAndClosin
     EXPECT_FALSE(m_application.IsStopped());
     window.Destroy();
     EXPECT_TRUE(m_application.IsStopped()) << "closing the main window ends the run";
+    EXPECT_EQ(Quit(*application), 0);
+}
+
+// The start with a JACK server at another rate than the set-up's: the engine does not run, and
+// the program says why in a box that offers the server's rate; taking it runs the engine.
+TEST_F(PluginApplicationTest, AnEngineStoppedByARateTheServerDoesNotRunIsSaidWithTheServersRateOffered)
+{
+    TestSupport::Standalone::CFakeSubSystem& jack = m_audio.AddSubSystem("JACK Audio Connection Kit");
+    jack.AddDevice("system", 2, 2);
+    jack.onlyRate = 48000.0;
+    (void)m_audio.AddSubSystem("Network Audio");
+    const std::string path = CPrefsWindow::MakeSetupFilePath(&ProductEntry::GetPackageInfo());
+    m_folder.WriteFile(
+        path.substr(m_folder.GetPath().size() + 1),
+        R"(<Config configIndex="0" subSystemName="JACK" inputDeviceName="system" outputDeviceName="system")"
+        R"( bufferSize="256" sampleRate="44100" tempo="120" timeSigTop="4" timeSigBottom="4">)"
+        R"(<audioInputsMap itemCount="2" item0="0" item1="1"/><audioOutputsMap itemCount="2" item0="0" item1="1"/>)"
+        R"(</Config>)");
+    for (const int answer : {kCancel, kOk}) {
+        SCOPED_TRACE(answer == kOk ? "taken" : "refused");
+        auto application = Make(nullptr);
+        TestSupport::CRecordingMessageBoxes boxes(answer == kOk ? 0 : 1);
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(application->OnStart(m_application));
+        const std::string log = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(boxes.GetBoxes().size(), 1u) << "configured: no first-run question";
+        const auto& box = boxes.GetBoxes()[0];
+        EXPECT_EQ(box.messageText, "Audio Engine Is NOT Running");
+        EXPECT_EQ(box.informativeText, "The audio device \"system\" cannot run at 44100 Hz: it runs at 48000 Hz.");
+        EXPECT_EQ(box.buttonTitles, (std::vector<std::string>{"Use 48000 Hz", "Cancel"}));
+        EXPECT_NE(log.find("Lumbra: Audio Engine Is NOT Running: The audio device"), std::string::npos) << log;
+        EXPECT_EQ(application->GetEngine().IsAudioRunning(), answer == kOk);
+        EXPECT_EQ(application->GetEngine().GetSampleRate(), answer == kOk ? 48000.0 : 44100.0);
+        EXPECT_EQ(Quit(*application), 0);
+    }
+}
+
+// A set-up file that is there but cannot be read is said before the first-run question, kept as
+// ".bad", and not replaced by the defaults at quit.
+TEST_F(PluginApplicationTest, AnUnreadableSetupIsSaidBeforeTheFirstRunQuestionAndNotReplacedByTheDefaults)
+{
+    const std::string path = CPrefsWindow::MakeSetupFilePath(&ProductEntry::GetPackageInfo());
+    const std::string relative = path.substr(m_folder.GetPath().size() + 1);
+    m_folder.WriteFile(relative, R"(<Config sampleRate="nan"/>)");
+    auto application = Make(nullptr);
+    {
+        TestSupport::CRecordingMessageBoxes boxes(kCancel);
+        EXPECT_TRUE(application->OnStart(m_application));
+        ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+        const auto& box = boxes.GetBoxes()[0];
+        EXPECT_EQ(box.messageText, "Configure Audio Interface?");
+        EXPECT_EQ(
+            box.informativeText.rfind("The audio/MIDI set-up file \"" + path + "\" could not be read: \"sampleRate\" is nan", 0),
+            0u)
+            << box.informativeText;
+        EXPECT_NE(box.informativeText.find("\n\nThe audio/MIDI interfaces have not been configured yet."), std::string::npos);
+    }
+    EXPECT_FALSE(application->IsConfigured());
+    EXPECT_EQ(Quit(*application), 0);
+    struct stat info {};
+    EXPECT_NE(::stat(path.c_str(), &info), 0) << "nothing the user chose to write";
+    EXPECT_EQ(TestSupport::CTempFolder::ReadFile(path + ".bad"), R"(<Config sampleRate="nan"/>)");
+}
+
+// Nobody answers a box on windows nobody sees: a run on the offscreen windows of a program without
+// a display asks nothing and says the question on the standard error.
+TEST_F(PluginApplicationTest, ARunWithoutADisplayAsksNothing)
+{
+    CPluginApplication::CServices services;
+    services.audioSystem = &m_audio;
+    services.midiSystem = &m_midiSystem;
+    auto application = std::make_unique<CPluginApplication>(std::move(services));
+    TestSupport::CRecordingMessageBoxes boxes(kOk);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(application->OnStart(m_application));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+    EXPECT_NE(log.find("Lumbra: Configure Audio Interface? The audio/MIDI interfaces have not been configured yet."),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("taken as \"Cancel\""), std::string::npos) << log;
+    auto* prefs = dynamic_cast<VeskExt::StandAlonePlugin::CAppPrefsWindow*>(application->GetPrefsWindow());
+    ASSERT_NE(prefs, nullptr);
+    EXPECT_FALSE(prefs->GetWindow().IsCreated());
     EXPECT_EQ(Quit(*application), 0);
 }
 

@@ -56,6 +56,8 @@ TEST(StandaloneProgram, RunletRunsOnlyRegisteredEntriesAndNeverTheApplication)
         {"the switch alone", {"/opt/Lumbra", "--Runlet"}, 1, {}, false},
         {"the switch is compared exactly", {"/opt/Lumbra", "--runlet", "LumbraProgramTestEntry"}, 7, {}, true},
         {"no switch", {"/opt/Lumbra", "Mix.preset"}, 7, {}, true},
+        {"help answers and ends", {"/opt/Lumbra", "Mix.preset", "--help"}, 0, {}, false},
+        {"so does its short form", {"/opt/Lumbra", "-h"}, 0, {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -67,7 +69,10 @@ TEST(StandaloneProgram, RunletRunsOnlyRegisteredEntriesAndNeverTheApplication)
         for (std::string& argument : copies)
             argv.push_back(argument.data());
         argv.push_back(nullptr);
+        testing::internal::CaptureStdout();
         EXPECT_EQ(DispatchProgram(static_cast<int>(copies.size()), argv.data(), &RecordingApplication), c.result);
+        const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(printed.find("Usage: Lumbra") == 0, c.result == 0) << printed;
         EXPECT_EQ(g_entryArguments, c.entryArguments);
         EXPECT_EQ(g_applicationRuns, c.application ? 1 : 0);
         if (c.application) {

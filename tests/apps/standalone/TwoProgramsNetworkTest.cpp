@@ -2,7 +2,8 @@
 // dummy driver) opens a preset whose bus B1 sends to a port on this machine and whose first input
 // strip plays a sine file through an audio player; B is an engine of this test whose audio
 // interface is "Network Audio" listening on that port. B has no clock of its own: it runs only
-// while A's stream arrives, at A's pace, and the sine arrives at B's input at its level.
+// while A's stream arrives, at A's pace, which is the server's (its frame clock, read by a JACK
+// client of the test's), and the sine arrives at B's input at its level.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -44,6 +45,7 @@
 #include "tests/support/WaitFor.h"
 #include "tests/support/midi/FakePortMidi.h"
 #include "tests/support/standalone/CFakeAudioDevices.h"
+#include "tests/support/standalone/CJackPeer.h"
 #include "tests/support/standalone/CJackServer.h"
 #include "tests/support/standalone/CTestProcessor.h"
 
@@ -52,7 +54,6 @@ extern char** environ;
 namespace {
 
 using namespace Vesk;
-using Clock = std::chrono::steady_clock;
 using VeskExt::StandAlonePlugin::CAudioMIDIEngine;
 using VeskExt::StandAlonePlugin::CPluginApplication;
 
@@ -162,33 +163,13 @@ private:
     std::atomic<float> m_peak{0.0f};
 };
 
-// A's frames per second between its first and last report inside [from, to] seconds after its
-// start, from the lines "Lumbra: <t> s: engine ..., <n> frames processed"; 0 with fewer than two.
-double ProcessedRate(const std::string& output, double from, double to)
-{
-    std::vector<std::pair<double, double>> reports;
-    std::istringstream lines(output);
-    std::string line;
-    while (std::getline(lines, line)) {
-        const std::string head = "Lumbra: ";
-        const size_t processed = line.find(" frames processed");
-        if (line.rfind(head, 0) != 0 || processed == std::string::npos || line.find(" s: engine") == std::string::npos)
-            continue;
-        const double seconds = std::atof(line.c_str() + head.size());
-        const size_t space = line.rfind(' ', processed - 1);
-        const double frames = std::atof(line.c_str() + space + 1);
-        if (seconds >= from && seconds <= to)
-            reports.emplace_back(seconds, frames);
-    }
-    if (reports.size() < 2 || reports.back().first <= reports.front().first)
-        return 0.0;
-    return (reports.back().second - reports.front().second) / (reports.back().first - reports.front().first);
-}
-
 TEST(TwoProgramsNetwork, AnEngineOnNetworkAudioRunsAtThePaceOfTheProgramsBusStreamAndHearsItsPlayer)
 {
     TestSupport::Standalone::CJackServer server;
     ASSERT_TRUE(server.Start());
+    // The server's frame clock, read by a client of the test's own: A runs at its pace.
+    TestSupport::Standalone::CJackPeer clock;
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return clock.Open("LumbraNetworkClock"); }, std::chrono::seconds(20)));
     TestSupport::CTempFolder folder;
     const TestSupport::CScopedEnvironment config("XDG_CONFIG_HOME", folder.Sub("config").c_str());
     const TestSupport::CScopedEnvironment documents("XDG_DOCUMENTS_DIR", folder.Sub("documents").c_str());
@@ -240,7 +221,6 @@ TEST(TwoProgramsNetwork, AnEngineOnNetworkAudioRunsAtThePaceOfTheProgramsBusStre
     std::string file = preset;
     char* argv[] = {program.data(), seconds.data(), count.data(), file.data(), nullptr};
     pid_t pid = -1;
-    const auto started = Clock::now();
     ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ), 0);
     posix_spawn_file_actions_destroy(&actions);
 
@@ -254,11 +234,15 @@ TEST(TwoProgramsNetwork, AnEngineOnNetworkAudioRunsAtThePaceOfTheProgramsBusStre
     const int64_t firstFrames = processor.frames.load();
     const double firstSquares = processor.Squares();
     const int64_t firstCounted = processor.Counted();
-    const auto first = Clock::now();
-    std::this_thread::sleep_for(std::chrono::seconds(5));
-    const double elapsed = std::chrono::duration<double>(Clock::now() - first).count();
-    const double rate = static_cast<double>(processor.frames.load() - firstFrames) / elapsed;
-    const double windowStart = std::chrono::duration<double>(first - started).count();
+    const int64_t firstServed = clock.GetFrameTime();
+    const int64_t firstXRuns = clock.GetXRunCount();
+    // Five seconds of the server's frames (a loaded machine slows its dummy driver: the window
+    // is the server's, not the wall clock's).
+    const auto served = [&] { return TestSupport::Standalone::CJackPeer::FramesBetween(firstServed, clock.GetFrameTime()); };
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return served() >= 5 * static_cast<int64_t>(kRate); }, std::chrono::seconds(30)));
+    const int64_t heardInWindow = processor.frames.load() - firstFrames;
+    const int64_t servedInWindow = served();
+    const int64_t missedInWindow = (clock.GetXRunCount() - firstXRuns) * 256;
     // Every stage from the player to the send is unity (trim 0 dB, a centred pan, fader 1, the
     // lossless coding) and the window holds whole periods, so the level is the file's but for
     // float rounding and the one block the two readings may straddle (256 of some 240,000 frames).
@@ -275,12 +259,13 @@ TEST(TwoProgramsNetwork, AnEngineOnNetworkAudioRunsAtThePaceOfTheProgramsBusStre
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
         << output << TestSupport::CTempFolder::ReadFile(folder.Sub("a.err")).substr(0, 3000);
     EXPECT_NE(output.find("engine Running, driver \"JACK"), std::string::npos) << output;
-    // B is clocked by A's stream: over the same seconds B processes what A processes. A's own
-    // count (printed each second) is the reference, not the wall clock, so a loaded machine on
-    // which A's JACK client misses cycles slows both alike.
-    const double paceOfA = ProcessedRate(output, windowStart, windowStart + elapsed);
-    ASSERT_GT(paceOfA, 0.0) << output;
-    EXPECT_NEAR(rate, paceOfA, paceOfA * 0.02) << "B runs at A's pace";
+    // B is clocked by A's stream, and A by the server: over the same stretch of the server's
+    // frames B processes as many, but for the blocks in flight on the link (1 %) and the periods
+    // the server reported a client missed on a machine too loaded to run it in time.
+    const double inFlight = servedInWindow * 0.01;
+    EXPECT_LE(static_cast<double>(heardInWindow), servedInWindow + inFlight) << "B runs at A's pace, A at the server's";
+    EXPECT_GE(static_cast<double>(heardInWindow), servedInWindow - missedInWindow - inFlight)
+        << "B runs at A's pace, A at the server's; missed " << missedInWindow;
     // With A gone, B stands still.
     const int64_t afterA = processor.frames.load();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));

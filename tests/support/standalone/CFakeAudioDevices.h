@@ -116,7 +116,10 @@ public:
     const char* GetName() const override { return m_name.c_str(); }
     Containers::IVector<Audio::IO::IAudioDevice>& GetDevices() override { return m_list; }
     bool CanUseDifferentInputAndOutputDevices() const override { return m_different; }
-    bool IsSampleRateSupported(Audio::IO::IAudioDevice*, Audio::IO::IAudioDevice*, double rate) override { return rate > 0.0; }
+    bool IsSampleRateSupported(Audio::IO::IAudioDevice*, Audio::IO::IAudioDevice*, double rate) override
+    {
+        return rate > 0.0 && (onlyRate == 0.0 || rate == onlyRate);
+    }
     Audio::IO::IAudioSession* OpenSession(Audio::IO::IAudioDevice* input, Audio::IO::IAudioDevice* output, int32_t bufferSize,
                                           int32_t inputs, int32_t outputs, double rate) override
     {
@@ -127,7 +130,8 @@ public:
         last.outputs = outputs;
         last.rate = rate;
         ++last.count;
-        if (rate == 0.0)
+        // As PortAudio: a stream needs a device and a rate the devices run.
+        if ((input == nullptr && output == nullptr) || !IsSampleRateSupported(input, output, rate))
             return nullptr;
         lastSession = new CFakeSession(inputs, outputs, bufferSize, rate);
         return lastSession;
@@ -135,6 +139,8 @@ public:
 
     COpenRecord last;
     CFakeSession* lastSession = nullptr;
+    // The one rate the sub-system runs at, as a JACK server does (0: any rate above 0).
+    double onlyRate = 0.0;
 
 private:
     template <class T>

@@ -60,6 +60,17 @@ int32_t CAudioDevice::GetOutputChannelCount() const
     return m_info != nullptr ? Info(m_info)->maxOutputChannels : 0;
 }
 
+bool CAudioDevice::RunsOwnPeriod() const
+{
+    const PaHostApiInfo* hostApi = m_info != nullptr ? Pa_GetHostApiInfo(Info(m_info)->hostApi) : nullptr;
+    return hostApi != nullptr && hostApi->type == paJACK;
+}
+
+double CAudioDevice::GetDefaultSampleRate() const
+{
+    return m_info != nullptr ? Info(m_info)->defaultSampleRate : 0.0;
+}
+
 bool CAudioDevice::IsSampleRateSupported(double sampleRate)
 {
     return IsFormatSupported(this, this, sampleRate);

@@ -31,6 +31,12 @@ public:
     Serialization::ISerializable* GetSettings() override { return nullptr; }
     Core::IEventProvider* GetSettingsChangedEvent() override { return nullptr; }
 
+    // Whether the device runs a period of its own that a stream cannot choose (a JACK client:
+    // the server's period). Such a stream takes the device's buffers as they come.
+    [[nodiscard]] bool RunsOwnPeriod() const;
+    // The rate the device runs at by default (a JACK server's rate); 0 without information.
+    [[nodiscard]] double GetDefaultSampleRate() const;
+
 private:
     const void* m_info = nullptr;
     int32_t m_globalIndex = -1;

@@ -57,19 +57,19 @@ CAudioSession* CAudioSession::Open(CAudioDevice* input, CAudioDevice* output, in
     const bool hasIn = SessionParameters(input, true, inputChannels, latency, in);
     const bool hasOut = SessionParameters(output, false, outputChannels, latency, out);
     auto session = std::make_unique<CAudioSession>(input, output, hasIn ? in.channelCount : 0, hasOut ? out.channelCount : 0);
+    // A device that runs its own period (JACK) hands its buffers over as they come: a stream that
+    // asked for a size of its own would be given PortAudio's re-blocking, one period more of
+    // latency that the device's ports do not announce. The session cuts them into chunks of the
+    // buffer size instead.
+    const bool ownPeriod = (hasIn && input->RunsOwnPeriod()) || (hasOut && output->RunsOwnPeriod());
+    const unsigned long framesPerBuffer = ownPeriod ? paFramesPerBufferUnspecified : static_cast<unsigned long>(bufferSize);
     PaStream* stream = nullptr;
-    // Opened, closed and opened again with the same arguments: some host APIs settle the
-    // device's format only on the second opening.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (stream != nullptr)
-            (void)Pa_CloseStream(stream);
-        stream = nullptr;
-        const PaError error = Pa_OpenStream(&stream, hasIn ? &in : nullptr, hasOut ? &out : nullptr, sampleRate,
-                                            static_cast<unsigned long>(bufferSize), paNoFlag,
-                                            reinterpret_cast<PaStreamCallback*>(&CAudioSession::StreamCallback), session.get());
-        if (error != paNoError)
-            return nullptr;
-    }
+    const PaError error =
+        Pa_OpenStream(&stream, hasIn ? &in : nullptr, hasOut ? &out : nullptr, sampleRate, framesPerBuffer, paNoFlag,
+                      reinterpret_cast<PaStreamCallback*>(&CAudioSession::StreamCallback), session.get());
+    if (error != paNoError)
+        return nullptr;
+    session->SetOwnPeriod(ownPeriod);
     session->m_bufferSize = bufferSize;
     session->m_stream = stream;
     return session.release();
@@ -90,18 +90,40 @@ int CAudioSession::StreamCallback(const void* input, void* output, unsigned long
                                                                            : (rate != 0.0 ? current - blockSeconds : 0.0);
     times.outputTime = session->m_outputDevice != nullptr && info != nullptr ? info->outputBufferDacTime
                                                                              : (rate != 0.0 ? current + blockSeconds : 0.0);
-    const bool goOn = session->ProcessDeviceBuffer(static_cast<const float* const*>(input), static_cast<float* const*>(output),
-                                                   static_cast<int32_t>(frames), times, rate);
+    auto* const* out = static_cast<float* const*>(output);
+    const auto length = static_cast<int32_t>(frames);
+    const bool goOn = session->ProcessDeviceBuffer(static_cast<const float* const*>(input), out, length, times, rate);
+    if (session->m_ownPeriod)
+        session->PublishDeviceBuffer(out, length, IsPastItsPeriod(current, Pa_GetStreamTime(session->m_stream), length, rate));
     return goOn ? paContinue : paAbort;
+}
+
+bool CAudioSession::IsPastItsPeriod(double start, double now, int32_t frames, double rate) noexcept
+{
+    return rate > 0.0 && now - start >= frames / rate;
+}
+
+void CAudioSession::SetOwnPeriod(bool ownPeriod)
+{
+    m_ownPeriod = ownPeriod;
+    m_staging.assign(ownPeriod ? m_outputs.size() : 0, std::vector<float>(static_cast<size_t>(kMaxStagedFrames), 0.0f));
 }
 
 bool CAudioSession::ProcessDeviceBuffer(const float* const* in, float* const* out, int32_t frames, IO::CAudioIOTimes times,
                                         double rate) noexcept
 {
+    if (m_devicePeriod.load(std::memory_order_relaxed) != frames)
+        m_devicePeriod.store(frames, std::memory_order_relaxed);
+    // A device that reads its buffers on its own clock (JACK) may read them before this callback
+    // ends: they hold silence until the block is published whole.
+    m_staged = m_ownPeriod && frames <= kMaxStagedFrames;
+    if (m_ownPeriod)
+        WriteSilence(out, frames);
     std::unique_lock guard(m_lock, std::try_to_lock);
     if (!guard.owns_lock() || m_callback == nullptr || m_bufferSize <= 0) {
         // The callback is being replaced, or there is nothing to play: never leave the device
         // buffer as it was.
+        m_staged = false;
         WriteSilence(out, frames);
         return true;
     }
@@ -110,8 +132,12 @@ bool CAudioSession::ProcessDeviceBuffer(const float* const* in, float* const* ou
         const int32_t length = std::min(m_bufferSize, frames - start);
         for (size_t c = 0; c < m_inputs.size(); ++c)
             m_inputs[c].SetSamples(in != nullptr ? const_cast<float*>(in[c]) : nullptr, length, start);
-        for (size_t c = 0; c < m_outputs.size(); ++c)
-            m_outputs[c].SetSamples(out != nullptr ? out[c] : nullptr, length, start);
+        for (size_t c = 0; c < m_outputs.size(); ++c) {
+            // Written aside, a channel the callback leaves alone must not keep an older block.
+            if (m_staged)
+                std::fill_n(m_staging[c].data() + start, length, 0.0f);
+            m_outputs[c].SetSamples(m_staged ? m_staging[c].data() : out != nullptr ? out[c] : nullptr, length, start);
+        }
         DSP::CAudioStreams inputs(m_inputs.data(), static_cast<int32_t>(m_inputs.size()));
         DSP::CAudioStreams outputs(m_outputs.data(), static_cast<int32_t>(m_outputs.size()));
         goOn = m_callback->Process(inputs, outputs, length, times);
@@ -121,6 +147,21 @@ bool CAudioSession::ProcessDeviceBuffer(const float* const* in, float* const* ou
         times.outputTime += advance;
     }
     return goOn;
+}
+
+void CAudioSession::PublishDeviceBuffer(float* const* out, int32_t frames, bool late) noexcept
+{
+    if (!m_ownPeriod || out == nullptr)
+        return;
+    if (late) {
+        // What reads the buffer now belongs to a later period: the block is dropped.
+        WriteSilence(out, frames);
+    } else if (m_staged) {
+        for (size_t c = 0; c < m_staging.size(); ++c)
+            if (out[c] != nullptr)
+                std::memcpy(out[c], m_staging[c].data(), sizeof(float) * static_cast<size_t>(frames));
+    }
+    m_staged = false;
 }
 
 void CAudioSession::WriteSilence(float* const* out, int32_t frames) noexcept

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -13,11 +14,15 @@ namespace Vesk::Audio::IOPortAudioImpl {
 
 class CAudioDevice;
 
-// An open PortAudio stream on one or two devices, non-interleaved 32-bit float. Its callback
-// (PortAudio's real-time thread) cuts each device buffer into chunks of at most the session's
-// buffer size and runs the audio callback on each, pointing the stream views at the device
-// buffers without copying. The callback only try-locks: while the main thread replaces the
-// audio callback, the buffer is written silent instead of waiting.
+// An open PortAudio stream on one or two devices, non-interleaved 32-bit float, opened once. Its
+// callback (PortAudio's real-time thread) cuts each device buffer into chunks of at most the
+// session's buffer size and runs the audio callback on each, pointing the stream views at the
+// device buffers without copying. A device that runs its own period (JACK) reads its buffers on
+// its own clock, also while a callback is late: there the output is written aside and copied into
+// the device buffer only when the block is done within its period, so that the device plays
+// silence, never an old block, for a period the engine could not fill. The callback only
+// try-locks: while the main thread replaces the audio callback, the buffer is written silent
+// instead of waiting.
 class CAudioSession : public IO::IAudioSession {
 public:
     // A session without a stream (Open attaches one); the stream views are sized here.
@@ -33,10 +38,19 @@ public:
                                int32_t bufferSize, double sampleRate);
 
     // One device buffer: frames of each channel of in and out (either may be null when the side
-    // has no channels). rate is the stream's rate (0 unknown).
+    // has no channels). rate is the stream's rate (0 unknown). On a device that runs its own
+    // period the block is first written aside (the device buffer holds silence meanwhile) and
+    // reaches the device buffer only through PublishDeviceBuffer.
     // Audio thread: no allocation; try-locks only.
     bool ProcessDeviceBuffer(const float* const* in, float* const* out, int32_t frames, IO::CAudioIOTimes times,
                              double rate) noexcept;
+    // Ends a device buffer of a device that runs its own period: the block goes into the device
+    // buffer, or, when it is late (finished after its period), the buffer stays silent. Nothing
+    // for other devices. Audio thread: no allocation, no lock.
+    void PublishDeviceBuffer(float* const* out, int32_t frames, bool late) noexcept;
+    // Whether a device buffer whose callback started at start (seconds on the stream's clock) and
+    // ends at now took longer than its own period. Audio thread: no allocation, no lock.
+    [[nodiscard]] static bool IsPastItsPeriod(double start, double now, int32_t frames, double rate) noexcept;
     // Set-up only (not while processing): the chunk size used by ProcessDeviceBuffer.
     void SetBufferSize(int32_t frames) { m_bufferSize = frames; }
 
@@ -58,6 +72,14 @@ public:
 
     CAudioDevice* GetInputDevice() const { return m_inputDevice; }
     CAudioDevice* GetOutputDevice() const { return m_outputDevice; }
+    // Whether the stream takes the device's own period (see CAudioDevice::RunsOwnPeriod).
+    [[nodiscard]] bool RunsOwnPeriod() const { return m_ownPeriod; }
+    // Set-up only (not while processing): sizes the blocks written aside for such a device.
+    void SetOwnPeriod(bool ownPeriod);
+    // The longest device buffer written aside; a longer one is written in place.
+    static constexpr int32_t kMaxStagedFrames = 8192;
+    // Frames of the last device buffer (0 before the first). Any thread.
+    [[nodiscard]] int32_t GetDevicePeriod() const { return m_devicePeriod.load(std::memory_order_relaxed); }
 
 private:
     static int StreamCallback(const void* input, void* output, unsigned long frames, const void* timeInfo,
@@ -73,6 +95,11 @@ private:
     CAudioDevice* m_inputDevice;
     CAudioDevice* m_outputDevice;
     IO::IAudioSessionEventsCallback* m_events = nullptr;
+    bool m_ownPeriod = false;
+    // Audio thread: the blocks of the current device buffer, one per output channel.
+    std::vector<std::vector<float>> m_staging;
+    bool m_staged = false;
+    std::atomic<int32_t> m_devicePeriod{0};
 };
 
 } // namespace Vesk::Audio::IOPortAudioImpl

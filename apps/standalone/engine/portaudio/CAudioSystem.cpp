@@ -1,7 +1,9 @@
 #include "apps/standalone/engine/portaudio/CAudioSystem.h"
 
+#include <pa_jack.h>
 #include <portaudio.h>
 
+#include "apps/standalone/engine/CQuietDeviceProbe.h"
 #include "product/mixer/net/CNetworkAudioDevice.h"
 
 namespace Vesk::Audio::IOPortAudioImpl {
@@ -15,7 +17,13 @@ bool CAudioSystem::Initialize()
 {
     if (m_initialized)
         return true;
-    m_initialized = Pa_Initialize() == paNoError;
+    m_givenClientName = m_clientName;
+    if (!m_givenClientName.empty())
+        (void)PaJack_SetClientName(m_givenClientName.c_str());
+    {
+        const VeskExt::StandAlonePlugin::CQuietDeviceProbe quiet;
+        m_initialized = Pa_Initialize() == paNoError;
+    }
     if (!m_initialized)
         return false;
     const int hostApis = std::max(Pa_GetHostApiCount(), 0);
@@ -41,6 +49,15 @@ bool CAudioSystem::Initialize()
     for (IO::IAudioSubSystem* extra : m_extra)
         m_subSystemList.items.push_back(extra);
     return true;
+}
+
+std::string CAudioSystem::GetJackClientName() const
+{
+    const char* name = nullptr;
+    // The text belongs to the JACK client; it is copied, never freed here.
+    if (!m_initialized || PaJack_GetClientName(&name) != paNoError || name == nullptr)
+        return {};
+    return name;
 }
 
 bool CAudioSystem::Terminate()

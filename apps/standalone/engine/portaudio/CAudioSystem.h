@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "apps/standalone/engine/portaudio/CAudioSubSystem.h"
@@ -10,7 +11,8 @@ namespace Vesk::Audio::IOPortAudioImpl {
 
 // The audio system over PortAudio: one sub-system per host API in PortAudio's order, followed
 // by the extra sub-systems registered before initialisation (the network audio one), and every
-// PortAudio device by global index. Main thread.
+// PortAudio device by global index. Probing the host APIs is quiet (CQuietDeviceProbe). Main
+// thread.
 class CAudioSystem : public IO::IAudioSystem {
 public:
     CAudioSystem() = default;
@@ -20,6 +22,12 @@ public:
 
     // Listed after the PortAudio sub-systems (not owned). Set-up only, before Initialize.
     void AddExtraSubSystem(IO::IAudioSubSystem* subSystem) { m_extra.push_back(subSystem); }
+    // The name the program's JACK client asks for (JACK appends "-01" and so on when it is
+    // taken); empty leaves PortAudio's own. Takes effect at the next Initialize.
+    void SetClientName(const std::string& name) { m_clientName = name; }
+    [[nodiscard]] const std::string& GetClientName() const { return m_clientName; }
+    // The name the JACK server gave the client (empty without a JACK connection).
+    [[nodiscard]] std::string GetJackClientName() const;
 
     bool Initialize() override;
     bool Terminate() override;
@@ -38,6 +46,9 @@ private:
     };
 
     bool m_initialized = false;
+    // PortAudio keeps the pointer, not a copy: the text lives until the next Initialize.
+    std::string m_clientName;
+    std::string m_givenClientName;
     std::vector<std::unique_ptr<CAudioSubSystem>> m_subSystems;
     std::vector<IO::IAudioSubSystem*> m_extra;
     CPointerList<IO::IAudioSubSystem> m_subSystemList;

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <deque>
 #include <mutex>
+#include <thread>
 
 #include "tests/support/allocation/CAllocationCounter.h"
 #include "tests/support/standalone/CFakeAudioDevices.h"
@@ -224,6 +228,8 @@ TEST(ProcessAllocationTest, StandaloneAudioCallbackBlocksAllocateNothing)
     fixture.processor.loopBackOffset = 5.0;
     fixture.Run();
     fixture.processor.loopBackOffset = 5.0;
+    // Prepared again: the first counted block gives the worker pool its priority.
+    fixture.callback.Prepare(&fixture.session);
     CStreamsView inputs(fixture.session.Inputs());
     CStreamsView outputs(fixture.session.Outputs());
     TestSupport::CAllocationCounter counter;
@@ -231,6 +237,38 @@ TEST(ProcessAllocationTest, StandaloneAudioCallbackBlocksAllocateNothing)
         (void)fixture.callback.Process(inputs, outputs, 64, {block * 0.001, block * 0.001, block * 0.001});
     EXPECT_EQ(counter.GetCount(), 0u);
     EXPECT_EQ(counter.GetWaitCount(), 0u);
+}
+
+// The first block of a session gives the worker pool of multi-core mixing the audio thread's own
+// real-time priority (the pool's workers are those it waits for); a later block asks nothing.
+TEST(ProcessorAudioIOCallback, TheFirstBlockGivesTheWorkerPoolTheAudioThreadsPriority)
+{
+    System::CWorkerThreadsPool& pool = *System::CWorkerThreadsPool::GetSharedPool();
+    pool.SetRealtimePriority(0);
+    CFixture fixture(2, 2, 2, 2);
+    std::thread audio([&] {
+        sched_param param{};
+        param.sched_priority = 6;
+        if (pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) != 0)
+            return;
+        fixture.Run();
+        pool.SetRealtimePriority(3);
+        fixture.Run();
+    });
+    audio.join();
+    if (System::CWorkerThreadsPool::GetCallingThreadRealtimePriority() == 0 && pool.GetRealtimePriority() == 0)
+        GTEST_SKIP() << "this process may not use real-time priorities";
+    EXPECT_EQ(pool.GetRealtimePriority(), 3) << "the second block left the priority alone";
+    fixture.callback.Prepare(&fixture.session);
+    std::thread again([&] {
+        sched_param param{};
+        param.sched_priority = 6;
+        (void)pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
+        fixture.Run();
+    });
+    again.join();
+    EXPECT_EQ(pool.GetRealtimePriority(), 6) << "a new session gives it again";
+    pool.SetRealtimePriority(0);
 }
 
 } // namespace

@@ -316,4 +316,32 @@ TEST(GeneralPrefsPane, TheDeviceSettingsButtonShowsTheDialogOverTheWindowAndACha
     EXPECT_EQ(pane.GetStatusText(), "Audio Engine Is Running");
 }
 
+// A server at another rate than the engine's: the pane says why below the status line and offers
+// the server's rate, which the button takes.
+TEST(GeneralPrefsPane, WhyTheDeviceDoesNotRunShowsBelowTheStatusWithAButtonForTheRateItRuns)
+{
+    CPrefsWindowFixture f;
+    CFakeSubSystem& jack = f.audio.AddSubSystem("JACK Audio Connection Kit");
+    jack.AddDevice("system", 2, 2);
+    jack.onlyRate = 48000.0;
+    (void)f.audio.AddSubSystem("Empty");
+    f.Create();
+    f.engine->SetSubSystemName("JACK");
+    f.engine->SetInputDeviceName("system");
+    f.engine->SetOutputDeviceName("system");
+    f.engine->OpenAudio(false);
+    f.engine->Start();
+    f.window->Open();
+    CGeneralPrefsPane& pane = f.window->GetGeneralPane();
+    EXPECT_EQ(pane.GetStatusText(), "Audio Engine Is NOT Running");
+    EXPECT_EQ(pane.GetProblemText(), "The audio device \"system\" cannot run at 44100 Hz: it runs at 48000 Hz.");
+    ASSERT_TRUE(pane.IsUseOfferedRateShown());
+    pane.GetUseOfferedRateButton().Click();
+    EXPECT_EQ(f.engine->GetSampleRate(), 48000.0);
+    EXPECT_EQ(pane.GetStatusText(), "Audio Engine Is Running");
+    EXPECT_EQ(pane.GetProblemText(), "");
+    EXPECT_FALSE(pane.IsUseOfferedRateShown());
+    EXPECT_EQ(pane.GetSampleRateList().GetSelectedIndex(), 1);
+}
+
 } // namespace

@@ -166,6 +166,47 @@ TEST_F(WavFileWriterTest, LargeFilesTurnIntoRF64)
     EXPECT_EQ(U32(b, 90), 0xFFFFFFFFu);
 }
 
+// A file still being written announces its samples up to the last whole second: its header is
+// then the header the file gets when it closes after those samples, byte for byte, in RIFF and
+// in RF64.
+TEST_F(WavFileWriterTest, AnOpenFileAnnouncesItsSamplesEverySecond)
+{
+    int closedFiles = 0;
+    const auto headerAfter = [&](int64_t frames, uint64_t rf64DataBytes) {
+        CWavRecordingWriter closed(rf64DataBytes);
+        closed.SetFormat(2, 256, 100.0);
+        const std::string path = folder + "/closed-" + std::to_string(++closedFiles) + ".wav";
+        EXPECT_TRUE(closed.Open(path.c_str(), 0, 5));
+        EXPECT_TRUE(closed.WriteSilence(frames));
+        EXPECT_TRUE(closed.Close());
+        const std::vector<uint8_t> b = Bytes(path);
+        return std::vector<uint8_t>(b.begin(),
+                                    b.begin() + CWavRecordingWriter::kHeaderBytes + CWavRecordingWriter::kBextChunkBytes);
+    };
+    const auto headerNow = [&](const std::string& path) {
+        const std::vector<uint8_t> b = Bytes(path);
+        return std::vector<uint8_t>(b.begin(),
+                                    b.begin() + CWavRecordingWriter::kHeaderBytes + CWavRecordingWriter::kBextChunkBytes);
+    };
+    for (const uint64_t rf64 : {CWavRecordingWriter::kRF64DataBytes, uint64_t{1200}}) {
+        CWavRecordingWriter writer(rf64);
+        // 100 frames are a second at 100 Hz; every write below is one block.
+        writer.SetFormat(2, 256, 100.0);
+        const std::string path = folder + "/open-" + std::to_string(rf64) + ".wav";
+        ASSERT_TRUE(writer.Open(path.c_str(), 0, 5));
+        ASSERT_TRUE(writer.WriteSilence(99));
+        EXPECT_EQ(headerNow(path), headerAfter(0, rf64)) << "less than a second: nothing announced yet";
+        ASSERT_TRUE(writer.WriteSilence(51));
+        EXPECT_EQ(headerNow(path), headerAfter(150, rf64)) << "the second is announced with what came with it";
+        ASSERT_TRUE(writer.WriteSilence(99));
+        EXPECT_EQ(headerNow(path), headerAfter(150, rf64));
+        ASSERT_TRUE(writer.WriteSilence(1));
+        EXPECT_EQ(headerNow(path), headerAfter(250, rf64));
+        EXPECT_EQ(Tag(headerNow(path), 0), rf64 == 1200 ? "RF64" : "RIFF") << "2000 data bytes pass the lowered RF64 limit";
+        ASSERT_TRUE(writer.Close());
+    }
+}
+
 TEST_F(WavFileWriterTest, LatencyOffsetsSkipPadAndAddATail)
 {
     CTestStreams streams(1, 10);

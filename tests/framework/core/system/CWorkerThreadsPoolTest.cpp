@@ -4,9 +4,13 @@
 #include "framework/core/system/CWorkerThread.h"
 #include "platform/workgroup/Workgroup.h"
 #include "tests/support/CFunctionCommand.h"
+#include "tests/support/CScopedEnvironment.h"
 #include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
+
+#include <pthread.h>
+#include <sched.h>
 
 #include <atomic>
 #include <memory>
@@ -459,6 +463,77 @@ TEST(CWorkerThreadsPoolTest, WorkersJoinTheWorkgroupOnTheirNextWake)
     task->Trigger();
     task->Wait();
     EXPECT_EQ(seen.load(), nullptr);
+}
+
+namespace {
+
+// The calling thread's policy and priority.
+std::pair<int, int> SchedulingOfThisThread()
+{
+    int policy = -1;
+    sched_param param{};
+    (void)pthread_getschedparam(pthread_self(), &policy, &param);
+    return {policy, param.sched_priority};
+}
+
+// Whether this process may run threads at real-time priorities.
+bool MayRunRealtime()
+{
+    bool allowed = false;
+    std::thread probe([&] {
+        sched_param param{};
+        param.sched_priority = 1;
+        allowed = pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) == 0;
+    });
+    probe.join();
+    return allowed;
+}
+
+} // namespace
+
+// A real-time pool's workers run at the priority of the audio thread that waits for them, never
+// above it (they ran at SCHED_FIFO's highest priority, above the audio server's own); before an
+// audio thread says its priority, at the lowest real-time one; after one that runs without, at
+// normal scheduling. Other pools keep their threads' scheduling.
+TEST(CWorkerThreadsPoolTest, RealtimeWorkersTakeTheAudioThreadsPriority)
+{
+    const Vesk::TestSupport::CScopedEnvironment realtime("LUMBRA_NO_REALTIME", nullptr);
+    if (!MayRunRealtime())
+        GTEST_SKIP() << "this process may not use real-time priorities";
+    CWorkerThreadsPool pool(1, 1.0f);
+    std::atomic<int> policy{-1};
+    std::atomic<int> priority{-1};
+    std::unique_ptr<IWaitablePoolWorkerTask> task(pool.NewWaitableTask(new CFunctionCommand([&] {
+                                                                           const auto [p, q] = SchedulingOfThisThread();
+                                                                           policy = p;
+                                                                           priority = q;
+                                                                       }),
+                                                                       true));
+    const auto run = [&] {
+        task->Trigger();
+        task->Wait();
+        return std::pair<int, int>(policy.load(), priority.load());
+    };
+    EXPECT_EQ(run(), std::make_pair(SCHED_FIFO, sched_get_priority_min(SCHED_FIFO)));
+    std::thread audio([&] {
+        sched_param param{};
+        param.sched_priority = 9;
+        ASSERT_EQ(pthread_setschedparam(pthread_self(), SCHED_FIFO, &param), 0);
+        EXPECT_EQ(CWorkerThreadsPool::GetCallingThreadRealtimePriority(), 9);
+        pool.SetRealtimePriority(CWorkerThreadsPool::GetCallingThreadRealtimePriority());
+    });
+    audio.join();
+    EXPECT_EQ(run(), std::make_pair(SCHED_FIFO, 9));
+    pool.SetRealtimePriority(CWorkerThreadsPool::GetCallingThreadRealtimePriority());
+    EXPECT_EQ(run(), std::make_pair(SCHED_OTHER, 0)) << "the test's thread runs without";
+
+    CWorkerThreadsPool normal(1, 0.0f);
+    normal.SetRealtimePriority(9);
+    std::unique_ptr<IWaitablePoolWorkerTask> other(
+        normal.NewWaitableTask(new CFunctionCommand([&] { policy = SchedulingOfThisThread().first; }), true));
+    other->Trigger();
+    other->Wait();
+    EXPECT_EQ(policy.load(), SCHED_OTHER);
 }
 
 TEST(CWorkerThreadTest, RunsItsCommandOnEachTriggerAndStops)

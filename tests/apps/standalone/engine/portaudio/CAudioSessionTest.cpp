@@ -5,6 +5,8 @@
 #include <array>
 #include <vector>
 
+#include "tests/support/allocation/CAllocationCounter.h"
+
 namespace {
 
 using namespace Vesk;
@@ -87,6 +89,75 @@ TEST(PortAudioSession, WithoutACallbackOrABufferSizeTheDeviceBufferIsWrittenSile
             for (float sample : buffer.samples[static_cast<size_t>(c)])
                 ASSERT_EQ(sample, 0.0f);
     }
+}
+
+// Notes what the device buffer held while the callback ran, then writes the value into its first
+// channels.
+class CPeekingWriter : public Audio::IO::IAudioIOCallback {
+public:
+    CPeekingWriter(const float* const* device, float value, int channels) : m_device(device), m_value(value), m_channels(channels)
+    {
+    }
+    bool Process(Audio::IO::IAudioStreams&, Audio::IO::IAudioStreams& outputs, int32_t frames,
+                 const Audio::IO::CAudioIOTimes&) noexcept override
+    {
+        seenWhileRunning = m_device[0][0];
+        for (int c = 0; c < m_channels; ++c)
+            for (int k = 0; k < frames; ++k)
+                outputs.GetAt(c).GetSamplesForWriting()[k] = m_value;
+        return true;
+    }
+    int32_t GetLatency() const override { return 0; }
+    float seenWhileRunning = -1.0f;
+
+private:
+    const float* const* m_device;
+    float m_value;
+    int m_channels;
+};
+
+TEST(PortAudioSession, OnADeviceWithItsOwnPeriodABlockReachesTheDeviceOnlyWhenDoneInTime)
+{
+    for (bool late : {false, true}) {
+        CAudioSession session(nullptr, nullptr, 2, 2);
+        session.SetBufferSize(256);
+        session.SetOwnPeriod(true);
+        CDeviceBuffer buffer(512);
+        CPeekingWriter both(buffer.out.data(), 0.25f, 2);
+        session.SetAudioCallback(&both);
+        ASSERT_TRUE(session.ProcessDeviceBuffer(buffer.in.data(), buffer.out.data(), 512, {}, 48000.0));
+        session.PublishDeviceBuffer(buffer.out.data(), 512, false);
+        ASSERT_EQ(buffer.samples[3][0], 0.25f);
+        CPeekingWriter writer(buffer.out.data(), 0.5f, 1);
+        session.SetAudioCallback(&writer);
+        ASSERT_TRUE(session.ProcessDeviceBuffer(buffer.in.data(), buffer.out.data(), 512, {}, 48000.0));
+        EXPECT_EQ(writer.seenWhileRunning, 0.0f) << "the last block is not left in the device buffer";
+        EXPECT_EQ(buffer.samples[2][511], 0.0f) << "nothing of this block before it is published";
+        session.PublishDeviceBuffer(buffer.out.data(), 512, late);
+        for (int k : {0, 255, 256, 511})
+            EXPECT_EQ(buffer.samples[2][static_cast<size_t>(k)], late ? 0.0f : 0.5f)
+                << (late ? "late" : "in time") << " at " << k;
+        EXPECT_EQ(buffer.samples[3][0], 0.0f) << "a channel this block leaves alone is silent, not the last block's";
+    }
+    EXPECT_FALSE(CAudioSession::IsPastItsPeriod(1.0, 1.0 + 255.0 / 48000.0, 256, 48000.0));
+    EXPECT_TRUE(CAudioSession::IsPastItsPeriod(1.0, 1.0 + 256.0 / 48000.0, 256, 48000.0));
+}
+
+TEST(ProcessAllocationTest, APortAudioDeviceBufferWrittenAsideAllocatesNothing)
+{
+    CAudioSession session(nullptr, nullptr, 2, 2);
+    session.SetBufferSize(256);
+    session.SetOwnPeriod(true);
+    CDeviceBuffer buffer(512);
+    CPeekingWriter writer(buffer.out.data(), 0.5f, 2);
+    session.SetAudioCallback(&writer);
+    TestSupport::CAllocationCounter counter;
+    for (int block = 0; block < 4; ++block) {
+        ASSERT_TRUE(session.ProcessDeviceBuffer(buffer.in.data(), buffer.out.data(), 512, {}, 48000.0));
+        session.PublishDeviceBuffer(buffer.out.data(), 512, block == 2);
+    }
+    EXPECT_EQ(counter.GetCount(), 0u);
+    EXPECT_EQ(counter.GetWaitCount(), 0u);
 }
 
 TEST(PortAudioSession, OpeningAtRateZeroOrWithoutFramesFails)

@@ -1,14 +1,17 @@
 // The engine on a real PortAudio device: the JACK host API of a private JACK server whose dummy
-// driver runs in real time (48 kHz, 256 frames), and the device-less session without one.
+// driver runs in real time (48 kHz, 256 frames), and the device-less session without one; and
+// the engine's JACK client as another client of the server sees it (tests/support's peer).
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 
 #include "apps/standalone/engine/CAudioMIDIEngine.h"
 #include "apps/standalone/engine/portaudio/CAudioSystem.h"
 #include "audio/midi/CMIDISystem.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/midi/FakePortMidi.h"
+#include "tests/support/standalone/CJackPeer.h"
 #include "tests/support/standalone/CJackServer.h"
 #include "tests/support/standalone/CTestProcessor.h"
 
@@ -16,6 +19,7 @@ namespace {
 
 using namespace Vesk;
 using Audio::IOPortAudioImpl::CAudioSystem;
+using TestSupport::Standalone::CJackPeer;
 using TestSupport::Standalone::CJackServer;
 using TestSupport::Standalone::CTestProcessor;
 using VeskExt::StandAlonePlugin::CAudioMIDIEngine;
@@ -102,6 +106,124 @@ TEST(JackDevice, TheEngineRunsTheCoreInRealTimeOnJackAndWithoutADevice)
         fixture.engine.CloseAudio();
     }
     EXPECT_TRUE(system.Terminate());
+}
+
+// Passes its one input through; a block asked to stall sleeps before or after writing its output,
+// longer than several of JACK's periods.
+class CStallingProcessor : public CTestProcessor {
+public:
+    CStallingProcessor() : CTestProcessor(1, 1) {}
+    void Process(const Audio::DSP::CProcessData& data) noexcept override
+    {
+        if (stallBefore.exchange(false))
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        CTestProcessor::Process(data);
+        if (stallAfter.exchange(false))
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+    std::atomic<bool> stallBefore{false};
+    std::atomic<bool> stallAfter{false};
+};
+
+// The engine's client on the server with the peer as its device: PortAudio connects the peer's
+// "out" to the engine's input and the engine's output to the peer's "in".
+struct CEngineOnPeer {
+    static constexpr int64_t kRate = 48000;
+
+    bool Start()
+    {
+        if (!server.Start())
+            return false;
+        if (!TestSupport::WaitFor([&] { return peer.Open("LumbraTestPeer", true, 30 * kRate); }, std::chrono::seconds(20)))
+            return false;
+        system.SetClientName("LumbraEngine");
+        const bool listed = TestSupport::WaitFor(
+            [&] {
+                (void)system.Terminate();
+                return system.Initialize() && engine.GetSelectedSubSystem() != nullptr &&
+                       engine.GetSelectedInputDevice() != nullptr;
+            },
+            std::chrono::seconds(20));
+        if (!listed)
+            return false;
+        engine.Init();
+        engine.SetProcessor(&processor);
+        engine.OpenAudio(false);
+        engine.Start();
+        return engine.IsAudioRunning();
+    }
+    void Stop()
+    {
+        engine.CloseAudio();
+        (void)system.Terminate();
+    }
+    // Waits until n more frames of the signal have come back.
+    bool WaitForSignal(int64_t n)
+    {
+        const int64_t from = peer.GetRecordedCount();
+        return TestSupport::WaitFor([&] { return TestSupport::Standalone::AnalyseSignal(peer.GetRecorded(), from).current >= n; },
+                                    std::chrono::seconds(30));
+    }
+
+    CJackServer server;
+    CJackPeer peer;
+    CAudioSystem system;
+    TestMIDI::FakePortMidi midi;
+    Audio::MIDIIO::CMIDISystem midiSystem{&midi};
+    CStallingProcessor processor;
+    CAudioMIDIEngine engine{&system, &midiSystem, nullptr};
+    bool configured = [this] {
+        engine.SetSubSystemName("JACK");
+        engine.SetInputDeviceName("LumbraTestPeer");
+        engine.SetOutputDeviceName("LumbraTestPeer");
+        engine.SetSampleRate(48000.0);
+        return true;
+    }();
+};
+
+TEST(JackDevice, TheClientHasTheGivenNameAndOnePortPerOpenedChannelAndRunsTheServersPeriodAddingNone)
+{
+    CEngineOnPeer fixture;
+    ASSERT_TRUE(fixture.Start());
+    EXPECT_EQ(fixture.system.GetJackClientName(), "LumbraEngine");
+    EXPECT_EQ(fixture.peer.GetPorts("^LumbraEngine:"), (std::vector<std::string>{"LumbraEngine:in_0", "LumbraEngine:out_0"}))
+        << "the stream is opened once";
+    ASSERT_TRUE(fixture.WaitForSignal(CEngineOnPeer::kRate));
+    // Through the loop of two clients JACK adds one period; the engine adds none, as its ports
+    // announce (their capture latency is the peer's).
+    const auto analysis =
+        TestSupport::Standalone::AnalyseSignal(fixture.peer.GetRecorded(), fixture.peer.GetRecordedCount() - 9600);
+    EXPECT_EQ(analysis.steadyDelay, fixture.peer.GetBufferSize());
+    CJackPeer::CLatency in;
+    CJackPeer::CLatency out;
+    ASSERT_TRUE(fixture.peer.GetLatency("LumbraEngine:in_0", false, in));
+    ASSERT_TRUE(fixture.peer.GetLatency("LumbraEngine:out_0", false, out));
+    EXPECT_EQ(out.max, in.max);
+    // A buffer size of the user's that the server does not run: the engine runs and shows the
+    // server's period.
+    ASSERT_TRUE(fixture.engine.SetBufferSize(128));
+    EXPECT_TRUE(fixture.engine.IsAudioRunning());
+    EXPECT_EQ(fixture.engine.GetBufferSize(), static_cast<int32_t>(fixture.peer.GetBufferSize()));
+    fixture.Stop();
+}
+
+TEST(JackDevice, AStalledCallbackIsFollowedBySilenceOrCurrentAudioOnly)
+{
+    CEngineOnPeer fixture;
+    ASSERT_TRUE(fixture.Start());
+    ASSERT_TRUE(fixture.WaitForSignal(CEngineOnPeer::kRate / 2));
+    const int64_t from = fixture.peer.GetRecordedCount();
+    for (std::atomic<bool>* stall :
+         {&fixture.processor.stallBefore, &fixture.processor.stallAfter, &fixture.processor.stallBefore}) {
+        stall->store(true);
+        ASSERT_TRUE(TestSupport::WaitFor([&] { return !stall->load(); }, std::chrono::seconds(10)));
+        ASSERT_TRUE(fixture.WaitForSignal(CEngineOnPeer::kRate / 4));
+    }
+    const auto analysis = TestSupport::Standalone::AnalyseSignal(fixture.peer.GetRecorded(), from);
+    EXPECT_GT(analysis.silent, 0) << "the stalls cost periods";
+    EXPECT_EQ(analysis.stale, 0) << "first stale sample at frame " << analysis.firstStaleAt << ", " << analysis.firstStaleDelay
+                                 << " frames old (the current delay is " << analysis.steadyDelay << ")";
+    fixture.Stop();
 }
 
 } // namespace

@@ -1,0 +1,69 @@
+// The program as a user starts it from a terminal or a script: "--help" answers and ends, and a
+// run that nobody attends (no display, or a timed run on one) never waits for an answer: the
+// first-run question and what went wrong are said on the standard error, and the run ends by
+// itself.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "tests/support/CTempFolder.h"
+#include "tests/support/CXvfbServer.h"
+#include "tests/support/standalone/CJackServer.h"
+#include "tests/support/standalone/CProgramRun.h"
+
+namespace {
+
+using namespace Vesk;
+using TestSupport::Standalone::CProgramRun;
+
+TEST(ProgramRunOptions, HelpAnswersTheRunOptionsAndEnds)
+{
+    TestSupport::CTempFolder folder;
+    CProgramRun program(folder);
+    ASSERT_TRUE(program.Start(LUMBRA_PROGRAM, {"--help"}));
+    ASSERT_EQ(program.Wait(std::chrono::seconds(30)), 0) << program.Describe();
+    const std::string out = program.Output();
+    EXPECT_EQ(out.rfind("Usage: Lumbra [--seconds N] [FILE.preset ...]\n", 0), 0u) << out;
+    EXPECT_NE(out.find("--seconds N"), std::string::npos) << out;
+    EXPECT_NE(out.find("--help"), std::string::npos) << out;
+}
+
+TEST(ProgramRunOptions, AnUnattendedRunAsksNothingSaysWhyAndEndsByItself)
+{
+    // No JACK server answers: the set-up's JACK is missing, as on a machine where none runs.
+    TestSupport::Standalone::CJackServer::UseThisServer("lumbra-test-absent-" + std::to_string(getpid()));
+    TestSupport::CXvfbServer server;
+    const bool display = server.Start();
+    struct Case {
+        const char* name;
+        bool onDisplay;
+        const char* setup;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a timed run on a display without a set-up", true, nullptr, "Configure Audio Interface?"},
+        {"a run without a display with a broken set-up", false, "<Config", "could not be read"},
+        {"a run without a display whose JACK is not running", false, CProgramRun::kJackSetup,
+         "The audio driver \"JACK\" is not available: no JACK server is running."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.onDisplay && !display) {
+            ADD_FAILURE() << server.GetFailure();
+            continue;
+        }
+        TestSupport::CTempFolder folder;
+        CProgramRun program(folder);
+        if (c.onDisplay)
+            program.SetDisplay(server.GetDisplayName());
+        if (c.setup != nullptr)
+            program.WriteSetup(c.setup);
+        ASSERT_TRUE(program.Start(LUMBRA_PROGRAM, {"--seconds", "4"}));
+        EXPECT_EQ(program.Wait(std::chrono::seconds(120)), 0) << program.Describe();
+        EXPECT_NE(program.Errors().find(c.said), std::string::npos) << program.Describe();
+        EXPECT_NE(program.Output().find("Lumbra: quitting after"), std::string::npos) << program.Describe();
+    }
+}
+
+} // namespace
