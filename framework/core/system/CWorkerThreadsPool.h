@@ -22,7 +22,9 @@ namespace Vesk::System {
 // audio thread may trigger. Threads are created one per registered task up to
 // the maximum and all stop when the last task goes; only as many of them spin
 // for work between runs as there were runs in flight at once lately (or the
-// workers that are a task's home, when there are more of those).
+// workers that are a task's home, when there are more of those), and only
+// while a burst of runs is under way: a worker that ran a single task after a
+// long idle (a task triggered once per block, say) sleeps at once.
 //
 // A task keeps running on the same worker (its home) while that worker is
 // looking for work: its data stays in that processor's caches, and a task that
@@ -144,7 +146,8 @@ private:
     void LockSwap();
     void UnlockSwap();
 
-    // How long an idle worker spins for new work before it sleeps.
+    // How long an idle worker spins for new work before it sleeps, and the
+    // idle time within which a new run counts as part of the same burst.
     static constexpr int kSpinMicroseconds = 200;
     // Pauses between two looks of a spinning worker at the pending bits.
     static constexpr int kSpinBackOff = 8;
