@@ -562,11 +562,15 @@ bool CWorkerThreadsPool::HasWorkFor(CPoolWorkerThread* worker)
 
 bool CWorkerThreadsPool::AnnounceRun(CWorkerTask* task)
 {
+    int32_t idle = CWorkerTask::kIdle;
+    // A pool without workers only raises the run: the owner's RunIfPending
+    // takes it, and nobody needs to be told or to count it.
+    if (m_threads.allocated == 0)
+        return task->m_pending.compare_exchange_strong(idle, CWorkerTask::kPendingLocal, std::memory_order_seq_cst);
     // A task with a home raises its run as mailed, then mails it; when the
     // home turns out not to be looking for work, the run goes to all, counted
     // (unless a worker has taken it meanwhile). One pending run at most.
     const bool homed = task->m_home.load(std::memory_order_seq_cst) >= 0;
-    int32_t idle = CWorkerTask::kIdle;
     if (!task->m_pending.compare_exchange_strong(idle, homed ? CWorkerTask::kPendingMailed : CWorkerTask::kPendingCounted,
                                                  std::memory_order_seq_cst))
         return false;

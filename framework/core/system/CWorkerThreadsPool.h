@@ -270,8 +270,9 @@ private:
     std::atomic<int> m_home{-1};
     // Written by triggers and takers: on a cache line of its own. A pending
     // run is either counted in the pool's runs in flight or mailed to the
-    // task's home (and not counted); the taker counts out only the former.
-    enum : int32_t { kIdle = 0, kPendingCounted = 1, kPendingMailed = 2 };
+    // task's home (and not counted); the taker counts out only the former. In
+    // a pool without workers a run is only raised, for RunIfPending.
+    enum : int32_t { kIdle = 0, kPendingCounted = 1, kPendingMailed = 2, kPendingLocal = 3 };
     alignas(64) std::atomic<int32_t> m_pending{kIdle};
     bool IsPending() const { return m_pending.load(std::memory_order_seq_cst) != kIdle; }
     // The run's kind when this took it, kIdle when there was none.
