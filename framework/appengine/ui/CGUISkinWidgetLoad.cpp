@@ -150,9 +150,8 @@ void CGUISkinWidget::StartSkin()
     (void)m_skinData.GetOpenList().Execute();
     AttachModelCommands();
     m_invokerSerializer.Start();
-    if (UsesThreadedTimer(m_skinData.GetRefreshPriority()))
-        m_threadedTimer.SetEnabled(true);
-    m_timerSerializer.SetEnabled(true);
+    FollowOwnerWindow();
+    SetTimersRunning(IsOwnerWindowOnScreen());
     m_invokerSerializer.Flush();
     m_skinData.SetLoaded(true);
 }
@@ -163,8 +162,8 @@ void CGUISkinWidget::StopSkin()
         return;
     if (IsCreated())
         m_resources.ReleaseResources(false);
-    m_threadedTimer.SetEnabled(false);
-    m_timerSerializer.SetEnabled(false);
+    SetTimersRunning(false);
+    StopFollowingWindow();
     m_invokerSerializer.Drain();
     m_invokerSerializer.Stop();
     DetachModelCommands();

@@ -97,6 +97,12 @@ void CNativeWindow::BindBackend(INativeBackend* backend, NativeWindowId window)
     m_backend->MoveWindow(m_backendWindow, static_cast<int>(std::lround(m_screenX)), static_cast<int>(std::lround(m_screenY)));
     if (m_contentView)
         m_contentView->SetNeedsDisplay(true);
+    NotifyOnScreenChanged();
+}
+
+bool CNativeWindow::IsOnScreen() const
+{
+    return m_backend == nullptr || m_backendWindow == 0 || m_backend->IsWindowOnScreen(m_backendWindow);
 }
 
 void CNativeWindow::SetTitle(const char* title)

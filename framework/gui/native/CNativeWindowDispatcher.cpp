@@ -190,6 +190,7 @@ void CNativeWindowDispatcher::HandleNativeEvent(const NativeEvent& received)
             window.SetContentSize(event.width, event.height);
         break;
     case ENativeEventType::WindowCloseRequest: (void)window.PerformClose(); break;
+    case ENativeEventType::WindowMapChanged: window.NotifyOnScreenChanged(); break;
     default: {
         NativeEvent copy = event;
         (void)window.SendEvent(copy);

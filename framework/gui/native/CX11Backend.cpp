@@ -532,8 +532,15 @@ bool CX11Backend::TranslateWindowEvent(XEvent& xevent, NativeEvent& event)
 {
     auto& window = m_windows[xevent.xany.window];
     switch (xevent.type) {
-    case MapNotify: window.shown = true; return false;
-    case UnmapNotify: window.shown = false; return false;
+    case MapNotify:
+    case UnmapNotify: {
+        const bool shown = xevent.type == MapNotify;
+        if (window.shown == shown)
+            return false;
+        window.shown = shown;
+        event.type = ENativeEventType::WindowMapChanged;
+        return true;
+    }
     case Expose:
         if (xevent.xexpose.count != 0)
             return false;

@@ -29,6 +29,8 @@ enum class ENativeEventType : int32_t {
     WindowExposed = 100,
     WindowResized = 101,
     WindowCloseRequest = 102,
+    // The window system mapped or unmapped the window (shown, hidden, minimised, restored).
+    WindowMapChanged = 103,
 };
 
 // Modifier flags in the order and with the masks the toolkit reads.
