@@ -66,6 +66,7 @@ void CFilterChain::Setup(const CProcessSetup& setup, double sampleRate)
 
     int32_t limit = GetOutputsCount();
     int32_t widest = std::max(ins, outs);
+    bool uniform = ins == outs && ins > 0;
     m_childInputs.assign(static_cast<size_t>(children), 0);
     m_childOutputs.assign(static_cast<size_t>(children), 0);
     for (int32_t i = 0; i < children; ++i) {
@@ -75,12 +76,15 @@ void CFilterChain::Setup(const CProcessSetup& setup, double sampleRate)
             ReadChildCounts(i, cin, cout);
         m_childInputs[static_cast<size_t>(i)] = cin;
         m_childOutputs[static_cast<size_t>(i)] = cout;
+        if (GetItem(i).GetFilter() && (cin != ins || cout != outs))
+            uniform = false;
         if (i > 0)
             limit = std::max(limit, cin);
         widest = std::max({widest, cin, cout});
     }
     m_firstStageLimit = std::min(limit, ins);
     m_widest = std::max(widest, 0);
+    m_uniform = uniform;
 
     m_inputMap.SetCount(m_widest);
     m_outputMap.SetCount(m_widest);
@@ -200,15 +204,31 @@ void CFilterChain::RunChild(const CProcessData& data, int32_t i, int32_t childre
     }
 }
 
+void CFilterChain::RunChildOnCallersStreams(const CProcessData& data, int32_t i, const ITransportInfo* transport) noexcept
+{
+    CProcessData childData = data;
+    childData.variations = ChildVariations(data, i);
+    // The first child reads the inputs, the others work in place on the outputs.
+    if (i > 0)
+        childData.inputs = data.outputs;
+    childData.transport = transport;
+    BeforeChildProcess(i);
+    GetItem(i).Process(childData);
+    if (childData.variations)
+        ClearChildVariationsFlags();
+}
+
 void CFilterChain::Process(const CProcessData& data) noexcept
 {
     const int32_t n = data.samplesCount;
     // Looked at once for the block rather than child by child.
     m_variationsUnchanged = data.variations && CarriesNoChange(*data.variations);
-    PrepareScratch(n);
+    const bool direct = RunsOnCallersStreams(data);
+    if (!direct)
+        PrepareScratch(n);
     int32_t inputsMapped = 0;
     int32_t outputsMapped = 0;
-    if (m_widest > 0) {
+    if (m_widest > 0 && !direct) {
         inputsMapped = MapThenScratch(m_inputMap, data.inputs);
         outputsMapped = MapThenScratch(m_outputMap, data.outputs);
     }
@@ -226,7 +246,10 @@ void CFilterChain::Process(const CProcessData& data) noexcept
             shifted.SetOffset(-latency, GetSampleRate());
             transport = &shifted;
         }
-        RunChild(data, i, children, inputsMapped, outputsMapped, transport);
+        if (direct)
+            RunChildOnCallersStreams(data, i, transport);
+        else
+            RunChild(data, i, children, inputsMapped, outputsMapped, transport);
         AddChildLatency(item, latency, sum);
     }
     SetProcessed(true);

@@ -59,6 +59,15 @@ private:
     // One child of the in-place stage (Process, and the second stage of ProcessIfNeeded).
     void RunChild(const CProcessData& data, int32_t index, int32_t childrenCount, int32_t& inputsMapped, int32_t outputsMapped,
                   const ITransportInfo* transport);
+    // A chain whose children all take and give exactly its channels, called with exactly that
+    // many streams, hands the caller's streams to its children as they are: no maps, no scratch,
+    // nothing to carry past a child.
+    [[nodiscard]] bool RunsOnCallersStreams(const CProcessData& data) const noexcept
+    {
+        return m_uniform && data.inputs != nullptr && data.outputs != nullptr && data.inputs->GetCount() == m_widest &&
+               data.outputs->GetCount() == m_widest;
+    }
+    void RunChildOnCallersStreams(const CProcessData& data, int32_t index, const ITransportInfo* transport) noexcept;
     // One child of the first stage of ProcessIfNeeded, on silent input: it runs only when it
     // needs to. Adds its latency; true when it produced output (the in-place stage starts).
     bool RunChildIfNeeded(const CProcessData& data, int32_t index, int32_t outputsMapped, int64_t& latency,
@@ -77,6 +86,8 @@ private:
     StreamMap m_outputMap;
     int32_t m_widest = 0;
     int32_t m_firstStageLimit = 0;
+    // Every child's configuration has the chain's channels (set at Setup).
+    bool m_uniform = false;
     mutable int32_t m_cachedLatency = 0;
     mutable bool m_latencyDirty = true;
     // The current block's property changes carry nothing (CarriesNoChange).

@@ -149,6 +149,7 @@ CFileRecorder::~CFileRecorder()
 {
     // The worker goes first: it is the only user of the writer.
     m_buffer.ReleaseWorkerTask();
+    DrainOpenTake();
     std::lock_guard<std::mutex> guard(m_bodyLock);
     m_writer.Close();
 }
@@ -190,6 +191,7 @@ void CFileRecorder::OnSetupChanged(const CProcessSetup& setup, bool changed, dou
 {
     if (changed) {
         m_buffer.ReleaseWorkerTask();
+        DrainOpenTake();
         std::lock_guard<std::mutex> body(m_bodyLock);
         m_offline = setup.offline;
         int32_t blocksKept = 8;
@@ -206,6 +208,7 @@ void CFileRecorder::OnSetupChanged(const CProcessSetup& setup, bool changed, dou
             m_buffer.SetupAsyncBlockBuffer(inputs, setup.maxBlockSize, blocksKept);
         else
             m_buffer.PlanAsyncBlockBuffer(inputs, setup.maxBlockSize, blocksKept);
+        m_batchSamples = setup.maxBlockSize > 0 ? setup.maxBlockSize * (blocksKept / 2) : 0;
         m_buffer.InitAsyncProperties(*this);
         if (m_writer.IsOpen())
             CloseTake();
@@ -337,7 +340,8 @@ void CFileRecorder::ProcessAudio(const CProcessData& data) noexcept
             m_startNeedsPosition = false;
         }
         const bool wanted = IsWanted(m_mode, m_playing);
-        if (wanted && !wasRecording) {
+        const bool started = wanted && !wasRecording;
+        if (started) {
             m_workerLatencyOffset = m_latencyOffset;
             MarkTakeStartLocked(position);
         }
@@ -347,10 +351,16 @@ void CFileRecorder::ProcessAudio(const CProcessData& data) noexcept
         const bool stoppedByTransport = stopped && !IsWanted(oldMode, m_playing);
         if (stoppedByTransport)
             MarkTakeStopLocked();
-        if (wanted || wasRecording || m_fileOpen.load(std::memory_order_acquire))
-            changed = PushLocked(data) || changed;
+        const bool fileOpen = m_fileOpen.load(std::memory_order_acquire);
+        bool pushed = false;
+        if (wanted || wasRecording || fileOpen)
+            pushed = PushLocked(data);
         if (stopped && !stoppedByTransport)
             MarkTakeStopLocked();
+        // A take's steady audio waits for a batch; whatever changes the take, its latency tail
+        // and a take still to open go to the worker at once.
+        const bool atOnce = m_offline || started || stopped || !wanted || !fileOpen;
+        changed = changed || (pushed && (atOnce || m_buffer.GetAudioBlock().samplesCount >= m_batchSamples));
     }
     m_nextBlockPosition = data.transport ? data.transport->GetSamplePosition() + data.samplesCount : -1;
     if (changed)
@@ -427,6 +437,12 @@ void CFileRecorder::Wake()
     }
     if (System::IPoolWorkerTask* task = m_buffer.GetWorkerTask())
         task->Trigger();
+}
+
+void CFileRecorder::DrainOpenTake()
+{
+    if (m_fileOpen.load(std::memory_order_acquire))
+        RunWorkerBody();
 }
 
 void CFileRecorder::WorkerCommand()

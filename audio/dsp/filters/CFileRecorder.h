@@ -26,6 +26,11 @@ namespace Vesk::Audio::DSP::Filters {
 // folder part of "File"; names never climb out of the recordings folder, and an existing file is
 // never overwritten (the next free "-n" suffix is taken).
 //
+// While a take runs, the worker is woken for batches of about half the hand-over (an eighth of a
+// second) rather than for every block; take starts and stops, property changes, the latency tail
+// and offline processing wake it at once. Audio still buffered when the set-up changes or the
+// recorder goes is written before the file closes.
+//
 // When the worker falls behind, the audio it could not take is written as silence so the take's
 // time line stays true; drops, open and write failures show in "Status". A recorder that is off
 // holds no hand-over room: arming it wakes the worker, which gives the room off the audio thread,
@@ -100,6 +105,8 @@ private:
     // Under the buffer lock: a block the hand-over refused while it had no room yet.
     void AccountRefusedLocked(int64_t samples);
     void Wake();
+    // Set-up only (no worker running): the audio buffered for an open take goes into its file.
+    void DrainOpenTake();
     // What the worker takes over from the audio thread with one block.
     struct CWorkerHandOver {
         bool hasStart = false;
@@ -139,6 +146,8 @@ private:
     // gives its time reference.
     bool m_startNeedsPosition = false;
     CAsyncBlockBuffer m_buffer;
+    // Buffered samples that make a batch for the worker (0: every block is one).
+    int32_t m_batchSamples = 0;
     Core::TCommand<CFileRecorder> m_command{this, &CFileRecorder::WorkerCommand};
     System::CCriticalSection m_takeFolderLock;
     Core::CCharString m_takeFolder;

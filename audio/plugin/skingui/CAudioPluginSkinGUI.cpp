@@ -1,5 +1,6 @@
 // The editor controller: construction, connections, views, zoom, state changes and the invoker.
 #include "audio/plugin/skingui/CAudioPluginSkinGUI.h"
+#include "audio/plugin/IConnectNotify.h"
 
 #include "audio/plugin/settingsgui/CEditorWindows.h"
 
@@ -41,6 +42,8 @@ CAudioPluginSkinGUI::CAudioPluginSkinGUI() : m_stateLock(std::make_unique<CState
 {
     m_skinWidget.GetModelChangedEventProvider().AddListenerRef(m_modelListener);
     m_skinWidget.GetGestureCommittedEventProvider().AddListenerRef(m_gestureListener);
+    m_skinWidget.GetCreatedEvent().AddListenerRef(m_viewCreated);
+    m_skinWidget.GetDestroyEvent().AddListenerRef(m_viewDestroyed);
     CreateActions();
 }
 
@@ -49,6 +52,8 @@ CAudioPluginSkinGUI::~CAudioPluginSkinGUI()
     m_skinWidget.GetModelChangedEventProvider().RemoveListenerRef(m_modelListener);
     m_skinWidget.GetGestureCommittedEventProvider().RemoveListenerRef(m_gestureListener);
     SetConnections(nullptr);
+    m_skinWidget.GetCreatedEvent().RemoveListenerRef(m_viewCreated);
+    m_skinWidget.GetDestroyEvent().RemoveListenerRef(m_viewDestroyed);
     m_skinWidget.SetRightClickAction(nullptr, false);
 }
 
@@ -303,6 +308,18 @@ bool CAudioPluginSkinGUI::Open(void* parentView)
     if (m_connections.undoHistory != nullptr)
         m_connections.undoHistory->UpdateStep();
     return m_skinWidget.IsCreated();
+}
+
+void CAudioPluginSkinGUI::OnViewCreated()
+{
+    if (m_connections.connectNotify != nullptr)
+        m_connections.connectNotify->SetConnected(true);
+}
+
+void CAudioPluginSkinGUI::OnViewDestroyed()
+{
+    if (m_connections.connectNotify != nullptr)
+        m_connections.connectNotify->SetConnected(false);
 }
 
 void CAudioPluginSkinGUI::Show(bool visible)

@@ -287,6 +287,10 @@ private:
     void DoBeginStateChange();
     void DoEndStateChange();
 
+    // The core hears whether an editor view is connected: its meters measure only then.
+    void OnViewCreated();
+    void OnViewDestroyed();
+
     // Modified tracking.
     void OnSkinModelChanged();
     void OnGestureCommitted();
@@ -392,6 +396,8 @@ private:
     Core::TCommand<CAudioPluginSkinGUI> m_reloadCommand{this, &CAudioPluginSkinGUI::ReloadSkinLater};
     Core::TCommand<CAudioPluginSkinGUI> m_modelListener{this, &CAudioPluginSkinGUI::OnSkinModelChanged};
     Core::TCommand<CAudioPluginSkinGUI> m_gestureListener{this, &CAudioPluginSkinGUI::OnGestureCommitted};
+    Core::TCommand<CAudioPluginSkinGUI> m_viewCreated{this, &CAudioPluginSkinGUI::OnViewCreated};
+    Core::TCommand<CAudioPluginSkinGUI> m_viewDestroyed{this, &CAudioPluginSkinGUI::OnViewDestroyed};
     Core::TCommand<CAudioPluginSkinGUI> m_presetChanged{this, &CAudioPluginSkinGUI::OnPresetChanged};
     Core::TCommand<CAudioPluginSkinGUI> m_beginCommand{this, &CAudioPluginSkinGUI::DoBeginStateChange};
     Core::TCommand<CAudioPluginSkinGUI> m_endCommand{this, &CAudioPluginSkinGUI::DoEndStateChange};

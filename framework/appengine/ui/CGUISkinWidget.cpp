@@ -111,7 +111,43 @@ void CGUISkinWidget::SetRefreshPriority(int priority)
     UseTimerBaseFor(priority);
     // A running skin's tick thread runs exactly while its timers use it.
     if (IsStarted())
-        m_threadedTimer.SetEnabled(UsesThreadedTimer(priority));
+        m_threadedTimer.SetEnabled(UsesThreadedTimer(priority) && m_timerSerializer.IsEnabled());
+}
+
+void CGUISkinWidget::SetTimersRunning(bool running)
+{
+    m_threadedTimer.SetEnabled(running && UsesThreadedTimer(m_skinData.GetRefreshPriority()));
+    m_timerSerializer.SetEnabled(running);
+}
+
+void CGUISkinWidget::FollowOwnerWindow()
+{
+    GUI::Native::CNativeWindow* window = OwnerWindow(*this);
+    if (window != m_followedWindow) {
+        StopFollowingWindow();
+        if (window != nullptr)
+            window->GetOnScreenChangedEvent().AddListenerRef(m_onScreenListener);
+        m_followedWindow = window;
+    }
+}
+
+bool CGUISkinWidget::IsOwnerWindowOnScreen() const
+{
+    return m_followedWindow == nullptr || m_followedWindow->IsOnScreen();
+}
+
+void CGUISkinWidget::StopFollowingWindow()
+{
+    if (m_followedWindow != nullptr)
+        m_followedWindow->GetOnScreenChangedEvent().RemoveListenerRef(m_onScreenListener);
+    m_followedWindow = nullptr;
+}
+
+void CGUISkinWidget::OnOnScreenChanged()
+{
+    // Values that changed while the window was away show at the first tick after it is back.
+    if (IsStarted())
+        SetTimersRunning(IsOwnerWindowOnScreen());
 }
 
 // Background, opacity, right click -------------------------------------------------------------------
@@ -230,6 +266,10 @@ void CGUISkinWidget::CSkinEventsTarget::OnDestroy(const GUI::IEvent& event)
 void CGUISkinWidget::CSkinEventsTarget::OnWindowChanged(const GUI::IEvent& event)
 {
     GUI::CWidgetEventsTarget::OnWindowChanged(event);
+    if (m_owner.IsStarted()) {
+        m_owner.FollowOwnerWindow();
+        m_owner.SetTimersRunning(m_owner.IsOwnerWindowOnScreen());
+    }
     if (OwnerWindow(m_owner) == nullptr)
         return;
     m_owner.TakeOverWindowAlpha();

@@ -8,7 +8,8 @@
 // Main thread, except the two model listeners, which may be called on any thread: the
 // model-changed relay posts to the widget's thread and the change count is atomic.
 //
-// Timers: the skin's timers run through a timer serializer over the GUI run loop or, with refresh
+// Timers: the skin's timers run only while the widget's window is on screen (not while it is
+// hidden, minimised or shown to nobody); they run through a timer serializer over the GUI run loop or, with refresh
 // priority 1 ("normal") or 2 ("high"), over a threaded timer whose ticks are posted to the skin's
 // thread invoker, so that nothing of the model runs on the timer thread.
 #include <atomic>
@@ -34,6 +35,10 @@
 
 namespace Vesk::Serialization {
 class IHistoryManager;
+}
+
+namespace Vesk::GUI::Native {
+class CNativeWindow;
 }
 
 namespace Vesk::AppEngine {
@@ -151,8 +156,10 @@ public:
     [[nodiscard]] const System::CThreadedTimer& GetThreadedTimer() const { return m_threadedTimer; }
     [[nodiscard]] System::CTimerSerializer& GetTimerSerializer() { return m_timerSerializer; }
     [[nodiscard]] System::CThreadInvokerSerializer& GetThreadInvokerSerializer() { return m_invokerSerializer; }
-    // Started: the skin data is loaded, the model enabled and the timers running.
+    // Started: the skin data is loaded, the model enabled and the timers running while the
+    // window is on screen.
     [[nodiscard]] bool IsStarted() const { return m_skinData.IsLoaded(); }
+    [[nodiscard]] bool AreTimersRunning() const { return m_timerSerializer.IsEnabled(); }
 
 private:
     // The adapter's events with the skin's handling of open, close and owner-window changes.
@@ -184,6 +191,12 @@ private:
     // Priorities 1 ("normal") and 2 ("high"); every other value uses the GUI run loop.
     static bool UsesThreadedTimer(int priority) { return priority == 1 || priority == 2; }
     void UseTimerBaseFor(int priority);
+    // The skin's timers follow whether the owner window is on screen.
+    void FollowOwnerWindow();
+    void StopFollowingWindow();
+    void OnOnScreenChanged();
+    [[nodiscard]] bool IsOwnerWindowOnScreen() const;
+    void SetTimersRunning(bool running);
     // Owner window alpha: remembered, then the skin's opacity applied.
     void TakeOverWindowAlpha();
     void ApplyOpacityToWindow();
@@ -207,6 +220,8 @@ private:
     Core::TCommand<CGUISkinWidget> m_changeCountReset{this, &CGUISkinWidget::OnGestureBegin};
     Core::TCommand<CGUISkinWidget> m_gestureEnd{this, &CGUISkinWidget::OnGestureEnd};
     Core::TCommand<CGUISkinWidget> m_scriptShareListener{this, &CGUISkinWidget::OnScriptShareExceeded};
+    Core::TCommand<CGUISkinWidget> m_onScreenListener{this, &CGUISkinWidget::OnOnScreenChanged};
+    GUI::Native::CNativeWindow* m_followedWindow = nullptr;
     std::atomic<uint32_t> m_pendingChangeCount{0};
     SSkinSettings m_settings;
     Core::CEventProvider m_modelChanged;

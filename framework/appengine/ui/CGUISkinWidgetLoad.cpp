@@ -152,9 +152,8 @@ void CGUISkinWidget::StartSkin()
     (void)m_skinData.GetOpenList().Execute();
     AttachModelCommands();
     m_invokerSerializer.Start();
-    if (UsesThreadedTimer(m_skinData.GetRefreshPriority()))
-        m_threadedTimer.SetEnabled(true);
-    m_timerSerializer.SetEnabled(true);
+    FollowOwnerWindow();
+    SetTimersRunning(IsOwnerWindowOnScreen());
     m_invokerSerializer.Flush();
     m_skinData.SetLoaded(true);
     if (IAppScriptEngine* engine = m_skinData.GetModel().GetScriptEngine())
@@ -180,8 +179,8 @@ void CGUISkinWidget::StopSkin()
         engine->SetThreadShareListener(nullptr);
     if (IsCreated())
         m_resources.ReleaseResources(false);
-    m_threadedTimer.SetEnabled(false);
-    m_timerSerializer.SetEnabled(false);
+    SetTimersRunning(false);
+    StopFollowingWindow();
     m_invokerSerializer.Drain();
     m_invokerSerializer.Stop();
     DetachModelCommands();

@@ -166,23 +166,42 @@ void CParamLinearMeterGraphicsBase::UpdatePosition()
     const Core::C2DRectangle oldThumb = ThumbRect();
     const Core::C2DRectangle oldFill = m_track.GetFilledRect();
     const float before = m_track.GetFillFraction();
+    const bool wasReversed = m_track.IsReversed();
     m_track.SetFillFraction(static_cast<float>(m_viewer.GetPosition()));
     m_track.SetReversed(m_viewer.IsReverse());
-    GetInvalidateEvent().Notify(oldThumb);
-    GetInvalidateEvent().Notify(ThumbRect());
-    const Core::C2DPoint origin = GetTrackOrigin();
     const float after = m_track.GetFillFraction();
-    if (before == 0.0F || before == 1.0F || after == 0.0F || after == 1.0F) {
+    const bool reversed = m_track.IsReversed();
+    // A meter fed the same value again (most of them, most of the time) repaints nothing.
+    if (after == before && reversed == wasReversed)
+        return;
+    const Core::C2DRectangle thumb = ThumbRect();
+    if (thumb.width > 0 && thumb.height > 0) {
+        GetInvalidateEvent().Notify(oldThumb);
+        GetInvalidateEvent().Notify(thumb);
+    }
+    const Core::C2DPoint origin = GetTrackOrigin();
+    if (reversed != wasReversed || before == 0.0F || before == 1.0F || after == 0.0F || after == 1.0F) {
         // The end pieces change too.
         GetInvalidateEvent().Notify({origin, m_track.GetSize()});
         return;
     }
-    const Core::C2DRectangle newFill = m_track.GetFilledRect();
-    const int left = std::min(oldFill.x, newFill.x);
-    const int top = std::min(oldFill.y, newFill.y);
-    const int right = std::max(oldFill.x + oldFill.width, newFill.x + newFill.width);
-    const int bottom = std::max(oldFill.y + oldFill.height, newFill.y + newFill.height);
-    GetInvalidateEvent().Notify({left + origin.x, top + origin.y, right - left, bottom - top});
+    GetInvalidateEvent().Notify(ChangedBand(oldFill, m_track.GetFilledRect(), origin));
+}
+
+Core::C2DRectangle CParamLinearMeterGraphicsBase::ChangedBand(const Core::C2DRectangle& oldFill,
+                                                              const Core::C2DRectangle& newFill,
+                                                              const Core::C2DPoint& origin) const
+{
+    // Both fills start at the same end of the track: only the span between their other ends
+    // changes.
+    if (m_track.IsHorizontal()) {
+        const int from = std::min(oldFill.x + oldFill.width, newFill.x + newFill.width);
+        const int to = std::max(oldFill.x + oldFill.width, newFill.x + newFill.width);
+        return {origin.x + from, origin.y + newFill.y, to - from, newFill.height};
+    }
+    const int from = std::min(oldFill.y, newFill.y);
+    const int to = std::max(oldFill.y, newFill.y);
+    return {origin.x + newFill.x, origin.y + from, newFill.width, to - from};
 }
 
 void CParamLinearMeterGraphicsBase::UpdateState()

@@ -58,6 +58,9 @@ private:
     [[nodiscard]] Centres ResolveCentres() const;
     [[nodiscard]] int Overhang(bool atStart) const;
     [[nodiscard]] Core::C2DRectangle ThumbRect() const;
+    // The part of the track whose fill differs between the two fills, in the drawer's coordinates.
+    [[nodiscard]] Core::C2DRectangle ChangedBand(const Core::C2DRectangle& oldFill, const Core::C2DRectangle& newFill,
+                                                 const Core::C2DPoint& origin) const;
     void OnInvalidated(const Core::C2DRectangle& rect) { GetInvalidateEvent().Notify(rect); }
 
     Controls::IParamViewer& m_viewer;

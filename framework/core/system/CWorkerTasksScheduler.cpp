@@ -29,7 +29,7 @@ CWorkerTasksScheduler::~CWorkerTasksScheduler()
 ScheduledWorkerTask* CWorkerTasksScheduler::AddTask(Core::ICommand* command, bool owned)
 {
     auto* task = new ScheduledWorkerTask(command, owned, this);
-    task->m_poolTask = m_pool->NewWaitableTask(task, false);
+    task->m_poolTask = m_pool->NewTask(task, false);
     m_allTasks.push_back(task);
     // Runs never allocate.
     m_readySlots = std::make_unique<std::atomic<ScheduledWorkerTask*>[]>(m_allTasks.size());
@@ -54,10 +54,10 @@ void CWorkerTasksScheduler::ClearDependencies()
     }
 }
 
-void CWorkerTasksScheduler::Publish(ScheduledWorkerTask* task)
+void CWorkerTasksScheduler::Publish(ScheduledWorkerTask* task, bool byCaller)
 {
     const int slot = m_readyCount.fetch_add(1, std::memory_order_relaxed);
-    m_readySlots[static_cast<size_t>(slot)].store(task, std::memory_order_seq_cst);
+    m_readySlots[static_cast<size_t>(slot)].store(task, byCaller ? std::memory_order_relaxed : std::memory_order_seq_cst);
 }
 
 void CWorkerTasksScheduler::WakeCaller()
@@ -70,12 +70,19 @@ void CWorkerTasksScheduler::WakeCaller()
 
 void CWorkerTasksScheduler::OnTaskReady(ScheduledWorkerTask* task)
 {
-    Publish(task);
-    WakeCaller();
+    const bool byCaller = OnCallerThread();
+    Publish(task, byCaller);
+    if (!byCaller)
+        WakeCaller();
 }
 
-void CWorkerTasksScheduler::OnTaskFinished()
+void CWorkerTasksScheduler::OnTaskFinished(ScheduledWorkerTask* task)
 {
+    if (OnCallerThread()) {
+        task->m_finishedRun.store(CurrentRun(), std::memory_order_relaxed);
+        return;
+    }
+    task->m_finishedRun.store(CurrentRun(), std::memory_order_seq_cst);
     WakeCaller();
 }
 
@@ -101,8 +108,12 @@ int CWorkerTasksScheduler::RunLeftRuns(uint64_t run, std::chrono::steady_clock::
 {
     const bool homesHadTheirTime = std::chrono::steady_clock::now() - started >= kHomeGrace;
     int ran = 0;
-    for (ScheduledWorkerTask* task : m_allTasks) {
-        if (!task->m_enabled || task->m_finishedRun.load(std::memory_order_relaxed) == run)
+    // Only tasks released in this run can have a run left: the others' flags,
+    // which workers are about to write, are not read for nothing.
+    const int ready = m_readyCount.load(std::memory_order_acquire);
+    for (int i = 0; i < ready; ++i) {
+        ScheduledWorkerTask* task = m_readySlots[static_cast<size_t>(i)].load(std::memory_order_acquire);
+        if (task == nullptr || !task->m_enabled || task->m_finishedRun.load(std::memory_order_relaxed) == run)
             continue;
         if (homesHadTheirTime ? task->m_poolTask->RunIfPendingNow() : task->m_poolTask->RunIfPending())
             ++ran;
@@ -119,6 +130,7 @@ int CWorkerTasksScheduler::Run(IScheduledRunObserver* observer)
     m_readyCount.store(0, std::memory_order_relaxed);
     // 64 bits: the numbers never come round again.
     const uint64_t run = m_run.load(std::memory_order_relaxed) + 1;
+    m_callerThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
     m_run.store(run, std::memory_order_release);
 
     // The roots are ready from the start: list them all, then start them all

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "framework/core/events/ICommand.h"
@@ -43,15 +44,19 @@ private:
 
     // Called by whichever thread released the task (its last predecessor done).
     void OnTaskReady(ScheduledWorkerTask* task);
-    // Called by whichever thread ran an enabled task, after it set its finished flag.
-    void OnTaskFinished();
+    // Called by whichever thread ran an enabled task: marks it finished in this run.
+    void OnTaskFinished(ScheduledWorkerTask* task);
+    // What the calling thread itself publishes it reads in its own order and
+    // is not waiting for: it needs no barrier and no wake-up.
+    bool OnCallerThread() const { return m_callerThread.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
     // Runs here the ready runs of this run that no worker has taken (a run
     // left to its home worker is taken once that worker turns to other work
     // or sleeps, or once the run has waited kHomeGrace since it started: a
     // home that looks for work but takes nothing has lost its processor for
     // the moment); returns how many ran.
     int RunLeftRuns(uint64_t run, std::chrono::steady_clock::time_point started);
-    void Publish(ScheduledWorkerTask* task);
+    // byCaller: published by the calling thread for itself.
+    void Publish(ScheduledWorkerTask* task, bool byCaller);
     // The number of the run in progress (read by the threads that run tasks).
     uint64_t CurrentRun() const { return m_run.load(std::memory_order_acquire); }
     void WakeCaller();
@@ -72,6 +77,7 @@ private:
     alignas(64) std::atomic<int> m_readyCount{0};
     // Raised by the calling thread at the start of every run.
     alignas(64) std::atomic<uint64_t> m_run{0};
+    std::atomic<std::thread::id> m_callerThread{};
     CWorkerThreadsPool* m_pool;
 };
 

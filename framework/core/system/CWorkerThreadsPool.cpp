@@ -4,6 +4,7 @@
 #include <sched.h>
 
 #include <cerrno>
+#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -46,17 +47,22 @@ public:
     {
         CheckWorkgroup();
         CheckPriority();
+        m_idleSince = Clock::now();
         for (;;) {
             m_pool->WaitForWork(this);
             if (!IsRunning())
                 break;
+            m_shortIdle = Clock::now() - m_idleSince < std::chrono::microseconds(kSpinMicroseconds);
             CheckWorkgroup();
             CheckPriority();
             // Run tasks while any are pending. A pick can come back empty
             // while the bits still show a run that another worker is taking;
             // the worker then looks again instead of sleeping.
-            while (m_pool->HasPendingTasksFor(m_place) && m_pool->RunNextTask(this) && IsRunning()) {
-            }
+            int runs = 0;
+            while (m_pool->HasPendingTasksFor(m_place) && m_pool->RunNextTask(this) && IsRunning())
+                ++runs;
+            m_runsSinceIdle = runs;
+            m_idleSince = Clock::now();
         }
         // Its tasks go to other workers from here on.
         m_pool->m_slots[m_place].state.store(kAway, std::memory_order_seq_cst);
@@ -111,11 +117,23 @@ public:
     void EndPicking() { m_picking.store(false, std::memory_order_release); }
     bool IsPicking() const { return m_picking.load(std::memory_order_seq_cst); }
     int GetPlace() const { return m_place; }
+    // A burst of runs is under way for this worker when it ran more than one
+    // since it last looked for work, or when the work it just did came within
+    // a spin of its last: its next run is then likely to follow soon. After an
+    // isolated run the worker sleeps at once.
+    bool IsInBurst() const { return m_runsSinceIdle > 1 || m_shortIdle; }
     void SetState(WorkerState state) { m_pool->m_slots[m_place].state.store(state, std::memory_order_seq_cst); }
 
 private:
+    using Clock = std::chrono::steady_clock;
+
     CCommandThread m_thread;
     std::atomic<bool> m_running{false};
+    // This worker's own: when it last turned to look for work, how many runs
+    // it did before, and whether that work came within a spin of the last.
+    Clock::time_point m_idleSince{};
+    int m_runsSinceIdle = 0;
+    bool m_shortIdle = false;
     CWorkerThreadsPool* m_pool;
     const int m_place;
     CWorkgroupMembership m_membership;
@@ -631,11 +649,15 @@ bool CWorkerThreadsPool::HasWorkFor(CPoolWorkerThread* worker)
 
 bool CWorkerThreadsPool::AnnounceRun(CWorkerTask* task)
 {
+    int32_t idle = CWorkerTask::kIdle;
+    // A pool without workers only raises the run: the owner's RunIfPending
+    // takes it, and nobody needs to be told or to count it.
+    if (m_threads.allocated == 0)
+        return task->m_pending.compare_exchange_strong(idle, CWorkerTask::kPendingLocal, std::memory_order_seq_cst);
     // A task with a home raises its run as mailed, then mails it; when the
     // home turns out not to be looking for work, the run goes to all, counted
     // (unless a worker has taken it meanwhile). One pending run at most.
     const bool homed = task->m_home.load(std::memory_order_seq_cst) >= 0;
-    int32_t idle = CWorkerTask::kIdle;
     if (!task->m_pending.compare_exchange_strong(idle, homed ? CWorkerTask::kPendingMailed : CWorkerTask::kPendingCounted,
                                                  std::memory_order_seq_cst))
         return false;
@@ -758,10 +780,11 @@ void CWorkerThreadsPool::WaitForWork(CPoolWorkerThread* worker)
         }
         return ready();
     };
-    // Work of one block arrives in bursts: spin briefly before sleeping, as
-    // long as no more workers spin than runs were in flight at once.
+    // Work of one block arrives in bursts: while one is under way, spin
+    // briefly before sleeping, as long as no more workers spin than runs were
+    // in flight at once.
     worker->SetState(kLooking);
-    const SpinKind spinning = TryStartSpinning(worker->GetPlace());
+    const SpinKind spinning = worker->IsInBurst() ? TryStartSpinning(worker->GetPlace()) : SpinKind::kNone;
     if (spinning != SpinKind::kNone) {
         if (SpinUntil(readySlowly, std::chrono::microseconds(kSpinMicroseconds))) {
             StopSpinning(spinning);

@@ -25,7 +25,9 @@ namespace Vesk::System {
 // and the maximum, so a pool of many idle tasks keeps one thread; all stop when
 // the last task goes. Only as many of them spin
 // for work between runs as there were runs in flight at once lately (or the
-// workers that are a task's home, when there are more of those).
+// workers that are a task's home, when there are more of those), and only
+// while a burst of runs is under way: a worker that ran a single task after a
+// long idle (a task triggered once per block, say) sleeps at once.
 //
 // A task keeps running on the same worker (its home) while that worker is
 // looking for work: its data stays in that processor's caches, and a task that
@@ -168,7 +170,8 @@ private:
     void LockSwap();
     void UnlockSwap();
 
-    // How long an idle worker spins for new work before it sleeps.
+    // How long an idle worker spins for new work before it sleeps, and the
+    // idle time within which a new run counts as part of the same burst.
     static constexpr int kSpinMicroseconds = 200;
     // Pauses between two looks of a spinning worker at the pending bits.
     static constexpr int kSpinBackOff = 8;
@@ -298,8 +301,9 @@ private:
     std::atomic<int> m_home{-1};
     // Written by triggers and takers: on a cache line of its own. A pending
     // run is either counted in the pool's runs in flight or mailed to the
-    // task's home (and not counted); the taker counts out only the former.
-    enum : int32_t { kIdle = 0, kPendingCounted = 1, kPendingMailed = 2 };
+    // task's home (and not counted); the taker counts out only the former. In
+    // a pool without workers a run is only raised, for RunIfPending.
+    enum : int32_t { kIdle = 0, kPendingCounted = 1, kPendingMailed = 2, kPendingLocal = 3 };
     alignas(64) std::atomic<int32_t> m_pending{kIdle};
     bool IsPending() const { return m_pending.load(std::memory_order_seq_cst) != kIdle; }
     // The run's kind when this took it, kIdle when there was none.

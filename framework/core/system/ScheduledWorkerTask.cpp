@@ -22,10 +22,8 @@ void ScheduledWorkerTask::Execute()
     }
     for (ScheduledWorkerTask* successor : m_successors)
         successor->SignalPredecessorDone();
-    if (m_enabled) {
-        m_finishedRun.store(m_scheduler->CurrentRun(), std::memory_order_seq_cst);
-        m_scheduler->OnTaskFinished();
-    }
+    if (m_enabled)
+        m_scheduler->OnTaskFinished(this);
 }
 
 void ScheduledWorkerTask::SignalPredecessorDone()

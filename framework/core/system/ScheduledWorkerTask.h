@@ -40,7 +40,8 @@ private:
     void SignalPredecessorDone();
 
     bool m_enabled = true;
-    IWaitablePoolWorkerTask* m_poolTask = nullptr; // owned
+    // Nobody waits on it: the scheduler follows the runs through the flags below.
+    IPoolWorkerTask* m_poolTask = nullptr; // owned
     // Told when the task becomes ready and when its run has finished.
     CWorkerTasksScheduler* m_scheduler;
     Core::TOwnership<Core::ICommand> m_work;

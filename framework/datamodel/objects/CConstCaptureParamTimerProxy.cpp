@@ -34,7 +34,8 @@ void CConstCaptureParamTimerProxy::SetRefreshTime(int milliseconds)
 
 void CConstCaptureParamTimerProxy::OnTimer()
 {
-    if (m_running)
+    // Most values of a skin change rarely: their ticks end here.
+    if (m_running && !HasNothingToTakeOver())
         UpdateValue();
 }
 
@@ -43,6 +44,7 @@ void CConstCaptureParamTimerProxy::UpdateValue()
     std::lock_guard<System::CCriticalSection> guard(m_lock);
     if (!m_updateEnabled)
         return;
+    m_captureChanged.store(false);
     TickCaptureState(m_captured, m_sourceCaptured.load(), m_captureEvent, m_releaseEvent, [this] {
         if (!m_changed.load() && !m_readEveryTick)
             return;

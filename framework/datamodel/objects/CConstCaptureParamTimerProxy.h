@@ -53,13 +53,24 @@ protected:
     bool m_captured;
     std::atomic<bool> m_sourceCaptured;
     std::atomic<bool> m_changed{false};
+    std::atomic<bool> m_captureChanged{false};
     double m_value;
     const IConstCaptureParam* m_source;
 
 private:
     void OnSourceValueChanged() { m_changed.store(true); }
-    void OnSourceCapture() { m_sourceCaptured.store(true); }
-    void OnSourceRelease() { m_sourceCaptured.store(false); }
+    void OnSourceCapture()
+    {
+        m_sourceCaptured.store(true);
+        m_captureChanged.store(true);
+    }
+    void OnSourceRelease()
+    {
+        m_sourceCaptured.store(false);
+        m_captureChanged.store(true);
+    }
+    // A tick with nothing to take over costs no lock.
+    bool HasNothingToTakeOver() const { return !m_readEveryTick && !m_changed.load() && !m_captureChanged.load(); }
 
     System::ITimerProvider* m_timerProvider;
     Core::TCommand<CConstCaptureParamTimerProxy> m_valueListener;

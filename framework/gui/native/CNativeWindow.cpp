@@ -99,6 +99,7 @@ void CNativeWindow::BindBackend(INativeBackend* backend, NativeWindowId window)
     if (m_contentView)
         m_contentView->SetNeedsDisplay(true);
     RepaintMenuBar();
+    NotifyOnScreenChanged();
 }
 
 void CNativeWindow::SetMenuBar(CNativeMenu* menu, const char* applicationName)
@@ -155,6 +156,11 @@ void CNativeWindow::RepaintMenuBar()
     m_menuBar->Paint(cr, m_contentView->GetFrame().width);
     cairo_destroy(cr);
     m_backend->FlushWindow(m_backendWindow);
+}
+
+bool CNativeWindow::IsOnScreen() const
+{
+    return m_backend == nullptr || m_backendWindow == 0 || m_backend->IsWindowOnScreen(m_backendWindow);
 }
 
 void CNativeWindow::SetTitle(const char* title)

@@ -3,6 +3,7 @@
 // a backing scale, its place on the screen (top-left corner, y downwards) and a backing image the
 // view tree is painted into; when bound to a back end window, what was painted is copied there.
 // Main thread.
+#include "framework/core/events/CEventProvider.h"
 #include "framework/gui/native/CNativeView.h"
 #include "framework/gui/native/NativeEvent.h"
 #include "framework/gui/native/WindowStyleMask.h"
@@ -107,6 +108,13 @@ public:
     // Shown windows only are drawn by the back end.
     void SetShown(bool shown);
     [[nodiscard]] bool IsShown() const { return m_shown; }
+    // Whether anybody can see the window: one bound to a back end asks it (a hidden, minimised
+    // or unseen window is not on screen); one without counts as seen. What the window shows is
+    // refreshed only while it is.
+    [[nodiscard]] bool IsOnScreen() const;
+    // Fired when the window may have gone on or off the screen; listeners ask IsOnScreen.
+    [[nodiscard]] Core::IEventProvider& GetOnScreenChangedEvent() { return m_onScreenChanged; }
+    void NotifyOnScreenChanged() { m_onScreenChanged.Notify(); }
     [[nodiscard]] int GetLevel() const { return m_level; }
     void SetLevel(int level) { m_level = level; }
     // Content size in points; the top edge stays where it is. Tells the delegate.
@@ -210,6 +218,7 @@ private:
     CNativeView* m_defaultButtonCell = nullptr;
     CNativeMenu* m_popupMenu = nullptr;
     bool m_displayScheduled = false;
+    Core::CEventProvider m_onScreenChanged;
     // Tells a scheduled display whether the window still exists.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

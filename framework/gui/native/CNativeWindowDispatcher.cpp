@@ -242,6 +242,7 @@ void CNativeWindowDispatcher::HandleNativeEvent(const NativeEvent& received)
     }
     case ENativeEventType::WindowMoved: window.FollowBackendMove(received.locationX, received.locationY); break;
     case ENativeEventType::WindowCloseRequest: (void)window.PerformClose(); break;
+    case ENativeEventType::WindowMapChanged: window.NotifyOnScreenChanged(); break;
     default: {
         NativeEvent copy = event;
         (void)window.SendEvent(copy);

@@ -126,6 +126,11 @@ bool COffscreenBackend::IsWindowShown(NativeWindowId window) const
     return found != m_windows.end() && found->second.shown;
 }
 
+bool COffscreenBackend::IsWindowOnScreen(NativeWindowId window) const
+{
+    return !m_unseen && m_windows.find(window) != m_windows.end();
+}
+
 cairo_surface_t* COffscreenBackend::GetWindowSurface(NativeWindowId window)
 {
     auto found = m_windows.find(window);

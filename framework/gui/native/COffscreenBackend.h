@@ -25,6 +25,11 @@ public:
     void SetWindowTitle(NativeWindowId window, const char* title) override;
     void SetWindowUndecorated(NativeWindowId window, bool undecorated) override;
     [[nodiscard]] bool IsWindowShown(NativeWindowId window) const override;
+    // Every window counts as seen (a test reads its pixels), unless the back end is unseen.
+    [[nodiscard]] bool IsWindowOnScreen(NativeWindowId window) const override;
+    // A program that runs without a display paints its windows for nobody: none is on screen.
+    // Set before the first window is made.
+    void SetUnseen(bool unseen) { m_unseen = unseen; }
     cairo_surface_t* GetWindowSurface(NativeWindowId window) override;
     void FlushWindow(NativeWindowId) override {}
     void SetEventHandler(INativeEventHandler* handler) override { m_handler = handler; }
@@ -73,6 +78,7 @@ private:
     void TrackPointer(const NativeEvent& event);
 
     std::map<NativeWindowId, Window> m_windows;
+    bool m_unseen = false;
     NativeWindowId m_nextWindow = 1;
     std::deque<NativeEvent> m_queue;
     INativeEventHandler* m_handler = nullptr;

@@ -711,14 +711,19 @@ bool CX11Backend::TranslateWindowEvent(XEvent& xevent, NativeEvent& event)
     auto& window = m_windows[xevent.xany.window];
     switch (xevent.type) {
     case MapNotify:
-        window.shown = true;
-        if (window.takesFocus)
+    case MapNotify:
+    case UnmapNotify: {
+        const bool shown = xevent.type == MapNotify;
+        if (shown && window.takesFocus)
             TakeFocus(xevent.xany.window);
-        return false;
-    case UnmapNotify:
-        window.shown = false;
-        GiveFocusBack(xevent.xany.window);
-        return false;
+        else if (!shown)
+            GiveFocusBack(xevent.xany.window);
+        if (window.shown == shown)
+            return false;
+        window.shown = shown;
+        event.type = ENativeEventType::WindowMapChanged;
+        return true;
+    }
     case Expose:
         if (xevent.xexpose.count != 0)
             return false;

@@ -53,6 +53,8 @@ public:
     void SetWindowTitle(NativeWindowId window, const char* title) override;
     void SetWindowUndecorated(NativeWindowId window, bool undecorated) override;
     [[nodiscard]] bool IsWindowShown(NativeWindowId window) const override;
+    // Mapped: an unmapped or minimised window is not.
+    [[nodiscard]] bool IsWindowOnScreen(NativeWindowId window) const override { return IsWindowShown(window); }
     cairo_surface_t* GetWindowSurface(NativeWindowId window) override;
     void FlushWindow(NativeWindowId window) override;
     void SetEventHandler(INativeEventHandler* handler) override { m_handler = handler; }

@@ -33,6 +33,9 @@ public:
     // decorations and is placed exactly where it is moved. Set before the window is first shown.
     virtual void SetWindowUndecorated(NativeWindowId window, bool undecorated) = 0;
     [[nodiscard]] virtual bool IsWindowShown(NativeWindowId window) const = 0;
+    // Whether anybody can see the window now: mapped by the window system (not hidden or
+    // minimised) on a back end that shows its windows. A change arrives as WindowMapChanged.
+    [[nodiscard]] virtual bool IsWindowOnScreen(NativeWindowId window) const = 0;
     // The surface the window is painted on; valid until the window is destroyed or resized. Null
     // for an unknown window.
     virtual cairo_surface_t* GetWindowSurface(NativeWindowId window) = 0;

@@ -32,6 +32,8 @@ enum class ENativeEventType : int32_t {
     // The window system moved the window (the window manager's move, a reparenting): locationX and
     // locationY hold its new top-left corner on the screen, in pixels, top-left origin.
     WindowMoved = 103,
+    // The window system mapped or unmapped the window (shown, hidden, minimised, restored).
+    WindowMapChanged = 104,
 };
 
 // Modifier flags in the order and with the masks the toolkit reads.

@@ -18,7 +18,9 @@ std::unique_ptr<INativeBackend> OpenNativeBackend(const char* programName)
         std::fprintf(stderr, "%s: the display \"%s\" cannot be reached; running without windows\n",
                      programName != nullptr ? programName : "", display);
     }
-    return std::make_unique<COffscreenBackend>();
+    auto offscreen = std::make_unique<COffscreenBackend>();
+    offscreen->SetUnseen(true);
+    return offscreen;
 }
 
 } // namespace Vesk::GUI::Native

@@ -1,20 +1,28 @@
 // The application's main window on the X11 back end of a private Xvfb server: a real X11 window
 // whose content view the core's editor is opened in by the window's X11 id; its pixels are written
-// as a PNG for a person to look at.
+// as a PNG for a person to look at. With the mixer's default skin and a tone on the inputs of a
+// fake audio device, the meters of the window light up.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "apps/standalone/CPluginApplication.h"
+#include "apps/standalone/prefs/CPrefsWindow.h"
 #include "audio/midi/CMIDISystem.h"
+#include "framework/core/system/Paths.h"
 #include "framework/gui/application/CApplication.h"
 #include "framework/gui/native/CBackendWindows.h"
 #include "framework/gui/native/CNativeLoop.h"
 #include "framework/gui/native/CNativeWindow.h"
 #include "framework/gui/native/CX11Backend.h"
+#include "product/entry/ProductEntry.h"
 #include "tests/support/CScopedEnvironment.h"
 #include "tests/support/CTempFolder.h"
 #include "tests/support/CXvfbServer.h"
@@ -31,62 +39,221 @@ namespace {
 using namespace Vesk;
 using VeskExt::StandAlonePlugin::CPluginApplication;
 
-TEST(MainWindowX11, TheMainWindowIsAnX11WindowWithTheCoresEditorInIt)
+// The program's start on a private X server with fake audio and MIDI systems; the fake audio
+// system has one sub-system "Fake" with a stereo "Device", which a set-up file (written by
+// UseFakeDevice) names.
+class MainWindowX11 : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The size of screen the windows are centred on: the main window fits whatever skin it shows.
+        m_server.SetScreenSize(1920, 1080);
+        if (!m_server.Start())
+            GTEST_SKIP() << m_server.GetFailure();
+        m_display.emplace("DISPLAY", m_server.GetDisplayName().c_str());
+        ASSERT_TRUE(m_backend.Open(nullptr));
+        m_windows = std::make_unique<GUI::Native::CBackendWindows>(m_backend, Loop());
+    }
+    void TearDown() override
+    {
+        if (m_connection != nullptr)
+            XCloseDisplay(m_connection);
+        if (m_lumbra) {
+            m_application.RemoveQuitListeners();
+            EXPECT_EQ(m_lumbra->OnQuit(), 0);
+        }
+    }
+
+    static GUI::Native::CNativeLoop& Loop() { return GUI::Native::CNativeLoop::Main(); }
+    static void Pump(std::chrono::milliseconds time)
+    {
+        (void)Loop().RunUntil([] { return false; }, time);
+    }
+
+    void UseFakeDevice()
+    {
+        m_fake = &m_audio.AddSubSystem("Fake");
+        m_fake->AddDevice("Device", 2, 2);
+        const std::string path = VeskExt::StandAlonePlugin::CPrefsWindow::MakeSetupFilePath(&ProductEntry::GetPackageInfo());
+        ASSERT_TRUE(System::CreateDirectories(path.substr(0, path.rfind('/')).c_str()));
+        std::ofstream(path) << R"(<?xml version="1.0" encoding="UTF-8"?><Config configIndex="0" subSystemName="Fake" )"
+                               R"(inputDeviceName="Device" outputDeviceName="Device" bufferSize="256" sampleRate="48000" )"
+                               R"(tempo="120" timeSigTop="4" timeSigBottom="4" mtcSync="0" midiClockSync="0" mtcSend="0" )"
+                               R"(midiClockSend="0" midiInputs="None" midiOutputs="None">)"
+                               R"(<audioInputsMap itemCount="2" item0="0" item1="1"/>)"
+                               R"(<audioOutputsMap itemCount="2" item0="0" item1="1"/></Config>)";
+    }
+
+    // Starts the program and waits until its main window is mapped at its size.
+    void Start()
+    {
+        CPluginApplication::CServices services;
+        services.audioSystem = &m_audio;
+        services.midiSystem = &m_midiSystem;
+        m_lumbra = std::make_unique<CPluginApplication>(std::move(services));
+        ASSERT_TRUE(m_lumbra->OnStart(m_application));
+        auto& window = m_lumbra->GetEditorWindow();
+        ASSERT_TRUE(window.IsCreated());
+        m_window = static_cast<GUI::Native::CNativeWindow*>(window.GetNativeHandle())->GetBackendWindow();
+        ASSERT_NE(m_window, 0u);
+        m_size = window.GetSize();
+        ASSERT_GT(m_size.width, 0);
+        ASSERT_GT(m_size.height, 0);
+        m_connection = XOpenDisplay(m_server.GetDisplayName().c_str());
+        ASSERT_NE(m_connection, nullptr);
+        ASSERT_TRUE(Loop().RunUntil(
+            [&] {
+                XWindowAttributes attributes{};
+                return XGetWindowAttributes(m_connection, static_cast<::Window>(m_window), &attributes) != 0 &&
+                       attributes.map_state == IsViewable && attributes.width == m_size.width;
+            },
+            std::chrono::seconds(30)));
+    }
+
+    // The window's pixels (0xRRGGBB, row by row).
+    std::vector<uint32_t> Grab()
+    {
+        cairo_surface_t* pixels = TestSupport::GrabX11Window(m_connection, m_window, m_size.width, m_size.height);
+        std::vector<uint32_t> copy;
+        if (pixels == nullptr)
+            return copy;
+        for (int y = 0; y < m_size.height; ++y)
+            for (int x = 0; x < m_size.width; ++x)
+                copy.push_back(TestSupport::PixelAt(pixels, x, y));
+        cairo_surface_destroy(pixels);
+        return copy;
+    }
+
+    TestSupport::CXvfbServer m_server;
+    TestSupport::CTempFolder m_folder;
+    const TestSupport::CScopedEnvironment m_config{"XDG_CONFIG_HOME", m_folder.Sub("config").c_str()};
+    const TestSupport::CScopedEnvironment m_documents{"XDG_DOCUMENTS_DIR", m_folder.Sub("documents").c_str()};
+    std::optional<TestSupport::CScopedEnvironment> m_display;
+    GUI::Native::CX11Backend m_backend;
+    std::unique_ptr<GUI::Native::CBackendWindows> m_windows;
+    const TestSupport::CFixtureDefaultSkin m_skin;
+    TestSupport::Standalone::CFakeAudioSystem m_audio;
+    TestSupport::Standalone::CFakeSubSystem* m_fake = nullptr;
+    TestMIDI::FakePortMidi m_portMidi;
+    Audio::MIDIIO::CMIDISystem m_midiSystem{&m_portMidi};
+    GUI::CApplication m_application{nullptr, nullptr};
+    TestSupport::CRecordingMessageBoxes m_boxes{1};
+    std::unique_ptr<CPluginApplication> m_lumbra;
+    Display* m_connection = nullptr;
+    unsigned long m_window = 0;
+    Core::C2DSize m_size{};
+};
+
+TEST_F(MainWindowX11, TheMainWindowIsAnX11WindowWithTheCoresEditorInIt)
 {
-    TestSupport::CXvfbServer server;
-    // The size of screen the windows are centred on: the main window fits whatever skin it shows.
-    server.SetScreenSize(1920, 1080);
-    if (!server.Start())
-        GTEST_SKIP() << server.GetFailure();
-    TestSupport::CTempFolder folder;
-    const TestSupport::CScopedEnvironment display("DISPLAY", server.GetDisplayName().c_str());
-    const TestSupport::CScopedEnvironment config("XDG_CONFIG_HOME", folder.Sub("config").c_str());
-    const TestSupport::CScopedEnvironment documents("XDG_DOCUMENTS_DIR", folder.Sub("documents").c_str());
-    GUI::Native::CX11Backend backend;
-    ASSERT_TRUE(backend.Open(nullptr));
-    GUI::Native::CNativeLoop& loop = GUI::Native::CNativeLoop::Main();
-    GUI::Native::CBackendWindows windows(backend, loop);
-    const TestSupport::CFixtureDefaultSkin skin;
-    TestSupport::Standalone::CFakeAudioSystem audio;
-    TestMIDI::FakePortMidi portMidi;
-    Audio::MIDIIO::CMIDISystem midiSystem(&portMidi);
-    GUI::CApplication application(nullptr, nullptr);
-    CPluginApplication::CServices services;
-    services.audioSystem = &audio;
-    services.midiSystem = &midiSystem;
-    auto lumbra = std::make_unique<CPluginApplication>(std::move(services));
-    TestSupport::CRecordingMessageBoxes boxes(1);
-    ASSERT_TRUE(lumbra->OnStart(application));
-
-    auto& window = lumbra->GetEditorWindow();
-    ASSERT_TRUE(window.IsCreated());
-    const auto id = static_cast<GUI::Native::CNativeWindow*>(window.GetNativeHandle())->GetBackendWindow();
-    ASSERT_NE(id, 0u);
-    EXPECT_EQ(window.GetEditorParent(), reinterpret_cast<void*>(static_cast<uintptr_t>(id))) << "editors get the X11 window id";
-    const Core::C2DSize size = window.GetSize();
-    ASSERT_GT(size.width, 0);
-    ASSERT_GT(size.height, 0);
-
-    Display* connection = XOpenDisplay(server.GetDisplayName().c_str());
-    ASSERT_NE(connection, nullptr);
-    EXPECT_TRUE(loop.RunUntil(
-        [&] {
-            XWindowAttributes attributes{};
-            return XGetWindowAttributes(connection, static_cast<::Window>(id), &attributes) != 0 &&
-                   attributes.map_state == IsViewable && attributes.width == size.width;
-        },
-        std::chrono::seconds(30)));
-    (void)loop.RunUntil([] { return false; }, std::chrono::milliseconds(300)); // let it paint
-    cairo_surface_t* pixels = TestSupport::GrabX11Window(connection, id, size.width, size.height);
-    XCloseDisplay(connection);
+    Start();
+    auto& window = m_lumbra->GetEditorWindow();
+    EXPECT_EQ(window.GetEditorParent(), reinterpret_cast<void*>(static_cast<uintptr_t>(m_window)))
+        << "editors get the X11 window id";
+    Pump(std::chrono::milliseconds(300)); // let it paint
+    cairo_surface_t* pixels = TestSupport::GrabX11Window(m_connection, m_window, m_size.width, m_size.height);
     ASSERT_NE(pixels, nullptr);
     const std::string png = testing::TempDir() + "lumbra-main-window.png";
     EXPECT_EQ(cairo_surface_write_to_png(pixels, png.c_str()), CAIRO_STATUS_SUCCESS);
     std::printf("The main window's pixels: %s\n", png.c_str());
     cairo_surface_destroy(pixels);
+}
 
-    application.RemoveQuitListeners();
-    EXPECT_EQ(lumbra->OnQuit(), 0);
+// The fake session has no thread of its own: the test is its audio thread, between turns of the
+// main loop.
+class CToneFeed {
+public:
+    explicit CToneFeed(TestSupport::Standalone::CFakeSession& session) : m_session(session) {}
+
+    // Blocks of a 1 kHz sine at the amplitude on both inputs (0: silence).
+    void Feed(int blocks, float amplitude)
+    {
+        auto& inputs = m_session.Inputs();
+        const int frames = m_session.GetBufferSize();
+        for (int b = 0; b < blocks; ++b) {
+            for (auto& stream : inputs) {
+                float* samples = stream.GetSamplesForWriting();
+                for (int i = 0; i < frames; ++i)
+                    samples[i] = amplitude * static_cast<float>(std::sin(2.0 * M_PI * 1000.0 * (m_frame + i) / 48000.0));
+            }
+            CStreams in(inputs);
+            CStreams out(m_session.Outputs());
+            ASSERT_NE(m_session.GetCallback(), nullptr);
+            (void)m_session.GetCallback()->Process(in, out, frames, {});
+            m_frame += frames;
+        }
+    }
+
+private:
+    class CStreams : public Audio::IO::IAudioStreams {
+    public:
+        explicit CStreams(std::vector<Audio::DSP::CDynamicAudioStream>& streams) : m_streams(streams) {}
+        int GetCount() const override { return static_cast<int>(m_streams.size()); }
+        const Audio::DSP::IAudioStream& GetAt(int i) const override { return m_streams[static_cast<size_t>(i)]; }
+        Audio::DSP::IAudioStream& GetAt(int i) override { return m_streams[static_cast<size_t>(i)]; }
+
+    private:
+        std::vector<Audio::DSP::CDynamicAudioStream>& m_streams;
+    };
+
+    TestSupport::Standalone::CFakeSession& m_session;
+    int64_t m_frame = 0;
+};
+
+// Pixels whose green clearly leads: the lit part of a meter.
+int CountLit(const std::vector<uint32_t>& pixels)
+{
+    int lit = 0;
+    for (const uint32_t p : pixels) {
+        const int r = static_cast<int>((p >> 16) & 0xFF);
+        const int g = static_cast<int>((p >> 8) & 0xFF);
+        const int b = static_cast<int>(p & 0xFF);
+        if (g > 120 && g > r + 40 && g > b + 40)
+            ++lit;
+    }
+    return lit;
+}
+
+TEST_F(MainWindowX11, AMinusTwelveDBToneOnTheInputsLightsTheMetersAndSilenceLetsThemFall)
+{
+    using Clock = std::chrono::steady_clock;
+    UseFakeDevice();
+    Start();
+    TestSupport::Standalone::CFakeSession* session = m_fake->lastSession;
+    ASSERT_NE(session, nullptr) << "the program opens the fake device";
+    ASSERT_TRUE(Loop().RunUntil([&] { return session->running && session->GetCallback() != nullptr; }, std::chrono::seconds(30)));
+    CToneFeed feed(*session);
+
+    // Silence until the window rests: two looks a quarter of a second apart see the same pixels.
+    std::vector<uint32_t> resting;
+    std::vector<uint32_t> previous;
+    for (const auto until = Clock::now() + std::chrono::seconds(30); Clock::now() < until;) {
+        previous = std::move(resting);
+        feed.Feed(48, 0.0f);
+        Pump(std::chrono::milliseconds(250));
+        resting = Grab();
+        if (!resting.empty() && resting == previous)
+            break;
+    }
+    ASSERT_TRUE(!resting.empty() && resting == previous) << "the window comes to rest in silence";
+    const int litAtRest = CountLit(resting);
+
+    // -12 dBFS: the meters rise at the output refresh rate.
+    int lit = litAtRest;
+    for (const auto until = Clock::now() + std::chrono::seconds(20); Clock::now() < until && lit <= litAtRest + 100;) {
+        feed.Feed(8, 0.25f);
+        Pump(std::chrono::milliseconds(50));
+        lit = CountLit(Grab());
+    }
+    EXPECT_GT(lit, litAtRest + 100) << "lit pixels at rest " << litAtRest << ", with the tone " << lit;
+
+    // Silence again: the meters fall back to where they rested.
+    for (const auto until = Clock::now() + std::chrono::seconds(20); Clock::now() < until && lit > litAtRest;) {
+        feed.Feed(8, 0.0f);
+        Pump(std::chrono::milliseconds(50));
+        lit = CountLit(Grab());
+    }
+    EXPECT_LE(lit, litAtRest);
 }
 
 } // namespace

@@ -420,6 +420,53 @@ TEST_F(FileRecorderTest, ArmingGivesTheHandOverItsRoomAndTheBlocksBeforeItAreSil
     EXPECT_EQ(Sample(b, 94 + (5 * 4096 - 1) * 8), 5.0f * 4096.0f - 1.0f);
 }
 
+// A recorder whose worker counts its runs.
+class CCountingFileRecorder : public CFileRecorder {
+public:
+    using CFileRecorder::CFileRecorder;
+    ~CCountingFileRecorder() override { ReleaseWorker(); }
+    std::atomic<int> runs{0};
+
+protected:
+    void WorkerCommand() override
+    {
+        CFileRecorder::WorkerCommand();
+        runs.fetch_add(1);
+    }
+};
+
+// A take in real time reaches the worker in batches of about an eighth of a second, not one run
+// per block (each run woke a worker that then spun for the next); what is still buffered when
+// the recorder goes is written before the file closes. The blocks come at the audio clock's pace.
+TEST_F(FileRecorderTest, ARealTimeTakeReachesTheWorkerInBatchesAndWholeWhenTheRecorderGoes)
+{
+    constexpr int kBlocks = 300;
+    constexpr int32_t kFrames = 64;
+    int runs = 0;
+    {
+        CCountingFileRecorder recorder(Record());
+        SetUpFilter(recorder, false, kFrames);
+        SetProperties(recorder, 2.0);
+        Process(recorder, kFrames, 0.0f, nullptr, false);
+        ASSERT_TRUE(WaitFor([&] { return recorder.IsFileOpen(); }));
+        const auto period = std::chrono::microseconds(1333);
+        auto next = std::chrono::steady_clock::now();
+        for (int b = 1; b < kBlocks; ++b) {
+            next += period;
+            std::this_thread::sleep_until(next);
+            Process(recorder, kFrames, static_cast<float>(b * kFrames), nullptr, false);
+        }
+        runs = recorder.runs.load();
+    }
+    // 300 blocks of 64 frames are about three batches, besides the runs that open the take.
+    EXPECT_LE(runs, 12);
+    const std::vector<std::string> files = Recordings();
+    ASSERT_EQ(files.size(), 1u);
+    const std::vector<uint8_t> b = Bytes(files[0]);
+    ASSERT_EQ(b.size(), 94u + kBlocks * kFrames * 8);
+    EXPECT_EQ(Sample(b, 94 + (kBlocks * kFrames - 1) * 8), static_cast<float>(kBlocks * kFrames - 1));
+}
+
 // The audio thread's copy of the texts never waits for the worker: while the worker holds the
 // results the texts stay as they are, and the next call takes what changed meanwhile.
 TEST_F(FileRecorderTest, OutputTextsNeverWaitForTheWorker)

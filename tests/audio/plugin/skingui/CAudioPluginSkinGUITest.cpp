@@ -10,8 +10,10 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "audio/plugin/CAudioPluginDefaultSettings.h"
+#include "audio/plugin/IConnectNotify.h"
 #include "audio/plugin/presets/CPresetsVector.h"
 #include "audio/plugin/presets/IPresetsManager.h"
 #include "framework/appengine/model/GetTypedObject.h"
@@ -270,6 +272,28 @@ TEST_F(SkinGUIEditor, CloseAndOpenWithTheSameSkinAndZoomRestoreTheSkinWithoutRel
     EXPECT_DOUBLE_EQ(Param("gain")->GetValue(), 0.25);
     EXPECT_FALSE(m_editor.Open(nullptr));
     EXPECT_EQ(m_editor.GetLoadCount(), 1);
+}
+
+// The core's meters measure only while it hears that an editor view is connected.
+class CRecordingConnectNotify : public Audio::Plugin::IConnectNotify {
+public:
+    void SetConnected(bool connected) override { calls.push_back(connected); }
+    std::vector<bool> calls;
+};
+
+TEST_F(SkinGUIEditor, TheCoreHearsThatAViewIsConnectedWhenItOpensAndThatItIsNotWhenItCloses)
+{
+    CRecordingConnectNotify notify;
+    m_connections.connectNotify = &notify;
+    Connect();
+    ASSERT_TRUE(m_editor.Open(&m_content));
+    EXPECT_EQ(notify.calls, std::vector<bool>{true});
+    m_editor.Close();
+    EXPECT_EQ(notify.calls, (std::vector<bool>{true, false}));
+    ASSERT_TRUE(m_editor.Open(&m_content));
+    // New connections close the view first: the notifier it was opened for hears of it.
+    m_editor.SetConnections(nullptr);
+    EXPECT_EQ(notify.calls, (std::vector<bool>{true, false, true, false}));
 }
 
 // Zoom -----------------------------------------------------------------------------------------

@@ -12,6 +12,9 @@
 #include "tests/support/gui/CLightWidgetTestWindow.h"
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
+
+#include "framework/core/events/TArgCommand.h"
 
 using namespace Vesk;
 using namespace Vesk::DataModel::GUIWidgets;
@@ -206,6 +209,41 @@ TEST(LinearMeter, FollowsThePositionAndItsCentresDefaultToTheMiddle)
     EXPECT_FLOAT_EQ(graphics.GetTrack().GetFillFraction(), 1.0F);
     meter.GetViewer().SetReverse(true);
     EXPECT_TRUE(graphics.GetTrack().IsReversed());
+    meter.GetViewer().Disconnect();
+}
+
+// The rectangles a drawer asks to have repainted.
+struct CInvalidations {
+    void Add(const Core::C2DRectangle& rect)
+    {
+        rects.push_back(Text(Core::C2DPoint(rect.x, rect.y)) + " " + Text(Core::C2DSize(rect.width, rect.height)));
+    }
+    std::vector<std::string> rects;
+    Core::TArgCommand<CInvalidations, const Core::C2DRectangle&> command{this, &CInvalidations::Add};
+};
+
+// A meter repaints only the band between its old and its new level, and nothing for the same
+// value again (every meter is fed at every refresh, moving or not).
+TEST(LinearMeter, AValueChangeRepaintsOnlyTheBandBetweenTheTwoLevels)
+{
+    TestSupport::CRangedParam param(0.0, 1.0, 0.5);
+    CGUIImageParamLinearMeter meter(&param);
+    CGUIImageParamLinearMeterGraphics& graphics = meter.GetGraphics();
+    graphics.GetTrack().SetHorizontal(false);
+    FillTrack(graphics.GetTrack(), 2, 6, 100);
+    graphics.UpdateSize();
+    CInvalidations invalidated;
+    graphics.GetInvalidateEvent().AddListenerRef(invalidated.command);
+    param.SetValue(0.75);
+    // Filled from the bottom: the level rises from 50 to 25 pixels from the top.
+    EXPECT_EQ(invalidated.rects, std::vector<std::string>{"0,25 6x25"});
+    invalidated.rects.clear();
+    param.SetValue(0.75);
+    meter.GetViewer().SetReverse(false);
+    EXPECT_TRUE(invalidated.rects.empty());
+    param.SetValue(0.0);
+    EXPECT_EQ(invalidated.rects, std::vector<std::string>{"0,0 6x100"}) << "at an end the end pieces change too";
+    graphics.GetInvalidateEvent().RemoveListenerRef(invalidated.command);
     meter.GetViewer().Disconnect();
 }
 

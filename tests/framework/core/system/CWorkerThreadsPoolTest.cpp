@@ -13,6 +13,7 @@
 #include <sched.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -272,6 +273,28 @@ TEST(CWorkerThreadsPoolTest, OnlyAsManyWorkersSpinAsRunsAreInFlight)
         task->Wait();
     hold = false;
     EXPECT_TRUE(WaitFor([&] { return pool.GetSpinningCount() == 0; }));
+}
+
+// A task triggered once in a while (a recorder's writer, once per block): after
+// each isolated run its home sleeps at once instead of spinning for a next run
+// that is not coming. Runs come here 2 ms apart, ten times the spin.
+TEST(CWorkerThreadsPoolTest, AfterAnIsolatedRunNoWorkerSpins)
+{
+    CWorkerThreadsPool pool(1, -1.0f);
+    std::unique_ptr<IWaitablePoolWorkerTask> task(pool.NewWaitableTask(new CFunctionCommand([] {}), true));
+    int spinningAfterRuns = 0;
+    for (int round = 0; round < 20; ++round) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        task->Trigger();
+        task->Wait();
+        // The home looks at its work for 100 us, half its spin.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(100);
+        bool spun = false;
+        while (!spun && std::chrono::steady_clock::now() < until)
+            spun = pool.GetSpinningCount() > 0;
+        spinningAfterRuns += spun ? 1 : 0;
+    }
+    EXPECT_EQ(spinningAfterRuns, 0);
 }
 
 // Removing a task moves the ones after it: their pending runs must follow.

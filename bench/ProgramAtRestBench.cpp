@@ -1,0 +1,340 @@
+// The program at rest, as a user meets it: the real program Lumbra started as its own process on
+// a private JACK server (the dummy driver, 48 kHz, 256 frames; the driver "None" when no server
+// can start), with fresh folders and a set-up file naming the server, left alone for 30 s after
+// it settled. Three ways: headless (no display: the windows run offscreen), shown (its main
+// window with the mixer's default skin on a private Xvfb server) and minimised (that window
+// unmapped, as a window manager does when it minimises it). The iteration time is the CPU time
+// the process used per second of the window (1 s = one whole core), from /proc; the counters give
+// it in per cent of a core and the process's thread wake-ups per second.
+//
+// LUMBRA_PROGRAM names the program to measure (the build's own by default); with
+// LUMBRA_REFERENCE_PROGRAM set (another build, say), the same runs measure that one too, so that
+// the two are compared in one run of this program.
+#include <benchmark/benchmark.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/CTempFolder.h"
+#include "tests/support/CXvfbServer.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Vesk::TestSupport::CTempFolder;
+using Vesk::TestSupport::CXvfbServer;
+
+constexpr int kRestSeconds = 30;
+constexpr int kSettleSeconds = 5;
+
+enum class EWay { kHeadless, kShown, kMinimised };
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// CPU time of a process and all its threads, those ended included (clock ticks of /proc).
+double ProcessCpuSeconds(pid_t pid)
+{
+    const std::string stat = ReadText("/proc/" + std::to_string(pid) + "/stat");
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos)
+        return 0.0;
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    unsigned long long utime = 0;
+    unsigned long long stime = 0;
+    // After the name: state is field 3, utime 14 and stime 15.
+    for (int index = 3; index <= 15 && fields >> field; ++index) {
+        if (index == 14)
+            utime = std::stoull(field);
+        else if (index == 15)
+            stime = std::stoull(field);
+    }
+    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Context switches of the live threads: each is a wake-up of a thread that slept or was preempted.
+long long ProcessSwitches(pid_t pid)
+{
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    long long total = 0;
+    DIR* folder = opendir(tasks.c_str());
+    if (folder == nullptr)
+        return 0;
+    while (const dirent* entry = readdir(folder)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        std::istringstream status(ReadText(tasks + "/" + entry->d_name + "/status"));
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+                total += std::stoll(line.substr(line.find(':') + 1));
+        }
+    }
+    closedir(folder);
+    return total;
+}
+
+// A private JACK server on the dummy driver for the whole run, so that every program started
+// finds it whatever the order of the runs.
+class CJack {
+public:
+    CJack() : m_name("lumbra-rest-" + std::to_string(getpid()))
+    {
+        const char* argv[] = {"jackd", "--no-realtime", "-n", m_name.c_str(), "-d", "dummy", "-r", "48000", "-p", "256", nullptr};
+        m_pid = fork();
+        if (m_pid == 0) {
+            (void)prctl(PR_SET_PDEATHSIG, SIGTERM);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            execvp("jackd", const_cast<char* const*>(argv));
+            _exit(127);
+        }
+        setenv("JACK_NO_START_SERVER", "1", 1);
+        // jack_wait answers once the server takes clients.
+        const std::string wait = "jack_wait -s '" + m_name + "' -w -t 10 >/dev/null 2>&1";
+        m_up = m_pid > 0 && std::system(wait.c_str()) == 0;
+    }
+    ~CJack()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    CJack(const CJack&) = delete;
+    CJack& operator=(const CJack&) = delete;
+    bool IsUp() const { return m_up; }
+    const std::string& GetName() const { return m_name; }
+
+private:
+    std::string m_name;
+    pid_t m_pid = -1;
+    bool m_up = false;
+};
+
+CJack& Jack()
+{
+    static CJack jack;
+    return jack;
+}
+
+// One start of the program in folders of its own, its output in a file there; ended with SIGTERM
+// (the program's Quit) when the object goes.
+class CProgram {
+public:
+    CProgram(const std::string& path, const char* display)
+    {
+        const bool jack = Jack().IsUp();
+        const std::string config = m_folder.Sub("config/Tarnwick Audio/Lumbra");
+        (void)std::system(("mkdir -p '" + config + "' '" + m_folder.Sub("documents") + "'").c_str());
+        std::ofstream(config + "/audio-midi-setup.xml")
+            << R"(<?xml version="1.0" encoding="UTF-8"?><Config configIndex="0" )"
+            << (jack ? R"(subSystemName="JACK" inputDeviceName="system" outputDeviceName="system")"
+                     : R"(subSystemName="None" inputDeviceName="Input" outputDeviceName="Output")")
+            << R"( bufferSize="256" sampleRate="48000" tempo="120" timeSigTop="4" timeSigBottom="4" mtcSync="0")"
+               R"( midiClockSync="0" mtcSend="0" midiClockSend="0" midiInputs="None" midiOutputs="None">)"
+               R"(<audioInputsMap itemCount="2" item0="0" item1="1"/><audioOutputsMap itemCount="2" item0="0" item1="1"/></Config>)";
+        m_output = m_folder.Sub("output.txt");
+        m_pid = fork();
+        if (m_pid == 0) {
+            (void)prctl(PR_SET_PDEATHSIG, SIGKILL);
+            setenv("XDG_CONFIG_HOME", m_folder.Sub("config").c_str(), 1);
+            setenv("XDG_DOCUMENTS_DIR", m_folder.Sub("documents").c_str(), 1);
+            setenv("XDG_DATA_HOME", m_folder.Sub("data").c_str(), 1);
+            setenv("JACK_DEFAULT_SERVER", Jack().GetName().c_str(), 1);
+            setenv("LUMBRA_NO_REALTIME", "1", 1);
+            if (display != nullptr)
+                setenv("DISPLAY", display, 1);
+            else
+                unsetenv("DISPLAY");
+            const int out = open(m_output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(out, 1);
+            dup2(out, 2);
+            execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~CProgram()
+    {
+        if (m_pid <= 0)
+            return;
+        kill(m_pid, SIGTERM);
+        const auto deadline = Clock::now() + std::chrono::seconds(20);
+        while (waitpid(m_pid, nullptr, WNOHANG) == 0) {
+            if (Clock::now() > deadline) {
+                kill(m_pid, SIGKILL);
+                waitpid(m_pid, nullptr, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    CProgram(const CProgram&) = delete;
+    CProgram& operator=(const CProgram&) = delete;
+
+    pid_t GetPid() const { return m_pid; }
+    bool IsAlive() const { return m_pid > 0 && waitpid(m_pid, nullptr, WNOHANG) == 0; }
+    std::string GetOutput() const { return ReadText(m_output); }
+
+private:
+    CTempFolder m_folder;
+    std::string m_output;
+    pid_t m_pid = -1;
+};
+
+// The program's main window on its private display: the viewable top-level window named
+// "Tarnwick's Lumbra" (0 while there is none).
+Window FindMainWindow(Display* display)
+{
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
+        return 0;
+    Window found = 0;
+    for (unsigned int i = 0; i < count && found == 0; ++i) {
+        char* name = nullptr;
+        XWindowAttributes attributes{};
+        if (XFetchName(display, children[i], &name) != 0 && name != nullptr) {
+            if (std::string(name) == "Tarnwick's Lumbra" && XGetWindowAttributes(display, children[i], &attributes) != 0 &&
+                attributes.map_state == IsViewable)
+                found = children[i];
+            XFree(name);
+        }
+    }
+    if (children != nullptr)
+        XFree(children);
+    return found;
+}
+
+template <class Predicate>
+bool WaitUntil(Predicate done, std::chrono::seconds limit)
+{
+    const auto deadline = Clock::now() + limit;
+    while (!done()) {
+        if (Clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+// Starts the program, brings it to the way asked for, lets it settle, then measures 30 s.
+void MeasureAtRest(benchmark::State& state, const std::string& program, EWay way)
+{
+    if (program.empty()) {
+        state.SkipWithError("no program to measure");
+        return;
+    }
+    std::unique_ptr<CXvfbServer> server;
+    Display* display = nullptr;
+    if (way != EWay::kHeadless) {
+        server = std::make_unique<CXvfbServer>();
+        server->SetScreenSize(1920, 1080);
+        if (!server->Start()) {
+            state.SkipWithError(server->GetFailure().c_str());
+            return;
+        }
+        display = XOpenDisplay(server->GetDisplayName().c_str());
+    }
+    for (auto _ : state) {
+        CProgram lumbra(program, server ? server->GetDisplayName().c_str() : nullptr);
+        bool ready = false;
+        if (way == EWay::kHeadless) {
+            ready = WaitUntil([&] { return lumbra.GetOutput().find("engine Running") != std::string::npos; },
+                              std::chrono::seconds(60));
+        } else {
+            Window window = 0;
+            ready = display != nullptr &&
+                    WaitUntil([&] { return (window = FindMainWindow(display)) != 0; }, std::chrono::seconds(60));
+            if (ready && way == EWay::kMinimised) {
+                XUnmapWindow(display, window);
+                XFlush(display);
+            }
+        }
+        if (!ready || !lumbra.IsAlive()) {
+            state.SkipWithError(("the program did not come up: " + lumbra.GetOutput().substr(0, 400)).c_str());
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(kSettleSeconds));
+        const double cpuBefore = ProcessCpuSeconds(lumbra.GetPid());
+        const long long switchesBefore = ProcessSwitches(lumbra.GetPid());
+        const auto start = Clock::now();
+        std::this_thread::sleep_for(std::chrono::seconds(kRestSeconds));
+        const double cpu = ProcessCpuSeconds(lumbra.GetPid()) - cpuBefore;
+        const long long switches = ProcessSwitches(lumbra.GetPid()) - switchesBefore;
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        if (!lumbra.IsAlive()) {
+            state.SkipWithError("the program ended during the measurement");
+            break;
+        }
+        state.SetIterationTime(cpu / seconds);
+        state.counters["cpu_percent"] = 100.0 * cpu / seconds;
+        state.counters["wakeups_per_s"] = static_cast<double>(switches) / seconds;
+        state.counters["jack"] = Jack().IsUp() ? 1.0 : 0.0;
+    }
+    if (display != nullptr)
+        XCloseDisplay(display);
+}
+
+std::string Program()
+{
+    const char* named = std::getenv("LUMBRA_PROGRAM");
+    return named != nullptr ? named : LUMBRA_PROGRAM;
+}
+
+std::string ReferenceProgram()
+{
+    const char* named = std::getenv("LUMBRA_REFERENCE_PROGRAM");
+    return named != nullptr ? named : "";
+}
+
+void BM_ProgramAtRest(benchmark::State& state)
+{
+    MeasureAtRest(state, Program(), static_cast<EWay>(state.range(0)));
+}
+
+void BM_ReferenceProgramAtRest(benchmark::State& state)
+{
+    MeasureAtRest(state, ReferenceProgram(), static_cast<EWay>(state.range(0)));
+}
+
+void WaysOfRest(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->ArgName("way_0headless_1shown_2minimised");
+    for (EWay way : {EWay::kHeadless, EWay::kShown, EWay::kMinimised})
+        benchmark->Arg(static_cast<int>(way));
+    benchmark->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_ProgramAtRest)->Apply(WaysOfRest);
+// Only with a reference program named.
+const bool kReferenceRegistered =
+    !ReferenceProgram().empty() &&
+    (benchmark::RegisterBenchmark("BM_ReferenceProgramAtRest", BM_ReferenceProgramAtRest)->Apply(WaysOfRest), true);
+
+} // namespace
