@@ -145,6 +145,12 @@ void CGUISkinWidget::StopFollowingWindow()
 
 void CGUISkinWidget::OnOnScreenChanged()
 {
+    // A window that goes before its content (a dialog's) takes its event with it.
+    if (m_followedWindow != nullptr && m_followedWindow->IsGoing()) {
+        m_followedWindow = nullptr;
+        SetTimersRunning(false);
+        return;
+    }
     // Values that changed while the window was away show at the first tick after it is back.
     if (IsStarted())
         SetTimersRunning(IsOwnerWindowOnScreen());

@@ -20,6 +20,8 @@ CNativeWindow::CNativeWindow(CNativeView* contentView) : m_contentView(contentVi
 
 CNativeWindow::~CNativeWindow()
 {
+    m_going = true;
+    NotifyOnScreenChanged();
     if (m_popupMenu)
         m_popupMenu->ForgetOwnerWindow();
     DetachChildren();
@@ -160,6 +162,8 @@ void CNativeWindow::RepaintMenuBar()
 
 bool CNativeWindow::IsOnScreen() const
 {
+    if (m_going)
+        return false;
     return m_backend == nullptr || m_backendWindow == 0 || m_backend->IsWindowOnScreen(m_backendWindow);
 }
 

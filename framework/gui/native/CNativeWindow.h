@@ -112,8 +112,10 @@ public:
     // or unseen window is not on screen); one without counts as seen. What the window shows is
     // refreshed only while it is.
     [[nodiscard]] bool IsOnScreen() const;
-    // Fired when the window may have gone on or off the screen; listeners ask IsOnScreen.
+    // Fired when the window may have gone on or off the screen; listeners ask IsOnScreen. Fired
+    // once more as the window goes (IsGoing), after which listeners must forget it.
     [[nodiscard]] Core::IEventProvider& GetOnScreenChangedEvent() { return m_onScreenChanged; }
+    [[nodiscard]] bool IsGoing() const { return m_going; }
     void NotifyOnScreenChanged() { m_onScreenChanged.Notify(); }
     [[nodiscard]] int GetLevel() const { return m_level; }
     void SetLevel(int level) { m_level = level; }
@@ -219,6 +221,7 @@ private:
     CNativeMenu* m_popupMenu = nullptr;
     bool m_displayScheduled = false;
     Core::CEventProvider m_onScreenChanged;
+    bool m_going = false;
     // Tells a scheduled display whether the window still exists.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
