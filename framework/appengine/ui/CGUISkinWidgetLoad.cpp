@@ -82,6 +82,7 @@ bool CGUISkinWidget::LoadSkin(const char* source, CModelState* state, bool isFil
     m_preParsedPath.clear();
     m_loadedSource.clear();
     m_loadedZoom = 0.0;
+    m_hasSkin = false;
     PublishHostObjects();
     m_skinData.SetZoom(zoom);
     m_skinData.GetModel().SetFileAccess(MakeFileAccess(source, isFile));
@@ -97,6 +98,7 @@ bool CGUISkinWidget::LoadSkin(const char* source, CModelState* state, bool isFil
     m_loadedZoom = zoom;
     m_loadedSource = Text(source);
     m_loadedFromFile = isFile;
+    m_hasSkin = true;
     // Without a view the skin starts when the view opens.
     if (start && IsCreated())
         StartSkin();
@@ -143,9 +145,11 @@ bool CGUISkinWidget::IsSameSkin(const char* path, double zoom) const
 
 // Start, stop, unload ----------------------------------------------------------------------------------
 
+// Only a loaded skin starts: a view that opens while nothing is loaded leaves the widget stopped,
+// so that the skin loaded into it later starts as one loaded before the view opened.
 void CGUISkinWidget::StartSkin()
 {
-    if (m_skinData.IsLoaded())
+    if (!m_hasSkin || m_skinData.IsLoaded())
         return;
     m_skinData.GetModel().SetEnabled(true);
     m_skinData.GetOpenList().SetEnabled(true);
@@ -194,6 +198,7 @@ void CGUISkinWidget::StopSkin()
 
 void CGUISkinWidget::DropSkin()
 {
+    m_hasSkin = false;
     m_threadedTimer.SetEnabled(false);
     m_timerSerializer.SetEnabled(false);
     m_invokerSerializer.Stop();
