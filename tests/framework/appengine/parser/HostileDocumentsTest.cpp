@@ -126,7 +126,8 @@ TEST(HostileDocuments, AreLoggedAndReturnWithoutReachingOutside)
         {"templates wrapping each other 300 deep", TemplateChain(300, "W"), "Elements nested more than 512 deep are ignored",
          "T300"},
         {"templates invoking each other 300 deep", TemplateChain(300), "templates invoked more than 256 deep", "T300"},
-        {"a pipe named like a document", R"(<SKIN><INCLUDE file="pipe.xml"/></SKIN>)", "pipe.xml: file cannot be read", nullptr},
+        {"a pipe named like a document", R"(<SKIN><INCLUDE file="pipe.xml"/></SKIN>)",
+         "pipe.xml: INCLUDE refused, the file is outside the skin folders", nullptr},
     };
     for (const Case& c : cases) {
         TestSupport::CTempFolder folder;
